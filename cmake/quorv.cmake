@@ -1,0 +1,32 @@
+# quorv_library(NAME DIR [LINK libs...])
+# One static library per subsystem folder: every .cpp below DIR except tests/.
+function(quorv_library name)
+  cmake_parse_arguments(Q "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC ${Q_LINK})
+endfunction()
+
+# quorv_tests(NAME LABEL [LINK libs...])
+# One GoogleTest executable per subsystem folder, from tests/*.cpp.
+function(quorv_tests name label)
+  if(NOT QUORV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Q "" "" "LINK" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${Q_LINK} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    QUORV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
+    QUORV_DIST="${QUORV_DIST_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
