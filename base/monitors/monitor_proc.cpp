@@ -2,18 +2,12 @@
 
 constinit TCriticalSectionKVX2 cs_monitores;
 
-TMonitorProc::TMonitorProc() { Reset(); }
+TMonitorProc::TMonitorProc() {
+    Reset();
+}
 
 TMonitorProc::~TMonitorProc() {
     TCriticalSectionKVXEntra e(cs_monitores.cs);
-    if (padre) {
-        padre->n_hecho += parte;
-        if (padre->hijo == this) padre->hijo = nullptr;
-        // A cancelled child leaves its parent cancelled; a child whose flag was cleared (by Start)
-        // must not take back a cancellation the user gave to the parent.
-        if (cancel.load()) padre->cancel.store(1);
-        padre = nullptr;
-    }
     Desengancha();
     texto.Deletea();
     detalle.Deletea();
@@ -158,8 +152,19 @@ TMonitorProcHijo::TMonitorProcHijo(TMonitorProc* p, int n) {
     }
 }
 
-// The hand-over to the parent is done by the base destructor, which every monitor runs.
-TMonitorProcHijo::~TMonitorProcHijo() = default;
+// Unlinked here, not in the base destructor: the display may still call this child's virtual
+// operations through the parent until the link is gone.
+TMonitorProcHijo::~TMonitorProcHijo() {
+    TCriticalSectionKVXEntra e(cs_monitores.cs);
+    if (padre) {
+        padre->n_hecho += parte;
+        if (padre->hijo == this) padre->hijo = nullptr;
+        // A cancelled child leaves its parent cancelled; a child whose flag was cleared (by Start)
+        // must not take back a cancellation the user gave to the parent.
+        if (cancel.load()) padre->cancel.store(1);
+        padre = nullptr;
+    }
+}
 
 void TMonitorProcHijo::ActualizaBarras() {
     TCriticalSectionKVXEntra e(cs_monitores.cs);

@@ -36,7 +36,9 @@ void Espera_Hecho(TTareaProcesosLentos& t) {
 
 // The thread procedure still touches the task after Run has returned: free it only once it has
 // let go of it.
-bool Tarea_Suelta(const TTareaProcesosLentos& t) { return t.hecho.load() && !t.Running(); }
+bool Tarea_Suelta(const TTareaProcesosLentos& t) {
+    return t.hecho.load() && !t.Running();
+}
 
 void Libera_Tarea(TTareaProcesosLentos* t) {
     while (t->Running()) plat::Duerme(1);
@@ -82,7 +84,8 @@ bool Ejecuta_En_Hilo(TDatosProcesoLento& d, TCallbackProcesosLentos cb) {
 
     bool r = tarea->resultado != 0;
     d.resultado = tarea->texto_resultado;
-    if (!r && d.resultado.IsEmpty() && monitor->cancel.load()) d.resultado = Texto_Idioma(SECCION_DUVIDAZI, 81);
+    if (!r && d.resultado.IsEmpty() && monitor->cancel.load())
+        d.resultado = Texto_Idioma(SECCION_DUVIDAZI, 81);
     Libera_Tarea(tarea);
     return r;
 }
@@ -142,7 +145,8 @@ bool Ejecuta_Proceso_Lento_Ex(TDatosProcesoLento& d) {
     d.resultado.Deletea();
     bool r = Ejecuta(d);
     TCallbackMessageBox mb = g_msgbox.load();
-    if (!r && mb && !d.resultado.IsEmpty()) mb(g_host.load(), d.resultado.c_str(), d.caption, MB_ICONO_ERROR, 0, nullptr);
+    if (!r && mb && !d.resultado.IsEmpty())
+        mb(g_host.load(), d.resultado.c_str(), d.caption, MB_ICONO_ERROR, 0, nullptr);
     return r;
 }
 
@@ -161,7 +165,9 @@ bool Ejecuta_Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& res
     return r;
 }
 
-bool Hay_Proceso_Lento() { return g_en_curso.load() > 0; }
+bool Hay_Proceso_Lento() {
+    return g_en_curso.load() > 0;
+}
 
 int Procesos_Lentos_Abandonados() {
     int n = 0;

@@ -13,7 +13,7 @@ class TCallbackQuorv;  // the main program's answer object of a message box
 
 // An object handed over to the runner; deleted once the operation has ended.
 class TObjetoVirtual {
-public:
+  public:
     virtual ~TObjetoVirtual() = default;
 };
 
@@ -22,10 +22,10 @@ using TFuncProcesoLento = bool (*)(void* user, DString& resultado, TMonitorProc*
 
 // What the slow-operation callback is asked to do. The engine sends PL_MODAL only.
 enum EModoProcesosLentos : int {
-    PL_MODAL = 0,      // show the progress page modally until the monitor is finished or abandoned
-    PL_ABRE = 1,       // open a non-modal progress page
-    PL_REFRESCA = 2,   // refresh it
-    PL_CIERRA = 3,     // close it
+    PL_MODAL = 0,     // show the progress page modally until the monitor is finished or abandoned
+    PL_ABRE = 1,      // open a non-modal progress page
+    PL_REFRESCA = 2,  // refresh it
+    PL_CIERRA = 3,    // close it
 };
 
 // The main program's progress page. Sets `abandona` when the user gives up waiting for a worker
@@ -56,8 +56,9 @@ struct TDatosProcesoLento {
 
 // The worker of one slow operation.
 class TTareaProcesosLentos : public TThreadKVX {
-public:
-    TTareaProcesosLentos(TFuncProcesoLento operacion, void* user, TMonitorProc* monitor, TObjetoVirtual* objeto);
+  public:
+    TTareaProcesosLentos(TFuncProcesoLento operacion, void* user, TMonitorProc* monitor,
+                         TObjetoVirtual* objeto);
     int Run() override;
 
     TFuncProcesoLento operacion;

@@ -24,7 +24,9 @@ TRelojTierra::TRelojTierra(bool mostrar) {
     if (mostrar) Activa(false);
 }
 
-TRelojTierra::~TRelojTierra() { Desactiva(); }
+TRelojTierra::~TRelojTierra() {
+    Desactiva();
+}
 
 void TRelojTierra::Activa(bool alternativo) {
     if (g_mostrado || !plat::Es_Hilo_GUI()) return;

@@ -27,7 +27,9 @@ bool EsperaHasta(F cond, int ms = 5000) {
     return true;
 }
 
-void Duerme(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Duerme(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
@@ -71,10 +73,12 @@ TEST(Monitor, CancellationReachesChildrenAndStopsThem) {
         TMonitorProc padre;
         padre.Start(10);
         TMonitorProcHijo hijo(&padre, 5);
-        hijo.SetFuncCancel([](void* c) {
-            ++*s_llamadas;
-            *s_visto = c;
-        }, &contexto);
+        hijo.SetFuncCancel(
+            [](void* c) {
+                ++*s_llamadas;
+                *s_visto = c;
+            },
+            &contexto);
         EXPECT_TRUE(hijo.Incre(1));
         padre.Cancelar();
         EXPECT_EQ(hijo.cancel.load(), 1);
@@ -234,8 +238,8 @@ struct TGrabacion {
 };
 TGrabacion* g_grab = nullptr;
 
-bool CbLento(void* host, TMonitorProc& m, const char* msg, const char* cap, bool& abandona, EModoProcesosLentos modo,
-             bool largo) {
+bool CbLento(void* host, TMonitorProc& m, const char* msg, const char* cap, bool& abandona,
+             EModoProcesosLentos modo, bool largo) {
     TGrabacion& g = *static_cast<TGrabacion*>(host);
     ++g.llamadas;
     g.host = host;
@@ -272,12 +276,16 @@ int CbCaja(void* host, const char* texto, const char* caption, int estilo, int n
     return 1;
 }
 
-void CbReloj(void* host, bool on) { static_cast<TGrabacion*>(host)->reloj.push_back(on ? 1 : 0); }
-void CbLog(const char* t, bool hora) { g_grab->log.push_back(std::string(t) + (hora ? "|hora" : "")); }
+void CbReloj(void* host, bool on) {
+    static_cast<TGrabacion*>(host)->reloj.push_back(on ? 1 : 0);
+}
+void CbLog(const char* t, bool hora) {
+    g_grab->log.push_back(std::string(t) + (hora ? "|hora" : ""));
+}
 
 // The language texts as "section:line", to see which line is asked for.
 class TIdiomaPrueba : public IServiciosIdioma {
-public:
+  public:
     DString Texto(const char* s, int l) override {
         DString r(s);
         r << ':' << l;
@@ -286,7 +294,7 @@ public:
 };
 
 class TObjetoPrueba : public TObjetoVirtual {
-public:
+  public:
     explicit TObjetoPrueba(std::atomic<int>& b) : borrados(b) {}
     ~TObjetoPrueba() override { ++borrados; }
     std::atomic<int>& borrados;
@@ -333,10 +341,18 @@ bool OpFalla(void*, DString& r, TMonitorProc*) {
     r = "disk full";
     return false;
 }
-bool OpFallaSinTexto(void*, DString&, TMonitorProc*) { return false; }
-bool OpLanzaDString(void*, DString&, TMonitorProc*) { throw DString("bad record"); }
-bool OpLanzaTexto(void*, DString&, TMonitorProc*) { throw "bad header"; }
-bool OpLanzaInt(void*, DString&, TMonitorProc*) { throw 42; }
+bool OpFallaSinTexto(void*, DString&, TMonitorProc*) {
+    return false;
+}
+bool OpLanzaDString(void*, DString&, TMonitorProc*) {
+    throw DString("bad record");
+}
+bool OpLanzaTexto(void*, DString&, TMonitorProc*) {
+    throw "bad header";
+}
+bool OpLanzaInt(void*, DString&, TMonitorProc*) {
+    throw 42;
+}
 
 std::binary_semaphore g_suelta{0};
 bool OpBloqueada(void*, DString&, TMonitorProc*) {
@@ -345,7 +361,7 @@ bool OpBloqueada(void*, DString&, TMonitorProc*) {
 }
 
 class ProcesoLento : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_grab = &grab;
         TRelojTierra::Reinicia_Estado();
@@ -459,9 +475,9 @@ TEST_F(ProcesoLento, FailureMessageBox) {
         int cajas;
     };
     const Caso casos[] = {
-        {true, true, true, OpFalla, 1},         {true, true, false, OpFalla, 1},
-        {true, true, true, OpRapida, 0},        {true, false, true, OpFalla, 0},
-        {false, true, true, OpFalla, 0},        {true, true, true, OpFallaSinTexto, 0},
+        {true, true, true, OpFalla, 1},          {true, true, false, OpFalla, 1},
+        {true, true, true, OpRapida, 0},         {true, false, true, OpFalla, 0},
+        {false, true, true, OpFalla, 0},         {true, true, true, OpFallaSinTexto, 0},
         {true, true, false, OpFallaSinTexto, 0},
     };
     for (const Caso& c : casos) {
@@ -532,12 +548,16 @@ TEST_F(ProcesoLento, DirectRunWithoutPageOrWorker) {
 namespace {
 
 std::atomic<uint64_t> g_tick{0};
-uint64_t TickPrueba() { return g_tick.load(); }
+uint64_t TickPrueba() {
+    return g_tick.load();
+}
 std::vector<plat::TCursor>* g_cursores = nullptr;
-void CursorPrueba(plat::TCursor c) { g_cursores->push_back(c); }
+void CursorPrueba(plat::TCursor c) {
+    g_cursores->push_back(c);
+}
 
 class RelojTierra : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_cursores = &cursores;
         g_tick = 100000;

@@ -28,13 +28,14 @@ bool TryDesdeOtroHilo(const TCriticalSectionKVX& cs) {
 
 // Holds a lock on a thread of its own until released.
 class TPoseedor {
-public:
-    explicit TPoseedor(const TCriticalSectionKVX& cs) : cs_(cs), t_([this] {
-        cs_.Entra();
-        dentro_.release();
-        suelta_.acquire();
-        cs_.Sale();
-    }) {
+  public:
+    explicit TPoseedor(const TCriticalSectionKVX& cs)
+        : cs_(cs), t_([this] {
+              cs_.Entra();
+              dentro_.release();
+              suelta_.acquire();
+              cs_.Sale();
+          }) {
         dentro_.acquire();
     }
     ~TPoseedor() {
@@ -42,7 +43,7 @@ public:
         t_.join();
     }
 
-private:
+  private:
     const TCriticalSectionKVX& cs_;
     std::binary_semaphore dentro_{0};
     std::binary_semaphore suelta_{0};
@@ -60,7 +61,9 @@ bool EsperaHasta(F cond, int ms = 5000) {
 }
 
 std::vector<std::string> g_log;
-void RegistraPrueba(const char* t, bool) { g_log.emplace_back(t); }
+void RegistraPrueba(const char* t, bool) {
+    g_log.emplace_back(t);
+}
 
 }  // namespace
 
@@ -185,7 +188,7 @@ namespace {
 
 // Waits for its event, as workers do.
 class THiloEspera : public TThreadKVX {
-public:
+  public:
     THiloEspera() : TThreadKVX("THiloEspera") {}
     ~THiloEspera() override {
         if (!TieneHandle()) return;
@@ -200,7 +203,7 @@ public:
 };
 
 class THiloLanza : public TThreadKVX {
-public:
+  public:
     THiloLanza() : TThreadKVX("THiloLanza") {}
     int Run() override {
         ++vueltas;
