@@ -11,9 +11,7 @@ namespace plat {
 
 namespace {
 
-int TidActual() {
-    return static_cast<int>(syscall(SYS_gettid));
-}
+int TidActual() { return static_cast<int>(syscall(SYS_gettid)); }
 
 // The 0..7 scale on nice values; 3 (normal) is nice 0.
 constexpr int kNice[8] = {-15, -10, -5, 0, 5, 10, 15, 19};
@@ -91,9 +89,7 @@ bool Hilo_SetPrioridad(const THandleHilo& h, int prioridad) {
     return true;
 }
 
-int Hilo_GetPrioridadActual() {
-    return t_prioridad;
-}
+int Hilo_GetPrioridadActual() { return t_prioridad; }
 
 bool Hilo_SetPrioridadActual(int prioridad) {
     if (prioridad < 0 || prioridad > 7) return false;
@@ -102,9 +98,7 @@ bool Hilo_SetPrioridadActual(int prioridad) {
     return true;
 }
 
-uint32_t Hilo_IdActual() {
-    return static_cast<uint32_t>(TidActual());
-}
+uint32_t Hilo_IdActual() { return static_cast<uint32_t>(TidActual()); }
 
 void Duerme(uint32_t ms) {
     timespec ts{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
@@ -112,15 +106,9 @@ void Duerme(uint32_t ms) {
     }
 }
 
-void Set_Hilo_GUI(uint32_t id) {
-    g_hilo_gui.store(id);
-}
-uint32_t Get_Hilo_GUI() {
-    return g_hilo_gui.load();
-}
-bool Es_Hilo_GUI() {
-    return g_hilo_gui.load() == Hilo_IdActual();
-}
+void Set_Hilo_GUI(uint32_t id) { g_hilo_gui.store(id); }
+uint32_t Get_Hilo_GUI() { return g_hilo_gui.load(); }
+bool Es_Hilo_GUI() { return g_hilo_gui.load() == Hilo_IdActual(); }
 
 TEvento::TEvento() {
     pthread_condattr_t ca;

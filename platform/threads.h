@@ -24,8 +24,8 @@ constexpr int PRIORIDAD_INACTIVA = 7;
 // Shared record of one system thread; the handle of the callers.
 struct THiloSistema {
     pthread_t hilo{};
-    int tid = 0;             // kernel thread id, 0 until the thread has begun
-    bool terminado = false;  // the body has returned; the kernel id may belong to another thread
+    int tid = 0;                 // kernel thread id, 0 until the thread has begun
+    bool terminado = false;      // the body has returned; the kernel id may belong to another thread
     int prioridad = PRIORIDAD_NORMAL;
     void* (*proc)(void*) = nullptr;
     void* arg = nullptr;
@@ -52,7 +52,7 @@ bool Es_Hilo_GUI();
 
 // Recursive lock. Constant-initialised, so global locks need no start-up order.
 class TCerrojo {
-  public:
+public:
     constexpr TCerrojo() noexcept = default;
     ~TCerrojo() = default;
     TCerrojo(const TCerrojo&) = delete;
@@ -61,13 +61,13 @@ class TCerrojo {
     bool TryEntra() const { return pthread_mutex_trylock(&m_) == 0; }
     void Sale() const { pthread_mutex_unlock(&m_); }
 
-  private:
+private:
     mutable pthread_mutex_t m_ = PTHREAD_RECURSIVE_MUTEX_INITIALIZER_NP;
 };
 
 // Unnamed auto-reset event, created unsignalled.
 class TEvento {
-  public:
+public:
     TEvento();
     ~TEvento();
     TEvento(const TEvento&) = delete;
@@ -76,7 +76,7 @@ class TEvento {
     void Reset();
     int Espera(uint32_t ms);
 
-  private:
+private:
     pthread_mutex_t m_ = PTHREAD_MUTEX_INITIALIZER;
     pthread_cond_t c_;
     bool senal_ = false;

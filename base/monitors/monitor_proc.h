@@ -18,7 +18,7 @@ extern TCriticalSectionKVX2 cs_monitores;
 using TFuncCancelMonitor = void (*)(void* contexto);
 
 class TMonitorProc {
-  public:
+public:
     static constexpr int32_t MARCA_VERSION = 0xABCD;
 
     TMonitorProc();
@@ -68,7 +68,7 @@ class TMonitorProc {
     int32_t parte = 0;
     int32_t marca = MARCA_VERSION;
 
-  protected:
+protected:
     DString texto;
     DString detalle;
     TMonitorProc* padre = nullptr;
@@ -76,7 +76,7 @@ class TMonitorProc {
     void* contexto_cancel = nullptr;
     TFuncCancelMonitor func_cancel = nullptr;
 
-  private:
+private:
     friend class TMonitorProcHijo;
     void Desengancha();
 };
@@ -84,7 +84,7 @@ class TMonitorProc {
 // A monitor for a sub-operation covering `parte` steps of its parent. On destruction it adds its
 // share to the parent's done count and hands over its cancellation.
 class TMonitorProcHijo : public TMonitorProc {
-  public:
+public:
     TMonitorProcHijo(TMonitorProc* padre, int parte);
     ~TMonitorProcHijo() override;
     void ActualizaBarras() override;

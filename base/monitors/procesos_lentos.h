@@ -13,7 +13,7 @@ class TCallbackQuorv;  // the main program's answer object of a message box
 
 // An object handed over to the runner; deleted once the operation has ended.
 class TObjetoVirtual {
-  public:
+public:
     virtual ~TObjetoVirtual() = default;
 };
 
@@ -56,7 +56,7 @@ struct TDatosProcesoLento {
 
 // The worker of one slow operation.
 class TTareaProcesosLentos : public TThreadKVX {
-  public:
+public:
     TTareaProcesosLentos(TFuncProcesoLento operacion, void* user, TMonitorProc* monitor,
                          TObjetoVirtual* objeto);
     int Run() override;

@@ -7,7 +7,7 @@
 using TCallbackRelojTierra = void (*)(void* host, bool on);
 
 class TRelojTierra {
-  public:
+public:
     explicit TRelojTierra(bool mostrar = true);
     ~TRelojTierra();
     TRelojTierra(const TRelojTierra&) = delete;
@@ -24,6 +24,6 @@ class TRelojTierra {
     // Forgets the shown state and the time of the last hide (engine restart, tests).
     static void Reinicia_Estado();
 
-  private:
+private:
     plat::TCursor cursor_previo = plat::TCursor::Ninguno;
 };

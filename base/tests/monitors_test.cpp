@@ -285,7 +285,7 @@ void CbLog(const char* t, bool hora) {
 
 // The language texts as "section:line", to see which line is asked for.
 class TIdiomaPrueba : public IServiciosIdioma {
-  public:
+public:
     DString Texto(const char* s, int l) override {
         DString r(s);
         r << ':' << l;
@@ -294,7 +294,7 @@ class TIdiomaPrueba : public IServiciosIdioma {
 };
 
 class TObjetoPrueba : public TObjetoVirtual {
-  public:
+public:
     explicit TObjetoPrueba(std::atomic<int>& b) : borrados(b) {}
     ~TObjetoPrueba() override { ++borrados; }
     std::atomic<int>& borrados;
@@ -361,7 +361,7 @@ bool OpBloqueada(void*, DString&, TMonitorProc*) {
 }
 
 class ProcesoLento : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_grab = &grab;
         TRelojTierra::Reinicia_Estado();
@@ -557,7 +557,7 @@ void CursorPrueba(plat::TCursor c) {
 }
 
 class RelojTierra : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_cursores = &cursores;
         g_tick = 100000;

@@ -28,7 +28,7 @@ bool TryDesdeOtroHilo(const TCriticalSectionKVX& cs) {
 
 // Holds a lock on a thread of its own until released.
 class TPoseedor {
-  public:
+public:
     explicit TPoseedor(const TCriticalSectionKVX& cs)
         : cs_(cs), t_([this] {
               cs_.Entra();
@@ -43,7 +43,7 @@ class TPoseedor {
         t_.join();
     }
 
-  private:
+private:
     const TCriticalSectionKVX& cs_;
     std::binary_semaphore dentro_{0};
     std::binary_semaphore suelta_{0};
@@ -188,7 +188,7 @@ namespace {
 
 // Waits for its event, as workers do.
 class THiloEspera : public TThreadKVX {
-  public:
+public:
     THiloEspera() : TThreadKVX("THiloEspera") {}
     ~THiloEspera() override {
         if (!TieneHandle()) return;
@@ -203,7 +203,7 @@ class THiloEspera : public TThreadKVX {
 };
 
 class THiloLanza : public TThreadKVX {
-  public:
+public:
     THiloLanza() : TThreadKVX("THiloLanza") {}
     int Run() override {
         ++vueltas;
