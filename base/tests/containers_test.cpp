@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
@@ -84,6 +85,33 @@ static_assert(sizeof(Punto12) == 12);
 int Compara_Int(int* a, int* b, void* param) {
     int signo = param ? -1 : 1;
     return signo * (*a < *b ? -1 : (*a > *b ? 1 : 0));
+}
+
+// Pairs compared by key only, to see where equal keys end up.
+struct Par {
+    int clave, id;
+};
+int Compara_Par(Par* a, Par* b, void*) {
+    return a->clave - b->clave;
+}
+
+// The quick sort as written in the system's description: middle pivot, exchange scan, the left part
+// by recursion and the right part by the loop.
+void Ordena_Referencia(std::vector<Par>& v, int lo, int hi) {
+    while (lo < hi) {
+        Par pivote = v[(lo + hi) / 2];
+        int i = lo, j = hi;
+        do {
+            while (v[i].clave < pivote.clave) ++i;
+            while (v[j].clave > pivote.clave) --j;
+            if (j < i) break;
+            std::swap(v[i], v[j]);
+            ++i;
+            --j;
+        } while (j >= i);
+        Ordena_Referencia(v, lo, j);
+        lo = i;
+    }
 }
 
 std::vector<int> Valores(const VectorI<int>& v) {
@@ -377,6 +405,20 @@ TEST_F(Contenedores, OrdenaMatchesStdSortOnRangesAndDuplicates) {
             std::reverse(esperado.begin(), esperado.end());
             EXPECT_EQ(Valores(v), esperado) << n;
         }
+    }
+
+    // Equal keys end in the same places as with the described algorithm.
+    for (int n : {2, 5, 64, 500}) {
+        Vector<Par> v(0, 16);
+        std::vector<Par> referencia;
+        for (int i = 0; i < n; ++i) {
+            Par p{static_cast<int>(azar() % 4), i};
+            v.Anyade(p);
+            referencia.push_back(p);
+        }
+        v.Ordena(0, n - 1, Compara_Par);
+        Ordena_Referencia(referencia, 0, n - 1);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(v[i].id, referencia[i].id) << n << " " << i;
     }
 
     Vector<int> r(0, 8);
