@@ -1,5 +1,6 @@
 #include "base/base_inicio.h"
 
+#include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
 #include "platform/threads.h"
 
@@ -8,4 +9,7 @@ void Base_Inicia() {
     TPoolDString::Inicia();
 }
 
-void Base_Libera() { TPoolDString::Libera(); }
+void Base_Libera() {
+    TStringNomFitx::DeleteGlobals();
+    TPoolDString::Libera();
+}
