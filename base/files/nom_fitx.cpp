@@ -262,7 +262,8 @@ DString TStringNomFitx::ExtensionInet() const {
     const char* s = nom_.c_str();
     int q = Primero(s, '?');
     if (q < 0) return Trozo(nom_, static_cast<int>(extension() - s));
-    for (int i = q - 1; i >= 0; --i)
+    // Only the last component of the address: a dot in the host or a folder is no extension.
+    for (int i = q - 1; i >= 0 && !Es_Separador_Nombre(s[i]); --i)
         if (s[i] == '.') return Trozo(nom_, i + 1, q - i - 1);
     return DString();
 }

@@ -67,7 +67,7 @@ public:
     const char* extension() const;
     // The extension of the last folder component (\maps\pack.zip\tile.png gives zip).
     DString extension_intermedia() const;
-    // For an internet address: the extension of the part before the first '?'.
+    // For an internet address: the extension of the last component before the first '?'.
     DString ExtensionInet() const;
     bool es_extension(const char* ext) const;
     bool es_extension_intermedia(const char* ext) const;
