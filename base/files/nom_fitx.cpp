@@ -501,7 +501,10 @@ DString TStringNomFitx::Obten_Unidad() const {
     return c >= 0 ? Trozo(nom_, 0, c) : DString();
 }
 
-char TStringNomFitx::Obten_Unidad_c() const { return npath()[0]; }
+char TStringNomFitx::Obten_Unidad_c() const {
+    const DString carpeta = npath();
+    return carpeta[0];
+}
 
 DString TStringNomFitx::Obten_Unidad_Typo() const {
     const char* s = nom_.c_str();
