@@ -18,7 +18,9 @@ constexpr int kR[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 
                         4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
                         6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 
-inline uint32_t Rota(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t Rota(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 void Transforma(uint32_t estado[4], const unsigned char b[64]) {
     uint32_t m[16];

@@ -15,7 +15,9 @@ namespace {
 
 // ---- text helpers on C texts --------------------------------------------------------------------
 
-int Largo(const char* s) { return static_cast<int>(std::strlen(s)); }
+int Largo(const char* s) {
+    return static_cast<int>(std::strlen(s));
+}
 
 int UltimoSep(const char* s) {
     int r = -1;
@@ -58,7 +60,9 @@ int Compara(const char* a, const char* b, int n = -1, bool sin_caso = true) {
     return 0;
 }
 
-bool Igual_Sin_Caso(const char* a, const char* b) { return Dstrcmpi(a, b) == 0; }
+bool Igual_Sin_Caso(const char* a, const char* b) {
+    return Dstrcmpi(a, b) == 0;
+}
 
 // The name's text from 'desde', n bytes (n < 0: to the end), tagged like the name.
 DString Trozo(const DString& s, int desde, int n = -1) {
@@ -93,7 +97,9 @@ char Separador_De(const char* carpeta) {
 }
 
 // The prefix of the text up to its last separator, that separator included; "" without one.
-int Largo_Carpeta_Con_Sep(const char* s) { return UltimoSep(s) + 1; }
+int Largo_Carpeta_Con_Sep(const char* s) {
+    return UltimoSep(s) + 1;
+}
 
 // ---- host names ---------------------------------------------------------------------------------
 
@@ -148,7 +154,7 @@ constexpr int kBloqueDigest = 4096;
 
 // One pass over a byte range of a file, for the digest operations: open, range check, blocks.
 class TRecorridoDigest {
-public:
+  public:
     ~TRecorridoDigest() {
         if (f_) std::fclose(f_);
     }
@@ -187,13 +193,14 @@ public:
 
     // Appends the digest at the end of the file and closes it, so that a failed write shows.
     bool Anyade_y_Cierra(const unsigned char* bytes, int n) {
-        bool ok = fseeko(f_, 0, SEEK_END) == 0 && std::fwrite(bytes, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n);
+        bool ok = fseeko(f_, 0, SEEK_END) == 0 &&
+                  std::fwrite(bytes, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n);
         ok = std::fclose(f_) == 0 && ok;
         f_ = nullptr;
         return ok;
     }
 
-private:
+  private:
     FILE* f_ = nullptr;
 };
 
@@ -268,7 +275,9 @@ DString TStringNomFitx::ExtensionInet() const {
     return DString();
 }
 
-bool TStringNomFitx::es_extension(const char* ext) const { return Igual_Sin_Caso(extension(), ext); }
+bool TStringNomFitx::es_extension(const char* ext) const {
+    return Igual_Sin_Caso(extension(), ext);
+}
 
 bool TStringNomFitx::es_extension_intermedia(const char* ext) const {
     return Igual_Sin_Caso(extension_intermedia().c_str(), ext);
@@ -323,7 +332,9 @@ void TStringNomFitx::Set_Path_y_Fitx(const char* carpeta, const char* fitx) {
     nom_ = r.c_str();
 }
 
-void TStringNomFitx::Set_Path(const char* carpeta) { Set_Path_y_Fitx(carpeta, nom_fitx_ext()); }
+void TStringNomFitx::Set_Path(const char* carpeta) {
+    Set_Path_y_Fitx(carpeta, nom_fitx_ext());
+}
 
 void TStringNomFitx::Set_nom_fitx_ext(const char* fitx) {
     // The folder with its separator, so that a file in the root folder stays there.
@@ -542,11 +553,21 @@ void TStringNomFitx::Set_this_Path_Exe(const char* fitx) {
     if (!carpeta.IsEmpty()) plat::Set_Carpeta_Programa(A_Host(carpeta).c_str());
 }
 
-void TStringNomFitx::Set_this_Path_de_AppData(const char* carpeta) { Pon_Global(g_path_appdata, carpeta); }
-void TStringNomFitx::Set_this_Path_Main_App(const char* carpeta) { Pon_Global(g_path_main_app, carpeta); }
-void TStringNomFitx::Set_this_Path_MyDocuments(const char* carpeta) { Pon_Global(g_path_mydocs, carpeta); }
-DString TStringNomFitx::Ret_Path_Exe() { return Lee_Global(g_path_exe); }
-DString TStringNomFitx::Ret_Path_AppData() { return Lee_Global(g_path_appdata); }
+void TStringNomFitx::Set_this_Path_de_AppData(const char* carpeta) {
+    Pon_Global(g_path_appdata, carpeta);
+}
+void TStringNomFitx::Set_this_Path_Main_App(const char* carpeta) {
+    Pon_Global(g_path_main_app, carpeta);
+}
+void TStringNomFitx::Set_this_Path_MyDocuments(const char* carpeta) {
+    Pon_Global(g_path_mydocs, carpeta);
+}
+DString TStringNomFitx::Ret_Path_Exe() {
+    return Lee_Global(g_path_exe);
+}
+DString TStringNomFitx::Ret_Path_AppData() {
+    return Lee_Global(g_path_appdata);
+}
 
 bool TStringNomFitx::GetMyDocsPath(DString& carpeta, DString& palabra) {
     DString d = Lee_Global(g_path_mydocs);
@@ -605,8 +626,10 @@ void TStringNomFitx::Set_Path_Temp() {
 
 void TStringNomFitx::Set_Path_Docs() {
     DString carpeta = Lee_Global(g_path_mydocs);
-    if (carpeta.IsEmpty()) Set_Path_AppData();
-    else Set_Path(carpeta.c_str());
+    if (carpeta.IsEmpty())
+        Set_Path_AppData();
+    else
+        Set_Path(carpeta.c_str());
 }
 
 void TStringNomFitx::CodificaNomFitx() {
@@ -649,9 +672,13 @@ bool TStringNomFitx::ExpandePathMyDocs(bool) {
 
 // ---- comparison and file system -----------------------------------------------------------------
 
-bool TStringNomFitx::operator==(const TStringNomFitx& o) const { return Compara(nom_total(), o.nom_total()) == 0; }
+bool TStringNomFitx::operator==(const TStringNomFitx& o) const {
+    return Compara(nom_total(), o.nom_total()) == 0;
+}
 
-bool TStringNomFitx::operator<(const TStringNomFitx& o) const { return Compara(nom_total(), o.nom_total()) < 0; }
+bool TStringNomFitx::operator<(const TStringNomFitx& o) const {
+    return Compara(nom_total(), o.nom_total()) < 0;
+}
 
 bool TStringNomFitx::Igual_A(const TStringNomFitx& o, bool exacto) const {
     if (exacto) return *this == o;
@@ -661,7 +688,9 @@ bool TStringNomFitx::Igual_A(const TStringNomFitx& o, bool exacto) const {
     return la == lb && Compara(a, b, la) == 0;
 }
 
-std::string TStringNomFitx::Nombre_Sistema() const { return A_Host(nom_); }
+std::string TStringNomFitx::Nombre_Sistema() const {
+    return A_Host(nom_);
+}
 
 bool TStringNomFitx::Verifica_Existencia_Carpeta(bool propia) const {
     DString n = propia ? npath() : nom_;
@@ -689,7 +718,8 @@ bool TStringNomFitx::FileCrc32(uint32_t& crc, FileCheckAction accion, TMonitorPr
     TRecorridoDigest r;
     if (!r.Abre(*this, accion, 4, inicio, fin)) return false;
     bool ok = r.Lee(
-        inicio, fin, [&c](const char* b, int n) { c = crc32(c, reinterpret_cast<const Bytef*>(b), static_cast<uInt>(n)); },
+        inicio, fin,
+        [&c](const char* b, int n) { c = crc32(c, reinterpret_cast<const Bytef*>(b), static_cast<uInt>(n)); },
         nullptr);
     crc = static_cast<uint32_t>(c);
     unsigned char cola[4];

@@ -26,13 +26,14 @@ enum FileCheckAction {
     FileCheck_Verifica = 2,  // digest of the range less the stored digest, compared with it
 };
 
-inline bool Es_Separador_Nombre(char c) { return c == '\\' || c == '/'; }
+inline bool Es_Separador_Nombre(char c) {
+    return c == '\\' || c == '/';
+}
 // The separator of the names the program builds.
 constexpr char kSeparadorNombre = '/';
 
-
 class TStringNomFitx {
-public:
+  public:
     TStringNomFitx(const char* texto = nullptr) : nom_(texto) {}
     TStringNomFitx(const DString& texto) : nom_(texto) {}
     // The flag is kept for callers that pass it; it has no effect.
@@ -174,7 +175,7 @@ public:
     bool FileMd5(DString& digest, const DString& prefijo, FileCheckAction accion = FileCheck_Genera,
                  int64_t inicio = 0, int64_t fin = -1) const;
 
-private:
+  private:
     DString nom_;
 };
 

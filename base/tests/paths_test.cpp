@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string S(const DString& d) { return d.c_str(); }
+std::string S(const DString& d) {
+    return d.c_str();
+}
 
 // ---- parts of a name ----------------------------------------------------------------------------
 
@@ -32,8 +34,8 @@ TEST(NomFitx, PartsOfNames) {
         {"\\a\\f.txt", "\\a", "f.txt", "f", "txt", "", "\\a", "f.txt"},
         {"\\a\\.profile", "\\a", ".profile", ".profile", "profile", "", "\\a", ".profile"},
         {"a/b/c.txt", "a/b", "c.txt", "c", "txt", "", "a/b", "c.txt"},
-        {"\\maps\\pack.zip\\tile.png", "\\maps\\pack.zip", "tile.png", "tile", "png", "zip", "\\maps\\pack.zip",
-         "tile.png"},
+        {"\\maps\\pack.zip\\tile.png", "\\maps\\pack.zip", "tile.png", "tile", "png", "zip",
+         "\\maps\\pack.zip", "tile.png"},
         {"\\a.b\\f", "\\a.b", "f", "f", "", "b", "\\a.b", "f"},
         {"\\f.txt", "", "f.txt", "f", "txt", "", "", "f.txt"},
         {"f", "", "f", "f", "", "", "", "f"},
@@ -168,13 +170,15 @@ TEST(NomFitx, ChangeFolderLikeAShell) {
 // ---- absolute and relative names ----------------------------------------------------------------
 
 TEST(NomFitx, AbsoluteNamesAndRoots) {
-    const std::pair<const char*, bool> absolutos[] = {{"\\x", true},     {"C:x", true},   {"/home/x", true},
-                                                      {"http://a", true}, {"\\", false},  {"/", false},
-                                                      {"maps\\x", false}, {"x", false},    {"", false}};
-    for (const auto& [nombre, esperado] : absolutos) EXPECT_EQ(TStringNomFitx(nombre).Path_Absoluto(), esperado) << nombre;
+    const std::pair<const char*, bool> absolutos[] = {{"\\x", true},      {"C:x", true}, {"/home/x", true},
+                                                      {"http://a", true}, {"\\", false}, {"/", false},
+                                                      {"maps\\x", false}, {"x", false},  {"", false}};
+    for (const auto& [nombre, esperado] : absolutos)
+        EXPECT_EQ(TStringNomFitx(nombre).Path_Absoluto(), esperado) << nombre;
     const std::pair<const char*, bool> raices[] = {{"C:", true},     {"C:\\", true}, {"/", true},
                                                    {"C:\\a", false}, {"/a", false},  {"", false}};
-    for (const auto& [nombre, esperado] : raices) EXPECT_EQ(TStringNomFitx(nombre).es_dir_raiz(), esperado) << nombre;
+    for (const auto& [nombre, esperado] : raices)
+        EXPECT_EQ(TStringNomFitx(nombre).es_dir_raiz(), esperado) << nombre;
 }
 
 TEST(NomFitx, RelativeNames) {
@@ -249,12 +253,12 @@ TEST(NomFitx, DrivesAndVolumes) {
 
 TEST(NomFitx, Wildcards) {
     const std::tuple<const char*, const char*, bool> casos[] = {
-        {"*", "a.gpx", false},     {"*", "README", true},        {"*.*", "README", true},
-        {"*.*", "a.b.c", true},    {"*.gpx", "TRACK.GPX", true}, {"*.gpx", "track.gpx.bak", false},
+        {"*", "a.gpx", false},          {"*", "README", true},          {"*.*", "README", true},
+        {"*.*", "a.b.c", true},         {"*.gpx", "TRACK.GPX", true},   {"*.gpx", "track.gpx.bak", false},
         {"tr*.gpx", "track.gpx", true}, {"tr*.gpx", "rack.gpx", false}, {"a*b*c", "axb*c", true},
-        {"a*b*c", "abc", false},   {"a*", "a\\b", false},        {"a*", "a/b", false},
-        {"ab*ba", "aba", false},   {"ab*ba", "abba", true},      {"track.gpx", "TRACK.gpx", true},
-        {"*.", "README", true},    {".profile", ".profile", true}, {"*.txt", ".txt", true},
+        {"a*b*c", "abc", false},        {"a*", "a\\b", false},          {"a*", "a/b", false},
+        {"ab*ba", "aba", false},        {"ab*ba", "abba", true},        {"track.gpx", "TRACK.gpx", true},
+        {"*.", "README", true},         {".profile", ".profile", true}, {"*.txt", ".txt", true},
     };
     for (const auto& [patron, nombre, esperado] : casos)
         EXPECT_EQ(Verifica_Pertenencia_Windcards(DString(patron), DString(nombre)), esperado)
@@ -264,7 +268,7 @@ TEST(NomFitx, Wildcards) {
 // ---- folders and files on disk ------------------------------------------------------------------
 
 class NomFitxEnDisco : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char t[] = "/tmp/quorv_paths_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
