@@ -542,3 +542,19 @@ void TFicheroKVX::TransformStrCodepage(DString& s) const {
     if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
     s.SetCodepage(Codepage_Fitx, global);
 }
+
+// ---- strings through a typed file ---------------------------------------------------------------
+
+int64_t DString::Serialize(TFicheroKVX& f) {
+    if (f.Flags() & ABRE_LECTURA) return Read(f);
+    int64_t p = f.PosActual64();
+    f << c_str();
+    return p;
+}
+
+int64_t DString::Read(TFicheroKVX& f) {
+    int64_t p = f.PosActual64();
+    *this = "";
+    f >> *this;
+    return p;
+}

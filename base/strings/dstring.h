@@ -202,6 +202,11 @@ public:
     // ---- words and text encodings -----------------------------------------------------------
 
     // ---- typed files ------------------------------------------------------------------------
+    // Reads the string when the file is open for reading, else writes it; both return the file's
+    // position before the transfer.
+    int64_t Serialize(TFicheroKVX& f);
+    // Replaces the text by the string read from the file.
+    int64_t Read(TFicheroKVX& f);
 
 protected:
     void SetLen(int n);  // writes a terminator at n (buffer must hold n + 1)
