@@ -540,7 +540,12 @@ void TFicheroKVX::Guarda_BOM(int codepage) {
 void TFicheroKVX::TransformStrCodepage(DString& s) const {
     int global = GetCodepageGlobal();
     if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
-    s.SetCodepage(Codepage_Fitx, global);
+    // Plain ASCII reads the same in every code page: only the tag changes.
+    bool ascii = true;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s.c_str()); *p && ascii; ++p)
+        ascii = *p < 0x80;
+    if (ascii) s.SetCodepage(global);
+    else s.SetCodepage(Codepage_Fitx, global);
 }
 
 // ---- strings through a typed file ---------------------------------------------------------------
