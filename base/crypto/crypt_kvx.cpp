@@ -46,10 +46,16 @@ DString MD5_Hex(const char* datos, int longitud) {
 // ---- base -------------------------------------------------------------------------------------
 
 void TCryptBase::Carga_Llaves(TLlaveKVX&, TLlaveKVX&) {}
-void TCryptBase::Carga_Llave(const char* llave) { llave_ = llave; }
+void TCryptBase::Carga_Llave(const char* llave) {
+    llave_ = llave;
+}
 void TCryptBase::Encripta(const DString&, DString&) {}
-bool TCryptBase::Desencripta(const DString&, DString&) { return false; }
-bool TCryptBase::Firma(const DString&, DString&) { return false; }
+bool TCryptBase::Desencripta(const DString&, DString&) {
+    return false;
+}
+bool TCryptBase::Firma(const DString&, DString&) {
+    return false;
+}
 
 // ---- Twofish ----------------------------------------------------------------------------------
 
@@ -111,7 +117,9 @@ namespace {
 // Position p of a group of four takes the byte from position kOrden[p].
 constexpr int kOrden[4] = {2, 0, 3, 1};
 
-unsigned char Mascara_KVX7(int i) { return static_cast<unsigned char>((i * 0x9D + 0x5B) ^ (i >> 8)); }
+unsigned char Mascara_KVX7(int i) {
+    return static_cast<unsigned char>((i * 0x9D + 0x5B) ^ (i >> 8));
+}
 }  // namespace
 
 void TCryptKVX7::Encripta(const DString& in, DString& out) {
@@ -174,20 +182,26 @@ void Desplaza_Texto(const DString& in, DString& out, int (*desplazamiento)(int),
     out = t.data();
 }
 
-int Desplaza_23(int i) { return static_cast<int>((static_cast<uint32_t>(i) * 23u + 7u) % 255u); }
+int Desplaza_23(int i) {
+    return static_cast<int>((static_cast<uint32_t>(i) * 23u + 7u) % 255u);
+}
 int Desplaza_NSM(int i) {
     static const int k[5] = {13, 101, 47, 211, 3};
     return k[i % 5];
 }
 }  // namespace
 
-void TCrypt23::Encripta(const DString& in, DString& out) { Desplaza_Texto(in, out, Desplaza_23, 1); }
+void TCrypt23::Encripta(const DString& in, DString& out) {
+    Desplaza_Texto(in, out, Desplaza_23, 1);
+}
 bool TCrypt23::Desencripta(const DString& in, DString& out) {
     Desplaza_Texto(in, out, Desplaza_23, -1);
     return true;
 }
 
-void TCryptNSM::Encripta(const DString& in, DString& out) { Desplaza_Texto(in, out, Desplaza_NSM, 1); }
+void TCryptNSM::Encripta(const DString& in, DString& out) {
+    Desplaza_Texto(in, out, Desplaza_NSM, 1);
+}
 bool TCryptNSM::Desencripta(const DString& in, DString& out) {
     Desplaza_Texto(in, out, Desplaza_NSM, -1);
     return true;
@@ -211,10 +225,22 @@ TCryptKVX::TCryptKVX(const char* nombre) {
         cifrado_ = new TCryptNulo;
 }
 
-TCryptKVX::~TCryptKVX() { delete cifrado_; }
+TCryptKVX::~TCryptKVX() {
+    delete cifrado_;
+}
 
-void TCryptKVX::Carga_Llaves(TLlaveKVX& publica, TLlaveKVX& privada) { cifrado_->Carga_Llaves(publica, privada); }
-void TCryptKVX::Carga_Llave(const char* llave) { cifrado_->Carga_Llave(llave); }
-void TCryptKVX::Encripta(const DString& in, DString& out) { cifrado_->Encripta(in, out); }
-bool TCryptKVX::Desencripta(const DString& in, DString& out) { return cifrado_->Desencripta(in, out); }
-bool TCryptKVX::Firma(const DString& in, DString& out) { return cifrado_->Firma(in, out); }
+void TCryptKVX::Carga_Llaves(TLlaveKVX& publica, TLlaveKVX& privada) {
+    cifrado_->Carga_Llaves(publica, privada);
+}
+void TCryptKVX::Carga_Llave(const char* llave) {
+    cifrado_->Carga_Llave(llave);
+}
+void TCryptKVX::Encripta(const DString& in, DString& out) {
+    cifrado_->Encripta(in, out);
+}
+bool TCryptKVX::Desencripta(const DString& in, DString& out) {
+    return cifrado_->Desencripta(in, out);
+}
+bool TCryptKVX::Firma(const DString& in, DString& out) {
+    return cifrado_->Firma(in, out);
+}

@@ -45,7 +45,8 @@ struct Descriptor {
 
 }  // namespace
 
-bool FileMd5(const char* fichero, DString& digest, const DString& prefijo, int accion, int64_t inicio, int64_t fin) {
+bool FileMd5(const char* fichero, DString& digest, const DString& prefijo, int accion, int64_t inicio,
+             int64_t fin) {
     TContextoMD5 ctx;
     MD5_Inicia(ctx);
     digest.Incre_A(22, false);

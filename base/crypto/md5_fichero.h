@@ -12,4 +12,5 @@ enum FileCheckAction { FILECHECK_CALCULA = 0, FILECHECK_ANYADE = 1, FILECHECK_VE
 // The digest goes into `digest` as 16 raw bytes followed by a zero. An end below 0 means the file
 // size. False for a file that cannot be opened, an invalid range, a failed read, or a mismatch on
 // check.
-bool FileMd5(const char* fichero, DString& digest, const DString& prefijo, int accion, int64_t inicio, int64_t fin);
+bool FileMd5(const char* fichero, DString& digest, const DString& prefijo, int accion, int64_t inicio,
+             int64_t fin);

@@ -29,7 +29,9 @@ double TPointIG::Distancia2_Double(const TPointIG& o) const {
     return dx * dx + dy * dy;
 }
 
-int TPointIG::Distancia_Manhattan(const TPointIG& o) const { return std::abs(x - o.x) + std::abs(y - o.y); }
+int TPointIG::Distancia_Manhattan(const TPointIG& o) const {
+    return std::abs(x - o.x) + std::abs(y - o.y);
+}
 
 double TPointIG::Modulo() const {
     double dx = x, dy = y;
@@ -39,7 +41,10 @@ double TPointIG::Modulo() const {
 // ---- TRectIG ----------------------------------------------------------------------------------
 
 TRectIG::TRectIG(const TPointIG& a, const TPointIG& b)
-    : left(std::min(a.x, b.x)), top(std::min(a.y, b.y)), right(std::max(a.x, b.x)), bottom(std::max(a.y, b.y)) {}
+    : left(std::min(a.x, b.x)),
+      top(std::min(a.y, b.y)),
+      right(std::max(a.x, b.x)),
+      bottom(std::max(a.y, b.y)) {}
 
 TRectIG::TRectIG(const TRectIGd& d)
     : left(static_cast<int32_t>(d.xmin + 0.5)),
@@ -220,5 +225,6 @@ bool TRectIGd::Interseccion(const TRectIGd& o, TRectIGd& out) const {
 }
 
 TRectIG TRectIGd::A_TRectIG() const {
-    return TRectIG(Redondea_Entero(xmin), Redondea_Entero(ymax), Redondea_Entero(xmax), Redondea_Entero(ymin));
+    return TRectIG(Redondea_Entero(xmin), Redondea_Entero(ymax), Redondea_Entero(xmax),
+                   Redondea_Entero(ymin));
 }
