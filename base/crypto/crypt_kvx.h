@@ -77,9 +77,5 @@ class TCryptKVX : public TCryptBase {
     TCryptBase* cifrado_;
 };
 
-// Hexadecimal text of bytes, two capital digits a byte.
-DString Bytes_A_Hex(const unsigned char* bytes, int n);
-// The bytes of a hexadecimal text; false for an odd length or a character that is not a digit.
-bool Hex_A_Bytes(const char* texto, int n, unsigned char* out);
 // The MD5 of a text as 32 capital hexadecimal digits.
 DString MD5_Hex(const char* datos, int longitud);

@@ -211,7 +211,8 @@ TMatriz4& TMatriz4::Rotacion_Eje(const vector3D& u, double a) {
 
 TMatriz4& TMatriz4::Rotacion_Puntos(const vector3D& p, const vector3D& q, double a) {
     vector3D u = q - p;
-    u.Normaliza();
+    // Two coincident points give no axis: a zero axis would scale by cos a instead of rotating.
+    if (!u.Normaliza()) return Identidad();
     TMatriz4 t1, r, t2;
     t1.Traslacion(p);
     r.Rotacion_Eje(u, a);

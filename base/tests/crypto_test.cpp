@@ -18,12 +18,19 @@ namespace {
 
 std::vector<unsigned char> De_Hex(const char* h) {
     std::vector<unsigned char> b(std::strlen(h) / 2);
-    EXPECT_TRUE(Hex_A_Bytes(h, static_cast<int>(std::strlen(h)), b.data()));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<unsigned char>(std::stoi(std::string(h + 2 * i, 2), nullptr, 16));
     return b;
 }
 
 std::string Hex(const unsigned char* b, int n) {
-    return Bytes_A_Hex(b, n).c_str();
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    for (int i = 0; i < n; ++i) {
+        r += kHex[b[i] >> 4];
+        r += kHex[b[i] & 0xF];
+    }
+    return r;
 }
 
 TEST(MD5, PublishedDigests) {

@@ -291,6 +291,11 @@ TEST(Matrices, FourByFourTransforms) {
     EXPECT_NEAR(r.y, 2, 1e-12);
     EXPECT_NEAR(r.z, 3, 1e-12);
 
+    TMatriz4 sin_eje;
+    sin_eje.Rotacion_Puntos(vector3D(1, 1, 1), vector3D(1, 1, 1), 1.0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(sin_eje.m[i][j], i == j ? 1 : 0);
+
     TMatriz4 T, E, inv;
     T.Traslacion(vector3D(1, 2, 3));
     E.Escala(4);
