@@ -21,7 +21,7 @@ struct TInfoZonaHoraria {
     int32_t bias_estandar = 0;
     char16_t nombre_verano[kLongNombre] = {};
     THoraCalendario fecha_verano;  // when summer time begins
-    int32_t bias_verano = 0;  // minutes added to the bias in summer time; 0: no correction
+    int32_t bias_verano = 0;       // minutes added to the bias in summer time; 0: no correction
 };
 
 // The information and whether the device is now in standard or summer time.

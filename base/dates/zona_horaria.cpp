@@ -14,7 +14,9 @@ constexpr const char* kErrorAbrir = "ERROR: Problemas al abrir el archivo timezo
 // Biases beyond a day are not a zone: such a record is refused rather than overflowing the offset.
 constexpr int32_t kMaxBiasMinutos = 24 * 60;
 
-uint16_t Lee_U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Lee_U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 int32_t Lee_I32(const uint8_t* p) {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -42,10 +44,13 @@ bool Fecha_Valida(const plat::THoraCalendario& f) {
         c.dia_semana = 0;
         return plat::Calendario_a_FileTime(c, ft);
     }
-    return f.mes >= 1 && f.mes <= 12 && f.hora <= 23 && f.minuto <= 59 && f.segundo <= 59 && f.milisegundos <= 999;
+    return f.mes >= 1 && f.mes <= 12 && f.hora <= 23 && f.minuto <= 59 && f.segundo <= 59 &&
+           f.milisegundos <= 999;
 }
 
-void Registra(const char* texto) { RegistraComun(texto, true); }
+void Registra(const char* texto) {
+    RegistraComun(texto, true);
+}
 
 TStringNomFitx Nombre_Fichero_Zonas() {
     TStringNomFitx n(NOMBRE_FICHERO_ZONAS);
@@ -73,10 +78,18 @@ DString TTimeZonesKVX::Nombre() const {
     return DString(u);
 }
 
-int32_t TTimeZonesKVX::Bias() const { return Lee_I32(registro + kZonaOffBias); }
-int32_t TTimeZonesKVX::Bias_Verano() const { return Lee_I32(registro + kZonaOffBiasVerano); }
-plat::THoraCalendario TTimeZonesKVX::Fecha_Estandar() const { return Lee_Fecha(registro + kZonaOffFechaEstandar); }
-plat::THoraCalendario TTimeZonesKVX::Fecha_Verano() const { return Lee_Fecha(registro + kZonaOffFechaVerano); }
+int32_t TTimeZonesKVX::Bias() const {
+    return Lee_I32(registro + kZonaOffBias);
+}
+int32_t TTimeZonesKVX::Bias_Verano() const {
+    return Lee_I32(registro + kZonaOffBiasVerano);
+}
+plat::THoraCalendario TTimeZonesKVX::Fecha_Estandar() const {
+    return Lee_Fecha(registro + kZonaOffFechaEstandar);
+}
+plat::THoraCalendario TTimeZonesKVX::Fecha_Verano() const {
+    return Lee_Fecha(registro + kZonaOffFechaVerano);
+}
 
 bool Lee_Zona_Actual(uint8_t registro[kTamRegistroZona]) {
     TFicheroKVX f;
@@ -109,11 +122,14 @@ bool Lee_Lista_Zonas(Vector<TTimeZonesKVX>& lista) {
         z.numero = i;
         *lista.Anyade_Nuevo() = z;
     }
-    if (tam % kTamRegistroZona) Registra("ERROR: timezones.dat ends in part of a record; the part is left out");
+    if (tam % kTamRegistroZona)
+        Registra("ERROR: timezones.dat ends in part of a record; the part is left out");
     return true;
 }
 
-void Ultimo_Domingo_Mes(TTemps& t) { Dia_Semana_Mes(t, 5, 0); }
+void Ultimo_Domingo_Mes(TTemps& t) {
+    Dia_Semana_Mes(t, 5, 0);
+}
 
 void Dia_Semana_Mes(TTemps& t, int semana, int dia_semana) {
     int64_t primero = plat::Dias_Desde_1970(t.anyo, t.mes, 1);
@@ -177,7 +193,8 @@ bool Actualiza_Diferencia_Horaria() {
     info.fecha_verano = zona.Fecha_Verano();
     Calcula_Horario_Verano(respuesta, info, bias_verano);
     int32_t minutos = bias;
-    if (Config_LeeBool(SECCION_TIEMPO_REAL, CLAVE_ZONA_AUTO_VERANO, true) && respuesta == plat::ZONA_HORARIA_VERANO)
+    if (Config_LeeBool(SECCION_TIEMPO_REAL, CLAVE_ZONA_AUTO_VERANO, true) &&
+        respuesta == plat::ZONA_HORARIA_VERANO)
         minutos += bias_verano;
     Set_Diferencia_Horaria(minutos * 60);
     Config_EscribeInt(SECCION_TIEMPO_REAL, CLAVE_ZONA_MINUTOS, minutos);

@@ -27,8 +27,8 @@ constexpr const char* NOMBRE_FICHERO_ZONAS = "timezones.dat";
 
 // Settings of the user's zone.
 constexpr const char* SECCION_TIEMPO_REAL = "TiempoReal";
-constexpr const char* CLAVE_ZONA_ID = "TimeZoneID";                // record number, default 39
-constexpr const char* CLAVE_ZONA_MINUTOS = "TimeZoneMinutes";      // bias in effect, written
+constexpr const char* CLAVE_ZONA_ID = "TimeZoneID";                   // record number, default 39
+constexpr const char* CLAVE_ZONA_MINUTOS = "TimeZoneMinutes";         // bias in effect, written
 constexpr const char* CLAVE_ZONA_AUTO_VERANO = "TimeZoneAutoSummer";  // apply summer time, default on
 constexpr int kZonaDefecto = 39;
 
@@ -44,7 +44,7 @@ constexpr int kZonaOffBiasVerano = 1576;
 
 // One zone: its record number and the record bytes as read.
 class TTimeZonesKVX {
-public:
+  public:
     int32_t numero = -1;
     uint8_t registro[kTamRegistroZona] = {};
 

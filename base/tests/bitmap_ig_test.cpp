@@ -17,8 +17,8 @@ TEST(BitmapIG, SectionsByDepthOnMemoryContexts) {
         int bits;
         int bytes_fila;  // for a width of 3
         int num_mascaras;
-        uint32_t rojo;    // the red mask
-        uint32_t pixel;   // 0x3366CC (red CC, green 66, blue 33) as stored
+        uint32_t rojo;   // the red mask
+        uint32_t pixel;  // 0x3366CC (red CC, green 66, blue 33) as stored
     } casos[] = {
         {16, 8, 3, 0xF800, (0xCCu >> 3 << 11) | (0x66u >> 2 << 5) | (0x33u >> 3)},
         {24, 12, 0, 0, 0xCC6633},

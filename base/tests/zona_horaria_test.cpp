@@ -16,14 +16,18 @@
 namespace {
 
 int64_t g_utc_ms = 0;
-int64_t UtcFijo() { return g_utc_ms; }
+int64_t UtcFijo() {
+    return g_utc_ms;
+}
 
 struct Linea {
     std::string texto;
     bool hora;
 };
 std::vector<Linea> g_log;
-void Captura(const char* texto, bool hora) { g_log.push_back({texto, hora}); }
+void Captura(const char* texto, bool hora) {
+    g_log.push_back({texto, hora});
+}
 
 int64_t Ms(int anyo, int mes, int dia, int hora, int minuto) {
     return ((plat::Dias_Desde_1970(anyo, mes, dia) * 24 + hora) * 60 + minuto) * 60000;
@@ -42,7 +46,8 @@ void Pon32(std::string& r, int off, int32_t v) {
     for (int i = 0; i < 4; ++i) r[off + i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
 }
 // A record with an ASCII name and yearly rules {month, week, day of week, hour}.
-std::string Registro(const char* nombre, int32_t bias, int32_t verano, const int inicio[4], const int fin[4]) {
+std::string Registro(const char* nombre, int32_t bias, int32_t verano, const int inicio[4],
+                     const int fin[4]) {
     std::string r(kTamRegistroZona, '\0');
     for (int i = 0; nombre[i]; ++i) Pon16(r, 2 * i, static_cast<unsigned char>(nombre[i]));
     Pon32(r, kZonaOffBias, bias);
@@ -61,7 +66,7 @@ const int kMarzo[4] = {3, 5, 0, 2};
 const int kOctubre[4] = {10, 5, 0, 3};
 
 class ZonasHorarias : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char t[] = "/tmp/quorv_zonas_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
@@ -87,8 +92,10 @@ protected:
         SetRegistraComun(nullptr);
         Set_Diferencia_Horaria(0);
         Config_Memoria_Vacia();
-        if (habia_tz) setenv("TZ", tz_original.c_str(), 1);
-        else unsetenv("TZ");
+        if (habia_tz)
+            setenv("TZ", tz_original.c_str(), 1);
+        else
+            unsetenv("TZ");
         plat::Zona_Horaria_Del_Sistema();
         TStringNomFitx::DeleteGlobals();
         plat::Set_Carpeta_Programa(programa_original.c_str());
@@ -110,7 +117,9 @@ protected:
         ASSERT_TRUE(in.good()) << "the build generates timezones.dat";
         std::ofstream(dir + "/timezones.dat", std::ios::binary) << in.rdbuf();
     }
-    void Escribe_Tabla(const std::string& bytes) { std::ofstream(dir + "/timezones.dat", std::ios::binary) << bytes; }
+    void Escribe_Tabla(const std::string& bytes) {
+        std::ofstream(dir + "/timezones.dat", std::ios::binary) << bytes;
+    }
     int Minutos() { return Config_LeeInt(SECCION_TIEMPO_REAL, CLAVE_ZONA_MINUTOS, -1000); }
 
     std::string dir, programa_original, tz_original;
@@ -144,7 +153,8 @@ TEST_F(ZonasHorarias, DefaultZoneIsCentralEuropeWithItsSummerTime) {
     ASSERT_TRUE(Lee_Lista_Zonas(lista));
     ASSERT_GT(lista.Num_Elem(), kZonaDefecto);
     EXPECT_EQ(lista[kZonaDefecto].numero, kZonaDefecto);
-    EXPECT_STREQ(lista[kZonaDefecto].Nombre().c_str(), "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna");
+    EXPECT_STREQ(lista[kZonaDefecto].Nombre().c_str(),
+                 "(UTC+01:00) Amsterdam, Berlin, Bern, Rome, Stockholm, Vienna");
 }
 
 // The changes happen at the zone's own hour whatever offset was in effect before, and on the week of
@@ -338,7 +348,8 @@ TEST_F(ZonasHorarias, MissingTableIsLoggedAndFails) {
 }
 
 TEST_F(ZonasHorarias, ListAndBadRecords) {
-    std::string tabla = Registro("Uno", 0, -60, kMarzo, kOctubre) + Registro("Dos", -60, -60, kMarzo, kOctubre) +
+    std::string tabla = Registro("Uno", 0, -60, kMarzo, kOctubre) +
+                        Registro("Dos", -60, -60, kMarzo, kOctubre) +
                         Registro("Tres", 0x7FFFFFFF, -60, kMarzo, kOctubre);
     Escribe_Tabla(tabla + std::string(100, 'x'));
     Vector<TTimeZonesKVX> lista;

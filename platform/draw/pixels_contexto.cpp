@@ -56,7 +56,7 @@ constexpr uint32_t kMono[2] = {0x000000, 0xFFFFFF};
 // How the pixels of a surface hold colours.
 struct TFormato {
     int bits = 0;
-    TCanal r, g, b;                   // 16 and 32 bits
+    TCanal r, g, b;                    // 16 and 32 bits
     const uint32_t* paleta = nullptr;  // 1 to 8 bits: entries 0x00RRGGBB
     int num_paleta = 0;
 
@@ -87,8 +87,8 @@ struct TFormato {
     }
     bool Valido() const { return bits == 16 || bits == 24 || bits == 32 || num_paleta > 0; }
     bool Igual(const TFormato& o) const {
-        return bits == o.bits && r.mascara == o.r.mascara && g.mascara == o.g.mascara && b.mascara == o.b.mascara &&
-               paleta == o.paleta;
+        return bits == o.bits && r.mascara == o.r.mascara && g.mascara == o.g.mascara &&
+               b.mascara == o.b.mascara && paleta == o.paleta;
     }
 
     uint32_t Color_De(uint32_t p) const {
@@ -129,56 +129,60 @@ uint8_t* Fila(const TSuperficie& s, int y) {
     return s.pixels + static_cast<int64_t>(fila) * s.bytes_fila;
 }
 
-int Alto(const TSuperficie& s) { return s.alto < 0 ? -s.alto : s.alto; }
+int Alto(const TSuperficie& s) {
+    return s.alto < 0 ? -s.alto : s.alto;
+}
 
 uint32_t Lee(const TSuperficie& s, int x, int y) {
     const uint8_t* f = Fila(s, y);
     switch (s.bits) {
-    case 32: {
-        const uint8_t* p = f + 4 * x;
-        return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-    }
-    case 24: {
-        const uint8_t* p = f + 3 * x;
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
-    case 16: {
-        const uint8_t* p = f + 2 * x;
-        return p[0] | (p[1] << 8);
-    }
-    default: {
-        // The leftmost pixel of a byte in its high bits.
-        int64_t bit = static_cast<int64_t>(x) * s.bits;
-        int sh = 8 - s.bits - static_cast<int>(bit % 8);
-        return (f[bit / 8] >> sh) & ((1u << s.bits) - 1);
-    }
+        case 32: {
+            const uint8_t* p = f + 4 * x;
+            return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        }
+        case 24: {
+            const uint8_t* p = f + 3 * x;
+            return p[0] | (p[1] << 8) | (p[2] << 16);
+        }
+        case 16: {
+            const uint8_t* p = f + 2 * x;
+            return p[0] | (p[1] << 8);
+        }
+        default: {
+            // The leftmost pixel of a byte in its high bits.
+            int64_t bit = static_cast<int64_t>(x) * s.bits;
+            int sh = 8 - s.bits - static_cast<int>(bit % 8);
+            return (f[bit / 8] >> sh) & ((1u << s.bits) - 1);
+        }
     }
 }
 
 void Escribe(TSuperficie& s, int x, int y, uint32_t v) {
     uint8_t* f = Fila(s, y);
     switch (s.bits) {
-    case 32:
-        for (int i = 0; i < 4; ++i) f[4 * x + i] = static_cast<uint8_t>(v >> (8 * i));
-        break;
-    case 24:
-        for (int i = 0; i < 3; ++i) f[3 * x + i] = static_cast<uint8_t>(v >> (8 * i));
-        break;
-    case 16:
-        f[2 * x] = static_cast<uint8_t>(v);
-        f[2 * x + 1] = static_cast<uint8_t>(v >> 8);
-        break;
-    default: {
-        int64_t bit = static_cast<int64_t>(x) * s.bits;
-        int sh = 8 - s.bits - static_cast<int>(bit % 8);
-        uint8_t m = static_cast<uint8_t>(((1u << s.bits) - 1) << sh);
-        uint8_t& b = f[bit / 8];
-        b = static_cast<uint8_t>((b & ~m) | ((v << sh) & m));
-    }
+        case 32:
+            for (int i = 0; i < 4; ++i) f[4 * x + i] = static_cast<uint8_t>(v >> (8 * i));
+            break;
+        case 24:
+            for (int i = 0; i < 3; ++i) f[3 * x + i] = static_cast<uint8_t>(v >> (8 * i));
+            break;
+        case 16:
+            f[2 * x] = static_cast<uint8_t>(v);
+            f[2 * x + 1] = static_cast<uint8_t>(v >> 8);
+            break;
+        default: {
+            int64_t bit = static_cast<int64_t>(x) * s.bits;
+            int sh = 8 - s.bits - static_cast<int>(bit % 8);
+            uint8_t m = static_cast<uint8_t>(((1u << s.bits) - 1) << sh);
+            uint8_t& b = f[bit / 8];
+            b = static_cast<uint8_t>((b & ~m) | ((v << sh) & m));
+        }
     }
 }
 
-bool Dentro(const TSuperficie& s, int x, int y) { return x >= 0 && y >= 0 && x < s.ancho && y < Alto(s); }
+bool Dentro(const TSuperficie& s, int x, int y) {
+    return x >= 0 && y >= 0 && x < s.ancho && y < Alto(s);
+}
 
 }  // namespace
 
@@ -199,7 +203,8 @@ uint32_t Contexto_Pon_Pixel(TContexto* dc, int x, int y, uint32_t color) {
     return f.Color_De(p);
 }
 
-bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int ancho, int alto, TContexto* origen, int xo, int yo) {
+bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int ancho, int alto, TContexto* origen, int xo,
+                           int yo) {
     TSuperficie* d = Superficie_De(destino);
     TSuperficie* o = Superficie_De(origen);
     if (!d || !o) {
@@ -227,7 +232,8 @@ bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int ancho, int alto
     Recorta(y0, ys, h, Alto(*d));
     if (w <= 0 || h <= 0) return true;
 
-    const int cx = static_cast<int>(x0), cy = static_cast<int>(y0), sx = static_cast<int>(xs), sy = static_cast<int>(ys);
+    const int cx = static_cast<int>(x0), cy = static_cast<int>(y0), sx = static_cast<int>(xs),
+              sy = static_cast<int>(ys);
     const int cw = static_cast<int>(w), ch = static_cast<int>(h);
     if (fd.Igual(fo) && d->bits >= 8) {
         // Same layout: whole rows of bytes; within one surface, rows in the order that does not
@@ -244,9 +250,11 @@ bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int ancho, int alto
     // Through colours, the whole block read first so that an overlap within one surface is safe.
     std::vector<uint32_t> colores(static_cast<size_t>(cw) * ch);
     for (int j = 0; j < ch; ++j)
-        for (int i = 0; i < cw; ++i) colores[static_cast<size_t>(j) * cw + i] = fo.Color_De(Lee(*o, sx + i, sy + j));
+        for (int i = 0; i < cw; ++i)
+            colores[static_cast<size_t>(j) * cw + i] = fo.Color_De(Lee(*o, sx + i, sy + j));
     for (int j = 0; j < ch; ++j)
-        for (int i = 0; i < cw; ++i) Escribe(*d, cx + i, cy + j, fd.Pixel_De(colores[static_cast<size_t>(j) * cw + i]));
+        for (int i = 0; i < cw; ++i)
+            Escribe(*d, cx + i, cy + j, fd.Pixel_De(colores[static_cast<size_t>(j) * cw + i]));
     return true;
 }
 

@@ -23,6 +23,7 @@ uint32_t Contexto_Pon_Pixel(TContexto* dc, int x, int y, uint32_t color);
 // Copies a block of pixels from the source context's surface to the destination's, converting the
 // layouts; the block is clipped to both surfaces, and may overlap itself within one surface. False
 // when either context has no surface of ours selected.
-bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int ancho, int alto, TContexto* origen, int xo, int yo);
+bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int ancho, int alto, TContexto* origen, int xo,
+                           int yo);
 
 }  // namespace plat

@@ -9,7 +9,7 @@
 namespace plat {
 
 class TSuperficie {
-public:
+  public:
     int32_t ancho = 0;
     int32_t alto = 0;
     int32_t bits = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class TContexto {
-public:
+  public:
     bool pantalla = false;
     int bits = 16;
     TSuperficie* sel = nullptr;

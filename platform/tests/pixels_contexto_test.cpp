@@ -56,7 +56,7 @@ TEST(PixelsContexto, LayoutsByDepth) {
         {16, k565, 0xFFFFFF, 0xFFFFFF, 0xFFFF, 2},
         // Red 0x20, green 0x40, blue 0x80 become 4, 16 and 16, and read back with their bits repeated.
         {16, k565, 0x804020, 0x844121, (4u << 11) | (16u << 5) | 16u, 2},
-        {16, nullptr, 0x00FF00, 0x00FF00, 0x03E0, 2},  // 5-5-5 without masks
+        {16, nullptr, 0x00FF00, 0x00FF00, 0x03E0, 2},    // 5-5-5 without masks
         {24, nullptr, 0x123456, 0x123456, 0x563412, 3},  // bytes blue, green, red
         {32, nullptr, 0x123456, 0x123456, 0x00563412, 4},
     };
@@ -110,7 +110,8 @@ TEST(PixelsContexto, BlockCopiesConvertAndClip) {
     TSuperficie* antes = Contexto_Selecciona(dc, compat);
     const uint32_t colores[3] = {0x0000FF, 0x00FF00, 0xFF0000};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(Contexto_Pon_Pixel(dc, x, y, colores[(x + y) % 3]), colores[(x + y) % 3]);
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(Contexto_Pon_Pixel(dc, x, y, colores[(x + y) % 3]), colores[(x + y) % 3]);
 
     Seccion d16(4, 3, 16, k565);
     ASSERT_TRUE(Contexto_Copia_Bloque(d16.dc, 0, 0, 4, 3, dc, 0, 0));
@@ -118,7 +119,8 @@ TEST(PixelsContexto, BlockCopiesConvertAndClip) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 4; ++x) {
             // Bottom-up: row y is stored at 2 - y.
-            uint16_t v = static_cast<uint16_t>(d16.px[(2 - y) * 8 + 2 * x] | (d16.px[(2 - y) * 8 + 2 * x + 1] << 8));
+            uint16_t v =
+                static_cast<uint16_t>(d16.px[(2 - y) * 8 + 2 * x] | (d16.px[(2 - y) * 8 + 2 * x + 1] << 8));
             EXPECT_EQ(v, colores565[(x + y) % 3]) << x << "," << y;
         }
 

@@ -75,7 +75,8 @@ bool Pon_Cambio(uint8_t* p, const std::string& s) {
             return false;
         }
     }
-    if (mes < 1 || mes > 12 || semana < 1 || semana > 5 || dow > 6 || h > 23 || mi > 59 || seg > 59 || ms > 999)
+    if (mes < 1 || mes > 12 || semana < 1 || semana > 5 || dow > 6 || h > 23 || mi > 59 || seg > 59 ||
+        ms > 999)
         return false;
     const unsigned campos[8] = {0, mes, dow, semana, h, mi, seg, ms};
     for (int i = 0; i < 8; ++i) Pon_U16(p + 2 * i, campos[i]);
@@ -105,9 +106,10 @@ int main(int argc, char** argv) {
         uint8_t r[kTamRegistroZona] = {};
         int bias = 0, verano = 0;
         bool sin_cambio = c.size() == 7 && c[5] == "-" && c[6] == "-";
-        if (c.size() != 7 || !Pon_Nombre(r + kZonaOffNombre, c[0]) || !Pon_Nombre(r + kZonaOffNombreEstandar, c[1]) ||
-            !Pon_Nombre(r + kZonaOffNombreVerano, c[2]) || !Entero(c[3], -14 * 60, 12 * 60, bias) ||
-            !Entero(c[4], -120, 0, verano) || (c[5] == "-") != (c[6] == "-") || sin_cambio != (verano == 0) ||
+        if (c.size() != 7 || !Pon_Nombre(r + kZonaOffNombre, c[0]) ||
+            !Pon_Nombre(r + kZonaOffNombreEstandar, c[1]) || !Pon_Nombre(r + kZonaOffNombreVerano, c[2]) ||
+            !Entero(c[3], -14 * 60, 12 * 60, bias) || !Entero(c[4], -120, 0, verano) ||
+            (c[5] == "-") != (c[6] == "-") || sin_cambio != (verano == 0) ||
             !Pon_Cambio(r + kZonaOffFechaVerano, c[5]) || !Pon_Cambio(r + kZonaOffFechaEstandar, c[6])) {
             std::fprintf(stderr, "%s:%d: bad zone line\n", argv[1], num_linea);
             return 1;
