@@ -168,7 +168,8 @@ bool Lee_Tabla(TCodePageQuorv& e, const unsigned char* datos, size_t n, const ch
     if (!l.I32(version) || !l.I32(cp) || !l.I32(rango) || !l.I32(por_bloque)) return Falla(corto);
     if (version != 1 && version != 2) return Falla("unknown version");
     if (rango != 128 || por_bloque != 128) return Falla("bad block sizes");
-    if (cp <= 2 || cp > 65535) return Falla("bad code-page number");
+    // UTF-8 has its own codec; a table must not take its place.
+    if (cp <= 2 || cp > 65535 || cp == 65001) return Falla("bad code-page number");
     if (version == 2) {
         if (!l.I32(tipo)) return Falla(corto);
         if (tipo != 1 && tipo != 5) return Falla("bad table kind");

@@ -246,3 +246,20 @@ int Codepage_Encoding(const char* nombre) {
     if (n == "ISO-8859-1") return 28591;
     return -1;
 }
+
+// ---- whole texts ------------------------------------------------------------------------------
+
+namespace {
+int Pagina_Dispositivo(int cp) {
+    cp = Resuelve_Codepage(cp);
+    return (cp == 0 || cp == 1) ? 1252 : cp;
+}
+}  // namespace
+
+void Convierte_Codepage(DString& s, int de, int a) { s.SetCodepage(Pagina_Dispositivo(de), Pagina_Dispositivo(a)); }
+
+void Convierte_UTF16_a_Codepage(const char16_t* u, int cp, DString& out) {
+    out = "";
+    out.SetCodepage(Pagina_Dispositivo(cp));
+    out.Lee_Unicode(u);
+}

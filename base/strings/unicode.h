@@ -46,5 +46,12 @@ bool Es_Codepage_RTL(int cp);
 DString Nombre_Codepage_Encoding(int cp);
 int Codepage_Encoding(const char* nombre);
 
+// ---- whole texts ----------------------------------------------------------------------------
+// The text, read in code page 'de', rewritten in code page 'a' (argument rule; 0 and 1 read as
+// 1252); the tag becomes 'a'.
+void Convierte_Codepage(DString& s, int de, int a);
+// The UTF-16 text converted into the code page; the result is tagged with it.
+void Convierte_UTF16_a_Codepage(const char16_t* u, int cp, DString& out);
+
 // Units of a UTF-16 text before its terminator (0 for null).
 int UTF16_strlen(const char16_t* u);

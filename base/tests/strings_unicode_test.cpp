@@ -155,6 +155,15 @@ TEST_F(Conversion, ChangeCodepage) {
     DString t("\xE9");
     t.SetCodepage(1252, 65001);
     EXPECT_EQ(Texto(t), "\xC3\xA9");
+    // The whole-text helpers read the device pages as 1252.
+    DString d("\x80");
+    Convierte_Codepage(d, 0, 65001);
+    EXPECT_EQ(Texto(d), "\xE2\x82\xAC");
+    EXPECT_EQ(d.f_codepageC(), 65001);
+    DString w;
+    Convierte_UTF16_a_Codepage(u"\u20AC", 1, w);
+    EXPECT_EQ(Texto(w), "\x80");
+    EXPECT_EQ(w.f_codepageC(), 1252);
 }
 
 TEST_F(Conversion, LeeUnicode) {
@@ -352,6 +361,9 @@ TEST_F(FicherosTabla, SoloSeCarganLasValidas) {
     TFicheroTabla tipo3;
     tipo3.tipo = 3;
     Escribe("codepage_tipo3.dat", tipo3.Bytes());
+    TFicheroTabla utf8;
+    utf8.cp = 65001;
+    Escribe("codepage65001.dat", utf8.Bytes());
     std::vector<unsigned char> corta = buena.Bytes();
     corta.resize(corta.size() - 1);
     Escribe("codepage_corta.dat", corta);
