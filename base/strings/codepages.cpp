@@ -37,7 +37,8 @@ int TCodePageQuorv::Decodifica(const char* bytes, int n, char16_t* out, int out_
     for (int i = 0; i < n; ++i) {
         char16_t c = Base(i);
         if (tipo == 5 && p[i] >= 0x80 && c >= 0x0621 && c <= 0x064A) {
-            bool siguiente = i + 1 < n && (Arabe_Une_Siguiente(Base(i + 1)) || Arabe_Une_Solo_Anterior(Base(i + 1)));
+            bool siguiente =
+                i + 1 < n && (Arabe_Une_Siguiente(Base(i + 1)) || Arabe_Une_Solo_Anterior(Base(i + 1)));
             bool anterior = i > 0 && Arabe_Une_Siguiente(Base(i - 1));
             int bloque = siguiente ? (anterior ? 3 : 2) : (anterior ? 4 : 1);
             if (char16_t f = unicode[128 * bloque + (p[i] - 0x80)]) c = f;
@@ -110,7 +111,7 @@ bool Lee_Fichero_Entero(const char* nombre, std::vector<unsigned char>& datos, D
 
 // Little-endian reader that never reads past the data.
 class TLector {
-public:
+  public:
     TLector(const unsigned char* d, size_t n) : d_(d), n_(n) {}
     bool Quedan(size_t k) const { return n_ - pos_ >= k; }
     bool U8(uint8_t& v) {
@@ -127,7 +128,8 @@ public:
     bool I32(int32_t& v) {
         if (!Quedan(4)) return false;
         uint32_t u = static_cast<uint32_t>(d_[pos_]) | (static_cast<uint32_t>(d_[pos_ + 1]) << 8) |
-                     (static_cast<uint32_t>(d_[pos_ + 2]) << 16) | (static_cast<uint32_t>(d_[pos_ + 3]) << 24);
+                     (static_cast<uint32_t>(d_[pos_ + 2]) << 16) |
+                     (static_cast<uint32_t>(d_[pos_ + 3]) << 24);
         v = static_cast<int32_t>(u);
         pos_ += 4;
         return true;
@@ -139,7 +141,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const unsigned char* d_;
     size_t n_;
     size_t pos_ = 0;
@@ -163,7 +165,8 @@ bool Lee_Tabla(TCodePageQuorv& e, const unsigned char* datos, size_t n, const ch
     if (!l.U16(len_firma)) return Falla(corto);
     if (len_firma != len_esperada) return Falla("not a code-page table");
     if (!l.Bytes(firma, len_firma) || !l.U8(cero)) return Falla(corto);
-    if (std::memcmp(firma, FIRMA_CODEPAGE, len_esperada) != 0 || cero != 0) return Falla("not a code-page table");
+    if (std::memcmp(firma, FIRMA_CODEPAGE, len_esperada) != 0 || cero != 0)
+        return Falla("not a code-page table");
     int32_t version, cp, rango, por_bloque, tipo = 1;
     if (!l.I32(version) || !l.I32(cp) || !l.I32(rango) || !l.I32(por_bloque)) return Falla(corto);
     if (version != 1 && version != 2) return Falla("unknown version");
@@ -217,12 +220,15 @@ bool TRegistroCodePages::Lee_Datos_CodePage(TCodePageQuorv& e, const unsigned ch
 
 bool TRegistroCodePages::Lee_Fichero_CodePage(TCodePageQuorv& e, const char* nombre, DString* error) {
     std::vector<unsigned char> datos;
-    return Lee_Fichero_Entero(nombre, datos, error) && Lee_Tabla(e, datos.data(), datos.size(), nombre, error);
+    return Lee_Fichero_Entero(nombre, datos, error) &&
+           Lee_Tabla(e, datos.data(), datos.size(), nombre, error);
 }
 
 // ---- registry ---------------------------------------------------------------------------------
 
-TRegistroCodePages::TRegistroCodePages() { tablas_.reserve(10); }
+TRegistroCodePages::TRegistroCodePages() {
+    tablas_.reserve(10);
+}
 
 int TRegistroCodePages::Carga_CodePages() {
     std::string carpeta = std::string(plat::Carpeta_Programa()) + "/codepages";
@@ -264,8 +270,9 @@ int TRegistroCodePages::Busca(int cp) const {
             break;
         }
     }
-    recordado_.store((static_cast<uint64_t>(static_cast<uint32_t>(cp)) << 32) | static_cast<uint32_t>(encontrado),
-                     std::memory_order_relaxed);
+    recordado_.store(
+        (static_cast<uint64_t>(static_cast<uint32_t>(cp)) << 32) | static_cast<uint32_t>(encontrado),
+        std::memory_order_relaxed);
     return encontrado;
 }
 
@@ -293,7 +300,8 @@ void TRegistroCodePages::Vacia() {
 
 // ---- conversion chains ------------------------------------------------------------------------
 
-int TRegistroCodePages::CodePage_a_UTF16(int cp, const char* bytes, int n, char16_t* out, int out_units) const {
+int TRegistroCodePages::CodePage_a_UTF16(int cp, const char* bytes, int n, char16_t* out,
+                                         int out_units) const {
     cp = Resuelve_Codepage(cp);
     bool medir = !out || out_units <= 0;
     if (n <= 0 || !bytes) {
@@ -349,7 +357,8 @@ int TRegistroCodePages::UTF16_a_CodePage(int cp, const char16_t* u, int n, char*
 // ---- byte rules -------------------------------------------------------------------------------
 
 unsigned char TRegistroCodePages::Simplifica(unsigned char b, int cp, bool estricta) const {
-    if (const TCodePageQuorv* t = Tabla(cp)) return estricta ? t->simplifica_estricta[b] : t->simplifica_laxa[b];
+    if (const TCodePageQuorv* t = Tabla(cp))
+        return estricta ? t->simplifica_estricta[b] : t->simplifica_laxa[b];
     return Regla_Simplifica(b, Resuelve_Codepage(cp), estricta);
 }
 
@@ -370,4 +379,6 @@ TRegistroCodePages& RegistroCodePages() {
     return registro;
 }
 
-int Carga_CodePages() { return RegistroCodePages().Carga_CodePages(); }
+int Carga_CodePages() {
+    return RegistroCodePages().Carga_CodePages();
+}

@@ -35,7 +35,7 @@ struct TCodePageQuorv {
 constexpr const char* FIRMA_CODEPAGE = "QuorvGPS-codepage table file";
 
 class TRegistroCodePages {
-public:
+  public:
     TRegistroCodePages();
     TRegistroCodePages(const TRegistroCodePages&) = delete;
     TRegistroCodePages& operator=(const TRegistroCodePages&) = delete;
@@ -69,7 +69,7 @@ public:
     unsigned char Mayuscula(unsigned char b, int cp, bool extendida) const;
     unsigned char Minuscula(unsigned char b, int cp, bool extendida) const;
 
-private:
+  private:
     void Olvida() const { recordado_.store(kNada, std::memory_order_relaxed); }
     static constexpr uint64_t kNada = ~uint64_t(0);
 

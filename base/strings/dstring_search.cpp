@@ -56,7 +56,8 @@ int CDString::strstr_inv(const char* t) const {
     return -1;
 }
 
-int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas, bool acentos, int cp) const {
+int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas, bool acentos,
+                        int cp) const {
     if (!s_ || !t) return -1;
     if (inicio < 0) inicio = 0;
     int n = strlen();
@@ -74,9 +75,11 @@ int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas
     };
     for (int p = inicio; p <= n - m; ++p) {
         int k = 0;
-        while (k < m && Pliega(static_cast<unsigned char>(s_[p + k])) == static_cast<unsigned char>(t[k])) ++k;
+        while (k < m && Pliega(static_cast<unsigned char>(s_[p + k])) == static_cast<unsigned char>(t[k]))
+            ++k;
         if (k < m) continue;
-        if (palabra && ((p > 0 && Es_Caracter_Palabra(s_[p - 1])) || (p + m < n && Es_Caracter_Palabra(s_[p + m]))))
+        if (palabra &&
+            ((p > 0 && Es_Caracter_Palabra(s_[p - 1])) || (p + m < n && Es_Caracter_Palabra(s_[p + m]))))
             continue;
         return p;
     }
@@ -104,8 +107,10 @@ int CDString::Obten_Siguiente_Palabra(const char* separadores) const {
     int i = 0;
     bool comillas = false;
     for (; s_[i]; ++i) {
-        if (s_[i] == '"') comillas = !comillas;
-        else if (!comillas && std::strchr(separadores, s_[i])) break;
+        if (s_[i] == '"')
+            comillas = !comillas;
+        else if (!comillas && std::strchr(separadores, s_[i]))
+            break;
     }
     if (!s_[i]) return -1;
     while (s_[i] && std::strchr(separadores, s_[i])) ++i;
@@ -126,7 +131,9 @@ DString CDString::SubString(int inicio, int fin) const {
     return r;
 }
 
-DString CDString::SubString(int inicio) const { return SubString(inicio, strlen()); }
+DString CDString::SubString(int inicio) const {
+    return SubString(inicio, strlen());
+}
 
 bool CDString::Separa_en_Dos_Por(DString& primero, DString& resto, char separador) const {
     int p = strchr(separador);
@@ -296,10 +303,18 @@ void Recorta(DString& s, const char* conjunto, bool delante, bool detras) {
 }
 }  // namespace
 
-void DString::Saca_Espacios_AntesDespues() { Recorta(*this, " ", true, true); }
-void DString::Saca_EspaciosTabs_AntesDespues() { Recorta(*this, " \t", true, true); }
-void DString::TrimLeft() { Recorta(*this, " \t", true, false); }
-void DString::Saca_Returns_AntesDespues() { Recorta(*this, "\r\n", true, true); }
+void DString::Saca_Espacios_AntesDespues() {
+    Recorta(*this, " ", true, true);
+}
+void DString::Saca_EspaciosTabs_AntesDespues() {
+    Recorta(*this, " \t", true, true);
+}
+void DString::TrimLeft() {
+    Recorta(*this, " \t", true, false);
+}
+void DString::Saca_Returns_AntesDespues() {
+    Recorta(*this, "\r\n", true, true);
+}
 
 void DString::Saca_Espacios_Duplicados() {
     if (!s_) return;

@@ -21,7 +21,9 @@ int UTF8_Lee_Caracter(const char* s, int n, uint32_t& cp);
 // One code point written in 1 to 4 bytes; returns their number.
 int UTF8_Escribe_Caracter(uint32_t cp, char* out);
 // Whether the byte is a UTF-8 continuation byte (0x80 to 0xBF).
-inline bool UTF8_Es_Continuacion(unsigned char b) { return (b & 0xC0) == 0x80; }
+inline bool UTF8_Es_Continuacion(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // ---- Arabic ---------------------------------------------------------------------------------
 // Presentation forms back to their base letters.

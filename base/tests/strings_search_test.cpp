@@ -49,8 +49,12 @@ TEST_F(Busqueda, Textos) {
         {"cat, cat", "cat", 1, true, false, false, 5},
         {"a_cat", "cat", 0, true, false, false, -1},
         {"x cat", "cat", 0, true, false, false, 2},
-        {"Ca\xF1" "on", "CANON", 0, false, true, true, 0},
-        {"se\xF1" "or", "SENOR", 0, false, true, false, -1},
+        {"Ca\xF1"
+         "on",
+         "CANON", 0, false, true, true, 0},
+        {"se\xF1"
+         "or",
+         "SENOR", 0, false, true, false, -1},
         {"abc", "b", 5, false, false, false, -1},
     };
     for (const auto& c : casos) {
@@ -68,7 +72,8 @@ TEST_F(Busqueda, BoyerMoore) {
     struct {
         const char* texto;
         int pos;
-    } casos[] = {{"xxabcabcab", 2}, {"abcab", 0}, {"abca", -1}, {"zzzzzzabcab", 6}, {"ababcabab", 2}, {"", -1}};
+    } casos[] = {{"xxabcabcab", 2},  {"abcab", 0},     {"abca", -1},
+                 {"zzzzzzabcab", 6}, {"ababcabab", 2}, {"", -1}};
     for (const auto& c : casos) EXPECT_EQ(DString(c.texto).search(p), c.pos) << c.texto;
     // Against a plain search over many texts.
     const char* patrones[] = {"a", "aa", "aba", "abab", "baab", "aaab"};

@@ -13,7 +13,7 @@ namespace {
 // The operations of the container templates that the splitting uses, over a std::vector.
 template <class T>
 class VectorPrueba {
-public:
+  public:
     explicit VectorPrueba(bool propietario = true) : propietario_(propietario) {}
     ~VectorPrueba() { Vacia(); }
     void Vacia() {
@@ -36,7 +36,7 @@ public:
     T& operator[](int i) { return *v_[static_cast<size_t>(i)]; }
     const T& operator[](int i) const { return *v_[static_cast<size_t>(i)]; }
 
-private:
+  private:
     bool propietario_;
     std::vector<std::unique_ptr<T>> v_;
 };
@@ -189,12 +189,9 @@ TEST_F(Palabras, Url) {
         int cp;
         const char* salida;
     } casos[] = {
-        {"a b=c/d", false, false, 1252, "a%20b%3Dc/d"},
-        {"a?b&c", true, true, 1252, "a%3Fb%26c"},
-        {"a?b&c", false, false, 1252, "a?b&c"},
-        {"50%~x", false, false, 1252, "50%25~x"},
-        {"\xC3\xA9", false, false, 65001, "\xC3\xA9"},
-        {"\xE9", false, false, 1252, "%E9"},
+        {"a b=c/d", false, false, 1252, "a%20b%3Dc/d"}, {"a?b&c", true, true, 1252, "a%3Fb%26c"},
+        {"a?b&c", false, false, 1252, "a?b&c"},         {"50%~x", false, false, 1252, "50%25~x"},
+        {"\xC3\xA9", false, false, 65001, "\xC3\xA9"},  {"\xE9", false, false, 1252, "%E9"},
     };
     for (const auto& c : casos) {
         DString s = Bytes(c.texto, c.cp);
