@@ -61,6 +61,14 @@ TEST_F(Busqueda, Textos) {
         DString s = Bytes(c.texto, 1252);
         EXPECT_EQ(s.strstrpos(c.buscado, c.inicio, c.palabra, c.mayusculas, c.acentos), c.pos) << c.texto;
     }
+    // UTF-8 text is folded character by character.
+    DString u = Bytes("en el caf\xC3\xA9 \xC3\x91" "and\xC3\xBA", 65001);
+    EXPECT_EQ(u.strstrpos("CAFE", 0, false, true, true), 6);
+    EXPECT_EQ(u.strstrpos("CAF\xC3\x89", 0, true, true, false), 6);
+    EXPECT_EQ(u.strstrpos("NANDU", 0, true, true, true), 12);
+    EXPECT_EQ(u.strstrpos("cafe", 0, false, false, true), 6);
+    EXPECT_EQ(u.strstrpos("CAFE", 7, false, true, true), -1);
+    EXPECT_EQ(u.strstrpos("EL", 0, true, true, false), 3);
     // The digit 0 is a word character here, like the other digits.
     EXPECT_EQ(DString("a0cat").strstrpos("cat", 0, true, false, false), -1);
 }
