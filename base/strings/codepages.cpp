@@ -1,19 +1,15 @@
 #include "base/strings/codepages.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "base/files/fichero_kvx.h"
 #include "base/strings/letras.h"
 #include "base/strings/unicode.h"
 #include "platform/codepage_sistema.h"
-#include "platform/programa.h"
+#include "platform/files.h"
 
 // ---- one table --------------------------------------------------------------------------------
 
@@ -78,35 +74,26 @@ void Anyade_Error(DString* error, const char* nombre, const char* texto) {
     *error << "Code-page table " << (nombre ? nombre : "") << ": " << texto;
 }
 
-// Reads a whole file. Table files are read through this one function until the typed file
-// layer serves them.
+// Reads a whole table file through the file layer (so members of archives and containers serve
+// too); its size is checked before anything is reserved.
 bool Lee_Fichero_Entero(const char* nombre, std::vector<unsigned char>& datos, DString* error) {
-    int fd = ::open(nombre, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Anyade_Error(error, nombre, "cannot be opened");
+    TFicheroKVX f;
+    DString err;
+    if (!f.Abre(nombre, ABRE_LECTURA | ABRE_BINARIO, &err)) {
+        Anyade_Error(error, nombre, err.IsEmpty() ? "cannot be opened" : err.c_str());
         return false;
     }
-    datos.clear();
-    unsigned char buf[4096];
-    bool ok = true;
-    for (;;) {
-        ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            Anyade_Error(error, nombre, "read error");
-            ok = false;
-            break;
-        }
-        if (r == 0) break;
-        if (datos.size() + static_cast<size_t>(r) > kMaxFichero) {
-            Anyade_Error(error, nombre, "too large for a code-page table");
-            ok = false;
-            break;
-        }
-        datos.insert(datos.end(), buf, buf + r);
+    int64_t tamano = f.FileSize64();
+    if (tamano < 0 || static_cast<uint64_t>(tamano) > kMaxFichero) {
+        Anyade_Error(error, nombre, "too large for a code-page table");
+        return false;
     }
-    ::close(fd);
-    return ok;
+    datos.assign(static_cast<size_t>(tamano), 0);
+    if (tamano > 0 && !f.LeeBytes(datos.data(), static_cast<int>(tamano))) {
+        Anyade_Error(error, nombre, "read error");
+        return false;
+    }
+    return true;
 }
 
 // Little-endian reader that never reads past the data.
@@ -226,30 +213,26 @@ bool TRegistroCodePages::Lee_Fichero_CodePage(TCodePageQuorv& e, const char* nom
 
 // ---- registry ---------------------------------------------------------------------------------
 
-TRegistroCodePages::TRegistroCodePages() {
-    tablas_.reserve(10);
-}
+TRegistroCodePages::TRegistroCodePages() = default;
 
 int TRegistroCodePages::Carga_CodePages() {
-    std::string carpeta = std::string(plat::Carpeta_Programa()) + "/codepages";
+    std::string carpeta = plat::Carpeta_Programa() + "/codepages";
     return Carga_CodePages(carpeta.c_str());
 }
 
 int TRegistroCodePages::Carga_CodePages(const char* carpeta) {
-    DIR* d = opendir(carpeta);
-    if (!d) return 0;
+    std::vector<plat::TEntradaCarpeta> entradas;
+    if (!carpeta || !plat::Lista_Carpeta(carpeta, entradas)) return 0;
     std::vector<std::string> nombres;
-    while (dirent* de = readdir(d)) {
+    for (const plat::TEntradaCarpeta& e : entradas) {
         // Data files were made for a case-blind file system.
-        if (fnmatch("codepage*.dat", de->d_name, FNM_CASEFOLD) == 0) nombres.push_back(de->d_name);
+        if (!e.atributos.carpeta && fnmatch("codepage*.dat", e.nombre.c_str(), FNM_CASEFOLD) == 0)
+            nombres.push_back(e.nombre);
     }
-    closedir(d);
     std::sort(nombres.begin(), nombres.end());
     int cargadas = 0;
     for (const std::string& n : nombres) {
         std::string ruta = std::string(carpeta) + "/" + n;
-        struct stat st;
-        if (stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         auto t = std::make_unique<TCodePageQuorv>();
         if (!Lee_Fichero_CodePage(*t, ruta.c_str())) continue;  // rejected files are skipped silently
         Anyade(std::move(t));
@@ -264,9 +247,9 @@ int TRegistroCodePages::Busca(int cp) const {
     uint64_t r = recordado_.load(std::memory_order_relaxed);
     if (r != kNada && static_cast<int32_t>(r >> 32) == cp) return static_cast<int32_t>(r & 0xFFFFFFFFu);
     int encontrado = -1;
-    for (size_t i = 0; i < tablas_.size(); ++i) {
-        if (tablas_[i]->codepage == cp) {
-            encontrado = static_cast<int>(i);
+    for (int i = 0; i < tablas_.Num_Elem(); ++i) {
+        if (tablas_.Hay_Elem(i) && tablas_[i].codepage == cp) {
+            encontrado = i;
             break;
         }
     }
@@ -278,23 +261,23 @@ int TRegistroCodePages::Busca(int cp) const {
 
 const TCodePageQuorv* TRegistroCodePages::Tabla(int cp) const {
     int i = Busca(cp);
-    return i < 0 ? nullptr : tablas_[static_cast<size_t>(i)].get();
+    return i < 0 ? nullptr : tablas_.Elem(i);
 }
 
 int TRegistroCodePages::Anyade(std::unique_ptr<TCodePageQuorv> t) {
-    tablas_.push_back(std::move(t));
+    if (!t) return -1;
+    int i = tablas_.Inserta(t.release());
     Olvida();
-    return Numero() - 1;
+    return i;
 }
 
 void TRegistroCodePages::Elimina(int i) {
-    if (i < 0 || i >= Numero()) return;
-    tablas_.erase(tablas_.begin() + i);
+    tablas_.Elimina(i);
     Olvida();
 }
 
 void TRegistroCodePages::Vacia() {
-    tablas_.clear();
+    tablas_.Vacia();
     Olvida();
 }
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
+#include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 
 // One loaded table.
@@ -54,8 +54,8 @@ class TRegistroCodePages {
     // Index of the table of the code page, -1 when none; 0 and 1 mean 1252.
     int Busca(int cp) const;
     const TCodePageQuorv* Tabla(int cp) const;
-    int Numero() const { return static_cast<int>(tablas_.size()); }
-    const TCodePageQuorv& operator[](int i) const { return *tablas_[static_cast<size_t>(i)]; }
+    int Numero() const { return tablas_.Num_Elem(); }
+    const TCodePageQuorv& operator[](int i) const { return tablas_[i]; }
     int Anyade(std::unique_ptr<TCodePageQuorv> t);
     void Elimina(int i);
     void Vacia();
@@ -73,7 +73,8 @@ class TRegistroCodePages {
     void Olvida() const { recordado_.store(kNada, std::memory_order_relaxed); }
     static constexpr uint64_t kNada = ~uint64_t(0);
 
-    std::vector<std::unique_ptr<TCodePageQuorv>> tablas_;
+    // Owns its tables; growth step 10, base index 0.
+    Vector<TCodePageQuorv> tablas_{0, 10, true};
     // The code page last looked up and its index, as one value so threads always see a pair.
     mutable std::atomic<uint64_t> recordado_{kNada};
 };

@@ -1,47 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 #include "base/strings/palabras.h"
 #include "base/tests/strings_codepages_helpers.h"
 
 namespace {
 
-// The operations of the container templates that the splitting uses, over a std::vector.
-template <class T>
-class VectorPrueba {
-  public:
-    explicit VectorPrueba(bool propietario = true) : propietario_(propietario) {}
-    ~VectorPrueba() { Vacia(); }
-    void Vacia() {
-        if (!propietario_)
-            for (auto& p : v_) p.release();
-        v_.clear();
-    }
-    T* Anyade_Nuevo() {
-        v_.push_back(std::make_unique<T>());
-        return v_.back().get();
-    }
-    int Inserta(T* p) {
-        v_.emplace_back(p);
-        return static_cast<int>(v_.size()) - 1;
-    }
-    void Hueco() { v_.emplace_back(); }
-    int Num_Elem() const { return static_cast<int>(v_.size()); }
-    int Base() const { return 0; }
-    bool Hay_Elem(int i) const { return i >= 0 && i < Num_Elem() && v_[static_cast<size_t>(i)]; }
-    T& operator[](int i) { return *v_[static_cast<size_t>(i)]; }
-    const T& operator[](int i) const { return *v_[static_cast<size_t>(i)]; }
-
-  private:
-    bool propietario_;
-    std::vector<std::unique_ptr<T>> v_;
-};
-
-std::vector<std::string> Lista(const VectorPrueba<DString>& v) {
+std::vector<std::string> Lista(const Vector<DString>& v) {
     std::vector<std::string> r;
     for (int i = 0; i < v.Num_Elem(); ++i) r.push_back(v[i].c_str());
     return r;
@@ -72,7 +41,7 @@ TEST_F(Palabras, SeparaEnPalabras) {
         {"", ",", -1, true, {}},
         {"abc", ",", 0, false, {"abc"}},
     };
-    VectorPrueba<DString> v;
+    Vector<DString> v;
     for (const auto& c : casos) {
         DString s = Bytes(c.texto, 1252);
         EXPECT_TRUE(s.Separa_En_Palabras(c.seps, v, c.maximo, c.vacias));
@@ -86,7 +55,7 @@ TEST_F(Palabras, SeparaEnPalabras) {
 }
 
 TEST_F(Palabras, VariantesDeSeparacion) {
-    VectorPrueba<DString> v;
+    Vector<DString> v;
     CDString(" a | b ").Separa_En_Palabras_SinEspacios("|", v, -1, 65001);
     EXPECT_EQ(Lista(v), (S{"a", "b"}));
     EXPECT_EQ(v[0].f_codepageC(), 0);  // tagged with the global default
@@ -111,10 +80,9 @@ TEST_F(Palabras, VariantesDeSeparacion) {
 }
 
 TEST_F(Palabras, VectorToString) {
-    VectorPrueba<DString> v;
+    Vector<DString> v;
     for (const char* t : {"", "a", "b"}) *v.Anyade_Nuevo() = t;
-    v.Hueco();
-    *v.Anyade_Nuevo() = "c";
+    v.Anyade(DString("c"), 4);  // slot 3 stays empty
     DString s("old");
     s.VectorToString(v, "-");
     EXPECT_EQ(Texto(s), "a-b-c");
@@ -164,7 +132,7 @@ TEST_F(Palabras, EnSuSitio) {
 }
 
 TEST_F(Palabras, Diccionario) {
-    VectorPrueba<TItemDicc> l;
+    VectorP<TItemDicc> l;
     DString t = Bytes("city=Paris;street = Main St;x;=v; \t=w;pk=\r\n", 1252);
     Lee_Diccionario_Str(l, t, ";\r\n");
     ASSERT_EQ(l.Num_Elem(), 3);
