@@ -159,6 +159,7 @@ TEST(DibIG, TrueColourPixelsAndBounds) {
 
     TDibIG t;
     ASSERT_TRUE(t.Crea(3, 1, 24));
+    t.SetAllBytes8(0);
     t.SetAllPixels(TColorIG(10, 20, 30));
     EXPECT_EQ(t.GetBits()[0], 30);
     EXPECT_EQ(t.GetBits()[8], 10);
