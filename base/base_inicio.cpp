@@ -1,5 +1,7 @@
 #include "base/base_inicio.h"
 
+#include "base/monitors/procesos_lentos.h"
+#include "base/strings/codepages.h"
 #include "base/strings/dstring.h"
 #include "platform/threads.h"
 
@@ -8,4 +10,9 @@ void Base_Inicia() {
     TPoolDString::Inicia();
 }
 
-void Base_Libera() { TPoolDString::Libera(); }
+void Base_Libera() {
+    // Workers the user gave up on and that have ended since; those still running stay alive.
+    Libera_Procesos_Abandonados();
+    RegistroCodePages().Vacia();
+    TPoolDString::Libera();
+}

@@ -33,6 +33,9 @@ void* ProcHilo(void* p) {
     pthread_cond_broadcast(&h->cond);
     pthread_mutex_unlock(&h->mtx);
     proc(arg);
+    pthread_mutex_lock(&h->mtx);
+    h->terminado = true;
+    pthread_mutex_unlock(&h->mtx);
     return nullptr;
 }
 
@@ -77,11 +80,12 @@ int Hilo_GetPrioridad(const THandleHilo& h) {
 
 bool Hilo_SetPrioridad(const THandleHilo& h, int prioridad) {
     if (!h || prioridad < 0 || prioridad > 7) return false;
+    // The nice value is applied under the record's lock, while the thread cannot have ended:
+    // a kernel id is reused once its thread is gone.
     pthread_mutex_lock(&h->mtx);
     h->prioridad = prioridad;
-    int tid = h->tid;
+    if (!h->terminado) AplicaNice(h->tid, prioridad);
     pthread_mutex_unlock(&h->mtx);
-    AplicaNice(tid, prioridad);
     return true;
 }
 

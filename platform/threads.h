@@ -25,6 +25,7 @@ constexpr int PRIORIDAD_INACTIVA = 7;
 struct THiloSistema {
     pthread_t hilo{};
     int tid = 0;                 // kernel thread id, 0 until the thread has begun
+    bool terminado = false;      // the body has returned; the kernel id may belong to another thread
     int prioridad = PRIORIDAD_NORMAL;
     void* (*proc)(void*) = nullptr;
     void* arg = nullptr;

@@ -188,8 +188,65 @@ int DString::Dsprintf(const char* formato, ...) {
 
 namespace {
 
-void Relleno(DString& o, int n, char c) {
-    for (int i = 0; i < n; ++i) o += c;
+// Output of the own formatter: built apart from the string, since an argument may point into it.
+class TSalida {
+public:
+    ~TSalida() {
+        if (p_ != local_) std::free(p_);
+    }
+    void Pon(const char* t, int n) {
+        if (n <= 0) return;
+        Reserva(n);
+        if (n >= 6) {
+            std::memcpy(p_ + n_, t, static_cast<size_t>(n));
+            n_ += n;
+        } else {
+            while (n--) p_[n_++] = *t++;
+        }
+    }
+    void Relleno(int n, char c) {
+        if (n <= 0) return;
+        Reserva(n);
+        std::memset(p_ + n_, c, static_cast<size_t>(n));
+        n_ += n;
+    }
+    const char* Datos() const { return p_; }
+    int Largo() const { return n_; }
+
+private:
+    void Reserva(int n) {
+        if (n_ + n <= cap_) return;
+        int nueva = (n_ + n) * 2 + 20;
+        char* q = static_cast<char*>(std::malloc(static_cast<size_t>(nueva)));
+        if (!q) throw "Error DString: out of memory";
+        std::memcpy(q, p_, static_cast<size_t>(n_));
+        if (p_ != local_) std::free(p_);
+        p_ = q;
+        cap_ = nueva;
+    }
+    char local_[512];
+    char* p_ = local_;
+    int n_ = 0;
+    int cap_ = sizeof local_;
+};
+
+// Digits of a 32-bit value in the given conversion, as the C library writes them.
+int Digitos(char c, char largo, int v, char* out) {
+    uint32_t u = static_cast<uint32_t>(v);
+    if (largo == 'h') u = (c == 'd') ? static_cast<uint32_t>(static_cast<int>(static_cast<short>(v)))
+                                     : static_cast<uint16_t>(v);
+    std::to_chars_result r;
+    switch (c) {
+        case 'd': r = std::to_chars(out, out + 24, static_cast<int32_t>(u)); break;
+        case 'u': r = std::to_chars(out, out + 24, u); break;
+        case 'o': r = std::to_chars(out, out + 24, u, 8); break;
+        default: r = std::to_chars(out, out + 24, u, 16); break;
+    }
+    int n = static_cast<int>(r.ptr - out);
+    if (c == 'X')
+        for (int i = 0; i < n; ++i)
+            if (out[i] >= 'a') out[i] = static_cast<char>(out[i] - 32);
+    return n;
 }
 
 }  // namespace
@@ -198,12 +255,11 @@ int DString::Dsnprintf(const char* f, ...) {
     if (!f) f = "";
     va_list ap;
     va_start(ap, f);
-    DString o;
-    o.Incre_A(static_cast<int>(std::strlen(f)) + 20, true);
+    TSalida o;
     while (*f) {
         const char* ini = f;
         while (*f && *f != '%') ++f;
-        if (f > ini) o.AppendBytes(ini, static_cast<int>(f - ini));
+        if (f > ini) o.Pon(ini, static_cast<int>(f - ini));
         if (!*f) break;
         ++f;  // '%'
         bool izq = false, ceros = false, mas = false, blanco = false, alt = false;
@@ -260,8 +316,8 @@ int DString::Dsnprintf(const char* f, ...) {
         char texto[64];
         const char* cuerpo = texto;
         int ncuerpo = 0;
-        bool numerico = false;
-        DString prefijo;
+        char prefijo[4];
+        int nprefijo = 0;
         int cerosExtra = 0;
 
         if (c == '%') {
@@ -280,7 +336,6 @@ int DString::Dsnprintf(const char* f, ...) {
                         : 0;
             ceros = false;
         } else if (c == 'd' || c == 'u' || c == 'o' || c == 'x' || c == 'X' || c == 'p' || c == 'a') {
-            numerico = true;
             int signo;  // -1, 0, 1
             if (c == 'p') {
                 void* p = va_arg(ap, void*);
@@ -295,20 +350,16 @@ int DString::Dsnprintf(const char* f, ...) {
                     ncuerpo = 2;
                     signo = 1;
                 } else {
-                    char fm[4] = {'%', 0, 0, 0};
-                    if (largo == 'h') {
-                        fm[1] = 'h';
-                        fm[2] = c;
-                    } else {
-                        fm[1] = c;
-                    }
-                    ncuerpo = snprintf(texto, sizeof texto, fm, v);
+                    ncuerpo = Digitos(c, largo, v, texto);
                     if (c == 'd') signo = v < 0 ? -1 : (v > 0 ? 1 : 0);
                     else signo = v != 0 ? 1 : 0;
                 }
             }
-            if (c == 'd' && signo >= 0 && (mas || blanco)) prefijo = mas ? "+" : " ";
-            if (alt && (c == 'x' || c == 'X') && signo != 0) prefijo = c == 'x' ? "0x" : "0X";
+            if (c == 'd' && signo >= 0 && (mas || blanco)) prefijo[nprefijo++] = mas ? '+' : ' ';
+            if (alt && (c == 'x' || c == 'X') && signo != 0) {
+                prefijo[nprefijo++] = '0';
+                prefijo[nprefijo++] = c;
+            }
             int p = prec < 0 ? 1 : prec;
             if (p == 0 && signo == 0) ncuerpo = 0;
             // Digits proper: after a leading '-' or "0x".
@@ -320,12 +371,12 @@ int DString::Dsnprintf(const char* f, ...) {
             cerosExtra = p - digitos;
             if (cerosExtra < 0) cerosExtra = 0;
             if (!izq && ceros) {
-                int total = prefijo.strlen() + cerosExtra + ncuerpo;
+                int total = nprefijo + cerosExtra + ncuerpo;
                 if (total < ancho) cerosExtra += ancho - total;
             }
             // The leading '-' or "0x" goes before the inserted zeros.
             if (lead) {
-                prefijo.AppendBytes(texto, lead);
+                for (int i = 0; i < lead; ++i) prefijo[nprefijo++] = texto[i];
                 cuerpo = texto + lead;
                 ncuerpo -= lead;
             }
@@ -335,18 +386,19 @@ int DString::Dsnprintf(const char* f, ...) {
             ancho = 0;
             ceros = false;
         }
-        (void)numerico;
-        int total = prefijo.strlen() + cerosExtra + ncuerpo;
-        if (!izq) Relleno(o, ancho - total, ' ');
-        o.AppendBytes(prefijo.c_str(), prefijo.strlen());
-        Relleno(o, cerosExtra, '0');
-        o.AppendBytes(cuerpo, ncuerpo);
-        if (izq) Relleno(o, ancho - total, ' ');
+        int total = nprefijo + cerosExtra + ncuerpo;
+        if (!izq) o.Relleno(ancho - total, ' ');
+        o.Pon(prefijo, nprefijo);
+        o.Relleno(cerosExtra, '0');
+        o.Pon(cuerpo, ncuerpo);
+        if (izq) o.Relleno(ancho - total, ' ');
     }
     va_end(ap);
-    int n = o.strlen();
-    AssignBytes(o.c_str(), n);
-    if (!s_) Incre_A(0, true);
+    int n = o.Largo();
+    // Straight into the buffer, grown with spare room as the text needs.
+    if (!s_ || clentot() < n + 1) Incre_A(n, true);
+    std::memcpy(s_, o.Datos(), static_cast<size_t>(n));
+    s_[n] = 0;
     return n;
 }
 

@@ -1,0 +1,625 @@
+#include "base/xml/parser_xml.h"
+
+#include <unistd.h>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "base/services/servicios.h"
+#include "base/services/texto_formato.h"
+
+namespace {
+
+bool Blanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+int LeeSinBlancos(TEntradaXML& f) {
+    int c;
+    do c = f.Getc();
+    while (Blanco(c));
+    return c;
+}
+
+void Recorta(DString& s) {
+    const char* p = s.c_str();
+    int n = s.strlen(), a = 0;
+    while (a < n && (p[a] == ' ' || p[a] == '\t')) ++a;
+    while (n > a && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
+    if (a == 0 && n == s.strlen()) return;
+    DString t;
+    t.strncpy(p + a, n - a);
+    s = t;
+}
+
+// name = value, with the value between a pair of double or single quotes; the error code otherwise.
+bool Separa_Atributo(const DString& tok, DString& nombre, DString& valor, int& codigo) {
+    const char* p = tok.c_str();
+    const char* igual = std::strchr(p, '=');
+    if (!igual || igual == p) {
+        codigo = 7;
+        return false;
+    }
+    nombre.strncpy(p, static_cast<int>(igual - p));
+    Recorta(nombre);
+    DString v(igual + 1);
+    Recorta(v);
+    int n = v.strlen();
+    char q = v[0];
+    if (n < 2 || (q != '"' && q != '\'') || v[n - 1] != q || nombre.IsEmpty()) {
+        codigo = nombre.IsEmpty() ? 7 : 8;
+        return false;
+    }
+    valor.strncpy(v.c_str() + 1, n - 2);
+    return true;
+}
+
+void Anyade_Error(DString* error, const DString& texto) {
+    if (error) *error << texto;
+}
+
+// The text escaped for the document and written in UTF-8 from its own code page.
+void Escapa(const DString& v, DString& out) {
+    std::string s;
+    s.reserve(static_cast<size_t>(v.strlen()) + 16);
+    for (const char* p = v.c_str(); *p; ++p) {
+        switch (*p) {
+            case '"': s += "&quot;"; break;
+            case '&': s += "&amp;"; break;
+            case '\'': s += "&apos;"; break;
+            case '<': s += "&lt;"; break;
+            case '>': s += "&gt;"; break;
+            default: s += *p;
+        }
+    }
+    out = s.c_str();
+    out.SetCodepage(v.GetCodepage(), 65001);
+}
+
+void Sangria(DString& s, int profundidad) {
+    for (int i = 0; i < profundidad; ++i) s << "  ";
+}
+
+class TSalidaXMLString : public TSalidaXML {
+public:
+    bool Escribe(const char* bytes, int n) override {
+        texto.append(bytes, static_cast<size_t>(n));
+        return true;
+    }
+    using TSalidaXML::Escribe;
+    std::string texto;
+};
+
+// ---- the file layer ---------------------------------------------------------------------------
+// Plain stdio until the typed file serves the reader and the safe save.
+
+DString Nombre_Sistema(const char* nombre) {
+    DString n(nombre ? nombre : "");
+    for (int i = 0; i < n.strlen(); ++i)
+        if (n[i] == '\\') n[i] = '/';
+    return n;
+}
+
+class TEntradaXMLFichero : public TEntradaXML {
+public:
+    TEntradaXMLFichero(const char* nombre, FILE* f) : TEntradaXML(nombre), f_(f) {
+        if (fseeko(f_, 0, SEEK_END) == 0) tam_ = ftello(f_);
+        fseeko(f_, 0, SEEK_SET);
+        if (tam_ < 0) tam_ = 0;
+        bloque_ = p_ = fin_ = buf_;
+    }
+    ~TEntradaXMLFichero() override { std::fclose(f_); }
+    int64_t Tamanyo() const override { return tam_; }
+
+protected:
+    bool Rellena() override {
+        base_ += fin_ - bloque_;
+        size_t n = std::fread(buf_, 1, sizeof buf_, f_);
+        bloque_ = p_ = buf_;
+        fin_ = buf_ + n;
+        return n > 0;
+    }
+
+private:
+    FILE* f_;
+    int64_t tam_ = 0;
+    unsigned char buf_[65536];
+};
+
+std::unique_ptr<TEntradaXML> Abre_Entrada_Fichero(const char* nombre, DString* error) {
+    DString n = Nombre_Sistema(nombre);
+    FILE* f = std::fopen(n.c_str(), "rb");
+    if (!f) {
+        Anyade_Error(error, Formatea_Texto("Cannot open file %s", {nombre ? nombre : ""}));
+        return nullptr;
+    }
+    return std::make_unique<TEntradaXMLFichero>(nombre, f);
+}
+
+// Writes the whole text beside the file and puts it in the file's place only when complete.
+bool Guarda_Seguro(const char* nombre, const std::string& bytes, DString* error) {
+    DString n = Nombre_Sistema(nombre);
+    DString tmp(n);
+    tmp << ".tmp~";
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        Anyade_Error(error, Formatea_Texto("Cannot create file %s", {nombre ? nombre : ""}));
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fflush(f) == 0 && ok;
+    ok = fsync(fileno(f)) == 0 && ok;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok) ok = std::rename(tmp.c_str(), n.c_str()) == 0;
+    if (!ok) {
+        std::remove(tmp.c_str());
+        Anyade_Error(error, Formatea_Texto("Cannot write file %s", {nombre ? nombre : ""}));
+    }
+    return ok;
+}
+
+}  // namespace
+
+// ---- inputs -------------------------------------------------------------------------------------
+
+TEntradaXMLMemoria::TEntradaXMLMemoria(const char* nombre, const void* datos, int64_t n)
+    : TEntradaXML(nombre), n_(datos && n > 0 ? n : 0) {
+    bloque_ = p_ = static_cast<const unsigned char*>(datos);
+    fin_ = p_ + n_;
+}
+
+// ---- reader -------------------------------------------------------------------------------------
+
+void TParserXML::Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho, FuncionCierre cierre) {
+    usuario_ = usuario;
+    if (inicio && hecho && cierre) {
+        inicio_ = inicio;
+        hecho_ = hecho;
+        cierre_ = cierre;
+    } else {
+        inicio_ = nullptr;
+        hecho_ = nullptr;
+        cierre_ = nullptr;
+    }
+}
+
+bool TParserXML::Error_Fin(TEntradaXML& f, DString* error) {
+    Anyade_Error(error, Formatea_Texto(Texto_Idioma(SECCION_MENU, 372), {f.Nombre(), f.Nombre()}));
+    return false;
+}
+
+bool TParserXML::Error_Sintaxis(TEntradaXML& f, int codigo, DString* error) {
+    Anyade_Error(error, Formatea_Texto(Texto_Idioma(SECCION_MENU, 373), {codigo, f.Nombre()}));
+    return false;
+}
+
+void TParserXML::Devuelve_Token(const DString& tok, int64_t inicio) {
+    pendientes_.push_back(TToken{tok, inicio, false});
+}
+
+bool TParserXML::Lee_Corchetes(TEntradaXML& f, DString& tok, DString* error) {
+    std::string t("[");
+    for (;;) {
+        int c = f.Getc();
+        if (c <= 0) return Error_Fin(f, error);
+        t += static_cast<char>(c);
+        size_t n = t.size();
+        if (c == '>' && n >= 4 && t[n - 2] == ']' && t[n - 3] == ']') break;
+    }
+    t.resize(t.size() - 3);
+    if (t.compare(0, 7, "[CDATA[") == 0) {
+        tok = t.c_str() + 7;
+        cdata_ = true;
+    } else {
+        tok = t.c_str();
+    }
+    return true;
+}
+
+bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* error) {
+    cdata_ = false;
+    if (!pendientes_.empty()) {
+        tok = pendientes_.back().texto;
+        inicio_token_ = pendientes_.back().inicio;
+        cdata_ = pendientes_.back().cdata;
+        pendientes_.pop_back();
+        return true;
+    }
+    if (monitor_) {
+        int64_t pos = f.Posicion();
+        monitor_->SetNpasos(pos > INT_MAX ? INT_MAX : static_cast<int>(pos));
+        if (monitor_->HayStop()) {
+            Anyade_Error(error, Texto_Idioma(SECCION_DUVIDAZI, 81));
+            return false;
+        }
+    }
+    tok = "";
+    int c = LeeSinBlancos(f);
+    inicio_token_ = f.Posicion() - 1;
+    if (c < 0) return Error_Fin(f, error);
+    if (c == '<') {
+        int d = LeeSinBlancos(f);
+        if (d == '!') {
+            int e = LeeSinBlancos(f);
+            if (e == '[') return Lee_Corchetes(f, tok, error);
+            f.Ungetc(e);
+            tok = "<!";
+        } else if (d == '?') {
+            tok = "<?";
+        } else {
+            f.Ungetc(d);
+            tok = "<";
+        }
+        return true;
+    }
+    if (modo == 1) {
+        if (c == '?') {
+            int d = LeeSinBlancos(f);
+            if (d == '>') {
+                tok = "?>";
+                return true;
+            }
+            f.Ungetc(d);
+        } else if (c == '/' || c == '>') {
+            tok << static_cast<char>(c);
+            return true;
+        }
+    }
+    // A word in a tag, or a text run up to the next tag. Runs of white space arrive as one blank;
+    // in a tag a quoted part is taken whole.
+    std::string t;
+    int comilla = 0;
+    bool blanco = false;
+    for (;; c = f.Getc()) {
+        if (c <= 0) return Error_Fin(f, error);
+        if (Blanco(c)) {
+            if (modo == 1 && !comilla) {
+                f.Ungetc(c);
+                break;
+            }
+            blanco = true;
+            continue;
+        }
+        if (blanco) {
+            t += ' ';
+            blanco = false;
+        }
+        if (comilla) {
+            t += static_cast<char>(c);
+            if (c == comilla) break;
+            continue;
+        }
+        if (c == '<') {
+            f.Ungetc(c);
+            break;
+        }
+        if (modo == 1) {
+            if (c == '"' || c == '\'') {
+                comilla = c;
+            } else if (c == '/' || c == '>') {
+                f.Ungetc(c);
+                break;
+            } else if (c == '?') {
+                int d = f.Getc();
+                f.Ungetc(d);
+                if (d == '>') {
+                    f.Ungetc(c);
+                    break;
+                }
+            }
+        }
+        t += static_cast<char>(c);
+    }
+    tok = t.c_str();
+    return true;
+}
+
+bool TParserXML::Salta_Comentario(TEntradaXML& f, bool& era, DString* error) {
+    era = false;
+    int a = f.Getc();
+    if (a == '-') {
+        int b = f.Getc();
+        if (b == '-') {
+            era = true;
+            int n = 0;  // dashes just seen
+            for (;;) {
+                int c = f.Getc();
+                if (c < 0) return Error_Fin(f, error);
+                if (c == '>' && n >= 2) return true;
+                n = c == '-' ? n + 1 : 0;
+            }
+        }
+        f.Ungetc(b);
+    }
+    f.Ungetc(a);
+    return true;
+}
+
+bool TParserXML::Salta_Declaracion(TEntradaXML& f, DString* error) {
+    bool comentario;
+    if (!Salta_Comentario(f, comentario, error)) return false;
+    if (comentario) return true;
+    // A declaration: tags counted until the one that opened it closes; quoted parts are tokens.
+    int profundidad = 1;
+    DString tok;
+    for (;;) {
+        if (!Lee_Token(f, tok, 1, error)) return false;
+        if (cdata_) continue;
+        if (tok == "<!") {
+            if (!Salta_Comentario(f, comentario, error)) return false;
+            if (!comentario) ++profundidad;
+        } else if (tok == ">" || tok == "?>") {
+            if (--profundidad == 0) return true;
+        }
+    }
+}
+
+bool TParserXML::Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error) {
+    DString tok, sig, nombre, valor;
+    for (;;) {
+        if (!Lee_Token(f, tok, 1, error)) return false;
+        Recorta(tok);
+        if (tok == ">" || tok == "?>") return true;
+        if (tok == "/") {
+            if (!Lee_Token(f, sig, 1, error)) return false;
+            if (sig != ">") return Error_Sintaxis(f, 2, error);
+            vacio = true;
+            return true;
+        }
+        int codigo = 0;
+        if (!Separa_Atributo(tok, nombre, valor, codigo)) {
+            // name = "value" with blanks around the sign arrives in pieces.
+            if (!Lee_Token(f, sig, 1, error)) return false;
+            tok << sig;
+            if (sig == "=") {
+                if (!Lee_Token(f, sig, 1, error)) return false;
+                tok << sig;
+            }
+            if (!Separa_Atributo(tok, nombre, valor, codigo)) return Error_Sintaxis(f, codigo, error);
+        }
+        TItemXML* a = new TItemXML(nombre.c_str());
+        a->Set_Valor_Decodificado(valor.c_str(), codepage_);
+        a->leido_atributo = true;
+        if (hecho_ && nodo.cookie) {
+            bool libre = true;
+            hecho_(usuario_, nodo.cookie, a, libre, -1, -1);
+            if (libre) delete a;
+        } else {
+            nodo.Anyade_Hijo(a);
+        }
+    }
+}
+
+bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error, int32_t cookie_padre) {
+    vacio = false;
+    DString tok, nombre;
+    for (;;) {
+        if (!Lee_Token(f, tok, 0, error)) return false;
+        bool cdata = cdata_;
+        if (!cdata && (tok == "<" || tok == "<?")) {
+            bool instruccion = tok == "<?";
+            if (!Lee_Token(f, nombre, 1, error)) return false;
+            char c0 = nombre[0];
+            if (cdata_ || c0 == '/' || c0 == '>' || c0 == '"' || c0 == '\'' || c0 == '<' || nombre == "?>")
+                return Error_Sintaxis(f, 1, error);
+            nodo.nombre = nombre;
+            nodo.instruccion = instruccion;
+            if (inicio_) nodo.cookie = inicio_(usuario_, cookie_padre, &nodo);
+            return Lee_Atributos(f, nodo, vacio, error);
+        }
+        if (!cdata && tok == "<!") {
+            if (!Salta_Declaracion(f, error)) return false;
+            continue;
+        }
+        // Text before the root element.
+        if (!Lee_Token(f, tok, 1, error)) return false;
+        if (!cdata_ && (tok == "<" || tok == ">" || tok == "/")) return Error_Sintaxis(f, 6, error);
+        nodo.nombre = "";
+        nodo.Set_Valor_Decodificado(tok.c_str(), codepage_);
+        vacio = true;
+        return true;
+    }
+}
+
+bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad) {
+    if (profundidad > kMaxProfundidad) {
+        Anyade_Error(error, Formatea_Texto("XML nesting deeper than %d levels in file %s",
+                                           {kMaxProfundidad, f.Nombre()}));
+        return false;
+    }
+    bool vacio;
+    if (!Lee_Etiqueta(f, nodo, vacio, error, cookie_padre)) return false;
+    if (vacio || nodo.instruccion) return true;
+    DString tok, sig, texto;
+    for (;;) {
+        if (!Lee_Token(f, tok, 0, error)) return false;
+        int64_t inicio = inicio_token_;
+        bool cdata = cdata_;
+        if (!cdata && tok == "<!") {
+            if (!Salta_Declaracion(f, error)) return false;
+            continue;
+        }
+        if (!cdata && tok == "<?") {
+            // A processing instruction inside content is read and dropped.
+            Devuelve_Token(tok, inicio);
+            TItemXML pi;
+            if (!Lee_Item(f, pi, error, 0, profundidad + 1)) return false;
+            continue;
+        }
+        if (cdata || tok != "<") {
+            // Text runs split by comments or CDATA sections join up.
+            TItemXML::Decodifica_Texto(tok.c_str(), codepage_, texto, !cdata);
+            if (nodo.valor.IsEmpty()) nodo.valor = texto;
+            else nodo.valor << texto;
+            continue;
+        }
+        if (!Lee_Token(f, sig, 1, error)) return false;
+        if (!cdata_ && sig == "/") {
+            if (!Lee_Token(f, sig, 1, error)) return false;
+            if (sig != nodo.nombre) return Error_Sintaxis(f, 4, error);
+            if (!Lee_Token(f, sig, 1, error)) return false;
+            if (sig != ">") return Error_Sintaxis(f, 5, error);
+            return true;
+        }
+        if (!nodo.valor.IsEmpty()) {
+            // Mixed content: the text so far becomes a nameless child, in order.
+            TItemXML* t = new TItemXML;
+            t->atributo = false;
+            nodo.valor >> t->valor;
+            nodo.Anyade_Hijo(t);
+        }
+        Devuelve_Token(sig, inicio_token_);
+        Devuelve_Token(DString("<"), inicio);
+        TItemXML* hijo = new TItemXML;
+        if (!Lee_Item(f, *hijo, error, nodo.cookie, profundidad + 1)) {
+            delete hijo;
+            return false;
+        }
+        if (hecho_ && nodo.cookie) {
+            bool libre = true;
+            hecho_(usuario_, nodo.cookie, hijo, libre, inicio, f.Posicion());
+            if (libre) delete hijo;
+        } else if (hijo->cookie == 0) {
+            nodo.Anyade_Hijo(hijo);
+        } else {
+            if (cierre_) cierre_(usuario_, hijo->cookie);
+            delete hijo;
+        }
+    }
+}
+
+int TParserXML::Lee_Codificacion(const char* nombre) {
+    static const struct {
+        const char* nombre;
+        int cp;
+    } kNombres[] = {
+        {"utf-8", 65001},       {"utf8", 65001},         {"us-ascii", 65001},   {"ascii", 65001},
+        {"iso-8859-1", 28591},  {"iso_8859-1", 28591},   {"latin1", 28591},     {"latin-1", 28591},
+        {"windows-1252", 1252}, {"cp1252", 1252},        {"x-cp1252", 1252},
+    };
+    if (!nombre) return 0;
+    for (const auto& n : kNombres)
+        if (Dstrcmpi(nombre, n.nombre) == 0) return n.cp;
+    return 0;
+}
+
+bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+    monitor_ = monitor;
+    if (monitor_) {
+        int64_t n = f.Tamanyo();
+        monitor_->Start(n > INT_MAX ? INT_MAX : static_cast<int>(n));
+    }
+    pendientes_.clear();
+    codepage_ = 65001;
+    bool ok = true, primero = true;
+    do {
+        raiz.Vacia();
+        raiz.valor = "";
+        raiz.cookie = 0;
+        if (!Lee_Item(f, raiz, error, 0, 0)) {
+            ok = false;
+            break;
+        }
+        if (primero && raiz.instruccion && raiz.nombre == "xml") {
+            if (int cp = Lee_Codificacion(raiz.Valor_Hijo("encoding"))) codepage_ = cp;
+        }
+        primero = false;
+    } while (raiz.instruccion);
+    monitor_ = nullptr;
+    pendientes_.clear();
+    return ok;
+}
+
+bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+    const char* p = texto.c_str();
+    int n = texto.strlen();
+    if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
+    TEntradaXMLMemoria m("memory", p, n);
+    return Lee(m, raiz, error, monitor);
+}
+
+bool TParserXML::Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+    std::unique_ptr<TEntradaXML> f = Abre_Entrada_Fichero(nombre, error);
+    if (!f) return false;
+    int a = f->Getc(), b = -1, c = -1;
+    if (a == 0xEF) b = f->Getc();
+    if (b == 0xBB) c = f->Getc();
+    if (!(a == 0xEF && b == 0xBB && c == 0xBF)) {
+        f->Ungetc(c);
+        f->Ungetc(b);
+        f->Ungetc(a);
+    }
+    return Lee(*f, raiz, error, monitor);
+}
+
+// ---- writer -------------------------------------------------------------------------------------
+
+void TParserXML::Escribe_Nodo(TSalidaXML& f, const TItemXML& nodo, int profundidad, bool& ok) {
+    DString s, e;
+    Sangria(s, profundidad);
+    s << '<' << nodo.nombre;
+    int atributos = 0;
+    bool elementos = false;
+    for (int i = 0; i < nodo.Num_Hijos(); ++i) {
+        if (!nodo.Existe_Hijo(i)) continue;
+        const TItemXML* h = nodo.Hijo(i);
+        if (h->atributo && !h->hijos && !h->nombre.IsEmpty()) {
+            Escapa(h->valor, e);
+            s << ' ' << h->nombre << "=\"" << e << '"';
+            ++atributos;
+        } else {
+            elementos = true;
+        }
+    }
+    if (!elementos && atributos > 0 && nodo.valor.IsEmpty()) {
+        s << "/>\r\n";
+        ok = f.Escribe(s) && ok;
+        return;
+    }
+    s << '>';
+    if (!nodo.valor.IsEmpty()) {
+        Escapa(nodo.valor, e);
+        s << e;
+    }
+    if (elementos) {
+        s << "\r\n";
+        ok = f.Escribe(s) && ok;
+        for (int i = 0; i < nodo.Num_Hijos(); ++i) {
+            if (!nodo.Existe_Hijo(i)) continue;
+            const TItemXML* h = nodo.Hijo(i);
+            if (h->atributo && !h->hijos && !h->nombre.IsEmpty()) continue;
+            if (h->nombre.IsEmpty()) {
+                // A text run of mixed content, in its place.
+                s = "";
+                Sangria(s, profundidad + 1);
+                Escapa(h->valor, e);
+                s << e << "\r\n";
+                ok = f.Escribe(s) && ok;
+            } else {
+                Escribe_Nodo(f, *h, profundidad + 1, ok);
+            }
+        }
+        s = "";
+        Sangria(s, profundidad);
+    }
+    s << "</" << nodo.nombre << ">\r\n";
+    ok = f.Escribe(s) && ok;
+}
+
+bool TParserXML::Escribe(TSalidaXML& f, const TItemXML& raiz) {
+    bool ok = true;
+    if (cabecera_) ok = f.Escribe(DString("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"));
+    Escribe_Nodo(f, raiz, 0, ok);
+    return ok;
+}
+
+void TParserXML::Guarda_Str(const TItemXML& raiz, DString& texto) {
+    TSalidaXMLString s;
+    Escribe(s, raiz);
+    texto = s.texto.c_str();
+    texto.SetCodepage(65001);
+}
+
+bool TParserXML::Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error) {
+    TSalidaXMLString s;
+    Escribe(s, raiz);
+    return Guarda_Seguro(nombre, s.texto, error);
+}

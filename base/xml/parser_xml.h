@@ -1,0 +1,144 @@
+// The XML reader and writer. The reader is tolerant and fast rather than complete: elements,
+// attributes, text, CDATA sections, processing instructions, comments and declarations, the
+// predefined entities and numeric character references, and the document's code page from its
+// declaration. No namespaces, no DTD processing, no validation; entities defined elsewhere are never
+// fetched. Large documents can be streamed element by element through callbacks.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "base/strings/dstring.h"
+#include "base/xml/item_xml.h"
+
+// Bytes read one at a time with push-back, from memory or from a file in blocks.
+class TEntradaXML {
+public:
+    explicit TEntradaXML(const char* nombre) : nombre_(nombre ? nombre : "") {}
+    virtual ~TEntradaXML() = default;
+
+    // The next byte, or -1 at the end.
+    int Getc() {
+        if (npend_) return pend_[--npend_];
+        if (p_ == fin_ && !Rellena()) return -1;
+        return *p_++;
+    }
+    void Ungetc(int c) {
+        if (c >= 0 && npend_ < kMaxPend) pend_[npend_++] = c;
+    }
+    int64_t Posicion() const { return base_ + (p_ - bloque_) - npend_; }
+    virtual int64_t Tamanyo() const = 0;
+    const DString& Nombre() const { return nombre_; }
+
+protected:
+    // Makes bloque_..fin_ the next block; false at the end.
+    virtual bool Rellena() = 0;
+    const unsigned char* bloque_ = nullptr;
+    const unsigned char* p_ = nullptr;
+    const unsigned char* fin_ = nullptr;
+    int64_t base_ = 0;  // file position of bloque_
+
+private:
+    static constexpr int kMaxPend = 8;
+    int pend_[kMaxPend];
+    int npend_ = 0;
+    DString nombre_;
+};
+
+// A document held in memory (not copied: the bytes must outlive the reader).
+class TEntradaXMLMemoria : public TEntradaXML {
+public:
+    TEntradaXMLMemoria(const char* nombre, const void* datos, int64_t n);
+    int64_t Tamanyo() const override { return n_; }
+
+protected:
+    bool Rellena() override { return false; }
+
+private:
+    int64_t n_;
+};
+
+// Where the writer puts its bytes.
+class TSalidaXML {
+public:
+    virtual ~TSalidaXML() = default;
+    virtual bool Escribe(const char* bytes, int n) = 0;
+    bool Escribe(const DString& s) { return Escribe(s.c_str(), s.strlen()); }
+};
+
+// Progress and cancellation of a read: the total at the start, the position before each token.
+class IProgresoXML {
+public:
+    virtual ~IProgresoXML() = default;
+    virtual void Start(int total) = 0;
+    virtual void SetNpasos(int hecho) = 0;
+    // True when the user asked to stop.
+    virtual bool HayStop() = 0;
+};
+
+class TParserXML {
+public:
+    // Called when an element's name has been read, before its attributes; returns the element's cookie.
+    using FuncionInicio = int32_t (*)(void* usuario, int32_t cookie_padre, TItemXML* nodo);
+    // Receives the attributes and completed children of an element whose cookie is non-zero. Leaving
+    // 'libre' true lets the reader delete the node; clearing it hands the node over.
+    using FuncionHecho = void (*)(void* usuario, int32_t cookie, TItemXML* nodo, bool& libre, int64_t pos_ini,
+                                  int64_t pos_fin);
+    // Told that an element with its own non-zero cookie has ended.
+    using FuncionCierre = void (*)(void* usuario, int32_t cookie);
+
+    // Deeper documents are refused: nesting is recursion here.
+    static constexpr int kMaxProfundidad = 1000;
+
+    TParserXML() = default;
+
+    // The three are set together (or all null: the whole document becomes a tree).
+    void Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho, FuncionCierre cierre);
+    void Set_Cabecera(bool escribir) { cabecera_ = escribir; }
+    int Codepage() const { return codepage_; }
+
+    bool Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+    bool Lee_Str(const DString& texto, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+    // Reads the document's root element into the root node; processing instructions before it are
+    // read and dropped, nothing after it is read.
+    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+
+    // Safe save: the old file stays until the new one is complete.
+    bool Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error);
+    void Guarda_Str(const TItemXML& raiz, DString& texto);
+    bool Escribe(TSalidaXML& f, const TItemXML& raiz);
+
+    // The code page of an encoding name; 0 when unknown.
+    static int Lee_Codificacion(const char* nombre);
+
+private:
+    struct TToken {
+        DString texto;
+        int64_t inicio;
+        bool cdata;
+    };
+
+    bool Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* error);
+    bool Lee_Corchetes(TEntradaXML& f, DString& tok, DString* error);
+    void Devuelve_Token(const DString& tok, int64_t inicio);
+    bool Salta_Comentario(TEntradaXML& f, bool& era, DString* error);
+    bool Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error, int32_t cookie_padre);
+    bool Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error);
+    bool Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad);
+    bool Salta_Declaracion(TEntradaXML& f, DString* error);
+    bool Error_Fin(TEntradaXML& f, DString* error);
+    bool Error_Sintaxis(TEntradaXML& f, int codigo, DString* error);
+    void Escribe_Nodo(TSalidaXML& f, const TItemXML& nodo, int profundidad, bool& ok);
+
+    void* usuario_ = nullptr;
+    FuncionInicio inicio_ = nullptr;
+    FuncionHecho hecho_ = nullptr;
+    FuncionCierre cierre_ = nullptr;
+    bool cabecera_ = true;
+    IProgresoXML* monitor_ = nullptr;
+    int codepage_ = 65001;
+    std::vector<TToken> pendientes_;  // tokens pushed back, the last one first out
+    int64_t inicio_token_ = 0;         // where the last token read began
+    bool cdata_ = false;               // the last token was the content of a CDATA section
+};
