@@ -3,14 +3,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/monitors/monitor_proc.h"
 #include "graphics/bitmaps/dib_ig.h"
 
 namespace {
 
-// Progress of the long operations. Monitors are not part of the library yet: an operation given
-// none has nothing to report and is never cancelled.
-void Progreso_Total(TMonitorProc*, int) {}
-bool Progreso_Fila(TMonitorProc*, int) { return true; }
+// Progress of the long operations: the total is the number of rows, each row is reported as done.
+// A cancel request already pending is kept (Start would clear it).
+void Progreso_Total(TMonitorProc* m, int total) {
+    if (!m) return;
+    m->n_total.store(total);
+    m->SetNpasos(0);
+}
+// False once the user asked to stop (here or in a parent monitor).
+bool Progreso_Fila(TMonitorProc* m, int fila) {
+    if (!m) return true;
+    m->SetNpasos(fila);
+    return !m->HayStop();
+}
 
 // The pixel's colour with red in the red place for every depth (GetPixel gives 16-bit and palette
 // pixels with red and blue exchanged, which its callers rely on).

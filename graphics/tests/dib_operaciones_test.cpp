@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/monitors/monitor_proc.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/tests/dib_prueba.h"
 
@@ -61,6 +62,42 @@ TEST(Operaciones, CutOfSubBytePixelsKeepsThePalette) {
     EXPECT_EQ(c.GetPixelIndex(1, 0), 0u);
     EXPECT_EQ(c.GetPixelIndex(1, 1), 1u);
     EXPECT_EQ(c.GetPallete()[1], 0xFFFFFFu);
+}
+
+// Asks to stop once a given row has been reported.
+struct MonitorCorta : TMonitorProc {
+    int fila_corte;
+    explicit MonitorCorta(int f) : fila_corte(f) {}
+    void SetNpasos(int n) override {
+        TMonitorProc::SetNpasos(n);
+        if (n == fila_corte) Cancelar();
+    }
+};
+
+TEST(Operaciones, LongOperationsReportAndStop) {
+    TDibIG d;
+    Rejilla24(d, 4, -4);
+    TDibIG c;
+    TMonitorProc m;
+    ASSERT_TRUE(d.Genera_SubTdib_dir(TRectIG(0, 0, 4, 4), TRectIG(0, 0, 4, 4), c, false, &m));
+    EXPECT_EQ(m.n_total.load(), 4);
+    EXPECT_EQ(m.n_hecho.load(), 3);
+
+    // Stopped after row 2: the rows before it are filled, the rest stay white.
+    MonitorCorta corta(2);
+    EXPECT_FALSE(d.Genera_SubTdib_dir(TRectIG(0, 0, 4, 4), TRectIG(0, 0, 4, 4), c, false, &corta));
+    EXPECT_EQ(c.GetPixel(3, 1), Celda(3, 1));
+    EXPECT_EQ(c.GetPixel(0, 2), TColoresIG::F_White());
+    EXPECT_EQ(c.GetPixel(0, 3), TColoresIG::F_White());
+
+    TMonitorProc parado;
+    parado.Cancelar();
+    TDibIG g;
+    EXPECT_FALSE(d.Copia_Girando_NSEW(g, 'E', TColorIG(), false, TColoresIG::F_Black(), &parado));
+    EXPECT_EQ(g.GetPixel(0, 0), TColoresIG::F_Black());
+    TMonitorProc bien;
+    EXPECT_TRUE(d.Copia_Girando_NSEW(g, 'E', TColorIG(), false, TColoresIG::F_Black(), &bien));
+    EXPECT_EQ(bien.n_total.load(), 4);
 }
 
 TEST(Operaciones, StretchedCopies) {
