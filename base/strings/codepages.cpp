@@ -14,10 +14,31 @@
 // ---- one table --------------------------------------------------------------------------------
 
 int TCodePageQuorv::Byte_De(uint32_t c) const {
-    if (c == 0 || c == 0xFFFD) return -1;  // never claimed by the bytes a page leaves undefined
+    if (c == 0 || c == 0xFFFD || c > 0xFFFF) return -1;  // never claimed by undefined bytes
+    if (!inverso.empty()) {
+        auto it = std::lower_bound(inverso.begin(), inverso.end(), c,
+                                   [](const TInverso& e, uint32_t v) { return e.caracter < v; });
+        return it != inverso.end() && it->caracter == c ? it->byte : -1;
+    }
     for (int j = Entradas() - 1; j >= 0; --j)
         if (unicode[j] == c) return 128 + (j % 128);
     return -1;
+}
+
+void TCodePageQuorv::Indexa() {
+    inverso.clear();
+    inverso.reserve(static_cast<size_t>(Entradas()));
+    // From the last entry back, so that the first kept for a character is its last entry.
+    for (int j = Entradas() - 1; j >= 0; --j) {
+        uint16_t c = unicode[j];
+        if (c == 0 || c == 0xFFFD) continue;
+        inverso.push_back({c, static_cast<uint8_t>(128 + (j % 128))});
+    }
+    std::stable_sort(inverso.begin(), inverso.end(),
+                     [](const TInverso& a, const TInverso& b) { return a.caracter < b.caracter; });
+    inverso.erase(std::unique(inverso.begin(), inverso.end(),
+                              [](const TInverso& a, const TInverso& b) { return a.caracter == b.caracter; }),
+                  inverso.end());
 }
 
 int TCodePageQuorv::Decodifica(const char* bytes, int n, char16_t* out, int out_units) const {
@@ -195,6 +216,7 @@ bool Lee_Tabla(TCodePageQuorv& e, const unsigned char* datos, size_t n, const ch
             e.minusculas[b] = Regla_Minuscula(c, cp, true);
         }
     }
+    e.Indexa();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
@@ -24,8 +25,18 @@ struct TCodePageQuorv {
     unsigned char minusculas[256] = {};
 
     int Entradas() const { return 128 * tipo + 1; }
-    // The byte of a character outside ASCII, -1 when the page has none.
+    // The byte of a character outside ASCII, -1 when the page has none: the byte of the last
+    // table entry that holds it.
     int Byte_De(uint32_t c) const;
+    // Builds the sorted index that Byte_De uses once the Unicode table is complete.
+    void Indexa();
+
+    // Characters with their bytes, sorted by character (empty until Indexa).
+    struct TInverso {
+        uint16_t caracter;
+        uint8_t byte;
+    };
+    std::vector<TInverso> inverso;
     // The table decoder and encoder (the converters' convention, unicode.h).
     int Decodifica(const char* bytes, int n, char16_t* out, int out_units) const;
     int Codifica(const char16_t* u, int n, char* out, int out_bytes) const;

@@ -80,6 +80,7 @@ void Construye(int cp, TCodePageQuorv& t) {
             }
         }
     }
+    t.Indexa();
     const bool reglas = cp == 1252 || cp == 1254 || cp == 1255 || cp == 1256;
     for (int b = 0; b < 256; ++b) {
         unsigned char c8 = static_cast<unsigned char>(b);
