@@ -1,8 +1,7 @@
 #include "base/files/nom_fitx.h"
 
-#include "base/files/fichero_kvx_base.h"
-
 #include <zlib.h>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -10,6 +9,10 @@
 #include <vector>
 
 #include "base/crypto/md5.h"
+#include "base/dates/temps.h"
+#include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_base.h"
+#include "base/monitors/monitor_proc.h"
 #include "base/strings/unicode.h"
 #include "platform/files.h"
 
@@ -105,7 +108,9 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 
 // ---- host names ---------------------------------------------------------------------------------
 
-std::string A_Host(const DString& s) { return Nombre_Sistema(s); }
+std::string A_Host(const DString& s) {
+    return Nombre_Sistema(s);
+}
 
 DString De_Host(const std::string& s) {
     DString r(s.c_str());
@@ -151,31 +156,36 @@ constexpr int kBloqueDigest = 4096;
 // One pass over a byte range of a file, for the digest operations: open, range check, blocks.
 class TRecorridoDigest {
   public:
-    ~TRecorridoDigest() {
-        if (f_) std::fclose(f_);
-    }
-
     // 'cola' bytes of stored digest follow the range when checking.
     bool Abre(const TStringNomFitx& nombre, FileCheckAction accion, int cola, int64_t& inicio, int64_t& fin) {
-        f_ = plat::Abre_Stream(nombre.Nombre_Sistema().c_str(), accion == FileCheck_Anyade ? "r+b" : "rb");
-        if (!f_) return false;
-        if (fseeko(f_, 0, SEEK_END) != 0) return false;
-        int64_t tam = ftello(f_);
-        if (tam < 0) return false;
-        if (fin < 0) fin = tam;
+        // Appending to a missing file would make a file that holds nothing but a digest.
+        if (accion == FileCheck_Anyade && !plat::Existe(nombre.Nombre_Sistema().c_str())) return false;
+        int flags = ABRE_BINARIO | ABRE_SISTEMA | (accion == FileCheck_Anyade ? ABRE_ANYADIR : ABRE_LECTURA);
+        if (!f_.Abre(nombre.nom_total(), flags)) return false;
+        if (fin < 0) fin = f_.FileSize64();
         if (accion == FileCheck_Verifica) fin -= cola;
         if (inicio < 0 || fin < inicio) return false;
-        return fseeko(f_, static_cast<off_t>(inicio), SEEK_SET) == 0;
+        return inicio == 0 || f_.Posicionate64(inicio);
     }
 
-    // Feeds the range to 'pliega'; 'avance' hears each block's length before it is folded in.
+    // Feeds the range to 'pliega' in blocks; the monitor counts each block before it is folded
+    // in, and a cancelled monitor ends the pass as a failure.
     bool Lee(int64_t inicio, int64_t fin, const std::function<void(const char*, int)>& pliega,
-             const std::function<void(int)>& avance) {
+             TMonitorProc* monitor) {
         char buf[kBloqueDigest];
+        // Monitor steps are 32-bit: a longer range is counted in larger units.
+        int escala = 0;
+        while (((fin - inicio) >> escala) > INT32_MAX) ++escala;
+        if (monitor) monitor->Start(static_cast<int>((fin - inicio) >> escala));
+        int64_t contado = 0;
         for (int64_t pos = inicio; pos < fin;) {
             int n = static_cast<int>(fin - pos < kBloqueDigest ? fin - pos : kBloqueDigest);
-            if (avance) avance(n);
-            if (std::fread(buf, 1, static_cast<size_t>(n), f_) != static_cast<size_t>(n)) return false;
+            if (monitor) {
+                int64_t hasta = (pos + n - inicio) >> escala;
+                if (!monitor->Incre(static_cast<int>(hasta - contado))) return false;
+                contado = hasta;
+            }
+            if (!f_.LeeBytes(buf, n)) return false;
             pliega(buf, n);
             pos += n;
         }
@@ -183,21 +193,37 @@ class TRecorridoDigest {
     }
 
     // The stored digest right behind the range.
-    bool Lee_Cola(unsigned char* bytes, int n) {
-        return std::fread(bytes, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n);
-    }
+    bool Lee_Cola(unsigned char* bytes, int n) { return f_.LeeBytes(bytes, n); }
 
     // Appends the digest at the end of the file and closes it, so that a failed write shows.
     bool Anyade_y_Cierra(const unsigned char* bytes, int n) {
-        bool ok = fseeko(f_, 0, SEEK_END) == 0 &&
-                  std::fwrite(bytes, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n);
-        ok = std::fclose(f_) == 0 && ok;
-        f_ = nullptr;
+        bool ok = f_.Posicionate64(f_.FileSize64()) && f_.GuardaBytes(bytes, n);
+        ok = f_.Cierra() && ok && !f_.Error_Escritura();
         return ok;
     }
 
   private:
-    FILE* f_ = nullptr;
+    TFicheroKVX f_;
+};
+
+// Shows what a digest pass does on the caller's monitor, and clears it again.
+class TTextoMonitorDigest {
+  public:
+    TTextoMonitorDigest(TMonitorProc* m, const char* texto, const char* detalle) : m_(m) {
+        if (!m_) return;
+        m_->SetTexto(texto);
+        m_->SetDetalle(detalle);
+    }
+    ~TTextoMonitorDigest() {
+        if (!m_) return;
+        m_->SetTexto("");
+        m_->SetDetalle("");
+    }
+    TTextoMonitorDigest(const TTextoMonitorDigest&) = delete;
+    TTextoMonitorDigest& operator=(const TTextoMonitorDigest&) = delete;
+
+  private:
+    TMonitorProc* m_;
 };
 
 // ---- folder size --------------------------------------------------------------------------------
@@ -701,6 +727,26 @@ void TStringNomFitx::Quita_Solo_Lectura() const {
     if (plat::Atributos(h.c_str(), a) && a.solo_lectura) plat::Set_Solo_Lectura(h.c_str(), false);
 }
 
+bool TStringNomFitx::Obten_Fecha(TTemps& t) const {
+    // As on the device, the file must open for reading: a folder or an unreadable file has no date.
+    std::string h = Nombre_Sistema();
+    plat::TAtributos a;
+    if (!plat::Atributos(h.c_str(), a) || a.carpeta) return false;
+    FILE* f = plat::Abre_Stream(h.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    // The stored time is UTC and is split as it stands, to the whole second.
+    plat::THoraCalendario c;
+    if (!plat::FileTime_a_Calendario(plat::kFileTime1970 + a.modificado * 10000000, c)) return false;
+    t.dia = c.dia;
+    t.mes = c.mes;
+    t.anyo = c.anyo;
+    t.hora = c.hora;
+    t.minuto = c.minuto;
+    t.segundos = static_cast<float>(c.segundo);
+    return true;
+}
+
 uint64_t TStringNomFitx::Tamanyo_Directorio(const char* carpeta) {
     std::string h = A_Host(DString(carpeta));
     while (h.size() > 1 && Es_Separador_Nombre(h.back())) h.pop_back();
@@ -709,14 +755,15 @@ uint64_t TStringNomFitx::Tamanyo_Directorio(const char* carpeta) {
 
 bool TStringNomFitx::FileCrc32(uint32_t& crc, FileCheckAction accion, TMonitorProc* monitor, int64_t inicio,
                                int64_t fin) const {
-    (void)monitor;
     uLong c = crc32(0L, Z_NULL, 0);
+    static const char* const kTextos[3] = {"Generating CRC 32", "Adding CRC 32", "Checking CRC 32"};
+    TTextoMonitorDigest textos(monitor, kTextos[accion >= 0 && accion <= 2 ? accion : 0], nom_total());
     TRecorridoDigest r;
     if (!r.Abre(*this, accion, 4, inicio, fin)) return false;
     bool ok = r.Lee(
         inicio, fin,
         [&c](const char* b, int n) { c = crc32(c, reinterpret_cast<const Bytef*>(b), static_cast<uInt>(n)); },
-        nullptr);
+        monitor);
     crc = static_cast<uint32_t>(c);
     unsigned char cola[4];
     if (accion == FileCheck_Verifica) {
