@@ -79,22 +79,6 @@ DString Trozo(const DString& s, int desde, int n = -1) {
     return r;
 }
 
-// Every occurrence of 'de' replaced by 'a', case-sensitively.
-bool Sustituye_Todo(DString& s, const char* de, const char* a) {
-    int ld = Largo(de);
-    if (ld == 0 || !std::strstr(s.c_str(), de)) return false;
-    DString r, trozo;
-    const char* p = s.c_str();
-    while (const char* q = std::strstr(p, de)) {
-        trozo.strncpy(p, static_cast<int>(q - p));
-        r << trozo.c_str() << a;
-        p = q + ld;
-    }
-    r << p;
-    s = r.c_str();
-    return true;
-}
-
 // The separator to insert behind a folder text: a device-style folder (with '\' and no '/')
 // keeps its style, every other name gets the program's '/'.
 char Separador_De(const char* carpeta) {
@@ -413,15 +397,9 @@ void TStringNomFitx::Anyade_dir_sinotiene(const char* carpeta) {
     Set_Path_y_Fitx(carpeta, f.c_str());
 }
 
-void TStringNomFitx::Arregla_dir_carac() {
-    for (char* p = nom_.buffer(); p && *p; ++p)
-        if (*p == '/') *p = '\\';
-}
+void TStringNomFitx::Arregla_dir_carac() { nom_.Sustituye('/', '\\'); }
 
-void TStringNomFitx::Set_dir_carac_linux() {
-    for (char* p = nom_.buffer(); p && *p; ++p)
-        if (*p == '\\') *p = '/';
-}
+void TStringNomFitx::Set_dir_carac_linux() { nom_.Sustituye('\\', '/'); }
 
 TStringNomFitx& TStringNomFitx::cd(const char* carpeta, bool es_fichero) {
     DString copia(carpeta);
@@ -656,12 +634,12 @@ void TStringNomFitx::Set_Path_Docs() {
 
 void TStringNomFitx::CodificaNomFitx() {
     DString app = Lee_Global(g_path_main_app);
-    if (!app.IsEmpty()) Sustituye_Todo(nom_, app.c_str(), kMacroMainApp);
+    if (!app.IsEmpty()) nom_.Sustituye(app.c_str(), kMacroMainApp, false);
 }
 
 void TStringNomFitx::DescodificaNomFitx() {
     DString app = Lee_Global(g_path_main_app);
-    if (!app.IsEmpty()) Sustituye_Todo(nom_, kMacroMainApp, app.c_str());
+    if (!app.IsEmpty()) nom_.Sustituye(kMacroMainApp, app.c_str(), false);
 }
 
 bool TStringNomFitx::ReducePathMyDocs(bool) {
