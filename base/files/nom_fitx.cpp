@@ -13,7 +13,6 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_base.h"
 #include "base/monitors/monitor_proc.h"
-#include "base/strings/unicode.h"
 #include "platform/files.h"
 
 namespace {
@@ -91,10 +90,6 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 }
 
 // ---- host names ---------------------------------------------------------------------------------
-
-std::string A_Host(const DString& s) {
-    return Nombre_Sistema(s);
-}
 
 DString De_Host(const std::string& s) {
     DString r(s.c_str());
@@ -397,9 +392,13 @@ void TStringNomFitx::Anyade_dir_sinotiene(const char* carpeta) {
     Set_Path_y_Fitx(carpeta, f.c_str());
 }
 
-void TStringNomFitx::Arregla_dir_carac() { nom_.Sustituye('/', '\\'); }
+void TStringNomFitx::Arregla_dir_carac() {
+    nom_.Sustituye('/', '\\');
+}
 
-void TStringNomFitx::Set_dir_carac_linux() { nom_.Sustituye('\\', '/'); }
+void TStringNomFitx::Set_dir_carac_linux() {
+    nom_.Sustituye('\\', '/');
+}
 
 TStringNomFitx& TStringNomFitx::cd(const char* carpeta, bool es_fichero) {
     DString copia(carpeta);
@@ -550,7 +549,7 @@ void TStringNomFitx::Set_this_Path_Exe(const char* fitx) {
         std::lock_guard<std::mutex> l(g_mtx_carpetas);
         g_path_exe = carpeta;
     }
-    if (!carpeta.IsEmpty()) plat::Set_Carpeta_Programa(A_Host(carpeta).c_str());
+    if (!carpeta.IsEmpty()) plat::Set_Carpeta_Programa(::Nombre_Sistema(carpeta).c_str());
 }
 
 void TStringNomFitx::Set_this_Path_de_AppData(const char* carpeta) {
@@ -689,14 +688,14 @@ bool TStringNomFitx::Igual_A(const TStringNomFitx& o, bool exacto) const {
 }
 
 std::string TStringNomFitx::Nombre_Sistema() const {
-    return A_Host(nom_);
+    return ::Nombre_Sistema(nom_);
 }
 
 bool TStringNomFitx::Verifica_Existencia_Carpeta(bool propia) const {
     DString n = propia ? npath() : nom_;
     if (propia && UltimoSep(nom_.c_str()) == 0) n = Trozo(nom_, 0, 1);
     plat::TAtributos a;
-    return !n.IsEmpty() && plat::Atributos(A_Host(n).c_str(), a) && a.carpeta;
+    return !n.IsEmpty() && plat::Atributos(::Nombre_Sistema(n).c_str(), a) && a.carpeta;
 }
 
 void TStringNomFitx::Quita_Solo_Lectura() const {
@@ -726,7 +725,7 @@ bool TStringNomFitx::Obten_Fecha(TTemps& t) const {
 }
 
 uint64_t TStringNomFitx::Tamanyo_Directorio(const char* carpeta) {
-    std::string h = A_Host(DString(carpeta));
+    std::string h = ::Nombre_Sistema(DString(carpeta));
     while (h.size() > 1 && Es_Separador_Nombre(h.back())) h.pop_back();
     return h.empty() ? 0 : Tamanyo_Host(h);
 }
