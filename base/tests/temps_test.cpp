@@ -264,7 +264,8 @@ TEST(Temps, ReadNumericDates) {
         if (c.ok) ExpectFecha(t, c.a, c.m, c.d);
     }
     TTemps t;
-    EXPECT_FALSE(TTemps(t).Lee_Fecha_dmy("13/14/2009") && TTemps(2009, 14, 13, 0, 0, 0).Es_Valida());
+    ASSERT_TRUE(t.Lee_Fecha_dmy("13/14/2009"));
+    EXPECT_FALSE(t.Es_Valida());
 
     ASSERT_TRUE(t.Lee_Fecha_ymd("2007-12-24"));
     ExpectFecha(t, 2007, 12, 24);

@@ -324,12 +324,17 @@ TEST(Xml, StreamingKeepsElementsWithoutCookie) {
     EXPECT_TRUE(l.vistos.empty());
 }
 
-struct TProgreso : IProgresoXML {
-    int total = -1, hecho = -1, parar_en = 1 << 30;
-    void Start(int n) override { total = n; }
-    void SetNpasos(int n) override { hecho = n; }
-    bool HayStop() override { return hecho >= parar_en; }
+// Cancels its monitor once the tenth child of the root is complete.
+int32_t InicioCancela(void*, int32_t padre, TItemXML*) { return padre == 0 ? 1 : 0; }
+struct TCancela {
+    TMonitorProc m;
+    int vistos = 0;
 };
+void HechoCancela(void* u, int32_t, TItemXML*, bool&, int64_t, int64_t) {
+    auto* c = static_cast<TCancela*>(u);
+    if (++c->vistos == 10) c->m.Cancelar();
+}
+void CierreNada(void*, int32_t) {}
 
 TEST(Xml, ProgressAndCancel) {
     std::string xml = "<a>";
@@ -337,15 +342,16 @@ TEST(Xml, ProgressAndCancel) {
     xml += "</a>";
     TParserXML p;
     TItemXML r;
-    TProgreso m;
+    TMonitorProc m;
     ASSERT_TRUE(p.Lee_Str(DString(xml.c_str()), r, nullptr, &m));
-    EXPECT_EQ(m.total, static_cast<int>(xml.size()));
-    EXPECT_GT(m.hecho, static_cast<int>(xml.size()) - 10);
+    EXPECT_EQ(m.n_total.load(), static_cast<int>(xml.size()));
+    EXPECT_GT(m.n_hecho.load(), static_cast<int>(xml.size()) - 10);
 
-    TProgreso c;
-    c.parar_en = 200;
+    TCancela c;
+    p.Set_Callbacks(&c, InicioCancela, HechoCancela, CierreNada);
     DString error;
-    EXPECT_FALSE(p.Lee_Str(DString(xml.c_str()), r, &error, &c));
+    EXPECT_FALSE(p.Lee_Str(DString(xml.c_str()), r, &error, &c.m));
+    EXPECT_EQ(c.vistos, 10);
     EXPECT_STREQ(error, Texto_Idioma(SECCION_DUVIDAZI, 81));
 }
 

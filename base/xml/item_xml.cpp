@@ -1,7 +1,6 @@
 #include "base/xml/item_xml.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -94,22 +93,6 @@ void AsignaConTag(DString& s, const std::string& t, int cp) {
 
 }  // namespace
 
-// ---- TItemsGPX --------------------------------------------------------------------------------------
-
-TItemsGPX::~TItemsGPX() {
-    for (TItemXML* i : items_) delete i;
-}
-
-TItemXML* TItemsGPX::operator[](int i) const {
-    if (i < 0 || i >= Num()) {
-        static thread_local char texto[64];
-        std::snprintf(texto, sizeof texto, "VDGerr:9-TItemsGPX-%d,%d,%d,%d", Num(), i,
-                      static_cast<int>(items_.capacity()), 1000);
-        throw static_cast<const char*>(texto);
-    }
-    return items_[static_cast<size_t>(i)];
-}
-
 // ---- TItemXML -----------------------------------------------------------------------------------------
 
 TItemXML::TItemXML(const char* n) : nombre(n ? n : "") { g_vivos.fetch_add(1, std::memory_order_relaxed); }
@@ -132,7 +115,7 @@ void TItemXML::Vacia() {
 void TItemXML::Anyade_Hijo(TItemXML* hijo) {
     if (!hijo) return;
     if (!hijos) hijos = new TItemsGPX;
-    hijos->Anyade(hijo);
+    hijos->Inserta(hijo);
 }
 
 TItemXML* TItemXML::Nuevo_Hijo(const char* n) {
@@ -157,28 +140,28 @@ TItemXML* TItemXML::Anyade_Item_Int(const char* n, int v, bool atrib) {
 TItemXML* TItemXML::Hijo(int i) const {
     if (!hijos) {
         TItemsGPX vacio;
-        return vacio[i];  // the container error of an empty list
+        return vacio.Elem(i);  // the container error of an empty list
     }
-    return (*hijos)[i];
+    return hijos->Elem(i);
 }
 
 TItemXML* TItemXML::Busca(const char* n) {
     if (nombre.Strcmp(n) == 0) return this;
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (TItemXML* h = hijos->Existe(i) ? (*hijos)[i]->Busca(n) : nullptr) return h;
+        if (TItemXML* h = hijos->Existe(i) ? hijos->Elem(i)->Busca(n) : nullptr) return h;
     return nullptr;
 }
 
 int TItemXML::Cuenta_Hijos(const char* n) const {
     int c = 0;
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i) && (*hijos)[i]->nombre.Strcmp(n) == 0) ++c;
+        if (hijos->Existe(i) && hijos->Elem(i)->nombre.Strcmp(n) == 0) ++c;
     return c;
 }
 
 CDString TItemXML::Valor_Hijo(const char* n) const {
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i) && (*hijos)[i]->nombre.Strcmp(n) == 0) return CDString((*hijos)[i]->valor.c_str());
+        if (hijos->Existe(i) && hijos->Elem(i)->nombre.Strcmp(n) == 0) return CDString(hijos->Elem(i)->valor.c_str());
     return CDString();
 }
 
@@ -193,7 +176,7 @@ void TItemXML::Copia(TItemXML& d) const {
     for (int i = 0; i < Num_Hijos(); ++i) {
         if (!hijos->Existe(i)) continue;
         TItemXML* c = new TItemXML;
-        (*hijos)[i]->Copia(*c);
+        hijos->Elem(i)->Copia(*c);
         d.Anyade_Hijo(c);
     }
 }
@@ -250,13 +233,13 @@ void TItemXML::Decodifica_Texto(const char* texto, int codepage, DString& salida
 void TItemXML::HTML_A_Texto() {
     ::HTML_A_Texto(valor);
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i)) (*hijos)[i]->HTML_A_Texto();
+        if (hijos->Existe(i)) hijos->Elem(i)->HTML_A_Texto();
 }
 
 int TItemXML::MemoriaUsada() const {
     int m = nombre.memsize() + valor.memsize() + 20;
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i)) m += (*hijos)[i]->MemoriaUsada();
+        if (hijos->Existe(i)) m += hijos->Elem(i)->MemoriaUsada();
     return m;
 }
 

@@ -225,8 +225,8 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
     }
     if (monitor_) {
         int64_t pos = f.Posicion();
-        monitor_->SetNpasos(pos > INT_MAX ? INT_MAX : static_cast<int>(pos));
-        if (monitor_->HayStop()) {
+        monitor_->n_hecho.store(pos > INT_MAX ? INT_MAX : static_cast<int32_t>(pos), std::memory_order_relaxed);
+        if (monitor_->cancel.load(std::memory_order_relaxed)) {
             Anyade_Error(error, Texto_Idioma(SECCION_DUVIDAZI, 81));
             return false;
         }
@@ -501,7 +501,7 @@ int TParserXML::Lee_Codificacion(const char* nombre) {
     return 0;
 }
 
-bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
     monitor_ = monitor;
     if (monitor_) {
         int64_t n = f.Tamanyo();
@@ -528,7 +528,7 @@ bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXM
     return ok;
 }
 
-bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
     const char* p = texto.c_str();
     int n = texto.strlen();
     if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
@@ -536,7 +536,7 @@ bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, I
     return Lee(m, raiz, error, monitor);
 }
 
-bool TParserXML::Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+bool TParserXML::Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
     std::unique_ptr<TEntradaXML> f = Abre_Entrada_Fichero(nombre, error);
     if (!f) return false;
     int a = f->Getc(), b = -1, c = -1;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/monitors/monitor_proc.h"
 #include "base/strings/dstring.h"
 #include "base/xml/item_xml.h"
 
@@ -67,16 +68,6 @@ public:
     bool Escribe(const DString& s) { return Escribe(s.c_str(), s.strlen()); }
 };
 
-// Progress and cancellation of a read: the total at the start, the position before each token.
-class IProgresoXML {
-public:
-    virtual ~IProgresoXML() = default;
-    virtual void Start(int total) = 0;
-    virtual void SetNpasos(int hecho) = 0;
-    // True when the user asked to stop.
-    virtual bool HayStop() = 0;
-};
-
 class TParserXML {
 public:
     // Called when an element's name has been read, before its attributes; returns the element's cookie.
@@ -98,11 +89,12 @@ public:
     void Set_Cabecera(bool escribir) { cabecera_ = escribir; }
     int Codepage() const { return codepage_; }
 
-    bool Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
-    bool Lee_Str(const DString& texto, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+    bool Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
+    bool Lee_Str(const DString& texto, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
     // Reads the document's root element into the root node; processing instructions before it are
-    // read and dropped, nothing after it is read.
-    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+    // read and dropped, nothing after it is read. A monitor gets the size, then the position before
+    // each token, and its cancellation stops the read.
+    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
 
     // Safe save: the old file stays until the new one is complete.
     bool Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error);
@@ -136,7 +128,7 @@ private:
     FuncionHecho hecho_ = nullptr;
     FuncionCierre cierre_ = nullptr;
     bool cabecera_ = true;
-    IProgresoXML* monitor_ = nullptr;
+    TMonitorProc* monitor_ = nullptr;
     int codepage_ = 65001;
     std::vector<TToken> pendientes_;  // tokens pushed back, the last one first out
     int64_t inicio_token_ = 0;         // where the last token read began
