@@ -392,6 +392,13 @@ TEST_F(XmlFichero, SaveAndReadBack) {
     struct stat st;
     EXPECT_NE(stat((nombre + ".tmp~").c_str(), &st), 0);
 
+    f = std::fopen(nombre.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char inicio[9] = {};
+    ASSERT_EQ(std::fread(inicio, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_STREQ(inicio, "\xEF\xBB\xBF<?xml");
+
     TItemXML l;
     ASSERT_TRUE(p.Lee_Fichero(nombre.c_str(), l, nullptr));
     EXPECT_STREQ(l.nombre, "w");

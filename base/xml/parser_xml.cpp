@@ -620,6 +620,8 @@ void TParserXML::Guarda_Str(const TItemXML& raiz, DString& texto) {
 
 bool TParserXML::Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error) {
     TSalidaXMLString s;
+    // A text file begins with the mark of the default code page when that is UTF-8.
+    if (GetCodepageGlobal() == 65001) s.texto = "\xEF\xBB\xBF";
     Escribe(s, raiz);
     return Guarda_Seguro(nombre, s.texto, error);
 }
