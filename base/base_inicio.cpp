@@ -1,6 +1,7 @@
 #include "base/base_inicio.h"
 
 #include "base/monitors/procesos_lentos.h"
+#include "base/strings/codepages.h"
 #include "base/strings/dstring.h"
 #include "platform/threads.h"
 
@@ -12,5 +13,6 @@ void Base_Inicia() {
 void Base_Libera() {
     // Workers the user gave up on and that have ended since; those still running stay alive.
     Libera_Procesos_Abandonados();
+    RegistroCodePages().Vacia();
     TPoolDString::Libera();
 }

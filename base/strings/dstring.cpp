@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/strings/unicode.h"
 #include "base/threads/critical_section.h"
 
 namespace {
@@ -113,10 +112,7 @@ DString::DString(const CDString& o) {
     AppendBytes(o.c_ptr(), o.strlen());
 }
 
-DString::DString(const char16_t* u) {
-    if (!u) return;
-    Convierte_UTF16_a_Codepage(u, GetCodepageGlobal(), *this);
-}
+DString::DString(const char16_t* u) { Lee_Unicode(u); }
 
 void DString::Deletea() {
     LiberaBloque(s_);
@@ -142,13 +138,6 @@ void DString::SetCodepage(int cp) {
     cp = Resuelve_Codepage(cp);
     if (!s_) Incre_A(0, false);
     Cp(s_) = static_cast<uint16_t>(cp);
-}
-
-void DString::SetCodepage(int cp_texto, int cp_destino) {
-    cp_texto = Resuelve_Codepage(cp_texto);
-    cp_destino = Resuelve_Codepage(cp_destino);
-    SetCodepage(cp_texto);
-    if (cp_texto != cp_destino) Convierte_Codepage(*this, cp_texto, cp_destino);
 }
 
 // ---- growth -----------------------------------------------------------------------------------
@@ -239,13 +228,7 @@ DString& DString::operator=(const CDString& o) {
 }
 
 DString& DString::operator=(const char16_t* u) {
-    if (!u) {
-        AssignBytes(nullptr, 0);
-        return *this;
-    }
-    DString t;
-    Convierte_UTF16_a_Codepage(u, GetCodepage(), t);
-    AssignBytes(t.s_, t.strlen());
+    Lee_Unicode(u);
     return *this;
 }
 
@@ -289,9 +272,7 @@ DString& DString::operator<<(unsigned char c) { return *this += static_cast<char
 
 DString& DString::operator+=(const char16_t* u) {
     if (!u) return *this;
-    DString t;
-    Convierte_UTF16_a_Codepage(u, GetCodepageGlobal(), t);
-    t.SetCodepage(GetCodepageGlobal());
+    DString t(u);
     return *this << t;
 }
 

@@ -253,7 +253,7 @@ TEST(Thread, PriorityLevels) {
     EXPECT_EQ(p9, 7);
 }
 
-TEST(Thread, RunThatThrowsEndsQuietlyAndMayStartAgain) {
+TEST(Thread, RunThatThrowsIsLoggedAndMayStartAgain) {
     g_log.clear();
     SetRegistraComun(RegistraPrueba);
     THiloLanza h;
@@ -265,5 +265,6 @@ TEST(Thread, RunThatThrowsEndsQuietlyAndMayStartAgain) {
     ASSERT_TRUE(EsperaHasta([&] { return !h.Running(); }));
     EXPECT_EQ(h.vueltas.load(), 2);
     SetRegistraComun(nullptr);
-    EXPECT_TRUE(g_log.empty());
+    ASSERT_EQ(g_log.size(), 2u);
+    EXPECT_NE(g_log[0].find("Exception in thread"), std::string::npos) << g_log[0];
 }

@@ -1,5 +1,7 @@
 #include "base/threads/thread_kvx.h"
 
+#include "base/services/servicios.h"
+
 TThreadKVX::TThreadKVX(const char* n) : nombre(n) {}
 
 TThreadKVX::~TThreadKVX() = default;
@@ -7,10 +9,18 @@ TThreadKVX::~TThreadKVX() = default;
 void TThreadKVX::Proc(void* p) {
     TThreadKVX* t = static_cast<TThreadKVX*>(p);
     t->running.store(1);
-    // Workers report their own failures inside Run; nothing escapes the thread.
+    // Workers report their own failures inside Run; whatever still escapes is logged here,
+    // so that no thread dies silently.
     try {
         t->Run();
+    } catch (const char* e) {
+        DString m("Exception in thread ");
+        m << t->nombre << ": " << e;
+        RegistraComun(m.c_str(), true);
     } catch (...) {
+        DString m("Undef Exception in thread ");
+        m << t->nombre;
+        RegistraComun(m.c_str(), true);
     }
     t->running.store(0);
 }

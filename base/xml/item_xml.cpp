@@ -22,7 +22,8 @@ void AnyadeCodigo(std::string& out, uint32_t codigo, int cp) {
         u[0] = static_cast<char16_t>(codigo);
     }
     DString t;
-    Convierte_UTF16_a_Codepage(u, cp, t);
+    t.SetCodepage(cp);
+    t.Lee_Unicode(u);
     out += t.c_str();
 }
 

@@ -1,0 +1,44 @@
+// Reader of bit fields packed into 32-bit little-endian words, and the decoder of the packed
+// integer series of map cells, elevation models and the search and routing indexes.
+#pragma once
+#include <cstdint>
+
+// Output of a series: room for count values, written by the decoder.
+struct TSerieEnteros {
+    int32_t* valores = nullptr;
+    int32_t count = 0;
+    uint8_t con_signo = 0;  // base values (and, where the coding says, deltas) are signed fields
+};
+
+// Fields are taken from the least significant bit of each word upward; a field that does not fit
+// in the rest of a word continues with the low bits of the next one as its upper bits.
+// The reader is bounded by the end of its data: a read past it, and a field width that does not
+// fit a 32-bit value, throw a plain text, like the decoder's other failures.
+struct TLectorBits {
+    const uint32_t* word = nullptr;  // current word
+    int bit = 0;                     // next bit within it, 0 to 31
+    const uint32_t* fin = nullptr;   // one past the last word of the data
+
+    TLectorBits() = default;
+    TLectorBits(const uint32_t* datos, int n_palabras, int bit_inicial = 0)
+        : word(datos), bit(bit_inicial), fin(datos + (n_palabras > 0 ? n_palabras : 0)) {}
+
+    // n bits (0 <= n <= 32 - bit) of the current word.
+    int Lee_Palabra(int n);
+    // n bits (0 <= n <= 32), across a word boundary when needed; with con_signo bit n - 1 is the
+    // sign of a two's complement field of width n.
+    int Lee(int n, bool con_signo);
+    // A 4-bit value v: v <= 7 is the value, v >= 8 the width of the unsigned field holding it.
+    int Lee_Entero_Corto();
+    // 2-bit code: previous + 1, previous - 1, previous + signed 12 bits, or unsigned 24 bits.
+    int Lee_Delta(int anterior);
+    // Decodes serie.count values; nothing is read when count < 1.
+    void Lee_Serie(TSerieEnteros& serie);
+
+    // Bits left between the reader and the end of its data.
+    int64_t Bits_Restantes() const;
+};
+
+// Failure texts of the decoder.
+constexpr const char* ERROR_BITS_FIN = "Bit reader past the end of its data";
+constexpr const char* ERROR_BITS_ANCHO = "Bit field width out of range";
