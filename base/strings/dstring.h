@@ -360,6 +360,11 @@ public:
     bool SacaHex(int& cuenta);
 
     // ---- typed files ------------------------------------------------------------------------
+    // Reads the string when the file is open for reading, else writes it; both return the file's
+    // position before the transfer.
+    int64_t Serialize(TFicheroKVX& f);
+    // Replaces the text by the string read from the file.
+    int64_t Read(TFicheroKVX& f);
 
 protected:
     void SetLen(int n);  // writes a terminator at n (buffer must hold n + 1)

@@ -10,7 +10,7 @@
 
 #include "base/crypto/crypt_kvx.h"
 #include "base/crypto/md5.h"
-#include "base/crypto/md5_fichero.h"
+#include "base/files/nom_fitx.h"
 #include "base/crypto/rc5.h"
 #include "base/crypto/twofish.h"
 
@@ -291,7 +291,7 @@ TEST_F(FileMd5Test, DigestsAppendsAndChecks) {
     std::string f = Crea("datos.bin", datos);
 
     DString digest, sin_prefijo;
-    ASSERT_TRUE(FileMd5(f.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 0, -1));
+    ASSERT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 0, -1));
     unsigned char d[16];
     MD5_Calcula(datos.data(), static_cast<int>(datos.size()), d);
     EXPECT_EQ(std::memcmp(digest.c_str(), d, 16), 0);
@@ -299,25 +299,25 @@ TEST_F(FileMd5Test, DigestsAppendsAndChecks) {
     // A prefix and a range: the digest of prefix + bytes [100, 5000).
     std::string esperado = std::string("sal") + datos.substr(100, 4900);
     MD5_Calcula(esperado.data(), static_cast<int>(esperado.size()), d);
-    ASSERT_TRUE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_CALCULA, 100, 5000));
+    ASSERT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Genera, 100, 5000));
     EXPECT_EQ(std::memcmp(digest.c_str(), d, 16), 0);
 
-    ASSERT_TRUE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_ANYADE, 0, -1));
-    EXPECT_TRUE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_VERIFICA, 0, -1));
-    EXPECT_FALSE(FileMd5(f.c_str(), digest, DString("otra"), FILECHECK_VERIFICA, 0, -1));
+    ASSERT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Anyade, 0, -1));
+    EXPECT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Verifica, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("otra"), FileCheck_Verifica, 0, -1));
 
     int fd = open(f.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(pwrite(fd, "!", 1, 1234), 1);
     close(fd);
-    EXPECT_FALSE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_VERIFICA, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Verifica, 0, -1));
 
     std::string corto = Crea("corto.bin", "0123456789");
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_VERIFICA, 0, -1));
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, -1, 5));
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 6, 5));
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 0, 50));  // past the end
-    EXPECT_FALSE(FileMd5((carpeta_ + "/no_existe").c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Verifica, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, -1, 5));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 6, 5));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 0, 50));  // past the end
+    EXPECT_FALSE(TStringNomFitx((carpeta_ + "/no_existe").c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 0, -1));
 }
 
 }  // namespace

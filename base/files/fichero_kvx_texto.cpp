@@ -1,0 +1,565 @@
+// The typed and textual side of TFicheroKVX: values as text tokens or little-endian binary, tokens,
+// lines with comments, pushed-back characters and byte-order marks. Every storage access goes
+// through the virtual operations, so all of this works on files, members and memory alike.
+#include <charconv>
+#include <cstdarg>
+#include <cstring>
+#include <string>
+
+#include "base/files/fichero_kvx.h"
+
+namespace {
+
+template <class T>
+void A_Bytes(T v, unsigned char* b) {
+    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+}
+
+template <class T>
+T De_Bytes(const unsigned char* b) {
+    uint64_t v = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<uint64_t>(b[i]) << (8 * i);
+    return static_cast<T>(v);
+}
+
+bool Es_Blanco(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+// ---- characters -------------------------------------------------------------------------------
+
+char TFicheroKVX::fgetc() {
+    if (!pila_.empty()) {
+        char c = pila_.back();
+        pila_.pop_back();
+        return c;
+    }
+    return fgetc_dir();
+}
+
+bool TFicheroKVX::Lee_Caracter(char& c) {
+    if (!pila_.empty()) {
+        c = pila_.back();
+        pila_.pop_back();
+        return true;
+    }
+    c = fgetc_dir();
+    // fgetc_dir answers 0 for "nothing read": only the end test tells it from a 0 byte.
+    return c != 0 || !eof();
+}
+
+void TFicheroKVX::Unget(char c) { pila_.push_back(c); }
+
+void TFicheroKVX::Unget(const char* texto) {
+    if (!texto) return;
+    for (size_t n = std::strlen(texto); n > 0; --n) pila_.push_back(texto[n - 1]);
+}
+
+void TFicheroKVX::Skip(const char* conjunto) {
+    char c;
+    while (Lee_Caracter(c)) {
+        if (c == 0 || !conjunto || !std::strchr(conjunto, c)) {
+            Unget(c);
+            return;
+        }
+    }
+}
+
+bool TFicheroKVX::Lee_Str_Hasta(DString& s, char fin) {
+    std::string b;
+    char c;
+    bool hallado = false;
+    while (Lee_Caracter(c)) {
+        if (c == fin) {
+            hallado = true;
+            break;
+        }
+        b.push_back(c);
+    }
+    s << CDString(b.c_str());
+    return hallado;
+}
+
+bool TFicheroKVX::Lee_Str_Hasta_alguno(DString& s, const char* conjunto, char& hallado) {
+    std::string b;
+    char c;
+    bool ok = false;
+    while (Lee_Caracter(c)) {
+        if (c != 0 && conjunto && std::strchr(conjunto, c)) {
+            hallado = c;
+            ok = true;
+            break;
+        }
+        b.push_back(c);
+    }
+    s << CDString(b.c_str());
+    return ok;
+}
+
+// ---- tokens -----------------------------------------------------------------------------------
+
+bool TFicheroKVX::Legible_Texto() const {
+    return (flags_ & ABRE_TEXTO) && (flags_ & (ABRE_LECTURA | ABRE_ACTUALIZA));
+}
+
+bool TFicheroKVX::get_dato_texto(DString& s) {
+    if (!Legible_Texto()) throw "Error en get_dato_texto";
+    const char* sep = Separadores.c_str();
+    auto separa = [sep](char c) { return c == 0 || c == '\r' || c == '\n' || std::strchr(sep, c) != nullptr; };
+    char c;
+    do {
+        if (!Lee_Caracter(c)) return false;
+    } while (separa(c));
+    char b[256];
+    int n = 0;
+    b[n++] = c;
+    int l = s.strlen();
+    while (Lee_Caracter(c) && !separa(c)) {
+        if (n == sizeof b) {
+            s.memcat(l, b, n);
+            l += n;
+            s[l] = 0;
+            n = 0;
+        }
+        b[n++] = c;
+    }
+    s.memcat(l, b, n);
+    s[l + n] = 0;
+    return true;
+}
+
+bool TFicheroKVX::Escribe_Token(const char* texto, int n) {
+    bool ok = PonTokenBin(texto, n, nullptr, 0);
+    if (Separador) ok = PonTokenBin(&Separador, 1, nullptr, 0) && ok;
+    return ok;
+}
+
+// ---- typed values: writing ----------------------------------------------------------------------
+
+namespace {
+template <class T>
+bool Escribe_Binario(TFicheroKVX& f, T v) {
+    unsigned char b[sizeof(T)];
+    A_Bytes(v, b);
+    return f.PonTokenBin(b, sizeof(T), nullptr, 0);
+}
+}  // namespace
+
+TFicheroKVX& TFicheroKVX::operator<<(char v) {
+    if (flags_ & (ABRE_TEXTO | ABRE_BINARIO)) PonTokenBin(&v, 1, nullptr, 0);
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(unsigned char v) { return *this << static_cast<char>(v); }
+
+TFicheroKVX& TFicheroKVX::operator<<(int16_t v) {
+    if (Modo_Texto()) return *this << static_cast<int32_t>(v);
+    if (Modo_Binario()) Escribe_Binario(*this, v);
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(uint16_t v) {
+    // Text: as a signed value, as the readers expect.
+    if (Modo_Texto()) return *this << static_cast<int32_t>(static_cast<int16_t>(v));
+    if (Modo_Binario()) Escribe_Binario(*this, v);
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(int32_t v) {
+    if (Modo_Texto()) {
+        char b[16];
+        auto r = std::to_chars(b, b + sizeof b, v);
+        Escribe_Token(b, static_cast<int>(r.ptr - b));
+    } else if (Modo_Binario()) {
+        Escribe_Binario(*this, v);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(uint32_t v) {
+    if (Modo_Texto()) return *this << static_cast<int32_t>(v);
+    if (Modo_Binario()) Escribe_Binario(*this, v);
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(int64_t v) {
+    if (Modo_Texto()) {
+        char b[24];
+        auto r = std::to_chars(b, b + sizeof b, v);
+        Escribe_Token(b, static_cast<int>(r.ptr - b));
+    } else if (Modo_Binario()) {
+        Escribe_Binario(*this, v);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(double v) {
+    if (Modo_Texto()) {
+        // The shortest plain decimal that reads back as the same double (no exponent: the number
+        // readers take digits and one decimal point only).
+        char b[400];
+        auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed);
+        if (r.ec != std::errc()) {
+            b[0] = '0';
+            r.ptr = b + 1;
+        }
+        Escribe_Token(b, static_cast<int>(r.ptr - b));
+    } else if (Modo_Binario()) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        Escribe_Binario(*this, u);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(float v) {
+    if (Modo_Texto()) {
+        char b[80];
+        auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed);
+        if (r.ec != std::errc()) {
+            b[0] = '0';
+            r.ptr = b + 1;
+        }
+        Escribe_Token(b, static_cast<int>(r.ptr - b));
+    } else if (Modo_Binario()) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        Escribe_Binario(*this, u);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(bool v) {
+    if (Modo_Texto()) Escribe_Token(v ? "1" : "0", 1);
+    else if (Modo_Binario()) Escribe_Binario(*this, static_cast<uint8_t>(v ? 1 : 0));
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(const char* v) {
+    if (!v) v = "";
+    size_t n = std::strlen(v);
+    if (Modo_Texto()) {
+        Escribe_Token(v, static_cast<int>(n));
+    } else if (Modo_Binario()) {
+        // The length prefix holds 16 bits: a longer text cannot be stored and is refused whole.
+        if (n > 0xFFFF) {
+            Marca_Error_Escritura();
+            return *this;
+        }
+        Escribe_Binario(*this, static_cast<uint16_t>(n));
+        PonTokenBin(v, static_cast<int>(n) + 1, nullptr, 0);
+    }
+    return *this;
+}
+
+void TFicheroKVX::SetVersion(uint32_t v) {
+    *this << v;
+    Version = v;
+}
+
+// ---- typed values: reading ----------------------------------------------------------------------
+
+namespace {
+template <class T>
+bool Lee_Binario(TFicheroKVX& f, T& v) {
+    unsigned char b[sizeof(T)];
+    if (!f.LeeTokenBin(b, sizeof(T), nullptr, 0)) return false;
+    v = De_Bytes<T>(b);
+    return true;
+}
+}  // namespace
+
+TFicheroKVX& TFicheroKVX::operator>>(char& v) {
+    if (Modo_Texto()) {
+        char c;
+        if (Lee_Caracter(c)) v = c;
+        else error_lectura_ = true;
+    } else if (Modo_Binario()) {
+        char c;
+        if (LeeTokenBin(&c, 1, nullptr, 0)) v = c;
+        else error_lectura_ = true;
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(unsigned char& v) {
+    char c = static_cast<char>(v);
+    *this >> c;
+    v = static_cast<unsigned char>(c);
+    return *this;
+}
+
+#define QUORV_LEE_ENTERO(T, lectura_texto)                  \
+    TFicheroKVX& TFicheroKVX::operator>>(T& v) {            \
+        if (Modo_Texto()) {                                 \
+            token_ = "";                                    \
+            if (get_dato_texto(token_)) v = static_cast<T>(lectura_texto); \
+            else error_lectura_ = true;                     \
+        } else if (Modo_Binario()) {                        \
+            if (!Lee_Binario(*this, v)) error_lectura_ = true; \
+        }                                                   \
+        return *this;                                       \
+    }
+
+QUORV_LEE_ENTERO(int16_t, token_.atoi())
+QUORV_LEE_ENTERO(uint16_t, token_.atoi())
+QUORV_LEE_ENTERO(int32_t, token_.atoi())
+QUORV_LEE_ENTERO(uint32_t, token_.atoi())
+QUORV_LEE_ENTERO(int64_t, token_.atoi64())
+#undef QUORV_LEE_ENTERO
+
+TFicheroKVX& TFicheroKVX::operator>>(double& v) {
+    if (Modo_Texto()) {
+        token_ = "";
+        if (get_dato_texto(token_)) v = token_.atof();
+        else error_lectura_ = true;
+    } else if (Modo_Binario()) {
+        uint64_t u;
+        if (Lee_Binario(*this, u)) std::memcpy(&v, &u, 8);
+        else error_lectura_ = true;
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(float& v) {
+    if (Modo_Texto()) {
+        token_ = "";
+        if (get_dato_texto(token_)) v = static_cast<float>(token_.atof());
+        else error_lectura_ = true;
+    } else if (Modo_Binario()) {
+        uint32_t u;
+        if (Lee_Binario(*this, u)) std::memcpy(&v, &u, 4);
+        else error_lectura_ = true;
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(bool& v) {
+    if (Modo_Texto()) {
+        token_ = "";
+        if (get_dato_texto(token_)) v = token_.atoi() != 0;
+        else error_lectura_ = true;
+    } else if (Modo_Binario()) {
+        uint8_t b;
+        if (Lee_Binario(*this, b)) v = b != 0;
+        else error_lectura_ = true;
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(DString& v) {
+    if (Modo_Texto()) {
+        if (!get_dato_texto(v)) error_lectura_ = true;
+    } else if (Modo_Binario()) {
+        uint16_t n;
+        if (!Lee_Binario(*this, n)) {
+            error_lectura_ = true;
+            return *this;
+        }
+        // The text and its zero must lie within the data before anything is reserved.
+        if (static_cast<int64_t>(n) + 1 > FileSize64() - PosActual64()) {
+            error_lectura_ = true;
+            return *this;
+        }
+        std::string b(static_cast<size_t>(n) + 1, '\0');
+        if (!LeeTokenBin(b.data(), n + 1, nullptr, 0)) {
+            error_lectura_ = true;
+            return *this;
+        }
+        if (n == 0) {
+            v = "";
+            return *this;
+        }
+        v.strncpy(b.data(), n);
+        TransformStrCodepage(v);
+    }
+    return *this;
+}
+
+// ---- lines ------------------------------------------------------------------------------------
+
+int TFicheroKVX::get_linea(DString& s, int maximo) {
+    s = "";
+    const int limite = (maximo < 1 ? 20000 : maximo) - 1;
+    // A CR, and an LF not behind a CR, end a line.
+    auto cuenta = [this](char c) {
+        if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
+        anterior_ = c;
+    };
+    std::string b;
+    for (;;) {
+        char c;
+        bool hay;
+        while ((hay = Lee_Caracter(c))) {
+            if (Es_Blanco(c)) anterior_ = c;
+            else if (c == '\r' || c == '\n') cuenta(c);
+            else break;
+        }
+        if (!hay) return -1;
+        b.clear();
+        bool fin = false;
+        char term = 0;
+        for (;;) {
+            if (c == 0 || c == '\n' || c == '\r' || c == ';' || static_cast<unsigned char>(c) == 0xFF) {
+                term = c;
+                break;
+            }
+            if (static_cast<int>(b.size()) < limite) b.push_back(c);
+            anterior_ = c;
+            if (!Lee_Caracter(c)) {
+                fin = true;
+                break;
+            }
+        }
+        int linea = NumLinea;
+        if (!fin) cuenta(term);
+        if (term == ';') {
+            while (Lee_Caracter(c)) {
+                if (c == '\n' || c == '\r') {
+                    cuenta(c);
+                    break;
+                }
+                anterior_ = c;
+            }
+        }
+        if (b.empty()) continue;  // a comment-only line
+        while (!b.empty() && Es_Blanco(b.back())) b.pop_back();
+        if (b == "VOID") b.clear();
+        s = CDString(b.c_str());
+        TransformStrCodepage(s);
+        linea_leida_ = linea;
+        return s.strlen();
+    }
+}
+
+bool TFicheroKVX::get_linea_CR(DString& s) {
+    s = "";
+    std::string b;
+    char c;
+    bool alguno = false, termino = false;
+    while (Lee_Caracter(c)) {
+        alguno = true;
+        if (c == '\n' || c == '\r') {
+            termino = true;
+            // CR LF is one line end; any other character starts the next line.
+            if (c == '\r') {
+                char d;
+                if (Lee_Caracter(d) && d != '\n') Unget(d);
+            }
+            break;
+        }
+        if (c == 0 || static_cast<unsigned char>(c) == 0xFF) continue;
+        b.push_back(c);
+    }
+    if (!alguno && !termino) return false;
+    size_t i = 0, j = b.size();
+    while (i < j && Es_Blanco(b[i])) ++i;
+    while (j > i && Es_Blanco(b[j - 1])) --j;
+    s = CDString(b.substr(i, j - i).c_str());
+    TransformStrCodepage(s);
+    return true;
+}
+
+int TFicheroKVX::fprintf(const char* formato, ...) {
+    char b[2000];
+    va_list ap;
+    va_start(ap, formato);
+    int n = std::vsnprintf(b, sizeof b, formato, ap);
+    va_end(ap);
+    if (n < 0) return n;
+    if (n < static_cast<int>(sizeof b)) {
+        Escribe_Token(b, n);
+        return n;
+    }
+    // Longer than the buffer: format again in a block of the right size, nothing is cut.
+    std::string g(static_cast<size_t>(n) + 1, '\0');
+    va_start(ap, formato);
+    std::vsnprintf(g.data(), g.size(), formato, ap);
+    va_end(ap);
+    Escribe_Token(g.data(), n);
+    return n;
+}
+
+void TFicheroKVX::Lee_Todo_Str(DString& s) {
+    s = "";
+    std::string b;
+    while (!pila_.empty()) {
+        b.push_back(pila_.back());
+        pila_.pop_back();
+    }
+    int64_t n = FileSize64() - PosActual64();
+    if (n > 0x7FFFFFF0 - static_cast<int64_t>(b.size())) {
+        error_lectura_ = true;
+        return;
+    }
+    if (n > 0) {
+        size_t k = b.size();
+        b.resize(k + static_cast<size_t>(n));
+        if (!LeeTokenBin(b.data() + k, static_cast<int>(n), nullptr, 0)) {
+            error_lectura_ = true;
+            b.resize(k);
+        }
+    }
+    s.memcat(0, b.data(), static_cast<int>(b.size()));
+    s[static_cast<int>(b.size())] = 0;
+    TransformStrCodepage(s);
+}
+
+// ---- byte-order marks and code pages ------------------------------------------------------------
+
+bool TFicheroKVX::Lee_BOM() {
+    if (Codepage_Fitx != -1) return false;
+    int64_t p = PosActual64();
+    unsigned char a = static_cast<unsigned char>(fgetc_dir());
+    if (a == 0xEF) {
+        unsigned char b = static_cast<unsigned char>(fgetc_dir());
+        unsigned char c = static_cast<unsigned char>(fgetc_dir());
+        if (b == 0xBB && c == 0xBF) {
+            Codepage_Fitx = 65001;
+            return true;
+        }
+    } else if (a == 0xFF || a == 0xFE) {
+        unsigned char b = static_cast<unsigned char>(fgetc_dir());
+        if ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF)) {
+            Codepage_Fitx = 0;
+            return true;
+        }
+    } else {
+        Posicionate64(p);
+        return false;
+    }
+    Posicionate64(p);
+    Codepage_Fitx = 0;
+    return false;
+}
+
+void TFicheroKVX::Guarda_BOM(int codepage) {
+    if (Resuelve_Codepage(codepage) == 65001 && PosActual64() == 0) PonTokenBin("\xEF\xBB\xBF", 3, nullptr, 0);
+}
+
+void TFicheroKVX::TransformStrCodepage(DString& s) const {
+    int global = GetCodepageGlobal();
+    if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
+    // Plain ASCII reads the same in every code page: only the tag changes.
+    bool ascii = true;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s.c_str()); *p && ascii; ++p)
+        ascii = *p < 0x80;
+    if (ascii) s.SetCodepage(global);
+    else s.SetCodepage(Codepage_Fitx, global);
+}
+
+// ---- strings through a typed file ---------------------------------------------------------------
+
+int64_t DString::Serialize(TFicheroKVX& f) {
+    if (f.Flags() & ABRE_LECTURA) return Read(f);
+    int64_t p = f.PosActual64();
+    f << c_str();
+    return p;
+}
+
+int64_t DString::Read(TFicheroKVX& f) {
+    int64_t p = f.PosActual64();
+    *this = "";
+    f >> *this;
+    return p;
+}
