@@ -1,5 +1,7 @@
 #include "base/files/nom_fitx.h"
 
+#include "base/files/fichero_kvx_base.h"
+
 #include <zlib.h>
 #include <cstring>
 #include <functional>
@@ -103,13 +105,7 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 
 // ---- host names ---------------------------------------------------------------------------------
 
-std::string A_Host(const DString& s) {
-    int cp = s.GetCodepage();
-    if (cp == 65001 || s.IsEmpty()) return s.c_str();
-    DString u(s);
-    u.SetCodepage(cp, 65001);
-    return u.c_str();
-}
+std::string A_Host(const DString& s) { return Nombre_Sistema(s); }
 
 DString De_Host(const std::string& s) {
     DString r(s.c_str());
