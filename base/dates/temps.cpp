@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/containers/vector_templates.h"
+#include "base/strings/dstring_palabras.h"
 #include "platform/clock.h"
 
 std::atomic<int32_t> Diferencia_Horaria{0};
@@ -32,23 +34,11 @@ void SiglaAnyo(TTemps& t) {
     if (t.dia > 0 && t.mes > 0 && t.anyo >= 0 && t.anyo < 100) t.anyo += t.anyo < 51 ? 2000 : 1900;
 }
 
-// Splits a text into words at any of the separators, empty words skipped. At most 'maximo' words; the
-// last one keeps the rest of the text.
-int Palabras(const char* texto, const char* seps, DString* out, int maximo) {
-    int n = 0;
-    const char* p = texto ? texto : "";
-    while (*p && n < maximo) {
-        while (*p && std::strchr(seps, *p)) ++p;
-        if (!*p) break;
-        const char* ini = p;
-        if (n == maximo - 1) {
-            p += std::strlen(p);
-        } else {
-            while (*p && !std::strchr(seps, *p)) ++p;
-        }
-        out[n++].strncpy(ini, static_cast<int>(p - ini));
-    }
-    return n;
+// The words of a text split at any of the separators, empty ones skipped; with a maximum, the last
+// word keeps the rest of the text.
+int Palabras(const char* texto, const char* seps, Vector<DString>& w, int maximo) {
+    CDString(texto).Separa_En_Palabras(seps, w, maximo, false, 0);
+    return w.Num_Elem();
 }
 
 bool Blanco(char c) { return c == ' ' || c == '\t'; }
@@ -402,7 +392,7 @@ bool TTemps::Lee_Fecha_Hora_Mes(const char* texto) {
 }
 
 bool TTemps::Lee_Fecha_dmy(const char* texto) {
-    DString w[3];
+    Vector<DString> w;
     if (Palabras(texto, "-/.", w, 3) < 3) return false;
     int a = w[0].atoi(), b = w[1].atoi();
     if (a < 1 || b < 1) return false;
@@ -419,8 +409,8 @@ bool TTemps::Lee_Fecha_dmy(const char* texto) {
 }
 
 bool TTemps::Lee_Fecha_ymd(const char* texto) {
-    DString w[3];
-    if (Palabras(texto, "-/.:", w, 3) < 3) return false;
+    Vector<DString> w;
+    if (Palabras(texto, "-/.:", w, -1) < 3) return false;
     anyo = w[0].atoi();
     mes = w[1].atoi();
     dia = w[2].atoi();
@@ -430,8 +420,8 @@ bool TTemps::Lee_Fecha_ymd(const char* texto) {
 }
 
 bool TTemps::Lee_Fecha_Hora_ymd(const char* texto, const char* separadores) {
-    DString w[6];
-    if (Palabras(texto, separadores ? separadores : "-/.: ", w, 6) < 6) return false;
+    Vector<DString> w;
+    if (Palabras(texto, separadores ? separadores : "-/.: ", w, -1) < 6) return false;
     anyo = w[0].atoi();
     mes = w[1].atoi();
     dia = w[2].atoi();

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "base/xml/item_xml.h"
@@ -103,8 +105,9 @@ TEST(Xml, DocumentCodePage) {
     EXPECT_STREQ(r.Valor_Hijo("n"), "\xC3\xA9");
     ASSERT_TRUE(Lee("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>caf\xC3\xA9</a>", r));
     EXPECT_STREQ(r.valor, "caf\xC3\xA9");
-    EXPECT_EQ(TParserXML::Lee_Codificacion("windows-1252"), 1252);
-    EXPECT_EQ(TParserXML::Lee_Codificacion("klingon"), 0);
+    // An encoding without a table keeps UTF-8.
+    ASSERT_TRUE(Lee("<?xml version=\"1.0\" encoding=\"klingon\"?><a>caf\xC3\xA9</a>", r));
+    EXPECT_STREQ(r.valor, "caf\xC3\xA9");
 }
 
 TEST(Xml, CommentsInstructionsAndDeclarations) {
@@ -120,6 +123,19 @@ TEST(Xml, CommentsInstructionsAndDeclarations) {
     EXPECT_STREQ(r.Hijo(1)->Valor_Hijo("k"), "v");
 }
 
+TEST(Xml, ReadStopsBehindTheRoot) {
+    const char* xml = "<a>1</a>\n<b>2</b> tail";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, xml, static_cast<int>(std::strlen(xml)));
+    TParserXML p;
+    TItemXML r;
+    ASSERT_TRUE(p.Lee(f, r, nullptr));
+    EXPECT_STREQ(r.valor, "1");
+    EXPECT_EQ(f.PosActual64(), 8);
+    ASSERT_TRUE(p.Lee(f, r, nullptr));
+    EXPECT_STREQ(r.nombre, "b");
+    EXPECT_STREQ(r.valor, "2");
+}
+
 TEST(Xml, SyntaxErrors) {
     struct {
         const char* xml;
@@ -129,13 +145,14 @@ TEST(Xml, SyntaxErrors) {
         {"<>", 1},               {"< /a>", 1},           {"text <a/>", 6},
         {"<a x>", 7},            {"<a x=1>", 8},         {"<a x=\"1>", 0},
         {"<a><b>t</b>", 0},      {"<a>t", 0},            {"", 0},
+        {"text <?pi?><a/>", 6},  {"text <!-- c --><a/>", 6},
         {"<a>x\0y</a>", 0},      {"<![CDATA[x", 0},      {"<!-- open", 0},
     };
     for (auto& c : casos) {
         TItemXML r;
         DString error;
         EXPECT_FALSE(Lee(c.xml, r, &error)) << c.xml;
-        DString esperado = c.codigo ? Mensaje(373, {c.codigo, "memory"}) : Mensaje(372, {"memory", "memory"});
+        DString esperado = c.codigo ? Mensaje(373, {c.codigo, "(memory)"}) : Mensaje(372, {"(memory)", "(memory)"});
         EXPECT_STREQ(error, esperado) << c.xml;
     }
     // A repaired attribute leaves no message behind.
@@ -390,7 +407,7 @@ TEST_F(XmlFichero, SaveAndReadBack) {
     t->valor = largo.c_str();
     ASSERT_TRUE(p.Guarda_Fichero(nombre.c_str(), w, nullptr));
     struct stat st;
-    EXPECT_NE(stat((nombre + ".tmp~").c_str(), &st), 0);
+    EXPECT_NE(stat((nombre + ".$$$").c_str(), &st), 0);
 
     f = std::fopen(nombre.c_str(), "rb");
     ASSERT_NE(f, nullptr);

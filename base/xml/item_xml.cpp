@@ -61,11 +61,6 @@ uint32_t CodigoNumerico(const std::string& nombre) {
     return v;
 }
 
-void ReemplazaTodo(std::string& s, const char* de, const char* a) {
-    size_t n = std::strlen(de), m = std::strlen(a);
-    for (size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + m)) s.replace(p, n, a);
-}
-
 struct TEntidadHTML {
     const char* nombre;
     uint16_t codigo;
@@ -249,24 +244,23 @@ int TItemXML::MemoriaUsada() const {
 void HTML_A_Texto(DString& d) {
     if (d.IsEmpty()) return;
     int cp = d.GetCodepage();
-    std::string s(d.c_str());
-    ReemplazaTodo(s, "\r\n", " ");
-    ReemplazaTodo(s, "&lt;", "<");
-    ReemplazaTodo(s, "&gt;", ">");
-    ReemplazaTodo(s, "&nbsp;", " ");
-    ReemplazaTodo(s, "&apos;", "'");
-    ReemplazaTodo(s, "&amp;", "&");
-    for (const char* t : {"</h1>", "</h2>", "</h3>", "</h4>", "<br>", "<br/>", "<br />"}) ReemplazaTodo(s, t, "\n");
-    ReemplazaTodo(s, "</p>", "\n\n");
-    ReemplazaTodo(s, "</ p>", "\n\n");
+    d.Sustituye("\r\n", " ", false);
+    d.Sustituye("&lt;", "<", false);
+    d.Sustituye("&gt;", ">", false);
+    d.Sustituye("&nbsp;", " ", false);
+    d.Sustituye("&apos;", "'", false);
+    d.Sustituye("&amp;", "&", false);
+    for (const char* t : {"</h1>", "</h2>", "</h3>", "</h4>", "<br>", "<br/>", "<br />"}) d.Sustituye(t, "\n", false);
+    d.Sustituye("</p>", "\n\n", false);
+    d.Sustituye("</ p>", "\n\n", false);
     // Tags.
-    for (size_t a = s.find('<'); a != std::string::npos; a = s.find('<', a)) {
-        size_t b = s.find('>', a);
-        if (b == std::string::npos) break;
-        s.erase(a, b - a + 1);
+    for (int a = d.strchr('<'); a >= 0; a = d.strchr(a, '<')) {
+        int b = d.strchr(a, '>');
+        if (b < 0) break;
+        d.Elimina(a, b - a + 1);
     }
     // References left.
-    std::string out;
+    std::string s(d.c_str()), out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         int n = s[i] == '&' ? LargoEntidad(s, i, 10) : -1;
@@ -291,23 +285,12 @@ void HTML_A_Texto(DString& d) {
         AnyadeCodigo(out, c, cp);
         i += static_cast<size_t>(n) + 1;
     }
-    s.swap(out);
+    AsignaConTag(d, out, cp);
     // Blanks and line ends.
-    auto recorta = [&s](const char* quita) {
-        size_t a = s.find_first_not_of(quita);
-        if (a == std::string::npos) {
-            s.clear();
-            return;
-        }
-        size_t b = s.find_last_not_of(quita);
-        s = s.substr(a, b - a + 1);
-    };
-    recorta(" \t");
-    while (s.find("  ") != std::string::npos) ReemplazaTodo(s, "  ", " ");
-    recorta("\r\n");
-    ReemplazaTodo(s, "\r ", " ");
-    ReemplazaTodo(s, "\n ", "\n");
-    ReemplazaTodo(s, "\n ", "\n");
-    for (int k = 0; k < 3; ++k) ReemplazaTodo(s, "\n\n\n", "\n\n");
-    AsignaConTag(d, s, cp);
+    d.Saca_EspaciosTabs_AntesDespues();
+    d.Saca_Espacios_Duplicados();
+    d.Saca_Returns_AntesDespues();
+    d.Sustituye("\r ", " ", false);
+    for (int k = 0; k < 2; ++k) d.Sustituye("\n ", "\n", false);
+    for (int k = 0; k < 3; ++k) d.Sustituye("\n\n\n", "\n\n", false);
 }

@@ -1,12 +1,13 @@
 #include "base/xml/parser_xml.h"
 
-#include <unistd.h>
 #include <climits>
 #include <cstring>
 #include <string>
 
+#include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
+#include "base/strings/unicode.h"
 
 namespace {
 
@@ -19,37 +20,14 @@ int LeeSinBlancos(TEntradaXML& f) {
     return c;
 }
 
-void Recorta(DString& s) {
-    const char* p = s.c_str();
-    int n = s.strlen(), a = 0;
-    while (a < n && (p[a] == ' ' || p[a] == '\t')) ++a;
-    while (n > a && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
-    if (a == 0 && n == s.strlen()) return;
-    DString t;
-    t.strncpy(p + a, n - a);
-    s = t;
-}
-
 // name = value, with the value between a pair of double or single quotes; the error code otherwise.
 bool Separa_Atributo(const DString& tok, DString& nombre, DString& valor, int& codigo) {
-    const char* p = tok.c_str();
-    const char* igual = std::strchr(p, '=');
-    if (!igual || igual == p) {
-        codigo = 7;
-        return false;
-    }
-    nombre.strncpy(p, static_cast<int>(igual - p));
-    Recorta(nombre);
-    DString v(igual + 1);
-    Recorta(v);
-    int n = v.strlen();
-    char q = v[0];
-    if (n < 2 || (q != '"' && q != '\'') || v[n - 1] != q || nombre.IsEmpty()) {
-        codigo = nombre.IsEmpty() ? 7 : 8;
-        return false;
-    }
-    valor.strncpy(v.c_str() + 1, n - 2);
-    return true;
+    codigo = 7;
+    if (!tok.Separa_Por_Asignacion(nombre, valor)) return false;
+    nombre.Trim();
+    if (nombre.IsEmpty()) return false;
+    codigo = 8;
+    return valor.Saca_Comillas('"') || valor.Saca_Comillas('\'');
 }
 
 void Anyade_Error(DString* error, const DString& texto) {
@@ -78,93 +56,51 @@ void Sangria(DString& s, int profundidad) {
     for (int i = 0; i < profundidad; ++i) s << "  ";
 }
 
-class TSalidaXMLString : public TSalidaXML {
+// The typed file read in blocks of what remains.
+class TEntradaXMLKVX : public TEntradaXML {
 public:
-    bool Escribe(const char* bytes, int n) override {
-        texto.append(bytes, static_cast<size_t>(n));
-        return true;
-    }
-    using TSalidaXML::Escribe;
-    std::string texto;
-};
-
-// ---- the file layer ---------------------------------------------------------------------------
-// Plain stdio until the typed file serves the reader and the safe save.
-
-DString Nombre_Sistema(const char* nombre) {
-    DString n(nombre ? nombre : "");
-    for (int i = 0; i < n.strlen(); ++i)
-        if (n[i] == '\\') n[i] = '/';
-    return n;
-}
-
-class TEntradaXMLFichero : public TEntradaXML {
-public:
-    TEntradaXMLFichero(const char* nombre, FILE* f) : TEntradaXML(nombre), f_(f) {
-        if (fseeko(f_, 0, SEEK_END) == 0) tam_ = ftello(f_);
-        fseeko(f_, 0, SEEK_SET);
-        if (tam_ < 0) tam_ = 0;
+    explicit TEntradaXMLKVX(TFicheroKVX& f) : TEntradaXML(Nombre_Fichero(f).c_str()), f_(f) {
+        // Characters pushed back into the file stand for its bytes at the position.
+        f_.Posicionate64(f_.PosActual64());
+        base_ = f_.PosActual64();
         bloque_ = p_ = fin_ = buf_;
     }
-    ~TEntradaXMLFichero() override { std::fclose(f_); }
-    int64_t Tamanyo() const override { return tam_; }
+    int64_t Tamanyo() const override { return f_.FileSize64(); }
+    // Leaves the file where the reader stopped, not where the last block ended.
+    void Devuelve_Posicion() { f_.Posicionate64(Posicion()); }
 
 protected:
     bool Rellena() override {
         base_ += fin_ - bloque_;
-        size_t n = std::fread(buf_, 1, sizeof buf_, f_);
-        bloque_ = p_ = buf_;
+        bloque_ = p_ = fin_ = buf_;
+        int64_t queda = f_.FileSize64() - base_;
+        int n = queda > static_cast<int64_t>(sizeof buf_) ? static_cast<int>(sizeof buf_) : static_cast<int>(queda);
+        if (n <= 0 || !f_.LeeBytes(buf_, n)) return false;
         fin_ = buf_ + n;
-        return n > 0;
+        return true;
     }
 
 private:
-    FILE* f_;
-    int64_t tam_ = 0;
+    static DString Nombre_Fichero(TFicheroKVX& f) {
+        DString n = f.NomOriginal();
+        if (n.IsEmpty()) n = "(memory)";
+        return n;
+    }
+    TFicheroKVX& f_;
     unsigned char buf_[65536];
 };
 
-std::unique_ptr<TEntradaXML> Abre_Entrada_Fichero(const char* nombre, DString* error) {
-    DString n = Nombre_Sistema(nombre);
-    FILE* f = std::fopen(n.c_str(), "rb");
-    if (!f) {
-        Anyade_Error(error, Formatea_Texto("Cannot open file %s", {nombre ? nombre : ""}));
-        return nullptr;
-    }
-    return std::make_unique<TEntradaXMLFichero>(nombre, f);
-}
+class TSalidaXMLKVX : public TSalidaXML {
+public:
+    explicit TSalidaXMLKVX(TFicheroKVX& f) : f_(f) {}
+    bool Escribe(const char* bytes, int n) override { return f_.GuardaBytes(bytes, n); }
+    using TSalidaXML::Escribe;
 
-// Writes the whole text beside the file and puts it in the file's place only when complete.
-bool Guarda_Seguro(const char* nombre, const std::string& bytes, DString* error) {
-    DString n = Nombre_Sistema(nombre);
-    DString tmp(n);
-    tmp << ".tmp~";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Anyade_Error(error, Formatea_Texto("Cannot create file %s", {nombre ? nombre : ""}));
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), n.c_str()) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Anyade_Error(error, Formatea_Texto("Cannot write file %s", {nombre ? nombre : ""}));
-    }
-    return ok;
-}
+private:
+    TFicheroKVX& f_;
+};
 
 }  // namespace
-
-// ---- inputs -------------------------------------------------------------------------------------
-
-TEntradaXMLMemoria::TEntradaXMLMemoria(const char* nombre, const void* datos, int64_t n)
-    : TEntradaXML(nombre), n_(datos && n > 0 ? n : 0) {
-    bloque_ = p_ = static_cast<const unsigned char*>(datos);
-    fin_ = p_ + n_;
-}
 
 // ---- reader -------------------------------------------------------------------------------------
 
@@ -356,7 +292,7 @@ bool TParserXML::Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStr
     DString tok, sig, nombre, valor;
     for (;;) {
         if (!Lee_Token(f, tok, 1, error)) return false;
-        Recorta(tok);
+        tok.Trim();
         if (tok == ">" || tok == "?>") return true;
         if (tok == "/") {
             if (!Lee_Token(f, sig, 1, error)) return false;
@@ -411,7 +347,7 @@ bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStri
         }
         // Text before the root element.
         if (!Lee_Token(f, tok, 1, error)) return false;
-        if (!cdata_ && (tok == "<" || tok == ">" || tok == "/")) return Error_Sintaxis(f, 6, error);
+        if (!cdata_ && (tok[0] == '<' || tok == ">" || tok == "/")) return Error_Sintaxis(f, 6, error);
         nodo.nombre = "";
         nodo.Set_Valor_Decodificado(tok.c_str(), codepage_);
         vacio = true;
@@ -487,18 +423,8 @@ bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_
 }
 
 int TParserXML::Lee_Codificacion(const char* nombre) {
-    static const struct {
-        const char* nombre;
-        int cp;
-    } kNombres[] = {
-        {"utf-8", 65001},       {"utf8", 65001},         {"us-ascii", 65001},   {"ascii", 65001},
-        {"iso-8859-1", 28591},  {"iso_8859-1", 28591},   {"latin1", 28591},     {"latin-1", 28591},
-        {"windows-1252", 1252}, {"cp1252", 1252},        {"x-cp1252", 1252},
-    };
-    if (!nombre) return 0;
-    for (const auto& n : kNombres)
-        if (Dstrcmpi(nombre, n.nombre) == 0) return n.cp;
-    return 0;
+    int cp = Codepage_Encoding(nombre ? nombre : "");
+    return cp > 0 ? cp : 0;
 }
 
 bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
@@ -528,26 +454,27 @@ bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorPro
     return ok;
 }
 
+bool TParserXML::Lee(TFicheroKVX& f, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
+    TEntradaXMLKVX e(f);
+    bool ok = Lee(e, raiz, error, monitor);
+    e.Devuelve_Posicion();
+    return ok;
+}
+
 bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
+    // A text loaded from a file may still carry the file's mark.
     const char* p = texto.c_str();
     int n = texto.strlen();
     if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
-    TEntradaXMLMemoria m("memory", p, n);
+    TFicheroKVXdatos m(ABRE_LECTURA | ABRE_BINARIO, p, n);
     return Lee(m, raiz, error, monitor);
 }
 
 bool TParserXML::Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
-    std::unique_ptr<TEntradaXML> f = Abre_Entrada_Fichero(nombre, error);
-    if (!f) return false;
-    int a = f->Getc(), b = -1, c = -1;
-    if (a == 0xEF) b = f->Getc();
-    if (b == 0xBB) c = f->Getc();
-    if (!(a == 0xEF && b == 0xBB && c == 0xBF)) {
-        f->Ungetc(c);
-        f->Ungetc(b);
-        f->Ungetc(a);
-    }
-    return Lee(*f, raiz, error, monitor);
+    TFicheroKVX f;
+    if (!f.Abre(nombre, ABRE_LECTURA | ABRE_TEXTO | ABRE_CACHE, error)) return false;
+    f.Lee_BOM();
+    return Lee(f, raiz, error, monitor);
 }
 
 // ---- writer -------------------------------------------------------------------------------------
@@ -611,17 +538,26 @@ bool TParserXML::Escribe(TSalidaXML& f, const TItemXML& raiz) {
     return ok;
 }
 
+bool TParserXML::Escribe(TFicheroKVX& f, const TItemXML& raiz) {
+    f.Separador = 0;
+    TSalidaXMLKVX s(f);
+    return Escribe(s, raiz);
+}
+
 void TParserXML::Guarda_Str(const TItemXML& raiz, DString& texto) {
-    TSalidaXMLString s;
-    Escribe(s, raiz);
-    texto = s.texto.c_str();
+    TFicheroKVXdatos m(ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SIN_BOM, 10000);
+    Escribe(m, raiz);
+    int n = 0;
+    const char* datos = m.Vacia_Retornando_Ptr(n);
+    texto.strncpy(datos, n);
     texto.SetCodepage(65001);
 }
 
 bool TParserXML::Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error) {
-    TSalidaXMLString s;
-    // A text file begins with the mark of the default code page when that is UTF-8.
-    if (GetCodepageGlobal() == 65001) s.texto = "\xEF\xBB\xBF";
-    Escribe(s, raiz);
-    return Guarda_Seguro(nombre, s.texto, error);
+    TFicheroKVX f;
+    if (!f.Abre(nombre, ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SEGURO, error)) return false;
+    bool ok = Escribe(f, raiz) && !f.Error_Escritura();
+    // A failed write leaves the old file in place.
+    if (!f.CierraEx(ok, error)) ok = false;
+    return ok;
 }

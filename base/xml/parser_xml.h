@@ -5,15 +5,15 @@
 // fetched. Large documents can be streamed element by element through callbacks.
 #pragma once
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "base/files/fichero_kvx.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/strings/dstring.h"
 #include "base/xml/item_xml.h"
 
-// Bytes read one at a time with push-back, from memory or from a file in blocks.
+// Bytes read one at a time with push-back. The reader's core takes its characters here, filled in
+// blocks from the typed file, rather than through the file's per-character calls.
 class TEntradaXML {
 public:
     explicit TEntradaXML(const char* nombre) : nombre_(nombre ? nombre : "") {}
@@ -45,19 +45,6 @@ private:
     int pend_[kMaxPend];
     int npend_ = 0;
     DString nombre_;
-};
-
-// A document held in memory (not copied: the bytes must outlive the reader).
-class TEntradaXMLMemoria : public TEntradaXML {
-public:
-    TEntradaXMLMemoria(const char* nombre, const void* datos, int64_t n);
-    int64_t Tamanyo() const override { return n_; }
-
-protected:
-    bool Rellena() override { return false; }
-
-private:
-    int64_t n_;
 };
 
 // Where the writer puts its bytes.
@@ -92,14 +79,15 @@ public:
     bool Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
     bool Lee_Str(const DString& texto, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
     // Reads the document's root element into the root node; processing instructions before it are
-    // read and dropped, nothing after it is read. A monitor gets the size, then the position before
-    // each token, and its cancellation stops the read.
-    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
+    // read and dropped, and the file is left just behind the root's end. A monitor gets the size,
+    // then the position before each token, and its cancellation stops the read.
+    bool Lee(TFicheroKVX& f, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
 
     // Safe save: the old file stays until the new one is complete.
     bool Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error);
     void Guarda_Str(const TItemXML& raiz, DString& texto);
-    bool Escribe(TSalidaXML& f, const TItemXML& raiz);
+    // The declaration line when the header flag is set, then the tree; false when a write failed.
+    bool Escribe(TFicheroKVX& f, const TItemXML& raiz);
 
     // The code page of an encoding name; 0 when unknown.
     static int Lee_Codificacion(const char* nombre);
@@ -111,6 +99,8 @@ private:
         bool cdata;
     };
 
+    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor);
+    bool Escribe(TSalidaXML& f, const TItemXML& raiz);
     bool Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* error);
     bool Lee_Corchetes(TEntradaXML& f, DString& tok, DString* error);
     void Devuelve_Token(const DString& tok, int64_t inicio);
