@@ -253,10 +253,10 @@ TEST(Temps, ReadNumericDates) {
         bool ok;
         int d, m, a;
     } dmy[] = {
-        {"12/25/2009", true, 25, 12, 2009}, {"25/12/2009", true, 25, 12, 2009},
-        {"13/14/2009", true, 13, 14, 2009}, {"1.2.09", true, 1, 2, 2009},
-        {"1-2-75", true, 1, 2, 1975},       {"25/12", false, 0, 0, 0},
-        {"0/12/2009", false, 0, 0, 0},      {"25/12/2009/7", true, 25, 12, 2009},
+        {"12/25/2009", true, 25, 12, 2009},   {"25/12/2009", true, 25, 12, 2009},
+        {"13/14/2009", true, 13, 14, 2009},   {"1.2.09", true, 1, 2, 2009},
+        {"1-2-75", true, 1, 2, 1975},         {"25/12", false, 0, 0, 0},
+        {"0/12/2009", false, 0, 0, 0},        {"25/12/2009/7", true, 25, 12, 2009},
         {"25//12//2009", true, 25, 12, 2009},
     };
     for (auto& c : dmy) {
@@ -327,9 +327,13 @@ TEST(DifTemps, TextForms) {
 }
 
 uint64_t g_tick = 0;
-uint64_t TickFijo() { return g_tick; }
+uint64_t TickFijo() {
+    return g_tick;
+}
 int64_t g_utc = 0;
-int64_t UtcFijo() { return g_utc; }
+int64_t UtcFijo() {
+    return g_utc;
+}
 
 TEST(Temps, InjectedClocks) {
     plat::Set_Fuente_Tick(TickFijo);

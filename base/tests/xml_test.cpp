@@ -76,9 +76,10 @@ TEST(Xml, TextFoldingCdataAndMixedContent) {
 
 TEST(Xml, EntityDecoding) {
     TItemXML r;
-    ASSERT_TRUE(Lee("<a t=\"&lt;&#233;&#x4E2D;&quot;\">&lt;&gt;&amp;&apos;&quot; &#233; &#x1F600; "
-                    "&nbsp;| Fish & chips; &#0; &#xD800;</a>",
-                    r));
+    ASSERT_TRUE(
+        Lee("<a t=\"&lt;&#233;&#x4E2D;&quot;\">&lt;&gt;&amp;&apos;&quot; &#233; &#x1F600; "
+            "&nbsp;| Fish & chips; &#0; &#xD800;</a>",
+            r));
     EXPECT_STREQ(r.valor, "<>&'\" \xC3\xA9 \xF0\x9F\x98\x80  | Fish & chips;    ");
     EXPECT_STREQ(r.Valor_Hijo("t"), "<\xC3\xA9\xE4\xB8\xAD\"");
 
@@ -91,9 +92,10 @@ TEST(Xml, EntityDecoding) {
     EXPECT_EQ(std::string(r.valor.c_str(), 3), "x&y");
 
     // An entity defined in the document type is neither fetched nor expanded.
-    ASSERT_TRUE(Lee("<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!ENTITY e SYSTEM \"file:///etc/passwd\">\n"
-                    " <!-- a > b -->\n]>\n<a>&e;</a>",
-                    r));
+    ASSERT_TRUE(
+        Lee("<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!ENTITY e SYSTEM \"file:///etc/passwd\">\n"
+            " <!-- a > b -->\n]>\n<a>&e;</a>",
+            r));
     EXPECT_STREQ(r.nombre, "a");
     EXPECT_STREQ(r.valor, " ");
 }
@@ -112,9 +114,10 @@ TEST(Xml, DocumentCodePage) {
 
 TEST(Xml, CommentsInstructionsAndDeclarations) {
     TItemXML r;
-    ASSERT_TRUE(Lee("\xEF\xBB\xBF<?xml version=\"1.0\"?><?style href=\"s.css\"?><!-- before -->"
-                    "<root><a/><!-- between <x> --><?pi a=\"1\"?><b k=\"v\"/></root>trailing garbage <",
-                    r));
+    ASSERT_TRUE(
+        Lee("\xEF\xBB\xBF<?xml version=\"1.0\"?><?style href=\"s.css\"?><!-- before -->"
+            "<root><a/><!-- between <x> --><?pi a=\"1\"?><b k=\"v\"/></root>trailing garbage <",
+            r));
     EXPECT_STREQ(r.nombre, "root");
     EXPECT_FALSE(r.instruccion);
     ASSERT_EQ(r.Num_Hijos(), 2);
@@ -141,18 +144,18 @@ TEST(Xml, SyntaxErrors) {
         const char* xml;
         int codigo;  // 0: unexpected end
     } casos[] = {
-        {"<a></b>", 4},          {"<a></a x>", 5},       {"<a/x>", 2},
-        {"<>", 1},               {"< /a>", 1},           {"text <a/>", 6},
-        {"<a x>", 7},            {"<a x=1>", 8},         {"<a x=\"1>", 0},
-        {"<a><b>t</b>", 0},      {"<a>t", 0},            {"", 0},
-        {"text <?pi?><a/>", 6},  {"text <!-- c --><a/>", 6},
-        {"<a>x\0y</a>", 0},      {"<![CDATA[x", 0},      {"<!-- open", 0},
+        {"<a></b>", 4},         {"<a></a x>", 5},           {"<a/x>", 2},       {"<>", 1},
+        {"< /a>", 1},           {"text <a/>", 6},           {"<a x>", 7},       {"<a x=1>", 8},
+        {"<a x=\"1>", 0},       {"<a><b>t</b>", 0},         {"<a>t", 0},        {"", 0},
+        {"text <?pi?><a/>", 6}, {"text <!-- c --><a/>", 6}, {"<a>x\0y</a>", 0}, {"<![CDATA[x", 0},
+        {"<!-- open", 0},
     };
     for (auto& c : casos) {
         TItemXML r;
         DString error;
         EXPECT_FALSE(Lee(c.xml, r, &error)) << c.xml;
-        DString esperado = c.codigo ? Mensaje(373, {c.codigo, "(memory)"}) : Mensaje(372, {"(memory)", "(memory)"});
+        DString esperado =
+            c.codigo ? Mensaje(373, {c.codigo, "(memory)"}) : Mensaje(372, {"(memory)", "(memory)"});
         EXPECT_STREQ(error, esperado) << c.xml;
     }
     // A repaired attribute leaves no message behind.
@@ -302,7 +305,9 @@ void Hecho(void* u, int32_t cookie, TItemXML* n, bool& libre, int64_t ini, int64
     (void)libre;
 }
 
-void Cierre(void* u, int32_t cookie) { static_cast<TLectorStream*>(u)->cerrados.push_back(cookie); }
+void Cierre(void* u, int32_t cookie) {
+    static_cast<TLectorStream*>(u)->cerrados.push_back(cookie);
+}
 
 TEST(Xml, StreamingCallbacks) {
     std::string xml = "<gpx><trk name=\"T\"><seg>";
@@ -342,7 +347,9 @@ TEST(Xml, StreamingKeepsElementsWithoutCookie) {
 }
 
 // Cancels its monitor once the tenth child of the root is complete.
-int32_t InicioCancela(void*, int32_t padre, TItemXML*) { return padre == 0 ? 1 : 0; }
+int32_t InicioCancela(void*, int32_t padre, TItemXML*) {
+    return padre == 0 ? 1 : 0;
+}
 struct TCancela {
     TMonitorProc m;
     int vistos = 0;
@@ -373,7 +380,7 @@ TEST(Xml, ProgressAndCancel) {
 }
 
 class XmlFichero : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/xmltestXXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -431,7 +438,8 @@ TEST_F(XmlFichero, SaveAndReadBack) {
 }
 
 TEST(TextoFormato, OutsideFormatsReadOnlyTheValuesGiven) {
-    EXPECT_STREQ(Formatea_Texto("Error %d in %s (%s) %n %s 100%%", {5, "f.xml"}), "Error 5 in f.xml (%s) %n %s 100%");
+    EXPECT_STREQ(Formatea_Texto("Error %d in %s (%s) %n %s 100%%", {5, "f.xml"}),
+                 "Error 5 in f.xml (%s) %n %s 100%");
     EXPECT_STREQ(Formatea_Texto("%-10s|%03d", {"a", 7}), "a|7");
     EXPECT_STREQ(Formatea_Texto("%s", {42}), "42");
 }

@@ -50,10 +50,14 @@ uint32_t CodigoNumerico(const std::string& nombre) {
     for (; i < nombre.size(); ++i) {
         char c = nombre[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return 0;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return 0;
         v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
         if (v > 0x10FFFF) return 0;
     }
@@ -66,19 +70,17 @@ struct TEntidadHTML {
     uint16_t codigo;
 };
 const TEntidadHTML kEntidadesHTML[] = {
-    {"quot", 34},     {"rdquo", 8221},  {"rsquo", 8217},  {"ldquo", 8220},  {"lsquo", 8216},
-    {"amp", 38},      {"apos", 39},     {"lt", 60},       {"gt", 62},       {"nbsp", 160},
-    {"sup2", 178},    {"sup3", 179},    {"acute", 180},   {"middot", 183},  {"cedil", 184},
-    {"Agrave", 192},  {"Aacute", 193},  {"Atilde", 195},  {"Auml", 196},    {"ordm", 186},
-    {"Ccedil", 199},  {"Egrave", 200},  {"Eacute", 201},  {"Ecirc", 202},   {"Igrave", 204},
-    {"Iacute", 205},  {"Icirc", 206},   {"Iuml", 207},    {"Ntilde", 209},  {"Ograve", 210},
-    {"Oacute", 211},  {"Ocirc", 212},   {"Otilde", 213},  {"Ouml", 214},    {"Ugrave", 217},
-    {"Uacute", 218},  {"Ucirc", 219},   {"Uuml", 220},    {"Yacute", 221},  {"agrave", 224},
-    {"aacute", 225},  {"acirc", 226},   {"atilde", 227},  {"auml", 228},    {"aring", 229},
-    {"aelig", 230},   {"ccedil", 231},  {"egrave", 232},  {"eacute", 233},  {"ecirc", 234},
-    {"igrave", 236},  {"iacute", 237},  {"icirc", 238},   {"ntilde", 241},  {"ograve", 242},
-    {"oacute", 243},  {"ocirc", 244},   {"otilde", 245},  {"ugrave", 249},  {"uacute", 250},
-    {"ucirc", 251},   {"yacute", 253},  {"circ", 710},    {"tilde", 732},
+    {"quot", 34},    {"rdquo", 8221}, {"rsquo", 8217}, {"ldquo", 8220}, {"lsquo", 8216}, {"amp", 38},
+    {"apos", 39},    {"lt", 60},      {"gt", 62},      {"nbsp", 160},   {"sup2", 178},   {"sup3", 179},
+    {"acute", 180},  {"middot", 183}, {"cedil", 184},  {"Agrave", 192}, {"Aacute", 193}, {"Atilde", 195},
+    {"Auml", 196},   {"ordm", 186},   {"Ccedil", 199}, {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},
+    {"Igrave", 204}, {"Iacute", 205}, {"Icirc", 206},  {"Iuml", 207},   {"Ntilde", 209}, {"Ograve", 210},
+    {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},   {"Ugrave", 217}, {"Uacute", 218},
+    {"Ucirc", 219},  {"Uuml", 220},   {"Yacute", 221}, {"agrave", 224}, {"aacute", 225}, {"acirc", 226},
+    {"atilde", 227}, {"auml", 228},   {"aring", 229},  {"aelig", 230},  {"ccedil", 231}, {"egrave", 232},
+    {"eacute", 233}, {"ecirc", 234},  {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"ntilde", 241},
+    {"ograve", 242}, {"oacute", 243}, {"ocirc", 244},  {"otilde", 245}, {"ugrave", 249}, {"uacute", 250},
+    {"ucirc", 251},  {"yacute", 253}, {"circ", 710},   {"tilde", 732},
 };
 
 // Keeps the code-page tag of the string it replaces.
@@ -91,14 +93,18 @@ void AsignaConTag(DString& s, const std::string& t, int cp) {
 
 // ---- TItemXML -----------------------------------------------------------------------------------------
 
-TItemXML::TItemXML(const char* n) : nombre(n ? n : "") { g_vivos.fetch_add(1, std::memory_order_relaxed); }
+TItemXML::TItemXML(const char* n) : nombre(n ? n : "") {
+    g_vivos.fetch_add(1, std::memory_order_relaxed);
+}
 
 TItemXML::~TItemXML() {
     delete hijos;
     g_vivos.fetch_sub(1, std::memory_order_relaxed);
 }
 
-int TItemXML::Num_Vivos() { return g_vivos.load(std::memory_order_relaxed); }
+int TItemXML::Num_Vivos() {
+    return g_vivos.load(std::memory_order_relaxed);
+}
 
 void TItemXML::Vacia() {
     delete hijos;
@@ -157,7 +163,8 @@ int TItemXML::Cuenta_Hijos(const char* n) const {
 
 CDString TItemXML::Valor_Hijo(const char* n) const {
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i) && hijos->Elem(i)->nombre.Strcmp(n) == 0) return CDString(hijos->Elem(i)->valor.c_str());
+        if (hijos->Existe(i) && hijos->Elem(i)->nombre.Strcmp(n) == 0)
+            return CDString(hijos->Elem(i)->valor.c_str());
     return CDString();
 }
 
@@ -214,13 +221,20 @@ void TItemXML::Decodifica_Texto(const char* texto, int codepage, DString& salida
             continue;
         }
         std::string e = s.substr(i + 1, static_cast<size_t>(n));
-        if (e == "lt") out += '<';
-        else if (e == "gt") out += '>';
-        else if (e == "amp") out += '&';
-        else if (e == "apos") out += '\'';
-        else if (e == "quot") out += '"';
-        else if (uint32_t c = CodigoNumerico(e)) AnyadeCodigo(out, c, destino);
-        else out += ' ';  // entities defined elsewhere are never fetched
+        if (e == "lt")
+            out += '<';
+        else if (e == "gt")
+            out += '>';
+        else if (e == "amp")
+            out += '&';
+        else if (e == "apos")
+            out += '\'';
+        else if (e == "quot")
+            out += '"';
+        else if (uint32_t c = CodigoNumerico(e))
+            AnyadeCodigo(out, c, destino);
+        else
+            out += ' ';  // entities defined elsewhere are never fetched
         i += static_cast<size_t>(n) + 1;
     }
     AsignaConTag(salida, out, destino);
@@ -250,7 +264,8 @@ void HTML_A_Texto(DString& d) {
     d.Sustituye("&nbsp;", " ", false);
     d.Sustituye("&apos;", "'", false);
     d.Sustituye("&amp;", "&", false);
-    for (const char* t : {"</h1>", "</h2>", "</h3>", "</h4>", "<br>", "<br/>", "<br />"}) d.Sustituye(t, "\n", false);
+    for (const char* t : {"</h1>", "</h2>", "</h3>", "</h4>", "<br>", "<br/>", "<br />"})
+        d.Sustituye(t, "\n", false);
     d.Sustituye("</p>", "\n\n", false);
     d.Sustituye("</ p>", "\n\n", false);
     // Tags.
@@ -272,8 +287,10 @@ void HTML_A_Texto(DString& d) {
         uint32_t c = '_';
         if (e[0] == '#') {
             // '#' with digits, "#x" with hexadecimal digits; anything else counts as 0.
-            if (e.size() > 1 && (e[1] == 'x' || e[1] == 'X')) c = static_cast<uint32_t>(CDString(e.c_str() + 2).ahextoi());
-            else c = static_cast<uint32_t>(CDString(e.c_str() + 1).atoi());
+            if (e.size() > 1 && (e[1] == 'x' || e[1] == 'X'))
+                c = static_cast<uint32_t>(CDString(e.c_str() + 2).ahextoi());
+            else
+                c = static_cast<uint32_t>(CDString(e.c_str() + 1).atoi());
             if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = '_';
         } else {
             for (const TEntidadHTML& h : kEntidadesHTML)

@@ -7,7 +7,7 @@
 class TItemsGPX;
 
 class TItemXML {
-public:
+  public:
     explicit TItemXML(const char* nombre = "");
     ~TItemXML();
     TItemXML(const TItemXML&) = delete;
@@ -48,21 +48,25 @@ public:
 
     DString nombre;
     DString valor;
-    bool atributo = true;           // written as an attribute while it has no children list
-    bool instruccion = false;       // read from "<?"
-    bool leido_atributo = false;    // stored by the reader from an attribute
-    TItemsGPX* hijos = nullptr;     // owned; none until the first child
-    int32_t cookie = 0;             // what the element-start callback returned for it
+    bool atributo = true;         // written as an attribute while it has no children list
+    bool instruccion = false;     // read from "<?"
+    bool leido_atributo = false;  // stored by the reader from an attribute
+    TItemsGPX* hijos = nullptr;   // owned; none until the first child
+    int32_t cookie = 0;           // what the element-start callback returned for it
 };
 
 // The children of a node: owns and deletes them, keeps their order.
 class TItemsGPX : public VectorP<TItemXML> {
-public:
+  public:
     TItemsGPX() : VectorP<TItemXML>(20, 1000, true) {}
 };
 
-inline int TItemXML::Num_Hijos() const { return hijos ? hijos->Num_Elem() : 0; }
-inline bool TItemXML::Existe_Hijo(int i) const { return hijos && hijos->Existe(i); }
+inline int TItemXML::Num_Hijos() const {
+    return hijos ? hijos->Num_Elem() : 0;
+}
+inline bool TItemXML::Existe_Hijo(int i) const {
+    return hijos && hijos->Existe(i);
+}
 
 // HTML to plain text, in place: line breaks for block ends, tags removed, character references
 // resolved into the text's code page, blanks folded.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/files/fichero_kvx_datos.h"
@@ -11,7 +12,9 @@
 
 namespace {
 
-bool Blanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool Blanco(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 int LeeSinBlancos(TEntradaXML& f) {
     int c;
@@ -40,12 +43,23 @@ void Escapa(const DString& v, DString& out) {
     s.reserve(static_cast<size_t>(v.strlen()) + 16);
     for (const char* p = v.c_str(); *p; ++p) {
         switch (*p) {
-            case '"': s += "&quot;"; break;
-            case '&': s += "&amp;"; break;
-            case '\'': s += "&apos;"; break;
-            case '<': s += "&lt;"; break;
-            case '>': s += "&gt;"; break;
-            default: s += *p;
+            case '"':
+                s += "&quot;";
+                break;
+            case '&':
+                s += "&amp;";
+                break;
+            case '\'':
+                s += "&apos;";
+                break;
+            case '<':
+                s += "&lt;";
+                break;
+            case '>':
+                s += "&gt;";
+                break;
+            default:
+                s += *p;
         }
     }
     out = s.c_str();
@@ -58,45 +72,47 @@ void Sangria(DString& s, int profundidad) {
 
 // The typed file read in blocks of what remains.
 class TEntradaXMLKVX : public TEntradaXML {
-public:
-    explicit TEntradaXMLKVX(TFicheroKVX& f) : TEntradaXML(Nombre_Fichero(f).c_str()), f_(f) {
+  public:
+    explicit TEntradaXMLKVX(TFicheroKVX& f)
+        : TEntradaXML(Nombre_Fichero(f).c_str()), f_(f), buf_(new unsigned char[kBloque]) {
         // Characters pushed back into the file stand for its bytes at the position.
         f_.Posicionate64(f_.PosActual64());
         base_ = f_.PosActual64();
-        bloque_ = p_ = fin_ = buf_;
+        bloque_ = p_ = fin_ = buf_.get();
     }
     int64_t Tamanyo() const override { return f_.FileSize64(); }
     // Leaves the file where the reader stopped, not where the last block ended.
     void Devuelve_Posicion() { f_.Posicionate64(Posicion()); }
 
-protected:
+  protected:
     bool Rellena() override {
         base_ += fin_ - bloque_;
-        bloque_ = p_ = fin_ = buf_;
+        bloque_ = p_ = fin_ = buf_.get();
         int64_t queda = f_.FileSize64() - base_;
-        int n = queda > static_cast<int64_t>(sizeof buf_) ? static_cast<int>(sizeof buf_) : static_cast<int>(queda);
-        if (n <= 0 || !f_.LeeBytes(buf_, n)) return false;
-        fin_ = buf_ + n;
+        int n = queda > kBloque ? kBloque : static_cast<int>(queda);
+        if (n <= 0 || !f_.LeeBytes(buf_.get(), n)) return false;
+        fin_ = buf_.get() + n;
         return true;
     }
 
-private:
+  private:
     static DString Nombre_Fichero(TFicheroKVX& f) {
         DString n = f.NomOriginal();
         if (n.IsEmpty()) n = "(memory)";
         return n;
     }
+    static constexpr int kBloque = 65536;
     TFicheroKVX& f_;
-    unsigned char buf_[65536];
+    std::unique_ptr<unsigned char[]> buf_;
 };
 
 class TSalidaXMLKVX : public TSalidaXML {
-public:
+  public:
     explicit TSalidaXMLKVX(TFicheroKVX& f) : f_(f) {}
     bool Escribe(const char* bytes, int n) override { return f_.GuardaBytes(bytes, n); }
     using TSalidaXML::Escribe;
 
-private:
+  private:
     TFicheroKVX& f_;
 };
 
@@ -104,7 +120,8 @@ private:
 
 // ---- reader -------------------------------------------------------------------------------------
 
-void TParserXML::Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho, FuncionCierre cierre) {
+void TParserXML::Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho,
+                               FuncionCierre cierre) {
     usuario_ = usuario;
     if (inicio && hecho && cierre) {
         inicio_ = inicio;
@@ -161,7 +178,8 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
     }
     if (monitor_) {
         int64_t pos = f.Posicion();
-        monitor_->n_hecho.store(pos > INT_MAX ? INT_MAX : static_cast<int32_t>(pos), std::memory_order_relaxed);
+        monitor_->n_hecho.store(pos > INT_MAX ? INT_MAX : static_cast<int32_t>(pos),
+                                std::memory_order_relaxed);
         if (monitor_->cancel.load(std::memory_order_relaxed)) {
             Anyade_Error(error, Texto_Idioma(SECCION_DUVIDAZI, 81));
             return false;
@@ -324,7 +342,8 @@ bool TParserXML::Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStr
     }
 }
 
-bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error, int32_t cookie_padre) {
+bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error,
+                              int32_t cookie_padre) {
     vacio = false;
     DString tok, nombre;
     for (;;) {
@@ -355,7 +374,8 @@ bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStri
     }
 }
 
-bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad) {
+bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre,
+                          int profundidad) {
     if (profundidad > kMaxProfundidad) {
         Anyade_Error(error, Formatea_Texto("XML nesting deeper than %d levels in file %s",
                                            {kMaxProfundidad, f.Nombre()}));
@@ -383,8 +403,10 @@ bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_
         if (cdata || tok != "<") {
             // Text runs split by comments or CDATA sections join up.
             TItemXML::Decodifica_Texto(tok.c_str(), codepage_, texto, !cdata);
-            if (nodo.valor.IsEmpty()) nodo.valor = texto;
-            else nodo.valor << texto;
+            if (nodo.valor.IsEmpty())
+                nodo.valor = texto;
+            else
+                nodo.valor << texto;
             continue;
         }
         if (!Lee_Token(f, sig, 1, error)) return false;
@@ -533,7 +555,8 @@ void TParserXML::Escribe_Nodo(TSalidaXML& f, const TItemXML& nodo, int profundid
 
 bool TParserXML::Escribe(TSalidaXML& f, const TItemXML& raiz) {
     bool ok = true;
-    if (cabecera_) ok = f.Escribe(DString("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"));
+    if (cabecera_)
+        ok = f.Escribe(DString("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"));
     Escribe_Nodo(f, raiz, 0, ok);
     return ok;
 }

@@ -15,7 +15,7 @@
 // Bytes read one at a time with push-back. The reader's core takes its characters here, filled in
 // blocks from the typed file, rather than through the file's per-character calls.
 class TEntradaXML {
-public:
+  public:
     explicit TEntradaXML(const char* nombre) : nombre_(nombre ? nombre : "") {}
     virtual ~TEntradaXML() = default;
 
@@ -32,7 +32,7 @@ public:
     virtual int64_t Tamanyo() const = 0;
     const DString& Nombre() const { return nombre_; }
 
-protected:
+  protected:
     // Makes bloque_..fin_ the next block; false at the end.
     virtual bool Rellena() = 0;
     const unsigned char* bloque_ = nullptr;
@@ -40,7 +40,7 @@ protected:
     const unsigned char* fin_ = nullptr;
     int64_t base_ = 0;  // file position of bloque_
 
-private:
+  private:
     static constexpr int kMaxPend = 8;
     int pend_[kMaxPend];
     int npend_ = 0;
@@ -49,14 +49,14 @@ private:
 
 // Where the writer puts its bytes.
 class TSalidaXML {
-public:
+  public:
     virtual ~TSalidaXML() = default;
     virtual bool Escribe(const char* bytes, int n) = 0;
     bool Escribe(const DString& s) { return Escribe(s.c_str(), s.strlen()); }
 };
 
 class TParserXML {
-public:
+  public:
     // Called when an element's name has been read, before its attributes; returns the element's cookie.
     using FuncionInicio = int32_t (*)(void* usuario, int32_t cookie_padre, TItemXML* nodo);
     // Receives the attributes and completed children of an element whose cookie is non-zero. Leaving
@@ -92,7 +92,7 @@ public:
     // The code page of an encoding name; 0 when unknown.
     static int Lee_Codificacion(const char* nombre);
 
-private:
+  private:
     struct TToken {
         DString texto;
         int64_t inicio;
@@ -121,6 +121,6 @@ private:
     TMonitorProc* monitor_ = nullptr;
     int codepage_ = 65001;
     std::vector<TToken> pendientes_;  // tokens pushed back, the last one first out
-    int64_t inicio_token_ = 0;         // where the last token read began
-    bool cdata_ = false;               // the last token was the content of a CDATA section
+    int64_t inicio_token_ = 0;        // where the last token read began
+    bool cdata_ = false;              // the last token was the content of a CDATA section
 };

@@ -42,19 +42,23 @@ TEST(Calendario, FileTimeConversions) {
         uint16_t a, m, d, h, mi, s, ms;
         bool ok;
     } casos[] = {
-        {1900, 2, 29, 0, 0, 0, 0, false}, {2000, 2, 29, 0, 0, 0, 0, true}, {1600, 12, 31, 0, 0, 0, 0, false},
-        {2010, 13, 1, 0, 0, 0, 0, false}, {2010, 0, 1, 0, 0, 0, 0, false},  {2010, 4, 31, 0, 0, 0, 0, false},
-        {2010, 1, 1, 24, 0, 0, 0, false}, {2010, 1, 1, 0, 60, 0, 0, false}, {2010, 1, 1, 0, 0, 60, 0, false},
-        {2010, 1, 1, 0, 0, 0, 1000, false},
+        {1900, 2, 29, 0, 0, 0, 0, false},  {2000, 2, 29, 0, 0, 0, 0, true},
+        {1600, 12, 31, 0, 0, 0, 0, false}, {2010, 13, 1, 0, 0, 0, 0, false},
+        {2010, 0, 1, 0, 0, 0, 0, false},   {2010, 4, 31, 0, 0, 0, 0, false},
+        {2010, 1, 1, 24, 0, 0, 0, false},  {2010, 1, 1, 0, 60, 0, 0, false},
+        {2010, 1, 1, 0, 0, 60, 0, false},  {2010, 1, 1, 0, 0, 0, 1000, false},
     };
     for (auto& k : casos) {
         plat::THoraCalendario x;
-        x.anyo = k.a, x.mes = k.m, x.dia = k.d, x.hora = k.h, x.minuto = k.mi, x.segundo = k.s, x.milisegundos = k.ms;
+        x.anyo = k.a, x.mes = k.m, x.dia = k.d, x.hora = k.h, x.minuto = k.mi, x.segundo = k.s,
+        x.milisegundos = k.ms;
         EXPECT_EQ(plat::Calendario_a_FileTime(x, ft), k.ok) << k.a << "-" << k.m << "-" << k.d;
     }
 }
 
-int64_t Fija() { return 1234; }
+int64_t Fija() {
+    return 1234;
+}
 
 TEST(Calendario, InjectedWallClock) {
     int64_t antes = plat::Hora_UTC_Ms();
