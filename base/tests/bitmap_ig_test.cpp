@@ -158,4 +158,30 @@ TEST(BitmapIG, FailuresKeepTheSystemError) {
     EXPECT_FALSE(b.Asegura(3, 2, 5));
 }
 
+TEST(BitmapIG, CompatibleWithTheScreen) {
+    TBitmapIG b;
+    ASSERT_TRUE(b.Crea_Compatible(nullptr, 5, 3));
+    EXPECT_EQ(b.bits, 16);
+    EXPECT_EQ(b.pixels, nullptr);
+    plat::TInfoSuperficie info;
+    ASSERT_TRUE(plat::Superficie_Info(b.hbitmap, info));
+    EXPECT_EQ(info.alto, -3);
+    EXPECT_EQ(info.pixels, nullptr);
+}
+
+TEST(BitmapIG, ContextsHoldOneSurfaceAtATime) {
+    plat::TContexto* dc = plat::Contexto_Crea_Compatible(nullptr);
+    ASSERT_NE(dc, nullptr);
+    plat::TSuperficie* s = plat::Superficie_Crea_Compatible(dc, 2, 2);
+    ASSERT_NE(s, nullptr);
+    plat::TSuperficie* defecto = plat::Contexto_Selecciona(dc, s);
+    ASSERT_NE(defecto, nullptr);
+    EXPECT_FALSE(plat::Superficie_Borra(s));  // still selected
+    EXPECT_FALSE(plat::Superficie_Borra(defecto));
+    EXPECT_EQ(plat::Contexto_Selecciona(dc, defecto), s);
+    EXPECT_TRUE(plat::Superficie_Borra(s));
+    EXPECT_TRUE(plat::Contexto_Borra(dc));
+    EXPECT_FALSE(plat::Contexto_Borra(plat::Contexto_Pantalla()));
+}
+
 }  // namespace
