@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/files/fichero_kvx_base.h"
+#include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
 namespace {
@@ -608,31 +609,27 @@ bool TFicheroKVX::CreateDuplicateWithData(TFicheroKVX& otro, const char* nombre,
 
 // ---- transfers with progress ------------------------------------------------------------------
 
-#if __has_include("base/monitors/monitor_proc.h")
-#include "base/monitors/monitor_proc.h"
-#define QUORV_CON_MONITOR 1
-#endif
-
 namespace {
-[[maybe_unused]] int A_Pasos(int64_t n) { return static_cast<int>(std::min<int64_t>(n, 0x7FFFFFFF)); }
+int A_Pasos(int64_t n) { return static_cast<int>(std::min<int64_t>(n, 0x7FFFFFFF)); }
 }  // namespace
 
 bool TFicheroKVX::Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor, int chunk, bool leer) {
     if (chunk < 1) chunk = 32000;
-#ifdef QUORV_CON_MONITOR
     monitor->Start(n);
-#else
-    (void)monitor;
-#endif
     char* p = static_cast<char*>(buffer);
+    const int64_t inicio = PosActual64();
     for (int hecho = 0; hecho < n;) {
         int m = std::min(chunk, n - hecho);
-        if (!(leer ? LeeTokenBin(p + hecho, m, nullptr, 0) : PonTokenBin(p + hecho, m, nullptr, 0))) return false;
+        if (!leer && !PonTokenBin(p + hecho, m, nullptr, 0)) return false;
+        if (leer && !LeeTokenBin(p + hecho, m, nullptr, 0)) {
+            // A short read is a failure of the whole block, as without a monitor.
+            std::memset(p, 0, static_cast<size_t>(n));
+            Posicionate64(inicio);
+            return false;
+        }
         hecho += m;
-#ifdef QUORV_CON_MONITOR
         monitor->SetNpasos(hecho);
         if (monitor->HayStop()) return false;
-#endif
     }
     return true;
 }
@@ -640,7 +637,6 @@ bool TFicheroKVX::Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor,
 bool TFicheroKVX::CopyFileData(TFicheroKVX& destino, int64_t n, TMonitorProc* monitor, bool grande) {
     if (!Abierto() || !destino.Abierto()) return false;
     const int64_t kb_total = n / 1024;
-#ifdef QUORV_CON_MONITOR
     auto texto = [&](int64_t hecho) {
         DString t;
         if (n > 1) t.Dsprintf("%d Kb / %d Kb ", static_cast<int>(hecho / 1024), static_cast<int>(kb_total));
@@ -651,10 +647,6 @@ bool TFicheroKVX::CopyFileData(TFicheroKVX& destino, int64_t n, TMonitorProc* mo
         monitor->Start(A_Pasos(n));
         texto(0);
     }
-#else
-    (void)monitor;
-    (void)kb_total;
-#endif
     if (n <= 0) return n == 0;
     char buf[32768];
     const int trozo = grande ? 32768 : 4096;
@@ -662,13 +654,11 @@ bool TFicheroKVX::CopyFileData(TFicheroKVX& destino, int64_t n, TMonitorProc* mo
         int m = static_cast<int>(std::min<int64_t>(trozo, n - hecho));
         if (!LeeTokenBin(buf, m, nullptr, 0) || !destino.PonTokenBin(buf, m, nullptr, 0)) return false;
         hecho += m;
-#ifdef QUORV_CON_MONITOR
         if (monitor) {
             monitor->SetNpasos(A_Pasos(hecho));
             texto(hecho);
             if (monitor->HayStop()) return false;
         }
-#endif
     }
     return true;
 }

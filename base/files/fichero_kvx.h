@@ -26,6 +26,8 @@ constexpr int ABRE_SIN_BOM = 0x4000;     // no byte-order mark when a text file 
 class TFicheroKVX;
 class TFicheroKVX_Base;
 class TMonitorProc;
+class TTemps;
+class TDifTemps;
 
 // The container hook: multi-file containers plug in here so that their members open like files.
 class TVirtualFatMultipleFiles {
@@ -143,6 +145,10 @@ public:
     TFicheroKVX& operator<<(bool v);
     TFicheroKVX& operator<<(const char* v);
     TFicheroKVX& operator<<(const DString& v) { return *this << v.c_str(); }
+    // Text: "24-DEC-2007 08:05:03". Binary: 28 bytes, a reserved word, five int32 fields and the
+    // seconds as a float.
+    TFicheroKVX& operator<<(const TTemps& v);
+    TFicheroKVX& operator<<(const TDifTemps& v);
 
     TFicheroKVX& operator>>(char& v);
     TFicheroKVX& operator>>(unsigned char& v);
@@ -156,6 +162,8 @@ public:
     TFicheroKVX& operator>>(bool& v);
     // Text: the token is appended to the string. Binary: the string is replaced.
     TFicheroKVX& operator>>(DString& v);
+    TFicheroKVX& operator>>(TTemps& v);
+    TFicheroKVX& operator>>(TDifTemps& v);
 
     void SetVersion(uint32_t v);
 

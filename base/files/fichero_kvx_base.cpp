@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "base/files/fichero_kvx.h"
-#include "base/strings/unicode.h"
 #include "platform/files.h"
 
 std::string Nombre_Sistema(const DString& nombre) {
@@ -17,7 +16,7 @@ std::string Nombre_Sistema(const DString& nombre) {
         if (static_cast<unsigned char>(*p) >= 0x80) ascii = false;
     if (ascii) return std::string(nombre.c_str());
     DString u(nombre);
-    Convierte_Codepage(u, cp, 65001);
+    u.SetCodepage(cp, 65001);
     return std::string(u.c_str());
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
 
 namespace {
@@ -375,6 +376,67 @@ TFicheroKVX& TFicheroKVX::operator>>(DString& v) {
     }
     return *this;
 }
+
+// ---- dates and time differences ---------------------------------------------------------------
+
+TFicheroKVX& TFicheroKVX::operator<<(const TTemps& v) {
+    if (Modo_Texto()) {
+        DString t;
+        v.Fecha_Hora_Mes_Str(t);
+        Escribe_Token(t.c_str(), t.strlen());
+    } else if (Modo_Binario()) {
+        unsigned char b[28];
+        int32_t campos[6] = {0, v.dia, v.mes, v.anyo, v.hora, v.minuto};
+        for (int i = 0; i < 6; ++i) A_Bytes(campos[i], b + 4 * i);
+        uint32_t u;
+        std::memcpy(&u, &v.segundos, 4);
+        A_Bytes(u, b + 24);
+        PonTokenBin(b, 28, nullptr, 0);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
+    if (Modo_Texto()) {
+        DString t;
+        if (!get_dato_texto(t)) {
+            error_lectura_ = true;
+            return *this;
+        }
+        t << ' ';
+        get_dato_texto(t);
+        // Parsed into a copy: a text that is no date leaves the value as it was.
+        TTemps r;
+        if (r.Lee_Fecha_Hora_Mes(t.c_str())) {
+            v.dia = r.dia;
+            v.mes = r.mes;
+            v.anyo = r.anyo;
+            v.hora = r.hora;
+            v.minuto = r.minuto;
+            v.segundos = r.segundos;
+        } else {
+            error_lectura_ = true;
+        }
+    } else if (Modo_Binario()) {
+        unsigned char b[28];
+        if (!LeeTokenBin(b, 28, nullptr, 0)) {
+            error_lectura_ = true;
+            return *this;
+        }
+        v.dia = De_Bytes<int32_t>(b + 4);
+        v.mes = De_Bytes<int32_t>(b + 8);
+        v.anyo = De_Bytes<int32_t>(b + 12);
+        v.hora = De_Bytes<int32_t>(b + 16);
+        v.minuto = De_Bytes<int32_t>(b + 20);
+        uint32_t u = De_Bytes<uint32_t>(b + 24);
+        std::memcpy(&v.segundos, &u, 4);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(const TDifTemps& v) { return *this << v.segundos; }
+
+TFicheroKVX& TFicheroKVX::operator>>(TDifTemps& v) { return *this >> v.segundos; }
 
 // ---- lines ------------------------------------------------------------------------------------
 

@@ -7,8 +7,10 @@
 #include <sstream>
 #include <string>
 
+#include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
+#include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
 namespace {
@@ -802,6 +804,99 @@ TEST_F(FicheroKVX, MemoryFileOverACallersBlock) {
     } catch (const char* t) {
         EXPECT_STREQ(t, "Error, en TFicheroKVXdatos::ActuLenMax");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
+    TTemps t(2007, 12, 24, 8, 5, 3);
+    t.segundos = 3.25f;
+    TDifTemps d(-93789.5);
+    for (int modo : {ABRE_TEXTO, ABRE_BINARIO}) {
+        TFicheroKVXdatos w(ABRE_ESCRITURA | modo, 0);
+        w << t << d;
+        int n = 0;
+        char* p = w.Vacia_Retornando_Ptr(n);
+        std::string datos(p, static_cast<size_t>(n));
+        if (modo == ABRE_TEXTO) EXPECT_EQ(datos, "24-DEC-2007 08:05:03 -93789.5 ");
+        else EXPECT_EQ(datos.size(), 36u);
+        TFicheroKVXdatos f(ABRE_LECTURA | modo, datos.data(), static_cast<int>(datos.size()));
+        TTemps r;
+        TDifTemps e;
+        f >> r >> e;
+        EXPECT_EQ(r.dia, 24);
+        EXPECT_EQ(r.mes, 12);
+        EXPECT_EQ(r.anyo, 2007);
+        EXPECT_EQ(r.hora, 8);
+        EXPECT_EQ(r.minuto, 5);
+        EXPECT_EQ(r.segundos, modo == ABRE_TEXTO ? 3.0f : 3.25f);  // the text form has whole seconds
+        EXPECT_EQ(e.segundos, -93789.5);
+    }
+    // A text that is no date leaves the value as it was.
+    std::string malo = "hello world";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, malo.data(), static_cast<int>(malo.size()));
+    TTemps r(2001, 2, 3, 4, 5, 6);
+    f >> r;
+    EXPECT_EQ(r.anyo, 2001);
+    EXPECT_EQ(r.dia, 3);
+    EXPECT_TRUE(f.Error_Lectura());
+}
+
+// Cancels once the count reaches a threshold.
+class MonitorCancela : public TMonitorProc {
+public:
+    explicit MonitorCancela(int umbral) : umbral_(umbral) {}
+    void SetNpasos(int n) override {
+        TMonitorProc::SetNpasos(n);
+        if (n >= umbral_) Cancelar();
+    }
+
+private:
+    int umbral_;
+};
+
+TEST_F(FicheroKVX, BlocksInChunksWithAMonitor) {
+    std::string r = Ruta("mon.bin");
+    std::string datos(100000, '\0');
+    for (size_t i = 0; i < datos.size(); ++i) datos[i] = static_cast<char>(i * 13);
+    {
+        TFicheroKVX w;
+        ASSERT_TRUE(w.Abre(r.c_str(), ABRE_ESCRITURA | ABRE_BINARIO));
+        TMonitorProc m;
+        EXPECT_TRUE(w.GuardaBytes(datos.data(), 100000, &m, 30000));
+        EXPECT_EQ(m.n_total.load(), 100000);
+        EXPECT_EQ(m.n_hecho.load(), 100000);
+    }
+    EXPECT_EQ(Contenido(r), datos);
+    TFicheroKVX f;
+    ASSERT_TRUE(f.Abre(r.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+    std::string b(100000, 'x');
+    MonitorCancela c(40000);
+    EXPECT_FALSE(f.LeeBytes(b.data(), 100000, &c, 20000));
+    EXPECT_EQ(c.n_hecho.load(), 40000);
+    // Too long a block: the whole buffer is zeroed and the position stays.
+    TMonitorProc m;
+    f.Posicionate64(50000);
+    EXPECT_FALSE(f.LeeBytes(b.data(), 60000, &m, 0));
+    EXPECT_EQ(b.substr(0, 60000), std::string(60000, '\0'));
+    EXPECT_EQ(f.PosActual64(), 50000);
+}
+
+TEST_F(FicheroKVX, CopyWithProgressText) {
+    std::string datos(5000, 'k');
+    TFicheroKVXdatos origen(ABRE_LECTURA | ABRE_BINARIO, datos.data(), 5000);
+    TFicheroKVXdatos destino(ABRE_ESCRITURA | ABRE_BINARIO, 0);
+    TMonitorProc m;
+    EXPECT_TRUE(origen.CopyFileData(destino, 5000, &m));
+    EXPECT_EQ(destino.Len(), 5000);
+    EXPECT_EQ(m.n_hecho.load(), 5000);
+    EXPECT_STREQ(m.GetTexto().c_str(), "4 Kb / 4 Kb ");
+    TMonitorProc z;
+    EXPECT_TRUE(origen.CopyFileData(destino, 0, &z));
+    EXPECT_EQ(z.n_hecho.load(), 0);
+    EXPECT_STREQ(z.GetTexto().c_str(), "0 Kb ");
 }
 
 }  // namespace
