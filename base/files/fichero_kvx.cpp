@@ -493,6 +493,7 @@ bool TFicheroKVX::Escribe_Cache(const void* datos, int n) {
 
 bool TFicheroKVX::Lee_Backend(void* buffer, int64_t n) {
     if (!backend_) return false;
+    if (n == 1 && !Ventana()) return backend_->Lee(buffer, 1);  // a failed byte read does not move
     int64_t p0 = backend_->Posicion();
     if (Ventana() && p0 - ventana_offset_ + n > ventana_tam_) return false;  // never past the member
     if (backend_->Lee(buffer, n)) return true;

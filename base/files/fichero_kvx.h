@@ -203,6 +203,10 @@ protected:
     // Reads a text token into s (appended); false when no token was found.
     bool get_dato_texto(DString& s);
     bool Legible_Texto() const;
+    // With the read cache on and nothing pushed back: takes the bytes before the first stop byte
+    // that the buffer holds, appending up to the limit to b (the rest is dropped); returns how many
+    // were taken and the last of them in ultimo.
+    int Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo);
     bool Escribe_Token(const char* texto, int n);
     void Marca_Error_Escritura() { error_escritura_ = true; }
 
@@ -232,6 +236,11 @@ private:
     bool error_escritura_ = false;
     int32_t linea_leida_ = 0;
     DString token_;  // scratch text of the token readers
+    std::string linea_;  // scratch of get_linea
+    std::string tramo_;  // scratch of the token reader
+    std::string sep_texto_;  // the separator set the table was built from
+    bool sep_tabla_[256] = {};
+    bool sep_listo_ = false;
 
     char* cache_ = nullptr;
     int64_t cache_tam_fichero_ = 0;

@@ -90,7 +90,7 @@ void TFicheroKVX_stdio::Cambia_Sentido(int sentido) {
 bool TFicheroKVX_stdio::Lee(void* buffer, int64_t n) {
     if (!f_ || n < 0) return false;
     if (n == 0) return true;
-    Cambia_Sentido(1);
+    if (sentido_ != 1) Cambia_Sentido(1);
     if (n == 1) {
         int c = getc_unlocked(f_);
         if (c == EOF) return false;

@@ -1,7 +1,9 @@
 // The typed and textual side of TFicheroKVX: values as text tokens or little-endian binary, tokens,
 // lines with comments, pushed-back characters and byte-order marks. Every storage access goes
 // through the virtual operations, so all of this works on files, members and memory alike.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdarg>
 #include <cstring>
 #include <string>
@@ -25,6 +27,14 @@ T De_Bytes(const unsigned char* b) {
 
 bool Es_Blanco(char c) { return c == ' ' || c == '\t'; }
 
+// Bytes that end the text of a line.
+struct TParadaLinea {
+    bool t[256] = {};
+    TParadaLinea() { t[0] = t[static_cast<unsigned char>('\n')] = t[static_cast<unsigned char>('\r')] = t[static_cast<unsigned char>(';')] = t[0xFF] = true; }
+};
+const TParadaLinea kParadaLineaTabla;
+const bool* const kParadaLinea = kParadaLineaTabla.t;
+
 }  // namespace
 
 // ---- characters -------------------------------------------------------------------------------
@@ -44,9 +54,28 @@ bool TFicheroKVX::Lee_Caracter(char& c) {
         pila_.pop_back();
         return true;
     }
+    // A byte held in the read cache is a byte of the file.
+    if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) {
+        c = cache_[cache_pos_++ - cache_ini_];
+        return true;
+    }
     c = fgetc_dir();
     // fgetc_dir answers 0 for "nothing read": only the end test tells it from a 0 byte.
     return c != 0 || !eof();
+}
+
+int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
+    if (!cache_ || !pila_.empty() || cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return 0;
+    const unsigned char* ini = reinterpret_cast<const unsigned char*>(cache_ + (cache_pos_ - cache_ini_));
+    const unsigned char* fin = reinterpret_cast<const unsigned char*>(cache_ + (cache_fin_ - cache_ini_));
+    const unsigned char* p = ini;
+    while (p < fin && !parada[*p]) ++p;
+    int n = static_cast<int>(p - ini);
+    if (n == 0) return 0;
+    if (b.size() < limite) b.append(reinterpret_cast<const char*>(ini), std::min(static_cast<size_t>(n), limite - b.size()));
+    ultimo = static_cast<char>(p[-1]);
+    cache_pos_ += n;
+    return n;
 }
 
 void TFicheroKVX::Unget(char c) { pila_.push_back(c); }
@@ -105,26 +134,30 @@ bool TFicheroKVX::Legible_Texto() const {
 
 bool TFicheroKVX::get_dato_texto(DString& s) {
     if (!Legible_Texto()) throw "Error en get_dato_texto";
-    const char* sep = Separadores.c_str();
-    auto separa = [sep](char c) { return c == 0 || c == '\r' || c == '\n' || std::strchr(sep, c) != nullptr; };
+    if (Separadores.Strcmp(sep_texto_.c_str()) != 0 || !sep_listo_) {
+        // The separator set is public and may change between reads: rebuild the table when it did.
+        sep_texto_ = Separadores.c_str();
+        std::memset(sep_tabla_, 0, sizeof sep_tabla_);
+        for (const char* p = sep_texto_.c_str(); *p; ++p) sep_tabla_[static_cast<unsigned char>(*p)] = true;
+        sep_tabla_[0] = sep_tabla_[static_cast<unsigned char>('\r')] = sep_tabla_[static_cast<unsigned char>('\n')] = true;
+        sep_listo_ = true;
+    }
+    const bool* tabla = sep_tabla_;
+    auto separa = [tabla](char c) { return tabla[static_cast<unsigned char>(c)]; };
     char c;
     do {
         if (!Lee_Caracter(c)) return false;
     } while (separa(c));
-    char b[256];
-    int n = 0;
-    b[n++] = c;
-    int l = s.strlen();
-    while (Lee_Caracter(c) && !separa(c)) {
-        if (n == sizeof b) {
-            s.memcat(l, b, n);
-            l += n;
-            s[l] = 0;
-            n = 0;
-        }
-        b[n++] = c;
+    tramo_.clear();
+    tramo_.push_back(c);
+    char ultimo;
+    for (;;) {
+        Toma_Tramo(tabla, tramo_, SIZE_MAX, ultimo);
+        if (!Lee_Caracter(c) || separa(c)) break;
+        tramo_.push_back(c);
     }
-    s.memcat(l, b, n);
+    int l = s.strlen(), n = static_cast<int>(tramo_.size());
+    s.memcat(l, tramo_.data(), n);
     s[l + n] = 0;
     return true;
 }
@@ -448,7 +481,7 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
         if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
         anterior_ = c;
     };
-    std::string b;
+    std::string& b = linea_;
     for (;;) {
         char c;
         bool hay;
@@ -468,6 +501,7 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
             }
             if (static_cast<int>(b.size()) < limite) b.push_back(c);
             anterior_ = c;
+            Toma_Tramo(kParadaLinea, b, static_cast<size_t>(limite), anterior_);
             if (!Lee_Caracter(c)) {
                 fin = true;
                 break;
