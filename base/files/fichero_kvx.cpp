@@ -12,6 +12,7 @@ namespace {
 
 TVirtualFatMultipleFiles* g_hook = nullptr;
 TCreaBackendZip g_creador_zip = nullptr;
+TLiberaGlobalesZip g_libera_zip = nullptr;
 DString g_fmt_no_encontrado("Error: %s File not found");
 DString g_fmt_escritura("Error writing %s file.");
 
@@ -303,7 +304,10 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
 
 void TFicheroKVX::SetContainerHook(TVirtualFatMultipleFiles* hook) { g_hook = hook; }
 TVirtualFatMultipleFiles* TFicheroKVX::GetContainerHook() { return g_hook; }
-void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador) { g_creador_zip = creador; }
+void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libera) {
+    g_creador_zip = creador;
+    g_libera_zip = libera;
+}
 
 void TFicheroKVX::SetErrMsgs(const char* no_encontrado, const char* escritura) {
     g_fmt_no_encontrado = no_encontrado ? no_encontrado : "Error: %s File not found";
@@ -327,7 +331,7 @@ void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char*
 }
 
 void TFicheroKVX::DeleteGlobals() {
-    // The zip directory cache lives with the zip back-end; nothing is held here yet.
+    if (g_libera_zip) g_libera_zip();
 }
 
 // ---- positions --------------------------------------------------------------------------------
@@ -504,6 +508,7 @@ bool TFicheroKVX::Lee_Backend(void* buffer, int64_t n) {
 char TFicheroKVX::fgetc_dir() {
     if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) return cache_[cache_pos_++ - cache_ini_];
     char c = 0;
+    if (!cache_ && backend_ && !Ventana()) return backend_->Lee(&c, 1) ? c : 0;
     if (!LeeTokenBin(&c, 1, nullptr, 0)) return 0;
     return c;
 }

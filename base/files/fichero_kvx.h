@@ -49,6 +49,8 @@ public:
 
 // Makes the back-end that reads members of zip archives; none until archive reading is installed.
 using TCreaBackendZip = TFicheroKVX_Base* (*)();
+// Releases what the zip back-end keeps between files (its directory cache).
+using TLiberaGlobalesZip = void (*)();
 
 class TFicheroKVX {
 public:
@@ -124,12 +126,13 @@ public:
 
     static void SetContainerHook(TVirtualFatMultipleFiles* hook);
     static TVirtualFatMultipleFiles* GetContainerHook();
-    static void SetCreadorZip(TCreaBackendZip creador);
+    static void SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libera = nullptr);
     // The formats of "file not found" and "error writing" messages; "%s" stands for the name.
     static void SetErrMsgs(const char* no_encontrado, const char* escritura);
     // Sets the error text to the writing or not-found format applied to the name, then a blank
     // and the detail when one is given.
     static void ComposeStringError(DString* error, bool escritura, const char* nombre, const char* detalle);
+    // At engine end: empties the zip back-end's directory cache.
     static void DeleteGlobals();
 
     // ---- typed values: text tokens or little-endian binary, as the file was opened --------------

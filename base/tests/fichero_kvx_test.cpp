@@ -9,6 +9,7 @@
 
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_base.h"
 #include "base/files/fichero_kvx_datos.h"
 #include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
@@ -897,6 +898,70 @@ TEST_F(FicheroKVX, CopyWithProgressText) {
     EXPECT_TRUE(origen.CopyFileData(destino, 0, &z));
     EXPECT_EQ(z.n_hecho.load(), 0);
     EXPECT_STREQ(z.GetTexto().c_str(), "0 Kb ");
+}
+
+}  // namespace
+
+namespace {
+
+// A zip back-end stand-in: every member reads "zipped", forward only.
+class BackendZipPrueba : public TFicheroKVX_Base {
+public:
+    static inline int creados = 0;
+    static inline bool liberado = false;
+    bool Abre(const DString& n, const int*, DString*) override {
+        abierto_ = std::strstr(n.c_str(), "!") != nullptr;
+        return abierto_;
+    }
+    bool Cierra(DString*) override {
+        abierto_ = false;
+        return true;
+    }
+    bool Abierto() const override { return abierto_; }
+    bool Lee(void* b, int64_t n) override {
+        if (pos_ + n > 6) return false;
+        std::memcpy(b, "zipped" + pos_, static_cast<size_t>(n));
+        pos_ += n;
+        return true;
+    }
+    bool Escribe(const void*, int64_t) override { return false; }
+    bool Posiciona(int64_t p) override {
+        if (p < 0 || p > 6) return false;
+        pos_ = p;
+        return true;
+    }
+    bool Fin() const override { return pos_ >= 6; }
+    int64_t Posicion() const override { return pos_; }
+    int64_t Tamano() const override { return 6; }
+    bool AceptasRandomPos() const override { return false; }
+
+private:
+    bool abierto_ = false;
+    int64_t pos_ = 0;
+};
+
+TEST_F(FicheroKVX, ZipNamesGoToTheInstalledBackend) {
+    TFicheroKVX::SetCreadorZip([]() -> TFicheroKVX_Base* {
+        ++BackendZipPrueba::creados;
+        return new BackendZipPrueba;
+    }, []() { BackendZipPrueba::liberado = true; });
+    Escribe(Ruta("pack.zip"), "PK");
+    {
+        TFicheroKVX f;
+        std::string n = Ruta("pack.zip") + "!\\dir\\a.txt";
+        ASSERT_TRUE(f.Abre(n.c_str(), ABRE_LECTURA | ABRE_TEXTO | ABRE_CACHE));
+        EXPECT_EQ(BackendZipPrueba::creados, 1);
+        DString s;
+        EXPECT_EQ(f.get_linea(s), 6);
+        EXPECT_STREQ(s.c_str(), "zipped");
+        // The archive itself opens as a plain file.
+        TFicheroKVX w;
+        EXPECT_TRUE(w.Abre(Ruta("pack.zip").c_str(), ABRE_LECTURA));
+        EXPECT_EQ(BackendZipPrueba::creados, 1);
+    }
+    TFicheroKVX::DeleteGlobals();
+    EXPECT_TRUE(BackendZipPrueba::liberado);
+    TFicheroKVX::SetCreadorZip(nullptr, nullptr);
 }
 
 }  // namespace
