@@ -2,6 +2,7 @@
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/strings/codepages.h"
+#include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
 #include "platform/threads.h"
 
@@ -14,5 +15,6 @@ void Base_Libera() {
     // Workers the user gave up on and that have ended since; those still running stay alive.
     Libera_Procesos_Abandonados();
     RegistroCodePages().Vacia();
+    TStringNomFitx::DeleteGlobals();
     TPoolDString::Libera();
 }

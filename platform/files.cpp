@@ -143,6 +143,7 @@ bool Atributos(const char* nombre, TAtributos& a) {
     struct stat st;
     if (::stat(r.c_str(), &st) != 0) return Falla();
     Rellena(r, st, a);
+    a.enlace = ::lstat(r.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     return true;
 }
 
@@ -264,6 +265,8 @@ bool Lista_Carpeta(const char* carpeta, std::vector<TEntradaCarpeta>& entradas) 
         std::string full = (r.empty() ? std::string(".") : r) + "/" + e->d_name;
         struct stat st;
         if (::stat(full.c_str(), &st) == 0) Rellena(full, st, en.atributos);
+        en.atributos.enlace = e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && ::lstat(full.c_str(), &st) == 0 &&
+                                                      S_ISLNK(st.st_mode));
         entradas.push_back(std::move(en));
     }
     closedir(d);

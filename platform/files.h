@@ -27,6 +27,7 @@ struct TAtributos {
     bool oculto = false;        // a leading dot
     uint64_t tamano = 0;
     int64_t modificado = 0;     // seconds since 1970, UTC
+    bool enlace = false;        // a symbolic link; the rest describes its target
 };
 bool Atributos(const char* nombre, TAtributos& a);
 bool Existe(const char* nombre);

@@ -22,6 +22,7 @@ public:
         return *this;
     }
     TDifTemps operator-() const { return TDifTemps(-segundos); }
+    bool operator>(const TDifTemps& o) const { return segundos > o.segundos; }
 
     // "-hh:mi:ss.mmm" with the selected parts; hours are not limited to 24.
     void A_String(DString& s, bool horas = true, bool minutos = true, bool segs = true, bool ms = false) const;

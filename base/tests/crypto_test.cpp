@@ -10,7 +10,7 @@
 
 #include "base/crypto/crypt_kvx.h"
 #include "base/crypto/md5.h"
-#include "base/crypto/md5_fichero.h"
+#include "base/files/nom_fitx.h"
 #include "base/crypto/rc5.h"
 #include "base/crypto/twofish.h"
 
@@ -18,11 +18,20 @@ namespace {
 
 std::vector<unsigned char> De_Hex(const char* h) {
     std::vector<unsigned char> b(std::strlen(h) / 2);
-    EXPECT_TRUE(Hex_A_Bytes(h, static_cast<int>(std::strlen(h)), b.data()));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<unsigned char>(std::stoi(std::string(h + 2 * i, 2), nullptr, 16));
     return b;
 }
 
-std::string Hex(const unsigned char* b, int n) { return Bytes_A_Hex(b, n).c_str(); }
+std::string Hex(const unsigned char* b, int n) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    for (int i = 0; i < n; ++i) {
+        r += kHex[b[i] >> 4];
+        r += kHex[b[i] & 0xF];
+    }
+    return r;
+}
 
 TEST(MD5, PublishedDigests) {
     struct {
@@ -68,13 +77,14 @@ TEST(Twofish, KnownAnswers) {
         const char* claro;
         const char* cifrado;
     } casos[] = {
-        {"00000000000000000000000000000000", "00000000000000000000000000000000", "9F589F5CF6122C32B6BFEC2F2AE8C35A"},
+        {"00000000000000000000000000000000", "00000000000000000000000000000000",
+         "9F589F5CF6122C32B6BFEC2F2AE8C35A"},
         {"0123456789ABCDEFFEDCBA98765432100011223344556677", "00000000000000000000000000000000",
          "CFD1D2E5A9BE9CDF501F13B892BD2248"},
-        {"0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF", "00000000000000000000000000000000",
-         "37527BE0052334B89F0CFCCAE87CFA20"},
-        {"0000000000000000000000000000000000000000000000000000000000000000", "00000000000000000000000000000000",
-         "57FF739D4DC92C1BD7FC01700CC8216F"},
+        {"0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF",
+         "00000000000000000000000000000000", "37527BE0052334B89F0CFCCAE87CFA20"},
+        {"0000000000000000000000000000000000000000000000000000000000000000",
+         "00000000000000000000000000000000", "57FF739D4DC92C1BD7FC01700CC8216F"},
     };
     for (auto& c : casos) {
         auto k = De_Hex(c.llave), p = De_Hex(c.claro);
@@ -135,8 +145,8 @@ TEST(Twofish, TextCipherRoundTripsWithFreshVectors) {
     EXPECT_STRNE(mal.c_str(), quince.c_str());
 
     DString sin_cambio("igual");
-    EXPECT_FALSE(c.Desencripta(DString("ABC"), sin_cambio));             // odd number of digits
-    EXPECT_FALSE(c.Desencripta(DString("ZZ"), sin_cambio));              // not hexadecimal
+    EXPECT_FALSE(c.Desencripta(DString("ABC"), sin_cambio));                        // odd number of digits
+    EXPECT_FALSE(c.Desencripta(DString("ZZ"), sin_cambio));                         // not hexadecimal
     EXPECT_TRUE(c.Desencripta(DString(std::string(32, 'A').c_str()), sin_cambio));  // a vector alone
     EXPECT_STREQ(sin_cambio.c_str(), "igual");
     EXPECT_FALSE(c.Desencripta(DString(std::string(40, 'A').c_str()), sin_cambio));  // not whole blocks
@@ -262,7 +272,7 @@ TEST(RC5, CBCBuffers) {
 }
 
 class FileMd5Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_md5_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -291,7 +301,7 @@ TEST_F(FileMd5Test, DigestsAppendsAndChecks) {
     std::string f = Crea("datos.bin", datos);
 
     DString digest, sin_prefijo;
-    ASSERT_TRUE(FileMd5(f.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 0, -1));
+    ASSERT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 0, -1));
     unsigned char d[16];
     MD5_Calcula(datos.data(), static_cast<int>(datos.size()), d);
     EXPECT_EQ(std::memcmp(digest.c_str(), d, 16), 0);
@@ -299,25 +309,25 @@ TEST_F(FileMd5Test, DigestsAppendsAndChecks) {
     // A prefix and a range: the digest of prefix + bytes [100, 5000).
     std::string esperado = std::string("sal") + datos.substr(100, 4900);
     MD5_Calcula(esperado.data(), static_cast<int>(esperado.size()), d);
-    ASSERT_TRUE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_CALCULA, 100, 5000));
+    ASSERT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Genera, 100, 5000));
     EXPECT_EQ(std::memcmp(digest.c_str(), d, 16), 0);
 
-    ASSERT_TRUE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_ANYADE, 0, -1));
-    EXPECT_TRUE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_VERIFICA, 0, -1));
-    EXPECT_FALSE(FileMd5(f.c_str(), digest, DString("otra"), FILECHECK_VERIFICA, 0, -1));
+    ASSERT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Anyade, 0, -1));
+    EXPECT_TRUE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Verifica, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("otra"), FileCheck_Verifica, 0, -1));
 
     int fd = open(f.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(pwrite(fd, "!", 1, 1234), 1);
     close(fd);
-    EXPECT_FALSE(FileMd5(f.c_str(), digest, DString("sal"), FILECHECK_VERIFICA, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(f.c_str()).FileMd5(digest, DString("sal"), FileCheck_Verifica, 0, -1));
 
     std::string corto = Crea("corto.bin", "0123456789");
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_VERIFICA, 0, -1));
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, -1, 5));
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 6, 5));
-    EXPECT_FALSE(FileMd5(corto.c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 0, 50));  // past the end
-    EXPECT_FALSE(FileMd5((carpeta_ + "/no_existe").c_str(), digest, sin_prefijo, FILECHECK_CALCULA, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Verifica, 0, -1));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, -1, 5));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 6, 5));
+    EXPECT_FALSE(TStringNomFitx(corto.c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 0, 50));  // past the end
+    EXPECT_FALSE(TStringNomFitx((carpeta_ + "/no_existe").c_str()).FileMd5(digest, sin_prefijo, FileCheck_Genera, 0, -1));
 }
 
 }  // namespace

@@ -90,6 +90,24 @@ TEST_F(CarpetaTemporal, FolderListingAndFreeSpace) {
     EXPECT_TRUE(plat::Borra_Carpeta((dir + "/sub").c_str()));
 }
 
+TEST_F(CarpetaTemporal, LinksAreMarked) {
+    Escribe("f", "1");
+    ASSERT_TRUE(plat::Crea_Carpeta((dir + "/d").c_str()));
+    ASSERT_EQ(symlink((dir + "/d").c_str(), (dir + "/enlace").c_str()), 0);
+    std::vector<plat::TEntradaCarpeta> e;
+    ASSERT_TRUE(plat::Lista_Carpeta(dir.c_str(), e));
+    ASSERT_EQ(e.size(), 3u);
+    for (auto& x : e) {
+        EXPECT_EQ(x.atributos.enlace, x.nombre == "enlace") << x.nombre;
+        EXPECT_EQ(x.atributos.carpeta, x.nombre != "f") << x.nombre;
+    }
+    plat::TAtributos a;
+    ASSERT_TRUE(plat::Atributos((dir + "/ENLACE").c_str(), a));
+    EXPECT_TRUE(a.enlace && a.carpeta);
+    ASSERT_TRUE(plat::Atributos((dir + "/d").c_str(), a));
+    EXPECT_FALSE(a.enlace);
+}
+
 TEST(CarpetaPrograma, IsTheExecutablesFolderUnlessMoved) {
     std::string p = plat::Carpeta_Programa();
     EXPECT_TRUE(plat::Es_Carpeta(p.c_str()));
