@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/containers/vector_templates.h"
 #include "base/files/fichero_kvx_base.h"
 #include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
@@ -18,66 +19,8 @@ DString g_fmt_escritura("Error writing %s file.");
 
 constexpr int kCapacidadCache = 65536;
 
-bool Es_Separador_Ruta(char c) { return c == '\\' || c == '/'; }
-
-// Text before the last separator; "" when there is none.
-DString Carpeta_De(const char* n) {
-    const char* ultimo = nullptr;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) ultimo = p;
-    DString r;
-    if (ultimo) r.strncpy(n, static_cast<int>(ultimo - n));
-    return r;
-}
-
-// The container part of a name: before the first '!', else the folder part.
-DString Parte_Contenedor(const char* n) {
-    const char* ex = std::strchr(n, '!');
-    if (!ex) return Carpeta_De(n);
-    DString r;
-    r.strncpy(n, static_cast<int>(ex - n));
-    return r;
-}
-
-// The member part: behind "!" and one separator, else the file part.
-DString Parte_Miembro(const char* n) {
-    const char* ex = std::strchr(n, '!');
-    if (ex) {
-        ++ex;
-        if (Es_Separador_Ruta(*ex)) ++ex;
-        return DString(ex);
-    }
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    return DString(hoja);
-}
-
-// The extension of the last component, without the dot; "" when it has none.
-const char* Extension_De(const char* n) {
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    const char* punto = std::strrchr(hoja, '.');
-    return punto ? punto + 1 : "";
-}
-
-bool Es_Nombre_Zip(const char* contenedor) {
-    const char* e = Extension_De(contenedor);
-    return !Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz");
-}
-
-// The name with its extension replaced by the given one (added when there is none).
-DString Cambia_Extension(const char* n, const char* ext) {
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    const char* punto = std::strrchr(hoja, '.');
-    DString r;
-    if (punto) r.strncpy(n, static_cast<int>(punto - n));
-    else r = n;
-    r << '.' << ext;
-    return r;
+bool Es_Nombre_Zip(const TStringNomFitx& contenedor) {
+    return contenedor.es_extension("zip") || contenedor.es_extension("apk") || contenedor.es_extension("kmz");
 }
 
 bool Existe(const DString& n) { return plat::Existe(Nombre_Sistema(n).c_str()); }
@@ -113,7 +56,7 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
         if (error) *error << " file already oppened.";
         return false;
     }
-    nombre_ = nombre ? nombre : "";
+    nombre_.Set_nom_total(nombre ? nombre : "");
     duplicado_ = false;
     flags_ = flags;
     anterior_ = 0;
@@ -123,16 +66,16 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     error_lectura_ = false;
     seguro_pendiente_ = false;
     linea_leida_ = 0;
-    const DString original(nombre_);
+    const TStringNomFitx original(nombre_);
     const bool lectura = (flags & ABRE_LECTURA) && !(flags & (ABRE_ESCRITURA | ABRE_ANYADIR));
 
     // Members of multi-file containers.
     DString miembro_pendiente;
     if (g_hook && lectura) {
-        DString contenedor = Parte_Contenedor(original.c_str());
+        DString contenedor = original.MainFile();
         if (!contenedor.IsEmpty() && g_hook->Smell(contenedor.c_str())) {
-            DString miembro = Parte_Miembro(original.c_str());
-            nombre_ = contenedor;
+            DString miembro(original.SubFile());
+            nombre_.Set_nom_total(contenedor);
             flags_ |= ABRE_SISTEMA;
             bool fatal = false;
             if (g_hook->OpenCachedFile(contenedor.c_str(), miembro.c_str(), this, fatal, error)) {
@@ -151,12 +94,12 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     ventana_tam_ = 0;
 
     // The back-end.
-    DString contenedor = Parte_Contenedor(original.c_str());
-    bool zip = lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor.c_str()) &&
-               (std::strchr(original.c_str(), '!') || !plat::Es_Carpeta(Nombre_Sistema(contenedor).c_str()));
+    const TStringNomFitx contenedor(original.MainFile());
+    bool zip = lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
+               (std::strchr(original.nom_total(), '!') || !plat::Es_Carpeta(contenedor.Nombre_Sistema().c_str()));
     if (zip) {
         if (!g_creador_zip) {
-            ComposeStringError(error, false, original.c_str(), "Members of zip archives cannot be read yet.");
+            ComposeStringError(error, false, original.nom_total(), "Members of zip archives cannot be read yet.");
             return false;
         }
         backend_ = g_creador_zip();
@@ -174,8 +117,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     const bool escribe = (flags_ & (ABRE_ESCRITURA | ABRE_ANYADIR | ABRE_ACTUALIZA)) != 0;
     if (escribe || (flags_ & ABRE_SEGURO)) {
         plat::TAtributos at;
-        if (plat::Atributos(Nombre_Sistema(nombre_).c_str(), at) && !at.carpeta && at.solo_lectura) {
-            ComposeStringError(error, true, original.c_str(), "Error, file is ReadOnly.");
+        if (plat::Atributos(nombre_.Nombre_Sistema().c_str(), at) && !at.carpeta && at.solo_lectura) {
+            ComposeStringError(error, true, original.nom_total(), "Error, file is ReadOnly.");
             Libera_Backend();
             return false;
         }
@@ -183,10 +126,14 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
 
     const bool seguro = (flags_ & ABRE_SEGURO) && (flags_ & ABRE_ESCRITURA);
     if ((flags_ & ABRE_ESCRITURA) && !seguro) {
-        if (flags_ & ABRE_BAK_EXT) Crea_Bak(nombre_, Cambia_Extension(nombre_.c_str(), "BAK"));
-        if (flags_ & ABRE_BAK_ANYADE) Crea_Bak(nombre_, nombre_ + ".BAK");
+        if (flags_ & ABRE_BAK_EXT) {
+            TStringNomFitx bak(nombre_);
+            bak.Cambia_Ext("BAK");
+            Crea_Bak(nombre_.d_str(), bak.d_str());
+        }
+        if (flags_ & ABRE_BAK_ANYADE) Crea_Bak(nombre_.d_str(), nombre_.d_str() + ".BAK");
     }
-    DString a_abrir(nombre_);
+    DString a_abrir(nombre_.d_str());
     if (seguro) {
         seguro_pendiente_ = true;
         a_abrir << ".$$$";
@@ -210,7 +157,7 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
         int guardados = flags_;
         flags_ = ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA;
         int64_t off = 0, tam = 0;
-        bool ok = g_hook->Lee_Posiciones(this, nombre_.c_str(), miembro_pendiente.c_str(), off, tam, error);
+        bool ok = g_hook->Lee_Posiciones(this, nombre_.nom_total(), miembro_pendiente.c_str(), off, tam, error);
         flags_ = guardados;
         if (!ok) {
             CierraEx(true, nullptr);
@@ -251,7 +198,7 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
         duplicado_ = false;
         backend_ = nullptr;
         ventana_offset_ = ventana_tam_ = 0;
-        if (g_hook) g_hook->CloseDuplicate(nombre_.c_str());
+        if (g_hook) g_hook->CloseDuplicate(nombre_.nom_total());
         return true;
     }
     bool ok = true;
@@ -265,12 +212,12 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
     ventana_offset_ = ventana_tam_ = 0;
     if (!seguro_pendiente_) return ok;
     seguro_pendiente_ = false;
-    DString temporal = nombre_ + ".$$$";
+    DString temporal = nombre_.d_str() + ".$$$";
     if (!Existe(temporal)) {
         if (error) *error = "Error TFicheroKVX close 1";
         return false;
     }
-    std::string tmp = Nombre_Sistema(temporal), destino = Nombre_Sistema(nombre_);
+    std::string tmp = Nombre_Sistema(temporal), destino = nombre_.Nombre_Sistema();
     if (!commit) {
         plat::Borra(tmp.c_str());
         return true;
@@ -280,13 +227,13 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
         plat::Borra(tmp.c_str());
         if (error) {
             *error = "Error TFicheroKVX close 3. The new content of ";
-            *error << nombre_ << " could not be written completely; the old file is kept.";
+            *error << nombre_.d_str() << " could not be written completely; the old file is kept.";
         }
         return false;
     }
     int ex = 0;
     if (plat::Existe(destino.c_str())) {
-        DString bak = nombre_ + ".BAK";
+        DString bak = nombre_.d_str() + ".BAK";
         ex = plat::Copia(destino.c_str(), Nombre_Sistema(bak).c_str(), false) ? 1 : 2;
     }
     // One rename: the name holds either the old file or the whole new one, never a part.
@@ -578,11 +525,11 @@ bool TFicheroKVX::MoveBytesEnd(int64_t desde, int64_t distancia, int chunk, int6
 
 // ---- containers and sharing -------------------------------------------------------------------
 
-int64_t TFicheroKVX::GetMultipleFilePos(DString& nombre, int64_t& tamano) {
+int64_t TFicheroKVX::GetMultipleFilePos(TStringNomFitx& nombre, int64_t& tamano) {
     if (!g_hook) return -1;
-    DString carpeta = Carpeta_De(nombre.c_str());
+    DString carpeta = nombre.npath();
     if (carpeta.IsEmpty() || !g_hook->Smell(carpeta.c_str())) return -1;
-    if (!Abre(nombre.c_str(), ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA, nullptr)) return -1;
+    if (!Abre(nombre.nom_total(), ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA, nullptr)) return -1;
     nombre = nombre_;
     tamano = ventana_tam_;
     return ventana_offset_;
@@ -592,8 +539,15 @@ bool TFicheroKVX::CreateDuplicate(TFicheroKVX& otro, const char* nombre) {
     if (backend_ || !otro.backend_) return false;
     backend_ = otro.backend_;
     duplicado_ = true;
-    nombre_ = nombre ? nombre : "";
+    nombre_.Set_nom_total(nombre ? nombre : "");
     return true;
+}
+
+bool TFicheroKVX::GetMultipleFileList(const char* contenedor, Vector<TStringNomFitx>& lista) {
+    if (!g_hook || !contenedor || !g_hook->Smell(contenedor)) return false;
+    TFicheroKVX f;
+    if (!f.Abre(contenedor, ABRE_LECTURA | ABRE_BINARIO, nullptr)) return false;
+    return g_hook->GetFileList(&f, contenedor, lista);
 }
 
 bool TFicheroKVX::CreateDuplicateWithData(TFicheroKVX& otro, const char* nombre, char* datos, int longitud) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
 
 // Open flags of Abre, combined as bits.
@@ -28,6 +29,8 @@ class TFicheroKVX_Base;
 class TMonitorProc;
 class TTemps;
 class TDifTemps;
+template <class T>
+class Vector;
 
 // The container hook: multi-file containers plug in here so that their members open like files.
 class TVirtualFatMultipleFiles {
@@ -45,6 +48,8 @@ public:
     // A file that shared a container's back-end closed.
     virtual void CloseDuplicate(const char* contenedor) = 0;
     virtual bool Verifica_Existencia_Archivo_2(const char* nombre) = 0;
+    // Lists the members of the container that the file has open, as names inside the container.
+    virtual bool GetFileList(TFicheroKVX* fichero, const char* contenedor, Vector<TStringNomFitx>& lista) = 0;
 };
 
 // Makes the back-end that reads members of zip archives; none until archive reading is installed.
@@ -81,7 +86,7 @@ public:
     bool Cierra() { return CierraEx(true, nullptr); }
     virtual bool Abierto() const;
     bool IsFilePersistent() const { return !nombre_.IsEmpty(); }
-    DString NomOriginal() const { return nombre_; }
+    TStringNomFitx NomOriginal() const { return nombre_; }
     int Flags() const { return flags_; }
     bool Modo_Texto() const { return (flags_ & ABRE_TEXTO) != 0; }
     bool Modo_Binario() const { return (flags_ & ABRE_BINARIO) != 0; }
@@ -118,7 +123,9 @@ public:
     // ---- containers and sharing ------------------------------------------------------------------
     // Opens the member of a container; the name becomes the container's name, the result is the
     // member's offset inside it (-1 when no hook serves the name). The file stays open.
-    int64_t GetMultipleFilePos(DString& nombre, int64_t& tamano);
+    int64_t GetMultipleFilePos(TStringNomFitx& nombre, int64_t& tamano);
+    // The members of a container that the hook serves; false when none serves the name.
+    static bool GetMultipleFileList(const char* contenedor, Vector<TStringNomFitx>& lista);
     // Shares the other file's back-end (not owned) under the given name; fails when this is open.
     bool CreateDuplicate(TFicheroKVX& otro, const char* nombre);
     // As CreateDuplicate, then the block (taken over, freed with delete[]) is the whole content.
@@ -232,7 +239,7 @@ private:
     TFicheroKVX_Base* backend_ = nullptr;
     char anterior_ = 0;  // previous character of get_linea
     bool seguro_pendiente_ = false;
-    DString nombre_;
+    TStringNomFitx nombre_;
     int64_t ventana_offset_ = 0;
     int64_t ventana_tam_ = 0;
     bool duplicado_ = false;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_base.h"
@@ -625,7 +626,7 @@ TEST_F(FicheroKVX, OpeningAnOpenFileFails) {
     EXPECT_FALSE(f.Abre(Ruta("b.txt").c_str(), ABRE_LECTURA, &e));
     EXPECT_STREQ(e.c_str(), " file already oppened.");
     EXPECT_TRUE(f.Abierto());
-    EXPECT_STREQ(f.NomOriginal().c_str(), Ruta("a.txt").c_str());
+    EXPECT_STREQ(f.NomOriginal().nom_total(), Ruta("a.txt").c_str());
     EXPECT_EQ(f.fgetc_dir(), 'a');
     // A closed object opens again.
     f.Cierra();
@@ -666,6 +667,11 @@ public:
     }
     void CloseDuplicate(const char*) override {}
     bool Verifica_Existencia_Archivo_2(const char*) override { return true; }
+    bool GetFileList(TFicheroKVX* f, const char* contenedor, Vector<TStringNomFitx>& lista) override {
+        if (!f->Abierto()) return false;
+        lista.Anyade(TStringNomFitx((std::string(contenedor) + "/m1").c_str()));
+        return true;
+    }
 };
 
 TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
@@ -676,7 +682,7 @@ TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
         TFicheroKVX f;
         std::string n = Ruta("x.cont") + "\\m1";
         ASSERT_TRUE(f.Abre(n.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-        EXPECT_STREQ(f.NomOriginal().c_str(), Ruta("x.cont").c_str());
+        EXPECT_STREQ(f.NomOriginal().nom_total(), Ruta("x.cont").c_str());
         EXPECT_EQ(f.FileSize64(), 5);
         char b[6] = {};
         EXPECT_TRUE(f.LeeBytes(b, 5));
@@ -684,11 +690,17 @@ TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
         EXPECT_TRUE(f.eof());
 
         TFicheroKVX g;
-        DString nombre(n.c_str());
+        TStringNomFitx nombre(n.c_str());
         int64_t tam = 0;
         EXPECT_EQ(g.GetMultipleFilePos(nombre, tam), 4);
         EXPECT_EQ(tam, 5);
-        EXPECT_STREQ(nombre.c_str(), Ruta("x.cont").c_str());
+        EXPECT_STREQ(nombre.nom_total(), Ruta("x.cont").c_str());
+
+        Vector<TStringNomFitx> lista;
+        EXPECT_TRUE(TFicheroKVX::GetMultipleFileList(Ruta("x.cont").c_str(), lista));
+        ASSERT_EQ(lista.Num_Elem(), 1);
+        EXPECT_EQ(std::string(lista[0].nom_total()), Ruta("x.cont") + "/m1");
+        EXPECT_FALSE(TFicheroKVX::GetMultipleFileList(Ruta("a.txt").c_str(), lista));
 
         TFicheroKVX h;
         DString e;
