@@ -14,8 +14,10 @@ namespace {
 TVirtualFatMultipleFiles* g_hook = nullptr;
 TCreaBackendZip g_creador_zip = nullptr;
 TLiberaGlobalesZip g_libera_zip = nullptr;
-DString g_fmt_no_encontrado("Error: %s File not found");
-DString g_fmt_escritura("Error writing %s file.");
+const char* const kFmtNoEncontrado = "Error: %s File not found";
+const char* const kFmtEscritura = "Error writing %s file.";
+std::string g_fmt_no_encontrado = kFmtNoEncontrado;
+std::string g_fmt_escritura = kFmtEscritura;
 
 constexpr int kCapacidadCache = 65536;
 
@@ -257,8 +259,8 @@ void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libe
 }
 
 void TFicheroKVX::SetErrMsgs(const char* no_encontrado, const char* escritura) {
-    g_fmt_no_encontrado = no_encontrado ? no_encontrado : "Error: %s File not found";
-    g_fmt_escritura = escritura ? escritura : "Error writing %s file.";
+    g_fmt_no_encontrado = no_encontrado ? no_encontrado : kFmtNoEncontrado;
+    g_fmt_escritura = escritura ? escritura : kFmtEscritura;
 }
 
 void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char* nombre, const char* detalle) {

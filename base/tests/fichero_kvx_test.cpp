@@ -977,3 +977,19 @@ TEST_F(FicheroKVX, ZipNamesGoToTheInstalledBackend) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FicheroKVX, TranslatedErrorFormatsAreNotPrintfFormats) {
+    TFicheroKVX::SetErrMsgs("No existe %s (%d%n)", "Error al escribir %s");
+    DString e;
+    TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
+    EXPECT_STREQ(e.c_str(), "No existe a.txt (%d%n)");
+    TFicheroKVX::ComposeStringError(&e, true, "b.txt", "detail");
+    EXPECT_STREQ(e.c_str(), "Error al escribir b.txt detail");
+    TFicheroKVX::SetErrMsgs(nullptr, nullptr);
+    TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
+    EXPECT_STREQ(e.c_str(), "Error: a.txt File not found");
+}
+
+}  // namespace
