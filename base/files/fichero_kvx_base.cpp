@@ -103,6 +103,25 @@ bool TFicheroKVX_stdio::Lee(void* buffer, int64_t n) {
     return static_cast<int64_t>(r) == n;
 }
 
+int TFicheroKVX_stdio::Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
+    if (!f_) return 0;
+    if (sentido_ != 1) Cambia_Sentido(1);
+    int n = 0;
+    for (;;) {
+        int c = getc_unlocked(f_);
+        if (c == EOF) break;
+        if (parada[c]) {
+            ungetc(c, f_);
+            break;
+        }
+        if (b.size() < limite) b.push_back(static_cast<char>(c));
+        ultimo = static_cast<char>(c);
+        ++n;
+    }
+    pos_ += n;
+    return n;
+}
+
 bool TFicheroKVX_stdio::Escribe(const void* datos, int64_t n) {
     if (!f_ || n < 0) return false;
     if (n == 0) return true;

@@ -31,6 +31,13 @@ public:
     virtual bool AceptasRandomPos() const { return true; }
     // Writes everything buffered and makes the file's data durable on disk.
     virtual bool Sincroniza() { return true; }
+    // Takes the bytes before the first stop byte (or the end), appending up to the limit to b;
+    // returns how many were taken and the last of them in ultimo. 0 where reading byte by byte is
+    // all the back-end offers.
+    virtual int Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
+        (void)parada, (void)b, (void)limite, (void)ultimo;
+        return 0;
+    }
 
 protected:
     // open(2) flags for the open flags of the file object; false for an invalid combination.
@@ -56,6 +63,7 @@ public:
     void Flush() override;
     void* GetFilePointer() override { return f_; }
     bool Sincroniza() override;
+    int Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) override;
 
 private:
     // C streams need a seek between a read and a write on an update stream.

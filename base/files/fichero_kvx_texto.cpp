@@ -10,6 +10,7 @@
 
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_base.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ bool TFicheroKVX::Lee_Caracter(char& c) {
 }
 
 int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
-    if (!cache_ || !pila_.empty() || cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return 0;
+    if (!pila_.empty()) return 0;
+    if (!cache_) return backend_ && !Ventana() ? backend_->Lee_Tramo(parada, b, limite, ultimo) : 0;
+    if (cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return 0;
     const unsigned char* ini = reinterpret_cast<const unsigned char*>(cache_ + (cache_pos_ - cache_ini_));
     const unsigned char* fin = reinterpret_cast<const unsigned char*>(cache_ + (cache_fin_ - cache_ini_));
     const unsigned char* p = ini;

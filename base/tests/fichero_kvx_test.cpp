@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
@@ -367,34 +368,43 @@ TEST_F(FicheroKVX, LinesWithCommentsVoidAndLimit) {
         "x y \t\r\n"
         "abcdefghij;tail\n"
         "last";
-    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data(), static_cast<int>(texto.size()));
-    DString s;
-    EXPECT_EQ(f.get_linea(s), 0);
-    EXPECT_TRUE(s.IsEmpty());
-    EXPECT_EQ(f.Linea_Leida(), 2);
-    EXPECT_EQ(f.get_linea(s), 3);
-    EXPECT_STREQ(s.c_str(), "x y");
-    EXPECT_EQ(f.Linea_Leida(), 3);
-    EXPECT_EQ(f.get_linea(s, 5), 4);
-    EXPECT_STREQ(s.c_str(), "abcd");
-    EXPECT_EQ(f.Linea_Leida(), 4);
-    EXPECT_EQ(f.get_linea(s), 4);
-    EXPECT_STREQ(s.c_str(), "last");
-    EXPECT_EQ(f.Linea_Leida(), 5);
-    EXPECT_EQ(f.NumLinea, 5);
-    EXPECT_EQ(f.get_linea(s), -1);
+    for (Via v : kVias) {
+        SCOPED_TRACE(Nombre(v));
+        std::string h;
+        auto pf = Para_Leer(v, Ruta("lines.txt"), texto, ABRE_TEXTO, h);
+        TFicheroKVX& f = *pf;
+        DString s;
+        EXPECT_EQ(f.get_linea(s), 0);
+        EXPECT_TRUE(s.IsEmpty());
+        EXPECT_EQ(f.Linea_Leida(), 2);
+        EXPECT_EQ(f.get_linea(s), 3);
+        EXPECT_STREQ(s.c_str(), "x y");
+        EXPECT_EQ(f.Linea_Leida(), 3);
+        EXPECT_EQ(f.get_linea(s, 5), 4);
+        EXPECT_STREQ(s.c_str(), "abcd");
+        EXPECT_EQ(f.Linea_Leida(), 4);
+        EXPECT_EQ(f.get_linea(s), 4);
+        EXPECT_STREQ(s.c_str(), "last");
+        EXPECT_EQ(f.Linea_Leida(), 5);
+        EXPECT_EQ(f.NumLinea, 5);
+        EXPECT_EQ(f.get_linea(s), -1);
+    }
 }
 
 TEST_F(FicheroKVX, PhysicalLinesKeepEmptyLines) {
     std::string texto = " a \r\n\r\nb\n\nc\rd";
-    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data(), static_cast<int>(texto.size()));
-    const char* esperado[] = {"a", "", "b", "", "c", "d"};
-    DString s;
-    for (const char* e : esperado) {
-        ASSERT_TRUE(f.get_linea_CR(s));
-        EXPECT_STREQ(s.c_str(), e);
+    for (Via v : kVias) {
+        SCOPED_TRACE(Nombre(v));
+        std::string h;
+        auto f = Para_Leer(v, Ruta("phys.txt"), texto, ABRE_TEXTO, h);
+        const char* esperado[] = {"a", "", "b", "", "c", "d"};
+        DString s;
+        for (const char* e : esperado) {
+            ASSERT_TRUE(f->get_linea_CR(s));
+            EXPECT_STREQ(s.c_str(), e);
+        }
+        EXPECT_FALSE(f->get_linea_CR(s));
     }
-    EXPECT_FALSE(f.get_linea_CR(s));
 }
 
 TEST_F(FicheroKVX, PushBackSkipAndReadUntil) {
@@ -990,6 +1000,59 @@ TEST_F(FicheroKVX, TranslatedErrorFormatsAreNotPrintfFormats) {
     TFicheroKVX::SetErrMsgs(nullptr, nullptr);
     TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
     EXPECT_STREQ(e.c_str(), "Error: a.txt File not found");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FicheroKVX, LinesAndTokensAcrossCacheRefills) {
+    std::string texto, todo_lineas;
+    std::vector<std::string> lineas, tokens;
+    unsigned x = 7;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::string l;
+        int palabras = 1 + static_cast<int>(x % 9);
+        for (int w = 0; w < palabras; ++w) {
+            x = x * 1103515245u + 12345u;
+            std::string p(1 + x % 40, static_cast<char>('a' + x % 26));
+            if (w) l += ' ';
+            l += p;
+            tokens.push_back(p);
+        }
+        if (i == 2000) {  // one line longer than the cache
+            std::string p(70000, 'L');
+            l += ' ' + p;
+            tokens.push_back(p);
+        }
+        lineas.push_back(l);
+        texto += l + (i % 2 ? "\r\n" : "\n");
+    }
+    for (Via v : kVias) {
+        SCOPED_TRACE(Nombre(v));
+        std::string h;
+        auto f = Para_Leer(v, Ruta("big.txt"), texto, ABRE_TEXTO, h);
+        DString s;
+        size_t i = 0;
+        while (f->get_linea(s, 100000) >= 0) {
+            ASSERT_LT(i, lineas.size());
+            ASSERT_EQ(std::string(s.c_str()), lineas[i]) << i;
+            ++i;
+        }
+        EXPECT_EQ(i, lineas.size());
+        std::string h2;
+        auto g = Para_Leer(v, Ruta("big.txt"), texto, ABRE_TEXTO, h2);
+        size_t k = 0;
+        for (;; ++k) {
+            DString t;
+            *g >> t;
+            if (t.IsEmpty()) break;
+            ASSERT_LT(k, tokens.size());
+            ASSERT_EQ(std::string(t.c_str()), tokens[k]) << k;
+        }
+        EXPECT_EQ(k, tokens.size());
+    }
 }
 
 }  // namespace
