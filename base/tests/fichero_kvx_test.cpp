@@ -942,7 +942,7 @@ public:
     bool Abierto() const override { return abierto_; }
     bool Lee(void* b, int64_t n) override {
         if (pos_ + n > 6) return false;
-        std::memcpy(b, "zipped" + pos_, static_cast<size_t>(n));
+        std::memcpy(b, &"zipped"[pos_], static_cast<size_t>(n));
         pos_ += n;
         return true;
     }
