@@ -25,7 +25,9 @@ bool Es_Nombre_Zip(const TStringNomFitx& contenedor) {
     return contenedor.es_extension("zip") || contenedor.es_extension("apk") || contenedor.es_extension("kmz");
 }
 
-bool Existe(const DString& n) { return plat::Existe(Nombre_Sistema(n).c_str()); }
+bool Existe(const DString& n) {
+    return plat::Existe(Nombre_Sistema(n).c_str());
+}
 
 // Copies an existing file over an older backup; a missing source copies nothing.
 bool Crea_Bak(const DString& de, const DString& a) {
@@ -43,9 +45,13 @@ TFicheroKVX::TFicheroKVX(const char* nombre, int flags) : Separadores(" \t\n") {
     if (!Abre(nombre, flags, nullptr)) throw "Error al abrir archivo";
 }
 
-TFicheroKVX::~TFicheroKVX() { CierraEx(true, nullptr); }
+TFicheroKVX::~TFicheroKVX() {
+    CierraEx(true, nullptr);
+}
 
-bool TFicheroKVX::Abierto() const { return backend_ && backend_->Abierto(); }
+bool TFicheroKVX::Abierto() const {
+    return backend_ && backend_->Abierto();
+}
 
 void TFicheroKVX::Libera_Backend() {
     if (!duplicado_) delete backend_;
@@ -97,11 +103,13 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
 
     // The back-end.
     const TStringNomFitx contenedor(original.MainFile());
-    bool zip = lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
-               (std::strchr(original.nom_total(), '!') || !plat::Es_Carpeta(contenedor.Nombre_Sistema().c_str()));
+    bool zip =
+        lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
+        (std::strchr(original.nom_total(), '!') || !plat::Es_Carpeta(contenedor.Nombre_Sistema().c_str()));
     if (zip) {
         if (!g_creador_zip) {
-            ComposeStringError(error, false, original.nom_total(), "Members of zip archives cannot be read yet.");
+            ComposeStringError(error, false, original.nom_total(),
+                               "Members of zip archives cannot be read yet.");
             return false;
         }
         backend_ = g_creador_zip();
@@ -159,7 +167,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
         int guardados = flags_;
         flags_ = ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA;
         int64_t off = 0, tam = 0;
-        bool ok = g_hook->Lee_Posiciones(this, nombre_.nom_total(), miembro_pendiente.c_str(), off, tam, error);
+        bool ok =
+            g_hook->Lee_Posiciones(this, nombre_.nom_total(), miembro_pendiente.c_str(), off, tam, error);
         flags_ = guardados;
         if (!ok) {
             CierraEx(true, nullptr);
@@ -251,8 +260,12 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
 
 // ---- class-wide -------------------------------------------------------------------------------
 
-void TFicheroKVX::SetContainerHook(TVirtualFatMultipleFiles* hook) { g_hook = hook; }
-TVirtualFatMultipleFiles* TFicheroKVX::GetContainerHook() { return g_hook; }
+void TFicheroKVX::SetContainerHook(TVirtualFatMultipleFiles* hook) {
+    g_hook = hook;
+}
+TVirtualFatMultipleFiles* TFicheroKVX::GetContainerHook() {
+    return g_hook;
+}
 void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libera) {
     g_creador_zip = creador;
     g_libera_zip = libera;
@@ -263,7 +276,8 @@ void TFicheroKVX::SetErrMsgs(const char* no_encontrado, const char* escritura) {
     g_fmt_escritura = escritura ? escritura : kFmtEscritura;
 }
 
-void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char* nombre, const char* detalle) {
+void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char* nombre,
+                                     const char* detalle) {
     if (!error) return;
     // The format may come from a language file: only its "%s" is replaced, never printf-formatted.
     const char* f = (escritura ? g_fmt_escritura : g_fmt_no_encontrado).c_str();
@@ -299,11 +313,17 @@ bool TFicheroKVX::Posicionate64(int64_t pos) {
     return backend_->Posiciona(ventana_offset_ + pos);
 }
 
-bool TFicheroKVX::Posicionate(int pos) { return Posicionate64(static_cast<int64_t>(pos)); }
+bool TFicheroKVX::Posicionate(int pos) {
+    return Posicionate64(static_cast<int64_t>(pos));
+}
 
-int64_t TFicheroKVX::PosActual64() { return Pos_Cruda() - static_cast<int64_t>(pila_.size()); }
+int64_t TFicheroKVX::PosActual64() {
+    return Pos_Cruda() - static_cast<int64_t>(pila_.size());
+}
 
-int TFicheroKVX::PosActual() { return static_cast<int>(PosActual64()); }
+int TFicheroKVX::PosActual() {
+    return static_cast<int>(PosActual64());
+}
 
 int64_t TFicheroKVX::FileSize64() {
     if (Ventana()) return ventana_tam_;
@@ -311,7 +331,9 @@ int64_t TFicheroKVX::FileSize64() {
     return backend_->Tamano();
 }
 
-uint32_t TFicheroKVX::FileSize() { return static_cast<uint32_t>(FileSize64()); }
+uint32_t TFicheroKVX::FileSize() {
+    return static_cast<uint32_t>(FileSize64());
+}
 
 bool TFicheroKVX::eof() {
     if (!pila_.empty()) return false;
@@ -321,7 +343,9 @@ bool TFicheroKVX::eof() {
     return backend_->Fin();
 }
 
-void TFicheroKVX::Skip(int64_t n) { Posicionate64(PosActual64() + n); }
+void TFicheroKVX::Skip(int64_t n) {
+    Posicionate64(PosActual64() + n);
+}
 
 void TFicheroKVX::SetOffsets(int64_t offset, int64_t tamano) {
     ventana_offset_ = offset;
@@ -455,7 +479,8 @@ bool TFicheroKVX::Lee_Backend(void* buffer, int64_t n) {
 }
 
 char TFicheroKVX::fgetc_dir() {
-    if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) return cache_[cache_pos_++ - cache_ini_];
+    if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_)
+        return cache_[cache_pos_++ - cache_ini_];
     char c = 0;
     if (!cache_ && backend_ && !Ventana()) return backend_->Lee(&c, 1) ? c : 0;
     if (!LeeTokenBin(&c, 1, nullptr, 0)) return 0;
@@ -501,12 +526,14 @@ bool TFicheroKVX::MoveBytesEnd(int64_t desde, int64_t distancia, int chunk, int6
             for (int64_t p = fin; ok && p > desde;) {
                 int m = static_cast<int>(std::min<int64_t>(tb, p - desde));
                 p -= m;
-                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) && PonTokenBin(buf.data(), m);
+                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) &&
+                     PonTokenBin(buf.data(), m);
             }
         } else {
             for (int64_t p = desde; ok && p < fin;) {
                 int m = static_cast<int>(std::min<int64_t>(tb, fin - p));
-                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) && PonTokenBin(buf.data(), m);
+                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) &&
+                     PonTokenBin(buf.data(), m);
                 p += m;
             }
         }
@@ -572,7 +599,9 @@ bool TFicheroKVX::CreateDuplicateWithData(TFicheroKVX& otro, const char* nombre,
 // ---- transfers with progress ------------------------------------------------------------------
 
 namespace {
-int A_Pasos(int64_t n) { return static_cast<int>(std::min<int64_t>(n, 0x7FFFFFFF)); }
+int A_Pasos(int64_t n) {
+    return static_cast<int>(std::min<int64_t>(n, 0x7FFFFFFF));
+}
 }  // namespace
 
 bool TFicheroKVX::Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor, int chunk, bool leer) {
@@ -601,8 +630,10 @@ bool TFicheroKVX::CopyFileData(TFicheroKVX& destino, int64_t n, TMonitorProc* mo
     const int64_t kb_total = n / 1024;
     auto texto = [&](int64_t hecho) {
         DString t;
-        if (n > 1) t.Dsprintf("%d Kb / %d Kb ", static_cast<int>(hecho / 1024), static_cast<int>(kb_total));
-        else t.Dsprintf("%d Kb ", static_cast<int>(hecho / 1024));
+        if (n > 1)
+            t.Dsprintf("%d Kb / %d Kb ", static_cast<int>(hecho / 1024), static_cast<int>(kb_total));
+        else
+            t.Dsprintf("%d Kb ", static_cast<int>(hecho / 1024));
         monitor->SetTexto(t.c_str());
     };
     if (monitor) {

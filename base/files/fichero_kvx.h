@@ -34,7 +34,7 @@ class Vector;
 
 // The container hook: multi-file containers plug in here so that their members open like files.
 class TVirtualFatMultipleFiles {
-public:
+  public:
     virtual ~TVirtualFatMultipleFiles() = default;
     // Whether the name is a container this hook serves.
     virtual bool Smell(const char* nombre) = 0;
@@ -58,7 +58,7 @@ using TCreaBackendZip = TFicheroKVX_Base* (*)();
 using TLiberaGlobalesZip = void (*)();
 
 class TFicheroKVX {
-public:
+  public:
     TFicheroKVX();
     // Opens at once; throws "Error al abrir archivo" when it cannot.
     TFicheroKVX(const char* nombre, int flags);
@@ -200,14 +200,14 @@ public:
     void TransformStrCodepage(DString& s) const;
 
     // ---- members used by the readers -------------------------------------------------------------
-    char Separador = ' ';       // written after every text token; 0 writes nothing
+    char Separador = ' ';  // written after every text token; 0 writes nothing
     uint32_t Version = 0;
-    int32_t Codepage_Fitx = -1; // -1 unknown, 65001 UTF-8 mark, 0 UTF-16 mark, 1 no mark
-    DString Separadores;        // input separators between tokens
-    int32_t NumLinea = 0;       // line ends counted by get_linea
+    int32_t Codepage_Fitx = -1;    // -1 unknown, 65001 UTF-8 mark, 0 UTF-16 mark, 1 no mark
+    DString Separadores;           // input separators between tokens
+    int32_t NumLinea = 0;          // line ends counted by get_linea
     bool Modo_Codificado = false;  // the content is stored scrambled (set by container readers)
 
-protected:
+  protected:
     // A character really read, or false at the end (tells a 0 byte from the end).
     bool Lee_Caracter(char& c);
     // Reads a text token into s (appended); false when no token was found.
@@ -225,7 +225,7 @@ protected:
     std::string pila_;  // pushed-back characters, top at the end
     bool error_lectura_ = false;
 
-private:
+  private:
     bool Lee_Backend(void* buffer, int64_t n);
     bool LoadCache(int64_t p);
     bool PosicionateCache(int64_t p);
@@ -245,9 +245,9 @@ private:
     bool duplicado_ = false;
     bool error_escritura_ = false;
     int32_t linea_leida_ = 0;
-    DString token_;  // scratch text of the token readers
-    std::string linea_;  // scratch of get_linea
-    std::string tramo_;  // scratch of the token reader
+    DString token_;          // scratch text of the token readers
+    std::string linea_;      // scratch of get_linea
+    std::string tramo_;      // scratch of the token reader
     std::string sep_texto_;  // the separator set the table was built from
     bool sep_tabla_[256] = {};
     bool sep_listo_ = false;

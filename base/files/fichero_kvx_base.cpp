@@ -22,10 +22,14 @@ std::string Nombre_Sistema(const DString& nombre) {
 
 bool TFicheroKVX_Base::Calcula_Acces_y_Mode_win32(int flags, int& acceso) {
     int modo = flags & (ABRE_LECTURA | ABRE_ESCRITURA | ABRE_ANYADIR);
-    if (modo == ABRE_LECTURA) acceso = O_RDONLY;
-    else if (modo == ABRE_ESCRITURA) acceso = O_WRONLY | O_CREAT | O_TRUNC;
-    else if (modo == ABRE_ANYADIR) acceso = O_RDWR | O_CREAT;
-    else return false;
+    if (modo == ABRE_LECTURA)
+        acceso = O_RDONLY;
+    else if (modo == ABRE_ESCRITURA)
+        acceso = O_WRONLY | O_CREAT | O_TRUNC;
+    else if (modo == ABRE_ANYADIR)
+        acceso = O_RDWR | O_CREAT;
+    else
+        return false;
     if (flags & ABRE_ACTUALIZA) acceso = (acceso & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
     return true;
 }
@@ -49,10 +53,14 @@ bool TFicheroKVX_stdio::Abre(const DString& nombre, const int* pflags, DString* 
     int flags = pflags ? *pflags : 0;
     char modo[4] = {0, 0, 0, 0};
     int m = flags & (ABRE_LECTURA | ABRE_ESCRITURA | ABRE_ANYADIR);
-    if (m == ABRE_LECTURA) modo[0] = 'r';
-    else if (m == ABRE_ESCRITURA) modo[0] = 'w';
-    else if (m == ABRE_ANYADIR) modo[0] = 'a';
-    else throw "Error en TFicheroKVX::Abre";
+    if (m == ABRE_LECTURA)
+        modo[0] = 'r';
+    else if (m == ABRE_ESCRITURA)
+        modo[0] = 'w';
+    else if (m == ABRE_ANYADIR)
+        modo[0] = 'a';
+    else
+        throw "Error en TFicheroKVX::Abre";
     int k = 1;
     if (flags & ABRE_ACTUALIZA) modo[k++] = '+';
     modo[k] = 'b';
@@ -230,4 +238,6 @@ void TFicheroKVX_win64::SetEndOfFile() {
     if (::ftruncate(fd_, static_cast<off_t>(pos_)) == 0) tam_ = pos_;
 }
 
-bool TFicheroKVX_win64::Sincroniza() { return fd_ >= 0 && plat::Sincroniza(fd_); }
+bool TFicheroKVX_win64::Sincroniza() {
+    return fd_ >= 0 && plat::Sincroniza(fd_);
+}

@@ -9,7 +9,7 @@
 #include "base/strings/dstring.h"
 
 class TFicheroKVX_Base {
-public:
+  public:
     virtual ~TFicheroKVX_Base() = default;
     // flags points at the open flags of the file object (ABRE_*); the back-end writes its message
     // into the error text on failure.
@@ -39,7 +39,7 @@ public:
         return 0;
     }
 
-protected:
+  protected:
     // open(2) flags for the open flags of the file object; false for an invalid combination.
     static bool Calcula_Acces_y_Mode_win32(int flags, int& acceso);
 };
@@ -49,7 +49,7 @@ std::string Nombre_Sistema(const DString& nombre);
 
 // Plain files through C stdio streams.
 class TFicheroKVX_stdio : public TFicheroKVX_Base {
-public:
+  public:
     ~TFicheroKVX_stdio() override;
     bool Abre(const DString& nombre, const int* flags, DString* error) override;
     bool Cierra(DString* error) override;
@@ -65,7 +65,7 @@ public:
     bool Sincroniza() override;
     int Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) override;
 
-private:
+  private:
     // C streams need a seek between a read and a write on an update stream.
     void Cambia_Sentido(int sentido);
 
@@ -78,7 +78,7 @@ private:
 
 // Plain files through the system's file calls, with 64-bit positions.
 class TFicheroKVX_win64 : public TFicheroKVX_Base {
-public:
+  public:
     ~TFicheroKVX_win64() override;
     bool Abre(const DString& nombre, const int* flags, DString* error) override;
     bool Cierra(DString* error) override;
@@ -92,7 +92,7 @@ public:
     void SetEndOfFile() override;
     bool Sincroniza() override;
 
-private:
+  private:
     int fd_ = -1;
     int64_t pos_ = 0;
     int64_t tam_ = 0;  // size at open, grown by our own writes

@@ -16,7 +16,8 @@ namespace {
 
 template <class T>
 void A_Bytes(T v, unsigned char* b) {
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
 }
 
 template <class T>
@@ -26,12 +27,17 @@ T De_Bytes(const unsigned char* b) {
     return static_cast<T>(v);
 }
 
-bool Es_Blanco(char c) { return c == ' ' || c == '\t'; }
+bool Es_Blanco(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Bytes that end the text of a line.
 struct TParadaLinea {
     bool t[256] = {};
-    TParadaLinea() { t[0] = t[static_cast<unsigned char>('\n')] = t[static_cast<unsigned char>('\r')] = t[static_cast<unsigned char>(';')] = t[0xFF] = true; }
+    TParadaLinea() {
+        t[0] = t[static_cast<unsigned char>('\n')] = t[static_cast<unsigned char>('\r')] =
+            t[static_cast<unsigned char>(';')] = t[0xFF] = true;
+    }
 };
 const TParadaLinea kParadaLineaTabla;
 const bool* const kParadaLinea = kParadaLineaTabla.t;
@@ -75,13 +81,16 @@ int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, c
     while (p < fin && !parada[*p]) ++p;
     int n = static_cast<int>(p - ini);
     if (n == 0) return 0;
-    if (b.size() < limite) b.append(reinterpret_cast<const char*>(ini), std::min(static_cast<size_t>(n), limite - b.size()));
+    if (b.size() < limite)
+        b.append(reinterpret_cast<const char*>(ini), std::min(static_cast<size_t>(n), limite - b.size()));
     ultimo = static_cast<char>(p[-1]);
     cache_pos_ += n;
     return n;
 }
 
-void TFicheroKVX::Unget(char c) { pila_.push_back(c); }
+void TFicheroKVX::Unget(char c) {
+    pila_.push_back(c);
+}
 
 void TFicheroKVX::Unget(const char* texto) {
     if (!texto) return;
@@ -142,7 +151,8 @@ bool TFicheroKVX::get_dato_texto(DString& s) {
         sep_texto_ = Separadores.c_str();
         std::memset(sep_tabla_, 0, sizeof sep_tabla_);
         for (const char* p = sep_texto_.c_str(); *p; ++p) sep_tabla_[static_cast<unsigned char>(*p)] = true;
-        sep_tabla_[0] = sep_tabla_[static_cast<unsigned char>('\r')] = sep_tabla_[static_cast<unsigned char>('\n')] = true;
+        sep_tabla_[0] = sep_tabla_[static_cast<unsigned char>('\r')] =
+            sep_tabla_[static_cast<unsigned char>('\n')] = true;
         sep_listo_ = true;
     }
     const bool* tabla = sep_tabla_;
@@ -187,7 +197,9 @@ TFicheroKVX& TFicheroKVX::operator<<(char v) {
     return *this;
 }
 
-TFicheroKVX& TFicheroKVX::operator<<(unsigned char v) { return *this << static_cast<char>(v); }
+TFicheroKVX& TFicheroKVX::operator<<(unsigned char v) {
+    return *this << static_cast<char>(v);
+}
 
 TFicheroKVX& TFicheroKVX::operator<<(int16_t v) {
     if (Modo_Texto()) return *this << static_cast<int32_t>(v);
@@ -267,8 +279,10 @@ TFicheroKVX& TFicheroKVX::operator<<(float v) {
 }
 
 TFicheroKVX& TFicheroKVX::operator<<(bool v) {
-    if (Modo_Texto()) Escribe_Token(v ? "1" : "0", 1);
-    else if (Modo_Binario()) Escribe_Binario(*this, static_cast<uint8_t>(v ? 1 : 0));
+    if (Modo_Texto())
+        Escribe_Token(v ? "1" : "0", 1);
+    else if (Modo_Binario())
+        Escribe_Binario(*this, static_cast<uint8_t>(v ? 1 : 0));
     return *this;
 }
 
@@ -309,12 +323,16 @@ bool Lee_Binario(TFicheroKVX& f, T& v) {
 TFicheroKVX& TFicheroKVX::operator>>(char& v) {
     if (Modo_Texto()) {
         char c;
-        if (Lee_Caracter(c)) v = c;
-        else error_lectura_ = true;
+        if (Lee_Caracter(c))
+            v = c;
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         char c;
-        if (LeeTokenBin(&c, 1, nullptr, 0)) v = c;
-        else error_lectura_ = true;
+        if (LeeTokenBin(&c, 1, nullptr, 0))
+            v = c;
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -326,16 +344,18 @@ TFicheroKVX& TFicheroKVX::operator>>(unsigned char& v) {
     return *this;
 }
 
-#define QUORV_LEE_ENTERO(T, lectura_texto)                  \
-    TFicheroKVX& TFicheroKVX::operator>>(T& v) {            \
-        if (Modo_Texto()) {                                 \
-            token_ = "";                                    \
-            if (get_dato_texto(token_)) v = static_cast<T>(lectura_texto); \
-            else error_lectura_ = true;                     \
-        } else if (Modo_Binario()) {                        \
+#define QUORV_LEE_ENTERO(T, lectura_texto)                     \
+    TFicheroKVX& TFicheroKVX::operator>>(T& v) {               \
+        if (Modo_Texto()) {                                    \
+            token_ = "";                                       \
+            if (get_dato_texto(token_))                        \
+                v = static_cast<T>(lectura_texto);             \
+            else                                               \
+                error_lectura_ = true;                         \
+        } else if (Modo_Binario()) {                           \
             if (!Lee_Binario(*this, v)) error_lectura_ = true; \
-        }                                                   \
-        return *this;                                       \
+        }                                                      \
+        return *this;                                          \
     }
 
 QUORV_LEE_ENTERO(int16_t, token_.atoi())
@@ -348,12 +368,16 @@ QUORV_LEE_ENTERO(int64_t, token_.atoi64())
 TFicheroKVX& TFicheroKVX::operator>>(double& v) {
     if (Modo_Texto()) {
         token_ = "";
-        if (get_dato_texto(token_)) v = token_.atof();
-        else error_lectura_ = true;
+        if (get_dato_texto(token_))
+            v = token_.atof();
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         uint64_t u;
-        if (Lee_Binario(*this, u)) std::memcpy(&v, &u, 8);
-        else error_lectura_ = true;
+        if (Lee_Binario(*this, u))
+            std::memcpy(&v, &u, 8);
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -361,12 +385,16 @@ TFicheroKVX& TFicheroKVX::operator>>(double& v) {
 TFicheroKVX& TFicheroKVX::operator>>(float& v) {
     if (Modo_Texto()) {
         token_ = "";
-        if (get_dato_texto(token_)) v = static_cast<float>(token_.atof());
-        else error_lectura_ = true;
+        if (get_dato_texto(token_))
+            v = static_cast<float>(token_.atof());
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         uint32_t u;
-        if (Lee_Binario(*this, u)) std::memcpy(&v, &u, 4);
-        else error_lectura_ = true;
+        if (Lee_Binario(*this, u))
+            std::memcpy(&v, &u, 4);
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -374,12 +402,16 @@ TFicheroKVX& TFicheroKVX::operator>>(float& v) {
 TFicheroKVX& TFicheroKVX::operator>>(bool& v) {
     if (Modo_Texto()) {
         token_ = "";
-        if (get_dato_texto(token_)) v = token_.atoi() != 0;
-        else error_lectura_ = true;
+        if (get_dato_texto(token_))
+            v = token_.atoi() != 0;
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         uint8_t b;
-        if (Lee_Binario(*this, b)) v = b != 0;
-        else error_lectura_ = true;
+        if (Lee_Binario(*this, b))
+            v = b != 0;
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -470,9 +502,13 @@ TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
     return *this;
 }
 
-TFicheroKVX& TFicheroKVX::operator<<(const TDifTemps& v) { return *this << v.segundos; }
+TFicheroKVX& TFicheroKVX::operator<<(const TDifTemps& v) {
+    return *this << v.segundos;
+}
 
-TFicheroKVX& TFicheroKVX::operator>>(TDifTemps& v) { return *this >> v.segundos; }
+TFicheroKVX& TFicheroKVX::operator>>(TDifTemps& v) {
+    return *this >> v.segundos;
+}
 
 // ---- lines ------------------------------------------------------------------------------------
 
@@ -489,9 +525,12 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
         char c;
         bool hay;
         while ((hay = Lee_Caracter(c))) {
-            if (Es_Blanco(c)) anterior_ = c;
-            else if (c == '\r' || c == '\n') cuenta(c);
-            else break;
+            if (Es_Blanco(c))
+                anterior_ = c;
+            else if (c == '\r' || c == '\n')
+                cuenta(c);
+            else
+                break;
         }
         if (!hay) return -1;
         b.clear();
@@ -633,7 +672,8 @@ bool TFicheroKVX::Lee_BOM() {
 }
 
 void TFicheroKVX::Guarda_BOM(int codepage) {
-    if (Resuelve_Codepage(codepage) == 65001 && PosActual64() == 0) PonTokenBin("\xEF\xBB\xBF", 3, nullptr, 0);
+    if (Resuelve_Codepage(codepage) == 65001 && PosActual64() == 0)
+        PonTokenBin("\xEF\xBB\xBF", 3, nullptr, 0);
 }
 
 void TFicheroKVX::TransformStrCodepage(DString& s) const {
@@ -643,8 +683,10 @@ void TFicheroKVX::TransformStrCodepage(DString& s) const {
     bool ascii = true;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s.c_str()); *p && ascii; ++p)
         ascii = *p < 0x80;
-    if (ascii) s.SetCodepage(global);
-    else s.SetCodepage(Codepage_Fitx, global);
+    if (ascii)
+        s.SetCodepage(global);
+    else
+        s.SetCodepage(Codepage_Fitx, global);
 }
 
 // ---- strings through a typed file ---------------------------------------------------------------

@@ -19,7 +19,7 @@
 namespace {
 
 class FicheroKVX : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_fkvx_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -47,20 +47,27 @@ enum class Via { Stdio, Sistema, Cache, Memoria };
 const Via kVias[] = {Via::Stdio, Via::Sistema, Via::Cache, Via::Memoria};
 const char* Nombre(Via v) {
     switch (v) {
-        case Via::Stdio: return "stdio";
-        case Via::Sistema: return "system";
-        case Via::Cache: return "cache";
-        default: return "memory";
+        case Via::Stdio:
+            return "stdio";
+        case Via::Sistema:
+            return "system";
+        case Via::Cache:
+            return "cache";
+        default:
+            return "memory";
     }
 }
-int Extra(Via v) { return v == Via::Sistema ? ABRE_SISTEMA : v == Via::Cache ? ABRE_CACHE : 0; }
+int Extra(Via v) {
+    return v == Via::Sistema ? ABRE_SISTEMA : v == Via::Cache ? ABRE_CACHE : 0;
+}
 
 // Opens the content for reading through the given way (memory over a copy kept alive by holder).
 std::unique_ptr<TFicheroKVX> Para_Leer(Via v, const std::string& ruta, const std::string& datos, int flags,
                                        std::string& holder) {
     if (v == Via::Memoria) {
         holder = datos;
-        auto m = std::make_unique<TFicheroKVXdatos>(ABRE_LECTURA | flags, holder.data(), static_cast<int>(holder.size()));
+        auto m = std::make_unique<TFicheroKVXdatos>(ABRE_LECTURA | flags, holder.data(),
+                                                    static_cast<int>(holder.size()));
         if (flags & ABRE_TEXTO)
             if (!m->Lee_BOM()) m->Codepage_Fitx = 1;
         return m;
@@ -165,8 +172,14 @@ TEST_F(FicheroKVX, ByteOrderMarks) {
         int cp_tras_lee_bom;
         int64_t pos;
     } casos[] = {
-        {"\xEF\xBB\xBFx", true, 65001, 3}, {"\xFF\xFEx", true, 0, 2}, {"\xFE\xFFx", true, 0, 2},
-        {"\xEF\xBB" "A", false, 0, 0},     {"abc", false, -1, 0},     {"", false, -1, 0},
+        {"\xEF\xBB\xBFx", true, 65001, 3},
+        {"\xFF\xFEx", true, 0, 2},
+        {"\xFE\xFFx", true, 0, 2},
+        {"\xEF\xBB"
+         "A",
+         false, 0, 0},
+        {"abc", false, -1, 0},
+        {"", false, -1, 0},
     };
     for (const Caso& c : casos) {
         for (Via v : kVias) {
@@ -178,7 +191,9 @@ TEST_F(FicheroKVX, ByteOrderMarks) {
         }
     }
     // A text file opened for reading without a mark is taken as code page 1.
-    Escribe(Ruta("n.txt"), "\xEF\xBB" "A");
+    Escribe(Ruta("n.txt"),
+            "\xEF\xBB"
+            "A");
     TFicheroKVX f;
     ASSERT_TRUE(f.Abre(Ruta("n.txt").c_str(), ABRE_LECTURA | ABRE_TEXTO));
     EXPECT_EQ(f.Codepage_Fitx, 1);
@@ -192,9 +207,10 @@ TEST_F(FicheroKVX, EveryTypedValueRoundTripsInBothEncodings) {
             TFicheroKVX w;
             ASSERT_TRUE(w.Abre(r.c_str(), ABRE_ESCRITURA | modo));
             w << 'c' << static_cast<unsigned char>(0xE9) << static_cast<int16_t>(-1234)
-              << static_cast<uint16_t>(65000) << static_cast<int32_t>(-2000000000) << static_cast<uint32_t>(4000000000u)
-              << static_cast<int64_t>(-9000000000123LL) << 3.141592653589793 << -1.0e-7 << 1.0e20 << 0.1f << false
-              << true << "" << "word" << DString("x");
+              << static_cast<uint16_t>(65000) << static_cast<int32_t>(-2000000000)
+              << static_cast<uint32_t>(4000000000u) << static_cast<int64_t>(-9000000000123LL)
+              << 3.141592653589793 << -1.0e-7 << 1.0e20 << 0.1f << false << true << ""
+              << "word" << DString("x");
             ASSERT_TRUE(w.Cierra());
         }
         for (Via v : kVias) {
@@ -212,8 +228,10 @@ TEST_F(FicheroKVX, EveryTypedValueRoundTripsInBothEncodings) {
             bool b1 = true, b2 = false;
             DString vacio("keep"), palabra, x;
             *f >> c >> uc >> s16 >> u16 >> s32 >> u32 >> s64 >> d1 >> d2 >> d3 >> fl >> b1 >> b2;
-            if (modo == ABRE_BINARIO) *f >> vacio;
-            else vacio = "";  // an empty text token is only its separator
+            if (modo == ABRE_BINARIO)
+                *f >> vacio;
+            else
+                vacio = "";  // an empty text token is only its separator
             *f >> palabra >> x;
             SCOPED_TRACE(std::string(modo == ABRE_TEXTO ? "text " : "binary ") + Nombre(v));
             EXPECT_EQ(c, 'c');
@@ -239,15 +257,24 @@ TEST_F(FicheroKVX, EveryTypedValueRoundTripsInBothEncodings) {
 
 TEST_F(FicheroKVX, BinaryStringLayoutAndBadRecords) {
     TFicheroKVXdatos m(ABRE_ESCRITURA | ABRE_BINARIO, 0);
-    m << "ab" << "";
+    m << "ab"
+      << "";
     int n = 0;
     char* p = m.Vacia_Retornando_Ptr(n);
-    EXPECT_EQ(std::string(p, static_cast<size_t>(n)), std::string("\x02\x00" "ab\x00\x00\x00\x00", 8));
+    EXPECT_EQ(std::string(p, static_cast<size_t>(n)), std::string("\x02\x00"
+                                                                  "ab\x00\x00\x00\x00",
+                                                                  8));
 
     // A length beyond the data, a record cut short: nothing is read past the end.
     struct Caso {
         std::string datos;
-    } casos[] = {{std::string("\x10\x00" "abc", 5)}, {std::string("\x03\x00" "abc", 5)}, {std::string("\x03", 1)}};
+    } casos[] = {{std::string("\x10\x00"
+                              "abc",
+                              5)},
+                 {std::string("\x03\x00"
+                              "abc",
+                              5)},
+                 {std::string("\x03", 1)}};
     for (const Caso& c : casos) {
         TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, c.datos.data(), static_cast<int>(c.datos.size()));
         DString s("old");
@@ -556,7 +583,7 @@ TEST_F(FicheroKVX, SafeSaveOverAnExistingFileKeepsABackup) {
         ASSERT_TRUE(f.Abre(r.c_str(), ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SEGURO | ABRE_SIN_BOM));
         f << "new";
         EXPECT_EQ(Contenido(r), "old content");  // untouched until the commit
-    }  // the destructor commits
+    }                                            // the destructor commits
     EXPECT_EQ(Contenido(r), "new ");
     EXPECT_EQ(Contenido(r + ".BAK"), "old content");
     EXPECT_FALSE(plat::Existe((r + ".$$$").c_str()));
@@ -591,7 +618,8 @@ TEST_F(FicheroKVX, ReadOnlyTargetIsRefused) {
     std::string r = Ruta("ro.txt");
     Escribe(r, "fixed");
     ASSERT_TRUE(plat::Set_Solo_Lectura(r.c_str(), true));
-    for (int flags : {ABRE_ESCRITURA, ABRE_ESCRITURA | ABRE_SEGURO, ABRE_ANYADIR, ABRE_ESCRITURA | ABRE_SISTEMA}) {
+    for (int flags :
+         {ABRE_ESCRITURA, ABRE_ESCRITURA | ABRE_SEGURO, ABRE_ANYADIR, ABRE_ESCRITURA | ABRE_SISTEMA}) {
         TFicheroKVX f;
         DString e;
         EXPECT_FALSE(f.Abre(r.c_str(), flags | ABRE_TEXTO, &e));
@@ -659,7 +687,7 @@ TEST_F(FicheroKVX, ZipMembersAreNotReadYet) {
 
 // A container hook over files whose members are fixed windows: "m1" is bytes 4-8.
 class HookPrueba : public TVirtualFatMultipleFiles {
-public:
+  public:
     bool Smell(const char* n) override { return std::strstr(n, ".cont") != nullptr; }
     bool Lee_Posiciones(TFicheroKVX*, const char*, const char* miembro, int64_t& off, int64_t& tam,
                         DString* error) override {
@@ -843,8 +871,10 @@ TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
         int n = 0;
         char* p = w.Vacia_Retornando_Ptr(n);
         std::string datos(p, static_cast<size_t>(n));
-        if (modo == ABRE_TEXTO) EXPECT_EQ(datos, "24-DEC-2007 08:05:03 -93789.5 ");
-        else EXPECT_EQ(datos.size(), 36u);
+        if (modo == ABRE_TEXTO)
+            EXPECT_EQ(datos, "24-DEC-2007 08:05:03 -93789.5 ");
+        else
+            EXPECT_EQ(datos.size(), 36u);
         TFicheroKVXdatos f(ABRE_LECTURA | modo, datos.data(), static_cast<int>(datos.size()));
         TTemps r;
         TDifTemps e;
@@ -869,14 +899,14 @@ TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
 
 // Cancels once the count reaches a threshold.
 class MonitorCancela : public TMonitorProc {
-public:
+  public:
     explicit MonitorCancela(int umbral) : umbral_(umbral) {}
     void SetNpasos(int n) override {
         TMonitorProc::SetNpasos(n);
         if (n >= umbral_) Cancelar();
     }
 
-private:
+  private:
     int umbral_;
 };
 
@@ -928,7 +958,7 @@ namespace {
 
 // A zip back-end stand-in: every member reads "zipped", forward only.
 class BackendZipPrueba : public TFicheroKVX_Base {
-public:
+  public:
     static inline int creados = 0;
     static inline bool liberado = false;
     bool Abre(const DString& n, const int*, DString*) override {
@@ -957,16 +987,18 @@ public:
     int64_t Tamano() const override { return 6; }
     bool AceptasRandomPos() const override { return false; }
 
-private:
+  private:
     bool abierto_ = false;
     int64_t pos_ = 0;
 };
 
 TEST_F(FicheroKVX, ZipNamesGoToTheInstalledBackend) {
-    TFicheroKVX::SetCreadorZip([]() -> TFicheroKVX_Base* {
-        ++BackendZipPrueba::creados;
-        return new BackendZipPrueba;
-    }, []() { BackendZipPrueba::liberado = true; });
+    TFicheroKVX::SetCreadorZip(
+        []() -> TFicheroKVX_Base* {
+            ++BackendZipPrueba::creados;
+            return new BackendZipPrueba;
+        },
+        []() { BackendZipPrueba::liberado = true; });
     Escribe(Ruta("pack.zip"), "PK");
     {
         TFicheroKVX f;
