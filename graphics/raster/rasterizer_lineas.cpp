@@ -486,7 +486,9 @@ bool TRasterizerKVX16s::Puntos_Trapecio(const TPointIG& p1, int w1, const TPoint
         o1y = o2y = vert(r1 * ny);
     }
     auto pt = [](const TPointIG& p, int64_t ax, int64_t ay, int64_t ox, int64_t oy) {
-        return TPointIG(p.x + static_cast<int32_t>((ax + ox) >> 16), p.y + static_cast<int32_t>((ay + oy) >> 16));
+        // Offsets rounded to the nearest pixel, so that both sides keep the same width.
+        return TPointIG(p.x + static_cast<int32_t>((ax + ox + 32768) >> 16),
+                        p.y + static_cast<int32_t>((ay + oy + 32768) >> 16));
     };
     out[0] = pt(p1, a1x, a1y, o1x, o1y);
     out[1] = pt(p1, a1x, a1y, -o1x, -o1y);
