@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "base/numeric/matrices.h"
 #include "base/numeric/numeros.h"
@@ -111,19 +112,57 @@ bool TRasterizerKVX16s::StretchBlt_Transformado(const TRectIG& d_, const TRectIG
             if (vv < vmin || vv > vmax) continue;
             const intptr_t off = fila(vv);
             const uint16_t* s_fila = src.pixels + off;
+            // The columns whose u lies in the window, found once: u grows (or falls) steadily.
+            int i0 = 0, i1 = n - 1;
+            if (a0 == 0) {
+                if (u < umin || u > umax) continue;
+            } else {
+                auto primero_desde = [&](int64_t lim, bool arriba) {
+                    // smallest i >= 0 with u + (i + 1) a0 >= lim (arriba) or <= lim (!arriba)
+                    int64_t num = lim - u;
+                    int64_t paso = a0;
+                    if (!arriba) {
+                        num = -num;
+                        paso = -paso;
+                    }
+                    int64_t k = num <= 0 ? 0 : (num + paso - 1) / paso;
+                    return k - 1;
+                };
+                int64_t lo, hi;
+                if (a0 > 0) {
+                    lo = primero_desde(umin, true);
+                    hi = (umax - u) >= a0 ? (umax - u) / a0 - 1 : -1;
+                } else {
+                    lo = primero_desde(umax, false);
+                    hi = (u - umin) >= -a0 ? (u - umin) / -a0 - 1 : -1;
+                }
+                i0 = static_cast<int>(std::max<int64_t>(lo, 0));
+                i1 = static_cast<int>(std::min<int64_t>(hi, n - 1));
+            }
+            if (i1 < i0) continue;
+            int64_t uu = u + a0 * (i0 + 1);
             if (!plano) {
                 // Fila_Copia
-                for (int i = 0; i < n; ++i) {
-                    u += a0;
-                    if (u >= umin && u <= umax) dst[i] = s_fila[u >> 16];
+                if (a0 == 65536) {
+                    std::memcpy(dst + i0, s_fila + (uu >> 16), size_t(i1 - i0 + 1) * 2);
+                } else {
+                    for (int i = i0; i <= i1; ++i, uu += a0) dst[i] = s_fila[uu >> 16];
                 }
             } else {
                 // Fila_Copia_Alpha
                 const uint8_t* p_fila = plano + off;
-                for (int i = 0; i < n; ++i) {
-                    u += a0;
-                    if (u >= umin && u <= umax) {
-                        const intptr_t x = intptr_t(u >> 16);
+                if (a0 == 65536) {
+                    const intptr_t x0 = intptr_t(uu >> 16);
+                    const uint16_t* sp = s_fila + x0;
+                    const uint8_t* tp = p_fila + x0;
+                    for (int i = i0; i <= i1; ++i, ++sp, ++tp) {
+                        const uint32_t t = *tp;
+                        if (t == 0) dst[i] = *sp;
+                        else if (t != 255) dst[i] = Mezcla565_Suma(dst[i], *sp, t);
+                    }
+                } else {
+                    for (int i = i0; i <= i1; ++i, uu += a0) {
+                        const intptr_t x = intptr_t(uu >> 16);
                         const uint32_t t = p_fila[x];
                         if (t == 0) dst[i] = s_fila[x];
                         else if (t != 255) dst[i] = Mezcla565_Suma(dst[i], s_fila[x], t);

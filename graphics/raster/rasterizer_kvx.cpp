@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "base/numeric/numeros.h"
 
@@ -219,18 +222,37 @@ bool TRasterizerKVX16::Clip_Span_V(int x, int& y0, int& y1) const {
 
 // ---- span routines (ends inclusive after clipping) ---------------------------------------------
 
-void TRasterizerKVX16::Span_H(int x0, int x1, int y) {
-    if (!Clip_Span_H(x0, x1, y)) return;
-    uint16_t* p = Pixel(x0, y);
-    int n = x1 - x0 + 1;
-    uint16_t c = span_color;
+namespace {
+
+// n pixels of one colour from p: two pixels per 32-bit store once aligned, 16-byte stores on
+// long runs.
+void Llena16(uint16_t* p, int64_t n, uint16_t c) {
+    if (n <= 0) return;
     if (reinterpret_cast<uintptr_t>(p) & 2) {
         *p++ = c;
         --n;
     }
-    uint32_t c2 = c | (static_cast<uint32_t>(c) << 16);
+    const uint32_t c2 = c | (static_cast<uint32_t>(c) << 16);
     auto* q = reinterpret_cast<u32_alias*>(p);
-    int pares = n >> 1;
+    int64_t pares = n >> 1;
+#ifdef __SSE2__
+    if (pares >= 16) {
+        while (reinterpret_cast<uintptr_t>(q) & 15) {
+            *q++ = c2;
+            --pares;
+        }
+        const __m128i v = _mm_set1_epi32(static_cast<int>(c2));
+        auto* w = reinterpret_cast<__m128i*>(q);
+        for (; pares >= 16; pares -= 16, w += 4) {
+            _mm_store_si128(w, v);
+            _mm_store_si128(w + 1, v);
+            _mm_store_si128(w + 2, v);
+            _mm_store_si128(w + 3, v);
+        }
+        for (; pares >= 4; pares -= 4) _mm_store_si128(w++, v);
+        q = reinterpret_cast<u32_alias*>(w);
+    }
+#endif
     while (pares >= 4) {
         q[0] = c2;
         q[1] = c2;
@@ -241,6 +263,13 @@ void TRasterizerKVX16::Span_H(int x0, int x1, int y) {
     }
     while (pares-- > 0) *q++ = c2;
     if (n & 1) *reinterpret_cast<uint16_t*>(q) = c;
+}
+
+}  // namespace
+
+void TRasterizerKVX16::Span_H(int x0, int x1, int y) {
+    if (!Clip_Span_H(x0, x1, y)) return;
+    Llena16(Pixel(x0, y), x1 - x0 + 1, span_color);
 }
 
 void TRasterizerKVX16::Span_H_Patron(int x0, int x1, int y) {
@@ -354,6 +383,11 @@ void TRasterizerKVX16s::FillRect(const TRectIG& r, uint16_t color) {
     TFilasColumnas f = Filas_Columnas(r, *clip);
     if (f.x1 <= f.x0) return;
     FSpanKVX span = Selecciona_Span(true, color, 0, nullptr, true, 0);
+    if (solid && f.x0 == 0 && f.x1 >= stride - 1 && f.y1 > f.y0) {
+        // Whole rows: one run over the block, padding pixel included.
+        Llena16(Pixel(0, f.y0), int64_t(f.y1 - f.y0) * stride - (f.x1 < stride ? 1 : 0), color);
+        return;
+    }
     for (int y = f.y0; y < f.y1; ++y) (this->*span)(f.x0, f.x1, y);
 }
 
