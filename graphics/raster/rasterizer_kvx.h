@@ -221,12 +221,12 @@ public:
 };
 
 // The plain wrapper used as the source of a blit.
-class TRasterizerKVX : public TRasterizerKVX16 {};
+class TRasterizerKVX final : public TRasterizerKVX16 {};
 
 // Process-wide line mode: 1 thick lines by spans, 2 by polygons where the steps say so.
 extern int g_modo_lineas_raster;
 
-class TRasterizerKVX16s : public TRasterizerKVX16 {
+class TRasterizerKVX16s final : public TRasterizerKVX16 {
 public:
     TRasterizerKVX16s();
 
