@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/draw/pixels_contexto.h"
+#include "platform/draw/dibujo.h"
 
 namespace {
+
+// One pixel through the context: a line one pixel long.
+void Punto(plat::TContexto* dc, int x, int y, uint32_t color) {
+    plat::Contexto_MoveTo(dc, x, y);
+    ASSERT_TRUE(plat::Contexto_LineTo(dc, x + 1, y, color));
+}
 
 uint32_t Lee_LE(const uint8_t* p, int n) {
     uint32_t v = 0;
@@ -45,7 +51,7 @@ TEST(BitmapIG, SectionsByDepthOnMemoryContexts) {
 
             // Drawn through the memory context, found in the section's pixels: the top row is the
             // first in memory for a top-down section and the last for a bottom-up one.
-            ASSERT_NE(plat::Contexto_Pon_Pixel(b.hdc, 2, 0, 0x3366CC), plat::COLOR_INVALIDO);
+            Punto(b.hdc, 2, 0, 0x3366CC);
             const uint8_t* px = static_cast<const uint8_t*>(b.pixels);
             const uint8_t* fila = px + (alto < 0 ? 0 : c.bytes_fila);
             EXPECT_EQ(Lee_LE(fila + 2 * (c.bits / 8), c.bits / 8), c.pixel) << c.bits << " alto " << alto;
@@ -64,8 +70,8 @@ TEST(BitmapIG, CompatibleBitmapCopiedIntoSections) {
     EXPECT_EQ(compat.bits, 24);
     EXPECT_EQ(compat.ancho, 4);
     EXPECT_EQ(plat::Contexto_Superficie(compat.hdc), compat.hbitmap);
-    plat::Contexto_Pon_Pixel(compat.hdc, 3, 1, 0x0000FF);
-    plat::Contexto_Pon_Pixel(compat.hdc, 0, 0, 0xFF0000);
+    Punto(compat.hdc, 3, 1, 0x0000FF);
+    Punto(compat.hdc, 0, 0, 0xFF0000);
 
     TBitmapIG d16, d32;
     ASSERT_TRUE(d16.Crea_DIB(4, -2, 16));
@@ -77,8 +83,9 @@ TEST(BitmapIG, CompatibleBitmapCopiedIntoSections) {
     EXPECT_EQ(p16[4 + 3], 0xF800);  // red at the bottom right (top-down: second row)
     EXPECT_EQ(p16[1], 0);
     auto* p32 = static_cast<const uint32_t*>(d32.pixels);
-    EXPECT_EQ(p32[3], 0x00FF0000u);  // bottom-up: the bottom row first
-    EXPECT_EQ(p32[4], 0x000000FFu);
+    // Bottom-up: the bottom row first; the five-bit channels widen with zero low bits.
+    EXPECT_EQ(p32[3], 0x00F80000u);
+    EXPECT_EQ(p32[4], 0x000000F8u);
 }
 
 TEST(BitmapIG, AseguraMakesTheSectionOnlyWhenItChanges) {
@@ -89,14 +96,14 @@ TEST(BitmapIG, AseguraMakesTheSectionOnlyWhenItChanges) {
 
     ASSERT_TRUE(b.Asegura(4, 3, 16));
     plat::TSuperficie* primera = b.hbitmap;
-    plat::Contexto_Pon_Pixel(b.hdc, 1, 1, 0xFFFFFF);
+    Punto(b.hdc, 1, 1, 0xFFFFFF);
     ASSERT_TRUE(b.Asegura(4, 3, 16));
     EXPECT_EQ(b.hbitmap, primera);
-    EXPECT_EQ(plat::Contexto_Lee_Pixel(b.hdc, 1, 1), 0xFFFFFFu);
+    EXPECT_EQ(static_cast<const uint16_t*>(b.pixels)[4 + 1], 0xFFFF);
 
     ASSERT_TRUE(b.Asegura(4, 3, 32));
     EXPECT_EQ(b.bits, 32);
-    EXPECT_EQ(plat::Contexto_Lee_Pixel(b.hdc, 1, 1), 0u);  // a new, empty section
+    EXPECT_EQ(static_cast<const uint32_t*>(b.pixels)[4 + 1], 0u);  // a new, empty section
     EXPECT_EQ(b.BitsSize(), 4 * 4 * 3);
 
     b.Libera();

@@ -1,11 +1,11 @@
 #include "platform/draw/superficie.h"
 
+#include "platform/draw/superficie_interna.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
-
-#include "platform/draw/superficie_interna.h"
 
 namespace plat {
 
@@ -114,7 +114,7 @@ TContexto* Contexto_Crea_Compatible(TContexto* dc) {
 }
 
 bool Contexto_Borra(TContexto* dc) {
-    if (!dc || dc->pantalla) {
+    if (!dc || dc->pantalla || dc->ventana) {
         Error_Pon(ERROR_PARAMETRO);
         return false;
     }

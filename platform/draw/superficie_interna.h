@@ -1,5 +1,4 @@
-// The insides of the drawing surfaces and memory contexts, shared by the files of the drawing layer
-// that work on their pixels. Nothing outside platform/draw/ includes this.
+// The records behind the drawing layer's opaque handles, shared by its source files only.
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +7,10 @@
 
 namespace plat {
 
+class TVentana;
+
 class TSuperficie {
-  public:
+public:
     int32_t ancho = 0;
     int32_t alto = 0;
     int32_t bits = 0;
@@ -24,10 +25,14 @@ class TSuperficie {
 };
 
 class TContexto {
-  public:
+public:
     bool pantalla = false;
     int bits = 16;
     TSuperficie* sel = nullptr;
+    // Raster operation of the pen (copy pen unless changed) and the current point.
+    int rop2 = 13;
+    int32_t pos_x = 0, pos_y = 0;
+    TVentana* ventana = nullptr;  // the window whose context this is, if any
 };
 
 }  // namespace plat
