@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/files/fichero_kvx_base.h"
+#include "base/files/zip_kvx.h"
 #include "platform/files.h"
 
 namespace {
@@ -49,20 +50,6 @@ DString Parte_Miembro(const char* n) {
     for (const char* p = n; *p; ++p)
         if (Es_Separador_Ruta(*p)) hoja = p + 1;
     return DString(hoja);
-}
-
-// The extension of the last component, without the dot; "" when it has none.
-const char* Extension_De(const char* n) {
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    const char* punto = std::strrchr(hoja, '.');
-    return punto ? punto + 1 : "";
-}
-
-bool Es_Nombre_Zip(const char* contenedor) {
-    const char* e = Extension_De(contenedor);
-    return !Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz");
 }
 
 // The name with its extension replaced by the given one (added when there is none).
@@ -150,7 +137,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
 
     // The back-end.
     DString contenedor = Parte_Contenedor(original.c_str());
-    bool zip = lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor.c_str()) &&
+    // Zip members go to the zip back-end whatever the flags: it refuses all but reading.
+    bool zip = miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Archivo_Zip(contenedor.c_str()) &&
                (std::strchr(original.c_str(), '!') || !plat::Es_Carpeta(Nombre_Sistema(contenedor).c_str()));
     if (zip) {
         if (!g_creador_zip) {
@@ -325,9 +313,7 @@ void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char*
     *error = r;
 }
 
-void TFicheroKVX::DeleteGlobals() {
-    // The zip directory cache lives with the zip back-end; nothing is held here yet.
-}
+void TFicheroKVX::DeleteGlobals() { Libera_Cache_Zip(); }
 
 // ---- positions --------------------------------------------------------------------------------
 

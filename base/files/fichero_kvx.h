@@ -25,6 +25,9 @@ constexpr int ABRE_SIN_BOM = 0x4000;     // no byte-order mark when a text file 
 
 class TFicheroKVX;
 class TFicheroKVX_Base;
+class TStringNomFitx;
+template <class T>
+class Vector;
 class TMonitorProc;
 
 // The container hook: multi-file containers plug in here so that their members open like files.
@@ -43,6 +46,14 @@ public:
     // A file that shared a container's back-end closed.
     virtual void CloseDuplicate(const char* contenedor) = 0;
     virtual bool Verifica_Existencia_Archivo_2(const char* nombre) = 0;
+    // The members of the container that the file has open, each named as a file in the container
+    // taken as a folder; false when the hook cannot list the container.
+    virtual bool GetFileList(TFicheroKVX* fichero, const char* contenedor, Vector<TStringNomFitx>& lista) {
+        (void)fichero;
+        (void)contenedor;
+        (void)lista;
+        return false;
+    }
 };
 
 // Makes the back-end that reads members of zip archives; none until archive reading is installed.
@@ -210,7 +221,8 @@ private:
     bool Lee_Cache(void* buffer, int n);
     bool Escribe_Cache(const void* datos, int n);
     bool Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor, int chunk, bool leer);
-    bool Ventana() const { return ventana_offset_ > 0 && ventana_tam_ > 0; }
+    // A window starts above 0; an empty member is a window of size 0, never the whole container.
+    bool Ventana() const { return ventana_offset_ > 0; }
     int64_t Pos_Cruda() const;  // position without the pushed-back characters
     void Libera_Backend();
 

@@ -631,13 +631,13 @@ TEST_F(FicheroKVX, OpeningAnOpenFileFails) {
     EXPECT_ANY_THROW(TFicheroKVX(Ruta("none").c_str(), ABRE_LECTURA));
 }
 
-TEST_F(FicheroKVX, ZipMembersAreNotReadYet) {
+TEST_F(FicheroKVX, MemberOfADamagedArchiveIsNotFound) {
     Escribe(Ruta("pack.zip"), "PK");
     TFicheroKVX f;
     DString e;
     std::string n = Ruta("pack.zip") + "!\\a.txt";
     EXPECT_FALSE(f.Abre(n.c_str(), ABRE_LECTURA, &e));
-    EXPECT_NE(std::string(e.c_str()).find("zip archives cannot be read yet"), std::string::npos);
+    EXPECT_NE(std::string(e.c_str()).find("pack.zip File not found"), std::string::npos) << e.c_str();
     EXPECT_FALSE(f.Abierto());
 }
 
@@ -668,6 +668,7 @@ public:
 TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
     Escribe(Ruta("x.cont"), "HDR:hello:TAIL");
     HookPrueba hook;
+    TVirtualFatMultipleFiles* previo = TFicheroKVX::GetContainerHook();
     TFicheroKVX::SetContainerHook(&hook);
     {
         TFicheroKVX f;
@@ -692,7 +693,7 @@ TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
         EXPECT_FALSE(h.Abre((Ruta("x.cont") + "\\m2").c_str(), ABRE_LECTURA, &e));
         EXPECT_FALSE(h.Abierto());
     }
-    TFicheroKVX::SetContainerHook(nullptr);
+    TFicheroKVX::SetContainerHook(previo);
 }
 
 TEST_F(FicheroKVX, DuplicateWithDataReadsTheBlock) {
