@@ -182,6 +182,16 @@ bool Lee_Entrada_Zip(void* handle, DString& nombre, TInfoEntradaZip* info) {
     return true;
 }
 
+bool Localiza_En_Zip(void* handle, const char* miembro) {
+    const DString clave = Clave_Zip(miembro);
+    for (int r = unzGoToFirstFile(handle); r == UNZ_OK; r = unzGoToNextFile(handle)) {
+        DString nombre;
+        if (!Lee_Entrada_Zip(handle, nombre)) return false;
+        if (Clave_Zip(nombre.c_str()) == clave) return true;
+    }
+    return false;
+}
+
 bool Tamanos_Posibles_Zip(const TInfoEntradaZip& info, uint64_t tam_archivo) {
     if (info.comprimido > tam_archivo) return false;
     if (info.metodo == 0 && !(info.flag & kFlagCifrado)) return info.tamano == info.comprimido;

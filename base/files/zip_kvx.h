@@ -29,6 +29,9 @@ struct TInfoEntradaZip {
 // The current entry's name as the program's text: UTF-8 when the archive marks it so, else the
 // archive's code page of names converted to the global default. False when it cannot be read.
 bool Lee_Entrada_Zip(void* handle, DString& nombre, TInfoEntradaZip* info = nullptr);
+// Places the handle on the entry of that name (case-blind, either separator), walking the central
+// directory; false when there is none.
+bool Localiza_En_Zip(void* handle, const char* miembro);
 // Whether an entry's sizes can be true of an archive file of the given size: a stored member is as
 // long as its data, and deflate expands no byte into more than 1032.
 bool Tamanos_Posibles_Zip(const TInfoEntradaZip& info, uint64_t tam_archivo);
