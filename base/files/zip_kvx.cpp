@@ -275,6 +275,15 @@ void Libera_Cache_Zip() {
     g_cache_zip = nullptr;
 }
 
+bool Zip_En_Cache(const char* archivo) {
+    TCriticalSectionKVXEntra entra(g_cs_zip);
+    if (!g_cache_zip) return false;
+    std::string ruta = Ruta_Archivo(DString(archivo));
+    for (int i = 0; i < g_cache_zip->Num_Elem(); ++i)
+        if (ruta == g_cache_zip->Elem(i)->archivo.nom_total()) return true;
+    return false;
+}
+
 bool Existe_En_Zip(const char* nombre) {
     TStringNomFitx n(nombre);
     DString archivo = n.MainFile();

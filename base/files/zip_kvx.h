@@ -71,6 +71,9 @@ public:
 void Inicia_Cache_Zip();
 void Libera_Cache_Zip();
 
+// Whether the archive's directory is in the cache now.
+bool Zip_En_Cache(const char* archivo);
+
 // Whether the member named "archive.zip!\member" (or "archive.zip\member") exists.
 bool Existe_En_Zip(const char* nombre);
 // Listing of an archive: entries, then the folders that hold files; false after the last.

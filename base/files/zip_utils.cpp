@@ -61,6 +61,15 @@ bool Crea_Si_Falta(const DString& carpeta) {
     return plat::Es_Carpeta(s.c_str()) || plat::Crea_Carpeta(s.c_str());
 }
 
+// The target folder with every folder above it that is missing.
+bool Crea_Carpeta_Entera(const char* carpeta) {
+    std::string s = Nombre_Sistema(DString(carpeta));
+    for (size_t i = 1; i < s.size(); ++i)
+        if (Es_Separador_Nombre(s[i]) && !Es_Separador_Nombre(s[i - 1]) && !Crea_Si_Falta(DString(s.substr(0, i).c_str())))
+            return false;
+    return Crea_Si_Falta(DString(s.c_str()));
+}
+
 // Creates the folder and the first n words of a path below it, one level after another.
 bool Crea_Ruta(const char* carpeta, const std::vector<std::string>& palabras, size_t n) {
     DString ruta(carpeta);
@@ -342,7 +351,7 @@ bool Desenzipa_Todo(const char* archivo, const char* carpeta, DString* error, TM
         monitor->n_total = 0;
     }
     TZipLectura z(archivo);
-    if (!z.h || !carpeta || !Crea_Si_Falta(DString(carpeta)) || !Crea_Carpetas_Zip(carpeta, z.h)) return false;
+    if (!z.h || !carpeta || !Crea_Carpeta_Entera(carpeta) || !Crea_Carpetas_Zip(carpeta, z.h)) return false;
 
     // The whole size first, so that the progress runs from 0 to 100 %.
     uint64_t total = 0;
