@@ -282,16 +282,20 @@ bool TArchivoMultipleRead::OpenCachedFile(const char* contenedor, const char* mi
     // handle of its own from the file layer instead.
     const uint64_t hilo = plat::Hilo_IdActual();
     if (c->duplicados_ > 0 && c->hilo_ != hilo) return false;
-    c->pos_guardada_ = c->duplicados_ > 0 ? c->fichero_.PosActual64() : 0;
-    int64_t offset = 0, tamano = 0;
-    if (!c->Calcula_Offsets(&c->fichero_, miembro, offset, tamano, error)) {
+    const int64_t pos = c->fichero_.PosActual64(), guardada = c->pos_guardada_;
+    // A member that fails to open leaves the members being read where they were.
+    auto deshaz = [&] {
+        c->fichero_.Posicionate64(pos);
+        c->pos_guardada_ = guardada;
         fatal = true;
         return false;
-    }
+    };
+    c->pos_guardada_ = c->duplicados_ > 0 ? pos : 0;
+    int64_t offset = 0, tamano = 0;
+    if (!c->Calcula_Offsets(&c->fichero_, miembro, offset, tamano, error)) return deshaz();
     if (!f->CreateDuplicate(c->fichero_, c->nom_cache_.nom_total())) {
         Pon_Error(error, "Error in MultipleFile,CreateDuplicate");
-        fatal = true;
-        return false;
+        return deshaz();
     }
     f->SetOffsets(offset, tamano);
     ++c->duplicados_;
