@@ -12,8 +12,7 @@
 void Base_Inicia() {
     plat::Set_Hilo_GUI(plat::Hilo_IdActual());
     TPoolDString::Inicia();
-    Inicia_Cache_Zip();
-    TFicheroKVX::SetCreadorZip(TFicheroKVX_zip::Crea);
+    Instala_Backend_Zip();
     Crea_Hook_Contenedores();
 }
 

@@ -275,6 +275,11 @@ void Libera_Cache_Zip() {
     g_cache_zip = nullptr;
 }
 
+void Instala_Backend_Zip() {
+    Inicia_Cache_Zip();
+    TFicheroKVX::SetCreadorZip(TFicheroKVX_zip::Crea, Libera_Cache_Zip);
+}
+
 bool Zip_En_Cache(const char* archivo) {
     TCriticalSectionKVXEntra entra(g_cs_zip);
     if (!g_cache_zip) return false;

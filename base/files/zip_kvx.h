@@ -70,6 +70,8 @@ public:
 // The zip directory cache: created and released with the base library's global objects.
 void Inicia_Cache_Zip();
 void Libera_Cache_Zip();
+// Creates the cache and installs the back-end in the typed file (which releases the cache).
+void Instala_Backend_Zip();
 
 // Whether the archive's directory is in the cache now.
 bool Zip_En_Cache(const char* archivo);
