@@ -22,19 +22,25 @@ TArchivoMultipleReadR* g_hook_multiple = nullptr;
 // Entry count, name, offset and size take at least this many bytes of the index.
 constexpr int64_t kMinEntradaIndice = 2 + 1 + 8 + 8;
 
-std::string Ruta_De(const char* nombre) { return plat::Ruta_Sistema(Nombre_Sistema(DString(nombre)).c_str()); }
+std::string Ruta_De(const char* nombre) {
+    return plat::Ruta_Sistema(Nombre_Sistema(DString(nombre)).c_str());
+}
 
-bool Extension_Es(const char* nombre, const char* ext) { return TStringNomFitx(nombre).es_extension(ext); }
+bool Extension_Es(const char* nombre, const char* ext) {
+    return TStringNomFitx(nombre).es_extension(ext);
+}
 
 uint32_t U32(const unsigned char* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-int64_t I64(const unsigned char* p) { return static_cast<int64_t>(uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32); }
+int64_t I64(const unsigned char* p) {
+    return static_cast<int64_t>(uint64_t(U32(p)) | uint64_t(U32(p + 4)) << 32);
+}
 
 // Reads a region of the container file in large blocks: the index holds many small fields, and
 // the system-call back-end would make a call for each.
 class TLectorBloques {
-public:
+  public:
     TLectorBloques(TFicheroKVX& f, int64_t pos) : f_(f), pos_(pos), tam_(f.FileSize64()) {}
     int64_t Restan() const { return tam_ - pos_; }
     bool Lee(void* destino, int64_t n) {
@@ -69,7 +75,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static constexpr int kBloque = 65536;
     TFicheroKVX& f_;
     int64_t pos_;
@@ -95,7 +101,9 @@ void Pon_Error(DString* error, const char* texto) {
 
 // ---- one container ----------------------------------------------------------------------------------
 
-TArchivoMultipleRead::~TArchivoMultipleRead() { fichero_.CierraEx(true, nullptr); }
+TArchivoMultipleRead::~TArchivoMultipleRead() {
+    fichero_.CierraEx(true, nullptr);
+}
 
 bool TArchivoMultipleRead::Open(TFicheroKVX& f, DString* error) {
     entradas_.Vacia();
@@ -139,7 +147,8 @@ bool TArchivoMultipleRead::Open(TFicheroKVX& f, DString* error) {
         if (largo + 1 + 16 > r.Restan()) break;
         std::string nombre(static_cast<size_t>(largo), '\0');
         auto e = std::make_unique<TEntrada>();
-        if (!r.Lee(nombre.data(), largo) || !r.Lee(nullptr, 1) || !r.I64(e->offset) || !r.I64(e->tamano)) break;
+        if (!r.Lee(nombre.data(), largo) || !r.Lee(nullptr, 1) || !r.I64(e->offset) || !r.I64(e->tamano))
+            break;
         // A member must lie inside the file: its header and data both.
         if (e->offset < 0 || e->tamano < 0 || e->offset > tam - CABECERA_MIEMBRO_MULTIPLE ||
             e->tamano > tam - CABECERA_MIEMBRO_MULTIPLE - e->offset) {
@@ -174,8 +183,8 @@ bool TArchivoMultipleRead::OpenMainCacheFile(const char* contenedor, DString* er
     return true;
 }
 
-bool TArchivoMultipleRead::Calcula_Offsets(TFicheroKVX* f, const char* miembro, int64_t& offset, int64_t& tamano,
-                                           DString* error) {
+bool TArchivoMultipleRead::Calcula_Offsets(TFicheroKVX* f, const char* miembro, int64_t& offset,
+                                           int64_t& tamano, DString* error) {
     TEntrada clave;
     clave.nombre_may = Clave(miembro);
     int i = entradas_.Busca(clave);
@@ -197,7 +206,8 @@ bool TArchivoMultipleRead::Calcula_Offsets(TFicheroKVX* f, const char* miembro, 
             return false;
         }
         std::string guardado(static_cast<size_t>(largo), '\0');
-        if (!f->LeeBytes(guardado.data(), static_cast<int>(largo)) || std::memcmp(guardado.data(), miembro, guardado.size()) != 0) {
+        if (!f->LeeBytes(guardado.data(), static_cast<int>(largo)) ||
+            std::memcmp(guardado.data(), miembro, guardado.size()) != 0) {
             Pon_Error(error, "File name error in MultipleFile");
             return false;
         }
@@ -263,10 +273,11 @@ bool TArchivoMultipleRead::Lee_Posiciones(TFicheroKVX* f, const char*, const cha
     return temporal.Calcula_Offsets(f, miembro, offset, tamano, error);
 }
 
-bool TArchivoMultipleRead::OpenCachedFile(const char* contenedor, const char* miembro, TFicheroKVX* f, bool& fatal,
-                                          DString* error) {
+bool TArchivoMultipleRead::OpenCachedFile(const char* contenedor, const char* miembro, TFicheroKVX* f,
+                                          bool& fatal, DString* error) {
     fatal = false;
-    if (!Extension_Es(contenedor, "cskin") && !Extension_Es(contenedor, "btrk") && !Extension_Es(contenedor, "bwpt")) {
+    if (!Extension_Es(contenedor, "cskin") && !Extension_Es(contenedor, "btrk") &&
+        !Extension_Es(contenedor, "bwpt")) {
         Anyade_Error(error, " Wrong extension for multiple file");
         return false;
     }
@@ -333,7 +344,8 @@ bool TArchivoMultipleRead::Verifica_Existencia_Archivo_2(const char* nombre) {
     return temporal.Calcula_Offsets(nullptr, n.SubFile(), offset, tamano, nullptr);
 }
 
-bool TArchivoMultipleRead::GetFileList(TFicheroKVX* f, const char* contenedor, Vector<TStringNomFitx>& lista) {
+bool TArchivoMultipleRead::GetFileList(TFicheroKVX* f, const char* contenedor,
+                                       Vector<TStringNomFitx>& lista) {
     if (!f || !contenedor) return false;
     TCriticalSectionKVXEntra entra(g_cs_multiple);
     TArchivoMultipleRead temporal;
@@ -360,7 +372,9 @@ bool TArchivoMultipleRead::GetFileList(TFicheroKVX* f, const char* contenedor, V
 
 // ---- the installed hook -----------------------------------------------------------------------------
 
-TArchivoMultipleReadR::TArchivoMultipleReadR() { TFicheroKVX::SetContainerHook(this); }
+TArchivoMultipleReadR::TArchivoMultipleReadR() {
+    TFicheroKVX::SetContainerHook(this);
+}
 
 TArchivoMultipleReadR::~TArchivoMultipleReadR() {
     if (TFicheroKVX::GetContainerHook() == this) TFicheroKVX::SetContainerHook(nullptr);

@@ -26,16 +26,22 @@ constexpr uint32_t MARCA_INDICE_ARCHIVO_MULTIPLE = 0x5234AABB;
 constexpr int CABECERA_MIEMBRO_MULTIPLE = 12;
 
 class TArchivoMultipleRead : public TVirtualFatMultipleFiles {
-public:
+  public:
     struct TEntrada {
         DString nombre_may;  // the sort key
         DString nombre2;
         int64_t offset = 0;  // of the member's header
         int64_t tamano = 0;  // of the member's data
 
-        bool operator<(const TEntrada& o) const { return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) < 0; }
-        bool operator>(const TEntrada& o) const { return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) > 0; }
-        bool operator==(const TEntrada& o) const { return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) == 0; }
+        bool operator<(const TEntrada& o) const {
+            return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) < 0;
+        }
+        bool operator>(const TEntrada& o) const {
+            return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) > 0;
+        }
+        bool operator==(const TEntrada& o) const {
+            return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) == 0;
+        }
     };
 
     TArchivoMultipleRead() = default;
@@ -68,7 +74,7 @@ public:
     // Closes and removes every cached container.
     static void Vacia_Cache();
 
-private:
+  private:
     // Under the cache lock: the cached container of that name, opened and added when missing.
     static TArchivoMultipleRead* Busca_o_Anyade(const char* contenedor, DString* error);
     static TArchivoMultipleRead* Busca_En_Cache(const char* contenedor);
@@ -80,13 +86,13 @@ private:
     int32_t duplicados_ = 0;
     int64_t pos_guardada_ = 0;
     uint32_t version_ = 0;
-    std::string ruta_;          // the host path: one container, whatever the case of its name
-    uint64_t hilo_ = 0;         // the thread its served members belong to
+    std::string ruta_;   // the host path: one container, whatever the case of its name
+    uint64_t hilo_ = 0;  // the thread its served members belong to
 };
 
 // Installs itself as the typed file's container hook for its lifetime.
 class TArchivoMultipleReadR : public TArchivoMultipleRead {
-public:
+  public:
     TArchivoMultipleReadR();
     ~TArchivoMultipleReadR() override;
 };

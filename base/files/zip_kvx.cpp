@@ -31,7 +31,9 @@ voidpf Abre_Io(voidpf, const void* nombre, int modo) {
     return plat::Abre_Stream(static_cast<const char*>(nombre), m);
 }
 
-uLong Lee_Io(voidpf, voidpf s, void* buf, uLong n) { return std::fread(buf, 1, n, static_cast<FILE*>(s)); }
+uLong Lee_Io(voidpf, voidpf s, void* buf, uLong n) {
+    return std::fread(buf, 1, n, static_cast<FILE*>(s));
+}
 
 uLong Escribe_Io(voidpf, voidpf s, const void* buf, uLong n) {
     return std::fwrite(buf, 1, n, static_cast<FILE*>(s));
@@ -43,12 +45,18 @@ ZPOS64_T Dice_Io(voidpf, voidpf s) {
 }
 
 TRetBuscaZip Busca_Io(voidpf, voidpf s, ZPOS64_T off, int origen) {
-    int w = origen == ZLIB_FILEFUNC_SEEK_CUR ? SEEK_CUR : origen == ZLIB_FILEFUNC_SEEK_END ? SEEK_END : SEEK_SET;
+    int w = origen == ZLIB_FILEFUNC_SEEK_CUR   ? SEEK_CUR
+            : origen == ZLIB_FILEFUNC_SEEK_END ? SEEK_END
+                                               : SEEK_SET;
     return fseeko(static_cast<FILE*>(s), static_cast<off_t>(off), w) == 0 ? 0 : -1;
 }
 
-int Cierra_Io(voidpf, voidpf s) { return std::fclose(static_cast<FILE*>(s)); }
-int Error_Io(voidpf, voidpf s) { return std::ferror(static_cast<FILE*>(s)); }
+int Cierra_Io(voidpf, voidpf s) {
+    return std::fclose(static_cast<FILE*>(s));
+}
+int Error_Io(voidpf, voidpf s) {
+    return std::ferror(static_cast<FILE*>(s));
+}
 
 zlib_filefunc64_def Funciones_Io() {
     zlib_filefunc64_def f{};
@@ -83,7 +91,9 @@ DString Clave_Zip(const char* nombre) {
 }
 
 // The host path of an archive: the key of the cache (one file, whatever the case of the name).
-std::string Ruta_Archivo(const DString& archivo) { return plat::Ruta_Sistema(Nombre_Sistema(archivo).c_str()); }
+std::string Ruta_Archivo(const DString& archivo) {
+    return plat::Ruta_Sistema(Nombre_Sistema(archivo).c_str());
+}
 
 // Under g_cs_zip: the cached directory of the archive, read again when the file changed since;
 // null without a cache or when the archive cannot be read.
@@ -132,7 +142,9 @@ bool Con_Lista_Zip(const DString& archivo, void* handle, F f) {
     return ok;
 }
 
-int Compara_Carpetas(DString* a, DString* b, void*) { return std::strcmp(a->c_str(), b->c_str()); }
+int Compara_Carpetas(DString* a, DString* b, void*) {
+    return std::strcmp(a->c_str(), b->c_str());
+}
 
 // The member part of a name with '/' separators.
 DString Miembro_De(const TStringNomFitx& n) {
@@ -167,8 +179,8 @@ bool Lee_Entrada_Zip(void* handle, DString& nombre, TInfoEntradaZip* info) {
     if (unzGetCurrentFileInfo64(handle, &fi, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     // The name field is 16 bits long: the buffer is bounded by the format.
     std::string buf(static_cast<size_t>(fi.size_filename) + 1, '\0');
-    if (unzGetCurrentFileInfo64(handle, &fi, buf.data(), static_cast<uLong>(buf.size()), nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
+    if (unzGetCurrentFileInfo64(handle, &fi, buf.data(), static_cast<uLong>(buf.size()), nullptr, 0, nullptr,
+                                0) != UNZ_OK)
         return false;
     nombre = buf.c_str();
     nombre.SetCodepage((fi.flag & kFlagUtf8) ? 65001 : 1, -1);
@@ -295,7 +307,8 @@ bool Existe_En_Zip(const char* nombre) {
     if (!Es_Archivo_Zip(archivo.c_str())) return false;
     DString miembro = Miembro_De(n);
     bool existe = false;
-    Con_Lista_Zip(archivo, nullptr, [&](const TListaFileInZip3& l) { existe = l.Busca(miembro.c_str()) >= 0; });
+    Con_Lista_Zip(archivo, nullptr,
+                  [&](const TListaFileInZip3& l) { existe = l.Busca(miembro.c_str()) >= 0; });
     return existe;
 }
 
@@ -308,13 +321,16 @@ bool Lista_Entrada_Zip(const char* archivo, int& indice, DString& nombre, bool& 
 
 // ---- TFicheroKVX_zip ------------------------------------------------------------------------------
 
-TFicheroKVX_zip::~TFicheroKVX_zip() { Cierra(nullptr); }
+TFicheroKVX_zip::~TFicheroKVX_zip() {
+    Cierra(nullptr);
+}
 
 bool TFicheroKVX_zip::Abre(const DString& nombre, const int* flags, DString* error) {
     Cierra(nullptr);
     int f = flags ? *flags : 0;
     if (!(f & ABRE_LECTURA) || (f & (ABRE_ESCRITURA | ABRE_ANYADIR | ABRE_ACTUALIZA))) {
-        TFicheroKVX::ComposeStringError(error, true, nombre.c_str(), "Members of zip archives are read only.");
+        TFicheroKVX::ComposeStringError(error, true, nombre.c_str(),
+                                        "Members of zip archives are read only.");
         return false;
     }
     TStringNomFitx n(nombre);
@@ -338,8 +354,9 @@ bool TFicheroKVX_zip::Abre(const DString& nombre, const int* flags, DString* err
     TInfoEntradaZip info;
     DString leido;
     plat::TAtributos at;
-    bool ok = hallado && Lee_Entrada_Zip(h, leido, &info) && plat::Atributos(Ruta_Archivo(archivo_).c_str(), at) &&
-              Tamanos_Posibles_Zip(info, at.tamano) && !(info.flag & kFlagCifrado) && unzOpenCurrentFile(h) == UNZ_OK;
+    bool ok = hallado && Lee_Entrada_Zip(h, leido, &info) &&
+              plat::Atributos(Ruta_Archivo(archivo_).c_str(), at) && Tamanos_Posibles_Zip(info, at.tamano) &&
+              !(info.flag & kFlagCifrado) && unzOpenCurrentFile(h) == UNZ_OK;
     if (!ok) {
         unzClose(h);
         TFicheroKVX::ComposeStringError(error, false, nombre.c_str(), nullptr);

@@ -20,7 +20,7 @@ void* Crea_Zip_Escritura(const DString& archivo);
 
 // What the archive operations need of the current entry.
 struct TInfoEntradaZip {
-    uint64_t tamano = 0;      // uncompressed
+    uint64_t tamano = 0;  // uncompressed
     uint64_t comprimido = 0;
     uint32_t crc = 0;
     uint32_t metodo = 0;
@@ -38,16 +38,22 @@ bool Tamanos_Posibles_Zip(const TInfoEntradaZip& info, uint64_t tam_archivo);
 
 // One archive's directory.
 class TListaFileInZip3 {
-public:
+  public:
     struct TFileInZip3 {
-        DString nombre;      // as stored, '/'-separated
-        DString nombre_may;  // the sort key
-        int32_t entrada = 0;       // ordinal in the central directory, folder entries counted
-        int64_t pos_directorio = 0; // minizip's position of the entry's directory record
+        DString nombre;              // as stored, '/'-separated
+        DString nombre_may;          // the sort key
+        int32_t entrada = 0;         // ordinal in the central directory, folder entries counted
+        int64_t pos_directorio = 0;  // minizip's position of the entry's directory record
 
-        bool operator<(const TFileInZip3& o) const { return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) < 0; }
-        bool operator>(const TFileInZip3& o) const { return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) > 0; }
-        bool operator==(const TFileInZip3& o) const { return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) == 0; }
+        bool operator<(const TFileInZip3& o) const {
+            return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) < 0;
+        }
+        bool operator>(const TFileInZip3& o) const {
+            return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) > 0;
+        }
+        bool operator==(const TFileInZip3& o) const {
+            return std::strcmp(nombre_may.c_str(), o.nombre_may.c_str()) == 0;
+        }
     };
 
     // Walks the central directory of the open archive; false when a record cannot be read.
@@ -83,7 +89,7 @@ bool Lista_Entrada_Zip(const char* archivo, int& indice, DString& nombre, bool& 
 
 // The back-end of zip members: reading only.
 class TFicheroKVX_zip : public TFicheroKVX_Base {
-public:
+  public:
     ~TFicheroKVX_zip() override;
     bool Abre(const DString& nombre, const int* flags, DString* error) override;
     bool Cierra(DString* error) override;
@@ -98,12 +104,12 @@ public:
 
     static TFicheroKVX_Base* Crea() { return new TFicheroKVX_zip; }
 
-private:
-    void* zip_ = nullptr;        // minizip's handle, placed on the member
-    FILE* directo_ = nullptr;    // the archive file, once a stored member was positioned freely
-    int64_t offset_datos_ = 0;   // where the member's bytes begin in the archive file
-    bool intentado_ = false;     // the switch to direct reading was attempted
-    bool guardado_ = false;      // stored without compression or encryption
+  private:
+    void* zip_ = nullptr;       // minizip's handle, placed on the member
+    FILE* directo_ = nullptr;   // the archive file, once a stored member was positioned freely
+    int64_t offset_datos_ = 0;  // where the member's bytes begin in the archive file
+    bool intentado_ = false;    // the switch to direct reading was attempted
+    bool guardado_ = false;     // stored without compression or encryption
     int64_t tamano_ = 0;
     int64_t pos_directo_ = 0;
     DString archivo_;

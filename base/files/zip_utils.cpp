@@ -65,7 +65,8 @@ bool Crea_Si_Falta(const DString& carpeta) {
 bool Crea_Carpeta_Entera(const char* carpeta) {
     std::string s = Nombre_Sistema(DString(carpeta));
     for (size_t i = 1; i < s.size(); ++i)
-        if (Es_Separador_Nombre(s[i]) && !Es_Separador_Nombre(s[i - 1]) && !Crea_Si_Falta(DString(s.substr(0, i).c_str())))
+        if (Es_Separador_Nombre(s[i]) && !Es_Separador_Nombre(s[i - 1]) &&
+            !Crea_Si_Falta(DString(s.substr(0, i).c_str())))
             return false;
     return Crea_Si_Falta(DString(s.c_str()));
 }
@@ -104,7 +105,8 @@ bool Copia_Miembro(void* h, FILE* destino, F&& por_bloque) {
             break;
         }
         if (r == 0) break;
-        if (std::fwrite(buf.get(), 1, static_cast<size_t>(r), destino) != static_cast<size_t>(r) || !por_bloque(r)) {
+        if (std::fwrite(buf.get(), 1, static_cast<size_t>(r), destino) != static_cast<size_t>(r) ||
+            !por_bloque(r)) {
             ok = false;
             break;
         }
@@ -134,7 +136,7 @@ bool Extrae_A(void* h, const char* archivo, const TInfoEntradaZip& info, const D
 
 // Sets the monitor's cancel callback aside for an operation and puts it back afterwards.
 class TAparcaCancel {
-public:
+  public:
     explicit TAparcaCancel(TMonitorProc* m) : m_(m && m->VersionFuncCancel() ? m : nullptr) {
         if (!m_) return;
         m_->GetFuncCancel(f_, ctx_);
@@ -144,13 +146,15 @@ public:
         if (m_) m_->SetFuncCancel(f_, ctx_);
     }
 
-private:
+  private:
     TMonitorProc* m_;
     TFuncCancelMonitor f_ = nullptr;
     void* ctx_ = nullptr;
 };
 
-int32_t A_Int32(int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); }
+int32_t A_Int32(int64_t v) {
+    return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX));
+}
 
 }  // namespace
 
@@ -170,7 +174,8 @@ bool Desenzipa_MEM_MEM(const void* origen, int32_t lon_origen, void* destino, in
     }
 }
 
-bool Desenzipa_MEM_MEM_Tipo(int, const void* origen, int32_t lon_origen, void* destino, int32_t& lon_destino) {
+bool Desenzipa_MEM_MEM_Tipo(int, const void* origen, int32_t lon_origen, void* destino,
+                            int32_t& lon_destino) {
     return Desenzipa_MEM_MEM(origen, lon_origen, destino, lon_destino);
 }
 
@@ -312,7 +317,8 @@ bool Busca_Texto_En_Zip(const char* archivo, const char* extension, const char* 
             leidos += k;
         }
         unzCloseCurrentFile(z.h);
-        if (leidos >= static_cast<int>(lt) && memmem(buf.get(), static_cast<size_t>(leidos), texto, lt)) return true;
+        if (leidos >= static_cast<int>(lt) && memmem(buf.get(), static_cast<size_t>(leidos), texto, lt))
+            return true;
     }
     return false;
 }
@@ -338,7 +344,8 @@ bool Crea_Carpetas_Zip(const char* carpeta, void* h) {
         std::vector<std::string> palabras = Palabras_Ruta(nombre.c_str());
         // The folders above the entry; a folder entry is a folder itself. A file at the top, with
         // or without extension, needs none.
-        size_t n = Es_Entrada_Carpeta(nombre) ? palabras.size() : (palabras.empty() ? 0 : palabras.size() - 1);
+        size_t n =
+            Es_Entrada_Carpeta(nombre) ? palabras.size() : (palabras.empty() ? 0 : palabras.size() - 1);
         if (!Crea_Ruta(carpeta, palabras, n)) return false;
     }
     return true;
@@ -373,9 +380,10 @@ bool Desenzipa_Todo(const char* archivo, const char* carpeta, DString* error, TM
     auto informa = [&](const char* hoja) {
         if (!monitor) return;
         monitor->n_hecho = static_cast<int32_t>(hecho >> escala);
-        monitor->SetTexto(Formatea_Texto(formato.c_str(), {A_Int32(static_cast<int64_t>(hecho / 1024)),
-                                                           A_Int32(static_cast<int64_t>(total / 1024)), ficheros, hoja})
-                              .c_str());
+        monitor->SetTexto(
+            Formatea_Texto(formato.c_str(), {A_Int32(static_cast<int64_t>(hecho / 1024)),
+                                             A_Int32(static_cast<int64_t>(total / 1024)), ficheros, hoja})
+                .c_str());
     };
     for (int r = unzGoToFirstFile(z.h);; r = unzGoToNextFile(z.h)) {
         if (r == UNZ_END_OF_LIST_OF_FILE) break;
@@ -450,8 +458,8 @@ bool Enzipa_Ficheros(const char* archivo, const Vector<DString>& miembros, const
         }
         zip_fileinfo zi{};
         ok = zipOpenNewFileInZip4_64(zf, nombre.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
-                                     0, 0, 0x800, 1) == ZIP_OK;
+                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                     nullptr, 0, 0, 0x800, 1) == ZIP_OK;
         while (ok) {
             size_t n = std::fread(buf.get(), 1, kBloqueCopia, f);
             if (n < static_cast<size_t>(kBloqueCopia) && std::ferror(f)) ok = false;

@@ -19,7 +19,8 @@ class TMonitorProc;
 // return, and stays as it was on failure.
 bool Desenzipa_MEM_MEM(const void* origen, int32_t lon_origen, void* destino, int32_t& lon_destino);
 // The same; the kind of block is not used.
-bool Desenzipa_MEM_MEM_Tipo(int tipo, const void* origen, int32_t lon_origen, void* destino, int32_t& lon_destino);
+bool Desenzipa_MEM_MEM_Tipo(int tipo, const void* origen, int32_t lon_origen, void* destino,
+                            int32_t& lon_destino);
 // Deflates a block into a new buffer (freed by the caller with delete[]); null on failure.
 char* Enzipa_MEM_MEM(const void* origen, int32_t lon_origen, int32_t& lon_comprimida);
 char* Enzipa_MEM_MEM_Tipo(int tipo, const void* origen, int32_t lon_origen, int32_t& lon_comprimida);
@@ -37,7 +38,7 @@ bool Desenzipa_Fichero(const char* archivo, const char* miembro, const char* des
 //   "x\pack.zip!\dir\a.png": the member dir\a.png of x\pack.zip;
 //   "icons\pack\x.bmp": the member x.bmp of icons\pack.zip (with probar_zip the ".zip" is added).
 class TDesenzipaTemporal {
-public:
+  public:
     TDesenzipaTemporal(const char* nombre, bool probar_zip, bool mantener_nombre, const char* carpeta);
     ~TDesenzipaTemporal();
     TDesenzipaTemporal(const TDesenzipaTemporal&) = delete;
@@ -45,9 +46,9 @@ public:
 
     bool hecho = false;
     bool borrar = true;
-    TStringNomFitx temporal;  // the extracted file
-    TStringNomFitx resultado; // the archive, a backslash and the member
-    DString archivo_nombre;   // the archive's file name
+    TStringNomFitx temporal;   // the extracted file
+    TStringNomFitx resultado;  // the archive, a backslash and the member
+    DString archivo_nombre;    // the archive's file name
 };
 
 // Calls the callback with every member of 1 to 999,999 bytes read whole into memory; the number

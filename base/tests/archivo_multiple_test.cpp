@@ -15,7 +15,7 @@
 namespace {
 
 class Contenedor : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_cont_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -38,7 +38,8 @@ protected:
         return ss.str();
     }
     // Packs the members (name, content) with the packer tool.
-    void Empaqueta(const std::string& hoja, const std::vector<std::pair<std::string, std::string>>& miembros) {
+    void Empaqueta(const std::string& hoja,
+                   const std::vector<std::pair<std::string, std::string>>& miembros) {
         std::string cmd = std::string("'") + QUORV_EMPAQUETADOR + "' '" + Ruta(hoja) + "'";
         int i = 0;
         for (const auto& [nombre, datos] : miembros) {
@@ -74,7 +75,8 @@ TEST_F(Contenedor, PackerWritesTheFormatExactly) {
 }
 
 TEST_F(Contenedor, MembersOpenByNameAndACaseMismatchFailsTheHeaderCheck) {
-    Empaqueta("day.cskin", {{"page.xml", kPagina}, {"b.txt", "bee"}, {"empty.bin", ""}, {"Mixed.Case", "mc"}});
+    Empaqueta("day.cskin",
+              {{"page.xml", kPagina}, {"b.txt", "bee"}, {"empty.bin", ""}, {"Mixed.Case", "mc"}});
     const std::string c = Ruta("day.cskin");
     {
         TFicheroKVX f;
@@ -102,7 +104,8 @@ TEST_F(Contenedor, MembersOpenByNameAndACaseMismatchFailsTheHeaderCheck) {
     struct Caso {
         const char* miembro;
         const char* error;
-    } casos[] = {{"page.XML", "File name error in MultipleFile"}, {"none.xml", "File Not found in MultipleFile"}};
+    } casos[] = {{"page.XML", "File name error in MultipleFile"},
+                 {"none.xml", "File Not found in MultipleFile"}};
     for (const Caso& k : casos) {
         TFicheroKVX f;
         DString e;
@@ -181,7 +184,8 @@ TEST_F(Contenedor, ListsMembersAndReadsHmapPacksThroughTheirOwnHandle) {
     for (int k = 0; k < 2; ++k) {
         TFicheroKVX h;
         DString e;
-        ASSERT_TRUE(h.Abre((Ruta("relief.hmap") + "\\tile2").c_str(), ABRE_LECTURA | ABRE_BINARIO, &e)) << e.c_str();
+        ASSERT_TRUE(h.Abre((Ruta("relief.hmap") + "\\tile2").c_str(), ABRE_LECTURA | ABRE_BINARIO, &e))
+            << e.c_str();
         EXPECT_EQ(Lee_Todo(h), "second");
     }
     TFicheroKVX h;

@@ -60,7 +60,7 @@ void Captura_Log(const char* t, bool) {
 }
 
 class Zip : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_zip_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -132,7 +132,8 @@ TEST_F(Zip, MembersOpenByNameWithoutRegardToCaseOrSeparator) {
     EXPECT_FALSE(f.Abre(falta.c_str(), ABRE_LECTURA, &e));
     EXPECT_NE(std::string(e.c_str()).find(falta), std::string::npos) << e.c_str();
     EXPECT_FALSE(f.Abre((Ruta("none.zip") + "!\\a").c_str(), ABRE_LECTURA, &e));
-    EXPECT_NE(std::string(e.c_str()).find(Ruta("none.zip") + " File not found"), std::string::npos) << e.c_str();
+    EXPECT_NE(std::string(e.c_str()).find(Ruta("none.zip") + " File not found"), std::string::npos)
+        << e.c_str();
     // A folder entry is no member; writing to a member fails at open.
     EXPECT_FALSE(f.Abre((Ruta("pack.zip") + "!\\sub").c_str(), ABRE_LECTURA));
     EXPECT_FALSE(f.Abre((Ruta("pack.zip") + "!\\Stored.txt").c_str(), ABRE_ESCRITURA));
@@ -157,7 +158,8 @@ TEST_F(Zip, MembersOpenByNameWithoutRegardToCaseOrSeparator) {
 
 TEST_F(Zip, StoredMembersSeekFreelyDeflatedOnlyToStartOrInPlace) {
     const std::string datos = Texto_Largo(200000, 3);
-    Crea_Zip(Ruta("s.zip"), {{"first.bin", "padding before", 0}, {"stored.bin", datos, 0}, {"deflated.bin", datos}});
+    Crea_Zip(Ruta("s.zip"),
+             {{"first.bin", "padding before", 0}, {"stored.bin", datos, 0}, {"deflated.bin", datos}});
     for (bool guardado : {true, false}) {
         SCOPED_TRACE(guardado ? "stored" : "deflated");
         TFicheroKVX f;
@@ -186,7 +188,8 @@ TEST_F(Zip, StoredMembersSeekFreelyDeflatedOnlyToStartOrInPlace) {
     }
     // With the read cache a compressed member is read whole and then seeks anywhere.
     TFicheroKVX c;
-    ASSERT_TRUE(c.Abre((Ruta("s.zip") + "!\\deflated.bin").c_str(), ABRE_LECTURA | ABRE_BINARIO | ABRE_CACHE));
+    ASSERT_TRUE(
+        c.Abre((Ruta("s.zip") + "!\\deflated.bin").c_str(), ABRE_LECTURA | ABRE_BINARIO | ABRE_CACHE));
     char b[8];
     EXPECT_TRUE(c.Posicionate64(123456));
     ASSERT_TRUE(c.LeeBytes(b, 8));
@@ -220,7 +223,8 @@ TEST_F(Zip, MembersAreReadFromManyThreadsAtOnce) {
     const int kArchivos = 5;
     for (int a = 0; a < kArchivos; ++a) {
         std::vector<TEntradaPrueba> e;
-        for (int m = 0; m < 20; ++m) e.push_back({"dir/m" + std::to_string(m) + ".txt", Texto_Largo(500 + m, a * 100 + m)});
+        for (int m = 0; m < 20; ++m)
+            e.push_back({"dir/m" + std::to_string(m) + ".txt", Texto_Largo(500 + m, a * 100 + m)});
         Crea_Zip(Ruta("t" + std::to_string(a) + ".zip"), e);
     }
     std::vector<std::thread> hilos;
@@ -230,13 +234,15 @@ TEST_F(Zip, MembersAreReadFromManyThreadsAtOnce) {
             for (int k = 0; k < 100; ++k) {
                 int a = (k + t) % kArchivos, m = (k * 3 + t) % 20;
                 TFicheroKVX f;
-                std::string n = Ruta("t" + std::to_string(a) + ".zip") + "!\\DIR\\M" + std::to_string(m) + ".TXT";
+                std::string n =
+                    Ruta("t" + std::to_string(a) + ".zip") + "!\\DIR\\M" + std::to_string(m) + ".TXT";
                 if (!f.Abre(n.c_str(), ABRE_LECTURA | ABRE_BINARIO)) {
                     ++fallos[t];
                     continue;
                 }
                 std::string s(static_cast<size_t>(f.FileSize64()), '\0');
-                if (!f.LeeBytes(s.data(), static_cast<int>(s.size())) || s != Texto_Largo(500 + m, a * 100 + m))
+                if (!f.LeeBytes(s.data(), static_cast<int>(s.size())) ||
+                    s != Texto_Largo(500 + m, a * 100 + m))
                     ++fallos[t];
             }
         });
@@ -265,9 +271,11 @@ TEST_F(Zip, ArchiveThatLiesAboutSizesIsRefused) {
 // ---- blocks in memory -------------------------------------------------------------------------------
 
 TEST(ZipMemoria, DeflateAndInflateBlocks) {
-    for (const std::string& bloque : {std::string(), std::string("x"), Texto_Largo(100000, 9), std::string(5000, '\0')}) {
+    for (const std::string& bloque :
+         {std::string(), std::string("x"), Texto_Largo(100000, 9), std::string(5000, '\0')}) {
         int32_t lc = -1;
-        std::unique_ptr<char[]> c(Enzipa_MEM_MEM_Tipo(1, bloque.data(), static_cast<int32_t>(bloque.size()), lc));
+        std::unique_ptr<char[]> c(
+            Enzipa_MEM_MEM_Tipo(1, bloque.data(), static_cast<int32_t>(bloque.size()), lc));
         ASSERT_NE(c, nullptr);
         ASSERT_GT(lc, 0);
         std::string vuelta(bloque.size() + 1, '#');
@@ -296,7 +304,9 @@ TEST(ZipMemoria, DeflateAndInflateBlocks) {
 // ---- archive operations -----------------------------------------------------------------------------
 
 class Progreso : public TMonitorProc {};
-void Cancel_Prueba(void* ctx) { ++*static_cast<int*>(ctx); }
+void Cancel_Prueba(void* ctx) {
+    ++*static_cast<int*>(ctx);
+}
 
 TEST_F(Zip, WholeArchiveExtractionWithProgress) {
     const std::string grande = Texto_Largo(600000, 2);
@@ -361,8 +371,8 @@ TEST_F(Zip, HostileMemberNamesAreRefused) {
     struct Caso {
         const char* nombre;
         bool seguro;
-    } casos[] = {{"a/b.txt", true}, {"a/./b", true},  {"..", false},      {"a/..", false},  {"/a", false},
-                 {"\\a", false},    {"c:x", false},   {"Z:\\x", false},   {"a..b/c", true}, {"", false}};
+    } casos[] = {{"a/b.txt", true}, {"a/./b", true}, {"..", false},    {"a/..", false},  {"/a", false},
+                 {"\\a", false},    {"c:x", false},  {"Z:\\x", false}, {"a..b/c", true}, {"", false}};
     for (const Caso& c : casos) EXPECT_EQ(Nombre_Miembro_Seguro(c.nombre), c.seguro) << c.nombre;
 }
 
@@ -479,7 +489,8 @@ TEST_F(Zip, TemporaryExtractionOfAnImageInAPack) {
     }
     EXPECT_FALSE(plat::Existe(extraido.c_str()));
     {
-        TDesenzipaTemporal t((Ruta("icons/pack.zip") + "!\\DIR\\y.gif").c_str(), false, true, Ruta("").c_str());
+        TDesenzipaTemporal t((Ruta("icons/pack.zip") + "!\\DIR\\y.gif").c_str(), false, true,
+                             Ruta("").c_str());
         ASSERT_TRUE(t.hecho);
         EXPECT_EQ(Contenido(t.temporal.nom_total()), "GIF89a");
         EXPECT_EQ(std::string(t.temporal.nom_fitx_ext()), "y.gif");
