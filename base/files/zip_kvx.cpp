@@ -97,7 +97,7 @@ std::string Ruta_Archivo(const DString& archivo) {
 
 // Under g_cs_zip: the cached directory of the archive, read again when the file changed since;
 // null without a cache or when the archive cannot be read.
-TListaFileInZip3* Lista_Cacheada(const DString& archivo, void* handle) {
+TListaFileInZip3* Busca_o_Crea_Lista_Zip(const DString& archivo, void* handle) {
     if (!g_cache_zip) return nullptr;
     std::string ruta = Ruta_Archivo(archivo);
     plat::TAtributos at;
@@ -128,7 +128,7 @@ TListaFileInZip3* Lista_Cacheada(const DString& archivo, void* handle) {
 template <class F>
 bool Con_Lista_Zip(const DString& archivo, void* handle, F f) {
     TCriticalSectionKVXEntra entra(g_cs_zip);
-    if (TListaFileInZip3* l = Lista_Cacheada(archivo, handle)) {
+    if (TListaFileInZip3* l = Busca_o_Crea_Lista_Zip(archivo, handle)) {
         f(*l);
         return true;
     }
