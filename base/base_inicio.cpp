@@ -2,19 +2,28 @@
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/strings/codepages.h"
+#include "base/files/fitx_utils.h"
 #include "base/files/nom_fitx.h"
+#include "base/logs/registra.h"
 #include "base/strings/dstring.h"
 #include "platform/threads.h"
 
 void Base_Inicia() {
     plat::Set_Hilo_GUI(plat::Hilo_IdActual());
     TPoolDString::Inicia();
+    // The engine log exists from here on, disabled until the engine's start-up calls Inicio.
+    Inicia_Registro_GPS();
+    TFitxUtils::Inicia_Globales();
 }
 
 void Base_Libera() {
     // Workers the user gave up on and that have ended since; those still running stay alive.
     Libera_Procesos_Abandonados();
+    // Every recorded temporary file goes.
+    TFitxUtils::Libera_Globales();
     RegistroCodePages().Vacia();
+    // Last of the objects that log, so that the others may log while they go.
+    Libera_Registro_GPS();
     TStringNomFitx::DeleteGlobals();
     TPoolDString::Libera();
 }

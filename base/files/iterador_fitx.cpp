@@ -1,0 +1,115 @@
+#include "base/files/iterador_fitx.h"
+
+#include <cstring>
+
+#include "base/files/fichero_kvx_base.h"
+#include "base/files/fitx_utils.h"
+
+namespace {
+
+void A_Backslash(DString& s) {
+    for (char* p = s.buffer(); p && *p; ++p)
+        if (*p == '/') *p = '\\';
+}
+
+// The text of the name up to its last separator, that separator included.
+DString Carpeta_Con_Separador(const TStringNomFitx& n) {
+    const char* s = n.nom_total();
+    const char* hoja = n.nom_fitx_ext();
+    DString r;
+    if (hoja > s) r.strncpy(s, static_cast<int>(hoja - s));
+    return r;
+}
+
+DString De_Host(const std::string& s) {
+    DString r(s.c_str());
+    int cp = GetCodepageGlobal();
+    if (!r.IsEmpty() && cp != 65001) r.SetCodepage(65001, cp);
+    return r;
+}
+
+}  // namespace
+
+TIteradorFitx::TIteradorFitx(const TStringNomFitx& patron) : patron_(patron), base_(patron) {
+    DString p(patron.d_str());
+    A_Backslash(p);
+    patron_.Set_nom_total(p);
+    if (TFitxUtils::Es_Miembro_Zip(patron_)) {
+        TStringNomFitx archivo(patron_.MainFile());
+        // A folder that merely ends in ".zip" is searched as a folder.
+        if (std::strchr(patron_.nom_total(), '!') || !plat::Es_Carpeta(archivo.Nombre_Sistema().c_str())) {
+            modo_ = 1;
+            archivo_ = archivo;
+            patron_miembro_ = patron_.SubFile();
+        }
+    }
+}
+
+TIteradorFitx::~TIteradorFitx() = default;
+
+bool TIteradorFitx::Siguiente() {
+    if (modo_ != 0) return modo_ == 1 && Paso_Archivo();
+    for (;;) {
+        bool oculto = false;
+        if (!Paso_Carpeta(oculto)) return false;
+        if (Con_Ocultos || !oculto) return true;
+    }
+}
+
+bool TIteradorFitx::Paso_Carpeta(bool& oculto) {
+    if (acabado_) return false;
+    if (!buscando_) {
+        buscando_ = true;
+        hoja_patron_ = Nombre_Sistema(DString(base_.nom_fitx_ext()));
+        DString carpeta = base_.npath();
+        if (carpeta.IsEmpty() && Carpeta_Con_Separador(base_).strlen() == 1) carpeta = Carpeta_Con_Separador(base_);
+        std::string host = carpeta.IsEmpty() ? std::string(".") : Nombre_Sistema(carpeta);
+        if (hoja_patron_.empty() || !plat::Lista_Carpeta(host.c_str(), entradas_)) {
+            acabado_ = true;
+            return false;
+        }
+        siguiente_ = 0;
+    }
+    while (siguiente_ < entradas_.size()) {
+        const plat::TEntradaCarpeta& e = entradas_[siguiente_++];
+        if (!plat::Coincide_Patron(hoja_patron_.c_str(), e.nombre.c_str())) continue;
+        Fitx_Actual.Set_nom_total(Carpeta_Con_Separador(base_) + De_Host(e.nombre));
+        Es_Carpeta = e.atributos.carpeta;
+        Tamanyo = Es_Carpeta ? 0 : static_cast<uint32_t>(e.atributos.tamano & 0xFFFFFFFFu);
+        // The last-write time as the file system keeps it (UTC), split into calendar fields.
+        if (Con_Fecha) Fecha.Set_Segundos1970(static_cast<double>(e.atributos.modificado));
+        oculto = e.atributos.oculto;
+        return true;
+    }
+    // The search is over: its entries go.
+    entradas_.clear();
+    entradas_.shrink_to_fit();
+    acabado_ = true;
+    return false;
+}
+
+bool TIteradorFitx::Paso_Archivo() {
+    if (!listado_) {
+        TListadorArchivos* l = TFitxUtils::GetListadorArchivos();
+        listado_.reset(l ? l->Abre_Listado(archivo_) : nullptr);
+        if (!listado_) {
+            modo_ = 2;
+            return false;
+        }
+    }
+    DString entrada;
+    bool carpeta = false;
+    while (listado_->Siguiente(entrada, carpeta)) {
+        A_Backslash(entrada);
+        if (!Verifica_Pertenencia_Windcards(patron_miembro_, entrada)) continue;
+        DString n(archivo_.d_str());
+        n << "!\\" << entrada;
+        Fitx_Actual.Set_nom_total(n);
+        Es_Carpeta = carpeta;
+        Tamanyo = 0;
+        return true;
+    }
+    listado_.reset();
+    modo_ = 2;
+    return false;
+}
