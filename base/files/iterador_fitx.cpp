@@ -39,7 +39,8 @@ TIteradorFitx::TIteradorFitx(const TStringNomFitx& patron) : patron_(patron), ba
         // A folder that merely ends in ".zip" is searched as a folder.
         if (std::strchr(patron_.nom_total(), '!') || !plat::Es_Carpeta(archivo.Nombre_Sistema().c_str())) {
             modo_ = 1;
-            archivo_ = archivo;
+            // The archive keeps its name as given; only the member part is device-style.
+            archivo_.Set_nom_total(base_.MainFile());
             patron_miembro_ = patron_.SubFile();
         }
     }
