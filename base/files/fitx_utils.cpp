@@ -37,7 +37,9 @@ bool Es_Ext_Zip(const char* e) {
     return !Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz");
 }
 
-std::string Host(const TStringNomFitx& n) { return n.Nombre_Sistema(); }
+std::string Host(const TStringNomFitx& n) {
+    return n.Nombre_Sistema();
+}
 
 void Anyade(DString* error, const char* texto, const TStringNomFitx& nombre) {
     if (error) *error << texto << nombre.d_str();
@@ -64,13 +66,16 @@ void Guarda_Contador() {
 }
 
 // A deletion that failed moves the counter on, so that the next name differs.
-void Avanza_Contador() { Siguiente_Contador(); }
+void Avanza_Contador() {
+    Siguiente_Contador();
+}
 
 // The temporary folder, created when missing.
 bool Prepara_Carpeta_Temporal(DString& carpeta) {
     carpeta = TFitxUtils::Carpeta_Temporal();
     TStringNomFitx c(carpeta);
-    return !carpeta.IsEmpty() && (c.Verifica_Existencia_Carpeta(false) || TFitxUtils::Crea_Directorio(c, false));
+    return !carpeta.IsEmpty() &&
+           (c.Verifica_Existencia_Carpeta(false) || TFitxUtils::Crea_Directorio(c, false));
 }
 
 // A folder made for one registered file goes with the file; rmdir leaves a folder that still
@@ -78,7 +83,8 @@ bool Prepara_Carpeta_Temporal(DString& carpeta) {
 void Borra_Carpeta_De_Temporal(const TStringNomFitx& fitx) {
     TStringNomFitx carpeta(fitx.npath());
     if (std::strncmp(carpeta.nom_fitx_ext(), kPrefijoTemporal, std::strlen(kPrefijoTemporal)) != 0) return;
-    if (!TStringNomFitx(TFitxUtils::Carpeta_Temporal()).Igual_A(TStringNomFitx(carpeta.npath()), false)) return;
+    if (!TStringNomFitx(TFitxUtils::Carpeta_Temporal()).Igual_A(TStringNomFitx(carpeta.npath()), false))
+        return;
     plat::Borra_Carpeta(Host(carpeta).c_str());
 }
 
@@ -104,7 +110,9 @@ bool Crea_Carpeta_Rec(const TStringNomFitx& carpeta) {
 
 // ---- register -----------------------------------------------------------------------------------
 
-TRegistroTemporales::~TRegistroTemporales() { TFitxUtils::Borra_Temporales(*this); }
+TRegistroTemporales::~TRegistroTemporales() {
+    TFitxUtils::Borra_Temporales(*this);
+}
 
 int TRegistroTemporales::Num_Elem() const {
     std::lock_guard<std::recursive_mutex> l(lock_);
@@ -211,8 +219,8 @@ bool TFitxUtils::Hay_Espacio_KB(const TStringNomFitx& nombre, uint64_t kb) {
 
 // ---- copies -------------------------------------------------------------------------------------
 
-bool TFitxUtils::Copy_File(const TStringNomFitx& de, const TStringNomFitx& a, DString* error, bool sobreescribe,
-                           TMonitorProc* monitor) {
+bool TFitxUtils::Copy_File(const TStringNomFitx& de, const TStringNomFitx& a, DString* error,
+                           bool sobreescribe, TMonitorProc* monitor) {
     struct TTextoMonitor {
         TMonitorProc* m;
         ~TTextoMonitor() {
@@ -336,7 +344,8 @@ DString TFitxUtils::Carpeta_Temporal() {
     return n.npath();
 }
 
-bool TFitxUtils::Crea_Nombre_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre, const char* extension) {
+bool TFitxUtils::Crea_Nombre_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre,
+                                      const char* extension) {
     DString ext(extension && *extension == '.' ? extension + 1 : extension);
     // An extension from outside (a web address) must not move the file elsewhere.
     for (const char* p = ext.c_str(); *p; ++p)
@@ -351,7 +360,8 @@ bool TFitxUtils::Crea_Nombre_Temporal(TRegistroTemporales& registro, TStringNomF
     DString sufijo;
     if (!ext.IsEmpty()) sufijo << '.' << ext;
     std::string hecho, sufijo_host = Nombre_Sistema(sufijo);
-    if (!plat::Crea_Temporal(Host(TStringNomFitx(carpeta)).c_str(), prefijo.c_str(), sufijo_host.c_str(), hecho))
+    if (!plat::Crea_Temporal(Host(TStringNomFitx(carpeta)).c_str(), prefijo.c_str(), sufijo_host.c_str(),
+                             hecho))
         return false;
     Guarda_Contador();
     DString hoja(prefijo);
@@ -362,7 +372,8 @@ bool TFitxUtils::Crea_Nombre_Temporal(TRegistroTemporales& registro, TStringNomF
     return true;
 }
 
-void TFitxUtils::Registra_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre, const TStringNomFitx& fitx) {
+void TFitxUtils::Registra_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre,
+                                   const TStringNomFitx& fitx) {
     DString hoja(fitx.nom_fitx_ext());
     if (hoja.IsEmpty() || hoja == "." || hoja == "..") {
         Crea_Nombre_Temporal(registro, nombre, "");
@@ -454,8 +465,12 @@ bool TFitxUtils::Cabe_En_Memoria(const TLimiteMemoria& limite, int64_t tamano) {
 
 // ---- archives and globals -----------------------------------------------------------------------
 
-void TFitxUtils::SetListadorArchivos(TListadorArchivos* listador) { g_listador.store(listador); }
-TListadorArchivos* TFitxUtils::GetListadorArchivos() { return g_listador.load(); }
+void TFitxUtils::SetListadorArchivos(TListadorArchivos* listador) {
+    g_listador.store(listador);
+}
+TListadorArchivos* TFitxUtils::GetListadorArchivos() {
+    return g_listador.load();
+}
 
 void TFitxUtils::Inicia_Globales() {
     std::lock_guard<std::recursive_mutex> l(g_mtx_temp);

@@ -14,7 +14,7 @@ class TMonitorProc;
 
 // One pass over the directory of an archive: files in sorted order, then folders.
 class TListadoArchivo {
-public:
+  public:
     virtual ~TListadoArchivo() = default;
     // The next entry: its path inside the archive (either separator) and whether it is a folder;
     // false at the end.
@@ -24,7 +24,7 @@ public:
 // The archive reader (zip, apk, kmz) plugs in here; until one is installed, members of archives
 // are neither seen nor listed.
 class TListadorArchivos {
-public:
+  public:
     virtual ~TListadorArchivos() = default;
     // The member named "pack.zip!\dir\a.png" is in the archive's directory.
     virtual bool Existe_En_Zip(const TStringNomFitx& nombre) = 0;
@@ -37,7 +37,7 @@ public:
 // The files made by Crea_Nombre_Temporal and Registra_Temporal, deleted when the engine ends (and
 // by the register's destructor).
 class TRegistroTemporales {
-public:
+  public:
     TRegistroTemporales() = default;
     ~TRegistroTemporales();
     TRegistroTemporales(const TRegistroTemporales&) = delete;
@@ -46,7 +46,7 @@ public:
     int Num_Elem() const;
     bool Contiene(const TStringNomFitx& nombre) const;
 
-private:
+  private:
     friend class TFitxUtils;
     mutable std::recursive_mutex lock_;
     Vector<TStringNomFitx> nombres_;
@@ -61,7 +61,7 @@ struct TLimiteMemoria {
 };
 
 class TFitxUtils {
-public:
+  public:
     // ---- existence and attributes -------------------------------------------------------------
     // A plain file, a member of an archive or a member of a multi-file container.
     static bool Verifica_Existencia_Archivo(const TStringNomFitx& nombre);
@@ -96,8 +96,8 @@ public:
     // ---- copies ---------------------------------------------------------------------------------
     // Copies with progress. An existing target without sobreescribe is left alone (true). The
     // target is written safely: a failed or cancelled copy leaves the old target as it was.
-    static bool Copy_File(const TStringNomFitx& de, const TStringNomFitx& a, DString* error, bool sobreescribe,
-                          TMonitorProc* monitor = nullptr);
+    static bool Copy_File(const TStringNomFitx& de, const TStringNomFitx& a, DString* error,
+                          bool sobreescribe, TMonitorProc* monitor = nullptr);
     // True at once when the target exists with the source's size; otherwise Copy_File.
     static bool Copia_Si_Distinto(const TStringNomFitx& de, const TStringNomFitx& a);
     // Makes a member of a multi-file container a plain file (beside the container, or in
@@ -111,9 +111,11 @@ public:
     // ---- temporary files ------------------------------------------------------------------------
     // A new temporary file in the temporary folder: "TEMP", the counter, six unpredictable
     // characters, "." and the extension. The file is created (empty, exclusively) and recorded.
-    static bool Crea_Nombre_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre, const char* extension);
+    static bool Crea_Nombre_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre,
+                                     const char* extension);
     // The file name (with extension) of the given file, in the temporary folder, recorded.
-    static void Registra_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre, const TStringNomFitx& fitx);
+    static void Registra_Temporal(TRegistroTemporales& registro, TStringNomFitx& nombre,
+                                  const TStringNomFitx& fitx);
     static void Borra_Temporal(TRegistroTemporales& registro, const TStringNomFitx& nombre);
     static bool Renombra_Temporal(TRegistroTemporales& registro, const TStringNomFitx& nombre,
                                   const TStringNomFitx& nuevo);

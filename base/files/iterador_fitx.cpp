@@ -63,7 +63,8 @@ bool TIteradorFitx::Paso_Carpeta(bool& oculto) {
         buscando_ = true;
         hoja_patron_ = Nombre_Sistema(DString(base_.nom_fitx_ext()));
         DString carpeta = base_.npath();
-        if (carpeta.IsEmpty() && Carpeta_Con_Separador(base_).strlen() == 1) carpeta = Carpeta_Con_Separador(base_);
+        if (carpeta.IsEmpty() && Carpeta_Con_Separador(base_).strlen() == 1)
+            carpeta = Carpeta_Con_Separador(base_);
         std::string host = carpeta.IsEmpty() ? std::string(".") : Nombre_Sistema(carpeta);
         if (hoja_patron_.empty() || !plat::Lista_Carpeta(host.c_str(), entradas_)) {
             acabado_ = true;

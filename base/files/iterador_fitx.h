@@ -13,7 +13,7 @@
 class TListadoArchivo;
 
 class TIteradorFitx {
-public:
+  public:
     // Prepares the search; nothing is read before the first Siguiente.
     explicit TIteradorFitx(const TStringNomFitx& patron);
     ~TIteradorFitx();
@@ -27,11 +27,11 @@ public:
     TStringNomFitx Fitx_Actual;  // the entry found last, as a whole name
     TTemps Fecha;                // its last-write date, only with Con_Fecha
     bool Es_Carpeta = false;
-    uint32_t Tamanyo = 0;        // 0 for folders and archive entries
+    uint32_t Tamanyo = 0;  // 0 for folders and archive entries
     bool Con_Fecha = false;
     bool Con_Ocultos = false;
 
-private:
+  private:
     bool Paso_Carpeta(bool& oculto);
     bool Paso_Archivo();
 

@@ -13,8 +13,12 @@ namespace {
 constexpr const char* kMarcaEscape = "~esc~";
 constexpr int kLargoMarca = 5;
 
-bool Es_Fin_Linea(char c) { return c == '\r' || c == '\n'; }
-bool Es_Blanco(char c) { return c == ' ' || c == '\t'; }
+bool Es_Fin_Linea(char c) {
+    return c == '\r' || c == '\n';
+}
+bool Es_Blanco(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // A value that would break its line (or could be taken for an escaped one) is written escaped.
 DString Codifica(const char* v) {
@@ -23,10 +27,14 @@ DString Codifica(const char* v) {
     if (!escapa) return DString(v);
     DString r(kMarcaEscape);
     for (const char* p = v; *p; ++p) {
-        if (*p == '\\') r << "\\\\";
-        else if (*p == '\r') r << "\\r";
-        else if (*p == '\n') r << "\\n";
-        else r << *p;
+        if (*p == '\\')
+            r << "\\\\";
+        else if (*p == '\r')
+            r << "\\r";
+        else if (*p == '\n')
+            r << "\\n";
+        else
+            r << *p;
     }
     return r;
 }
@@ -244,8 +252,10 @@ void TIniManager::Escribe_Valor(const char* seccion, const char* clave, const ch
         if (texto_.Mid(v, fin - v) == nuevo && fin - v == nuevo.strlen()) return;
         const char* t = texto_.c_str();
         int fin_total = fin;
-        if (t[fin_total] == '\r' && t[fin_total + 1] == '\n') fin_total += 2;
-        else if (Es_Fin_Linea(t[fin_total])) fin_total += 1;
+        if (t[fin_total] == '\r' && t[fin_total + 1] == '\n')
+            fin_total += 2;
+        else if (Es_Fin_Linea(t[fin_total]))
+            fin_total += 1;
         const int viejo = fin_total - linea;
         texto_.Elimina(linea, viejo);
         texto_.Inserta(linea_nueva.c_str(), linea);

@@ -24,7 +24,7 @@ struct TSeccionIni {
 };
 
 class TIniManager {
-public:
+  public:
     // Saves wait this long after the last save.
     static constexpr uint64_t kIntervaloGuardado_ms = 10000;
 
@@ -51,7 +51,7 @@ public:
     // The whole settings text as held in memory.
     DString Texto() const;
 
-private:
+  private:
     void Vacia();
     // Reads a whole file into a text and its index; true when a trailing run of line ends was cut.
     static bool Lee_Texto(TFicheroKVX& f, DString& texto, Vector<TSeccionIni>& secciones);

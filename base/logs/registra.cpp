@@ -1,8 +1,10 @@
 #include "base/logs/registra.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "base/dates/temps.h"
 #include "base/files/fitx_utils.h"
@@ -11,16 +13,25 @@
 
 namespace {
 
-// The common log. Its lock is held through a common write, so the log cannot go while one runs;
-// nothing inside a log write logs, so this lock is always taken before a log's own lock.
+// The common log. A common write takes the pointer under the lock and counts itself in use; a log
+// that stops being the common one waits for the writes in use, so none reaches it once it is gone.
+// The lock is never held during a write, so a write that logs again cannot deadlock.
 TCriticalSectionKVX g_lock_comun;
 TRegistra* g_comun = nullptr;
+std::atomic<int32_t> g_escrituras_comunes{0};
 
 TRegistraGPS* g_registro_gps = nullptr;
 
 void Escribe_En_Comun(const char* texto, bool hora) {
-    TCriticalSectionKVXEntra e(g_lock_comun);
-    if (g_comun) g_comun->Escribe_Linea(texto, hora);
+    TRegistra* r;
+    {
+        TCriticalSectionKVXEntra e(g_lock_comun);
+        r = g_comun;
+        if (!r) return;
+        g_escrituras_comunes.fetch_add(1);
+    }
+    r->Escribe_Linea(texto, hora);
+    g_escrituras_comunes.fetch_sub(1);
 }
 
 constexpr int kAbreExistente = ABRE_LECTURA | ABRE_TEXTO | ABRE_ACTUALIZA;
@@ -54,7 +65,8 @@ void TRegistra::Set_Comun(TRegistra* registro) {
 
 // ---- life cycle ---------------------------------------------------------------------------------
 
-TRegistra::TRegistra(const char* nombre, bool sin_marcas, bool mantiene_carpeta, bool sin_rotacion, bool numerado)
+TRegistra::TRegistra(const char* nombre, bool sin_marcas, bool mantiene_carpeta, bool sin_rotacion,
+                     bool numerado)
     : nombre_(nombre),
       sin_marcas_(sin_marcas),
       mantiene_carpeta_(mantiene_carpeta),
@@ -65,11 +77,14 @@ TRegistra::TRegistra(const char* nombre, bool sin_marcas, bool mantiene_carpeta,
 }
 
 TRegistra::~TRegistra() {
+    bool era_comun;
     {
-        // Waits for a common write in progress; afterwards none reaches this log.
         TCriticalSectionKVXEntra e(g_lock_comun);
-        if (g_comun == this) Set_Comun(nullptr);
+        era_comun = g_comun == this;
+        if (era_comun) Set_Comun(nullptr);
     }
+    // Common writes that took this log before it stopped being the common one end first.
+    while (era_comun && g_escrituras_comunes.load() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     try {
         TCriticalSectionKVXEntra e(lock_);
         if (fichero_.Abierto() && !sin_marcas_) Escribe_Entrada("fin\r\n", true);
@@ -127,8 +142,16 @@ DString TRegistra::Hora_Actual() {
 // ---- writing ------------------------------------------------------------------------------------
 
 void TRegistra::Escribe_Linea(const char* texto, bool hora) {
-    if (!habilitado_.load()) return;
+    // An entry asked for while this thread writes one (something below the write logging) is
+    // dropped: it would land in the middle of the entry.
+    thread_local bool t_escribiendo = false;
+    if (!habilitado_.load() || t_escribiendo) return;
     TCriticalSectionKVXEntra e(lock_);
+    struct TMarca {
+        bool& m;
+        explicit TMarca(bool& b) : m(b) { m = true; }
+        ~TMarca() { m = false; }
+    } marca(t_escribiendo);
     try {
         Escribe_Entrada(texto ? texto : "", hora);
     } catch (...) {
@@ -148,8 +171,8 @@ bool TRegistra::Abre_Numerado() {
 }
 
 bool TRegistra::Abre_Fichero() {
-    if (!fichero_.Abre(nombre_.nom_total(), kAbreExistente) && !fichero_.Abre(nombre_.nom_total(), kAbreNuevo) &&
-        !(numerado_ && Abre_Numerado()))
+    if (!fichero_.Abre(nombre_.nom_total(), kAbreExistente) &&
+        !fichero_.Abre(nombre_.nom_total(), kAbreNuevo) && !(numerado_ && Abre_Numerado()))
         return false;
     fichero_.Separador = 0;
     fichero_.Posicionate64(fichero_.FileSize64());
@@ -218,7 +241,9 @@ void TRegistra::Rota() {
 
 // ---- engine log ---------------------------------------------------------------------------------
 
-TRegistraGPS::TRegistraGPS() : TRegistra("quorvgps_log.txt", false, false, false, false) { Set_Comun(this); }
+TRegistraGPS::TRegistraGPS() : TRegistra("quorvgps_log.txt", false, false, false, false) {
+    Set_Comun(this);
+}
 
 void TRegistraGPS::Registra_Error_Comm(const char* origen, const char* mensaje) {
     if (!origen || !*origen) return;

@@ -15,13 +15,13 @@
 #include "base/threads/critical_section.h"
 
 class TRegistra {
-public:
+  public:
     // Size at which the log is turned into its ".OLD" file: the position after an entry beyond it.
     static constexpr int64_t kMaxPosicion = 499997;
 
     // Nothing is opened. The first log made while there is no common log becomes the common log.
-    TRegistra(const char* nombre, bool sin_marcas = false, bool mantiene_carpeta = false, bool sin_rotacion = false,
-              bool numerado = false);
+    TRegistra(const char* nombre, bool sin_marcas = false, bool mantiene_carpeta = false,
+              bool sin_rotacion = false, bool numerado = false);
     virtual ~TRegistra();
     TRegistra(const TRegistra&) = delete;
     TRegistra& operator=(const TRegistra&) = delete;
@@ -51,7 +51,7 @@ public:
     static TRegistra* Comun();
     static void Set_Comun(TRegistra* registro);
 
-private:
+  private:
     bool Coloca_Nombre();
     bool Abre_Fichero();
     bool Abre_Numerado();
@@ -77,7 +77,7 @@ private:
 
 // The engine log: "quorvgps_log.txt" in the application-data folder, with markers and rotation.
 class TRegistraGPS : public TRegistra {
-public:
+  public:
     // Makes itself the common log.
     TRegistraGPS();
     ~TRegistraGPS() override = default;
@@ -86,7 +86,7 @@ public:
     // at most 19 entries per run. A missing or empty source does nothing.
     void Registra_Error_Comm(const char* origen, const char* mensaje);
 
-private:
+  private:
     TCriticalSectionKVX lock_comm_;
     DString ultimo_error_comm_;
     int32_t errores_comm_ = 0;

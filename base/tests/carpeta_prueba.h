@@ -8,7 +8,7 @@
 #include <string>
 
 class CarpetaPrueba : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_prueba_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);

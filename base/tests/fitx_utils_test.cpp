@@ -25,7 +25,7 @@ using Nombre = TStringNomFitx;
 
 // An archive listing over fixed entries, standing in for the zip reader.
 class ListadorPrueba : public TListadorArchivos {
-public:
+  public:
     std::vector<std::pair<std::string, bool>> entradas{{"x.png", false}, {"sub/y.png", false}, {"sub", true}};
     bool Existe_En_Zip(const TStringNomFitx& n) override {
         std::string m = n.SubFile();
@@ -39,7 +39,7 @@ public:
         return true;
     }
     class Listado : public TListadoArchivo {
-    public:
+      public:
         explicit Listado(const ListadorPrueba& l) : l_(l) {}
         bool Siguiente(DString& entrada, bool& carpeta) override {
             if (i_ >= l_.entradas.size()) return false;
@@ -55,7 +55,7 @@ public:
 
 // A container hook over files named *.cskin whose member "a.wav" is bytes 4-8.
 class HookPrueba : public TVirtualFatMultipleFiles {
-public:
+  public:
     bool Smell(const char* n) override { return std::strstr(n, ".cskin") != nullptr; }
     bool Lee_Posiciones(TFicheroKVX*, const char*, const char* miembro, int64_t& off, int64_t& tam,
                         DString*) override {
@@ -76,7 +76,7 @@ public:
 };
 
 class FitxUtils : public CarpetaPrueba {
-protected:
+  protected:
     void TearDown() override {
         TFitxUtils::SetListadorArchivos(nullptr);
         TFicheroKVX::SetContainerHook(nullptr);
@@ -89,7 +89,8 @@ protected:
         std::vector<std::string> r;
         TIteradorFitx it(Nombre(patron.c_str()));
         it.Con_Ocultos = ocultos;
-        while (it.Siguiente()) r.push_back(std::string(it.Fitx_Actual.nom_total()) + (it.Es_Carpeta ? "/" : ""));
+        while (it.Siguiente())
+            r.push_back(std::string(it.Fitx_Actual.nom_total()) + (it.Es_Carpeta ? "/" : ""));
         std::sort(r.begin(), r.end());
         return r;
     }
@@ -167,7 +168,7 @@ TEST_F(FitxUtils, MovingDeletingAndAttributes) {
 
 // A monitor that notes the progress it is told.
 class MonitorNota : public TMonitorProc {
-public:
+  public:
     void ActualizaBarras() override {
         hechos.push_back(n_hecho.load());
         if (cancela_en >= 0 && n_hecho.load() >= cancela_en) Cancelar();
@@ -205,7 +206,8 @@ TEST_F(FitxUtils, CopyingWithProgress) {
         const char* de;
         const char* a;
         const char* error;
-    } casos[] = {{"missing.bin", "t.bin", "File not found "}, {"big.bin", "no/folder/t.bin", "Can't open file to write "}};
+    } casos[] = {{"missing.bin", "t.bin", "File not found "},
+                 {"big.bin", "no/folder/t.bin", "Can't open file to write "}};
     for (const Caso& c : casos) {
         DString err;
         EXPECT_FALSE(TFitxUtils::Copy_File(N(c.de), N(c.a), &err, true));
@@ -226,9 +228,10 @@ TEST_F(FitxUtils, FolderIterationByWildcard) {
     Escribe(Ruta("noext"), "1");
     Escribe(Ruta("_splitold"), "1");
     ASSERT_EQ(mkdir(Ruta("d.gpx").c_str(), 0755), 0);
-    EXPECT_EQ(Itera(Ruta("*.gpx")), (std::vector<std::string>{Ruta("B.GPX"), Ruta("a.gpx"), Ruta("d.gpx") + "/"}));
-    EXPECT_EQ(Itera(Ruta("*.gpx"), true),
-              (std::vector<std::string>{Ruta(".hidden.gpx"), Ruta("B.GPX"), Ruta("a.gpx"), Ruta("d.gpx") + "/"}));
+    EXPECT_EQ(Itera(Ruta("*.gpx")),
+              (std::vector<std::string>{Ruta("B.GPX"), Ruta("a.gpx"), Ruta("d.gpx") + "/"}));
+    EXPECT_EQ(Itera(Ruta("*.gpx"), true), (std::vector<std::string>{Ruta(".hidden.gpx"), Ruta("B.GPX"),
+                                                                    Ruta("a.gpx"), Ruta("d.gpx") + "/"}));
     // Device-style names, '?' and "*.*".
     std::string dev = dir_ + "\\?.txt";
     EXPECT_EQ(Itera(dev), std::vector<std::string>{dir_ + "\\c.txt"});
@@ -312,7 +315,8 @@ TEST_F(FitxUtils, TemporaryFilesAreUnpredictableExclusiveAndRecorded) {
             Nombre n;
             ASSERT_TRUE(TFitxUtils::Crea_Nombre_Temporal(r, n, "bmp"));
             std::string s = n.nom_total();
-            EXPECT_TRUE(std::regex_match(s, std::regex(Ruta("tmp/TEMP") + std::to_string(i) + "_[A-Za-z0-9]{6}\\.bmp")))
+            EXPECT_TRUE(std::regex_match(
+                s, std::regex(Ruta("tmp/TEMP") + std::to_string(i) + "_[A-Za-z0-9]{6}\\.bmp")))
                 << s;
             struct stat st;
             ASSERT_EQ(stat(s.c_str(), &st), 0);
@@ -331,7 +335,8 @@ TEST_F(FitxUtils, TemporaryFilesAreUnpredictableExclusiveAndRecorded) {
         TFitxUtils::Registra_Temporal(r, reg, Nombre("http/../../photo.jpg"));
         EXPECT_STREQ(reg.nom_fitx_ext(), "photo.jpg");
         EXPECT_TRUE(plat::Existe(reg.nom_total()));
-        EXPECT_TRUE(std::regex_match(std::string(reg.npath().c_str()), std::regex(Ruta("tmp/TEMP11_[A-Za-z0-9]{6}"))));
+        EXPECT_TRUE(std::regex_match(std::string(reg.npath().c_str()),
+                                     std::regex(Ruta("tmp/TEMP11_[A-Za-z0-9]{6}"))));
         EXPECT_EQ(r.Num_Elem(), 5);
 
         Nombre nuevo(Ruta("tmp/renamed.jpg").c_str());
@@ -361,7 +366,9 @@ TEST_F(FitxUtils, TemporaryFilesAreUnpredictableExclusiveAndRecorded) {
     EXPECT_EQ(r.Num_Elem(), 0);
 }
 
-int64_t Extra(void* contexto, int64_t) { return *static_cast<int64_t*>(contexto); }
+int64_t Extra(void* contexto, int64_t) {
+    return *static_cast<int64_t*>(contexto);
+}
 
 TEST_F(FitxUtils, MemoryLimitsForMaps) {
     TLimiteMemoria l;

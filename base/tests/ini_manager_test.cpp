@@ -16,10 +16,12 @@
 namespace {
 
 uint64_t g_tick = 0;
-uint64_t Tick() { return g_tick; }
+uint64_t Tick() {
+    return g_tick;
+}
 
 class IniManager : public CarpetaPrueba {
-protected:
+  protected:
     void SetUp() override {
         CarpetaPrueba::SetUp();
         programa_ = plat::Carpeta_Programa();
@@ -119,7 +121,8 @@ TEST_F(IniManager, NewKeysAndSectionsGoWhereTheyBelong) {
     m.Escribe_Valor("B", "z", "4");
     m.Escribe_Valor("C", "w", "5");
     m.Escribe_Valor("A", "x", "changed");
-    EXPECT_EQ(std::string(m.Texto().c_str()), "[A]\r\nx=changed\r\nnew=3\r\n[B]\r\ny=2\r\nz=4\r\n[C]\r\nw=5\r\n");
+    EXPECT_EQ(std::string(m.Texto().c_str()),
+              "[A]\r\nx=changed\r\nnew=3\r\n[B]\r\ny=2\r\nz=4\r\n[C]\r\nw=5\r\n");
     EXPECT_EQ(Lee(m, "B", "z"), "4");
     EXPECT_EQ(Lee(m, "C", "w"), "5");
     ASSERT_TRUE(m.Flush());
@@ -258,7 +261,8 @@ TEST_F(IniManager, ManyThreadsReadAndWrite) {
     otra.Abre(ini_.c_str());
     for (int h = 0; h < 4; ++h)
         for (int i = 0; i < 200; i += 37) {
-            std::string s = "S" + std::to_string(h % 2), k = "k" + std::to_string(h) + "_" + std::to_string(i);
+            std::string s = "S" + std::to_string(h % 2),
+                        k = "k" + std::to_string(h) + "_" + std::to_string(i);
             EXPECT_EQ(Lee(otra, s.c_str(), k.c_str()), std::to_string(i * 3));
         }
 }

@@ -15,13 +15,15 @@
 
 namespace {
 
-int64_t UtcFijo() { return static_cast<int64_t>(TTempsUTC(2007, 12, 24, 8, 5, 3).Segundos1970() * 1000); }
+int64_t UtcFijo() {
+    return static_cast<int64_t>(TTempsUTC(2007, 12, 24, 8, 5, 3).Segundos1970() * 1000);
+}
 // Local time one hour east of UTC.
 const std::string kSello = "2007-12-24 09:05:03";
 const std::string kBanner = std::string(64, '*') + "\r\n" + kSello + " Start\r\n";
 
 class Registra : public CarpetaPrueba {
-protected:
+  protected:
     void SetUp() override {
         CarpetaPrueba::SetUp();
         plat::Set_Fuente_Hora_UTC(UtcFijo);
@@ -145,7 +147,9 @@ TEST_F(Registra, TheClosingLineEndsAnOpenLog) {
 // ---- the common log -------------------------------------------------------------------------------
 
 std::vector<std::string>* g_grabado = nullptr;
-void Graba(const char* t, bool) { g_grabado->push_back(t); }
+void Graba(const char* t, bool) {
+    g_grabado->push_back(t);
+}
 
 TEST_F(Registra, TheEngineLogIsTheCommonLogAndNeverOutlivesItself) {
     TStringNomFitx::Set_this_Path_de_AppData(dir_.c_str());
