@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/base_inicio.h"
+#include "base/strings/codepages.h"
 #include "engine/engine_library.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
         }
     }
     Base_Inicia();
-    std::printf("Zelnor %s: base library started\n", Quorv_Version_Engine());
+    int tablas = Carga_CodePages();
+    std::printf("Zelnor %s: base library started, %d code-page tables loaded\n", Quorv_Version_Engine(),
+                tablas);
     Base_Libera();
     return 0;
 }
