@@ -6,6 +6,7 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "base/files/fichero_kvx.h"
@@ -268,6 +269,34 @@ bool TFitxUtils::Copy_File(const TStringNomFitx& de, const TStringNomFitx& a, DS
 bool TFitxUtils::Copia_Si_Distinto(const TStringNomFitx& de, const TStringNomFitx& a) {
     if (Verifica_Existencia_Archivo(a) && Tamanyo_Archivo(a) == Tamanyo_Archivo(de)) return true;
     return Copy_File(de, a, nullptr, true, nullptr);
+}
+
+bool TFitxUtils::SplitFile(const TStringNomFitx& contenedor, const TStringNomFitx& destino, bool sobreescribe,
+                           DString* error, TMonitorProc* monitor) {
+    Vector<TStringNomFitx> miembros;
+    if (!TFicheroKVX::GetMultipleFileList(contenedor.nom_total(), miembros)) {
+        Anyade(error, "Source file must be multiple file ", contenedor);
+        return false;
+    }
+    if (monitor) monitor->Start(miembros.Num_Elem());
+    int copiados = 0;
+    for (int i = 0; i < miembros.Num_Elem(); ++i) {
+        if (!miembros.Hay_Elem(i)) continue;
+        const TStringNomFitx& miembro = miembros[i];
+        DString hoja(miembro.SubFile());
+        // A stored member name never leads out of the destination.
+        if (hoja.IsEmpty() || hoja == "." || hoja == "..") continue;
+        TStringNomFitx objetivo;
+        objetivo.Set_Path_y_Fitx(destino.nom_total(), hoja.c_str());
+        std::unique_ptr<TMonitorProcHijo> hijo(monitor ? new TMonitorProcHijo(monitor, 1) : nullptr);
+        if (!Verifica_Existencia_Carpeta(objetivo, true) && !Crea_Directorio(objetivo, true)) continue;
+        if (Copy_File(miembro, objetivo, nullptr, sobreescribe, hijo.get())) ++copiados;
+    }
+    if (copiados == 0) {
+        Anyade(error, "Problem copying files from ", contenedor);
+        return false;
+    }
+    return true;
 }
 
 bool TFitxUtils::Extrae_Miembro(TStringNomFitx& nombre, const char* carpeta) {

@@ -100,6 +100,9 @@ class TFitxUtils {
                           bool sobreescribe, TMonitorProc* monitor = nullptr);
     // True at once when the target exists with the source's size; otherwise Copy_File.
     static bool Copia_Si_Distinto(const TStringNomFitx& de, const TStringNomFitx& a);
+    // Copies every member of a multi-file container into plain files in the destination folder.
+    static bool SplitFile(const TStringNomFitx& contenedor, const TStringNomFitx& destino, bool sobreescribe,
+                          DString* error, TMonitorProc* monitor = nullptr);
     // Makes a member of a multi-file container a plain file (beside the container, or in
     // carpeta\_split<container>) and puts its name in place of the member's.
     static bool Extrae_Miembro(TStringNomFitx& nombre, const char* carpeta = nullptr);

@@ -78,8 +78,7 @@ bool TIteradorFitx::Paso_Carpeta(bool& oculto) {
         Fitx_Actual.Set_nom_total(Carpeta_Con_Separador(base_) + De_Host(e.nombre));
         Es_Carpeta = e.atributos.carpeta;
         Tamanyo = Es_Carpeta ? 0 : static_cast<uint32_t>(e.atributos.tamano & 0xFFFFFFFFu);
-        // The last-write time as the file system keeps it (UTC), split into calendar fields.
-        if (Con_Fecha) Fecha.Set_Segundos1970(static_cast<double>(e.atributos.modificado));
+        if (Con_Fecha && !Fitx_Actual.Obten_Fecha(Fecha)) Fecha.Set_Nulo();
         oculto = e.atributos.oculto;
         return true;
     }

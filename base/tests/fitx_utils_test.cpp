@@ -53,15 +53,27 @@ class ListadorPrueba : public TListadorArchivos {
     TListadoArchivo* Abre_Listado(const TStringNomFitx&) override { return new Listado(*this); }
 };
 
-// A container hook over files named *.cskin whose member "a.wav" is bytes 4-8.
+// A container hook over files named *.cskin: member "a.wav" is bytes 4-8, "b.txt" bytes 10-13.
 class HookPrueba : public TVirtualFatMultipleFiles {
   public:
     bool Smell(const char* n) override { return std::strstr(n, ".cskin") != nullptr; }
     bool Lee_Posiciones(TFicheroKVX*, const char*, const char* miembro, int64_t& off, int64_t& tam,
                         DString*) override {
-        if (std::strcmp(miembro, "a.wav") != 0) return false;
-        off = 4;
-        tam = 5;
+        if (std::strcmp(miembro, "a.wav") == 0) {
+            off = 4;
+            tam = 5;
+        } else if (std::strcmp(miembro, "b.txt") == 0) {
+            off = 10;
+            tam = 4;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    bool GetFileList(TFicheroKVX* f, const char* contenedor, Vector<TStringNomFitx>& lista) override {
+        if (!f->Abierto()) return false;
+        for (const char* m : {"/a.wav", "/b.txt"})
+            lista.Anyade(TStringNomFitx((std::string(contenedor) + m).c_str()));
         return true;
     }
     bool OpenCachedFile(const char*, const char*, TFicheroKVX*, bool& fatal, DString*) override {
@@ -71,7 +83,7 @@ class HookPrueba : public TVirtualFatMultipleFiles {
     void CloseDuplicate(const char*) override {}
     bool Verifica_Existencia_Archivo_2(const char* n) override {
         const char* hoja = std::strrchr(n, '/');
-        return hoja && std::strcmp(hoja + 1, "a.wav") == 0;
+        return hoja && (std::strcmp(hoja + 1, "a.wav") == 0 || std::strcmp(hoja + 1, "b.txt") == 0);
     }
 };
 
@@ -293,6 +305,20 @@ TEST_F(FitxUtils, ContainerMembersBecomePlainFilesAndTheirFoldersGo) {
     Nombre otro = N("snd/voice.cskin/b.wav");
     EXPECT_TRUE(TFitxUtils::Extrae_Miembro(otro));
     EXPECT_STREQ(otro.nom_total(), Ruta("snd/voice.cskin/b.wav").c_str());
+
+    // The whole container.
+    MonitorNota mon;
+    DString e;
+    ASSERT_TRUE(TFitxUtils::SplitFile(N("snd/voice.cskin"), N("all/"), false, &e, &mon)) << e.c_str();
+    EXPECT_EQ(Contenido(Ruta("all/a.wav")), "hello");
+    EXPECT_EQ(Contenido(Ruta("all/b.txt")), "TAIL");
+    EXPECT_EQ(mon.n_hecho.load(), 2);
+    Escribe(Ruta("all/b.txt"), "mine");
+    EXPECT_TRUE(TFitxUtils::SplitFile(N("snd/voice.cskin"), N("all/"), false, &e));
+    EXPECT_EQ(Contenido(Ruta("all/b.txt")), "mine");
+    Escribe(Ruta("plain.txt"), "x");
+    EXPECT_FALSE(TFitxUtils::SplitFile(N("plain.txt"), N("all/"), true, &e));
+    EXPECT_NE(std::string(e.c_str()).find("Source file must be multiple file "), std::string::npos);
 
     Escribe(Ruta("out/_splitloose"), "x");
     Escribe(Ruta("out/keep.txt"), "x");
