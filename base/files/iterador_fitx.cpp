@@ -7,11 +7,6 @@
 
 namespace {
 
-void A_Backslash(DString& s) {
-    for (char* p = s.buffer(); p && *p; ++p)
-        if (*p == '/') *p = '\\';
-}
-
 // The text of the name up to its last separator, that separator included.
 DString Carpeta_Con_Separador(const TStringNomFitx& n) {
     const char* s = n.nom_total();
@@ -21,19 +16,10 @@ DString Carpeta_Con_Separador(const TStringNomFitx& n) {
     return r;
 }
 
-DString De_Host(const std::string& s) {
-    DString r(s.c_str());
-    int cp = GetCodepageGlobal();
-    if (!r.IsEmpty() && cp != 65001) r.SetCodepage(65001, cp);
-    return r;
-}
-
 }  // namespace
 
 TIteradorFitx::TIteradorFitx(const TStringNomFitx& patron) : patron_(patron), base_(patron) {
-    DString p(patron.d_str());
-    A_Backslash(p);
-    patron_.Set_nom_total(p);
+    patron_.Arregla_dir_carac();
     if (TFitxUtils::Es_Miembro_Zip(patron_)) {
         TStringNomFitx archivo(patron_.MainFile());
         // A folder that merely ends in ".zip" is searched as a folder.
@@ -75,7 +61,7 @@ bool TIteradorFitx::Paso_Carpeta(bool& oculto) {
     while (siguiente_ < entradas_.size()) {
         const plat::TEntradaCarpeta& e = entradas_[siguiente_++];
         if (!plat::Coincide_Patron(hoja_patron_.c_str(), e.nombre.c_str())) continue;
-        Fitx_Actual.Set_nom_total(Carpeta_Con_Separador(base_) + De_Host(e.nombre));
+        Fitx_Actual.Set_nom_total(Carpeta_Con_Separador(base_) + Nombre_De_Sistema(e.nombre));
         Es_Carpeta = e.atributos.carpeta;
         Tamanyo = Es_Carpeta ? 0 : static_cast<uint32_t>(e.atributos.tamano & 0xFFFFFFFFu);
         if (Con_Fecha && !Fitx_Actual.Obten_Fecha(Fecha)) Fecha.Set_Nulo();
@@ -101,10 +87,11 @@ bool TIteradorFitx::Paso_Archivo() {
     DString entrada;
     bool carpeta = false;
     while (listado_->Siguiente(entrada, carpeta)) {
-        A_Backslash(entrada);
-        if (!Verifica_Pertenencia_Windcards(patron_miembro_, entrada)) continue;
+        TStringNomFitx miembro(entrada);
+        miembro.Arregla_dir_carac();
+        if (!Verifica_Pertenencia_Windcards(patron_miembro_, miembro.d_str())) continue;
         DString n(archivo_.d_str());
-        n << "!\\" << entrada;
+        n << "!\\" << miembro.d_str();
         Fitx_Actual.Set_nom_total(n);
         Es_Carpeta = carpeta;
         Tamanyo = 0;
