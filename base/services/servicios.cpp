@@ -60,6 +60,7 @@ public:
 TIdiomaDefecto g_idioma_defecto;
 std::atomic<IServiciosIdioma*> g_idioma{nullptr};
 std::atomic<FuncionRegistraComun> g_registra{nullptr};
+std::atomic<FuncionRegistraComun> g_destino_registra{nullptr};
 
 }  // namespace
 
@@ -118,7 +119,11 @@ DString Texto_Idioma(const char* seccion, int linea) {
 }
 
 void RegistraComun(const char* texto, bool hora) {
-    if (FuncionRegistraComun f = g_registra.load()) f(texto ? texto : "", hora);
+    FuncionRegistraComun f = g_registra.load();
+    if (!f) f = g_destino_registra.load();
+    if (f) f(texto ? texto : "", hora);
 }
 
 void SetRegistraComun(FuncionRegistraComun f) { g_registra.store(f); }
+
+void SetDestinoRegistraComun(FuncionRegistraComun f) { g_destino_registra.store(f); }
