@@ -419,8 +419,10 @@ void TRasterizerKVX16s::LineGruesaAA(TPointIG p1, TPointIG p2) {
     if (!Puntos_Linea_Gruesa(p1, p2, pts)) return;
     const TRectIG caja = Caja_Esquinas(pts, 4, pen_width < 6 ? 1 : 0);
     const int adx = std::abs(p2.x - p1.x), ady = std::abs(p2.y - p1.y);
-    if (g_modo_lineas_raster == 2 ||
-        (((border_width > 1 && dibujado > 6) || pen_alpha != 0) && g_modo_lineas_raster != 1)) {
+    // A translucent pen is filled as a polygon in every line mode: the span walk below draws
+    // opaque.
+    if (g_modo_lineas_raster == 2 || pen_alpha != 0 ||
+        (border_width > 1 && dibujado > 6 && g_modo_lineas_raster != 1)) {
         if (ady < adx) Polygon_Columnas(pts, 5, pen_color, true, pen_alpha);
         else Polygon(pts, 5, pen_color, true, pen_alpha);
         return;

@@ -276,6 +276,13 @@ TEST_F(RasterTest, AntiAliasedLinesShareCoverageBetweenTwoPixels) {
     EXPECT_GE(solidos, 4);
     EXPECT_LE(solidos, 6);
     EXPECT_GE(parciales, 1);
+    // A translucent pen stays translucent whatever the line mode.
+    Llena(BLANCO);
+    r.SetPenColor(TColorIG(0, 0, 0, 128));
+    r.SetPenWidth(9);
+    r.SetPenStyle(RASTER_PS_CUERPO);
+    r.LineGruesaAA({5, 10}, {55, 25});
+    EXPECT_EQ(P(30, 17), MITAD_GRIS);
 }
 
 TEST_F(RasterTest, TaperedSegments) {
@@ -501,6 +508,33 @@ TEST(Matriz3Entera, TransformAndBounds) {
     EXPECT_EQ(m.m[3], 131072);
     EXPECT_EQ(m.Transforma({1, 2}), TPointIG(8, 2));
     EXPECT_EQ(m.Rect_Transformado({0, 0, 4, 3}), TRectIG(7, 0, 10, 8));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RasterTest, AlphaProfileAcrossThickLines) {
+    r.SetPenColor(TColorIG(255, 255, 255));
+    r.SetPenWidth(9);
+    r.SetPenStyle(RASTER_PS_PERFIL_ALPHA);
+    ASSERT_NE(r.perfil, nullptr);
+    EXPECT_EQ(r.perfil->n, 32);
+    EXPECT_EQ(r.perfil->alpha[15], 240);
+    EXPECT_EQ(r.perfil->alpha[16], 240);
+    EXPECT_EQ(r.perfil->alpha[14], 225);
+    EXPECT_EQ(r.perfil->alpha[0], 15);
+    EXPECT_EQ(r.perfil->alpha[31], 15);
+    r.Line({5, 20}, {50, 20});
+    // Across the line the profile rises to the centre and falls again.
+    auto verde = [&](int y) { return (P(25, y) >> 5) & 63; };
+    EXPECT_GT(verde(20), verde(17));
+    EXPECT_GT(verde(17), 0);
+    EXPECT_GT(verde(20), verde(23));
+    EXPECT_EQ(verde(14), 0);
+    r.SetPenStyle(RASTER_PS_PERFIL_ALPHA_SUAVE);
+    EXPECT_EQ(r.perfil->alpha[15], 120);
+    EXPECT_EQ(r.perfil->alpha[0], 15);
 }
 
 }  // namespace
