@@ -277,6 +277,15 @@ TEST_F(IDCTest, OverlayAndBuffers) {
     EXPECT_FALSE(dc.UsandoPilaPaint());
     EXPECT_EQ(dc.Obten_hdc(), plat::Ventana_Contexto(v));
     dc.Deletea_Over1();
+    TMetafileIG meta;
+    dc.Init_Over1(meta);
+    EXPECT_EQ(dc.Obten_hdc(), meta.dc);
+    dc.Fin_Over1();
+    EXPECT_EQ(plat::Contexto_Pon_ROP2(meta.dc, plat::ROP2_COPY_PEN), plat::ROP2_COPY_PEN);
+    dc.Graba_en_Metafile(meta);
+    EXPECT_TRUE(dc.UsandoPilaPaint());
+    dc.Fin_Grabacion_Metafile(meta);
+    EXPECT_FALSE(dc.UsandoPilaPaint());
 
     TPointIG* p = dc.SetBufferPoints(5);
     ASSERT_NE(p, nullptr);

@@ -225,6 +225,13 @@ TEST_F(RasterTest, ThinLinesExcludeOrIncludeTheirEnd) {
     // The end moved onto the last column is excluded like any second end.
     r.LineFina({-10, 5}, {100, 5}, BLANCO);
     EXPECT_EQ(Cuenta_Fila(5), W - 1);
+    // Far-away ends from outside data are clipped without overflow.
+    Llena(0);
+    r.LineFina({-2000000000, -2000000000}, {2000000000, 2000000000}, BLANCO);
+    r.SetPenWidth(5);
+    r.Line({-2000000000, 10}, {2000000000, 12});
+    EXPECT_GT(Cuenta(), 0);
+    EXPECT_EQ(P(10, 10), BLANCO);
 }
 
 TEST_F(RasterTest, ThickLinesAcrossAndAlong) {
@@ -328,6 +335,13 @@ TEST_F(RasterTest, PolygonRowsIncludeTheLastRowOnly) {
     EXPECT_EQ(Mascara(0, 0, 8, 8), Lineas({"....#....", "...###...", "..#####..", ".#######.", "#########",
                                             ".#######.", "..#####..", "...###...", "....#...."}));
     EXPECT_EQ(r.Polygon(rombo, 0, BLANCO), 0);
+    // Translucent fill.
+    Llena(BLANCO);
+    EXPECT_EQ(r.Polygon(rombo, 4, 0x0000, false, 128), 1);
+    EXPECT_EQ(P(4, 4), MITAD_GRIS);
+    EXPECT_EQ(P(9, 4), BLANCO);
+    Llena(0);
+    r.Polygon(rombo, 4, BLANCO);
     // Two polygons sharing an edge row: the lower end belongs to the next row.
     Llena(0);
     const TPointIG v[3] = {{20, 10}, {30, 20}, {20, 20}};
