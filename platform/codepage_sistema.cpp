@@ -36,7 +36,7 @@ void Nombre_Iconv(int cp, char* nombre, size_t n) {
 }
 
 class TIconv {
-public:
+  public:
     TIconv(const char* a, const char* de) : cd_(iconv_open(a, de)) {}
     ~TIconv() {
         if (ok()) iconv_close(cd_);
@@ -46,7 +46,7 @@ public:
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
     iconv_t cd() const { return cd_; }
 
-private:
+  private:
     iconv_t cd_;
 };
 
@@ -120,8 +120,7 @@ int UTF16_a_MultiByte(int cp, const char16_t* u, int n, char* out, int out_bytes
     if (!c.ok()) return 0;
     if (n < 0) n = 0;
     std::vector<char> res;
-    if (!Convierte(c, reinterpret_cast<const char*>(u), static_cast<size_t>(n) * 2, res, "?", 1, 2))
-        return 0;
+    if (!Convierte(c, reinterpret_cast<const char*>(u), static_cast<size_t>(n) * 2, res, "?", 1, 2)) return 0;
     int bytes = static_cast<int>(res.size());
     if (!out || out_bytes <= 0) return bytes + 1;
     // A multi-byte character is never cut in two: in the rare short output, the longest prefix

@@ -11,7 +11,9 @@ uint32_t Palabra_LE(const uint32_t* p) {
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
-uint32_t Mascara(int n) { return n >= 32 ? 0xFFFFFFFFu : ((1u << n) - 1u); }
+uint32_t Mascara(int n) {
+    return n >= 32 ? 0xFFFFFFFFu : ((1u << n) - 1u);
+}
 
 // Number of bits needed to write v (v >= 1).
 int Longitud_Bits(int64_t v) {
@@ -83,7 +85,9 @@ int TLectorBits::Lee_Delta(int anterior) {
 namespace {
 
 // Sums wrap like the 32-bit words they came from.
-int32_t Suma(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
+int32_t Suma(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
 
 void Serie_Diccionario(TLectorBits& r, TSerieEnteros& s, int B, int D) {
     const bool sig = s.con_signo != 0;

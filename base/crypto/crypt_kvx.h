@@ -7,7 +7,7 @@
 class TLlaveKVX;
 
 class TCryptBase {
-public:
+  public:
     virtual ~TCryptBase() = default;
     // No cipher of the system uses key objects.
     virtual void Carga_Llaves(TLlaveKVX& publica, TLlaveKVX& privada);
@@ -16,7 +16,7 @@ public:
     virtual bool Desencripta(const DString& in, DString& out);
     virtual bool Firma(const DString& in, DString& out);
 
-protected:
+  protected:
     DString llave_;
 };
 
@@ -24,35 +24,35 @@ protected:
 // followed by the ciphertext. The key text is zero-padded to 32 bytes; only its first 32 bytes
 // are used.
 class TCryptTwoFishKVX : public TCryptBase {
-public:
+  public:
     void Encripta(const DString& in, DString& out) override;
     bool Desencripta(const DString& in, DString& out) override;
 };
 
 // The program's own scrambler, followed by the MD5 of the clear text that deciphering checks.
 class TCryptKVX7 : public TCryptBase {
-public:
+  public:
     void Encripta(const DString& in, DString& out) override;
     bool Desencripta(const DString& in, DString& out) override;
 };
 
 // MD5 signature only.
 class TCryptMD5 : public TCryptBase {
-public:
+  public:
     bool Firma(const DString& in, DString& out) override;
 };
 
 // Own byte shifts by position. Shifts run over the 255 non-zero byte values, so that a text never
 // gains a terminator in its middle and keeps its length.
 class TCrypt23 : public TCryptBase {
-public:
+  public:
     void Encripta(const DString& in, DString& out) override;
     bool Desencripta(const DString& in, DString& out) override;
 };
 
 // As TCrypt23 with a shift that repeats with a short period.
 class TCryptNSM : public TCryptBase {
-public:
+  public:
     void Encripta(const DString& in, DString& out) override;
     bool Desencripta(const DString& in, DString& out) override;
 };
@@ -61,7 +61,7 @@ class TCryptNulo : public TCryptBase {};
 
 // "TwoFish", "KVX7", "MD5", "crypt23" or "NSM" (case-sensitive); any other name is the null cipher.
 class TCryptKVX : public TCryptBase {
-public:
+  public:
     explicit TCryptKVX(const char* nombre);
     ~TCryptKVX() override;
     TCryptKVX(const TCryptKVX&) = delete;
@@ -73,13 +73,9 @@ public:
     bool Desencripta(const DString& in, DString& out) override;
     bool Firma(const DString& in, DString& out) override;
 
-private:
+  private:
     TCryptBase* cifrado_;
 };
 
-// Hexadecimal text of bytes, two capital digits a byte.
-DString Bytes_A_Hex(const unsigned char* bytes, int n);
-// The bytes of a hexadecimal text; false for an odd length or a character that is not a digit.
-bool Hex_A_Bytes(const char* texto, int n, unsigned char* out);
 // The MD5 of a text as 32 capital hexadecimal digits.
 DString MD5_Hex(const char* datos, int longitud);

@@ -4,7 +4,9 @@
 
 namespace {
 
-inline uint32_t Rota(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t Rota(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 void Transforma(uint32_t st[4], const unsigned char b[64]) {
     static const uint32_t K[64] = {
@@ -16,9 +18,10 @@ void Transforma(uint32_t st[4], const unsigned char b[64]) {
         0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
         0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
         0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-    static const int R[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                              14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                              4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+    static const int R[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+                              5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
+                              4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+                              6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
     uint32_t x[16];
     for (int i = 0; i < 16; ++i)
         x[i] = uint32_t(b[i * 4]) | (uint32_t(b[i * 4 + 1]) << 8) | (uint32_t(b[i * 4 + 2]) << 16) |
@@ -107,7 +110,8 @@ void MD5_Calcula(const char* datos, int longitud, unsigned char digest[16]) {
     TContextoMD5 ctx;
     MD5_Inicia(ctx);
     if (datos) {
-        unsigned n = longitud < 0 ? static_cast<unsigned>(std::strlen(datos)) : static_cast<unsigned>(longitud);
+        unsigned n =
+            longitud < 0 ? static_cast<unsigned>(std::strlen(datos)) : static_cast<unsigned>(longitud);
         MD5_Anyade(ctx, datos, n);
     }
     MD5_Finaliza(digest, ctx);

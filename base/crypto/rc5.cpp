@@ -23,7 +23,8 @@ void Pon_LE(unsigned char* p, uint32_t v) {
 }
 }  // namespace
 
-void TCryptRC5::Inicia(const unsigned char* llave, int longitud, const unsigned char* iv_dado, int rondas_pedidas) {
+void TCryptRC5::Inicia(const unsigned char* llave, int longitud, const unsigned char* iv_dado,
+                       int rondas_pedidas) {
     Libera();
     longitud = std::clamp(longitud, 0, 255);
     if (!llave) longitud = 0;

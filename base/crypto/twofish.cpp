@@ -4,9 +4,15 @@
 
 namespace {
 
-inline uint32_t Rol(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-inline uint32_t Ror(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-inline uint8_t Byte(uint32_t x, int i) { return static_cast<uint8_t>(x >> (8 * i)); }
+inline uint32_t Rol(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
+inline uint32_t Ror(uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
+inline uint8_t Byte(uint32_t x, int i) {
+    return static_cast<uint8_t>(x >> (8 * i));
+}
 
 // The fixed permutations q0 and q1, built from their 4-bit tables.
 struct TablasQ {
@@ -52,8 +58,10 @@ uint8_t Mul(uint8_t a, uint8_t b, unsigned poly) {
 }
 
 uint32_t MDS(const uint8_t y[4]) {
-    static const uint8_t M[4][4] = {
-        {0x01, 0xEF, 0x5B, 0x5B}, {0x5B, 0xEF, 0xEF, 0x01}, {0xEF, 0x5B, 0x01, 0xEF}, {0xEF, 0x01, 0xEF, 0x5B}};
+    static const uint8_t M[4][4] = {{0x01, 0xEF, 0x5B, 0x5B},
+                                    {0x5B, 0xEF, 0xEF, 0x01},
+                                    {0xEF, 0x5B, 0x01, 0xEF},
+                                    {0xEF, 0x01, 0xEF, 0x5B}};
     uint32_t z = 0;
     for (int i = 0; i < 4; ++i) {
         uint8_t s = 0;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class TTwofish {
-public:
+  public:
     // Key of 16, 24 or 32 bytes; other lengths are zero-padded to the next of these (at most 32
     // bytes are used).
     void Inicia(const unsigned char* llave, int longitud);
@@ -13,7 +13,7 @@ public:
     void Libera();
     ~TTwofish() { Libera(); }
 
-private:
+  private:
     uint32_t K_[40] = {};
     uint32_t S_[4][256] = {};  // key-dependent S-boxes folded with the MDS matrix
 };

@@ -1,8 +1,7 @@
 #include "base/files/nom_fitx.h"
 
-#include "base/files/fichero_kvx_base.h"
-
 #include <zlib.h>
+#include <climits>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -10,7 +9,10 @@
 #include <vector>
 
 #include "base/crypto/md5.h"
-#include "base/strings/unicode.h"
+#include "base/dates/temps.h"
+#include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_base.h"
+#include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
 namespace {
@@ -76,22 +78,6 @@ DString Trozo(const DString& s, int desde, int n = -1) {
     return r;
 }
 
-// Every occurrence of 'de' replaced by 'a', case-sensitively.
-bool Sustituye_Todo(DString& s, const char* de, const char* a) {
-    int ld = Largo(de);
-    if (ld == 0 || !std::strstr(s.c_str(), de)) return false;
-    DString r, trozo;
-    const char* p = s.c_str();
-    while (const char* q = std::strstr(p, de)) {
-        trozo.strncpy(p, static_cast<int>(q - p));
-        r << trozo.c_str() << a;
-        p = q + ld;
-    }
-    r << p;
-    s = r.c_str();
-    return true;
-}
-
 // The separator to insert behind a folder text: a device-style folder (with '\' and no '/')
 // keeps its style, every other name gets the program's '/'.
 char Separador_De(const char* carpeta) {
@@ -104,8 +90,6 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 }
 
 // ---- host names ---------------------------------------------------------------------------------
-
-std::string A_Host(const DString& s) { return Nombre_Sistema(s); }
 
 DString De_Host(const std::string& s) {
     DString r(s.c_str());
@@ -151,31 +135,36 @@ constexpr int kBloqueDigest = 4096;
 // One pass over a byte range of a file, for the digest operations: open, range check, blocks.
 class TRecorridoDigest {
   public:
-    ~TRecorridoDigest() {
-        if (f_) std::fclose(f_);
-    }
-
     // 'cola' bytes of stored digest follow the range when checking.
     bool Abre(const TStringNomFitx& nombre, FileCheckAction accion, int cola, int64_t& inicio, int64_t& fin) {
-        f_ = plat::Abre_Stream(nombre.Nombre_Sistema().c_str(), accion == FileCheck_Anyade ? "r+b" : "rb");
-        if (!f_) return false;
-        if (fseeko(f_, 0, SEEK_END) != 0) return false;
-        int64_t tam = ftello(f_);
-        if (tam < 0) return false;
-        if (fin < 0) fin = tam;
+        // Appending to a missing file would make a file that holds nothing but a digest.
+        if (accion == FileCheck_Anyade && !plat::Existe(nombre.Nombre_Sistema().c_str())) return false;
+        int flags = ABRE_BINARIO | ABRE_SISTEMA | (accion == FileCheck_Anyade ? ABRE_ANYADIR : ABRE_LECTURA);
+        if (!f_.Abre(nombre.nom_total(), flags)) return false;
+        if (fin < 0) fin = f_.FileSize64();
         if (accion == FileCheck_Verifica) fin -= cola;
         if (inicio < 0 || fin < inicio) return false;
-        return fseeko(f_, static_cast<off_t>(inicio), SEEK_SET) == 0;
+        return inicio == 0 || f_.Posicionate64(inicio);
     }
 
-    // Feeds the range to 'pliega'; 'avance' hears each block's length before it is folded in.
+    // Feeds the range to 'pliega' in blocks; the monitor counts each block before it is folded
+    // in, and a cancelled monitor ends the pass as a failure.
     bool Lee(int64_t inicio, int64_t fin, const std::function<void(const char*, int)>& pliega,
-             const std::function<void(int)>& avance) {
+             TMonitorProc* monitor) {
         char buf[kBloqueDigest];
+        // Monitor steps are 32-bit: a longer range is counted in larger units.
+        int escala = 0;
+        while (((fin - inicio) >> escala) > INT32_MAX) ++escala;
+        if (monitor) monitor->Start(static_cast<int>((fin - inicio) >> escala));
+        int64_t contado = 0;
         for (int64_t pos = inicio; pos < fin;) {
             int n = static_cast<int>(fin - pos < kBloqueDigest ? fin - pos : kBloqueDigest);
-            if (avance) avance(n);
-            if (std::fread(buf, 1, static_cast<size_t>(n), f_) != static_cast<size_t>(n)) return false;
+            if (monitor) {
+                int64_t hasta = (pos + n - inicio) >> escala;
+                if (!monitor->Incre(static_cast<int>(hasta - contado))) return false;
+                contado = hasta;
+            }
+            if (!f_.LeeBytes(buf, n)) return false;
             pliega(buf, n);
             pos += n;
         }
@@ -183,21 +172,37 @@ class TRecorridoDigest {
     }
 
     // The stored digest right behind the range.
-    bool Lee_Cola(unsigned char* bytes, int n) {
-        return std::fread(bytes, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n);
-    }
+    bool Lee_Cola(unsigned char* bytes, int n) { return f_.LeeBytes(bytes, n); }
 
     // Appends the digest at the end of the file and closes it, so that a failed write shows.
     bool Anyade_y_Cierra(const unsigned char* bytes, int n) {
-        bool ok = fseeko(f_, 0, SEEK_END) == 0 &&
-                  std::fwrite(bytes, 1, static_cast<size_t>(n), f_) == static_cast<size_t>(n);
-        ok = std::fclose(f_) == 0 && ok;
-        f_ = nullptr;
+        bool ok = f_.Posicionate64(f_.FileSize64()) && f_.GuardaBytes(bytes, n);
+        ok = f_.Cierra() && ok && !f_.Error_Escritura();
         return ok;
     }
 
   private:
-    FILE* f_ = nullptr;
+    TFicheroKVX f_;
+};
+
+// Shows what a digest pass does on the caller's monitor, and clears it again.
+class TTextoMonitorDigest {
+  public:
+    TTextoMonitorDigest(TMonitorProc* m, const char* texto, const char* detalle) : m_(m) {
+        if (!m_) return;
+        m_->SetTexto(texto);
+        m_->SetDetalle(detalle);
+    }
+    ~TTextoMonitorDigest() {
+        if (!m_) return;
+        m_->SetTexto("");
+        m_->SetDetalle("");
+    }
+    TTextoMonitorDigest(const TTextoMonitorDigest&) = delete;
+    TTextoMonitorDigest& operator=(const TTextoMonitorDigest&) = delete;
+
+  private:
+    TMonitorProc* m_;
 };
 
 // ---- folder size --------------------------------------------------------------------------------
@@ -388,13 +393,11 @@ void TStringNomFitx::Anyade_dir_sinotiene(const char* carpeta) {
 }
 
 void TStringNomFitx::Arregla_dir_carac() {
-    for (char* p = nom_.buffer(); p && *p; ++p)
-        if (*p == '/') *p = '\\';
+    nom_.Sustituye('/', '\\');
 }
 
 void TStringNomFitx::Set_dir_carac_linux() {
-    for (char* p = nom_.buffer(); p && *p; ++p)
-        if (*p == '\\') *p = '/';
+    nom_.Sustituye('\\', '/');
 }
 
 TStringNomFitx& TStringNomFitx::cd(const char* carpeta, bool es_fichero) {
@@ -546,7 +549,7 @@ void TStringNomFitx::Set_this_Path_Exe(const char* fitx) {
         std::lock_guard<std::mutex> l(g_mtx_carpetas);
         g_path_exe = carpeta;
     }
-    if (!carpeta.IsEmpty()) plat::Set_Carpeta_Programa(A_Host(carpeta).c_str());
+    if (!carpeta.IsEmpty()) plat::Set_Carpeta_Programa(::Nombre_Sistema(carpeta).c_str());
 }
 
 void TStringNomFitx::Set_this_Path_de_AppData(const char* carpeta) {
@@ -630,12 +633,12 @@ void TStringNomFitx::Set_Path_Docs() {
 
 void TStringNomFitx::CodificaNomFitx() {
     DString app = Lee_Global(g_path_main_app);
-    if (!app.IsEmpty()) Sustituye_Todo(nom_, app.c_str(), kMacroMainApp);
+    if (!app.IsEmpty()) nom_.Sustituye(app.c_str(), kMacroMainApp, false);
 }
 
 void TStringNomFitx::DescodificaNomFitx() {
     DString app = Lee_Global(g_path_main_app);
-    if (!app.IsEmpty()) Sustituye_Todo(nom_, kMacroMainApp, app.c_str());
+    if (!app.IsEmpty()) nom_.Sustituye(kMacroMainApp, app.c_str(), false);
 }
 
 bool TStringNomFitx::ReducePathMyDocs(bool) {
@@ -685,14 +688,14 @@ bool TStringNomFitx::Igual_A(const TStringNomFitx& o, bool exacto) const {
 }
 
 std::string TStringNomFitx::Nombre_Sistema() const {
-    return A_Host(nom_);
+    return ::Nombre_Sistema(nom_);
 }
 
 bool TStringNomFitx::Verifica_Existencia_Carpeta(bool propia) const {
     DString n = propia ? npath() : nom_;
     if (propia && UltimoSep(nom_.c_str()) == 0) n = Trozo(nom_, 0, 1);
     plat::TAtributos a;
-    return !n.IsEmpty() && plat::Atributos(A_Host(n).c_str(), a) && a.carpeta;
+    return !n.IsEmpty() && plat::Atributos(::Nombre_Sistema(n).c_str(), a) && a.carpeta;
 }
 
 void TStringNomFitx::Quita_Solo_Lectura() const {
@@ -701,22 +704,43 @@ void TStringNomFitx::Quita_Solo_Lectura() const {
     if (plat::Atributos(h.c_str(), a) && a.solo_lectura) plat::Set_Solo_Lectura(h.c_str(), false);
 }
 
+bool TStringNomFitx::Obten_Fecha(TTemps& t) const {
+    // As on the device, the file must open for reading: a folder or an unreadable file has no date.
+    std::string h = Nombre_Sistema();
+    plat::TAtributos a;
+    if (!plat::Atributos(h.c_str(), a) || a.carpeta) return false;
+    FILE* f = plat::Abre_Stream(h.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    // The stored time is UTC and is split as it stands, to the whole second.
+    plat::THoraCalendario c;
+    if (!plat::FileTime_a_Calendario(plat::kFileTime1970 + a.modificado * 10000000, c)) return false;
+    t.dia = c.dia;
+    t.mes = c.mes;
+    t.anyo = c.anyo;
+    t.hora = c.hora;
+    t.minuto = c.minuto;
+    t.segundos = static_cast<float>(c.segundo);
+    return true;
+}
+
 uint64_t TStringNomFitx::Tamanyo_Directorio(const char* carpeta) {
-    std::string h = A_Host(DString(carpeta));
+    std::string h = ::Nombre_Sistema(DString(carpeta));
     while (h.size() > 1 && Es_Separador_Nombre(h.back())) h.pop_back();
     return h.empty() ? 0 : Tamanyo_Host(h);
 }
 
 bool TStringNomFitx::FileCrc32(uint32_t& crc, FileCheckAction accion, TMonitorProc* monitor, int64_t inicio,
                                int64_t fin) const {
-    (void)monitor;
     uLong c = crc32(0L, Z_NULL, 0);
+    static const char* const kTextos[3] = {"Generating CRC 32", "Adding CRC 32", "Checking CRC 32"};
+    TTextoMonitorDigest textos(monitor, kTextos[accion >= 0 && accion <= 2 ? accion : 0], nom_total());
     TRecorridoDigest r;
     if (!r.Abre(*this, accion, 4, inicio, fin)) return false;
     bool ok = r.Lee(
         inicio, fin,
         [&c](const char* b, int n) { c = crc32(c, reinterpret_cast<const Bytef*>(b), static_cast<uInt>(n)); },
-        nullptr);
+        monitor);
     crc = static_cast<uint32_t>(c);
     unsigned char cola[4];
     if (accion == FileCheck_Verifica) {

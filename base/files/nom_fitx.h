@@ -18,6 +18,7 @@
 #include "base/strings/dstring.h"
 
 class TMonitorProc;
+class TTemps;
 
 // What the digest operations do with the file.
 enum FileCheckAction {
@@ -165,10 +166,13 @@ class TStringNomFitx {
     // True when the folder of the name (propia) or the name itself is an existing folder.
     bool Verifica_Existencia_Carpeta(bool propia) const;
     void Quita_Solo_Lectura() const;
+    // The file's last-write time in calendar fields, to the whole second, without zone conversion.
+    bool Obten_Fecha(TTemps& t) const;
     // Total bytes of every file below the folder.
     static uint64_t Tamanyo_Directorio(const char* carpeta);
 
     // CRC-32 (the zlib one) of the bytes [inicio, fin) of the file; fin < 0 means the file size.
+    // The monitor shows the pass and its cancellation ends it as a failure.
     bool FileCrc32(uint32_t& crc, FileCheckAction accion = FileCheck_Genera, TMonitorProc* monitor = nullptr,
                    int64_t inicio = 0, int64_t fin = -1) const;
     // MD5 of the prefix text and the bytes [inicio, fin); the digest gets the 16 raw bytes and a 0.

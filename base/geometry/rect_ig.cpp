@@ -19,17 +19,27 @@ void TPointIG::Desde_vector2D(const vector2D& v) {
     y = static_cast<int32_t>(v.y);
 }
 
+// Integer results wrap like the 32-bit arithmetic they stand for, without overflow traps.
+namespace {
+int32_t Resta32(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+}  // namespace
+
 int TPointIG::Distancia2(const TPointIG& o) const {
-    int dx = x - o.x, dy = y - o.y;
-    return dx * dx + dy * dy;
+    uint32_t dx = static_cast<uint32_t>(Resta32(x, o.x)), dy = static_cast<uint32_t>(Resta32(y, o.y));
+    return static_cast<int32_t>(dx * dx + dy * dy);
 }
 
 double TPointIG::Distancia2_Double(const TPointIG& o) const {
-    double dx = x - o.x, dy = y - o.y;
+    double dx = Resta32(x, o.x), dy = Resta32(y, o.y);
     return dx * dx + dy * dy;
 }
 
-int TPointIG::Distancia_Manhattan(const TPointIG& o) const { return std::abs(x - o.x) + std::abs(y - o.y); }
+int TPointIG::Distancia_Manhattan(const TPointIG& o) const {
+    int64_t d = std::llabs(Resta32(x, o.x)) + std::llabs(Resta32(y, o.y));
+    return static_cast<int32_t>(static_cast<uint32_t>(d));
+}
 
 double TPointIG::Modulo() const {
     double dx = x, dy = y;
@@ -39,7 +49,10 @@ double TPointIG::Modulo() const {
 // ---- TRectIG ----------------------------------------------------------------------------------
 
 TRectIG::TRectIG(const TPointIG& a, const TPointIG& b)
-    : left(std::min(a.x, b.x)), top(std::min(a.y, b.y)), right(std::max(a.x, b.x)), bottom(std::max(a.y, b.y)) {}
+    : left(std::min(a.x, b.x)),
+      top(std::min(a.y, b.y)),
+      right(std::max(a.x, b.x)),
+      bottom(std::max(a.y, b.y)) {}
 
 TRectIG::TRectIG(const TRectIGd& d)
     : left(static_cast<int32_t>(d.xmin + 0.5)),
@@ -220,5 +233,6 @@ bool TRectIGd::Interseccion(const TRectIGd& o, TRectIGd& out) const {
 }
 
 TRectIG TRectIGd::A_TRectIG() const {
-    return TRectIG(Redondea_Entero(xmin), Redondea_Entero(ymax), Redondea_Entero(xmax), Redondea_Entero(ymin));
+    return TRectIG(Redondea_Entero(xmin), Redondea_Entero(ymax), Redondea_Entero(xmax),
+                   Redondea_Entero(ymin));
 }

@@ -68,7 +68,9 @@ double& TMatrizNM::Elem(int fila, int columna) {
     return e_[static_cast<size_t>(fila) * columnas_ + columna];
 }
 
-double TMatrizNM::Elem(int fila, int columna) const { return const_cast<TMatrizNM*>(this)->Elem(fila, columna); }
+double TMatrizNM::Elem(int fila, int columna) const {
+    return const_cast<TMatrizNM*>(this)->Elem(fila, columna);
+}
 
 void TMatrizNM::GetFila(int fila, vectorN& v) const {
     if (v.Tamano() != columnas_) throw "Error en TMatrizNM::GetFila";
@@ -103,7 +105,8 @@ TMatrizNM TMatrizNM::operator*(const TMatrizNM& b) const {
         for (int j = 0; j < b.columnas_; ++j) {
             double s = 0;
             for (int k = 0; k < columnas_; ++k)
-                s += e_[static_cast<size_t>(i) * columnas_ + k] * b.e_[static_cast<size_t>(k) * b.columnas_ + j];
+                s += e_[static_cast<size_t>(i) * columnas_ + k] *
+                     b.e_[static_cast<size_t>(k) * b.columnas_ + j];
             r.e_[static_cast<size_t>(i) * b.columnas_ + j] = s;
         }
     return r;

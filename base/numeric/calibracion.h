@@ -6,7 +6,7 @@
 
 // Dense vector of doubles, uninitialised at construction. Misuse throws a plain text.
 class vectorN {
-public:
+  public:
     explicit vectorN(int n = 0);
     vectorN(const vectorN& o);
     vectorN& operator=(const vectorN& o);
@@ -20,14 +20,14 @@ public:
     // The first three elements as x, y, z.
     void Asigna_A(vector3D& out) const;
 
-private:
+  private:
     int n_ = 0;
     double* v_ = nullptr;
 };
 
 // Dense row-major matrix of doubles, uninitialised at construction. Misuse throws a plain text.
 class TMatrizNM {
-public:
+  public:
     TMatrizNM(int filas, int columnas);
     TMatrizNM(const TMatrizNM& o);
     TMatrizNM& operator=(const TMatrizNM& o);
@@ -48,7 +48,7 @@ public:
     // False unless the matrix is 3x3.
     bool A_Matriz3(TMatriz3& out) const;
 
-private:
+  private:
     int filas_, columnas_;
     double* e_;
 };

@@ -86,12 +86,14 @@ vector2D TMatriz3::Transforma(const vector2D& p) const {
 }
 
 vector3D TMatriz3::Transforma3D(const vector3D& p) const {
-    return vector3D(m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z, m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
+    return vector3D(m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z,
+                    m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z,
                     m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z);
 }
 
 double TMatriz3::Determinante() const {
-    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+    return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+           m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
            m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
 }
 
@@ -133,7 +135,8 @@ TMatriz3RodAdv::TMatriz3RodAdv(const TRectIG& dest, const TRectIG& src, float an
     static_cast<TMatriz3&>(*this) = t1 * e * r * t2;
 }
 
-TMatriz3RodAvd2::TMatriz3RodAvd2(const TPointIG& p, const TRectIG& r, float angulo, float zoom, TRectIG& out) {
+TMatriz3RodAvd2::TMatriz3RodAvd2(const TPointIG& p, const TRectIG& r, float angulo, float zoom,
+                                 TRectIG& out) {
     int hw = static_cast<int>(static_cast<float>((r.right - r.left) >> 1) * zoom);
     int hh = static_cast<int>(static_cast<float>((r.bottom - r.top) >> 1) * zoom);
     out = TRectIG(p.x - hw, p.y - hh, p.x + hw, p.y + hh);
@@ -208,7 +211,8 @@ TMatriz4& TMatriz4::Rotacion_Eje(const vector3D& u, double a) {
 
 TMatriz4& TMatriz4::Rotacion_Puntos(const vector3D& p, const vector3D& q, double a) {
     vector3D u = q - p;
-    u.Normaliza();
+    // Two coincident points give no axis: a zero axis would scale by cos a instead of rotating.
+    if (!u.Normaliza()) return Identidad();
     TMatriz4 t1, r, t2;
     t1.Traslacion(p);
     r.Rotacion_Eje(u, a);

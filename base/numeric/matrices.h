@@ -58,7 +58,7 @@ struct TMatriz4 {
     TMatriz4& Rotacion(int eje, double a);
     // Counter-clockwise by a about the unit axis u (not normalised here).
     TMatriz4& Rotacion_Eje(const vector3D& u, double a);
-    // By a about the axis through p and q.
+    // By a about the axis through p and q; the identity when p and q coincide.
     TMatriz4& Rotacion_Puntos(const vector3D& p, const vector3D& q, double a);
 
     TMatriz4 operator*(const TMatriz4& o) const;

@@ -5,8 +5,12 @@
 
 #include "platform/clock.h"
 
-unsigned int GetTickCountAdv() { return plat::Tick_Ms(); }
-unsigned int GetTickCountAdvD() { return plat::Tick_Ms(); }
+unsigned int GetTickCountAdv() {
+    return plat::Tick_Ms();
+}
+unsigned int GetTickCountAdvD() {
+    return plat::Tick_Ms();
+}
 
 int Log2_Entero(int a) {
     if (a == 0) return -1;
@@ -68,9 +72,13 @@ int Redondea_Entero(double x) {
     return static_cast<int>(r);
 }
 
-bool Double_Casi_Igual(double a, double b) { return std::fabs(a - b) < 0.001; }
+bool Double_Casi_Igual(double a, double b) {
+    return std::fabs(a - b) < 0.001;
+}
 
-double Complementario_Rad(double a) { return M_PI / 2 - a; }
+double Complementario_Rad(double a) {
+    return M_PI / 2 - a;
+}
 
 namespace {
 constexpr double k2PI = 2 * M_PI;

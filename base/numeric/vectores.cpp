@@ -6,7 +6,9 @@
 
 vector2D::vector2D(const vector2Df& f) : x(f.x), y(f.y) {}
 
-double vector2D::Modulo() const { return std::sqrt(x * x + y * y); }
+double vector2D::Modulo() const {
+    return std::sqrt(x * x + y * y);
+}
 
 bool vector2D::Normaliza() {
     double m = Modulo();
@@ -16,7 +18,9 @@ bool vector2D::Normaliza() {
     return true;
 }
 
-double vector2D::Angulo() const { return std::atan2(y, x); }
+double vector2D::Angulo() const {
+    return std::atan2(y, x);
+}
 
 void vector2D::Set_Polar(double r, double a) {
     x = r * std::cos(a);
@@ -33,7 +37,9 @@ void vector2D::A_Polar(double& longitud, double& angulo) const {
     angulo = std::atan2(y, x);
 }
 
-float vector2Df::Modulo() const { return std::sqrt(x * x + y * y); }
+float vector2Df::Modulo() const {
+    return std::sqrt(x * x + y * y);
+}
 
 float vector2Df::Distancia(const vector2Df& a, const vector2Df& b) {
     float dx = a.x - b.x, dy = a.y - b.y;
@@ -45,7 +51,9 @@ float vector2Df::Distancia2(const vector2Df& a, const vector2Df& b) {
     return dx * dx + dy * dy;
 }
 
-double vector3D::Modulo() const { return std::sqrt(x * x + y * y + z * z); }
+double vector3D::Modulo() const {
+    return std::sqrt(x * x + y * y + z * z);
+}
 
 double vector3D::Distancia_XY(const vector3D& a, const vector3D& b) {
     double dx = a.x - b.x, dy = a.y - b.y;

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-BMString::~BMString() { Libera(); }
+BMString::~BMString() {
+    Libera();
+}
 
 void BMString::Libera() {
     delete[] salto_;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 class BMString {
-public:
+  public:
     BMString() = default;
     explicit BMString(const char* t) { Init(t); }
     ~BMString();
@@ -21,7 +21,7 @@ public:
     int Salto(int i) const { return salto_[i]; }
     int Ultima(unsigned char b) const { return ultima_ ? ultima_[b] : -1; }
 
-private:
+  private:
     void Libera();
 
     int32_t m_ = 0;

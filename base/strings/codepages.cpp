@@ -1,27 +1,44 @@
 #include "base/strings/codepages.h"
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include "base/files/fichero_kvx.h"
 #include "base/strings/letras.h"
 #include "base/strings/unicode.h"
 #include "platform/codepage_sistema.h"
-#include "platform/programa.h"
+#include "platform/files.h"
 
 // ---- one table --------------------------------------------------------------------------------
 
 int TCodePageQuorv::Byte_De(uint32_t c) const {
-    if (c == 0 || c == 0xFFFD) return -1;  // never claimed by the bytes a page leaves undefined
+    if (c == 0 || c == 0xFFFD || c > 0xFFFF) return -1;  // never claimed by undefined bytes
+    if (!inverso.empty()) {
+        auto it = std::lower_bound(inverso.begin(), inverso.end(), c,
+                                   [](const TInverso& e, uint32_t v) { return e.caracter < v; });
+        return it != inverso.end() && it->caracter == c ? it->byte : -1;
+    }
     for (int j = Entradas() - 1; j >= 0; --j)
         if (unicode[j] == c) return 128 + (j % 128);
     return -1;
+}
+
+void TCodePageQuorv::Indexa() {
+    inverso.clear();
+    inverso.reserve(static_cast<size_t>(Entradas()));
+    // From the last entry back, so that the first kept for a character is its last entry.
+    for (int j = Entradas() - 1; j >= 0; --j) {
+        uint16_t c = unicode[j];
+        if (c == 0 || c == 0xFFFD) continue;
+        inverso.push_back({c, static_cast<uint8_t>(128 + (j % 128))});
+    }
+    std::stable_sort(inverso.begin(), inverso.end(),
+                     [](const TInverso& a, const TInverso& b) { return a.caracter < b.caracter; });
+    inverso.erase(std::unique(inverso.begin(), inverso.end(),
+                              [](const TInverso& a, const TInverso& b) { return a.caracter == b.caracter; }),
+                  inverso.end());
 }
 
 int TCodePageQuorv::Decodifica(const char* bytes, int n, char16_t* out, int out_units) const {
@@ -37,7 +54,8 @@ int TCodePageQuorv::Decodifica(const char* bytes, int n, char16_t* out, int out_
     for (int i = 0; i < n; ++i) {
         char16_t c = Base(i);
         if (tipo == 5 && p[i] >= 0x80 && c >= 0x0621 && c <= 0x064A) {
-            bool siguiente = i + 1 < n && (Arabe_Une_Siguiente(Base(i + 1)) || Arabe_Une_Solo_Anterior(Base(i + 1)));
+            bool siguiente =
+                i + 1 < n && (Arabe_Une_Siguiente(Base(i + 1)) || Arabe_Une_Solo_Anterior(Base(i + 1)));
             bool anterior = i > 0 && Arabe_Une_Siguiente(Base(i - 1));
             int bloque = siguiente ? (anterior ? 3 : 2) : (anterior ? 4 : 1);
             if (char16_t f = unicode[128 * bloque + (p[i] - 0x80)]) c = f;
@@ -77,40 +95,31 @@ void Anyade_Error(DString* error, const char* nombre, const char* texto) {
     *error << "Code-page table " << (nombre ? nombre : "") << ": " << texto;
 }
 
-// Reads a whole file. Table files are read through this one function until the typed file
-// layer serves them.
+// Reads a whole table file through the file layer (so members of archives and containers serve
+// too); its size is checked before anything is reserved.
 bool Lee_Fichero_Entero(const char* nombre, std::vector<unsigned char>& datos, DString* error) {
-    int fd = ::open(nombre, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        Anyade_Error(error, nombre, "cannot be opened");
+    TFicheroKVX f;
+    DString err;
+    if (!f.Abre(nombre, ABRE_LECTURA | ABRE_BINARIO, &err)) {
+        Anyade_Error(error, nombre, err.IsEmpty() ? "cannot be opened" : err.c_str());
         return false;
     }
-    datos.clear();
-    unsigned char buf[4096];
-    bool ok = true;
-    for (;;) {
-        ssize_t r = ::read(fd, buf, sizeof buf);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            Anyade_Error(error, nombre, "read error");
-            ok = false;
-            break;
-        }
-        if (r == 0) break;
-        if (datos.size() + static_cast<size_t>(r) > kMaxFichero) {
-            Anyade_Error(error, nombre, "too large for a code-page table");
-            ok = false;
-            break;
-        }
-        datos.insert(datos.end(), buf, buf + r);
+    int64_t tamano = f.FileSize64();
+    if (tamano < 0 || static_cast<uint64_t>(tamano) > kMaxFichero) {
+        Anyade_Error(error, nombre, "too large for a code-page table");
+        return false;
     }
-    ::close(fd);
-    return ok;
+    datos.assign(static_cast<size_t>(tamano), 0);
+    if (tamano > 0 && !f.LeeBytes(datos.data(), static_cast<int>(tamano))) {
+        Anyade_Error(error, nombre, "read error");
+        return false;
+    }
+    return true;
 }
 
 // Little-endian reader that never reads past the data.
 class TLector {
-public:
+  public:
     TLector(const unsigned char* d, size_t n) : d_(d), n_(n) {}
     bool Quedan(size_t k) const { return n_ - pos_ >= k; }
     bool U8(uint8_t& v) {
@@ -127,7 +136,8 @@ public:
     bool I32(int32_t& v) {
         if (!Quedan(4)) return false;
         uint32_t u = static_cast<uint32_t>(d_[pos_]) | (static_cast<uint32_t>(d_[pos_ + 1]) << 8) |
-                     (static_cast<uint32_t>(d_[pos_ + 2]) << 16) | (static_cast<uint32_t>(d_[pos_ + 3]) << 24);
+                     (static_cast<uint32_t>(d_[pos_ + 2]) << 16) |
+                     (static_cast<uint32_t>(d_[pos_ + 3]) << 24);
         v = static_cast<int32_t>(u);
         pos_ += 4;
         return true;
@@ -139,7 +149,7 @@ public:
         return true;
     }
 
-private:
+  private:
     const unsigned char* d_;
     size_t n_;
     size_t pos_ = 0;
@@ -163,12 +173,14 @@ bool Lee_Tabla(TCodePageQuorv& e, const unsigned char* datos, size_t n, const ch
     if (!l.U16(len_firma)) return Falla(corto);
     if (len_firma != len_esperada) return Falla("not a code-page table");
     if (!l.Bytes(firma, len_firma) || !l.U8(cero)) return Falla(corto);
-    if (std::memcmp(firma, FIRMA_CODEPAGE, len_esperada) != 0 || cero != 0) return Falla("not a code-page table");
+    if (std::memcmp(firma, FIRMA_CODEPAGE, len_esperada) != 0 || cero != 0)
+        return Falla("not a code-page table");
     int32_t version, cp, rango, por_bloque, tipo = 1;
     if (!l.I32(version) || !l.I32(cp) || !l.I32(rango) || !l.I32(por_bloque)) return Falla(corto);
     if (version != 1 && version != 2) return Falla("unknown version");
     if (rango != 128 || por_bloque != 128) return Falla("bad block sizes");
-    if (cp <= 2 || cp > 65535) return Falla("bad code-page number");
+    // UTF-8 has its own codec; a table must not take its place.
+    if (cp <= 2 || cp > 65535 || cp == 65001) return Falla("bad code-page number");
     if (version == 2) {
         if (!l.I32(tipo)) return Falla(corto);
         if (tipo != 1 && tipo != 5) return Falla("bad table kind");
@@ -204,6 +216,7 @@ bool Lee_Tabla(TCodePageQuorv& e, const unsigned char* datos, size_t n, const ch
             e.minusculas[b] = Regla_Minuscula(c, cp, true);
         }
     }
+    e.Indexa();
     return true;
 }
 
@@ -216,33 +229,32 @@ bool TRegistroCodePages::Lee_Datos_CodePage(TCodePageQuorv& e, const unsigned ch
 
 bool TRegistroCodePages::Lee_Fichero_CodePage(TCodePageQuorv& e, const char* nombre, DString* error) {
     std::vector<unsigned char> datos;
-    return Lee_Fichero_Entero(nombre, datos, error) && Lee_Tabla(e, datos.data(), datos.size(), nombre, error);
+    return Lee_Fichero_Entero(nombre, datos, error) &&
+           Lee_Tabla(e, datos.data(), datos.size(), nombre, error);
 }
 
 // ---- registry ---------------------------------------------------------------------------------
 
-TRegistroCodePages::TRegistroCodePages() { tablas_.reserve(10); }
+TRegistroCodePages::TRegistroCodePages() = default;
 
 int TRegistroCodePages::Carga_CodePages() {
-    std::string carpeta = std::string(plat::Carpeta_Programa()) + "/codepages";
+    std::string carpeta = plat::Carpeta_Programa() + "/codepages";
     return Carga_CodePages(carpeta.c_str());
 }
 
 int TRegistroCodePages::Carga_CodePages(const char* carpeta) {
-    DIR* d = opendir(carpeta);
-    if (!d) return 0;
+    std::vector<plat::TEntradaCarpeta> entradas;
+    if (!carpeta || !plat::Lista_Carpeta(carpeta, entradas)) return 0;
     std::vector<std::string> nombres;
-    while (dirent* de = readdir(d)) {
+    for (const plat::TEntradaCarpeta& e : entradas) {
         // Data files were made for a case-blind file system.
-        if (fnmatch("codepage*.dat", de->d_name, FNM_CASEFOLD) == 0) nombres.push_back(de->d_name);
+        if (!e.atributos.carpeta && fnmatch("codepage*.dat", e.nombre.c_str(), FNM_CASEFOLD) == 0)
+            nombres.push_back(e.nombre);
     }
-    closedir(d);
     std::sort(nombres.begin(), nombres.end());
     int cargadas = 0;
     for (const std::string& n : nombres) {
         std::string ruta = std::string(carpeta) + "/" + n;
-        struct stat st;
-        if (stat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
         auto t = std::make_unique<TCodePageQuorv>();
         if (!Lee_Fichero_CodePage(*t, ruta.c_str())) continue;  // rejected files are skipped silently
         Anyade(std::move(t));
@@ -257,42 +269,44 @@ int TRegistroCodePages::Busca(int cp) const {
     uint64_t r = recordado_.load(std::memory_order_relaxed);
     if (r != kNada && static_cast<int32_t>(r >> 32) == cp) return static_cast<int32_t>(r & 0xFFFFFFFFu);
     int encontrado = -1;
-    for (size_t i = 0; i < tablas_.size(); ++i) {
-        if (tablas_[i]->codepage == cp) {
-            encontrado = static_cast<int>(i);
+    for (int i = 0; i < tablas_.Num_Elem(); ++i) {
+        if (tablas_.Hay_Elem(i) && tablas_[i].codepage == cp) {
+            encontrado = i;
             break;
         }
     }
-    recordado_.store((static_cast<uint64_t>(static_cast<uint32_t>(cp)) << 32) | static_cast<uint32_t>(encontrado),
-                     std::memory_order_relaxed);
+    recordado_.store(
+        (static_cast<uint64_t>(static_cast<uint32_t>(cp)) << 32) | static_cast<uint32_t>(encontrado),
+        std::memory_order_relaxed);
     return encontrado;
 }
 
 const TCodePageQuorv* TRegistroCodePages::Tabla(int cp) const {
     int i = Busca(cp);
-    return i < 0 ? nullptr : tablas_[static_cast<size_t>(i)].get();
+    return i < 0 ? nullptr : tablas_.Elem(i);
 }
 
 int TRegistroCodePages::Anyade(std::unique_ptr<TCodePageQuorv> t) {
-    tablas_.push_back(std::move(t));
+    if (!t) return -1;
+    int i = tablas_.Inserta(t.release());
     Olvida();
-    return Numero() - 1;
+    return i;
 }
 
 void TRegistroCodePages::Elimina(int i) {
-    if (i < 0 || i >= Numero()) return;
-    tablas_.erase(tablas_.begin() + i);
+    tablas_.Elimina(i);
     Olvida();
 }
 
 void TRegistroCodePages::Vacia() {
-    tablas_.clear();
+    tablas_.Vacia();
     Olvida();
 }
 
 // ---- conversion chains ------------------------------------------------------------------------
 
-int TRegistroCodePages::CodePage_a_UTF16(int cp, const char* bytes, int n, char16_t* out, int out_units) const {
+int TRegistroCodePages::CodePage_a_UTF16(int cp, const char* bytes, int n, char16_t* out,
+                                         int out_units) const {
     cp = Resuelve_Codepage(cp);
     bool medir = !out || out_units <= 0;
     if (n <= 0 || !bytes) {
@@ -348,7 +362,8 @@ int TRegistroCodePages::UTF16_a_CodePage(int cp, const char16_t* u, int n, char*
 // ---- byte rules -------------------------------------------------------------------------------
 
 unsigned char TRegistroCodePages::Simplifica(unsigned char b, int cp, bool estricta) const {
-    if (const TCodePageQuorv* t = Tabla(cp)) return estricta ? t->simplifica_estricta[b] : t->simplifica_laxa[b];
+    if (const TCodePageQuorv* t = Tabla(cp))
+        return estricta ? t->simplifica_estricta[b] : t->simplifica_laxa[b];
     return Regla_Simplifica(b, Resuelve_Codepage(cp), estricta);
 }
 
@@ -369,4 +384,6 @@ TRegistroCodePages& RegistroCodePages() {
     return registro;
 }
 
-int Carga_CodePages() { return RegistroCodePages().Carga_CodePages(); }
+int Carga_CodePages() {
+    return RegistroCodePages().Carga_CodePages();
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 
 // One loaded table.
@@ -24,8 +25,18 @@ struct TCodePageQuorv {
     unsigned char minusculas[256] = {};
 
     int Entradas() const { return 128 * tipo + 1; }
-    // The byte of a character outside ASCII, -1 when the page has none.
+    // The byte of a character outside ASCII, -1 when the page has none: the byte of the last
+    // table entry that holds it.
     int Byte_De(uint32_t c) const;
+    // Builds the sorted index that Byte_De uses once the Unicode table is complete.
+    void Indexa();
+
+    // Characters with their bytes, sorted by character (empty until Indexa).
+    struct TInverso {
+        uint16_t caracter;
+        uint8_t byte;
+    };
+    std::vector<TInverso> inverso;
     // The table decoder and encoder (the converters' convention, unicode.h).
     int Decodifica(const char* bytes, int n, char16_t* out, int out_units) const;
     int Codifica(const char16_t* u, int n, char* out, int out_bytes) const;
@@ -35,7 +46,7 @@ struct TCodePageQuorv {
 constexpr const char* FIRMA_CODEPAGE = "QuorvGPS-codepage table file";
 
 class TRegistroCodePages {
-public:
+  public:
     TRegistroCodePages();
     TRegistroCodePages(const TRegistroCodePages&) = delete;
     TRegistroCodePages& operator=(const TRegistroCodePages&) = delete;
@@ -54,8 +65,8 @@ public:
     // Index of the table of the code page, -1 when none; 0 and 1 mean 1252.
     int Busca(int cp) const;
     const TCodePageQuorv* Tabla(int cp) const;
-    int Numero() const { return static_cast<int>(tablas_.size()); }
-    const TCodePageQuorv& operator[](int i) const { return *tablas_[static_cast<size_t>(i)]; }
+    int Numero() const { return tablas_.Num_Elem(); }
+    const TCodePageQuorv& operator[](int i) const { return tablas_[i]; }
     int Anyade(std::unique_ptr<TCodePageQuorv> t);
     void Elimina(int i);
     void Vacia();
@@ -69,11 +80,12 @@ public:
     unsigned char Mayuscula(unsigned char b, int cp, bool extendida) const;
     unsigned char Minuscula(unsigned char b, int cp, bool extendida) const;
 
-private:
+  private:
     void Olvida() const { recordado_.store(kNada, std::memory_order_relaxed); }
     static constexpr uint64_t kNada = ~uint64_t(0);
 
-    std::vector<std::unique_ptr<TCodePageQuorv>> tablas_;
+    // Owns its tables; growth step 10, base index 0.
+    Vector<TCodePageQuorv> tablas_{0, 10, true};
     // The code page last looked up and its index, as one value so threads always see a pair.
     mutable std::atomic<uint64_t> recordado_{kNada};
 };

@@ -29,8 +29,10 @@ bool Convierte_UTF8(DString& s, int inicio, F mapa) {
             std::memcpy(s.buffer() + pos, b, static_cast<size_t>(k));
         } else {
             s.Elimina(pos, k);
-            if (pos >= s.strlen()) s += b;
-            else s.Inserta(b, pos);
+            if (pos >= s.strlen())
+                s += b;
+            else
+                s.Inserta(b, pos);
         }
         pos += k2;
         cambio = true;

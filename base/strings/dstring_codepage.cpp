@@ -8,7 +8,9 @@
 
 namespace {
 // Code page 1 reaches the chains as 0, which both the tables and the system read as 1252.
-inline int Para_Cadena(int cp) { return cp == 1 ? 0 : cp; }
+inline int Para_Cadena(int cp) {
+    return cp == 1 ? 0 : cp;
+}
 }  // namespace
 
 void DString::ChangeCodepage(int cp) {

@@ -4,7 +4,8 @@
 #include <cstring>
 
 template <class F>
-int CDString::Separa_Palabras(const char* separadores, int maximo, bool vacias, bool mantiene, F&& anyade) const {
+int CDString::Separa_Palabras(const char* separadores, int maximo, bool vacias, bool mantiene,
+                              F&& anyade) const {
     const int n = strlen();
     const char* seps = separadores ? separadores : "";
     int palabras = 0;
@@ -58,7 +59,8 @@ bool CDString::Separa_En_Palabras(const char* separadores, V& v, int maximo, boo
 }
 
 template <class V>
-bool CDString::Separa_En_Palabras_Y_Mantiene(const char* separadores, V& v, int maximo, bool vacias, int cp) const {
+bool CDString::Separa_En_Palabras_Y_Mantiene(const char* separadores, V& v, int maximo, bool vacias,
+                                             int cp) const {
     v.Vacia();
     const char* t = c_str();
     const int n = strlen();

@@ -4,6 +4,8 @@
 #include "base/strings/bmstring.h"
 #include "base/strings/codepages.h"
 #include "base/strings/dstring.h"
+#include "base/strings/letras.h"
+#include "base/strings/unicode.h"
 
 // ---- CDString: search -------------------------------------------------------------------------
 
@@ -56,7 +58,8 @@ int CDString::strstr_inv(const char* t) const {
     return -1;
 }
 
-int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas, bool acentos, int cp) const {
+int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas, bool acentos,
+                        int cp) const {
     if (!s_ || !t) return -1;
     if (inicio < 0) inicio = 0;
     int n = strlen();
@@ -65,8 +68,40 @@ int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas
         const char* p = std::strstr(s_ + inicio, t);
         return p ? static_cast<int>(p - s_) : -1;
     }
-    const TRegistroCodePages& reg = RegistroCodePages();
     int m = static_cast<int>(std::strlen(t));
+    auto Palabra_Entera = [&](int p, int fin) {
+        return !palabra ||
+               !((p > 0 && Es_Caracter_Palabra(s_[p - 1])) || (fin < n && Es_Caracter_Palabra(s_[fin])));
+    };
+    if (cp == 65001) {
+        // UTF-8 text is folded character by character with the Unicode rules: byte rules would
+        // take the bytes of its multi-byte characters for Western letters.
+        for (int p = inicio; p + m <= n;) {
+            int q = p, k = 0;
+            while (k < m && q < n) {
+                uint32_t c;
+                int len = UTF8_Lee_Caracter(s_ + q, n - q, c);
+                uint32_t f = c;
+                if (acentos) f = Unicode_Simplifica(f, false);
+                if (mayusculas) f = Unicode_Mayuscula(f);
+                char b[4];
+                const char* bytes = s_ + q;
+                int fl = len;
+                if (f != c) {
+                    fl = UTF8_Escribe_Caracter(f, b);
+                    bytes = b;
+                }
+                if (k + fl > m || std::memcmp(t + k, bytes, static_cast<size_t>(fl)) != 0) break;
+                k += fl;
+                q += len;
+            }
+            if (k == m && Palabra_Entera(p, q)) return p;
+            uint32_t c;
+            p += UTF8_Lee_Caracter(s_ + p, n - p, c);
+        }
+        return -1;
+    }
+    const TRegistroCodePages& reg = RegistroCodePages();
     auto Pliega = [&](unsigned char b) -> unsigned char {
         if (acentos) b = reg.Simplifica(b, cp, false);
         if (mayusculas && b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 32);
@@ -74,11 +109,9 @@ int CDString::strstrpos(const char* t, int inicio, bool palabra, bool mayusculas
     };
     for (int p = inicio; p <= n - m; ++p) {
         int k = 0;
-        while (k < m && Pliega(static_cast<unsigned char>(s_[p + k])) == static_cast<unsigned char>(t[k])) ++k;
-        if (k < m) continue;
-        if (palabra && ((p > 0 && Es_Caracter_Palabra(s_[p - 1])) || (p + m < n && Es_Caracter_Palabra(s_[p + m]))))
-            continue;
-        return p;
+        while (k < m && Pliega(static_cast<unsigned char>(s_[p + k])) == static_cast<unsigned char>(t[k]))
+            ++k;
+        if (k == m && Palabra_Entera(p, p + m)) return p;
     }
     return -1;
 }
@@ -104,8 +137,10 @@ int CDString::Obten_Siguiente_Palabra(const char* separadores) const {
     int i = 0;
     bool comillas = false;
     for (; s_[i]; ++i) {
-        if (s_[i] == '"') comillas = !comillas;
-        else if (!comillas && std::strchr(separadores, s_[i])) break;
+        if (s_[i] == '"')
+            comillas = !comillas;
+        else if (!comillas && std::strchr(separadores, s_[i]))
+            break;
     }
     if (!s_[i]) return -1;
     while (s_[i] && std::strchr(separadores, s_[i])) ++i;
@@ -126,7 +161,9 @@ DString CDString::SubString(int inicio, int fin) const {
     return r;
 }
 
-DString CDString::SubString(int inicio) const { return SubString(inicio, strlen()); }
+DString CDString::SubString(int inicio) const {
+    return SubString(inicio, strlen());
+}
 
 bool CDString::Separa_en_Dos_Por(DString& primero, DString& resto, char separador) const {
     int p = strchr(separador);
@@ -296,10 +333,18 @@ void Recorta(DString& s, const char* conjunto, bool delante, bool detras) {
 }
 }  // namespace
 
-void DString::Saca_Espacios_AntesDespues() { Recorta(*this, " ", true, true); }
-void DString::Saca_EspaciosTabs_AntesDespues() { Recorta(*this, " \t", true, true); }
-void DString::TrimLeft() { Recorta(*this, " \t", true, false); }
-void DString::Saca_Returns_AntesDespues() { Recorta(*this, "\r\n", true, true); }
+void DString::Saca_Espacios_AntesDespues() {
+    Recorta(*this, " ", true, true);
+}
+void DString::Saca_EspaciosTabs_AntesDespues() {
+    Recorta(*this, " \t", true, true);
+}
+void DString::TrimLeft() {
+    Recorta(*this, " \t", true, false);
+}
+void DString::Saca_Returns_AntesDespues() {
+    Recorta(*this, "\r\n", true, true);
+}
 
 void DString::Saca_Espacios_Duplicados() {
     if (!s_) return;

@@ -106,7 +106,9 @@ void DString::Codifica_String_url(bool delimitadores, bool subdelimitadores) {
     *this = static_cast<const CDString&>(r);
 }
 
-void DString::URLDecode() { Descodifica_Por_Ciento(*this, true); }
+void DString::URLDecode() {
+    Descodifica_Por_Ciento(*this, true);
+}
 
 DString DString::GetUrlParam(const char* nombre) const {
     int a = strstr(nombre);

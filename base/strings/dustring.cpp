@@ -21,7 +21,9 @@ DUString::DUString(int capacidad) {
     texto_[0] = 0;
 }
 
-DUString::~DUString() { delete[] texto_; }
+DUString::~DUString() {
+    delete[] texto_;
+}
 
 DUString& DUString::operator=(const char* t) {
     DUString tmp(t, -1, GetCodepageGlobal());
@@ -32,7 +34,9 @@ DUString& DUString::operator=(const char* t) {
     return *this;
 }
 
-int DUString::wcslen(const char16_t* u) { return UTF16_strlen(u); }
+int DUString::wcslen(const char16_t* u) {
+    return UTF16_strlen(u);
+}
 
 void DUString::to_UTF16(char16_t* buffer) const {
     std::memcpy(buffer, texto_, static_cast<size_t>(strlen() + 1) * sizeof(char16_t));
@@ -61,7 +65,9 @@ void DUString::Reverse(int primero, int ultimo) {
     }
 }
 
-void DUString::ReverseFrase() { ReverseFrase(0, strlen() - 1); }
+void DUString::ReverseFrase() {
+    ReverseFrase(0, strlen() - 1);
+}
 
 void DUString::ReverseFrase(int primero, int ultimo) {
     int n = strlen();

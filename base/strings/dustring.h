@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class DUString {
-public:
+  public:
     // The text decoded from the code page (0: the global default); a negative length means up to
     // the terminator. The capacity is the length plus 20 units.
     DUString(const char* t, int len = -1, int cp = 0);
@@ -37,7 +37,7 @@ public:
 
     static bool Es_RTL(char16_t c);
 
-private:
+  private:
     char16_t* texto_ = nullptr;
     int32_t capacidad_ = 0;
 };

@@ -5,7 +5,7 @@
 // Words as views into the buffer of the string that was split: separators become 0 bytes, so the
 // string must stay alive and unchanged while the words are used.
 class TPalabrasStr {
-public:
+  public:
     static constexpr int kPalabrasFijas = 50;
 
     TPalabrasStr() = default;
@@ -29,7 +29,7 @@ public:
     }
     void Vacia();
 
-private:
+  private:
     char** Tabla() { return extra_ ? extra_ : fijas_; }
     char* const* Tabla() const { return extra_ ? extra_ : fijas_; }
 

@@ -132,12 +132,11 @@ struct TLetraArabe {
     int formas;
 };
 constexpr TLetraArabe kLetras[] = {
-    {0x0621, 1}, {0x0622, 2}, {0x0623, 2}, {0x0624, 2}, {0x0625, 2}, {0x0626, 4}, {0x0627, 2},
-    {0x0628, 4}, {0x0629, 2}, {0x062A, 4}, {0x062B, 4}, {0x062C, 4}, {0x062D, 4}, {0x062E, 4},
-    {0x062F, 2}, {0x0630, 2}, {0x0631, 2}, {0x0632, 2}, {0x0633, 4}, {0x0634, 4}, {0x0635, 4},
-    {0x0636, 4}, {0x0637, 4}, {0x0638, 4}, {0x0639, 4}, {0x063A, 4}, {0x0641, 4}, {0x0642, 4},
-    {0x0643, 4}, {0x0644, 4}, {0x0645, 4}, {0x0646, 4}, {0x0647, 4}, {0x0648, 2}, {0x0649, 2},
-    {0x064A, 4},
+    {0x0621, 1}, {0x0622, 2}, {0x0623, 2}, {0x0624, 2}, {0x0625, 2}, {0x0626, 4}, {0x0627, 2}, {0x0628, 4},
+    {0x0629, 2}, {0x062A, 4}, {0x062B, 4}, {0x062C, 4}, {0x062D, 4}, {0x062E, 4}, {0x062F, 2}, {0x0630, 2},
+    {0x0631, 2}, {0x0632, 2}, {0x0633, 4}, {0x0634, 4}, {0x0635, 4}, {0x0636, 4}, {0x0637, 4}, {0x0638, 4},
+    {0x0639, 4}, {0x063A, 4}, {0x0641, 4}, {0x0642, 4}, {0x0643, 4}, {0x0644, 4}, {0x0645, 4}, {0x0646, 4},
+    {0x0647, 4}, {0x0648, 2}, {0x0649, 2}, {0x064A, 4},
 };
 
 // Forms per letter: the letter, isolated, final, initial, medial.
@@ -169,16 +168,36 @@ struct TTablaFormas {
 };
 constexpr TTablaFormas kFormas;
 
-inline bool Es_Letra_Arabe(uint32_t c) { return (c >= 0x621 && c <= 0x63A) || (c >= 0x641 && c <= 0x64A); }
+inline bool Es_Letra_Arabe(uint32_t c) {
+    return (c >= 0x621 && c <= 0x63A) || (c >= 0x641 && c <= 0x64A);
+}
 
 }  // namespace
 
 bool Arabe_Une_Siguiente(uint32_t c) {
     switch (c) {
-        case 0x062C: case 0x062D: case 0x062E: case 0x0647: case 0x0639: case 0x063A:
-        case 0x0641: case 0x0642: case 0x062B: case 0x0635: case 0x0636: case 0x0637:
-        case 0x0643: case 0x0645: case 0x0646: case 0x062A: case 0x0644: case 0x0628:
-        case 0x064A: case 0x0633: case 0x0634: case 0x0638:
+        case 0x062C:
+        case 0x062D:
+        case 0x062E:
+        case 0x0647:
+        case 0x0639:
+        case 0x063A:
+        case 0x0641:
+        case 0x0642:
+        case 0x062B:
+        case 0x0635:
+        case 0x0636:
+        case 0x0637:
+        case 0x0643:
+        case 0x0645:
+        case 0x0646:
+        case 0x062A:
+        case 0x0644:
+        case 0x0628:
+        case 0x064A:
+        case 0x0633:
+        case 0x0634:
+        case 0x0638:
             return true;
         default:
             return false;
@@ -187,8 +206,18 @@ bool Arabe_Une_Siguiente(uint32_t c) {
 
 bool Arabe_Une_Solo_Anterior(uint32_t c) {
     switch (c) {
-        case 0x0627: case 0x0623: case 0x0625: case 0x0622: case 0x062F: case 0x0630:
-        case 0x0631: case 0x0632: case 0x0648: case 0x0624: case 0x0629: case 0x0649:
+        case 0x0627:
+        case 0x0623:
+        case 0x0625:
+        case 0x0622:
+        case 0x062F:
+        case 0x0630:
+        case 0x0631:
+        case 0x0632:
+        case 0x0648:
+        case 0x0624:
+        case 0x0629:
+        case 0x0649:
             return true;
         default:
             return false;
@@ -235,9 +264,13 @@ int UTF16_a_CodePage(int cp, const char16_t* u, int n, char* out, int out_bytes)
     return RegistroCodePages().UTF16_a_CodePage(cp, u, n, out, out_bytes);
 }
 
-bool Es_Codepage_RTL(int cp) { return cp == 1255 || cp == 1256; }
+bool Es_Codepage_RTL(int cp) {
+    return cp == 1255 || cp == 1256;
+}
 
-DString Nombre_Codepage_Encoding(int cp) { return DString(cp == 65001 ? "UTF-8" : ""); }
+DString Nombre_Codepage_Encoding(int cp) {
+    return DString(cp == 65001 ? "UTF-8" : "");
+}
 
 int Codepage_Encoding(const char* nombre) {
     DString n(nombre);
@@ -245,4 +278,23 @@ int Codepage_Encoding(const char* nombre) {
     if (n == "UTF-8") return 65001;
     if (n == "ISO-8859-1") return 28591;
     return -1;
+}
+
+// ---- whole texts ------------------------------------------------------------------------------
+
+namespace {
+int Pagina_Dispositivo(int cp) {
+    cp = Resuelve_Codepage(cp);
+    return (cp == 0 || cp == 1) ? 1252 : cp;
+}
+}  // namespace
+
+void Convierte_Codepage(DString& s, int de, int a) {
+    s.SetCodepage(Pagina_Dispositivo(de), Pagina_Dispositivo(a));
+}
+
+void Convierte_UTF16_a_Codepage(const char16_t* u, int cp, DString& out) {
+    out = "";
+    out.SetCodepage(Pagina_Dispositivo(cp));
+    out.Lee_Unicode(u);
 }

@@ -21,7 +21,9 @@ int UTF8_Lee_Caracter(const char* s, int n, uint32_t& cp);
 // One code point written in 1 to 4 bytes; returns their number.
 int UTF8_Escribe_Caracter(uint32_t cp, char* out);
 // Whether the byte is a UTF-8 continuation byte (0x80 to 0xBF).
-inline bool UTF8_Es_Continuacion(unsigned char b) { return (b & 0xC0) == 0x80; }
+inline bool UTF8_Es_Continuacion(unsigned char b) {
+    return (b & 0xC0) == 0x80;
+}
 
 // ---- Arabic ---------------------------------------------------------------------------------
 // Presentation forms back to their base letters.
@@ -45,6 +47,13 @@ bool Es_Codepage_RTL(int cp);
 // Names of encodings in XML declarations.
 DString Nombre_Codepage_Encoding(int cp);
 int Codepage_Encoding(const char* nombre);
+
+// ---- whole texts ----------------------------------------------------------------------------
+// The text, read in code page 'de', rewritten in code page 'a' (argument rule; 0 and 1 read as
+// 1252); the tag becomes 'a'.
+void Convierte_Codepage(DString& s, int de, int a);
+// The UTF-16 text converted into the code page; the result is tagged with it.
+void Convierte_UTF16_a_Codepage(const char16_t* u, int cp, DString& out);
 
 // Units of a UTF-16 text before its terminator (0 for null).
 int UTF16_strlen(const char16_t* u);

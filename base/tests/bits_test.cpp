@@ -10,7 +10,7 @@ namespace {
 
 // Packs fields the way the readers expect: from the low bit of each word upward.
 class Escritor {
-public:
+  public:
     void Pon(uint32_t v, int n) {
         for (int i = 0; i < n; ++i) {
             if (bits_ % 32 == 0) palabras_.push_back(0);
@@ -31,7 +31,7 @@ public:
     TLectorBits Lector() const { return TLectorBits(palabras_.data(), static_cast<int>(palabras_.size())); }
     const std::vector<uint32_t>& Palabras() const { return palabras_; }
 
-private:
+  private:
     std::vector<uint32_t> palabras_;
     int bits_ = 0;
 };
@@ -80,10 +80,10 @@ TEST(LectorBits, FieldsAcrossWords) {
 
 TEST(LectorBits, ShortIntegersAndDeltas) {
     Escritor e;
-    e.Pon(5, 4);      // small value itself
-    e.Pon(9, 4);      // width of the value that follows
+    e.Pon(5, 4);  // small value itself
+    e.Pon(9, 4);  // width of the value that follows
     e.Pon(300, 9);
-    e.Pon(2, 2);      // delta: signed 12 bits
+    e.Pon(2, 2);  // delta: signed 12 bits
     e.Pon(0xFFF, 12);
     e.Pon(0, 2);
     e.Pon(1, 2);
@@ -144,7 +144,7 @@ TEST(LectorBits, SeriesWithEveryAlgorithm) {
         e.Pon(1, 1);  // second width present
         e.Pon(16, 6);
         e.Pon(2000, 12);
-        e.Pon(1, 1), e.Pon(3, 3);                           // +3 in D bits
+        e.Pon(1, 1), e.Pon(3, 3);                              // +3 in D bits
         e.Pon(0, 1), e.Pon(static_cast<uint32_t>(-1500), 16);  // -1500 in E bits
         e.Pon(1, 1), e.Pon(static_cast<uint32_t>(-4), 3);
         EXPECT_EQ(Decodifica(e, 4, false), (std::vector<int32_t>{2000, 2003, 503, 499}));
@@ -184,7 +184,7 @@ TEST(LectorBits, SeriesWithEveryAlgorithm) {
     {
         Escritor e;
         e.Cabecera(4, 3, 10);
-        e.Pon(1, 1);   // signed: escape code is 3
+        e.Pon(1, 1);  // signed: escape code is 3
         e.Pon(1, 1);
         e.Pon(20, 6);
         e.Pon(500, 10);
@@ -224,9 +224,9 @@ TEST(LectorBits, DictionarySeries) {
     e.Pon(13, 8);  // hi: K = 4 single-element codes
     e.Pon(1, 3);   // first value
     // next code 4: width of 5 is 3 bits
-    e.Pon(2, 3);   // S = [2]; new entry 4 = [1, 2]
-    e.Pon(4, 3);   // next code 5, width of 6 is 3: S = entry 4 = [1, 2]; entry 5 = [2, 1]
-    e.Pon(6, 3);   // next code 6, width of 7 is 3: x = next code -> P + P[0] = [1, 2, 1]
+    e.Pon(2, 3);  // S = [2]; new entry 4 = [1, 2]
+    e.Pon(4, 3);  // next code 5, width of 6 is 3: S = entry 4 = [1, 2]; entry 5 = [2, 1]
+    e.Pon(6, 3);  // next code 6, width of 7 is 3: x = next code -> P + P[0] = [1, 2, 1]
     std::vector<int32_t> v = Decodifica(e, 7, false);
     EXPECT_EQ(v, (std::vector<int32_t>{11, 12, 11, 12, 11, 12, 11}));
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-vector2D V(double x, double y) { return vector2D::XY(x, y); }
+vector2D V(double x, double y) {
+    return vector2D::XY(x, y);
+}
 
 // Applies the rows (a, b, c) and (d, e, f) to p.
 vector2D Aplica(const double f[6], const vector2D& p) {
@@ -173,7 +175,8 @@ TEST(MatrizNM, OperationsAndMisuse) {
     }));
     EXPECT_TRUE(Lanza("Error en TMatrizNM::operator * (const TMatrizNM &",
                       [] { (void)(TMatrizNM(2, 3) * TMatrizNM(2, 3)); }));
-    EXPECT_TRUE(Lanza("Error en TMatrizNM::operator * (const vectorN&", [] { (void)(TMatrizNM(2, 3) * vectorN(2)); }));
+    EXPECT_TRUE(Lanza("Error en TMatrizNM::operator * (const vectorN&",
+                      [] { (void)(TMatrizNM(2, 3) * vectorN(2)); }));
     EXPECT_TRUE(Lanza("Error en prod. escalar", [] { vectorN::Producto_Escalar(vectorN(2), vectorN(3)); }));
     EXPECT_TRUE(Lanza("Error en vectorN::Asigna_A (vector3D)", [] {
         vector3D x;

@@ -18,11 +18,20 @@ namespace {
 
 std::vector<unsigned char> De_Hex(const char* h) {
     std::vector<unsigned char> b(std::strlen(h) / 2);
-    EXPECT_TRUE(Hex_A_Bytes(h, static_cast<int>(std::strlen(h)), b.data()));
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<unsigned char>(std::stoi(std::string(h + 2 * i, 2), nullptr, 16));
     return b;
 }
 
-std::string Hex(const unsigned char* b, int n) { return Bytes_A_Hex(b, n).c_str(); }
+std::string Hex(const unsigned char* b, int n) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    for (int i = 0; i < n; ++i) {
+        r += kHex[b[i] >> 4];
+        r += kHex[b[i] & 0xF];
+    }
+    return r;
+}
 
 TEST(MD5, PublishedDigests) {
     struct {
@@ -68,13 +77,14 @@ TEST(Twofish, KnownAnswers) {
         const char* claro;
         const char* cifrado;
     } casos[] = {
-        {"00000000000000000000000000000000", "00000000000000000000000000000000", "9F589F5CF6122C32B6BFEC2F2AE8C35A"},
+        {"00000000000000000000000000000000", "00000000000000000000000000000000",
+         "9F589F5CF6122C32B6BFEC2F2AE8C35A"},
         {"0123456789ABCDEFFEDCBA98765432100011223344556677", "00000000000000000000000000000000",
          "CFD1D2E5A9BE9CDF501F13B892BD2248"},
-        {"0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF", "00000000000000000000000000000000",
-         "37527BE0052334B89F0CFCCAE87CFA20"},
-        {"0000000000000000000000000000000000000000000000000000000000000000", "00000000000000000000000000000000",
-         "57FF739D4DC92C1BD7FC01700CC8216F"},
+        {"0123456789ABCDEFFEDCBA987654321000112233445566778899AABBCCDDEEFF",
+         "00000000000000000000000000000000", "37527BE0052334B89F0CFCCAE87CFA20"},
+        {"0000000000000000000000000000000000000000000000000000000000000000",
+         "00000000000000000000000000000000", "57FF739D4DC92C1BD7FC01700CC8216F"},
     };
     for (auto& c : casos) {
         auto k = De_Hex(c.llave), p = De_Hex(c.claro);
@@ -135,8 +145,8 @@ TEST(Twofish, TextCipherRoundTripsWithFreshVectors) {
     EXPECT_STRNE(mal.c_str(), quince.c_str());
 
     DString sin_cambio("igual");
-    EXPECT_FALSE(c.Desencripta(DString("ABC"), sin_cambio));             // odd number of digits
-    EXPECT_FALSE(c.Desencripta(DString("ZZ"), sin_cambio));              // not hexadecimal
+    EXPECT_FALSE(c.Desencripta(DString("ABC"), sin_cambio));                        // odd number of digits
+    EXPECT_FALSE(c.Desencripta(DString("ZZ"), sin_cambio));                         // not hexadecimal
     EXPECT_TRUE(c.Desencripta(DString(std::string(32, 'A').c_str()), sin_cambio));  // a vector alone
     EXPECT_STREQ(sin_cambio.c_str(), "igual");
     EXPECT_FALSE(c.Desencripta(DString(std::string(40, 'A').c_str()), sin_cambio));  // not whole blocks
@@ -262,7 +272,7 @@ TEST(RC5, CBCBuffers) {
 }
 
 class FileMd5Test : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_md5_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);

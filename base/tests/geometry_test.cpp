@@ -4,7 +4,9 @@
 
 namespace {
 
-vector2D V(double x, double y) { return vector2D::XY(x, y); }
+vector2D V(double x, double y) {
+    return vector2D::XY(x, y);
+}
 
 TEST(PointIG, ArithmeticAndDistances) {
     TPointIG a(3, -4), b(1, 1);
@@ -79,7 +81,8 @@ TEST(RectIG, GrowAndFit) {
     struct {
         int w, h;
         TRectIG esperado;
-    } tamanos[] = {{5, 5, TRectIG(2, 2, 7, 7)}, {13, 13, TRectIG(-1, -1, 12, 12)}, {10, 10, TRectIG(0, 0, 10, 10)}};
+    } tamanos[] = {
+        {5, 5, TRectIG(2, 2, 7, 7)}, {13, 13, TRectIG(-1, -1, 12, 12)}, {10, 10, TRectIG(0, 0, 10, 10)}};
     for (auto& t : tamanos) {
         TRectIG c(0, 0, 10, 10);
         c.Resize_Center(t.w, t.h);
@@ -173,4 +176,31 @@ TEST(RectIGd, ConversionsAndInclusion) {
     EXPECT_EQ(lr.y, 2);
 }
 
+}  // namespace
+
+#include "base/geometry/poligono_2d.h"
+
+namespace {
+TEST(Poligono2D, HoldsVerticesInOrder) {
+    TPoligono2D p;
+    EXPECT_GE(p.Capacidad(), 1000);
+    EXPECT_TRUE(p.Propietario());
+    for (int i = 0; i < 1500; ++i) p.Anyade(vector2D::XY(i, -i));
+    ASSERT_EQ(p.Num_Elem(), 1500);
+    EXPECT_EQ(p[1499].y, -1499);
+}
+
+TEST(Poligono2D, StyleNamesByNumber) {
+    Vector<DString> lista;
+    lista.Anyade(DString("viejo"));
+    Nombres_Estilos_Linea(lista);
+    ASSERT_EQ(lista.Num_Elem(), 13);
+    EXPECT_STREQ(lista[0].c_str(), "SOLID");
+    EXPECT_STREQ(lista[5].c_str(), "NULL");
+    EXPECT_STREQ(lista[8].c_str(), "DOUBLE ALTERNATE");
+    EXPECT_STREQ(lista[12].c_str(), "DOBLE BRIDGE");
+    Nombres_Estilos_Relleno(lista);
+    ASSERT_EQ(lista.Num_Elem(), 2);
+    EXPECT_STREQ(lista[1].c_str(), "bsClear");
+}
 }  // namespace

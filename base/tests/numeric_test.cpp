@@ -10,13 +10,16 @@
 
 namespace {
 
-vector2D V(double x, double y) { return vector2D::XY(x, y); }
+vector2D V(double x, double y) {
+    return vector2D::XY(x, y);
+}
 
 TEST(Numeros, RoundingTiesGoToTheLowerInteger) {
     struct {
         double x;
         int r;
-    } casos[] = {{2.5, 2}, {-2.5, -3}, {2.4999, 2}, {2.6, 3}, {-0.4, 0}, {-0.6, -1}, {0.0, 0}, {1e12, INT32_MAX}};
+    } casos[] = {{2.5, 2},  {-2.5, -3}, {2.4999, 2}, {2.6, 3},
+                 {-0.4, 0}, {-0.6, -1}, {0.0, 0},    {1e12, INT32_MAX}};
     for (auto& c : casos) EXPECT_EQ(Redondea_Entero(c.x), c.r) << c.x;
     EXPECT_TRUE(Double_Casi_Igual(1.0, 1.0009));
     EXPECT_FALSE(Double_Casi_Igual(1.0, 1.0011));
@@ -35,12 +38,20 @@ TEST(Numeros, IntegerLogarithmsAndRoots) {
 
     struct {
         int a, r;
-    } raices[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {8, 3}, {536870911, 23170}, {536870912, 23170},
-                  {536870913, 23170}, {INT32_MAX, 46340}};
+    } raices[] = {{0, 0},
+                  {1, 1},
+                  {2, 1},
+                  {3, 2},
+                  {8, 3},
+                  {536870911, 23170},
+                  {536870912, 23170},
+                  {536870913, 23170},
+                  {INT32_MAX, 46340}};
     for (auto& c : raices) EXPECT_EQ(RaizCuadrada_Entera(c.a), c.r) << c.a;
     EXPECT_EQ(RaizCuadrada_Entera64(3), 2);
     EXPECT_EQ(RaizCuadrada_Entera64(int64_t(1) << 60), int64_t(1) << 30);
-    EXPECT_EQ(RaizCuadrada_Entera64((int64_t(1) << 60) + (int64_t(1) << 30)), int64_t(1) << 30);  // just below half
+    EXPECT_EQ(RaizCuadrada_Entera64((int64_t(1) << 60) + (int64_t(1) << 30)), int64_t(1)
+                                                                                  << 30);  // just below half
     EXPECT_EQ(RaizCuadrada_Entera64((int64_t(1) << 60) + (int64_t(1) << 30) + 1), (int64_t(1) << 30) + 1);
     // From 2^61 the floor root.
     EXPECT_EQ(RaizCuadrada_Entera64(INT64_MAX), int64_t(3037000499));
@@ -52,7 +63,8 @@ TEST(Numeros, AngleDifferences) {
     EXPECT_EQ(Diferencia_Grados(180, 0), 180);
     EXPECT_EQ(Diferencia_Grados(-180, 0), -180);
     EXPECT_EQ(Diferencia_Grados(720 + 10, 0), 10);
-    EXPECT_EQ(Diferencia_Grados(INT32_MIN, INT32_MAX), Diferencia_Grados(INT32_MIN, INT32_MAX));  // no overflow trap
+    EXPECT_EQ(Diferencia_Grados(INT32_MIN, INT32_MAX),
+              Diferencia_Grados(INT32_MIN, INT32_MAX));  // no overflow trap
     EXPECT_NEAR(Diferencia_Angulos_D(3 * M_PI / 2, 0), -M_PI / 2, 1e-12);
     EXPECT_NEAR(Diferencia_Angulos(3.0f * static_cast<float>(M_PI) / 2, 0.0f), -M_PI / 2, 1e-6);
     EXPECT_NEAR(Normaliza_Rad_2PI(-M_PI / 2), 3 * M_PI / 2, 1e-12);
@@ -184,7 +196,8 @@ TEST(Vectores, LinesAndPlanes) {
     EXPECT_NEAR(out.y, 1, 1e-12);
     EXPECT_NEAR(out.z, 2, 1e-12);
     vector3D sin_tocar(7, 7, 7);
-    EXPECT_FALSE(Interseccion_Recta_Plano3D(plano, vector3D(0, 0, 0), vector3D(1, 0, 0), sin_tocar));  // parallel
+    EXPECT_FALSE(
+        Interseccion_Recta_Plano3D(plano, vector3D(0, 0, 0), vector3D(1, 0, 0), sin_tocar));  // parallel
     EXPECT_EQ(sin_tocar.x, 7);
 
     TRecta3D recta;
@@ -247,7 +260,7 @@ TEST(Matrices, ViewMatrices) {
     TMatriz3RodAvd2 v(TPointIG(50, 50), TRectIG(0, 0, 100, 60), static_cast<float>(M_PI / 2), 0.5f, out);
     EXPECT_EQ(out, TRectIG(25, 35, 75, 65));
     vector2D e = v.Transforma(V(100, 30));  // right edge centre, rotated a quarter turn
-    EXPECT_NEAR(e.x, 50, 1e-4);  // the angle is a float
+    EXPECT_NEAR(e.x, 50, 1e-4);             // the angle is a float
     EXPECT_NEAR(e.y, 75, 1e-4);
 }
 
@@ -277,6 +290,11 @@ TEST(Matrices, FourByFourTransforms) {
     EXPECT_NEAR(r.x, 1, 1e-12);
     EXPECT_NEAR(r.y, 2, 1e-12);
     EXPECT_NEAR(r.z, 3, 1e-12);
+
+    TMatriz4 sin_eje;
+    sin_eje.Rotacion_Puntos(vector3D(1, 1, 1), vector3D(1, 1, 1), 1.0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(sin_eje.m[i][j], i == j ? 1 : 0);
 
     TMatriz4 T, E, inv;
     T.Traslacion(vector3D(1, 2, 3));
@@ -323,4 +341,14 @@ TEST(Numeros, TickCounterAdvances) {
     EXPECT_LE(b - a, 1000u);
 }
 
+}  // namespace
+
+#include "base/dates/temps.h"
+
+namespace {
+TEST(Numeros, TimeSpansCompareBySeconds) {
+    EXPECT_TRUE(TDifTemps(1.5) > TDifTemps(1.25));
+    EXPECT_FALSE(TDifTemps(1.5) > TDifTemps(1.5));
+    EXPECT_FALSE(TDifTemps(-3) > TDifTemps(2));
+}
 }  // namespace

@@ -7,7 +7,12 @@
 #include <functional>
 #include <string>
 
+#include <sys/time.h>
+#include <ctime>
+
+#include "base/dates/temps.h"
 #include "base/files/nom_fitx.h"
+#include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
 namespace {
@@ -462,6 +467,75 @@ TEST_F(NomFitxEnDisco, FileCrc32AppendedAndChecked) {
     }
     Escribe("corto.bin", "abc");
     EXPECT_FALSE(TStringNomFitx((dir + "/corto.bin").c_str()).FileCrc32(crc, FileCheck_Verifica));
+}
+
+// Records what the digest pass shows while it runs, and can cancel it after some blocks.
+class TMonitorEspia : public TMonitorProc {
+  public:
+    bool Incre(int k) override {
+        ++llamadas;
+        textos = S(GetTexto()) + "|" + S(GetDetalle());
+        if (llamadas == cancela_en) Cancelar();
+        return TMonitorProc::Incre(k);
+    }
+    int llamadas = 0;
+    int cancela_en = -1;
+    std::string textos;
+};
+
+TEST_F(NomFitxEnDisco, FileCrc32ReportsToTheMonitor) {
+    Escribe("grande.bin", std::string(10000, 'k'));
+    TStringNomFitx n((dir + "/grande.bin").c_str());
+    uint32_t crc = 0, esperado = 0;
+    ASSERT_TRUE(n.FileCrc32(esperado));
+
+    TMonitorEspia m;
+    ASSERT_TRUE(n.FileCrc32(crc, FileCheck_Genera, &m, 100, -1));
+    EXPECT_NE(crc, esperado);
+    EXPECT_EQ(m.n_total.load(), 9900);
+    EXPECT_EQ(m.n_hecho.load(), 9900);
+    EXPECT_EQ(m.llamadas, 3);  // blocks of 4096 bytes
+    EXPECT_EQ(m.textos, "Generating CRC 32|" + dir + "/grande.bin");
+    EXPECT_EQ(S(m.GetTexto()), "");
+    EXPECT_EQ(S(m.GetDetalle()), "");
+
+    ASSERT_TRUE(n.FileCrc32(crc, FileCheck_Anyade, &m));
+    EXPECT_EQ(m.textos.substr(0, 14), "Adding CRC 32|");
+    ASSERT_TRUE(n.FileCrc32(crc, FileCheck_Verifica, &m));
+    EXPECT_EQ(crc, esperado);
+    EXPECT_EQ(m.textos.substr(0, 16), "Checking CRC 32|");
+
+    // Cancelling ends the check as a failure.
+    TMonitorEspia c;
+    c.cancela_en = 2;
+    EXPECT_FALSE(n.FileCrc32(crc, FileCheck_Verifica, &c));
+    EXPECT_EQ(c.llamadas, 2);
+}
+
+TEST_F(NomFitxEnDisco, FileDateIsTheLastWriteTimeInUtc) {
+    Escribe("fecha.txt", "x");
+    struct tm tm = {};
+    tm.tm_year = 2007 - 1900;
+    tm.tm_mon = 11;
+    tm.tm_mday = 24;
+    tm.tm_hour = 8;
+    tm.tm_min = 5;
+    tm.tm_sec = 3;
+    struct timeval tv[2];
+    tv[0].tv_sec = tv[1].tv_sec = timegm(&tm);
+    tv[0].tv_usec = tv[1].tv_usec = 750000;
+    ASSERT_EQ(utimes((dir + "/fecha.txt").c_str(), tv), 0);
+
+    TTemps t;
+    ASSERT_TRUE(TStringNomFitx((dir + "/FECHA.TXT").c_str()).Obten_Fecha(t));
+    EXPECT_EQ(t.dia, 24);
+    EXPECT_EQ(t.mes, 12);
+    EXPECT_EQ(t.anyo, 2007);
+    EXPECT_EQ(t.hora, 8);
+    EXPECT_EQ(t.minuto, 5);
+    EXPECT_EQ(t.segundos, 3.0f);
+    EXPECT_FALSE(TStringNomFitx((dir + "/falta.txt").c_str()).Obten_Fecha(t));
+    EXPECT_FALSE(TStringNomFitx(dir.c_str()).Obten_Fecha(t));
 }
 
 TEST_F(NomFitxEnDisco, FileMd5BindsThePrefix) {

@@ -9,7 +9,7 @@
 
 // Tests that rely on the built-in rules: no table is loaded.
 class SinTablas : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         RegistroCodePages().Vacia();
         cp_global_ = GetCodepageGlobal();
@@ -23,7 +23,7 @@ protected:
 
 // Tests that use the tables generated into the program folder at build time.
 class ConTablas : public SinTablas {
-protected:
+  protected:
     void SetUp() override {
         SinTablas::SetUp();
         ASSERT_EQ(RegistroCodePages().Carga_CodePages(QUORV_DIST "/codepages"), 10)
@@ -37,4 +37,6 @@ inline DString Bytes(const std::string& b, int cp) {
     s.SetCodepage(cp);
     return s;
 }
-inline std::string Texto(const DString& s) { return std::string(s.c_str()); }
+inline std::string Texto(const DString& s) {
+    return std::string(s.c_str());
+}

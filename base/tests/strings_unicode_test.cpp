@@ -38,14 +38,11 @@ TEST_F(Conversion, DecodificaUTF8) {
         std::string bytes;
         std::u16string unidades;
     } casos[] = {
-        {"\xC3\xA9", u"\u00E9"},
-        {"\xC3\x41", u"\uFFFDA"},
-        {"\xE2\x82", u"\uFFFD"},              // cut off: the matched continuation goes with it
-        {"\xE2\x82\xACx", u"\u20ACx"},
-        {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
-        {"\x80\xBF", u"\uFFFD\uFFFD"},        // stray continuation bytes
-        {"\xF8z", u"\uFFFDz"},
-        {"\xC0\x80", std::u16string(1, 0)},  // overlong forms pass
+        {"\xC3\xA9", u"\u00E9"},       {"\xC3\x41", u"\uFFFDA"},
+        {"\xE2\x82", u"\uFFFD"},  // cut off: the matched continuation goes with it
+        {"\xE2\x82\xACx", u"\u20ACx"}, {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
+        {"\x80\xBF", u"\uFFFD\uFFFD"},                                      // stray continuation bytes
+        {"\xF8z", u"\uFFFDz"},         {"\xC0\x80", std::u16string(1, 0)},  // overlong forms pass
     };
     for (const auto& c : casos) {
         char16_t out[16] = {};
@@ -67,7 +64,9 @@ TEST_F(Conversion, CodificaUTF8) {
     } casos[] = {
         {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
         {u"\xD83D", "?"},
-        {u"\xD83D" u"A", "?A"},
+        {u"\xD83D"
+         u"A",
+         "?A"},
         {u"\xDC00", "\xED\xB0\x80"},
         {u"\u20AC", "\xE2\x82\xAC"},
         {u"a\u00E9", "a\xC3\xA9"},
@@ -155,6 +154,15 @@ TEST_F(Conversion, ChangeCodepage) {
     DString t("\xE9");
     t.SetCodepage(1252, 65001);
     EXPECT_EQ(Texto(t), "\xC3\xA9");
+    // The whole-text helpers read the device pages as 1252.
+    DString d("\x80");
+    Convierte_Codepage(d, 0, 65001);
+    EXPECT_EQ(Texto(d), "\xE2\x82\xAC");
+    EXPECT_EQ(d.f_codepageC(), 65001);
+    DString w;
+    Convierte_UTF16_a_Codepage(u"\u20AC", 1, w);
+    EXPECT_EQ(Texto(w), "\x80");
+    EXPECT_EQ(w.f_codepageC(), 1252);
 }
 
 TEST_F(Conversion, LeeUnicode) {
@@ -177,7 +185,10 @@ TEST_F(Conversion, IsUTF8) {
     struct {
         std::string bytes;
         bool utf8;
-    } casos[] = {{"abc", false}, {"a\xC3\xA9", true}, {"a\xC3\x41", false}, {"\xE2\x82", false},
+    } casos[] = {{"abc", false},
+                 {"a\xC3\xA9", true},
+                 {"a\xC3\x41", false},
+                 {"\xE2\x82", false},
                  {"x\xF0\x9F\x98\x80", true}};
     for (const auto& c : casos) {
         DString s = Bytes(c.bytes, 1252);
@@ -187,7 +198,10 @@ TEST_F(Conversion, IsUTF8) {
 }
 
 TEST_F(Conversion, CaracteresUTF8Enteros) {
-    DString s = Bytes("a\xC3\xA9" "b", 65001);
+    DString s = Bytes(
+        "a\xC3\xA9"
+        "b",
+        65001);
     EXPECT_EQ(Texto(s.GetNextChar(1)), "\xC3\xA9");
     EXPECT_EQ(Texto(s.GetNextChar(3)), "b");
     EXPECT_TRUE(s.GetNextChar(4).IsEmpty());
@@ -300,7 +314,10 @@ struct TFicheroTabla {
         if (version == 2) P32(static_cast<uint32_t>(tipo));
         for (int j = 0; j < 128 * tipo + 1; ++j) {
             uint32_t v = j < 128 ? 0x0400 + static_cast<uint32_t>(j) : 0;
-            if (version == 1) P32(v); else P16(v);
+            if (version == 1)
+                P32(v);
+            else
+                P16(v);
         }
         if (version == 2)
             for (int k = 0; k < 4; ++k)
@@ -310,7 +327,7 @@ struct TFicheroTabla {
 };
 
 class FicherosTabla : public SinTablas {
-protected:
+  protected:
     void SetUp() override {
         SinTablas::SetUp();
         char plantilla[] = "/tmp/quorv_cp_XXXXXX";
@@ -352,6 +369,9 @@ TEST_F(FicherosTabla, SoloSeCarganLasValidas) {
     TFicheroTabla tipo3;
     tipo3.tipo = 3;
     Escribe("codepage_tipo3.dat", tipo3.Bytes());
+    TFicheroTabla utf8;
+    utf8.cp = 65001;
+    Escribe("codepage65001.dat", utf8.Bytes());
     std::vector<unsigned char> corta = buena.Bytes();
     corta.resize(corta.size() - 1);
     Escribe("codepage_corta.dat", corta);
@@ -415,7 +435,9 @@ TEST_F(Conversion, ReverseFrase) {
         std::u16string salida;
     } casos[] = {
         {u"\u05D0\u05D1 12", 0, -1, u" 12\u05D1\u05D0"},
-        {u"\u05D0" u"12", 0, 2, u"12\u05D0"},
+        {u"\u05D0"
+         u"12",
+         0, 2, u"12\u05D0"},
         {u"ab", 0, 0, u"ab"},
         {u"x\u05D0\u05D1y", 1, 2, u"x\u05D1\u05D0y"},
         {u"\u05D0 abc \u05D1", 0, -1, u"\u05D1 abc \u05D0"},

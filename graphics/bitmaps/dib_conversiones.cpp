@@ -381,25 +381,33 @@ bool TDibIG::ConvertDIB_16xAlpha(bool premultiplica) {
         return true;
     }
     if (b == 32) {
-        if (premultiplica) Set_PreMultiplied();
-        else Cancel_PreMultiplied();
+        // Multiplying is done in the same pass as the packing: each pixel is read once.
+        bool multiplica = premultiplica && !premultiplicado;
+        if (!premultiplica) Cancel_PreMultiplied();
         int w = Width();
-        int h = AHeight();
-        int fila_alphas = ScanBytes(w, 16) / 2;
-        int64_t tam = int64_t(fila_alphas) * h;
-        auto* plano = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(tam)));
-        if (!plano) return false;
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* f = Fila(y);
-            uint8_t* t = plano + int64_t(y) * fila_alphas;
-            for (int x = 0; x < w; ++x) t[x] = static_cast<uint8_t>(255 - f[4 * x + 3]);
+        TDibIG nuevo;
+        if (!nuevo.Crea(w, Height(), 16)) return false;
+        nuevo.CreaAlphaBuffer();
+        if (!nuevo.alphas) return false;
+        int fila_alphas = nuevo.BytesFilaAlphas();
+        for (int y = 0; y < AHeight(); ++y) {
+            const uint8_t* s = Fila(y);
+            uint8_t* d = nuevo.Fila(y);
+            uint8_t* t = nuevo.alphas + int64_t(y) * fila_alphas;
+            for (int x = 0; x < w; ++x, s += 4, d += 2) {
+                uint32_t a = s[3];
+                uint32_t bl = s[0], g = s[1], r = s[2];
+                if (multiplica && a != 255) {
+                    bl = (bl * a) >> 8;
+                    g = (g * a) >> 8;
+                    r = (r * a) >> 8;
+                }
+                Pon16(d, Codifica16(static_cast<int>(r), static_cast<int>(g), static_cast<int>(bl), 565));
+                t[x] = static_cast<uint8_t>(255 - a);
+            }
         }
-        if (!ConvertDIB_32_16(565)) {
-            std::free(plano);
-            return false;
-        }
-        std::free(alphas);
-        alphas = plano;
+        Swap(nuevo);
+        if (premultiplica) premultiplicado = true;
         return true;
     }
     return ConvertDIB_Bits(16, 565);

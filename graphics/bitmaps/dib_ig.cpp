@@ -202,13 +202,15 @@ void TDibIG::Deletea_Textura() {
 
 bool TDibIG::Crea(int ancho, int alto, int bits, int num_colores, const uint32_t* paleta, bool sistema) {
     if (Es_Ok(1) && Width() == ancho && Height() == alto && Bits_Per_Pixel() == bits) return true;
-    // Sizes are checked before anything is reserved.
+    // Sizes are checked before anything is reserved (a section is checked, and its refusal logged,
+    // by the drawing layer).
     int64_t fila = plat::Bytes_Fila_Dib(ancho, bits);
     if (ancho < 1 || alto == 0 || alto == INT32_MIN || !Bits_Validos(bits) || fila < 0 ||
-        fila * Abs64(alto) >= kMaxBytesDib || num_colores > kMaxColoresPaleta)
+        num_colores > kMaxColoresPaleta)
         return false;
     if (num_colores < 0) num_colores = 0;
     if (sistema) return Crea_Sistema(ancho, alto, bits, num_colores, paleta);
+    if (fila * Abs64(alto) >= kMaxBytesDib) return false;
 
     // New storage of another size: the old plane and section no longer fit it.
     std::free(alphas);
@@ -251,7 +253,8 @@ bool TDibIG::Crea_Sistema(int ancho, int alto, int bits, int num_colores, const 
     c.ancho = ancho;
     c.alto = alto;
     c.bits = static_cast<uint16_t>(bits);
-    c.tam_imagen = static_cast<uint32_t>(int64_t(ScanBytes(ancho, bits)) * Abs64(alto));
+    int64_t tam = plat::Bytes_Fila_Dib(ancho, bits) * Abs64(alto);
+    c.tam_imagen = tam > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(tam);
     int usados = bits == 1 ? 2 : bits == 2 ? 4 : bits == 4 ? 16 : bits == 8 ? 256 : 0;
     if (num_colores > 0 && bits <= 8) usados = num_colores < plat::TInfoDib::kMaxColores ? num_colores : plat::TInfoDib::kMaxColores;
     c.colores_usados = static_cast<uint32_t>(usados);

@@ -30,10 +30,10 @@ public:
     virtual void Modificado(TDibIG& dib) = 0;
 };
 
-// Parameters that picture sources of subclasses receive with a pixel or zone request.
+// Parameters that picture sources of subclasses receive with a pixel or zone request; the large-image
+// sources derive their own from it. A plain bitmap reads none.
 struct TParamsSubTDib {
-    int32_t nivel = 0;
-    int32_t flags = 0;
+    virtual ~TParamsSubTDib() = default;
 };
 
 // A filter that makes a filtered copy of a picture (image filters of the user interface).

@@ -3,14 +3,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/monitors/monitor_proc.h"
 #include "graphics/bitmaps/dib_ig.h"
 
 namespace {
 
-// Progress of the long operations. Monitors are not part of the library yet: an operation given
-// none has nothing to report and is never cancelled.
-void Progreso_Total(TMonitorProc*, int) {}
-bool Progreso_Fila(TMonitorProc*, int) { return true; }
+// Progress of the long operations: the total is the number of rows, each row is reported as done.
+// A cancel request already pending is kept (Start would clear it).
+void Progreso_Total(TMonitorProc* m, int total) {
+    if (!m) return;
+    m->n_total.store(total);
+    m->SetNpasos(0);
+}
+// False once the user asked to stop (here or in a parent monitor).
+bool Progreso_Fila(TMonitorProc* m, int fila) {
+    if (!m) return true;
+    m->SetNpasos(fila);
+    return !m->HayStop();
+}
 
 // The pixel's colour with red in the red place for every depth (GetPixel gives 16-bit and palette
 // pixels with red and blue exchanged, which its callers rely on).
@@ -19,6 +29,21 @@ TColorIG TDibIG_Color_Verdadero(const TDibIG& dib, int x, int y) {
     int b = dib.Bits_Per_Pixel();
     if (b <= 16) c.Invierte_Rojo_Azul();
     return c;
+}
+
+// One row of a stretched copy between equal depths of whole bytes: the source column starts at the
+// source left and grows by the step, truncated at each pixel; the plane bytes follow when given.
+template <int N>
+void Estira_Fila(uint8_t* fd, const uint8_t* fs, int x0, int x1, int izq, int der, double paso, uint8_t* ta,
+                 const uint8_t* sa) {
+    double sxf = izq;
+    for (int x = x0; x < x1; ++x, sxf += paso) {
+        if (x < 0) continue;
+        int sx = static_cast<int>(sxf);
+        if (sx >= der) sx = der - 1;
+        std::memcpy(fd + int64_t(x) * N, fs + int64_t(sx) * N, N);
+        if (ta) ta[x] = sa[sx];
+    }
 }
 
 }  // namespace
@@ -111,15 +136,25 @@ bool TDibIG::StretchDIBits(const TRectIG& destino, const TRectIG& origen, const 
         if (sy >= origen.bottom) sy = origen.bottom - 1;
         const uint8_t* fs = dib.Fila(sy);
         uint8_t* fd = Fila(y);
+        int x0 = destino.left;
+        int x1 = destino.right < w ? destino.right : w;
+        if (b == sb && b >= 8) {
+            uint8_t* ta = plano ? alphas + int64_t(y) * fila_alphas : nullptr;
+            const uint8_t* sa = plano ? dib.alphas + int64_t(sy) * fila_alphas_o : nullptr;
+            switch (bytes) {
+                case 1: Estira_Fila<1>(fd, fs, x0, x1, origen.left, origen.right, paso_x, ta, sa); break;
+                case 2: Estira_Fila<2>(fd, fs, x0, x1, origen.left, origen.right, paso_x, ta, sa); break;
+                case 3: Estira_Fila<3>(fd, fs, x0, x1, origen.left, origen.right, paso_x, ta, sa); break;
+                default: Estira_Fila<4>(fd, fs, x0, x1, origen.left, origen.right, paso_x, ta, sa); break;
+            }
+            continue;
+        }
         double sxf = origen.left;
-        for (int x = destino.left; x < destino.right && x < w; ++x, sxf += paso_x) {
+        for (int x = x0; x < x1; ++x, sxf += paso_x) {
             if (x < 0) continue;
             int sx = static_cast<int>(sxf);
             if (sx >= origen.right) sx = origen.right - 1;
-            if (b == sb && b >= 8) {
-                std::memcpy(fd + int64_t(x) * bytes, fs + int64_t(sx) * bytes, static_cast<size_t>(bytes));
-                if (plano) alphas[int64_t(y) * fila_alphas + x] = dib.alphas[int64_t(sy) * fila_alphas_o + sx];
-            } else if (b == sb) {
+            if (b == sb) {
                 SetPixel(x, y, dib.GetPixelIndex(sx, sy));
             } else {
                 SetPixel(x, y, TDibIG_Color_Verdadero(dib, sx, sy), -1);

@@ -1,19 +1,18 @@
 #include "graphics/colors/color_ig.h"
 
 #include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "base/services/servicios.h"
+#include "base/strings/palabras.h"
 #include "platform/draw/superficie.h"
 
 namespace {
 
 // A pair of hexadecimal characters at pos of the text (missing characters read as nothing).
-int Par_Hex(const std::string& t, size_t pos) {
-    if (pos >= t.size()) return 0;
-    std::string par = t.substr(pos, 2);
-    return CDString(par.c_str()).ahextoi() & 0xFF;
+int Par_Hex(const DString& t, int pos) {
+    int n = t.strlen() - pos;
+    if (n <= 0) return 0;
+    return t.Mid(pos, n < 2 ? n : 2).ahextoi() & 0xFF;
 }
 
 // System colours are known by index up to this number.
@@ -34,14 +33,11 @@ void TColorIG::DecodeFromString(const char* texto, int* alpha) {
         *this = TColoresIG::F_clBtnFace();
         return;
     }
-    std::string t(texto);
-    for (char& c : t)
-        if (c == '#') c = ' ';
-    size_t ini = t.find_first_not_of(' ');
-    size_t fin = t.find_last_not_of(' ');
-    t = ini == std::string::npos ? std::string() : t.substr(ini, fin - ini + 1);
-    size_t pos = 0;
-    if (t.size() == 8) {
+    DString t(texto);
+    t.Sustituye('#', ' ');
+    t.Saca_Espacios_AntesDespues();
+    int pos = 0;
+    if (t.strlen() == 8) {
         if (alpha) *alpha = Par_Hex(t, 0);
         pos = 2;
     }
@@ -158,20 +154,16 @@ TColorIG TColoresIG::Siguiente_Color_Predeterminado_NoW() {
 }
 
 void TColoresIG::Lee_Predeterminados(const char* lista) {
-    int n = 0;
-    const char* p = lista ? lista : "";
-    while (*p && n < kMaxPredeterminados) {
-        const char* fin = std::strchr(p, ',');
-        size_t largo = fin ? static_cast<size_t>(fin - p) : std::strlen(p);
-        std::string palabra(p, largo);
-        size_t ini = palabra.find_first_not_of(" \t");
-        size_t ult = palabra.find_last_not_of(" \t");
-        if (ini != std::string::npos) {
-            palabra = palabra.substr(ini, ult - ini + 1);
-            predeterminados[n++] = TColorIG(static_cast<uint32_t>(CDString(palabra.c_str()).ahextoi()));
-        }
-        if (!fin) break;
-        p = fin + 1;
+    DString texto(lista ? lista : "");
+    TPalabrasStr palabras(texto, ",");
+    int n = palabras.Numero();
+    // An empty list is no colour at all, not one empty word.
+    if (n == 1 && palabras[0].IsEmpty()) n = 0;
+    if (n > kMaxPredeterminados) n = kMaxPredeterminados;
+    for (int i = 0; i < n; ++i) {
+        DString palabra(palabras[i]);
+        palabra.Trim();
+        predeterminados[i] = TColorIG(static_cast<uint32_t>(palabra.ahextoi()));
     }
     num_colores_predeterminados = n;
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/bitmaps/bitmap_ig.h"
+#include "base/services/servicios.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/tests/dib_prueba.h"
 #include "platform/threads.h"
@@ -45,7 +46,6 @@ TEST(DibIG, CreateKeepsOrRebuildsStorage) {
     EXPECT_FALSE(m.Crea(4, 4, 3));
     EXPECT_FALSE(m.Crea(-4, 4, 8));
     EXPECT_FALSE(m.Crea(100000, 100000, 32));
-    EXPECT_FALSE(m.Crea(100000, 100000, 32, 0, nullptr, true));
     EXPECT_FALSE(m.Crea(4, 4, 8, 1 << 20));
     EXPECT_TRUE(m.Es_Vacio());
 }
@@ -159,6 +159,7 @@ TEST(DibIG, TrueColourPixelsAndBounds) {
 
     TDibIG t;
     ASSERT_TRUE(t.Crea(3, 1, 24));
+    t.SetAllBytes8(0);
     t.SetAllPixels(TColorIG(10, 20, 30));
     EXPECT_EQ(t.GetBits()[0], 30);
     EXPECT_EQ(t.GetBits()[8], 10);
@@ -264,6 +265,19 @@ TEST(DibIG, SystemModeSections) {
     EXPECT_EQ(static_cast<uint8_t*>(info.pixels)[8 + 4], 0xFF);
     s.Deletea();
     EXPECT_TRUE(s.Es_Vacio());
+}
+
+TEST(DibIG, RefusedSectionIsLogged) {
+    static DString linea;
+    linea = "";
+    SetRegistraComun([](const char* t, bool) { linea = t; });
+    TDibIG d;
+    ASSERT_TRUE(d.Crea(2, 2, 8));
+    EXPECT_FALSE(d.Crea(100000, 100000, 32, 0, nullptr, true));
+    SetRegistraComun(nullptr);
+    EXPECT_TRUE(d.Es_Vacio());
+    EXPECT_EQ(linea.strncmp("Error creating TDibIG: 87 free:", 31), 0) << linea.c_str();
+    EXPECT_EQ(linea.Ultimo_Caracter(), 'b');
 }
 
 TEST(DibIG, CopySwapAndNative) {

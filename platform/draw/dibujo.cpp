@@ -156,7 +156,11 @@ bool Contexto_Copia_Bloque(TContexto* destino, int x, int y, int w, int h, TCont
     corta(y, sy, h, Alto_Abs(d), Alto_Abs(o));
     if (w <= 0 || h <= 0) return true;
     const int bd = d->bits / 8, bo = o->bits / 8;
-    for (int f = 0; f < h; ++f) {
+    // Within one surface a block moved down is copied from its last row up, so that no row is
+    // overwritten before it is read; a sideways move within a row is memmove's.
+    const bool desde_abajo = d == o && y > sy;
+    for (int k = 0; k < h; ++k) {
+        const int f = desde_abajo ? h - 1 - k : k;
         uint8_t* pd = Fila(d, y + f) + x * bd;
         const uint8_t* po = Fila(o, sy + f) + sx * bo;
         if (d->bits == o->bits) {

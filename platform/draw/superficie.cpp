@@ -171,7 +171,9 @@ TSuperficie* Superficie_Crea_Seccion(TContexto*, const TInfoDib& info, uint32_t 
 }
 
 TSuperficie* Superficie_Crea_Compatible(TContexto* dc, int ancho, int alto) {
-    return Nueva(ancho, alto < 0 ? alto : -alto, Contexto_Bits(dc));
+    // A memory context with a bitmap of ours makes bitmaps of that bitmap's depth, as on the device.
+    int bits = dc && !dc->pantalla && dc->sel && !dc->sel->defecto ? dc->sel->bits : Contexto_Bits(dc);
+    return Nueva(ancho, alto < 0 ? alto : -alto, bits);
 }
 
 bool Superficie_Borra(TSuperficie* s) {

@@ -34,7 +34,8 @@ uint32_t Caracter_De(int cp, unsigned char b) {
     char* pout = reinterpret_cast<char*>(out);
     size_t quedan = 1, libres = sizeof out;
     size_t r = iconv(cd, &pin, &quedan, &pout, &libres);
-    if (r != static_cast<size_t>(-1)) iconv(cd, nullptr, nullptr, &pout, &libres);  // stateful pages hold a base letter back
+    if (r != static_cast<size_t>(-1))
+        iconv(cd, nullptr, nullptr, &pout, &libres);  // stateful pages hold a base letter back
     iconv_close(cd);
     if (r == static_cast<size_t>(-1) || sizeof out - libres < 4) return 0xFFFD;
     uint32_t c = out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<uint32_t>(out[3]) << 24);
@@ -58,23 +59,28 @@ unsigned char Translitera(uint32_t c) {
     return ((a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z')) ? a : 0;
 }
 
-bool Es_Letra_Arabe(uint32_t c) { return (c >= 0x621 && c <= 0x63A) || (c >= 0x641 && c <= 0x64A); }
+bool Es_Letra_Arabe(uint32_t c) {
+    return (c >= 0x621 && c <= 0x63A) || (c >= 0x641 && c <= 0x64A);
+}
 
 void Construye(int cp, TCodePageQuorv& t) {
     t = TCodePageQuorv();
     t.codepage = cp;
     t.tipo = cp == 1256 ? 5 : 1;
-    for (int i = 0; i < 128; ++i) t.unicode[i] = static_cast<uint16_t>(Caracter_De(cp, static_cast<unsigned char>(128 + i)));
+    for (int i = 0; i < 128; ++i)
+        t.unicode[i] = static_cast<uint16_t>(Caracter_De(cp, static_cast<unsigned char>(128 + i)));
     if (t.tipo == 5) {
         // Blocks 1 to 4: isolated, initial, medial and final forms.
         const int forma[5] = {0, 1, 3, 4, 2};
         for (int bloque = 1; bloque <= 4; ++bloque) {
             for (int i = 0; i < 128; ++i) {
                 uint32_t c = t.unicode[i];
-                t.unicode[128 * bloque + i] = Es_Letra_Arabe(c) ? Arabe_Forma(c, forma[bloque]) : static_cast<uint16_t>(c);
+                t.unicode[128 * bloque + i] =
+                    Es_Letra_Arabe(c) ? Arabe_Forma(c, forma[bloque]) : static_cast<uint16_t>(c);
             }
         }
     }
+    t.Indexa();
     const bool reglas = cp == 1252 || cp == 1254 || cp == 1255 || cp == 1256;
     for (int b = 0; b < 256; ++b) {
         unsigned char c8 = static_cast<unsigned char>(b);
@@ -98,8 +104,10 @@ void Construye(int cp, TCodePageQuorv& t) {
             int k = t.Byte_De(u);
             return k < 0 ? c8 : static_cast<unsigned char>(k);
         };
-        t.mayusculas[b] = c == 0xFFFD ? c8 : Byte(static_cast<uint32_t>(std::towupper(static_cast<wint_t>(c))));
-        t.minusculas[b] = c == 0xFFFD ? c8 : Byte(static_cast<uint32_t>(std::towlower(static_cast<wint_t>(c))));
+        t.mayusculas[b] =
+            c == 0xFFFD ? c8 : Byte(static_cast<uint32_t>(std::towupper(static_cast<wint_t>(c))));
+        t.minusculas[b] =
+            c == 0xFFFD ? c8 : Byte(static_cast<uint32_t>(std::towlower(static_cast<wint_t>(c))));
     }
 }
 
