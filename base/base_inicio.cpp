@@ -3,6 +3,7 @@
 #include "base/files/archivo_multiple.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fitx_utils.h"
+#include "base/files/listador_zip.h"
 #include "base/files/nom_fitx.h"
 #include "base/files/zip_kvx.h"
 #include "base/logs/registra.h"
@@ -18,6 +19,7 @@ void Base_Inicia() {
     Inicia_Registro_GPS();
     TFitxUtils::Inicia_Globales();
     Instala_Backend_Zip();
+    TFitxUtils::SetListadorArchivos(Listador_Zip());
     Crea_Hook_Contenedores();
 }
 
@@ -29,6 +31,7 @@ void Base_Libera() {
     RegistroCodePages().Vacia();
     // Containers still open are closed with the cache; the zip directories go with the file globals.
     Libera_Hook_Contenedores();
+    TFitxUtils::SetListadorArchivos(nullptr);
     TFicheroKVX::DeleteGlobals();
     // Last of the objects that log, so that the others may log while they go.
     Libera_Registro_GPS();

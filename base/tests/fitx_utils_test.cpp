@@ -89,14 +89,22 @@ class HookPrueba : public TVirtualFatMultipleFiles {
 
 class FitxUtils : public CarpetaPrueba {
   protected:
-    void TearDown() override {
+    void SetUp() override {
+        CarpetaPrueba::SetUp();
+        listador_previo_ = TFitxUtils::GetListadorArchivos();
+        hook_previo_ = TFicheroKVX::GetContainerHook();
         TFitxUtils::SetListadorArchivos(nullptr);
-        TFicheroKVX::SetContainerHook(nullptr);
+    }
+    void TearDown() override {
+        TFitxUtils::SetListadorArchivos(listador_previo_);
+        TFicheroKVX::SetContainerHook(hook_previo_);
         Config_Memoria_Vacia();
         TStringNomFitx::Set_this_Path_de_AppData("");
         CarpetaPrueba::TearDown();
     }
     Nombre N(const std::string& rel) const { return Nombre(Ruta(rel).c_str()); }
+    TListadorArchivos* listador_previo_ = nullptr;
+    TVirtualFatMultipleFiles* hook_previo_ = nullptr;
     std::vector<std::string> Itera(const std::string& patron, bool ocultos = false) {
         std::vector<std::string> r;
         TIteradorFitx it(Nombre(patron.c_str()));

@@ -3,6 +3,7 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,9 @@
 #include <vector>
 
 #include "base/files/fichero_kvx.h"
+#include "base/files/fitx_utils.h"
+#include "base/files/iterador_fitx.h"
+#include "base/files/listador_zip.h"
 #include "base/files/zip_kvx.h"
 #include "base/files/zip_utils.h"
 #include "base/monitors/monitor_proc.h"
@@ -500,6 +504,41 @@ TEST_F(Zip, TemporaryExtractionOfAnImageInAPack) {
     EXPECT_TRUE(plat::Existe(extraido.c_str()));
     TDesenzipaTemporal sin_zip((Ruta("icons") + "\\pack\\x.bmp").c_str(), false, false, Ruta("").c_str());
     EXPECT_FALSE(sin_zip.hecho);
+}
+
+}  // namespace
+
+// ---- archives through the file utilities ----------------------------------------------------------
+
+namespace {
+
+class ZipUtilidades : public Zip {};
+
+std::vector<std::string> Itera(const std::string& patron) {
+    std::vector<std::string> r;
+    TIteradorFitx it(TStringNomFitx(patron.c_str()));
+    while (it.Siguiente()) r.push_back(std::string(it.Fitx_Actual.nom_total()) + (it.Es_Carpeta ? "/" : ""));
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+TEST_F(ZipUtilidades, MembersAreSeenListedAndIteratedByWildcard) {
+    // The engine's start-up installs the zip reader for the file utilities.
+    ASSERT_EQ(TFitxUtils::GetListadorArchivos(), Listador_Zip());
+    const std::string zip = Ruta("icons.zip");
+    Crea_Zip(zip, {{"x.png", "png"}, {"sub/y.png", "png2"}, {"sub/z.txt", "t"}, {"readme", "r"}});
+    EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(TStringNomFitx((zip + "!\\x.png").c_str())));
+    EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(TStringNomFitx((zip + "!/SUB/Y.PNG").c_str())));
+    EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(TStringNomFitx((zip + "!\\none.png").c_str())));
+    EXPECT_EQ(Itera(zip + "!\\*.png"), (std::vector<std::string>{zip + "!\\sub\\y.png", zip + "!\\x.png"}));
+    EXPECT_TRUE(Itera(zip + "!\\s*.png").empty());
+    EXPECT_EQ(Itera(zip + "!\\s*"), std::vector<std::string>{zip + "!\\sub/"});
+    Vector<DString> lista;
+    ASSERT_TRUE(TFitxUtils::Lista_Archivos_Carpeta(TStringNomFitx(zip.c_str()), lista));
+    EXPECT_GE(lista.Num_Elem(), 4);
+    // Something that is not an archive gives no listing.
+    std::ofstream(Ruta("bad.zip")) << "not a zip";
+    EXPECT_TRUE(Itera(Ruta("bad.zip") + "!\\*").empty());
 }
 
 }  // namespace
