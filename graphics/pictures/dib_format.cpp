@@ -347,7 +347,8 @@ bool TDibIGformat::Lee_PlugIn(const char* nombre, DString* error, TMonitorProc* 
         }
         Pon_Fuente(cache);
     }
-    return Lee_GranBitmap(nombre, error, monitor, forcetiles ? 1 : 0, nullptr);
+    // The options go with the second open too: a plug-in renders at the size they give.
+    return Lee_GranBitmap(nombre, error, monitor, forcetiles ? 1 : 0, opciones);
 }
 
 bool TDibIGformat::Lee_GranBitmap(const char* nombre, DString* error, TMonitorProc*, int modo, const char* opciones) {

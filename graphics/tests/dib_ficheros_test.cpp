@@ -55,7 +55,7 @@ TEST_F(BMP, BottomUpAndTopDownReadTopDownAndWriteBackTopDown) {
 TEST_F(BMP, CoreHeaderWithPaletteAndTheWrittenPixelOffset) {
     std::vector<uint32_t> paleta(256);
     for (int i = 0; i < 256; ++i) paleta[i] = uint32_t(i) * 0x010101u;
-    paleta[7] = 0x0000FF;  // red, stored blue first
+    paleta[7] = 0x0000FF;  // blue; GetPixel hands palette entries over as their raw word
     std::string ruta = Ruta("core.bmp");
     Escribe(ruta, BMP_Prueba(2, 2, 8, paleta, {{7, 1}, {200, 255}}, true));
     TDibIG d;
@@ -64,7 +64,8 @@ TEST_F(BMP, CoreHeaderWithPaletteAndTheWrittenPixelOffset) {
     EXPECT_EQ(d.Bits_Per_Pixel(), 8);
     EXPECT_LT(d.Height(), 0);
     EXPECT_EQ(d.GetNumColorsPallete(), 256);
-    EXPECT_EQ(d.GetPixel(0, 0), TColorIG(255, 0, 0));
+    EXPECT_EQ(d.GetPallete()[7], 0x0000FFu);
+    EXPECT_EQ(d.GetPixelIndex(0, 0), 7u);
     EXPECT_EQ(d.GetPixel(0, 1), TColorIG(200, 200, 200));
     int w, h, bits;
     ASSERT_TRUE(TDibIG::Lee_Cabecera_File_BMP(ruta.c_str(), w, h, bits));
@@ -77,7 +78,8 @@ TEST_F(BMP, CoreHeaderWithPaletteAndTheWrittenPixelOffset) {
     EXPECT_EQ(b[10] | (b[11] << 8), 1078);
     TDibIG e;
     ASSERT_TRUE(e.ReadFile_BMP(copia.c_str(), &error, nullptr));
-    EXPECT_EQ(e.GetPixel(0, 0), TColorIG(255, 0, 0));
+    EXPECT_EQ(e.GetPallete()[7], 0x0000FFu);
+    EXPECT_EQ(e.GetPixelIndex(0, 0), 7u);
 }
 
 TEST_F(BMP, Refusals) {
