@@ -2,14 +2,13 @@
 // files, archive members and memory alike. Every field is little-endian and is taken apart byte by
 // byte; sizes from the file are checked against what the file still holds before anything is
 // reserved.
-#include <zlib.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 
 #include "base/files/fichero_kvx.h"
+#include "base/files/zip_utils.h"
 #include "graphics/bitmaps/dib_ig.h"
 
 namespace {
@@ -74,9 +73,8 @@ bool Error_BMP(DString* error, const char* detalle) {
 
 // Inflates a zlib block into exactly capacidad bytes; a stream that gives more or less is refused.
 bool Infla_Exacto(const uint8_t* origen, int n, uint8_t* destino, int capacidad) {
-    uLongf lon = static_cast<uLongf>(capacidad);
-    if (uncompress(destino, &lon, origen, static_cast<uLong>(n)) != Z_OK) return false;
-    return lon == static_cast<uLongf>(capacidad);
+    int32_t lon = capacidad;
+    return Desenzipa_MEM_MEM(origen, n, destino, lon) && lon == capacidad;
 }
 
 // Reads the two sizes of a compressed block and the block itself, checked against the file; then
@@ -91,11 +89,11 @@ bool Lee_Bloque_Comprimido(TFicheroKVX& f, uint8_t* destino, int capacidad, int 
 }
 
 bool Guarda_Bloque_Comprimido(TFicheroKVX& f, const uint8_t* datos, int n) {
-    uLongf lon = compressBound(static_cast<uLong>(n));
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[lon]);
-    if (!buffer || compress(buffer.get(), &lon, datos, static_cast<uLong>(n)) != Z_OK) return false;
+    int32_t lon = 0;
+    std::unique_ptr<char[]> buffer(Enzipa_MEM_MEM(datos, n, lon));
+    if (!buffer) return false;
     return Guarda32(f, static_cast<uint32_t>(n)) && Guarda32(f, static_cast<uint32_t>(lon)) &&
-           f.GuardaBytes(buffer.get(), static_cast<int>(lon));
+           f.GuardaBytes(buffer.get(), lon);
 }
 
 struct TCabeceraCBMP {
@@ -135,8 +133,8 @@ bool TDibIG::Read_BMP_FicheroKVX(TFicheroKVX& f, bool con_cabecera, DString* err
     uint16_t planos, bits;
     uint32_t compresion = 0, colores = 0;
     if (tam_cabecera == 12) {
-        ancho = static_cast<int16_t>(U16(resto));
-        alto = static_cast<int16_t>(U16(resto + 2));
+        ancho = U16(resto);
+        alto = U16(resto + 2);
         planos = U16(resto + 4);
         bits = U16(resto + 6);
     } else {
@@ -294,7 +292,15 @@ bool TDibIG::Lee_CBMP(TFicheroKVX& f, DString*, DString* texto) {
 
     static const uint32_t mascaras[3] = {0xF800, 0x07E0, 0x001F};
     Deletea();
-    if (!Crea(c.ancho, c.alto, c.bits, 565, mascaras)) return false;
+    if (c.bits <= 8) {
+        // The file holds no palette: indexed pictures get a grey scale of their depth.
+        uint32_t grises[256];
+        int n = 1 << c.bits;
+        for (int i = 0; i < n; ++i) grises[i] = uint32_t(i * 255 / (n - 1)) * 0x010101u;
+        if (!Crea(c.ancho, c.alto, c.bits, n, grises)) return false;
+    } else if (!Crea(c.ancho, c.alto, c.bits, 565, mascaras)) {
+        return false;
+    }
     premultiplicado = pre != 0;
     if (!Lee_Bloque_Comprimido(f, GetBits(), BitsSize(), 0)) return false;
     if (c.plano != 0) {

@@ -43,32 +43,6 @@ bool Error_Texto(DString* error, const char* texto, const char* nombre = nullptr
     return false;
 }
 
-// The folder for downloads: the configured temporary folder, else the system's.
-std::string Carpeta_Temporal() {
-    DString c = Config_LeeString("Directorios", "Temporal", "");
-    if (!c.IsEmpty() && plat::Es_Carpeta(c.c_str())) return plat::Ruta_Sistema(c.c_str());
-    const char* t = std::getenv("TMPDIR");
-    return (t && *t) ? std::string(t) : std::string("/tmp");
-}
-
-// A new file of our own for a download: created exclusively under an unpredictable name, with the
-// address's extension (letters and digits only) so that the reader is chosen by it.
-std::string Crea_Temporal_Descarga(const TStringNomFitx& direccion) {
-    DString ext = direccion.ExtensionInet();
-    std::string sufijo;
-    for (const char* p = ext.c_str(); *p && sufijo.size() < 8; ++p) {
-        char c = *p;
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) sufijo += c;
-        else break;
-    }
-    if (!sufijo.empty()) sufijo = "." + sufijo;
-    std::string plantilla = Carpeta_Temporal() + "/quorv_dl_XXXXXX" + sufijo;
-    int fd = mkstemps(plantilla.data(), static_cast<int>(sufijo.size()));
-    if (fd < 0) return std::string();
-    close(fd);
-    return plantilla;
-}
-
 // Deletes the downloaded file whatever the reading gives.
 struct TBorraAlSalir {
     std::string nombre;
@@ -146,6 +120,7 @@ bool TDibIGformat::Genera_SubTdib2(TRectIG& origen, TRectIG& destino, TParamsSub
         ok = fuente_->Lee_Zona_Ex(destino, origen, params);
     } catch (...) {
         g_renderizando.store(false);
+        RegistraComun("Exception in pVisorGrandesBitmaps->Lee_Zona_Ex", true);
         if (auto* p = dynamic_cast<TParamsZonaGB*>(&params)) p->error = "Exception in pVisorGrandesBitmaps->Lee_Zona_Ex";
         return false;
     }
@@ -177,7 +152,7 @@ bool TDibIGformat::Lee(const char* nombre, DString* error, TMonitorProc* monitor
     if (std::strncmp(nombre, "http://", 7) == 0) {
         FuncionDescargaFichero descarga_http = DescargaFichero();
         if (!descarga_http) return Error_Texto(error, "No HTTP client to download ", nombre);
-        descarga.nombre = Crea_Temporal_Descarga(TStringNomFitx(nombre));
+        descarga.nombre = Crea_Fichero_Temporal(TStringNomFitx(nombre).ExtensionInet().c_str());
         if (descarga.nombre.empty()) return Error_Texto(error, "Cannot create a temporary file to download ", nombre);
         if (!descarga_http(nombre, descarga.nombre.c_str(), error, monitor)) return false;
         leer = descarga.nombre.c_str();

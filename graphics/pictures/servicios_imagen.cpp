@@ -1,13 +1,19 @@
 #include "graphics/pictures/servicios_imagen.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "base/services/servicios.h"
 #include "graphics/pictures/grandes_bitmaps.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -56,6 +62,29 @@ void SetColoreaDibDem(FuncionColoreaDem f) { g_colorea.store(f); }
 FuncionColoreaDem ColoreaDibDem() { return g_colorea.load(); }
 void SetFuentesImagen(TFuentesImagen* fuentes) { g_fuentes.store(fuentes); }
 TFuentesImagen* FuentesImagen() { return g_fuentes.load(); }
+
+std::string Crea_Fichero_Temporal(const char* extension) {
+    std::string carpeta;
+    DString c = Config_LeeString("Directorios", "Temporal", "");
+    if (!c.IsEmpty() && plat::Es_Carpeta(c.c_str())) {
+        carpeta = plat::Ruta_Sistema(c.c_str());
+    } else {
+        const char* t = std::getenv("TMPDIR");
+        carpeta = (t && *t) ? t : "/tmp";
+    }
+    std::string sufijo;
+    for (const char* p = extension ? extension : ""; *p && sufijo.size() < 8; ++p) {
+        char ch = *p;
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'))) break;
+        sufijo += ch;
+    }
+    if (!sufijo.empty()) sufijo = "." + sufijo;
+    std::string plantilla = carpeta + "/quorv_tmp_XXXXXX" + sufijo;
+    int fd = mkstemps(plantilla.data(), static_cast<int>(sufijo.size()));
+    if (fd < 0) return std::string();
+    close(fd);
+    return plantilla;
+}
 
 DString TRegistroMemoriaImagen::Registra(const uint8_t* datos, int longitud, const char* extension) {
     std::lock_guard<std::mutex> l(g_cerrojo_registro);

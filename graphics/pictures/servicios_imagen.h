@@ -4,6 +4,7 @@
 // pictures handed to plug-ins as memory blocks.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "base/strings/dstring.h"
 
@@ -20,6 +21,12 @@ FuncionDescargaFichero DescargaFichero();
 using FuncionColoreaDem = int (*)(const uint8_t* datos, int longitud, TDibIG& dib);
 void SetColoreaDibDem(FuncionColoreaDem f);
 FuncionColoreaDem ColoreaDibDem();
+
+// A new empty file of our own for a picture in transit (a download, a pack member): created
+// exclusively under an unpredictable name in the configured temporary folder ("Directorios" /
+// "Temporal", else the system's), with the extension given (letters and digits, at most 8, kept
+// so that the reader is chosen by it). The host path, or empty on failure; the caller deletes it.
+std::string Crea_Fichero_Temporal(const char* extension);
 
 // Pictures handed to a plug-in as memory carry the name "rmap:" token "," length "." extension.
 // The token is registered here while the block lives, so a name made outside never reaches memory:

@@ -190,6 +190,14 @@ TEST_F(CBMP, VersionsOneToThree) {
     EXPECT_FALSE(g.premultiplicado);
     EXPECT_EQ(g.Bits_Per_Pixel(), 24);
     EXPECT_EQ(g.GetPixel(1, 0), TColorIG(6, 5, 4));
+    // Indexed pictures carry no palette: a grey scale of their depth.
+    Escribe(Ruta("v3i.cbmp"), CBMP_Prueba(3, 3, -1, 4, {0x0F, 0x80, 0, 0}, nullptr, "", false));
+    TDibIG i4;
+    ASSERT_TRUE(Lee_CBMP_Fichero(Ruta("v3i.cbmp"), i4, nullptr));
+    EXPECT_EQ(i4.GetNumColorsPallete(), 16);
+    EXPECT_EQ(i4.GetPixelIndex(1, 0), 15u);
+    EXPECT_EQ(i4.GetPixel(1, 0), TColorIG(255, 255, 255));
+    EXPECT_EQ(i4.GetPixel(2, 0), TColorIG(136, 136, 136));
     int w, h, bits;
     ASSERT_TRUE(TDibIG::Lee_Cabecera_File_CBMP(Ruta("v3.cbmp").c_str(), w, h, bits));
     EXPECT_EQ(w, 2);

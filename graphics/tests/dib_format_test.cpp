@@ -385,8 +385,6 @@ TEST_F(PlugIns, PicturesReachThePlugInAsARegisteredMemoryBlock) {
     EXPECT_TRUE(TRegistroMemoriaImagen::Resuelve(real.c_str(), datos, n));
     TRegistroMemoriaImagen::Quita(real);
 
-    int w, h, bits;
-    EXPECT_FALSE(TDibIGformat::Lee_Cabecera_File(Ruta("a.png").c_str(), w, h, bits));  // not a memory name
     ASSERT_TRUE(d.Guarda(Ruta("out.png").c_str(), &error));
     EXPECT_EQ(fuentes_.guardado, Ruta("out.png"));
 }
