@@ -48,6 +48,7 @@ public:
         if (s == SECCION_DUVIDAZI) {
             if (linea == 1) return DString("QuorvGPS");
             if (linea == 81) return DString("Operation cancelled by the user");
+            if (linea == 347) return DString("%d Kb / %d Kb  %d files  %s");
         } else if (s == SECCION_MENU) {
             if (linea == 372) return DString("Unexpected end of file %s (%s)");
             if (linea == 373) return DString("XML syntax error %d in file %s");
