@@ -298,7 +298,7 @@ bool TDibIG::Lee_CBMP(TFicheroKVX& f, DString*, DString* texto) {
         int n = 1 << c.bits;
         for (int i = 0; i < n; ++i) grises[i] = uint32_t(i * 255 / (n - 1)) * 0x010101u;
         if (!Crea(c.ancho, c.alto, c.bits, n, grises)) return false;
-    } else if (!Crea(c.ancho, c.alto, c.bits, 565, mascaras)) {
+    } else if (!Crea(c.ancho, c.alto, c.bits, c.bits == 16 ? 565 : 0, c.bits == 16 ? mascaras : nullptr)) {
         return false;
     }
     premultiplicado = pre != 0;
