@@ -325,9 +325,33 @@ public:
     bool Lee_Zona_Ex(const TRectIG&, const TRectIG&, TParamsSubTDib&) override { throw std::runtime_error("x"); }
 };
 
+// An own-format raster of 300 x 200 in cells of 128, whole in memory or not.
+class FuenteRaster : public TVisorGrandesBitmaps {
+public:
+    static inline bool cabe = false;
+    bool Abre(const char*, DString*, int, const char*) override {
+        ancho = 300;
+        alto = 200;
+        celda_ancho = celda_alto = 128;
+        return true;
+    }
+    bool Cabe_En_Memoria() override { return cabe; }
+    int Bits_Per_Pixel() override { return 24; }
+    bool Lee_Zona_Ex(const TRectIG&, const TRectIG& origen, TParamsSubTDib& params) override {
+        auto* p = dynamic_cast<TParamsZonaGB*>(&params);
+        if (!p || !p->dib || !p->dib->Crea(origen.Width(), -origen.Height(), 24, 0, nullptr, true)) return false;
+        p->dib->SetAllPixels(TColorIG(7, 8, 9));
+        return true;
+    }
+};
+
 class Fuentes : public TFuentesImagen {
 public:
-    TVisorGrandesBitmaps* Crea_QuorvGPS_Format() override { return new FuenteQueLanza; }
+    TVisorGrandesBitmaps* Crea_QuorvGPS_Format() override {
+        if (raster) return new FuenteRaster;
+        return new FuenteQueLanza;
+    }
+    bool raster = false;
     TVisorTilesBase* Crea_Tiles() override { return nullptr; }
     TVisorPlugInBase* Crea_PlugIn() override { return new FuentePlugIn; }
     TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* f, int cw, int, int, float, int, bool) override {
@@ -422,6 +446,37 @@ TEST_F(PlugIns, TilesNoBitsAndSvgSizes) {
     d.PrepareToPaint(24, 20);
     EXPECT_EQ(d.Width(), 24);
     EXPECT_NE(FuentePlugIn::ultimas_opciones.find(" /x=24 /y=20"), std::string::npos);
+}
+
+TEST_F(PlugIns, OwnRasterFormatsWholeOrThroughTheCellCache) {
+    fuentes_.raster = true;
+    Escribe(Ruta("m.rmap"), Bytes{1});
+    TDibIGformat d;
+    DString error;
+    FuenteRaster::cabe = true;
+    ASSERT_TRUE(d.Lee(Ruta("m.rmap").c_str(), &error));
+    EXPECT_FALSE(d.EsDinamico());
+    EXPECT_EQ(d.Width(), 300);
+    EXPECT_EQ(d.GetPixel(299, 199), TColorIG(7, 8, 9));
+    ASSERT_NE(d.GetInfo(), nullptr);
+    EXPECT_EQ(d.GetInfo()->res_x, 7874);
+
+    FuenteRaster::cabe = false;
+    ASSERT_TRUE(d.Lee(Ruta("m.rmap").c_str(), &error, nullptr, "/OnlyHeader"));
+    EXPECT_TRUE(d.EsDinamico());
+    EXPECT_EQ(fuentes_.celdas, 0);
+    ASSERT_TRUE(d.Lee(Ruta("m.RTMAP").c_str(), &error));
+    EXPECT_TRUE(d.EsDinamico());
+    EXPECT_EQ(fuentes_.celdas, 128);
+    EXPECT_EQ(d.Height(), 200);
+    EXPECT_EQ(d.Bits_Per_Pixel(), 24);
+    d.Deletea();
+    EXPECT_FALSE(d.EsDinamico());
+    EXPECT_EQ(d.Width(), 0);
+
+    // Tiled rasters without their reader installed.
+    EXPECT_FALSE(d.Lee(Ruta("m.rtile").c_str(), &error));
+    EXPECT_FALSE(error.IsEmpty());
 }
 
 TEST_F(PlugIns, ASourceThatThrowsIsReportedAndFragmentedPicturesServeZones) {
