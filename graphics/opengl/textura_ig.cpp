@@ -57,18 +57,25 @@ GLenum TTexturaIG::CreateOpenGL(TDibIG& b, int bits_) {
             tipo_dato = GL_UNSIGNED_SHORT_5_6_5;
         else if (bpp == 32)
             formato = GL_RGBA;
+        // GLs without non-power-of-two textures get a copy padded to the next powers of two; texture
+        // coordinates of the picture stay the same texels, the rows keep their memory order.
+        TDibIG potencias;
+        TDibIG* subir = &b;
         if (g_estado.forzar_potencias_2) {
             int w = b.Width(), h = b.AHeight();
             int pw = Potencia_2(w), ph = Potencia_2(h);
-            // Resize keeps the rows from the top: a bottom-up picture is moved to the new top.
             if (pw != w || ph != h) {
-                bool bottom_up = b.Height() > 0;
-                if (bottom_up) b.SetYDirection(false);
-                b.Resize(pw, ph);
-                if (bottom_up) b.SetYDirection(true);
+                if (!potencias.Crea(pw, b.Height() < 0 ? -ph : ph, bpp, b.GetNumColorsPallete(), b.GetPallete()))
+                    throw "no memory";
+                int fila = TDibIG::ScanBytes(w, bpp);
+                for (int y = 0; y < h; ++y)
+                    std::memcpy(potencias.GetBits() + int64_t(y) * potencias.LineSizeBytes(),
+                                b.GetBits() + int64_t(y) * b.LineSizeBytes(), static_cast<size_t>(fila));
+                potencias.pide_textura_alpha = b.pide_textura_alpha;
+                subir = &potencias;
             }
         }
-        if (!b.GetBits()) throw "no pixels";
+        if (!subir->GetBits()) throw "no pixels";
         f.glGetError();
         f.glEnable(GL_TEXTURE_2D);
         f.glGetError();
@@ -81,8 +88,8 @@ GLenum TTexturaIG::CreateOpenGL(TDibIG& b, int bits_) {
         f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         f.glGetError();
-        int w = b.Width(), h = b.AHeight();
-        f.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(formato), w, h, 0, formato, tipo_dato, b.GetBits());
+        int w = subir->Width(), h = subir->AHeight();
+        f.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(formato), w, h, 0, formato, tipo_dato, subir->GetBits());
         GLenum err = f.glGetError();
         if (err != GL_NO_ERROR) {
             DString texto;
