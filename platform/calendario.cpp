@@ -11,7 +11,9 @@ int64_t DivSuelo(int64_t a, int64_t b) {
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-bool Bisiesto(int64_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool Bisiesto(int64_t y) {
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DiasDelMes(int64_t y, int m) {
     static const int dias[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

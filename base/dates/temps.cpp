@@ -3,11 +3,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/containers/vector_templates.h"
+#include "base/strings/dstring_palabras.h"
 #include "platform/clock.h"
 
 std::atomic<int32_t> Diferencia_Horaria{0};
 
-void Set_Diferencia_Horaria(int32_t segundos) { Diferencia_Horaria.store(segundos, std::memory_order_relaxed); }
+void Set_Diferencia_Horaria(int32_t segundos) {
+    Diferencia_Horaria.store(segundos, std::memory_order_relaxed);
+}
 
 const char* const Nombres_Mes[15] = {"NUL", "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL",
                                      "AUG", "SEP", "OCT", "NOV", "DEC", "XX1", "XX2"};
@@ -20,7 +24,9 @@ constexpr double kSegundos1601 = 11644473600.0;
 constexpr double kDifNulo = 268435455.0;
 
 // A month outside the table writes as a name no reader accepts, never as a read past the table.
-const char* NombreMes(int mes) { return mes >= 0 && mes <= 14 ? Nombres_Mes[mes] : "???"; }
+const char* NombreMes(int mes) {
+    return mes >= 0 && mes <= 14 ? Nombres_Mes[mes] : "???";
+}
 
 int DosDigitos(int anyo) {
     int a = anyo % 100;
@@ -32,26 +38,16 @@ void SiglaAnyo(TTemps& t) {
     if (t.dia > 0 && t.mes > 0 && t.anyo >= 0 && t.anyo < 100) t.anyo += t.anyo < 51 ? 2000 : 1900;
 }
 
-// Splits a text into words at any of the separators, empty words skipped. At most 'maximo' words; the
-// last one keeps the rest of the text.
-int Palabras(const char* texto, const char* seps, DString* out, int maximo) {
-    int n = 0;
-    const char* p = texto ? texto : "";
-    while (*p && n < maximo) {
-        while (*p && std::strchr(seps, *p)) ++p;
-        if (!*p) break;
-        const char* ini = p;
-        if (n == maximo - 1) {
-            p += std::strlen(p);
-        } else {
-            while (*p && !std::strchr(seps, *p)) ++p;
-        }
-        out[n++].strncpy(ini, static_cast<int>(p - ini));
-    }
-    return n;
+// The words of a text split at any of the separators, empty ones skipped; with a maximum, the last
+// word keeps the rest of the text.
+int Palabras(const char* texto, const char* seps, Vector<DString>& w, int maximo) {
+    CDString(texto).Separa_En_Palabras(seps, w, maximo, false, 0);
+    return w.Num_Elem();
 }
 
-bool Blanco(char c) { return c == ' ' || c == '\t'; }
+bool Blanco(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // hh:mi:ss.mmm with the selected parts; the hour may have more than two digits.
 void EscribeHora(DString& s, int h, int mi, float seg, bool horas, bool minutos, bool segs, bool ms) {
@@ -122,8 +118,10 @@ bool TDifTemps::Lee_Str(const char* texto) {
 
 TTemps::TTemps(int a, int m, int d, int h, int mi, int s)
     : dia(d), mes(m), anyo(a), hora(h), minuto(mi), segundos(static_cast<float>(s)) {
-    if (anyo >= 50 && anyo <= 99) anyo += 1900;
-    else if (anyo >= 0 && anyo < 50) anyo += 2000;
+    if (anyo >= 50 && anyo <= 99)
+        anyo += 1900;
+    else if (anyo >= 0 && anyo < 50)
+        anyo += 2000;
 }
 
 void TTemps::Set_Ahora() {
@@ -146,13 +144,21 @@ bool TTemps::Es_Valida() const {
            dia >= 1 && dia <= 31 && mes >= 1 && mes <= 12 && anyo > 1899;
 }
 
-bool TTemps::Mismo_Dia(const TTemps& o) const { return dia == o.dia && mes == o.mes && anyo == o.anyo; }
+bool TTemps::Mismo_Dia(const TTemps& o) const {
+    return dia == o.dia && mes == o.mes && anyo == o.anyo;
+}
 
 int TTemps::Dias_Mes(int m, int a) {
     switch (m) {
-        case 4: case 6: case 9: case 11: return 30;
-        case 2: return a % 4 == 0 ? 29 : 28;
-        default: return m >= 1 && m <= 12 ? 31 : -1;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        case 2:
+            return a % 4 == 0 ? 29 : 28;
+        default:
+            return m >= 1 && m <= 12 ? 31 : -1;
     }
 }
 
@@ -281,17 +287,23 @@ void TTemps::Hora_Str(DString& s, bool horas, bool minutos, bool segs, bool ms) 
 }
 
 void TTemps::Fecha_Separador(DString& s, char sep) const {
-    if (sep) s.Dsprintf("%02d%c%02d%c%02d", dia, sep, mes, sep, DosDigitos(anyo));
-    else s.Dsprintf("%02d%02d%02d", dia, mes, DosDigitos(anyo));
+    if (sep)
+        s.Dsprintf("%02d%c%02d%c%02d", dia, sep, mes, sep, DosDigitos(anyo));
+    else
+        s.Dsprintf("%02d%02d%02d", dia, mes, DosDigitos(anyo));
 }
 
-void TTemps::Fecha_Str(DString& s) const { s.Dsprintf("%02d-%02d-%d", dia, mes, anyo); }
+void TTemps::Fecha_Str(DString& s) const {
+    s.Dsprintf("%02d-%02d-%d", dia, mes, anyo);
+}
 
 void TTemps::Fecha_Mes_Str2(DString& s) const {
     s.Dsprintf("%02d-%s-%02d", dia, NombreMes(mes), DosDigitos(anyo));
 }
 
-void TTemps::Fecha_Mes_Str(DString& s) const { s.Dsprintf("%02d-%s-%d", dia, NombreMes(mes), anyo); }
+void TTemps::Fecha_Mes_Str(DString& s) const {
+    s.Dsprintf("%02d-%s-%d", dia, NombreMes(mes), anyo);
+}
 
 void TTemps::Fecha_Hora_Mes_Str(DString& s) const {
     DString h;
@@ -321,7 +333,9 @@ void TTemps::Fecha_Hora_Str(DString& s) const {
     s << "   " << h;
 }
 
-void TTemps::Fecha_ISO(DString& s) const { s.Dsprintf("%d-%02d-%02d", anyo, mes, dia); }
+void TTemps::Fecha_ISO(DString& s) const {
+    s.Dsprintf("%d-%02d-%02d", anyo, mes, dia);
+}
 
 void TTemps::Fecha_Hora_ISO(DString& s) const {
     DString h;
@@ -330,7 +344,9 @@ void TTemps::Fecha_Hora_ISO(DString& s) const {
     s << ' ' << h;
 }
 
-void TTemps::Fecha_Compacta(DString& s) const { s.Dsprintf("%4d%02d%02d", anyo, mes, dia); }
+void TTemps::Fecha_Compacta(DString& s) const {
+    s.Dsprintf("%4d%02d%02d", anyo, mes, dia);
+}
 
 void TTemps::Fecha_Hora_Compacta(DString& s) const {
     DString h;
@@ -402,7 +418,7 @@ bool TTemps::Lee_Fecha_Hora_Mes(const char* texto) {
 }
 
 bool TTemps::Lee_Fecha_dmy(const char* texto) {
-    DString w[3];
+    Vector<DString> w;
     if (Palabras(texto, "-/.", w, 3) < 3) return false;
     int a = w[0].atoi(), b = w[1].atoi();
     if (a < 1 || b < 1) return false;
@@ -419,8 +435,8 @@ bool TTemps::Lee_Fecha_dmy(const char* texto) {
 }
 
 bool TTemps::Lee_Fecha_ymd(const char* texto) {
-    DString w[3];
-    if (Palabras(texto, "-/.:", w, 3) < 3) return false;
+    Vector<DString> w;
+    if (Palabras(texto, "-/.:", w, -1) < 3) return false;
     anyo = w[0].atoi();
     mes = w[1].atoi();
     dia = w[2].atoi();
@@ -430,8 +446,8 @@ bool TTemps::Lee_Fecha_ymd(const char* texto) {
 }
 
 bool TTemps::Lee_Fecha_Hora_ymd(const char* texto, const char* separadores) {
-    DString w[6];
-    if (Palabras(texto, separadores ? separadores : "-/.: ", w, 6) < 6) return false;
+    Vector<DString> w;
+    if (Palabras(texto, separadores ? separadores : "-/.: ", w, -1) < 6) return false;
     anyo = w[0].atoi();
     mes = w[1].atoi();
     dia = w[2].atoi();
@@ -447,11 +463,15 @@ bool TTemps::Lee_Fecha_Auto(const char* texto) {
     return Lee_Fecha_Hora_ymd(texto) || Lee_Fecha_ymd(texto) || Lee_Fecha_dmy(texto);
 }
 
-bool Lee_Fecha_Hora_XML(const char* texto, TTemps& t) { return t.Lee_Fecha_Hora_ymd(texto, "TZ:-"); }
+bool Lee_Fecha_Hora_XML(const char* texto, TTemps& t) {
+    return t.Lee_Fecha_Hora_ymd(texto, "TZ:-");
+}
 
 // ---- TTempsLocal and TTempsUTC --------------------------------------------------------------------
 
-TTempsLocal::TTempsLocal(const TTempsUTC& utc) { Desde_UTC(utc, Get_Diferencia_Horaria()); }
+TTempsLocal::TTempsLocal(const TTempsUTC& utc) {
+    Desde_UTC(utc, Get_Diferencia_Horaria());
+}
 
 void TTempsLocal::Desde_UTC(const TTempsUTC& utc, TDifTemps offset) {
     if (utc.Es_Nulo()) {
@@ -472,9 +492,13 @@ void TTempsUTC::Set_Ahora() {
     Normaliza();
 }
 
-double TTempsUTC::Ahora_Segundos1970() { return static_cast<double>(plat::Hora_UTC_Ms()) * 0.001; }
+double TTempsUTC::Ahora_Segundos1970() {
+    return static_cast<double>(plat::Hora_UTC_Ms()) * 0.001;
+}
 
-TTemps64_UTC TTempsUTC::A_TTemps64_UTC() const { return TTemps64_UTC(Segundos1970()); }
+TTemps64_UTC TTempsUTC::A_TTemps64_UTC() const {
+    return TTemps64_UTC(Segundos1970());
+}
 
 TTempsUTC TTempsUTC::operator+(TDifTemps d) const {
     TTempsUTC r(*this);
@@ -512,7 +536,9 @@ TTemps Suma_Diferencia(const TTemps& t, TDifTemps d) {
 
 // ---- TCronometro --------------------------------------------------------------------------------------
 
-void TCronometro::Reinicia() { inicio_ = static_cast<double>(plat::Tick_Ms64()); }
+void TCronometro::Reinicia() {
+    inicio_ = static_cast<double>(plat::Tick_Ms64());
+}
 
 TDifTemps TCronometro::Transcurrido() const {
     return TDifTemps((static_cast<double>(plat::Tick_Ms64()) - inicio_) * 0.001);

@@ -9,7 +9,7 @@
 
 // A signed time difference in seconds.
 class TDifTemps {
-public:
+  public:
     TDifTemps() = default;
     TDifTemps(double s) : segundos(s) {}
 
@@ -25,7 +25,8 @@ public:
     bool operator>(const TDifTemps& o) const { return segundos > o.segundos; }
 
     // "-hh:mi:ss.mmm" with the selected parts; hours are not limited to 24.
-    void A_String(DString& s, bool horas = true, bool minutos = true, bool segs = true, bool ms = false) const;
+    void A_String(DString& s, bool horas = true, bool minutos = true, bool segs = true,
+                  bool ms = false) const;
     // "[-]h:m:s" of integers; a text with one ':' gives 0 and true.
     bool Lee_Str(const char* texto);
 
@@ -42,7 +43,7 @@ inline TDifTemps Get_Diferencia_Horaria() {
 
 // A UTC instant: seconds since 1970-01-01 00:00 UTC, milliseconds in the fraction; below 1 means none.
 class TTemps64_UTC {
-public:
+  public:
     TTemps64_UTC() = default;
     explicit TTemps64_UTC(double s) : segundos(s) {}
     bool Es_Nulo() const { return segundos < 1.0; }
@@ -55,7 +56,7 @@ extern const char* const Nombres_Mes[15];
 // A broken-down date and time. The fields are public and not kept valid: Es_Valida tests them and
 // Normaliza carries overflows. The null time (no time) has every integer field 0 and no seconds.
 class TTemps {
-public:
+  public:
     TTemps() = default;
     // A year of 50-99 becomes 1950-1999, one below 50 becomes 2000-2049.
     TTemps(int anyo, int mes, int dia, int hora, int minuto, int segundo);
@@ -91,7 +92,8 @@ public:
     bool operator>=(const TTemps& o) const { return Compara(o) >= 0; }
 
     // Writers; each empties its output first. Seconds are truncated.
-    void Hora_Str(DString& s, bool horas = true, bool minutos = true, bool segs = true, bool ms = false) const;
+    void Hora_Str(DString& s, bool horas = true, bool minutos = true, bool segs = true,
+                  bool ms = false) const;
     void Fecha_Separador(DString& s, char separador) const;  // 24-12-07
     void Fecha_Str(DString& s) const;                        // 24-12-2007
     void Fecha_Mes_Str2(DString& s) const;                   // 24-DEC-07
@@ -124,7 +126,7 @@ public:
     // Adds the difference through seconds since 1970 and normalises.
     void Suma(TDifTemps d);
 
-protected:
+  protected:
     int Compara(const TTemps& o) const;
 };
 
@@ -132,7 +134,7 @@ class TTempsUTC;
 
 // Local time.
 class TTempsLocal : public TTemps {
-public:
+  public:
     TTempsLocal() = default;
     explicit TTempsLocal(const TTemps& t) : TTemps(t) {}
     // UTC - Diferencia_Horaria; a null UTC time gives the null time.
@@ -143,7 +145,7 @@ public:
 
 // UTC time.
 class TTempsUTC : public TTemps {
-public:
+  public:
     TTempsUTC() = default;
     TTempsUTC(int anyo, int mes, int dia, int hora, int minuto, int segundo)
         : TTemps(anyo, mes, dia, hora, minuto, segundo) {}
@@ -154,6 +156,9 @@ public:
     explicit TTempsUTC(TTemps64_UTC t);
 
     void Set_Ahora() override;
+    // Sets the device's UTC clock to this time (milliseconds from the fraction of the seconds), then
+    // recomputes the zone offset. False, with the clock unchanged, for a time out of the calendar.
+    bool Set_Hora_PC() const;
     static double Ahora_Segundos1970();
     TTemps64_UTC A_TTemps64_UTC() const;
 
@@ -174,12 +179,12 @@ bool Lee_Fecha_Hora_XML(const char* texto, TTemps& t);
 
 // A stopwatch on the millisecond tick counter.
 class TCronometro {
-public:
+  public:
     TCronometro() { Reinicia(); }
     void Reinicia();
     TDifTemps Transcurrido() const;
     float Transcurrido_ms() const { return static_cast<float>(Transcurrido().segundos * 1000); }
 
-private:
+  private:
     double inicio_ = 0;
 };

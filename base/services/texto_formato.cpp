@@ -3,8 +3,10 @@
 #include <cstring>
 
 void TArgFormato::Escribe(DString& s) const {
-    if (es_texto_) s << texto_;
-    else s << entero_;
+    if (es_texto_)
+        s << texto_;
+    else
+        s << entero_;
 }
 
 DString Formatea_Texto(const char* formato, std::initializer_list<TArgFormato> valores) {

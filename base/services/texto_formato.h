@@ -7,13 +7,13 @@
 #include "base/strings/dstring.h"
 
 class TArgFormato {
-public:
+  public:
     TArgFormato(int v) : entero_(v), es_texto_(false) {}
     TArgFormato(const char* t) : texto_(t ? t : ""), es_texto_(true) {}
     TArgFormato(const DString& t) : texto_(t.c_str()), es_texto_(true) {}
     void Escribe(DString& s) const;
 
-private:
+  private:
     const char* texto_ = "";
     int entero_ = 0;
     bool es_texto_;

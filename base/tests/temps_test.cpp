@@ -253,10 +253,11 @@ TEST(Temps, ReadNumericDates) {
         bool ok;
         int d, m, a;
     } dmy[] = {
-        {"12/25/2009", true, 25, 12, 2009}, {"25/12/2009", true, 25, 12, 2009},
-        {"13/14/2009", true, 13, 14, 2009}, {"1.2.09", true, 1, 2, 2009},
-        {"1-2-75", true, 1, 2, 1975},       {"25/12", false, 0, 0, 0},
-        {"0/12/2009", false, 0, 0, 0},
+        {"12/25/2009", true, 25, 12, 2009},   {"25/12/2009", true, 25, 12, 2009},
+        {"13/14/2009", true, 13, 14, 2009},   {"1.2.09", true, 1, 2, 2009},
+        {"1-2-75", true, 1, 2, 1975},         {"25/12", false, 0, 0, 0},
+        {"0/12/2009", false, 0, 0, 0},        {"25/12/2009/7", true, 25, 12, 2009},
+        {"25//12//2009", true, 25, 12, 2009},
     };
     for (auto& c : dmy) {
         TTemps t;
@@ -264,7 +265,8 @@ TEST(Temps, ReadNumericDates) {
         if (c.ok) ExpectFecha(t, c.a, c.m, c.d);
     }
     TTemps t;
-    EXPECT_FALSE(TTemps(t).Lee_Fecha_dmy("13/14/2009") && TTemps(2009, 14, 13, 0, 0, 0).Es_Valida());
+    ASSERT_TRUE(t.Lee_Fecha_dmy("13/14/2009"));
+    EXPECT_FALSE(t.Es_Valida());
 
     ASSERT_TRUE(t.Lee_Fecha_ymd("2007-12-24"));
     ExpectFecha(t, 2007, 12, 24);
@@ -325,9 +327,13 @@ TEST(DifTemps, TextForms) {
 }
 
 uint64_t g_tick = 0;
-uint64_t TickFijo() { return g_tick; }
+uint64_t TickFijo() {
+    return g_tick;
+}
 int64_t g_utc = 0;
-int64_t UtcFijo() { return g_utc; }
+int64_t UtcFijo() {
+    return g_utc;
+}
 
 TEST(Temps, InjectedClocks) {
     plat::Set_Fuente_Tick(TickFijo);

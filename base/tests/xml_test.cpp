@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "base/xml/item_xml.h"
@@ -74,9 +76,10 @@ TEST(Xml, TextFoldingCdataAndMixedContent) {
 
 TEST(Xml, EntityDecoding) {
     TItemXML r;
-    ASSERT_TRUE(Lee("<a t=\"&lt;&#233;&#x4E2D;&quot;\">&lt;&gt;&amp;&apos;&quot; &#233; &#x1F600; "
-                    "&nbsp;| Fish & chips; &#0; &#xD800;</a>",
-                    r));
+    ASSERT_TRUE(
+        Lee("<a t=\"&lt;&#233;&#x4E2D;&quot;\">&lt;&gt;&amp;&apos;&quot; &#233; &#x1F600; "
+            "&nbsp;| Fish & chips; &#0; &#xD800;</a>",
+            r));
     EXPECT_STREQ(r.valor, "<>&'\" \xC3\xA9 \xF0\x9F\x98\x80  | Fish & chips;    ");
     EXPECT_STREQ(r.Valor_Hijo("t"), "<\xC3\xA9\xE4\xB8\xAD\"");
 
@@ -89,9 +92,10 @@ TEST(Xml, EntityDecoding) {
     EXPECT_EQ(std::string(r.valor.c_str(), 3), "x&y");
 
     // An entity defined in the document type is neither fetched nor expanded.
-    ASSERT_TRUE(Lee("<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!ENTITY e SYSTEM \"file:///etc/passwd\">\n"
-                    " <!-- a > b -->\n]>\n<a>&e;</a>",
-                    r));
+    ASSERT_TRUE(
+        Lee("<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n <!ENTITY e SYSTEM \"file:///etc/passwd\">\n"
+            " <!-- a > b -->\n]>\n<a>&e;</a>",
+            r));
     EXPECT_STREQ(r.nombre, "a");
     EXPECT_STREQ(r.valor, " ");
 }
@@ -103,15 +107,17 @@ TEST(Xml, DocumentCodePage) {
     EXPECT_STREQ(r.Valor_Hijo("n"), "\xC3\xA9");
     ASSERT_TRUE(Lee("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>caf\xC3\xA9</a>", r));
     EXPECT_STREQ(r.valor, "caf\xC3\xA9");
-    EXPECT_EQ(TParserXML::Lee_Codificacion("windows-1252"), 1252);
-    EXPECT_EQ(TParserXML::Lee_Codificacion("klingon"), 0);
+    // An encoding without a table keeps UTF-8.
+    ASSERT_TRUE(Lee("<?xml version=\"1.0\" encoding=\"klingon\"?><a>caf\xC3\xA9</a>", r));
+    EXPECT_STREQ(r.valor, "caf\xC3\xA9");
 }
 
 TEST(Xml, CommentsInstructionsAndDeclarations) {
     TItemXML r;
-    ASSERT_TRUE(Lee("\xEF\xBB\xBF<?xml version=\"1.0\"?><?style href=\"s.css\"?><!-- before -->"
-                    "<root><a/><!-- between <x> --><?pi a=\"1\"?><b k=\"v\"/></root>trailing garbage <",
-                    r));
+    ASSERT_TRUE(
+        Lee("\xEF\xBB\xBF<?xml version=\"1.0\"?><?style href=\"s.css\"?><!-- before -->"
+            "<root><a/><!-- between <x> --><?pi a=\"1\"?><b k=\"v\"/></root>trailing garbage <",
+            r));
     EXPECT_STREQ(r.nombre, "root");
     EXPECT_FALSE(r.instruccion);
     ASSERT_EQ(r.Num_Hijos(), 2);
@@ -120,22 +126,36 @@ TEST(Xml, CommentsInstructionsAndDeclarations) {
     EXPECT_STREQ(r.Hijo(1)->Valor_Hijo("k"), "v");
 }
 
+TEST(Xml, ReadStopsBehindTheRoot) {
+    const char* xml = "<a>1</a>\n<b>2</b> tail";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, xml, static_cast<int>(std::strlen(xml)));
+    TParserXML p;
+    TItemXML r;
+    ASSERT_TRUE(p.Lee(f, r, nullptr));
+    EXPECT_STREQ(r.valor, "1");
+    EXPECT_EQ(f.PosActual64(), 8);
+    ASSERT_TRUE(p.Lee(f, r, nullptr));
+    EXPECT_STREQ(r.nombre, "b");
+    EXPECT_STREQ(r.valor, "2");
+}
+
 TEST(Xml, SyntaxErrors) {
     struct {
         const char* xml;
         int codigo;  // 0: unexpected end
     } casos[] = {
-        {"<a></b>", 4},          {"<a></a x>", 5},       {"<a/x>", 2},
-        {"<>", 1},               {"< /a>", 1},           {"text <a/>", 6},
-        {"<a x>", 7},            {"<a x=1>", 8},         {"<a x=\"1>", 0},
-        {"<a><b>t</b>", 0},      {"<a>t", 0},            {"", 0},
-        {"<a>x\0y</a>", 0},      {"<![CDATA[x", 0},      {"<!-- open", 0},
+        {"<a></b>", 4},         {"<a></a x>", 5},           {"<a/x>", 2},       {"<>", 1},
+        {"< /a>", 1},           {"text <a/>", 6},           {"<a x>", 7},       {"<a x=1>", 8},
+        {"<a x=\"1>", 0},       {"<a><b>t</b>", 0},         {"<a>t", 0},        {"", 0},
+        {"text <?pi?><a/>", 6}, {"text <!-- c --><a/>", 6}, {"<a>x\0y</a>", 0}, {"<![CDATA[x", 0},
+        {"<!-- open", 0},
     };
     for (auto& c : casos) {
         TItemXML r;
         DString error;
         EXPECT_FALSE(Lee(c.xml, r, &error)) << c.xml;
-        DString esperado = c.codigo ? Mensaje(373, {c.codigo, "memory"}) : Mensaje(372, {"memory", "memory"});
+        DString esperado =
+            c.codigo ? Mensaje(373, {c.codigo, "(memory)"}) : Mensaje(372, {"(memory)", "(memory)"});
         EXPECT_STREQ(error, esperado) << c.xml;
     }
     // A repaired attribute leaves no message behind.
@@ -285,7 +305,9 @@ void Hecho(void* u, int32_t cookie, TItemXML* n, bool& libre, int64_t ini, int64
     (void)libre;
 }
 
-void Cierre(void* u, int32_t cookie) { static_cast<TLectorStream*>(u)->cerrados.push_back(cookie); }
+void Cierre(void* u, int32_t cookie) {
+    static_cast<TLectorStream*>(u)->cerrados.push_back(cookie);
+}
 
 TEST(Xml, StreamingCallbacks) {
     std::string xml = "<gpx><trk name=\"T\"><seg>";
@@ -324,12 +346,19 @@ TEST(Xml, StreamingKeepsElementsWithoutCookie) {
     EXPECT_TRUE(l.vistos.empty());
 }
 
-struct TProgreso : IProgresoXML {
-    int total = -1, hecho = -1, parar_en = 1 << 30;
-    void Start(int n) override { total = n; }
-    void SetNpasos(int n) override { hecho = n; }
-    bool HayStop() override { return hecho >= parar_en; }
+// Cancels its monitor once the tenth child of the root is complete.
+int32_t InicioCancela(void*, int32_t padre, TItemXML*) {
+    return padre == 0 ? 1 : 0;
+}
+struct TCancela {
+    TMonitorProc m;
+    int vistos = 0;
 };
+void HechoCancela(void* u, int32_t, TItemXML*, bool&, int64_t, int64_t) {
+    auto* c = static_cast<TCancela*>(u);
+    if (++c->vistos == 10) c->m.Cancelar();
+}
+void CierreNada(void*, int32_t) {}
 
 TEST(Xml, ProgressAndCancel) {
     std::string xml = "<a>";
@@ -337,20 +366,21 @@ TEST(Xml, ProgressAndCancel) {
     xml += "</a>";
     TParserXML p;
     TItemXML r;
-    TProgreso m;
+    TMonitorProc m;
     ASSERT_TRUE(p.Lee_Str(DString(xml.c_str()), r, nullptr, &m));
-    EXPECT_EQ(m.total, static_cast<int>(xml.size()));
-    EXPECT_GT(m.hecho, static_cast<int>(xml.size()) - 10);
+    EXPECT_EQ(m.n_total.load(), static_cast<int>(xml.size()));
+    EXPECT_GT(m.n_hecho.load(), static_cast<int>(xml.size()) - 10);
 
-    TProgreso c;
-    c.parar_en = 200;
+    TCancela c;
+    p.Set_Callbacks(&c, InicioCancela, HechoCancela, CierreNada);
     DString error;
-    EXPECT_FALSE(p.Lee_Str(DString(xml.c_str()), r, &error, &c));
+    EXPECT_FALSE(p.Lee_Str(DString(xml.c_str()), r, &error, &c.m));
+    EXPECT_EQ(c.vistos, 10);
     EXPECT_STREQ(error, Texto_Idioma(SECCION_DUVIDAZI, 81));
 }
 
 class XmlFichero : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/xmltestXXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -384,7 +414,14 @@ TEST_F(XmlFichero, SaveAndReadBack) {
     t->valor = largo.c_str();
     ASSERT_TRUE(p.Guarda_Fichero(nombre.c_str(), w, nullptr));
     struct stat st;
-    EXPECT_NE(stat((nombre + ".tmp~").c_str(), &st), 0);
+    EXPECT_NE(stat((nombre + ".$$$").c_str(), &st), 0);
+
+    f = std::fopen(nombre.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char inicio[9] = {};
+    ASSERT_EQ(std::fread(inicio, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_STREQ(inicio, "\xEF\xBB\xBF<?xml");
 
     TItemXML l;
     ASSERT_TRUE(p.Lee_Fichero(nombre.c_str(), l, nullptr));
@@ -401,7 +438,8 @@ TEST_F(XmlFichero, SaveAndReadBack) {
 }
 
 TEST(TextoFormato, OutsideFormatsReadOnlyTheValuesGiven) {
-    EXPECT_STREQ(Formatea_Texto("Error %d in %s (%s) %n %s 100%%", {5, "f.xml"}), "Error 5 in f.xml (%s) %n %s 100%");
+    EXPECT_STREQ(Formatea_Texto("Error %d in %s (%s) %n %s 100%%", {5, "f.xml"}),
+                 "Error 5 in f.xml (%s) %n %s 100%");
     EXPECT_STREQ(Formatea_Texto("%-10s|%03d", {"a", 7}), "a|7");
     EXPECT_STREQ(Formatea_Texto("%s", {42}), "42");
 }

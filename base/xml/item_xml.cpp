@@ -1,7 +1,6 @@
 #include "base/xml/item_xml.h"
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -51,10 +50,14 @@ uint32_t CodigoNumerico(const std::string& nombre) {
     for (; i < nombre.size(); ++i) {
         char c = nombre[i];
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-        else return 0;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            return 0;
         v = v * (hex ? 16 : 10) + static_cast<uint32_t>(d);
         if (v > 0x10FFFF) return 0;
     }
@@ -62,29 +65,22 @@ uint32_t CodigoNumerico(const std::string& nombre) {
     return v;
 }
 
-void ReemplazaTodo(std::string& s, const char* de, const char* a) {
-    size_t n = std::strlen(de), m = std::strlen(a);
-    for (size_t p = s.find(de); p != std::string::npos; p = s.find(de, p + m)) s.replace(p, n, a);
-}
-
 struct TEntidadHTML {
     const char* nombre;
     uint16_t codigo;
 };
 const TEntidadHTML kEntidadesHTML[] = {
-    {"quot", 34},     {"rdquo", 8221},  {"rsquo", 8217},  {"ldquo", 8220},  {"lsquo", 8216},
-    {"amp", 38},      {"apos", 39},     {"lt", 60},       {"gt", 62},       {"nbsp", 160},
-    {"sup2", 178},    {"sup3", 179},    {"acute", 180},   {"middot", 183},  {"cedil", 184},
-    {"Agrave", 192},  {"Aacute", 193},  {"Atilde", 195},  {"Auml", 196},    {"ordm", 186},
-    {"Ccedil", 199},  {"Egrave", 200},  {"Eacute", 201},  {"Ecirc", 202},   {"Igrave", 204},
-    {"Iacute", 205},  {"Icirc", 206},   {"Iuml", 207},    {"Ntilde", 209},  {"Ograve", 210},
-    {"Oacute", 211},  {"Ocirc", 212},   {"Otilde", 213},  {"Ouml", 214},    {"Ugrave", 217},
-    {"Uacute", 218},  {"Ucirc", 219},   {"Uuml", 220},    {"Yacute", 221},  {"agrave", 224},
-    {"aacute", 225},  {"acirc", 226},   {"atilde", 227},  {"auml", 228},    {"aring", 229},
-    {"aelig", 230},   {"ccedil", 231},  {"egrave", 232},  {"eacute", 233},  {"ecirc", 234},
-    {"igrave", 236},  {"iacute", 237},  {"icirc", 238},   {"ntilde", 241},  {"ograve", 242},
-    {"oacute", 243},  {"ocirc", 244},   {"otilde", 245},  {"ugrave", 249},  {"uacute", 250},
-    {"ucirc", 251},   {"yacute", 253},  {"circ", 710},    {"tilde", 732},
+    {"quot", 34},    {"rdquo", 8221}, {"rsquo", 8217}, {"ldquo", 8220}, {"lsquo", 8216}, {"amp", 38},
+    {"apos", 39},    {"lt", 60},      {"gt", 62},      {"nbsp", 160},   {"sup2", 178},   {"sup3", 179},
+    {"acute", 180},  {"middot", 183}, {"cedil", 184},  {"Agrave", 192}, {"Aacute", 193}, {"Atilde", 195},
+    {"Auml", 196},   {"ordm", 186},   {"Ccedil", 199}, {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},
+    {"Igrave", 204}, {"Iacute", 205}, {"Icirc", 206},  {"Iuml", 207},   {"Ntilde", 209}, {"Ograve", 210},
+    {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},   {"Ugrave", 217}, {"Uacute", 218},
+    {"Ucirc", 219},  {"Uuml", 220},   {"Yacute", 221}, {"agrave", 224}, {"aacute", 225}, {"acirc", 226},
+    {"atilde", 227}, {"auml", 228},   {"aring", 229},  {"aelig", 230},  {"ccedil", 231}, {"egrave", 232},
+    {"eacute", 233}, {"ecirc", 234},  {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"ntilde", 241},
+    {"ograve", 242}, {"oacute", 243}, {"ocirc", 244},  {"otilde", 245}, {"ugrave", 249}, {"uacute", 250},
+    {"ucirc", 251},  {"yacute", 253}, {"circ", 710},   {"tilde", 732},
 };
 
 // Keeps the code-page tag of the string it replaces.
@@ -95,32 +91,20 @@ void AsignaConTag(DString& s, const std::string& t, int cp) {
 
 }  // namespace
 
-// ---- TItemsGPX --------------------------------------------------------------------------------------
-
-TItemsGPX::~TItemsGPX() {
-    for (TItemXML* i : items_) delete i;
-}
-
-TItemXML* TItemsGPX::operator[](int i) const {
-    if (i < 0 || i >= Num()) {
-        static thread_local char texto[64];
-        std::snprintf(texto, sizeof texto, "VDGerr:9-TItemsGPX-%d,%d,%d,%d", Num(), i,
-                      static_cast<int>(items_.capacity()), 1000);
-        throw static_cast<const char*>(texto);
-    }
-    return items_[static_cast<size_t>(i)];
-}
-
 // ---- TItemXML -----------------------------------------------------------------------------------------
 
-TItemXML::TItemXML(const char* n) : nombre(n ? n : "") { g_vivos.fetch_add(1, std::memory_order_relaxed); }
+TItemXML::TItemXML(const char* n) : nombre(n ? n : "") {
+    g_vivos.fetch_add(1, std::memory_order_relaxed);
+}
 
 TItemXML::~TItemXML() {
     delete hijos;
     g_vivos.fetch_sub(1, std::memory_order_relaxed);
 }
 
-int TItemXML::Num_Vivos() { return g_vivos.load(std::memory_order_relaxed); }
+int TItemXML::Num_Vivos() {
+    return g_vivos.load(std::memory_order_relaxed);
+}
 
 void TItemXML::Vacia() {
     delete hijos;
@@ -133,7 +117,7 @@ void TItemXML::Vacia() {
 void TItemXML::Anyade_Hijo(TItemXML* hijo) {
     if (!hijo) return;
     if (!hijos) hijos = new TItemsGPX;
-    hijos->Anyade(hijo);
+    hijos->Inserta(hijo);
 }
 
 TItemXML* TItemXML::Nuevo_Hijo(const char* n) {
@@ -158,28 +142,29 @@ TItemXML* TItemXML::Anyade_Item_Int(const char* n, int v, bool atrib) {
 TItemXML* TItemXML::Hijo(int i) const {
     if (!hijos) {
         TItemsGPX vacio;
-        return vacio[i];  // the container error of an empty list
+        return vacio.Elem(i);  // the container error of an empty list
     }
-    return (*hijos)[i];
+    return hijos->Elem(i);
 }
 
 TItemXML* TItemXML::Busca(const char* n) {
     if (nombre.Strcmp(n) == 0) return this;
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (TItemXML* h = hijos->Existe(i) ? (*hijos)[i]->Busca(n) : nullptr) return h;
+        if (TItemXML* h = hijos->Existe(i) ? hijos->Elem(i)->Busca(n) : nullptr) return h;
     return nullptr;
 }
 
 int TItemXML::Cuenta_Hijos(const char* n) const {
     int c = 0;
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i) && (*hijos)[i]->nombre.Strcmp(n) == 0) ++c;
+        if (hijos->Existe(i) && hijos->Elem(i)->nombre.Strcmp(n) == 0) ++c;
     return c;
 }
 
 CDString TItemXML::Valor_Hijo(const char* n) const {
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i) && (*hijos)[i]->nombre.Strcmp(n) == 0) return CDString((*hijos)[i]->valor.c_str());
+        if (hijos->Existe(i) && hijos->Elem(i)->nombre.Strcmp(n) == 0)
+            return CDString(hijos->Elem(i)->valor.c_str());
     return CDString();
 }
 
@@ -194,7 +179,7 @@ void TItemXML::Copia(TItemXML& d) const {
     for (int i = 0; i < Num_Hijos(); ++i) {
         if (!hijos->Existe(i)) continue;
         TItemXML* c = new TItemXML;
-        (*hijos)[i]->Copia(*c);
+        hijos->Elem(i)->Copia(*c);
         d.Anyade_Hijo(c);
     }
 }
@@ -236,13 +221,20 @@ void TItemXML::Decodifica_Texto(const char* texto, int codepage, DString& salida
             continue;
         }
         std::string e = s.substr(i + 1, static_cast<size_t>(n));
-        if (e == "lt") out += '<';
-        else if (e == "gt") out += '>';
-        else if (e == "amp") out += '&';
-        else if (e == "apos") out += '\'';
-        else if (e == "quot") out += '"';
-        else if (uint32_t c = CodigoNumerico(e)) AnyadeCodigo(out, c, destino);
-        else out += ' ';  // entities defined elsewhere are never fetched
+        if (e == "lt")
+            out += '<';
+        else if (e == "gt")
+            out += '>';
+        else if (e == "amp")
+            out += '&';
+        else if (e == "apos")
+            out += '\'';
+        else if (e == "quot")
+            out += '"';
+        else if (uint32_t c = CodigoNumerico(e))
+            AnyadeCodigo(out, c, destino);
+        else
+            out += ' ';  // entities defined elsewhere are never fetched
         i += static_cast<size_t>(n) + 1;
     }
     AsignaConTag(salida, out, destino);
@@ -251,13 +243,13 @@ void TItemXML::Decodifica_Texto(const char* texto, int codepage, DString& salida
 void TItemXML::HTML_A_Texto() {
     ::HTML_A_Texto(valor);
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i)) (*hijos)[i]->HTML_A_Texto();
+        if (hijos->Existe(i)) hijos->Elem(i)->HTML_A_Texto();
 }
 
 int TItemXML::MemoriaUsada() const {
     int m = nombre.memsize() + valor.memsize() + 20;
     for (int i = 0; i < Num_Hijos(); ++i)
-        if (hijos->Existe(i)) m += (*hijos)[i]->MemoriaUsada();
+        if (hijos->Existe(i)) m += hijos->Elem(i)->MemoriaUsada();
     return m;
 }
 
@@ -266,24 +258,24 @@ int TItemXML::MemoriaUsada() const {
 void HTML_A_Texto(DString& d) {
     if (d.IsEmpty()) return;
     int cp = d.GetCodepage();
-    std::string s(d.c_str());
-    ReemplazaTodo(s, "\r\n", " ");
-    ReemplazaTodo(s, "&lt;", "<");
-    ReemplazaTodo(s, "&gt;", ">");
-    ReemplazaTodo(s, "&nbsp;", " ");
-    ReemplazaTodo(s, "&apos;", "'");
-    ReemplazaTodo(s, "&amp;", "&");
-    for (const char* t : {"</h1>", "</h2>", "</h3>", "</h4>", "<br>", "<br/>", "<br />"}) ReemplazaTodo(s, t, "\n");
-    ReemplazaTodo(s, "</p>", "\n\n");
-    ReemplazaTodo(s, "</ p>", "\n\n");
+    d.Sustituye("\r\n", " ", false);
+    d.Sustituye("&lt;", "<", false);
+    d.Sustituye("&gt;", ">", false);
+    d.Sustituye("&nbsp;", " ", false);
+    d.Sustituye("&apos;", "'", false);
+    d.Sustituye("&amp;", "&", false);
+    for (const char* t : {"</h1>", "</h2>", "</h3>", "</h4>", "<br>", "<br/>", "<br />"})
+        d.Sustituye(t, "\n", false);
+    d.Sustituye("</p>", "\n\n", false);
+    d.Sustituye("</ p>", "\n\n", false);
     // Tags.
-    for (size_t a = s.find('<'); a != std::string::npos; a = s.find('<', a)) {
-        size_t b = s.find('>', a);
-        if (b == std::string::npos) break;
-        s.erase(a, b - a + 1);
+    for (int a = d.strchr('<'); a >= 0; a = d.strchr(a, '<')) {
+        int b = d.strchr(a, '>');
+        if (b < 0) break;
+        d.Elimina(a, b - a + 1);
     }
     // References left.
-    std::string out;
+    std::string s(d.c_str()), out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
         int n = s[i] == '&' ? LargoEntidad(s, i, 10) : -1;
@@ -295,8 +287,10 @@ void HTML_A_Texto(DString& d) {
         uint32_t c = '_';
         if (e[0] == '#') {
             // '#' with digits, "#x" with hexadecimal digits; anything else counts as 0.
-            if (e.size() > 1 && (e[1] == 'x' || e[1] == 'X')) c = static_cast<uint32_t>(CDString(e.c_str() + 2).ahextoi());
-            else c = static_cast<uint32_t>(CDString(e.c_str() + 1).atoi());
+            if (e.size() > 1 && (e[1] == 'x' || e[1] == 'X'))
+                c = static_cast<uint32_t>(CDString(e.c_str() + 2).ahextoi());
+            else
+                c = static_cast<uint32_t>(CDString(e.c_str() + 1).atoi());
             if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = '_';
         } else {
             for (const TEntidadHTML& h : kEntidadesHTML)
@@ -308,23 +302,12 @@ void HTML_A_Texto(DString& d) {
         AnyadeCodigo(out, c, cp);
         i += static_cast<size_t>(n) + 1;
     }
-    s.swap(out);
+    AsignaConTag(d, out, cp);
     // Blanks and line ends.
-    auto recorta = [&s](const char* quita) {
-        size_t a = s.find_first_not_of(quita);
-        if (a == std::string::npos) {
-            s.clear();
-            return;
-        }
-        size_t b = s.find_last_not_of(quita);
-        s = s.substr(a, b - a + 1);
-    };
-    recorta(" \t");
-    while (s.find("  ") != std::string::npos) ReemplazaTodo(s, "  ", " ");
-    recorta("\r\n");
-    ReemplazaTodo(s, "\r ", " ");
-    ReemplazaTodo(s, "\n ", "\n");
-    ReemplazaTodo(s, "\n ", "\n");
-    for (int k = 0; k < 3; ++k) ReemplazaTodo(s, "\n\n\n", "\n\n");
-    AsignaConTag(d, s, cp);
+    d.Saca_EspaciosTabs_AntesDespues();
+    d.Saca_Espacios_Duplicados();
+    d.Saca_Returns_AntesDespues();
+    d.Sustituye("\r ", " ", false);
+    for (int k = 0; k < 2; ++k) d.Sustituye("\n ", "\n", false);
+    for (int k = 0; k < 3; ++k) d.Sustituye("\n\n\n", "\n\n", false);
 }

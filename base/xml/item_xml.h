@@ -1,32 +1,13 @@
 // The in-memory XML tree: one node type for elements, attributes and text runs.
 #pragma once
 #include <cstdint>
-#include <vector>
-
+#include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 
-class TItemXML;
-
-// The children of a node: owns and deletes them, keeps their order.
-class TItemsGPX {
-public:
-    TItemsGPX() { items_.reserve(20); }
-    ~TItemsGPX();
-    TItemsGPX(const TItemsGPX&) = delete;
-    TItemsGPX& operator=(const TItemsGPX&) = delete;
-
-    int Num() const { return static_cast<int>(items_.size()); }
-    bool Existe(int i) const { return i >= 0 && i < Num() && items_[static_cast<size_t>(i)]; }
-    // Throws the container error text for an index outside the list.
-    TItemXML* operator[](int i) const;
-    void Anyade(TItemXML* item) { items_.push_back(item); }
-
-private:
-    std::vector<TItemXML*> items_;
-};
+class TItemsGPX;
 
 class TItemXML {
-public:
+  public:
     explicit TItemXML(const char* nombre = "");
     ~TItemXML();
     TItemXML(const TItemXML&) = delete;
@@ -40,8 +21,8 @@ public:
     void Anyade_Hijo(TItemXML* hijo);
     TItemXML* Nuevo_Hijo(const char* nombre);
 
-    int Num_Hijos() const { return hijos ? hijos->Num() : 0; }
-    bool Existe_Hijo(int i) const { return hijos && hijos->Existe(i); }
+    int Num_Hijos() const;
+    bool Existe_Hijo(int i) const;
     TItemXML* Hijo(int i) const;
     // Depth-first by exact name, this node first.
     TItemXML* Busca(const char* nombre);
@@ -67,12 +48,25 @@ public:
 
     DString nombre;
     DString valor;
-    bool atributo = true;           // written as an attribute while it has no children list
-    bool instruccion = false;       // read from "<?"
-    bool leido_atributo = false;    // stored by the reader from an attribute
-    TItemsGPX* hijos = nullptr;     // owned; none until the first child
-    int32_t cookie = 0;             // what the element-start callback returned for it
+    bool atributo = true;         // written as an attribute while it has no children list
+    bool instruccion = false;     // read from "<?"
+    bool leido_atributo = false;  // stored by the reader from an attribute
+    TItemsGPX* hijos = nullptr;   // owned; none until the first child
+    int32_t cookie = 0;           // what the element-start callback returned for it
 };
+
+// The children of a node: owns and deletes them, keeps their order.
+class TItemsGPX : public VectorP<TItemXML> {
+  public:
+    TItemsGPX() : VectorP<TItemXML>(20, 1000, true) {}
+};
+
+inline int TItemXML::Num_Hijos() const {
+    return hijos ? hijos->Num_Elem() : 0;
+}
+inline bool TItemXML::Existe_Hijo(int i) const {
+    return hijos && hijos->Existe(i);
+}
 
 // HTML to plain text, in place: line breaks for block ends, tags removed, character references
 // resolved into the text's code page, blanks folded.

@@ -1,16 +1,20 @@
 #include "base/xml/parser_xml.h"
 
-#include <unistd.h>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
+#include "base/strings/unicode.h"
 
 namespace {
 
-bool Blanco(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool Blanco(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 int LeeSinBlancos(TEntradaXML& f) {
     int c;
@@ -19,37 +23,14 @@ int LeeSinBlancos(TEntradaXML& f) {
     return c;
 }
 
-void Recorta(DString& s) {
-    const char* p = s.c_str();
-    int n = s.strlen(), a = 0;
-    while (a < n && (p[a] == ' ' || p[a] == '\t')) ++a;
-    while (n > a && (p[n - 1] == ' ' || p[n - 1] == '\t')) --n;
-    if (a == 0 && n == s.strlen()) return;
-    DString t;
-    t.strncpy(p + a, n - a);
-    s = t;
-}
-
 // name = value, with the value between a pair of double or single quotes; the error code otherwise.
 bool Separa_Atributo(const DString& tok, DString& nombre, DString& valor, int& codigo) {
-    const char* p = tok.c_str();
-    const char* igual = std::strchr(p, '=');
-    if (!igual || igual == p) {
-        codigo = 7;
-        return false;
-    }
-    nombre.strncpy(p, static_cast<int>(igual - p));
-    Recorta(nombre);
-    DString v(igual + 1);
-    Recorta(v);
-    int n = v.strlen();
-    char q = v[0];
-    if (n < 2 || (q != '"' && q != '\'') || v[n - 1] != q || nombre.IsEmpty()) {
-        codigo = nombre.IsEmpty() ? 7 : 8;
-        return false;
-    }
-    valor.strncpy(v.c_str() + 1, n - 2);
-    return true;
+    codigo = 7;
+    if (!tok.Separa_Por_Asignacion(nombre, valor)) return false;
+    nombre.Trim();
+    if (nombre.IsEmpty()) return false;
+    codigo = 8;
+    return valor.Saca_Comillas('"') || valor.Saca_Comillas('\'');
 }
 
 void Anyade_Error(DString* error, const DString& texto) {
@@ -62,12 +43,23 @@ void Escapa(const DString& v, DString& out) {
     s.reserve(static_cast<size_t>(v.strlen()) + 16);
     for (const char* p = v.c_str(); *p; ++p) {
         switch (*p) {
-            case '"': s += "&quot;"; break;
-            case '&': s += "&amp;"; break;
-            case '\'': s += "&apos;"; break;
-            case '<': s += "&lt;"; break;
-            case '>': s += "&gt;"; break;
-            default: s += *p;
+            case '"':
+                s += "&quot;";
+                break;
+            case '&':
+                s += "&amp;";
+                break;
+            case '\'':
+                s += "&apos;";
+                break;
+            case '<':
+                s += "&lt;";
+                break;
+            case '>':
+                s += "&gt;";
+                break;
+            default:
+                s += *p;
         }
     }
     out = s.c_str();
@@ -78,97 +70,58 @@ void Sangria(DString& s, int profundidad) {
     for (int i = 0; i < profundidad; ++i) s << "  ";
 }
 
-class TSalidaXMLString : public TSalidaXML {
-public:
-    bool Escribe(const char* bytes, int n) override {
-        texto.append(bytes, static_cast<size_t>(n));
-        return true;
+// The typed file read in blocks of what remains.
+class TEntradaXMLKVX : public TEntradaXML {
+  public:
+    explicit TEntradaXMLKVX(TFicheroKVX& f)
+        : TEntradaXML(Nombre_Fichero(f).c_str()), f_(f), buf_(new unsigned char[kBloque]) {
+        // Characters pushed back into the file stand for its bytes at the position.
+        f_.Posicionate64(f_.PosActual64());
+        base_ = f_.PosActual64();
+        bloque_ = p_ = fin_ = buf_.get();
     }
-    using TSalidaXML::Escribe;
-    std::string texto;
-};
+    int64_t Tamanyo() const override { return f_.FileSize64(); }
+    // Leaves the file where the reader stopped, not where the last block ended.
+    void Devuelve_Posicion() { f_.Posicionate64(Posicion()); }
 
-// ---- the file layer ---------------------------------------------------------------------------
-// Plain stdio until the typed file serves the reader and the safe save.
-
-DString Nombre_Sistema(const char* nombre) {
-    DString n(nombre ? nombre : "");
-    for (int i = 0; i < n.strlen(); ++i)
-        if (n[i] == '\\') n[i] = '/';
-    return n;
-}
-
-class TEntradaXMLFichero : public TEntradaXML {
-public:
-    TEntradaXMLFichero(const char* nombre, FILE* f) : TEntradaXML(nombre), f_(f) {
-        if (fseeko(f_, 0, SEEK_END) == 0) tam_ = ftello(f_);
-        fseeko(f_, 0, SEEK_SET);
-        if (tam_ < 0) tam_ = 0;
-        bloque_ = p_ = fin_ = buf_;
-    }
-    ~TEntradaXMLFichero() override { std::fclose(f_); }
-    int64_t Tamanyo() const override { return tam_; }
-
-protected:
+  protected:
     bool Rellena() override {
         base_ += fin_ - bloque_;
-        size_t n = std::fread(buf_, 1, sizeof buf_, f_);
-        bloque_ = p_ = buf_;
-        fin_ = buf_ + n;
-        return n > 0;
+        bloque_ = p_ = fin_ = buf_.get();
+        int64_t queda = f_.FileSize64() - base_;
+        int n = queda > kBloque ? kBloque : static_cast<int>(queda);
+        if (n <= 0 || !f_.LeeBytes(buf_.get(), n)) return false;
+        fin_ = buf_.get() + n;
+        return true;
     }
 
-private:
-    FILE* f_;
-    int64_t tam_ = 0;
-    unsigned char buf_[65536];
+  private:
+    static DString Nombre_Fichero(TFicheroKVX& f) {
+        DString n = f.NomOriginal().d_str();
+        if (n.IsEmpty()) n = "(memory)";
+        return n;
+    }
+    static constexpr int kBloque = 65536;
+    TFicheroKVX& f_;
+    std::unique_ptr<unsigned char[]> buf_;
 };
 
-std::unique_ptr<TEntradaXML> Abre_Entrada_Fichero(const char* nombre, DString* error) {
-    DString n = Nombre_Sistema(nombre);
-    FILE* f = std::fopen(n.c_str(), "rb");
-    if (!f) {
-        Anyade_Error(error, Formatea_Texto("Cannot open file %s", {nombre ? nombre : ""}));
-        return nullptr;
-    }
-    return std::make_unique<TEntradaXMLFichero>(nombre, f);
-}
+class TSalidaXMLKVX : public TSalidaXML {
+  public:
+    explicit TSalidaXMLKVX(TFicheroKVX& f) : f_(f) {}
+    bool Escribe(const char* bytes, int n) override { return f_.GuardaBytes(bytes, n); }
+    using TSalidaXML::Escribe;
 
-// Writes the whole text beside the file and puts it in the file's place only when complete.
-bool Guarda_Seguro(const char* nombre, const std::string& bytes, DString* error) {
-    DString n = Nombre_Sistema(nombre);
-    DString tmp(n);
-    tmp << ".tmp~";
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) {
-        Anyade_Error(error, Formatea_Texto("Cannot create file %s", {nombre ? nombre : ""}));
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), n.c_str()) == 0;
-    if (!ok) {
-        std::remove(tmp.c_str());
-        Anyade_Error(error, Formatea_Texto("Cannot write file %s", {nombre ? nombre : ""}));
-    }
-    return ok;
-}
+  private:
+    TFicheroKVX& f_;
+};
 
 }  // namespace
 
-// ---- inputs -------------------------------------------------------------------------------------
-
-TEntradaXMLMemoria::TEntradaXMLMemoria(const char* nombre, const void* datos, int64_t n)
-    : TEntradaXML(nombre), n_(datos && n > 0 ? n : 0) {
-    bloque_ = p_ = static_cast<const unsigned char*>(datos);
-    fin_ = p_ + n_;
-}
-
 // ---- reader -------------------------------------------------------------------------------------
 
-void TParserXML::Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho, FuncionCierre cierre) {
+void TParserXML::Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho,
+                               FuncionCierre cierre) {
     usuario_ = usuario;
     if (inicio && hecho && cierre) {
         inicio_ = inicio;
@@ -225,8 +178,9 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
     }
     if (monitor_) {
         int64_t pos = f.Posicion();
-        monitor_->SetNpasos(pos > INT_MAX ? INT_MAX : static_cast<int>(pos));
-        if (monitor_->HayStop()) {
+        monitor_->n_hecho.store(pos > INT_MAX ? INT_MAX : static_cast<int32_t>(pos),
+                                std::memory_order_relaxed);
+        if (monitor_->cancel.load(std::memory_order_relaxed)) {
             Anyade_Error(error, Texto_Idioma(SECCION_DUVIDAZI, 81));
             return false;
         }
@@ -356,7 +310,7 @@ bool TParserXML::Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStr
     DString tok, sig, nombre, valor;
     for (;;) {
         if (!Lee_Token(f, tok, 1, error)) return false;
-        Recorta(tok);
+        tok.Trim();
         if (tok == ">" || tok == "?>") return true;
         if (tok == "/") {
             if (!Lee_Token(f, sig, 1, error)) return false;
@@ -388,7 +342,8 @@ bool TParserXML::Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStr
     }
 }
 
-bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error, int32_t cookie_padre) {
+bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error,
+                              int32_t cookie_padre) {
     vacio = false;
     DString tok, nombre;
     for (;;) {
@@ -411,7 +366,7 @@ bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStri
         }
         // Text before the root element.
         if (!Lee_Token(f, tok, 1, error)) return false;
-        if (!cdata_ && (tok == "<" || tok == ">" || tok == "/")) return Error_Sintaxis(f, 6, error);
+        if (!cdata_ && (tok[0] == '<' || tok == ">" || tok == "/")) return Error_Sintaxis(f, 6, error);
         nodo.nombre = "";
         nodo.Set_Valor_Decodificado(tok.c_str(), codepage_);
         vacio = true;
@@ -419,7 +374,8 @@ bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStri
     }
 }
 
-bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad) {
+bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre,
+                          int profundidad) {
     if (profundidad > kMaxProfundidad) {
         Anyade_Error(error, Formatea_Texto("XML nesting deeper than %d levels in file %s",
                                            {kMaxProfundidad, f.Nombre()}));
@@ -447,8 +403,10 @@ bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_
         if (cdata || tok != "<") {
             // Text runs split by comments or CDATA sections join up.
             TItemXML::Decodifica_Texto(tok.c_str(), codepage_, texto, !cdata);
-            if (nodo.valor.IsEmpty()) nodo.valor = texto;
-            else nodo.valor << texto;
+            if (nodo.valor.IsEmpty())
+                nodo.valor = texto;
+            else
+                nodo.valor << texto;
             continue;
         }
         if (!Lee_Token(f, sig, 1, error)) return false;
@@ -487,21 +445,11 @@ bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_
 }
 
 int TParserXML::Lee_Codificacion(const char* nombre) {
-    static const struct {
-        const char* nombre;
-        int cp;
-    } kNombres[] = {
-        {"utf-8", 65001},       {"utf8", 65001},         {"us-ascii", 65001},   {"ascii", 65001},
-        {"iso-8859-1", 28591},  {"iso_8859-1", 28591},   {"latin1", 28591},     {"latin-1", 28591},
-        {"windows-1252", 1252}, {"cp1252", 1252},        {"x-cp1252", 1252},
-    };
-    if (!nombre) return 0;
-    for (const auto& n : kNombres)
-        if (Dstrcmpi(nombre, n.nombre) == 0) return n.cp;
-    return 0;
+    int cp = Codepage_Encoding(nombre ? nombre : "");
+    return cp > 0 ? cp : 0;
 }
 
-bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
     monitor_ = monitor;
     if (monitor_) {
         int64_t n = f.Tamanyo();
@@ -528,26 +476,27 @@ bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXM
     return ok;
 }
 
-bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
+bool TParserXML::Lee(TFicheroKVX& f, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
+    TEntradaXMLKVX e(f);
+    bool ok = Lee(e, raiz, error, monitor);
+    e.Devuelve_Posicion();
+    return ok;
+}
+
+bool TParserXML::Lee_Str(const DString& texto, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
+    // A text loaded from a file may still carry the file's mark.
     const char* p = texto.c_str();
     int n = texto.strlen();
     if (n >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0) p += 3, n -= 3;
-    TEntradaXMLMemoria m("memory", p, n);
+    TFicheroKVXdatos m(ABRE_LECTURA | ABRE_BINARIO, p, n);
     return Lee(m, raiz, error, monitor);
 }
 
-bool TParserXML::Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, IProgresoXML* monitor) {
-    std::unique_ptr<TEntradaXML> f = Abre_Entrada_Fichero(nombre, error);
-    if (!f) return false;
-    int a = f->Getc(), b = -1, c = -1;
-    if (a == 0xEF) b = f->Getc();
-    if (b == 0xBB) c = f->Getc();
-    if (!(a == 0xEF && b == 0xBB && c == 0xBF)) {
-        f->Ungetc(c);
-        f->Ungetc(b);
-        f->Ungetc(a);
-    }
-    return Lee(*f, raiz, error, monitor);
+bool TParserXML::Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, TMonitorProc* monitor) {
+    TFicheroKVX f;
+    if (!f.Abre(nombre, ABRE_LECTURA | ABRE_TEXTO | ABRE_CACHE, error)) return false;
+    f.Lee_BOM();
+    return Lee(f, raiz, error, monitor);
 }
 
 // ---- writer -------------------------------------------------------------------------------------
@@ -606,20 +555,32 @@ void TParserXML::Escribe_Nodo(TSalidaXML& f, const TItemXML& nodo, int profundid
 
 bool TParserXML::Escribe(TSalidaXML& f, const TItemXML& raiz) {
     bool ok = true;
-    if (cabecera_) ok = f.Escribe(DString("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"));
+    if (cabecera_)
+        ok = f.Escribe(DString("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n"));
     Escribe_Nodo(f, raiz, 0, ok);
     return ok;
 }
 
+bool TParserXML::Escribe(TFicheroKVX& f, const TItemXML& raiz) {
+    f.Separador = 0;
+    TSalidaXMLKVX s(f);
+    return Escribe(s, raiz);
+}
+
 void TParserXML::Guarda_Str(const TItemXML& raiz, DString& texto) {
-    TSalidaXMLString s;
-    Escribe(s, raiz);
-    texto = s.texto.c_str();
+    TFicheroKVXdatos m(ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SIN_BOM, 10000);
+    Escribe(m, raiz);
+    int n = 0;
+    const char* datos = m.Vacia_Retornando_Ptr(n);
+    texto.strncpy(datos, n);
     texto.SetCodepage(65001);
 }
 
 bool TParserXML::Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error) {
-    TSalidaXMLString s;
-    Escribe(s, raiz);
-    return Guarda_Seguro(nombre, s.texto, error);
+    TFicheroKVX f;
+    if (!f.Abre(nombre, ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SEGURO, error)) return false;
+    bool ok = Escribe(f, raiz) && !f.Error_Escritura();
+    // A failed write leaves the old file in place.
+    if (!f.CierraEx(ok, error)) ok = false;
+    return ok;
 }

@@ -5,16 +5,17 @@
 // fetched. Large documents can be streamed element by element through callbacks.
 #pragma once
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "base/files/fichero_kvx.h"
+#include "base/monitors/monitor_proc.h"
 #include "base/strings/dstring.h"
 #include "base/xml/item_xml.h"
 
-// Bytes read one at a time with push-back, from memory or from a file in blocks.
+// Bytes read one at a time with push-back. The reader's core takes its characters here, filled in
+// blocks from the typed file, rather than through the file's per-character calls.
 class TEntradaXML {
-public:
+  public:
     explicit TEntradaXML(const char* nombre) : nombre_(nombre ? nombre : "") {}
     virtual ~TEntradaXML() = default;
 
@@ -31,7 +32,7 @@ public:
     virtual int64_t Tamanyo() const = 0;
     const DString& Nombre() const { return nombre_; }
 
-protected:
+  protected:
     // Makes bloque_..fin_ the next block; false at the end.
     virtual bool Rellena() = 0;
     const unsigned char* bloque_ = nullptr;
@@ -39,46 +40,23 @@ protected:
     const unsigned char* fin_ = nullptr;
     int64_t base_ = 0;  // file position of bloque_
 
-private:
+  private:
     static constexpr int kMaxPend = 8;
     int pend_[kMaxPend];
     int npend_ = 0;
     DString nombre_;
 };
 
-// A document held in memory (not copied: the bytes must outlive the reader).
-class TEntradaXMLMemoria : public TEntradaXML {
-public:
-    TEntradaXMLMemoria(const char* nombre, const void* datos, int64_t n);
-    int64_t Tamanyo() const override { return n_; }
-
-protected:
-    bool Rellena() override { return false; }
-
-private:
-    int64_t n_;
-};
-
 // Where the writer puts its bytes.
 class TSalidaXML {
-public:
+  public:
     virtual ~TSalidaXML() = default;
     virtual bool Escribe(const char* bytes, int n) = 0;
     bool Escribe(const DString& s) { return Escribe(s.c_str(), s.strlen()); }
 };
 
-// Progress and cancellation of a read: the total at the start, the position before each token.
-class IProgresoXML {
-public:
-    virtual ~IProgresoXML() = default;
-    virtual void Start(int total) = 0;
-    virtual void SetNpasos(int hecho) = 0;
-    // True when the user asked to stop.
-    virtual bool HayStop() = 0;
-};
-
 class TParserXML {
-public:
+  public:
     // Called when an element's name has been read, before its attributes; returns the element's cookie.
     using FuncionInicio = int32_t (*)(void* usuario, int32_t cookie_padre, TItemXML* nodo);
     // Receives the attributes and completed children of an element whose cookie is non-zero. Leaving
@@ -98,27 +76,31 @@ public:
     void Set_Cabecera(bool escribir) { cabecera_ = escribir; }
     int Codepage() const { return codepage_; }
 
-    bool Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
-    bool Lee_Str(const DString& texto, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+    bool Lee_Fichero(const char* nombre, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
+    bool Lee_Str(const DString& texto, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
     // Reads the document's root element into the root node; processing instructions before it are
-    // read and dropped, nothing after it is read.
-    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, IProgresoXML* monitor = nullptr);
+    // read and dropped, and the file is left just behind the root's end. A monitor gets the size,
+    // then the position before each token, and its cancellation stops the read.
+    bool Lee(TFicheroKVX& f, TItemXML& raiz, DString* error, TMonitorProc* monitor = nullptr);
 
     // Safe save: the old file stays until the new one is complete.
     bool Guarda_Fichero(const char* nombre, const TItemXML& raiz, DString* error);
     void Guarda_Str(const TItemXML& raiz, DString& texto);
-    bool Escribe(TSalidaXML& f, const TItemXML& raiz);
+    // The declaration line when the header flag is set, then the tree; false when a write failed.
+    bool Escribe(TFicheroKVX& f, const TItemXML& raiz);
 
     // The code page of an encoding name; 0 when unknown.
     static int Lee_Codificacion(const char* nombre);
 
-private:
+  private:
     struct TToken {
         DString texto;
         int64_t inicio;
         bool cdata;
     };
 
+    bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor);
+    bool Escribe(TSalidaXML& f, const TItemXML& raiz);
     bool Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* error);
     bool Lee_Corchetes(TEntradaXML& f, DString& tok, DString* error);
     void Devuelve_Token(const DString& tok, int64_t inicio);
@@ -136,9 +118,9 @@ private:
     FuncionHecho hecho_ = nullptr;
     FuncionCierre cierre_ = nullptr;
     bool cabecera_ = true;
-    IProgresoXML* monitor_ = nullptr;
+    TMonitorProc* monitor_ = nullptr;
     int codepage_ = 65001;
     std::vector<TToken> pendientes_;  // tokens pushed back, the last one first out
-    int64_t inicio_token_ = 0;         // where the last token read began
-    bool cdata_ = false;               // the last token was the content of a CDATA section
+    int64_t inicio_token_ = 0;        // where the last token read began
+    bool cdata_ = false;              // the last token was the content of a CDATA section
 };
