@@ -463,6 +463,22 @@ void IDCOpenGL::SetViewport(int ancho, int alto) {
     F().glViewport(0, 0, ancho, alto);
 }
 
+bool IDCOpenGL::Redimensiona(const TRectIG& rect) {
+    if (!display) return false;
+    int ancho = rect.Width(), alto = rect.Height();
+    if (modo == MODO_GL_PBUFFER && (ancho != viewport.Width() || alto != viewport.Height())) {
+        TFuncionesGL& f = F();
+        f.eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface) f.eglDestroySurface(display, surface);
+        EGLint pb[] = {EGL_WIDTH, ancho, EGL_HEIGHT, alto, EGL_NONE};
+        surface = f.eglCreatePbufferSurface(display, config, pb);
+        if (!surface || !f.eglMakeCurrent(display, surface, surface, context)) return false;
+    }
+    viewport = TRectIG(0, 0, ancho, alto);
+    SetViewport(ancho, alto);
+    return true;
+}
+
 // ---- matrices -------------------------------------------------------------------------------------
 
 void IDCOpenGL::Set2D() {

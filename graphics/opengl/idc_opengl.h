@@ -78,6 +78,9 @@ public:
     // The same into a bitmap of those depths.
     bool CopiaA_Dib(TDibIG& dib);
     void SetViewport(int ancho, int alto);
+    // A new size: an off-screen buffer is made again at that size (its picture is lost), a window's
+    // viewport follows. False when the buffer cannot be made.
+    bool Redimensiona(const TRectIG& rect);
 
     // ---- matrices -----------------------------------------------------------------------------
     void Set2D();

@@ -156,3 +156,44 @@ TEST_F(IDCOpenGLMesa, TwoDriversShareTheDisplay) {
 }
 
 }  // namespace
+
+// The drawing context with the OpenGL driver on its off-screen image.
+#include "graphics/dc/idc.h"
+#include "graphics/raster/rasterizer_kvx.h"
+
+namespace {
+
+class IDCConOpenGL : public IDCOpenGLMesa {};
+
+TEST_F(IDCConOpenGL, DriversOnTheOffScreenImageHandTheirFrameToIt) {
+    const TColorIG verde(0, 160, 0), rojo(255, 0, 0, 255);
+    for (int driver : {2, 4}) {
+        IDC dc;
+        dc.view_ancho = 40;
+        dc.view_alto = 30;
+        ASSERT_TRUE(dc.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, driver, true));
+        // What the rasteriser drew before the GL frame.
+        TRasterizerKVX16s* r = dc.GetRasterizer();
+        ASSERT_NE(r, nullptr);
+        for (int y = 0; y < r->height; ++y)
+            for (int x = 0; x < r->width; ++x) r->pixels[int64_t(y) * r->stride + x] = verde.Col16bits_565();
+        DString error;
+        ASSERT_TRUE(dc.BeginOpenGL("", error)) << error.c_str();
+        dc.gl_activo = true;
+        ASSERT_TRUE(dc.UsandoOpenGL());
+        IDCOpenGL* gl = dc.GetOpenGL();
+        if (driver == 4) gl->ClearColor(verde);  // an off-screen buffer starts from its own picture
+        gl->SetColor(rojo);
+        Rectangulo(10, 10, 20, 15);
+        if (driver == 4) dc.SwapOpenGL_To_Rasterizer();
+        dc.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        ASSERT_TRUE(dc.SavePaintDBuffer(out, false));
+        EXPECT_TRUE(Region_Es(out, 10, 10, 20, 15, rojo)) << driver;
+        EXPECT_TRUE(Region_Es(out, 0, 0, 40, 10, verde)) << driver;
+        EXPECT_TRUE(Region_Es(out, 0, 15, 40, 30, verde)) << driver;
+        EXPECT_EQ(IDC::GetOpenGL_Mode(), driver == 2 ? 2 : 3);
+    }
+}
+
+}  // namespace
