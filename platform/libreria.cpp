@@ -58,6 +58,8 @@ void* Libreria_Funcion(void* libreria, const char* nombre) {
     return f;
 }
 
-const char* Libreria_Error() { return t_error.c_str(); }
+const char* Libreria_Error() {
+    return t_error.c_str();
+}
 
 }  // namespace plat

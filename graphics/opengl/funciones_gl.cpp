@@ -24,7 +24,9 @@ int32_t Lee_Digitos(const char* s) {
 
 }  // namespace
 
-TFuncionesGL* Funciones_GL() { return g_funciones; }
+TFuncionesGL* Funciones_GL() {
+    return g_funciones;
+}
 
 TFuncionesGL* Set_Funciones_GL(TFuncionesGL* tabla) {
     TFuncionesGL* antes = g_funciones;
@@ -87,7 +89,8 @@ bool TFuncionesGL::Carga(const char* texto) {
     }
 
     // Every entry point is tried, so the error text names the last missing one.
-#define QUORV_BUSCA_GL(nombre, res, params) nombre = reinterpret_cast<res(*) params>(Busca_Funcion(lib_gl, #nombre));
+#define QUORV_BUSCA_GL(nombre, res, params) \
+    nombre = reinterpret_cast<res(*) params>(Busca_Funcion(lib_gl, #nombre));
 #define QUORV_BUSCA_EGL(nombre, res, params) \
     nombre = reinterpret_cast<res(*) params>(Busca_Funcion(lib_egl, #nombre));
     QUORV_FUNCIONES_GL(QUORV_BUSCA_GL)

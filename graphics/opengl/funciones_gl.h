@@ -16,7 +16,7 @@ constexpr const char* EGL_LIBRERIA_DEFECTO = "libEGL.so.1";
 using PFN_eglGetPlatformDisplayEXT = EGLDisplay (*)(EGLenum, void*, const EGLint*);
 
 class TFuncionesGL {
-public:
+  public:
     TFuncionesGL() = default;
     TFuncionesGL(const TFuncionesGL&) = delete;
     TFuncionesGL& operator=(const TFuncionesGL&) = delete;

@@ -20,7 +20,9 @@ std::map<EGLDisplay, int>& Usos_Display() {
 }
 
 // Bytes of 1/256 steps, as the device's drivers turned colour bytes into floats.
-GLfloat Canal(int v) { return static_cast<GLfloat>(v) * (1.0f / 256.0f); }
+GLfloat Canal(int v) {
+    return static_cast<GLfloat>(v) * (1.0f / 256.0f);
+}
 
 const TColorIG kColoresDebug[] = {TColoresIG::F_LtGreen(), TColoresIG::F_Yellow(), TColoresIG::F_Black(),
                                   TColoresIG::F_LtBlue(),  TColoresIG::F_LtCyan(), TColoresIG::F_Gray()};
@@ -82,13 +84,19 @@ int Siguiente_Potencia_2(int v) {
 
 }  // namespace
 
-void SetCreaFuenteGL(FuncionCreaFuenteGL f) { g_crea_fuente = f; }
+void SetCreaFuenteGL(FuncionCreaFuenteGL f) {
+    g_crea_fuente = f;
+}
 
-int32_t IDCOpenGL::Contador_Contextos() { return g_contador_contextos; }
+int32_t IDCOpenGL::Contador_Contextos() {
+    return g_contador_contextos;
+}
 
 IDCOpenGL::IDCOpenGL() : viewport(0, 0, 0, 0) {}
 
-IDCOpenGL::~IDCOpenGL() { Libera(); }
+IDCOpenGL::~IDCOpenGL() {
+    Libera();
+}
 
 // ---- set-up -------------------------------------------------------------------------------------
 
@@ -101,8 +109,8 @@ EGLDisplay IDCOpenGL::Obten_Display() {
     return f.eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
-bool IDCOpenGL::SetDC(void* nativo_, int bits, TColorIG fondo, const TRectIG& rect, int max_tex, DString& error,
-                      int modo_, const char* librerias) {
+bool IDCOpenGL::SetDC(void* nativo_, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
+                      DString& error, int modo_, const char* librerias) {
     int tr = 0;
     try {
         return SetDC_Interno(nativo_, bits, fondo, rect, max_tex, error, modo_, librerias, tr);
@@ -147,8 +155,8 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
         EGLint tipo = modo == MODO_GL_BITMAP ? EGL_PIXMAP_BIT : EGL_PBUFFER_BIT;
         // A bitmap is rendered through a pbuffer of its size: there are no native pixmaps here.
         if (modo == MODO_GL_BITMAP) tipo = EGL_PBUFFER_BIT;
-        atributos = {EGL_LEVEL,    0, EGL_SURFACE_TYPE, tipo, EGL_BUFFER_SIZE, bits, EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6,
-                     EGL_BLUE_SIZE, 5, EGL_DEPTH_SIZE,   16,   EGL_NONE};
+        atributos = {EGL_LEVEL,      0, EGL_SURFACE_TYPE, tipo, EGL_BUFFER_SIZE, bits, EGL_RED_SIZE, 5,
+                     EGL_GREEN_SIZE, 6, EGL_BLUE_SIZE,    5,    EGL_DEPTH_SIZE,  16,   EGL_NONE};
     }
     EGLint elegidos = 0;
     if (!f.eglChooseConfig(display, atributos.data(), configs.data(), static_cast<EGLint>(configs.size()),
@@ -182,7 +190,8 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
 
     int ancho = rect.Width(), alto = rect.Height();
     if (modo == MODO_GL_VENTANA) {
-        surface = f.eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(nativo), nullptr);
+        surface =
+            f.eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(nativo), nullptr);
     } else {
         int pw = ancho, ph = alto;
         bool ok = true;
@@ -236,8 +245,8 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
     return true;
 }
 
-bool IDCOpenGL::SetWindow(void* ventana_, int bits, TColorIG fondo, const TRectIG& rect, int max_tex, DString& error,
-                          const char* librerias) {
+bool IDCOpenGL::SetWindow(void* ventana_, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
+                          DString& error, const char* librerias) {
     try {
         Libera();
         bool ok = SetDC(ventana_, bits, fondo, rect, max_tex, error, MODO_GL_VENTANA, librerias);
@@ -258,7 +267,8 @@ void IDCOpenGL::BeginPaint() {
     f.eglWaitNative(EGL_CORE_NATIVE_ENGINE);
     if (!surface && modo == MODO_GL_VENTANA) {
         void* v = ventana ? ventana : nativo;
-        surface = f.eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(v), nullptr);
+        surface =
+            f.eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(v), nullptr);
     }
     f.eglMakeCurrent(display, surface, surface, context);
     f.eglWaitNative(EGL_CORE_NATIVE_ENGINE);
@@ -330,7 +340,8 @@ void IDCOpenGL::Libera() {
     textura_bound = -1;
 }
 
-bool IDCOpenGL::Lee_Frame(uint8_t* pixels, int ancho, int alto, int bits, int bytes_fila, bool top_down, bool c555) {
+bool IDCOpenGL::Lee_Frame(uint8_t* pixels, int ancho, int alto, int bits, int bytes_fila, bool top_down,
+                          bool c555) {
     TFuncionesGL& f = F();
     std::vector<uint8_t> rgba(static_cast<size_t>(ancho) * static_cast<size_t>(alto) * 4);
     f.glGetError();
@@ -361,8 +372,8 @@ bool IDCOpenGL::CopiaA_Pixmap(plat::TSuperficie* bitmap) {
     if (ok) {
         alto = info.alto < 0 ? -info.alto : info.alto;
         ok = info.ancho == viewport.Width() && alto == viewport.Height() &&
-             Lee_Frame(static_cast<uint8_t*>(info.pixels), info.ancho, alto, info.bits, info.bytes_fila, info.alto < 0,
-                       formato.c555);
+             Lee_Frame(static_cast<uint8_t*>(info.pixels), info.ancho, alto, info.bits, info.bytes_fila,
+                       info.alto < 0, formato.c555);
     }
     if (!ok) f.eglGetError();
     return ok;
@@ -396,7 +407,8 @@ void IDCOpenGL::Pinta_Fondo_Bitmap() {
     int paso = info.bits / 8;
     for (int r = 0; r < h; ++r) {
         int fila = info.alto < 0 ? h - 1 - r : r;
-        const uint8_t* s = static_cast<const uint8_t*>(info.pixels) + static_cast<int64_t>(fila) * info.bytes_fila;
+        const uint8_t* s =
+            static_cast<const uint8_t*>(info.pixels) + static_cast<int64_t>(fila) * info.bytes_fila;
         uint16_t* d = texels.data() + static_cast<size_t>(r) * static_cast<size_t>(pw);
         for (int x = 0; x < w; ++x, s += paso) {
             int cr, cg, cb;
@@ -574,7 +586,9 @@ void IDCOpenGL::SetPen(TColorIG c, int ancho, int estilo) {
     SetLineWidth(static_cast<float>(ancho));
 }
 
-void IDCOpenGL::SetBrush(TColorIG c, int) { SetColor(c); }
+void IDCOpenGL::SetBrush(TColorIG c, int) {
+    SetColor(c);
+}
 
 void IDCOpenGL::SetLineWidth(float ancho) {
     ancho_linea = static_cast<int32_t>(ancho);
@@ -667,7 +681,8 @@ bool IDCOpenGL::SetTextureSubTile(int niveles, double escala, int x_bits, int y_
     f.glLoadIdentity();
     for (int i = niveles - 1; i >= 0; --i) {
         f.glScalef(0.5f, 0.5f, 1.0f);
-        f.glTranslatef(static_cast<GLfloat>((x_bits >> i) & 1), static_cast<GLfloat>((y_bits >> i) & 1), 0.0f);
+        f.glTranslatef(static_cast<GLfloat>((x_bits >> i) & 1), static_cast<GLfloat>((y_bits >> i) & 1),
+                       0.0f);
     }
     if (escala != 0) f.glScalef(static_cast<GLfloat>(1.0 / escala), static_cast<GLfloat>(1.0 / escala), 1.0f);
     f.glMatrixMode(GL_MODELVIEW);
@@ -742,7 +757,8 @@ bool IDCOpenGL::CreaTexturaDeDib(TDibIG& b, bool libera_pixels, bool mantiene_al
                 if (!copia.ConvertDIB_Bits(24, 565)) return false;
             }
             copia.Invierte_Rojo_Azul();
-            if (copia.Bits_Per_Pixel() == 32 && !mantiene_alpha && !copia.ConvertDIB_32_24(nullptr)) return false;
+            if (copia.Bits_Per_Pixel() == 32 && !mantiene_alpha && !copia.ConvertDIB_32_24(nullptr))
+                return false;
             subir = &copia;
             bits = copia.Bits_Per_Pixel();
         }
@@ -843,7 +859,8 @@ bool IDCOpenGL::CreaTextura(const TDibIG& b, const TRectIG* r, TTexturaIG& t, in
         for (;;) {
             int o = 1;
             while (o < mayor && 2 * o <= limite) o *= 2;
-            double s = o < mayor ? std::min(static_cast<double>(o) / rr.Width(), static_cast<double>(o) / rr.Height())
+            double s = o < mayor ? std::min(static_cast<double>(o) / rr.Width(),
+                                            static_cast<double>(o) / rr.Height())
                                  : 1.0;
             int dw = static_cast<int>(rr.Width() * s), dh = static_cast<int>(rr.Height() * s);
             if (dw < 1) dw = 1;
@@ -889,7 +906,9 @@ bool IDCOpenGL::CreaTextura(const TDibIG& b, const TRectIG* r, TTexturaIG& t, in
             return true;
         }
     } catch (...) {
-        if (error) *error << "Undefined Error creating the texture" << " tr=" << tr;
+        if (error)
+            *error << "Undefined Error creating the texture"
+                   << " tr=" << tr;
         return false;
     }
 }

@@ -42,7 +42,7 @@ struct TNiebla {
 // The driver's text font; the glyph-atlas fonts install the maker. Without one (or when the maker
 // fails) text is measured as 100 x 16 and not drawn.
 class IFuenteGL {
-public:
+  public:
     virtual ~IFuenteGL() = default;
     virtual TSizeIG GetTextExtent(const char* texto) = 0;
     virtual void SetTextAlign(int flags) = 0;
@@ -54,7 +54,7 @@ using FuncionCreaFuenteGL = IFuenteGL* (*)(const char* cara);
 void SetCreaFuenteGL(FuncionCreaFuenteGL f);
 
 class IDCOpenGL {
-public:
+  public:
     IDCOpenGL();
     virtual ~IDCOpenGL();
     IDCOpenGL(const IDCOpenGL&) = delete;
@@ -65,8 +65,8 @@ public:
     // bits may be -1 (any buffer size).
     bool SetDC(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_textura, DString& error,
                int modo, const char* librerias);
-    bool SetWindow(void* ventana, int bits, TColorIG fondo, const TRectIG& rect, int max_textura, DString& error,
-                   const char* librerias);
+    bool SetWindow(void* ventana, int bits, TColorIG fondo, const TRectIG& rect, int max_textura,
+                   DString& error, const char* librerias);
     void BeginPaint();
     void EndPaint();
     void LiberaSuperficie();
@@ -141,8 +141,8 @@ public:
     TColorIG color_pluma;
     TColorIG color_texto;
     TTexturaIG textura_trabajo;
-    TDibIG textura_perfil;       // 32 x 1 alpha ramp of pen styles 1240 and 1241, made on first use
-    TDibIG texturas_trazo[6];    // 16 x 1 alpha patterns of pen styles 1 to 6, made on first use
+    TDibIG textura_perfil;        // 32 x 1 alpha ramp of pen styles 1240 and 1241, made on first use
+    TDibIG texturas_trazo[6];     // 16 x 1 alpha patterns of pen styles 1 to 6, made on first use
     int32_t bits_superficie = 0;  // colour depth of the chosen configuration
 
     EGLDisplay display = nullptr;
@@ -153,10 +153,10 @@ public:
     // The process-wide context counter (tests reset nothing: serials only grow).
     static int32_t Contador_Contextos();
 
-private:
+  private:
     TFuncionesGL& F() const { return *Funciones_GL(); }
-    bool SetDC_Interno(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_tex, DString& error,
-                       int modo, const char* librerias, int& tr);
+    bool SetDC_Interno(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
+                       DString& error, int modo, const char* librerias, int& tr);
     EGLDisplay Obten_Display();
     IFuenteGL* Fuente();
     // Starts the frame from the bitmap's picture (mode 2).

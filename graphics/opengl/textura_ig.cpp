@@ -25,7 +25,9 @@ int Potencia_2(int v) {
     return p;
 }
 
-bool Es_Potencia_2(int v) { return v >= 2 && (v & (v - 1)) == 0; }
+bool Es_Potencia_2(int v) {
+    return v >= 2 && (v & (v - 1)) == 0;
+}
 
 // A bitmap losing its texture on any thread queues the name for the GL thread.
 void Encola_Textura_Dib(TDibIG& dib) {
@@ -34,8 +36,12 @@ void Encola_Textura_Dib(TDibIG& dib) {
 
 }  // namespace
 
-TEstadoTexturasGL& Estado_Texturas_GL() { return g_estado; }
-void Reinicia_Estado_Texturas_GL() { g_estado = TEstadoTexturasGL(); }
+TEstadoTexturasGL& Estado_Texturas_GL() {
+    return g_estado;
+}
+void Reinicia_Estado_Texturas_GL() {
+    g_estado = TEstadoTexturasGL();
+}
 
 bool Comprueba_Tamanyo_Textura(const TRectIG& r, int maximo, int minimo) {
     int w = r.Width(), h = r.Height();
@@ -65,7 +71,8 @@ GLenum TTexturaIG::CreateOpenGL(TDibIG& b, int bits_) {
             int w = b.Width(), h = b.AHeight();
             int pw = Potencia_2(w), ph = Potencia_2(h);
             if (pw != w || ph != h) {
-                if (!potencias.Crea(pw, b.Height() < 0 ? -ph : ph, bpp, b.GetNumColorsPallete(), b.GetPallete()))
+                if (!potencias.Crea(pw, b.Height() < 0 ? -ph : ph, bpp, b.GetNumColorsPallete(),
+                                    b.GetPallete()))
                     throw "no memory";
                 int fila = TDibIG::ScanBytes(w, bpp);
                 for (int y = 0; y < h; ++y)
@@ -89,7 +96,8 @@ GLenum TTexturaIG::CreateOpenGL(TDibIG& b, int bits_) {
         f.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         f.glGetError();
         int w = subir->Width(), h = subir->AHeight();
-        f.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(formato), w, h, 0, formato, tipo_dato, subir->GetBits());
+        f.glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(formato), w, h, 0, formato, tipo_dato,
+                       subir->GetBits());
         GLenum err = f.glGetError();
         if (err != GL_NO_ERROR) {
             DString texto;
@@ -120,7 +128,8 @@ void TTexturaIG::GeneraNombre() {
         ++g_estado.errores_nombre;
         int sistema = errno;
         DString texto;
-        texto.Dsprintf("Error, glGenTextures=0 errorGL %d, error %d", static_cast<int>(f.glGetError()), sistema);
+        texto.Dsprintf("Error, glGenTextures=0 errorGL %d, error %d", static_cast<int>(f.glGetError()),
+                       sistema);
         RegistraComun(texto.c_str());
     }
 }
@@ -148,7 +157,9 @@ void TTexturaIG::FinUso() {
 
 // ---- deletion queue ---------------------------------------------------------------------------------
 
-TColaBorradoTexturas::~TColaBorradoTexturas() { std::free(entradas_); }
+TColaBorradoTexturas::~TColaBorradoTexturas() {
+    std::free(entradas_);
+}
 
 void TColaBorradoTexturas::Anyade(uint32_t nombre, int32_t serial) {
     if (nombre == 0) return;
@@ -195,7 +206,9 @@ int TColaBorradoTexturas::Cuenta() const {
     return num_;
 }
 
-TColaBorradoTexturas* Cola_Borrado_Texturas() { return g_cola; }
+TColaBorradoTexturas* Cola_Borrado_Texturas() {
+    return g_cola;
+}
 
 void OpenGL_Inicia() {
     if (!g_cola) g_cola = new TColaBorradoTexturas();

@@ -22,7 +22,7 @@ TEstadoTexturasGL& Estado_Texturas_GL();
 void Reinicia_Estado_Texturas_GL();
 
 struct TTexturaIG {
-    int32_t tipo = 0;  // 0 none, 2 a 2D texture in use
+    int32_t tipo = 0;             // 0 none, 2 a 2D texture in use
     int32_t ancho = 0, alto = 0;  // pixels used
     int32_t alto_origen = 0;
     int32_t tam_textura = 0;  // -1 after deletion
@@ -31,9 +31,9 @@ struct TTexturaIG {
     bool clamp = true;    // edges clamped rather than repeated
     bool blend = false;
     int32_t bits = 0;
-    bool borde = false;   // a one-pixel outline around a picture drawn into a canvas
-    bool voltea = true;   // a top-down bitmap is turned bottom-up before upload
-    int32_t nombre = 0;   // GL name, 0 none
+    bool borde = false;  // a one-pixel outline around a picture drawn into a canvas
+    bool voltea = true;  // a top-down bitmap is turned bottom-up before upload
+    int32_t nombre = 0;  // GL name, 0 none
 
     // Uploads the bitmap as the texture of this record's name; the GL error code (0 success).
     // An alpha-only bitmap (8 bits asking for an alpha texture) becomes a GL_ALPHA texture.
@@ -47,7 +47,7 @@ struct TTexturaIG {
 bool Comprueba_Tamanyo_Textura(const TRectIG& r, int maximo, int minimo);
 
 class TColaBorradoTexturas {
-public:
+  public:
     TColaBorradoTexturas() = default;
     ~TColaBorradoTexturas();
     TColaBorradoTexturas(const TColaBorradoTexturas&) = delete;
@@ -62,7 +62,7 @@ public:
     void Olvida(int32_t serial = 0);
     int Cuenta() const;
 
-private:
+  private:
     struct TEntrada {
         GLuint nombre;
         int32_t serial;

@@ -11,10 +11,10 @@
 namespace {
 
 // Runs the case in a fresh process; the case prints what went wrong and returns false.
-#define EN_PROCESO_PROPIO(cuerpo)                                                                \
-    do {                                                                                         \
-        GTEST_FLAG_SET(death_test_style, "threadsafe");                                          \
-        EXPECT_EXIT(std::exit((cuerpo)() ? 0 : 1), ::testing::ExitedWithCode(0), "");            \
+#define EN_PROCESO_PROPIO(cuerpo)                                                     \
+    do {                                                                              \
+        GTEST_FLAG_SET(death_test_style, "threadsafe");                               \
+        EXPECT_EXIT(std::exit((cuerpo)() ? 0 : 1), ::testing::ExitedWithCode(0), ""); \
     } while (0)
 
 bool Igual(const char* que, const char* visto, const char* esperado) {
@@ -60,7 +60,9 @@ TEST(FuncionesGL, PauseAfterTheSemicolon) {
             {
                 DString error;
                 bool ok = Carga_OpenGL(texto, error) && Funciones_GL()->pausa_frame == pausa;
-                if (!ok) std::fprintf(stderr, "%s: %s pause %d\n", texto, error.c_str(), Funciones_GL()->pausa_frame);
+                if (!ok)
+                    std::fprintf(stderr, "%s: %s pause %d\n", texto, error.c_str(),
+                                 Funciones_GL()->pausa_frame);
                 std::exit(ok ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "")
@@ -109,7 +111,8 @@ TEST(FuncionesGL, MissingEntryPointsNameTheLastOne) {
         TFuncionesGL* f = Funciones_GL();
         // Every lookup was tried: the entries around the missing ones are there.
         ok &= Cierto("one library for both", f->lib_gl && f->lib_egl == f->lib_gl);
-        ok &= Cierto("others bound", f->glOrthof && f->glFogfv && !f->glFogf && f->eglSwapInterval && !f->eglWaitGL);
+        ok &= Cierto("others bound",
+                     f->glOrthof && f->glFogfv && !f->glFogf && f->eglSwapInterval && !f->eglWaitGL);
         DString otra;
         ok &= Cierto("no retry", !Carga_OpenGL(nullptr, otra));
         ok &= Igual("stored error", otra.c_str(), "Function eglWaitGL not fould in OpenGL DLLs");

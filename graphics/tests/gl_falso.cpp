@@ -45,13 +45,19 @@ void Con_Datos(const char* nombre, const GLfloat* v, int n, std::vector<double> 
     g_falso->llamadas.push_back(std::move(l));
 }
 
-bool Potencia_2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool Potencia_2(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
-EGLConfig Config(int i) { return reinterpret_cast<EGLConfig>(static_cast<uintptr_t>(0x100 + i)); }
+EGLConfig Config(int i) {
+    return reinterpret_cast<EGLConfig>(static_cast<uintptr_t>(0x100 + i));
+}
 
 }  // namespace
 
-TFalsoGL& FalsoGL() { return *g_falso; }
+TFalsoGL& FalsoGL() {
+    return *g_falso;
+}
 
 std::vector<TLlamadaGL> TFalsoGL::De(const char* nombre) const {
     std::vector<TLlamadaGL> r;
@@ -89,13 +95,14 @@ TFalsoGL::TFalsoGL() {
         for (int i = 0; i < n; ++i) l.datos.push_back(v[i]);
         g_falso->llamadas.push_back(std::move(l));
     };
-    tabla.glTexImage2D = [](GLenum t, GLint nivel, GLint interno, GLsizei w, GLsizei h, GLint borde, GLenum formato,
-                            GLenum tipo, const void*) {
+    tabla.glTexImage2D = [](GLenum t, GLint nivel, GLint interno, GLsizei w, GLsizei h, GLint borde,
+                            GLenum formato, GLenum tipo, const void*) {
         Graba("glTexImage2D", t, nivel, interno, w, h, borde, formato, tipo);
         TFalsoGL& f = *g_falso;
         if (f.error_forzado != GL_NO_ERROR)
             f.error_pendiente = f.error_forzado;
-        else if ((f.rechaza_no_potencias_2 && (!Potencia_2(w) || !Potencia_2(h))) || w > f.max_real || h > f.max_real)
+        else if ((f.rechaza_no_potencias_2 && (!Potencia_2(w) || !Potencia_2(h))) || w > f.max_real ||
+                 h > f.max_real)
             f.error_pendiente = GL_INVALID_VALUE;
     };
     tabla.glLoadMatrixf = [](const GLfloat* m) { Con_Datos("glLoadMatrixf", m, 16, {}); };
@@ -117,7 +124,8 @@ TFalsoGL::TFalsoGL() {
         *n = 3;
         return EGL_TRUE;
     };
-    tabla.eglChooseConfig = [](EGLDisplay, const EGLint* atr, EGLConfig* c, EGLint max, EGLint* n) -> EGLBoolean {
+    tabla.eglChooseConfig = [](EGLDisplay, const EGLint* atr, EGLConfig* c, EGLint max,
+                               EGLint* n) -> EGLBoolean {
         TLlamadaGL l;
         l.nombre = "eglChooseConfig";
         for (; *atr != EGL_NONE; ++atr) l.datos.push_back(*atr);
@@ -129,12 +137,24 @@ TFalsoGL::TFalsoGL() {
     tabla.eglGetConfigAttrib = [](EGLDisplay, EGLConfig c, EGLint a, EGLint* v) -> EGLBoolean {
         bool exacta = c == Config(1);
         switch (a) {
-            case EGL_BUFFER_SIZE: *v = exacta ? 16 : 32; break;
-            case EGL_RED_SIZE: *v = exacta ? 5 : 8; break;
-            case EGL_GREEN_SIZE: *v = exacta ? 6 : 8; break;
-            case EGL_BLUE_SIZE: *v = exacta ? 5 : 8; break;
-            case EGL_DEPTH_SIZE: *v = exacta ? 16 : 24; break;
-            default: *v = EGL_PBUFFER_BIT | EGL_WINDOW_BIT; break;
+            case EGL_BUFFER_SIZE:
+                *v = exacta ? 16 : 32;
+                break;
+            case EGL_RED_SIZE:
+                *v = exacta ? 5 : 8;
+                break;
+            case EGL_GREEN_SIZE:
+                *v = exacta ? 6 : 8;
+                break;
+            case EGL_BLUE_SIZE:
+                *v = exacta ? 5 : 8;
+                break;
+            case EGL_DEPTH_SIZE:
+                *v = exacta ? 16 : 24;
+                break;
+            default:
+                *v = EGL_PBUFFER_BIT | EGL_WINDOW_BIT;
+                break;
         }
         return EGL_TRUE;
     };
@@ -145,7 +165,8 @@ TFalsoGL::TFalsoGL() {
         g_falso->llamadas.push_back(std::move(l));
         return reinterpret_cast<EGLSurface>(0x20);
     };
-    tabla.eglCreateWindowSurface = [](EGLDisplay, EGLConfig, EGLNativeWindowType, const EGLint*) -> EGLSurface {
+    tabla.eglCreateWindowSurface = [](EGLDisplay, EGLConfig, EGLNativeWindowType,
+                                      const EGLint*) -> EGLSurface {
         Graba("eglCreateWindowSurface");
         return reinterpret_cast<EGLSurface>(0x21);
     };

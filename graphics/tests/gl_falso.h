@@ -32,7 +32,7 @@ struct TFalsoGL {
     std::vector<TLlamadaGL> De(const char* nombre) const;
     int Cuenta(const char* nombre) const { return static_cast<int>(De(nombre).size()); }
 
-private:
+  private:
     TFuncionesGL* anterior_ = nullptr;
 };
 

@@ -10,7 +10,7 @@
 namespace {
 
 class IDCOpenGLMesa : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
         setenv("EGL_PLATFORM", "surfaceless", 0);
@@ -25,8 +25,8 @@ protected:
     }
     void Inicia(int modo, void* nativo, int ancho, int alto, TColorIG fondo) {
         DString error;
-        ASSERT_TRUE(gl->SetDC(nativo, modo == MODO_GL_BITMAP ? 16 : -1, fondo, TRectIG(0, 0, ancho, alto), 1024, error,
-                              modo, ""))
+        ASSERT_TRUE(gl->SetDC(nativo, modo == MODO_GL_BITMAP ? 16 : -1, fondo, TRectIG(0, 0, ancho, alto),
+                              1024, error, modo, ""))
             << error.c_str();
         // As the drawing context starts a driver.
         gl->SetDepthTest(false);
@@ -60,8 +60,8 @@ protected:
             p.Lee16bits_565(static_cast<uint16_t>(d.GetPixelIndex(x, y)));
             if (std::abs(p.Red() - c.Red()) > 8 || std::abs(p.Green() - c.Green()) > 4 ||
                 std::abs(p.Blue() - c.Blue()) > 8)
-                return ::testing::AssertionFailure() << "pixel (" << x << "," << yv << ") is " << p.Red() << ","
-                                                     << p.Green() << "," << p.Blue();
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << yv << ") is " << p.Red()
+                                                     << "," << p.Green() << "," << p.Blue();
         }
     return ::testing::AssertionSuccess();
 }
@@ -136,13 +136,14 @@ TEST_F(IDCOpenGLMesa, TexturedRectangleShowsTheBitmap) {
 TEST_F(IDCOpenGLMesa, TwoDriversShareTheDisplay) {
     auto otro = std::make_unique<IDCOpenGL>();
     DString error;
-    ASSERT_TRUE(otro->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 16, 16), 1024, error, MODO_GL_PBUFFER, ""));
+    ASSERT_TRUE(otro->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 16, 16), 1024, error,
+                            MODO_GL_PBUFFER, ""));
     otro.reset();  // must not end the display under the other driver
     const TColorIG azul(0, 0, 255, 255);
     Inicia(MODO_GL_PBUFFER, nullptr, 16, 16, TColoresIG::F_White());
     auto tercero = std::make_unique<IDCOpenGL>();
-    ASSERT_TRUE(
-        tercero->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 16, 16), 1024, error, MODO_GL_PBUFFER, ""));
+    ASSERT_TRUE(tercero->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 16, 16), 1024, error,
+                               MODO_GL_PBUFFER, ""));
     tercero.reset();
     gl->BeginPaint();
     gl->SetColor(azul);

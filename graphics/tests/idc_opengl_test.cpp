@@ -10,7 +10,7 @@
 namespace {
 
 class IDCOpenGLFalso : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Reinicia_Estado_Texturas_GL();
         OpenGL_Inicia();
@@ -23,7 +23,8 @@ protected:
     // A driver set up in the mode, with the calls of the set-up forgotten.
     void Prepara(int modo = MODO_GL_PBUFFER, int ancho = 64, int alto = 48) {
         DString error;
-        ASSERT_TRUE(gl->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, ancho, alto), 1024, error, modo, ""))
+        ASSERT_TRUE(
+            gl->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, ancho, alto), 1024, error, modo, ""))
             << error.c_str();
         falso.Limpia();
     }
@@ -40,7 +41,8 @@ bool Dib_Relleno(TDibIG& d, int w, int h, int bits, TColorIG c) {
 TEST_F(IDCOpenGLFalso, OffScreenSetUpTakesTheExact565ConfigAndSetsTheViewport) {
     int32_t antes = IDCOpenGL::Contador_Contextos();
     DString error;
-    ASSERT_TRUE(gl->SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, 64, 48), 1024, error, MODO_GL_PBUFFER, ""));
+    ASSERT_TRUE(gl->SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, 64, 48), 1024, error,
+                          MODO_GL_PBUFFER, ""));
     EXPECT_EQ(gl->serial_contexto, antes + 1);
     EXPECT_EQ(gl->bits_superficie, 16);
     auto pb = falso.De("eglCreatePbufferSurface");
@@ -48,9 +50,9 @@ TEST_F(IDCOpenGLFalso, OffScreenSetUpTakesTheExact565ConfigAndSetsTheViewport) {
     EXPECT_EQ(pb[0].args, (std::vector<double>{1, EGL_WIDTH, 64, EGL_HEIGHT, 48}));
     auto choose = falso.De("eglChooseConfig");
     ASSERT_EQ(choose.size(), 1u);
-    EXPECT_EQ(choose[0].datos, (std::vector<double>{EGL_LEVEL, 0, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_BUFFER_SIZE, -1,
-                                                    EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6, EGL_BLUE_SIZE, 5,
-                                                    EGL_DEPTH_SIZE, 16}));
+    EXPECT_EQ(choose[0].datos, (std::vector<double>{EGL_LEVEL, 0, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                                                    EGL_BUFFER_SIZE, -1, EGL_RED_SIZE, 5, EGL_GREEN_SIZE, 6,
+                                                    EGL_BLUE_SIZE, 5, EGL_DEPTH_SIZE, 16}));
     auto vp = falso.De("glViewport");
     ASSERT_EQ(vp.size(), 1u);
     EXPECT_EQ(vp[0].args, (std::vector<double>{0, 0, 64, 48}));
@@ -60,8 +62,8 @@ TEST_F(IDCOpenGLFalso, OffScreenSetUpTakesTheExact565ConfigAndSetsTheViewport) {
 
 TEST_F(IDCOpenGLFalso, MinimisedWindowFails) {
     DString error;
-    EXPECT_FALSE(gl->SetWindow(reinterpret_cast<void*>(5), 16, TColoresIG::F_Black(), TRectIG(0, 0, 320, 0), 1024,
-                               error, ""));
+    EXPECT_FALSE(gl->SetWindow(reinterpret_cast<void*>(5), 16, TColoresIG::F_Black(), TRectIG(0, 0, 320, 0),
+                               1024, error, ""));
     EXPECT_STREQ(error.c_str(), "Error in IDCOpenGL::SetWindow, minimized window!");
 }
 
@@ -82,7 +84,9 @@ TEST_F(IDCOpenGLFalso, NarrowPenStyleAndLineWidth) {
     struct {
         int ancho, estilo;
         double esperado;
-    } casos[] = {{12, ESTILO_PLUMA_ESTRECHA, 9}, {8, ESTILO_PLUMA_ESTRECHA, 6}, {2, ESTILO_PLUMA_ESTRECHA, 1},
+    } casos[] = {{12, ESTILO_PLUMA_ESTRECHA, 9},
+                 {8, ESTILO_PLUMA_ESTRECHA, 6},
+                 {2, ESTILO_PLUMA_ESTRECHA, 1},
                  {8, 0, 8}};
     for (auto& c : casos) {
         falso.Limpia();
@@ -200,12 +204,10 @@ TEST_F(IDCOpenGLFalso, UploadFormatsFollowTheBitmap) {
         int bits;
         bool alpha_plano, mantiene;
         GLenum formato, tipo;
-    } casos[] = {{16, false, false, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
-                 {24, false, false, GL_RGB, GL_UNSIGNED_BYTE},
-                 {32, false, true, GL_RGBA, GL_UNSIGNED_BYTE},
-                 {32, false, false, GL_RGB, GL_UNSIGNED_BYTE},
-                 {16, true, true, GL_RGBA, GL_UNSIGNED_BYTE},
-                 {16, true, false, GL_RGB, GL_UNSIGNED_BYTE}};
+    } casos[] = {
+        {16, false, false, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}, {24, false, false, GL_RGB, GL_UNSIGNED_BYTE},
+        {32, false, true, GL_RGBA, GL_UNSIGNED_BYTE},        {32, false, false, GL_RGB, GL_UNSIGNED_BYTE},
+        {16, true, true, GL_RGBA, GL_UNSIGNED_BYTE},         {16, true, false, GL_RGB, GL_UNSIGNED_BYTE}};
     for (auto& c : casos) {
         falso.Limpia();
         TDibIG d;
@@ -224,7 +226,8 @@ TEST_F(IDCOpenGLFalso, UploadFormatsFollowTheBitmap) {
     m.pide_textura_alpha = true;
     ASSERT_TRUE(gl->BindTextura(m, false, true));
     EXPECT_EQ(falso.De("glTexImage2D").at(0).args[6], GL_ALPHA);
-    EXPECT_EQ(falso.De("glBlendFunc").at(0).args, (std::vector<double>{GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}));
+    EXPECT_EQ(falso.De("glBlendFunc").at(0).args,
+              (std::vector<double>{GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA}));
     EXPECT_EQ(falso.De("glTexParameteri").back().args[2], GL_NEAREST);
 }
 
@@ -240,7 +243,8 @@ TEST_F(IDCOpenGLFalso, RepeatedBindIsFreeAndNewContextReuploads) {
     // A new off-screen context: the name is made again.
     auto otro = std::make_unique<IDCOpenGL>();
     DString error;
-    ASSERT_TRUE(otro->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 8, 8), 1024, error, MODO_GL_PBUFFER, ""));
+    ASSERT_TRUE(otro->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 8, 8), 1024, error,
+                            MODO_GL_PBUFFER, ""));
     falso.Limpia();
     ASSERT_TRUE(otro->BindTextura(d, false, false));
     EXPECT_EQ(falso.Cuenta("glTexImage2D"), 1);
@@ -248,8 +252,8 @@ TEST_F(IDCOpenGLFalso, RepeatedBindIsFreeAndNewContextReuploads) {
 
     // A window context keeps the names it finds.
     auto ventana = std::make_unique<IDCOpenGL>();
-    ASSERT_TRUE(ventana->SetWindow(reinterpret_cast<void*>(7), 16, TColoresIG::F_White(), TRectIG(0, 0, 8, 8), 1024,
-                                   error, ""));
+    ASSERT_TRUE(ventana->SetWindow(reinterpret_cast<void*>(7), 16, TColoresIG::F_White(), TRectIG(0, 0, 8, 8),
+                                   1024, error, ""));
     falso.Limpia();
     ASSERT_TRUE(ventana->BindTextura(d, false, false));
     EXPECT_EQ(falso.Cuenta("glTexImage2D"), 0);

@@ -6,7 +6,9 @@
 #define glFogf glFogf_ausente
 #define eglWaitGL eglWaitGL_ausente
 
-#define QUORV_EXPORTA(nombre, res, params) \
-    extern "C" __attribute__((visibility("default"))) res nombre params { return res(); }
+#define QUORV_EXPORTA(nombre, res, params)                                \
+    extern "C" __attribute__((visibility("default"))) res nombre params { \
+        return res();                                                     \
+    }
 QUORV_FUNCIONES_GL(QUORV_EXPORTA)
 QUORV_FUNCIONES_EGL(QUORV_EXPORTA)
