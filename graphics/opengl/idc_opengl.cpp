@@ -124,6 +124,8 @@ bool IDCOpenGL::SetDC(void* nativo_, int bits, TColorIG fondo, const TRectIG& re
 bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
                               DString& error, int modo_, const char* librerias, int& tr) {
     if (!Carga_OpenGL(librerias, error)) return false;
+    // A driver set up again lets its old surface and context go first.
+    if (display) Libera();
     TFuncionesGL& f = F();
     nativo = nativo_;
     modo = modo_;
