@@ -198,3 +198,32 @@ TEST_F(IDCConOpenGL, DriversOnTheOffScreenImageHandTheirFrameToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IDCConOpenGL, KeptOffScreenDriverFollowsANewViewSize) {
+    IDC dc;
+    const TColorIG fondo(0, 0, 160), rojo(255, 0, 0, 255);
+    for (int ancho : {40, 64}) {
+        dc.view_ancho = static_cast<float>(ancho);
+        dc.view_alto = 24;
+        ASSERT_TRUE(dc.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 4, true));
+        DString error;
+        ASSERT_TRUE(dc.BeginOpenGL("", error)) << error.c_str();
+        dc.gl_activo = true;
+        IDCOpenGL* gl = dc.GetOpenGL();
+        EXPECT_EQ(gl->viewport, TRectIG(0, 0, ancho, 24));
+        gl->ClearColor(fondo);
+        gl->SetColor(rojo);
+        Rectangulo(static_cast<float>(ancho - 8), 0, static_cast<float>(ancho), 8);  // top-right corner
+        dc.SwapOpenGL_To_Rasterizer();
+        dc.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        ASSERT_TRUE(dc.SavePaintDBuffer(out, false));
+        ASSERT_EQ(out.Width(), ancho);
+        EXPECT_TRUE(Region_Es(out, ancho - 8, 0, ancho, 8, rojo)) << ancho;
+        EXPECT_TRUE(Region_Es(out, 0, 8, ancho, 24, fondo)) << ancho;
+    }
+}
+
+}  // namespace
