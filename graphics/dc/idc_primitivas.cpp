@@ -347,8 +347,8 @@ void IDC::Elipse(const TRectIG& r, bool relleno) {
                         (r.bottom - r.top) / 2, relleno);
 }
 
-void IDC::RectangleGradient(const TRectIG& r, bool flag, const TColorIG& c1, const TColorIG& c2) {
-    if (rasterizer_) rasterizer_->RectangleGradient(r, flag ? 1 : 0, c1, c2);
+void IDC::RectangleGradient(const TRectIG& r, bool, const TColorIG& c1, const TColorIG& c2) {
+    if (rasterizer_) rasterizer_->RectangleGradient(r, 0, c1, c2);  // always top to bottom
 }
 
 void IDC::Clear(const TColorIG& c) {
