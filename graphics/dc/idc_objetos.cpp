@@ -124,7 +124,8 @@ void IDC::SetBrush(const TColorIG& c, int) {
     if (rasterizer_) {
         rasterizer_->SetBrushColor(c);
         rasterizer_->hatch = nullptr;
-    } else if (c.Palabra() != brush_color.Palabra() || !obj_sel_[1]) {
+    } else if (c.Palabra() != brush_color.Palabra() || !obj_sel_[1] || !obj_propio_[1]) {
+        // A description's brush (a hollow one, say) of the same colour is no solid brush.
         Restaura(1);
         if (plat::TObjetoDibujo* b = plat::Brocha_Crea_Solida(c.Palabra() & 0xFFFFFFu)) {
             ++TContadoresIDC::brushes;
