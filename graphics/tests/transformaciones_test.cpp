@@ -55,6 +55,7 @@ TEST(Transformaciones, AfinYProyectiva) {
     ASSERT_TRUE(t.cvar_inv(v, w));
     EXPECT_NEAR(w.x, 1, 1e-12);
     // Slot 1 in mode 0 weighs by the third component without a divide.
+    vector3D q;
     t.cvar(vector3D(1, 1, 0), q);
     EXPECT_DOUBLE_EQ(q.x, 2);
     EXPECT_DOUBLE_EQ(q.z, 0);
