@@ -6,18 +6,28 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/draw/objetos_internos.h"
 
 namespace plat {
 
+// One glyph of the upright face as rendered at a whole-pixel origin, kept for reuse.
+struct TGlifoFT {
+    FT_Pos avance = 0;  // 26.6
+    int left = 0, top = 0, ancho = 0, alto = 0;
+    std::vector<uint8_t> cobertura;
+};
+
 struct TFuenteFT {
     FT_Face face = nullptr;
+    std::unordered_map<char32_t, TGlifoFT> glifos;
     int ascenso = 0;   // pixels above the baseline
     int descenso = 0;  // pixels below it
     double angulo = 0;  // radians, counter-clockwise
@@ -107,14 +117,34 @@ void Codigos(const char16_t* t, int n, std::vector<char32_t>& out) {
     }
 }
 
+// The upright glyph of a code point, loaded and rendered on first use; null when the face fails.
+const TGlifoFT* Glifo(TFuenteFT& f, char32_t c) {
+    auto it = f.glifos.find(c);
+    if (it != f.glifos.end()) return &it->second;
+    FT_Set_Transform(f.face, nullptr, nullptr);
+    if (FT_Load_Char(f.face, c, FT_LOAD_RENDER) != 0) return nullptr;
+    const FT_GlyphSlot g = f.face->glyph;
+    TGlifoFT gl;
+    gl.avance = g->advance.x;
+    if (g->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        gl.left = g->bitmap_left;
+        gl.top = g->bitmap_top;
+        gl.ancho = static_cast<int>(g->bitmap.width);
+        gl.alto = static_cast<int>(g->bitmap.rows);
+        gl.cobertura.resize(static_cast<size_t>(gl.ancho) * static_cast<size_t>(gl.alto));
+        for (int j = 0; j < gl.alto; ++j)
+            std::memcpy(gl.cobertura.data() + static_cast<size_t>(j) * static_cast<size_t>(gl.ancho),
+                        g->bitmap.buffer + static_cast<int64_t>(j) * g->bitmap.pitch, static_cast<size_t>(gl.ancho));
+    }
+    return &f.glifos.emplace(c, std::move(gl)).first->second;
+}
+
 // Width in pixels (advances rounded at the end) of the code points in the upright face.
 int Ancho_Codigos(TFuenteFT& f, const char32_t* c, int n) {
-    FT_Set_Transform(f.face, nullptr, nullptr);
     FT_Pos total = 0;
     for (int i = 0; i < n; ++i) {
         if (c[i] == '\r' || c[i] == '\n') continue;
-        if (FT_Load_Char(f.face, c[i], FT_LOAD_DEFAULT) != 0) continue;
-        total += f.face->glyph->advance.x;
+        if (const TGlifoFT* g = Glifo(f, c[i])) total += g->avance;
     }
     return static_cast<int>((total + 32) >> 6);
 }
@@ -174,6 +204,23 @@ void Dibuja_Codigos(TContexto* dc, TSuperficie* s, TFuenteFT& f, const char32_t*
     const int hs = Alto_Abs(s);
     const int cl = std::max(clip.l, 0), ct = std::max(clip.t, 0);
     const int cr = std::min(clip.r, static_cast<int>(s->ancho)), cb = std::min(clip.b, hs);
+    if (a == 0) {
+        // Upright text from the glyph cache, each glyph at the whole pixel nearest its pen.
+        for (int i = 0; i < n; ++i) {
+            if (c[i] == '\r' || c[i] == '\n') continue;
+            const TGlifoFT* g = Glifo(f, c[i]);
+            if (!g) continue;
+            const int x0 = static_cast<int>((pluma.x + 32) >> 6) + g->left;
+            const int y0 = static_cast<int>(-((pluma.y + 32) >> 6)) - g->top;
+            for (int j = std::max(0, ct - y0); j < g->alto && y0 + j < cb; ++j) {
+                const uint8_t* fila = g->cobertura.data() + static_cast<size_t>(j) * static_cast<size_t>(g->ancho);
+                for (int k = std::max(0, cl - x0); k < g->ancho && x0 + k < cr; ++k)
+                    Mezcla(s, x0 + k, y0 + j, dc->color_texto, fila[k]);
+            }
+            pluma.x += g->avance;
+        }
+        n = 0;
+    }
     for (int i = 0; i < n; ++i) {
         if (c[i] == '\r' || c[i] == '\n') continue;
         FT_Vector desfase{pluma.x & 63, pluma.y & 63};
