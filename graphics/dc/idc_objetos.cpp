@@ -47,7 +47,9 @@ bool IDC::Selecciona(int tipo, plat::TObjetoDibujo* o, bool propio) {
 void IDC::Restaura(int tipo) {
     plat::TObjetoDibujo* sel = obj_sel_[tipo];
     if (sel) {
-        if (obj_dc_[tipo] && obj_anterior_[tipo]) plat::Contexto_Selecciona_Objeto(obj_dc_[tipo], obj_anterior_[tipo]);
+        // A context deleted meanwhile has given its objects back already.
+        if (obj_anterior_[tipo] && plat::Contexto_Existe(obj_dc_[tipo]))
+            plat::Contexto_Selecciona_Objeto(obj_dc_[tipo], obj_anterior_[tipo]);
         if (obj_propio_[tipo] && plat::Objeto_Borra(sel)) {
             if (tipo == 0) --TContadoresIDC::pens;
             else if (tipo == 1) --TContadoresIDC::brushes;

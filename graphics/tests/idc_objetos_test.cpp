@@ -110,3 +110,19 @@ TEST(IDCObjetos, RecursosEnTexto) {
                   TContadoresIDC::brushes);
     EXPECT_EQ(s, esperado);
 }
+
+TEST(IDCObjetos, ContextoBorradoAntesDeRestaurar) {
+    // The context goes away while the drawing context still holds its own pen selected there.
+    plat::TContexto* m = plat::Contexto_Crea_Compatible(nullptr);
+    const int plumas = TContadoresIDC::pens;
+    {
+        IDC dc;
+        dc.BeginPaint(m);
+        dc.SetPen(kRojo, 1, 0);
+        EXPECT_EQ(TContadoresIDC::pens, plumas + 1);
+        plat::Contexto_Borra(m);
+        EXPECT_FALSE(plat::Contexto_Existe(m));
+        dc.RestorePen();  // nothing is selected into the dead context; the pen is deleted
+        EXPECT_EQ(TContadoresIDC::pens, plumas);
+    }
+}

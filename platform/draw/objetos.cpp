@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/draw/objetos_internos.h"
@@ -159,6 +161,31 @@ void Rellena_Poligono(TSuperficie* s, const TPunto* pts, int n, uint32_t color) 
 TObjetoDibujo* Objeto_Efectivo(TContexto* dc, int tipo) {
     TObjetoDibujo* o = dc ? dc->objetos[tipo] : nullptr;
     return o ? o : Stock(tipo);
+}
+
+namespace {
+std::mutex& Cerrojo_Contextos() {
+    static std::mutex* m = new std::mutex;  // outlives every static context
+    return *m;
+}
+std::unordered_set<TContexto*>& Contextos_Vivos() {
+    static auto* s = new std::unordered_set<TContexto*>;
+    return *s;
+}
+}  // namespace
+
+void Registra_Contexto(TContexto* dc, bool vivo) {
+    std::lock_guard<std::mutex> l(Cerrojo_Contextos());
+    if (vivo)
+        Contextos_Vivos().insert(dc);
+    else
+        Contextos_Vivos().erase(dc);
+}
+
+bool Contexto_Existe(TContexto* dc) {
+    if (!dc) return false;
+    std::lock_guard<std::mutex> l(Cerrojo_Contextos());
+    return Contextos_Vivos().count(dc) != 0;
 }
 
 void Suelta_Objetos_Contexto(TContexto* dc) {

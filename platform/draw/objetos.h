@@ -85,6 +85,8 @@ int Objetos_Vivos();
 // default the first time); null, with the error code set, for a null context or object.
 TObjetoDibujo* Contexto_Selecciona_Objeto(TContexto* dc, TObjetoDibujo* o);
 TObjetoDibujo* Contexto_Objeto_Actual(TContexto* dc, int tipo);  // 0 pen, 1 brush, 2 font
+// Whether the context still lives (callers that remember a context across its owner's life).
+bool Contexto_Existe(TContexto* dc);
 
 // Text state; each returns the previous value.
 uint32_t Contexto_Pon_Color_Texto(TContexto* dc, uint32_t color);

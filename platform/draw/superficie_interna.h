@@ -27,12 +27,20 @@ public:
     ~TSuperficie() { std::free(pixels); }
 };
 
-// Gives back the pens, brushes and fonts a dying context holds selected.
+// Every context registers itself while it lives; a dying one gives back the pens, brushes and
+// fonts it holds selected.
+void Registra_Contexto(TContexto* dc, bool vivo);
 void Suelta_Objetos_Contexto(TContexto* dc);
 
 class TContexto {
 public:
-    ~TContexto() { Suelta_Objetos_Contexto(this); }
+    TContexto() { Registra_Contexto(this, true); }
+    ~TContexto() {
+        Suelta_Objetos_Contexto(this);
+        Registra_Contexto(this, false);
+    }
+    TContexto(const TContexto&) = delete;
+    TContexto& operator=(const TContexto&) = delete;
     bool pantalla = false;
     int bits = 16;
     TSuperficie* sel = nullptr;
