@@ -81,17 +81,19 @@ bool Busca_Fichero(const std::string& cara, bool negrita, bool cursiva, std::str
     }
     fichero.clear();
     indice = 0;
-    if (FcInit()) {
+    // The configuration is loaded once and kept for the whole run.
+    static FcConfig* const config = FcInitLoadConfigAndFonts();
+    if (config) {
         FcPattern* p = FcPatternCreate();
         const std::string nombre = cara.empty() ? std::string("DejaVu Sans") : cara;
         FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(nombre.c_str()));
         FcPatternAddInteger(p, FC_WEIGHT, negrita ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcPatternAddInteger(p, FC_SLANT, cursiva ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcPatternAddBool(p, FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, p, FcMatchPattern);
+        FcConfigSubstitute(config, p, FcMatchPattern);
         FcDefaultSubstitute(p);
         FcResult r;
-        FcPattern* m = FcFontMatch(nullptr, p, &r);
+        FcPattern* m = FcFontMatch(config, p, &r);
         if (m) {
             FcChar8* f = nullptr;
             if (FcPatternGetString(m, FC_FILE, 0, &f) == FcResultMatch && f) fichero = reinterpret_cast<char*>(f);
