@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/base_inicio.h"
+#include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
 #include "engine/engine_library.h"
 
@@ -15,8 +16,14 @@ int main(int argc, char** argv) {
     }
     Base_Inicia();
     int tablas = Carga_CodePages();
-    std::printf("Zelnor %s: base library started, %d code-page tables loaded\n", Quorv_Version_Engine(),
-                tablas);
+    DString error;
+    if (!Inicia_Zona_Horaria(&error)) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Base_Libera();
+        return 1;
+    }
+    std::printf("Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s\n",
+                Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()));
     Base_Libera();
     return 0;
 }

@@ -28,9 +28,10 @@ void Genera() {
     char linea[160];
     while (g_bytes < 50LL * 1024 * 1024) {
         x = x * 1103515245u + 12345u;
-        int n = std::snprintf(linea, sizeof linea, "%u %d.%06u %d.%06u WPT%05u track point with a few words\n", x % 100000,
-                              static_cast<int>(x % 180) - 90, x % 1000000, static_cast<int>((x >> 8) % 360) - 180,
-                              (x >> 4) % 1000000, x % 77777);
+        int n =
+            std::snprintf(linea, sizeof linea, "%u %d.%06u %d.%06u WPT%05u track point with a few words\n",
+                          x % 100000, static_cast<int>(x % 180) - 90, x % 1000000,
+                          static_cast<int>((x >> 8) % 360) - 180, (x >> 4) % 1000000, x % 77777);
         std::fwrite(linea, 1, static_cast<size_t>(n), f);
         g_bytes += n;
     }
@@ -66,10 +67,18 @@ void Tokens_KVX(benchmark::State& st, int flags) {
     st.SetBytesProcessed(st.iterations() * g_bytes);
 }
 
-void BM_KVX_get_linea_stdio(benchmark::State& st) { Lineas_KVX(st, 0); }
-void BM_KVX_get_linea_cache(benchmark::State& st) { Lineas_KVX(st, ABRE_CACHE); }
-void BM_KVX_tokens_stdio(benchmark::State& st) { Tokens_KVX(st, 0); }
-void BM_KVX_tokens_cache(benchmark::State& st) { Tokens_KVX(st, ABRE_CACHE); }
+void BM_KVX_get_linea_stdio(benchmark::State& st) {
+    Lineas_KVX(st, 0);
+}
+void BM_KVX_get_linea_cache(benchmark::State& st) {
+    Lineas_KVX(st, ABRE_CACHE);
+}
+void BM_KVX_tokens_stdio(benchmark::State& st) {
+    Tokens_KVX(st, 0);
+}
+void BM_KVX_tokens_cache(benchmark::State& st) {
+    Tokens_KVX(st, ABRE_CACHE);
+}
 
 void BM_std_getline(benchmark::State& st) {
     for (auto _ : st) {

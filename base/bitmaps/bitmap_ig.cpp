@@ -44,7 +44,9 @@ bool TBitmapIG::Crea_Compatible(plat::TContexto* dc, int ancho_, int alto_) {
         Libera();
         return false;
     }
-    bits = plat::Contexto_Bits(hdc);
+    // The bitmap's own depth: a memory source gives its selected bitmap's, not the context's.
+    plat::TInfoSuperficie info;
+    bits = plat::Superficie_Info(hbitmap, info) ? info.bits : plat::Contexto_Bits(hdc);
     anterior_ = plat::Contexto_Selecciona(hdc, hbitmap);
     return true;
 }

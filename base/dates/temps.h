@@ -156,6 +156,9 @@ class TTempsUTC : public TTemps {
     explicit TTempsUTC(TTemps64_UTC t);
 
     void Set_Ahora() override;
+    // Sets the device's UTC clock to this time (milliseconds from the fraction of the seconds), then
+    // recomputes the zone offset. False, with the clock unchanged, for a time out of the calendar.
+    bool Set_Hora_PC() const;
     static double Ahora_Segundos1970();
     TTemps64_UTC A_TTemps64_UTC() const;
 

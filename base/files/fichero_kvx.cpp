@@ -4,81 +4,30 @@
 #include <cstring>
 #include <string>
 
+#include "base/containers/vector_templates.h"
 #include "base/files/fichero_kvx_base.h"
+#include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
 namespace {
 
 TVirtualFatMultipleFiles* g_hook = nullptr;
 TCreaBackendZip g_creador_zip = nullptr;
-DString g_fmt_no_encontrado("Error: %s File not found");
-DString g_fmt_escritura("Error writing %s file.");
+TLiberaGlobalesZip g_libera_zip = nullptr;
+const char* const kFmtNoEncontrado = "Error: %s File not found";
+const char* const kFmtEscritura = "Error writing %s file.";
+std::string g_fmt_no_encontrado = kFmtNoEncontrado;
+std::string g_fmt_escritura = kFmtEscritura;
 
 constexpr int kCapacidadCache = 65536;
 
-bool Es_Separador_Ruta(char c) { return c == '\\' || c == '/'; }
-
-// Text before the last separator; "" when there is none.
-DString Carpeta_De(const char* n) {
-    const char* ultimo = nullptr;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) ultimo = p;
-    DString r;
-    if (ultimo) r.strncpy(n, static_cast<int>(ultimo - n));
-    return r;
+bool Es_Nombre_Zip(const TStringNomFitx& contenedor) {
+    return contenedor.es_extension("zip") || contenedor.es_extension("apk") || contenedor.es_extension("kmz");
 }
 
-// The container part of a name: before the first '!', else the folder part.
-DString Parte_Contenedor(const char* n) {
-    const char* ex = std::strchr(n, '!');
-    if (!ex) return Carpeta_De(n);
-    DString r;
-    r.strncpy(n, static_cast<int>(ex - n));
-    return r;
+bool Existe(const DString& n) {
+    return plat::Existe(Nombre_Sistema(n).c_str());
 }
-
-// The member part: behind "!" and one separator, else the file part.
-DString Parte_Miembro(const char* n) {
-    const char* ex = std::strchr(n, '!');
-    if (ex) {
-        ++ex;
-        if (Es_Separador_Ruta(*ex)) ++ex;
-        return DString(ex);
-    }
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    return DString(hoja);
-}
-
-// The extension of the last component, without the dot; "" when it has none.
-const char* Extension_De(const char* n) {
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    const char* punto = std::strrchr(hoja, '.');
-    return punto ? punto + 1 : "";
-}
-
-bool Es_Nombre_Zip(const char* contenedor) {
-    const char* e = Extension_De(contenedor);
-    return !Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz");
-}
-
-// The name with its extension replaced by the given one (added when there is none).
-DString Cambia_Extension(const char* n, const char* ext) {
-    const char* hoja = n;
-    for (const char* p = n; *p; ++p)
-        if (Es_Separador_Ruta(*p)) hoja = p + 1;
-    const char* punto = std::strrchr(hoja, '.');
-    DString r;
-    if (punto) r.strncpy(n, static_cast<int>(punto - n));
-    else r = n;
-    r << '.' << ext;
-    return r;
-}
-
-bool Existe(const DString& n) { return plat::Existe(Nombre_Sistema(n).c_str()); }
 
 // Copies an existing file over an older backup; a missing source copies nothing.
 bool Crea_Bak(const DString& de, const DString& a) {
@@ -96,9 +45,13 @@ TFicheroKVX::TFicheroKVX(const char* nombre, int flags) : Separadores(" \t\n") {
     if (!Abre(nombre, flags, nullptr)) throw "Error al abrir archivo";
 }
 
-TFicheroKVX::~TFicheroKVX() { CierraEx(true, nullptr); }
+TFicheroKVX::~TFicheroKVX() {
+    CierraEx(true, nullptr);
+}
 
-bool TFicheroKVX::Abierto() const { return backend_ && backend_->Abierto(); }
+bool TFicheroKVX::Abierto() const {
+    return backend_ && backend_->Abierto();
+}
 
 void TFicheroKVX::Libera_Backend() {
     if (!duplicado_) delete backend_;
@@ -111,7 +64,7 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
         if (error) *error << " file already oppened.";
         return false;
     }
-    nombre_ = nombre ? nombre : "";
+    nombre_.Set_nom_total(nombre ? nombre : "");
     duplicado_ = false;
     flags_ = flags;
     anterior_ = 0;
@@ -121,16 +74,16 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     error_lectura_ = false;
     seguro_pendiente_ = false;
     linea_leida_ = 0;
-    const DString original(nombre_);
+    const TStringNomFitx original(nombre_);
     const bool lectura = (flags & ABRE_LECTURA) && !(flags & (ABRE_ESCRITURA | ABRE_ANYADIR));
 
     // Members of multi-file containers.
     DString miembro_pendiente;
     if (g_hook && lectura) {
-        DString contenedor = Parte_Contenedor(original.c_str());
+        DString contenedor = original.MainFile();
         if (!contenedor.IsEmpty() && g_hook->Smell(contenedor.c_str())) {
-            DString miembro = Parte_Miembro(original.c_str());
-            nombre_ = contenedor;
+            DString miembro(original.SubFile());
+            nombre_.Set_nom_total(contenedor);
             flags_ |= ABRE_SISTEMA;
             bool fatal = false;
             if (g_hook->OpenCachedFile(contenedor.c_str(), miembro.c_str(), this, fatal, error)) {
@@ -149,12 +102,14 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     ventana_tam_ = 0;
 
     // The back-end.
-    DString contenedor = Parte_Contenedor(original.c_str());
-    bool zip = lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor.c_str()) &&
-               (std::strchr(original.c_str(), '!') || !plat::Es_Carpeta(Nombre_Sistema(contenedor).c_str()));
+    const TStringNomFitx contenedor(original.MainFile());
+    bool zip =
+        lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
+        (std::strchr(original.nom_total(), '!') || !plat::Es_Carpeta(contenedor.Nombre_Sistema().c_str()));
     if (zip) {
         if (!g_creador_zip) {
-            ComposeStringError(error, false, original.c_str(), "Members of zip archives cannot be read yet.");
+            ComposeStringError(error, false, original.nom_total(),
+                               "Members of zip archives cannot be read yet.");
             return false;
         }
         backend_ = g_creador_zip();
@@ -172,8 +127,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     const bool escribe = (flags_ & (ABRE_ESCRITURA | ABRE_ANYADIR | ABRE_ACTUALIZA)) != 0;
     if (escribe || (flags_ & ABRE_SEGURO)) {
         plat::TAtributos at;
-        if (plat::Atributos(Nombre_Sistema(nombre_).c_str(), at) && !at.carpeta && at.solo_lectura) {
-            ComposeStringError(error, true, original.c_str(), "Error, file is ReadOnly.");
+        if (plat::Atributos(nombre_.Nombre_Sistema().c_str(), at) && !at.carpeta && at.solo_lectura) {
+            ComposeStringError(error, true, original.nom_total(), "Error, file is ReadOnly.");
             Libera_Backend();
             return false;
         }
@@ -181,10 +136,14 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
 
     const bool seguro = (flags_ & ABRE_SEGURO) && (flags_ & ABRE_ESCRITURA);
     if ((flags_ & ABRE_ESCRITURA) && !seguro) {
-        if (flags_ & ABRE_BAK_EXT) Crea_Bak(nombre_, Cambia_Extension(nombre_.c_str(), "BAK"));
-        if (flags_ & ABRE_BAK_ANYADE) Crea_Bak(nombre_, nombre_ + ".BAK");
+        if (flags_ & ABRE_BAK_EXT) {
+            TStringNomFitx bak(nombre_);
+            bak.Cambia_Ext("BAK");
+            Crea_Bak(nombre_.d_str(), bak.d_str());
+        }
+        if (flags_ & ABRE_BAK_ANYADE) Crea_Bak(nombre_.d_str(), nombre_.d_str() + ".BAK");
     }
-    DString a_abrir(nombre_);
+    DString a_abrir(nombre_.d_str());
     if (seguro) {
         seguro_pendiente_ = true;
         a_abrir << ".$$$";
@@ -208,7 +167,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
         int guardados = flags_;
         flags_ = ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA;
         int64_t off = 0, tam = 0;
-        bool ok = g_hook->Lee_Posiciones(this, nombre_.c_str(), miembro_pendiente.c_str(), off, tam, error);
+        bool ok =
+            g_hook->Lee_Posiciones(this, nombre_.nom_total(), miembro_pendiente.c_str(), off, tam, error);
         flags_ = guardados;
         if (!ok) {
             CierraEx(true, nullptr);
@@ -249,7 +209,7 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
         duplicado_ = false;
         backend_ = nullptr;
         ventana_offset_ = ventana_tam_ = 0;
-        if (g_hook) g_hook->CloseDuplicate(nombre_.c_str());
+        if (g_hook) g_hook->CloseDuplicate(nombre_.nom_total());
         return true;
     }
     bool ok = true;
@@ -263,12 +223,12 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
     ventana_offset_ = ventana_tam_ = 0;
     if (!seguro_pendiente_) return ok;
     seguro_pendiente_ = false;
-    DString temporal = nombre_ + ".$$$";
+    DString temporal = nombre_.d_str() + ".$$$";
     if (!Existe(temporal)) {
         if (error) *error = "Error TFicheroKVX close 1";
         return false;
     }
-    std::string tmp = Nombre_Sistema(temporal), destino = Nombre_Sistema(nombre_);
+    std::string tmp = Nombre_Sistema(temporal), destino = nombre_.Nombre_Sistema();
     if (!commit) {
         plat::Borra(tmp.c_str());
         return true;
@@ -278,13 +238,13 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
         plat::Borra(tmp.c_str());
         if (error) {
             *error = "Error TFicheroKVX close 3. The new content of ";
-            *error << nombre_ << " could not be written completely; the old file is kept.";
+            *error << nombre_.d_str() << " could not be written completely; the old file is kept.";
         }
         return false;
     }
     int ex = 0;
     if (plat::Existe(destino.c_str())) {
-        DString bak = nombre_ + ".BAK";
+        DString bak = nombre_.d_str() + ".BAK";
         ex = plat::Copia(destino.c_str(), Nombre_Sistema(bak).c_str(), false) ? 1 : 2;
     }
     // One rename: the name holds either the old file or the whole new one, never a part.
@@ -300,16 +260,24 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
 
 // ---- class-wide -------------------------------------------------------------------------------
 
-void TFicheroKVX::SetContainerHook(TVirtualFatMultipleFiles* hook) { g_hook = hook; }
-TVirtualFatMultipleFiles* TFicheroKVX::GetContainerHook() { return g_hook; }
-void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador) { g_creador_zip = creador; }
-
-void TFicheroKVX::SetErrMsgs(const char* no_encontrado, const char* escritura) {
-    g_fmt_no_encontrado = no_encontrado ? no_encontrado : "Error: %s File not found";
-    g_fmt_escritura = escritura ? escritura : "Error writing %s file.";
+void TFicheroKVX::SetContainerHook(TVirtualFatMultipleFiles* hook) {
+    g_hook = hook;
+}
+TVirtualFatMultipleFiles* TFicheroKVX::GetContainerHook() {
+    return g_hook;
+}
+void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libera) {
+    g_creador_zip = creador;
+    g_libera_zip = libera;
 }
 
-void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char* nombre, const char* detalle) {
+void TFicheroKVX::SetErrMsgs(const char* no_encontrado, const char* escritura) {
+    g_fmt_no_encontrado = no_encontrado ? no_encontrado : kFmtNoEncontrado;
+    g_fmt_escritura = escritura ? escritura : kFmtEscritura;
+}
+
+void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char* nombre,
+                                     const char* detalle) {
     if (!error) return;
     // The format may come from a language file: only its "%s" is replaced, never printf-formatted.
     const char* f = (escritura ? g_fmt_escritura : g_fmt_no_encontrado).c_str();
@@ -326,7 +294,7 @@ void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char*
 }
 
 void TFicheroKVX::DeleteGlobals() {
-    // The zip directory cache lives with the zip back-end; nothing is held here yet.
+    if (g_libera_zip) g_libera_zip();
 }
 
 // ---- positions --------------------------------------------------------------------------------
@@ -345,11 +313,17 @@ bool TFicheroKVX::Posicionate64(int64_t pos) {
     return backend_->Posiciona(ventana_offset_ + pos);
 }
 
-bool TFicheroKVX::Posicionate(int pos) { return Posicionate64(static_cast<int64_t>(pos)); }
+bool TFicheroKVX::Posicionate(int pos) {
+    return Posicionate64(static_cast<int64_t>(pos));
+}
 
-int64_t TFicheroKVX::PosActual64() { return Pos_Cruda() - static_cast<int64_t>(pila_.size()); }
+int64_t TFicheroKVX::PosActual64() {
+    return Pos_Cruda() - static_cast<int64_t>(pila_.size());
+}
 
-int TFicheroKVX::PosActual() { return static_cast<int>(PosActual64()); }
+int TFicheroKVX::PosActual() {
+    return static_cast<int>(PosActual64());
+}
 
 int64_t TFicheroKVX::FileSize64() {
     if (Ventana()) return ventana_tam_;
@@ -357,7 +331,9 @@ int64_t TFicheroKVX::FileSize64() {
     return backend_->Tamano();
 }
 
-uint32_t TFicheroKVX::FileSize() { return static_cast<uint32_t>(FileSize64()); }
+uint32_t TFicheroKVX::FileSize() {
+    return static_cast<uint32_t>(FileSize64());
+}
 
 bool TFicheroKVX::eof() {
     if (!pila_.empty()) return false;
@@ -367,7 +343,9 @@ bool TFicheroKVX::eof() {
     return backend_->Fin();
 }
 
-void TFicheroKVX::Skip(int64_t n) { Posicionate64(PosActual64() + n); }
+void TFicheroKVX::Skip(int64_t n) {
+    Posicionate64(PosActual64() + n);
+}
 
 void TFicheroKVX::SetOffsets(int64_t offset, int64_t tamano) {
     ventana_offset_ = offset;
@@ -492,6 +470,7 @@ bool TFicheroKVX::Escribe_Cache(const void* datos, int n) {
 
 bool TFicheroKVX::Lee_Backend(void* buffer, int64_t n) {
     if (!backend_) return false;
+    if (n == 1 && !Ventana()) return backend_->Lee(buffer, 1);  // a failed byte read does not move
     int64_t p0 = backend_->Posicion();
     if (Ventana() && p0 - ventana_offset_ + n > ventana_tam_) return false;  // never past the member
     if (backend_->Lee(buffer, n)) return true;
@@ -500,8 +479,10 @@ bool TFicheroKVX::Lee_Backend(void* buffer, int64_t n) {
 }
 
 char TFicheroKVX::fgetc_dir() {
-    if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) return cache_[cache_pos_++ - cache_ini_];
+    if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_)
+        return cache_[cache_pos_++ - cache_ini_];
     char c = 0;
+    if (!cache_ && backend_ && !Ventana()) return backend_->Lee(&c, 1) ? c : 0;
     if (!LeeTokenBin(&c, 1, nullptr, 0)) return 0;
     return c;
 }
@@ -545,12 +526,14 @@ bool TFicheroKVX::MoveBytesEnd(int64_t desde, int64_t distancia, int chunk, int6
             for (int64_t p = fin; ok && p > desde;) {
                 int m = static_cast<int>(std::min<int64_t>(tb, p - desde));
                 p -= m;
-                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) && PonTokenBin(buf.data(), m);
+                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) &&
+                     PonTokenBin(buf.data(), m);
             }
         } else {
             for (int64_t p = desde; ok && p < fin;) {
                 int m = static_cast<int>(std::min<int64_t>(tb, fin - p));
-                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) && PonTokenBin(buf.data(), m);
+                ok = LeeBytesPos(p, buf.data(), m) && Posicionate64(p + distancia) &&
+                     PonTokenBin(buf.data(), m);
                 p += m;
             }
         }
@@ -571,11 +554,11 @@ bool TFicheroKVX::MoveBytesEnd(int64_t desde, int64_t distancia, int chunk, int6
 
 // ---- containers and sharing -------------------------------------------------------------------
 
-int64_t TFicheroKVX::GetMultipleFilePos(DString& nombre, int64_t& tamano) {
+int64_t TFicheroKVX::GetMultipleFilePos(TStringNomFitx& nombre, int64_t& tamano) {
     if (!g_hook) return -1;
-    DString carpeta = Carpeta_De(nombre.c_str());
+    DString carpeta = nombre.npath();
     if (carpeta.IsEmpty() || !g_hook->Smell(carpeta.c_str())) return -1;
-    if (!Abre(nombre.c_str(), ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA, nullptr)) return -1;
+    if (!Abre(nombre.nom_total(), ABRE_LECTURA | ABRE_BINARIO | ABRE_SISTEMA, nullptr)) return -1;
     nombre = nombre_;
     tamano = ventana_tam_;
     return ventana_offset_;
@@ -585,8 +568,15 @@ bool TFicheroKVX::CreateDuplicate(TFicheroKVX& otro, const char* nombre) {
     if (backend_ || !otro.backend_) return false;
     backend_ = otro.backend_;
     duplicado_ = true;
-    nombre_ = nombre ? nombre : "";
+    nombre_.Set_nom_total(nombre ? nombre : "");
     return true;
+}
+
+bool TFicheroKVX::GetMultipleFileList(const char* contenedor, Vector<TStringNomFitx>& lista) {
+    if (!g_hook || !contenedor || !g_hook->Smell(contenedor)) return false;
+    TFicheroKVX f;
+    if (!f.Abre(contenedor, ABRE_LECTURA | ABRE_BINARIO, nullptr)) return false;
+    return g_hook->GetFileList(&f, contenedor, lista);
 }
 
 bool TFicheroKVX::CreateDuplicateWithData(TFicheroKVX& otro, const char* nombre, char* datos, int longitud) {
@@ -608,31 +598,29 @@ bool TFicheroKVX::CreateDuplicateWithData(TFicheroKVX& otro, const char* nombre,
 
 // ---- transfers with progress ------------------------------------------------------------------
 
-#if __has_include("base/monitors/monitor_proc.h")
-#include "base/monitors/monitor_proc.h"
-#define QUORV_CON_MONITOR 1
-#endif
-
 namespace {
-[[maybe_unused]] int A_Pasos(int64_t n) { return static_cast<int>(std::min<int64_t>(n, 0x7FFFFFFF)); }
+int A_Pasos(int64_t n) {
+    return static_cast<int>(std::min<int64_t>(n, 0x7FFFFFFF));
+}
 }  // namespace
 
 bool TFicheroKVX::Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor, int chunk, bool leer) {
     if (chunk < 1) chunk = 32000;
-#ifdef QUORV_CON_MONITOR
     monitor->Start(n);
-#else
-    (void)monitor;
-#endif
     char* p = static_cast<char*>(buffer);
+    const int64_t inicio = PosActual64();
     for (int hecho = 0; hecho < n;) {
         int m = std::min(chunk, n - hecho);
-        if (!(leer ? LeeTokenBin(p + hecho, m, nullptr, 0) : PonTokenBin(p + hecho, m, nullptr, 0))) return false;
+        if (!leer && !PonTokenBin(p + hecho, m, nullptr, 0)) return false;
+        if (leer && !LeeTokenBin(p + hecho, m, nullptr, 0)) {
+            // A short read is a failure of the whole block, as without a monitor.
+            std::memset(p, 0, static_cast<size_t>(n));
+            Posicionate64(inicio);
+            return false;
+        }
         hecho += m;
-#ifdef QUORV_CON_MONITOR
         monitor->SetNpasos(hecho);
         if (monitor->HayStop()) return false;
-#endif
     }
     return true;
 }
@@ -640,21 +628,18 @@ bool TFicheroKVX::Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor,
 bool TFicheroKVX::CopyFileData(TFicheroKVX& destino, int64_t n, TMonitorProc* monitor, bool grande) {
     if (!Abierto() || !destino.Abierto()) return false;
     const int64_t kb_total = n / 1024;
-#ifdef QUORV_CON_MONITOR
     auto texto = [&](int64_t hecho) {
         DString t;
-        if (n > 1) t.Dsprintf("%d Kb / %d Kb ", static_cast<int>(hecho / 1024), static_cast<int>(kb_total));
-        else t.Dsprintf("%d Kb ", static_cast<int>(hecho / 1024));
+        if (n > 1)
+            t.Dsprintf("%d Kb / %d Kb ", static_cast<int>(hecho / 1024), static_cast<int>(kb_total));
+        else
+            t.Dsprintf("%d Kb ", static_cast<int>(hecho / 1024));
         monitor->SetTexto(t.c_str());
     };
     if (monitor) {
         monitor->Start(A_Pasos(n));
         texto(0);
     }
-#else
-    (void)monitor;
-    (void)kb_total;
-#endif
     if (n <= 0) return n == 0;
     char buf[32768];
     const int trozo = grande ? 32768 : 4096;
@@ -662,13 +647,11 @@ bool TFicheroKVX::CopyFileData(TFicheroKVX& destino, int64_t n, TMonitorProc* mo
         int m = static_cast<int>(std::min<int64_t>(trozo, n - hecho));
         if (!LeeTokenBin(buf, m, nullptr, 0) || !destino.PonTokenBin(buf, m, nullptr, 0)) return false;
         hecho += m;
-#ifdef QUORV_CON_MONITOR
         if (monitor) {
             monitor->SetNpasos(A_Pasos(hecho));
             texto(hecho);
             if (monitor->HayStop()) return false;
         }
-#endif
     }
     return true;
 }

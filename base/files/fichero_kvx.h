@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
 
 // Open flags of Abre, combined as bits.
@@ -26,10 +27,14 @@ constexpr int ABRE_SIN_BOM = 0x4000;     // no byte-order mark when a text file 
 class TFicheroKVX;
 class TFicheroKVX_Base;
 class TMonitorProc;
+class TTemps;
+class TDifTemps;
+template <class T>
+class Vector;
 
 // The container hook: multi-file containers plug in here so that their members open like files.
 class TVirtualFatMultipleFiles {
-public:
+  public:
     virtual ~TVirtualFatMultipleFiles() = default;
     // Whether the name is a container this hook serves.
     virtual bool Smell(const char* nombre) = 0;
@@ -43,13 +48,17 @@ public:
     // A file that shared a container's back-end closed.
     virtual void CloseDuplicate(const char* contenedor) = 0;
     virtual bool Verifica_Existencia_Archivo_2(const char* nombre) = 0;
+    // Lists the members of the container that the file has open, as names inside the container.
+    virtual bool GetFileList(TFicheroKVX* fichero, const char* contenedor, Vector<TStringNomFitx>& lista) = 0;
 };
 
 // Makes the back-end that reads members of zip archives; none until archive reading is installed.
 using TCreaBackendZip = TFicheroKVX_Base* (*)();
+// Releases what the zip back-end keeps between files (its directory cache).
+using TLiberaGlobalesZip = void (*)();
 
 class TFicheroKVX {
-public:
+  public:
     TFicheroKVX();
     // Opens at once; throws "Error al abrir archivo" when it cannot.
     TFicheroKVX(const char* nombre, int flags);
@@ -77,7 +86,7 @@ public:
     bool Cierra() { return CierraEx(true, nullptr); }
     virtual bool Abierto() const;
     bool IsFilePersistent() const { return !nombre_.IsEmpty(); }
-    DString NomOriginal() const { return nombre_; }
+    TStringNomFitx NomOriginal() const { return nombre_; }
     int Flags() const { return flags_; }
     bool Modo_Texto() const { return (flags_ & ABRE_TEXTO) != 0; }
     bool Modo_Binario() const { return (flags_ & ABRE_BINARIO) != 0; }
@@ -114,7 +123,9 @@ public:
     // ---- containers and sharing ------------------------------------------------------------------
     // Opens the member of a container; the name becomes the container's name, the result is the
     // member's offset inside it (-1 when no hook serves the name). The file stays open.
-    int64_t GetMultipleFilePos(DString& nombre, int64_t& tamano);
+    int64_t GetMultipleFilePos(TStringNomFitx& nombre, int64_t& tamano);
+    // The members of a container that the hook serves; false when none serves the name.
+    static bool GetMultipleFileList(const char* contenedor, Vector<TStringNomFitx>& lista);
     // Shares the other file's back-end (not owned) under the given name; fails when this is open.
     bool CreateDuplicate(TFicheroKVX& otro, const char* nombre);
     // As CreateDuplicate, then the block (taken over, freed with delete[]) is the whole content.
@@ -122,12 +133,13 @@ public:
 
     static void SetContainerHook(TVirtualFatMultipleFiles* hook);
     static TVirtualFatMultipleFiles* GetContainerHook();
-    static void SetCreadorZip(TCreaBackendZip creador);
+    static void SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libera = nullptr);
     // The formats of "file not found" and "error writing" messages; "%s" stands for the name.
     static void SetErrMsgs(const char* no_encontrado, const char* escritura);
     // Sets the error text to the writing or not-found format applied to the name, then a blank
     // and the detail when one is given.
     static void ComposeStringError(DString* error, bool escritura, const char* nombre, const char* detalle);
+    // At engine end: empties the zip back-end's directory cache.
     static void DeleteGlobals();
 
     // ---- typed values: text tokens or little-endian binary, as the file was opened --------------
@@ -143,6 +155,10 @@ public:
     TFicheroKVX& operator<<(bool v);
     TFicheroKVX& operator<<(const char* v);
     TFicheroKVX& operator<<(const DString& v) { return *this << v.c_str(); }
+    // Text: "24-DEC-2007 08:05:03". Binary: 28 bytes, a reserved word, five int32 fields and the
+    // seconds as a float.
+    TFicheroKVX& operator<<(const TTemps& v);
+    TFicheroKVX& operator<<(const TDifTemps& v);
 
     TFicheroKVX& operator>>(char& v);
     TFicheroKVX& operator>>(unsigned char& v);
@@ -156,6 +172,8 @@ public:
     TFicheroKVX& operator>>(bool& v);
     // Text: the token is appended to the string. Binary: the string is replaced.
     TFicheroKVX& operator>>(DString& v);
+    TFicheroKVX& operator>>(TTemps& v);
+    TFicheroKVX& operator>>(TDifTemps& v);
 
     void SetVersion(uint32_t v);
 
@@ -182,19 +200,23 @@ public:
     void TransformStrCodepage(DString& s) const;
 
     // ---- members used by the readers -------------------------------------------------------------
-    char Separador = ' ';       // written after every text token; 0 writes nothing
+    char Separador = ' ';  // written after every text token; 0 writes nothing
     uint32_t Version = 0;
-    int32_t Codepage_Fitx = -1; // -1 unknown, 65001 UTF-8 mark, 0 UTF-16 mark, 1 no mark
-    DString Separadores;        // input separators between tokens
-    int32_t NumLinea = 0;       // line ends counted by get_linea
+    int32_t Codepage_Fitx = -1;    // -1 unknown, 65001 UTF-8 mark, 0 UTF-16 mark, 1 no mark
+    DString Separadores;           // input separators between tokens
+    int32_t NumLinea = 0;          // line ends counted by get_linea
     bool Modo_Codificado = false;  // the content is stored scrambled (set by container readers)
 
-protected:
+  protected:
     // A character really read, or false at the end (tells a 0 byte from the end).
     bool Lee_Caracter(char& c);
     // Reads a text token into s (appended); false when no token was found.
     bool get_dato_texto(DString& s);
     bool Legible_Texto() const;
+    // With the read cache on and nothing pushed back: takes the bytes before the first stop byte
+    // that the buffer holds, appending up to the limit to b (the rest is dropped); returns how many
+    // were taken and the last of them in ultimo.
+    int Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo);
     bool Escribe_Token(const char* texto, int n);
     void Marca_Error_Escritura() { error_escritura_ = true; }
 
@@ -203,7 +225,7 @@ protected:
     std::string pila_;  // pushed-back characters, top at the end
     bool error_lectura_ = false;
 
-private:
+  private:
     bool Lee_Backend(void* buffer, int64_t n);
     bool LoadCache(int64_t p);
     bool PosicionateCache(int64_t p);
@@ -217,13 +239,18 @@ private:
     TFicheroKVX_Base* backend_ = nullptr;
     char anterior_ = 0;  // previous character of get_linea
     bool seguro_pendiente_ = false;
-    DString nombre_;
+    TStringNomFitx nombre_;
     int64_t ventana_offset_ = 0;
     int64_t ventana_tam_ = 0;
     bool duplicado_ = false;
     bool error_escritura_ = false;
     int32_t linea_leida_ = 0;
-    DString token_;  // scratch text of the token readers
+    DString token_;          // scratch text of the token readers
+    std::string linea_;      // scratch of get_linea
+    std::string tramo_;      // scratch of the token reader
+    std::string sep_texto_;  // the separator set the table was built from
+    bool sep_tabla_[256] = {};
+    bool sep_listo_ = false;
 
     char* cache_ = nullptr;
     int64_t cache_tam_fichero_ = 0;

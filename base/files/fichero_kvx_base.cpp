@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "base/files/fichero_kvx.h"
-#include "base/strings/unicode.h"
 #include "platform/files.h"
 
 std::string Nombre_Sistema(const DString& nombre) {
@@ -23,10 +22,14 @@ std::string Nombre_Sistema(const DString& nombre) {
 
 bool TFicheroKVX_Base::Calcula_Acces_y_Mode_win32(int flags, int& acceso) {
     int modo = flags & (ABRE_LECTURA | ABRE_ESCRITURA | ABRE_ANYADIR);
-    if (modo == ABRE_LECTURA) acceso = O_RDONLY;
-    else if (modo == ABRE_ESCRITURA) acceso = O_WRONLY | O_CREAT | O_TRUNC;
-    else if (modo == ABRE_ANYADIR) acceso = O_RDWR | O_CREAT;
-    else return false;
+    if (modo == ABRE_LECTURA)
+        acceso = O_RDONLY;
+    else if (modo == ABRE_ESCRITURA)
+        acceso = O_WRONLY | O_CREAT | O_TRUNC;
+    else if (modo == ABRE_ANYADIR)
+        acceso = O_RDWR | O_CREAT;
+    else
+        return false;
     if (flags & ABRE_ACTUALIZA) acceso = (acceso & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
     return true;
 }
@@ -50,10 +53,14 @@ bool TFicheroKVX_stdio::Abre(const DString& nombre, const int* pflags, DString* 
     int flags = pflags ? *pflags : 0;
     char modo[4] = {0, 0, 0, 0};
     int m = flags & (ABRE_LECTURA | ABRE_ESCRITURA | ABRE_ANYADIR);
-    if (m == ABRE_LECTURA) modo[0] = 'r';
-    else if (m == ABRE_ESCRITURA) modo[0] = 'w';
-    else if (m == ABRE_ANYADIR) modo[0] = 'a';
-    else throw "Error en TFicheroKVX::Abre";
+    if (m == ABRE_LECTURA)
+        modo[0] = 'r';
+    else if (m == ABRE_ESCRITURA)
+        modo[0] = 'w';
+    else if (m == ABRE_ANYADIR)
+        modo[0] = 'a';
+    else
+        throw "Error en TFicheroKVX::Abre";
     int k = 1;
     if (flags & ABRE_ACTUALIZA) modo[k++] = '+';
     modo[k] = 'b';
@@ -91,7 +98,7 @@ void TFicheroKVX_stdio::Cambia_Sentido(int sentido) {
 bool TFicheroKVX_stdio::Lee(void* buffer, int64_t n) {
     if (!f_ || n < 0) return false;
     if (n == 0) return true;
-    Cambia_Sentido(1);
+    if (sentido_ != 1) Cambia_Sentido(1);
     if (n == 1) {
         int c = getc_unlocked(f_);
         if (c == EOF) return false;
@@ -102,6 +109,25 @@ bool TFicheroKVX_stdio::Lee(void* buffer, int64_t n) {
     size_t r = std::fread(buffer, 1, static_cast<size_t>(n), f_);
     pos_ += static_cast<int64_t>(r);
     return static_cast<int64_t>(r) == n;
+}
+
+int TFicheroKVX_stdio::Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
+    if (!f_) return 0;
+    if (sentido_ != 1) Cambia_Sentido(1);
+    int n = 0;
+    for (;;) {
+        int c = getc_unlocked(f_);
+        if (c == EOF) break;
+        if (parada[c]) {
+            ungetc(c, f_);
+            break;
+        }
+        if (b.size() < limite) b.push_back(static_cast<char>(c));
+        ultimo = static_cast<char>(c);
+        ++n;
+    }
+    pos_ += n;
+    return n;
 }
 
 bool TFicheroKVX_stdio::Escribe(const void* datos, int64_t n) {
@@ -212,4 +238,6 @@ void TFicheroKVX_win64::SetEndOfFile() {
     if (::ftruncate(fd_, static_cast<off_t>(pos_)) == 0) tam_ = pos_;
 }
 
-bool TFicheroKVX_win64::Sincroniza() { return fd_ >= 0 && plat::Sincroniza(fd_); }
+bool TFicheroKVX_win64::Sincroniza() {
+    return fd_ >= 0 && plat::Sincroniza(fd_);
+}

@@ -9,7 +9,7 @@
 #include "base/strings/dstring.h"
 
 class TFicheroKVX_Base {
-public:
+  public:
     virtual ~TFicheroKVX_Base() = default;
     // flags points at the open flags of the file object (ABRE_*); the back-end writes its message
     // into the error text on failure.
@@ -31,8 +31,15 @@ public:
     virtual bool AceptasRandomPos() const { return true; }
     // Writes everything buffered and makes the file's data durable on disk.
     virtual bool Sincroniza() { return true; }
+    // Takes the bytes before the first stop byte (or the end), appending up to the limit to b;
+    // returns how many were taken and the last of them in ultimo. 0 where reading byte by byte is
+    // all the back-end offers.
+    virtual int Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
+        (void)parada, (void)b, (void)limite, (void)ultimo;
+        return 0;
+    }
 
-protected:
+  protected:
     // open(2) flags for the open flags of the file object; false for an invalid combination.
     static bool Calcula_Acces_y_Mode_win32(int flags, int& acceso);
 };
@@ -42,7 +49,7 @@ std::string Nombre_Sistema(const DString& nombre);
 
 // Plain files through C stdio streams.
 class TFicheroKVX_stdio : public TFicheroKVX_Base {
-public:
+  public:
     ~TFicheroKVX_stdio() override;
     bool Abre(const DString& nombre, const int* flags, DString* error) override;
     bool Cierra(DString* error) override;
@@ -56,8 +63,9 @@ public:
     void Flush() override;
     void* GetFilePointer() override { return f_; }
     bool Sincroniza() override;
+    int Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) override;
 
-private:
+  private:
     // C streams need a seek between a read and a write on an update stream.
     void Cambia_Sentido(int sentido);
 
@@ -70,7 +78,7 @@ private:
 
 // Plain files through the system's file calls, with 64-bit positions.
 class TFicheroKVX_win64 : public TFicheroKVX_Base {
-public:
+  public:
     ~TFicheroKVX_win64() override;
     bool Abre(const DString& nombre, const int* flags, DString* error) override;
     bool Cierra(DString* error) override;
@@ -84,7 +92,7 @@ public:
     void SetEndOfFile() override;
     bool Sincroniza() override;
 
-private:
+  private:
     int fd_ = -1;
     int64_t pos_ = 0;
     int64_t tam_ = 0;  // size at open, grown by our own writes

@@ -17,7 +17,9 @@ TFicheroKVXdatos::TFicheroKVXdatos(int flags, const void* datos, int longitud) {
     longitud_ = datos && longitud > 0 ? longitud : 0;
 }
 
-TFicheroKVXdatos::~TFicheroKVXdatos() { Libera(); }
+TFicheroKVXdatos::~TFicheroKVXdatos() {
+    Libera();
+}
 
 void TFicheroKVXdatos::Libera() {
     if (propietario_) delete[] datos_;
@@ -84,7 +86,9 @@ char TFicheroKVXdatos::fgetc_dir() {
     return 0;
 }
 
-bool TFicheroKVXdatos::Posicionate(int pos) { return Posicionate64(pos); }
+bool TFicheroKVXdatos::Posicionate(int pos) {
+    return Posicionate64(pos);
+}
 
 bool TFicheroKVXdatos::Posicionate64(int64_t pos) {
     pila_.clear();
@@ -92,11 +96,17 @@ bool TFicheroKVXdatos::Posicionate64(int64_t pos) {
     return true;
 }
 
-int64_t TFicheroKVXdatos::PosActual64() { return posicion_ - static_cast<int64_t>(pila_.size()); }
+int64_t TFicheroKVXdatos::PosActual64() {
+    return posicion_ - static_cast<int64_t>(pila_.size());
+}
 
-int TFicheroKVXdatos::PosActual() { return static_cast<int>(PosActual64()); }
+int TFicheroKVXdatos::PosActual() {
+    return static_cast<int>(PosActual64());
+}
 
-bool TFicheroKVXdatos::eof() { return pila_.empty() && posicion_ >= longitud_; }
+bool TFicheroKVXdatos::eof() {
+    return pila_.empty() && posicion_ >= longitud_;
+}
 
 bool TFicheroKVXdatos::LeeTokenBin(void* buffer, int n, TMonitorProc*, int) {
     if (n <= 0) return n == 0;

@@ -7,7 +7,7 @@
 #include "base/files/fichero_kvx.h"
 
 class TFicheroKVXdatos : public TFicheroKVX {
-public:
+  public:
     // A writable memory file: an owned buffer of 1,000 bytes that grows by need plus incremento.
     TFicheroKVXdatos(int flags, int incremento);
     // Over the caller's block, which is not owned and cannot be written.
@@ -39,7 +39,7 @@ public:
     int LenQueda() const { return longitud_ - posicion_; }
     char* cPtr() { return datos_ + posicion_; }
 
-private:
+  private:
     void ActuLenMax(int64_t necesario);
     void Libera();
 

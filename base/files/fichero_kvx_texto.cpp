@@ -1,18 +1,23 @@
 // The typed and textual side of TFicheroKVX: values as text tokens or little-endian binary, tokens,
 // lines with comments, pushed-back characters and byte-order marks. Every storage access goes
 // through the virtual operations, so all of this works on files, members and memory alike.
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdarg>
 #include <cstring>
 #include <string>
 
+#include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_base.h"
 
 namespace {
 
 template <class T>
 void A_Bytes(T v, unsigned char* b) {
-    for (size_t i = 0; i < sizeof(T); ++i) b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        b[i] = static_cast<unsigned char>(static_cast<uint64_t>(v) >> (8 * i));
 }
 
 template <class T>
@@ -22,7 +27,20 @@ T De_Bytes(const unsigned char* b) {
     return static_cast<T>(v);
 }
 
-bool Es_Blanco(char c) { return c == ' ' || c == '\t'; }
+bool Es_Blanco(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Bytes that end the text of a line.
+struct TParadaLinea {
+    bool t[256] = {};
+    TParadaLinea() {
+        t[0] = t[static_cast<unsigned char>('\n')] = t[static_cast<unsigned char>('\r')] =
+            t[static_cast<unsigned char>(';')] = t[0xFF] = true;
+    }
+};
+const TParadaLinea kParadaLineaTabla;
+const bool* const kParadaLinea = kParadaLineaTabla.t;
 
 }  // namespace
 
@@ -43,12 +61,36 @@ bool TFicheroKVX::Lee_Caracter(char& c) {
         pila_.pop_back();
         return true;
     }
+    // A byte held in the read cache is a byte of the file.
+    if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) {
+        c = cache_[cache_pos_++ - cache_ini_];
+        return true;
+    }
     c = fgetc_dir();
     // fgetc_dir answers 0 for "nothing read": only the end test tells it from a 0 byte.
     return c != 0 || !eof();
 }
 
-void TFicheroKVX::Unget(char c) { pila_.push_back(c); }
+int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
+    if (!pila_.empty()) return 0;
+    if (!cache_) return backend_ && !Ventana() ? backend_->Lee_Tramo(parada, b, limite, ultimo) : 0;
+    if (cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return 0;
+    const unsigned char* ini = reinterpret_cast<const unsigned char*>(cache_ + (cache_pos_ - cache_ini_));
+    const unsigned char* fin = reinterpret_cast<const unsigned char*>(cache_ + (cache_fin_ - cache_ini_));
+    const unsigned char* p = ini;
+    while (p < fin && !parada[*p]) ++p;
+    int n = static_cast<int>(p - ini);
+    if (n == 0) return 0;
+    if (b.size() < limite)
+        b.append(reinterpret_cast<const char*>(ini), std::min(static_cast<size_t>(n), limite - b.size()));
+    ultimo = static_cast<char>(p[-1]);
+    cache_pos_ += n;
+    return n;
+}
+
+void TFicheroKVX::Unget(char c) {
+    pila_.push_back(c);
+}
 
 void TFicheroKVX::Unget(const char* texto) {
     if (!texto) return;
@@ -104,26 +146,31 @@ bool TFicheroKVX::Legible_Texto() const {
 
 bool TFicheroKVX::get_dato_texto(DString& s) {
     if (!Legible_Texto()) throw "Error en get_dato_texto";
-    const char* sep = Separadores.c_str();
-    auto separa = [sep](char c) { return c == 0 || c == '\r' || c == '\n' || std::strchr(sep, c) != nullptr; };
+    if (Separadores.Strcmp(sep_texto_.c_str()) != 0 || !sep_listo_) {
+        // The separator set is public and may change between reads: rebuild the table when it did.
+        sep_texto_ = Separadores.c_str();
+        std::memset(sep_tabla_, 0, sizeof sep_tabla_);
+        for (const char* p = sep_texto_.c_str(); *p; ++p) sep_tabla_[static_cast<unsigned char>(*p)] = true;
+        sep_tabla_[0] = sep_tabla_[static_cast<unsigned char>('\r')] =
+            sep_tabla_[static_cast<unsigned char>('\n')] = true;
+        sep_listo_ = true;
+    }
+    const bool* tabla = sep_tabla_;
+    auto separa = [tabla](char c) { return tabla[static_cast<unsigned char>(c)]; };
     char c;
     do {
         if (!Lee_Caracter(c)) return false;
     } while (separa(c));
-    char b[256];
-    int n = 0;
-    b[n++] = c;
-    int l = s.strlen();
-    while (Lee_Caracter(c) && !separa(c)) {
-        if (n == sizeof b) {
-            s.memcat(l, b, n);
-            l += n;
-            s[l] = 0;
-            n = 0;
-        }
-        b[n++] = c;
+    tramo_.clear();
+    tramo_.push_back(c);
+    char ultimo;
+    for (;;) {
+        Toma_Tramo(tabla, tramo_, SIZE_MAX, ultimo);
+        if (!Lee_Caracter(c) || separa(c)) break;
+        tramo_.push_back(c);
     }
-    s.memcat(l, b, n);
+    int l = s.strlen(), n = static_cast<int>(tramo_.size());
+    s.memcat(l, tramo_.data(), n);
     s[l + n] = 0;
     return true;
 }
@@ -150,7 +197,9 @@ TFicheroKVX& TFicheroKVX::operator<<(char v) {
     return *this;
 }
 
-TFicheroKVX& TFicheroKVX::operator<<(unsigned char v) { return *this << static_cast<char>(v); }
+TFicheroKVX& TFicheroKVX::operator<<(unsigned char v) {
+    return *this << static_cast<char>(v);
+}
 
 TFicheroKVX& TFicheroKVX::operator<<(int16_t v) {
     if (Modo_Texto()) return *this << static_cast<int32_t>(v);
@@ -230,8 +279,10 @@ TFicheroKVX& TFicheroKVX::operator<<(float v) {
 }
 
 TFicheroKVX& TFicheroKVX::operator<<(bool v) {
-    if (Modo_Texto()) Escribe_Token(v ? "1" : "0", 1);
-    else if (Modo_Binario()) Escribe_Binario(*this, static_cast<uint8_t>(v ? 1 : 0));
+    if (Modo_Texto())
+        Escribe_Token(v ? "1" : "0", 1);
+    else if (Modo_Binario())
+        Escribe_Binario(*this, static_cast<uint8_t>(v ? 1 : 0));
     return *this;
 }
 
@@ -272,12 +323,16 @@ bool Lee_Binario(TFicheroKVX& f, T& v) {
 TFicheroKVX& TFicheroKVX::operator>>(char& v) {
     if (Modo_Texto()) {
         char c;
-        if (Lee_Caracter(c)) v = c;
-        else error_lectura_ = true;
+        if (Lee_Caracter(c))
+            v = c;
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         char c;
-        if (LeeTokenBin(&c, 1, nullptr, 0)) v = c;
-        else error_lectura_ = true;
+        if (LeeTokenBin(&c, 1, nullptr, 0))
+            v = c;
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -289,16 +344,18 @@ TFicheroKVX& TFicheroKVX::operator>>(unsigned char& v) {
     return *this;
 }
 
-#define QUORV_LEE_ENTERO(T, lectura_texto)                  \
-    TFicheroKVX& TFicheroKVX::operator>>(T& v) {            \
-        if (Modo_Texto()) {                                 \
-            token_ = "";                                    \
-            if (get_dato_texto(token_)) v = static_cast<T>(lectura_texto); \
-            else error_lectura_ = true;                     \
-        } else if (Modo_Binario()) {                        \
+#define QUORV_LEE_ENTERO(T, lectura_texto)                     \
+    TFicheroKVX& TFicheroKVX::operator>>(T& v) {               \
+        if (Modo_Texto()) {                                    \
+            token_ = "";                                       \
+            if (get_dato_texto(token_))                        \
+                v = static_cast<T>(lectura_texto);             \
+            else                                               \
+                error_lectura_ = true;                         \
+        } else if (Modo_Binario()) {                           \
             if (!Lee_Binario(*this, v)) error_lectura_ = true; \
-        }                                                   \
-        return *this;                                       \
+        }                                                      \
+        return *this;                                          \
     }
 
 QUORV_LEE_ENTERO(int16_t, token_.atoi())
@@ -311,12 +368,16 @@ QUORV_LEE_ENTERO(int64_t, token_.atoi64())
 TFicheroKVX& TFicheroKVX::operator>>(double& v) {
     if (Modo_Texto()) {
         token_ = "";
-        if (get_dato_texto(token_)) v = token_.atof();
-        else error_lectura_ = true;
+        if (get_dato_texto(token_))
+            v = token_.atof();
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         uint64_t u;
-        if (Lee_Binario(*this, u)) std::memcpy(&v, &u, 8);
-        else error_lectura_ = true;
+        if (Lee_Binario(*this, u))
+            std::memcpy(&v, &u, 8);
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -324,12 +385,16 @@ TFicheroKVX& TFicheroKVX::operator>>(double& v) {
 TFicheroKVX& TFicheroKVX::operator>>(float& v) {
     if (Modo_Texto()) {
         token_ = "";
-        if (get_dato_texto(token_)) v = static_cast<float>(token_.atof());
-        else error_lectura_ = true;
+        if (get_dato_texto(token_))
+            v = static_cast<float>(token_.atof());
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         uint32_t u;
-        if (Lee_Binario(*this, u)) std::memcpy(&v, &u, 4);
-        else error_lectura_ = true;
+        if (Lee_Binario(*this, u))
+            std::memcpy(&v, &u, 4);
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -337,12 +402,16 @@ TFicheroKVX& TFicheroKVX::operator>>(float& v) {
 TFicheroKVX& TFicheroKVX::operator>>(bool& v) {
     if (Modo_Texto()) {
         token_ = "";
-        if (get_dato_texto(token_)) v = token_.atoi() != 0;
-        else error_lectura_ = true;
+        if (get_dato_texto(token_))
+            v = token_.atoi() != 0;
+        else
+            error_lectura_ = true;
     } else if (Modo_Binario()) {
         uint8_t b;
-        if (Lee_Binario(*this, b)) v = b != 0;
-        else error_lectura_ = true;
+        if (Lee_Binario(*this, b))
+            v = b != 0;
+        else
+            error_lectura_ = true;
     }
     return *this;
 }
@@ -376,6 +445,71 @@ TFicheroKVX& TFicheroKVX::operator>>(DString& v) {
     return *this;
 }
 
+// ---- dates and time differences ---------------------------------------------------------------
+
+TFicheroKVX& TFicheroKVX::operator<<(const TTemps& v) {
+    if (Modo_Texto()) {
+        DString t;
+        v.Fecha_Hora_Mes_Str(t);
+        Escribe_Token(t.c_str(), t.strlen());
+    } else if (Modo_Binario()) {
+        unsigned char b[28];
+        int32_t campos[6] = {0, v.dia, v.mes, v.anyo, v.hora, v.minuto};
+        for (int i = 0; i < 6; ++i) A_Bytes(campos[i], b + 4 * i);
+        uint32_t u;
+        std::memcpy(&u, &v.segundos, 4);
+        A_Bytes(u, b + 24);
+        PonTokenBin(b, 28, nullptr, 0);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
+    if (Modo_Texto()) {
+        DString t;
+        if (!get_dato_texto(t)) {
+            error_lectura_ = true;
+            return *this;
+        }
+        t << ' ';
+        get_dato_texto(t);
+        // Parsed into a copy: a text that is no date leaves the value as it was.
+        TTemps r;
+        if (r.Lee_Fecha_Hora_Mes(t.c_str())) {
+            v.dia = r.dia;
+            v.mes = r.mes;
+            v.anyo = r.anyo;
+            v.hora = r.hora;
+            v.minuto = r.minuto;
+            v.segundos = r.segundos;
+        } else {
+            error_lectura_ = true;
+        }
+    } else if (Modo_Binario()) {
+        unsigned char b[28];
+        if (!LeeTokenBin(b, 28, nullptr, 0)) {
+            error_lectura_ = true;
+            return *this;
+        }
+        v.dia = De_Bytes<int32_t>(b + 4);
+        v.mes = De_Bytes<int32_t>(b + 8);
+        v.anyo = De_Bytes<int32_t>(b + 12);
+        v.hora = De_Bytes<int32_t>(b + 16);
+        v.minuto = De_Bytes<int32_t>(b + 20);
+        uint32_t u = De_Bytes<uint32_t>(b + 24);
+        std::memcpy(&v.segundos, &u, 4);
+    }
+    return *this;
+}
+
+TFicheroKVX& TFicheroKVX::operator<<(const TDifTemps& v) {
+    return *this << v.segundos;
+}
+
+TFicheroKVX& TFicheroKVX::operator>>(TDifTemps& v) {
+    return *this >> v.segundos;
+}
+
 // ---- lines ------------------------------------------------------------------------------------
 
 int TFicheroKVX::get_linea(DString& s, int maximo) {
@@ -386,14 +520,17 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
         if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
         anterior_ = c;
     };
-    std::string b;
+    std::string& b = linea_;
     for (;;) {
         char c;
         bool hay;
         while ((hay = Lee_Caracter(c))) {
-            if (Es_Blanco(c)) anterior_ = c;
-            else if (c == '\r' || c == '\n') cuenta(c);
-            else break;
+            if (Es_Blanco(c))
+                anterior_ = c;
+            else if (c == '\r' || c == '\n')
+                cuenta(c);
+            else
+                break;
         }
         if (!hay) return -1;
         b.clear();
@@ -406,6 +543,7 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
             }
             if (static_cast<int>(b.size()) < limite) b.push_back(c);
             anterior_ = c;
+            Toma_Tramo(kParadaLinea, b, static_cast<size_t>(limite), anterior_);
             if (!Lee_Caracter(c)) {
                 fin = true;
                 break;
@@ -534,7 +672,8 @@ bool TFicheroKVX::Lee_BOM() {
 }
 
 void TFicheroKVX::Guarda_BOM(int codepage) {
-    if (Resuelve_Codepage(codepage) == 65001 && PosActual64() == 0) PonTokenBin("\xEF\xBB\xBF", 3, nullptr, 0);
+    if (Resuelve_Codepage(codepage) == 65001 && PosActual64() == 0)
+        PonTokenBin("\xEF\xBB\xBF", 3, nullptr, 0);
 }
 
 void TFicheroKVX::TransformStrCodepage(DString& s) const {
@@ -544,8 +683,10 @@ void TFicheroKVX::TransformStrCodepage(DString& s) const {
     bool ascii = true;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s.c_str()); *p && ascii; ++p)
         ascii = *p < 0x80;
-    if (ascii) s.SetCodepage(global);
-    else s.SetCodepage(Codepage_Fitx, global);
+    if (ascii)
+        s.SetCodepage(global);
+    else
+        s.SetCodepage(Codepage_Fitx, global);
 }
 
 // ---- strings through a typed file ---------------------------------------------------------------

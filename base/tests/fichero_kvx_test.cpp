@@ -6,15 +6,20 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_base.h"
 #include "base/files/fichero_kvx_datos.h"
+#include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
 namespace {
 
 class FicheroKVX : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_fkvx_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);
@@ -42,20 +47,27 @@ enum class Via { Stdio, Sistema, Cache, Memoria };
 const Via kVias[] = {Via::Stdio, Via::Sistema, Via::Cache, Via::Memoria};
 const char* Nombre(Via v) {
     switch (v) {
-        case Via::Stdio: return "stdio";
-        case Via::Sistema: return "system";
-        case Via::Cache: return "cache";
-        default: return "memory";
+        case Via::Stdio:
+            return "stdio";
+        case Via::Sistema:
+            return "system";
+        case Via::Cache:
+            return "cache";
+        default:
+            return "memory";
     }
 }
-int Extra(Via v) { return v == Via::Sistema ? ABRE_SISTEMA : v == Via::Cache ? ABRE_CACHE : 0; }
+int Extra(Via v) {
+    return v == Via::Sistema ? ABRE_SISTEMA : v == Via::Cache ? ABRE_CACHE : 0;
+}
 
 // Opens the content for reading through the given way (memory over a copy kept alive by holder).
 std::unique_ptr<TFicheroKVX> Para_Leer(Via v, const std::string& ruta, const std::string& datos, int flags,
                                        std::string& holder) {
     if (v == Via::Memoria) {
         holder = datos;
-        auto m = std::make_unique<TFicheroKVXdatos>(ABRE_LECTURA | flags, holder.data(), static_cast<int>(holder.size()));
+        auto m = std::make_unique<TFicheroKVXdatos>(ABRE_LECTURA | flags, holder.data(),
+                                                    static_cast<int>(holder.size()));
         if (flags & ABRE_TEXTO)
             if (!m->Lee_BOM()) m->Codepage_Fitx = 1;
         return m;
@@ -160,8 +172,14 @@ TEST_F(FicheroKVX, ByteOrderMarks) {
         int cp_tras_lee_bom;
         int64_t pos;
     } casos[] = {
-        {"\xEF\xBB\xBFx", true, 65001, 3}, {"\xFF\xFEx", true, 0, 2}, {"\xFE\xFFx", true, 0, 2},
-        {"\xEF\xBB" "A", false, 0, 0},     {"abc", false, -1, 0},     {"", false, -1, 0},
+        {"\xEF\xBB\xBFx", true, 65001, 3},
+        {"\xFF\xFEx", true, 0, 2},
+        {"\xFE\xFFx", true, 0, 2},
+        {"\xEF\xBB"
+         "A",
+         false, 0, 0},
+        {"abc", false, -1, 0},
+        {"", false, -1, 0},
     };
     for (const Caso& c : casos) {
         for (Via v : kVias) {
@@ -173,7 +191,9 @@ TEST_F(FicheroKVX, ByteOrderMarks) {
         }
     }
     // A text file opened for reading without a mark is taken as code page 1.
-    Escribe(Ruta("n.txt"), "\xEF\xBB" "A");
+    Escribe(Ruta("n.txt"),
+            "\xEF\xBB"
+            "A");
     TFicheroKVX f;
     ASSERT_TRUE(f.Abre(Ruta("n.txt").c_str(), ABRE_LECTURA | ABRE_TEXTO));
     EXPECT_EQ(f.Codepage_Fitx, 1);
@@ -187,9 +207,10 @@ TEST_F(FicheroKVX, EveryTypedValueRoundTripsInBothEncodings) {
             TFicheroKVX w;
             ASSERT_TRUE(w.Abre(r.c_str(), ABRE_ESCRITURA | modo));
             w << 'c' << static_cast<unsigned char>(0xE9) << static_cast<int16_t>(-1234)
-              << static_cast<uint16_t>(65000) << static_cast<int32_t>(-2000000000) << static_cast<uint32_t>(4000000000u)
-              << static_cast<int64_t>(-9000000000123LL) << 3.141592653589793 << -1.0e-7 << 1.0e20 << 0.1f << false
-              << true << "" << "word" << DString("x");
+              << static_cast<uint16_t>(65000) << static_cast<int32_t>(-2000000000)
+              << static_cast<uint32_t>(4000000000u) << static_cast<int64_t>(-9000000000123LL)
+              << 3.141592653589793 << -1.0e-7 << 1.0e20 << 0.1f << false << true << ""
+              << "word" << DString("x");
             ASSERT_TRUE(w.Cierra());
         }
         for (Via v : kVias) {
@@ -207,8 +228,10 @@ TEST_F(FicheroKVX, EveryTypedValueRoundTripsInBothEncodings) {
             bool b1 = true, b2 = false;
             DString vacio("keep"), palabra, x;
             *f >> c >> uc >> s16 >> u16 >> s32 >> u32 >> s64 >> d1 >> d2 >> d3 >> fl >> b1 >> b2;
-            if (modo == ABRE_BINARIO) *f >> vacio;
-            else vacio = "";  // an empty text token is only its separator
+            if (modo == ABRE_BINARIO)
+                *f >> vacio;
+            else
+                vacio = "";  // an empty text token is only its separator
             *f >> palabra >> x;
             SCOPED_TRACE(std::string(modo == ABRE_TEXTO ? "text " : "binary ") + Nombre(v));
             EXPECT_EQ(c, 'c');
@@ -234,15 +257,24 @@ TEST_F(FicheroKVX, EveryTypedValueRoundTripsInBothEncodings) {
 
 TEST_F(FicheroKVX, BinaryStringLayoutAndBadRecords) {
     TFicheroKVXdatos m(ABRE_ESCRITURA | ABRE_BINARIO, 0);
-    m << "ab" << "";
+    m << "ab"
+      << "";
     int n = 0;
     char* p = m.Vacia_Retornando_Ptr(n);
-    EXPECT_EQ(std::string(p, static_cast<size_t>(n)), std::string("\x02\x00" "ab\x00\x00\x00\x00", 8));
+    EXPECT_EQ(std::string(p, static_cast<size_t>(n)), std::string("\x02\x00"
+                                                                  "ab\x00\x00\x00\x00",
+                                                                  8));
 
     // A length beyond the data, a record cut short: nothing is read past the end.
     struct Caso {
         std::string datos;
-    } casos[] = {{std::string("\x10\x00" "abc", 5)}, {std::string("\x03\x00" "abc", 5)}, {std::string("\x03", 1)}};
+    } casos[] = {{std::string("\x10\x00"
+                              "abc",
+                              5)},
+                 {std::string("\x03\x00"
+                              "abc",
+                              5)},
+                 {std::string("\x03", 1)}};
     for (const Caso& c : casos) {
         TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, c.datos.data(), static_cast<int>(c.datos.size()));
         DString s("old");
@@ -363,34 +395,43 @@ TEST_F(FicheroKVX, LinesWithCommentsVoidAndLimit) {
         "x y \t\r\n"
         "abcdefghij;tail\n"
         "last";
-    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data(), static_cast<int>(texto.size()));
-    DString s;
-    EXPECT_EQ(f.get_linea(s), 0);
-    EXPECT_TRUE(s.IsEmpty());
-    EXPECT_EQ(f.Linea_Leida(), 2);
-    EXPECT_EQ(f.get_linea(s), 3);
-    EXPECT_STREQ(s.c_str(), "x y");
-    EXPECT_EQ(f.Linea_Leida(), 3);
-    EXPECT_EQ(f.get_linea(s, 5), 4);
-    EXPECT_STREQ(s.c_str(), "abcd");
-    EXPECT_EQ(f.Linea_Leida(), 4);
-    EXPECT_EQ(f.get_linea(s), 4);
-    EXPECT_STREQ(s.c_str(), "last");
-    EXPECT_EQ(f.Linea_Leida(), 5);
-    EXPECT_EQ(f.NumLinea, 5);
-    EXPECT_EQ(f.get_linea(s), -1);
+    for (Via v : kVias) {
+        SCOPED_TRACE(Nombre(v));
+        std::string h;
+        auto pf = Para_Leer(v, Ruta("lines.txt"), texto, ABRE_TEXTO, h);
+        TFicheroKVX& f = *pf;
+        DString s;
+        EXPECT_EQ(f.get_linea(s), 0);
+        EXPECT_TRUE(s.IsEmpty());
+        EXPECT_EQ(f.Linea_Leida(), 2);
+        EXPECT_EQ(f.get_linea(s), 3);
+        EXPECT_STREQ(s.c_str(), "x y");
+        EXPECT_EQ(f.Linea_Leida(), 3);
+        EXPECT_EQ(f.get_linea(s, 5), 4);
+        EXPECT_STREQ(s.c_str(), "abcd");
+        EXPECT_EQ(f.Linea_Leida(), 4);
+        EXPECT_EQ(f.get_linea(s), 4);
+        EXPECT_STREQ(s.c_str(), "last");
+        EXPECT_EQ(f.Linea_Leida(), 5);
+        EXPECT_EQ(f.NumLinea, 5);
+        EXPECT_EQ(f.get_linea(s), -1);
+    }
 }
 
 TEST_F(FicheroKVX, PhysicalLinesKeepEmptyLines) {
     std::string texto = " a \r\n\r\nb\n\nc\rd";
-    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data(), static_cast<int>(texto.size()));
-    const char* esperado[] = {"a", "", "b", "", "c", "d"};
-    DString s;
-    for (const char* e : esperado) {
-        ASSERT_TRUE(f.get_linea_CR(s));
-        EXPECT_STREQ(s.c_str(), e);
+    for (Via v : kVias) {
+        SCOPED_TRACE(Nombre(v));
+        std::string h;
+        auto f = Para_Leer(v, Ruta("phys.txt"), texto, ABRE_TEXTO, h);
+        const char* esperado[] = {"a", "", "b", "", "c", "d"};
+        DString s;
+        for (const char* e : esperado) {
+            ASSERT_TRUE(f->get_linea_CR(s));
+            EXPECT_STREQ(s.c_str(), e);
+        }
+        EXPECT_FALSE(f->get_linea_CR(s));
     }
-    EXPECT_FALSE(f.get_linea_CR(s));
 }
 
 TEST_F(FicheroKVX, PushBackSkipAndReadUntil) {
@@ -542,7 +583,7 @@ TEST_F(FicheroKVX, SafeSaveOverAnExistingFileKeepsABackup) {
         ASSERT_TRUE(f.Abre(r.c_str(), ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SEGURO | ABRE_SIN_BOM));
         f << "new";
         EXPECT_EQ(Contenido(r), "old content");  // untouched until the commit
-    }  // the destructor commits
+    }                                            // the destructor commits
     EXPECT_EQ(Contenido(r), "new ");
     EXPECT_EQ(Contenido(r + ".BAK"), "old content");
     EXPECT_FALSE(plat::Existe((r + ".$$$").c_str()));
@@ -577,7 +618,8 @@ TEST_F(FicheroKVX, ReadOnlyTargetIsRefused) {
     std::string r = Ruta("ro.txt");
     Escribe(r, "fixed");
     ASSERT_TRUE(plat::Set_Solo_Lectura(r.c_str(), true));
-    for (int flags : {ABRE_ESCRITURA, ABRE_ESCRITURA | ABRE_SEGURO, ABRE_ANYADIR, ABRE_ESCRITURA | ABRE_SISTEMA}) {
+    for (int flags :
+         {ABRE_ESCRITURA, ABRE_ESCRITURA | ABRE_SEGURO, ABRE_ANYADIR, ABRE_ESCRITURA | ABRE_SISTEMA}) {
         TFicheroKVX f;
         DString e;
         EXPECT_FALSE(f.Abre(r.c_str(), flags | ABRE_TEXTO, &e));
@@ -622,7 +664,7 @@ TEST_F(FicheroKVX, OpeningAnOpenFileFails) {
     EXPECT_FALSE(f.Abre(Ruta("b.txt").c_str(), ABRE_LECTURA, &e));
     EXPECT_STREQ(e.c_str(), " file already oppened.");
     EXPECT_TRUE(f.Abierto());
-    EXPECT_STREQ(f.NomOriginal().c_str(), Ruta("a.txt").c_str());
+    EXPECT_STREQ(f.NomOriginal().nom_total(), Ruta("a.txt").c_str());
     EXPECT_EQ(f.fgetc_dir(), 'a');
     // A closed object opens again.
     f.Cierra();
@@ -645,7 +687,7 @@ TEST_F(FicheroKVX, ZipMembersAreNotReadYet) {
 
 // A container hook over files whose members are fixed windows: "m1" is bytes 4-8.
 class HookPrueba : public TVirtualFatMultipleFiles {
-public:
+  public:
     bool Smell(const char* n) override { return std::strstr(n, ".cont") != nullptr; }
     bool Lee_Posiciones(TFicheroKVX*, const char*, const char* miembro, int64_t& off, int64_t& tam,
                         DString* error) override {
@@ -663,6 +705,11 @@ public:
     }
     void CloseDuplicate(const char*) override {}
     bool Verifica_Existencia_Archivo_2(const char*) override { return true; }
+    bool GetFileList(TFicheroKVX* f, const char* contenedor, Vector<TStringNomFitx>& lista) override {
+        if (!f->Abierto()) return false;
+        lista.Anyade(TStringNomFitx((std::string(contenedor) + "/m1").c_str()));
+        return true;
+    }
 };
 
 TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
@@ -673,7 +720,7 @@ TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
         TFicheroKVX f;
         std::string n = Ruta("x.cont") + "\\m1";
         ASSERT_TRUE(f.Abre(n.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-        EXPECT_STREQ(f.NomOriginal().c_str(), Ruta("x.cont").c_str());
+        EXPECT_STREQ(f.NomOriginal().nom_total(), Ruta("x.cont").c_str());
         EXPECT_EQ(f.FileSize64(), 5);
         char b[6] = {};
         EXPECT_TRUE(f.LeeBytes(b, 5));
@@ -681,11 +728,17 @@ TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
         EXPECT_TRUE(f.eof());
 
         TFicheroKVX g;
-        DString nombre(n.c_str());
+        TStringNomFitx nombre(n.c_str());
         int64_t tam = 0;
         EXPECT_EQ(g.GetMultipleFilePos(nombre, tam), 4);
         EXPECT_EQ(tam, 5);
-        EXPECT_STREQ(nombre.c_str(), Ruta("x.cont").c_str());
+        EXPECT_STREQ(nombre.nom_total(), Ruta("x.cont").c_str());
+
+        Vector<TStringNomFitx> lista;
+        EXPECT_TRUE(TFicheroKVX::GetMultipleFileList(Ruta("x.cont").c_str(), lista));
+        ASSERT_EQ(lista.Num_Elem(), 1);
+        EXPECT_EQ(std::string(lista[0].nom_total()), Ruta("x.cont") + "/m1");
+        EXPECT_FALSE(TFicheroKVX::GetMultipleFileList(Ruta("a.txt").c_str(), lista));
 
         TFicheroKVX h;
         DString e;
@@ -801,6 +854,236 @@ TEST_F(FicheroKVX, MemoryFileOverACallersBlock) {
         FAIL();
     } catch (const char* t) {
         EXPECT_STREQ(t, "Error, en TFicheroKVXdatos::ActuLenMax");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
+    TTemps t(2007, 12, 24, 8, 5, 3);
+    t.segundos = 3.25f;
+    TDifTemps d(-93789.5);
+    for (int modo : {ABRE_TEXTO, ABRE_BINARIO}) {
+        TFicheroKVXdatos w(ABRE_ESCRITURA | modo, 0);
+        w << t << d;
+        int n = 0;
+        char* p = w.Vacia_Retornando_Ptr(n);
+        std::string datos(p, static_cast<size_t>(n));
+        if (modo == ABRE_TEXTO)
+            EXPECT_EQ(datos, "24-DEC-2007 08:05:03 -93789.5 ");
+        else
+            EXPECT_EQ(datos.size(), 36u);
+        TFicheroKVXdatos f(ABRE_LECTURA | modo, datos.data(), static_cast<int>(datos.size()));
+        TTemps r;
+        TDifTemps e;
+        f >> r >> e;
+        EXPECT_EQ(r.dia, 24);
+        EXPECT_EQ(r.mes, 12);
+        EXPECT_EQ(r.anyo, 2007);
+        EXPECT_EQ(r.hora, 8);
+        EXPECT_EQ(r.minuto, 5);
+        EXPECT_EQ(r.segundos, modo == ABRE_TEXTO ? 3.0f : 3.25f);  // the text form has whole seconds
+        EXPECT_EQ(e.segundos, -93789.5);
+    }
+    // A text that is no date leaves the value as it was.
+    std::string malo = "hello world";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, malo.data(), static_cast<int>(malo.size()));
+    TTemps r(2001, 2, 3, 4, 5, 6);
+    f >> r;
+    EXPECT_EQ(r.anyo, 2001);
+    EXPECT_EQ(r.dia, 3);
+    EXPECT_TRUE(f.Error_Lectura());
+}
+
+// Cancels once the count reaches a threshold.
+class MonitorCancela : public TMonitorProc {
+  public:
+    explicit MonitorCancela(int umbral) : umbral_(umbral) {}
+    void SetNpasos(int n) override {
+        TMonitorProc::SetNpasos(n);
+        if (n >= umbral_) Cancelar();
+    }
+
+  private:
+    int umbral_;
+};
+
+TEST_F(FicheroKVX, BlocksInChunksWithAMonitor) {
+    std::string r = Ruta("mon.bin");
+    std::string datos(100000, '\0');
+    for (size_t i = 0; i < datos.size(); ++i) datos[i] = static_cast<char>(i * 13);
+    {
+        TFicheroKVX w;
+        ASSERT_TRUE(w.Abre(r.c_str(), ABRE_ESCRITURA | ABRE_BINARIO));
+        TMonitorProc m;
+        EXPECT_TRUE(w.GuardaBytes(datos.data(), 100000, &m, 30000));
+        EXPECT_EQ(m.n_total.load(), 100000);
+        EXPECT_EQ(m.n_hecho.load(), 100000);
+    }
+    EXPECT_EQ(Contenido(r), datos);
+    TFicheroKVX f;
+    ASSERT_TRUE(f.Abre(r.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+    std::string b(100000, 'x');
+    MonitorCancela c(40000);
+    EXPECT_FALSE(f.LeeBytes(b.data(), 100000, &c, 20000));
+    EXPECT_EQ(c.n_hecho.load(), 40000);
+    // Too long a block: the whole buffer is zeroed and the position stays.
+    TMonitorProc m;
+    f.Posicionate64(50000);
+    EXPECT_FALSE(f.LeeBytes(b.data(), 60000, &m, 0));
+    EXPECT_EQ(b.substr(0, 60000), std::string(60000, '\0'));
+    EXPECT_EQ(f.PosActual64(), 50000);
+}
+
+TEST_F(FicheroKVX, CopyWithProgressText) {
+    std::string datos(5000, 'k');
+    TFicheroKVXdatos origen(ABRE_LECTURA | ABRE_BINARIO, datos.data(), 5000);
+    TFicheroKVXdatos destino(ABRE_ESCRITURA | ABRE_BINARIO, 0);
+    TMonitorProc m;
+    EXPECT_TRUE(origen.CopyFileData(destino, 5000, &m));
+    EXPECT_EQ(destino.Len(), 5000);
+    EXPECT_EQ(m.n_hecho.load(), 5000);
+    EXPECT_STREQ(m.GetTexto().c_str(), "4 Kb / 4 Kb ");
+    TMonitorProc z;
+    EXPECT_TRUE(origen.CopyFileData(destino, 0, &z));
+    EXPECT_EQ(z.n_hecho.load(), 0);
+    EXPECT_STREQ(z.GetTexto().c_str(), "0 Kb ");
+}
+
+}  // namespace
+
+namespace {
+
+// A zip back-end stand-in: every member reads "zipped", forward only.
+class BackendZipPrueba : public TFicheroKVX_Base {
+  public:
+    static inline int creados = 0;
+    static inline bool liberado = false;
+    bool Abre(const DString& n, const int*, DString*) override {
+        abierto_ = std::strstr(n.c_str(), "!") != nullptr;
+        return abierto_;
+    }
+    bool Cierra(DString*) override {
+        abierto_ = false;
+        return true;
+    }
+    bool Abierto() const override { return abierto_; }
+    bool Lee(void* b, int64_t n) override {
+        if (pos_ + n > 6) return false;
+        std::memcpy(b, &"zipped"[pos_], static_cast<size_t>(n));
+        pos_ += n;
+        return true;
+    }
+    bool Escribe(const void*, int64_t) override { return false; }
+    bool Posiciona(int64_t p) override {
+        if (p < 0 || p > 6) return false;
+        pos_ = p;
+        return true;
+    }
+    bool Fin() const override { return pos_ >= 6; }
+    int64_t Posicion() const override { return pos_; }
+    int64_t Tamano() const override { return 6; }
+    bool AceptasRandomPos() const override { return false; }
+
+  private:
+    bool abierto_ = false;
+    int64_t pos_ = 0;
+};
+
+TEST_F(FicheroKVX, ZipNamesGoToTheInstalledBackend) {
+    TFicheroKVX::SetCreadorZip(
+        []() -> TFicheroKVX_Base* {
+            ++BackendZipPrueba::creados;
+            return new BackendZipPrueba;
+        },
+        []() { BackendZipPrueba::liberado = true; });
+    Escribe(Ruta("pack.zip"), "PK");
+    {
+        TFicheroKVX f;
+        std::string n = Ruta("pack.zip") + "!\\dir\\a.txt";
+        ASSERT_TRUE(f.Abre(n.c_str(), ABRE_LECTURA | ABRE_TEXTO | ABRE_CACHE));
+        EXPECT_EQ(BackendZipPrueba::creados, 1);
+        DString s;
+        EXPECT_EQ(f.get_linea(s), 6);
+        EXPECT_STREQ(s.c_str(), "zipped");
+        // The archive itself opens as a plain file.
+        TFicheroKVX w;
+        EXPECT_TRUE(w.Abre(Ruta("pack.zip").c_str(), ABRE_LECTURA));
+        EXPECT_EQ(BackendZipPrueba::creados, 1);
+    }
+    TFicheroKVX::DeleteGlobals();
+    EXPECT_TRUE(BackendZipPrueba::liberado);
+    TFicheroKVX::SetCreadorZip(nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FicheroKVX, TranslatedErrorFormatsAreNotPrintfFormats) {
+    TFicheroKVX::SetErrMsgs("No existe %s (%d%n)", "Error al escribir %s");
+    DString e;
+    TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
+    EXPECT_STREQ(e.c_str(), "No existe a.txt (%d%n)");
+    TFicheroKVX::ComposeStringError(&e, true, "b.txt", "detail");
+    EXPECT_STREQ(e.c_str(), "Error al escribir b.txt detail");
+    TFicheroKVX::SetErrMsgs(nullptr, nullptr);
+    TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
+    EXPECT_STREQ(e.c_str(), "Error: a.txt File not found");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FicheroKVX, LinesAndTokensAcrossCacheRefills) {
+    std::string texto, todo_lineas;
+    std::vector<std::string> lineas, tokens;
+    unsigned x = 7;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::string l;
+        int palabras = 1 + static_cast<int>(x % 9);
+        for (int w = 0; w < palabras; ++w) {
+            x = x * 1103515245u + 12345u;
+            std::string p(1 + x % 40, static_cast<char>('a' + x % 26));
+            if (w) l += ' ';
+            l += p;
+            tokens.push_back(p);
+        }
+        if (i == 2000) {  // one line longer than the cache
+            std::string p(70000, 'L');
+            l += ' ' + p;
+            tokens.push_back(p);
+        }
+        lineas.push_back(l);
+        texto += l + (i % 2 ? "\r\n" : "\n");
+    }
+    for (Via v : kVias) {
+        SCOPED_TRACE(Nombre(v));
+        std::string h;
+        auto f = Para_Leer(v, Ruta("big.txt"), texto, ABRE_TEXTO, h);
+        DString s;
+        size_t i = 0;
+        while (f->get_linea(s, 100000) >= 0) {
+            ASSERT_LT(i, lineas.size());
+            ASSERT_EQ(std::string(s.c_str()), lineas[i]) << i;
+            ++i;
+        }
+        EXPECT_EQ(i, lineas.size());
+        std::string h2;
+        auto g = Para_Leer(v, Ruta("big.txt"), texto, ABRE_TEXTO, h2);
+        size_t k = 0;
+        for (;; ++k) {
+            DString t;
+            *g >> t;
+            if (t.IsEmpty()) break;
+            ASSERT_LT(k, tokens.size());
+            ASSERT_EQ(std::string(t.c_str()), tokens[k]) << k;
+        }
+        EXPECT_EQ(k, tokens.size());
     }
 }
 

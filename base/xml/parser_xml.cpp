@@ -97,7 +97,7 @@ class TEntradaXMLKVX : public TEntradaXML {
 
   private:
     static DString Nombre_Fichero(TFicheroKVX& f) {
-        DString n = f.NomOriginal();
+        DString n = f.NomOriginal().d_str();
         if (n.IsEmpty()) n = "(memory)";
         return n;
     }

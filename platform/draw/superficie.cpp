@@ -1,33 +1,13 @@
 #include "platform/draw/superficie.h"
 
+#include "platform/draw/superficie_interna.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
 namespace plat {
-
-class TSuperficie {
-public:
-    int32_t ancho = 0;
-    int32_t alto = 0;
-    int32_t bits = 0;
-    int32_t bytes_fila = 0;
-    uint8_t* pixels = nullptr;
-    bool seccion = false;
-    bool defecto = false;  // the contexts' own object, never deleted
-    TContexto* en = nullptr;
-    int num_colores = 0;
-    uint32_t colores[TInfoDib::kMaxColores] = {};
-    ~TSuperficie() { std::free(pixels); }
-};
-
-class TContexto {
-public:
-    bool pantalla = false;
-    int bits = 16;
-    TSuperficie* sel = nullptr;
-};
 
 namespace {
 
@@ -134,7 +114,7 @@ TContexto* Contexto_Crea_Compatible(TContexto* dc) {
 }
 
 bool Contexto_Borra(TContexto* dc) {
-    if (!dc || dc->pantalla) {
+    if (!dc || dc->pantalla || dc->ventana) {
         Error_Pon(ERROR_PARAMETRO);
         return false;
     }
@@ -191,7 +171,9 @@ TSuperficie* Superficie_Crea_Seccion(TContexto*, const TInfoDib& info, uint32_t 
 }
 
 TSuperficie* Superficie_Crea_Compatible(TContexto* dc, int ancho, int alto) {
-    return Nueva(ancho, alto < 0 ? alto : -alto, Contexto_Bits(dc));
+    // A memory context with a bitmap of ours makes bitmaps of that bitmap's depth, as on the device.
+    int bits = dc && !dc->pantalla && dc->sel && !dc->sel->defecto ? dc->sel->bits : Contexto_Bits(dc);
+    return Nueva(ancho, alto < 0 ? alto : -alto, bits);
 }
 
 bool Superficie_Borra(TSuperficie* s) {

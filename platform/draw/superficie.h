@@ -75,7 +75,8 @@ int Contexto_Bits(TContexto* dc);
 // For 16 and 32 bits with bit fields the masks are taken from info.colores[0..2]. The colour-table
 // usage must be 0 (RGB table). Null on failure, with the error code set.
 TSuperficie* Superficie_Crea_Seccion(TContexto* dc, const TInfoDib& info, uint32_t uso, void** pixels);
-// A bitmap compatible with the context: the context's depth, top-down rows, pixels not exposed.
+// A bitmap compatible with the context: the depth of the bitmap selected into a memory context, else
+// the context's; top-down rows, pixels not exposed.
 TSuperficie* Superficie_Crea_Compatible(TContexto* dc, int ancho, int alto);
 // Deletes a surface; false while it is selected into a context, and for the default object.
 bool Superficie_Borra(TSuperficie* s);
