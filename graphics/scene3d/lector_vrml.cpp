@@ -121,6 +121,8 @@ int TObjeto3D::Lee_Sentencia_VRML(TFicheroKVX& f, DString& linea, DString& tipo,
     con_cuerpo = true;
     int llaves = abre == '{' ? 1 : 0, corchetes = abre == '[' ? 1 : 0;
     DString l;
+    // Collected apart: appending to a string without a stored length would rescan it each time.
+    std::string texto;
     while (llaves != 0 || corchetes != 0) {
         if (f.get_linea(l) <= 0) {
             error << "Syntax error VRML 5" << "\r\n";
@@ -134,19 +136,20 @@ int TObjeto3D::Lee_Sentencia_VRML(TFicheroKVX& f, DString& linea, DString& tipo,
             else if (*p == '[') ++corchetes;
             else if (*p == ']') --corchetes;
         }
-        if (!cuerpo.IsEmpty()) cuerpo << "\r\n";
-        cuerpo << l;
-        if (cuerpo.strlen() > kMaxCuerpoVRML) {
+        if (!texto.empty()) texto += "\r\n";
+        texto += l.c_str();
+        if (texto.size() > static_cast<size_t>(kMaxCuerpoVRML)) {
             error << "VRML statement body longer than " << kMaxCuerpoVRML << " bytes" << "\r\n";
             return kError;
         }
     }
-    const char u = cuerpo.Ultimo_Caracter();
+    const char u = texto.empty() ? 0 : texto.back();
     if (u != '}' && u != ']') {
         error << "Syntax error VRML 4" << "\r\n";
         return kError;
     }
-    cuerpo.Elimina_Ultimo();
+    texto.pop_back();
+    cuerpo = texto.c_str();
     if (cuerpo.IsEmpty()) {
         error << "Syntax error VRML 3" << "\r\n";
         return kError;

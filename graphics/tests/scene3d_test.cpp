@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <unistd.h>
+#include <cstdlib>
 
 #include "graphics/scene3d/objeto_3d.h"
 #include "graphics/tests/driver_3d_prueba.h"
@@ -612,4 +614,58 @@ TEST_F(Escena3D, VertexSearch) {
     EXPECT_FALSE(modelo[6].Busca_Vertice(g, vector2D::XY(-50, -100), i));  // prisms are not searched
     EXPECT_TRUE(modelo[4].Busca_Vertice(g, vector2D::XY(100, 200), i));
     EXPECT_EQ(i, 0);
+}
+
+// ---- hostile files ----------------------------------------------------------------------------------
+
+namespace {
+
+std::string Repite(const std::string& s, int n, const char* sep) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += (i ? sep : "") + s;
+    return r;
+}
+
+class Temporal {
+public:
+    explicit Temporal(const std::string& contenido, const char* ext) {
+        char plantilla[] = "/tmp/escena3dXXXXXX";
+        carpeta_ = mkdtemp(plantilla);
+        ruta_ = carpeta_ + "/m." + ext;
+        std::ofstream(ruta_, std::ios::binary) << contenido;
+    }
+    ~Temporal() {
+        std::remove(ruta_.c_str());
+        rmdir(carpeta_.c_str());
+    }
+    const char* Ruta() const { return ruta_.c_str(); }
+
+private:
+    std::string carpeta_, ruta_;
+};
+
+}  // namespace
+
+TEST(Hostil3D, MeshSizeIsCheckedBeforeTheMeshIsBuilt) {
+    // Macros make a profile of 4,000 points and a route of 1,600: 6.4 million vertices.
+    std::string t = "#define A=" + Repite("[0,0,0]", 1000, ":") + "\n#define B=A:A:A:A\n";
+    t += "#define R=" + Repite("[0,0,0]:1", 800, ":") + "\n#define S=R:R\nXTRUSION=[0,0,0]|B|S\nSPHERE=[0,0,0]:1\n";
+    Temporal f(t, "3di");
+    TObjeto3D m;
+    DString e;
+    EXPECT_TRUE(m.Lee(TStringNomFitx(f.Ruta()), e));
+    EXPECT_STREQ(e.c_str(), "XTRUSION: mesh too large\r\n");
+    EXPECT_EQ(m.Num_Elem(), 1);
+}
+
+TEST(Hostil3D, VrmlBodyIsBounded) {
+    std::string t = "#VRML V2.0 utf8\nShape {\n";
+    const std::string linea(1000, 'x');
+    for (int i = 0; i < 10100; ++i) t += linea + "\n";
+    t += "}\n";
+    Temporal f(t, "wrl");
+    TObjeto3D m;
+    DString e;
+    EXPECT_FALSE(m.Lee(TStringNomFitx(f.Ruta()), e));
+    EXPECT_STREQ(e.c_str(), "VRML statement body longer than 9999900 bytes\r\n");
 }
