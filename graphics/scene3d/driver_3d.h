@@ -25,7 +25,7 @@ struct TPuntoTextura {
 };
 
 class TDriver3D {
-public:
+  public:
     virtual ~TDriver3D() = default;
 
     // The light record the back-end shades with; models put their own in while they draw.
@@ -41,14 +41,15 @@ public:
     // A triangle fan with one colour per corner; mode 2 fills, mode 3 draws the outline.
     virtual void Polygon(const vector3D* puntos, const TColorIG* colores, int n, int modo) = 0;
     // A triangle fan in the current colour modulated by the texture.
-    virtual void PolygonTexturado(const vector3D* puntos, const TPuntoTextura* uv, int n, TTexturaGL3D& textura) = 0;
+    virtual void PolygonTexturado(const vector3D* puntos, const TPuntoTextura* uv, int n,
+                                  TTexturaGL3D& textura) = 0;
     // Mode 2 solid, mode 3 wire frame; the texture may be null.
-    virtual void Cono(const vector3D& base, const vector3D& cima, double radio_base, double radio_cima, TColorIG color,
-                      int modo, TTexturaGL3D* textura) = 0;
+    virtual void Cono(const vector3D& base, const vector3D& cima, double radio_base, double radio_cima,
+                      TColorIG color, int modo, TTexturaGL3D* textura) = 0;
     virtual void Esfera(const vector3D& centro, double radio, TColorIG color, int modo, int divisiones) = 0;
     // Radii along the first axis, the second axis and their cross product; the texture may be null.
-    virtual void Elipsoide(const vector3D& centro, const double radios[3], const vector3D& eje1, const vector3D& eje2,
-                           TColorIG color, TTexturaGL3D* textura, int divisiones) = 0;
+    virtual void Elipsoide(const vector3D& centro, const double radios[3], const vector3D& eje1,
+                           const vector3D& eje2, TColorIG color, TTexturaGL3D* textura, int divisiones) = 0;
     // Three axis lines through the point, of the given length in pixels.
     virtual void Ejes3D(const vector3D& punto, double tamano) = 0;
     // Uploads the whole image; fills the record's size, handle and creada.

@@ -35,7 +35,9 @@ TColorIG Sombreado(TColorIG color, const vector3D& normal, bool doble_cara) {
 
 // ---- light --------------------------------------------------------------------------------------
 
-TLuz3D::TLuz3D() { Set_Direccion(-kPi / 2, kPi / 4); }
+TLuz3D::TLuz3D() {
+    Set_Direccion(-kPi / 2, kPi / 4);
+}
 
 void TLuz3D::Set_Direccion(double azimut, double elevacion) {
     direccion = vector3D(std::cos(elevacion) * std::cos(azimut), std::cos(elevacion) * std::sin(azimut),
@@ -64,12 +66,20 @@ const TLuz3D& LuzObjeto3D() {
 
 // ---- textures -----------------------------------------------------------------------------------
 
-void SetLectorImagen3D(TLectorImagen3D lector) { g_lector_imagen = lector ? lector : Lector_Sin_Imagenes; }
+void SetLectorImagen3D(TLectorImagen3D lector) {
+    g_lector_imagen = lector ? lector : Lector_Sin_Imagenes;
+}
 
-TTextura3Di::~TTextura3Di() { delete imagen; }
+TTextura3Di::~TTextura3Di() {
+    delete imagen;
+}
 
-int TTextura3Di::Ancho() const { return imagen ? imagen->Width() : gl.ancho; }
-int TTextura3Di::Alto() const { return imagen ? imagen->AHeight() : gl.alto; }
+int TTextura3Di::Ancho() const {
+    return imagen ? imagen->Width() : gl.ancho;
+}
+int TTextura3Di::Alto() const {
+    return imagen ? imagen->AHeight() : gl.alto;
+}
 
 void TTextura3Di::Sube(TDriver3D& driver) {
     if (!imagen) return;
@@ -80,8 +90,8 @@ void TTextura3Di::Sube(TDriver3D& driver) {
     gl.uso = uso != 0;
 }
 
-bool TTexturas3Di::Anyade(const char* fichero, const TStringNomFitx& fichero_modelo, bool transparente, int clave,
-                          int uso, DString& error, bool carga) {
+bool TTexturas3Di::Anyade(const char* fichero, const TStringNomFitx& fichero_modelo, bool transparente,
+                          int clave, int uso, DString& error, bool carga) {
     TStringNomFitx nombre(fichero);
     nombre.Set_Path_del_Fitx(fichero_modelo);
     for (int i = 0; i < texturas.Num_Elem(); ++i) {
@@ -109,7 +119,9 @@ bool TTexturas3Di::Anyade(const char* fichero, const TStringNomFitx& fichero_mod
     return true;
 }
 
-TTextura3Di* TTexturas3Di::Actual() { return texturas.Hay_Elem(actual) ? &texturas[actual] : nullptr; }
+TTextura3Di* TTexturas3Di::Actual() {
+    return texturas.Hay_Elem(actual) ? &texturas[actual] : nullptr;
+}
 
 // ---- reading helpers ----------------------------------------------------------------------------
 
@@ -275,7 +287,8 @@ void TElementoCono3D::Pinta(TDriver3D& driver, bool resaltado, int vertice) {
         driver.SetLineWidth(antes);
     }
     if (gl) driver.FinUso(*gl);
-    if (resaltado && vertice >= 0 && vertice < 2) Marca_Vertice(driver, vertices_[static_cast<size_t>(vertice)]);
+    if (resaltado && vertice >= 0 && vertice < 2)
+        Marca_Vertice(driver, vertices_[static_cast<size_t>(vertice)]);
 }
 
 // ---- ellipsoid and sphere ---------------------------------------------------------------------
@@ -309,7 +322,8 @@ void TElementoElipsoide3D::Pinta(TDriver3D& driver, bool resaltado, int) {
 // ---- prism and cube ---------------------------------------------------------------------------
 
 namespace {
-constexpr int kCaras[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {0, 3, 7, 4}};
+constexpr int kCaras[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                              {1, 2, 6, 5}, {2, 3, 7, 6}, {0, 3, 7, 4}};
 const vector3D kNormalesCaras[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
 }  // namespace
 
@@ -361,7 +375,8 @@ void TElementoLinea::Pinta(TDriver3D& driver, bool resaltado, int vertice) {
     int antes = driver.SetLineWidth(ancho_linea + (resaltado ? 3 : 0));
     driver.Line3D(vertices_[0], vertices_[1]);
     driver.SetLineWidth(antes);
-    if (resaltado && vertice >= 0 && vertice < 2) Marca_Vertice(driver, vertices_[static_cast<size_t>(vertice)]);
+    if (resaltado && vertice >= 0 && vertice < 2)
+        Marca_Vertice(driver, vertices_[static_cast<size_t>(vertice)]);
 }
 
 // ---- circle and disk --------------------------------------------------------------------------
@@ -411,7 +426,8 @@ void TElementoCircle::Pinta(TDriver3D& driver, bool resaltado, int) {
         const double h = textura->Alto() > 0 ? textura->Alto() : 1;
         TPuntoTextura uv[kSegmentos + 1];
         for (int j = 0; j <= kSegmentos; ++j)
-            uv[j] = {coord_textura[static_cast<size_t>(j)].u / w, coord_textura[static_cast<size_t>(j)].v / h};
+            uv[j] = {coord_textura[static_cast<size_t>(j)].u / w,
+                     coord_textura[static_cast<size_t>(j)].v / h};
         color = TColoresIG::F_White();
         driver.SetColor(Sombreado(color, normal, false));
         driver.PolygonTexturado(vertices_.data(), uv, kSegmentos + 1, textura->gl);

@@ -53,7 +53,9 @@ void Lee_Numeros(const DString& texto, bool comas, std::vector<double>& numeros)
     recorre([&](int, int) { ++cuenta; });
     numeros.clear();
     numeros.reserve(cuenta);
-    recorre([&](int i, int j) { numeros.push_back(Datof(std::string(s + i, static_cast<size_t>(j - i)).c_str(), false)); });
+    recorre([&](int i, int j) {
+        numeros.push_back(Datof(std::string(s + i, static_cast<size_t>(j - i)).c_str(), false));
+    });
 }
 
 // "name [ list ]": the name and the list between the brackets.
@@ -62,14 +64,16 @@ bool Separa_Campo_VRML(const DString& cuerpo, DString& nombre, DString& contenid
     Recorta_Todo(t);
     const int b = t.strchr(' ');
     if (b < 0) {
-        error << "syntax error 1 in data [" << "\r\n";
+        error << "syntax error 1 in data ["
+              << "\r\n";
         return false;
     }
     nombre = t.SubString(0, b);
     DString resto(t.SubString(b + 1));
     Recorta_Todo(resto);
     if (resto[0] != '[' || resto.Ultimo_Caracter() != ']' || resto.strlen() < 2) {
-        error << "syntax error 2 in data [" << "\r\n";
+        error << "syntax error 2 in data ["
+              << "\r\n";
         return false;
     }
     contenido = resto.SubString(1, resto.strlen() - 1);
@@ -78,16 +82,19 @@ bool Separa_Campo_VRML(const DString& cuerpo, DString& nombre, DString& contenid
 }
 
 // A "point" list whose numbers come in groups of the size.
-bool Lee_Puntos_VRML(const DString& cuerpo, int grupo, bool comas, std::vector<double>& numeros, DString& error) {
+bool Lee_Puntos_VRML(const DString& cuerpo, int grupo, bool comas, std::vector<double>& numeros,
+                     DString& error) {
     DString nombre, contenido;
     if (!Separa_Campo_VRML(cuerpo, nombre, contenido, error)) return false;
     if (nombre != "point") {
-        error << "Error 1 in Point [...]" << "\r\n";
+        error << "Error 1 in Point [...]"
+              << "\r\n";
         return false;
     }
     Lee_Numeros(contenido, comas, numeros);
     if (numeros.size() % static_cast<size_t>(grupo) != 0) {
-        error << "Error 2 in Point [...] " << "\r\n";
+        error << "Error 2 in Point [...] "
+              << "\r\n";
         return false;
     }
     return true;
@@ -95,8 +102,8 @@ bool Lee_Puntos_VRML(const DString& cuerpo, int grupo, bool comas, std::vector<d
 
 }  // namespace
 
-int TObjeto3D::Lee_Sentencia_VRML(TFicheroKVX& f, DString& linea, DString& tipo, DString& nombre, DString& cuerpo,
-                                  bool& con_cuerpo, DString& error) {
+int TObjeto3D::Lee_Sentencia_VRML(TFicheroKVX& f, DString& linea, DString& tipo, DString& nombre,
+                                  DString& cuerpo, bool& con_cuerpo, DString& error) {
     tipo = "";
     nombre = "";
     cuerpo = "";
@@ -125,33 +132,41 @@ int TObjeto3D::Lee_Sentencia_VRML(TFicheroKVX& f, DString& linea, DString& tipo,
     std::string texto;
     while (llaves != 0 || corchetes != 0) {
         if (f.get_linea(l) <= 0) {
-            error << "Syntax error VRML 5" << "\r\n";
+            error << "Syntax error VRML 5"
+                  << "\r\n";
             return kError;
         }
         l.Trim();
         if (l.IsEmpty()) continue;
         for (const char* p = l.c_str(); *p; ++p) {
-            if (*p == '{') ++llaves;
-            else if (*p == '}') --llaves;
-            else if (*p == '[') ++corchetes;
-            else if (*p == ']') --corchetes;
+            if (*p == '{')
+                ++llaves;
+            else if (*p == '}')
+                --llaves;
+            else if (*p == '[')
+                ++corchetes;
+            else if (*p == ']')
+                --corchetes;
         }
         if (!texto.empty()) texto += "\r\n";
         texto += l.c_str();
         if (texto.size() > static_cast<size_t>(kMaxCuerpoVRML)) {
-            error << "VRML statement body longer than " << kMaxCuerpoVRML << " bytes" << "\r\n";
+            error << "VRML statement body longer than " << kMaxCuerpoVRML << " bytes"
+                  << "\r\n";
             return kError;
         }
     }
     const char u = texto.empty() ? 0 : texto.back();
     if (u != '}' && u != ']') {
-        error << "Syntax error VRML 4" << "\r\n";
+        error << "Syntax error VRML 4"
+              << "\r\n";
         return kError;
     }
     texto.pop_back();
     cuerpo = texto.c_str();
     if (cuerpo.IsEmpty()) {
-        error << "Syntax error VRML 3" << "\r\n";
+        error << "Syntax error VRML 3"
+              << "\r\n";
         return kError;
     }
     return kSentencia;
@@ -284,7 +299,8 @@ bool TObjeto3D::Lee_Appearance(const DString& cuerpo, TElementoPolygon3D& poligo
         const int p = sub.strstr("url \"");
         const int q = p < 0 ? -1 : sub.strchr(p + 5, '"');
         if (q < 0) {
-            error << "Texture string not found" << "\r\n";
+            error << "Texture string not found"
+                  << "\r\n";
             return false;
         }
         DString fichero_textura(sub.SubString(p + 5, q));
@@ -319,8 +335,8 @@ bool TObjeto3D::Lee_Geometry(const DString& cuerpo, TElementoPolygon3D& poligono
             if (!Lee_Puntos_VRML(sub, 2, true, n, error)) return false;
             poligono.coord_textura.clear();
             for (size_t i = 0; i + 1 < n.size(); i += 2) poligono.coord_textura.push_back({n[i], n[i + 1]});
-        } else if (tipo == "convex" || tipo == "normalPerVertex" || tipo == "normalIndex" || tipo == "coordIndex" ||
-                   tipo == "texCoordIndex") {
+        } else if (tipo == "convex" || tipo == "normalPerVertex" || tipo == "normalIndex" ||
+                   tipo == "coordIndex" || tipo == "texCoordIndex") {
             continue;
         } else {
             error << "unknown geometry " << tipo << "\r\n";

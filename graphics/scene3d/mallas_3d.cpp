@@ -25,7 +25,8 @@ void TElementoPolilinea::Lee(const DString& parametros, DString& error) {
     Vector<DString> c(10, 10);
     parametros.Separa_En_Palabras(":", c, -1, true);
     if (c.Num_Elem() < 2) {
-        error << "Error reading POLYLINE " << "\r\n";
+        error << "Error reading POLYLINE "
+              << "\r\n";
         return;
     }
     vertices_.clear();
@@ -34,7 +35,8 @@ void TElementoPolilinea::Lee(const DString& parametros, DString& error) {
     Calcula_Distancias();
 }
 
-bool TElementoPolilinea::Lee_Con_Valores(const DString& parametros, std::vector<double>& valores, DString& error) {
+bool TElementoPolilinea::Lee_Con_Valores(const DString& parametros, std::vector<double>& valores,
+                                         DString& error) {
     Vector<DString> c(10, 10);
     parametros.Separa_En_Palabras(":", c, -1, true);
     const int n = c.Num_Elem() / 2;
@@ -108,13 +110,14 @@ void TElementoPolilinea::Pinta(TDriver3D& driver, bool, int vertice) {
     if (vertices_.empty()) return;
     driver.SetColor(color);
     driver.Polyline3D(vertices_.data(), Num_Puntos());
-    if (vertice >= 0 && vertice < Num_Puntos()) Marca_Vertice(driver, vertices_[static_cast<size_t>(vertice)]);
+    if (vertice >= 0 && vertice < Num_Puntos())
+        Marca_Vertice(driver, vertices_[static_cast<size_t>(vertice)]);
 }
 
 // ---- mesh -------------------------------------------------------------------------------------
 
-void TElementoQuads::Construye_Malla(const std::vector<std::vector<vector3D>>& filas, TElementoPolilinea& perfil,
-                                     TElementoPolilinea& ruta) {
+void TElementoQuads::Construye_Malla(const std::vector<std::vector<vector3D>>& filas,
+                                     TElementoPolilinea& perfil, TElementoPolilinea& ruta) {
     vertices_.clear();
     quads.clear();
     normales.clear();
@@ -144,9 +147,9 @@ void TElementoQuads::Construye_Malla(const std::vector<std::vector<vector3D>>& f
     }
     for (size_t i = 0; i + 1 < num_filas; ++i) {
         for (size_t j = 0; j + 1 < n; ++j) {
-            const std::array<int32_t, 4> q = {static_cast<int32_t>(i * n + j), static_cast<int32_t>(i * n + j + 1),
-                                              static_cast<int32_t>((i + 1) * n + j + 1),
-                                              static_cast<int32_t>((i + 1) * n + j)};
+            const std::array<int32_t, 4> q = {
+                static_cast<int32_t>(i * n + j), static_cast<int32_t>(i * n + j + 1),
+                static_cast<int32_t>((i + 1) * n + j + 1), static_cast<int32_t>((i + 1) * n + j)};
             const vector3D& p0 = vertices_[static_cast<size_t>(q[0])];
             const vector3D& p1 = vertices_[static_cast<size_t>(q[1])];
             const vector3D& p2 = vertices_[static_cast<size_t>(q[2])];
@@ -210,7 +213,8 @@ void TElementoXtrusion::Lee(const DString& parametros, DString& error) {
         // The profile's winding against the direction the route sets off in.
         vector3D giro(0, 0, 0);
         const auto& pp = perfil.Puntos();
-        for (size_t i = 0; i < pp.size(); ++i) giro += vector3D::Producto_Vectorial(pp[i], pp[(i + 1) % pp.size()]);
+        for (size_t i = 0; i < pp.size(); ++i)
+            giro += vector3D::Producto_Vectorial(pp[i], pp[(i + 1) % pp.size()]);
         const auto& rp = ruta.Puntos();
         normales_invertidas = !(vector3D::Producto_Escalar(giro, rp[1] - rp[0]) > 0);
     }

@@ -39,7 +39,8 @@ void TObjeto3D::Pinta(const vector3D& posicion, TDriver3D& driver, float rumbo, 
         if (std::fabs(grados) > 60) grados = 60;
         driver.Rota(grados, 1, 0, 0);
         driver.Rota(static_cast<float>(rotacion * 180 / kPi), 0, 0, 1);
-        driver.Traslada(static_cast<float>(-centro.x), static_cast<float>(-centro.y), static_cast<float>(-centro.z));
+        driver.Traslada(static_cast<float>(-centro.x), static_cast<float>(-centro.y),
+                        static_cast<float>(-centro.z));
         driver.Prepara_Solidos();
         Pinta_Elementos(driver);
         empujada = false;
@@ -110,7 +111,8 @@ bool TObjeto3D::Expande_Macros(DString& linea) const {
         const TDefine3Di& m = macros[i];
         const int ln = m.nombre.strlen();
         int64_t cuenta = 0;
-        for (int p = 0; (p = linea.strstrpos(m.nombre.c_str(), p, true, false, false)) >= 0; p += ln) ++cuenta;
+        for (int p = 0; (p = linea.strstrpos(m.nombre.c_str(), p, true, false, false)) >= 0; p += ln)
+            ++cuenta;
         if (!cuenta) continue;
         if (linea.strlen() + cuenta * (m.valor.strlen() - ln) > kMaxTextoMacro) return false;
         linea.Sustituye(m.nombre.c_str(), m.valor.c_str(), true);
@@ -139,7 +141,8 @@ TElementoObj3D* TObjeto3D::Crea_Elemento(const DString& c) const {
     return nullptr;
 }
 
-bool TObjeto3D::Lee_Ajuste(const DString& c, const DString& p, TEstadoLectura& estado, DString& error, bool& para) {
+bool TObjeto3D::Lee_Ajuste(const DString& c, const DString& p, TEstadoLectura& estado, DString& error,
+                           bool& para) {
     para = false;
     if (c == "VERSION") return true;
     if (c == "CENTER") {

@@ -38,18 +38,18 @@ const TLuz3D& LuzObjeto3D();
 
 // What the element readers throw for malformed fields.
 class TXErrorObjeto3D {
-public:
+  public:
     explicit TXErrorObjeto3D(const char* texto) : texto_(texto) {}
     const DString& Texto() const { return texto_; }
 
-private:
+  private:
     DString texto_;
 };
 
 // ---------------------------------------------------------------------------------------------
 // Textures of a model. The image is held from reading until its first upload.
 class TTextura3Di {
-public:
+  public:
     TTextura3Di() = default;
     ~TTextura3Di();
     TTextura3Di(const TTextura3Di&) = delete;
@@ -73,12 +73,12 @@ using TLectorImagen3D = TDibIG* (*)(const TStringNomFitx& fichero, DString& erro
 void SetLectorImagen3D(TLectorImagen3D lector);
 
 class TTexturas3Di {
-public:
+  public:
     TTexturas3Di() : texturas(10, 10, true) {}
     // Adds the file (resolved against the model file's folder) or makes it current when it is
     // there already. Images must measure 2^n x 2^m between 32 and 1024.
-    bool Anyade(const char* fichero, const TStringNomFitx& fichero_modelo, bool transparente, int clave, int uso,
-                DString& error, bool carga);
+    bool Anyade(const char* fichero, const TStringNomFitx& fichero_modelo, bool transparente, int clave,
+                int uso, DString& error, bool carga);
     TTextura3Di* Actual();
     void Vacia() {
         texturas.Vacia();
@@ -95,7 +95,7 @@ struct TDefine3Di {
 
 // ---------------------------------------------------------------------------------------------
 class TElementoObj3D {
-public:
+  public:
     explicit TElementoObj3D(int vertices = 0) : vertices_(static_cast<size_t>(vertices), vector3D(0, 0, 0)) {}
     virtual ~TElementoObj3D() = default;
     TElementoObj3D(const TElementoObj3D&) = delete;
@@ -117,7 +117,7 @@ public:
     int32_t linea_fuente = -1;
     TTextura3Di* textura = nullptr;
 
-protected:
+  protected:
     // The vertices the vertex search looks at.
     virtual int Vertices_Buscables() const { return 0; }
     // Uploads the texture at its first use; false without one.
@@ -129,30 +129,30 @@ protected:
 };
 
 class TElementoTriang3D : public TElementoObj3D {
-public:
+  public:
     TElementoTriang3D() : TElementoObj3D(4) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
     vector3D normal{0, 0, 1};
 
-protected:
+  protected:
     int Vertices_Buscables() const override { return 3; }
 };
 
 class TElementoQuad3D : public TElementoObj3D {
-public:
+  public:
     TElementoQuad3D() : TElementoObj3D(5) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
     vector3D normal{0, 0, 1};
 
-protected:
+  protected:
     int Vertices_Buscables() const override { return 4; }
 };
 
 // A face of a VRML shape.
 class TElementoPolygon3D : public TElementoObj3D {
-public:
+  public:
     TElementoPolygon3D() = default;
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString&, DString&) override {}
@@ -164,40 +164,40 @@ public:
 };
 
 class TElementoCono3D : public TElementoObj3D {
-public:
+  public:
     TElementoCono3D() : TElementoObj3D(2) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
     double radio_base = 0, radio_cima = 0;
 
-protected:
+  protected:
     int Vertices_Buscables() const override { return 2; }
 };
 
 class TElementoCylinder3D : public TElementoCono3D {
-public:
+  public:
     void Lee(const DString& parametros, DString& error) override;
 };
 
 class TElementoElipsoide3D : public TElementoObj3D {
-public:
+  public:
     TElementoElipsoide3D() : TElementoObj3D(1) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
     double radios[3] = {0, 0, 0};
     vector3D eje1{1, 0, 0}, eje2{0, 1, 0};
 
-protected:
+  protected:
     int Vertices_Buscables() const override { return 1; }
 };
 
 class TElementoEsfera3D : public TElementoElipsoide3D {
-public:
+  public:
     void Lee(const DString& parametros, DString& error) override;
 };
 
 class TElementoPrisma3D : public TElementoObj3D {
-public:
+  public:
     TElementoPrisma3D() : TElementoObj3D(8) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
@@ -207,22 +207,22 @@ public:
 };
 
 class TElementoCubo3D : public TElementoPrisma3D {
-public:
+  public:
     void Lee(const DString& parametros, DString& error) override;
 };
 
 class TElementoLinea : public TElementoObj3D {
-public:
+  public:
     TElementoLinea() : TElementoObj3D(2) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
 
-protected:
+  protected:
     int Vertices_Buscables() const override { return 2; }
 };
 
 class TElementoCircle : public TElementoObj3D {
-public:
+  public:
     static constexpr int kSegmentos = 16;
     TElementoCircle() : TElementoObj3D(kSegmentos + 1) {}
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
@@ -238,38 +238,38 @@ public:
 };
 
 class TElementoDisco : public TElementoCircle {
-public:
+  public:
     TElementoDisco() { relleno = true; }
 };
 
 // Transform elements: push the model-view matrix and multiply it by their own.
 class TElementoPush : public TElementoObj3D {
-public:
+  public:
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     float matriz[16];
 
-protected:
+  protected:
     void Pon_Matriz(const TMatriz4& m) { m.A_Floats_GL(matriz); }
     void Cuenta_Push();
 };
 
 class TElementoPushScale : public TElementoPush {
-public:
+  public:
     void Lee(const DString& parametros, DString& error) override;
 };
 class TElementoPushTrans : public TElementoPush {
-public:
+  public:
     void Lee(const DString& parametros, DString& error) override;
 };
 class TElementoPushTurn : public TElementoPush {
-public:
+  public:
     void Lee(const DString& parametros, DString& error) override;
     // The rotation by degrees about the axis through the origin.
     void Construye(const vector3D& eje, double grados);
 };
 
 class TElementoPop : public TElementoObj3D {
-public:
+  public:
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
 };
@@ -277,7 +277,7 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Meshes: polylines that carry profiles and routes, and the quad meshes built from them.
 class TElementoPolilinea : public TElementoObj3D {
-public:
+  public:
     TElementoPolilinea() = default;
     TElementoPolilinea& operator=(const TElementoPolilinea& o);
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
@@ -298,12 +298,12 @@ public:
     double longitud_total = 0;
     std::vector<double> distancias;
 
-protected:
+  protected:
     int Vertices_Buscables() const override { return Num_Vertices(); }
 };
 
 class TElementoQuads : public TElementoObj3D {
-public:
+  public:
     // Largest mesh a model text may ask for.
     static constexpr int kMaxVertices = 1 << 20;
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
@@ -319,7 +319,7 @@ public:
 };
 
 class TElementoXtrusion : public TElementoQuads {
-public:
+  public:
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
 
@@ -329,7 +329,7 @@ public:
 };
 
 class TElementoRevolution : public TElementoQuads {
-public:
+  public:
     static constexpr int kPasos = 16;
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     void Lee(const DString& parametros, DString& error) override;
@@ -340,7 +340,7 @@ public:
 
 // ---------------------------------------------------------------------------------------------
 class TObjeto3D : public VectorP<TElementoObj3D> {
-public:
+  public:
     // Bounds of the macros of a model text: a hostile file cannot make a line or a value grow
     // without limit.
     static constexpr int kMaxMacros = 1000;
@@ -361,8 +361,8 @@ public:
     bool Lee_3di(TFicheroKVX& f, DString& error);
 
     // Heading, tilt and roll in radians.
-    void Pinta(const vector3D& posicion, TDriver3D& driver, float rumbo, float escala_vista, float inclinacion,
-               float factor_vertical, float alabeo);
+    void Pinta(const vector3D& posicion, TDriver3D& driver, float rumbo, float escala_vista,
+               float inclinacion, float factor_vertical, float alabeo);
     void Pinta_Elementos(TDriver3D& driver);
 
     vector3D centro{0, 0, 0};
@@ -381,7 +381,7 @@ public:
     TTexturas3Di texturas;
     bool texturas_transparentes = false;
 
-private:
+  private:
     struct TEstadoLectura {
         TColorIG color = TColoresIG::F_White();
         int32_t ancho_linea = 1;
@@ -397,7 +397,7 @@ private:
     // VRML.
     // 1 a statement, 0 the end of the text, -1 an error (added to the text).
     int Lee_Sentencia_VRML(TFicheroKVX& f, DString& linea, DString& tipo, DString& nombre, DString& cuerpo,
-                            bool& con_cuerpo, DString& error);
+                           bool& con_cuerpo, DString& error);
     bool Lee_WorldInfo(const DString& cuerpo);
     bool Lee_Transform(const DString& cuerpo, DString& error);
     bool Lee_Children(const DString& cuerpo, DString& error);

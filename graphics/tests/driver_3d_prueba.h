@@ -8,7 +8,7 @@
 #include "graphics/scene3d/objeto_3d.h"
 
 class TDriver3DGrabador : public TDriver3D {
-public:
+  public:
     struct Poligono {
         std::vector<vector3D> puntos;
         std::vector<TColorIG> colores;  // per corner, or the current colour alone
@@ -35,9 +35,11 @@ public:
     }
     void PolygonTexturado(const vector3D* p, const TPuntoTextura* uv, int n, TTexturaGL3D&) override {
         Anota("PolygonTexturado " + std::to_string(n));
-        poligonos.push_back({std::vector<vector3D>(p, p + n), {color}, std::vector<TPuntoTextura>(uv, uv + n), 2});
+        poligonos.push_back(
+            {std::vector<vector3D>(p, p + n), {color}, std::vector<TPuntoTextura>(uv, uv + n), 2});
     }
-    void Cono(const vector3D&, const vector3D&, double rb, double rc, TColorIG, int modo, TTexturaGL3D* t) override {
+    void Cono(const vector3D&, const vector3D&, double rb, double rc, TColorIG, int modo,
+              TTexturaGL3D* t) override {
         char b[96];
         std::snprintf(b, sizeof b, "Cono %g %g %d %s", rb, rc, modo, t ? "tex" : "-");
         Anota(b);
@@ -47,13 +49,15 @@ public:
         std::snprintf(b, sizeof b, "Esfera %g %d %d", r, modo, div);
         Anota(b);
     }
-    void Elipsoide(const vector3D&, const double r[3], const vector3D&, const vector3D&, TColorIG, TTexturaGL3D* t,
-                   int div) override {
+    void Elipsoide(const vector3D&, const double r[3], const vector3D&, const vector3D&, TColorIG,
+                   TTexturaGL3D* t, int div) override {
         char b[96];
         std::snprintf(b, sizeof b, "Elipsoide %g %g %g %d %s", r[0], r[1], r[2], div, t ? "tex" : "-");
         Anota(b);
     }
-    void Ejes3D(const vector3D&, double t) override { Anota("Ejes3D " + std::to_string(static_cast<int>(t))); }
+    void Ejes3D(const vector3D&, double t) override {
+        Anota("Ejes3D " + std::to_string(static_cast<int>(t)));
+    }
     bool CreaTextura(TDibIG& imagen, TTexturaGL3D& t) override {
         Anota("CreaTextura " + std::to_string(imagen.Bits_Per_Pixel()));
         t.ancho = imagen.Width();
@@ -98,7 +102,7 @@ public:
     std::vector<std::string> llamadas;
     std::vector<Poligono> poligonos;
 
-private:
+  private:
     void Anota(const std::string& s) { llamadas.push_back(s); }
     static std::string Tres(const char* n, float x, float y, float z) {
         char b[96];

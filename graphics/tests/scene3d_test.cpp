@@ -12,7 +12,9 @@
 
 namespace {
 
-std::string Datos(const char* nombre) { return std::string(QUORV_TEST_DATA) + "/modelos/" + nombre; }
+std::string Datos(const char* nombre) {
+    return std::string(QUORV_TEST_DATA) + "/modelos/" + nombre;
+}
 
 // Stands in for the picture dispatcher: the file holds "width height bits".
 TDibIG* Lector_Prueba(const TStringNomFitx& fichero, DString& error) {
@@ -30,7 +32,7 @@ TDibIG* Lector_Prueba(const TStringNomFitx& fichero, DString& error) {
 }
 
 class Escena3D : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetLectorImagen3D(Lector_Prueba); }
     void TearDown() override { SetLectorImagen3D(nullptr); }
 
@@ -42,6 +44,30 @@ protected:
 
     TObjeto3D modelo;
     DString error;
+};
+
+std::string Repite(const std::string& s, int n, const char* sep) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += (i ? sep : "") + s;
+    return r;
+}
+
+class Temporal {
+  public:
+    explicit Temporal(const std::string& contenido, const char* ext) {
+        char plantilla[] = "/tmp/escena3dXXXXXX";
+        carpeta_ = mkdtemp(plantilla);
+        ruta_ = carpeta_ + "/m." + ext;
+        std::ofstream(ruta_, std::ios::binary) << contenido;
+    }
+    ~Temporal() {
+        std::remove(ruta_.c_str());
+        rmdir(carpeta_.c_str());
+    }
+    const char* Ruta() const { return ruta_.c_str(); }
+
+  private:
+    std::string carpeta_, ruta_;
 };
 
 void Cerca(const vector3D& a, const vector3D& b, double tol = 1e-9) {
@@ -68,7 +94,8 @@ TEST(Luz3D, DefaultAndModelLight) {
     const TLuz3D& m = LuzObjeto3D();
     EXPECT_DOUBLE_EQ(m.ambiente, 0.7);
     EXPECT_DOUBLE_EQ(m.difusa, 0.7);
-    Cerca(m.direccion, vector3D(std::cos(0.2) * std::cos(0.3), std::cos(0.2) * std::sin(0.3), std::sin(0.2)), 1e-12);
+    Cerca(m.direccion, vector3D(std::cos(0.2) * std::cos(0.3), std::cos(0.2) * std::sin(0.3), std::sin(0.2)),
+          1e-12);
 }
 
 TEST(Luz3D, ShadingRule) {
@@ -80,7 +107,8 @@ TEST(Luz3D, ShadingRule) {
         bool doble;
         double factor;
     } casos[] = {
-        {contra, false, 0.49}, {hacia, false, 0.91}, {contra, true, 0.91}, {hacia, true, 0.91}, {lado, true, 0.7},
+        {contra, false, 0.49}, {hacia, false, 0.91}, {contra, true, 0.91},
+        {hacia, true, 0.91},   {lado, true, 0.7},
     };
     for (const auto& c : casos) {
         TColorIG col(200, 100, 50);
@@ -165,7 +193,8 @@ TEST_F(Escena3D, EveryKeyword) {
     for (int j = 0; j < 16; ++j) {
         EXPECT_NEAR(vector3D::Distancia(cr->Vertice(j), vector3D(0, 0, 1)), 2, 1e-12);
         EXPECT_NEAR(cr->Vertice(j).z, 1, 1e-12);
-        EXPECT_NEAR(vector3D::Distancia(cr->Vertice(j), cr->Vertice(j + 1)), 2 * 2 * std::sin(M_PI / 16), 1e-12);
+        EXPECT_NEAR(vector3D::Distancia(cr->Vertice(j), cr->Vertice(j + 1)), 2 * 2 * std::sin(M_PI / 16),
+                    1e-12);
     }
     auto* di = Elem<TElementoDisco>(10);
     ASSERT_TRUE(di);
@@ -204,6 +233,25 @@ TEST_F(Escena3D, Macros) {
     EXPECT_EQ(modelo.macros.Num_Elem(), 5);
 }
 
+TEST(Lectura3D, ColourAndNumberFields) {
+    struct Caso {
+        const char* texto;
+        uint32_t color;
+    } casos[] = {{"COLOR=(255,0,0)", 0x0000FF},
+                 {"COLOR=(256,0,0)", 0},
+                 {"COLOR=(0x10,1,2)", 0x020110},
+                 {"COLOR=(1,2,3)=(4,5,6)", 0x030201}};
+    for (const auto& c : casos) {
+        Temporal f(std::string(c.texto) + "\nLINE=[0,0,0]:[1.5,-2,10]\n", "3di");
+        TObjeto3D m;
+        DString e;
+        ASSERT_TRUE(m.Lee(TStringNomFitx(f.Ruta()), e)) << c.texto << e.c_str();
+        ASSERT_EQ(m.Num_Elem(), 1);
+        EXPECT_EQ(m[0].color.Palabra(), c.color) << c.texto;
+        Cerca(m[0].Vertice(1), vector3D(1.5, -2, 10));
+    }
+}
+
 TEST_F(Escena3D, VoidEndsTheModel) {
     ASSERT_TRUE(Lee("void.3di"));
     ASSERT_EQ(modelo.Num_Elem(), 1);
@@ -239,7 +287,8 @@ TEST_F(Escena3D, ErrorTexts) {
         {"err_ruta.3di", "Error reading POLYLINE Number \r\n", true, 1},
         {"err_perfil.3di", "Error reading POLYLINE \r\n", true, 0},
         {"err_revolution.3di", "REVOLUTION: Needs three fields separated by | \r\n", true, 1},
-        {"err_textura.3di", "Texture images must measure 2^n x 2^m:  example 128x128, 256x1024, etc..\r\n", false, 0},
+        {"err_textura.3di", "Texture images must measure 2^n x 2^m:  example 128x128, 256x1024, etc..\r\n",
+         false, 0},
         {"err_macro.3di", "3: macro expansion longer than 65536 bytes\r\n", false, 0},
     };
     for (const auto& c : casos) {
@@ -444,8 +493,8 @@ TEST(Mallas3D, TinyFacesAddTheirNormalUnscaled) {
         void Lee(const DString&, DString&) override {}
     } malla;
     TElementoPolilinea perfil, ruta;
-    malla.Construye_Malla({{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 0.0005, 0}, {1, 0.0005, 0}, {2, 0, 1}}}, perfil,
-                          ruta);
+    malla.Construye_Malla({{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 0.0005, 0}, {1, 0.0005, 0}, {2, 0, 1}}},
+                          perfil, ruta);
     ASSERT_EQ(malla.quads.size(), 2u);
     // Face 0 has the normal (0, 0, 0.0005), face 1 (0, -1, 0).
     EXPECT_NEAR(malla.normales[1].y, -1, 1e-6);
@@ -501,11 +550,19 @@ TEST(Dibujo3D, PlacementSteps) {
         m.rotacion = M_PI;
         m.centro = vector3D(1, 0, 0);
         TDriver3DGrabador g;
-        m.Pinta(vector3D(0, 0, 0), g, static_cast<float>(M_PI / 2), 3, inclinacion, 0.5f, static_cast<float>(M_PI));
-        const std::vector<std::string> esperadas = {
-            "Push",          "Traslada 0 0 0", "Escala 6 6 3",   "Rota 90 0 0 1",   "Rota -90 0 1 0",
-            "Rota 60 1 0 0", "Rota 180 0 0 1", "Traslada -1 -0 -0", "Prepara_Solidos", "SetTextureScale",
-            "Pop"};
+        m.Pinta(vector3D(0, 0, 0), g, static_cast<float>(M_PI / 2), 3, inclinacion, 0.5f,
+                static_cast<float>(M_PI));
+        const std::vector<std::string> esperadas = {"Push",
+                                                    "Traslada 0 0 0",
+                                                    "Escala 6 6 3",
+                                                    "Rota 90 0 0 1",
+                                                    "Rota -90 0 1 0",
+                                                    "Rota 60 1 0 0",
+                                                    "Rota 180 0 0 1",
+                                                    "Traslada -1 -0 -0",
+                                                    "Prepara_Solidos",
+                                                    "SetTextureScale",
+                                                    "Pop"};
         EXPECT_EQ(g.llamadas, esperadas);
     }
 }
@@ -543,23 +600,17 @@ TEST(Dibujo3D, OpenPushesArePoppedAfterTheLastElement) {
 
 TEST_F(Escena3D, LitCube) {
     TDriver3DGrabador g;
-    ASSERT_TRUE(Lee("elementos.3di"));
     TObjeto3D cubo;
-    auto ruta = testing::TempDir() + "cubo.3di";
-    {
-        std::ofstream o(ruta);
-        o << "COLOR=(200,100,50)\nCUBE=[0,0,0]:2:0\n";
-    }
-    ASSERT_TRUE(cubo.Lee(TStringNomFitx(ruta.c_str()), error)) << error.c_str();
-    std::remove(ruta.c_str());
+    Temporal texto("COLOR=(200,100,50)\nCUBE=[0,0,0]:2:0\n", "3di");
+    ASSERT_TRUE(cubo.Lee(TStringNomFitx(texto.Ruta()), error)) << error.c_str();
     cubo.Pinta(vector3D(0, 0, 0), g, 0, 1, 0, 1, 0);
     ASSERT_EQ(g.poligonos.size(), 6u);
     const vector3D normales[6] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
     const vector3D d = LuzObjeto3D().direccion;
     for (int f = 0; f < 6; ++f) {
         const double t = 0.7 + 0.3 * 0.7 * std::fabs(vector3D::Producto_Escalar(normales[f], d));
-        Canales(g.poligonos[static_cast<size_t>(f)].colores[0], static_cast<int>(200 * t), static_cast<int>(100 * t),
-                static_cast<int>(50 * t));
+        Canales(g.poligonos[static_cast<size_t>(f)].colores[0], static_cast<int>(200 * t),
+                static_cast<int>(100 * t), static_cast<int>(50 * t));
         EXPECT_EQ(g.poligonos[static_cast<size_t>(f)].puntos.size(), 4u);
     }
     // The top face: 0.7 + 0.3 * 0.7 * sin 0.2.
@@ -618,38 +669,11 @@ TEST_F(Escena3D, VertexSearch) {
 
 // ---- hostile files ----------------------------------------------------------------------------------
 
-namespace {
-
-std::string Repite(const std::string& s, int n, const char* sep) {
-    std::string r;
-    for (int i = 0; i < n; ++i) r += (i ? sep : "") + s;
-    return r;
-}
-
-class Temporal {
-public:
-    explicit Temporal(const std::string& contenido, const char* ext) {
-        char plantilla[] = "/tmp/escena3dXXXXXX";
-        carpeta_ = mkdtemp(plantilla);
-        ruta_ = carpeta_ + "/m." + ext;
-        std::ofstream(ruta_, std::ios::binary) << contenido;
-    }
-    ~Temporal() {
-        std::remove(ruta_.c_str());
-        rmdir(carpeta_.c_str());
-    }
-    const char* Ruta() const { return ruta_.c_str(); }
-
-private:
-    std::string carpeta_, ruta_;
-};
-
-}  // namespace
-
 TEST(Hostil3D, MeshSizeIsCheckedBeforeTheMeshIsBuilt) {
     // Macros make a profile of 4,000 points and a route of 1,600: 6.4 million vertices.
     std::string t = "#define A=" + Repite("[0,0,0]", 1000, ":") + "\n#define B=A:A:A:A\n";
-    t += "#define R=" + Repite("[0,0,0]:1", 800, ":") + "\n#define S=R:R\nXTRUSION=[0,0,0]|B|S\nSPHERE=[0,0,0]:1\n";
+    t += "#define R=" + Repite("[0,0,0]:1", 800, ":") +
+         "\n#define S=R:R\nXTRUSION=[0,0,0]|B|S\nSPHERE=[0,0,0]:1\n";
     Temporal f(t, "3di");
     TObjeto3D m;
     DString e;
