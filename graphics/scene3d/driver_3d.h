@@ -19,6 +19,11 @@ struct TTexturaGL3D {
     intptr_t id = 0;      // the back-end's handle
 };
 
+// Releases an uploaded texture when its model goes; the OpenGL back-end installs its deletion
+// queue here, since models may be deleted on any thread and without a context current.
+using TBorraTexturaGL3D = void (*)(TTexturaGL3D& textura);
+void SetBorraTexturaGL3D(TBorraTexturaGL3D f);
+
 // A texture coordinate of a textured face, as a fraction of the texture's width and height.
 struct TPuntoTextura {
     double u = 0, v = 0;

@@ -15,6 +15,7 @@ TDibIG* Lector_Sin_Imagenes(const TStringNomFitx& fichero, DString& error) {
 }
 
 TLectorImagen3D g_lector_imagen = Lector_Sin_Imagenes;
+TBorraTexturaGL3D g_borra_textura = nullptr;
 
 bool Lado_Textura_Valido(int n) {
     return n == 32 || n == 64 || n == 128 || n == 256 || n == 512 || n == 1024;

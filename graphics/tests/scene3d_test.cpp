@@ -352,6 +352,15 @@ TEST_F(Escena3D, TexturesLoadedOnceAndUploadedAtFirstDrawing) {
     EXPECT_EQ(g.Cuenta("PolygonTexturado 4"), 2 * (1 + 5 + 2));
     // One end of use per textured element drawn.
     EXPECT_EQ(g.Cuenta("FinUso"), 2 * 4);
+
+    // The uploaded texture is released with its model.
+    static int borradas;
+    borradas = 0;
+    SetBorraTexturaGL3D([](TTexturaGL3D& t) { borradas += t.id == 1; });
+    modelo.Vacia();
+    modelo.texturas.Vacia();
+    SetBorraTexturaGL3D(nullptr);
+    EXPECT_EQ(borradas, 1);
 }
 
 TEST_F(Escena3D, TextureSizes) {
