@@ -71,8 +71,11 @@ void SetLectorImagen3D(TLectorImagen3D lector) {
     g_lector_imagen = lector ? lector : Lector_Sin_Imagenes;
 }
 
+void SetBorraTexturaGL3D(TBorraTexturaGL3D f) { g_borra_textura = f; }
+
 TTextura3Di::~TTextura3Di() {
     delete imagen;
+    if (gl.creada && g_borra_textura) g_borra_textura(gl);
 }
 
 int TTextura3Di::Ancho() const {
