@@ -245,6 +245,7 @@ class TElementoDisco : public TElementoCircle {
 // Transform elements: push the model-view matrix and multiply it by their own.
 class TElementoPush : public TElementoObj3D {
   public:
+    TElementoPush() { Pon_Matriz(TMatriz4()); }
     void Pinta(TDriver3D& driver, bool resaltado, int vertice) override;
     float matriz[16];
 
