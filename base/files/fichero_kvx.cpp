@@ -103,8 +103,9 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
 
     // The back-end.
     const TStringNomFitx contenedor(original.MainFile());
+    // Zip members go to the zip back-end whatever the flags: it refuses all but reading.
     bool zip =
-        lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
+        miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
         (std::strchr(original.nom_total(), '!') || !plat::Es_Carpeta(contenedor.Nombre_Sistema().c_str()));
     if (zip) {
         if (!g_creador_zip) {

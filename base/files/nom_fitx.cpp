@@ -91,12 +91,7 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 
 // ---- host names ---------------------------------------------------------------------------------
 
-DString De_Host(const std::string& s) {
-    DString r(s.c_str());
-    int cp = GetCodepageGlobal();
-    if (!r.IsEmpty() && cp != 65001) r.SetCodepage(65001, cp);
-    return r;
-}
+DString De_Host(const std::string& s) { return Nombre_De_Sistema(s); }
 
 // ---- class-wide folders -------------------------------------------------------------------------
 

@@ -302,6 +302,11 @@ void IDC::Init_Over1() {
     plat::Contexto_Pon_ROP2(hdc_, plat::ROP2_NOT_XOR_PEN);
 }
 
+void IDC::Init_Over1(TMetafileIG& m) {
+    BeginPaint(m.dc);
+    plat::Contexto_Pon_ROP2(hdc_, plat::ROP2_NOT_XOR_PEN);
+}
+
 void IDC::Fin_Over1() {
     plat::Contexto_Pon_ROP2(hdc_, plat::ROP2_COPY_PEN);
     EndPaint();

@@ -18,6 +18,19 @@
 class TRasterizerKVX16s;
 class IDC;
 
+// A metafile as the drawing context sees it: a memory context that painting can be directed to.
+// Nothing is recorded on this platform, so playing one back draws nothing.
+class TMetafileIG {
+public:
+    TMetafileIG() : dc(plat::Contexto_Crea_Compatible(nullptr)) {}
+    ~TMetafileIG() {
+        if (dc) plat::Contexto_Borra(dc);
+    }
+    TMetafileIG(const TMetafileIG&) = delete;
+    TMetafileIG& operator=(const TMetafileIG&) = delete;
+    plat::TContexto* dc;
+};
+
 // The OpenGL ES driver of a context. Its back-end installs a maker with SetCreadorIDCOpenGL;
 // until one is installed no driver can be made and the context stays on the rasteriser.
 class IDCOpenGL {
@@ -100,9 +113,13 @@ public:
 
     // Overlays: XOR drawing for rubber bands.
     void Init_Over1();
+    void Init_Over1(TMetafileIG& m);
     void Fin_Over1();
     void Deletea_Over1();
     void Borra_Over1() { Deletea_Over1(); }
+    void Graba_en_Metafile(TMetafileIG& m) { BeginPaint(m.dc); }
+    void Fin_Grabacion_Metafile(TMetafileIG&) { EndPaint(); }
+    static void Reproduce_Metafile(IDC&, TMetafileIG&) {}
 
     // ---- OpenGL ----
     bool BeginOpenGL(const char* dlls, DString& error);
