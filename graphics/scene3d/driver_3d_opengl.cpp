@@ -39,7 +39,9 @@ void OpenGL_Instala_Texturas3D() {
     SetBorraTexturaGL3D(Borra_Textura_Cola);
 }
 
-TDriver3DOpenGL::TDriver3DOpenGL(IDCOpenGL& gl) : gl_(gl) {}
+TDriver3DOpenGL::TDriver3DOpenGL(IDCOpenGL& gl) : gl_(gl) {
+    SetBorraTexturaGL3D(Borra_Textura_Cola);
+}
 
 void TDriver3DOpenGL::SetColor(TColorIG color) {
     Color_GL(color);

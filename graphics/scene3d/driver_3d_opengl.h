@@ -7,6 +7,7 @@
 class TDriver3DOpenGL : public TDriver3D {
   public:
     // The driver's context must be current (inside its paint cycle) while anything is drawn.
+    // Model textures uploaded here are released through the driver's texture deletion queue.
     explicit TDriver3DOpenGL(IDCOpenGL& gl);
 
     TLuz3D& Luz() override { return luz_; }
@@ -50,7 +51,3 @@ class TDriver3DOpenGL : public TDriver3D {
     TLuz3D luz_;
     int ancho_linea_ = 1;
 };
-
-// Has the model textures released through the driver's texture deletion queue; the engine's
-// start-up, after the queue exists.
-void OpenGL_Instala_Texturas3D();

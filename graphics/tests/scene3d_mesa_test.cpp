@@ -27,6 +27,7 @@ class Escena3DMesa : public ::testing::Test {
             << error.c_str();
     }
     void TearDown() override {
+        SetBorraTexturaGL3D(nullptr);
         gl.reset();
         OpenGL_Libera();
     }
@@ -77,6 +78,14 @@ class Escena3DMesa : public ::testing::Test {
                                                      << "," << p.Green() << "," << p.Blue();
         }
     return ::testing::AssertionSuccess();
+}
+
+// Stands in for the picture dispatcher: a 32 x 32 picture of 24 bits in one colour.
+TDibIG* Imagen_Cian(const TStringNomFitx&, DString&) {
+    auto* d = new TDibIG;
+    d->Crea(32, 32, 24);
+    d->SetAllPixels(TColorIG(0, 255, 255));
+    return d;
 }
 
 TColorIG Sombreado(TColorIG c, const vector3D& n) {
@@ -132,4 +141,25 @@ TEST_F(Escena3DMesa, ShadedMeshAndDisk) {
     // The disk: centre (1, 0), radius 0.8.
     EXPECT_TRUE(Region_Es(d, 44, 28, 52, 36, verde));
     EXPECT_TRUE(Region_Es(d, 26, 26, 34, 38, fondo));
+}
+
+TEST_F(Escena3DMesa, TexturedQuad) {
+    SetLectorImagen3D(Imagen_Cian);
+    TObjeto3D m;
+    const bool leido = Lee(m, "TEXTURET=cian.bmp\nQUAD=[-1,-1,0]:[1,-1,0]:[1,1,0]:[-1,1,0]\n");
+    SetLectorImagen3D(nullptr);
+    ASSERT_TRUE(leido);
+    TDibIG d;
+    Frame(m, d);
+    // White shaded by the light, times the texels.
+    const TColorIG cian = Sombreado(TColorIG(0, 255, 255), vector3D(0, 0, 1));
+    EXPECT_TRUE(Region_Es(d, 18, 18, 46, 46, cian));
+    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 14, fondo));
+    EXPECT_EQ(m.texturas.Actual()->imagen, nullptr);
+    ASSERT_TRUE(m.texturas.Actual()->gl.creada);
+    // Released with the model, through the deletion queue.
+    ASSERT_TRUE(Cola_Borrado_Texturas());
+    const int antes = Cola_Borrado_Texturas()->Cuenta();
+    m.texturas.Vacia();
+    EXPECT_EQ(Cola_Borrado_Texturas()->Cuenta(), antes + 1);
 }
