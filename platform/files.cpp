@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -270,6 +271,72 @@ bool Lista_Carpeta(const char* carpeta, std::vector<TEntradaCarpeta>& entradas) 
         entradas.push_back(std::move(en));
     }
     closedir(d);
+    return true;
+}
+
+namespace {
+char Pliega(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+bool Coincide_Desde(const char* p, const char* n) {
+    // Iterative matching with one back-track point: linear for every pattern.
+    const char* estrella = nullptr;
+    const char* tras = nullptr;
+    while (*n) {
+        if (*p == '*') {
+            estrella = p++;
+            tras = n;
+        } else if (*p == '?' || (*p && Pliega(*p) == Pliega(*n))) {
+            ++p;
+            ++n;
+        } else if (estrella) {
+            p = estrella + 1;
+            n = ++tras;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*') ++p;
+    return *p == 0;
+}
+}  // namespace
+
+bool Coincide_Patron(const char* patron, const char* nombre) {
+    patron = patron ? patron : "";
+    nombre = nombre ? nombre : "";
+    if (Coincide_Desde(patron, nombre)) return true;
+    size_t n = std::strlen(patron);
+    if (n >= 2 && patron[n - 1] == '*' && patron[n - 2] == '.' && !std::strchr(nombre, '.')) {
+        std::string sin(patron, n - 2);
+        return Coincide_Desde(sin.c_str(), nombre);
+    }
+    return false;
+}
+
+bool Crea_Temporal(const char* carpeta, const char* prefijo, const char* sufijo, std::string& nombre) {
+    std::string r = Ruta_Sistema(carpeta);
+    if (r.empty()) r = ".";
+    if (r.back() != '/') r += '/';
+    std::string s(sufijo ? sufijo : "");
+    std::string plantilla = r + (prefijo ? prefijo : "") + "XXXXXX" + s;
+    std::vector<char> b(plantilla.begin(), plantilla.end());
+    b.push_back(0);
+    // mkstemps picks the six characters at random and creates with O_EXCL, retrying on a clash.
+    int fd = ::mkostemps(b.data(), static_cast<int>(s.size()), O_CLOEXEC);
+    if (fd < 0) return Falla();
+    ::close(fd);
+    nombre = b.data();
+    return true;
+}
+
+bool Crea_Carpeta_Temporal(const char* carpeta, const char* prefijo, std::string& nombre) {
+    std::string r = Ruta_Sistema(carpeta);
+    if (r.empty()) r = ".";
+    if (r.back() != '/') r += '/';
+    std::string plantilla = r + (prefijo ? prefijo : "") + "XXXXXX";
+    std::vector<char> b(plantilla.begin(), plantilla.end());
+    b.push_back(0);
+    if (!::mkdtemp(b.data())) return Falla();
+    nombre = b.data();
     return true;
 }
 

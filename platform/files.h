@@ -56,6 +56,16 @@ struct TEntradaCarpeta {
 };
 // The entries of a folder without "." and "..".
 bool Lista_Carpeta(const char* carpeta, std::vector<TEntradaCarpeta>& entradas);
+// A leaf name against a folder-search pattern as the device's file search takes it: '*' any run of
+// characters (dots included), '?' one character, letters without regard to case; a trailing ".*"
+// also matches names without extension, so "*.*" matches every name.
+bool Coincide_Patron(const char* patron, const char* nombre);
+
+// Creates a new empty file, exclusively and readable only by its owner, in the folder (which must
+// exist), named prefijo, six unpredictable characters, then sufijo. The name made is returned.
+bool Crea_Temporal(const char* carpeta, const char* prefijo, const char* sufijo, std::string& nombre);
+// The same for a new folder (prefijo and six unpredictable characters), readable only by its owner.
+bool Crea_Carpeta_Temporal(const char* carpeta, const char* prefijo, std::string& nombre);
 
 // The program folder: the executable's folder, unless moved (tests move it). Ends without '/'.
 std::string Carpeta_Programa();

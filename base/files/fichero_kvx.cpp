@@ -21,10 +21,6 @@ std::string g_fmt_escritura = kFmtEscritura;
 
 constexpr int kCapacidadCache = 65536;
 
-bool Es_Nombre_Zip(const TStringNomFitx& contenedor) {
-    return contenedor.es_extension("zip") || contenedor.es_extension("apk") || contenedor.es_extension("kmz");
-}
-
 bool Existe(const DString& n) {
     return plat::Existe(Nombre_Sistema(n).c_str());
 }
@@ -103,8 +99,9 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
 
     // The back-end.
     const TStringNomFitx contenedor(original.MainFile());
+    // Zip members go to the zip back-end whatever the flags: it refuses all but reading.
     bool zip =
-        lectura && miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
+        miembro_pendiente.IsEmpty() && !contenedor.IsEmpty() && Es_Nombre_Zip(contenedor) &&
         (std::strchr(original.nom_total(), '!') || !plat::Es_Carpeta(contenedor.Nombre_Sistema().c_str()));
     if (zip) {
         if (!g_creador_zip) {

@@ -232,7 +232,8 @@ class TFicheroKVX {
     bool Lee_Cache(void* buffer, int n);
     bool Escribe_Cache(const void* datos, int n);
     bool Transfiere_Monitor(void* buffer, int n, TMonitorProc* monitor, int chunk, bool leer);
-    bool Ventana() const { return ventana_offset_ > 0 && ventana_tam_ > 0; }
+    // A window starts above 0; an empty member is a window of size 0, never the whole container.
+    bool Ventana() const { return ventana_offset_ > 0; }
     int64_t Pos_Cruda() const;  // position without the pushed-back characters
     void Libera_Backend();
 

@@ -20,6 +20,13 @@ std::string Nombre_Sistema(const DString& nombre) {
     return std::string(u.c_str());
 }
 
+DString Nombre_De_Sistema(const std::string& nombre) {
+    DString r(nombre.c_str());
+    int cp = GetCodepageGlobal();
+    if (!r.IsEmpty() && cp != 65001) r.SetCodepage(65001, cp);
+    return r;
+}
+
 bool TFicheroKVX_Base::Calcula_Acces_y_Mode_win32(int flags, int& acceso) {
     int modo = flags & (ABRE_LECTURA | ABRE_ESCRITURA | ABRE_ANYADIR);
     if (modo == ABRE_LECTURA)

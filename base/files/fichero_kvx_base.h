@@ -46,6 +46,8 @@ class TFicheroKVX_Base {
 
 // The name of a file as the host sees it: UTF-8 bytes, whatever the code page of the text.
 std::string Nombre_Sistema(const DString& nombre);
+// The reverse: a name from the host (UTF-8) as a text in the default code page.
+DString Nombre_De_Sistema(const std::string& nombre);
 
 // Plain files through C stdio streams.
 class TFicheroKVX_stdio : public TFicheroKVX_Base {

@@ -91,12 +91,7 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 
 // ---- host names ---------------------------------------------------------------------------------
 
-DString De_Host(const std::string& s) {
-    DString r(s.c_str());
-    int cp = GetCodepageGlobal();
-    if (!r.IsEmpty() && cp != 65001) r.SetCodepage(65001, cp);
-    return r;
-}
+DString De_Host(const std::string& s) { return Nombre_De_Sistema(s); }
 
 // ---- class-wide folders -------------------------------------------------------------------------
 
@@ -806,4 +801,12 @@ bool Verifica_Pertenencia_Windcards(const DString& patron, const DString& nombre
     const char* ep = dp >= 0 ? patron.c_str() + dp + 1 : "";
     const char* en = dn >= 0 ? nombre.c_str() + dn + 1 : "";
     return Compara_Segmento_Windcard(ep, en);
+}
+
+bool Es_Extension_Zip(const char* e) {
+    return e && (!Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz"));
+}
+
+bool Es_Nombre_Zip(const TStringNomFitx& archivo) {
+    return archivo.es_extension("zip") || archivo.es_extension("apk") || archivo.es_extension("kmz");
 }

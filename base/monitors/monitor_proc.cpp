@@ -132,6 +132,12 @@ void TMonitorProc::SetFuncCancel(TFuncCancelMonitor f, void* contexto) {
     contexto_cancel = contexto;
 }
 
+void TMonitorProc::GetFuncCancel(TFuncCancelMonitor& f, void*& contexto) {
+    TCriticalSectionKVXEntra e(cs_monitores.cs);
+    f = func_cancel;
+    contexto = contexto_cancel;
+}
+
 TMonitorProc* TMonitorProc::Padre() {
     TCriticalSectionKVXEntra e(cs_monitores.cs);
     return padre;

@@ -55,6 +55,8 @@ public:
     // Installs (or with null removes) the cancel callback. Once removal returns, the callback is not
     // running on any thread.
     void SetFuncCancel(TFuncCancelMonitor f, void* contexto);
+    // The cancel callback installed now, so that an operation can set it aside and put it back.
+    void GetFuncCancel(TFuncCancelMonitor& f, void*& contexto);
     TMonitorProc* Padre();
     TMonitorProc* Hijo();
 

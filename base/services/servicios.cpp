@@ -48,6 +48,7 @@ public:
         if (s == SECCION_DUVIDAZI) {
             if (linea == 1) return DString("QuorvGPS");
             if (linea == 81) return DString("Operation cancelled by the user");
+            if (linea == 347) return DString("%d Kb / %d Kb  %d files  %s");
         } else if (s == SECCION_MENU) {
             if (linea == 372) return DString("Unexpected end of file %s (%s)");
             if (linea == 373) return DString("XML syntax error %d in file %s");
@@ -59,6 +60,7 @@ public:
 TIdiomaDefecto g_idioma_defecto;
 std::atomic<IServiciosIdioma*> g_idioma{nullptr};
 std::atomic<FuncionRegistraComun> g_registra{nullptr};
+std::atomic<FuncionRegistraComun> g_destino_registra{nullptr};
 
 }  // namespace
 
@@ -117,7 +119,11 @@ DString Texto_Idioma(const char* seccion, int linea) {
 }
 
 void RegistraComun(const char* texto, bool hora) {
-    if (FuncionRegistraComun f = g_registra.load()) f(texto ? texto : "", hora);
+    FuncionRegistraComun f = g_registra.load();
+    if (!f) f = g_destino_registra.load();
+    if (f) f(texto ? texto : "", hora);
 }
 
 void SetRegistraComun(FuncionRegistraComun f) { g_registra.store(f); }
+
+void SetDestinoRegistraComun(FuncionRegistraComun f) { g_destino_registra.store(f); }

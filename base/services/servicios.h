@@ -41,7 +41,10 @@ constexpr const char* SECCION_DUVIDAZI = "DuvidAZI";
 constexpr const char* SECCION_MENU = "Menu";
 
 // ---- common log ---------------------------------------------------------------------------------
-// Writes a line to the common log; does nothing while no log is installed.
+// Writes a line to the common log: to the installed hook when there is one (tests install recorders
+// there), else to the destination the common log installs; nothing while neither is set.
 void RegistraComun(const char* texto, bool hora = true);
 using FuncionRegistraComun = void (*)(const char* texto, bool hora);
 void SetRegistraComun(FuncionRegistraComun f);
+// Installed by the common log (TRegistra) while one exists.
+void SetDestinoRegistraComun(FuncionRegistraComun f);

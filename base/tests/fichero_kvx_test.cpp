@@ -13,6 +13,7 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_base.h"
 #include "base/files/fichero_kvx_datos.h"
+#include "base/files/zip_kvx.h"
 #include "base/monitors/monitor_proc.h"
 #include "platform/files.h"
 
@@ -673,13 +674,13 @@ TEST_F(FicheroKVX, OpeningAnOpenFileFails) {
     EXPECT_ANY_THROW(TFicheroKVX(Ruta("none").c_str(), ABRE_LECTURA));
 }
 
-TEST_F(FicheroKVX, ZipMembersAreNotReadYet) {
+TEST_F(FicheroKVX, MemberOfADamagedArchiveIsNotFound) {
     Escribe(Ruta("pack.zip"), "PK");
     TFicheroKVX f;
     DString e;
     std::string n = Ruta("pack.zip") + "!\\a.txt";
     EXPECT_FALSE(f.Abre(n.c_str(), ABRE_LECTURA, &e));
-    EXPECT_NE(std::string(e.c_str()).find("zip archives cannot be read yet"), std::string::npos);
+    EXPECT_NE(std::string(e.c_str()).find("pack.zip File not found"), std::string::npos) << e.c_str();
     EXPECT_FALSE(f.Abierto());
 }
 
@@ -715,6 +716,7 @@ class HookPrueba : public TVirtualFatMultipleFiles {
 TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
     Escribe(Ruta("x.cont"), "HDR:hello:TAIL");
     HookPrueba hook;
+    TVirtualFatMultipleFiles* previo = TFicheroKVX::GetContainerHook();
     TFicheroKVX::SetContainerHook(&hook);
     {
         TFicheroKVX f;
@@ -745,7 +747,7 @@ TEST_F(FicheroKVX, ContainerMembersOpenThroughTheHook) {
         EXPECT_FALSE(h.Abre((Ruta("x.cont") + "\\m2").c_str(), ABRE_LECTURA, &e));
         EXPECT_FALSE(h.Abierto());
     }
-    TFicheroKVX::SetContainerHook(nullptr);
+    TFicheroKVX::SetContainerHook(previo);
 }
 
 TEST_F(FicheroKVX, DuplicateWithDataReadsTheBlock) {
@@ -1015,7 +1017,8 @@ TEST_F(FicheroKVX, ZipNamesGoToTheInstalledBackend) {
     }
     TFicheroKVX::DeleteGlobals();
     EXPECT_TRUE(BackendZipPrueba::liberado);
-    TFicheroKVX::SetCreadorZip(nullptr, nullptr);
+    // The library's own back-end serves the other tests.
+    Instala_Backend_Zip();
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ bool TDibIG::Crea(int ancho, int alto, int bits, int num_colores, const uint32_t
     mem_ = nullptr;
     auto* m = new (std::nothrow) TBloqueMem;
     if (!m) return false;
-    m->pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(fila * Abs64(alto))));
+    m->pixels = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(fila * Abs64(alto)), 1));
     if (!m->pixels) {
         delete m;
         return false;

@@ -45,34 +45,20 @@ struct Recta_Por_Dos_Puntos_Fija {
     int shift = 20;
 };
 
-// The OpenGL ES driver of a context. Its back-end installs a maker with SetCreadorIDCOpenGL;
-// until one is installed no driver can be made and the context stays on the rasteriser.
-class IDCOpenGL {
+// A metafile as the drawing context sees it: a memory context that painting can be directed to.
+// Nothing is recorded on this platform, so playing one back draws nothing.
+class TMetafileIG {
 public:
-    virtual ~IDCOpenGL() = default;
-    // Render target: the off-screen image's bitmap (mode 2) or a context; the window in mode 1.
-    virtual bool Renderiza_A(const void* destino, plat::TVentana* ventana) const = 0;
-    virtual TRectIG Rect() const = 0;
-    virtual void Redimensiona(const TRectIG& r) = 0;
-    virtual void Reset() = 0;
-    virtual void Inicia_Frame() = 0;
-    // Mode 1: shows the frame (the rectangle, or the whole surface for null).
-    virtual void Presenta(const TRectIG* r) = 0;
-    virtual void Finaliza(const TRectIG* r, int modo) = 0;
-    // Mode 3: hands the finished frame to the off-screen image for the rasteriser.
-    virtual void A_Rasterizer(TImagenIG* imagen) = 0;
-    virtual void SelectClipRect(double l, double t, double r, double b) = 0;
-    virtual void QuitaClip() = 0;
-    virtual bool SetHalftone(bool on) = 0;
-    virtual void Termina(const TRectIG* r) = 0;
-    virtual void Autotest() = 0;
+    TMetafileIG() : dc(plat::Contexto_Crea_Compatible(nullptr)) {}
+    ~TMetafileIG() {
+        if (dc) plat::Contexto_Borra(dc);
+    }
+    TMetafileIG(const TMetafileIG&) = delete;
+    TMetafileIG& operator=(const TMetafileIG&) = delete;
+    plat::TContexto* dc;
 };
 
-// Makes and initialises a driver: mode, target, colour depth (16 in mode 2, -1 in mode 3), the
-// window (mode 1), the client rectangle, the value 1024, the error text and the library names.
-using FuncionCreaIDCOpenGL = IDCOpenGL* (*)(int modo, const void* destino, int bits, plat::TVentana* ventana,
-                                            const TRectIG& rect, int valor, DString& error, const char* dlls);
-void SetCreadorIDCOpenGL(FuncionCreaIDCOpenGL f);
+class IDCOpenGL;  // graphics/opengl/idc_opengl.h
 
 // Text callbacks of the main program.
 using FuncionTextoIDC = bool (*)(void* usuario, IDC& dc, TColorIG texto, const TColorIG* fondo, const DString& t,
@@ -127,9 +113,13 @@ public:
 
     // Overlays: XOR drawing for rubber bands.
     void Init_Over1();
+    void Init_Over1(TMetafileIG& m);
     void Fin_Over1();
     void Deletea_Over1();
     void Borra_Over1() { Deletea_Over1(); }
+    void Graba_en_Metafile(TMetafileIG& m) { BeginPaint(m.dc); }
+    void Fin_Grabacion_Metafile(TMetafileIG&) { EndPaint(); }
+    static void Reproduce_Metafile(IDC&, TMetafileIG&) {}
 
     // ---- OpenGL ----
     bool BeginOpenGL(const char* dlls, DString& error);

@@ -129,7 +129,11 @@ bool TRasterizerKVX16s::StretchBlt_Transformado(const TRectIG& d_, const TRectIG
                     return k - 1;
                 };
                 int64_t lo, hi;
-                if (a0 > 0) {
+                if (a0 == 65536) {
+                    // Unit steps: the same bounds by shifts (floor and ceiling of a division by 2^16).
+                    lo = -((u - umin) >> 16) - 1;
+                    hi = ((umax - u) >> 16) - 1;
+                } else if (a0 > 0) {
                     lo = primero_desde(umin, true);
                     hi = (umax - u) >= a0 ? (umax - u) / a0 - 1 : -1;
                 } else {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 #include "base/numeric/numeros.h"
@@ -224,6 +228,25 @@ bool TRasterizerKVX16::Clip_Span_V(int x, int& y0, int& y1) const {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Whole 32-byte stores where the processor has them, chosen once at start.
+const bool g_avx2 = [] {
+    __builtin_cpu_init();  // this runs before main: the processor table may not be read yet
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// Fills the first (n & ~15) words from q; the caller does the rest.
+__attribute__((target("avx2"))) void Llena32_AVX2(u32_alias* q, int64_t n, uint32_t c2) {
+    const __m256i v = _mm256_set1_epi32(static_cast<int>(c2));
+    auto* w = reinterpret_cast<char*>(q);
+    const int64_t bloques = n >> 4;  // 64 bytes each
+    for (int64_t i = 0; i < bloques; ++i, w += 64) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + 32), v);
+    }
+}
+#endif
+
 // n pixels of one colour from p: two pixels per 32-bit store once aligned, 16-byte stores on
 // long runs.
 void Llena16(uint16_t* p, int64_t n, uint16_t c) {
@@ -235,6 +258,13 @@ void Llena16(uint16_t* p, int64_t n, uint16_t c) {
     const uint32_t c2 = c | (static_cast<uint32_t>(c) << 16);
     auto* q = reinterpret_cast<u32_alias*>(p);
     int64_t pares = n >> 1;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (pares >= 64 && g_avx2) {
+        Llena32_AVX2(q, pares, c2);
+        q += pares & ~int64_t(15);
+        pares &= 15;
+    }
+#endif
 #ifdef __SSE2__
     if (pares >= 16) {
         while (reinterpret_cast<uintptr_t>(q) & 15) {

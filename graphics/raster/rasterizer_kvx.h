@@ -42,9 +42,11 @@ inline uint16_t Mezcla565(uint16_t p, const TMezcla565& m) {
 inline uint16_t Mezcla565_Suma(uint16_t a, uint16_t b, uint32_t f) {
     if (f == 255) return a;
     if (f == 0) return b;
-    return static_cast<uint16_t>(((((a & kMascaraRojo565) * f) >> 8) & kMascaraRojo565) +
-                                 ((((a & kMascaraVerde565) * f) >> 8) & kMascaraVerde565) +
-                                 ((((a & kMascaraAzul565) * f) >> 8) & kMascaraAzul565) + b);
+    // The three channels spread 16 bits apart take one multiply; no field reaches the next, so
+    // each is exactly (channel * f) >> 8.
+    const uint64_t x = uint64_t(a >> 11) | (uint64_t((a >> 5) & 63) << 16) | (uint64_t(a & 31) << 32);
+    const uint64_t p = (x * f) >> 8;
+    return static_cast<uint16_t>(((p & 31) << 11) + (((p >> 16) & 63) << 5) + ((p >> 32) & 31) + b);
 }
 
 inline uint16_t Escala565(uint16_t c, uint32_t alpha) {

@@ -16,6 +16,9 @@ bool Estilo_Borde(int s) { return s == RASTER_PS_CUERPO_BORDE || s == RASTER_PS_
 bool Estilo_Cuerpo(int s) { return s >= RASTER_PS_CUERPO && s <= RASTER_PS_CUERPO_ANCHO; }
 int Signo(int v) { return (v > 0) - (v < 0); }
 
+// A moved end far outside the box is still an int: the box test rejects it afterwards.
+int Trunca(double v) { return static_cast<int>(std::trunc(std::clamp(v, -1e9, 1e9))); }
+
 TRectIG Caja_Esquinas(const TPointIG* p, int n, int crece) {
     TRectIG b(p[0].x, p[0].y, p[0].x, p[0].y);
     for (int i = 1; i < n; ++i) {
@@ -78,31 +81,32 @@ int TRasterizerKVX16s::Clip_Segmento(TPointIG& p1, TPointIG& p2, int margen, int
     }
     const TPointIG a = p1, b = p2;
     const int va = v1 ? *v1 : 0, vb = v2 ? *v2 : 0;
-    const bool valores = v1 && v2 && (va >= 1 || vb >= 1) && std::abs(b.y - a.y) >= 1;
+    const bool valores = v1 && v2 && (va >= 1 || vb >= 1) && a.y != b.y;
     auto extremo = [&](TPointIG& p, int* v) {
         if (b.x == a.x) {
             p.y = std::clamp(p.y, T, B - 1);
         } else {
-            double m = double(b.y - a.y) / double(b.x - a.x);
+            double m = (double(b.y) - double(a.y)) / (double(b.x) - double(a.x));
             double c = a.y - m * a.x;
             if (p.x > R - 1) {
                 p.x = R - 1;
-                p.y = static_cast<int>(std::trunc(p.x * m + c));
+                p.y = Trunca(p.x * m + c);
             } else if (p.x < L) {
                 p.x = L;
-                p.y = static_cast<int>(std::trunc(p.x * m + c));
+                p.y = Trunca(p.x * m + c);
             }
             if (m != 0.0) {
                 if (p.y > B - 1) {
                     p.y = B - 1;
-                    p.x = static_cast<int>(std::trunc((p.y - c) / m));
+                    p.x = Trunca((p.y - c) / m);
                 } else if (p.y < T) {
                     p.y = T;
-                    p.x = static_cast<int>(std::trunc((p.y - c) / m));
+                    p.x = Trunca((p.y - c) / m);
                 }
             }
         }
-        if (valores && v) *v = va + static_cast<int>(int64_t(vb - va) * (p.y - a.y) / (b.y - a.y));
+        if (valores && v)
+            *v = va + static_cast<int>((int64_t(vb) - va) * (int64_t(p.y) - a.y) / (int64_t(b.y) - a.y));
     };
     if (!in1) extremo(p1, v1);
     if (!in2) extremo(p2, v2);
@@ -419,8 +423,10 @@ void TRasterizerKVX16s::LineGruesaAA(TPointIG p1, TPointIG p2) {
     if (!Puntos_Linea_Gruesa(p1, p2, pts)) return;
     const TRectIG caja = Caja_Esquinas(pts, 4, pen_width < 6 ? 1 : 0);
     const int adx = std::abs(p2.x - p1.x), ady = std::abs(p2.y - p1.y);
-    if (g_modo_lineas_raster == 2 ||
-        (((border_width > 1 && dibujado > 6) || pen_alpha != 0) && g_modo_lineas_raster != 1)) {
+    // A translucent pen is filled as a polygon in every line mode: the span walk below draws
+    // opaque.
+    if (g_modo_lineas_raster == 2 || pen_alpha != 0 ||
+        (border_width > 1 && dibujado > 6 && g_modo_lineas_raster != 1)) {
         if (ady < adx) Polygon_Columnas(pts, 5, pen_color, true, pen_alpha);
         else Polygon(pts, 5, pen_color, true, pen_alpha);
         return;

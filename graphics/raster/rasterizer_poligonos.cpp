@@ -67,7 +67,12 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
                 std::swap(ya, yb);
                 std::swap(xa, xb);
             }
-            aristas[na++] = {ya, yb, xa, static_cast<int32_t>((int64_t(xb - xa) << 10) / (yb - ya))};
+            const int64_t num = int64_t(xb - xa) * 1024;
+            // The 32-bit division is much cheaper and gives the same quotient when the values fit.
+            const int32_t pendiente = (num >= INT32_MIN && num <= INT32_MAX)
+                                          ? static_cast<int32_t>(num) / (yb - ya)
+                                          : static_cast<int32_t>(num / (yb - ya));
+            aristas[na++] = {ya, yb, xa, pendiente};
         }
         base += n;
     }
@@ -96,21 +101,23 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
     };
     const int umbral_aa = columnas ? 3 : 2;
     for (int y = desde; y <= hasta; ++y) {
-        const bool ultima = y == maxs;
-        while (siguiente < na && aristas[siguiente].ya <= y) activas[nactivas++] = siguiente++;
+        // An edge serves rows ya <= y < yb, and its lower end too on the polygon's last row.
+        const int fin = y == maxs ? y - 1 : y;
+        while (siguiente < na && aristas[siguiente].ya <= y) {
+            TArista& e = aristas[siguiente];
+            // From here on xa holds the edge's crossing on the current row.
+            e.xa = static_cast<int32_t>(int64_t(e.pendiente) * (y - e.ya) + int64_t(e.xa) * 1024);
+            activas[nactivas++] = siguiente++;
+        }
         int nc = 0;
         for (int i = 0; i < nactivas;) {
-            const TArista& e = aristas[activas[i]];
-            if (e.yb < y || (e.yb == y && !ultima)) {
+            TArista& e = aristas[activas[i]];
+            if (e.yb <= fin) {
                 activas[i] = activas[--nactivas];
                 continue;
             }
-            if (e.ya == y && ultima) {
-                // An edge starting on the polygon's last row has no extent there.
-                ++i;
-                continue;
-            }
-            cruces[nc++] = static_cast<int32_t>(int64_t(e.pendiente) * (y - e.ya) + int64_t(e.xa) * 1024);
+            cruces[nc++] = e.xa;
+            e.xa = static_cast<int32_t>(static_cast<uint32_t>(e.xa) + static_cast<uint32_t>(e.pendiente));
             ++i;
         }
         Ordena(cruces, nc);

@@ -225,6 +225,13 @@ TEST_F(RasterTest, ThinLinesExcludeOrIncludeTheirEnd) {
     // The end moved onto the last column is excluded like any second end.
     r.LineFina({-10, 5}, {100, 5}, BLANCO);
     EXPECT_EQ(Cuenta_Fila(5), W - 1);
+    // Far-away ends from outside data are clipped without overflow.
+    Llena(0);
+    r.LineFina({-2000000000, -2000000000}, {2000000000, 2000000000}, BLANCO);
+    r.SetPenWidth(5);
+    r.Line({-2000000000, 10}, {2000000000, 12});
+    EXPECT_GT(Cuenta(), 0);
+    EXPECT_EQ(P(10, 10), BLANCO);
 }
 
 TEST_F(RasterTest, ThickLinesAcrossAndAlong) {
@@ -276,6 +283,13 @@ TEST_F(RasterTest, AntiAliasedLinesShareCoverageBetweenTwoPixels) {
     EXPECT_GE(solidos, 4);
     EXPECT_LE(solidos, 6);
     EXPECT_GE(parciales, 1);
+    // A translucent pen stays translucent whatever the line mode.
+    Llena(BLANCO);
+    r.SetPenColor(TColorIG(0, 0, 0, 128));
+    r.SetPenWidth(9);
+    r.SetPenStyle(RASTER_PS_CUERPO);
+    r.LineGruesaAA({5, 10}, {55, 25});
+    EXPECT_EQ(P(30, 17), MITAD_GRIS);
 }
 
 TEST_F(RasterTest, TaperedSegments) {
@@ -321,6 +335,13 @@ TEST_F(RasterTest, PolygonRowsIncludeTheLastRowOnly) {
     EXPECT_EQ(Mascara(0, 0, 8, 8), Lineas({"....#....", "...###...", "..#####..", ".#######.", "#########",
                                             ".#######.", "..#####..", "...###...", "....#...."}));
     EXPECT_EQ(r.Polygon(rombo, 0, BLANCO), 0);
+    // Translucent fill.
+    Llena(BLANCO);
+    EXPECT_EQ(r.Polygon(rombo, 4, 0x0000, false, 128), 1);
+    EXPECT_EQ(P(4, 4), MITAD_GRIS);
+    EXPECT_EQ(P(9, 4), BLANCO);
+    Llena(0);
+    r.Polygon(rombo, 4, BLANCO);
     // Two polygons sharing an edge row: the lower end belongs to the next row.
     Llena(0);
     const TPointIG v[3] = {{20, 10}, {30, 20}, {20, 20}};
@@ -501,6 +522,33 @@ TEST(Matriz3Entera, TransformAndBounds) {
     EXPECT_EQ(m.m[3], 131072);
     EXPECT_EQ(m.Transforma({1, 2}), TPointIG(8, 2));
     EXPECT_EQ(m.Rect_Transformado({0, 0, 4, 3}), TRectIG(7, 0, 10, 8));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RasterTest, AlphaProfileAcrossThickLines) {
+    r.SetPenColor(TColorIG(255, 255, 255));
+    r.SetPenWidth(9);
+    r.SetPenStyle(RASTER_PS_PERFIL_ALPHA);
+    ASSERT_NE(r.perfil, nullptr);
+    EXPECT_EQ(r.perfil->n, 32);
+    EXPECT_EQ(r.perfil->alpha[15], 240);
+    EXPECT_EQ(r.perfil->alpha[16], 240);
+    EXPECT_EQ(r.perfil->alpha[14], 225);
+    EXPECT_EQ(r.perfil->alpha[0], 15);
+    EXPECT_EQ(r.perfil->alpha[31], 15);
+    r.Line({5, 20}, {50, 20});
+    // Across the line the profile rises to the centre and falls again.
+    auto verde = [&](int y) { return (P(25, y) >> 5) & 63; };
+    EXPECT_GT(verde(20), verde(17));
+    EXPECT_GT(verde(17), 0);
+    EXPECT_GT(verde(20), verde(23));
+    EXPECT_EQ(verde(14), 0);
+    r.SetPenStyle(RASTER_PS_PERFIL_ALPHA_SUAVE);
+    EXPECT_EQ(r.perfil->alpha[15], 120);
+    EXPECT_EQ(r.perfil->alpha[0], 15);
 }
 
 }  // namespace

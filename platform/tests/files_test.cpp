@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "platform/files.h"
@@ -12,7 +13,7 @@
 namespace {
 
 class CarpetaTemporal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char t[] = "/tmp/quorv_files_XXXXXX";
         ASSERT_NE(mkdtemp(t), nullptr);
@@ -106,6 +107,43 @@ TEST_F(CarpetaTemporal, LinksAreMarked) {
     EXPECT_TRUE(a.enlace && a.carpeta);
     ASSERT_TRUE(plat::Atributos((dir + "/d").c_str(), a));
     EXPECT_FALSE(a.enlace);
+}
+
+TEST(Patron, MatchesAsTheDevicesFileSearch) {
+    struct Caso {
+        const char* patron;
+        const char* nombre;
+        bool coincide;
+    } casos[] = {
+        {"*.gpx", "a.GPX", true},   {"*.gpx", "a.gpx.bak", false},
+        {"*.*", "noext", true},     {"*.*", ".hidden", true},
+        {"*", "a.b.c", true},       {"?.txt", "c.txt", true},
+        {"?.txt", "cc.txt", false}, {"_split*", "_splitvoice.cskin", true},
+        {"a*b*c", "axxbyyc", true}, {"a*b*c", "axxbyy", false},
+
+        {"", "x", false},           {"TEMP?_*.bmp", "temp7_AbC123.BMP", true},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(plat::Coincide_Patron(c.patron, c.nombre), c.coincide) << c.patron << " " << c.nombre;
+}
+
+TEST_F(CarpetaTemporal, TemporariesAreNewPrivateAndUnpredictable) {
+    std::set<std::string> nombres;
+    for (int i = 0; i < 50; ++i) {
+        std::string n;
+        ASSERT_TRUE(plat::Crea_Temporal(dir.c_str(), "T_", ".bin", n));
+        EXPECT_EQ(n.rfind(dir + "/T_", 0), 0u);
+        EXPECT_EQ(n.substr(n.size() - 4), ".bin");
+        struct stat st;
+        ASSERT_EQ(stat(n.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        nombres.insert(n);
+    }
+    EXPECT_EQ(nombres.size(), 50u);
+    std::string c;
+    ASSERT_TRUE(plat::Crea_Carpeta_Temporal(dir.c_str(), "D_", c));
+    EXPECT_TRUE(plat::Es_Carpeta(c.c_str()));
+    EXPECT_FALSE(plat::Crea_Temporal((dir + "/missing").c_str(), "T_", "", c));
 }
 
 TEST(CarpetaPrograma, IsTheExecutablesFolderUnlessMoved) {
