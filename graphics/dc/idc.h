@@ -19,6 +19,7 @@
 
 class TRasterizerKVX16s;
 class IDC;
+class TDibIGyMask;
 struct TMatriz3;
 
 // Options of IDC::StretchDIBits_Adv.
@@ -251,6 +252,8 @@ public:
     bool StretchDIBits(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop);
     bool StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TColorIG* color);
     bool StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData* datos);
+    // An icon carries its own transparency.
+    bool StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask& icono);
 
     // ---- text ----
     void TextOut(int x, int y, const char* texto, int cp);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/dc/idc.h"
+#include "graphics/opengl/idc_opengl.h"
 #include "graphics/raster/rasterizer_kvx.h"
 
 int IDC::charset_idc = 1;
@@ -71,6 +72,14 @@ void IDC::SetPen(const TColorIG& c, int width, int style) {
         estilo_linea_especial = 0;
     }
     const int palabra = static_cast<int>(c.Palabra());
+    if (UsandoOpenGL()) {
+        // The driver hears every selection.
+        gl_->SetPen(c, width, style);
+        pen_color = palabra;
+        pen_width = width;
+        pen_style = style;
+        return;
+    }
     if (rasterizer_) {
         if (estilo_linea_especial == RASTER_PS_DOUBLE_ALTERNATE) {
             style = RASTER_PS_DOUBLE_ALTERNATE;
@@ -100,7 +109,7 @@ void IDC::SetPen(const TColorIG& c, int width, int style) {
 }
 
 void IDC::SetPen(TPenIG& p, int) {
-    if (rasterizer_) {
+    if (rasterizer_ || UsandoOpenGL()) {
         SetPen(p.color, p.width, p.style);
         return;
     }
@@ -123,7 +132,9 @@ void IDC::RestorePen() {
 // ---- brushes --------------------------------------------------------------------------------
 
 void IDC::SetBrush(const TColorIG& c, int) {
-    if (rasterizer_) {
+    if (UsandoOpenGL()) {
+        gl_->SetBrush(c, 0);
+    } else if (rasterizer_) {
         rasterizer_->SetBrushColor(c);
         rasterizer_->hatch = nullptr;
     } else if (c.Palabra() != brush_color.Palabra() || !obj_sel_[1] || !obj_propio_[1]) {
@@ -139,6 +150,11 @@ void IDC::SetBrush(const TColorIG& c, int) {
 }
 
 void IDC::SetHatchBrush(const TColorIG& c, int estilo) {
+    if (UsandoOpenGL()) {
+        gl_->SetBrush(c, estilo);
+        brush_color = c;
+        return;
+    }
     if (estilo == 0) {
         SetBrush(c);
         return;
@@ -149,6 +165,10 @@ void IDC::SetHatchBrush(const TColorIG& c, int estilo) {
 
 void IDC::SetBrush(TBrushIG& b, int) {
     brush_color = b.color;
+    if (UsandoOpenGL()) {
+        gl_->SetBrush(b.color, b.hatch_style);
+        return;
+    }
     if (rasterizer_) {
         rasterizer_->SetBrushColor(b.color);
         rasterizer_->hatch = b.hatch_style == 0 ? nullptr : Patron_Hatch(b.hatch_style);
@@ -177,7 +197,10 @@ void IDC::SetBrushOrg(const TPointIG& p) {
 
 void IDC::SetTextColor(const TColorIG& c) {
     text_color = c;
-    plat::Contexto_Pon_Color_Texto(hdc_, c.Palabra() & 0xFFFFFFu);
+    if (UsandoOpenGL())
+        gl_->SetColor(c);
+    else
+        plat::Contexto_Pon_Color_Texto(hdc_, c.Palabra() & 0xFFFFFFu);
 }
 
 void IDC::SetBkColor(const TColorIG& c) {

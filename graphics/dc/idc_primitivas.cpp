@@ -8,6 +8,8 @@
 
 #include "base/numeric/matrices.h"
 #include "graphics/dc/idc.h"
+#include "graphics/icons/dib_ig_mask.h"
+#include "graphics/opengl/idc_opengl.h"
 #include "graphics/raster/rasterizer_kvx.h"
 #include "platform/draw/dibujo.h"
 
@@ -352,6 +354,10 @@ void IDC::RectangleGradient(const TRectIG& r, bool, const TColorIG& c1, const TC
 }
 
 void IDC::Clear(const TColorIG& c) {
+    if (UsandoOpenGL()) {
+        gl_->ClearColor(c);
+        return;
+    }
     if (rasterizer_) {
         rasterizer_->ClearColor(c);
         return;
@@ -544,6 +550,10 @@ bool IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDib
     const uint32_t clave = color->Palabra() & 0xFFFFFFu;
     return plat::Contexto_Copia_Estirada(hdc_, dst.left, dst.top, dst.right - dst.left, dst.bottom - dst.top, o,
                                          src.left, src.top, src.right - src.left, src.bottom - src.top, &clave);
+}
+
+bool IDC::StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask& icono) {
+    return StretchDIBits_Transparent(dst, src, icono.Dib(), nullptr);
 }
 
 bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData* d) {

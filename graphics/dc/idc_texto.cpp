@@ -6,6 +6,7 @@
 
 #include "base/strings/dustring.h"
 #include "graphics/dc/idc.h"
+#include "graphics/opengl/idc_opengl.h"
 
 TSizeIG IDC::defaultFontCharSizesArial14px[510];
 
@@ -42,12 +43,19 @@ void IDC::TextOut(int x, int y, const char* texto, int cp) {
                                  tam_font_callback, angulo_font_callback, -1, cara_font_callback))
             return;
     }
+    if (UsandoOpenGL()) {
+        gl_->TextOut(TPointIG(x, y), texto, false);
+        return;
+    }
     DUString u(texto, -1, cp);
     plat::Contexto_TextOut(hdc_, x, y, u.c_str(), u.strlen());
 }
 
 void IDC::TextOut(const TRectIG& r, const DUString& t, int formato) {
-    SetTextAlign(0);
+    if (UsandoOpenGL())
+        gl_->SetTextAlign(0);
+    else
+        SetTextAlign(0);
     plat::TRect q{r.left, r.top, r.right, r.bottom};
     plat::Contexto_DrawText(hdc_, t.c_str(), t.strlen(), q, formato);
 }
@@ -59,6 +67,11 @@ void IDC::DrawTextA(const char* texto, int longitud, TRectIG& r, int formato, in
         if (callbacks_font.texto(callbacks_font.usuario, *this, text_color, fondo_opaco ? &bk_color : nullptr, d, r,
                                  formato, tam_font_callback, angulo_font_callback, longitud, cara_font_callback))
             return;
+    }
+    if (UsandoOpenGL()) {
+        // The driver writes the text at the rectangle's corner; the format is not applied.
+        gl_->TextOut(TPointIG(r.left, r.top), texto, false);
+        return;
     }
     if (longitud < 0) longitud = static_cast<int>(std::strlen(texto));
     SetTextAlign(0);
@@ -77,6 +90,7 @@ TSizeIG IDC::GetTextExtent(const char* texto, int longitud, int cp) {
             callbacks_font.mide(callbacks_font.usuario, d, longitud, tam_font_callback, angulo_font_callback);
         if (t.width >= 0) return t;
     }
+    if (UsandoOpenGL()) return gl_->GetTextExtent(texto);
     DUString u(texto, longitud, cp);
     int32_t w = 0, h = 0;
     plat::Contexto_Mide_Texto(hdc_, u.c_str(), u.strlen(), w, h);

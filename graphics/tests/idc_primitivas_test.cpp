@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/numeric/matrices.h"
+#include "graphics/icons/dib_ig_mask.h"
 #include "graphics/tests/idc_prueba.h"
 
 namespace {
@@ -218,4 +219,20 @@ TEST(IDCHelpers, PuntosDeCirculoPorRadio) {
         l.dc.Circle(TPointIG(0, 0), c.r);
         EXPECT_GE(l.dc.GetBufferPointsMax(), c.puntos) << c.r;
     }
+}
+
+TEST(IDCBitmaps, IconoConMascaraEnElRasterizer) {
+    Lienzo_IDC l(Fondo::Rasterizer);
+    TDibIGyMask icono;
+    ASSERT_TRUE(icono.Crea(2, 1, 16, true));
+    icono.Dib().SetYDirection(false);
+    icono.Dib().SetAllPixels(TColorIG(0x0000FFu));
+    if (!icono.Dib().GetAlphas()) icono.Dib().CreaAlphaBuffer();
+    uint8_t* a = icono.Dib().GetAlphas();
+    ASSERT_NE(a, nullptr);
+    a[0] = 0;
+    a[1] = 255;  // the right pixel transparent
+    ASSERT_TRUE(l.dc.StretchDIBits_Mask(TRectIG(0, 0, 20, 10), TRectIG(0, 0, 2, 1), icono));
+    EXPECT_EQ(l.P(5, 5), Lienzo_IDC::C(TColorIG(0x0000FFu)));
+    EXPECT_TRUE(l.Blanco(15, 5));
 }
