@@ -115,6 +115,7 @@ constexpr EGLint EGL_CORE_NATIVE_ENGINE = 0x305B;
 constexpr EGLint EGL_PBUFFER_BIT = 0x0001;
 constexpr EGLint EGL_PIXMAP_BIT = 0x0002;
 constexpr EGLint EGL_WINDOW_BIT = 0x0004;
+constexpr EGLenum EGL_PLATFORM_X11_KHR = 0x31D5;
 constexpr EGLenum EGL_PLATFORM_SURFACELESS_MESA = 0x31DD;
 
 inline const EGLNativeDisplayType EGL_DEFAULT_DISPLAY = nullptr;
