@@ -402,7 +402,7 @@ int TFontGLF::Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* col
     TMatriz3 celda_a_destino;
     if (!colocacion->Coloca(TRectIG(0, 0, w, h - 2), TRectIG(0, 0, 1000, 1000), celda_a_destino)) return w;
     TMatriz3 origen_a_celda;
-    origen_a_celda.Traslacion(vector2D(-origen.left, -origen.top));
+    origen_a_celda.Traslacion(vector2D::XY(-origen.left, -origen.top));
     const TMatriz3 t = celda_a_destino * origen_a_celda;
 
     TRasterizerKVX fuente;
