@@ -6,6 +6,7 @@
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
 #include "engine/engine_library.h"
+#include "graphics/graficos_inicio.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -15,15 +16,18 @@ int main(int argc, char** argv) {
         }
     }
     Base_Inicia();
+    Graficos_Inicia();
     int tablas = Carga_CodePages();
     DString error;
     if (!Inicia_Zona_Horaria(&error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Graficos_Libera();
         Base_Libera();
         return 1;
     }
     std::printf("Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s\n",
                 Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()));
+    Graficos_Libera();
     Base_Libera();
     return 0;
 }

@@ -14,6 +14,7 @@
 
 class TBitmapIG;
 class TDibIG;
+class TFicheroKVX;
 class TMonitorProc;
 
 // True on the user-interface thread (the thread that loaded the engine).
@@ -178,6 +179,20 @@ public:
     bool ConvertDIB_Alpha_conColTransp(TColorIG color, int alpha);
     bool Crea_Alphas_RightBottom(int limite = -1);
     void CreaAlphaCanalRojo(int desplaza, const TColorIG* color);
+
+    // ---- BMP and CBMP files ------------------------------------------------------------------
+    // A BMP from an open file, at its file header (con_cabecera) or at its information header
+    // (resources, clipboard data). The picture always ends top-down.
+    bool Read_BMP_FicheroKVX(TFicheroKVX& f, bool con_cabecera, DString* error, TMonitorProc* monitor);
+    bool ReadFile_BMP(const char* nombre, DString* error, TMonitorProc* monitor);
+    static bool Lee_Cabecera_File_BMP(const char* nombre, int& ancho, int& alto, int& bits);
+    bool Save_BMP_FicheroKVX(TFicheroKVX& f, bool con_cabecera, TMonitorProc* monitor);
+    bool SaveFile_BMP(const char* nombre, TMonitorProc* monitor);
+    // A CBMP at the file's position; its text block goes to texto when one is given. No error
+    // text is written: callers report their own.
+    bool Lee_CBMP(TFicheroKVX& f, DString* error, DString* texto = nullptr);
+    static bool Lee_Cabecera_File_CBMP(const char* nombre, int& ancho, int& alto, int& bits);
+    bool Guarda_CBMP(TFicheroKVX& f, DString* error, const DString* texto = nullptr);
 
     // ---- fields the drawing back-ends write -----------------------------------------------------
     bool premultiplicado = false;

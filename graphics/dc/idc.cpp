@@ -5,6 +5,7 @@
 #include <new>
 
 #include "base/services/servicios.h"
+#include "graphics/opengl/idc_opengl.h"
 #include "graphics/raster/rasterizer_kvx.h"
 #include "platform/draw/dibujo.h"
 
@@ -16,10 +17,8 @@ int IDC::fallos_copia = 0;
 TCallbacksFontIDC IDC::callbacks_font;
 
 namespace {
-FuncionCreaIDCOpenGL g_crea_gl = nullptr;
 }
 
-void SetCreadorIDCOpenGL(FuncionCreaIDCOpenGL f) { g_crea_gl = f; }
 
 // The overlay's own (empty) memory context.
 struct IDC::TOverlay {
@@ -240,11 +239,15 @@ bool IDC::BeginPaintDBuffer(plat::TContexto* dc, plat::TVentana* ventana, int dr
 void IDC::EndPaintDBuffer(const TRectIG* rect) {
     if (modo_opengl == 1 && gl_) {
         if (gl_activo) {
-            gl_->Presenta(rect);
+            gl_->EndPaint();  // presents the frame
             gl_activo = false;
             return;
         }
-        gl_->Finaliza(rect, modo_opengl);
+        gl_->Finish();
+    } else if (modo_opengl == 2 && gl_ && gl_activo) {
+        // The frame is read back into the off-screen image before the image goes to the window.
+        gl_->EndPaint();
+        gl_activo = false;
     }
     EndPaint();
     Fin_SelectClipRgn();
@@ -334,60 +337,75 @@ bool IDC::BeginOpenGL(const char* dlls, DString& error) {
     return ok;
 }
 
+namespace {
+
+// The state a driver starts each use with: flat 2D drawing in screen pixels, no depth test.
+void Reset_OpenGL(IDCOpenGL& gl) {
+    gl.SetDepthTest(false);
+    gl.Set2D();
+}
+
+}  // namespace
+
 bool IDC::Crea_OpenGl_Driver(const char* dlls, DString& error) {
     modo_opengl = driver_ == 2 ? 2 : driver_ == 3 ? 1 : 3;
-    const void* destino = modo_opengl == 2 && imagen_ ? static_cast<const void*>(&imagen_->bitmap)
-                                                      : static_cast<const void*>(hdc_);
-    auto* ventana = static_cast<plat::TVentana*>(ventana_gl_);
+    plat::TSuperficie* destino = modo_opengl == 2 && imagen_ ? imagen_->bitmap.hbitmap : nullptr;
+    void* ventana = ventana_gl_;
     const TRectIG rect = GetClientRect();
     if (gl_) {
-        bool mantiene = modo_opengl == 3 || gl_->Renderiza_A(modo_opengl == 1 ? nullptr : destino,
-                                                             modo_opengl == 1 ? ventana : nullptr);
+        bool mantiene = modo_opengl == 3 || (modo_opengl == 2 && gl_->modo == 2 && gl_->nativo == destino) ||
+                        (modo_opengl == 1 && gl_->modo == 1 && gl_->ventana == ventana);
         if (mantiene) {
-            if (gl_->Rect() != rect) {
+            if (gl_->viewport != rect) {
                 gl_->Redimensiona(rect);
-                gl_->Reset();
+                Reset_OpenGL(*gl_);
             }
-            gl_->Inicia_Frame();
+            gl_->BeginPaint();
             return true;
         }
     }
     RegistraComun("IDC::Crea_OpenGl_Driver !idc_opengl, lo creamos");
-    IDCOpenGL* nuevo = nullptr;
-    if (g_crea_gl) {
-        nuevo = g_crea_gl(modo_opengl, destino, modo_opengl == 2 ? 16 : -1, modo_opengl == 1 ? ventana : nullptr,
-                          rect, 1024, error, dlls ? dlls : "");
-    } else {
-        error = "no OpenGL ES back-end in this build";
-    }
+    auto* nuevo = new IDCOpenGL();
+    bool ok = modo_opengl == 1 ? nuevo->SetWindow(ventana, -1, bk_color, rect, 1024, error, dlls)
+                               : nuevo->SetDC(destino, modo_opengl == 2 ? 16 : -1, bk_color, rect, 1024, error,
+                                              modo_opengl, dlls);
     gl_activo = false;
     gl_activo2 = false;
-    if (!nuevo) return false;
+    if (!ok) {
+        delete nuevo;
+        return false;
+    }
     delete gl_;
     gl_ = nuevo;
-    gl_->Reset();
-    gl_->Inicia_Frame();
+    Reset_OpenGL(*gl_);
+    gl_->BeginPaint();
     return true;
 }
 
 void IDC::SwapOpenGL_To_Rasterizer() {
-    if (modo_opengl == 3 && gl_) gl_->A_Rasterizer(imagen_);
+    if (modo_opengl == 3 && gl_ && imagen_) {
+        gl_->EndPaint();
+        gl_->CopiaA_Pixmap(imagen_->bitmap.hbitmap);
+    }
 }
 
-void IDC::Flush(const TRectIG* rect) {
-    if (UsandoOpenGL()) gl_->Termina(rect);
+void IDC::Flush(const TRectIG*) {
+    if (UsandoOpenGL()) gl_->Finish();
 }
 
 void IDC::DebugTestOpenGL() {
     if (!UsandoOpenGL()) return;
     RegistraComun("DNP IDC::DebugTestOpenGL");
-    gl_->Autotest();
+    gl_->DebugTest();
 }
 
 // ---- back-end queries --------------------------------------------------------------------------
 
 bool IDC::SetHalftoneMode(bool on) {
-    if (UsandoOpenGL()) return gl_->SetHalftone(on);
+    if (UsandoOpenGL()) {
+        gl_->halftone = on;
+        return true;
+    }
     if (rasterizer_) {
         rasterizer_->halftone = on;
         return true;
@@ -429,13 +447,13 @@ bool IDC::Punto_Visible(const TPointIG& p, float r) const {
 
 void IDC::SelectClipRect(const TRectIG& r) {
     clip_ = r;
-    if (UsandoOpenGL()) gl_->SelectClipRect(r.left, r.top, r.right, r.bottom);
+    if (UsandoOpenGL()) gl_->SelectClipRect(r.left, r.right, r.bottom, r.top);
     else if (rasterizer_) rasterizer_->SetClipRect(r);
 }
 
 void IDC::Fin_SelectClipRgn() {
     clip_ = TRectIG(0, 0, 0, 0);
-    if (gl_) gl_->QuitaClip();
+    if (gl_) gl_->DisableClipPlanes();
     if (rasterizer_) rasterizer_->ResetClipRect();
 }
 

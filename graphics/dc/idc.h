@@ -31,34 +31,7 @@ public:
     plat::TContexto* dc;
 };
 
-// The OpenGL ES driver of a context. Its back-end installs a maker with SetCreadorIDCOpenGL;
-// until one is installed no driver can be made and the context stays on the rasteriser.
-class IDCOpenGL {
-public:
-    virtual ~IDCOpenGL() = default;
-    // Render target: the off-screen image's bitmap (mode 2) or a context; the window in mode 1.
-    virtual bool Renderiza_A(const void* destino, plat::TVentana* ventana) const = 0;
-    virtual TRectIG Rect() const = 0;
-    virtual void Redimensiona(const TRectIG& r) = 0;
-    virtual void Reset() = 0;
-    virtual void Inicia_Frame() = 0;
-    // Mode 1: shows the frame (the rectangle, or the whole surface for null).
-    virtual void Presenta(const TRectIG* r) = 0;
-    virtual void Finaliza(const TRectIG* r, int modo) = 0;
-    // Mode 3: hands the finished frame to the off-screen image for the rasteriser.
-    virtual void A_Rasterizer(TImagenIG* imagen) = 0;
-    virtual void SelectClipRect(double l, double t, double r, double b) = 0;
-    virtual void QuitaClip() = 0;
-    virtual bool SetHalftone(bool on) = 0;
-    virtual void Termina(const TRectIG* r) = 0;
-    virtual void Autotest() = 0;
-};
-
-// Makes and initialises a driver: mode, target, colour depth (16 in mode 2, -1 in mode 3), the
-// window (mode 1), the client rectangle, the value 1024, the error text and the library names.
-using FuncionCreaIDCOpenGL = IDCOpenGL* (*)(int modo, const void* destino, int bits, plat::TVentana* ventana,
-                                            const TRectIG& rect, int valor, DString& error, const char* dlls);
-void SetCreadorIDCOpenGL(FuncionCreaIDCOpenGL f);
+class IDCOpenGL;  // graphics/opengl/idc_opengl.h
 
 // Text callbacks of the main program.
 using FuncionTextoIDC = bool (*)(void* usuario, IDC& dc, TColorIG texto, const TColorIG* fondo, const DString& t,

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+#include "graphics/opengl/idc_opengl.h"
 #include "graphics/raster/rasterizer_kvx.h"
+#include "graphics/tests/gl_falso.h"
 #include "graphics/tests/raster_prueba.h"
 #include "platform/draw/dibujo.h"
 #include "platform/draw/ventana.h"
@@ -175,51 +177,26 @@ TEST_F(IDCTest, GeometryQueries) {
     EXPECT_FALSE(dc.IsPrinter());
 }
 
-// A driver that records what the context asks of it.
-struct TGLGrabador : IDCOpenGL {
-    static int creados, frames;
-    TRectIG rect;
-    const void* destino;
-    TGLGrabador(const void* d, const TRectIG& r) : rect(r), destino(d) { ++creados; }
-    bool Renderiza_A(const void* d, plat::TVentana*) const override { return d == destino; }
-    TRectIG Rect() const override { return rect; }
-    void Redimensiona(const TRectIG& r) override { rect = r; }
-    void Reset() override {}
-    void Inicia_Frame() override { ++frames; }
-    void Presenta(const TRectIG*) override {}
-    void Finaliza(const TRectIG*, int) override {}
-    void A_Rasterizer(TImagenIG*) override {}
-    void SelectClipRect(double, double, double, double) override {}
-    void QuitaClip() override {}
-    bool SetHalftone(bool) override { return true; }
-    void Termina(const TRectIG*) override {}
-    void Autotest() override {}
-};
-int TGLGrabador::creados = 0;
-int TGLGrabador::frames = 0;
-
 TEST_F(IDCTest, OpenGLDriverChoice) {
     DString err;
     ASSERT_TRUE(dc.BeginPaintDBuffer(dc.Obten_hdc(), v, 1, true));
     EXPECT_FALSE(dc.BeginOpenGL("", err));
     EXPECT_STREQ(err.c_str(), "OpenGL-IDC config error");
     dc.EndPaintDBuffer(nullptr);
-    // Without a back-end the driver cannot be made: the context stays on the rasteriser.
+    // The driver runs on the recording stand-in of the GL table.
+    TFalsoGL falso;
+    // A driver that cannot be made leaves the context on the rasteriser.
+    falso.tabla.eglInitialize = [](EGLDisplay, EGLint*, EGLint*) -> EGLBoolean { return EGL_FALSE; };
     ASSERT_TRUE(dc.BeginPaintDBuffer(dc.Obten_hdc(), v, 2, true));
     err = "";
     EXPECT_FALSE(dc.BeginOpenGL("", err));
-    EXPECT_FALSE(err.IsEmpty());
+    EXPECT_STREQ(err.c_str(), "eglInitialize failed");
+    EXPECT_EQ(dc.GetOpenGL(), nullptr);
     EXPECT_TRUE(dc.UsaRasterizer16());
     dc.EndPaintDBuffer(nullptr);
-    // With one: made once for the image, kept for the next frame.
-    SetCreadorIDCOpenGL([](int modo, const void* destino, int bits, plat::TVentana*, const TRectIG& r, int valor,
-                           DString&, const char*) -> IDCOpenGL* {
-        EXPECT_EQ(modo, 2);
-        EXPECT_EQ(bits, 16);
-        EXPECT_EQ(valor, 1024);
-        return new TGLGrabador(destino, r);
-    });
-    TGLGrabador::creados = TGLGrabador::frames = 0;
+    // With one: made once for the image (16 bits, textures up to 1024), kept for the next frame.
+    falso.tabla.eglInitialize = [](EGLDisplay, EGLint*, EGLint*) -> EGLBoolean { return EGL_TRUE; };
+    falso.Limpia();
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(dc.BeginPaintDBuffer(dc.Obten_hdc(), v, 2, true));
         EXPECT_TRUE(dc.BeginOpenGL("", err));
@@ -227,11 +204,15 @@ TEST_F(IDCTest, OpenGLDriverChoice) {
         EXPECT_TRUE(dc.UsandoOpenGL());
         EXPECT_EQ(IDC::GetOpenGL_Mode(), 2);
         dc.EndPaintDBuffer(nullptr);
-        dc.gl_activo = false;
+        EXPECT_FALSE(dc.gl_activo);  // the frame ended
     }
-    EXPECT_EQ(TGLGrabador::creados, 1);
-    EXPECT_EQ(TGLGrabador::frames, 2);
-    SetCreadorIDCOpenGL(nullptr);
+    ASSERT_NE(dc.GetOpenGL(), nullptr);
+    EXPECT_EQ(dc.GetOpenGL()->max_textura, 1024);
+    EXPECT_EQ(falso.Cuenta("eglCreateContext"), 1);
+    int frames = 0;
+    for (const TLlamadaGL& l : falso.De("glEnable")) frames += l.args[0] == GL_POLYGON_OFFSET_FILL;
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(falso.De("eglChooseConfig").at(0).datos[5], 16);  // buffer size of the image
     // Mode 1 with a driver refuses to save the buffer.
     TDibIG out;
     EXPECT_TRUE(dc.SavePaintDBuffer(out, false));

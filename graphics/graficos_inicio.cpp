@@ -1,0 +1,16 @@
+#include "graphics/graficos_inicio.h"
+
+#include "graphics/colors/color_ig.h"
+#include "graphics/icons/dib_cache.h"
+#include "graphics/opengl/textura_ig.h"
+
+void Graficos_Inicia() {
+    Lee_Colores_Predeterminados_Config();
+    OpenGL_Inicia();
+    Crea_DibCache();
+}
+
+void Graficos_Libera() {
+    Libera_DibCache();
+    OpenGL_Libera();
+}

@@ -1,0 +1,173 @@
+// IDCOpenGL: the OpenGL ES 1.x driver behind a drawing context. It sets up EGL on a window, on a
+// bitmap or on an off-screen buffer, runs the paint cycle, keeps the 2D and 3D matrices and the
+// state (colour, pen, blending, depth, culling, fog, clip planes, texture matrix) and makes textures
+// of bitmaps. Every GL and EGL call goes through the binding table (funciones_gl.h). All of it runs
+// on the thread that owns the drawing context.
+//
+// Here a "bitmap" surface (mode 2) is a section of the drawing layer: the frame is rendered in a
+// pbuffer of the bitmap's size that starts each frame from the bitmap's picture, and is read back
+// into it when the frame ends.
+#pragma once
+#include <cstdint>
+
+#include "base/geometry/rect_ig.h"
+#include "base/numeric/matrices.h"
+#include "base/strings/dstring.h"
+#include "graphics/bitmaps/dib_ig.h"
+#include "graphics/colors/color_ig.h"
+#include "graphics/opengl/funciones_gl.h"
+#include "graphics/opengl/textura_ig.h"
+
+namespace plat {
+class TSuperficie;
+}
+
+// Surface kinds.
+constexpr int32_t MODO_GL_VENTANA = 1;
+constexpr int32_t MODO_GL_BITMAP = 2;
+constexpr int32_t MODO_GL_PBUFFER = 3;
+
+// Pen style whose lines are drawn narrower in OpenGL.
+constexpr int32_t ESTILO_PLUMA_ESTRECHA = 1236;
+
+// Fog settings.
+struct TNiebla {
+    int32_t modo = 2;  // 0 exponential, 1 squared exponential, 2 linear
+    TColorIG color = TColoresIG::F_Gray();
+    double densidad = 0.35;
+    double inicio = 1.0;
+    double fin = 5.0;
+};
+
+// The driver's text font; the glyph-atlas fonts install the maker. Without one (or when the maker
+// fails) text is measured as 100 x 16 and not drawn.
+class IFuenteGL {
+  public:
+    virtual ~IFuenteGL() = default;
+    virtual TSizeIG GetTextExtent(const char* texto) = 0;
+    virtual void SetTextAlign(int flags) = 0;
+    // Draws with the font's own GL text state begun in the colour and ended afterwards.
+    virtual void TextOut(int x, int y, const char* texto, TColorIG color) = 0;
+};
+// Makes a font of a face loaded as a texture, or null.
+using FuncionCreaFuenteGL = IFuenteGL* (*)(const char* cara);
+void SetCreaFuenteGL(FuncionCreaFuenteGL f);
+
+class IDCOpenGL {
+  public:
+    IDCOpenGL();
+    virtual ~IDCOpenGL();
+    IDCOpenGL(const IDCOpenGL&) = delete;
+    IDCOpenGL& operator=(const IDCOpenGL&) = delete;
+
+    // ---- set-up and paint cycle ---------------------------------------------------------------
+    // nativo: the window (mode 1), the bitmap section plat::TSuperficie* (mode 2) or nothing (mode 3).
+    // bits may be -1 (any buffer size).
+    bool SetDC(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_textura, DString& error,
+               int modo, const char* librerias);
+    bool SetWindow(void* ventana, int bits, TColorIG fondo, const TRectIG& rect, int max_textura,
+                   DString& error, const char* librerias);
+    void BeginPaint();
+    void EndPaint();
+    void LiberaSuperficie();
+    void Libera();
+    void Finish();
+    // Hands the finished frame over: reads it back into a 16-bit (565 or 555), 24- or 32-bit section
+    // of the drawing layer; the frame's size and the section's must match.
+    bool CopiaA_Pixmap(plat::TSuperficie* bitmap);
+    // The same into a bitmap of those depths.
+    bool CopiaA_Dib(TDibIG& dib);
+    void SetViewport(int ancho, int alto);
+    // A new size: an off-screen buffer is made again at that size (its picture is lost), a window's
+    // viewport follows. False when the buffer cannot be made.
+    bool Redimensiona(const TRectIG& rect);
+
+    // ---- matrices -----------------------------------------------------------------------------
+    void Set2D();
+    void SetMatrices(const TMatriz4& vista, const TMatriz4& proyeccion, bool multiplica, bool perspectiva);
+    void SetPerspectiva(double fov, double aspecto, double cerca, double lejos);
+    void PushModelView();
+    void PushMultModelView(const TMatriz4& m);
+    void PopModelView();
+
+    // ---- state --------------------------------------------------------------------------------
+    void ClearColor(TColorIG c);
+    void SetColor(TColorIG c);
+    void SetPen(TColorIG c, int ancho, int estilo);
+    void SetBrush(TColorIG c, int trama);
+    void SetLineWidth(float ancho);
+    void SetAlphaBlend(bool on);
+    void SetDepthTest(bool on);
+    void SetCullFace(int lado);
+    void SetFog(bool on, const TNiebla* niebla = nullptr);
+    // Edges as the drawing context passes them.
+    void SelectClipRect(double izquierda, double derecha, double abajo, double arriba);
+    void DisableClipPlanes();
+    void SetTextureScale(double ancho, double alto);
+    bool SetTextureSubTile(int niveles, double escala, int x_bits, int y_bits);
+    void SetTextureFilter(bool lineal);
+    void ResetTexturaBlend();
+
+    // ---- textures -----------------------------------------------------------------------------
+    bool BindTextura(TDibIG& b, bool ignorado, bool blend);
+    bool CreaTexturaDeDib(TDibIG& b, bool libera_pixels, bool mantiene_alpha);
+    // Textures of 3D models: the rectangle (or the whole bitmap) into the record.
+    bool CreaTextura(const TDibIG& b, const TRectIG* r, TTexturaIG& t, int bits, DString* error);
+
+    // ---- text ---------------------------------------------------------------------------------
+    TSizeIG GetTextExtent(const char* texto);
+    void SetTextAlign(int flags);
+    void TextOut(const TPointIG& p, const char* texto, bool salta);
+
+    // A visible test frame in a colour that changes on every call.
+    void DebugTest();
+
+    // ---- read by the drawing context and the drawing operations ---------------------------------
+    TRectIG viewport;
+    bool perspectiva = false;
+    int32_t modo = MODO_GL_VENTANA;
+    double fov = 60.0;
+    double cerca = 0.01, lejos = 1000.0;
+    double escala_pixel = 100.0;
+    void* nativo = nullptr;
+    void* ventana = nullptr;
+    int32_t serial_contexto = 0;
+    TMatriz4 matriz_vista;
+    int32_t max_textura = 0;
+    int32_t textura_bound = -1;
+    int32_t ancho_linea = 1;
+    int32_t estilo_pluma = 0;
+    bool halftone = true;
+    TColorIG color_pluma;
+    TColorIG color_texto;
+    TTexturaIG textura_trabajo;
+    TDibIG textura_perfil;        // 32 x 1 alpha ramp of pen styles 1240 and 1241, made on first use
+    TDibIG texturas_trazo[6];     // 16 x 1 alpha patterns of pen styles 1 to 6, made on first use
+    int32_t bits_superficie = 0;  // colour depth of the chosen configuration
+
+    EGLDisplay display = nullptr;
+    EGLSurface surface = nullptr;
+    EGLContext context = nullptr;
+    EGLConfig config = nullptr;
+
+    // The process-wide context counter (tests reset nothing: serials only grow).
+    static int32_t Contador_Contextos();
+
+  private:
+    TFuncionesGL& F() const { return *Funciones_GL(); }
+    bool SetDC_Interno(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
+                       DString& error, int modo, const char* librerias, int& tr);
+    EGLDisplay Obten_Display();
+    IFuenteGL* Fuente();
+    // Starts the frame from the bitmap's picture (mode 2).
+    void Pinta_Fondo_Bitmap();
+    bool Lee_Frame(uint8_t* pixels, int ancho, int alto, int bits, int bytes_fila, bool top_down, bool c555);
+
+    IFuenteGL* fuente_ = nullptr;
+    bool fuente_probada_ = false;
+    // What the driver enabled, to put it back after its own full-frame drawing.
+    bool depth_on_ = false, blend_on_ = false, fog_on_ = false, clip_on_ = false;
+    int32_t cull_ = 0;
+    GLfloat color_[4] = {1, 1, 1, 1};
+    int32_t cuenta_debug_ = 0;
+};

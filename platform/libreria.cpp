@@ -1,0 +1,65 @@
+#include "platform/libreria.h"
+
+#include <dlfcn.h>
+
+#include <string>
+
+#include "platform/files.h"
+
+namespace plat {
+
+namespace {
+
+thread_local std::string t_error;
+
+bool Termina_En_Dll(const std::string& s) {
+    if (s.size() < 4) return false;
+    std::string e = s.substr(s.size() - 4);
+    for (char& c : e) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return e == ".dll";
+}
+
+void* Abre(const std::string& ruta) {
+    void* h = dlopen(ruta.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        const char* e = dlerror();
+        t_error = e ? e : "";
+    }
+    return h;
+}
+
+}  // namespace
+
+void* Libreria_Carga(const char* nombre) {
+    t_error.clear();
+    if (!nombre || !*nombre) {
+        t_error = "empty library name";
+        return nullptr;
+    }
+    std::string n(nombre);
+    for (char& c : n)
+        if (c == '\\') c = '/';
+    if (Termina_En_Dll(n)) n = n.substr(0, n.size() - 4) + ".so";
+    if (n.find('/') != std::string::npos) return Abre(Ruta_Sistema(n.c_str()));
+    std::string en_programa = Carpeta_Programa() + "/" + n;
+    if (Existe(en_programa.c_str())) return Abre(Ruta_Sistema(en_programa.c_str()));
+    return Abre(n);
+}
+
+void* Libreria_Funcion(void* libreria, const char* nombre) {
+    t_error.clear();
+    if (!libreria || !nombre) return nullptr;
+    dlerror();
+    void* f = dlsym(libreria, nombre);
+    if (!f) {
+        const char* e = dlerror();
+        t_error = e ? e : "";
+    }
+    return f;
+}
+
+const char* Libreria_Error() {
+    return t_error.c_str();
+}
+
+}  // namespace plat

@@ -1,0 +1,16 @@
+// Libraries loaded by name at run time and their exported functions looked up by name.
+#pragma once
+
+namespace plat {
+
+// Loads a library by its 8-bit name and returns its handle, or null. A name the system spells
+// "X.dll" is looked for as "X.so" in the program folder; a bare name is taken from the program folder
+// when it is there, else from the system's library search; a name with a folder is taken as it is.
+// Libraries are never unloaded by the callers that bind tables from them.
+void* Libreria_Carga(const char* nombre);
+// The address of an exported function, or null when the library does not export it.
+void* Libreria_Funcion(void* libreria, const char* nombre);
+// The system's text for the last failed load or lookup of this thread ("" when none).
+const char* Libreria_Error();
+
+}  // namespace plat
