@@ -15,8 +15,6 @@
 
 namespace {
 
-FuncionLeeBitmapGLF g_lector_bitmap = nullptr;
-
 constexpr int32_t kCabeceraGLF = 24;          // six int32
 constexpr int32_t kBytesCaja = 24;            // six float32
 constexpr int32_t kLadoMaximo = 8192;         // larger atlases are no texture any device takes
@@ -60,8 +58,6 @@ void Anyade_Error(DString* error, const char* nombre, const char* detalle) {
 }
 
 }  // namespace
-
-void SetLectorBitmapGLF(FuncionLeeBitmapGLF f) { g_lector_bitmap = f; }
 
 // ---- TFontGLF: life ----------------------------------------------------------------------------
 
@@ -124,12 +120,12 @@ bool TFontGLF::Crea(const char* cara, int tam, int W, int H, int primero, int ul
     // The road-label arrow stands for '<' and '>' when it can be read.
     TDibIG flecha;
     bool con_flecha = false;
-    if (calle && g_lector_bitmap) {
+    if (calle) {
         TStringNomFitx nf;
         nf.Set_Path_y_Fitx(TStringNomFitx::Ret_Path_Exe().c_str(), "symbols");
         nf.Set_Path_y_Fitx(nf.nom_total(), "internal");
         nf.Set_Path_y_Fitx(nf.nom_total(), "street_arrow.bmp");
-        if (g_lector_bitmap(nf.nom_total(), flecha) && flecha.GetBits() && flecha.Width() > 0) {
+        if (flecha.ReadFile_BMP(nf.nom_total(), nullptr, nullptr) && flecha.GetBits() && flecha.Width() > 0) {
             flecha.SetYDirection(false);
             con_flecha = flecha.ConvertDIB_16xAlpha(true) && flecha.Bits_Per_Pixel() == 16 && flecha.Height() < 0;
         }

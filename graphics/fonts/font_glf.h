@@ -47,10 +47,8 @@ struct TMapaColoresGLF {
 constexpr int ESTILO_GLF_NORMAL = 0;
 constexpr int ESTILO_GLF_CALLE = 1;  // road labels: black glyphs with a white halo on light red
 
-// Reads the road-label arrow "symbols/internal/street_arrow.bmp" into a bitmap; installed by the
-// picture files. Without a reader (or a file) '<' and '>' stay ordinary characters.
-using FuncionLeeBitmapGLF = bool (*)(const char* nombre, TDibIG& dib);
-void SetLectorBitmapGLF(FuncionLeeBitmapGLF f);
+// Makes the OpenGL back-end's text font from the atlas of its face, read as a texture; start-up.
+void Fuentes_GLF_Inicia();
 
 class TFontGLF {
   public:

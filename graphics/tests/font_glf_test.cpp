@@ -13,7 +13,8 @@
 #include "base/files/nom_fitx.h"
 #include "base/tests/carpeta_prueba.h"
 #include "graphics/dc/idc.h"
-#include "graphics/fonts/font_glf_gl.h"
+#include "graphics/opengl/gl_tipos.h"
+#include "graphics/tests/gl_falso.h"
 #include "graphics/raster/rasterizer_kvx.h"
 
 namespace {
@@ -99,44 +100,31 @@ class Traslada : public TColocacionGLF {
     TRectIG celda_{0, 0, 0, 0}, limites_{0, 0, 0, 0};
 };
 
-// Records the OpenGL calls of the atlas.
-class GrabadoraGL : public ILlamadasGLF {
-  public:
-    uint32_t Genera_Textura() override { return ++nombres; }
-    void Borra_Textura(uint32_t n) override { borradas.push_back(n); }
-    void Sube_Textura(uint32_t n, int W, int H, const uint16_t* t) override {
-        subida = n;
-        ancho = W;
-        alto = H;
-        texels.assign(t, t + static_cast<size_t>(W) * H);
-    }
-    void Inicia_Texto(uint32_t n, float r, float g, float b) override {
-        iniciada = n;
-        color[0] = r, color[1] = g, color[2] = b;
-    }
-    void Quad(const int16_t v[8], const float c[8]) override {
-        quads.emplace_back(v, v + 8);
-        coords.emplace_back(c, c + 8);
-    }
-    void Fin_Texto() override { ++fines; }
-
-    uint32_t nombres = 0, subida = 0, iniciada = 0;
-    int ancho = 0, alto = 0, fines = 0;
-    float color[3] = {};
-    std::vector<uint16_t> texels;
-    std::vector<uint32_t> borradas;
-    std::vector<std::vector<int16_t>> quads;
-    std::vector<std::vector<float>> coords;
+// What the recording GL table drew: the vertices and texture coordinates of each quad, copied
+// when the quad is drawn (the pointers are the caller's stack).
+struct QuadGL {
+    std::vector<int16_t> v;
+    std::vector<float> t;
+    std::vector<uint8_t> indices;
 };
+std::vector<QuadGL> g_quads;
+const GLshort* g_vertices = nullptr;
+const GLfloat* g_coords = nullptr;
 
-class InstalaGL {
-  public:
-    explicit InstalaGL(ILlamadasGLF* g) : anterior_(Set_Llamadas_GLF(g)) {}
-    ~InstalaGL() { Set_Llamadas_GLF(anterior_); }
-
-  private:
-    ILlamadasGLF* anterior_;
-};
+void Graba_Quads(TFalsoGL& gl) {
+    g_quads.clear();
+    gl.tabla.glVertexPointer = [](GLint, GLenum, GLsizei, const void* p) {
+        g_vertices = static_cast<const GLshort*>(p);
+    };
+    gl.tabla.glTexCoordPointer = [](GLint, GLenum, GLsizei, const void* p) {
+        g_coords = static_cast<const GLfloat*>(p);
+    };
+    gl.tabla.glDrawElements = [](GLenum, GLsizei n, GLenum, const void* i) {
+        const auto* b = static_cast<const uint8_t*>(i);
+        g_quads.push_back({std::vector<int16_t>(g_vertices, g_vertices + 8),
+                           std::vector<float>(g_coords, g_coords + 8), std::vector<uint8_t>(b, b + n)});
+    };
+}
 
 // ---- building, saving, reading ----------------------------------------------------------------
 
@@ -446,46 +434,79 @@ TEST_F(FontGLFTest, FailedSaveLeavesTheAtlasUnusable) {
 // ---- OpenGL -----------------------------------------------------------------------------------
 
 TEST_F(FontGLFTest, TextureUploadAndQuads) {
-    GrabadoraGL gl;
-    InstalaGL instala(&gl);
+    TFalsoGL gl;
+    Graba_Quads(gl);
     {
         TFontGLF f;
         ASSERT_TRUE(f.Crea("arial", 16, 128, 64, 'A', 'C', ESTILO_GLF_NORMAL, false, false));
-        EXPECT_EQ(f.Textura(), 1u);
-        EXPECT_EQ(gl.subida, 1u);
-        ASSERT_EQ(gl.texels.size(), 128u * 64u);
-        EXPECT_EQ(gl.texels[5 * 128 + 3], Pixel16(f.Bitmap(), 3, 5));
+        ASSERT_NE(f.Textura(), 0u);
+        const auto subidas = gl.De("glTexImage2D");
+        ASSERT_EQ(subidas.size(), 1u);
+        EXPECT_EQ(subidas[0].args[2], GL_LUMINANCE_ALPHA);
+        EXPECT_EQ(subidas[0].args[3], 128);
+        EXPECT_EQ(subidas[0].args[4], 64);
+        EXPECT_EQ(subidas[0].args[6], GL_LUMINANCE_ALPHA);
+        EXPECT_EQ(subidas[0].args[7], GL_UNSIGNED_BYTE);
+        EXPECT_EQ(gl.Cuenta("glTexEnvf"), 1);
 
+        gl.Limpia();
         f.Inicia_GL(TColorIG(255, 255, 255));
-        EXPECT_EQ(gl.iniciada, 1u);
-        EXPECT_EQ(gl.color[0], 0.99609375f);
-        EXPECT_EQ(gl.color[1], 0.99609375f);
-        EXPECT_EQ(gl.color[2], 0.99609375f);
+        const auto color = gl.De("glColor4f");
+        ASSERT_EQ(color.size(), 1u);
+        EXPECT_EQ(color[0].args, (std::vector<double>{0.99609375, 0.99609375, 0.99609375, 1.0}));
 
         // Codes outside the atlas are skipped without advancing.
         const int wa = static_cast<int>(128.0f * f.Caja('A')->ancho);
         const int hb = static_cast<int>(64.0f * f.Caja('B')->alto);
         f.Pinta_Texto_GL("AzB", 10, 20);
-        ASSERT_EQ(gl.quads.size(), 2u);
-        EXPECT_EQ(gl.quads[1][0], 10 + wa);
-        EXPECT_EQ(gl.quads[1][1], 20);
-        EXPECT_EQ(gl.quads[1][3], 20 + hb);
+        ASSERT_EQ(g_quads.size(), 2u);
+        EXPECT_EQ(g_quads[1].indices, (std::vector<uint8_t>{1, 2, 0, 3}));
+        EXPECT_EQ(g_quads[1].v[0], 10 + wa);
+        EXPECT_EQ(g_quads[1].v[1], 20);
+        EXPECT_EQ(g_quads[1].v[3], 20 + hb);
         const TCajaGlyphGLF& b = *f.Caja('B');
-        EXPECT_EQ(gl.coords[1], (std::vector<float>{b.izquierda, b.arriba, b.izquierda, b.abajo, b.derecha, b.abajo,
+        EXPECT_EQ(g_quads[1].t, (std::vector<float>{b.izquierda, b.arriba, b.izquierda, b.abajo, b.derecha, b.abajo,
                                                     b.derecha, b.arriba}));
 
         // Right-aligned: from the last byte leftward, moving before each glyph.
-        gl.quads.clear();
+        g_quads.clear();
         EXPECT_TRUE(f.SetAlign(2));
         f.Pinta_Texto_GL("AB", 100, 0);
-        ASSERT_EQ(gl.quads.size(), 2u);
+        ASSERT_EQ(g_quads.size(), 2u);
         const int wb = static_cast<int>(128.0f * b.ancho);
-        EXPECT_EQ(gl.quads[0][0], 100 - wb);
-        EXPECT_EQ(gl.quads[1][0], 100 - wb - wa);
+        EXPECT_EQ(g_quads[0].v[0], 100 - wb);
+        EXPECT_EQ(g_quads[1].v[0], 100 - wb - wa);
         f.Fin_GL();
-        EXPECT_EQ(gl.fines, 1);
+        EXPECT_EQ(gl.Cuenta("glDisableClientState"), 1);
+        gl.Limpia();
     }
-    EXPECT_EQ(gl.borradas, std::vector<uint32_t>{1u});
+    // Without the deletion queue the texture goes at once.
+    EXPECT_EQ(gl.Cuenta("glDeleteTextures"), 1);
+}
+
+TEST_F(FontGLFTest, RoadLabelArrowsFromTheSymbolsFolder) {
+    // An arrow of red on its left half and blue on its right half.
+    ::mkdir(Ruta("symbols/internal").c_str(), 0755);
+    TDibIG flecha;
+    ASSERT_TRUE(flecha.Crea(8, -6, 24));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) flecha.SetPixel(x, y, x < 4 ? TColorIG(255, 0, 0) : TColorIG(0, 0, 255), 255);
+    ASSERT_TRUE(flecha.SaveFile_BMP(Ruta("symbols/internal/street_arrow.bmp").c_str(), nullptr));
+
+    TFontGLF f;
+    ASSERT_TRUE(f.Crea("arial", 16, 256, 64, '<', '>', ESTILO_GLF_CALLE, false, false));
+    EXPECT_EQ(f.Tamany_Char('>').width, 8 + 2);
+    EXPECT_EQ(f.Tamany_Char('<').width, 8 + 2);
+    const uint16_t rojo = TColorIG(255, 0, 0).Col16bits_565(), azul = TColorIG(0, 0, 255).Col16bits_565();
+    const TRectIG d = Celda(f, '>'), i = Celda(f, '<');
+    const int y = d.top + d.Height() / 2;
+    EXPECT_EQ(Pixel16(f.Bitmap(), d.left + 1, y), rojo);
+    EXPECT_EQ(Pixel16(f.Bitmap(), d.right - 2, y), azul);
+    // '<' is the arrow mirrored.
+    EXPECT_EQ(Pixel16(f.Bitmap(), i.left + 1, y), azul);
+    EXPECT_EQ(Pixel16(f.Bitmap(), i.right - 2, y), rojo);
+    // '=' between them stays a character: black ink in a white halo.
+    EXPECT_GT(Cuenta(f.Bitmap(), Celda(f, '='), 0x0000), 0);
 }
 
 }  // namespace
