@@ -14,6 +14,8 @@
 #include "base/tests/carpeta_prueba.h"
 #include "graphics/dc/idc.h"
 #include "graphics/opengl/gl_tipos.h"
+#include "graphics/opengl/idc_opengl.h"
+#include "graphics/opengl/textura_ig.h"
 #include "graphics/tests/gl_falso.h"
 #include "graphics/raster/rasterizer_kvx.h"
 
@@ -507,6 +509,66 @@ TEST_F(FontGLFTest, RoadLabelArrowsFromTheSymbolsFolder) {
     EXPECT_EQ(Pixel16(f.Bitmap(), i.right - 2, y), rojo);
     // '=' between them stays a character: black ink in a white halo.
     EXPECT_GT(Cuenta(f.Bitmap(), Celda(f, '='), 0x0000), 0);
+}
+
+}  // namespace
+
+// ---- the OpenGL back-end's text on Mesa, headless -----------------------------------------------
+
+namespace {
+
+TEST_F(FontGLFTest, DriverTextOnMesaShowsTheAtlasGlyphs) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("EGL_PLATFORM", "surfaceless", 0);
+    // The atlas as its file holds it: built without a bitmap and saved.
+    TFontGLF atlas;
+    ASSERT_TRUE(atlas.Crea("verdana", 20, 256, 256, 32, 253, ESTILO_GLF_NORMAL, false, true));
+
+    Reinicia_Estado_Texturas_GL();
+    OpenGL_Inicia();
+    Fuentes_GLF_Inicia();
+    {
+        IDCOpenGL gl;
+        DString error;
+        ASSERT_TRUE(gl.SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, 64, 48), 1024, error, MODO_GL_PBUFFER,
+                             ""))
+            << error.c_str();
+        gl.SetDepthTest(false);
+        gl.Set2D();
+        gl.BeginPaint();
+        gl.color_texto = TColorIG(255, 255, 0);
+        EXPECT_EQ(gl.GetTextExtent("A").width, atlas.Ancho_Texto("A").width);
+        gl.TextOut(TPointIG(5, 7), "A", false);
+        gl.EndPaint();
+        TDibIG r;
+        ASSERT_TRUE(r.Crea(64, -48, 16, 565));
+        ASSERT_TRUE(gl.CopiaA_Dib(r));
+
+        // Where the atlas holds full white the text colour shows, where it holds black the ground.
+        const TCajaGlyphGLF& b = *atlas.Caja('A');
+        const int sx = static_cast<int>(256.0f * b.izquierda), sy = static_cast<int>(256.0f * b.arriba);
+        const TSizeIG t = atlas.Tamany_Char('A');
+        int llenos = 0;
+        for (int v = 0; v < t.height; ++v)
+            for (int u = 0; u < t.width; ++u) {
+                const uint16_t a = Pixel16(atlas.Bitmap(), sx + u, sy + v);
+                if (a != 0xFFFF && a != 0) continue;
+                TColorIG p;
+                p.Lee16bits_565(Pixel16(r, 5 + u, 7 + v));
+                if (a == 0xFFFF) {
+                    ++llenos;
+                    EXPECT_GE(p.Red(), 240) << u << "," << v;
+                    EXPECT_GE(p.Green(), 240) << u << "," << v;
+                    EXPECT_LE(p.Blue(), 8) << u << "," << v;
+                } else {
+                    EXPECT_LE(p.Red() + p.Green() + p.Blue(), 12) << u << "," << v;
+                }
+            }
+        EXPECT_GT(llenos, 10);
+        EXPECT_EQ(Pixel16(r, 63, 47), 0);
+    }
+    SetCreaFuenteGL(nullptr);
+    OpenGL_Libera();
 }
 
 }  // namespace
