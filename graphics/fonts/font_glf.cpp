@@ -51,6 +51,17 @@ bool Caja_Valida(const TCajaGlyphGLF& c) {
     return true;
 }
 
+// A file below the "symbols" folder of the program's folder (filled on first use).
+DString En_Simbolos(const char* sub, const char* fitx) {
+    TStringNomFitx n(fitx);
+    n.Set_Path_Exe();
+    DString carpeta = n.npath();
+    n.Set_Path_y_Fitx(carpeta.c_str(), "symbols");
+    if (sub) n.Set_Path_y_Fitx(n.nom_total(), sub);
+    n.Set_Path_y_Fitx(n.nom_total(), fitx);
+    return n.d_str();
+}
+
 void Anyade_Error(DString* error, const char* nombre, const char* detalle) {
     if (!error) return;
     if (!error->IsEmpty()) *error << "\n";
@@ -75,13 +86,9 @@ void TFontGLF::Libera() {
 }
 
 DString TFontGLF::Nombre_Fichero(const char* cara) {
-    DString carpeta = TStringNomFitx::Ret_Path_Exe();
     DString fitx;
     fitx << (cara ? cara : "") << ".glf";
-    TStringNomFitx n;
-    n.Set_Path_y_Fitx(carpeta.c_str(), "symbols");
-    n.Set_Path_y_Fitx(n.nom_total(), fitx.c_str());
-    return n.d_str();
+    return En_Simbolos(nullptr, fitx.c_str());
 }
 
 // ---- building ----------------------------------------------------------------------------------
@@ -121,11 +128,8 @@ bool TFontGLF::Crea(const char* cara, int tam, int W, int H, int primero, int ul
     TDibIG flecha;
     bool con_flecha = false;
     if (calle) {
-        TStringNomFitx nf;
-        nf.Set_Path_y_Fitx(TStringNomFitx::Ret_Path_Exe().c_str(), "symbols");
-        nf.Set_Path_y_Fitx(nf.nom_total(), "internal");
-        nf.Set_Path_y_Fitx(nf.nom_total(), "street_arrow.bmp");
-        if (flecha.ReadFile_BMP(nf.nom_total(), nullptr, nullptr) && flecha.GetBits() && flecha.Width() > 0) {
+        const DString nf = En_Simbolos("internal", "street_arrow.bmp");
+        if (flecha.ReadFile_BMP(nf.c_str(), nullptr, nullptr) && flecha.GetBits() && flecha.Width() > 0) {
             flecha.SetYDirection(false);
             con_flecha = flecha.ConvertDIB_16xAlpha(true) && flecha.Bits_Per_Pixel() == 16 && flecha.Height() < 0;
         }
