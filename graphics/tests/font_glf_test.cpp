@@ -377,6 +377,20 @@ TEST_F(FontGLFTest, PagesAreBuiltOnFirstUseOnly) {
     EXPECT_EQ(p.Pagina(0), nullptr);
 }
 
+TEST_F(FontGLFTest, OverfullPageDrawsNothingBeyondItsBitmap) {
+    // At a large size the 255 codes of a page run past the bottom of its 256 x 256 atlas: those
+    // boxes point below the bitmap and their copies read nothing outside it.
+    TFontGLFPaginas p;
+    ASSERT_TRUE(p.Crea("arial", 40, ESTILO_GLF_NORMAL, true, false));
+    TFontGLF* cirilico = p.Pagina(4);
+    ASSERT_NE(cirilico, nullptr);
+    EXPECT_GT(cirilico->Caja(0x4ff)->arriba, 1.0f);
+    DestinoPrueba d;
+    Traslada sitio(0, 0);
+    EXPECT_GT(p.Pinta_Char(0x4ff, nullptr, &sitio, 0, d.dc), 0);
+    for (uint16_t px : d.buf) ASSERT_EQ(px, DestinoPrueba::FONDO);
+}
+
 // ---- bad files --------------------------------------------------------------------------------
 
 TEST_F(FontGLFTest, BadFilesAreRefused) {
