@@ -77,6 +77,8 @@ class TFontGLF {
     void Inicia_GL(TColorIG color);
     void Pinta_Texto_GL(const char* texto, int x, int y);
     void Fin_GL();
+    // Forgets the texture without deleting it: its name died with its GL context.
+    void Olvida_Textura() { textura_ = 0; }
     bool SetAlign(int flags) {
         alineado_derecha_ = (flags & 2) != 0;
         return true;

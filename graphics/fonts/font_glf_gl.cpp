@@ -15,9 +15,12 @@ TFuncionesGL* GL_Atado() {
     return f && !f->fallo && f->lib_gl ? f : nullptr;
 }
 
-// The OpenGL back-end's text font: an atlas read as a texture.
+// The OpenGL back-end's text font: an atlas read as a texture. The driver deletes it when it
+// releases its context, so the texture is not queued for deletion: its name is already gone and
+// could name another texture of a later context.
 class TFuenteGL_GLF final : public IFuenteGL {
   public:
+    ~TFuenteGL_GLF() override { font.Olvida_Textura(); }
     TSizeIG GetTextExtent(const char* texto) override { return font.Ancho_Texto(texto); }
     void SetTextAlign(int flags) override { font.SetAlign(flags); }
     void TextOut(int x, int y, const char* texto, TColorIG color) override {

@@ -581,6 +581,8 @@ TEST_F(FontGLFTest, DriverTextOnMesaShowsTheAtlasGlyphs) {
         EXPECT_GT(llenos, 10);
         EXPECT_EQ(Pixel16(r, 63, 47), 0);
     }
+    // The driver's font went with its context: its texture name is not queued for a later one.
+    EXPECT_EQ(Cola_Borrado_Texturas()->Cuenta(), 0);
     SetCreaFuenteGL(nullptr);
     OpenGL_Libera();
 }
