@@ -93,8 +93,8 @@ DString TFontGLF::Nombre_Fichero(const char* cara) {
 
 // ---- building ----------------------------------------------------------------------------------
 
-bool TFontGLF::Crea(const char* cara, int tam, int W, int H, int primero, int ultimo, int estilo, bool guarda_bitmap,
-                    bool guarda_fichero, DString* error) {
+bool TFontGLF::Crea(const char* cara, int tam, int W, int H, int primero, int ultimo, int estilo,
+                    bool guarda_bitmap, bool guarda_fichero, DString* error) {
     Libera();
     if (W < 1 || H < 1 || W > kLadoMaximo || H > kLadoMaximo || primero < 0 || ultimo < primero ||
         ultimo > kCodigoMaximo) {
@@ -131,7 +131,8 @@ bool TFontGLF::Crea(const char* cara, int tam, int W, int H, int primero, int ul
         const DString nf = En_Simbolos("internal", "street_arrow.bmp");
         if (flecha.ReadFile_BMP(nf.c_str(), nullptr, nullptr) && flecha.GetBits() && flecha.Width() > 0) {
             flecha.SetYDirection(false);
-            con_flecha = flecha.ConvertDIB_16xAlpha(true) && flecha.Bits_Per_Pixel() == 16 && flecha.Height() < 0;
+            con_flecha =
+                flecha.ConvertDIB_16xAlpha(true) && flecha.Bits_Per_Pixel() == 16 && flecha.Height() < 0;
         }
     }
     TRasterizerKVX fuente_flecha;
@@ -372,7 +373,8 @@ bool TFontGLF::Origen_Char(int c, TPointIG& p) const {
     const TCajaGlyphGLF* b = Caja(c);
     if (!b) return false;
     const float w = static_cast<float>(bitmap_.Width()), h = static_cast<float>(bitmap_.AHeight());
-    p = TPointIG(static_cast<int32_t>(w * b->izquierda + 0.5f), static_cast<int32_t>(h * b->arriba + 0.5f + 1.0f));
+    p = TPointIG(static_cast<int32_t>(w * b->izquierda + 0.5f),
+                 static_cast<int32_t>(h * b->arriba + 0.5f + 1.0f));
     return true;
 }
 
@@ -438,7 +440,8 @@ bool TFontGLFPaginas::Crea(const char* cara, int tam, int estilo, bool guarda_bi
     Vacia();
     auto* p0 = new TFontGLF;
     paginas_[0] = p0;
-    cargado_ = p0->Crea(cara, tam, tam < 21 ? 256 : 512, 256, 32, 253, estilo, guarda_bitmap, guarda_fichero, error);
+    cargado_ =
+        p0->Crea(cara, tam, tam < 21 ? 256 : 512, 256, 32, 253, estilo, guarda_bitmap, guarda_fichero, error);
     if (!cargado_) Vacia();
     cara_ = cara ? cara : "";
     tam_ = tam;
@@ -461,8 +464,8 @@ TFontGLF* TFontGLFPaginas::Pagina(int p) {
     return f;
 }
 
-int TFontGLFPaginas::Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* colocacion, unsigned reservado,
-                                IDC& dc) {
+int TFontGLFPaginas::Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* colocacion,
+                                unsigned reservado, IDC& dc) {
     TFontGLF* f = Pagina(c >> 8);
     return f ? f->Pinta_Char(c, mapa, colocacion, reservado, dc) : 0;
 }

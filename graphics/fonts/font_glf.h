@@ -61,8 +61,8 @@ class TFontGLF {
     // a W x H bitmap. With guarda_fichero the atlas is also written to the face's "glf" file;
     // with guarda_bitmap it is kept as a bitmap with a transparency plane, else uploaded as a
     // texture. False when the face or the file fails (the atlas is then not usable).
-    bool Crea(const char* cara, int tam, int W, int H, int primero, int ultimo, int estilo, bool guarda_bitmap,
-              bool guarda_fichero, DString* error = nullptr);
+    bool Crea(const char* cara, int tam, int W, int H, int primero, int ultimo, int estilo,
+              bool guarda_bitmap, bool guarda_fichero, DString* error = nullptr);
     // Reads the face's "glf" file. With a_textura the pixels become the texture (and stay in the
     // bitmap as they are); otherwise the bitmap becomes a 32-bit picture of light-red glyphs on a
     // transparent ground.
@@ -92,7 +92,8 @@ class TFontGLF {
     bool Origen_Char(int c, TPointIG& p) const;
     // Copies the glyph onto the context's rasteriser through the placement; the glyph's width, or
     // 0 for a code outside the atlas.
-    int Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* colocacion, unsigned reservado, IDC& dc);
+    int Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* colocacion, unsigned reservado,
+                   IDC& dc);
 
     // ---- state ----
     bool Cargado() const { return cargado_; }
@@ -105,7 +106,8 @@ class TFontGLF {
     const std::vector<TCajaGlyphGLF>& Cajas() const { return cajas_; }
     // The caja of a code, or null outside the atlas.
     const TCajaGlyphGLF* Caja(int c) const {
-        return c >= primero_ && c <= ultimo_ && !cajas_.empty() ? &cajas_[static_cast<size_t>(c - primero_)] : nullptr;
+        return c >= primero_ && c <= ultimo_ && !cajas_.empty() ? &cajas_[static_cast<size_t>(c - primero_)]
+                                                                : nullptr;
     }
     TDibIG& Bitmap() { return bitmap_; }
     const TDibIG& Bitmap() const { return bitmap_; }
@@ -136,18 +138,22 @@ class TFontGLFPaginas {
     TFontGLFPaginas& operator=(const TFontGLFPaginas&) = delete;
 
     // Page 0 holds codes 32 to 253 (256 pixels wide below size 21, else 512; 256 high).
-    bool Crea(const char* cara, int tam, int estilo, bool guarda_bitmap, bool guarda_fichero, DString* error = nullptr);
+    bool Crea(const char* cara, int tam, int estilo, bool guarda_bitmap, bool guarda_fichero,
+              DString* error = nullptr);
     void Vacia();
     // The page, built on first use (codes 256 p + 1 to 256 p + 255); null when it cannot be built,
     // and a page that failed is not tried again until the set is built anew.
     TFontGLF* Pagina(int p);
-    int Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* colocacion, unsigned reservado, IDC& dc);
+    int Pinta_Char(int c, const TMapaColoresGLF* mapa, TColocacionGLF* colocacion, unsigned reservado,
+                   IDC& dc);
     bool Origen_Char(int c, TPointIG& p);
     TSizeIG Tamany_Texto(const char16_t* texto);
 
     bool Cargado() const { return cargado_; }
     // Whether the page has been built (without building it).
-    bool Construida(int p) const { return p >= 0 && p < kPaginas && paginas_[static_cast<size_t>(p)] != nullptr; }
+    bool Construida(int p) const {
+        return p >= 0 && p < kPaginas && paginas_[static_cast<size_t>(p)] != nullptr;
+    }
 
   private:
     bool cargado_ = false;

@@ -42,7 +42,9 @@ IFuenteGL* Crea_Fuente_GL(const char* cara) {
 
 }  // namespace
 
-void Fuentes_GLF_Inicia() { SetCreaFuenteGL(&Crea_Fuente_GL); }
+void Fuentes_GLF_Inicia() {
+    SetCreaFuenteGL(&Crea_Fuente_GL);
+}
 
 void TFontGLF::Borra_Textura() {
     if (textura_ == 0) return;
@@ -74,8 +76,8 @@ void TFontGLF::SubeTextura(const uint16_t* pixels) {
     // The bitmap's rows are padded to four bytes, as this alignment reads them.
     f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     // Each 16-bit pixel goes up as it is: its low byte the luminance, its high byte the alpha.
-    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, ancho_, alto_, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                    pixels);
+    f->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, ancho_, alto_, 0, GL_LUMINANCE_ALPHA,
+                    GL_UNSIGNED_BYTE, pixels);
 }
 
 void TFontGLF::Inicia_GL(TColorIG color) {
@@ -115,7 +117,8 @@ void TFontGLF::Pinta_Texto_GL(const char* texto, int x, int y) {
                               static_cast<GLshort>(gx),     static_cast<GLshort>(y + h),
                               static_cast<GLshort>(gx + w), static_cast<GLshort>(y + h),
                               static_cast<GLshort>(gx + w), static_cast<GLshort>(y)};
-        const GLfloat t[8] = {b.izquierda, b.arriba, b.izquierda, b.abajo, b.derecha, b.abajo, b.derecha, b.arriba};
+        const GLfloat t[8] = {b.izquierda, b.arriba, b.izquierda, b.abajo,
+                              b.derecha,   b.abajo,  b.derecha,   b.arriba};
         f->glVertexPointer(2, GL_SHORT, 0, v);
         f->glTexCoordPointer(2, GL_FLOAT, 0, t);
         f->glDrawElements(GL_TRIANGLE_STRIP, 4, GL_UNSIGNED_BYTE, kIndices);

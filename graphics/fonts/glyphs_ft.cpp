@@ -16,9 +16,13 @@ namespace {
 
 constexpr const char* kCarpetaDejaVu = "/usr/share/fonts/truetype/dejavu/";
 
-FT_Face Cara(void* f) { return static_cast<FT_Face>(f); }
+FT_Face Cara(void* f) {
+    return static_cast<FT_Face>(f);
+}
 
-bool Contiene(const std::string& s, const char* t) { return s.find(t) != std::string::npos; }
+bool Contiene(const std::string& s, const char* t) {
+    return s.find(t) != std::string::npos;
+}
 
 }  // namespace
 

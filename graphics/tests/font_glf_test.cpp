@@ -47,8 +47,9 @@ uint16_t Pixel16(const TDibIG& d, int x, int y) {
 TRectIG Celda(const TFontGLF& f, int c) {
     const TCajaGlyphGLF* b = f.Caja(c);
     const float W = static_cast<float>(f.Ancho_Atlas()), H = static_cast<float>(f.Alto_Atlas());
-    return TRectIG(static_cast<int>(std::lround(b->izquierda * W)), static_cast<int>(std::lround(b->arriba * H)),
-                   static_cast<int>(std::lround(b->derecha * W)), static_cast<int>(std::lround(b->abajo * H)));
+    return TRectIG(
+        static_cast<int>(std::lround(b->izquierda * W)), static_cast<int>(std::lround(b->arriba * H)),
+        static_cast<int>(std::lround(b->derecha * W)), static_cast<int>(std::lround(b->abajo * H)));
 }
 
 int Cuenta(const TDibIG& d, const TRectIG& r, uint16_t v) {
@@ -140,7 +141,7 @@ TEST_F(FontGLFTest, AtlasSavedAndReadBackIsTheSame) {
     EXPECT_EQ(a.Primero(), 32);
     EXPECT_EQ(a.Ultimo(), 253);
     ASSERT_EQ(a.Cajas().size(), 222u);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(Glf("arial").c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 24 + 222 * 24 + 256 * 256 * 2);
 
@@ -247,7 +248,11 @@ TEST_F(FontGLFTest, MeasuresFromTheBoxes) {
     EXPECT_EQ(s.width, static_cast<int>(w));
     EXPECT_EQ(s.height, static_cast<int>(256.0f * f.Cajas()[32].alto));
     // Bytes outside the range count nothing.
-    EXPECT_EQ(f.Ancho_Texto("\x01" "A\xfe" "b\x1f").width, s.width);
+    EXPECT_EQ(f.Ancho_Texto("\x01"
+                            "A\xfe"
+                            "b\x1f")
+                  .width,
+              s.width);
 
     TPointIG o;
     ASSERT_TRUE(f.Origen_Char('A', o));
@@ -279,7 +284,8 @@ TEST_F(FontGLFTest, GlyphCopiedFromTheAtlasThroughThePlacement) {
     ASSERT_NE(a.GetAlphas(), nullptr);
     const TCajaGlyphGLF& b = *f.Caja('M');
     const int w = static_cast<int>(256.0f * b.ancho + 0.5f), h = static_cast<int>(256.0f * b.alto + 0.5f);
-    const int sx = static_cast<int>(256.0f * b.izquierda + 0.5f), sy = static_cast<int>(256.0f * b.arriba + 0.5f) + 1;
+    const int sx = static_cast<int>(256.0f * b.izquierda + 0.5f),
+              sy = static_cast<int>(256.0f * b.arriba + 0.5f) + 1;
 
     for (bool con_mapa : {false, true}) {
         SCOPED_TRACE(con_mapa ? "colour mapping" : "atlas colours");
@@ -299,7 +305,8 @@ TEST_F(FontGLFTest, GlyphCopiedFromTheAtlasThroughThePlacement) {
                 const int u0 = sx > 0 ? -1 : 0, u1 = sx + w < 255 ? w : w - 1;
                 const int v0 = sy > 0 ? -1 : 0, v1 = sy + h - 2 < 255 ? h - 2 : h - 3;
                 if (u >= u0 && u <= u1 && v >= v0 && v <= v1) {
-                    const uint8_t t = a.GetAlphas()[static_cast<size_t>(sy + v) * a.BytesFilaAlphas() + sx + u];
+                    const uint8_t t =
+                        a.GetAlphas()[static_cast<size_t>(sy + v) * a.BytesFilaAlphas() + sx + u];
                     const uint16_t s = con_mapa ? Escala565(mapa.color.Col16bits_565(), 255 - t)
                                                 : Pixel16(a, sx + u, sy + v);
                     esperado = Mezcla565_Suma(DestinoPrueba::FONDO, s, t);
@@ -481,8 +488,8 @@ TEST_F(FontGLFTest, TextureUploadAndQuads) {
         EXPECT_EQ(g_quads[1].v[1], 20);
         EXPECT_EQ(g_quads[1].v[3], 20 + hb);
         const TCajaGlyphGLF& b = *f.Caja('B');
-        EXPECT_EQ(g_quads[1].t, (std::vector<float>{b.izquierda, b.arriba, b.izquierda, b.abajo, b.derecha, b.abajo,
-                                                    b.derecha, b.arriba}));
+        EXPECT_EQ(g_quads[1].t, (std::vector<float>{b.izquierda, b.arriba, b.izquierda, b.abajo, b.derecha,
+                                                    b.abajo, b.derecha, b.arriba}));
 
         // Right-aligned: from the last byte leftward, moving before each glyph.
         g_quads.clear();
@@ -506,7 +513,8 @@ TEST_F(FontGLFTest, RoadLabelArrowsFromTheSymbolsFolder) {
     TDibIG flecha;
     ASSERT_TRUE(flecha.Crea(8, -6, 24));
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) flecha.SetPixel(x, y, x < 4 ? TColorIG(255, 0, 0) : TColorIG(0, 0, 255), 255);
+        for (int x = 0; x < 8; ++x)
+            flecha.SetPixel(x, y, x < 4 ? TColorIG(255, 0, 0) : TColorIG(0, 0, 255), 255);
     ASSERT_TRUE(flecha.SaveFile_BMP(Ruta("symbols/internal/street_arrow.bmp").c_str(), nullptr));
 
     TFontGLF f;
@@ -544,8 +552,8 @@ TEST_F(FontGLFTest, DriverTextOnMesaShowsTheAtlasGlyphs) {
     {
         IDCOpenGL gl;
         DString error;
-        ASSERT_TRUE(gl.SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, 64, 48), 1024, error, MODO_GL_PBUFFER,
-                             ""))
+        ASSERT_TRUE(gl.SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, 64, 48), 1024, error,
+                             MODO_GL_PBUFFER, ""))
             << error.c_str();
         gl.SetDepthTest(false);
         gl.Set2D();
