@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "base/files/fichero_kvx.h"
 #include "base/files/nom_fitx.h"
@@ -23,27 +22,6 @@ constexpr float kValorCajaMaximo = 65536.0f;  // keeps every product with the at
 
 // The eight halo offsets of the road-label style, around the glyph's place at (1, 1).
 constexpr int kHalo[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-
-void Pon32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-uint32_t Lee32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-void PonFloat(uint8_t* p, float f) {
-    uint32_t v;
-    std::memcpy(&v, &f, 4);
-    Pon32(p, v);
-}
-float LeeFloat(const uint8_t* p) {
-    const uint32_t v = Lee32(p);
-    float f;
-    std::memcpy(&f, &v, 4);
-    return f;
-}
 
 bool Caja_Valida(const TCajaGlyphGLF& c) {
     for (float v : {c.ancho, c.alto, c.izquierda, c.arriba, c.derecha, c.abajo})
@@ -209,34 +187,17 @@ bool TFontGLF::Crea(const char* cara, int tam, int W, int H, int primero, int ul
 bool TFontGLF::Guarda_Fichero(const char* nombre, DString* error) const {
     TFicheroKVX f;
     if (!f.Abre(nombre, ABRE_ESCRITURA | ABRE_BINARIO, error)) return false;
-    uint8_t cab[kCabeceraGLF];
-    Pon32(cab + 0, 0);
-    Pon32(cab + 4, static_cast<uint32_t>(ancho_));
-    Pon32(cab + 8, static_cast<uint32_t>(alto_));
-    Pon32(cab + 12, static_cast<uint32_t>(primero_));
-    Pon32(cab + 16, static_cast<uint32_t>(ultimo_));
-    Pon32(cab + 20, 0);
-    bool ok = f.GuardaBytes(cab, kCabeceraGLF);
-    std::vector<uint8_t> buf(cajas_.size() * kBytesCaja);
-    for (size_t i = 0; i < cajas_.size(); ++i) {
-        const TCajaGlyphGLF& b = cajas_[i];
-        uint8_t* p = buf.data() + i * kBytesCaja;
-        PonFloat(p + 0, b.ancho);
-        PonFloat(p + 4, b.alto);
-        PonFloat(p + 8, b.izquierda);
-        PonFloat(p + 12, b.arriba);
-        PonFloat(p + 16, b.derecha);
-        PonFloat(p + 20, b.abajo);
-    }
-    ok = ok && f.GuardaBytes(buf.data(), static_cast<int>(buf.size()));
-    // Rows from the top, W pixels each, whatever the bitmap's row padding.
-    std::vector<uint8_t> fila(static_cast<size_t>(ancho_) * 2);
+    f << int32_t(0) << ancho_ << alto_ << primero_ << ultimo_ << int32_t(0);
+    for (const TCajaGlyphGLF& b : cajas_)
+        f << b.ancho << b.alto << b.izquierda << b.arriba << b.derecha << b.abajo;
+    bool ok = !f.Error_Escritura();
+    // Rows from the top, W pixels each, whatever the bitmap's row padding; the bitmap keeps its
+    // 16-bit pixels little-endian, as the file does.
     const uint8_t* bits = bitmap_.GetBits();
     const int bytes_fila = bitmap_.LineSizeBytes();
     for (int y = 0; ok && y < alto_; ++y) {
         const int fy = bitmap_.Height() < 0 ? y : alto_ - 1 - y;
-        std::memcpy(fila.data(), bits + static_cast<intptr_t>(fy) * bytes_fila, fila.size());
-        ok = f.GuardaBytes(fila.data(), static_cast<int>(fila.size()));
+        ok = f.GuardaBytes(bits + static_cast<intptr_t>(fy) * bytes_fila, ancho_ * 2);
     }
     ok = ok && !f.Error_Escritura();
     const bool cerrado = f.CierraEx(ok, error);
@@ -259,15 +220,16 @@ bool TFontGLF::Lee_Fichero(const char* nombre, DString* error, bool a_textura) {
     TFicheroKVX f;
     if (!f.Abre(nombre, ABRE_LECTURA | ABRE_BINARIO, error)) return false;
     const int64_t tam = f.FileSize64();
-    uint8_t cab[kCabeceraGLF];
-    if (tam < kCabeceraGLF || !f.LeeBytes(cab, kCabeceraGLF)) {
+    if (tam < kCabeceraGLF) {
         Anyade_Error(error, nombre, "truncated header");
         return false;
     }
-    const int32_t W = static_cast<int32_t>(Lee32(cab + 4));
-    const int32_t H = static_cast<int32_t>(Lee32(cab + 8));
-    const int32_t primero = static_cast<int32_t>(Lee32(cab + 12));
-    const int32_t ultimo = static_cast<int32_t>(Lee32(cab + 16));
+    int32_t ignorado, W, H, primero, ultimo;
+    f >> ignorado >> W >> H >> primero >> ultimo >> ignorado;
+    if (f.Error_Lectura()) {
+        Anyade_Error(error, nombre, "truncated header");
+        return false;
+    }
     if (W < 1 || H < 1 || W > kLadoMaximo || H > kLadoMaximo) {
         Anyade_Error(error, nombre, "bad atlas size");
         return false;
@@ -276,27 +238,20 @@ bool TFontGLF::Lee_Fichero(const char* nombre, DString* error, bool a_textura) {
         Anyade_Error(error, nombre, "bad code range");
         return false;
     }
+    // Every size the header claims is checked against the file before anything is reserved.
     const int64_t n = int64_t(ultimo) - primero + 1;
     const int64_t esperado = kCabeceraGLF + n * kBytesCaja + int64_t(W) * H * 2;
     if (tam != esperado) {
         Anyade_Error(error, nombre, tam < esperado ? "truncated" : "longer than its header says");
         return false;
     }
-    std::vector<uint8_t> buf(static_cast<size_t>(n) * kBytesCaja);
-    if (!f.LeeBytes(buf.data(), static_cast<int>(buf.size()))) {
-        Anyade_Error(error, nombre, "truncated glyph boxes");
-        return false;
-    }
     std::vector<TCajaGlyphGLF> cajas(static_cast<size_t>(n));
-    for (size_t i = 0; i < cajas.size(); ++i) {
-        const uint8_t* p = buf.data() + i * kBytesCaja;
-        TCajaGlyphGLF& b = cajas[i];
-        b.ancho = LeeFloat(p + 0);
-        b.alto = LeeFloat(p + 4);
-        b.izquierda = LeeFloat(p + 8);
-        b.arriba = LeeFloat(p + 12);
-        b.derecha = LeeFloat(p + 16);
-        b.abajo = LeeFloat(p + 20);
+    for (TCajaGlyphGLF& b : cajas) {
+        f >> b.ancho >> b.alto >> b.izquierda >> b.arriba >> b.derecha >> b.abajo;
+        if (f.Error_Lectura()) {
+            Anyade_Error(error, nombre, "truncated glyph boxes");
+            return false;
+        }
         if (!Caja_Valida(b)) {
             Anyade_Error(error, nombre, "bad glyph box");
             return false;
