@@ -11,6 +11,7 @@ using GLint = int;
 using GLsizei = int;
 using GLuint = unsigned int;
 using GLubyte = unsigned char;
+using GLshort = short;
 using GLfloat = float;
 using GLclampf = float;
 
@@ -68,6 +69,7 @@ constexpr GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
 constexpr GLenum GL_TEXTURE_2D = 0x0DE1;
 
 constexpr GLenum GL_UNSIGNED_BYTE = 0x1401;
+constexpr GLenum GL_SHORT = 0x1402;
 constexpr GLenum GL_UNSIGNED_SHORT = 0x1403;
 constexpr GLenum GL_FLOAT = 0x1406;
 constexpr GLenum GL_MODELVIEW = 0x1700;
@@ -76,6 +78,7 @@ constexpr GLenum GL_TEXTURE = 0x1702;
 constexpr GLenum GL_ALPHA = 0x1906;
 constexpr GLenum GL_RGB = 0x1907;
 constexpr GLenum GL_RGBA = 0x1908;
+constexpr GLenum GL_LUMINANCE_ALPHA = 0x190A;
 constexpr GLenum GL_FLAT = 0x1D00;
 constexpr GLenum GL_SMOOTH = 0x1D01;
 constexpr GLenum GL_MODULATE = 0x2100;
