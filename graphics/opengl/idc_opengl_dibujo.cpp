@@ -486,33 +486,33 @@ bool IDCOpenGL::PolygonTex(const GLshort* p, int n, const void* coords, GLenum t
         Dibuja_Triangulos(p, coords, tipo, tri);
         return true;
     }
-    // Ear clipping.
-    std::vector<uint8_t> cortado(static_cast<size_t>(n), 0);
-    auto siguiente = [&](int i) {
-        do i = (i + 1) % n;
-        while (cortado[i]);
-        return i;
-    };
+    // Ear clipping over a ring of the uncut vertices.
+    std::vector<int> ant(static_cast<size_t>(n)), sig(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        ant[i] = (i + n - 1) % n;
+        sig[i] = (i + 1) % n;
+    }
     bool concavo = false;
     int quedan = n, d = 0;
     tri.reserve(static_cast<size_t>(n - 2) * 3);
     for (int intentos = 8 * n; quedan > 3 && intentos > 0; --intentos) {
-        int e = siguiente(d), g = siguiente(e);
+        int e = sig[d], g = sig[e];
         bool oreja = !Reflejo(p, d, e, g, sentido);
         if (!oreja) concavo = true;
-        for (int q = siguiente(g); oreja && q != d; q = siguiente(q))
-            if (Punto_En_Triangulo(p, q, d, e, g, sentido)) oreja = false;
+        // Only a reflex corner can lie inside an ear.
+        for (int q = sig[g]; oreja && q != d; q = sig[q])
+            if (Reflejo(p, ant[q], q, sig[q], sentido) && Punto_En_Triangulo(p, q, d, e, g, sentido)) oreja = false;
         if (oreja) {
             tri.insert(tri.end(), {d, e, g});
-            cortado[e] = 1;
+            sig[d] = g;
+            ant[g] = d;
             --quedan;
         } else {
             d = e;
         }
     }
     // The last three, or (for an outline no ear can be cut from) a fan of what is left.
-    int a = cortado[d] ? siguiente(d) : d;
-    for (int b = siguiente(a), c = siguiente(b); c != a; b = c, c = siguiente(c)) tri.insert(tri.end(), {a, b, c});
+    for (int b = sig[d], c = sig[b]; c != d; b = c, c = sig[c]) tri.insert(tri.end(), {d, b, c});
     Dibuja_Triangulos(p, coords, tipo, tri);
     return concavo;
 }
