@@ -21,10 +21,6 @@ std::string g_fmt_escritura = kFmtEscritura;
 
 constexpr int kCapacidadCache = 65536;
 
-bool Es_Nombre_Zip(const TStringNomFitx& contenedor) {
-    return contenedor.es_extension("zip") || contenedor.es_extension("apk") || contenedor.es_extension("kmz");
-}
-
 bool Existe(const DString& n) {
     return plat::Existe(Nombre_Sistema(n).c_str());
 }

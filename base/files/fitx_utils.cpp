@@ -34,10 +34,6 @@ constexpr const char* kClaveNumTemp = "num_temp";
 // Folders made by Registra_Temporal for one file each begin with this, as temporary names do.
 constexpr const char* kPrefijoTemporal = "TEMP";
 
-bool Es_Ext_Zip(const char* e) {
-    return !Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz");
-}
-
 std::string Host(const TStringNomFitx& n) {
     return n.Nombre_Sistema();
 }
@@ -162,7 +158,7 @@ bool TFitxUtils::Es_Solo_Lectura(const TStringNomFitx& nombre) {
 
 bool TFitxUtils::Es_Miembro_Zip(const TStringNomFitx& nombre) {
     TStringNomFitx c(nombre.MainFile());
-    return !c.IsEmpty() && Es_Ext_Zip(c.extension());
+    return !c.IsEmpty() && Es_Extension_Zip(c.extension());
 }
 
 // ---- changes ------------------------------------------------------------------------------------
@@ -347,7 +343,7 @@ bool TFitxUtils::Borra_Carpetas_Split(const TStringNomFitx& carpeta) {
 }
 
 bool TFitxUtils::Lista_Archivos_Carpeta(const TStringNomFitx& carpeta, Vector<DString>& lista) {
-    if (Es_Ext_Zip(carpeta.extension()) && Existe_Fichero(carpeta)) {
+    if (Es_Extension_Zip(carpeta.extension()) && Existe_Fichero(carpeta)) {
         TListadorArchivos* l = g_listador.load();
         return l && l->Lista_Zip(carpeta, lista);
     }

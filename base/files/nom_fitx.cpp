@@ -802,3 +802,11 @@ bool Verifica_Pertenencia_Windcards(const DString& patron, const DString& nombre
     const char* en = dn >= 0 ? nombre.c_str() + dn + 1 : "";
     return Compara_Segmento_Windcard(ep, en);
 }
+
+bool Es_Extension_Zip(const char* e) {
+    return e && (!Strcmpi_C(e, "zip") || !Strcmpi_C(e, "apk") || !Strcmpi_C(e, "kmz"));
+}
+
+bool Es_Nombre_Zip(const TStringNomFitx& archivo) {
+    return archivo.es_extension("zip") || archivo.es_extension("apk") || archivo.es_extension("kmz");
+}

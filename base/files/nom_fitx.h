@@ -187,3 +187,7 @@ class TStringNomFitx {
 // name, "*" only names without extension; a '*' never spans folders.
 bool Verifica_Pertenencia_Windcards(const DString& patron, const DString& nombre);
 bool Compara_Segmento_Windcard(const char* patron, const char* texto);
+
+// The archives whose members open as files: "zip", "apk" and "kmz" (without regard to case).
+bool Es_Extension_Zip(const char* extension);
+bool Es_Nombre_Zip(const TStringNomFitx& archivo);

@@ -157,10 +157,7 @@ DString Miembro_De(const TStringNomFitx& n) {
 
 // ---- names and entries -----------------------------------------------------------------------------
 
-bool Es_Archivo_Zip(const char* nombre) {
-    TStringNomFitx n(nombre);
-    return n.es_extension("zip") || n.es_extension("apk") || n.es_extension("kmz");
-}
+bool Es_Archivo_Zip(const char* nombre) { return Es_Nombre_Zip(TStringNomFitx(nombre)); }
 
 void* Abre_Zip_Lectura(const DString& archivo) {
     zlib_filefunc64_def f = Funciones_Io();
