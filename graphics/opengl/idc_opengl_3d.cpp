@@ -140,7 +140,6 @@ void IDCOpenGL::Icono3D(const vector3D& p, double escala, double angulo, double 
         if (!(flags & 2)) {
             const float antes = static_cast<float>(ancho_linea);
             SetLineWidth(2);
-            SetColor(TColorIG(255, 255, 255, 255));
             Line3D(vector3D(0, 0, 0), vector3D(0, 0, 10));
             SetLineWidth(antes);
         }

@@ -187,13 +187,24 @@ TEST_F(DibujoGLMesa, BitmapQuadKeepsItsOrientationAndTint) {
     ASSERT_TRUE(gl->StretchDIBits(TRectIG(44, 8, 60, 40), TRectIG(0, 0, 16, 4), b, nullptr));
     TDibIG vacio;
     EXPECT_FALSE(gl->StretchDIBits(TRectIG(0, 0, 4, 4), TRectIG(0, 0, 4, 4), vacio, nullptr));
+    // An alpha mask in the tint's colour: drawn where its transparency is 0, not where it is 255.
+    TDibIG mascara;
+    ASSERT_TRUE(mascara.Crea(8, -8, 8));  // top-down: turned over for the upload
+    mascara.pide_textura_alpha = true;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) mascara.GetBits()[y * mascara.LineSizeBytes() + x] = x < 4 ? 0 : 255;
+    mascara.Modificado();
+    const TColorIG verde(0, 255, 0);
+    ASSERT_TRUE(gl->StretchDIBits(TRectIG(8, 28, 40, 44), TRectIG(0, 0, 8, 8), mascara, &verde));
     TDibIG d;
     Lee(d);
+    EXPECT_TRUE(Region_Es(d, 8, 28, 22, 44, verde));
+    EXPECT_TRUE(Region_Es(d, 26, 28, 40, 44, fondo));
     EXPECT_TRUE(Region_Es(d, 9, 9, 39, 15, rojo));
     EXPECT_TRUE(Region_Es(d, 9, 17, 39, 23, azul));
     // (The filter blends the last rows with the row below the source, as a stretched picture does.)
     EXPECT_TRUE(Region_Es(d, 45, 9, 59, 34, rojo));
-    EXPECT_TRUE(Region_Es(d, 0, 26, 40, 48, fondo));
+    EXPECT_TRUE(Region_Es(d, 0, 24, 8, 48, fondo));
 }
 
 TEST_F(DibujoGLMesa, MatrixBlitTranslucentAndMultiplying) {

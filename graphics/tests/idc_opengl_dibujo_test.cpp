@@ -234,6 +234,28 @@ TEST_F(DibujoGLFalso, CornersAreShadedThroughTheInstalledLight) {
     gl->sombreado = nullptr;
 }
 
+TEST_F(DibujoGLFalso, BitmapQuadScalesByThePaddedSizeWhenPowersOfTwoAreForced) {
+    TDibIG b;
+    ASSERT_TRUE(b.Crea(20, 10, 16, 565));
+    for (bool forzado : {false, true}) {
+        Estado_Texturas_GL().forzar_potencias_2 = forzado;
+        b.textura = 0;
+        falso.Limpia();
+        ASSERT_TRUE(gl->StretchDIBits(TRectIG(0, 0, 40, 20), TRectIG(0, 0, 20, 10), b, nullptr));
+        auto escalas = falso.De("glScalef");
+        ASSERT_FALSE(escalas.empty());
+        EXPECT_NEAR(escalas.back().args[0], forzado ? 1.0 / 32 : 1.0 / 20, 1e-7);
+        EXPECT_NEAR(escalas.back().args[1], forzado ? 1.0 / 16 : 1.0 / 10, 1e-7);
+        auto el = falso.De("glDrawElements");
+        ASSERT_EQ(el.size(), 1u);
+        EXPECT_EQ(el[0].args[0], GL_TRIANGLE_STRIP);
+        EXPECT_EQ(el[0].args[2], GL_UNSIGNED_SHORT);
+        // The quad's corners, right-bottom first.
+        EXPECT_EQ(g_vistos.dibujados.size(), 0u);
+        EXPECT_EQ(Estado("glEnable", "glDisable", GL_TEXTURE_2D), 0);
+    }
+}
+
 // ---- strip builder -----------------------------------------------------------------------------------
 
 TEST(TiraPolilinea, JoinsAreMitredWhenOpenAndBevelledWhenSharp) {
