@@ -63,6 +63,15 @@ class DibujoGLFalso : public ::testing::Test {
             FalsoGL().llamadas.push_back({"glDrawArrays", {double(m), double(primero), double(n)}, {}});
             Copia_Dibujo(primero, n);
         };
+        t.glDrawElements = [](GLenum m, GLsizei n, GLenum tipo, const void* i) {
+            FalsoGL().llamadas.push_back({"glDrawElements", {double(m), double(n), double(tipo)}, {}});
+            int mayor = 0;
+            for (int k = 0; k < n; ++k) {
+                int v = tipo == GL_UNSIGNED_BYTE ? static_cast<const GLubyte*>(i)[k] : static_cast<const GLushort*>(i)[k];
+                mayor = v > mayor ? v : mayor;
+            }
+            Copia_Dibujo(0, mayor + 1);
+        };
         DString error;
         ASSERT_TRUE(gl->SetDC(nullptr, -1, TColoresIG::F_White(), TRectIG(0, 0, 64, 48), 1024, error,
                               MODO_GL_PBUFFER, ""));
@@ -251,7 +260,46 @@ TEST_F(DibujoGLFalso, BitmapQuadScalesByThePaddedSizeWhenPowersOfTwoAreForced) {
         EXPECT_EQ(el[0].args[0], GL_TRIANGLE_STRIP);
         EXPECT_EQ(el[0].args[2], GL_UNSIGNED_SHORT);
         // The quad's corners, right-bottom first.
-        EXPECT_EQ(g_vistos.dibujados.size(), 0u);
+        ASSERT_EQ(g_vistos.dibujados.size(), 1u);
+        EXPECT_EQ(g_vistos.dibujados[0], (std::vector<double>{40, 20, 0, 40, 0, 0, 0, 20, 0, 0, 0, 0}));
+        g_vistos.dibujados.clear();
+        EXPECT_EQ(Estado("glEnable", "glDisable", GL_TEXTURE_2D), 0);
+    }
+}
+
+TEST_F(DibujoGLFalso, SignStandsOnAStemUnlessLaidDown) {
+    TDibIG b;
+    ASSERT_TRUE(b.Crea(20, 10, 16, 565));
+    struct Caso {
+        int flags;
+        double inclinacion;
+        bool tallo, tumbado;
+        double centro_z, media_x;
+    };
+    const Caso casos[] = {{0, 1.0, true, false, 16, 6},  {2, 1.0, false, false, 16, 6},
+                          {4, 1.0, true, false, 16, 10}, {1, 1.0, false, true, 0, 6},
+                          {0, 0.5, false, true, 0, 6}};
+    for (const Caso& c : casos) {
+        falso.Limpia();
+        g_vistos.dibujados.clear();
+        gl->Icono3D(vector3D(1, 2, 3), 2.0, M_PI / 2, c.inclinacion, 4.0, b, c.flags);
+        EXPECT_EQ(falso.Cuenta("glDrawArrays"), c.tallo ? 1 : 0) << c.flags;
+        auto giros = falso.De("glRotatef");
+        ASSERT_EQ(giros.size(), c.tumbado ? 2u : 1u) << c.flags;
+        EXPECT_NEAR(giros[0].args[0], 90, 1e-4);
+        if (c.tumbado) {
+            EXPECT_NEAR(giros[1].args[0], c.inclinacion * 57.29578 - 90, 1e-3);
+        }
+        auto escala = falso.De("glScalef");
+        ASSERT_FALSE(escala.empty());
+        EXPECT_EQ(falso.Cuenta("glDrawElements"), 1);
+        EXPECT_EQ(falso.Cuenta("glPushMatrix"), falso.Cuenta("glPopMatrix"));
+        // The quad: half widths and its centre height.
+        ASSERT_EQ(g_vistos.dibujados.size(), c.tallo ? 2u : 1u);
+        const std::vector<double>& v = g_vistos.dibujados.back();
+        ASSERT_EQ(v.size(), 12u);
+        EXPECT_NEAR(v[3] - v[0], 2 * c.media_x, 1e-5) << c.flags;
+        EXPECT_NEAR((v[2] + v[8]) / 2, c.centro_z, 1e-5) << c.flags;
         EXPECT_EQ(Estado("glEnable", "glDisable", GL_TEXTURE_2D), 0);
     }
 }
