@@ -71,33 +71,65 @@ void IDCOpenGL::Cono(const vector3D& a, const vector3D& b, double r1, double r2,
     eje.Normaliza();
     f.glRotatef(static_cast<GLfloat>(theta * kGrados), static_cast<GLfloat>(eje.x), static_cast<GLfloat>(eje.y),
                 static_cast<GLfloat>(eje.z));
-    if (!textura) {
-        // Normals go back to the caller's frame (Rodrigues' rotation), where the light is given.
-        const double ct = std::cos(theta), st = std::sin(theta);
-        auto gira = [&](const vector3D& v) {
-            vector3D kxv = vector3D::Producto_Vectorial(eje, v);
-            double kv = vector3D::Producto_Escalar(eje, v);
-            return v * ct + kxv * st + eje * (kv * (1 - ct));
-        };
-        // The side's slope tilts its normals along z by the radius difference.
-        const double inclinacion = altura > 0 ? (r1 - r2) / altura : 0;
-        for (int i = 0; i < 16; ++i) {
-            const double a0 = i * M_PI / 8, a1 = (i + 1) * M_PI / 8;
-            const vector3D p[4] = {vector3D(r1 * std::cos(a0), r1 * std::sin(a0), 0),
-                                   vector3D(r1 * std::cos(a1), r1 * std::sin(a1), 0),
-                                   vector3D(r2 * std::cos(a1), r2 * std::sin(a1), altura),
-                                   vector3D(r2 * std::cos(a0), r2 * std::sin(a0), altura)};
-            const double an[4] = {a0, a1, a1, a0};
-            TColorIG cs[4];
-            for (int q = 0; q < 4; ++q) {
-                vector3D n(std::cos(an[q]), std::sin(an[q]), inclinacion);
-                n.Normaliza();
-                cs[q] = Sombreado(sombreado, color, gira(n));
-            }
-            Polygon(p, 4, cs, modo_dibujo);
+    // Normals go back to the caller's frame (Rodrigues' rotation), where the light is given.
+    const double ct = std::cos(theta), st = std::sin(theta);
+    auto gira = [&](const vector3D& v) {
+        vector3D kxv = vector3D::Producto_Vectorial(eje, v);
+        double kv = vector3D::Producto_Escalar(eje, v);
+        return v * ct + kxv * st + eje * (kv * (1 - ct));
+    };
+    // A texture wraps once around the sides, its bottom row on the base circle; a picture drawn
+    // into a larger power-of-two canvas covers only its part of the texture.
+    const bool con_textura = textura && textura->nombre != 0 && textura->tam_textura > 0;
+    double u_max = 1, v_max = 1;
+    if (con_textura) {
+        const double lado = textura->escala * textura->tam_textura;
+        if (lado > 0) {
+            u_max = textura->ancho / lado;
+            v_max = textura->alto / lado;
         }
-    } else {
+        f.glEnable(GL_TEXTURE_2D);
+        f.glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textura->nombre));
+        textura_bound = textura->nombre;
+        SetTextureScale(1, 1);
+    }
+    // The side's slope tilts its normals along z by the radius difference.
+    const double inclinacion = altura > 0 ? (r1 - r2) / altura : 0;
+    for (int i = 0; i < 16; ++i) {
+        const double a0 = i * M_PI / 8, a1 = (i + 1) * M_PI / 8;
+        const vector3D p[4] = {vector3D(r1 * std::cos(a0), r1 * std::sin(a0), 0),
+                               vector3D(r1 * std::cos(a1), r1 * std::sin(a1), 0),
+                               vector3D(r2 * std::cos(a1), r2 * std::sin(a1), altura),
+                               vector3D(r2 * std::cos(a0), r2 * std::sin(a0), altura)};
+        const double an[4] = {a0, a1, a1, a0};
+        TColorIG cs[4];
+        for (int q = 0; q < 4; ++q) {
+            vector3D n(std::cos(an[q]), std::sin(an[q]), inclinacion);
+            n.Normaliza();
+            cs[q] = Sombreado(sombreado, color, gira(n));
+        }
+        if (!con_textura) {
+            Polygon(p, 4, cs, modo_dibujo);
+            continue;
+        }
+        const GLfloat u0 = static_cast<GLfloat>(u_max * i / 16), u1 = static_cast<GLfloat>(u_max * (i + 1) / 16);
+        const GLfloat vt = static_cast<GLfloat>(v_max);
+        const GLfloat uv[8] = {u0, 0, u1, 0, u1, vt, u0, vt};
+        GLfloat v[12];
+        for (int q = 0; q < 4; ++q) {
+            v[3 * q] = static_cast<GLfloat>(p[q].x);
+            v[3 * q + 1] = static_cast<GLfloat>(p[q].y);
+            v[3 * q + 2] = static_cast<GLfloat>(p[q].z);
+        }
+        SetArrays(v, GL_FLOAT, uv, GL_FLOAT, cs);
+        f.glDrawArrays(modo_dibujo == 3 ? GL_LINE_LOOP : GL_TRIANGLE_FAN, 0, 4);
+        f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        f.glDisableClientState(GL_COLOR_ARRAY);
+        f.glColor4f(color_[0], color_[1], color_[2], color_[3]);
+    }
+    if (textura) {
         textura->FinUso();
+        textura_bound = -1;
     }
     PopModelView();
 }

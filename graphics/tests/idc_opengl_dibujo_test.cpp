@@ -212,12 +212,26 @@ TEST_F(DibujoGLFalso, SphereAndConeMeshesWithBalancedMatrices) {
         EXPECT_NEAR(g_vistos.dibujados[0][8], 5.0, 1e-5);
         EXPECT_EQ(falso.Cuenta("glPushMatrix"), falso.Cuenta("glPopMatrix"));
     }
+    // A textured cone wraps the picture's part of its texture once around; its use ends after.
     falso.Limpia();
     TTexturaIG t;
     t.tipo = 2;
+    t.nombre = 9;
+    t.ancho = 100;
+    t.alto = 50;
+    t.tam_textura = 128;
+    t.escala = 1.0;
     gl->Cono(vector3D(0, 0, 0), vector3D(0, 0, 1), 1, 1, TColorIG(0, 0, 0), 2, &t);
-    EXPECT_EQ(falso.Cuenta("glDrawArrays"), 0);
+    EXPECT_EQ(falso.Cuenta("glDrawArrays"), 16);
+    EXPECT_EQ(falso.De("glBindTexture").at(0).args[1], 9);
     EXPECT_EQ(Estado("glEnable", "glDisable", GL_TEXTURE_2D), 0);
+    EXPECT_EQ(Estado("glEnableClientState", "glDisableClientState", GL_TEXTURE_COORD_ARRAY), 0);
+    // A record without a texture draws the plain sides.
+    falso.Limpia();
+    TTexturaIG sin;
+    gl->Cono(vector3D(0, 0, 0), vector3D(0, 0, 1), 1, 1, TColorIG(0, 0, 0), 2, &sin);
+    EXPECT_EQ(falso.Cuenta("glDrawArrays"), 16);
+    EXPECT_EQ(falso.Cuenta("glBindTexture"), 0);
 }
 
 TEST_F(DibujoGLFalso, CornersAreShadedThroughTheInstalledLight) {
