@@ -355,7 +355,10 @@ void IDCOpenGL::PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores)
         }
         f.glDisable(GL_BLEND);
         blend_on_ = false;
-        if (textura) ResetTexturaBlend();
+        if (textura) {
+            ResetTexturaBlend();
+            SetTextureScale(1, 1);  // the next texture user finds no stretch of ours
+        }
     } else {
         TDibIG* t = estilo_pluma >= 1 && estilo_pluma <= 5 ? Textura_Trazo(estilo_pluma) : nullptr;
         const bool trazo = t && BindTextura(*t, false, true);
@@ -409,6 +412,7 @@ void IDCOpenGL::PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores)
         if (trazo) {
             f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
             ResetTexturaBlend();
+            SetTextureScale(1, 1);
         } else if (alpha < 255) {
             f.glDisable(GL_BLEND);
             blend_on_ = false;
