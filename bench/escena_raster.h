@@ -44,7 +44,8 @@ inline const TEscena& Escena() {
             for (int k = 0; k < n; ++k) {
                 double a = 2 * M_PI * k / n;
                 int rr = rad / 2 + Azar(rad / 2 + 1);
-                p.emplace_back(cx + static_cast<int>(rr * std::cos(a)), cy + static_cast<int>(rr * std::sin(a)));
+                p.emplace_back(cx + static_cast<int>(rr * std::cos(a)),
+                               cy + static_cast<int>(rr * std::sin(a)));
             }
             s.poligonos.push_back(std::move(p));
             s.color_poligono.push_back(static_cast<uint16_t>(Azar(65536)));
@@ -61,7 +62,8 @@ inline const TEscena& Escena() {
             s.ancho_polilinea.push_back(2 + Azar(7));
             s.color_polilinea.push_back(static_cast<uint16_t>(Azar(65536)));
         }
-        for (int i = 0; i < kIconos; ++i) s.iconos.emplace_back(Azar(W - kIcono / 2) - kIcono / 4, Azar(H - kIcono / 2) - kIcono / 4);
+        for (int i = 0; i < kIconos; ++i)
+            s.iconos.emplace_back(Azar(W - kIcono / 2) - kIcono / 4, Azar(H - kIcono / 2) - kIcono / 4);
         // A round icon with a soft edge.
         for (int y = 0; y < kIcono; ++y) {
             for (int x = 0; x < kIcono; ++x) {
@@ -71,7 +73,8 @@ inline const TEscena& Escena() {
                 int rp = r * opac / 255, gp = g * opac / 255, bp = b * opac / 255;
                 s.icono565.push_back(static_cast<uint16_t>(((rp >> 3) << 11) | ((gp >> 2) << 5) | (bp >> 3)));
                 s.icono_plano.push_back(static_cast<uint8_t>(255 - opac));
-                s.icono_argb.push_back(uint32_t(opac) << 24 | uint32_t(rp) << 16 | uint32_t(gp) << 8 | uint32_t(bp));
+                s.icono_argb.push_back(uint32_t(opac) << 24 | uint32_t(rp) << 16 | uint32_t(gp) << 8 |
+                                       uint32_t(bp));
             }
         }
         return s;
@@ -133,8 +136,8 @@ inline void Raster_Iconos(benchmark::State& st) {
     icono.Crea(kIcono, kIcono, 565, const_cast<uint16_t*>(e.icono565.data()));
     for (auto _ : st) {
         for (const TPointIG& p : e.iconos)
-            r.StretchBlt_Rect(TRectIG(p.x, p.y, p.x + kIcono, p.y + kIcono), TRectIG(0, 0, kIcono, kIcono), icono,
-                              e.icono_plano.data());
+            r.StretchBlt_Rect(TRectIG(p.x, p.y, p.x + kIcono, p.y + kIcono), TRectIG(0, 0, kIcono, kIcono),
+                              icono, e.icono_plano.data());
         benchmark::DoNotOptimize(g_superficie.data());
     }
 }

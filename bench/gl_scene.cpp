@@ -30,7 +30,8 @@ struct TGL {
         setenv("EGL_PLATFORM", "surfaceless", 0);
         OpenGL_Inicia();
         DString error;
-        if (!gl->SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, W, H), 1024, error, MODO_GL_PBUFFER, "")) {
+        if (!gl->SetDC(nullptr, -1, TColoresIG::F_Black(), TRectIG(0, 0, W, H), 1024, error, MODO_GL_PBUFFER,
+                       "")) {
             std::fprintf(stderr, "OpenGL: %s\n", error.c_str());
             return;
         }
@@ -47,7 +48,9 @@ struct TGL {
                 uint8_t* q = p + int64_t(y) * icono.LineSizeBytes() + 4 * x;
                 int a = int(c >> 24);
                 // Straight colours: GL blends them by the opacity itself.
-                auto sin_pre = [a](uint32_t v) { return uint8_t(a ? std::min<uint32_t>(255, v * 255 / a) : 0); };
+                auto sin_pre = [a](uint32_t v) {
+                    return uint8_t(a ? std::min<uint32_t>(255, v * 255 / a) : 0);
+                };
                 q[0] = sin_pre(c & 255);
                 q[1] = sin_pre((c >> 8) & 255);
                 q[2] = sin_pre((c >> 16) & 255);
@@ -123,18 +126,19 @@ void OpenGL_Iconos(benchmark::State& st) {
     for (auto _ : st) {
         g.Empieza();
         for (const TPointIG& p : e.iconos)
-            g.gl->StretchDIBits(TRectIG(p.x, p.y, p.x + kIcono, p.y + kIcono), TRectIG(0, 0, kIcono, kIcono), g.icono,
-                                nullptr);
+            g.gl->StretchDIBits(TRectIG(p.x, p.y, p.x + kIcono, p.y + kIcono), TRectIG(0, 0, kIcono, kIcono),
+                                g.icono, nullptr);
         g.Termina(st);
     }
 }
 
 class TReporte : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+                ns[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };

@@ -53,8 +53,8 @@ void IDCOpenGL::Esfera(const vector3D& c, double r, TColorIG color, int modo_dib
     PopModelView();
 }
 
-void IDCOpenGL::Cono(const vector3D& a, const vector3D& b, double r1, double r2, TColorIG color, int modo_dibujo,
-                     TTexturaIG* textura) {
+void IDCOpenGL::Cono(const vector3D& a, const vector3D& b, double r1, double r2, TColorIG color,
+                     int modo_dibujo, TTexturaIG* textura) {
     TFuncionesGL& f = F();
     PushModelView();
     f.glTranslatef(static_cast<GLfloat>(a.x), static_cast<GLfloat>(a.y), static_cast<GLfloat>(a.z));
@@ -69,8 +69,8 @@ void IDCOpenGL::Cono(const vector3D& a, const vector3D& b, double r1, double r2,
     // Along z already (or straight against it): any axis across z turns it.
     if (seno < 1e-12) eje = vector3D(1, 0, 0);
     eje.Normaliza();
-    f.glRotatef(static_cast<GLfloat>(theta * kGrados), static_cast<GLfloat>(eje.x), static_cast<GLfloat>(eje.y),
-                static_cast<GLfloat>(eje.z));
+    f.glRotatef(static_cast<GLfloat>(theta * kGrados), static_cast<GLfloat>(eje.x),
+                static_cast<GLfloat>(eje.y), static_cast<GLfloat>(eje.z));
     // Normals go back to the caller's frame (Rodrigues' rotation), where the light is given.
     const double ct = std::cos(theta), st = std::sin(theta);
     auto gira = [&](const vector3D& v) {
@@ -112,7 +112,8 @@ void IDCOpenGL::Cono(const vector3D& a, const vector3D& b, double r1, double r2,
             Polygon(p, 4, cs, modo_dibujo);
             continue;
         }
-        const GLfloat u0 = static_cast<GLfloat>(u_max * i / 16), u1 = static_cast<GLfloat>(u_max * (i + 1) / 16);
+        const GLfloat u0 = static_cast<GLfloat>(u_max * i / 16),
+                      u1 = static_cast<GLfloat>(u_max * (i + 1) / 16);
         const GLfloat vt = static_cast<GLfloat>(v_max);
         const GLfloat uv[8] = {u0, 0, u1, 0, u1, vt, u0, vt};
         GLfloat v[12];

@@ -139,8 +139,8 @@ void IDCOpenGL::SetArrays(const void* vertices, GLenum tipo, const void* coords,
     }
 }
 
-void IDCOpenGL::DrawArraysTex(const void* vertices, GLenum tipo, const void* coords, GLenum tipo_coords, int n,
-                              GLenum modo_gl) {
+void IDCOpenGL::DrawArraysTex(const void* vertices, GLenum tipo, const void* coords, GLenum tipo_coords,
+                              int n, GLenum modo_gl) {
     SetArrays(vertices, tipo, coords, tipo_coords, nullptr);
     F().glDrawArrays(modo_gl, 0, n);
     F().glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -211,7 +211,8 @@ TDibIG* IDCOpenGL::Textura_Perfil() {
     return &d;
 }
 
-bool Tira_Polilinea(const TPointIG* pts, int n, int w, const TColorIG* colores, int alpha, TTiraPolilinea& tira) {
+bool Tira_Polilinea(const TPointIG* pts, int n, int w, const TColorIG* colores, int alpha,
+                    TTiraPolilinea& tira) {
     tira.vertices.clear();
     tira.colores.clear();
     tira.lados.clear();
@@ -505,7 +506,8 @@ bool IDCOpenGL::PolygonTex(const GLshort* p, int n, const void* coords, GLenum t
         if (!oreja) concavo = true;
         // Only a reflex corner can lie inside an ear.
         for (int q = sig[g]; oreja && q != d; q = sig[q])
-            if (Reflejo(p, ant[q], q, sig[q], sentido) && Punto_En_Triangulo(p, q, d, e, g, sentido)) oreja = false;
+            if (Reflejo(p, ant[q], q, sig[q], sentido) && Punto_En_Triangulo(p, q, d, e, g, sentido))
+                oreja = false;
         if (oreja) {
             tri.insert(tri.end(), {d, e, g});
             sig[d] = g;
@@ -540,7 +542,9 @@ void IDCOpenGL::AlphaBlend_Polygon(const TPointIG* pts, int n, const void* coord
         }
     }
     const int m = static_cast<int>(v.size() / 3);
-    const void* t = !coords ? nullptr : tipo_coords == GL_FLOAT ? static_cast<const void*>(tf.data()) : t16.data();
+    const void* t = !coords                   ? nullptr
+                    : tipo_coords == GL_FLOAT ? static_cast<const void*>(tf.data())
+                                              : t16.data();
     const GLenum tipo = tipo_coords == GL_FLOAT ? GL_FLOAT : GL_SHORT;
     if (cache && *cache == 1) {
         DrawArraysTex(v.data(), GL_SHORT, t, tipo, m, GL_TRIANGLE_FAN);
@@ -596,7 +600,7 @@ bool IDCOpenGL::StretchDIBits(const TRectIG& D, const TRectIG& S, TDibIG& b, con
     SetColor(tinte ? Opaco(*tinte) : TColorIG(255, 255, 255, 255));
     // Textures hold the bottom row first: t counts rows from the bottom.
     const int h = Alto_Dib(b);
-    const GLshort v[12] = {Corto(D.right), Corto(D.bottom), 0, Corto(D.right), Corto(D.top),    0,
+    const GLshort v[12] = {Corto(D.right), Corto(D.bottom), 0, Corto(D.right), Corto(D.top), 0,
                            Corto(D.left),  Corto(D.bottom), 0, Corto(D.left),  Corto(D.top), 0};
     const GLshort t[8] = {Corto(S.right), Corto(h - S.bottom), Corto(S.right), Corto(h - S.top),
                           Corto(S.left),  Corto(h - S.bottom), Corto(S.left),  Corto(h - S.top)};

@@ -25,8 +25,8 @@ bool Cerca(TColorIG p, TColorIG c) {
         for (int x = x0; x < x1; ++x) {
             TColorIG p = Pixel(d, x, y);
             if (!Cerca(p, c))
-                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << p.Red() << ","
-                                                     << p.Green() << "," << p.Blue();
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << p.Red()
+                                                     << "," << p.Green() << "," << p.Blue();
         }
     return ::testing::AssertionSuccess();
 }
@@ -134,7 +134,8 @@ TEST_F(DibujoGLMesa, ProfiledLineIsSolidInTheMiddleAndFadesToItsEdges) {
 TEST_F(DibujoGLMesa, PolygonsAreFilledExactlyWhateverTheirWindingAndConcavity) {
     auto Corto = [](const std::vector<int>& xy) {
         std::vector<GLshort> v;
-        for (size_t i = 0; i + 1 < xy.size(); i += 2) v.insert(v.end(), {GLshort(xy[i]), GLshort(xy[i + 1]), 0});
+        for (size_t i = 0; i + 1 < xy.size(); i += 2)
+            v.insert(v.end(), {GLshort(xy[i]), GLshort(xy[i + 1]), 0});
         return v;
     };
     // A "U": two arms and a notch between them; a convex quadrilateral; a dart with one reflex corner.

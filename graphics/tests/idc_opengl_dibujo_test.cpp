@@ -67,7 +67,8 @@ class DibujoGLFalso : public ::testing::Test {
             FalsoGL().llamadas.push_back({"glDrawElements", {double(m), double(n), double(tipo)}, {}});
             int mayor = 0;
             for (int k = 0; k < n; ++k) {
-                int v = tipo == GL_UNSIGNED_BYTE ? static_cast<const GLubyte*>(i)[k] : static_cast<const GLushort*>(i)[k];
+                int v = tipo == GL_UNSIGNED_BYTE ? static_cast<const GLubyte*>(i)[k]
+                                                 : static_cast<const GLushort*>(i)[k];
                 mayor = v > mayor ? v : mayor;
             }
             Copia_Dibujo(0, mayor + 1);
@@ -142,8 +143,7 @@ TEST_F(DibujoGLFalso, ThickLineIsOneStripWithPerVertexColoursAndThePenAlpha) {
     ASSERT_EQ(dib.size(), 1u);
     EXPECT_EQ(dib[0].args, (std::vector<double>{GL_TRIANGLE_STRIP, 0, 6}));
     // Start cap, the two ends square at half the width, end cap.
-    EXPECT_EQ(g_vistos.dibujados[0],
-              (std::vector<double>{5, 10, 10, 5, 10, 15, 50, 5, 50, 15, 55, 10}));
+    EXPECT_EQ(g_vistos.dibujados[0], (std::vector<double>{5, 10, 10, 5, 10, 15, 50, 5, 50, 15, 55, 10}));
     const auto& cs = g_vistos.colores_dibujados[0];
     ASSERT_EQ(cs.size(), 24u);
     EXPECT_EQ((std::vector<int>(cs.begin(), cs.begin() + 4)), (std::vector<int>{1, 2, 3, 100}));
@@ -188,8 +188,9 @@ TEST_F(DibujoGLFalso, SphereAndConeMeshesWithBalancedMatrices) {
     for (const auto& v : g_vistos.dibujados) {
         ASSERT_EQ(v.size(), 12u);
         for (int q = 0; q < 4; ++q)
-            EXPECT_NEAR(std::sqrt(v[3 * q] * v[3 * q] + v[3 * q + 1] * v[3 * q + 1] + v[3 * q + 2] * v[3 * q + 2]),
-                        2.0, 1e-5);
+            EXPECT_NEAR(
+                std::sqrt(v[3 * q] * v[3 * q] + v[3 * q + 1] * v[3 * q + 1] + v[3 * q + 2] * v[3 * q + 2]),
+                2.0, 1e-5);
     }
     EXPECT_EQ(falso.De("glTranslatef").at(0).args, (std::vector<double>{1, 2, 3}));
     falso.Limpia();
@@ -290,8 +291,10 @@ TEST_F(DibujoGLFalso, SignStandsOnAStemUnlessLaidDown) {
         bool tallo, tumbado;
         double centro_z, media_x;
     };
-    const Caso casos[] = {{0, 1.0, true, false, 16, 6},  {2, 1.0, false, false, 16, 6},
-                          {4, 1.0, true, false, 16, 10}, {1, 1.0, false, true, 0, 6},
+    const Caso casos[] = {{0, 1.0, true, false, 16, 6},
+                          {2, 1.0, false, false, 16, 6},
+                          {4, 1.0, true, false, 16, 10},
+                          {1, 1.0, false, true, 0, 6},
                           {0, 0.5, false, true, 0, 6}};
     for (const Caso& c : casos) {
         falso.Limpia();

@@ -19,11 +19,11 @@ TEST(CortaHorizontal, MovesAlongTheLineOntoTheRow) {
         vector2D r;
     };
     const Caso casos[] = {
-        {vector2D::XY(5, 10), vector2D::XY(5, 0), 20, vector2D::XY(5, 20)},   // vertical
-        {vector2D::XY(3, 7), vector2D::XY(9, 7), 20, vector2D::XY(3, 7)},     // horizontal: stays
+        {vector2D::XY(5, 10), vector2D::XY(5, 0), 20, vector2D::XY(5, 20)},    // vertical
+        {vector2D::XY(3, 7), vector2D::XY(9, 7), 20, vector2D::XY(3, 7)},      // horizontal: stays
         {vector2D::XY(10, 10), vector2D::XY(0, 0), 20, vector2D::XY(20, 20)},  // beyond p
-        {vector2D::XY(3, 10), vector2D::XY(0, 0), 5, vector2D::XY(1, 5)},     // 1.5 truncated
-        {vector2D::XY(-3, 10), vector2D::XY(0, 0), 5, vector2D::XY(-1, 5)},   // towards zero
+        {vector2D::XY(3, 10), vector2D::XY(0, 0), 5, vector2D::XY(1, 5)},      // 1.5 truncated
+        {vector2D::XY(-3, 10), vector2D::XY(0, 0), 5, vector2D::XY(-1, 5)},    // towards zero
     };
     for (const Caso& c : casos) {
         vector2D p = c.p;
@@ -69,16 +69,32 @@ TEST(RecortaPuntosW, UnmarkedPointsGoOntoTheRowTowardsTheirMarkedNeighbours) {
     };
     const Caso casos[] = {
         // Two marked neighbours of an open polyline: the midpoint of the two crossings.
-        {false, true, {TPointIG(0, 0), TPointIG(10, 10), TPointIG(20, 0)}, {1, 0, 1}, 5,
+        {false,
+         true,
+         {TPointIG(0, 0), TPointIG(10, 10), TPointIG(20, 0)},
+         {1, 0, 1},
+         5,
          {TPointIG(0, 0), TPointIG(10, 5), TPointIG(20, 0)}},
         // One marked neighbour, then none; a marked point below the limit is unmarked first.
-        {false, false, {TPointIG(0, 0), TPointIG(10, 10), TPointIG(20, 20), TPointIG(30, 50)}, {1, 0, 0, 1}, 5,
+        {false,
+         false,
+         {TPointIG(0, 0), TPointIG(10, 10), TPointIG(20, 20), TPointIG(30, 50)},
+         {1, 0, 0, 1},
+         5,
          {TPointIG(0, 0), TPointIG(5, 5), TPointIG(20, 5), TPointIG(30, 5)}},
         // A closed outline gains the second crossing where allowed...
-        {true, true, {TPointIG(0, 0), TPointIG(20, 0), TPointIG(10, 20)}, {1, 1, 0}, 10,
+        {true,
+         true,
+         {TPointIG(0, 0), TPointIG(20, 0), TPointIG(10, 20)},
+         {1, 1, 0},
+         10,
          {TPointIG(0, 0), TPointIG(20, 0), TPointIG(15, 10), TPointIG(5, 10)}},
         // ...and takes their midpoint where not.
-        {true, false, {TPointIG(0, 0), TPointIG(20, 0), TPointIG(10, 20)}, {1, 1, 0}, 10,
+        {true,
+         false,
+         {TPointIG(0, 0), TPointIG(20, 0), TPointIG(10, 20)},
+         {1, 1, 0},
+         10,
          {TPointIG(0, 0), TPointIG(20, 0), TPointIG(10, 10)}},
     };
     for (const Caso& c : casos) {
