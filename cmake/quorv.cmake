@@ -28,5 +28,6 @@ function(quorv_tests name label)
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
     QUORV_DIST="${QUORV_DIST_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
+                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp"
                        DISCOVERY_TIMEOUT 60)
 endfunction()

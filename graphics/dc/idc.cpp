@@ -147,20 +147,6 @@ void IDC::Swap(IDC& o, bool swapViewSize, bool swapOpenGL) {
     if (swapOpenGL) std::swap(gl_, o.gl_);
 }
 
-// ---- pens, brushes and fonts -------------------------------------------------------------------
-
-// Forgetting the cached selection makes the next selection reach the surface again.
-void IDC::RestorePen() { pen_color = pen_style = pen_width = -1; }
-void IDC::RestoreBrush() { brush_color = TColorIG(0xFFFFFFFFu); }
-void IDC::RestoreFont() {}
-
-void IDC::RestoreAll() {
-    RestorePen();
-    RestoreBrush();
-    RestoreFont();
-    etiquetas.clear();
-}
-
 // ---- paint cycle -------------------------------------------------------------------------------
 
 void IDC::BeginPaint(plat::TContexto* dc) {

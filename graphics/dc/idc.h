@@ -10,13 +10,41 @@
 #include "base/geometry/rect_ig.h"
 #include "base/numeric/vectores.h"
 #include "base/strings/dstring.h"
+#include "base/strings/dustring.h"
 #include "graphics/colors/color_ig.h"
 #include "graphics/dc/imagen_ig.h"
+#include "graphics/dc/objetos_ig.h"
 #include "platform/draw/superficie.h"
 #include "platform/draw/ventana.h"
 
 class TRasterizerKVX16s;
 class IDC;
+class TDibIGyMask;
+struct TMatriz3;
+
+// Options of IDC::StretchDIBits_Adv.
+struct TAdvStetchDIBitsData {
+    enum : unsigned { TRANSPARENTE = 1, ALPHA = 2, TRANSFORMADA = 32, TRANSPARENTE16 = 64 };
+    unsigned flags = 0;
+    TColorIG color_transparente;
+    unsigned transparente16 = 0;
+    unsigned alpha = 255;
+    const TMatriz3* transformada = nullptr;  // destination to source
+    unsigned reservado = 0;
+    const void* mapa_colores = nullptr;  // drawn through the colour-mapped stretch when set
+};
+
+// The line y = m x + b through two points, in doubles and in fixed point (slope scaled by 2^shift).
+struct Recta_Por_Dos_Puntos {
+    Recta_Por_Dos_Puntos(double x1, double x2, double y1, double y2);
+    double m = 0, b = 0;
+};
+struct Recta_Por_Dos_Puntos_Fija {
+    Recta_Por_Dos_Puntos_Fija(int x1, int x2, int y1, int y2);
+    int64_t m = 0;
+    int b = 0;
+    int shift = 20;
+};
 
 // A metafile as the drawing context sees it: a memory context that painting can be directed to.
 // Nothing is recorded on this platform, so playing one back draws nothing.
@@ -147,11 +175,115 @@ public:
     void Fin_SelectClipRgn();
     bool GetClipRect(TRectIG& r) const;
 
-    // ---- pens, brushes and fonts: what the paint cycle needs of them ----
+    // ---- pens, brushes, colours and fonts ----
+    void SetPen(const TColorIG& c, int width, int style);
+    void SetPen(TPenIG& p, int);
     void RestorePen();
+    void SetBrush(const TColorIG& c, int = 0);
+    void SetBrush(TBrushIG& b, int = 0);
+    void SetHatchBrush(const TColorIG& c, int hatchStyle);
     void RestoreBrush();
+    void SetBrushOrg(const TPointIG& p);
+    TColorIG GetBrushColor() const { return brush_color; }
+    void SetTextColor(const TColorIG& c);
+    void SetBkColor(const TColorIG& c);
+    int SetBkMode(int m);
+    void SetBkColor_from_Brush();
+    int SetTextAlign(int flags);
+    void SetFont(const LOGFONTW& f, bool);
+    void SetFont(TFontIG& t);
+    void SetFont(const char* face, int height, int, int, int, int weight, bool, bool, float angle);
+    void SetFontStock(int n);
     void RestoreFont();
     void RestoreAll();
+    static int CreateStockFont(const char* face, int size, int factor, bool bold, float scale);
+    static TFontIG* GetStockFont(int n);
+    static int DebugNumberStockFonts();
+    static void DeleteGlobals();
+    static void GetIDCResourcesS(DString& out);
+    static int charset_idc;
+
+    // ---- pixels and lines ----
+    void SetPixel(const TPointIG& p, const TColorIG& c);
+    void SetPixel(int x, int y, const TColorIG& c) { SetPixel(TPointIG(x, y), c); }
+    void SetPixel(int x, int y, const TColorIG& c, int alpha);
+    TColorIG GetPixel(const TPointIG& p);
+    void MoveTo(const TPointIG& p) { punto_actual = p; }
+    void MoveTo(const vector2D& v) { punto_actual = TPointIG(static_cast<int>(v.x), static_cast<int>(v.y)); }
+    void MoveTo(int x, int y) { punto_actual = TPointIG(x, y); }
+    void LineTo(const TPointIG& p);
+    void LineTo(const vector2D& v) { LineTo(TPointIG(static_cast<int>(v.x), static_cast<int>(v.y))); }
+    void LineTo(int x, int y) { LineTo(TPointIG(x, y)); }
+    void Line(const TPointIG& p1, const TPointIG& p2, int k = 0);
+    void Line(int x1, int y1, int x2, int y2) { Line(TPointIG(x1, y1), TPointIG(x2, y2)); }
+    void Line(const vector2D& a, const vector2D& b);
+    void MoveTo16(const vector2D& v) { punto_actual16 = v; }
+    void MoveTo16(const TPointIG& p) { punto_actual16 = vector2D::XY(p.x, p.y); }
+    void MoveTo16(int x, int y) { punto_actual16 = vector2D::XY(x, y); }
+    void LineTo16(const vector2D& v);
+    void LineTo16(const TPointIG& p) { LineTo16(vector2D::XY(p.x, p.y)); }
+    void LineTo16(int x, int y) { LineTo16(vector2D::XY(x, y)); }
+    void LineAlpha(int x1, int y1, int x2, int y2, int alpha);
+    void Cruz(const TPointIG& p, int s);
+
+    // ---- polylines and polygons ----
+    void Polyline(const TPointIG* pts, int n, const TColorIG* colores, int width, bool aa);
+    void Polyline16(const TPointIG* pts, int n) { Polyline(pts, n, nullptr, 1, false); }
+    void PolyPolyline(const TPointIG* pts, const int* cuentas, int num);
+    void LineTrapezoid(const TPointIG& p1, int w1, const TPointIG& p2, int w2, bool aa);
+    void PolylineTrapz(const TPointIG* pts, const int* anchos, int n, bool unidas, int);
+    bool Polygon(const TPointIG* pts, int n, bool flag);
+    void PolyPolygon(const TPointIG* pts, const int* cuentas, int num);
+    void AlphaBlend_Polygon_i(const TPointIG* pts, int n, int alpha, const uint8_t* alphas_vertices);
+    void AlphaBlend_PolyPolygon_i(const TPointIG* pts, const int* cuentas, int num, int alpha);
+
+    // ---- rectangles and round shapes ----
+    void Rectangle(const TRectIG& r);
+    void Rectangle(const TPointIG& a, const TPointIG& b) { Rectangle(TRectIG(a, b)); }
+    void RectangleA(const TRectIG& r, int alpha);
+    void Rectangle_Vacio(const TRectIG& r);
+    void Rectangle_Arrodonit(const TRectIG& r, int radio);
+    void Rectangle_Arrodonit_Vacio(const TRectIG& r, int radio);
+    void Elipse(const TRectIG& r, bool relleno);
+    void RectangleGradient(const TRectIG& r, bool flag, const TColorIG& c1, const TColorIG& c2);
+    void Clear(const TColorIG& c);
+    void Borra_Fondo(const TColorIG& c);
+    void Circle(int x, int y, float r);
+    void Circle(const TPointIG& p, float r) { Circle(p.x, p.y, r); }
+    void CircleSolid(const TPointIG& p, float r);
+    void Arc() {}
+    void Arco_Centro_2p() {}
+    void Arco_Centro_radio_2p() {}
+
+    // ---- arrows and dimensions ----
+    void Flecha(const TPointIG& desde, const TPointIG& hasta, int a, int, bool relleno, int colocacion, int cola,
+                float x);
+    void DobleFlecha(const TPointIG& p1, const TPointIG& p2, int a, int k, bool relleno);
+    void CotaLineal(const TPointIG& p1, const TPointIG& p2, int a, int k, bool relleno, const char* texto, int desfase,
+                    bool lado);
+    void CotaCircular() {}
+
+    // ---- bitmaps ----
+    bool BitBlt(const TRectIG& r, TImagenIG& imagen, const TPointIG& src, int);
+    bool StretchBlt(const TRectIG& dst, const TRectIG& src, TImagenIG& imagen, int rop);
+    bool Grava_Imangen(TImagenIG& imagen, const TRectIG& r);
+    bool StretchDIBits(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop);
+    bool StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TColorIG* color);
+    bool StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData* datos);
+    // An icon carries its own transparency.
+    bool StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask& icono);
+
+    // ---- text ----
+    void TextOut(int x, int y, const char* texto, int cp);
+    void TextOut(const TPointIG& p, const char* texto, int cp) { TextOut(p.x, p.y, texto, cp); }
+    void TextOut(const TRectIG& r, const DUString& t, int formato = 0);
+    void DrawTextA(const char* texto, int longitud, TRectIG& r, int formato, int cp);
+    void DrawTextA(const char* texto, TRectIG& r, int formato, int cp) { DrawTextA(texto, -1, r, formato, cp); }
+    TSizeIG GetTextExtent(const char* texto, int longitud, int cp);
+    static TSizeIG GetTextExtentFast(const char* texto, int alto, int ancho_max, float escala);
+    void ClearLabels() { etiquetas.clear(); }
+    static TSizeIG defaultFontCharSizesArial14px[510];
+    static constexpr int kMaxEtiquetas = 5001;
 
     // ---- text callbacks ----
     static void SetFontFunctionCallbacks(FuncionTextoIDC texto, FuncionMideTextoIDC mide, FuncionCambiaFontIDC cambia,
@@ -196,6 +328,21 @@ public:
 private:
     struct TOverlay;
     void InitNULL();
+    bool InsertLabel(const TRectIG& r);
+    void PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores, bool aa);
+    int SetBufferPointsCircle(const TPointIG& c, float r);
+    bool StretchDIBits_dcwin32(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop);
+    // Selects an object into the device context, keeping what it replaced for the restore.
+    bool Selecciona(int tipo, plat::TObjetoDibujo* o, bool propio);
+    void Restaura(int tipo);
+    bool Callbacks_Texto() const;
+
+    // Per kind (pen, brush, font): the object found in the context before ours, ours, whether the
+    // context owns it, and the context it was selected into.
+    plat::TObjetoDibujo* obj_anterior_[3] = {nullptr, nullptr, nullptr};
+    plat::TObjetoDibujo* obj_sel_[3] = {nullptr, nullptr, nullptr};
+    bool obj_propio_[3] = {true, true, true};
+    plat::TContexto* obj_dc_[3] = {nullptr, nullptr, nullptr};
     bool Crea_OpenGl_Driver(const char* dlls, DString& error);
 
     int driver_ = 0;

@@ -15,44 +15,6 @@ std::atomic<int> g_ancho_pantalla{800};
 std::atomic<int> g_alto_pantalla{480};
 std::atomic<int> g_ppp{96};
 
-TSuperficie* Superficie_De(TContexto* dc) {
-    if (!dc || dc->pantalla || !dc->sel || dc->sel->defecto || !dc->sel->pixels) return nullptr;
-    return dc->sel;
-}
-
-int Alto_Abs(const TSuperficie* s) { return s->alto < 0 ? -s->alto : s->alto; }
-
-// Start of row y counted from the top, whatever the stored order.
-uint8_t* Fila(TSuperficie* s, int y) {
-    int fila = s->alto < 0 ? y : s->alto - 1 - y;
-    return s->pixels + static_cast<int64_t>(fila) * s->bytes_fila;
-}
-
-// A pixel as a colour word with red in the low byte.
-uint32_t Lee(const uint8_t* p, int bits) {
-    if (bits == 16) {
-        uint16_t v;
-        std::memcpy(&v, p, 2);
-        return ((v >> 11) << 3) | ((((v >> 5) & 63) << 2) << 8) | (((v & 31) << 3) << 16);
-    }
-    return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16);
-}
-
-void Escribe(uint8_t* p, int bits, uint32_t c) {
-    const uint32_t r = c & 0xff, g = (c >> 8) & 0xff, b = (c >> 16) & 0xff;
-    if (bits == 16) {
-        uint16_t v = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        std::memcpy(p, &v, 2);
-        return;
-    }
-    p[0] = static_cast<uint8_t>(b);
-    p[1] = static_cast<uint8_t>(g);
-    p[2] = static_cast<uint8_t>(r);
-    if (bits == 32) p[3] = 0;
-}
-
-bool Profundidad_Directa(int bits) { return bits == 16 || bits == 24 || bits == 32; }
-
 }  // namespace
 
 void Pon_Tamano_Pantalla(int ancho, int alto) {

@@ -29,12 +29,13 @@ TSuperficie* Defecto() {
 }
 
 TContexto* Pantalla() {
-    static TContexto p = [] {
-        TContexto c;
-        c.pantalla = true;
+    // Never freed: contexts of static lifetime may name it at exit.
+    static TContexto* const p = [] {
+        auto* c = new TContexto;
+        c->pantalla = true;
         return c;
     }();
-    return &p;
+    return p;
 }
 
 bool Bits_Validos(int b) { return b == 1 || b == 2 || b == 4 || b == 8 || b == 16 || b == 24 || b == 32; }
