@@ -221,6 +221,12 @@ void TDibIG::SetYDirection(bool bottom_up, int alto) {
                 std::memcpy(nuevo.alphas + int64_t(y) * fa, alphas + int64_t(n - 1 - y) * fa, static_cast<size_t>(fa));
     }
     Swap(nuevo);
+    // The picture is the same: its texture and what it asks of one stay with it (the old storage
+    // must not take the texture name away and queue it for deletion).
+    std::swap(textura, nuevo.textura);
+    std::swap(textura_hook, nuevo.textura_hook);
+    std::swap(textura_alpha, nuevo.textura_alpha);
+    std::swap(pide_textura_alpha, nuevo.pide_textura_alpha);
 }
 
 void TDibIG::Resize(int ancho, int alto) {

@@ -74,6 +74,15 @@ struct TCallbacksFontIDC {
     void* usuario = nullptr;
 };
 
+// p moved along the line through q and p onto the row limite (a vertical segment just takes the
+// row; a horizontal one stays); x in single precision, truncated.
+void Corta_Horizontal(vector2D& p, const vector2D& q, double limite);
+// Moves the unmarked points of a polyline or closed outline onto the row limite towards their
+// marked neighbours; an open polyline first unmarks the points below the limit. With inserta, one
+// unmarked point between two marked ones of a closed outline becomes its two crossings (n grows
+// by one: the buffers need room for it); otherwise such a point goes to their midpoint.
+void Recorta_Puntos_W(int& n, int limite, bool cerrado, TPointIG* puntos, uint8_t* marcas, bool inserta);
+
 class IDC {
 public:
     IDC();
@@ -151,6 +160,15 @@ public:
     }
     float Get_PPMM() const;
     bool Punto_Visible(const TPointIG& p, float r) const;
+
+    // ---- homogeneous points of a perspective view (x, y and w in a vector3D's x, y, z) ----
+    // Whether points come as homogeneous points of a perspective view; the map contexts say so.
+    virtual bool Vista_Perspectiva() { return false; }
+    // The segment's screen ends; false when it lies wholly behind the viewer.
+    bool Proyecta_Segmento_W(const vector3D& a, const vector3D& b, TPointIG& pa, TPointIG& pb);
+    // Clips the n screen points of the point buffer, marked in the byte buffer (non-zero: in front
+    // of the viewer), at the row limite; a closed outline may gain one point.
+    void Polyline_W(int& n, int limite, bool cerrado);
 
     // ---- clipping ----
     void SelectClipRect(const TRectIG& r);

@@ -11,7 +11,8 @@ using GLint = int;
 using GLsizei = int;
 using GLuint = unsigned int;
 using GLubyte = unsigned char;
-using GLshort = short;
+using GLshort = int16_t;
+using GLushort = uint16_t;
 using GLfloat = float;
 using GLclampf = float;
 
@@ -40,13 +41,17 @@ constexpr GLenum GL_OUT_OF_MEMORY = 0x0505;
 constexpr GLbitfield GL_DEPTH_BUFFER_BIT = 0x0100;
 constexpr GLbitfield GL_COLOR_BUFFER_BIT = 0x4000;
 
+constexpr GLenum GL_POINTS = 0x0000;
 constexpr GLenum GL_LINES = 0x0001;
+constexpr GLenum GL_LINE_LOOP = 0x0002;
 constexpr GLenum GL_LINE_STRIP = 0x0003;
 constexpr GLenum GL_TRIANGLES = 0x0004;
 constexpr GLenum GL_TRIANGLE_STRIP = 0x0005;
 constexpr GLenum GL_TRIANGLE_FAN = 0x0006;
 
 constexpr GLenum GL_LEQUAL = 0x0203;
+constexpr GLenum GL_ONE = 1;
+constexpr GLenum GL_SRC_COLOR = 0x0300;
 constexpr GLenum GL_SRC_ALPHA = 0x0302;
 constexpr GLenum GL_ONE_MINUS_SRC_ALPHA = 0x0303;
 constexpr GLenum GL_FRONT = 0x0404;
@@ -68,6 +73,7 @@ constexpr GLenum GL_PACK_ALIGNMENT = 0x0D05;
 constexpr GLenum GL_MAX_TEXTURE_SIZE = 0x0D33;
 constexpr GLenum GL_TEXTURE_2D = 0x0DE1;
 
+constexpr GLenum GL_BYTE = 0x1400;
 constexpr GLenum GL_UNSIGNED_BYTE = 0x1401;
 constexpr GLenum GL_SHORT = 0x1402;
 constexpr GLenum GL_UNSIGNED_SHORT = 0x1403;

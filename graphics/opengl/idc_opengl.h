@@ -9,14 +9,17 @@
 // into it when the frame ends.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/geometry/rect_ig.h"
 #include "base/numeric/matrices.h"
+#include "base/numeric/vectores.h"
 #include "base/strings/dstring.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/colors/color_ig.h"
 #include "graphics/opengl/funciones_gl.h"
 #include "graphics/opengl/textura_ig.h"
+#include "graphics/raster/rasterizer_kvx.h"
 
 namespace plat {
 class TSuperficie;
@@ -53,6 +56,42 @@ class IFuenteGL {
 // Makes a font of a face loaded as a texture, or null.
 using FuncionCreaFuenteGL = IFuenteGL* (*)(const char* cara);
 void SetCreaFuenteGL(FuncionCreaFuenteGL f);
+
+// Shading of the corners of the 3D primitives (sphere, cone); the 3D scene installs its light.
+// Without one every corner keeps the base colour.
+class ISombreadoGL {
+  public:
+    virtual ~ISombreadoGL() = default;
+    // The colour lit one-sided for a unit normal in the frame the primitive was called in.
+    virtual void Sombrea(TColorIG& color, const vector3D& normal) const = 0;
+};
+
+// What the bitmap-through-a-matrix blit reads of the drawing context's options.
+struct TOpcionesStretchGL {
+    static constexpr unsigned ALPHA = 2;  // flags: an alpha is given
+    unsigned flags = 0;
+    unsigned alpha = 255;                        // 255 opaque, 1..254 translucent, 257 multiply
+    const TMatriz3* matriz = nullptr;            // source to destination
+    const TMatriz3Entera* matriz_entera = nullptr;  // source to destination, when no double matrix
+};
+constexpr unsigned ALPHA_MULTIPLICA = 257;
+
+// Triangle strip of a thick polyline (floats x, y per vertex); see idc_opengl_dibujo.cpp.
+struct TTiraPolilinea {
+    std::vector<GLfloat> vertices;
+    std::vector<TColorIG> colores;  // one per vertex when colours were given
+    std::vector<int8_t> lados;      // -1 right edge, 1 left edge, 0 on the centre line
+    int Cuenta() const { return static_cast<int>(vertices.size() / 2); }
+};
+// Builds the strip of the points at width w; colours (or null) get the alpha. False (empty strip)
+// when fewer than two points remain.
+bool Tira_Polilinea(const TPointIG* puntos, int n, int ancho, const TColorIG* colores, int alpha,
+                    TTiraPolilinea& tira);
+
+// (r cos e cos a, r cos e sin a, r sin e).
+vector3D Esfericas_a_Cartesianas(double elevacion, double azimut, double radio);
+// Red, green and blue bytes divided by 255.
+void Color_a_Floats(TColorIG c, GLfloat rgb[3]);
 
 class IDCOpenGL {
   public:
@@ -121,6 +160,45 @@ class IDCOpenGL {
     void SetTextAlign(int flags);
     void TextOut(const TPointIG& p, const char* texto, bool salta);
 
+    // ---- drawing (idc_opengl_dibujo.cpp, idc_opengl_3d.cpp) -------------------------------------
+    // Client arrays; a colour array enabled for the draw is disabled again afterwards.
+    void DrawArrays16(const GLshort* vertices, int n, GLenum modo, int componentes);
+    void DrawQuad16(const GLshort* vertices);
+    void DrawArrays3f(const GLfloat* vertices, int n, GLenum modo);
+    void DrawArraysColor(const void* vertices, GLenum tipo, const TColorIG* colores, int n, GLenum modo);
+    void SetArrays(const void* vertices, GLenum tipo, const void* coords, GLenum tipo_coords,
+                   const TColorIG* colores);
+    void DrawArraysTex(const void* vertices, GLenum tipo, const void* coords, GLenum tipo_coords, int n,
+                       GLenum modo);
+    void DrawArrays(int n, GLenum modo);
+
+    void SetPixel(int x, int y, TColorIG c);
+    void SetPixelAlpha(int x, int y, TColorIG c, int alpha);
+    void Line3D(const vector3D& a, const vector3D& b);
+    void Polyline3D(const vector3D* puntos, int n);
+    // With the pen (width, style, alpha); colours per point or null.
+    void PolylineDIR(const TPointIG* puntos, int n, const TColorIG* colores);
+    // A fan of the points; with colours, one per corner (smooth); mode 3 draws the outline.
+    void Polygon(const vector3D* puntos, int n, const TColorIG* colores, int modo);
+    // 16-bit xyz points; coordinates 16-bit pairs unless GL_FLOAT. True when it was not convex.
+    bool PolygonTex(const GLshort* puntos, int n, const void* coords, GLenum tipo_coords);
+    // cache: 0 unknown, 1 convex, 2 concave (or null).
+    void AlphaBlend_Polygon(const TPointIG* puntos, int n, const void* coords, GLenum tipo_coords,
+                            uint8_t* cache);
+    bool StretchDIBits(const TRectIG& d, const TRectIG& s, TDibIG& b, const TColorIG* tinte);
+    bool StretchDIBits_Adv(const TRectIG& d, const TRectIG& s, TDibIG& b, const TOpcionesStretchGL& o);
+
+    void Esfera(const vector3D& c, double radio, TColorIG color, int modo, int divisiones);
+    void Cono(const vector3D& a, const vector3D& b, double r1, double r2, TColorIG color, int modo,
+              TTexturaIG* textura);
+    void Ejes3D(const vector3D& o, double longitud);
+    void Icono3D(const vector3D& p, double escala, double angulo, double inclinacion, double altura,
+                 TDibIG& b, int flags);
+    // The driver does not project: always (-1, -1).
+    vector2D ProyectaPunto(const vector3D& p);
+
+    const ISombreadoGL* sombreado = nullptr;
+
     // A visible test frame in a colour that changes on every call.
     void DebugTest();
 
@@ -167,6 +245,13 @@ class IDCOpenGL {
     // Starts the frame from the bitmap's picture (mode 2).
     void Pinta_Fondo_Bitmap();
     bool Lee_Frame(uint8_t* pixels, int ancho, int alto, int bits, int bytes_fila, bool top_down, bool c555);
+
+    // The dash texture of a pen style (1 to 5), made on first use.
+    TDibIG* Textura_Trazo(int estilo);
+    TDibIG* Textura_Perfil();
+    // The triangles (index triples into the points) in one draw.
+    void Dibuja_Triangulos(const GLshort* puntos, const void* coords, GLenum tipo_coords,
+                           const std::vector<int>& indices);
 
     IFuenteGL* fuente_ = nullptr;
     bool fuente_probada_ = false;

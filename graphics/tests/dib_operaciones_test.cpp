@@ -224,6 +224,15 @@ TEST(Operaciones, RowOrderAndResize) {
     // The hint stands for the height when given.
     d.SetYDirection(false, 5);
     EXPECT_EQ(d.Height(), 3);
+    // Turning the rows over keeps the picture's texture and its alpha-texture request.
+    d.textura = 7;
+    d.textura_hook = 3;
+    d.pide_textura_alpha = true;
+    d.SetYDirection(false);
+    EXPECT_EQ(d.textura, 7u);
+    EXPECT_EQ(d.textura_hook, 3);
+    EXPECT_TRUE(d.pide_textura_alpha);
+    d.textura = 0;
 
     TDibIG r;
     Rejilla24(r, 2, 2);
