@@ -169,6 +169,9 @@ public:
     // Clips the n screen points of the point buffer, marked in the byte buffer (non-zero: in front
     // of the viewer), at the row limite; a closed outline may gain one point.
     void Polyline_W(int& n, int limite, bool cerrado);
+    // A line of a ground width: each point's width is factor x the view's map scale there, at least
+    // minimo, drawn as trapezoids. Without a world transform the scale is 1.
+    void PolylineTrapz_Perspectiva(const TPointIG* pts, int n, double factor, int minimo);
 
     // ---- clipping ----
     void SelectClipRect(const TRectIG& r);

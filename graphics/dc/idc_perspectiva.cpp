@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/dc/idc.h"
+#include "graphics/dc/transformaciones.h"
 
 namespace {
 
@@ -121,4 +122,15 @@ void IDC::Polyline_W(int& n, int limite, bool cerrado) {
     if (!puntos_ || !aux_ || n < 1 || n > cap_puntos_ || n > cap_aux_) return;
     const bool hueco = n + 1 <= cap_puntos_ && n + 1 <= cap_aux_;
     Recorta_Puntos_W(n, limite, cerrado, puntos_, aux_, cerrado && hueco);
+}
+
+void IDC::PolylineTrapz_Perspectiva(const TPointIG* pts, int n, double factor, int minimo) {
+    if (!pts || n < 2) return;
+    TInterfaceGraficoCVAR* t = dynamic_cast<TInterfaceGraficoCVAR*>(this);
+    std::vector<int> anchos(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int w = Entero(factor * (t ? t->Escala_Mapa(pts[i]) : 1.0));
+        anchos[i] = w < minimo ? minimo : w;
+    }
+    PolylineTrapz(pts, anchos.data(), n, false, 0);
 }

@@ -386,3 +386,13 @@ void IDCvector2D::Polygon_V2D(const vector2D* pts, int n) {
     q[static_cast<size_t>(n)] = q[static_cast<size_t>(n) - 1];
     Polygon(q.data(), n, false);
 }
+
+void IDCvector2D::MoveTo_V2D(double x, double y) {
+    TPointIG q;
+    if (Mundo_a_Pantalla(vector2D::XY(x, y), q)) MoveTo(q);
+}
+
+void IDCvector2D::LineTo_V2D(double x, double y) {
+    TPointIG q;
+    if (Mundo_a_Pantalla(vector2D::XY(x, y), q)) LineTo(q);
+}

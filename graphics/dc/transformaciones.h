@@ -132,6 +132,10 @@ public:
 
     void Polyline_V2D(const vector2D* pts, int n, const TColorIG* colores, int ancho);
     void Polygon_V2D(const vector2D* pts, int n);
+    // A world point through the context's conversion, then the plain MoveTo / LineTo; a point
+    // without a screen position (behind the viewer) moves and draws nothing.
+    void MoveTo_V2D(double x, double y);
+    void LineTo_V2D(double x, double y);
 };
 
 // The profile-graph context: world x and y scaled, y shifted.

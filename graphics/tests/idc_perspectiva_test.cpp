@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/dc/idc.h"
+#include "graphics/dc/transformaciones.h"
+#include "graphics/raster/rasterizer_kvx.h"
 
 namespace {
 
@@ -124,6 +126,65 @@ TEST(RecortaPuntosW, PolylineWInsertsOnlyWithRoomInTheBuffers) {
     ASSERT_EQ(n, 4);
     EXPECT_EQ(p[2], TPointIG(15, 10));
     EXPECT_EQ(p[3], TPointIG(5, 10));
+}
+
+}  // namespace
+
+namespace {
+
+// A map view whose scale grows to the right: 2 on the left half, 5 on the right.
+class TVistaEscalada : public IDCvar {
+  public:
+    double Escala_Punto(const TPointIG& p) override { return p.x < 60 ? 2.0 : 5.0; }
+};
+
+// Pixels of the column that are not white.
+int Tintados_Columna(IDC& dc, int x) {
+    int n = 0;
+    for (int y = 0; y < 80; ++y) n += (dc.GetPixel(TPointIG(x, y)).Palabra() & 0xF8FCF8u) != 0xF8FCF8u;
+    return n;
+}
+
+TEST(PolylineTrapzPerspectiva, WidthsFollowTheViewsScaleWithAMinimum) {
+    struct Caso {
+        double factor;
+        int minimo, izquierda, derecha;
+    };
+    const Caso casos[] = {{2.0, 3, 4, 10}, {0.5, 3, 3, 3}};
+    for (const Caso& c : casos) {
+        TVistaEscalada dc;
+        TDibIGrasterizable dib;
+        ASSERT_TRUE(dib.Crea(120, 80));
+        dc.BeginPaint(dib);
+        dc.SetBrush(TColoresIG::F_White());
+        dc.SetPen(TColoresIG::F_White(), 1, 0);
+        dc.Rectangle(TRectIG(0, 0, 120, 80));
+        dc.SetPen(TColoresIG::F_Black(), 1, 0);
+        const TPointIG p[2] = {TPointIG(10, 40), TPointIG(110, 40)};
+        dc.PolylineTrapz_Perspectiva(p, 2, c.factor, c.minimo);
+        // The rasteriser's trapezoids round their ends up: compare the two ends with each other.
+        const int izquierda = Tintados_Columna(dc, 12), derecha = Tintados_Columna(dc, 108);
+        EXPECT_NEAR(derecha - izquierda, c.derecha - c.izquierda, 2) << c.factor;
+        EXPECT_GE(izquierda, c.minimo) << c.factor;
+        dc.EndPaint();
+    }
+}
+
+TEST(IDCvector2DTest, MoveAndLineToWorldPointsGoThroughTheConversion) {
+    IDCgraficas dc;
+    dc.escala_h = 2;
+    dc.escala_v = 1;
+    dc.desfase_v = 5;
+    TDibIGrasterizable dib;
+    ASSERT_TRUE(dib.Crea(120, 80));
+    dc.BeginPaint(dib);
+    dc.SetPen(TColoresIG::F_Black(), 1, 0);
+    dc.MoveTo_V2D(5, 10);
+    EXPECT_EQ(dc.punto_actual, TPointIG(10, 15));
+    dc.LineTo_V2D(20, 10);
+    EXPECT_EQ(dc.punto_actual, TPointIG(40, 15));
+    EXPECT_EQ(dc.GetPixel(TPointIG(25, 15)).Palabra() & 0xF8FCF8u, 0u);
+    dc.EndPaint();
 }
 
 }  // namespace
