@@ -21,6 +21,7 @@ class TRasterizerKVX16s;
 class IDC;
 class TDibIGyMask;
 struct TMatriz3;
+struct TMatriz3Entera;
 
 // Options of IDC::StretchDIBits_Adv.
 struct TAdvStetchDIBitsData {
@@ -29,9 +30,11 @@ struct TAdvStetchDIBitsData {
     TColorIG color_transparente;
     unsigned transparente16 = 0;
     unsigned alpha = 255;
-    const TMatriz3* transformada = nullptr;  // destination to source
+    const TMatriz3* transformada = nullptr;  // source to destination (the rasteriser inverts it)
     unsigned reservado = 0;
     const void* mapa_colores = nullptr;  // drawn through the colour-mapped stretch when set
+    // Source to destination in fixed point: the OpenGL quad's corners when no double matrix is given.
+    const TMatriz3Entera* transformada_entera = nullptr;
 };
 
 // The line y = m x + b through two points, in doubles and in fixed point (slope scaled by 2^shift).
@@ -237,7 +240,8 @@ public:
     void PolylineTrapz(const TPointIG* pts, const int* anchos, int n, bool unidas, int);
     bool Polygon(const TPointIG* pts, int n, bool flag);
     void PolyPolygon(const TPointIG* pts, const int* cuentas, int num);
-    void AlphaBlend_Polygon_i(const TPointIG* pts, int n, int alpha, const uint8_t* alphas_vertices);
+    // cache: the caller's convexity byte of this outline for OpenGL (0 unknown, 1 convex, 2 concave), or null.
+    void AlphaBlend_Polygon_i(const TPointIG* pts, int n, int alpha, uint8_t* cache);
     void AlphaBlend_PolyPolygon_i(const TPointIG* pts, const int* cuentas, int num, int alpha);
 
     // ---- rectangles and round shapes ----
@@ -332,9 +336,14 @@ private:
     struct TOverlay;
     void InitNULL();
     bool InsertLabel(const TRectIG& r);
+    // The rasteriser when it is the chosen back-end: OpenGL, while active, comes first.
+    TRasterizerKVX16s* Raster() const { return UsandoOpenGL() ? nullptr : rasterizer_; }
     void PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores, bool aa);
     int SetBufferPointsCircle(const TPointIG& c, float r);
     bool StretchDIBits_dcwin32(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop);
+    bool StretchDIBits_Adv_GL(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData& d);
+    // A line of the pen through the OpenGL driver.
+    void Linea_GL(const vector2D& a, const vector2D& b);
     // Selects an object into the device context, keeping what it replaced for the restore.
     bool Selecciona(int tipo, plat::TObjetoDibujo* o, bool propio);
     void Restaura(int tipo);

@@ -198,7 +198,7 @@ void IDC::SetBrushOrg(const TPointIG& p) {
 void IDC::SetTextColor(const TColorIG& c) {
     text_color = c;
     if (UsandoOpenGL())
-        gl_->SetColor(c);
+        gl_->color_texto = c;  // the colour the driver's font draws in
     else
         plat::Contexto_Pon_Color_Texto(hdc_, c.Palabra() & 0xFFFFFFu);
 }

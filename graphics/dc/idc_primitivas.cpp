@@ -1,6 +1,7 @@
-// Drawing primitives of IDC on the rasteriser, else on the platform's device context: pixels,
-// lines, polylines with the special line styles, polygons, rectangles, circles, gradients,
-// arrows, dimension lines and bitmaps.
+// Drawing primitives of IDC: pixels, lines, polylines with the special line styles, polygons,
+// rectangles, circles, gradients, arrows, dimension lines and bitmaps. Each goes to the OpenGL
+// driver while it is active, else to the rasteriser when the context has one, else to the
+// platform's device context.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,26 @@ TPointIG Trunca(double x, double y) { return TPointIG(static_cast<int>(x), stati
 // Blend alphas of the rasteriser: 255 becomes opaque (0), others step down to multiples of 8.
 int Alpha_Raster(int alpha) { return alpha >= 255 ? 0 : (alpha & ~7); }
 
+GLshort Corto(int v) { return static_cast<GLshort>(std::clamp(v, -32768, 32767)); }
+
+// The rectangle's corners as 16-bit xyz in fan order: top-left, top-right, bottom-right, bottom-left.
+void Esquinas16(const TRectIG& r, GLshort v[12]) {
+    const GLshort l = Corto(r.left), t = Corto(r.top), d = Corto(r.right), b = Corto(r.bottom);
+    const GLshort e[12] = {l, t, 0, d, t, 0, d, b, 0, l, b, 0};
+    std::copy(e, e + 12, v);
+}
+
+// A colour with the given opacity in its alpha byte.
+TColorIG Con_Alpha(TColorIG c, int alpha) {
+    return TColorIG((c.Palabra() & 0xFFFFFFu) | (static_cast<uint32_t>(alpha & 0xFF) << 24));
+}
+
+// The context's fills in OpenGL: the brush colour, with an opacity when blended; the driver's
+// current colour is whatever was selected last (pen or brush), so each fill sets its own.
+void Color_Relleno(IDCOpenGL& gl, TColorIG brocha, int alpha) {
+    gl.SetColor(Con_Alpha(brocha, alpha));
+}
+
 }  // namespace
 
 Recta_Por_Dos_Puntos::Recta_Por_Dos_Puntos(double x1, double x2, double y1, double y2) {
@@ -45,14 +66,18 @@ Recta_Por_Dos_Puntos_Fija::Recta_Por_Dos_Puntos_Fija(int x1, int x2, int y1, int
 // ---- pixels and lines ---------------------------------------------------------------------------
 
 void IDC::SetPixel(const TPointIG& p, const TColorIG& c) {
-    if (rasterizer_)
+    if (UsandoOpenGL())
+        gl_->SetPixel(p.x, p.y, c);
+    else if (rasterizer_)
         rasterizer_->SetPixel(p, c.Col16bits_565());
     else
         plat::Contexto_Pon_Pixel(hdc_, p.x, p.y, c.Palabra() & 0xFFFFFFu);
 }
 
 void IDC::SetPixel(int x, int y, const TColorIG& c, int alpha) {
-    if (rasterizer_) {
+    if (UsandoOpenGL()) {
+        gl_->SetPixelAlpha(x, y, c, alpha);
+    } else if (rasterizer_) {
         const uint16_t v = static_cast<uint16_t>(((c.Red() >> 3) << 11) | ((c.Green() >> 2) << 5) | (c.Blue() >> 3));
         rasterizer_->SetPixelAlpha(TPointIG(x, y), v, alpha);
     } else {
@@ -66,7 +91,9 @@ TColorIG IDC::GetPixel(const TPointIG& p) {
 }
 
 void IDC::Line(const TPointIG& p1, const TPointIG& p2, int k) {
-    if (rasterizer_) {
+    if (UsandoOpenGL()) {
+        Linea_GL(vector2D::XY(p1.x, p1.y), vector2D::XY(p2.x, p2.y));
+    } else if (rasterizer_) {
         rasterizer_->Line(p1, p2, k != 0);
     } else {
         const plat::TPunto q[2] = {{p1.x, p1.y}, {p2.x, p2.y}};
@@ -77,7 +104,21 @@ void IDC::Line(const TPointIG& p1, const TPointIG& p2, int k) {
 
 void IDC::LineTo(const TPointIG& p) { Line(punto_actual, p); }
 
-void IDC::Line(const vector2D& a, const vector2D& b) { Line(Trunca(a.x, a.y), Trunca(b.x, b.y)); }
+void IDC::Line(const vector2D& a, const vector2D& b) {
+    if (!UsandoOpenGL()) {
+        Line(Trunca(a.x, a.y), Trunca(b.x, b.y));
+        return;
+    }
+    // OpenGL keeps the sub-pixel ends.
+    Linea_GL(a, b);
+    punto_actual = Trunca(b.x, b.y);
+}
+
+void IDC::Linea_GL(const vector2D& a, const vector2D& b) {
+    // Lines are in the pen's colour whatever was selected after it.
+    gl_->SetColor(gl_->color_pluma);
+    gl_->Line3D(vector3D(a.x, a.y, 0), vector3D(b.x, b.y, 0));
+}
 
 void IDC::LineTo16(const vector2D& v) {
     Line(punto_actual16, v);
@@ -85,7 +126,7 @@ void IDC::LineTo16(const vector2D& v) {
 }
 
 void IDC::LineAlpha(int x1, int y1, int x2, int y2, int alpha) {
-    if (!rasterizer_) return;
+    if (!Raster()) return;
     if (y1 == y2) {
         rasterizer_->LineAlpha(TPointIG(std::min(x1, x2), y1), std::max(x1, x2), alpha);
         return;
@@ -117,6 +158,11 @@ void IDC::Cruz(const TPointIG& p, int s) {
 
 void IDC::PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores, bool aa) {
     if (n < 1) return;
+    if (UsandoOpenGL()) {
+        gl_->SetColor(gl_->color_pluma);
+        gl_->PolylineDIR(pts, n, colores);
+        return;
+    }
     if (rasterizer_) {
         if (colores) {
             rasterizer_->SetPenColor(colores[0]);
@@ -204,7 +250,7 @@ void IDC::Polyline(const TPointIG* pts, int n, const TColorIG* colores, int w, b
             return;
         }
     }
-    if (!colores || rasterizer_) {
+    if (!colores || rasterizer_ || UsandoOpenGL()) {
         PolylineDIR(pts, n, colores, aa);
         return;
     }
@@ -224,7 +270,7 @@ void IDC::PolyPolyline(const TPointIG* pts, const int* cuentas, int num) {
 }
 
 void IDC::LineTrapezoid(const TPointIG& p1, int w1, const TPointIG& p2, int w2, bool aa) {
-    if (rasterizer_) {
+    if (Raster()) {
         rasterizer_->LineTrapezoid(p1, w1, p2, w2, 65536, aa);
         return;
     }
@@ -242,7 +288,7 @@ void IDC::LineTrapezoid(const TPointIG& p1, int w1, const TPointIG& p2, int w2, 
 
 void IDC::PolylineTrapz(const TPointIG* pts, const int* anchos, int n, bool, int) {
     if (!pts || !anchos || n < 2) return;
-    if (rasterizer_) {
+    if (Raster()) {
         rasterizer_->PolylineTrapz(pts, anchos, n, 65536, false);
         return;
     }
@@ -253,6 +299,13 @@ void IDC::PolylineTrapz(const TPointIG* pts, const int* anchos, int n, bool, int
 
 bool IDC::Polygon(const TPointIG* pts, int n, bool flag) {
     if (!pts || n < 1) return true;
+    if (UsandoOpenGL()) {
+        std::vector<vector3D> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = vector3D(pts[i].x, pts[i].y, 0);
+        Color_Relleno(*gl_, brush_color, 255);
+        gl_->Polygon(v.data(), n, nullptr, 0);
+        return true;
+    }
     if (rasterizer_ && alpha_fill) {
         if (flag) return n > 2 && rasterizer_->Polygon_Columnas(pts, n, rasterizer_->brush_color) != 0;
         return rasterizer_->Polygon(pts, n, rasterizer_->brush_color) != 0;
@@ -271,7 +324,7 @@ bool IDC::Polygon(const TPointIG* pts, int n, bool flag) {
 }
 
 void IDC::PolyPolygon(const TPointIG* pts, const int* cuentas, int num) {
-    if (!pts || !cuentas || num <= 0) return;
+    if (!pts || !cuentas || num <= 0 || UsandoOpenGL()) return;
     if (rasterizer_ && alpha_fill) {
         rasterizer_->PolyPolygon(pts, cuentas, num, rasterizer_->brush_color);
         return;
@@ -283,19 +336,35 @@ void IDC::PolyPolygon(const TPointIG* pts, const int* cuentas, int num) {
     }
 }
 
-void IDC::AlphaBlend_Polygon_i(const TPointIG* pts, int n, int alpha, const uint8_t*) {
-    if (!rasterizer_ || !alpha_fill || !pts) return;
+void IDC::AlphaBlend_Polygon_i(const TPointIG* pts, int n, int alpha, uint8_t* cache) {
+    if (!pts) return;
+    if (UsandoOpenGL()) {
+        const bool mezcla = alpha >= 1 && alpha <= 254;
+        if (mezcla) gl_->SetAlphaBlend(true);
+        Color_Relleno(*gl_, brush_color, alpha);
+        gl_->AlphaBlend_Polygon(pts, n, nullptr, GL_SHORT, cache);
+        if (mezcla) gl_->SetAlphaBlend(false);
+        return;
+    }
+    if (!rasterizer_ || !alpha_fill) return;
     rasterizer_->Polygon(pts, n, rasterizer_->brush_color, false, Alpha_Raster(alpha));
 }
 
 void IDC::AlphaBlend_PolyPolygon_i(const TPointIG* pts, const int* cuentas, int num, int alpha) {
-    if (!rasterizer_ || !alpha_fill || !pts || !cuentas) return;
+    if (!Raster() || !alpha_fill || !pts || !cuentas) return;
     rasterizer_->PolyPolygon(pts, cuentas, num, rasterizer_->brush_color, Alpha_Raster(alpha));
 }
 
 // ---- rectangles and round shapes ------------------------------------------------------------------
 
 void IDC::Rectangle(const TRectIG& r) {
+    if (UsandoOpenGL()) {
+        GLshort v[12];
+        Esquinas16(r, v);
+        Color_Relleno(*gl_, brush_color, 255);
+        gl_->DrawArrays16(v, 4, GL_TRIANGLE_FAN, 3);
+        return;
+    }
     if (rasterizer_) {
         rasterizer_->FillRectBrush(r);
         if (rasterizer_->pen_style != RASTER_PS_NULL) {
@@ -311,6 +380,15 @@ void IDC::Rectangle(const TRectIG& r) {
 }
 
 void IDC::RectangleA(const TRectIG& r, int alpha) {
+    if (UsandoOpenGL()) {
+        GLshort v[12];
+        Esquinas16(r, v);
+        gl_->SetAlphaBlend(true);
+        Color_Relleno(*gl_, brush_color, alpha);
+        gl_->DrawArrays16(v, 4, GL_TRIANGLE_FAN, 3);
+        gl_->SetAlphaBlend(false);
+        return;
+    }
     if (rasterizer_) rasterizer_->RectangleA(r, alpha);
 }
 
@@ -344,13 +422,21 @@ void IDC::Rectangle_Arrodonit_Vacio(const TRectIG& r, int radio) {
 }
 
 void IDC::Elipse(const TRectIG& r, bool relleno) {
-    if (!rasterizer_) return;
+    if (!Raster()) return;
     rasterizer_->Elipse(TPointIG((r.left + r.right) / 2, (r.top + r.bottom) / 2), (r.right - r.left) / 2,
                         (r.bottom - r.top) / 2, relleno);
 }
 
 void IDC::RectangleGradient(const TRectIG& r, bool, const TColorIG& c1, const TColorIG& c2) {
-    if (rasterizer_) rasterizer_->RectangleGradient(r, 0, c1, c2);  // always top to bottom
+    // Always top to bottom, whatever the flag.
+    if (UsandoOpenGL()) {
+        GLshort v[12];
+        Esquinas16(r, v);
+        const TColorIG colores[4] = {c1, c1, c2, c2};
+        gl_->DrawArraysColor(v, GL_SHORT, colores, 4, GL_TRIANGLE_FAN);
+        return;
+    }
+    if (rasterizer_) rasterizer_->RectangleGradient(r, 0, c1, c2);
 }
 
 void IDC::Clear(const TColorIG& c) {
@@ -383,7 +469,7 @@ int IDC::SetBufferPointsCircle(const TPointIG& c, float r) {
 }
 
 void IDC::Circle(int x, int y, float r) {
-    if (rasterizer_) {
+    if (Raster()) {
         rasterizer_->Circle(TPointIG(x, y), static_cast<int>(r));
         return;
     }
@@ -393,7 +479,7 @@ void IDC::Circle(int x, int y, float r) {
 
 void IDC::CircleSolid(const TPointIG& p, float r) {
     if (r <= 1.0f) return;
-    if (rasterizer_) {
+    if (Raster()) {
         rasterizer_->CircleSolid(p, static_cast<int>(r));
         return;
     }
@@ -406,6 +492,7 @@ void IDC::CircleSolid(const TPointIG& p, float r) {
 void IDC::Flecha(const TPointIG& desde, const TPointIG& hasta, int a, int, bool relleno, int colocacion, int cola,
                  float x) {
     if (colocacion == 0) Line(desde, hasta);
+    if (UsandoOpenGL()) a = static_cast<int>(a * gl_->escala_pixel);
     const double dx = hasta.x - desde.x, dy = hasta.y - desde.y;
     if (dx == 0 && dy == 0) return;
     const double t = std::atan2(dy, dx);
@@ -507,6 +594,8 @@ bool A_16_Para_Raster(TDibIG& dib) {
 }  // namespace
 
 bool IDC::StretchDIBits(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop) {
+    // A dynamic bitmap (one that fills itself from a source) is not made a texture.
+    if (UsandoOpenGL() && !dib.EsDinamico()) return gl_->StretchDIBits(dst, src, dib, nullptr);
     if (rasterizer_) {
         if (!dib.GetBits()) return false;
         TRasterizerKVX fuente;
@@ -532,6 +621,7 @@ bool IDC::StretchDIBits_dcwin32(const TRectIG& dst, const TRectIG& src, TDibIG& 
 
 bool IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TColorIG* color) {
     dib.PrepareToPaint(dst.right - dst.left, dst.bottom - dst.top);
+    if (UsandoOpenGL() && !dib.EsDinamico()) return gl_->StretchDIBits(dst, src, dib, nullptr);
     if (rasterizer_) {
         dib.premultiplicado = false;
         if (!A_16_Para_Raster(dib)) return false;
@@ -558,6 +648,7 @@ bool IDC::StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask
 
 bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData* d) {
     if (!d || d->flags == 0) return StretchDIBits(dst, src, dib, 0);
+    if (UsandoOpenGL()) return StretchDIBits_Adv_GL(dst, src, dib, *d);
     if (d->flags == TAdvStetchDIBitsData::TRANSPARENTE && !dib.GetAlphas())
         return StretchDIBits_Transparent(dst, src, dib, &d->color_transparente);
     const bool transformada = (d->flags & TAdvStetchDIBitsData::TRANSFORMADA) && d->transformada;
@@ -597,4 +688,32 @@ bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib,
         return rasterizer_->StretchBlt_Rect(dst, src, fuente, alphas);
     }
     return StretchDIBits(dst, src, dib, 0);
+}
+
+bool IDC::StretchDIBits_Adv_GL(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData& d) {
+    const bool transformada = (d.flags & TAdvStetchDIBitsData::TRANSFORMADA) && (d.transformada || d.transformada_entera);
+    // The quad blit has no colour key: a transparent 16-bit value is drawn as part of the picture.
+    if (!transformada && !d.mapa_colores) return gl_->StretchDIBits(dst, src, dib, nullptr);
+    TOpcionesStretchGL o;
+    if (d.flags & TAdvStetchDIBitsData::ALPHA) {
+        o.flags = TOpcionesStretchGL::ALPHA;
+        o.alpha = d.alpha;
+    }
+    TMatriz3 escala;
+    if (transformada) {
+        o.matriz = d.transformada;
+        o.matriz_entera = d.transformada_entera;
+    } else {
+        // No matrix: the source rectangle onto the destination one.
+        const int sw = src.right - src.left, sh = src.bottom - src.top;
+        if (sw == 0 || sh == 0) return false;
+        const double kx = (dst.right - dst.left) / static_cast<double>(sw);
+        const double ky = (dst.bottom - dst.top) / static_cast<double>(sh);
+        escala.m[0][0] = kx;
+        escala.m[0][2] = dst.left - src.left * kx;
+        escala.m[1][1] = ky;
+        escala.m[1][2] = dst.top - src.top * ky;
+        o.matriz = &escala;
+    }
+    return gl_->StretchDIBits_Adv(dst, src, dib, o);
 }
