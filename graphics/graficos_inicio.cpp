@@ -1,6 +1,7 @@
 #include "graphics/graficos_inicio.h"
 
 #include "graphics/colors/color_ig.h"
+#include "graphics/fonts/font_glf.h"
 #include "graphics/icons/dib_cache.h"
 #include "graphics/opengl/textura_ig.h"
 #include "graphics/pictures/dib_format.h"
@@ -23,6 +24,7 @@ TDibIG* Lee_Imagen_Modelo(const TStringNomFitx& fichero, DString& error) {
 void Graficos_Inicia() {
     Lee_Colores_Predeterminados_Config();
     OpenGL_Inicia();
+    Fuentes_GLF_Inicia();
     Crea_DibCache();
     SetLectorImagen3D(Lee_Imagen_Modelo);
 }

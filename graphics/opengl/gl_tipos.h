@@ -11,8 +11,8 @@ using GLint = int;
 using GLsizei = int;
 using GLuint = unsigned int;
 using GLubyte = unsigned char;
-using GLshort = int16_t;
-using GLushort = uint16_t;
+using GLshort = short;
+using GLushort = unsigned short;
 using GLfloat = float;
 using GLclampf = float;
 
@@ -84,6 +84,7 @@ constexpr GLenum GL_TEXTURE = 0x1702;
 constexpr GLenum GL_ALPHA = 0x1906;
 constexpr GLenum GL_RGB = 0x1907;
 constexpr GLenum GL_RGBA = 0x1908;
+constexpr GLenum GL_LUMINANCE_ALPHA = 0x190A;
 constexpr GLenum GL_FLAT = 0x1D00;
 constexpr GLenum GL_SMOOTH = 0x1D01;
 constexpr GLenum GL_MODULATE = 0x2100;
@@ -123,6 +124,7 @@ constexpr EGLint EGL_CORE_NATIVE_ENGINE = 0x305B;
 constexpr EGLint EGL_PBUFFER_BIT = 0x0001;
 constexpr EGLint EGL_PIXMAP_BIT = 0x0002;
 constexpr EGLint EGL_WINDOW_BIT = 0x0004;
+constexpr EGLenum EGL_PLATFORM_X11_KHR = 0x31D5;
 constexpr EGLenum EGL_PLATFORM_SURFACELESS_MESA = 0x31DD;
 
 inline const EGLNativeDisplayType EGL_DEFAULT_DISPLAY = nullptr;

@@ -6,6 +6,7 @@
 
 #include "base/services/servicios.h"
 #include "platform/draw/superficie.h"
+#include "platform/draw/ventana.h"
 
 namespace {
 
@@ -100,13 +101,33 @@ IDCOpenGL::~IDCOpenGL() {
 
 // ---- set-up -------------------------------------------------------------------------------------
 
-EGLDisplay IDCOpenGL::Obten_Display() {
+EGLDisplay IDCOpenGL::Obten_Display(const plat::TVentanaNativa& nativa) {
     TFuncionesGL& f = F();
+    if (modo == MODO_GL_VENTANA) {
+        // The display of the window's own connection, named by platform where the library can, so
+        // that the choice does not rest on guessing what the native pointer is.
+        EGLDisplay d = EGL_NO_DISPLAY;
+        if (f.eglGetPlatformDisplayEXT)
+            d = f.eglGetPlatformDisplayEXT(EGL_PLATFORM_X11_KHR, nativa.display, nullptr);
+        return d ? d : f.eglGetDisplay(static_cast<EGLNativeDisplayType>(nativa.display));
+    }
     // Without a window system the default display does not initialise: off-screen surfaces take the
     // headless platform's display where the EGL library has it.
-    if (modo != MODO_GL_VENTANA && f.eglGetPlatformDisplayEXT)
+    if (f.eglGetPlatformDisplayEXT)
         return f.eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     return f.eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+bool IDCOpenGL::Ventana_Nativa(plat::TVentanaNativa& n) const {
+    const void* v = ventana ? ventana : nativo;
+    return plat::Ventana_Nativa(static_cast<const plat::TVentana*>(v), n) &&
+           n.sistema == plat::SISTEMA_VENTANAS_X11;
+}
+
+EGLSurface IDCOpenGL::Crea_Superficie_Ventana() {
+    plat::TVentanaNativa n;
+    if (!Ventana_Nativa(n)) return EGL_NO_SURFACE;
+    return F().eglCreateWindowSurface(display, config, static_cast<EGLNativeWindowType>(n.ventana), nullptr);
 }
 
 bool IDCOpenGL::SetDC(void* nativo_, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
@@ -131,7 +152,13 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
     modo = modo_;
     max_textura = max_tex;
 
-    display = Obten_Display();
+    plat::TVentanaNativa nativa;
+    if (modo == MODO_GL_VENTANA && !Ventana_Nativa(nativa)) {
+        // A headless window, or one of a window system EGL is not given here.
+        error = "eglGetDisplay failed: the window has no native window";
+        return false;
+    }
+    display = Obten_Display(nativa);
     if (!display) {
         error = "eglGetDisplay failed";
         return false;
@@ -192,8 +219,7 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
 
     int ancho = rect.Width(), alto = rect.Height();
     if (modo == MODO_GL_VENTANA) {
-        surface =
-            f.eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(nativo), nullptr);
+        surface = Crea_Superficie_Ventana();
     } else {
         int pw = ancho, ph = alto;
         bool ok = true;
@@ -267,12 +293,11 @@ void IDCOpenGL::BeginPaint() {
     if (!display) return;
     TFuncionesGL& f = F();
     f.eglWaitNative(EGL_CORE_NATIVE_ENGINE);
-    if (!surface && modo == MODO_GL_VENTANA) {
-        void* v = ventana ? ventana : nativo;
-        surface =
-            f.eglCreateWindowSurface(display, config, reinterpret_cast<EGLNativeWindowType>(v), nullptr);
-    }
-    f.eglMakeCurrent(display, surface, surface, context);
+    if (!surface && modo == MODO_GL_VENTANA) surface = Crea_Superficie_Ventana();
+    // A frame that cannot be made current (its window is gone) must not land in the context that
+    // happens to be current, another driver's.
+    if (!surface || !f.eglMakeCurrent(display, surface, surface, context))
+        f.eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     f.eglWaitNative(EGL_CORE_NATIVE_ENGINE);
     f.glClear(modo == MODO_GL_VENTANA ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
     if (modo == MODO_GL_BITMAP) Pinta_Fondo_Bitmap();

@@ -23,7 +23,8 @@
 
 namespace plat {
 class TSuperficie;
-}
+struct TVentanaNativa;
+}  // namespace plat
 
 // Surface kinds.
 constexpr int32_t MODO_GL_VENTANA = 1;
@@ -100,7 +101,8 @@ class IDCOpenGL {
     IDCOpenGL& operator=(const IDCOpenGL&) = delete;
 
     // ---- set-up and paint cycle ---------------------------------------------------------------
-    // nativo: the window (mode 1), the bitmap section plat::TSuperficie* (mode 2) or nothing (mode 3).
+    // nativo: the window plat::TVentana* (mode 1), the bitmap section plat::TSuperficie* (mode 2) or
+    // nothing (mode 3). A window must be a desktop window; it outlives the driver's surface on it.
     // bits may be -1 (any buffer size).
     bool SetDC(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_textura, DString& error,
                int modo, const char* librerias);
@@ -235,7 +237,10 @@ class IDCOpenGL {
     TFuncionesGL& F() const { return *Funciones_GL(); }
     bool SetDC_Interno(void* nativo, int bits, TColorIG fondo, const TRectIG& rect, int max_tex,
                        DString& error, int modo, const char* librerias, int& tr);
-    EGLDisplay Obten_Display();
+    EGLDisplay Obten_Display(const plat::TVentanaNativa& nativa);
+    // The native window under the window the driver renders to (mode 1).
+    bool Ventana_Nativa(plat::TVentanaNativa& n) const;
+    EGLSurface Crea_Superficie_Ventana();
     IFuenteGL* Fuente();
     // Starts the frame from the bitmap's picture (mode 2).
     void Pinta_Fondo_Bitmap();

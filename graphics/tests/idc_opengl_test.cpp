@@ -6,6 +6,7 @@
 
 #include "graphics/opengl/idc_opengl.h"
 #include "graphics/tests/gl_falso.h"
+#include "platform/draw/ventana.h"
 
 namespace {
 
@@ -60,11 +61,18 @@ TEST_F(IDCOpenGLFalso, OffScreenSetUpTakesTheExact565ConfigAndSetsTheViewport) {
     EXPECT_EQ(gl->textura_bound, -1);
 }
 
-TEST_F(IDCOpenGLFalso, MinimisedWindowFails) {
+TEST_F(IDCOpenGLFalso, HeadlessWindowHasNoWindowSurface) {
+    plat::TVentana* v = plat::Ventana_Crea_Headless(32, 24);
+    ASSERT_NE(v, nullptr);
     DString error;
-    EXPECT_FALSE(gl->SetWindow(reinterpret_cast<void*>(5), 16, TColoresIG::F_Black(), TRectIG(0, 0, 320, 0),
-                               1024, error, ""));
-    EXPECT_STREQ(error.c_str(), "Error in IDCOpenGL::SetWindow, minimized window!");
+    EXPECT_FALSE(gl->SetWindow(v, 16, TColoresIG::F_Black(), TRectIG(0, 0, 32, 24), 1024, error, ""));
+    EXPECT_STREQ(error.c_str(), "eglGetDisplay failed: the window has no native window");
+    // Refused before EGL is asked for anything.
+    EXPECT_EQ(falso.Cuenta("eglGetDisplay"), 0);
+    EXPECT_EQ(falso.Cuenta("eglCreateWindowSurface"), 0);
+    EXPECT_EQ(gl->display, nullptr);
+    gl.reset();
+    plat::Ventana_Borra(v);
 }
 
 TEST_F(IDCOpenGLFalso, ColoursGoInSteps256th) {
@@ -249,15 +257,7 @@ TEST_F(IDCOpenGLFalso, RepeatedBindIsFreeAndNewContextReuploads) {
     ASSERT_TRUE(otro->BindTextura(d, false, false));
     EXPECT_EQ(falso.Cuenta("glTexImage2D"), 1);
     EXPECT_EQ(d.textura_hook, otro->serial_contexto);
-
-    // A window context keeps the names it finds.
-    auto ventana = std::make_unique<IDCOpenGL>();
-    ASSERT_TRUE(ventana->SetWindow(reinterpret_cast<void*>(7), 16, TColoresIG::F_White(), TRectIG(0, 0, 8, 8),
-                                   1024, error, ""));
-    falso.Limpia();
-    ASSERT_TRUE(ventana->BindTextura(d, false, false));
-    EXPECT_EQ(falso.Cuenta("glTexImage2D"), 0);
-    EXPECT_EQ(falso.Cuenta("glBindTexture"), 1);
+    // (A window context keeps the names it finds: the window tests.)
 }
 
 TEST_F(IDCOpenGLFalso, LargeTextureLearnsTheMaximumFromRefusals) {

@@ -1,16 +1,52 @@
 #include "platform/draw/ventana.h"
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <mutex>
 #include <new>
+#include <string>
 
 #include "platform/draw/superficie_interna.h"
 
 namespace plat {
 
 class TVentana {
-public:
+  public:
+    // Headless: the memory surface and its context.
     TSuperficie* superficie = nullptr;
     TContexto* dc = nullptr;
+    // Desktop: the window system's window.
+    SDL_Window* sdl = nullptr;
 };
+
+namespace {
+
+thread_local std::string t_error;
+
+// The connection to the window system is opened with the first desktop window and kept until
+// Ventanas_Libera: windows come and go (pages, dialogs) without reconnecting, and EGL displays made
+// on the connection stay valid.
+std::mutex g_video_lock;
+bool g_video = false;
+int g_ventanas = 0;
+
+bool Inicia_Video() {
+    if (g_video) return true;
+    // The program keeps its own signal handling; interrupts are not turned into quit events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // EGL is given X11 windows; SDL_VIDEODRIVER in the environment still chooses another system.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        t_error = "no window system: ";
+        t_error += SDL_GetError();
+        return false;
+    }
+    g_video = true;
+    return true;
+}
+
+}  // namespace
 
 TVentana* Ventana_Crea_Headless(int ancho, int alto) {
     if (ancho < 1 || alto < 1) {
@@ -43,29 +79,100 @@ TVentana* Ventana_Crea_Headless(int ancho, int alto) {
     return v;
 }
 
+TVentana* Ventana_Crea(const char* titulo, int ancho, int alto) {
+    t_error.clear();
+    if (ancho < 1 || alto < 1) {
+        t_error = "window size out of range";
+        Error_Pon(ERROR_PARAMETRO);
+        return nullptr;
+    }
+    auto* v = new (std::nothrow) TVentana;
+    if (!v) {
+        t_error = "out of memory";
+        Error_Pon(ERROR_SIN_MEMORIA);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> l(g_video_lock);
+    if (!Inicia_Video()) {
+        delete v;
+        return nullptr;
+    }
+    v->sdl = SDL_CreateWindow(titulo ? titulo : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho,
+                              alto, SDL_WINDOW_SHOWN);
+    if (!v->sdl) {
+        t_error = "the window cannot be made: ";
+        t_error += SDL_GetError();
+        delete v;
+        return nullptr;
+    }
+    ++g_ventanas;
+    return v;
+}
+
+bool Ventanas_Libera() {
+    std::lock_guard<std::mutex> l(g_video_lock);
+    if (g_ventanas > 0) return false;
+    if (g_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_video = false;
+    return true;
+}
+
+const char* Ventana_Error() {
+    return t_error.c_str();
+}
+
 void Ventana_Borra(TVentana* v) {
     if (!v) return;
-    v->dc->ventana = nullptr;
-    v->dc->sel = nullptr;
-    v->superficie->en = nullptr;
-    Contexto_Borra(v->dc);
-    Superficie_Borra(v->superficie);
+    if (v->sdl) {
+        std::lock_guard<std::mutex> l(g_video_lock);
+        SDL_DestroyWindow(v->sdl);
+        --g_ventanas;
+    } else {
+        v->dc->ventana = nullptr;
+        v->dc->sel = nullptr;
+        v->superficie->en = nullptr;
+        Contexto_Borra(v->dc);
+        Superficie_Borra(v->superficie);
+    }
     delete v;
 }
 
-TContexto* Ventana_Contexto(TVentana* v) { return v ? v->dc : nullptr; }
+TContexto* Ventana_Contexto(TVentana* v) {
+    return v ? v->dc : nullptr;
+}
 
 void Ventana_Suelta_Contexto(TVentana*, TContexto*) {}
 
 bool Ventana_Tamano(const TVentana* v, int& ancho, int& alto) {
     if (!v) return false;
+    if (v->sdl) {
+        SDL_GetWindowSizeInPixels(v->sdl, &ancho, &alto);
+        return true;
+    }
     ancho = v->superficie->ancho;
     alto = -v->superficie->alto;
     return true;
 }
 
+bool Ventana_Nativa(const TVentana* v, TVentanaNativa& n) {
+    n = TVentanaNativa();
+    if (!v || !v->sdl) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(v->sdl, &info)) return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (info.subsystem == SDL_SYSWM_X11) {
+        n.sistema = SISTEMA_VENTANAS_X11;
+        n.display = info.info.x11.display;
+        n.ventana = static_cast<uintptr_t>(info.info.x11.window);
+        return true;
+    }
+#endif
+    return false;
+}
+
 const uint16_t* Ventana_Pixels(const TVentana* v, int* stride) {
-    if (!v) return nullptr;
+    if (!v || !v->superficie) return nullptr;
     if (stride) *stride = v->superficie->bytes_fila / 2;
     return reinterpret_cast<const uint16_t*>(v->superficie->pixels);
 }
