@@ -11,8 +11,8 @@ using GLint = int;
 using GLsizei = int;
 using GLuint = unsigned int;
 using GLubyte = unsigned char;
-using GLshort = int16_t;
-using GLushort = uint16_t;
+using GLshort = short;
+using GLushort = unsigned short;
 using GLfloat = float;
 using GLclampf = float;
 
