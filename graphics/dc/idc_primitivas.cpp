@@ -47,6 +47,13 @@ void Color_Relleno(IDCOpenGL& gl, TColorIG brocha, int alpha) {
     gl.SetColor(Con_Alpha(brocha, alpha));
 }
 
+// Lines in the pen's colour; a pen's alpha byte 0 means opaque, so blending left on by a caller
+// does not make them vanish.
+void Color_Pluma(IDCOpenGL& gl) {
+    const int a = gl.color_pluma.Alpha();
+    gl.SetColor(Con_Alpha(gl.color_pluma, a == 0 ? 255 : a));
+}
+
 }  // namespace
 
 Recta_Por_Dos_Puntos::Recta_Por_Dos_Puntos(double x1, double x2, double y1, double y2) {
@@ -116,7 +123,7 @@ void IDC::Line(const vector2D& a, const vector2D& b) {
 
 void IDC::Linea_GL(const vector2D& a, const vector2D& b) {
     // Lines are in the pen's colour whatever was selected after it.
-    gl_->SetColor(gl_->color_pluma);
+    Color_Pluma(*gl_);
     gl_->Line3D(vector3D(a.x, a.y, 0), vector3D(b.x, b.y, 0));
 }
 
@@ -159,7 +166,7 @@ void IDC::Cruz(const TPointIG& p, int s) {
 void IDC::PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores, bool aa) {
     if (n < 1) return;
     if (UsandoOpenGL()) {
-        gl_->SetColor(gl_->color_pluma);
+        Color_Pluma(*gl_);
         gl_->PolylineDIR(pts, n, colores);
         return;
     }

@@ -141,7 +141,7 @@ TEST_F(PrimitivasGLFalso, LinesAndPixelsCarryTheirPointsAndThePenColour) {
     ASSERT_EQ(g_arrays.dibujos.size(), 4u);
     EXPECT_EQ(g_arrays.dibujos[0].modo, GL_LINES);
     EXPECT_EQ(g_arrays.dibujos[0].vertices, (std::vector<double>{2, 3, 0, 12, 7, 0}));
-    EXPECT_EQ(g_arrays.dibujos[0].color, Color(rojo, 0));
+    EXPECT_EQ(g_arrays.dibujos[0].color, Color(rojo, 255));  // a pen's alpha byte 0 is opaque
     EXPECT_EQ(g_arrays.dibujos[1].vertices, (std::vector<double>{1.5, 2.25, 0, 8.75, 9.5, 0}));  // sub-pixel kept
     EXPECT_EQ(dc.punto_actual, TPointIG(8, 9));
     EXPECT_EQ(g_arrays.dibujos[2].modo, GL_POINTS);
