@@ -188,7 +188,6 @@ TEST_F(Escena3DMesa, CylinderThroughTheDriversConeShadedOneSided) {
 
 TEST(Escena3DAdaptador, InstallsTheScenesLightAsTheDriversShading) {
     IDCOpenGL gl;
-    TColorIG otro_color;
     {
         TDriver3DOpenGL driver(gl);
         ASSERT_NE(gl.sombreado, nullptr);
@@ -201,9 +200,9 @@ TEST(Escena3DAdaptador, InstallsTheScenesLightAsTheDriversShading) {
         driver.Luz().Sombrea(esperado, atras, false);
         gl.sombreado->Sombrea(c, atras);
         EXPECT_EQ(c, esperado);
-        otro_color = TColorIG(200, 100, 50);
-        driver.Luz().Sombrea(otro_color, atras, true);
-        EXPECT_NE(c, otro_color);
+        TColorIG doble(200, 100, 50);
+        driver.Luz().Sombrea(doble, atras, true);
+        EXPECT_NE(c, doble);
     }
     EXPECT_EQ(gl.sombreado, nullptr);
     SetBorraTexturaGL3D(nullptr);
