@@ -17,6 +17,8 @@ struct TTexturaGL3D {
     bool uso = false;     // first flag: set from the model texture's use flag at upload
     bool blend = false;   // drawn with blending (transparent textures)
     intptr_t id = 0;      // the back-end's handle
+    int32_t lado = 0;     // side of the back-end's square texture; 0 unknown
+    double escala = 1.0;  // texture units per image pixel
 };
 
 // Releases an uploaded texture when its model goes; the OpenGL back-end installs its deletion

@@ -8,23 +8,9 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kLados = 16;  // sides of cones and cylinders
 
 TFuncionesGL& F() {
     return *Funciones_GL();
-}
-
-// The scene's own colours go to floats by 1/255, always opaque.
-void Color_GL(TColorIG c) {
-    F().glColor4f(c.Red() / 255.0f, c.Green() / 255.0f, c.Blue() / 255.0f, 1.0f);
-}
-
-// Two unit vectors perpendicular to the axis and to each other.
-void Base_Perpendicular(const vector3D& eje, vector3D& u, vector3D& v) {
-    u = eje.Perpendicular();
-    u.Normaliza();
-    v = vector3D::Producto_Vectorial(eje, u);
-    v.Normaliza();
 }
 
 void Borra_Textura_Cola(TTexturaGL3D& t) {
@@ -39,12 +25,23 @@ void OpenGL_Instala_Texturas3D() {
     SetBorraTexturaGL3D(Borra_Textura_Cola);
 }
 
-TDriver3DOpenGL::TDriver3DOpenGL(IDCOpenGL& gl) : gl_(gl) {
+void TDriver3DOpenGL::TSombreadoLuz::Sombrea(TColorIG& color, const vector3D& normal) const {
+    luz_.Sombrea(color, normal, false);
+}
+
+TDriver3DOpenGL::TDriver3DOpenGL(IDCOpenGL& gl) : gl_(gl), sombreado_antes_(gl.sombreado) {
     SetBorraTexturaGL3D(Borra_Textura_Cola);
+    gl_.sombreado = &sombreado_;
+}
+
+TDriver3DOpenGL::~TDriver3DOpenGL() {
+    gl_.sombreado = sombreado_antes_;
 }
 
 void TDriver3DOpenGL::SetColor(TColorIG color) {
-    Color_GL(color);
+    // The scene's colours are opaque; the driver takes the alpha byte as given.
+    color.SetAlpha(255);
+    gl_.SetColor(color);
 }
 
 int TDriver3DOpenGL::SetLineWidth(int ancho) {
@@ -108,31 +105,22 @@ void TDriver3DOpenGL::Dibuja(GLenum primitiva, const vector3D* puntos, int n, co
 }
 
 void TDriver3DOpenGL::Line3D(const vector3D& a, const vector3D& b) {
-    const vector3D p[2] = {a, b};
-    Dibuja(GL_LINES, p, 2);
+    gl_.Line3D(a, b);
 }
 
 void TDriver3DOpenGL::Polyline3D(const vector3D* puntos, int n) {
-    Dibuja(GL_LINE_STRIP, puntos, n);
+    gl_.Polyline3D(puntos, n);
 }
 
 void TDriver3DOpenGL::Polygon(const vector3D* puntos, int n) {
-    Dibuja(GL_TRIANGLE_FAN, puntos, n);
+    gl_.Polygon(puntos, n, nullptr, 2);
 }
 
 void TDriver3DOpenGL::Polygon(const vector3D* puntos, const TColorIG* colores, int n, int modo) {
-    if (modo != 3) {
-        Dibuja(GL_TRIANGLE_FAN, puntos, n, colores);
-        return;
-    }
-    // The outline, closed.
-    std::vector<vector3D> p(puntos, puntos + n);
+    if (n <= 0) return;
     std::vector<TColorIG> c(colores, colores + n);
-    if (n > 0) {
-        p.push_back(puntos[0]);
-        c.push_back(colores[0]);
-    }
-    Dibuja(GL_LINE_STRIP, p.data(), static_cast<int>(p.size()), c.data());
+    for (TColorIG& x : c) x.SetAlpha(255);
+    gl_.Polygon(puntos, n, c.data(), modo);
 }
 
 void TDriver3DOpenGL::PolygonTexturado(const vector3D* puntos, const TPuntoTextura* uv, int n,
@@ -165,66 +153,23 @@ void TDriver3DOpenGL::Bandas(const std::vector<vector3D>& puntos, const std::vec
 
 void TDriver3DOpenGL::Cono(const vector3D& base, const vector3D& cima, double radio_base, double radio_cima,
                            TColorIG color, int modo, TTexturaGL3D* textura) {
-    vector3D u, v;
-    Base_Perpendicular(cima - base, u, v);
-    std::vector<vector3D> p;
-    std::vector<TPuntoTextura> t;
-    for (int fila = 0; fila < 2; ++fila) {
-        const vector3D& c = fila ? cima : base;
-        const double r = fila ? radio_cima : radio_base;
-        for (int j = 0; j <= kLados; ++j) {
-            const double a = j * 2 * kPi / kLados;
-            p.push_back(c + u * (r * std::cos(a)) + v * (r * std::sin(a)));
-            t.push_back({static_cast<double>(j) / kLados, static_cast<double>(fila)});
-        }
-    }
-    Color_GL(color);
-    if (modo == 3) {
-        Dibuja(GL_LINE_STRIP, p.data(), kLados + 1);
-        Dibuja(GL_LINE_STRIP, p.data() + kLados + 1, kLados + 1);
-        for (int j = 0; j < kLados; ++j)
-            Line3D(p[static_cast<size_t>(j)], p[static_cast<size_t>(j + kLados + 1)]);
+    if (!textura || !textura->creada) {
+        gl_.Cono(base, cima, radio_base, radio_cima, color, modo, nullptr);
         return;
     }
-    Bandas(p, nullptr, textura ? &t : nullptr, 2, kLados + 1, textura);
-    // The caps, where they have a radius.
-    if (radio_base > 0) Dibuja(GL_TRIANGLE_FAN, p.data(), kLados + 1);
-    if (radio_cima > 0) Dibuja(GL_TRIANGLE_FAN, p.data() + kLados + 1, kLados + 1);
+    // The driver's record of the uploaded texture, as far as the cone reads it.
+    TTexturaIG t;
+    t.tipo = 2;
+    t.nombre = static_cast<int32_t>(textura->id);
+    t.ancho = textura->ancho;
+    t.alto = textura->alto;
+    t.tam_textura = textura->lado;
+    t.escala = textura->escala;
+    gl_.Cono(base, cima, radio_base, radio_cima, color, modo, &t);
 }
 
 void TDriver3DOpenGL::Esfera(const vector3D& centro, double radio, TColorIG color, int modo, int divisiones) {
-    const double r[3] = {radio, radio, radio};
-    if (modo != 3) {
-        Elipsoide(centro, r, vector3D(1, 0, 0), vector3D(0, 1, 0), color, nullptr, divisiones);
-        return;
-    }
-    // Wire frame: parallels and meridians.
-    if (divisiones < 2) divisiones = 2;
-    Color_GL(color);
-    const int meridianos = 2 * divisiones;
-    std::vector<vector3D> linea;
-    for (int i = 1; i < divisiones; ++i) {
-        const double lat = -kPi / 2 + i * kPi / divisiones;
-        linea.clear();
-        for (int j = 0; j <= meridianos; ++j) {
-            const double lon = j * 2 * kPi / meridianos;
-            linea.push_back(centro + vector3D(std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
-                                              std::sin(lat)) *
-                                         radio);
-        }
-        Dibuja(GL_LINE_STRIP, linea.data(), static_cast<int>(linea.size()));
-    }
-    for (int j = 0; j < meridianos; ++j) {
-        const double lon = j * 2 * kPi / meridianos;
-        linea.clear();
-        for (int i = 0; i <= divisiones; ++i) {
-            const double lat = -kPi / 2 + i * kPi / divisiones;
-            linea.push_back(centro + vector3D(std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
-                                              std::sin(lat)) *
-                                         radio);
-        }
-        Dibuja(GL_LINE_STRIP, linea.data(), static_cast<int>(linea.size()));
-    }
+    gl_.Esfera(centro, radio, color, modo, divisiones);
 }
 
 void TDriver3DOpenGL::Elipsoide(const vector3D& centro, const double radios[3], const vector3D& eje1,
@@ -252,7 +197,7 @@ void TDriver3DOpenGL::Elipsoide(const vector3D& centro, const double radios[3], 
                          e3 * (radios[2] != 0 ? z / radios[2] : 0);
             n.Normaliza();
             TColorIG s = color;
-            luz_.Sombrea(s, n, false);
+            sombreado_.Sombrea(s, n);
             c.push_back(s);
             t.push_back({static_cast<double>(j) / (columnas - 1), static_cast<double>(i) / divisiones});
         }
@@ -263,10 +208,7 @@ void TDriver3DOpenGL::Elipsoide(const vector3D& centro, const double radios[3], 
 
 void TDriver3DOpenGL::Ejes3D(const vector3D& punto, double tamano) {
     // The size is in pixels; escala_pixel is the driver's pixels per model unit.
-    const double l = tamano / (gl_.escala_pixel > 0 ? gl_.escala_pixel : 1.0);
-    Line3D(punto - vector3D(l, 0, 0), punto + vector3D(l, 0, 0));
-    Line3D(punto - vector3D(0, l, 0), punto + vector3D(0, l, 0));
-    Line3D(punto - vector3D(0, 0, l), punto + vector3D(0, 0, l));
+    gl_.Ejes3D(punto, tamano / (gl_.escala_pixel > 0 ? gl_.escala_pixel : 1.0));
 }
 
 bool TDriver3DOpenGL::CreaTextura(TDibIG& imagen, TTexturaGL3D& textura) {
@@ -276,6 +218,8 @@ bool TDriver3DOpenGL::CreaTextura(TDibIG& imagen, TTexturaGL3D& textura) {
     textura.ancho = t.ancho;
     textura.alto = t.alto;
     textura.id = t.nombre;
+    textura.lado = t.tam_textura;
+    textura.escala = t.escala;
     textura.creada = t.nombre != 0;
     return textura.creada;
 }

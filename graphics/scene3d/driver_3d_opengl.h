@@ -1,5 +1,6 @@
-// The 3D scene's drawing calls on the OpenGL ES driver: primitives as vertex arrays through the
-// binding table, textures through the driver's model textures.
+// The 3D scene's drawing calls on the OpenGL ES driver: lines, polygons, cones, spheres and axes are
+// the driver's own primitives, shaded with the scene's light; textured fans and ellipsoids, which the
+// driver has not, are vertex arrays through the binding table.
 #pragma once
 #include "graphics/opengl/idc_opengl.h"
 #include "graphics/scene3d/objeto_3d.h"
@@ -8,7 +9,11 @@ class TDriver3DOpenGL : public TDriver3D {
   public:
     // The driver's context must be current (inside its paint cycle) while anything is drawn.
     // Model textures uploaded here are released through the driver's texture deletion queue.
+    // While the adapter lives, the driver shades its sphere and cone corners with Luz().
     explicit TDriver3DOpenGL(IDCOpenGL& gl);
+    ~TDriver3DOpenGL() override;
+    TDriver3DOpenGL(const TDriver3DOpenGL&) = delete;
+    TDriver3DOpenGL& operator=(const TDriver3DOpenGL&) = delete;
 
     TLuz3D& Luz() override { return luz_; }
     void SetColor(TColorIG color) override;
@@ -39,6 +44,16 @@ class TDriver3DOpenGL : public TDriver3D {
     void Prepara_Solidos() override;
 
   private:
+    // The driver's shading hook over the scene's light, one-sided.
+    class TSombreadoLuz : public ISombreadoGL {
+      public:
+        explicit TSombreadoLuz(const TLuz3D& luz) : luz_(luz) {}
+        void Sombrea(TColorIG& color, const vector3D& normal) const override;
+
+      private:
+        const TLuz3D& luz_;
+    };
+
     // Draws the points (and colours, texture coordinates) with the primitive.
     void Dibuja(GLenum primitiva, const vector3D* puntos, int n, const TColorIG* colores = nullptr,
                 const TPuntoTextura* uv = nullptr, TTexturaGL3D* textura = nullptr);
@@ -49,5 +64,7 @@ class TDriver3DOpenGL : public TDriver3D {
 
     IDCOpenGL& gl_;
     TLuz3D luz_;
+    TSombreadoLuz sombreado_{luz_};
+    const ISombreadoGL* sombreado_antes_;
     int ancho_linea_ = 1;
 };

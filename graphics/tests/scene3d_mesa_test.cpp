@@ -163,3 +163,47 @@ TEST_F(Escena3DMesa, TexturedQuad) {
     m.texturas.Vacia();
     EXPECT_EQ(Cola_Borrado_Texturas()->Cuenta(), antes + 1);
 }
+
+TEST_F(Escena3DMesa, CylinderThroughTheDriversConeShadedOneSided) {
+    // A cylinder along x seen from above: the driver's sixteen sides, each corner shaded one-sided
+    // by the model light, so every pixel lies between the unlit and the fully lit colour.
+    TObjeto3D m;
+    ASSERT_TRUE(Lee(m, "COLOR=(200,100,50)\nCYLINDER=[-1,0,0]:[1,0,0]:0.5\n"));
+    TDibIG d;
+    Frame(m, d);
+    TColorIG oscuro(200, 100, 50), claro(200, 100, 50);
+    LuzObjeto3D().Sombrea(oscuro, LuzObjeto3D().direccion.Opuesto(), false);
+    LuzObjeto3D().Sombrea(claro, LuzObjeto3D().direccion, false);
+    for (int y = 26; y < 38; ++y)
+        for (int x = 18; x < 46; ++x) {
+            TColorIG p;
+            p.Lee16bits_565(static_cast<uint16_t>(d.GetPixelIndex(x, y)));
+            ASSERT_GE(p.Red(), oscuro.Red() - 8) << x << "," << y;
+            ASSERT_LE(p.Red(), claro.Red() + 8) << x << "," << y;
+            ASSERT_LE(p.Blue(), claro.Blue() + 8) << x << "," << y;
+        }
+    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 22, fondo));
+    EXPECT_TRUE(Region_Es(d, 0, 42, 64, 64, fondo));
+}
+
+TEST(Escena3DAdaptador, InstallsTheScenesLightAsTheDriversShading) {
+    IDCOpenGL gl;
+    {
+        TDriver3DOpenGL driver(gl);
+        ASSERT_NE(gl.sombreado, nullptr);
+        // The light as models set it while they draw, and a normal facing away from it: one-sided
+        // shading leaves only the ambient part.
+        driver.Luz().ambiente = 0.3;
+        driver.Luz().difusa = 1;
+        const vector3D atras = driver.Luz().direccion.Opuesto();
+        TColorIG c(200, 100, 50), esperado(200, 100, 50);
+        driver.Luz().Sombrea(esperado, atras, false);
+        gl.sombreado->Sombrea(c, atras);
+        EXPECT_EQ(c, esperado);
+        TColorIG doble(200, 100, 50);
+        driver.Luz().Sombrea(doble, atras, true);
+        EXPECT_NE(c, doble);
+    }
+    EXPECT_EQ(gl.sombreado, nullptr);
+    SetBorraTexturaGL3D(nullptr);
+}
