@@ -27,7 +27,14 @@ function(quorv_tests name label)
     QUORV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
     QUORV_DIST="${QUORV_DIST_DIR}")
+  set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
+  if(QUORV_SANITIZE AND label STREQUAL "graphics")
+    # Mesa unloads its driver at eglTerminate, so what it keeps for the process cannot be told
+    # from our allocations by a suppression: leak checking is left to the other subsystems here,
+    # the address and undefined-behaviour checks stay on.
+    set(env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
-                       ENVIRONMENT "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp"
+                       ENVIRONMENT "${env}"
                        DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -175,6 +175,8 @@ TEST_F(IDCTest, GeometryQueries) {
     EXPECT_TRUE(dc.SetHalftoneMode(true));
     EXPECT_TRUE(r.halftone);
     EXPECT_FALSE(dc.IsPrinter());
+    // The rasteriser is the caller's: the context lets go of it before it ends.
+    dc.Cerrar();
 }
 
 TEST_F(IDCTest, OpenGLDriverChoice) {
