@@ -72,6 +72,26 @@ bool Punto_En_Triangulo(const GLshort* p, int q, int a, int b, int c, int sentid
 
 // ---- array operations ------------------------------------------------------------------------------
 
+namespace {
+
+// The texture-coordinate and colour arrays switched on for a draw that has them, off otherwise.
+void Arrays_Opcionales(TFuncionesGL& f, const void* coords, GLenum tipo_coords, const void* colores) {
+    if (coords) {
+        f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        f.glTexCoordPointer(2, tipo_coords, 0, coords);
+    } else {
+        f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    }
+    if (colores) {
+        f.glEnableClientState(GL_COLOR_ARRAY);
+        f.glColorPointer(4, GL_UNSIGNED_BYTE, 0, colores);
+    } else {
+        f.glDisableClientState(GL_COLOR_ARRAY);
+    }
+}
+
+}  // namespace
+
 void IDCOpenGL::DrawArrays16(const GLshort* vertices, int n, GLenum modo_gl, int componentes) {
     TFuncionesGL& f = F();
     f.glEnableClientState(GL_VERTEX_ARRAY);
@@ -125,18 +145,7 @@ void IDCOpenGL::SetArrays(const void* vertices, GLenum tipo, const void* coords,
     TFuncionesGL& f = F();
     f.glEnableClientState(GL_VERTEX_ARRAY);
     f.glVertexPointer(3, tipo, 0, vertices);
-    if (coords) {
-        f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        f.glTexCoordPointer(2, tipo_coords, 0, coords);
-    } else {
-        f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    }
-    if (colores) {
-        f.glEnableClientState(GL_COLOR_ARRAY);
-        f.glColorPointer(4, GL_UNSIGNED_BYTE, 0, colores);
-    } else {
-        f.glDisableClientState(GL_COLOR_ARRAY);
-    }
+    Arrays_Opcionales(f, coords, tipo_coords, colores);
 }
 
 void IDCOpenGL::DrawArraysTex(const void* vertices, GLenum tipo, const void* coords, GLenum tipo_coords,
@@ -338,18 +347,8 @@ void IDCOpenGL::PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores)
             }
             f.glEnableClientState(GL_VERTEX_ARRAY);
             f.glVertexPointer(2, GL_FLOAT, 0, tira.vertices.data());
-            if (colores) {
-                f.glEnableClientState(GL_COLOR_ARRAY);
-                f.glColorPointer(4, GL_UNSIGNED_BYTE, 0, tira.colores.data());
-            } else {
-                f.glDisableClientState(GL_COLOR_ARRAY);
-            }
-            if (textura) {
-                f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-                f.glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
-            } else {
-                f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-            }
+            Arrays_Opcionales(f, textura ? coords.data() : nullptr, GL_FLOAT,
+                              colores ? tira.colores.data() : nullptr);
             f.glDrawArrays(GL_TRIANGLE_STRIP, 0, cuenta);
             if (colores) f.glDisableClientState(GL_COLOR_ARRAY);
             if (textura) f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -396,18 +395,7 @@ void IDCOpenGL::PolylineDIR(const TPointIG* pts, int n, const TColorIG* colores)
         }
         f.glEnableClientState(GL_VERTEX_ARRAY);
         f.glVertexPointer(3, GL_FLOAT, 0, v.data());
-        if (trazo) {
-            f.glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            f.glTexCoordPointer(2, GL_FLOAT, 0, coords.data());
-        } else {
-            f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        }
-        if (colores) {
-            f.glEnableClientState(GL_COLOR_ARRAY);
-            f.glColorPointer(4, GL_UNSIGNED_BYTE, 0, cs.data());
-        } else {
-            f.glDisableClientState(GL_COLOR_ARRAY);
-        }
+        Arrays_Opcionales(f, trazo ? coords.data() : nullptr, GL_FLOAT, colores ? cs.data() : nullptr);
         f.glDrawArrays(GL_LINE_STRIP, 0, n);
         if (colores) f.glDisableClientState(GL_COLOR_ARRAY);
         if (trazo) {
