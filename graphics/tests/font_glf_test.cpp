@@ -18,6 +18,7 @@
 #include "graphics/opengl/textura_ig.h"
 #include "graphics/tests/gl_falso.h"
 #include "graphics/raster/rasterizer_kvx.h"
+#include "graphics/tests/mesa_prueba.h"
 
 namespace {
 
@@ -540,8 +541,7 @@ TEST_F(FontGLFTest, RoadLabelArrowsFromTheSymbolsFolder) {
 namespace {
 
 TEST_F(FontGLFTest, DriverTextOnMesaShowsTheAtlasGlyphs) {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("EGL_PLATFORM", "surfaceless", 0);
+    Usa_Mesa_Sin_Pantalla();
     // The atlas as its file holds it: built without a bitmap and saved.
     TFontGLF atlas;
     ASSERT_TRUE(atlas.Crea("verdana", 20, 256, 256, 32, 253, ESTILO_GLF_NORMAL, false, true));

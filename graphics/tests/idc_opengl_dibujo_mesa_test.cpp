@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/opengl/idc_opengl.h"
+#include "graphics/tests/mesa_prueba.h"
 
 namespace {
 
@@ -31,16 +32,11 @@ bool Cerca(TColorIG p, TColorIG c) {
     return ::testing::AssertionSuccess();
 }
 
-class DibujoGLMesa : public ::testing::Test {
+class DibujoGLMesa : public TPruebaMesa {
   protected:
     static constexpr int W = 64, H = 48;
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-    }
     void SetUp() override {
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
+        TPruebaMesa::SetUp();
         DString error;
         ASSERT_TRUE(gl->SetDC(nullptr, -1, fondo, TRectIG(0, 0, W, H), 1024, error, MODO_GL_PBUFFER, ""))
             << error.c_str();
@@ -51,7 +47,7 @@ class DibujoGLMesa : public ::testing::Test {
     }
     void TearDown() override {
         gl.reset();
-        OpenGL_Libera();
+        TPruebaMesa::TearDown();
     }
     // Ends the frame and reads it back top-down.
     void Lee(TDibIG& d) {

@@ -6,22 +6,18 @@
 
 #include "base/bitmaps/bitmap_ig.h"
 #include "graphics/opengl/idc_opengl.h"
+#include "graphics/tests/mesa_prueba.h"
 
 namespace {
 
-class IDCOpenGLMesa : public ::testing::Test {
+class IDCOpenGLMesa : public TPruebaMesa {
   protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-    }
     void SetUp() override {
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
+        TPruebaMesa::SetUp();
     }
     void TearDown() override {
         gl.reset();
-        OpenGL_Libera();
+        TPruebaMesa::TearDown();
     }
     void Inicia(int modo, void* nativo, int ancho, int alto, TColorIG fondo) {
         DString error;

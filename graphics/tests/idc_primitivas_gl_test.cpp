@@ -13,6 +13,7 @@
 #include "graphics/opengl/idc_opengl.h"
 #include "graphics/raster/rasterizer_kvx.h"
 #include "graphics/tests/gl_falso.h"
+#include "graphics/tests/mesa_prueba.h"
 
 namespace {
 
@@ -363,19 +364,11 @@ TEST_F(PrimitivasGLFalso, TextGoesToTheDriversFontInTheTextColourAndKeepsTheLabe
     return ::testing::AssertionSuccess();
 }
 
-class PrimitivasGLMesa : public ::testing::Test {
+class PrimitivasGLMesa : public TPruebaMesa {
   protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-    }
-    void SetUp() override {
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
-    }
     void TearDown() override {
         dc.Cerrar();
-        OpenGL_Libera();
+        TPruebaMesa::TearDown();
     }
     IDC dc;
 };

@@ -8,20 +8,16 @@
 #include "graphics/opengl/funciones_gl.h"
 #include "graphics/opengl/idc_opengl.h"
 #include "graphics/scene3d/driver_3d_opengl.h"
+#include "graphics/tests/mesa_prueba.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class Escena3DMesa : public ::testing::Test {
+class Escena3DMesa : public TPruebaMesa {
   protected:
-    static void SetUpTestSuite() {
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        setenv("EGL_PLATFORM", "surfaceless", 0);
-    }
     void SetUp() override {
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
+        TPruebaMesa::SetUp();
         DString error;
         ASSERT_TRUE(gl->SetDC(nullptr, -1, fondo, TRectIG(0, 0, 64, 64), 1024, error, MODO_GL_PBUFFER, ""))
             << error.c_str();
@@ -29,7 +25,7 @@ class Escena3DMesa : public ::testing::Test {
     void TearDown() override {
         SetBorraTexturaGL3D(nullptr);
         gl.reset();
-        OpenGL_Libera();
+        TPruebaMesa::TearDown();
     }
     // A view of the square (-2, -2)-(2, 2) looking down the z axis.
     void Vista() {
