@@ -84,7 +84,8 @@ struct TMatriz3Entera {
     int32_t uno = 65536;
 
     void Identidad();
-    void Desde_TMatriz3(const TMatriz3& t);
+    // False, the matrix unchanged, when an element scaled by 'uno' is no 32-bit integer.
+    bool Desde_TMatriz3(const TMatriz3& t);
     TPointIG Transforma(const TPointIG& p) const;
     TRectIG Rect_Transformado(const TRectIG& r) const;
 };

@@ -422,6 +422,11 @@ TEST_F(FontGLFTest, BadFilesAreRefused) {
         {"negative first code", [](EscritorGLF& e) { e.cab[3] = -1; }},
         {"box not a number", [](EscritorGLF& e) { e.cajas[3] = std::nanf(""); }},
         {"box beyond reason", [](EscritorGLF& e) { e.cajas[7] = 1e30f; }},
+        // Boxes outside the atlas: a copy from one far out ran the integer blit out of range.
+        {"box far outside the atlas", [](EscritorGLF& e) { e.cajas[2] = 60000.0f, e.cajas[4] = 60000.25f; }},
+        {"box past the right edge", [](EscritorGLF& e) { e.cajas[4] = 1.5f; }},
+        {"box above the top", [](EscritorGLF& e) { e.cajas[9] = -0.25f; }},
+        {"box inside out", [](EscritorGLF& e) { e.cajas[2] = 0.5f; }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

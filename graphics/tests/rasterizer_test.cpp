@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
 #include "base/numeric/matrices.h"
 #include "graphics/raster/rasterizer_kvx.h"
 #include "graphics/tests/raster_prueba.h"
@@ -517,11 +522,39 @@ TEST(Matriz3Entera, TransformAndBounds) {
     TMatriz3 t;
     t.m[0][0] = 0, t.m[0][1] = -1, t.m[0][2] = 10;
     t.m[1][0] = 2, t.m[1][1] = 0, t.m[1][2] = 0;
-    m.Desde_TMatriz3(t);
+    ASSERT_TRUE(m.Desde_TMatriz3(t));
     EXPECT_EQ(m.m[1], -65536);
     EXPECT_EQ(m.m[3], 131072);
     EXPECT_EQ(m.Transforma({1, 2}), TPointIG(8, 2));
     EXPECT_EQ(m.Rect_Transformado({0, 0, 4, 3}), TRectIG(7, 0, 10, 8));
+}
+
+// Elements the 16.16 integers cannot hold are refused, not converted, and the matrix is kept;
+// a blit through such a transform draws nothing.
+TEST(Matriz3Entera, RefusesWhatItCannotHold) {
+    TMatriz3Entera m;
+    m.Identidad();
+    const TMatriz3Entera antes = m;
+    for (double v : {32768.0, -32768.5, 1e30, std::nan(""), HUGE_VAL}) {
+        TMatriz3 t;
+        t.m[0][2] = v;
+        EXPECT_FALSE(m.Desde_TMatriz3(t)) << v;
+        EXPECT_TRUE(std::equal(m.m, m.m + 9, antes.m)) << v;
+    }
+    TMatriz3 borde;
+    borde.m[1][2] = -32768.0;  // exactly INT32_MIN
+    ASSERT_TRUE(m.Desde_TMatriz3(borde));
+    EXPECT_EQ(m.m[5], INT32_MIN);
+
+    std::vector<uint16_t> dst(64, 0), src(16, 0xFFFF);
+    TRasterizerKVX16s r;
+    r.Crea(8, 8, 565, dst.data());
+    TRasterizerKVX s;
+    s.Crea(4, 4, 565, src.data());
+    TMatriz3 lejos;
+    lejos.Traslacion(vector2D::XY(-1e6, 2));  // its inverse moves the source a million pixels
+    EXPECT_FALSE(r.StretchBlt_Matriz(TRectIG(0, 0, 8, 8), TRectIG(0, 0, 4, 4), s, lejos, nullptr, 255));
+    EXPECT_EQ(std::count(dst.begin(), dst.end(), 0), 64);
 }
 
 }  // namespace
