@@ -3,6 +3,7 @@
 // bitmap blits through integer transforms. Integer arithmetic on packed 565 words throughout.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "base/geometry/rect_ig.h"
 #include "graphics/colors/color_ig.h"
@@ -72,6 +73,45 @@ inline uint16_t Multiplica565(uint16_t a, uint16_t b) {
     uint32_t g = (((a >> 5) & 63) * (((b >> 5) & 63) + 1)) >> 6;
     uint32_t bl = ((a & 31) * ((b & 31) + 1)) >> 5;
     return static_cast<uint16_t>((r << 11) | (g << 5) | bl);
+}
+
+// ---- runs of one colour ------------------------------------------------------------------------
+
+// Eight pixels of one colour, for unaligned 16-byte stores.
+struct TBloque16 {
+    uint64_t a, b;
+};
+inline TBloque16 Bloque16(uint16_t c) {
+    const uint64_t c4 = uint64_t(c) * 0x0001000100010001ull;
+    return {c4, c4};
+}
+
+// Runs of more than 32 pixels.
+void Llena16_Largo(uint16_t* p, int64_t n, uint16_t c);
+
+// n pixels of one colour from p. The short runs most polygon spans are take two to four
+// overlapping unaligned stores, not a loop whose length the branch predictor cannot guess.
+inline void Llena16(uint16_t* p, int64_t n, uint16_t c) {
+    if (n > 32) return Llena16_Largo(p, n, c);
+    if (n <= 0) return;
+    if (n < 4) {
+        p[0] = c;
+        p[n >> 1] = c;
+        p[n - 1] = c;
+        return;
+    }
+    const TBloque16 v = Bloque16(c);
+    if (n <= 8) {
+        std::memcpy(p, &v.a, 8);
+        std::memcpy(p + n - 4, &v.a, 8);
+        return;
+    }
+    std::memcpy(p, &v, 16);
+    std::memcpy(p + n - 8, &v, 16);
+    if (n > 16) {
+        std::memcpy(p + 8, &v, 16);
+        std::memcpy(p + n - 16, &v, 16);
+    }
 }
 
 // ---- integer matrix ---------------------------------------------------------------------------

@@ -100,6 +100,8 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
         r.SetPixelAlpha(columnas ? TPointIG(s, c) : TPointIG(c, s), color, a);
     };
     const int umbral_aa = columnas ? 3 : 2;
+    // Opaque solid rows without edge blending or inset, the bulk of a map's areas: filled in place.
+    const bool directo = !aa && !columnas && r.span_inset == 0 && f == &TRasterizerKVX16::Span_H;
     for (int y = desde; y <= hasta; ++y) {
         // An edge serves rows ya <= y < yb, and its lower end too on the polygon's last row.
         const int fin = y == maxs ? y - 1 : y;
@@ -136,6 +138,17 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
             if (y < clip_s0 || y >= clip_s1) continue;
         }
         if (!pinta) continue;
+        if (directo) {
+            // What Span_H does, without the call and its checks per span.
+            if (y < clip.top || y >= clip.bottom) continue;
+            uint16_t* const fila = r.Pixel(0, y);
+            for (int i = 0; i + 1 < nc; i += 2) {
+                const int x0 = std::max(cruces[i] >> 10, clip.left);
+                const int x1 = std::min(cruces[i + 1] >> 10, clip.right - 1);
+                if (x1 >= x0) Llena16(fila + x0, x1 - x0 + 1, color);
+            }
+            continue;
+        }
         for (int i = 0; i + 1 < nc; i += 2) {
             int32_t c0 = cruces[i], c1 = cruces[i + 1];
             if (!aa) {
