@@ -190,8 +190,13 @@ bool TFontGLF::Guarda_Fichero(const char* nombre, DString* error) const {
     TFicheroKVX f;
     if (!f.Abre(nombre, ABRE_ESCRITURA | ABRE_BINARIO, error)) return false;
     f << int32_t(0) << ancho_ << alto_ << primero_ << ultimo_ << int32_t(0);
+    // The glyphs of an overfull atlas (a large size) lie past its bottom: their place is written at
+    // the atlas edge, where a copy takes nothing as it did from beyond it, and their size is kept
+    // for measuring, so that the reader, which refuses boxes outside the atlas, takes the file.
+    auto dentro = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     for (const TCajaGlyphGLF& b : cajas_)
-        f << b.ancho << b.alto << b.izquierda << b.arriba << b.derecha << b.abajo;
+        f << b.ancho << b.alto << dentro(b.izquierda) << dentro(b.arriba) << dentro(b.derecha)
+          << dentro(b.abajo);
     bool ok = !f.Error_Escritura();
     // Rows from the top, W pixels each, whatever the bitmap's row padding; the bitmap keeps its
     // 16-bit pixels little-endian, as the file does.
