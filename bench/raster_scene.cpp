@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,15 +112,25 @@ void Floor_Memset(benchmark::State& st) {
     }
 }
 
-// Keeps each run's time per iteration so that the ratios can be printed after the run.
+// Keeps each run's time per iteration so that the ratios can be printed after the run; with
+// repetitions, the median of each benchmark.
 class TReporte : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !medianas.count(r.run_name.function_name))
+                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                medianas.insert(r.run_name.function_name);
+                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
+
+  private:
+    std::set<std::string> medianas;
 };
 
 }  // namespace
@@ -146,7 +157,12 @@ int main(int argc, char** argv) {
         std::printf("%-12s %14.1f %14.1f %10.2f\n", fila, a->second, b->second, b->second / a->second);
     }
     auto f = rep.ns.find("Floor_Memset");
-    if (f != rep.ns.end()) std::printf("%-12s %14.1f (plain fill of the surface, same unit as Relleno)\n", "floor", f->second);
+    if (f != rep.ns.end()) {
+        std::printf("%-12s %14.1f (plain fill of the surface, same unit as Relleno)\n", "floor", f->second);
+        auto r = rep.ns.find("Raster_Relleno");
+        if (r != rep.ns.end())
+            std::printf("Relleno runs at %.0f %% of the floor's speed\n", 100 * f->second / r->second);
+    }
     benchmark::Shutdown();
     return 0;
 }

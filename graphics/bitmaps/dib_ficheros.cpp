@@ -284,9 +284,12 @@ bool TDibIG::Lee_CBMP(TFicheroKVX& f, DString*, DString* texto) {
     int64_t pos = f.PosActual64();
     int32_t tam = 0, comprimido = 0;
     if (!Lee32(f, tam) || !Lee32(f, comprimido) || !f.Posicionate64(pos)) return false;
+    // Row size times height overflows 64 bits for the largest 32-bit sizes: checked product.
     int64_t fila = plat::Bytes_Fila_Dib(c.ancho, c.bits);
     int64_t alto = c.alto < 0 ? -int64_t(c.alto) : c.alto;
-    if (fila <= 0 || c.alto == 0 || fila * alto != tam || comprimido <= 0 || comprimido > Restante(f) ||
+    int64_t bytes = 0;
+    if (fila <= 0 || c.alto == 0 || __builtin_mul_overflow(fila, alto, &bytes) || bytes != tam ||
+        comprimido <= 0 || comprimido > Restante(f) ||
         int64_t(tam) > int64_t(comprimido) * kRazonMaxZlib + 64)
         return false;
 

@@ -18,15 +18,17 @@ constexpr int32_t kCabeceraGLF = 24;          // six int32
 constexpr int32_t kBytesCaja = 24;            // six float32
 constexpr int32_t kLadoMaximo = 8192;         // larger atlases are no texture any device takes
 constexpr int32_t kCodigoMaximo = 0xFFFF;     // codes are 16-bit
-constexpr float kValorCajaMaximo = 65536.0f;  // keeps every product with the atlas size an int
 
 // The eight halo offsets of the road-label style, around the glyph's place at (1, 1).
 constexpr int kHalo[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
 
+// A box read from a file must lie within its atlas: every copy takes its source rectangle from it,
+// and a box far outside gives coordinates the integer blit cannot hold.
 bool Caja_Valida(const TCajaGlyphGLF& c) {
+    auto fraccion = [](float v) { return std::isfinite(v) && v >= 0.0f && v <= 1.0f; };
     for (float v : {c.ancho, c.alto, c.izquierda, c.arriba, c.derecha, c.abajo})
-        if (!std::isfinite(v) || std::fabs(v) > kValorCajaMaximo) return false;
-    return true;
+        if (!fraccion(v)) return false;
+    return c.izquierda <= c.derecha && c.arriba <= c.abajo;
 }
 
 // A file below the "symbols" folder of the program's folder (filled on first use).
@@ -188,8 +190,13 @@ bool TFontGLF::Guarda_Fichero(const char* nombre, DString* error) const {
     TFicheroKVX f;
     if (!f.Abre(nombre, ABRE_ESCRITURA | ABRE_BINARIO, error)) return false;
     f << int32_t(0) << ancho_ << alto_ << primero_ << ultimo_ << int32_t(0);
+    // The glyphs of an overfull atlas (a large size) lie past its bottom: their place is written at
+    // the atlas edge, where a copy takes nothing as it did from beyond it, and their size is kept
+    // for measuring, so that the reader, which refuses boxes outside the atlas, takes the file.
+    auto dentro = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
     for (const TCajaGlyphGLF& b : cajas_)
-        f << b.ancho << b.alto << b.izquierda << b.arriba << b.derecha << b.abajo;
+        f << b.ancho << b.alto << dentro(b.izquierda) << dentro(b.arriba) << dentro(b.derecha)
+          << dentro(b.abajo);
     bool ok = !f.Error_Escritura();
     // Rows from the top, W pixels each, whatever the bitmap's row padding; the bitmap keeps its
     // 16-bit pixels little-endian, as the file does.
@@ -253,7 +260,7 @@ bool TFontGLF::Lee_Fichero(const char* nombre, DString* error, bool a_textura) {
             return false;
         }
         if (!Caja_Valida(b)) {
-            Anyade_Error(error, nombre, "bad glyph box");
+            Anyade_Error(error, nombre, "glyph box outside the atlas");
             return false;
         }
     }

@@ -8,7 +8,7 @@
 //   int32 0 (ignored on reading), int32 atlas width W, int32 atlas height H, int32 first code,
 //   int32 last code, int32 0 (ignored), then one box per code from first to last (six float32:
 //   width/W, height/H, left/W, top/H, right/W, bottom/H), then W x H RGB565 pixels as uint16, rows
-//   from top to bottom.
+//   from top to bottom. A file with a box that leaves the atlas is refused.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -158,6 +158,22 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
         error = "eglGetDisplay failed: the window has no native window";
         return false;
     }
+    // The surface's size, checked before EGL makes anything: Mesa's rasteriser writes past a
+    // surface of no pixels when it is cleared.
+    const int ancho = rect.Width(), alto = rect.Height();
+    int pw = ancho, ph = alto;
+    bool formato_ok = true;
+    if (modo == MODO_GL_BITMAP) {
+        plat::TInfoSuperficie info;
+        TFormatoPixel formato;
+        formato_ok = Formato_Superficie(static_cast<plat::TSuperficie*>(nativo), info, formato);
+        pw = info.ancho;
+        ph = info.alto < 0 ? -info.alto : info.alto;
+    }
+    if (ancho <= 0 || alto <= 0 || (formato_ok && (pw <= 0 || ph <= 0))) {
+        error = "Error in IDCOpenGL::SetWindow, minimized window!";
+        return false;
+    }
     display = Obten_Display(nativa);
     if (!display) {
         error = "eglGetDisplay failed";
@@ -217,21 +233,11 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
     EGLint buffer = 0;
     if (f.eglGetConfigAttrib(display, config, EGL_BUFFER_SIZE, &buffer)) bits_superficie = buffer;
 
-    int ancho = rect.Width(), alto = rect.Height();
     if (modo == MODO_GL_VENTANA) {
         surface = Crea_Superficie_Ventana();
     } else {
-        int pw = ancho, ph = alto;
-        bool ok = true;
-        if (modo == MODO_GL_BITMAP) {
-            plat::TInfoSuperficie info;
-            TFormatoPixel formato;
-            ok = Formato_Superficie(static_cast<plat::TSuperficie*>(nativo), info, formato);
-            pw = info.ancho;
-            ph = info.alto < 0 ? -info.alto : info.alto;
-        }
         EGLint pb[] = {EGL_WIDTH, pw, EGL_HEIGHT, ph, EGL_NONE};
-        surface = ok ? f.eglCreatePbufferSurface(display, config, pb) : nullptr;
+        surface = formato_ok ? f.eglCreatePbufferSurface(display, config, pb) : nullptr;
     }
     if (!surface) {
         error = "CreateSurface failed ";
@@ -254,10 +260,6 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
     tr = 80;
     viewport = TRectIG(0, 0, ancho, alto);
     f.glViewport(0, 0, ancho, alto);
-    if (alto <= 0) {
-        error = "Error in IDCOpenGL::SetWindow, minimized window!";
-        return false;
-    }
     tr = 90;
     if (perspectiva) {
         f.glMatrixMode(GL_PROJECTION);
@@ -505,6 +507,8 @@ void IDCOpenGL::SetViewport(int ancho, int alto) {
 bool IDCOpenGL::Redimensiona(const TRectIG& rect) {
     if (!display) return false;
     int ancho = rect.Width(), alto = rect.Height();
+    // No surface of no pixels, as in the set-up: the old one stays.
+    if (ancho <= 0 || alto <= 0) return false;
     if (modo == MODO_GL_PBUFFER && (ancho != viewport.Width() || alto != viewport.Height())) {
         TFuncionesGL& f = F();
         f.eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);

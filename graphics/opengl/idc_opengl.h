@@ -120,7 +120,8 @@ class IDCOpenGL {
     bool CopiaA_Dib(TDibIG& dib);
     void SetViewport(int ancho, int alto);
     // A new size: an off-screen buffer is made again at that size (its picture is lost), a window's
-    // viewport follows. False when the buffer cannot be made.
+    // viewport follows. False, with nothing changed, for an empty size; false when the buffer
+    // cannot be made.
     bool Redimensiona(const TRectIG& rect);
 
     // ---- matrices -----------------------------------------------------------------------------

@@ -16,8 +16,16 @@ void TMatriz3Entera::Identidad() {
     m[0] = m[4] = m[8] = uno;
 }
 
-void TMatriz3Entera::Desde_TMatriz3(const TMatriz3& t) {
-    for (int i = 0; i < 9; ++i) m[i] = static_cast<int32_t>(t.m[i / 3][i % 3] * uno);
+bool TMatriz3Entera::Desde_TMatriz3(const TMatriz3& t) {
+    // Converting a float the integer cannot hold is undefined: such a matrix is refused whole.
+    int32_t v[9];
+    for (int i = 0; i < 9; ++i) {
+        const double x = t.m[i / 3][i % 3] * uno;
+        if (!(x >= double(INT32_MIN) && x <= double(INT32_MAX))) return false;
+        v[i] = static_cast<int32_t>(x);
+    }
+    std::memcpy(m, v, sizeof(m));
+    return true;
 }
 
 TPointIG TMatriz3Entera::Transforma(const TPointIG& p) const {
@@ -263,6 +271,6 @@ bool TRasterizerKVX16s::StretchBlt_Matriz(const TRectIG& d, const TRectIG& s, TR
     TMatriz3Entera m;
     m.shift = 16;
     m.uno = 65536;
-    m.Desde_TMatriz3(inv);
+    if (!m.Desde_TMatriz3(inv)) return false;
     return StretchBlt_Transformado(b, s, src, m, plano, alpha);
 }

@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
@@ -35,8 +32,6 @@ namespace {
 
 // Alphas near one half take the shift-only blend.
 int Ajusta_Alpha(int a) { return (a >= 126 && a <= 130) ? 128 : a; }
-
-using u32_alias = uint32_t __attribute__((may_alias));
 
 }  // namespace
 
@@ -235,67 +230,45 @@ const bool g_avx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 
-// Fills the first (n & ~15) words from q; the caller does the rest.
-__attribute__((target("avx2"))) void Llena32_AVX2(u32_alias* q, int64_t n, uint32_t c2) {
-    const __m256i v = _mm256_set1_epi32(static_cast<int>(c2));
-    auto* w = reinterpret_cast<char*>(q);
-    const int64_t bloques = n >> 4;  // 64 bytes each
-    for (int64_t i = 0; i < bloques; ++i, w += 64) {
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w), v);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(w + 32), v);
+// n >= 32. Stores that cross a cache line cost two: the body is aligned to 32 bytes, and the
+// unaligned first and last stores overlap it.
+__attribute__((target("avx2"))) void Llena16_AVX2(uint16_t* p, int64_t n, uint16_t c) {
+    const __m256i v = _mm256_set1_epi16(static_cast<short>(c));
+    char* const fin = reinterpret_cast<char*>(p + n);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+    char* w = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(p) + 32) & ~uintptr_t(31));
+    for (; w + 128 <= fin; w += 128) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w + 32), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w + 64), v);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(w + 96), v);
     }
+    for (; w + 32 <= fin; w += 32) _mm256_store_si256(reinterpret_cast<__m256i*>(w), v);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(fin - 32), v);
 }
 #endif
-
-// n pixels of one colour from p: two pixels per 32-bit store once aligned, 16-byte stores on
-// long runs.
-void Llena16(uint16_t* p, int64_t n, uint16_t c) {
-    if (n <= 0) return;
-    if (reinterpret_cast<uintptr_t>(p) & 2) {
-        *p++ = c;
-        --n;
-    }
-    const uint32_t c2 = c | (static_cast<uint32_t>(c) << 16);
-    auto* q = reinterpret_cast<u32_alias*>(p);
-    int64_t pares = n >> 1;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (pares >= 64 && g_avx2) {
-        Llena32_AVX2(q, pares, c2);
-        q += pares & ~int64_t(15);
-        pares &= 15;
-    }
-#endif
-#ifdef __SSE2__
-    if (pares >= 16) {
-        while (reinterpret_cast<uintptr_t>(q) & 15) {
-            *q++ = c2;
-            --pares;
-        }
-        const __m128i v = _mm_set1_epi32(static_cast<int>(c2));
-        auto* w = reinterpret_cast<__m128i*>(q);
-        for (; pares >= 16; pares -= 16, w += 4) {
-            _mm_store_si128(w, v);
-            _mm_store_si128(w + 1, v);
-            _mm_store_si128(w + 2, v);
-            _mm_store_si128(w + 3, v);
-        }
-        for (; pares >= 4; pares -= 4) _mm_store_si128(w++, v);
-        q = reinterpret_cast<u32_alias*>(w);
-    }
-#endif
-    while (pares >= 4) {
-        q[0] = c2;
-        q[1] = c2;
-        q[2] = c2;
-        q[3] = c2;
-        q += 4;
-        pares -= 4;
-    }
-    while (pares-- > 0) *q++ = c2;
-    if (n & 1) *reinterpret_cast<uint16_t*>(q) = c;
-}
 
 }  // namespace
+
+// Runs of a few hundred pixels: unaligned 16-byte stores, the last one overlapping. Longer runs:
+// aligned 32- or 16-byte stores between an unaligned first and last one.
+void Llena16_Largo(uint16_t* p, int64_t n, uint16_t c) {
+    if (n <= 32) return Llena16(p, n, c);
+    const TBloque16 v = Bloque16(c);
+    uint16_t* const fin = p + n;
+    if (n <= 256) {
+        for (uint16_t* const ultimo = fin - 8; p < ultimo; p += 8) std::memcpy(p, &v, 16);
+        std::memcpy(fin - 8, &v, 16);
+        return;
+    }
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (g_avx2) return Llena16_AVX2(p, n, c);
+#endif
+    std::memcpy(p, &v, 16);
+    auto* q = reinterpret_cast<uint16_t*>((reinterpret_cast<uintptr_t>(p) + 16) & ~uintptr_t(15));
+    for (; q + 8 <= fin; q += 8) std::memcpy(q, &v, 16);
+    std::memcpy(fin - 8, &v, 16);
+}
 
 void TRasterizerKVX16::Span_H(int x0, int x1, int y) {
     if (!Clip_Span_H(x0, x1, y)) return;

@@ -3,6 +3,7 @@
 // bitmap blits through integer transforms. Integer arithmetic on packed 565 words throughout.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "base/geometry/rect_ig.h"
 #include "graphics/colors/color_ig.h"
@@ -74,6 +75,45 @@ inline uint16_t Multiplica565(uint16_t a, uint16_t b) {
     return static_cast<uint16_t>((r << 11) | (g << 5) | bl);
 }
 
+// ---- runs of one colour ------------------------------------------------------------------------
+
+// Eight pixels of one colour, for unaligned 16-byte stores.
+struct TBloque16 {
+    uint64_t a, b;
+};
+inline TBloque16 Bloque16(uint16_t c) {
+    const uint64_t c4 = uint64_t(c) * 0x0001000100010001ull;
+    return {c4, c4};
+}
+
+// Runs of more than 32 pixels.
+void Llena16_Largo(uint16_t* p, int64_t n, uint16_t c);
+
+// n pixels of one colour from p. The short runs most polygon spans are take two to four
+// overlapping unaligned stores, not a loop whose length the branch predictor cannot guess.
+inline void Llena16(uint16_t* p, int64_t n, uint16_t c) {
+    if (n > 32) return Llena16_Largo(p, n, c);
+    if (n <= 0) return;
+    if (n < 4) {
+        p[0] = c;
+        p[n >> 1] = c;
+        p[n - 1] = c;
+        return;
+    }
+    const TBloque16 v = Bloque16(c);
+    if (n <= 8) {
+        std::memcpy(p, &v.a, 8);
+        std::memcpy(p + n - 4, &v.a, 8);
+        return;
+    }
+    std::memcpy(p, &v, 16);
+    std::memcpy(p + n - 8, &v, 16);
+    if (n > 16) {
+        std::memcpy(p + 8, &v, 16);
+        std::memcpy(p + n - 16, &v, 16);
+    }
+}
+
 // ---- integer matrix ---------------------------------------------------------------------------
 
 // Nine elements in row order with a fraction shift: u = m0 x + m1 y + m2, v = m3 x + m4 y + m5,
@@ -84,7 +124,8 @@ struct TMatriz3Entera {
     int32_t uno = 65536;
 
     void Identidad();
-    void Desde_TMatriz3(const TMatriz3& t);
+    // False, the matrix unchanged, when an element scaled by 'uno' is no 32-bit integer.
+    bool Desde_TMatriz3(const TMatriz3& t);
     TPointIG Transforma(const TPointIG& p) const;
     TRectIG Rect_Transformado(const TRectIG& r) const;
 };

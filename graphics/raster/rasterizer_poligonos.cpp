@@ -12,15 +12,22 @@ struct TArista {
     int32_t ya, yb, xa, pendiente;
 };
 
-void Ordena(int32_t* c, int n) {
+// An edge that crosses the current row: its crossing, its step per row, its end.
+struct TActiva {
+    int32_t x, pendiente, yb;
+};
+
+// The active edges stay in crossing order from row to row, so that sorting them again only moves
+// the few that were added or have crossed.
+void Ordena(TActiva* a, int n) {
     for (int i = 1; i < n; ++i) {
-        int32_t v = c[i];
+        const TActiva v = a[i];
         int j = i - 1;
-        while (j >= 0 && c[j] > v) {
-            c[j + 1] = c[j];
+        while (j >= 0 && a[j].x > v.x) {
+            a[j + 1] = a[j];
             --j;
         }
-        c[j + 1] = v;
+        a[j + 1] = v;
     }
 }
 
@@ -50,8 +57,8 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
     bool candidato = detecta && s0 <= 0 && s1 >= limite_s - 1 && r.span_inset == 0 && !r.hatch && alpha == 0 && !aa;
     const bool pinta = r.stencil_mode != 3;
 
-    // Work buffer: edges (4 words each), then crossings, then active edge indices.
-    int32_t* buf = r.GetBufferSpans(int64_t(total) * 6 + 4);
+    // Work buffer: edges (4 words each), then active edges (3 words each), then crossings.
+    int32_t* buf = r.GetBufferSpans(int64_t(total) * 8 + 4);
     if (!buf) return 1;
     auto* aristas = reinterpret_cast<TArista*>(buf);
     int na = 0;
@@ -77,8 +84,8 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
         base += n;
     }
     std::sort(aristas, aristas + na, [](const TArista& a, const TArista& b) { return a.ya < b.ya; });
-    int32_t* cruces = buf + int64_t(total) * 4;
-    int32_t* activas = cruces + total + 1;
+    auto* activas = reinterpret_cast<TActiva*>(buf + int64_t(total) * 4);
+    int32_t* cruces = buf + int64_t(total) * 7;
     int nactivas = 0, siguiente = 0;
 
     const TRectIG& clip = *r.clip;
@@ -100,27 +107,27 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
         r.SetPixelAlpha(columnas ? TPointIG(s, c) : TPointIG(c, s), color, a);
     };
     const int umbral_aa = columnas ? 3 : 2;
+    // Opaque solid rows without edge blending or inset, the bulk of a map's areas: filled in place.
+    const bool directo = !aa && !columnas && r.span_inset == 0 && f == &TRasterizerKVX16::Span_H;
     for (int y = desde; y <= hasta; ++y) {
         // An edge serves rows ya <= y < yb, and its lower end too on the polygon's last row.
         const int fin = y == maxs ? y - 1 : y;
         while (siguiente < na && aristas[siguiente].ya <= y) {
-            TArista& e = aristas[siguiente];
-            // From here on xa holds the edge's crossing on the current row.
-            e.xa = static_cast<int32_t>(int64_t(e.pendiente) * (y - e.ya) + int64_t(e.xa) * 1024);
-            activas[nactivas++] = siguiente++;
+            const TArista& e = aristas[siguiente++];
+            const int32_t x = static_cast<int32_t>(int64_t(e.pendiente) * (y - e.ya) + int64_t(e.xa) * 1024);
+            activas[nactivas++] = {x, e.pendiente, e.yb};
         }
+        // Ended edges leave without disturbing the order of the others.
         int nc = 0;
-        for (int i = 0; i < nactivas;) {
-            TArista& e = aristas[activas[i]];
-            if (e.yb <= fin) {
-                activas[i] = activas[--nactivas];
-                continue;
-            }
-            cruces[nc++] = e.xa;
-            e.xa = static_cast<int32_t>(static_cast<uint32_t>(e.xa) + static_cast<uint32_t>(e.pendiente));
-            ++i;
+        for (int i = 0; i < nactivas; ++i)
+            if (activas[i].yb > fin) activas[nc++] = activas[i];
+        nactivas = nc;
+        Ordena(activas, nc);
+        for (int i = 0; i < nc; ++i) {
+            TActiva& e = activas[i];
+            cruces[i] = e.x;
+            e.x = static_cast<int32_t>(static_cast<uint32_t>(e.x) + static_cast<uint32_t>(e.pendiente));
         }
-        Ordena(cruces, nc);
         if (candidato) {
             int solapan = 0;
             bool cubre = false;
@@ -136,6 +143,17 @@ static int Rellena(TRasterizerKVX16s& r, const TPointIG* pts, const int* cuentas
             if (y < clip_s0 || y >= clip_s1) continue;
         }
         if (!pinta) continue;
+        if (directo) {
+            // What Span_H does, without the call and its checks per span.
+            if (y < clip.top || y >= clip.bottom) continue;
+            uint16_t* const fila = r.Pixel(0, y);
+            for (int i = 0; i + 1 < nc; i += 2) {
+                const int x0 = std::max(cruces[i] >> 10, clip.left);
+                const int x1 = std::min(cruces[i + 1] >> 10, clip.right - 1);
+                if (x1 >= x0) Llena16(fila + x0, x1 - x0 + 1, color);
+            }
+            continue;
+        }
         for (int i = 0; i + 1 < nc; i += 2) {
             int32_t c0 = cruces[i], c1 = cruces[i + 1];
             if (!aa) {

@@ -161,6 +161,22 @@ TEST_F(Dispatcher, ReaderByExtensionOrFtype) {
     EXPECT_TRUE(d.Es_Vacio());
 }
 
+// The largest 32-bit sizes make the row size times the height overflow 64 bits: the picture is
+// refused with the reader's message, and nothing of it is kept.
+TEST_F(Dispatcher, CBMPWhoseSizeOverflowsIsRefusedWithItsMessage) {
+    TDibIGformat d;
+    DString error;
+    Escribe(Ruta("ok.cbmp"), CBMP_Prueba(1, 1, 1, 16, {0x1F, 0, 0, 0}, nullptr, ""));
+    ASSERT_TRUE(d.Lee(Ruta("ok.cbmp").c_str(), &error)) << error.c_str();
+    for (int alto : {0x7FFFFFFF, INT32_MIN}) {
+        Escribe(Ruta("huge.cbmp"), CBMP_Prueba(1, 0x7FFFFFFF, alto, 32, Bytes(64, 0), nullptr, ""));
+        error = "";
+        EXPECT_FALSE(d.Lee(Ruta("huge.cbmp").c_str(), &error)) << alto;
+        EXPECT_STREQ(error.c_str(), ("Error reading the CBMP file: " + Ruta("huge.cbmp")).c_str());
+        EXPECT_TRUE(d.Es_Vacio());
+    }
+}
+
 TEST_F(Dispatcher, Saving) {
     Escribe(Ruta("a.bmp"), BMP_2x2());
     TDibIGformat d;

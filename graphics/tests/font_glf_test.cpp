@@ -399,6 +399,32 @@ TEST_F(FontGLFTest, OverfullPageDrawsNothingBeyondItsBitmap) {
     for (uint16_t px : d.buf) ASSERT_EQ(px, DestinoPrueba::FONDO);
 }
 
+// Saved, the overfull page keeps every glyph's size and the boxes that fit; those past the bottom
+// are written at the atlas edge, so that the file is read again.
+TEST_F(FontGLFTest, OverfullPageIsSavedSoThatItIsReadAgain) {
+    TFontGLFPaginas p;
+    DString error;
+    ASSERT_TRUE(p.Crea("arial", 40, ESTILO_GLF_NORMAL, false, true, &error)) << error.c_str();
+    const TFontGLF& a = *p.Pagina(0);
+    TFontGLF b;
+    ASSERT_TRUE(b.Lee("arial", &error, true)) << error.c_str();
+    ASSERT_EQ(b.Cajas().size(), a.Cajas().size());
+    int fuera = 0;
+    for (int c = a.Primero(); c <= a.Ultimo(); ++c) {
+        const TCajaGlyphGLF &x = *a.Caja(c), &y = *b.Caja(c);
+        EXPECT_EQ(b.Tamany_Char(c).width, a.Tamany_Char(c).width) << c;
+        EXPECT_EQ(b.Tamany_Char(c).height, a.Tamany_Char(c).height) << c;
+        if (x.abajo <= 1.0f) {
+            EXPECT_EQ(std::memcmp(&x, &y, sizeof x), 0) << c;
+            continue;
+        }
+        ++fuera;
+        EXPECT_EQ(y.abajo, 1.0f) << c;
+        EXPECT_EQ(y.izquierda, x.izquierda) << c;
+    }
+    EXPECT_GT(fuera, 0);
+}
+
 // ---- bad files --------------------------------------------------------------------------------
 
 TEST_F(FontGLFTest, BadFilesAreRefused) {
@@ -422,6 +448,11 @@ TEST_F(FontGLFTest, BadFilesAreRefused) {
         {"negative first code", [](EscritorGLF& e) { e.cab[3] = -1; }},
         {"box not a number", [](EscritorGLF& e) { e.cajas[3] = std::nanf(""); }},
         {"box beyond reason", [](EscritorGLF& e) { e.cajas[7] = 1e30f; }},
+        // Boxes outside the atlas: a copy from one far out ran the integer blit out of range.
+        {"box far outside the atlas", [](EscritorGLF& e) { e.cajas[2] = 60000.0f, e.cajas[4] = 60000.25f; }},
+        {"box past the right edge", [](EscritorGLF& e) { e.cajas[4] = 1.5f; }},
+        {"box above the top", [](EscritorGLF& e) { e.cajas[9] = -0.25f; }},
+        {"box inside out", [](EscritorGLF& e) { e.cajas[2] = 0.5f; }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

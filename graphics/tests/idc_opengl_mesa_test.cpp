@@ -152,6 +152,35 @@ TEST_F(IDCOpenGLMesa, TwoDriversShareTheDisplay) {
     EXPECT_TRUE(Region_Es(r, 0, 8, 16, 16, TColoresIG::F_White()));
 }
 
+// A surface of no pixels is refused before EGL makes it: Mesa wrote past a zero-height pbuffer
+// when it was cleared. The same driver then sets up at a real size and draws as usual.
+TEST_F(IDCOpenGLMesa, EmptySizeIsRefusedBeforeAnySurfaceIsMade) {
+    for (const TRectIG& rect : {TRectIG(0, 0, 64, 0), TRectIG(0, 0, 0, 48), TRectIG(0, 10, 64, 4)}) {
+        DString error;
+        EXPECT_FALSE(gl->SetDC(nullptr, -1, TColoresIG::F_White(), rect, 1024, error, MODO_GL_PBUFFER, ""));
+        EXPECT_STREQ(error.c_str(), "Error in IDCOpenGL::SetWindow, minimized window!");
+        EXPECT_EQ(gl->surface, nullptr);
+        EXPECT_EQ(gl->context, nullptr);
+    }
+    const TColorIG rojo(255, 0, 0, 255);
+    Inicia(MODO_GL_PBUFFER, nullptr, 16, 8, TColoresIG::F_White());
+    // A kept off-screen driver is not made again at an empty size either.
+    EGLSurface antes = gl->surface;
+    EXPECT_FALSE(gl->Redimensiona(TRectIG(0, 0, 16, 0)));
+    EXPECT_EQ(gl->surface, antes);
+    EXPECT_EQ(gl->viewport, TRectIG(0, 0, 16, 8));
+    gl->BeginPaint();
+    gl->ClearColor(TColoresIG::F_White());
+    gl->SetColor(rojo);
+    Rectangulo(0, 0, 8, 8);
+    gl->EndPaint();
+    TDibIG r;
+    ASSERT_TRUE(r.Crea(16, -8, 16, 565));
+    ASSERT_TRUE(gl->CopiaA_Dib(r));
+    EXPECT_TRUE(Region_Es(r, 0, 0, 8, 8, rojo));
+    EXPECT_TRUE(Region_Es(r, 8, 0, 16, 8, TColoresIG::F_White()));
+}
+
 }  // namespace
 
 // The drawing context with the OpenGL driver on its off-screen image.

@@ -167,6 +167,9 @@ TEST_F(IDCOpenGLVentana, MinimisedWindowFails) {
     DString error;
     EXPECT_FALSE(gl->SetWindow(v, 16, TColoresIG::F_Black(), TRectIG(0, 0, 320, 0), 1024, error, ""));
     EXPECT_STREQ(error.c_str(), "Error in IDCOpenGL::SetWindow, minimized window!");
+    // Refused before a window surface of no pixels is made.
+    EXPECT_EQ(gl->surface, nullptr);
+    EXPECT_EQ(gl->context, nullptr);
 }
 
 TEST_F(IDCOpenGLVentana, WindowContextKeepsTheTextureNamesItFinds) {

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <vector>
+
 #include "base/numeric/matrices.h"
 #include "graphics/raster/rasterizer_kvx.h"
 #include "graphics/tests/raster_prueba.h"
@@ -400,6 +405,84 @@ TEST_F(RasterTest, PolyPolygonEvenOddAndColumns) {
     EXPECT_EQ(buf, col);
 }
 
+// Even-odd rows worked out edge by edge, each crossing from its own formula (22.10, the slope's
+// quotient truncated), not carried from row to row: the row filler must give the same pixels for
+// self-crossing rings with many crossings per row, clipped.
+std::vector<uint16_t> Referencia_Par_Impar(const std::vector<std::vector<TPointIG>>& anillos, uint16_t color,
+                                           const TRectIG& clip, std::vector<uint16_t> px, int ancho) {
+    int miny = INT32_MAX, maxy = INT32_MIN;
+    for (const auto& a : anillos)
+        for (const TPointIG& p : a) miny = std::min(miny, p.y), maxy = std::max(maxy, p.y);
+    for (int y = std::max(miny, clip.top); y <= std::min(maxy, clip.bottom - 1); ++y) {
+        const int fin = y == maxy ? y - 1 : y;
+        std::vector<int32_t> xs;
+        for (const auto& a : anillos)
+            for (size_t i = 0; i < a.size(); ++i) {
+                TPointIG p = a[i], q = a[(i + 1) % a.size()];
+                if (p.y == q.y) continue;
+                if (p.y > q.y) std::swap(p, q);
+                if (p.y > y || q.y <= fin) continue;
+                const int64_t paso = int64_t(q.x - p.x) * 1024 / (q.y - p.y);
+                xs.push_back(static_cast<int32_t>(paso * (y - p.y) + int64_t(p.x) * 1024));
+            }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+            const int x0 = std::max(xs[i] >> 10, clip.left), x1 = std::min(xs[i + 1] >> 10, clip.right - 1);
+            for (int x = x0; x <= x1; ++x) px[size_t(y) * size_t(ancho) + size_t(x)] = color;
+        }
+    }
+    return px;
+}
+
+TEST_F(RasterTest, RowFillerMatchesCrossingsWorkedOutEdgeByEdge) {
+    uint32_t semilla = 7;
+    auto azar = [&](int n) {
+        semilla = semilla * 1103515245u + 12345u;
+        return static_cast<int>((semilla >> 8) % static_cast<uint32_t>(n));
+    };
+    const TRectIG clips[2] = {TRectIG(0, 0, W, H), TRectIG(5, 3, 57, 41)};
+    for (int caso = 0; caso < 60; ++caso) {
+        SCOPED_TRACE(caso);
+        const TRectIG clip = clips[caso % 2];
+        r.SetClipRect(clip);
+        Llena(0);
+        // Rings of random corners, partly off the surface, starting below its top row so that
+        // the whole-surface shortcut stays out of it.
+        std::vector<std::vector<TPointIG>> anillos(1 + azar(3));
+        for (auto& a : anillos)
+            for (int k = 3 + azar(30); k > 0; --k) a.emplace_back(azar(W + 40) - 20, 1 + azar(H + 20));
+        const uint16_t color = static_cast<uint16_t>(1 + azar(65535));
+        std::vector<uint16_t> esperado = Referencia_Par_Impar(anillos, color, clip, buf, r.stride);
+        if (anillos.size() == 1) {
+            r.Polygon(anillos[0].data(), static_cast<int>(anillos[0].size()), color);
+        } else {
+            std::vector<TPointIG> pts;
+            std::vector<int> cuentas;
+            for (const auto& a : anillos)
+                pts.insert(pts.end(), a.begin(), a.end()), cuentas.push_back(int(a.size()));
+            r.PolyPolygon(pts.data(), cuentas.data(), static_cast<int>(cuentas.size()), color);
+        }
+        ASSERT_EQ(buf, esperado);
+    }
+}
+
+// Runs of one colour of every length up to past the wide-store threshold, at every alignment,
+// write exactly their pixels.
+TEST(Llena16, WritesExactlyItsRun) {
+    std::vector<uint16_t> b(1200);
+    std::vector<int> largos;
+    for (int n = 0; n <= 300; ++n) largos.push_back(n);
+    for (int n : {511, 512, 513, 1000, 1024}) largos.push_back(n);
+    for (int n : largos)
+        for (int desde = 0; desde < 20; ++desde) {
+            std::fill(b.begin(), b.end(), 0xAAAA);
+            Llena16(b.data() + desde, n, 0x1234);
+            for (int i = 0; i < int(b.size()); ++i)
+                ASSERT_EQ(b[size_t(i)], i >= desde && i < desde + n ? 0x1234 : 0xAAAA)
+                    << n << " " << desde << " " << i;
+        }
+}
+
 // ---- blits -------------------------------------------------------------------------------------
 
 class BlitTest : public RasterTest {
@@ -517,11 +600,39 @@ TEST(Matriz3Entera, TransformAndBounds) {
     TMatriz3 t;
     t.m[0][0] = 0, t.m[0][1] = -1, t.m[0][2] = 10;
     t.m[1][0] = 2, t.m[1][1] = 0, t.m[1][2] = 0;
-    m.Desde_TMatriz3(t);
+    ASSERT_TRUE(m.Desde_TMatriz3(t));
     EXPECT_EQ(m.m[1], -65536);
     EXPECT_EQ(m.m[3], 131072);
     EXPECT_EQ(m.Transforma({1, 2}), TPointIG(8, 2));
     EXPECT_EQ(m.Rect_Transformado({0, 0, 4, 3}), TRectIG(7, 0, 10, 8));
+}
+
+// Elements the 16.16 integers cannot hold are refused, not converted, and the matrix is kept;
+// a blit through such a transform draws nothing.
+TEST(Matriz3Entera, RefusesWhatItCannotHold) {
+    TMatriz3Entera m;
+    m.Identidad();
+    const TMatriz3Entera antes = m;
+    for (double v : {32768.0, -32768.5, 1e30, std::nan(""), HUGE_VAL}) {
+        TMatriz3 t;
+        t.m[0][2] = v;
+        EXPECT_FALSE(m.Desde_TMatriz3(t)) << v;
+        EXPECT_TRUE(std::equal(m.m, m.m + 9, antes.m)) << v;
+    }
+    TMatriz3 borde;
+    borde.m[1][2] = -32768.0;  // exactly INT32_MIN
+    ASSERT_TRUE(m.Desde_TMatriz3(borde));
+    EXPECT_EQ(m.m[5], INT32_MIN);
+
+    std::vector<uint16_t> dst(64, 0), src(16, 0xFFFF);
+    TRasterizerKVX16s r;
+    r.Crea(8, 8, 565, dst.data());
+    TRasterizerKVX s;
+    s.Crea(4, 4, 565, src.data());
+    TMatriz3 lejos;
+    lejos.Traslacion(vector2D::XY(-1e6, 2));  // its inverse moves the source a million pixels
+    EXPECT_FALSE(r.StretchBlt_Matriz(TRectIG(0, 0, 8, 8), TRectIG(0, 0, 4, 4), s, lejos, nullptr, 255));
+    EXPECT_EQ(std::count(dst.begin(), dst.end(), 0), 64);
 }
 
 }  // namespace
