@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
@@ -159,6 +160,13 @@ void TConfigPuertos::Guarda() {
 
 void TConfigPuertos::Inserta(const TConfigPuerto& p, int indice) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
-    puertos_.Inserta(new TConfigPuerto(p), indice < 0 ? -1 : indice);
+    // The entries from the position on move up, holes included.
+    std::vector<TConfigPuerto*> v;
+    for (int i = 0; i < puertos_.Num_Elem(); ++i) v.push_back(puertos_.Hay_Elem(i) ? puertos_.Elem(i) : nullptr);
+    if (indice < 0 || indice > static_cast<int>(v.size())) indice = static_cast<int>(v.size());
+    v.insert(v.begin() + indice, new TConfigPuerto(p));
+    puertos_.Vacia(false);
+    for (size_t i = 0; i < v.size(); ++i)
+        if (v[i]) puertos_.Inserta(v[i], static_cast<int>(i));
     Guarda();
 }
