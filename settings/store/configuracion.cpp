@@ -146,6 +146,11 @@ int TConfiguracion::Num_Registrados() const {
     return registrados_.Num_Elem();
 }
 
+TvarConfig* TConfiguracion::Registrado(int i) {
+    TCriticalSectionKVXEntra e(Lock_Ajustes());
+    return registrados_.Hay_Elem(i) ? registrados_.Elem(i) : nullptr;
+}
+
 bool TServiciosConfigAjustes::Lee_Valor(const char* seccion, const char* clave, DString& valor) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     if (c_.GetValorStr(seccion, clave, valor)) return true;

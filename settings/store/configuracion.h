@@ -68,6 +68,8 @@ class TConfiguracion {
     void Registra(TvarConfig* v);
     void Desregistra(TvarConfig* v);
     int Num_Registrados() const;
+    // The registered setting at a position of the list, or null.
+    TvarConfig* Registrado(int i);
 
     int Modo() const { return modo_; }
     const DString& Nombre() const { return nombre_; }

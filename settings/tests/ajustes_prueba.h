@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -31,8 +32,8 @@ inline void Registra(const char* t, bool) {
     std::lock_guard<std::mutex> g(Mtx_Log());
     Log().push_back(t);
 }
-inline uint64_t& Tick() {
-    static uint64_t t = 0;
+inline std::atomic<uint64_t>& Tick() {
+    static std::atomic<uint64_t> t{0};
     return t;
 }
 inline uint64_t Fuente_Tick() {
