@@ -152,7 +152,9 @@ void TConfigPuertos::Guarda() {
             p->config = config_;
             p->Guarda(i);
         } else {
-            TstringConfig s(true, kSeccionCom, Clave_Entrada(i).c_str(), config_, "");
+            // The setting keeps the key's text: it must outlive it.
+            const DString clave = Clave_Entrada(i);
+            TstringConfig s(true, kSeccionCom, clave.c_str(), config_, "");
             s = "";
         }
     }

@@ -15,6 +15,15 @@ bool Perfiles_Activos() {
 
 constexpr int kSlotSinPerfiles = 6;
 
+// Road modes and vehicle types come from the settings file: one out of range counts as 0, so that
+// a slot never leaves the eight.
+int Modo_Valido(int r) {
+    return r == 1 ? 1 : 0;
+}
+int Vehiculo_Valido(int v) {
+    return v >= 0 && v <= 3 ? v : 0;
+}
+
 // The words of a stored list: at most eight, empty ones skipped, the rest joining the eighth.
 void Palabras(const char* texto, const char* separador, Vector<DString>& palabras) {
     CDString(texto).Separa_En_Palabras(separador, palabras, kSlotsPerfil, false, GetCodepageGlobal());
@@ -46,11 +55,11 @@ bool TintConfigRtngMode::Parsea() {
 int TintConfigRtngMode::GetValor(int modo) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     if (!Parsea()) return 0;
-    return valores_[Perfiles_Activos() ? 4 * modo : kSlotSinPerfiles];
+    return valores_[Perfiles_Activos() ? 4 * Modo_Valido(modo) : kSlotSinPerfiles];
 }
 
 int TintConfigRtngMode::Slot() {
-    return Perfiles_Activos() ? 4 * modo_.GetValor() : kSlotSinPerfiles;
+    return Perfiles_Activos() ? 4 * Modo_Valido(modo_.GetValor()) : kSlotSinPerfiles;
 }
 
 int TintConfigRtngMode::GetValor() {
@@ -105,7 +114,7 @@ TConfigRtngBase::TConfigRtngBase(TintConfigRtngMode& vehiculo, TintConfig& modo,
 
 int TConfigRtngBase::Slot(int r, int v) {
     if (!Perfiles_Activos()) return kSlotSinPerfiles;
-    return solo_modo_ ? 4 * r : 4 * r + v;
+    return solo_modo_ ? 4 * Modo_Valido(r) : 4 * Modo_Valido(r) + Vehiculo_Valido(v);
 }
 
 int TConfigRtngBase::Slot(int r) {
@@ -225,7 +234,7 @@ float TfloatConfigRtng::GetValor() {
 }
 
 void TfloatConfigRtng::Pon_Palabra(int slot, const DString& palabra) {
-    valores_[slot] = static_cast<float>(CDString(palabra.c_str()).atof(false));
+    valores_[slot] = Float_De_Texto(palabra.c_str());
 }
 
 void TfloatConfigRtng::Texto_Slot(int slot, DString& t) {
@@ -248,7 +257,7 @@ TfloatConfigRtng& TfloatConfigRtng::operator=(float v) {
 }
 
 void TfloatConfigRtng::SetValorStr(const char* texto, bool) {
-    *this = static_cast<float>(CDString(texto).atof(false));
+    *this = Float_De_Texto(texto);
 }
 
 void TfloatConfigRtng::GetValorStr(DString& texto) {

@@ -1,6 +1,7 @@
 // Per-profile settings: eight values in one stored text, one for each routing profile. The slot of
 // a read or an assignment is 4 × road mode + vehicle type (4 × road mode for a mode-only setting
-// and for the vehicle-type setting itself), and 6 whenever General UseProfiles is 0.
+// and for the vehicle-type setting itself), and 6 whenever General UseProfiles is 0. A road mode
+// other than 0 and 1 or a vehicle type outside 0 to 3 (a damaged settings file) counts as 0.
 #pragma once
 #include "settings/store/var_config.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "base/crypto/crypt_kvx.h"
 #include "base/services/servicios.h"
@@ -13,10 +14,6 @@ namespace {
 constexpr unsigned char kMarcaCR = 0xFE;
 constexpr unsigned char kMarcaLF = 0xFF;
 
-// C's atof, without the comma that DString's own reading accepts.
-float Lee_Float(const char* texto) {
-    return static_cast<float>(CDString(texto).atof(false));
-}
 
 DString Texto_Float(float v) {
     DString s;
@@ -38,6 +35,14 @@ bool Es_UTF8(const char* t) {
 }
 
 }  // namespace
+
+float Float_De_Texto(const char* texto) {
+    // Without the comma that DString's own reading accepts.
+    const double d = CDString(texto).atof(false);
+    if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
 
 // ---- TvarConfig ---------------------------------------------------------------------------------
 
@@ -267,7 +272,7 @@ DString TfloatConfig::Str_Inf() {
 
 void TfloatConfig::SetValorStr(const char* texto, bool escribe) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
-    const float v = Lee_Float(texto);
+    const float v = Float_De_Texto(texto);
     if (escribe) {
         Asigna(v);
     } else {

@@ -15,6 +15,9 @@
 #include "graphics/dc/objetos_ig.h"
 #include "settings/store/configuracion.h"
 
+// C's atof of a stored text narrowed to float; a number beyond the float range becomes infinite.
+float Float_De_Texto(const char* texto);
+
 class TvarConfig {
   public:
     // Registered with the store when the flag is set and there is a store.
