@@ -41,7 +41,7 @@ struct TRegistro {
     std::mutex mtx;
     std::string fichero;  // empty: the default place
     bool cargado = false;
-    bool ilegible = false;  // present but not loaded: never overwritten
+    bool ilegible = false;                 // present but not loaded: never overwritten
     std::map<std::string, TClave> claves;  // by folded path
 };
 

@@ -37,7 +37,8 @@ std::string Usuario() {
 
 }  // namespace
 
-void Tarjetas_De_Montajes(const std::string& tabla, const std::string& usuario, std::vector<std::string>& tarjetas) {
+void Tarjetas_De_Montajes(const std::string& tabla, const std::string& usuario,
+                          std::vector<std::string>& tarjetas) {
     tarjetas.clear();
     if (usuario.empty() || usuario.find('/') != std::string::npos) return;
     const std::string raices[] = {"/media/" + usuario + "/", "/run/media/" + usuario + "/"};

@@ -10,6 +10,7 @@ namespace plat {
 void Lista_Tarjetas(std::vector<std::string>& tarjetas);
 // The same from a mount-table text in the form of /proc/self/mounts (octal escapes such as \040 in
 // the mount point), for the given user name.
-void Tarjetas_De_Montajes(const std::string& tabla, const std::string& usuario, std::vector<std::string>& tarjetas);
+void Tarjetas_De_Montajes(const std::string& tabla, const std::string& usuario,
+                          std::vector<std::string>& tarjetas);
 
 }  // namespace plat

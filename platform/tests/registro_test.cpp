@@ -80,7 +80,8 @@ TEST_F(Registro, ThreadsWriteTheirOwnValues) {
     for (int t = 0; t < 4; ++t)
         h.emplace_back([t] {
             for (int i = 0; i < 20; ++i)
-                plat::Registro_Escribe("HKLM\\T", ("v" + std::to_string(t)).c_str(), std::u16string(1, u'a' + i));
+                plat::Registro_Escribe("HKLM\\T", ("v" + std::to_string(t)).c_str(),
+                                       std::u16string(1, u'a' + i));
         });
     for (auto& x : h) x.join();
     plat::Registro_Set_Fichero(fichero.c_str());

@@ -7,8 +7,8 @@
 namespace {
 
 // The registry store of the configuration, or the main one.
-#define QV_STORE(marcas) (((marcas) & kMarcaRegistro) ? &Registro : static_cast<TConfiguracion*>(this))
-#define QV_REG(marcas) (((marcas) & kMarcaMemoria) == 0)
+#define QV_STORE(marcas) (((marcas)&kMarcaRegistro) ? &Registro : static_cast<TConfiguracion*>(this))
+#define QV_REG(marcas) (((marcas)&kMarcaMemoria) == 0)
 
 #define QV_INI_int(s, k, m, d, x) , m(QV_REG(x), s, k, QV_STORE(x), d)
 #define QV_INI_bool QV_INI_int
@@ -20,7 +20,7 @@ namespace {
 #define QV_INI_span QV_INI_int
 #define QV_INI_crypt QV_INI_int
 #define QV_INI_intp(s, k, m, d, x) \
-    , m(Vehicle_Type, OffRoadOnRoadMode, s, k, QV_STORE(x), d, ((x) & kMarcaSoloModo) != 0)
+    , m(Vehicle_Type, OffRoadOnRoadMode, s, k, QV_STORE(x), d, ((x)&kMarcaSoloModo) != 0)
 #define QV_INI_floatp QV_INI_intp
 #define QV_INI_textp QV_INI_intp
 #define QV_INI_mode(s, k, m, d, x) , m(OffRoadOnRoadMode, s, k, QV_STORE(x), d)

@@ -140,7 +140,8 @@ void TConfig::Inicializa_Directorios() {
             Dir_3D = tres_d.d_str();
         }
 
-        for (TstringConfig* s : {&POIs, &SpeedCams, &Dir_Mapas_Marcos, &Temporal, &CacheWebMaps, &Recorded_Tracks3})
+        for (TstringConfig* s :
+             {&POIs, &SpeedCams, &Dir_Mapas_Marcos, &Temporal, &CacheWebMaps, &Recorded_Tracks3})
             s->Trim();
         Maps2.Lee_Lista(false);
         Data.Lee_Lista(false);
@@ -150,8 +151,8 @@ void TConfig::Inicializa_Directorios() {
 }
 
 void TConfig::Sustituye_Macros(DString& ruta) {
-    static const char* const kMacros[] = {"$(QuorvGPS)",       "$(QuorvGPSData)", "$(QuorvGPSTracks)",
-                                          "$(QuorvGPSWpts)",   "$(QuorvGPSRoutes)", "$(QuorvGPSMaps)"};
+    static const char* const kMacros[] = {"$(QuorvGPS)",     "$(QuorvGPSData)",   "$(QuorvGPSTracks)",
+                                          "$(QuorvGPSWpts)", "$(QuorvGPSRoutes)", "$(QuorvGPSMaps)"};
     int hallada = -1;
     for (int i = 0; i < 6 && hallada < 0; ++i)
         if (ruta.strncmp(kMacros[i], static_cast<int>(std::strlen(kMacros[i]))) == 0) hallada = i;

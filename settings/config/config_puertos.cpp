@@ -82,7 +82,8 @@ void TConfigPuerto::Guarda(int indice) {
 }
 
 void TConfigPuerto::Descripcion(DString& out) const {
-    const DString protocolo_texto = nombre_protocolo.IsEmpty() ? Nombre_Protocolo(protocolo) : nombre_protocolo;
+    const DString protocolo_texto =
+        nombre_protocolo.IsEmpty() ? Nombre_Protocolo(protocolo) : nombre_protocolo;
     // The language text is a format from outside: filled, never printf-formatted.
     out = Formatea_Texto(Texto_Idioma(kSeccionComunicaciones, 25).c_str(), {protocolo_texto});
     out << ' ';
@@ -164,7 +165,8 @@ void TConfigPuertos::Inserta(const TConfigPuerto& p, int indice) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     // The entries from the position on move up, holes included.
     std::vector<TConfigPuerto*> v;
-    for (int i = 0; i < puertos_.Num_Elem(); ++i) v.push_back(puertos_.Hay_Elem(i) ? puertos_.Elem(i) : nullptr);
+    for (int i = 0; i < puertos_.Num_Elem(); ++i)
+        v.push_back(puertos_.Hay_Elem(i) ? puertos_.Elem(i) : nullptr);
     if (indice < 0 || indice > static_cast<int>(v.size())) indice = static_cast<int>(v.size());
     v.insert(v.begin() + indice, new TConfigPuerto(p));
     puertos_.Vacia(false);

@@ -14,6 +14,7 @@
 //
 // Position 1 is the registry store itself.
 
+// clang-format off
 QV_AJUSTE(2, "General", "Path_EXE", Path_EXE, text, "", kMarcaRegistro)
 QV_AJUSTE(8, "Files", "Recent_Cities", Recent_Cities, recent, "", 0)
 QV_AJUSTE(9, "Files", "Recent", Recent, recentfiles, "", 0)
@@ -47,3 +48,4 @@ QV_AJUSTE(440, "", "", Broadcast_Host_Web, plain_text, "", 0)
 QV_AJUSTE(455, "Directorios", "CacheWebMaps", CacheWebMaps, text, ".", 0)
 QV_AJUSTE(534, "", "", Initialised, plain_flag, 0, 0)
 QV_AJUSTE(535, "General", "Clave_Cifrado", Clave_Cifrado, text, "", 0)
+// clang-format on

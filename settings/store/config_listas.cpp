@@ -55,8 +55,8 @@ bool TConfigDirectorios::Contiene_Texto(const char* t) {
     return false;
 }
 
-TVecStringConfig::TVecStringConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
-                                   int capacidad, const char* defecto)
+TVecStringConfig::TVecStringConfig(bool registra, const char* seccion, const char* clave,
+                                   TConfiguracion* config, int capacidad, const char* defecto)
     : TstringConfig(registra, seccion, clave, config, defecto), lista(capacidad, 0), capacidad_(capacidad) {}
 
 void TVecStringConfig::Lee_Lista() {

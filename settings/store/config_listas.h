@@ -29,8 +29,8 @@ class TConfigDirectorios {
 // A comma list of texts with room for a fixed number of them.
 class TVecStringConfig : public TstringConfig {
   public:
-    TVecStringConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config, int capacidad,
-                     const char* defecto);
+    TVecStringConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
+                     int capacidad, const char* defecto);
 
     // Splits the stored value (not the default) at "," into the list, empty words dropped; texts
     // beyond the capacity are left out of the list.

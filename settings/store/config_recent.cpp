@@ -13,9 +13,13 @@ constexpr int kLargoMarca = 5;
 
 // ---- TVecConfig<DString> ------------------------------------------------------------------------
 
-TVecConfig<DString>::TVecConfig(bool, const char* seccion, const char* clave, TConfiguracion* config, int cuenta,
-                                const char* defecto)
-    : defecto_(defecto), cuenta_(cuenta > 0 ? cuenta : 0), seccion_(seccion), clave_(clave), config_(config) {}
+TVecConfig<DString>::TVecConfig(bool, const char* seccion, const char* clave, TConfiguracion* config,
+                                int cuenta, const char* defecto)
+    : defecto_(defecto),
+      cuenta_(cuenta > 0 ? cuenta : 0),
+      seccion_(seccion),
+      clave_(clave),
+      config_(config) {}
 
 TVecConfig<DString>::~TVecConfig() {
     delete[] entradas_;
@@ -83,7 +87,8 @@ void TVecConfig<DString>::Lee() {
 void TVecConfig<DString>::Guarda() {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     if (!leido_) Lee();
-    if (config_) config_->WritePrivateProfileString2(seccion_, clave_, Texto_Lista(entradas_, cuenta_).c_str());
+    if (config_)
+        config_->WritePrivateProfileString2(seccion_, clave_, Texto_Lista(entradas_, cuenta_).c_str());
 }
 
 DString TVecConfig<DString>::Elemento(int i) {
@@ -102,8 +107,11 @@ void TVecConfig<DString>::Pon_Elemento(int i, const char* texto, bool guarda) {
 
 // ---- TConfigRecent ------------------------------------------------------------------------------
 
-TConfigRecent::TConfigRecent(bool registra, const char* clave, TConfiguracion* config, const char* defecto, char letra)
-    : lista_(10, 5), guardada_(registra, "Files", clave, config, kEntradas, defecto ? defecto : ""), letra_(letra) {}
+TConfigRecent::TConfigRecent(bool registra, const char* clave, TConfiguracion* config, const char* defecto,
+                             char letra)
+    : lista_(10, 5),
+      guardada_(registra, "Files", clave, config, kEntradas, defecto ? defecto : ""),
+      letra_(letra) {}
 
 void TConfigRecent::ReadRecents2() {
     if (guardada_.Leido()) return;
@@ -203,10 +211,10 @@ TConfigRecentArchivos::TConfigRecentArchivos(TConfiguracion* config)
 void TConfigRecentArchivos::Nuevo_Archivo(const char* nombre) {
     if (!nombre || !*nombre) return;
     TStringNomFitx n(nombre);
-    static const char* const kSinLista[] = {"",     "ICO",  "JPG", "BMP", "PNG",      "XML",  "MDB", "GZ",
-                                            "ZIP",  "FBK",  "OLC", "TXT", "CSV",      "DWG",  "DTM", "HTML",
-                                            "HTM",  "3di",  "3ds", "EXE", "AVI",      "RAS",  "RS",  "WAV",
-                                            "TAB",  "MIF",  "CKEY", "POL", "DBF",     "hipcolrs", "clay"};
+    static const char* const kSinLista[] = {"",    "ICO", "JPG",  "BMP", "PNG", "XML",      "MDB", "GZ",
+                                            "ZIP", "FBK", "OLC",  "TXT", "CSV", "DWG",      "DTM", "HTML",
+                                            "HTM", "3di", "3ds",  "EXE", "AVI", "RAS",      "RS",  "WAV",
+                                            "TAB", "MIF", "CKEY", "POL", "DBF", "hipcolrs", "clay"};
     const char* ext = n.extension();
     for (const char* x : kSinLista)
         if (Dstrcmpi(ext, x) == 0) return;

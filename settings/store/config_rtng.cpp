@@ -103,8 +103,8 @@ void TintConfigRtngMode::ResetValor() {
 // ---- TConfigRtngBase ----------------------------------------------------------------------------
 
 TConfigRtngBase::TConfigRtngBase(TintConfigRtngMode& vehiculo, TintConfig& modo, const char* seccion,
-                                 const char* clave, TConfiguracion* config, const char* defecto, bool solo_modo,
-                                 const char* separador)
+                                 const char* clave, TConfiguracion* config, const char* defecto,
+                                 bool solo_modo, const char* separador)
     : TvarConfig(true, seccion, clave, config),
       vehiculo_(vehiculo),
       modo_(modo),
@@ -212,7 +212,8 @@ void TintConfigRtng::GetValorStr(DString& texto) {
 // ---- TfloatConfigRtng ---------------------------------------------------------------------------
 
 TfloatConfigRtng::TfloatConfigRtng(TintConfigRtngMode& vehiculo, TintConfig& modo, const char* seccion,
-                                   const char* clave, TConfiguracion* config, const char* defecto, bool solo_modo)
+                                   const char* clave, TConfiguracion* config, const char* defecto,
+                                   bool solo_modo)
     : TConfigRtngBase(vehiculo, modo, seccion, clave, config, defecto, solo_modo, ",") {}
 
 float TfloatConfigRtng::Lee(int slot) {

@@ -14,7 +14,6 @@ namespace {
 constexpr unsigned char kMarcaCR = 0xFE;
 constexpr unsigned char kMarcaLF = 0xFF;
 
-
 DString Texto_Float(float v) {
     DString s;
     s.Dsprintf("%.010f", static_cast<double>(v));
@@ -89,7 +88,8 @@ void TvarConfig::WritePrivateProfileString(const char* texto) {
 
 // ---- TintConfig, TcolorConfig -------------------------------------------------------------------
 
-TintConfig::TintConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config, int defecto)
+TintConfig::TintConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
+                       int defecto)
     : TvarConfig(registra, seccion, clave, config), valor_(defecto), defecto_(defecto) {}
 
 TintConfig::TintConfig(int valor) : valor_(valor), defecto_(valor) {}
@@ -297,7 +297,9 @@ void TfloatConfig::ResetValor() {
 
 TstringConfig::TstringConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
                              const char* defecto)
-    : TvarConfig(registra, seccion, clave, config), actual_(defecto ? defecto : ""), defecto_(defecto ? defecto : "") {}
+    : TvarConfig(registra, seccion, clave, config),
+      actual_(defecto ? defecto : ""),
+      defecto_(defecto ? defecto : "") {}
 
 TstringConfig::TstringConfig(const char* valor) : actual_(valor ? valor : ""), defecto_(valor ? valor : "") {}
 
@@ -628,8 +630,8 @@ TTempsConfig& TTempsConfig::operator=(const TTemps& t) {
     return *this;
 }
 
-TDifTempsConfig::TDifTempsConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
-                                 const TDifTemps& defecto)
+TDifTempsConfig::TDifTempsConfig(bool registra, const char* seccion, const char* clave,
+                                 TConfiguracion* config, const TDifTemps& defecto)
     : TstringConfig(registra, seccion, clave, config, "@"), d_(defecto) {}
 
 TDifTempsConfig::TDifTempsConfig(const TDifTemps& valor) : TstringConfig("@"), d_(valor) {}

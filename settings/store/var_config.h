@@ -112,7 +112,8 @@ class TboolConfig : public TvarConfig {
 
 class TfloatConfig : public TvarConfig {
   public:
-    TfloatConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config, float defecto);
+    TfloatConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
+                 float defecto);
     explicit TfloatConfig(float valor);
 
     float GetValor();

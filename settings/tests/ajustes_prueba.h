@@ -99,7 +99,8 @@ class AjustesPrueba : public ::testing::Test {
     static std::vector<std::string> Lineas(const std::string& s) {
         std::vector<std::string> r;
         size_t i = 0;
-        for (size_t p; (p = s.find("\r\n", i)) != std::string::npos; i = p + 2) r.push_back(s.substr(i, p - i));
+        for (size_t p; (p = s.find("\r\n", i)) != std::string::npos; i = p + 2)
+            r.push_back(s.substr(i, p - i));
         if (i < s.size()) r.push_back(s.substr(i));
         return r;
     }

@@ -82,7 +82,8 @@ TEST_F(Configuracion, AStartThatChangesNothingRewritesNothing) {
         TTempsConfig d(true, "Kinds", "Date", c, TTemps());
         TDifTempsConfig s(true, "Kinds", "Span", c, TDifTemps());
         TstringConfigRtng tp(c->Vehicle_Type, c->OffRoadOnRoadMode, "Kinds", "TextProfile", c, "", false);
-        TintConfig i(true, "Kinds", "Int", c, 0), h(true, "Kinds", "Hex", c, 0), od(true, "Kinds", "OnlyDefault", c, 0);
+        TintConfig i(true, "Kinds", "Int", c, 0), h(true, "Kinds", "Hex", c, 0),
+            od(true, "Kinds", "OnlyDefault", c, 0);
         TboolConfig b(true, "Kinds", "Bool", c, false);
         TfloatConfig f(true, "Kinds", "Float", c, 0);
         TstringConfig t(true, "Kinds", "Text", c, ""), sp(true, "Kinds", "Spaced", c, "");
@@ -103,7 +104,8 @@ TEST_F(Configuracion, AStartThatChangesNothingRewritesNothing) {
     c->OffRoadOnRoadMode = 0;
     Lee_Y_Reasigna(*c);
     Libera_Config();
-    const std::vector<std::string> antes = Lineas(Fixture("gps.ini")), despues = Lineas(Contenido(Ruta("gps.ini")));
+    const std::vector<std::string> antes = Lineas(Fixture("gps.ini")),
+                                   despues = Lineas(Contenido(Ruta("gps.ini")));
     ASSERT_EQ(antes.size(), despues.size());
     int distintas = 0;
     for (size_t i = 0; i < antes.size(); ++i) {
@@ -181,7 +183,8 @@ TEST_F(Configuracion, FirstStartMakesTheDataFolders) {
     EXPECT_EQ(std::string(c->Recorded_Tracks3.cc_str()), Ruta("ZelnorData/Data/Tracklog/"));
     EXPECT_EQ(std::string(c->Temporal.cc_str()), Ruta("temp/"));
     EXPECT_EQ(std::string(c->CacheWebMaps.cc_str()), Ruta("temp/cache/"));
-    for (const char* d : {"ZelnorData/Maps", "ZelnorData/Data", "ZelnorData/Data/Tracklog", "temp", "temp/cache"})
+    for (const char* d :
+         {"ZelnorData/Maps", "ZelnorData/Data", "ZelnorData/Data/Tracklog", "temp", "temp/cache"})
         EXPECT_TRUE(plat::Es_Carpeta(Ruta(d).c_str())) << d;
     EXPECT_EQ(std::string(c->Dir_IconsPlay.c_str()), Ruta("symbols/IconsPlay"));
     EXPECT_STREQ(c->Broadcast_Host.c_str(), "share.example.org");

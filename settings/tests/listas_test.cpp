@@ -153,7 +153,8 @@ TEST_F(Listas, RecentLists) {
     }
     EXPECT_STREQ(nada[0].c_str(), "f10.gpx");
     EXPECT_STREQ(nada[9].c_str(), "f1.gpx");
-    EXPECT_EQ(Guardado("Files", "Nothing"), "f10.gpx,f9.gpx,f8.gpx,f7.gpx,f6.gpx,f5.gpx,f4.gpx,f3.gpx,f2.gpx,f1.gpx");
+    EXPECT_EQ(Guardado("Files", "Nothing"),
+              "f10.gpx,f9.gpx,f8.gpx,f7.gpx,f6.gpx,f5.gpx,f4.gpx,f3.gpx,f2.gpx,f1.gpx");
     nada.Clear();
     EXPECT_EQ(Guardado("Files", "Nothing"), ",,,,,,,,,");
     TConfigRecent otra_vez(true, "Nothing", c, nullptr, 'N');

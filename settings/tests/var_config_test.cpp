@@ -35,9 +35,9 @@ TEST_F(Ajustes, EveryKindReadsAndWritesItsStoredText) {
     struct Caso {
         const char* clave;
         std::unique_ptr<TvarConfig> ajuste;
-        const char* leido;      // GetValorStr after the lazy read
-        const char* asignado;   // SetValorStr with write
-        const char* guardado;   // the stored text afterwards
+        const char* leido;     // GetValorStr after the lazy read
+        const char* asignado;  // SetValorStr with write
+        const char* guardado;  // the stored text afterwards
     };
     TConfiguracion* c = store_.get();
     Caso casos[] = {
@@ -48,8 +48,7 @@ TEST_F(Ajustes, EveryKindReadsAndWritesItsStoredText) {
         {"Bool", std::make_unique<TboolConfig>(true, "Kinds", "Bool", c, false), "1", "0", "0"},
         {"Float", std::make_unique<TfloatConfig>(true, "Kinds", "Float", c, 0.0f), "0.50000000", "2.25",
          "2.2500000000"},
-        {"Text", std::make_unique<TstringConfig>(true, "Kinds", "Text", c, ""), "a\r\nb", "x\ny",
-         "x\xFFy"},
+        {"Text", std::make_unique<TstringConfig>(true, "Kinds", "Text", c, ""), "a\r\nb", "x\ny", "x\xFFy"},
         {"Font", std::make_unique<TFontConfig>(true, "Kinds", "Font", c), "\"Arial\" 16 700 0 0 0 0 0",
          "\"Verdana\" 12 400 1 0 0 34 0", "\"Verdana\" 12 400 1 0 0 34 0"},
         {"Date", std::make_unique<TTempsConfig>(true, "Kinds", "Date", c, TTemps(2000, 1, 1, 0, 0, 0)),
@@ -187,7 +186,7 @@ TEST_F(Ajustes, TheStoreByNameAndItsModes) {
     DString v;
     ASSERT_TRUE(c->GetValorStr("Kinds", "Int", v));
     EXPECT_STREQ(v.c_str(), "-12");
-    EXPECT_EQ(c->Busca("Kinds", "Int"), &primero);  // the first registered answers
+    EXPECT_EQ(c->Busca("Kinds", "Int"), &primero);    // the first registered answers
     EXPECT_FALSE(c->GetValorStr("kinds", "Int", v));  // case-sensitive
     EXPECT_FALSE(c->SetValorStr("Kinds", "int", "3"));
     EXPECT_TRUE(c->SetValorStr("Kinds", "Int", "3"));
