@@ -1,12 +1,28 @@
 // Zelnor: the main program. It runs the start-up steps of the subsystems that exist so far.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/base_inicio.h"
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
 #include "engine/engine_library.h"
 #include "graphics/graficos_inicio.h"
+#include "platform/tarjetas.h"
+#include "settings/ajustes_inicio.h"
+#include "settings/config/config.h"
+
+namespace {
+
+// The storage cards: the removable media mounted for the user.
+void Tarjetas_Montadas(Vector<DString>& tarjetas) {
+    std::vector<std::string> t;
+    plat::Lista_Tarjetas(t);
+    for (const std::string& s : t) tarjetas.Anyade(DString(s.c_str()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -17,16 +33,22 @@ int main(int argc, char** argv) {
     }
     Base_Inicia();
     Graficos_Inicia();
+    Set_Fuente_Tarjetas(Tarjetas_Montadas);
+    Ajustes_Inicia();
     int tablas = Carga_CodePages();
     DString error;
     if (!Inicia_Zona_Horaria(&error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
         return 1;
     }
     std::printf("Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s\n",
                 Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()));
+    std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
+                Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
+    Ajustes_Libera();
     Graficos_Libera();
     Base_Libera();
     return 0;

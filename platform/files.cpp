@@ -366,6 +366,11 @@ void Set_Carpeta_Programa(const char* carpeta) {
     g_programa = p;
 }
 
+bool Set_Solo_Propietario(const char* nombre) {
+    if (::chmod(Ruta_Sistema(nombre).c_str(), 0600) != 0) return Falla();
+    return true;
+}
+
 int Ultimo_Error() { return t_error; }
 
 std::string Texto_Error(int codigo) { return std::strerror(codigo); }

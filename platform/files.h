@@ -34,6 +34,8 @@ bool Existe(const char* nombre);
 bool Es_Carpeta(const char* nombre);
 // Read-only clears or restores the write bits; hidden is a name property and cannot be set here.
 bool Set_Solo_Lectura(const char* nombre, bool solo_lectura);
+// Readable and writable by its owner only (mode 0600), for files that hold settings or secrets.
+bool Set_Solo_Propietario(const char* nombre);
 
 bool Borra(const char* nombre);
 // Moves without replacing: fails when the target exists.

@@ -51,6 +51,9 @@ void TCryptBase::Encripta(const DString&, DString&) {}
 bool TCryptBase::Desencripta(const DString&, DString&) {
     return false;
 }
+bool TCryptBase::Desencripta_Comprobado(const DString& in, DString& out) {
+    return Desencripta(in, out);
+}
 bool TCryptBase::Firma(const DString&, DString&) {
     return false;
 }
@@ -91,6 +94,14 @@ void TCryptTwoFishKVX::Encripta(const DString& in, DString& out) {
 }
 
 bool TCryptTwoFishKVX::Desencripta(const DString& in, DString& out) {
+    return Descifra(in, out, false);
+}
+
+bool TCryptTwoFishKVX::Desencripta_Comprobado(const DString& in, DString& out) {
+    return Descifra(in, out, true);
+}
+
+bool TCryptTwoFishKVX::Descifra(const DString& in, DString& out, bool comprueba) {
     std::vector<unsigned char> datos;
     if (!De_Hex(in, datos)) return false;
     const int n = static_cast<int>(datos.size());
@@ -103,6 +114,14 @@ bool TCryptTwoFishKVX::Desencripta(const DString& in, DString& out) {
     for (int p = 16; p < n; p += 16) {
         tf.Desencripta_Bloque(&datos[p], &claro[p - 16]);
         for (int k = 0; k < 16; ++k) claro[p - 16 + k] ^= datos[p - 16 + k];
+    }
+    if (comprueba) {
+        const size_t largo = static_cast<size_t>(n - 16);
+        size_t cero = 0;
+        while (cero < largo && claro[cero] != 0) ++cero;
+        if (cero == largo) return false;
+        for (size_t i = cero; i < largo; ++i)
+            if (claro[i] != 0) return false;
     }
     out = reinterpret_cast<const char*>(claro.data());  // up to the first zero: the padding falls away
     return true;
@@ -239,6 +258,9 @@ void TCryptKVX::Encripta(const DString& in, DString& out) {
 }
 bool TCryptKVX::Desencripta(const DString& in, DString& out) {
     return cifrado_->Desencripta(in, out);
+}
+bool TCryptKVX::Desencripta_Comprobado(const DString& in, DString& out) {
+    return cifrado_->Desencripta_Comprobado(in, out);
 }
 bool TCryptKVX::Firma(const DString& in, DString& out) {
     return cifrado_->Firma(in, out);

@@ -14,6 +14,9 @@ class TCryptBase {
     virtual void Carga_Llave(const char* llave);
     virtual void Encripta(const DString& in, DString& out);
     virtual bool Desencripta(const DString& in, DString& out);
+    // As Desencripta, and false where the cipher can tell that the text was not enciphered with
+    // this key; the plain cipher's answer otherwise.
+    virtual bool Desencripta_Comprobado(const DString& in, DString& out);
     virtual bool Firma(const DString& in, DString& out);
 
   protected:
@@ -27,6 +30,12 @@ class TCryptTwoFishKVX : public TCryptBase {
   public:
     void Encripta(const DString& in, DString& out) override;
     bool Desencripta(const DString& in, DString& out) override;
+    // The enciphered text always ends in its terminator and zero padding: another key leaves
+    // other bytes there (and a text of whole blocks without terminator is refused).
+    bool Desencripta_Comprobado(const DString& in, DString& out) override;
+
+  private:
+    bool Descifra(const DString& in, DString& out, bool comprueba);
 };
 
 // The program's own scrambler, followed by the MD5 of the clear text that deciphering checks.
@@ -71,6 +80,7 @@ class TCryptKVX : public TCryptBase {
     void Carga_Llave(const char* llave) override;
     void Encripta(const DString& in, DString& out) override;
     bool Desencripta(const DString& in, DString& out) override;
+    bool Desencripta_Comprobado(const DString& in, DString& out) override;
     bool Firma(const DString& in, DString& out) override;
 
   private:

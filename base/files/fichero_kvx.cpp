@@ -158,6 +158,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
         seguro_pendiente_ = false;
         return false;
     }
+    // Before anything is written, so that no other user can ever read the content.
+    if ((flags_ & ABRE_PRIVADO) && escribe) plat::Set_Solo_Propietario(Nombre_Sistema(a_abrir).c_str());
 
     if (g_hook && !miembro_pendiente.IsEmpty()) {
         backend_->Posiciona(0);
@@ -242,7 +244,11 @@ bool TFicheroKVX::CierraEx(bool commit, DString* error) {
     int ex = 0;
     if (plat::Existe(destino.c_str())) {
         DString bak = nombre_.d_str() + ".BAK";
-        ex = plat::Copia(destino.c_str(), Nombre_Sistema(bak).c_str(), false) ? 1 : 2;
+        const std::string b = Nombre_Sistema(bak);
+        // An existing backup keeps its own mode through the copy: a private file's is narrowed first.
+        if ((flags_ & ABRE_PRIVADO) && plat::Existe(b.c_str())) plat::Set_Solo_Propietario(b.c_str());
+        ex = plat::Copia(destino.c_str(), b.c_str(), false) ? 1 : 2;
+        if (flags_ & ABRE_PRIVADO) plat::Set_Solo_Propietario(b.c_str());
     }
     // One rename: the name holds either the old file or the whole new one, never a part.
     if (!plat::Reemplaza(tmp.c_str(), destino.c_str())) {

@@ -23,6 +23,7 @@ constexpr int ABRE_BAK_ANYADE = 0x0200;  // before writing, copy the old file to
 constexpr int ABRE_SISTEMA = 0x0400;     // system-call back-end with 64-bit positions
 constexpr int ABRE_CACHE = 0x1000;       // system-call back-end; read cache when only reading
 constexpr int ABRE_SIN_BOM = 0x4000;     // no byte-order mark when a text file is written
+constexpr int ABRE_PRIVADO = 0x8000;     // written files (safe-save temporary and .BAK too) are 0600
 
 class TFicheroKVX;
 class TFicheroKVX_Base;

@@ -73,6 +73,7 @@ TIniManager::~TIniManager() {
 
 void TIniManager::Vacia() {
     abierto_ = false;
+    sin_marca_ = false;
     secciones_.Vacia();
     texto_ = "";
     secciones_defecto_.Vacia();
@@ -115,9 +116,12 @@ bool TIniManager::Abre(const char* nombre, const char* alternativo) {
             modificado_ = true;
         } else {
             TFicheroKVX nuevo;
-            if (nuevo.Abre(nombre_.c_str(), ABRE_ESCRITURA | ABRE_TEXTO)) nuevo.Cierra();
+            if (nuevo.Abre(nombre_.c_str(), ABRE_ESCRITURA | ABRE_TEXTO | ABRE_PRIVADO)) nuevo.Cierra();
         }
     }
+    // A file written without a byte-order mark is saved without one again while its text stays plain
+    // ASCII, so that a changed value changes only its line; other text is held in UTF-8 and says so.
+    sin_marca_ = f.Abierto() && f.Codepage_Fitx == 1 && f.FileSize64() > 0;
     if (f.Abierto() && Lee_Texto(f, texto_, secciones_)) modificado_ = true;
     // An unwritable settings place still gives the shipped defaults.
     if (hay_defecto) Lee_Texto(fd, texto_defecto_, secciones_defecto_);
@@ -289,7 +293,11 @@ bool TIniManager::Flush() {
     if (!modificado_) return true;
     if (nombre_.IsEmpty()) return false;
     TFicheroKVX f;
-    if (!f.Abre(nombre_.c_str(), ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SEGURO)) return false;
+    bool ascii = true;
+    for (const char* p = texto_.c_str(); *p && ascii; ++p) ascii = static_cast<unsigned char>(*p) < 0x80;
+    // Settings files may hold secrets: they, their temporaries and backups are the owner's only.
+    const int marca = sin_marca_ && ascii ? ABRE_SIN_BOM : 0;
+    if (!f.Abre(nombre_.c_str(), ABRE_ESCRITURA | ABRE_TEXTO | ABRE_SEGURO | ABRE_PRIVADO | marca)) return false;
     f.Separador = 0;
     f << texto_;
     // A save that did not reach the disk whole keeps the old file and the changes in memory.

@@ -4,6 +4,9 @@
 // place and are saved safely at most once every ten seconds, and on Flush and destruction. Every
 // operation holds the store's lock, so any thread may use it.
 //
+// The settings file, its safe-save temporary and its ".BAK" backup are readable by their owner only
+// (0600), also after a save over an older, wider file.
+//
 // Values holding a line break (or beginning with the escape mark itself) are written escaped
 // behind the mark "~esc~" (\\, \r, \n), so that they read back as one value and can never add a
 // key or a section of their own.
@@ -68,6 +71,7 @@ class TIniManager {
     DString texto_defecto_;
     DString nombre_;
     bool modificado_ = false;
+    bool sin_marca_ = false;  // the file was read without a byte-order mark
     TCriticalSectionKVX lock_;
     uint64_t ultimo_guardado_ms_ = 0;
 };

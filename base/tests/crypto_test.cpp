@@ -151,6 +151,18 @@ TEST(Twofish, TextCipherRoundTripsWithFreshVectors) {
     EXPECT_STREQ(sin_cambio.c_str(), "igual");
     EXPECT_FALSE(c.Desencripta(DString(std::string(40, 'A').c_str()), sin_cambio));  // not whole blocks
 
+    // The checked form tells another key from ours by the padding it leaves.
+    DString comprobado;
+    ASSERT_TRUE(c.Desencripta_Comprobado(x, comprobado));
+    EXPECT_STREQ(comprobado.c_str(), quince.c_str());
+    int aceptados = 0;
+    for (int i = 0; i < 200; ++i) {
+        DString cif, claro;
+        c.Encripta(dieciseis, cif);
+        if (otro.Desencripta_Comprobado(cif, claro)) ++aceptados;
+    }
+    EXPECT_LT(aceptados, 10);
+
     TCryptKVX sin_llave("TwoFish");
     DString out("antes");
     sin_llave.Encripta(quince, out);

@@ -268,3 +268,43 @@ TEST_F(IniManager, ManyThreadsReadAndWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(IniManager, SettingsFilesStayTheOwnersAndKeepTheirMark) {
+    auto modo = [](const std::string& r) {
+        struct stat st;
+        return stat(r.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+    };
+    {
+        TIniManager m;
+        m.Abre(ini_.c_str());  // created
+        EXPECT_EQ(modo(ini_), 0600u);
+    }
+    // A file without a byte-order mark is saved without one while it stays plain ASCII: a changed
+    // value changes only its line. Older, wider files and backups become the owner's only.
+    Escribe(ini_, "[A]\r\nx=1\r\ny=2\r\n");
+    Escribe(ini_ + ".BAK", "old");
+    ASSERT_EQ(chmod(ini_.c_str(), 0644), 0);
+    ASSERT_EQ(chmod((ini_ + ".BAK").c_str(), 0644), 0);
+    {
+        TIniManager m;
+        m.Abre(ini_.c_str());
+        m.Escribe_Valor("A", "x", "3");
+        ASSERT_TRUE(m.Flush());
+    }
+    EXPECT_EQ(Contenido(ini_), "[A]\r\nx=3\r\ny=2\r\n");
+    EXPECT_EQ(modo(ini_), 0600u);
+    EXPECT_EQ(modo(ini_ + ".BAK"), 0600u);
+    // With a mark it keeps it.
+    Escribe(ini_, "\xEF\xBB\xBF[A]\r\nx=1\r\n");
+    {
+        TIniManager m;
+        m.Abre(ini_.c_str());
+        m.Escribe_Valor("A", "x", "\xC3\xA9");
+        ASSERT_TRUE(m.Flush());
+    }
+    EXPECT_EQ(Contenido(ini_), "\xEF\xBB\xBF[A]\r\nx=\xC3\xA9\r\n");
+}
+
+}  // namespace
