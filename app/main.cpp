@@ -7,6 +7,7 @@
 #include "base/strings/codepages.h"
 #include "engine/engine_library.h"
 #include "graphics/graficos_inicio.h"
+#include "settings/lang/idioma_gps.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -25,8 +26,18 @@ int main(int argc, char** argv) {
         Base_Libera();
         return 1;
     }
-    std::printf("Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s\n",
-                Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()));
+    // The language file "idioma.def" of the program folder; every text comes from it from here on.
+    if (!Inicia_Idioma_GPS(error)) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Graficos_Libera();
+        Base_Libera();
+        return 1;
+    }
+    std::printf(
+        "Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s, %d languages\n",
+        Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()),
+        IdiomaGPS()->Numero_Idiomas());
+    Libera_Idioma_GPS();
     Graficos_Libera();
     Base_Libera();
     return 0;
