@@ -38,7 +38,11 @@ char16_t TFicheroIdioma::Lee_Caracter() {
     // A byte-order mark inside the text (files joined together) is skipped once.
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         unsigned char b[2];
-        if (!LeeTokenBin(b, 2)) return 0;
+        if (!LeeTokenBin(b, 2)) {
+            // A last odd byte is no character: it is consumed so that the end is reached.
+            while (!eof()) fgetc_dir();
+            return 0;
+        }
         char16_t c = static_cast<char16_t>(b[0] | (b[1] << 8));
         if (vuelta == 0 && (c == 0xFEFF || c == 0xFFFE)) continue;
         return c;

@@ -411,7 +411,8 @@ void TMacrosIdiomaDef::Pon_Macro(const char* nombre, const char* valor) {
 TIdiomaDef::TIdiomaDef(const char* fichero) : fichero_(fichero) {}
 
 TIdiomaDef::~TIdiomaDef() {
-    Fin();
+    // The sections of a subclass are gone by now: they are only forgotten.
+    secciones_.clear();
 }
 
 bool TIdiomaDef::Init2(int idioma, DString&, int primario, int secundario) {

@@ -176,7 +176,7 @@ class TIdiomaDef {
   public:
     // References expand to this depth: a text whose references lead back to itself still returns.
     static constexpr int kMaxSustituciones = 64;
-    static constexpr int kMaxLongitudSustituida = 65536;
+    static constexpr int kMaxLongitudSustituida = 32766;
 
     explicit TIdiomaDef(const char* fichero);
     virtual ~TIdiomaDef();

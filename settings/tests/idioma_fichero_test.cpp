@@ -37,6 +37,17 @@ TEST_F(FicheroIdioma, MarcaYFichero) {
     EXPECT_FALSE(f.Abre(Ruta("sin.def").c_str(), e));
     EXPECT_STREQ(e.c_str(), "File idioma.def should be in unicode format");
     EXPECT_FALSE(f.Abre(Ruta("vacio.def").c_str(), e));
+    // A last odd byte ends the data instead of being waited for.
+    Escribe(Ruta("impar.def"), std::string("\xFF\xFE"
+                                           "a\0\r\0b",
+                                           7));
+    ASSERT_TRUE(f.Abre(Ruta("impar.def").c_str(), e));
+    DString t;
+    f.Lee_Linea(t);
+    EXPECT_STREQ(t.c_str(), "a");
+    f.Lee_Linea(t);
+    EXPECT_TRUE(t.IsEmpty());
+    EXPECT_TRUE(f.Fin());
 }
 
 TEST_F(FicheroIdioma, TokensComentariosYEscapes) {
