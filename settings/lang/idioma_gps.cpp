@@ -116,9 +116,10 @@ TServiciosIdiomaGPS g_servicios;
 
 }  // namespace
 
-bool Inicia_Idioma_GPS(DString& error, const char* fichero) {
+bool Inicia_Idioma_GPS(DString& error, const char* fichero, int codepage_textos) {
     Libera_Idioma_GPS();
     auto d = std::make_unique<TIdiomaDefGPS>(fichero);
+    d->Set_Codepage_Textos(codepage_textos);
     int n = Config_LeeInt("General", "num_idioma", -1);
     if (n < 0) n = 0;
     if (!d->Init2(n, error)) return false;

@@ -77,9 +77,11 @@ class TIdiomaDefGPS : public TIdiomaDef {
 
 // ---- the process's definition -------------------------------------------------------------------
 // Creates the definition (nothing is read), reads the language of "General"/"num_idioma" (-1 reads
-// language 0) from "idioma.def" in the program folder, and installs it behind Texto_Idioma. On
-// failure the error text holds the reader's message and nothing is installed.
-bool Inicia_Idioma_GPS(DString& error, const char* fichero = "idioma.def");
+// language 0) from "idioma.def" in the program folder, and installs it behind Texto_Idioma. The
+// texts are held in the configuration's code page. On failure the error text holds the reader's
+// message and nothing is installed.
+bool Inicia_Idioma_GPS(DString& error, const char* fichero = "idioma.def",
+                       int codepage_textos = kCodepageTextosGPS);
 // Removes the hook and releases the definition with every text it ever held.
 void Libera_Idioma_GPS();
 // Null outside Inicia_Idioma_GPS and Libera_Idioma_GPS.
