@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include "settings/lang/anota_texto_idioma.h"
 #include "settings/lang/idioma_gps.h"
 #include "settings/lang/textos_traducidos.h"
 #include "settings/tests/idioma_prueba.h"
@@ -95,6 +96,25 @@ TEST_F(IdiomaGPS_, MascaraYCodigos) {
     DString error;
     EXPECT_FALSE(f.Abre(Ruta("none.txt").c_str(), ABRE_LECTURA, &error));
     EXPECT_EQ(std::string(error.c_str()).rfind("Not found: " + Ruta("none.txt"), 0), 0u) << error.c_str();
+}
+
+std::vector<std::string> g_anotados;
+void Anota(char letra, int linea) {
+    g_anotados.push_back(letra + std::to_string(linea));
+}
+
+TEST_F(IdiomaGPS_, CadaTextoLeidoSeAnota) {
+    TIdiomaDefGPS d(Def().c_str());
+    DString e;
+    ASSERT_TRUE(d.Init2(0, e));
+    g_anotados.clear();
+    SetAnotaTextoIdioma(&Anota);
+    d.seccion_E[5];
+    d.seccion_L[26];
+    d.seccion_E[900];  // a missing line is reported, not recorded
+    SetAnotaTextoIdioma(nullptr);
+    d.seccion_E[6];
+    EXPECT_EQ(g_anotados, (std::vector<std::string>{"E5", "L26"}));
 }
 
 TEST_F(IdiomaGPS_, TituloEquivocado) {
