@@ -12,6 +12,7 @@
 #include "platform/tarjetas.h"
 #include "settings/ajustes_inicio.h"
 #include "settings/config/config.h"
+#include "settings/lang/idioma_gps.h"
 
 namespace {
 
@@ -44,10 +45,21 @@ int main(int argc, char** argv) {
         Base_Libera();
         return 1;
     }
-    std::printf("Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s\n",
-                Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()));
+    // The language file "idioma.def" of the program folder; every text comes from it from here on.
+    if (!Inicia_Idioma_GPS(error)) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Ajustes_Libera();
+        Graficos_Libera();
+        Base_Libera();
+        return 1;
+    }
+    std::printf(
+        "Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s, %d languages\n",
+        Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()),
+        IdiomaGPS()->Numero_Idiomas());
     std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
+    Libera_Idioma_GPS();
     Ajustes_Libera();
     Graficos_Libera();
     Base_Libera();

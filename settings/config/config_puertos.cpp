@@ -12,7 +12,6 @@ namespace {
 std::atomic<FuncionNombreProtocolo> g_nombre_protocolo{nullptr};
 
 constexpr const char* kSeccionCom = "Com";
-constexpr const char* kSeccionComunicaciones = "Comunicaciones";
 
 DString Clave_Entrada(int i) {
     DString k("config");
@@ -85,7 +84,7 @@ void TConfigPuerto::Descripcion(DString& out) const {
     const DString protocolo_texto =
         nombre_protocolo.IsEmpty() ? Nombre_Protocolo(protocolo) : nombre_protocolo;
     // The language text is a format from outside: filled, never printf-formatted.
-    out = Formatea_Texto(Texto_Idioma(kSeccionComunicaciones, 25).c_str(), {protocolo_texto});
+    out = Formatea_Texto(Texto_Idioma("Comunicaciones", 25).c_str(), {protocolo_texto});
     out << ' ';
     if (puerto == kPuertoUSB)
         out << "USB";
