@@ -5,6 +5,7 @@
 #include "base/base_inicio.h"
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
+#include "comms/web/web_inicio.h"
 #include "engine/engine_library.h"
 #include "graphics/graficos_inicio.h"
 
@@ -17,16 +18,19 @@ int main(int argc, char** argv) {
     }
     Base_Inicia();
     Graficos_Inicia();
+    Web_Inicia();
     int tablas = Carga_CodePages();
     DString error;
     if (!Inicia_Zona_Horaria(&error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Web_Libera();
         Graficos_Libera();
         Base_Libera();
         return 1;
     }
     std::printf("Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s\n",
                 Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()));
+    Web_Libera();
     Graficos_Libera();
     Base_Libera();
     return 0;
