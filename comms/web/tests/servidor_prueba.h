@@ -7,6 +7,7 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -111,6 +112,8 @@ public:
     // With a certificate and key the server speaks TLS.
     explicit TServidorPrueba(Manejador m, const std::string& certificado = "", const std::string& clave = "")
         : manejador_(std::move(m)) {
+        // libssl writes to a peer that may have gone.
+        ::signal(SIGPIPE, SIG_IGN);
         if (!certificado.empty()) {
             ctx_ = SSL_CTX_new(TLS_server_method());
             SSL_CTX_use_certificate_chain_file(ctx_, certificado.c_str());
@@ -170,15 +173,13 @@ private:
         }
         TConexionPrueba con(c, ssl, parar_);
         TPeticionPrueba p;
-        // One request per connection is what the clients here send, except for keep-alive reuse.
-        while (con.Lee(p)) {
+        // One request per connection: every answer here closes it.
+        if (con.Lee(p)) {
             {
                 std::lock_guard<std::mutex> g(lock_);
                 peticiones_.push_back(p);
             }
             manejador_(p, con);
-            if (!ssl) break;
-            break;
         }
         if (ssl) {
             SSL_shutdown(ssl);
