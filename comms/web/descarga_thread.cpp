@@ -1,8 +1,25 @@
 #include "comms/web/descarga_thread.h"
 
+#include <cstring>
+
+#include "base/files/fichero_kvx.h"
 #include "base/services/servicios.h"
 #include "platform/files.h"
 #include "platform/threads.h"
+
+namespace {
+// The reason of a downloaded file that begins with "ERROR=" (its first kilobyte at most).
+bool Lee_Negativa(const DString& fichero, DString& razon) {
+    TFicheroKVX f;
+    if (!f.Abre(fichero.c_str(), ABRE_LECTURA | ABRE_BINARIO, nullptr)) return false;
+    char b[1025] = {};
+    int64_t tam = f.FileSize64();
+    int n = static_cast<int>(tam < 1024 ? tam : 1024);
+    if (n < 6 || !f.LeeTokenBin(b, n) || std::strncmp(b, "ERROR=", 6) != 0) return false;
+    razon = b + 6;
+    return true;
+}
+}  // namespace
 
 TThreadFileDownload::TThreadFileDownload() : TThreadKVX("TThreadFileDownload"), queue_(5, 5, true) {}
 
@@ -88,9 +105,12 @@ int TThreadFileDownload::Run() {
             } catch (...) {
                 error = "Exception in the download";
             }
-            if (ok && d->respuesta.strncmp("ERROR=", 6) == 0) {
+            // A service that refuses answers 200 with "ERROR=" and its reason, in the answer text
+            // or as the downloaded file's content.
+            DString negativa;
+            if (ok && (d->respuesta.strncmp("ERROR=", 6) == 0 || Lee_Negativa(parte, negativa))) {
                 ok = false;
-                error = d->respuesta.SubString(6);
+                error = negativa.IsEmpty() ? d->respuesta.SubString(6) : negativa;
                 plat::Borra(parte.c_str());
             }
             if (ok && !plat::Reemplaza(parte.c_str(), destino.c_str())) {
