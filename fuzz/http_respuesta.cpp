@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     DString error;
     bool ok = true;
-    for (int i = 0; i < n && ok && !lector.Completa(); i += trozo) ok = lector.Anyade(p + i, n - i < trozo ? n - i : trozo, &error);
+    for (int i = 0; i < n && ok && !lector.Completa(); i += trozo)
+        ok = lector.Anyade(p + i, n - i < trozo ? n - i : trozo, &error);
     if (ok && !lector.Completa()) lector.Cierre(&error);
     std::string texto(p, static_cast<size_t>(n));
     const char* c = texto.c_str();

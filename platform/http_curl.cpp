@@ -35,7 +35,8 @@ size_t Cabecera(char* datos, size_t tam, size_t n, void* u) {
         const char* b = static_cast<const char*>(std::memchr(datos, ' ', k));
         if (b) {
             int v = 0;
-            for (const char* c = b + 1; c < datos + k && *c >= '0' && *c <= '9' && v < 1000; ++c) v = v * 10 + (*c - '0');
+            for (const char* c = b + 1; c < datos + k && *c >= '0' && *c <= '9' && v < 1000; ++c)
+                v = v * 10 + (*c - '0');
             e->estado_bloque = v;
         }
     }
@@ -83,39 +84,53 @@ int Progreso(void* u, curl_off_t, curl_off_t, curl_off_t, curl_off_t enviado) {
 
 int Traduce(CURLcode c, const char* texto, const TRespuestaHttp& r) {
     switch (c) {
-    case CURLE_OK: return 0;
-    case CURLE_UNSUPPORTED_PROTOCOL:
-        return (r.estado >= 300 && r.estado < 400) ? HTTP_ERROR_REDIRECCION : HTTP_ERROR_ESQUEMA;
-    case CURLE_URL_MALFORMAT: return HTTP_ERROR_URL_INVALIDA;
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY: return HTTP_ERROR_NOMBRE;
-    case CURLE_COULDNT_CONNECT: return HTTP_ERROR_NO_CONECTA;
-    case CURLE_OPERATION_TIMEDOUT: return HTTP_ERROR_TIMEOUT;
-    case CURLE_ABORTED_BY_CALLBACK:
-    case CURLE_WRITE_ERROR:
-    case CURLE_READ_ERROR: return HTTP_ERROR_CANCELADA;
-    case CURLE_TOO_MANY_REDIRECTS: return HTTP_ERROR_REDIRECCION;
-    case CURLE_PEER_FAILED_VERIFICATION:
-        return (std::strstr(texto, "name") || std::strstr(texto, "host")) ? HTTP_ERROR_CERT_NOMBRE : HTTP_ERROR_CERT_CA;
-    case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-    case CURLE_SSL_CACERT_BADFILE: return HTTP_ERROR_CANAL_SEGURO;
-    case CURLE_GOT_NOTHING:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_RECV_ERROR:
-    case CURLE_SEND_ERROR: return HTTP_ERROR_CONEXION_ABORTADA;
-    case CURLE_WEIRD_SERVER_REPLY:
-    case CURLE_BAD_CONTENT_ENCODING:
-    case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM: return HTTP_ERROR_RESPUESTA;
-    default: return HTTP_ERROR_INTERNO;
+        case CURLE_OK:
+            return 0;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return (r.estado >= 300 && r.estado < 400) ? HTTP_ERROR_REDIRECCION : HTTP_ERROR_ESQUEMA;
+        case CURLE_URL_MALFORMAT:
+            return HTTP_ERROR_URL_INVALIDA;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HTTP_ERROR_NOMBRE;
+        case CURLE_COULDNT_CONNECT:
+            return HTTP_ERROR_NO_CONECTA;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HTTP_ERROR_TIMEOUT;
+        case CURLE_ABORTED_BY_CALLBACK:
+        case CURLE_WRITE_ERROR:
+        case CURLE_READ_ERROR:
+            return HTTP_ERROR_CANCELADA;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return HTTP_ERROR_REDIRECCION;
+        case CURLE_PEER_FAILED_VERIFICATION:
+            return (std::strstr(texto, "name") || std::strstr(texto, "host")) ? HTTP_ERROR_CERT_NOMBRE
+                                                                              : HTTP_ERROR_CERT_CA;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+            return HTTP_ERROR_CANAL_SEGURO;
+        case CURLE_GOT_NOTHING:
+        case CURLE_PARTIAL_FILE:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+            return HTTP_ERROR_CONEXION_ABORTADA;
+        case CURLE_WEIRD_SERVER_REPLY:
+        case CURLE_BAD_CONTENT_ENCODING:
+        case CURLE_HTTP2:
+        case CURLE_HTTP2_STREAM:
+            return HTTP_ERROR_RESPUESTA;
+        default:
+            return HTTP_ERROR_INTERNO;
     }
 }
 
 }  // namespace
 
-void Http_Fuerza_Error(int codigo) { g_error_forzado.store(codigo); }
+void Http_Fuerza_Error(int codigo) {
+    g_error_forzado.store(codigo);
+}
 
 bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
     r = TRespuestaHttp();
@@ -151,9 +166,11 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!p.ca_bundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, p.ca_bundle.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(p.timeout_conexion_s > 0 ? p.timeout_conexion_s : 30));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT,
+                     static_cast<long>(p.timeout_conexion_s > 0 ? p.timeout_conexion_s : 30));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(p.timeout_datos_s > 0 ? p.timeout_datos_s : 60));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(p.timeout_datos_s > 0 ? p.timeout_datos_s : 60));
     // Announces and decodes every content coding the library knows (gzip, deflate).
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     if (!p.agente.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, p.agente.c_str());
@@ -185,7 +202,8 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_READFUNCTION, &Lee);
         curl_easy_setopt(c, CURLOPT_READDATA, &e);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(p.longitud_cuerpo < 0 ? 0 : p.longitud_cuerpo));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(p.longitud_cuerpo < 0 ? 0 : p.longitud_cuerpo));
         lista = curl_slist_append(lista, "Expect:");
     } else if (p.metodo != "GET") {
         curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, p.metodo.c_str());

@@ -57,11 +57,11 @@ struct TPeticionHttp {
 };
 
 struct TRespuestaHttp {
-    int error = 0;               // 0 or one of the numbers above
-    int estado = 0;              // status code of the final answer, 0 when none came
-    std::string cabeceras;       // header block of the final answer, CR LF lines
+    int error = 0;          // 0 or one of the numbers above
+    int estado = 0;         // status code of the final answer, 0 when none came
+    std::string cabeceras;  // header block of the final answer, CR LF lines
     bool cabeceras_recibidas = false;
-    std::string detalle;         // the library's own text for a failure (for logs)
+    std::string detalle;  // the library's own text for a failure (for logs)
 };
 
 // Runs the request to its end; false with error set when it failed at the transport level.

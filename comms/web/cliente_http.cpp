@@ -44,7 +44,8 @@ std::string Valor_Cabecera(const std::string& bloque, const char* nombre) {
     while (i < bloque.size()) {
         size_t fin = bloque.find("\r\n", i);
         if (fin == std::string::npos) fin = bloque.size();
-        if (fin - i > n && bloque[i + n] == ':' && Dstrncmpi(bloque.c_str() + i, nombre, static_cast<int>(n)) == 0) {
+        if (fin - i > n && bloque[i + n] == ':' &&
+            Dstrncmpi(bloque.c_str() + i, nombre, static_cast<int>(n)) == 0) {
             std::string v = bloque.substr(i + n + 1, fin - i - n - 1);
             size_t a = v.find_first_not_of(" \t");
             size_t b = v.find_last_not_of(" \t");
@@ -61,12 +62,15 @@ void Registra_Fallo(const char* url, const DString& error) {
     RegistraComun(m.c_str(), true);
 }
 
-bool Nombre_Valido_Formulario(const char* t) { return t && !std::strpbrk(t, "\r\n\""); }
+bool Nombre_Valido_Formulario(const char* t) {
+    return t && !std::strpbrk(t, "\r\n\"");
+}
 
 // Installs the client's cancel function on a monitor that has the hook for the request's life.
 class TGanchoCancel {
-public:
-    TGanchoCancel(TMonitorProc* m, TFuncCancelMonitor f, void* c) : m_(m && m->VersionFuncCancel() ? m : nullptr) {
+  public:
+    TGanchoCancel(TMonitorProc* m, TFuncCancelMonitor f, void* c)
+        : m_(m && m->VersionFuncCancel() ? m : nullptr) {
         if (!m_) return;
         m_->GetFuncCancel(f_, c_);
         m_->n_hecho = 0;
@@ -77,7 +81,7 @@ public:
         if (m_) m_->SetFuncCancel(f_, c_);
     }
 
-private:
+  private:
     TMonitorProc* m_;
     TFuncCancelMonitor f_ = nullptr;
     void* c_ = nullptr;
@@ -141,13 +145,16 @@ void TGestorConexion::Libera() {
 
 // ---- client -------------------------------------------------------------------------------------
 
-TClienteHTTP::TClienteHTTP(const char* l, const char* p, void* ventana) : window(ventana), login(l), password(p) {}
+TClienteHTTP::TClienteHTTP(const char* l, const char* p, void* ventana)
+    : window(ventana), login(l), password(p) {}
 
 TClienteHTTP::~TClienteHTTP() {
     if (tookConnection_) GestorConexion().Libera();
 }
 
-void TClienteHTTP::Cancela(void* cliente) { static_cast<TClienteHTTP*>(cliente)->cancelado_.store(true); }
+void TClienteHTTP::Cancela(void* cliente) {
+    static_cast<TClienteHTTP*>(cliente)->cancelado_.store(true);
+}
 
 bool TClienteHTTP::Abre_Internet(DString* error) {
     if (sesion_) return true;
@@ -157,20 +164,23 @@ bool TClienteHTTP::Abre_Internet(DString* error) {
     return true;
 }
 
-bool TClienteHTTP::Descarga_Texto(const char* url, DString& respuesta, DString* error, TMonitorProc* monitor) {
+bool TClienteHTTP::Descarga_Texto(const char* url, DString& respuesta, DString* error,
+                                  TMonitorProc* monitor) {
     return Peticion(url, 0, respuesta, nullptr, error, monitor, nullptr, nullptr);
 }
 
-bool TClienteHTTP::Descarga_Fichero(const char* url, const char* fichero, DString* error, TMonitorProc* monitor,
-                                    DString* nombre_fichero, DString* tipo_contenido, bool, DString* copia) {
+bool TClienteHTTP::Descarga_Fichero(const char* url, const char* fichero, DString* error,
+                                    TMonitorProc* monitor, DString* nombre_fichero, DString* tipo_contenido,
+                                    bool, DString* copia) {
     DString respuesta;
     bool ok = Peticion(url, 1, respuesta, fichero, error, monitor, nombre_fichero, tipo_contenido);
     if (copia) *copia = respuesta;
     return ok;
 }
 
-bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const char* fichero, DString* error,
-                            TMonitorProc* monitor, DString* nombre_fichero, DString* tipo_contenido) {
+bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const char* fichero,
+                            DString* error, TMonitorProc* monitor, DString* nombre_fichero,
+                            DString* tipo_contenido) {
     DString error_local;
     if (!error) error = &error_local;
     if (!url) url = "";
@@ -243,7 +253,8 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
             } else if (r.cabeceras_recibidas) {
                 *error = "Error reading HTTP ";
                 *error << r.error;
-                if (r.error == plat::HTTP_ERROR_TIMEOUT) *error << " TimeOUT Error  tout=" << static_cast<int>(plat::Tick_Ms() - t0);
+                if (r.error == plat::HTTP_ERROR_TIMEOUT)
+                    *error << " TimeOUT Error  tout=" << static_cast<int>(plat::Tick_Ms() - t0);
             } else {
                 *error = "Error opening URL ";
                 *error << r.error;
@@ -311,7 +322,8 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
 
 // ---- socket path --------------------------------------------------------------------------------
 
-bool TClienteHTTP::Get_Socket(const char* url, bool a_fichero, DString& respuesta, const char* fichero, DString* error) {
+bool TClienteHTTP::Get_Socket(const char* url, bool a_fichero, DString& respuesta, const char* fichero,
+                              DString* error) {
     DString error_local;
     if (!error) error = &error_local;
     if (!url || Dstrncmpi(url, "http://", 7) != 0) {
@@ -422,8 +434,9 @@ bool TClienteHTTP::Get_Socket(const char* url, bool a_fichero, DString& respuest
 
 // ---- uploads ------------------------------------------------------------------------------------
 
-bool TClienteHTTP::Post_Multipart(const char* url, const char* fichero, const char* campos, const char* campo_fichero,
-                                  DString& respuesta, DString* error, TMonitorProc* monitor) {
+bool TClienteHTTP::Post_Multipart(const char* url, const char* fichero, const char* campos,
+                                  const char* campo_fichero, DString& respuesta, DString* error,
+                                  TMonitorProc* monitor) {
     DString error_local;
     if (!error) error = &error_local;
     if (!url) url = "";
@@ -499,7 +512,8 @@ bool TClienteHTTP::Post_Multipart(const char* url, const char* fichero, const ch
             return k;
         }
         if (leido < tam) {
-            size_t k = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(n, 1024)), tam - leido));
+            size_t k = static_cast<size_t>(
+                std::min<int64_t>(static_cast<int64_t>(std::min<size_t>(n, 1024)), tam - leido));
             if (!f.LeeTokenBin(destino, static_cast<int>(k))) {
                 fallo_lectura = true;
                 return n + 1;
@@ -636,7 +650,8 @@ int TClienteHTTP::Lee_Codigo_Estado(const char* cabecera) {
     if (!b1) return 0;
     int v = 0;
     int digitos = 0;
-    for (const char* c = b1 + 1; c < cabecera + largo && *c >= '0' && *c <= '9' && digitos < 4; ++c, ++digitos)
+    for (const char* c = b1 + 1; c < cabecera + largo && *c >= '0' && *c <= '9' && digitos < 4;
+         ++c, ++digitos)
         v = v * 10 + (*c - '0');
     return v;
 }
@@ -704,13 +719,15 @@ DString TClienteHTTP::URL_Para_Registro(const char* url) {
     size_t esquema = u.find("://");
     size_t inicio = esquema == std::string::npos ? 0 : esquema + 3;
     size_t fin_autoridad = u.find_first_of("/?#", inicio);
-    std::string autoridad = u.substr(inicio, fin_autoridad == std::string::npos ? std::string::npos : fin_autoridad - inicio);
+    std::string autoridad =
+        u.substr(inicio, fin_autoridad == std::string::npos ? std::string::npos : fin_autoridad - inicio);
     size_t arroba = autoridad.rfind('@');
     if (arroba != std::string::npos) autoridad = autoridad.substr(arroba + 1);
     std::string ruta;
     if (fin_autoridad != std::string::npos && u[fin_autoridad] == '/') {
         size_t fin_ruta = u.find_first_of("?#", fin_autoridad);
-        ruta = u.substr(fin_autoridad, fin_ruta == std::string::npos ? std::string::npos : fin_ruta - fin_autoridad);
+        ruta = u.substr(fin_autoridad,
+                        fin_ruta == std::string::npos ? std::string::npos : fin_ruta - fin_autoridad);
     }
     std::string r = esquema == std::string::npos ? "" : u.substr(0, esquema + 3);
     r += autoridad + ruta;
@@ -721,8 +738,9 @@ void TClienteHTTP::Actualiza_Progreso(TMonitorProc* monitor) {
     if (!monitor) return;
     int hecho = monitor->n_hecho.load() >> 10;
     int total = monitor->n_total.load();
-    DString texto = total < 2 ? Formatea_Texto(Texto_Idioma("Comunicaciones", 330).c_str(), {hecho, total >> 10})
-                              : Formatea_Texto(Texto_Idioma("Comunicaciones", 331).c_str(), {hecho, total >> 10});
+    DString texto = total < 2
+                        ? Formatea_Texto(Texto_Idioma("Comunicaciones", 330).c_str(), {hecho, total >> 10})
+                        : Formatea_Texto(Texto_Idioma("Comunicaciones", 331).c_str(), {hecho, total >> 10});
     monitor->SetTexto(texto.c_str());
 }
 
@@ -732,14 +750,16 @@ bool Ejecuta_Peticion_HTTP(TDownloadData& pet, DString* error, TMonitorProc* mon
     TClienteHTTP cliente(pet.login.c_str(), pet.password.c_str(), nullptr);
     cliente.cabeceras = pet.cabeceras;
     if (pet.descarga) {
-        if (pet.fichero.IsEmpty()) return cliente.Descarga_Texto(pet.url.c_str(), pet.respuesta, error, monitor);
-        return cliente.Descarga_Fichero(pet.url.c_str(), pet.fichero.c_str(), error, monitor, nullptr, &pet.tipo_contenido,
-                                        false, &pet.respuesta);
+        if (pet.fichero.IsEmpty())
+            return cliente.Descarga_Texto(pet.url.c_str(), pet.respuesta, error, monitor);
+        return cliente.Descarga_Fichero(pet.url.c_str(), pet.fichero.c_str(), error, monitor, nullptr,
+                                        &pet.tipo_contenido, false, &pet.respuesta);
     }
-    bool ok = pet.fichero.IsEmpty()
-                  ? cliente.Post_Formulario(pet.url.c_str(), pet.campos.c_str(), pet.respuesta, error, monitor)
-                  : cliente.Post_Multipart(pet.url.c_str(), pet.fichero.c_str(), pet.campos.c_str(),
-                                           pet.campo_fichero.c_str(), pet.respuesta, error, monitor);
+    bool ok =
+        pet.fichero.IsEmpty()
+            ? cliente.Post_Formulario(pet.url.c_str(), pet.campos.c_str(), pet.respuesta, error, monitor)
+            : cliente.Post_Multipart(pet.url.c_str(), pet.fichero.c_str(), pet.campos.c_str(),
+                                     pet.campo_fichero.c_str(), pet.respuesta, error, monitor);
     if (!ok && error->IsEmpty()) *error = "Error uploading the file.";
     return ok;
 }

@@ -19,7 +19,7 @@ using TFuncDescargaAcabada = void (*)(void* user, TDownloadData* peticion, DStri
 // One HTTP download or upload request.
 struct TDownloadData {
     DString url;
-    DString respuesta;       // the answer text (or the error page of a file download)
+    DString respuesta;  // the answer text (or the error page of a file download)
     DString login;
     DString password;
     DString campos;          // form fields: name "=" value, joined by "&"
@@ -37,7 +37,7 @@ struct TDownloadData {
 // bind, so requests go out without a connection request; a manager's two calls may be bound
 // (tests bind a recording stand-in) and are then asked once for every group of clients.
 class TGestorConexion {
-public:
+  public:
     // 0 for success; the handle of the connection goes in the first argument.
     using FuncEstablece = int (*)(intptr_t* conexion, int timeout_ms);
     using FuncLibera = int (*)(intptr_t conexion, int cache);
@@ -49,7 +49,7 @@ public:
     void Enlaza(FuncEstablece establece, FuncLibera libera);
     int Referencias() const;
 
-private:
+  private:
     int32_t referencias_ = 0;
     intptr_t conexion_ = -1;
     TCriticalSectionKVX lock_;
@@ -59,7 +59,7 @@ private:
 TGestorConexion& GestorConexion();
 
 class TClienteHTTP {
-public:
+  public:
     TClienteHTTP(const char* login, const char* password, void* ventana);
     ~TClienteHTTP();
     TClienteHTTP(const TClienteHTTP&) = delete;
@@ -70,8 +70,8 @@ public:
     // The file is written beside its name and put in place only after a complete 200 answer, so an
     // old file stays as it was on any failure; the answer copy receives an error answer's page.
     bool Descarga_Fichero(const char* url, const char* fichero, DString* error, TMonitorProc* monitor,
-                          DString* nombre_fichero = nullptr, DString* tipo_contenido = nullptr, bool sin_efecto = false,
-                          DString* copia_respuesta = nullptr);
+                          DString* nombre_fichero = nullptr, DString* tipo_contenido = nullptr,
+                          bool sin_efecto = false, DString* copia_respuesta = nullptr);
     bool Peticion(const char* url, int modo, DString& respuesta, const char* fichero, DString* error,
                   TMonitorProc* monitor, DString* nombre_fichero, DString* tipo_contenido);
     // GET over a raw TCP socket ("http://" addresses only).
@@ -107,7 +107,7 @@ public:
     DString cabeceras;
     TSocketCliente socket;
 
-private:
+  private:
     static void Cancela(void* cliente);
     bool sesion_ = false;
     bool tookConnection_ = false;

@@ -33,7 +33,9 @@ int Logon(intptr_t* sesion) {
     *sesion = 1;
     return SUCCESS_SUCCESS;
 }
-int Logoff(intptr_t) { return SUCCESS_SUCCESS; }
+int Logoff(intptr_t) {
+    return SUCCESS_SUCCESS;
+}
 
 // The address as a "mailto:" URI: everything but unreserved characters and "@" percent-encoded, so
 // that neither a leading "-" nor "?", "&" or "," can change what the mail program is asked.
@@ -41,7 +43,8 @@ std::string Mailto(const char* d) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string r = "mailto:";
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(d); *c; ++c) {
-        if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || std::strchr("-._~@", *c)) {
+        if ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+            std::strchr("-._~@", *c)) {
             r += static_cast<char>(*c);
         } else {
             r += '%';

@@ -12,7 +12,7 @@
 #include "comms/web/cliente_http.h"
 
 class TThreadFileDownload : public TThreadKVX {
-public:
+  public:
     TThreadFileDownload();
     // Stops the thread: the running download is aborted and the thread is waited for.
     ~TThreadFileDownload() override;
@@ -27,7 +27,7 @@ public:
 
     int Run() override;
 
-private:
+  private:
     std::atomic<bool> started_{false};
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> finished_{false};

@@ -43,12 +43,19 @@ bool Operacion(void* user, DString& resultado, TMonitorProc* monitor) {
 
 }  // namespace
 
-TClienteDropbox::TClienteDropbox(const char* clave, const char* secreto) : firma_(new TFirmaOAuth(clave, secreto)) {}
+TClienteDropbox::TClienteDropbox(const char* clave, const char* secreto)
+    : firma_(new TFirmaOAuth(clave, secreto)) {}
 
-TClienteDropbox::~TClienteDropbox() { delete firma_; }
+TClienteDropbox::~TClienteDropbox() {
+    delete firma_;
+}
 
-DString TClienteDropbox::Host_API() { return Host("Host_API"); }
-DString TClienteDropbox::Host_Contenido() { return Host("Host_Contenido"); }
+DString TClienteDropbox::Host_API() {
+    return Host("Host_API");
+}
+DString TClienteDropbox::Host_Contenido() {
+    return Host("Host_Contenido");
+}
 
 template <class F>
 bool TClienteDropbox::Con_Reintento(F&& intento, DString* error) {
@@ -63,7 +70,8 @@ bool TClienteDropbox::Ejecuta(TDownloadData& pet, CJSON& raiz, const char* metod
     if (!error) error = &error_local;
     // The parameters travel in the header; the address keeps only the request's own query.
     pet.cabeceras = firma_->Cabecera_Autorizacion(pet.url, metodo);
-    while (!pet.url.IsEmpty() && (pet.url.Ultimo_Caracter() == '?' || pet.url.Ultimo_Caracter() == '&')) pet.url.Elimina_Ultimo();
+    while (!pet.url.IsEmpty() && (pet.url.Ultimo_Caracter() == '?' || pet.url.Ultimo_Caracter() == '&'))
+        pet.url.Elimina_Ultimo();
     TContextoPeticion c{&pet};
     DString resultado;
     DString mensaje = pet.descarga ? Texto_Idioma("DuvidAZI", 221) : Texto_Idioma("Menu", 4);

@@ -32,7 +32,7 @@ struct TEntradaDropbox {
 };
 
 class TClienteDropbox {
-public:
+  public:
     // Metadata answers nested deeper than this are refused.
     static constexpr int kMaxNivelMetadatos = 64;
 
@@ -57,7 +57,7 @@ public:
     static DString Host_API();
     static DString Host_Contenido();
 
-private:
+  private:
     // One request, with one more attempt when the failure names a 403.
     template <class F>
     bool Con_Reintento(F&& intento, DString* error);

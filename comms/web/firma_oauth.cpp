@@ -6,7 +6,9 @@
 #include "base/dates/temps.h"
 
 namespace {
-inline uint32_t Rota(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline uint32_t Rota(uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 const char kAlfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 void Digest_Bytes(const uint32_t d[5], uint8_t out[20]) {
@@ -132,7 +134,8 @@ void HMAC_SHA1_Base64(const char* clave, const uint8_t* datos, int n, DString& s
 
 // ---- OAuth ----------------------------------------------------------------------------------------
 
-TFirmaOAuth::TFirmaOAuth(const char* key, const char* secret) : consumer_key_(key), consumer_secret_(secret) {}
+TFirmaOAuth::TFirmaOAuth(const char* key, const char* secret)
+    : consumer_key_(key), consumer_secret_(secret) {}
 
 void TFirmaOAuth::Pon_Token(const char* token, const char* token_secret) {
     token_ = token;
@@ -146,8 +149,8 @@ void TFirmaOAuth::Codifica_Base(DString& texto) {
     const char* s = texto.c_str();
     for (; *s; ++s) {
         unsigned char c = static_cast<unsigned char>(*s);
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || (utf8 && c >= 0x80)) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '.' || c == '_' || (utf8 && c >= 0x80)) {
             r += static_cast<char>(c);
         } else if (c == '?') {
             r += '&';
@@ -182,7 +185,8 @@ DString TFirmaOAuth::Parametros(const DString& peticion, const char* metodo, TPa
         base.SetCodepage(peticion.GetCodepage());
         base << "?" << peticion << t;
         Codifica_Base(base);
-        HMAC_SHA1_Base64(clave.c_str(), reinterpret_cast<const uint8_t*>(base.c_str()), base.strlen(), p.firma);
+        HMAC_SHA1_Base64(clave.c_str(), reinterpret_cast<const uint8_t*>(base.c_str()), base.strlen(),
+                         p.firma);
         p.firma.Codifica_String_url(true, true);
     }
     return t;

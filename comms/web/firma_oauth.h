@@ -18,7 +18,7 @@ void Base64_Bytes(const uint8_t* bytes, int n, DString& salida);
 void HMAC_SHA1_Base64(const char* clave, const uint8_t* datos, int n, DString& salida);
 
 class TFirmaOAuth {
-public:
+  public:
     TFirmaOAuth(const char* consumer_key, const char* consumer_secret);
     void Pon_Token(const char* token, const char* token_secret);
     // Appends the OAuth parameters to the request (which ends with "?" or "&"), and the signature
@@ -33,7 +33,7 @@ public:
     const DString& Token() const { return token_; }
     bool Tiene_Token() const { return !token_.IsEmpty(); }
 
-private:
+  private:
     struct TParametros {
         DString nonce;
         DString timestamp;

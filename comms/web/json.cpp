@@ -39,11 +39,15 @@ void Pon_Utf8(std::string& s, unsigned cp) {
     }
 }
 
-CJSON* Nuevo() { return new (std::nothrow) CJSON(); }
+CJSON* Nuevo() {
+    return new (std::nothrow) CJSON();
+}
 
 }  // namespace
 
-CJSON::~CJSON() { Libera(); }
+CJSON::~CJSON() {
+    Libera();
+}
 
 void CJSON::Libera() {
     // Iterative over siblings and children, so a long or deep tree cannot exhaust the stack.
@@ -72,7 +76,9 @@ void CJSON::Libera() {
     name = "";
 }
 
-bool CJSON::Parse(const DString& texto) { return Parse(texto.c_str(), texto.strlen()); }
+bool CJSON::Parse(const DString& texto) {
+    return Parse(texto.c_str(), texto.strlen());
+}
 
 bool CJSON::Parse(const char* texto, int largo) {
     if (!texto || largo <= 0) return false;
@@ -158,25 +164,39 @@ const char* CJSON::Parse_Texto(DString& destino, const char* p, const char* fin)
         if (p >= fin) break;
         char c = *p++;
         switch (c) {
-        case 'b': s += '\b'; break;
-        case 'f': s += '\f'; break;
-        case 'n': s += '\n'; break;
-        case 'r': s += '\r'; break;
-        case 't': s += '\t'; break;
-        case 'u': {
-            unsigned cp = 0;
-            for (int i = 0; i < 4 && p < fin; ++i, ++p) {
-                char h = *p;
-                int d = (h >= '0' && h <= '9') ? h - '0' : (h >= 'a' && h <= 'f') ? h - 'a' + 10
-                                                          : (h >= 'A' && h <= 'F') ? h - 'A' + 10 : -1;
-                if (d < 0) break;
-                cp = cp * 16 + static_cast<unsigned>(d);
+            case 'b':
+                s += '\b';
+                break;
+            case 'f':
+                s += '\f';
+                break;
+            case 'n':
+                s += '\n';
+                break;
+            case 'r':
+                s += '\r';
+                break;
+            case 't':
+                s += '\t';
+                break;
+            case 'u': {
+                unsigned cp = 0;
+                for (int i = 0; i < 4 && p < fin; ++i, ++p) {
+                    char h = *p;
+                    int d = (h >= '0' && h <= '9')   ? h - '0'
+                            : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                            : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                                     : -1;
+                    if (d < 0) break;
+                    cp = cp * 16 + static_cast<unsigned>(d);
+                }
+                // A zero would cut the text short; it is left out.
+                if (cp) Pon_Utf8(s, cp);
+                break;
             }
-            // A zero would cut the text short; it is left out.
-            if (cp) Pon_Utf8(s, cp);
-            break;
-        }
-        default: s += c; break;
+            default:
+                s += c;
+                break;
         }
     }
     destino = s.c_str();

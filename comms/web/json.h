@@ -7,7 +7,7 @@
 #include "base/strings/dstring.h"
 
 class CJSON {
-public:
+  public:
     enum { Falso = 0, Verdadero = 1, Nulo = 2, Numero = 3, Texto_ = 4, Array = 5, Objeto = 6 };
     // Arrays and objects nested deeper than this fail the parse.
     static constexpr int kMaxProfundidad = 256;
@@ -53,7 +53,7 @@ public:
     double real = 0;
     DString name;
 
-private:
+  private:
     static const char* Parse_Valor(CJSON* n, const char* p, const char* fin, int profundidad);
     static const char* Parse_Numero(CJSON* n, const char* p, const char* fin);
     static const char* Parse_Texto(DString& destino, const char* p, const char* fin);

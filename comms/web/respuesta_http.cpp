@@ -46,7 +46,8 @@ bool TLectorRespuestaHTTP::Entrega(const char* p, int n, DString* error) {
 bool TLectorRespuestaHTTP::Fin_Cabecera(DString* error) {
     // Status line: "HTTP/x.y NNN reason".
     const char* c = cabecera_.c_str();
-    if (std::strncmp(c, "HTTP/", 5) != 0) return Falla(error, "Error receiving http header: not an HTTP answer");
+    if (std::strncmp(c, "HTTP/", 5) != 0)
+        return Falla(error, "Error receiving http header: not an HTTP answer");
     estado_ = TClienteHTTP::Lee_Codigo_Estado(c);
     if (estado_ < 100 || estado_ > 999) return Falla(error, "Error receiving http header: bad status line");
     DString te = Valor_Cabecera(cabecera_, "Transfer-Encoding");
@@ -70,8 +71,10 @@ bool TLectorRespuestaHTTP::Linea_Trozo(DString* error) {
         int digitos = 0;
         for (; *l; ++l, ++digitos) {
             char ch = *l;
-            int d = (ch >= '0' && ch <= '9') ? ch - '0' : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-                                                          : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10 : -1;
+            int d = (ch >= '0' && ch <= '9')   ? ch - '0'
+                    : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+                    : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                               : -1;
             if (d < 0) break;
             if (v > (int64_t(1) << 40)) return Falla(error, "Error receiving http body: chunk too long");
             v = v * 16 + d;
@@ -93,53 +96,56 @@ bool TLectorRespuestaHTTP::Anyade(const char* datos, int n, DString* error) {
     int i = 0;
     while (i < n && estado_lectura_ != EFin) {
         switch (estado_lectura_) {
-        case ECabecera: {
-            // Byte by byte up to the blank line, so the body's first bytes stay apart.
-            char ch = datos[i++];
-            if (static_cast<int>(cab_.size()) >= kMaxCabecera) return Falla(error, "Error receiving http header: too long");
-            if (ch == 0) return Falla(error, "Error receiving http header: not an HTTP answer");
-            cab_ += ch;
-            if (cab_.size() >= 4 && cab_.compare(cab_.size() - 4, 4, "\r\n\r\n") == 0) {
-                if (cab_.size() == 4) return Falla(error, "Error receiving http header");
-                cabecera_ = cab_.c_str();
-                cab_.clear();
-                if (!Fin_Cabecera(error)) return false;
+            case ECabecera: {
+                // Byte by byte up to the blank line, so the body's first bytes stay apart.
+                char ch = datos[i++];
+                if (static_cast<int>(cab_.size()) >= kMaxCabecera)
+                    return Falla(error, "Error receiving http header: too long");
+                if (ch == 0) return Falla(error, "Error receiving http header: not an HTTP answer");
+                cab_ += ch;
+                if (cab_.size() >= 4 && cab_.compare(cab_.size() - 4, 4, "\r\n\r\n") == 0) {
+                    if (cab_.size() == 4) return Falla(error, "Error receiving http header");
+                    cabecera_ = cab_.c_str();
+                    cab_.clear();
+                    if (!Fin_Cabecera(error)) return false;
+                }
+                break;
             }
-            break;
-        }
-        case ECuerpo: {
-            int k = n - i;
-            if (longitud_ >= 0 && k > longitud_ - leido_) k = static_cast<int>(longitud_ - leido_);
-            if (!Entrega(datos + i, k, error)) return false;
-            i += k;
-            if (longitud_ >= 0 && leido_ >= longitud_) estado_lectura_ = EFin;
-            break;
-        }
-        case ETrozo: {
-            int k = n - i;
-            if (k > resto_trozo_) k = static_cast<int>(resto_trozo_);
-            if (!Entrega(datos + i, k, error)) return false;
-            i += k;
-            resto_trozo_ -= k;
-            if (resto_trozo_ == 0) estado_lectura_ = EFinTrozo;
-            break;
-        }
-        case ETamanyoTrozo:
-        case EFinTrozo:
-        case ETrailer: {
-            char ch = datos[i++];
-            if (ch == '\n') {
-                if (!linea_.empty() && linea_.back() == '\r') linea_.pop_back();
-                bool ok = Linea_Trozo(error);
-                linea_.clear();
-                if (!ok) return false;
-            } else {
-                if (linea_.size() >= 4096 || ch == 0) return Falla(error, "Error receiving http body: bad chunk line");
-                linea_ += ch;
+            case ECuerpo: {
+                int k = n - i;
+                if (longitud_ >= 0 && k > longitud_ - leido_) k = static_cast<int>(longitud_ - leido_);
+                if (!Entrega(datos + i, k, error)) return false;
+                i += k;
+                if (longitud_ >= 0 && leido_ >= longitud_) estado_lectura_ = EFin;
+                break;
             }
-            break;
-        }
-        case EFin: break;
+            case ETrozo: {
+                int k = n - i;
+                if (k > resto_trozo_) k = static_cast<int>(resto_trozo_);
+                if (!Entrega(datos + i, k, error)) return false;
+                i += k;
+                resto_trozo_ -= k;
+                if (resto_trozo_ == 0) estado_lectura_ = EFinTrozo;
+                break;
+            }
+            case ETamanyoTrozo:
+            case EFinTrozo:
+            case ETrailer: {
+                char ch = datos[i++];
+                if (ch == '\n') {
+                    if (!linea_.empty() && linea_.back() == '\r') linea_.pop_back();
+                    bool ok = Linea_Trozo(error);
+                    linea_.clear();
+                    if (!ok) return false;
+                } else {
+                    if (linea_.size() >= 4096 || ch == 0)
+                        return Falla(error, "Error receiving http body: bad chunk line");
+                    linea_ += ch;
+                }
+                break;
+            }
+            case EFin:
+                break;
         }
     }
     return true;

@@ -9,7 +9,7 @@
 #include "base/strings/dstring.h"
 
 class TLectorRespuestaHTTP {
-public:
+  public:
     static constexpr int kMaxCabecera = 64 * 1024;
 
     // The sink returns false to stop the reading (its own failure text goes in the error).
@@ -29,7 +29,7 @@ public:
     int64_t Longitud() const { return longitud_; }
     int64_t Cuerpo_Leido() const { return leido_; }
 
-private:
+  private:
     enum EEstado { ECabecera, ECuerpo, ETamanyoTrozo, ETrozo, EFinTrozo, ETrailer, EFin };
     bool Fin_Cabecera(DString* error);
     bool Entrega(const char* p, int n, DString* error);

@@ -11,9 +11,13 @@ void Pon_Error(DString* error, const char* texto) {
 }
 }  // namespace
 
-TSocketCliente::~TSocketCliente() { Cierra(); }
+TSocketCliente::~TSocketCliente() {
+    Cierra();
+}
 
-bool TSocketCliente::Inicia_WinSock(DString*) { return true; }
+bool TSocketCliente::Inicia_WinSock(DString*) {
+    return true;
+}
 
 bool TSocketCliente::Conecta(DString* error) {
     if (abierto_) {
@@ -67,7 +71,8 @@ bool TSocketCliente::Recibe(DString& buffer, int& n, DString* error) {
     int k = plat::Socket_Recibe(fd_, buffer.buffer(), n, Timeout_ms(), r);
     if (k < 0) {
         n = 0;
-        Pon_Error(error, r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR");
+        Pon_Error(error,
+                  r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR");
         return false;
     }
     n = k;
@@ -95,7 +100,8 @@ bool TSocketCliente::RecibeTodo(DString& texto, int& total, DString* error) {
         total += k;
     }
     if (k < 0) {
-        Pon_Error(error, r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR");
+        Pon_Error(error,
+                  r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR");
         return false;
     }
     if (total == 0) {

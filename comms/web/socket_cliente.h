@@ -6,7 +6,7 @@
 #include "base/strings/dstring.h"
 
 class TSocketCliente {
-public:
+  public:
     // What RecibeTodo gathers at most: a peer that sends more is refused.
     static constexpr int kMaxRecibeTodo = 16 * 1024 * 1024;
     static constexpr int kTimeoutDefecto = 30000;
@@ -38,7 +38,7 @@ public:
     // While set, a receive gives 0 bytes at once.
     bool finished = false;
 
-private:
+  private:
     int fd_ = -1;
     bool abierto_ = false;
 };

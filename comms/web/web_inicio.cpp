@@ -11,7 +11,9 @@ bool Descarga_Imagen(const char* direccion, const char* fichero, DString* error,
 }
 }  // namespace
 
-void Web_Inicia() { SetDescargaFichero(&Descarga_Imagen); }
+void Web_Inicia() {
+    SetDescargaFichero(&Descarga_Imagen);
+}
 
 void Web_Libera() {
     SetDescargaFichero(nullptr);

@@ -6,12 +6,13 @@
 #include "comms/web/tests/servidor_prueba.h"
 
 class Correo : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* p = std::getenv("PATH");
         path_ = p ? p : "/usr/bin:/bin";
         dir.Escribe("xdg-email",
-                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$QUORV_CORREO_ARGV\"\nexit ${QUORV_CORREO_SALIDA:-0}\n");
+                    "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > "
+                    "\"$QUORV_CORREO_ARGV\"\nexit ${QUORV_CORREO_SALIDA:-0}\n");
         ::chmod(dir.Ruta("xdg-email").c_str(), 0755);
         ::setenv("PATH", (dir.Dir() + ":" + path_).c_str(), 1);
         ::setenv("QUORV_CORREO_ARGV", dir.Ruta("argv").c_str(), 1);
@@ -29,16 +30,18 @@ protected:
 TEST_F(Correo, AttachmentOnlyOpensTheComposeWindow) {
     dir.Escribe("tracks.gpx", "<gpx/>");
     DString error;
-    ASSERT_TRUE(Envia_Correo_MAPI("", "", "", "Tracks", "", dir.Ruta("tracks.gpx").c_str(), &error)) << error.c_str();
+    ASSERT_TRUE(Envia_Correo_MAPI("", "", "", "Tracks", "", dir.Ruta("tracks.gpx").c_str(), &error))
+        << error.c_str();
     EXPECT_EQ(dir.Lee("argv"), "--utf8\n--subject\nTracks\n--attach\n" + dir.Ruta("tracks.gpx") + "\n");
 }
 
 TEST_F(Correo, EveryTextIsOneArgumentAndTheRecipientCannotBeAnOption) {
     DString error;
-    ASSERT_TRUE(Envia_Correo_MAPI("me@example.com", "Me", "-x@example.com?cc=evil@example.com", "a; rm -rf ~ \"$(x)\"",
-                                  "line 1\nline 2", nullptr, &error));
-    EXPECT_EQ(dir.Lee("argv"), "--utf8\n--subject\na; rm -rf ~ \"$(x)\"\n--body\nline 1\nline 2\n"
-                               "mailto:-x@example.com%3Fcc%3Devil@example.com\n");
+    ASSERT_TRUE(Envia_Correo_MAPI("me@example.com", "Me", "-x@example.com?cc=evil@example.com",
+                                  "a; rm -rf ~ \"$(x)\"", "line 1\nline 2", nullptr, &error));
+    EXPECT_EQ(dir.Lee("argv"),
+              "--utf8\n--subject\na; rm -rf ~ \"$(x)\"\n--body\nline 1\nline 2\n"
+              "mailto:-x@example.com%3Fcc%3Devil@example.com\n");
 }
 
 TEST_F(Correo, Failures) {

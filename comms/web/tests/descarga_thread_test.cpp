@@ -56,8 +56,8 @@ TEST(DescargaThread, QueuedFilesComeInOrderAndReplaceOnlyWhenComplete) {
         EXPECT_STREQ(estado.c_str(), " NoIniciado ");
         for (int i = 1; i <= 3; ++i) {
             std::string f = dir.Ruta("f" + std::to_string(i));
-            t.DownLoadFile(f.c_str(), (srv.Base() + "/f" + std::to_string(i)).c_str(), ("extra" + std::to_string(i)).c_str(),
-                           &TRegistroAvisos::Callback, &r);
+            t.DownLoadFile(f.c_str(), (srv.Base() + "/f" + std::to_string(i)).c_str(),
+                           ("extra" + std::to_string(i)).c_str(), &TRegistroAvisos::Callback, &r);
         }
         ASSERT_TRUE(r.Espera(3));
         for (int i = 0; i < 3; ++i) {
@@ -71,7 +71,8 @@ TEST(DescargaThread, QueuedFilesComeInOrderAndReplaceOnlyWhenComplete) {
         for (int i = 0; i < 3; ++i) EXPECT_EQ(p[i].destino, "/f" + std::to_string(i + 1));
 
         dir.Escribe("old", "old content");
-        t.DownLoadFile(dir.Ruta("old").c_str(), (srv.Base() + "/slow").c_str(), "", &TRegistroAvisos::Callback, &r);
+        t.DownLoadFile(dir.Ruta("old").c_str(), (srv.Base() + "/slow").c_str(), "",
+                       &TRegistroAvisos::Callback, &r);
         while (!a_medias.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(dir.Lee("old"), "old content");
         EXPECT_TRUE(t.Descargando());
@@ -79,8 +80,10 @@ TEST(DescargaThread, QueuedFilesComeInOrderAndReplaceOnlyWhenComplete) {
         EXPECT_TRUE(r.avisos[3].ok);
         EXPECT_EQ(dir.Lee("old"), "new-content-complete");
 
-        t.DownLoadFile(dir.Ruta("old").c_str(), (srv.Base() + "/missing").c_str(), "", &TRegistroAvisos::Callback, &r);
-        t.DownLoadFile(dir.Ruta("old").c_str(), (srv.Base() + "/refused").c_str(), "", &TRegistroAvisos::Callback, &r);
+        t.DownLoadFile(dir.Ruta("old").c_str(), (srv.Base() + "/missing").c_str(), "",
+                       &TRegistroAvisos::Callback, &r);
+        t.DownLoadFile(dir.Ruta("old").c_str(), (srv.Base() + "/refused").c_str(), "",
+                       &TRegistroAvisos::Callback, &r);
         // A request without a callback fails silently.
         t.DownLoadFile(dir.Ruta("quiet").c_str(), (srv.Base() + "/missing").c_str(), "", nullptr, nullptr);
         ASSERT_TRUE(r.Espera(6));
@@ -107,8 +110,10 @@ TEST(DescargaThread, DestructionInTheMiddleOfADownloadReturnsAtOnce) {
     TRegistroAvisos r;
     dir.Escribe("big", "keep me");
     auto t = std::make_unique<TThreadFileDownload>();
-    t->DownLoadFile(dir.Ruta("big").c_str(), (srv.Base() + "/big").c_str(), "", &TRegistroAvisos::Callback, &r);
-    t->DownLoadFile(dir.Ruta("next").c_str(), (srv.Base() + "/next").c_str(), "", &TRegistroAvisos::Callback, &r);
+    t->DownLoadFile(dir.Ruta("big").c_str(), (srv.Base() + "/big").c_str(), "", &TRegistroAvisos::Callback,
+                    &r);
+    t->DownLoadFile(dir.Ruta("next").c_str(), (srv.Base() + "/next").c_str(), "", &TRegistroAvisos::Callback,
+                    &r);
     while (!empezado.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto t0 = std::chrono::steady_clock::now();

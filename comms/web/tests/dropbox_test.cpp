@@ -48,7 +48,7 @@ std::string Codifica(const std::string& t) {
 }
 
 class Dropbox : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Config_Memoria_Vacia();
         ASSERT_TRUE(cert.ok);
@@ -74,8 +74,8 @@ protected:
             if (k == "oauth_token") token = v;
             consulta += (consulta.empty() ? "" : "&") + k + "=" + v;
         }
-        std::vector<std::string> orden = {"oauth_consumer_key", "oauth_nonce", "oauth_signature_method", "oauth_timestamp",
-                                          "oauth_token", "oauth_version"};
+        std::vector<std::string> orden = {"oauth_consumer_key", "oauth_nonce", "oauth_signature_method",
+                                          "oauth_timestamp",    "oauth_token", "oauth_version"};
         if (token.empty()) orden = {"oauth_consumer_key", "oauth_nonce", "oauth_timestamp", "oauth_version"};
         if (nombres != orden) return "parameters out of order";
         if (token.empty()) return firma.empty() ? "" : "signed without a token";
@@ -83,8 +83,8 @@ protected:
         url += p.destino.find('?') == std::string::npos ? "?" : "&";
         std::string base = Codifica(p.metodo + "?" + url + consulta);
         dir.Escribe("base", base);
-        std::string o = Ejecuta_Orden(std::string("openssl dgst -sha1 -hmac '") + kSecreto + "&" + secreto_token +
-                                      "' -binary '" + dir.Ruta("base") + "' | base64");
+        std::string o = Ejecuta_Orden(std::string("openssl dgst -sha1 -hmac '") + kSecreto + "&" +
+                                      secreto_token + "' -binary '" + dir.Ruta("base") + "' | base64");
         while (!o.empty() && o.back() == '\n') o.pop_back();
         std::string codificada;
         for (char c : o) codificada += c == '+' ? "%2B" : c == '=' ? "%3D" : std::string(1, c);
@@ -135,7 +135,9 @@ protected:
 };
 std::string Dropbox::registro;
 
-std::string Json(int estado, const std::string& j) { return Respuesta(estado, j, "Content-Type: application/json\r\n"); }
+std::string Json(int estado, const std::string& j) {
+    return Respuesta(estado, j, "Content-Type: application/json\r\n");
+}
 
 }  // namespace
 
@@ -148,17 +150,25 @@ TEST_F(Dropbox, TokenMetadataDownloadAndUpload) {
             ++vistas[p.destino];
         }
         if (p.destino == "/0/token") {
-            if (p.metodo != "POST" || p.cuerpo != "email=ana%40example.com&password=p%26ss%20w0rd") return Json(400, "{\"error\":\"bad login\"}");
+            if (p.metodo != "POST" || p.cuerpo != "email=ana%40example.com&password=p%26ss%20w0rd")
+                return Json(400, "{\"error\":\"bad login\"}");
             return Json(200, "{\"token\": \"TOK\", \"secret\": \"SEC\"}");
         }
         if (p.destino == "/0/metadata/dropbox/file.gpx")
-            return Json(200, "{\"bytes\": 123, \"path\": \"/file.gpx\", \"is_dir\": false, \"thumb_exists\": true, \"size\": \"123 bytes\","
-                             " \"root\": \"dropbox\", \"modified\": \"Wed, 16 Dec 2026 10:00:00 +0000\", \"hash\": \"h1\","
-                             " \"icon\": \"page_white\", \"mime_type\": \"application/gpx+xml\"}");
-        if (p.destino == "/0/metadata/dropbox/Empty") return Json(200, "{\"is_dir\": true, \"path\": \"/Empty\", \"contents\": []}");
+            return Json(
+                200,
+                "{\"bytes\": 123, \"path\": \"/file.gpx\", \"is_dir\": false, \"thumb_exists\": true, "
+                "\"size\": \"123 bytes\","
+                " \"root\": \"dropbox\", \"modified\": \"Wed, 16 Dec 2026 10:00:00 +0000\", \"hash\": \"h1\","
+                " \"icon\": \"page_white\", \"mime_type\": \"application/gpx+xml\"}");
+        if (p.destino == "/0/metadata/dropbox/Empty")
+            return Json(200, "{\"is_dir\": true, \"path\": \"/Empty\", \"contents\": []}");
         if (p.destino == "/0/metadata/dropbox/My%20Maps")
-            return Json(200, "{\"is_dir\": true, \"path\": \"/My Maps\", \"contents\": [{\"path\": \"/My Maps/a.kmz\", \"bytes\": 5},"
-                             " {\"path\": \"/My Maps/sub\", \"is_dir\": true, \"contents\": [{\"path\": \"/My Maps/sub/b.gpx\", \"bytes\": 7}]}]}");
+            return Json(200,
+                        "{\"is_dir\": true, \"path\": \"/My Maps\", \"contents\": [{\"path\": \"/My "
+                        "Maps/a.kmz\", \"bytes\": 5},"
+                        " {\"path\": \"/My Maps/sub\", \"is_dir\": true, \"contents\": [{\"path\": \"/My "
+                        "Maps/sub/b.gpx\", \"bytes\": 7}]}]}");
         if (p.destino == "/0/metadata/dropbox/nothing") return Json(404, "{\"error\": \"Path not found\"}");
         if (p.destino == "/0/metadata/dropbox/flaky") {
             std::lock_guard<std::mutex> g(mv);
@@ -168,8 +178,10 @@ TEST_F(Dropbox, TokenMetadataDownloadAndUpload) {
         if (p.destino == "/0/metadata/dropbox/forbidden") return Json(403, "{}");
         if (p.destino == "/0/files/dropbox/My%20Maps/a.kmz") return Respuesta(200, "KMZ!!");
         if (p.destino == "/0/files/dropbox/?file=up%20load.gpx") {
-            if (p.metodo != "POST" || p.cuerpo.find("filename=\"up load.gpx\"\r\nContent-Type: application/octet-stream\r\n\r\n<gpx/>\r\n") ==
-                                          std::string::npos)
+            if (p.metodo != "POST" ||
+                p.cuerpo.find(
+                    "filename=\"up load.gpx\"\r\nContent-Type: application/octet-stream\r\n\r\n<gpx/>\r\n") ==
+                    std::string::npos)
                 return Json(400, "{\"error\": \"bad upload\"}");
             return Json(200, "{\"path\": \"/up load.gpx\", \"bytes\": 6}");
         }

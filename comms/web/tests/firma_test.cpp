@@ -10,12 +10,14 @@
 namespace {
 std::string Bytes_Hex(const std::string& hex) {
     std::string r;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) r += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        r += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return r;
 }
 std::string SHA1_Hex(const std::string& d) {
     int n = 0;
-    uint32_t* w = Texto_A_Palabras(reinterpret_cast<const uint8_t*>(d.data()), static_cast<int>(d.size()), 0, n);
+    uint32_t* w =
+        Texto_A_Palabras(reinterpret_cast<const uint8_t*>(d.data()), static_cast<int>(d.size()), 0, n);
     uint32_t h[5];
     SHA1_Palabras(w, n, static_cast<int64_t>(d.size()) * 8, h);
     delete[] w;
@@ -37,7 +39,8 @@ std::string HMAC(const std::string& k, const std::string& d) {
 
 TEST(Digests, PublishedVectors) {
     EXPECT_EQ(SHA1_Hex("abc"), "A9993E364706816ABA3E25717850C26C9CD0D89D");
-    EXPECT_EQ(SHA1_Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"), "84983E441C3BD26EBAAE4AA1F95129E5E54670F1");
+    EXPECT_EQ(SHA1_Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "84983E441C3BD26EBAAE4AA1F95129E5E54670F1");
     EXPECT_EQ(SHA1_Hex(std::string(1000000, 'a')), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F");
     std::string rep;
     for (int i = 0; i < 10; ++i) rep += "0123456701234567012345670123456701234567012345670123456701234567";
@@ -56,7 +59,8 @@ TEST(Digests, PublishedVectors) {
     struct {
         const char* entrada;
         const char* b64;
-    } b64[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"}};
+    } b64[] = {{"", ""},        {"f", "Zg=="},        {"fo", "Zm8="},
+               {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"foobar", "Zm9vYmFy"}};
     for (auto& c : b64) EXPECT_EQ(B64(c.entrada), c.b64);
     uint32_t palabras[2] = {0x666F6F62u, 0x61720000u};
     DString s;
@@ -72,7 +76,8 @@ TEST(Digests, PublishedVectors) {
         {Bytes_Hex("0102030405060708090a0b0c0d0e0f10111213141516171819"), std::string(50, '\xcd'),
          "4c9007f4026250c6bc8414f9bf50c86c2d7235da"},
         {std::string(20, '\x0c'), "Test With Truncation", "4c1a03424b55e07fe7f27be1d58bb9324a9a5a04"},
-        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First", "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
+        {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First",
+         "aa4ae5e15272d00e95705637ce8a3b55ed402112"},
         {std::string(80, '\xaa'), "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
          "e8e99d0f45237d786d6bbaa7965c7808bbff1a91"},
     };
@@ -98,7 +103,8 @@ TEST(Digests, AgreeWithOpenssl) {
         for (int i = 0; i < nd; ++i) d += static_cast<char>(rng() % 256);
         dir.Escribe("d", d);
         int estado = 0;
-        std::string o = Ejecuta_Orden("openssl dgst -sha1 -hmac '" + k + "' -binary '" + dir.Ruta("d") + "' | base64", &estado);
+        std::string o = Ejecuta_Orden(
+            "openssl dgst -sha1 -hmac '" + k + "' -binary '" + dir.Ruta("d") + "' | base64", &estado);
         ASSERT_EQ(estado, 0) << "the openssl tool is needed to judge the digests";
         while (!o.empty() && o.back() == '\n') o.pop_back();
         EXPECT_EQ(HMAC(k, d), o) << "key length " << largo;
@@ -108,7 +114,8 @@ TEST(Digests, AgreeWithOpenssl) {
 TEST(OAuth, BaseEncoding) {
     DString t("GET?https://api.example/0/metadata/dropbox/a%20b?list=true&x=~");
     TFirmaOAuth::Codifica_Base(t);
-    EXPECT_STREQ(t.c_str(), "GET&https%3A%2F%2Fapi.example%2F0%2Fmetadata%2Fdropbox%2Fa%2520b&list%3Dtrue%26x%3D%7E");
+    EXPECT_STREQ(t.c_str(),
+                 "GET&https%3A%2F%2Fapi.example%2F0%2Fmetadata%2Fdropbox%2Fa%2520b&list%3Dtrue%26x%3D%7E");
     DString u("\xC3\xA9-._");
     u.SetCodepage(65001);
     TFirmaOAuth::Codifica_Base(u);
@@ -134,7 +141,8 @@ TEST(OAuth, ParametersInOrderAndTheSignatureAgreesWithOpenssl) {
     std::cmatch m;
     std::regex con_token(
         "(https://api\\.example/0/metadata/dropbox/My%20Maps\\?list=true&oauth_consumer_key=q3tz8nwr2vx0peg"
-        "&oauth_nonce=[0-9A-Z]{16}&oauth_signature_method=HMAC-SHA1&oauth_timestamp=[0-9]{10}&oauth_token=tok123"
+        "&oauth_nonce=[0-9A-Z]{16}&oauth_signature_method=HMAC-SHA1&oauth_timestamp=[0-9]{10}&oauth_token="
+        "tok123"
         "&oauth_version=1\\.0)&oauth_signature=([A-Za-z0-9%/]+)");
     ASSERT_TRUE(std::regex_match(q.c_str(), m, con_token)) << q.c_str();
     // The signature recomputed by openssl over the documented base text and key.
@@ -145,7 +153,9 @@ TEST(OAuth, ParametersInOrderAndTheSignatureAgreesWithOpenssl) {
     TCarpetaTemporal dir;
     dir.Escribe("base", base.c_str());
     int estado = 0;
-    std::string o = Ejecuta_Orden("openssl dgst -sha1 -hmac 'm4fs9ydk0ucj7tb&sec/456' -binary '" + dir.Ruta("base") + "' | base64", &estado);
+    std::string o = Ejecuta_Orden(
+        "openssl dgst -sha1 -hmac 'm4fs9ydk0ucj7tb&sec/456' -binary '" + dir.Ruta("base") + "' | base64",
+        &estado);
     ASSERT_EQ(estado, 0);
     while (!o.empty() && o.back() == '\n') o.pop_back();
     DString esperado(o.c_str());
@@ -155,7 +165,9 @@ TEST(OAuth, ParametersInOrderAndTheSignatureAgreesWithOpenssl) {
     // The header form carries the same parameters, and a new nonce each time.
     DString h1 = f.Cabecera_Autorizacion(DString("https://api.example/x?"), "GET");
     DString h2 = f.Cabecera_Autorizacion(DString("https://api.example/x?"), "GET");
-    EXPECT_EQ(std::string(h1.c_str()).rfind("Authorization: OAuth oauth_consumer_key=\"q3tz8nwr2vx0peg\", oauth_nonce=\"", 0), 0u);
+    EXPECT_EQ(std::string(h1.c_str())
+                  .rfind("Authorization: OAuth oauth_consumer_key=\"q3tz8nwr2vx0peg\", oauth_nonce=\"", 0),
+              0u);
     EXPECT_NE(std::string(h1.c_str()).find("oauth_token=\"tok123\""), std::string::npos);
     EXPECT_NE(std::string(h1.c_str()).find("oauth_signature=\""), std::string::npos);
     EXPECT_NE(std::string(h1.c_str()), std::string(h2.c_str()));

@@ -51,7 +51,7 @@ std::string Texto_Largo(size_t n) {
 }
 
 class Http : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Config_Memoria_Vacia();
         plat::Http_Fuerza_Error(0);
@@ -70,11 +70,13 @@ TEST_F(Http, TextAndFileAnswersWithLengthWithoutChunkedAndGzip) {
     TServidorPrueba srv([&](const TPeticionPrueba& p, TConexionPrueba& c) {
         if (p.destino == "/len") c.Envia(Respuesta(200, cuerpo));
         if (p.destino == "/nolen") c.Envia(Respuesta(200, cuerpo, "", false));
-        if (p.destino == "/chunked") c.Envia(Respuesta(200, Trocea(cuerpo, 7000), "Transfer-Encoding: chunked\r\n", false));
+        if (p.destino == "/chunked")
+            c.Envia(Respuesta(200, Trocea(cuerpo, 7000), "Transfer-Encoding: chunked\r\n", false));
         if (p.destino == "/gzip") {
             // Compressed only for a client that announced it.
             bool acepta = p.Cabecera("Accept-Encoding").find("gzip") != std::string::npos;
-            c.Envia(Respuesta(200, acepta ? Gzip(cuerpo) : "plain", acepta ? "Content-Encoding: gzip\r\n" : ""));
+            c.Envia(
+                Respuesta(200, acepta ? Gzip(cuerpo) : "plain", acepta ? "Content-Encoding: gzip\r\n" : ""));
         }
     });
     for (const char* ruta : {"/len", "/nolen", "/chunked", "/gzip"}) {
@@ -84,7 +86,8 @@ TEST_F(Http, TextAndFileAnswersWithLengthWithoutChunkedAndGzip) {
         ASSERT_TRUE(cli.Descarga_Texto((srv.Base() + ruta).c_str(), texto, &error, nullptr)) << error.c_str();
         EXPECT_EQ(std::string(texto.c_str()), cuerpo);
         std::string f = dir.Ruta(std::string("f") + (ruta + 1));
-        ASSERT_TRUE(cli.Descarga_Fichero((srv.Base() + ruta).c_str(), f.c_str(), &error, nullptr)) << error.c_str();
+        ASSERT_TRUE(cli.Descarga_Fichero((srv.Base() + ruta).c_str(), f.c_str(), &error, nullptr))
+            << error.c_str();
         EXPECT_EQ(dir.Lee(std::string("f") + (ruta + 1)), cuerpo);
     }
     EXPECT_EQ(srv.Peticiones()[0].Cabecera("User-Agent"), "QuorvGPS");
@@ -161,7 +164,8 @@ TEST_F(Http, CancelEndsTheDownloadWithoutAFile) {
     TClienteHTTP cli("", "", nullptr);
     DString error;
     auto t0 = std::chrono::steady_clock::now();
-    EXPECT_FALSE(cli.Descarga_Fichero((srv.Base() + "/slow").c_str(), dir.Ruta("c.bin").c_str(), &error, &monitor));
+    EXPECT_FALSE(
+        cli.Descarga_Fichero((srv.Base() + "/slow").c_str(), dir.Ruta("c.bin").c_str(), &error, &monitor));
     cancela.join();
     EXPECT_STREQ(error.c_str(), "Operation Canceled");
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
@@ -171,7 +175,9 @@ TEST_F(Http, CancelEndsTheDownloadWithoutAFile) {
 }
 
 TEST_F(Http, CannotConnectFallsBackToTheSocketAndStaysThere) {
-    TServidorPrueba srv([](const TPeticionPrueba& p, TConexionPrueba& c) { c.Envia(Respuesta(200, "via " + p.Cabecera("User-Agent"))); });
+    TServidorPrueba srv([](const TPeticionPrueba& p, TConexionPrueba& c) {
+        c.Envia(Respuesta(200, "via " + p.Cabecera("User-Agent")));
+    });
     plat::Http_Fuerza_Error(plat::HTTP_ERROR_NO_CONECTA);
     TClienteHTTP cli("", "", nullptr);
     DString texto, error;
@@ -196,20 +202,22 @@ TEST_F(Http, CannotConnectFallsBackToTheSocketAndStaysThere) {
 }
 
 TEST_F(Http, MultipartBodyIsByteExact) {
-    TServidorPrueba srv([](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, "stored")); });
+    TServidorPrueba srv(
+        [](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, "stored")); });
     dir.Escribe("empty.gpx", "");
     TClienteHTTP cli("", "", nullptr);
     DString respuesta, error;
-    ASSERT_TRUE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("empty.gpx").c_str(), "user=ana & flag",
-                                   "file", respuesta, &error, nullptr))
+    ASSERT_TRUE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("empty.gpx").c_str(),
+                                   "user=ana & flag", "file", respuesta, &error, nullptr))
         << error.c_str();
     EXPECT_STREQ(respuesta.c_str(), "stored");
     auto p = srv.Peticiones();
     ASSERT_EQ(p.size(), 1u);
     const std::string b = "MULTI-PARTS-FORM-DATA-BOUNDARY-PAOSODI";
     std::string esperado = "\r\n--" + b + "\r\nContent-Disposition: form-data; name=\"user\"\r\n\r\nana\r\n" +
-                           "--" + b + "\r\nContent-Disposition: form-data; name=\"flag\"\r\n\r\n\r\n" +
-                           "--" + b + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"empty.gpx\"\r\n" +
+                           "--" + b + "\r\nContent-Disposition: form-data; name=\"flag\"\r\n\r\n\r\n" + "--" +
+                           b +
+                           "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"empty.gpx\"\r\n" +
                            "Content-Type: application/octet-stream\r\n\r\n" + "\r\n--" + b + "--\r\n";
     EXPECT_EQ(p[0].metodo, "POST");
     EXPECT_EQ(p[0].cuerpo, esperado);
@@ -219,12 +227,15 @@ TEST_F(Http, MultipartBodyIsByteExact) {
 
     // A file with content goes between head and foot as it is.
     dir.Escribe("d.bin", std::string("a\0b\r\n", 5));
-    ASSERT_TRUE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("d.bin").c_str(), "", "f", respuesta, &error, nullptr));
+    ASSERT_TRUE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("d.bin").c_str(), "", "f",
+                                   respuesta, &error, nullptr));
     EXPECT_NE(srv.Peticiones()[1].cuerpo.find(std::string("\r\n\r\na\0b\r\n\r\n--", 13)), std::string::npos);
 
     // Names that would break the part heads are refused before anything goes out.
-    EXPECT_FALSE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("d.bin").c_str(), "a\"b=1", "f", respuesta, &error, nullptr));
-    EXPECT_FALSE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("d.bin").c_str(), "", "f\r\nX: y", respuesta, &error, nullptr));
+    EXPECT_FALSE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("d.bin").c_str(), "a\"b=1", "f",
+                                    respuesta, &error, nullptr));
+    EXPECT_FALSE(cli.Post_Multipart((srv.Base() + "/up").c_str(), dir.Ruta("d.bin").c_str(), "", "f\r\nX: y",
+                                    respuesta, &error, nullptr));
     EXPECT_EQ(srv.Peticiones().size(), 2u);
 }
 
@@ -246,10 +257,12 @@ TEST_F(Http, UploadFailures) {
 }
 
 TEST_F(Http, FormPostCarriesTheFieldsInTheBody) {
-    TServidorPrueba srv([](const TPeticionPrueba& p, TConexionPrueba& c) { c.Envia(Respuesta(200, "got " + p.cuerpo)); });
+    TServidorPrueba srv(
+        [](const TPeticionPrueba& p, TConexionPrueba& c) { c.Envia(Respuesta(200, "got " + p.cuerpo)); });
     TClienteHTTP cli("", "", nullptr);
     DString respuesta, error;
-    ASSERT_TRUE(cli.Post_Formulario((srv.Base() + "/login").c_str(), "user=a&password=p%26w", respuesta, &error, nullptr));
+    ASSERT_TRUE(cli.Post_Formulario((srv.Base() + "/login").c_str(), "user=a&password=p%26w", respuesta,
+                                    &error, nullptr));
     EXPECT_STREQ(respuesta.c_str(), "got user=a&password=p%26w");
     auto p = srv.Peticiones();
     EXPECT_EQ(p[0].destino, "/login");
@@ -263,7 +276,8 @@ TEST_F(Http, SocketPath) {
             c.Espera(50);
             c.Envia("second");
         } else if (p.destino == "/chunked") {
-            c.Envia(Respuesta(200, Trocea(Texto_Largo(100000), 999), "Transfer-Encoding: chunked\r\n", false));
+            c.Envia(
+                Respuesta(200, Trocea(Texto_Largo(100000), 999), "Transfer-Encoding: chunked\r\n", false));
         } else if (p.destino == "/huge") {
             std::string h = "HTTP/1.1 200 OK\r\n";
             while (h.size() < 70000) h += "X-Filler: " + std::string(100, 'f') + "\r\n";
@@ -278,9 +292,11 @@ TEST_F(Http, SocketPath) {
     });
     TClienteHTTP cli("", "", nullptr);
     DString texto, error;
-    ASSERT_TRUE(cli.Get_Socket((srv.Base() + "/nolen").c_str(), false, texto, nullptr, &error)) << error.c_str();
+    ASSERT_TRUE(cli.Get_Socket((srv.Base() + "/nolen").c_str(), false, texto, nullptr, &error))
+        << error.c_str();
     EXPECT_STREQ(texto.c_str(), "first second");
-    ASSERT_TRUE(cli.Get_Socket((srv.Base() + "/chunked").c_str(), true, texto, dir.Ruta("c.txt").c_str(), &error));
+    ASSERT_TRUE(
+        cli.Get_Socket((srv.Base() + "/chunked").c_str(), true, texto, dir.Ruta("c.txt").c_str(), &error));
     EXPECT_EQ(dir.Lee("c.txt"), Texto_Largo(100000));
     EXPECT_EQ(srv.Peticiones()[0].Cabecera("Connection"), "Keep-Alive");
 
@@ -296,7 +312,8 @@ TEST_F(Http, SocketPath) {
     };
     for (auto& k : casos) {
         SCOPED_TRACE(k.ruta);
-        EXPECT_FALSE(cli.Get_Socket((srv.Base() + k.ruta).c_str(), true, texto, dir.Ruta("old.txt").c_str(), &error));
+        EXPECT_FALSE(
+            cli.Get_Socket((srv.Base() + k.ruta).c_str(), true, texto, dir.Ruta("old.txt").c_str(), &error));
         EXPECT_STREQ(error.c_str(), k.error);
         EXPECT_EQ(dir.Lee("old.txt"), "old");
     }
@@ -308,7 +325,8 @@ TEST_F(Http, SchemesOtherThanHttpAreRefused) {
     dir.Escribe("secret.txt", "local");
     TClienteHTTP cli("", "", nullptr);
     DString texto, error;
-    for (std::string u : {"file://" + dir.Ruta("secret.txt"), std::string("ftp://127.0.0.1/x"), std::string("gopher://x")}) {
+    for (std::string u :
+         {"file://" + dir.Ruta("secret.txt"), std::string("ftp://127.0.0.1/x"), std::string("gopher://x")}) {
         EXPECT_FALSE(cli.Descarga_Texto(u.c_str(), texto, &error, nullptr));
         EXPECT_STREQ(error.c_str(), "Error opening URL 12006");
         EXPECT_TRUE(texto.IsEmpty());
@@ -329,11 +347,14 @@ TEST_F(Http, AStalledServerTimesOutAndAnEarlyCloseFails) {
     DString texto, error;
     auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(cli.Descarga_Texto((srv.Base() + "/stall").c_str(), texto, &error, nullptr));
-    EXPECT_EQ(std::string(error.c_str()).rfind("Error opening URL 12002 TimeOUT Error  tout=", 0), 0u) << error.c_str();
-    EXPECT_FALSE(cli.Descarga_Fichero((srv.Base() + "/stallbody").c_str(), dir.Ruta("sb").c_str(), &error, nullptr));
+    EXPECT_EQ(std::string(error.c_str()).rfind("Error opening URL 12002 TimeOUT Error  tout=", 0), 0u)
+        << error.c_str();
+    EXPECT_FALSE(
+        cli.Descarga_Fichero((srv.Base() + "/stallbody").c_str(), dir.Ruta("sb").c_str(), &error, nullptr));
     EXPECT_EQ(std::string(error.c_str()).rfind("Error reading HTTP 12002", 0), 0u) << error.c_str();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(8));
-    EXPECT_FALSE(cli.Descarga_Fichero((srv.Base() + "/close").c_str(), dir.Ruta("cl").c_str(), &error, nullptr));
+    EXPECT_FALSE(
+        cli.Descarga_Fichero((srv.Base() + "/close").c_str(), dir.Ruta("cl").c_str(), &error, nullptr));
     EXPECT_STREQ(error.c_str(), "Error reading HTTP 12030");
     EXPECT_EQ(Ejecuta_Orden("ls '" + dir.Dir() + "'"), "");
     // Nothing listens on a closed port.
@@ -342,7 +363,8 @@ TEST_F(Http, AStalledServerTimesOutAndAnEarlyCloseFails) {
         TServidorPrueba otro([](const TPeticionPrueba&, TConexionPrueba&) {});
         puerto = otro.Puerto();
     }
-    EXPECT_FALSE(cli.Descarga_Texto(("http://127.0.0.1:" + std::to_string(puerto) + "/").c_str(), texto, &error, nullptr));
+    EXPECT_FALSE(cli.Descarga_Texto(("http://127.0.0.1:" + std::to_string(puerto) + "/").c_str(), texto,
+                                    &error, nullptr));
 }
 
 TEST_F(Http, EmptySuccessfulAnswerIsNoResponse) {
@@ -360,10 +382,14 @@ TEST_F(Http, LogsShowOnlySchemeHostAndPath) {
     TServidorPrueba srv([](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(404, "")); });
     TClienteHTTP cli("", "", nullptr);
     DString texto, error;
-    std::string url = "http://joe:pw1@127.0.0.1:" + std::to_string(srv.Puerto()) + "/p/a.txt?session=XYZZY#frag";
+    std::string url =
+        "http://joe:pw1@127.0.0.1:" + std::to_string(srv.Puerto()) + "/p/a.txt?session=XYZZY#frag";
     EXPECT_FALSE(cli.Descarga_Texto(url.c_str(), texto, &error, nullptr));
     SetRegistraComun(nullptr);
-    EXPECT_NE(registro.find("http://127.0.0.1:" + std::to_string(srv.Puerto()) + "/p/a.txt: Error HTTP Head: 404"), std::string::npos) << registro;
+    EXPECT_NE(
+        registro.find("http://127.0.0.1:" + std::to_string(srv.Puerto()) + "/p/a.txt: Error HTTP Head: 404"),
+        std::string::npos)
+        << registro;
     EXPECT_EQ(registro.find("XYZZY"), std::string::npos);
     EXPECT_EQ(registro.find("pw1"), std::string::npos);
     EXPECT_STREQ(TClienteHTTP::URL_Para_Registro("https://h.example/a?b=c").c_str(), "https://h.example/a");
@@ -462,7 +488,8 @@ TEST(Socket, ClientOperations) {
         // Sends to a peer that has gone fail and close the record.
         bool fallo = false;
         std::string bloque(65536, 'x');
-        for (int i = 0; i < 200 && !fallo; ++i) fallo = !t.Envia(bloque.data(), static_cast<int>(bloque.size()), &error);
+        for (int i = 0; i < 200 && !fallo; ++i)
+            fallo = !t.Envia(bloque.data(), static_cast<int>(bloque.size()), &error);
         EXPECT_TRUE(fallo);
         EXPECT_STREQ(error.c_str(), "Error send: SOCKET_ERROR");
         EXPECT_FALSE(t.Envia("x", 1, &error));
@@ -471,12 +498,15 @@ TEST(Socket, ClientOperations) {
     // Every byte goes, and a receive with the finished flag reads nothing.
     {
         const std::string grande = Texto_Largo(3 * 1024 * 1024);
-        TServidorPrueba srv([&](const TPeticionPrueba& p, TConexionPrueba& c) { c.Envia("len=" + std::to_string(p.cuerpo.size())); });
+        TServidorPrueba srv([&](const TPeticionPrueba& p, TConexionPrueba& c) {
+            c.Envia("len=" + std::to_string(p.cuerpo.size()));
+        });
         TSocketCliente t;
         t.host = "127.0.0.1";
         t.port = srv.Puerto();
         ASSERT_TRUE(t.Conecta(&error));
-        std::string req = "POST / HTTP/1.0\r\nContent-Length: " + std::to_string(grande.size()) + "\r\n\r\n" + grande;
+        std::string req =
+            "POST / HTTP/1.0\r\nContent-Length: " + std::to_string(grande.size()) + "\r\n\r\n" + grande;
         ASSERT_TRUE(t.Envia(req.data(), static_cast<int>(req.size()), &error));
         t.finished = true;
         DString b;
@@ -534,13 +564,32 @@ TEST(Socket, ClientOperations) {
 TEST(HttpImagen, ThePictureReaderLoadsAnHttpPicture) {
     // A 2 x 3 24-bit BMP.
     std::string bmp = "BM";
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bmp += static_cast<char>(v >> (8 * i)); };
-    auto u16 = [&](uint16_t v) { bmp += static_cast<char>(v); bmp += static_cast<char>(v >> 8); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bmp += static_cast<char>(v >> (8 * i));
+    };
+    auto u16 = [&](uint16_t v) {
+        bmp += static_cast<char>(v);
+        bmp += static_cast<char>(v >> 8);
+    };
     int fila = 8;
-    u32(54 + fila * 3); u32(0); u32(54);
-    u32(40); u32(2); u32(3); u16(1); u16(24); u32(0); u32(fila * 3); u32(2835); u32(2835); u32(0); u32(0);
+    u32(54 + fila * 3);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(2);
+    u32(3);
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(fila * 3);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
     for (int i = 0; i < 3; ++i) bmp += std::string("\x10\x20\x30\x40\x50\x60\0\0", 8);
-    TServidorPrueba srv([&](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, bmp, "Content-Type: image/bmp\r\n")); });
+    TServidorPrueba srv([&](const TPeticionPrueba&, TConexionPrueba& c) {
+        c.Envia(Respuesta(200, bmp, "Content-Type: image/bmp\r\n"));
+    });
     Web_Inicia();
     TDibIGformat dib;
     DString error;

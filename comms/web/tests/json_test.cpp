@@ -27,10 +27,13 @@ TEST(Json, DocumentedCases) {
         const char* texto;
         bool ok;
     } casos[] = {
-        {"{}", true},          {" {}", false},        {"{} trailing", true}, {"[1,]", false},   {"[]", true},
-        {"[ 1 , 2 ]", true},   {"{\"a\" : 1 }", true}, {"{\"a\" 1}", false},  {"{a:1}", false},  {"[00]", false},
-        {"nullx", true},       {"\"cut", true},        {"[\"cut", false},     {"-", true},       {"", false},
-        {"{\"a\":1,}", false}, {"[1 2]", false},       {"x", false},          {"{\"a\":[}", false},
+        {"{}", true},           {" {}", false},       {"{} trailing", true},
+        {"[1,]", false},        {"[]", true},         {"[ 1 , 2 ]", true},
+        {"{\"a\" : 1 }", true}, {"{\"a\" 1}", false}, {"{a:1}", false},
+        {"[00]", false},        {"nullx", true},      {"\"cut", true},
+        {"[\"cut", false},      {"-", true},          {"", false},
+        {"{\"a\":1,}", false},  {"[1 2]", false},     {"x", false},
+        {"{\"a\":[}", false},
     };
     for (auto& c : casos) {
         CJSON j;
@@ -40,9 +43,10 @@ TEST(Json, DocumentedCases) {
 
 TEST(Json, ValuesAndLookup) {
     CJSON j;
-    ASSERT_TRUE(j.Parse(DString("{\"Name\":\"A\",\"name\":\"B\",\"n\":1.5e2,\"neg\":-2.7,\"big\":12345678901,"
-                                "\"huge\":1e300,\"one\":1,\"t\":true,\"f\":false,\"z\":null,"
-                                "\"u\":\"\\u00e9\\u20ac\\n\\\"\\/x\",\"list\":[1,\"two\",[3]],\"frac\":-.5}")));
+    ASSERT_TRUE(
+        j.Parse(DString("{\"Name\":\"A\",\"name\":\"B\",\"n\":1.5e2,\"neg\":-2.7,\"big\":12345678901,"
+                        "\"huge\":1e300,\"one\":1,\"t\":true,\"f\":false,\"z\":null,"
+                        "\"u\":\"\\u00e9\\u20ac\\n\\\"\\/x\",\"list\":[1,\"two\",[3]],\"frac\":-.5}")));
     EXPECT_STREQ(j.Texto_Miembro("NAME").c_str(), "A");
     EXPECT_EQ(j.Real_Miembro("n"), 150.0);
     EXPECT_EQ(j.Entero_Miembro("n"), 150);
@@ -123,17 +127,27 @@ struct Generador {
         int n = R(8);
         for (int i = 0; i < n; ++i) {
             switch (R(6)) {
-            case 0: s += static_cast<char>('a' + R(26)); break;
-            case 1: s += "\\n"; break;
-            case 2: s += "\\\""; break;
-            case 3: {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\u%04x", 1 + R(0xD7FF));
-                s += b;
-                break;
-            }
-            case 4: s += "\xC3\xB1"; break;
-            default: s += "\\/"; break;
+                case 0:
+                    s += static_cast<char>('a' + R(26));
+                    break;
+                case 1:
+                    s += "\\n";
+                    break;
+                case 2:
+                    s += "\\\"";
+                    break;
+                case 3: {
+                    char b[8];
+                    std::snprintf(b, sizeof b, "\\u%04x", 1 + R(0xD7FF));
+                    s += b;
+                    break;
+                }
+                case 4:
+                    s += "\xC3\xB1";
+                    break;
+                default:
+                    s += "\\/";
+                    break;
             }
         }
         return s + "\"";
@@ -149,44 +163,60 @@ struct Generador {
         int k = R(nivel > 4 ? 5 : 7);
         const char* blanco[] = {"", " ", "\n", "\t "};
         switch (k) {
-        case 0: return "true";
-        case 1: return "null";
-        case 2: return Cadena();
-        case 3: return Numero();
-        case 4: return "false";
-        case 5: {
-            std::string s = "[";
-            int n = R(5);
-            for (int i = 0; i < n; ++i) s += (i ? "," : "") + std::string(blanco[R(4)]) + Valor(nivel + 1) + blanco[R(4)];
-            return s + "]";
-        }
-        default: {
-            std::string s = "{";
-            int n = R(5);
-            for (int i = 0; i < n; ++i)
-                s += (i ? "," : "") + std::string(blanco[R(4)]) + "\"k" + std::to_string(i) + "\"" + blanco[R(4)] + ":" +
-                     blanco[R(4)] + Valor(nivel + 1);
-            return s + "}";
-        }
+            case 0:
+                return "true";
+            case 1:
+                return "null";
+            case 2:
+                return Cadena();
+            case 3:
+                return Numero();
+            case 4:
+                return "false";
+            case 5: {
+                std::string s = "[";
+                int n = R(5);
+                for (int i = 0; i < n; ++i)
+                    s += (i ? "," : "") + std::string(blanco[R(4)]) + Valor(nivel + 1) + blanco[R(4)];
+                return s + "]";
+            }
+            default: {
+                std::string s = "{";
+                int n = R(5);
+                for (int i = 0; i < n; ++i)
+                    s += (i ? "," : "") + std::string(blanco[R(4)]) + "\"k" + std::to_string(i) + "\"" +
+                         blanco[R(4)] + ":" + blanco[R(4)] + Valor(nivel + 1);
+                return s + "}";
+            }
         }
     }
 };
 
 void Hojas(const CJSON& n, const std::string& ruta, std::ostringstream& o) {
     switch (n.kind) {
-    case CJSON::Verdadero: o << ruta << "\ttrue\t\n"; break;
-    case CJSON::Falso: o << ruta << "\tfalse\t\n"; break;
-    case CJSON::Nulo: o << ruta << "\tnull\t\n"; break;
-    case CJSON::Numero: o << ruta << "\tnumber\t" << n.real << "\n"; break;
-    case CJSON::Texto_: o << ruta << "\tstring\t" << Hex(n.text) << "\n"; break;
-    default: {
-        int k = 0;
-        for (CJSON* c = n.child; c; c = c->next) ++k;
-        o << ruta << (n.kind == CJSON::Array ? "\tarray\t" : "\tobject\t") << k << "\n";
-        int i = 0;
-        for (CJSON* c = n.child; c; c = c->next, ++i)
-            Hojas(*c, ruta + "/" + (n.kind == CJSON::Array ? std::to_string(i) : Hex(c->name)), o);
-    }
+        case CJSON::Verdadero:
+            o << ruta << "\ttrue\t\n";
+            break;
+        case CJSON::Falso:
+            o << ruta << "\tfalse\t\n";
+            break;
+        case CJSON::Nulo:
+            o << ruta << "\tnull\t\n";
+            break;
+        case CJSON::Numero:
+            o << ruta << "\tnumber\t" << n.real << "\n";
+            break;
+        case CJSON::Texto_:
+            o << ruta << "\tstring\t" << Hex(n.text) << "\n";
+            break;
+        default: {
+            int k = 0;
+            for (CJSON* c = n.child; c; c = c->next) ++k;
+            o << ruta << (n.kind == CJSON::Array ? "\tarray\t" : "\tobject\t") << k << "\n";
+            int i = 0;
+            for (CJSON* c = n.child; c; c = c->next, ++i)
+                Hojas(*c, ruta + "/" + (n.kind == CJSON::Array ? std::to_string(i) : Hex(c->name)), o);
+        }
     }
 }
 
@@ -206,7 +236,8 @@ TEST(Json, AgreesWithPython) {
     }
     dir.Escribe("in.txt", fichero);
     int estado = 0;
-    std::string salida = Ejecuta_Orden("python3 '" QUORV_TEST_DATA "/json_valores.py' '" + dir.Ruta("in.txt") + "'", &estado);
+    std::string salida =
+        Ejecuta_Orden("python3 '" QUORV_TEST_DATA "/json_valores.py' '" + dir.Ruta("in.txt") + "'", &estado);
     ASSERT_EQ(estado, 0) << "python3 is needed to judge the reader";
     std::istringstream py(salida);
     for (size_t i = 0; i < textos.size(); ++i) {

@@ -31,7 +31,8 @@ struct TPeticionPrueba {
         std::string l;
         while (std::getline(s, l)) {
             if (!l.empty() && l.back() == '\r') l.pop_back();
-            if (l.size() > nombre.size() && l[nombre.size()] == ':' && strncasecmp(l.c_str(), nombre.c_str(), nombre.size()) == 0) {
+            if (l.size() > nombre.size() && l[nombre.size()] == ':' &&
+                strncasecmp(l.c_str(), nombre.c_str(), nombre.size()) == 0) {
                 size_t a = l.find_first_not_of(' ', nombre.size() + 1);
                 return a == std::string::npos ? "" : l.substr(a);
             }
@@ -41,7 +42,7 @@ struct TPeticionPrueba {
 };
 
 class TConexionPrueba {
-public:
+  public:
     TConexionPrueba(int fd, SSL* ssl, std::atomic<bool>& parar) : fd_(fd), ssl_(ssl), parar_(parar) {}
     bool Envia(const std::string& d) {
         size_t i = 0;
@@ -56,7 +57,8 @@ public:
     // Waits without sending, until the time has passed or the server stops.
     void Espera(int ms) {
         auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!parar_.load() && std::chrono::steady_clock::now() < fin) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        while (!parar_.load() && std::chrono::steady_clock::now() < fin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     bool Parado() const { return parar_.load(); }
     // Reads one request: false when the peer closed first.
@@ -82,7 +84,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Recibe(std::string& d) {
         char b[16384];
         for (;;) {
@@ -106,7 +108,7 @@ private:
 };
 
 class TServidorPrueba {
-public:
+  public:
     using Manejador = std::function<void(const TPeticionPrueba&, TConexionPrueba&)>;
 
     // With a certificate and key the server speaks TLS.
@@ -149,7 +151,7 @@ public:
     }
     int Conexiones() const { return n_conexiones_.load(); }
 
-private:
+  private:
     void Acepta() {
         while (!parar_.load()) {
             pollfd pf{fd_, POLLIN, 0};
@@ -202,8 +204,10 @@ private:
 };
 
 // An answer with status, headers and body (a Content-Length is added unless told otherwise).
-inline std::string Respuesta(int estado, const std::string& cuerpo, const std::string& cabeceras = "", bool longitud = true) {
-    std::string r = "HTTP/1.1 " + std::to_string(estado) + (estado == 200 ? " OK" : " Status") + "\r\n" + cabeceras;
+inline std::string Respuesta(int estado, const std::string& cuerpo, const std::string& cabeceras = "",
+                             bool longitud = true) {
+    std::string r =
+        "HTTP/1.1 " + std::to_string(estado) + (estado == 200 ? " OK" : " Status") + "\r\n" + cabeceras;
     if (longitud) r += "Content-Length: " + std::to_string(cuerpo.size()) + "\r\n";
     r += "Connection: close\r\n\r\n" + cuerpo;
     return r;
@@ -211,7 +215,7 @@ inline std::string Respuesta(int estado, const std::string& cuerpo, const std::s
 
 // A temporary folder for the test's files; removed with its content.
 class TCarpetaTemporal {
-public:
+  public:
     TCarpetaTemporal() {
         char plantilla[] = "/tmp/quorv_web_XXXXXX";
         dir_ = mkdtemp(plantilla) ? plantilla : "";
@@ -222,7 +226,9 @@ public:
         }
     }
     std::string Ruta(const std::string& rel) const { return dir_ + "/" + rel; }
-    void Escribe(const std::string& rel, const std::string& datos) const { std::ofstream(Ruta(rel), std::ios::binary) << datos; }
+    void Escribe(const std::string& rel, const std::string& datos) const {
+        std::ofstream(Ruta(rel), std::ios::binary) << datos;
+    }
     std::string Lee(const std::string& rel) const {
         std::ifstream f(Ruta(rel), std::ios::binary);
         std::stringstream s;
@@ -232,7 +238,7 @@ public:
     bool Existe(const std::string& rel) const { return ::access(Ruta(rel).c_str(), F_OK) == 0; }
     const std::string& Dir() const { return dir_; }
 
-private:
+  private:
     std::string dir_;
 };
 
@@ -262,12 +268,17 @@ struct TCertificadosPrueba {
         std::string ec = "-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
         d.Escribe("san.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
         d.Escribe("otro.cnf", "subjectAltName=DNS:otro.example\n");
-        std::string o = c + "openssl req -x509 " + ec + " -keyout ca.key -out ca.pem -days 2 -subj /CN=QuorvTestCA 2>/dev/null && " +
-                        "openssl req -x509 " + ec + " -keyout ca2.key -out ca2.pem -days 2 -subj /CN=OtherCA 2>/dev/null && " +
-                        "openssl req " + ec + " -keyout srv.key -out srv.csr -subj /CN=127.0.0.1 2>/dev/null && " +
-                        "openssl x509 -req -in srv.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out srv.pem -days 2 -extfile san.cnf 2>/dev/null && " +
-                        "openssl req " + ec + " -keyout otro.key -out otro.csr -subj /CN=otro.example 2>/dev/null && " +
-                        "openssl x509 -req -in otro.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out otro.pem -days 2 -extfile otro.cnf 2>/dev/null";
+        std::string o =
+            c + "openssl req -x509 " + ec +
+            " -keyout ca.key -out ca.pem -days 2 -subj /CN=QuorvTestCA 2>/dev/null && " +
+            "openssl req -x509 " + ec +
+            " -keyout ca2.key -out ca2.pem -days 2 -subj /CN=OtherCA 2>/dev/null && " + "openssl req " + ec +
+            " -keyout srv.key -out srv.csr -subj /CN=127.0.0.1 2>/dev/null && " +
+            "openssl x509 -req -in srv.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out srv.pem -days 2 "
+            "-extfile san.cnf 2>/dev/null && " +
+            "openssl req " + ec + " -keyout otro.key -out otro.csr -subj /CN=otro.example 2>/dev/null && " +
+            "openssl x509 -req -in otro.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out otro.pem -days 2 "
+            "-extfile otro.cnf 2>/dev/null";
         int estado = 0;
         Ejecuta_Orden(o, &estado);
         ok = estado == 0;

@@ -6,7 +6,7 @@
 #include "comms/web/tests/servidor_prueba.h"
 
 class Tls : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Config_Memoria_Vacia();
         ASSERT_TRUE(cert.ok) << "the openssl tool is needed to make the test certificates";
@@ -17,8 +17,9 @@ protected:
 };
 
 TEST_F(Tls, TheTestAuthoritySucceedsOthersFail) {
-    TServidorPrueba srv([](const TPeticionPrueba& p, TConexionPrueba& c) { c.Envia(Respuesta(200, "secure " + p.destino)); },
-                        cert.servidor, cert.clave);
+    TServidorPrueba srv(
+        [](const TPeticionPrueba& p, TConexionPrueba& c) { c.Envia(Respuesta(200, "secure " + p.destino)); },
+        cert.servidor, cert.clave);
     TServidorPrueba otro([](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, "wrong")); },
                          cert.otro_nombre, cert.clave_otro);
     DString texto, error;
@@ -40,7 +41,8 @@ TEST_F(Tls, TheTestAuthoritySucceedsOthersFail) {
 }
 
 TEST_F(Tls, RedirectsStayOnHttpsAndAreBounded) {
-    TServidorPrueba plano([](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, "plain")); });
+    TServidorPrueba plano(
+        [](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, "plain")); });
     std::string destino_plano = plano.Base() + "/p";
     TServidorPrueba* yo = nullptr;
     TServidorPrueba srv(
@@ -48,7 +50,8 @@ TEST_F(Tls, RedirectsStayOnHttpsAndAreBounded) {
             if (p.destino == "/down") c.Envia(Respuesta(302, "", "Location: " + destino_plano + "\r\n"));
             if (p.destino == "/up") c.Envia(Respuesta(302, "", "Location: /final\r\n"));
             if (p.destino == "/final") c.Envia(Respuesta(200, "arrived"));
-            if (p.destino.rfind("/loop", 0) == 0) c.Envia(Respuesta(302, "", "Location: /loop" + std::to_string(p.destino.size()) + "\r\n"));
+            if (p.destino.rfind("/loop", 0) == 0)
+                c.Envia(Respuesta(302, "", "Location: /loop" + std::to_string(p.destino.size()) + "\r\n"));
         },
         cert.servidor, cert.clave);
     (void)yo;
@@ -58,7 +61,8 @@ TEST_F(Tls, RedirectsStayOnHttpsAndAreBounded) {
     EXPECT_FALSE(cli.Descarga_Texto((srv.Base(true) + "/down").c_str(), texto, &error, nullptr));
     EXPECT_STREQ(error.c_str(), "Error reading HTTP 12156");
     EXPECT_TRUE(plano.Peticiones().empty());
-    ASSERT_TRUE(cli.Descarga_Texto((srv.Base(true) + "/up").c_str(), texto, &error, nullptr)) << error.c_str();
+    ASSERT_TRUE(cli.Descarga_Texto((srv.Base(true) + "/up").c_str(), texto, &error, nullptr))
+        << error.c_str();
     EXPECT_STREQ(texto.c_str(), "arrived");
     EXPECT_FALSE(cli.Descarga_Texto((srv.Base(true) + "/loop").c_str(), texto, &error, nullptr));
     EXPECT_STREQ(error.c_str(), "Error reading HTTP 12156");
