@@ -358,7 +358,7 @@ bool TClienteHTTP::Get_Socket(const char* url, bool a_fichero, DString& respuest
     TSocketCliente s;
     s.host = useProxy ? proxyHost : nombre_host;
     s.port = useProxy ? proxyPort.atoi() : puerto;
-    s.timeout = Config_LeeInt("Internet", "Timeout_Datos", 60) * 1000;
+    s.timeout = socketTimeout > 0 ? socketTimeout : Config_LeeInt("Internet", "Timeout_Datos", 60) * 1000;
     if (!s.Conecta(error)) return false;
     if (!s.Envia(peticion.c_str(), peticion.strlen(), error)) return false;
 

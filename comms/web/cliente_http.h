@@ -98,6 +98,7 @@ class TClienteHTTP {
     DString proxyHost;
     DString proxyPort;
     bool socketMode = false;
+    // Milliseconds each wait of the socket path may last; 0 takes the data time-out setting.
     int32_t socketTimeout = 0;
     DString userAgent{"QuorvGPS"};
     void* window = nullptr;

@@ -1,6 +1,7 @@
 #include "comms/web/dropbox.h"
 
 #include <cstring>
+#include <memory>
 
 #include "base/files/fichero_kvx.h"
 #include "base/files/nom_fitx.h"
@@ -32,13 +33,19 @@ DString Codifica(const char* t) {
     return d;
 }
 
-struct TContextoPeticion {
-    TDownloadData* peticion;
+// The request travels to the slow-operation worker in shared ownership: a user who gives up waiting
+// returns here while the worker may still be writing into it.
+struct TEstadoPeticion {
+    TDownloadData peticion;
+};
+struct TPropiedadPeticion : TObjetoVirtual {
+    explicit TPropiedadPeticion(std::shared_ptr<TEstadoPeticion> e) : estado(std::move(e)) {}
+    std::shared_ptr<TEstadoPeticion> estado;
 };
 
 bool Operacion(void* user, DString& resultado, TMonitorProc* monitor) {
-    TContextoPeticion* c = static_cast<TContextoPeticion*>(user);
-    return Ejecuta_Peticion_HTTP(*c->peticion, &resultado, monitor);
+    TEstadoPeticion* e = static_cast<TEstadoPeticion*>(user);
+    return Ejecuta_Peticion_HTTP(e->peticion, &resultado, monitor);
 }
 
 }  // namespace
@@ -72,11 +79,24 @@ bool TClienteDropbox::Ejecuta(TDownloadData& pet, CJSON& raiz, const char* metod
     pet.cabeceras = firma_->Cabecera_Autorizacion(pet.url, metodo);
     while (!pet.url.IsEmpty() && (pet.url.Ultimo_Caracter() == '?' || pet.url.Ultimo_Caracter() == '&'))
         pet.url.Elimina_Ultimo();
-    TContextoPeticion c{&pet};
-    DString resultado;
+    auto estado = std::make_shared<TEstadoPeticion>();
+    estado->peticion = pet;
     DString mensaje = pet.descarga ? Texto_Idioma("DuvidAZI", 221) : Texto_Idioma("Menu", 4);
     DString titulo = Texto_Idioma("DuvidAZI", 1);
-    bool ok = Ejecuta_Proceso_Lento(&Operacion, &c, resultado, mensaje.c_str(), titulo.c_str(), true);
+    TDatosProcesoLento d;
+    d.operacion = &Operacion;
+    d.user = estado.get();
+    d.mensaje = mensaje.c_str();
+    d.caption = titulo.c_str();
+    d.en_hilo = true;
+    d.objeto = new TPropiedadPeticion(estado);
+    bool ok = Ejecuta_Proceso_Lento_Ex(d);
+    DString resultado = d.resultado;
+    // An abandoned worker still owns the request; its answer is not read then.
+    if (estado.use_count() == 1) {
+        pet.respuesta = estado->peticion.respuesta;
+        pet.tipo_contenido = estado->peticion.tipo_contenido;
+    }
     *error = resultado;
     raiz.Libera();
     raiz.Parse(pet.respuesta);
