@@ -24,6 +24,7 @@ struct TEstado {
     std::string bloque;  // header block being received
     int estado_bloque = 0;
     bool abortado = false;  // ended by a callback
+    bool cabecera_larga = false;
 };
 
 size_t Cabecera(char* datos, size_t tam, size_t n, void* u) {
@@ -39,6 +40,11 @@ size_t Cabecera(char* datos, size_t tam, size_t n, void* u) {
                 v = v * 10 + (*c - '0');
             e->estado_bloque = v;
         }
+    }
+    // A header block beyond 64 KiB is no answer worth holding.
+    if (e->bloque.size() + k > 64 * 1024) {
+        e->cabecera_larga = true;
+        return 0;
     }
     e->bloque.append(datos, k);
     if ((k == 2 && datos[0] == '\r') || (k == 1 && datos[0] == '\n')) {
@@ -240,7 +246,9 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
         curl_multi_cleanup(m);
     }
     if (resultado != CURLE_OK) {
-        r.error = e.abortado ? HTTP_ERROR_CANCELADA : Traduce(resultado, texto_error, r);
+        r.error = e.cabecera_larga ? HTTP_ERROR_RESPUESTA
+                  : e.abortado     ? HTTP_ERROR_CANCELADA
+                                   : Traduce(resultado, texto_error, r);
         r.detalle = texto_error[0] ? texto_error : curl_easy_strerror(resultado);
     } else {
         long estado = 0;

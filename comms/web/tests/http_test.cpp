@@ -367,6 +367,20 @@ TEST_F(Http, AStalledServerTimesOutAndAnEarlyCloseFails) {
                                     &error, nullptr));
 }
 
+TEST_F(Http, AHugeHeaderIsRefused) {
+    TServidorPrueba srv([](const TPeticionPrueba&, TConexionPrueba& c) {
+        std::string h = "HTTP/1.1 200 OK\r\n";
+        while (h.size() < 300000 && !c.Parado()) h += "X-Filler: " + std::string(1000, 'f') + "\r\n";
+        c.Envia(h + "Content-Length: 4\r\n\r\nbody");
+    });
+    dir.Escribe("t", "old");
+    TClienteHTTP cli("", "", nullptr);
+    DString error;
+    EXPECT_FALSE(cli.Descarga_Fichero((srv.Base() + "/h").c_str(), dir.Ruta("t").c_str(), &error, nullptr));
+    EXPECT_STREQ(error.c_str(), "Error opening URL 12152");
+    EXPECT_EQ(dir.Lee("t"), "old");
+}
+
 TEST_F(Http, EmptySuccessfulAnswerIsNoResponse) {
     TServidorPrueba srv([](const TPeticionPrueba&, TConexionPrueba& c) { c.Envia(Respuesta(200, "")); });
     TClienteHTTP cli("", "", nullptr);
