@@ -148,6 +148,24 @@ TEST_F(Http, AcceptedCredentialsGiveTheAnswer) {
     EXPECT_STREQ(texto.c_str(), "welcome");
 }
 
+TEST_F(Http, ADigestChallengeIsAnsweredWithDigest) {
+    TServidorPrueba srv([](const TPeticionPrueba& p, TConexionPrueba& c) {
+        std::string a = p.Cabecera("Authorization");
+        if (a.rfind("Digest username=\"user\"", 0) == 0 && a.find("nonce=\"n0nce\"") != std::string::npos &&
+            a.find("response=\"") != std::string::npos) {
+            c.Envia(Respuesta(200, "digest ok"));
+        } else {
+            c.Envia(Respuesta(401, "denied",
+                              "WWW-Authenticate: Digest realm=\"q\", nonce=\"n0nce\", qop=\"auth\"\r\n"));
+        }
+    });
+    TClienteHTTP cli("user", "s3cret", nullptr);
+    DString texto, error;
+    ASSERT_TRUE(cli.Descarga_Texto((srv.Base() + "/d").c_str(), texto, &error, nullptr)) << error.c_str();
+    EXPECT_STREQ(texto.c_str(), "digest ok");
+    for (auto& p : srv.Peticiones()) EXPECT_EQ(p.Cabecera("Authorization").find("s3cret"), std::string::npos);
+}
+
 TEST_F(Http, CancelEndsTheDownloadWithoutAFile) {
     TServidorPrueba srv([](const TPeticionPrueba&, TConexionPrueba& c) {
         c.Envia("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
@@ -318,6 +336,16 @@ TEST_F(Http, SocketPath) {
         EXPECT_EQ(dir.Lee("old.txt"), "old");
     }
     EXPECT_FALSE(cli.Get_Socket("https://127.0.0.1/x", false, texto, nullptr, &error));
+    // Through a proxy the whole address goes in the request line.
+    TClienteHTTP por_proxy("", "", nullptr);
+    por_proxy.useProxy = true;
+    por_proxy.proxyHost = "127.0.0.1";
+    por_proxy.proxyPort = std::to_string(srv.Puerto()).c_str();
+    EXPECT_FALSE(por_proxy.Get_Socket("http://maps.example/missing", false, texto, nullptr, &error));
+    auto pp = srv.Peticiones().back();
+    EXPECT_EQ(pp.destino, "http://maps.example/missing");
+    EXPECT_EQ(pp.Cabecera("Proxy-Connection"), "Keep-Alive");
+    EXPECT_EQ(pp.Cabecera("Host"), "maps.example");
     EXPECT_FALSE(cli.Get_Socket((srv.Base() + "/a b").c_str(), false, texto, nullptr, &error));
 }
 
