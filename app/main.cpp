@@ -7,6 +7,7 @@
 #include "base/base_inicio.h"
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
+#include "comms/web/web_inicio.h"
 #include "engine/engine_library.h"
 #include "graphics/graficos_inicio.h"
 #include "platform/tarjetas.h"
@@ -36,10 +37,12 @@ int main(int argc, char** argv) {
     Graficos_Inicia();
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
     Ajustes_Inicia();
+    Web_Inicia();
     int tablas = Carga_CodePages();
     DString error;
     if (!Inicia_Zona_Horaria(&error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Web_Libera();
         Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     // The language file "idioma.def" of the program folder; every text comes from it from here on.
     if (!Inicia_Idioma_GPS(error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Web_Libera();
         Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
@@ -59,6 +63,7 @@ int main(int argc, char** argv) {
         IdiomaGPS()->Numero_Idiomas());
     std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
+    Web_Libera();
     Libera_Idioma_GPS();
     Ajustes_Libera();
     Graficos_Libera();
