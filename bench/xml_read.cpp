@@ -182,7 +182,8 @@ void BM_expat(benchmark::State& st) {
         XML_SetUserData(p, &e);
         XML_SetElementHandler(p, Expat_Inicio, Expat_Fin);
         XML_SetCharacterDataHandler(p, Expat_Texto);
-        if (XML_Parse(p, g_doc.c_str(), static_cast<int>(g_bytes), 1) != XML_STATUS_OK) st.SkipWithError("read");
+        if (XML_Parse(p, g_doc.c_str(), static_cast<int>(g_bytes), 1) != XML_STATUS_OK)
+            st.SkipWithError("read");
         XML_ParserFree(p);
     }
     Comprueba(st, e.suma);
