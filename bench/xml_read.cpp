@@ -91,7 +91,11 @@ size_t Heap() {
     return m.uordblks + m.hblkhd;
 }
 
+// Argument 1 lets the heap keep the pages a freed tree leaves, so that each round measures the reader
+// and not the kernel's page faults (with 0, the default, each round faults the tree's pages in
+// again, as a program's first read of a file does; on a loaded virtual machine that cost varies).
 void BM_TParserXML_tree(benchmark::State& st) {
+    if (st.range(0)) mallopt(M_TRIM_THRESHOLD, 1 << 30);
     TSuma s;
     size_t memoria = 0;
     for (auto _ : st) {
@@ -107,6 +111,10 @@ void BM_TParserXML_tree(benchmark::State& st) {
         memoria = Heap() - antes;
         delete raiz;
         st.ResumeTiming();
+    }
+    if (st.range(0)) {
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+        malloc_trim(0);
     }
     Comprueba(st, s);
     st.SetBytesProcessed(st.iterations() * g_bytes);
@@ -192,7 +200,12 @@ void BM_expat(benchmark::State& st) {
 
 BENCHMARK(BM_expat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_TParserXML_stream)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TParserXML_tree)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TParserXML_tree)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("warm_heap")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 }  // namespace
 
