@@ -505,6 +505,21 @@ bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStri
     }
 }
 
+bool TParserXML::Cierre_Directo(TEntradaXML& f, const DString& nombre) {
+    // The usual closing "name>" taken straight from the block: what the two token reads after "</"
+    // take when the name is there at once, followed by '>'. A monitor counts tokens: not then.
+    if (monitor_ || n_pendientes_) return false;
+    const char* n = nombre.c_str();
+    const unsigned char *p, *fin;
+    if (!*n || !f.Tramo(p, fin)) return false;
+    const unsigned char* q = p;
+    for (; *n; ++n, ++q)
+        if (q == fin || *q != static_cast<unsigned char>(*n) || (kClases.c[*q] & kFinMarca)) return false;
+    if (q == fin || *q != '>') return false;
+    f.Avanza(q + 1);
+    return true;
+}
+
 bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre,
                           int profundidad, const DString* nombre_leido) {
     if (profundidad > kMaxProfundidad) {
@@ -544,6 +559,7 @@ bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_
         }
         if (!Lee_Token(f, sig, 1, error)) return false;
         if (!cdata_ && Es(sig, "/")) {
+            if (Cierre_Directo(f, nodo.nombre)) return true;
             if (!Lee_Token(f, sig, 1, error)) return false;
             if (sig != nodo.nombre) return Error_Sintaxis(f, 4, error);
             if (!Lee_Token(f, sig, 1, error)) return false;

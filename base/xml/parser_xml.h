@@ -123,6 +123,7 @@ class TParserXML {
                     bool& vacio, DString* error, int32_t cookie_padre);
     bool Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error);
     void Nuevo_Atributo(TItemXML& nodo, const char* nombre, const char* valor);
+    bool Cierre_Directo(TEntradaXML& f, const DString& nombre);
     bool Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad,
                   const DString* nombre_leido = nullptr);
     bool Salta_Declaracion(TEntradaXML& f, DString* error);
