@@ -6,10 +6,12 @@
 #include <expat.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/base_inicio.h"
 #include "base/xml/item_xml.h"
@@ -91,9 +93,9 @@ size_t Heap() {
     return m.uordblks + m.hblkhd;
 }
 
-// Argument 1 lets the heap keep the pages a freed tree leaves, so that each round measures the reader
-// and not the kernel's page faults (with 0, the default, each round faults the tree's pages in
-// again, as a program's first read of a file does; on a loaded virtual machine that cost varies).
+// Two heaps: 0, the default, gives the freed tree's pages back, so each round starts from a fresh
+// heap and faults the tree's pages in again, as a program's first read of a file does; 1 keeps them,
+// as in a program that has read and freed trees before, whose heap is warm but fragmented.
 void BM_TParserXML_tree(benchmark::State& st) {
     if (st.range(0)) mallopt(M_TRIM_THRESHOLD, 1 << 30);
     TSuma s;
@@ -198,14 +200,24 @@ void BM_expat(benchmark::State& st) {
     st.SetBytesProcessed(st.iterations() * g_bytes);
 }
 
-BENCHMARK(BM_expat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TParserXML_stream)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The machine may be shared: with repetitions, a "min" row gives each figure's lowest value over
+// the rounds (the fastest round's time; its rate column is the slowest round's), beside the median.
+double Minimo(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+BENCHMARK(BM_expat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->ComputeStatistics("min", Minimo);
+BENCHMARK(BM_TParserXML_stream)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->ComputeStatistics("min", Minimo);
 BENCHMARK(BM_TParserXML_tree)
     ->Arg(0)
     ->Arg(1)
     ->ArgName("warm_heap")
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->MinTime(2.0)
+    ->ComputeStatistics("min", Minimo);
 
 }  // namespace
 
