@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,16 +94,30 @@ size_t Heap() {
     return m.uordblks + m.hblkhd;
 }
 
-// Two heaps: 0, the default, gives the freed tree's pages back, so each round starts from a fresh
-// heap and faults the tree's pages in again, as a program's first read of a file does; 1 keeps them,
-// as in a program that has read and freed trees before, whose heap is warm but fragmented.
+// Page faults of the process so far.
+int64_t Fallos() {
+    struct rusage r;
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt + r.ru_majflt;
+}
+
+// Two heaps, each the same for every round. 0, cold: the freed tree's pages go back to the system
+// after each round, so every round faults them in again, as a program's first read does (on a
+// loaded virtual machine a fault is dear; the faults column shows how many a round took).
+// 1, warm: freed chunks merge at once and the heap keeps its pages, so every round builds its tree
+// on the same warm, unfragmented heap: the reader's own cost.
 void BM_TParserXML_tree(benchmark::State& st) {
-    if (st.range(0)) mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    if (st.range(0)) {
+        mallopt(M_MXFAST, 0);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    }
     TSuma s;
     size_t memoria = 0;
+    int64_t fallos = 0;
     for (auto _ : st) {
         s = TSuma();
         size_t antes = Heap();
+        int64_t f0 = Fallos();
         auto* raiz = new TItemXML;
         TParserXML p;
         if (!p.Lee_Str(g_doc, *raiz, nullptr)) st.SkipWithError("read");
@@ -110,17 +125,21 @@ void BM_TParserXML_tree(benchmark::State& st) {
         for (int i = 0; seg && i < seg->Num_Hijos(); ++i)
             if (seg->Existe_Hijo(i)) Punto_Item(s, *seg->Hijo(i));
         st.PauseTiming();
+        fallos += Fallos() - f0;
         memoria = Heap() - antes;
         delete raiz;
+        if (!st.range(0)) malloc_trim(0);
         st.ResumeTiming();
     }
     if (st.range(0)) {
+        mallopt(M_MXFAST, 64 * sizeof(size_t) / 4);
         mallopt(M_TRIM_THRESHOLD, 128 * 1024);
         malloc_trim(0);
     }
     Comprueba(st, s);
     st.SetBytesProcessed(st.iterations() * g_bytes);
     st.counters["tree_bytes_per_point"] = static_cast<double>(memoria) / kPuntos;
+    st.counters["faults_per_round"] = static_cast<double>(fallos) / static_cast<double>(st.iterations());
 }
 
 // The segment gets a cookie, so each completed point reaches the callback and is freed.
