@@ -110,6 +110,10 @@ void BM_TParserXML_tree(benchmark::State& st) {
     if (st.range(0)) {
         mallopt(M_MXFAST, 0);
         mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        // One untimed read warms the heap.
+        TItemXML raiz;
+        TParserXML p;
+        if (!p.Lee_Str(g_doc, raiz, nullptr)) st.SkipWithError("read");
     }
     TSuma s;
     size_t memoria = 0;
