@@ -184,6 +184,39 @@ TEST(Xml, NestingDepthIsBounded) {
     EXPECT_TRUE(Lee(xml.c_str(), r));
 }
 
+// The reader takes its bytes in blocks of 64 KiB and scans runs of them in place: every kind of
+// token must read the same wherever a block ends inside it. A padding comment of each length moves
+// the first block's end over every byte of the records.
+TEST(Xml, TokensSplitAcrossReadBlocks) {
+    const std::string registro_base =
+        "<r i=\"%\" q='it&apos;s \"q\"'  >\n  x%  y &amp; z<!-- c -- x -->"
+        "<![CDATA[a<b]]>t</r>\n";
+    std::string cuerpo;
+    std::vector<std::string> valores;
+    for (int i = 0; i < 700; ++i) {
+        std::string w(static_cast<size_t>(i % 13), 'w');
+        std::string r = registro_base;
+        r.replace(r.find('%'), 1, std::to_string(i));
+        r.replace(r.find('%'), 1, w);
+        cuerpo += r;
+        valores.push_back("x" + w + " y & za<bt");
+    }
+    for (int relleno = 0; relleno < 100; ++relleno) {
+        std::string xml = "<!--" + std::string(65536 - 800 + static_cast<size_t>(relleno), '-') + "->" +
+                          "<list>\n" + cuerpo + "</list>";
+        TItemXML raiz;
+        DString error;
+        ASSERT_TRUE(Lee(xml.c_str(), raiz, &error)) << relleno << " " << error.c_str();
+        ASSERT_EQ(raiz.Num_Hijos(), 700) << relleno;
+        for (int i = 0; i < 700; ++i) {
+            const TItemXML* r = raiz.Hijo(i);
+            ASSERT_STREQ(r->Valor_Hijo("i"), std::to_string(i).c_str()) << relleno;
+            ASSERT_STREQ(r->Valor_Hijo("q"), "it's \"q\"") << relleno << " " << i;
+            ASSERT_STREQ(r->valor, valores[static_cast<size_t>(i)].c_str()) << relleno << " " << i;
+        }
+    }
+}
+
 TEST(Xml, WriterLayout) {
     TItemXML r("gpx");
     r.Anyade_Item("version", "1.1");

@@ -199,7 +199,14 @@ void TItemXML::Set_Valor_Decodificado(const char* texto, int codepage) {
 
 void TItemXML::Decodifica_Texto(const char* texto, int codepage, DString& salida, bool entidades) {
     int destino = GetCodepageGlobal();
-    DString t(texto ? texto : "");
+    if (!texto) texto = "";
+    // Most texts need neither conversion nor decoding: copied once, straight into the value.
+    if (Resuelve_Codepage(codepage) == destino && (!entidades || !std::strchr(texto, '&'))) {
+        salida = texto;
+        salida.SetCodepage(destino);
+        return;
+    }
+    DString t(texto);
     // Converted first, so that referenced characters are inserted straight in the default page.
     t.SetCodepage(codepage, destino);
     const char* p = t.c_str();

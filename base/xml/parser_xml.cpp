@@ -17,6 +17,12 @@ bool Blanco(int c) {
 }
 
 int LeeSinBlancos(TEntradaXML& f) {
+    const unsigned char *p, *fin;
+    if (f.Tramo(p, fin)) {
+        const unsigned char* q = p;
+        while (q < fin && Blanco(*q)) ++q;
+        f.Avanza(q);
+    }
     int c;
     do c = f.Getc();
     while (Blanco(c));
@@ -120,6 +126,67 @@ class TSalidaXMLKVX : public TSalidaXML {
 
 // ---- reader -------------------------------------------------------------------------------------
 
+namespace {
+
+// Byte classes of the token scans.
+constexpr uint8_t kBlancoOCero = 1;  // blank, tab, CR, LF or a zero byte
+constexpr uint8_t kFinTexto = 2;     // ends a plain run of element text
+constexpr uint8_t kFinMarca = 4;     // ends a plain run of a word inside a tag
+
+struct TClases {
+    uint8_t c[256] = {};
+    constexpr TClases() {
+        for (unsigned char b : {' ', '\t', '\r', '\n', '\0'}) c[b] = kBlancoOCero | kFinTexto | kFinMarca;
+        c['<'] = kFinTexto | kFinMarca;
+        for (unsigned char b : {'"', '\'', '/', '>', '?'}) c[b] = kFinMarca;
+    }
+};
+constexpr TClases kClases;
+
+// Takes, in one step, the bytes from the block that the token loop would only append one by one:
+// in quotes everything but blanks, zero bytes and the closing quote; outside them everything that
+// neither ends the token nor needs a look at the next byte.
+void Copia_Tramo(TEntradaXML& f, std::string& t, int modo, int comilla) {
+    const unsigned char *p, *fin;
+    if (!f.Tramo(p, fin)) return;
+    const unsigned char* q = p;
+    if (comilla) {
+        while (q < fin && !(kClases.c[*q] & kBlancoOCero) && *q != comilla) ++q;
+    } else {
+        uint8_t fin_tramo = modo == 1 ? kFinMarca : kFinTexto;
+        while (q < fin && !(kClases.c[*q] & fin_tramo)) ++q;
+    }
+    if (q == p) return;
+    t.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+    f.Avanza(q);
+}
+
+// The token is exactly that text; the loop stops at the token's first difference or end.
+template <size_t N>
+inline bool Es(const DString& tok, const char (&t)[N]) {
+    const char* s = tok.c_str();
+    for (size_t i = 0; i < N; ++i)
+        if (s[i] != t[i]) return false;
+    return true;
+}
+
+inline bool Espacio_Tab(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The text set to the bytes, which hold no zero byte.
+inline void Asigna(DString& s, const char* p, size_t n) {
+    if (n == 0) {
+        s = "";
+        return;
+    }
+    s.Incre_A(static_cast<int>(n) + 1, false);
+    std::memcpy(s.buffer(), p, n);
+    s.buffer()[n] = 0;
+}
+
+}  // namespace
+
 void TParserXML::Set_Callbacks(void* usuario, FuncionInicio inicio, FuncionHecho hecho,
                                FuncionCierre cierre) {
     usuario_ = usuario;
@@ -144,36 +211,56 @@ bool TParserXML::Error_Sintaxis(TEntradaXML& f, int codigo, DString* error) {
     return false;
 }
 
-void TParserXML::Devuelve_Token(const DString& tok, int64_t inicio) {
-    pendientes_.push_back(TToken{tok, inicio, false});
+void TParserXML::Devuelve_Token(const char* tok, int64_t inicio) {
+    if (n_pendientes_ == pendientes_.size()) pendientes_.emplace_back();
+    TToken& t = pendientes_[n_pendientes_++];
+    t.texto = tok;
+    t.inicio = inicio;
+    t.cdata = false;
+}
+
+void TParserXML::Libera_Trabajo() {
+    pendientes_.clear();
+    n_pendientes_ = 0;
+    for (DString* s : {&tok_, &sig_, &nombre_, &valor_, &texto_}) s->Deletea();
+    std::string().swap(palabra_);
 }
 
 bool TParserXML::Lee_Corchetes(TEntradaXML& f, DString& tok, DString* error) {
-    std::string t("[");
+    std::string& t = palabra_;
+    t.assign(1, '[');
     for (;;) {
         int c = f.Getc();
         if (c <= 0) return Error_Fin(f, error);
         t += static_cast<char>(c);
         size_t n = t.size();
         if (c == '>' && n >= 4 && t[n - 2] == ']' && t[n - 3] == ']') break;
+        // Only a '>' can end the section: the bytes up to the next one (or a zero byte) in one step.
+        const unsigned char *p, *fin;
+        if (f.Tramo(p, fin)) {
+            const unsigned char* q = p;
+            while (q < fin && *q != '>' && *q != 0) ++q;
+            t.append(reinterpret_cast<const char*>(p), static_cast<size_t>(q - p));
+            f.Avanza(q);
+        }
     }
     t.resize(t.size() - 3);
     if (t.compare(0, 7, "[CDATA[") == 0) {
-        tok = t.c_str() + 7;
+        tok.strncpy(t.data() + 7, static_cast<int>(t.size()) - 7);
         cdata_ = true;
     } else {
-        tok = t.c_str();
+        tok.strncpy(t.data(), static_cast<int>(t.size()));
     }
     return true;
 }
 
 bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* error) {
     cdata_ = false;
-    if (!pendientes_.empty()) {
-        tok = pendientes_.back().texto;
-        inicio_token_ = pendientes_.back().inicio;
-        cdata_ = pendientes_.back().cdata;
-        pendientes_.pop_back();
+    if (n_pendientes_) {
+        const TToken& p = pendientes_[--n_pendientes_];
+        tok = p.texto;
+        inicio_token_ = p.inicio;
+        cdata_ = p.cdata;
         return true;
     }
     if (monitor_) {
@@ -185,7 +272,7 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
             return false;
         }
     }
-    tok = "";
+    if (char* b = tok.buffer()) b[0] = 0;
     int c = LeeSinBlancos(f);
     inicio_token_ = f.Posicion() - 1;
     if (c < 0) return Error_Fin(f, error);
@@ -195,12 +282,12 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
             int e = LeeSinBlancos(f);
             if (e == '[') return Lee_Corchetes(f, tok, error);
             f.Ungetc(e);
-            tok = "<!";
+            Asigna(tok, "<!", 2);
         } else if (d == '?') {
-            tok = "<?";
+            Asigna(tok, "<?", 2);
         } else {
             f.Ungetc(d);
-            tok = "<";
+            Asigna(tok, "<", 1);
         }
         return true;
     }
@@ -208,18 +295,20 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
         if (c == '?') {
             int d = LeeSinBlancos(f);
             if (d == '>') {
-                tok = "?>";
+                Asigna(tok, "?>", 2);
                 return true;
             }
             f.Ungetc(d);
         } else if (c == '/' || c == '>') {
-            tok << static_cast<char>(c);
+            char b = static_cast<char>(c);
+            Asigna(tok, &b, 1);
             return true;
         }
     }
     // A word in a tag, or a text run up to the next tag. Runs of white space arrive as one blank;
     // in a tag a quoted part is taken whole.
-    std::string t;
+    std::string& t = palabra_;
+    t.clear();
     int comilla = 0;
     bool blanco = false;
     for (;; c = f.Getc()) {
@@ -239,6 +328,7 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
         if (comilla) {
             t += static_cast<char>(c);
             if (c == comilla) break;
+            Copia_Tramo(f, t, modo, comilla);
             continue;
         }
         if (c == '<') {
@@ -261,8 +351,9 @@ bool TParserXML::Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* erro
             }
         }
         t += static_cast<char>(c);
+        Copia_Tramo(f, t, modo, comilla);
     }
-    tok = t.c_str();
+    Asigna(tok, t.data(), t.size());
     return true;
 }
 
@@ -279,6 +370,16 @@ bool TParserXML::Salta_Comentario(TEntradaXML& f, bool& era, DString* error) {
                 if (c < 0) return Error_Fin(f, error);
                 if (c == '>' && n >= 2) return true;
                 n = c == '-' ? n + 1 : 0;
+                // Bytes other than '-' and '>' only reset the count: passed over in one step.
+                const unsigned char *p, *fin;
+                if (f.Tramo(p, fin)) {
+                    const unsigned char* q = p;
+                    while (q < fin && *q != '-' && *q != '>') ++q;
+                    if (q != p) {
+                        n = 0;
+                        f.Avanza(q);
+                    }
+                }
             }
         }
         f.Ungetc(b);
@@ -293,80 +394,110 @@ bool TParserXML::Salta_Declaracion(TEntradaXML& f, DString* error) {
     if (comentario) return true;
     // A declaration: tags counted until the one that opened it closes; quoted parts are tokens.
     int profundidad = 1;
-    DString tok;
+    DString& tok = tok_;
     for (;;) {
         if (!Lee_Token(f, tok, 1, error)) return false;
         if (cdata_) continue;
-        if (tok == "<!") {
+        if (Es(tok, "<!")) {
             if (!Salta_Comentario(f, comentario, error)) return false;
             if (!comentario) ++profundidad;
-        } else if (tok == ">" || tok == "?>") {
+        } else if (Es(tok, ">") || Es(tok, "?>")) {
             if (--profundidad == 0) return true;
         }
     }
 }
 
 bool TParserXML::Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error) {
-    DString tok, sig, nombre, valor;
+    DString &tok = tok_, &sig = sig_, &nombre = nombre_, &valor = valor_;
     for (;;) {
         if (!Lee_Token(f, tok, 1, error)) return false;
-        tok.Trim();
-        if (tok == ">" || tok == "?>") return true;
-        if (tok == "/") {
+        const char* s = tok.c_str();
+        size_t n = std::strlen(s);
+        if (n && (Espacio_Tab(s[0]) || Espacio_Tab(s[n - 1]))) {
+            tok.Trim();
+            s = tok.c_str();
+            n = std::strlen(s);
+        }
+        if (Es(tok, ">") || Es(tok, "?>")) return true;
+        if (Es(tok, "/")) {
             if (!Lee_Token(f, sig, 1, error)) return false;
-            if (sig != ">") return Error_Sintaxis(f, 2, error);
+            if (!Es(sig, ">")) return Error_Sintaxis(f, 2, error);
             vacio = true;
             return true;
+        }
+        // The usual name="value" or name='value', split in place: what the general split below
+        // gives for it, without its copies.
+        const char* igual = n ? static_cast<const char*>(std::memchr(s, '=', n)) : nullptr;
+        if (igual && igual > s && !Espacio_Tab(igual[-1]) && s + n - igual >= 3 &&
+            (igual[1] == '"' || igual[1] == '\'') && s[n - 1] == igual[1]) {
+            char* b = tok.buffer();
+            size_t p = static_cast<size_t>(igual - s);
+            b[p] = 0;
+            b[n - 1] = 0;
+            Nuevo_Atributo(nodo, b, b + p + 2);
+            continue;
         }
         int codigo = 0;
         if (!Separa_Atributo(tok, nombre, valor, codigo)) {
             // name = "value" with blanks around the sign arrives in pieces.
             if (!Lee_Token(f, sig, 1, error)) return false;
             tok << sig;
-            if (sig == "=") {
+            if (Es(sig, "=")) {
                 if (!Lee_Token(f, sig, 1, error)) return false;
                 tok << sig;
             }
             if (!Separa_Atributo(tok, nombre, valor, codigo)) return Error_Sintaxis(f, codigo, error);
         }
-        TItemXML* a = new TItemXML(nombre.c_str());
-        a->Set_Valor_Decodificado(valor.c_str(), codepage_);
-        a->leido_atributo = true;
-        if (hecho_ && nodo.cookie) {
-            bool libre = true;
-            hecho_(usuario_, nodo.cookie, a, libre, -1, -1);
-            if (libre) delete a;
-        } else {
-            nodo.Anyade_Hijo(a);
-        }
+        Nuevo_Atributo(nodo, nombre.c_str(), valor.c_str());
     }
 }
 
+void TParserXML::Nuevo_Atributo(TItemXML& nodo, const char* nombre, const char* valor) {
+    TItemXML* a = new TItemXML(nombre);
+    a->Set_Valor_Decodificado(valor, codepage_);
+    a->leido_atributo = true;
+    if (hecho_ && nodo.cookie) {
+        bool libre = true;
+        hecho_(usuario_, nodo.cookie, a, libre, -1, -1);
+        if (libre) delete a;
+    } else {
+        nodo.Anyade_Hijo(a);
+    }
+}
+
+bool TParserXML::Lee_Nombre(TEntradaXML& f, TItemXML& nodo, const DString& nombre, bool cdata,
+                            bool instruccion, bool& vacio, DString* error, int32_t cookie_padre) {
+    char c0 = nombre.c_str()[0];
+    if (cdata || c0 == '/' || c0 == '>' || c0 == '"' || c0 == '\'' || c0 == '<' || Es(nombre, "?>"))
+        return Error_Sintaxis(f, 1, error);
+    nodo.nombre = nombre;
+    nodo.instruccion = instruccion;
+    if (inicio_) nodo.cookie = inicio_(usuario_, cookie_padre, &nodo);
+    return Lee_Atributos(f, nodo, vacio, error);
+}
+
 bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error,
-                              int32_t cookie_padre) {
+                              int32_t cookie_padre, const DString* nombre_leido) {
     vacio = false;
-    DString tok, nombre;
+    // The name read by the parent after its '<', taken as plain text.
+    if (nombre_leido) return Lee_Nombre(f, nodo, *nombre_leido, false, false, vacio, error, cookie_padre);
+    DString &tok = tok_, &nombre = nombre_;
     for (;;) {
         if (!Lee_Token(f, tok, 0, error)) return false;
         bool cdata = cdata_;
-        if (!cdata && (tok == "<" || tok == "<?")) {
-            bool instruccion = tok == "<?";
+        if (!cdata && (Es(tok, "<") || Es(tok, "<?"))) {
+            bool instruccion = Es(tok, "<?");
             if (!Lee_Token(f, nombre, 1, error)) return false;
-            char c0 = nombre[0];
-            if (cdata_ || c0 == '/' || c0 == '>' || c0 == '"' || c0 == '\'' || c0 == '<' || nombre == "?>")
-                return Error_Sintaxis(f, 1, error);
-            nodo.nombre = nombre;
-            nodo.instruccion = instruccion;
-            if (inicio_) nodo.cookie = inicio_(usuario_, cookie_padre, &nodo);
-            return Lee_Atributos(f, nodo, vacio, error);
+            return Lee_Nombre(f, nodo, nombre, cdata_, instruccion, vacio, error, cookie_padre);
         }
-        if (!cdata && tok == "<!") {
+        if (!cdata && Es(tok, "<!")) {
             if (!Salta_Declaracion(f, error)) return false;
             continue;
         }
         // Text before the root element.
         if (!Lee_Token(f, tok, 1, error)) return false;
-        if (!cdata_ && (tok[0] == '<' || tok == ">" || tok == "/")) return Error_Sintaxis(f, 6, error);
+        if (!cdata_ && (tok.c_str()[0] == '<' || Es(tok, ">") || Es(tok, "/")))
+            return Error_Sintaxis(f, 6, error);
         nodo.nombre = "";
         nodo.Set_Valor_Decodificado(tok.c_str(), codepage_);
         vacio = true;
@@ -374,47 +505,65 @@ bool TParserXML::Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DStri
     }
 }
 
+bool TParserXML::Cierre_Directo(TEntradaXML& f, const DString& nombre) {
+    // The usual closing "name>" taken straight from the block: what the two token reads after "</"
+    // take when the name is there at once, followed by '>'. A monitor counts tokens: not then.
+    if (monitor_ || n_pendientes_) return false;
+    const char* n = nombre.c_str();
+    const unsigned char *p, *fin;
+    if (!*n || !f.Tramo(p, fin)) return false;
+    const unsigned char* q = p;
+    for (; *n; ++n, ++q)
+        if (q == fin || *q != static_cast<unsigned char>(*n) || (kClases.c[*q] & kFinMarca)) return false;
+    if (q == fin || *q != '>') return false;
+    f.Avanza(q + 1);
+    return true;
+}
+
 bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre,
-                          int profundidad) {
+                          int profundidad, const DString* nombre_leido) {
     if (profundidad > kMaxProfundidad) {
         Anyade_Error(error, Formatea_Texto("XML nesting deeper than %d levels in file %s",
                                            {kMaxProfundidad, f.Nombre()}));
         return false;
     }
     bool vacio;
-    if (!Lee_Etiqueta(f, nodo, vacio, error, cookie_padre)) return false;
+    if (!Lee_Etiqueta(f, nodo, vacio, error, cookie_padre, nombre_leido)) return false;
     if (vacio || nodo.instruccion) return true;
-    DString tok, sig, texto;
+    // The scratch texts are free again once a child has been read: each turn sets them anew.
+    DString &tok = tok_, &sig = sig_, &texto = texto_;
     for (;;) {
         if (!Lee_Token(f, tok, 0, error)) return false;
         int64_t inicio = inicio_token_;
         bool cdata = cdata_;
-        if (!cdata && tok == "<!") {
+        if (!cdata && Es(tok, "<!")) {
             if (!Salta_Declaracion(f, error)) return false;
             continue;
         }
-        if (!cdata && tok == "<?") {
+        if (!cdata && Es(tok, "<?")) {
             // A processing instruction inside content is read and dropped.
-            Devuelve_Token(tok, inicio);
+            Devuelve_Token("<?", inicio);
             TItemXML pi;
             if (!Lee_Item(f, pi, error, 0, profundidad + 1)) return false;
             continue;
         }
-        if (cdata || tok != "<") {
+        if (cdata || !Es(tok, "<")) {
             // Text runs split by comments or CDATA sections join up.
-            TItemXML::Decodifica_Texto(tok.c_str(), codepage_, texto, !cdata);
-            if (nodo.valor.IsEmpty())
-                nodo.valor = texto;
-            else
+            if (nodo.valor.IsEmpty()) {
+                TItemXML::Decodifica_Texto(tok.c_str(), codepage_, nodo.valor, !cdata);
+            } else {
+                TItemXML::Decodifica_Texto(tok.c_str(), codepage_, texto, !cdata);
                 nodo.valor << texto;
+            }
             continue;
         }
         if (!Lee_Token(f, sig, 1, error)) return false;
-        if (!cdata_ && sig == "/") {
+        if (!cdata_ && Es(sig, "/")) {
+            if (Cierre_Directo(f, nodo.nombre)) return true;
             if (!Lee_Token(f, sig, 1, error)) return false;
             if (sig != nodo.nombre) return Error_Sintaxis(f, 4, error);
             if (!Lee_Token(f, sig, 1, error)) return false;
-            if (sig != ">") return Error_Sintaxis(f, 5, error);
+            if (!Es(sig, ">")) return Error_Sintaxis(f, 5, error);
             return true;
         }
         if (!nodo.valor.IsEmpty()) {
@@ -424,10 +573,8 @@ bool TParserXML::Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_
             nodo.valor >> t->valor;
             nodo.Anyade_Hijo(t);
         }
-        Devuelve_Token(sig, inicio_token_);
-        Devuelve_Token(DString("<"), inicio);
         TItemXML* hijo = new TItemXML;
-        if (!Lee_Item(f, *hijo, error, nodo.cookie, profundidad + 1)) {
+        if (!Lee_Item(f, *hijo, error, nodo.cookie, profundidad + 1, &sig)) {
             delete hijo;
             return false;
         }
@@ -455,7 +602,7 @@ bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorPro
         int64_t n = f.Tamanyo();
         monitor_->Start(n > INT_MAX ? INT_MAX : static_cast<int>(n));
     }
-    pendientes_.clear();
+    Libera_Trabajo();
     codepage_ = 65001;
     bool ok = true, primero = true;
     do {
@@ -472,7 +619,7 @@ bool TParserXML::Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorPro
         primero = false;
     } while (raiz.instruccion);
     monitor_ = nullptr;
-    pendientes_.clear();
+    Libera_Trabajo();
     return ok;
 }
 

@@ -5,6 +5,7 @@
 // fetched. Large documents can be streamed element by element through callbacks.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "base/files/fichero_kvx.h"
@@ -29,6 +30,15 @@ class TEntradaXML {
         if (c >= 0 && npend_ < kMaxPend) pend_[npend_++] = c;
     }
     int64_t Posicion() const { return base_ + (p_ - bloque_) - npend_; }
+    // The unread bytes of the block, when no pushed-back byte comes before them: scans run over
+    // them in place and then move past what they took.
+    bool Tramo(const unsigned char*& p, const unsigned char*& fin) const {
+        if (npend_) return false;
+        p = p_;
+        fin = fin_;
+        return p < fin;
+    }
+    void Avanza(const unsigned char* p) { p_ = p; }
     virtual int64_t Tamanyo() const = 0;
     const DString& Nombre() const { return nombre_; }
 
@@ -95,19 +105,27 @@ class TParserXML {
   private:
     struct TToken {
         DString texto;
-        int64_t inicio;
-        bool cdata;
+        int64_t inicio = 0;
+        bool cdata = false;
     };
 
     bool Lee(TEntradaXML& f, TItemXML& raiz, DString* error, TMonitorProc* monitor);
     bool Escribe(TSalidaXML& f, const TItemXML& raiz);
     bool Lee_Token(TEntradaXML& f, DString& tok, int modo, DString* error);
     bool Lee_Corchetes(TEntradaXML& f, DString& tok, DString* error);
-    void Devuelve_Token(const DString& tok, int64_t inicio);
+    void Devuelve_Token(const char* tok, int64_t inicio);
+    void Libera_Trabajo();
     bool Salta_Comentario(TEntradaXML& f, bool& era, DString* error);
-    bool Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error, int32_t cookie_padre);
+    // An element's start; 'nombre_leido' is the name when the parent has already read "<" and it.
+    bool Lee_Etiqueta(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error, int32_t cookie_padre,
+                      const DString* nombre_leido);
+    bool Lee_Nombre(TEntradaXML& f, TItemXML& nodo, const DString& nombre, bool cdata, bool instruccion,
+                    bool& vacio, DString* error, int32_t cookie_padre);
     bool Lee_Atributos(TEntradaXML& f, TItemXML& nodo, bool& vacio, DString* error);
-    bool Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad);
+    void Nuevo_Atributo(TItemXML& nodo, const char* nombre, const char* valor);
+    bool Cierre_Directo(TEntradaXML& f, const DString& nombre);
+    bool Lee_Item(TEntradaXML& f, TItemXML& nodo, DString* error, int32_t cookie_padre, int profundidad,
+                  const DString* nombre_leido = nullptr);
     bool Salta_Declaracion(TEntradaXML& f, DString* error);
     bool Error_Fin(TEntradaXML& f, DString* error);
     bool Error_Sintaxis(TEntradaXML& f, int codigo, DString* error);
@@ -120,7 +138,13 @@ class TParserXML {
     bool cabecera_ = true;
     TMonitorProc* monitor_ = nullptr;
     int codepage_ = 65001;
-    std::vector<TToken> pendientes_;  // tokens pushed back, the last one first out
-    int64_t inicio_token_ = 0;        // where the last token read began
-    bool cdata_ = false;              // the last token was the content of a CDATA section
+    // Tokens pushed back, the last one first out; the slots keep their texts' buffers.
+    std::vector<TToken> pendientes_;
+    size_t n_pendientes_ = 0;
+    // Scratch texts of the token loops, kept for the whole read so that tokens cost no allocation.
+    // No loop needs one of them across the read of a child element.
+    DString tok_, sig_, nombre_, valor_, texto_;
+    std::string palabra_;
+    int64_t inicio_token_ = 0;  // where the last token read began
+    bool cdata_ = false;        // the last token was the content of a CDATA section
 };
