@@ -3,6 +3,7 @@
 // through the virtual operations, so all of this works on files, members and memory alike.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdarg>
 #include <cstring>
@@ -40,6 +41,14 @@ struct TParadaLinea {
     }
 };
 const TParadaLinea kParadaLineaTabla;
+
+// Fields a calendar date can hold (the null date among them): a stored date outside them is
+// damaged, and its seconds could not even be converted for showing.
+bool Campos_De_Fecha(const TTemps& t) {
+    return t.dia >= 0 && t.dia <= 31 && t.mes >= 0 && t.mes <= 12 && t.anyo >= 0 && t.anyo <= 9999 &&
+           t.hora >= 0 && t.hora <= 23 && t.minuto >= 0 && t.minuto <= 59 && std::isfinite(t.segundos) &&
+           t.segundos >= 0 && t.segundos < 61;
+}
 const bool* const kParadaLinea = kParadaLineaTabla.t;
 
 }  // namespace
@@ -475,7 +484,7 @@ TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
         get_dato_texto(t);
         // Parsed into a copy: a text that is no date leaves the value as it was.
         TTemps r;
-        if (r.Lee_Fecha_Hora_Mes(t.c_str())) {
+        if (r.Lee_Fecha_Hora_Mes(t.c_str()) && Campos_De_Fecha(r)) {
             v.dia = r.dia;
             v.mes = r.mes;
             v.anyo = r.anyo;
@@ -498,6 +507,10 @@ TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
         v.minuto = De_Bytes<int32_t>(b + 20);
         uint32_t u = De_Bytes<uint32_t>(b + 24);
         std::memcpy(&v.segundos, &u, 4);
+        if (!Campos_De_Fecha(v)) {
+            v.Set_Nulo();
+            error_lectura_ = true;
+        }
     }
     return *this;
 }

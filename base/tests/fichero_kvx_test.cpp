@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -897,6 +898,60 @@ TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
     EXPECT_EQ(r.anyo, 2001);
     EXPECT_EQ(r.dia, 3);
     EXPECT_TRUE(f.Error_Lectura());
+}
+
+// A stored date with fields no calendar date has (NaN or huge seconds, an hour of 99, a negative
+// day) reads as the null date and shows without converting anything out of range.
+TEST_F(FicheroKVX, DamagedBinaryDatesReadAsNull) {
+    auto bloque = [](int32_t dia, int32_t mes, int32_t anyo, int32_t hora, int32_t minuto, float seg) {
+        std::string b(28, '\0');
+        int32_t campos[5] = {dia, mes, anyo, hora, minuto};
+        std::memcpy(&b[4], campos, sizeof campos);
+        std::memcpy(&b[24], &seg, 4);
+        return b;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Caso {
+        std::string datos;
+        bool valida;
+    } casos[] = {
+        {bloque(24, 12, 2007, 8, 5, 3.5f), true},  {bloque(0, 0, 0, 0, 0, 0), true},
+        {bloque(24, 12, 2007, 8, 5, 60.5f), true}, {bloque(24, 12, 2007, 8, 5, nan), false},
+        {bloque(24, 12, 2007, 8, 5, inf), false},  {bloque(24, 12, 2007, 8, 5, 3.0e38f), false},
+        {bloque(24, 12, 2007, 8, 5, -1.0f), false}, {bloque(24, 12, 2007, 99, 5, 1), false},
+        {bloque(-3, 12, 2007, 8, 5, 1), false},    {bloque(24, 40, 2007, 8, 5, 1), false},
+    };
+    for (const Caso& c : casos) {
+        TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, c.datos.data(), static_cast<int>(c.datos.size()));
+        TTemps t;
+        f >> t;
+        EXPECT_EQ(f.Error_Lectura(), !c.valida);
+        DString s;
+        t.Fecha_Hora_Mes_Str2_ms(s);  // shows without converting an out-of-range float
+        if (!c.valida) {
+            EXPECT_TRUE(t.Es_Nulo());
+            EXPECT_STREQ(s.c_str(), "00-NUL-00 00:00:00.000");
+        } else if (!t.Es_Nulo()) {
+            EXPECT_EQ(s.strncmp("24-DEC-07 08:05:", 16), 0) << s.c_str();
+        }
+    }
+    // The text form takes no seconds beyond a minute either: the value stays as it was.
+    std::string texto = "24-DEC-2007 08:05:-99999999999";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data(), static_cast<int>(texto.size()));
+    TTemps r(2001, 2, 3, 4, 5, 6);
+    f >> r;
+    EXPECT_TRUE(f.Error_Lectura());
+    EXPECT_EQ(r.anyo, 2001);
+    // Fields set directly still show safely.
+    TTemps x;
+    x.segundos = nan;
+    DString s;
+    x.Hora_Str(s, true, true, true, true);
+    EXPECT_STREQ(s.c_str(), "00:00:00.000");
+    TDifTemps d(1.0e300);
+    d.A_String(s);
+    EXPECT_STREQ(s.c_str(), "00:00:00");
 }
 
 // Cancels once the count reaches a threshold.
