@@ -916,11 +916,11 @@ TEST_F(FicheroKVX, DamagedBinaryDatesReadAsNull) {
         std::string datos;
         bool valida;
     } casos[] = {
-        {bloque(24, 12, 2007, 8, 5, 3.5f), true},  {bloque(0, 0, 0, 0, 0, 0), true},
-        {bloque(24, 12, 2007, 8, 5, 60.5f), true}, {bloque(24, 12, 2007, 8, 5, nan), false},
-        {bloque(24, 12, 2007, 8, 5, inf), false},  {bloque(24, 12, 2007, 8, 5, 3.0e38f), false},
+        {bloque(24, 12, 2007, 8, 5, 3.5f), true},   {bloque(0, 0, 0, 0, 0, 0), true},
+        {bloque(24, 12, 2007, 8, 5, 60.5f), true},  {bloque(24, 12, 2007, 8, 5, nan), false},
+        {bloque(24, 12, 2007, 8, 5, inf), false},   {bloque(24, 12, 2007, 8, 5, 3.0e38f), false},
         {bloque(24, 12, 2007, 8, 5, -1.0f), false}, {bloque(24, 12, 2007, 99, 5, 1), false},
-        {bloque(-3, 12, 2007, 8, 5, 1), false},    {bloque(24, 40, 2007, 8, 5, 1), false},
+        {bloque(-3, 12, 2007, 8, 5, 1), false},     {bloque(24, 40, 2007, 8, 5, 1), false},
     };
     for (const Caso& c : casos) {
         TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, c.datos.data(), static_cast<int>(c.datos.size()));
