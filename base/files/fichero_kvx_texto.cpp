@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_base.h"
@@ -41,6 +45,90 @@ struct TParadaLinea {
     }
 };
 const TParadaLinea kParadaLineaTabla;
+const bool* const kParadaLinea = kParadaLineaTabla.t;
+
+#if defined(__x86_64__)
+// The stop bytes of a line among 32 bytes, as a bit mask.
+__attribute__((target("avx2"))) inline unsigned Paradas_32(__m256i x) {
+    __m256i m = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n')),
+                        _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\r'))),
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(';')),
+                                        _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xFF)))),
+                        _mm256_cmpeq_epi8(x, _mm256_setzero_si256())));
+    return static_cast<unsigned>(_mm256_movemask_epi8(m));
+}
+
+// Busca_Parada_Linea over whole blocks of 32 bytes: the stop found, or where fewer remain.
+__attribute__((target("avx2"))) const char* Busca_Parada_32(const char* p, const char* fin, unsigned& alto,
+                                                            bool& hallada) {
+    for (; fin - p >= 32; p += 32) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        unsigned h = static_cast<unsigned>(_mm256_movemask_epi8(x));
+        if (unsigned b = Paradas_32(x)) {
+            alto |= h & ((b & -b) - 1);  // the bytes before the first stop
+            hallada = true;
+            return p + __builtin_ctz(b);
+        }
+        alto |= h;
+    }
+    hallada = false;
+    return p;
+}
+
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The first byte of [p, fin) that ends the text of a line, or fin; ascii tells whether every byte
+// before it is below 0x80.
+const char* Busca_Parada_Linea(const char* p, const char* fin, bool& ascii) {
+    unsigned alto = 0;
+#if defined(__x86_64__)
+    // Whole blocks at a time: lines are scanned as fast as the line readers of the C library.
+    if (kAvx2) {
+        bool hallada;
+        p = Busca_Parada_32(p, fin, alto, hallada);
+        if (hallada) {
+            ascii = alto == 0;
+            return p;
+        }
+    }
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), pc = _mm_set1_epi8(';');
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF)), cero = _mm_setzero_si128();
+    for (; fin - p >= 16; p += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)),
+                                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, pc), _mm_cmpeq_epi8(x, ff)),
+                                              _mm_cmpeq_epi8(x, cero)));
+        unsigned h = static_cast<unsigned>(_mm_movemask_epi8(x));
+        if (unsigned b = static_cast<unsigned>(_mm_movemask_epi8(m))) {
+            alto |= h & ((b & -b) - 1);
+            ascii = alto == 0;
+            return p + __builtin_ctz(b);
+        }
+        alto |= h;
+    }
+#endif
+    for (; p < fin && !kParadaLinea[static_cast<unsigned char>(*p)]; ++p)
+        alto |= static_cast<unsigned char>(*p) & 0x80;
+    ascii = alto == 0;
+    return p;
+}
+
+// No byte of [p, p + n) above 0x7F.
+bool Es_Ascii(const char* p, size_t n) {
+    size_t i = 0;
+#if defined(__x86_64__)
+    for (; i + 16 <= n; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) return false;
+#endif
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
 
 // Fields a calendar date can hold (the null date among them): a stored date outside them is
 // damaged, and its seconds could not even be converted for showing.
@@ -49,7 +137,6 @@ bool Campos_De_Fecha(const TTemps& t) {
            t.hora >= 0 && t.hora <= 23 && t.minuto >= 0 && t.minuto <= 59 && std::isfinite(t.segundos) &&
            t.segundos >= 0 && t.segundos < 61;
 }
-const bool* const kParadaLinea = kParadaLineaTabla.t;
 
 }  // namespace
 
@@ -75,17 +162,25 @@ bool TFicheroKVX::Lee_Caracter(char& c) {
         c = cache_[cache_pos_++ - cache_ini_];
         return true;
     }
-    c = fgetc_dir();
-    // fgetc_dir answers 0 for "nothing read": only the end test tells it from a 0 byte.
-    return c != 0 || !eof();
+    const char* p;
+    int64_t n;
+    if (Tramo(p, n)) {
+        c = *p;
+        Toma(1);
+        return true;
+    }
+    // The transfer itself tells a 0 byte from the end, and a failed read from both.
+    if (LeeTokenBin(&c, 1, nullptr, 0)) return true;
+    c = 0;
+    return false;
 }
 
 int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
-    if (!pila_.empty()) return 0;
-    if (!cache_) return backend_ && !Ventana() ? backend_->Lee_Tramo(parada, b, limite, ultimo) : 0;
-    if (cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return 0;
-    const unsigned char* ini = reinterpret_cast<const unsigned char*>(cache_ + (cache_pos_ - cache_ini_));
-    const unsigned char* fin = reinterpret_cast<const unsigned char*>(cache_ + (cache_fin_ - cache_ini_));
+    const char* datos;
+    int64_t disponibles;
+    if (!Tramo(datos, disponibles)) return 0;
+    const unsigned char* ini = reinterpret_cast<const unsigned char*>(datos);
+    const unsigned char* fin = ini + disponibles;
     const unsigned char* p = ini;
     while (p < fin && !parada[*p]) ++p;
     int n = static_cast<int>(p - ini);
@@ -93,7 +188,7 @@ int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, c
     if (b.size() < limite)
         b.append(reinterpret_cast<const char*>(ini), std::min(static_cast<size_t>(n), limite - b.size()));
     ultimo = static_cast<char>(p[-1]);
-    cache_pos_ += n;
+    Toma(n);
     return n;
 }
 
@@ -166,6 +261,30 @@ bool TFicheroKVX::get_dato_texto(DString& s) {
     }
     const bool* tabla = sep_tabla_;
     auto separa = [tabla](char c) { return tabla[static_cast<unsigned char>(c)]; };
+    // A token that lies within the buffered bytes goes straight to the text.
+    for (;;) {
+        const char* p;
+        int64_t n;
+        if (!Tramo(p, n)) break;
+        const char* fin = p + n;
+        const char* q = p;
+        while (q < fin && separa(*q)) ++q;
+        if (q == fin) {
+            Toma(n);
+            continue;
+        }
+        const char* r = q + 1;
+        while (r < fin && !separa(*r)) ++r;
+        if (r == fin) {
+            Toma(q - p);  // the token goes on past these bytes
+            break;
+        }
+        int l = s.strlen(), m = static_cast<int>(r - q);
+        s.memcat(l, q, m);
+        s[l + m] = 0;
+        Toma(r + 1 - p);  // with the separator after it
+        return true;
+    }
     char c;
     do {
         if (!Lee_Caracter(c)) return false;
@@ -526,45 +645,90 @@ TFicheroKVX& TFicheroKVX::operator>>(TDifTemps& v) {
 // ---- lines ------------------------------------------------------------------------------------
 
 int TFicheroKVX::get_linea(DString& s, int maximo) {
-    s = "";
     const int limite = (maximo < 1 ? 20000 : maximo) - 1;
     // A CR, and an LF not behind a CR, end a line.
     auto cuenta = [this](char c) {
         if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
         anterior_ = c;
     };
-    std::string& b = linea_;
     for (;;) {
-        char c;
-        bool hay;
-        while ((hay = Lee_Caracter(c))) {
-            if (Es_Blanco(c))
-                anterior_ = c;
-            else if (c == '\r' || c == '\n')
-                cuenta(c);
+        const char* p;
+        int64_t n;
+        // The read cache inline, else whatever the storage holds buffered.
+        if (cache_ && pila_.empty() && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) {
+            p = cache_ + (cache_pos_ - cache_ini_);
+            n = cache_fin_ - cache_pos_;
+        } else if (!Tramo(p, n)) {
+            int r = Linea_Por_Caracteres(s, limite);
+            if (r == -2) continue;
+            return r;
+        }
+        // The line within the buffered bytes: scanned in place, copied once.
+        const char* const fin = p + n;
+        const char* q = p;
+        for (; q < fin; ++q) {
+            if (Es_Blanco(*q))
+                anterior_ = *q;
+            else if (*q == '\r' || *q == '\n')
+                cuenta(*q);
             else
                 break;
         }
-        if (!hay) return -1;
-        b.clear();
-        bool fin = false;
-        char term = 0;
-        for (;;) {
-            if (c == 0 || c == '\n' || c == '\r' || c == ';' || static_cast<unsigned char>(c) == 0xFF) {
-                term = c;
-                break;
-            }
-            if (static_cast<int>(b.size()) < limite) b.push_back(c);
-            anterior_ = c;
-            Toma_Tramo(kParadaLinea, b, static_cast<size_t>(limite), anterior_);
-            if (!Lee_Caracter(c)) {
-                fin = true;
-                break;
+        if (q == fin) {
+            Toma(n);
+            continue;
+        }
+        bool ascii = true;
+        const char* t =
+            kParadaLinea[static_cast<unsigned char>(*q)] ? q : Busca_Parada_Linea(q + 1, fin, ascii);
+        if (t == fin) {
+            // The line goes on past these bytes.
+            Toma(q - p);
+            int r = Linea_Por_Caracteres(s, limite);
+            if (r == -2) continue;
+            return r;
+        }
+        const char term = *t;
+        const int linea = NumLinea;
+        if (t > q) anterior_ = t[-1];
+        cuenta(term);
+        const char* consumido = t + 1;
+        bool comentario_abierto = false;
+        if (term == ';') {
+            const char* c = consumido;
+            while (c < fin && *c != '\n' && *c != '\r') ++c;
+            if (c > consumido) anterior_ = c[-1];
+            if (c < fin) {
+                cuenta(*c);
+                consumido = c + 1;
+            } else {
+                consumido = fin;
+                comentario_abierto = true;
             }
         }
-        int linea = NumLinea;
-        if (!fin) cuenta(term);
-        if (term == ';') {
+        // What a line keeps is cut at the limit first, then trimmed.
+        int largo = static_cast<int>(std::min<int64_t>(t - q, std::max(limite, 0)));
+        const bool vacia = largo == 0;
+        ascii = ascii && static_cast<unsigned char>(*q) < 0x80;
+        if (largo < t - q) ascii = Es_Ascii(q, static_cast<size_t>(largo));
+        while (largo > 0 && Es_Blanco(q[largo - 1])) --largo;
+        if (!vacia) {
+            if (largo == 4 && std::memcmp(q, "VOID", 4) == 0) largo = 0;
+            if (largo > 0) {
+                s.memcat(0, q, largo);  // the line holds no zero byte
+                s[largo] = 0;
+                if (Codepage_Fitx >= 0) Aplica_Codepage(s, ascii);
+            } else {
+                s.strncpy(nullptr, 0);
+            }
+        }
+        if (cache_)
+            cache_pos_ += consumido - p;
+        else
+            Toma(consumido - p);
+        if (comentario_abierto) {
+            // The comment goes on past these bytes.
+            char c;
             while (Lee_Caracter(c)) {
                 if (c == '\n' || c == '\r') {
                     cuenta(c);
@@ -573,14 +737,69 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
                 anterior_ = c;
             }
         }
-        if (b.empty()) continue;  // a comment-only line
-        while (!b.empty() && Es_Blanco(b.back())) b.pop_back();
-        if (b == "VOID") b.clear();
-        s = CDString(b.c_str());
-        TransformStrCodepage(s);
+        if (vacia) continue;  // a comment-only line
         linea_leida_ = linea;
-        return s.strlen();
+        return largo;
     }
+}
+
+int TFicheroKVX::Linea_Por_Caracteres(DString& s, int limite) {
+    auto cuenta = [this](char c) {
+        if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
+        anterior_ = c;
+    };
+    std::string& b = linea_;
+    char c;
+    bool hay;
+    while ((hay = Lee_Caracter(c))) {
+        if (Es_Blanco(c))
+            anterior_ = c;
+        else if (c == '\r' || c == '\n')
+            cuenta(c);
+        else
+            break;
+    }
+    if (!hay) {
+        s.strncpy(nullptr, 0);
+        return -1;
+    }
+    b.clear();
+    bool fin = false;
+    char term = 0;
+    for (;;) {
+        if (c == 0 || c == '\n' || c == '\r' || c == ';' || static_cast<unsigned char>(c) == 0xFF) {
+            term = c;
+            break;
+        }
+        if (static_cast<int>(b.size()) < limite) b.push_back(c);
+        anterior_ = c;
+        Toma_Tramo(kParadaLinea, b, static_cast<size_t>(std::max(limite, 0)), anterior_);
+        if (!Lee_Caracter(c)) {
+            fin = true;
+            break;
+        }
+    }
+    int linea = NumLinea;
+    if (!fin) cuenta(term);
+    if (term == ';') {
+        while (Lee_Caracter(c)) {
+            if (c == '\n' || c == '\r') {
+                cuenta(c);
+                break;
+            }
+            anterior_ = c;
+        }
+    }
+    if (b.empty()) {
+        s.strncpy(nullptr, 0);
+        return -2;  // a comment-only line
+    }
+    while (!b.empty() && Es_Blanco(b.back())) b.pop_back();
+    if (b == "VOID") b.clear();
+    s.strncpy(b.data(), static_cast<int>(b.size()));
+    Aplica_Codepage(s, Es_Ascii(b.data(), b.size()));
+    linea_leida_ = linea;
+    return static_cast<int>(b.size());
 }
 
 bool TFicheroKVX::get_linea_CR(DString& s) {
@@ -692,10 +911,13 @@ void TFicheroKVX::Guarda_BOM(int codepage) {
 void TFicheroKVX::TransformStrCodepage(DString& s) const {
     int global = GetCodepageGlobal();
     if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
+    Aplica_Codepage(s, Es_Ascii(s.c_str(), static_cast<size_t>(s.strlen())));
+}
+
+void TFicheroKVX::Aplica_Codepage(DString& s, bool ascii) const {
+    int global = GetCodepageGlobal();
+    if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
     // Plain ASCII reads the same in every code page: only the tag changes.
-    bool ascii = true;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s.c_str()); *p && ascii; ++p)
-        ascii = *p < 0x80;
     if (ascii)
         s.SetCodepage(global);
     else

@@ -51,4 +51,6 @@ TListadorZip g_listador;
 
 }  // namespace
 
-TListadorArchivos* Listador_Zip() { return &g_listador; }
+TListadorArchivos* Listador_Zip() {
+    return &g_listador;
+}
