@@ -51,6 +51,4 @@ TListadorZip g_listador;
 
 }  // namespace
 
-TListadorArchivos* Listador_Zip() {
-    return &g_listador;
-}
+TListadorArchivos* Listador_Zip() { return &g_listador; }

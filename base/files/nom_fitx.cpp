@@ -91,9 +91,7 @@ int Largo_Carpeta_Con_Sep(const char* s) {
 
 // ---- host names ---------------------------------------------------------------------------------
 
-DString De_Host(const std::string& s) {
-    return Nombre_De_Sistema(s);
-}
+DString De_Host(const std::string& s) { return Nombre_De_Sistema(s); }
 
 // ---- class-wide folders -------------------------------------------------------------------------
 
