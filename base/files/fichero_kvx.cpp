@@ -337,7 +337,11 @@ uint32_t TFicheroKVX::FileSize() {
 bool TFicheroKVX::eof() {
     if (!pila_.empty()) return false;
     if (cache_) return cache_fallo_ || cache_pos_ >= cache_limite_;
-    if (!backend_ || backend_->Fallo()) return true;
+    if (!backend_) return true;
+    if (backend_->Fallo()) {
+        Nota_Fallo();
+        return true;
+    }
     if (Ventana()) return backend_->Posicion() - ventana_offset_ >= ventana_tam_;
     return backend_->Fin();
 }
@@ -530,7 +534,11 @@ char TFicheroKVX::fgetc_dir() {
     if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_)
         return cache_[cache_pos_++ - cache_ini_];
     char c = 0;
-    if (!cache_ && backend_ && !Ventana()) return backend_->Lee(&c, 1) ? c : 0;
+    if (!cache_ && backend_ && !Ventana()) {
+        if (backend_->Lee(&c, 1)) return c;
+        Nota_Fallo();
+        return 0;
+    }
     if (!LeeTokenBin(&c, 1, nullptr, 0)) return 0;
     return c;
 }

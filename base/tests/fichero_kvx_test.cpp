@@ -900,6 +900,38 @@ TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
     EXPECT_TRUE(f.Error_Lectura());
 }
 
+// A device error on a plain file (the process's own memory file answers EIO at offset 0) ends the
+// readers as the end does and is reported, through C streams and through system calls alike.
+TEST_F(FicheroKVX, DeviceErrorsOfPlainFilesEndTheReadersAndAreReported) {
+    for (int flags : {0, ABRE_SISTEMA}) {
+        SCOPED_TRACE(flags ? "system calls" : "stdio");
+        TFicheroKVX f;
+        ASSERT_TRUE(f.Abre("/proc/self/mem", ABRE_LECTURA | ABRE_TEXTO | flags));
+        DString s;
+        EXPECT_EQ(f.get_linea(s), -1);
+        EXPECT_FALSE(f.Lee_Str_Hasta(s, '\n'));
+        EXPECT_TRUE(f.eof());
+        EXPECT_TRUE(f.Error_Datos());
+        EXPECT_TRUE(f.Error_Lectura());
+        std::string t = f.Texto_Error_Datos().c_str();
+        EXPECT_EQ(t.rfind("Error reading /proc/self/mem: ", 0), 0u) << t;
+        char b[8];
+        EXPECT_FALSE(f.LeeBytes(b, 8));
+    }
+    // A sound file reports nothing, and its last line without a line end is kept.
+    std::string ruta = dir_ + "/sound.txt";
+    std::ofstream(ruta, std::ios::binary) << "a\nb";
+    TFicheroKVX g;
+    ASSERT_TRUE(g.Abre(ruta.c_str(), ABRE_LECTURA | ABRE_TEXTO));
+    DString s;
+    EXPECT_EQ(g.get_linea(s), 1);
+    EXPECT_EQ(g.get_linea(s), 1);
+    EXPECT_STREQ(s.c_str(), "b");
+    EXPECT_EQ(g.get_linea(s), -1);
+    EXPECT_FALSE(g.Error_Datos());
+    EXPECT_FALSE(g.Error_Lectura());
+}
+
 // A stored date with fields no calendar date has (NaN or huge seconds, an hour of 99, a negative
 // day) reads as the null date and shows without converting anything out of range.
 TEST_F(FicheroKVX, DamagedBinaryDatesReadAsNull) {
