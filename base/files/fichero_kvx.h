@@ -246,6 +246,21 @@ class TFicheroKVX {
     DString texto_error_datos_;
 
   private:
+    // Tramo and Toma with the read cache served inline: the text readers call them once per token.
+    bool Tramo_Rapido(const char*& datos, int64_t& n) {
+        if (cache_ && pila_.empty() && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) {
+            datos = cache_ + (cache_pos_ - cache_ini_);
+            n = cache_fin_ - cache_pos_;
+            return true;
+        }
+        return Tramo(datos, n);
+    }
+    void Toma_Rapido(int64_t n) {
+        if (cache_)
+            cache_pos_ += n;
+        else
+            Toma(n);
+    }
     bool Lee_Backend(void* buffer, int64_t n);
     bool LoadCache(int64_t p);
     bool PosicionateCache(int64_t p);

@@ -250,7 +250,11 @@ bool TFicheroKVX::Legible_Texto() const {
 
 bool TFicheroKVX::get_dato_texto(DString& s) {
     if (!Legible_Texto()) throw "Error en get_dato_texto";
-    if (Separadores.Strcmp(sep_texto_.c_str()) != 0 || !sep_listo_) {
+    // Compared in place: this runs once per token.
+    const char* a = Separadores.c_str();
+    const char* b = sep_texto_.c_str();
+    while (*a && *a == *b) ++a, ++b;
+    if (*a != *b || !sep_listo_) {
         // The separator set is public and may change between reads: rebuild the table when it did.
         sep_texto_ = Separadores.c_str();
         std::memset(sep_tabla_, 0, sizeof sep_tabla_);
@@ -265,24 +269,29 @@ bool TFicheroKVX::get_dato_texto(DString& s) {
     for (;;) {
         const char* p;
         int64_t n;
-        if (!Tramo(p, n)) break;
+        if (!Tramo_Rapido(p, n)) break;
         const char* fin = p + n;
         const char* q = p;
         while (q < fin && separa(*q)) ++q;
         if (q == fin) {
-            Toma(n);
+            Toma_Rapido(n);
             continue;
         }
         const char* r = q + 1;
         while (r < fin && !separa(*r)) ++r;
         if (r == fin) {
-            Toma(q - p);  // the token goes on past these bytes
+            Toma_Rapido(q - p);  // the token goes on past these bytes
             break;
         }
-        int l = s.strlen(), m = static_cast<int>(r - q);
-        s.memcat(l, q, m);
-        s[l + m] = 0;
-        Toma(r + 1 - p);  // with the separator after it
+        const int m = static_cast<int>(r - q);
+        if (s.IsEmpty()) {
+            s.strncpy(q, m);  // stops at a zero byte, which is a separator anyway
+        } else {
+            int l = s.strlen();
+            s.memcat(l, q, m);
+            s[l + m] = 0;
+        }
+        Toma_Rapido(r + 1 - p);  // with the separator after it
         return true;
     }
     char c;
@@ -654,11 +663,7 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
     for (;;) {
         const char* p;
         int64_t n;
-        // The read cache inline, else whatever the storage holds buffered.
-        if (cache_ && pila_.empty() && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) {
-            p = cache_ + (cache_pos_ - cache_ini_);
-            n = cache_fin_ - cache_pos_;
-        } else if (!Tramo(p, n)) {
+        if (!Tramo_Rapido(p, n)) {
             int r = Linea_Por_Caracteres(s, limite);
             if (r == -2) continue;
             return r;
@@ -722,10 +727,7 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
                 s.strncpy(nullptr, 0);
             }
         }
-        if (cache_)
-            cache_pos_ += consumido - p;
-        else
-            Toma(consumido - p);
+        Toma_Rapido(consumido - p);
         if (comentario_abierto) {
             // The comment goes on past these bytes.
             char c;
