@@ -354,6 +354,76 @@ TEST_F(FicheroKVX, TokenReadFromAFileNotOpenForTextReadingThrows) {
 
 // ---- tokens and lines --------------------------------------------------------------------------
 
+// Lines and tokens scanned in place in the buffered bytes (memory, read-ahead, cache) read exactly
+// as the character-by-character reading of the system-call back-end: comments, blanks, line ends of
+// every kind, zero and 0xFF bytes, VOID, UTF-8 and the limit, across every buffer boundary.
+TEST_F(FicheroKVX, LinesAndTokensReadAlikeWhateverTheBuffering) {
+    std::string texto;
+    unsigned x = 99;
+    auto azar = [&x](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    const char* piezas[] = {"word", " ",    "\t",   ";",           "\r",   "\n", "\r\n",
+                            "",     "\xFF", "VOID", "caf\xC3\xA9", "12.5", "  ", "x"};
+    while (texto.size() < 150000) {
+        unsigned k = azar(40);
+        if (k < 14) {
+            texto += k == 7 ? std::string(1, '\0') : std::string(piezas[k]);  // 7: a zero byte
+        } else if (k < 16) {
+            texto += std::string(azar(120), static_cast<char>('a' + azar(26)));
+        } else {
+            texto += static_cast<char>('A' + azar(26));
+        }
+    }
+    struct Lectura {
+        std::vector<std::string> r;
+        bool operator==(const Lectura&) const = default;
+    };
+    auto lineas = [](TFicheroKVX& f, int maximo) {
+        Lectura l;
+        DString s("previous");
+        for (int n; (n = f.get_linea(s, maximo)) >= 0;)
+            l.r.push_back(std::to_string(n) + "|" + s.c_str() + "|" + std::to_string(f.Linea_Leida()) + "|" +
+                          std::to_string(f.NumLinea) + "|" + std::to_string(s.GetCodepage()));
+        l.r.push_back(std::string("end|") + s.c_str() + "|" + std::to_string(f.NumLinea));
+        return l;
+    };
+    auto tokens = [](TFicheroKVX& f, int) {
+        Lectura l;
+        for (;;) {
+            DString t;
+            f >> t;
+            if (t.IsEmpty()) break;
+            l.r.push_back(t.c_str());
+        }
+        return l;
+    };
+    struct Caso {
+        const char* nombre;
+        Lectura (*lee)(TFicheroKVX&, int);
+        int maximo;
+    } casos[] = {{"lines", lineas, 0}, {"short lines", lineas, 30}, {"tokens", tokens, 0}};
+    for (const Caso& c : casos) {
+        for (bool empuje : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (empuje ? " after a pushed-back text" : ""));
+            std::string h;
+            auto ref = Para_Leer(Via::Sistema, Ruta("ref.txt"), texto, ABRE_TEXTO, h);
+            if (empuje) ref->Unget("pushed back;\n");
+            const Lectura esperada = c.lee(*ref, c.maximo);
+            ASSERT_GT(esperada.r.size(), 1000u);
+            for (Via v : {Via::Stdio, Via::Cache, Via::Memoria}) {
+                auto f = Para_Leer(v, Ruta("via.txt"), texto, ABRE_TEXTO, h);
+                if (empuje) f->Unget("pushed back;\n");
+                Lectura l = c.lee(*f, c.maximo);
+                ASSERT_EQ(l.r.size(), esperada.r.size()) << Nombre(v);
+                for (size_t i = 0; i < l.r.size(); ++i)
+                    ASSERT_EQ(l.r[i], esperada.r[i]) << Nombre(v) << " " << i;
+            }
+        }
+    }
+}
+
 TEST_F(FicheroKVX, LastCharacterOfTheFileIsKept) {
     for (Via v : kVias) {
         {
