@@ -234,8 +234,17 @@ class TFicheroKVX {
     // One line of get_linea read character by character, where it does not lie within one Tramo.
     // Returns its length, -1 at the end, -2 for a line with nothing to return.
     int Linea_Por_Caracteres(DString& s, int limite);
-    // TransformStrCodepage for a text whose plainness is known.
-    void Aplica_Codepage(DString& s, bool ascii) const;
+    // TransformStrCodepage for a text whose plainness is known; in line, as it runs once per line.
+    void Aplica_Codepage(DString& s, bool ascii) const {
+        if (Codepage_Fitx < 0 || s.IsEmpty()) return;
+        const int global = GetCodepageGlobal();
+        if (Codepage_Fitx == global) return;
+        // Plain ASCII reads the same in every code page: only the tag changes.
+        if (ascii)
+            s.SetCodepage(global);
+        else
+            s.SetCodepage(Codepage_Fitx, global);
+    }
     void Marca_Error_Escritura() { error_escritura_ = true; }
 
     int32_t anchura_longitud_ = 2;  // bytes of the length prefix of binary strings

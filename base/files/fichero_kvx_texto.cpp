@@ -722,7 +722,7 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
             if (largo > 0) {
                 s.memcat(0, q, largo);  // the line holds no zero byte
                 s[largo] = 0;
-                if (Codepage_Fitx >= 0) Aplica_Codepage(s, ascii);
+                Aplica_Codepage(s, ascii);
             } else {
                 s.strncpy(nullptr, 0);
             }
@@ -914,16 +914,6 @@ void TFicheroKVX::TransformStrCodepage(DString& s) const {
     int global = GetCodepageGlobal();
     if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
     Aplica_Codepage(s, Es_Ascii(s.c_str(), static_cast<size_t>(s.strlen())));
-}
-
-void TFicheroKVX::Aplica_Codepage(DString& s, bool ascii) const {
-    int global = GetCodepageGlobal();
-    if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
-    // Plain ASCII reads the same in every code page: only the tag changes.
-    if (ascii)
-        s.SetCodepage(global);
-    else
-        s.SetCodepage(Codepage_Fitx, global);
 }
 
 // ---- strings through a typed file ---------------------------------------------------------------
