@@ -134,6 +134,33 @@ TEST_F(FicheroKVX, SetEndOfFileTruncatesOnlyThroughSystemCalls) {
     }
 }
 
+// The read-ahead of C streams never shows stale bytes nor moves a write: reads, writes and seeks
+// interleaved on an update stream land where the position says.
+TEST_F(FicheroKVX, ReadAheadKeepsReadsAndWritesInPlace) {
+    std::string datos(100000, 'a');
+    for (size_t i = 0; i < datos.size(); ++i) datos[i] = static_cast<char>('a' + i % 26);
+    Escribe(Ruta("u.bin"), datos);
+    TFicheroKVX f;
+    ASSERT_TRUE(f.Abre(Ruta("u.bin").c_str(), ABRE_LECTURA | ABRE_ACTUALIZA | ABRE_BINARIO));
+    char b[4] = {};
+    ASSERT_TRUE(f.LeeBytes(b, 3));
+    EXPECT_EQ(std::string(b, 3), "abc");
+    ASSERT_TRUE(f.GuardaBytes("XY", 2));  // at 3, with the read-ahead holding what follows
+    ASSERT_TRUE(f.LeeBytes(b, 2));
+    EXPECT_EQ(std::string(b, 2), "fg");
+    EXPECT_EQ(f.PosActual64(), 7);
+    ASSERT_TRUE(f.Posicionate64(2));  // back inside the read-ahead
+    ASSERT_TRUE(f.LeeBytes(b, 4));
+    EXPECT_EQ(std::string(b, 4), "cXYf");
+    ASSERT_TRUE(f.Posicionate64(70000));  // beyond it
+    ASSERT_TRUE(f.LeeBytes(b, 1));
+    EXPECT_EQ(b[0], datos[70000]);
+    ASSERT_TRUE(f.GuardaBytes("Z", 1));
+    f.Cierra();
+    datos[3] = 'X', datos[4] = 'Y', datos[70001] = 'Z';
+    EXPECT_EQ(Contenido(Ruta("u.bin")), datos);
+}
+
 // ---- typed values ------------------------------------------------------------------------------
 
 TEST_F(FicheroKVX, TextTokensWithAndWithoutByteOrderMark) {
