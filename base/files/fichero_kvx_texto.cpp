@@ -48,25 +48,43 @@ const TParadaLinea kParadaLineaTabla;
 const bool* const kParadaLinea = kParadaLineaTabla.t;
 
 #if defined(__x86_64__)
-// The stop bytes of a line among 32 bytes, as a bit mask.
-__attribute__((target("avx2"))) inline unsigned Paradas_32(__m256i x) {
-    __m256i m = _mm256_or_si256(
-        _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n')),
-                        _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\r'))),
-        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(';')),
-                                        _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xFF)))),
-                        _mm256_cmpeq_epi8(x, _mm256_setzero_si256())));
-    return static_cast<unsigned>(_mm256_movemask_epi8(m));
+// The stop bytes of a line among 32 bytes as a bit mask, and in alto those above 0x7F. 0xFF is one
+// of the latter: plain ASCII blocks skip its compare.
+__attribute__((target("avx2"))) inline unsigned Paradas_32(const char* p, unsigned& alto) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i m = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n')),
+                                                _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\r'))),
+                                _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(';')),
+                                                _mm256_cmpeq_epi8(x, _mm256_setzero_si256())));
+    unsigned b = static_cast<unsigned>(_mm256_movemask_epi8(m));
+    alto = static_cast<unsigned>(_mm256_movemask_epi8(x));
+    if (alto)
+        b |= static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xFF)))));
+    return b;
 }
 
-// Busca_Parada_Linea over whole blocks of 32 bytes: the stop found, or where fewer remain.
+// Busca_Parada_Linea over whole blocks of 64 and 32 bytes: the stop found, or where fewer remain.
 __attribute__((target("avx2"))) const char* Busca_Parada_32(const char* p, const char* fin, unsigned& alto,
                                                             bool& hallada) {
+    uint64_t alto64 = 0;
+    for (; fin - p >= 64; p += 64) {
+        unsigned h0, h1;
+        uint64_t b = Paradas_32(p, h0) | static_cast<uint64_t>(Paradas_32(p + 32, h1)) << 32;
+        uint64_t h = h0 | static_cast<uint64_t>(h1) << 32;
+        if (b) {
+            alto64 |= h & ((b & -b) - 1);  // the bytes before the first stop
+            alto |= alto64 != 0;
+            hallada = true;
+            return p + __builtin_ctzll(b);
+        }
+        alto64 |= h;
+    }
+    alto |= alto64 != 0;
     for (; fin - p >= 32; p += 32) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        unsigned h = static_cast<unsigned>(_mm256_movemask_epi8(x));
-        if (unsigned b = Paradas_32(x)) {
-            alto |= h & ((b & -b) - 1);  // the bytes before the first stop
+        unsigned h;
+        if (unsigned b = Paradas_32(p, h)) {
+            alto |= h & ((b & -b) - 1);
             hallada = true;
             return p + __builtin_ctz(b);
         }
