@@ -35,7 +35,10 @@ int64_t TLectorBits::Bits_Restantes() const {
 int TLectorBits::Lee_Palabra(int n) {
     if (n == 0) return 0;
     if (n < 0 || bit < 0 || n > 32 - bit) throw ERROR_BITS_ANCHO;
-    if (!word || !fin || word >= fin) throw ERROR_BITS_FIN;
+    if (!word || !fin || word >= fin) {
+        fuera = true;
+        return 0;
+    }
     uint32_t v = (Palabra_LE(word) >> bit) & Mascara(n);
     bit += n;
     if (bit == 32) {
@@ -48,7 +51,10 @@ int TLectorBits::Lee_Palabra(int n) {
 int TLectorBits::Lee(int n, bool con_signo) {
     if (n < 0 || n > 32) throw ERROR_BITS_ANCHO;
     if (n == 0) return 0;
-    if (Bits_Restantes() < n) throw ERROR_BITS_FIN;
+    if (Bits_Restantes() < n) {
+        fuera = true;
+        return 0;
+    }
     uint32_t v;
     if (n + bit > 32) {
         int bajos = 32 - bit;
@@ -84,6 +90,13 @@ int TLectorBits::Lee_Delta(int anterior) {
 
 namespace {
 
+// A field of a series: one the data does not hold ends the series.
+int Campo(TLectorBits& r, int n, bool con_signo) {
+    int v = r.Lee(n, con_signo);
+    if (r.fuera) throw ERROR_BITS_FIN;
+    return v;
+}
+
 // Sums wrap like the 32-bit words they came from.
 int32_t Suma(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
@@ -93,9 +106,9 @@ void Serie_Diccionario(TLectorBits& r, TSerieEnteros& s, int B, int D) {
     const bool sig = s.con_signo != 0;
     const int32_t n = s.count;
     constexpr int kMaxCadena = 500;
-    int64_t lo = r.Lee(B, sig);
-    int64_t hi = r.Lee(B, sig);
-    int64_t c = sig ? static_cast<int64_t>(r.Lee(B, sig)) : lo;
+    int64_t lo = Campo(r, B, sig);
+    int64_t hi = Campo(r, B, sig);
+    int64_t c = sig ? static_cast<int64_t>(Campo(r, B, sig)) : lo;
     const int64_t K = sig ? hi - c + 1 : hi - lo + 1;
     if (K < 0) throw "Codigo invalido";
     const int64_t desplaza = (lo == c) ? 0 : c;  // a single-element code k stands for k + desplaza
@@ -109,14 +122,14 @@ void Serie_Diccionario(TLectorBits& r, TSerieEnteros& s, int B, int D) {
     std::vector<Entrada> dicc;
     int64_t total = 0;
 
-    int64_t v = static_cast<uint32_t>(r.Lee(D, false));
+    int64_t v = static_cast<uint32_t>(Campo(r, D, false));
     s.valores[0] = static_cast<int32_t>(v + c);
     int32_t escritos = 1;
     std::vector<int64_t> P{v + desplaza}, S;
     int64_t siguiente = K;
     while (escritos < n) {
         int ancho = Longitud_Bits(siguiente + 1);
-        int64_t x = static_cast<uint32_t>(r.Lee(ancho, false));
+        int64_t x = static_cast<uint32_t>(Campo(r, ancho, false));
         if (x < K) {
             S.assign(1, x + desplaza);
         } else if (x < siguiente) {
@@ -151,59 +164,59 @@ void TLectorBits::Lee_Serie(TSerieEnteros& s) {
     if (n < 1) return;
     if (!s.valores) throw "Serie sin espacio para sus valores";
     const bool sig = s.con_signo != 0;
-    const int algoritmo = Lee(3, false);
-    const int w1 = Lee(5, false);
-    const int w2 = Lee(1, false) ? Lee(5, false) : w1;
+    const int algoritmo = Campo(*this, 3, false);
+    const int w1 = Campo(*this, 5, false);
+    const int w2 = Campo(*this, 1, false) ? Campo(*this, 5, false) : w1;
     const int D = w1 + 1, B = w2 + 1;
     int32_t* out = s.valores;
 
     switch (algoritmo) {
         case 0:
         case 3: {
-            int32_t base = Lee(B, sig);
+            int32_t base = Campo(*this, B, sig);
             const bool delta_signo = (algoritmo == 3) || sig;
-            for (int32_t i = 0; i < n; ++i) out[i] = Suma(base, Lee(D, delta_signo));
+            for (int32_t i = 0; i < n; ++i) out[i] = Suma(base, Campo(*this, D, delta_signo));
             return;
         }
         case 1: {
-            const bool ds = Lee(1, false) != 0;
-            const bool e = Lee(1, false) != 0;
-            const int E = e ? Lee(6, false) : 0;
-            out[0] = Lee(B, sig);
+            const bool ds = Campo(*this, 1, false) != 0;
+            const bool e = Campo(*this, 1, false) != 0;
+            const int E = e ? Campo(*this, 6, false) : 0;
+            out[0] = Campo(*this, B, sig);
             for (int32_t i = 1; i < n; ++i) {
                 int ancho = D;
-                if (e && Lee(1, false) == 0) ancho = E;
-                out[i] = Suma(out[i - 1], Lee(ancho, ds));
+                if (e && Campo(*this, 1, false) == 0) ancho = E;
+                out[i] = Suma(out[i - 1], Campo(*this, ancho, ds));
             }
             return;
         }
         case 2: {
-            int32_t base = Lee(B, sig);
+            int32_t base = Campo(*this, B, sig);
             int32_t escritos = 0;
             while (escritos < n) {
-                const bool repite = Lee(1, false) != 0;
-                int largo = Lee(3, false);
-                if (largo == 7) largo = Lee(12, false);
+                const bool repite = Campo(*this, 1, false) != 0;
+                int largo = Campo(*this, 3, false);
+                if (largo == 7) largo = Campo(*this, 12, false);
                 ++largo;
                 if (largo > n - escritos) throw "Serie mal formateada";
                 if (repite) {
-                    int32_t v = Suma(base, Lee(D, sig));
+                    int32_t v = Suma(base, Campo(*this, D, sig));
                     for (int k = 0; k < largo; ++k) out[escritos++] = v;
                 } else {
-                    for (int k = 0; k < largo; ++k) out[escritos++] = Suma(base, Lee(D, sig));
+                    for (int k = 0; k < largo; ++k) out[escritos++] = Suma(base, Campo(*this, D, sig));
                 }
             }
             return;
         }
         case 4: {
-            const bool ds = Lee(1, false) != 0;
-            const int E = Lee(1, false) ? Lee(6, false) : 0;
-            out[0] = Lee(B, sig);
+            const bool ds = Campo(*this, 1, false) != 0;
+            const int E = Campo(*this, 1, false) ? Campo(*this, 6, false) : 0;
+            out[0] = Campo(*this, B, sig);
             const int64_t escape = ds ? (int64_t(1) << (D - 1)) - 1 : (int64_t(1) << D) - 1;
             for (int32_t i = 1; i < n; ++i) {
-                int32_t d = Lee(D, ds);
+                int32_t d = Campo(*this, D, ds);
                 int64_t d64 = ds ? static_cast<int64_t>(d) : static_cast<int64_t>(static_cast<uint32_t>(d));
-                if (d64 == escape) d = Lee(E, ds);
+                if (d64 == escape) d = Campo(*this, E, ds);
                 out[i] = Suma(out[i - 1], d);
             }
             return;
@@ -212,7 +225,7 @@ void TLectorBits::Lee_Serie(TSerieEnteros& s) {
             Serie_Diccionario(*this, s, B, D);
             return;
         case 7: {
-            int32_t v = Lee(B, sig);
+            int32_t v = Campo(*this, B, sig);
             for (int32_t i = 0; i < n; ++i) out[i] = v;
             return;
         }

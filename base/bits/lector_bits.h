@@ -12,12 +12,15 @@ struct TSerieEnteros {
 
 // Fields are taken from the least significant bit of each word upward; a field that does not fit
 // in the rest of a word continues with the low bits of the next one as its upper bits.
-// The reader is bounded by the end of its data: a read past it, and a field width that does not
-// fit a 32-bit value, throw a plain text, like the decoder's other failures.
+// The reader is bounded by the end of its data, which comes from files: a field that does not lie
+// wholly within it reads as 0, moves nothing and sets fuera, which callers test after their reads;
+// no byte outside the data is ever read. A field width that does not fit a 32-bit value throws a
+// plain text, like the decoder's other failures.
 struct TLectorBits {
     const uint32_t* word = nullptr;  // current word
     int bit = 0;                     // next bit within it, 0 to 31
     const uint32_t* fin = nullptr;   // one past the last word of the data
+    bool fuera = false;              // a read went past the end; stays set
 
     TLectorBits() = default;
     TLectorBits(const uint32_t* datos, int n_palabras, int bit_inicial = 0)
@@ -32,7 +35,8 @@ struct TLectorBits {
     int Lee_Entero_Corto();
     // 2-bit code: previous + 1, previous - 1, previous + signed 12 bits, or unsigned 24 bits.
     int Lee_Delta(int anterior);
-    // Decodes serie.count values; nothing is read when count < 1.
+    // Decodes serie.count values; nothing is read when count < 1. A series that ends before its
+    // values throws ERROR_BITS_FIN (with fuera set); the values before the missing field remain.
     void Lee_Serie(TSerieEnteros& serie);
 
     // Bits left between the reader and the end of its data.

@@ -64,6 +64,8 @@ void EscribeHora(DString& s, int h, int mi, float seg, bool horas, bool minutos,
         if (segs) s << ':';
     }
     if (segs) {
+        // The fields are public: seconds no int can hold are shown as 0, never converted.
+        if (!(seg > -2.0e9f && seg < 2.0e9f)) seg = 0;
         int entero = static_cast<int>(seg);
         p.Dsprintf("%02d", entero);
         s << p;
@@ -80,6 +82,7 @@ void EscribeHora(DString& s, int h, int mi, float seg, bool horas, bool minutos,
 
 void TDifTemps::A_String(DString& s, bool horas, bool minutos, bool segs, bool ms) const {
     double a = std::fabs(segundos);
+    if (!(a < 9.0e18)) a = 0;  // no 64-bit count of seconds: shown as 0, never converted
     double enteros = std::floor(a);
     int64_t total = static_cast<int64_t>(enteros);
     int h = static_cast<int>(total / 3600);

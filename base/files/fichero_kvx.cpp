@@ -68,6 +68,8 @@ bool TFicheroKVX::Abre(const char* nombre, int flags, DString* error) {
     Codepage_Fitx = -1;
     error_escritura_ = false;
     error_lectura_ = false;
+    error_datos_ = false;
+    texto_error_datos_ = "";
     seguro_pendiente_ = false;
     linea_leida_ = 0;
     const TStringNomFitx original(nombre_);
@@ -342,6 +344,10 @@ bool TFicheroKVX::eof() {
     if (!pila_.empty()) return false;
     if (cache_) return cache_fallo_ || cache_pos_ >= cache_limite_;
     if (!backend_) return true;
+    if (backend_->Fallo()) {
+        Nota_Fallo();
+        return true;
+    }
     if (Ventana()) return backend_->Posicion() - ventana_offset_ >= ventana_tam_;
     return backend_->Fin();
 }
@@ -393,6 +399,12 @@ void TFicheroKVX::SetCache(bool on) {
 
 bool TFicheroKVX::LoadCache(int64_t p) {
     if (cache_datos_ || !backend_) return false;
+    if (backend_->Fallo()) {
+        // Damaged data is not read again at every access.
+        cache_fallo_ = true;
+        Nota_Fallo();
+        return false;
+    }
     if (!backend_->Posiciona(ventana_offset_ + p)) {
         cache_fallo_ = true;
         return false;
@@ -413,6 +425,7 @@ bool TFicheroKVX::LoadCache(int64_t p) {
     if (!backend_->Lee(cache_, fin - ini)) {
         cache_ini_ = cache_fin_ = 0;
         cache_fallo_ = true;
+        Nota_Fallo();
         return false;
     }
     cache_ini_ = ini;
@@ -443,7 +456,10 @@ bool TFicheroKVX::Lee_Cache(void* buffer, int n) {
     if (n > cache_capacidad_) {
         if (cache_datos_ || !backend_) return false;
         if (cache_pos_ + n > cache_limite_) return false;
-        if (!backend_->Posiciona(ventana_offset_ + cache_pos_) || !backend_->Lee(buffer, n)) return false;
+        if (!backend_->Posiciona(ventana_offset_ + cache_pos_) || !backend_->Lee(buffer, n)) {
+            Nota_Fallo();
+            return false;
+        }
         cache_pos_ += n;
         return true;
     }
@@ -473,19 +489,62 @@ bool TFicheroKVX::Escribe_Cache(const void* datos, int n) {
 
 bool TFicheroKVX::Lee_Backend(void* buffer, int64_t n) {
     if (!backend_) return false;
-    if (n == 1 && !Ventana()) return backend_->Lee(buffer, 1);  // a failed byte read does not move
+    if (n == 1 && !Ventana()) {
+        if (backend_->Lee(buffer, 1)) return true;  // a failed byte read does not move
+        Nota_Fallo();
+        return false;
+    }
     int64_t p0 = backend_->Posicion();
     if (Ventana() && p0 - ventana_offset_ + n > ventana_tam_) return false;  // never past the member
     if (backend_->Lee(buffer, n)) return true;
+    Nota_Fallo();
     backend_->Posiciona(p0);
     return false;
+}
+
+void TFicheroKVX::Nota_Fallo() {
+    if (error_datos_ || !backend_ || !backend_->Fallo()) return;
+    error_datos_ = true;
+    error_lectura_ = true;
+    texto_error_datos_ = "Error reading ";
+    texto_error_datos_ << nombre_.nom_total() << ": " << backend_->Texto_Fallo();
+}
+
+bool TFicheroKVX::Tramo(const char*& datos, int64_t& n) {
+    if (!pila_.empty()) return false;
+    if (cache_) {
+        if (cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) {
+            if (cache_datos_ || cache_pos_ >= cache_limite_ || !LoadCache(cache_pos_)) return false;
+            if (cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return false;
+        }
+        datos = cache_ + (cache_pos_ - cache_ini_);
+        n = cache_fin_ - cache_pos_;
+        return true;
+    }
+    if (!backend_) return false;
+    n = backend_->Anticipados(datos);
+    if (Ventana()) n = std::min(n, ventana_tam_ - (backend_->Posicion() - ventana_offset_));
+    if (n > 0) return true;
+    Nota_Fallo();
+    return false;
+}
+
+void TFicheroKVX::Toma(int64_t n) {
+    if (cache_)
+        cache_pos_ += n;
+    else if (backend_)
+        backend_->Toma(n);
 }
 
 char TFicheroKVX::fgetc_dir() {
     if (cache_ && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_)
         return cache_[cache_pos_++ - cache_ini_];
     char c = 0;
-    if (!cache_ && backend_ && !Ventana()) return backend_->Lee(&c, 1) ? c : 0;
+    if (!cache_ && backend_ && !Ventana()) {
+        if (backend_->Lee(&c, 1)) return c;
+        Nota_Fallo();
+        return 0;
+    }
     if (!LeeTokenBin(&c, 1, nullptr, 0)) return 0;
     return c;
 }

@@ -95,6 +95,12 @@ class TFicheroKVX {
     bool Error_Escritura() const { return error_escritura_; }
     // A typed read found no value, too few bytes or a length beyond the data since the file opened.
     bool Error_Lectura() const { return error_lectura_; }
+    // Reading the storage failed other than at its end since the file opened (damaged compressed
+    // data, a device error): from then on every read answers as at the end of the file, the end
+    // test is true and Error_Lectura is set too.
+    bool Error_Datos() const { return error_datos_; }
+    // The message of that failure ("Error reading <name>: <what failed>"), empty while there is none.
+    const DString& Texto_Error_Datos() const { return texto_error_datos_; }
 
     // ---- positions (relative to the member window when one is set) ------------------------------
     // Pushed-back characters are dropped: they belong to the old position.
@@ -209,24 +215,62 @@ class TFicheroKVX {
     bool Modo_Codificado = false;  // the content is stored scrambled (set by container readers)
 
   protected:
-    // A character really read, or false at the end (tells a 0 byte from the end).
+    // A character really read, or false at the end or on a failure (tells a 0 byte from the end).
     bool Lee_Caracter(char& c);
+    // The bytes at the position that can be taken without a further transfer (the read cache, the
+    // back-end's read-ahead, the memory file's block): false when there are none, with pushed-back
+    // characters pending, at the end, or where the storage is read byte by byte.
+    virtual bool Tramo(const char*& datos, int64_t& n);
+    // Takes n of the bytes Tramo gave.
+    virtual void Toma(int64_t n);
     // Reads a text token into s (appended); false when no token was found.
     bool get_dato_texto(DString& s);
     bool Legible_Texto() const;
-    // With the read cache on and nothing pushed back: takes the bytes before the first stop byte
-    // that the buffer holds, appending up to the limit to b (the rest is dropped); returns how many
-    // were taken and the last of them in ultimo.
+    // Takes the bytes before the first stop byte that Tramo holds, appending up to the limit to b
+    // (the rest is dropped); returns how many were taken and the last of them in ultimo.
     int Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo);
+    // Records the back-end's failure, once, in the file's error state.
+    void Nota_Fallo();
     bool Escribe_Token(const char* texto, int n);
+    // One line of get_linea read character by character, where it does not lie within one Tramo.
+    // Returns its length, -1 at the end, -2 for a line with nothing to return.
+    int Linea_Por_Caracteres(DString& s, int limite);
+    // TransformStrCodepage for a text whose plainness is known; in line, as it runs once per line.
+    void Aplica_Codepage(DString& s, bool ascii) const {
+        if (Codepage_Fitx < 0 || s.IsEmpty()) return;
+        const int global = GetCodepageGlobal();
+        if (Codepage_Fitx == global) return;
+        // Plain ASCII reads the same in every code page: only the tag changes.
+        if (ascii)
+            s.SetCodepage(global);
+        else
+            s.SetCodepage(Codepage_Fitx, global);
+    }
     void Marca_Error_Escritura() { error_escritura_ = true; }
 
     int32_t anchura_longitud_ = 2;  // bytes of the length prefix of binary strings
     int32_t flags_ = 0;
     std::string pila_;  // pushed-back characters, top at the end
     bool error_lectura_ = false;
+    bool error_datos_ = false;
+    DString texto_error_datos_;
 
   private:
+    // Tramo and Toma with the read cache served inline: the text readers call them once per token.
+    bool Tramo_Rapido(const char*& datos, int64_t& n) {
+        if (cache_ && pila_.empty() && cache_pos_ >= cache_ini_ && cache_pos_ < cache_fin_) {
+            datos = cache_ + (cache_pos_ - cache_ini_);
+            n = cache_fin_ - cache_pos_;
+            return true;
+        }
+        return Tramo(datos, n);
+    }
+    void Toma_Rapido(int64_t n) {
+        if (cache_)
+            cache_pos_ += n;
+        else
+            Toma(n);
+    }
     bool Lee_Backend(void* buffer, int64_t n);
     bool LoadCache(int64_t p);
     bool PosicionateCache(int64_t p);

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "base/files/fichero_kvx.h"
 #include "platform/files.h"
@@ -39,6 +41,12 @@ bool TFicheroKVX_Base::Calcula_Acces_y_Mode_win32(int flags, int& acceso) {
         return false;
     if (flags & ABRE_ACTUALIZA) acceso = (acceso & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
     return true;
+}
+
+void TFicheroKVX_Base::Marca_Fallo(const char* detalle) {
+    if (fallo_) return;
+    fallo_ = true;
+    texto_fallo_ = detalle ? detalle : "read failure";
 }
 
 namespace {
@@ -100,41 +108,54 @@ bool TFicheroKVX_stdio::Cierra(DString*) {
 void TFicheroKVX_stdio::Cambia_Sentido(int sentido) {
     if (sentido_ != 0 && sentido_ != sentido) fseeko(f_, static_cast<off_t>(pos_), SEEK_SET);
     sentido_ = sentido;
+    lec_n_ = 0;
+}
+
+bool TFicheroKVX_stdio::Llena() {
+    if (!lec_) lec_ = std::make_unique<char[]>(kAnticipo);
+    size_t r = std::fread(lec_.get(), 1, kAnticipo, f_);
+    lec_base_ = pos_;
+    lec_n_ = static_cast<int64_t>(r);
+    if (r == 0 && std::ferror(f_)) Marca_Fallo(std::strerror(errno));
+    return r > 0;
 }
 
 bool TFicheroKVX_stdio::Lee(void* buffer, int64_t n) {
-    if (!f_ || n < 0) return false;
+    if (!f_ || n < 0 || Fallo()) return false;
     if (n == 0) return true;
     if (sentido_ != 1) Cambia_Sentido(1);
-    if (n == 1) {
-        int c = getc_unlocked(f_);
-        if (c == EOF) return false;
-        *static_cast<unsigned char*>(buffer) = static_cast<unsigned char>(c);
-        ++pos_;
-        return true;
+    char* p = static_cast<char*>(buffer);
+    for (int64_t hecho = 0; hecho < n;) {
+        int64_t d = Disponibles();
+        if (d == 0) {
+            if (n - hecho >= kAnticipo) {
+                // A large block goes straight into the caller's buffer.
+                size_t r = std::fread(p + hecho, 1, static_cast<size_t>(n - hecho), f_);
+                pos_ += static_cast<int64_t>(r);
+                lec_base_ = pos_;
+                lec_n_ = 0;
+                if (static_cast<int64_t>(r) != n - hecho && std::ferror(f_))
+                    Marca_Fallo(std::strerror(errno));
+                return static_cast<int64_t>(r) == n - hecho;
+            }
+            if (!Llena()) return false;
+            continue;
+        }
+        int64_t m = std::min(d, n - hecho);
+        std::memcpy(p + hecho, lec_.get() + (pos_ - lec_base_), static_cast<size_t>(m));
+        pos_ += m;
+        hecho += m;
     }
-    size_t r = std::fread(buffer, 1, static_cast<size_t>(n), f_);
-    pos_ += static_cast<int64_t>(r);
-    return static_cast<int64_t>(r) == n;
+    return true;
 }
 
-int TFicheroKVX_stdio::Lee_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
-    if (!f_) return 0;
+int64_t TFicheroKVX_stdio::Anticipados(const char*& datos) {
+    datos = nullptr;
+    if (!f_ || Fallo()) return 0;
     if (sentido_ != 1) Cambia_Sentido(1);
-    int n = 0;
-    for (;;) {
-        int c = getc_unlocked(f_);
-        if (c == EOF) break;
-        if (parada[c]) {
-            ungetc(c, f_);
-            break;
-        }
-        if (b.size() < limite) b.push_back(static_cast<char>(c));
-        ultimo = static_cast<char>(c);
-        ++n;
-    }
-    pos_ += n;
-    return n;
+    if (Disponibles() == 0 && !Llena()) return 0;
+    datos = lec_.get() + (pos_ - lec_base_);
+    return Disponibles();
 }
 
 bool TFicheroKVX_stdio::Escribe(const void* datos, int64_t n) {
@@ -154,6 +175,12 @@ bool TFicheroKVX_stdio::Escribe(const void* datos, int64_t n) {
 
 bool TFicheroKVX_stdio::Posiciona(int64_t pos) {
     if (!f_ || pos < 0) return false;
+    // Within the read-ahead (a byte-order mark tested, a step back): no seek.
+    if (sentido_ == 1 && lec_n_ > 0 && pos >= lec_base_ && pos <= lec_base_ + lec_n_) {
+        pos_ = pos;
+        return true;
+    }
+    lec_n_ = 0;
     if (fseeko(f_, static_cast<off_t>(pos), SEEK_SET) != 0) return false;
     pos_ = pos;
     sentido_ = 0;
@@ -205,12 +232,13 @@ bool TFicheroKVX_win64::Cierra(DString*) {
 }
 
 bool TFicheroKVX_win64::Lee(void* buffer, int64_t n) {
-    if (fd_ < 0 || n < 0) return false;
+    if (fd_ < 0 || n < 0 || Fallo()) return false;
     char* p = static_cast<char*>(buffer);
     int64_t hecho = 0;
     while (hecho < n) {
         ssize_t r = ::read(fd_, p + hecho, static_cast<size_t>(n - hecho));
         if (r < 0 && errno == EINTR) continue;
+        if (r < 0) Marca_Fallo(std::strerror(errno));
         if (r <= 0) break;
         hecho += r;
     }

@@ -86,6 +86,13 @@ char TFicheroKVXdatos::fgetc_dir() {
     return 0;
 }
 
+bool TFicheroKVXdatos::Tramo(const char*& datos, int64_t& n) {
+    if (!pila_.empty() || posicion_ >= longitud_) return false;
+    datos = datos_ + posicion_;
+    n = longitud_ - posicion_;
+    return true;
+}
+
 bool TFicheroKVXdatos::Posicionate(int pos) {
     return Posicionate64(pos);
 }

@@ -39,6 +39,10 @@ class TFicheroKVXdatos : public TFicheroKVX {
     int LenQueda() const { return longitud_ - posicion_; }
     char* cPtr() { return datos_ + posicion_; }
 
+  protected:
+    bool Tramo(const char*& datos, int64_t& n) override;
+    void Toma(int64_t n) override { posicion_ += static_cast<int32_t>(n); }
+
   private:
     void ActuLenMax(int64_t necesario);
     void Libera();

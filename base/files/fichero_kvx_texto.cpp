@@ -3,10 +3,15 @@
 // through the virtual operations, so all of this works on files, members and memory alike.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
@@ -42,6 +47,115 @@ struct TParadaLinea {
 const TParadaLinea kParadaLineaTabla;
 const bool* const kParadaLinea = kParadaLineaTabla.t;
 
+#if defined(__x86_64__)
+// The stop bytes of a line among 32 bytes as a bit mask, and in alto those above 0x7F. 0xFF is one
+// of the latter: plain ASCII blocks skip its compare.
+__attribute__((target("avx2"))) inline unsigned Paradas_32(const char* p, unsigned& alto) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i m = _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8('\n')),
+                                                _mm256_cmpeq_epi8(x, _mm256_set1_epi8('\r'))),
+                                _mm256_or_si256(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(';')),
+                                                _mm256_cmpeq_epi8(x, _mm256_setzero_si256())));
+    unsigned b = static_cast<unsigned>(_mm256_movemask_epi8(m));
+    alto = static_cast<unsigned>(_mm256_movemask_epi8(x));
+    if (alto)
+        b |= static_cast<unsigned>(
+            _mm256_movemask_epi8(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(0xFF)))));
+    return b;
+}
+
+// Busca_Parada_Linea over whole blocks of 64 and 32 bytes: the stop found, or where fewer remain.
+__attribute__((target("avx2"))) const char* Busca_Parada_32(const char* p, const char* fin, unsigned& alto,
+                                                            bool& hallada) {
+    uint64_t alto64 = 0;
+    for (; fin - p >= 64; p += 64) {
+        unsigned h0, h1;
+        uint64_t b = Paradas_32(p, h0) | static_cast<uint64_t>(Paradas_32(p + 32, h1)) << 32;
+        uint64_t h = h0 | static_cast<uint64_t>(h1) << 32;
+        if (b) {
+            alto64 |= h & ((b & -b) - 1);  // the bytes before the first stop
+            alto |= alto64 != 0;
+            hallada = true;
+            return p + __builtin_ctzll(b);
+        }
+        alto64 |= h;
+    }
+    alto |= alto64 != 0;
+    for (; fin - p >= 32; p += 32) {
+        unsigned h;
+        if (unsigned b = Paradas_32(p, h)) {
+            alto |= h & ((b & -b) - 1);
+            hallada = true;
+            return p + __builtin_ctz(b);
+        }
+        alto |= h;
+    }
+    hallada = false;
+    return p;
+}
+
+const bool kAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The first byte of [p, fin) that ends the text of a line, or fin; ascii tells whether every byte
+// before it is below 0x80.
+const char* Busca_Parada_Linea(const char* p, const char* fin, bool& ascii) {
+    unsigned alto = 0;
+#if defined(__x86_64__)
+    // Whole blocks at a time: lines are scanned as fast as the line readers of the C library.
+    if (kAvx2) {
+        bool hallada;
+        p = Busca_Parada_32(p, fin, alto, hallada);
+        if (hallada) {
+            ascii = alto == 0;
+            return p;
+        }
+    }
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), pc = _mm_set1_epi8(';');
+    const __m128i ff = _mm_set1_epi8(static_cast<char>(0xFF)), cero = _mm_setzero_si128();
+    for (; fin - p >= 16; p += 16) {
+        __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, lf), _mm_cmpeq_epi8(x, cr)),
+                                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, pc), _mm_cmpeq_epi8(x, ff)),
+                                              _mm_cmpeq_epi8(x, cero)));
+        unsigned h = static_cast<unsigned>(_mm_movemask_epi8(x));
+        if (unsigned b = static_cast<unsigned>(_mm_movemask_epi8(m))) {
+            alto |= h & ((b & -b) - 1);
+            ascii = alto == 0;
+            return p + __builtin_ctz(b);
+        }
+        alto |= h;
+    }
+#endif
+    for (; p < fin && !kParadaLinea[static_cast<unsigned char>(*p)]; ++p)
+        alto |= static_cast<unsigned char>(*p) & 0x80;
+    ascii = alto == 0;
+    return p;
+}
+
+// No byte of [p, p + n) above 0x7F.
+bool Es_Ascii(const char* p, size_t n) {
+    size_t i = 0;
+#if defined(__x86_64__)
+    for (; i + 16 <= n; i += 16)
+        if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) return false;
+#endif
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
+    return true;
+}
+
+// Fields a calendar date can hold (the null date among them): a stored date outside them is
+// damaged, and its seconds could not even be converted for showing.
+bool Campos_De_Fecha(const TTemps& t) {
+    return t.dia >= 0 && t.dia <= 31 && t.mes >= 0 && t.mes <= 12 && t.anyo >= 0 && t.anyo <= 9999 &&
+           t.hora >= 0 && t.hora <= 23 && t.minuto >= 0 && t.minuto <= 59 && std::isfinite(t.segundos) &&
+           t.segundos >= 0 && t.segundos < 61;
+}
+
 }  // namespace
 
 // ---- characters -------------------------------------------------------------------------------
@@ -66,17 +180,25 @@ bool TFicheroKVX::Lee_Caracter(char& c) {
         c = cache_[cache_pos_++ - cache_ini_];
         return true;
     }
-    c = fgetc_dir();
-    // fgetc_dir answers 0 for "nothing read": only the end test tells it from a 0 byte.
-    return c != 0 || !eof();
+    const char* p;
+    int64_t n;
+    if (Tramo(p, n)) {
+        c = *p;
+        Toma(1);
+        return true;
+    }
+    // The transfer itself tells a 0 byte from the end, and a failed read from both.
+    if (LeeTokenBin(&c, 1, nullptr, 0)) return true;
+    c = 0;
+    return false;
 }
 
 int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, char& ultimo) {
-    if (!pila_.empty()) return 0;
-    if (!cache_) return backend_ && !Ventana() ? backend_->Lee_Tramo(parada, b, limite, ultimo) : 0;
-    if (cache_pos_ < cache_ini_ || cache_pos_ >= cache_fin_) return 0;
-    const unsigned char* ini = reinterpret_cast<const unsigned char*>(cache_ + (cache_pos_ - cache_ini_));
-    const unsigned char* fin = reinterpret_cast<const unsigned char*>(cache_ + (cache_fin_ - cache_ini_));
+    const char* datos;
+    int64_t disponibles;
+    if (!Tramo(datos, disponibles)) return 0;
+    const unsigned char* ini = reinterpret_cast<const unsigned char*>(datos);
+    const unsigned char* fin = ini + disponibles;
     const unsigned char* p = ini;
     while (p < fin && !parada[*p]) ++p;
     int n = static_cast<int>(p - ini);
@@ -84,7 +206,7 @@ int TFicheroKVX::Toma_Tramo(const bool* parada, std::string& b, size_t limite, c
     if (b.size() < limite)
         b.append(reinterpret_cast<const char*>(ini), std::min(static_cast<size_t>(n), limite - b.size()));
     ultimo = static_cast<char>(p[-1]);
-    cache_pos_ += n;
+    Toma(n);
     return n;
 }
 
@@ -146,7 +268,11 @@ bool TFicheroKVX::Legible_Texto() const {
 
 bool TFicheroKVX::get_dato_texto(DString& s) {
     if (!Legible_Texto()) throw "Error en get_dato_texto";
-    if (Separadores.Strcmp(sep_texto_.c_str()) != 0 || !sep_listo_) {
+    // Compared in place: this runs once per token.
+    const char* a = Separadores.c_str();
+    const char* b = sep_texto_.c_str();
+    while (*a && *a == *b) ++a, ++b;
+    if (*a != *b || !sep_listo_) {
         // The separator set is public and may change between reads: rebuild the table when it did.
         sep_texto_ = Separadores.c_str();
         std::memset(sep_tabla_, 0, sizeof sep_tabla_);
@@ -157,6 +283,35 @@ bool TFicheroKVX::get_dato_texto(DString& s) {
     }
     const bool* tabla = sep_tabla_;
     auto separa = [tabla](char c) { return tabla[static_cast<unsigned char>(c)]; };
+    // A token that lies within the buffered bytes goes straight to the text.
+    for (;;) {
+        const char* p;
+        int64_t n;
+        if (!Tramo_Rapido(p, n)) break;
+        const char* fin = p + n;
+        const char* q = p;
+        while (q < fin && separa(*q)) ++q;
+        if (q == fin) {
+            Toma_Rapido(n);
+            continue;
+        }
+        const char* r = q + 1;
+        while (r < fin && !separa(*r)) ++r;
+        if (r == fin) {
+            Toma_Rapido(q - p);  // the token goes on past these bytes
+            break;
+        }
+        const int m = static_cast<int>(r - q);
+        if (s.IsEmpty()) {
+            s.strncpy(q, m);  // stops at a zero byte, which is a separator anyway
+        } else {
+            int l = s.strlen();
+            s.memcat(l, q, m);
+            s[l + m] = 0;
+        }
+        Toma_Rapido(r + 1 - p);  // with the separator after it
+        return true;
+    }
     char c;
     do {
         if (!Lee_Caracter(c)) return false;
@@ -475,7 +630,7 @@ TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
         get_dato_texto(t);
         // Parsed into a copy: a text that is no date leaves the value as it was.
         TTemps r;
-        if (r.Lee_Fecha_Hora_Mes(t.c_str())) {
+        if (r.Lee_Fecha_Hora_Mes(t.c_str()) && Campos_De_Fecha(r)) {
             v.dia = r.dia;
             v.mes = r.mes;
             v.anyo = r.anyo;
@@ -498,6 +653,10 @@ TFicheroKVX& TFicheroKVX::operator>>(TTemps& v) {
         v.minuto = De_Bytes<int32_t>(b + 20);
         uint32_t u = De_Bytes<uint32_t>(b + 24);
         std::memcpy(&v.segundos, &u, 4);
+        if (!Campos_De_Fecha(v)) {
+            v.Set_Nulo();
+            error_lectura_ = true;
+        }
     }
     return *this;
 }
@@ -513,45 +672,83 @@ TFicheroKVX& TFicheroKVX::operator>>(TDifTemps& v) {
 // ---- lines ------------------------------------------------------------------------------------
 
 int TFicheroKVX::get_linea(DString& s, int maximo) {
-    s = "";
     const int limite = (maximo < 1 ? 20000 : maximo) - 1;
     // A CR, and an LF not behind a CR, end a line.
     auto cuenta = [this](char c) {
         if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
         anterior_ = c;
     };
-    std::string& b = linea_;
     for (;;) {
-        char c;
-        bool hay;
-        while ((hay = Lee_Caracter(c))) {
-            if (Es_Blanco(c))
-                anterior_ = c;
-            else if (c == '\r' || c == '\n')
-                cuenta(c);
+        const char* p;
+        int64_t n;
+        if (!Tramo_Rapido(p, n)) {
+            int r = Linea_Por_Caracteres(s, limite);
+            if (r == -2) continue;
+            return r;
+        }
+        // The line within the buffered bytes: scanned in place, copied once.
+        const char* const fin = p + n;
+        const char* q = p;
+        for (; q < fin; ++q) {
+            if (Es_Blanco(*q))
+                anterior_ = *q;
+            else if (*q == '\r' || *q == '\n')
+                cuenta(*q);
             else
                 break;
         }
-        if (!hay) return -1;
-        b.clear();
-        bool fin = false;
-        char term = 0;
-        for (;;) {
-            if (c == 0 || c == '\n' || c == '\r' || c == ';' || static_cast<unsigned char>(c) == 0xFF) {
-                term = c;
-                break;
-            }
-            if (static_cast<int>(b.size()) < limite) b.push_back(c);
-            anterior_ = c;
-            Toma_Tramo(kParadaLinea, b, static_cast<size_t>(limite), anterior_);
-            if (!Lee_Caracter(c)) {
-                fin = true;
-                break;
+        if (q == fin) {
+            Toma(n);
+            continue;
+        }
+        bool ascii = true;
+        const char* t =
+            kParadaLinea[static_cast<unsigned char>(*q)] ? q : Busca_Parada_Linea(q + 1, fin, ascii);
+        if (t == fin) {
+            // The line goes on past these bytes.
+            Toma(q - p);
+            int r = Linea_Por_Caracteres(s, limite);
+            if (r == -2) continue;
+            return r;
+        }
+        const char term = *t;
+        const int linea = NumLinea;
+        if (t > q) anterior_ = t[-1];
+        cuenta(term);
+        const char* consumido = t + 1;
+        bool comentario_abierto = false;
+        if (term == ';') {
+            const char* c = consumido;
+            while (c < fin && *c != '\n' && *c != '\r') ++c;
+            if (c > consumido) anterior_ = c[-1];
+            if (c < fin) {
+                cuenta(*c);
+                consumido = c + 1;
+            } else {
+                consumido = fin;
+                comentario_abierto = true;
             }
         }
-        int linea = NumLinea;
-        if (!fin) cuenta(term);
-        if (term == ';') {
+        // What a line keeps is cut at the limit first, then trimmed.
+        int largo = static_cast<int>(std::min<int64_t>(t - q, std::max(limite, 0)));
+        const bool vacia = largo == 0;
+        ascii = ascii && static_cast<unsigned char>(*q) < 0x80;
+        if (largo < t - q) ascii = Es_Ascii(q, static_cast<size_t>(largo));
+        while (largo > 0 && Es_Blanco(q[largo - 1])) --largo;
+        if (!vacia) {
+            if (largo == 4 && std::memcmp(q, "VOID", 4) == 0) largo = 0;
+            if (largo > 0) {
+                s.memcat(0, q, largo);  // the line holds no zero byte
+                s[largo] = 0;
+                Aplica_Codepage(s, ascii);
+            } else {
+                s.strncpy(nullptr, 0);
+            }
+        }
+        Toma_Rapido(consumido - p);
+        if (comentario_abierto) {
+            // The comment goes on past these bytes.
+            char c;
             while (Lee_Caracter(c)) {
                 if (c == '\n' || c == '\r') {
                     cuenta(c);
@@ -560,14 +757,69 @@ int TFicheroKVX::get_linea(DString& s, int maximo) {
                 anterior_ = c;
             }
         }
-        if (b.empty()) continue;  // a comment-only line
-        while (!b.empty() && Es_Blanco(b.back())) b.pop_back();
-        if (b == "VOID") b.clear();
-        s = CDString(b.c_str());
-        TransformStrCodepage(s);
+        if (vacia) continue;  // a comment-only line
         linea_leida_ = linea;
-        return s.strlen();
+        return largo;
     }
+}
+
+int TFicheroKVX::Linea_Por_Caracteres(DString& s, int limite) {
+    auto cuenta = [this](char c) {
+        if (c == '\r' || (c == '\n' && anterior_ != '\r')) ++NumLinea;
+        anterior_ = c;
+    };
+    std::string& b = linea_;
+    char c;
+    bool hay;
+    while ((hay = Lee_Caracter(c))) {
+        if (Es_Blanco(c))
+            anterior_ = c;
+        else if (c == '\r' || c == '\n')
+            cuenta(c);
+        else
+            break;
+    }
+    if (!hay) {
+        s.strncpy(nullptr, 0);
+        return -1;
+    }
+    b.clear();
+    bool fin = false;
+    char term = 0;
+    for (;;) {
+        if (c == 0 || c == '\n' || c == '\r' || c == ';' || static_cast<unsigned char>(c) == 0xFF) {
+            term = c;
+            break;
+        }
+        if (static_cast<int>(b.size()) < limite) b.push_back(c);
+        anterior_ = c;
+        Toma_Tramo(kParadaLinea, b, static_cast<size_t>(std::max(limite, 0)), anterior_);
+        if (!Lee_Caracter(c)) {
+            fin = true;
+            break;
+        }
+    }
+    int linea = NumLinea;
+    if (!fin) cuenta(term);
+    if (term == ';') {
+        while (Lee_Caracter(c)) {
+            if (c == '\n' || c == '\r') {
+                cuenta(c);
+                break;
+            }
+            anterior_ = c;
+        }
+    }
+    if (b.empty()) {
+        s.strncpy(nullptr, 0);
+        return -2;  // a comment-only line
+    }
+    while (!b.empty() && Es_Blanco(b.back())) b.pop_back();
+    if (b == "VOID") b.clear();
+    s.strncpy(b.data(), static_cast<int>(b.size()));
+    Aplica_Codepage(s, Es_Ascii(b.data(), b.size()));
+    linea_leida_ = linea;
+    return static_cast<int>(b.size());
 }
 
 bool TFicheroKVX::get_linea_CR(DString& s) {
@@ -679,14 +931,7 @@ void TFicheroKVX::Guarda_BOM(int codepage) {
 void TFicheroKVX::TransformStrCodepage(DString& s) const {
     int global = GetCodepageGlobal();
     if (Codepage_Fitx < 0 || Codepage_Fitx == global || s.IsEmpty()) return;
-    // Plain ASCII reads the same in every code page: only the tag changes.
-    bool ascii = true;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s.c_str()); *p && ascii; ++p)
-        ascii = *p < 0x80;
-    if (ascii)
-        s.SetCodepage(global);
-    else
-        s.SetCodepage(Codepage_Fitx, global);
+    Aplica_Codepage(s, Es_Ascii(s.c_str(), static_cast<size_t>(s.strlen())));
 }
 
 // ---- strings through a typed file ---------------------------------------------------------------

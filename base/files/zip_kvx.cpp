@@ -157,7 +157,9 @@ DString Miembro_De(const TStringNomFitx& n) {
 
 // ---- names and entries -----------------------------------------------------------------------------
 
-bool Es_Archivo_Zip(const char* nombre) { return Es_Nombre_Zip(TStringNomFitx(nombre)); }
+bool Es_Archivo_Zip(const char* nombre) {
+    return Es_Nombre_Zip(TStringNomFitx(nombre));
+}
 
 void* Abre_Zip_Lectura(const DString& archivo) {
     zlib_filefunc64_def f = Funciones_Io();
@@ -383,13 +385,14 @@ bool TFicheroKVX_zip::Cierra(DString*) {
 }
 
 bool TFicheroKVX_zip::Lee(void* buffer, int64_t n) {
-    if (!zip_ || n < 0) return false;
+    if (!zip_ || n < 0 || Fallo()) return false;
     if (n == 0) return true;
     if (directo_) {
         if (pos_directo_ + n > tamano_) return false;
         size_t leidos = std::fread(buffer, 1, static_cast<size_t>(n), directo_);
         if (leidos != static_cast<size_t>(n)) {
-            fseeko(directo_, static_cast<off_t>(offset_datos_ + pos_directo_), SEEK_SET);
+            // Within the member's size: the archive file is shorter than its directory says.
+            Marca_Fallo(std::ferror(directo_) ? "the archive cannot be read" : "the archive is cut short");
             return false;
         }
         pos_directo_ += n;
@@ -399,7 +402,16 @@ bool TFicheroKVX_zip::Lee(void* buffer, int64_t n) {
     for (int64_t hecho = 0; hecho < n;) {
         unsigned trozo = static_cast<unsigned>(std::min<int64_t>(n - hecho, 1 << 30));
         int r = unzReadCurrentFile(zip_, p + hecho, trozo);
-        if (r <= 0) return false;
+        if (r < 0) {
+            // minizip's end test stays false after a failed inflate: the fault ends the reading.
+            Marca_Fallo(r == UNZ_ERRNO ? "the archive cannot be read"
+                                       : "the compressed data of the member is damaged");
+            return false;
+        }
+        if (r == 0) {
+            if (Posicion() < tamano_) Marca_Fallo("the member ends before its size");
+            return false;
+        }
         hecho += r;
     }
     return true;
@@ -427,7 +439,7 @@ bool TFicheroKVX_zip::Posiciona(int64_t pos) {
 }
 
 bool TFicheroKVX_zip::Fin() const {
-    if (!zip_) return true;
+    if (!zip_ || Fallo()) return true;
     if (directo_) return pos_directo_ >= tamano_;
     return unzeof(zip_) == 1;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/bits/lector_bits.h"
@@ -103,20 +106,120 @@ TEST(LectorBits, NeverReadsPastItsData) {
     TLectorBits r(w, 1, 20);
     EXPECT_EQ(r.Lee(12, false), 0xFFF);
     EXPECT_EQ(r.Bits_Restantes(), 0);
-    try {
-        r.Lee(1, false);
-        FAIL() << "read past the end";
-    } catch (const char* t) {
-        EXPECT_STREQ(t, ERROR_BITS_FIN);
-    }
+    EXPECT_FALSE(r.fuera);
+    EXPECT_EQ(r.Lee(1, false), 0);  // past the end: zero, and the flag
+    EXPECT_TRUE(r.fuera);
+    EXPECT_EQ(r.Lee_Palabra(1), 0);
+    EXPECT_EQ(r.Lee_Entero_Corto(), 0);
+    EXPECT_EQ(r.Lee_Delta(10), 11);  // code 0 from the zeros: the caller tests the flag
+
     TLectorBits s(w, 1, 30);
-    EXPECT_THROW(s.Lee(3, false), const char*);  // would cross into a word that is not there
-    EXPECT_EQ(s.bit, 30);                        // nothing consumed
+    EXPECT_EQ(s.Lee(3, false), 0);  // would cross into a word that is not there
+    EXPECT_TRUE(s.fuera);
+    EXPECT_EQ(s.bit, 30);  // nothing consumed
+    EXPECT_EQ(s.word, w);
+    EXPECT_EQ(s.Lee(2, true), -1);  // what the data holds is still read; the flag stays
+    EXPECT_TRUE(s.fuera);
+
     TLectorBits t(w, 1);
     EXPECT_THROW(t.Lee(33, false), const char*);
     TLectorBits vacio(nullptr, 0);
     EXPECT_EQ(vacio.Lee(0, false), 0);
-    EXPECT_THROW(vacio.Lee(1, false), const char*);
+    EXPECT_FALSE(vacio.fuera);
+    EXPECT_EQ(vacio.Lee(1, false), 0);
+    EXPECT_TRUE(vacio.fuera);
+}
+
+// Every series cut short at any word fails with the end text, writes nothing beyond its count and
+// reads nothing beyond the words it was given (the sanitizer build checks the last).
+TEST(LectorBits, TruncatedSeriesFailCleanly) {
+    std::vector<std::pair<Escritor, int>> series;
+    {
+        Escritor e;  // 0
+        e.Cabecera(0, 8, 16);
+        e.Pon(1000, 16);
+        for (int i = 0; i < 40; ++i) e.Pon(static_cast<uint32_t>(i * 5), 8);
+        series.push_back({e, 40});
+    }
+    {
+        Escritor e;  // 1
+        e.Cabecera(1, 6, 12);
+        e.Pon(1, 1), e.Pon(1, 1), e.Pon(20, 6);
+        e.Pon(2000, 12);
+        for (int i = 1; i < 30; ++i) {
+            if (i % 3)
+                e.Pon(1, 1), e.Pon(static_cast<uint32_t>(i), 6);
+            else
+                e.Pon(0, 1), e.Pon(static_cast<uint32_t>(-i * 100), 20);
+        }
+        series.push_back({e, 30});
+    }
+    {
+        Escritor e;  // 2
+        e.Cabecera(2, 6, 8);
+        e.Pon(100, 8);
+        for (int i = 0; i < 10; ++i)
+            e.Pon(1, 1), e.Pon(7, 3), e.Pon(9, 12), e.Pon(static_cast<uint32_t>(i), 6);
+        series.push_back({e, 100});
+    }
+    {
+        Escritor e;  // 4
+        e.Cabecera(4, 3, 10);
+        e.Pon(1, 1), e.Pon(1, 1), e.Pon(20, 6);
+        e.Pon(500, 10);
+        for (int i = 1; i < 40; ++i) {
+            if (i % 4)
+                e.Pon(static_cast<uint32_t>(-2), 3);
+            else
+                e.Pon(3, 3), e.Pon(static_cast<uint32_t>(-100000), 20);
+        }
+        series.push_back({e, 40});
+    }
+    {
+        Escritor e;  // 5
+        e.Cabecera(5, 3, 8);
+        e.Pon(10, 8), e.Pon(13, 8), e.Pon(1, 3);
+        int siguiente = 4;
+        for (int i = 0; i < 40; ++i, ++siguiente) {
+            int ancho = 0;
+            for (int x = siguiente + 1; x > 0; x >>= 1) ++ancho;
+            e.Pon(static_cast<uint32_t>(i % 4), ancho);
+        }
+        series.push_back({e, 41});
+    }
+    {
+        Escritor e;  // 7
+        e.Cabecera(7, 1, 32);
+        e.Pon(0xDEADBEEFu, 32);
+        series.push_back({e, 5});
+    }
+    for (auto& [e, count] : series) {
+        const std::vector<uint32_t>& todo = e.Palabras();
+        for (size_t k = 0; k <= todo.size(); ++k) {
+            // A block of exactly k words, so that a read beyond them is a heap overflow.
+            std::unique_ptr<uint32_t[]> datos(new uint32_t[k + (k == 0)]);
+            std::copy(todo.begin(), todo.begin() + static_cast<std::ptrdiff_t>(k), datos.get());
+            std::vector<int32_t> v(static_cast<size_t>(count) + 1, 12345);
+            TSerieEnteros s;
+            s.valores = v.data();
+            s.count = count;
+            TLectorBits r(datos.get(), static_cast<int>(k));
+            std::string error;
+            try {
+                r.Lee_Serie(s);
+            } catch (const char* t) {
+                error = t;
+            }
+            if (k < todo.size()) {
+                EXPECT_EQ(error, ERROR_BITS_FIN) << "words " << k;
+                EXPECT_TRUE(r.fuera);
+            } else {
+                EXPECT_EQ(error, "") << "words " << k;
+                EXPECT_FALSE(r.fuera);
+            }
+            EXPECT_EQ(v[static_cast<size_t>(count)], 12345);
+        }
+    }
 }
 
 TEST(LectorBits, SeriesWithEveryAlgorithm) {

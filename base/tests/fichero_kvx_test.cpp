@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -131,6 +132,33 @@ TEST_F(FicheroKVX, SetEndOfFileTruncatesOnlyThroughSystemCalls) {
         f.Cierra();
         EXPECT_EQ(Contenido(Ruta("t.bin")).size(), extra ? 4u : 10u);
     }
+}
+
+// The read-ahead of C streams never shows stale bytes nor moves a write: reads, writes and seeks
+// interleaved on an update stream land where the position says.
+TEST_F(FicheroKVX, ReadAheadKeepsReadsAndWritesInPlace) {
+    std::string datos(100000, 'a');
+    for (size_t i = 0; i < datos.size(); ++i) datos[i] = static_cast<char>('a' + i % 26);
+    Escribe(Ruta("u.bin"), datos);
+    TFicheroKVX f;
+    ASSERT_TRUE(f.Abre(Ruta("u.bin").c_str(), ABRE_LECTURA | ABRE_ACTUALIZA | ABRE_BINARIO));
+    char b[4] = {};
+    ASSERT_TRUE(f.LeeBytes(b, 3));
+    EXPECT_EQ(std::string(b, 3), "abc");
+    ASSERT_TRUE(f.GuardaBytes("XY", 2));  // at 3, with the read-ahead holding what follows
+    ASSERT_TRUE(f.LeeBytes(b, 2));
+    EXPECT_EQ(std::string(b, 2), "fg");
+    EXPECT_EQ(f.PosActual64(), 7);
+    ASSERT_TRUE(f.Posicionate64(2));  // back inside the read-ahead
+    ASSERT_TRUE(f.LeeBytes(b, 4));
+    EXPECT_EQ(std::string(b, 4), "cXYf");
+    ASSERT_TRUE(f.Posicionate64(70000));  // beyond it
+    ASSERT_TRUE(f.LeeBytes(b, 1));
+    EXPECT_EQ(b[0], datos[70000]);
+    ASSERT_TRUE(f.GuardaBytes("Z", 1));
+    f.Cierra();
+    datos[3] = 'X', datos[4] = 'Y', datos[70001] = 'Z';
+    EXPECT_EQ(Contenido(Ruta("u.bin")), datos);
 }
 
 // ---- typed values ------------------------------------------------------------------------------
@@ -352,6 +380,76 @@ TEST_F(FicheroKVX, TokenReadFromAFileNotOpenForTextReadingThrows) {
 }
 
 // ---- tokens and lines --------------------------------------------------------------------------
+
+// Lines and tokens scanned in place in the buffered bytes (memory, read-ahead, cache) read exactly
+// as the character-by-character reading of the system-call back-end: comments, blanks, line ends of
+// every kind, zero and 0xFF bytes, VOID, UTF-8 and the limit, across every buffer boundary.
+TEST_F(FicheroKVX, LinesAndTokensReadAlikeWhateverTheBuffering) {
+    std::string texto;
+    unsigned x = 99;
+    auto azar = [&x](unsigned n) {
+        x = x * 1103515245u + 12345u;
+        return (x >> 8) % n;
+    };
+    const char* piezas[] = {"word", " ",    "\t",   ";",           "\r",   "\n", "\r\n",
+                            "",     "\xFF", "VOID", "caf\xC3\xA9", "12.5", "  ", "x"};
+    while (texto.size() < 150000) {
+        unsigned k = azar(40);
+        if (k < 14) {
+            texto += k == 7 ? std::string(1, '\0') : std::string(piezas[k]);  // 7: a zero byte
+        } else if (k < 16) {
+            texto += std::string(azar(120), static_cast<char>('a' + azar(26)));
+        } else {
+            texto += static_cast<char>('A' + azar(26));
+        }
+    }
+    struct Lectura {
+        std::vector<std::string> r;
+        bool operator==(const Lectura&) const = default;
+    };
+    auto lineas = [](TFicheroKVX& f, int maximo) {
+        Lectura l;
+        DString s("previous");
+        for (int n; (n = f.get_linea(s, maximo)) >= 0;)
+            l.r.push_back(std::to_string(n) + "|" + s.c_str() + "|" + std::to_string(f.Linea_Leida()) + "|" +
+                          std::to_string(f.NumLinea) + "|" + std::to_string(s.GetCodepage()));
+        l.r.push_back(std::string("end|") + s.c_str() + "|" + std::to_string(f.NumLinea));
+        return l;
+    };
+    auto tokens = [](TFicheroKVX& f, int) {
+        Lectura l;
+        for (;;) {
+            DString t;
+            f >> t;
+            if (t.IsEmpty()) break;
+            l.r.push_back(t.c_str());
+        }
+        return l;
+    };
+    struct Caso {
+        const char* nombre;
+        Lectura (*lee)(TFicheroKVX&, int);
+        int maximo;
+    } casos[] = {{"lines", lineas, 0}, {"short lines", lineas, 30}, {"tokens", tokens, 0}};
+    for (const Caso& c : casos) {
+        for (bool empuje : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (empuje ? " after a pushed-back text" : ""));
+            std::string h;
+            auto ref = Para_Leer(Via::Sistema, Ruta("ref.txt"), texto, ABRE_TEXTO, h);
+            if (empuje) ref->Unget("pushed back;\n");
+            const Lectura esperada = c.lee(*ref, c.maximo);
+            ASSERT_GT(esperada.r.size(), 1000u);
+            for (Via v : {Via::Stdio, Via::Cache, Via::Memoria}) {
+                auto f = Para_Leer(v, Ruta("via.txt"), texto, ABRE_TEXTO, h);
+                if (empuje) f->Unget("pushed back;\n");
+                Lectura l = c.lee(*f, c.maximo);
+                ASSERT_EQ(l.r.size(), esperada.r.size()) << Nombre(v);
+                for (size_t i = 0; i < l.r.size(); ++i)
+                    ASSERT_EQ(l.r[i], esperada.r[i]) << Nombre(v) << " " << i;
+            }
+        }
+    }
+}
 
 TEST_F(FicheroKVX, LastCharacterOfTheFileIsKept) {
     for (Via v : kVias) {
@@ -897,6 +995,92 @@ TEST_F(FicheroKVX, DatesAndTimeDifferencesInBothEncodings) {
     EXPECT_EQ(r.anyo, 2001);
     EXPECT_EQ(r.dia, 3);
     EXPECT_TRUE(f.Error_Lectura());
+}
+
+// A device error on a plain file (the process's own memory file answers EIO at offset 0) ends the
+// readers as the end does and is reported, through C streams and through system calls alike.
+TEST_F(FicheroKVX, DeviceErrorsOfPlainFilesEndTheReadersAndAreReported) {
+    for (int flags : {0, ABRE_SISTEMA}) {
+        SCOPED_TRACE(flags ? "system calls" : "stdio");
+        TFicheroKVX f;
+        ASSERT_TRUE(f.Abre("/proc/self/mem", ABRE_LECTURA | ABRE_TEXTO | flags));
+        DString s;
+        EXPECT_EQ(f.get_linea(s), -1);
+        EXPECT_FALSE(f.Lee_Str_Hasta(s, '\n'));
+        EXPECT_TRUE(f.eof());
+        EXPECT_TRUE(f.Error_Datos());
+        EXPECT_TRUE(f.Error_Lectura());
+        std::string t = f.Texto_Error_Datos().c_str();
+        EXPECT_EQ(t.rfind("Error reading /proc/self/mem: ", 0), 0u) << t;
+        char b[8];
+        EXPECT_FALSE(f.LeeBytes(b, 8));
+    }
+    // A sound file reports nothing, and its last line without a line end is kept.
+    std::string ruta = dir_ + "/sound.txt";
+    std::ofstream(ruta, std::ios::binary) << "a\nb";
+    TFicheroKVX g;
+    ASSERT_TRUE(g.Abre(ruta.c_str(), ABRE_LECTURA | ABRE_TEXTO));
+    DString s;
+    EXPECT_EQ(g.get_linea(s), 1);
+    EXPECT_EQ(g.get_linea(s), 1);
+    EXPECT_STREQ(s.c_str(), "b");
+    EXPECT_EQ(g.get_linea(s), -1);
+    EXPECT_FALSE(g.Error_Datos());
+    EXPECT_FALSE(g.Error_Lectura());
+}
+
+// A stored date with fields no calendar date has (NaN or huge seconds, an hour of 99, a negative
+// day) reads as the null date and shows without converting anything out of range.
+TEST_F(FicheroKVX, DamagedBinaryDatesReadAsNull) {
+    auto bloque = [](int32_t dia, int32_t mes, int32_t anyo, int32_t hora, int32_t minuto, float seg) {
+        std::string b(28, '\0');
+        int32_t campos[5] = {dia, mes, anyo, hora, minuto};
+        std::memcpy(&b[4], campos, sizeof campos);
+        std::memcpy(&b[24], &seg, 4);
+        return b;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Caso {
+        std::string datos;
+        bool valida;
+    } casos[] = {
+        {bloque(24, 12, 2007, 8, 5, 3.5f), true},   {bloque(0, 0, 0, 0, 0, 0), true},
+        {bloque(24, 12, 2007, 8, 5, 60.5f), true},  {bloque(24, 12, 2007, 8, 5, nan), false},
+        {bloque(24, 12, 2007, 8, 5, inf), false},   {bloque(24, 12, 2007, 8, 5, 3.0e38f), false},
+        {bloque(24, 12, 2007, 8, 5, -1.0f), false}, {bloque(24, 12, 2007, 99, 5, 1), false},
+        {bloque(-3, 12, 2007, 8, 5, 1), false},     {bloque(24, 40, 2007, 8, 5, 1), false},
+    };
+    for (const Caso& c : casos) {
+        TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, c.datos.data(), static_cast<int>(c.datos.size()));
+        TTemps t;
+        f >> t;
+        EXPECT_EQ(f.Error_Lectura(), !c.valida);
+        DString s;
+        t.Fecha_Hora_Mes_Str2_ms(s);  // shows without converting an out-of-range float
+        if (!c.valida) {
+            EXPECT_TRUE(t.Es_Nulo());
+            EXPECT_STREQ(s.c_str(), "00-NUL-00 00:00:00.000");
+        } else if (!t.Es_Nulo()) {
+            EXPECT_EQ(s.strncmp("24-DEC-07 08:05:", 16), 0) << s.c_str();
+        }
+    }
+    // The text form takes no seconds beyond a minute either: the value stays as it was.
+    std::string texto = "24-DEC-2007 08:05:-99999999999";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data(), static_cast<int>(texto.size()));
+    TTemps r(2001, 2, 3, 4, 5, 6);
+    f >> r;
+    EXPECT_TRUE(f.Error_Lectura());
+    EXPECT_EQ(r.anyo, 2001);
+    // Fields set directly still show safely.
+    TTemps x;
+    x.segundos = nan;
+    DString s;
+    x.Hora_Str(s, true, true, true, true);
+    EXPECT_STREQ(s.c_str(), "00:00:00.000");
+    TDifTemps d(1.0e300);
+    d.A_String(s);
+    EXPECT_STREQ(s.c_str(), "00:00:00");
 }
 
 // Cancels once the count reaches a threshold.

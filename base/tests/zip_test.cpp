@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -273,6 +274,154 @@ TEST_F(Zip, ArchiveThatLiesAboutSizesIsRefused) {
 }
 
 // ---- blocks in memory -------------------------------------------------------------------------------
+
+// ---- damaged members -------------------------------------------------------------------------------
+
+// Text lines with comments, varied enough that deflate codes them with its own tables.
+std::string Texto_Lineas(int n) {
+    std::string s;
+    unsigned x = 7;
+    for (int i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        s += "line " + std::to_string(i) + " value " + std::to_string(x % 99991) + " ; note " +
+             std::to_string(x % 313) + "\r\n";
+    }
+    return s;
+}
+
+// Whether minizip itself fails to inflate the member.
+bool Inflado_Falla(const std::string& zip, const char* miembro) {
+    unzFile z = unzOpen64(zip.c_str());
+    if (!z) return false;
+    bool falla = false;
+    if (unzLocateFile(z, miembro, 0) == UNZ_OK && unzOpenCurrentFile(z) == UNZ_OK) {
+        char b[4096];
+        int r;
+        while ((r = unzReadCurrentFile(z, b, sizeof b)) > 0) {
+        }
+        falla = r < 0;
+        unzCloseCurrentFile(z);
+    }
+    unzClose(z);
+    return falla;
+}
+
+// A zip whose deflated member "model.txt" holds damaged compressed bytes past its first half: made
+// with minizip, then the rest of the deflate stream overwritten with ones until inflating it fails.
+void Crea_Zip_Danyado(const std::string& ruta) {
+    Crea_Zip(ruta, {{"model.txt", Texto_Lineas(3000)}});
+    unzFile z = unzOpen64(ruta.c_str());
+    ASSERT_NE(z, nullptr);
+    ASSERT_EQ(unzLocateFile(z, "model.txt", 0), UNZ_OK);
+    unz_file_info64 fi;
+    ASSERT_EQ(unzGetCurrentFileInfo64(z, &fi, nullptr, 0, nullptr, 0, nullptr, 0), UNZ_OK);
+    ASSERT_EQ(unzOpenCurrentFile(z), UNZ_OK);
+    const size_t inicio = static_cast<size_t>(unzGetCurrentFileZStreamPos64(z));
+    unzCloseCurrentFile(z);
+    unzClose(z);
+    std::ifstream entrada(ruta, std::ios::binary);
+    const std::string sano((std::istreambuf_iterator<char>(entrada)), std::istreambuf_iterator<char>());
+    entrada.close();
+    ASSERT_GT(fi.compressed_size, 2000u);
+    for (size_t desde = fi.compressed_size / 2; desde + 64 < fi.compressed_size; desde += 37) {
+        std::string d = sano;
+        for (size_t i = desde; i < fi.compressed_size; ++i) d[inicio + i] = static_cast<char>(0xFF);
+        std::ofstream(ruta, std::ios::binary | std::ios::trunc) << d;
+        if (Inflado_Falla(ruta, "model.txt")) return;
+    }
+    FAIL() << "no damage made inflating fail";
+}
+
+// Every reader loop over a member whose compressed bytes are damaged ends at the damage, as at the
+// end of the file, and the file reports the failure; with and without the read cache.
+TEST_F(Zip, DamagedDeflatedMemberEndsEveryReaderWithItsError) {
+    Crea_Zip_Danyado(Ruta("damaged.kmz"));
+    const std::string nombre = Ruta("damaged.kmz") + "!\\model.txt";
+    constexpr int kTope = 1000000;         // far more calls than the member has bytes
+    using Lector = int (*)(TFicheroKVX&);  // one call of a reader: false when it reports the end
+    struct Caso {
+        const char* nombre;
+        Lector lee;
+    } casos[] = {
+        {"get_linea",
+         [](TFicheroKVX& f) {
+             DString s;
+             return int(f.get_linea(s) >= 0);
+         }},
+        {"get_linea_CR",
+         [](TFicheroKVX& f) {
+             DString s;
+             return int(f.get_linea_CR(s));
+         }},
+        {"token",
+         [](TFicheroKVX& f) {
+             DString s;
+             f >> s;
+             return int(!s.IsEmpty());
+         }},
+        {"int32",
+         [](TFicheroKVX& f) {
+             int32_t v = 0;
+             f >> v;
+             return int(!f.Error_Lectura());
+         }},
+        {"Lee_Str_Hasta",
+         [](TFicheroKVX& f) {
+             DString s;
+             return int(f.Lee_Str_Hasta(s, '\n'));
+         }},
+        {"Lee_Str_Hasta_alguno",
+         [](TFicheroKVX& f) {
+             DString s;
+             char c = 0;
+             return int(f.Lee_Str_Hasta_alguno(s, "\r\n", c));
+         }},
+        {"fgetc",
+         [](TFicheroKVX& f) {
+             f.fgetc();
+             return int(!f.eof());
+         }},
+    };
+    for (int flags : {0, ABRE_CACHE}) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.nombre) + (flags ? " cached" : ""));
+            TFicheroKVX f;
+            DString e;
+            ASSERT_TRUE(f.Abre(nombre.c_str(), ABRE_LECTURA | ABRE_TEXTO | flags, &e)) << e.c_str();
+            int llamadas = 0;
+            while (llamadas < kTope && c.lee(f)) ++llamadas;
+            EXPECT_LT(llamadas, kTope);
+            EXPECT_TRUE(f.eof());
+            EXPECT_TRUE(f.Error_Datos());
+            EXPECT_TRUE(f.Error_Lectura());
+            std::string t = f.Texto_Error_Datos().c_str();
+            EXPECT_NE(t.find("Error reading"), std::string::npos) << t;
+            EXPECT_NE(t.find("damaged.kmz"), std::string::npos) << t;
+            EXPECT_NE(t.find("damaged"), std::string::npos) << t;
+            // Reading on after the failure still ends at once.
+            DString s;
+            EXPECT_EQ(f.get_linea(s), -1);
+            EXPECT_FALSE(f.Lee_Str_Hasta(s, '\n'));
+        }
+    }
+    // The lines before the damage are read as they are.
+    TFicheroKVX f;
+    ASSERT_TRUE(f.Abre(nombre.c_str(), ABRE_LECTURA | ABRE_TEXTO));
+    DString s;
+    const std::string primera = Texto_Lineas(1);
+    const std::string esperada = primera.substr(0, primera.find(" ;"));
+    ASSERT_EQ(f.get_linea(s), static_cast<int>(esperada.size()));
+    EXPECT_EQ(s.c_str(), esperada);
+    // A sound member of a sound archive reports nothing.
+    Crea_Zip(Ruta("sound.zip"), {{"model.txt", Texto_Lineas(300)}});
+    TFicheroKVX g;
+    ASSERT_TRUE(g.Abre((Ruta("sound.zip") + "!\\model.txt").c_str(), ABRE_LECTURA | ABRE_TEXTO));
+    int n = 0;
+    while (g.get_linea(s) >= 0) ++n;
+    EXPECT_EQ(n, 300);
+    EXPECT_FALSE(g.Error_Datos());
+    EXPECT_TRUE(g.Texto_Error_Datos().IsEmpty());
+}
 
 TEST(ZipMemoria, DeflateAndInflateBlocks) {
     for (const std::string& bloque :
