@@ -656,38 +656,37 @@ int TClienteHTTP::Lee_Codigo_Estado(const char* cabecera) {
     return v;
 }
 
-DString TClienteHTTP::Lee_Nombre_Fichero(const char* cabecera) {
+namespace {
+
+// What follows the mark on the first header line that holds it; false when no line does.
+bool Tras_Marca_Cabecera(const char* cabecera, const char* marca, DString& valor) {
     const char* c = cabecera ? cabecera : "";
     while (*c) {
         const char* fin = std::strstr(c, "\r\n");
         std::string linea = fin ? std::string(c, fin) : std::string(c);
-        size_t k = linea.find("filename=");
+        size_t k = linea.find(marca);
         if (k != std::string::npos) {
-            DString v(linea.substr(k + 9).c_str());
-            v.Saca_Comillas();
-            return v;
+            valor = linea.substr(k + std::strlen(marca)).c_str();
+            return true;
         }
         if (!fin) break;
         c = fin + 2;
     }
-    return DString();
+    return false;
+}
+
+}  // namespace
+
+DString TClienteHTTP::Lee_Nombre_Fichero(const char* cabecera) {
+    DString v;
+    if (Tras_Marca_Cabecera(cabecera, "filename=", v)) v.Saca_Comillas();
+    return v;
 }
 
 DString TClienteHTTP::Lee_Tipo_Contenido(const char* cabecera) {
-    const char* c = cabecera ? cabecera : "";
-    while (*c) {
-        const char* fin = std::strstr(c, "\r\n");
-        std::string linea = fin ? std::string(c, fin) : std::string(c);
-        size_t k = linea.find("Content-Type:");
-        if (k != std::string::npos) {
-            DString v(linea.substr(k + 13).c_str());
-            v.Saca_EspaciosTabs_AntesDespues();
-            return v;
-        }
-        if (!fin) break;
-        c = fin + 2;
-    }
-    return DString();
+    DString v;
+    if (Tras_Marca_Cabecera(cabecera, "Content-Type:", v)) v.Saca_EspaciosTabs_AntesDespues();
+    return v;
 }
 
 int TClienteHTTP::Lee_Longitud_Contenido(const char* cabecera) {

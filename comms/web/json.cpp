@@ -43,6 +43,20 @@ CJSON* Nuevo() {
     return new (std::nothrow) CJSON();
 }
 
+// A new item after the last child of a list (its first child when there is no last); null when
+// memory runs out.
+CJSON* Nuevo_Hijo(CJSON* lista, CJSON* ultimo) {
+    CJSON* item = Nuevo();
+    if (!item) return nullptr;
+    if (ultimo) {
+        ultimo->next = item;
+        item->previous = ultimo;
+    } else {
+        lista->child = item;
+    }
+    return item;
+}
+
 }  // namespace
 
 CJSON::~CJSON() {
@@ -211,14 +225,8 @@ const char* CJSON::Parse_Array(CJSON* n, const char* p, const char* fin, int pro
     if (p < fin && *p == ']') return p + 1;
     CJSON* ultimo = nullptr;
     for (;;) {
-        CJSON* item = Nuevo();
+        CJSON* item = Nuevo_Hijo(n, ultimo);
         if (!item) return nullptr;
-        if (ultimo) {
-            ultimo->next = item;
-            item->previous = ultimo;
-        } else {
-            n->child = item;
-        }
         ultimo = item;
         p = Salta_Blancos(p, fin);
         p = Parse_Valor(item, p, fin, profundidad);
@@ -238,14 +246,8 @@ const char* CJSON::Parse_Objeto(CJSON* n, const char* p, const char* fin, int pr
     if (p < fin && *p == '}') return p + 1;
     CJSON* ultimo = nullptr;
     for (;;) {
-        CJSON* item = Nuevo();
+        CJSON* item = Nuevo_Hijo(n, ultimo);
         if (!item) return nullptr;
-        if (ultimo) {
-            ultimo->next = item;
-            item->previous = ultimo;
-        } else {
-            n->child = item;
-        }
         ultimo = item;
         p = Salta_Blancos(p, fin);
         if (p >= fin || *p != '"') return nullptr;
