@@ -373,4 +373,19 @@ TEST_F(TablaConfig, PasswordsAreNeverStoredInClear) {
     EXPECT_EQ(Ini(), f);
 }
 
+TEST_F(TablaConfig, WithoutAKeyAnOlderPlainPasswordServesTheRunUntouched) {
+    const std::string ini = "[GPRS]\r\nGPRS_User_Password=old plain pw\r\n";
+    Escribe(Ruta("gps.ini"), ini);
+    TConfig* c = Arranca();
+    EXPECT_STREQ(c->GPRS_User_Password.Valor().c_str(), "old plain pw");
+    // A new value is kept for the run only: nothing is stored in clear.
+    c->GPRS_User_Password = "new pw";
+    EXPECT_STREQ(c->GPRS_User_Password.Valor().c_str(), "new pw");
+    c->Flush();
+    Libera_Config();
+    EXPECT_EQ(Ini().find("new pw"), std::string::npos);
+    EXPECT_NE(Ini().find("GPRS_User_Password=old plain pw"), std::string::npos);
+    EXPECT_EQ(Todo_El_Log().find("old plain pw"), std::string::npos);
+}
+
 }  // namespace
