@@ -40,7 +40,7 @@ TEST_F(Unidades_, FiguresOfTheConversions) {
     EXPECT_NEAR(U().Convierte_a_Metrico(50, 5, 31), 283.15, 1e-12);  // the user's unit is ºC
     EXPECT_NEAR(U().Convierte_a_Metrico(20, 5), 293.15, 1e-12);
     EXPECT_NEAR(U().Convierte_a_Usuario(293.15, 5), 20, 1e-12);
-    EXPECT_NEAR(U().Convierte(10, 13, 80, 81), 20833.333333333, 1e-6);  // 0.48 mm a pixel
+    EXPECT_NEAR(U().Convierte(10, 13, 80, 81), 20833.3, 0.1);  // 0.48 mm a pixel, a float setting
     EXPECT_EQ(U().KmH_a_ms(36), 10);
     EXPECT_EQ(U().Convierte(1, 1, 12, 10), 1609.370878864);  // the system's own mile
     EXPECT_EQ(U().Convierte(1, 1, 13, 10), 1853.32);
@@ -241,6 +241,25 @@ TEST_F(Unidades_, AgreeWithGnuUnits) {
             EXPECT_NEAR(nuestro, suyo, 1e-12 * std::fabs(suyo)) << expresion;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Before the configuration exists (tools, the start) the choices come from the settings store by
+// section and key, and there is no profile, so no marine mode.
+TEST(UnidadesSinConfiguracion, ReadTheStoreByKey) {
+    ASSERT_EQ(Config(), nullptr);
+    Config_Memoria_Vacia();
+    TUnidades u;
+    EXPECT_EQ(u.Unidad_Por_Defecto(1), 11);
+    u.Cambia_Default_Unit(1, 14);
+    EXPECT_EQ(Config_LeeInt("Units", "Unidad_Distancia", -1), 4);
+    EXPECT_EQ(u.Unidad_Por_Defecto(1), 14);
+    EXPECT_EQ(u.Unidad_Por_Defecto(3), 21);
+    EXPECT_NEAR(u.Convierte(10, 13, 80, 81), 20833.333333333, 1e-6);
+    Config_Memoria_Vacia();
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct TDatosUnidad {
 };
 
 struct TDatosMagnitud {
-    const char* clave;  // setting of section "Units", null when none
+    const char* clave;            // setting of section "Units", null when none
+    TintConfig TConfig::*ajuste;  // its member
     int base;
     int defecto;
     int defecto_marino;  // -1 when marine mode does not change the kind
@@ -42,16 +43,24 @@ struct TDatosMagnitud {
 constexpr const char* kSeccionUnidades = "Units";
 constexpr double kDosPi = 2 * M_PI;
 
-// Marine mode: the setting on and the current routing profile's vehicle a boat (3).
+// Marine mode: the setting on and the current routing profile's vehicle a boat (3). Without a
+// configuration (tools, before the start) there is no profile, so no boat.
 bool Modo_Marino() {
-    if (!Config_LeeBool(kSeccionUnidades, "Usar_Unidades_Marinas", true)) return false;
     TConfig* c = Config();
-    return c && c->Vehicle_Type.GetValor() == 3;
+    return c && c->Usar_Unidades_Marinas.GetValor() && c->Vehicle_Type.GetValor() == 3;
 }
 
 // The screen's size of a pixel in metres, for the scale number 1:XXX.XXX.
 double Factor_Escala() {
-    return Config_LeeDouble("Mapa", "Resolucion_Pant_mmPIX", 0.48) * 0.001;
+    TConfig* c = Config();
+    return (c ? c->Resolucion_Pant_mmPIX.GetValor() : 0.48) * 0.001;
+}
+
+// The stored choice of a kind, -1 when the user has not chosen; through the settings store by
+// section and key while no configuration exists.
+int Lee_Ajuste(const TDatosMagnitud& d) {
+    TConfig* c = Config();
+    return c ? (c->*d.ajuste).GetValor() : Config_LeeInt(kSeccionUnidades, d.clave, -1);
 }
 
 std::unique_ptr<TUnidades>& Global() {
@@ -99,7 +108,7 @@ TEnumUnidades TUnidades::Unidad_Por_Defecto(TEnumTipoMagnitudes m) const {
     if (d->defecto_marino >= 0 && Modo_Marino()) return d->defecto_marino;
     if (!d->clave) return d->defecto;
     // A stored offset is not validated: one that names no unit of the kind gives that number.
-    int v = Config_LeeInt(kSeccionUnidades, d->clave, -1);
+    int v = Lee_Ajuste(*d);
     return v == -1 ? d->defecto : d->base + v;
 }
 
@@ -120,7 +129,11 @@ bool TUnidades::IsMagnitudeString(TEnumTipoMagnitudes m) const {
 
 void TUnidades::Cambia_Default_Unit(TEnumTipoMagnitudes m, TEnumUnidades u) {
     const TDatosMagnitud* d = Datos_Magnitud(m);
-    if (d && d->clave) Config_EscribeInt(kSeccionUnidades, d->clave, u - d->base);
+    if (!d || !d->clave) return;
+    if (TConfig* c = Config())
+        c->*d->ajuste = u - d->base;
+    else
+        Config_EscribeInt(kSeccionUnidades, d->clave, u - d->base);
 }
 
 double TUnidades::Factor_Conversion_Unidad(TEnumUnidades u) const {

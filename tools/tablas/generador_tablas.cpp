@@ -284,7 +284,9 @@ void Unidades(std::ostream& o) {
     TCasos mags{"the magnitudes"};
     for (const TFila& f : Lee("units/magnitudes.tab", 9)) {
         int m = Entero_O_Error(f, 0);
+        // The key names the member of the configuration that holds the setting.
         std::string clave = Recorta(f.celdas[1]);
+        std::string miembro = clave == "-" ? "nullptr" : "&TConfig::" + clave;
         clave = clave == "-" ? "nullptr" : Literal(clave);
         std::string marino = Recorta(f.celdas[4]);
         int vm = -1;
@@ -303,8 +305,8 @@ void Unidades(std::ostream& o) {
         }
         if (unidades.size() > 6) g_errores.push_back(f.origen + ": at most six offered units");
         std::ostringstream c;
-        c << "{" << clave << ", " << Entero_O_Error(f, 2) << ", " << Entero_O_Error(f, 3) << ", " << vm
-          << ", " << Entero_O_Error(f, 5) << ", " << Entero_O_Error(f, 6) << ", "
+        c << "{" << clave << ", " << miembro << ", " << Entero_O_Error(f, 2) << ", " << Entero_O_Error(f, 3)
+          << ", " << vm << ", " << Entero_O_Error(f, 5) << ", " << Entero_O_Error(f, 6) << ", "
           << (Recorta(f.celdas[8]).find("texto") != std::string::npos ? "true" : "false") << ", "
           << unidades.size() << ", {";
         for (int u : unidades) c << u << ",";
