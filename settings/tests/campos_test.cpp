@@ -215,6 +215,13 @@ TEST_F(Campos, TextFormRoundTrips) {
     o << Texto(n).c_str();
     EXPECT_EQ(Ids(o), (V{{10000, 5}}));
     EXPECT_EQ(Texto(o), Texto(n));
+    // A comma in a label would add an entry and the field 0.
+    TCampos q;
+    q.Anyade(Registra_Campo("Trk:c", "x,y", 20, -1));
+    EXPECT_EQ(Texto(q), "10002:-1:Trk;c:x y:20:0,");
+    TCampos r;
+    r << Texto(q).c_str();
+    EXPECT_EQ(Ids(r), (V{{10002, -1}}));
     // Five parts register with no element type; bad and negative entries.
     TCampos p;
     p << ",10400:-1:five:Five:22,,-3,abc,0x10:7,-2:4,";

@@ -108,6 +108,9 @@ TEST(IdiomaCompleto, NombraCadaLineaQueFalta) {
         "sub/codigo.cc:6: DuvidAZI line 2 (E2) is empty in the language file",
         "sub/codigo.cc:12: unknown language section 'Nowhere'",
         "datos.txt:1: TrackServer line 5 (Q5) is not in the language file",
+        "tabla.tab:3: Menu line 9998 (H9998) is not in the language file",
+        "tabla.tab:6: malformed text source 'bad cell'",
+        "tabla.tab:8: Balizas line 9997 (L9997) is not in the language file",
     };
     for (const std::string& e : esperado)
         EXPECT_NE(std::find(lineas.begin(), lineas.end(), e), lineas.end()) << e;
