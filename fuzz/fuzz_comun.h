@@ -2,11 +2,14 @@
 // quiet, and one temporary folder per process, removed at exit, where inputs become files the way
 // real files arrive. Targets write nowhere else.
 #pragma once
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -30,6 +33,22 @@ inline void Borra_Carpeta() {
     std::error_code ec;
     if (!Carpeta_Proceso().empty()) std::filesystem::remove_all(Carpeta_Proceso(), ec);
 }
+
+constexpr const char* kPrefijo = "quorv_fuzz_";
+
+// The folders of earlier runs that died before their exit handlers (a crash, a hang cut short):
+// each name carries its process number, and a folder whose process is gone is removed.
+inline void Borra_Huerfanas(const std::string& base) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(base, ec)) {
+        const std::string hoja = e.path().filename().string();
+        if (hoja.rfind(kPrefijo, 0) != 0) continue;
+        const long pid = std::strtol(hoja.c_str() + std::strlen(kPrefijo), nullptr, 10);
+        if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code e2;
+        std::filesystem::remove_all(e.path(), e2);
+    }
+}
 }  // namespace detalle
 
 // Starts the libraries and makes the folder on the first call.
@@ -41,7 +60,9 @@ inline void Inicia() {
     Graficos_Inicia();
     SetRegistraComun(detalle::Sin_Log);
     const char* tmp = std::getenv("TMPDIR");
-    std::string plantilla = std::string(tmp && *tmp ? tmp : "/tmp") + "/quorv_fuzz_XXXXXX";
+    const std::string base = tmp && *tmp ? tmp : "/tmp";
+    detalle::Borra_Huerfanas(base);
+    std::string plantilla = base + "/" + detalle::kPrefijo + std::to_string(getpid()) + "_XXXXXX";
     if (!mkdtemp(plantilla.data())) {
         std::perror("mkdtemp");
         std::abort();
