@@ -236,7 +236,7 @@ TEST_F(Tablas, La1252Generada) {
     EXPECT_EQ(t->unicode[0xE9 - 0x80], 0x00E9);
     // Its byte tables are the built-in Western rules.
     EXPECT_EQ(t->simplifica_laxa[0xD1], 'N');
-    EXPECT_EQ(t->simplifica_laxa['-'], ' ');
+    EXPECT_EQ(t->simplifica_laxa[static_cast<unsigned char>('-')], ' ');
     EXPECT_EQ(t->simplifica_estricta[0xD7], '-');
     EXPECT_EQ(t->simplifica_laxa[0xD7], 0xD7);
     EXPECT_EQ(t->mayusculas[0xFF], 0x9F);
@@ -382,7 +382,7 @@ TEST_F(FicherosTabla, SoloSeCarganLasValidas) {
     const TCodePageQuorv* t = RegistroCodePages().Tabla(1251);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->unicode[5], 0x0405);
-    EXPECT_EQ(t->mayusculas['a'], 'U');
+    EXPECT_EQ(t->mayusculas[static_cast<unsigned char>('a')], 'U');
     // A version 1 file gets the built-in rules of its code page (Hebrew here).
     const TCodePageQuorv* h = RegistroCodePages().Tabla(1255);
     ASSERT_NE(h, nullptr);

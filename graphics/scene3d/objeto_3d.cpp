@@ -150,7 +150,11 @@ bool TObjeto3D::Lee_Ajuste(const DString& c, const DString& p, TEstadoLectura& e
     } else if (c == "COLOR") {
         estado.color = modelo3d::Lee_Color(p);
     } else if (c == "LINEWIDTH") {
-        estado.ancho_linea = static_cast<int32_t>(p.atof_formula());
+        // A width no integer can hold (or not a number) is a damaged line, not a conversion.
+        const double ancho = p.atof_formula();
+        if (!(ancho > -2147483649.0 && ancho < 2147483648.0))
+            throw TXErrorObjeto3D("Error reading LINEWIDTH");
+        estado.ancho_linea = static_cast<int32_t>(ancho);
     } else if (c == "SCALE") {
         escala = p.atof_formula();
     } else if (c == "XORIENTATIONVIEW") {

@@ -167,13 +167,14 @@ TEST(TextoRapido, TablasDeCaracteres) {
     IDC::SetFontFunctionCallbacks(nullptr, nullptr, nullptr, nullptr);
     const TSizeIG a = IDC::GetTextExtentFast("A", 14, 0, 1.0f);
     const TSizeIG* t = IDC::defaultFontCharSizesArial14px;
+    constexpr int A = 'A';
     EXPECT_EQ(t[0].width, 14);
     EXPECT_EQ(t[255].width, 28);
-    EXPECT_EQ(a.width, t['A'].width);
-    EXPECT_EQ(a.height, t['A'].height);
+    EXPECT_EQ(a.width, t[A].width);
+    EXPECT_EQ(a.height, t[A].height);
     // Height 21 weighs both tables half and half.
     const TSizeIG m = IDC::GetTextExtentFast("A", 21, 0, 1.0f);
-    EXPECT_EQ(m.width, static_cast<int>((t['A'].width * 50 + t[255 + 'A'].width * 50) * 0.01f + 1.0f));
+    EXPECT_EQ(m.width, static_cast<int>((t[A].width * 50 + t[255 + A].width * 50) * 0.01f + 1.0f));
     // Two characters, a line feed and two more: two lines high.
     const TSizeIG dos = IDC::GetTextExtentFast("ab\ncd", 10, 0, 1.0f);
     EXPECT_EQ(dos.height, 11 + 10);  // the line feed moves down by the height plus the scale

@@ -278,6 +278,8 @@ TEST_F(Escena3D, ErrorTexts) {
         {"err_prism.3di", "0: Error reading Prism\r\n", false, 0},
         {"err_cube.3di", "0: Error reading CUBE\r\n", false, 0},
         {"err_line.3di", "0: Error reading LINE\r\n", false, 0},
+        // A width beyond every integer ends the reading instead of being converted.
+        {"err_linewidth.3di", "1: Error reading LINEWIDTH\r\n", false, 1},
         {"err_disk.3di", "0: Error reading CIRCLE\r\n", false, 0},
         {"err_pushturn.3di", "0: Error PUSHTURN command\r\n", false, 0},
         {"err_pop.3di", "2: Error invalid POP command\r\n", false, 2},

@@ -1,0 +1,334 @@
+// Writes the seed inputs of the fuzz targets that the project's own writers make: XML through the
+// XML writer, zip archives through the archive writer, BMP and CBMP pictures, glyph atlases, ini
+// files through the settings store, and typed values through the typed file; GIF pictures, for
+// which the project has no writer, through the small encoder below. fuzz/genera_semillas.sh runs it
+// together with the table generators and the container packer of tools/.
+//
+//   genera_semillas CORPUS_FOLDER
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/base_inicio.h"
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
+#include "base/files/fichero_kvx.h"
+#include "base/files/nom_fitx.h"
+#include "base/files/zip_utils.h"
+#include "base/ini/ini_manager.h"
+#include "base/xml/item_xml.h"
+#include "base/xml/parser_xml.h"
+#include "graphics/bitmaps/dib_ig.h"
+#include "graphics/fonts/font_glf.h"
+#include "graphics/graficos_inicio.h"
+
+namespace {
+
+std::string g_corpus;
+std::string g_tmp;
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Lee(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+void Guarda(const std::string& objetivo, const std::string& hoja, const Bytes& prefijo, const Bytes& datos) {
+    const std::string carpeta = g_corpus + "/" + objetivo;
+    ::mkdir(carpeta.c_str(), 0755);
+    std::ofstream o(carpeta + "/" + hoja, std::ios::binary | std::ios::trunc);
+    o.write(reinterpret_cast<const char*>(prefijo.data()), static_cast<std::streamsize>(prefijo.size()));
+    o.write(reinterpret_cast<const char*>(datos.data()), static_cast<std::streamsize>(datos.size()));
+    if (!o) std::fprintf(stderr, "cannot write %s/%s\n", carpeta.c_str(), hoja.c_str());
+}
+
+std::string Tmp(const std::string& hoja) {
+    return g_tmp + "/" + hoja;
+}
+
+// ---- XML --------------------------------------------------------------------------------------
+void Semillas_XML() {
+    TItemXML gpx("gpx");
+    gpx.Anyade_Item("version", "1.1");
+    gpx.Anyade_Item("creator", "Quorv & <friends>");
+    TItemXML* wpt = gpx.Nuevo_Hijo("wpt");
+    wpt->Anyade_Item("lat", "41.3851");
+    wpt->Anyade_Item("lon", "2.1734");
+    wpt->Anyade_Item("name",
+                     "Pla\xc3\xa7"
+                     "a \"Catalunya\"",
+                     false);
+    wpt->Anyade_Item("desc", "a < b > c ' d", false);
+    TItemXML* trk = gpx.Nuevo_Hijo("trk");
+    trk->Anyade_Item("name", "T1", false);
+    TItemXML* seg = trk->Nuevo_Hijo("trkseg");
+    for (int i = 0; i < 4; ++i) {
+        TItemXML* pt = seg->Nuevo_Hijo("trkpt");
+        pt->Anyade_Item_Int("lat", 41 + i);
+        pt->Anyade_Item_Int("lon", 2 - i);
+        pt->Anyade_Item_Int("ele", 100 * i, false);
+    }
+    for (bool cabecera : {true, false}) {
+        TParserXML p;
+        p.Set_Cabecera(cabecera);
+        const std::string ruta = Tmp("g.xml");
+        DString error;
+        if (!p.Guarda_Fichero(ruta.c_str(), gpx, &error)) std::fprintf(stderr, "XML: %s\n", error.c_str());
+        Guarda("xml", cabecera ? "gpx_cabecera.xml" : "gpx.xml", {}, Lee(ruta));
+    }
+    // A document with the other kinds of token the reader knows, as files from elsewhere hold them.
+    const char* otro =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE kml>\n<!-- c -->\n"
+        "<kml><Document><name><![CDATA[a <b> & c]]></name><?pi x?>"
+        "<description>&#233;&#x41;&amp;&lt;&gt;&quot;&apos;\xe9</description><e/></Document></kml>\n";
+    Guarda("xml", "kml.xml", {}, Bytes(otro, otro + std::strlen(otro)));
+}
+
+// ---- zip ----------------------------------------------------------------------------------------
+bool Zip(const std::string& zip, const std::vector<std::pair<std::string, std::string>>& miembros) {
+    Vector<DString> nombres, fuentes;
+    int i = 0;
+    for (const auto& [nombre, datos] : miembros) {
+        const std::string fuente = Tmp("m" + std::to_string(i++));
+        std::ofstream(fuente, std::ios::binary) << datos;
+        nombres.Anyade(DString(nombre.c_str()));
+        fuentes.Anyade(DString(fuente.c_str()));
+    }
+    return Enzipa_Ficheros(zip.c_str(), nombres, fuentes);
+}
+
+void Semillas_Zip() {
+    const std::string zip = Tmp("a.zip");
+    Zip(zip, {{"doc.xml", "<gpx><wpt lat=\"1\" lon=\"2\"/></gpx>\n"},
+              {"dir\\lineas.txt", "one\r\ntwo ; comment\nthree\n\n  four  \n"},
+              {"vacio.txt", ""}});
+    Guarda("zip", "tres.zip", {}, Lee(zip));
+    std::string largo;
+    for (int i = 0; i < 300; ++i) largo += "line " + std::to_string(i) + "\n";
+    Zip(zip, {{"a/b/largo.txt", largo}});
+    Guarda("zip", "largo.zip", {}, Lee(zip));
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+// Small pictures of every depth, with a pattern in their pixels.
+bool Imagen(TDibIG& d, int w, int h, int bits) {
+    uint32_t paleta[256];
+    const int colores = bits <= 8 ? 1 << bits : 0;
+    for (int i = 0; i < colores; ++i) paleta[i] = uint32_t(i * 255 / (colores - 1)) * 0x010203u & 0xFFFFFF;
+    static const uint32_t mascaras[3] = {0xF800, 0x07E0, 0x001F};
+    if (!d.Crea(w, h, bits, bits == 16 ? 565 : colores, bits == 16 ? mascaras : colores ? paleta : nullptr))
+        return false;
+    uint8_t* p = d.GetBits();
+    for (int i = 0; i < d.BitsSize(); ++i) p[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    return true;
+}
+
+Bytes BMP(int w, int h, int bits) {
+    TDibIG d;
+    if (!Imagen(d, w, h, bits)) return {};
+    const std::string ruta = Tmp("p.bmp");
+    if (!d.SaveFile_BMP(ruta.c_str(), nullptr)) return {};
+    return Lee(ruta);
+}
+
+Bytes CBMP(int w, int h, int bits, bool plano, const char* texto) {
+    TDibIG d;
+    if (!Imagen(d, w, h, bits)) return {};
+    if (plano) {
+        d.CreaAlphaBuffer();
+        for (int i = 0; i < w * std::abs(h); ++i) d.alphas[i] = static_cast<uint8_t>(i * 11);
+    }
+    const std::string ruta = Tmp("p.cbmp");
+    TFicheroKVX f;
+    DString error, t(texto ? texto : "");
+    if (!f.Abre(ruta.c_str(), ABRE_ESCRITURA | ABRE_BINARIO) ||
+        !d.Guarda_CBMP(f, &error, texto ? &t : nullptr))
+        return {};
+    f.Cierra();
+    return Lee(ruta);
+}
+
+// GIF: LZW codes of the pixels alone, with a clear code after every two, so that the code width
+// never grows; enough for seed pictures.
+Bytes GIF(bool animado) {
+    Bytes g;
+    auto u16 = [&g](int v) {
+        g.push_back(static_cast<uint8_t>(v));
+        g.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    const int w = 8, h = 6;
+    for (const char* c = animado ? "GIF89a" : "GIF87a"; *c; ++c) g.push_back(static_cast<uint8_t>(*c));
+    u16(w);
+    u16(h);
+    g.push_back(0x91);  // global table of 4 colours, 2 bits of colour resolution
+    g.push_back(0);
+    g.push_back(0);
+    for (uint8_t c : {0, 0, 0, 255, 0, 0, 0, 255, 0, 255, 255, 255}) g.push_back(c);
+    for (int imagen = 0; imagen < (animado ? 2 : 1); ++imagen) {
+        if (animado) {
+            for (uint8_t b : {0x21, 0xF9, 0x04, 0x01, 0x0A, 0x00, 0x02, 0x00}) g.push_back(b);
+        }
+        g.push_back(0x2C);
+        u16(0);
+        u16(0);
+        u16(w);
+        u16(h);
+        g.push_back(imagen == 1 ? 0xC1 : 0x00);  // the second: interlaced, with a local table of 4
+        if (imagen == 1)
+            for (uint8_t c : {255, 255, 0, 0, 255, 255, 128, 128, 128, 10, 20, 30}) g.push_back(c);
+        g.push_back(2);
+        Bytes lzw;
+        uint32_t acumulado = 0;
+        int nbits = 0;
+        auto codigo = [&](int c) {
+            acumulado |= static_cast<uint32_t>(c) << nbits;
+            nbits += 3;
+            while (nbits >= 8) {
+                lzw.push_back(static_cast<uint8_t>(acumulado));
+                acumulado >>= 8;
+                nbits -= 8;
+            }
+        };
+        for (int i = 0; i < w * h; ++i) {
+            if (i % 2 == 0) codigo(4);
+            codigo((i + i / w + imagen) % 4);
+        }
+        codigo(5);
+        if (nbits) lzw.push_back(static_cast<uint8_t>(acumulado));
+        for (size_t p = 0; p < lzw.size(); p += 255) {
+            const size_t n = std::min<size_t>(255, lzw.size() - p);
+            g.push_back(static_cast<uint8_t>(n));
+            g.insert(g.end(), lzw.begin() + static_cast<long>(p), lzw.begin() + static_cast<long>(p + n));
+        }
+        g.push_back(0);
+    }
+    g.push_back(0x3B);
+    return g;
+}
+
+void Semillas_Imagenes() {
+    for (int bits : {1, 4, 8, 16, 24, 32}) {
+        const std::string n = "p" + std::to_string(bits) + ".bmp";
+        Guarda("bmp", n, {}, BMP(bits == 1 ? 13 : 7, bits == 24 ? -5 : 5, bits));
+    }
+    Guarda("cbmp", "p16.cbmp", {}, CBMP(9, 4, 16, false, nullptr));
+    Guarda("cbmp", "p16_plano_texto.cbmp", {}, CBMP(9, -4, 16, true, "texto de prueba"));
+    Guarda("cbmp", "p8.cbmp", {}, CBMP(5, 5, 8, false, "x"));
+    Guarda("cbmp", "p32.cbmp", {}, CBMP(6, 3, 32, false, nullptr));
+    Guarda("gif", "fijo.gif", {}, GIF(false));
+    Guarda("gif", "animado.gif", {}, GIF(true));
+    // The dispatcher's first byte: extension (0 bmp, 1 cbmp, 2 gif), place (bits 3-4), option (bit 5).
+    Guarda("imagen", "bmp_fichero", {0x00}, BMP(6, 4, 8));
+    Guarda("imagen", "cbmp_miembro", {0x09}, CBMP(6, 4, 16, false, nullptr));
+    Guarda("imagen", "gif_carpeta_zip", {0x12}, GIF(true));
+    Guarda("imagen", "bmp_ftype_cabecera", {0x60}, BMP(5, 3, 24));
+}
+
+// ---- glyph atlases ------------------------------------------------------------------------------
+void Semillas_GLF() {
+    ::mkdir(Tmp("symbols").c_str(), 0755);
+    TStringNomFitx::Set_this_Path_Exe(Tmp("Zelnor").c_str());
+    struct {
+        const char* cara;
+        int tam, W, H, primero, ultimo, estilo;
+    } casos[] = {{"arial", 9, 32, 16, 'a', 'c', ESTILO_GLF_NORMAL},
+                 {"verdana", 8, 24, 24, '0', '3', ESTILO_GLF_CALLE}};
+    for (const auto& c : casos) {
+        TFontGLF f;
+        DString error;
+        if (!f.Crea(c.cara, c.tam, c.W, c.H, c.primero, c.ultimo, c.estilo, false, true, &error)) {
+            std::fprintf(stderr, "glf %s: %s\n", c.cara, error.c_str());
+            continue;
+        }
+        Guarda("glf", std::string(c.cara) + ".glf", {}, Lee(Tmp(std::string("symbols/") + c.cara + ".glf")));
+    }
+}
+
+// ---- ini files ----------------------------------------------------------------------------------
+void Semillas_Ini() {
+    const std::string ini = Tmp("s.ini");
+    std::remove(ini.c_str());
+    {
+        TIniManager m;
+        m.Abre(ini.c_str());
+        m.Escribe_Valor("Pantalla", "Brillo", "80");
+        m.Escribe_Valor("Pantalla", "Tema", "noche");
+        m.Escribe_Valor("Rutas", "Ultima", "/home/u/rutas/a.gpx");
+        m.Escribe_Valor("Rutas", "Nota", "dos\r\nlineas");
+        m.Escribe_Valor("TiempoReal", "TimeZoneID", "39");
+        m.Flush();
+    }
+    Bytes ajustes = Lee(ini);
+    const char* defecto = "[Pantalla]\nBrillo=50\nAuto=1\n[Voz]\nIdioma=es\n";
+    Bytes defectos(defecto, defecto + std::strlen(defecto));
+    const Bytes largo = {static_cast<uint8_t>(ajustes.size()), static_cast<uint8_t>(ajustes.size() >> 8)};
+    Guarda("ini", "ajustes_y_defectos", largo, ajustes.size() ? ajustes : Bytes{});
+    {
+        const std::string c = g_corpus + "/ini/ajustes_y_defectos";
+        std::ofstream o(c, std::ios::binary | std::ios::app);
+        o.write(defecto, static_cast<std::streamsize>(std::strlen(defecto)));
+    }
+    Guarda("ini", "solo_ajustes", largo, ajustes);
+}
+
+// ---- typed values -------------------------------------------------------------------------------
+// In the order of the target's cycle of reads, from its start.
+void Escribe_Valores(TFicheroKVX& f) {
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        f << int32_t(-123456 - vuelta) << uint16_t(65000) << int16_t(-300) << uint32_t(4000000000u)
+          << int64_t(-9000000000123LL) << true << 3.25 << -1.5f << "palabra" << TTemps(2007, 12, 24, 8, 5, 3)
+          << TDifTemps(3725.5) << 'c' << static_cast<unsigned char>('d');
+        f.fprintf("\nuna linea ; con comentario\notra linea\ncampo,resto;fin\n   ");
+        f << "abcdefg";
+    }
+}
+
+void Semillas_Valores() {
+    const std::string ruta = Tmp("v.dat");
+    struct {
+        const char* hoja;
+        uint8_t backend, modo;
+    } casos[] = {{"texto_stream", 0, 0x00},    {"binario_sistema", 1, 0x01}, {"texto_cache", 2, 0x00},
+                 {"binario_ventana", 3, 0x01}, {"texto_zip", 4, 0x00},       {"binario_memoria", 5, 0x01}};
+    for (const auto& c : casos) {
+        TFicheroKVX f;
+        const int flags = ABRE_ESCRITURA | ((c.modo & 1) ? ABRE_BINARIO : ABRE_TEXTO);
+        if (!f.Abre(ruta.c_str(), flags)) continue;
+        Escribe_Valores(f);
+        f.Cierra();
+        Bytes datos = Lee(ruta);
+        if (c.backend == 3) datos.insert(datos.begin(), datos.size() / 2 + 1, 0xAA);  // the window's header
+        Guarda("valores", c.hoja, {c.backend, c.modo}, datos);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: genera_semillas CORPUS_FOLDER\n");
+        return 2;
+    }
+    g_corpus = argv[1];
+    char plantilla[] = "/tmp/quorv_semillas_XXXXXX";
+    if (!mkdtemp(plantilla)) return 1;
+    g_tmp = plantilla;
+    Base_Inicia();
+    Graficos_Inicia();
+    Semillas_XML();
+    Semillas_Zip();
+    Semillas_Imagenes();
+    Semillas_GLF();
+    Semillas_Ini();
+    Semillas_Valores();
+    Graficos_Libera();
+    Base_Libera();
+    std::string cmd = std::string("rm -rf '") + g_tmp + "'";
+    return std::system(cmd.c_str()) == 0 ? 0 : 1;
+}
