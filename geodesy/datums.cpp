@@ -218,13 +218,17 @@ bool TListaDatums::Escribe_Linea_G(TFicheroKVX& f) {
 
 bool Transforma_Grados_Datum(TPuntoGrados& g, int de, int a, DString* error) {
     TListaDatums& l = ListaDatums();
-    int conf = Datum_Configurado();
-    if (!l.Existe_Datum(conf)) {
-        conf = 0;
-        Config_EscribeInt("Coordenadas", "Datum", 0);
+    // The setting is consulted (and mended) only when a side stands for it: a shift between two
+    // given datums runs once per point of a file and needs no settings look-up.
+    if (de < 0 || a < 0) {
+        int conf = Datum_Configurado();
+        if (!l.Existe_Datum(conf)) {
+            conf = 0;
+            Config_EscribeInt("Coordenadas", "Datum", 0);
+        }
+        if (de < 0) de = conf;
+        if (a < 0) a = conf;
     }
-    if (de < 0) de = conf;
-    if (a < 0) a = conf;
     if (de == a) return true;
     if (std::fabs(g.lat) > 89.9999) return true;
     if (!l.Existe_Datum(de) || !l.Existe_Datum(a)) return false;
@@ -242,7 +246,7 @@ bool Transforma_Grados_Datum(TPuntoGrados& g, int de, int a, DString* error) {
         return false;
     }
     double N = s.a / std::sqrt(w);
-    double M = s.a * (1 - e2) / std::pow(w, 1.5);
+    double M = s.a * (1 - e2) / (w * std::sqrt(w));
     double dfi = (-sf * cl * dX - sf * sl * dY + cf * dZ + (M / (1 - f) + N * (1 - f)) * sf * cf * df +
                   N * e2 * sf * cf * da / s.a) /
                  M;

@@ -13,21 +13,33 @@ bool Banda_Sur(char b) {
 }
 }  // namespace
 
-double Meridiano_TM(double fi, const TDatum& d) {
+namespace {
+// The meridian distance from the sine and cosine of the latitude at hand.
+double Meridiano_SC(double fi, double sf, double cf, const TDatum& d) {
     if (std::fabs(fi) < 1e-10) return 0;
     double e2 = d.e2, e4 = e2 * e2, e6 = e4 * e2;
+    double s2 = 2 * sf * cf, c2 = 1 - 2 * sf * sf;
+    double s4 = 2 * s2 * c2, c4 = 1 - 2 * s2 * s2;
+    double s6 = s4 * c2 + c4 * s2;
     return d.a * ((1 - e2 * 0.25 - e4 * 0.046875 - e6 * 0.01953125) * fi -
-                  (e2 * 0.375 + e4 * 0.09375 + e6 * 0.0439453125) * std::sin(2 * fi) +
-                  (e4 * 0.05859375 + e6 * 0.0439453125) * std::sin(4 * fi) -
-                  (e6 * 0.011393229166666666) * std::sin(6 * fi));
+                  (e2 * 0.375 + e4 * 0.09375 + e6 * 0.0439453125) * s2 +
+                  (e4 * 0.05859375 + e6 * 0.0439453125) * s4 - (e6 * 0.011393229166666666) * s6);
 }
 
-bool Radio_N_TM(double fi, const TDatum& d, double& n) {
-    double s = std::sin(fi);
-    double w = 1 - s * s * d.e * d.e;
+bool Radio_N_S(double sf, const TDatum& d, double& n) {
+    double w = 1 - sf * sf * d.e * d.e;
     if (w < 0) return false;
     n = d.a / std::sqrt(w);
     return true;
+}
+}  // namespace
+
+double Meridiano_TM(double fi, const TDatum& d) {
+    return Meridiano_SC(fi, std::sin(fi), std::cos(fi), d);
+}
+
+bool Radio_N_TM(double fi, const TDatum& d, double& n) {
+    return Radio_N_S(std::sin(fi), d, n);
 }
 
 double Mu_TM(double m, const TDatum& d) {
@@ -37,18 +49,20 @@ double Mu_TM(double m, const TDatum& d) {
 
 double Fi1_TM(double mu, const TDatum& d) {
     double e1 = d.e1, e12 = e1 * e1, e13 = e12 * e1, e14 = e13 * e1;
-    return mu + (1.5 * e1 - 0.84375 * e13) * std::sin(2 * mu) +
-           (1.3125 * e12 - 1.71875 * e14) * std::sin(4 * mu) + 1.5729166666666665 * e13 * std::sin(6 * mu) +
-           2.142578125 * e14 * std::sin(8 * mu);
+    double s2 = std::sin(2 * mu), c2 = std::cos(2 * mu);
+    double s4 = 2 * s2 * c2, c4 = 1 - 2 * s2 * s2;
+    double s6 = s4 * c2 + c4 * s2, s8 = 2 * s4 * c4;
+    return mu + (1.5 * e1 - 0.84375 * e13) * s2 + (1.3125 * e12 - 1.71875 * e14) * s4 +
+           1.5729166666666665 * e13 * s6 + 2.142578125 * e14 * s8;
 }
 
 bool Grados_a_TM_Serie(const TPuntoGrados& g, double& x, double& y, const TDatum& d, const TParamTM& p) {
     double fi = g.lat * GRADOS_A_RAD;
     double fi0 = p.lat0 * GRADOS_A_RAD;
     double dla = (g.lon - p.lon0) * GRADOS_A_RAD;
+    double sf = std::sin(fi), cf = std::cos(fi), tf = sf / cf;
     double N;
-    if (!Radio_N_TM(fi, d, N)) return false;
-    double cf = std::cos(fi), tf = std::tan(fi);
+    if (!Radio_N_S(sf, d, N)) return false;
     double A = cf * dla;
     double T = tf * tf;
     double ee = d.e * d.e;
@@ -57,7 +71,7 @@ bool Grados_a_TM_Serie(const TPuntoGrados& g, double& x, double& y, const TDatum
     double A2 = A * A, A3 = A2 * A, A4 = A3 * A, A5 = A4 * A, A6 = A5 * A;
     x = p.escala * N * (A + (1 - T + C) * A3 / 6 + (5 - 18 * T + T * T + 72 * C - 58 * ep2) * A5 / 120) +
         p.falso_este;
-    y = p.escala * (Meridiano_TM(fi, d) - Meridiano_TM(fi0, d) +
+    y = p.escala * (Meridiano_SC(fi, sf, cf, d) - Meridiano_TM(fi0, d) +
                     N * tf *
                         (A2 / 2 + (5 - T + 9 * C + 4 * C * C) * A4 / 24 +
                          (61 - 58 * T + T * T + 600 * C - 330 * d.ep2) * A6 / 720)) +
@@ -69,13 +83,14 @@ bool TM_a_Grados_Serie(double x, double y, TPuntoGrados& g, const TDatum& d, con
     double M = Meridiano_TM(p.lat0 * GRADOS_A_RAD, d) + (y - p.falso_norte) / p.escala;
     double mu = Mu_TM(M, d);
     double fi1 = Fi1_TM(mu, d);
+    double c1 = std::cos(fi1), s1 = std::sin(fi1), t1 = s1 / c1;
     double N1;
-    if (!Radio_N_TM(fi1, d, N1)) return false;
+    if (!Radio_N_S(s1, d, N1)) return false;
     double D = (x - p.falso_este) / (N1 * p.escala);
-    double t1 = std::tan(fi1), c1 = std::cos(fi1), s1 = std::sin(fi1);
     double T1 = t1 * t1;
     double C1 = d.ep2 * c1 * c1;
-    double R1 = d.a * (1 - d.e2) / std::pow(1 - d.e2 * std::pow(s1, 2), 1.5);
+    double w1 = 1 - d.e2 * s1 * s1;
+    double R1 = d.a * (1 - d.e2) / (w1 * std::sqrt(w1));
     double D2 = D * D, D3 = D2 * D, D4 = D3 * D, D5 = D4 * D, D6 = D5 * D;
     double la =
         p.lon0 * GRADOS_A_RAD + (D - (1 + 2 * T1 + C1) * D3 / 6 +
