@@ -33,6 +33,13 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The engine library and this program share the configuration's declaration; an engine
+    // built from another one would be read at the wrong places.
+    if (Tamanyo_Config() != sizeof(TConfig)) {
+        std::fprintf(stderr, "Zelnor: the engine's configuration has %zu bytes, this program expects %zu\n",
+                     Tamanyo_Config(), sizeof(TConfig));
+        return 1;
+    }
     Base_Inicia();
     Graficos_Inicia();
     Set_Fuente_Tarjetas(Tarjetas_Montadas);

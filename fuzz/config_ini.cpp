@@ -1,20 +1,16 @@
-// The settings file as it arrives: the bytes become "gps.ini" in a temporary program folder, and a
-// store with one setting of each kind reads and writes each of them.
+// The settings file as it arrives: the bytes become "gps.ini" in a temporary program folder, and the
+// engine configuration starts on it and reads and writes every setting.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/files/nom_fitx.h"
 #include "platform/files.h"
 #include "platform/registro.h"
-#include "settings/config/config_puertos.h"
-#include "settings/store/config_listas.h"
-#include "settings/store/config_recent.h"
-#include "settings/store/config_rtng.h"
-#include "settings/store/configuracion.h"
-#include "settings/store/var_config.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -26,60 +22,31 @@ void Lee_Y_Escribe(TvarConfig& v, const char* nuevo) {
     v.GetValorStr(t);
 }
 
+// The whole configuration on the file: its start-up, then every setting read, given back and
+// given a new text, the lists, folders and ports read and saved.
 void Prueba(const std::string& carpeta) {
-    TConfiguracion c("gps.ini", TConfiguracion::kModoIni);
-    c.Init();
-    TintConfig usa(true, "General", "UseProfiles", &c, 1);
-    Set_Uso_Perfiles(&usa);
-    TintConfig entero(true, "Kinds", "Int", &c, 0);
-    TcolorConfig color(true, "Kinds", "Colour", &c, 0);
-    TboolConfig logico(true, "Kinds", "Bool", &c, false);
-    TfloatConfig real(true, "Kinds", "Float", &c, 0);
-    TstringConfig texto(true, "Kinds", "Text", &c, "");
-    TCryptStringConfig cifrado(true, "General", "DropBoxPass", &c, "");
-    TFontConfig fuente(true, "Kinds", "Font", &c);
-    TTempsConfig fecha(true, "Kinds", "Date", &c, TTemps(2000, 1, 1, 0, 0, 0));
-    TDifTempsConfig lapso(true, "Kinds", "Span", &c, TDifTemps(0));
-    TintConfig modo(true, "TiempoReal", "OffRoadOnRoadMode", &c, 0);
-    TintConfigRtngMode vehiculo(modo, "TiempoReal", "Vehicle_Type", &c, "0,0,0,0,2,2,2,2");
-    TintConfigRtng perfil(vehiculo, modo, "Kinds", "Profile", &c, "0", false);
-    TfloatConfigRtng perfil_real(vehiculo, modo, "TiempoReal", "CruiseSpeed", &c, "1", false);
-    TstringConfigRtng perfil_texto(vehiculo, modo, "Kinds", "TextProfile", &c, "", true);
-    TVecStringConfig lista(true, "TiempoReal", "DistToNext_Poi_Types", &c, 5, "");
-    TConfigDirectorios carpetas(&c, "Maps2", "");
-
-    Lee_Y_Escribe(entero, "0x7FFFFFFF");
-    Lee_Y_Escribe(color, "-1");
-    Lee_Y_Escribe(logico, "1");
-    Lee_Y_Escribe(real, "1e38");
-    Lee_Y_Escribe(texto, "line\r\nbreak");
-    Lee_Y_Escribe(cifrado, "secret");
-    Lee_Y_Escribe(fuente, "\"Face\" 1 2 3 4 5 6 7");
-    fuente.GetFontSize();
-    Lee_Y_Escribe(fecha, "31-DEC-1999 23:59:59");
-    static_cast<TTemps>(fecha);
-    Lee_Y_Escribe(lapso, "-99:59:59");
-    static_cast<TDifTemps>(lapso);
-    Lee_Y_Escribe(perfil, "9");
-    Lee_Y_Escribe(perfil_real, "2.5");
-    Lee_Y_Escribe(perfil_texto, "a|b");
-    Lee_Y_Escribe(lista, "x,y,,z");
-    lista.Lee_Lista();
-    carpetas.Lee_Lista(true);
-    carpetas.Anyade((carpeta + "/m").c_str());
-    carpetas.Guarda_Lista();
-
-    TConfigRecent recientes(true, "Recent", &c, nullptr, 0);
-    for (int i = 0; i < recientes.Numero(); ++i) recientes.ItemVisible(i);
-    recientes.Nuevo_Archivo("a,b\\c");
-    recientes.Saca_Archivo("x");
-    TConfigPuertos puertos(&c);
-    puertos.Lee();
+    auto c = std::make_unique<TConfig>();
+    c->Inicializa();
+    for (int i = 0; i < Num_Filas_Ajustes(); ++i)
+        if (TvarConfig* v = Ajuste_De_Fila(*c, i)) Lee_Y_Escribe(*v, i % 2 ? "1" : "-2,x|y");
+    c->Fuente_Balizas.GetFontSize();
+    static_cast<TTemps>(c->LastTime_Scan_forMaps);
+    static_cast<TDifTemps>(c->Scan_forMaps_Interval);
+    c->DistToNext_Poi_Types.Lee_Lista();
+    for (TConfigDirectorios* d : {&c->Maps2, &c->Data, &c->Fotos}) {
+        d->Lee_Lista(true);
+        d->Anyade((carpeta + "/m").c_str());
+        d->Guarda_Lista();
+    }
+    for (TConfigRecent* r : {&c->Recent_Cities, &c->Recent_Datums, &c->Recent.Recent}) {
+        for (int i = 0; i < r->Numero(); ++i) r->ItemVisible(i);
+        r->Nuevo_Archivo("a,b\\c");
+        r->Saca_Archivo("x");
+    }
     DString d;
-    for (int i = 0; i < puertos.Num_Entradas(); ++i) puertos.Puerto(i).Descripcion(d);
-    puertos.Guarda();
-    c.Flush();
-    Set_Uso_Perfiles(nullptr);
+    for (int i = 0; i < c->Puertos.Num_Entradas(); ++i) c->Puertos.Puerto(i).Descripcion(d);
+    c->Puertos.Guarda();
+    c->Flush();
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 #pragma once
 
 // Makes the configuration, sets the default code page from it, loads "gps.ini" (Inicializa) and
-// sets up the data folders (Inicializa_Directorios).
+// sets up the data folders (Inicializa_Directorios); then the units service.
 void Ajustes_Inicia();
-// Writes pending changes and releases the configuration.
+// Releases the field registry and the units service, writes pending changes and releases the
+// configuration.
 void Ajustes_Libera();

@@ -1,6 +1,7 @@
 #include "settings/config/config.h"
 
 #include <atomic>
+#include <type_traits>
 
 #include "base/services/servicios.h"
 
@@ -37,7 +38,47 @@ namespace {
 std::atomic<TConfig*> g_config{nullptr};
 TServiciosConfigAjustes* g_servicios = nullptr;
 
+// The setting behind a member, or null for plain members and groups.
+template <typename T>
+TvarConfig* Como_Ajuste(T& m) {
+    if constexpr (std::is_base_of_v<TvarConfig, T>)
+        return &m;
+    else
+        return nullptr;
+}
+
+const TFilaAjuste kFilas[] = {
+#define QV_AJUSTE(pos, seccion, clave, miembro, tipo, defecto, marcas) \
+    {pos, seccion, clave, #miembro, #tipo, #defecto, marcas},
+#include "settings/config/config_tabla.h"
+#undef QV_AJUSTE
+};
+
 }  // namespace
+
+const size_t kTamanyoConfig = sizeof(TConfig);
+
+size_t Tamanyo_Config() {
+    return kTamanyoConfig;
+}
+
+const TFilaAjuste* Filas_Ajustes() {
+    return kFilas;
+}
+
+int Num_Filas_Ajustes() {
+    return static_cast<int>(sizeof kFilas / sizeof kFilas[0]);
+}
+
+TvarConfig* Ajuste_De_Fila(TConfig& c, int fila) {
+    TvarConfig* const ajustes[] = {
+#define QV_AJUSTE(pos, seccion, clave, miembro, tipo, defecto, marcas) Como_Ajuste(c.miembro),
+#include "settings/config/config_tabla.h"
+#undef QV_AJUSTE
+    };
+    static_assert(sizeof ajustes / sizeof ajustes[0] == sizeof kFilas / sizeof kFilas[0]);
+    return fila >= 0 && fila < Num_Filas_Ajustes() ? ajustes[fila] : nullptr;
+}
 
 TConfig::TConfig()
     : TConfiguracion("gps.ini", kModoIni),
@@ -47,10 +88,23 @@ TConfig::TConfig()
 #include "settings/config/config_tabla.h"
 #undef QV_AJUSTE
 {
+    // Memory-only settings answer by name from their members (the icon packs that lower libraries
+    // ask for), never from a store.
+#define QV_AJUSTE(pos, seccion, clave, miembro, tipo, defecto, marcas) \
+    if ((marcas)&kMarcaMemoria) Nombra_Memoria(Como_Ajuste(miembro));
+#include "settings/config/config_tabla.h"
+#undef QV_AJUSTE
     Set_Uso_Perfiles(&UseProfiles);
+    Initialised = 0;
+    // Before any store is loaded: each assignment's first read finds nothing stored, so these
+    // hold their values for the whole run, whatever the settings file says.
+    Pintar_en_BitmapBase = true;
+    GPRS_Sending_Enabled = false;
+    Datum = 0;
 }
 
 TConfig::~TConfig() {
+    Olvida_Memoria();
     Set_Uso_Perfiles(nullptr);
 }
 

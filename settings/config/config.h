@@ -3,7 +3,9 @@
 // first member is the registry store. Constructing it reads nothing: settings read their stored
 // text on first use, so the start-up (Inicializa) must come before the first use of a setting.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "base/strings/dstring.h"
 #include "settings/config/config_puertos.h"
@@ -16,6 +18,7 @@
 constexpr int kMarcaMemoria = 1;
 constexpr int kMarcaRegistro = 2;
 constexpr int kMarcaSoloModo = 4;
+constexpr int kMarcaSecreto = 8;
 constexpr int kMarcaCapacidad(int n) {
     return n << 8;
 }
@@ -72,10 +75,32 @@ class TConfig : public TConfiguracion {
 #define QV_TIPO_plain_int int32_t
 #define QV_TIPO_plain_flag uint8_t
 #define QV_TIPO_plain_float float
-#define QV_AJUSTE(pos, seccion, clave, miembro, tipo, defecto, marcas) QV_TIPO_##tipo miembro;
+#define QV_AJUSTE(pos, seccion, clave, miembro, tipo, defecto, marcas) \
+    std::conditional_t<((marcas)&kMarcaSecreto) != 0, TSecretoConfig, QV_TIPO_##tipo> miembro;
 #include "settings/config/config_tabla.h"
 #undef QV_AJUSTE
 };
+
+// The size of the configuration as this library was built, for the main program's check that it
+// was compiled with the same declaration.
+extern const size_t kTamanyoConfig;
+size_t Tamanyo_Config();
+
+// One row of the settings table, for whoever lists the settings (tests, the settings pages).
+struct TFilaAjuste {
+    int posicion;
+    const char* seccion;
+    const char* clave;
+    const char* miembro;
+    const char* tipo;
+    const char* defecto;  // the default as the table spells it
+    int marcas;
+};
+// Every row in declaration order, and their number.
+const TFilaAjuste* Filas_Ajustes();
+int Num_Filas_Ajustes();
+// The setting of a row of a configuration; null for the plain members and the groups.
+TvarConfig* Ajuste_De_Fila(TConfig& c, int fila);
 
 // The process's configuration: made by Crea_Config at the engine's start (which also installs it as
 // the base library's settings hook) and released by Libera_Config; null outside.

@@ -191,6 +191,9 @@ void TConfig::Inicializa() {
     Puertos.Lee();
     TColoresIG::Lee_Predeterminados(Basic__Colors.Valor().c_str());
     Precision_Display = 0;
+    // Passwords that older files kept in clear are enciphered now rather than at their first use.
+    GPRS_User_Password.cc_str();
+    Password_Private_Channel.cc_str();
     Flush();
     Initialised = 1;
 }

@@ -7,12 +7,6 @@
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 
-const char* const kTitulosSeccionesGPS[kNumSeccionesGPS] = {
-    "Idiomas", "Windows", "Printer",     "Macros",    "DuvidAZI", "Competicion",     "Opciones",
-    "Menu",    "Vuelos",  "Rutas",       "Mapas",     "Balizas",  "Comunicaciones",  "Relieves",
-    "Race",    "OLC",     "TrackServer", "MovingMap", "Graphs",   "QuorvPocketComm", "Layers",
-    "3D",      "Fotos",   "Video",       "Project1",  "Terrandel"};
-
 namespace {
 constexpr int kCodigoErrorIdioma = 34001;
 }

@@ -9,7 +9,24 @@
 // The section titles in registration order: the letter is 'A' plus the position, and the language
 // file holds the sections in this order.
 constexpr int kNumSeccionesGPS = 26;
-extern const char* const kTitulosSeccionesGPS[kNumSeccionesGPS];
+inline constexpr const char* kTitulosSeccionesGPS[kNumSeccionesGPS] = {
+    "Idiomas", "Windows", "Printer",     "Macros",    "DuvidAZI", "Competicion",     "Opciones",
+    "Menu",    "Vuelos",  "Rutas",       "Mapas",     "Balizas",  "Comunicaciones",  "Relieves",
+    "Race",    "OLC",     "TrackServer", "MovingMap", "Graphs",   "QuorvPocketComm", "Layers",
+    "3D",      "Fotos",   "Video",       "Project1",  "Terrandel"};
+
+// The position of a section from its title or its letter, at compile time: the generated tables
+// name sections either way, and an unknown name does not compile.
+consteval int Seccion_GPS(const char* nombre) {
+    if (nombre[0] >= 'A' && nombre[0] <= 'Z' && nombre[1] == 0) return nombre[0] - 'A';
+    for (int i = 0; i < kNumSeccionesGPS; ++i) {
+        const char* t = kTitulosSeccionesGPS[i];
+        int j = 0;
+        while (t[j] && t[j] == nombre[j]) ++j;
+        if (t[j] == 0 && nombre[j] == 0) return i;
+    }
+    throw "unknown language section";
+}
 
 // Every engine text is held in this code page whatever code page a language line names.
 constexpr int kCodepageTextosGPS = 65001;

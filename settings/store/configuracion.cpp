@@ -26,7 +26,7 @@ std::string Clave_Registro(const char* seccion) {
 }  // namespace
 
 TConfiguracion::TConfiguracion(const char* nombre, int modo)
-    : modo_(modo), nombre_(nombre), registrados_(100, 100, false) {}
+    : modo_(modo), nombre_(nombre), registrados_(100, 100, false), memoria_(8, 8, false) {}
 
 TConfiguracion::~TConfiguracion() {
     // The manager writes its pending changes as it goes.
@@ -34,6 +34,7 @@ TConfiguracion::~TConfiguracion() {
     // The settings outlive no store of theirs in normal use; any left behind forget it.
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     registrados_.Vacia(false);
+    memoria_.Vacia(false);
 }
 
 void TConfiguracion::Init() {
@@ -84,7 +85,25 @@ TvarConfig* TConfiguracion::Busca(const char* seccion, const char* clave) {
         const char* k = v->GetClau();
         if (s && k && std::strcmp(s, seccion) == 0 && std::strcmp(k, clave) == 0) return v;
     }
+    for (int i = 0; i < memoria_.Num_Elem(); ++i) {
+        if (!memoria_.Hay_Elem(i)) continue;
+        TvarConfig* v = memoria_.Elem(i);
+        const char* s = v->GetSeccion();
+        const char* k = v->GetClau();
+        if (s && k && std::strcmp(s, seccion) == 0 && std::strcmp(k, clave) == 0) return v;
+    }
     return nullptr;
+}
+
+void TConfiguracion::Nombra_Memoria(TvarConfig* v) {
+    if (!v) return;
+    TCriticalSectionKVXEntra e(Lock_Ajustes());
+    memoria_.Inserta(v, -1);
+}
+
+void TConfiguracion::Olvida_Memoria() {
+    TCriticalSectionKVXEntra e(Lock_Ajustes());
+    memoria_.Vacia(false);
 }
 
 bool TConfiguracion::GetValorStr(const char* seccion, const char* clave, DString& valor) {

@@ -53,8 +53,12 @@ class TConfiguracion {
     bool GetValorStr(const char* seccion, const char* clave, DString& valor);
     bool SetValorStr(const char* seccion, const char* clave, const char* valor);
     bool SetValorDefault(const char* seccion, const char* clave);
-    // The registered setting of a section and key, or null.
+    // The registered setting of a section and key, else the memory-only one so named, or null.
     TvarConfig* Busca(const char* seccion, const char* clave);
+    // A memory-only setting that code may still ask for by its section and key; it keeps its
+    // value in memory and nothing reaches the store. The owner forgets them before they go.
+    void Nombra_Memoria(TvarConfig* v);
+    void Olvida_Memoria();
 
     // Every registered setting back to its default, then a new settings file: the replacement's
     // text when one is named and opens, else an empty file.
@@ -80,6 +84,7 @@ class TConfiguracion {
     DString nombre_;
     TIniManager* ini_ = nullptr;
     VectorP<TvarConfig> registrados_;
+    VectorP<TvarConfig> memoria_;
 };
 
 // The base library's settings hook in the store's form: each section and key goes through its

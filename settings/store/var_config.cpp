@@ -1,5 +1,6 @@
 #include "settings/store/var_config.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,15 @@ bool Es_UTF8(const char* t) {
             if ((*p & 0xC0) != 0x80) return false;
     }
     return true;
+}
+
+// The stored form of an enciphered text: hexadecimal digits, a random block and at least one
+// block of cipher text (16 bytes each).
+bool Forma_Cifrada(const char* t) {
+    size_t n = 0;
+    for (; t[n]; ++n)
+        if (!std::isxdigit(static_cast<unsigned char>(t[n]))) return false;
+    return n >= 64 && n % 32 == 0;
 }
 
 }  // namespace
@@ -274,6 +284,11 @@ void TfloatConfig::SetValorStr(const char* texto, bool escribe) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     const float v = Float_De_Texto(texto);
     if (escribe) {
+        // The text of the held value (cut to eight decimals) keeps the exact value: a small
+        // default read and given back as text is not rewritten.
+        DString actual;
+        GetValorStr(actual);
+        if (texto && std::strcmp(texto, actual.c_str()) == 0) return;
         Asigna(v);
     } else {
         valor_ = v;
@@ -412,10 +427,14 @@ void TCryptStringConfig::DecryptVal() {
     if (!*almacenado) return;
     DString clave;
     if (!config_ || !config_->Clave_Cifrado(clave)) {
+        // An older plain value serves this run; it stays as it is until there is a key.
+        const bool viejo_claro = acepta_claro_ && !Forma_Cifrada(almacenado) && Es_UTF8(almacenado);
+        if (viejo_claro) claro_ = almacenado;
         if (!avisado_) {
             avisado_ = true;
             DString aviso("Settings: no key for the enciphered setting ");
-            aviso << (seccion_ ? seccion_ : "") << '/' << (clave_ ? clave_ : "") << "; it reads as empty";
+            aviso << (seccion_ ? seccion_ : "") << '/' << (clave_ ? clave_ : "")
+                  << (viejo_claro ? "; its older plain value is not enciphered yet" : "; it reads as empty");
             RegistraComun(aviso.c_str());
         }
         return;
@@ -423,8 +442,23 @@ void TCryptStringConfig::DecryptVal() {
     TCryptKVX c("TwoFish");
     c.Carga_Llave(clave.c_str());
     DString claro;
-    if (c.Desencripta_Comprobado(DString(almacenado), claro) && Es_UTF8(claro.c_str())) {
+    const bool viejo_claro = acepta_claro_ && !Forma_Cifrada(almacenado);
+    if (!viejo_claro && c.Desencripta_Comprobado(DString(almacenado), claro) && Es_UTF8(claro.c_str())) {
         claro_ = claro;
+        return;
+    }
+    if (viejo_claro && Es_UTF8(almacenado)) {
+        // An older plain value: kept, and stored enciphered from now on.
+        const DString viejo(almacenado);
+        DString cifrado;
+        c.Encripta(viejo, cifrado);
+        valor_ = cifrado;
+        actual_ = nullptr;
+        claro_ = viejo;
+        Grava();
+        DString aviso("Settings: the plain value of ");
+        aviso << (seccion_ ? seccion_ : "") << '/' << (clave_ ? clave_ : "") << " is now stored enciphered";
+        RegistraComun(aviso.c_str());
         return;
     }
     if (!avisado_) {
@@ -434,6 +468,12 @@ void TCryptStringConfig::DecryptVal() {
               << " does not decipher with the configured key; it reads as empty";
         RegistraComun(aviso.c_str());
     }
+}
+
+TSecretoConfig::TSecretoConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
+                               const char* defecto)
+    : TCryptStringConfig(registra, seccion, clave, config, defecto) {
+    acepta_claro_ = true;
 }
 
 const char* TCryptStringConfig::cc_str() {

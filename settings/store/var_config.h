@@ -195,11 +195,25 @@ class TCryptStringConfig : public TstringConfig {
     // The stored form (tests).
     DString Almacenado();
 
+  protected:
+    // Set by kinds whose older files kept the value in clear.
+    bool acepta_claro_ = false;
+
   private:
     void DecryptVal();
     DString claro_;
     bool descifrado_ = false;  // claro_ holds the plain text of the current value
     bool avisado_ = false;     // the missing or wrong key was told in the log
+};
+
+// A password that older settings files kept in clear: a stored text that neither deciphers nor
+// has the enciphered form is taken, once, as the plain value and written back enciphered. A text
+// with the enciphered form that does not decipher (another key) still reads as empty.
+class TSecretoConfig : public TCryptStringConfig {
+  public:
+    TSecretoConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
+                   const char* defecto = "");
+    using TstringConfig::operator=;
 };
 
 // A font: a double quote, the face, a double quote and a blank, then height, weight, italic,

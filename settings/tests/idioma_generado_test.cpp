@@ -19,6 +19,13 @@ class IdiomaGenerado : public IdiomaPrueba {
         for (const std::string& e : errores) ADD_FAILURE() << e;
         return t;
     }
+    // The button words at least, and every line of the table's Windows section.
+    static int Lineas_Windows(const TTablaIdioma& t) {
+        int n = TIdiomaWindows::kLineas;
+        for (const auto& [clave, fuente] : t)
+            if (clave.first == 1 && clave.second + 1 > n) n = clave.second + 1;
+        return n;
+    }
 };
 
 TEST_F(IdiomaGenerado, CargaConLosTextosDeLaTabla) {
@@ -43,7 +50,7 @@ TEST_F(IdiomaGenerado, CargaConLosTextosDeLaTabla) {
     // Lines nobody asks for are there, empty.
     EXPECT_TRUE(d.seccion_E.Existe(2));
     EXPECT_EQ(d.seccion_E[2], "");
-    EXPECT_EQ(d.seccion_B.Numero_Lineas(), TIdiomaWindows::kLineas);
+    EXPECT_EQ(d.seccion_B.Numero_Lineas(), Lineas_Windows(t));
 }
 
 TEST_F(IdiomaGenerado, IconvDevuelveLosTextos) {
@@ -51,9 +58,10 @@ TEST_F(IdiomaGenerado, IconvDevuelveLosTextos) {
     std::string cmd = "iconv -f UTF-16 -t UTF-8 '" + Def() + "' > '" + salida + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << "iconv is needed (libc-bin)";
     std::string texto = Contenido(salida);
-    EXPECT_EQ(
-        texto.rfind("[Idiomas]\r\n\"English|eng|65001|1|0\"\r\nFINIDIOMA\r\n[Windows]\r\nnumero=17\r\n", 0),
-        0u);
+    EXPECT_EQ(texto.rfind("[Idiomas]\r\n\"English|eng|65001|1|0\"\r\nFINIDIOMA\r\n[Windows]\r\nnumero=" +
+                              std::to_string(Lineas_Windows(Tabla())) + "\r\n",
+                          0),
+              0u);
     for (const auto& [clave, fuente] : Tabla()) {
         std::string t;
         for (char c : fuente.texto) t += c == ';' ? std::string("\\;") : std::string(1, c);

@@ -14,7 +14,10 @@
 //   a section (its title or letter), a blank and a line number or a range N-M; a computed call
 //   without such a comment is itself a fault;
 // - in any file, by a reference as texts write them: a brace, the section letter, the line number
-//   and a closing brace.
+//   and a closing brace;
+// - in a vocabulary table (a file *.tab, see tools/tablas/fuente_tabla.h), by the text source
+//   column that its comment "# idioma-columna: K" marks. A computed call that fetches the lines of
+//   these tables carries the comment item "tablas".
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,7 @@
 #include "base/services/servicios.h"
 #include "settings/lang/idioma_gps.h"
 #include "tools/idioma/tabla_idioma.h"
+#include "tools/tablas/fuente_tabla.h"
 
 namespace fs = std::filesystem;
 
@@ -121,7 +125,7 @@ void Lee_Comentario(const std::string& items, const std::string& origen) {
         std::string trozo;
         while (std::getline(partes, trozo, ';')) {
             trozo = Recorta(trozo);
-            if (trozo.empty()) continue;
+            if (trozo.empty() || trozo == "tablas") continue;
             size_t b = trozo.find(' ');
             std::string seccion = trozo.substr(0, b);
             std::string rango = b == std::string::npos ? "" : Recorta(trozo.substr(b + 1));
@@ -217,6 +221,34 @@ void Lee_Referencias(const std::string& t, const std::string& fichero) {
     }
 }
 
+std::string Contenido(const fs::path& p);
+
+// The language lines of a vocabulary table's source column.
+void Lee_Tabla(const std::string& t, const std::string& fichero) {
+    int columna = tablas::Columna_Idioma(t);
+    if (columna <= 0) return;
+    std::stringstream ss(t);
+    std::string fila;
+    for (int n = 1; std::getline(ss, fila); ++n) {
+        if (!fila.empty() && fila.back() == '\r') fila.pop_back();
+        if (Recorta(fila).empty() || fila[0] == '#') continue;
+        std::vector<std::string> celdas = tablas::Celdas(fila);
+        std::string origen = fichero + ":" + std::to_string(n);
+        if (static_cast<int>(celdas.size()) < columna) {
+            g_fallos.push_back(origen + ": no text source column");
+            continue;
+        }
+        const std::string& celda = celdas[columna - 1];
+        if (!celda.empty() && celda[0] == '@') continue;  // a text the program builds
+        tablas::TFuente f;
+        if (!tablas::Lee_Fuente(celda, f)) {
+            g_fallos.push_back(origen + ": malformed text source '" + celda + "'");
+            continue;
+        }
+        for (const tablas::TLineaFuente& l : f.lineas) Anyade(l.seccion, l.linea, origen);
+    }
+}
+
 std::string Contenido(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream ss;
@@ -268,7 +300,11 @@ int main(int argc, char** argv) {
         Lee_Llamadas(t, f, "Linea_Idioma", true, comentarios);
         Lee_Referencias(t, f);
     }
-    for (const fs::path& p : datos) Lee_Referencias(Contenido(p), p.string());
+    for (const fs::path& p : datos) {
+        std::string t = Contenido(p);
+        Lee_Referencias(t, p.string());
+        if (p.extension() == ".tab") Lee_Tabla(t, p.string());
+    }
 
     // The generated file, read by the engine's own reader (its cache goes to a scratch folder).
     char plantilla[] = "/tmp/quorv_comprueba_XXXXXX";
