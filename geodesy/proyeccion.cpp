@@ -5,6 +5,7 @@
 
 #include "geodesy/proyecciones.h"
 #include "geodesy/punto_coord_e.h"
+#include "settings/units/unidades.h"
 
 // ---- parameter records --------------------------------------------------------------------------
 
@@ -75,6 +76,37 @@ bool TUnidadesProy::operator==(const TUnidadesProy& o) const {
            std::fabs(static_cast<double>(Factor) - static_cast<double>(o.Factor)) <= 0.001 &&
            std::fabs(Desplazamiento.x - o.Desplazamiento.x) <= 0.001 &&
            std::fabs(Desplazamiento.y - o.Desplazamiento.y) <= 0.001;
+}
+
+namespace {
+// The engine's units service, or the built-in tables before the engine has made one.
+const TUnidades& Servicio_Unidades() {
+    if (TUnidades* u = Unidades()) return *u;
+    static const TUnidades tablas;
+    return tablas;
+}
+}  // namespace
+
+void TUnidadesProy::Metros_a_Unidad(vector3D& p) const {
+    if (!En_Uso) return;
+    const TUnidades& u = Servicio_Unidades();
+    p.x = u.Convierte(p.x, kMagDistancia, kUnidadMetro, Unidad) - Desplazamiento.x;
+    p.y = u.Convierte(p.y, kMagDistancia, kUnidadMetro, Unidad) - Desplazamiento.y;
+    p.z *= Factor;
+}
+
+void TUnidadesProy::Unidad_a_Metros(vector3D& p) const {
+    if (!En_Uso) return;
+    const TUnidades& u = Servicio_Unidades();
+    p.x = u.Convierte(p.x + Desplazamiento.x, kMagDistancia, Unidad, kUnidadMetro);
+    p.y = u.Convierte(p.y + Desplazamiento.y, kMagDistancia, Unidad, kUnidadMetro);
+    if (Factor != 0) p.z /= Factor;
+}
+
+DString TUnidadesProy::Nombre_Unidad() const {
+    DString s;
+    s = Servicio_Unidades().Nombre_Unidad(Unidad);
+    return s;
 }
 
 // ---- base operations ----------------------------------------------------------------------------

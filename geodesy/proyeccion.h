@@ -57,6 +57,13 @@ struct TUnidadesProy {
 
     bool Calcula_En_Uso() const;
     bool operator==(const TUnidadesProy& o) const;
+
+    // Metric projected x, y and height to the block's unit, shift and factor, and back; nothing
+    // while the block is not in use.
+    void Metros_a_Unidad(vector3D& p) const;
+    void Unidad_a_Metros(vector3D& p) const;
+    // The name of the unit of x and y.
+    DString Nombre_Unidad() const;
 };
 
 class TProyeccionVirtual {

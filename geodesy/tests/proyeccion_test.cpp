@@ -83,6 +83,30 @@ TEST_F(Proyeccion, UnidadesEnUso) {
     EXPECT_FALSE(Proyecciones_Iguales(&p, &q));
 }
 
+TEST_F(Proyeccion, UnidadesProyectadas) {
+    TProyeccionTransversalMercator t;
+    t.unidades.Unidad = 14;  // foot
+    t.unidades.Desplazamiento.x = 1000;
+    t.unidades.Factor = 2.0f;
+    t.unidades.En_Uso = t.unidades.Calcula_En_Uso();
+    vector3D m;
+    ASSERT_TRUE(t.Grados_a_Proy(TPuntoGrados(3.5, 41, 100), m, 0));
+    vector3D u = m;
+    t.unidades.Metros_a_Unidad(u);
+    EXPECT_NEAR(u.x, m.x / 0.3048 - 1000, 1e-6);
+    EXPECT_NEAR(u.y, m.y / 0.3048, 1e-6);
+    EXPECT_NEAR(u.z, 200, 1e-9);
+    t.unidades.Unidad_a_Metros(u);
+    EXPECT_NEAR(u.x, m.x, 1e-6);
+    EXPECT_NEAR(u.y, m.y, 1e-6);
+    EXPECT_NEAR(u.z, 100, 1e-9);
+    EXPECT_STRNE(t.unidades.Nombre_Unidad().c_str(), "");
+    TUnidadesProy libre;
+    vector3D v(1, 2, 3);
+    libre.Metros_a_Unidad(v);
+    EXPECT_EQ(v.x, 1);
+}
+
 TEST_F(Proyeccion, LatLonYMercator) {
     TProyeccionLatLon ll;
     vector3D v;
