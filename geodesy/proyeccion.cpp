@@ -228,7 +228,11 @@ uint16_t TListaProyeccionesStock::Busca_o_Anyade(TProyeccionVirtual* p) {
     int n = impl_->lista.Num_Elem();
     for (int i = 1; i < n; ++i)
         if (Proyecciones_Iguales(impl_->lista.Elem(i), p)) return static_cast<uint16_t>(i);
-    return static_cast<uint16_t>(impl_->lista.Inserta(Clona_Proyeccion(p)));
+    // Ids are 16-bit: a full stock hands out no new id rather than wrapping onto an old one.
+    if (n > 0xFFFF) return 0;
+    TProyeccionVirtual* copia = Clona_Proyeccion(p);
+    if (!copia) return 0;
+    return static_cast<uint16_t>(impl_->lista.Inserta(copia));
 }
 
 TProyeccionVirtual* TListaProyeccionesStock::Elem(uint16_t id) {

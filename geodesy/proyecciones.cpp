@@ -20,6 +20,14 @@ double Lee_Real(const TPalabrasStr& w, int i) {
     return w[i].atof(false);
 }
 
+// A caption from a language line: a field name's long form (before "|"), without access marks.
+DString Rotulo(DString t) {
+    t.Elimina_Umpersand();
+    int k = t.strchr('|');
+    if (k >= 0) t[k] = 0;
+    return t;
+}
+
 // Clamps both corners' longitudes into the band around a central meridian.
 void Recorta_Longitudes(TRectCoord& r, double lon0) {
     r.Limita_Lon(lon0 - 90.5, lon0 + 90.5);
@@ -122,8 +130,7 @@ DString TProyeccionUTM::Nombre_Largo() {
 }
 
 DString& TProyeccionUTM::Nombre_Descriptivo(DString& s) {
-    DString zona_txt = Texto_Idioma("DuvidAZI", 12);
-    zona_txt.Elimina_Umpersand();
+    DString zona_txt = Rotulo(Texto_Idioma("DuvidAZI", 12));
     s = Nombre_Largo();
     s << " " << zona_txt << " " << static_cast<int>(zona);
     if (!norte) s << " South";
@@ -149,8 +156,8 @@ bool TProyeccionUTM::String_a_Parametros(const TPalabrasStr& w) {
 }
 
 void TProyeccionUTM::Lista_Parametros(VectorP<TParamProy>& v, bool) {
-    Anyade_ParamProy_Byte(v, &zona, Texto_Idioma("DuvidAZI", 12).Elimina_Umpersand().c_str(), 1, 60);
-    Anyade_ParamProy_Bool(v, &norte, Texto_Idioma("DuvidAZI", 230).c_str());
+    Anyade_ParamProy_Byte(v, &zona, Rotulo(Texto_Idioma("DuvidAZI", 12)).c_str(), 1, 60);
+    Anyade_ParamProy_Bool(v, &norte, Rotulo(Texto_Idioma("DuvidAZI", 230)).c_str());
 }
 
 bool TProyeccionUTM::CoordE_a_Proy(const TPuntoCoordE& c, vector3D& p, int datum) {
