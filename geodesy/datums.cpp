@@ -210,8 +210,8 @@ void TListaDatums::Rellena_Lista(IListaValores& lista) {
 bool TListaDatums::Escribe_Linea_G(TFicheroKVX& f) {
     DString linea;
     linea << "G  " << Nombre_Datum_Actual() << "\r\n";
-    f << linea.c_str();
-    return true;
+    // The bytes as they are: a text token would take a separator after it.
+    return f.PonTokenBin(linea.c_str(), linea.strlen());
 }
 
 // ---- shift and geoid ----------------------------------------------------------------------------
