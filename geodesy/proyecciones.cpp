@@ -146,6 +146,8 @@ bool TProyeccionUTM::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 2) return false;
     int z = w[1].atoi();
     if (z <= 0 && zona >= 1) return true;
+    // A zone byte cannot hold more, and no zone lies beyond 60.
+    if (z > 60 || z < -60) return false;
     zona = static_cast<int8_t>(z);
     if (w.Numero() > 2) {
         char c = w[2][0];

@@ -66,6 +66,32 @@ TEST_F(Juez, UTMComoCs2cs) {
     }
 }
 
+// Southern Norway and Svalbard stay in the zone of their longitude: no special zones.
+TEST_F(Juez, UTMSinZonasEspecialesComoGeoConvert) {
+    Necesita("GeoConvert");
+    struct {
+        double lon, lat;
+    } casos[] = {{5, 56.5}, {7.9, 60}, {15, 78}, {21.2, 79.5}, {-70, -33}, {3, 0.5}};
+    std::string in;
+    for (auto& c : casos) in += std::to_string(c.lon) + " " + std::to_string(c.lat) + "\n";
+    auto q = Ejecuta(Quorv() + " coord utm", in);
+    ASSERT_EQ(q.size(), std::size(casos));
+    for (size_t i = 0; i < q.size(); ++i) {
+        int zona = std::atoi(q[i].c_str());
+        EXPECT_EQ(zona, static_cast<int>(std::floor(casos[i].lon / 6)) + 31) << q[i];
+        char cmd[96];
+        std::snprintf(cmd, sizeof cmd, "GeoConvert -u -z %d -p 4", zona);
+        auto g = Ejecuta(cmd, std::to_string(casos[i].lat) + " " + std::to_string(casos[i].lon) + "\n");
+        ASSERT_EQ(g.size(), 1u);
+        auto vg = Numeros_Linea(g[0].substr(g[0].find(' ')));
+        auto vq = Numeros_Linea(q[i].substr(q[i].find(' ')));
+        ASSERT_EQ(vg.size(), 2u);
+        ASSERT_EQ(vq.size(), 2u);
+        EXPECT_NEAR(vq[0], vg[0], 0.0015) << q[i];
+        EXPECT_NEAR(vq[1], vg[1], 0.0015) << q[i];
+    }
+}
+
 TEST_F(Juez, UTMCasosFijos) {
     int estado = -1;
     auto q = Ejecuta(Quorv() + " coord utm", "2 41\n3 0\n", &estado);
