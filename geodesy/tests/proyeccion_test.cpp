@@ -194,6 +194,10 @@ TEST_F(Proyeccion, BaseYTextos) {
     DString p;
     u.Parametros_a_String(p);
     EXPECT_STREQ(p.c_str(), "33,S,");
+    z = "0,200,N";
+    TPalabrasStr wz3(z, ",");
+    EXPECT_FALSE(u.String_a_Parametros(wz3));
+    EXPECT_EQ(u.zona, 33);
 }
 
 }  // namespace
