@@ -1,0 +1,49 @@
+// A projection definition text as settings and calibration files carry it: the type number, then
+// the class's parameters, separated by commas; the projection then converts a point both ways.
+#include <string>
+
+#include "base/files/fichero_kvx.h"
+#include "base/strings/palabras.h"
+#include "fuzz/fuzz_comun.h"
+#include "geodesy/datums.h"
+#include "geodesy/proyecciones.h"
+
+namespace {
+void Datum_De_Trabajo() {
+    if (ListaDatums().Num_Datums() > 0) return;
+    const std::string f = fuzz::Ruta("datum_wgs84.dat");
+    TFicheroKVX s;
+    if (!s.Abre(f.c_str(), ABRE_ESCRITURA | ABRE_BINARIO)) return;
+    s << int32_t{3} << int32_t{1} << "WGS 84" << uint32_t{0} << 298.257223563 << 6378137.0 << 0.0 << 0.0
+      << 0.0 << ""
+      << "";
+    s.Cierra();
+    DString error;
+    ListaDatums().Lee_Fichero(f.c_str(), error);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Inicia();
+    Datum_De_Trabajo();
+    if (size > 4096) return 0;
+    DString texto;
+    texto = std::string(reinterpret_cast<const char*>(data), size).c_str();
+    TPalabrasStr w(texto, ",");
+    if (w.Numero() < 1) return 0;
+    TProyeccionVirtual* p = Crea_Proyeccion(w[0].atoi());
+    if (!p) return 0;
+    if (p->String_a_Parametros(w)) {
+        vector3D v;
+        TPuntoGrados g(2.5, 41.2, 100), h;
+        if (p->Grados_a_Proy(g, v, 0)) p->Proy_a_Grados(v, h, 0);
+        DString s;
+        s.SetPrecision_Floats(8);
+        p->Parametros_a_String(s);
+        DString d;
+        p->Nombre_Descriptivo(d);
+        (void)ProyeccionesStock().Busca_o_Anyade(p);
+    }
+    delete p;
+    return 0;
+}

@@ -1,0 +1,436 @@
+// quorv coord: conversions of positions between degrees, UTM, projections and datums, distances,
+// destinations and the sun's times, each through the geodesy library.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/strings/palabras.h"
+#include "geodesy/datums.h"
+#include "geodesy/proyecciones.h"
+#include "geodesy/sun_position.h"
+#include "geodesy/tm_utm.h"
+#include "tools/quorv/quorv.h"
+
+namespace {
+
+struct Opciones {
+    std::vector<std::string> posicionales;
+    bool inversa = false;
+    bool metros = false;
+    std::string zona, datum, metodo;
+};
+
+bool Lee_Opciones(const std::vector<std::string>& a, size_t desde, Opciones& o) {
+    for (size_t i = desde; i < a.size(); ++i) {
+        const std::string& s = a[i];
+        auto valor = [&](std::string& dst) {
+            if (i + 1 >= a.size()) return false;
+            dst = a[++i];
+            return true;
+        };
+        if (s == "-i")
+            o.inversa = true;
+        else if (s == "-z") {
+            if (!valor(o.zona)) return false;
+        } else if (s == "-d") {
+            if (!valor(o.datum)) return false;
+        } else if (s == "-m") {
+            // dist: the method number; proj: the metre mode of lat/lon.
+            if (i + 1 < a.size() && !a[i + 1].empty() &&
+                std::isdigit(static_cast<unsigned char>(a[i + 1][0])))
+                o.metodo = a[++i];
+            else
+                o.metros = true;
+        } else
+            o.posicionales.push_back(s);
+    }
+    return true;
+}
+
+// A datum by number or by name; -2 when unknown.
+int Datum_De(const std::string& t) {
+    if (t.empty()) return -1;
+    char* fin = nullptr;
+    long n = std::strtol(t.c_str(), &fin, 10);
+    if (fin && *fin == 0) return ListaDatums().Existe_Datum(static_cast<int>(n)) ? static_cast<int>(n) : -2;
+    int k = ListaDatums().Busca_Datum(t.c_str());
+    return k >= 0 ? k : -2;
+}
+
+bool Numeros(const std::string& linea, std::vector<double>& v, std::vector<std::string>* palabras = nullptr) {
+    std::istringstream s(linea);
+    std::string w;
+    v.clear();
+    while (s >> w) {
+        if (palabras) palabras->push_back(w);
+        char* fin = nullptr;
+        double d = std::strtod(w.c_str(), &fin);
+        if (!fin || *fin != 0) {
+            if (!palabras) return false;
+            continue;
+        }
+        v.push_back(d);
+    }
+    return true;
+}
+
+std::string Formato(const char* f, double a, double b) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, f, a, b);
+    return buf;
+}
+
+// Zone text "31T" or "5U": zone number and band letter.
+bool Lee_Zona(const std::string& t, int& zona, char& banda) {
+    size_t i = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i;
+    if (i == 0 || i > 2) return false;
+    zona = std::atoi(t.substr(0, i).c_str());
+    banda = i < t.size() ? static_cast<char>(std::toupper(static_cast<unsigned char>(t[i]))) : 'N';
+    return i + 1 >= t.size() && zona >= 1 && zona <= 60 && std::isalpha(static_cast<unsigned char>(banda));
+}
+
+using Proceso = bool (*)(const std::string& linea, std::string& salida, std::string& error, void* ctx);
+
+int Bucle(Proceso p, void* ctx) {
+    int estado = 0;
+    std::string linea;
+    while (std::getline(std::cin, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        std::string salida, error;
+        if (p(linea, salida, error, ctx)) {
+            std::printf("%s\n", salida.c_str());
+        } else {
+            std::printf("error: %s\n", error.c_str());
+            estado = 1;
+        }
+    }
+    return estado;
+}
+
+// ---- utm ----------------------------------------------------------------------------------------
+
+struct CtxUTM {
+    int datum;
+    int zona;  // 0: the zone of the longitude
+    bool inversa;
+};
+
+bool Proceso_UTM(const std::string& linea, std::string& salida, std::string& error, void* c) {
+    auto& x = *static_cast<CtxUTM*>(c);
+    std::vector<double> v;
+    if (!x.inversa) {
+        if (!Numeros(linea, v) || v.size() != 2) {
+            error = "expected: lon lat";
+            return false;
+        }
+        TPuntoGrados g(v[0], v[1]);
+        TPuntoUTM u;
+        DString e;
+        bool ok;
+        if (x.zona) {
+            TPuntoUTM b;
+            b.Set_Banda_Latitud(g.lat);
+            if (!b.banda) b.banda = 'C';
+            char par[2] = {static_cast<char>(x.zona), b.banda};
+            ok = Grados_a_TM(g, u, x.datum, x.datum, &e, par);
+        } else {
+            ok = Grados_a_TM(g, u, x.datum, x.datum, &e, nullptr);
+        }
+        if (!ok) {
+            error = e.IsEmpty() ? "conversion failed" : e.c_str();
+            return false;
+        }
+        salida = u.Zona_a_String().c_str();
+        salida += Formato(" %.3f %.3f", u.x, u.y);
+        return true;
+    }
+    std::vector<std::string> w;
+    Numeros(linea, v, &w);
+    int zona;
+    char banda;
+    if (w.size() != 3 || v.size() != 2 || !Lee_Zona(w[0], zona, banda)) {
+        error = "expected: zone easting northing";
+        return false;
+    }
+    TPuntoUTM u;
+    u.zona = static_cast<int8_t>(zona);
+    u.banda = banda;
+    u.x = v[0];
+    u.y = v[1];
+    TPuntoGrados g;
+    DString e;
+    if (!TM_a_Grados(u, g, x.datum, x.datum, &e)) {
+        error = e.c_str();
+        return false;
+    }
+    salida = Formato("%.9f %.9f", g.lon, g.lat);
+    return true;
+}
+
+// ---- proj ---------------------------------------------------------------------------------------
+
+struct CtxProj {
+    TProyeccionVirtual* p;
+    int datum;
+    bool inversa;
+};
+
+bool Proceso_Proj(const std::string& linea, std::string& salida, std::string& error, void* c) {
+    auto& x = *static_cast<CtxProj*>(c);
+    std::vector<double> v;
+    if (!Numeros(linea, v) || v.size() < 2 || v.size() > 3) {
+        error = x.inversa ? "expected: x y [z]" : "expected: lon lat [height]";
+        return false;
+    }
+    bool con_z = v.size() == 3;
+    if (!x.inversa) {
+        TPuntoGrados g(v[0], v[1], con_z ? static_cast<float>(v[2]) : 0.0f);
+        vector3D r;
+        if (!x.p->Grados_a_Proy(g, r, x.datum)) {
+            error = "projection failed";
+            return false;
+        }
+        salida = Formato("%.4f %.4f", r.x, r.y);
+        if (con_z) salida += Formato(" %.4f", r.z, 0);
+        return true;
+    }
+    vector3D r(v[0], v[1], con_z ? v[2] : 0);
+    TPuntoGrados g;
+    if (!x.p->Proy_a_Grados(r, g, x.datum)) {
+        error = "inverse projection failed";
+        return false;
+    }
+    salida = Formato("%.9f %.9f", g.lon, g.lat);
+    if (con_z) salida += Formato(" %.4f", g.altura, 0);
+    return true;
+}
+
+// A definition text: the type number or short name, then the class's parameters, separated by
+// commas.
+TProyeccionVirtual* Proyeccion_De(const std::string& def, std::string& error) {
+    DString texto;
+    texto = def.c_str();
+    TPalabrasStr w(texto, ",");
+    if (w.Numero() < 1 || w[0].IsEmpty()) {
+        error = "empty projection definition";
+        return nullptr;
+    }
+    DString cabeza;
+    cabeza = w[0].c_str();
+    cabeza.Saca_Espacios_AntesDespues();
+    TProyeccionVirtual* p = nullptr;
+    char* fin = nullptr;
+    long n = std::strtol(cabeza.c_str(), &fin, 10);
+    if (fin && *fin == 0) {
+        p = Crea_Proyeccion(static_cast<int>(n));
+    } else {
+        for (int t : {0, 1, 2, 3, 23, 24, 29, 30}) {
+            TProyeccionVirtual* q = Crea_Proyeccion(t);
+            if (q && q->Nombre_Corto().Strcmpi(cabeza.c_str()) == 0 && !p) {
+                p = q;
+                continue;
+            }
+            delete q;
+        }
+    }
+    if (!p) {
+        error = std::string("unknown projection ") + cabeza.c_str();
+        return nullptr;
+    }
+    if (!p->String_a_Parametros(w)) {
+        delete p;
+        error = "too few projection parameters";
+        return nullptr;
+    }
+    return p;
+}
+
+// ---- datum, dist, dest, sun ---------------------------------------------------------------------
+
+struct CtxDatum {
+    int de, a;
+};
+
+bool Proceso_Datum(const std::string& linea, std::string& salida, std::string& error, void* c) {
+    auto& x = *static_cast<CtxDatum*>(c);
+    std::vector<double> v;
+    if (!Numeros(linea, v) || v.size() != 2) {
+        error = "expected: lon lat";
+        return false;
+    }
+    TPuntoGrados g(v[0], v[1]);
+    DString e;
+    if (!Transforma_Grados_Datum(g, x.de, x.a, &e)) {
+        error = e.IsEmpty() ? "datum shift failed" : e.c_str();
+        return false;
+    }
+    salida = Formato("%.9f %.9f", g.lon, g.lat);
+    return true;
+}
+
+std::string Rumbo_Texto(double r) {
+    if (r < 0) return "none";
+    return Formato("%.6f", r * RAD_A_GRADOS, 0);
+}
+
+bool Proceso_Dist(const std::string& linea, std::string& salida, std::string& error, void* c) {
+    int metodo = *static_cast<int*>(c);
+    std::vector<double> v;
+    if (!Numeros(linea, v) || v.size() != 4) {
+        error = "expected: lon1 lat1 lon2 lat2";
+        return false;
+    }
+    TPuntoGrados a(v[0], v[1]), b(v[2], v[3]);
+    double s = TPuntoGrados::Distancia(a, b, metodo);
+    float ae = TPuntoGrados::Rumbo(a, b, false);
+    float af = TPuntoGrados::Rumbo(a, b, true);
+    salida = Formato("%.6f", s, 0) + " " + Rumbo_Texto(ae) + " " + Rumbo_Texto(af);
+    return true;
+}
+
+bool Proceso_Dest(const std::string& linea, std::string& salida, std::string& error, void*) {
+    std::vector<double> v;
+    if (!Numeros(linea, v) || v.size() != 4) {
+        error = "expected: lon lat azi s";
+        return false;
+    }
+    TPuntoCoord p, r;
+    p.Grados_a_Coord(TPuntoGrados(v[0], v[1]));
+    if (!p.Rellenado()) {
+        error = "position out of range";
+        return false;
+    }
+    TPuntoCoord::Desplaza_Rumbo_Distancia(p, r, v[2] * GRADOS_A_RAD, v[3]);
+    if (!r.Rellenado()) {
+        error = "destination out of the UTM domain";
+        return false;
+    }
+    salida = Formato("%.9f %.9f", r.Lon_Grados(), r.Lat_Grados());
+    return true;
+}
+
+std::string Hora_Texto(const TTempsUTC& t) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d", t.anyo, t.mes, t.dia, t.hora, t.minuto);
+    return buf;
+}
+
+bool Proceso_Sun(const std::string& linea, std::string& salida, std::string& error, void*) {
+    std::istringstream s(linea);
+    double lon, lat;
+    std::string fecha;
+    int y, m, d;
+    char resto;
+    if (!(s >> lon >> lat >> fecha) || std::sscanf(fecha.c_str(), "%d-%d-%d%c", &y, &m, &d, &resto) != 3 ||
+        m < 1 || m > 12 || d < 1 || d > 31) {
+        error = "expected: lon lat yyyy-mm-dd";
+        return false;
+    }
+    TPuntoCoord p;
+    p.Grados_a_Coord(TPuntoGrados(lon, lat));
+    if (!p.Rellenado() || std::fabs(lat) > 90) {
+        error = "position out of range";
+        return false;
+    }
+    TSunPosition sol(p, d, m, y);
+    if (sol.Tipo_Dia() == TSunPosition::DIA_POLAR) {
+        salida = "polar-day";
+        return true;
+    }
+    if (sol.Tipo_Dia() == TSunPosition::NOCHE_POLAR) {
+        salida = "polar-night";
+        return true;
+    }
+    TTempsUTC a, b;
+    sol.getSunRise(a);
+    sol.getSunSet(b);
+    salida = Hora_Texto(a) + " " + Hora_Texto(b);
+    return true;
+}
+
+bool Carga_Datums() {
+    static bool cargados = false;
+    if (cargados) return true;
+    DString error;
+    if (!ListaDatums().Carga(error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    cargados = true;
+    return true;
+}
+
+}  // namespace
+
+int Familia_Coord(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::fprintf(stderr, "use: quorv coord utm|proj|datum|dist|dest|sun ...\n");
+        return 2;
+    }
+    const std::string& sub = args[0];
+    Opciones o;
+    if (!Lee_Opciones(args, 1, o)) {
+        std::fprintf(stderr, "error: option without its value\n");
+        return 2;
+    }
+    if (!Carga_Datums()) return 1;
+    int datum = Datum_De(o.datum);
+    if (datum == -2) {
+        std::fprintf(stderr, "error: unknown datum %s\n", o.datum.c_str());
+        return 2;
+    }
+    if (sub == "utm") {
+        CtxUTM c{datum, 0, o.inversa};
+        if (!o.zona.empty()) {
+            c.zona = std::atoi(o.zona.c_str());
+            if (c.zona < 1 || c.zona > 60) {
+                std::fprintf(stderr, "error: zone out of range\n");
+                return 2;
+            }
+        }
+        return Bucle(Proceso_UTM, &c);
+    }
+    if (sub == "proj") {
+        if (o.posicionales.size() != 1) {
+            std::fprintf(stderr, "use: quorv coord proj DEF [-i] [-d DATUM] [-m]\n");
+            return 2;
+        }
+        std::string error;
+        TProyeccionVirtual* p = Proyeccion_De(o.posicionales[0], error);
+        if (!p) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 2;
+        }
+        if (o.metros) p->Set_Modo_LatLon(true);
+        CtxProj c{p, datum, o.inversa};
+        int r = Bucle(Proceso_Proj, &c);
+        delete p;
+        return r;
+    }
+    if (sub == "datum") {
+        if (o.posicionales.size() != 2) {
+            std::fprintf(stderr, "use: quorv coord datum FROM TO\n");
+            return 2;
+        }
+        CtxDatum c{Datum_De(o.posicionales[0]), Datum_De(o.posicionales[1])};
+        if (c.de < 0 || c.a < 0) {
+            std::fprintf(stderr, "error: unknown datum\n");
+            return 2;
+        }
+        return Bucle(Proceso_Datum, &c);
+    }
+    if (sub == "dist") {
+        int metodo = o.metodo.empty() ? 1 : std::atoi(o.metodo.c_str());
+        return Bucle(Proceso_Dist, &metodo);
+    }
+    if (sub == "dest") return Bucle(Proceso_Dest, nullptr);
+    if (sub == "sun") return Bucle(Proceso_Sun, nullptr);
+    std::fprintf(stderr, "error: unknown sub-command %s\n", sub.c_str());
+    return 2;
+}

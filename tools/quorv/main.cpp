@@ -1,0 +1,31 @@
+// quorv FAMILY SUBCOMMAND [options]: reads one record a line from standard input and writes one line
+// for each; a failing line prints "error: " and the message, and the exit status becomes 1.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tools/quorv/quorv.h"
+
+namespace {
+void Uso() {
+    std::fprintf(stderr,
+                 "use: quorv coord utm [-z ZONE] [-d DATUM] [-i]\n"
+                 "       quorv coord proj DEF [-i] [-d DATUM] [-m]\n"
+                 "       quorv coord datum FROM TO\n"
+                 "       quorv coord dist [-m N]\n"
+                 "       quorv coord dest\n"
+                 "       quorv coord sun\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Uso();
+        return 2;
+    }
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
+    Uso();
+    return 2;
+}
