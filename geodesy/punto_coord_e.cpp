@@ -185,40 +185,35 @@ bool En_Sistema(const TPuntoCoordE& a, const TPuntoCoordE& b, TPuntoCoordE& out)
 }
 }  // namespace
 
-void TPuntoCoordE::Min_X(TPuntoCoordE& out, const TPuntoCoordE& a, const TPuntoCoordE& b0) {
+// The smaller or larger easting of two points, in a's system; UTM points compare through their zones.
+template <bool Menor>
+void Extremo_X(TPuntoCoordE& out, const TPuntoCoordE& a, const TPuntoCoordE& b0) {
     TPuntoCoordE b;
     if (!En_Sistema(a, b0, b)) {
         out = a;
         return;
     }
-    if (a.sistema == SISTEMA_UTM) {
+    if (a.sistema == TPuntoCoordE::SISTEMA_UTM) {
         TPuntoUTM ua, ub, r;
-        CoordE_a_UTM(a, ua, -1);
-        CoordE_a_UTM(b, ub, -1);
-        TPuntoUTM::Min_X(r, ua, ub);
+        TPuntoCoordE::CoordE_a_UTM(a, ua, -1);
+        TPuntoCoordE::CoordE_a_UTM(b, ub, -1);
+        if (Menor)
+            TPuntoUTM::Min_X(r, ua, ub);
+        else
+            TPuntoUTM::Max_X(r, ua, ub);
         out = a;
         out.UTM_a_CoordE(r);
         return;
     }
-    out = a.x < b.x ? a : b;
+    out = (Menor ? a.x < b.x : a.x > b.x) ? a : b;
+}
+
+void TPuntoCoordE::Min_X(TPuntoCoordE& out, const TPuntoCoordE& a, const TPuntoCoordE& b0) {
+    Extremo_X<true>(out, a, b0);
 }
 
 void TPuntoCoordE::Max_X(TPuntoCoordE& out, const TPuntoCoordE& a, const TPuntoCoordE& b0) {
-    TPuntoCoordE b;
-    if (!En_Sistema(a, b0, b)) {
-        out = a;
-        return;
-    }
-    if (a.sistema == SISTEMA_UTM) {
-        TPuntoUTM ua, ub, r;
-        CoordE_a_UTM(a, ua, -1);
-        CoordE_a_UTM(b, ub, -1);
-        TPuntoUTM::Max_X(r, ua, ub);
-        out = a;
-        out.UTM_a_CoordE(r);
-        return;
-    }
-    out = a.x > b.x ? a : b;
+    Extremo_X<false>(out, a, b0);
 }
 
 double TPuntoCoordE::Min_Y(const TPuntoCoordE& a, const TPuntoCoordE& b0) {

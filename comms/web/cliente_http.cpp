@@ -17,6 +17,18 @@ namespace {
 
 // What a text answer, or the error page of a file download, may hold.
 constexpr int kMaxTexto = 64 * 1024 * 1024;
+
+// Appends a piece of an answer to its text; false, with the flag set, when the text would grow past
+// kMaxTexto.
+bool Anyade_Respuesta(DString& respuesta, int& largo, const char* d, size_t n, bool& demasiado) {
+    if (largo + static_cast<int64_t>(n) > kMaxTexto) {
+        demasiado = true;
+        return false;
+    }
+    Anyade_Bytes(respuesta, largo, d, static_cast<int>(n));
+    return true;
+}
+
 constexpr const char* kFrontera = "MULTI-PARTS-FORM-DATA-BOUNDARY-PAOSODI";
 
 // Connection settings, read at every request.
@@ -222,11 +234,7 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
                 return false;
             }
         } else {
-            if (largo + static_cast<int64_t>(n) > kMaxTexto) {
-                demasiado = true;
-                return false;
-            }
-            Anyade_Bytes(respuesta, largo, d, static_cast<int>(n));
+            if (!Anyade_Respuesta(respuesta, largo, d, n, demasiado)) return false;
         }
         if (monitor) {
             monitor->n_hecho += static_cast<int32_t>(n);
@@ -534,12 +542,7 @@ bool TClienteHTTP::Post_Multipart(const char* url, const char* fichero, const ch
     int largo = 0;
     bool demasiado = false;
     p.al_datos = [&](int, const char* d, size_t n) -> bool {
-        if (largo + static_cast<int64_t>(n) > kMaxTexto) {
-            demasiado = true;
-            return false;
-        }
-        Anyade_Bytes(respuesta, largo, d, static_cast<int>(n));
-        return true;
+        return Anyade_Respuesta(respuesta, largo, d, n, demasiado);
     };
     p.cancelado = [&] { return cancelado_.load() || (monitor && monitor->HayStop()); };
     plat::TRespuestaHttp r;
@@ -599,12 +602,7 @@ bool TClienteHTTP::Post_Formulario(const char* url, const char* campos, DString&
     int largo = 0;
     bool demasiado = false;
     p.al_datos = [&](int, const char* d, size_t n) -> bool {
-        if (largo + static_cast<int64_t>(n) > kMaxTexto) {
-            demasiado = true;
-            return false;
-        }
-        Anyade_Bytes(respuesta, largo, d, static_cast<int>(n));
-        return true;
+        return Anyade_Respuesta(respuesta, largo, d, n, demasiado);
     };
     p.cancelado = [&] { return cancelado_.load() || (monitor && monitor->HayStop()); };
     plat::TRespuestaHttp r;
