@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "geodesy/lambert.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/punto_coord_e.h"
 #include "settings/units/unidades.h"
@@ -189,6 +190,22 @@ TProyeccionVirtual* Crea_Proyeccion(int tipo) {
             return new TProyeccionEquirectangular();
         case 30:
             return new TProyeccionMercatorElliptical();
+        case 4:
+            return new TProyeccionLambert_2SP();
+        case 5:
+            return new TProyeccionLambert_1SP();
+        case 8:
+            return new TProyeccionLambert_I();
+        case 9:
+            return new TProyeccionLambert_II();
+        case 10:
+            return new TProyeccionLambert_III();
+        case 11:
+            return new TProyeccionLambert_IV();
+        case 12:
+            return new TProyeccionLambert_II_etendu();
+        case 27:
+            return new TProyeccionLambert_93();
         default:
             return nullptr;
     }
