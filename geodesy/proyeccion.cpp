@@ -3,7 +3,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "geodesy/lambert.h"
+#include "geodesy/igual_area.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/punto_coord_e.h"
 #include "settings/units/unidades.h"
@@ -206,6 +206,10 @@ TProyeccionVirtual* Crea_Proyeccion(int tipo) {
             return new TProyeccionLambert_II_etendu();
         case 27:
             return new TProyeccionLambert_93();
+        case 25:
+            return new TProyeccionAlbers();
+        case 26:
+            return new TProyeccionLambert_AzimuthalEqualArea();
         default:
             return nullptr;
     }
