@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "geodesy/estereo_policonica.h"
 #include "geodesy/igual_area.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/punto_coord_e.h"
@@ -210,6 +211,10 @@ TProyeccionVirtual* Crea_Proyeccion(int tipo) {
             return new TProyeccionAlbers();
         case 26:
             return new TProyeccionLambert_AzimuthalEqualArea();
+        case 31:
+            return new TProyeccionObliqueStereographic();
+        case 18:
+            return new TProyeccionPolyconic();
         default:
             return nullptr;
     }
