@@ -6,6 +6,7 @@
 #include "geodesy/estereo_policonica.h"
 #include "geodesy/igual_area.h"
 #include "geodesy/proyecciones.h"
+#include "geodesy/suiza.h"
 #include "geodesy/punto_coord_e.h"
 #include "settings/units/unidades.h"
 
@@ -215,6 +216,8 @@ TProyeccionVirtual* Crea_Proyeccion(int tipo) {
             return new TProyeccionObliqueStereographic();
         case 18:
             return new TProyeccionPolyconic();
+        case 14:
+            return new TProyeccionSuiza();
         default:
             return nullptr;
     }
