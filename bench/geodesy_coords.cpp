@@ -233,12 +233,14 @@ void PROJ_IdaVuelta(benchmark::State& st, const char* def) {
 }
 
 void BM_Quorv_Lambert93_IdaVuelta(benchmark::State& st) {
+    D();  // the datum list before the zone derives its constants
     Quorv_IdaVuelta(st, new TProyeccionLambert_93(), kLambert93);
 }
 void BM_PROJ_Lambert93_IdaVuelta(benchmark::State& st) {
     PROJ_IdaVuelta(st, kLambert93);
 }
 void BM_Quorv_Estereografica_IdaVuelta(benchmark::State& st) {
+    D();
     Quorv_IdaVuelta(st, Nueva_Estereo(), kEstereo);
 }
 void BM_PROJ_Estereografica_IdaVuelta(benchmark::State& st) {

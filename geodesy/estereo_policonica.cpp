@@ -22,7 +22,7 @@ double Lee_Real(const TPalabrasStr& w, int i) {
 bool TProyeccionObliqueStereographic::Calcula_Constantes() {
     lat0_rad = lat0 * D2R;
     lon0_rad = lon0 * D2R;
-    const TDatum* d = ListaDatums().Get_Datum(datum < 0 ? -1 : datum);
+    const TDatum* d = Datum_Proyeccion(datum < 0 ? -1 : datum);
     if (!d) return false;
     a = d->a;
     e = d->e;
@@ -140,7 +140,7 @@ TProyeccionVirtual* TProyeccionObliqueStereographic::Clona() {
 // ---- polyconic ----------------------------------------------------------------------------------
 
 bool TProyeccionPolyconic::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int datum) {
-    const TDatum* d = ListaDatums().Get_Datum(datum);
+    const TDatum* d = Datum_Proyeccion(datum);
     if (!d) return false;
     double fi = g.lat * D2R;
     double dl = (g.lon - lon0) * D2R;
@@ -159,7 +159,7 @@ bool TProyeccionPolyconic::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int
 }
 
 bool TProyeccionPolyconic::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int datum) {
-    const TDatum* d = ListaDatums().Get_Datum(datum);
+    const TDatum* d = Datum_Proyeccion(datum);
     if (!d) return false;
     double x = p.x / d->a, y = p.y / d->a;
     double A = y - PI;

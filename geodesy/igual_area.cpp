@@ -58,7 +58,7 @@ bool TProyeccionAlbers::Calcula_Constantes() {
     lat2_rad = lat2 * D2R;
     lat0_rad = lat0 * D2R;
     lon0_rad = lon0 * D2R;
-    const TDatum* d = ListaDatums().Get_Datum(datum < 0 ? -1 : datum);
+    const TDatum* d = Datum_Proyeccion(datum < 0 ? -1 : datum);
     if (!d) return false;
     a = d->a;
     b = d->a * std::sqrt(1 - d->e2);
@@ -169,7 +169,7 @@ bool TProyeccionLambert_AzimuthalEqualArea::Calcula_Constantes() {
     lon0_rad = lon0 * D2R;
     lat1_rad = lat1 * D2R;
     listo = false;
-    const TDatum* d = ListaDatums().Get_Datum(datum);
+    const TDatum* d = Datum_Proyeccion(datum);
     if (!d) return false;
     a = d->a;
     e = d->e;

@@ -45,7 +45,7 @@ bool Latitud_de_t(double t, double e, double& fi) {
 // ---- shared Lambert pieces ----------------------------------------------------------------------
 
 const TDatum* TBaseLambert::Elipsoide() {
-    return ListaDatums().Get_Datum(datum);
+    return Datum_Proyeccion(datum);
 }
 
 double TBaseLambert::Rho(double t) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "geodesy/datums.h"
 #include "geodesy/estereo_policonica.h"
 #include "geodesy/igual_area.h"
 #include "geodesy/proyecciones.h"
@@ -171,6 +172,14 @@ bool Proyecciones_Iguales(TProyeccionVirtual* a, TProyeccionVirtual* b) {
         if (!pb.Hay_Elem(i) || !(*pa.Elem(i) == *pb.Elem(i))) return false;
     }
     return a->unidades == b->unidades;
+}
+
+const TDatum* Datum_Proyeccion(int numero) {
+    TListaDatums& l = ListaDatums();
+    if (l.Existe_Datum(numero)) return l.Get_Datum(numero);
+    // A configured datum missing from the list works on the first one, as the list does.
+    if (numero < 0 && l.Existe_Datum(0)) return l.Get_Datum(0);
+    return nullptr;
 }
 
 TProyeccionVirtual* Crea_Proyeccion(int tipo) {

@@ -64,6 +64,7 @@ TEST_F(Estereo, Policonica) {
     EXPECT_DOUBLE_EQ(g.lon, -60);
     DString s;
     EXPECT_STREQ(pc.Parametros_a_String(s).c_str(), "-60.00000000,");
+    EXPECT_FALSE(pc.Grados_a_Proy(TPuntoGrados(-50, 10), p, 9999));
     DString t1;
     t1 = "18";
     EXPECT_FALSE(pc.String_a_Parametros(TPalabrasStr(t1, ",")));

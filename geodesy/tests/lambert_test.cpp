@@ -87,14 +87,21 @@ TEST_F(Lambert, ParametrosDegenerados) {
     ASSERT_TRUE(l.Calcula_Constantes());
     EXPECT_NEAR(l.n, std::sin(46.0 * M_PI / 180), 1e-15);
 
+    TProyeccionLambert_93 l93;
     TProyeccionLambert_1SP l1;
     l1.lat0 = 0;
     EXPECT_FALSE(l1.Calcula_Constantes());
     l1.lat0 = nan;
     EXPECT_FALSE(l1.Calcula_Constantes());
 
+    // A datum the list does not hold is a false answer, not a container error.
+    vector3D q;
+    EXPECT_FALSE(l93.Grados_a_Proy(TPuntoGrados(3, 46), q, 9999));
+    EXPECT_FALSE(l93.Proy_a_Grados(vector3D(7e5, 6.6e6, 0), g, 9999));
+    ASSERT_TRUE(l93.Grados_a_Proy(TPuntoGrados(3, 46.5), q, -1));
+    EXPECT_NEAR(q.y, 6600000.0, 1e-4);
+
     // Far outside the cone the inverse ends, true or false, with finite values when true.
-    TProyeccionLambert_93 l93;
     for (double v : {1e30, -1e30, 0.0, 1e-300}) {
         if (l93.Proy_a_Grados(vector3D(v, v, 0), g, -1)) {
             EXPECT_TRUE(std::isfinite(g.lat) && std::isfinite(g.lon)) << v;
