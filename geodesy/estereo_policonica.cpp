@@ -82,7 +82,7 @@ bool TProyeccionObliqueStereographic::Proy_a_Grados(const vector3D& p, TPuntoGra
     double sc = std::sin(chi);
     double psi = 0.5 * std::log((1 + sc) / (c * (1 - sc))) / n;
     double fi = 2 * std::atan(std::exp(psi)) - PI_2;
-    // Twenty rounds reach full precision; the bound keeps outside values from looping.
+    // The bound keeps outside values from looping.
     for (int k = 0; k < 100; ++k) {
         double sf = std::sin(fi);
         double psii = std::log(std::tan(fi / 2 + PI_4) * std::pow((1 - e * sf) / (1 + e * sf), e / 2));
@@ -90,7 +90,8 @@ bool TProyeccionObliqueStereographic::Proy_a_Grados(const vector3D& p, TPuntoGra
         double cambio = std::fabs(nuevo - fi);
         fi = nuevo;
         if (!std::isfinite(fi)) return false;
-        if (k >= 19 && cambio <= 1e-5) break;
+        // Once the change is below a micrometre further rounds change nothing.
+        if (cambio <= 1e-13 || (k >= 19 && cambio <= 1e-5)) break;
     }
     g.lon = lambda * R2D;
     g.lat = fi * R2D;
