@@ -3,7 +3,11 @@
 #include <cmath>
 #include <mutex>
 
+#include "geodesy/datums.h"
+#include "geodesy/estereo_policonica.h"
+#include "geodesy/igual_area.h"
 #include "geodesy/proyecciones.h"
+#include "geodesy/suiza.h"
 #include "geodesy/punto_coord_e.h"
 #include "settings/units/unidades.h"
 
@@ -170,6 +174,14 @@ bool Proyecciones_Iguales(TProyeccionVirtual* a, TProyeccionVirtual* b) {
     return a->unidades == b->unidades;
 }
 
+const TDatum* Datum_Proyeccion(int numero) {
+    TListaDatums& l = ListaDatums();
+    if (l.Existe_Datum(numero)) return l.Get_Datum(numero);
+    // A configured datum missing from the list works on the first one, as the list does.
+    if (numero < 0 && l.Existe_Datum(0)) return l.Get_Datum(0);
+    return nullptr;
+}
+
 TProyeccionVirtual* Crea_Proyeccion(int tipo) {
     switch (tipo) {
         case 0:
@@ -189,6 +201,32 @@ TProyeccionVirtual* Crea_Proyeccion(int tipo) {
             return new TProyeccionEquirectangular();
         case 30:
             return new TProyeccionMercatorElliptical();
+        case 4:
+            return new TProyeccionLambert_2SP();
+        case 5:
+            return new TProyeccionLambert_1SP();
+        case 8:
+            return new TProyeccionLambert_I();
+        case 9:
+            return new TProyeccionLambert_II();
+        case 10:
+            return new TProyeccionLambert_III();
+        case 11:
+            return new TProyeccionLambert_IV();
+        case 12:
+            return new TProyeccionLambert_II_etendu();
+        case 27:
+            return new TProyeccionLambert_93();
+        case 25:
+            return new TProyeccionAlbers();
+        case 26:
+            return new TProyeccionLambert_AzimuthalEqualArea();
+        case 31:
+            return new TProyeccionObliqueStereographic();
+        case 18:
+            return new TProyeccionPolyconic();
+        case 14:
+            return new TProyeccionSuiza();
         default:
             return nullptr;
     }

@@ -123,6 +123,11 @@ class TProyeccionVirtual {
 };
 
 TProyeccionVirtual* Clona_Proyeccion(TProyeccionVirtual* p);
+
+class TDatum;
+// The datum a projection computes on (negative: the configured one); null when the list has no such
+// datum, so that a projection answers false instead of raising a container error.
+const TDatum* Datum_Proyeccion(int numero);
 bool Proyecciones_Iguales(TProyeccionVirtual* a, TProyeccionVirtual* b);
 
 // A new projection of a built-in type number (null for a type this library does not build).

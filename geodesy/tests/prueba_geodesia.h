@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -80,4 +81,47 @@ inline std::vector<double> Numeros_Linea(const std::string& l) {
 
 inline std::string Quorv() {
     return std::string(QUORV_DIST) + "/quorv";
+}
+
+// "quorv coord proj DEF" beside PROJ's proj and invproj on the same points: 1 mm forward, and
+// about 2 mm (2e-8 degrees) back from PROJ's own coordinates.
+inline void Compara_Con_Proj(const std::string& def, const std::string& proj, const std::string& puntos) {
+    ASSERT_TRUE(Existe_Programa("proj")) << "proj is needed (scripts/install-deps)";
+    ASSERT_TRUE(Existe_Programa("invproj")) << "invproj is needed (scripts/install-deps)";
+    auto salida = [](const std::string& cmd, const std::string& e) {
+        std::vector<std::vector<double>> r;
+        for (auto& l : Ejecuta(cmd, e)) r.push_back(Numeros_Linea(l));
+        return r;
+    };
+    auto q = salida(Quorv() + " coord proj " + def, puntos);
+    auto p = salida("proj -f %.6f " + proj, puntos);
+    ASSERT_EQ(q.size(), p.size()) << def;
+    ASSERT_FALSE(q.empty()) << def;
+    std::string xy;
+    for (size_t i = 0; i < q.size(); ++i) {
+        ASSERT_EQ(q[i].size(), 2u) << def << " " << i;
+        ASSERT_EQ(p[i].size(), 2u) << def << " " << i;
+        EXPECT_NEAR(q[i][0], p[i][0], 0.001) << def << " " << i;
+        EXPECT_NEAR(q[i][1], p[i][1], 0.001) << def << " " << i;
+        char l[96];
+        std::snprintf(l, sizeof l, "%.4f %.4f\n", p[i][0], p[i][1]);
+        xy += l;
+    }
+    auto qi = salida(Quorv() + " coord proj " + def + " -i", xy);
+    auto pi = salida("invproj -f %.10f " + proj, xy);
+    ASSERT_EQ(qi.size(), pi.size()) << def;
+    for (size_t i = 0; i < qi.size(); ++i) {
+        ASSERT_EQ(qi[i].size(), 2u) << def << " " << i;
+        // Longitudes on the ground: a degree is shorter by the cosine of the latitude.
+        double dlon = std::remainder(qi[i][0] - pi[i][0], 360.0);
+        EXPECT_LE(std::fabs(dlon) * std::cos(pi[i][1] * M_PI / 180), 2e-8) << def << " " << i;
+        EXPECT_NEAR(qi[i][1], pi[i][1], 2e-8) << def << " " << i;
+    }
+}
+
+inline std::string Rejilla(std::initializer_list<double> lons, std::initializer_list<double> lats) {
+    std::string s;
+    for (double lat : lats)
+        for (double lon : lons) s += std::to_string(lon) + " " + std::to_string(lat) + "\n";
+    return s;
 }

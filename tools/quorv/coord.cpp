@@ -230,7 +230,7 @@ TProyeccionVirtual* Proyeccion_De(const std::string& def, std::string& error) {
     if (fin && *fin == 0) {
         p = Crea_Proyeccion(static_cast<int>(n));
     } else {
-        for (int t : {0, 1, 2, 3, 23, 24, 29, 30}) {
+        for (int t : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 14, 18, 23, 24, 25, 26, 27, 29, 30, 31}) {
             TProyeccionVirtual* q = Crea_Proyeccion(t);
             if (q && q->Nombre_Corto().Strcmpi(cabeza.c_str()) == 0 && !p) {
                 p = q;

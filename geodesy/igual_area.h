@@ -1,0 +1,72 @@
+// The equal-area projections on the ellipsoid: Albers conical and Lambert azimuthal.
+#pragma once
+#include "geodesy/lambert.h"
+
+// Snyder's m and authalic q, and the latitude of a q; the last sets the flag on failure.
+double Albers_m(double e, double sf, double cf);
+double Albers_q(double e, double sf);
+double Albers_Fi_de_q(double e, double q, bool& fallo);
+
+class TProyeccionAlbers : public TProyeccionVirtual {
+  public:
+    double lon0 = 0;
+    double lat0 = 30.0;
+    double falso_este = 0;
+    double falso_norte = 0;
+    double lat1 = 30.0;
+    double lat2 = 45.0;
+    double lat1_rad = 0, lat2_rad = 0, lat0_rad = 0, lon0_rad = 0;
+    int32_t datum = -2;  // the datum of the derived constants; -2 never derived
+    double a = 0, b = 0, C = 0, e2 = 0, e = 0, rho0 = 0, n = 0;
+
+    TProyeccionAlbers() {
+        tipo = 25;
+        otros_nombres = "Albers Conical Equal Area";
+    }
+    bool Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int datum) override;
+    bool Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int datum) override;
+    bool Calcula_Constantes() override;
+    DString& Parametros_a_String(DString& s) override;
+    bool String_a_Parametros(const TPalabrasStr& w) override;
+    DString Nombre_Corto() override { return "Albers"; }
+    DString Nombre_Largo() override { return "Albers"; }
+    bool Consulta_Flag(bool) override { return true; }
+    TProyeccionVirtual* Clona() override;
+
+  private:
+    bool Fija_Datum(int d);
+};
+
+// Oblique, equatorial and polar aspects; of the Lambert base only the datum, origin longitude and
+// false origin are used.
+class TProyeccionLambert_AzimuthalEqualArea : public TProyeccionVirtual, public TBaseLambert {
+  public:
+    double lat1 = 0;  // the centre's latitude
+    double lat1_rad = 0;
+    double Rq = 0, q = 0, q1 = 0, qp = 0;
+    double a = 0, e = 0, e2 = 0, e4 = 0, e6 = 0;
+    bool listo = false;
+
+    TProyeccionLambert_AzimuthalEqualArea() {
+        tipo = 26;
+        otros_nombres = "(A)Lambert Azimuthual Equal Area";
+    }
+    bool Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int datum) override;
+    bool Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int datum) override;
+    bool Calcula_Constantes() override;
+    DString& Parametros_a_String(DString& s) override;
+    bool String_a_Parametros(const TPalabrasStr& w) override;
+    bool String_a_Parametros_Alt(const TPalabrasStr& w) override;
+    void Lista_Parametros(VectorP<TParamProy>& v, bool solo_editables) override;
+    DString Nombre_Corto() override { return "Lambert AzimuthalEqualArea"; }
+    DString Nombre_Largo() override { return "Lambert AzimuthalEqualArea"; }
+    bool Consulta_Flag(bool) override { return true; }
+    TProyeccionVirtual* Clona() override;
+    double Calcula_q_LAEA(double fi) const;
+
+  private:
+    bool Fija_Datum(int d);
+    // +1 centred on the north pole, -1 on the south pole, 0 otherwise.
+    int Polo() const;
+    double Latitud_de_Beta(double beta) const;
+};
