@@ -4,29 +4,14 @@
 #include <string>
 
 #include "base/files/fichero_kvx.h"
+#include "fuzz/datum_comun.h"
 #include "fuzz/fuzz_comun.h"
 #include "geodesy/datums.h"
 #include "geodesy/punto_coord.h"
 
-namespace {
-// The working datum the UTM form is read in.
-void Datum_De_Trabajo() {
-    if (ListaDatums().Num_Datums() > 0) return;
-    const std::string f = fuzz::Ruta("datum_wgs84.dat");
-    TFicheroKVX s;
-    if (!s.Abre(f.c_str(), ABRE_ESCRITURA | ABRE_BINARIO)) return;
-    s << int32_t{3} << int32_t{1} << "WGS 84" << uint32_t{0} << 298.257223563 << 6378137.0 << 0.0 << 0.0
-      << 0.0 << ""
-      << "";
-    s.Cierra();
-    DString error;
-    ListaDatums().Lee_Fichero(f.c_str(), error);
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Inicia();
-    Datum_De_Trabajo();
+    fuzz::Datum_De_Trabajo();
     if (size < 1) return 0;
     const bool geografico = data[0] & 1;
     const std::string fichero = fuzz::Escribe("puntos.bin", data + 1, size - 1);

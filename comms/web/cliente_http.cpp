@@ -74,6 +74,14 @@ void Registra_Fallo(const char* url, const DString& error) {
     RegistraComun(m.c_str(), true);
 }
 
+// An answer other than 200 fails with its status, logged; false.
+bool Falla_Estado(const char* url, int estado, DString* error) {
+    *error = "Error HTTP Head: ";
+    *error << estado;
+    Registra_Fallo(url, *error);
+    return false;
+}
+
 bool Nombre_Valido_Formulario(const char* t) {
     return t && !std::strpbrk(t, "\r\n\"");
 }
@@ -306,10 +314,7 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
     }
     if (r.estado != 200) {
         f.CierraEx(false, nullptr);
-        *error = "Error HTTP Head: ";
-        *error << r.estado;
-        Registra_Fallo(url, *error);
-        return false;
+        return Falla_Estado(url, r.estado, error);
     }
     if (recibidos == 0) {
         f.CierraEx(false, nullptr);
@@ -565,12 +570,7 @@ bool TClienteHTTP::Post_Multipart(const char* url, const char* fichero, const ch
         Registra_Fallo(url, *error);
         return false;
     }
-    if (r.estado != 200) {
-        *error = "Error HTTP Head: ";
-        *error << r.estado;
-        Registra_Fallo(url, *error);
-        return false;
-    }
+    if (r.estado != 200) return Falla_Estado(url, r.estado, error);
     return true;
 }
 
@@ -618,12 +618,7 @@ bool TClienteHTTP::Post_Formulario(const char* url, const char* campos, DString&
         Registra_Fallo(url, *error);
         return false;
     }
-    if (r.estado != 200) {
-        *error = "Error HTTP Head: ";
-        *error << r.estado;
-        Registra_Fallo(url, *error);
-        return false;
-    }
+    if (r.estado != 200) return Falla_Estado(url, r.estado, error);
     return true;
 }
 
