@@ -20,6 +20,7 @@ double Lee_Real(const TPalabrasStr& w, int i) {
 // ---- oblique stereographic ----------------------------------------------------------------------
 
 bool TProyeccionObliqueStereographic::Calcula_Constantes() {
+    constantes_validas_ = false;
     lat0_rad = lat0 * D2R;
     lon0_rad = lon0 * D2R;
     const TDatum* d = Datum_Proyeccion(datum < 0 ? -1 : datum);
@@ -38,9 +39,11 @@ bool TProyeccionObliqueStereographic::Calcula_Constantes() {
 
 bool TProyeccionObliqueStereographic::Fija_Datum(int d) {
     if (d < 0) d = Datum_Configurado();
-    if (d == datum) return std::isfinite(K);
+    // A failed computation leaves the constants of an earlier datum: they never serve another point.
+    if (d == datum && constantes_validas_) return true;
     datum = d;
-    return Calcula_Constantes();
+    constantes_validas_ = Calcula_Constantes();
+    return constantes_validas_;
 }
 
 bool TProyeccionObliqueStereographic::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {

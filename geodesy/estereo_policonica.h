@@ -29,6 +29,8 @@ class TProyeccionObliqueStereographic : public TProyeccionVirtual {
 
   private:
     bool Fija_Datum(int d);
+    // The constants were last computed for datum without failing.
+    bool constantes_validas_ = false;
 };
 
 // The latitude of origin is fixed: y carries the constant pi times a.

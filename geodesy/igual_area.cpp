@@ -54,6 +54,7 @@ double Albers_Fi_de_q(double e, double q, bool& fallo) {
 // ---- Albers -------------------------------------------------------------------------------------
 
 bool TProyeccionAlbers::Calcula_Constantes() {
+    constantes_validas_ = false;
     lat1_rad = lat1 * D2R;
     lat2_rad = lat2 * D2R;
     lat0_rad = lat0 * D2R;
@@ -81,9 +82,11 @@ bool TProyeccionAlbers::Calcula_Constantes() {
 
 bool TProyeccionAlbers::Fija_Datum(int d) {
     if (d < 0) d = Datum_Configurado();
-    if (d == datum) return std::isfinite(rho0) && n != 0;
+    // A failed computation leaves the constants of an earlier datum: they never serve another point.
+    if (d == datum && constantes_validas_) return true;
     datum = d;
-    return Calcula_Constantes();
+    constantes_validas_ = Calcula_Constantes();
+    return constantes_validas_;
 }
 
 bool TProyeccionAlbers::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {

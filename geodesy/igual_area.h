@@ -35,6 +35,8 @@ class TProyeccionAlbers : public TProyeccionVirtual {
 
   private:
     bool Fija_Datum(int d);
+    // The constants were last computed for datum without failing.
+    bool constantes_validas_ = false;
 };
 
 // Oblique, equatorial and polar aspects; of the Lambert base only the datum, origin longitude and

@@ -157,6 +157,7 @@ TProyeccionLambert_2SP::TProyeccionLambert_2SP() {
 }
 
 bool TProyeccionLambert_2SP::Calcula_Constantes() {
+    constantes_validas_ = false;
     lat1_rad = lat1 * D2R;
     lat2_rad = lat2 * D2R;
     lat0_rad = lat0 * D2R;
@@ -180,9 +181,11 @@ bool TProyeccionLambert_2SP::Calcula_Constantes() {
 
 bool TProyeccionLambert_2SP::Fija_Datum(int d) {
     if (d < 0) d = Datum_Configurado();
-    if (d == datum) return true;
+    // A failed computation leaves the constants of an earlier datum: they never serve another point.
+    if (d == datum && constantes_validas_) return true;
     datum = d;
-    return Calcula_Constantes();
+    constantes_validas_ = Calcula_Constantes();
+    return constantes_validas_;
 }
 
 bool TProyeccionLambert_2SP::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {

@@ -73,6 +73,8 @@ class TProyeccionLambert_2SP : public TProyeccionVirtual, public TBaseLambert {
     void Fija(int tipo_, const char* nombre_, double lon0_, double lat0_, double lat1_, double lat2_,
               double fe, double fn, const char* datum_);
     bool Fija_Datum(int d);
+    // The constants were last computed for datum without failing.
+    bool constantes_validas_ = false;
     virtual TProyeccionLambert_2SP* Nueva() { return new TProyeccionLambert_2SP(); }
     bool Fijo() const { return tipo != 4; }
 };

@@ -172,7 +172,11 @@ void Carga(TRegistro& r) {
         leido += static_cast<size_t>(n);
     }
     ::close(fd);
-    datos.resize(leido);
+    if (leido != datos.size()) {
+        // Half a registry written back would lose the rest: unread, and never overwritten.
+        r.ilegible = true;
+        return;
+    }
     for (size_t i = 0; i < datos.size();) {
         size_t fin = datos.find('\n', i);
         if (fin == std::string::npos) fin = datos.size();

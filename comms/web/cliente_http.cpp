@@ -677,9 +677,8 @@ DString TClienteHTTP::Lee_Nombre_Fichero(const char* cabecera) {
 }
 
 DString TClienteHTTP::Lee_Tipo_Contenido(const char* cabecera) {
-    DString v;
-    if (Tras_Marca_Cabecera(cabecera, "Content-Type:", v)) v.Saca_EspaciosTabs_AntesDespues();
-    return v;
+    // Header names are case-blind: answers over HTTP/2 bring them in lower case.
+    return DString(Valor_Cabecera(cabecera ? cabecera : "", "Content-Type").c_str());
 }
 
 int TClienteHTTP::Lee_Longitud_Contenido(const char* cabecera) {

@@ -247,5 +247,10 @@ class TIdiomaDef {
     TStringNomFitx fichero_;
     // Set by Lee when the texts were read, even if the cache could not be written.
     bool textos_leidos_ = false;
+
+  public:
+    bool Textos_Leidos() const { return textos_leidos_; }
+
+  protected:
     std::recursive_mutex escritura_;
 };

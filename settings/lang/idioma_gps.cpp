@@ -116,7 +116,12 @@ bool Inicia_Idioma_GPS(DString& error, const char* fichero, int codepage_textos)
     d->Set_Codepage_Textos(codepage_textos);
     int n = Config_LeeInt("General", "num_idioma", -1);
     if (n < 0) n = 0;
-    if (!d->Init2(n, error)) return false;
+    if (!d->Init2(n, error)) {
+        // Texts read but their cache left unwritten: the program runs on the texts, the reason logged.
+        if (!d->Textos_Leidos()) return false;
+        RegistraComun(error.c_str(), true);
+        error = "";
+    }
     g_idioma.store(d.release());
     SetServiciosIdioma(&g_servicios);
     return true;

@@ -639,13 +639,17 @@ void TFontConfig::SetFontSize(int alto) {
 
 TTempsConfig::TTempsConfig(bool registra, const char* seccion, const char* clave, TConfiguracion* config,
                            const TTemps& defecto)
-    : TstringConfig(registra, seccion, clave, config, "@"), t_(defecto) {}
+    : TstringConfig(registra, seccion, clave, config, "@"), t_(defecto), defecto_t_(defecto) {}
 
 void TTempsConfig::SetValorStr(const char* texto, bool escribe) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     TstringConfig::SetValorStr(texto, escribe);
     const char* t = Texto_Actual();
-    if (*t != '@') t_.Lee_Fecha_Hora_Mes(t);
+    // "@" (a reset among them) brings the default date back.
+    if (*t != '@')
+        t_.Lee_Fecha_Hora_Mes(t);
+    else
+        t_ = defecto_t_;
 }
 
 TTemps TTempsConfig::ReadValT() {
@@ -672,15 +676,18 @@ TTempsConfig& TTempsConfig::operator=(const TTemps& t) {
 
 TDifTempsConfig::TDifTempsConfig(bool registra, const char* seccion, const char* clave,
                                  TConfiguracion* config, const TDifTemps& defecto)
-    : TstringConfig(registra, seccion, clave, config, "@"), d_(defecto) {}
+    : TstringConfig(registra, seccion, clave, config, "@"), d_(defecto), defecto_d_(defecto) {}
 
-TDifTempsConfig::TDifTempsConfig(const TDifTemps& valor) : TstringConfig("@"), d_(valor) {}
+TDifTempsConfig::TDifTempsConfig(const TDifTemps& valor) : TstringConfig("@"), d_(valor), defecto_d_(valor) {}
 
 void TDifTempsConfig::SetValorStr(const char* texto, bool escribe) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     TstringConfig::SetValorStr(texto, escribe);
     const char* t = Texto_Actual();
-    if (*t != '@') d_.Lee_Str(t);
+    if (*t != '@')
+        d_.Lee_Str(t);
+    else
+        d_ = defecto_d_;
 }
 
 TDifTemps TDifTempsConfig::ReadValT() {

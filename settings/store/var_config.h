@@ -258,6 +258,7 @@ class TTempsConfig : public TstringConfig {
 
   private:
     TTemps t_;
+    TTemps defecto_t_;  // what "@" stands for
 };
 
 // A time difference in the form [-]h:m:s; the text "@" stands for the default.
@@ -275,4 +276,5 @@ class TDifTempsConfig : public TstringConfig {
 
   private:
     TDifTemps d_;
+    TDifTemps defecto_d_;  // what "@" stands for
 };

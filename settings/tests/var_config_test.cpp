@@ -308,3 +308,15 @@ TEST_F(Ajustes, EncipheredSettings) {
 }
 
 }  // namespace
+
+TEST_F(Ajustes, ResettingADateOrSpanBringsBackItsDefaultValue) {
+    TConfiguracion* c = store_.get();
+    TTempsConfig d(true, "Kinds", "ResetDate", c, TTemps(2000, 1, 1, 0, 0, 0));
+    TDifTempsConfig s(true, "Kinds", "ResetSpan", c, TDifTemps(5));
+    d = TTemps(2010, 6, 7, 10, 0, 0);
+    s = TDifTemps(7200);
+    d.ResetValor();
+    s.ResetValor();
+    EXPECT_EQ(static_cast<TTemps>(d).anyo, 2000);
+    EXPECT_DOUBLE_EQ(static_cast<TDifTemps>(s).segundos, 5.0);
+}

@@ -191,7 +191,8 @@ bool Proceso_Proj(const std::string& linea, std::string& salida, std::string& er
     bool con_z = v.size() == 3;
     if (!x.inversa) {
         TPuntoGrados g(v[0], v[1], con_z ? static_cast<float>(v[2]) : 0.0f);
-        vector3D r;
+        // The height is the caller's to carry: most projections leave it as they find it.
+        vector3D r(0, 0, g.altura);
         if (!x.p->Grados_a_Proy(g, r, x.datum)) {
             error = "projection failed";
             return false;
@@ -202,6 +203,7 @@ bool Proceso_Proj(const std::string& linea, std::string& salida, std::string& er
     }
     vector3D r(v[0], v[1], con_z ? v[2] : 0);
     TPuntoGrados g;
+    g.altura = static_cast<float>(r.z);
     if (!x.p->Proy_a_Grados(r, g, x.datum)) {
         error = "inverse projection failed";
         return false;
