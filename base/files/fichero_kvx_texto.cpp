@@ -16,6 +16,7 @@
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_base.h"
+#include "platform/procesador.h"
 
 namespace {
 
@@ -94,10 +95,7 @@ __attribute__((target("avx2"))) const char* Busca_Parada_32(const char* p, const
     return p;
 }
 
-const bool kAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool kAvx2 = plat::Tiene_AVX2();
 #endif
 
 // The first byte of [p, fin) that ends the text of a line, or fin; ascii tells whether every byte

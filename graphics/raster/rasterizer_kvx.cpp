@@ -9,6 +9,7 @@
 #endif
 
 #include "base/numeric/numeros.h"
+#include "platform/procesador.h"
 
 int g_modo_lineas_raster = 1;
 
@@ -225,10 +226,7 @@ namespace {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // Whole 32-byte stores where the processor has them, chosen once at start.
-const bool g_avx2 = [] {
-    __builtin_cpu_init();  // this runs before main: the processor table may not be read yet
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+const bool g_avx2 = plat::Tiene_AVX2();
 
 // n >= 32. Stores that cross a cache line cost two: the body is aligned to 32 bytes, and the
 // unaligned first and last stores overlap it.
