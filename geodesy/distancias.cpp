@@ -165,7 +165,7 @@ void TPuntoCoord::Desplaza_Rumbo_Distancia(const TPuntoCoord& inicio, TPuntoCoor
 float TPuntoProyZona::Rumbo_a(const TPuntoProyZona& a, const TPuntoProyZona& b) {
     double dx = b.x - a.x, dy = b.y - a.y;
     if (std::fabs(dx) + std::fabs(dy) < 0.1) return 0;
-    double d = 90 - std::atan2(dy, dx) * 57.29577951308232;
+    double d = 90 - std::atan2(dy, dx) * RAD_A_GRADOS;
     if (d < 0) d += 360;
     return static_cast<float>(d * GRADOS_A_RAD);
 }

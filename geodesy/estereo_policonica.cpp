@@ -6,15 +6,12 @@
 #include "geodesy/rect_coord.h"
 
 namespace {
-constexpr double D2R = 0.017453292519943295;
-constexpr double R2D = 57.29577951308232;
+constexpr double D2R = GRADOS_A_RAD;
+constexpr double R2D = RAD_A_GRADOS;
 constexpr double PI = 3.141592653589793;
 constexpr double PI_2 = 1.5707963267948966;
 constexpr double PI_4 = 0.78539816339744831;
 
-double Lee_Real(const TPalabrasStr& w, int i) {
-    return w[i].atof(false);
-}
 }  // namespace
 
 // ---- oblique stereographic ----------------------------------------------------------------------
@@ -109,11 +106,11 @@ DString& TProyeccionObliqueStereographic::Parametros_a_String(DString& s) {
 
 bool TProyeccionObliqueStereographic::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 6) return false;
-    lat0 = Lee_Real(w, 1);
-    lon0 = Lee_Real(w, 2);
-    falso_este = Lee_Real(w, 3);
-    falso_norte = Lee_Real(w, 4);
-    escala = Lee_Real(w, 5);
+    lat0 = Lee_Real_Parametro(w, 1);
+    lon0 = Lee_Real_Parametro(w, 2);
+    falso_este = Lee_Real_Parametro(w, 3);
+    falso_norte = Lee_Real_Parametro(w, 4);
+    escala = Lee_Real_Parametro(w, 5);
     Calcula_Constantes();
     return true;
 }
@@ -201,13 +198,13 @@ DString& TProyeccionPolyconic::Parametros_a_String(DString& s) {
 
 bool TProyeccionPolyconic::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 2) return false;
-    lon0 = Lee_Real(w, 1);
+    lon0 = Lee_Real_Parametro(w, 1);
     return true;
 }
 
 bool TProyeccionPolyconic::String_a_Parametros_Alt(const TPalabrasStr& w) {
     if (w.Numero() < 3) return false;
-    lon0 = Lee_Real(w, 2);
+    lon0 = Lee_Real_Parametro(w, 2);
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include "geodesy/datums.h"
 
 namespace {
-constexpr double D2R = 0.017453292519943295;
-constexpr double R2D = 57.29577951308232;
+constexpr double D2R = GRADOS_A_RAD;
+constexpr double R2D = RAD_A_GRADOS;
 constexpr double PI_2 = 1.5707963267948966;
 constexpr double LIMITE_Q = 0.9999999999999;
 
@@ -15,9 +15,6 @@ double Normaliza_Lon(double lon) {
     return std::remainder(lon, 360.0);
 }
 
-double Lee_Real(const TPalabrasStr& w, int i) {
-    return w[i].atof(false);
-}
 }  // namespace
 
 double Albers_m(double e, double sf, double cf) {
@@ -137,12 +134,12 @@ DString& TProyeccionAlbers::Parametros_a_String(DString& s) {
 
 bool TProyeccionAlbers::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 7) return false;
-    lat1 = Lee_Real(w, 1);
-    lat2 = Lee_Real(w, 2);
-    lat0 = Lee_Real(w, 3);
-    lon0 = Lee_Real(w, 4);
-    falso_este = Lee_Real(w, 5);
-    falso_norte = Lee_Real(w, 6);
+    lat1 = Lee_Real_Parametro(w, 1);
+    lat2 = Lee_Real_Parametro(w, 2);
+    lat0 = Lee_Real_Parametro(w, 3);
+    lon0 = Lee_Real_Parametro(w, 4);
+    falso_este = Lee_Real_Parametro(w, 5);
+    falso_norte = Lee_Real_Parametro(w, 6);
     Calcula_Constantes();
     return true;
 }
@@ -276,18 +273,18 @@ DString& TProyeccionLambert_AzimuthalEqualArea::Parametros_a_String(DString& s) 
 
 bool TProyeccionLambert_AzimuthalEqualArea::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 5) return false;
-    lat1 = Lee_Real(w, 1);
-    lon0 = Lee_Real(w, 2);
-    falso_este = Lee_Real(w, 3);
-    falso_norte = Lee_Real(w, 4);
+    lat1 = Lee_Real_Parametro(w, 1);
+    lon0 = Lee_Real_Parametro(w, 2);
+    falso_este = Lee_Real_Parametro(w, 3);
+    falso_norte = Lee_Real_Parametro(w, 4);
     Calcula_Constantes();
     return true;
 }
 
 bool TProyeccionLambert_AzimuthalEqualArea::String_a_Parametros_Alt(const TPalabrasStr& w) {
     if (w.Numero() < 2) return false;
-    lat1 = Lee_Real(w, 1);
-    lon0 = Lee_Real(w, 2);
+    lat1 = Lee_Real_Parametro(w, 1);
+    lon0 = Lee_Real_Parametro(w, 2);
     falso_este = 0;
     falso_norte = 0;
     Calcula_Constantes();

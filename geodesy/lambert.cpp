@@ -6,17 +6,14 @@
 #include "geodesy/rect_coord.h"
 
 namespace {
-constexpr double D2R = 0.017453292519943295;
-constexpr double R2D = 57.29577951308232;
+constexpr double D2R = GRADOS_A_RAD;
+constexpr double R2D = RAD_A_GRADOS;
 constexpr double PI_2 = 1.5707963267948966;
 constexpr double PI_4 = 0.78539816339744831;
 constexpr double TOLERANCIA = 4.84813681109536e-07;  // 0.1 arc-second
 // Outside parameters must never hang the inverse: the latitude converges in a handful of rounds.
 constexpr int MAX_ITERACIONES = 30;
 
-double Lee_Real(const TPalabrasStr& w, int i) {
-    return w[i].atof(false);
-}
 
 bool Finito(double v) {
     return std::isfinite(v);
@@ -130,11 +127,11 @@ DString& TProyeccionLambert_1SP::Parametros_a_String(DString& s) {
 
 bool TProyeccionLambert_1SP::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 6) return false;
-    lat0 = Lee_Real(w, 1);
-    lon0 = Lee_Real(w, 2);
-    falso_este = Lee_Real(w, 3);
-    falso_norte = Lee_Real(w, 4);
-    escala = Lee_Real(w, 5);
+    lat0 = Lee_Real_Parametro(w, 1);
+    lon0 = Lee_Real_Parametro(w, 2);
+    falso_este = Lee_Real_Parametro(w, 3);
+    falso_norte = Lee_Real_Parametro(w, 4);
+    escala = Lee_Real_Parametro(w, 5);
     Calcula_Constantes();
     return true;
 }
@@ -233,12 +230,12 @@ DString& TProyeccionLambert_2SP::Parametros_a_String(DString& s) {
 bool TProyeccionLambert_2SP::String_a_Parametros(const TPalabrasStr& w) {
     if (Fijo()) return true;
     if (w.Numero() < 7) return false;
-    lat1 = Lee_Real(w, 1);
-    lat2 = Lee_Real(w, 2);
-    lat0 = Lee_Real(w, 3);
-    lon0 = Lee_Real(w, 4);
-    falso_este = Lee_Real(w, 5);
-    falso_norte = Lee_Real(w, 6);
+    lat1 = Lee_Real_Parametro(w, 1);
+    lat2 = Lee_Real_Parametro(w, 2);
+    lat0 = Lee_Real_Parametro(w, 3);
+    lon0 = Lee_Real_Parametro(w, 4);
+    falso_este = Lee_Real_Parametro(w, 5);
+    falso_norte = Lee_Real_Parametro(w, 6);
     Calcula_Constantes();
     return true;
 }
@@ -246,11 +243,11 @@ bool TProyeccionLambert_2SP::String_a_Parametros(const TPalabrasStr& w) {
 bool TProyeccionLambert_2SP::String_a_Parametros_Alt(const TPalabrasStr& w) {
     if (Fijo()) return true;
     if (w.Numero() < 8) return false;
-    lon0 = Lee_Real(w, 2);
-    falso_este = Lee_Real(w, 4);
-    falso_norte = Lee_Real(w, 5);
-    lat1 = Lee_Real(w, 6);
-    lat2 = Lee_Real(w, 7);
+    lon0 = Lee_Real_Parametro(w, 2);
+    falso_este = Lee_Real_Parametro(w, 4);
+    falso_norte = Lee_Real_Parametro(w, 5);
+    lat1 = Lee_Real_Parametro(w, 6);
+    lat2 = Lee_Real_Parametro(w, 7);
     lat0 = (lat1 + lat2) / 2;
     Calcula_Constantes();
     return true;

@@ -130,6 +130,11 @@ class TDatum;
 const TDatum* Datum_Proyeccion(int numero);
 bool Proyecciones_Iguales(TProyeccionVirtual* a, TProyeccionVirtual* b);
 
+// Word i of a definition text as a number, read with '.' as the decimal separator.
+inline double Lee_Real_Parametro(const TPalabrasStr& w, int i) {
+    return w[i].atof(false);
+}
+
 // A new projection of a built-in type number (null for a type this library does not build).
 TProyeccionVirtual* Crea_Proyeccion(int tipo);
 

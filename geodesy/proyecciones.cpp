@@ -8,17 +8,14 @@
 #include "geodesy/rect_coord.h"
 
 namespace {
-constexpr double D2R = 0.017453292519943295;
-constexpr double R2D = 57.29577951308232;
+constexpr double D2R = GRADOS_A_RAD;
+constexpr double R2D = RAD_A_GRADOS;
 constexpr double PI_4 = 0.78539816339744831;
 
 const TDatum* Datum(int n) {
     return ListaDatums().Get_Datum(n);
 }
 
-double Lee_Real(const TPalabrasStr& w, int i) {
-    return w[i].atof(false);
-}
 
 // A caption from a language line: a field name's long form (before "|"), without access marks.
 DString Rotulo(DString t) {
@@ -55,22 +52,22 @@ DString& TProyeccionTransversalMercator::Parametros_a_String(DString& s) {
 
 bool TProyeccionTransversalMercator::String_a_Parametros(const TPalabrasStr& w) {
     if (w.Numero() < 6) return false;
-    param.lon0 = Lee_Real(w, 1);
-    param.lat0 = Lee_Real(w, 2);
-    param.falso_norte = Lee_Real(w, 3);
-    param.falso_este = Lee_Real(w, 4);
-    param.escala = Lee_Real(w, 5);
+    param.lon0 = Lee_Real_Parametro(w, 1);
+    param.lat0 = Lee_Real_Parametro(w, 2);
+    param.falso_norte = Lee_Real_Parametro(w, 3);
+    param.falso_este = Lee_Real_Parametro(w, 4);
+    param.escala = Lee_Real_Parametro(w, 5);
     Calcula_Constantes();
     return true;
 }
 
 bool TProyeccionTransversalMercator::String_a_Parametros_Alt(const TPalabrasStr& w) {
     if (w.Numero() < 6) return false;
-    param.lat0 = Lee_Real(w, 1);
-    param.lon0 = Lee_Real(w, 2);
-    param.escala = Lee_Real(w, 3);
-    param.falso_este = Lee_Real(w, 4);
-    param.falso_norte = Lee_Real(w, 5);
+    param.lat0 = Lee_Real_Parametro(w, 1);
+    param.lon0 = Lee_Real_Parametro(w, 2);
+    param.escala = Lee_Real_Parametro(w, 3);
+    param.falso_este = Lee_Real_Parametro(w, 4);
+    param.falso_norte = Lee_Real_Parametro(w, 5);
     return true;
 }
 
@@ -363,7 +360,7 @@ bool TProyeccionMercatorElliptical::Proy_a_Grados(const vector3D& p, TPuntoGrado
     double la = p.x / d->a, s = p.y / d->a;
     if (std::fabs(s) > 500) return false;
     double chi = 1.5707963267948966 - 2 * std::atan(1 / std::exp(s));
-    g.lat = chi * 57.29577951308232 + 0.19231623288524355 * std::sin(2 * chi) +
+    g.lat = chi * RAD_A_GRADOS + 0.19231623288524355 * std::sin(2 * chi) +
             0.00037654056982577356 * std::sin(4 * chi) + 1.011020892869177e-06 * std::sin(6 * chi) +
             3.0529932612493172e-09 * std::sin(8 * chi);
     g.lon = la * R2D;

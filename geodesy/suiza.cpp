@@ -6,8 +6,8 @@
 #include "geodesy/rect_coord.h"
 
 namespace {
-constexpr double D2R = 0.017453292519943295;
-constexpr double R2D = 57.29577951308232;
+constexpr double D2R = GRADOS_A_RAD;
+constexpr double R2D = RAD_A_GRADOS;
 constexpr double PI_4 = 0.78539816339744831;
 
 // The grid is defined on Bessel 1841 whatever the datum list holds; the Bern origin is

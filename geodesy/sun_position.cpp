@@ -21,7 +21,7 @@ double Rad(double g) {
     return g * 0.017453292519943295;
 }
 double Grad(double r) {
-    return r * 57.29577951308232;
+    return r * RAD_A_GRADOS;
 }
 }  // namespace
 

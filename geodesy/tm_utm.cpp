@@ -99,8 +99,8 @@ bool TM_a_Grados_Serie(double x, double y, TPuntoGrados& g, const TDatum& d, con
     double fi = fi1 - (N1 * t1 / R1) *
                           (D2 / 2 - (5 + 3 * T1 + 10 * C1 - 4 * C1 * C1 - 9 * d.ep2) * D4 / 24 +
                            (61 + 90 * T1 + 298 * C1 + 45 * T1 * T1 - 252 * d.ep2 - 3 * C1 * C1) * D6 / 720);
-    g.lon = la * 57.29577951308232;
-    g.lat = fi * 57.29577951308232;
+    g.lon = la * RAD_A_GRADOS;
+    g.lat = fi * RAD_A_GRADOS;
     return std::fabs(g.lat) < 90.01 && std::fabs(g.lon) < 1800.0;
 }
 
