@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/files/nom_fitx.h"
+#include "base/numeric/numeros.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "platform/clock.h"
 #include "platform/files.h"

@@ -1,6 +1,7 @@
 #include "viewer/view/cielo.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "base/files/nom_fitx.h"
 #include "graphics/dc/idc.h"
@@ -60,9 +61,12 @@ void Carga_Cielo(TCieloFondo& cielo) {
     if (nombre.IsEmpty()) return;
     TStringNomFitx ruta(nombre.c_str());
     if (!ruta.Path_Absoluto()) {
-        ruta = TStringNomFitx(TStringNomFitx::Ret_Path_Exe().c_str());
-        ruta.StrcatNom("symbols/sky");
-        ruta.StrcatNom(nombre.c_str());
+        DString completo = TStringNomFitx::Ret_Path_Exe();
+        const char* c = completo.c_str();
+        const size_t n = std::strlen(c);
+        if (n == 0 || (c[n - 1] != '/' && c[n - 1] != '\\')) completo << "/";
+        completo << "symbols/sky/" << nombre.c_str();
+        ruta = TStringNomFitx(completo);
     }
     TDibIGformat f;
     DString error;
