@@ -6,19 +6,44 @@
 #include "graphics/tests/mesa_prueba.h"
 #include "viewer/tests/vista_prueba.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define QUORV_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define QUORV_LSAN 1
+#endif
+#endif
+
 namespace {
+
+// Mesa keeps allocations for the life of the process once its driver is loaded: what is made
+// while it is in use is left out of the leak check, the rest of the tests keep it.
+void Sin_Control_Fugas(bool sin) {
+#ifdef QUORV_LSAN
+    if (sin)
+        __lsan_disable();
+    else
+        __lsan_enable();
+#else
+    (void)sin;
+#endif
+}
 
 class VistaMesa : public VistaPrueba {
 protected:
     static void SetUpTestSuite() { Usa_Mesa_Sin_Pantalla(); }
     void SetUp() override {
         VistaPrueba::SetUp();
+        Sin_Control_Fugas(true);
         Reinicia_Estado_Texturas_GL();
         OpenGL_Inicia();
     }
     void TearDown() override {
         gl.reset();
         OpenGL_Libera();
+        Sin_Control_Fugas(false);
         VistaPrueba::TearDown();
     }
     std::unique_ptr<IDCOpenGL> gl = std::make_unique<IDCOpenGL>();
