@@ -9,6 +9,10 @@
 
 namespace {
 
+// The Ordnance Survey's scale factor as published: rounded to 0.9996013 it would move positions by
+// up to two centimetres across the grid.
+constexpr double ESCALA_BNG = 0.9996012717;
+
 // The grid-square letters, row 0 the southernmost, column 0 the westernmost.
 const char* const LETRAS_REJILLA[5] = {"VWXYZ", "QRSTU", "LMNOP", "FGHJK", "ABCDE"};
 
@@ -49,7 +53,7 @@ void Inicia_Rejilla(const vector3D& p, TPuntoProyZona& z) {
 // ---- British National Grid ----------------------------------------------------------------------
 
 TProyeccion_TM_BNG::TProyeccion_TM_BNG() {
-    Fija_TM(*this, 6, "BGN (British National Grid)", -2.0, 49.0, -100000.0, 400000.0, 0.9996013,
+    Fija_TM(*this, 6, "BGN (British National Grid)", -2.0, 49.0, -100000.0, 400000.0, ESCALA_BNG,
             "Ord Srvy Grt Britn");
 }
 
