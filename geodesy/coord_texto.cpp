@@ -83,8 +83,9 @@ int Campo_IGC(const char* t, int primero, int ultimo) {
 // ---- degree modes -------------------------------------------------------------------------------
 
 void Grados_a_String_GMS(DString& s, double v, int decimales, int limite, int& acarreo) {
+    // The whole part stays a double, so that any angle a text can hold formats without overflow.
     acarreo = 0;
-    int c = Trunca(v);
+    double c = std::trunc(v);
     double f = v - c;
     double escala = std::pow(10.0, decimales);
     double g = escala * f + 0.5;
@@ -92,26 +93,26 @@ void Grados_a_String_GMS(DString& s, double v, int decimales, int limite, int& a
     if (g < escala) {
         digitos = Trunca(g);
     } else {
-        ++c;
+        c += 1;
         if (c == limite) {
             acarreo = 1;
             c = 0;
         }
     }
     s = "";
-    Anyade(s, "%02d.%0*d", c, decimales, digitos);
+    Anyade(s, "%02.0f.%0*d", c, decimales, digitos);
 }
 
 void Grados_a_Partes(bool latitud, double x, DString& grados, DString& minutos, DString& segundos, int modo) {
     double a = std::fabs(x);
-    int h = Trunca(a);
+    double h = std::trunc(a);
     double m = (a - h) * 60.0;
     double sg = (m - std::trunc(m)) * 60.0;
     grados = "";
     minutos = "";
     segundos = "";
     if (modo == -1) modo = Modo_Configurado();
-    const char* dd = latitud ? "%02d" : "%03d";
+    const char* dd = latitud ? "%02.0f" : "%03.0f";
     int acarreo = 0;
     switch (modo) {
         case MODO_GRADOS_DECIMALES:
@@ -126,7 +127,7 @@ void Grados_a_Partes(bool latitud, double x, DString& grados, DString& minutos, 
             double mm = acarreo + m;
             if (mm > 60) {
                 mm = 0;
-                ++h;
+                h += 1;
             }
             Anyade(minutos, "%02d", Trunca(mm));
             Anyade(grados, dd, h);

@@ -103,6 +103,9 @@ TEST_F(Texto, Formatos) {
         {"mode 4", [] { return Modo(false, 3.5, 'W', 4); }, "-3.5000000"},
         {"mode 4 N", [] { return Modo(true, 41.123457, 'N', 4); }, "41.1234570"},
         {"mode 7", [] { return Modo(true, 41.5, 'N', 7); }, ""},
+        // Any number a degree text can hold, as the reader hands it on.
+        {"mode 2 huge", [] { return Modo(true, 3e12, 'N', 2); }, "3000000000000" + G + "00'00.0\"N"},
+        {"mode 1 huge", [] { return Modo(false, 1e300, 'E', 1).substr(0, 3); }, "100"},
         {"pieces carry", [] { return GMS(59.9996, 3); }, "00.000 1"},
         {"pieces", [] { return GMS(7.4074, 3); }, "07.407 0"},
         {"pieces second", [] { return GMS(12.96, 1); }, "13.0 0"},
