@@ -1,5 +1,5 @@
 // Positions typed by users and read from the native text files and IGC files: the degree text
-// reader, the UTM text reader (easting, northing and zone as three pieces of the input separated by
+// reader, the UTM text reader (easting, northing and zone as three fields of the input separated by
 // '|'), the IGC position with its length check, and the file words in both types; every point read
 // is then written back in the text forms.
 #include <string>

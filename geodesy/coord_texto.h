@@ -18,8 +18,8 @@ enum TModoGrados : int {
 // The angle (0 or more) with its hemisphere letter in a degree mode (-1: the setting); any other
 // mode gives the empty text. Latitudes take two degree digits, longitudes three.
 void Grados_a_String_Modo(bool latitud, DString& s, double angulo, char letra, int modo);
-// The degree, minute and second pieces of the angle in a degree mode (-1: the setting), with the
-// roundings carried into the piece above.
+// The degree, minute and second texts of the angle in a degree mode (-1: the setting), with the
+// roundings carried into the unit above.
 void Grados_a_Partes(bool latitud, double angulo, DString& grados, DString& minutos, DString& segundos,
                      int modo);
 // Whole part "%02d", point and w fraction digits of v; a fraction that rounds up to one lifts the

@@ -106,9 +106,9 @@ TEST_F(Texto, Formatos) {
         // Any number a degree text can hold, as the reader hands it on.
         {"mode 2 huge", [] { return Modo(true, 3e12, 'N', 2); }, "3000000000000" + G + "00'00.0\"N"},
         {"mode 1 huge", [] { return Modo(false, 1e300, 'E', 1).substr(0, 3); }, "100"},
-        {"pieces carry", [] { return GMS(59.9996, 3); }, "00.000 1"},
-        {"pieces", [] { return GMS(7.4074, 3); }, "07.407 0"},
-        {"pieces second", [] { return GMS(12.96, 1); }, "13.0 0"},
+        {"minutes carry", [] { return GMS(59.9996, 3); }, "00.000 1"},
+        {"minutes", [] { return GMS(7.4074, 3); }, "07.407 0"},
+        {"seconds lift", [] { return GMS(12.96, 1); }, "13.0 0"},
         // UTM easting and northing texts.
         {"easting", [] { return Metros(430123.456, false); }, "430123"},
         {"tie goes down", [] { return Metros(430123.5, false); }, "430123"},
