@@ -8,7 +8,9 @@
 #include "graphics/opengl/textura_ig.h"
 #include "graphics/tests/gl_falso.h"
 #include "platform/draw/dibujo.h"
+#include "platform/draw/ventana.h"
 #include "viewer/tests/vista_prueba.h"
+#include "viewer/view/cielo.h"
 
 namespace {
 
@@ -204,6 +206,40 @@ TEST_F(Vista3DGL, PerObjectTransformsNestOneLevelAndRestore) {
     EXPECT_NEAR(a.y, b.y, 1e-6);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) EXPECT_EQ(gl_->proyeccion.m[i][j], total.m[i][j]);
+}
+
+TEST_F(Vista3DGL, AThreeDPointSymbolGoesToTheDriverAtItsScale) {
+    gl_->Set_Modo_3D(1);
+    gl_->Inclinacion = 0.5f;
+    gl_->Centra_En_Punto3D(vector3D(0, 0, 0), nullptr, 2.0f, nullptr);
+    ASSERT_TRUE(gl_->Recalcula_Matrices());
+    TDibIG icono;
+    ASSERT_TRUE(icono.Crea(8, 8, 32));
+    falso.Limpia();
+    Pinta_Punto_3D(*gl_, vector3D(10.7, -3.2, 4.9), icono, 0);
+    const std::vector<TLlamadaGL> t = falso.De("glTranslatef");
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t[0].args, (std::vector<double>{10, -3, 4}));  // truncated to whole metres
+    const std::vector<TLlamadaGL> e = falso.De("glScalef");
+    ASSERT_FALSE(e.empty());
+    EXPECT_NEAR(e[0].args[0], 1 / gl_->Escala_Fila(0), 1e-4);
+    // Nothing without a driver.
+    Pinta_Punto_3D(dc(), vector3D(0, 0, 0), icono, 0);
+}
+
+TEST_F(VistaPrueba, AWindowGivesTheContextItsSizeAndThePanTool) {
+    plat::TVentana* v = plat::Ventana_Crea_Headless(120, 90);
+    ASSERT_NE(v, nullptr);
+    IDC_ZazadoROR ror;
+    ror.modo_configurado = HERRAMIENTA_CAJA_ZOOM;
+    ror.Set_Ventana(v);
+    EXPECT_EQ(ror.modo_configurado, HERRAMIENTA_PANEO);
+    ror.Actualiza_Tamano_Ventana();
+    EXPECT_EQ(ror.view_ancho, 120);
+    EXPECT_EQ(ror.view_alto, 90);
+    EXPECT_EQ(ror.Rect_Vista(), TRectIG(0, 0, 120, 90));
+    ror.Cerrar();
+    plat::Ventana_Borra(v);
 }
 
 TEST_F(VistaPrueba, WithoutADriverThreeDRenderingDoesNothing) {
