@@ -217,7 +217,11 @@ bool TProyeccion::String_a_Proyeccion(const char* texto, DString& error) {
         return false;
     }
     const bool numero = Es_Cifra(proyeccion[0]);
-    if (numero && palabras.Numero() <= 1) return Set_Tipo(proyeccion.atoi());
+    if (numero && palabras.Numero() <= 1) {
+        if (Set_Tipo(proyeccion.atoi())) return true;
+        error = "Projection not found";
+        return false;
+    }
 
     // Without its type number the list starts with the name.
     DString resto;
