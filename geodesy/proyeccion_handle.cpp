@@ -307,7 +307,9 @@ bool TProyeccion::Es_Metrica() const {
 bool TProyeccion::Escalas(const TPuntoCoord& p, double& ex, double& ey) const {
     ex = ey = 1.0;
     if (!proyeccion_) return false;
-    return proyeccion_->Escalas(p, ex, ey) != 0;
+    // The classes' own answer carries nothing: the two scales are the result.
+    proyeccion_->Escalas(p, ex, ey);
+    return true;
 }
 
 bool TProyeccion::Proy_a_Texto(const TPuntoProyZona& z, DString& s) const {
