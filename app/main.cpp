@@ -9,6 +9,8 @@
 #include "base/strings/codepages.h"
 #include "comms/web/web_inicio.h"
 #include "engine/engine_library.h"
+#include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
 #include "graphics/graficos_inicio.h"
 #include "platform/tarjetas.h"
 #include "settings/ajustes_inicio.h"
@@ -64,12 +66,26 @@ int main(int argc, char** argv) {
         Base_Libera();
         return 1;
     }
+    // The datums of the program folder (and the user's), then the projection list over them.
+    if (!ListaDatums().Carga(error)) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        Web_Libera();
+        Libera_Idioma_GPS();
+        Ajustes_Libera();
+        Graficos_Libera();
+        Base_Libera();
+        return 1;
+    }
+    ListaProyecciones().Carga(error);
     std::printf(
-        "Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s, %d languages\n",
+        "Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s, %d languages, "
+        "%d datums, %d projections\n",
         Quorv_Version_Engine(), tablas, static_cast<int>(Diferencia_Horaria.load()),
-        IdiomaGPS()->Numero_Idiomas());
+        IdiomaGPS()->Numero_Idiomas(), ListaDatums().Num_Datums(), ListaProyecciones().Num_Elem());
     std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
+    ListaProyecciones().Libera();
+    ListaDatums().Vacia();
     Web_Libera();
     Libera_Idioma_GPS();
     Ajustes_Libera();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
 #include "geodesy/rect_coord.h"
 
 namespace {
@@ -122,6 +123,21 @@ void TProyeccionObliqueStereographic::Lista_Parametros(VectorP<TParamProy>& v, b
     Anyade_ParamProy_Real(v, &falso_este, "False Easting");
     Anyade_ParamProy_Real(v, &falso_norte, "False Northing");
     Anyade_ParamProy_Real(v, &escala, "Scale Factor");
+}
+
+bool TProyeccionObliqueStereographic::Set_DefProy(const TDefProy& d, int tipo_) {
+    if (d.mascara != DEF_MASCARA_BASE) return false;
+    tipo = tipo_;
+    nombre = d.nombre;
+    lat0 = d.lat0;
+    lon0 = d.lon0;
+    falso_este = d.falso_este;
+    falso_norte = d.falso_norte;
+    escala = d.escala;
+    datum = d.datum_preferido;
+    de_fichero = true;
+    constantes_validas_ = Calcula_Constantes();
+    return constantes_validas_;
 }
 
 TProyeccionVirtual* TProyeccionObliqueStereographic::Clona() {

@@ -25,6 +25,8 @@ class TProyeccionObliqueStereographic : public TProyeccionVirtual {
     DString Nombre_Corto() override { return nombre; }
     DString Nombre_Largo() override { return nombre; }
     bool Es_Sistema_Coordenadas() override { return de_fichero; }
+    // Only a definition of the eight base keys; its preferred datum is the datum of the constants.
+    bool Set_DefProy(const TDefProy& d, int tipo_) override;
     TProyeccionVirtual* Clona() override;
 
   private:

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
 
 namespace {
 constexpr double D2R = GRADOS_A_RAD;
@@ -296,6 +297,19 @@ void TProyeccionLambert_AzimuthalEqualArea::Lista_Parametros(VectorP<TParamProy>
     Anyade_ParamProy_Angulo(v, &lon0, "Longitud of Origin", false);
     Anyade_ParamProy_Real(v, &falso_este, "False Easting");
     Anyade_ParamProy_Real(v, &falso_norte, "False Northing");
+}
+
+bool TProyeccionLambert_AzimuthalEqualArea::Set_DefProy(const TDefProy& d, int tipo_) {
+    if (d.mascara != DEF_MASCARA_PARALELOS) return false;
+    tipo = tipo_;
+    nombre = d.nombre;
+    lon0 = d.lon0;
+    lat1 = d.lat0;
+    falso_este = d.falso_este;
+    falso_norte = d.falso_norte;
+    datum_preferido = d.datum_preferido;
+    de_fichero = true;
+    return Calcula_Constantes();
 }
 
 TProyeccionVirtual* TProyeccionLambert_AzimuthalEqualArea::Clona() {

@@ -43,6 +43,7 @@ class TProyeccionAlbers : public TProyeccionVirtual {
 // false origin are used.
 class TProyeccionLambert_AzimuthalEqualArea : public TProyeccionVirtual, public TBaseLambert {
   public:
+    DString nombre{"Lambert AzimuthalEqualArea"};
     double lat1 = 0;  // the centre's latitude
     double lat1_rad = 0;
     double Rq = 0, q = 0, q1 = 0, qp = 0;
@@ -60,9 +61,11 @@ class TProyeccionLambert_AzimuthalEqualArea : public TProyeccionVirtual, public 
     bool String_a_Parametros(const TPalabrasStr& w) override;
     bool String_a_Parametros_Alt(const TPalabrasStr& w) override;
     void Lista_Parametros(VectorP<TParamProy>& v, bool solo_editables) override;
-    DString Nombre_Corto() override { return "Lambert AzimuthalEqualArea"; }
-    DString Nombre_Largo() override { return "Lambert AzimuthalEqualArea"; }
+    DString Nombre_Corto() override { return nombre; }
+    DString Nombre_Largo() override { return nombre; }
     bool Consulta_Flag(bool) override { return true; }
+    // Only a definition of all ten keys; the centre's latitude is LAT_ORIGIN.
+    bool Set_DefProy(const TDefProy& d, int tipo_) override;
     TProyeccionVirtual* Clona() override;
     double Calcula_q_LAEA(double fi) const;
 

@@ -4,6 +4,7 @@
 
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
 #include "geodesy/rect_coord.h"
 
 namespace {
@@ -137,6 +138,20 @@ bool TProyeccionLambert_1SP::String_a_Parametros(const TPalabrasStr& w) {
     return true;
 }
 
+bool TProyeccionLambert_1SP::Set_DefProy(const TDefProy& d, int tipo_) {
+    if (d.mascara != DEF_MASCARA_BASE) return false;
+    tipo = tipo_;
+    nombre = d.nombre;
+    lon0 = d.lon0;
+    lat0 = d.lat0;
+    falso_este = d.falso_este;
+    falso_norte = d.falso_norte;
+    escala = d.escala;
+    de_fichero = true;
+    datum_preferido = d.datum_preferido;
+    return Calcula_Constantes();
+}
+
 TProyeccionVirtual* TProyeccionLambert_1SP::Clona() {
     auto* c = new TProyeccionLambert_1SP();
     c->lat0 = lat0;
@@ -252,6 +267,21 @@ bool TProyeccionLambert_2SP::String_a_Parametros_Alt(const TPalabrasStr& w) {
     lat0 = (lat1 + lat2) / 2;
     Calcula_Constantes();
     return true;
+}
+
+bool TProyeccionLambert_2SP::Set_DefProy(const TDefProy& d, int tipo_) {
+    if (d.mascara != DEF_MASCARA_PARALELOS) return false;
+    tipo = tipo_;
+    nombre = d.nombre;
+    lon0 = d.lon0;
+    lat0 = d.lat0;
+    falso_este = d.falso_este;
+    falso_norte = d.falso_norte;
+    lat1 = d.lat1;
+    lat2 = d.lat2;
+    de_fichero = true;
+    datum_preferido = d.datum_preferido;
+    return Calcula_Constantes();
 }
 
 void TProyeccionLambert_2SP::Recorta_Rect(TRectCoord& r) {

@@ -42,6 +42,9 @@ class TProyeccionLambert_1SP : public TProyeccionVirtual, public TBaseLambert {
     DString Nombre_Largo() override { return nombre; }
     bool Es_Sistema_Coordenadas() override { return de_fichero; }
     bool Consulta_Flag(bool) override { return true; }
+    // Only a definition of the eight base keys, without standard parallels; the scale factor is
+    // the definition's.
+    bool Set_DefProy(const TDefProy& d, int tipo_) override;
     TProyeccionVirtual* Clona() override;
 };
 
@@ -65,6 +68,8 @@ class TProyeccionLambert_2SP : public TProyeccionVirtual, public TBaseLambert {
     DString Nombre_Largo() override;
     bool Es_Sistema_Coordenadas() override { return de_fichero; }
     bool Consulta_Flag(bool) override { return true; }
+    // Only a definition of all ten keys, both standard parallels included.
+    bool Set_DefProy(const TDefProy& d, int tipo_) override;
     void Recorta_Rect(TRectCoord& r) override;
     TProyeccionVirtual* Clona() override;
 

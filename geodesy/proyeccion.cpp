@@ -6,6 +6,8 @@
 #include "geodesy/datums.h"
 #include "geodesy/estereo_policonica.h"
 #include "geodesy/igual_area.h"
+#include "geodesy/mgrs.h"
+#include "geodesy/rejillas.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/suiza.h"
 #include "geodesy/punto_coord_e.h"
@@ -227,8 +229,17 @@ TProyeccionVirtual* Crea_Proyeccion(int tipo) {
             return new TProyeccionPolyconic();
         case 14:
             return new TProyeccionSuiza();
+        case 6:
+            return new TProyeccion_TM_BNG();
+        case 7:
+            return new TProyeccion_TM_Irish();
+        case 19:
+            return new TProyeccionDefault();
+        case 32:
+            return new TProyeccionMGRS();
         default:
-            return nullptr;
+            // User projections and whatever else the projection list holds: a copy of its entry.
+            return Clona_Proyeccion(Busca_Proyeccion_Lista(tipo));
     }
 }
 

@@ -135,7 +135,8 @@ inline double Lee_Real_Parametro(const TPalabrasStr& w, int i) {
     return w[i].atof(false);
 }
 
-// A new projection of a built-in type number (null for a type this library does not build).
+// A new projection of a built-in type number, else a copy of the projection list's entry of that
+// number (null when neither has it).
 TProyeccionVirtual* Crea_Proyeccion(int tipo);
 
 // The projection of a type number from the projection list; null until a list is installed.

@@ -9,6 +9,7 @@
 #include "base/services/servicios.h"
 #include "base/strings/palabras.h"
 #include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/punto_coord_e.h"
 #include "geodesy/rect_coord.h"
@@ -25,11 +26,11 @@ const TUnidades& Tablas_Unidades() {
 
 // The projection list's entry of a type number, and of a name.
 TProyeccionVirtual* Lista_Por_Numero(int tipo) {
-    return Busca_Proyeccion_Lista(tipo);
+    return ListaProyecciones().Busca_Numero(tipo);
 }
 
-TProyeccionVirtual* Lista_Por_Nombre(const char*) {
-    return nullptr;
+TProyeccionVirtual* Lista_Por_Nombre(const char* nombre) {
+    return ListaProyecciones().Busca_Nombre(nombre);
 }
 
 bool Empieza(const char* t, const char* prefijo) {

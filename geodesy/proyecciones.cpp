@@ -4,6 +4,7 @@
 
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
 #include "geodesy/punto_coord_e.h"
 #include "geodesy/rect_coord.h"
 
@@ -78,6 +79,19 @@ void TProyeccionTransversalMercator::Lista_Parametros(VectorP<TParamProy>& v, bo
     Anyade_ParamProy_Real(v, &param.falso_norte, "False northing");
     Anyade_ParamProy_Real(v, &param.falso_este, "False easting");
     Anyade_ParamProy_Real(v, &param.escala, "Scale factor");
+}
+
+bool TProyeccionTransversalMercator::Set_DefProy(const TDefProy& d, int tipo_) {
+    if (d.mascara != DEF_MASCARA_BASE) return false;
+    tipo = tipo_;
+    nombre = d.nombre;
+    param.lon0 = d.lon0;
+    param.lat0 = d.lat0;
+    param.falso_este = d.falso_este;
+    param.falso_norte = d.falso_norte;
+    param.escala = d.escala;
+    de_fichero = true;
+    return true;
 }
 
 void TProyeccionTransversalMercator::Recorta_Rect(TRectCoord& r) {

@@ -20,6 +20,8 @@ class TProyeccionTransversalMercator : public TProyeccionVirtual {
     void Lista_Parametros(VectorP<TParamProy>& v, bool solo_editables) override;
     bool Es_Sistema_Coordenadas() override { return de_fichero; }
     bool Consulta_Flag(bool) override { return true; }
+    // Only a definition of the eight base keys, without standard parallels.
+    bool Set_DefProy(const TDefProy& d, int tipo_) override;
     void Recorta_Rect(TRectCoord& r) override;
     TProyeccionVirtual* Clona() override;
 };

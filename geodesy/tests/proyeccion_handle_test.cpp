@@ -7,6 +7,8 @@
 #include "base/services/servicios.h"
 #include "geodesy/igual_area.h"
 #include "geodesy/lambert.h"
+#include "geodesy/lista_proyecciones.h"
+#include "geodesy/mgrs.h"
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/punto_coord_e.h"
@@ -452,6 +454,98 @@ TEST_F(Handle, CopiesIdsAndStock) {
     EXPECT_TRUE(fuera.Es_Vacia());
 }
 
+// ---- with the projection list ---------------------------------------------------------------------
+
+class HandleLista : public Geodesia {
+  protected:
+    void SetUp() override {
+        Geodesia::SetUp();
+        ListaProyecciones().Carga_De(nullptr);
+    }
+    void TearDown() override {
+        ListaProyecciones().Libera();
+        Geodesia::TearDown();
+    }
+};
+
+TEST_F(HandleLista, NumbersAndNamesOfTheList) {
+    TProyeccion p;
+    ASSERT_TRUE(p.Set_Tipo(25));
+    EXPECT_NE(p.Get_Proyeccion(), ListaProyecciones().Busca_Numero(25));
+    EXPECT_TRUE(Proyecciones_Iguales(p.Get_Proyeccion(), ListaProyecciones().Busca_Numero(25)));
+    for (int tipo : {6, 7, 19, 32}) {
+        EXPECT_TRUE(p.Set_Tipo(tipo)) << tipo;
+        EXPECT_EQ(p.Get_Tipo(), tipo) << tipo;
+    }
+    EXPECT_FALSE(p.Set_Tipo(100));
+    EXPECT_FALSE(p.Set_Tipo(13));
+
+    const Nombre tabla[] = {
+        {"utm", 0, 0, true},
+        {"Automatic", 19, 0, false},
+        {"MGRS", 32, 0, false},
+        {"Lambert 2SP", 4, 0, false},
+        {"Albers Conical Equal Area", 25, 0, false},
+        {"Elliptical Mercator", 30, 0, false},
+        {"(IG) Irish Grid", 7, 0, false},
+        {"(IG) anything", 7, 0, false},
+        {"Irish Grid", 7, 0, false},
+        {"(BNG) British National Grid", 6, 0, false},
+        {"BGN (British National Grid)", 6, 0, false},
+        {"(BNG)", 6, 0, false},
+        {"TMOSGB", 6, 0, false},
+        {"MGA50", 0, 50, false},
+        {"", -1, 0, false},
+        {"Foo", -1, 0, false},
+    };
+    for (const Nombre& n : tabla) {
+        TProyeccion q;
+        bool ok = q.Reconoce_Proyeccion(n.nombre);
+        EXPECT_EQ(ok, n.tipo >= 0) << n.nombre;
+        if (!ok) continue;
+        EXPECT_EQ(q.Get_Tipo(), n.tipo) << n.nombre;
+        if (n.tipo == 0) {
+            EXPECT_EQ(Zona_UTM(q), n.zona) << n.nombre;
+            EXPECT_EQ(Norte_UTM(q), n.norte) << n.nombre;
+        }
+    }
+}
+
+TEST_F(HandleLista, AutomaticAndNamedTexts) {
+    TProyeccion p;
+    DString e;
+    ASSERT_TRUE(p.String_a_Proyeccion("19,Automatic,0", e)) << e.c_str();
+    EXPECT_EQ(p.Get_Tipo(), 19);
+    DString s;
+    p.Proyeccion_a_String(s);
+    EXPECT_STREQ(s.c_str(), "19,Automatic,0,N,");
+    TProyeccion q;
+    ASSERT_TRUE(q.String_a_Proyeccion(s.c_str(), e));
+    EXPECT_TRUE(p == q);
+    // The automatic projection takes the zone of the position it is given.
+    q.Set_Zona_Punto(Pos(2.2, 41.4));
+    EXPECT_EQ(Zona_UTM(q), 31);
+
+    ASSERT_TRUE(p.String_a_Proyeccion("Albers,29.5,45.5,23,-96,0,0", e));
+    EXPECT_EQ(p.Get_Tipo(), 25);
+    EXPECT_DOUBLE_EQ(static_cast<TProyeccionAlbers*>(p.Get_Proyeccion())->lat1, 29.5);
+    ASSERT_TRUE(p.String_a_Proyeccion("32,MGRS,31,N,", e));
+    TPuntoProyZona z;
+    ASSERT_TRUE(p.Coord_a_Rejilla(Pos(2.2, 41.4), z));
+    DString texto;
+    ASSERT_TRUE(p.Proy_a_Texto(z, texto));
+    TPuntoProyZona z2;
+    ASSERT_TRUE(p.Texto_a_Proy(texto, z2));
+    EXPECT_NEAR(z2.x, z.x, 1.0);
+    EXPECT_NEAR(z2.y, z.y, 1.0);
+
+    DString nombre, error;
+    nombre = "MERCATOR";
+    ASSERT_TRUE(p.Lee_Proyeccion_ECW(nombre, error));
+    EXPECT_EQ(p.Get_Tipo(), 30);
+    EXPECT_STREQ(nombre.c_str(), "Elliptical Mercator");
+}
+
 // ---- foreign headers ------------------------------------------------------------------------------
 
 std::string Fixture(const char* hoja) {
@@ -690,6 +784,43 @@ TEST(HandleJuez, GridForm) {
     EXPECT_EQ(estado, 2);
     ASSERT_EQ(e.size(), 1u);
     EXPECT_EQ(e[0], "error: Error reading IMP file, projection not accepted: Foo");
+}
+
+// A program folder of its own with two user projections in "projections": they take 100 and 101
+// in name order and convert as PROJ does, by number, by name and through their written text.
+TEST(HandleJuez, UserProjectionsOfTheProgramFolder) {
+    const std::string carpeta = std::string(QUORV_TEST_OUT) + "/handle_programa_" + std::to_string(::getpid());
+    ASSERT_EQ(std::system(("rm -rf '" + carpeta + "' && mkdir -p '" + carpeta + "/projections' && cp '" + Quorv() +
+                           "' '" + QUORV_DIST + "/datumsb.dat' '" + carpeta + "/'")
+                              .c_str()),
+              0);
+    auto escribe = [&](const char* hoja, const std::string& texto) {
+        std::ofstream f(carpeta + "/projections/" + hoja, std::ios::binary);
+        f << texto;
+    };
+    escribe("QuorvProy_b.dat",
+            "VERSION=1\r\nPROJECTION=Lambert 2SP\r\nNAME=My LCC\r\nLON_ORIGIN=10\r\nLAT_ORIGIN=52\r\n"
+            "SCALE_FACTOR=1\r\nFN=2800000\r\nFE=4000000\r\nLAT1=35\r\nLAT2=65\r\nUNIT=feet");
+    escribe("QuorvProy_a.dat",
+            "VERSION=1\r\nPROJECTION=Transversal Mercator\r\nNAME=Test TM\r\nLON_ORIGIN=10.5E\r\n"
+            "LAT_ORIGIN=0\r\nSCALE_FACTOR=0.9999\r\nFN=0\r\nFE=750000\r\n");
+    const std::string quorv = carpeta + "/quorv";
+    const std::string tm = "+proj=tmerc +lon_0=10.5 +k=0.9999 +x_0=750000 +ellps=WGS84";
+    const std::string lcc =
+        "+proj=lcc +lat_1=35 +lat_2=65 +lat_0=52 +lon_0=10 +x_0=4000000 +y_0=2800000 +ellps=WGS84 +units=ft";
+    const std::string puntos = Rejilla({7.5, 10.5, 13.5}, {40, 47, 55});
+    Compara_Con_Proj("100", tm, puntos, quorv);
+    Compara_Con_Proj("'100,Test TM,10.5,0,0,750000,0.9999,'", tm, puntos, quorv);
+    // The Lambert zone in feet: its units block applies, the false origin stays in metres.
+    Compara_Con_Proj("101", lcc, puntos, quorv);
+    // A copy of a user Lambert zone is a two-parallel Lambert projection with the zone's values, and
+    // writes them; its name then finds the user projection, whose units block the copy keeps.
+    Compara_Con_Proj("'4,My LCC,35,65,52,10,4000000,2800000,|ft,m,1,0,0'", lcc, puntos, quorv);
+    auto lista = Ejecuta(quorv + " coord list", "");
+    ASSERT_GE(lista.size(), 2u);
+    EXPECT_EQ(lista[lista.size() - 2], "100|Test TM|Test TM");
+    EXPECT_EQ(lista.back(), "101|My LCC|My LCC");
+    std::system(("rm -rf '" + carpeta + "'").c_str());
 }
 
 }  // namespace

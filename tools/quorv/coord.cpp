@@ -11,10 +11,13 @@
 
 #include "base/strings/palabras.h"
 #include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
+#include "geodesy/mgrs.h"
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/sun_position.h"
 #include "geodesy/tm_utm.h"
+#include "settings/lang/idioma_gps.h"
 #include "tools/quorv/quorv.h"
 
 namespace {
@@ -253,6 +256,59 @@ bool Proceso_Proj(const std::string& linea, std::string& salida, std::string& er
     return true;
 }
 
+// ---- mgrs ---------------------------------------------------------------------------------------
+
+struct CtxMGRS {
+    int datum;
+    bool inversa;
+};
+
+bool Proceso_MGRS(const std::string& linea, std::string& salida, std::string& error, void* c) {
+    auto& x = *static_cast<CtxMGRS*>(c);
+    TProyeccionMGRS m;
+    if (!x.inversa) {
+        std::vector<double> v;
+        if (!Numeros(linea, v) || v.size() != 2 || !(std::fabs(v[1]) <= 84) || !(std::fabs(v[0]) <= 180)) {
+            error = "expected: lon lat";
+            return false;
+        }
+        TPuntoGrados g(v[0], v[1]);
+        char par[2] = {static_cast<char>(Zona_UTM_de_Longitud(g.lon)), MGRS_Banda_de_Latitud(g.lat)};
+        if (par[0] > 60) par[0] = 60;
+        m.Set_Zona(par);
+        vector3D p;
+        TPuntoProyZona z;
+        DString t;
+        if (!m.Grados_a_Proy(g, p, x.datum) || !m.Proy_a_ProyZona(p, z) || !m.Proy_a_MGRS(z, t)) {
+            error = "conversion failed";
+            return false;
+        }
+        salida = t.c_str();
+        return true;
+    }
+    std::string t = linea;
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.pop_back();
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.erase(0, 1);
+    TPuntoProyZona z;
+    if (!m.MGRS_a_Proy(t.c_str(), z)) {
+        error = "expected: an MGRS text such as 31UDQ4825111932";
+        return false;
+    }
+    TPuntoUTM u;
+    u.zona = static_cast<int8_t>(z.zona.atoi());
+    u.banda = t[z.zona.strlen()];
+    u.x = z.x;
+    u.y = z.y;
+    TPuntoGrados g;
+    DString e;
+    if (!TM_a_Grados(u, g, x.datum, x.datum, &e)) {
+        error = e.IsEmpty() ? "conversion failed" : e.c_str();
+        return false;
+    }
+    salida = Formato("%.9f %.9f", g.lon, g.lat);
+    return true;
+}
+
 // ---- datum, dist, dest, sun ---------------------------------------------------------------------
 
 struct CtxDatum {
@@ -372,7 +428,7 @@ bool Carga_Datums() {
 
 int Familia_Coord(const std::vector<std::string>& args) {
     if (args.empty()) {
-        std::fprintf(stderr, "use: quorv coord utm|proj|datum|dist|dest|sun ...\n");
+        std::fprintf(stderr, "use: quorv coord utm|proj|mgrs|list|datum|dist|dest|sun ...\n");
         return 2;
     }
     const std::string& sub = args[0];
@@ -404,16 +460,26 @@ int Familia_Coord(const std::vector<std::string>& args) {
             return 2;
         }
         // DEF is a definition text: a type number, a name, or "type,name,parameters...", with a
-        // units block after "|".
-        TProyeccion p;
+        // units block after "|"; names are those of the projection list, user projections of the
+        // program folder's "projections" included.
         DString error;
-        if (!p.String_a_Proyeccion(o.posicionales[0].c_str(), error)) {
-            std::fprintf(stderr, "error: %s\n", error.IsEmpty() ? "projection not read" : error.c_str());
-            return 2;
+        bool idioma = Inicia_Idioma_GPS(error);
+        ListaProyecciones().Carga(error);
+        int r = 2;
+        {
+            TProyeccion p;
+            error = "";
+            if (p.String_a_Proyeccion(o.posicionales[0].c_str(), error)) {
+                if (o.metros) p.Set_Modo_LatLon(1);
+                CtxProj c{&p, datum, o.inversa, o.rejilla};
+                r = Bucle(Proceso_Proj, &c);
+            } else {
+                std::fprintf(stderr, "error: %s\n", error.IsEmpty() ? "projection not read" : error.c_str());
+            }
         }
-        if (o.metros) p.Set_Modo_LatLon(1);
-        CtxProj c{&p, datum, o.inversa, o.rejilla};
-        return Bucle(Proceso_Proj, &c);
+        ListaProyecciones().Libera();
+        if (idioma) Libera_Idioma_GPS();
+        return r;
     }
     if (sub == "datum") {
         if (o.posicionales.size() != 2) {
@@ -426,6 +492,22 @@ int Familia_Coord(const std::vector<std::string>& args) {
             return 2;
         }
         return Bucle(Proceso_Datum, &c);
+    }
+    if (sub == "mgrs") {
+        CtxMGRS c{datum, o.inversa};
+        return Bucle(Proceso_MGRS, &c);
+    }
+    if (sub == "list") {
+        // The long names come from the language file when the program folder has one.
+        DString e;
+        bool idioma = Inicia_Idioma_GPS(e);
+        TListaProyecciones& l = ListaProyecciones();
+        l.Carga(e);
+        for (int i = 0; i < l.Num_Elem(); ++i)
+            std::printf("%d|%s|%s\n", l.Get_Tipo(i), l.Elem(i)->Nombre_Corto().c_str(), l.Get_Nombre(i).c_str());
+        l.Libera();
+        if (idioma) Libera_Idioma_GPS();
+        return 0;
     }
     if (sub == "dist") {
         int metodo = o.metodo.empty() ? 1 : std::atoi(o.metodo.c_str());

@@ -12,6 +12,8 @@ void Uso() {
     std::fprintf(stderr,
                  "use: quorv coord utm [-z ZONE] [-d DATUM] [-i]\n"
                  "       quorv coord proj DEF [-i] [-g] [-d DATUM] [-m]\n"
+                 "       quorv coord mgrs [-d DATUM] [-i]\n"
+                 "       quorv coord list\n"
                  "       quorv coord datum FROM TO\n"
                  "       quorv coord dist [-m N]\n"
                  "       quorv coord dest\n"

@@ -1,0 +1,51 @@
+// The British and Irish national grids with their grid-square letters, and the transverse
+// Mercator read from a definition file of the projections folder.
+#pragma once
+#include "geodesy/proyecciones.h"
+
+class TProyeccion_TM_BNG : public TProyeccionTransversalMercator {
+  public:
+    TProyeccion_TM_BNG();
+    DString& Parametros_a_String(DString& s) override { return s; }
+    bool String_a_Parametros(const TPalabrasStr&) override { return true; }
+    bool String_a_Parametros_Alt(const TPalabrasStr&) override { return true; }
+    void Lista_Parametros(VectorP<TParamProy>&, bool) override {}
+    bool Es_Sistema_Coordenadas() override { return true; }
+    bool Tiene_Zona() override { return true; }
+    // The 500 km and 100 km square letters and the position inside the square, and back.
+    bool Proy_a_ProyZona(const vector3D& p, TPuntoProyZona& z) override;
+    bool ProyZona_a_Proy(const TPuntoProyZona& z, vector3D& p) override;
+    TProyeccionVirtual* Clona() override;
+};
+
+class TProyeccion_TM_Irish : public TProyeccionTransversalMercator {
+  public:
+    TProyeccion_TM_Irish();
+    DString& Parametros_a_String(DString& s) override { return s; }
+    bool String_a_Parametros(const TPalabrasStr&) override { return true; }
+    bool String_a_Parametros_Alt(const TPalabrasStr&) override { return true; }
+    void Lista_Parametros(VectorP<TParamProy>&, bool) override {}
+    bool Es_Sistema_Coordenadas() override { return true; }
+    bool Tiene_Zona() override { return true; }
+    // The 100 km square letter and the position inside the square, and back.
+    bool Proy_a_ProyZona(const vector3D& p, TPuntoProyZona& z) override;
+    bool ProyZona_a_Proy(const TPuntoProyZona& z, vector3D& p) override;
+    TProyeccionVirtual* Clona() override;
+};
+
+// A transverse Mercator "QuorvTMProy_*.dat": the type number is the one the projection list gives.
+class TProyeccion_TM_File : public TProyeccionTransversalMercator {
+  public:
+    explicit TProyeccion_TM_File(int tipo_);
+    DString& Parametros_a_String(DString& s) override { return s; }
+    bool String_a_Parametros(const TPalabrasStr&) override { return true; }
+    bool String_a_Parametros_Alt(const TPalabrasStr&) override { return true; }
+    void Lista_Parametros(VectorP<TParamProy>&, bool) override {}
+    bool Es_Sistema_Coordenadas() override { return true; }
+    // Reads the definition file; false when it cannot be opened, has a bad line or key, or sets no
+    // key. The values read so far stay in the object either way.
+    bool Lee(const char* fichero);
+    // The same over a text in memory.
+    bool Lee_Texto(const DString& texto);
+    TProyeccionVirtual* Clona() override;
+};
