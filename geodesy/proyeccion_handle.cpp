@@ -263,8 +263,8 @@ bool TProyeccion::String_a_Proyeccion(const char* texto, DString& error) {
 }
 
 void TProyeccion::Proyeccion_a_String(DString& s) const {
-    s.SetPrecision_Floats(8);
     if (!proyeccion_) return;
+    s.SetPrecision_Floats(8);
     s << proyeccion_->tipo << "," << proyeccion_->Nombre_Corto() << ",";
     proyeccion_->Parametros_a_String(s);
     s.SetPrecision_Floats(8);
