@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geodesy/igual_area.h"
@@ -311,6 +312,53 @@ TEST_F(ListaProy, FicherosTM) {
     EXPECT_STREQ(cf->nombre2.c_str(), "QuorvTMProy_x.dat");
     EXPECT_TRUE(cf->otros_nombres.IsEmpty());
     EXPECT_FALSE(f.Lee((dir_ + "/missing.dat").c_str()));
+}
+
+// The entries are shared: a call with another datum than that of the cached constants computes
+// with constants of its own and leaves the entry as it was, so threads may use one entry at once.
+TEST_F(ListaProy, OtroDatumNoCambiaLaEntrada) {
+    TListaProyecciones& l = Carga();
+    const int wgs = Datum("WGS 84"), ed50 = Datum("European 1950");
+    const TPuntoGrados g(3.5, 46.25);
+    for (int tipo : {4, 27, 25, 26, 31}) {
+        SCOPED_TRACE(tipo);
+        TProyeccionVirtual* p = l.Busca_Numero(tipo);
+        ASSERT_NE(p, nullptr);
+        vector3D a, b, a2;
+        ASSERT_TRUE(p->Grados_a_Proy(g, a, wgs));
+        ASSERT_TRUE(p->Grados_a_Proy(g, b, ed50));
+        ASSERT_TRUE(p->Grados_a_Proy(g, a2, wgs));
+        EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 1.0);
+        EXPECT_EQ(a.x, a2.x);
+        EXPECT_EQ(a.y, a2.y);
+        // A fresh object of the class on the other datum gives the same.
+        std::unique_ptr<TProyeccionVirtual> propio(Crea_Proyeccion(tipo));
+        vector3D c;
+        ASSERT_TRUE(propio->Grados_a_Proy(g, c, ed50));
+        EXPECT_NEAR(c.x, b.x, 1e-9);
+        EXPECT_NEAR(c.y, b.y, 1e-9);
+        TPuntoGrados atras;
+        ASSERT_TRUE(p->Proy_a_Grados(b, atras, ed50));
+        EXPECT_NEAR(atras.lat, g.lat, 1e-8);
+
+        std::vector<std::thread> hilos;
+        std::vector<int> fallos(4, 0);
+        for (int h = 0; h < 4; ++h)
+            hilos.emplace_back([&, h] {
+                for (int i = 0; i < 500; ++i) {
+                    bool otro = (i + h) % 2 != 0;
+                    vector3D r;
+                    if (!p->Grados_a_Proy(g, r, otro ? ed50 : wgs)) {
+                        ++fallos[h];
+                        continue;
+                    }
+                    const vector3D& e = otro ? b : a;
+                    if (r.x != e.x || r.y != e.y) ++fallos[h];
+                }
+            });
+        for (auto& t : hilos) t.join();
+        for (int f : fallos) EXPECT_EQ(f, 0);
+    }
 }
 
 TEST(ListaProyComando, ListaDelProgramaSinFicheros) {
