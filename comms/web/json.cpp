@@ -32,8 +32,13 @@ void Pon_Utf8(std::string& s, unsigned cp) {
     } else if (cp < 0x800) {
         s += static_cast<char>(0xC0 | (cp >> 6));
         s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
+    } else if (cp < 0x10000) {
         s += static_cast<char>(0xE0 | (cp >> 12));
+        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (cp >> 18));
+        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
         s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         s += static_cast<char>(0x80 | (cp & 0x3F));
     }
@@ -166,6 +171,21 @@ const char* CJSON::Parse_Numero(CJSON* n, const char* p, const char* fin) {
     return p;
 }
 
+// Up to four hex digits after "\\u"; p moves past the digits read.
+static unsigned Lee_Hex4(const char*& p, const char* fin) {
+    unsigned cp = 0;
+    for (int i = 0; i < 4 && p < fin; ++i, ++p) {
+        char h = *p;
+        int d = (h >= '0' && h <= '9')   ? h - '0'
+                : (h >= 'a' && h <= 'f') ? h - 'a' + 10
+                : (h >= 'A' && h <= 'F') ? h - 'A' + 10
+                                         : -1;
+        if (d < 0) break;
+        cp = cp * 16 + static_cast<unsigned>(d);
+    }
+    return cp;
+}
+
 const char* CJSON::Parse_Texto(DString& destino, const char* p, const char* fin) {
     ++p;  // the opening quote
     std::string s;
@@ -194,15 +214,23 @@ const char* CJSON::Parse_Texto(DString& destino, const char* p, const char* fin)
                 s += '\t';
                 break;
             case 'u': {
-                unsigned cp = 0;
-                for (int i = 0; i < 4 && p < fin; ++i, ++p) {
-                    char h = *p;
-                    int d = (h >= '0' && h <= '9')   ? h - '0'
-                            : (h >= 'a' && h <= 'f') ? h - 'a' + 10
-                            : (h >= 'A' && h <= 'F') ? h - 'A' + 10
-                                                     : -1;
-                    if (d < 0) break;
-                    cp = cp * 16 + static_cast<unsigned>(d);
+                unsigned cp = Lee_Hex4(p, fin);
+                // A UTF-16 pair of escapes is one character; a lone half is not a character at all.
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    const char* q = p;
+                    unsigned bajo = 0;
+                    if (fin - q >= 2 && q[0] == '\\' && q[1] == 'u') {
+                        q += 2;
+                        bajo = Lee_Hex4(q, fin);
+                    }
+                    if (bajo >= 0xDC00 && bajo <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (bajo - 0xDC00);
+                        p = q;
+                    } else {
+                        cp = 0xFFFD;
+                    }
+                } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                    cp = 0xFFFD;
                 }
                 // A zero would cut the text short; it is left out.
                 if (cp) Pon_Utf8(s, cp);

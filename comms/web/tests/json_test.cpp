@@ -61,6 +61,12 @@ TEST(Json, ValuesAndLookup) {
     EXPECT_FALSE(j.Es_Verdadero("f"));
     EXPECT_FALSE(j.Es_Verdadero("missing"));
     EXPECT_EQ(Hex(j.Texto_Miembro("u")), "c3a9e282ac0a222f78");
+    // A pair of escapes is one four-byte character; a lone half becomes the replacement character.
+    CJSON k;
+    ASSERT_TRUE(k.Parse(DString("{\"p\":\"\\ud83d\\ude00\",\"alto\":\"\\ud83dx\",\"bajo\":\"\\ude00\"}")));
+    EXPECT_EQ(Hex(k.Texto_Miembro("p")), "f09f9880");
+    EXPECT_EQ(Hex(k.Texto_Miembro("alto")), "efbfbd78");
+    EXPECT_EQ(Hex(k.Texto_Miembro("bajo")), "efbfbd");
     EXPECT_EQ(j.Real_Miembro("frac"), -0.5);
     // Absent members give their defaults, and never a null text.
     EXPECT_NE(j.Texto_Miembro("missing").c_str(), nullptr);
@@ -118,7 +124,7 @@ TEST(Json, DeepNestingFailsCleanly) {
 
 namespace {
 
-// Random valid JSON texts (no surrogates, no NUL, unique keys).
+// Random valid JSON texts (surrogates only in pairs, no NUL, unique keys).
 struct Generador {
     std::mt19937 rng{20261217};
     int R(int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
@@ -126,7 +132,7 @@ struct Generador {
         std::string s = "\"";
         int n = R(8);
         for (int i = 0; i < n; ++i) {
-            switch (R(6)) {
+            switch (R(7)) {
                 case 0:
                     s += static_cast<char>('a' + R(26));
                     break;
@@ -145,6 +151,12 @@ struct Generador {
                 case 4:
                     s += "\xC3\xB1";
                     break;
+                case 5: {
+                    char b[16];
+                    std::snprintf(b, sizeof b, "\\u%04x\\u%04x", 0xD800 + R(0x400), 0xDC00 + R(0x400));
+                    s += b;
+                    break;
+                }
                 default:
                     s += "\\/";
                     break;
