@@ -10,6 +10,7 @@
 #include "base/files/nom_fitx.h"
 #include "base/logs/registra.h"
 #include "base/services/servicios.h"
+#include "geodesy/coord_texto.h"
 #include "geodesy/datums.h"
 #include "geodesy/estereo_policonica.h"
 #include "geodesy/igual_area.h"
@@ -54,6 +55,9 @@ namespace {
 
 // An angle: degrees, minutes and seconds with a hemisphere letter, else a plain number.
 bool Angulo_Definicion(const DString& valor, double& v) {
+    bool latitud = false;
+    DString error;
+    if (Lee_Grados_Texto(valor.c_str(), latitud, v, error) && std::isfinite(v)) return true;
     return Numero_Definicion(valor, v);
 }
 

@@ -254,7 +254,7 @@ TEST_F(ListaProy, ParametrosDeLaDefinicion) {
 TEST_F(ListaProy, LecturaDeDefiniciones) {
     TDefProy d;
     DString t;
-    t = "version=1\nLAT_ORIGIN=41,5\nLON_ORIGIN=-3.5\nOTHER_NAMES=a\nOTHER_NAMES=b\nUNIT=Feet\nNAME=x\nNAME=y";
+    t = "version=1\nLAT_ORIGIN=41,5\nLON_ORIGIN=3.5W\nOTHER_NAMES=a\nOTHER_NAMES=b\nUNIT=Feet\nNAME=x\nNAME=y";
     ASSERT_TRUE(d.Lee_Texto(t));
     EXPECT_DOUBLE_EQ(d.lat0, 41.5);
     EXPECT_DOUBLE_EQ(d.lon0, -3.5);
@@ -268,6 +268,20 @@ TEST_F(ListaProy, LecturaDeDefiniciones) {
     ASSERT_TRUE(e.Lee((dir_ + "/QuorvProy_x.dat").c_str()));
     EXPECT_DOUBLE_EQ(e.falso_este, 1.5);
     EXPECT_EQ(e.mascara, DEF_VERSION | DEF_FE);
+
+    // The angle forms of the coordinate texts, and the plain number with either decimal mark.
+    struct Angulo {
+        const char* texto;
+        double grados;
+    } angulos[] = {{"41.5N", 41.5}, {"41,5", 41.5}, {"41.5", 41.5}, {"3.5W", -3.5},
+                   {"41\xBA 30' 0\"N", 41.5}, {"-3.25", -3.25}, {"12 30'S", -12.5}};
+    for (const Angulo& a : angulos) {
+        TDefProy f;
+        t = "LAT1=";
+        t << a.texto;
+        ASSERT_TRUE(f.Lee_Texto(t)) << a.texto;
+        EXPECT_NEAR(f.lat1, a.grados, 1e-12) << a.texto;
+    }
 }
 
 TEST_F(ListaProy, FicherosTM) {
