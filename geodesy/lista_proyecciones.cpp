@@ -8,7 +8,6 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/iterador_fitx.h"
 #include "base/files/nom_fitx.h"
-#include "base/logs/registra.h"
 #include "base/services/servicios.h"
 #include "geodesy/coord_texto.h"
 #include "geodesy/datums.h"
@@ -221,11 +220,9 @@ bool TListaProyecciones::Carga_De(const char* carpeta) {
             continue;
         }
         delete p;
-        if (TRegistra* r = TRegistra::Comun()) {
-            DString linea;
-            linea << "Error reading TM proy: " << " " << TStringNomFitx(f.c_str()).nom_fitx_ext();
-            *r << linea;
-        }
+        DString linea;
+        linea << "Error reading TM proy: " << " " << TStringNomFitx(f.c_str()).nom_fitx_ext();
+        RegistraComun(linea.c_str(), false);
     }
     for (const std::string& f : Ficheros_Ordenados(carpeta, "QuorvProy_*.dat")) {
         TDefProy def;

@@ -102,13 +102,26 @@ TEST_F(ListaProy, BusquedaPorNombre) {
     EXPECT_EQ(l.Busca_Nombre(nullptr), nullptr);
 }
 
+std::vector<std::string>& Registro() {
+    static std::vector<std::string> r;
+    return r;
+}
+void Anota(const char* texto, bool) {
+    Registro().push_back(texto);
+}
+
 TEST_F(ListaProy, NumerosDeUsuarioEnOrdenDeNombre) {
+    Registro().clear();
+    SetRegistraComun(Anota);
     Escribe("QuorvTMProy_b.dat", "VERSION=1\r\nNAME=Second TM\r\nLON_ORIGIN=9\r\n");
     Escribe("quorvtmproy_ab.dat", "VERSION=2\r\nNAME=Broken\r\n");
     Escribe("QuorvTMProy_a.dat", "VERSION=1\r\nNAME=First TM\r\nOTHER_NAMES=Primero\r\n");
     Escribe("QuorvProy_c.dat", Base_TM("Iberian TM") + "UNIT=feet\r\nPREFERED_DATUM=WGS 84");
     Escribe("other.dat", Base_TM("Not a definition"));
     TListaProyecciones& l = Carga();
+    SetRegistraComun(nullptr);
+    ASSERT_EQ(Registro().size(), 1u);
+    EXPECT_EQ(Registro()[0], "Error reading TM proy:  quorvtmproy_ab.dat");
     ASSERT_EQ(l.Num_Elem(), 26);
     EXPECT_STREQ(l.Elem(23)->Nombre_Corto().c_str(), "First TM");
     EXPECT_STREQ(l.Elem(23)->nombre2.c_str(), "QuorvTMProy_a.dat");
