@@ -3,6 +3,7 @@
 #include "geodesy/lista_proyecciones.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +133,13 @@ TEST_F(ListaProy, NumerosDeUsuarioEnOrdenDeNombre) {
     EXPECT_EQ(l.Get_Tipo(24), 101);
     EXPECT_EQ(l.Get_Tipo(25), 102);
     EXPECT_EQ(l.Busca_Nombre("PRIMERO"), l.Elem(23));
+    // The factory copies a user projection out of the list.
+    std::unique_ptr<TProyeccionVirtual> copia(Crea_Proyeccion(100));
+    ASSERT_NE(copia, nullptr);
+    EXPECT_NE(copia.get(), l.Elem(23));
+    EXPECT_EQ(copia->tipo, 100);
+    EXPECT_STREQ(copia->Nombre_Corto().c_str(), "First TM");
+    EXPECT_EQ(Crea_Proyeccion(103), nullptr);
     EXPECT_TRUE(l.Es_Seleccionable(23));
     EXPECT_TRUE(l.Es_Seleccionable(25));
 
