@@ -7,7 +7,10 @@
 #include "base/strings/dstring.h"
 
 class TFicheroKVX;
+class TPalabrasStr;
 struct TPuntoUTM;
+template <class T>
+class Vector;
 
 // Metres per degree on the 6,371,000 m sphere.
 constexpr double METROS_GRADO_ESFERA = 111194.92664455874;
@@ -39,6 +42,12 @@ struct TPuntoGrados {
     // Radians clockwise from north; -1 when undefined. plano: flat bearing, else ellipsoidal.
     static float Rumbo(const TPuntoGrados& a, const TPuntoGrados& b, bool plano);
     static bool Rumbo_Elipsoide(const TPuntoGrados& a, const TPuntoGrados& b, double& azimut);
+
+    // Texts in a degree mode (-1: the setting "Modo_Grados_Min_Seg"); LatLon_a_String puts a tab
+    // or one blank between the two.
+    static void Lat_a_String(const TPuntoGrados& p, DString& s, int modo = -1);
+    static void Lon_a_String(const TPuntoGrados& p, DString& s, int modo = -1);
+    static void LatLon_a_String(const TPuntoGrados& p, DString& s, bool tabs, int modo = -1);
 };
 
 struct TPuntoUTM {
@@ -73,6 +82,16 @@ struct TPuntoUTM {
 
     static double Distancia(const TPuntoUTM& a, const TPuntoUTM& b);
     static bool Diferencia(const TPuntoUTM& a, const TPuntoUTM& b, vector2D& out);
+
+    // Easting and northing texts: two decimals when "Precision_Display" is 2, else whole metres.
+    static void X_a_String(const TPuntoUTM& p, DString& s);
+    static void Y_a_String(const TPuntoUTM& p, DString& s);
+    // Easting, northing and zone as typed; false with the message appended to error when the band,
+    // the distance from the equator or the easting is out of range. A zone text shorter than two
+    // characters leaves zone and band as they were.
+    static bool Lee_Texto(TPuntoUTM& p, const char* x, const char* y, const char* zona, DString& error);
+    // Easting and northing texts, zone number and hemisphere ('N' or 'n' north, else south).
+    static bool Set_Textos(TPuntoUTM& p, const char* x, const char* y, int zona, char hemisferio);
 };
 
 // Degrees to the fixed-point word: the one rule every conversion uses. False (word untouched) for
@@ -126,6 +145,28 @@ class TPuntoCoord {
     static float Rumbo_a(const TPuntoCoord& a, const TPuntoCoord& b, bool plano);
     static void Desplaza_Rumbo_Distancia(const TPuntoCoord& inicio, TPuntoCoord& out, double rumbo,
                                          double distancia);
+
+    // ---- texts (coord_texto.cpp) -------------------------------------------------------------
+    // The display text in the coordinate system of the setting "Sistema", or in any system: 0 UTM,
+    // 1 degrees, other numbers the projections of the projection list. Empty for an empty point.
+    void Coord_a_String(DString& s, bool tabs, int datum) const;
+    void Coord_a_String_Sistema(int sistema, DString& s, bool tabs, int datum) const;
+    // The two position texts of the waypoint fields.
+    static void X_a_String_Campo(const TPuntoCoord& p, DString& s);
+    static void Y_a_String_Campo(const TPuntoCoord& p, DString& s);
+    // The position words of the native text files: type 1 geographic ("A", longitude, latitude),
+    // type 0 UTM (zone, easting, northing written from 10,000,000 upward in the southern bands).
+    // Appends the words joined by the first character of the separator.
+    static bool Coord_a_String_Fitx(const TPuntoCoord& p, DString& s, const char* separador, int tipo);
+    static bool Coord_a_Valores_Fitx(const TPuntoCoord& p, int tipo, DString& zona, double& x, double& y);
+    // The words back, from word i: zone word and two numbers, latitude first when its word
+    // carries N or S. False for too few words or another type.
+    static bool Palabras_a_Coord(TPuntoCoord& p, const TPalabrasStr& w, int i, int tipo);
+    static bool Vector_a_Coord(TPuntoCoord& p, const Vector<DString>& v, int i, int tipo);
+    static bool String_a_Coord(TPuntoCoord& p, const char* texto, const char* separadores, int tipo);
+    static bool Set_Valores_Fitx(TPuntoCoord& p, int tipo, const char* zona, double x, double y);
+    // Appends " x=" longitude " y=" latitude with the text's own number of decimals.
+    static void Str_XY(const TPuntoCoord& p, DString& s);
 };
 static_assert(sizeof(TPuntoCoord) == 12, "a position is 12 bytes");
 

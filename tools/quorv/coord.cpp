@@ -272,9 +272,10 @@ bool Proceso_MGRS(const std::string& linea, std::string& salida, std::string& er
             error = "expected: lon lat";
             return false;
         }
-        TPuntoGrados g(v[0], v[1]);
+        // The antimeridian is the western edge of zone 1.
+        TPuntoGrados g(v[0] >= 180 ? v[0] - 360 : v[0], v[1]);
         char par[2] = {static_cast<char>(Zona_UTM_de_Longitud(g.lon)), MGRS_Banda_de_Latitud(g.lat)};
-        if (par[0] > 60) par[0] = 60;
+        if (par[0] < 1) par[0] = 1;
         m.Set_Zona(par);
         vector3D p;
         TPuntoProyZona z;
