@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "geodesy/rect_coord.h"
@@ -364,6 +365,10 @@ TProyeccionLambert_IV::TProyeccionLambert_IV() {
 TProyeccionLambert_II_etendu::TProyeccionLambert_II_etendu() {
     Fija(12, "Lambert II etendu", LON_PARIS, 46.8, 45.898918888888886, 47.696014444444444, 600000.0,
          2200000.0, "NTF France");
+}
+
+DString TProyeccionLambert_II_etendu::Nombre_Corto() {
+    return Texto_Idioma("Opciones", 263);
 }
 
 TProyeccionLambert_93::TProyeccionLambert_93() {

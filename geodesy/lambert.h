@@ -129,6 +129,9 @@ class TProyeccionLambert_IV : public TProyeccionLambert_2SP {
 class TProyeccionLambert_II_etendu : public TProyeccionLambert_II {
   public:
     TProyeccionLambert_II_etendu();
+    // The zone's name is a text of the language file.
+    DString Nombre_Corto() override;
+    DString Nombre_Largo() override { return Nombre_Corto(); }
 
   protected:
     TProyeccionLambert_2SP* Nueva() override { return new TProyeccionLambert_II_etendu(); }
