@@ -21,7 +21,8 @@ bool TProyeccionObliqueStereographic::Calcula_Constantes() {
     constantes_validas_ = false;
     lat0_rad = lat0 * D2R;
     lon0_rad = lon0 * D2R;
-    const TDatum* d = Datum_Proyeccion(datum < 0 ? -1 : datum);
+    if (datum < 0) datum = Datum_Configurado();
+    const TDatum* d = Datum_Proyeccion(datum);
     if (!d) return false;
     a = d->a;
     e = d->e;
@@ -32,20 +33,35 @@ bool TProyeccionObliqueStereographic::Calcula_Constantes() {
     chi0 = std::asin(sin0 / n);
     K = std::tan(PI_4 + chi0 / 2) /
         (std::pow(std::tan(PI_4 + lat0_rad / 2), n) * std::pow((1 - e * sin0) / (1 + e * sin0), n * e / 2));
-    return std::isfinite(K) && std::isfinite(chi0);
-}
-
-bool TProyeccionObliqueStereographic::Fija_Datum(int d) {
-    if (d < 0) d = Datum_Configurado();
-    // A failed computation leaves the constants of an earlier datum: they never serve another point.
-    if (d == datum && constantes_validas_) return true;
-    datum = d;
-    constantes_validas_ = Calcula_Constantes();
+    constantes_validas_ = std::isfinite(K) && std::isfinite(chi0);
     return constantes_validas_;
 }
 
+bool TProyeccionObliqueStereographic::Deriva_Para(int d, TProyeccionObliqueStereographic& local) const {
+    local.lat0 = lat0;
+    local.lon0 = lon0;
+    local.falso_este = falso_este;
+    local.falso_norte = falso_norte;
+    local.escala = escala;
+    local.datum = d;
+    return local.Calcula_Constantes();
+}
+
 bool TProyeccionObliqueStereographic::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (!Fija_Datum(d)) return false;
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && constantes_validas_) return Proyecta(g, p);
+    TProyeccionObliqueStereographic local;
+    return Deriva_Para(d, local) && local.Proyecta(g, p);
+}
+
+bool TProyeccionObliqueStereographic::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && constantes_validas_) return Desproyecta(p, g);
+    TProyeccionObliqueStereographic local;
+    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+}
+
+bool TProyeccionObliqueStereographic::Proyecta(const TPuntoGrados& g, vector3D& p) const {
     double fi = g.lat * D2R, sf = std::sin(fi);
     double dl = g.lon * D2R - lon0_rad;
     double chi = 2 * std::atan(K * std::pow(std::tan(PI_4 + fi / 2), n) *
@@ -62,10 +78,7 @@ bool TProyeccionObliqueStereographic::Grados_a_Proy(const TPuntoGrados& g, vecto
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-bool TProyeccionObliqueStereographic::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (!Fija_Datum(d)) return false;
-    n = std::sqrt(1 + e2 * std::pow(cos0, 4) / (1 - e2));
-    chi0 = std::asin(sin0 / n);
+bool TProyeccionObliqueStereographic::Desproyecta(const vector3D& p, TPuntoGrados& g) const {
     double S1 = (1 + sin0) / (1 - sin0);
     double S2 = (1 - e * sin0) / (1 + e * sin0);
     double w1 = std::pow(S1 * std::pow(S2, e), n);
@@ -136,8 +149,7 @@ bool TProyeccionObliqueStereographic::Set_DefProy(const TDefProy& d, int tipo_) 
     escala = d.escala;
     datum = d.datum_preferido;
     de_fichero = true;
-    constantes_validas_ = Calcula_Constantes();
-    return constantes_validas_;
+    return Calcula_Constantes();
 }
 
 TProyeccionVirtual* TProyeccionObliqueStereographic::Clona() {

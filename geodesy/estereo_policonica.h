@@ -30,9 +30,13 @@ class TProyeccionObliqueStereographic : public TProyeccionVirtual {
     TProyeccionVirtual* Clona() override;
 
   private:
-    bool Fija_Datum(int d);
     // The constants were last computed for datum without failing.
     bool constantes_validas_ = false;
+    // The projection with the cached constants, or with a plain object's for another datum: the
+    // object never changes while it projects.
+    bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
+    bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
+    bool Deriva_Para(int d, TProyeccionObliqueStereographic& local) const;
 };
 
 // The latitude of origin is fixed: y carries the constant pi times a.

@@ -57,7 +57,8 @@ bool TProyeccionAlbers::Calcula_Constantes() {
     lat2_rad = lat2 * D2R;
     lat0_rad = lat0 * D2R;
     lon0_rad = lon0 * D2R;
-    const TDatum* d = Datum_Proyeccion(datum < 0 ? -1 : datum);
+    if (datum < 0) datum = Datum_Configurado();
+    const TDatum* d = Datum_Proyeccion(datum);
     if (!d) return false;
     a = d->a;
     b = d->a * std::sqrt(1 - d->e2);
@@ -75,20 +76,36 @@ bool TProyeccionAlbers::Calcula_Constantes() {
     C = m1 * m1 + n * q1;
     rho0 = a * std::sqrt(C - n * q0) / n;
     // Parallels symmetric about the equator, or outside values, leave no cone.
-    return std::isfinite(n) && n != 0 && std::isfinite(C) && std::isfinite(rho0);
-}
-
-bool TProyeccionAlbers::Fija_Datum(int d) {
-    if (d < 0) d = Datum_Configurado();
-    // A failed computation leaves the constants of an earlier datum: they never serve another point.
-    if (d == datum && constantes_validas_) return true;
-    datum = d;
-    constantes_validas_ = Calcula_Constantes();
+    constantes_validas_ = std::isfinite(n) && n != 0 && std::isfinite(C) && std::isfinite(rho0);
     return constantes_validas_;
 }
 
+bool TProyeccionAlbers::Deriva_Para(int d, TProyeccionAlbers& local) const {
+    local.lon0 = lon0;
+    local.lat0 = lat0;
+    local.falso_este = falso_este;
+    local.falso_norte = falso_norte;
+    local.lat1 = lat1;
+    local.lat2 = lat2;
+    local.datum = d;
+    return local.Calcula_Constantes();
+}
+
 bool TProyeccionAlbers::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (!Fija_Datum(d)) return false;
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && constantes_validas_) return Proyecta(g, p);
+    TProyeccionAlbers local;
+    return Deriva_Para(d, local) && local.Proyecta(g, p);
+}
+
+bool TProyeccionAlbers::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && constantes_validas_) return Desproyecta(p, g);
+    TProyeccionAlbers local;
+    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+}
+
+bool TProyeccionAlbers::Proyecta(const TPuntoGrados& g, vector3D& p) const {
     double dl = g.lon * D2R - lon0_rad;
     double qq = Albers_q(e, std::sin(g.lat * D2R));
     double rho = a * std::sqrt(C - n * qq) / n;
@@ -98,8 +115,7 @@ bool TProyeccionAlbers::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d)
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-bool TProyeccionAlbers::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (!Fija_Datum(d)) return false;
+bool TProyeccionAlbers::Desproyecta(const vector3D& p, TPuntoGrados& g) const {
     double x = p.x - falso_este, y = p.y - falso_norte;
     double w = rho0 - y;
     double rho = std::sqrt(w * w + x * x), s = 1;
@@ -170,6 +186,7 @@ bool TProyeccionLambert_AzimuthalEqualArea::Calcula_Constantes() {
     lon0_rad = lon0 * D2R;
     lat1_rad = lat1 * D2R;
     listo = false;
+    if (datum < 0) datum = Datum_Configurado();
     const TDatum* d = Datum_Proyeccion(datum);
     if (!d) return false;
     a = d->a;
@@ -184,11 +201,27 @@ bool TProyeccionLambert_AzimuthalEqualArea::Calcula_Constantes() {
     return listo;
 }
 
-bool TProyeccionLambert_AzimuthalEqualArea::Fija_Datum(int d) {
+bool TProyeccionLambert_AzimuthalEqualArea::Deriva_Para(int d, TProyeccionLambert_AzimuthalEqualArea& local) const {
+    local.lat1 = lat1;
+    local.lon0 = lon0;
+    local.falso_este = falso_este;
+    local.falso_norte = falso_norte;
+    local.datum = d;
+    return local.Calcula_Constantes();
+}
+
+bool TProyeccionLambert_AzimuthalEqualArea::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
     if (d < 0) d = Datum_Configurado();
-    if (d == datum && listo) return true;
-    datum = d;
-    return Calcula_Constantes();
+    if (d == datum && listo) return Proyecta(g, p);
+    TProyeccionLambert_AzimuthalEqualArea local;
+    return Deriva_Para(d, local) && local.Proyecta(g, p);
+}
+
+bool TProyeccionLambert_AzimuthalEqualArea::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && listo) return Desproyecta(p, g);
+    TProyeccionLambert_AzimuthalEqualArea local;
+    return Deriva_Para(d, local) && local.Desproyecta(p, g);
 }
 
 int TProyeccionLambert_AzimuthalEqualArea::Polo() const {
@@ -204,10 +237,9 @@ double TProyeccionLambert_AzimuthalEqualArea::Latitud_de_Beta(double beta) const
            (e6 * 0.01677689594356261) * std::sin(6 * beta);
 }
 
-bool TProyeccionLambert_AzimuthalEqualArea::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (!Fija_Datum(d)) return false;
+bool TProyeccionLambert_AzimuthalEqualArea::Proyecta(const TPuntoGrados& g, vector3D& p) const {
     double fi = g.lat * D2R, dl = g.lon * D2R - lon0_rad;
-    q = Calcula_q_LAEA(fi);
+    double q = Calcula_q_LAEA(fi);
     int polo = Polo();
     if (polo != 0) {
         // The polar aspect: the oblique formulas are 0/0 at a polar centre.
@@ -231,8 +263,7 @@ bool TProyeccionLambert_AzimuthalEqualArea::Grados_a_Proy(const TPuntoGrados& g,
     return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
-bool TProyeccionLambert_AzimuthalEqualArea::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (!Fija_Datum(d)) return false;
+bool TProyeccionLambert_AzimuthalEqualArea::Desproyecta(const vector3D& p, TPuntoGrados& g) const {
     double x = p.x - falso_este, y = p.y - falso_norte;
     int polo = Polo();
     if (polo != 0) {
@@ -318,5 +349,6 @@ TProyeccionVirtual* TProyeccionLambert_AzimuthalEqualArea::Clona() {
     c->lon0 = lon0;
     c->falso_este = falso_este;
     c->falso_norte = falso_norte;
+    c->Calcula_Constantes();
     return c;
 }

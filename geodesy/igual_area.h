@@ -34,9 +34,13 @@ class TProyeccionAlbers : public TProyeccionVirtual {
     TProyeccionVirtual* Clona() override;
 
   private:
-    bool Fija_Datum(int d);
     // The constants were last computed for datum without failing.
     bool constantes_validas_ = false;
+    // The projection with the cached constants, or with a plain object's for another datum: the
+    // object never changes while it projects.
+    bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
+    bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
+    bool Deriva_Para(int d, TProyeccionAlbers& local) const;
 };
 
 // Oblique, equatorial and polar aspects; of the Lambert base only the datum, origin longitude and
@@ -70,7 +74,9 @@ class TProyeccionLambert_AzimuthalEqualArea : public TProyeccionVirtual, public 
     double Calcula_q_LAEA(double fi) const;
 
   private:
-    bool Fija_Datum(int d);
+    bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
+    bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
+    bool Deriva_Para(int d, TProyeccionLambert_AzimuthalEqualArea& local) const;
     // +1 centred on the north pole, -1 on the south pole, 0 otherwise.
     int Polo() const;
     double Latitud_de_Beta(double beta) const;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "geodesy/rect_coord.h"
@@ -42,22 +43,22 @@ bool Latitud_de_t(double t, double e, double& fi) {
 
 // ---- shared Lambert pieces ----------------------------------------------------------------------
 
-const TDatum* TBaseLambert::Elipsoide() {
+const TDatum* TBaseLambert::Elipsoide() const {
     return Datum_Proyeccion(datum);
 }
 
-double TBaseLambert::Rho(double t) {
+double TBaseLambert::Rho(double t) const {
     const TDatum* d = Elipsoide();
     return d ? d->a * F * std::pow(t, n) : 0;
 }
 
-double TBaseLambert::Calcula_m(double fi) {
+double TBaseLambert::Calcula_m(double fi) const {
     const TDatum* d = Elipsoide();
     if (!d) return -1;
     return std::cos(fi) / std::sqrt(1 - d->e * d->e * std::pow(std::sin(fi), 2));
 }
 
-bool TBaseLambert::Calcula_t(double fi, double& t) {
+bool TBaseLambert::Calcula_t(double fi, double& t) const {
     const TDatum* d = Elipsoide();
     if (!d) return false;
     double u = std::tan(PI_4 - fi / 2);
@@ -76,7 +77,7 @@ TProyeccionLambert_1SP::TProyeccionLambert_1SP() {
     falso_norte = 150000.0;
 }
 
-double TProyeccionLambert_1SP::Rho(double t) {
+double TProyeccionLambert_1SP::Rho(double t) const {
     return escala * TBaseLambert::Rho(t);
 }
 
@@ -170,6 +171,7 @@ TProyeccionLambert_2SP::TProyeccionLambert_2SP() {
 
 bool TProyeccionLambert_2SP::Calcula_Constantes() {
     constantes_validas_ = false;
+    if (datum < 0) datum = Datum_Configurado();
     lat1_rad = lat1 * D2R;
     lat2_rad = lat2 * D2R;
     lat0_rad = lat0 * D2R;
@@ -188,20 +190,36 @@ bool TProyeccionLambert_2SP::Calcula_Constantes() {
     if (!Finito(F) || std::fabs(F) < 1e-9) return false;
     if (!Calcula_t(lat0_rad, t0)) return false;
     rho0 = Rho(t0);
-    return Finito(rho0);
-}
-
-bool TProyeccionLambert_2SP::Fija_Datum(int d) {
-    if (d < 0) d = Datum_Configurado();
-    // A failed computation leaves the constants of an earlier datum: they never serve another point.
-    if (d == datum && constantes_validas_) return true;
-    datum = d;
-    constantes_validas_ = Calcula_Constantes();
+    constantes_validas_ = Finito(rho0);
     return constantes_validas_;
 }
 
+bool TProyeccionLambert_2SP::Deriva_Para(int d, TProyeccionLambert_2SP& local) const {
+    local.lat1 = lat1;
+    local.lat2 = lat2;
+    local.lat0 = lat0;
+    local.lon0 = lon0;
+    local.falso_este = falso_este;
+    local.falso_norte = falso_norte;
+    local.datum = d;
+    return local.Calcula_Constantes();
+}
+
 bool TProyeccionLambert_2SP::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (!Fija_Datum(d)) return false;
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && constantes_validas_) return Proyecta(g, p);
+    TProyeccionLambert_2SP local;
+    return Deriva_Para(d, local) && local.Proyecta(g, p);
+}
+
+bool TProyeccionLambert_2SP::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
+    if (d < 0) d = Datum_Configurado();
+    if (d == datum && constantes_validas_) return Desproyecta(p, g);
+    TProyeccionLambert_2SP local;
+    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+}
+
+bool TProyeccionLambert_2SP::Proyecta(const TPuntoGrados& g, vector3D& p) const {
     double t;
     if (!Calcula_t(g.lat * D2R, t) || t < 1e-8) return false;
     double rho = Rho(t);
@@ -211,9 +229,8 @@ bool TProyeccionLambert_2SP::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, i
     return Finito(p.x) && Finito(p.y);
 }
 
-bool TProyeccionLambert_2SP::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
+bool TProyeccionLambert_2SP::Desproyecta(const vector3D& p, TPuntoGrados& g) const {
     if (std::fabs(n) < 1e-9) return false;
-    if (!Fija_Datum(d)) return false;
     const TDatum* e = Elipsoide();
     if (!e) return false;
     double u = rho0 - (p.y - falso_norte);
@@ -348,6 +365,10 @@ TProyeccionLambert_IV::TProyeccionLambert_IV() {
 TProyeccionLambert_II_etendu::TProyeccionLambert_II_etendu() {
     Fija(12, "Lambert II etendu", LON_PARIS, 46.8, 45.898918888888886, 47.696014444444444, 600000.0,
          2200000.0, "NTF France");
+}
+
+DString TProyeccionLambert_II_etendu::Nombre_Corto() {
+    return Texto_Idioma("Opciones", 263);
 }
 
 TProyeccionLambert_93::TProyeccionLambert_93() {

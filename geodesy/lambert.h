@@ -16,12 +16,12 @@ class TBaseLambert {
     double n = 0;
 
     virtual ~TBaseLambert() = default;
-    virtual double Rho(double t);
-    double Calcula_m(double fi);
-    bool Calcula_t(double fi, double& t);
+    virtual double Rho(double t) const;
+    double Calcula_m(double fi) const;
+    bool Calcula_t(double fi, double& t) const;
 
   protected:
-    const TDatum* Elipsoide();
+    const TDatum* Elipsoide() const;
 };
 
 class TProyeccionLambert_1SP : public TProyeccionVirtual, public TBaseLambert {
@@ -32,7 +32,7 @@ class TProyeccionLambert_1SP : public TProyeccionVirtual, public TBaseLambert {
     double m0 = 0, t0 = 0, rho0 = 0, lat0_rad = 0;
 
     TProyeccionLambert_1SP();
-    double Rho(double t) override;
+    double Rho(double t) const override;
     bool Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int datum) override;
     bool Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int datum) override;
     bool Calcula_Constantes() override;
@@ -58,8 +58,11 @@ class TProyeccionLambert_2SP : public TProyeccionVirtual, public TBaseLambert {
     double m1 = 0, m2 = 0, t1 = 0, t2 = 0, t0 = 0, rho0 = 0;
 
     TProyeccionLambert_2SP();
+    // A datum other than that of the cached constants is computed with constants of its own: the
+    // object never changes while it projects, so that a shared one serves several threads.
     bool Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int datum) override;
     bool Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int datum) override;
+    // Derives the constants for the member datum (a negative one becomes the configured datum).
     bool Calcula_Constantes() override;
     DString& Parametros_a_String(DString& s) override;
     bool String_a_Parametros(const TPalabrasStr& w) override;
@@ -77,9 +80,12 @@ class TProyeccionLambert_2SP : public TProyeccionVirtual, public TBaseLambert {
     // A fixed zone: its type, constants and preferred datum, derived at once.
     void Fija(int tipo_, const char* nombre_, double lon0_, double lat0_, double lat1_, double lat2_,
               double fe, double fn, const char* datum_);
-    bool Fija_Datum(int d);
     // The constants were last computed for datum without failing.
     bool constantes_validas_ = false;
+    bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
+    bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
+    // Copies the parameters into a plain object and derives its constants for another datum.
+    bool Deriva_Para(int d, TProyeccionLambert_2SP& local) const;
     virtual TProyeccionLambert_2SP* Nueva() { return new TProyeccionLambert_2SP(); }
     bool Fijo() const { return tipo != 4; }
 };
@@ -123,6 +129,9 @@ class TProyeccionLambert_IV : public TProyeccionLambert_2SP {
 class TProyeccionLambert_II_etendu : public TProyeccionLambert_II {
   public:
     TProyeccionLambert_II_etendu();
+    // The zone's name is a text of the language file.
+    DString Nombre_Corto() override;
+    DString Nombre_Largo() override { return Nombre_Corto(); }
 
   protected:
     TProyeccionLambert_2SP* Nueva() override { return new TProyeccionLambert_II_etendu(); }

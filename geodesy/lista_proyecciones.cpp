@@ -8,8 +8,8 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/iterador_fitx.h"
 #include "base/files/nom_fitx.h"
-#include "base/logs/registra.h"
 #include "base/services/servicios.h"
+#include "geodesy/coord_texto.h"
 #include "geodesy/datums.h"
 #include "geodesy/estereo_policonica.h"
 #include "geodesy/igual_area.h"
@@ -54,6 +54,9 @@ namespace {
 
 // An angle: degrees, minutes and seconds with a hemisphere letter, else a plain number.
 bool Angulo_Definicion(const DString& valor, double& v) {
+    bool latitud = false;
+    DString error;
+    if (Lee_Grados_Texto(valor.c_str(), latitud, v, error) && std::isfinite(v)) return true;
     return Numero_Definicion(valor, v);
 }
 
@@ -217,11 +220,9 @@ bool TListaProyecciones::Carga_De(const char* carpeta) {
             continue;
         }
         delete p;
-        if (TRegistra* r = TRegistra::Comun()) {
-            DString linea;
-            linea << "Error reading TM proy: " << " " << TStringNomFitx(f.c_str()).nom_fitx_ext();
-            *r << linea;
-        }
+        DString linea;
+        linea << "Error reading TM proy: " << " " << TStringNomFitx(f.c_str()).nom_fitx_ext();
+        RegistraComun(linea.c_str(), false);
     }
     for (const std::string& f : Ficheros_Ordenados(carpeta, "QuorvProy_*.dat")) {
         TDefProy def;

@@ -3,7 +3,9 @@
 #include "geodesy/lista_proyecciones.h"
 
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geodesy/igual_area.h"
@@ -101,13 +103,26 @@ TEST_F(ListaProy, BusquedaPorNombre) {
     EXPECT_EQ(l.Busca_Nombre(nullptr), nullptr);
 }
 
+std::vector<std::string>& Registro() {
+    static std::vector<std::string> r;
+    return r;
+}
+void Anota(const char* texto, bool) {
+    Registro().push_back(texto);
+}
+
 TEST_F(ListaProy, NumerosDeUsuarioEnOrdenDeNombre) {
+    Registro().clear();
+    SetRegistraComun(Anota);
     Escribe("QuorvTMProy_b.dat", "VERSION=1\r\nNAME=Second TM\r\nLON_ORIGIN=9\r\n");
     Escribe("quorvtmproy_ab.dat", "VERSION=2\r\nNAME=Broken\r\n");
     Escribe("QuorvTMProy_a.dat", "VERSION=1\r\nNAME=First TM\r\nOTHER_NAMES=Primero\r\n");
     Escribe("QuorvProy_c.dat", Base_TM("Iberian TM") + "UNIT=feet\r\nPREFERED_DATUM=WGS 84");
     Escribe("other.dat", Base_TM("Not a definition"));
     TListaProyecciones& l = Carga();
+    SetRegistraComun(nullptr);
+    ASSERT_EQ(Registro().size(), 1u);
+    EXPECT_EQ(Registro()[0], "Error reading TM proy:  quorvtmproy_ab.dat");
     ASSERT_EQ(l.Num_Elem(), 26);
     EXPECT_STREQ(l.Elem(23)->Nombre_Corto().c_str(), "First TM");
     EXPECT_STREQ(l.Elem(23)->nombre2.c_str(), "QuorvTMProy_a.dat");
@@ -118,6 +133,13 @@ TEST_F(ListaProy, NumerosDeUsuarioEnOrdenDeNombre) {
     EXPECT_EQ(l.Get_Tipo(24), 101);
     EXPECT_EQ(l.Get_Tipo(25), 102);
     EXPECT_EQ(l.Busca_Nombre("PRIMERO"), l.Elem(23));
+    // The factory copies a user projection out of the list.
+    std::unique_ptr<TProyeccionVirtual> copia(Crea_Proyeccion(100));
+    ASSERT_NE(copia, nullptr);
+    EXPECT_NE(copia.get(), l.Elem(23));
+    EXPECT_EQ(copia->tipo, 100);
+    EXPECT_STREQ(copia->Nombre_Corto().c_str(), "First TM");
+    EXPECT_EQ(Crea_Proyeccion(103), nullptr);
     EXPECT_TRUE(l.Es_Seleccionable(23));
     EXPECT_TRUE(l.Es_Seleccionable(25));
 
@@ -253,7 +275,7 @@ TEST_F(ListaProy, ParametrosDeLaDefinicion) {
 TEST_F(ListaProy, LecturaDeDefiniciones) {
     TDefProy d;
     DString t;
-    t = "version=1\nLAT_ORIGIN=41,5\nLON_ORIGIN=-3.5\nOTHER_NAMES=a\nOTHER_NAMES=b\nUNIT=Feet\nNAME=x\nNAME=y";
+    t = "version=1\nLAT_ORIGIN=41,5\nLON_ORIGIN=3.5W\nOTHER_NAMES=a\nOTHER_NAMES=b\nUNIT=Feet\nNAME=x\nNAME=y";
     ASSERT_TRUE(d.Lee_Texto(t));
     EXPECT_DOUBLE_EQ(d.lat0, 41.5);
     EXPECT_DOUBLE_EQ(d.lon0, -3.5);
@@ -267,6 +289,20 @@ TEST_F(ListaProy, LecturaDeDefiniciones) {
     ASSERT_TRUE(e.Lee((dir_ + "/QuorvProy_x.dat").c_str()));
     EXPECT_DOUBLE_EQ(e.falso_este, 1.5);
     EXPECT_EQ(e.mascara, DEF_VERSION | DEF_FE);
+
+    // The angle forms of the coordinate texts, and the plain number with either decimal mark.
+    struct Angulo {
+        const char* texto;
+        double grados;
+    } angulos[] = {{"41.5N", 41.5}, {"41,5", 41.5}, {"41.5", 41.5}, {"3.5W", -3.5},
+                   {"41\xBA 30' 0\"N", 41.5}, {"-3.25", -3.25}, {"12 30'S", -12.5}};
+    for (const Angulo& a : angulos) {
+        TDefProy f;
+        t = "LAT1=";
+        t << a.texto;
+        ASSERT_TRUE(f.Lee_Texto(t)) << a.texto;
+        EXPECT_NEAR(f.lat1, a.grados, 1e-12) << a.texto;
+    }
 }
 
 TEST_F(ListaProy, FicherosTM) {
@@ -311,6 +347,53 @@ TEST_F(ListaProy, FicherosTM) {
     EXPECT_STREQ(cf->nombre2.c_str(), "QuorvTMProy_x.dat");
     EXPECT_TRUE(cf->otros_nombres.IsEmpty());
     EXPECT_FALSE(f.Lee((dir_ + "/missing.dat").c_str()));
+}
+
+// The entries are shared: a call with another datum than that of the cached constants computes
+// with constants of its own and leaves the entry as it was, so threads may use one entry at once.
+TEST_F(ListaProy, OtroDatumNoCambiaLaEntrada) {
+    TListaProyecciones& l = Carga();
+    const int wgs = Datum("WGS 84"), ed50 = Datum("European 1950");
+    const TPuntoGrados g(3.5, 46.25);
+    for (int tipo : {4, 27, 25, 26, 31}) {
+        SCOPED_TRACE(tipo);
+        TProyeccionVirtual* p = l.Busca_Numero(tipo);
+        ASSERT_NE(p, nullptr);
+        vector3D a, b, a2;
+        ASSERT_TRUE(p->Grados_a_Proy(g, a, wgs));
+        ASSERT_TRUE(p->Grados_a_Proy(g, b, ed50));
+        ASSERT_TRUE(p->Grados_a_Proy(g, a2, wgs));
+        EXPECT_GT(std::hypot(a.x - b.x, a.y - b.y), 1.0);
+        EXPECT_EQ(a.x, a2.x);
+        EXPECT_EQ(a.y, a2.y);
+        // A fresh object of the class on the other datum gives the same.
+        std::unique_ptr<TProyeccionVirtual> propio(Crea_Proyeccion(tipo));
+        vector3D c;
+        ASSERT_TRUE(propio->Grados_a_Proy(g, c, ed50));
+        EXPECT_NEAR(c.x, b.x, 1e-9);
+        EXPECT_NEAR(c.y, b.y, 1e-9);
+        TPuntoGrados atras;
+        ASSERT_TRUE(p->Proy_a_Grados(b, atras, ed50));
+        EXPECT_NEAR(atras.lat, g.lat, 1e-8);
+
+        std::vector<std::thread> hilos;
+        std::vector<int> fallos(4, 0);
+        for (int h = 0; h < 4; ++h)
+            hilos.emplace_back([&, h] {
+                for (int i = 0; i < 500; ++i) {
+                    bool otro = (i + h) % 2 != 0;
+                    vector3D r;
+                    if (!p->Grados_a_Proy(g, r, otro ? ed50 : wgs)) {
+                        ++fallos[h];
+                        continue;
+                    }
+                    const vector3D& e = otro ? b : a;
+                    if (r.x != e.x || r.y != e.y) ++fallos[h];
+                }
+            });
+        for (auto& t : hilos) t.join();
+        for (int f : fallos) EXPECT_EQ(f, 0);
+    }
 }
 
 TEST(ListaProyComando, ListaDelProgramaSinFicheros) {

@@ -11,7 +11,7 @@ namespace {
 void Uso() {
     std::fprintf(stderr,
                  "use: quorv coord utm [-z ZONE] [-d DATUM] [-i]\n"
-                 "       quorv coord proj DEF [-i] [-d DATUM] [-m]\n"
+                 "       quorv coord proj DEF [-i] [-g] [-d DATUM] [-m]\n"
                  "       quorv coord mgrs [-d DATUM] [-i]\n"
                  "       quorv coord list\n"
                  "       quorv coord datum FROM TO\n"
