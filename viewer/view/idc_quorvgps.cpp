@@ -2,7 +2,9 @@
 // the rebuild of the view matrices.
 #include "viewer/view/idc_quorvgps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "base/numeric/numeros.h"
 #include "viewer/view/ajustes_vista.h"
@@ -14,6 +16,45 @@ constexpr double kPi = 3.14159265358979323846;
 bool Divide(const double o[4], vector2D& out) {
     if (!(o[3] > 0)) return false;
     out = vector2D::XY(o[0] / o[3], o[1] / o[3]);
+    return true;
+}
+
+// The inverse by Gauss-Jordan elimination with partial pivoting. The matrices' own test of a
+// singular matrix compares the determinant with a fixed bound, which a view of a whole continent
+// (elements of 1e-5 beside translations of 1e5) would fail: here a matrix is singular only when a
+// pivot is negligible beside the size of its row.
+template <class M, int N>
+bool Inversa_Escalada(const M& m, M& out) {
+    double a[N][2 * N];
+    double norma[N];
+    for (int i = 0; i < N; ++i) {
+        norma[i] = 0;
+        for (int j = 0; j < N; ++j) {
+            a[i][j] = m.m[i][j];
+            a[i][N + j] = i == j ? 1.0 : 0.0;
+            norma[i] = std::max(norma[i], std::fabs(m.m[i][j]));
+        }
+        if (!(norma[i] > 0) || !std::isfinite(norma[i])) return false;
+    }
+    for (int c = 0; c < N; ++c) {
+        int piv = c;
+        for (int i = c + 1; i < N; ++i)
+            if (std::fabs(a[i][c]) / norma[i] > std::fabs(a[piv][c]) / norma[piv]) piv = i;
+        if (!(std::fabs(a[piv][c]) > 1e-13 * norma[piv])) return false;
+        if (piv != c) {
+            std::swap(a[piv], a[c]);
+            std::swap(norma[piv], norma[c]);
+        }
+        const double k = 1.0 / a[c][c];
+        for (int j = 0; j < 2 * N; ++j) a[c][j] *= k;
+        for (int i = 0; i < N; ++i) {
+            if (i == c || a[i][c] == 0) continue;
+            const double f = a[i][c];
+            for (int j = 0; j < 2 * N; ++j) a[i][j] -= f * a[c][j];
+        }
+    }
+    for (int i = 0; i < N; ++i)
+        for (int j = 0; j < N; ++j) out.m[i][j] = a[i][N + j];
     return true;
 }
 
@@ -56,23 +97,18 @@ void IDCcoord::Cuadrilatero_Rect_Doubles(const vector2D q[4], TRectIGd& out) {
 void IDCcoord::Instala_Matrices(const TMatriz4& total, const TMatriz3& suelo) {
     proyeccion = total;
     plano = suelo;
-    TMatriz4 inv4;
     TMatriz3 inv3;
-    const bool ok4 = total.Inversa(inv4);
-    const bool ok3 = suelo.Inversa(inv3);
-    if (ok4) proyeccion_inv = inv4;
+    const bool ok3 = Inversa_Escalada<TMatriz3, 3>(suelo, inv3);
     if (ok3) plano_inv = inv3;
-    inversas_validas_ = ok4 && ok3;
+    inversa_suelo_valida_ = ok3;
+    Recalcula_Inversa_Total();
 }
 
 bool IDCcoord::Recalcula_Inversa_Total() {
     TMatriz4 inv;
-    if (!proyeccion.Inversa(inv)) {
-        inversas_validas_ = false;
-        return false;
-    }
-    proyeccion_inv = inv;
-    return true;
+    inversa_total_valida_ = Inversa_Escalada<TMatriz4, 4>(proyeccion, inv);
+    if (inversa_total_valida_) proyeccion_inv = inv;
+    return inversa_total_valida_;
 }
 
 bool IDCcoord::Proy_a_Pantalla(const vector3D& p, vector2D& out) const {
@@ -95,8 +131,8 @@ bool IDCcoord::Proy_a_Pantalla(const vector3D& p, vector2D& out) const {
 }
 
 bool IDCcoord::Pantalla_a_Proy(const vector2D& p, vector2D& out) const {
-    if (!inversas_validas_) return false;
     if (Transformacion_GL && activo_3d) {
+        if (!inversa_total_valida_) return false;
         // The ray through the screen point, cut with the ground plane.
         const double a_in[4] = {p.x, p.y, 0, 1}, b_in[4] = {p.x, p.y, 1, 1};
         double a[4], b[4];
@@ -109,6 +145,7 @@ bool IDCcoord::Pantalla_a_Proy(const vector2D& p, vector2D& out) const {
         out = vector2D::XY(r.x, r.y);
         return true;
     }
+    if (!inversa_suelo_valida_) return false;
     const auto& m = plano_inv.m;
     const double X = m[0][0] * p.x + m[0][1] * p.y + m[0][2], Y = m[1][0] * p.x + m[1][1] * p.y + m[1][2];
     if (modo == 0) {

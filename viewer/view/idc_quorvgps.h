@@ -98,7 +98,7 @@ public:
     int Modo_3D() const { return modo; }
     void Set_Modo_3D(int m) { modo = m; }
     // False after a rebuild whose matrices had no inverse, until one succeeds.
-    bool Inversas_Validas() const { return inversas_validas_; }
+    bool Inversas_Validas() const { return inversa_suelo_valida_ && inversa_total_valida_; }
 
     // ---- camera and map state ----
     TAltServer* Servidor_Alturas = nullptr;  // not owned
@@ -169,7 +169,8 @@ protected:
     void Calcula_Escalas_Filas(const TRectIG& V);
     bool Pixel_a_Suelo(const TPointIG& p, vector2D& out) const;
 
-    bool inversas_validas_ = true;
+    bool inversa_suelo_valida_ = true;
+    bool inversa_total_valida_ = true;
 
 private:
     std::shared_ptr<TProyeccion> proyeccion_;
