@@ -74,7 +74,7 @@ struct TCasoRedondeo {
 
 // At 3e-5 pixels per metre (2e-5 at the view's centre in 3D, where the near rows are larger) the
 // 2 cm step of a stored position is below a millionth of a pixel; the
-// UTM view spans 1000 km, where the forward and inverse series still agree to the millimetre.
+// UTM view spans 667 km, where the forward and inverse series still agree to the millimetre.
 TEST_F(VistaCoord, PixelToCoordinateAndBackOverA21By21Grid) {
     const TCasoRedondeo casos[] = {
         {"geographic 2D", "1", 0, 0, 0},
@@ -347,6 +347,42 @@ TEST_F(VistaCoord, PlacingTheCameraFromTwoCoordinates) {
     EXPECT_GT(suelo.consultas, 0);
     EXPECT_FLOAT_EQ(dc().Altura_Suelo, 5000);
     EXPECT_NEAR(dc().Ojo.z, 5005, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VistaCoord, TheRowScaleModelFollowsTheGroundDistanceOfAHundredPixels) {
+    dc().Set_Proyeccion(Proy("0,UTM,31,N,"));
+    Centra(dc(), 2.5, 41.4, 2.0f, 0.2f, 1.1f, 1);
+    const int h0 = dc().Fila_Horizonte, yb = H, x0 = W / 2;
+    ASSERT_GT(h0, 0);
+    const auto escala_medida = [&](int fila) {
+        TPuntoCoord a, b;
+        EXPECT_TRUE(dc().Pixel_a_Coord(TPointIG(x0, fila), a));
+        EXPECT_TRUE(dc().Pixel_a_Coord(TPointIG(x0 + 100, fila), b));
+        return 100 / TPuntoCoord::Distancia(a, b, 1);
+    };
+    const double sb = escala_medida(yb), sh = escala_medida(h0);
+    EXPECT_NEAR(dc().Escala_Fila(yb), sb, sb * 1e-5);
+    EXPECT_NEAR(dc().Escala_Fila(h0), sh, sh * 1e-5);
+    EXPECT_GT(sb, sh);  // nearer rows are larger
+    // Steep enough for 20 fractional bits; the fixed twins agree with the floats.
+    EXPECT_EQ(dc().Get_Bits_Escala_Fila(), dc().Pendiente_Escala_Fila < 0.001f ? 24 : 20);
+    const int bits = dc().Get_Bits_Escala_Fila();
+    EXPECT_NEAR(dc().Escala_Fila_Fija(500) / std::ldexp(1.0, bits), dc().Escala_Fila(500), 1e-3);
+    // The scale at a coordinate is the model at its row; behind the camera there is none.
+    TPuntoCoord c;
+    ASSERT_TRUE(dc().Pixel_a_Coord(TPointIG(x0, 600), c));
+    EXPECT_NEAR(dc().Escala_En_Coord(c), dc().Escala_Fila(600), 1e-2 * dc().Escala_Fila(600));
+    EXPECT_EQ(dc().Escala_En_Coord(Coord(2.5, 40.0)), -1.0f);
+    // In 2D one scale for every row: the geodesic one at the top row, which UTM's scale factor sets
+    // apart from the view's.
+    Centra(dc(), 2.5, 41.4, 2.0f, 0, 0, 0);
+    EXPECT_NEAR(dc().Escala_Fila(300), escala_medida(0), 1e-4);
+    EXPECT_EQ(dc().Escala_Fila(0), dc().Escala_Fila(700));
+    EXPECT_GT(std::fabs(dc().Escala_Fila(0) - dc().Escala), 1e-5);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "graphics/dc/idc.h"
+#include "graphics/raster/rasterizer_kvx.h"
 #include "platform/clock.h"
 #include "settings/config/config.h"
 #include "viewer/view/zoom_scrolls.h"
@@ -243,6 +245,29 @@ TEST_F(Gestos, ReversingTheFingerStopsTheGlideForTheRestOfTheGesture) {
     EXPECT_EQ(z.desplazamientos.size(), n + 1);
     z.Pulsa(p, 0);
     EXPECT_FALSE(z.inercia_deshabilitada);
+}
+
+TEST_F(Gestos, TheZoomBoxIsDrawnOnlyWhileDraggingOne) {
+    TDibIGrasterizable dib;
+    ASSERT_TRUE(dib.Crea(100, 80));
+    IDC dc;
+    dc.BeginPaint(dib);
+    dc.SetPen(TColorIG(0, 0, 0), 1, 0);
+    dc.SetBrush(TColorIG(0, 0, 0));
+    dc.Rectangle(TRectIG(0, 0, 100, 80));
+    const TColorIG rojo(255, 0, 0);
+    z.modo_configurado = HERRAMIENTA_CAJA_ZOOM;
+    z.caja_zoom = TRectIG(10, 10, 50, 40);
+    z.Pinta_Caja_Zoom(dc, rojo);  // not pressed: nothing
+    EXPECT_EQ(dc.GetPixel(TPointIG(10, 20)).Palabra() & 0xF8FCF8u, 0u);
+    z.pulsado = 1;
+    z.Pinta_Caja_Zoom(dc, rojo);
+    // A box of at least 20 x 20: a light-blue translucent fill and a 2-pixel outline.
+    EXPECT_EQ(dc.GetPixel(TPointIG(10, 20)).Palabra() & 0xF8FCF8u, rojo.Palabra() & 0xF8FCF8u);
+    const TColorIG dentro = dc.GetPixel(TPointIG(30, 25));
+    EXPECT_GT(dentro.Blue() + dentro.Green() + dentro.Red(), 0);
+    EXPECT_LT(dentro.Red(), 100);
+    dc.EndPaint();
 }
 
 }  // namespace
