@@ -88,9 +88,10 @@ bool Carga_Datums_Vista() {
 
 int Familia_View(const std::vector<std::string>& args) {
     if (args.empty() || (args[0] != "ll2px" && args[0] != "px2ll")) {
-        std::fprintf(stderr,
-                     "use: quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD] "
-                     "[--mode 0|1] [--size WxH]\n");
+        std::fprintf(
+            stderr,
+            "use: quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD] "
+            "[--mode 0|1] [--size WxH]\n");
         return 2;
     }
     const bool inversa = args[0] == "px2ll";
@@ -127,7 +128,8 @@ int Familia_View(const std::vector<std::string>& args) {
     TPuntoCoord centro;
     centro.Grados_a_Coord(TPuntoGrados(lon0, lat0));
     const TOpcionesRepinta sin_repintar(0, 0, 1);
-    if (!centro.Rellenado() || !vista.Centra_En_Coord_Pixel(centro, nullptr, static_cast<float>(o.escala), &sin_repintar) ||
+    if (!centro.Rellenado() ||
+        !vista.Centra_En_Coord_Pixel(centro, nullptr, static_cast<float>(o.escala), &sin_repintar) ||
         !vista.Recalcula_Matrices()) {
         std::fprintf(stderr, "error: the view cannot be placed there\n");
         return 1;

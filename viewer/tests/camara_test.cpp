@@ -15,9 +15,9 @@ TEST_F(VistaPrueba, ZoomStopsAtTheConfiguredLimitsAndFlagsIt) {
         float escala;
         bool alejado, acercado;
     } casos[] = {
-        {100.0f, 50.0f, false, true},     // beyond "Max_Zoom_In"
-        {0.5f, 25.0f, false, false},      // back within the range clears the flag
-        {1e-9f, 2e-05f, true, false},     // beyond "Max_Zoom_Out"
+        {100.0f, 50.0f, false, true},  // beyond "Max_Zoom_In"
+        {0.5f, 25.0f, false, false},   // back within the range clears the flag
+        {1e-9f, 2e-05f, true, false},  // beyond "Max_Zoom_Out"
         {2.0f, 4e-05f, false, false},
     };
     for (const auto& c : casos) {
@@ -126,9 +126,9 @@ TEST_F(VistaPrueba, AutozoomFollowsTheSpeed) {
         bool vuelo;
     } casos[] = {
         {0, 50 / 3.6f, 0, 1.0f / (2.77778f * 50 * 0.01f), false},  // about 0.72 px/m
-        {0, 1.0f, 0, 1.0f, false},                                // slow: at least 1 m per pixel
-        {1, 100 / 3.6f, 0, 1.0f, false},                          // 3D: 1 m per pixel at 100 km/h
-        {0, 30.0f, 20000, 1.0f / 200, true},                      // flying high
+        {0, 1.0f, 0, 1.0f, false},                                 // slow: at least 1 m per pixel
+        {1, 100 / 3.6f, 0, 1.0f, false},                           // 3D: 1 m per pixel at 100 km/h
+        {0, 30.0f, 20000, 1.0f / 200, true},                       // flying high
         {0, -0.6f, 0, -1.0f, false},
     };
     for (const auto& c : casos) {

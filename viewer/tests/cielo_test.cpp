@@ -13,10 +13,12 @@
 namespace {
 
 // The colour reduced to what RGB565 keeps.
-uint32_t C565(const TColorIG& c) { return c.Palabra() & 0xF8FCF8u; }
+uint32_t C565(const TColorIG& c) {
+    return c.Palabra() & 0xF8FCF8u;
+}
 
 class Cielo : public VistaPrueba {
-protected:
+  protected:
     void SetUp() override {
         VistaPrueba::SetUp();
         Limpia(TColorIG(0, 0, 0));
@@ -67,7 +69,8 @@ protected:
                 p[1] = 100;
                 p[2] = static_cast<uint8_t>(255 * x / (w - 1));
             }
-        std::ofstream(carpeta + "/" + nombre, std::ios::binary).write(reinterpret_cast<char*>(b.data()), b.size());
+        std::ofstream(carpeta + "/" + nombre, std::ios::binary)
+            .write(reinterpret_cast<char*>(b.data()), b.size());
         return carpeta + "/" + nombre;
     }
     TCieloFondo cielo;
@@ -92,13 +95,14 @@ TEST_F(Cielo, SkyTypesAndNightVision) {
     struct {
         int tipo, nocturna;
         TColorIG horizonte, alto;
-    } casos[] = {{0, 0, abajo, abajo}, {1, 0, abajo, arriba}, {2, 0, abajo, abajo}, {3, 0, noche, noche},
-                 {1, 1, noche, noche}, {0, 2, noche, noche}};
+    } casos[] = {{0, 0, abajo, abajo}, {1, 0, abajo, arriba}, {2, 0, abajo, abajo},
+                 {3, 0, noche, noche}, {1, 1, noche, noche},  {0, 2, noche, noche}};
     for (const auto& c : casos) {
         Config()->Tipo_Fondo_3D = c.tipo;
         Config()->Vision_Nocturna = c.nocturna;
         EXPECT_EQ(Tipo_Cielo(), c.nocturna ? 3 : c.tipo);
-        EXPECT_EQ(Color_Horizonte_Cielo(cielo).Palabra() & 0xFFFFFF, c.horizonte.Palabra() & 0xFFFFFF) << c.tipo;
+        EXPECT_EQ(Color_Horizonte_Cielo(cielo).Palabra() & 0xFFFFFF, c.horizonte.Palabra() & 0xFFFFFF)
+            << c.tipo;
         EXPECT_EQ(Color_Cielo_Alto(cielo).Palabra() & 0xFFFFFF, c.alto.Palabra() & 0xFFFFFF) << c.tipo;
     }
     // Plain colour at night: the whole sky down to the horizon in dark blue, black above the bands.
@@ -165,7 +169,7 @@ TEST_F(Cielo, ThePictureSkyTurnsWithTheView) {
     Horizonte(300, 100, -200);
     dc().Rotacion = 0;
     Pinta_Cielo(cielo, dc());
-    EXPECT_LT(Pc(2, 200).Red(), 40);   // the picture's left edge at the left
+    EXPECT_LT(Pc(2, 200).Red(), 40);  // the picture's left edge at the left
     EXPECT_GT(Pc(W - 3, 200).Red(), 215);
     dc().Rotacion = static_cast<float>(M_PI / 4);
     Pinta_Cielo(cielo, dc());
@@ -189,8 +193,10 @@ TEST_F(Cielo, IconsAreDrawnAtTheUserScaleCentredOnThePoint) {
         int minimo;
         float escala;
         int dw, dh;
-    } casos[] = {{48, 40, 1, true, 0, 1, 32, 32}, {16, 16, 1, false, 20, 1, 20, 20},
-                 {16, 16, 2, false, 20, 1.5f, 60, 60}, {40, 20, 1, false, 0, 1, 40, 20}};
+    } casos[] = {{48, 40, 1, true, 0, 1, 32, 32},
+                 {16, 16, 1, false, 20, 1, 20, 20},
+                 {16, 16, 2, false, 20, 1.5f, 60, 60},
+                 {40, 20, 1, false, 0, 1, 40, 20}};
     for (const auto& c : casos) {
         Config()->Wpt_Icon_Scale = c.escala;
         const TSizeIG t = Tamano_Icono_Escalado(c.w, c.h, c.factor, c.limita, c.minimo);

@@ -13,8 +13,8 @@ namespace {
 
 std::vector<std::vector<double>> Ejecuta(const std::string& comando, const std::string& entrada) {
     static int n = 0;
-    const std::string fichero =
-        std::string(QUORV_TEST_OUT) + "/vista_entrada_" + std::to_string(::getpid()) + "_" + std::to_string(n++);
+    const std::string fichero = std::string(QUORV_TEST_OUT) + "/vista_entrada_" + std::to_string(::getpid()) +
+                                "_" + std::to_string(n++);
     std::system((std::string("mkdir -p ") + QUORV_TEST_OUT).c_str());
     std::ofstream(fichero) << entrada;
     std::vector<std::vector<double>> r;
@@ -48,10 +48,12 @@ TEST(HerramientaVista, TwoDViewAgreesWithCs2csToUtmPlusScaleAndRotation) {
             std::snprintf(l, sizeof l, "%.6f %.6f\n", lon0 + i * 0.07, lat0 + j * 0.05);
             entrada += l;
         }
-    const std::string quorv = std::string(QUORV_DIST) + "/quorv view ll2px --proj 0,UTM,31,N, --center 3.1,45.2 "
-                                                        "--scale 0.01 --rot 30 --size 640x480";
+    const std::string quorv = std::string(QUORV_DIST) +
+                              "/quorv view ll2px --proj 0,UTM,31,N, --center 3.1,45.2 "
+                              "--scale 0.01 --rot 30 --size 640x480";
     const auto q = Ejecuta(quorv, entrada);
-    const auto u = Ejecuta("cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=31 +datum=WGS84", entrada);
+    const auto u =
+        Ejecuta("cs2cs -f %.6f +proj=longlat +datum=WGS84 +to +proj=utm +zone=31 +datum=WGS84", entrada);
     ASSERT_EQ(q.size(), u.size());
     ASSERT_GE(q.size(), 60u);
     const double r = rot * M_PI / 180, e0 = u[0][0], n0 = u[0][1];
@@ -70,8 +72,9 @@ TEST(HerramientaVista, TwoDViewAgreesWithCs2csToUtmPlusScaleAndRotation) {
         std::snprintf(l, sizeof l, "%.3f %.3f\n", v[0], v[1]);
         pixeles += l;
     }
-    const auto g = Ejecuta(std::string(QUORV_DIST) + "/quorv view px2ll --proj 0,UTM,31,N, --center 3.1,45.2 "
-                                                     "--scale 0.01 --rot 30 --size 640x480",
+    const auto g = Ejecuta(std::string(QUORV_DIST) +
+                               "/quorv view px2ll --proj 0,UTM,31,N, --center 3.1,45.2 "
+                               "--scale 0.01 --rot 30 --size 640x480",
                            pixeles);
     const auto e = Ejecuta("cat", entrada);
     ASSERT_EQ(g.size(), e.size());
@@ -83,8 +86,9 @@ TEST(HerramientaVista, TwoDViewAgreesWithCs2csToUtmPlusScaleAndRotation) {
 }
 
 TEST(HerramientaVista, PointsOffTheViewAndBadLines) {
-    const auto q = Ejecuta(std::string(QUORV_DIST) + "/quorv view ll2px --proj 0,UTM,31,N, --center 3,45 --scale 1 "
-                                                     "--tilt 1.3 --mode 1 --size 200x100",
+    const auto q = Ejecuta(std::string(QUORV_DIST) +
+                               "/quorv view ll2px --proj 0,UTM,31,N, --center 3,45 --scale 1 "
+                               "--tilt 1.3 --mode 1 --size 200x100",
                            "3 44\n3 45.001\n");
     ASSERT_EQ(q.size(), 2u);
     EXPECT_TRUE(std::isnan(q[0][0]));  // behind the camera: "none"

@@ -15,12 +15,14 @@ constexpr double kPi = 3.14159265358979323846;
 
 // A stand-in elevation model: the terrain at a fixed height everywhere.
 class TAlturasFijas : public TAltServer {
-public:
+  public:
     explicit TAlturasFijas(float a) : altura(a) {}
-    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override { return false; }
+    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override {
+        return false;
+    }
     bool Hay_Datos_Relieve() override { return true; }
-    bool Rejilla_Alturas(int, const uint8_t*, int16_t*, const TMatriz3&, int, const vector2D&, const vector2D&, int,
-                         uint32_t&) override {
+    bool Rejilla_Alturas(int, const uint8_t*, int16_t*, const TMatriz3&, int, const vector2D&,
+                         const vector2D&, int, uint32_t&) override {
         return false;
     }
     bool Altura_En(float& a, const TPuntoCoord&) override {
@@ -38,7 +40,7 @@ public:
 };
 
 class VistaCoord : public VistaPrueba {
-protected:
+  protected:
     void SetUp() override {
         VistaPrueba::SetUp();
         ListaDatums().Vacia();
@@ -232,7 +234,8 @@ TEST_F(VistaCoord, TheVisibleAreaStartsAtTheHorizonOrTenRowsAboveTheBottom) {
     EXPECT_FALSE(dc().Zona_Visible.Es_Vacio());
     // The far corners lie on the row of the horizon (or below it), the near ones on the bottom.
     vector2D s;
-    ASSERT_TRUE(dc().Proy_a_Pantalla(vector3D(dc().Esquinas_Visibles[3].x, dc().Esquinas_Visibles[3].y, 0), s));
+    ASSERT_TRUE(
+        dc().Proy_a_Pantalla(vector3D(dc().Esquinas_Visibles[3].x, dc().Esquinas_Visibles[3].y, 0), s));
     EXPECT_NEAR(s.y, H, 1e-6);
     EXPECT_NEAR(s.x, 0, 1e-6);
     // Depth limited to 20 x the eye height.
@@ -247,7 +250,8 @@ TEST_F(VistaCoord, TheVisibleAreaStartsAtTheHorizonOrTenRowsAboveTheBottom) {
     // A horizon below the screen (turned by a fixed view rectangle): the rows start 10 above the bottom.
     dc().Fila_Horizonte = H + 50;
     ASSERT_TRUE(dc().Calcula_Zona_Visible());
-    ASSERT_TRUE(dc().Proy_a_Pantalla(vector3D(dc().Esquinas_Visibles[0].x, dc().Esquinas_Visibles[0].y, 0), s));
+    ASSERT_TRUE(
+        dc().Proy_a_Pantalla(vector3D(dc().Esquinas_Visibles[0].x, dc().Esquinas_Visibles[0].y, 0), s));
     EXPECT_GE(s.y, H - 10 - 1e-6);
     // Looking above the horizon everywhere: no ground.
     dc().Offset_Rotacion = 0;

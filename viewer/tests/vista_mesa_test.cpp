@@ -32,7 +32,7 @@ void Sin_Control_Fugas(bool sin) {
 }
 
 class VistaMesa : public VistaPrueba {
-protected:
+  protected:
     static void SetUpTestSuite() { Usa_Mesa_Sin_Pantalla(); }
     void SetUp() override {
         VistaPrueba::SetUp();
@@ -56,7 +56,8 @@ TEST_F(VistaMesa, TheSameMatricesDrawAPointWhereTheContextPlacesIt) {
         TPointIG ancla;
     } casos[] = {{1, 0.3f, 0.8f, {0, 0}}, {2, -0.7f, 1.0f, {300, 500}}, {0, 0.5f, 0, {0, 0}}};
     DString error;
-    ASSERT_TRUE(gl->SetDC(nullptr, -1, TColorIG(0, 0, 0), TRectIG(0, 0, W, H), 1024, error, MODO_GL_PBUFFER, ""))
+    ASSERT_TRUE(
+        gl->SetDC(nullptr, -1, TColorIG(0, 0, 0), TRectIG(0, 0, W, H), 1024, error, MODO_GL_PBUFFER, ""))
         << error.c_str();
     TFuncionesGL& f = *Funciones_GL();
     for (const auto& c : casos) {
@@ -86,7 +87,8 @@ TEST_F(VistaMesa, TheSameMatricesDrawAPointWhereTheContextPlacesIt) {
             f.glDisable(GL_DEPTH_TEST);
             f.glColor4f(1, 0, 0, 1);
             const vector3D d = p - dc().Objetivo;
-            const GLfloat v[3] = {static_cast<GLfloat>(d.x), static_cast<GLfloat>(d.y), static_cast<GLfloat>(d.z)};
+            const GLfloat v[3] = {static_cast<GLfloat>(d.x), static_cast<GLfloat>(d.y),
+                                  static_cast<GLfloat>(d.z)};
             f.glEnableClientState(GL_VERTEX_ARRAY);
             f.glVertexPointer(3, GL_FLOAT, 0, v);
             f.glDrawArrays(GL_POINTS, 0, 1);

@@ -22,17 +22,21 @@ inline uint64_t& Tick() {
     static uint64_t t = 0;
     return t;
 }
-inline uint64_t Fuente_Tick() { return Tick(); }
+inline uint64_t Fuente_Tick() {
+    return Tick();
+}
 inline int64_t& Hora() {
     static int64_t h = 0;
     return h;
 }
-inline int64_t Fuente_Hora() { return Hora(); }
+inline int64_t Fuente_Hora() {
+    return Hora();
+}
 }  // namespace prueba_vista
 
 // A context that records its repaint requests.
 class TVistaPrueba : public IDC_QuorvGPS {
-public:
+  public:
     void Repinta(const TOpcionesRepinta* o) override {
         ++repintados;
         ultimas_opciones = o ? *o : TOpcionesRepinta();
@@ -45,7 +49,7 @@ public:
 };
 
 class VistaPrueba : public ::testing::Test {
-protected:
+  protected:
     static constexpr int W = 640, H = 720;
 
     void SetUp() override {

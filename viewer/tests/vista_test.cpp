@@ -52,7 +52,7 @@ const TCasoVista kCasos[] = {
 };
 
 class VistaMatrices : public VistaPrueba, public ::testing::WithParamInterface<TCasoVista> {
-protected:
+  protected:
     void Prepara(const TCasoVista& c) {
         const vector3D T(431250.0, 4582100.0, 0);
         Coloca(T, 0.5f, static_cast<float>(c.rotacion), static_cast<float>(c.inclinacion), c.modo);
@@ -111,7 +111,9 @@ TEST_P(VistaMatrices, ScreenToGroundAndBackOverAPixelGrid) {
     EXPECT_GT(vueltas, 200) << c.nombre;
 }
 
-void PrintTo(const TCasoVista& c, std::ostream* o) { *o << c.nombre; }
+void PrintTo(const TCasoVista& c, std::ostream* o) {
+    *o << c.nombre;
+}
 
 INSTANTIATE_TEST_SUITE_P(Casos, VistaMatrices, ::testing::ValuesIn(kCasos));
 
@@ -153,8 +155,9 @@ TEST_F(VistaPrueba, ScaleOfAThreeDPointIsBoundedAtAndBehindTheCamera) {
     Coloca(T, 0.5f, 0, 0.6f, 2);
     const vector3D ojo = dc().Ojo;
     const int fila = 0;
-    EXPECT_FLOAT_EQ(dc().Escala_Punto3D(static_cast<int>(ojo.x), static_cast<int>(ojo.y), static_cast<int>(ojo.z), fila),
-                    1e-6f);
+    EXPECT_FLOAT_EQ(
+        dc().Escala_Punto3D(static_cast<int>(ojo.x), static_cast<int>(ojo.y), static_cast<int>(ojo.z), fila),
+        1e-6f);
     // Behind the camera.
     const vector3D atras = ojo + (ojo - T) * 0.5;
     EXPECT_FLOAT_EQ(dc().Escala_Punto3D(static_cast<int>(atras.x), static_cast<int>(atras.y),

@@ -26,7 +26,7 @@ TEST_F(VistaPrueba, ADeepViewIsCutAtTwentyTimesTheEyeHeight) {
     struct {
         double altura_ojo, suelo, lejos, profundidad;
     } casos[] = {
-        {50, 0, 50000, 2000},     // below 100 m counts as 100
+        {50, 0, 50000, 2000},  // below 100 m counts as 100
         {500, 0, 50000, 10000},
         {500, 300, 50000, 4000},  // above the ground under it
         {500, 0, 3000, 3000},     // shallower than the limit: unchanged
@@ -85,7 +85,7 @@ TEST_F(VistaPrueba, WithoutAProjectionTheVisibleAreaIsNotComputed) {
 
 // A map context with an OpenGL driver on the recording table.
 class Vista3DGL : public VistaPrueba {
-protected:
+  protected:
     void SetUp() override {
         VistaPrueba::SetUp();
         Reinicia_Estado_Texturas_GL();
@@ -176,8 +176,12 @@ TEST_F(Vista3DGL, FogOnlyWithAHorizon) {
         EXPECT_EQ(Estado(GL_FOG), c.niebla) << c.inclinacion << " " << c.permitida << " " << c.ajuste;
         if (c.niebla) {
             for (const TLlamadaGL& l : falso.De("glFogf")) {
-                if (l.args[0] == GL_FOG_START) EXPECT_FLOAT_EQ(l.args[1], gl_->Plano_Lejano / 2);
-                if (l.args[0] == GL_FOG_END) EXPECT_FLOAT_EQ(l.args[1], gl_->Plano_Lejano);
+                if (l.args[0] == GL_FOG_START) {
+                    EXPECT_FLOAT_EQ(l.args[1], gl_->Plano_Lejano / 2);
+                }
+                if (l.args[0] == GL_FOG_END) {
+                    EXPECT_FLOAT_EQ(l.args[1], gl_->Plano_Lejano);
+                }
             }
         }
         gl_->Fin_3D_GL();

@@ -13,10 +13,12 @@
 namespace {
 
 uint64_t g_tick = 0;
-uint64_t Tick() { return g_tick; }
+uint64_t Tick() {
+    return g_tick;
+}
 
 class TGestosPrueba : public TZoomScrolls {
-public:
+  public:
     TGestosPrueba() { rect_cliente = TRectIG(0, 0, 400, 300); }
     void Desplaza_Vista(const vector2D& v, bool interactivo, const TOpcionesRepinta* o) override {
         desplazamientos.push_back(v);
@@ -59,7 +61,7 @@ public:
 };
 
 class Gestos : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         g_tick = 50000;
         plat::Set_Fuente_Tick(Tick);
@@ -206,7 +208,9 @@ TEST_F(Gestos, AGlideIsCappedAndStopsWithinASecondOfItsLastStep) {
         g_tick += 16;
         const size_t n = z.desplazamientos.size();
         z.Paso_Inercia(Ahora(), 10);
-        if (z.desplazamientos.size() > n) EXPECT_LE(z.desplazamientos.back().x / 16, 0.4 + 1e-6);
+        if (z.desplazamientos.size() > n) {
+            EXPECT_LE(z.desplazamientos.back().x / 16, 0.4 + 1e-6);
+        }
     }
     EXPECT_FALSE(z.Inercia_En_Marcha());
     ASSERT_FALSE(z.fines.empty());

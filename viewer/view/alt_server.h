@@ -15,11 +15,15 @@ class TDibIG;
 constexpr int16_t ALTURA_SIN_DATOS = -32767;
 
 // A packed grid point of Rejilla_Alturas: three bytes holding two 12-bit values.
-inline int Rejilla_X(const uint8_t* p) { return p[0] | ((p[1] & 0x0F) << 8); }
-inline int Rejilla_Y(const uint8_t* p) { return (p[2] << 4) | (p[1] >> 4); }
+inline int Rejilla_X(const uint8_t* p) {
+    return p[0] | ((p[1] & 0x0F) << 8);
+}
+inline int Rejilla_Y(const uint8_t* p) {
+    return (p[2] << 4) | (p[1] >> 4);
+}
 
 class TAltServer {
-public:
+  public:
     virtual ~TAltServer() = default;
 
     // 16-bit elevation bitmap of a screen area, given the screen-to-world matrix.
@@ -27,9 +31,9 @@ public:
                                      int celda, int shift, int& nivel, uint32_t& tick_reintento) = 0;
     virtual bool Hay_Datos_Relieve() = 0;
     // Heights (in/out) for n packed grid points.
-    virtual bool Rejilla_Alturas(int n, const uint8_t* puntos, int16_t* alturas, const TMatriz3& m, int id_proyeccion,
-                                 const vector2D& esquina_baja, const vector2D& esquina_alta, int shift,
-                                 uint32_t& tick_reintento) = 0;
+    virtual bool Rejilla_Alturas(int n, const uint8_t* puntos, int16_t* alturas, const TMatriz3& m,
+                                 int id_proyeccion, const vector2D& esquina_baja,
+                                 const vector2D& esquina_alta, int shift, uint32_t& tick_reintento) = 0;
     virtual bool Altura_En(float& altura, const TPuntoCoord& c) = 0;
     // A projected point in the view's projection given the height of the terrain under it.
     virtual bool Punto3D_Con_Altura(vector3D& p, int modo) = 0;
@@ -47,7 +51,7 @@ public:
 
     static constexpr uint32_t kPresupuestoMs = 100;
 
-private:
+  private:
     uint32_t gastado_ms_ = 0;
     uint32_t inicio_ = 0;
     bool en_consulta_ = false;

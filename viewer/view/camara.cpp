@@ -12,7 +12,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr float kInclinacionMaxima = 1.39f;
 
 // The view's field of view in whole degrees, as the scale and distance conversions use it.
-double Tan_Medio_Fov() { return std::tan(static_cast<int>(ajustes_vista::Fov()) * kPi / 360.0); }
+double Tan_Medio_Fov() {
+    return std::tan(static_cast<int>(ajustes_vista::Fov()) * kPi / 360.0);
+}
 }  // namespace
 
 void IDC_QuorvGPS::Coloca_Camara() {
@@ -29,7 +31,8 @@ void IDC_QuorvGPS::Coloca_Camara() {
     }
     float a = 0;
     TPuntoCoord c;
-    if (Servidor_Alturas && Servidor_Alturas->Hay_Datos_Relieve() && Proy_a_Coord_Vista(vector3D(Ojo.x, Ojo.y, 0), c)) {
+    if (Servidor_Alturas && Servidor_Alturas->Hay_Datos_Relieve() &&
+        Proy_a_Coord_Vista(vector3D(Ojo.x, Ojo.y, 0), c)) {
         if (!Servidor_Alturas->Altura_En(a, c)) a = 0;
     }
     Altura_Suelo = a;
@@ -66,8 +69,8 @@ void IDC_QuorvGPS::Limita_Inclinacion() {
     if (Inclinacion < 0) Inclinacion = 0;
 }
 
-bool IDC_QuorvGPS::Set_Camara(int modo_3d, const TPuntoCoord& ojo, const TPuntoCoord& objetivo, float rotacion,
-                              float inclinacion) {
+bool IDC_QuorvGPS::Set_Camara(int modo_3d, const TPuntoCoord& ojo, const TPuntoCoord& objetivo,
+                              float rotacion, float inclinacion) {
     if (!Get_Proyeccion()) return false;
     Inclinacion = inclinacion;
     Rotacion = rotacion;
@@ -114,8 +117,8 @@ void IDC_QuorvGPS::Mueve_Camara(const vector3D& v, bool interactivo, const TOpci
     Arrastrando = interactivo;
     Repinta(o);
     const vector2D off = Offset_Arrastre();
-    const bool quieto = std::fabs(v.x) < 6 && std::fabs(v.y) < 6 && std::fabs(v.z) < 6 && std::fabs(off.x) < 6 &&
-                        std::fabs(off.y) < 6;
+    const bool quieto = std::fabs(v.x) < 6 && std::fabs(v.y) < 6 && std::fabs(v.z) < 6 &&
+                        std::fabs(off.x) < 6 && std::fabs(off.y) < 6;
     if (!quieto) Marca_Vista_Movida(1);
 }
 
@@ -161,8 +164,8 @@ void IDC_QuorvGPS::Fin_Desplazamiento(bool movido) {
     if (!Servidor_Alturas->Pantalla_A_Coord(Pixel_Ancla, c) || !Coord_a_Proy(c, p)) return;
     Objetivo = p;
     const double zp = ajustes_vista::Z_Proportion();
-    Distancia = static_cast<float>(
-        vector3D::Distancia(vector3D(Ojo.x, Ojo.y, Ojo.z * zp), vector3D(Objetivo.x, Objetivo.y, Objetivo.z * zp)));
+    Distancia = static_cast<float>(vector3D::Distancia(vector3D(Ojo.x, Ojo.y, Ojo.z * zp),
+                                                       vector3D(Objetivo.x, Objetivo.y, Objetivo.z * zp)));
     Escala_Desde_Distancia();
     Coloca_Camara();
 }
@@ -224,8 +227,8 @@ void IDC_QuorvGPS::Centra_En_Coord_Escala(const TPuntoCoord& c, float escala) {
     Centra_En_Coord_Pixel(c, &centro, escala, &Opciones_Repinta_Defecto());
 }
 
-void IDC_QuorvGPS::Centra_Suave(const TPuntoCoord& c, const TPointIG& pixel_, float s, const TOpcionesRepinta* o,
-                                int flags) {
+void IDC_QuorvGPS::Centra_Suave(const TPuntoCoord& c, const TPointIG& pixel_, float s,
+                                const TOpcionesRepinta* o, int flags) {
     const uint32_t ahora = GetTickCountAdv();
     const bool zoom = (flags & 2) && s > 0.01f;
     TPointIG pixel = pixel_;
@@ -291,7 +294,9 @@ bool IDC_QuorvGPS::Paso_Animacion() {
     if (Paneo_Activo) {
         sigue = true;
         if (static_cast<int32_t>(ahora - Inicio_Paneo) < 3000) {
-            Pixel_Paneo = Pixel_Paneo + Velocidad_Paneo * static_cast<double>(static_cast<int32_t>(ahora - Ultimo_Paso_Paneo));
+            Pixel_Paneo =
+                Pixel_Paneo +
+                Velocidad_Paneo * static_cast<double>(static_cast<int32_t>(ahora - Ultimo_Paso_Paneo));
             Ultimo_Paso_Paneo = ahora;
             if (vector2D::Producto_Escalar(Destino_Paneo - Pixel_Paneo, Velocidad_Paneo) >= 0) return true;
         }
@@ -311,7 +316,9 @@ void IDC_QuorvGPS::Zoom_A_Rect(const TRectCoord& r, bool margen) {
     } else {
         TRectIGd caja;
         if (!Rect_a_Proy(r, caja)) return;
-        if (!Proy_a_Coord_Vista(vector3D((caja.xmin + caja.xmax) / 2, (caja.ymin + caja.ymax) / 2, 0), centro)) return;
+        if (!Proy_a_Coord_Vista(vector3D((caja.xmin + caja.xmax) / 2, (caja.ymin + caja.ymax) / 2, 0),
+                                centro))
+            return;
         w = std::fabs(caja.xmax - caja.xmin);
         h = std::fabs(caja.ymax - caja.ymin);
     }
@@ -334,7 +341,8 @@ void IDC_QuorvGPS::Zoom_A_Rect(const TRectCoord& r, bool margen) {
 
 float IDC_QuorvGPS::Escala_Autozoom(float v, bool& vuelo, float altura) {
     vuelo = false;
-    if (!ajustes_vista::Autozoom_MovingMap() || v <= -0.5f || ajustes_vista::OffRoadOnRoadMode() != 1) return -1.0f;
+    if (!ajustes_vista::Autozoom_MovingMap() || v <= -0.5f || ajustes_vista::OffRoadOnRoadMode() != 1)
+        return -1.0f;
     const int limite = ajustes_vista::Distancia_Modo_Vuelo();
     if (limite > 0 && altura > limite) {
         vuelo = true;

@@ -32,24 +32,35 @@ double En_Media_Vuelta(double a) {
 
 }  // namespace
 
-TCieloFondo::~TCieloFondo() { delete Imagen; }
+TCieloFondo::~TCieloFondo() {
+    delete Imagen;
+}
 
-int Tipo_Cielo() { return ajustes_vista::Vision_Nocturna() != 0 ? 3 : ajustes_vista::Tipo_Fondo_3D(); }
+int Tipo_Cielo() {
+    return ajustes_vista::Vision_Nocturna() != 0 ? 3 : ajustes_vista::Tipo_Fondo_3D();
+}
 
 TColorIG Color_Horizonte_Cielo(const TCieloFondo& cielo) {
     switch (Tipo_Cielo()) {
-        case 2: return cielo.Cargada ? cielo.Color_Abajo : ajustes_vista::Color_Degradado_Abajo();
-        case 3: return kAzulNoche;
-        default: return ajustes_vista::Color_Degradado_Abajo();
+        case 2:
+            return cielo.Cargada ? cielo.Color_Abajo : ajustes_vista::Color_Degradado_Abajo();
+        case 3:
+            return kAzulNoche;
+        default:
+            return ajustes_vista::Color_Degradado_Abajo();
     }
 }
 
 TColorIG Color_Cielo_Alto(const TCieloFondo& cielo) {
     switch (Tipo_Cielo()) {
-        case 1: return ajustes_vista::Color_Degradado_Arriba();
-        case 2: return cielo.Cargada ? cielo.Color_Arriba : ajustes_vista::Color_Degradado_Abajo();
-        case 3: return kAzulNoche;
-        default: return ajustes_vista::Color_Degradado_Abajo();
+        case 1:
+            return ajustes_vista::Color_Degradado_Arriba();
+        case 2:
+            return cielo.Cargada ? cielo.Color_Arriba : ajustes_vista::Color_Degradado_Abajo();
+        case 3:
+            return kAzulNoche;
+        default:
+            return ajustes_vista::Color_Degradado_Abajo();
     }
 }
 
@@ -98,7 +109,8 @@ void Pinta_Cielo(TCieloFondo& cielo, IDC_QuorvGPS& dc) {
     dc.SetBrush(horizonte);
     const int tipo = Tipo_Cielo();
     if (tipo == 1) {
-        dc.RectangleGradient(TRectIG(C.left, c, C.right, b), true, alto, ajustes_vista::Color_Degradado_Abajo());
+        dc.RectangleGradient(TRectIG(C.left, c, C.right, b), true, alto,
+                             ajustes_vista::Color_Degradado_Abajo());
     } else if (tipo == 2 && cielo.Cargada) {
         const TRectIG banda(C.left, c, C.right, b);
         const int e = Desfase_Cielo(dc.Get_Rotacion(), banda.Width());
@@ -141,9 +153,12 @@ TSizeIG Tamano_Icono_Escalado(int w, int h, int factor_pantalla, bool limita_32,
     return TSizeIG(static_cast<int>(w * f), static_cast<int>(h * f));
 }
 
-int Pinta_Icono_Escalado(IDC& dc, const TPointIG& p, TDibIGyMask& icono, bool limita_32, int minimo, bool con_fondo) {
-    const TSizeIG t = Tamano_Icono_Escalado(icono.Width(), icono.Height(), dc.escala_dispositivo, limita_32, minimo);
-    const TRectIG r(p.x - t.width / 2, p.y - t.height / 2, p.x - t.width / 2 + t.width, p.y - t.height / 2 + t.height);
+int Pinta_Icono_Escalado(IDC& dc, const TPointIG& p, TDibIGyMask& icono, bool limita_32, int minimo,
+                         bool con_fondo) {
+    const TSizeIG t =
+        Tamano_Icono_Escalado(icono.Width(), icono.Height(), dc.escala_dispositivo, limita_32, minimo);
+    const TRectIG r(p.x - t.width / 2, p.y - t.height / 2, p.x - t.width / 2 + t.width,
+                    p.y - t.height / 2 + t.height);
     if (con_fondo) {
         dc.SetPen(TColoresIG::F_White(), 1, 0);
         dc.SetBrush(TColoresIG::F_White());
@@ -158,8 +173,8 @@ void Pinta_Punto_3D(IDC_QuorvGPS& dc, const vector3D& p, TDibIG& icono, int flag
     if (!gl) return;
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y), z = static_cast<int>(p.z);
     const float escala = dc.Escala_Punto3D(x, y, z, 0);
-    gl->Icono3D(vector3D(x, y, z), escala, dc.Get_Rotacion(), dc.Get_Inclinacion(), 1.0 / ajustes_vista::Z_Proportion(),
-                icono, flags);
+    gl->Icono3D(vector3D(x, y, z), escala, dc.Get_Rotacion(), dc.Get_Inclinacion(),
+                1.0 / ajustes_vista::Z_Proportion(), icono, flags);
 }
 
 void Pinta_Aviso(IDC& dc, const TRectIG& r, const char* texto, const char* estado) {

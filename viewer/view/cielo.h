@@ -12,7 +12,7 @@ class IDC;
 
 // The sky picture, read once per viewer and kept in RGB565.
 class TCieloFondo {
-public:
+  public:
     TCieloFondo() = default;
     ~TCieloFondo();
     TCieloFondo(const TCieloFondo&) = delete;

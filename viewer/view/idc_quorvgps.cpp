@@ -59,7 +59,9 @@ bool Inversa_Escalada(const M& m, M& out) {
 }
 
 // Field of view in degrees as the view uses it.
-double Fov_Vista() { return ajustes_vista::Fov(); }
+double Fov_Vista() {
+    return ajustes_vista::Fov();
+}
 
 }  // namespace
 
@@ -141,7 +143,8 @@ bool IDCcoord::Pantalla_a_Proy(const vector2D& p, vector2D& out) const {
         if (a[3] == 0 || b[3] == 0) return false;
         const vector3D pa(a[0] / a[3], a[1] / a[3], a[2] / a[3]), pb(b[0] / b[3], b[1] / b[3], b[2] / b[3]);
         vector3D r;
-        if (!Interseccion_Recta_Plano3D(TRecta3D(vector3D(0, 0, 0), vector3D(0, 0, 1)), pa, pb, r)) return false;
+        if (!Interseccion_Recta_Plano3D(TRecta3D(vector3D(0, 0, 0), vector3D(0, 0, 1)), pa, pb, r))
+            return false;
         out = vector2D::XY(r.x, r.y);
         return true;
     }
@@ -226,13 +229,17 @@ IDC_QuorvGPS::~IDC_QuorvGPS() {
     if (GL3D_Activo) Fin_3D_GL();
 }
 
-TRectIG IDC_QuorvGPS::Rect_Vista() { return Usa_Rect_Vista_Fijo ? Rect_Vista_Fijo : GetClientRect(); }
+TRectIG IDC_QuorvGPS::Rect_Vista() {
+    return Usa_Rect_Vista_Fijo ? Rect_Vista_Fijo : GetClientRect();
+}
 
 bool IDC_QuorvGPS::Arrastre_En_Curso() const {
     return Arrastrando || modo_activo == 7 || inercia_activa != 0;
 }
 
-float IDC_QuorvGPS::Pixels_Por_Metro() const { return Escala < 1e-5f ? 0.0f : 1.0f / Escala; }
+float IDC_QuorvGPS::Pixels_Por_Metro() const {
+    return Escala < 1e-5f ? 0.0f : 1.0f / Escala;
+}
 
 void IDC_QuorvGPS::Restaura_Homografia(const TMatrices2D& r) {
     plano = r.plano;
@@ -273,8 +280,8 @@ bool IDC_QuorvGPS::Matriz_Perspectiva(const TRectIG& V, double f, double n, doub
     return true;
 }
 
-bool IDC_QuorvGPS::Matriz_Proyeccion_Ancla(const TRectIG& V, double f, double n, double r, const TPointIG& ancla,
-                                           TMatriz4& out) {
+bool IDC_QuorvGPS::Matriz_Proyeccion_Ancla(const TRectIG& V, double f, double n, double r,
+                                           const TPointIG& ancla, TMatriz4& out) {
     TMatriz4 p;
     if (!Matriz_Perspectiva(V, f, n, r, p)) return false;
     const double dx = ancla.x - (V.left + V.right) / 2.0, dy = -(ancla.y - (V.top + V.bottom) / 2.0);
@@ -321,7 +328,8 @@ bool IDC_QuorvGPS::Recalcula_Matrices() {
 
     if (modo != 2) Plano_Cercano = 1.0f;
     TMatriz4 P;
-    if (Matriz_Proyeccion_Ancla(V, Fov_Vista(), Plano_Cercano, Plano_Lejano, Pixel_Ancla, P)) Matriz_Proyeccion = P;
+    if (Matriz_Proyeccion_Ancla(V, Fov_Vista(), Plano_Cercano, Plano_Lejano, Pixel_Ancla, P))
+        Matriz_Proyeccion = P;
 
     TMatriz4 total = S * (Matriz_Proyeccion * Matriz_Vista);
     const double obj[4] = {Objetivo.x, Objetivo.y, Objetivo.z, 1};
@@ -368,7 +376,8 @@ void IDC_QuorvGPS::Horizonte(const TRectIG& V) {
             Fila_Horizonte = 0;
             Marca_Horizonte = -100;
         }
-        const double e = modo == 2 ? static_cast<double>(static_cast<int>(Plano_Lejano)) : static_cast<double>(static_cast<int>(d));
+        const double e = modo == 2 ? static_cast<double>(static_cast<int>(Plano_Lejano))
+                                   : static_cast<double>(static_cast<int>(d));
         if (!fila_de(e, Fila_Horizonte_Lejana)) Fila_Horizonte_Lejana = Fila_Horizonte;
     }
     Fila_Cielo1 = static_cast<int>(static_cast<float>(Fila_Horizonte) - hv / 4);
@@ -387,7 +396,8 @@ void IDCcoord::Calcula_Escalas_Filas(const TRectIG& V) {
     const int yb = 2 * ((V.top + V.bottom) / 2), x0 = (V.left + V.right) / 2;
     float sb = Get_Escala(), sh = Get_Escala();
     TPuntoCoord c[4];
-    const TPointIG q[4] = {TPointIG(x0, yb), TPointIG(x0 + 100, yb), TPointIG(x0, h0), TPointIG(x0 + 100, h0)};
+    const TPointIG q[4] = {TPointIG(x0, yb), TPointIG(x0 + 100, yb), TPointIG(x0, h0),
+                           TPointIG(x0 + 100, h0)};
     bool ok = true;
     for (int i = 0; i < 4 && ok; ++i) ok = Pixel_a_Coord(q[i], c[i]);
     if (ok) {

@@ -42,7 +42,7 @@ struct TAnimacionMapa {
 };
 
 class IDCcoord : public IDCvar {
-public:
+  public:
     IDCcoord();
     ~IDCcoord() override;
 
@@ -82,7 +82,10 @@ public:
     virtual float Get_Escala() const = 0;
     virtual float Pixels_Por_Metro() const = 0;
     // Slots of the transform interface answered by the row model.
-    double Escala_Punto(const TPointIG& p) override { return Get_Escala(); (void)p; }
+    double Escala_Punto(const TPointIG& p) override {
+        return Get_Escala();
+        (void)p;
+    }
     double Escala_Mapa(const TPointIG& p) override { return Escala_Fila(p.y); }
     int Escala_Fija(const TPointIG& p) override { return Escala_Fila_Fija(p.y); }
     int Escala_Fija2(const TPointIG& p) override { return Escala_Fila_Fija(p.y); }
@@ -130,19 +133,19 @@ public:
     vector3D Punto_Base3D{0, 0, 0};
 
     // ---- what painters of other subsystems read and set on the context ----
-    uint8_t Lecturas_Completas = 0;      // every map zone is read completely (no background loading)
-    int Flags_Capas_Debajo = 0;          // bit 0 a raster map lies under the vector maps, bit 1 an elevation model
-    int Modo_Superpuesto = 0;            // 0 plain, 2 vector maps drawn over raster maps
-    bool Pintado_Rapido = false;         // only cached cells may be drawn in this paint
-    bool Dibujo_Simplificado = false;    // painters leave out detail (drags, animations)
-    float Densidad_Mapa = 1.0f;          // density of the map being painted
-    int Modo_Dibujo = 0;                 // 0 all, 1 areas only, 2 lines and points
-    uint8_t Estilo_Polilinea = 0;        // line style of the polyline painters
-    DString Texto_Estado;                // painters append their notes for the status line
-    vector2D Puntos_Frustum[5] = {};     // the visible quadrilateral and the base point, in 3D
-    int Pasada_3D = 1;                   // pass of the relief painting (1, 2)
-    bool Antialias = false;              // lines drawn with antialiasing
-    int Primitivas_3D_Dibujadas = 0;     // 3D primitives drawn in this paint
+    uint8_t Lecturas_Completas = 0;  // every map zone is read completely (no background loading)
+    int Flags_Capas_Debajo = 0;   // bit 0 a raster map lies under the vector maps, bit 1 an elevation model
+    int Modo_Superpuesto = 0;     // 0 plain, 2 vector maps drawn over raster maps
+    bool Pintado_Rapido = false;  // only cached cells may be drawn in this paint
+    bool Dibujo_Simplificado = false;  // painters leave out detail (drags, animations)
+    float Densidad_Mapa = 1.0f;        // density of the map being painted
+    int Modo_Dibujo = 0;               // 0 all, 1 areas only, 2 lines and points
+    uint8_t Estilo_Polilinea = 0;      // line style of the polyline painters
+    DString Texto_Estado;              // painters append their notes for the status line
+    vector2D Puntos_Frustum[5] = {};   // the visible quadrilateral and the base point, in 3D
+    int Pasada_3D = 1;                 // pass of the relief painting (1, 2)
+    bool Antialias = false;            // lines drawn with antialiasing
+    int Primitivas_3D_Dibujadas = 0;   // 3D primitives drawn in this paint
     TAnimacionMapa Animacion;
     // Pixels per metre that an element should be drawn at, at a position; the view's scale here.
     virtual float Resolucion(const void* elemento, const TPuntoCoord& posicion);
@@ -161,7 +164,7 @@ public:
     bool Caja_a_Zona(const TRectIGd& caja, TRectGradosF& zona);
     bool Rect_a_Proy(const TRectCoord& r, TRectIGd& out);
 
-protected:
+  protected:
     // Installs the rebuilt total matrix and ground homography; an inverse that does not exist
     // keeps the previous one and marks the inverses invalid.
     void Instala_Matrices(const TMatriz4& total, const TMatriz3& suelo);
@@ -172,14 +175,14 @@ protected:
     bool inversa_suelo_valida_ = true;
     bool inversa_total_valida_ = true;
 
-private:
+  private:
     std::shared_ptr<TProyeccion> proyeccion_;
     std::deque<std::shared_ptr<TProyeccion>> retiradas_;
     std::vector<TMatriz3> pila_transformaciones_;
 };
 
 class IDC_QuorvGPS : public IDCcoord, public TZoomScrolls {
-public:
+  public:
     IDC_QuorvGPS();
     ~IDC_QuorvGPS() override;
 
@@ -221,7 +224,8 @@ public:
 
     // ---- camera ----
     void Coloca_Camara();
-    bool Set_Camara(int modo_3d, const TPuntoCoord& ojo, const TPuntoCoord& objetivo, float rotacion, float inclinacion);
+    bool Set_Camara(int modo_3d, const TPuntoCoord& ojo, const TPuntoCoord& objetivo, float rotacion,
+                    float inclinacion);
     float Escala_De_Distancia(float d);
     float Distancia_De_Escala(float s);
     void Escala_Desde_Distancia();
@@ -237,8 +241,10 @@ public:
     void Set_Pixel_Ancla(const TPointIG& p) { Pixel_Ancla = p; }
 
     // ---- centring and zoom ----
-    bool Centra_En_Coord_Pixel(const TPuntoCoord& c, const TPointIG* pixel, float escala, const TOpcionesRepinta* o);
-    void Centra_Suave(const TPuntoCoord& c, const TPointIG& pixel, float escala, const TOpcionesRepinta* o, int flags);
+    bool Centra_En_Coord_Pixel(const TPuntoCoord& c, const TPointIG* pixel, float escala,
+                               const TOpcionesRepinta* o);
+    void Centra_Suave(const TPuntoCoord& c, const TPointIG& pixel, float escala, const TOpcionesRepinta* o,
+                      int flags);
     bool Paso_Animacion();
     bool Animacion_En_Curso() const { return Sentido_Zoom != 0 || Paneo_Activo; }
     void Zoom_A_Rect(const TRectCoord& r, bool margen);
@@ -257,7 +263,8 @@ public:
     void Centra_En(const TPointIG& p, vector2D& objetivo) override;
     bool Mundo_a_Pantalla(const vector2D& p, vector2D& out) override { return cvar(p, out); }
     bool Mundo_a_Pixel(const vector2D& p, TPointIG& out) override { return cvar(p, out); }
-    bool Centra_En_Punto3D(const vector3D& p, const TPointIG* pixel, float escala, const TOpcionesRepinta* o) override;
+    bool Centra_En_Punto3D(const vector3D& p, const TPointIG* pixel, float escala,
+                           const TOpcionesRepinta* o) override;
 
     // ---- view state ----
     float Escala = 1.0f;
@@ -298,7 +305,7 @@ public:
     // The driver holds 3D matrices.
     bool Matrices_3D_GL = false;
 
-private:
+  private:
     TMatriz4 total_guardada_, vista_guardada_;
     bool objeto_gl_ = false;
     void Horizonte(const TRectIG& V);
@@ -313,7 +320,7 @@ using FuncionInvalidaVentana = void (*)(plat::TVentana* v, bool actualiza);
 void Set_Invalida_Ventana(FuncionInvalidaVentana f);
 
 class IDC_ZazadoROR : public IDC_QuorvGPS {
-public:
+  public:
     IDC_ZazadoROR() = default;
     ~IDC_ZazadoROR() override = default;
 

@@ -9,7 +9,9 @@ int IDCcoord::Id_Proyeccion() {
     return p ? p->Get_Id() : 0;
 }
 
-TProyeccion* IDCcoord::Get_Proyeccion() { return proyeccion_ && !proyeccion_->Es_Vacia() ? proyeccion_.get() : nullptr; }
+TProyeccion* IDCcoord::Get_Proyeccion() {
+    return proyeccion_ && !proyeccion_->Es_Vacia() ? proyeccion_.get() : nullptr;
+}
 
 std::shared_ptr<TProyeccion> IDCcoord::Comparte_Proyeccion() {
     return Get_Proyeccion() ? proyeccion_ : std::shared_ptr<TProyeccion>();
@@ -28,7 +30,9 @@ void IDCcoord::Set_Proyeccion(const TProyeccion& p) {
     proyeccion_ = std::move(nueva);
 }
 
-void IDCcoord::Borra_Proyeccion() { proyeccion_.reset(); }
+void IDCcoord::Borra_Proyeccion() {
+    proyeccion_.reset();
+}
 
 bool IDCcoord::Coord_a_Proy(const TPuntoCoord& c, vector3D& out) {
     TProyeccion* p = Get_Proyeccion();

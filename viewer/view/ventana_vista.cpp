@@ -9,7 +9,9 @@ namespace {
 std::atomic<FuncionInvalidaVentana> g_invalida{nullptr};
 }  // namespace
 
-void Set_Invalida_Ventana(FuncionInvalidaVentana f) { g_invalida.store(f); }
+void Set_Invalida_Ventana(FuncionInvalidaVentana f) {
+    g_invalida.store(f);
+}
 
 void IDC_ZazadoROR::Set_Ventana(plat::TVentana* v) {
     Ventana = v;

@@ -16,7 +16,9 @@ vector2D Unitario(const vector2D& v) {
     return u;
 }
 
-void Caja_De(const vector2D e[4], TRectIGd& caja) { IDCcoord::Cuadrilatero_Rect_Doubles(e, caja); }
+void Caja_De(const vector2D e[4], TRectIGd& caja) {
+    IDCcoord::Cuadrilatero_Rect_Doubles(e, caja);
+}
 
 }  // namespace
 
@@ -32,9 +34,11 @@ bool IDCcoord::Calcula_Zona_Visible() {
         if (y0 >= C.bottom) return false;
     }
     vector2D abajo_der, abajo_izq, base;
-    if (!Pixel_a_Suelo(TPointIG(C.right, C.bottom), abajo_der) || !Pixel_a_Suelo(TPointIG(C.left, C.bottom), abajo_izq))
+    if (!Pixel_a_Suelo(TPointIG(C.right, C.bottom), abajo_der) ||
+        !Pixel_a_Suelo(TPointIG(C.left, C.bottom), abajo_izq))
         return false;
-    if (!Pixel_a_Suelo(TPointIG((C.left + C.right) / 2, C.bottom), base)) base = (abajo_der + abajo_izq) * 0.5;
+    if (!Pixel_a_Suelo(TPointIG((C.left + C.right) / 2, C.bottom), base))
+        base = (abajo_der + abajo_izq) * 0.5;
     Esquinas_Visibles[0] = izq;
     Esquinas_Visibles[1] = der;
     Esquinas_Visibles[2] = abajo_der;
@@ -70,7 +74,8 @@ void IDCcoord::Ajusta_Profundidad(float g) {
     Caja_De(e, Caja_Ampliada);
     if (!Caja_a_Zona(Caja_Ampliada, Zona_Ampliada)) Zona_Ampliada.Vacia();
     if (modo == 2) {
-        Plano_Lejano = static_cast<float>(std::max(profundidad, 2 * std::max(altura, static_cast<double>(Distancia))));
+        Plano_Lejano =
+            static_cast<float>(std::max(profundidad, 2 * std::max(altura, static_cast<double>(Distancia))));
         Plano_Cercano = static_cast<float>(vector3D::Distancia(Punto_Base3D, Ojo) / 2);
         const double D = vector3D::Distancia(Ojo, Objetivo);
         if (D > 10) Plano_Cercano = std::min(Plano_Cercano, static_cast<float>(0.8 * D));
@@ -92,7 +97,8 @@ bool IDCcoord::Ajusta_Zona_Visible_Alturas(int hmin, int hmax) {
     };
     vector3D r;
     for (int i = 0; i < 4; ++i)
-        if (corta(Esquinas_Visibles[i], i < 2 ? hmin : hmax, r)) Esquinas_Ampliadas[i] = vector2D::XY(r.x, r.y);
+        if (corta(Esquinas_Visibles[i], i < 2 ? hmin : hmax, r))
+            Esquinas_Ampliadas[i] = vector2D::XY(r.x, r.y);
     if (corta(Punto_Base, hmax, r)) Punto_Base3D = r;
     Ajusta_Profundidad(std::min(Altura_Suelo, static_cast<float>(hmin)));
     return true;

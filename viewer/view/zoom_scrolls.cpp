@@ -10,7 +10,9 @@ namespace {
 constexpr float kRapidezMaxima = 0.4f;  // pixels per millisecond
 constexpr double kSinPulsacion = -10000.0;
 
-vector2D V(const TPointIG& p) { return vector2D::XY(p.x, p.y); }
+vector2D V(const TPointIG& p) {
+    return vector2D::XY(p.x, p.y);
+}
 }  // namespace
 
 TZoomScrolls::TZoomScrolls() = default;
@@ -34,7 +36,8 @@ void TZoomScrolls::Pulsa(const TPointIG& p, int modo_forzado) {
     inercia_activa = 0;
     inercia_deshabilitada = 0;
     ultimo_scroll = vector2D::XY(0, 0);
-    if (modo_activo == HERRAMIENTA_PANEO || modo_activo == HERRAMIENTA_ROTA || modo_activo == HERRAMIENTA_INCLINA) {
+    if (modo_activo == HERRAMIENTA_PANEO || modo_activo == HERRAMIENTA_ROTA ||
+        modo_activo == HERRAMIENTA_INCLINA) {
         punto_pulsacion = ultimo_punto = V(p);
         tick_movimiento = ahora;
         inercia_transcurrido = -11;
@@ -112,7 +115,8 @@ bool TZoomScrolls::Suelta(const TPointIG& p, int umbral, bool inercial) {
             const vector2D d = q - ultimo_punto, t = q - punto_pulsacion;
             if (d.x != 0 || d.y != 0) scroll_acumulado = scroll_acumulado - d;
             ultimo_punto = q;
-            const bool movido = std::abs(static_cast<int>(t.x)) > umbral || std::abs(static_cast<int>(t.y)) > umbral;
+            const bool movido =
+                std::abs(static_cast<int>(t.x)) > umbral || std::abs(static_cast<int>(t.y)) > umbral;
             if (movido && inercial && !inercia_deshabilitada && !inercia_activa && rapidez > 0.1f) {
                 const uint32_t ahora = GetTickCountAdv();
                 tick_inicio_inercia = tick_paso_inercia = ahora;
@@ -246,7 +250,8 @@ void TZoomScrolls::Zoom_Punto(float f, const TPointIG* p, bool notifica) {
         Zoom_Factor(1.0f / f, nullptr);
         return;
     }
-    const int dx = static_cast<int>(rect_cliente.Width() / 2 * f), dy = static_cast<int>(rect_cliente.Height() / 2 * f);
+    const int dx = static_cast<int>(rect_cliente.Width() / 2 * f),
+              dy = static_cast<int>(rect_cliente.Height() / 2 * f);
     TRectIG r(p->x - dx, p->y - dy, p->x + dx, p->y + dy);
     // Moved so that the point keeps its place on the screen once r fills the view.
     const TPointIG c = rect_cliente.Centro();
@@ -264,7 +269,9 @@ void TZoomScrolls::Desplaza(const vector2D& v) {
 }
 
 // Page scrolls move the drag-offset rectangle by their vector, as every other scroll does.
-void TZoomScrolls::Pagina(const vector2D& v) { Desplaza(v); }
+void TZoomScrolls::Pagina(const vector2D& v) {
+    Desplaza(v);
+}
 
 void TZoomScrolls::Pagina_Abajo(float f) {
     Actualiza_Rect_Cliente();

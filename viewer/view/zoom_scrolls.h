@@ -20,7 +20,7 @@ constexpr int HERRAMIENTA_ROTA = 5;
 constexpr int HERRAMIENTA_INCLINA = 6;
 
 class TZoomScrolls {
-public:
+  public:
     TZoomScrolls();
     virtual ~TZoomScrolls() = default;
 
@@ -86,7 +86,8 @@ public:
     void Estado_Arrastre(bool& pulsado, TPointIG& ultimo, uint32_t& tick) const;
 
     // ---- zooms and scrolls ----
-    bool Zoom_Rect(TRectIG r, bool comprueba_minimo, bool con_rect_zoom, const TOpcionesRepinta* o, bool notifica);
+    bool Zoom_Rect(TRectIG r, bool comprueba_minimo, bool con_rect_zoom, const TOpcionesRepinta* o,
+                   bool notifica);
     void Zoom_Punto(float f, const TPointIG* p, bool notifica);
     void Zoom_In(const TPointIG* p) { Zoom_Punto(0.8f, p, true); }
     void Zoom_Out(const TPointIG* p) { Zoom_Punto(1.25f, p, true); }
@@ -133,7 +134,7 @@ public:
     uint32_t tick_muestra = 0;
     uint8_t muestra_pulsada = 0;
 
-private:
+  private:
     void Prepara_Frenado();
     void Para_Inercia(bool avisa);
     void Mueve_Rect_Arrastre(const vector2D& d);
