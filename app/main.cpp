@@ -8,6 +8,7 @@
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
 #include "comms/web/web_inicio.h"
+#include "elements/elementos_inicio.h"
 #include "engine/engine_library.h"
 #include "graphics/graficos_inicio.h"
 #include "platform/tarjetas.h"
@@ -44,12 +45,14 @@ int main(int argc, char** argv) {
     Graficos_Inicia();
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
     Ajustes_Inicia();
+    Elementos_Inicia();
     Web_Inicia();
     int tablas = Carga_CodePages();
     DString error;
     if (!Inicia_Zona_Horaria(&error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
         Web_Libera();
+        Elementos_Libera();
         Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
     if (!Inicia_Idioma_GPS(error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
         Web_Libera();
+        Elementos_Libera();
         Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
     Web_Libera();
     Libera_Idioma_GPS();
+    Elementos_Libera();
     Ajustes_Libera();
     Graficos_Libera();
     Base_Libera();
