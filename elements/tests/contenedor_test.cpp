@@ -41,7 +41,7 @@ class Contenedor : public CarpetaPrueba {
         CarpetaPrueba::TearDown();
     }
     // Reads a stream record over the bytes.
-    bool Lee(TContenedor& c, const std::string& bytes, int version, int tipo, DString* error = nullptr) {
+    bool Lee_Stream(TContenedor& c, const std::string& bytes, int version, int tipo, DString* error = nullptr) {
         TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, bytes.data(), static_cast<int>(bytes.size()));
         TFicheroStreamElementoGPS s(f);
         s.tipo = tipo;
@@ -155,7 +155,7 @@ TEST_F(Contenedor, BinaryStreamsOfVersionsFourFiveAndEight) {
         TElemPrueba punto(2);
         TContenedor k(&punto);
         DString error;
-        ASSERT_TRUE(Lee(k, c.bytes, c.version, kStreamBinario, &error)) << error.c_str();
+        ASSERT_TRUE(Lee_Stream(k, c.bytes, c.version, kStreamBinario, &error)) << error.c_str();
         ASSERT_GE(k.adjuntos.Num_Elem(), 1);
         // Version 4 texts are code page 1252, later ones UTF-8; both end in the engine's code page.
         EXPECT_EQ(std::string(k.adjuntos.Elem(0)->descripcion.c_str()), "Caf\xC3\xA9");
@@ -169,13 +169,13 @@ TEST_F(Contenedor, BinaryStreamsOfVersionsFourFiveAndEight) {
     // The extension records are kept in memory with their names.
     TElemPrueba punto(2);
     TContenedor k(&punto);
-    ASSERT_TRUE(Lee(k, casos[2].bytes, 8, kStreamBinario));
+    ASSERT_TRUE(Lee_Stream(k, casos[2].bytes, 8, kStreamBinario));
     EXPECT_EQ(k.Texto_Extensiones(), "wptx;other;");
     ASSERT_NE(k.Busca_Extension_Nombre("wptx"), nullptr);
     EXPECT_EQ(k.Busca_Extension_Nombre("wptx")->inicio, -1);
     // A version 7 stream ends after the attachments: the same bytes leave the records unread.
     TContenedor k7(&punto);
-    ASSERT_TRUE(Lee(k7, casos[2].bytes, 7, kStreamBinario));
+    ASSERT_TRUE(Lee_Stream(k7, casos[2].bytes, 7, kStreamBinario));
     EXPECT_EQ(k7.Num_Extensiones(), 0);
 }
 
@@ -213,7 +213,7 @@ TEST_F(Contenedor, CorruptStreamsAreRefusedBeforeAnythingIsReserved) {
         TElemPrueba punto(2);
         TContenedor k(&punto);
         DString error;
-        EXPECT_FALSE(Lee(k, c.bytes, c.version, kStreamBinario, &error));
+        EXPECT_FALSE(Lee_Stream(k, c.bytes, c.version, kStreamBinario, &error));
         EXPECT_EQ(std::string(error.c_str()).rfind(c.error, 0), 0u) << error.c_str();
     }
 }
@@ -221,7 +221,7 @@ TEST_F(Contenedor, CorruptStreamsAreRefusedBeforeAnythingIsReserved) {
 TEST_F(Contenedor, TextStreamsHoldAttachmentLines) {
     TElemPrueba punto(2);
     TContenedor k(&punto);
-    ASSERT_TRUE(Lee(k, "a x.jpg,1,2,0,top\r\na y.wav,0\r\n\r\n", 0, kStreamTexto));
+    ASSERT_TRUE(Lee_Stream(k, "a x.jpg,1,2,0,top\r\na y.wav,0\r\n\r\n", 0, kStreamTexto));
     ASSERT_EQ(k.adjuntos.Num_Elem(), 2);
     EXPECT_EQ(k.adjuntos.Elem(0)->descripcion, "top");
     EXPECT_STREQ(k.adjuntos.Elem(1)->nombre.nom_total(), "y.wav");
@@ -488,7 +488,7 @@ TEST_F(Contenedor, WaypointTextKeepsKindsDescriptionsAndExtensions) {
     TContenedor k(&punto);
     k.Anyade_Fichero(Ruta("a.jpg").c_str(), "x,y", 2);
     k.Anyade_Fichero("/else/b.wav", "", 0);
-    ASSERT_TRUE(Lee(k, Stream_Binario(8, {}, {"<wptx><e>three</e></wptx>"}), 8, kStreamBinario));
+    ASSERT_TRUE(Lee_Stream(k, Stream_Binario(8, {}, {"<wptx><e>three</e></wptx>"}), 8, kStreamBinario));
     const std::string salida = Ruta("out.wpt");
     {
         TFicheroKVX f;
@@ -498,8 +498,9 @@ TEST_F(Contenedor, WaypointTextKeepsKindsDescriptionsAndExtensions) {
     }
     const Bytes b = Lee(salida);
     const std::string t(b.begin(), b.end());
-    EXPECT_EQ(t.rfind("a a.jpg,1,2,0,x%2Cy\r\na /else/b.wav,0\r\ne\r\n<wptx>", 0), 0u) << t;
-    EXPECT_NE(t.find("ee\r\n"), std::string::npos);
+    EXPECT_EQ(t.rfind("a a.jpg,1,2,0,x%2Cy\r\na /else/b.wav,0\r\ne\r\n<wptx", 0), 0u) << t;
+    EXPECT_NE(t.find("three"), std::string::npos) << t;
+    EXPECT_EQ(t.substr(t.size() - 4), "ee\r\n");
     TContenedor r(&punto);
     EXPECT_TRUE(r.Lee_Linea_Texto("a a.jpg,1,2,0,x%2Cy"));
     EXPECT_EQ(r.adjuntos.Elem(0)->descripcion, "x,y");
