@@ -137,6 +137,22 @@ TEST_F(Contenedor, AMissingFileIsFoundBesideTheDataFile) {
     EXPECT_STREQ(k.adjuntos.Elem(1)->nombre.nom_total(), "/somewhere/else/nada.jpg");
 }
 
+TEST_F(Contenedor, OziExplorerFields) {
+    TElemPrueba punto(2);
+    TContenedor vacio(&punto);
+    Vector<DString> pocos(30, 10, true);
+    for (int i = 0; i < 20; ++i) pocos.Anyade(DString("x"));
+    EXPECT_FALSE(vacio.Lee_Campos_Ozi(pocos));
+    Vector<DString> campos(30, 10, true);
+    for (int i = 0; i < 24; ++i) campos.Anyade(DString(i == 21 ? "img.bmp" : (i == 22 ? " " : (i == 23 ? "s.wav" : "f"))));
+    TContenedor k(&punto);
+    EXPECT_TRUE(k.Lee_Campos_Ozi(campos));
+    ASSERT_EQ(k.adjuntos.Num_Elem(), 2);
+    EXPECT_STREQ(k.adjuntos.Elem(0)->nombre.nom_total(), "s.wav");
+    EXPECT_STREQ(k.adjuntos.Elem(1)->nombre.nom_total(), "img.bmp");
+    EXPECT_EQ(k.adjuntos.Elem(1)->atributo, 5);
+}
+
 TEST_F(Contenedor, BinaryStreamsOfVersionsFourFiveAndEight) {
     const std::vector<Adjunto> adj = {{"Caf\xE9", "foto.jpg", 2, 0}, {"", "s.wav", 1, 5}};
     const std::vector<Adjunto> adj8 = {{"Caf\xC3\xA9", "foto.jpg", 2, 0}};
