@@ -467,6 +467,36 @@ TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     Set_Campos_XML(nullptr);
 }
 
+TEST_F(Contenedor, ExtensionsFromMemoryAreKeptWholeAndMarkupBecomesRichText) {
+    const TEnumCampo d = Registra_Campo("EXT/wptx/desc", "Desc", 32, -1);
+    const TEnumCampo n = Registra_Campo("EXT/wptx/name", "Name", 32, -1);
+    const std::string xml = "<wptx><name>Peak</name><desc>&lt;b&gt;x&lt;/b&gt;</desc></wptx>";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, xml.data(), static_cast<int>(xml.size()));
+    TElemPrueba punto(2);
+    TContenedor k(&punto);
+    DString error, icono;
+    ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
+    ASSERT_NE(k.Extension(0)->elemento, nullptr);
+    EXPECT_EQ(k.Extension(0)->inicio, -1);
+    TValCampo v;
+    ASSERT_TRUE(k.Valor_Extension(d, v, nullptr, k.Extension(0)));
+    EXPECT_EQ(v.texto, "\\quorvrichtext;\\b;x\\-b;");
+    ASSERT_TRUE(k.Valor_Extension(n, v, nullptr));
+    EXPECT_EQ(v.texto, "Peak");
+
+    // Copied records are held in memory.
+    TContenedor copia(&punto);
+    copia.Copia(k);
+    ASSERT_EQ(copia.Num_Extensiones(), 1);
+    EXPECT_NE(copia.Extension(0)->elemento, k.Extension(0)->elemento);
+    ASSERT_TRUE(copia.Valor_Extension(n, v, nullptr));
+    EXPECT_EQ(v.texto, "Peak");
+
+    TFicheroKVXdatos roto(ABRE_LECTURA | ABRE_BINARIO, "<a><b>", 6);
+    EXPECT_FALSE(k.Lee_Extension_GPX(roto, error, icono));
+    EXPECT_EQ(std::string(error.c_str()).rfind("Error reading gpx extension:", 0), 0u);
+}
+
 TEST_F(Contenedor, ADelayedExtensionWhoseFileChangedIsReportedNotMisread) {
     const std::string gpx = Ruta("f.gpx");
     const TEnumCampo e = Registra_Campo("EXT/wptx/e", "E", 32, -1);

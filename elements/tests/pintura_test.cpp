@@ -3,6 +3,7 @@
 
 #include "elements/campos/val_campo.h"
 #include "elements/tests/prueba_elementos.h"
+#include "graphics/icons/dib_ig_mask.h"
 #include "graphics/tests/idc_prueba.h"
 
 namespace {
@@ -31,6 +32,46 @@ TEST_F(Pintura, AColourFillsTheCellAndANamedChoiceDoesNot) {
 
     TValCampo numero(5, "", nullptr);
     EXPECT_FALSE(e.PintaPropiedad(l.dc, otra, fondo, texto, 300, &numero, true));
+}
+
+// An element whose every field is an icon.
+class TElemIcono : public TElementoGPS {
+  public:
+    TElemIcono() : TElementoGPS(2, nullptr) {}
+    TEnumTipoMagnitudes Magnitud_Campo(TEnumCampo) override { return 19; }
+};
+
+TEST_F(Pintura, AnIconIsScaledIntoALowCellAndDrawnWholeInATallOne) {
+    TElemIcono e;
+    TDibIGyMask icono;
+    ASSERT_TRUE(icono.Crea(10, 20, 24, false));
+    icono.Dib().SetAllPixels(TColoresIG::F_LtRed());
+    TValCampo v(0, "pin.png", &icono);
+    TColorIG fondo = TColoresIG::F_LtGray(), texto = TColoresIG::F_Black();
+    const uint32_t rojo = Lienzo_IDC::C(TColoresIG::F_LtRed()), gris = Lienzo_IDC::C(TColoresIG::F_LtGray());
+    {
+        Lienzo_IDC l(Fondo::Rasterizer);
+        EXPECT_TRUE(e.PintaPropiedad(l.dc, TRectIG(0, 0, 50, 10), fondo, texto, 1, &v, false));
+        // Height 10 of 20: five pixels wide at the corner, the rest of the cell in the background.
+        EXPECT_EQ(l.P(2, 5), rojo);
+        EXPECT_EQ(l.P(7, 5), gris);
+        EXPECT_TRUE(l.Blanco(2, 12));
+    }
+    {
+        Lienzo_IDC l(Fondo::Rasterizer);
+        EXPECT_TRUE(e.PintaPropiedad(l.dc, TRectIG(0, 0, 50, 30), fondo, texto, 1, &v, false));
+        EXPECT_EQ(l.P(30, 25), gris);
+        EXPECT_EQ(l.P(1, 1), rojo);
+        EXPECT_EQ(l.P(10, 20), rojo);
+        EXPECT_EQ(l.P(11, 21), gris);
+    }
+    {
+        // A magenta background is not filled.
+        Lienzo_IDC l(Fondo::Rasterizer);
+        TColorIG magenta = TColoresIG::F_Magenta();
+        EXPECT_TRUE(e.PintaPropiedad(l.dc, TRectIG(0, 0, 50, 30), magenta, texto, 1, &v, false));
+        EXPECT_TRUE(l.Blanco(30, 5));
+    }
 }
 
 }  // namespace
