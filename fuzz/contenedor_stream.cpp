@@ -40,7 +40,8 @@ void Comprueba_Lineas(TContenedor& k, TElementoGPS* punto) {
         n.Saca_Espacios_AntesDespues();
         // File names are written as they are: a comma or a line end in one cannot travel in a line.
         const CDString c(n.c_str());
-        if (!n.IsEmpty() && c.strchrs(0, ",\r\n") < 0 && n == k.adjuntos.Elem(i)->nombre.nom_total()) ++con_nombre;
+        if (!n.IsEmpty() && c.strchrs(0, ",\r\n") < 0 && n == k.adjuntos.Elem(i)->nombre.nom_total())
+            ++con_nombre;
     }
     if (r.adjuntos.Num_Elem() < con_nombre) __builtin_trap();
 }

@@ -21,7 +21,9 @@ void Anyade(VectorP<TValCampo>& lista, double valor, const DString& texto) {
 }
 }  // namespace
 
-void Set_Densidad_Mapa(FuncionDensidadMapa f) { g_densidad = f; }
+void Set_Densidad_Mapa(FuncionDensidadMapa f) {
+    g_densidad = f;
+}
 
 void TValCampo::OrdenaValCampo(VectorP<TValCampo>& lista) {
     const int n = lista.Num_Elem();
@@ -99,7 +101,8 @@ void Ordena_Por_Campo(VectorP<TElementoGPS>& lista, TEnumCampo campo, int direcc
         registros.Inserta(r);
     }
     int param[2] = {direccion, Magnitud_Campo(campo)};
-    if (registros.Num_Elem() > 1) registros.Ordena(0, registros.Num_Elem() - 1, Compara_ElementoGPSyVal, param);
+    if (registros.Num_Elem() > 1)
+        registros.Ordena(0, registros.Num_Elem() - 1, Compara_ElementoGPSyVal, param);
     // The caller's list does not own its elements: emptying it deletes nothing.
     lista.Vacia(false);
     for (int i = 0; i < registros.Num_Elem(); ++i) lista.Inserta(registros.Elem(i)->elemento);

@@ -130,13 +130,16 @@ bool Lee_String(TFicheroKVX& f, DString& s) {
     return !f.Error_Lectura();
 }
 
-int64_t Quedan(TFicheroKVX& f) { return f.FileSize64() - f.PosActual64(); }
+int64_t Quedan(TFicheroKVX& f) {
+    return f.FileSize64() - f.PosActual64();
+}
 
 }  // namespace
 
 // ---- TFitxCont --------------------------------------------------------------------------------
 
-TFitxCont::TFitxCont(TContenedor* contenedor, TElementoGPS* padre) : TElementoGPS(-1, padre), propietario(contenedor) {}
+TFitxCont::TFitxCont(TContenedor* contenedor, TElementoGPS* padre)
+    : TElementoGPS(-1, padre), propietario(contenedor) {}
 
 TFitxCont::~TFitxCont() = default;
 
@@ -257,7 +260,9 @@ bool TFitxCont::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DStri
     return true;
 }
 
-bool TFitxCont::Get_Lista_Campo(IDCcoord*, TEnumCampo, VectorP<TValCampo>&) { return false; }
+bool TFitxCont::Get_Lista_Campo(IDCcoord*, TEnumCampo, VectorP<TValCampo>&) {
+    return false;
+}
 
 bool TFitxCont::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int) {
     if (flags & 0x40) {
@@ -272,7 +277,8 @@ bool TFitxCont::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS fla
 }
 
 unsigned int TFitxCont::MemoriaUsada() {
-    return 44u + static_cast<unsigned>(descripcion.strlen()) + static_cast<unsigned>(CDString(nombre.nom_total()).strlen());
+    return 44u + static_cast<unsigned>(descripcion.strlen()) +
+           static_cast<unsigned>(CDString(nombre.nom_total()).strlen());
 }
 
 // ---- TExtensionGPXcont -----------------------------------------------------------------------------
@@ -289,7 +295,9 @@ TExtensionGPXcont::TExtensionGPXcont(const TItemXML* e, const char* n, int64_t i
     }
 }
 
-TExtensionGPXcont::~TExtensionGPXcont() { delete elemento; }
+TExtensionGPXcont::~TExtensionGPXcont() {
+    delete elemento;
+}
 
 // ---- TContenedor ----------------------------------------------------------------------------------
 
@@ -382,7 +390,8 @@ TFitxCont* TContenedor::GetFitxCont_Tipo(int tipo, bool filtro) {
         case kAdjuntoImagenPequenya:
             for (int i = 0; i < adjuntos.Num_Elem(); ++i) {
                 TFitxCont* a = adjuntos.Hay_Elem(i) ? adjuntos.Elem(i) : nullptr;
-                if (a && a->nombre.es_extension("bmp") && a->tipo_adjunto != kAdjuntoIcono && pasa(a)) return a;
+                if (a && a->nombre.es_extension("bmp") && a->tipo_adjunto != kAdjuntoIcono && pasa(a))
+                    return a;
             }
             return nullptr;
         default:
@@ -393,7 +402,7 @@ TFitxCont* TContenedor::GetFitxCont_Tipo(int tipo, bool filtro) {
 TFitxCont* TContenedor::Busca_Extension(const char* lista) {
     std::string actual;
     std::vector<std::string> ext;
-    for (const char* p = lista ? lista : ""; ; ++p) {
+    for (const char* p = lista ? lista : "";; ++p) {
         if (*p == ';' || !*p) {
             if (!actual.empty()) ext.push_back(actual);
             actual.clear();
@@ -404,26 +413,43 @@ TFitxCont* TContenedor::Busca_Extension(const char* lista) {
     }
     for (const std::string& e : ext)
         for (int i = 0; i < adjuntos.Num_Elem(); ++i)
-            if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->nombre.es_extension(e.c_str())) return adjuntos.Elem(i);
+            if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->nombre.es_extension(e.c_str()))
+                return adjuntos.Elem(i);
     return nullptr;
 }
 
 DString TContenedor::Fichero_Categoria(int categoria) {
     TFitxCont* a = nullptr;
     switch (categoria) {
-        case 1: a = Busca_Extension("wav;ogg;cwav"); break;
-        case 2: a = Busca_Imagen(); break;
-        case 4: a = Busca_Extension("exe"); break;
-        case 5: a = Busca_Extension("3di;3ds"); break;
+        case 1:
+            a = Busca_Extension("wav;ogg;cwav");
+            break;
+        case 2:
+            a = Busca_Imagen();
+            break;
+        case 4:
+            a = Busca_Extension("exe");
+            break;
+        case 5:
+            a = Busca_Extension("3di;3ds");
+            break;
         // Documents to open: programs are left out, they are never started.
-        case 6: a = Busca_Extension("htm;html;doc;psw;pxl;mp3;pdf"); break;
-        case 7: a = Busca_Extension("avi;wmv;mpg;mpeg;asf;vob;mp4"); break;
+        case 6:
+            a = Busca_Extension("htm;html;doc;psw;pxl;mp3;pdf");
+            break;
+        case 7:
+            a = Busca_Extension("avi;wmv;mpg;mpeg;asf;vob;mp4");
+            break;
         case 8:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya) a = adjuntos.Elem(i);
+                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya)
+                    a = adjuntos.Elem(i);
             break;
-        case 10: a = Busca_Extension("txt"); break;
-        default: break;
+        case 10:
+            a = Busca_Extension("txt");
+            break;
+        default:
+            break;
     }
     return a ? DString(a->nombre.nom_total()) : DString("");
 }
@@ -433,11 +459,13 @@ DString TContenedor::GetFichero_Tipo(int uso) {
     switch (uso) {
         case 3:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && Extension_En(adjuntos.Elem(i)->nombre, {"wav", "ogg"})) a = adjuntos.Elem(i);
+                if (adjuntos.Hay_Elem(i) && Extension_En(adjuntos.Elem(i)->nombre, {"wav", "ogg"}))
+                    a = adjuntos.Elem(i);
             break;
         case 4:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya) a = adjuntos.Elem(i);
+                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya)
+                    a = adjuntos.Elem(i);
             break;
         case 5:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
@@ -445,7 +473,8 @@ DString TContenedor::GetFichero_Tipo(int uso) {
             break;
         case 10:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && Extension_En(adjuntos.Elem(i)->nombre, {"bmp", "png"})) a = adjuntos.Elem(i);
+                if (adjuntos.Hay_Elem(i) && Extension_En(adjuntos.Elem(i)->nombre, {"bmp", "png"}))
+                    a = adjuntos.Elem(i);
             break;
         default:
             break;
@@ -485,7 +514,8 @@ bool TContenedor::Hay_Otros_Adjuntos(int tipo) {
 
 TFitxCont* TContenedor::Busca_Fichero(const char* fichero) {
     for (int i = 0; i < adjuntos.Num_Elem(); ++i)
-        if (adjuntos.Hay_Elem(i) && CDString(adjuntos.Elem(i)->nombre.nom_total()) == (fichero ? fichero : ""))
+        if (adjuntos.Hay_Elem(i) &&
+            CDString(adjuntos.Elem(i)->nombre.nom_total()) == (fichero ? fichero : ""))
             return adjuntos.Elem(i);
     return nullptr;
 }
@@ -502,7 +532,8 @@ DString TContenedor::Nombres_Adjuntos() const {
 
 DString TContenedor::Descripcion_Adjuntos() const {
     for (int i = 0; i < adjuntos.Num_Elem(); ++i)
-        if (adjuntos.Hay_Elem(i) && !adjuntos.Elem(i)->descripcion.IsEmpty()) return adjuntos.Elem(i)->descripcion;
+        if (adjuntos.Hay_Elem(i) && !adjuntos.Elem(i)->descripcion.IsEmpty())
+            return adjuntos.Elem(i)->descripcion;
     return DString("");
 }
 
@@ -583,7 +614,8 @@ bool TContenedor::Lee_Linea_Adjunto(const char* linea) {
 bool TContenedor::Lee_Linea_L(const char* linea) {
     const CDString l(linea);
     const char* resto = nullptr;
-    if (l.strncmp("LQUORVGPSTRA", 12) == 0 || l.strncmp("LXQV     TRA", 12) == 0 || l.strncmp("LXQV     TTA", 12) == 0)
+    if (l.strncmp("LQUORVGPSTRA", 12) == 0 || l.strncmp("LXQV     TRA", 12) == 0 ||
+        l.strncmp("LXQV     TTA", 12) == 0)
         resto = linea + 12;
     else if (l.strncmp("A ", 2) == 0 || l.strncmp("a ", 2) == 0)
         resto = linea + 2;
@@ -804,7 +836,8 @@ TStringNomFitx TContenedor::Fichero_Extensiones() {
 bool TContenedor::Fuente_Sin_Cambios(const TStringNomFitx& f) const {
     plat::TAtributos at;
     if (!plat::Atributos(f.nom_total(), at)) return false;
-    return fuente_tamano_ >= 0 && static_cast<int64_t>(at.tamano) == fuente_tamano_ && at.modificado == fuente_fecha_;
+    return fuente_tamano_ >= 0 && static_cast<int64_t>(at.tamano) == fuente_tamano_ &&
+           at.modificado == fuente_fecha_;
 }
 
 void TContenedor::Carga_Extensiones() {
@@ -856,7 +889,8 @@ void TContenedor::Carga_Extensiones() {
     f.Cierra();
 }
 
-bool TContenedor::Valor_Extension(TEnumCampo campo, TValCampo& valor, const char*, TExtensionGPXcont* elemento) {
+bool TContenedor::Valor_Extension(TEnumCampo campo, TValCampo& valor, const char*,
+                                  TExtensionGPXcont* elemento) {
     if (Num_Extensiones() == 0) return false;
     const std::vector<std::string> w = Ruta_Campo(campo);
     if (w.empty()) return false;
@@ -891,7 +925,9 @@ const DString& TContenedor::Texto_Extensiones() {
 
 // ---- element operations ----------------------------------------------------------------------------
 
-bool TContenedor::Retorna_Val_Campo_Global2(TEnumCampo, TValCampo&, TParamsRetValCampo&) { return false; }
+bool TContenedor::Retorna_Val_Campo_Global2(TEnumCampo, TValCampo&, TParamsRetValCampo&) {
+    return false;
+}
 
 TDibIGyMask* TContenedor::GetIcon(int& indice, TStringNomFitx& fichero) {
     for (int i = 0; i < adjuntos.Num_Elem(); ++i)

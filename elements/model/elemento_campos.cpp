@@ -14,12 +14,23 @@
 
 namespace {
 
-bool Magnitud_Texto(TEnumTipoMagnitudes m) { return m == 0 || m == 28 || m == 29 || m == 32 || m == 101; }
+bool Magnitud_Texto(TEnumTipoMagnitudes m) {
+    return m == 0 || m == 28 || m == 29 || m == 32 || m == 101;
+}
 
 bool Campo_Distancia(TEnumCampo f) {
     switch (f) {
-        case 300: case 301: case 320: case 351: case 367: case 368: case 369: case 370: case 371:
-        case 713: case 1301:
+        case 300:
+        case 301:
+        case 320:
+        case 351:
+        case 367:
+        case 368:
+        case 369:
+        case 370:
+        case 371:
+        case 713:
+        case 1301:
             return true;
         default:
             return false;
@@ -40,7 +51,8 @@ bool Es_Color_Con_Nombre(const DString& t) {
 
 }  // namespace
 
-bool TElementoGPS::Retorna_Val_Campo_Global1(TEnumCampo campo, TValCampo& valor, bool sin_convertir, bool con_unidad) {
+bool TElementoGPS::Retorna_Val_Campo_Global1(TEnumCampo campo, TValCampo& valor, bool sin_convertir,
+                                             bool con_unidad) {
     TParamsRetValCampo p;
     p.SinConvertir = sin_convertir;
     p.ConUnidad = con_unidad;
@@ -59,7 +71,8 @@ bool TElementoGPS::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor,
     return false;
 }
 
-void TElementoGPS::Prepara_String_Campo_S(TEnumCampo f, TValCampo& v, TParamsRetValCampo& p, TEnumTipoMagnitudes m) {
+void TElementoGPS::Prepara_String_Campo_S(TEnumCampo f, TValCampo& v, TParamsRetValCampo& p,
+                                          TEnumTipoMagnitudes m) {
     if (m == 10 || m == 16 || m == 18 || m == 26 || m == 41) return;
     if (m == 14) {
         const uint32_t c = static_cast<uint32_t>(static_cast<int64_t>(v.valor));
@@ -152,7 +165,8 @@ void TElementoGPS::Prepara_String_Campo_S(TEnumCampo f, TValCampo& v, TParamsRet
         DString numero;
         numero.SetPrecision_Floats(d);
         numero << v.valor;
-        if (d == 1 && numero.strlen() > 2 && numero[numero.strlen() - 2] == '.' && numero.Ultimo_Caracter() == '0')
+        if (d == 1 && numero.strlen() > 2 && numero[numero.strlen() - 2] == '.' &&
+            numero.Ultimo_Caracter() == '0')
             numero.Elimina(numero.strlen() - 2, 2);
         v.texto << numero;
     }
@@ -178,7 +192,8 @@ bool TElementoGPS::Get_Lista_Campo(IDCcoord* dc, TEnumCampo f, VectorP<TValCampo
         }
         const int n = std::min<int>(TColoresIG::num_colores_predeterminados, TColoresIG::kMaxPredeterminados);
         for (int i = 0; i < n; ++i) {
-            TValCampo* v = new TValCampo(static_cast<double>(TColoresIG::predeterminados[i].Palabra()), "", nullptr);
+            TValCampo* v =
+                new TValCampo(static_cast<double>(TColoresIG::predeterminados[i].Palabra()), "", nullptr);
             lista.Inserta(v);
         }
         return true;
@@ -226,7 +241,14 @@ bool TElementoGPS::Hay_Lista_Campo(TEnumCampo campo) {
 
 bool TElementoGPS::HayPintaPropiedad(TEnumCampo campo) {
     switch (Magnitud_Campo(campo)) {
-        case 14: case 19: case 38: case 39: case 40: case 42: case 45: case 102:
+        case 14:
+        case 19:
+        case 38:
+        case 39:
+        case 40:
+        case 42:
+        case 45:
+        case 102:
             return true;
         default:
             return false;

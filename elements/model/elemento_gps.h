@@ -87,8 +87,8 @@ class TElementoGPS {
     /*  11 */ virtual bool GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                                        const char* opciones);
     /*  12 */ virtual bool Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
-    /*  13 */ virtual bool LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool flag,
-                                 const char* opciones);
+    /*  13 */ virtual bool LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                                 bool flag, const char* opciones);
     /*  14 */ virtual bool Asocia_Icono(const TDibIGyMask& icono, int64_t v, const TPuntoCoord& p);
     /*  15 */ virtual bool LeeStream(TFicheroStreamElementoGPS& s);
     /*  16 */ virtual bool Es_Vacio() const;
@@ -97,7 +97,8 @@ class TElementoGPS {
     /*  19 */ virtual void Cambia_Datums_Todo(int de, int a);
     /*  20 */ virtual bool Retorna_Val_Campo_Global1(TEnumCampo campo, TValCampo& valor, bool sin_convertir,
                                                      bool con_unidad);
-    /*  21 */ virtual bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p);
+    /*  21 */ virtual bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor,
+                                                     TParamsRetValCampo& p);
     /*  22 */ virtual bool Retorna_Val_Campo_Punto(TEnumCampo campo, int punto, TValCampo& valor,
                                                    TParamsRetValCampo& p);
     /*  23 */ virtual TElementoGPS* Retorna_Val_Campo_Elemento(TEnumCampo campo);
@@ -149,7 +150,8 @@ class TElementoGPS {
     /*  69 */ virtual void Desplaza_a(TPuntoCoord& p, int modo);
     /*  70 */ virtual bool Color_Campo_en_Lista(TEnumCampo campo, TColorIG& fondo, TColorIG& texto);
     /*  71 */ virtual void Pinta_Drag(IDCcoord& dc, const TPointIG& p, int a, int b);
-    /*  72 */ virtual bool Click_Edit(TPuntoCoord& p, int64_t& v, TElementoGPS* e, DString& texto, unsigned short k);
+    /*  72 */ virtual bool Click_Edit(TPuntoCoord& p, int64_t& v, TElementoGPS* e, DString& texto,
+                                      unsigned short k);
     /*  73 */ virtual bool Inserta_Hijo(TElementoGPS& hijo, TPosInsertaHijo posicion, DString& error);
     /*  74 */ virtual bool Saca_Hijo(TElementoGPS& hijo);
     /*  75 */ virtual TElementoGPS* CreaElementoToCopy(const char* texto);
@@ -162,7 +164,8 @@ class TElementoGPS {
     /*  82 */ virtual bool GetProyeccion(TProyeccion& p);
     /*  83 */ virtual TPuntoCoord* CoordPtr(int i);
     /*  84 */ virtual float Rumbo(int i);
-    /*  85 */ virtual bool GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int& d, int e, float& f);
+    /*  85 */ virtual bool GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int& d, int e,
+                                         float& f);
     /*  86 */ virtual void SetViewedPos(const TPuntoCoord& p);
     /*  87 */ virtual bool GetCoordProximityCenter(TPuntoCoord& p);
     /*  88 */ virtual bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v);

@@ -38,8 +38,12 @@ int MessageBox_Engine(const char* texto, const char* titulo, int estilo) {
     return g_caja(g_caja_contexto, texto ? texto : "", titulo ? titulo : "", estilo);
 }
 
-void Set_Campos_XML(ICamposXML* c) { g_campos = c; }
-ICamposXML& CamposXML() { return g_campos ? *g_campos : g_campos_vacio; }
+void Set_Campos_XML(ICamposXML* c) {
+    g_campos = c;
+}
+ICamposXML& CamposXML() {
+    return g_campos ? *g_campos : g_campos_vacio;
+}
 
 void Registra_Instancia_Apuntada(TInstanciaApuntada* i) {
     if (!i) return;
@@ -72,7 +76,9 @@ void Avisa_Elemento_Destruido(const TElementoGPS* e) {
     for (TInstanciaApuntada* i : copia) i->Elemento_Destruido(e);
 }
 
-int Num_Instancias_Apuntadas() { return g_num_instancias.load(); }
+int Num_Instancias_Apuntadas() {
+    return g_num_instancias.load();
+}
 
 void Libera_Instancias_Apuntadas() {
     std::lock_guard<std::mutex> l(g_instancias_lock);
@@ -84,7 +90,9 @@ namespace {
 FuncionAvisoElementos g_aviso = nullptr;
 }
 
-void Set_Aviso_Elementos(FuncionAvisoElementos f) { g_aviso = f; }
+void Set_Aviso_Elementos(FuncionAvisoElementos f) {
+    g_aviso = f;
+}
 
 void Avisa_Error_Elementos(int codigo, const char* texto, int tipo) {
     if (g_aviso)

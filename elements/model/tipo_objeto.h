@@ -54,4 +54,6 @@ enum TTipoObjetoGPS : uint8_t {
 };
 
 // The constructor argument is signed: -1 is stored as 255.
-inline TTipoObjetoGPS Tipo_Objeto(int v) { return static_cast<TTipoObjetoGPS>(static_cast<uint8_t>(v)); }
+inline TTipoObjetoGPS Tipo_Objeto(int v) {
+    return static_cast<TTipoObjetoGPS>(static_cast<uint8_t>(v));
+}

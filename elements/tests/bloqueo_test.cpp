@@ -162,7 +162,9 @@ TEST_F(Bloqueo, AStuckReaderWaitBreaksOnlyTheWriterCount) {
     }
     fin.Da();
     a.join();
-    EXPECT_NE(Log().find("Block R error in TThreadBlockElem nblw=1 nblr=0\r\n typ=26 deb="), std::string::npos) << Log();
+    EXPECT_NE(Log().find("Block R error in TThreadBlockElem nblw=1 nblr=0\r\n typ=26 deb="),
+              std::string::npos)
+        << Log();
 }
 
 // A and B read; B releases first; A's writer must not wait for B's gone block.

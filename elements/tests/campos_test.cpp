@@ -245,7 +245,8 @@ TEST_F(Campos, ValuesSortByTextKeepingEqualOnesInOrder) {
     for (auto& x : v) l.Inserta(new TValCampo(x.first, x.second, nullptr));
     TValCampo::OrdenaValCampo(l);
     std::string s;
-    for (int i = 0; i < l.Num_Elem(); ++i) s += std::string(l.Elem(i)->texto.c_str()) + std::to_string(l.Elem(i)->AsInteger());
+    for (int i = 0; i < l.Num_Elem(); ++i)
+        s += std::string(l.Elem(i)->texto.c_str()) + std::to_string(l.Elem(i)->AsInteger());
     EXPECT_EQ(s, "a2a4b1b3c5");
 }
 

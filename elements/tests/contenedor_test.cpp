@@ -24,7 +24,9 @@ using escritor_stream::Adjunto;
 using escritor_stream::Stream_Binario;
 
 std::vector<std::pair<int, std::string>> g_avisos;
-void Anota_Aviso(int codigo, const char* texto, int) { g_avisos.emplace_back(codigo, texto); }
+void Anota_Aviso(int codigo, const char* texto, int) {
+    g_avisos.emplace_back(codigo, texto);
+}
 
 class Contenedor : public CarpetaPrueba {
   protected:
@@ -41,7 +43,8 @@ class Contenedor : public CarpetaPrueba {
         CarpetaPrueba::TearDown();
     }
     // Reads a stream record over the bytes.
-    bool Lee_Stream(TContenedor& c, const std::string& bytes, int version, int tipo, DString* error = nullptr) {
+    bool Lee_Stream(TContenedor& c, const std::string& bytes, int version, int tipo,
+                    DString* error = nullptr) {
         TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, bytes.data(), static_cast<int>(bytes.size()));
         TFicheroStreamElementoGPS s(f);
         s.tipo = tipo;
@@ -107,10 +110,11 @@ TEST_F(Contenedor, LineFormsAndTheirPrefixes) {
     k.Escribe_Lineas_TRK(trk, true, TStringNomFitx((dir_ + "/track.trk").c_str()));
     EXPECT_EQ(trk, "A x.jpg,1,2,0,d%2C1\r\nA /other/y.wav,0\r\n");
     k.Escribe_Lineas_L(l, false, TStringNomFitx(""));
-    EXPECT_EQ(std::string(l.c_str()), "LXQV     TRA" + dir_ + "/x.jpg,1,2,0,d%2C1\r\nLXQV     TRA/other/y.wav,0");
+    EXPECT_EQ(std::string(l.c_str()),
+              "LXQV     TRA" + dir_ + "/x.jpg,1,2,0,d%2C1\r\nLXQV     TRA/other/y.wav,0");
 
-    const char* aceptadas[] = {"LQUORVGPSTRAz.bmp,0", "LXQV     TRAz.bmp,0\r\n", "LXQV     TTAz.bmp,0", "A z.bmp,0",
-                               "a z.bmp,0"};
+    const char* aceptadas[] = {"LQUORVGPSTRAz.bmp,0", "LXQV     TRAz.bmp,0\r\n", "LXQV     TTAz.bmp,0",
+                               "A z.bmp,0", "a z.bmp,0"};
     for (const char* a : aceptadas) {
         TContenedor r(&punto);
         EXPECT_TRUE(r.Lee_Linea_L(a)) << a;
@@ -118,7 +122,8 @@ TEST_F(Contenedor, LineFormsAndTheirPrefixes) {
         EXPECT_STREQ(r.adjuntos.Elem(0)->nombre.nom_total(), "z.bmp");
     }
     TContenedor r(&punto);
-    for (const char* a : {"LXQV     XXAz.bmp,0", "b z.bmp", "Az.bmp", ""}) EXPECT_FALSE(r.Lee_Linea_L(a)) << a;
+    for (const char* a : {"LXQV     XXAz.bmp,0", "b z.bmp", "Az.bmp", ""})
+        EXPECT_FALSE(r.Lee_Linea_L(a)) << a;
     EXPECT_FALSE(r.Lee_Linea_Texto("w z.bmp"));
     EXPECT_TRUE(r.Lee_Linea_Texto("a z.bmp,0"));
     EXPECT_EQ(r.adjuntos.Num_Elem(), 1);
@@ -144,7 +149,8 @@ TEST_F(Contenedor, OziExplorerFields) {
     for (int i = 0; i < 20; ++i) pocos.Anyade(DString("x"));
     EXPECT_FALSE(vacio.Lee_Campos_Ozi(pocos));
     Vector<DString> campos(30, 10, true);
-    for (int i = 0; i < 24; ++i) campos.Anyade(DString(i == 21 ? "img.bmp" : (i == 22 ? " " : (i == 23 ? "s.wav" : "f"))));
+    for (int i = 0; i < 24; ++i)
+        campos.Anyade(DString(i == 21 ? "img.bmp" : (i == 22 ? " " : (i == 23 ? "s.wav" : "f"))));
     TContenedor k(&punto);
     EXPECT_TRUE(k.Lee_Campos_Ozi(campos));
     ASSERT_EQ(k.adjuntos.Num_Elem(), 2);
@@ -261,8 +267,8 @@ TEST_F(Contenedor, KindsFromExtensionsAndPictureSizes) {
         int por_extension, determinado;
     };
     const Caso casos[] = {
-        {Ruta("icono.bmp"), 6, 3},  {Ruta("media.gif"), 2, 8}, {Ruta("grande.bmp"), 6, 2},
-        {Ruta("rota.jpg"), 2, 9},   {"s.OGG", 1, 1},           {"m.3ds", 5, 5},
+        {Ruta("icono.bmp"), 6, 3}, {Ruta("media.gif"), 2, 8}, {Ruta("grande.bmp"), 6, 2},
+        {Ruta("rota.jpg"), 2, 9},  {"s.OGG", 1, 1},           {"m.3ds", 5, 5},
         {"v.mpeg", 7, 7},          {"p.exe", 4, 4},           {"n.txt", 10, 10},
         {"d.pdf", 6, 6},
     };

@@ -156,7 +156,8 @@ TEST_F(ElementoGPS, NameSortsAreCaseBlindAndVisibleFirst) {
     }
     auto orden = [&]() {
         std::string s;
-        for (int i = 0; i < lista.Num_Elem(); ++i) s += std::string(lista.Elem(i)->StrForComparations()) + " ";
+        for (int i = 0; i < lista.Num_Elem(); ++i)
+            s += std::string(lista.Elem(i)->StrForComparations()) + " ";
         return s;
     };
     TElementoGPS::Ordena_Por_Nombre(lista, -1, -1);
@@ -258,7 +259,7 @@ TEST_F(ElementoGPS, SignedElementsAskThroughTheMessageBox) {
         {1, true, false, kIDSi, true, true, 1},
         {1, true, false, kIDNo, false, true, 0},
         {2, false, false, kIDSi, true, true, 2},
-        {2, true, true, kIDSi, false, false, 0},   // read-only: never
+        {2, true, true, kIDSi, false, false, 0},  // read-only: never
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(testing::Message() << c.firma << c.b << c.respuesta);
@@ -312,7 +313,8 @@ TEST_F(ElementoGPS, DestructionClearsTheSharedInstancesAimedAtIt) {
 }
 
 TEST(FlagsElemento, EveryOwnerHasItsOwnBit) {
-    const uint32_t bits[] = {bNuevo, bGuardarDirecto, bVisible, bSoloLectura, bModificado, bManagerFiles, bBaliza80};
+    const uint32_t bits[] = {bNuevo,      bGuardarDirecto, bVisible, bSoloLectura,
+                             bModificado, bManagerFiles,   bBaliza80};
     uint32_t vistos = 0;
     for (uint32_t b : bits) {
         EXPECT_EQ(b & (b - 1), 0u) << b;

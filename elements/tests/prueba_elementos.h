@@ -14,7 +14,8 @@
 // A collection element: owns its children, can refuse new ones, and can be a file of its own.
 class TElemPrueba : public TElementoGPS {
   public:
-    explicit TElemPrueba(int tipo = 3, TElementoGPS* padre = nullptr, const char* n = "") : TElementoGPS(tipo, padre) {
+    explicit TElemPrueba(int tipo = 3, TElementoGPS* padre = nullptr, const char* n = "")
+        : TElementoGPS(tipo, padre) {
         nombre.Set_nom_total(n);
         if (padre) {
             if (auto* p = dynamic_cast<TElemPrueba*>(padre)) p->hijos.Inserta(this);
