@@ -8,6 +8,7 @@
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
 #include "comms/web/web_inicio.h"
+#include "elements/elementos_inicio.h"
 #include "engine/engine_library.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
@@ -46,12 +47,14 @@ int main(int argc, char** argv) {
     Graficos_Inicia();
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
     Ajustes_Inicia();
+    Elementos_Inicia();
     Web_Inicia();
     int tablas = Carga_CodePages();
     DString error;
     if (!Inicia_Zona_Horaria(&error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
         Web_Libera();
+        Elementos_Libera();
         Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
@@ -61,6 +64,7 @@ int main(int argc, char** argv) {
     if (!Inicia_Idioma_GPS(error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
         Web_Libera();
+        Elementos_Libera();
         Ajustes_Libera();
         Graficos_Libera();
         Base_Libera();
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     ListaDatums().Vacia();
     Web_Libera();
     Libera_Idioma_GPS();
+    Elementos_Libera();
     Ajustes_Libera();
     Graficos_Libera();
     Base_Libera();
