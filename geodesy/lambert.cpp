@@ -281,8 +281,8 @@ bool TProyeccionLambert_2SP::String_a_Parametros_Alt(const TPalabrasStr& w) {
     lat1 = Lee_Real_Parametro(w, 6);
     lat2 = Lee_Real_Parametro(w, 7);
     lat0 = (lat1 + lat2) / 2;
-    Calcula_Constantes();
-    return true;
+    // Blank or unusable parallels are refused here, not found out point by point.
+    return Calcula_Constantes();
 }
 
 bool TProyeccionLambert_2SP::Set_DefProy(const TDefProy& d, int tipo_) {
