@@ -65,10 +65,13 @@ int Ancho(const TRectIG& r) { return r.right - r.left; }
 int Alto(const TRectIG& r) { return r.bottom - r.top; }
 
 // One piece of a sliced bitmap; pieces without area on either side are left out.
-void Pieza(IDC& dc, TDibIG& bmp, int dl, int dt, int dr, int db, int sl, int st, int sr, int sb) {
+// Source values come from skin texts, so their sums are taken in 64 bits; a source outside the
+// bitmap draws nothing.
+void Pieza(IDC& dc, TDibIG& bmp, int dl, int dt, int dr, int db, int64_t sl, int64_t st, int64_t sr, int64_t sb) {
     if (dr <= dl || db <= dt || sr <= sl || sb <= st) return;
     if (sl < 0 || st < 0 || sr > bmp.Width() || sb > bmp.AHeight()) return;
-    PintaBitmapSkin(dc, TRectIG(dl, dt, dr, db), TRectIG(sl, st, sr, sb), bmp);
+    PintaBitmapSkin(dc, TRectIG(dl, dt, dr, db),
+                    TRectIG(static_cast<int>(sl), static_cast<int>(st), static_cast<int>(sr), static_cast<int>(sb)), bmp);
 }
 
 struct TNombreTecla {
@@ -230,8 +233,8 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const {
             Pieza(dc, b, r.left, r.top, r.right, r.bottom, 0, 0, bw, bh);
             break;
         case kFondoRecorte:
-            Pieza(dc, b, r.left, r.top, r.right, r.bottom, sourceX, sourceY, sourceX + sourceWidth,
-                  sourceY + sourceHeight);
+            Pieza(dc, b, r.left, r.top, r.right, r.bottom, sourceX, sourceY, int64_t(sourceX) + sourceWidth,
+                  int64_t(sourceY) + sourceHeight);
             break;
         case kFondoMosaico:
             PintaMosaico(dc, r);
@@ -339,17 +342,18 @@ void TPDAUIEngineBackground::PintaNueve(IDC& dc, TRectIG r) const {
 
 void TPDAUIEngineBackground::PintaTresHorizontal(IDC& dc, const TRectIG& r) const {
     TDibIG& b = *bitmap;
-    const int c = capSize, sw = sourceWidth, sh = sourceHeight;
-    if (c < 0 || c > sw) return;
+    const int64_t c = capSize, sw = sourceWidth, sh = sourceHeight, sx = sourceX, sy = sourceY;
+    // A cap wider than its source (or a source beyond the bitmap) has nothing to draw.
+    if (c < 0 || c > sw || sw > b.Width() || sh > b.AHeight()) return;
     const float s = Escala_Skin();
-    const int alto = Escala(sh, s);
-    const int primero = Escala(sw - c, s);
-    const int x1 = r.left + primero;
-    Pieza(dc, b, r.left, r.top, x1, r.top + alto, sourceX, sourceY, sourceX + sw - c, sourceY + sh);
-    Pieza(dc, b, r.right - c, r.top, r.right, r.top + alto, sourceX + sw - c, sourceY, sourceX + sw, sourceY + sh);
-    if (x1 < r.right - c) {
-        const int desde = std::max(sw - 2 * c, 0);
-        Pieza(dc, b, x1, r.top, r.right - c, r.top + alto, sourceX + desde, sourceY, sourceX + sw - c, sourceY + sh);
+    const int alto = Escala(static_cast<int>(sh), s);
+    const int x1 = r.left + Escala(static_cast<int>(sw - c), s);
+    const int ci = static_cast<int>(c);
+    Pieza(dc, b, r.left, r.top, x1, r.top + alto, sx, sy, sx + sw - c, sy + sh);
+    Pieza(dc, b, r.right - ci, r.top, r.right, r.top + alto, sx + sw - c, sy, sx + sw, sy + sh);
+    if (x1 < r.right - ci) {
+        const int64_t desde = std::max<int64_t>(sw - 2 * c, 0);
+        Pieza(dc, b, x1, r.top, r.right - ci, r.top + alto, sx + desde, sy, sx + sw - c, sy + sh);
     }
 }
 
