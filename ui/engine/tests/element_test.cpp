@@ -293,3 +293,67 @@ TEST(UISkinSettings, SiempreHayAjustes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A box as the element base sees one: its layout, card index, children and scroll bar.
+class TCajaPrueba : public TElementoPrueba {
+  public:
+    int GetLayoutKind() const override { return layout; }
+    int GetCardIndex() const override { return carta; }
+    int GetNumChildren() const override { return static_cast<int>(hijos.size()); }
+    TPDAUIEngineElement* GetChildAt(int i) const override { return hijos[size_t(i)]; }
+    TPDAUIEngineElement* GetVScrollBar() override { return &barra; }
+    bool GetVScroll(int& p, int& e, bool& v) override {
+        p = posicion, e = extension, v = barra_visible;
+        return true;
+    }
+    void SetVScrollPosition(int p) override { posicion = p; }
+    int layout = 0;
+    int carta = 0;
+    std::vector<TPDAUIEngineElement*> hijos;
+    TElementoPrueba barra;
+    int posicion = 0, extension = 50;
+    bool barra_visible = true;
+};
+
+TEST(UIElementoEnCaja, HermanosCartasYDesplazamiento) {
+    ResetPDAUIEngineSkinSettings();
+    TCajaPrueba caja;
+    TElementoPrueba a, b, c;
+    for (auto* e : {&a, &b, &c}) {
+        e->parent = &caja;
+        caja.hijos.push_back(e);
+    }
+    EXPECT_EQ(a.GetNextSibling(), &b);
+    EXPECT_EQ(c.GetNextSibling(), nullptr);
+    EXPECT_EQ(a.GetPreviousSibling(), nullptr);
+    EXPECT_EQ(c.GetPreviousSibling(), &b);
+    TElementoPrueba suelto;
+    suelto.parent = &a;  // a parent that is not a box
+    EXPECT_EQ(suelto.GetNextSibling(), nullptr);
+
+    caja.layout = kLayoutCardHorizontal;
+    caja.carta = 1;
+    EXPECT_FALSE(a.IsShownInParent());
+    EXPECT_TRUE(b.IsShownInParent());
+    caja.layout = 0;
+    EXPECT_TRUE(a.IsShownInParent());
+    a.visible = false;
+    EXPECT_FALSE(a.IsShownInParent());
+
+    caja.layout = kLayoutVerticalScroll;
+    caja.padding.top = 4;
+    b.SetBounds(0, 120, 10, 20);
+    b.ScrollIntoView();  // below the view: its bottom comes to the view's bottom
+    EXPECT_EQ(caja.posicion, 120 + 20 - 50 - 4);
+    b.SetBounds(0, 30, 10, 20);
+    b.ScrollIntoView();  // above: its top to the view's top
+    EXPECT_EQ(caja.posicion, 30 - 4);
+    caja.barra_visible = false;
+    b.SetBounds(0, 10, 10, 20);
+    b.ScrollIntoView();
+    EXPECT_EQ(caja.posicion, 0);
+}
+
+}  // namespace
