@@ -357,3 +357,77 @@ TEST(UIElementoEnCaja, HermanosCartasYDesplazamiento) {
 }
 
 }  // namespace
+
+namespace {
+
+struct TLlamadas {
+    std::vector<std::string> sonidos;
+};
+
+void Traduce(void*, DString& t) {
+    if (t == "Hello") t = "Hola";
+}
+
+void Suena(void* u, const DString& fichero, int flags) {
+    static_cast<TLlamadas*>(u)->sonidos.push_back(std::string(fichero.c_str()) + "#" + std::to_string(flags));
+}
+
+TEST(UIMotor, SonidosYTraduccionPorLasLlamadas) {
+    ResetPDAUIEngineSkinSettings();
+    TLlamadas llamadas;
+    TPDAUIEngine motor;
+    motor.soundsPath = "/snd";
+    motor.PlaySound("click.ogg", 0, 1);  // no callback: silence
+    motor.callbacks.usuario = &llamadas;
+    motor.callbacks.playSound = &Suena;
+    motor.callbacks.translate = &Traduce;
+    motor.PlaySound("click.ogg", 0, 1);
+    motor.PlaySound("", 0, 1);
+    motor.soundsEnabled = 0;
+    motor.PlaySound("soundBeep", 0, 2);  // "sound..." names only while sounds are enabled
+    motor.PlaySound("alarm", 0, 3);
+    ASSERT_EQ(llamadas.sonidos.size(), 2u);
+    EXPECT_EQ(llamadas.sonidos[0], "/snd/click.wav#1");
+    EXPECT_EQ(llamadas.sonidos[1], "/snd/alarm.wav#3");
+
+    TPaginaPrueba pagina;
+    pagina.Load(&motor, nullptr, nullptr, nullptr);
+    TElementoPrueba e;
+    e.Load(&motor, &pagina, &pagina, nullptr);
+    e.label = "Hello";
+    e.TranslateLabel();
+    EXPECT_EQ(e.label, "Hola");
+}
+
+TEST(UIMotor, RelojPorDetrasDaCero) {
+    unsigned ahora = 100;
+    TPDAUIEngine motor([](void* d) { return *static_cast<unsigned*>(d); }, &ahora);
+    ahora = 350;
+    EXPECT_EQ(motor.GetElapsedMs(), 250u);
+    ahora = 50;
+    EXPECT_EQ(motor.GetElapsedMs(), 0u);
+}
+
+TEST_F(UIElemento, EncimaActivacionYComandosVacios) {
+    auto e = Carga("<e isFocusable=\"true\" onCommand=\"act\" onCommandSound=\"s\"/>");
+    e->OnPointerEnter(0, 0, 0);
+    EXPECT_TRUE(e->hover);
+    EXPECT_EQ(e->GetEstado(), kEstadoHover);
+    e->OnPointerLeave(0, 0, 0);
+    EXPECT_FALSE(e->hover);
+    e->OnActivate();
+    EXPECT_EQ(e->pressed, 1);
+    EXPECT_EQ(e->GetEstado(), kEstadoPressed);
+    ASSERT_EQ(pagina.comandos.size(), 1u);
+    EXPECT_EQ(pagina.comandos[0].texto, "act");
+    EXPECT_TRUE(motor->sonidos.empty());  // activation raises without sound
+    e->OnDeactivate();
+    EXPECT_EQ(e->pressed, 0);
+    TPDAUIEngineCommand vacio(e.get(), "");
+    e->OnCommand(vacio);
+    EXPECT_EQ(pagina.comandos.size(), 1u);  // an empty command stops at the element
+    e->enabled = false;
+    EXPECT_EQ(e->GetEstado(), kEstadoDisabled);
+}
+
+}  // namespace
