@@ -54,8 +54,10 @@ void Recorre(const TPDAUIEngineXml& n, IDC& dc, TRecursosFuzz& recursos) {
     Vector<DString> nombres;
     n.GetAttributeNames(nombres);
     std::vector<std::string> todos(std::begin(kFijos), std::end(kFijos));
+    const size_t fijos = todos.size();
     for (int i = 0; i < nombres.Num_Elem(); ++i) todos.push_back(nombres.Elem(i)->c_str());
-    for (const auto& a : todos) {
+    for (size_t k = 0; k < todos.size(); ++k) {
+        const std::string& a = todos[k];
         const DString v = n.GetAttribute(a.c_str(), "d");
         (void)n.GetAttributeInt(a.c_str(), -7, 1.5f);
         (void)n.GetAttributeInt(a.c_str(), 2147483647, 2.0f);
@@ -65,7 +67,8 @@ void Recorre(const TPDAUIEngineXml& n, IDC& dc, TRecursosFuzz& recursos) {
         (void)n.GetChild(a.c_str());
         VectorP<TPDAUIEngineXml> lista(10, 10, false);
         n.GetChildren(a.c_str(), lista);
-        Registros(v, dc, recursos);
+        // The records read what the layout holds, not the defaults asked for absent names.
+        if (k >= fijos) Registros(v, dc, recursos);
     }
     VectorP<TPDAUIEngineXml> todos_nodos(10, 10, false);
     n.FindAll(n.name.c_str(), todos_nodos);
