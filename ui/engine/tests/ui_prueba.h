@@ -43,15 +43,19 @@ inline bool Parsea(TPDAUIEngineXml& raiz, const std::string& texto) {
     return raiz.Parse(b.data());
 }
 
+// The test's clock, a base of the engine below so that it is set before the engine reads it.
+struct TRelojPrueba {
+    unsigned reloj = 5000;
+};
+
 // An engine whose clock the test moves, recording repaints and sounds.
-class TMotorPrueba : public TPDAUIEngine {
+class TMotorPrueba : public TRelojPrueba, public TPDAUIEngine {
   public:
     TMotorPrueba() : TPDAUIEngine(&Reloj_Prueba, &reloj) {}
     void InvalidateElement(TPDAUIEngineElement* e) override { repintados.push_back(e); }
     void PlaySound(const DString& nombre, int, int) override { sonidos.push_back(nombre.c_str()); }
     void Avanza(unsigned ms) { reloj += ms; }
 
-    unsigned reloj = 5000;
     std::vector<TPDAUIEngineElement*> repintados;
     std::vector<std::string> sonidos;
 
