@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -38,9 +39,7 @@ const char* Valor_De(const DString& atributo, const char* nombre, int largo) {
     return nullptr;
 }
 
-void Sangra(DString& salida, int profundidad) {
-    for (int i = 0; i < profundidad; ++i) salida += "    ";
-}
+void Sangra(std::string& salida, int profundidad) { salida.append(static_cast<size_t>(profundidad) * 4, ' '); }
 
 }  // namespace
 
@@ -241,20 +240,21 @@ void TPDAUIEngineXml::SetAttribute(const char* nombre, const char* valor) {
 }
 
 DString TPDAUIEngineXml::Write(int profundidad) const {
-    DString salida;
+    // Built in one growing buffer: appending to a text finds its end each time.
+    std::string salida;
     Escribe(salida, profundidad);
-    return salida;
+    return DString(salida.c_str());
 }
 
-void TPDAUIEngineXml::Escribe(DString& salida, int d) const {
+void TPDAUIEngineXml::Escribe(std::string& salida, int d) const {
     Sangra(salida, d);
     salida += "<";
-    salida += name;
+    salida += name.c_str();
     Vector<DString> nombres;
     GetAttributeNames(nombres);
     for (int i = 0; i < nombres.Num_Elem(); ++i) {
         salida += " ";
-        salida += *nombres.Elem(i);
+        salida += nombres.Elem(i)->c_str();
         salida += "=\"";
         // "<" and ">" as the two entities the reader knows; a double quote, which no value read
         // from a file can hold, as a single one so the value stays one attribute.
@@ -276,16 +276,16 @@ void TPDAUIEngineXml::Escribe(DString& salida, int d) const {
         for (int i = 0; i < children.Num_Elem(); ++i) children.Elem(i)->Escribe(salida, d + 1);
         Sangra(salida, d);
         salida += "</";
-        salida += name;
+        salida += name.c_str();
         salida += ">\n";
     } else if (!text.IsEmpty()) {
         salida += ">\n";
         Sangra(salida, d + 1);
-        salida += text;
+        salida += text.c_str();
         salida += "\n";
         Sangra(salida, d);
         salida += "</";
-        salida += name;
+        salida += name.c_str();
         salida += ">\n";
     } else {
         salida += "/>\n";

@@ -3,6 +3,8 @@
 // keeps element names, attributes, children and text, and drops comments, declarations and
 // processing instructions. A parsed document is a tree of nodes whose root is the document element.
 #pragma once
+#include <string>
+
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 
@@ -52,5 +54,5 @@ class TPDAUIEngineXml {
     TPDAUIEngineXml* parent = nullptr;
 
   private:
-    void Escribe(DString& salida, int profundidad) const;
+    void Escribe(std::string& salida, int profundidad) const;
 };
