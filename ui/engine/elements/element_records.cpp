@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/files/fichero_kvx.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
 #include "ui/engine/resources/resource_manager.h"
@@ -20,13 +21,15 @@ int Decimal(const char* t) {
     return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
 }
 
-int Escala(int v, float s) {
-    const float p = static_cast<float>(v) * s;
+// A float truncated towards zero, held to the int range (NaN gives 0).
+int Trunca(float p) {
     if (!(p == p)) return 0;
     if (p >= 2147483520.0f) return INT_MAX;
     if (p <= -2147483648.0f) return INT_MIN;
     return static_cast<int>(p);
 }
+
+int Escala(int v, float s) { return Trunca(static_cast<float>(v) * s); }
 
 float Escala_Skin() { return GetPDAUIEngineSkinSettings()->scale; }
 
@@ -567,4 +570,108 @@ void TPDAUIEngineShortcut::Parse(const DString& t) {
             key = v != 0 ? v : static_cast<unsigned char>(p[0]);
         }
     }
+}
+
+// ---- compiled form -------------------------------------------------------------------------------
+
+namespace {
+
+// A skin value as stored: divided by the scale and truncated (then kept in one byte).
+int Al_Dividir(int v, float s) { return Trunca(s != 0.0f ? static_cast<float>(v) / s : static_cast<float>(v)); }
+
+void Pon_Byte(TFicheroKVX& f, int v) { f << static_cast<unsigned char>(v & 0xFF); }
+void Pon_SByte(TFicheroKVX& f, int v) { f << static_cast<char>(static_cast<signed char>(v & 0xFF)); }
+int Lee_Byte(TFicheroKVX& f) {
+    unsigned char b = 0;
+    f >> b;
+    return b;
+}
+int Lee_SByte(TFicheroKVX& f) {
+    char b = 0;
+    f >> b;
+    return static_cast<signed char>(b);
+}
+uint32_t Lee_U32(TFicheroKVX& f) {
+    uint32_t v = 0;
+    f >> v;
+    return v;
+}
+int32_t Lee_I32(TFicheroKVX& f) {
+    int32_t v = 0;
+    f >> v;
+    return v;
+}
+
+}  // namespace
+
+void TPDAUIEngineBorder::Write(TFicheroKVX& f) const {
+    const float s = Escala_Skin();
+    Pon_Byte(f, Al_Dividir(width, s));
+    Pon_Byte(f, style);
+    f << colour.Palabra() << colour2.Palabra();
+    Pon_Byte(f, alpha);
+    Pon_Byte(f, Al_Dividir(radius, s));
+}
+
+void TPDAUIEngineBorder::Read(TFicheroKVX& f) {
+    const float s = Escala_Skin();
+    width = Escala(Lee_Byte(f), s);
+    style = Lee_Byte(f);
+    colour = TColorIG(Lee_U32(f));
+    colour2 = TColorIG(Lee_U32(f));
+    alpha = Lee_Byte(f);
+    radius = Escala(Lee_Byte(f), s);
+}
+
+void TPDAUIEnginePadding::Write(TFicheroKVX& f) const {
+    const float s = Escala_Skin();
+    for (int v : {left, top, right, bottom, inner}) Pon_SByte(f, Al_Dividir(v, s));
+}
+
+void TPDAUIEnginePadding::Read(TFicheroKVX& f) {
+    const float s = Escala_Skin();
+    for (int* v : {&left, &top, &right, &bottom, &inner}) *v = Escala(Lee_SByte(f), s);
+}
+
+void TPDAUIEngineMargin::Write(TFicheroKVX& f) const {
+    const float s = Escala_Skin();
+    for (int v : {left, top, right, bottom}) Pon_SByte(f, Al_Dividir(v, s));
+}
+
+void TPDAUIEngineMargin::Read(TFicheroKVX& f) {
+    const float s = Escala_Skin();
+    for (int* v : {&left, &top, &right, &bottom}) *v = Escala(Lee_SByte(f), s);
+}
+
+void TPDAUIEngineBackground::Write(TFicheroKVX& f) const {
+    // Compiled skins carry their bitmaps in the compiled format; the record keeps ".bmp".
+    DString nombre(imageName);
+    nombre.Sustituye(".bmp", ".cbmp", false);
+    Pon_Byte(f, kind);
+    f << colour.Palabra() << nombre;
+    Pon_Byte(f, alpha);
+    f << static_cast<int32_t>(sourceX) << static_cast<int32_t>(sourceY) << static_cast<int32_t>(sourceWidth)
+      << static_cast<int32_t>(sourceHeight) << static_cast<int32_t>(capSize);
+}
+
+void TPDAUIEngineBackground::Read(TFicheroKVX& f) {
+    kind = Lee_Byte(f);
+    colour = TColorIG(Lee_U32(f));
+    f >> imageName;
+    alpha = Lee_Byte(f);
+    sourceX = Lee_I32(f);
+    sourceY = Lee_I32(f);
+    sourceWidth = Lee_I32(f);
+    sourceHeight = Lee_I32(f);
+    capSize = Lee_I32(f);
+    bitmap = nullptr;
+}
+
+void TPDAUIEngineShortcut::Write(TFicheroKVX& f) const { f << text; }
+
+void TPDAUIEngineShortcut::Read(TFicheroKVX& f) {
+    DString t;
+    f >> t;
+    *this = TPDAUIEngineShortcut();
+    Parse(t);
 }

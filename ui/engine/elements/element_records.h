@@ -10,6 +10,7 @@
 
 class IDC;
 class TDibIG;
+class TFicheroKVX;
 class TPDAUIEngineResourceManager;
 
 // Background kinds.
@@ -36,6 +37,10 @@ class TPDAUIEngineBackground {
     void Parse(const DString& texto, TPDAUIEngineResourceManager* recursos);
     // Nothing for an empty rectangle, kind 0, or an image kind without a bitmap.
     void Paint(IDC& dc, const TRectIG& r) const;
+    // Compiled pages: kind, colour, name (".bmp" stored as ".cbmp"), alpha and the five source
+    // values; the bitmap and the offsets are not stored, a reader fetches the bitmap itself.
+    void Write(TFicheroKVX& f) const;
+    void Read(TFicheroKVX& f);
 
     int kind = kFondoNinguno;
     TColorIG colour = TColoresIG::F_White();
@@ -91,6 +96,10 @@ class TPDAUIEngineBorder {
     int GetRightWidth() const;
     // Shrinks the rectangle by the border's inner thickness.
     void DeflateRect(TRectIG& r) const;
+    // Compiled pages: width, style, both colours, alpha and radius; width and radius divided by
+    // the skin scale into one byte when written, multiplied by it when read.
+    void Write(TFicheroKVX& f) const;
+    void Read(TFicheroKVX& f);
 
     int width = 0;
     int style = kBordeNinguno;
@@ -100,7 +109,10 @@ class TPDAUIEngineBorder {
     int radius = 4;
 };
 
+// Compiled pages keep padding and margin values as signed bytes divided by the skin scale.
 struct TPDAUIEnginePadding {
+    void Write(TFicheroKVX& f) const;
+    void Read(TFicheroKVX& f);
     void Add(int v) {
         left += v;
         top += v;
@@ -116,6 +128,8 @@ struct TPDAUIEnginePadding {
 };
 
 struct TPDAUIEngineMargin {
+    void Write(TFicheroKVX& f) const;
+    void Read(TFicheroKVX& f);
     int left = 0;
     int top = 0;
     int right = 0;
@@ -126,6 +140,9 @@ class TPDAUIEngineShortcut {
   public:
     // "CTRL+S", "ctrl+shift+vk_f1", "0x41", "A": modifiers are only ever set, never cleared.
     void Parse(const DString& texto);
+    // Compiled pages keep the text only; reading parses it again.
+    void Write(TFicheroKVX& f) const;
+    void Read(TFicheroKVX& f);
 
     bool ctrl = false;
     bool alt = false;

@@ -317,3 +317,89 @@ TEST_F(UIRegistros, Atajos) {
 }
 
 }  // namespace
+
+#include "base/files/fichero_kvx_datos.h"
+
+namespace {
+
+// Writes with one scale and reads back with another, through a memory file.
+template <class R>
+R Ida_Y_Vuelta(const R& r, float escribe, float lee, int* bytes = nullptr) {
+    GetPDAUIEngineSkinSettings()->scale = escribe;
+    TFicheroKVXdatos f(ABRE_ESCRITURA | ABRE_BINARIO, 100);
+    r.Write(f);
+    int n = 0;
+    char* datos = f.Cierra_Retornando_Ptr(n);
+    if (bytes) *bytes = n;
+    GetPDAUIEngineSkinSettings()->scale = lee;
+    TFicheroKVXdatos g(ABRE_LECTURA | ABRE_BINARIO, datos, n);
+    R otro;
+    otro.Read(g);
+    delete[] datos;
+    return otro;
+}
+
+TEST_F(UIRegistros, FormaCompilada) {
+    TPDAUIEngineBorder b;
+    b.Parse("Round 3 80FF0000 5");
+    int n = 0;
+    const TPDAUIEngineBorder b2 = Ida_Y_Vuelta(b, 2.0f, 2.0f, &n);
+    EXPECT_EQ(n, 1 + 1 + 4 + 4 + 1 + 1);
+    EXPECT_EQ(b.width, 3);
+    EXPECT_EQ(b2.width, 2);  // 3 / 2 stored as 1, read back as 2
+    EXPECT_EQ(b2.style, kBordeRound);
+    EXPECT_EQ(b2.colour, b.colour);
+    EXPECT_EQ(b2.colour2, b.colour2);
+    EXPECT_EQ(b2.alpha, 0x80);
+    EXPECT_EQ(b2.radius, 4);
+
+    TPDAUIEnginePadding p;
+    p.left = 200;  // beyond a signed byte
+    p.top = -3;
+    p.inner = 6;
+    const TPDAUIEnginePadding p2 = Ida_Y_Vuelta(p, 1.0f, 1.5f, &n);
+    EXPECT_EQ(n, 5);
+    EXPECT_NE(p2.left, 300);
+    EXPECT_EQ(p2.top, -4);
+    EXPECT_EQ(p2.inner, 9);
+    TPDAUIEngineMargin m;
+    m.bottom = 10;
+    EXPECT_EQ(Ida_Y_Vuelta(m, 2.0f, 1.0f, &n).bottom, 5);
+    EXPECT_EQ(n, 4);
+
+    struct TNombre {
+        const char* escrito;
+        const char* leido;
+    };
+    const TNombre kNombres[] = {{"icons\\btn.bmp", "icons\\btn.cbmp"}, {"bg.bmp.bmp", "bg.cbmp.cbmp"},
+                                {"UP.BMP", "UP.BMP"}};
+    for (const auto& c : kNombres) {
+        TPDAUIEngineBackground f;
+        f.kind = kFondoTresHorizontal;
+        f.imageName = c.escrito;
+        f.alpha = 9;
+        f.sourceX = -1;
+        f.sourceWidth = 100000;
+        f.capSize = 7;
+        f.offsetX = 3;
+        const TPDAUIEngineBackground g = Ida_Y_Vuelta(f, 2.0f, 2.0f);
+        EXPECT_EQ(g.imageName, c.leido);
+        EXPECT_EQ(f.imageName, c.escrito);  // the record keeps its own name
+        EXPECT_EQ(g.kind, kFondoTresHorizontal);
+        EXPECT_EQ(g.alpha, 9);
+        EXPECT_EQ(g.sourceX, -1);
+        EXPECT_EQ(g.sourceWidth, 100000);  // source values are not scaled
+        EXPECT_EQ(g.capSize, 7);
+        EXPECT_EQ(g.offsetX, 0);
+        EXPECT_EQ(g.bitmap, nullptr);
+    }
+
+    TPDAUIEngineShortcut s;
+    s.Parse("ctrl+VK_F2");
+    const TPDAUIEngineShortcut s2 = Ida_Y_Vuelta(s, 1.0f, 1.0f);
+    EXPECT_TRUE(s2.ctrl);
+    EXPECT_EQ(s2.key, 113);
+    EXPECT_EQ(s2.text, "ctrl+VK_F2");
+}
+
+}  // namespace
