@@ -67,7 +67,7 @@ DString Nombre_Hasta_Parentesis(const DString& t, int desde) {
 int Ancho(const TRectIG& r) { return r.right - r.left; }
 int Alto(const TRectIG& r) { return r.bottom - r.top; }
 
-// One piece of a sliced bitmap; pieces without area on either side are left out.
+// One slice of a sliced bitmap; slices without area on either side are left out.
 // Source values come from skin texts, so their sums are taken in 64 bits; a source outside the
 // bitmap draws nothing.
 void Pieza(IDC& dc, TDibIG& bmp, int dl, int dt, int dr, int db, int64_t sl, int64_t st, int64_t sr, int64_t sb) {
