@@ -141,6 +141,7 @@ class TProyeccionLambert_93 : public TProyeccionLambert_2SP {
   public:
     TProyeccionLambert_93();
     bool Es_Sistema_Coordenadas() override { return true; }
+    DString Nombre_Largo() override { return "Lambert-93"; }
 
   protected:
     TProyeccionLambert_2SP* Nueva() override { return new TProyeccionLambert_93(); }

@@ -80,7 +80,13 @@ bool TProyeccion::Lee_Proyeccion_MAP(const char* linea_proyeccion, const char* l
     ls = linea_parametros ? linea_parametros : "";
     TPalabrasStr p(ls, ",", -1, true);
     proyeccion_->unidades.En_Uso = false;
-    return proyeccion_->String_a_Parametros_Alt(p);
+    if (!proyeccion_->String_a_Parametros_Alt(p)) {
+        // Missing or unusable parameters leave no half-set projection behind.
+        Libera();
+        error = "Error reading MAP file.";
+        return false;
+    }
+    return true;
 }
 
 bool TProyeccion::Lee_PRJ(const char* fichero, DString& error, int& datum) {

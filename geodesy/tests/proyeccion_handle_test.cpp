@@ -618,15 +618,21 @@ TEST_F(Handle, MapFileLines) {
     EXPECT_DOUBLE_EQ(tm->param.escala, 0.9996);
     EXPECT_DOUBLE_EQ(tm->param.falso_este, 500000);
 
-    // Blank parallels: the projection refuses every point at once.
+    // Blank parallels: the header is refused at once and leaves the handle empty.
     Lineas_Map("lambert_sin_paralelos.map", lp, ls);
-    p.Lee_Proyeccion_MAP(lp.c_str(), ls.c_str(), error);
-    ASSERT_EQ(p.Get_Tipo(), 4);
     auto inicio = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p.Lee_Proyeccion_MAP(lp.c_str(), ls.c_str(), error));
+    EXPECT_STREQ(error.c_str(), "Error reading MAP file.");
+    EXPECT_TRUE(p.Es_Vacia());
+    // A projection given the same parallels directly refuses every point, also at once.
+    TProyeccion q;
+    ASSERT_TRUE(q.Set_Tipo(4));
+    DString sin_paralelos("Projection Setup,,,,,,,,,,");
+    TPalabrasStr w(sin_paralelos, ",", -1, true);
+    EXPECT_FALSE(q.Get_Proyeccion()->String_a_Parametros_Alt(w));
     TPuntoCoord c;
-    EXPECT_FALSE(p.Coord_a_Proy3D(Pos(3, 46.5), v));
-    EXPECT_FALSE(p.Proy_a_Coord(700000, 6600000, c));
-    EXPECT_FALSE(p.Get_Proyeccion()->Calcula_Constantes());
+    EXPECT_FALSE(q.Coord_a_Proy3D(Pos(3, 46.5), v));
+    EXPECT_FALSE(q.Proy_a_Coord(700000, 6600000, c));
     EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(1));
 }
 
