@@ -17,7 +17,9 @@ void Uso() {
                  "       quorv coord datum FROM TO\n"
                  "       quorv coord dist [-m N]\n"
                  "       quorv coord dest\n"
-                 "       quorv coord sun\n");
+                 "       quorv coord sun\n"
+                 "       quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD]\n"
+                 "                  [--mode 0|1] [--size WxH]\n");
 }
 }  // namespace
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
+    if (std::strcmp(argv[1], "view") == 0) return Familia_View(args);
     Uso();
     return 2;
 }

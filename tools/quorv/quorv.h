@@ -5,3 +5,5 @@
 
 // Runs "quorv coord ..."; the words after the family name. Returns the exit status.
 int Familia_Coord(const std::vector<std::string>& args);
+// Runs "quorv view ll2px|px2ll ..."; positions through a map view and back.
+int Familia_View(const std::vector<std::string>& args);
