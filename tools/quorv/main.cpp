@@ -17,7 +17,9 @@ void Uso() {
                  "       quorv coord datum FROM TO\n"
                  "       quorv coord dist [-m N]\n"
                  "       quorv coord dest\n"
-                 "       quorv coord sun\n");
+                 "       quorv coord sun\n"
+                 "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
+                 "       quorv nmea replay FILE [--ms N]\n");
 }
 }  // namespace
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
+    if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
     Uso();
     return 2;
 }

@@ -5,3 +5,5 @@
 
 // Runs "quorv coord ..."; the words after the family name. Returns the exit status.
 int Familia_Coord(const std::vector<std::string>& args);
+// Runs "quorv nmea ..."; the words after the family name.
+int Familia_Nmea(const std::vector<std::string>& args);

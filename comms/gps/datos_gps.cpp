@@ -1,0 +1,35 @@
+#include "comms/gps/datos_gps.h"
+
+TDatosGPSActual::TDatosGPSActual() {
+    punto.altura = -9999.0f;
+}
+
+TDatosGPSActual* TDatosGPSActual::GetDatosGPSActual() {
+    return new TDatosGPSActual();
+}
+
+void TDatosGPSActual::Copia_a_PuntVol(TCamposPuntVol& p) const {
+    p.punto = punto;
+    p.segundos1970 = hora.Segundos1970();
+    p.satelites = static_cast<uint8_t>(satelites & 0xff);
+    if (rumbo >= 0) p.rumbo = static_cast<uint8_t>(static_cast<int>(rumbo * 0.5 * 57.29578));
+}
+
+void TDatosGPSActual::Inicia_Satelites_SIRF() {
+    texto_gsa = "";
+    texto_satelites = "$KVXSIRFGSV,0,12,";
+}
+
+void TDatosGPSActual::Anyade_Satelite_SIRF(int id, double elevacion, double azimut, double senyal, bool en_uso) {
+    DString d;
+    d.Dsprintf("%d,%.1f,%.1f,%.1f,%d,", id, elevacion, azimut, senyal, en_uso ? 1 : 0);
+    texto_satelites << d;
+}
+
+TListaDatosGPS::TListaDatosGPS() : VectorP<TDatosGPSActual>(20, 1000, true) {
+    Inserta(new TDatosGPSActual());
+}
+
+void TListaDatosGPS::Deja_Primero() {
+    for (int i = Num_Elem() - 1; i >= 1; --i) Elimina(i + Base());
+}
