@@ -1,5 +1,7 @@
 #include "comms/gps/datos_gps.h"
 
+#include <algorithm>
+
 TDatosGPSActual::TDatosGPSActual() {
     punto.altura = -9999.0f;
 }
@@ -12,7 +14,11 @@ void TDatosGPSActual::Copia_a_PuntVol(TCamposPuntVol& p) const {
     p.punto = punto;
     p.segundos1970 = hora.Segundos1970();
     p.satelites = static_cast<uint8_t>(satelites & 0xff);
-    if (rumbo >= 0) p.rumbo = static_cast<uint8_t>(static_cast<int>(rumbo * 0.5 * 57.29578));
+    if (rumbo >= 0) {
+        // Whatever a source reported, the unit count stays within the integer range.
+        const double u = std::min(static_cast<double>(rumbo) * 0.5 * 57.29578, 1.0e9);
+        p.rumbo = static_cast<uint8_t>(static_cast<int>(u));
+    }
 }
 
 void TDatosGPSActual::Inicia_Satelites_SIRF() {

@@ -241,7 +241,9 @@ void TMensajeNMEA::Lee_Hora(TTemps& t, const char* hora, const char* fecha) {
     if (fecha && *fecha) {
         t.dia = Entero_Trozo(fecha, 0, 2);
         t.mes = Entero_Trozo(fecha, 2, 2);
-        t.anyo = 2000 + static_cast<int>(std::strlen(fecha) > 4 ? Decimal(fecha + 4) : 0.0);
+        // A year word beyond any calendar stays within the integer range.
+        const double a = std::strlen(fecha) > 4 ? Decimal(fecha + 4) : 0.0;
+        t.anyo = 2000 + static_cast<int>(std::clamp(a, -1.0e6, 1.0e6));
     }
 }
 
