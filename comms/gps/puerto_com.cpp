@@ -114,8 +114,8 @@ bool TRscombase::Llamada_Escribe(const char* bytes, int n, int& error) {
     return serie_.Escribe(bytes, n, error);
 }
 
-void TRscombase::Llamada_Purga(int colas) {
-    serie_.Purga(colas);
+bool TRscombase::Llamada_Purga(int colas) {
+    return serie_.Purga(colas);
 }
 
 void TRscombase::Llamada_Cierra() {
@@ -199,8 +199,15 @@ void TRscombase::SetTimeOuts_RX(int ms) {
 
 void TRscombase::Purga(bool verifica) {
     if (!abierto_ || indice == kPuertoTexto) return;
-    Llamada_Purga(3);
-    (void)verifica;
+    // The output queue first, once more after a pause when it refuses; then the input queue.
+    bool ok = Llamada_Purga(1);
+    if (!ok) {
+        Pausa_Comm(100);
+        ok = Llamada_Purga(1);
+    }
+    if (verifica) Verifica_Llamada(ok, "PurgeComm 1");
+    ok = Llamada_Purga(2);
+    if (verifica) Verifica_Llamada(ok, "PurgeComm 2");
 }
 
 bool TRscombase::Escribe(const char* bytes, int n, bool lanza) {

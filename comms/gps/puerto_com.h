@@ -96,7 +96,7 @@ class TRscombase {
     // the read interval, up to n.
     virtual int Llamada_Lee(char* destino, int n, int ms, int& error);
     virtual bool Llamada_Escribe(const char* bytes, int n, int& error);
-    virtual void Llamada_Purga(int colas);
+    virtual bool Llamada_Purga(int colas);
     virtual void Llamada_Cierra();
     virtual bool Llamada_Linea(int funcion);
     virtual void Espera(int ms);
@@ -151,7 +151,7 @@ class TPuertoBuffer : public TPuertoCom {
     bool Llamada_Abre(int indice, int& error) override;
     int Llamada_Lee(char* destino, int n, int ms, int& error) override;
     bool Llamada_Escribe(const char* bytes, int n, int& error) override;
-    void Llamada_Purga(int) override {}
+    bool Llamada_Purga(int) override { return true; }
     void Llamada_Cierra() override {}
     bool Llamada_Linea(int) override { return true; }
     void Espera(int) override {}
