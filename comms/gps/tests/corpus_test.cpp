@@ -181,19 +181,29 @@ TEST_P(Corpus, DecodeAgreesWithTheReports) {
                 ++alturas;
             }
             if (a.tipo == "RMC" && a.valido) {
-                if (!std::isnan(Json(tpv, "speed"))) EXPECT_NEAR(a.vel, Json(tpv, "speed"), 1e-3 + 1e-6);
+                if (!std::isnan(Json(tpv, "speed"))) {
+                    EXPECT_NEAR(a.vel, Json(tpv, "speed"), 1e-3 + 1e-6);
+                }
                 // The course is written with two decimals.
-                if (!std::isnan(Json(tpv, "track"))) EXPECT_NEAR(a.rumbo, Json(tpv, "track"), 5e-3 + 1e-4);
+                if (!std::isnan(Json(tpv, "track"))) {
+                    EXPECT_NEAR(a.rumbo, Json(tpv, "track"), 5e-3 + 1e-4);
+                }
             }
             const std::string hora = Json_Texto(tpv, "time");
             if (!hora.empty() && a.hora.size() == hora.size()) {
                 EXPECT_EQ(a.hora.substr(11), hora.substr(11));  // the time of day, exactly
-                if (con_fecha) EXPECT_EQ(a.hora.substr(0, 10), hora.substr(0, 10));
+                if (con_fecha) {
+                    EXPECT_EQ(a.hora.substr(0, 10), hora.substr(0, 10));
+                }
             }
         }
         if (!sky.empty() && a.tipo == "GGA") {
-            if (!std::isnan(Json(sky, "uSat"))) EXPECT_EQ(a.sats, static_cast<int>(Json(sky, "uSat")));
-            if (!std::isnan(Json(sky, "hdop")) && !std::isnan(a.hdop)) EXPECT_NEAR(a.hdop, Json(sky, "hdop"), 5e-3);
+            if (!std::isnan(Json(sky, "uSat"))) {
+                EXPECT_EQ(a.sats, static_cast<int>(Json(sky, "uSat")));
+            }
+            if (!std::isnan(Json(sky, "hdop")) && !std::isnan(a.hdop)) {
+                EXPECT_NEAR(a.hdop, Json(sky, "hdop"), 5e-3);
+            }
         }
     }
     EXPECT_EQ(k, static_cast<int>(fijos[0].size()));
@@ -222,8 +232,12 @@ TEST_P(Corpus, DecodeAgreesWithGpsdecode) {
         if (auto it = rmc.find(h); it != rmc.end() && it->second->valido) {
             EXPECT_NEAR(it->second->lat, Json(j, "lat"), 2e-7);
             EXPECT_NEAR(it->second->lon, Json(j, "lon"), 2e-7);
-            if (!std::isnan(Json(j, "speed"))) EXPECT_NEAR(it->second->vel, Json(j, "speed"), 1e-3 + 1e-6);
-            if (!std::isnan(Json(j, "track"))) EXPECT_NEAR(it->second->rumbo, Json(j, "track"), 5e-3 + 1e-4);
+            if (!std::isnan(Json(j, "speed"))) {
+                EXPECT_NEAR(it->second->vel, Json(j, "speed"), 1e-3 + 1e-6);
+            }
+            if (!std::isnan(Json(j, "track"))) {
+                EXPECT_NEAR(it->second->rumbo, Json(j, "track"), 5e-3 + 1e-4);
+            }
             ++comparados;
         }
         if (auto it = gga.find(h); it != gga.end() && !std::isnan(it->second->alt) && !std::isnan(Json(j, "altMSL"))) {
@@ -231,7 +245,9 @@ TEST_P(Corpus, DecodeAgreesWithGpsdecode) {
             ++comparados;
         }
     }
-    if (std::string(GetParam()) != "eXplorist210") EXPECT_GT(comparados, 0);
+    if (std::string(GetParam()) != "eXplorist210") {
+        EXPECT_GT(comparados, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Capturas, Corpus, ::testing::ValuesIn(kLogs));

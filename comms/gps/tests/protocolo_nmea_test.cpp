@@ -234,7 +234,9 @@ TEST(ProtocoloBase, ConnectLoop) {
         TErrorPr err;
         EXPECT_EQ(p.ConectaP(ctx, port, id, 0, true, err), k.ok);
         EXPECT_EQ(p.llamadas, k.llamadas);
-        if (!k.ok) EXPECT_STREQ(err.Texto.c_str(), "fallo");
+        if (!k.ok) {
+            EXPECT_STREQ(err.Texto.c_str(), "fallo");
+        }
     }
     TProtocoloContado p;
     p.vacias = 100;
@@ -244,7 +246,8 @@ TEST(ProtocoloBase, ConnectLoop) {
     TProtocoloContado q;
     EXPECT_FALSE(q.ConectaP(ctx, port, id, 0, true, e));  // cancelled even with an identity
     EXPECT_STREQ(e.Texto.c_str(), Texto_Idioma("Comunicaciones", 8).c_str());
-    EXPECT_THROW(q.Recibe_Tracks(ctx, *static_cast<IListaTracksGPS*>(nullptr), port, false, 0), TErrorPr);
+    IListaTracksGPS ninguno;
+    EXPECT_THROW(q.Recibe_Tracks(ctx, ninguno, port, false, 0), TErrorPr);
 }
 
 // Recording stand-ins of the element model.
