@@ -152,7 +152,8 @@ bool TMensajeNMEA::Lee(const char* t, int longitud, TErrorPr& error) {
     if (asterisco < 0) return true;
     if (asterisco > 0 && checksum_texto.strlen() == 2 && std::isxdigit(static_cast<unsigned char>(checksum_texto[0])) &&
         std::isxdigit(static_cast<unsigned char>(checksum_texto[1]))) {
-        const int valor = static_cast<int>(std::strtol(checksum_texto.c_str(), nullptr, 16));
+        auto hex = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+        const int valor = hex(checksum_texto[0]) * 16 + hex(checksum_texto[1]);
         checksum_calculado = Calcula_Checksum(raw, asterisco);
         checksum_valido = valor == checksum_calculado;
         return true;
