@@ -19,7 +19,9 @@ void Uso() {
                  "       quorv coord dest\n"
                  "       quorv coord sun\n"
                  "       quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD]\n"
-                 "                  [--mode 0|1] [--size WxH]\n");
+                 "                  [--mode 0|1] [--size WxH]\n"
+                 "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
+                 "       quorv nmea replay FILE [--ms N]\n");
 }
 }  // namespace
 
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
     if (std::strcmp(argv[1], "view") == 0) return Familia_View(args);
+    if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
     Uso();
     return 2;
 }

@@ -7,3 +7,5 @@
 int Familia_Coord(const std::vector<std::string>& args);
 // Runs "quorv view ll2px|px2ll ..."; positions through a map view and back.
 int Familia_View(const std::vector<std::string>& args);
+// Runs "quorv nmea ..."; the words after the family name.
+int Familia_Nmea(const std::vector<std::string>& args);
