@@ -483,7 +483,11 @@ void TPDAUIEngineBorder::DeflateRect(TRectIG& r) const {
 
 void TPDAUIEngineBorder::Paint(IDC& dc, const TRectIG& r) const {
     if (style == kBordeNinguno || width <= 0) return;
-    const int L = r.left, T = r.top, Rt = r.right, B = r.bottom, w = width;
+    const int L = r.left, T = r.top, Rt = r.right, B = r.bottom;
+    // Past the rectangle's larger side every further line or frame falls wholly outside it, so a
+    // width from a skin text as large as an int draws what it can in that many steps, not billions.
+    const int64_t lado = std::max<int64_t>({int64_t(Rt) - L, int64_t(B) - T, 0});
+    const int w = static_cast<int>(std::min<int64_t>(width, lado + 2));
     auto pluma = [&](const TColorIG& c) { dc.SetPen(c, 1, 0); };
     switch (style) {
         case kBordeSolid:
@@ -512,7 +516,7 @@ void TPDAUIEngineBorder::Paint(IDC& dc, const TRectIG& r) const {
             break;
         case kBordeGroove:
             for (int i = 0; i < w; ++i) {
-                pluma(i < w / 2 ? colour : colour2);
+                pluma(i < width / 2 ? colour : colour2);
                 dc.Rectangle_Vacio(TRectIG(L + i, T + i, Rt - i - 1, B - i - 1));
             }
             break;

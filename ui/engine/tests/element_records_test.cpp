@@ -292,6 +292,24 @@ TEST_F(UIRegistros, PintaLosEstilosDeBorde) {
     EXPECT_EQ(l.Tintados(), 0);
 }
 
+// A skin may give any width; past the rectangle's size nothing more lands inside it, and painting
+// such a border ends at once with the picture, inside the rectangle, of a merely wide one.
+TEST_F(UIRegistros, BordeDeAnchoEnormeTermina) {
+    for (const char* estilo : {"Solid", "Round", "Outset", "Groove", "Top", "Left", "Right", "Bottom", "BottomOutset",
+                               "LeftRightBottom", "LeftRightTop", "RightBottom", "LeftBottom", "LeftTop"}) {
+        TPDAUIEngineBorder ancho, enorme;
+        ancho.Parse(DString(estilo) + " 1000 FF0000 00FF00");
+        enorme.Parse(DString(estilo) + " 2000000000 FF0000 00FF00");
+        ASSERT_EQ(enorme.width, 2000000000) << estilo;
+        Lienzo a, e;
+        ancho.Paint(a.dc, TRectIG(4, 6, 28, 20));
+        enorme.Paint(e.dc, TRectIG(4, 6, 28, 20));
+        EXPECT_GT(e.Tintados(), 0) << estilo;
+        for (int y = 6; y < 20; ++y)
+            for (int x = 4; x < 28; ++x) ASSERT_EQ(e.P(x, y), a.P(x, y)) << estilo << " at " << x << "," << y;
+    }
+}
+
 TEST_F(UIRegistros, Atajos) {
     struct TCaso {
         const char* texto;
