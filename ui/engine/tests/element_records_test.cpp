@@ -259,7 +259,7 @@ TEST_F(UIRegistros, PintaLosEstilosDeBorde) {
         const char* texto;
         std::vector<TPixel> pixeles;
     };
-    // Each into (4, 4, 28, 28).
+    // Each into (4, 4, 28, 28); the right and bottom lines of the side styles fall on x 28 and y 28.
     const std::vector<TCaso> kCasos = {
         {"Solid 2 FF0000", {{4, 10, kRojo}, {5, 10, kRojo}, {6, 10, kBlanco}, {10, 4, kRojo}, {16, 16, kBlanco}}},
         {"Round 1 FF0000 6", {{16, 4, kRojo}, {4, 4, kBlanco}, {16, 16, kBlanco}}},
@@ -271,10 +271,10 @@ TEST_F(UIRegistros, PintaLosEstilosDeBorde) {
         {"Right 2 FF0000", {{27, 10, kRojo}, {26, 10, kBlanco}, {10, 4, kBlanco}}},
         {"Bottom 2 FF0000", {{10, 27, kRojo}, {10, 26, kBlanco}, {4, 10, kBlanco}}},
         {"BottomOutset 1 FF0000 00FF00", {{10, 27, kRojo}, {10, 26, kVerde}, {10, 25, kBlanco}}},
-        {"LeftRightBottom 1 FF0000", {{4, 10, kRojo}, {10, 27, kBlanco}, {10, 4, kBlanco}}},
+        {"LeftRightBottom 1 FF0000", {{4, 10, kRojo}, {28, 10, kRojo}, {10, 28, kRojo}, {10, 27, kBlanco}, {10, 4, kBlanco}}},
         {"LeftRightTop 1 FF0000", {{4, 10, kRojo}, {10, 4, kRojo}, {16, 16, kBlanco}}},
-        {"RightBottom 1 FF0000", {{10, 4, kBlanco}, {4, 10, kBlanco}, {16, 16, kBlanco}}},
-        {"LeftBottom 1 FF0000", {{4, 10, kRojo}, {10, 4, kBlanco}}},
+        {"RightBottom 1 FF0000", {{28, 10, kRojo}, {10, 28, kRojo}, {10, 4, kBlanco}, {4, 10, kBlanco}, {16, 16, kBlanco}}},
+        {"LeftBottom 1 FF0000", {{4, 10, kRojo}, {10, 28, kRojo}, {10, 4, kBlanco}, {28, 10, kBlanco}}},
         {"LeftTop 1 FF0000", {{4, 10, kRojo}, {10, 4, kRojo}, {16, 16, kBlanco}}},
     };
     for (const auto& c : kCasos) {
