@@ -43,8 +43,7 @@ void Registros(const DString& valor, IDC& dc, TRecursosFuzz& recursos) {
     TRectIG r(1, 1, 31, 31);
     b.DeflateRect(r);
     (void)(b.GetTopWidth() + b.GetLeftWidth() + b.GetRightWidth() + b.GetBottomWidth());
-    // A border as wide as a skin asks is drawn line by line; wide ones are not painted here.
-    if (b.width <= 40) b.Paint(dc, r);
+    b.Paint(dc, r);
     TPDAUIEngineShortcut s;
     s.Parse(valor);
 }

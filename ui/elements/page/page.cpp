@@ -86,7 +86,7 @@ void TPDAUIEngineElementPage::FocusNext() {
     const int n = lista.Num_Elem();
     if (!focused) {
         for (int i = 0; i < n; ++i)
-            if (lista.Elem(i)->isFocusable) {
+            if (Califica(lista.Elem(i))) {
                 SetFocus(lista.Elem(i), 0);
                 return;
             }
@@ -120,7 +120,7 @@ void TPDAUIEngineElementPage::FocusPrevious() {
     const int n = lista.Num_Elem();
     if (!focused) {
         for (int i = n - 1; i >= 0; --i)
-            if (lista.Elem(i)->isFocusable) {
+            if (Califica(lista.Elem(i))) {
                 SetFocus(lista.Elem(i), 0);
                 return;
             }

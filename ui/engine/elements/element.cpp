@@ -7,18 +7,6 @@
 #include "ui/engine/skin/skin_settings.h"
 #include "ui/engine/xml/ui_xml.h"
 
-namespace {
-
-int Escalado(int v, float s) {
-    const float p = static_cast<float>(v) * s;
-    if (!(p == p)) return 0;
-    if (p >= 2147483520.0f) return 2147483647;
-    if (p <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(p);
-}
-
-}  // namespace
-
 int PDAUIEngineAlignDeTexto(const char* t) {
     static const char* const kPalabras[] = {"Start", "Center", "End", "Stretch", "Auto", "AutoInvert"};
     for (int i = 0; i < 6; ++i)
@@ -28,7 +16,7 @@ int PDAUIEngineAlignDeTexto(const char* t) {
 
 TPDAUIEngineElement::TPDAUIEngineElement() {
     const float s = GetPDAUIEngineSkinSettings()->scale;
-    maximumHeight = maximumWidth = Escalado(5000, s);
+    maximumHeight = maximumWidth = PDAUIEngineEscala(5000, s);
     for (int i = 0; i < kNumEstados; ++i) foregrounds[i] = TColoresIG::F_Black();
     foregrounds[kEstadoDisabled] = TColoresIG::F_Gray();
 }
@@ -72,14 +60,14 @@ void TPDAUIEngineElement::LeeNodo(TPDAUIEngineXml& n, float s) {
 
     // The shorthands are scaled here and each side again by its own read; skins are made so.
     const int p = n.GetAttributeInt("padding", -1, 1.0f);
-    if (p != -1) padding.left = padding.top = padding.right = padding.bottom = padding.inner = Escalado(p, s);
+    if (p != -1) padding.left = padding.top = padding.right = padding.bottom = padding.inner = PDAUIEngineEscala(p, s);
     padding.top = n.GetAttributeInt("paddingTop", padding.top, s);
     padding.left = n.GetAttributeInt("paddingLeft", padding.left, s);
     padding.right = n.GetAttributeInt("paddingRight", padding.right, s);
     padding.bottom = n.GetAttributeInt("paddingBottom", padding.bottom, s);
     padding.inner = n.GetAttributeInt("paddingInner", padding.inner, s);
     const int m = n.GetAttributeInt("margin", -1, 1.0f);
-    if (m != -1) margin.left = margin.top = margin.right = margin.bottom = Escalado(m, s);
+    if (m != -1) margin.left = margin.top = margin.right = margin.bottom = PDAUIEngineEscala(m, s);
     margin.top = n.GetAttributeInt("marginTop", margin.top, s);
     margin.left = n.GetAttributeInt("marginLeft", margin.left, s);
     margin.right = n.GetAttributeInt("marginRight", margin.right, s);

@@ -1,8 +1,6 @@
 #include "ui/engine/elements/element_records.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -12,24 +10,9 @@
 #include "graphics/dc/idc.h"
 #include "ui/engine/resources/resource_manager.h"
 #include "ui/engine/skin/skin_settings.h"
+#include "ui/engine/xml/ui_xml.h"
 
 namespace {
-
-int Decimal(const char* t) {
-    errno = 0;
-    const long long v = std::strtoll(t, nullptr, 10);
-    return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : static_cast<int>(v));
-}
-
-// A float truncated towards zero, held to the int range (NaN gives 0).
-int Trunca(float p) {
-    if (!(p == p)) return 0;
-    if (p >= 2147483520.0f) return INT_MAX;
-    if (p <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(p);
-}
-
-int Escala(int v, float s) { return Trunca(static_cast<float>(v) * s); }
 
 float Escala_Skin() { return GetPDAUIEngineSkinSettings()->scale; }
 
@@ -96,7 +79,7 @@ int Tecla_De_Nombre(const DString& p) {
     if (p.strncmp("VK_F", 4) == 0 && (p.strlen() == 5 || p.strlen() == 6)) {
         bool digitos = true;
         for (int i = 4; i < p.strlen(); ++i) digitos = digitos && p[i] >= '0' && p[i] <= '9';
-        const int n = digitos ? Decimal(p.c_str() + 4) : 0;
+        const int n = digitos ? PDAUIEngineDecimal(p.c_str() + 4) : 0;
         if (n >= 1 && n <= 11) return 111 + n;
     }
     return 0;
@@ -141,10 +124,10 @@ void TPDAUIEngineBackground::Parse(const DString& t, TPDAUIEngineResourceManager
         sourceHeight = bitmap->AHeight();
     };
     auto cuatro = [&](const std::vector<DString>& w) {
-        sourceX = Decimal(w[0].c_str());
-        sourceY = Decimal(w[1].c_str());
-        sourceWidth = Decimal(w[2].c_str());
-        sourceHeight = Decimal(w[3].c_str());
+        sourceX = PDAUIEngineDecimal(w[0].c_str());
+        sourceY = PDAUIEngineDecimal(w[1].c_str());
+        sourceWidth = PDAUIEngineDecimal(w[2].c_str());
+        sourceHeight = PDAUIEngineDecimal(w[3].c_str());
     };
     struct TPrefijo {
         const char* prefijo;
@@ -177,7 +160,7 @@ void TPDAUIEngineBackground::Parse(const DString& t, TPDAUIEngineResourceManager
             cuatro(w);
             capSize = 8;
         }
-        if (w.size() > 4) capSize = Decimal(w[4].c_str());
+        if (w.size() > 4) capSize = PDAUIEngineDecimal(w[4].c_str());
         return;
     }
     if (t.strchr('=') >= 0) {
@@ -246,10 +229,10 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const {
             Pieza(dc, b, r.left, r.top, r.left + bw, r.top + bh, 0, 0, bw, bh);
             break;
         case kFondoArribaEscalado:
-            Pieza(dc, b, r.left, r.top, r.left + Escala(bw, s), r.top + Escala(bh, s), 0, 0, bw, bh);
+            Pieza(dc, b, r.left, r.top, r.left + PDAUIEngineEscala(bw, s), r.top + PDAUIEngineEscala(bh, s), 0, 0, bw, bh);
             break;
         case kFondoCentrado: {
-            const int w = Escala(bw, s), h = Escala(bh, s);
+            const int w = PDAUIEngineEscala(bw, s), h = PDAUIEngineEscala(bh, s);
             const int x = r.left + static_cast<int>((Ancho(r) - w) * 0.5);
             const int y = r.top + static_cast<int>((Alto(r) - h) * 0.5);
             Pieza(dc, b, x, y, x + w, y + h, 0, 0, bw, bh);
@@ -258,7 +241,7 @@ void TPDAUIEngineBackground::Paint(IDC& dc, const TRectIG& r) const {
         case kFondoAbajo:
         case kFondoAbajoEscalado: {
             const float k = kind == kFondoAbajo ? 1.0f : s;
-            const int w = Escala(bw, k), h = Escala(bh, k);
+            const int w = PDAUIEngineEscala(bw, k), h = PDAUIEngineEscala(bh, k);
             if (h <= Alto(r)) {
                 Pieza(dc, b, r.left, r.bottom - h, r.left + w, r.bottom, 0, 0, bw, bh);
             } else {
@@ -349,8 +332,8 @@ void TPDAUIEngineBackground::PintaTresHorizontal(IDC& dc, const TRectIG& r) cons
     // A cap wider than its source (or a source beyond the bitmap) has nothing to draw.
     if (c < 0 || c > sw || sw > b.Width() || sh > b.AHeight()) return;
     const float s = Escala_Skin();
-    const int alto = Escala(static_cast<int>(sh), s);
-    const int x1 = r.left + Escala(static_cast<int>(sw - c), s);
+    const int alto = PDAUIEngineEscala(static_cast<int>(sh), s);
+    const int x1 = r.left + PDAUIEngineEscala(static_cast<int>(sw - c), s);
     const int ci = static_cast<int>(c);
     Pieza(dc, b, r.left, r.top, x1, r.top + alto, sx, sy, sx + sw - c, sy + sh);
     Pieza(dc, b, r.right - ci, r.top, r.right, r.top + alto, sx + sw - c, sy, sx + sw, sy + sh);
@@ -424,8 +407,8 @@ void TPDAUIEngineBorder::Parse(const DString& t) {
     for (int i = 0; i < static_cast<int>(sizeof(kEstilos) / sizeof(kEstilos[0])); ++i)
         if (w[0] == kEstilos[i]) style = i;
     const float s = Escala_Skin();
-    if (style == kBordeRound && w.size() >= 4) radius = Escala(Decimal(w[3].c_str()), s);
-    width = Escala(Decimal(w[1].c_str()), s);
+    if (style == kBordeRound && w.size() >= 4) radius = PDAUIEngineEscala(PDAUIEngineDecimal(w[3].c_str()), s);
+    width = PDAUIEngineEscala(PDAUIEngineDecimal(w[1].c_str()), s);
     colour.DecodeFromString(w[2].c_str(), &alpha);
     if (w.size() >= 4)
         colour2.DecodeFromString(w[3].c_str(), nullptr);
@@ -483,7 +466,11 @@ void TPDAUIEngineBorder::DeflateRect(TRectIG& r) const {
 
 void TPDAUIEngineBorder::Paint(IDC& dc, const TRectIG& r) const {
     if (style == kBordeNinguno || width <= 0) return;
-    const int L = r.left, T = r.top, Rt = r.right, B = r.bottom, w = width;
+    const int L = r.left, T = r.top, Rt = r.right, B = r.bottom;
+    // Past the rectangle's larger side every further line or frame falls wholly outside it, so a
+    // width from a skin text as large as an int draws what it can in that many steps, not billions.
+    const int64_t lado = std::max<int64_t>({int64_t(Rt) - L, int64_t(B) - T, 0});
+    const int w = static_cast<int>(std::min<int64_t>(width, lado + 2));
     auto pluma = [&](const TColorIG& c) { dc.SetPen(c, 1, 0); };
     switch (style) {
         case kBordeSolid:
@@ -512,7 +499,7 @@ void TPDAUIEngineBorder::Paint(IDC& dc, const TRectIG& r) const {
             break;
         case kBordeGroove:
             for (int i = 0; i < w; ++i) {
-                pluma(i < w / 2 ? colour : colour2);
+                pluma(i < width / 2 ? colour : colour2);
                 dc.Rectangle_Vacio(TRectIG(L + i, T + i, Rt - i - 1, B - i - 1));
             }
             break;
@@ -566,7 +553,7 @@ void TPDAUIEngineShortcut::Parse(const DString& t) {
             if (p.strncmp("0X", 2) == 0)
                 v = static_cast<int>(std::strtol(p.c_str() + 2, nullptr, 16) & 0x7FFFFFFF);
             else
-                v = Decimal(p.c_str());
+                v = PDAUIEngineDecimal(p.c_str());
             key = v != 0 ? v : static_cast<unsigned char>(p[0]);
         }
     }
@@ -577,7 +564,7 @@ void TPDAUIEngineShortcut::Parse(const DString& t) {
 namespace {
 
 // A skin value as stored: divided by the scale and truncated (then kept in one byte).
-int Al_Dividir(int v, float s) { return Trunca(s != 0.0f ? static_cast<float>(v) / s : static_cast<float>(v)); }
+int Al_Dividir(int v, float s) { return PDAUIEngineTrunca(s != 0.0f ? static_cast<float>(v) / s : static_cast<float>(v)); }
 
 void Pon_Byte(TFicheroKVX& f, int v) { f << static_cast<unsigned char>(v & 0xFF); }
 void Pon_SByte(TFicheroKVX& f, int v) { f << static_cast<char>(static_cast<signed char>(v & 0xFF)); }
@@ -615,12 +602,12 @@ void TPDAUIEngineBorder::Write(TFicheroKVX& f) const {
 
 void TPDAUIEngineBorder::Read(TFicheroKVX& f) {
     const float s = Escala_Skin();
-    width = Escala(Lee_Byte(f), s);
+    width = PDAUIEngineEscala(Lee_Byte(f), s);
     style = Lee_Byte(f);
     colour = TColorIG(Lee_U32(f));
     colour2 = TColorIG(Lee_U32(f));
     alpha = Lee_Byte(f);
-    radius = Escala(Lee_Byte(f), s);
+    radius = PDAUIEngineEscala(Lee_Byte(f), s);
 }
 
 void TPDAUIEnginePadding::Write(TFicheroKVX& f) const {
@@ -630,7 +617,7 @@ void TPDAUIEnginePadding::Write(TFicheroKVX& f) const {
 
 void TPDAUIEnginePadding::Read(TFicheroKVX& f) {
     const float s = Escala_Skin();
-    for (int* v : {&left, &top, &right, &bottom, &inner}) *v = Escala(Lee_SByte(f), s);
+    for (int* v : {&left, &top, &right, &bottom, &inner}) *v = PDAUIEngineEscala(Lee_SByte(f), s);
 }
 
 void TPDAUIEngineMargin::Write(TFicheroKVX& f) const {
@@ -640,7 +627,7 @@ void TPDAUIEngineMargin::Write(TFicheroKVX& f) const {
 
 void TPDAUIEngineMargin::Read(TFicheroKVX& f) {
     const float s = Escala_Skin();
-    for (int* v : {&left, &top, &right, &bottom}) *v = Escala(Lee_SByte(f), s);
+    for (int* v : {&left, &top, &right, &bottom}) *v = PDAUIEngineEscala(Lee_SByte(f), s);
 }
 
 void TPDAUIEngineBackground::Write(TFicheroKVX& f) const {

@@ -259,7 +259,7 @@ TEST_F(UIRegistros, PintaLosEstilosDeBorde) {
         const char* texto;
         std::vector<TPixel> pixeles;
     };
-    // Each into (4, 4, 28, 28).
+    // Each into (4, 4, 28, 28); the right and bottom lines of the side styles fall on x 28 and y 28.
     const std::vector<TCaso> kCasos = {
         {"Solid 2 FF0000", {{4, 10, kRojo}, {5, 10, kRojo}, {6, 10, kBlanco}, {10, 4, kRojo}, {16, 16, kBlanco}}},
         {"Round 1 FF0000 6", {{16, 4, kRojo}, {4, 4, kBlanco}, {16, 16, kBlanco}}},
@@ -271,10 +271,10 @@ TEST_F(UIRegistros, PintaLosEstilosDeBorde) {
         {"Right 2 FF0000", {{27, 10, kRojo}, {26, 10, kBlanco}, {10, 4, kBlanco}}},
         {"Bottom 2 FF0000", {{10, 27, kRojo}, {10, 26, kBlanco}, {4, 10, kBlanco}}},
         {"BottomOutset 1 FF0000 00FF00", {{10, 27, kRojo}, {10, 26, kVerde}, {10, 25, kBlanco}}},
-        {"LeftRightBottom 1 FF0000", {{4, 10, kRojo}, {10, 27, kBlanco}, {10, 4, kBlanco}}},
+        {"LeftRightBottom 1 FF0000", {{4, 10, kRojo}, {28, 10, kRojo}, {10, 28, kRojo}, {10, 27, kBlanco}, {10, 4, kBlanco}}},
         {"LeftRightTop 1 FF0000", {{4, 10, kRojo}, {10, 4, kRojo}, {16, 16, kBlanco}}},
-        {"RightBottom 1 FF0000", {{10, 4, kBlanco}, {4, 10, kBlanco}, {16, 16, kBlanco}}},
-        {"LeftBottom 1 FF0000", {{4, 10, kRojo}, {10, 4, kBlanco}}},
+        {"RightBottom 1 FF0000", {{28, 10, kRojo}, {10, 28, kRojo}, {10, 4, kBlanco}, {4, 10, kBlanco}, {16, 16, kBlanco}}},
+        {"LeftBottom 1 FF0000", {{4, 10, kRojo}, {10, 28, kRojo}, {10, 4, kBlanco}, {28, 10, kBlanco}}},
         {"LeftTop 1 FF0000", {{4, 10, kRojo}, {10, 4, kRojo}, {16, 16, kBlanco}}},
     };
     for (const auto& c : kCasos) {
@@ -290,6 +290,24 @@ TEST_F(UIRegistros, PintaLosEstilosDeBorde) {
     Lienzo l;
     ninguno.Paint(l.dc, TRectIG(4, 4, 28, 28));
     EXPECT_EQ(l.Tintados(), 0);
+}
+
+// A skin may give any width; past the rectangle's size nothing more lands inside it, and painting
+// such a border ends at once with the picture, inside the rectangle, of a merely wide one.
+TEST_F(UIRegistros, BordeDeAnchoEnormeTermina) {
+    for (const char* estilo : {"Solid", "Round", "Outset", "Groove", "Top", "Left", "Right", "Bottom", "BottomOutset",
+                               "LeftRightBottom", "LeftRightTop", "RightBottom", "LeftBottom", "LeftTop"}) {
+        TPDAUIEngineBorder ancho, enorme;
+        ancho.Parse(DString(estilo) + " 1000 FF0000 00FF00");
+        enorme.Parse(DString(estilo) + " 2000000000 FF0000 00FF00");
+        ASSERT_EQ(enorme.width, 2000000000) << estilo;
+        Lienzo a, e;
+        ancho.Paint(a.dc, TRectIG(4, 6, 28, 20));
+        enorme.Paint(e.dc, TRectIG(4, 6, 28, 20));
+        EXPECT_GT(e.Tintados(), 0) << estilo;
+        for (int y = 6; y < 20; ++y)
+            for (int x = 4; x < 28; ++x) ASSERT_EQ(e.P(x, y), a.P(x, y)) << estilo << " at " << x << "," << y;
+    }
 }
 
 TEST_F(UIRegistros, Atajos) {

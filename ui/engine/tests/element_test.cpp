@@ -240,6 +240,19 @@ TEST_F(UIElemento, FocoSiguienteYAnterior) {
     EXPECT_EQ(pagina.result, 3);
 }
 
+TEST_F(UIElemento, SinFocoElPrimeroVisible) {
+    auto oculto = Carga("<e isFocusable=\"true\" visible=\"false\"/>");
+    auto a = Carga("<e isFocusable=\"true\"/>");
+    auto b = Carga("<e isFocusable=\"true\"/>");
+    auto oculto2 = Carga("<e isFocusable=\"true\" visible=\"false\"/>");
+    pagina.elementos = {oculto.get(), a.get(), b.get(), oculto2.get()};
+    pagina.FocusNext();
+    EXPECT_EQ(pagina.focused, a.get());
+    pagina.SetFocus(nullptr, 0);
+    pagina.FocusPrevious();
+    EXPECT_EQ(pagina.focused, b.get());
+}
+
 TEST_F(UIElemento, PopupDevuelveElFoco) {
     auto a = Carga("<e isFocusable=\"true\"/>");
     auto p = Carga("<e isFocusable=\"true\"/>");

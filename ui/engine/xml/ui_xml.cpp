@@ -16,23 +16,6 @@ void Sustituye_Entidad(DString& v, const char* entidad, const char* caracter) {
     if (v.strstr(entidad) >= 0) v.Sustituye(entidad, caracter, false);
 }
 
-// The decimal integer at the start of the text as C reads it, held to the int range.
-int Entero_Decimal(const char* t) {
-    errno = 0;
-    long long v = std::strtoll(t, nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return static_cast<int>(v);
-}
-
-// A float product truncated towards zero, held to the int range (NaN gives 0).
-int Trunca(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return INT_MAX;
-    if (v <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(v);
-}
-
 const char* Valor_De(const DString& atributo, const char* nombre, int largo) {
     const char* s = atributo.c_str();
     if (std::strncmp(s, nombre, static_cast<size_t>(largo)) == 0 && s[largo] == '=') return s + largo + 1;
@@ -42,6 +25,23 @@ const char* Valor_De(const DString& atributo, const char* nombre, int largo) {
 void Sangra(std::string& salida, int profundidad) { salida.append(static_cast<size_t>(profundidad) * 4, ' '); }
 
 }  // namespace
+
+int PDAUIEngineDecimal(const char* t) {
+    errno = 0;
+    const long long v = std::strtoll(t ? t : "", nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int PDAUIEngineTrunca(float v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483520.0f) return INT_MAX;
+    if (v <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+int PDAUIEngineEscala(int valor, float escala) { return PDAUIEngineTrunca(static_cast<float>(valor) * escala); }
 
 TPDAUIEngineXml::TPDAUIEngineXml() = default;
 
@@ -172,8 +172,7 @@ DString TPDAUIEngineXml::GetAttribute(const char* nombre, const char* defecto) c
 
 int TPDAUIEngineXml::GetAttributeInt(const char* nombre, int defecto, float escala) const {
     const DString v = GetAttribute(nombre, "");
-    const int valor = v.IsEmpty() ? defecto : Entero_Decimal(v.c_str());
-    return Trunca(static_cast<float>(valor) * escala);
+    return PDAUIEngineEscala(v.IsEmpty() ? defecto : PDAUIEngineDecimal(v.c_str()), escala);
 }
 
 float TPDAUIEngineXml::GetAttributeFloat(const char* nombre, float defecto) const {

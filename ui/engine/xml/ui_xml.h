@@ -56,3 +56,10 @@ class TPDAUIEngineXml {
   private:
     void Escribe(std::string& salida, int profundidad) const;
 };
+
+// Skin numbers as the layout readers take them: the decimal integer at the start of a text as C
+// reads it, a float truncated towards zero, and a value times the skin scale truncated so; results
+// are held to the int range (NaN gives 0).
+int PDAUIEngineDecimal(const char* texto);
+int PDAUIEngineTrunca(float valor);
+int PDAUIEngineEscala(int valor, float escala);
