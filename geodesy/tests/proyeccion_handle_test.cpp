@@ -167,7 +167,9 @@ TEST_F(Handle, ReconoceProyeccion) {
             EXPECT_EQ(Zona_UTM(p), n.zona) << n.nombre;
             EXPECT_EQ(Norte_UTM(p), n.norte) << n.nombre;
         }
-        if (n.tipo == 1) EXPECT_FALSE(p.Es_Metrica()) << n.nombre;
+        if (n.tipo == 1) {
+            EXPECT_FALSE(p.Es_Metrica()) << n.nombre;
+        }
     }
 }
 
@@ -679,7 +681,9 @@ TEST_F(Handle, ProjectionFiles) {
         }
         EXPECT_EQ(datum, wgs84) << t.hoja;
         EXPECT_EQ(p.Get_Tipo(), t.tipo) << t.hoja;
-        if (t.zona) EXPECT_EQ(Zona_UTM(p), t.zona) << t.hoja;
+        if (t.zona) {
+            EXPECT_EQ(Zona_UTM(p), t.zona) << t.hoja;
+        }
     }
 
     TProyeccion d;
