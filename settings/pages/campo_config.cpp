@@ -47,10 +47,6 @@ DString Texto_Ajuste(const char* seccion, const char* clave) {
     return t;
 }
 
-DString Linea(const char* seccion, int n) {
-    return Texto_Idioma(seccion, n);
-}
-
 DString Numero_Sin_Ceros(double v) {
     DString t;
     t.Print_Float_NoZeros(v);
@@ -553,7 +549,7 @@ bool TCampoConfigRaro::Retorna_Valor(TValCampo& valor, bool) {
         }
         case 50: {
             bool ok = Visor().Valor_Campo(campo, valor);
-            if (campo == 98 && valor.valor < 0) valor.texto = Linea("DuvidAZI", 245);
+            if (campo == 98 && valor.valor < 0) valor.texto = Texto_Idioma("DuvidAZI", 245);
             return ok;
         }
         case 51: valor.valor = static_cast<int>(c->UseStaticNavigation_p); return true;
@@ -585,7 +581,7 @@ bool TCampoConfigRaro::Retorna_Valor(TValCampo& valor, bool) {
                 c->Filtro_Categoria_Idioma = static_cast<int>(c->num_idioma);
             int f = c->Filtro_Categoria_Idioma;
             valor.valor = f;
-            valor.texto = f == -1 ? Linea("Vuelos", 253) : Nombre_Idioma(f);
+            valor.texto = f == -1 ? Texto_Idioma("Vuelos", 253) : Nombre_Idioma(f);
             return true;
         }
         case 101:
@@ -594,7 +590,7 @@ bool TCampoConfigRaro::Retorna_Valor(TValCampo& valor, bool) {
                                  : static_cast<int>(c->Filtro_Categoria_Dificultad);
             valor.valor = f;
             if (f == -1)
-                valor.texto = Linea("Vuelos", 253);
+                valor.texto = Texto_Idioma("Vuelos", 253);
             else
                 Servicios_Tracks_Ajustes().Texto_Categoria(tipo_ == 101 ? 403 : 402, f, valor.texto);
             return true;
@@ -675,7 +671,7 @@ bool TCampoConfigRaro::Get_Lista(VectorP<TValCampo>& lista) {
         case 58: Lista_Proyecciones(lista); break;
         case 31:
         case 100: {
-            if (tipo_ == 100) Anyade(lista, -1, Linea("Vuelos", 253).c_str());
+            if (tipo_ == 100) Anyade(lista, -1, Texto_Idioma("Vuelos", 253).c_str());
             TIdiomaDefGPS* d = IdiomaGPS();
             for (int i = 0; d && i < d->Numero_Idiomas(); ++i) {
                 DString n = Nombre_Idioma(i);
@@ -703,7 +699,7 @@ bool TCampoConfigRaro::Get_Lista(VectorP<TValCampo>& lista) {
         }
         case 101:
         case 102: {
-            Anyade(lista, -1, Linea("Vuelos", 253).c_str());
+            Anyade(lista, -1, Texto_Idioma("Vuelos", 253).c_str());
             std::vector<TEntradaLista> l;
             Servicios_Tracks_Ajustes().Lista_Categorias(tipo_ == 101 ? 403 : 402, l);
             for (const TEntradaLista& e : l) Anyade(lista, e.numero, e.texto.c_str());
