@@ -16,6 +16,7 @@
 #include "base/xml/item_xml.h"
 #include "elements/model/elemento_gps.h"
 #include "geodesy/datums.h"
+#include "graphics/icons/dib_cache.h"
 #include "geodesy/lista_proyecciones.h"
 #include "geodesy/proyeccion.h"
 #include "settings/commands/comandas.h"
@@ -112,6 +113,47 @@ int Posicion_En(const VectorP<TValCampo>& l, const DString& t) {
     for (int i = 0; i < l.Num_Elem(); ++i)
         if (l.Elem(i)->texto == t) return i;
     return -1;
+}
+
+class TListaIconosValores : public TListaIconosCombo {
+  public:
+    explicit TListaIconosValores(VectorP<TValCampo>& l) : l_(l) {}
+    void Anyade_Item(double v, const DString& t, TDibIGyMask* icono) override {
+        l_.Inserta(new TValCampo(v, t.c_str(), icono));
+    }
+
+  private:
+    VectorP<TValCampo>& l_;
+};
+
+// The moving-map icon file as the option shows it: inside the archive movingmap.zip of the program's
+// "symbols" folder unless the name is absolute, and ".bmp" when it has no extension.
+DString Icono_MovingMap(const DString& nombre) {
+    TStringNomFitx f(nombre);
+    if (nombre.IsEmpty()) return DString();
+    if (*f.extension() == 0) f.Cambia_Ext("bmp");
+    if (!f.Path_Absoluto()) {
+        TStringNomFitx zip("movingmap.zip");
+        zip.Set_Path_Exe();
+        DString carpeta = zip.npath();
+        TStringNomFitx r;
+        r.Set_Path_y_Fitx(carpeta.c_str(), "symbols");
+        r.Set_Path_y_Fitx(r.nom_total(), "movingmap.zip!");
+        r.Set_Path_y_Fitx(r.nom_total(), f.nom_total());
+        return r.d_str();
+    }
+    return f.d_str();
+}
+
+// The face name of a stored font text: between its first two double quotes ("@" is the built-in
+// font, Arial).
+DString Cara_Fuente(const DString& t) {
+    const char* s = t.c_str();
+    if (std::strcmp(s, "@") == 0 || *s == 0) return DString("Arial");
+    const char* a = std::strchr(s, '"');
+    const char* b = a ? std::strchr(a + 1, '"') : nullptr;
+    if (!a || !b) return DString(s);
+    return DString(std::string(a + 1, b).c_str());
 }
 
 TConfigDirectorios* Lista_Carpetas(int sub) {
@@ -524,6 +566,15 @@ bool TCampoConfigRaro::Retorna_Valor(TValCampo& valor, bool) {
             valor.texto = Nombre_Idioma(static_cast<int>(c->num_idioma));
             return true;
         case 32: valor.texto = "Voces!!!"; return true;
+        case 33: valor.texto = Icono_MovingMap(c->Nom_Bitmap_MovingMap2.GetValor()); return true;
+        case 45: valor.texto = Icono_MovingMap(c->Nom_Bitmap_MovingMapAnim.GetValor()); return true;
+        case 53: valor.valor = c->Fuente_Balizas.GetFontSize(); return true;
+        case 54:
+            valor.texto = Cara_Fuente(c->Fuente_Balizas.Valor());
+            valor.valor = c->Color.AsInt();
+            // The value carries the font description.
+            valor.dato = &c->Fuente_Balizas.f2();
+            return true;
         case 34: valor.valor = puerto().altura_elipsoidal ? 1 : 0; return true;
         case 42: {
             Vector<TTimeZonesKVX> l;
@@ -669,6 +720,13 @@ bool TCampoConfigRaro::Get_Lista(VectorP<TValCampo>& lista) {
         }
         case 29:
         case 58: Lista_Proyecciones(lista); break;
+        case 33:
+        case 45:
+            if (TDibCache* d = DibCache()) {
+                TListaIconosValores l(lista);
+                d->Rellena_Combo_Iconos_MovingMap(l);
+            }
+            break;
         case 31:
         case 100: {
             if (tipo_ == 100) Anyade(lista, -1, Texto_Idioma("Vuelos", 253).c_str());
@@ -774,6 +832,24 @@ bool TCampoConfigRaro::Modifica_Valor(TValCampo& valor) {
         case 31:
             if (n != static_cast<int>(c->num_idioma)) v.Set_Config_Str("General", "num_idioma", numero(n).c_str());
             return true;
+        case 33:
+        case 45: {
+            TStringNomFitx f(valor.texto);
+            DString nombre = f.nom_fitx_ext();
+            if (tipo_ == 33)
+                c->Nom_Bitmap_MovingMap2 = nombre;
+            else
+                c->Nom_Bitmap_MovingMapAnim = nombre;
+            return true;
+        }
+        case 53: c->Fuente_Balizas.SetFontSize(n); return true;
+        case 54: {
+            if (valor.dato) c->Fuente_Balizas = static_cast<TFontIG*>(valor.dato)->lf;
+            char b[16];
+            std::snprintf(b, sizeof b, "0x%08X", static_cast<unsigned>(static_cast<int64_t>(valor.valor)));
+            v.Set_Config_Str("Balizas", "Color", b);
+            return true;
+        }
         case 34:
             c->Puertos.Puerto(subindice_).altura_elipsoidal = n != 0;
             c->Puertos.Guarda();
