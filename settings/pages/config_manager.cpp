@@ -311,3 +311,19 @@ TConfigManagerMain::TConfigManagerMain(TElementoGPS* padre, IVisorAjustes* visor
     nombre.Set_Path_Exe();
     sube_ok_ = false;
 }
+
+void TConfigManagerMain::Toma_Instantanea() {
+    TConfig* c = Config();
+    if (!c) return;
+    instantanea.datum = c->Datum;
+    instantanea.idioma = c->num_idioma;
+    instantanea.voz = c->voice;
+    instantanea.maximizar = c->WindowsMaximizeMode;
+    instantanea.sombreado_dem = c->Sombreado_Todo_DEM;
+    instantanea.salto_color_dem = static_cast<int>(static_cast<float>(c->Salto_Color_Todo_DEM));
+    instantanea.curvas_nivel_dem = c->Pintar_Curvas_Nivel_DEM;
+    instantanea.navegacion_estatica = c->UseStaticNavigation_p;
+    instantanea.nivel_avanzado = c->Advanced_Level;
+    instantanea.circunferencia_rueda = c->CircunferenciaRueda_p;
+    instantanea.pregunta_recalculo = c->AskReRoutingAtStart;
+}

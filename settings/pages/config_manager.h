@@ -73,6 +73,27 @@ class TConfigManager : public TElementoGPS {
 class TConfigManagerMain : public TConfigManager {
   public:
     TConfigManagerMain(TElementoGPS* padre, IVisorAjustes* visor);
+
+    // The settings as they stood when the pages opened, which the viewer compares when they close to
+    // tell what changed; the viewer adds its own flag and text. The pages never read them.
+    struct TInstantanea {
+        int datum = 0;
+        int idioma = 0;
+        int voz = 0;
+        bool flag_visor = false;
+        DString texto_visor;
+        int maximizar = 0;
+        int sombreado_dem = 0;
+        int salto_color_dem = 0;
+        bool curvas_nivel_dem = false;
+        int navegacion_estatica = 0;
+        int nivel_avanzado = 0;
+        int circunferencia_rueda = 0;
+        bool pregunta_recalculo = false;
+    };
+    // Fills the snapshot from the configuration (the viewer's flag and text are left to it).
+    void Toma_Instantanea();
+    TInstantanea instantanea;
 };
 
 // The built-in page's text.

@@ -150,6 +150,11 @@ TEST_F(Paginas, TreeConditionsVisibilityAndLevels) {
     ASSERT_NE(profundo, nullptr);
     EXPECT_EQ(profundo->GetPadre(), nullptr);
     EXPECT_FALSE(profundo->PropsGotoParentOk());
+    // The snapshot the viewer compares on closing.
+    Config()->voice = 3;
+    m->Toma_Instantanea();
+    EXPECT_EQ(m->instantanea.voz, 3);
+    EXPECT_EQ(m->instantanea.nivel_avanzado, 0);
     // A field no option owns.
     EXPECT_TRUE(m->Campo_Global_Editable(5));
     EXPECT_FALSE(m->PropiedadDeleteable(5));
