@@ -34,11 +34,6 @@ DString Atributo(const TItemXML& n, const char* nombre) {
         if (n.Existe_Hijo(i) && n.Hijo(i)->leido_atributo && Es(*n.Hijo(i), nombre)) return n.Hijo(i)->valor;
     return DString();
 }
-bool Tiene_Atributo(const TItemXML& n, const char* nombre) {
-    for (int i = 0; i < n.Num_Hijos(); ++i)
-        if (n.Existe_Hijo(i) && n.Hijo(i)->leido_atributo && Es(*n.Hijo(i), nombre)) return true;
-    return false;
-}
 int Entero(const TItemXML& n, const char* nombre) {
     return CDString(Atributo(n, nombre).c_str()).atoi();
 }

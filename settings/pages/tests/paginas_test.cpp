@@ -308,10 +308,14 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
             if (h->Valor_Hijo("extype").atoi() != 0 || tipo == 7) continue;
             TvarConfig* v = Config()->Busca(h->Valor_Hijo("c1").c_str(), h->Valor_Hijo("c2").c_str());
             ASSERT_NE(v, nullptr) << h->Valor_Hijo("c1").c_str() << "/" << h->Valor_Hijo("c2").c_str();
-            if (tipo == 11) EXPECT_NE(dynamic_cast<TcolorConfig*>(v), nullptr) << h->Valor_Hijo("c2").c_str();
-            if (tipo == 3) EXPECT_NE(dynamic_cast<TstringConfig*>(v), nullptr) << h->Valor_Hijo("c2").c_str();
-            if (tipo == 1 || tipo == 4)
-                EXPECT_EQ(dynamic_cast<TstringConfig*>(v), nullptr) << h->Valor_Hijo("c2").c_str();
+            const std::string clave = h->Valor_Hijo("c2").c_str();
+            if (tipo == 11) {
+                EXPECT_NE(dynamic_cast<TcolorConfig*>(v), nullptr) << clave;
+            } else if (tipo == 3) {
+                EXPECT_NE(dynamic_cast<TstringConfig*>(v), nullptr) << clave;
+            } else if (tipo == 1 || tipo == 4) {
+                EXPECT_EQ(dynamic_cast<TstringConfig*>(v), nullptr) << clave;
+            }
         }
     }
     EXPECT_GT(opciones, 40);
