@@ -17,6 +17,8 @@
 #include "settings/ajustes_inicio.h"
 #include "settings/config/config.h"
 #include "settings/lang/idioma_gps.h"
+#include "settings/menus/vector_comandas.h"
+#include "settings/pages/paginas_inicio.h"
 
 namespace {
 
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
         if (etapa >= 2) Libera_Idioma_GPS();
         if (etapa >= 1) {
             Web_Libera();
+            Paginas_Ajustes_Libera();
             Elementos_Libera();
             Ajustes_Libera();
             Graficos_Libera();
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
     Ajustes_Inicia();
     Elementos_Inicia();
+    Paginas_Ajustes_Inicia();
     Web_Inicia();
     etapa = 1;
     int tablas = Carga_CodePages();
@@ -81,6 +85,9 @@ int main(int argc, char** argv) {
     etapa = 3;
     if (!ListaDatums().Carga(error)) return falla(error);
     ListaProyecciones().Carga(error);
+    // The menus and key definitions; a list without any copy stays empty.
+    DString error_menus;
+    Lee_Menus_Engine(error_menus);
     std::printf(
         "Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s, %d languages, "
         "%d datums, %d projections\n",

@@ -1,10 +1,14 @@
-# quorv_library(NAME DIR [LINK libs...])
-# One static library per subsystem folder: every .cpp below DIR except tests/.
+# quorv_library(NAME DIR [LINK libs...] [EXCLUDE folders...])
+# One static library per subsystem folder: every .cpp below DIR except tests/ and the named
+# sub-folders (which build libraries of their own).
 function(quorv_library name)
-  cmake_parse_arguments(Q "" "" "LINK" ${ARGN})
+  cmake_parse_arguments(Q "" "" "LINK;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   list(FILTER srcs EXCLUDE REGEX "/tests/")
+  foreach(sub ${Q_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${sub}/")
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${Q_LINK})
 endfunction()

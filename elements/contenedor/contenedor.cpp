@@ -271,7 +271,7 @@ bool TFitxCont::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS fla
     }
     if (EsSoloLectura()) return false;
     menu.Anyade_Comanda(151);
-    menu.Anyade_Comanda(2000, false, nullptr, 1);
+    menu.Anyade_Comanda(2000, false, nullptr, "1");
     menu.Anyade_Comanda(2001);
     return true;
 }

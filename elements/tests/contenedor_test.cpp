@@ -361,10 +361,10 @@ TEST_F(Contenedor, AttachedFileFieldsAndMenu) {
     TVectorComandas m;
     EXPECT_TRUE(a->SetMenuPopup(m, 0, 0));
     ASSERT_EQ(m.Numero(), 3);
-    EXPECT_EQ(m.items[0].comanda, 151);
-    EXPECT_EQ(m.items[1].comanda, 2000);
-    EXPECT_EQ(m.items[1].parametro, 1);
-    EXPECT_EQ(m.items[2].comanda, 2001);
+    EXPECT_EQ(m[0]->comanda, 151);
+    EXPECT_EQ(m[1]->comanda, 2000);
+    EXPECT_STREQ(m[1]->parametro.c_str(), "1");
+    EXPECT_EQ(m[2]->comanda, 2001);
     TVectorComandas s;
     EXPECT_TRUE(a->SetMenuPopup(s, 0x40, 0));
     EXPECT_EQ(s.Numero(), 1);

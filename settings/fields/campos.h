@@ -118,4 +118,10 @@ class TCampos : public VectorP<TDatosCampo> {
     TCampos& operator<<(const char* texto);
     // Appends the list's text form (each entry followed by ',').
     void operator>>(DString& texto) const;
+
+    // The fields the moving map's data panels may show: mask bit 1 the basic set, bit 2 the
+    // advanced set (with the registered moving-map fields); the list is replaced and sorted by name.
+    void Set_Campos_Disponibles_MovingMap(int mascara);
+    // Appends the fields by whose value a track can be coloured.
+    void Set_Campos_Disponibles_Colorv();
 };

@@ -1,0 +1,125 @@
+// The engine-value option kinds one by one: what editing each writes through the viewer (and so into
+// "gps.ini"), with the datum and projection lists and the time-zone table of the program folder.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/dates/zona_horaria.h"
+#include "elements/campos/val_campo.h"
+#include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
+#include "settings/config/config.h"
+#include "settings/pages/campo_config.h"
+#include "settings/pages/servicios_paginas.h"
+#include "settings/tests/vocabulario_prueba.h"
+
+namespace {
+
+class VisorRegistro : public IVisorAjustes {
+  public:
+    bool Set_Config_Str(const char* s, const char* k, const char* t) override {
+        escritos.push_back(std::string(s) + "/" + k + "=" + t);
+        return IVisorAjustes::Set_Config_Str(s, k, t);
+    }
+    std::vector<std::string> escritos;
+};
+
+class TiposOpcion : public VocabularioPrueba {
+  protected:
+    void SetUp() override {
+        VocabularioPrueba::SetUp();
+        for (const char* f : {"datumsb.dat", "timezones.dat"})
+            std::filesystem::copy_file(std::string(QUORV_DIST) + "/" + f, Ruta(f));
+        DString e;
+        ASSERT_TRUE(ListaDatums().Carga(e)) << e.c_str();
+        ListaProyecciones().Carga_De(Ruta("projections").c_str());
+    }
+    void TearDown() override {
+        ListaProyecciones().Libera();
+        ListaDatums().Vacia();
+        VocabularioPrueba::TearDown();
+    }
+    VisorRegistro visor_;
+};
+
+TEST_F(TiposOpcion, EditsWriteTheSettingsText) {
+    Idioma();
+    Config()->num_idioma = 0;
+    const int wgs84 = ListaDatums().Busca_Datum("WGS 84");
+    ASSERT_GE(wgs84, 0);
+    struct Caso {
+        int tipo, aux;
+        double numero;
+        const char* texto;
+        std::vector<std::string> escritos;
+    };
+    const Caso casos[] = {
+        {29, 0, 0, "", {"Coordenadas/Sistema=0", "Coordenadas/DatumDisplay=0"}},
+        {30, 0, 0, "WGS 84", {"Coordenadas/DatumDisplay=" + std::to_string(wgs84), "Files/Recent_Datums=WGS 84"}},
+        {31, 0, 0, "", {}},  // the language it already has
+        {46, 0, 0, "", {"TiempoReal/TimeZoneAutoSummer=0"}},
+        {55, 0, 0, "pins.zip", {"Directorios/IconosBalizas_Combo_2=pins.zip"}},
+        {57, 0, 0, "sea.hipcolrs", {"Colores/Hypsometric_Colors=sea.hipcolrs"}},
+        {58, 0, 1, "", {"Mapa/PrimaryProjection=1"}},
+        {59, 0, 0, "/x/y/plane.3di", {"TiempoReal/Nom_3DIcon_MovingMap_Anim=plane.3di"}},
+        {101, 0, 3, "", {"Tracks/Filtro_Categoria_Actividad=3"}},
+        {102, 0, -1, "", {}},  // unchanged
+        {54, 0, 255, "", {"Balizas/Color=0x000000FF"}},
+        {104, 0, 5, "x", {}},
+    };
+    for (const Caso& c : casos) {
+        visor_.escritos.clear();
+        TCampoConfigRaro o(c.tipo, c.aux, "x", -1, &visor_);
+        TValCampo v(c.numero, c.texto, nullptr);
+        EXPECT_TRUE(o.Modifica_Valor(v)) << c.tipo;
+        EXPECT_EQ(visor_.escritos, c.escritos) << c.tipo;
+    }
+    // The same through the typed settings.
+    TCampoConfigRaro fuente(53, 0, "x", -1, &visor_);
+    TValCampo t(14, "", nullptr);
+    EXPECT_TRUE(fuente.Modifica_Valor(t));
+    TValCampo r;
+    ASSERT_TRUE(fuente.Retorna_Valor(r, false));
+    EXPECT_EQ(r.valor, 14);
+    TCampoConfigRaro icono(33, 0, "x", -1, &visor_);
+    TValCampo i(0, "/somewhere/arrow.png", nullptr);
+    EXPECT_TRUE(icono.Modifica_Valor(i));
+    EXPECT_STREQ(Config()->Nom_Bitmap_MovingMap2.GetValor().c_str(), "arrow.png");
+    ASSERT_TRUE(icono.Retorna_Valor(r, false));
+    EXPECT_NE(std::string(r.texto.c_str()).find("movingmap.zip!"), std::string::npos);
+    Config()->Flush();
+    const std::string ini = Contenido(Ruta("gps.ini"));
+    for (const char* l : {"Hypsometric_Colors=sea.hipcolrs", "PrimaryProjection=1", "Filtro_Categoria_Actividad=3"})
+        EXPECT_NE(ini.find(l), std::string::npos) << l;
+    // Kinds without an engine value of their own refuse edits; 50 and 56 are read-only.
+    for (int k : {67, 90, 999}) {
+        TCampoConfigRaro o(k, 0, "x", -1, &visor_);
+        TValCampo v(1, "", nullptr);
+        EXPECT_FALSE(o.Modifica_Valor(v)) << k;
+        EXPECT_FALSE(o.Retorna_Valor(v, false)) << k;
+    }
+    EXPECT_EQ(TCampoConfigRaro::Magnitud_Tipo(67), 22);
+    EXPECT_FALSE(TCampoConfigRaro(50, 0, "x", -1, &visor_).Editable());
+    // The time zone: the list of the table, and the choice stored.
+    TCampoConfigRaro zona(42, 0, "x", -1, &visor_);
+    VectorP<TValCampo> l;
+    ASSERT_TRUE(zona.Get_Lista(l));
+    TValCampo z(3, "", nullptr);
+    EXPECT_TRUE(zona.Modifica_Valor(z));
+    ASSERT_TRUE(zona.Retorna_Valor(r, false));
+    EXPECT_EQ(r.valor, 3);
+    EXPECT_STREQ(r.texto.c_str(), l.Elem(3)->texto.c_str());
+    // Datums: recent first, then all.
+    TCampoConfigRaro datum(30, 0, "x", -1, &visor_);
+    VectorP<TValCampo> d;
+    ASSERT_TRUE(datum.Get_Lista(d));
+    EXPECT_STREQ(d.Elem(0)->texto.c_str(), "WGS 84");
+    // The IGC name setting is cleaned before the preview.
+    Config()->Default_IGC_Name = "a_b";
+    TCampoConfigRaro igc(56, 0, "x", -1, &visor_);
+    igc.Retorna_Valor(r, false);
+    EXPECT_STREQ(Config()->Default_IGC_Name.c_str(), "abY");
+    EXPECT_FALSE(igc.Editable());
+}
+
+}  // namespace
