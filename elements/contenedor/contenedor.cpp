@@ -828,6 +828,9 @@ bool TContenedor::Lee_Extension_GPX(TFicheroKVX& f, DString& error, DString& tex
 }
 
 TStringNomFitx TContenedor::Fichero_Extensiones() {
+    // The byte ranges belong to the file they were taken in, whatever the data element is called
+    // now (waypoints split out of a file that held several kinds carry a name of their own).
+    if (!fuente_.IsEmpty()) return fuente_;
     TElementoGPS* p = GetPersistentElem();
     if (p && !p->nombre.IsEmpty()) return p->nombre;
     return fuente_;

@@ -473,6 +473,30 @@ TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     Set_Campos_XML(nullptr);
 }
 
+TEST_F(Contenedor, DelayedExtensionsAreReadBackFromTheFileTheyCameFrom) {
+    // Waypoints split out of a file that held several kinds live in an element of another name:
+    // their extensions are still read back from the file whose byte ranges they keep.
+    const std::string gpx = Ruta("f.gpx");
+    Escribe_Texto(gpx, kGPX);
+    const TEnumCampo e = Registra_Campo("EXT/wptx/e", "E", 32, -1);
+    TElemPrueba fichero(3, nullptr, Ruta("Waypoints1.wpt").c_str());
+    fichero.es_fichero = true;
+    auto* punto = new TElemPrueba(2, &fichero);
+    TContenedor k(punto);
+    {
+        TFicheroKVX f;
+        ASSERT_TRUE(f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+        ASSERT_TRUE(f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))));
+        DString error, icono;
+        ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
+    }
+    ASSERT_EQ(k.Extension(0)->elemento, nullptr);
+    TValCampo v;
+    ASSERT_TRUE(k.Valor_Extension(e, v, nullptr));
+    EXPECT_EQ(v.texto, "three");
+    EXPECT_TRUE(g_avisos.empty());
+}
+
 TEST_F(Contenedor, ExtensionsFromMemoryAreKeptWholeAndMarkupBecomesRichText) {
     const TEnumCampo d = Registra_Campo("EXT/wptx/desc", "Desc", 32, -1);
     const TEnumCampo n = Registra_Campo("EXT/wptx/name", "Name", 32, -1);
