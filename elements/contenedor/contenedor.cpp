@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/fichero_kvx.h"
@@ -59,18 +61,26 @@ bool Es_Numero(const std::string& s) {
     return true;
 }
 
+// The searches below an element for the words from an index that found nothing. The answer
+// depends on those two alone, so each is tried once: a deep chain of like-named elements is not
+// searched again for every way its ancestors can take the words.
+using TBusquedasFallidas = std::set<std::pair<const TItemXML*, size_t>>;
+
 // The element found by following the words from index i: a word matches an element's name, and
 // the rest are looked for among its descendants, depth first.
-const TItemXML* Sigue_Ruta(const TItemXML& nodo, const std::vector<std::string>& w, size_t i) {
+const TItemXML* Sigue_Ruta(const TItemXML& nodo, const std::vector<std::string>& w, size_t i,
+                           TBusquedasFallidas& fallidas) {
+    if (fallidas.count({&nodo, i})) return nullptr;
     for (int k = 0; k < nodo.Num_Hijos(); ++k) {
         const TItemXML* h = nodo.Hijo(k);
         if (!h) continue;
         if (h->nombre == w[i].c_str()) {
             if (i + 1 == w.size()) return h;
-            if (const TItemXML* r = Sigue_Ruta(*h, w, i + 1)) return r;
+            if (const TItemXML* r = Sigue_Ruta(*h, w, i + 1, fallidas)) return r;
         }
-        if (const TItemXML* r = Sigue_Ruta(*h, w, i)) return r;
+        if (const TItemXML* r = Sigue_Ruta(*h, w, i, fallidas)) return r;
     }
+    fallidas.insert({&nodo, i});
     return nullptr;
 }
 
@@ -78,7 +88,8 @@ const TItemXML* Busca_Ruta(const TItemXML& raiz, const std::vector<std::string>&
     // w[0] is "EXT"; w[1] names the record's element itself.
     if (w.size() < 2 || !(raiz.nombre == w[1].c_str())) return nullptr;
     if (w.size() == 2) return &raiz;
-    return Sigue_Ruta(raiz, w, 2);
+    TBusquedasFallidas fallidas;
+    return Sigue_Ruta(raiz, w, 2, fallidas);
 }
 
 void Texto_Todo(const TItemXML& n, DString& out) {

@@ -527,6 +527,28 @@ TEST_F(Contenedor, ExtensionsFromMemoryAreKeptWholeAndMarkupBecomesRichText) {
     EXPECT_EQ(std::string(error.c_str()).rfind("Error reading gpx extension:", 0), 0u);
 }
 
+TEST_F(Contenedor, ADeepChainOfLikeNamedElementsIsSearchedOnce) {
+    // A path whose words all match every level of a deep chain, and whose last word is nowhere:
+    // each element and word is tried once, not once for every way the ancestors take the words.
+    const TEnumCampo falta = Registra_Campo("EXT/r/a/a/a/a/z", "Z", 32, -1);
+    const TEnumCampo hay = Registra_Campo("EXT/r/a/a/a/a/y", "Y", 32, -1);
+    std::string xml = "<r>";
+    const int n = 900;
+    for (int i = 0; i < n; ++i) xml += "<a>";
+    xml += "<y>deep</y>";
+    for (int i = 0; i < n; ++i) xml += "</a>";
+    xml += "</r>";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, xml.data(), static_cast<int>(xml.size()));
+    TElemPrueba punto(2);
+    TContenedor k(&punto);
+    DString error, icono;
+    ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
+    TValCampo v;
+    EXPECT_FALSE(k.Valor_Extension(falta, v, nullptr));
+    ASSERT_TRUE(k.Valor_Extension(hay, v, nullptr));
+    EXPECT_EQ(v.texto, "deep");
+}
+
 TEST_F(Contenedor, ADelayedExtensionWhoseFileChangedIsReportedNotMisread) {
     const std::string gpx = Ruta("f.gpx");
     const TEnumCampo e = Registra_Campo("EXT/wptx/e", "E", 32, -1);
