@@ -2,6 +2,7 @@
 // across a selection and the sort by field.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,13 @@ TEST_F(Campos, TextsOfValues) {
         {"minutes", 302, 15, 3600, 0, false, true, 0, "60 min"},
         {"hours", 302, 15, 5000, 0, false, true, 0, "1.3 h"},
         {"a text is left alone", 1, 32, 7, 0, false, true, 0, "given"},
+        {"a heading in three digits", 1, 6, 7.9, 0, true, false, 0, "007"},
+        {"a negative heading", 1, 6, -7, 0, true, false, 0, "-07"},
+        // Values beyond the integers stop at the largest one instead of wrapping round.
+        {"a heading beyond the integers", 1, 6, 1e300, 0, true, false, 0, "9223372036854775807"},
+        {"a heading below the integers", 1, 6, -1e300, 0, true, false, 0, "-9223372036854775807"},
+        {"a heading that is no number", 1, 6, std::nan(""), 0, true, false, 0, "000"},
+        {"a colour beyond 32 bits", 709, 14, 1e300, 0, false, false, 0, "rgb=255,255,255"},
     };
     Unidades()->Cambia_Default_Unit(8, kUnidadKm);
     for (const Caso& c : casos) {
