@@ -433,6 +433,17 @@ const char kGPX[] =
     "<wptx><name>Peak</name><a><b><c>one</c><d>two</d></b><e>three</e></a></wptx>"
     "</extensions></wpt>\n</gpx>\n";
 
+// Reads the extension element of kGPX, from the file on storage, into the container.
+::testing::AssertionResult Lee_Extension_Wptx(TContenedor& k, const std::string& gpx) {
+    TFicheroKVX f;
+    if (!f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO)) return ::testing::AssertionFailure() << "not open";
+    if (!f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))))
+        return ::testing::AssertionFailure() << "no position";
+    DString error, icono;
+    if (!k.Lee_Extension_GPX(f, error, icono)) return ::testing::AssertionFailure() << error.c_str();
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     const std::string gpx = Ruta("f.gpx");
     Escribe_Texto(gpx, kGPX);
@@ -448,13 +459,7 @@ TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     fichero.es_fichero = true;
     auto* punto = new TElemPrueba(2, &fichero);
     TContenedor k(punto);
-    {
-        TFicheroKVX f;
-        ASSERT_TRUE(f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-        ASSERT_TRUE(f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))));
-        DString error, icono;
-        ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
-    }
+    ASSERT_TRUE(Lee_Extension_Wptx(k, gpx));
     // Only the byte range is kept; the main field was taken at once.
     ASSERT_EQ(k.Num_Extensiones(), 1);
     EXPECT_EQ(k.Extension(0)->elemento, nullptr);
@@ -483,13 +488,7 @@ TEST_F(Contenedor, DelayedExtensionsAreReadBackFromTheFileTheyCameFrom) {
     fichero.es_fichero = true;
     auto* punto = new TElemPrueba(2, &fichero);
     TContenedor k(punto);
-    {
-        TFicheroKVX f;
-        ASSERT_TRUE(f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-        ASSERT_TRUE(f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))));
-        DString error, icono;
-        ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
-    }
+    ASSERT_TRUE(Lee_Extension_Wptx(k, gpx));
     ASSERT_EQ(k.Extension(0)->elemento, nullptr);
     TValCampo v;
     ASSERT_TRUE(k.Valor_Extension(e, v, nullptr));
@@ -563,13 +562,7 @@ TEST_F(Contenedor, ADelayedExtensionWhoseFileChangedIsReportedNotMisread) {
         fichero.es_fichero = true;
         auto* punto = new TElemPrueba(2, &fichero);
         TContenedor k(punto);
-        {
-            TFicheroKVX f;
-            ASSERT_TRUE(f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-            ASSERT_TRUE(f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))));
-            DString error, icono;
-            ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono));
-        }
+        ASSERT_TRUE(Lee_Extension_Wptx(k, gpx));
         Escribe_Texto(gpx, cambio);
         g_avisos.clear();
         TValCampo v;
