@@ -141,6 +141,13 @@ bool Lee_String(TFicheroKVX& f, DString& s) {
     return !f.Error_Lectura();
 }
 
+// The first attachment whose kind is already the one given; none when there is none.
+TFitxCont* Primero_De_Tipo(VectorP<TFitxCont>& adjuntos, int tipo) {
+    for (int i = 0; i < adjuntos.Num_Elem(); ++i)
+        if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == tipo) return adjuntos.Elem(i);
+    return nullptr;
+}
+
 int64_t Quedan(TFicheroKVX& f) {
     return f.FileSize64() - f.PosActual64();
 }
@@ -452,9 +459,7 @@ DString TContenedor::Fichero_Categoria(int categoria) {
             a = Busca_Extension("avi;wmv;mpg;mpeg;asf;vob;mp4");
             break;
         case 8:
-            for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya)
-                    a = adjuntos.Elem(i);
+            a = Primero_De_Tipo(adjuntos, kAdjuntoImagenPequenya);
             break;
         case 10:
             a = Busca_Extension("txt");
@@ -474,9 +479,7 @@ DString TContenedor::GetFichero_Tipo(int uso) {
                     a = adjuntos.Elem(i);
             break;
         case 4:
-            for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya)
-                    a = adjuntos.Elem(i);
+            a = Primero_De_Tipo(adjuntos, kAdjuntoImagenPequenya);
             break;
         case 5:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
@@ -944,9 +947,7 @@ bool TContenedor::Retorna_Val_Campo_Global2(TEnumCampo, TValCampo&, TParamsRetVa
 }
 
 TDibIGyMask* TContenedor::GetIcon(int& indice, TStringNomFitx& fichero) {
-    for (int i = 0; i < adjuntos.Num_Elem(); ++i)
-        if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoIcono)
-            return adjuntos.Elem(i)->GetIcon(indice, fichero);
+    if (TFitxCont* a = Primero_De_Tipo(adjuntos, kAdjuntoIcono)) return a->GetIcon(indice, fichero);
     return TElementoGPS::GetIcon(indice, fichero);
 }
 

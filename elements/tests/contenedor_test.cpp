@@ -320,6 +320,12 @@ TEST_F(Contenedor, LookUps) {
     DString t;
     EXPECT_TRUE(k.Nota_Garmin_Track(n, t));
     EXPECT_EQ(t, "note");
+    // The small picture goes by its kind.
+    EXPECT_EQ(k.Fichero_Categoria(8), "");
+    EXPECT_EQ(k.GetFichero_Tipo(4), "");
+    k.Anyade_Fichero("/n/thumb.png", "", kAdjuntoImagenPequenya);
+    EXPECT_EQ(k.Fichero_Categoria(8), "/n/thumb.png");
+    EXPECT_EQ(k.GetFichero_Tipo(4), "/n/thumb.png");
 
     // Copies are the other's, aimed at this container.
     TElemPrueba otro_punto(2);
