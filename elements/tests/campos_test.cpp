@@ -181,6 +181,23 @@ TEST_F(Campos, TheSiblingListNamesPositionsCheckedAgain) {
     EXPECT_FALSE(f1->Get_Lista_Campo(nullptr, 2711, l));
 }
 
+TEST_F(Campos, TheIntegerOfAValue) {
+    const std::pair<double, int> casos[] = {
+        {7.9, 7},
+        {-7.9, -7},
+        {2147483647.5, 2147483647},
+        // Beyond the integers the value stops at the largest one of its sign; no number is 0.
+        {1e20, 2147483647},
+        {-1e20, -2147483647 - 1},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : casos) {
+        TValCampo v;
+        v.SetDouble(c.first);
+        EXPECT_EQ(v.AsInteger(), c.second) << c.first;
+    }
+}
+
 TEST_F(Campos, AgreementAcrossASelection) {
     struct Caso {
         int tipo;
