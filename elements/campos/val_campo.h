@@ -39,7 +39,14 @@ class TValCampo {
         texto = t;
     }
     double AsDouble() const { return valor; }
-    int AsInteger() const { return static_cast<int>(valor); }
+    // Truncated; beyond the integers it stops at the largest one of its sign and a value that is
+    // no number is 0 (a plain conversion is undefined there).
+    int AsInteger() const {
+        if (valor != valor) return 0;
+        if (valor >= 2147483647.0) return INT32_MAX;
+        if (valor <= -2147483648.0) return INT32_MIN;
+        return static_cast<int>(valor);
+    }
 
     // Sorts by text, ascending, by selection: equal texts keep their order.
     static void OrdenaValCampo(VectorP<TValCampo>& lista);

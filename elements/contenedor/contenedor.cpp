@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/files/fichero_kvx.h"
@@ -59,18 +61,26 @@ bool Es_Numero(const std::string& s) {
     return true;
 }
 
+// The searches below an element for the words from an index that found nothing. The answer
+// depends on those two alone, so each is tried once: a deep chain of like-named elements is not
+// searched again for every way its ancestors can take the words.
+using TBusquedasFallidas = std::set<std::pair<const TItemXML*, size_t>>;
+
 // The element found by following the words from index i: a word matches an element's name, and
 // the rest are looked for among its descendants, depth first.
-const TItemXML* Sigue_Ruta(const TItemXML& nodo, const std::vector<std::string>& w, size_t i) {
+const TItemXML* Sigue_Ruta(const TItemXML& nodo, const std::vector<std::string>& w, size_t i,
+                           TBusquedasFallidas& fallidas) {
+    if (fallidas.count({&nodo, i})) return nullptr;
     for (int k = 0; k < nodo.Num_Hijos(); ++k) {
         const TItemXML* h = nodo.Hijo(k);
         if (!h) continue;
         if (h->nombre == w[i].c_str()) {
             if (i + 1 == w.size()) return h;
-            if (const TItemXML* r = Sigue_Ruta(*h, w, i + 1)) return r;
+            if (const TItemXML* r = Sigue_Ruta(*h, w, i + 1, fallidas)) return r;
         }
-        if (const TItemXML* r = Sigue_Ruta(*h, w, i)) return r;
+        if (const TItemXML* r = Sigue_Ruta(*h, w, i, fallidas)) return r;
     }
+    fallidas.insert({&nodo, i});
     return nullptr;
 }
 
@@ -78,7 +88,8 @@ const TItemXML* Busca_Ruta(const TItemXML& raiz, const std::vector<std::string>&
     // w[0] is "EXT"; w[1] names the record's element itself.
     if (w.size() < 2 || !(raiz.nombre == w[1].c_str())) return nullptr;
     if (w.size() == 2) return &raiz;
-    return Sigue_Ruta(raiz, w, 2);
+    TBusquedasFallidas fallidas;
+    return Sigue_Ruta(raiz, w, 2, fallidas);
 }
 
 void Texto_Todo(const TItemXML& n, DString& out) {
@@ -128,6 +139,13 @@ std::vector<std::string> Ruta_Campo(TEnumCampo campo) {
 bool Lee_String(TFicheroKVX& f, DString& s) {
     f >> s;
     return !f.Error_Lectura();
+}
+
+// The first attachment whose kind is already the one given; none when there is none.
+TFitxCont* Primero_De_Tipo(VectorP<TFitxCont>& adjuntos, int tipo) {
+    for (int i = 0; i < adjuntos.Num_Elem(); ++i)
+        if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == tipo) return adjuntos.Elem(i);
+    return nullptr;
 }
 
 int64_t Quedan(TFicheroKVX& f) {
@@ -441,9 +459,7 @@ DString TContenedor::Fichero_Categoria(int categoria) {
             a = Busca_Extension("avi;wmv;mpg;mpeg;asf;vob;mp4");
             break;
         case 8:
-            for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya)
-                    a = adjuntos.Elem(i);
+            a = Primero_De_Tipo(adjuntos, kAdjuntoImagenPequenya);
             break;
         case 10:
             a = Busca_Extension("txt");
@@ -463,9 +479,7 @@ DString TContenedor::GetFichero_Tipo(int uso) {
                     a = adjuntos.Elem(i);
             break;
         case 4:
-            for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
-                if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoImagenPequenya)
-                    a = adjuntos.Elem(i);
+            a = Primero_De_Tipo(adjuntos, kAdjuntoImagenPequenya);
             break;
         case 5:
             for (int i = 0; i < adjuntos.Num_Elem() && !a; ++i)
@@ -828,6 +842,9 @@ bool TContenedor::Lee_Extension_GPX(TFicheroKVX& f, DString& error, DString& tex
 }
 
 TStringNomFitx TContenedor::Fichero_Extensiones() {
+    // The byte ranges belong to the file they were taken in, whatever the data element is called
+    // now (waypoints split out of a file that held several kinds carry a name of their own).
+    if (!fuente_.IsEmpty()) return fuente_;
     TElementoGPS* p = GetPersistentElem();
     if (p && !p->nombre.IsEmpty()) return p->nombre;
     return fuente_;
@@ -930,9 +947,7 @@ bool TContenedor::Retorna_Val_Campo_Global2(TEnumCampo, TValCampo&, TParamsRetVa
 }
 
 TDibIGyMask* TContenedor::GetIcon(int& indice, TStringNomFitx& fichero) {
-    for (int i = 0; i < adjuntos.Num_Elem(); ++i)
-        if (adjuntos.Hay_Elem(i) && adjuntos.Elem(i)->tipo_adjunto == kAdjuntoIcono)
-            return adjuntos.Elem(i)->GetIcon(indice, fichero);
+    if (TFitxCont* a = Primero_De_Tipo(adjuntos, kAdjuntoIcono)) return a->GetIcon(indice, fichero);
     return TElementoGPS::GetIcon(indice, fichero);
 }
 

@@ -158,7 +158,7 @@ class TContenedor : public TElementoGPS {
 
   private:
     VectorP<TExtensionGPXcont>& Extensiones();
-    // The file the delayed records come from, as it was when they were read.
+    // The file the delayed records were read from (the data element's file when none is known).
     TStringNomFitx Fichero_Extensiones();
     bool Fuente_Sin_Cambios(const TStringNomFitx& f) const;
 

@@ -1,6 +1,7 @@
 // The field operations that every element answers: the name fields, value lists, the text of a
 // value with its unit, and the painting of colour and icon values into a cell.
 #include <cmath>
+#include <cstdint>
 
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
@@ -13,6 +14,16 @@
 #include "settings/units/unidades.h"
 
 namespace {
+
+// A value as a whole number, truncated. Beyond the 64-bit integers it stops at the largest one of
+// its sign and a value that is no number is 0: a plain conversion is undefined there.
+int64_t Entero_Acotado(double v) {
+    constexpr double kLimite = 9223372036854775808.0;  // 2^63
+    if (std::isnan(v)) return 0;
+    if (v >= kLimite) return INT64_MAX;
+    if (v <= -kLimite) return -INT64_MAX;
+    return static_cast<int64_t>(v);
+}
 
 bool Magnitud_Texto(TEnumTipoMagnitudes m) {
     return m == 0 || m == 28 || m == 29 || m == 32 || m == 101;
@@ -75,7 +86,7 @@ void TElementoGPS::Prepara_String_Campo_S(TEnumCampo f, TValCampo& v, TParamsRet
                                           TEnumTipoMagnitudes m) {
     if (m == 10 || m == 16 || m == 18 || m == 26 || m == 41) return;
     if (m == 14) {
-        const uint32_t c = static_cast<uint32_t>(static_cast<int64_t>(v.valor));
+        const uint32_t c = static_cast<uint32_t>(Entero_Acotado(v.valor));
         v.texto = "rgb=";
         v.texto << static_cast<int>(c & 0xFF) << "," << static_cast<int>((c >> 8) & 0xFF) << ","
                 << static_cast<int>((c >> 16) & 0xFF);
@@ -141,7 +152,7 @@ void TElementoGPS::Prepara_String_Campo_S(TEnumCampo f, TValCampo& v, TParamsRet
 
     if (n > 0) {
         // At least n characters, zero-padded after the sign, as "%0nd" writes them.
-        int64_t entero = static_cast<int64_t>(v.valor);
+        const int64_t entero = Entero_Acotado(v.valor);
         DString cifras;
         cifras << (entero < 0 ? -entero : entero);
         v.texto = entero < 0 ? "-" : "";
@@ -274,7 +285,7 @@ bool TElementoGPS::PintaPropiedad(IDC& dc, const TRectIG& rect, TColorIG& fondo,
                 dc.DrawTextA(v->texto.c_str(), -1, r, 8, v->texto.GetCodepage());
             }
         } else {
-            const TColorIG c(static_cast<uint32_t>(static_cast<int64_t>(v->valor)));
+            const TColorIG c(static_cast<uint32_t>(Entero_Acotado(v->valor)));
             dc.SetBrush(c);
             dc.Rectangle(rect);
         }
@@ -322,7 +333,7 @@ bool TElementoGPS::GetValorStringCampo(TEnumCampo campo, TValCampo& v) {
             return true;
         }
     }
-    v.texto << static_cast<int64_t>(v.valor);
+    v.texto << Entero_Acotado(v.valor);
     return false;
 }
 

@@ -24,11 +24,18 @@ DString Nombre_Numerado(const char* patron, int pos, int n) {
     return s;
 }
 
+// Empty slots of a list reach the comparison too: they go after every element.
+int Compara_Huecos(const TElementoGPS* a, const TElementoGPS* b) {
+    return (a ? 0 : 1) - (b ? 0 : 1);
+}
+
 int Compara_Nombre(TElementoGPS* a, TElementoGPS* b, void*) {
+    if (!a || !b) return Compara_Huecos(a, b);
     return Dstrcmpi(a->StrForComparations(), b->StrForComparations());
 }
 
 int Compara_Visible_Nombre(TElementoGPS* a, TElementoGPS* b, void*) {
+    if (!a || !b) return Compara_Huecos(a, b);
     const bool va = a->Flag(bVisible), vb = b->Flag(bVisible);
     if (va != vb) return va ? -1 : 1;
     return Dstrcmpi(a->StrForComparations(), b->StrForComparations());

@@ -34,6 +34,19 @@ void Duerme_Contando(uint32_t) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// A thread that holds a writer block on the element until the step is given; it returns once the
+// block is held.
+std::thread Escritor_Atascado(TElementoGPS& e, Paso& fin) {
+    Paso escribe;
+    std::thread a([&e, &escribe, &fin] {
+        TThreadBlockElem w(&e, true, "A");
+        escribe.Da();
+        fin.Espera();
+    });
+    escribe.Espera();
+    return a;
+}
+
 class Bloqueo : public CarpetaPrueba {
   protected:
     void SetUp() override {
@@ -120,13 +133,8 @@ TEST_F(Bloqueo, ReadersShareAndAWriterOfAnotherThreadWaitsForThem) {
 TEST_F(Bloqueo, AStuckWriterIsBrokenWithOneLogLine) {
     TElementoGPS e(0, nullptr);
     TThreadBlockElem::Set_Espera(20, 1, Duerme_Contando);
-    Paso a_escribe, fin;
-    std::thread a([&] {
-        TThreadBlockElem w(&e, true, "A");
-        a_escribe.Da();
-        fin.Espera();
-    });
-    a_escribe.Espera();
+    Paso fin;
+    std::thread a = Escritor_Atascado(e, fin);
     {
         TThreadBlockElem w(&e, true, "TVolGPS::Anyade_Punt");
         EXPECT_EQ(g_rondas.load(), 20);
@@ -148,13 +156,8 @@ TEST_F(Bloqueo, AStuckWriterIsBrokenWithOneLogLine) {
 TEST_F(Bloqueo, AStuckReaderWaitBreaksOnlyTheWriterCount) {
     TElementoGPS e(26, nullptr);
     TThreadBlockElem::Set_Espera(3, 1, Duerme_Contando);
-    Paso a_escribe, fin;
-    std::thread a([&] {
-        TThreadBlockElem w(&e, true, "A");
-        a_escribe.Da();
-        fin.Espera();
-    });
-    a_escribe.Espera();
+    Paso fin;
+    std::thread a = Escritor_Atascado(e, fin);
     {
         TThreadBlockElem r(&e, false, nullptr);
         EXPECT_EQ(e.Bloqueos_Escritura(), 0);

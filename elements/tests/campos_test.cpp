@@ -2,6 +2,7 @@
 // across a selection and the sort by field.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,13 @@ TEST_F(Campos, TextsOfValues) {
         {"minutes", 302, 15, 3600, 0, false, true, 0, "60 min"},
         {"hours", 302, 15, 5000, 0, false, true, 0, "1.3 h"},
         {"a text is left alone", 1, 32, 7, 0, false, true, 0, "given"},
+        {"a heading in three digits", 1, 6, 7.9, 0, true, false, 0, "007"},
+        {"a negative heading", 1, 6, -7, 0, true, false, 0, "-07"},
+        // Values beyond the integers stop at the largest one instead of wrapping round.
+        {"a heading beyond the integers", 1, 6, 1e300, 0, true, false, 0, "9223372036854775807"},
+        {"a heading below the integers", 1, 6, -1e300, 0, true, false, 0, "-9223372036854775807"},
+        {"a heading that is no number", 1, 6, std::nan(""), 0, true, false, 0, "000"},
+        {"a colour beyond 32 bits", 709, 14, 1e300, 0, false, false, 0, "rgb=255,255,255"},
     };
     Unidades()->Cambia_Default_Unit(8, kUnidadKm);
     for (const Caso& c : casos) {
@@ -171,6 +179,23 @@ TEST_F(Campos, TheSiblingListNamesPositionsCheckedAgain) {
     raiz.hijos.Elimina(2);
     EXPECT_EQ(w->Resuelve_Campo_Hermano(2), nullptr);
     EXPECT_FALSE(f1->Get_Lista_Campo(nullptr, 2711, l));
+}
+
+TEST_F(Campos, TheIntegerOfAValue) {
+    const std::pair<double, int> casos[] = {
+        {7.9, 7},
+        {-7.9, -7},
+        {2147483647.5, 2147483647},
+        // Beyond the integers the value stops at the largest one of its sign; no number is 0.
+        {1e20, 2147483647},
+        {-1e20, -2147483647 - 1},
+        {std::nan(""), 0},
+    };
+    for (const auto& c : casos) {
+        TValCampo v;
+        v.SetDouble(c.first);
+        EXPECT_EQ(v.AsInteger(), c.second) << c.first;
+    }
 }
 
 TEST_F(Campos, AgreementAcrossASelection) {

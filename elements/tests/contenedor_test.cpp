@@ -320,6 +320,12 @@ TEST_F(Contenedor, LookUps) {
     DString t;
     EXPECT_TRUE(k.Nota_Garmin_Track(n, t));
     EXPECT_EQ(t, "note");
+    // The small picture goes by its kind.
+    EXPECT_EQ(k.Fichero_Categoria(8), "");
+    EXPECT_EQ(k.GetFichero_Tipo(4), "");
+    k.Anyade_Fichero("/n/thumb.png", "", kAdjuntoImagenPequenya);
+    EXPECT_EQ(k.Fichero_Categoria(8), "/n/thumb.png");
+    EXPECT_EQ(k.GetFichero_Tipo(4), "/n/thumb.png");
 
     // Copies are the other's, aimed at this container.
     TElemPrueba otro_punto(2);
@@ -433,6 +439,17 @@ const char kGPX[] =
     "<wptx><name>Peak</name><a><b><c>one</c><d>two</d></b><e>three</e></a></wptx>"
     "</extensions></wpt>\n</gpx>\n";
 
+// Reads the extension element of kGPX, from the file on storage, into the container.
+::testing::AssertionResult Lee_Extension_Wptx(TContenedor& k, const std::string& gpx) {
+    TFicheroKVX f;
+    if (!f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO)) return ::testing::AssertionFailure() << "not open";
+    if (!f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))))
+        return ::testing::AssertionFailure() << "no position";
+    DString error, icono;
+    if (!k.Lee_Extension_GPX(f, error, icono)) return ::testing::AssertionFailure() << error.c_str();
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     const std::string gpx = Ruta("f.gpx");
     Escribe_Texto(gpx, kGPX);
@@ -448,13 +465,7 @@ TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     fichero.es_fichero = true;
     auto* punto = new TElemPrueba(2, &fichero);
     TContenedor k(punto);
-    {
-        TFicheroKVX f;
-        ASSERT_TRUE(f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-        ASSERT_TRUE(f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))));
-        DString error, icono;
-        ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
-    }
+    ASSERT_TRUE(Lee_Extension_Wptx(k, gpx));
     // Only the byte range is kept; the main field was taken at once.
     ASSERT_EQ(k.Num_Extensiones(), 1);
     EXPECT_EQ(k.Extension(0)->elemento, nullptr);
@@ -471,6 +482,24 @@ TEST_F(Contenedor, ExtensionValuesAndDelayedLoading) {
     EXPECT_FALSE(k.Valor_Extension(300, v, nullptr));
     EXPECT_TRUE(g_avisos.empty());
     Set_Campos_XML(nullptr);
+}
+
+TEST_F(Contenedor, DelayedExtensionsAreReadBackFromTheFileTheyCameFrom) {
+    // Waypoints split out of a file that held several kinds live in an element of another name:
+    // their extensions are still read back from the file whose byte ranges they keep.
+    const std::string gpx = Ruta("f.gpx");
+    Escribe_Texto(gpx, kGPX);
+    const TEnumCampo e = Registra_Campo("EXT/wptx/e", "E", 32, -1);
+    TElemPrueba fichero(3, nullptr, Ruta("Waypoints1.wpt").c_str());
+    fichero.es_fichero = true;
+    auto* punto = new TElemPrueba(2, &fichero);
+    TContenedor k(punto);
+    ASSERT_TRUE(Lee_Extension_Wptx(k, gpx));
+    ASSERT_EQ(k.Extension(0)->elemento, nullptr);
+    TValCampo v;
+    ASSERT_TRUE(k.Valor_Extension(e, v, nullptr));
+    EXPECT_EQ(v.texto, "three");
+    EXPECT_TRUE(g_avisos.empty());
 }
 
 TEST_F(Contenedor, ExtensionsFromMemoryAreKeptWholeAndMarkupBecomesRichText) {
@@ -503,6 +532,28 @@ TEST_F(Contenedor, ExtensionsFromMemoryAreKeptWholeAndMarkupBecomesRichText) {
     EXPECT_EQ(std::string(error.c_str()).rfind("Error reading gpx extension:", 0), 0u);
 }
 
+TEST_F(Contenedor, ADeepChainOfLikeNamedElementsIsSearchedOnce) {
+    // A path whose words all match every level of a deep chain, and whose last word is nowhere:
+    // each element and word is tried once, not once for every way the ancestors take the words.
+    const TEnumCampo falta = Registra_Campo("EXT/r/a/a/a/a/z", "Z", 32, -1);
+    const TEnumCampo hay = Registra_Campo("EXT/r/a/a/a/a/y", "Y", 32, -1);
+    std::string xml = "<r>";
+    const int n = 900;
+    for (int i = 0; i < n; ++i) xml += "<a>";
+    xml += "<y>deep</y>";
+    for (int i = 0; i < n; ++i) xml += "</a>";
+    xml += "</r>";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, xml.data(), static_cast<int>(xml.size()));
+    TElemPrueba punto(2);
+    TContenedor k(&punto);
+    DString error, icono;
+    ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono)) << error.c_str();
+    TValCampo v;
+    EXPECT_FALSE(k.Valor_Extension(falta, v, nullptr));
+    ASSERT_TRUE(k.Valor_Extension(hay, v, nullptr));
+    EXPECT_EQ(v.texto, "deep");
+}
+
 TEST_F(Contenedor, ADelayedExtensionWhoseFileChangedIsReportedNotMisread) {
     const std::string gpx = Ruta("f.gpx");
     const TEnumCampo e = Registra_Campo("EXT/wptx/e", "E", 32, -1);
@@ -517,13 +568,7 @@ TEST_F(Contenedor, ADelayedExtensionWhoseFileChangedIsReportedNotMisread) {
         fichero.es_fichero = true;
         auto* punto = new TElemPrueba(2, &fichero);
         TContenedor k(punto);
-        {
-            TFicheroKVX f;
-            ASSERT_TRUE(f.Abre(gpx.c_str(), ABRE_LECTURA | ABRE_BINARIO));
-            ASSERT_TRUE(f.Posicionate(static_cast<int>(std::string(kGPX).find("<wptx>"))));
-            DString error, icono;
-            ASSERT_TRUE(k.Lee_Extension_GPX(f, error, icono));
-        }
+        ASSERT_TRUE(Lee_Extension_Wptx(k, gpx));
         Escribe_Texto(gpx, cambio);
         g_avisos.clear();
         TValCampo v;

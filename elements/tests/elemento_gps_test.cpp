@@ -169,6 +169,19 @@ TEST_F(ElementoGPS, NameSortsAreCaseBlindAndVisibleFirst) {
     // Only the range given is sorted.
     TElementoGPS::Ordena_Por_Nombre(lista, 2, 3);
     EXPECT_EQ(orden(), "Bravo charlie Alpha delta ");
+
+    // A list with empty slots (placed beyond its end) sorts them after the elements.
+    for (auto ordena : {TElementoGPS::Ordena_Por_Nombre, TElementoGPS::Ordena_Por_Visible_Nombre}) {
+        VectorP<TElementoGPS> huecos(4, 4, false);
+        huecos.Inserta(es[0].get(), 1);
+        huecos.Inserta(es[3].get(), 3);
+        ordena(huecos, -1, -1);
+        ASSERT_EQ(huecos.Num_Elem(), 4);
+        EXPECT_EQ(huecos.Elem(0), es[3].get());
+        EXPECT_EQ(huecos.Elem(1), es[0].get());
+        EXPECT_FALSE(huecos.Hay_Elem(2));
+        EXPECT_FALSE(huecos.Hay_Elem(3));
+    }
 }
 
 class NombresAutomaticos : public CarpetaPrueba {
