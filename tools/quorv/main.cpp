@@ -17,7 +17,9 @@ void Uso() {
                  "       quorv coord datum FROM TO\n"
                  "       quorv coord dist [-m N]\n"
                  "       quorv coord dest\n"
-                 "       quorv coord sun\n");
+                 "       quorv coord sun\n"
+                 "       quorv elem dump FILE\n"
+                 "       quorv elem convert IN OUT\n");
 }
 }  // namespace
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
+    if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
     Uso();
     return 2;
 }

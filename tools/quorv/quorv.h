@@ -5,3 +5,5 @@
 
 // Runs "quorv coord ..."; the words after the family name. Returns the exit status.
 int Familia_Coord(const std::vector<std::string>& args);
+// Runs "quorv elem ...": waypoint files dumped and converted.
+int Familia_Elem(const std::vector<std::string>& args);
