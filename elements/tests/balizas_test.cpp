@@ -487,6 +487,22 @@ TEST_F(Balizas, OziExplorerLinesAndErrors) {
     EXPECT_EQ(std::string(e.c_str()).find("No Such Datum"), std::string(e.c_str()).size() - 13);
 }
 
+TEST_F(Balizas, OziExplorerDatumNamesAreKnown) {
+    for (const char* n : {"WGS 84", "European 1950", "Ord Srvy Grt Britn", "NAD27 CONUS", "Potsdam Rauenberg DHDN",
+                          "Pulkovo 1942 (1)", "South American 1969", "NTF France", "Australian Geocentric 1994 (GDA94)"})
+        EXPECT_GE(ListaDatums().Busca_Datum(n), 0) << n;
+    EXPECT_EQ(ListaDatums().Busca_Datum("WGS 84"), 0);
+    // A WGS 84 file on a WGS 84 system is read without any shift.
+    const std::string f = Ruta("w.wpt");
+    Escribe(f, "OziExplorer Waypoint File Version 1.1\r\nWGS 84\r\nReserved 2\r\n\r\n1,A,41.123456,2.654321\r\n");
+    TBalizas l;
+    DString e;
+    ASSERT_TRUE(l.Lee(f.c_str(), e, nullptr)) << e.c_str();
+    TPuntoCoord p;
+    p.Grados_a_Coord(TPuntoGrados(2.654321, 41.123456));
+    EXPECT_EQ(l.GetBaliza(0)->coord, p);
+}
+
 TEST_F(Balizas, LocWaypointsNeedACoordinate) {
     const std::string f = Ruta("c.loc");
     Escribe(f,
