@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "base/monitors/monitor_proc.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/tests/prueba_balizas.h"
 #include "elements/waypoints/iconos_garmin.h"
@@ -178,6 +179,14 @@ TEST_F(Balizas, AFailedSaveKeepsTheNameAndTheFile) {
     EXPECT_FALSE(l.GravateComo(Ruta("no/such/folder/x.wpt").c_str(), e, nullptr, nullptr));
     EXPECT_STREQ(l.nombre.nom_total(), "antes.wpt");
     EXPECT_FALSE(e.IsEmpty());
+    // A write stopped half-way does not replace the file there was.
+    const std::string f = Ruta("x.wpt");
+    Escribe(f, "old");
+    TMonitorProc parado;
+    parado.Cancelar();
+    EXPECT_FALSE(l.GravateComo(f.c_str(), e, &parado, nullptr));
+    EXPECT_EQ(Contenido(f), "old");
+    EXPECT_STREQ(l.nombre.nom_total(), "antes.wpt");
     // An OziExplorer list is not saved in the own format.
     l.formato_ozi = 1;
     EXPECT_FALSE(l.GravateComo(Ruta("x.wpt").c_str(), e, nullptr, nullptr));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/services/servicios.h"
 #include "base/xml/item_xml.h"
@@ -30,7 +31,7 @@ void Set_Copia_Polilinea(FuncionCopiaPolilinea f) { g_copia_polilinea = f; }
 // ---- compact decimal ------------------------------------------------------------------------------
 
 Decimal16 Float_a_Decimal16(float v) {
-    if (std::fabs(static_cast<double>(v)) < 1e-7) return 0;
+    if (!std::isfinite(v) || std::fabs(static_cast<double>(v)) < 1e-7) return 0;
     const bool negativo = v < 0;
     float a = std::fabs(v);
     int e = 0;
@@ -158,7 +159,10 @@ void TBaliza::SetSubString(int i, const char* texto) {
     // No text may grow the block beyond its 16-bit size.
     int total = 1;
     for (int k = 0; k < 5; ++k) total += t[k].strlen() + 1;
-    if (total > 0xFFFF) t[i].strncpy(t[i].c_str(), t[i].strlen() - (total - 0xFFFF));
+    if (total > 0xFFFF) {
+        const std::string copia(t[i].c_str(), static_cast<size_t>(t[i].strlen() - (total - 0xFFFF)));
+        t[i] = copia.c_str();
+    }
     Reconstruye_Textos(t);
 }
 

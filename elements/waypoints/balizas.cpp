@@ -547,10 +547,11 @@ bool TBalizas::Escribe_WPT(TFicheroKVX& f, DString& error, TMonitorProc* monitor
     for (int i = 0; i < balizas.Num_Elem(); ++i) {
         if (!balizas.Hay_Elem(i)) continue;
         balizas[i].Escribe_WPT(f, sistema, -1, !mismo_simbolo);
-        if (monitor && (!monitor->Incre(1) || monitor->HayStop())) {
-            error = "@";
+        if (monitor && monitor->HayStop()) {
+            error = Texto_Idioma("DuvidAZI", 81);
             return false;
         }
+        if (monitor) monitor->Incre(1);
     }
     // The empty line after the last waypoint.
     f.GuardaBytes("\r\n", 2);
