@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/files/fichero_kvx_datos.h"
 #include "elements/contenedor/contenedor.h"
+#include "elements/model/fichero_stream_elemento.h"
 #include "elements/tests/prueba_balizas.h"
 
 namespace {
@@ -134,6 +136,20 @@ TEST_F(Baliza, ValidationAndTheProximityRadius) {
     EXPECT_EQ(b.Radio_Proximidad(), 0);
     b.Set_Direccion(45);
     EXPECT_NEAR(b.Direccion_Radianes(), 90 * 0.017453292f, 1e-6);
+}
+
+TEST_F(Baliza, TheTextStreamReadsLinesUpToAnEmptyOne) {
+    const char texto[] = "W  Cima A 41.5N 2.5E 27-MAR-62 00:00:00 700.000000 top\r\nw Summit,1,-1.0,0,0,1,39,,0.0,0,-1,0\r\n"
+                         "\r\nW  Otra A 1N 1E 27-MAR-62 00:00:00 0 x\r\n";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto, static_cast<int>(sizeof texto - 1));
+    TFicheroStreamElementoGPS s(f);
+    TBaliza b(nullptr);
+    ASSERT_TRUE(b.LeeStream(s));
+    EXPECT_STREQ(b.GetSubString(0).c_str(), "Cima");
+    EXPECT_STREQ(b.GetSubString(2).c_str(), "Summit");
+    EXPECT_FLOAT_EQ(b.coord.altura, 700);
+    s.tipo = kStreamBinario;
+    EXPECT_FALSE(b.LeeStream(s));
 }
 
 TEST_F(Baliza, ThePlugInRecordBothWays) {

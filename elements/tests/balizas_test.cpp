@@ -419,7 +419,9 @@ class Gpsbabel : public BalizasPrueba {
             const Punto& p = esperado[n];
             EXPECT_NEAR(b->coord.Lat_Grados(), p.lat, 1e-6) << n;
             EXPECT_NEAR(b->coord.Lon_Grados(), p.lon, 1e-6) << n;
-            if (con_desc) EXPECT_EQ(std::string(b->GetSubString(1).c_str()), p.desc) << n;
+            if (con_desc) {
+                EXPECT_EQ(std::string(b->GetSubString(1).c_str()), p.desc) << n;
+            }
             if (con_altura) {
                 if (p.alt == -9999)
                     EXPECT_FLOAT_EQ(b->coord.altura, -9999) << n;

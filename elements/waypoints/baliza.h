@@ -57,6 +57,7 @@ class TBaliza : public TElementoGPS {
     TContenedor* GetContenedor(int i) override;
     bool CreateContenedor() override;
     void Vacia() override;
+    bool LeeStream(TFicheroStreamElementoGPS& s) override;
     bool Valida(DString& error) override;
     void Cambia_Datums_Todo(int de, int a) override;
     bool Incre_Extremos(TRectCoord& r) override;

@@ -8,6 +8,7 @@
 #include "base/files/fichero_kvx.h"
 #include "base/services/servicios.h"
 #include "elements/contenedor/contenedor.h"
+#include "elements/model/fichero_stream_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/iconos_garmin.h"
 
@@ -288,6 +289,18 @@ bool TBaliza::Lee_Texto_Stream(const DString& texto, TFicheroKVX* f, int datum, 
                 break;
             default: break;
         }
+    }
+    return resultado;
+}
+
+bool TBaliza::LeeStream(TFicheroStreamElementoGPS& s) {
+    // The binary record belongs to the binary element files, which have no reader yet.
+    if (s.tipo != kStreamTexto || !s.fichero) return false;
+    bool resultado = false;
+    DString linea;
+    while (s.fichero->get_linea_CR(linea) && !linea.IsEmpty()) {
+        linea << "\r\n";
+        if (Lee_Texto_Stream(linea, s.fichero, 0, s.error, 1)) resultado = true;
     }
     return resultado;
 }
