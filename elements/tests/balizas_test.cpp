@@ -348,6 +348,21 @@ TEST_F(Formato, ConvertOfEachFixtureGivesItBack) {
     EXPECT_EQ(err, "Unknown file format: " + Ruta("x.gpx") + "\n");
 }
 
+TEST_F(Formato, DumpPrintsOneLinePerWaypoint) {
+    int estado = -1;
+    EXPECT_EQ(Ejecuta(QUORV_DIST "/quorv elem dump '" + Fixture("atributos.wpt") + "'", &estado),
+              "wpt\tnormal\t41.500000\t2.250000\t-\t-\n"
+              "wpt\tradio\t41.600000\t2.350000\t-\t-\n"
+              "wpt\testilo\t41.700000\t2.450000\t-\t2010-01-01T12:04:05Z\n");
+    EXPECT_EQ(estado, 0);
+    Escribe(Ruta("t.wpt"), "G  WGS 84\r\nU  1\r\nW  a%09b A 10.5S 20.25W 01-JAN-2010 12:04:05 -12.345 \r\n");
+    EXPECT_EQ(Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("t.wpt") + "'", &estado),
+              "wpt\ta\\tb\t-10.500000\t-20.250000\t-12.3\t2010-01-01T12:04:05Z\n");
+    const std::string err = Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("no.wpt") + "' 2>&1", &estado);
+    EXPECT_EQ(estado, 1);
+    EXPECT_NE(err.find("no.wpt"), std::string::npos);
+}
+
 // ---- OziExplorer and LOC, judged by gpsbabel ---------------------------------------------------------
 
 struct Punto {
