@@ -440,9 +440,35 @@ bool TPuntoCoord::Coord_a_String_Fitx(const TPuntoCoord& p, DString& s, const ch
     return true;
 }
 
+namespace {
+// The word whose degrees lie nearest to the angle: the file texts are rounded to 8 decimals, so a
+// truncating conversion would move a position by one word on every save and read.
+bool Grados_a_Interno_Cercano(double grados, int32_t& palabra) {
+    int32_t w = 0;
+    if (!Grados_a_Interno(grados, w)) return false;
+    int32_t mejor = w;
+    double dmin = std::fabs(Interno_a_Grados(w) - grados);
+    for (int64_t c : {static_cast<int64_t>(w) - 1, static_cast<int64_t>(w) + 1}) {
+        if (c < INT32_MIN || c > INT32_MAX) continue;
+        const double d = std::fabs(Interno_a_Grados(static_cast<int32_t>(c)) - grados);
+        if (d < dmin) {
+            dmin = d;
+            mejor = static_cast<int32_t>(c);
+        }
+    }
+    palabra = mejor;
+    return true;
+}
+}  // namespace
+
 bool TPuntoCoord::Set_Valores_Fitx(TPuntoCoord& p, int tipo, const char* zona, double x, double y) {
     if (tipo == 1) {
-        p.Grados_a_Coord(TPuntoGrados(x, y, 0));
+        int32_t wl = 0, wt = 0;
+        p.altura = 0;
+        if (Grados_a_Interno_Cercano(x, wl) && Grados_a_Interno_Cercano(y, wt))
+            p.Set_LonLat_Internos(wl, wt);
+        else
+            p.Vacia();
         return true;
     }
     if (tipo != 0) return false;

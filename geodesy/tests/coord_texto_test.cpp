@@ -338,7 +338,19 @@ TEST_F(Texto, PalabrasDeFicheroIdaYVuelta) {
                 ASSERT_TRUE(TPuntoCoord::String_a_Coord(q, s.c_str(), ",", tipo)) << s.c_str();
                 double d = TPuntoCoord::Distancia(p, q, 1);
                 EXPECT_LT(d, tipo == 0 ? 0.1 : 0.01) << s.c_str();
+                // Degrees come back to the very same words, however often a file is saved.
+                if (tipo == 1) EXPECT_EQ(p, q) << s.c_str();
             }
+    TPuntoCoord p;
+    for (int32_t w : {-5, -1, 0, 1, 2, 123456789, -987654321}) {
+        p.Set_LonLat_Internos(w, -w);
+        DString s;
+        TPuntoCoord q;
+        ASSERT_TRUE(TPuntoCoord::Coord_a_String_Fitx(p, s, " ", 1));
+        ASSERT_TRUE(TPuntoCoord::String_a_Coord(q, s.c_str(), " ", 1));
+        EXPECT_EQ(q.lon, w) << s.c_str();
+        EXPECT_EQ(q.lat, -w) << s.c_str();
+    }
 }
 
 TEST_F(Texto, UTMTextosYCampos) {

@@ -21,7 +21,9 @@ void Uso() {
                  "       quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD]\n"
                  "                  [--mode 0|1] [--size WxH]\n"
                  "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
-                 "       quorv nmea replay FILE [--ms N]\n");
+                 "       quorv nmea replay FILE [--ms N]\n"
+                 "       quorv elem dump FILE\n"
+                 "       quorv elem convert IN OUT\n");
 }
 }  // namespace
 
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
     if (std::strcmp(argv[1], "view") == 0) return Familia_View(args);
     if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
+    if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
     Uso();
     return 2;
 }

@@ -9,3 +9,5 @@ int Familia_Coord(const std::vector<std::string>& args);
 int Familia_View(const std::vector<std::string>& args);
 // Runs "quorv nmea ..."; the words after the family name.
 int Familia_Nmea(const std::vector<std::string>& args);
+// Runs "quorv elem ...": waypoint files dumped and converted.
+int Familia_Elem(const std::vector<std::string>& args);

@@ -1,0 +1,79 @@
+// What the waypoint tests share: the subsystem started afresh, in-memory settings, UTF-8 as the
+// default code page, the built datum file loaded, a temporary folder, and a runner for the
+// inspection command and gpsbabel.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/services/servicios.h"
+#include "base/strings/dstring.h"
+#include "elements/elementos_inicio.h"
+#include "elements/waypoints/balizas.h"
+#include "geodesy/datums.h"
+
+class BalizasPrueba : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Elementos_Inicia();
+        Config_Memoria_Vacia();
+        SetCodepageGlobal(65001);
+        ListaDatums().Vacia();
+        DString error;
+        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        char plantilla[] = "/tmp/quorv_wpt_XXXXXX";
+        ASSERT_NE(mkdtemp(plantilla), nullptr);
+        dir_ = plantilla;
+    }
+    void TearDown() override {
+        std::system(("rm -rf '" + dir_ + "'").c_str());
+        Config_Memoria_Vacia();
+        Elementos_Libera();
+    }
+    std::string Ruta(const std::string& rel) const { return dir_ + "/" + rel; }
+    static void Escribe(const std::string& ruta, const std::string& datos) {
+        std::ofstream(ruta, std::ios::binary) << datos;
+    }
+    static std::string Contenido(const std::string& ruta) {
+        std::ifstream f(ruta, std::ios::binary);
+        std::stringstream ss;
+        ss << f.rdbuf();
+        return ss.str();
+    }
+    static std::string Fixture(const std::string& nombre) { return std::string(QUORV_TEST_DATA) + "/wpt/" + nombre; }
+    // A shell command's standard output and exit status.
+    static std::string Ejecuta(const std::string& comando, int* estado = nullptr) {
+        std::string out;
+        FILE* p = ::popen(comando.c_str(), "r");
+        if (!p) return out;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        const int r = ::pclose(p);
+        if (estado) *estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+        return out;
+    }
+    // gpsbabel must be there: a test judged by it fails without it.
+    static void Exige_Gpsbabel() {
+        int estado = -1;
+        Ejecuta("gpsbabel -V >/dev/null 2>&1", &estado);
+        ASSERT_EQ(estado, 0) << "gpsbabel is missing (scripts/install-deps installs it)";
+    }
+    // A waypoint with the given name at a position in degrees.
+    static TBaliza* Nueva(TBalizas& l, const char* nombre, double lat, double lon) {
+        auto* b = new TBaliza(&l);
+        b->SetSubString(TBaliza::TEXTO_NOMBRE, nombre);
+        TPuntoGrados g(lon, lat, -9999.0f);
+        b->coord.Grados_a_Coord(g);
+        l.Anyade_Baliza(b, -1, false);
+        return b;
+    }
+    std::string dir_;
+};
