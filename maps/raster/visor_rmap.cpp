@@ -248,8 +248,14 @@ bool TVisorQuorvGPSFormat::Lee_Zona_Ex(const TRectIG& zona, const TRectIG& desti
     int pos = static_cast<int>(z - 0.01f + 1.0f);
     if (pos < 0) pos = 0;
     if (capas.empty()) return false;
-    if (pos >= static_cast<int>(capas.size())) pos = static_cast<int>(capas.size()) - 1;
-    TCapaRaster& c = *capas[static_cast<size_t>(pos)];
+    // By level number, not by list position: after an absent level the two differ, and a cell of
+    // another level would be answered for the one asked. An absent level reads as false.
+    if (pos > static_cast<int>(capas.back()->numero)) pos = static_cast<int>(capas.back()->numero);
+    TCapaRaster* elegida = nullptr;
+    for (TCapaRaster* x : capas)
+        if (static_cast<int>(x->numero) == pos) elegida = x;
+    if (!elegida) return false;
+    TCapaRaster& c = *elegida;
     if (!Lee_Cabecera_Nivel(c, &params.error)) return false;
     if (!params.dib) return false;
     double f = 1.0 / double(1 << pos);

@@ -17,7 +17,9 @@ void Uso() {
                  "       quorv coord datum FROM TO\n"
                  "       quorv coord dist [-m N]\n"
                  "       quorv coord dest\n"
-                 "       quorv coord sun\n");
+                 "       quorv coord sun\n"
+                 "       quorv map info FILE\n"
+                 "       quorv map zone FILE L T R B W H OUT.ppm\n");
 }
 }  // namespace
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
+    if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     Uso();
     return 2;
 }

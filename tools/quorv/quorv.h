@@ -5,3 +5,6 @@
 
 // Runs "quorv coord ..."; the words after the family name. Returns the exit status.
 int Familia_Coord(const std::vector<std::string>& args);
+
+// Runs "quorv map ...": the own raster format as the program reads it.
+int Familia_Map(const std::vector<std::string>& args);
