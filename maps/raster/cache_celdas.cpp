@@ -167,6 +167,13 @@ TCeldaRaster_GENERAL* TCacheCeldas_GENERAL::Busca_o_Crea(TLevelRaster_BASE* nive
         c->marca_pedida.store(params.variant_mark);
         if (hilo_global && hilo_global->waiting.load() && c->pending.load() && !Tiene_Hilo(c))
             hilo_global->evento.SetEvent();
+        // A per-cell load cancelled before it ran left the cell empty: wanted again, it is queued again.
+        TVisorQuorvGPSFormat_BASE* f = c->fuente;
+        if (params.multithread && f && f->segundo_plano && f->hilos_celda > 0 && !c->ready.load() &&
+            !c->pending.load() && !c->flag_thread_ahora.load() && !Tiene_Hilo(c) && !c->Es_Fallida()) {
+            c->pending.store(1);
+            Pon_Hilo_Celda(c);
+        }
         if ((!c->pending.load() && !c->flag_thread_ahora.load()) || params.multithread) {
             cerrojo->Sale();
             return c;
@@ -215,23 +222,9 @@ TCeldaRaster_GENERAL* TCacheCeldas_GENERAL::Busca_o_Crea(TLevelRaster_BASE* nive
             cerrojo->Sale();
             return c;
         }
-        if (!c->cerrojo) c->cerrojo = new TCriticalSectionKVX();
-        int leyendo = Hilos_Leyendo();
-        TThreadCacheCelda* h;
-        {
-            TCriticalSectionKVXEntra cs(c->cerrojo);
-            h = new TThreadCacheCelda(this, c);
-            c->thread = h;
-        }
         bloqueo.Block(c);
         Anyade(c, nivel);
-        int limite = f->hilos_celda < en.max_hilos_celda ? f->hilos_celda : en.max_hilos_celda;
-        if (leyendo < limite) {
-            h->Arranca();
-        } else {
-            TCriticalSectionKVXEntra cs(c->cerrojo);
-            h->deferred.store(1);
-        }
+        Pon_Hilo_Celda(c);
     } else {
         // Read before the cell is listed: nobody else can reach it meanwhile.
         cerrojo->Sale();
@@ -251,6 +244,19 @@ TCeldaRaster_GENERAL* TCacheCeldas_GENERAL::Busca_o_Crea(TLevelRaster_BASE* nive
     cerrojo->Sale();
     Descarga_Antiguo();
     return c;
+}
+
+void TCacheCeldas_GENERAL::Pon_Hilo_Celda(TCeldaRaster_GENERAL* c) {
+    TEntornoRaster& en = EntornoRaster();
+    if (!c->cerrojo) c->cerrojo = new TCriticalSectionKVX();
+    int leyendo = Hilos_Leyendo();
+    TCriticalSectionKVXEntra cs(c->cerrojo);
+    auto* h = new TThreadCacheCelda(this, c);
+    c->thread = h;
+    int n = c->fuente->hilos_celda;
+    int limite = n < en.max_hilos_celda ? n : en.max_hilos_celda;
+    if (leyendo < limite) h->Arranca();
+    else h->deferred.store(1);
 }
 
 int64_t TCacheCeldas_GENERAL::Memoria_Cache() {

@@ -98,6 +98,8 @@ private:
     void Anyade(TCeldaRaster_GENERAL* celda, TLevelRaster_BASE* nivel);
     void Quita(size_t i);
     int Hilos_Leyendo();
+    // Gives a pending cell of a parallel-loading source its own loader, started or deferred.
+    void Pon_Hilo_Celda(TCeldaRaster_GENERAL* c);
     void Libera_Hilos_Acabados(bool esperando);
 
     std::vector<TThreadCacheCelda*> acabados_;

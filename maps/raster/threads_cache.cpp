@@ -179,7 +179,11 @@ int TThreadCacheCelda::Run() {
     deferred.store(0);
     TBlockerCelda b;
     b.Block(celda);
-    if (!monitor.HayStop()) {
+    if (monitor.HayStop()) {
+        // Cancelled before it ran: the cell is left empty, not pending, until it is wanted again.
+        TCriticalSectionKVXEntra cs(cache->cerrojo);
+        celda->pending.store(0);
+    } else {
         try {
             Lee_Raster_Thread(cache, celda, &monitor);
             {
