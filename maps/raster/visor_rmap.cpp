@@ -39,6 +39,7 @@ void TVisorQuorvGPSFormat::Cierra() {
     paleta = nullptr;
     num_paleta = 0;
     codigo_formato = 0;
+    entradas_nivel = 0;
     filtro = nullptr;
     orden_filas = 0;
 }
@@ -135,6 +136,7 @@ bool TVisorQuorvGPSFormat::Abre(const char* n, DString* error, int modo, const c
     if (!Lee_I32(nniv) || nniv < 0 || int64_t(nniv) * 8 > tamano_) return corrupto();
     for (TCapaRaster* c : capas) delete c;
     capas.clear();
+    entradas_nivel = nniv;
     for (int i = 0; i < nniv; ++i) {
         int64_t off;
         if (!Lee_I64(off)) return corrupto();

@@ -35,6 +35,10 @@ public:
     bool Cabe_Entero() override { return false; }
     bool Lee_Calibracion(DString& texto, DString* error) override;
     TPointIG Tamanyo_Celda() override { return TPointIG(celda_ancho, celda_alto); }
+    // The format code of these files is the palette's colour count.
+    int Formato_Pixel() override { return codigo_formato; }
+    // The file's level entries, absent ones included: the cached source builds that many levels.
+    int Num_Niveles_Fuente() override { return entradas_nivel > 0 ? entradas_nivel : -1; }
 
     // One cell of a level into the bitmap; false with a text when it cannot be read.
     bool Lee_Celda(TCapaRaster& capa, int columna, int fila, TDibIG& dib, DString* error);
@@ -47,6 +51,7 @@ public:
     uint8_t orden_filas = 0;  // version-4 elevation file read with negated heights
     uint8_t elevacion = 0;
     int codepage = 1;
+    int32_t entradas_nivel = 0;
     std::vector<TCapaRaster*> capas;  // owned; absent levels are not listed
 
 private:
