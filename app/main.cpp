@@ -8,6 +8,7 @@
 #include "base/dates/zona_horaria.h"
 #include "base/strings/codepages.h"
 #include "comms/web/web_inicio.h"
+#include "elements/elementos_inicio.h"
 #include "engine/engine_library.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
@@ -42,40 +43,43 @@ int main(int argc, char** argv) {
                      Tamanyo_Config(), sizeof(TConfig));
         return 1;
     }
+    // Each step that has run is undone, the other way round, on the way out.
+    int etapa = 0;
+    auto libera = [&etapa]() {
+        if (etapa >= 3) {
+            ListaProyecciones().Libera();
+            ListaDatums().Vacia();
+        }
+        if (etapa >= 2) Libera_Idioma_GPS();
+        if (etapa >= 1) {
+            Web_Libera();
+            Elementos_Libera();
+            Ajustes_Libera();
+            Graficos_Libera();
+            Base_Libera();
+        }
+    };
+    auto falla = [&libera](const DString& error) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        libera();
+        return 1;
+    };
     Base_Inicia();
     Graficos_Inicia();
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
     Ajustes_Inicia();
+    Elementos_Inicia();
     Web_Inicia();
+    etapa = 1;
     int tablas = Carga_CodePages();
     DString error;
-    if (!Inicia_Zona_Horaria(&error)) {
-        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
-        Web_Libera();
-        Ajustes_Libera();
-        Graficos_Libera();
-        Base_Libera();
-        return 1;
-    }
+    if (!Inicia_Zona_Horaria(&error)) return falla(error);
     // The language file "idioma.def" of the program folder; every text comes from it from here on.
-    if (!Inicia_Idioma_GPS(error)) {
-        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
-        Web_Libera();
-        Ajustes_Libera();
-        Graficos_Libera();
-        Base_Libera();
-        return 1;
-    }
+    if (!Inicia_Idioma_GPS(error)) return falla(error);
+    etapa = 2;
     // The datums of the program folder (and the user's), then the projection list over them.
-    if (!ListaDatums().Carga(error)) {
-        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
-        Web_Libera();
-        Libera_Idioma_GPS();
-        Ajustes_Libera();
-        Graficos_Libera();
-        Base_Libera();
-        return 1;
-    }
+    etapa = 3;
+    if (!ListaDatums().Carga(error)) return falla(error);
     ListaProyecciones().Carga(error);
     std::printf(
         "Zelnor %s: base library started, %d code-page tables loaded, zone offset %d s, %d languages, "
@@ -84,12 +88,6 @@ int main(int argc, char** argv) {
         IdiomaGPS()->Numero_Idiomas(), ListaDatums().Num_Datums(), ListaProyecciones().Num_Elem());
     std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
-    ListaProyecciones().Libera();
-    ListaDatums().Vacia();
-    Web_Libera();
-    Libera_Idioma_GPS();
-    Ajustes_Libera();
-    Graficos_Libera();
-    Base_Libera();
+    libera();
     return 0;
 }

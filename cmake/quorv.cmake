@@ -9,14 +9,18 @@ function(quorv_library name)
   target_link_libraries(${name} PUBLIC ${Q_LINK})
 endfunction()
 
-# quorv_tests(NAME LABEL [LINK libs...])
-# One GoogleTest executable per subsystem folder, from tests/*.cpp.
+# quorv_tests(NAME LABEL [DIR tests-folder] [LINK libs...])
+# One GoogleTest executable per subsystem folder, from tests/*.cpp (or the *.cpp of DIR, for a
+# library built from more than one folder).
 function(quorv_tests name label)
   if(NOT QUORV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Q "" "" "LINK" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  cmake_parse_arguments(Q "" "DIR" "LINK" ${ARGN})
+  if(NOT Q_DIR)
+    set(Q_DIR ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  endif()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${Q_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
@@ -24,7 +28,7 @@ function(quorv_tests name label)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Q_LINK} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    QUORV_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+    QUORV_TEST_DATA="${Q_DIR}/data"
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
     QUORV_DIST="${QUORV_DIST_DIR}")
   set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")

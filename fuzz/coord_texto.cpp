@@ -1,12 +1,13 @@
 // Positions typed by users and read from the native text files and IGC files: the degree text
 // reader, the UTM text reader (easting, northing and zone as three fields of the input separated by
-// '|'), the IGC position with its length check, and the file words in both types; every point read
-// is then written back in the text forms.
+// '|'), the grid reference (MGRS) reader, the IGC position with its length check, and the file
+// words in both types; every point read is then written back in the text forms.
 #include <string>
 
 #include "fuzz/datum_comun.h"
 #include "fuzz/fuzz_comun.h"
 #include "geodesy/coord_texto.h"
+#include "geodesy/mgrs.h"
 
 namespace {
 void Escribe(const TPuntoCoord& p) {
@@ -48,6 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             p.UTM_a_Coord(u);
             Escribe(p);
         }
+    }
+
+    TProyeccionMGRS mgrs;
+    TPuntoProyZona z;
+    if (mgrs.MGRS_a_Proy(t, z)) {
+        DString s;
+        mgrs.Proy_a_MGRS(z, s);
     }
 
     TPuntoGrados g;

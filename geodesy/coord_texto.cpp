@@ -266,6 +266,8 @@ void TPuntoCoord::Coord_a_String_Sistema(int sistema, DString& s, bool tabs, int
         Coord_a_UTM(*this, u, datum);
         TPuntoProyZona z(u.x, u.y, -1.0);
         z.zona = u.Zona_a_String();
+        // A southern northing carries the false northing of the south.
+        z.norte = u.Es_Sur() ? 0 : 1;
         TProyeccionVirtual* pr = Busca_Proyeccion_Lista(32);
         if (!pr || !pr->Proy_a_MGRS(z, s)) s = "";
         return;

@@ -319,8 +319,7 @@ bool TProyeccionLambert_AzimuthalEqualArea::String_a_Parametros_Alt(const TPalab
     lon0 = Lee_Real_Parametro(w, 2);
     falso_este = 0;
     falso_norte = 0;
-    Calcula_Constantes();
-    return true;
+    return Calcula_Constantes();
 }
 
 void TProyeccionLambert_AzimuthalEqualArea::Lista_Parametros(VectorP<TParamProy>& v, bool) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "geodesy/rect_coord.h"
@@ -280,8 +281,8 @@ bool TProyeccionLambert_2SP::String_a_Parametros_Alt(const TPalabrasStr& w) {
     lat1 = Lee_Real_Parametro(w, 6);
     lat2 = Lee_Real_Parametro(w, 7);
     lat0 = (lat1 + lat2) / 2;
-    Calcula_Constantes();
-    return true;
+    // Blank or unusable parallels are refused here, not found out point by point.
+    return Calcula_Constantes();
 }
 
 bool TProyeccionLambert_2SP::Set_DefProy(const TDefProy& d, int tipo_) {
@@ -342,28 +343,32 @@ constexpr double LON_PARIS = 2.337229166666667;
 }
 
 TProyeccionLambert_I::TProyeccionLambert_I() {
-    Fija(8, "Lambert I", LON_PARIS, 49.5, 48.59852277777778, 50.39591166666666, 600000.0, 1200000.0,
+    Fija(8, "France Lambert I", LON_PARIS, 49.5, 48.59852277777778, 50.39591166666666, 600000.0, 1200000.0,
          "NTF France");
 }
 
 TProyeccionLambert_II::TProyeccionLambert_II() {
-    Fija(9, "Lambert II", LON_PARIS, 46.8, 45.898918888888886, 47.696014444444444, 600000.0, 2200000.0,
+    Fija(9, "France Lambert II", LON_PARIS, 46.8, 45.898918888888886, 47.696014444444444, 600000.0, 2200000.0,
          "NTF France");
 }
 
 TProyeccionLambert_III::TProyeccionLambert_III() {
-    Fija(10, "Lambert III", LON_PARIS, 44.1, 43.19929138888889, 44.99609388888889, 600000.0, 3200000.0,
+    Fija(10, "France Lambert III", LON_PARIS, 44.1, 43.19929138888889, 44.99609388888889, 600000.0, 3200000.0,
          "NTF France");
 }
 
 TProyeccionLambert_IV::TProyeccionLambert_IV() {
-    Fija(11, "Lambert IV", LON_PARIS, 42.165, 41.56038777777778, 42.76766333333333, 234.358, 4185861.369,
+    Fija(11, "France Lambert IV", LON_PARIS, 42.165, 41.56038777777778, 42.76766333333333, 234.358, 4185861.369,
          "NTF France");
 }
 
 TProyeccionLambert_II_etendu::TProyeccionLambert_II_etendu() {
     Fija(12, "Lambert II etendu", LON_PARIS, 46.8, 45.898918888888886, 47.696014444444444, 600000.0,
          2200000.0, "NTF France");
+}
+
+DString TProyeccionLambert_II_etendu::Nombre_Corto() {
+    return Texto_Idioma("Opciones", 263);
 }
 
 TProyeccionLambert_93::TProyeccionLambert_93() {

@@ -129,6 +129,9 @@ class TProyeccionLambert_IV : public TProyeccionLambert_2SP {
 class TProyeccionLambert_II_etendu : public TProyeccionLambert_II {
   public:
     TProyeccionLambert_II_etendu();
+    // The zone's name is a text of the language file.
+    DString Nombre_Corto() override;
+    DString Nombre_Largo() override { return Nombre_Corto(); }
 
   protected:
     TProyeccionLambert_2SP* Nueva() override { return new TProyeccionLambert_II_etendu(); }
@@ -138,6 +141,7 @@ class TProyeccionLambert_93 : public TProyeccionLambert_2SP {
   public:
     TProyeccionLambert_93();
     bool Es_Sistema_Coordenadas() override { return true; }
+    DString Nombre_Largo() override { return "Lambert-93"; }
 
   protected:
     TProyeccionLambert_2SP* Nueva() override { return new TProyeccionLambert_93(); }

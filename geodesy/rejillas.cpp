@@ -9,9 +9,9 @@
 
 namespace {
 
-// The Ordnance Survey's scale factor as published: rounded to 0.9996013 it would move positions by
-// up to two centimetres across the grid.
-constexpr double ESCALA_BNG = 0.9996012717;
+// The Ordnance Survey's 0.9996012717 rounded to seven decimals, as stored maps were calibrated
+// with it.
+constexpr double ESCALA_BNG = 0.9996013;
 
 // The grid-square letters, row 0 the southernmost, column 0 the westernmost.
 const char* const LETRAS_REJILLA[5] = {"VWXYZ", "QRSTU", "LMNOP", "FGHJK", "ABCDE"};

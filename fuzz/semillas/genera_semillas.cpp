@@ -23,6 +23,7 @@
 #include "base/ini/ini_manager.h"
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
+#include "elements/tests/escritor_stream_prueba.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/fonts/font_glf.h"
 #include "graphics/graficos_inicio.h"
@@ -308,6 +309,25 @@ void Semillas_Valores() {
     }
 }
 
+// ---- attachment container streams -----------------------------------------------------------------
+// The first byte: the form (0 binary, 1 text, 2 lines, 3 a file of extension elements) and, in its
+// high nibble, the stream version.
+void Semillas_Contenedor() {
+    using escritor_stream::Stream_Binario;
+    auto guarda = [](const char* hoja, uint8_t cabeza, const std::string& datos) {
+        Guarda("contenedor_stream", hoja, Bytes{cabeza}, Bytes(datos.begin(), datos.end()));
+    };
+    const std::vector<escritor_stream::Adjunto> adjuntos = {{"Caf\xE9", "foto.jpg", 2, 0}, {"", "s.wav", 1, 5}};
+    guarda("binario_v4", 0x40, Stream_Binario(4, adjuntos));
+    guarda("binario_v5", 0x50, Stream_Binario(5, {{"Caf\xC3\xA9, bar", "dir/foto.jpg", 2, 0}}));
+    guarda("binario_v8", 0x80,
+           Stream_Binario(8, {{"d", "a.png", 8, 1}}, {"<wptx><name>A &amp; B</name></wptx>", "<o v=\"1\"/>"}));
+    guarda("texto", 0x01, "a x.jpg,1,2,0,top%2C here\r\na y.wav,0\r\n");
+    guarda("lineas", 0x02,
+           "LXQV     TRAfoto.jpg,1,2,0,d%2C1\nLXQV     TTAs.wav,0\nLQUORVGPSTRAm.3ds,1,5,0,\nA z.bmp,0\na n.txt,1,10,3,x\n");
+    guarda("extensiones", 0x03, "<a><b><c>one</c><d>two</d></b></a>\n<a><b>x</b></a>");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -327,6 +347,7 @@ int main(int argc, char** argv) {
     Semillas_GLF();
     Semillas_Ini();
     Semillas_Valores();
+    Semillas_Contenedor();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

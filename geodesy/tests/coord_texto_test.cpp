@@ -5,6 +5,7 @@
 #include "base/containers/vector_templates.h"
 #include "base/strings/palabras.h"
 #include "geodesy/coord_texto.h"
+#include "geodesy/mgrs.h"
 #include "geodesy/proyeccion.h"
 #include "geodesy/tests/prueba_geodesia.h"
 #include "geodesy/tm_utm.h"
@@ -476,6 +477,33 @@ TEST_F(TextoLista, OtrosSistemas) {
     EXPECT_EQ(Pantalla(p, 32), "");
     Set_Busca_Proyeccion_Lista(nullptr);
     EXPECT_EQ(Pantalla(p, 32), "");
+}
+
+// The grid reference of the display, north and south of the equator, as GeoConvert writes it.
+TEST_F(Texto, ReferenciaMGRSComoGeoConvert) {
+    ASSERT_TRUE(Existe_Programa("GeoConvert")) << "GeoConvert is needed (scripts/install-deps)";
+    static TProyeccionMGRS mgrs;
+    Set_Busca_Proyeccion_Lista([](int tipo) -> TProyeccionVirtual* { return tipo == 32 ? &mgrs : nullptr; });
+    struct {
+        double lon, lat;
+    } casos[] = {{2.3522, 48.8566}, {151.20931, -33.86785}, {-70.663, -33.4489}, {18.4241, -33.9249},
+                 {-58.3816, -34.6037}, {5.1214, -0.0123}};
+    std::string in;
+    for (auto& c : casos) {
+        TPuntoCoord p = Punto(c.lon, c.lat);
+        char b[80];
+        std::snprintf(b, sizeof b, "%.12f %.12f\n", p.Lat_Grados(), p.Lon_Grados());
+        in += b;
+    }
+    auto g = Ejecuta("GeoConvert -m -p 0", in);
+    ASSERT_EQ(g.size(), std::size(casos));
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        // GeoConvert pads the zone to two digits.
+        std::string nuestro = Pantalla(Punto(casos[i].lon, casos[i].lat), 32);
+        if (nuestro.size() == 14) nuestro = "0" + nuestro;
+        EXPECT_EQ(nuestro, g[i]) << casos[i].lon << " " << casos[i].lat;
+    }
+    Set_Busca_Proyeccion_Lista(nullptr);
 }
 
 // The independent judge: seconds and UTM texts as GeographicLib's GeoConvert writes them.

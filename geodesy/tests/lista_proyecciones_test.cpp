@@ -189,7 +189,7 @@ TEST_F(ListaProy, FicherosGenerales) {
         {"verification point ignored", Base_TM() + "VERIF_POINT=1 2 3 4\n", 3},
         {"Lambert 2SP, both parallels", base_lcc + "LAT1=44\nLAT2=49\n", 4},
         {"Lambert 2SP, one parallel", base_lcc + "LAT1=44\n", -1},
-        {"French zone", "VERSION=1\nPROJECTION=Lambert II\nNAME=Z\nLON_ORIGIN=2\nLAT_ORIGIN=46\n"
+        {"French zone", "VERSION=1\nPROJECTION=France Lambert II\nNAME=Z\nLON_ORIGIN=2\nLAT_ORIGIN=46\n"
                         "SCALE_FACTOR=1\nFN=0\nFE=0\nLAT1=45\nLAT2=47\n",
          9},
     };

@@ -84,8 +84,10 @@ inline std::string Quorv() {
 }
 
 // "quorv coord proj DEF" beside PROJ's proj and invproj on the same points: 1 mm forward, and
-// about 2 mm (2e-8 degrees) back from PROJ's own coordinates.
-inline void Compara_Con_Proj(const std::string& def, const std::string& proj, const std::string& puntos) {
+// about 2 mm (2e-8 degrees) back from PROJ's own coordinates. quorv: the command of another
+// program folder.
+inline void Compara_Con_Proj(const std::string& def, const std::string& proj, const std::string& puntos,
+                             const std::string& quorv = Quorv()) {
     ASSERT_TRUE(Existe_Programa("proj")) << "proj is needed (scripts/install-deps)";
     ASSERT_TRUE(Existe_Programa("invproj")) << "invproj is needed (scripts/install-deps)";
     auto salida = [](const std::string& cmd, const std::string& e) {
@@ -93,7 +95,7 @@ inline void Compara_Con_Proj(const std::string& def, const std::string& proj, co
         for (auto& l : Ejecuta(cmd, e)) r.push_back(Numeros_Linea(l));
         return r;
     };
-    auto q = salida(Quorv() + " coord proj " + def, puntos);
+    auto q = salida(quorv + " coord proj " + def, puntos);
     auto p = salida("proj -f %.6f " + proj, puntos);
     ASSERT_EQ(q.size(), p.size()) << def;
     ASSERT_FALSE(q.empty()) << def;
@@ -107,7 +109,7 @@ inline void Compara_Con_Proj(const std::string& def, const std::string& proj, co
         std::snprintf(l, sizeof l, "%.4f %.4f\n", p[i][0], p[i][1]);
         xy += l;
     }
-    auto qi = salida(Quorv() + " coord proj " + def + " -i", xy);
+    auto qi = salida(quorv + " coord proj " + def + " -i", xy);
     auto pi = salida("invproj -f %.10f " + proj, xy);
     ASSERT_EQ(qi.size(), pi.size()) << def;
     for (size_t i = 0; i < qi.size(); ++i) {

@@ -80,7 +80,7 @@ TEST_F(Rejillas, EjemploOrdnanceSurvey) {
 
 TEST_F(Rejillas, RejillasComoProj) {
     Compara_Con_Proj("6 -d 'Ord Srvy Grt Britn'",
-                     "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996012717 +x_0=400000 +y_0=-100000 +ellps=airy",
+                     "+proj=tmerc +lat_0=49 +lon_0=-2 +k=0.9996013 +x_0=400000 +y_0=-100000 +ellps=airy",
                      Rejilla({-5.2, -4, -2, 0.5, 1.7}, {50.1, 52.6, 55.9, 58.5}));
     Compara_Con_Proj("7 -d 'Ireland 1965'",
                      "+proj=tmerc +lat_0=53.5 +lon_0=-8 +k=1.000035 +x_0=200000 +y_0=250000 +ellps=mod_airy",

@@ -42,15 +42,16 @@ void Html_String_a_TextoRico(DString& out, const char* html);
 void Fichero_a_TextoRico(DString& out, const char* fichero);
 void TextoRico_Imagenes_Relativas(DString& texto, const char* fichero);
 
-// A map position of the coordinate subsystem, as the cross-hair keeps it.
-struct TPuntoCoord {
+// The map position under the cross-hair, as the map viewer's conversion gives it. Its own name:
+// the coordinate subsystem's position class lies above this library.
+struct TPuntoCruz {
     double x = 0, y = 0;
     bool vacio = true;
 };
 
 // The map context's conversion of a screen point to a map position (installed by the map viewer);
 // false when the point has no coordinate. Until one is installed no point has one.
-using FuncionPixelACoord = bool (*)(IDC& dc, const TPointIG& p, TPuntoCoord& out);
+using FuncionPixelACoord = bool (*)(IDC& dc, const TPointIG& p, TPuntoCruz& out);
 void SetPixelACoord(FuncionPixelACoord f);
 
 class TCursorCruz {
@@ -62,6 +63,6 @@ public:
     bool Mueve(IDC& dc, int tecla);
 
     bool activo = false;
-    TPuntoCoord posicion;
+    TPuntoCruz posicion;
     TPointIG punto;
 };

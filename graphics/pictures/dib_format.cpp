@@ -379,6 +379,7 @@ bool TDibIGformat::Lee_Cabecera_File(const char* nombre, int& ancho, int& alto, 
     TStringNomFitx n(nombre);
     if (n.es_extension("BMP")) return TDibIG::Lee_Cabecera_File_BMP(nombre, ancho, alto, bits);
     if (n.es_extension("CBMP")) return TDibIG::Lee_Cabecera_File_CBMP(nombre, ancho, alto, bits);
+    if (n.es_extension("GIF")) return Lee_Cabecera_GIF(nombre, ancho, alto, bits);
     TFuentesImagen* fuentes = FuentesImagen();
     if (!fuentes || !fuentes->Soporta_Fichero(nombre)) return false;
     std::unique_ptr<TVisorPlugInBase> fuente(fuentes->Crea_PlugIn());

@@ -173,6 +173,18 @@ void Pon_Error(DString* error, const char* texto, const char* nombre) {
 
 }  // namespace
 
+bool Lee_Cabecera_GIF(const char* nombre, int& ancho, int& alto, int& bits) {
+    uint8_t c[13];
+    TFicheroKVX f;
+    if (!f.Abre(nombre, ABRE_LECTURA | ABRE_BINARIO)) return false;
+    if (f.FileSize64() < 13 || !f.LeeBytes(c, 13)) return false;
+    if (std::memcmp(c, "GIF87a", 6) != 0 && std::memcmp(c, "GIF89a", 6) != 0) return false;
+    ancho = c[6] | (c[7] << 8);
+    alto = c[8] | (c[9] << 8);
+    bits = (c[10] & 0x80) ? (c[10] & 7) + 1 : 8;
+    return true;
+}
+
 bool Lee_Fichero_GIF(const char* nombre, TDibIG& dib, DString* error) {
     // Read whole through the typed file, so that archive members are read too.
     std::vector<uint8_t> fichero;

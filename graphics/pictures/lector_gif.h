@@ -7,3 +7,6 @@
 class TDibIG;
 
 bool Lee_Fichero_GIF(const char* nombre, TDibIG& dib, DString* error);
+// The logical screen of a GIF file: width, height and the bits of its global colour table (8 without
+// one); false when the file does not begin as a GIF.
+bool Lee_Cabecera_GIF(const char* nombre, int& ancho, int& alto, int& bits);

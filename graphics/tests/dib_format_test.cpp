@@ -79,6 +79,14 @@ TEST_F(GIF, LargePictureRestartsTheDictionary) {
     DString error;
     ASSERT_TRUE(d.Lee(Ruta("big.gif").c_str(), &error)) << error.c_str();
     Comprueba(d, im, tabla);
+    // The header alone gives the size and the colour table's bits.
+    int w = 0, h = 0, bits = 0;
+    ASSERT_TRUE(TDibIGformat::Lee_Cabecera_File(Ruta("big.gif").c_str(), w, h, bits));
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 150);
+    EXPECT_EQ(bits, 8);
+    Escribe(Ruta("no.gif"), Bytes{'G', 'I', 'F', '8'});
+    EXPECT_FALSE(TDibIGformat::Lee_Cabecera_File(Ruta("no.gif").c_str(), w, h, bits));
 }
 
 TEST_F(GIF, TransparencyLocalTablesAndTheLastImage) {

@@ -105,7 +105,7 @@ TEST(CabeceraMapa, ImagenYTextoEnLaEsquina) {
 }
 
 namespace {
-bool Pixel_a_Coord_Prueba(IDC&, const TPointIG& p, TPuntoCoord& out) {
+bool Pixel_a_Coord_Prueba(IDC&, const TPointIG& p, TPuntoCruz& out) {
     if (p.x < 0) return false;
     out.x = p.x * 0.5;
     out.y = -p.y * 0.5;

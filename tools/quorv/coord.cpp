@@ -13,6 +13,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "geodesy/mgrs.h"
+#include "geodesy/proyeccion_handle.h"
 #include "geodesy/proyecciones.h"
 #include "geodesy/sun_position.h"
 #include "geodesy/tm_utm.h"
@@ -25,6 +26,7 @@ struct Opciones {
     std::vector<std::string> posicionales;
     bool inversa = false;
     bool metros = false;
+    bool rejilla = false;
     std::string zona, datum, metodo;
 };
 
@@ -38,6 +40,8 @@ bool Lee_Opciones(const std::vector<std::string>& a, size_t desde, Opciones& o) 
         };
         if (s == "-i")
             o.inversa = true;
+        else if (s == "-g")
+            o.rejilla = true;
         else if (s == "-z") {
             if (!valor(o.zona)) return false;
         } else if (s == "-d") {
@@ -179,81 +183,77 @@ bool Proceso_UTM(const std::string& linea, std::string& salida, std::string& err
 // ---- proj ---------------------------------------------------------------------------------------
 
 struct CtxProj {
-    TProyeccionVirtual* p;
+    TProyeccion* p;
     int datum;
     bool inversa;
+    bool rejilla;
 };
 
 bool Proceso_Proj(const std::string& linea, std::string& salida, std::string& error, void* c) {
     auto& x = *static_cast<CtxProj*>(c);
+    TProyeccionVirtual* pv = x.p->Get_Proyeccion();
+    const TUnidadesProy& u = pv->unidades;
     std::vector<double> v;
-    if (!Numeros(linea, v) || v.size() < 2 || v.size() > 3) {
+    std::vector<std::string> w;
+    TPuntoProyZona zona;
+    if (x.rejilla && x.inversa) {
+        // The grid form: the zone text, then x and y inside it.
+        Numeros(linea, v, &w);
+        if (w.size() != 3 || v.size() < 2) {
+            error = "expected: zone x y";
+            return false;
+        }
+        zona.zona = w[0].c_str();
+        zona.x = v[v.size() - 2];
+        zona.y = v[v.size() - 1];
+        zona.z = 0;
+        zona.norte = 1;
+    } else if (!Numeros(linea, v) || v.size() < 2 || v.size() > 3) {
         error = x.inversa ? "expected: x y [z]" : "expected: lon lat [height]";
         return false;
     }
-    bool con_z = v.size() == 3;
+    bool con_z = !x.rejilla && v.size() == 3;
     if (!x.inversa) {
         TPuntoGrados g(v[0], v[1], con_z ? static_cast<float>(v[2]) : 0.0f);
+        if (u.En_Uso) g.altura *= u.Factor;
         // The height is the caller's to carry: most projections leave it as they find it.
         vector3D r(0, 0, g.altura);
-        if (!x.p->Grados_a_Proy(g, r, x.datum)) {
+        if (!pv->Grados_a_Proy(g, r, x.datum)) {
             error = "projection failed";
             return false;
         }
+        if (x.rejilla) {
+            // The grid form carries the projection's own metres, as the handle's grid does.
+            TPuntoProyZona z;
+            if (!pv->Proy_a_ProyZona(r, z)) {
+                error = "no grid form";
+                return false;
+            }
+            salida = z.zona.IsEmpty() ? std::string() : std::string(z.zona.c_str()) + " ";
+            salida += Formato("%.3f %.3f", z.x, z.y);
+            return true;
+        }
+        x.p->Metros_a_Unidades(r);
         salida = Formato("%.4f %.4f", r.x, r.y);
         if (con_z) salida += Formato(" %.4f", r.z, 0);
         return true;
     }
     vector3D r(v[0], v[1], con_z ? v[2] : 0);
+    if (x.rejilla && !pv->ProyZona_a_Proy(zona, r)) {
+        error = "grid text not read";
+        return false;
+    }
+    if (!x.rejilla) x.p->Unidades_a_Metros(r);
     TPuntoGrados g;
     g.altura = static_cast<float>(r.z);
-    if (!x.p->Proy_a_Grados(r, g, x.datum)) {
+    if (!pv->Proy_a_Grados(r, g, x.datum)) {
         error = "inverse projection failed";
         return false;
     }
+    if (u.En_Uso && u.Factor != 0) g.altura /= u.Factor;
     salida = Formato("%.9f %.9f", g.lon, g.lat);
     if (con_z) salida += Formato(" %.4f", g.altura, 0);
     return true;
-}
-
-// A definition text: the type number or short name, then the class's parameters, separated by
-// commas.
-TProyeccionVirtual* Proyeccion_De(const std::string& def, std::string& error) {
-    DString texto;
-    texto = def.c_str();
-    TPalabrasStr w(texto, ",");
-    if (w.Numero() < 1 || w[0].IsEmpty()) {
-        error = "empty projection definition";
-        return nullptr;
-    }
-    DString cabeza;
-    cabeza = w[0].c_str();
-    cabeza.Saca_Espacios_AntesDespues();
-    TProyeccionVirtual* p = nullptr;
-    char* fin = nullptr;
-    long n = std::strtol(cabeza.c_str(), &fin, 10);
-    if (fin && *fin == 0) {
-        p = Crea_Proyeccion(static_cast<int>(n));
-    } else {
-        for (int t : {0, 1, 2, 3, 4, 5, 8, 9, 10, 11, 12, 14, 18, 23, 24, 25, 26, 27, 29, 30, 31}) {
-            TProyeccionVirtual* q = Crea_Proyeccion(t);
-            if (q && q->Nombre_Corto().Strcmpi(cabeza.c_str()) == 0 && !p) {
-                p = q;
-                continue;
-            }
-            delete q;
-        }
-    }
-    if (!p) {
-        error = std::string("unknown projection ") + cabeza.c_str();
-        return nullptr;
-    }
-    if (!p->String_a_Parametros(w)) {
-        delete p;
-        error = "too few projection parameters";
-        return nullptr;
-    }
-    return p;
 }
 
 // ---- mgrs ---------------------------------------------------------------------------------------
@@ -457,19 +457,29 @@ int Familia_Coord(const std::vector<std::string>& args) {
     }
     if (sub == "proj") {
         if (o.posicionales.size() != 1) {
-            std::fprintf(stderr, "use: quorv coord proj DEF [-i] [-d DATUM] [-m]\n");
+            std::fprintf(stderr, "use: quorv coord proj DEF [-i] [-g] [-d DATUM] [-m]\n");
             return 2;
         }
-        std::string error;
-        TProyeccionVirtual* p = Proyeccion_De(o.posicionales[0], error);
-        if (!p) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 2;
+        // DEF is a definition text: a type number, a name, or "type,name,parameters...", with a
+        // units block after "|"; names are those of the projection list, user projections of the
+        // program folder's "projections" included.
+        DString error;
+        bool idioma = Inicia_Idioma_GPS(error);
+        ListaProyecciones().Carga(error);
+        int r = 2;
+        {
+            TProyeccion p;
+            error = "";
+            if (p.String_a_Proyeccion(o.posicionales[0].c_str(), error)) {
+                if (o.metros) p.Set_Modo_LatLon(1);
+                CtxProj c{&p, datum, o.inversa, o.rejilla};
+                r = Bucle(Proceso_Proj, &c);
+            } else {
+                std::fprintf(stderr, "error: %s\n", error.IsEmpty() ? "projection not read" : error.c_str());
+            }
         }
-        if (o.metros) p->Set_Modo_LatLon(true);
-        CtxProj c{p, datum, o.inversa};
-        int r = Bucle(Proceso_Proj, &c);
-        delete p;
+        ListaProyecciones().Libera();
+        if (idioma) Libera_Idioma_GPS();
         return r;
     }
     if (sub == "datum") {

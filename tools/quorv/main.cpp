@@ -11,13 +11,17 @@ namespace {
 void Uso() {
     std::fprintf(stderr,
                  "use: quorv coord utm [-z ZONE] [-d DATUM] [-i]\n"
-                 "       quorv coord proj DEF [-i] [-d DATUM] [-m]\n"
+                 "       quorv coord proj DEF [-i] [-g] [-d DATUM] [-m]\n"
                  "       quorv coord mgrs [-d DATUM] [-i]\n"
                  "       quorv coord list\n"
                  "       quorv coord datum FROM TO\n"
                  "       quorv coord dist [-m N]\n"
                  "       quorv coord dest\n"
                  "       quorv coord sun\n"
+                 "       quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD]\n"
+                 "                  [--mode 0|1] [--size WxH]\n"
+                 "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
+                 "       quorv nmea replay FILE [--ms N]\n"
                  "       quorv map info FILE\n"
                  "       quorv map zone FILE L T R B W H OUT.ppm\n");
 }
@@ -30,6 +34,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
+    if (std::strcmp(argv[1], "view") == 0) return Familia_View(args);
+    if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     Uso();
     return 2;

@@ -5,6 +5,9 @@
 
 // Runs "quorv coord ..."; the words after the family name. Returns the exit status.
 int Familia_Coord(const std::vector<std::string>& args);
-
+// Runs "quorv view ll2px|px2ll ..."; positions through a map view and back.
+int Familia_View(const std::vector<std::string>& args);
+// Runs "quorv nmea ..."; the words after the family name.
+int Familia_Nmea(const std::vector<std::string>& args);
 // Runs "quorv map ...": the own raster format as the program reads it.
 int Familia_Map(const std::vector<std::string>& args);

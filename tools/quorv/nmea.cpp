@@ -1,0 +1,163 @@
+// quorv nmea decode [--datum N] [--geoide 0|1] [FILE]: the sentences of a log (or standard input)
+// through one connection's sentence interpreter; a line for each sentence that gave a fix:
+//   TYPE UTC LAT LON ALT VALID SATS HDOP SPEED COURSE
+// (UTC ISO 8601 with milliseconds, WGS 84 degrees with 8 decimals, metres with 2, m/s with 3, the
+// course in degrees with 2; "-" where not available, the position only when valid).
+// quorv nmea replay FILE [--ms N]: opens a pseudo-terminal, prints "pty PATH", keeps its slave open
+// and writes the log's sentences to it N ms apart (100), then ends.
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "comms/gps/protocolo_nmea.h"
+#include "geodesy/datums.h"
+#include "platform/threads.h"
+#include "tools/quorv/quorv.h"
+
+namespace {
+
+void Linea_Fijo(const DString& tipo, const TDatosGPSActual& f, std::string& out) {
+    char b[320];
+    const TTemps& t = f.hora;
+    char hora[64];
+    if (t.Es_Nulo()) {
+        std::snprintf(hora, sizeof hora, "-");
+    } else {
+        const int ms_total = static_cast<int>(std::lround(t.segundos * 1000.0));
+        std::snprintf(hora, sizeof hora, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", t.anyo, t.mes, t.dia, t.hora,
+                      t.minuto, ms_total / 1000, ms_total % 1000);
+    }
+    char lat[32] = "-", lon[32] = "-", alt[32] = "-";
+    if (f.valido && f.punto.Rellenado()) {
+        TPuntoGrados g;
+        f.punto.Coord_a_Grados(g);
+        if (Datum_Configurado() != 0) Transforma_Grados_Datum(g, -1, 0, nullptr);
+        std::snprintf(lat, sizeof lat, "%.8f", g.lat);
+        std::snprintf(lon, sizeof lon, "%.8f", g.lon);
+    }
+    if (f.valido && f.punto.altura > -9998.0f) std::snprintf(alt, sizeof alt, "%.2f", static_cast<double>(f.punto.altura));
+    char sats[16] = "-", hdop[16] = "-", vel[32] = "-", rumbo[32] = "-";
+    if (f.satelites >= 0) std::snprintf(sats, sizeof sats, "%d", f.satelites);
+    if (f.hdop > 0) std::snprintf(hdop, sizeof hdop, "%.2f", static_cast<double>(f.hdop));
+    if (f.velocidad >= 0) std::snprintf(vel, sizeof vel, "%.3f", static_cast<double>(f.velocidad));
+    if (f.rumbo >= 0) std::snprintf(rumbo, sizeof rumbo, "%.2f", f.rumbo * 180.0 / M_PI);
+    std::snprintf(b, sizeof b, "%s %s %s %s %s %d %s %s %s %s\n", tipo.c_str(), hora, lat, lon, alt, f.valido ? 1 : 0,
+                  sats, hdop, vel, rumbo);
+    out += b;
+}
+
+int Decode(const std::vector<std::string>& args) {
+    TConexionNMEA c;
+    c.ajustes = TAjustesNMEA::Lee_Config();
+    std::string fichero;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--datum" && i + 1 < args.size())
+            c.datum = std::atoi(args[++i].c_str());
+        else if (args[i] == "--geoide" && i + 1 < args.size())
+            c.corrige_geoide = std::atoi(args[++i].c_str()) != 0;
+        else if (args[i].size() > 1 && args[i][0] == '-') {
+            std::fprintf(stderr, "error: unknown option %s\n", args[i].c_str());
+            return 2;
+        } else
+            fichero = args[i];
+    }
+    std::ifstream f;
+    std::istream* in = &std::cin;
+    if (!fichero.empty()) {
+        f.open(fichero, std::ios::binary);
+        if (!f) {
+            std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
+            return 1;
+        }
+        in = &f;
+    }
+    std::ios::sync_with_stdio(false);
+    TEstadoLecturaNMEA estado;
+    TDatosGPSActual fijo;
+    std::string linea, out;
+    out.reserve(1 << 16);
+    DString tipo;
+    int sin_posicion = 0;
+    while (std::getline(*in, linea)) {
+        if (linea.find('$') == std::string::npos) continue;
+        linea += '\n';
+        TErrorPr e;
+        if (TProtocoloNMEA::Interpreta_Sentencia(estado, linea, fijo, sin_posicion, tipo, c, e)) {
+            TMensajeNMEA m;
+            TErrorPr e2;
+            m.Lee(linea.data(), static_cast<int>(linea.size()), e2);
+            Linea_Fijo(m.tipo, fijo, out);
+            sin_posicion = 0;
+            if (out.size() > (1 << 16) - 400) {
+                std::fwrite(out.data(), 1, out.size(), stdout);
+                out.clear();
+            }
+        }
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Replay(const std::vector<std::string>& args) {
+    std::string fichero;
+    int ms = 100;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--ms" && i + 1 < args.size())
+            ms = std::atoi(args[++i].c_str());
+        else
+            fichero = args[i];
+    }
+    std::ifstream f(fichero, std::ios::binary);
+    if (fichero.empty() || !f) {
+        std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
+        return 1;
+    }
+    int maestro = -1, esclavo = -1;
+    char nombre[256] = {};
+    if (openpty(&maestro, &esclavo, nombre, nullptr, nullptr) != 0) {
+        std::perror("error: openpty");
+        return 1;
+    }
+    termios t{};
+    tcgetattr(esclavo, &t);
+    cfmakeraw(&t);
+    tcsetattr(esclavo, TCSANOW, &t);
+    std::printf("pty %s\n", nombre);
+    std::fflush(stdout);
+    std::string linea;
+    while (std::getline(f, linea)) {
+        if (linea.empty() || linea[0] == '#') continue;
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        linea += "\r\n";
+        if (ms > 0) plat::Duerme(static_cast<uint32_t>(ms));
+        if (write(maestro, linea.data(), linea.size()) < 0) break;
+    }
+    // Let the reader take the last bytes before the pair goes.
+    plat::Duerme(static_cast<uint32_t>(std::max(ms, 100) * 3));
+    close(maestro);
+    close(esclavo);
+    return 0;
+}
+
+}  // namespace
+
+int Familia_Nmea(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::fprintf(stderr, "use: quorv nmea decode|replay ...\n");
+        return 2;
+    }
+    if (args[0] == "decode") return Decode(args);
+    if (args[0] == "replay") return Replay(args);
+    std::fprintf(stderr, "use: quorv nmea decode|replay ...\n");
+    return 2;
+}
