@@ -86,8 +86,8 @@ bool TVisorQuorvGPSFormat::Abre(const char* n, DString* error, int modo, const c
     codepage = version < 10 ? 1 : 65001;
     if (version < 4 || version > 10) {
         if (error) {
-            *error = Texto_Idioma(SECCION_DUVIDAZI, version < 4 ? 253 : 49);
-            if (version < 4) *error << version;
+            if (version < 4) *error = Texto_Idioma(SECCION_DUVIDAZI, 253) << version;
+            else *error = Texto_Idioma(SECCION_DUVIDAZI, 49);
         }
         Cierra();
         return false;
