@@ -4,6 +4,7 @@
 
 #include "base/services/servicios.h"
 #include "graphics/pictures/dib_format.h"
+#include "maps/raster/cache_disco.h"
 #include "maps/raster/entorno_raster.h"
 #include "maps/raster/threads_cache.h"
 #include "maps/raster/visor_base.h"
@@ -21,6 +22,12 @@ bool Tiene_Hilo(TCeldaRaster_GENERAL* c) {
 }  // namespace
 
 TCacheCeldas_GENERAL* CacheCeldas() { return g_cache; }
+
+namespace {
+std::atomic<ICacheDiscoRaster*> g_disco{nullptr};
+}
+void SetCacheDiscoRaster(ICacheDiscoRaster* c) { g_disco.store(c); }
+ICacheDiscoRaster* CacheDiscoRaster() { return g_disco.load(); }
 void Crea_Cache_Celdas() {
     if (!g_cache) g_cache = new TCacheCeldas_GENERAL();
 }
@@ -208,6 +215,15 @@ TCeldaRaster_GENERAL* TCacheCeldas_GENERAL::Busca_o_Crea(TLevelRaster_BASE* nive
     c->top = static_cast<int>(double(fila) * f->paso_y * s);
     c->bottom = static_cast<int>(double(fila + 1) * f->paso_y * s);
     c->marca_pedida.store(params.variant_mark);
+    ICacheDiscoRaster* disco = f->cache_disco ? CacheDiscoRaster() : nullptr;
+    DString ruta;
+    if (disco && Lee_De_Disco(c, *disco, ruta)) {
+        bloqueo.Block(c);
+        Anyade(c, nivel);
+        cerrojo->Sale();
+        Descarga_Antiguo();
+        return c;
+    }
     if (f->segundo_plano && params.multithread) {
         c->pending.store(1);
         if (f->hilos_celda <= 0) {

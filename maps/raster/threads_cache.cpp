@@ -4,6 +4,7 @@
 
 #include "graphics/pictures/dib_format.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/raster/cache_disco.h"
 #include "maps/raster/entorno_raster.h"
 #include "maps/raster/visor_base.h"
 
@@ -31,12 +32,16 @@ void Anota_Duracion(TCacheCeldas_GENERAL* cache, uint32_t inicio) {
 bool Carga_Celda(TCeldaRaster_GENERAL* celda, TMonitorProc* monitor) {
     TVisorQuorvGPSFormat_BASE* f = celda->fuente;
     if (!f || !f->interior) return false;
+    DString ruta;
+    ICacheDiscoRaster* disco = f->cache_disco ? CacheDiscoRaster() : nullptr;
+    if (disco && Lee_De_Disco(celda, *disco, ruta)) return true;
     auto temp = std::make_unique<TDibIGformat>();
     TParamsSubTDib params;
     params.dib = temp.get();
     params.monitor = monitor;
     params.multithread = 0;
     params.variant_mark = celda->marca_pedida.load();
+    if (!ruta.IsEmpty()) params.tile_path = &ruta;
     bool ok;
     try {
         ok = f->interior->Lee_Zona_Ex(TRectIG(celda->left, celda->top, celda->right, celda->bottom),
@@ -68,7 +73,26 @@ bool Carga_Celda(TCeldaRaster_GENERAL* celda, TMonitorProc* monitor) {
                        celda->dib->AHeight() == f->paso_y && f->bits == 16;
     celda->Calcula_Memoria();
     celda->ready.store(ok ? 1 : 0);
+    if (ok && disco && params.tile_saved && !ruta.IsEmpty()) disco->Anyade_Fichero(ruta);
     return ok;
+}
+
+bool Lee_De_Disco(TCeldaRaster_GENERAL* celda, ICacheDiscoRaster& disco, DString& ruta) {
+    TDibIGformat temp;
+    if (!disco.Lee_Tesela(*celda->fuente, static_cast<int>(celda->nivel->nivel), celda->columna, celda->fila, temp,
+                          ruta))
+        return false;
+    {
+        TCriticalSectionKVXEntra cs(Cerrojo_Global_Dibs());
+        celda->dib->Swap(temp);
+    }
+    celda->GetDibFiltrado(true, nullptr, 1);
+    TVisorQuorvGPSFormat_BASE* f = celda->fuente;
+    celda->directo16 = Potencia2(f->paso_x) && Potencia2(f->paso_y) && celda->dib->Width() == f->paso_x &&
+                       celda->dib->AHeight() == f->paso_y && f->bits == 16;
+    celda->Calcula_Memoria();
+    celda->ready.store(1);
+    return true;
 }
 
 bool Lee_Raster_Thread(TCacheCeldas_GENERAL* cache, TCeldaRaster_GENERAL* celda, TMonitorProc* monitor) {

@@ -13,6 +13,10 @@ class TCeldaRaster_BASE;
 
 // Reads one cell from its source's inner image (or the disk cache); true when it is ready.
 bool Carga_Celda(TCeldaRaster_GENERAL* celda, TMonitorProc* monitor);
+class ICacheDiscoRaster;
+class DString;
+// The cell's tile from the disk cache; on a miss false with the path for a download.
+bool Lee_De_Disco(TCeldaRaster_GENERAL* celda, ICacheDiscoRaster& disco, DString& ruta);
 // One unit of loader work: that cell, or the next pending one (false when there is none).
 bool Lee_Raster_Thread(TCacheCeldas_GENERAL* cache, TCeldaRaster_GENERAL* celda, TMonitorProc* monitor);
 

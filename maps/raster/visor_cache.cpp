@@ -9,6 +9,7 @@
 #include "graphics/dc/idc.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/raster/cache_disco.h"
 #include "maps/raster/zona_nivel.h"
 
 TVisorQuorvGPSFormat_Cache::TVisorQuorvGPSFormat_Cache(TVisorGrandesBitmaps* in, int cw, int ch, bool fondo, float q,
@@ -20,8 +21,7 @@ TVisorQuorvGPSFormat_Cache::TVisorQuorvGPSFormat_Cache(TVisorGrandesBitmaps* in,
     borde = b;
     Calcula_Pasos();
     segundo_plano = fondo ? 1 : 0;
-    // The disk cache of web maps is not part of this system yet: no source uses it.
-    cache_disco = disco && Config_LeeBool("Directorios", "use_cache_webmaps", false) && false;
+    cache_disco = disco && Config_LeeBool("Directorios", "use_cache_webmaps", false) && CacheDiscoRaster() != nullptr;
     barras_carga = barras ? 1 : 0;
     hilos_celda = hilos;
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "graphics/pictures/dib_format.h"
+#include "maps/raster/cache_disco.h"
 #include "maps/raster/threads_cache.h"
 #include "maps/raster/visor_cache.h"
 #include "maps/tests/prueba_mapas.h"
@@ -388,4 +389,46 @@ TEST_F(Mapas, PerCellThreadsAtMostTenAndStaleOnesCancelled) {
     EXPECT_TRUE(c10->ready.load());
     EXPECT_FALSE(c11->ready.load());
     EXPECT_FALSE(c11->Cargando());
+}
+
+TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
+    struct TDisco : ICacheDiscoRaster {
+        int lecturas = 0;
+        std::string ultima_ruta;
+        bool Lee_Tesela(TVisorQuorvGPSFormat_BASE&, int nivel, int columna, int fila, TDibIG& dib,
+                        DString& ruta) override {
+            ++lecturas;
+            if (nivel == 0 && columna == 0 && fila == 0) {
+                dib.Crea(256, -256, 24);
+                dib.SetAllPixels(TColorIG(1, 2, 3));
+                return true;
+            }
+            ruta = "tile.png";
+            ultima_ruta = ruta.c_str();
+            return false;
+        }
+        void Anyade_Fichero(const DString&) override {}
+    } disco;
+    // Without the hook no source uses a disk cache, whatever it asks for.
+    Config_EscribeBool("Directorios", "use_cache_webmaps", true);
+    auto* f0 = new TFuenteSintetica(1024, 1024);
+    TVisorQuorvGPSFormat_Cache sin(f0, 256, 256, false, 0.75f, true, false, false, 0, 0);
+    EXPECT_EQ(sin.cache_disco, 0);
+    SetCacheDiscoRaster(&disco);
+    auto* f = new TFuenteSintetica(1024, 1024);
+    TVisorQuorvGPSFormat_Cache con(f, 256, 256, false, 0.75f, true, false, false, 0, 0);
+    DString e;
+    ASSERT_TRUE(con.Abre("web.png", &e, 1, nullptr));
+    TParamsSubTDib p;
+    TBlockerCelda a, b;
+    TCeldaRaster_GENERAL* c = CacheCeldas()->Busca_o_Crea(con.niveles[0], 0, 0, p, a);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->ready.load());
+    EXPECT_EQ(f->Lecturas(), 0) << "served from the disk cache";
+    ASSERT_NE(CacheCeldas()->Busca_o_Crea(con.niveles[0], 0, 1, p, b), nullptr);
+    EXPECT_EQ(f->Lecturas(), 1);
+    EXPECT_EQ(disco.ultima_ruta, "tile.png");
+    a.Desbloquea();
+    b.Desbloquea();
+    SetCacheDiscoRaster(nullptr);
 }
