@@ -13,6 +13,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "graphics/graficos_inicio.h"
+#include "maps/mapas_inicio.h"
 #include "platform/tarjetas.h"
 #include "settings/ajustes_inicio.h"
 #include "settings/config/config.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         }
         if (etapa >= 2) Libera_Idioma_GPS();
         if (etapa >= 1) {
+            Mapas_Libera();
             Web_Libera();
             Paginas_Ajustes_Libera();
             Elementos_Libera();
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     Elementos_Inicia();
     Paginas_Ajustes_Inicia();
     Web_Inicia();
+    Mapas_Inicia();
     etapa = 1;
     int tablas = Carga_CodePages();
     DString error;

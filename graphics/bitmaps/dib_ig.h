@@ -31,21 +31,66 @@ public:
     virtual void Modificado(TDibIG& dib) = 0;
 };
 
-// Parameters that picture sources of subclasses receive with a pixel or zone request; the large-image
-// sources derive their own from it. A plain bitmap reads none.
+class IDC;
+class TAltServer;
+class TPoligono2D;
+struct TMatriz3;
+struct TMatriz4;
+
+// What travels with every zone read, pixel query and paint of a large-image source: the target
+// (a bitmap or a drawing context), how the caller wants the cells, and what the reader reports
+// back. A new record holds the defaults below.
 struct TParamsSubTDib {
     virtual ~TParamsSubTDib() = default;
+
+    TDibIG* dib = nullptr;          // target of a zone read into memory; created or overwritten
+    IDC* dc = nullptr;              // target when the zone is painted straight onto a context
+    uint8_t view_busy = 0;          // the view's busy state, copied by the map painting
+    TMonitorProc* monitor = nullptr;
+    const TColorIG* color_transparente = nullptr;  // left out by the blit onto dc
+    uint8_t multithread = 1;        // 1: cells still loading in the background are accepted
+    int32_t level = -1;             // level of GetPixelL; -1 lets the source choose
+    DString error;
+    double loaded = 1.0;            // out: mean progress of the zone's cells, 0.05 at least
+    uint32_t refresh = 0;           // out: earliest expiry of painted terrain data; 0 = none
+    int32_t painted = 0;            // out: 0 nothing, 1 into dib, 2 onto dc
+    double valor_fuente = -1.0;     // out: the value the source reported with its last read
+    uint8_t progress_bars = 1;      // loading bars over incomplete cells
+    DString* tile_path = nullptr;   // in: where a downloading source stores the tile it fetched
+    uint8_t tile_saved = 0;         // out: the source stored a downloaded tile under tile_path
+    uint8_t lookup_only = 0;        // find cells in the cache, never create them
+    uint8_t use_transform = 0;      // blit through transform instead of a plain stretch
+    int32_t alpha = 255;            // opacity of the blit onto dc
+    int32_t variant = 1;            // derived cell bitmap to use (1 or 2)
+    float level_bias = 0;           // subtracted from the computed level
+    int32_t view_quadrant = 0;      // quadrant of a 3D view's heading
+    const TMatriz3* transform = nullptr;        // image to screen, with use_transform
+    const TMatriz3* scale_transform = nullptr;  // image to screen of a perspective view
+    const TMatriz3* terrain_transform = nullptr;
+    int32_t mode3d = 0;             // 0 plain 2D, 1 perspective by blits, 2 textured 3D
+    const TMatriz4* perspective = nullptr;
+    TAltServer* alt_server = nullptr;
+    float quality3d = 1.0f;
+    double view_polygon[5][2] = {};  // perspective: eye point and two edge lines, in image pixels
+    char variant_mark = ' ';        // which variant of a cell the caller wants
+    int32_t* level_override = nullptr;  // in/out level choice of the cached sources
 };
 
-// A filter that makes a filtered copy of a picture (image filters of the user interface).
+// A filter that makes derived copies of cell bitmaps (transparency, hill shading, image filters).
 class TFiltroDib {
 public:
     virtual ~TFiltroDib() = default;
-    // Writes the filtered copy of the source into the target; false when it did not.
-    virtual bool Aplica(const TDibIG& origen, TDibIG& destino, int x, int y, double escala, int desde, int paso,
-                        int flags) = 0;
-    // Whether the filter takes this picture.
-    virtual bool Acepta(const TDibIG& dib) = 0;
+    virtual bool Necesita_Vecinas(int variante) = 0;
+    virtual bool Necesita_Transformacion(int variante) = 0;
+    // Writes the derived copy of origen into destino. vecinas holds the bitmaps of the cells above,
+    // below, left and right (null where none is ready); transformacion maps cell pixels to source
+    // pixels when the filter needs it. False when nothing was made.
+    virtual bool Aplica(const TDibIG& origen, TDibIG& destino, TDibIG* const* vecinas, double escala,
+                        TMonitorProc* monitor, int variante, const TMatriz3* transformacion) = 0;
+    // Bit depth of the copies; 0 keeps the source's.
+    virtual int Bits_Salida() = 0;
+    // The filter leaves a variant that was never made equal to the bitmap itself.
+    virtual bool Pasa_Sin_Cambio(int variante) = 0;
 };
 
 // Deletes a bitmap's texture through the OpenGL back-end, installed by that back-end.
@@ -54,10 +99,15 @@ void SetBorraTexturaDib(FuncionBorraTexturaDib f);
 
 class TDibIG {
 public:
-    // One colour made transparent, with a tolerance per channel.
+    // One colour made transparent (the word 0xFFFFFFFF: none), with a tolerance per channel, and
+    // for the large-image sources a border polygon in full-resolution image pixels (null: none)
+    // outside which pixels take the alpha given.
     struct TParansTransparentColor {
         TColorIG color;
         uint8_t tolerancia = 0;
+        const TPoligono2D* poligono = nullptr;
+        uint8_t alpha = 0;
+        bool Tiene_Color() const { return color.Palabra() != 0xFFFFFFFFu; }
     };
 
     TDibIG() = default;

@@ -320,9 +320,10 @@ bool TDibIG::ConvertDIB_Grises() {
 }
 
 void TDibIG::Aplica_Filtro(TFiltroDib* filtro) {
-    if (!filtro || !GetBits() || !filtro->Acepta(*this)) return;
+    // A plain bitmap has no neighbours and no cell transform: filters that need them pass it by.
+    if (!filtro || !GetBits() || filtro->Necesita_Vecinas(1) || filtro->Necesita_Transformacion(1)) return;
     TDibIG filtrado;
-    if (filtro->Aplica(*this, filtrado, 0, 0, 1.0, 0, 1, 0) && filtrado.GetBits()) Swap(filtrado);
+    if (filtro->Aplica(*this, filtrado, nullptr, 1.0, nullptr, 1, nullptr) && filtrado.GetBits()) Swap(filtrado);
 }
 
 void TDibIG::SetTransparentColor(TParansTransparentColor& t) {

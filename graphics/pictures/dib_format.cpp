@@ -62,10 +62,10 @@ TDibIGformat::~TDibIGformat() { TDibIGformat::Deletea(); }
 int TDibIGformat::Width() const { return fuente_ ? fuente_->ancho : TDibIG::Width(); }
 int TDibIGformat::Height() const { return fuente_ ? fuente_->alto : TDibIG::Height(); }
 
-TColorIG TDibIGformat::GetPixel(int x, int y) const { return fuente_ ? fuente_->GetPixel(x, y) : TDibIG::GetPixel(x, y); }
+TColorIG TDibIGformat::GetPixel(int x, int y) const { return fuente_ ? fuente_->GetPixel(x, y, 0) : TDibIG::GetPixel(x, y); }
 
 TColorIG TDibIGformat::GetPixel_Ex(int x, int y, TParamsSubTDib& params) const {
-    return fuente_ ? fuente_->GetPixel_Ex(x, y, params) : TDibIG::GetPixel(x, y);
+    return fuente_ ? fuente_->GetPixelL(x, y, params) : TDibIG::GetPixel(x, y);
 }
 
 int TDibIGformat::MemoriaUsada() const {
@@ -117,11 +117,11 @@ bool TDibIGformat::Genera_SubTdib2(TRectIG& origen, TRectIG& destino, TParamsSub
     bool ok;
     g_renderizando.store(true);
     try {
-        ok = fuente_->Lee_Zona_Ex(destino, origen, params);
+        ok = fuente_->Lee_Zona_Ex(origen, destino, params);
     } catch (...) {
         g_renderizando.store(false);
         RegistraComun("Exception in pVisorGrandesBitmaps->Lee_Zona_Ex", true);
-        if (auto* p = dynamic_cast<TParamsZonaGB*>(&params)) p->error = "Exception in pVisorGrandesBitmaps->Lee_Zona_Ex";
+        params.error = "Exception in pVisorGrandesBitmaps->Lee_Zona_Ex";
         return false;
     }
     g_renderizando.store(false);
@@ -251,14 +251,15 @@ bool TDibIGformat::Lee_QuorvGPS_Format(const char* nombre, DString* error, TMoni
         delete fuente;
         return false;
     }
-    if (fuente->Cabe_En_Memoria() || Tiene_Opcion(opciones, "/OnlyHeader")) {
+    if (fuente->Cabe_Entero() || Tiene_Opcion(opciones, "/OnlyHeader")) {
         fuente->Cierra();
         Pon_Fuente(fuente);
         return Lee_GranBitmap(nombre, error, monitor, 0, nullptr);
     }
-    int cw = fuente->celda_ancho, ch = fuente->celda_alto;
+    TPointIG celda = fuente->Tamanyo_Celda();
     fuente->Cierra();
-    TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(fuente, cw, ch, 1, 0.75f, 0, true);
+    TVisorGrandesBitmaps* cache =
+        fuentes->Crea_Cache(fuente, celda.x, celda.y, true, 0.75f, true, false, false, 0, 0);
     if (!cache) {
         delete fuente;
         return Error_Texto(error, "Cannot create the cell cache for ", nombre);
@@ -278,13 +279,14 @@ bool TDibIGformat::Lee_Tiles_Format(const char* nombre, TItemXML* item, DString*
         delete fuente;
         return false;
     }
-    if (fuente->Cabe_En_Memoria() || Tiene_Opcion(opciones, "/OnlyHeader") || Tiene_Opcion(opciones, "/nocache")) {
+    if (fuente->Cabe_Entero() || Tiene_Opcion(opciones, "/OnlyHeader") || Tiene_Opcion(opciones, "/nocache")) {
         Pon_Fuente(fuente);
         fuente->abierto = true;
         return true;
     }
+    TPointIG celda = fuente->Tamanyo_Celda();
     TVisorGrandesBitmaps* cache =
-        fuentes->Crea_Cache(fuente, fuente->celda_ancho, fuente->celda_alto, 1, 0.75f, 0, false);
+        fuentes->Crea_Cache(fuente, celda.x, celda.y, true, 0.75f, true, false, false, 0, 0);
     if (!cache) {
         delete fuente;
         return Error_Texto(error, "Cannot create the cell cache for ", nombre);
@@ -314,8 +316,8 @@ bool TDibIGformat::Lee_PlugIn(const char* nombre, DString* error, TMonitorProc* 
         Pon_Fuente(fuente);
         if (notiles) return Carga_GranBitmapEntero(error);
     } else {
-        TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(fuente, tiling.celda_ancho, tiling.celda_alto,
-                                                          tiling.niveles, tiling.escala, tiling.flags, true);
+        TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(fuente, tiling.celda_ancho, tiling.celda_alto, true,
+                                                          tiling.escala, true, false, false, 0, 0);
         if (!cache) {
             delete fuente;
             return Error_Texto(error, "Cannot create the cell cache for ", nombre);
@@ -332,7 +334,7 @@ bool TDibIGformat::Lee_GranBitmap(const char* nombre, DString* error, TMonitorPr
         Pon_Fuente(nullptr);
         return false;
     }
-    if (fuente_->Cabe_En_Memoria() && modo != 1) return Carga_GranBitmapEntero(error);
+    if (fuente_->Cabe_Entero() && modo != 1) return Carga_GranBitmapEntero(error);
     fuente_->abierto = true;
     return true;
 }
@@ -344,8 +346,9 @@ bool TDibIGformat::Carga_GranBitmapEntero(DString* error) {
     bool era_propietario = propietario;
     fuente_ = nullptr;
     propietario = true;
-    TParamsZonaGB params;
+    TParamsSubTDib params;
     params.dib = this;
+    params.multithread = 0;
     int alto = fuente->alto < 0 ? -fuente->alto : fuente->alto;
     TRectIG zona(0, 0, fuente->ancho, alto);
     bool ok;
@@ -363,10 +366,7 @@ bool TDibIGformat::Carga_GranBitmapEntero(DString* error) {
         }
         return true;
     }
-    if (error) {
-        if (fuente && !fuente->error.IsEmpty()) *error = fuente->error;
-        else if (!params.error.IsEmpty()) *error = params.error;
-    }
+    if (error && !params.error.IsEmpty()) *error = params.error;
     return false;
 }
 
@@ -397,7 +397,9 @@ bool TDibIGformat::FragmentaEnCeldas() {
     TFuentesImagen* fuentes = FuentesImagen();
     TVisorGrandesBitmaps* fuente = fragmentos;
     if (fuentes) {
-        if (TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(fragmentos, 256, 256, 1, 0.75f, 0, true)) fuente = cache;
+        if (TVisorGrandesBitmaps* cache =
+                fuentes->Crea_Cache(fragmentos, 256, 256, true, 0.75f, false, false, false, 0, 0))
+            fuente = cache;
     }
     Pon_Fuente(fuente);
     DString error;
@@ -437,9 +439,9 @@ TDibIGFragmenterGrandesBitmaps::TDibIGFragmenterGrandesBitmaps(TDibIG& dib) {
     alto = dib_.Height();
 }
 
-bool TDibIGFragmenterGrandesBitmaps::Lee_Zona_Ex(const TRectIG& destino, const TRectIG& origen,
+bool TDibIGFragmenterGrandesBitmaps::Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destino,
                                                  TParamsSubTDib& params) {
-    auto* p = dynamic_cast<TParamsZonaGB*>(&params);
-    if (!p || !p->dib) return false;
-    return dib_.Genera_SubTdib_dir(destino, origen, *p->dib, false, nullptr);
+    if (!params.dib) return false;
+    params.painted = 1;
+    return dib_.Genera_SubTdib_dir(destino, zona, *params.dib, false, nullptr);
 }

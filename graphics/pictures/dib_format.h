@@ -74,11 +74,12 @@ class TDibIGFragmenterGrandesBitmaps : public TVisorGrandesBitmaps {
 public:
     // Takes the pixels of the bitmap over.
     explicit TDibIGFragmenterGrandesBitmaps(TDibIG& dib);
+    void Cierra() override {}
     bool Abre(const char*, DString*, int, const char*) override { return true; }
-    bool Lee_Zona_Ex(const TRectIG& destino, const TRectIG& origen, TParamsSubTDib& params) override;
-    bool Cabe_En_Memoria() override { return true; }
+    bool Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params) override;
+    bool Cabe_Entero() override { return true; }
     int Bits_Per_Pixel() override { return dib_.Bits_Per_Pixel(); }
-    TColorIG GetPixel(int x, int y) override { return dib_.GetPixel(x, y); }
+    TColorIG GetPixel(int x, int y, int) override { return dib_.GetPixel(x, y); }
     int MemoriaUsada() override { return dib_.MemoriaUsada(); }
 
 private:

@@ -1,7 +1,14 @@
 // Large-image sources: pictures that stay on disk and are read a zone at a time (map rasters, tiled
-// rasters, pictures served by data plug-ins). The map catalogue and the plug-in host, above the
-// graphics library, install the sources they serve through TFuentesImagen; until they do, the
-// picture reader answers that it has no reader for those kinds.
+// rasters, pictures served by data plug-ins, the cell cache in front of them). The map catalogue and
+// the plug-in host, above the graphics library, install the sources they serve through
+// TFuentesImagen; until they do, the picture reader answers that it has no reader for those kinds.
+//
+// Coordinates. Rectangles are in pixels of the full-resolution image unless said otherwise, x to
+// the right and y down the stored image. Right and bottom edges are exclusive: the whole image is
+// the zone (0, 0, width, |height|). Where a reader measures a zone's width for its level choice, a
+// right edge equal to the width counts as the last pixel (width - 1), so that a zone reaching the
+// edge chooses the same level as one ending a pixel before it. Heights are signed as for device-
+// independent bitmaps (positive: stored bottom row first); every size test uses the absolute value.
 #pragma once
 #include <cstdint>
 
@@ -9,46 +16,77 @@
 #include "base/strings/dstring.h"
 #include "graphics/bitmaps/dib_ig.h"
 
+class TDibIGformat;
 class TItemXML;
 class TMonitorProc;
 
-// What a zone read receives: the bitmap that takes the zone and the source's reason on failure.
-struct TParamsZonaGB : TParamsSubTDib {
-    TDibIG* dib = nullptr;
-    DString error;
-};
-
 class TVisorGrandesBitmaps {
 public:
-    virtual ~TVisorGrandesBitmaps() = default;
-    virtual void Cierra() {}
-    // Opens the named picture; opciones is the reader's option text or none.
-    virtual bool Abre(const char* /*nombre*/, DString* /*error*/, int /*flag*/, const char* /*opciones*/) {
+    TVisorGrandesBitmaps() = default;
+    // Frees the strip and the palette.
+    virtual ~TVisorGrandesBitmaps();
+    TVisorGrandesBitmaps(const TVisorGrandesBitmaps&) = delete;
+    TVisorGrandesBitmaps& operator=(const TVisorGrandesBitmaps&) = delete;
+
+    virtual void Cierra() = 0;
+    // Opens the named picture; the holders pass mode 1; opciones is the option text or none.
+    virtual bool Abre(const char* nombre, DString* error, int modo, const char* opciones) = 0;
+    // Reads the zone, scaled to the destination's size, into params.dib (created at that size) or
+    // onto params.dc at the destination rectangle; params.painted tells which. May throw: the holder
+    // turns that into false.
+    virtual bool Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params);
+    // The whole image may be read into one bitmap: below 1100 pixels in both directions.
+    virtual bool Cabe_Entero();
+    virtual bool Usa_Cache_Celdas() { return false; }
+    virtual int Bits_Per_Pixel() = 0;
+    // Calibration or extra data carried inside the image.
+    virtual bool Lee_Calibracion(DString& /*texto*/, DString* /*error*/) { return false; }
+    // GetPixel and GetPixelL fall back on each other: a source overrides at least one.
+    virtual TColorIG GetPixel(int x, int y, int zoom);
+    virtual TColorIG GetPixelL(int x, int y, TParamsSubTDib& params);
+    // The raw pixel value, through a strip of about 128000 pixels fetched once and reused.
+    virtual uint32_t GetPixelIndex(int x, int y);
+    virtual bool GetMinMax(const TRectIG& /*r*/, int& /*minimo*/, int& /*maximo*/) { return false; }
+    virtual void Aplica_Filtro(TFiltroDib* f) { filtro = f; }
+    virtual void ResetFiltro() { filtro = nullptr; }
+    virtual bool Consulta_Reservada(int& /*a*/, DString& /*texto*/, void* /*reserva*/, int& b) {
+        b = 0;
         return false;
     }
-    // Renders the source rectangle into the destination rectangle of the parameters' bitmap. May throw.
-    virtual bool Lee_Zona_Ex(const TRectIG& /*destino*/, const TRectIG& /*origen*/, TParamsSubTDib& /*params*/) {
-        return false;
-    }
-    // Whether the whole picture is small enough to be loaded into one bitmap.
-    virtual bool Cabe_En_Memoria() { return false; }
-    virtual int Bits_Per_Pixel() { return 0; }
-    virtual TColorIG GetPixel(int /*x*/, int /*y*/) { return TColorIG(); }
-    virtual TColorIG GetPixel_Ex(int x, int y, TParamsSubTDib& /*params*/) { return GetPixel(x, y); }
-    virtual void Aplica_Filtro(TFiltroDib* /*filtro*/) {}
-    virtual void ResetFiltro() {}
+    virtual bool Es_Capa_Preferente(int /*nivel*/, int /*nivel_otro*/) { return false; }
+    virtual bool Coords_a_Geocode(double /*x*/, double /*y*/, DString& /*texto*/) { return false; }
+    virtual bool Consulta_Auxiliar(int /*que*/, void* /*datos*/) { return false; }
+    virtual bool Tipo_Fuente(int& /*tipo*/) { return false; }
+    virtual bool Consulta_Fuente(double& /*valor*/, DString& /*texto*/) { return false; }
+    virtual bool Consulta_Libre(int /*que*/, void* /*datos*/) { return false; }
     virtual void SetTransparentColor(TDibIG::TParansTransparentColor& /*t*/) {}
+    virtual const uint32_t* GetPaleta() { return paleta; }
+    // Format code for bitmaps made from the source (565 for RGB 5-6-5); 0 = the depth's default.
+    virtual int Formato_Pixel() { return 0; }
     virtual bool EsTransparente() { return false; }
-    virtual int MemoriaUsada() { return 0; }
-    virtual int GetNumLevels() { return 1; }
+    virtual int Num_Teselas() { return 0; }
+    // Number of the level whose data cover the point.
+    virtual int Nivel_En_Punto(int /*x*/, int /*y*/) { return 0; }
+    virtual int MemoriaUsada();
+    // -1: the source imposes no level count.
+    virtual int Num_Niveles_Fuente() { return -1; }
+    virtual bool Tesela_En_Punto(int /*x*/, int /*y*/) { return false; }
+    virtual int GetNumLevels() { return -1; }
+    virtual TPointIG Tamanyo_Celda() { return TPointIG(0, 0); }
+
+    // The number of times A's width over B's width halves before it reaches 1; 0 when B is
+    // narrower than 2 pixels.
+    static int Ratio_Niveles(const TRectIG& a, const TRectIG& b);
 
     int32_t ancho = 0;
-    int32_t alto = 0;  // signed: negative for top-down sources
-    bool abierto = false;
-    // Cell size of a tiled source, known after opening.
-    int32_t celda_ancho = 0;
-    int32_t celda_alto = 0;
-    DString error;
+    int32_t alto = 0;  // signed, see above
+    uint8_t abierto = 0;  // set by the holder once the source stays in use for zone reading
+    TDibIGformat* strip = nullptr;  // owned: rows last fetched for pixel queries
+    TRectIG strip_rect{0, 0, 0, 0};
+    TFiltroDib* filtro = nullptr;  // not owned
+    int32_t formato_pixel = 0;
+    uint32_t* paleta = nullptr;  // owned (new[]); null when none
+    int32_t num_paleta = 0;
 };
 
 // A tiled raster with levels that can also be described by an XML item.
@@ -85,9 +123,12 @@ public:
     virtual TVisorTilesBase* Crea_Tiles() = 0;
     // A raster source of a data plug-in.
     virtual TVisorPlugInBase* Crea_PlugIn() = 0;
-    // The cell cache in front of a source, which it takes over.
+    // The cell cache in front of a source, which it takes over: cell size (border included),
+    // background loading, quality (bias of the level choice), disk cache wanted, loading bars,
+    // cut border, per-cell thread limit (0: the shared loader) and the border between cells.
     virtual TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* fuente, int celda_ancho, int celda_alto,
-                                             int paso_nivel, float factor, int flags, bool cache_disco) = 0;
+                                             bool segundo_plano, float calidad, bool cache_disco,
+                                             bool barras_carga, bool corta_borde, int hilos_celda, int borde) = 0;
     // Whether a loaded data plug-in serves the file's type.
     virtual bool Soporta_Fichero(const char* nombre) = 0;
     // Saves a picture through the plug-in that writes the file's type.

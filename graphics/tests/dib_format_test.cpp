@@ -307,11 +307,12 @@ public:
         t.celda_ancho = t.celda_alto = teselas;
         return true;
     }
-    bool Cabe_En_Memoria() override { return true; }
+    void Cierra() override {}
+    bool Cabe_Entero() override { return true; }
     int Bits_Per_Pixel() override { return 24; }
-    bool Lee_Zona_Ex(const TRectIG&, const TRectIG& origen, TParamsSubTDib& params) override {
-        auto* p = dynamic_cast<TParamsZonaGB*>(&params);
-        if (!p || !p->dib || !p->dib->Crea(origen.Width(), -origen.Height(), 24)) return false;
+    bool Lee_Zona_Ex(const TRectIG& origen, const TRectIG&, TParamsSubTDib& params) override {
+        auto* p = &params;
+        if (!p->dib || !p->dib->Crea(origen.Width(), -origen.Height(), 24)) return false;
         p->dib->SetAllPixels(TColorIG(bytes_[2], bytes_[3], bytes_[4]));
         return true;
     }
@@ -331,8 +332,9 @@ public:
         alto = f_->alto;
         return ok;
     }
-    bool Lee_Zona_Ex(const TRectIG& d, const TRectIG& o, TParamsSubTDib& p) override { return f_->Lee_Zona_Ex(d, o, p); }
-    bool Cabe_En_Memoria() override { return false; }
+    void Cierra() override {}
+    bool Lee_Zona_Ex(const TRectIG& o, const TRectIG& d, TParamsSubTDib& p) override { return f_->Lee_Zona_Ex(o, d, p); }
+    bool Cabe_Entero() override { return false; }
     int Bits_Per_Pixel() override { return f_->Bits_Per_Pixel(); }
 
 private:
@@ -346,6 +348,8 @@ public:
         alto = 1000;
         return true;
     }
+    void Cierra() override {}
+    int Bits_Per_Pixel() override { return 24; }
     bool Lee_Zona_Ex(const TRectIG&, const TRectIG&, TParamsSubTDib&) override { throw std::runtime_error("x"); }
 };
 
@@ -356,14 +360,15 @@ public:
     bool Abre(const char*, DString*, int, const char*) override {
         ancho = 300;
         alto = 200;
-        celda_ancho = celda_alto = 128;
         return true;
     }
-    bool Cabe_En_Memoria() override { return cabe; }
+    void Cierra() override {}
+    TPointIG Tamanyo_Celda() override { return TPointIG(128, 128); }
+    bool Cabe_Entero() override { return cabe; }
     int Bits_Per_Pixel() override { return 24; }
-    bool Lee_Zona_Ex(const TRectIG&, const TRectIG& origen, TParamsSubTDib& params) override {
-        auto* p = dynamic_cast<TParamsZonaGB*>(&params);
-        if (!p || !p->dib || !p->dib->Crea(origen.Width(), -origen.Height(), 24, 0, nullptr, true)) return false;
+    bool Lee_Zona_Ex(const TRectIG& origen, const TRectIG&, TParamsSubTDib& params) override {
+        auto* p = &params;
+        if (!p->dib || !p->dib->Crea(origen.Width(), -origen.Height(), 24, 0, nullptr, true)) return false;
         p->dib->SetAllPixels(TColorIG(7, 8, 9));
         return true;
     }
@@ -378,7 +383,7 @@ public:
     bool raster = false;
     TVisorTilesBase* Crea_Tiles() override { return nullptr; }
     TVisorPlugInBase* Crea_PlugIn() override { return new FuentePlugIn; }
-    TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* f, int cw, int, int, float, int, bool) override {
+    TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* f, int cw, int, bool, float, bool, bool, bool, int, int) override {
         celdas = cw;
         return new FuenteCache(f);
     }
@@ -450,8 +455,8 @@ TEST_F(PlugIns, TilesNoBitsAndSvgSizes) {
     EXPECT_TRUE(d.EsDinamico());
     EXPECT_EQ(fuentes_.celdas, 16);
     EXPECT_EQ(d.Width(), 40);
-    EXPECT_EQ(d.MemoriaUsada(), 112);
-    TParamsZonaGB p;
+    EXPECT_EQ(d.MemoriaUsada(), 112 + 48);
+    TParamsSubTDib p;
     TDibIG destino;
     p.dib = &destino;
     TRectIG origen(0, 0, 40, 30), zona(0, 0, 20, 15);
@@ -510,7 +515,7 @@ TEST_F(PlugIns, ASourceThatThrowsIsReportedAndFragmentedPicturesServeZones) {
     ASSERT_TRUE(d.Lee(Ruta("m.rmap").c_str(), &error, nullptr, "/nocache /forcetiles")) << error.c_str();
     ASSERT_TRUE(d.EsDinamico());
     EXPECT_EQ(d.Width(), 1000);
-    TParamsZonaGB p;
+    TParamsSubTDib p;
     TDibIG destino;
     p.dib = &destino;
     TRectIG origen(0, 0, 100, 100), zona(0, 0, 10, 10);

@@ -289,12 +289,15 @@ TEST(Operaciones, GreyLevels) {
 TEST(Operaciones, Filters) {
     struct Invierte : TFiltroDib {
         bool acepta = true;
-        bool Aplica(const TDibIG& o, TDibIG& d, int, int, double, int, int, int) override {
+        bool Necesita_Vecinas(int) override { return !acepta; }
+        bool Necesita_Transformacion(int) override { return false; }
+        bool Aplica(const TDibIG& o, TDibIG& d, TDibIG* const*, double, TMonitorProc*, int, const TMatriz3*) override {
             if (!d.Asigna(o)) return false;
             for (int i = 0; i < d.BitsSize(); ++i) d.GetBits()[i] = static_cast<uint8_t>(255 - d.GetBits()[i]);
             return true;
         }
-        bool Acepta(const TDibIG&) override { return acepta; }
+        int Bits_Salida() override { return 0; }
+        bool Pasa_Sin_Cambio(int) override { return false; }
     } filtro;
     TDibIG d;
     Rejilla24(d, 2, 1);

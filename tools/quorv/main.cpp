@@ -23,7 +23,10 @@ void Uso() {
                  "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
                  "       quorv nmea replay FILE [--ms N]\n"
                  "       quorv elem dump FILE\n"
-                 "       quorv elem convert IN OUT\n");
+                 "       quorv elem convert IN OUT\n"
+
+                 "       quorv map info FILE\n"
+                 "       quorv map zone FILE L T R B W H OUT.ppm\n");
 }
 }  // namespace
 
@@ -37,6 +40,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "view") == 0) return Familia_View(args);
     if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
     if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
+    if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     Uso();
     return 2;
 }

@@ -1,0 +1,45 @@
+#include "maps/mapas_inicio.h"
+
+#include "graphics/pictures/servicios_imagen.h"
+#include "maps/dem/dem_tile.h"
+#include "maps/raster/cache_celdas.h"
+#include "maps/raster/visor_cache.h"
+#include "maps/raster/visor_rmap.h"
+
+namespace {
+
+class TFuentesMapas : public TFuentesImagen {
+public:
+    TVisorGrandesBitmaps* Crea_QuorvGPS_Format() override { return new TVisorQuorvGPSFormat(); }
+    // Tiled rasters and plug-in rasters come with their own parts of the maps subsystem.
+    TVisorTilesBase* Crea_Tiles() override { return nullptr; }
+    TVisorPlugInBase* Crea_PlugIn() override { return nullptr; }
+    TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* fuente, int cw, int ch, bool fondo, float calidad,
+                                     bool disco, bool barras, bool corta, int hilos, int borde) override {
+        return new TVisorQuorvGPSFormat_Cache(fuente, cw, ch, fondo, calidad, disco, barras, corta, hilos, borde);
+    }
+    bool Soporta_Fichero(const char*) override { return false; }
+    bool Guarda_PlugIn(TDibIG&, const char*, DString* error, TMonitorProc*) override {
+        if (error) *error = "No picture plug-in is installed";
+        return false;
+    }
+};
+
+TFuentesMapas g_fuentes;
+
+int Colorea_Dem9(const uint8_t* datos, int longitud, TDibIG& dib) { return Descomprime_Dib_Dem(datos, longitud, dib); }
+
+}  // namespace
+
+void Mapas_Inicia() {
+    Crea_Cache_Celdas();
+    SetFuentesImagen(&g_fuentes);
+    SetColoreaDibDem(&Colorea_Dem9);
+}
+
+void Mapas_Libera() {
+    SetColoreaDibDem(nullptr);
+    if (FuentesImagen() == &g_fuentes) SetFuentesImagen(nullptr);
+    Libera_Cache_Celdas();
+    Libera_Error_Tile();
+}

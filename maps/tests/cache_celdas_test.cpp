@@ -1,0 +1,434 @@
+#include <cmath>
+
+#include "graphics/pictures/dib_format.h"
+#include "maps/raster/cache_disco.h"
+#include "maps/raster/threads_cache.h"
+#include "maps/raster/visor_cache.h"
+#include "maps/tests/prueba_mapas.h"
+
+namespace {
+
+// A cached source over a synthetic one; the inner source stays reachable through fuente.
+struct TCacheada {
+    TFuenteSintetica* fuente;
+    std::unique_ptr<TVisorQuorvGPSFormat_Cache> cache;
+    TCacheada(int w, int h, int celda, bool fondo, int hilos = 0) {
+        fuente = new TFuenteSintetica(w, h);
+        cache.reset(new TVisorQuorvGPSFormat_Cache(fuente, celda, celda, fondo, 0.75f, false, false, false, hilos, 0));
+        DString e;
+        EXPECT_TRUE(cache->Abre("sintetica.png", &e, 1, nullptr));
+    }
+};
+
+uint32_t A565(TColorIG c) {
+    return uint32_t(((c.Red() >> 3) << 11) | ((c.Green() >> 2) << 5) | (c.Blue() >> 3));
+}
+
+int Nivel_De(TVisorQuorvGPSFormat_Cache& c, int zona, int destino) {
+    TParamsSubTDib p;
+    int32_t n = -1;
+    p.level_override = &n;
+    int derecha = zona;
+    c.Nivel_Para(float(derecha) / float(destino), p);
+    return ~n;
+}
+
+}  // namespace
+
+TEST_F(Mapas, PyramidLevelsAndGrids) {
+    struct Caso {
+        int w, h, celda, niveles, ultimo_w, ultimo_h, col0, fil0;
+    } casos[] = {
+        {5000, 3000, 256, 6, 156, 93, 20, 12},
+        {512, 512, 256, 3, 128, 128, 2, 2},
+        {100, 127, 64, 1, 100, 127, 2, 2},
+        {20000, 10000, 256, 8, 156, 78, 79, 40},
+    };
+    for (const Caso& c : casos) {
+        TCacheada s(c.w, c.h, c.celda, true);
+        ASSERT_EQ(s.cache->GetNumLevels(), c.niveles) << c.w;
+        TLevelRaster_BASE* u = s.cache->niveles.back();
+        EXPECT_EQ(u->ancho, c.ultimo_w) << c.w;
+        EXPECT_EQ(std::abs(u->alto), c.ultimo_h) << c.w;
+        EXPECT_LT(u->alto, 0) << "the sign of the rows is kept";
+        EXPECT_EQ(s.cache->niveles[0]->columnas, c.col0) << c.w;
+        EXPECT_EQ(s.cache->niveles[0]->filas, c.fil0) << c.w;
+        EXPECT_EQ(s.cache->niveles.back()->escala, float(1 << (c.niveles - 1)));
+    }
+    TCacheada pequena(512, 512, 256, true);
+    EXPECT_EQ(pequena.cache->niveles[2]->columnas, 1);
+    // A whole-fitting inner source is read directly: no levels.
+    auto* f = new TFuenteSintetica(1000, 800);
+    f->cabe = true;
+    TVisorQuorvGPSFormat_Cache d(f, 256, 256, true, 0.75f, false, false, false, 0, 0);
+    DString e;
+    ASSERT_TRUE(d.Abre("x.png", &e, 1, nullptr));
+    EXPECT_EQ(d.GetNumLevels(), 0);
+    TDibIG dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    ASSERT_TRUE(d.Lee_Zona_Ex(TRectIG(0, 0, 1000, 800), TRectIG(0, 0, 100, 80), p));
+    EXPECT_EQ(f->Lecturas(), 1);
+}
+
+TEST_F(Mapas, LevelChoice) {
+    TCacheada s(20000, 10000, 256, true);
+    EXPECT_EQ(Nivel_De(*s.cache, 2048, 256), 3);
+    EXPECT_EQ(Nivel_De(*s.cache, 2048, 1024), 1);
+    EXPECT_EQ(Nivel_De(*s.cache, 256, 256), 0);
+    TParamsSubTDib p;
+    EXPECT_EQ(s.cache->Nivel_Para(float(1 << 20), p), 7) << "beyond the pyramid: the last level";
+    int32_t fijo = 2;
+    p.level_override = &fijo;
+    EXPECT_EQ(s.cache->Nivel_Para(1.0f, p), 2);
+}
+
+TEST_F(Mapas, ColumnsOfAZone) {
+    // The range counts column 2 for a right edge of 500; the cell itself is not touched, since the
+    // zone does not reach into it.
+    struct Caso {
+        int derecha, columnas, celdas;
+    } casos[] = {{512, 2, 2}, {500, 3, 2}, {480, 2, 2}, {540, 3, 3}};
+    for (const Caso& c : casos) {
+        TCacheada s(4096, 256, 256, false);
+        TDibIG dib;
+        TParamsSubTDib p;
+        TMonitorProc monitor;
+        p.dib = &dib;
+        p.multithread = 0;
+        p.monitor = &monitor;
+        ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, c.derecha, 256), TRectIG(0, 0, c.derecha, 256), p));
+        EXPECT_EQ(monitor.n_total.load(), c.columnas) << c.derecha;
+        EXPECT_EQ(CacheCeldas()->Num_Entradas(), c.celdas) << c.derecha;
+        s.cache.reset();
+        EXPECT_EQ(CacheCeldas()->Num_Entradas(), 0) << "closing empties the levels";
+    }
+    TCacheada s(40000, 40000, 32, false);
+    TDibIG dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    int32_t cero = 0;
+    p.level_override = &cero;
+    EXPECT_FALSE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 33 * 32, 32 * 32), TRectIG(0, 0, 33 * 32, 32 * 32), p))
+        << "more than 1024 cells in a plain view";
+    EXPECT_EQ(CacheCeldas()->Num_Entradas(), 0);
+}
+
+TEST_F(Mapas, SynchronousZoneIsExact) {
+    TCacheada s(1500, 700, 256, false);
+    TDibIG dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    p.multithread = 0;
+    ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(300, 100, 900, 600), TRectIG(0, 0, 600, 500), p));
+    EXPECT_EQ(p.painted, 1);
+    EXPECT_DOUBLE_EQ(p.loaded, 1.0);
+    ASSERT_EQ(dib.Width(), 600);
+    EXPECT_EQ(dib.Bits_Per_Pixel(), 16) << "a 24-bit source yields a 16-bit bitmap";
+    for (auto [x, y] : {std::pair{0, 0}, {599, 499}, {255, 100}, {300, 333}}) {
+        TColorIG c = Color_Sintetico(300 + x, 100 + y);
+        uint32_t v = dib.GetPixelIndex(x, y);
+        EXPECT_EQ(v, A565(c)) << x << "," << y;
+    }
+}
+
+TEST_F(Mapas, BackgroundReadFirstCoarseThenExact) {
+    std::atomic<int> avisos{0};
+    Cache_Celdas_Pon_Al_Cargar([](void* c) { static_cast<std::atomic<int>*>(c)->fetch_add(1); }, &avisos);
+    TCacheada s(1024, 1024, 256, true);
+    s.fuente->Abre_Puerta(false);
+    TDibIG dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 512, 512), p));
+    EXPECT_LT(p.loaded, 1.0);
+    EXPECT_GE(p.loaded, 0.05);
+    // Not ready: the error tile's light grey stands in.
+    uint8_t r, g, b;
+    uint32_t v = dib.GetPixelIndex(10, 10);
+    r = (v >> 11) << 3, g = ((v >> 5) & 63) << 2, b = (v & 31) << 3;
+    EXPECT_EQ(TColorIG(r, g, b), TColorIG(0xD8, 0xD8, 0xD8)) << "light grey";
+    s.fuente->Abre_Puerta(true);
+    for (int i = 0; i < 2000 && avisos.load() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_GE(avisos.load(), 4);
+    for (int i = 0; i < 2000 && CacheCeldas()->Hilo_Global_Trabajando(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    TDibIG dib2;
+    TParamsSubTDib q;
+    q.dib = &dib2;
+    ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 512, 512), q));
+    EXPECT_DOUBLE_EQ(q.loaded, 1.0);
+    TColorIG c = Color_Sintetico(300, 301);
+    EXPECT_EQ(dib2.GetPixelIndex(300, 301), A565(c));
+    Cache_Celdas_Pon_Al_Cargar(nullptr, nullptr);
+}
+
+TEST_F(Mapas, NotReadyCellUsesTheParentQuarter) {
+    TCacheada s(1024, 1024, 256, false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TParamsSubTDib p;
+    {
+        TBlockerCelda b;
+        ASSERT_NE(cache->Busca_o_Crea(s.cache->niveles[1], 0, 0, p, b), nullptr);  // the parent, read now
+    }
+    s.cache->segundo_plano = 1;
+    s.fuente->Abre_Puerta(false);
+    TDibIG dib;
+    TParamsSubTDib q;
+    q.dib = &dib;
+    ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(256, 0, 512, 256), TRectIG(0, 0, 256, 256), q));
+    // The parent's pixel (128 + x / 2) stretched over the cell: every pixel of a pair alike.
+    TColorIG c = Color_Sintetico(256 + 2 * 20, 2 * 30);
+    EXPECT_EQ(dib.GetPixelIndex(40, 60), A565(c));
+    EXPECT_EQ(dib.GetPixelIndex(40, 60), dib.GetPixelIndex(41, 61));
+    EXPECT_LT(q.loaded, 1.0);
+    s.fuente->Abre_Puerta(true);
+}
+
+TEST_F(Mapas, LookupsStampsAndGrid) {
+    TCacheada s(1024, 1024, 256, false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib solo;
+    solo.lookup_only = 1;
+    TBlockerCelda b;
+    EXPECT_EQ(cache->Busca_o_Crea(l, 0, 0, solo, b), nullptr);
+    TParamsSubTDib p;
+    EXPECT_EQ(cache->Busca_o_Crea(l, -1, 0, p, b), nullptr);
+    EXPECT_EQ(cache->Busca_o_Crea(l, 0, l->columnas, p, b), nullptr);
+    EXPECT_EQ(cache->Num_Entradas(), 0);
+    uint32_t antes = cache->contador_uso;
+    TBlockerCelda b1, b2;
+    ASSERT_NE(cache->Busca_o_Crea(l, 1, 1, p, b1), nullptr);
+    entorno.reloj += 10;
+    ASSERT_NE(cache->Busca_o_Crea(l, 1, 1, p, b2), nullptr);
+    EXPECT_EQ(cache->contador_uso, antes + 1) << "two requests in a row advance the counter once";
+    EXPECT_EQ(b1.Celda()->blocked_use.load(), 2);
+}
+
+TEST_F(Mapas, BlockersAndTheirDiagnostics) {
+    TCacheada s(1024, 1024, 256, false);
+    TParamsSubTDib p;
+    TBlockerCelda vacio;
+    vacio.Desbloquea();
+    EXPECT_TRUE(entorno.avisos.empty());
+    TBlockerCelda b;
+    TCeldaRaster_GENERAL* c = CacheCeldas()->Busca_o_Crea(s.cache->niveles[0], 0, 0, p, b);
+    ASSERT_NE(c, nullptr);
+    TBlockerCelda otro;
+    TCeldaRaster_GENERAL* d = CacheCeldas()->Busca_o_Crea(s.cache->niveles[0], 0, 1, p, otro);
+    b.Block(d);
+    EXPECT_EQ(entorno.Cuenta(1211), 1);
+    EXPECT_EQ(c->blocked_use.load(), 0) << "the old cell is released";
+    EXPECT_EQ(d->blocked_use.load(), 2);
+    b.Desbloquea();
+    otro.Desbloquea();
+    TBlockerCelda e;
+    e.Block(d);
+    d->blocked_use.store(0);
+    e.Desbloquea();
+    EXPECT_EQ(entorno.Cuenta(1210), 1);
+    EXPECT_EQ(d->blocked_use.load(), 0);
+}
+
+TEST_F(Mapas, EvictionBudgetAndWarnings) {
+    Config_EscribeInt("Mapa", "Maximum_MegaRAM_Cache_Maps_v25", 1);  // 0.9 MB
+    TCacheada s(65536, 256, 256, false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib p;
+    {
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, 0, p, b);
+    }
+    EXPECT_EQ(cache->Num_Entradas(), 1) << "with one entry nothing is evicted";
+    TBlockerCelda sujeta;
+    cache->Busca_o_Crea(l, 0, 1, p, sujeta);  // held all along
+    for (int c = 2; c < 12; ++c) {
+        entorno.reloj += 5000;
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, c, p, b);
+    }
+    // 128 KB cells under 0.9 MB: at most 1.2 x budget is left, never the held cell.
+    EXPECT_LE(cache->Memoria_Cache(), int64_t(1.2 * 0.9 * 1048576) + 131072);
+    TBlockerCelda mira;
+    EXPECT_NE(cache->Busca(l, 0, 1, mira, false), nullptr);
+    EXPECT_EQ(cache->Busca(l, 0, 0, mira, false), nullptr) << "the oldest idle cell went first";
+    EXPECT_EQ(entorno.Cuenta(1080), 0) << "cells 5 s old are not over-caching";
+    // Cells used a moment ago: the warning comes, once.
+    for (int c = 12; c < 30; ++c) {
+        entorno.reloj += 100;
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, c, p, b);
+    }
+    EXPECT_EQ(entorno.Cuenta(1080), 1);
+    EXPECT_EQ(entorno.Cuenta_Registro("Raster Over-Cached"), 1);
+    // Nothing idle to evict: 1009.
+    std::vector<std::unique_ptr<TBlockerCelda>> todas;
+    for (int c = 0; c < 30; ++c) {
+        todas.emplace_back(new TBlockerCelda());
+        cache->Busca_o_Crea(l, 0, c, p, *todas.back());
+    }
+    EXPECT_GE(entorno.Cuenta(1009), 1);
+    // Short of memory: the log line.
+    todas.clear();
+    entorno.libre = 1000;
+    TBlockerCelda b;
+    cache->Busca_o_Crea(l, 0, 40, p, b);
+    EXPECT_EQ(entorno.Cuenta_Registro(
+                  "TCacheCeldas_GENERAL::Descarga_Antiguo Descargamos celdas antiguas, Memory Low [1000 bytes]"),
+              1);
+}
+
+TEST_F(Mapas, BudgetTargetsAndTheViewMode) {
+    // 6 MB: 5.4 MB target, halved to 2.7 with a view mode other than 2; 5 MB: 4.5, never halved.
+    struct Caso {
+        int mb;
+        int32_t modo;
+        bool con_modo;
+        double objetivo;
+    } casos[] = {{6, 0, false, 5.4}, {6, 1, true, 2.7}, {6, 2, true, 5.4}, {5, 1, true, 4.5}};
+    for (const Caso& c : casos) {
+        Config_EscribeInt("Mapa", "Maximum_MegaRAM_Cache_Maps_v25", c.mb);
+        TCacheada s(65536, 256, 256, false);
+        TCacheCeldas_GENERAL* cache = CacheCeldas();
+        Cache_Celdas_Pon_Modo_Vista(c.con_modo ? &c.modo : nullptr);
+        TParamsSubTDib p;
+        int64_t maximo = 0;
+        for (int col = 0; col < 100; ++col) {
+            entorno.reloj += 5000;
+            TBlockerCelda b;
+            cache->Busca_o_Crea(s.cache->niveles[0], 0, col, p, b);
+            maximo = std::max(maximo, cache->Memoria_Cache());
+        }
+        double mb = double(maximo) / 1048576.0;
+        // Cells of 128 KB: the cache fills up to the target and no further.
+        EXPECT_LE(mb, c.objetivo) << c.mb << " " << c.modo;
+        EXPECT_GT(mb, c.objetivo - 0.14) << c.mb << " " << c.modo;
+        Cache_Celdas_Pon_Modo_Vista(nullptr);
+    }
+}
+
+TEST_F(Mapas, FailedCellsAndTheRetry) {
+    TCacheada s(1024, 1024, 256, true);
+    s.fuente->falla = true;
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TParamsSubTDib p;
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    {
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, 0, p, b);
+    }
+    for (int i = 0; i < 2000 && (CacheCeldas()->cargas.load() < 1 || CacheCeldas()->Hilo_Global_Trabajando()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    TBlockerCelda b;
+    TCeldaRaster_GENERAL* c = cache->Busca(l, 0, 0, b, false);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Texto(), "Error Reading Tile Image");
+    EXPECT_EQ(entorno.Cuenta(1011), 1);
+    EXPECT_TRUE(c->Es_Fallida());
+    EXPECT_FALSE(c->pending.load());
+    b.Desbloquea();
+    // The next eviction run more than two minutes later queues it again.
+    entorno.reloj += 121000;
+    TBlockerCelda x;
+    s.fuente->falla = false;
+    s.cache->segundo_plano = 0;
+    ASSERT_NE(cache->Busca_o_Crea(l, 1, 0, p, x), nullptr);
+    EXPECT_TRUE(c->pending.load());
+    EXPECT_FALSE(c->failed.load());
+}
+
+TEST_F(Mapas, EmptyingALevelWithABusyCellTimesOut) {
+    entorno.rondas_vacia = 3;
+    TCacheada s(1024, 1024, 256, false);
+    TParamsSubTDib p;
+    TBlockerCelda b;
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    ASSERT_NE(cache->Busca_o_Crea(s.cache->niveles[0], 0, 0, p, b), nullptr);
+    {
+        TBlockerCelda c;
+        cache->Busca_o_Crea(s.cache->niveles[0], 0, 1, p, c);
+    }
+    cache->VaciaCapa(s.cache->niveles[0]);
+    EXPECT_EQ(entorno.Cuenta(1008), 1);
+    EXPECT_NE(entorno.textos.back().find("nth=1 umapa=sintetica.png"), std::string::npos) << entorno.textos.back();
+    EXPECT_EQ(cache->Num_Entradas(), 1) << "the busy cell stays, the idle one goes";
+    b.Desbloquea();
+}
+
+TEST_F(Mapas, PerCellThreadsAtMostTenAndStaleOnesCancelled) {
+    TCacheada s(65536, 256, 256, true, 10);
+    s.fuente->Abre_Puerta(false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib p;
+    for (int c = 0; c < 12; ++c) {
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, c, p, b);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(s.fuente->Lecturas(), 10) << "ten read, the others are deferred";
+    // Cell 10 is wanted again now; cell 11 is not, and goes stale.
+    entorno.reloj += 20000;
+    {
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, 10, p, b);
+    }
+    s.fuente->Abre_Puerta(true);
+    for (int i = 0; i < 5000 && s.fuente->Lecturas() < 11; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(s.fuente->Lecturas(), 11) << "the stale deferred cell is never read";
+    TBlockerCelda b10, b11;
+    TCeldaRaster_GENERAL* c10 = cache->Busca(l, 0, 10, b10, false);
+    TCeldaRaster_GENERAL* c11 = cache->Busca(l, 0, 11, b11, false);
+    ASSERT_TRUE(c10 && c11);
+    for (int i = 0; i < 2000 && (c10->Cargando() || c11->Cargando()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(c10->ready.load());
+    EXPECT_FALSE(c11->ready.load());
+    EXPECT_FALSE(c11->Cargando());
+}
+
+TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
+    struct TDisco : ICacheDiscoRaster {
+        int lecturas = 0;
+        std::string ultima_ruta;
+        bool Lee_Tesela(TVisorQuorvGPSFormat_BASE&, int nivel, int columna, int fila, TDibIG& dib,
+                        DString& ruta) override {
+            ++lecturas;
+            if (nivel == 0 && columna == 0 && fila == 0) {
+                dib.Crea(256, -256, 24);
+                dib.SetAllPixels(TColorIG(1, 2, 3));
+                return true;
+            }
+            ruta = "tile.png";
+            ultima_ruta = ruta.c_str();
+            return false;
+        }
+        void Anyade_Fichero(const DString&) override {}
+    } disco;
+    // Without the hook no source uses a disk cache, whatever it asks for.
+    Config_EscribeBool("Directorios", "use_cache_webmaps", true);
+    auto* f0 = new TFuenteSintetica(1024, 1024);
+    TVisorQuorvGPSFormat_Cache sin(f0, 256, 256, false, 0.75f, true, false, false, 0, 0);
+    EXPECT_EQ(sin.cache_disco, 0);
+    SetCacheDiscoRaster(&disco);
+    auto* f = new TFuenteSintetica(1024, 1024);
+    TVisorQuorvGPSFormat_Cache con(f, 256, 256, false, 0.75f, true, false, false, 0, 0);
+    DString e;
+    ASSERT_TRUE(con.Abre("web.png", &e, 1, nullptr));
+    TParamsSubTDib p;
+    TBlockerCelda a, b;
+    TCeldaRaster_GENERAL* c = CacheCeldas()->Busca_o_Crea(con.niveles[0], 0, 0, p, a);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->ready.load());
+    EXPECT_EQ(f->Lecturas(), 0) << "served from the disk cache";
+    ASSERT_NE(CacheCeldas()->Busca_o_Crea(con.niveles[0], 0, 1, p, b), nullptr);
+    EXPECT_EQ(f->Lecturas(), 1);
+    EXPECT_EQ(disco.ultima_ruta, "tile.png");
+    a.Desbloquea();
+    b.Desbloquea();
+    SetCacheDiscoRaster(nullptr);
+}

@@ -1,0 +1,131 @@
+// Shared pieces of the map tests: a surroundings record with a clock the test moves, free memory it
+// sets and diagnostics it records, and a source of synthetic pixels that counts its reads.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/services/servicios.h"
+#include "graphics/pictures/grandes_bitmaps.h"
+#include "maps/mapas_inicio.h"
+#include "maps/raster/cache_celdas.h"
+#include "maps/raster/entorno_raster.h"
+
+class TEntornoPrueba : public TEntornoRaster {
+public:
+    TEntornoPrueba() {
+        paso_espera = 1;
+        esperas_parada_global = 2000;
+    }
+    uint32_t Tick() override { return reloj.load(); }
+    // Sleeping moves the clock, and gives the other threads a moment for real.
+    void Duerme(uint32_t ms) override {
+        reloj.fetch_add(ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    uint64_t Memoria_Libre() override { return libre.load(); }
+    void Aviso(int codigo, const char* texto) override {
+        std::lock_guard<std::mutex> l(m);
+        avisos.push_back(codigo);
+        textos.push_back(texto);
+    }
+    void Registra(const char* texto) override {
+        std::lock_guard<std::mutex> l(m);
+        registro.push_back(texto);
+    }
+    int Cuenta(int codigo) {
+        std::lock_guard<std::mutex> l(m);
+        int n = 0;
+        for (int c : avisos) n += c == codigo;
+        return n;
+    }
+    int Cuenta_Registro(const std::string& t) {
+        std::lock_guard<std::mutex> l(m);
+        int n = 0;
+        for (auto& x : registro) n += x == t;
+        return n;
+    }
+    std::atomic<uint32_t> reloj{1000000};
+    std::atomic<uint64_t> libre{uint64_t(1) << 32};
+    std::mutex m;
+    std::vector<int> avisos;
+    std::vector<std::string> textos;
+    std::vector<std::string> registro;
+};
+
+// Pixels that tell where they come from: red = x & 255, green = y & 255, blue = level-free.
+inline TColorIG Color_Sintetico(int x, int y) { return TColorIG(x & 255, y & 255, (x / 256 + y / 256) & 255); }
+
+// A large source of synthetic 24-bit pixels; reads may wait on a gate, fail, and are counted.
+class TFuenteSintetica : public TVisorGrandesBitmaps {
+public:
+    TFuenteSintetica(int w, int h) {
+        ancho = w;
+        alto = -h;
+    }
+    void Cierra() override {}
+    bool Abre(const char*, DString*, int, const char*) override { return true; }
+    bool Cabe_Entero() override { return cabe; }
+    int Bits_Per_Pixel() override { return 24; }
+    bool Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params) override {
+        {
+            std::unique_lock<std::mutex> l(m);
+            ++lecturas;
+            ++leyendo;
+            cv.notify_all();
+            cv.wait(l, [this] { return abierta; });
+            --leyendo;
+        }
+        if (falla) return false;
+        int dw = destino.Width(), dh = destino.Height();
+        if (!params.dib || !params.dib->Crea(dw, -dh, 24)) return false;
+        double sx = double(zona.Width()) / dw, sy = double(zona.Height()) / dh;
+        for (int y = 0; y < dh; ++y)
+            for (int x = 0; x < dw; ++x) {
+                int px = zona.left + int(x * sx), py = zona.top + int(y * sy);
+                params.dib->SetPixel(x, y, Color_Sintetico(px, py), -1);
+            }
+        return true;
+    }
+    void Abre_Puerta(bool a) {
+        std::lock_guard<std::mutex> l(m);
+        abierta = a;
+        cv.notify_all();
+    }
+    bool Espera_Leyendo(int n) {
+        std::unique_lock<std::mutex> l(m);
+        return cv.wait_for(l, std::chrono::seconds(10), [&] { return leyendo >= n; });
+    }
+    int Lecturas() {
+        std::lock_guard<std::mutex> l(m);
+        return lecturas;
+    }
+    bool cabe = false;
+    std::atomic<bool> falla{false};
+    std::mutex m;
+    std::condition_variable cv;
+    bool abierta = true;
+    int lecturas = 0;
+    int leyendo = 0;
+};
+
+// Each case gets a new global cache and the test's surroundings.
+class Mapas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Config_Memoria_Vacia();
+        SetEntornoRaster(&entorno);
+        Mapas_Inicia();
+    }
+    void TearDown() override {
+        Mapas_Libera();
+        SetEntornoRaster(nullptr);
+        Config_Memoria_Vacia();
+    }
+    TEntornoPrueba entorno;
+};

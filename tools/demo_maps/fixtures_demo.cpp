@@ -1,0 +1,109 @@
+#include "tools/demo_maps/fixtures_demo.h"
+
+#include <cstdio>
+
+#include "tools/demo_maps/mundo_demo.h"
+
+namespace {
+
+TImagenDemo Paleta_Demo(int w, int h) {
+    TImagenDemo im;
+    im.Crea(w, h, 8);
+    for (int i = 0; i < 16; ++i) im.paleta.push_back(static_cast<uint32_t>((i * 16) << 16 | (255 - i * 16) << 8 | (i * 7)));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) im.indices[size_t(y) * w + x] = static_cast<uint8_t>(((x / 7) + (y / 5)) % 16);
+    return im;
+}
+
+TImagenDemo Dem_Demo(int w, int h) {
+    TImagenDemo im;
+    im.Crea(w, h, 16);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            im.muestras[size_t(y) * w + x] = static_cast<int16_t>(
+                Altura_Demo(kDemoOeste + 0.4 * x / w, kDemoNorte - 0.3 * y / h) + (x == 7 && y == 9 ? -900 : 0));
+    return im;
+}
+
+}  // namespace
+
+const std::vector<TFixtureRMAP>& Fixtures_RMAP() {
+    static const std::vector<TFixtureRMAP> f = {
+        {"fix24.rmap", 24, 3, {}},
+        {"fixpal.rmap", 8, 3, {}},
+        {"fix565.rmap", 16, 3, {}},
+        {"fixdem.cdem", 16, 2, {}},
+        {"fixabsent.rmap", 16, 4, {1}},
+    };
+    return f;
+}
+
+bool Escribe_PPM(const std::string& fichero, const TImagenDemo& im) {
+    FILE* f = std::fopen(fichero.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", im.ancho, im.alto);
+    for (size_t i = 0; i < size_t(im.ancho) * im.alto; ++i) {
+        uint8_t c[3];
+        if (im.bits == 24) {
+            c[0] = im.rgb[i * 3];
+            c[1] = im.rgb[i * 3 + 1];
+            c[2] = im.rgb[i * 3 + 2];
+        } else {
+            uint32_t p = im.paleta[im.indices[i]];
+            c[0] = static_cast<uint8_t>(p >> 16);
+            c[1] = static_cast<uint8_t>(p >> 8);
+            c[2] = static_cast<uint8_t>(p);
+        }
+        std::fwrite(c, 1, 3, f);
+    }
+    return std::fclose(f) == 0;
+}
+
+bool Escribe_PGM16(const std::string& fichero, const TImagenDemo& im) {
+    FILE* f = std::fopen(fichero.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P5\n%d %d\n65535\n", im.ancho, im.alto);
+    for (int16_t v : im.muestras) {
+        uint16_t u = static_cast<uint16_t>(v);
+        uint8_t c[2] = {static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u)};
+        std::fwrite(c, 1, 2, f);
+    }
+    return std::fclose(f) == 0;
+}
+
+bool Escribe_Fixtures(const std::string& carpeta, std::string& error) {
+    for (const TFixtureRMAP& fx : Fixtures_RMAP()) {
+        TImagenDemo im;
+        TOpcionesRMAP o;
+        o.bits = fx.bits;
+        o.niveles = fx.niveles;
+        o.ausentes = fx.ausentes;
+        if (fx.bits == 8) {
+            im = Paleta_Demo(300, 200);
+            o.celda = 64;
+        } else if (fx.fichero == "fixdem.cdem") {
+            im = Dem_Demo(256, 256);
+            o.celda = 128;
+            o.version = 4;
+            o.elevacion = true;
+            o.alto_positivo = true;
+        } else {
+            im = Imagen_Topo(fx.bits == 24 ? 520 : 400, fx.bits == 24 ? 400 : 304);
+            o.celda = 128;
+            if (fx.fichero == "fixabsent.rmap") o.celda = 64;
+        }
+        std::vector<TImagenDemo> niveles;
+        std::string ruta = carpeta + "/" + fx.fichero;
+        if (!Escribe_RMAP(ruta.c_str(), im, o, &niveles, error)) return false;
+        std::string base = ruta.substr(0, ruta.rfind('.'));
+        for (size_t i = 0; i < niveles.size(); ++i) {
+            std::string n = base + "_L" + std::to_string(i);
+            bool ok = niveles[i].bits == 16 ? Escribe_PGM16(n + ".pgm", niveles[i]) : Escribe_PPM(n + ".ppm", niveles[i]);
+            if (!ok) {
+                error = "cannot write " + n;
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,139 @@
+#include "tools/demo_maps/mundo_demo.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "geodesy/datums.h"
+#include "geodesy/tm_utm.h"
+
+double Altura_Demo(double lon, double lat) {
+    double u = (lon - kDemoOeste) / (kDemoEste - kDemoOeste), v = (lat - kDemoSur) / (kDemoNorte - kDemoSur);
+    return 300 + 250 * std::sin(u * 7.1) * std::cos(v * 5.3) + 120 * std::sin((u + 2 * v) * 13.0) +
+           40 * std::cos(u * 31.0 - v * 17.0);
+}
+
+namespace {
+// WGS 84 and zone 31 north: the demo maps need no datum file.
+struct TUTM31 {
+    TDatum d;
+    TParamTM p;
+    TUTM31() {
+        d.a = 6378137.0;
+        d.inv_f = 298.257223563;
+        d.Calcula_Constantes();
+        p.lon0 = 3.0;
+    }
+};
+const TUTM31& UTM31() {
+    static const TUTM31 u;
+    return u;
+}
+
+bool Cerca(double v, double paso, double tolerancia) {
+    double r = std::fmod(v, paso);
+    if (r < 0) r += paso;
+    return r < tolerancia || paso - r < tolerancia;
+}
+
+uint32_t Mezcla(double r, double g, double b) {
+    auto c = [](double x) { return static_cast<uint32_t>(x < 0 ? 0 : x > 255 ? 255 : x + 0.5); };
+    return (c(r) << 16) | (c(g) << 8) | c(b);
+}
+}  // namespace
+
+uint32_t Color_Demo(double lon, double lat) {
+    if (Cerca(lon, 0.05, 0.00025) || Cerca(lat, 0.05, 0.0002)) return 0x202020;
+    // Roads: a straight one across and a winding one.
+    double d1 = std::fabs((lat - 41.35) - (lon - 2.0) * 0.6);
+    double d2 = std::fabs(lon - (2.22 + 0.03 * std::sin(lat * 120.0)));
+    if (d1 < 0.0006 || d2 < 0.0005) return 0xE04020;
+    double h = Altura_Demo(lon, lat);
+    double dl = (lon - 2.33) / 0.03, dp = (lat - 41.48) / 0.02;
+    if (dl * dl + dp * dp < 1.0) return 0x3070C0;  // the lake
+    double e = 1e-4;
+    double gx = (Altura_Demo(lon + e, lat) - h) / (e * 84000.0), gy = (Altura_Demo(lon, lat + e) - h) / (e * 111000.0);
+    double luz = 0.75 + 2.0 * (-gx * 0.7 + gy * 0.7);
+    double t = (h - 50) / 600.0;
+    return Mezcla((90 + 120 * t) * luz, (140 + 60 * t) * luz, (70 + 50 * t) * luz);
+}
+
+TMarcoUTM Marco_Detalle(int lado) {
+    vector2D a, b;
+    Grados_a_TM_Serie(TPuntoGrados(kDemoOeste, kDemoNorte), a.x, a.y, UTM31().d, UTM31().p);
+    Grados_a_TM_Serie(TPuntoGrados(kDemoEste, kDemoSur), b.x, b.y, UTM31().d, UTM31().p);
+    TMarcoUTM m;
+    double ancho = std::max(b.x - a.x, a.y - b.y);
+    m.x0 = std::floor(a.x);
+    m.y0 = std::ceil(a.y);
+    m.paso = std::ceil(ancho / lado * 100.0) / 100.0;
+    return m;
+}
+
+TImagenDemo Imagen_Detalle(int lado) {
+    TMarcoUTM m = Marco_Detalle(lado);
+    TImagenDemo im;
+    im.Crea(lado, lado, 24);
+    // Positions on a coarse grid, interpolated between: the projection is smooth at this scale.
+    const int g = 16;
+    int n = lado / g + 1;
+    std::vector<double> lon(static_cast<size_t>(n) * n), lat(lon.size());
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            TPuntoGrados q;
+            TM_a_Grados_Serie(m.x0 + i * g * m.paso, m.y0 - j * g * m.paso, q, UTM31().d, UTM31().p);
+            lon[size_t(j) * n + i] = q.lon;
+            lat[size_t(j) * n + i] = q.lat;
+        }
+    for (int y = 0; y < lado; ++y)
+        for (int x = 0; x < lado; ++x) {
+            int i = x / g, j = y / g;
+            int i1 = i + 1 < n ? i + 1 : i, j1 = j + 1 < n ? j + 1 : j;
+            double fx = double(x % g) / g, fy = double(y % g) / g;
+            auto bil = [&](const std::vector<double>& v) {
+                double a = v[size_t(j) * n + i] * (1 - fx) + v[size_t(j) * n + i1] * fx;
+                double b = v[size_t(j1) * n + i] * (1 - fx) + v[size_t(j1) * n + i1] * fx;
+                return a * (1 - fy) + b * fy;
+            };
+            uint32_t c = Color_Demo(bil(lon), bil(lat));
+            size_t k = (size_t(y) * lado + x) * 3;
+            im.rgb[k] = static_cast<uint8_t>(c >> 16);
+            im.rgb[k + 1] = static_cast<uint8_t>(c >> 8);
+            im.rgb[k + 2] = static_cast<uint8_t>(c);
+        }
+    return im;
+}
+
+TImagenDemo Imagen_Topo(int ancho, int alto) {
+    TImagenDemo im;
+    im.Crea(ancho, alto, 24);
+    for (int y = 0; y < alto; ++y)
+        for (int x = 0; x < ancho; ++x) {
+            double lon = kDemoOeste + (x + 0.5) * (kDemoEste - kDemoOeste) / ancho;
+            double lat = kDemoNorte - (y + 0.5) * (kDemoNorte - kDemoSur) / alto;
+            uint32_t c = Color_Demo(lon, lat);
+            size_t k = (size_t(y) * ancho + x) * 3;
+            im.rgb[k] = static_cast<uint8_t>(c >> 16);
+            im.rgb[k + 1] = static_cast<uint8_t>(c >> 8);
+            im.rgb[k + 2] = static_cast<uint8_t>(c);
+        }
+    return im;
+}
+
+std::string Calibracion_Detalle(int lado, const char* bitmap) {
+    TMarcoUTM m = Marco_Detalle(lado);
+    std::string t = "QuorvGPS MAP File\r\n<Header>\r\nVersion=2\r\nVerQuorvGPS=7.1.8.r\r\nProjection=UTM,31,N\r\n"
+                    "Coordinates=0\r\nDatum=WGS 84\r\n</Header>\r\n<Map>\r\n";
+    char linea[200];
+    t += std::string("Bitmap=") + bitmap + "\r\nBitsPerPixel=16\r\n";
+    std::snprintf(linea, sizeof linea, "BitmapWidth=%d\r\nBitmapHeight=%d\r\nType=8\r\n</Map>\r\n<Calibration>\r\n", lado,
+                  lado);
+    t += linea;
+    const int esquinas[4][2] = {{0, 0}, {lado, 0}, {lado, lado}, {0, lado}};
+    for (int i = 0; i < 4; ++i) {
+        std::snprintf(linea, sizeof linea, "P%d=%d,%d,31T,%.8f,%.8f\r\n", i, esquinas[i][0], esquinas[i][1],
+                      m.x0 + esquinas[i][0] * m.paso, m.y0 - esquinas[i][1] * m.paso);
+        t += linea;
+    }
+    t += "</Calibration>\r\n";
+    return t;
+}

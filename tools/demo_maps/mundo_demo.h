@@ -1,0 +1,23 @@
+// The demo world: shaded terrain with a lake, roads and a 0.05 degree graticule over 2.0E-2.4E,
+// 41.3N-41.6N, and the images of it that the demo maps and the tests use.
+#pragma once
+#include "tools/demo_maps/escritor_rmap.h"
+
+constexpr double kDemoOeste = 2.0, kDemoEste = 2.4, kDemoSur = 41.3, kDemoNorte = 41.6;
+
+// Terrain height in metres at a position.
+double Altura_Demo(double lon, double lat);
+// Colour of the demo world at a position (0x00RRGGBB).
+uint32_t Color_Demo(double lon, double lat);
+
+// The UTM 31N square of the detailed map: its west and north edges in metres and the size of a pixel.
+struct TMarcoUTM {
+    double x0, y0, paso;
+};
+TMarcoUTM Marco_Detalle(int lado);
+// The detailed map: a square of lado pixels in UTM 31N covering the demo area.
+TImagenDemo Imagen_Detalle(int lado);
+// The topographic map: longitude and latitude spread linearly over ancho x alto pixels.
+TImagenDemo Imagen_Topo(int ancho, int alto);
+// The calibration text of the detailed map, in the own calibration text format.
+std::string Calibracion_Detalle(int lado, const char* bitmap);

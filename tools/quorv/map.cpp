@@ -1,0 +1,108 @@
+// quorv map info FILE | quorv map zone FILE L T R B W H OUT.ppm: the own raster format as the
+// program reads it.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "graphics/pictures/dib_format.h"
+#include "maps/mapas_inicio.h"
+#include "maps/raster/visor_rmap.h"
+#include "tools/quorv/quorv.h"
+
+namespace {
+
+int Error(const std::string& m) {
+    std::fprintf(stderr, "error: %s\n", m.c_str());
+    return 1;
+}
+
+// Binary PPM of a bitmap, top row first; 16-bit pixels are RGB 5-6-5 widened by bit replication.
+bool Escribe_PPM(const char* fichero, TDibIG& d) {
+    FILE* f = std::fopen(fichero, "wb");
+    if (!f) return false;
+    int w = d.Width(), h = d.AHeight(), bits = d.Bits_Per_Pixel();
+    std::fprintf(f, "P6\n%d %d\n255\n", w, h);
+    const uint32_t* pal = d.GetPallete();
+    int npal = d.GetNumColorsPallete();
+    for (int y = 0; y < h; ++y) {
+        int fila = d.Height() < 0 ? y : h - 1 - y;
+        for (int x = 0; x < w; ++x) {
+            uint32_t v = d.GetPixelIndex(x, fila);
+            uint8_t c[3];
+            if (bits == 16) {
+                int r5 = (v >> 11) & 31, g6 = (v >> 5) & 63, b5 = v & 31;
+                c[0] = static_cast<uint8_t>((r5 << 3) | (r5 >> 2));
+                c[1] = static_cast<uint8_t>((g6 << 2) | (g6 >> 4));
+                c[2] = static_cast<uint8_t>((b5 << 3) | (b5 >> 2));
+            } else if (bits <= 8) {
+                uint32_t p = pal && static_cast<int>(v) < npal ? pal[v] : 0;
+                c[0] = static_cast<uint8_t>(p >> 16);
+                c[1] = static_cast<uint8_t>(p >> 8);
+                c[2] = static_cast<uint8_t>(p);
+            } else {
+                c[0] = static_cast<uint8_t>(v >> 16);
+                c[1] = static_cast<uint8_t>(v >> 8);
+                c[2] = static_cast<uint8_t>(v);
+            }
+            std::fwrite(c, 1, 3, f);
+        }
+    }
+    return std::fclose(f) == 0;
+}
+
+int Info(const std::string& fichero) {
+    TVisorQuorvGPSFormat r;
+    DString error;
+    if (!r.Abre(fichero.c_str(), &error, 1, nullptr)) return Error(error.c_str());
+    std::printf("image %d %d bits %d cell %d %d levels %d\n", r.ancho, std::abs(r.alto), r.bits, r.celda_ancho,
+                r.celda_alto, static_cast<int>(r.capas.size()));
+    return 0;
+}
+
+int Zona(const std::vector<std::string>& a) {
+    int v[6];
+    for (int i = 0; i < 6; ++i) {
+        char* fin = nullptr;
+        long n = std::strtol(a[static_cast<size_t>(i) + 2].c_str(), &fin, 10);
+        if (!fin || *fin || n < -1000000000L || n > 1000000000L) return Error("bad number " + a[static_cast<size_t>(i) + 2]);
+        v[i] = static_cast<int>(n);
+    }
+    if (v[4] < 1 || v[5] < 1 || v[4] > 20000 || v[5] > 20000) return Error("bad destination size");
+    Mapas_Inicia();
+    int estado = 0;
+    {
+        TDibIGformat d;
+        DString error;
+        if (!d.Lee(a[1].c_str(), &error)) {
+            estado = Error(error.c_str());
+        } else {
+            TDibIG salida;
+            TParamsSubTDib params;
+            params.dib = &salida;
+            params.multithread = 0;
+            int32_t nivel = -1;
+            params.level_override = &nivel;
+            TRectIG origen(v[0], v[1], v[2], v[3]), destino(0, 0, v[4], v[5]);
+            if (!d.Genera_SubTdib2(origen, destino, params) || !salida.Es_Ok(1)) {
+                estado = Error(params.error.IsEmpty() ? "the zone could not be read" : params.error.c_str());
+            } else if (!Escribe_PPM(a[8].c_str(), salida)) {
+                estado = Error("cannot write " + a[8]);
+            } else {
+                std::printf("zone %d %d bits %d level %d loaded %.3f\n", salida.Width(), salida.AHeight(),
+                            salida.Bits_Per_Pixel(), nivel < 0 ? ~nivel : nivel, params.loaded);
+            }
+        }
+    }
+    Mapas_Libera();
+    return estado;
+}
+
+}  // namespace
+
+int Familia_Map(const std::vector<std::string>& args) {
+    if (args.size() == 2 && args[0] == "info") return Info(args[1]);
+    if (args.size() == 9 && args[0] == "zone") return Zona(args);
+    std::fprintf(stderr, "use: quorv map info FILE\n       quorv map zone FILE L T R B W H OUT.ppm\n");
+    return 2;
+}
