@@ -13,6 +13,21 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// A ground homography applied to a point; in 2D (mode 0) it is affine, otherwise a point whose
+// divisor is not positive lies behind the view.
+bool Aplica_Plano(const TMatriz3& plano, int modo, double px, double py, vector2D& out) {
+    const auto& m = plano.m;
+    const double X = m[0][0] * px + m[0][1] * py + m[0][2], Y = m[1][0] * px + m[1][1] * py + m[1][2];
+    if (modo == 0) {
+        out = vector2D::XY(X, Y);
+        return true;
+    }
+    const double w = m[2][0] * px + m[2][1] * py + m[2][2];
+    if (!(w > 0)) return false;
+    out = vector2D::XY(X / w, Y / w);
+    return true;
+}
+
 bool Divide(const double o[4], vector2D& out) {
     if (!(o[3] > 0)) return false;
     out = vector2D::XY(o[0] / o[3], o[1] / o[3]);
@@ -120,16 +135,7 @@ bool IDCcoord::Proy_a_Pantalla(const vector3D& p, vector2D& out) const {
         proyeccion.Transforma4(in, o);
         return Divide(o, out);
     }
-    const auto& m = plano.m;
-    const double X = m[0][0] * p.x + m[0][1] * p.y + m[0][2], Y = m[1][0] * p.x + m[1][1] * p.y + m[1][2];
-    if (modo == 0) {
-        out = vector2D::XY(X, Y);
-        return true;
-    }
-    const double w = m[2][0] * p.x + m[2][1] * p.y + m[2][2];
-    if (!(w > 0)) return false;
-    out = vector2D::XY(X / w, Y / w);
-    return true;
+    return Aplica_Plano(plano, modo, p.x, p.y, out);
 }
 
 bool IDCcoord::Pantalla_a_Proy(const vector2D& p, vector2D& out) const {
@@ -149,16 +155,7 @@ bool IDCcoord::Pantalla_a_Proy(const vector2D& p, vector2D& out) const {
         return true;
     }
     if (!inversa_suelo_valida_) return false;
-    const auto& m = plano_inv.m;
-    const double X = m[0][0] * p.x + m[0][1] * p.y + m[0][2], Y = m[1][0] * p.x + m[1][1] * p.y + m[1][2];
-    if (modo == 0) {
-        out = vector2D::XY(X, Y);
-        return true;
-    }
-    const double w = m[2][0] * p.x + m[2][1] * p.y + m[2][2];
-    if (!(w > 0)) return false;
-    out = vector2D::XY(X / w, Y / w);
-    return true;
+    return Aplica_Plano(plano_inv, modo, p.x, p.y, out);
 }
 
 bool IDCcoord::Proy_a_Vector3D(const vector3D& p, vector3D& out) const {
