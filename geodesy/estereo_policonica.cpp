@@ -125,8 +125,8 @@ bool TProyeccionObliqueStereographic::String_a_Parametros(const TPalabrasStr& w)
     falso_este = Lee_Real_Parametro(w, 3);
     falso_norte = Lee_Real_Parametro(w, 4);
     escala = Lee_Real_Parametro(w, 5);
-    Calcula_Constantes();
-    return true;
+    // Parameters that give no usable projection are refused when read, not point by point.
+    return Calcula_Constantes();
 }
 
 void TProyeccionObliqueStereographic::Lista_Parametros(VectorP<TParamProy>& v, bool solo_editables) {

@@ -157,8 +157,8 @@ bool TProyeccionAlbers::String_a_Parametros(const TPalabrasStr& w) {
     lon0 = Lee_Real_Parametro(w, 4);
     falso_este = Lee_Real_Parametro(w, 5);
     falso_norte = Lee_Real_Parametro(w, 6);
-    Calcula_Constantes();
-    return true;
+    // Parameters that give no usable projection are refused when read, not point by point.
+    return Calcula_Constantes();
 }
 
 TProyeccionVirtual* TProyeccionAlbers::Clona() {
@@ -309,8 +309,8 @@ bool TProyeccionLambert_AzimuthalEqualArea::String_a_Parametros(const TPalabrasS
     lon0 = Lee_Real_Parametro(w, 2);
     falso_este = Lee_Real_Parametro(w, 3);
     falso_norte = Lee_Real_Parametro(w, 4);
-    Calcula_Constantes();
-    return true;
+    // Parameters that give no usable projection are refused when read, not point by point.
+    return Calcula_Constantes();
 }
 
 bool TProyeccionLambert_AzimuthalEqualArea::String_a_Parametros_Alt(const TPalabrasStr& w) {

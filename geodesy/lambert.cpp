@@ -134,8 +134,8 @@ bool TProyeccionLambert_1SP::String_a_Parametros(const TPalabrasStr& w) {
     falso_este = Lee_Real_Parametro(w, 3);
     falso_norte = Lee_Real_Parametro(w, 4);
     escala = Lee_Real_Parametro(w, 5);
-    Calcula_Constantes();
-    return true;
+    // Parameters that give no usable projection are refused when read, not point by point.
+    return Calcula_Constantes();
 }
 
 bool TProyeccionLambert_1SP::Set_DefProy(const TDefProy& d, int tipo_) {
@@ -268,8 +268,8 @@ bool TProyeccionLambert_2SP::String_a_Parametros(const TPalabrasStr& w) {
     lon0 = Lee_Real_Parametro(w, 4);
     falso_este = Lee_Real_Parametro(w, 5);
     falso_norte = Lee_Real_Parametro(w, 6);
-    Calcula_Constantes();
-    return true;
+    // Parameters that give no usable projection are refused when read, not point by point.
+    return Calcula_Constantes();
 }
 
 bool TProyeccionLambert_2SP::String_a_Parametros_Alt(const TPalabrasStr& w) {

@@ -195,6 +195,10 @@ TEST_F(Handle, DefinitionTexts) {
         {"150,Foo,1,2", -1, "Error reading IMP file, projection not accepted: Foo"},
         {"0,UTM", -1, "Error reading IMP file: UTM"},
         {"0,UTM,75,N", -1, "Error reading IMP file: UTM"},
+        // Parameters that give no usable projection: a 1SP at latitude 0, a cone on the equator.
+        {"5,Lambert 1SP,46.5,3,700000,6600000,0.9996,", 5, nullptr},
+        {"5,Lambert 1SP,0,3,700000,6600000,1,", -1, "Error reading IMP file: Lambert 1SP"},
+        {"4,Lambert 2SP,0,0,0,3,700000,6600000,", -1, "Error reading IMP file: Lambert 2SP"},
         {"13", -1, "Projection not found"},
         {",,,", -1, "Projection not found"},
     };
