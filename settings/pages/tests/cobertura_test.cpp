@@ -28,9 +28,26 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"Units", "Coordenadas"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios"};
 
 const std::set<Ajuste> kInternos = {
+    {"General", "Path_EXE"},
+    {"General", "ActivatedLanguages"},
+    {"General", "ExecCommand_at_Start"},
+    {"General", "HardwareOSupdate"},
+    {"General", "Clave_Cifrado"},
+    {"Files", "Recent_Cities"},
+    {"Files", "Recent"},
+    {"Files", "Recent_Datums"},
+    {"Com", "Last_Autodetect_Protocol"},
+    {"Com", "Id_bluetooth"},
+    {"Com", "Id_bluetooth_uuid"},
+    {"Com", "Id_bluetooth_class"},
+    {"Com", "Id_bluetooth_port"},
+    {"Directorios", "num_temp"},
+    {"Directorios", "selec_dir_multifolder"},
+    {"Directorios", "HasToDownloadDemoData"},
+    {"Directorios", "VersionUpdate"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {
@@ -43,9 +60,9 @@ const std::map<int, std::vector<Ajuste>> kAlcanceEspecial = {
     {24, {{"Com", ""}}},
     {25, {{"Com", ""}}},
     {26, {{"Com", ""}}},
-    {27, {{"Com", ""}, {"Files", "Recent_Datums"}}},
+    {27, {{"Com", ""}}},
     {29, {{"Coordenadas", "Sistema"}, {"Coordenadas", "DatumDisplay"}}},
-    {30, {{"Coordenadas", "DatumDisplay"}, {"Files", "Recent_Datums"}}},
+    {30, {{"Coordenadas", "DatumDisplay"}}},
     {31, {{"General", "num_idioma"}}},
     {33, {{"TiempoReal", "Nom_Bitmap_MovingMap2"}}},
     {34, {{"Com", ""}, {"Com", "Usa_Altura_Elipsoidal"}}},
