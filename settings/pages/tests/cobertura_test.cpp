@@ -28,7 +28,7 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores"};
 
 const std::set<Ajuste> kInternos = {
     {"General", "Path_EXE"},
@@ -48,6 +48,11 @@ const std::set<Ajuste> kInternos = {
     {"Directorios", "selec_dir_multifolder"},
     {"Directorios", "HasToDownloadDemoData"},
     {"Directorios", "VersionUpdate"},
+    {"Mapa", "Pintar_en_BitmapBase"},
+    {"Mapa", "Num_Map_Download"},
+    {"Mapa", "LastTime_Scan_forMaps"},
+    {"Mapa", "Scan_forMaps_NextTime"},
+    {"Colores", "Basic__Colors"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {
