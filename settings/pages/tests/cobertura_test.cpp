@@ -28,7 +28,7 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas"};
 
 const std::set<Ajuste> kInternos = {
     {"General", "Path_EXE"},
@@ -53,6 +53,7 @@ const std::set<Ajuste> kInternos = {
     {"Mapa", "LastTime_Scan_forMaps"},
     {"Mapa", "Scan_forMaps_NextTime"},
     {"Colores", "Basic__Colors"},
+    {"Tracks", "AppendPreviousTrackTime"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {
