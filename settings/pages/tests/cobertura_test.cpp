@@ -28,7 +28,7 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen"};
 
 const std::set<Ajuste> kInternos = {
     {"General", "Path_EXE"},
@@ -54,6 +54,11 @@ const std::set<Ajuste> kInternos = {
     {"Mapa", "Scan_forMaps_NextTime"},
     {"Colores", "Basic__Colors"},
     {"Tracks", "AppendPreviousTrackTime"},
+    {"Rutas", "Simulator_Starts"},
+    {"Rutas", "Simulator_Ends"},
+    {"AutoOpen", "Tracks"},
+    {"AutoOpen", "Marcas"},
+    {"AutoOpen", "Mapas"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {
