@@ -28,7 +28,7 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen", "_Default", "GPRS"};
 
 const std::set<Ajuste> kInternos = {
     {"General", "Path_EXE"},
@@ -59,6 +59,8 @@ const std::set<Ajuste> kInternos = {
     {"AutoOpen", "Tracks"},
     {"AutoOpen", "Marcas"},
     {"AutoOpen", "Mapas"},
+    {"GPRS", "GPRS_Last_Time"},
+    {"GPRS", "GPRS_Sending_Config_Ok"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {
