@@ -1,5 +1,6 @@
-// The shipped settings pages reach every setting a user chooses: each row of the settings table is
-// either reached by some option of "options.cxml" or named in the internal list below.
+// The shipped settings pages reach every setting a user chooses: each row of the settings table in
+// the sections listed below is either reached by some option of "options.cxml", memory-only, or
+// named in the internal list. A section joins the list once its settings are all on the pages.
 #include <gtest/gtest.h>
 
 #include <map>
