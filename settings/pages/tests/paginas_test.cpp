@@ -313,6 +313,8 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
                 EXPECT_NE(dynamic_cast<TcolorConfig*>(v), nullptr) << clave;
             } else if (tipo == 3) {
                 EXPECT_NE(dynamic_cast<TstringConfig*>(v), nullptr) << clave;
+            } else if ((tipo == 1 || tipo == 4) && h->Valor_Hijo("mag").atoi() == 15) {
+                EXPECT_NE(dynamic_cast<TDifTempsConfig*>(v), nullptr) << clave;
             } else if (tipo == 1 || tipo == 4) {
                 EXPECT_EQ(dynamic_cast<TstringConfig*>(v), nullptr) << clave;
             }
