@@ -149,8 +149,7 @@ TEST_F(Mapas, Dem9FileThroughThePictureReader) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x) src[size_t(y) * 128 + x] = int16_t(200 + x * 2 - y);
     std::vector<uint8_t> code = Codifica_Dem16(src.data(), 128, 128);
-    plat::Crea_Carpeta(QUORV_TEST_OUT);
-    std::string f = QUORV_TEST_OUT "/tile.dem9";
+    std::string f = Carpeta_Salida() + "/tile.dem9";
     std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(code.data()), std::streamsize(code.size()));
     TDibIGformat d;
     DString e;

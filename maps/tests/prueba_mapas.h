@@ -3,8 +3,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,6 +18,23 @@
 #include "maps/mapas_inicio.h"
 #include "maps/raster/cache_celdas.h"
 #include "maps/raster/entorno_raster.h"
+
+// The output folder of this test process. CTest runs the cases side by side, each in a process of
+// its own, so every process writes its files apart and removes them when it ends.
+inline const std::string& Carpeta_Salida() {
+    struct Carpeta {
+        std::string ruta;
+        Carpeta() : ruta(std::string(QUORV_TEST_OUT) + "/proceso_" + std::to_string(getpid())) {
+            std::filesystem::create_directories(ruta);
+        }
+        ~Carpeta() {
+            std::error_code e;
+            std::filesystem::remove_all(ruta, e);
+        }
+    };
+    static Carpeta carpeta;
+    return carpeta.ruta;
+}
 
 class TEntornoPrueba : public TEntornoRaster {
 public:

@@ -48,8 +48,7 @@ std::string Ejecuta(const std::string& comando, int& estado) {
 std::string Carpeta_Fixtures() {
     static std::string carpeta;
     if (carpeta.empty()) {
-        plat::Crea_Carpeta(QUORV_TEST_OUT);
-        carpeta = QUORV_TEST_OUT "/maps_fixtures";
+        carpeta = Carpeta_Salida() + "/maps_fixtures";
         plat::Crea_Carpeta(carpeta.c_str());
         std::string error;
         EXPECT_TRUE(Escribe_Fixtures(carpeta, error)) << error;

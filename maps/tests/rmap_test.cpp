@@ -32,9 +32,7 @@ struct TBytes {
 };
 
 std::string Ruta(const char* nombre) {
-    plat::Crea_Carpeta(QUORV_TEST_OUT);
-    plat::Crea_Carpeta(QUORV_TEST_OUT "/maps");
-    return std::string(QUORV_TEST_OUT "/maps/") + nombre;
+    return Carpeta_Salida() + "/" + nombre;
 }
 
 void Guarda(const std::string& f, const TBytes& b) {
