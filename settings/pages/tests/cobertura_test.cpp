@@ -29,7 +29,7 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen", "_Default", "GPRS"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen", "_Default", "GPRS", "Vistas", "3D", "Campos"};
 
 const std::set<Ajuste> kInternos = {
     {"General", "Path_EXE"},
@@ -62,6 +62,51 @@ const std::set<Ajuste> kInternos = {
     {"AutoOpen", "Mapas"},
     {"GPRS", "GPRS_Last_Time"},
     {"GPRS", "GPRS_Sending_Config_Ok"},
+    {"Windows", "Hint_Mode_Enabled"},
+    {"Windows", "Hint_Mode_Standard"},
+    {"Windows", "Hint_Mode_Coordinates"},
+    {"Windows", "Hint_Mode_Bearing"},
+    {"Windows", "Hint_Mode_Distance"},
+    {"Windows", "Hint_Mode_Altitude"},
+    {"Windows", "WindowsMaximizeMode"},
+    {"Windows", "WindowsForcedWidth"},
+    {"Windows", "WindowsForcedHeight"},
+    {"Windows", "WindowsForcedPosX"},
+    {"Windows", "WindowsForcedPosY"},
+    {"Windows", "WindowsScreenRotation"},
+    {"Windows", "WindowsMenus"},
+    {"Windows", "Last_Open_Format"},
+    {"Windows", "QuorvPocket_Page"},
+    {"Windows", "WinPolivalenteVisible"},
+    {"Windows", "UIPageMapView"},
+    {"Windows", "UIPageArbolDeDatosFilter"},
+    {"Windows", "UIWindowBounds"},
+    {"Windows", "UIPagePolivalentDataIndex"},
+    {"Windows", "UIPageInitialSteps"},
+    {"Vistas", "Preferred_3Dmode"},
+    {"Vistas", "Map_Scale_Roler"},
+    {"Vistas", "Ver_Vista_Lupa"},
+    {"Vistas", "View_Tree"},
+    {"Vistas", "Ver_Mapa_Miniatura"},
+    {"Vistas", "Pos_X_Mapa_Miniatura"},
+    {"Vistas", "Pos_Y_Mapa_Miniatura"},
+    {"Vistas", "Dock_Miniature"},
+    {"Vistas", "Pos_Y_Lupa"},
+    {"Vistas", "Pos_X_Lupa"},
+    {"3D", "Shading"},
+    {"3D", "Fov_Perspective_Angle"},
+    {"3D", "Use_3D_Fog"},
+    {"Campos", "Fields_List_Basic2"},
+    {"Campos", "Fields_List_Adv2"},
+    {"Campos", "Graficas"},
+    {"Campos", "Campos_Hint_Track"},
+    {"Campos", "Campos_Hint_Mapa_p"},
+    {"Campos", "TrackList_Land"},
+    {"Campos", "TrackList_Vyn"},
+    {"Campos", "LegList_Vyn"},
+    {"Campos", "LegList_Land"},
+    {"Campos", "Campos_Lista_Waypoints"},
+    {"Campos", "Fields_Wpts_Rute"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {
