@@ -5,6 +5,8 @@
 #include "maps/raster/threads_cache.h"
 #include "maps/raster/visor_cache.h"
 #include "maps/tests/prueba_mapas.h"
+#include "maps/vista_mapas.h"
+#include "viewer/view/idc_quorvgps.h"
 
 namespace {
 
@@ -431,4 +433,60 @@ TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
     a.Desbloquea();
     b.Desbloquea();
     SetCacheDiscoRaster(nullptr);
+}
+
+TEST_F(Mapas, TheRegisteredViewGivesItsModeAndRepaintsOnEveryLoad) {
+    IDC_ZazadoROR vista;
+    std::atomic<int> repintados{0};
+    std::atomic<int> inmediatos{0};
+    struct Ctx {
+        std::atomic<int>* n;
+        std::atomic<int>* ya;
+    } ctx{&repintados, &inmediatos};
+    vista.Set_Callback_Repinta(
+        [](void* c, bool ya) {
+            static_cast<Ctx*>(c)->n->fetch_add(1);
+            if (ya) static_cast<Ctx*>(c)->ya->fetch_add(1);
+        },
+        &ctx);
+    Mapas_Registra_Vista(&vista);
+    // The eviction reads the view's mode as it is now: halved budget outside relief mode only.
+    Config_EscribeInt("Mapa", "Maximum_MegaRAM_Cache_Maps_v25", 6);
+    for (auto [modo, objetivo] : {std::pair{1, 2.7}, {2, 5.4}, {0, 2.7}}) {
+        vista.Set_Modo_3D(modo);
+        TCacheada s(65536, 256, 256, false);
+        TParamsSubTDib p;
+        int64_t maximo = 0;
+        for (int col = 0; col < 60; ++col) {
+            entorno.reloj += 5000;
+            TBlockerCelda b;
+            CacheCeldas()->Busca_o_Crea(s.cache->niveles[0], 0, col, p, b);
+            maximo = std::max(maximo, CacheCeldas()->Memoria_Cache());
+        }
+        double mb = double(maximo) / 1048576.0;
+        EXPECT_LE(mb, objetivo) << "mode " << modo;
+        EXPECT_GT(mb, objetivo - 0.14) << "mode " << modo;
+    }
+    // Every cell the loader brings asks the view for a repaint, never a paint at once.
+    {
+        TCacheada s(1024, 1024, 256, true);
+        s.fuente->Abre_Puerta(false);
+        TDibIG dib;
+        TParamsSubTDib p;
+        p.dib = &dib;
+        ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 512, 512), p));
+        EXPECT_EQ(repintados.load(), 0) << "nothing loaded yet";
+        s.fuente->Abre_Puerta(true);
+        for (int i = 0; i < 2000 && repintados.load() < 4; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_GE(repintados.load(), 4);
+        EXPECT_EQ(inmediatos.load(), 0);
+        for (int i = 0; i < 2000 && CacheCeldas()->Hilo_Global_Trabajando(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Withdrawn: the cache holds neither the mode nor the repaint.
+    Mapas_Registra_Vista(nullptr);
+    EXPECT_EQ(CacheCeldas()->modo_vista, nullptr);
+    EXPECT_EQ(CacheCeldas()->al_cargar, nullptr);
+    EXPECT_EQ(CacheCeldas()->contexto_al_cargar, nullptr);
 }
