@@ -490,3 +490,51 @@ TEST_F(Mapas, TheRegisteredViewGivesItsModeAndRepaintsOnEveryLoad) {
     EXPECT_EQ(CacheCeldas()->al_cargar, nullptr);
     EXPECT_EQ(CacheCeldas()->contexto_al_cargar, nullptr);
 }
+
+namespace {
+// A 3D view that refuses the coarser-level background.
+class TVistaSinFondo : public IDC_ZazadoROR {
+public:
+    bool Veta_Fondo_Multiresolucion() const override { return true; }
+};
+}  // namespace
+
+TEST_F(Mapas, ThreeDViewsPaintCoarserLevelsFirstUnlessTheViewRefuses) {
+    IDC_ZazadoROR vista;
+    TVistaSinFondo sin_fondo;
+    struct Caso {
+        IDC_QuorvGPS* dc;
+        int modo;
+        int capas, prop;
+        std::vector<int> leidos;  // levels of the pyramid whose first cell got read
+    } casos[] = {
+        {&vista, 1, 1, 3, {0, 3}},
+        {&vista, 2, 2, 3, {0, 3, 6}},
+        {&vista, 1, 2, 2, {0, 2, 4}},
+        {&vista, 1, 3, 3, {0, 3, 6}},  // level 9 is past the pyramid
+        {&vista, 1, 0, 3, {0}},
+        {&vista, 0, 1, 3, {0}},  // a 2D view
+        {&sin_fondo, 1, 1, 3, {0}},
+        {nullptr, 0, 1, 3, {0}},
+    };
+    for (const Caso& c : casos) {
+        Config_EscribeInt("3D", "MultiResolution3DLevels", c.capas);
+        Config_EscribeInt("3D", "MultiResolution3DProp", c.prop);
+        if (c.dc) c.dc->Set_Modo_3D(c.modo);
+        TCacheada s(20000, 10000, 256, false);
+        ASSERT_EQ(s.cache->niveles.size(), 8u);
+        TDibIG dib;
+        TParamsSubTDib p;
+        p.dib = &dib;
+        p.dc = c.dc;
+        p.multithread = 0;
+        s.cache->Lee_Zona_Ex(TRectIG(0, 0, 256, 256), TRectIG(0, 0, 256, 256), p);
+        std::vector<int> leidos;
+        for (int n = 0; n < 8; ++n) {
+            TBlockerCelda b;
+            TCeldaRaster_GENERAL* celda = CacheCeldas()->Busca(s.cache->niveles[size_t(n)], 0, 0, b, false);
+            if (celda && celda->ready.load()) leidos.push_back(n);
+        }
+        EXPECT_EQ(leidos, c.leidos) << "mode " << c.modo << " levels " << c.capas << " step " << c.prop;
+    }
+}
