@@ -216,7 +216,8 @@ bool TVisorQuorvGPSFormat::Lee_Celda(TCapaRaster& c, int col, int fil, TDibIG& d
     int32_t w, h, n;
     if (!Lee_I32(w) || !Lee_I32(h) || !Lee_I32(n)) return Falla(error, "Error reading a cell of the raster image");
     int64_t ah = std::abs(int64_t(h));
-    if (ah * w * 300 < n && (tipo == 9 || n > 100)) return Falla(error, "Error reading a cell of the raster image");
+    // In floating point: the sizes are not yet checked and their product can pass 64 bits.
+    if (double(ah) * w * 300 < n && (tipo == 9 || n > 100)) return Falla(error, "Error reading a cell of the raster image");
     if (n < 0 || n > resta - 12) return Falla(error, "Error reading a cell of the raster image");
     if (w < 1 || w > celda_ancho || ah < 1 || ah > celda_alto)
         return Falla(error, "A cell of the raster image is larger than its cell size");
