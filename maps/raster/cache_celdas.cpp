@@ -288,7 +288,8 @@ void TCacheCeldas_GENERAL::Descarga_Antiguo() {
     if (entradas.size() < 2) return;
     float usado = float(Memoria_Cache()) * (1.0f / 1048576.0f);
     float objetivo = float(Config_LeeInt("Mapa", "Maximum_MegaRAM_Cache_Maps_v25", 6)) * 0.9f;
-    if (modo_vista && *modo_vista != 2 && objetivo > 5.0f) objetivo /= 2;
+    // The view writes its mode on the painting thread.
+    if (modo_vista && __atomic_load_n(modo_vista, __ATOMIC_RELAXED) != 2 && objetivo > 5.0f) objetivo /= 2;
     uint64_t libre = en.Memoria_Libre();
     if ((usado > objetivo && objetivo > 0) || libre < kMemoriaBaja) {
         if (libre < kMemoriaBaja && avisos_memoria < 16) {

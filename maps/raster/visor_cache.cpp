@@ -7,10 +7,12 @@
 #include "base/numeric/matrices.h"
 #include "base/services/servicios.h"
 #include "graphics/dc/idc.h"
+#include "graphics/opengl/idc_opengl.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/raster/cache_celdas.h"
 #include "maps/raster/cache_disco.h"
 #include "maps/raster/zona_nivel.h"
+#include "viewer/view/idc_quorvgps.h"
 
 TVisorQuorvGPSFormat_Cache::TVisorQuorvGPSFormat_Cache(TVisorGrandesBitmaps* in, int cw, int ch, bool fondo, float q,
                                                        bool disco, bool barras, bool corta, int hilos, int b)
@@ -133,6 +135,27 @@ bool TVisorQuorvGPSFormat_Cache::Lee_Zona_Ex(const TRectIG& zona, const TRectIG&
         }
     }
     int n = Nivel_Para(ratio, params);
+    Fondo_Multiresolucion(n, zona, destino, params);
+    return Lee_Nivel(n, zona, destino, params);
+}
+
+void TVisorQuorvGPSFormat_Cache::Fondo_Multiresolucion(int n, const TRectIG& zona, const TRectIG& destino,
+                                                       TParamsSubTDib& params) {
+    auto* vista = dynamic_cast<IDC_QuorvGPS*>(params.dc);
+    const int ultimo = static_cast<int>(niveles.size()) - 1;
+    if (!vista || vista->Modo_3D() == 0 || n >= ultimo) return;
+    const int capas = Config_LeeInt("3D", "MultiResolution3DLevels", 1);
+    if (capas < 1 || vista->Veta_Fondo_Multiresolucion()) return;
+    if (vista->UsandoOpenGL()) vista->GetOpenGL()->DisableClipPlanes();
+    const int paso = Config_LeeInt("3D", "MultiResolution3DProp", 3);
+    // Coarsest first, each painted over by the finer ones and at last by the level chosen.
+    for (int k = capas; k >= 1; --k) {
+        int64_t m = n + int64_t(k) * paso;
+        if (m > n && m <= ultimo) Lee_Nivel(static_cast<int>(m), zona, destino, params);
+    }
+}
+
+bool TVisorQuorvGPSFormat_Cache::Lee_Nivel(int n, const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params) {
     TLevelRaster_BASE* l = niveles[static_cast<size_t>(n)];
     double s = l->escala;
     double z[4] = {zona.left / s, zona.top / s, zona.right / s, zona.bottom / s};

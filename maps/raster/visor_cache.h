@@ -60,6 +60,10 @@ public:
 
     // The level a zone of that ratio reads from.
     int Nivel_Para(float ratio, const TParamsSubTDib& params);
+    // In a 3D view, the coarser levels painted first as a background, unless the view refuses them.
+    void Fondo_Multiresolucion(int n, const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params);
+    // The zone (in level 0 pixels) read from level n.
+    bool Lee_Nivel(int n, const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params);
 
     std::vector<TLevelRaster_BASE*> niveles;  // owned, level 0 first
     float calidad;

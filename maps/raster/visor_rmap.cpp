@@ -173,7 +173,8 @@ bool TVisorQuorvGPSFormat::Lee_Cabecera_Nivel(TCapaRaster& c, DString* error) {
     if (!fichero.Posicionate64(c.offset) || !Lee_I32(c.ancho_nivel) || !Lee_I32(c.alto_nivel) || !Lee_I32(c.celdas_x) ||
         !Lee_I32(c.celdas_y))
         return Falla(error, "Error reading a level header of the raster image");
-    if (c.celdas_x < 1 || c.celdas_y < 1 || int64_t(c.celdas_x) * c.celdas_y * 8 > tamano_ - c.offset - 16)
+    // The cell table must fit in the file; the product alone fits in 64 bits, its bytes may not.
+    if (c.celdas_x < 1 || c.celdas_y < 1 || int64_t(c.celdas_x) * c.celdas_y > (tamano_ - c.offset - 16) / 8)
         return Falla(error, "Error reading a level header of the raster image");
     if (alto < 0 && orden_filas) c.alto_nivel = -std::abs(c.alto_nivel);
     c.ancho = c.ancho_nivel;
@@ -215,7 +216,8 @@ bool TVisorQuorvGPSFormat::Lee_Celda(TCapaRaster& c, int col, int fil, TDibIG& d
     int32_t w, h, n;
     if (!Lee_I32(w) || !Lee_I32(h) || !Lee_I32(n)) return Falla(error, "Error reading a cell of the raster image");
     int64_t ah = std::abs(int64_t(h));
-    if (ah * w * 300 < n && (tipo == 9 || n > 100)) return Falla(error, "Error reading a cell of the raster image");
+    // In floating point: the sizes are not yet checked and their product can pass 64 bits.
+    if (double(ah) * w * 300 < n && (tipo == 9 || n > 100)) return Falla(error, "Error reading a cell of the raster image");
     if (n < 0 || n > resta - 12) return Falla(error, "Error reading a cell of the raster image");
     if (w < 1 || w > celda_ancho || ah < 1 || ah > celda_alto)
         return Falla(error, "A cell of the raster image is larger than its cell size");

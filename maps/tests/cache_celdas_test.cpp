@@ -5,6 +5,8 @@
 #include "maps/raster/threads_cache.h"
 #include "maps/raster/visor_cache.h"
 #include "maps/tests/prueba_mapas.h"
+#include "maps/vista_mapas.h"
+#include "viewer/view/idc_quorvgps.h"
 
 namespace {
 
@@ -431,4 +433,108 @@ TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
     a.Desbloquea();
     b.Desbloquea();
     SetCacheDiscoRaster(nullptr);
+}
+
+TEST_F(Mapas, TheRegisteredViewGivesItsModeAndRepaintsOnEveryLoad) {
+    IDC_ZazadoROR vista;
+    std::atomic<int> repintados{0};
+    std::atomic<int> inmediatos{0};
+    struct Ctx {
+        std::atomic<int>* n;
+        std::atomic<int>* ya;
+    } ctx{&repintados, &inmediatos};
+    vista.Set_Callback_Repinta(
+        [](void* c, bool ya) {
+            static_cast<Ctx*>(c)->n->fetch_add(1);
+            if (ya) static_cast<Ctx*>(c)->ya->fetch_add(1);
+        },
+        &ctx);
+    Mapas_Registra_Vista(&vista);
+    // The eviction reads the view's mode as it is now: halved budget outside relief mode only.
+    Config_EscribeInt("Mapa", "Maximum_MegaRAM_Cache_Maps_v25", 6);
+    for (auto [modo, objetivo] : {std::pair{1, 2.7}, {2, 5.4}, {0, 2.7}}) {
+        vista.Set_Modo_3D(modo);
+        TCacheada s(65536, 256, 256, false);
+        TParamsSubTDib p;
+        int64_t maximo = 0;
+        for (int col = 0; col < 60; ++col) {
+            entorno.reloj += 5000;
+            TBlockerCelda b;
+            CacheCeldas()->Busca_o_Crea(s.cache->niveles[0], 0, col, p, b);
+            maximo = std::max(maximo, CacheCeldas()->Memoria_Cache());
+        }
+        double mb = double(maximo) / 1048576.0;
+        EXPECT_LE(mb, objetivo) << "mode " << modo;
+        EXPECT_GT(mb, objetivo - 0.14) << "mode " << modo;
+    }
+    // Every cell the loader brings asks the view for a repaint, never a paint at once.
+    {
+        TCacheada s(1024, 1024, 256, true);
+        s.fuente->Abre_Puerta(false);
+        TDibIG dib;
+        TParamsSubTDib p;
+        p.dib = &dib;
+        ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 512, 512), p));
+        EXPECT_EQ(repintados.load(), 0) << "nothing loaded yet";
+        s.fuente->Abre_Puerta(true);
+        for (int i = 0; i < 2000 && repintados.load() < 4; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EXPECT_GE(repintados.load(), 4);
+        EXPECT_EQ(inmediatos.load(), 0);
+        for (int i = 0; i < 2000 && CacheCeldas()->Hilo_Global_Trabajando(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Withdrawn: the cache holds neither the mode nor the repaint.
+    Mapas_Registra_Vista(nullptr);
+    EXPECT_EQ(CacheCeldas()->modo_vista, nullptr);
+    EXPECT_EQ(CacheCeldas()->al_cargar, nullptr);
+    EXPECT_EQ(CacheCeldas()->contexto_al_cargar, nullptr);
+}
+
+namespace {
+// A 3D view that refuses the coarser-level background.
+class TVistaSinFondo : public IDC_ZazadoROR {
+public:
+    bool Veta_Fondo_Multiresolucion() const override { return true; }
+};
+}  // namespace
+
+TEST_F(Mapas, ThreeDViewsPaintCoarserLevelsFirstUnlessTheViewRefuses) {
+    IDC_ZazadoROR vista;
+    TVistaSinFondo sin_fondo;
+    struct Caso {
+        IDC_QuorvGPS* dc;
+        int modo;
+        int capas, prop;
+        std::vector<int> leidos;  // levels of the pyramid whose first cell got read
+    } casos[] = {
+        {&vista, 1, 1, 3, {0, 3}},
+        {&vista, 2, 2, 3, {0, 3, 6}},
+        {&vista, 1, 2, 2, {0, 2, 4}},
+        {&vista, 1, 3, 3, {0, 3, 6}},  // level 9 is past the pyramid
+        {&vista, 1, 0, 3, {0}},
+        {&vista, 0, 1, 3, {0}},  // a 2D view
+        {&sin_fondo, 1, 1, 3, {0}},
+        {nullptr, 0, 1, 3, {0}},
+    };
+    for (const Caso& c : casos) {
+        Config_EscribeInt("3D", "MultiResolution3DLevels", c.capas);
+        Config_EscribeInt("3D", "MultiResolution3DProp", c.prop);
+        if (c.dc) c.dc->Set_Modo_3D(c.modo);
+        TCacheada s(20000, 10000, 256, false);
+        ASSERT_EQ(s.cache->niveles.size(), 8u);
+        TDibIG dib;
+        TParamsSubTDib p;
+        p.dib = &dib;
+        p.dc = c.dc;
+        p.multithread = 0;
+        s.cache->Lee_Zona_Ex(TRectIG(0, 0, 256, 256), TRectIG(0, 0, 256, 256), p);
+        std::vector<int> leidos;
+        for (int n = 0; n < 8; ++n) {
+            TBlockerCelda b;
+            TCeldaRaster_GENERAL* celda = CacheCeldas()->Busca(s.cache->niveles[size_t(n)], 0, 0, b, false);
+            if (celda && celda->ready.load()) leidos.push_back(n);
+        }
+        EXPECT_EQ(leidos, c.leidos) << "mode " << c.modo << " levels " << c.capas << " step " << c.prop;
+    }
 }

@@ -193,6 +193,9 @@ class IDC_QuorvGPS : public IDCcoord, public TZoomScrolls {
     virtual void Fin_3D_GL();
     virtual bool Inicia_3D_Capa(int capa) { return Inicia_3D_GL(capa * -0.03f, true); }
     float Get_Inclinacion() const override { return Inclinacion; }
+    // Whether the 3D view refuses the coarser raster levels painted under the level a map reads.
+    // No view refuses them unless it says so.
+    virtual bool Veta_Fondo_Multiresolucion() const { return false; }
     virtual void Repinta(const TOpcionesRepinta* o) { (void)o; }
     virtual void Repinta2(const TOpcionesRepinta* o) { Repinta(o); }
     virtual TRectIG Rect_Vista();
