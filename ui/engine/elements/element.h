@@ -11,7 +11,7 @@
 #include "base/strings/dstring.h"
 #include "graphics/colors/color_ig.h"
 #include "ui/engine/elements/element_records.h"
-#include "ui/engine/fonts/font_spec.h"
+#include "ui/engine/fonts/fuente_ui.h"
 
 class IDC;
 class TDibIG;

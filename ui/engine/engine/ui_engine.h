@@ -41,8 +41,8 @@ class TPDAUIEngine {
     // Nothing for an empty name; a name beginning with "sound" only while sounds are enabled; the
     // file is the sounds folder and the name with the skin's sound extension.
     virtual void PlaySound(const DString& nombre, int sin_efecto, int flags);
-    // The font manager's size rule for a spec; no rule until fonts are managed here.
-    virtual void AdjustFontSize(TPDAUIEngineFontSpec& spec);
+    // The font manager's size rule for a font description; no rule until fonts are managed here.
+    virtual void AdjustFontSize(TPDAUIEngineFontSpec& fuente);
     virtual DString TranslateText(const DString& texto);
     virtual void TranslateTextInPlace(DString& texto);
 

@@ -1,7 +1,7 @@
 // TPDAUIEngineSkinSettings: everything global to the user interface (screen geometry and scale,
 // right-to-left flag, the loaded skin's identity and parameters, the themes and the names of the
 // common bitmaps). The engine holds one and points the process-wide pointer at it; without an
-// engine the pointer holds a default record, so elements and font specs made by tests and tools
+// engine the pointer holds a default record, so elements and font descriptions made by tests and tools
 // read scale 1.0 and the default face.
 #pragma once
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/files/fichero_kvx_datos.h"
 #include "graphics/dc/idc.h"
-#include "ui/engine/fonts/font_spec.h"
+#include "ui/engine/fonts/fuente_ui.h"
 #include "ui/engine/skin/skin_settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/engine/fonts/font_spec.h"
+#include "ui/engine/fonts/fuente_ui.h"
 
 #include "base/files/fichero_kvx.h"
 #include "graphics/dc/idc.h"
