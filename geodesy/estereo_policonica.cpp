@@ -1,3 +1,4 @@
+#include "geodesy/deriva_datum.h"
 #include "geodesy/estereo_policonica.h"
 
 #include <cmath>
@@ -48,17 +49,11 @@ bool TProyeccionObliqueStereographic::Deriva_Para(int d, TProyeccionObliqueStere
 }
 
 bool TProyeccionObliqueStereographic::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && constantes_validas_) return Proyecta(g, p);
-    TProyeccionObliqueStereographic local;
-    return Deriva_Para(d, local) && local.Proyecta(g, p);
+    return TDerivaDatum<TProyeccionObliqueStereographic>::Adelante(*this, datum, constantes_validas_, g, p, d);
 }
 
 bool TProyeccionObliqueStereographic::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && constantes_validas_) return Desproyecta(p, g);
-    TProyeccionObliqueStereographic local;
-    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+    return TDerivaDatum<TProyeccionObliqueStereographic>::Atras(*this, datum, constantes_validas_, p, g, d);
 }
 
 bool TProyeccionObliqueStereographic::Proyecta(const TPuntoGrados& g, vector3D& p) const {

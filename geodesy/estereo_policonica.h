@@ -2,6 +2,9 @@
 #pragma once
 #include "geodesy/proyeccion.h"
 
+template <class P>
+struct TDerivaDatum;
+
 class TProyeccionObliqueStereographic : public TProyeccionVirtual {
   public:
     double lat0 = 0;
@@ -37,6 +40,7 @@ class TProyeccionObliqueStereographic : public TProyeccionVirtual {
     bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
     bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
     bool Deriva_Para(int d, TProyeccionObliqueStereographic& local) const;
+    friend struct TDerivaDatum<TProyeccionObliqueStereographic>;
 };
 
 // The latitude of origin is fixed: y carries the constant pi times a.

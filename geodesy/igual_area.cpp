@@ -1,3 +1,4 @@
+#include "geodesy/deriva_datum.h"
 #include "geodesy/igual_area.h"
 
 #include <cmath>
@@ -92,17 +93,11 @@ bool TProyeccionAlbers::Deriva_Para(int d, TProyeccionAlbers& local) const {
 }
 
 bool TProyeccionAlbers::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && constantes_validas_) return Proyecta(g, p);
-    TProyeccionAlbers local;
-    return Deriva_Para(d, local) && local.Proyecta(g, p);
+    return TDerivaDatum<TProyeccionAlbers>::Adelante(*this, datum, constantes_validas_, g, p, d);
 }
 
 bool TProyeccionAlbers::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && constantes_validas_) return Desproyecta(p, g);
-    TProyeccionAlbers local;
-    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+    return TDerivaDatum<TProyeccionAlbers>::Atras(*this, datum, constantes_validas_, p, g, d);
 }
 
 bool TProyeccionAlbers::Proyecta(const TPuntoGrados& g, vector3D& p) const {
@@ -211,17 +206,11 @@ bool TProyeccionLambert_AzimuthalEqualArea::Deriva_Para(int d, TProyeccionLamber
 }
 
 bool TProyeccionLambert_AzimuthalEqualArea::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && listo) return Proyecta(g, p);
-    TProyeccionLambert_AzimuthalEqualArea local;
-    return Deriva_Para(d, local) && local.Proyecta(g, p);
+    return TDerivaDatum<TProyeccionLambert_AzimuthalEqualArea>::Adelante(*this, datum, listo, g, p, d);
 }
 
 bool TProyeccionLambert_AzimuthalEqualArea::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && listo) return Desproyecta(p, g);
-    TProyeccionLambert_AzimuthalEqualArea local;
-    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+    return TDerivaDatum<TProyeccionLambert_AzimuthalEqualArea>::Atras(*this, datum, listo, p, g, d);
 }
 
 int TProyeccionLambert_AzimuthalEqualArea::Polo() const {

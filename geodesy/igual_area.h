@@ -7,6 +7,9 @@ double Albers_m(double e, double sf, double cf);
 double Albers_q(double e, double sf);
 double Albers_Fi_de_q(double e, double q, bool& fallo);
 
+template <class P>
+struct TDerivaDatum;
+
 class TProyeccionAlbers : public TProyeccionVirtual {
   public:
     double lon0 = 0;
@@ -41,6 +44,7 @@ class TProyeccionAlbers : public TProyeccionVirtual {
     bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
     bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
     bool Deriva_Para(int d, TProyeccionAlbers& local) const;
+    friend struct TDerivaDatum<TProyeccionAlbers>;
 };
 
 // Oblique, equatorial and polar aspects; of the Lambert base only the datum, origin longitude and
@@ -77,6 +81,7 @@ class TProyeccionLambert_AzimuthalEqualArea : public TProyeccionVirtual, public 
     bool Proyecta(const TPuntoGrados& g, vector3D& p) const;
     bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
     bool Deriva_Para(int d, TProyeccionLambert_AzimuthalEqualArea& local) const;
+    friend struct TDerivaDatum<TProyeccionLambert_AzimuthalEqualArea>;
     // +1 centred on the north pole, -1 on the south pole, 0 otherwise.
     int Polo() const;
     double Latitud_de_Beta(double beta) const;

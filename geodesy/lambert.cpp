@@ -1,3 +1,4 @@
+#include "geodesy/deriva_datum.h"
 #include "geodesy/lambert.h"
 
 #include <cmath>
@@ -206,17 +207,11 @@ bool TProyeccionLambert_2SP::Deriva_Para(int d, TProyeccionLambert_2SP& local) c
 }
 
 bool TProyeccionLambert_2SP::Grados_a_Proy(const TPuntoGrados& g, vector3D& p, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && constantes_validas_) return Proyecta(g, p);
-    TProyeccionLambert_2SP local;
-    return Deriva_Para(d, local) && local.Proyecta(g, p);
+    return TDerivaDatum<TProyeccionLambert_2SP>::Adelante(*this, datum, constantes_validas_, g, p, d);
 }
 
 bool TProyeccionLambert_2SP::Proy_a_Grados(const vector3D& p, TPuntoGrados& g, int d) {
-    if (d < 0) d = Datum_Configurado();
-    if (d == datum && constantes_validas_) return Desproyecta(p, g);
-    TProyeccionLambert_2SP local;
-    return Deriva_Para(d, local) && local.Desproyecta(p, g);
+    return TDerivaDatum<TProyeccionLambert_2SP>::Atras(*this, datum, constantes_validas_, p, g, d);
 }
 
 bool TProyeccionLambert_2SP::Proyecta(const TPuntoGrados& g, vector3D& p) const {

@@ -2,6 +2,9 @@
 #pragma once
 #include "geodesy/proyeccion.h"
 
+template <class P>
+struct TDerivaDatum;
+
 class TDatum;
 
 // Constants and helpers shared by the Lambert classes, on the ellipsoid of the member datum.
@@ -86,6 +89,7 @@ class TProyeccionLambert_2SP : public TProyeccionVirtual, public TBaseLambert {
     bool Desproyecta(const vector3D& p, TPuntoGrados& g) const;
     // Copies the parameters into a plain object and derives its constants for another datum.
     bool Deriva_Para(int d, TProyeccionLambert_2SP& local) const;
+    friend struct TDerivaDatum<TProyeccionLambert_2SP>;
     virtual TProyeccionLambert_2SP* Nueva() { return new TProyeccionLambert_2SP(); }
     bool Fijo() const { return tipo != 4; }
 };
