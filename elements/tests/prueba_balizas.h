@@ -14,38 +14,27 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "base/tests/carpeta_prueba.h"
 #include "base/strings/dstring.h"
 #include "elements/elementos_inicio.h"
 #include "elements/waypoints/balizas.h"
 #include "geodesy/datums.h"
 
-class BalizasPrueba : public ::testing::Test {
+class BalizasPrueba : public CarpetaPrueba {
   protected:
     void SetUp() override {
+        CarpetaPrueba::SetUp();
         Elementos_Inicia();
         Config_Memoria_Vacia();
         SetCodepageGlobal(65001);
         ListaDatums().Vacia();
         DString error;
         ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-        char plantilla[] = "/tmp/quorv_wpt_XXXXXX";
-        ASSERT_NE(mkdtemp(plantilla), nullptr);
-        dir_ = plantilla;
     }
     void TearDown() override {
-        std::system(("rm -rf '" + dir_ + "'").c_str());
         Config_Memoria_Vacia();
         Elementos_Libera();
-    }
-    std::string Ruta(const std::string& rel) const { return dir_ + "/" + rel; }
-    static void Escribe(const std::string& ruta, const std::string& datos) {
-        std::ofstream(ruta, std::ios::binary) << datos;
-    }
-    static std::string Contenido(const std::string& ruta) {
-        std::ifstream f(ruta, std::ios::binary);
-        std::stringstream ss;
-        ss << f.rdbuf();
-        return ss.str();
+        CarpetaPrueba::TearDown();
     }
     static std::string Fixture(const std::string& nombre) { return std::string(QUORV_TEST_DATA) + "/wpt/" + nombre; }
     // A shell command's standard output and exit status.
@@ -75,5 +64,4 @@ class BalizasPrueba : public ::testing::Test {
         l.Anyade_Baliza(b, -1, false);
         return b;
     }
-    std::string dir_;
 };
