@@ -13,6 +13,21 @@ function(quorv_library name)
   target_link_libraries(${name} PUBLIC ${Q_LINK})
 endfunction()
 
+# quorv_library_de(NAME BASE dir DIRS folders... [LINK libs...])
+# One static library from the named folders below BASE (every .cpp in them except tests/), for a
+# library that lies between two others built from the same subsystem folder.
+function(quorv_library_de name)
+  cmake_parse_arguments(Q "" "BASE" "DIRS;LINK" ${ARGN})
+  set(srcs "")
+  foreach(dir ${Q_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${Q_BASE}/${dir}/*.cpp ${Q_BASE}/${dir}/*.c)
+    list(APPEND srcs ${found})
+  endforeach()
+  list(FILTER srcs EXCLUDE REGEX "/tests/")
+  add_library(${name} STATIC ${srcs})
+  target_link_libraries(${name} PUBLIC ${Q_LINK})
+endfunction()
+
 # quorv_tests(NAME LABEL [DIR tests-folder] [LINK libs...])
 # One GoogleTest executable per subsystem folder, from tests/*.cpp (or the *.cpp of DIR, for a
 # library built from more than one folder).
