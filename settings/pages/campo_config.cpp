@@ -246,6 +246,12 @@ TCampoConfigAdv::TCampoConfigAdv(const char* etiqueta, int tipo, const char* sec
     campo = Registra_Campo(nombre.c_str(), label.c_str(), magnitud_, -1);
 }
 
+TFontConfig* TCampoConfigAdv::Fuente() {
+    TConfig* c = Config();
+    TvarConfig* v = c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
+    return dynamic_cast<TFontConfig*>(v);
+}
+
 bool TCampoConfigAdv::Cifrado() {
     TConfig* c = Config();
     TvarConfig* v = c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
@@ -305,7 +311,11 @@ bool TCampoConfigAdv::Retorna_Valor(TValCampo& valor, bool formato) {
             valor.valor = CDString(t.c_str()).atoi();
             valor.texto = "";
             break;
-        case 37: break;
+        case 37:
+            // A font: the stored text stays, and the value carries the font description when the
+            // setting is a font setting.
+            if (TFontConfig* f = Fuente()) valor.dato = &f->f2();
+            break;
         case 102: valor.texto = " "; break;
         default: {
             TParamsRetValCampo p;
@@ -361,6 +371,15 @@ bool TCampoConfigAdv::Modifica_Valor(TValCampo& valor) {
         case 20:
         case 22:
         case 36: t = Numero_Sin_Ceros(valor.valor); break;
+        case 37:
+            // A font is stored in its text form: from the description the value carries, else the
+            // value's text, which is already that form. The font setting rebuilds its record from it.
+            if (valor.dato && Fuente())
+                t = TFontConfig::Texto_Fuente(static_cast<TFontIG*>(valor.dato)->lf);
+            else
+                t = valor.texto;
+            if (t.IsEmpty()) return false;
+            break;
         default: return false;
     }
     if (Cifrado()) {

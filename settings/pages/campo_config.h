@@ -12,6 +12,7 @@
 #include "settings/fields/campos.h"
 
 class IVisorAjustes;
+class TFontConfig;
 class TItemXML;
 
 class TCampoConfigBase {
@@ -60,6 +61,8 @@ class TCampoConfigAdv : public TCampoConfigBase {
   private:
     // The setting is enciphered: its value is never shown.
     bool Cifrado();
+    // The setting when it is a font setting.
+    TFontConfig* Fuente();
 
     int tipo_;
     DString seccion_;
