@@ -2,6 +2,9 @@
 // the option kinds reading and writing the settings through a recording viewer, and the shipped
 // options file.
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -316,6 +319,21 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
     TParserXML p;
     DString e;
     ASSERT_TRUE(p.Lee_Fichero(f.c_str(), raiz, &e));
+    // Every attribute is one the reader knows: any other is skipped, so what it meant is lost.
+    const std::map<std::string, std::set<std::string>> kAtributos = {
+        {"TConfigManager", {"name", "id", "upok", "platform", "prodvers", "proto"}},
+        {"Property", {"name", "extype", "aux", "campo", "type", "c1", "c2", "c3", "mag", "command", "visible", "adv",
+                      "rect", "platform", "prodvers", "proto"}},
+        {"Value", {"id", "Text", "unit", "platform", "prodvers", "proto"}},
+    };
+    std::function<void(const TItemXML*)> atributos = [&](const TItemXML* e) {
+        for (int j = 0; j < e->Num_Hijos(); ++j) {
+            const TItemXML* a = e->Hijo(j);
+            if (a->leido_atributo) EXPECT_EQ(kAtributos.at(e->nombre.c_str()).count(a->nombre.c_str()), 1u)
+                                       << e->nombre.c_str() << " " << a->nombre.c_str();
+            else if (a->nombre == "Value") atributos(a);
+        }
+    };
     int opciones = 0;
     std::vector<const TItemXML*> pila{&raiz};
     while (!pila.empty()) {
@@ -323,6 +341,7 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
         pila.pop_back();
         for (int i = 0; i < n->Num_Hijos(); ++i) {
             const TItemXML* h = n->Hijo(i);
+            if (h->nombre == "TConfigManager" || h->nombre == "Property") atributos(h);
             if (h->nombre == "TConfigManager") pila.push_back(h);
             if (h->nombre != "Property") continue;
             ++opciones;
