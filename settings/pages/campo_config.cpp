@@ -25,6 +25,7 @@
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/condiciones.h"
 #include "settings/pages/servicios_paginas.h"
+#include "settings/store/config_rtng.h"
 #include "settings/store/var_config.h"
 #include "settings/units/unidades.h"
 
@@ -246,16 +247,28 @@ TCampoConfigAdv::TCampoConfigAdv(const char* etiqueta, int tipo, const char* sec
     campo = Registra_Campo(nombre.c_str(), label.c_str(), magnitud_, -1);
 }
 
-TFontConfig* TCampoConfigAdv::Fuente() {
+TvarConfig* TCampoConfigAdv::Ajuste() {
     TConfig* c = Config();
-    TvarConfig* v = c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
-    return dynamic_cast<TFontConfig*>(v);
+    return c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
+}
+
+TFontConfig* TCampoConfigAdv::Fuente() {
+    return dynamic_cast<TFontConfig*>(Ajuste());
+}
+
+DString TCampoConfigAdv::Texto() {
+    // A decimal per routing profile gives its text with one decimal; its value is read instead, to
+    // the digits a float holds.
+    if (auto* f = dynamic_cast<TfloatConfigRtng*>(Ajuste())) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.7g", static_cast<double>(f->GetValor()));
+        return DString(b);
+    }
+    return Texto_Ajuste(seccion_.c_str(), clave_.c_str());
 }
 
 bool TCampoConfigAdv::Cifrado() {
-    TConfig* c = Config();
-    TvarConfig* v = c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
-    return v && dynamic_cast<TCryptStringConfig*>(v) != nullptr;
+    return dynamic_cast<TCryptStringConfig*>(Ajuste()) != nullptr;
 }
 
 void TCampoConfigAdv::Lee_Valor_XML(const TItemXML& nodo) {
@@ -279,7 +292,7 @@ bool TCampoConfigAdv::Retorna_Valor(TValCampo& valor, bool formato) {
         valor.texto = t.IsEmpty() ? "" : "********";
         return true;
     }
-    DString t = Texto_Ajuste(seccion_.c_str(), clave_.c_str());
+    DString t = Texto();
     valor.texto = t;
     valor.valor = CDString(t.c_str()).atof();
     if (tipo_ == 2) valor.texto.Print_Float_NoZeros(valor.valor);

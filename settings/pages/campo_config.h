@@ -13,6 +13,7 @@
 
 class IVisorAjustes;
 class TFontConfig;
+class TvarConfig;
 class TItemXML;
 
 class TCampoConfigBase {
@@ -61,8 +62,11 @@ class TCampoConfigAdv : public TCampoConfigBase {
   private:
     // The setting is enciphered: its value is never shown.
     bool Cifrado();
-    // The setting when it is a font setting.
+    // The setting of section and key; the same when it is a font setting.
+    TvarConfig* Ajuste();
     TFontConfig* Fuente();
+    // The setting's text as the option reads it.
+    DString Texto();
 
     int tipo_;
     DString seccion_;

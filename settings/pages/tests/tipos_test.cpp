@@ -123,8 +123,8 @@ TEST_F(TiposOpcion, EditsWriteTheSettingsText) {
     EXPECT_FALSE(igc.Editable());
 }
 
-// Setting options on a font, a colour held as a whole number and a text per routing profile: what
-// they read and the exact text each edit leaves in "gps.ini".
+// Setting options on a font, a colour held as a whole number, a text and a decimal per routing
+// profile: what they read and the exact text each edit leaves in "gps.ini".
 TEST_F(TiposOpcion, FontsIntegerColoursAndProfileTexts) {
     Idioma();
     Config()->OffRoadOnRoadMode = 1;  // on-road with the default vehicle type 2: profile slot 6
@@ -143,6 +143,9 @@ TEST_F(TiposOpcion, FontsIntegerColoursAndProfileTexts) {
          "\nFuente=\"Verdana\" 14 400 0 0 0 0 0\r\n"},
         {3, 0, "Windows", "UITheme", 0, "blue", "Windows/UITheme=blue",
          "\nUITheme=green|green|green|highcontrast|gray|gray|blue|gray|\r\n"},
+        {2, 0, "TiempoReal", "CruiseSpeed", 7.25, "7.25", "TiempoReal/CruiseSpeed=7.25",
+         "\nCruiseSpeed=0.8299999833,4.1599998474,22.2199993134,5.5500001907,0.8299999833,4.1599998474,7.2500000000,"
+         "5.5500001907,\r\n"},
     };
     for (const Caso& c : casos) {
         visor_.escritos.clear();
@@ -163,9 +166,12 @@ TEST_F(TiposOpcion, FontsIntegerColoursAndProfileTexts) {
     }
     EXPECT_EQ(static_cast<int>(Config()->Background), 255);
     EXPECT_EQ(Config()->Fuente_Graficas.GetFontSize(), 14);
-    // The other profiles keep their themes.
+    // The other profiles keep theirs, and a decimal shows the digits it has.
     Config()->OffRoadOnRoadMode = 0;
     EXPECT_STREQ(Config()->UITheme.GetValor().c_str(), "green");
+    TValCampo crucero;
+    ASSERT_TRUE(TCampoConfigAdv("x", 2, "TiempoReal", "CruiseSpeed", "", 0, "", &visor_).Retorna_Valor(crucero, false));
+    EXPECT_STREQ(crucero.texto.c_str(), "0.83");
 
     // A font option hands out the font description and stores one handed back.
     TCampoConfigAdv fuente("x", 3, "Graficas", "Fuente", "", 37, "", &visor_);
