@@ -25,6 +25,7 @@
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/condiciones.h"
 #include "settings/pages/servicios_paginas.h"
+#include "settings/store/config_rtng.h"
 #include "settings/store/var_config.h"
 #include "settings/units/unidades.h"
 
@@ -246,10 +247,28 @@ TCampoConfigAdv::TCampoConfigAdv(const char* etiqueta, int tipo, const char* sec
     campo = Registra_Campo(nombre.c_str(), label.c_str(), magnitud_, -1);
 }
 
-bool TCampoConfigAdv::Cifrado() {
+TvarConfig* TCampoConfigAdv::Ajuste() {
     TConfig* c = Config();
-    TvarConfig* v = c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
-    return v && dynamic_cast<TCryptStringConfig*>(v) != nullptr;
+    return c ? c->Busca(seccion_.c_str(), clave_.c_str()) : nullptr;
+}
+
+TFontConfig* TCampoConfigAdv::Fuente() {
+    return dynamic_cast<TFontConfig*>(Ajuste());
+}
+
+DString TCampoConfigAdv::Texto() {
+    // A decimal per routing profile gives its text with one decimal; its value is read instead, to
+    // the digits a float holds.
+    if (auto* f = dynamic_cast<TfloatConfigRtng*>(Ajuste())) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.7g", static_cast<double>(f->GetValor()));
+        return DString(b);
+    }
+    return Texto_Ajuste(seccion_.c_str(), clave_.c_str());
+}
+
+bool TCampoConfigAdv::Cifrado() {
+    return dynamic_cast<TCryptStringConfig*>(Ajuste()) != nullptr;
 }
 
 void TCampoConfigAdv::Lee_Valor_XML(const TItemXML& nodo) {
@@ -273,7 +292,7 @@ bool TCampoConfigAdv::Retorna_Valor(TValCampo& valor, bool formato) {
         valor.texto = t.IsEmpty() ? "" : "********";
         return true;
     }
-    DString t = Texto_Ajuste(seccion_.c_str(), clave_.c_str());
+    DString t = Texto();
     valor.texto = t;
     valor.valor = CDString(t.c_str()).atof();
     if (tipo_ == 2) valor.texto.Print_Float_NoZeros(valor.valor);
@@ -305,7 +324,11 @@ bool TCampoConfigAdv::Retorna_Valor(TValCampo& valor, bool formato) {
             valor.valor = CDString(t.c_str()).atoi();
             valor.texto = "";
             break;
-        case 37: break;
+        case 37:
+            // A font: the stored text stays, and the value carries the font description when the
+            // setting is a font setting.
+            if (TFontConfig* f = Fuente()) valor.dato = &f->f2();
+            break;
         case 102: valor.texto = " "; break;
         default: {
             TParamsRetValCampo p;
@@ -361,6 +384,15 @@ bool TCampoConfigAdv::Modifica_Valor(TValCampo& valor) {
         case 20:
         case 22:
         case 36: t = Numero_Sin_Ceros(valor.valor); break;
+        case 37:
+            // A font is stored in its text form: from the description the value carries, else the
+            // value's text, which is already that form. The font setting rebuilds its record from it.
+            if (valor.dato && Fuente())
+                t = TFontConfig::Texto_Fuente(static_cast<TFontIG*>(valor.dato)->lf);
+            else
+                t = valor.texto;
+            if (t.IsEmpty()) return false;
+            break;
         default: return false;
     }
     if (Cifrado()) {

@@ -12,6 +12,8 @@
 #include "settings/fields/campos.h"
 
 class IVisorAjustes;
+class TFontConfig;
+class TvarConfig;
 class TItemXML;
 
 class TCampoConfigBase {
@@ -60,6 +62,11 @@ class TCampoConfigAdv : public TCampoConfigBase {
   private:
     // The setting is enciphered: its value is never shown.
     bool Cifrado();
+    // The setting of section and key; the same when it is a font setting.
+    TvarConfig* Ajuste();
+    TFontConfig* Fuente();
+    // The setting's text as the option reads it.
+    DString Texto();
 
     int tipo_;
     DString seccion_;

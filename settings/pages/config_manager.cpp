@@ -132,10 +132,11 @@ bool TConfigManager::Evalua_Visible(const char* expresion) {
                     TValCampo val;
                     opciones_.Elem(n - 1)->Retorna_Valor(val, false);
                     if (*p == 0) {
-                        v = t[0] == 'i' ? static_cast<int>(val.valor) != 0 : !val.texto.IsEmpty();
+                        // The number itself, not truncated: 0.5 counts as set.
+                        v = t[0] == 'i' ? val.valor != 0 : !val.texto.IsEmpty();
                     } else {
                         const char* lit = p + 2;
-                        bool eq = t[0] == 'i' ? static_cast<int>(val.valor) == CDString(lit).atoi()
+                        bool eq = t[0] == 'i' ? val.AsInteger() == CDString(lit).atoi()
                                               : std::strcmp(val.texto.c_str(), lit) == 0;
                         v = igual ? eq : !eq;
                     }

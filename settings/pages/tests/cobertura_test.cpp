@@ -29,7 +29,7 @@ const Fila kTabla[] = {
 
 using Ajuste = std::pair<std::string, std::string>;
 
-const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen", "_Default", "GPRS", "Vistas", "3D", "Campos"};
+const std::set<std::string> kSeccionesRevisadas = {"General", "Files", "Com", "Units", "Coordenadas", "Directorios", "Mapa", "Colores", "Tracks", "Balizas", "DEM", "Fotos", "Video", "Rutas", "Navigation", "Play", "Bitmaps", "Marcas", "Internet", "AutoOpen", "_Default", "GPRS", "Vistas", "3D", "Campos", "TiempoReal", "Graficas", "Windows"};
 
 const std::set<Ajuste> kInternos = {
     {"General", "Path_EXE"},
@@ -107,6 +107,30 @@ const std::set<Ajuste> kInternos = {
     {"Campos", "LegList_Land"},
     {"Campos", "Campos_Lista_Waypoints"},
     {"Campos", "Fields_Wpts_Rute"},
+    // The moving map's counters and odometers: the engine adds to them as it runs, and commands
+    // reset them; nobody types them in.
+    {"TiempoReal", "Counter_CO2"},
+    {"TiempoReal", "Append_Odometro_CO2_parcial"},
+    {"TiempoReal", "Append_Odometro_Parcial"},
+    {"TiempoReal", "Append_Odometro_Ascenso"},
+    {"TiempoReal", "Append_Odometro_Descenso"},
+    {"TiempoReal", "Append_Odometro_VelocidadMedia_dist"},
+    {"TiempoReal", "Append_Odometro_VelocidadMedia_start"},
+    {"TiempoReal", "Append_Altura_Maxima"},
+    {"TiempoReal", "Append_Velocidad_Maxima"},
+    {"TiempoReal", "Append_Cronometro"},
+    {"TiempoReal", "Total_Odometer"},
+    {"TiempoReal", "Total_Odometro_B"},
+    {"TiempoReal", "Journey_Identifier"},
+    // State kept across runs: the last position received and the route being followed.
+    {"TiempoReal", "LastGPSPosition"},
+    {"TiempoReal", "IsRoutingNow"},
+    // The data panels per profile: field lists that the panels themselves edit, as the other field
+    // lists of "Campos".
+    {"TiempoReal", "Campos_Status_MovingMap_OnOffRoad7"},
+    {"TiempoReal", "Campos_Status_MovingMap_OnOffRoadANTPlus7"},
+    // A withdrawn setting that nothing reads any more; it keeps its line in older files.
+    {"TiempoReal", "Avanzar_DistNext_ANULADO_PASIEMPRE"},
 };
 
 const std::map<int, std::string> kClaveMagnitud = {

@@ -2,6 +2,9 @@
 // the option kinds reading and writing the settings through a recording viewer, and the shipped
 // options file.
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,6 +265,29 @@ TEST_F(Paginas, EngineValueOptions) {
     EXPECT_STREQ(Config()->DropBoxPass.c_str(), "s3cret");
 }
 
+// A bare "i" term asks whether the option's number is not 0; a comparison truncates it first.
+TEST_F(Paginas, VisibilityReadsTheNumberOfTheOptionNamed) {
+    Idioma();
+    const struct {
+        const char* guardado;
+        const char* expresion;
+        bool visible;
+    } casos[] = {
+        {"0.5", "i1", true},     {"0", "i1", false},      {"0.5", "i1==0", true},
+        {"0.5", "i1!=0", false}, {"2.9", "i1==2", true},  {"-0.5", "i1&i1==0", true},
+    };
+    for (const auto& c : casos) {
+        Escribe(Ruta("visible.cxml"), std::string("<TConfigManager name=\"P\"><Property name=\"Size\" type=\"2\" "
+                                                  "c1=\"TiempoReal\" c2=\"Cursor_Size\"/><Property name=\"Shown\" "
+                                                  "type=\"1\" c1=\"TiempoReal\" c2=\"Track_Reduction\" visible=\"") +
+                                          c.expresion + "\"/></TConfigManager>");
+        Config()->SetValorStr("TiempoReal", "Cursor_Size", c.guardado);
+        auto m = Carga(Ruta("visible.cxml"));
+        const std::vector<std::string> e = Etiquetas(*m);
+        EXPECT_EQ(e.size() == 2 && e[1] == "Shown", c.visible) << c.guardado << " " << c.expresion;
+    }
+}
+
 TEST_F(Paginas, FlightLogNameCleaning) {
     const std::pair<const char*, const char*> casos[] = {
         {"xYYY", "xYYY"}, {"a-b_c", "abc"}, {"ab", "abY"}, {"", "YYY"}, {"ñ(ó)é¡x", "ñóéx"}, {"abcdef", "abcd"},
@@ -293,6 +319,21 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
     TParserXML p;
     DString e;
     ASSERT_TRUE(p.Lee_Fichero(f.c_str(), raiz, &e));
+    // Every attribute is one the reader knows: any other is skipped, so what it meant is lost.
+    const std::map<std::string, std::set<std::string>> kAtributos = {
+        {"TConfigManager", {"name", "id", "upok", "platform", "prodvers", "proto"}},
+        {"Property", {"name", "extype", "aux", "campo", "type", "c1", "c2", "c3", "mag", "command", "visible", "adv",
+                      "rect", "platform", "prodvers", "proto"}},
+        {"Value", {"id", "Text", "unit", "platform", "prodvers", "proto"}},
+    };
+    std::function<void(const TItemXML*)> atributos = [&](const TItemXML* e) {
+        for (int j = 0; j < e->Num_Hijos(); ++j) {
+            const TItemXML* a = e->Hijo(j);
+            if (a->leido_atributo) EXPECT_EQ(kAtributos.at(e->nombre.c_str()).count(a->nombre.c_str()), 1u)
+                                       << e->nombre.c_str() << " " << a->nombre.c_str();
+            else if (a->nombre == "Value") atributos(a);
+        }
+    };
     int opciones = 0;
     std::vector<const TItemXML*> pila{&raiz};
     while (!pila.empty()) {
@@ -300,6 +341,7 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
         pila.pop_back();
         for (int i = 0; i < n->Num_Hijos(); ++i) {
             const TItemXML* h = n->Hijo(i);
+            if (h->nombre == "TConfigManager" || h->nombre == "Property") atributos(h);
             if (h->nombre == "TConfigManager") pila.push_back(h);
             if (h->nombre != "Property") continue;
             ++opciones;
@@ -309,11 +351,16 @@ TEST_F(Paginas, ShippedOptionsNameExistingSettings) {
             TvarConfig* v = Config()->Busca(h->Valor_Hijo("c1").c_str(), h->Valor_Hijo("c2").c_str());
             ASSERT_NE(v, nullptr) << h->Valor_Hijo("c1").c_str() << "/" << h->Valor_Hijo("c2").c_str();
             const std::string clave = h->Valor_Hijo("c2").c_str();
+            const int mag = h->Valor_Hijo("mag").atoi();
             if (tipo == 11) {
-                EXPECT_NE(dynamic_cast<TcolorConfig*>(v), nullptr) << clave;
+                // A colour setting, or a whole number holding a colour.
+                EXPECT_NE(dynamic_cast<TintConfig*>(v), nullptr) << clave;
+            } else if (mag == 37) {
+                EXPECT_NE(dynamic_cast<TFontConfig*>(v), nullptr) << clave;
             } else if (tipo == 3) {
-                EXPECT_NE(dynamic_cast<TstringConfig*>(v), nullptr) << clave;
-            } else if ((tipo == 1 || tipo == 4) && h->Valor_Hijo("mag").atoi() == 15) {
+                // A text, or a text per routing profile.
+                EXPECT_TRUE(dynamic_cast<TstringConfig*>(v) || dynamic_cast<TstringConfigRtng*>(v)) << clave;
+            } else if ((tipo == 1 || tipo == 4) && mag == 15) {
                 EXPECT_NE(dynamic_cast<TDifTempsConfig*>(v), nullptr) << clave;
             } else if (tipo == 1 || tipo == 4) {
                 EXPECT_EQ(dynamic_cast<TstringConfig*>(v), nullptr) << clave;

@@ -7,6 +7,7 @@
 #include "base/dates/zona_horaria.h"
 #include "elements/campos/val_campo.h"
 #include "geodesy/datums.h"
+#include "graphics/dc/objetos_ig.h"
 #include "geodesy/lista_proyecciones.h"
 #include "settings/config/config.h"
 #include "settings/pages/campo_config.h"
@@ -120,6 +121,79 @@ TEST_F(TiposOpcion, EditsWriteTheSettingsText) {
     igc.Retorna_Valor(r, false);
     EXPECT_STREQ(Config()->Default_IGC_Name.c_str(), "abY");
     EXPECT_FALSE(igc.Editable());
+}
+
+// Setting options on a font, a colour held as a whole number, a text and a decimal per routing
+// profile: what they read and the exact text each edit leaves in "gps.ini".
+TEST_F(TiposOpcion, FontsIntegerColoursAndProfileTexts) {
+    Idioma();
+    Config()->OffRoadOnRoadMode = 1;  // on-road with the default vehicle type 2: profile slot 6
+    struct Caso {
+        int tipo, mag;
+        const char *seccion, *clave;
+        double numero;
+        const char* texto;
+        const char* escrito;  // what the viewer is asked to store
+        const char* linea;    // the line of "gps.ini" after it
+    };
+    const Caso casos[] = {
+        {11, 0, "Graficas", "Background", 255, "", "Graficas/Background=0x000000FF", "\nBackground=255\r\n"},
+        {11, 0, "Graficas", "Background2", 0x00FF8000, "", "Graficas/Background2=0x00FF8000", "\nBackground2=16744448\r\n"},
+        {3, 37, "Graficas", "Fuente", 0, "\"Verdana\" 14 400 0 0 0 0 0", "Graficas/Fuente=\"Verdana\" 14 400 0 0 0 0 0",
+         "\nFuente=\"Verdana\" 14 400 0 0 0 0 0\r\n"},
+        {3, 0, "Windows", "UITheme", 0, "blue", "Windows/UITheme=blue",
+         "\nUITheme=green|green|green|highcontrast|gray|gray|blue|gray|\r\n"},
+        {2, 0, "TiempoReal", "CruiseSpeed", 7.25, "7.25", "TiempoReal/CruiseSpeed=7.25",
+         "\nCruiseSpeed=0.8299999833,4.1599998474,22.2199993134,5.5500001907,0.8299999833,4.1599998474,7.2500000000,"
+         "5.5500001907,\r\n"},
+    };
+    for (const Caso& c : casos) {
+        visor_.escritos.clear();
+        TCampoConfigAdv o("x", c.tipo, c.seccion, c.clave, "", c.mag, "", &visor_);
+        TValCampo v(c.numero, c.texto, nullptr);
+        EXPECT_TRUE(o.Modifica_Valor(v)) << c.clave;
+        EXPECT_EQ(visor_.escritos, std::vector<std::string>{c.escrito}) << c.clave;
+        Config()->Flush();
+        EXPECT_NE(Contenido(Ruta("gps.ini")).find(c.linea), std::string::npos) << c.linea;
+        TValCampo r;
+        ASSERT_TRUE(o.Retorna_Valor(r, false));
+        if (c.tipo == 11) {
+            EXPECT_EQ(r.valor, c.numero) << c.clave;
+            EXPECT_STREQ(r.texto.c_str(), "");
+        } else {
+            EXPECT_STREQ(r.texto.c_str(), c.texto) << c.clave;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(Config()->Background), 255);
+    EXPECT_EQ(Config()->Fuente_Graficas.GetFontSize(), 14);
+    // The other profiles keep theirs, and a decimal shows the digits it has.
+    Config()->OffRoadOnRoadMode = 0;
+    EXPECT_STREQ(Config()->UITheme.GetValor().c_str(), "green");
+    TValCampo crucero;
+    ASSERT_TRUE(TCampoConfigAdv("x", 2, "TiempoReal", "CruiseSpeed", "", 0, "", &visor_).Retorna_Valor(crucero, false));
+    EXPECT_STREQ(crucero.texto.c_str(), "0.83");
+
+    // A font option hands out the font description and stores one handed back.
+    TCampoConfigAdv fuente("x", 3, "Graficas", "Fuente", "", 37, "", &visor_);
+    TValCampo f;
+    ASSERT_TRUE(fuente.Retorna_Valor(f, false));
+    ASSERT_NE(f.dato, nullptr);
+    LOGFONTW lf = static_cast<TFontIG*>(f.dato)->lf;
+    lf.lfHeight = 16;
+    lf.lfWeight = 700;
+    TFontIG nueva;
+    nueva.lf = lf;
+    TValCampo g(0, "Verdana", nullptr);
+    g.dato = &nueva;
+    EXPECT_TRUE(fuente.Modifica_Valor(g));
+    Config()->Flush();
+    EXPECT_NE(Contenido(Ruta("gps.ini")).find("\nFuente=\"Verdana\" 16 700 0 0 0 0 0\r\n"), std::string::npos);
+    EXPECT_EQ(Config()->Fuente_Graficas.GetFontSize(), 16);
+    // A font option on a setting that is no font carries no description.
+    TCampoConfigAdv texto("x", 3, "Graficas", "BackImage", "", 37, "", &visor_);
+    TValCampo b;
+    ASSERT_TRUE(texto.Retorna_Valor(b, false));
+    EXPECT_EQ(b.dato, nullptr);
 }
 
 }  // namespace
