@@ -21,7 +21,7 @@ namespace {
 // An element whose reader and writer record what they were given and answer as told.
 class TElemFichero : public TElementoGPS {
   public:
-    enum EModo { BIEN, FALLA, LANZA, AVISO, TEXTO, RENOMBRA };
+    enum EModo { BIEN, FALLA, LANZA, AVISO, TEXTO, RENOMBRA, LENTO };
     explicit TElemFichero(int tipo = TOG_Balizas, const char* n = "") : TElementoGPS(tipo, nullptr) {
         nombre.Set_nom_total(n);
         Set_Flag(bGuardarDirecto, true);
@@ -48,6 +48,9 @@ class TElemFichero : public TElementoGPS {
                 nombre.Set_nom_total("renamed.wpt");
                 error = "no room";
                 return false;
+            case LENTO:
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return true;
             case BIEN:
                 return true;
         }
@@ -59,6 +62,7 @@ class TElemFichero : public TElementoGPS {
         hilo_lectura = std::this_thread::get_id();
         ++lecturas;
         if (modo == LANZA) throw 3;
+        if (modo == LENTO) std::this_thread::sleep_for(std::chrono::milliseconds(300));
         if (modo == FALLA) {
             error = "bad file";
             return false;
@@ -366,6 +370,23 @@ TEST_F(Ficheros, OpeningWithProgress) {
         EXPECT_STREQ(error.c_str(), "Undefined Exception reading /x/b.wpt");
     }
     EXPECT_TRUE(mensajes_.empty());  // the caller reports reading errors
+}
+
+TEST_F(Ficheros, SlowOperationsShowTheirProgressTexts) {
+    // A worker that outlasts the runner's first wait gets the progress page, with the texts of the
+    // operation: opening and saving one file, saving a list.
+    Con_Progreso();
+    TElemFichero e(TOG_Balizas, "/x/a.wpt");
+    e.modo = TElemFichero::LENTO;
+    DString error;
+    EXPECT_TRUE(
+        FicherosElementos()->Abre_Con_Progreso(e, TStringNomFitx("/x/a.wpt"), error, true, nullptr, nullptr));
+    EXPECT_TRUE(FicherosElementos()->Guarda_Elemento(e));
+    VectorP<TElementoGPS> lista(1, 1, false);
+    lista.Inserta(&e);
+    EXPECT_TRUE(FicherosElementos()->Guarda_Lista(lista, "/subtipo=700"));
+    EXPECT_EQ(e.opciones_escritura, "/subtipo=700");
+    EXPECT_EQ(paginas_, (std::vector<std::string>{"DuvidAZI 82", "DuvidAZI 122", "Saving Files..."}));
 }
 
 std::vector<std::string> g_log;
