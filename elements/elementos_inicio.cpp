@@ -1,5 +1,9 @@
 #include "elements/elementos_inicio.h"
 
+#include "elements/ficheros/ficheros_elementos.h"
+#include "elements/ficheros/registro_formatos.h"
+#include "elements/ficheros/registro_log_data.h"
+#include "elements/ficheros/visitas_geocache.h"
 #include "elements/waypoints/balizas.h"
 
 #include "elements/model/bloqueo_elemento.h"
@@ -11,6 +15,10 @@ void Elementos_Inicia() {
     TElementoGPS::Reinicia_Contador_Nombres();
     TBalizasBase::Reinicia_Contador_Automatico();
     Libera_Instancias_Apuntadas();
+    Olvida_Carpetas();
+    Crea_Ficheros_Elementos();
+    Crea_Visitas_Geocache();
+    Crea_Registro_Log_Data();
 }
 
 void Elementos_Libera() {
@@ -21,4 +29,9 @@ void Elementos_Libera() {
     Set_MessageBox_Engine(nullptr, nullptr);
     Set_Campos_XML(nullptr);
     Set_Aviso_Elementos(nullptr);
+    Libera_Registro_Log_Data();
+    Libera_Visitas_Geocache();
+    Libera_Ficheros_Elementos();
+    Set_Formatos_PlugIns(nullptr);
+    Olvida_Carpetas();
 }

@@ -1,6 +1,7 @@
 // Start and release of the element subsystem's engine-wide objects: the element-block holder table
-// and its wait, the counter of automatic names, the registry of shared instances aimed at elements.
-// The block lock itself is constant-initialised and lives as long as the process.
+// and its wait, the counter of automatic names, the registry of shared instances aimed at elements,
+// the file opener, the geocache field notes, the usage log (made closed) and the dialogs' last-used
+// folders. The block lock itself is constant-initialised and lives as long as the process.
 #pragma once
 
 void Elementos_Inicia();

@@ -348,6 +348,23 @@ TEST_F(Formato, ConvertOfEachFixtureGivesItBack) {
     EXPECT_EQ(err, "Unknown file format: " + Ruta("x.gpx") + "\n");
 }
 
+TEST_F(Formato, ConvertWithAFormatCodeAsFromTheSaveAsDialog) {
+    // The code reaches the writer as "/subtipo=CODE"; the own text writer writes the same file.
+    int estado = -1;
+    const std::string out = Ruta("con_codigo.wpt");
+    Ejecuta(QUORV_DIST "/quorv elem convert --format 700 '" + Fixture("atributos.wpt") + "' '" + out + "' 2>&1",
+            &estado);
+    EXPECT_EQ(estado, 0);
+    EXPECT_EQ(Contenido(out), Contenido(Fixture("atributos.wpt")));
+    // A code must be a number; a file type the opener makes no element for is refused by name.
+    Ejecuta(QUORV_DIST "/quorv elem convert --format gpx '" + Fixture("vacia.wpt") + "' '" + out + "' 2>/dev/null",
+            &estado);
+    EXPECT_EQ(estado, 2);
+    const std::string err = Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("a.gpx") + "' 2>&1", &estado);
+    EXPECT_EQ(estado, 1);
+    EXPECT_EQ(err, "Unknown file format: " + Ruta("a.gpx") + "\n");
+}
+
 TEST_F(Formato, DumpPrintsOneLinePerWaypoint) {
     int estado = -1;
     EXPECT_EQ(Ejecuta(QUORV_DIST "/quorv elem dump '" + Fixture("atributos.wpt") + "'", &estado),

@@ -1,8 +1,9 @@
 // Writes the seed inputs of the fuzz targets that the project's own writers make: XML through the
 // XML writer, zip archives through the archive writer, BMP and CBMP pictures, glyph atlases, ini
-// files through the settings store, and typed values through the typed file; GIF pictures, for
-// which the project has no writer, through the small encoder below. fuzz/genera_semillas.sh runs it
-// together with the table generators and the container packer of tools/.
+// files through the settings store, typed values through the typed file and geocache field notes
+// through their writer; GIF pictures, for which the project has no writer, through the small
+// encoder below. fuzz/genera_semillas.sh runs it together with the table generators and the
+// container packer of tools/.
 //
 //   genera_semillas CORPUS_FOLDER
 #include <sys/stat.h>
@@ -23,10 +24,14 @@
 #include "base/ini/ini_manager.h"
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
+#include "base/services/servicios.h"
+#include "elements/campos/val_campo.h"
+#include "elements/ficheros/visitas_geocache.h"
 #include "elements/tests/escritor_stream_prueba.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/fonts/font_glf.h"
 #include "graphics/graficos_inicio.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -328,6 +333,40 @@ void Semillas_Contenedor() {
     guarda("extensiones", 0x03, "<a><b><c>one</c><d>two</d></b></a>\n<a><b>x</b></a>");
 }
 
+// ---- geocache field notes ------------------------------------------------------------------------
+// The notes writer at a fixed time: one cache, several caches with a replaced line, a comment with
+// commas, quotes and a line break.
+int64_t Hora_Fija() { return 1767225600000; }  // 2026-01-01T00:00:00Z
+
+void Semillas_Geocache() {
+    plat::Set_Fuente_Hora_UTC(Hora_Fija);
+    SetCodepageGlobal(65001);
+    auto texto = [](const char* t) {
+        TValCampo v;
+        v.SetString(t);
+        return v;
+    };
+    auto escribe = [&](const char* hoja, auto&& rellena) {
+        const std::string carpeta = Tmp(hoja);
+        ::mkdir(carpeta.c_str(), 0755);
+        Config_EscribeString("Directorios", "Data", carpeta.c_str());
+        TVisitasGeocache notas;
+        rellena(notas);
+        Guarda("geocache_visits", hoja, {}, Lee(carpeta + "/geocache_visits.txt"));
+    };
+    escribe("una", [&](TVisitasGeocache& n) { n.Set_Campo("GC1234", kCampoEstadoVisita, texto("Found it")); });
+    escribe("varias", [&](TVisitasGeocache& n) {
+        n.Set_Campo("GC1234", kCampoComentarioVisita, texto("first"));
+        n.Set_Campo("GC1234", kCampoComentarioVisita, texto("second"));
+        n.Set_Campo("GC12345", kCampoEstadoVisita, texto("Needs maintenance"));
+        n.Set_Campo("GCA", kCampoEstadoVisita, texto("Unattempted"));
+    });
+    escribe("comentario", [&](TVisitasGeocache& n) {
+        n.Set_Campo("GC1234", kCampoComentarioVisita, texto("x, y, \"z\"\r\nCaf\xC3\xA9"));
+    });
+    plat::Set_Fuente_Hora_UTC(nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -348,6 +387,7 @@ int main(int argc, char** argv) {
     Semillas_Ini();
     Semillas_Valores();
     Semillas_Contenedor();
+    Semillas_Geocache();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

@@ -139,6 +139,10 @@ DString TConfig::Dir_Datos(int entero) {
     return entero ? Data.texto.Valor() : Data.Primera();
 }
 
+DString TConfig::Dir_Fotos(int entero) {
+    return entero ? Fotos.texto.Valor() : Fotos.Primera();
+}
+
 void TConfig::Borra_Recientes() {
     Recent_Cities.Clear();
     Recent.Recent.Clear();

@@ -48,6 +48,7 @@ class TConfig : public TConfiguracion {
     // With entero the whole folder text, else the first folder of the list as last refreshed.
     DString Dir_Mapas(int entero);
     DString Dir_Datos(int entero);
+    DString Dir_Fotos(int entero);
     // Clears the recent cities and files.
     void Borra_Recientes();
 

@@ -1,15 +1,21 @@
-// quorv elem: waypoint files opened and saved as the program does.
+// quorv elem: element files opened and saved as the program does, through the file opener, into
+// the element that the file's extension gives (waypoints for TXT).
 //   quorv elem dump FILE         one line per waypoint: wpt, name, latitude, longitude (WGS 84
 //                                degrees), altitude in metres or "-", UTC time or "-", tab-separated
-//   quorv elem convert IN OUT    IN saved under OUT, in the format of OUT's extension
+//   quorv elem convert [--format CODE] IN OUT
+//                                IN saved under OUT, in the format of OUT's extension; with a format
+//                                code the writer gets "/subtipo=CODE" as from the save-as dialog
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/strings/dstring.h"
 #include "elements/elementos_inicio.h"
+#include "elements/ficheros/ficheros_elementos.h"
+#include "elements/ficheros/registro_formatos.h"
 #include "elements/waypoints/balizas.h"
 #include "geodesy/datums.h"
 #include "tools/quorv/quorv.h"
@@ -39,16 +45,39 @@ void Nombre_Escapado(const char* s, std::string& out) {
     }
 }
 
-bool Abre(TBalizas& l, const char* fichero, DString& error) {
-    return l.Lee(TStringNomFitx(fichero), error, nullptr);
+// The element of the file's type, read without progress display; null with the reason on failure.
+TElementoGPS* Abre(const char* fichero, DString& error, bool& ok) {
+    const TStringNomFitx nombre(fichero);
+    TElementoGPS* e = Crea_Elemento_Fichero(Tipo_Fichero_Por_Extension(nombre, TOG_Balizas, 4));
+    if (!e) {
+        error = "Unknown file format: ";
+        error << fichero;
+        ok = false;
+        return nullptr;
+    }
+    ok = FicherosElementos()->LeeEx_Directo(*e, nombre, nullptr, error, nullptr);
+    return e;
+}
+
+// The opener's messages (the outcome of a save) go to standard error; a notice counts as success.
+int Mensaje_Error(void*, const char* texto, const char*, int) {
+    if (texto && *texto) std::fprintf(stderr, "%s\n", texto);
+    return 1;
 }
 
 int Dump(const char* fichero) {
-    TBalizas l;
     DString error;
-    const bool ok = Abre(l, fichero, error);
+    bool ok = false;
+    std::unique_ptr<TElementoGPS> e(Abre(fichero, error, ok));
     const int r = Informa(error, ok);
     if (!ok && r) return r;
+    auto* lista = dynamic_cast<TBalizas*>(e.get());
+    if (!lista) {
+        std::fprintf(stderr, "Unknown file format: %s\n", fichero);
+        return 1;
+    }
+    TBalizas& l = *lista;
+    l.Recalcula_Rectangulo();
     std::string out;
     out.reserve(static_cast<size_t>(l.Num_Balizas()) * 64);
     char num[160];
@@ -87,24 +116,35 @@ int Dump(const char* fichero) {
     return 0;
 }
 
-int Convierte(const char* entrada, const char* salida) {
-    TBalizas l;
+int Convierte(const char* entrada, const char* salida, const char* formato) {
     DString error;
-    bool ok = Abre(l, entrada, error);
-    int r = Informa(error, ok);
+    bool ok = false;
+    std::unique_ptr<TElementoGPS> e(Abre(entrada, error, ok));
+    const int r = Informa(error, ok);
     if (!ok && r) return r;
-    error = "";
-    ok = l.GravateComo(TStringNomFitx(salida), error, nullptr, nullptr);
-    return Informa(error, ok);
+    DString opciones;
+    if (formato) opciones << "/subtipo=" << formato;
+    // Without a progress page the runner writes here, on this thread.
+    FicherosElementos()->Set_Callback(Mensaje_Error, nullptr);
+    ok = FicherosElementos()->Guarda_Como(TStringNomFitx(salida), *e, opciones.IsEmpty() ? nullptr : opciones.c_str());
+    return ok ? 0 : 1;
+}
+
+bool Es_Codigo(const std::string& s) {
+    if (s.empty() || s.size() > 9) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 }  // namespace
 
 int Familia_Elem(const std::vector<std::string>& args) {
     const bool dump = args.size() == 2 && args[0] == "dump";
-    const bool convert = args.size() == 3 && args[0] == "convert";
+    const bool con_formato = args.size() == 5 && args[0] == "convert" && args[1] == "--format" && Es_Codigo(args[2]);
+    const bool convert = (args.size() == 3 && args[0] == "convert") || con_formato;
     if (!dump && !convert) {
-        std::fprintf(stderr, "use: quorv elem dump FILE | quorv elem convert IN OUT\n");
+        std::fprintf(stderr, "use: quorv elem dump FILE | quorv elem convert [--format CODE] IN OUT\n");
         return 2;
     }
     SetCodepageGlobal(65001);
@@ -114,7 +154,9 @@ int Familia_Elem(const std::vector<std::string>& args) {
         return 1;
     }
     Elementos_Inicia();
-    const int r = dump ? Dump(args[1].c_str()) : Convierte(args[1].c_str(), args[2].c_str());
+    const size_t a = con_formato ? 3 : 1;
+    const int r = dump ? Dump(args[1].c_str())
+                       : Convierte(args[a].c_str(), args[a + 1].c_str(), con_formato ? args[2].c_str() : nullptr);
     Elementos_Libera();
     return r;
 }

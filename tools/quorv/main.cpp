@@ -23,7 +23,7 @@ void Uso() {
                  "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
                  "       quorv nmea replay FILE [--ms N]\n"
                  "       quorv elem dump FILE\n"
-                 "       quorv elem convert IN OUT\n"
+                 "       quorv elem convert [--format CODE] IN OUT\n"
 
                  "       quorv map info FILE\n"
                  "       quorv map zone FILE L T R B W H OUT.ppm\n");

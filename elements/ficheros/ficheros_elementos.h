@@ -1,0 +1,112 @@
+// TFicherosElementos: the one opener and saver of element files. Reading and writing can take long,
+// so they run as slow operations with a progress display (base's runner), report their outcome in
+// one message, and a plain save of an element without a file of its own format goes through the
+// save-as dialog. It calls only the element's own file operations, the engine's file dialog and the
+// runner.
+//
+// The engine's file dialog (Dialogo_Fichero_Host) lives here too: it builds the format list of the
+// dialog kind with the registry, hands it to the main program's file picker and maps the chosen
+// pair back to a format code.
+#pragma once
+#include "base/containers/vector_templates.h"
+#include "base/files/nom_fitx.h"
+#include "base/strings/dstring.h"
+#include "elements/model/servicios_elementos.h"
+
+class TElementoGPS;
+class TMonitorProc;
+
+// Message-box styles of the outcome reports.
+constexpr int kMB_Error = 16;
+constexpr int kMB_Informacion = 64;
+constexpr int kIDOk = 1;
+
+// ---- the main program's file picker ---------------------------------------------------------------
+// What the engine's dialog hands the picker, and what it answers.
+struct TPeticionDialogoFichero {
+    int tipo = 0;  // the dialog kind
+    int modo = 0;  // 3: save as
+    const char* titulo = "";
+    const char* filtro = "";
+    const char* extension_defecto = "";
+    const char* carpeta_inicial = "";
+    // The pair to preselect, counted from 1; 0 for none.
+    int par_inicial = 0;
+    // In: the proposed name; out: the chosen one.
+    TStringNomFitx nombre;
+    // Out: the pair the user chose, counted from 1.
+    int par_elegido = 0;
+};
+// False when the user cancels.
+using FuncionDialogoFichero = bool (*)(void* contexto, TPeticionDialogoFichero& p);
+// Until the main program installs its picker every dialog is cancelled. Null restores that.
+void Set_Dialogo_Fichero(FuncionDialogoFichero f, void* contexto);
+
+// Save-as mode of the dialog.
+constexpr int kDialogoGuardarComo = 3;
+
+// The engine's file dialog: the registry's list of the kind, the picker, the chosen format's first
+// extension appended to a name that has none, the chosen entry's format code (-1 when none was
+// chosen), the folder remembered for the kind, and for kind 43 the chosen pair stored in
+// "Windows"/"Last_Open_Format". A kind the registry does not know shows its default-extension text
+// titled "Unknown extension" and answers false; so does a cancelled dialog (without a message).
+bool Dialogo_Fichero_Host(int tipo, TStringNomFitx& nombre, int modo, const char* titulo, int* codigo);
+
+// ---- the element a file is opened into -----------------------------------------------------------
+// Makes a new, parentless element for a detected file type (a TTipoObjetoGPS value); null when no
+// element of that type can be made. The data hub installs its element factory; until then only
+// waypoint files (type 3) are made. Null restores that.
+using FuncionCreaElementoFichero = TElementoGPS* (*)(int tipo);
+void Set_Crea_Elemento_Fichero(FuncionCreaElementoFichero f);
+TElementoGPS* Crea_Elemento_Fichero(int tipo);
+
+// ---- the opener and saver -------------------------------------------------------------------------
+class TFicherosElementos {
+  public:
+    TFicherosElementos() = default;
+    TFicherosElementos(const TFicherosElementos&) = delete;
+    TFicherosElementos& operator=(const TFicherosElementos&) = delete;
+
+    // The engine's message box, as the main program installs it; null: none.
+    void Set_Callback(FuncionMessageBoxEngine f, void* contexto);
+
+    // The file-dialog kind of an element (-1 when none) and its default dialog title.
+    static int Tipo_Dialogo(const TElementoGPS& e);
+    static void Titulo_Dialogo(const TElementoGPS& e, DString& titulo);
+
+    // The element's reader without progress display.
+    bool LeeEx_Directo(TElementoGPS& e, const TStringNomFitx& fichero, const char* opciones, DString& error,
+                       TMonitorProc* monitor);
+    // Opens with progress: with a monitor at once, else through the slow-operation runner. The
+    // caller reports the error text.
+    bool Abre_Con_Progreso(TElementoGPS& e, const TStringNomFitx& fichero, DString& error, bool progreso,
+                           const char* opciones, TMonitorProc* monitor);
+    // Writes the element to the file with progress and reports the outcome.
+    bool Guarda_Como(const TStringNomFitx& fichero, TElementoGPS& e, const char* opciones);
+    // Asks for a name and a format (kind -1: the element's own), then Guarda_Como.
+    bool Guarda_Como_Dialogo(TElementoGPS& e, int tipo);
+    // In place, or through the dialog for a new or unnamed element; an empty one is not written.
+    bool Guarda_Elemento(TElementoGPS& e);
+    // One by one, stopping at the first failure; or all of them in one slow operation.
+    bool Guarda_Elementos(VectorP<TElementoGPS>& lista, bool uno_a_uno);
+    // Every element under its own name in one slow operation; goes on after a failure.
+    bool Guarda_Lista(VectorP<TElementoGPS>& lista, const char* opciones);
+
+    // Through the installed message box; without one, a line in the engine log answered OK.
+    int Mensaje(const char* texto, const char* titulo, int estilo);
+    // Nothing for an empty text; after a success only a notice ("@...") is shown, without its mark;
+    // after a failure the text is shown as an error.
+    void Informa(bool ok, const DString& texto);
+    // The text without its first character, as information.
+    void Informa_Aviso(const char* texto, const char* titulo);
+    static const char* Nom_Fitx_Ext(const TStringNomFitx& f) { return f.nom_fitx_ext(); }
+
+  private:
+    FuncionMessageBoxEngine mensaje_ = nullptr;
+    void* contexto_ = nullptr;
+};
+
+// The engine-wide opener, from the subsystem's start to its release; null outside.
+TFicherosElementos* FicherosElementos();
+void Crea_Ficheros_Elementos();
+void Libera_Ficheros_Elementos();
