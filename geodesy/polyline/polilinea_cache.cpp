@@ -184,7 +184,19 @@ bool TPolilineaCoords::Busca_Cercano_Proy(const vector2D& q, TBusquedaPuntoCerca
     };
     const bool segmentos = (b.Flags & TBusquedaPuntoCercano::SEGMENTOS) ||
                            ((b.Flags & TBusquedaPuntoCercano::SEGMENTOS_SIN_VERTICE) && b.Vertice < 0);
-    if (segmentos) {
+    if (segmentos && en_cache) {
+        // The grown-box test of every segment first, on the cached floats: most segments end here.
+        for (int i = 0; i + 1 < n; ++i) {
+            const double x0 = q.x - mejor, x1 = q.x + mejor, y0 = q.y - mejor, y1 = q.y + mejor;
+            const double ax = c[i].x, bx = c[i + 1].x;
+            if ((ax < x0 && bx < x0) || (ax > x1 && bx > x1)) continue;
+            const double ay = c[i].y, by = c[i + 1].y;
+            if ((ay < y0 && by < y0) || (ay > y1 && by > y1)) continue;
+            prueba(i, i + 1, i);
+        }
+        if (!hallado && n > 1 && (Tipo_Polilinea == POLI_CERRADA || Tipo_Polilinea == POLI_AREA))
+            prueba(n - 1, 0, n);
+    } else if (segmentos) {
         for (int i = 0; i + 1 < n; ++i) prueba(i, i + 1, i);
         if (!hallado && n > 1 && (Tipo_Polilinea == POLI_CERRADA || Tipo_Polilinea == POLI_AREA))
             prueba(n - 1, 0, n);
