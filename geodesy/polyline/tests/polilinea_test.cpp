@@ -9,6 +9,7 @@
 
 #include "base/files/fichero_kvx.h"
 #include "geodesy/polyline/tests/prueba_polilinea.h"
+#include "viewer/view/alt_server.h"
 
 namespace {
 
@@ -383,4 +384,82 @@ TEST_F(Polilinea, FractionsAndPointsAtADistance) {
     ASSERT_TRUE(l.Punto_Rumbo_a_Distancia(d1 * 0.9, p, rumbo, nullptr, nullptr));
     EXPECT_NEAR(rumbo, 0.4 * M_PI / 2, 0.03);
     EXPECT_FALSE(l.Punto_Rumbo_a_Distancia(1e6, p, rumbo, nullptr, nullptr));
+}
+
+namespace {
+// An elevation server that knows the heights of the points north of 41.0005 degrees only.
+class TAlturasPrueba : public TAltServer {
+  public:
+    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override { return false; }
+    bool Hay_Datos_Relieve() override { return true; }
+    bool Rejilla_Alturas(int, const uint8_t*, int16_t*, const TMatriz3&, int, const vector2D&, const vector2D&, int,
+                         uint32_t&) override {
+        return false;
+    }
+    bool Altura_En(float& altura, const TPuntoCoord& c) override {
+        ++consultas;
+        if (c.Lat_Grados() < 41.0005) return false;
+        altura = static_cast<float>((c.Lat_Grados() - 41.0) * 100000);
+        return true;
+    }
+    bool Punto3D_Con_Altura(vector3D&, int) override { return false; }
+    bool Pantalla_A_Coord(const TPointIG&, TPuntoCoord&) override { return false; }
+    int consultas = 0;
+};
+}  // namespace
+
+TEST_F(Polilinea, GroundHeightsFromTheElevationServer) {
+    TAlturasPrueba alturas;
+    struct {
+        int inicial;
+        double lat0;  // where the line starts
+        int final;
+    } casos[] = {{7, 41.001, 0}, {7, 41.0, 1}, {-1, 41.0, -1}};
+    for (const auto& c : casos) {
+        TPolilineaCoords l;
+        Pon_Puntos(l, Meridiano(3, 50, 2.0, c.lat0));
+        int estado = c.inicial;
+        alturas.consultas = 0;
+        l.ApoyaSuelo(alturas, &estado);
+        EXPECT_EQ(alturas.consultas, 3);
+        EXPECT_EQ(estado, c.final) << c.lat0;
+        EXPECT_NEAR(l.Punto(2).altura, (l.Punto(2).Lat_Grados() - 41.0) * 100000, 0.01);
+    }
+    TPolilineaCoords sin_estado;
+    Pon_Puntos(sin_estado, Meridiano(2, 50, 2.0, 41.001));
+    sin_estado.ApoyaSuelo(alturas, nullptr);
+    EXPECT_NEAR(sin_estado.Punto(0).altura, 100, 0.5);
+}
+
+TEST_F(Polilinea, JoiningBoundsAndMemory) {
+    const std::vector<TPuntoCoord> v = Meridiano(8, 100);
+    TPolilineaCoords a, b, lejos;
+    Pon_Puntos(a, {v[0], v[1], v[2], v[3], v[4]});
+    Pon_Puntos(b, {v[3], v[5], v[6]});
+    Pon_Puntos(lejos, {Grados(20, 10), Grados(20.1, 10)});
+    // The last n points give way to the other, whose bounds must touch.
+    EXPECT_FALSE(a.Empalma(&lejos, 1));
+    EXPECT_FALSE(a.Empalma(&b, 4));
+    EXPECT_TRUE(a.Empalma(&b, 1));
+    ASSERT_EQ(a.Num_Puntos(), 6);
+    EXPECT_EQ(a.Punto(3), v[3]);
+    EXPECT_EQ(a.Punto(5), v[6]);
+    // The bounds grow a rectangle; an empty polyline grows nothing.
+    TRectCoord r;
+    EXPECT_TRUE(a.Incre_Extremos(r));
+    EXPECT_TRUE(r.Contains(v[2]));
+    TPolilineaCoords vacia;
+    TRectCoord r2;
+    EXPECT_FALSE(vacia.Incre_Extremos(r2));
+    // 124 bytes and four per storage word: 3 a point, 2 a cached pair, 1 a distance.
+    EXPECT_EQ(vacia.MemoriaUsada(), 124u);
+    a.Proyecta(id_utm_, false);
+    a.Calcula_Distancias(0);
+    EXPECT_EQ(a.MemoriaUsada(), 124u + 4 * (6 * 3 + 6 * 2 + 6));
+    // Emptying keeps the style and drops the points and the cache.
+    a.Get_Estilo()->Ancho_Pluma = 4;
+    a.Vacia();
+    EXPECT_EQ(a.Num_Puntos(), 0);
+    EXPECT_EQ(a.Id_Cache(), 0);
+    EXPECT_EQ(a.Estilo_Propio()->Ancho_Pluma, 4);
 }
