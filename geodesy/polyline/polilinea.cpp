@@ -238,6 +238,7 @@ void TPolilineaCoords::Calcula_Longitud() {
 }
 
 void TPolilineaCoords::Vacia_Distancias_Tabla(int n) {
+    id_distancias_ = 0;
     if (!distancias_) distancias_ = new VectorQ<float>(true);
     if (distancias_->Num_Elem() == n && distancias_->Es_Bloque()) {
         for (int i = 0; i < n; ++i) (*distancias_)[i] = 0;
@@ -251,6 +252,11 @@ void TPolilineaCoords::Vacia_Distancias_Tabla(int n) {
 
 void TPolilineaCoords::Calcula_Distancias(uint16_t id) {
     const int n = Num_Puntos();
+    // The table the valid cache of this projection filled stands: a search that reports the
+    // distance along a long line does not project it all again each time.
+    if (id != 0 && id_distancias_ == id && id_cache_ == id && !cache_fallida_ && cache_.Num_Elem() == n &&
+        distancias_ && distancias_->Num_Elem() == n)
+        return;
     Vacia_Distancias_Tabla(n);
     if (id != 0) {
         id_cache_ = 0;

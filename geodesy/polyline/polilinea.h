@@ -227,6 +227,7 @@ class TPolilineaCoords : public TElementoGPS {
     uint8_t cache_fallida_ = 0;
     VectorQ<vector2Df> cache_{true};
     VectorQ<float>* distancias_ = nullptr;
+    uint16_t id_distancias_ = 0;  // the projection whose rebuild filled the distance table, 0 none
     float longitud_ = 0;
     int ultimo_paso_ = 0;
     int ultima_cuenta_ = 0;

@@ -20,6 +20,7 @@ void TPolilineaCoords::Vacia_Cache() {
     cache_.Vacia();
     id_cache_ = 0;
     cache_fallida_ = 0;
+    id_distancias_ = 0;
 }
 
 bool TPolilineaCoords::Proyecta(uint16_t id, bool grados) {
@@ -35,6 +36,7 @@ bool TPolilineaCoords::Proyecta(uint16_t id, bool grados) {
         cache_.Intercambia(nueva);
         id_cache_ = id;
         cache_fallida_ = 0;
+        id_distancias_ = 0;
         return true;
     }
     if (id == 0) return false;
@@ -76,6 +78,7 @@ bool TPolilineaCoords::Proyecta(uint16_t id, bool grados) {
             if (tabla) (*distancias_)[i] = static_cast<float>(l);
         }
         longitud_ = static_cast<float>(l);
+        if (tabla) id_distancias_ = id;
     }
     id_cache_ = id;
     cache_fallida_ = ok ? 0 : 1;

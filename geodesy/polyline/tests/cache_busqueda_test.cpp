@@ -71,6 +71,11 @@ TEST_F(Polilinea, SegmentHitWithItsDistanceAlong) {
     EXPECT_NEAR(b.Distancia_Recorrida, l.Distancia_Entre(0, 1) + TPuntoCoord::Distancia(l.Punto(1), b.Punto, 1), 0.01);
     EXPECT_NEAR(b.Distancia_Recorrida, 1500 * 1.0015, 1);
     EXPECT_NEAR(std::remainder(b.Rumbo, 2 * M_PI), 0, 0.03);
+    // Searching again keeps the table the projection filled.
+    TBusquedaPuntoCercano otra = b;
+    ASSERT_TRUE(l.Busca_Cercano(Metros(430004, 4541500), otra));
+    EXPECT_EQ(otra.Distancia_Recorrida, b.Distancia_Recorrida);
+    EXPECT_GT(l.Distancia_Entre(0, 2), 1990);
     // Beyond the radius nothing is found.
     TBusquedaPuntoCercano lejos = b;
     lejos.Radio = 3;
