@@ -1,7 +1,8 @@
 // The nearest point of a 100,000-point polyline to a position: the polyline's search on its
 // projected-point cache in UTM (the query projected each time, segments only, the nearest point
-// reported), beside GEOS finding the nearest point of the same line (the cached coordinates as a
-// line string), plain and as a prepared geometry, on the same queries in one run.
+// reported, and with the distance along), beside GEOS finding the nearest point of the same line
+// (the cached coordinates as a line string), plain and as a prepared geometry, on the same queries
+// in one run.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 #include <unistd.h>
@@ -84,19 +85,27 @@ TCaso& Caso() {
     return c;
 }
 
-void Quorv_Busca_Cercano(benchmark::State& st) {
+void Quorv_Busca(benchmark::State& st, uint32_t flags) {
     TCaso& c = Caso();
     const uint16_t id = c.utm.Get_Id();
     size_t k = 0;
     for (auto _ : st) {
         TBusquedaPuntoCercano b;
         b.Id_Proyeccion = id;
-        b.Flags = TBusquedaPuntoCercano::SEGMENTOS | TBusquedaPuntoCercano::PUNTO;
+        b.Flags = flags;
         b.Radio = 200;
         b.Longitud_Rumbo = 0;
         benchmark::DoNotOptimize(c.linea.Busca_Cercano(c.consultas[k++ % kConsultas], b));
         benchmark::DoNotOptimize(b.Punto);
     }
+}
+
+void Quorv_Busca_Cercano(benchmark::State& st) {
+    Quorv_Busca(st, TBusquedaPuntoCercano::SEGMENTOS | TBusquedaPuntoCercano::PUNTO);
+}
+// The same with the distance along the line, as route following asks.
+void Quorv_Busca_Cercano_Distancia(benchmark::State& st) {
+    Quorv_Busca(st, TBusquedaPuntoCercano::SEGMENTOS | TBusquedaPuntoCercano::DISTANCIA);
 }
 
 void Geos_Punto_Cercano(benchmark::State& st, bool preparada) {
@@ -126,6 +135,7 @@ void Geos_Punto_Cercano_Preparada(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(Quorv_Busca_Cercano)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Quorv_Busca_Cercano_Distancia)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Geos_Punto_Cercano_Simple)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Geos_Punto_Cercano_Preparada)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
