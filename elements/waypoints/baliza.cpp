@@ -14,8 +14,6 @@
 #include "geodesy/rect_coord.h"
 
 namespace {
-FuncionCopiaPolilinea g_copia_polilinea = nullptr;
-
 // A text of the record read at most the bounded length.
 DString Texto_Registro(const char* p, int codepage) {
     DString s;
@@ -25,8 +23,6 @@ DString Texto_Registro(const char* p, int codepage) {
     return s;
 }
 }  // namespace
-
-void Set_Copia_Polilinea(FuncionCopiaPolilinea f) { g_copia_polilinea = f; }
 
 // ---- compact decimal ------------------------------------------------------------------------------
 
@@ -210,12 +206,11 @@ void TBaliza::Copia(const TBaliza& o) {
     } else {
         Borra_Contenedor();
     }
-    if (o.polilinea && g_copia_polilinea) {
-        TElementoGPS* nueva = g_copia_polilinea(*o.polilinea, this);
-        if (nueva) {
-            delete polilinea;
-            polilinea = nueva;
-        }
+    if (o.polilinea) {
+        if (!polilinea) polilinea = new TPolilineaCoords(this);
+        polilinea->Copia_De(*o.polilinea);
+    } else {
+        Borra_Polilinea();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "base/strings/dstring.h"
 #include "elements/model/elemento_gps.h"
 #include "elements/waypoints/registro_baliza_externo.h"
+#include "geodesy/polyline/polilinea.h"
 #include "geodesy/punto_coord.h"
 
 class TFicheroKVX;
@@ -22,11 +23,6 @@ int Decimal16_a_Int(Decimal16 d);
 // 32-bit colour (red in the low byte) to RGB565 and back.
 uint16_t Color_a_RGB565(uint32_t c);
 uint32_t RGB565_a_Color(uint16_t c);
-
-// The leg polyline of a route point; the route subsystem gives it its body. Destroying and copying
-// go through the element base.
-using FuncionCopiaPolilinea = TElementoGPS* (*)(const TElementoGPS& origen, TElementoGPS* padre);
-void Set_Copia_Polilinea(FuncionCopiaPolilinea f);
 
 // Routing's address record, as much of it as the waypoint needs.
 class IGeoCode {
@@ -144,7 +140,7 @@ class TBaliza : public TElementoGPS {
     uint16_t color_fondo = 0;
     uint16_t color = 0;
     Decimal16 radio_proximidad = 0;
-    TElementoGPS* polilinea = nullptr;  // owned
+    TPolilineaCoords* polilinea = nullptr;  // owned: the road geometry of the leg after a route point
     TContenedor* contenedor = nullptr;  // owned
 
   private:

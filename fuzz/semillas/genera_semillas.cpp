@@ -1,9 +1,9 @@
 // Writes the seed inputs of the fuzz targets that the project's own writers make: XML through the
 // XML writer, zip archives through the archive writer, BMP and CBMP pictures, glyph atlases, ini
-// files through the settings store, typed values through the typed file and geocache field notes
-// through their writer; GIF pictures, for which the project has no writer, through the small
-// encoder below. fuzz/genera_semillas.sh runs it together with the table generators and the
-// container packer of tools/.
+// files through the settings store, typed values through the typed file, geocache field notes
+// through their writer and polylines through their binary stream writer; GIF pictures, for which the
+// project has no writer, through the small encoder below. fuzz/genera_semillas.sh runs it together
+// with the table generators and the container packer of tools/.
 //
 //   genera_semillas CORPUS_FOLDER
 #include <sys/stat.h>
@@ -28,6 +28,8 @@
 #include "elements/campos/val_campo.h"
 #include "elements/ficheros/visitas_geocache.h"
 #include "elements/tests/escritor_stream_prueba.h"
+#include "geodesy/datums.h"
+#include "geodesy/polyline/polilinea.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/fonts/font_glf.h"
 #include "graphics/graficos_inicio.h"
@@ -367,6 +369,50 @@ void Semillas_Geocache() {
     plat::Set_Fuente_Hora_UTC(nullptr);
 }
 
+// ---- polylines in the binary stream form --------------------------------------------------------
+// The first byte: bit 0 the geographic point form, bit 1 stream mode 2, bit 2 version 21.
+void Semillas_Polilinea() {
+    // The working datum the UTM form converts through: WGS 84, as the target has it.
+    const std::string datum = Tmp("datum.dat");
+    {
+        TFicheroKVX s;
+        if (!s.Abre(datum.c_str(), ABRE_ESCRITURA | ABRE_BINARIO)) return;
+        s << int32_t{3} << int32_t{1} << "WGS 84" << uint32_t{0} << 298.257223563 << 6378137.0 << 0.0 << 0.0
+          << 0.0 << "" << "";
+        s.Cierra();
+        DString error;
+        ListaDatums().Lee_Fichero(datum.c_str(), error);
+    }
+    struct {
+        const char* hoja;
+        uint8_t cabeza;
+        uint8_t tipo;
+        int puntos;
+    } casos[] = {{"linea_geografica", 0x01, 0, 5},  {"area_utm", 0x00, POLI_AREA, 9},
+                 {"modo2_v21", 0x07, POLI_CERRADA, 4}, {"modo2_v20_utm", 0x02, POLI_RUTA, 3},
+                 {"cuadrilateros", 0x05, POLI_CUADRILATEROS, 8}};
+    const std::string ruta = Tmp("poli.bin");
+    for (const auto& c : casos) {
+        TPolilineaCoords l;
+        l.Tipo_Polilinea = c.tipo;
+        l.Modo_Stream = (c.cabeza & 2) ? 2 : 0;
+        for (int i = 0; i < c.puntos; ++i) {
+            TPuntoCoord p;
+            // Two rings for the area: the first point comes back at 4 and the sixth at the end.
+            const int k = (c.tipo == POLI_AREA && i == 4) ? 0 : (c.tipo == POLI_AREA && i == 8) ? 5 : i;
+            p.Grados_a_Coord(TPuntoGrados(2.0 + 0.01 * (k % 3), 41.0 + 0.01 * k, static_cast<float>(10 * k)));
+            l.Anyade_Punto(p);
+        }
+        TFicheroKVX f;
+        if (!f.Abre(ruta.c_str(), ABRE_ESCRITURA | ABRE_BINARIO)) continue;
+        f.Version = (c.cabeza & 4) ? 21 : 20;
+        l.Guarda_Binario(f, c.cabeza & 1);
+        f.Cierra();
+        Guarda("polilinea_binaria", c.hoja, Bytes{c.cabeza}, Lee(ruta));
+    }
+    ListaDatums().Vacia();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -388,6 +434,7 @@ int main(int argc, char** argv) {
     Semillas_Valores();
     Semillas_Contenedor();
     Semillas_Geocache();
+    Semillas_Polilinea();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

@@ -35,6 +35,15 @@ class TAltServer {
                                  int id_proyeccion, const vector2D& esquina_baja,
                                  const vector2D& esquina_alta, int shift, uint32_t& tick_reintento) = 0;
     virtual bool Altura_En(float& altura, const TPuntoCoord& c) = 0;
+    // Sets a position's altitude from the elevation model. The status is the caller's running value:
+    // a position without a height makes it 1 (a -1 stays). A server may refine both.
+    virtual void Altura_Punto(TPuntoCoord& c, int& estado) {
+        float a = 0;
+        if (Altura_En(a, c))
+            c.altura = a;
+        else if (estado != -1)
+            estado = 1;
+    }
     // A projected point in the view's projection given the height of the terrain under it.
     virtual bool Punto3D_Con_Altura(vector3D& p, int modo) = 0;
     // The terrain coordinate under a screen point.
