@@ -418,6 +418,12 @@ bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, 
             Escribe_Objetivo();
             return true;
         case kCampoCoordFormato:
+            // The choice is written for the whole system: a number that is no degree mode would
+            // empty every position text.
+            if (valor.AsInteger() < MODO_GRADOS_DECIMALES || valor.AsInteger() > MODO_GRADOS_SIGNO) {
+                error << "Unknown degree format: " << valor.AsInteger();
+                return false;
+            }
             formato_ = valor.AsInteger();
             Config_EscribeInt(SECCION, "Modo_Grados_Min_Seg", formato_);
             return true;

@@ -244,6 +244,7 @@ TEST_F(Editor, RefusedEditsLeaveTheTarget) {
         // The separator of the datum list, and a number past its end.
         {1, kCampoCoordDatum, -1, "-----------", "Unknown datum"},
         {1, kCampoCoordDatum, 5000, "", "Unknown datum"},
+        {1, kCampoCoordFormato, 7, "", "Unknown degree format"},
     };
     for (auto& c : casos) {
         Ajusta(c.sistema, 0);
@@ -254,6 +255,8 @@ TEST_F(Editor, RefusedEditsLeaveTheTarget) {
         EXPECT_EQ(mensaje.rfind(c.mensaje, 0), 0u) << mensaje;
         EXPECT_EQ(t, antes) << c.campo << " " << c.texto;
         EXPECT_EQ(e->Sistema(), c.sistema);
+        EXPECT_EQ(e->Datum_Edicion(), 0);
+        EXPECT_EQ(Config_LeeInt("Coordenadas", "Modo_Grados_Min_Seg", -1), 1);
         TCoordsManager::Prepara(nullptr, nullptr, true, false);
     }
     // The limits themselves are positions.
