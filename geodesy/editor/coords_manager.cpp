@@ -357,8 +357,13 @@ bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, 
             zona.Trim();
             const bool utm = Tiene_Zonas_UTM();
             if (zona.IsEmpty()) {
+                const double n = std::trunc(valor.valor + 0.00001);
+                if (!(std::fabs(n) < 100)) {
+                    error << "Error in the UTM zome. It must be a value between 1 and 60";
+                    return false;
+                }
                 // Two digits, as the zone reader takes them.
-                zona.Dsprintf("%02d", static_cast<int>(std::trunc(valor.valor + 0.00001)));
+                zona.Dsprintf("%02d", static_cast<int>(n));
             } else if (utm && zona[0] >= '0' && zona[0] <= '9' && !(zona[1] >= '0' && zona[1] <= '9')) {
                 DString dos("0");
                 dos << zona;

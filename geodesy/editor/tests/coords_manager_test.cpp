@@ -240,6 +240,7 @@ TEST_F(Editor, RefusedEditsLeaveTheTarget) {
         {kMGRS, kCampoCoordReferencia, 0, "", "Grid reference not recognised"},
         {0, kCampoCoordZona, 0, "75", "Error in the UTM zome"},
         {0, kCampoCoordZona, 0, "", "Error in the UTM zome"},
+        {0, kCampoCoordZona, 1e300, "", "Error in the UTM zome"},
         {0, kCampoCoordSistema, 99, "", "Unknown coordinate system"},
         // The separator of the datum list, and a number past its end.
         {1, kCampoCoordDatum, -1, "-----------", "Unknown datum"},
