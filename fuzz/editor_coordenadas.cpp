@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string resto = linea.substr(1);
         // A text that starts with '#' goes as a number only, as a list choice arrives.
         const bool numero = !resto.empty() && resto[0] == '#';
-        TValCampo v(std::strtod(resto.c_str() + (numero ? 1 : 0), nullptr), numero ? "" : resto.c_str(), nullptr);
+        TValCampo v(std::strtod(resto.c_str() + (numero ? 1 : 0), nullptr), numero ? "" : resto.c_str(),
+                    nullptr);
         DString error;
         e->Modifica_Campo_Global2(campo, v, error);
         Lee_Todo(*e);

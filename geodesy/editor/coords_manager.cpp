@@ -137,7 +137,8 @@ void TCoordsManager::Refresca_Copia() {
 void TCoordsManager::Refresca_Rejilla() {
     tiene_posicion_ = copia_.Rellenado() ? 1 : 0;
     // A position the projection cannot take shows as no position, not as the last grid point.
-    if (tiene_posicion_ && !proyeccion_.Coord_a_Rejilla(copia_, rejilla_, datum_edicion_)) tiene_posicion_ = 0;
+    if (tiene_posicion_ && !proyeccion_.Coord_a_Rejilla(copia_, rejilla_, datum_edicion_))
+        tiene_posicion_ = 0;
 }
 
 void TCoordsManager::Aplica_Rejilla() {
@@ -407,7 +408,8 @@ bool TCoordsManager::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, 
             const double limite = latitud ? 90.0 : 180.0;
             int32_t palabra = 0;
             if (!(std::fabs(angulo) <= limite) || !Grados_a_Interno(angulo, palabra)) {
-                error << (latitud ? "Latitude out of range (-90 to 90): " : "Longitude out of range (-180 to 180): ");
+                error << (latitud ? "Latitude out of range (-90 to 90): "
+                                  : "Longitude out of range (-180 to 180): ");
                 if (!valor.texto.IsEmpty())
                     error << valor.texto;
                 else

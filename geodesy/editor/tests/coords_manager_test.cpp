@@ -297,7 +297,7 @@ TEST_F(Editor, ValueLists) {
     TPuntoCoord t = Punto(151.2, -33.87);
     TCoordsManager* e = TCoordsManager::Prepara(&t, nullptr, true, false);
     std::vector<std::pair<double, std::string>> hemisferios = {{1.0, "N (DuvidAZI 130)"},
-                                                                {0.0, "S (DuvidAZI 131)"}};
+                                                               {0.0, "S (DuvidAZI 131)"}};
     EXPECT_EQ(Lista(*e, kCampoCoordHemisferio), hemisferios);
     double norte = -1;
     Texto(*e, kCampoCoordX);
@@ -352,9 +352,7 @@ TEST_F(Editor, LetsGoOfADestroyedOwnerAndIsReleased) {
     TPuntoCoord t = Punto(-3.7, 40.4);
     TCoordsManager* e = TCoordsManager::Prepara(&t, duenyo, true, false);
     EXPECT_EQ(Num_Instancias_Apuntadas(), 1);
-    {
-        TElementoGPS ajeno(2, nullptr);
-    }
+    { TElementoGPS ajeno(2, nullptr); }
     EXPECT_EQ(e->Objetivo(), &t);
     delete duenyo;
     EXPECT_EQ(e->Objetivo(), nullptr);
@@ -377,9 +375,10 @@ TEST_F(Editor, LetsGoOfADestroyedOwnerAndIsReleased) {
 struct TCaso {
     double lon, lat;
 };
-const TCaso kPuntos[] = {{-3.7038, 40.4168},  {2.3522, 48.8566},   {151.20931, -33.86785}, {-70.663, -33.4489},
-                         {18.4241, -33.9249}, {-0.01, 51.5},       {5.999, 45.2},          {-122.4194, 37.7749},
-                         {5.1214, 0.0123},    {-58.3816, -34.6037}, {139.6917, 35.6895},   {-179.5, -16.5}};
+const TCaso kPuntos[] = {{-3.7038, 40.4168},   {2.3522, 48.8566},    {151.20931, -33.86785},
+                         {-70.663, -33.4489},  {18.4241, -33.9249},  {-0.01, 51.5},
+                         {5.999, 45.2},        {-122.4194, 37.7749}, {5.1214, 0.0123},
+                         {-58.3816, -34.6037}, {139.6917, 35.6895},  {-179.5, -16.5}};
 
 std::string LatLon(const TPuntoCoord& p) {
     char b[80];
@@ -435,7 +434,7 @@ TEST_F(Editor, TypedUTMInAChosenZoneAsGeoConvert) {
     Ajusta(0, 0);
     // Within half a degree of a zone edge, so that the neighbouring zone's meridian is at most
     // 3.5 degrees away, where the series hold to the millimetre.
-    const TCaso bordes[] = {{-0.01, 51.5}, {5.999, 45.2},   {-6.2, 37.4},    {12.3, -33.0},
+    const TCaso bordes[] = {{-0.01, 51.5},  {5.999, 45.2},  {-6.2, 37.4},   {12.3, -33.0},
                             {-71.8, -33.4}, {150.1, -33.9}, {-120.4, 47.6}, {-179.7, -16.5}};
     for (auto& c : bordes) {
         TPuntoCoord punto = Punto(c.lon, c.lat);
