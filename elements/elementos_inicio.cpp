@@ -9,6 +9,7 @@
 #include "elements/model/bloqueo_elemento.h"
 #include "elements/model/elemento_gps.h"
 #include "elements/model/servicios_elementos.h"
+#include "geodesy/editor/coords_manager.h"
 
 void Elementos_Inicia() {
     TThreadBlockElem::Reinicia();
@@ -22,7 +23,9 @@ void Elementos_Inicia() {
 }
 
 void Elementos_Libera() {
-    // Shared instances are deleted by their owners before this; what is left is only forgotten.
+    // Shared instances are deleted by their owners before this (the coordinate editor by its own
+    // class, here); what is left is only forgotten.
+    TCoordsManager::Libera();
     Libera_Instancias_Apuntadas();
     Set_Host_PlugIns_Balizas(nullptr);
     TThreadBlockElem::Reinicia();

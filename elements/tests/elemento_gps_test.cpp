@@ -8,6 +8,7 @@
 #include "elements/campos/val_campo.h"
 #include "elements/model/elemento_gps.h"
 #include "elements/tests/prueba_elementos.h"
+#include "geodesy/editor/coords_manager.h"
 
 namespace {
 
@@ -323,6 +324,18 @@ TEST_F(ElementoGPS, DestructionClearsTheSharedInstancesAimedAtIt) {
     EXPECT_EQ(otro.apuntado, &queda);
     Desregistra_Instancia_Apuntada(&otro);
     EXPECT_EQ(Num_Instancias_Apuntadas(), 1);
+}
+
+// The subsystem's release deletes the shared coordinate editor with its registration.
+TEST_F(ElementoGPS, ReleaseDeletesTheSharedCoordinateEditor) {
+    TPuntoCoord p;
+    TElementoGPS duenyo(2, nullptr);
+    ASSERT_NE(TCoordsManager::Prepara(&p, &duenyo, true, false), nullptr);
+    EXPECT_EQ(Num_Instancias_Apuntadas(), 1);
+    Elementos_Libera();
+    EXPECT_EQ(TCoordsManager::Compartido(), nullptr);
+    EXPECT_EQ(Num_Instancias_Apuntadas(), 0);
+    Elementos_Inicia();
 }
 
 TEST(FlagsElemento, EveryOwnerHasItsOwnBit) {
