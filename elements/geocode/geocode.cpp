@@ -17,7 +17,15 @@ TDibIGyMask& Marca_Sin_Simbolo() {
     return marca;
 }
 
-void Anyade_Campo(DString& out, const DString& t) { out << t << "|"; }
+// A text of a list line: a "|" or a line end inside it would split the line into other columns when
+// it is read again, so they are written as blanks.
+void Anyade_Campo(DString& out, const DString& t) {
+    DString limpio = t;
+    limpio.Sustituye('|', ' ');
+    limpio.Sustituye('\r', ' ');
+    limpio.Sustituye('\n', ' ');
+    out << limpio << "|";
+}
 
 DString Recortado(CDString t) {
     DString s = t.c_str();
