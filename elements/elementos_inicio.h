@@ -1,5 +1,6 @@
 // Start and release of the element subsystem's engine-wide objects: the element-block holder table
-// and its wait, the counter of automatic names, the registry of shared instances aimed at elements.
+// and its wait, the counter of automatic names, the registry of shared instances aimed at elements
+// and the hooks of the waypoint's field editors and field notes.
 // The block lock itself is constant-initialised and lives as long as the process.
 #pragma once
 
