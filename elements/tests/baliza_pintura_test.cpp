@@ -142,6 +142,16 @@ TEST_F(PinturaBaliza, TheBuildsSymbolsAreValidPicturesAndAnArchive) {
     TDibIGyMask* marina = DibCache()->Busca_Icono(DString("Marina"));
     ASSERT_NE(marina, nullptr);
     EXPECT_EQ(marina->Width(), 24);
+    EXPECT_EQ(marina->Height(), 24);
+    // The symbol field's choices: "none" first, then every icon of the pack with its picture.
+    VectorP<TValCampo> opciones(300, 100, true);
+    ASSERT_TRUE(b_->Get_Lista_Campo(nullptr, 703, opciones));
+    const std::string miembros = Ejecuta(std::string("python3 -m zipfile -l '") + QUORV_DIST +
+                                         "/symbols/quorvgps.zip' | grep -c '\\.bmp '", estado);
+    EXPECT_EQ(opciones.Num_Elem(), 1 + std::stoi(miembros));
+    EXPECT_EQ(opciones.Elem(0)->icono, nullptr);
+    ASSERT_GT(opciones.Num_Elem(), 1);
+    EXPECT_NE(opciones.Elem(1)->icono, nullptr);
 }
 
 TEST_F(PinturaBaliza, AMissingSymbolIsLookedUpOnceUntilTheSymbolChanges) {
