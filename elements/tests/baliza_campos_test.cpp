@@ -2,6 +2,7 @@
 // edits, the property and list fields alone and inside a track, the hooks of the compound fields
 // and the field notes, and the context menu's command sequences.
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "base/dates/temps.h"
@@ -311,6 +312,74 @@ TEST_F(CamposBaliza, TheParentFieldMovesTheWaypointToASiblingFile) {
     TValCampo destino(0.95, "", nullptr);  // position 1 of the listing, as number + 0.1 truncated
     EXPECT_TRUE(w->Modifica_Campo_Global2(2711, destino, error));
     EXPECT_EQ(w->GetPadre(), otra);
+}
+
+// A route that answers its point fields, or fails while answering them.
+class TRutaPrueba : public TElemPrueba {
+  public:
+    TRutaPrueba() : TElemPrueba(1) {}
+    int Indice_Subobjeto(const TElementoGPS* e) const override {
+        for (int i = 0; i < hijos.Num_Elem(); ++i)
+            if (hijos.Elem(i) == e) return i;
+        return -1;
+    }
+    bool Retorna_Val_Campo_Punto(TEnumCampo campo, int punto, TValCampo& v, TParamsRetValCampo&) override {
+        if (falla) throw std::runtime_error("broken");
+        v.valor = campo * 10 + punto;
+        return true;
+    }
+    bool falla = false;
+};
+
+TEST_F(CamposBaliza, FieldsAnsweredByTheParentAndTheAttachments) {
+    TRutaPrueba ruta;
+    auto* a = new TBaliza(&ruta);
+    auto* b = new TBaliza(&ruta);
+    ruta.hijos.Inserta(a);
+    ruta.hijos.Inserta(b);
+    TValCampo v;
+    TParamsRetValCampo p;
+    ASSERT_TRUE(b->Retorna_Val_Campo_Global2(1303, v, p));
+    EXPECT_EQ(v.valor, 13031);
+    TBaliza suelta;
+    EXPECT_FALSE(suelta.Retorna_Val_Campo_Global2(1303, v, p));
+    // A failure inside a query is caught and named.
+    ruta.falla = true;
+    EXPECT_FALSE(b->Retorna_Val_Campo_Global2(1301, v, p));
+    EXPECT_STREQ(v.texto.c_str(), "Undef. error in TBaliza::Retorna_Val_Campo_Global2");
+
+    // Pictures and attachment summaries come from the container.
+    bool ok = false;
+    EXPECT_STREQ(Lee(717, &ok).texto.c_str(), "");
+    EXPECT_TRUE(ok);
+    Lee(742, &ok);
+    EXPECT_FALSE(ok);
+    b_->CreateContenedor();
+    b_->contenedor->Anyade_Fichero("/data/run.exe", "", 4);
+    b_->contenedor->Anyade_Fichero("/data/thumb.jpg", "a thumbnail", 8);
+    EXPECT_STREQ(Lee(314).texto.c_str(), "/data/run.exe");
+    EXPECT_STREQ(Lee(319).texto.c_str(), "/data/thumb.jpg");
+    TValCampo resumen = Lee(742, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_STREQ(resumen.texto.c_str(), "a thumbnail");
+    EXPECT_EQ(resumen.dato, b_->contenedor);
+    EXPECT_EQ(Lee(717).dato, b_->contenedor);
+    b_->num_icono = 801;
+    EXPECT_EQ(Lee(314).valor, -1);
+
+    // The attachment manager's container becomes the waypoint's own content; none removes it.
+    TContenedor otro(nullptr);
+    otro.Anyade_Fichero("/data/song.mp3", "", 1);
+    TValCampo nuevo;
+    nuevo.dato = &otro;
+    DString error;
+    ASSERT_TRUE(b_->Modifica_Campo_Global2(717, nuevo, error));
+    ASSERT_NE(b_->contenedor, nullptr);
+    EXPECT_NE(b_->contenedor, &otro);
+    ASSERT_EQ(b_->contenedor->adjuntos.Num_Elem(), 1);
+    TValCampo nada;
+    ASSERT_TRUE(b_->Modifica_Campo_Global2(717, nada, error));
+    EXPECT_EQ(b_->contenedor, nullptr);
 }
 
 struct CasoMenu {
