@@ -5,11 +5,31 @@
 #include "elements/ficheros/registro_log_data.h"
 #include "elements/ficheros/visitas_geocache.h"
 #include "elements/waypoints/balizas.h"
+#include "elements/waypoints/servicios_baliza.h"
 
 #include "elements/model/bloqueo_elemento.h"
 #include "elements/model/elemento_gps.h"
 #include "elements/model/servicios_elementos.h"
 #include "geodesy/editor/coords_manager.h"
+
+namespace {
+
+// The waypoint's geocache fields read and write the engine's field notes.
+class TNotasVisitas : public INotasGeocache {
+  public:
+    bool Get_Campo(const char* codigo, TEnumCampo campo, TValCampo& valor) override {
+        TVisitasGeocache* v = VisitasGeocache();
+        return v && v->Get_Campo(codigo, campo, valor);
+    }
+    void Set_Campo(const char* codigo, TEnumCampo campo, const TValCampo& valor) override {
+        if (TVisitasGeocache* v = VisitasGeocache()) v->Set_Campo(codigo, campo, valor);
+    }
+    void Lista_Estados(VectorP<TValCampo>& lista) override { TVisitasGeocache::Lista_Estados(lista); }
+};
+
+TNotasVisitas g_notas_visitas;
+
+}  // namespace
 
 void Elementos_Inicia() {
     TThreadBlockElem::Reinicia();
@@ -19,6 +39,7 @@ void Elementos_Inicia() {
     Olvida_Carpetas();
     Crea_Ficheros_Elementos();
     Crea_Visitas_Geocache();
+    Set_Notas_Geocache(&g_notas_visitas);
     Crea_Registro_Log_Data();
 }
 
@@ -28,6 +49,7 @@ void Elementos_Libera() {
     TCoordsManager::Libera();
     Libera_Instancias_Apuntadas();
     Set_Host_PlugIns_Balizas(nullptr);
+    Libera_Servicios_Baliza();
     TThreadBlockElem::Reinicia();
     Set_MessageBox_Engine(nullptr, nullptr);
     Set_Campos_XML(nullptr);

@@ -12,6 +12,7 @@
 
 class TFicheroKVX;
 class TContenedor;
+struct TSizeIG;
 
 // 16-bit compact decimal: 12-bit signed mantissa, 4-bit signed power of ten (value m x 10^-e).
 using Decimal16 = int16_t;
@@ -71,6 +72,42 @@ class TBaliza : public TElementoGPS {
     bool GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int& d, int e, float& f) override;
     bool GetTitulo(DString& texto) override;
     unsigned int MemoriaUsada() override;
+
+    // ---- fields and context menu (baliza_campos.cpp) ----------------------------------------------
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
+    TElementoGPS* Retorna_Val_Campo_Elemento(TEnumCampo campo) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    void Obten_Campos_Listas(TCampos& campos) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
+    bool Hay_Lista_Campo(TEnumCampo campo) override;
+    TEnumTipoMagnitudes Magnitud_Campo(TEnumCampo campo) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
+    // Appends the fields of a field group (732-736); false for a number that is no group.
+    bool Campos_Grupo(TEnumCampo grupo, TCampos& campos);
+    // The geocache's field note says "found" (the waypoint lists hide such caches).
+    bool Geocache_Sin_Nota();
+
+    // ---- icon, drawing and hint (baliza_pintura.cpp) ----------------------------------------------
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
+    void Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t b) override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    void Pinta_Drag(IDCcoord& dc, const TPointIG& p, int a, int b) override;
+    // Finds the icon once; a failed look-up sets bit 20 and is not repeated until it is cleared.
+    bool Resuelve_Icono();
+    bool Pinta(IDCcoord& dc, bool nombre, bool descripcion, int seleccion, bool completo);
+    // Draws, or with a hit point only tests whether the icon or the label holds it.
+    bool Pinta_o_Localiza(IDCcoord& dc, const TPointIG& p, int radio, bool nombre, bool descripcion, int caja,
+                          bool reducido, const TPointIG* punto);
+    bool Distancia_Click(IDCcoord& dc, const TPointIG& p, int& distancia);
+    bool Visible_Escala(float pixels_por_metro);
+    TDibIGyMask* Fondo_Icono(int caja, TPointIG& punto_icono, TPointIG& punto_fondo, int& ancho);
+    void Rect_Texto(int posicion, TRectIG& r, const TPointIG& p, const TSizeIG& tam, int desplazamiento) const;
+    void Str_Altitud(DString& texto) const;
+    bool Pinta_Icono(IDCcoord& dc, const TPointIG& p);
+    // The number of segments drawn, 0 when the circle is too small to draw.
+    int Pinta_Circulo(IDCcoord& dc);
 
     // ---- texts ---------------------------------------------------------------------------------
     CDString GetSubString(int i) const;

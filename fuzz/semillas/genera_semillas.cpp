@@ -32,6 +32,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/fonts/font_glf.h"
+#include "elements/geocode/geocode.h"
 #include "graphics/graficos_inicio.h"
 #include "platform/clock.h"
 
@@ -413,6 +414,38 @@ void Semillas_Polilinea() {
     ListaDatums().Vacia();
 }
 
+// ---- geocode texts ----------------------------------------------------------------------------------
+// Lines of a destination list as the geocode writes them, a typed address and a parameter text.
+void Semillas_GeoCode() {
+    auto guarda = [](const char* hoja, const DString& t) {
+        Guarda("geocode_linea", hoja, Bytes{}, Bytes(t.c_str(), t.c_str() + t.strlen()));
+    };
+    TGeoCode g;
+    g.posicion.Grados_a_Coord(TPuntoGrados(2.1734, 41.3851));
+    g.pais = "Spain";
+    g.ciudad = "Barcelona";
+    g.prefijo_calle = "Carrer";
+    g.nombre_calle = "de Mallorca";
+    g.numero = 401;
+    g.nombre_lugar = "Home";
+    g.fichero = "mapa.mpvf";
+    DString linea;
+    g.Guarda_Str_wptg(linea);
+    guarda("direccion", linea);
+    TGeoCode p;
+    p.posicion.Grados_a_Coord(TPuntoGrados(-3.7038, 40.4168));
+    p.tipo_geocode = 4;
+    p.nombre_poi = "Museo | del Prado";
+    p.kilometro = 12;
+    p.metros = 45.7f;
+    p.calle = "A-6";
+    DString otra;
+    p.Guarda_Str_wptg(otra);
+    guarda("poi_pk", otra);
+    guarda("texto", DString("Madrid; Gran Via ;12"));
+    guarda("parametros", DString("country=Spain;city=Madrid;street_short=Mayor;prefix=Calle;pk=3.5;streetnum=7"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -435,6 +468,7 @@ int main(int argc, char** argv) {
     Semillas_Contenedor();
     Semillas_Geocache();
     Semillas_Polilinea();
+    Semillas_GeoCode();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

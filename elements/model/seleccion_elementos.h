@@ -1,0 +1,11 @@
+// The selection record of the map view that an element's painting receives: how the element being
+// painted is marked (bit 0 selected, bit 1 under the pointer). The view fills it per element.
+#pragma once
+#include <cstdint>
+
+class TTElementoGPS_Sels {
+  public:
+    static constexpr uint32_t kSeleccionado = 1;
+    static constexpr uint32_t kBajoPuntero = 2;
+    uint32_t flags = 0;
+};

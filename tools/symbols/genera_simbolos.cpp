@@ -1,0 +1,239 @@
+// genera_simbolos OUTDIR: writes the default pictures of the program folder's "symbols" into OUTDIR:
+// the six background pictures of "internal/" that a waypoint's icon stands on (square frames for
+// the plain mode, pins for the pin mode; selected, under the pointer and at rest), drawn with the
+// rasteriser and written as PNG with transparency, and the waypoint icon pack "quorvgps.zip": one
+// 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial.
+// The output is the same on every run.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/containers/vector_templates.h"
+#include "base/files/zip_utils.h"
+#include "base/strings/dstring.h"
+#include "elements/waypoints/iconos_garmin.h"
+#include "graphics/colors/color_ig.h"
+#include "graphics/dc/idc.h"
+#include "graphics/raster/rasterizer_kvx.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The key colour that becomes transparent in the PNG pictures.
+const TColorIG kClave(255, 0, 255);
+constexpr int kLadoIcono = 24;
+
+struct TLienzo {
+    TDibIGrasterizable dib;
+    IDC dc;
+    TLienzo(int w, int h, const TColorIG& fondo) {
+        dib.Crea(w, h);
+        dc.BeginPaint(dib);
+        dc.SetPen(fondo, 1, 0);
+        dc.SetBrush(fondo);
+        dc.Rectangle(TRectIG(0, 0, w, h));
+    }
+    ~TLienzo() { dc.EndPaint(); }
+    int W() const { return dib.Width(); }
+    int H() const { return dib.AHeight(); }
+};
+
+bool Escribe_PNG(const fs::path& fichero, TLienzo& l) {
+    FILE* f = std::fopen(fichero.string().c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(l.W()), static_cast<png_uint_32>(l.H()), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> fila(static_cast<size_t>(l.W()) * 4);
+    const uint16_t clave = kClave.Col16bits();
+    for (int y = 0; y < l.H(); ++y) {
+        for (int x = 0; x < l.W(); ++x) {
+            const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
+            png_byte* p = &fila[static_cast<size_t>(x) * 4];
+            p[0] = static_cast<png_byte>(c.Red());
+            p[1] = static_cast<png_byte>(c.Green());
+            p[2] = static_cast<png_byte>(c.Blue());
+            p[3] = c.Col16bits() == clave ? 0 : 255;
+        }
+        png_write_row(png, fila.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+void Pon_U16(std::vector<uint8_t>& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Pon_U32(std::vector<uint8_t>& b, uint32_t v) {
+    Pon_U16(b, v & 0xFFFF);
+    Pon_U16(b, v >> 16);
+}
+
+// A 24-bit bottom-up BMP of the picture.
+bool Escribe_BMP(const fs::path& fichero, TLienzo& l) {
+    const int w = l.W(), h = l.H();
+    const int fila = (w * 3 + 3) & ~3;
+    std::vector<uint8_t> b;
+    b.push_back('B');
+    b.push_back('M');
+    Pon_U32(b, static_cast<uint32_t>(54 + fila * h));
+    Pon_U32(b, 0);
+    Pon_U32(b, 54);
+    Pon_U32(b, 40);
+    Pon_U32(b, static_cast<uint32_t>(w));
+    Pon_U32(b, static_cast<uint32_t>(h));
+    Pon_U16(b, 1);
+    Pon_U16(b, 24);
+    Pon_U32(b, 0);
+    Pon_U32(b, static_cast<uint32_t>(fila * h));
+    Pon_U32(b, 2835);
+    Pon_U32(b, 2835);
+    Pon_U32(b, 0);
+    Pon_U32(b, 0);
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
+            b.push_back(static_cast<uint8_t>(c.Blue()));
+            b.push_back(static_cast<uint8_t>(c.Green()));
+            b.push_back(static_cast<uint8_t>(c.Red()));
+        }
+        for (int k = w * 3; k < fila; ++k) b.push_back(0);
+    }
+    FILE* f = std::fopen(fichero.string().c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// The colour of a state: selected, under the pointer, at rest.
+TColorIG Color_Estado(int estado) {
+    switch (estado) {
+        case 0: return TColorIG(255, 160, 0);
+        case 1: return TColorIG(80, 160, 255);
+        default: return TColorIG(96, 96, 96);
+    }
+}
+
+// A square frame with a light inside, for the icon to sit in.
+bool Fondo_Cuadrado(const fs::path& fichero, int estado) {
+    TLienzo l(32, 32, kClave);
+    const TColorIG c = Color_Estado(estado);
+    l.dc.SetPen(c, 1, 0);
+    l.dc.SetBrush(c);
+    l.dc.Rectangle_Arrodonit(TRectIG(0, 0, 32, 32), 6);
+    l.dc.SetPen(TColorIG(255, 255, 255), 1, 0);
+    l.dc.SetBrush(TColorIG(255, 255, 255));
+    l.dc.Rectangle_Arrodonit(TRectIG(3, 3, 29, 29), 4);
+    return Escribe_PNG(fichero, l);
+}
+
+// A pin: a round head that holds the icon and a point that stands on the position.
+bool Fondo_Pin(const fs::path& fichero, int estado) {
+    TLienzo l(32, 44, kClave);
+    const TColorIG c = Color_Estado(estado);
+    l.dc.SetPen(c, 1, 0);
+    l.dc.SetBrush(c);
+    const TPointIG punta[3] = {{6, 24}, {26, 24}, {16, 43}};
+    l.dc.Polygon(punta, 3, true);
+    l.dc.Circle(16, 16, 15.5f);
+    l.dc.SetPen(TColorIG(255, 255, 255), 1, 0);
+    l.dc.SetBrush(TColorIG(255, 255, 255));
+    l.dc.Circle(16, 16, 12.5f);
+    return Escribe_PNG(fichero, l);
+}
+
+// A stable colour per name.
+TColorIG Color_Nombre(const std::string& n) {
+    uint32_t h = 2166136261u;
+    for (unsigned char ch : n) h = (h ^ ch) * 16777619u;
+    return TColorIG(static_cast<int>(40 + h % 176), static_cast<int>(40 + (h >> 8) % 176),
+                    static_cast<int>(40 + (h >> 16) % 176));
+}
+
+bool Icono_Simbolo(const fs::path& fichero, const std::string& nombre) {
+    TLienzo l(kLadoIcono, kLadoIcono, TColorIG(255, 255, 255));
+    const TColorIG c = Color_Nombre(nombre);
+    l.dc.SetPen(TColorIG(0, 0, 0), 1, 0);
+    l.dc.SetBrush(c);
+    l.dc.Rectangle_Arrodonit(TRectIG(1, 1, kLadoIcono - 1, kLadoIcono - 1), 5);
+    char inicial[2] = {nombre.empty() ? '?' : nombre[0], 0};
+    l.dc.SetFont("Arial", 16, 0, 0, 0, 700, false, false, 0);
+    l.dc.SetBkMode(1);
+    l.dc.SetTextColor(c.MediaGris() < 128 ? TColorIG(255, 255, 255) : TColorIG(0, 0, 0));
+    TRectIG r(0, 0, kLadoIcono, kLadoIcono);
+    l.dc.DrawTextA(inicial, -1, r, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE, 65001);
+    return Escribe_BMP(fichero, l);
+}
+
+// A symbol name as a member name: a path separator would put it in a folder of its own.
+std::string Nombre_Fichero(const std::string& nombre) {
+    std::string s = nombre;
+    for (char& ch : s)
+        if (ch == '/' || ch == '\\' || ch == ':') ch = '_';
+    return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: genera_simbolos OUTDIR\n");
+        return 2;
+    }
+    const fs::path salida(argv[1]);
+    const fs::path internas = salida / "internal";
+    std::error_code ec;
+    fs::create_directories(internas, ec);
+    static const char* const kEstados[3] = {"SELECTED", "OVER", "REPOSE"};
+    for (int e = 0; e < 3; ++e) {
+        if (!Fondo_Cuadrado(internas / (std::string("w_") + kEstados[e] + ".png"), e) ||
+            !Fondo_Pin(internas / (std::string("wf_") + kEstados[e] + ".png"), e)) {
+            std::fprintf(stderr, "genera_simbolos: cannot write %s\n", internas.string().c_str());
+            return 1;
+        }
+    }
+
+    const fs::path temporal = salida / "quorvgps.tmp";
+    fs::remove_all(temporal, ec);
+    fs::create_directories(temporal, ec);
+    Vector<DString> miembros, fuentes;
+    std::set<std::string> vistos;
+    for (int i = 0; i < Num_Iconos_Garmin(); ++i) {
+        const TEntradaIcono& e = Icono_Garmin(i);
+        if (!e.nombre || !*e.nombre) continue;
+        const std::string n = Nombre_Fichero(e.nombre) + ".bmp";
+        if (!vistos.insert(n).second) continue;
+        const fs::path f = temporal / n;
+        if (!Icono_Simbolo(f, e.nombre)) {
+            std::fprintf(stderr, "genera_simbolos: cannot write %s\n", f.string().c_str());
+            return 1;
+        }
+        miembros.Anyade(DString(n.c_str()));
+        fuentes.Anyade(DString(f.string().c_str()));
+    }
+    const fs::path zip = salida / "quorvgps.zip";
+    fs::remove(zip, ec);
+    const bool ok = Enzipa_Ficheros(zip.string().c_str(), miembros, fuentes);
+    fs::remove_all(temporal, ec);
+    if (!ok) {
+        std::fprintf(stderr, "genera_simbolos: cannot write %s\n", zip.string().c_str());
+        return 1;
+    }
+    return 0;
+}
