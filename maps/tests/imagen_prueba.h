@@ -97,14 +97,16 @@ public:
     bool Abre_Cabecera(const char* nombre, DString* error) override { return Abre(nombre, error, 1, nullptr); }
     bool Tiling(TTilingPlugIn&) override { return false; }
     int Bits_Per_Pixel() override { return 24; }
-    // The zone clipped to the picture; reduced by the box mean when the destination is smaller.
+    // A bitmap of the destination's size; the part of the zone inside the picture is copied (reduced
+    // by the box mean when the destination is smaller), the rest left black.
     bool Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params) override {
         int zw = zona.Width(), zh = zona.Height(), dw = destino.Width(), dh = destino.Height();
         if (!params.dib || zw < 1 || zh < 1 || dw < 1 || dh < 1 || zona.left < 0 || zona.top < 0) return false;
         int r = std::min(zona.right, im.ancho), b = std::min(zona.bottom, im.alto);
         if (r <= zona.left || b <= zona.top) return false;
         int ow = int((int64_t(r - zona.left) * dw + zw - 1) / zw), oh = int((int64_t(b - zona.top) * dh + zh - 1) / zh);
-        if (!params.dib->Crea(ow, -oh, 24)) return false;
+        if (!params.dib->Crea(dw, -dh, 24)) return false;
+        params.dib->SetAllPixels(TColorIG(0, 0, 0));
         for (int y = 0; y < oh; ++y)
             for (int x = 0; x < ow; ++x) {
                 int x0 = zona.left + int(int64_t(x) * zw / dw), x1 = zona.left + int(int64_t(x + 1) * zw / dw);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/xml/parser_xml.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/raster/visor_base.h"
 #include "maps/tests/imagen_prueba.h"
@@ -31,9 +32,10 @@ std::string Escribe_Teselas_PNG(std::vector<TImagenDemo>& niveles) {
     return carpeta;
 }
 
-// Every pixel of the bitmap against the rectangle (x0, y0) of an RGB image; the first difference.
+// The w x h pixels at the bitmap's top left against the rectangle (x0, y0) of an RGB image; the
+// first difference.
 ::testing::AssertionResult Igual_A(const TDibIG& dib, int x0, int y0, int w, int h, const std::function<TColorIG(int, int)>& ref) {
-    if (dib.Width() != w || dib.AHeight() != h)
+    if (dib.Width() < w || dib.AHeight() < h)
         return ::testing::AssertionFailure() << "size " << dib.Width() << "x" << dib.AHeight() << ", wanted " << w << "x" << h;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -107,33 +109,52 @@ TEST_F(Teselas, ZonasIgualANiveles) {
     EXPECT_FALSE(l0.Lee_Zona(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 256, 256), p));
 }
 
-// Opened by the picture reader, the tile set sits behind the cell cache and reads the same pixels.
+// Opened by the picture reader, from the index file or from the index as a map file's image
+// description hands it over, the tile set sits behind the cell cache and reads the same pixels.
 TEST_F(Teselas, PorElLectorDeImagenes) {
     std::vector<TImagenDemo> niveles;
     std::string carpeta = Escribe_Teselas_PNG(niveles);
-    TDibIGformat dib;
-    DString error;
-    ASSERT_TRUE(dib.Lee((carpeta + "/fixtiles.rtile").c_str(), &error)) << error.c_str();
-    ASSERT_TRUE(dib.EsDinamico());
-    auto* cache = dynamic_cast<TVisorQuorvGPSFormat_BASE*>(dib.Fuente());
-    ASSERT_NE(cache, nullptr);
-    EXPECT_EQ(cache->muestra_error_tile, 0);
-    EXPECT_EQ(dib.Width(), 1200);
-    TParamsSubTDib p;
-    TDibIG zona;
-    p.dib = &zona;
-    p.multithread = 0;
-    TRectIG origen(512, 256, 768, 512), destino(0, 0, 256, 256);
-    ASSERT_TRUE(dib.Genera_SubTdib2(origen, destino, p)) << p.error.c_str();
-    // The cached source keeps 16 bits a pixel: the 565 words of the level image.
-    ASSERT_EQ(zona.Bits_Per_Pixel(), 16);
-    ASSERT_EQ(zona.Height(), -256);
-    const TImagenDemo& im = niveles[0];
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const uint8_t* q = im.rgb.data() + (size_t(256 + y) * im.ancho + 512 + x) * 3;
-            ASSERT_EQ(zona.GetPixelIndex(x, y), A_565(q[0], q[1], q[2])) << x << "," << y;
+    std::ifstream in(carpeta + "/fixtiles.rtile");
+    std::string indice((std::istreambuf_iterator<char>(in)), {});
+    indice = "<rtile>" + indice.substr(indice.find("?>") + 2) + "</rtile>";
+    for (bool xml : {false, true}) {
+        TDibIGformat dib;
+        DString error;
+        TItemXML item;
+        if (xml) {
+            TParserXML parser;
+            ASSERT_TRUE(parser.Lee_Str(DString(indice.c_str()), item, &error)) << error.c_str();
+            ASSERT_TRUE(dib.Lee_XML(item, (carpeta + "/fixtiles.imp").c_str(), &error)) << error.c_str();
+        } else {
+            ASSERT_TRUE(dib.Lee((carpeta + "/fixtiles.rtile").c_str(), &error)) << error.c_str();
         }
+        ASSERT_TRUE(dib.EsDinamico());
+        auto* cache = dynamic_cast<TVisorQuorvGPSFormat_BASE*>(dib.Fuente());
+        ASSERT_NE(cache, nullptr);
+        EXPECT_EQ(cache->muestra_error_tile, 0);
+        EXPECT_EQ(dib.Width(), 1200);
+        for (int n = 0; n < 3; ++n) {
+            // Cell (2, 1) of level n, read at that level.
+            const int s = 256 << n;
+            TParamsSubTDib p;
+            TDibIG zona;
+            p.dib = &zona;
+            p.multithread = 0;
+            TRectIG origen(2 * s, s, 3 * s, 2 * s), destino(0, 0, 256, 256);
+            const TImagenDemo& im = niveles[size_t(n)];
+            if (2 * 256 >= im.ancho || 256 >= im.alto) continue;
+            ASSERT_TRUE(dib.Genera_SubTdib2(origen, destino, p)) << p.error.c_str();
+            // The cached source keeps 16 bits a pixel: the 565 words of the level image.
+            ASSERT_EQ(zona.Bits_Per_Pixel(), 16);
+            ASSERT_EQ(zona.Height(), -256);
+            const int w = std::min(256, im.ancho - 512), h = std::min(256, im.alto - 256);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t* q = im.rgb.data() + (size_t(256 + y) * im.ancho + 512 + x) * 3;
+                    ASSERT_EQ(zona.GetPixelIndex(x, y), A_565(q[0], q[1], q[2])) << n << ": " << x << "," << y;
+                }
+        }
+    }
 }
 
 // Names: column first or row first, numbers from tx0 in steps of dtx; Coords_Tile reads them back.
