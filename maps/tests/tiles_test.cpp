@@ -13,6 +13,7 @@
 #include "maps/tests/imagen_prueba.h"
 #include "maps/tests/prueba_mapas.h"
 #include "maps/tiles/raster_tiles.h"
+#include "settings/config/config.h"
 #include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/fixtures_demo.h"
 #include "tools/demo_maps/mundo_demo.h"
@@ -372,4 +373,33 @@ TEST(TeselasDemo, CalibracionNombraElIndice) {
     EXPECT_NE(texto.find("Projection=UTM,31,N\r\n"), std::string::npos);
     EXPECT_NE(texto.find("<Calibration>\r\nP0=0,0,31T,"), std::string::npos);
     EXPECT_TRUE(fs::exists(demo + "/demo_tiles.rtile"));
+}
+
+// With more than one map folder, a tile missing in its own folder is looked for at the same place
+// under the other map folders, and the listing takes those in too.
+TEST_F(Teselas, OtrasCarpetasDeMapas) {
+    std::vector<TImagenDemo> niveles;
+    std::string a = Escribe_Teselas_PNG(niveles);
+    std::string b = Carpeta_Salida() + "/otra_carpeta";
+    const TOpcionesTeselas& o = Opciones_Teselas_PNG();
+    const std::string relativo = Nombre_Tesela_Demo(o, 0, 4, 3);
+    fs::create_directories(fs::path(b + "/" + relativo).parent_path());
+    fs::rename(a + "/" + relativo, b + "/" + relativo);
+    TConfig* c = Crea_Config();
+    c->Maps2.Vacia();
+    c->Maps2.Anyade(a.c_str());
+    c->Maps2.Anyade(b.c_str());
+    TRasterFileTilesMultLayer f;
+    DString error;
+    ASSERT_TRUE(f.Abre((a + "/fixtiles.rtile").c_str(), &error, 1, nullptr));
+    TStringNomFitx n;
+    EXPECT_TRUE(f.niveles[0]->Nombre_Tesela(4, 3, n));
+    EXPECT_EQ(std::string(n.nom_total()), b + "/" + relativo);
+    std::vector<DString> lista;
+    f.Lista_Tiles(lista, true);
+    EXPECT_EQ(lista.size(), 20u);
+    EXPECT_NE(std::find(lista.begin(), lista.end(), DString((b + "/" + relativo).c_str())), lista.end());
+    Libera_Config();
+    TStringNomFitx sin;
+    EXPECT_FALSE(f.niveles[0]->Nombre_Tesela(4, 3, sin));
 }
