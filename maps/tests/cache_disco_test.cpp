@@ -9,8 +9,10 @@
 
 #include "graphics/pictures/dib_format.h"
 #include "maps/raster/cache_disco_raster.h"
+#include "maps/tests/imagen_prueba.h"
 #include "maps/tests/prueba_mapas.h"
 #include "platform/clock.h"
+#include "tools/demo_maps/escritor_teselas.h"
 
 namespace fs = std::filesystem;
 
@@ -195,4 +197,27 @@ TEST_F(CacheDisco, CeldaDesdeElDisco) {
     q.multithread = 0;
     EXPECT_TRUE(c->Lee_Zona_Ex(TRectIG(256, 0, 261, 3), TRectIG(0, 0, 5, 3), q)) << q.error.c_str();
     EXPECT_EQ(interior->Lecturas(), 1);  // the next cell is not on disk
+}
+
+// A type file holding "jpg;" has the image file decoded as JPEG; when that fails, the tile stored
+// under its own extension is read.
+TEST_F(CacheDisco, TipoJPEG) {
+    TFuentesImagenPrueba lector;
+    TImagenDemo im;
+    im.Crea(16, 8, 24);
+    for (size_t i = 0; i < im.rgb.size(); ++i) im.rgb[i] = uint8_t(i * 7);
+    ASSERT_TRUE(Escribe_JPEG(F("j-3-1-1.exti"), im, 90));
+    std::ofstream(F("j-3-1-1.extt")) << "jpg;";
+    TDibIGformat d;
+    DString ruta;
+    ASSERT_TRUE(cache->Lee("j", 3, 1, 1, d, ruta, -8));
+    EXPECT_EQ(d.Width(), 16);
+    EXPECT_EQ(d.AHeight(), 8);
+    std::ofstream(F("j-3-1-1.exti"), std::ios::trunc) << "spoilt";
+    TDibIGformat d2;
+    EXPECT_FALSE(cache->Lee("j", 3, 1, 1, d2, ruta, -8));
+    ASSERT_TRUE(Escribe_JPEG(F("j-3-1-1.jpg"), im, 90));
+    TDibIGformat d3;
+    EXPECT_TRUE(cache->Lee("j", 3, 1, 1, d3, ruta, -8));
+    EXPECT_EQ(d3.Width(), 16);
 }

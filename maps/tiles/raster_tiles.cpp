@@ -1,7 +1,6 @@
 #include "maps/tiles/raster_tiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,7 +27,6 @@ TItemXML* Hijo_Directo(TItemXML& it, const char* nombre) {
 int32_t Entero(TItemXML& it, const char* nombre) {
     TItemXML* h = Hijo_Directo(it, nombre);
     if (!h) return 0;
-    errno = 0;
     long long v = std::strtoll(h->valor.c_str(), nullptr, 10);
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
