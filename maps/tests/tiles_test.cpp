@@ -118,6 +118,7 @@ TEST_F(Teselas, PorElLectorDeImagenes) {
     std::ifstream in(carpeta + "/fixtiles.rtile");
     std::string indice((std::istreambuf_iterator<char>(in)), {});
     indice = "<rtile>" + indice.substr(indice.find("?>") + 2) + "</rtile>";
+    Config_EscribeBool("Directorios", "use_cache_webmaps", true);
     for (bool xml : {false, true}) {
         TDibIGformat dib;
         DString error;
@@ -133,6 +134,7 @@ TEST_F(Teselas, PorElLectorDeImagenes) {
         auto* cache = dynamic_cast<TVisorQuorvGPSFormat_BASE*>(dib.Fuente());
         ASSERT_NE(cache, nullptr);
         EXPECT_EQ(cache->muestra_error_tile, 0);
+        EXPECT_EQ(cache->cache_disco, 0);  // tiles never come from the web-map disk cache
         EXPECT_EQ(dib.Width(), 1200);
         for (int n = 0; n < 3; ++n) {
             // Cell (2, 1) of level n, read at that level.
