@@ -34,19 +34,11 @@ bool Son_Digitos(const char* a, const char* b) {
     return true;
 }
 
-DString Con_Separador(const DString& carpeta) {
-    DString r = carpeta;
-    int n = r.strlen();
-    if (n > 0 && !Es_Separador_Nombre(r.c_str()[n - 1])) r << "/";
-    return r;
-}
-
-DString Sin_Separador(const DString& carpeta) {
-    DString r;
-    int n = carpeta.strlen();
-    while (n > 1 && Es_Separador_Nombre(carpeta.c_str()[n - 1])) --n;
-    for (int i = 0; i < n; ++i) r += carpeta.c_str()[i];
-    return r;
+// The name of a file of the cache folder.
+TStringNomFitx En_Carpeta(const DString& carpeta, const char* hoja) {
+    TStringNomFitx n;
+    n.Set_Path_y_Fitx(carpeta.c_str(), hoja);
+    return n;
 }
 
 // The first blank-delimited item of the text file, up to its first ";".
@@ -89,9 +81,8 @@ bool TCacheDiscoRaster::Es_Nombre_Tesela(const char* hoja, DString* base, DStrin
 }
 
 DString TCacheDiscoRaster::Carpeta() {
-    DString defecto = Con_Separador(TFitxUtils::Carpeta_Temporal());
-    defecto << "cache";
-    return Config_LeeString("Directorios", "CacheWebMaps", defecto.c_str());
+    TStringNomFitx defecto = En_Carpeta(TFitxUtils::Carpeta_Temporal(), "cache");
+    return Config_LeeString("Directorios", "CacheWebMaps", defecto.nom_total());
 }
 
 bool TCacheDiscoRaster::Lee_Tesela(TVisorQuorvGPSFormat_BASE& fuente, int nivel, int columna, int fila, TDibIG& dib,
@@ -102,10 +93,9 @@ bool TCacheDiscoRaster::Lee_Tesela(TVisorQuorvGPSFormat_BASE& fuente, int nivel,
 
 bool TCacheDiscoRaster::Lee(const char* mapa, int nivel, int columna, int fila, TDibIG& dib, DString& ruta,
                             int alto_fuente) {
-    TStringNomFitx n(mapa);
-    DString nombre = Con_Separador(Carpeta());
-    nombre << n.nom_fitx_sinext() << "-" << nivel << "-" << columna << "-" << fila << ".extt";
-    TStringNomFitx f(nombre);
+    DString hoja = TStringNomFitx(mapa).nom_fitx_sinext();
+    hoja << "-" << nivel << "-" << columna << "-" << fila << ".extt";
+    TStringNomFitx f = En_Carpeta(Carpeta(), hoja.c_str());
     DString tipo = Tipo_Guardado(f.nom_total());
     bool ok = false;
     if (Es_Tipo(tipo)) {
@@ -138,7 +128,7 @@ bool TCacheDiscoRaster::Anyade(const char* fichero, TMonitorProc* monitor) {
     DString base, ext;
     // Only a tile of the cache folder becomes a pair there.
     if (!Es_Nombre_Tesela(f.nom_fitx_ext(), &base, &ext) || ext.Strcmpi("extt") == 0 || ext.Strcmpi("exti") == 0 ||
-        !TStringNomFitx(Sin_Separador(Carpeta())).Igual_A(TStringNomFitx(f.npath()), false))
+        !TStringNomFitx(En_Carpeta(Carpeta(), "x").npath()).Igual_A(TStringNomFitx(f.npath()), false))
         return false;
     plat::TAtributos a;
     if (!plat::Atributos(fichero, a) || a.carpeta || a.enlace || a.tamano == 0) return false;
@@ -198,9 +188,7 @@ void TCacheDiscoRaster::Escanea_Sin_Cerrojo(TMonitorProc* monitor) {
             if (e.atributos.enlace || e.atributos.carpeta || !Es_Nombre_Tesela(e.nombre.c_str(), &base, &ext)) continue;
             if (ext.Strcmpi("extt") != 0 && ext.Strcmpi("exti") != 0) base = e.nombre.c_str();
             TFileDateCacheRaster& t = teselas[base.c_str()];
-            TStringNomFitx f;
-            f.Set_Path_y_Fitx(carpeta.c_str(), e.nombre.c_str());
-            t.ficheros.push_back(f);
+            t.ficheros.push_back(En_Carpeta(carpeta, e.nombre.c_str()));
             t.fecha = std::max(t.fecha, e.atributos.modificado);
             t.tamano += int64_t(e.atributos.tamano);
         }
@@ -225,9 +213,7 @@ void TCacheDiscoRaster::Borra_Todo() {
     if (plat::Lista_Carpeta(carpeta.c_str(), entradas))
         for (const plat::TEntradaCarpeta& e : entradas) {
             if (e.atributos.enlace || e.atributos.carpeta || !Es_Nombre_Tesela(e.nombre.c_str())) continue;
-            TStringNomFitx f;
-            f.Set_Path_y_Fitx(carpeta.c_str(), e.nombre.c_str());
-            plat::Borra(f.nom_total());
+            plat::Borra(En_Carpeta(carpeta, e.nombre.c_str()).nom_total());
         }
     Escanea_Sin_Cerrojo(nullptr);
 }
