@@ -3,20 +3,25 @@
 #include "graphics/pictures/servicios_imagen.h"
 #include "maps/dem/dem_tile.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/raster/cache_disco_raster.h"
 #include "maps/raster/visor_cache.h"
 #include "maps/raster/visor_rmap.h"
+#include "maps/tiles/raster_tiles.h"
 
 namespace {
 
 class TFuentesMapas : public TFuentesImagen {
 public:
     TVisorGrandesBitmaps* Crea_QuorvGPS_Format() override { return new TVisorQuorvGPSFormat(); }
-    // Tiled rasters and plug-in rasters come with their own parts of the maps subsystem.
-    TVisorTilesBase* Crea_Tiles() override { return nullptr; }
+    TVisorTilesBase* Crea_Tiles() override { return new TRasterFileTilesMultLayer(); }
+    // Plug-in rasters come with the plug-in host.
     TVisorPlugInBase* Crea_PlugIn() override { return nullptr; }
     TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* fuente, int cw, int ch, bool fondo, float calidad,
                                      bool disco, bool barras, bool corta, int hilos, int borde) override {
-        return new TVisorQuorvGPSFormat_Cache(fuente, cw, ch, fondo, calidad, disco, barras, corta, hilos, borde);
+        auto* c = new TVisorQuorvGPSFormat_Cache(fuente, cw, ch, fondo, calidad, disco, barras, corta, hilos, borde);
+        // A tile that is missing shows the map below it, not the error tile.
+        if (dynamic_cast<TRasterFileTilesMultLayer*>(fuente)) c->muestra_error_tile = 0;
+        return c;
     }
     bool Soporta_Fichero(const char*) override { return false; }
     bool Guarda_PlugIn(TDibIG&, const char*, DString* error, TMonitorProc*) override {
@@ -33,6 +38,7 @@ int Colorea_Dem9(const uint8_t* datos, int longitud, TDibIG& dib) { return Desco
 
 void Mapas_Inicia() {
     Crea_Cache_Celdas();
+    Crea_Cache_Disco_Raster();
     SetFuentesImagen(&g_fuentes);
     SetColoreaDibDem(&Colorea_Dem9);
 }
@@ -41,5 +47,6 @@ void Mapas_Libera() {
     SetColoreaDibDem(nullptr);
     if (FuentesImagen() == &g_fuentes) SetFuentesImagen(nullptr);
     Libera_Cache_Celdas();
+    Libera_Cache_Disco_Raster();
     Libera_Error_Tile();
 }

@@ -285,8 +285,10 @@ bool TDibIGformat::Lee_Tiles_Format(const char* nombre, TItemXML* item, DString*
         return true;
     }
     TPointIG celda = fuente->Tamanyo_Celda();
+    // Tiles are files already: the web-map disk cache stays off, so that a web map of the same name
+    // never answers for them.
     TVisorGrandesBitmaps* cache =
-        fuentes->Crea_Cache(fuente, celda.x, celda.y, true, 0.75f, true, false, false, 0, 0);
+        fuentes->Crea_Cache(fuente, celda.x, celda.y, true, 0.75f, false, false, false, 0, 0);
     if (!cache) {
         delete fuente;
         return Error_Texto(error, "Cannot create the cell cache for ", nombre);

@@ -1,5 +1,6 @@
 // The disk cache of downloaded tiles that the web-map sources use, as the cell cache reaches it.
-// Its real form comes with the web maps; until it is installed no source uses a disk cache.
+// The maps' start installs the one list of the process (cache_disco_raster.h); tests may install
+// their own.
 #pragma once
 #include "base/strings/dstring.h"
 
@@ -17,6 +18,6 @@ public:
     virtual void Anyade_Fichero(const DString& ruta) = 0;
 };
 
-// Null (the default) leaves every source without a disk cache.
+// Null leaves every source without a disk cache.
 void SetCacheDiscoRaster(ICacheDiscoRaster* c);
 ICacheDiscoRaster* CacheDiscoRaster();

@@ -411,7 +411,8 @@ TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
         }
         void Anyade_Fichero(const DString&) override {}
     } disco;
-    // Without the hook no source uses a disk cache, whatever it asks for.
+    // Without a disk cache installed no source uses one, whatever it asks for.
+    SetCacheDiscoRaster(nullptr);
     Config_EscribeBool("Directorios", "use_cache_webmaps", true);
     auto* f0 = new TFuenteSintetica(1024, 1024);
     TVisorQuorvGPSFormat_Cache sin(f0, 256, 256, false, 0.75f, true, false, false, 0, 0);

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -133,6 +135,42 @@ public:
     int lecturas = 0;
     int leyendo = 0;
 };
+
+// A binary PNM image (P6 or P5, 8 or 16 bits a sample).
+struct TPNM {
+    int w = 0, h = 0, canales = 0, maximo = 0;
+    std::vector<int> v;  // samples, row by row
+};
+
+inline bool Lee_PNM(const std::string& f, TPNM& p) {
+    std::ifstream in(f, std::ios::binary);
+    std::string magia;
+    in >> magia >> p.w >> p.h >> p.maximo;
+    in.get();
+    if (!in || (magia != "P6" && magia != "P5")) return false;
+    p.canales = magia == "P6" ? 3 : 1;
+    int bytes = p.maximo > 255 ? 2 : 1;
+    p.v.resize(size_t(p.w) * p.h * p.canales);
+    for (int& x : p.v) {
+        int a = in.get();
+        x = bytes == 2 ? (a << 8) | in.get() : a;
+    }
+    return bool(in);
+}
+
+// Runs a command through the shell; its output and error output, and its exit status.
+inline std::string Ejecuta(const std::string& comando, int& estado) {
+    std::string salida;
+    FILE* p = popen((comando + " 2>&1").c_str(), "r");
+    if (!p) {
+        estado = -1;
+        return salida;
+    }
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) salida += buf;
+    estado = pclose(p);
+    return salida;
+}
 
 // Each case gets a new global cache and the test's surroundings.
 class Mapas : public ::testing::Test {

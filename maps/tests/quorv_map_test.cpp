@@ -11,40 +11,6 @@
 
 namespace {
 
-struct TPNM {
-    int w = 0, h = 0, canales = 0, maximo = 0;
-    std::vector<int> v;  // samples, row by row
-};
-
-bool Lee_PNM(const std::string& f, TPNM& p) {
-    std::ifstream in(f, std::ios::binary);
-    std::string magia;
-    in >> magia >> p.w >> p.h >> p.maximo;
-    in.get();
-    if (!in || (magia != "P6" && magia != "P5")) return false;
-    p.canales = magia == "P6" ? 3 : 1;
-    int bytes = p.maximo > 255 ? 2 : 1;
-    p.v.resize(size_t(p.w) * p.h * p.canales);
-    for (int& x : p.v) {
-        int a = in.get();
-        x = bytes == 2 ? (a << 8) | in.get() : a;
-    }
-    return bool(in);
-}
-
-std::string Ejecuta(const std::string& comando, int& estado) {
-    std::string salida;
-    FILE* p = popen((comando + " 2>&1").c_str(), "r");
-    if (!p) {
-        estado = -1;
-        return salida;
-    }
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) salida += buf;
-    estado = pclose(p);
-    return salida;
-}
-
 std::string Carpeta_Fixtures() {
     static std::string carpeta;
     if (carpeta.empty()) {

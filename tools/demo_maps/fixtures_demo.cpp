@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/mundo_demo.h"
 
 namespace {
@@ -105,5 +106,51 @@ bool Escribe_Fixtures(const std::string& carpeta, std::string& error) {
             }
         }
     }
+    std::vector<TImagenDemo> niveles;
+    if (!Escribe_Teselas(carpeta + "/fixtiles.rtile", Imagen_Topo(1200, 900), Opciones_Teselas_PNG(), &niveles, error))
+        return false;
+    for (size_t i = 0; i < niveles.size(); ++i)
+        if (!Escribe_PPM(carpeta + "/fixtiles_L" + std::to_string(i) + ".ppm", niveles[i])) {
+            error = "cannot write the tile set's levels";
+            return false;
+        }
     return true;
+}
+
+const TOpcionesTeselas& Opciones_Teselas_PNG() {
+    static const TOpcionesTeselas o = [] {
+        TOpcionesTeselas t;
+        t.jpeg = false;
+        t.niveles = 3;
+        t.orden = 2;
+        t.tx0 = 100;
+        t.dtx = 2;
+        t.carpeta = "tiles_png";
+        return t;
+    }();
+    return o;
+}
+
+const TOpcionesTeselas& Opciones_Demo_Teselas() {
+    static const TOpcionesTeselas o = [] {
+        TOpcionesTeselas t;
+        t.niveles = 5;
+        t.carpeta = "demo_tiles";
+        t.prefijo = "demo";
+        t.digitos = 2;
+        return t;
+    }();
+    return o;
+}
+
+bool Escribe_Demo_Teselas(const std::string& carpeta, std::string& error) {
+    if (!Escribe_Teselas(carpeta + "/demo_tiles.rtile", Imagen_Detalle(kLadoDemoTeselas), Opciones_Demo_Teselas(), nullptr,
+                         error))
+        return false;
+    std::string cal = Calibracion_Detalle(kLadoDemoTeselas, "demo_tiles.rtile");
+    FILE* f = std::fopen((carpeta + "/demo_tiles.imp").c_str(), "wb");
+    bool ok = f && std::fwrite(cal.data(), 1, cal.size(), f) == cal.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) error = "cannot write demo_tiles.imp";
+    return ok;
 }

@@ -1,37 +1,16 @@
 // make_demo_maps OUTDIR [--fixtures DIR]: writes the demo maps of the program folder
-// (demo_detail.rmap, demo_topo.png with demo_topo.map) deterministically; with --fixtures, the
+// (demo_detail.rmap, demo_topo.png with demo_topo.map, the JPEG tile set demo_tiles.rtile with its
+// tiles and demo_tiles.imp) deterministically; with --fixtures, the
 // small files of the map tests into DIR instead.
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/fixtures_demo.h"
 #include "tools/demo_maps/mundo_demo.h"
 
 namespace {
-
-bool Escribe_PNG(const std::string& fichero, const TImagenDemo& im) {
-    FILE* f = std::fopen(fichero.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(im.ancho), static_cast<png_uint_32>(im.alto), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < im.alto; ++y)
-        png_write_row(png, const_cast<png_bytep>(im.rgb.data() + size_t(y) * im.ancho * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
 
 // OziExplorer calibration of the topographic map: its four corners in degrees, WGS 84.
 bool Escribe_MAP(const std::string& fichero, int w, int h) {
@@ -96,8 +75,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     TImagenDemo topo = Imagen_Topo(1024, 768);
-    if (!Escribe_PNG(dir + "/demo_topo.png", topo) || !Escribe_MAP(dir + "/demo_topo.map", 1024, 768)) {
+    if (!Escribe_PNG_RGB(dir + "/demo_topo.png", topo) || !Escribe_MAP(dir + "/demo_topo.map", 1024, 768)) {
         std::fprintf(stderr, "make_demo_maps: cannot write the topographic map\n");
+        return 1;
+    }
+    if (!Escribe_Demo_Teselas(dir, error)) {
+        std::fprintf(stderr, "make_demo_maps: %s\n", error.c_str());
         return 1;
     }
     return 0;
