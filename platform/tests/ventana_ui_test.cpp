@@ -166,6 +166,11 @@ TEST_F(VentanaUI, InputBecomesTheDevicesMessages) {
         EXPECT_EQ(m[7 + i].mensaje, WM_CHAR);
         EXPECT_EQ(m[7 + i].p1, caracteres[i]);
     }
+    // Broken, overlong, surrogate and out-of-range forms give no character.
+    v->Entrada_Texto("\xC3\x28\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82");
+    std::vector<intptr_t> c;
+    while (v->Peek(x, true)) c.push_back(x.p1);
+    EXPECT_EQ(c, std::vector<intptr_t>{'('});
 }
 
 TEST_F(VentanaUI, PlacementSendsMoveAndSizeAndOrientationSwaps) {

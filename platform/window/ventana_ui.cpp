@@ -424,7 +424,9 @@ void TVentanaUI::Entrada_Texto(const char* utf8) {
             }
             c = (c << 6) | (*s & 0x3F);
         }
-        if (!ok) continue;
+        // Overlong forms, encoded surrogates and values beyond UTF-16 are no characters.
+        static constexpr uint32_t kMinimo[4] = {0, 0x80, 0x800, 0x10000};
+        if (!ok || c < kMinimo[n] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF || c == 0) continue;
         if (c >= 0x10000) {
             c -= 0x10000;
             Post(WM_CHAR, static_cast<intptr_t>(0xD800 + (c >> 10)), 1);
