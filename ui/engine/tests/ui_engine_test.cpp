@@ -351,6 +351,8 @@ TEST_F(UiEngine, NestedModalLoopsEndAtTheirDepthAndOnDestroy) {
     E().callbacks.commandHook = [](void* u, const DString& c, DString&, int, uint8_t&) {
         auto* o = static_cast<TOrden*>(u);
         if (c == "abre dos") {
+            // A quit ends no loop: the page's closing does.
+            o->h->Window().PostQuit(0);
             o->h->Engine().PostCommand(TPDAUIEngineCommand(nullptr, "cierra dos"));
             o->eventos.push_back("dos " + std::to_string(o->h->Engine().ShowPageModal(o->dos)));
             o->h->Engine().PostCommand(TPDAUIEngineCommand(nullptr, "cierra uno"));
@@ -436,6 +438,7 @@ TEST_F(UiEngine, ADialogIsPlacedInsideTheMarginOverTheDimmedPage) {
 }
 
 struct TCaptura {
+    explicit TCaptura(int n) : objetivo(n) {}
     int objetivo;
     int vistos = 0;
     std::vector<uint16_t> frame;
@@ -452,7 +455,7 @@ TEST_F(UiEngine, TransitionsSlideAndFadeUnlessTheSkinTurnsThemOff) {
     entra.fullScreen = 1;
     entra.width = 240, entra.height = 320;
     entra.transitionKind = 1;
-    TCaptura c{4};
+    TCaptura c(4);
     h->Window().Pon_Observador(&Captura, &c);
     const unsigned t0 = h->Now();
     E().ShowPage(&entra, nullptr);
@@ -473,14 +476,16 @@ TEST_F(UiEngine, TransitionsSlideAndFadeUnlessTheSkinTurnsThemOff) {
     } casos[] = {{1, true}, {0, false}};
     for (const auto& k : casos) {
         E().skinSettings.transitionsEnabled = k.activas;
-        TCaptura n{1000};
+        TCaptura n(1000);
         h->Window().Pon_Observador(&Captura, &n);
         const unsigned t = h->Now();
         E().ShowPage(&entra, nullptr);
         EXPECT_TRUE(E().ClosePage(&entra, false));
         h->Window().Pon_Observador(nullptr, nullptr);
         EXPECT_EQ(n.vistos > 4, k.varios) << n.vistos;
-        if (!k.varios) EXPECT_LE(h->Now() - t, 32u);
+        if (!k.varios) {
+            EXPECT_LE(h->Now() - t, 32u);
+        }
     }
 }
 

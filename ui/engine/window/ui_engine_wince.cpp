@@ -242,14 +242,17 @@ void TPDAUIEngineWinCE::Pinta() {
     dc.Set_hDC_WIN(superficie);
     dc.SetViewSize(static_cast<float>(skinSettings.width), static_cast<float>(skinSettings.height));
     dc.BeginPaintDBuffer(dc.Obten_hdc(), window_->Nativa() ? window_->Nativa() : superficie, doubleBufferValue, true);
+    bool por_gl = false;
     if (IsOpenGlRequired()) {
         DString error;
-        if (dc.BeginOpenGL(nullptr, error)) dc.gl_activo = true;
+        por_gl = dc.BeginOpenGL(nullptr, error);
+        if (por_gl) dc.gl_activo = true;
     }
     PaintPages();
     const TRectIG r(0, 0, w, h);
     dc.EndPaintDBuffer(&r);
-    window_->Presenta();
+    // A frame drawn through OpenGL on the desktop window was presented by EGL already.
+    if (!por_gl || !window_->Nativa()) window_->Presenta();
 }
 
 int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
