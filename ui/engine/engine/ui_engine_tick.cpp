@@ -218,8 +218,8 @@ void TPDAUIEngine::OnPointerDown(int x, int y, int kind, intptr_t e1, intptr_t e
         if (top->popups.Num_Elem() > 0) {
             for (int i = top->popups.Num_Elem() - 1; i >= 0; --i) {
                 TPDAUIEngineElement* popup = top->popups.Elem(i);
-                TPDAUIEngineElement* hit = popup->HitTest(x - (popup->parent ? popup->parent->GetScreenRect().left : 0),
-                                                          y - (popup->parent ? popup->parent->GetScreenRect().top : 0));
+                // A popup's rectangle is a screen rectangle.
+                TPDAUIEngineElement* hit = popup->HitTest(x, y);
                 if (!hit) continue;
                 top->pointerTarget = hit;
                 const TPointIG r = Relativo(hit, x, y);

@@ -203,6 +203,92 @@ TEST_F(UiEngine, WheelAndSecondaryButtonsReachThePage) {
     EXPECT_EQ(E().NumPages(), 1);
 }
 
+TEST_F(UiEngine, APressOutsideThePopupsClosesThemAndReachesOnlyAnElementThatAllowsIt) {
+    TElementoColor popup(TColorIG(0, 255, 0), "popup", 150, 20, 60, 40);
+    popup.Load(&E(), pagina.get(), pagina.get(), nullptr);
+    popup.left = 150, popup.top = 20, popup.width = 60, popup.height = 40;
+    for (bool permite : {false, true}) {
+        pagina->AddPopup(&popup);
+        ASSERT_EQ(pagina->popups.Num_Elem(), 1);
+        rojo->allowMouseDownAfterPopupClose = permite;
+        h->Press(30, 30);
+        EXPECT_EQ(pagina->popups.Num_Elem(), 0);
+        EXPECT_EQ(rojo->pressed != 0, permite);
+        h->Release(30, 30);
+    }
+    // A press on the popup goes to the popup, whatever lies under it.
+    pagina->AddPopup(&popup);
+    h->Press(160, 30);
+    EXPECT_EQ(pagina->pointerTarget, &popup);
+    EXPECT_EQ(popup.pressed, 1);
+    h->Release(160, 30);
+    pagina->ClosePopup(&popup);
+}
+
+// A scrolling box with its bar and one button inside, as the engine sees them.
+struct TBarra : TElementoColor {
+    TBarra() : TElementoColor(TColorIG(0, 0, 0), "", 0, 0, 10, 100) {}
+    bool IsScrollInProgress() override { return desplazando; }
+    int GetScrollMode() override { return 4; }
+    bool OnPointerDown(int x, int y, int, intptr_t, intptr_t) override {
+        eventos.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+    bool OnPointerMove(int x, int y, int, bool&, intptr_t, intptr_t) override {
+        eventos.push_back("move " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+    bool OnPointerUp(int x, int y, int, bool&) override {
+        eventos.push_back("up " + std::to_string(x) + "," + std::to_string(y));
+        return true;
+    }
+    bool desplazando = false;
+    std::vector<std::string> eventos;
+};
+
+struct TCajaScroll : TElementoColor {
+    TCajaScroll() : TElementoColor(TColorIG(0, 0, 0), "", 10, 100, 200, 100) {}
+    int GetLayoutKind() const override { return kLayoutVerticalScroll; }
+    TPDAUIEngineElement* GetVScrollBar() override { return &barra; }
+    TPDAUIEngineElement* HitTest(int x, int y) override {
+        if (!TPDAUIEngineElement::HitTest(x, y)) return nullptr;
+        if (TPDAUIEngineElement* e = boton->HitTest(x - left, y - top)) return e;
+        return this;
+    }
+    TBarra barra;
+    TElementoColor* boton = nullptr;
+};
+
+TEST_F(UiEngine, AfterADragInAScrollingBoxTheReleaseRaisesNoClick) {
+    auto caja = std::make_unique<TCajaScroll>();
+    TElementoColor boton(TColorIG(0, 255, 0), "boton", 20, 10, 50, 30);
+    caja->Load(&E(), pagina.get(), pagina.get(), nullptr);
+    caja->left = 10, caja->top = 100, caja->width = 200, caja->height = 100;
+    boton.Load(&E(), pagina.get(), caja.get(), nullptr);
+    boton.left = 20, boton.top = 10, boton.width = 50, boton.height = 30;
+    caja->barra.Load(&E(), pagina.get(), caja.get(), nullptr);
+    caja->barra.left = 190, caja->barra.top = 0, caja->barra.width = 10, caja->barra.height = 100;
+    caja->boton = &boton;
+    TCajaScroll* c = caja.get();
+    pagina->hijos.insert(pagina->hijos.begin(), std::move(caja));
+    struct {
+        bool desplazando;
+        bool clic;
+    } casos[] = {{false, true}, {true, false}};
+    for (const auto& k : casos) {
+        const size_t antes = std::count(pagina->comandos.begin(), pagina->comandos.end(), "boton");
+        c->barra.eventos.clear();
+        h->Press(40, 120);
+        c->barra.desplazando = k.desplazando;
+        h->Move(40, 125);
+        h->Release(40, 125);
+        // The bar follows in its own coordinates: x from its left, y from the box's screen top.
+        EXPECT_EQ(c->barra.eventos, (std::vector<std::string>{"down -160,20", "move -160,25", "up -160,25"}));
+        const size_t despues = std::count(pagina->comandos.begin(), pagina->comandos.end(), "boton");
+        EXPECT_EQ(despues - antes, k.clic ? 1u : 0u) << k.desplazando;
+    }
+}
+
 // ---- the command queue ---------------------------------------------------------------------------
 
 TEST_F(UiEngine, DownloadCompletionsNeedFourValues) {
@@ -554,6 +640,8 @@ TEST(UiEngineVentana, CapabilitiesOrientationModesAndScale) {
     EXPECT_FALSE(e.TouchCalibrate());
     EXPECT_FALSE(e.CanCalibrateTouchScreen());
     EXPECT_EQ(e.Reservado59(), 1);
+    // The inverted question mark of the last keyboard layout is a UTF-8 character.
+    EXPECT_GE(e.keyboardLayouts.strstr("=?\xC2\xBF!"), 0);
 
     // The current orientation changes nothing; -1 alternates between the two the display has.
     int pedido = 0, actual = -1;
