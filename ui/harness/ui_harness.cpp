@@ -1,6 +1,6 @@
 #include "ui/harness/ui_harness.h"
 
-#include <climits>
+#include <algorithm>
 
 using namespace plat;
 
@@ -30,8 +30,6 @@ void UiHarness::Advance(unsigned ms) {
     const unsigned fin = reloj_.Ahora() + ms;
     Pump();
     for (;;) {
-        // Step to the next 50 ms timer boundary or the end, whichever is first; the tick timer is the
-        // only periodic one the engine keeps, smaller steps cost nothing but time.
         const unsigned ahora = reloj_.Ahora();
         if (static_cast<int>(fin - ahora) <= 0) break;
         const unsigned paso = std::min(fin - ahora, 10u);

@@ -1,7 +1,8 @@
 // UiHarness: a headless user-interface engine on a clock the test moves, for the tests of the pages
 // and elements. Input goes the way the SDL window's events go: Tap, Press, Move, Release, Key, Char
-// and Wheel post window messages, and Pump delivers them; Advance moves the clock, delivering every
-// timer that falls due on the way (the tick's timer 6 each 50 ms) and the paints that follow. The
+// and Wheel post window messages, and Pump delivers them; Advance moves the clock in steps of 10 ms
+// (the tick's granularity), delivering at each step what fell due (the tick's timer 6 every 50 ms)
+// and the paints that follow. The
 // clock also moves 16 ms at every request of an immediate repaint, so loops that repaint until a
 // time has passed (transitions, busy waits) end.
 #pragma once
@@ -28,7 +29,7 @@ class UiHarness {
 
     // Delivers every message that is ready now (posted, sent, paint, due timers).
     void Pump();
-    // Moves the clock by ms, stopping at each timer due on the way; delivers what falls due.
+    // Moves the clock by ms in steps of 10 ms, delivering what falls due at each.
     void Advance(unsigned ms);
 
     void Press(int x, int y, int boton = 0);

@@ -23,8 +23,6 @@ constexpr const char* kKeyboardLayouts =
     "@ABCDEFGHIJKLMNOPQRSTUVWXYZ|@QWERTYUIOP ASDFGHJKL ZXCVBNM|@AZERTYUIOP QSDFGHJKLM WXCVBN|#7894561230-+|"
     "!0123456789-.,;=?\xC2\xBF!\"()\\/%$#@_+";
 
-constexpr const char* kFinDescarga = "PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread";
-
 // How long the transitions last, in ms, and the frame a repaint is assumed to take.
 constexpr int kDuracionTransicion = 175;
 constexpr int kMarco = 16;
@@ -272,7 +270,6 @@ int TPDAUIEngine::CloseMarkedPages() {
     if (shuttingDown) {
         while (pages.Num_Elem() > 1) {
             TPDAUIEngineElementPage* top = TopPage();
-            top->closeRefused = 0;
             if (!ClosePage(top, !top->modal)) break;
         }
         Repaint(0);

@@ -14,6 +14,7 @@
 #include "base/strings/dstring.h"
 #include "base/threads/critical_section.h"
 #include "graphics/dc/idc.h"
+#include "ui/elements/page/page.h"
 #include "ui/engine/download/download_manager.h"
 #include "ui/engine/elements/element.h"
 #include "ui/engine/fonts/font_manager.h"
@@ -22,7 +23,6 @@
 #include "ui/engine/skin/skin_settings.h"
 
 class TPDAUIEngineElement;
-class TPDAUIEngineElementPage;
 class TPDAUIEngineFontSpec;
 
 // The clock the engine measures its time with: the system tick counter unless one is given.

@@ -49,8 +49,8 @@ TPDAUIEngineWinCE::TPDAUIEngineWinCE(const TOpcionesVentanaUI* instancia, const 
                                      int modo_teclado, const char*, const char*)
     : TPDAUIEngine(&Reloj_Ventana,
                    instancia && instancia->reloj ? instancia->reloj : Reloj_Sistema_Ventanas()),
-      reloj_ventana_(instancia && instancia->reloj ? instancia->reloj : Reloj_Sistema_Ventanas()),
-      inicio_(inicio) {
+      startFlag(inicio),
+      reloj_ventana_(instancia && instancia->reloj ? instancia->reloj : Reloj_Sistema_Ventanas()) {
     (void)clase;
     forcedWidth = ancho;
     forcedHeight = alto;

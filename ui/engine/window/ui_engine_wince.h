@@ -78,6 +78,8 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     // Window size at scale 1.0, which SetScaleFactor sizes the window from.
     int unscaledWidth = 0;
     int unscaledHeight = 0;
+    // The start flag the application passed.
+    int startFlag = 0;
 
   private:
     static unsigned Reloj_Ventana(void* dato);
@@ -90,5 +92,4 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     std::unique_ptr<plat::TVentanaUI> window_;
     plat::TRelojVentana* reloj_ventana_ = nullptr;
     VectorI<NativeMessageCommand> bindings_{5, 5, true};
-    int inicio_ = 0;
 };
