@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -121,6 +122,15 @@ TEST_F(VentanaUI, UpdatePaintsOnlyWhenInvalid) {
     v->Actualiza();
     EXPECT_EQ(r.vistos, (std::vector<uint32_t>{WM_PAINT}));
     EXPECT_TRUE(Vacia().empty());
+}
+
+TEST_F(VentanaUI, AThreadWaitingForAnAnswerGetsZeroWhenTheWindowGoes) {
+    std::atomic<intptr_t> respuesta{-1};
+    std::thread t([&] { respuesta = v->Send(WM_USER + 7, 40, 2); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    v->Destruye();
+    t.join();
+    EXPECT_EQ(respuesta, 0);
 }
 
 TEST_F(VentanaUI, CloseDestroysThroughTheDefaultProcedureAndPostsAreRefusedAfter) {

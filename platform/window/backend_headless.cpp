@@ -1,5 +1,6 @@
 // The headless back-end: no window system; what a window shows is its last presented frame.
 #include <algorithm>
+#include <mutex>
 
 #include "platform/window/backend_ventana.h"
 
@@ -43,10 +44,14 @@ class TBackendHeadless : public TBackendVentana {
         return true;
     }
     bool Pon_Portapapeles(const std::string& texto) override {
+        std::lock_guard<std::mutex> g(lock_portapapeles_);
         portapapeles_ = texto;
         return true;
     }
-    std::string Lee_Portapapeles() override { return portapapeles_; }
+    std::string Lee_Portapapeles() override {
+        std::lock_guard<std::mutex> g(lock_portapapeles_);
+        return portapapeles_;
+    }
     int Caja_Mensaje(const char* texto, const char* titulo) override {
         cajas_.push_back(std::string(titulo) + ": " + texto);
         return respuesta_;
@@ -60,9 +65,11 @@ class TBackendHeadless : public TBackendVentana {
     int ancho_marco_ = 0, alto_marco_ = 0;
     std::vector<std::string> cajas_;
     // One clipboard for every headless window of the process, as the desktop has one.
+    static std::mutex lock_portapapeles_;
     static std::string portapapeles_;
 };
 
+std::mutex TBackendHeadless::lock_portapapeles_;
 std::string TBackendHeadless::portapapeles_;
 
 }  // namespace

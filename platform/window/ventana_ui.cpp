@@ -244,6 +244,9 @@ void TVentanaUI::Destruye() {
         timers_.clear();
         invalida_ = false;
         cola_.clear();
+        // Threads still waiting for an answer get 0: the window is gone.
+        for (TEnviado* e : enviados_) e->hecho = true;
+        enviados_.clear();
     }
     c_.notify_all();
     backend_->Cierra();
