@@ -628,6 +628,29 @@ TEST_F(UiEngine, ABoundMessageReachesItsTargetOnlyWhileAPageIsStacked) {
     EXPECT_EQ(pagina->comandos.size(), m);
 }
 
+TEST_F(UiEngine, ASizeChangeResizesTheFullScreenPagesAndTellsThem) {
+    struct TPlaza {
+        int modo = -1, w = 0, h = 0;
+    } plaza;
+    E().callbacks.usuario = &plaza;
+    E().callbacks.saveWindowPlacement = [](void* u, int modo, int, int, int w, int h) {
+        *static_cast<TPlaza*>(u) = {modo, w, h};
+    };
+    h->Window().Coloca(0, 0, 320, 240);
+    EXPECT_EQ(pagina->width, 320);
+    EXPECT_EQ(pagina->height, 240);
+    EXPECT_EQ(pagina->comandos.back(), "pageSizeChanged");
+    EXPECT_TRUE(E().skinSettings.landscape);
+    EXPECT_EQ(plaza.modo, 1);
+    EXPECT_EQ(plaza.w, 320);
+    EXPECT_EQ(plaza.h, 240);
+    h->Pump();
+    int w = 0, alto = 0;
+    const auto f = h->Frame(&w, &alto);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(f[200 * 320 + 300], Rgb565(128, 128, 128));
+}
+
 TEST(UiEngineVentana, CapabilitiesOrientationModesAndScale) {
     ResetPDAUIEngineSkinSettings();
     {
