@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/draw/superficie_interna.h"
+#include "platform/draw/ventana_sdl.h"
 
 namespace plat {
 
@@ -170,6 +171,8 @@ bool Ventana_Nativa(const TVentana* v, TVentanaNativa& n) {
 #endif
     return false;
 }
+
+SDL_Window* Ventana_SDL(const TVentana* v) { return v ? v->sdl : nullptr; }
 
 const uint16_t* Ventana_Pixels(const TVentana* v, int* stride) {
     if (!v || !v->superficie) return nullptr;

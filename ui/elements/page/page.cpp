@@ -191,3 +191,15 @@ bool TPDAUIEngineElementPage::MustReload() {
     return s->name != skinCargado_ || s->theme != temaCargado_ || s->landscape != landscapeCargado_ ||
            s->scale != escalaCargada_;
 }
+
+void TPDAUIEngineElementPage::Reload() {
+    TPDAUIEngine* e = engine;
+    TPDAUIEngineElement* padre = parent;
+    Detach();
+    Load(e, this, padre, nullptr);
+    TranslateLabel();
+    TPDAUIEngineCommand load(nullptr, "load");
+    OnCommand(load);
+    Relayout();
+    reloadPending = 0;
+}

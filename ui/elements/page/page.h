@@ -43,6 +43,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElement {
     void CloseAllPopups();
     // Whether skin, theme, orientation or scale changed since the page was loaded.
     bool MustReload();
+    // Detaches, loads again for the present skin state, translates the labels, delivers "load" and
+    // lays out again.
+    virtual void Reload();
     virtual bool IsAnimating() { return animating != 0; }
     // Positive to require OpenGL, negative to refuse it, 0 for no opinion.
     virtual int WantsOpenGL() { return 0; }

@@ -120,6 +120,10 @@ class TPDAUIEngineElement {
         return false;
     }
     virtual void SetVScrollPosition(int) {}
+    // A scroll bar: whether it was dragged or still moves on its own (a scroll in progress), and
+    // the scroll mode in use (4: kinetic). Other elements answer no and 0.
+    virtual bool IsScrollInProgress() { return false; }
+    virtual int GetScrollMode() { return 0; }
 
     void StartTimer();
     void StopTimer();

@@ -299,7 +299,7 @@ TEST(UISkinSettings, SiempreHayAjustes) {
     EXPECT_EQ(d->requiredVersion, 440);
     EXPECT_EQ(d->commonBitmaps[25], "commonContextMenuAnimation");
     {
-        TPDAUIEngine motor;
+        TMotorMinimo motor;
         EXPECT_EQ(GetPDAUIEngineSkinSettings(), &motor.skinSettings);
     }
     EXPECT_EQ(GetPDAUIEngineSkinSettings(), d);
@@ -388,7 +388,7 @@ void Suena(void* u, const DString& fichero, int flags) {
 TEST(UIMotor, SonidosYTraduccionPorLasLlamadas) {
     ResetPDAUIEngineSkinSettings();
     TLlamadas llamadas;
-    TPDAUIEngine motor;
+    TMotorMinimo motor;
     motor.soundsPath = "/snd";
     motor.PlaySound("click.ogg", 0, 1);  // no callback: silence
     motor.callbacks.usuario = &llamadas;
@@ -414,7 +414,7 @@ TEST(UIMotor, SonidosYTraduccionPorLasLlamadas) {
 
 TEST(UIMotor, RelojPorDetrasDaCero) {
     unsigned ahora = 100;
-    TPDAUIEngine motor([](void* d) { return *static_cast<unsigned*>(d); }, &ahora);
+    TMotorMinimo motor([](void* d) { return *static_cast<unsigned*>(d); }, &ahora);
     ahora = 350;
     EXPECT_EQ(motor.GetElapsedMs(), 250u);
     ahora = 50;

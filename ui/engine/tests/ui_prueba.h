@@ -48,10 +48,27 @@ struct TRelojPrueba {
     unsigned reloj = 5000;
 };
 
-// An engine whose clock the test moves, recording repaints and sounds.
-class TMotorPrueba : public TRelojPrueba, public TPDAUIEngine {
+// An engine without a window: what needs one does nothing.
+class TMotorMinimo : public TPDAUIEngine {
   public:
-    TMotorPrueba() : TPDAUIEngine(&Reloj_Prueba, &reloj) {}
+    using TPDAUIEngine::TPDAUIEngine;
+    void InvalidateElement(TPDAUIEngineElement*) override {}
+    int RunModalLoop(int) override { return 1; }
+    bool ShowErrorMessage(const DString&, const DString&) override { return false; }
+    void Repaint(int) override {}
+    void Reservado27() override {}
+    bool HasHardwareKeyboard() override { return false; }
+    bool HasHardwareKeyboardMultiplexed() override { return false; }
+    bool HasHardwareMouse() override { return true; }
+    bool HasHardwareMouseTouchScreen() override { return true; }
+    bool HasHardwareMouseTouchScreenDouble() override { return false; }
+    void SetWindowMode(int, bool) override {}
+};
+
+// An engine whose clock the test moves, recording repaints and sounds.
+class TMotorPrueba : public TRelojPrueba, public TMotorMinimo {
+  public:
+    TMotorPrueba() : TMotorMinimo(&Reloj_Prueba, &reloj) {}
     void InvalidateElement(TPDAUIEngineElement* e) override { repintados.push_back(e); }
     void PlaySound(const DString& nombre, int, int) override { sonidos.push_back(nombre.c_str()); }
     void Avanza(unsigned ms) { reloj += ms; }

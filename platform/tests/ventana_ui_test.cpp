@@ -1,0 +1,219 @@
+// The window layer's queue, timers and painting, on headless windows and a clock the test moves.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/window/ventana_ui.h"
+
+using namespace plat;
+
+namespace {
+
+struct TRegistro {
+    std::vector<uint32_t> vistos;
+    std::thread::id hilo_destroy;
+    std::vector<std::thread::id> hilos;
+};
+
+intptr_t Proc(void* d, TVentanaUI* v, uint32_t m, intptr_t p1, intptr_t p2) {
+    auto* r = static_cast<TRegistro*>(d);
+    r->vistos.push_back(m);
+    r->hilos.push_back(std::this_thread::get_id());
+    if (m == WM_USER + 7) return p1 + p2;
+    return v->Proc_Defecto(m, p1, p2);
+}
+
+class VentanaUI : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TOpcionesVentanaUI o;
+        o.reloj = &reloj;
+        v.reset(TVentanaUI::Crea(o, "prueba", &Proc, &r));
+        ASSERT_TRUE(v);
+    }
+    // Takes every message that is ready, dispatching each, and answers their numbers.
+    std::vector<uint32_t> Vacia() {
+        std::vector<uint32_t> m;
+        TMensaje x;
+        while (v->Peek(x, true)) {
+            m.push_back(x.mensaje);
+            v->Dispatch(x);
+        }
+        return m;
+    }
+    TRelojPruebaVentana reloj{1000};
+    TRegistro r;
+    std::unique_ptr<TVentanaUI> v;
+};
+
+TEST_F(VentanaUI, PaintAndTimerComeOnlyAfterThePostedMessagesAndAreCoalesced) {
+    v->SetTimer(6, 50);
+    reloj.Avanza(50);
+    v->Invalida();
+    v->Post(WM_USER + 1, 0, 0);
+    v->Invalida();
+    v->Post(WM_USER + 2, 0, 0);
+    EXPECT_EQ(Vacia(), (std::vector<uint32_t>{WM_USER + 1, WM_USER + 2, WM_PAINT, WM_TIMER}));
+    // A timer late by several intervals still gives one message.
+    reloj.Avanza(500);
+    EXPECT_EQ(Vacia(), (std::vector<uint32_t>{WM_TIMER}));
+    EXPECT_TRUE(Vacia().empty());
+}
+
+TEST_F(VentanaUI, ATimerNeverFiresBeforeItsInterval) {
+    struct {
+        unsigned avance;
+        bool dispara;
+    } casos[] = {{49, false}, {1, true}, {49, false}, {1, true}, {200, true}};
+    v->SetTimer(6, 50);
+    for (const auto& c : casos) {
+        reloj.Avanza(c.avance);
+        const auto m = Vacia();
+        EXPECT_EQ(!m.empty() && m[0] == WM_TIMER, c.dispara) << reloj.Ahora();
+    }
+    EXPECT_TRUE(v->KillTimer(6));
+    EXPECT_FALSE(v->KillTimer(6));
+    reloj.Avanza(500);
+    EXPECT_TRUE(Vacia().empty());
+}
+
+TEST_F(VentanaUI, QuitIsAMessageAfterThePostedOnesAndTheQueueGoesOn) {
+    v->Post(WM_USER + 1, 0, 0);
+    v->PostQuit(3);
+    TMensaje m;
+    ASSERT_TRUE(v->Get(m));
+    EXPECT_EQ(m.mensaje, WM_USER + 1);
+    EXPECT_FALSE(v->Get(m));
+    EXPECT_EQ(m.mensaje, WM_QUIT);
+    EXPECT_EQ(m.p1, 3);
+    // Nothing has ended: later messages still arrive, and a wait for a timer passes on the test clock.
+    v->SetTimer(6, 50);
+    ASSERT_TRUE(v->Get(m));
+    EXPECT_EQ(m.mensaje, WM_TIMER);
+    EXPECT_EQ(reloj.Ahora(), 1050u);
+}
+
+TEST_F(VentanaUI, SendFromAnotherThreadRunsOnTheWindowsThread) {
+    std::atomic<intptr_t> respuesta{0};
+    std::thread t([&] { respuesta = v->Send(WM_USER + 7, 40, 2); });
+    // The window answers while it waits for messages.
+    TMensaje m;
+    v->SetTimer(1, 5000);
+    while (respuesta == 0) {
+        v->Peek(m, false);
+        std::this_thread::yield();
+    }
+    t.join();
+    EXPECT_EQ(respuesta, 42);
+    ASSERT_FALSE(r.hilos.empty());
+    EXPECT_EQ(r.hilos.back(), std::this_thread::get_id());
+    // From the window's own thread the procedure is called at once.
+    EXPECT_EQ(v->Send(WM_USER + 7, 1, 1), 2);
+}
+
+TEST_F(VentanaUI, UpdatePaintsOnlyWhenInvalid) {
+    v->Actualiza();
+    EXPECT_TRUE(r.vistos.empty());
+    v->Invalida();
+    v->Invalida();
+    v->Actualiza();
+    EXPECT_EQ(r.vistos, (std::vector<uint32_t>{WM_PAINT}));
+    EXPECT_TRUE(Vacia().empty());
+}
+
+TEST_F(VentanaUI, AThreadWaitingForAnAnswerGetsZeroWhenTheWindowGoes) {
+    std::atomic<intptr_t> respuesta{-1};
+    std::thread t([&] { respuesta = v->Send(WM_USER + 7, 40, 2); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    v->Destruye();
+    t.join();
+    EXPECT_EQ(respuesta, 0);
+}
+
+TEST_F(VentanaUI, CloseDestroysThroughTheDefaultProcedureAndPostsAreRefusedAfter) {
+    v->Post(WM_CLOSE, 0, 0);
+    Vacia();
+    EXPECT_EQ(r.vistos, (std::vector<uint32_t>{WM_CLOSE, WM_DESTROY}));
+    EXPECT_TRUE(v->Destruida());
+    EXPECT_FALSE(v->Post(WM_USER, 0, 0));
+    EXPECT_EQ(v->Send(WM_USER + 7, 1, 1), 0);
+}
+
+TEST_F(VentanaUI, InputBecomesTheDevicesMessages) {
+    v->Coloca(30, 40, 240, 320);
+    Vacia();
+    v->Entrada_Boton(0, true, 5, 6);
+    v->Entrada_Movimiento(7, 8);
+    v->Entrada_Boton(0, false, 7, 8);
+    v->Entrada_Rueda(10, 20, -1);
+    v->Entrada_Tecla(VK_RETURN, true);
+    v->Entrada_Tecla(VK_RETURN, false);
+    v->Entrada_Texto("a\xC3\xA9\xF0\x9F\x98\x80");  // a, e acute, and one character beyond 16 bits
+    std::vector<TMensaje> m;
+    TMensaje x;
+    while (v->Peek(x, true)) m.push_back(x);
+    ASSERT_EQ(m.size(), 11u);
+    EXPECT_EQ(m[0].mensaje, WM_LBUTTONDOWN);
+    EXPECT_EQ(m[0].p1, MK_LBUTTON);
+    EXPECT_EQ(X_Mensaje(m[0].p2), 5);
+    EXPECT_EQ(Y_Mensaje(m[0].p2), 6);
+    EXPECT_EQ(m[1].mensaje, WM_MOUSEMOVE);
+    EXPECT_EQ(m[1].p1, MK_LBUTTON);
+    EXPECT_EQ(m[2].mensaje, WM_LBUTTONUP);
+    EXPECT_EQ(m[3].mensaje, WM_MOUSEWHEEL);
+    EXPECT_EQ(static_cast<int16_t>((m[3].p1 >> 16) & 0xFFFF), -120);
+    EXPECT_EQ(X_Mensaje(m[3].p2), 40);  // screen coordinates
+    EXPECT_EQ(Y_Mensaje(m[3].p2), 60);
+    EXPECT_EQ(m[4].mensaje, WM_KEYDOWN);
+    EXPECT_EQ(m[5].mensaje, WM_CHAR);
+    EXPECT_EQ(m[5].p1, VK_RETURN);
+    EXPECT_EQ(m[6].mensaje, WM_KEYUP);
+    const intptr_t caracteres[] = {'a', 0xE9, 0xD83D, 0xDE00};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m[7 + i].mensaje, WM_CHAR);
+        EXPECT_EQ(m[7 + i].p1, caracteres[i]);
+    }
+    // Broken, overlong, surrogate and out-of-range forms give no character.
+    v->Entrada_Texto("\xC3\x28\xC0\x80\xED\xA0\x80\xF4\x90\x80\x80\xE2\x82");
+    std::vector<intptr_t> c;
+    while (v->Peek(x, true)) c.push_back(x.p1);
+    EXPECT_EQ(c, std::vector<intptr_t>{'('});
+}
+
+TEST_F(VentanaUI, PlacementSendsMoveAndSizeAndOrientationSwaps) {
+    v->Coloca(0, 0, 240, 320);
+    EXPECT_TRUE(r.vistos.empty());
+    v->Coloca(5, 0, 240, 300);
+    EXPECT_EQ(r.vistos, (std::vector<uint32_t>{WM_MOVE, WM_SIZE}));
+    int x, y, w, h, sw, sh;
+    EXPECT_TRUE(v->Pon_Orientacion(90));
+    v->Rect(x, y, w, h);
+    EXPECT_EQ(w, 300);
+    EXPECT_EQ(h, 240);
+    v->Tamano_Pantalla(sw, sh);
+    EXPECT_EQ(sw, 320);
+    EXPECT_EQ(sh, 240);
+    Ventana_Tamano(v->Superficie(), w, h);
+    EXPECT_EQ(w, 300);
+    EXPECT_FALSE(v->Pon_Orientacion(180));
+    EXPECT_EQ(v->Dpi(), 96.0f);
+}
+
+TEST(VentanaUIHeadless, ClipboardAndMessageBoxes) {
+    TRegistro r;
+    TOpcionesVentanaUI o;
+    o.respuesta_mensaje = 7;
+    std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(o, "t", &Proc, &r));
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->Pon_Portapapeles("texto"));
+    EXPECT_EQ(v->Lee_Portapapeles(), "texto");
+    EXPECT_EQ(v->Caja_Mensaje("fallo", "Zelnor"), 7);
+    EXPECT_EQ(v->Cajas_Mostradas(), std::vector<std::string>{"Zelnor: fallo"});
+    o.ancho = 0;
+    EXPECT_EQ(TVentanaUI::Crea(o, "t", &Proc, &r), nullptr);
+}
+
+}  // namespace
