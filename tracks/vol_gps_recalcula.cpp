@@ -1,7 +1,6 @@
 // The recalculation of a track's derived values after its points changed, and its companions: the
 // per-point colours, the projected coordinates and the datum change of all points.
 #include <cmath>
-#include <exception>
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
@@ -45,7 +44,8 @@ void TVolGPS::Recalculate(int, bool forzar) {
     int progreso = 1;
     try {
         Recalculate_Bloqueado(forzar, progreso);
-    } catch (const std::exception&) {
+    } catch (...) {
+        // Container reports and allocation failures alike end the run, never the thread.
         DString t("Exception in TVolGPS::Recalculate() ");
         t << "tr=" << progreso;
         Avisa_Error_Global(4001, t.c_str(), 0);

@@ -448,3 +448,40 @@ TEST_F(ElementoTrack, PointMarkers) {
     }
     Graficos_Libera();
 }
+
+TEST_F(ElementoTrack, TwoColourLegsProjectionsAndDatums) {
+    TVolGPS v;
+    for (int i = 0; i < 5; ++i) v.Inserta_Punt(Punto(40, 0.001 * i, 100, 1e9 + i), -1, false);
+    v.Puntos[1].flags &= static_cast<uint8_t>(~kPuntoCambiaColor);
+    // Colouring by no field needs the two-colour leg mode.
+    v.Calcula_Colores(0);
+    EXPECT_EQ(v.Puntos[0].color.Palabra(), 0u);
+    Config_EscribeInt("Tracks", "TrackLegMode", 2);
+    v.Calcula_Colores(0);
+    const TColorIG a = v.Color, b = v.Color.Negative2();
+    const TColorIG esperados[] = {a, b, b, a, b};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(v.Puntos[i].color, esperados[i]) << i;
+    // Only the last points.
+    v.Puntos[3].color = TColorIG(0u);
+    v.Puntos[4].color = TColorIG(0u);
+    v.Calcula_Colores(2);
+    EXPECT_EQ(v.Puntos[3].color, a);
+    EXPECT_EQ(v.Puntos[4].color, b);
+
+    v.Calcula_Proyectadas(2);
+    EXPECT_EQ(v.Proyeccion, 2);
+    EXPECT_LT(v.Puntos[0].x_proy, v.Puntos[4].x_proy);
+    const float x = v.Puntos[4].x_proy;
+    v.Puntos[4].x_proy = 0;
+    v.Calcula_Proyectadas(2);  // the same projection: nothing to do
+    EXPECT_EQ(v.Puntos[4].x_proy, 0);
+    v.Puntos[4].x_proy = x;
+
+    v.Recalcula();
+    v.TeGuarde();
+    const TPuntoCoord antes = v.Puntos[2].coord;
+    v.Cambia_Datums_Todo(0, 0);
+    EXPECT_EQ(v.Puntos[2].coord, antes);
+    EXPECT_EQ(v.Recalcular, 1);
+    EXPECT_TRUE(v.Modificado());
+}
