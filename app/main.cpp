@@ -9,6 +9,7 @@
 #include "base/strings/codepages.h"
 #include "comms/web/web_inicio.h"
 #include "elements/elementos_inicio.h"
+#include "tracks/tracks_inicio.h"
 #include "engine/engine_library.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         if (etapa >= 1) {
             Mapas_Libera();
             Web_Libera();
+            Tracks_Libera();
             Paginas_Ajustes_Libera();
             Elementos_Libera();
             Ajustes_Libera();
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     Ajustes_Inicia();
     Elementos_Inicia();
     Paginas_Ajustes_Inicia();
+    Tracks_Inicia();
     Web_Inicia();
     Mapas_Inicia();
     etapa = 1;

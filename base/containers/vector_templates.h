@@ -442,6 +442,14 @@ class VectorPO : public VectorP<T> {
 };
 
 // =================================================================================================
+// The size an item counts for the block limit of VectorQ. Records whose size on the device is fixed
+// (the track point) specialise it, so that the limit does not move with the host's pointer width.
+template <class T>
+struct Bytes_Item_VectorQ {
+    static constexpr int64_t valor = static_cast<int64_t>(sizeof(T));
+};
+
+// =================================================================================================
 // Two storage modes:
 // - block: the items lie in one allocation of capacity items, of which the first count are built;
 //   the vector always owns them;
@@ -475,7 +483,7 @@ class VectorQ {
 
     // Whether n items fit in one block.
     static bool Cabe_En_Bloque(int n) {
-        return n >= 0 && static_cast<int64_t>(n) * sizeof(T) <= MAX_BYTES_BLOQUE;
+        return n >= 0 && static_cast<int64_t>(n) * Bytes_Item_VectorQ<T>::valor <= MAX_BYTES_BLOQUE;
     }
 
     // Block mode: the items are destroyed and the block released. Pointer mode: the items are deleted
@@ -503,12 +511,17 @@ class VectorQ {
     void Redimensiona(int n, int incremento) { Crece(n, incremento); }
 
     // Block storage when asked, when the vector is empty or already a block and when n items fit:
-    // unless n is the count, the storage is emptied and a block of room for n items is made (count 0).
-    // Otherwise the vector is in pointer mode and gets room for n items without changing the count.
+    // an empty vector becomes a block of room for n items (count 0); a block that holds items keeps
+    // them and only grows its room (a second reservation never drops what was read). Otherwise the
+    // vector is in pointer mode and gets room for n items without changing the count.
     void Reserva(int n, bool bloque) {
         if (n < 0) return;
         if (bloque && (n_ == 0 || Es_Bloque()) && Cabe_En_Bloque(n)) {
             if (n == n_) return;
+            if (n_ > 0) {
+                if (n > capacidad_) Amplia_Bloque(n);
+                return;
+            }
             Vacia();
             T* b = nullptr;
             try {
@@ -723,6 +736,21 @@ class VectorQ {
     void Amplia_Ranuras(int64_t cap) {
         datos_ = vectores_det::Ranuras_Amplia<T>(Ranuras(), capacidad_, cap);
         capacidad_ = static_cast<int>(cap);
+    }
+
+    // A block of room n holding the current items, moved in order; the old block is released.
+    void Amplia_Bloque(int n) {
+        T* b = nullptr;
+        try {
+            b = std::allocator<T>().allocate(static_cast<size_t>(n));
+        } catch (const std::bad_alloc&) {
+        }
+        Verifica_Ptr(b, static_cast<int>(sizeof(T)), n);
+        T* viejo = Bloque();
+        for (int i = 0; i < n_; ++i) ::new (static_cast<void*>(b + i)) T(std::move(viejo[i]));
+        Destruye_Bloque(viejo, n_, capacidad_);
+        datos_ = b;
+        capacidad_ = n;
     }
 
     static void Destruye_Bloque(T* b, int n, int cap) {

@@ -179,6 +179,8 @@ class TBaliza : public TElementoGPS {
     Decimal16 radio_proximidad = 0;
     TPolilineaCoords* polilinea = nullptr;  // owned: the road geometry of the leg after a route point
     TContenedor* contenedor = nullptr;  // owned
+    // The track point a waypoint of a track belongs to; -1 for other waypoints.
+    int32_t indice_track = -1;
 
   private:
     void Reconstruye_Textos(const DString t[5]);

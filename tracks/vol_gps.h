@@ -1,0 +1,311 @@
+// TVolGPS: the track element. An ordered list of recorded positions split into segments, with the
+// flight-recorder and display attributes the track files carry, its security-record state, the
+// derived values of its recalculation and the state of the moving map's automatic log.
+//
+// Element data is read and changed under the element block: appending a point takes a writer
+// block of its own; Inserta_Punt takes none (its callers hold one). The recalculation takes a
+// writer block, as it deletes the child waypoints and segment records that other threads read;
+// a lazy recalculation therefore runs before its caller takes its reader block, never inside it.
+#pragma once
+#include <cstdint>
+
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
+#include "graphics/colors/color_ig.h"
+#include "geodesy/rect_coord.h"
+#include "tracks/punt_vol.h"
+#include "tracks/track_ruta_base.h"
+
+class IDC;
+class TItemXML;
+class TVolGPS;
+
+// The security record of a flight log (the flight-log code gives it its body).
+class IFirmaTrack {
+  public:
+    virtual ~IFirmaTrack() = default;
+};
+
+// One category value of a track: field 401, 402 or 403 and a value, -1 = not set.
+struct TCategoria {
+    int32_t campo = 0;
+    int8_t valor = -1;
+};
+
+// The moving-map object that records into a live log, as much as the track reads of it.
+class IMovilTrack {
+  public:
+    virtual ~IMovilTrack() = default;
+    virtual bool Visible() const = 0;
+    // The mode of the aberrant-speed test of this mobile.
+    virtual int Modo_Aberracion() const { return 0; }
+};
+
+// The exchange formats (GPX, KML, KMZ, TCX, CRS) of the elements subsystem, reached through this
+// interface; until it is installed those files fail with a clear text.
+class IIntercambioTracks {
+  public:
+    virtual ~IIntercambioTracks() = default;
+    // Reads the file's tracks into the list (which owns them).
+    virtual bool Lee_Tracks(const TStringNomFitx& fichero, VectorP<TVolGPS>& tracks, DString& error,
+                            TMonitorProc* monitor) = 0;
+    virtual bool Guarda_Track(TVolGPS& track, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                              const char* opciones) = 0;
+};
+void Set_Intercambio_Tracks(IIntercambioTracks* i);
+
+// Data plug-ins that declare track file types; until the plug-in host installs itself none does.
+using FuncionTipoTrackPlugIn = bool (*)(const TStringNomFitx& fichero);
+void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
+
+// The clock of the live-track drawing range (tests inject one): UTC seconds since 1970.
+using FuncionRelojTrack = double (*)();
+void Set_Reloj_Track(FuncionRelojTrack f);
+
+// The recent-speed memory of the live log.
+struct TUltimosPuntos {
+    static constexpr int kSlots = 10;
+    int32_t indice = -1;
+    int32_t ultimo = -1;
+    uint8_t bloqueado = 0;
+    float velocidad_max = -1.0f;
+    int32_t entero = 0;
+    float velocidades[kSlots];
+    double tiempos[kSlots];
+    TPuntoCoord posiciones[kSlots];
+    float cambios[kSlots];
+
+    TUltimosPuntos() { Borra(); }
+    void Borra();
+};
+
+class TVolGPS : public TTrackRutaBase {
+  public:
+    explicit TVolGPS(TElementoGPS* padre = nullptr);
+    ~TVolGPS() override;
+    TVolGPS(const TVolGPS&) = delete;
+    TVolGPS& operator=(const TVolGPS&) = delete;
+
+    // ---- element operations ---------------------------------------------------------------------
+    void Hint_Elemento(DString&, int64_t, TPuntoCoord*, int64_t) override {}
+    void Nom__Elemento(DString& texto) override;
+    TContenedor* GetContenedor(int i) override;
+    bool GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                     const char* opciones) override;
+    bool Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor) override;
+    bool LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool flag,
+               const char* opciones) override;
+    TStringNomFitx Get_Nom_Guardar_Como() override;
+    void Cambia_Datums_Todo(int de, int a) override;
+    bool Retorna_Val_Campo_Punto(TEnumCampo campo, int punto, TValCampo& valor, TParamsRetValCampo& p) override;
+    bool Incre_Extremos(TRectCoord& r) override;
+    int Indice_Subobjeto(const TElementoGPS*) const override { return -1; }
+    bool Clonate(TTipoObjetoGPS tipo, void* destino) const override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    bool NombreElemNatural() const override;
+    bool RequierePreguntarProy(const TStringNomFitx& fichero) const override;
+    bool Desplaza_Orden_hijo(TElementoGPS*, int) override { return false; }
+    bool UnLoad() override;
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    void TeModifique(TeModifiqueParam* param) override;
+    int Dragable(int a, int) const override { return a == 2 ? 2 : 0; }
+    bool Aceptas_Drag(TElementoGPS& e, bool soltar) override;
+    int PuedeCopiarCortarPegarBorrar() override { return 15; }
+    TPuntoCoord* CoordPtr(int i) override;
+    float Rumbo(int i) override;
+    bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
+    bool GetTitulo(DString& texto) override;
+
+    // ---- line operations -------------------------------------------------------------------------
+    int Num_Vertices() const override { return Puntos.Num_Elem(); }
+    int Vertice_En_Tiempo(double utc, bool acotar) override;
+    bool Existe_Vertice(int i) const override { return Puntos.Existe(i); }
+    bool Sin_Tiempos() const override { return sin_tiempos != 0; }
+    void Tiempo_Inicio(TTempsUTC& t) override;
+    void Tiempo_Final(TTempsUTC& t) override;
+    void Tiempo_Local_Vertice(TTempsLocal& t, int i) override;
+    void Tiempo_UTC_Vertice(TTempsUTC& t, int i) override;
+    float Distancia_Total() override { return Longitud_2D; }
+    float Distancia_Vertice(int i) override;
+    bool Tiene_Nombres() override { return Tiene_Nombres_Tramo != 0; }
+    int Vertice_En_Distancia(double distancia) override;
+    bool Vertice_A_Tramo(int i, int& baliza, int& vertice) override;
+    bool Retorna_Val_Campo_Vertice(TEnumCampo campo, int baliza, int vertice, TValCampo& valor,
+                                   TParamsRetValCampo& p) override;
+    bool Tiene_Alturas() override;
+    void Recalcula() override;
+    const char* Texto_Fichero_Asociado() override { return Icono.nom_total(); }
+    void Fichero_Asociado(TStringNomFitx& fichero) override { fichero = Icono3D; }
+    bool Es_Track(int, int) const override { return true; }
+    float Distancia_Entre_Balizas(int a, int b) override;
+    bool Pendientes(int baliza, float dist_siguiente, float dist_ultima, float dist_actual, float altitud,
+                    float& pend_siguiente, float& pend_ultima, float& pend_avance) override;
+    // The nearest point or segment of a leg belongs to the point editing; until then nothing is found.
+    bool Busca_Cercano_Tramo(int, const TPuntoCoord&, TBuscaCercanoTramo& b) override {
+        b.encontrado = false;
+        return false;
+    }
+    bool Incre_Extremos_Rango(TRectCoord& r, int, int) override { return Incre_Extremos(r); }
+    bool Nombre_Piloto(DString& texto) override {
+        texto = Piloto;
+        return true;
+    }
+    void Tiempo_Marca_Anterior(TTempsUTC& t) override;
+    void Tiempo_Marca_Siguiente(TTempsUTC& t) override;
+
+    // The two operations a track adds.
+    virtual TDifTemps Get_Diferencia_Horaria() const;
+    virtual DString Get_Piloto() const { return Piloto; }
+
+    // ---- points and segments ---------------------------------------------------------------------
+    // The track owns the point from now on.
+    bool Anyade_Punt(TPuntVol* punto, int ignorado = 0, bool recalcula = false);
+    int Inserta_Punt(TPuntVol* punto, int indice, bool actualiza);
+    int Inicio_Tramo(int i) const;
+    float Get_Longitud() const { return Longitud_3D; }
+    TDifTemps Duracion();
+    TTempsLocal Hora_Inicio_Local();
+    TTempsLocal Hora_Fin_Local();
+    void Set_Diferencia_Horaria(TDifTemps d);
+    void Copia_De(const TVolGPS& origen, int primero, int ultimo);
+
+    // ---- flight-recorder data ----------------------------------------------------------------------
+    void Set_Datos_Registrador(const char* id1, const char* id2, const char* extra, const char* piloto,
+                               const char* fabricante);
+    void Carga_Datos_IGC_Defecto();
+    void Asigna_Color_Siguiente();
+    // A track that receives new points carries no security record.
+    void Reinicia_Firma();
+    bool Lee_Etiqueta_XML(const TItemXML& nodo, bool flag);
+
+    // ---- drawing helpers -----------------------------------------------------------------------------
+    static void Pinta_Marcas_Puntos(IDC& dc, const TPointIG* puntos, int n, const uint8_t* visibles,
+                                    const TColorIG* colores);
+    bool Parametros_Track_Vivo(int& primero, int& ultimo, float& grosor_metros);
+    void Borra_Ultimos_Puntos() { Ultimos_Puntos.Borra(); }
+    void Purga_Ultimos_Puntos();
+
+    // ---- values at a point ---------------------------------------------------------------------------
+    float Velocidad(int a, int b);
+    float Velocidad_Punto(int a);
+    double Velocidad_Vertical(int a, int b);
+    double Velocidad_Vertical_Punto(int a);
+    float Pendiente(int a);
+    float Rumbo_Tramo(int a);
+    float Rumbo_Punto(int a);
+    vector2D Vector_Velocidad(int a);
+    void Aceleraciones_Giro(int a, bool modo, float& radio, float& lateral, float& longitudinal);
+    float Planeo(int a);
+    double Potencia(int a);
+    double Potencia_Entre(int a, int b);
+    float Ritmo_Segunda_Distancia(int a);
+    float Desnivel_Acumulado(int primero, int ultimo, bool subida);
+    double Area();
+    TDifTemps Tiempo_Entre_Distancias(double d1, double d2);
+
+    // ---- recalculation --------------------------------------------------------------------------------
+    void Recalculate(int ignorado = 0, bool forzar = false);
+    // Recalculates when a derived-field query finds the values out of date; call before taking the
+    // reader block of the query.
+    void Recalcula_Si_Consulta();
+    void Calcula_Colores(int ultimos);
+    void Calcula_Proyectadas(int proyeccion);
+    void Calcula_Rectangulo();
+    // The speed of the step ending at point i, checked against the recent-speed memory; the test of
+    // aberrant speeds is the live log's, which has not been given one here: every speed is taken and
+    // the memory keeps the largest.
+    float Cache_Aberracion_Calcula_Velocidad(int i, float v, int modo);
+
+    // ---- data ---------------------------------------------------------------------------------------
+    VectorPuntVol Puntos;
+
+    DString Nombre_Corto;
+    DString Piloto;
+    TStringNomFitx Icono;
+    TStringNomFitx Icono3D;
+    TColorIG Color;
+    TDifTemps Diferencia_Horaria;
+    uint8_t Tiene_Diferencia_Horaria = 0;
+    DString Despegue;
+    DString Aterrizaje;
+    DString Copiloto;
+    DString Descripcion;
+    DString Registrador_Id, Registrador_Fabricante, Registrador_Extra;
+    DString Sensor_Presion;
+    uint8_t Firma_Presente = 0, Firma_Propia = 0, Firma_Bloqueada = 0;
+    DString Tipo_Planeador, Id_Planeador, Id_Concurso, Clase_Concurso;
+    double Masa = 80;
+    double Valor_179 = 0;
+    uint8_t sin_tiempos = 0;
+    uint8_t Tiempos_Iguales = 0;
+    uint8_t Resumen = 0;
+    TTempsUTC Inicio_Registro;
+    DString Texto_IGC;
+    DString Lineas_IGC[6];
+    uint8_t B_Longitud_Uniforme = 0;
+    DString Polar;
+    TElementoGPS* Tarea = nullptr;  // owned: the task route of a flight log
+    DString Email, Id_Usuario;
+    Vector<TCampoPuntVol> Campos_IGC{10, 10, true};
+    DString Registro_G;
+    IFirmaTrack* Firma = nullptr;  // owned
+    int32_t Grosor = 2;
+    float Grosor_Metros = -1.0f;
+    int32_t Modo_Pintado = 0;
+    Vector<TCategoria> Categorias{10, 10, true};
+    float VZ_Max_Usuario = 0, VZ_Min_Usuario = 0;
+    int32_t Alt_Min_Usuario = 0, Alt_Max_Usuario = 0;
+    float Distancia_Usuario = 0;
+    int32_t Entero_V_B = 0;
+    float Energia_Usuario = -1.0f;
+    uint8_t Distancias_De_Fichero = 0;
+    int32_t Entero_V_A = 0;
+    int32_t Tipo_Linea = 0;
+    DString Nombre_Receptor;
+    uint16_t Proyeccion = 0;
+    TRectCoord Rectangulo;
+
+    // Derived values of the recalculation.
+    float Intervalo_Medio = -1.0f;
+    float Paso_Medio = 0;
+    float Longitud_2D = 0;
+    float Longitud_3D = 0;
+    float Velocidad_Max = 0;
+    uint8_t Tiene_Altitudes_Previo = 0;
+    uint8_t Tiene_Altitudes = 0;
+    uint8_t Tiene_Puntos_Validos = 0;
+    uint8_t Byte_Posterior = 0;
+    float Alt_Min = 10000.0f, Alt_Max = -1000.0f;
+    double VZ_Max = 0, VZ_Min = 0;
+    uint8_t Tiene_Nombres_Tramo = 0;
+    double Pendiente_Max = 0, Pendiente_Min = 0;
+    TDifTemps Tiempo_Parado;
+    double Energia = 0, Energia_Subida = 0;
+    TDifTemps Tiempo_Subida;
+    double Suma_Campo_94 = 0, Suma_Campo_56 = 0;
+
+    uint8_t Marca_E = 0, Marca_Fin = 0;
+    TTemps Fecha_Texto;
+    TDifTemps Dif_Texto;
+
+    uint8_t Recalcular = 1;
+    uint8_t Recalcular_En_Consulta = 1;
+    uint8_t Es_Active_Log = 0;
+    uint8_t Es_Track_Vivo = 0;
+    IMovilTrack* Movil = nullptr;  // not owned
+
+    TUltimosPuntos Ultimos_Puntos;
+
+    // Append state of the incremental append with reduction.
+    TTempsUTC Tiempo_Append;
+    int32_t Puntos_Quitados = 0;
+    int32_t Indice_Append1 = -1, Indice_Append2 = -1;
+    // Points already written by the incremental append.
+    int32_t Puntos_Escritos_Append = 0;
+
+  private:
+    bool Lee_XML(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
+    void Proyecta_Punto(TPuntVol& p);
+    bool Step_Cuenta(int i) const;
+    void Recalculate_Bloqueado(bool forzar, int& progreso);
+};
