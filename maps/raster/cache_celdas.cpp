@@ -36,11 +36,14 @@ void Libera_Cache_Celdas() {
     g_cache = nullptr;
 }
 void Cache_Celdas_Pon_Modo_Vista(const int32_t* modo) {
-    if (g_cache) g_cache->modo_vista = modo;
+    if (!g_cache) return;
+    // The eviction reads the mode under the lock: once withdrawn, no loader reads the old view.
+    TCriticalSectionKVXEntra cs(g_cache->cerrojo);
+    g_cache->modo_vista = modo;
 }
 void Cache_Celdas_Pon_Al_Cargar(FuncionCeldaCargada f, void* contexto) {
     if (!g_cache) return;
-    TCriticalSectionKVXEntra cs(g_cache->cerrojo);
+    TCriticalSectionKVXEntra cs(g_cache->cerrojo_al_cargar);
     g_cache->al_cargar = f;
     g_cache->contexto_al_cargar = contexto;
 }

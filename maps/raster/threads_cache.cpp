@@ -12,14 +12,10 @@ namespace {
 bool Potencia2(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 void Avisa_Cargada(TCacheCeldas_GENERAL* cache) {
-    FuncionCeldaCargada f;
-    void* contexto;
-    {
-        TCriticalSectionKVXEntra cs(cache->cerrojo);
-        f = cache->al_cargar;
-        contexto = cache->contexto_al_cargar;
-    }
-    if (f) f(contexto);
+    // Called under the callback's own lock, so that a withdrawal never returns while a loader
+    // still calls the old callback (its view may be destroyed right after).
+    TCriticalSectionKVXEntra cs(cache->cerrojo_al_cargar);
+    if (cache->al_cargar) cache->al_cargar(cache->contexto_al_cargar);
 }
 
 void Anota_Duracion(TCacheCeldas_GENERAL* cache, uint32_t inicio) {

@@ -491,6 +491,61 @@ TEST_F(Mapas, TheRegisteredViewGivesItsModeAndRepaintsOnEveryLoad) {
     EXPECT_EQ(CacheCeldas()->contexto_al_cargar, nullptr);
 }
 
+TEST_F(Mapas, WithdrawingTheLoadCallbackWaitsForACallInProgress) {
+    struct Ctx {
+        std::mutex m;
+        std::condition_variable cv;
+        bool dentro = false;
+        bool suelta = false;
+        int llamadas = 0;
+    } ctx;
+    Cache_Celdas_Pon_Al_Cargar(
+        [](void* c) {
+            auto* x = static_cast<Ctx*>(c);
+            std::unique_lock<std::mutex> l(x->m);
+            ++x->llamadas;
+            x->dentro = true;
+            x->cv.notify_all();
+            x->cv.wait(l, [x] { return x->suelta; });
+            x->dentro = false;
+        },
+        &ctx);
+    TCacheada s(1024, 1024, 256, true);
+    TDibIG dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 512, 512), p));
+    {
+        std::unique_lock<std::mutex> l(ctx.m);
+        ASSERT_TRUE(ctx.cv.wait_for(l, std::chrono::seconds(10), [&] { return ctx.dentro; }));
+    }
+    // The loader is inside the callback: the withdrawal must not return before it leaves.
+    std::atomic<bool> retirado{false};
+    std::thread t([&] {
+        Cache_Celdas_Pon_Al_Cargar(nullptr, nullptr);
+        retirado.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(retirado.load()) << "withdrawn while a loader was still calling the callback";
+    {
+        std::lock_guard<std::mutex> l(ctx.m);
+        ctx.suelta = true;
+        ctx.cv.notify_all();
+    }
+    t.join();
+    int llamadas;
+    {
+        std::lock_guard<std::mutex> l(ctx.m);
+        EXPECT_FALSE(ctx.dentro);
+        llamadas = ctx.llamadas;
+    }
+    EXPECT_GE(llamadas, 1);
+    for (int i = 0; i < 2000 && CacheCeldas()->Hilo_Global_Trabajando(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard<std::mutex> l(ctx.m);
+    EXPECT_EQ(ctx.llamadas, llamadas) << "no call after the withdrawal";
+}
+
 namespace {
 // A 3D view that refuses the coarser-level background.
 class TVistaSinFondo : public IDC_ZazadoROR {
