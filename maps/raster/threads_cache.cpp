@@ -210,6 +210,9 @@ int TThreadCacheCelda::Run() {
                 TCriticalSectionKVXEntra cs(cache->cerrojo);
                 celda->flag_thread_ahora.store(0);
             }
+            // The read is over: the deferred start must not count this thread among the readers,
+            // or the first loader to finish would leave its slot unused.
+            finished.store(1);
             cache->Arranca_Diferidos();
         } catch (...) {
             EntornoRaster().Aviso(1005, "TThreadCacheCelda::Run() undef exception");

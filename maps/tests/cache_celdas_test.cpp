@@ -393,6 +393,33 @@ TEST_F(Mapas, PerCellThreadsAtMostTenAndStaleOnesCancelled) {
     EXPECT_FALSE(c11->Cargando());
 }
 
+TEST_F(Mapas, ADeferredCellStartsAsSoonAsOneLoaderFinishes) {
+    TCacheada s(65536, 256, 256, true, 10);
+    s.fuente->Abre_Puerta(false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib p;
+    for (int c = 0; c < 11; ++c) {
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, c, p, b);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(s.fuente->Lecturas(), 10);
+    // One load ends while the nine others still wait: its slot goes to the deferred cell.
+    s.fuente->Deja_Pasar(1);
+    for (int i = 0; i < 3000 && s.fuente->Lecturas() < 11; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(s.fuente->Lecturas(), 11) << "the deferred cell waited for a second loader to finish";
+    s.fuente->Abre_Puerta(true);
+    for (int c = 0; c < 11; ++c) {
+        TBlockerCelda b;
+        TCeldaRaster_GENERAL* x = cache->Busca(l, 0, c, b, false);
+        ASSERT_NE(x, nullptr);
+        for (int i = 0; i < 2000 && x->Cargando(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(x->ready.load()) << c;
+    }
+}
+
 TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
     struct TDisco : ICacheDiscoRaster {
         int lecturas = 0;
