@@ -207,7 +207,9 @@ int TThreadCacheCelda::Run() {
         try {
             Lee_Raster_Thread(cache, celda, &monitor);
             {
-                TCriticalSectionKVXEntra cs(cache->cerrojo);
+                // The cell's lock, not the cache's: a reader that needs this cell now waits for
+                // the flag while it may hold the cache's lock (the fallback search does).
+                TCriticalSectionKVXEntra cs(celda->cerrojo);
                 celda->flag_thread_ahora.store(0);
             }
             // The read is over: the deferred start must not count this thread among the readers,

@@ -4,6 +4,7 @@
 #include "maps/raster/cache_disco.h"
 #include "maps/raster/threads_cache.h"
 #include "maps/raster/visor_cache.h"
+#include "maps/raster/zona_nivel.h"
 #include "maps/tests/prueba_mapas.h"
 #include "maps/vista_mapas.h"
 #include "viewer/view/idc_quorvgps.h"
@@ -418,6 +419,36 @@ TEST_F(Mapas, ADeferredCellStartsAsSoonAsOneLoaderFinishes) {
         for (int i = 0; i < 2000 && x->Cargando(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(x->ready.load()) << c;
     }
+}
+
+TEST_F(Mapas, AReadThatNeedsItsPreviewNowDoesNotStallTheLoaderOfThatPreview) {
+    TCacheada s(2048, 2048, 256, true, 10);
+    ASSERT_EQ(s.cache->GetNumLevels(), 5);
+    s.fuente->Abre_Puerta(false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    // The coarse preview cell is being read by its own loader.
+    {
+        TParamsSubTDib p;
+        TBlockerCelda b;
+        ASSERT_NE(cache->Busca_o_Crea(s.cache->niveles[3], 0, 0, p, b), nullptr);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(1));
+    // A read that wants every cell now looks for the fallback of a finer cell meanwhile.
+    TCeldaRaster_GENERAL* padre = nullptr;
+    int factor = 0;
+    std::thread t([&] {
+        TParamsSubTDib p;
+        p.multithread = 0;
+        TBlockerCelda b;
+        padre = Busca_Celda_Padre(s.cache->niveles[0], 0, 0, p, factor, b);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s.fuente->Abre_Puerta(true);
+    t.join();
+    EXPECT_EQ(entorno.Cuenta(1072), 0) << "the fallback search waited out the loader it held up";
+    ASSERT_NE(padre, nullptr);
+    EXPECT_EQ(factor, 8);
+    EXPECT_TRUE(padre->ready.load());
 }
 
 TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
