@@ -451,6 +451,32 @@ TEST_F(Mapas, AReadThatNeedsItsPreviewNowDoesNotStallTheLoaderOfThatPreview) {
     EXPECT_TRUE(padre->ready.load());
 }
 
+TEST_F(Mapas, AFailedCellOfAParallelSourceIsReadAgainAfterTheRetry) {
+    TCacheada s(1024, 256, 256, true, 10);
+    s.fuente->falla = true;
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib p;
+    auto pide = [&] {
+        TBlockerCelda b;
+        TCeldaRaster_GENERAL* c = cache->Busca_o_Crea(l, 0, 0, p, b);
+        EXPECT_NE(c, nullptr);
+        for (int i = 0; c && i < 2000 && c->Cargando(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return c;
+    };
+    TCeldaRaster_GENERAL* c = pide();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->Es_Fallida());
+    EXPECT_EQ(s.fuente->Lecturas(), 1);
+    // The retry makes it pending again; wanted again, it gets a loader and is read.
+    s.fuente->falla = false;
+    cache->Reintenta_Erroneas();
+    c = pide();
+    EXPECT_EQ(s.fuente->Lecturas(), 2) << "a pending cell of a parallel source was left without a loader";
+    EXPECT_TRUE(c->ready.load());
+    EXPECT_FALSE(c->pending.load());
+}
+
 TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
     struct TDisco : ICacheDiscoRaster {
         int lecturas = 0;
