@@ -253,8 +253,12 @@ int TProtocoloNMEA::Lee_Sentencia_NMEA(TRscombase& port, std::string& sentencia,
             if (calla) {
                 error = Error_Sin_Registro(1, "", "");
             } else {
-                g_informes_silencio.fetch_add(1);
-                if (espera) Registra(kTextoSinMensajeNMEA, b + "@");
+                // Only the reports that are logged count towards the limit: the quiet reads of an
+                // auxiliary port, made without waiting, would otherwise use it up.
+                if (espera) {
+                    g_informes_silencio.fetch_add(1);
+                    Registra(kTextoSinMensajeNMEA, b + "@");
+                }
                 error = TErrorPr(1, kTextoSinMensajeNMEA, "");
             }
         } else {

@@ -36,11 +36,14 @@ void Libera_Cache_Celdas() {
     g_cache = nullptr;
 }
 void Cache_Celdas_Pon_Modo_Vista(const int32_t* modo) {
-    if (g_cache) g_cache->modo_vista = modo;
+    if (!g_cache) return;
+    // The eviction reads the mode under the lock: once withdrawn, no loader reads the old view.
+    TCriticalSectionKVXEntra cs(g_cache->cerrojo);
+    g_cache->modo_vista = modo;
 }
 void Cache_Celdas_Pon_Al_Cargar(FuncionCeldaCargada f, void* contexto) {
     if (!g_cache) return;
-    TCriticalSectionKVXEntra cs(g_cache->cerrojo);
+    TCriticalSectionKVXEntra cs(g_cache->cerrojo_al_cargar);
     g_cache->al_cargar = f;
     g_cache->contexto_al_cargar = contexto;
 }
@@ -174,10 +177,12 @@ TCeldaRaster_GENERAL* TCacheCeldas_GENERAL::Busca_o_Crea(TLevelRaster_BASE* nive
         c->marca_pedida.store(params.variant_mark);
         if (hilo_global && hilo_global->waiting.load() && c->pending.load() && !Tiene_Hilo(c))
             hilo_global->evento.SetEvent();
-        // A per-cell load cancelled before it ran left the cell empty: wanted again, it is queued again.
+        // A cell of a parallel source that has no loader is given one when wanted: a per-cell load
+        // cancelled before it ran left it empty, and the retry of failed cells leaves it pending
+        // (the shared loader never reads cells of such sources).
         TVisorQuorvGPSFormat_BASE* f = c->fuente;
         if (params.multithread && f && f->segundo_plano && f->hilos_celda > 0 && !c->ready.load() &&
-            !c->pending.load() && !c->flag_thread_ahora.load() && !Tiene_Hilo(c) && !c->Es_Fallida()) {
+            !c->flag_thread_ahora.load() && !Tiene_Hilo(c) && (c->pending.load() || !c->Es_Fallida())) {
             c->pending.store(1);
             Pon_Hilo_Celda(c);
         }

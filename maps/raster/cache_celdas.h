@@ -80,9 +80,12 @@ public:
 
     // Under the lock, entries newest first.
     std::vector<TElemCeldaCache_GENERAL*> entradas;
-    const int32_t* modo_vista = nullptr;
+    const int32_t* modo_vista = nullptr;  // under the lock
+    // The callback after each load, called with its own lock held: withdrawing it waits for a
+    // call in progress, so the view it names may go once the withdrawal returns.
     FuncionCeldaCargada al_cargar = nullptr;
     void* contexto_al_cargar = nullptr;
+    TCriticalSectionKVX cerrojo_al_cargar;
     uint32_t contador_uso = 100;
     std::atomic<uint32_t> cargas{0};
     std::atomic<uint32_t> duracion_ultima{0};

@@ -12,14 +12,10 @@ namespace {
 bool Potencia2(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 void Avisa_Cargada(TCacheCeldas_GENERAL* cache) {
-    FuncionCeldaCargada f;
-    void* contexto;
-    {
-        TCriticalSectionKVXEntra cs(cache->cerrojo);
-        f = cache->al_cargar;
-        contexto = cache->contexto_al_cargar;
-    }
-    if (f) f(contexto);
+    // Called under the callback's own lock, so that a withdrawal never returns while a loader
+    // still calls the old callback (its view may be destroyed right after).
+    TCriticalSectionKVXEntra cs(cache->cerrojo_al_cargar);
+    if (cache->al_cargar) cache->al_cargar(cache->contexto_al_cargar);
 }
 
 void Anota_Duracion(TCacheCeldas_GENERAL* cache, uint32_t inicio) {
@@ -211,9 +207,14 @@ int TThreadCacheCelda::Run() {
         try {
             Lee_Raster_Thread(cache, celda, &monitor);
             {
-                TCriticalSectionKVXEntra cs(cache->cerrojo);
+                // The cell's lock, not the cache's: a reader that needs this cell now waits for
+                // the flag while it may hold the cache's lock (the fallback search does).
+                TCriticalSectionKVXEntra cs(celda->cerrojo);
                 celda->flag_thread_ahora.store(0);
             }
+            // The read is over: the deferred start must not count this thread among the readers,
+            // or the first loader to finish would leave its slot unused.
+            finished.store(1);
             cache->Arranca_Diferidos();
         } catch (...) {
             EntornoRaster().Aviso(1005, "TThreadCacheCelda::Run() undef exception");

@@ -4,6 +4,7 @@
 #include "maps/raster/cache_disco.h"
 #include "maps/raster/threads_cache.h"
 #include "maps/raster/visor_cache.h"
+#include "maps/raster/zona_nivel.h"
 #include "maps/tests/prueba_mapas.h"
 #include "maps/vista_mapas.h"
 #include "viewer/view/idc_quorvgps.h"
@@ -393,6 +394,89 @@ TEST_F(Mapas, PerCellThreadsAtMostTenAndStaleOnesCancelled) {
     EXPECT_FALSE(c11->Cargando());
 }
 
+TEST_F(Mapas, ADeferredCellStartsAsSoonAsOneLoaderFinishes) {
+    TCacheada s(65536, 256, 256, true, 10);
+    s.fuente->Abre_Puerta(false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib p;
+    for (int c = 0; c < 11; ++c) {
+        TBlockerCelda b;
+        cache->Busca_o_Crea(l, 0, c, p, b);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(s.fuente->Lecturas(), 10);
+    // One load ends while the nine others still wait: its slot goes to the deferred cell.
+    s.fuente->Deja_Pasar(1);
+    for (int i = 0; i < 3000 && s.fuente->Lecturas() < 11; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(s.fuente->Lecturas(), 11) << "the deferred cell waited for a second loader to finish";
+    s.fuente->Abre_Puerta(true);
+    for (int c = 0; c < 11; ++c) {
+        TBlockerCelda b;
+        TCeldaRaster_GENERAL* x = cache->Busca(l, 0, c, b, false);
+        ASSERT_NE(x, nullptr);
+        for (int i = 0; i < 2000 && x->Cargando(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(x->ready.load()) << c;
+    }
+}
+
+TEST_F(Mapas, AReadThatNeedsItsPreviewNowDoesNotStallTheLoaderOfThatPreview) {
+    TCacheada s(2048, 2048, 256, true, 10);
+    ASSERT_EQ(s.cache->GetNumLevels(), 5);
+    s.fuente->Abre_Puerta(false);
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    // The coarse preview cell is being read by its own loader.
+    {
+        TParamsSubTDib p;
+        TBlockerCelda b;
+        ASSERT_NE(cache->Busca_o_Crea(s.cache->niveles[3], 0, 0, p, b), nullptr);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(1));
+    // A read that wants every cell now looks for the fallback of a finer cell meanwhile.
+    TCeldaRaster_GENERAL* padre = nullptr;
+    int factor = 0;
+    std::thread t([&] {
+        TParamsSubTDib p;
+        p.multithread = 0;
+        TBlockerCelda b;
+        padre = Busca_Celda_Padre(s.cache->niveles[0], 0, 0, p, factor, b);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    s.fuente->Abre_Puerta(true);
+    t.join();
+    EXPECT_EQ(entorno.Cuenta(1072), 0) << "the fallback search waited out the loader it held up";
+    ASSERT_NE(padre, nullptr);
+    EXPECT_EQ(factor, 8);
+    EXPECT_TRUE(padre->ready.load());
+}
+
+TEST_F(Mapas, AFailedCellOfAParallelSourceIsReadAgainAfterTheRetry) {
+    TCacheada s(1024, 256, 256, true, 10);
+    s.fuente->falla = true;
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    TLevelRaster_BASE* l = s.cache->niveles[0];
+    TParamsSubTDib p;
+    auto pide = [&] {
+        TBlockerCelda b;
+        TCeldaRaster_GENERAL* c = cache->Busca_o_Crea(l, 0, 0, p, b);
+        EXPECT_NE(c, nullptr);
+        for (int i = 0; c && i < 2000 && c->Cargando(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return c;
+    };
+    TCeldaRaster_GENERAL* c = pide();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->Es_Fallida());
+    EXPECT_EQ(s.fuente->Lecturas(), 1);
+    // The retry makes it pending again; wanted again, it gets a loader and is read.
+    s.fuente->falla = false;
+    cache->Reintenta_Erroneas();
+    c = pide();
+    EXPECT_EQ(s.fuente->Lecturas(), 2) << "a pending cell of a parallel source was left without a loader";
+    EXPECT_TRUE(c->ready.load());
+    EXPECT_FALSE(c->pending.load());
+}
+
 TEST_F(Mapas, DiskCacheHookServesTilesWhenInstalled) {
     struct TDisco : ICacheDiscoRaster {
         int lecturas = 0;
@@ -490,6 +574,61 @@ TEST_F(Mapas, TheRegisteredViewGivesItsModeAndRepaintsOnEveryLoad) {
     EXPECT_EQ(CacheCeldas()->modo_vista, nullptr);
     EXPECT_EQ(CacheCeldas()->al_cargar, nullptr);
     EXPECT_EQ(CacheCeldas()->contexto_al_cargar, nullptr);
+}
+
+TEST_F(Mapas, WithdrawingTheLoadCallbackWaitsForACallInProgress) {
+    struct Ctx {
+        std::mutex m;
+        std::condition_variable cv;
+        bool dentro = false;
+        bool suelta = false;
+        int llamadas = 0;
+    } ctx;
+    Cache_Celdas_Pon_Al_Cargar(
+        [](void* c) {
+            auto* x = static_cast<Ctx*>(c);
+            std::unique_lock<std::mutex> l(x->m);
+            ++x->llamadas;
+            x->dentro = true;
+            x->cv.notify_all();
+            x->cv.wait(l, [x] { return x->suelta; });
+            x->dentro = false;
+        },
+        &ctx);
+    TCacheada s(1024, 1024, 256, true);
+    TDibIG dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    ASSERT_TRUE(s.cache->Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 512, 512), p));
+    {
+        std::unique_lock<std::mutex> l(ctx.m);
+        ASSERT_TRUE(ctx.cv.wait_for(l, std::chrono::seconds(10), [&] { return ctx.dentro; }));
+    }
+    // The loader is inside the callback: the withdrawal must not return before it leaves.
+    std::atomic<bool> retirado{false};
+    std::thread t([&] {
+        Cache_Celdas_Pon_Al_Cargar(nullptr, nullptr);
+        retirado.store(true);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(retirado.load()) << "withdrawn while a loader was still calling the callback";
+    {
+        std::lock_guard<std::mutex> l(ctx.m);
+        ctx.suelta = true;
+        ctx.cv.notify_all();
+    }
+    t.join();
+    int llamadas;
+    {
+        std::lock_guard<std::mutex> l(ctx.m);
+        EXPECT_FALSE(ctx.dentro);
+        llamadas = ctx.llamadas;
+    }
+    EXPECT_GE(llamadas, 1);
+    for (int i = 0; i < 2000 && CacheCeldas()->Hilo_Global_Trabajando(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::lock_guard<std::mutex> l(ctx.m);
+    EXPECT_EQ(ctx.llamadas, llamadas) << "no call after the withdrawal";
 }
 
 namespace {

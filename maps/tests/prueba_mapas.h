@@ -100,7 +100,12 @@ public:
             ++lecturas;
             ++leyendo;
             cv.notify_all();
-            cv.wait(l, [this] { return abierta; });
+            cv.wait(l, [this] {
+                if (abierta) return true;
+                if (pases < 1) return false;
+                --pases;
+                return true;
+            });
             --leyendo;
         }
         if (falla) return false;
@@ -119,6 +124,12 @@ public:
         abierta = a;
         cv.notify_all();
     }
+    // Lets that many waiting or coming reads through a closed gate.
+    void Deja_Pasar(int n) {
+        std::lock_guard<std::mutex> l(m);
+        pases += n;
+        cv.notify_all();
+    }
     bool Espera_Leyendo(int n) {
         std::unique_lock<std::mutex> l(m);
         return cv.wait_for(l, std::chrono::seconds(10), [&] { return leyendo >= n; });
@@ -132,6 +143,7 @@ public:
     std::mutex m;
     std::condition_variable cv;
     bool abierta = true;
+    int pases = 0;
     int lecturas = 0;
     int leyendo = 0;
 };

@@ -67,6 +67,19 @@ TEST_F(ProtocoloNMEA, SentenceReaderKeepsTheBytesAfterTheLine) {
     EXPECT_FALSE(e.Reintentable());
 }
 
+TEST_F(ProtocoloNMEA, QuietReadsWithoutWaitingDoNotUseUpTheSilenceReports) {
+    // A quiet auxiliary input port is read without waiting on every fix request.
+    TPuertoBuffer aux;
+    TErrorPr e;
+    ASSERT_TRUE(aux.Conecta(4800, kPuertoBuffer, 4800, e, ajustes));
+    std::string s;
+    int est = 0;
+    for (int i = 0; i < 150; ++i) ASSERT_EQ(TProtocoloNMEA::Lee_Sentencia_NMEA(aux, s, false, est, e), -1);
+    // Silence on the main port is still reported with its text.
+    EXPECT_EQ(TProtocoloNMEA::Lee_Sentencia_NMEA(port, s, true, est, e), -1);
+    EXPECT_STREQ(e.Texto.c_str(), kTextoSinMensajeNMEA);
+}
+
 TEST_F(ProtocoloNMEA, FixesChecksumsAndPreferredSentence) {
     port.Pon_Datos(kVTG + kGGA);
     ASSERT_TRUE(Pregunta());
