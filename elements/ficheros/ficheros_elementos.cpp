@@ -67,11 +67,14 @@ bool Trabajo_Abre(void* user, DString& error, TMonitorProc* monitor) {
 bool Graba_Uno(TElementoGPS& e, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                const char* opciones) {
     bool ok = false;
+    // A list shares one error text: what the elements before this one reported stays in it.
+    const DString antes = error;
     try {
         ok = e.GravateComo(fichero, error, monitor, opciones);
     } catch (...) {
-        error = "Undefined Exception writing ";
-        error << fichero.nom_total();
+        error = antes;
+        if (!error.IsEmpty()) error << "\r\n";
+        error << "Undefined Exception writing " << fichero.nom_total();
         ok = false;
     }
     if (ok)

@@ -168,8 +168,9 @@ void TVisitasGeocache::Graba() {
     const int64_t tamano = f.FileSize64();
     int64_t pos = tamano;
     bool reemplaza = false;
-    if (ultimo_codigo_ == codigo_ && ultimo_offset_ >= 0 && ultimo_offset_ < tamano) {
-        // Our last line is rewritten only while it is still there: the file may have been changed.
+    if (ultimo_codigo_ == codigo_ && ultimo_offset_ >= 0 && ultimo_offset_ < tamano && tamano == ultimo_fin_) {
+        // Our last line is rewritten only while it is still there and still the last one: the file
+        // may have been changed, and cutting after our line would drop what was added behind it.
         DString cabeza(codigo);
         cabeza << ",";
         const std::string esperado = A_UTF16LE(cabeza);
@@ -199,6 +200,7 @@ void TVisitasGeocache::Graba() {
     f.Cierra();
     ultimo_codigo_ = codigo_;
     ultimo_offset_ = pos;
+    ultimo_fin_ = pos + static_cast<int64_t>(bytes.size());
     lineas_validas_ = false;
 }
 

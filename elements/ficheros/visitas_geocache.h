@@ -72,6 +72,8 @@ class TVisitasGeocache {
     DString codigo_, tiempo_, estado_, comentario_;
     DString ultimo_codigo_;
     int64_t ultimo_offset_ = 0;
+    // Where that line ended: while the file still ends there, nothing was added behind it.
+    int64_t ultimo_fin_ = -1;
 
     // The parsed file and what it was parsed from.
     std::vector<std::string> lineas_;

@@ -264,6 +264,15 @@ TEST_F(Ficheros, ListGoesOnAfterAFailure) {
     ASSERT_EQ(mensajes_.size(), 1u);
     EXPECT_EQ(mensajes_[0].texto, "disk full");
 
+    // A writer that throws after another one failed does not wipe out that failure's text.
+    mensajes_.clear();
+    c.modo = TElemFichero::LANZA;
+    EXPECT_FALSE(FicherosElementos()->Guarda_Elementos(lista, false));
+    EXPECT_FALSE(c.Flag(bGuardarDirecto));
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(mensajes_[0].texto, "disk full\r\nUndefined Exception writing /x/c.wpt");
+    c.modo = TElemFichero::BIEN;
+
     // One by one stops at the first failure.
     a.escrituras = c.escrituras = 0;
     EXPECT_FALSE(FicherosElementos()->Guarda_Elementos(lista, true));

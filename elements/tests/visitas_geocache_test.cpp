@@ -156,6 +156,26 @@ TEST_F(Visitas, WritingReplacesTheLastLineOrAppends) {
     EXPECT_STREQ(v.texto.c_str(), "kept");
 }
 
+TEST_F(Visitas, ALineAddedBehindOursIsNotCut) {
+    TVisitasGeocache notas;
+    notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("first"));
+    // Another program adds a record behind our line.
+    Escribe(Fichero(), Contenido(Fichero()) + UTF16("GC2,2025-01-01T00:00:00Z,Found it,\"theirs\"\r\n"));
+    g_ahora_ms += 60000;
+    notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("second"));
+    EXPECT_EQ(Por_Iconv(),
+              "GC1,2026-01-01T00:00:00Z,Didn't find it,\"first\"\r\n"
+              "GC2,2025-01-01T00:00:00Z,Found it,\"theirs\"\r\n"
+              "GC1,2026-01-01T00:01:00Z,Didn't find it,\"second\"\r\n");
+    // The appended line is ours now, and the last one: it is rewritten in place again.
+    g_ahora_ms += 60000;
+    notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("third"));
+    EXPECT_EQ(Por_Iconv(),
+              "GC1,2026-01-01T00:00:00Z,Didn't find it,\"first\"\r\n"
+              "GC2,2025-01-01T00:00:00Z,Found it,\"theirs\"\r\n"
+              "GC1,2026-01-01T00:02:00Z,Didn't find it,\"third\"\r\n");
+}
+
 TEST_F(Visitas, ACommentWithQuotesAndLineBreaksStaysOneRecord) {
     TVisitasGeocache notas;
     notas.Set_Campo("GC5", kCampoComentarioVisita, Texto("said \"hi\",\r\nthen left\nCaf\xC3\xA9"));
