@@ -28,8 +28,7 @@ namespace {
 
 constexpr int W = 800, H = 480;
 constexpr double kX = 430000, kY = 4540000;
-// One pixel per metre: the view is 800 x 480 m. (The view's camera reads its scale as pixels per
-// metre and its Pixels_Por_Metro as the inverse; at 1 both agree.)
+// One pixel per metre: the view is 800 x 480 m.
 constexpr float kEscala = 1.0f;
 
 struct TVista : IDC_QuorvGPS {};

@@ -53,7 +53,7 @@ class PinturaBaliza : public VistaPrueba {
         static TProyeccion p;
         ASSERT_TRUE(p.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
         dc().Set_Proyeccion(p);
-        // One metre per pixel, where the view's scale and its pixels-per-metre factor agree.
+        // One pixel per metre.
         Centra(1.0f);
         Blanco();
         b_ = Nueva("WP1");
@@ -63,7 +63,7 @@ class PinturaBaliza : public VistaPrueba {
         Elementos_Libera();
         VistaPrueba::TearDown();
     }
-    // The view on the centre at a number of metres per pixel.
+    // The view on the centre at a number of pixels per metre.
     void Centra(float escala) {
         ASSERT_TRUE(dc().Centra_En_Coord_Pixel(Centro(), nullptr, escala, nullptr));
         ASSERT_TRUE(dc().Recalcula_Matrices());
@@ -356,6 +356,17 @@ TEST_F(PinturaBaliza, TheProximityCircleSegments) {
     Config()->Draw_Circle = false;
     ASSERT_TRUE(b_->Pinta(dc(), false, false, 0, true));
     for (int dx = 9; dx <= 11; ++dx) EXPECT_TRUE(Es_Blanco(p.x + dx, p.y));
+    // At 2 px/m the 10 m circle lies 20 px away, in 10 segments.
+    Config()->Draw_Circle = true;
+    Centra(2.0f);
+    Blanco();
+    EXPECT_EQ(b_->Pinta_Circulo(dc()), 10);
+    ASSERT_TRUE(b_->Pinta(dc(), false, false, 0, true));
+    const TPointIG q = Punto(*b_);
+    azules = 0;
+    for (int dx = 19; dx <= 21; ++dx) azules += P(q.x + dx, q.y) == C(0xFF0000);
+    EXPECT_GE(azules, 1);
+    EXPECT_TRUE(Es_Blanco(q.x + 10, q.y));
 }
 
 TEST_F(PinturaBaliza, ClickDistanceAndTheDragLine) {

@@ -149,7 +149,7 @@ bool TBaliza::Visible_Escala(float s) {
 }
 
 bool TBaliza::Pinta(IDCcoord& dc, bool nombre_, bool descripcion, int seleccion, bool completo) {
-    const float s = dc.Pixels_Por_Metro();
+    const float s = dc.Get_Escala();
     if (!Visible_Escala(s)) return false;
     const float r = Radio_Proximidad() * s;
     TPointIG p;
@@ -335,7 +335,7 @@ int TBaliza::Pinta_Circulo(IDCcoord& dc) {
     if (R < 1.0f && contenedor)
         R = static_cast<float>(Config() ? Config()->Radio_Default_Balizas_Ruta.GetValor()
                                         : Config_LeeDouble("Rutas", "Radio_Default_Balizas_Ruta", 50));
-    const double d = static_cast<double>(R) * dc.Pixels_Por_Metro();
+    const double d = static_cast<double>(R) * dc.Get_Escala();
     if (!(d > 4.0)) return 0;
     TPuntoUTM u;
     if (!TPuntoCoord::Coord_a_UTM(coord, u, -1)) return 0;

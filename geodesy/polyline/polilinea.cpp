@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "base/files/fichero_kvx.h"
+#include "base/threads/critical_section.h"
 #include "settings/units/unidades.h"
 #include "viewer/view/alt_server.h"
 
@@ -251,6 +252,8 @@ void TPolilineaCoords::Vacia_Distancias_Tabla(int n) {
 }
 
 void TPolilineaCoords::Calcula_Distancias(uint16_t id) {
+    // The table belongs to the cache, which the painting and the routing threads both rebuild.
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     const int n = Num_Puntos();
     // The table the valid cache of this projection filled stands: a search that reports the
     // distance along a long line does not project it all again each time.
@@ -273,6 +276,7 @@ void TPolilineaCoords::Calcula_Distancias(uint16_t id) {
 }
 
 double TPolilineaCoords::Distancia_Entre(int i, int j) const {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     if (!distancias_) return 0;
     const int n = distancias_->Num_Elem();
     if (i < 0 || j < 0 || i >= n || j >= n) return 0;
@@ -280,6 +284,7 @@ double TPolilineaCoords::Distancia_Entre(int i, int j) const {
 }
 
 bool TPolilineaCoords::Punto_a_Fraccion(double f, TPuntoCoord& out) {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     const int n = Num_Puntos();
     if (n == 0) return false;
     if (f < 1e-5 || n == 1) {
@@ -324,6 +329,7 @@ double Acerca(double v, double u) {
 
 bool TPolilineaCoords::Punto_Rumbo_a_Distancia(double a, TPuntoCoord& out, float& rumbo, const TPuntoCoord* antes,
                                                const TPuntoCoord* despues) {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     const int n = Num_Puntos();
     if (n < 2) return false;
     Calcula_Distancias(0);
@@ -413,6 +419,7 @@ bool TPolilineaCoords::Contiene(const TPuntoCoord& p) {
 }
 
 void TPolilineaCoords::Extrae_Tramo(TPolilineaCoords& otra, double s, double e) {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     const int n = Num_Puntos();
     if (n == 0) return;
     Calcula_Distancias(0);

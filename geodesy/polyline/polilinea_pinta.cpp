@@ -131,7 +131,7 @@ void TPolilineaCoords::Pinta_Elemento(IDCcoord& dc, TParamsSubTDib*, TTElementoG
 
 bool TPolilineaCoords::Visible_Escala(IDCcoord& dc) const {
     if (!estilo_ || estilo_->Escala_Limite <= 0) return true;
-    const float ppm = dc.Pixels_Por_Metro();
+    const float ppm = dc.Get_Escala();
     if (ppm < 1e-8f) return false;
     return 1.0f / ppm <= estilo_->Escala_Limite;
 }
@@ -149,7 +149,7 @@ bool TPolilineaCoords::Pinta_Polilinea(IDCcoord& dc, int modo, const TEstiloPoli
     const bool area = Tipo_Polilinea == POLI_AREA || Tipo_Polilinea == POLI_CUADRILATEROS || modo == PINTA_COBERTURA;
     TValoresEstilo v = Resuelve(estilo_, sobre, false);
     const vector2Df* c = &cache_[0];
-    const float ppm = dc.Pixels_Por_Metro();
+    const float ppm = dc.Get_Escala();
 
     // ---- 3D back-end ----
     IDCOpenGL* gl = dc.GetOpenGL();
@@ -272,7 +272,7 @@ bool TPolilineaCoords::Pinta_Polilinea(IDCcoord& dc, int modo, const TEstiloPoli
 
 bool TPolilineaCoords::Pinta_Un_Punto(IDCcoord& dc, int modo, const TEstiloPolilinea* sobre) {
     const TValoresEstilo v = Resuelve(estilo_, sobre, false);
-    const float ppm = dc.Pixels_Por_Metro();
+    const float ppm = dc.Get_Escala();
     TPointIG p{0, 0};
     if (!dc.cvar(vector3D(cache_[0].x, cache_[0].y, puntos_[0].altura), p)) return false;
     const int escala = std::max(1, dc.escala_dispositivo);
@@ -344,7 +344,7 @@ bool TPolilineaCoords::Pinta_Area(IDCcoord& dc, const TEstiloPolilinea* sobre, i
     if (n < 3 || cache_.Num_Elem() != n) return false;
     TValoresEstilo v = Resuelve(estilo_, sobre, true);
     const vector2Df* c = &cache_[0];
-    const float ppm = dc.Pixels_Por_Metro();
+    const float ppm = dc.Get_Escala();
     if (Tipo_Polilinea == POLI_AREA || modo == PINTA_COBERTURA) {
         TPointIG* pts = dc.SetBufferPoints(n + 1);
         if (!pts) return false;

@@ -176,6 +176,19 @@ TEST_F(VistaPrueba, ScaleOfAThreeDPointIsBoundedAtAndBehindTheCamera) {
     EXPECT_NEAR(inv, 512, 2);
 }
 
+TEST_F(VistaPrueba, TheScaleIsPixelsPerMetreOnTheScreen) {
+    // 10 m on the ground are 10 x scale pixels apart; Pixels_Por_Metro answers the inverse.
+    for (float escala : {0.5f, 2.0f, 4.0f}) {
+        Coloca(vector3D(1000, 2000, 0), escala, 0, 0, 0);
+        vector2D a, b;
+        ASSERT_TRUE(dc().Proy_a_Pantalla(vector3D(1000, 2000, 0), a));
+        ASSERT_TRUE(dc().Proy_a_Pantalla(vector3D(1010, 2000, 0), b));
+        EXPECT_NEAR(b.x - a.x, 10 * escala, 1e-3) << escala;
+        EXPECT_FLOAT_EQ(dc().Get_Escala(), escala);
+        EXPECT_FLOAT_EQ(dc().Pixels_Por_Metro(), 1 / escala);
+    }
+}
+
 TEST_F(VistaPrueba, MetresPerPixelAndTheRowModelWithoutAProjection) {
     dc().Escala = 2.0f;
     EXPECT_FLOAT_EQ(dc().Pixels_Por_Metro(), 0.5f);

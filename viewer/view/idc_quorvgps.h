@@ -79,7 +79,10 @@ class IDCcoord : public IDCvar {
     int Get_Bits_Escala_Fila() const { return Bits_Escala_Fila; }
     float Escala_Punto3D(int x, int y, int z, int fila) const;
     int Escala_Inversa_Punto3D(int x, int y, int z, int fila, int& bits) const;
+    // The view's scale in pixels per metre.
     virtual float Get_Escala() const = 0;
+    // Whatever its name says, the metres per pixel of the view (1 / scale), 0 below a scale of
+    // 1e-5; painters that size things on the ground read Get_Escala.
     virtual float Pixels_Por_Metro() const = 0;
     // Slots of the transform interface answered by the row model.
     double Escala_Punto(const TPointIG& p) override {

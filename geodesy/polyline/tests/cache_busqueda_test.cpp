@@ -157,3 +157,27 @@ TEST_F(Polilinea, PaintingAndSearchingThreadsShareTheCache) {
     otro.join();
     EXPECT_EQ(hallados, 200);
 }
+
+TEST_F(Polilinea, PointsAlongAreReadWhileAnotherThreadProjects) {
+    TPolilineaCoords l;
+    std::vector<TPuntoCoord> v;
+    for (int i = 0; i < 2000; ++i) v.push_back(Metros(430000 + (i % 3), 4540000 + i));
+    Pon_Puntos(l, v);
+    TPuntoCoord medio;
+    ASSERT_TRUE(l.Punto_a_Fraccion(0.5, medio));
+    // The painting thread's projection refills the distance table while route following reads
+    // points along the line from it.
+    std::thread otro([&] {
+        for (int k = 0; k < 200; ++k) {
+            l.Vacia_Cache();
+            l.Proyecta(id_utm_, false);
+        }
+    });
+    int iguales = 0;
+    for (int k = 0; k < 400; ++k) {
+        TPuntoCoord p;
+        if (l.Punto_a_Fraccion(0.5, p) && p == medio) ++iguales;
+    }
+    otro.join();
+    EXPECT_EQ(iguales, 400);
+}

@@ -39,7 +39,7 @@ class PintaPolilinea : public VistaPrueba {
         Mira(1.0f);
     }
 
-    // The view centred on (430000, 4540000) at a scale in metres per pixel, the surface white.
+    // The view centred on (430000, 4540000) at a scale in pixels per metre, the surface white.
     void Mira(float escala) {
         Coloca(vector3D(kX, kY, 0), escala, 0, 0, 0);
         dc().Clear(TColorIG(kBlanco));
@@ -103,7 +103,7 @@ TEST_F(PintaPolilinea, PointStepFollowsTheSegmentLengthAndTheCount) {
         ASSERT_TRUE(l.Proyecta(static_cast<uint16_t>(dc().Id_Proyeccion()), false));
         // Pixels per metre that make the mean segment (length over count) that many pixels.
         const double ppm = c.pixeles_segmento * c.puntos / l.Longitud();
-        Mira(static_cast<float>(1.0 / ppm));
+        Mira(static_cast<float>(ppm));
         EXPECT_TRUE(l.Pinta_Polilinea(dc(), c.modo, nullptr, true));
         EXPECT_EQ(l.Ultimo_Paso(), c.paso) << c.puntos << " " << c.pixeles_segmento;
         if (!c.partes) {
@@ -116,7 +116,7 @@ TEST_F(PintaPolilinea, PointStepFollowsTheSegmentLengthAndTheCount) {
 }
 
 TEST_F(PintaPolilinea, LabelOfAOnePointPolylineByItsSizeOnTheGround) {
-    for (float escala : {1.0f / 3, 1.0f / 2}) {
+    for (float escala : {3.0f, 2.0f}) {
         Mira(escala);
         TPolilineaCoords l;
         Pon(l, {Metros(kX, kY)});
@@ -126,7 +126,7 @@ TEST_F(PintaPolilinea, LabelOfAOnePointPolylineByItsSizeOnTheGround) {
         ASSERT_TRUE(l.Pinta_Polilinea(dc(), 0, nullptr, true));
         // 2 m x 3 px/m x 1.6 makes 9.6 pixels, drawn; at 2 px/m 6.4, below 8, not drawn.
         const int tinta = No_Blancos(0, 0, W, H);
-        if (escala < 0.4f)
+        if (escala > 2.5f)
             EXPECT_GT(tinta, 10) << escala;
         else
             EXPECT_EQ(tinta, 0) << escala;
@@ -137,6 +137,21 @@ TEST_F(PintaPolilinea, LabelOfAOnePointPolylineByItsSizeOnTheGround) {
     Pon(sin, {Metros(kX, kY)});
     ASSERT_TRUE(sin.Pinta_Polilinea(dc(), 0, nullptr, true));
     EXPECT_TRUE(Parecido(En(kX, kY), 0));
+}
+
+TEST_F(PintaPolilinea, AWidthOnTheGroundFollowsThePixelsPerMetre) {
+    // A line 10 m wide: 20 px at 2 px/m, 40 px at 4 px/m.
+    for (float escala : {2.0f, 4.0f}) {
+        Mira(escala);
+        TPolilineaCoords l;
+        Pon(l, {Metros(kX - 60, kY), Metros(kX + 60, kY)});
+        l.Get_Estilo()->Color_Linea = TColorIG(kAzul);
+        l.Get_Estilo()->Ancho_Metros = 10;
+        ASSERT_TRUE(l.Pinta_Polilinea(dc(), 0, nullptr, true));
+        EXPECT_TRUE(Parecido(En(kX, kY + 4), kAzul)) << escala;
+        EXPECT_TRUE(Parecido(En(kX, kY - 4), kAzul)) << escala;
+        EXPECT_TRUE(Parecido(En(kX, kY + 8), kBlanco)) << escala;
+    }
 }
 
 TEST_F(PintaPolilinea, AreasFillOutlineAndLeaveTheirHoles) {
@@ -198,7 +213,7 @@ TEST_F(PintaPolilinea, LayerStyleFillsWhatTheOwnStyleLeavesUnset) {
     EXPECT_TRUE(Parecido(En(kX, kY), kVerde));
     // A scale limit hides it in normal mode when the view's metres per pixel exceed it.
     a.Get_Estilo()->Escala_Limite = 2;
-    Mira(3);
+    Mira(1.0f / 3);
     EXPECT_FALSE(a.Pinta_Polilinea(dc(), 0, nullptr, true));
     EXPECT_EQ(No_Blancos(0, 0, W, H), 0);
     EXPECT_TRUE(a.Pinta_Polilinea(dc(), 1, nullptr, true));
