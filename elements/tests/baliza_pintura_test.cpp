@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/tests/orden_prueba.h"
 #include "base/files/zip_kvx.h"
 #include "elements/campos/val_campo.h"
 #include "elements/elementos_inicio.h"
@@ -23,17 +24,7 @@
 namespace {
 
 // A shell command's standard output and exit status.
-std::string Ejecuta(const std::string& comando, int& estado) {
-    std::string out;
-    FILE* p = ::popen(comando.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int r = ::pclose(p);
-    estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-    return out;
-}
+std::string Ejecuta(const std::string& comando, int& estado) { return Ejecuta_Orden(comando, &estado); }
 
 class PinturaBaliza : public VistaPrueba {
   protected:

@@ -2,6 +2,7 @@
 // default code page, the built datum file loaded, a temporary folder, and a runner for the
 // inspection command and gpsbabel.
 #pragma once
+#include "base/tests/orden_prueba.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,15 +40,7 @@ class BalizasPrueba : public CarpetaPrueba {
     static std::string Fixture(const std::string& nombre) { return std::string(QUORV_TEST_DATA) + "/wpt/" + nombre; }
     // A shell command's standard output and exit status.
     static std::string Ejecuta(const std::string& comando, int* estado = nullptr) {
-        std::string out;
-        FILE* p = ::popen(comando.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        const int r = ::pclose(p);
-        if (estado) *estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-        return out;
+        return Ejecuta_Orden(comando, estado);
     }
     // gpsbabel must be there: a test judged by it fails without it.
     static void Exige_Gpsbabel() {

@@ -2,6 +2,7 @@
 // the built datum file loaded, language texts that show their section and line, tracks built in
 // code from degrees, and a runner for the GeographicLib tools that judge lengths and areas.
 #pragma once
+#include "base/tests/orden_prueba.h"
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -67,15 +68,7 @@ class TracksPrueba : public CarpetaPrueba {
 
     // A shell command's standard output and exit status.
     static std::string Ejecuta(const std::string& comando, int* estado = nullptr) {
-        std::string out;
-        FILE* p = ::popen(comando.c_str(), "r");
-        if (!p) return out;
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        const int r = ::pclose(p);
-        if (estado) *estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-        return out;
+        return Ejecuta_Orden(comando, estado);
     }
     // A GeographicLib tool must be there: a test it judges fails without it.
     static void Exige_Herramienta(const char* nombre) {
