@@ -18,18 +18,22 @@ TPointIG Relativo(TPDAUIEngineElement* e, int x, int y) {
     return TPointIG(x - r.left, y - r.top);
 }
 
-// The page marks that keep a page from closing while an event is delivered to it.
+// The page marks that keep a page from closing while an event is delivered to it; the mark it had
+// before comes back, so that a tick run from inside another event's handler keeps that one's.
 class TRechazaCierre {
   public:
     explicit TRechazaCierre(TPDAUIEngineElementPage* p) : p_(p) {
-        if (p_) p_->closeRefused = 1;
+        if (!p_) return;
+        antes_ = p_->closeRefused;
+        p_->closeRefused = 1;
     }
     ~TRechazaCierre() {
-        if (p_) p_->closeRefused = 0;
+        if (p_) p_->closeRefused = antes_;
     }
 
   private:
     TPDAUIEngineElementPage* p_;
+    decltype(TPDAUIEngineElementPage::closeRefused) antes_ = 0;
 };
 
 }  // namespace
@@ -81,6 +85,8 @@ void TPDAUIEngine::Tick() {
                 for (int j = 0; j < todos.Num_Elem() && !e; ++j) e = todos.Elem(j)->FindById(*p->timers.Elem(i));
             }
             if (e && e->timerInterval != 0 && static_cast<int>(e->timerLast + e->timerInterval) < lastTickTime) {
+                // The page may not go (and take the element with it) while the element's handler runs.
+                TRechazaCierre rc(p);
                 e->OnTimer();
                 e->timerLast = static_cast<unsigned>(lastTickTime);
             }

@@ -172,6 +172,38 @@ TEST_F(UiEngine, AnElementTimerFiresStrictlyAfterItsInterval) {
     EXPECT_EQ(rojo->disparos, 2);
 }
 
+// An element whose timer asks to close and delete its own page, noting the answers.
+class TElementoCierraPagina : public TElementoColor {
+  public:
+    TElementoCierraPagina(std::vector<bool>* respuestas)
+        : TElementoColor(TColorIG(0, 0, 0), "", 0, 0, 10, 10), respuestas_(respuestas) {}
+    void OnTimer() override { respuestas_->push_back(engine->ClosePage(page, true)); }
+
+  private:
+    std::vector<bool>* respuestas_;
+};
+
+TEST_F(UiEngine, APageDoesNotGoWhileItsElementsTimerRuns) {
+    std::vector<bool> respuestas;
+    auto* encima = new TPaginaColores(TColorIG(0, 255, 0), "encima");
+    encima->hijos.push_back(std::make_unique<TElementoCierraPagina>(&respuestas));
+    TPDAUIEngineElement* e = encima->hijos.back().get();
+    e->timerInterval = 100;
+    E().ShowPage(encima, nullptr);
+    Alinea();
+    E().RegisterElementTimer(e);
+    h->Advance(150);
+    // Refused: the page and the element are still there when the handler returns.
+    EXPECT_EQ(respuestas, std::vector<bool>{false});
+    ASSERT_EQ(E().NumPages(), 2);
+    EXPECT_EQ(encima->closeRefused, 0);
+    // Marked instead, the page goes at the next tick.
+    e->timerInterval = 0;
+    encima->Close(0);
+    h->Advance(60);
+    EXPECT_EQ(E().NumPages(), 1);
+}
+
 TEST_F(UiEngine, WheelAndSecondaryButtonsReachThePage) {
     struct TPaginaRueda : TPaginaColores {
         TPaginaRueda() : TPaginaColores(TColorIG(0, 0, 0), "rueda") {}
