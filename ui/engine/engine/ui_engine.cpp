@@ -171,10 +171,18 @@ uint8_t TPDAUIEngine::ShowPageModal(TPDAUIEngineElementPage* page) {
     if (shuttingDown && callbacks.modalExit) {
         while (TPDAUIEngineElementPage* top = TopPage()) {
             if (top == page) break;
-            ClosePage(top, true);
+            // A page that refuses to close would be taken again and again.
+            if (!ClosePage(top, true)) break;
             if (pages.Num_Elem() <= 1) break;
         }
         callbacks.modalExit(callbacks.usuario);
+    }
+    // A loop ended by the shutdown leaves the page stacked; the caller may delete it once we
+    // return, so the stack lets go of it now.
+    if (shuttingDown) {
+        page->Detach();
+        while (pages.Elimina_Ptr(page)) {
+        }
     }
     return page->result;
 }

@@ -503,6 +503,37 @@ TEST_F(UiEngine, NestedModalLoopsEndAtTheirDepthAndOnDestroy) {
     EXPECT_TRUE(h->Window().Destruida());
 }
 
+TEST_F(UiEngine, AModalPageEndedByTheShutdownLeavesTheStackWithItsLoop) {
+    TPaginaColores uno(TColorIG(0, 255, 0), "uno");
+    struct TSalida {
+        UiHarness* h;
+        int salidas = 0;
+        int paginas_tras_dos = -1;
+    } s{h.get()};
+    E().callbacks.usuario = &s;
+    E().callbacks.modalExit = [](void* u) { ++static_cast<TSalida*>(u)->salidas; };
+    E().callbacks.commandHook = [](void* u, const DString& c, DString&, int, uint8_t&) {
+        auto* s = static_cast<TSalida*>(u);
+        if (c == "abre dos") {
+            // The caller's page, deleted as soon as its modal loop returns.
+            auto* dos = new TPaginaColores(TColorIG(0, 0, 0), "dos");
+            s->h->Engine().ShowPageModal(dos);
+            delete dos;
+            s->paginas_tras_dos = s->h->Engine().NumPages();
+        } else if (c == "cierra") {
+            s->h->Window().Post(WM_CLOSE, 0, 0);
+        }
+    };
+    E().PostCommand(TPDAUIEngineCommand(nullptr, "abre dos"));
+    E().PostCommand(TPDAUIEngineCommand(nullptr, "cierra"));
+    E().ShowPageModal(&uno);
+    EXPECT_EQ(E().shuttingDown, 1);
+    EXPECT_EQ(s.paginas_tras_dos, 2);
+    EXPECT_EQ(s.salidas, 2);
+    ASSERT_EQ(E().NumPages(), 1);
+    EXPECT_EQ(E().TopPage(), pagina.get());
+}
+
 TEST_F(UiEngine, AnEndCommandReachesThePageBelowThenTheHook) {
     TComandos hook;
     E().callbacks.usuario = &hook;
