@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -532,6 +533,28 @@ TEST_F(UiEngine, AModalPageEndedByTheShutdownLeavesTheStackWithItsLoop) {
     EXPECT_EQ(s.salidas, 2);
     ASSERT_EQ(E().NumPages(), 1);
     EXPECT_EQ(E().TopPage(), pagina.get());
+}
+
+TEST_F(UiEngine, AModalPageShownAfterTheWindowWentReturnsAtOnce) {
+    h->Window().Post(WM_CLOSE, 0, 0);
+    h->Pump();
+    ASSERT_TRUE(h->Window().Destruida());
+    ASSERT_EQ(E().shuttingDown, 1);
+    // A loop that waited for a message of a window that is gone would never end.
+    std::atomic<bool> vuelto{false};
+    std::thread vigia([&] {
+        for (int i = 0; i < 500 && !vuelto; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!vuelto) {
+            std::fprintf(stderr, "the modal loop of a destroyed window waits for ever\n");
+            std::abort();
+        }
+    });
+    TPaginaColores tarde(TColorIG(0, 255, 0), "tarde");
+    tarde.result = 4;
+    EXPECT_EQ(E().ShowPageModal(&tarde), 4);
+    vuelto = true;
+    vigia.join();
+    EXPECT_EQ(E().NumPages(), 1);
 }
 
 TEST_F(UiEngine, AnEndCommandReachesThePageBelowThenTheHook) {

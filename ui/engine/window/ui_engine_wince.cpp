@@ -258,7 +258,9 @@ void TPDAUIEngineWinCE::Pinta() {
 int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
     if (!window_) return 1;
     if (pages.Num_Elem() == 1) SetWindowMode(windowMode, true);
-    do {
+    // Tested before the first wait: once shutting down the window may be gone, and with it every
+    // message that could end the wait.
+    while (pages.Num_Elem() > profundidad && !shuttingDown) {
         TPDAUIEngineElementPage* top = TopPage();
         const bool animando =
             top ? ((continuousRepaint && top->IsAnimating()) || top->animating != 0) : continuousRepaint != 0;
@@ -270,7 +272,7 @@ int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
             window_->Get(msg);
             window_->Dispatch(msg);
         }
-    } while (pages.Num_Elem() > profundidad && !shuttingDown);
+    }
     return 1;
 }
 
