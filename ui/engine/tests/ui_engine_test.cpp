@@ -810,6 +810,23 @@ TEST(UiEngineVentana, ErrorsGoToALoggedMessageBoxAndAbortEndsThroughTheHook) {
     EXPECT_EQ(h.Engine().shuttingDown, 1);
 }
 
+TEST(UiEngineVentana, AnAutomaticScaleIsNotForcedBelowOneBySizeChanges) {
+    for (float escala : {-1.0f, -2.0f}) {
+        ResetPDAUIEngineSkinSettings();
+        TRelojPruebaVentana reloj;
+        TOpcionesVentanaUI o;
+        o.reloj = &reloj;
+        TPDAUIEngineWinCE e(&o, "Zelnor", "Zelnor", 1, 0, escala, 0, 0, -1, -1, 0);
+        ASSERT_NE(e.Window(), nullptr);
+        EXPECT_EQ(e.skinSettings.scale, 1.0f) << escala;
+        // While skins compile the automatic scaling waits: the size change alone sets the scale.
+        e.compilingSkins = 1;
+        e.Window()->Coloca(0, 0, 300, 400);
+        EXPECT_EQ(e.skinSettings.width, 300);
+        EXPECT_GE(e.skinSettings.scale, 1.0f) << escala;
+    }
+}
+
 TEST(UiEngineVentana, SizeChangesKeepTheScaleAtLeastOneAndZeroSizesChangeNothing) {
     ResetPDAUIEngineSkinSettings();
     UiHarness h;

@@ -127,8 +127,9 @@ intptr_t TPDAUIEngineWinCE::HandleWindowMessage(TVentanaUI* v, uint32_t m, intpt
             return 0;
         }
         case WM_SIZE: {
-            // As at construction, the scale from the density is never below 1.0.
-            skinSettings.scale = forcedScale ? static_cast<float>(forcedScale) : std::max(Escala_Densidad(), 1.0f);
+            // As at construction, the scale from the density is never below 1.0; the automatic
+            // scales (-1.0 and -2.0 given) force nothing.
+            skinSettings.scale = forcedScale > 0 ? static_cast<float>(forcedScale) : std::max(Escala_Densidad(), 1.0f);
             int wx, wy, ww, wh;
             v->Rect(wx, wy, ww, wh);
             OnSizeChanged(wx, wy, ww, wh);
