@@ -439,8 +439,19 @@ TEST_F(UiEngine, OnlyTheTopPageCloses) {
     EXPECT_EQ(E().NumPages(), 0);
 }
 
+// A page that tells other threads when the engine has loaded it.
+class TPaginaAvisa : public TPaginaColores {
+  public:
+    using TPaginaColores::TPaginaColores;
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* n) override {
+        TPaginaColores::Load(e, p, padre, n);
+        cargada = true;
+    }
+    std::atomic<bool> cargada{false};
+};
+
 TEST_F(UiEngine, AModalPageClosedByAPostedCommandAnswersItsResult) {
-    TPaginaColores dialogo(TColorIG(0, 255, 0), "dialogo");
+    TPaginaAvisa dialogo(TColorIG(0, 255, 0), "dialogo");
     struct TCierre {
         TPaginaColores* d;
     } cierre{&dialogo};
@@ -449,7 +460,7 @@ TEST_F(UiEngine, AModalPageClosedByAPostedCommandAnswersItsResult) {
         if (c == "cierra") static_cast<TCierre*>(u)->d->Close(5);
     };
     std::thread otro([&] {
-        while (E().NumPages() < 2) std::this_thread::yield();
+        while (!dialogo.cargada) std::this_thread::yield();
         E().PostCommand(TPDAUIEngineCommand(nullptr, "cierra"));
     });
     EXPECT_EQ(E().ShowPageModal(&dialogo), 5);
