@@ -132,4 +132,18 @@ TEST(VentanaSDL, KeyTable) {
     for (const auto& c : casos) EXPECT_EQ(Tecla_De_SDL(c.sdl), c.vk) << c.sdl;
 }
 
+TEST(VentanaSDL, AWindowNotShownHasNoFrameToReadBack) {
+    if (!Bajo_Xvfb()) return;
+    std::vector<TVisto> vistos;
+    TOpcionesVentanaUI o;
+    o.backend = VENTANA_SDL;
+    std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(o, "prueba", &Proc, &vistos));
+    ASSERT_TRUE(v) << Ventana_UI_Error();
+    // The X server refuses the picture of a window that is not mapped; the process goes on.
+    std::vector<uint16_t> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(v->Lee_Pantalla(px, w, h));
+    EXPECT_TRUE(px.empty());
+}
+
 }  // namespace

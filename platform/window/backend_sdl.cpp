@@ -21,6 +21,14 @@ namespace {
 std::mutex g_lock;
 std::map<uint32_t, TVentanaUI*> g_ventanas;
 
+// An X error met while the frame is read back (a window that is not viewable has no picture):
+// noted here instead of ending the process, as Xlib's own handler does.
+bool g_error_x = false;
+int Anota_Error_X(Display*, XErrorEvent*) {
+    g_error_x = true;
+    return 0;
+}
+
 TVentanaUI* Ventana_De(uint32_t id) {
     std::lock_guard<std::mutex> g(g_lock);
     auto i = g_ventanas.find(id);
@@ -115,9 +123,14 @@ class TBackendSDL : public TBackendVentana {
         Display* d = info.info.x11.display;
         SDL_GetWindowSizeInPixels(sdl_, &ancho, &alto);
         XSync(d, False);
+        g_error_x = false;
+        int (*previo)(Display*, XErrorEvent*) = XSetErrorHandler(&Anota_Error_X);
         XImage* im = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(ancho),
                                static_cast<unsigned>(alto), AllPlanes, ZPixmap);
-        if (!im) return false;
+        XSync(d, False);
+        XSetErrorHandler(previo);
+        if (im && g_error_x) XDestroyImage(im);
+        if (!im || g_error_x) return false;
         px.resize(size_t(ancho) * size_t(alto));
         for (int y = 0; y < alto; ++y)
             for (int x = 0; x < ancho; ++x) {

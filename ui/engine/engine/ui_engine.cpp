@@ -33,6 +33,18 @@ constexpr int kAlphaVelo = 127;
 // The screen rectangle moved horizontally.
 TRectIG Desplazado(const TRectIG& r, int dx) { return TRectIG(r.left + dx, r.top, r.right + dx, r.bottom); }
 
+// A transition's two pictures: the screen as it is now into a, and into b what pinta draws off
+// screen at the screen's size (24 bits); false when either cannot be made.
+template <class F>
+bool Capturas_Transicion(IDC& dc, const TRectIG& pantalla, TDibIG& a, TDibIG& b, F pinta) {
+    if (!dc.SavePaintDBuffer(a, true)) return false;
+    IDCdir d;
+    d.SetViewSize(static_cast<float>(pantalla.right), static_cast<float>(pantalla.bottom));
+    if (!d.BeginPaintDib(pantalla, nullptr, 16, -1)) return false;
+    pinta(d);
+    return d.EndPaintDib(b, false) && b.ConvertDIB_Bits(24);
+}
+
 }  // namespace
 
 TPDAUIEngine::TPDAUIEngine(FuncionRelojUI reloj, void* dato_reloj)
@@ -113,19 +125,15 @@ void TPDAUIEngine::TransicionEntrada(TPDAUIEngineElementPage* page) {
     const TRectIG pantalla(0, 0, sw, sh);
     auto a = std::make_unique<TDibIG>();
     auto b = std::make_unique<TDibIG>();
-    if (!dc.SavePaintDBuffer(*a, true)) return;
-    {
-        IDCdir d;
-        d.SetViewSize(static_cast<float>(sw), static_cast<float>(sh));
-        if (!d.BeginPaintDib(pantalla, nullptr, 16, -1)) return;
+    const bool hechas = Capturas_Transicion(dc, pantalla, *a, *b, [&](IDCdir& d) {
         if (page->transitionKind == 2) {
             d.StretchDIBits(pantalla, pantalla, *a, 0xCC0020);
             d.SetBrush(kColorVelo);
             d.RectangleA(pantalla, kAlphaVelo);
         }
         page->Paint(d);
-        if (!d.EndPaintDib(*b, false) || !b->ConvertDIB_Bits(24)) return;
-    }
+    });
+    if (!hechas) return;
     const int t0 = static_cast<int>(GetElapsedMs());
     if (page->transitionKind == 1) {
         const int paso = sw / 4;
@@ -171,10 +179,18 @@ uint8_t TPDAUIEngine::ShowPageModal(TPDAUIEngineElementPage* page) {
     if (shuttingDown && callbacks.modalExit) {
         while (TPDAUIEngineElementPage* top = TopPage()) {
             if (top == page) break;
-            ClosePage(top, true);
+            // A page that refuses to close would be taken again and again.
+            if (!ClosePage(top, true)) break;
             if (pages.Num_Elem() <= 1) break;
         }
         callbacks.modalExit(callbacks.usuario);
+    }
+    // A loop ended by the shutdown leaves the page stacked; the caller may delete it once we
+    // return, so the stack lets go of it now.
+    if (shuttingDown) {
+        page->Detach();
+        while (pages.Elimina_Ptr(page)) {
+        }
     }
     return page->result;
 }
@@ -214,14 +230,7 @@ void TPDAUIEngine::TransicionSalida(TPDAUIEngineElementPage* page) {
     const TRectIG pantalla(0, 0, sw, sh);
     auto a = std::make_unique<TDibIG>();
     auto b = std::make_unique<TDibIG>();
-    if (!dc.SavePaintDBuffer(*a, true)) return;
-    {
-        IDCdir d;
-        d.SetViewSize(static_cast<float>(sw), static_cast<float>(sh));
-        if (!d.BeginPaintDib(pantalla, nullptr, 16, -1)) return;
-        debajo->Paint(d);
-        if (!d.EndPaintDib(*b, false) || !b->ConvertDIB_Bits(24)) return;
-    }
+    if (!Capturas_Transicion(dc, pantalla, *a, *b, [&](IDCdir& d) { debajo->Paint(d); })) return;
     page->markedForClosing = 0;
     const int t0 = static_cast<int>(GetElapsedMs());
     if (page->transitionKind == 1) {

@@ -18,19 +18,41 @@ TPointIG Relativo(TPDAUIEngineElement* e, int x, int y) {
     return TPointIG(x - r.left, y - r.top);
 }
 
-// The page marks that keep a page from closing while an event is delivered to it.
+// The page marks that keep a page from closing while an event is delivered to it; the mark it had
+// before comes back, so that a tick run from inside another event's handler keeps that one's.
 class TRechazaCierre {
   public:
     explicit TRechazaCierre(TPDAUIEngineElementPage* p) : p_(p) {
-        if (p_) p_->closeRefused = 1;
+        if (!p_) return;
+        antes_ = p_->closeRefused;
+        p_->closeRefused = 1;
     }
     ~TRechazaCierre() {
-        if (p_) p_->closeRefused = 0;
+        if (p_) p_->closeRefused = antes_;
     }
 
   private:
     TPDAUIEngineElementPage* p_;
+    decltype(TPDAUIEngineElementPage::closeRefused) antes_ = 0;
 };
+
+// Hands a double click or a wheel turn to the top page's last popup (which takes the capture) with
+// the absolute point, else to its focused element with the point relative to it, else to the page
+// with the absolute point; the page may not close meanwhile.
+template <class F>
+void A_Popup_Foco_O_Pagina(TPDAUIEngineElementPage* top, int x, int y, F entrega) {
+    TRechazaCierre rc(top);
+    if (top->popups.Num_Elem() > 0) {
+        TPDAUIEngineElement* p = top->popups.Elem(top->popups.Num_Elem() - 1);
+        top->pointerTarget = p;
+        entrega(p, x, y);
+    } else if (top->focused) {
+        const TPointIG r = Relativo(top->focused, x, y);
+        entrega(top->focused, r.x, r.y);
+    } else {
+        entrega(top, x, y);
+    }
+}
 
 }  // namespace
 
@@ -81,6 +103,8 @@ void TPDAUIEngine::Tick() {
                 for (int j = 0; j < todos.Num_Elem() && !e; ++j) e = todos.Elem(j)->FindById(*p->timers.Elem(i));
             }
             if (e && e->timerInterval != 0 && static_cast<int>(e->timerLast + e->timerInterval) < lastTickTime) {
+                // The page may not go (and take the element with it) while the element's handler runs.
+                TRechazaCierre rc(p);
                 e->OnTimer();
                 e->timerLast = static_cast<unsigned>(lastTickTime);
             }
@@ -381,31 +405,13 @@ void TPDAUIEngine::OnPointerUp(int x, int y, int kind) {
 void TPDAUIEngine::OnPointerDoubleClick(int x, int y, double intervalo) {
     TPDAUIEngineElementPage* top = TopPage();
     if (inputLocked || !top) return;
-    TRechazaCierre rc(top);
-    if (top->popups.Num_Elem() > 0) {
-        TPDAUIEngineElement* p = top->popups.Elem(top->popups.Num_Elem() - 1);
-        top->pointerTarget = p;
-        p->OnDoubleClick(x, y, static_cast<int>(intervalo));
-    } else if (top->focused) {
-        const TPointIG r = Relativo(top->focused, x, y);
-        top->focused->OnDoubleClick(r.x, r.y, static_cast<int>(intervalo));
-    } else {
-        top->OnDoubleClick(x, y, static_cast<int>(intervalo));
-    }
+    A_Popup_Foco_O_Pagina(top, x, y, [&](TPDAUIEngineElement* e, int ex, int ey) {
+        e->OnDoubleClick(ex, ey, static_cast<int>(intervalo));
+    });
 }
 
 void TPDAUIEngine::OnMouseWheel(int x, int y, int delta) {
     TPDAUIEngineElementPage* top = TopPage();
     if (inputLocked || !top) return;
-    TRechazaCierre rc(top);
-    if (top->popups.Num_Elem() > 0) {
-        TPDAUIEngineElement* p = top->popups.Elem(top->popups.Num_Elem() - 1);
-        top->pointerTarget = p;
-        p->OnMouseWheel(x, y, -delta);
-    } else if (top->focused) {
-        const TPointIG r = Relativo(top->focused, x, y);
-        top->focused->OnMouseWheel(r.x, r.y, -delta);
-    } else {
-        top->OnMouseWheel(x, y, -delta);
-    }
+    A_Popup_Foco_O_Pagina(top, x, y, [&](TPDAUIEngineElement* e, int ex, int ey) { e->OnMouseWheel(ex, ey, -delta); });
 }

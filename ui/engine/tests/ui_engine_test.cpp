@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -170,6 +171,38 @@ TEST_F(UiEngine, AnElementTimerFiresStrictlyAfterItsInterval) {
     EXPECT_FALSE(rojo->timerRegistered);
     h->Advance(500);
     EXPECT_EQ(rojo->disparos, 2);
+}
+
+// An element whose timer asks to close and delete its own page, noting the answers.
+class TElementoCierraPagina : public TElementoColor {
+  public:
+    TElementoCierraPagina(std::vector<bool>* respuestas)
+        : TElementoColor(TColorIG(0, 0, 0), "", 0, 0, 10, 10), respuestas_(respuestas) {}
+    void OnTimer() override { respuestas_->push_back(engine->ClosePage(page, true)); }
+
+  private:
+    std::vector<bool>* respuestas_;
+};
+
+TEST_F(UiEngine, APageDoesNotGoWhileItsElementsTimerRuns) {
+    std::vector<bool> respuestas;
+    auto* encima = new TPaginaColores(TColorIG(0, 255, 0), "encima");
+    encima->hijos.push_back(std::make_unique<TElementoCierraPagina>(&respuestas));
+    TPDAUIEngineElement* e = encima->hijos.back().get();
+    e->timerInterval = 100;
+    E().ShowPage(encima, nullptr);
+    Alinea();
+    E().RegisterElementTimer(e);
+    h->Advance(150);
+    // Refused: the page and the element are still there when the handler returns.
+    EXPECT_EQ(respuestas, std::vector<bool>{false});
+    ASSERT_EQ(E().NumPages(), 2);
+    EXPECT_EQ(encima->closeRefused, 0);
+    // Marked instead, the page goes at the next tick.
+    e->timerInterval = 0;
+    encima->Close(0);
+    h->Advance(60);
+    EXPECT_EQ(E().NumPages(), 1);
 }
 
 TEST_F(UiEngine, WheelAndSecondaryButtonsReachThePage) {
@@ -406,8 +439,19 @@ TEST_F(UiEngine, OnlyTheTopPageCloses) {
     EXPECT_EQ(E().NumPages(), 0);
 }
 
+// A page that tells other threads when the engine has loaded it.
+class TPaginaAvisa : public TPaginaColores {
+  public:
+    using TPaginaColores::TPaginaColores;
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* n) override {
+        TPaginaColores::Load(e, p, padre, n);
+        cargada = true;
+    }
+    std::atomic<bool> cargada{false};
+};
+
 TEST_F(UiEngine, AModalPageClosedByAPostedCommandAnswersItsResult) {
-    TPaginaColores dialogo(TColorIG(0, 255, 0), "dialogo");
+    TPaginaAvisa dialogo(TColorIG(0, 255, 0), "dialogo");
     struct TCierre {
         TPaginaColores* d;
     } cierre{&dialogo};
@@ -416,7 +460,7 @@ TEST_F(UiEngine, AModalPageClosedByAPostedCommandAnswersItsResult) {
         if (c == "cierra") static_cast<TCierre*>(u)->d->Close(5);
     };
     std::thread otro([&] {
-        while (E().NumPages() < 2) std::this_thread::yield();
+        while (!dialogo.cargada) std::this_thread::yield();
         E().PostCommand(TPDAUIEngineCommand(nullptr, "cierra"));
     });
     EXPECT_EQ(E().ShowPageModal(&dialogo), 5);
@@ -469,6 +513,59 @@ TEST_F(UiEngine, NestedModalLoopsEndAtTheirDepthAndOnDestroy) {
     EXPECT_EQ(o.eventos, (std::vector<std::string>{"dos 0"}));
     EXPECT_EQ(E().shuttingDown, 1);
     EXPECT_TRUE(h->Window().Destruida());
+}
+
+TEST_F(UiEngine, AModalPageEndedByTheShutdownLeavesTheStackWithItsLoop) {
+    TPaginaColores uno(TColorIG(0, 255, 0), "uno");
+    struct TSalida {
+        UiHarness* h;
+        int salidas = 0;
+        int paginas_tras_dos = -1;
+    } s{h.get()};
+    E().callbacks.usuario = &s;
+    E().callbacks.modalExit = [](void* u) { ++static_cast<TSalida*>(u)->salidas; };
+    E().callbacks.commandHook = [](void* u, const DString& c, DString&, int, uint8_t&) {
+        auto* s = static_cast<TSalida*>(u);
+        if (c == "abre dos") {
+            // The caller's page, deleted as soon as its modal loop returns.
+            auto* dos = new TPaginaColores(TColorIG(0, 0, 0), "dos");
+            s->h->Engine().ShowPageModal(dos);
+            delete dos;
+            s->paginas_tras_dos = s->h->Engine().NumPages();
+        } else if (c == "cierra") {
+            s->h->Window().Post(WM_CLOSE, 0, 0);
+        }
+    };
+    E().PostCommand(TPDAUIEngineCommand(nullptr, "abre dos"));
+    E().PostCommand(TPDAUIEngineCommand(nullptr, "cierra"));
+    E().ShowPageModal(&uno);
+    EXPECT_EQ(E().shuttingDown, 1);
+    EXPECT_EQ(s.paginas_tras_dos, 2);
+    EXPECT_EQ(s.salidas, 2);
+    ASSERT_EQ(E().NumPages(), 1);
+    EXPECT_EQ(E().TopPage(), pagina.get());
+}
+
+TEST_F(UiEngine, AModalPageShownAfterTheWindowWentReturnsAtOnce) {
+    h->Window().Post(WM_CLOSE, 0, 0);
+    h->Pump();
+    ASSERT_TRUE(h->Window().Destruida());
+    ASSERT_EQ(E().shuttingDown, 1);
+    // A loop that waited for a message of a window that is gone would never end.
+    std::atomic<bool> vuelto{false};
+    std::thread vigia([&] {
+        for (int i = 0; i < 500 && !vuelto; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!vuelto) {
+            std::fprintf(stderr, "the modal loop of a destroyed window waits for ever\n");
+            std::abort();
+        }
+    });
+    TPaginaColores tarde(TColorIG(0, 255, 0), "tarde");
+    tarde.result = 4;
+    EXPECT_EQ(E().ShowPageModal(&tarde), 4);
+    vuelto = true;
+    vigia.join();
+    EXPECT_EQ(E().NumPages(), 1);
 }
 
 TEST_F(UiEngine, AnEndCommandReachesThePageBelowThenTheHook) {
@@ -722,6 +819,23 @@ TEST(UiEngineVentana, ErrorsGoToALoggedMessageBoxAndAbortEndsThroughTheHook) {
     SetFuncionAbortaUI(nullptr);
     EXPECT_EQ(codigo, 255);
     EXPECT_EQ(h.Engine().shuttingDown, 1);
+}
+
+TEST(UiEngineVentana, AnAutomaticScaleIsNotForcedBelowOneBySizeChanges) {
+    for (float escala : {-1.0f, -2.0f}) {
+        ResetPDAUIEngineSkinSettings();
+        TRelojPruebaVentana reloj;
+        TOpcionesVentanaUI o;
+        o.reloj = &reloj;
+        TPDAUIEngineWinCE e(&o, "Zelnor", "Zelnor", 1, 0, escala, 0, 0, -1, -1, 0);
+        ASSERT_NE(e.Window(), nullptr);
+        EXPECT_EQ(e.skinSettings.scale, 1.0f) << escala;
+        // While skins compile the automatic scaling waits: the size change alone sets the scale.
+        e.compilingSkins = 1;
+        e.Window()->Coloca(0, 0, 300, 400);
+        EXPECT_EQ(e.skinSettings.width, 300);
+        EXPECT_GE(e.skinSettings.scale, 1.0f) << escala;
+    }
 }
 
 TEST(UiEngineVentana, SizeChangesKeepTheScaleAtLeastOneAndZeroSizesChangeNothing) {

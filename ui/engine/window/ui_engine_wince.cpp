@@ -127,8 +127,9 @@ intptr_t TPDAUIEngineWinCE::HandleWindowMessage(TVentanaUI* v, uint32_t m, intpt
             return 0;
         }
         case WM_SIZE: {
-            // As at construction, the scale from the density is never below 1.0.
-            skinSettings.scale = forcedScale ? static_cast<float>(forcedScale) : std::max(Escala_Densidad(), 1.0f);
+            // As at construction, the scale from the density is never below 1.0; the automatic
+            // scales (-1.0 and -2.0 given) force nothing.
+            skinSettings.scale = forcedScale > 0 ? static_cast<float>(forcedScale) : std::max(Escala_Densidad(), 1.0f);
             int wx, wy, ww, wh;
             v->Rect(wx, wy, ww, wh);
             OnSizeChanged(wx, wy, ww, wh);
@@ -258,7 +259,9 @@ void TPDAUIEngineWinCE::Pinta() {
 int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
     if (!window_) return 1;
     if (pages.Num_Elem() == 1) SetWindowMode(windowMode, true);
-    do {
+    // Tested before the first wait: once shutting down the window may be gone, and with it every
+    // message that could end the wait.
+    while (pages.Num_Elem() > profundidad && !shuttingDown) {
         TPDAUIEngineElementPage* top = TopPage();
         const bool animando =
             top ? ((continuousRepaint && top->IsAnimating()) || top->animating != 0) : continuousRepaint != 0;
@@ -270,7 +273,7 @@ int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
             window_->Get(msg);
             window_->Dispatch(msg);
         }
-    } while (pages.Num_Elem() > profundidad && !shuttingDown);
+    }
     return 1;
 }
 
