@@ -45,10 +45,10 @@ class TLineaPrueba : public TTrackRutaBase {
         for (int i = std::max(a, 0); i < b && i + 1 < static_cast<int>(xy.size()); ++i) d += Largo(i);
         return static_cast<float>(d);
     }
-    bool Busca_Cercano_Tramo(int i, const TPuntoCoord& p, TBuscaCercanoTramo& b) override {
+    bool Busca_Cercano_Tramo(int i, const TPuntoCoord& p, TBusquedaPuntoCercano& b) override {
         tramos_buscados.push_back(i);
-        avances.push_back(b.avance);
-        direcciones.push_back(b.direccion);
+        avances.push_back(b.Longitud_Rumbo);
+        direcciones.push_back(b.Rumbo_Referencia);
         if (i + 1 >= static_cast<int>(xy.size())) return false;
         double x, y;
         Metros(p, x, y);
@@ -58,15 +58,15 @@ class TLineaPrueba : public TTrackRutaBase {
         double t = ((x - ax) * dx + (y - ay) * dy) / l2;
         t = std::clamp(t, 0.0, 1.0);
         const double cx = ax + t * dx, cy = ay + t * dy;
-        if (std::hypot(x - cx, y - cy) > b.radio) return false;
-        b.encontrado = true;
-        b.segmento = i;
-        b.punto = En(cx, cy);
-        b.distancia_tramo = t * std::sqrt(l2);
-        b.direccion_avance = static_cast<float>(std::fmod(std::atan2(dx, dy) + 2 * kPi, 2 * kPi));
-        double diferencia = std::fabs(b.direccion_avance - b.direccion);
+        if (std::hypot(x - cx, y - cy) > b.Radio) return false;
+        b.Encontrado = true;
+        b.Segmento = i;
+        b.Punto = En(cx, cy);
+        b.Distancia_Recorrida = static_cast<float>(t * std::sqrt(l2));
+        b.Rumbo = static_cast<float>(std::fmod(std::atan2(dx, dy) + 2 * kPi, 2 * kPi));
+        double diferencia = std::fabs(b.Rumbo - b.Rumbo_Referencia);
         if (diferencia > kPi) diferencia = 2 * kPi - diferencia;
-        b.direccion_coincide = b.direccion >= 0 && diferencia < kPi / 2;
+        b.Rumbo_Coincide = b.Rumbo_Referencia >= 0 && diferencia < kPi / 2;
         return true;
     }
     double Largo(int i) const {
