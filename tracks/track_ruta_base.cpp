@@ -163,30 +163,32 @@ bool TTrackRutaBase::Localiza_En_Tramos(float& p, float& q, const TPuntoCoord& p
                 }
                 continue;
             }
-            TBuscaCercanoTramo b;
-            b.flags = 31;
-            b.radio = r;
-            b.avance = avance;
-            b.proyeccion = proyeccion;
-            b.direccion = con_direccion ? direccion_inicial : -1.0f;
-            if (!Busca_Cercano_Tramo(i, posicion, b) || !b.encontrado) continue;
-            if (con_direccion && !b.direccion_coincide) continue;
+            TBusquedaPuntoCercano b;
+            b.Flags = TBusquedaPuntoCercano::VERTICES | TBusquedaPuntoCercano::SEGMENTOS |
+                      TBusquedaPuntoCercano::PUNTO | TBusquedaPuntoCercano::DISTANCIA |
+                      TBusquedaPuntoCercano::DIRECCION;
+            b.Radio = static_cast<float>(r);
+            b.Longitud_Rumbo = static_cast<float>(avance);
+            b.Id_Proyeccion = static_cast<uint16_t>(proyeccion);
+            b.Rumbo_Referencia = con_direccion ? direccion_inicial : -1.0f;
+            if (!Busca_Cercano_Tramo(i, posicion, b) || !b.Encontrado) continue;
+            if (con_direccion && !b.Rumbo_Coincide) continue;
             const double D = Distancia_Hasta_Baliza(i);
             float candidato = static_cast<float>(i) + 0.5f;
             if (umbral >= 0 && i + 1 < n) {
                 const double limite = std::min(static_cast<double>(umbral), (Distancia_Hasta_Baliza(i + 1) - D) / 4);
-                if (!marca_salto.load() && b.distancia_tramo < limite) candidato = static_cast<float>(i) - 0.5f;
-                if (i == v && b.distancia_tramo >= limite) marca_salto.store(false);
+                if (!marca_salto.load() && b.Distancia_Recorrida < limite) candidato = static_cast<float>(i) - 0.5f;
+                if (i == v && b.Distancia_Recorrida >= limite) marca_salto.store(false);
             }
-            const double d = TPuntoCoord::Distancia(posicion, b.punto, 1);
+            const double d = TPuntoCoord::Distancia(posicion, b.Punto, 1);
             if (mejor >= 0 && !(d < mejor)) continue;
             mejor = d;
             hallado = true;
             encontrado = 1;
             p = candidato;
-            q = static_cast<float>(D + b.distancia_tramo);
-            cercano = b.punto;
-            direccion = b.direccion_avance;
+            q = static_cast<float>(D + b.Distancia_Recorrida);
+            cercano = b.Punto;
+            direccion = b.Rumbo;
         }
         if (hallado) break;
     }
@@ -278,13 +280,12 @@ bool TTrackRutaBase::Localiza_Recta(float& p, float& q, const TPuntoCoord& posic
     if (avanza) {
         bool en_camino = false;
         if (Tramo_Con_Geometria(j)) {
-            TBuscaCercanoTramo b;
-            b.flags = 14;
-            b.radio = 1000;
-            b.direccion = -1;
-            if (Busca_Cercano_Tramo(j, posicion, b) && b.encontrado && (b.vertice >= 0 || b.segmento >= 0)) {
+            TBusquedaPuntoCercano b;
+            b.Flags = TBusquedaPuntoCercano::SEGMENTOS | TBusquedaPuntoCercano::PUNTO | TBusquedaPuntoCercano::DISTANCIA;
+            b.Radio = 1000;
+            if (Busca_Cercano_Tramo(j, posicion, b) && b.Encontrado && (b.Vertice >= 0 || b.Segmento >= 0)) {
                 p = static_cast<float>(j) + 0.5f;
-                q = static_cast<float>(Distancia_Hasta_Baliza(j) + b.distancia_tramo);
+                q = static_cast<float>(Distancia_Hasta_Baliza(j) + b.Distancia_Recorrida);
                 hallado = true;
                 en_camino = true;
             }

@@ -8,36 +8,13 @@
 
 #include "base/dates/temps.h"
 #include "elements/waypoints/balizas.h"
+#include "geodesy/polyline/polilinea.h"
 #include "geodesy/punto_coord.h"
 
 struct TParamsRetValCampo;
 class TValCampo;
 class TCaminoOnRoad;
 struct TDatosPorTiempo;
-
-// The nearest-point search of one leg: what the caller asks and what the search answers.
-struct TBuscaCercanoTramo {
-    // Search flags.
-    static constexpr int kVertices = 0x01;
-    static constexpr int kSegmentos = 0x02;
-    static constexpr int kPuntoCercano = 0x04;
-    static constexpr int kDistanciaTramo = 0x08;
-    static constexpr int kDireccion = 0x10;
-
-    int proyeccion = 0;      // 0: the line's own
-    int flags = 0;
-    double radio = 10000;    // metres
-    double avance = 0;       // look-ahead for the direction, metres
-    float direccion = -1;    // reference direction, radians; negative: none
-
-    bool encontrado = false;
-    int vertice = -1;        // -1 when none
-    int segmento = -1;       // -1 when none
-    TPuntoCoord punto;       // nearest point on the leg
-    double distancia_tramo = 0;  // along the leg to it
-    float direccion_avance = -1; // direction of the line ahead of it
-    bool direccion_coincide = false;
-};
 
 // One position cache: an element placed on the line, its distance along, a state (0 to compute,
 // 1 found, 2 none) and a cached vertex (-1 not computed, -2 none).
@@ -96,7 +73,7 @@ class TTrackRutaBase : public TBalizasBase {
                                       float altitud, float& pend_siguiente, float& pend_ultima, float& pend_avance);
     /* 140 */ virtual bool Usa_Tramos() const;
     /* 141 */ virtual bool Tramo_Con_Geometria(int baliza) const;
-    /* 142 */ virtual bool Busca_Cercano_Tramo(int tramo, const TPuntoCoord& p, TBuscaCercanoTramo& b) = 0;
+    /* 142 */ virtual bool Busca_Cercano_Tramo(int tramo, const TPuntoCoord& p, TBusquedaPuntoCercano& b) = 0;
     /* 143 */ virtual bool Geometria_Siguiente_Baliza(float posicion, float distancia, void* a, void* b);
     /* 144 */ virtual bool Datos_Por_Tiempo(double utc, TDatosPorTiempo& datos);
     /* 145 */ virtual bool Incre_Extremos_Rango(TRectCoord& r, int primera, int ultima) = 0;

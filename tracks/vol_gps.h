@@ -141,8 +141,8 @@ class TVolGPS : public TTrackRutaBase {
     bool Pendientes(int baliza, float dist_siguiente, float dist_ultima, float dist_actual, float altitud,
                     float& pend_siguiente, float& pend_ultima, float& pend_avance) override;
     // The nearest point or segment of a leg belongs to the point editing; until then nothing is found.
-    bool Busca_Cercano_Tramo(int, const TPuntoCoord&, TBuscaCercanoTramo& b) override {
-        b.encontrado = false;
+    bool Busca_Cercano_Tramo(int, const TPuntoCoord&, TBusquedaPuntoCercano& b) override {
+        b.Encontrado = false;
         return false;
     }
     bool Incre_Extremos_Rango(TRectCoord& r, int, int) override { return Incre_Extremos(r); }

@@ -74,26 +74,34 @@ class TCapaPolilineas {
 using FuncionFlagsSeleccion = uint32_t (*)(const TTElementoGPS_Sels* sels);
 void Set_Flags_Seleccion(FuncionFlagsSeleccion f);
 
-// The query and answer of a nearest-point search.
+// The query and answer of a nearest-point search, on a polyline or on a leg of a track or route.
 struct TBusquedaPuntoCercano {
     enum : uint32_t {
         VERTICES = 1,
         SEGMENTOS = 2,
         PUNTO = 4,
         DISTANCIA = 8,
+        // The same bit, read two ways: segments only when no vertex was found, and the direction
+        // of the line ahead of the result (the legs of tracks and routes).
         SEGMENTOS_SIN_VERTICE = 16,
+        DIRECCION = 16,
     };
-    uint16_t Id_Proyeccion = 0;  // 0 searches in degrees
+    uint16_t Id_Proyeccion = 0;  // 0 searches in degrees (a leg search: in the line's own projection)
     uint32_t Flags = 0;
     float Radio = -1.0f;          // metres; negative is 10 m
     float Radio_Grados = -1.0f;
     float Radio2 = 0;             // the working radius squared
-    float Longitud_Rumbo = 100.0f;  // above 1: the bearing is measured from the start
+    float Longitud_Rumbo = 100.0f;  // the look-ahead; above 1: the bearing is measured from the start
+    float Rumbo_Referencia = -1.0f;  // radians; negative: none (read by the leg searches)
+    bool Encontrado = false;
     int32_t Vertice = -1;
     int32_t Segmento = -1;        // the point count for the closing segment of a closed line
     TPuntoCoord Punto;
     float Distancia_Recorrida = 0;
     float Rumbo = -1.0f;
+    // A leg search that tests its points against the reference direction clears this when none
+    // nearby matched it; the other searches leave it set.
+    bool Rumbo_Coincide = true;
 
     void Prepara_Radio();
 };

@@ -118,6 +118,7 @@ void TBusquedaPuntoCercano::Prepara_Radio() {
 }
 
 bool TPolilineaCoords::Busca_Cercano(const TPuntoCoord& p, TBusquedaPuntoCercano& b) {
+    b.Encontrado = false;
     vector2D q;
     if (b.Id_Proyeccion != 0) {
         TProyeccionStock h(b.Id_Proyeccion);
@@ -144,6 +145,7 @@ inline double Prueba_Segmento(const vector2D& q, const vector2D& a, const vector
 }  // namespace
 
 bool TPolilineaCoords::Busca_Cercano_Proy(const vector2D& q, TBusquedaPuntoCercano& b) {
+    b.Encontrado = false;
     TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     const int n = Num_Puntos();
     const uint16_t id = b.Id_Proyeccion;
@@ -241,5 +243,6 @@ bool TPolilineaCoords::Busca_Cercano_Proy(const vector2D& q, TBusquedaPuntoCerca
             b.Rumbo = TPuntoCoord::Rumbo_a(puntos_[i], puntos_[j], false);
         }
     }
+    b.Encontrado = hallado;
     return hallado;
 }

@@ -1,5 +1,6 @@
 // Placing a position on a line of straight legs, the position caches and the base answers.
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "tracks/tests/prueba_tracks.h"
@@ -45,10 +46,10 @@ class TLineaPrueba : public TTrackRutaBase {
         for (int i = std::max(a, 0); i < b && i + 1 < static_cast<int>(xy.size()); ++i) d += Largo(i);
         return static_cast<float>(d);
     }
-    bool Busca_Cercano_Tramo(int i, const TPuntoCoord& p, TBuscaCercanoTramo& b) override {
+    bool Busca_Cercano_Tramo(int i, const TPuntoCoord& p, TBusquedaPuntoCercano& b) override {
         tramos_buscados.push_back(i);
-        avances.push_back(b.avance);
-        direcciones.push_back(b.direccion);
+        avances.push_back(b.Longitud_Rumbo);
+        direcciones.push_back(b.Rumbo_Referencia);
         if (i + 1 >= static_cast<int>(xy.size())) return false;
         double x, y;
         Metros(p, x, y);
@@ -58,15 +59,15 @@ class TLineaPrueba : public TTrackRutaBase {
         double t = ((x - ax) * dx + (y - ay) * dy) / l2;
         t = std::clamp(t, 0.0, 1.0);
         const double cx = ax + t * dx, cy = ay + t * dy;
-        if (std::hypot(x - cx, y - cy) > b.radio) return false;
-        b.encontrado = true;
-        b.segmento = i;
-        b.punto = En(cx, cy);
-        b.distancia_tramo = t * std::sqrt(l2);
-        b.direccion_avance = static_cast<float>(std::fmod(std::atan2(dx, dy) + 2 * kPi, 2 * kPi));
-        double diferencia = std::fabs(b.direccion_avance - b.direccion);
+        if (std::hypot(x - cx, y - cy) > b.Radio) return false;
+        b.Encontrado = true;
+        b.Segmento = i;
+        b.Punto = En(cx, cy);
+        b.Distancia_Recorrida = static_cast<float>(t * std::sqrt(l2));
+        b.Rumbo = static_cast<float>(std::fmod(std::atan2(dx, dy) + 2 * kPi, 2 * kPi));
+        double diferencia = std::fabs(b.Rumbo - b.Rumbo_Referencia);
         if (diferencia > kPi) diferencia = 2 * kPi - diferencia;
-        b.direccion_coincide = b.direccion >= 0 && diferencia < kPi / 2;
+        b.Rumbo_Coincide = b.Rumbo_Referencia >= 0 && diferencia < kPi / 2;
         return true;
     }
     double Largo(int i) const {
@@ -196,6 +197,71 @@ TEST_F(LineaTrack, ReferenceDirection) {
         if (l.direcciones.size() > 1) {
             EXPECT_LT(l.direcciones[1], 0);
         }
+    }
+}
+
+// Each leg a polyline of its own, searched by the polyline's own search, as a route calculated on
+// roads does: that search never tests the reference direction and leaves the match flag set.
+class TLineaPolilineas : public TLineaPrueba {
+  public:
+    explicit TLineaPolilineas(const std::vector<std::pair<double, double>>& puntos) : TLineaPrueba(puntos) {
+        for (size_t i = 0; i + 1 < puntos.size(); ++i) {
+            auto l = std::make_unique<TPolilineaCoords>();
+            const auto [ae, an] = puntos[i];
+            const auto [be, bn] = puntos[i + 1];
+            for (int k = 0; k <= 4; ++k) l->Anyade_Punto(En(ae + (be - ae) * k / 4, an + (bn - an) * k / 4));
+            tramos.push_back(std::move(l));
+        }
+    }
+    bool Busca_Cercano_Tramo(int i, const TPuntoCoord& p, TBusquedaPuntoCercano& b) override {
+        tramos_buscados.push_back(i);
+        flags.push_back(b.Flags);
+        const bool r = tramos[i]->Busca_Cercano(p, b);
+        encontrados.push_back(b.Encontrado);
+        return r;
+    }
+    std::vector<std::unique_ptr<TPolilineaCoords>> tramos;
+    std::vector<uint32_t> flags;
+    std::vector<bool> encontrados;
+};
+
+TEST_F(LineaTrack, LegsSearchedOnPolylines) {
+    struct Caso {
+        const char* nombre;
+        float p, direccion;
+        double este, norte;
+        std::vector<int> tramos;
+        float resultado;
+        bool encontrado;
+    } casos[] = {
+        // Found in the direction pass: no second pass over the legs.
+        {"eastward", 3.0f, 0.5f, 3 * 120.0 + 60, 8, {3, 4, 5}, 3.5f, true},
+        {"no direction", 3.0f, -1.0f, 4 * 120.0 + 70, -6, {3, 4, 5}, 4.5f, true},
+        // Beyond the radius of every leg: both passes, nothing found, p kept.
+        {"far off the line", 3.0f, 0.5f, 3 * 120.0 + 60, 20000, {3, 4, 5, 3, 4, 5}, 3.0f, false},
+    };
+    const uint32_t todo = TBusquedaPuntoCercano::VERTICES | TBusquedaPuntoCercano::SEGMENTOS |
+                          TBusquedaPuntoCercano::PUNTO | TBusquedaPuntoCercano::DISTANCIA |
+                          TBusquedaPuntoCercano::DIRECCION;
+    for (const Caso& c : casos) {
+        TLineaPolilineas l(Recta());
+        TTrackRutaBase::Reinicia_Marca_Salto();
+        const Resultado r = Localiza(l, c.p, c.este, c.norte, 1, c.direccion);
+        EXPECT_EQ(l.tramos_buscados, c.tramos) << c.nombre;
+        for (uint32_t f : l.flags) EXPECT_EQ(f, todo) << c.nombre;
+        EXPECT_EQ(r.p, c.resultado) << c.nombre;
+        EXPECT_EQ(r.encontrado != 0, c.encontrado) << c.nombre;
+        if (!c.encontrado) {
+            for (bool e : l.encontrados) EXPECT_FALSE(e) << c.nombre;
+            EXPECT_EQ(r.direccion, c.direccion) << c.nombre;
+            continue;
+        }
+        EXPECT_NEAR(r.q, c.este, 0.5) << c.nombre;
+        EXPECT_NEAR(r.direccion, kPi / 2, 0.01) << c.nombre;
+        double e, n;
+        Metros(r.cercano, e, n);
+        EXPECT_NEAR(e, c.este, 0.5) << c.nombre;
+        EXPECT_NEAR(n, 0, 0.5) << c.nombre;
     }
 }
 

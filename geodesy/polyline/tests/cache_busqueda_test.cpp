@@ -181,3 +181,33 @@ TEST_F(Polilinea, PointsAlongAreReadWhileAnotherThreadProjects) {
     otro.join();
     EXPECT_EQ(iguales, 400);
 }
+
+// The record's found flag tells the same as the answer, also when the search gives up early; a
+// search that never tests a reference direction leaves the direction-matched flag set.
+TEST_F(Polilinea, TheFoundFlagFollowsTheAnswer) {
+    TPolilineaCoords l;
+    Pon_Puntos(l, {Metros(430000, 4540000), Metros(430000, 4541000)});
+    TPolilineaCoords malo;
+    Pon_Puntos(malo, {TPuntoCoord(), TPuntoCoord()});
+    struct {
+        const char* nombre;
+        TPolilineaCoords* linea;
+        double x;
+        bool hallado;
+    } casos[] = {
+        {"near the segment", &l, 430005, true},
+        {"beyond the radius", &l, 430050, false},
+        {"the line cannot be projected", &malo, 430005, false},
+    };
+    for (const auto& c : casos) {
+        TBusquedaPuntoCercano b;
+        b.Id_Proyeccion = id_utm_;
+        b.Flags = TBusquedaPuntoCercano::VERTICES | TBusquedaPuntoCercano::SEGMENTOS | TBusquedaPuntoCercano::DIRECCION;
+        b.Rumbo_Referencia = 1.0f;
+        b.Encontrado = !c.hallado;
+        EXPECT_EQ(c.linea->Busca_Cercano(Metros(c.x, 4540500), b), c.hallado) << c.nombre;
+        EXPECT_EQ(b.Encontrado, c.hallado) << c.nombre;
+        EXPECT_TRUE(b.Rumbo_Coincide) << c.nombre;
+        EXPECT_FLOAT_EQ(b.Rumbo_Referencia, 1.0f) << c.nombre;
+    }
+}
