@@ -28,14 +28,6 @@ IHostPlugInsBalizas* g_host_plugins = nullptr;
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool Extension_Es(const TStringNomFitx& f, const char* ext) {
-    const char* n = f.nom_total();
-    const char* punto = std::strrchr(n, '.');
-    const char* barra = std::strrchr(n, '/');
-    if (!punto || (barra && barra > punto)) return false;
-    return strcasecmp(punto + 1, ext) == 0;
-}
-
 double Normaliza_Angulo(double a) {
     while (a > kPi) a -= 2 * kPi;
     while (a < -kPi) a += 2 * kPi;
@@ -303,7 +295,7 @@ void TBalizas::Vacia() {
 }
 
 TStringNomFitx TBalizas::Get_Nom_Guardar_Como() {
-    if (!Extension_Es(nombre, "KMZ")) return nombre;
+    if (!nombre.es_extension("KMZ")) return nombre;
     DString n(nombre.nom_total());
     n.Elimina(n.strlen() - 3, 3);
     n << "WPT";
@@ -410,10 +402,10 @@ bool TBalizas::Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* 
 
 bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool, const char*) {
     formato_ozi = 0;
-    if (Extension_Es(fichero, "WPT") || Extension_Es(fichero, "MRK")) return Lee_WPT(fichero, error, monitor, false);
-    if (Extension_Es(fichero, "LOC")) return Lee_LOC(fichero, error);
+    if (fichero.es_extension("WPT") || fichero.es_extension("MRK")) return Lee_WPT(fichero, error, monitor, false);
+    if (fichero.es_extension("LOC")) return Lee_LOC(fichero, error);
     // BWPT, GPX and KMZ have no reader yet and answer like any unknown format.
-    if (!Extension_Es(fichero, "BWPT") && !Extension_Es(fichero, "GPX") && !Extension_Es(fichero, "KMZ") &&
+    if (!fichero.es_extension("BWPT") && !fichero.es_extension("GPX") && !fichero.es_extension("KMZ") &&
         g_host_plugins && g_host_plugins->Soporta_Fichero_Tipo(fichero.nom_total()))
         return Lee_PlugIn(fichero, error, monitor);
     error = Desconocido(fichero);
@@ -421,7 +413,7 @@ bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc
 }
 
 bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, const char*) {
-    if (!Extension_Es(fichero, "WPT")) {
+    if (!fichero.es_extension("WPT")) {
         error = Desconocido(fichero);
         return false;
     }
@@ -436,7 +428,7 @@ bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonit
 // ---- reading helpers -----------------------------------------------------------------------------------
 
 bool TBalizas::Es_Fichero_Geocaching(const TStringNomFitx& fichero) {
-    if (Extension_Es(fichero, "LOC")) return true;
+    if (fichero.es_extension("LOC")) return true;
     TFicheroKVX f;
     if (!f.Abre(fichero.nom_total(), ABRE_LECTURA | ABRE_BINARIO)) return false;
     const int64_t tam = f.FileSize64();
@@ -448,7 +440,7 @@ bool TBalizas::Es_Fichero_Geocaching(const TStringNomFitx& fichero) {
 }
 
 bool TBalizas::Tiene_Geocaches() {
-    if (Extension_Es(nombre, "LOC")) return true;
+    if (nombre.es_extension("LOC")) return true;
     for (int i = 0; i < balizas.Num_Elem(); ++i)
         if (balizas.Hay_Elem(i) && balizas[i].EsGeocache()) return true;
     return false;
