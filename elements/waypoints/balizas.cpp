@@ -14,6 +14,7 @@
 #include "base/files/fichero_kvx_datos.h"
 #include "base/files/fitx_utils.h"
 #include "base/monitors/monitor_proc.h"
+#include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
@@ -27,12 +28,6 @@ std::atomic<int> g_busquedas_lentas{0};
 IHostPlugInsBalizas* g_host_plugins = nullptr;
 
 constexpr double kPi = 3.14159265358979323846;
-
-double Normaliza_Angulo(double a) {
-    while (a > kPi) a -= 2 * kPi;
-    while (a < -kPi) a += 2 * kPi;
-    return a;
-}
 
 DString Desconocido(const TStringNomFitx& f) {
     DString e("Unknown file format: ");
@@ -876,13 +871,13 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
         bool delante = true;
         if (rumbo >= -0.5f) {
             const double rb = TPuntoCoord::Rumbo_a(p, b.coord, false);
-            const double dif = std::fabs(Normaliza_Angulo(rb - rumbo));
+            const double dif = std::fabs(Diferencia_Angulos_D(rb, rumbo));
             if (fichero_radar) delante = dif < (indice_proximidad >= 0 ? kPi / 2 : kPi / 6);
             if (!delante && d >= 50.0f) continue;
             if (b.Direccion() != 255) {
                 const double mat_rumbo = kPi / 2 - rumbo;
                 const double mat_dir = kPi / 2 - b.Direccion() * 2 * kPi / 180.0;
-                if (std::fabs(Normaliza_Angulo(mat_dir - mat_rumbo)) > kPi / 4) continue;
+                if (std::fabs(Diferencia_Angulos_D(mat_dir, mat_rumbo)) > kPi / 4) continue;
             }
         }
         if (elegido < 0 || d < std::fabs(d_elegida)) {
