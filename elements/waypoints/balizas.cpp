@@ -847,7 +847,6 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
     const double lat = p.Lat_Grados();
     int elegido = -1;
     float d_elegida = 0;
-    bool delante_elegido = true;
     for (int i = 0; i < n; ++i) {
         if (!balizas.Hay_Elem(i)) continue;
         TBaliza& b = balizas[i];
@@ -883,11 +882,9 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
         if (elegido < 0 || d < std::fabs(d_elegida)) {
             elegido = i;
             d_elegida = d;
-            delante_elegido = delante;
             distancia = delante ? d : -d;
         }
     }
-    (void)delante_elegido;
     indice_proximidad = elegido;
     const double segundos =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
