@@ -190,12 +190,16 @@ int TBalizasBase::Busca_Baliza_Cercana(const TPuntoCoord& p) const {
 }
 
 void TBalizasBase::Copia_Balizas_De(const TBalizasBase& otra) {
+    // Marked once at the end: each mark recomputes the list's rectangle over every waypoint.
+    bool copiada = false;
     for (int i = 0; i < otra.balizas.Num_Elem(); ++i) {
         if (!otra.balizas.Hay_Elem(i)) continue;
         auto* b = new TBaliza(this);
         b->Copia(otra.balizas[i]);
-        Anyade_Baliza(b, -1, true);
+        Anyade_Baliza(b, -1, false);
+        copiada = true;
     }
+    if (copiada) TeModifique(nullptr);
 }
 
 void TBalizasBase::Mueve_Balizas_De(TBalizasBase& otra) {
@@ -792,7 +796,8 @@ bool Recibe_Registro(void* usuario, const TRegistroBalizaExterno& r) {
         delete b;
         return false;
     }
-    lista->Anyade_Baliza(b, -1, true);
+    // The list is marked once the plug-in has handed every record.
+    lista->Anyade_Baliza(b, -1, false);
     return true;
 }
 }  // namespace
@@ -803,7 +808,9 @@ bool TBalizas::Lee_PlugIn(const TStringNomFitx& fichero, DString& error, TMonito
         return false;
     }
     DString texto;
+    const int antes = balizas.Num_Elem();
     const bool ok = g_host_plugins->Lee_Fichero(fichero.nom_total(), texto, error, Recibe_Registro, this);
+    if (balizas.Num_Elem() != antes) TeModifique(nullptr);
     if (!ok || texto.IsEmpty()) return ok;
     TFicheroKVXdatos m(ABRE_LECTURA | ABRE_TEXTO, texto.c_str(), texto.strlen());
     const bool ok_texto = Lee_WPT_Fichero(m, error, monitor, false);
