@@ -353,8 +353,9 @@ int TBaliza::Pinta_Circulo(IDCcoord& dc) {
         if (!c.Rellenado() || !dc.Coord_a_Pixel(c, puntos[static_cast<size_t>(i)])) return 0;
     }
     puntos[static_cast<size_t>(n)] = puntos[0];
-    dc.SetPen(Color_Circulo(), Grosor_Circulo(), 0);
-    dc.Polyline(puntos.data(), n + 1, nullptr, Grosor_Circulo(), false);
+    const int grosor = Grosor_Circulo();
+    dc.SetPen(Color_Circulo(), grosor, 0);
+    dc.Polyline(puntos.data(), n + 1, nullptr, grosor, false);
     return n;
 }
 

@@ -14,6 +14,7 @@
 #include "base/files/fichero_kvx_datos.h"
 #include "base/files/fitx_utils.h"
 #include "base/monitors/monitor_proc.h"
+#include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
@@ -27,20 +28,6 @@ std::atomic<int> g_busquedas_lentas{0};
 IHostPlugInsBalizas* g_host_plugins = nullptr;
 
 constexpr double kPi = 3.14159265358979323846;
-
-bool Extension_Es(const TStringNomFitx& f, const char* ext) {
-    const char* n = f.nom_total();
-    const char* punto = std::strrchr(n, '.');
-    const char* barra = std::strrchr(n, '/');
-    if (!punto || (barra && barra > punto)) return false;
-    return strcasecmp(punto + 1, ext) == 0;
-}
-
-double Normaliza_Angulo(double a) {
-    while (a > kPi) a -= 2 * kPi;
-    while (a < -kPi) a += 2 * kPi;
-    return a;
-}
 
 DString Desconocido(const TStringNomFitx& f) {
     DString e("Unknown file format: ");
@@ -203,12 +190,16 @@ int TBalizasBase::Busca_Baliza_Cercana(const TPuntoCoord& p) const {
 }
 
 void TBalizasBase::Copia_Balizas_De(const TBalizasBase& otra) {
+    // Marked once at the end: each mark recomputes the list's rectangle over every waypoint.
+    bool copiada = false;
     for (int i = 0; i < otra.balizas.Num_Elem(); ++i) {
         if (!otra.balizas.Hay_Elem(i)) continue;
         auto* b = new TBaliza(this);
         b->Copia(otra.balizas[i]);
-        Anyade_Baliza(b, -1, true);
+        Anyade_Baliza(b, -1, false);
+        copiada = true;
     }
+    if (copiada) TeModifique(nullptr);
 }
 
 void TBalizasBase::Mueve_Balizas_De(TBalizasBase& otra) {
@@ -303,7 +294,7 @@ void TBalizas::Vacia() {
 }
 
 TStringNomFitx TBalizas::Get_Nom_Guardar_Como() {
-    if (!Extension_Es(nombre, "KMZ")) return nombre;
+    if (!nombre.es_extension("KMZ")) return nombre;
     DString n(nombre.nom_total());
     n.Elimina(n.strlen() - 3, 3);
     n << "WPT";
@@ -410,10 +401,10 @@ bool TBalizas::Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* 
 
 bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool, const char*) {
     formato_ozi = 0;
-    if (Extension_Es(fichero, "WPT") || Extension_Es(fichero, "MRK")) return Lee_WPT(fichero, error, monitor, false);
-    if (Extension_Es(fichero, "LOC")) return Lee_LOC(fichero, error);
+    if (fichero.es_extension("WPT") || fichero.es_extension("MRK")) return Lee_WPT(fichero, error, monitor, false);
+    if (fichero.es_extension("LOC")) return Lee_LOC(fichero, error);
     // BWPT, GPX and KMZ have no reader yet and answer like any unknown format.
-    if (!Extension_Es(fichero, "BWPT") && !Extension_Es(fichero, "GPX") && !Extension_Es(fichero, "KMZ") &&
+    if (!fichero.es_extension("BWPT") && !fichero.es_extension("GPX") && !fichero.es_extension("KMZ") &&
         g_host_plugins && g_host_plugins->Soporta_Fichero_Tipo(fichero.nom_total()))
         return Lee_PlugIn(fichero, error, monitor);
     error = Desconocido(fichero);
@@ -421,7 +412,7 @@ bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc
 }
 
 bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, const char*) {
-    if (!Extension_Es(fichero, "WPT")) {
+    if (!fichero.es_extension("WPT")) {
         error = Desconocido(fichero);
         return false;
     }
@@ -436,7 +427,7 @@ bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonit
 // ---- reading helpers -----------------------------------------------------------------------------------
 
 bool TBalizas::Es_Fichero_Geocaching(const TStringNomFitx& fichero) {
-    if (Extension_Es(fichero, "LOC")) return true;
+    if (fichero.es_extension("LOC")) return true;
     TFicheroKVX f;
     if (!f.Abre(fichero.nom_total(), ABRE_LECTURA | ABRE_BINARIO)) return false;
     const int64_t tam = f.FileSize64();
@@ -448,7 +439,7 @@ bool TBalizas::Es_Fichero_Geocaching(const TStringNomFitx& fichero) {
 }
 
 bool TBalizas::Tiene_Geocaches() {
-    if (Extension_Es(nombre, "LOC")) return true;
+    if (nombre.es_extension("LOC")) return true;
     for (int i = 0; i < balizas.Num_Elem(); ++i)
         if (balizas.Hay_Elem(i) && balizas[i].EsGeocache()) return true;
     return false;
@@ -805,7 +796,8 @@ bool Recibe_Registro(void* usuario, const TRegistroBalizaExterno& r) {
         delete b;
         return false;
     }
-    lista->Anyade_Baliza(b, -1, true);
+    // The list is marked once the plug-in has handed every record.
+    lista->Anyade_Baliza(b, -1, false);
     return true;
 }
 }  // namespace
@@ -816,7 +808,9 @@ bool TBalizas::Lee_PlugIn(const TStringNomFitx& fichero, DString& error, TMonito
         return false;
     }
     DString texto;
+    const int antes = balizas.Num_Elem();
     const bool ok = g_host_plugins->Lee_Fichero(fichero.nom_total(), texto, error, Recibe_Registro, this);
+    if (balizas.Num_Elem() != antes) TeModifique(nullptr);
     if (!ok || texto.IsEmpty()) return ok;
     TFicheroKVXdatos m(ABRE_LECTURA | ABRE_TEXTO, texto.c_str(), texto.strlen());
     const bool ok_texto = Lee_WPT_Fichero(m, error, monitor, false);
@@ -860,7 +854,6 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
     const double lat = p.Lat_Grados();
     int elegido = -1;
     float d_elegida = 0;
-    bool delante_elegido = true;
     for (int i = 0; i < n; ++i) {
         if (!balizas.Hay_Elem(i)) continue;
         TBaliza& b = balizas[i];
@@ -884,23 +877,21 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
         bool delante = true;
         if (rumbo >= -0.5f) {
             const double rb = TPuntoCoord::Rumbo_a(p, b.coord, false);
-            const double dif = std::fabs(Normaliza_Angulo(rb - rumbo));
+            const double dif = std::fabs(Diferencia_Angulos_D(rb, rumbo));
             if (fichero_radar) delante = dif < (indice_proximidad >= 0 ? kPi / 2 : kPi / 6);
             if (!delante && d >= 50.0f) continue;
             if (b.Direccion() != 255) {
                 const double mat_rumbo = kPi / 2 - rumbo;
                 const double mat_dir = kPi / 2 - b.Direccion() * 2 * kPi / 180.0;
-                if (std::fabs(Normaliza_Angulo(mat_dir - mat_rumbo)) > kPi / 4) continue;
+                if (std::fabs(Diferencia_Angulos_D(mat_dir, mat_rumbo)) > kPi / 4) continue;
             }
         }
         if (elegido < 0 || d < std::fabs(d_elegida)) {
             elegido = i;
             d_elegida = d;
-            delante_elegido = delante;
             distancia = delante ? d : -d;
         }
     }
-    (void)delante_elegido;
     indice_proximidad = elegido;
     const double segundos =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
