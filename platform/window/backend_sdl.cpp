@@ -132,12 +132,13 @@ class TBackendSDL : public TBackendVentana {
         if (im && g_error_x) XDestroyImage(im);
         if (!im || g_error_x) return false;
         px.resize(size_t(ancho) * size_t(alto));
+        const int dr = Desplaza(im->red_mask), dg = Desplaza(im->green_mask), db = Desplaza(im->blue_mask);
         for (int y = 0; y < alto; ++y)
             for (int x = 0; x < ancho; ++x) {
                 const unsigned long p = XGetPixel(im, x, y);
-                const unsigned r = (p & im->red_mask) >> Desplaza(im->red_mask);
-                const unsigned g = (p & im->green_mask) >> Desplaza(im->green_mask);
-                const unsigned b = (p & im->blue_mask) >> Desplaza(im->blue_mask);
+                const unsigned r = (p & im->red_mask) >> dr;
+                const unsigned g = (p & im->green_mask) >> dg;
+                const unsigned b = (p & im->blue_mask) >> db;
                 px[size_t(y) * size_t(ancho) + size_t(x)] =
                     static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
             }

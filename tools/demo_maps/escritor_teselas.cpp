@@ -1,10 +1,11 @@
 #include "tools/demo_maps/escritor_teselas.h"
 
 #include <jpeglib.h>
-#include <png.h>
 
 #include <cstdio>
 #include <filesystem>
+
+#include "graphics/pictures/png_escritura.h"
 
 namespace {
 
@@ -22,24 +23,9 @@ std::string Campo(int digitos) { return "%0" + std::to_string(digitos) + "d"; }
 }  // namespace
 
 bool Escribe_PNG_RGB(const std::string& fichero, const TImagenDemo& im) {
-    FILE* f = std::fopen(fichero.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(im.ancho), static_cast<png_uint_32>(im.alto), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < im.alto; ++y)
-        png_write_row(png, const_cast<png_bytep>(im.rgb.data() + size_t(y) * im.ancho * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return Escribe_PNG_Filas(
+        fichero.c_str(), im.ancho, im.alto, false,
+        [&im](int y) { return im.rgb.data() + size_t(y) * im.ancho * 3; }, nullptr);
 }
 
 bool Escribe_JPEG(const std::string& fichero, const TImagenDemo& im, int calidad) {

@@ -4,8 +4,6 @@
 // rasteriser and written as PNG with transparency, and the waypoint icon pack "quorvgps.zip": one
 // 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial.
 // The output is the same on every run.
-#include <png.h>
-
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
@@ -19,6 +17,7 @@
 #include "elements/waypoints/iconos_garmin.h"
 #include "graphics/colors/color_ig.h"
 #include "graphics/dc/idc.h"
+#include "graphics/pictures/png_escritura.h"
 #include "graphics/raster/rasterizer_kvx.h"
 
 namespace fs = std::filesystem;
@@ -45,35 +44,22 @@ struct TLienzo {
 };
 
 bool Escribe_PNG(const fs::path& fichero, TLienzo& l) {
-    FILE* f = std::fopen(fichero.string().c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(l.W()), static_cast<png_uint_32>(l.H()), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> fila(static_cast<size_t>(l.W()) * 4);
+    std::vector<uint8_t> fila(static_cast<size_t>(l.W()) * 4);
     const uint16_t clave = kClave.Col16bits();
-    for (int y = 0; y < l.H(); ++y) {
-        for (int x = 0; x < l.W(); ++x) {
-            const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
-            png_byte* p = &fila[static_cast<size_t>(x) * 4];
-            p[0] = static_cast<png_byte>(c.Red());
-            p[1] = static_cast<png_byte>(c.Green());
-            p[2] = static_cast<png_byte>(c.Blue());
-            p[3] = c.Col16bits() == clave ? 0 : 255;
-        }
-        png_write_row(png, fila.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return Escribe_PNG_Filas(
+        fichero.string().c_str(), l.W(), l.H(), true,
+        [&](int y) {
+            for (int x = 0; x < l.W(); ++x) {
+                const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
+                uint8_t* p = &fila[static_cast<size_t>(x) * 4];
+                p[0] = static_cast<uint8_t>(c.Red());
+                p[1] = static_cast<uint8_t>(c.Green());
+                p[2] = static_cast<uint8_t>(c.Blue());
+                p[3] = c.Col16bits() == clave ? 0 : 255;
+            }
+            return fila.data();
+        },
+        nullptr);
 }
 
 void Pon_U16(std::vector<uint8_t>& b, uint32_t v) {
