@@ -16,18 +16,9 @@
 
 namespace {
 
-// The first child of exactly that name, element or attribute; null when none.
-TItemXML* Hijo_Directo(TItemXML& it, const char* nombre) {
-    for (int i = 0; i < it.Num_Hijos(); ++i)
-        if (TItemXML* h = it.Hijo(i); h && h->nombre.Strcmp(nombre) == 0) return h;
-    return nullptr;
-}
-
 // A decimal integer, saturated to 32 bits; a missing child or a text without digits reads 0.
-int32_t Entero(TItemXML& it, const char* nombre) {
-    TItemXML* h = Hijo_Directo(it, nombre);
-    if (!h) return 0;
-    long long v = std::strtoll(h->valor.c_str(), nullptr, 10);
+int32_t Entero(const TItemXML& it, const char* nombre) {
+    long long v = std::strtoll(it.Valor_Hijo(nombre).c_str(), nullptr, 10);
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);
@@ -298,8 +289,7 @@ bool TRasterFileTilesMultLayer::Lee_Indice(TItemXML& raiz, const char* nombre, D
         l->ty0 = Entero(*h, "ty0");
         l->dtx = Entero(*h, "dtx");
         l->dty = Entero(*h, "dty");
-        TItemXML* f = Hijo_Directo(*h, "filename");
-        DString texto = f ? DString(f->valor) : DString("");
+        DString texto(h->Valor_Hijo("filename").c_str());
         if (!Analiza_Patron(texto, *l)) {
             Cierra();
             return Falla(error, "A tile name pattern must hold two fields %0Nd and no other %: ", texto.c_str());

@@ -14,16 +14,11 @@ constexpr int kTipoMapa = 8;
 
 // The first child of that name, attribute or element; empty when none.
 DString Valor(const TItemXML& nodo, const char* nombre) {
-    for (int i = 0; i < nodo.Num_Hijos(); ++i) {
-        if (!nodo.Existe_Hijo(i)) continue;
-        const TItemXML* h = nodo.Hijo(i);
-        if (std::strcmp(h->nombre.c_str(), nombre) == 0) return h->valor;
-    }
-    return DString();
+    return DString(nodo.Valor_Hijo(nombre).c_str());
 }
 
 int Entero(const TItemXML& nodo, const char* nombre) {
-    return CDString(Valor(nodo, nombre).c_str()).atoi();
+    return nodo.Valor_Hijo(nombre).atoi();
 }
 
 // Names of the fields defined without an "id": unique for the run.
@@ -42,9 +37,7 @@ TCamposXML& CamposXML_Global() {
 
 void TCamposXML::Lee_Property(const TItemXML& nodo, TCampos& lista, int tipo_elemento, TCamposTypeXML& def) {
     DString campo = Valor(nodo, "field");
-    int hijos = 0;
-    for (int i = 0; i < nodo.Num_Hijos(); ++i)
-        if (nodo.Existe_Hijo(i) && nodo.Hijo(i)->nombre == "Property") ++hijos;
+    const int hijos = nodo.Cuenta_Hijos("Property");
     bool orden = Entero(nodo, "sort") != 0;
     bool principal = Entero(nodo, "main") != 0;
     bool icono = Entero(nodo, "icon") != 0;
