@@ -58,6 +58,13 @@ TValoresEstilo Resuelve(const TEstiloPolilinea* propio, const TEstiloPolilinea* 
     return v;
 }
 
+// An outline closed back on its first point, in the current pen.
+void Contorno_Cerrado(IDC& dc, const TPointIG* pts, int n) {
+    std::vector<TPointIG> cerrado(pts, pts + n);
+    cerrado.push_back(pts[0]);
+    dc.Polyline(cerrado.data(), n + 1, nullptr, 1, false);
+}
+
 // A filled outline with or without rings; the outline after it in the line colour when asked.
 void Pinta_Relleno(IDC& dc, const TPointIG* pts, int n, int alpha, const std::vector<int>* partes,
                    const TColorIG& relleno, const TColorIG& linea, int ancho_pluma, int estilo_pluma, bool contorno) {
@@ -79,9 +86,7 @@ void Pinta_Relleno(IDC& dc, const TPointIG* pts, int n, int alpha, const std::ve
     if (con_partes) {
         dc.PolyPolyline(pts, partes->data(), static_cast<int>(partes->size()));
     } else {
-        std::vector<TPointIG> cerrado(pts, pts + n);
-        cerrado.push_back(pts[0]);
-        dc.Polyline(cerrado.data(), n + 1, nullptr, 1, false);
+        Contorno_Cerrado(dc, pts, n);
     }
 }
 
@@ -368,10 +373,8 @@ bool TPolilineaCoords::Pinta_Area(IDCcoord& dc, const TEstiloPolilinea* sobre, i
                 Pinta_Relleno(dc, pts, k, v.alpha, con_partes ? &partes : nullptr, relleno, v.linea, ancho,
                               v.estilo_pluma, v.estilo_relleno != 0 || relleno != v.linea);
         } else {
-            std::vector<TPointIG> cerrado(pts, pts + k);
-            cerrado.push_back(pts[0]);
             dc.SetPen(v.linea, 1, v.estilo_pluma);
-            dc.Polyline(cerrado.data(), k + 1, nullptr, 1, false);
+            Contorno_Cerrado(dc, pts, k);
         }
         return true;
     }

@@ -4,12 +4,8 @@
 
 #include <cmath>
 
-#include "graphics/opengl/idc_opengl.h"
-#include "graphics/opengl/textura_ig.h"
-#include "graphics/tests/gl_falso.h"
-#include "platform/draw/dibujo.h"
 #include "platform/draw/ventana.h"
-#include "viewer/tests/vista_prueba.h"
+#include "viewer/tests/vista_gl_prueba.h"
 #include "viewer/view/cielo.h"
 
 namespace {
@@ -84,30 +80,8 @@ TEST_F(VistaPrueba, WithoutAProjectionTheVisibleAreaIsNotComputed) {
 }
 
 // A map context with an OpenGL driver on the recording table.
-class Vista3DGL : public VistaPrueba {
+class Vista3DGL : public VistaGLPrueba<VistaPrueba> {
   protected:
-    void SetUp() override {
-        VistaPrueba::SetUp();
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
-        gl_ = std::make_unique<TVistaPrueba>();
-        gl_->view_ancho = 200;
-        gl_->view_alto = 150;
-        ASSERT_TRUE(gl_->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
-        DString error;
-        ASSERT_TRUE(gl_->BeginOpenGL("", error)) << error.c_str();
-        gl_->gl_activo = true;
-        falso.Limpia();
-    }
-    void TearDown() override {
-        gl_->Fin_3D_GL();
-        gl_->EndPaintDBuffer(nullptr);
-        gl_->Cerrar();
-        gl_.reset();
-        OpenGL_Libera();
-        Reinicia_Estado_Texturas_GL();
-        VistaPrueba::TearDown();
-    }
     int Estado(GLenum cap) const {
         int e = -1;
         for (const TLlamadaGL& l : falso.llamadas)
@@ -117,8 +91,6 @@ class Vista3DGL : public VistaPrueba {
             }
         return e;
     }
-    TFalsoGL falso;
-    std::unique_ptr<TVistaPrueba> gl_;
 };
 
 TEST_F(Vista3DGL, LayersStartThreeDRenderingSlightlyInFrontOfEachOther) {

@@ -6,11 +6,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "geodesy/proyeccion_handle.h"
-#include "graphics/opengl/idc_opengl.h"
-#include "graphics/opengl/textura_ig.h"
-#include "graphics/tests/gl_falso.h"
-#include "platform/draw/dibujo.h"
-#include "viewer/tests/vista_prueba.h"
+#include "viewer/tests/vista_gl_prueba.h"
 
 namespace {
 
@@ -253,33 +249,15 @@ TEST_F(PintaPolilinea, ArrowOfARouteLegAndQuadrilaterals) {
 }
 
 // The 3D back-end on the recording OpenGL table.
-class PintaPolilinea3D : public PintaPolilinea {
+class PintaPolilinea3D : public VistaGLPrueba<PintaPolilinea> {
   protected:
     void SetUp() override {
-        PintaPolilinea::SetUp();
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
-        gl_ = std::make_unique<TVistaPrueba>();
-        gl_->view_ancho = 200;
-        gl_->view_alto = 150;
-        ASSERT_TRUE(gl_->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
-        DString error;
-        ASSERT_TRUE(gl_->BeginOpenGL("", error)) << error.c_str();
-        gl_->gl_activo = true;
+        ASSERT_NO_FATAL_FAILURE(VistaGLPrueba<PintaPolilinea>::SetUp());
         gl_->Set_Proyeccion(utm_);
         gl_->Set_Modo_3D(1);
         gl_->Centra_En_Punto3D(vector3D(kX, kY, 0), nullptr, 1.0f, nullptr);
         ASSERT_TRUE(gl_->Recalcula_Matrices());
         falso.Limpia();
-    }
-    void TearDown() override {
-        gl_->Fin_3D_GL();
-        gl_->EndPaintDBuffer(nullptr);
-        gl_->Cerrar();
-        gl_.reset();
-        OpenGL_Libera();
-        Reinicia_Estado_Texturas_GL();
-        PintaPolilinea::TearDown();
     }
     // (mode, count) of each glDrawArrays.
     std::vector<std::pair<int, int>> Dibujos() const {
@@ -288,8 +266,6 @@ class PintaPolilinea3D : public PintaPolilinea {
             r.emplace_back(static_cast<int>(l.args[0]), static_cast<int>(l.args[2]));
         return r;
     }
-    TFalsoGL falso;
-    std::unique_ptr<TVistaPrueba> gl_;
 };
 
 TEST_F(PintaPolilinea3D, AreasDrawTheirOutlineTheArrowItsFan) {
