@@ -32,11 +32,17 @@ TPDAUIEngineElement* Destino(TPDAUIEngineElementPage* p, bool con_objetivo) {
 
 }  // namespace
 
-const char* TPDAUIEngineKeysManager::WhenText(int when) { return when >= 0 && when < 6 ? kWhen[when] : nullptr; }
+const char* TPDAUIEngineKeysManager::WhenText(int when) {
+    return when >= 0 && when < 6 ? kWhen[when] : nullptr;
+}
 
-TPDAUIEngineElementPage* TPDAUIEngineKeysManager::Pagina() { return engine_ ? engine_->TopPage() : nullptr; }
+TPDAUIEngineElementPage* TPDAUIEngineKeysManager::Pagina() {
+    return engine_ ? engine_->TopPage() : nullptr;
+}
 
-bool TPDAUIEngineKeysManager::Bloqueado() const { return engine_ && engine_->inputLocked; }
+bool TPDAUIEngineKeysManager::Bloqueado() const {
+    return engine_ && engine_->inputLocked;
+}
 
 // ---- the key-definition file ---------------------------------------------------------------------
 
@@ -139,10 +145,17 @@ void TPDAUIEngineKeysManager::TranslateKey(int* key) {
     if (*key < 37 || *key > 40 || !engine_) return;
     int giro = 0;
     switch (engine_->skinSettings.rotation) {
-        case 90: giro = 1; break;
-        case 180: giro = 2; break;
-        case 270: giro = 3; break;
-        default: return;
+        case 90:
+            giro = 1;
+            break;
+        case 180:
+            giro = 2;
+            break;
+        case 270:
+            giro = 3;
+            break;
+        default:
+            return;
     }
     *key = 37 + (*key - 37 + giro) % 4;
 }
@@ -283,19 +296,28 @@ bool TPDAUIEngineKeysManager::CheckLongPress() {
         if (!r) continue;
         bool casa = false;
         switch (d.when) {
-            case kKeyPress: casa = r->phase == 0; break;
-            case kKeyPressed: casa = true; break;
+            case kKeyPress:
+                casa = r->phase == 0;
+                break;
+            case kKeyPressed:
+                casa = true;
+                break;
             case kKeyShortPressed:
                 casa = r->phase == 4 && ahora - r->downTime <= kLongPressMs && r->lastCommandTime == 0;
                 break;
-            case kKeyLongPressed: casa = ahora - r->downTime > kLongPressMs && r->lastCommandTime == 0; break;
-            case kKeyUnpress: casa = r->phase == 4; break;
+            case kKeyLongPressed:
+                casa = ahora - r->downTime > kLongPressMs && r->lastCommandTime == 0;
+                break;
+            case kKeyUnpress:
+                casa = r->phase == 4;
+                break;
             case kKeyTwoKeysPress: {
                 const TKeyPressed* r2 = FindPressed(d.key2);
                 casa = r2 && r->lastCommandTime == 0 && r2->lastCommandTime == 0;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!casa) continue;
         TPDAUIEngineElementPage* p = Pagina();

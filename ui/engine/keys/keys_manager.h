@@ -19,12 +19,12 @@ struct TKeyReplace {
 
 // Gesture kinds of a key definition ("when").
 enum : int {
-    kKeyPress = 0,        // "press": the key has just gone down
-    kKeyPressed = 1,      // "pressed": while down, at every evaluation
-    kKeyShortPressed = 2, // "shortpressed": released within the long-press time, nothing fired yet
-    kKeyLongPressed = 3,  // "longpressed": down longer than the long-press time, nothing fired yet
-    kKeyUnpress = 4,      // "unpress": released
-    kKeyTwoKeysPress = 5, // "twokeyspress": key and key2 both down, nothing fired for either
+    kKeyPress = 0,         // "press": the key has just gone down
+    kKeyPressed = 1,       // "pressed": while down, at every evaluation
+    kKeyShortPressed = 2,  // "shortpressed": released within the long-press time, nothing fired yet
+    kKeyLongPressed = 3,   // "longpressed": down longer than the long-press time, nothing fired yet
+    kKeyUnpress = 4,       // "unpress": released
+    kKeyTwoKeysPress = 5,  // "twokeyspress": key and key2 both down, nothing fired for either
 };
 
 // One keyDefinition.

@@ -17,7 +17,9 @@ std::string Recorta(const std::string& s, bool tabs) {
 }
 
 // Trimmed of blanks and tabs at both ends, then of blanks.
-std::string Recorta_Todo(const std::string& s) { return Recorta(Recorta(s, true), false); }
+std::string Recorta_Todo(const std::string& s) {
+    return Recorta(Recorta(s, true), false);
+}
 std::string Minusculas(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;

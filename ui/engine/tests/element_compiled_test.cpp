@@ -190,10 +190,14 @@ class TEtiqueta : public TElementoPrueba {};
 class TCaja : public TElementoPrueba {};
 
 TEST_F(UICompilado, TheFactory) {
-    ASSERT_TRUE(TPDAUIEngineElement::RegisterTag("label", [] { return static_cast<TPDAUIEngineElement*>(new TEtiqueta); }));
-    ASSERT_TRUE(TPDAUIEngineElement::RegisterTag("box", [] { return static_cast<TPDAUIEngineElement*>(new TCaja); }));
-    EXPECT_FALSE(TPDAUIEngineElement::RegisterTag("usercontrolX", [] { return static_cast<TPDAUIEngineElement*>(new TCaja); }));
-    EXPECT_FALSE(TPDAUIEngineElement::RegisterTag("", [] { return static_cast<TPDAUIEngineElement*>(new TCaja); }));
+    ASSERT_TRUE(TPDAUIEngineElement::RegisterTag(
+        "label", [] { return static_cast<TPDAUIEngineElement*>(new TEtiqueta); }));
+    ASSERT_TRUE(
+        TPDAUIEngineElement::RegisterTag("box", [] { return static_cast<TPDAUIEngineElement*>(new TCaja); }));
+    EXPECT_FALSE(TPDAUIEngineElement::RegisterTag(
+        "usercontrolX", [] { return static_cast<TPDAUIEngineElement*>(new TCaja); }));
+    EXPECT_FALSE(
+        TPDAUIEngineElement::RegisterTag("", [] { return static_cast<TPDAUIEngineElement*>(new TCaja); }));
 
     static std::vector<std::string> pedidos;
     pedidos.clear();
@@ -212,7 +216,8 @@ TEST_F(UICompilado, TheFactory) {
     ASSERT_NE(dynamic_cast<TCaja*>(b.get()), nullptr);
     EXPECT_STREQ(b->name.c_str(), "box8");
     // A user control keeps its own name but counts.
-    std::unique_ptr<TPDAUIEngineElement> u(TPDAUIEngineElement::CreateByTag(&motor, "usercontrol/usercontrolCompass"));
+    std::unique_ptr<TPDAUIEngineElement> u(
+        TPDAUIEngineElement::CreateByTag(&motor, "usercontrol/usercontrolCompass"));
     ASSERT_NE(u, nullptr);
     EXPECT_STREQ(u->name.c_str(), "brujula");
     EXPECT_EQ(motor.elementCounter, 9);

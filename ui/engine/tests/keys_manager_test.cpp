@@ -119,8 +119,9 @@ class UiTeclas : public ::testing::Test {
             EXPECT_EQ(x.when, y.when);
             EXPECT_EQ(x.break_, y.break_);
             EXPECT_EQ(x.editable, y.editable);
-            for (auto campo : {&TKeyDefinition::onlyInPages, &TKeyDefinition::command, &TKeyDefinition::commandAux,
-                               &TKeyDefinition::comments, &TKeyDefinition::title})
+            for (auto campo :
+                 {&TKeyDefinition::onlyInPages, &TKeyDefinition::command, &TKeyDefinition::commandAux,
+                  &TKeyDefinition::comments, &TKeyDefinition::title})
                 EXPECT_STREQ((x.*campo).c_str(), (y.*campo).c_str()) << i;
         }
     }
@@ -169,9 +170,10 @@ TEST_F(UiTeclas, DefinitionsLoadSaveAndLoadBackEqual) {
     const std::string g = Temporal("ZlKeys2.cxml");
     ASSERT_TRUE(otro.Save(g.c_str()));
     EXPECT_EQ(Contenido(f), Contenido(g));
-    EXPECT_NE(Contenido(f).find("<keyDefinition key=\"13\" key2=\"0\" when=\"longpressed\" onlyInPages=\"main,\" "
-                                "break=\"true\" command=\"QuorvEngCommand:150\" comments=\"hold\" editable=\"true\" "
-                                "title=\"{H28}\" commandAux=\"aux\"/>"),
+    EXPECT_NE(Contenido(f).find(
+                  "<keyDefinition key=\"13\" key2=\"0\" when=\"longpressed\" onlyInPages=\"main,\" "
+                  "break=\"true\" command=\"QuorvEngCommand:150\" comments=\"hold\" editable=\"true\" "
+                  "title=\"{H28}\" commandAux=\"aux\"/>"),
               std::string::npos)
         << Contenido(f);
 
@@ -216,7 +218,7 @@ TEST_F(UiTeclas, GesturesOnTheClock) {
     struct Caso {
         const char* nombre;
         std::vector<std::pair<int, const char*>> definiciones;  // when, command (keys 65, 66)
-        std::vector<int> pasos;  // >0: key down, <0: key up, 1000+ms: advance
+        std::vector<int> pasos;                                 // >0: key down, <0: key up, 1000+ms: advance
         std::vector<std::string> esperado;
     };
     const Caso casos[] = {

@@ -30,7 +30,8 @@ class UIEstilos : public ::testing::Test {
     ~UIEstilos() override { ResetPDAUIEngineSkinSettings(); }
 
     // Styles a one-node layout "<tag attrs/>" (inside the given ancestors) and answers the node.
-    std::string Estiliza(const std::string& hoja, const std::string& layout, const char* id, const char* atributo) {
+    std::string Estiliza(const std::string& hoja, const std::string& layout, const char* id,
+                         const char* atributo) {
         TPDAUIEngineStyleSheet s;
         s.Parse(hoja.c_str());
         TPDAUIEngineXml raiz;
@@ -47,8 +48,9 @@ TEST_F(UIEstilos, SpecificityAndOrderOfRules) {
         const char* selector;
         int especificidad;
     };
-    const Caso casos[] = {{"label", 1},      {".c", 11},          {"label.c", 11},
-                          {"#i", 100},       {"box label", 2},    {"label:Landscape", 2},
+    const Caso casos[] = {{"label", 1},           {".c", 11},
+                          {"label.c", 11},        {"#i", 100},
+                          {"box label", 2},       {"label:Landscape", 2},
                           {"box#i label.c", 112}, {"LABEL", 1}};
     for (const Caso& c : casos) {
         TPDAUIEngineStyleSheet s;
