@@ -13,8 +13,8 @@ TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
 }
 
 void TPDAUIEngineElementPage::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*, TPDAUIEngineElement* padre,
-                                   TPDAUIEngineXml* nodo) {
-    TPDAUIEngineElement::Load(e, this, padre, nodo);
+                                   TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    TPDAUIEngineElement::Load(e, this, padre, nodo, flujo);
     const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
     skinCargado_ = s->name;
     temaCargado_ = s->theme;

@@ -587,6 +587,6 @@ bool TPDAUIEngine::IsOpenGlRequired() {
 
 bool TPDAUIEngine::LoadSkin(const DString&, const DString&, const DString&, const DString&, DString&) { return false; }
 
-bool TPDAUIEngine::OnKeyDown(int key) { return keysManager.OnKeyDown(key); }
-bool TPDAUIEngine::OnChar(int c) { return keysManager.OnChar(c); }
-bool TPDAUIEngine::OnKeyUp(int key) { return keysManager.OnKeyUp(key); }
+bool TPDAUIEngine::OnKeyDown(int key) { return keysManager.OnKeyDown(&key); }
+bool TPDAUIEngine::OnChar(int c) { return keysManager.OnChar(&c); }
+bool TPDAUIEngine::OnKeyUp(int key) { return keysManager.OnKeyUp(&key); }
