@@ -281,15 +281,20 @@ TEST_F(RecalculoTrack, AppendingWhileOthersRecalculateQueryAndLocate) {
     TVolGPS v;
     Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(10, 0, 0, 1e9 + 1)});
     std::atomic<bool> fin{false};
+    std::atomic<int> vueltas{0};
     std::thread registro([&] {
         for (int i = 2; i < 10002; ++i) {
+            // Halfway, the intake waits for the readers' rounds, so that they overlap however fast
+            // this machine appends.
+            if (i == 5000)
+                for (int espera = 0; vueltas < 3 && espera < 5000; ++espera)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
             TThreadBlockElem bloqueo(&v, true, "MMap:Anyade-3");
             v.Inserta_Punt(Punto_M(10.0 * i, 0, static_cast<float>(i % 50), 1e9 + i), -1, true);
             if (i % 50 == 0) std::this_thread::yield();
         }
         fin = true;
     });
-    int vueltas = 0;
     while (!fin) {
         v.Recalcula();
         TValCampo r;
@@ -309,7 +314,7 @@ TEST_F(RecalculoTrack, AppendingWhileOthersRecalculateQueryAndLocate) {
     }
     registro.join();
     SetRegistraComun(nullptr);
-    EXPECT_GT(vueltas, 1);
+    EXPECT_GE(vueltas.load(), 3);
     EXPECT_EQ(v.Num_Vertices(), 10002);
     EXPECT_EQ(lineas_bloqueo.load(), 0) << "a block timed out";
     v.Recalcula();
