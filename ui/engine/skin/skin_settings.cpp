@@ -66,9 +66,21 @@ TPDAUIEngineSkinSettings* GetPDAUIEngineSkinSettings() {
 void SetPDAUIEngineSkinSettings(TPDAUIEngineSkinSettings* ajustes) { Puntero() = ajustes; }
 
 void ResetPDAUIEngineSkinSettings() {
-    if (!Defecto())
-        Defecto() = new TPDAUIEngineSkinSettings();
-    else
-        *Defecto() = TPDAUIEngineSkinSettings();
+    // The record owns its themes: a fresh one replaces it.
+    delete Defecto();
+    Defecto() = new TPDAUIEngineSkinSettings();
     Puntero() = Defecto();
+}
+
+namespace {
+FuncionHojaEstiloUI& Analizador() {
+    static FuncionHojaEstiloUI f = nullptr;
+    return f;
+}
+}  // namespace
+
+void SetPDAUIEngineStyleSheetParser(FuncionHojaEstiloUI f) { Analizador() = f; }
+
+void PDAUIEngineParseStyleSheet(TPDAUIEngineSkinSettings& ajustes, const DString& texto) {
+    if (Analizador()) Analizador()(ajustes, texto);
 }

@@ -19,6 +19,8 @@ class TPDAUIEngineSkinSettings {
     static const char* const kNombresBitmapsComunes[kNumBitmapsComunes];
 
     TPDAUIEngineSkinSettings();
+    TPDAUIEngineSkinSettings(const TPDAUIEngineSkinSettings&) = delete;
+    TPDAUIEngineSkinSettings& operator=(const TPDAUIEngineSkinSettings&) = delete;
 
     uint8_t debug = 0;
     DString applicationName{"Zelnor"};
@@ -70,6 +72,12 @@ class TPDAUIEngineSkinSettings {
     TPDAUIEngineTheme theme2Object;
     DString commonBitmaps[kNumBitmapsComunes];
 };
+
+// The joined style-sheet text of a loaded skin parsed into the settings' style sheet. The style
+// sheets are installed here; without them the text is not used.
+using FuncionHojaEstiloUI = void (*)(TPDAUIEngineSkinSettings& ajustes, const DString& texto);
+void SetPDAUIEngineStyleSheetParser(FuncionHojaEstiloUI f);
+void PDAUIEngineParseStyleSheet(TPDAUIEngineSkinSettings& ajustes, const DString& texto);
 
 // The process-wide skin settings: the engine's while one exists, else the default record.
 TPDAUIEngineSkinSettings* GetPDAUIEngineSkinSettings();
