@@ -13,8 +13,8 @@ TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
 }
 
 void TPDAUIEngineElementPage::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*, TPDAUIEngineElement* padre,
-                                   TPDAUIEngineXml* nodo) {
-    TPDAUIEngineElement::Load(e, this, padre, nodo);
+                                   TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    TPDAUIEngineElement::Load(e, this, padre, nodo, flujo);
     resourceManager.SetEngine(e);
     const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
     skinCargado_ = s->name;

@@ -20,7 +20,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElement {
     // Binds the page to the engine (the page is its own page) and records skin name, theme,
     // orientation and scale for MustReload; with a node the common properties are read too.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-              TPDAUIEngineXml* nodo) override;
+              TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
     // Background and border of the page's present state.
     void Paint(IDC& dc) override;
     // Drops the focus and every per-page reference to the page's elements.

@@ -1,6 +1,11 @@
 #include "ui/engine/elements/element.h"
 
 #include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/files/fichero_kvx.h"
 
 #include "ui/elements/page/page.h"
 #include "ui/engine/engine/ui_engine.h"
@@ -28,7 +33,7 @@ TPDAUIEngineElement::~TPDAUIEngineElement() {
 }
 
 void TPDAUIEngineElement::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
-                               TPDAUIEngineXml* nodo) {
+                               TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
     engine = e;
     page = p;
     parent = padre;
@@ -37,10 +42,16 @@ void TPDAUIEngineElement::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDA
         id = engine->elementCounter + 1000;
     }
     const float s = GetPDAUIEngineSkinSettings()->scale;
-    if (nodo)
+    if (flujo) {
+        LeeCompilado(*flujo, s);
+        if (page)
+            for (auto& b : backgrounds)
+                if (!b.imageName.IsEmpty()) b.bitmap = page->resourceManager.GetBitmap(b.imageName);
+    } else if (nodo) {
         LeeNodo(*nodo, s);
-    else
+    } else {
         font.CreateFont(nullptr);
+    }
     if (s > 1.0f && avoidPaddingRescale) {
         padding.left = static_cast<int>(static_cast<float>(padding.left) / s);
         padding.top = static_cast<int>(static_cast<float>(padding.top) / s);
@@ -300,11 +311,17 @@ bool TPDAUIEngineElement::OnLongPress(int x, int y, bool& handled) {
     return parent ? parent->OnLongPress(x + left, y + top, handled) : false;
 }
 
-bool TPDAUIEngineElement::OnKeyDown(int key, bool& handled) { return parent ? parent->OnKeyDown(key, handled) : false; }
+bool TPDAUIEngineElement::OnKeyDown(int key, bool& handled, bool& swallow) {
+    return parent ? parent->OnKeyDown(key, handled, swallow) : false;
+}
 
-bool TPDAUIEngineElement::OnChar(int c, bool& handled) { return parent ? parent->OnChar(c, handled) : false; }
+bool TPDAUIEngineElement::OnChar(int c, bool& handled, bool& swallow, int extra) {
+    return parent ? parent->OnChar(c, handled, swallow, extra) : false;
+}
 
-bool TPDAUIEngineElement::OnKeyUp(int key, bool& handled) { return parent ? parent->OnKeyUp(key, handled) : false; }
+bool TPDAUIEngineElement::OnKeyUp(int key, bool& handled, unsigned ms) {
+    return parent ? parent->OnKeyUp(key, handled, ms) : false;
+}
 
 void TPDAUIEngineElement::OnActivate() {
     pressed = 1;
@@ -466,4 +483,173 @@ int TPDAUIEngineElement::GetEstado() {
     if (HasFocus()) return kEstadoFocus;
     if (hover) return kEstadoHover;
     return kEstadoNormal;
+}
+
+// ---- compiled record -----------------------------------------------------------------------------
+
+namespace {
+
+int Divide_Escala(int v, float s) {
+    return PDAUIEngineTrunca(s != 0.0f ? static_cast<float>(v) / s : static_cast<float>(v));
+}
+
+DString Nombre_Compilado(const DString& nombre) {
+    DString n(nombre);
+    n.Sustituye(".bmp", ".cbmp", false);
+    return n;
+}
+
+// Reads one value into a copy and keeps it only when the stream delivered it whole, so a cut
+// record leaves the field (and every later one) as it was.
+template <class T, class F>
+bool Lee_Campo(TFicheroKVX& f, T& campo, F&& lee) {
+    if (f.Error_Lectura()) return false;
+    T v = campo;
+    lee(v);
+    if (f.Error_Lectura()) return false;
+    campo = v;
+    return true;
+}
+
+}  // namespace
+
+void TPDAUIEngineElement::WriteCompiled(TFicheroKVX& f) {
+    const float s = GetPDAUIEngineSkinSettings()->scale;
+    f << static_cast<char>(42) << tag << name;
+    for (int v : {left, top, width, height, minimumHeight, minimumWidth, maximumHeight, maximumWidth})
+        f << static_cast<int32_t>(Divide_Escala(v, s));
+    for (const auto& b : borders) b.Write(f);
+    padding.Write(f);
+    margin.Write(f);
+    for (const auto& c : foregrounds) f << c.Palabra();
+    for (const auto& b : backgrounds) b.Write(f);
+    f << static_cast<unsigned char>(pack & 0xFF) << static_cast<unsigned char>(align & 0xFF);
+    font.Write(f);
+    shortcut.Write(f);
+    f << static_cast<unsigned char>(visible ? 1 : 0) << static_cast<unsigned char>(enabled ? 1 : 0)
+      << static_cast<unsigned char>(flex & 0xFF) << static_cast<unsigned char>(colspan & 0xFF)
+      << static_cast<unsigned char>(rowspan & 0xFF);
+    f << Nombre_Compilado(image) << label << onCommand << onCommandSound << onContextMenuCommand;
+    f << static_cast<uint32_t>(timerInterval) << isFocusable << isClickable << clase << allowMouseDownAfterPopupClose
+      << avoidPaddingRescale;
+}
+
+void TPDAUIEngineElement::LeeCompilado(TFicheroKVX& f, float s) {
+    auto texto = [&f](DString& v) { f >> v; };
+    auto escalado = [&f, s](int& v) {
+        int32_t x = 0;
+        f >> x;
+        v = PDAUIEngineEscala(x, s);
+    };
+    auto byte = [&f](int& v) {
+        unsigned char b = 0;
+        f >> b;
+        v = b;
+    };
+    auto booleano = [&f](bool& v) {
+        unsigned char b = 0;
+        f >> b;
+        v = b != 0;
+    };
+    auto registro = [&f](auto& r) { r.Read(f); };
+    if (!Lee_Campo(f, name, texto)) return;
+    for (int* v : {&left, &top, &width, &height, &minimumHeight, &minimumWidth, &maximumHeight, &maximumWidth})
+        if (!Lee_Campo(f, *v, escalado)) return;
+    for (auto& b : borders)
+        if (!Lee_Campo(f, b, registro)) return;
+    if (!Lee_Campo(f, padding, registro) || !Lee_Campo(f, margin, registro)) return;
+    for (auto& c : foregrounds)
+        if (!Lee_Campo(f, c, [&f](TColorIG& v) {
+                uint32_t u = 0;
+                f >> u;
+                v = TColorIG(u);
+            }))
+            return;
+    for (auto& b : backgrounds)
+        if (!Lee_Campo(f, b, registro)) return;
+    if (!Lee_Campo(f, pack, byte) || !Lee_Campo(f, align, byte)) return;
+    if (!Lee_Campo(f, font, registro)) return;
+    font.size = PDAUIEngineEscala(font.size, s);
+    if (!Lee_Campo(f, shortcut, registro)) return;
+    if (!Lee_Campo(f, visible, booleano) || !Lee_Campo(f, enabled, booleano)) return;
+    for (int* v : {&flex, &colspan, &rowspan})
+        if (!Lee_Campo(f, *v, byte)) return;
+    for (DString* t : {&image, &label, &onCommand, &onCommandSound, &onContextMenuCommand})
+        if (!Lee_Campo(f, *t, texto)) return;
+    if (!Lee_Campo(f, timerInterval, [&f](unsigned& v) {
+            uint32_t u = 0;
+            f >> u;
+            v = u;
+        }))
+        return;
+    if (!Lee_Campo(f, isFocusable, booleano) || !Lee_Campo(f, isClickable, booleano)) return;
+    if (!Lee_Campo(f, clase, texto)) return;
+    if (!Lee_Campo(f, allowMouseDownAfterPopupClose, booleano)) return;
+    Lee_Campo(f, avoidPaddingRescale, booleano);
+}
+
+// ---- factory -------------------------------------------------------------------------------------
+
+namespace {
+
+struct TClaseTag {
+    std::string tag;
+    TPDAUIEngineElement::FuncionCreaElemento crea;
+};
+
+std::vector<TClaseTag>& Tabla_Tags() {
+    static std::vector<TClaseTag> tabla;
+    return tabla;
+}
+
+bool Es_Control_Usuario(const char* tag) { return std::strncmp(tag, "usercontrol", 11) == 0; }
+
+}  // namespace
+
+bool TPDAUIEngineElement::RegisterTag(const char* tag, FuncionCreaElemento crea) {
+    if (!tag || !*tag || !crea || Es_Control_Usuario(tag)) return false;
+    for (auto& c : Tabla_Tags())
+        if (c.tag == tag) {
+            c.crea = crea;
+            return true;
+        }
+    Tabla_Tags().push_back({tag, crea});
+    return true;
+}
+
+void TPDAUIEngineElement::ClearRegisteredTags() { Tabla_Tags().clear(); }
+
+TPDAUIEngineElement* TPDAUIEngineElement::CreateByTag(TPDAUIEngine* e, const char* tag) {
+    const char* t = tag ? tag : "";
+    TPDAUIEngineElement* nuevo = nullptr;
+    bool propio = false;
+    for (const auto& c : Tabla_Tags())
+        if (c.tag == t) {
+            try {
+                nuevo = c.crea();
+            } catch (const std::bad_alloc&) {
+                nuevo = nullptr;
+            }
+            propio = true;
+            break;
+        }
+    if (!propio && Es_Control_Usuario(t) && e && e->callbacks.createUserControl)
+        nuevo = e->callbacks.createUserControl(e->callbacks.usuario, t);
+    if (!nuevo) return nullptr;
+    if (nuevo->tag.IsEmpty()) nuevo->tag = t;
+    if (e) {
+        ++e->elementCounter;
+        // A user control keeps the name the application gave it.
+        if (propio) nuevo->name << t << e->elementCounter;
+    }
+    return nuevo;
+}
+
+TPDAUIEngineElement* TPDAUIEngineElement::Clone() {
+    TPDAUIEngineElement* copia = CreateByTag(engine, tag.c_str());
+    if (!copia) return nullptr;
+    copia->CopyFrom(*this);
+    copia->parent = nullptr;
+    copia->id = 0;
+    return copia;
 }

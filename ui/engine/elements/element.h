@@ -15,6 +15,7 @@
 
 class IDC;
 class TDibIG;
+class TFicheroKVX;
 class TItemComanda;  // a menu, toolbar or key command item of the settings' command vocabulary
 class TPDAUIEngine;
 class TPDAUIEngineElement;
@@ -59,9 +60,11 @@ class TPDAUIEngineElement {
     TPDAUIEngineElement(const TPDAUIEngineElement&) = delete;
     TPDAUIEngineElement& operator=(const TPDAUIEngineElement&) = delete;
 
-    // Reads the common properties from a layout node, or only creates the font without one.
+    // Reads the common properties from a compiled page's stream (positioned after the record's
+    // head), else from a layout node, or only creates the font without either. A short or cut
+    // record leaves the fields it did not reach at their values and the stream marked failed.
     virtual void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
-                      TPDAUIEngineXml* nodo);
+                      TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr);
     virtual int GetPreferredHeight(int ancho);
     virtual int GetPreferredWidth(int alto);
     virtual void SetBounds(int left, int top, int width, int height);
@@ -87,9 +90,12 @@ class TPDAUIEngineElement {
     virtual bool OnPointerLeave(int x, int y, int kind);
     virtual bool OnDoubleClick(int x, int y, int kind);
     virtual bool OnLongPress(int x, int y, bool& handled);
-    virtual bool OnKeyDown(int key, bool& handled);
-    virtual bool OnChar(int caracter, bool& handled);
-    virtual bool OnKeyUp(int key, bool& handled);
+    // Key events: handled tells the keys manager the element took the key; swallow keeps the rest
+    // of the press (its characters and its release) from the elements; the key-up event carries the
+    // milliseconds the key was down.
+    virtual bool OnKeyDown(int key, bool& handled, bool& swallow);
+    virtual bool OnChar(int caracter, bool& handled, bool& swallow, int extra);
+    virtual bool OnKeyUp(int key, bool& handled, unsigned ms);
     virtual void OnActivate();
     virtual void OnDeactivate();
     virtual void Invalidate();
@@ -99,6 +105,9 @@ class TPDAUIEngineElement {
     virtual void Detach();
     virtual void CopyFrom(const TPDAUIEngineElement& origen);
     virtual bool RaiseCommand(const char* comando, int x, int y, bool con_sonido);
+    // The head of the element's compiled record (the marker "*" and the tag) and the common part;
+    // pixel sizes are stored at the skin's design size (divided by the scale).
+    virtual void WriteCompiled(TFicheroKVX& flujo);
     virtual void ResolveFont();
     virtual void Relayout();
     virtual void ScrollIntoView();
@@ -124,6 +133,20 @@ class TPDAUIEngineElement {
     // the scroll mode in use (4: kinetic). Other elements answer no and 0.
     virtual bool IsScrollInProgress() { return false; }
     virtual int GetScrollMode() { return 0; }
+
+    // A new element of the same tag filled from this one, without parent and with id 0; null when
+    // the factory makes nothing for the tag.
+    TPDAUIEngineElement* Clone();
+    // The factory: a new element for a layout tag, owned by the caller, or null. Built-in tags find
+    // the classes registered for them (case-sensitive); tags beginning with "usercontrol" go to the
+    // application's create-user-control callback. Every element made counts in the engine's element
+    // counter; one of a registered class is named its tag and the counter's new value.
+    static TPDAUIEngineElement* CreateByTag(TPDAUIEngine* engine, const char* tag);
+    using FuncionCreaElemento = TPDAUIEngineElement* (*)();
+    // Registers (or replaces) the class of a tag; a tag beginning with "usercontrol", or an empty
+    // one, is refused. The element library registers its classes at start-up.
+    static bool RegisterTag(const char* tag, FuncionCreaElemento crea);
+    static void ClearRegisteredTags();
 
     void StartTimer();
     void StopTimer();
@@ -181,6 +204,7 @@ class TPDAUIEngineElement {
 
   protected:
     void LeeNodo(TPDAUIEngineXml& nodo, float escala);
+    void LeeCompilado(TFicheroKVX& f, float escala);
     void PasaColores();
 };
 

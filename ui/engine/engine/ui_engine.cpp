@@ -586,6 +586,6 @@ bool TPDAUIEngine::IsOpenGlRequired() {
     return std::atoi(v.c_str()) != 0;
 }
 
-bool TPDAUIEngine::OnKeyDown(int key) { return keysManager.OnKeyDown(key); }
-bool TPDAUIEngine::OnChar(int c) { return keysManager.OnChar(c); }
-bool TPDAUIEngine::OnKeyUp(int key) { return keysManager.OnKeyUp(key); }
+bool TPDAUIEngine::OnKeyDown(int key) { return keysManager.OnKeyDown(&key); }
+bool TPDAUIEngine::OnChar(int c) { return keysManager.OnChar(&c); }
+bool TPDAUIEngine::OnKeyUp(int key) { return keysManager.OnKeyUp(&key); }

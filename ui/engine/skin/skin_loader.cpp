@@ -198,7 +198,8 @@ bool Carga_Skin(TPDAUIEngine& e, DString& nombre, const DString& tema_pedido, co
         css += t;
         css += "\n";
     }
-    if (!css.empty()) PDAUIEngineParseStyleSheet(s, DString(css.c_str()));
+    // Parsing replaces the previous skin's rules, also by none.
+    s.styleSheet.Parse(css.c_str());
 
     // 9. Embedded fonts of the skin's folder; the system face when none loads.
     bool alguna = false;

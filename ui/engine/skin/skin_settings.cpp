@@ -71,16 +71,3 @@ void ResetPDAUIEngineSkinSettings() {
     Defecto() = new TPDAUIEngineSkinSettings();
     Puntero() = Defecto();
 }
-
-namespace {
-FuncionHojaEstiloUI& Analizador() {
-    static FuncionHojaEstiloUI f = nullptr;
-    return f;
-}
-}  // namespace
-
-void SetPDAUIEngineStyleSheetParser(FuncionHojaEstiloUI f) { Analizador() = f; }
-
-void PDAUIEngineParseStyleSheet(TPDAUIEngineSkinSettings& ajustes, const DString& texto) {
-    if (Analizador()) Analizador()(ajustes, texto);
-}

@@ -9,6 +9,7 @@
 #include "base/strings/dstring.h"
 #include "graphics/colors/color_ig.h"
 #include "ui/engine/skin/theme.h"
+#include "ui/engine/styles/style_sheet.h"
 
 class TvarConfig;
 
@@ -70,14 +71,9 @@ class TPDAUIEngineSkinSettings {
     DString soundExtension{"wav"};
     TPDAUIEngineTheme themeObject;
     TPDAUIEngineTheme theme2Object;
+    TPDAUIEngineStyleSheet styleSheet;
     DString commonBitmaps[kNumBitmapsComunes];
 };
-
-// The joined style-sheet text of a loaded skin parsed into the settings' style sheet. The style
-// sheets are installed here; without them the text is not used.
-using FuncionHojaEstiloUI = void (*)(TPDAUIEngineSkinSettings& ajustes, const DString& texto);
-void SetPDAUIEngineStyleSheetParser(FuncionHojaEstiloUI f);
-void PDAUIEngineParseStyleSheet(TPDAUIEngineSkinSettings& ajustes, const DString& texto);
 
 // The process-wide skin settings: the engine's while one exists, else the default record.
 TPDAUIEngineSkinSettings* GetPDAUIEngineSkinSettings();

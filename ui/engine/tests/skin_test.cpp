@@ -35,25 +35,16 @@ std::string Skin(int version, const std::string& dentro = "", const std::string&
 
 std::string Param(const char* n, const char* v) { return std::string("<") + n + " value=\"" + v + "\"/>\n"; }
 
-std::string& Hojas() {
-    static std::string h;
-    return h;
-}
-void Recoge_Hojas(TPDAUIEngineSkinSettings&, const DString& t) { Hojas() += std::string("[") + t.c_str() + "]"; }
-
 class UISkin : public CarpetaPrueba {
   protected:
     void SetUp() override {
         CarpetaPrueba::SetUp();
         Crea_Hook_Contenedores();
         ResetPDAUIEngineSkinSettings();
-        Hojas().clear();
-        SetPDAUIEngineStyleSheetParser(&Recoge_Hojas);
         Nuevo_Motor("skins");
     }
     void TearDown() override {
         motor.reset();
-        SetPDAUIEngineStyleSheetParser(nullptr);
         ResetPDAUIEngineSkinSettings();
         Libera_Hook_Contenedores();
         CarpetaPrueba::TearDown();
@@ -265,36 +256,46 @@ TEST_F(UISkin, TemasHeredadosDelSkinPorDefecto) {
     EXPECT_EQ(Ajustes().themeObject.colorRules.Num_Elem(), 1);
 }
 
+// The tags the style sheet's rules select, in the sheet's order.
+std::string Etiquetas(const TPDAUIEngineStyleSheet& h) {
+    std::string r;
+    for (int i = 0; i < h.rules.Num_Elem(); ++i) r += h.rules.Elem(i)->items.Ultimo()->element.c_str();
+    return r;
+}
+
 TEST_F(UISkin, HojasDeEstiloEnSuOrden) {
-    Fichero("base/styles.css", "B");
-    Fichero("default/styles.css", "D");
+    // Each sheet's rule has no line break after it: the loader puts one between the files.
+    Fichero("base/styles.css", "b { x: 1 }");
+    Fichero("default/styles.css", "d { x: 2 }");
     Fichero("default/skin.xml", Skin(440));
-    Fichero("mine/styles.css", "M");
+    Fichero("mine/styles.css", "m { x: 3 }");
     Fichero("mine/skin.xml", Skin(440));
-    Fichero("onbase/styles.css", "O");
+    Fichero("onbase/styles.css", "o { x: 4 }");
     Fichero("onbase/skin.xml", Skin(440, Param("defaultSkinName", "base")));
     Fichero("plain/skin.xml", Skin(440));
     struct TCaso {
         const char* skin;
-        const char* hojas;
+        const char* etiquetas;
     } casos[] = {
-        {"mine", "[B\nD\nM\n]"},
-        {"default", "[B\nD\n]"},
-        {"onbase", "[B\nO\n]"},
-        {"plain", "[B\nD\n]"},
+        {"mine", "bdm"},
+        {"default", "bd"},
+        {"onbase", "bo"},
+        {"plain", "bd"},
     };
     for (const auto& c : casos) {
         Ajustes().defaultSkinName = "default";
-        Hojas().clear();
         ASSERT_TRUE(Carga(c.skin));
-        EXPECT_EQ(Hojas(), c.hojas) << c.skin;
+        EXPECT_EQ(Etiquetas(Ajustes().styleSheet), c.etiquetas) << c.skin;
     }
-    // No style sheet at all: nothing is parsed.
+    // The lines of the joined text follow the files.
+    ASSERT_TRUE(Carga("mine"));
+    ASSERT_EQ(Ajustes().styleSheet.rules.Num_Elem(), 3);
+    EXPECT_EQ(Ajustes().styleSheet.rules.Elem(2)->order, 2);
+    // Without any style sheet the previous skin's rules go too.
     fs::remove_all(S("base"));
     fs::remove(S("default/styles.css"));
-    Hojas().clear();
     ASSERT_TRUE(Carga("plain"));
-    EXPECT_EQ(Hojas(), "");
+    EXPECT_EQ(Ajustes().styleSheet.rules.Num_Elem(), 0);
 }
 
 TEST_F(UISkin, FuentesIncrustadas) {

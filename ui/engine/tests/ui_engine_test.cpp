@@ -443,8 +443,9 @@ TEST_F(UiEngine, OnlyTheTopPageCloses) {
 class TPaginaAvisa : public TPaginaColores {
   public:
     using TPaginaColores::TPaginaColores;
-    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* n) override {
-        TPaginaColores::Load(e, p, padre, n);
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* n,
+              TFicheroKVX* f = nullptr) override {
+        TPaginaColores::Load(e, p, padre, n, f);
         cargada = true;
     }
     std::atomic<bool> cargada{false};

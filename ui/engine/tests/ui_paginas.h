@@ -44,8 +44,9 @@ class TPaginaColores : public TPDAUIEngineElementPage {
         hijos.push_back(std::make_unique<TElementoColor>(c, comando, x, y, w, h));
         return hijos.back().get();
     }
-    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* n) override {
-        TPDAUIEngineElementPage::Load(e, p, padre, n);
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* n,
+              TFicheroKVX* f = nullptr) override {
+        TPDAUIEngineElementPage::Load(e, p, padre, n, f);
         for (auto& h : hijos) {
             const TRectIG r(h->left, h->top, h->width, h->height);
             h->Load(e, this, this, nullptr);

@@ -161,9 +161,13 @@ intptr_t TPDAUIEngineWinCE::HandleWindowMessage(TVentanaUI* v, uint32_t m, intpt
         case WM_SYSKEYDOWN:
             return OnKeyDown(static_cast<int>(p1));
         case WM_KEYUP:
-        case WM_SYSKEYUP:
-            if (!keysManager.IsPressed(static_cast<int>(p1))) OnKeyDown(static_cast<int>(p1));
+        case WM_SYSKEYUP: {
+            // The manager keeps its records under the code as it translates it (remapped, rotated).
+            int k = static_cast<int>(p1);
+            keysManager.TranslateKey(&k);
+            if (!keysManager.IsPressed(k)) OnKeyDown(static_cast<int>(p1));
             return OnKeyUp(static_cast<int>(p1));
+        }
         case WM_CHAR:
             return OnChar(static_cast<int>(p1));
         case WM_TIMER:
