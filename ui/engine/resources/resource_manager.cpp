@@ -66,7 +66,8 @@ DString Con_Extension(const DString& n, const DString& ext) {
 TDibIG* Lee_Imagen(const DString& fichero) {
     auto* b = new TDibIGformat();
     DString error;
-    if (b->Lee(fichero.c_str(), &error) && b->Es_Ok()) return b;
+    const bool leido = b->Lee(fichero.c_str(), &error);
+    if (leido && b->Es_Ok()) return b;
     delete b;
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "graphics/bitmaps/dib_ig.h"
+#include "ui/engine/skin/skin_settings.h"
 #include "ui/engine/xml/ui_xml.h"
 
 namespace {
@@ -204,6 +205,10 @@ bool TPDAUIEngineTheme::ApplyImageRules(const DString& nombre, TDibIG* bitmap) c
         if (r->exact && n != patron) continue;
         for (int k = 0; k < r->filters.Num_Elem(); ++k) {
             if (!preparado && bitmap) {
+                // A bitmap keyed in the skin's transparent colour gets that transparency as alpha
+                // first: the filters change the key colour along with every other.
+                if (!bitmap->Tiene_Alphas() && bitmap->Bits_Per_Pixel() == 24)
+                    bitmap->ConvertDIB_Alpha_conColTransp(GetPDAUIEngineSkinSettings()->transparentColor, 255);
                 PrepareBitmapForUI(bitmap, nombre.c_str());
                 preparado = true;
             }

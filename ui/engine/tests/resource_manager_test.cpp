@@ -242,6 +242,24 @@ TEST_F(UIRecursos, ElTemaFiltraLoQueSeCarga) {
             EXPECT_EQ(b->GetPixelIndex(1, 0), 0xF800u);
         }
     }
+    // A bitmap keyed in magenta keeps its transparent pixels through the filters, as alpha.
+    {
+        TDibIG k;
+        ASSERT_TRUE(k.Crea(2, -1, 24));
+        k.SetPixel(0, 0, TColorIG(255, 0, 255), -1);
+        k.SetPixel(1, 0, TColorIG(10, 20, 30), -1);
+        ASSERT_TRUE(k.SaveFile_BMP(Ruta("skins/mine/button2.bmp").c_str(), nullptr));
+    }
+    motor->compilingSkins = 0;
+    TPDAUIEngineResourceManager pagina(motor.get());
+    ASSERT_TRUE(Parsea(raiz, "<themes><theme name=\"t\"><themerule type=\"image\" image=\"*\" "
+                             "filters=\"brightnesscontrast(-50,0)\"/></theme></themes>"));
+    motor->skinSettings.themeObject.ParseRule(&raiz, t, "");
+    TDibIG* k = pagina.GetBitmap("button2");
+    ASSERT_NE(k, nullptr);
+    ASSERT_NE(k->GetAlphas(), nullptr);
+    EXPECT_EQ(k->GetAlphas()[0], 255);
+    EXPECT_EQ(k->GetAlphas()[1], 0);
 }
 
 }  // namespace
