@@ -3,6 +3,7 @@
 // each theme loads and a night theme darkens the bitmaps; skin.xml is well-formed (xmllint).
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,26 @@ TEST_F(UISkinDist, CadaTemaCargaYLaNocheOscurece) {
     TColorIG fondo(0xF4, 0xF8, 0xF4);
     motor->skinSettings.themeObject.ApplyColorRules(fondo, "main");
     EXPECT_EQ(fondo.Palabra(), TColorIG(0x1E, 0x24, 0x1E).Palabra());
+}
+
+}  // namespace
+
+namespace {
+
+// The bitmaps are the same on every run of the generator.
+TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
+    char plantilla[] = "/tmp/quorv_skin_XXXXXX";
+    ASSERT_NE(mkdtemp(plantilla), nullptr);
+    const std::string dir = plantilla;
+    ASSERT_EQ(std::system(("'" QUORV_GENERA_SKIN "' '" + dir + "'").c_str()), 0);
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string hoja = e.path().filename().string();
+        EXPECT_EQ(Ejecuta("cmp -s '" + e.path().string() + "' '" + kSkins + "/default/" + hoja + "'"), 0) << hoja;
+        ++n;
+    }
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
