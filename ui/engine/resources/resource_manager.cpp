@@ -200,7 +200,7 @@ TDibIG* TPDAUIEngineResourceManager::GetBitmapCell(const DString& tira, int i, i
     if (TPDAUIEngineResource* r = Busca(nombre)) return r->bitmap;
     TDibIG* s = GetBitmap(tira, false, recarga);
     if (!s || w <= 0 || h <= 0) return nullptr;
-    if (static_cast<int64_t>(i + 1) * w > s->Width() || h > s->AHeight()) return nullptr;
+    if ((static_cast<int64_t>(i) + 1) * w > s->Width() || h > s->AHeight()) return nullptr;
     auto* c = new TDibIG();
     const int bits = s->Bits_Per_Pixel();
     const int colores = bits == 16 ? 565 : (bits <= 8 ? s->GetNumColorsPallete() : 0);

@@ -89,7 +89,7 @@ TEST_F(UIRecursos, CeldasDeUnaTira) {
     // Only a cell wholly inside the strip is cut.
     for (const char* n : {"arrows.bmp[4,16,16]", "arrows.bmp[5,16,16]", "arrows.bmp[-1,16,16]",
                           "arrows.bmp[0,16,17]", "arrows.bmp[0,0,16]", "arrows.bmp[1,16,0]", "arrows.bmp[1,64,16]",
-                          "arrows.bmp[1]", "missing.bmp[0,4,4]"})
+                          "arrows.bmp[1]", "arrows.bmp[2147483647,16,16]", "missing.bmp[0,4,4]"})
         EXPECT_EQ(pagina.GetBitmap(n), nullptr) << n;
     ASSERT_NE(pagina.GetBitmap("arrows.bmp[0,64,16]"), nullptr);
     EXPECT_EQ(pagina.GetBitmap("arrows.bmp[3,16,16]")->GetPixel(0, 0).Palabra(), Columna(48, 0).Palabra());
