@@ -15,6 +15,8 @@
 #include "geodesy/lista_proyecciones.h"
 #include "graphics/graficos_inicio.h"
 #include "maps/mapas_inicio.h"
+#include "maps/plugins/plugins_inicio.h"
+#include "base/services/servicios.h"
 #include "platform/tarjetas.h"
 #include "settings/ajustes_inicio.h"
 #include "settings/config/config.h"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         }
         if (etapa >= 2) Libera_Idioma_GPS();
         if (etapa >= 1) {
+            PlugIns_Libera();
             Mapas_Libera();
             Web_Libera();
             Tracks_Libera();
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
     Tracks_Inicia();
     Web_Inicia();
     Mapas_Inicia();
+    // The data plug-ins of the program folder (the image plug-in among them).
+    DString errores_plugins;
+    PlugIns_Inicia(errores_plugins);
+    if (!errores_plugins.IsEmpty()) RegistraComun(errores_plugins.c_str());
     etapa = 1;
     int tablas = Carga_CodePages();
     DString error;

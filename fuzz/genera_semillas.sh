@@ -79,4 +79,31 @@ PY
 mkdir -p "$corpus/modelo_3di" "$corpus/vrml"
 for m in elementos macros texturas void; do cp "graphics/tests/data/modelos/$m.3di" "$corpus/modelo_3di/"; done
 for m in modelo def; do cp "graphics/tests/data/modelos/$m.wrl" "$corpus/vrml/"; done
+
+# Compiled skins: a whole one (themes inheriting, style sheet, a layout, a bitmap and a strip), one
+# with its skin.xml only, and a cut one.
+cat > "$tmp/skin.xml" <<'XML'
+<skin version="440" title="x"><fontName value="DejaVuSans"/><embeddedFontNames value="a.ttf,../b.ttf"/><bitmapExtension value="bmp"/>
+<themes inheritsFromDefaultSkin="true"><theme name="green" title="Green"><themerule type="image" image="*" filters="opacity(50);brightnesscontrast(-20,10);fill(1,2,3)"/><themerule type="color" page="*" color="FF0000" replaceby="00FF00" break="true"/><themerule type="stockcolor" name="chart.axes" color="102030"/></theme>
+<theme name="greendark" inheritRulesFromTheme="green"><themerule type="image" image="button" filters="invert;hsl(10,20,30)"/></theme></themes></skin>
+XML
+printf 'label { fontSize:12 }\nbutton.x { background:#FF0000 }\n' > "$tmp/styles.css"
+printf '<page><label id="a"/></page>' > "$tmp/main.xml"
+python3 - "$tmp" <<'PY'
+import struct, sys
+def bmp(w, h):
+    fila = (w * 3 + 3) & ~3
+    datos = b"".join(b"".join(bytes([(x * 40) % 256, (y * 30) % 256, 200]) for x in range(w)) + b"\0" * (fila - w * 3)
+                     for y in range(h))
+    return (struct.pack("<2sIHHI", b"BM", 54 + len(datos), 0, 0, 54) +
+            struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(datos), 2835, 2835, 0, 0) + datos)
+open(sys.argv[1] + "/button.bmp", "wb").write(bmp(4, 4))
+open(sys.argv[1] + "/strip.bmp", "wb").write(bmp(32, 8))
+PY
+printf '<skin version="440"/>' > "$tmp/s2.xml"
+mkdir -p "$corpus/skin_cskin"
+build/tools/empaqueta_contenedor "$corpus/skin_cskin/completo" "skin.xml=$tmp/skin.xml" "styles.css=$tmp/styles.css" \
+  "main.xml=$tmp/main.xml" "button.bmp=$tmp/button.bmp" "strip.bmp=$tmp/strip.bmp"
+build/tools/empaqueta_contenedor "$corpus/skin_cskin/solo_skin" "skin.xml=$tmp/s2.xml"
+head -c 120 "$corpus/skin_cskin/completo" > "$corpus/skin_cskin/cortado"
 ls -R "$corpus" | head -100

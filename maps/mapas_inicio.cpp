@@ -1,5 +1,7 @@
 #include "maps/mapas_inicio.h"
 
+#include <atomic>
+
 #include "graphics/pictures/servicios_imagen.h"
 #include "maps/dem/dem_tile.h"
 #include "maps/raster/cache_celdas.h"
@@ -10,12 +12,16 @@
 
 namespace {
 
+std::atomic<TFuentesPlugIn*> g_plugins{nullptr};
+
 class TFuentesMapas : public TFuentesImagen {
 public:
     TVisorGrandesBitmaps* Crea_QuorvGPS_Format() override { return new TVisorQuorvGPSFormat(); }
     TVisorTilesBase* Crea_Tiles() override { return new TRasterFileTilesMultLayer(); }
-    // Plug-in rasters come with the plug-in host.
-    TVisorPlugInBase* Crea_PlugIn() override { return nullptr; }
+    TVisorPlugInBase* Crea_PlugIn() override {
+        TFuentesPlugIn* p = g_plugins.load();
+        return p ? p->Crea_PlugIn() : nullptr;
+    }
     TVisorGrandesBitmaps* Crea_Cache(TVisorGrandesBitmaps* fuente, int cw, int ch, bool fondo, float calidad,
                                      bool disco, bool barras, bool corta, int hilos, int borde) override {
         auto* c = new TVisorQuorvGPSFormat_Cache(fuente, cw, ch, fondo, calidad, disco, barras, corta, hilos, borde);
@@ -23,8 +29,12 @@ public:
         if (dynamic_cast<TRasterFileTilesMultLayer*>(fuente)) c->muestra_error_tile = 0;
         return c;
     }
-    bool Soporta_Fichero(const char*) override { return false; }
-    bool Guarda_PlugIn(TDibIG&, const char*, DString* error, TMonitorProc*) override {
+    bool Soporta_Fichero(const char* nombre) override {
+        TFuentesPlugIn* p = g_plugins.load();
+        return p && p->Soporta_Fichero(nombre);
+    }
+    bool Guarda_PlugIn(TDibIG& dib, const char* nombre, DString* error, TMonitorProc* monitor) override {
+        if (TFuentesPlugIn* p = g_plugins.load()) return p->Guarda_PlugIn(dib, nombre, error, monitor);
         if (error) *error = "No picture plug-in is installed";
         return false;
     }
@@ -35,6 +45,8 @@ TFuentesMapas g_fuentes;
 int Colorea_Dem9(const uint8_t* datos, int longitud, TDibIG& dib) { return Descomprime_Dib_Dem(datos, longitud, dib); }
 
 }  // namespace
+
+void Mapas_Pon_PlugIns(TFuentesPlugIn* fuentes) { g_plugins.store(fuentes); }
 
 void Mapas_Inicia() {
     Crea_Cache_Celdas();

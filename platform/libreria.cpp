@@ -58,6 +58,10 @@ void* Libreria_Funcion(void* libreria, const char* nombre) {
     return f;
 }
 
+void Libreria_Libera(void* libreria) {
+    if (libreria) dlclose(libreria);
+}
+
 const char* Libreria_Error() {
     return t_error.c_str();
 }

@@ -10,6 +10,8 @@ namespace plat {
 void* Libreria_Carga(const char* nombre);
 // The address of an exported function, or null when the library does not export it.
 void* Libreria_Funcion(void* libreria, const char* nombre);
+// Unloads a library loaded by Libreria_Carga (the data plug-in host frees its plug-ins at shut-down).
+void Libreria_Libera(void* libreria);
 // The system's text for the last failed load or lookup of this thread ("" when none).
 const char* Libreria_Error();
 

@@ -318,8 +318,10 @@ bool TDibIGformat::Lee_PlugIn(const char* nombre, DString* error, TMonitorProc* 
         Pon_Fuente(fuente);
         if (notiles) return Carga_GranBitmapEntero(error);
     } else {
-        TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(fuente, tiling.celda_ancho, tiling.celda_alto, true,
-                                                          tiling.escala, true, false, false, 0, 0);
+        TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(
+            fuente, tiling.celda_ancho, tiling.celda_alto, (tiling.flags & kTilingSegundoPlano) != 0, tiling.escala,
+            (tiling.flags & kTilingDisco) != 0, (tiling.flags & kTilingBarras) != 0,
+            (tiling.flags & kTilingCortaBorde) != 0, 0, 0);
         if (!cache) {
             delete fuente;
             return Error_Texto(error, "Cannot create the cell cache for ", nombre);

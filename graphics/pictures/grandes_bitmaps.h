@@ -95,7 +95,12 @@ public:
     virtual bool Abre_XML(TItemXML& item, const char* nombre, DString* error) = 0;
 };
 
-// How a plug-in proposes to serve its picture in cells.
+// How a plug-in proposes to serve its picture in cells: levels, quality (the bias of the level
+// choice), cell size and the flags below for the cached source.
+constexpr int kTilingSegundoPlano = 1;  // cells may load on the loader threads
+constexpr int kTilingDisco = 2;         // cells may be kept in the web-map disk cache
+constexpr int kTilingBarras = 4;        // loading bars over incomplete cells
+constexpr int kTilingCortaBorde = 8;    // cut border
 struct TTilingPlugIn {
     int niveles = 0;
     float escala = 0;

@@ -15,6 +15,7 @@ TPDAUIEngineElementPage::~TPDAUIEngineElementPage() {
 void TPDAUIEngineElementPage::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*, TPDAUIEngineElement* padre,
                                    TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
     TPDAUIEngineElement::Load(e, this, padre, nodo, flujo);
+    resourceManager.SetEngine(e);
     const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
     skinCargado_ = s->name;
     temaCargado_ = s->theme;

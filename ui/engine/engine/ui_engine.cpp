@@ -54,6 +54,7 @@ TPDAUIEngine::TPDAUIEngine(FuncionRelojUI reloj, void* dato_reloj)
       reloj_(reloj),
       dato_reloj_(dato_reloj) {
     SetPDAUIEngineSkinSettings(&skinSettings);
+    resourceManager.SetEngine(this);
     dc.view_ancho = dc.view_alto = 100.0f;
     startTick = Reloj();
     lastPaintTime = lastTickTime = 0;
@@ -584,8 +585,6 @@ bool TPDAUIEngine::IsOpenGlRequired() {
     skinSettings.openGLSetting->GetValorStr(v);
     return std::atoi(v.c_str()) != 0;
 }
-
-bool TPDAUIEngine::LoadSkin(const DString&, const DString&, const DString&, const DString&, DString&) { return false; }
 
 bool TPDAUIEngine::OnKeyDown(int key) { return keysManager.OnKeyDown(&key); }
 bool TPDAUIEngine::OnChar(int c) { return keysManager.OnChar(&c); }

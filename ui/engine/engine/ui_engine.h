@@ -164,8 +164,10 @@ class TPDAUIEngine {
     // Queues a copy of the command from any thread; the next tick runs it. Answers 1.
     virtual int PostCommand(const TPDAUIEngineCommand& comando);
 
-    // The skin, loaded again under a name and themes. The skin loader is not here yet: false.
-    virtual bool LoadSkin(const DString& nombre, const DString& tema, const DString& tema2, const DString& cuarto,
+    // Loads the skin of that name (in and out: the name of the skin actually loaded) with the two
+    // theme names and the application's colour word (the themes' fallback name); false with the
+    // error text filled when no usable skin exists.
+    virtual bool LoadSkin(DString& nombre, const DString& tema, const DString& tema2, const DString& color,
                           DString& error);
 
     unsigned Reloj() const { return reloj_ ? reloj_(dato_reloj_) : DefaultReloj(); }

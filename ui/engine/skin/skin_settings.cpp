@@ -66,9 +66,8 @@ TPDAUIEngineSkinSettings* GetPDAUIEngineSkinSettings() {
 void SetPDAUIEngineSkinSettings(TPDAUIEngineSkinSettings* ajustes) { Puntero() = ajustes; }
 
 void ResetPDAUIEngineSkinSettings() {
-    if (!Defecto())
-        Defecto() = new TPDAUIEngineSkinSettings();
-    else
-        *Defecto() = TPDAUIEngineSkinSettings();
+    // The record owns its themes: a fresh one replaces it.
+    delete Defecto();
+    Defecto() = new TPDAUIEngineSkinSettings();
     Puntero() = Defecto();
 }

@@ -9,6 +9,7 @@
 #include "base/strings/dstring.h"
 #include "graphics/colors/color_ig.h"
 #include "ui/engine/skin/theme.h"
+#include "ui/engine/styles/style_sheet.h"
 
 class TvarConfig;
 
@@ -19,6 +20,8 @@ class TPDAUIEngineSkinSettings {
     static const char* const kNombresBitmapsComunes[kNumBitmapsComunes];
 
     TPDAUIEngineSkinSettings();
+    TPDAUIEngineSkinSettings(const TPDAUIEngineSkinSettings&) = delete;
+    TPDAUIEngineSkinSettings& operator=(const TPDAUIEngineSkinSettings&) = delete;
 
     uint8_t debug = 0;
     DString applicationName{"Zelnor"};
@@ -68,6 +71,7 @@ class TPDAUIEngineSkinSettings {
     DString soundExtension{"wav"};
     TPDAUIEngineTheme themeObject;
     TPDAUIEngineTheme theme2Object;
+    TPDAUIEngineStyleSheet styleSheet;
     DString commonBitmaps[kNumBitmapsComunes];
 };
 

@@ -1,0 +1,216 @@
+// The image plug-in "QuorvPlugIn_PNG" loaded by the host from the program folder, read through the
+// picture reader and judged by GDAL, djpeg and pngcheck.
+#include <unistd.h>
+
+#include "graphics/pictures/dib_format.h"
+#include "graphics/pictures/servicios_imagen.h"
+#include "maps/plugins/tests/prueba_plugins.h"
+#include "maps/plugins/visor_plugin.h"
+
+namespace {
+
+class ImagenPlugIn : public ProgramaPlugIns {
+protected:
+    void SetUp() override {
+        Arranca({"QuorvPlugIn_PNG.so"});
+        ASSERT_EQ(Lista().Num_PlugIns(), 1) << errores;
+    }
+    std::string Fichero(const std::string& n) { return carpeta + "/" + n; }
+};
+
+struct TCasoPNG {
+    const char* nombre;
+    int tipo, bits;
+    bool entrelazado;
+    int bandas;  // of GDAL's view, palettes expanded to RGBA
+};
+
+}  // namespace
+
+TEST(ImagenPlugInExports, OnlyTheEntriesOfTheContract) {
+    int estado;
+    std::string s = Ejecuta("nm -D --defined-only " QUORV_DIST "/QuorvPlugIn_PNG.so | awk '{print $3}' | sort", estado);
+    ASSERT_EQ(estado, 0) << s;
+    EXPECT_EQ(s,
+              "QuorvPlugIn_Abre_Raster\nQuorvPlugIn_Abre_Zona\nQuorvPlugIn_Cierra_Raster\nQuorvPlugIn_Close\n"
+              "QuorvPlugIn_GetCodepage\nQuorvPlugIn_GetTipoArchivos\nQuorvPlugIn_Init\n"
+              "QuorvPlugIn_Save_Raster_AddLines\nQuorvPlugIn_Save_Raster_Close\nQuorvPlugIn_Save_Raster_Create\n"
+              "QuorvPlugIn_SetTempFolder\nQuorvPlugIn_Version\nQuorvPlugIn_VersionPriv\nQuorvPlugIn_VersionStr\n");
+}
+
+TEST_F(ImagenPlugIn, DeclaresItsTypesAndServesPngToTheReader) {
+    TFormatMapaPlugIn& p = *Lista().PlugIn(0);
+    EXPECT_EQ(p.codepage, 65001);
+    ASSERT_EQ(p.raster.size(), 3u);
+    EXPECT_TRUE(p.raster[0].escritura);
+    EXPECT_FALSE(p.raster[1].escritura);
+    EXPECT_STREQ(p.raster[2].extension.c_str(), "jpeg");
+    EXPECT_TRUE(Lista().Hay_PlugIn_PNG());
+    EXPECT_TRUE(Lista().Soporta_Fichero("X.JPG", false));
+    EXPECT_FALSE(Lista().Soporta_Fichero("x.jpg", true));
+}
+
+TEST_F(ImagenPlugIn, PngFixturesEqualGdalBandByBand) {
+    const int w = 37, h = 23;
+    const TCasoPNG casos[] = {
+        {"rgb.png", PNG_COLOR_TYPE_RGB, 8, false, 3},
+        {"rgba.png", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, 4},
+        {"paleta.png", PNG_COLOR_TYPE_PALETTE, 8, false, 4},
+        {"gris16.png", PNG_COLOR_TYPE_GRAY, 16, false, 1},
+        {"entrelazado.png", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, 4},
+    };
+    for (const TCasoPNG& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        int canales = c.tipo == PNG_COLOR_TYPE_RGB ? 3 : c.tipo == PNG_COLOR_TYPE_RGB_ALPHA ? 4 : 1;
+        int maximo = c.tipo == PNG_COLOR_TYPE_PALETTE ? 15 : (1 << c.bits) - 1;
+        std::vector<uint16_t> m;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < canales; ++k) m.push_back(Muestra(x, y, k, maximo));
+        std::vector<png_color> paleta;
+        std::vector<uint8_t> trns;
+        if (c.tipo == PNG_COLOR_TYPE_PALETTE)
+            for (int i = 0; i < 16; ++i) {
+                paleta.push_back(png_color{uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * i)});
+                // No entry fully transparent: GDAL blanks the colour of those.
+                if (i < 10) trns.push_back(uint8_t(i * 25 + 5));
+            }
+        std::string f = Fichero(c.nombre);
+        ASSERT_TRUE(Escribe_PNG_Prueba(f, w, h, c.tipo, c.bits, c.entrelazado, m, paleta, trns));
+        TDibIGformat dib;
+        DString error;
+        ASSERT_TRUE(dib.Lee(f.c_str(), &error)) << error;
+        ASSERT_EQ(dib.Width(), w);
+        ASSERT_EQ(dib.AHeight(), h);
+        EXPECT_EQ(dib.Bits_Per_Pixel(), c.bandas == 4 ? 32 : 24);
+        std::vector<TPNM> g = Bandas_GDAL(f, c.bandas, c.tipo == PNG_COLOR_TYPE_PALETTE);
+        ASSERT_EQ(int(g.size()), c.bandas);
+        int diferentes = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < (c.bandas == 1 ? 3 : c.bandas); ++k) {
+                    const TPNM& b = g[size_t(c.bandas == 1 ? 0 : k)];
+                    int v = b.v[size_t(y) * w + x];
+                    if (b.maximo > 255) v >>= 8;
+                    if (Canal(dib, x, y, k) != v && ++diferentes < 4)
+                        ADD_FAILURE() << x << "," << y << " band " << k << ": " << Canal(dib, x, y, k) << " gdal " << v;
+                }
+        EXPECT_EQ(diferentes, 0);
+    }
+}
+
+TEST_F(ImagenPlugIn, JpegFixturesEqualDjpeg) {
+    const int w = 45, h = 31;
+    for (int componentes : {3, 1}) {
+        SCOPED_TRACE(componentes);
+        std::vector<uint8_t> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < componentes; ++k) px.push_back(uint8_t(Muestra(x, y, k, 255)));
+        std::string f = Fichero("foto" + std::to_string(componentes) + ".jpg");
+        ASSERT_TRUE(Escribe_JPEG_Prueba(f, w, h, componentes, px));
+        int estado;
+        std::string s = Ejecuta("djpeg -pnm -outfile " + f + ".pnm " + f, estado);
+        ASSERT_EQ(estado, 0) << "djpeg (libjpeg-turbo-progs) is needed to judge the JPEG pictures: " << s;
+        TPNM ref;
+        ASSERT_TRUE(Lee_PNM(f + ".pnm", ref));
+        TDibIGformat dib;
+        DString error;
+        ASSERT_TRUE(dib.Lee(f.c_str(), &error)) << error;
+        ASSERT_EQ(dib.Width(), w);
+        ASSERT_EQ(dib.AHeight(), h);
+        int diferentes = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int k = 0; k < 3; ++k)
+                    diferentes += Canal(dib, x, y, k) != ref.v[(size_t(y) * w + x) * ref.canales + (ref.canales == 1 ? 0 : k)];
+        EXPECT_EQ(diferentes, 0);
+    }
+}
+
+TEST_F(ImagenPlugIn, RefusesCmykOversizedAndForeignMemoryNames) {
+    std::vector<uint8_t> cmyk(8 * 8 * 4, 100);
+    std::string f = Fichero("cmyk.jpg");
+    ASSERT_TRUE(Escribe_JPEG_Prueba(f, 8, 8, 4, cmyk));
+    TDibIGformat dib;
+    DString error;
+    EXPECT_FALSE(dib.Lee(f.c_str(), &error));
+    EXPECT_NE(error.strstr("CMYK"), -1) << error;
+
+    // A PNG header claiming 40000 x 10 pixels.
+    std::vector<uint16_t> m(size_t(40000) * 1 * 1, 7);
+    std::string grande = Fichero("ancho.png");
+    ASSERT_TRUE(Escribe_PNG_Prueba(grande, 40000, 1, PNG_COLOR_TYPE_GRAY, 8, false, m));
+    error = "";
+    EXPECT_FALSE(dib.Lee(grande.c_str(), &error));
+    EXPECT_NE(error.strstr("too large"), -1) << error;
+
+    // A memory name that the register never handed out is refused before any plug-in sees it.
+    uint8_t bytes[16] = {0x89, 'P', 'N', 'G'};
+    char falso[80];
+    std::snprintf(falso, sizeof falso, "rmap:%llx,16.png", static_cast<unsigned long long>(uintptr_t(bytes)));
+    TVisorPlugInRasters fuente;
+    error = "";
+    EXPECT_FALSE(fuente.Abre(falso, &error, 1, nullptr));
+    EXPECT_STREQ(error.c_str(), "Unknown memory picture name");
+}
+
+TEST_F(ImagenPlugIn, SavedPngPassesPngcheckAndReadsBackTheSameBytes) {
+    for (int bits : {24, 32}) {
+        SCOPED_TRACE(bits);
+        TDibIG dib;
+        ASSERT_TRUE(dib.Crea(29, -17, bits));
+        for (int y = 0; y < 17; ++y) {
+            uint8_t* f = dib.GetBits() + int64_t(y) * dib.LineSizeBytes();
+            for (int i = 0; i < 29 * bits / 8; ++i) f[i] = uint8_t(Muestra(i, y, 0, 255));
+        }
+        std::string f = Fichero("guardado" + std::to_string(bits) + ".png");
+        DString error;
+        ASSERT_TRUE(Lista().Guarda_Raster(dib, f.c_str(), &error, nullptr)) << error;
+        EXPECT_FALSE(plat::Existe((f + ".$$$").c_str()));
+        int estado;
+        std::string s = Ejecuta("pngcheck -q " + f, estado);
+        EXPECT_EQ(estado, 0) << "pngcheck is needed to judge the saved PNG: " << s;
+        s = Ejecuta("pngcheck -v " + f + " | grep -c tIME", estado);
+        EXPECT_EQ(s, "0\n");
+        TDibIGformat leido;
+        ASSERT_TRUE(leido.Lee(f.c_str(), &error)) << error;
+        ASSERT_EQ(leido.Bits_Per_Pixel(), bits);
+        int diferentes = 0;
+        for (int y = 0; y < 17; ++y)
+            for (int x = 0; x < 29; ++x)
+                for (int k = 0; k < bits / 8; ++k) diferentes += Canal(dib, x, y, k) != Canal(leido, x, y, k);
+        EXPECT_EQ(diferentes, 0);
+    }
+}
+
+TEST_F(ImagenPlugIn, HalvedZoneEqualsGdalAverage) {
+    const int w = 512, h = 512;
+    std::vector<uint16_t> m;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) m.push_back(Muestra(x, y, k, 255));
+    std::string f = Fichero("grande.png");
+    ASSERT_TRUE(Escribe_PNG_Prueba(f, w, h, PNG_COLOR_TYPE_RGB, 8, false, m));
+    TVisorPlugInRasters fuente;
+    DString error;
+    ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
+    EXPECT_EQ(fuente.ancho, 512);
+    EXPECT_EQ(fuente.alto, -512);
+    TDibIG zona;
+    TParamsSubTDib params;
+    params.dib = &zona;
+    ASSERT_TRUE(fuente.Lee_Zona_Ex(TRectIG(0, 0, 512, 512), TRectIG(0, 0, 256, 256), params)) << params.error;
+    EXPECT_EQ(params.painted, 1);
+    int estado;
+    std::string s = Ejecuta("gdal_translate -q -of PNM -outsize 50% 50% -r average " + f + " " + f + ".ppm", estado);
+    ASSERT_EQ(estado, 0) << "gdal_translate (gdal-bin) is needed to judge the zone: " << s;
+    TPNM ref;
+    ASSERT_TRUE(Lee_PNM(f + ".ppm", ref));
+    ASSERT_EQ(ref.w, 256);
+    int diferentes = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int k = 0; k < 3; ++k) diferentes += Canal(zona, x, y, k) != ref.v[(size_t(y) * 256 + x) * 3 + k];
+    EXPECT_EQ(diferentes, 0);
+}

@@ -1,0 +1,209 @@
+// genera_skin OUTDIR: draws the default skin's common bitmaps with the rasteriser and writes them
+// into OUTDIR as PNG: the widget pieces (check marks, radio buttons, combo arrows, the scroll bar's
+// parts), the long-press feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by
+// side) and the busy clock "commonSandClock". Opaque pictures key their transparent pixels in
+// magenta, the skin's transparent colour; the scroll bar's transparent border carries an alpha
+// channel. The output is the same on every run.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "graphics/colors/color_ig.h"
+#include "graphics/dc/idc.h"
+#include "graphics/pictures/png_escritura.h"
+#include "graphics/raster/rasterizer_kvx.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const TColorIG kMagenta(255, 0, 255);
+const TColorIG kVerde(46, 125, 50);
+const TColorIG kVerdeOscuro(27, 94, 32);
+const TColorIG kVerdeClaro(165, 214, 167);
+const TColorIG kFondo(244, 248, 244);
+const TColorIG kBlanco(255, 255, 255);
+const TColorIG kTexto(27, 27, 27);
+
+struct TLienzo {
+    TDibIGrasterizable dib;
+    IDC dc;
+    TLienzo(int w, int h) {
+        dib.Crea(w, h);
+        dc.BeginPaint(dib);
+        Relleno(kMagenta);
+        dc.Rectangle(TRectIG(0, 0, w, h));
+    }
+    ~TLienzo() { dc.EndPaint(); }
+    void Relleno(const TColorIG& c) {
+        dc.SetPen(c, 1, 0);
+        dc.SetBrush(c);
+    }
+    void Borde(const TColorIG& linea, const TColorIG& relleno) {
+        dc.SetPen(linea, 1, 0);
+        dc.SetBrush(relleno);
+    }
+    int W() const { return dib.Width(); }
+    int H() const { return dib.AHeight(); }
+};
+
+// The picture as 8-bit RGB (magenta stays as the key) or, with alfa, RGBA whose alpha the function
+// gives per pixel.
+bool Escribe(const fs::path& fichero, TLienzo& l, const std::function<uint8_t(int, int)>& alfa = nullptr) {
+    const int canales = alfa ? 4 : 3;
+    std::vector<uint8_t> fila(static_cast<size_t>(l.W()) * canales);
+    DString error;
+    const bool ok = Escribe_PNG_Filas(
+        fichero.string().c_str(), l.W(), l.H(), alfa != nullptr,
+        [&](int y) {
+            for (int x = 0; x < l.W(); ++x) {
+                const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
+                uint8_t* p = &fila[static_cast<size_t>(x) * canales];
+                p[0] = static_cast<uint8_t>(c.Red());
+                p[1] = static_cast<uint8_t>(c.Green());
+                p[2] = static_cast<uint8_t>(c.Blue());
+                if (alfa) p[3] = alfa(x, y);
+            }
+            return fila.data();
+        },
+        &error);
+    if (!ok) std::fprintf(stderr, "genera_skin: %s: %s\n", fichero.string().c_str(), error.c_str());
+    return ok;
+}
+
+void Caja(TLienzo& l, int margen, const TColorIG& linea, const TColorIG& relleno) {
+    l.Borde(linea, relleno);
+    l.dc.Rectangle_Arrodonit(TRectIG(margen, margen, l.W() - margen, l.H() - margen), 3);
+}
+
+void Marca(TLienzo& l, const TColorIG& c, int ancho) {
+    const int w = l.W(), h = l.H();
+    const TPointIG p[3] = {TPointIG(w * 5 / 24, h / 2), TPointIG(w * 10 / 24, h * 17 / 24), TPointIG(w * 19 / 24, h * 6 / 24)};
+    l.dc.SetPen(c, ancho, 0);
+    l.dc.Polyline(p, 3, nullptr, ancho, true);
+}
+
+// A triangle pointing up (dir 0), down (1) or right (2), filled.
+void Flecha(TLienzo& l, int dir, const TColorIG& c, int margen) {
+    const int w = l.W(), h = l.H();
+    const int a = margen, b = w - margen, m = w / 2, t = h * 3 / 8, f = h * 5 / 8;
+    TPointIG p[3];
+    if (dir == 0) p[0] = TPointIG(a, f), p[1] = TPointIG(b, f), p[2] = TPointIG(m, t - 1);
+    else if (dir == 1) p[0] = TPointIG(a, t), p[1] = TPointIG(b, t), p[2] = TPointIG(m, f + 1);
+    else p[0] = TPointIG(w * 3 / 8, margen), p[1] = TPointIG(w * 3 / 8, h - margen), p[2] = TPointIG(w * 5 / 8 + 1, h / 2);
+    l.Relleno(c);
+    l.dc.Polygon(p, 3, true);
+}
+
+// A scroll button: a rounded square with an arrow.
+void Boton_Scroll(TLienzo& l, int dir, bool pulsado) {
+    Caja(l, 0, kVerdeOscuro, pulsado ? kVerdeOscuro : kVerde);
+    Flecha(l, dir, pulsado ? kVerdeClaro : kBlanco, l.W() / 4);
+}
+
+void Radio(TLienzo& l, bool marcado, bool foco) {
+    const int c = l.W() / 2;
+    const float r = static_cast<float>(c);
+    l.Relleno(foco ? kVerde : kVerdeOscuro);
+    l.dc.CircleSolid(TPointIG(c, c), r - 1.0f);
+    l.Relleno(kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), r - (foco ? 4.0f : 2.5f));
+    if (marcado) {
+        l.Relleno(kVerde);
+        l.dc.CircleSolid(TPointIG(c, c), r / 2.2f);
+    }
+}
+
+// Frame k of the long-press feedback: a ring whose filled part grows with k.
+void Marco_Feedback(TLienzo& l, int k) {
+    const int x0 = 64 * k;
+    const double pi = std::acos(-1.0);
+    l.Relleno(kVerdeClaro);
+    l.dc.CircleSolid(TPointIG(x0 + 32, 32), 28.0f);
+    l.Relleno(kMagenta);
+    l.dc.CircleSolid(TPointIG(x0 + 32, 32), 20.0f);
+    // The swept part: a fan of thin triangles from the top, clockwise.
+    const int pasos = (k + 1) * 4;
+    l.Relleno(kVerde);
+    for (int i = 0; i < pasos; ++i) {
+        const double a0 = -pi / 2 + 2 * pi * i / 40.0, a1 = -pi / 2 + 2 * pi * (i + 1) / 40.0;
+        const TPointIG p[4] = {
+            TPointIG(x0 + 32 + static_cast<int>(std::lround(20 * std::cos(a0))), 32 + static_cast<int>(std::lround(20 * std::sin(a0)))),
+            TPointIG(x0 + 32 + static_cast<int>(std::lround(28 * std::cos(a0))), 32 + static_cast<int>(std::lround(28 * std::sin(a0)))),
+            TPointIG(x0 + 32 + static_cast<int>(std::lround(28 * std::cos(a1))), 32 + static_cast<int>(std::lround(28 * std::sin(a1)))),
+            TPointIG(x0 + 32 + static_cast<int>(std::lround(20 * std::cos(a1))), 32 + static_cast<int>(std::lround(20 * std::sin(a1)))),
+        };
+        l.dc.Polygon(p, 4, true);
+    }
+}
+
+struct TBitmap {
+    const char* nombre;
+    int w, h;
+    std::function<void(TLienzo&)> pinta;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: genera_skin OUTDIR\n");
+        return 2;
+    }
+    const fs::path dir(argv[1]);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+
+    const std::vector<TBitmap> bitmaps = {
+        {"commonCheck", 24, 24, [](TLienzo& l) { Marca(l, kVerde, 3); }},
+        {"commonCheckBox", 24, 24, [](TLienzo& l) { Caja(l, 2, kVerdeOscuro, kBlanco); }},
+        {"commonMoreItems", 16, 16, [](TLienzo& l) { Flecha(l, 2, kTexto, 3); }},
+        {"commonMoreItemsExpanded", 16, 16, [](TLienzo& l) { Flecha(l, 1, kTexto, 3); }},
+        {"commonRadioButton", 24, 24, [](TLienzo& l) { Radio(l, false, false); }},
+        {"commonRadioButtonChecked", 24, 24, [](TLienzo& l) { Radio(l, true, false); }},
+        {"commonRadioButtonFocus", 24, 24, [](TLienzo& l) { Radio(l, false, true); }},
+        {"commonComboBoxDown", 24, 24, [](TLienzo& l) { Boton_Scroll(l, 1, false); }},
+        {"commonComboBoxDownPressed", 24, 24, [](TLienzo& l) { Boton_Scroll(l, 1, true); }},
+        {"commonScrollBackground", 16, 64, [](TLienzo& l) { Caja(l, 0, kVerdeClaro, kFondo); }},
+        {"commonScrollInner", 16, 32, [](TLienzo& l) { Caja(l, 1, kVerdeOscuro, kVerde); }},
+        {"commonScrollUp", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 0, false); }},
+        {"commonScrollUpPressed", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 0, true); }},
+        {"commonScrollUpLarge", 32, 32, [](TLienzo& l) { Boton_Scroll(l, 0, false); }},
+        {"commonScrollUpLargePressed", 32, 32, [](TLienzo& l) { Boton_Scroll(l, 0, true); }},
+        {"commonScrollDown", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 1, false); }},
+        {"commonScrollDownPressed", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 1, true); }},
+        {"commonScrollDownLarge", 32, 32, [](TLienzo& l) { Boton_Scroll(l, 1, false); }},
+        {"commonScrollDownLargePressed", 32, 32, [](TLienzo& l) { Boton_Scroll(l, 1, true); }},
+        {"commonScrollTrackHeader", 16, 8, [](TLienzo& l) { l.Relleno(kVerdeOscuro); l.dc.Rectangle_Arrodonit(TRectIG(2, 0, 14, 12), 4); }},
+        {"commonScrollTrack", 16, 16, [](TLienzo& l) { l.Relleno(kVerdeOscuro); l.dc.Rectangle(TRectIG(2, 0, 14, 16)); }},
+        {"commonScrollTrackFooter", 16, 8, [](TLienzo& l) { l.Relleno(kVerdeOscuro); l.dc.Rectangle_Arrodonit(TRectIG(2, -4, 14, 8), 4); }},
+        {"commonScrollTrackBack", 16, 16, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle(TRectIG(5, 0, 11, 16)); }},
+        {"commonScrollTrackSimple", 16, 32, [](TLienzo& l) { l.Relleno(kVerde); l.dc.Rectangle_Arrodonit(TRectIG(4, 0, 12, 32), 4); }},
+        {"commonScrollTransparentVerticalBorder", 8, 64, [](TLienzo& l) { l.Relleno(kTexto); l.dc.Rectangle(TRectIG(0, 0, 8, 64)); }},
+        {"commonContextMenuAnimation", 640, 64, [](TLienzo& l) { for (int k = 0; k < 10; ++k) Marco_Feedback(l, k); }},
+        {"commonSandClock", 32, 32,
+         [](TLienzo& l) {
+             Caja(l, 0, kVerdeOscuro, kBlanco);
+             const TPointIG arriba[3] = {TPointIG(8, 6), TPointIG(24, 6), TPointIG(16, 16)};
+             const TPointIG abajo[3] = {TPointIG(16, 16), TPointIG(24, 26), TPointIG(8, 26)};
+             l.Relleno(kVerde);
+             l.dc.Polygon(arriba, 3, true);
+             l.Relleno(kVerdeClaro);
+             l.dc.Polygon(abajo, 3, true);
+         }},
+    };
+    for (const TBitmap& b : bitmaps) {
+        TLienzo l(b.w, b.h);
+        b.pinta(l);
+        std::function<uint8_t(int, int)> alfa;
+        // The border fades out towards the content: alpha falls from the edge inwards.
+        if (std::string(b.nombre) == "commonScrollTransparentVerticalBorder")
+            alfa = [](int x, int) { return static_cast<uint8_t>(160 - 20 * x); };
+        if (!Escribe(dir / (std::string(b.nombre) + ".png"), l, alfa)) return 1;
+    }
+    return 0;
+}
