@@ -11,7 +11,7 @@
 
 static char g_temporal[400];
 
-static void Mensaje(TCallbackTexto* m, const char* t) {
+static __attribute__((unused)) void Mensaje(TCallbackTexto* m, const char* t) {
     if (m && m->funcion) m->funcion(m, t);
 }
 
