@@ -2,7 +2,11 @@
 // its dialog filters.
 #include <fstream>
 
+#include "elements/ficheros/registro_formatos.h"
+#include "elements/waypoints/balizas.h"
+#include "geodesy/datums.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "tracks/vol_gps.h"
 #include "maps/plugins/tests/prueba_plugins.h"
 
 namespace {
@@ -170,6 +174,34 @@ TEST_F(HostPlugIns, DialogFilters) {
     Lista().Filtro_Wpts(tipos, filtro, false);
     EXPECT_STREQ(filtro.c_str(),
                  "Fake waypoints (*.fwp)|*.fwp|Fake writable waypoints (*.fww)|*.fww|Only waypoints (*.fwx)|*.fwx");
+}
+
+TEST_F(HostPlugIns, WaypointFilesAndDialogEntriesOfTheElements) {
+    std::string f = carpeta + "/puntos.fwx";
+    std::ofstream(f) << "anything";
+    // Waypoints measure their extent through the datums of the program folder.
+    std::filesystem::copy_file(QUORV_DIST "/datumsb.dat", carpeta + "/datumsb.dat");
+    DString error;
+    ASSERT_TRUE(ListaDatums().Carga(error)) << error;
+    {
+        TBalizas b;
+        ASSERT_TRUE(b.Lee(TStringNomFitx(f.c_str()), error, nullptr)) << error;
+        ASSERT_EQ(b.Num_Balizas(), 2);
+        EXPECT_STREQ(b.GetBaliza(1)->GetNombreMayus().c_str(), "SECOND");
+    }
+    ListaDatums().Vacia();
+    // The registry's detection and its waypoint dialog see the plug-ins' types.
+    EXPECT_EQ(Tipo_Fichero_Por_Extension(TStringNomFitx("a.ftk"), -1, -1), 0);
+    EXPECT_EQ(Tipo_Fichero_Por_Extension(TStringNomFitx("a.fwp"), -1, -1), 3);
+    EXPECT_EQ(Tipo_Fichero_Por_Extension(TStringNomFitx("a.fkm"), -1, -1), 8);
+    EXPECT_EQ(Tipo_Fichero_Por_Extension(TStringNomFitx("a.fkd"), -1, -1), 6);
+    TVecDatosSubtipo lista;
+    DString filtro, defecto, inicial, carpetas, extra;
+    ASSERT_TRUE(Prepara_Filtro_Tipo_Fichero(4, filtro, defecto, inicial, carpetas, extra, true, TStringNomFitx(""),
+                                            lista, nullptr));
+    EXPECT_NE(filtro.strstr("|Fake writable waypoints (*.fww)|*.fww"), -1) << filtro;
+    EXPECT_EQ(filtro.strstr("(*.fwp)"), -1) << filtro;
+    EXPECT_GE(Busca_Extension(lista, TStringNomFitx("x.fww")), 0);
 }
 
 TEST(HostPlugInsSinCarpeta, BrokenLibraryAndTheShellLibrary) {
