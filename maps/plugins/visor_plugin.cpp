@@ -1,5 +1,6 @@
 #include "maps/plugins/visor_plugin.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@
 
 namespace {
 
-int g_fallos_zonas = 0;
+// Shared by every plug-in raster; the loader threads fail zones side by side.
+std::atomic<int> g_fallos_zonas{0};
 
 void Pon_Error(DString* error, const char* texto) {
     if (error) *error = texto;
@@ -330,8 +332,7 @@ bool TListaMapasPlugIn::Abre_Zona(TInfoRasterPlugIn& raster, const TRectIG& zona
     }
     if (r == QUORV_ZONA_ERROR) {
         if (error && error->IsEmpty()) *error = mensaje.texto;
-        ++g_fallos_zonas;
-        if (g_fallos_zonas < 20) {
+        if (++g_fallos_zonas < 20) {
             DString linea("Plug-in zone error: ");
             linea += error ? error->c_str() : mensaje.texto.c_str();
             RegistraComun(linea.c_str());
