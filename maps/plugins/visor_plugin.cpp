@@ -103,8 +103,8 @@ bool En_Carpeta_Temporal(const char* fichero) {
 
 // "rotated" followed by E, S or W in the file name: the stored orientation.
 char Letra_Rotada(const char* fichero) {
-    const char* n = TStringNomFitx(fichero).nom_fitx_ext();
-    const char* p = std::strstr(n, "rotated");
+    TStringNomFitx nombre(fichero);
+    const char* p = std::strstr(nombre.nom_fitx_ext(), "rotated");
     return p ? p[7] : 0;
 }
 
