@@ -3,6 +3,7 @@
 #include "base/files/nom_fitx.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/lista_plugins.h"
+#include "maps/plugins/servicios_plugins.h"
 #include "maps/plugins/visor_plugin.h"
 
 namespace {
@@ -31,10 +32,12 @@ TFuentesHost g_fuentes;
 void PlugIns_Inicia(DString& errores) {
     if (!ListaPlugIns()) Set_ListaPlugIns(new TListaMapasPlugIn());
     Mapas_Pon_PlugIns(&g_fuentes);
+    Instala_Servicios_PlugIns();
     ListaPlugIns()->Carga_PlugIns(errores);
 }
 
 void PlugIns_Libera() {
+    Quita_Servicios_PlugIns();
     Mapas_Pon_PlugIns(nullptr);
     TListaMapasPlugIn* l = ListaPlugIns();
     Set_ListaPlugIns(nullptr);

@@ -1,5 +1,6 @@
 // Start and release of the data plug-in host: the one plug-in list of the process, the plug-ins of
-// the program folder loaded into it, and the host installed as the picture reader's plug-in side.
+// the program folder loaded into it, and the host installed as the picture reader's plug-in side and
+// as the file types, waypoint reading and track types of the elements and tracks.
 #pragma once
 #include "base/strings/dstring.h"
 

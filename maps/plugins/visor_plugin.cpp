@@ -1,5 +1,6 @@
 #include "maps/plugins/visor_plugin.h"
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,8 @@
 
 namespace {
 
-int g_fallos_zonas = 0;
+// Shared by every plug-in raster; the loader threads fail zones side by side.
+std::atomic<int> g_fallos_zonas{0};
 
 void Pon_Error(DString* error, const char* texto) {
     if (error) *error = texto;
@@ -101,8 +103,8 @@ bool En_Carpeta_Temporal(const char* fichero) {
 
 // "rotated" followed by E, S or W in the file name: the stored orientation.
 char Letra_Rotada(const char* fichero) {
-    const char* n = TStringNomFitx(fichero).nom_fitx_ext();
-    const char* p = std::strstr(n, "rotated");
+    TStringNomFitx nombre(fichero);
+    const char* p = std::strstr(nombre.nom_fitx_ext(), "rotated");
     return p ? p[7] : 0;
 }
 
@@ -330,8 +332,7 @@ bool TListaMapasPlugIn::Abre_Zona(TInfoRasterPlugIn& raster, const TRectIG& zona
     }
     if (r == QUORV_ZONA_ERROR) {
         if (error && error->IsEmpty()) *error = mensaje.texto;
-        ++g_fallos_zonas;
-        if (g_fallos_zonas < 20) {
+        if (++g_fallos_zonas < 20) {
             DString linea("Plug-in zone error: ");
             linea += error ? error->c_str() : mensaje.texto.c_str();
             RegistraComun(linea.c_str());

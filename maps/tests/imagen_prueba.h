@@ -1,6 +1,7 @@
 // The picture reader reads PNG and JPEG files only through the image plug-in, which the plug-in host
-// loads. Until it exists these tests install, over the maps' own sources, a reader of their own:
-// libpng and libjpeg decode the whole file, and zones are copied (or reduced by a box mean) from it.
+// loads; the host lies above this library, so these tests install, over the maps' own sources, a
+// reader of their own: libpng and libjpeg decode the whole file, and zones are copied (or reduced by
+// a box mean) from it. The host's own tests read the same kinds through the real plug-in.
 #pragma once
 #include <jpeglib.h>
 #include <png.h>

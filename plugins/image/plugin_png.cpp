@@ -8,6 +8,9 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <csetjmp>
@@ -313,8 +316,14 @@ std::mutex g_cerrojo_guardados;
 std::map<const TGuardaRasterPlugIn*, TGuardado> g_guardados;
 
 bool Escribe_PNG(const char* nombre, const TLineasRasterPlugIn& l, int bytes_fila, std::string& error) {
-    FILE* f = std::fopen(nombre, "wb");
-    if (!f) return error = std::string("Cannot create the file ") + nombre, false;
+    // A fresh file of our own: a leftover is removed, and a link put in its place is not followed.
+    std::remove(nombre);
+    int fd = open(nombre, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    FILE* f = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return error = std::string("Cannot create the file ") + nombre, false;
+    }
     TErrorPNG err;
     png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, &err, Error_PNG, Aviso_PNG);
     png_infop info = p ? png_create_info_struct(p) : nullptr;

@@ -2,10 +2,13 @@
 // picture reader and judged by GDAL, djpeg and pngcheck.
 #include <unistd.h>
 
+#include <fstream>
+
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/servicios_imagen.h"
 #include "maps/plugins/tests/prueba_plugins.h"
 #include "maps/plugins/visor_plugin.h"
+#include "tools/demo_maps/escritor_rmap.h"
 
 namespace {
 
@@ -212,5 +215,121 @@ TEST_F(ImagenPlugIn, HalvedZoneEqualsGdalAverage) {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
             for (int k = 0; k < 3; ++k) diferentes += Canal(zona, x, y, k) != ref.v[(size_t(y) * 256 + x) * 3 + k];
+    EXPECT_EQ(diferentes, 0);
+}
+
+TEST_F(ImagenPlugIn, RmapJpegCellsEqualDjpeg) {
+    // An own raster image of one 256-pixel cell, whose cell is then made a JPEG cell (kind 7).
+    TImagenDemo im;
+    im.Crea(256, 256, 24);
+    std::string f = Fichero("jpeg.rmap");
+    TOpcionesRMAP o;
+    o.bits = 24;
+    o.niveles = 1;
+    std::string e;
+    ASSERT_TRUE(Escribe_RMAP(f.c_str(), im, o, nullptr, e)) << e;
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int k = 0; k < 3; ++k) px.push_back(uint8_t(Muestra(x, y, k, 255)));
+    std::string celda = Fichero("celda.jpg");
+    ASSERT_TRUE(Escribe_JPEG_Prueba(celda, 256, 256, 3, px));
+    std::ifstream cj(celda, std::ios::binary);
+    std::string jpeg((std::istreambuf_iterator<char>(cj)), {});
+    std::fstream r(f, std::ios::in | std::ios::out | std::ios::binary);
+    auto lee32 = [&r](int64_t pos) {
+        uint8_t b[4];
+        r.seekg(pos);
+        r.read(reinterpret_cast<char*>(b), 4);
+        return int32_t(b[0] | b[1] << 8 | b[2] << 16 | uint32_t(b[3]) << 24);
+    };
+    ASSERT_EQ(lee32(19), 10);
+    ASSERT_EQ(lee32(67), 1);  // one level entry, after the fixed header of version 10 without a palette
+    int64_t nivel = uint32_t(lee32(71)) | int64_t(lee32(75)) << 32;
+    r.seekp(0, std::ios::end);
+    int64_t fin = r.tellp();
+    int32_t cabecera[2] = {7, int32_t(jpeg.size())};
+    r.write(reinterpret_cast<const char*>(cabecera), 8);
+    r.write(jpeg.data(), std::streamsize(jpeg.size()));
+    r.seekp(nivel + 16);
+    r.write(reinterpret_cast<const char*>(&fin), 8);
+    r.close();
+
+    int estado;
+    std::string s = Ejecuta("djpeg -pnm -outfile " + celda + ".ppm " + celda, estado);
+    ASSERT_EQ(estado, 0) << "djpeg (libjpeg-turbo-progs) is needed to judge the JPEG cells: " << s;
+    TPNM ref;
+    ASSERT_TRUE(Lee_PNM(celda + ".ppm", ref));
+    TDibIGformat dib;
+    DString error;
+    ASSERT_TRUE(dib.Lee(f.c_str(), &error)) << error;
+    ASSERT_EQ(dib.Width(), 256);
+    ASSERT_NE(dib.Fuente(), nullptr);
+    TDibIG zona;
+    TParamsSubTDib p;
+    p.dib = &zona;
+    p.multithread = 0;
+    ASSERT_TRUE(dib.Fuente()->Lee_Zona_Ex(TRectIG(0, 0, 256, 256), TRectIG(0, 0, 256, 256), p)) << p.error;
+    // The cell cache keeps RGB 5-6-5 cells: the zone is djpeg's picture quantised so.
+    ASSERT_EQ(zona.Bits_Per_Pixel(), 16);
+    int diferentes = 0;
+    auto rgb = [&ref](int x, int y, int k) { return uint8_t(ref.v[(size_t(y) * 256 + x) * 3 + k]); };
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            diferentes += zona.GetPixelIndex(x, y) != A_565(rgb(x, y, 0), rgb(x, y, 1), rgb(x, y, 2));
+    EXPECT_EQ(diferentes, 0);
+    // The cell's bytes as the reader hands them over, a memory picture, decode to djpeg's exactly.
+    DString memoria = TRegistroMemoriaImagen::Registra(reinterpret_cast<const uint8_t*>(jpeg.data()), int(jpeg.size()), "jpg");
+    TDibIGformat directo;
+    bool ok = directo.Lee(memoria.c_str(), &error);
+    TRegistroMemoriaImagen::Quita(memoria);
+    ASSERT_TRUE(ok) << error;
+    diferentes = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            for (int k = 0; k < 3; ++k) diferentes += Canal(directo, x, y, k) != rgb(x, y, k);
+    EXPECT_EQ(diferentes, 0);
+}
+
+TEST_F(ImagenPlugIn, LargePicturesAreServedThroughTheCellCache) {
+    const int w = 2100, h = 2100;  // above 4 megapixels
+    std::vector<uint16_t> m;
+    m.reserve(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int k = 0; k < 3; ++k) m.push_back(Muestra(x, y, k, 255));
+    std::string f = Fichero("enorme.png");
+    ASSERT_TRUE(Escribe_PNG_Prueba(f, w, h, PNG_COLOR_TYPE_RGB, 8, false, m));
+    TVisorPlugInRasters fuente;
+    DString error;
+    ASSERT_TRUE(fuente.Abre(f.c_str(), &error, 1, nullptr)) << error;
+    EXPECT_FALSE(fuente.Cabe_Entero());
+    TTilingPlugIn t;
+    ASSERT_TRUE(fuente.Tiling(t));
+    EXPECT_EQ(t.celda_ancho, 256);
+    EXPECT_EQ(t.celda_alto, 256);
+    EXPECT_FLOAT_EQ(t.escala, 0.75f);
+    fuente.Cierra();
+
+    TDibIGformat dib;
+    ASSERT_TRUE(dib.Lee(f.c_str(), &error)) << error;
+    ASSERT_NE(dib.Fuente(), nullptr);
+    EXPECT_TRUE(dib.Fuente()->Usa_Cache_Celdas());
+    EXPECT_EQ(dib.Width(), w);
+    // A full-resolution zone across cells is the picture's pixels.
+    TDibIG zona;
+    TParamsSubTDib p;
+    p.dib = &zona;
+    p.multithread = 0;
+    TRectIG origen(1000, 300, 1300, 520), destino(0, 0, 300, 220);
+    ASSERT_TRUE(dib.Fuente()->Lee_Zona_Ex(origen, destino, p)) << p.error;
+    ASSERT_EQ(zona.Bits_Per_Pixel(), 16);
+    int diferentes = 0;
+    for (int y = 0; y < 220; ++y)
+        for (int x = 0; x < 300; ++x) {
+            int sx = 1000 + x, sy = 300 + y;
+            diferentes += zona.GetPixelIndex(x, y) != A_565(uint8_t(Muestra(sx, sy, 0, 255)), uint8_t(Muestra(sx, sy, 1, 255)),
+                                                            uint8_t(Muestra(sx, sy, 2, 255)));
+        }
     EXPECT_EQ(diferentes, 0);
 }

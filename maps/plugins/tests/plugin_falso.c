@@ -5,13 +5,14 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "elements/waypoints/registro_baliza_externo.h"
 #include "maps/plugins/plugin_abi.h"
 
 #define EXPORTA __attribute__((visibility("default")))
 
 static char g_temporal[400];
 
-static void Mensaje(TCallbackTexto* m, const char* t) {
+static __attribute__((unused)) void Mensaje(TCallbackTexto* m, const char* t) {
     if (m && m->funcion) m->funcion(m, t);
 }
 
@@ -212,5 +213,27 @@ EXPORTA int32_t QuorvPlugIn_Save_Raster_Close(TGuardaRasterPlugIn* g, int32_t ca
     (void)mon;
     (void)m;
     return !cancela;
+}
+#endif
+
+#if defined(FALSO_SOLO_WPTS)
+/* Two waypoints for any file, through the request's item function. */
+EXPORTA int32_t QuorvPlugIn_Read_Data(const char* nombre, TPeticionDatosPlugIn* p, TCallbackTexto* m) {
+    TRegistroBalizaExterno r;
+    (void)nombre;
+    if (!p || p->tam != (int32_t)sizeof *p || !p->item) {
+        Mensaje(m, "bad request");
+        return 0;
+    }
+    memset(&r, 0, sizeof r);
+    r.lon = 2.5;
+    r.lat = 41.25;
+    r.nombre = "First";
+    r.comentario = "from the plug-in";
+    p->item(p->contexto, &r);
+    r.lon = -3.75;
+    r.nombre = "Second";
+    p->item(p->contexto, &r);
+    return 1;
 }
 #endif

@@ -1,0 +1,90 @@
+#include "maps/plugins/servicios_plugins.h"
+
+#include "elements/ficheros/registro_formatos.h"
+#include "elements/waypoints/balizas.h"
+#include "elements/waypoints/registro_baliza_externo.h"
+#include "maps/plugins/lista_plugins.h"
+#include "tracks/vol_gps.h"
+
+namespace {
+
+// The waypoint records a plug-in hands to the request's item function.
+struct TContextoBalizas {
+    FuncionRegistroBaliza f;
+    void* usuario;
+};
+
+void Item_Baliza(void* contexto, const void* datos) {
+    auto* c = static_cast<TContextoBalizas*>(contexto);
+    if (c && c->f && datos) c->f(c->usuario, *static_cast<const TRegistroBalizaExterno*>(datos));
+}
+
+class TServiciosPlugIns : public IFormatosPlugIns, public IHostPlugInsBalizas {
+public:
+    bool Es_Track(const TStringNomFitx& f) override { return L() && L()->Hay_PlugIn_Track(f.nom_total()); }
+    bool Es_Balizas(const TStringNomFitx& f) override { return L() && L()->Soporta_Fichero_Tipo(f.nom_total()); }
+    bool Es_Mapa(const TStringNomFitx& f) override {
+        const char* n = f.nom_total();
+        return L() && (L()->Busca_PlugIn_Raster(n, false) >= 0 || L()->Hay_PlugIn_Mapa(n) || L()->Hay_PlugIn_Celdas(n));
+    }
+    bool Es_Relieve(const TStringNomFitx& f) override {
+        return L() && (L()->Hay_PlugIn_DEM(f.nom_total()) || L()->Hay_PlugIn_Raster_DEM(f.nom_total()));
+    }
+    void Anyade_Formatos(TVecDatosSubtipo& lista, DString& filtro, ECategoriaPlugIn categoria, bool guardando) override {
+        if (!L()) return;
+        std::vector<TTipoDialogoPlugIn> tipos;
+        DString propio;
+        switch (categoria) {
+            case PLUGIN_TRACKS: L()->Filtro_Tracks(tipos, propio, guardando); break;
+            case PLUGIN_BALIZAS: L()->Filtro_Wpts(tipos, propio, guardando); break;
+            case PLUGIN_MAPAS:
+                if (!guardando) L()->Filtro_Mapas(tipos, propio);
+                break;
+            case PLUGIN_IMAGENES: L()->Filtro_Rasters(tipos, propio, guardando); break;
+        }
+        if (propio.IsEmpty()) return;
+        if (!filtro.IsEmpty()) filtro << "|";
+        filtro << propio;
+        for (const auto& t : tipos) {
+            auto* e = new TDatosSubtipo;
+            e->extensiones.Inserta(new DString(t.extension));
+            e->carpeta = t.carpeta;
+            e->codigo = t.formato;
+            lista.Inserta(e);
+        }
+    }
+    bool Soporta_Fichero_Tipo(const char* f) override { return L() && L()->Soporta_Fichero_Tipo(f); }
+    bool Lee_Fichero(const char* fichero, DString& texto, DString& error, FuncionRegistroBaliza f, void* usuario) override {
+        if (!L()) return false;
+        TContextoBalizas c{f, usuario};
+        TPeticionDatosPlugIn p{};
+        p.tam = sizeof p;
+        p.contexto = &c;
+        p.item = Item_Baliza;
+        return L()->Lee_Wpts(fichero, texto, &error, &p);
+    }
+
+private:
+    static TListaMapasPlugIn* L() { return ListaPlugIns(); }
+};
+
+TServiciosPlugIns g_servicios;
+
+bool Tipo_Track(const TStringNomFitx& f) {
+    TListaMapasPlugIn* l = ListaPlugIns();
+    return l && l->Hay_PlugIn_Track(f.nom_total());
+}
+
+}  // namespace
+
+void Instala_Servicios_PlugIns() {
+    Set_Formatos_PlugIns(&g_servicios);
+    Set_Host_PlugIns_Balizas(&g_servicios);
+    Set_Tipo_Track_PlugIn(Tipo_Track);
+}
+
+void Quita_Servicios_PlugIns() {
+    Set_Formatos_PlugIns(nullptr);
+    Set_Host_PlugIns_Balizas(nullptr);
+    Set_Tipo_Track_PlugIn(nullptr);
+}
