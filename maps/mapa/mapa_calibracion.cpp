@@ -95,9 +95,31 @@ bool TMapa::Calcula_Matrices() {
     // A new fit answers a new scale.
     pixels_por_metro = -1.0f;
     if (src.size() < 2) return false;
-    TMatriz3 m, inv;
-    if (!Calcula_Matriz_Calibracion(static_cast<int>(src.size()), src.data(), dst.data(), metodo == 1 ? 1 : 0, m))
+    // The fit runs on points taken about their means: projected coordinates of millions of metres
+    // would otherwise swamp the normal equations of the least-squares fit. The means go back into
+    // the translation afterwards, which leaves the transform the same.
+    vector2D ms = XY(0, 0), md = XY(0, 0);
+    for (size_t i = 0; i < src.size(); ++i) {
+        ms.x += src[i].x;
+        ms.y += src[i].y;
+        md.x += dst[i].x;
+        md.y += dst[i].y;
+    }
+    ms.x /= double(src.size());
+    ms.y /= double(src.size());
+    md.x /= double(src.size());
+    md.y /= double(src.size());
+    for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = XY(src[i].x - ms.x, src[i].y - ms.y);
+        dst[i] = XY(dst[i].x - md.x, dst[i].y - md.y);
+    }
+    TMatriz3 c, m, inv;
+    if (!Calcula_Matriz_Calibracion(static_cast<int>(src.size()), src.data(), dst.data(), metodo == 1 ? 1 : 0, c))
         return false;
+    // m(p) = c(p - ms) + md
+    m = c;
+    for (int f = 0; f < 2; ++f)
+        m.m[f][2] = c.m[f][2] - c.m[f][0] * ms.x - c.m[f][1] * ms.y + (f == 0 ? md.x : md.y);
     if (!m.Inversa(inv)) return false;
     pixel_de_proy = m;
     proy_de_pixel = inv;
@@ -108,6 +130,19 @@ bool TMapa::Calcula_Matrices() {
 
 bool TMapa::Coord_a_Proy(const TPuntoCoordE& c, vector2D& p, int dat) const {
     if (proyeccion.Es_Vacia()) return false;
+    // A UTM position in the projection's own zone and hemisphere is already its projected point:
+    // the way through degrees would only add the rounding of two series.
+    if (c.sistema == TPuntoCoordE::SISTEMA_UTM && proyeccion.Get_Tipo() == 0 &&
+        (dat < 0 ? Datum_Configurado() : dat) == (datum < 0 ? Datum_Configurado() : datum)) {
+        char par[2];
+        proyeccion.Get_Zona(par);
+        const TProyeccionVirtual* v = proyeccion.Get_Proyeccion();
+        bool sur_c = c.banda >= 'A' && c.banda <= 'M', sur_p = par[1] >= 'A' && par[1] <= 'M';
+        if (v && !v->unidades.En_Uso && par[0] == c.zona && sur_c == sur_p) {
+            p = XY(c.x, c.y);
+            return true;
+        }
+    }
     vector3D v(-1, -1, 0);
     if (!proyeccion.CoordE_a_Proy3D(c, v, dat)) return false;
     p = XY(v.x, v.y);
