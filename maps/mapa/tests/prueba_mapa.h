@@ -65,7 +65,7 @@ inline std::string Ejecuta(const std::string& comando, const std::string& entrad
     std::string fe = Carpeta_Mapa() + "/entrada_" + std::to_string(n) + ".txt";
     std::string fs = Carpeta_Mapa() + "/salida_" + std::to_string(n++) + ".txt";
     std::ofstream(fe, std::ios::binary) << entrada;
-    int r = std::system((comando + " < '" + fe + "' > '" + fs + "' 2>&1").c_str());
+    int r = std::system(("( " + comando + " ) < '" + fe + "' > '" + fs + "' 2>&1").c_str());
     if (estado) *estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
     return Lee_Texto(fs);
 }
