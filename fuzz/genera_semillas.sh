@@ -79,4 +79,11 @@ PY
 mkdir -p "$corpus/modelo_3di" "$corpus/vrml"
 for m in elementos macros texturas void; do cp "graphics/tests/data/modelos/$m.3di" "$corpus/modelo_3di/"; done
 for m in modelo def; do cp "graphics/tests/data/modelos/$m.wrl" "$corpus/vrml/"; done
+# Map calibrations: the OziExplorer fixtures and their calibration-text twins of make_demo_maps.
+cmake --build build -j 3 --target make_demo_maps
+mkdir -p "$tmp/fx" "$corpus/imp" "$corpus/ozi_map"
+build/tools/make_demo_maps --fixtures "$tmp/fx"
+for f in ll4 ll2 utm4 world; do cp "$tmp/fx/$f.imp" "$corpus/imp/"; done
+for f in ll4 ll2 msf2 utm4 utm4n; do cp "$tmp/fx/$f.map" "$corpus/ozi_map/"; done
+
 ls -R "$corpus" | head -100
