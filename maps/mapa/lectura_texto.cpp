@@ -1,6 +1,8 @@
 #include "maps/mapa/lectura_texto.h"
 
+#include <cfloat>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,4 +78,16 @@ double Numero(const std::string& s) {
     double v = std::strtod(buf, &fin);
     if (fin == buf) return 0;
     return v;
+}
+
+float A_Float(double v) {
+    if (std::isnan(v)) return 0.0f;
+    if (v > FLT_MAX) return FLT_MAX;
+    if (v < -FLT_MAX) return -FLT_MAX;
+    return static_cast<float>(v);
+}
+
+float Pixel_Float(double v) {
+    if (!(std::fabs(v) <= 1e9)) return std::nanf("");
+    return static_cast<float>(v);
 }

@@ -15,3 +15,8 @@ std::string Recorta(const std::string& s);
 std::vector<std::string> Separa_Campos(const std::string& s, char separador, bool vacias);
 // The leading decimal of the text, blanks before it skipped; 0 when there is none.
 double Numero(const std::string& s);
+// A float of a value read from a file: beyond the float range it is clamped to it.
+float A_Float(double v);
+// A pixel coordinate read from a file: not a number beyond a billion pixels, so the point is left
+// out as an invalid one.
+float Pixel_Float(double v);

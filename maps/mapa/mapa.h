@@ -234,6 +234,12 @@ class TMapa : public TChartBase {
     bool Lee_IMP_Legado(const TStringNomFitx& fichero, const DString& texto, size_t pos, DString& error);
 };
 
+// One tie point of the map records: in text, the pixel x and y as one integer each and the position
+// as a UTM point; in binary, the pixel as two doubles and the position, geographic when bit 0 of the
+// flags is set, else UTM. False when the file ran short or held no number.
+bool Lee_Punto_Calibracion_Texto(TPuntoUnion& p, TFicheroKVX& f, int version);
+bool Lee_Punto_Calibracion_Binario(TPuntoUnion& p, TFicheroKVX& f, int version, int flags);
+
 // The four corners of a rectangle as a quadrilateral, and the integer rectangle around one.
 void Cuadrilatero_Desde_Rect(vector2D q[4], const TRectIG& r);
 void Cuadrilatero_Rect_Entero(const vector2D q[4], TRectIG& out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/files/fichero_kvx.h"
 #include "base/files/fitx_utils.h"
 #include "base/geometry/rect_ig.h"
 #include "base/monitors/monitor_proc.h"
@@ -108,6 +109,32 @@ bool TMapa::Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor,
         }
     }
     if (imagen && imagen->Bits_Per_Pixel() > 0) bits_pixel = imagen->Bits_Per_Pixel();
+    return true;
+}
+
+// ---- tie points of the map records --------------------------------------------------------------
+
+bool Lee_Punto_Calibracion_Texto(TPuntoUnion& p, TFicheroKVX& f, int) {
+    int32_t x = 0, y = 0;
+    f >> x >> y;
+    TPuntoCoord c;
+    TPuntoCoord::Lee_Binario(c, f, false);
+    if (f.Error_Lectura() || f.Error_Datos()) return false;
+    p.px = static_cast<float>(x);
+    p.py = static_cast<float>(y);
+    p.coord.Coord_a_CoordE(c);
+    return true;
+}
+
+bool Lee_Punto_Calibracion_Binario(TPuntoUnion& p, TFicheroKVX& f, int, int flags) {
+    double x = 0, y = 0;
+    f >> x >> y;
+    TPuntoCoord c;
+    TPuntoCoord::Lee_Binario(c, f, (flags & 1) != 0);
+    if (f.Error_Lectura() || f.Error_Datos() || !std::isfinite(x) || !std::isfinite(y)) return false;
+    p.px = static_cast<float>(x);
+    p.py = static_cast<float>(y);
+    p.coord.Coord_a_CoordE(c);
     return true;
 }
 

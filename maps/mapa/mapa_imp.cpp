@@ -184,9 +184,9 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                 } else if (clave == "Coordinates") {
                     forma = std::atoi(valor.c_str());
                 } else if (clave == "MaxZoomLevel") {
-                    max_zoom = static_cast<float>(Numero(valor));
+                    max_zoom = A_Float(Numero(valor));
                 } else if (clave == "MinZoomLevel") {
-                    min_zoom = static_cast<float>(Numero(valor));
+                    min_zoom = A_Float(Numero(valor));
                 } else if (clave == "ReqVersion") {
                     double v = Numero(valor);
                     double req = std::floor((v + 0.0001) * 100);
@@ -225,9 +225,9 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                 } else if (clave == "ReloadTime") {
                     periodo_recarga = std::atoi(valor.c_str());
                 } else if (clave == "Orientation") {
-                    orientacion = static_cast<float>(Numero(valor) * M_PI / 180.0);
+                    orientacion = A_Float(Numero(valor) * M_PI / 180.0);
                 } else if (clave == "OrientationRange") {
-                    orientacion_rango = static_cast<float>(Numero(valor) / 2 * M_PI / 180.0);
+                    orientacion_rango = A_Float(Numero(valor) / 2 * M_PI / 180.0);
                 }
                 break;
             case TSeccion::Calibracion:
@@ -244,8 +244,8 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                     }
                     if (npunto >= puntos.size()) puntos.resize(npunto + 1);
                     TPuntoUnion& p = puntos[npunto++];
-                    p.px = static_cast<float>(Numero(f[0]));
-                    p.py = static_cast<float>(Numero(f[1]));
+                    p.px = Pixel_Float(Numero(f[0]));
+                    p.py = Pixel_Float(Numero(f[1]));
                     double x = Numero(f[3]), y = Numero(f[4]);
                     if (forma == 0) {
                         TPuntoUTM u;
@@ -491,7 +491,8 @@ bool TMapa::Lee_IMP_Legado(const TStringNomFitx& fichero, const DString& dtexto,
         }
         if (version >= 2) entero(bits_pixel);
     }
-    if (datum_leido < 0) {
+    // The index comes from the file: one the datum list does not hold counts as none.
+    if (datum_leido < 0 || datum_leido >= ListaDatums().Num_Datums()) {
         error = Texto_Idioma("DuvidAZI", 56);
         return false;
     }

@@ -41,8 +41,10 @@ bool TPuntoUnion::Lee_Linea_OziExplorer(const DString& dlinea, const TProyeccion
     if (f.size() < 16) return false;
     std::string sx = Sin_Blancos(f[2]), sy = Sin_Blancos(f[3]);
     if (sx.empty() || sy.empty()) return false;
-    px = static_cast<float>(Numero(sx) / factor);
-    py = static_cast<float>(Numero(sy) / factor);
+    double x = Numero(sx) / factor, y = Numero(sy) / factor;
+    if (!(std::fabs(x) <= 1e9) || !(std::fabs(y) <= 1e9)) return false;
+    px = static_cast<float>(x);
+    py = static_cast<float>(y);
     if (!Recorta(f[6]).empty()) {
         double lat = Numero(f[6]) + Numero(f[7]) / 60.0;
         if (Recorta(f[8]).compare(0, 1, "S") == 0) lat = -lat;
@@ -195,8 +197,8 @@ bool TMapa::Lee_OziExplorer(const TStringNomFitx& fichero, DString& error) {
             mx = std::max(mx, p.px);
             my = std::max(my, p.py);
         }
-        ancho = static_cast<int32_t>(mx);
-        alto = static_cast<int32_t>(my);
+        ancho = static_cast<int32_t>(std::fmin(mx, 2e9f));
+        alto = static_cast<int32_t>(std::fmin(my, 2e9f));
     }
     int tipo = proyeccion.Get_Tipo();
     metodo = (tipo == 1 || tipo == 2) ? 1 : 0;

@@ -55,11 +55,12 @@ TEST_F(Imp, TheReadersCases) {
         TMapa m(nullptr);
         DString error;
         EXPECT_EQ(Lee(m, f, error), c.ok) << c.nombre << ": " << error.c_str();
-        if (!c.error.empty() && c.error.back() == '*')
+        if (!c.error.empty() && c.error.back() == '*') {
             EXPECT_EQ(std::string(error.c_str()).rfind(c.error.substr(0, c.error.size() - 1), 0), 0u)
                 << c.nombre << ": " << error.c_str();
-        else if (!c.ok)
+        } else if (!c.ok) {
             EXPECT_STREQ(error.c_str(), c.error.c_str()) << c.nombre;
+        }
     }
 }
 
@@ -160,6 +161,11 @@ TEST_F(Imp, TheOlderLineForm) {
     // Without its datum line the file fails with the datum text alone; a version above 2 fails too.
     TMapa corto(nullptr);
     EXPECT_FALSE(Lee(corto, Escribe_Texto("corto.imp", t.substr(0, t.find("31T\r\n")) ), error));
+    EXPECT_STREQ(error.c_str(), Texto_Idioma("DuvidAZI", 56).c_str());
+    // A datum index that the datum list does not hold counts as none.
+    TMapa fuera(nullptr);
+    std::string d = std::to_string(ListaDatums().Busca_Datum("WGS 84")) + "\r\n0,UTM";
+    EXPECT_FALSE(Lee(fuera, Escribe_Texto("fuera.imp", Reemplaza(t, d, "99999\r\n0,UTM")), error));
     EXPECT_STREQ(error.c_str(), Texto_Idioma("DuvidAZI", 56).c_str());
     TMapa nuevo(nullptr);
     EXPECT_FALSE(Lee(nuevo, Escribe_Texto("nuevo.imp", t.substr(0, t.size() - 3) + "3\r\n"), error));

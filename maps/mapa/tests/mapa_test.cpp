@@ -2,6 +2,8 @@
 // saving, and field values.
 #include <climits>
 
+#include "base/files/fichero_kvx.h"
+#include "base/geometry/rect_ig.h"
 #include "elements/campos/val_campo.h"
 #include "maps/mapa/plugins_mapa.h"
 #include "maps/mapa/tests/prueba_mapa.h"
@@ -218,4 +220,44 @@ TEST_F(Mapa, FieldValues) {
     EXPECT_FALSE(m.Retorna_Val_Campo_Global2(808, v, p));
     EXPECT_FALSE(m.Retorna_Val_Campo_Global2(9999, v, p));
     EXPECT_STREQ(v.texto.c_str(), "Internal Error");
+}
+
+TEST_F(Mapa, QuadrilateralsAndRecordTiePoints) {
+    vector2D q[4];
+    Cuadrilatero_Desde_Rect(q, TRectIG(10, 20, 110, 70));
+    EXPECT_DOUBLE_EQ(q[1].x, 110);
+    EXPECT_DOUBLE_EQ(q[1].y, 20);
+    EXPECT_DOUBLE_EQ(q[3].x, 10);
+    EXPECT_DOUBLE_EQ(q[3].y, 70);
+    // A turned quadrilateral: its integer bounds, each corner rounded to the nearest integer.
+    const vector2D g[4] = {XY(5.4, 0.5), XY(10.6, 3.2), XY(4.49, 9.5), XY(-0.5, 6.0)};
+    TRectIG r;
+    Cuadrilatero_Rect_Entero(g, r);
+    EXPECT_EQ(r.left, -1);
+    EXPECT_EQ(r.top, 1);
+    EXPECT_EQ(r.right, 11);
+    EXPECT_EQ(r.bottom, 10);
+    // A binary tie point, geographic, and the same file cut short.
+    std::string f = Carpeta_Mapa() + "/punto.bin";
+    {
+        TFicheroKVX o;
+        ASSERT_TRUE(o.Abre(f.c_str(), ABRE_ESCRITURA | ABRE_BINARIO));
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(2.25, 41.5));
+        o << 12.5 << 7.25;
+        TPuntoCoord::Guarda_Binario(c, o, true);
+        o.Cierra();
+    }
+    for (bool corto : {false, true}) {
+        if (corto) std::filesystem::resize_file(f, 12);
+        TFicheroKVX i;
+        ASSERT_TRUE(i.Abre(f.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+        TPuntoUnion p;
+        EXPECT_EQ(Lee_Punto_Calibracion_Binario(p, i, 0, 1), !corto);
+        if (corto) continue;
+        EXPECT_FLOAT_EQ(p.px, 12.5f);
+        EXPECT_FLOAT_EQ(p.py, 7.25f);
+        EXPECT_NEAR(p.coord.x, 2.25, 1e-6);
+        EXPECT_NEAR(p.coord.y, 41.5, 1e-6);
+    }
 }
