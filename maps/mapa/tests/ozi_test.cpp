@@ -166,3 +166,16 @@ TEST_F(OziExplorer, TheReadersTexts) {
     EXPECT_FALSE(Lee(m, Carpeta_Mapa() + "/none.map", error));
     EXPECT_STREQ(error.c_str(), "Map file not found.");
 }
+
+TEST_F(OziExplorer, TheImageLineIsReadInWindows1252UnlessAMarkSaysOtherwise) {
+    struct Caso {
+        std::string bom, linea, nombre;
+    };
+    for (const Caso& c : {Caso{"", "caf\xe9.png", "caf\xc3\xa9.png"}, Caso{"\xEF\xBB\xBF", "caf\xc3\xa9.png", "caf\xc3\xa9.png"}}) {
+        std::string f = Escribe_Texto("cp.map", c.bom + Ozi(c.linea.c_str(), Cuatro_Puntos()));
+        TMapa m(nullptr);
+        DString error;
+        ASSERT_TRUE(Lee(m, f, error)) << error.c_str();
+        EXPECT_STREQ(m.fichero_imagen.nom_fitx_ext(), c.nombre.c_str());
+    }
+}
