@@ -9,6 +9,7 @@
 #include "base/services/servicios.h"
 #include "geodesy/rect_coord.h"
 #include "graphics/pictures/dib_format.h"
+#include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/mapa/plugins_mapa.h"
 
 namespace {
@@ -112,7 +113,11 @@ void TMapa::Calcula_Tipo() {
 }
 
 int TMapa::Tipo_Fuente() const {
-    if (imagen && imagen->Fuente()) return remoto ? 2 : 0;
+    if (imagen && imagen->Fuente()) {
+        int t = 0;
+        if (!imagen->Fuente()->Tipo_Fuente(t)) t = 0;
+        return (t == 0 && remoto) ? 2 : t;
+    }
     if (imagen && std::strncmp(fichero_imagen.nom_total(), "http://", 7) == 0) return 3;
     return remoto ? 2 : 0;
 }

@@ -7,6 +7,8 @@
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "geodesy/rect_coord.h"
+#include "graphics/pictures/dib_format.h"
+#include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/mapa/mapa.h"
 
 namespace {
@@ -259,10 +261,23 @@ float TMapa::Metros_Por_Pixel() {
     return s > 1e-7f ? 1.0f / s : s;
 }
 
-float TMapa::Pixels_Por_Metro_En(int nivel, const TPuntoCoord*) {
-    // Large-image sources with levels answer their level through the image; a map whose image is
-    // not open has only its full resolution.
-    return Pixels_Por_Metro(nivel);
+float TMapa::Pixels_Por_Metro_En(int nivel, const TPuntoCoord* p) {
+    if (!p) return Pixels_Por_Metro(nivel);
+    if (descripcion_imagen || !texto_descripcion_imagen.IsEmpty()) {
+        DString e;
+        Lee_Contenido(e, nullptr, Tipo_Obj() == kTipoElementoEntradaCatalogo ? "/nocache" : nullptr, 0);
+    }
+    uint32_t divisor = 1;
+    if (imagen && imagen->Fuente()) {
+        vector2D px;
+        if (Coord_a_Pixel(*p, px, -1) && std::fabs(px.x) < 2e9 && std::fabs(px.y) < 2e9) {
+            int d = imagen->Fuente()->Nivel_En_Punto(static_cast<int>(px.x), static_cast<int>(px.y)) & 0xff;
+            divisor = d < 32 ? (1u << d) : 0;
+        }
+    }
+    float s = Pixels_Por_Metro(nivel);
+    if (divisor != 0 && divisor != 1) s /= static_cast<float>(divisor);
+    return s;
 }
 
 float TMapa::Escala_En_Punto(const TPuntoCoord* p) {
