@@ -6,6 +6,7 @@
 #include "base/geometry/rect_ig.h"
 #include "elements/campos/val_campo.h"
 #include "maps/mapa/plugins_mapa.h"
+#include "maps/mapas_inicio.h"
 #include "maps/mapa/tests/prueba_mapa.h"
 #include "settings/fields/campos.h"
 
@@ -260,4 +261,37 @@ TEST_F(Mapa, QuadrilateralsAndRecordTiePoints) {
         EXPECT_NEAR(p.coord.x, 2.25, 1e-6);
         EXPECT_NEAR(p.coord.y, 41.5, 1e-6);
     }
+}
+
+TEST_F(Mapa, OpeningTheRasterImage) {
+    Mapas_Inicia();
+    {
+        // The own raster format opens by its kind; its scale at a position is its full resolution's.
+        TMapa m(nullptr);
+        DString error;
+        ASSERT_TRUE(Lee(m, QUORV_DIST "/maps/demo/demo_detail.rmap", error)) << error.c_str();
+        ASSERT_TRUE(m.LeeImagen(false, error, nullptr, nullptr)) << error.c_str();
+        ASSERT_TRUE(m.Tiene_Imagen());
+        EXPECT_EQ(m.bits_pixel, 16);
+        EXPECT_EQ(m.Tipo_Fuente(), 0);
+        TPuntoCoord p;
+        p.Grados_a_Coord(TPuntoGrados(2.2, 41.45));
+        EXPECT_FLOAT_EQ(m.Pixels_Por_Metro_En(0, &p), m.Pixels_Por_Metro(0));
+        m.Libera_Imagenes();
+        EXPECT_FALSE(m.Tiene_Imagen());
+    }
+    {
+        // A PNG needs the image plug-in; an image missing with its folder names itself and the map
+        // (a folder of that name alone may be a tiled image's).
+        TMapa m(nullptr);
+        DString error;
+        ASSERT_TRUE(Lee(m, Carpeta_Fixtures() + "/ll4.imp", error)) << error.c_str();
+        EXPECT_FALSE(m.LeeImagen(true, error, nullptr, nullptr));
+        EXPECT_STREQ(error.c_str(), Texto_Idioma("Mapas", 138).c_str());
+        m.fichero_imagen = TStringNomFitx("nodir/none.png");
+        EXPECT_FALSE(m.LeeImagen(true, error, nullptr, nullptr));
+        EXPECT_EQ(std::string(error.c_str()),
+                  "Error: Raster image file not found: " + Carpeta_Fixtures() + "/nodir/none.png (map ll4.imp)");
+    }
+    Mapas_Libera();
 }
