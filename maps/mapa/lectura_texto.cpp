@@ -69,9 +69,7 @@ double Numero(const std::string& s) {
     while (*p == ' ' || *p == '\t') ++p;
     char buf[64];
     size_t n = 0;
-    while (p[n] && n + 1 < sizeof buf &&
-           (std::strchr("+-0123456789.eE", p[n]) != nullptr))
-        ++n;
+    while (p[n] && n + 1 < sizeof buf && (std::strchr("+-0123456789.eE", p[n]) != nullptr)) ++n;
     std::memcpy(buf, p, n);
     buf[n] = 0;
     char* fin = nullptr;

@@ -68,8 +68,8 @@ void Anyade_Decimal(DString& s, double v, int n) {
     uint64_t entero = total / p10, frac = total % p10;
     char buf[64];
     if (n > 0)
-        std::snprintf(buf, sizeof buf, "%s%llu.%0*llu", negativo && total ? "-" : "", (unsigned long long)entero, n,
-                      (unsigned long long)frac);
+        std::snprintf(buf, sizeof buf, "%s%llu.%0*llu", negativo && total ? "-" : "",
+                      (unsigned long long)entero, n, (unsigned long long)frac);
     else
         std::snprintf(buf, sizeof buf, "%s%llu", negativo && total ? "-" : "", (unsigned long long)entero);
     s += buf;

@@ -181,7 +181,9 @@ class TMapa : public TChartBase {
     float Escala_En_Punto(const TPuntoCoord* p);
     bool Rect_Proyectado(TRectIGd& out);
     float Angulo_Rotacion() const;
-    const TProyeccion& Get_Proyeccion_Vista() const { return proyeccion_vista ? *proyeccion_vista : proyeccion; }
+    const TProyeccion& Get_Proyeccion_Vista() const {
+        return proyeccion_vista ? *proyeccion_vista : proyeccion;
+    }
     bool Calibra_Rectangulo(const TPuntoCoord& c1, const TPuntoCoord& c2, double w, double h,
                             const TProyeccion* proy);
     bool Calibra_Vectorial();
@@ -198,7 +200,8 @@ class TMapa : public TChartBase {
     // The sections of a text from its current line; in memory as a whole.
     bool Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& texto, size_t& pos, DString& error,
                        bool& proy_conocida, bool callado, const char* extra);
-    bool Lee_IMP_Datos(const TStringNomFitx& fichero, const DString& texto, DString& error, bool& proy_conocida);
+    bool Lee_IMP_Datos(const TStringNomFitx& fichero, const DString& texto, DString& error,
+                       bool& proy_conocida);
     bool Lee_Calibracion_PlugIn(const TStringNomFitx& fichero, DString& error, bool& proy_conocida);
     bool Completa_Calibracion(DString& error);
     void Graba_IMP_Texto(DString& salida, const TStringNomFitx& fichero);

@@ -116,7 +116,8 @@ bool TMapa::Calcula_Matrices() {
         dst[i] = XY(dst[i].x - md.x, dst[i].y - md.y);
     }
     TMatriz3 c, m, inv;
-    if (!Calcula_Matriz_Calibracion(static_cast<int>(src.size()), src.data(), dst.data(), metodo == 1 ? 1 : 0, c))
+    if (!Calcula_Matriz_Calibracion(static_cast<int>(src.size()), src.data(), dst.data(), metodo == 1 ? 1 : 0,
+                                    c))
         return false;
     // m(p) = c(p - ms) + md
     m = c;
@@ -217,7 +218,8 @@ bool TMapa::Esquinas(TPuntoCoordE out[4]) const {
 
 bool TMapa::Puntos_Medios(TPuntoCoordE out[4]) const {
     const double w = ancho, h = alto;
-    const vector2D px[4] = {XY(double(ancho / 2), 0), XY(w, double(alto / 2)), XY(double(ancho / 2), h), XY(0, double(alto / 2))};
+    const vector2D px[4] = {XY(double(ancho / 2), 0), XY(w, double(alto / 2)), XY(double(ancho / 2), h),
+                            XY(0, double(alto / 2))};
     for (int i = 0; i < 4; ++i) {
         if (!Pixel_a_Coord(px[i], out[i], -1)) return false;
         out[i].Limita_Y();
@@ -392,7 +394,8 @@ bool TMapa::Calcula_Error(DString& error) {
             return false;
         }
         TPuntoGrados a, b;
-        if (!TPuntoCoordE::CoordE_a_Grados(c, a, datum) || !TPuntoCoordE::CoordE_a_Grados(p.coord, b, datum)) {
+        if (!TPuntoCoordE::CoordE_a_Grados(c, a, datum) ||
+            !TPuntoCoordE::CoordE_a_Grados(p.coord, b, datum)) {
             error = "Error in the projection calculations. (proy=>coords)";
             return false;
         }
@@ -445,7 +448,8 @@ void TMapa::Poligono_Defecto() {
     if (!poligono_pixels.empty()) {
         poligono_propio = true;
     } else if (ancho >= 0 && alto >= 0) {
-        poligono_pixels = {XY(0, 0), XY(double(ancho), 0), XY(double(ancho), double(alto)), XY(0, double(alto))};
+        poligono_pixels = {XY(0, 0), XY(double(ancho), 0), XY(double(ancho), double(alto)),
+                           XY(0, double(alto))};
         poligono_propio = false;
     } else {
         return;

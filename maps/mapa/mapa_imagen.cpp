@@ -26,7 +26,7 @@ struct TLecturaImagen {
 
 bool Acepta_Extension(const TStringNomFitx& f) {
     // The kinds the picture reader opens without a plug-in.
-    static const char* const propias[] = {"ecw", "bmp", "RMAP", "cdem", "rtmap", "GIF",
+    static const char* const propias[] = {"ecw",   "bmp",   "RMAP",  "cdem", "rtmap", "GIF",
                                           "RMAPT", "RTILE", "RMAPF", "CBMP", "DEM9"};
     for (const char* e : propias)
         if (f.es_extension(e)) return true;
@@ -161,7 +161,8 @@ void Cuadrilatero_Rect_Entero(const vector2D q[4], TRectIG& out) {
 
 bool Esquinas_Imagen_Margen(const TMapa& m, IDCcoord& dc, vector2D out[4], double margen) {
     const double w = m.ancho, h = m.alto;
-    const vector2D px[4] = {XY(-margen, -margen), XY(w + margen, -margen), XY(w + margen, h + margen), XY(-margen, h + margen)};
+    const vector2D px[4] = {XY(-margen, -margen), XY(w + margen, -margen), XY(w + margen, h + margen),
+                            XY(-margen, h + margen)};
     for (int i = 0; i < 4; ++i) {
         TPuntoCoordE c;
         TPuntoCoord p;

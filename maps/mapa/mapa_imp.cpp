@@ -40,7 +40,8 @@ bool En_Cadena(const TStringNomFitx& f) {
 
 // An XML block that starts at the tag line at 'inicio' and ends with the line holding its closing
 // tag; 'pos' goes behind that line.
-bool Bloque_XML(const std::string& texto, size_t inicio, size_t& pos, const char* nombre, std::string& bloque) {
+bool Bloque_XML(const std::string& texto, size_t inicio, size_t& pos, const char* nombre,
+                std::string& bloque) {
     std::string cierre = std::string("</") + nombre + ">";
     size_t fin = texto.find(cierre, inicio);
     if (fin == std::string::npos) {
@@ -161,7 +162,8 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                     DString e;
                     if (!proyeccion.String_a_Proyeccion(valor.c_str(), e)) {
                         size_t coma = valor.find(',', 1);
-                        if (coma == std::string::npos || !proyeccion.Reconoce_Proyeccion(valor.c_str() + coma + 1)) {
+                        if (coma == std::string::npos ||
+                            !proyeccion.Reconoce_Proyeccion(valor.c_str() + coma + 1)) {
                             error = e;
                             proy_conocida = false;
                         }
@@ -343,7 +345,8 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
     return true;
 }
 
-bool TMapa::Lee_IMP_Datos(const TStringNomFitx& fichero, const DString& texto, DString& error, bool& proy_conocida) {
+bool TMapa::Lee_IMP_Datos(const TStringNomFitx& fichero, const DString& texto, DString& error,
+                          bool& proy_conocida) {
     size_t pos = 0;
     if (!Lee_IMP_Texto(fichero, texto, pos, error, proy_conocida, false, nullptr)) return false;
     nombre = fichero;
@@ -363,8 +366,8 @@ bool TMapa::Completa_Calibracion(DString& error) {
             TPuntoUnion& p = puntos[i];
             if (!proyeccion.Proy3D_a_CoordE(vector3D(p.x, p.y, 0), p.coord, datum)) {
                 char t[160];
-                std::snprintf(t, sizeof t, "Error calculating coordinate point: %d (%.8f,%.8f)", static_cast<int>(i),
-                              p.x, p.y);
+                std::snprintf(t, sizeof t, "Error calculating coordinate point: %d (%.8f,%.8f)",
+                              static_cast<int>(i), p.x, p.y);
                 error = t;
             }
         }

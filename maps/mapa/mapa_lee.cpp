@@ -51,7 +51,8 @@ bool TMapa::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* m
             if (primera.compare(0, 17, "QuorvGPS MAP File") == 0) {
                 pos = primera.find_first_of("\r\n");
                 if (pos == std::string::npos) pos = primera.size();
-                while (pos < primera.size() && (primera[pos] == '\r' || primera[pos] == '\n') && pos < 19) ++pos;
+                while (pos < primera.size() && (primera[pos] == '\r' || primera[pos] == '\n') && pos < 19)
+                    ++pos;
             }
             if (Lee_IMP_Texto(fichero, texto, pos, error, conocida, callado, extra) && conocida) {
                 nombre = fichero;

@@ -36,7 +36,8 @@ std::vector<std::string> Escanea(const std::string& texto) {
 
 }  // namespace
 
-bool TPuntoUnion::Lee_Linea_OziExplorer(const DString& dlinea, const TProyeccion& proy, int dat, double factor) {
+bool TPuntoUnion::Lee_Linea_OziExplorer(const DString& dlinea, const TProyeccion& proy, int dat,
+                                        double factor) {
     std::vector<std::string> f = Separa_Campos(std::string(dlinea.c_str()), ',', true);
     if (f.size() < 16) return false;
     std::string sx = Sin_Blancos(f[2]), sy = Sin_Blancos(f[3]);
@@ -169,7 +170,8 @@ bool TMapa::Lee_OziExplorer(const TStringNomFitx& fichero, DString& error) {
             std::vector<std::string> f = Separa_Campos(l, ',', false);
             if (f.size() < 4) continue;
             double dx = Numero(f[2]) / factor, dy = Numero(f[3]) / factor;
-            if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 2e9 || std::fabs(dy) > 2e9) continue;
+            if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 2e9 || std::fabs(dy) > 2e9)
+                continue;
             int x = static_cast<int>(dx), y = static_cast<int>(dy);
             ancho = std::max(ancho, static_cast<int32_t>(x));
             alto = std::max(alto, static_cast<int32_t>(y));

@@ -17,8 +17,8 @@ struct THooksMapa {
     // The calibration text a plug-in produces for a file it serves (at most max characters).
     bool (*calibracion)(const TStringNomFitx& fichero, DString& texto, int max, DString& error) = nullptr;
     // Reads a vector map (or a vector collection) into the map element.
-    bool (*lee_vectorial)(TMapa& mapa, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor) =
-        nullptr;
+    bool (*lee_vectorial)(TMapa& mapa, const TStringNomFitx& fichero, DString& error,
+                          TMonitorProc* monitor) = nullptr;
 };
 
 // The installed hooks (none by default); Set replaces them all.

@@ -22,7 +22,8 @@ std::vector<TPuntoFix> Puntos(const TFixtureOzi& f) {
     const double w = f.ancho, h = f.alto;
     if (f.geografica) {
         auto g = [&](double x, double y) {
-            return TPuntoFix{x, y, kDemoOeste + (kDemoEste - kDemoOeste) * x / w, kDemoNorte - (kDemoNorte - kDemoSur) * y / h};
+            return TPuntoFix{x, y, kDemoOeste + (kDemoEste - kDemoOeste) * x / w,
+                             kDemoNorte - (kDemoNorte - kDemoSur) * y / h};
         };
         if (f.base == "ll2") return {g(0, 0), g(w, h)};
         return {g(0, 0), g(w, 0), g(w, h), g(0, h)};
@@ -50,32 +51,42 @@ bool Escribe_Map(const std::string& carpeta, const TFixtureOzi& f, std::string& 
     std::vector<TPuntoFix> p = Puntos(f);
     for (size_t i = 0; i < 30; ++i) {
         if (i >= p.size()) {
-            std::fprintf(o, "Point%02d,xy,     ,     ,in, deg,    ,        ,N,    ,        ,W, grid,   ,           ,           ,N\r\n",
+            std::fprintf(o,
+                         "Point%02d,xy,     ,     ,in, deg,    ,        ,N,    ,        ,W, grid,   ,        "
+                         "   ,           ,N\r\n",
                          int(i + 1));
             continue;
         }
         int px = static_cast<int>(std::lround(p[i].px * k)), py = static_cast<int>(std::lround(p[i].py * k));
         if (f.geografica) {
             int la = static_cast<int>(p[i].b), lo = static_cast<int>(p[i].a);
-            std::fprintf(o, "Point%02d,xy,%5d,%5d,in, deg,%4d,%10.6f,N,%4d,%10.6f,E, grid,   ,           ,           ,N\r\n",
+            std::fprintf(o,
+                         "Point%02d,xy,%5d,%5d,in, deg,%4d,%10.6f,N,%4d,%10.6f,E, grid,   ,           ,      "
+                         "     ,N\r\n",
                          int(i + 1), px, py, la, (p[i].b - la) * 60.0, lo, (p[i].a - lo) * 60.0);
         } else {
-            std::fprintf(o, "Point%02d,xy,%5d,%5d,in, deg,    ,        ,N,    ,        ,E, grid,  31,%.4f,%.4f,N\r\n",
-                         int(i + 1), px, py, p[i].a, p[i].b);
+            std::fprintf(
+                o, "Point%02d,xy,%5d,%5d,in, deg,    ,        ,N,    ,        ,E, grid,  31,%.4f,%.4f,N\r\n",
+                int(i + 1), px, py, p[i].a, p[i].b);
         }
     }
-    std::fprintf(o, "Projection Setup,,,,,,,,,,\r\nMap Feature = MF ; Map Comment = MC     These follow if they exist\r\n"
-                    "Track File = TF      These follow if they exist\r\nMoving Map Parameters = MM?    These follow if they exist\r\n"
-                    "MM0,Yes\r\nMMPNUM,4\r\n");
+    std::fprintf(
+        o,
+        "Projection Setup,,,,,,,,,,\r\nMap Feature = MF ; Map Comment = MC     These follow if they exist\r\n"
+        "Track File = TF      These follow if they exist\r\nMoving Map Parameters = MM?    These follow if "
+        "they exist\r\n"
+        "MM0,Yes\r\nMMPNUM,4\r\n");
     const int esq[4][2] = {{0, 0}, {f.ancho, 0}, {f.ancho, f.alto}, {0, f.alto}};
     for (int i = 0; i < 4; ++i)
-        std::fprintf(o, "MMPXY,%d,%d,%d\r\n", i + 1, static_cast<int>(esq[i][0] * k), static_cast<int>(esq[i][1] * k));
+        std::fprintf(o, "MMPXY,%d,%d,%d\r\n", i + 1, static_cast<int>(esq[i][0] * k),
+                     static_cast<int>(esq[i][1] * k));
     if (f.geografica)
         for (int i = 0; i < 4; ++i)
             std::fprintf(o, "MMPLL,%d,%11.6f,%11.6f\r\n", i + 1,
                          kDemoOeste + (kDemoEste - kDemoOeste) * esq[i][0] / f.ancho,
                          kDemoNorte - (kDemoNorte - kDemoSur) * esq[i][1] / f.alto);
-    std::fprintf(o, "IWH,Map Image Width/Height,%d,%d\r\n", static_cast<int>(f.ancho * k), static_cast<int>(f.alto * k));
+    std::fprintf(o, "IWH,Map Image Width/Height,%d,%d\r\n", static_cast<int>(f.ancho * k),
+                 static_cast<int>(f.alto * k));
     if (std::fclose(o) != 0) {
         error = "cannot write " + ruta;
         return false;
@@ -90,10 +101,13 @@ bool Escribe_Imp(const std::string& ruta, const char* bitmap, bool geografica, i
         error = "cannot write " + ruta;
         return false;
     }
-    std::fprintf(o, "QuorvGPS MAP File\r\n<Header>\r\nVersion=2\r\nProjection=%s\r\nCoordinates=%d\r\nDatum=WGS 84\r\n"
-                    "</Header>\r\n<Map>\r\nBitmap=%s\r\nBitsPerPixel=24\r\nBitmapWidth=%d\r\nBitmapHeight=%d\r\n</Map>\r\n"
-                    "<Calibration>\r\n",
-                 geografica ? "1,Lat/Long," : "0,UTM,31,N,", geografica ? 1 : 0, bitmap, ancho, alto);
+    std::fprintf(
+        o,
+        "QuorvGPS MAP File\r\n<Header>\r\nVersion=2\r\nProjection=%s\r\nCoordinates=%d\r\nDatum=WGS 84\r\n"
+        "</Header>\r\n<Map>\r\nBitmap=%s\r\nBitsPerPixel=24\r\nBitmapWidth=%d\r\nBitmapHeight=%d\r\n</"
+        "Map>\r\n"
+        "<Calibration>\r\n",
+        geografica ? "1,Lat/Long," : "0,UTM,31,N,", geografica ? 1 : 0, bitmap, ancho, alto);
     for (size_t i = 0; i < p.size(); ++i) {
         if (geografica)
             std::fprintf(o, "P%d=%.8f,%.8f,A,%.8f,%.8f\r\n", int(i), p[i].px, p[i].py, p[i].a, p[i].b);
@@ -126,7 +140,7 @@ TImagenDemo Imagen_Mundo() {
 
 const std::vector<TFixtureOzi>& Fixtures_Ozi() {
     static const std::vector<TFixtureOzi> f = {
-        {"ll4", true, true, 200, 150}, {"ll2", true, true, 200, 150}, {"msf2", true, true, 200, 150},
+        {"ll4", true, true, 200, 150},   {"ll2", true, true, 200, 150},     {"msf2", true, true, 200, 150},
         {"utm4", false, true, 200, 150}, {"utm4n", false, false, 200, 150},
     };
     return f;
@@ -143,8 +157,8 @@ bool Escribe_Fixtures_Ozi(const std::string& carpeta, std::string& error) {
             return false;
         }
         if (!Escribe_Map(carpeta, f, error)) return false;
-        if (!Escribe_Imp(carpeta + "/" + f.base + ".imp", (f.base + ".png").c_str(), f.geografica, f.ancho, f.alto,
-                         Puntos(f), error))
+        if (!Escribe_Imp(carpeta + "/" + f.base + ".imp", (f.base + ".png").c_str(), f.geografica, f.ancho,
+                         f.alto, Puntos(f), error))
             return false;
     }
     if (!Escribe_PNG_RGB(carpeta + "/world.png", Imagen_Mundo())) {

@@ -5,10 +5,10 @@
 #include <vector>
 
 struct TFixtureOzi {
-    std::string base;      // "ll4": ll4.map, ll4.imp and ll4.png
-    bool geografica;       // calibrated in degrees (else UTM 31N)
-    bool exacta;           // the tie points fit one affine transform
-    int ancho, alto;       // the image
+    std::string base;  // "ll4": ll4.map, ll4.imp and ll4.png
+    bool geografica;   // calibrated in degrees (else UTM 31N)
+    bool exacta;       // the tie points fit one affine transform
+    int ancho, alto;   // the image
 };
 
 // ll4 (four corners, degrees), ll2 (two diagonal points, degrees), msf2 (four corners, pixel values

@@ -32,25 +32,41 @@ TEST_F(Calibracion, FitsByThePointsGiven) {
     struct Caso {
         const char* nombre;
         std::vector<TPuntoUnion> puntos;
-        double lon, lat;   // a position
-        double px, py;     // its pixel under the fit expected
+        double lon, lat;  // a position
+        double px, py;    // its pixel under the fit expected
     };
     const std::vector<Caso> casos = {
         // Two diagonal points: independent x and y scales (10 px per degree east, 20 south); the
         // conformal fit would give (150, 50) here.
-        {"two points, method 1", {Punto(0, 0, Grados(0, 10)), Punto(100, 200, Grados(10, 0))}, 10, 10, 100, 0},
+        {"two points, method 1",
+         {Punto(0, 0, Grados(0, 10)), Punto(100, 200, Grados(10, 0))},
+         10,
+         10,
+         100,
+         0},
         // Two points on one parallel: the conformal fit (the same scale north and south).
         {"one parallel, conformal", {Punto(0, 0, Grados(0, 0)), Punto(100, 0, Grados(10, 0))}, 5, -5, 50, 50},
         // Three collinear points: the two-point fit of the first two.
         {"collinear, first two",
-         {Punto(0, 0, Grados(0, 10)), Punto(100, 200, Grados(10, 0)), Punto(50, 100, Grados(5, 5))}, 2, 8, 20, 40},
+         {Punto(0, 0, Grados(0, 10)), Punto(100, 200, Grados(10, 0)), Punto(50, 100, Grados(5, 5))},
+         2,
+         8,
+         20,
+         40},
         // A point at x -0.6 is left out (so the third one decides); at -0.5 it takes part.
         {"x -0.6 ignored",
-         {Punto(-0.6f, 0, Grados(50, 50)), Punto(0, 0, Grados(0, 10)), Punto(100, 200, Grados(10, 0))}, 5, 5, 50, 100},
+         {Punto(-0.6f, 0, Grados(50, 50)), Punto(0, 0, Grados(0, 10)), Punto(100, 200, Grados(10, 0))},
+         5,
+         5,
+         50,
+         100},
         // With the point at -0.5 the three points fix an affine map; without it x would be 50.
         {"x -0.5 used",
-         {Punto(-0.5f, 0, Grados(-1, 10)), Punto(100, 0, Grados(10, 10)), Punto(0, 200, Grados(0, 0))}, 5, 0,
-         5 * 100.5 / 11, 200},
+         {Punto(-0.5f, 0, Grados(-1, 10)), Punto(100, 0, Grados(10, 10)), Punto(0, 200, Grados(0, 0))},
+         5,
+         0,
+         5 * 100.5 / 11,
+         200},
     };
     for (const Caso& c : casos) {
         TMapa m(nullptr);
@@ -198,7 +214,8 @@ TEST_F(Calibracion, TheWholeWorldAndItsScaleFromTheEquator) {
         double oeste, este, sur, norte;
         bool mundo;
     };
-    for (const Caso& c : {Caso{-179, 179, -80, 80, true}, Caso{-170, 179, -80, 80, false}, Caso{-179, 179, -60, 80, false}}) {
+    for (const Caso& c :
+         {Caso{-179, 179, -80, 80, true}, Caso{-170, 179, -80, 80, false}, Caso{-179, 179, -60, 80, false}}) {
         TMapa r(nullptr);
         r.proyeccion.Set_Tipo(1);
         r.datum = 0;

@@ -15,7 +15,8 @@ const std::string kQuorv = QUORV_DIST "/quorv";
 std::string Rejilla(int w, int h) {
     std::string s;
     for (int j = 0; j <= 4; ++j)
-        for (int i = 0; i <= 4; ++i) s += std::to_string(w * i / 4.0) + " " + std::to_string(h * j / 4.0) + "\n";
+        for (int i = 0; i <= 4; ++i)
+            s += std::to_string(w * i / 4.0) + " " + std::to_string(h * j / 4.0) + "\n";
     return s;
 }
 
@@ -45,7 +46,8 @@ std::vector<std::vector<double>> Esquinas_GDAL(const std::string& fichero) {
 // The corner lines of quorv map info: projected x, y, then longitude and latitude.
 std::vector<std::vector<double>> Esquinas_Quorv(const std::string& fichero) {
     int estado = -1;
-    std::string s = Ejecuta(kQuorv + " map info '" + fichero + "' | grep '^corner' | cut -d' ' -f3-", "", &estado);
+    std::string s =
+        Ejecuta(kQuorv + " map info '" + fichero + "' | grep '^corner' | cut -d' ' -f3-", "", &estado);
     EXPECT_EQ(estado, 0) << s;
     return Numeros(s);
 }
@@ -68,7 +70,8 @@ TEST_F(Gdal, PixelsOfTheOziExplorerFixtures) {
         Compara(q, g, tol_proy, f.base + " px2proj");
         q = Ejecuta(kQuorv + " map px2ll '" + mapa + "'", px, &estado);
         ASSERT_EQ(estado, 0) << q;
-        g = Ejecuta("gdaltransform -t_srs '+proj=longlat +datum=WGS84' -output_xy '" + mapa + "'", px, &estado);
+        g = Ejecuta("gdaltransform -t_srs '+proj=longlat +datum=WGS84' -output_xy '" + mapa + "'", px,
+                    &estado);
         ASSERT_EQ(estado, 0) << g;
         // Through UTM the inverse series of the coordinate subsystem agrees with PROJ to about
         // 1e-9 degrees (0.1 mm) on its own.
@@ -79,7 +82,8 @@ TEST_F(Gdal, PixelsOfTheOziExplorerFixtures) {
 
 TEST_F(Gdal, CornersOfInfo) {
     std::vector<std::pair<std::string, bool>> ficheros;  // the map, and whether its points fit exactly
-    for (const TFixtureOzi& f : Fixtures_Ozi()) ficheros.push_back({Carpeta_Fixtures() + "/" + f.base + ".map", f.exacta});
+    for (const TFixtureOzi& f : Fixtures_Ozi())
+        ficheros.push_back({Carpeta_Fixtures() + "/" + f.base + ".map", f.exacta});
     ficheros.push_back({QUORV_DIST "/maps/demo/demo_topo.map", true});
     for (const auto& [f, exacta] : ficheros) {
         auto q = Esquinas_Quorv(f);
@@ -98,13 +102,15 @@ TEST_F(Gdal, CornersOfInfo) {
     // The shipped topographic map spans the demo world's constants.
     auto q = Esquinas_Quorv(QUORV_DIST "/maps/demo/demo_topo.map");
     ASSERT_EQ(q.size(), 4u);
-    const double esperado[4][2] = {{kDemoOeste, kDemoNorte}, {kDemoEste, kDemoNorte}, {kDemoEste, kDemoSur}, {kDemoOeste, kDemoSur}};
+    const double esperado[4][2] = {
+        {kDemoOeste, kDemoNorte}, {kDemoEste, kDemoNorte}, {kDemoEste, kDemoSur}, {kDemoOeste, kDemoSur}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(q[i][2], esperado[i][0], 1e-9);
         EXPECT_NEAR(q[i][3], esperado[i][1], 1e-9);
     }
     int estado = -1;
-    std::string s = Ejecuta(kQuorv + " map info " QUORV_DIST "/maps/demo/demo_topo.map | head -3", "", &estado);
+    std::string s =
+        Ejecuta(kQuorv + " map info " QUORV_DIST "/maps/demo/demo_topo.map | head -3", "", &estado);
     EXPECT_EQ(s, "map a 1024 768\ndatum WGS 84\nprojection 1,Lat/Long,\n");
 }
 
@@ -115,7 +121,9 @@ TEST_F(Gdal, TheDetailedDemoMapsCornersAreItsUTMFrame) {
     auto q = Esquinas_Quorv(QUORV_DIST "/maps/demo/demo_detail.rmap");
     ASSERT_EQ(q.size(), 4u) << s;
     TMarcoUTM m = Marco_Detalle(4096);
-    const double esperado[4][2] = {{m.x0, m.y0}, {m.x0 + 4096 * m.paso, m.y0}, {m.x0 + 4096 * m.paso, m.y0 - 4096 * m.paso},
+    const double esperado[4][2] = {{m.x0, m.y0},
+                                   {m.x0 + 4096 * m.paso, m.y0},
+                                   {m.x0 + 4096 * m.paso, m.y0 - 4096 * m.paso},
                                    {m.x0, m.y0 - 4096 * m.paso}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_NEAR(q[i][0], esperado[i][0], 1e-6) << i;
@@ -123,8 +131,10 @@ TEST_F(Gdal, TheDetailedDemoMapsCornersAreItsUTMFrame) {
     }
     // The degrees against PROJ.
     std::string entrada;
-    for (int i = 0; i < 4; ++i) entrada += std::to_string(esperado[i][0]) + " " + std::to_string(esperado[i][1]) + "\n";
-    std::string g = Ejecuta("cs2cs -f %.10f +proj=utm +zone=31 +datum=WGS84 +to +proj=longlat +datum=WGS84", entrada, &estado);
+    for (int i = 0; i < 4; ++i)
+        entrada += std::to_string(esperado[i][0]) + " " + std::to_string(esperado[i][1]) + "\n";
+    std::string g = Ejecuta("cs2cs -f %.10f +proj=utm +zone=31 +datum=WGS84 +to +proj=longlat +datum=WGS84",
+                            entrada, &estado);
     ASSERT_EQ(estado, 0) << g;
     auto p = Numeros(g);
     ASSERT_EQ(p.size(), 4u) << g;
@@ -180,8 +190,8 @@ TEST_F(Gdal, TheCalibrationTextTwinsAgainstAGCPFit) {
         }
         std::string vrt = Carpeta_Fixtures() + "/" + c.base + "_" + std::to_string(c.puntos) + ".vrt";
         int estado = -1;
-        std::string s = Ejecuta("gdal_translate -q -of VRT -a_srs " + std::string(c.srs) + gcps + " '" + Carpeta_Fixtures() +
-                                    "/" + c.base + ".png' '" + vrt + "'",
+        std::string s = Ejecuta("gdal_translate -q -of VRT -a_srs " + std::string(c.srs) + gcps + " '" +
+                                    Carpeta_Fixtures() + "/" + c.base + ".png' '" + vrt + "'",
                                 "", &estado);
         ASSERT_EQ(estado, 0) << s;
         std::string px = Rejilla(200, 150);

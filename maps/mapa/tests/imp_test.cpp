@@ -7,7 +7,8 @@
 namespace {
 
 const char kBase[] =
-    "QuorvGPS MAP File\r\n<Header>\r\nProjection=0,UTM,31,N,\r\nCoordinates=0\r\nDatum=WGS 84\r\n%s</Header>\r\n"
+    "QuorvGPS MAP File\r\n<Header>\r\nProjection=0,UTM,31,N,\r\nCoordinates=0\r\nDatum=WGS "
+    "84\r\n%s</Header>\r\n"
     "<Map>\r\nBitmap=a.png\r\nBitmapWidth=200\r\nBitmapHeight=100\r\n%s</Map>\r\n<Calibration>\r\n"
     "P0=0,0,31T,430000,4600000\r\nP1=200,100,31T,432000,4599000\r\n%s</Calibration>\r\n";
 
@@ -48,7 +49,8 @@ TEST_F(Imp, TheReadersCases) {
         {"a context menu", Texto() + "<ContextMenu>\r\n", false, "Err: <ContextMenu>"},
         {"an unknown datum", Reemplaza(Texto(), "Datum=WGS 84", "Datum=Nowhere 1900"), false,
          std::string(Texto_Idioma("DuvidAZI", 56).c_str()) + "Nowhere 1900"},
-        {"no image", Reemplaza(Texto(), "Bitmap=a.png\r\n", ""), false, "Map does not specify a image file name."},
+        {"no image", Reemplaza(Texto(), "Bitmap=a.png\r\n", ""), false,
+         "Map does not specify a image file name."},
     };
     for (const Caso& c : casos) {
         std::string f = Escribe_Texto("caso.imp", c.texto);
@@ -67,7 +69,9 @@ TEST_F(Imp, TheReadersCases) {
 TEST_F(Imp, ValuesRead) {
     // Slots in line order whatever their digits, a negative northing, the orientation range halved,
     // a Type line in the map section without effect.
-    std::string t = Texto("MaxZoomLevel=3\r\n", "OrientationRange=20\r\nOrientation=90\r\nType=99\r\nTransparentColor=255\r\nTolTransparentColor=258\r\n",
+    std::string t = Texto("MaxZoomLevel=3\r\n",
+                          "OrientationRange=20\r\nOrientation=90\r\nType=99\r\nTransparentColor="
+                          "255\r\nTolTransparentColor=258\r\n",
                           "P9=100,0,31T,431000,4600000\r\nOffset=1.5,-2\r\n");
     t = Reemplaza(t, "P0=", "P7=");
     TMapa m(nullptr);
@@ -142,12 +146,15 @@ TEST_F(Imp, FileChains) {
     TMapa m(nullptr);
     DString error;
     EXPECT_FALSE(Lee(m, Carpeta_Mapa() + "/eslabon0.imp", error));
-    EXPECT_NE(std::string(error.c_str()).find("Calibration files nested too deep: eslabon8.imp"), std::string::npos)
+    EXPECT_NE(std::string(error.c_str()).find("Calibration files nested too deep: eslabon8.imp"),
+              std::string::npos)
         << error.c_str();
 }
 
 TEST_F(Imp, TheOlderLineForm) {
-    std::string t = "a.png\r\n0\r\n0\r\n430000\r\n4600000\r\n200\r\n100\r\n432000\r\n4599000\r\n-\r\n200\r\n100\r\n31T\r\n";
+    std::string t =
+        "a.png\r\n0\r\n0\r\n430000\r\n4600000\r\n200\r\n100\r\n432000\r\n4599000\r\n-"
+        "\r\n200\r\n100\r\n31T\r\n";
     t += std::to_string(ListaDatums().Busca_Datum("WGS 84")) + "\r\n0,UTM,31,N,\r\n31T\r\n0\r\n";
     TMapa m(nullptr);
     DString error;
@@ -160,7 +167,7 @@ TEST_F(Imp, TheOlderLineForm) {
     EXPECT_NEAR(p.y, 4599500, 1e-6);
     // Without its datum line the file fails with the datum text alone; a version above 2 fails too.
     TMapa corto(nullptr);
-    EXPECT_FALSE(Lee(corto, Escribe_Texto("corto.imp", t.substr(0, t.find("31T\r\n")) ), error));
+    EXPECT_FALSE(Lee(corto, Escribe_Texto("corto.imp", t.substr(0, t.find("31T\r\n"))), error));
     EXPECT_STREQ(error.c_str(), Texto_Idioma("DuvidAZI", 56).c_str());
     // A datum index that the datum list does not hold counts as none.
     TMapa fuera(nullptr);

@@ -35,7 +35,7 @@ TEST_F(Mapa, KindFlagsAndIcons) {
         const char* imagen;
         const char* vectorial;
         bool remoto;
-        int32_t antes;   // flags already set (from a map file), 0 to compute them
+        int32_t antes;  // flags already set (from a map file), 0 to compute them
         int32_t tipo;
         int icono;
     };
@@ -139,9 +139,10 @@ TEST_F(Mapa, ThePlugInHooksServeTheirKinds) {
         return t == TTipoPlugInMapa::Calibracion && f.es_extension("xcal");
     };
     h.calibracion = [](const TStringNomFitx&, DString& texto, int, DString&) {
-        texto = "QuorvGPS MAP File\r\n<Header>\r\nProjection=1,Lat/Long,\r\nCoordinates=1\r\nDatum=WGS 84\r\n"
-                "</Header>\r\n<Map>\r\nBitmap=a.png\r\nBitmapWidth=100\r\nBitmapHeight=100\r\n</Map>\r\n"
-                "<Calibration>\r\nP0=0,0,A,1,2\r\nP1=100,100,A,2,1\r\n</Calibration>\r\n";
+        texto =
+            "QuorvGPS MAP File\r\n<Header>\r\nProjection=1,Lat/Long,\r\nCoordinates=1\r\nDatum=WGS 84\r\n"
+            "</Header>\r\n<Map>\r\nBitmap=a.png\r\nBitmapWidth=100\r\nBitmapHeight=100\r\n</Map>\r\n"
+            "<Calibration>\r\nP0=0,0,A,1,2\r\nP1=100,100,A,2,1\r\n</Calibration>\r\n";
         return true;
     };
     Set_Hooks_Mapa(h);
@@ -165,7 +166,8 @@ TEST_F(Mapa, TheShippedDemoMapsOpenByKind) {
     for (const Caso& c : {Caso{"demo_topo.map", 1024, 768, 1}, Caso{"demo_detail.rmap", 4096, 4096, 0}}) {
         TMapa m(nullptr);
         DString error;
-        ASSERT_TRUE(Lee(m, std::string(QUORV_DIST "/maps/demo/") + c.fichero, error)) << c.fichero << error.c_str();
+        ASSERT_TRUE(Lee(m, std::string(QUORV_DIST "/maps/demo/") + c.fichero, error))
+            << c.fichero << error.c_str();
         EXPECT_EQ(m.ancho, c.ancho);
         EXPECT_EQ(m.alto, c.alto);
         EXPECT_EQ(m.proyeccion.Get_Tipo(), c.tipo_proy);
@@ -187,7 +189,8 @@ TEST_F(Mapa, SavingKeepsTheNameWhenTheKindIsWrong) {
     DString error;
     ASSERT_TRUE(Lee(m, Carpeta_Fixtures() + "/ll4.map", error)) << error.c_str();
     std::string antes = m.nombre.nom_total();
-    EXPECT_FALSE(m.GravateComo(TStringNomFitx((Carpeta_Mapa() + "/otra.map").c_str()), error, nullptr, nullptr));
+    EXPECT_FALSE(
+        m.GravateComo(TStringNomFitx((Carpeta_Mapa() + "/otra.map").c_str()), error, nullptr, nullptr));
     EXPECT_STREQ(error.c_str(), Texto_Idioma("Mapas", 50).c_str());
     EXPECT_EQ(antes, m.nombre.nom_total());
     // A folder that cannot be written: the opener's text, and the name kept.
@@ -290,8 +293,8 @@ TEST_F(Mapa, OpeningTheRasterImage) {
         EXPECT_STREQ(error.c_str(), Texto_Idioma("Mapas", 138).c_str());
         m.fichero_imagen = TStringNomFitx("nodir/none.png");
         EXPECT_FALSE(m.LeeImagen(true, error, nullptr, nullptr));
-        EXPECT_EQ(std::string(error.c_str()),
-                  "Error: Raster image file not found: " + Carpeta_Fixtures() + "/nodir/none.png (map ll4.imp)");
+        EXPECT_EQ(std::string(error.c_str()), "Error: Raster image file not found: " + Carpeta_Fixtures() +
+                                                  "/nodir/none.png (map ll4.imp)");
     }
     Mapas_Libera();
 }

@@ -8,15 +8,19 @@
 namespace {
 
 const char kCabecera[] =
-    "OziExplorer Map Data File Version 2.2\r\nprueba\r\n%s\r\n1 ,Map Code,\r\n%s,WGS 84,   0.0000,   0.0000,WGS 84\r\n"
-    "%s\r\nReserved 2\r\nMagnetic Variation,,,E\r\nMap Projection,%s,PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\r\n";
+    "OziExplorer Map Data File Version 2.2\r\nprueba\r\n%s\r\n1 ,Map Code,\r\n%s,WGS 84,   0.0000,   "
+    "0.0000,WGS 84\r\n"
+    "%s\r\nReserved 2\r\nMagnetic Variation,,,E\r\nMap "
+    "Projection,%s,PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\r\n";
 
 std::string Punto_Grados(int n, int px, int py, double lon, double lat) {
     char t[256];
     int la = static_cast<int>(std::fabs(lat)), lo = static_cast<int>(std::fabs(lon));
-    std::snprintf(t, sizeof t, "Point%02d,xy,%5d,%5d,in, deg,%4d,%10.6f,%c,%4d,%10.6f,%c, grid,   ,           ,           ,N\r\n", n,
-                  px, py, la, (std::fabs(lat) - la) * 60, lat < 0 ? 'S' : 'N', lo, (std::fabs(lon) - lo) * 60,
-                  lon < 0 ? 'W' : 'E');
+    std::snprintf(
+        t, sizeof t,
+        "Point%02d,xy,%5d,%5d,in, deg,%4d,%10.6f,%c,%4d,%10.6f,%c, grid,   ,           ,           ,N\r\n", n,
+        px, py, la, (std::fabs(lat) - la) * 60, lat < 0 ? 'S' : 'N', lo, (std::fabs(lon) - lo) * 60,
+        lon < 0 ? 'W' : 'E');
     return t;
 }
 
@@ -28,8 +32,8 @@ std::string Ozi(const char* imagen, const std::string& cuerpo, const char* msf =
 }
 
 std::string Cuatro_Puntos(double oeste_ll = 2.0) {
-    return Punto_Grados(1, 0, 0, 2.0, 41.6) + Punto_Grados(2, 200, 0, 2.4, 41.6) + Punto_Grados(3, 200, 150, 2.4, 41.3) +
-           Punto_Grados(4, 0, 150, oeste_ll, 41.3);
+    return Punto_Grados(1, 0, 0, 2.0, 41.6) + Punto_Grados(2, 200, 0, 2.4, 41.6) +
+           Punto_Grados(3, 200, 150, 2.4, 41.3) + Punto_Grados(4, 0, 150, oeste_ll, 41.3);
 }
 
 }  // namespace
@@ -40,7 +44,8 @@ TEST_F(OziExplorer, TheFixturesRead) {
     for (const TFixtureOzi& f : Fixtures_Ozi()) {
         TMapa m(nullptr);
         DString error;
-        ASSERT_TRUE(Lee(m, Carpeta_Fixtures() + "/" + f.base + ".map", error)) << f.base << ": " << error.c_str();
+        ASSERT_TRUE(Lee(m, Carpeta_Fixtures() + "/" + f.base + ".map", error))
+            << f.base << ": " << error.c_str();
         EXPECT_EQ(m.ancho, f.ancho) << f.base;
         EXPECT_EQ(m.alto, f.alto) << f.base;
         EXPECT_EQ(m.proyeccion.Get_Tipo(), f.geografica ? 1 : 0) << f.base;
@@ -63,14 +68,18 @@ TEST_F(OziExplorer, PointLines) {
         double px, py, x, y;
     };
     const Caso casos[] = {
-        {"Point01,xy,  10,  20,in, deg,  45, 30.0,S,   3, 15.0,W, grid,   ,     ,     ,N", true, 5, 10, -3.25, -45.5},
-        {"Point02,xy,  10,  20,in, deg,  45, 30.0,N,   3, 15.0,E, grid,   ,     ,     ,N", true, 5, 10, 3.25, 45.5},
+        {"Point01,xy,  10,  20,in, deg,  45, 30.0,S,   3, 15.0,W, grid,   ,     ,     ,N", true, 5, 10, -3.25,
+         -45.5},
+        {"Point02,xy,  10,  20,in, deg,  45, 30.0,N,   3, 15.0,E, grid,   ,     ,     ,N", true, 5, 10, 3.25,
+         45.5},
         {"Point03,xy,    ,  20,in, deg,  45, 30.0,N,   3, 15.0,E, grid,   ,     ,     ,N", false, 0, 0, 0, 0},
         {"Point04,xy,  10,  20,in, deg,  45, 30.0,N,   3, 15.0,E, grid", false, 0, 0, 0, 0},
         // A grid point in UTM: zone 31, northern.
-        {"Point05,xy,  10,  20,in, deg,    ,     ,N,    ,     ,E, grid,  31,431000,4600000,N", true, 5, 10, 431000, 4600000},
+        {"Point05,xy,  10,  20,in, deg,    ,     ,N,    ,     ,E, grid,  31,431000,4600000,N", true, 5, 10,
+         431000, 4600000},
         // No zone, or an easting of 0: not usable.
-        {"Point06,xy,  10,  20,in, deg,    ,     ,N,    ,     ,E, grid,    ,431000,4600000,N", false, 0, 0, 0, 0},
+        {"Point06,xy,  10,  20,in, deg,    ,     ,N,    ,     ,E, grid,    ,431000,4600000,N", false, 0, 0, 0,
+         0},
         {"Point07,xy,  10,  20,in, deg,    ,     ,N,    ,     ,E, grid,  31,0,4600000,N", false, 0, 0, 0, 0},
     };
     for (const Caso& c : casos) {
@@ -149,7 +158,8 @@ TEST_F(OziExplorer, TheReadersTexts) {
     };
     const Caso casos[] = {
         {"not OziExplorer", "Some Other Map File\r\n", "This .MAP seems not to be an OziExplorer map file"},
-        {"one usable point", Ozi("ll4.png", Punto_Grados(1, 0, 0, 2, 41)), "Error: Could not read 2 calibration points."},
+        {"one usable point", Ozi("ll4.png", Punto_Grados(1, 0, 0, 2, 41)),
+         "Error: Could not read 2 calibration points."},
         {"unknown datum", Ozi("ll4.png", Cuatro_Puntos(), "Reserved 1", "Nowhere 1900"),
          std::string(Texto_Idioma("DuvidAZI", 56).c_str()) + "Nowhere 1900"},
         {"unknown projection", Ozi("ll4.png", Cuatro_Puntos(), "Reserved 1", "WGS 84", "Nowhere Conic"),
@@ -171,7 +181,8 @@ TEST_F(OziExplorer, TheImageLineIsReadInWindows1252UnlessAMarkSaysOtherwise) {
     struct Caso {
         std::string bom, linea, nombre;
     };
-    for (const Caso& c : {Caso{"", "caf\xe9.png", "caf\xc3\xa9.png"}, Caso{"\xEF\xBB\xBF", "caf\xc3\xa9.png", "caf\xc3\xa9.png"}}) {
+    for (const Caso& c : {Caso{"", "caf\xe9.png", "caf\xc3\xa9.png"},
+                          Caso{"\xEF\xBB\xBF", "caf\xc3\xa9.png", "caf\xc3\xa9.png"}}) {
         std::string f = Escribe_Texto("cp.map", c.bom + Ozi(c.linea.c_str(), Cuatro_Puntos()));
         TMapa m(nullptr);
         DString error;
