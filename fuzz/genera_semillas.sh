@@ -106,4 +106,12 @@ build/tools/empaqueta_contenedor "$corpus/skin_cskin/completo" "skin.xml=$tmp/sk
   "main.xml=$tmp/main.xml" "button.bmp=$tmp/button.bmp" "strip.bmp=$tmp/strip.bmp"
 build/tools/empaqueta_contenedor "$corpus/skin_cskin/solo_skin" "skin.xml=$tmp/s2.xml"
 head -c 120 "$corpus/skin_cskin/completo" > "$corpus/skin_cskin/cortado"
+
+# Map calibrations: the OziExplorer fixtures and their calibration-text twins of make_demo_maps.
+cmake --build build -j 3 --target make_demo_maps
+mkdir -p "$tmp/fx" "$corpus/imp" "$corpus/ozi_map"
+build/tools/make_demo_maps --fixtures "$tmp/fx"
+for f in ll4 ll2 utm4 world; do cp "$tmp/fx/$f.imp" "$corpus/imp/"; done
+for f in ll4 ll2 msf2 utm4 utm4n; do cp "$tmp/fx/$f.map" "$corpus/ozi_map/"; done
+
 ls -R "$corpus" | head -100

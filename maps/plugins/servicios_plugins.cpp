@@ -3,6 +3,7 @@
 #include "elements/ficheros/registro_formatos.h"
 #include "elements/waypoints/balizas.h"
 #include "elements/waypoints/registro_baliza_externo.h"
+#include "maps/mapa/plugins_mapa.h"
 #include "maps/plugins/lista_plugins.h"
 #include "tracks/vol_gps.h"
 
@@ -75,16 +76,48 @@ bool Tipo_Track(const TStringNomFitx& f) {
     return l && l->Hay_PlugIn_Track(f.nom_total());
 }
 
+// What the map element asks of the plug-ins: the kinds they declare and the calibration texts they
+// produce. Vector maps are not read through a plug-in here.
+bool Mapa_Soporta(const TStringNomFitx& f, TTipoPlugInMapa tipo) {
+    TListaMapasPlugIn* l = ListaPlugIns();
+    if (!l) return false;
+    const char* n = f.nom_total();
+    switch (tipo) {
+        case TTipoPlugInMapa::Calibracion: return l->Hay_PlugIn_Mapa(n);
+        case TTipoPlugInMapa::Raster: return l->Busca_PlugIn_Raster(n, false) >= 0;
+        case TTipoPlugInMapa::Vectorial: return l->Hay_PlugIn_Vectorial(n);
+        case TTipoPlugInMapa::Cualquiera: return l->Soporta_Fichero(n, false);
+    }
+    return false;
+}
+
+bool Mapa_Calibracion(const TStringNomFitx& f, DString& texto, int max, DString& error) {
+    TListaMapasPlugIn* l = ListaPlugIns();
+    if (!l) return false;
+    DString t;
+    if (!l->Lee_Calibracion(f.nom_total(), t, &error)) return false;
+    texto = t.strlen() > max ? t.Mid(0, max) : t;
+    return true;
+}
+
 }  // namespace
 
 void Instala_Servicios_PlugIns() {
     Set_Formatos_PlugIns(&g_servicios);
     Set_Host_PlugIns_Balizas(&g_servicios);
     Set_Tipo_Track_PlugIn(Tipo_Track);
+    THooksMapa h = Hooks_Mapa();
+    h.soporta = Mapa_Soporta;
+    h.calibracion = Mapa_Calibracion;
+    Set_Hooks_Mapa(h);
 }
 
 void Quita_Servicios_PlugIns() {
     Set_Formatos_PlugIns(nullptr);
     Set_Host_PlugIns_Balizas(nullptr);
     Set_Tipo_Track_PlugIn(nullptr);
+    THooksMapa h = Hooks_Mapa();
+    h.soporta = nullptr;
+    h.calibracion = nullptr;
+    Set_Hooks_Mapa(h);
 }

@@ -100,7 +100,8 @@ TEST(QuorvMap, InfoOfTheShippedDemoMap) {
     int estado;
     std::string s = Ejecuta(QUORV_DIST "/quorv map info " QUORV_DIST "/maps/demo/demo_detail.rmap", estado);
     EXPECT_EQ(estado, 0);
-    EXPECT_EQ(s, "image 4096 4096 bits 16 cell 256 256 levels 6\n");
+    // The raster line first; the map lines of its calibration follow (checked with the map tests).
+    EXPECT_EQ(s.rfind("image 4096 4096 bits 16 cell 256 256 levels 6\nmap ", 0), 0u) << s;
     s = Ejecuta(QUORV_DIST "/quorv map info " QUORV_DIST "/maps/demo/demo_topo.png", estado);
     EXPECT_NE(estado, 0);
     EXPECT_EQ(s.rfind("error: Wrong File Header", 0), 0u) << s;

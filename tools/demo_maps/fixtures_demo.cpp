@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/demo_maps/escritor_teselas.h"
+#include "tools/demo_maps/fixtures_ozi.h"
 #include "tools/demo_maps/mundo_demo.h"
 
 namespace {
@@ -114,7 +115,7 @@ bool Escribe_Fixtures(const std::string& carpeta, std::string& error) {
             error = "cannot write the tile set's levels";
             return false;
         }
-    return true;
+    return Escribe_Fixtures_Ozi(carpeta, error);
 }
 
 const TOpcionesTeselas& Opciones_Teselas_PNG() {

@@ -1,7 +1,8 @@
 // The small files the map tests read: own-format rasters of every cell depth, an elevation grid and
 // a file with an absent level, each with the images of its levels beside it ("NAME_L<level>.ppm"
 // of the RGB levels, "NAME_L<level>.pgm" of 16-bit samples, palette indices through the palette);
-// and a PNG tile set of three levels ("fixtiles.rtile", its levels "fixtiles_L<level>.ppm").
+// a PNG tile set of three levels ("fixtiles.rtile", its levels "fixtiles_L<level>.ppm"); and the
+// calibration fixtures of fixtures_ozi.h.
 #pragma once
 #include <string>
 #include <vector>

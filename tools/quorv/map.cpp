@@ -1,12 +1,18 @@
-// quorv map info FILE | quorv map zone FILE L T R B W H OUT.ppm: the own raster format as the
-// program reads it.
+// quorv map info FILE | quorv map zone FILE L T R B W H OUT.ppm | quorv map px2proj FILE |
+// quorv map px2ll FILE: the own raster format as the program reads it, and a map file's calibration:
+// its kind, datum, projection and corners, and pixels ("px py" lines of standard input) converted to
+// projected coordinates or to WGS 84 degrees.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "graphics/pictures/dib_format.h"
+#include "geodesy/datums.h"
+#include "geodesy/lista_proyecciones.h"
+#include "maps/mapa/mapa.h"
 #include "maps/mapas_inicio.h"
+#include "settings/lang/idioma_gps.h"
 #include "maps/raster/visor_rmap.h"
 #include "tools/quorv/quorv.h"
 
@@ -51,13 +57,112 @@ bool Escribe_PPM(const char* fichero, TDibIG& d) {
     return std::fclose(f) == 0;
 }
 
-int Info(const std::string& fichero) {
-    TVisorQuorvGPSFormat r;
+// The files that are read as map elements, by extension.
+bool Es_Mapa(const std::string& fichero) {
+    TStringNomFitx f(fichero.c_str());
+    for (const char* e : {"imp", "map", "rmap", "rtmap", "hmap"})
+        if (f.es_extension(e)) return true;
+    return false;
+}
+
+// Datums, projections and language texts, as the program starts them.
+bool Inicia_Mapa() {
+    static bool hecho = false;
+    if (hecho) return true;
     DString error;
-    if (!r.Abre(fichero.c_str(), &error, 1, nullptr)) return Error(error.c_str());
-    std::printf("image %d %d bits %d cell %d %d levels %d\n", r.ancho, std::abs(r.alto), r.bits, r.celda_ancho,
-                r.celda_alto, static_cast<int>(r.capas.size()));
+    if (!ListaDatums().Carga(error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    DString e;
+    Inicia_Idioma_GPS(e);
+    ListaProyecciones().Carga(e);
+    hecho = true;
+    return true;
+}
+
+bool Lee_Mapa(const std::string& fichero, TMapa& m) {
+    if (!Inicia_Mapa()) return false;
+    DString error;
+    if (!m.Lee(TStringNomFitx(fichero.c_str()), error, nullptr)) {
+        Error(error.IsEmpty() ? "the map could not be read" : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+int Datum_WGS84() {
+    return ListaDatums().Busca_Datum("WGS 84");
+}
+
+bool Pixel_a_Grados(const TMapa& m, double x, double y, TPuntoGrados& g) {
+    TPuntoCoordE c;
+    int w = Datum_WGS84();
+    return m.Pixel_a_Coord(XY(x, y), c, w) && TPuntoCoordE::CoordE_a_Grados(c, g, w);
+}
+
+int Info_Mapa(const std::string& fichero) {
+    TMapa m(nullptr);
+    if (!Lee_Mapa(fichero, m)) return 1;
+    std::printf("map %x %d %d\n", m.GetTipoMapa(), m.ancho, m.alto);
+    DString nd, def;
+    ListaDatums().Get_Nombre(nd, m.datum);
+    m.proyeccion.Proyeccion_a_String(def);
+    std::printf("datum %s\nprojection %s\n", nd.c_str(), def.c_str());
+    const char* nombres[4] = {"ul", "ur", "lr", "ll"};
+    const double px[4][2] = {{0, 0}, {double(m.ancho), 0}, {double(m.ancho), double(m.alto)}, {0, double(m.alto)}};
+    for (int i = 0; i < 4; ++i) {
+        vector2D p;
+        m.Pixel_a_Proy(XY(px[i][0], px[i][1]), p);
+        TPuntoGrados g;
+        if (!Pixel_a_Grados(m, px[i][0], px[i][1], g)) return Error("a corner cannot be converted");
+        std::printf("corner %s %.6f %.6f %.9f %.9f\n", nombres[i], p.x, p.y, g.lon, g.lat);
+    }
     return 0;
+}
+
+int Info(const std::string& fichero) {
+    TStringNomFitx f(fichero.c_str());
+    if (f.es_extension("rmap") || f.es_extension("rtmap") || f.es_extension("cdem") || !Es_Mapa(fichero)) {
+        TVisorQuorvGPSFormat r;
+        DString error;
+        if (!r.Abre(fichero.c_str(), &error, 1, nullptr)) return Error(error.c_str());
+        std::printf("image %d %d bits %d cell %d %d levels %d\n", r.ancho, std::abs(r.alto), r.bits, r.celda_ancho,
+                    r.celda_alto, static_cast<int>(r.capas.size()));
+    }
+    if (!Es_Mapa(fichero)) return 0;
+    return Info_Mapa(fichero);
+}
+
+// "px py" lines of standard input; one output line each, "error" for a line that does not convert.
+int Pixeles(const std::string& fichero, bool grados) {
+    TMapa m(nullptr);
+    if (!Lee_Mapa(fichero, m)) return 1;
+    char linea[512];
+    int estado = 0;
+    while (std::fgets(linea, sizeof linea, stdin)) {
+        double x = 0, y = 0;
+        if (std::sscanf(linea, "%lf %lf", &x, &y) != 2) {
+            if (linea[0] == '\n' || linea[0] == 0) continue;
+            std::printf("error\n");
+            estado = 1;
+            continue;
+        }
+        if (grados) {
+            TPuntoGrados g;
+            if (Pixel_a_Grados(m, x, y, g)) {
+                std::printf("%.9f %.9f\n", g.lon, g.lat);
+            } else {
+                std::printf("error\n");
+                estado = 1;
+            }
+        } else {
+            vector2D p;
+            m.Pixel_a_Proy(XY(x, y), p);
+            std::printf("%.6f %.6f\n", p.x, p.y);
+        }
+    }
+    return estado;
 }
 
 int Zona(const std::vector<std::string>& a) {
@@ -103,6 +208,10 @@ int Zona(const std::vector<std::string>& a) {
 int Familia_Map(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "info") return Info(args[1]);
     if (args.size() == 9 && args[0] == "zone") return Zona(args);
-    std::fprintf(stderr, "use: quorv map info FILE\n       quorv map zone FILE L T R B W H OUT.ppm\n");
+    if (args.size() == 2 && args[0] == "px2proj") return Pixeles(args[1], false);
+    if (args.size() == 2 && args[0] == "px2ll") return Pixeles(args[1], true);
+    std::fprintf(stderr,
+                 "use: quorv map info FILE\n       quorv map zone FILE L T R B W H OUT.ppm\n"
+                 "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n");
     return 2;
 }

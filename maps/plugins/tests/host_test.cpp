@@ -6,6 +6,7 @@
 #include "elements/waypoints/balizas.h"
 #include "geodesy/datums.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "maps/mapa/mapa.h"
 #include "tracks/vol_gps.h"
 #include "maps/plugins/tests/prueba_plugins.h"
 
@@ -149,6 +150,36 @@ TEST_F(HostPlugIns, CalibrationWaypointsAndSaving) {
         EXPECT_EQ(uint8_t(s[1]), 50);  // blue of the bottom row's first pixel
         EXPECT_EQ(uint8_t(s[3]), 200);
     }
+}
+
+// A map element reads a file of a type a plug-in declares through the calibration text the plug-in
+// produces; once the host is gone the same file is not supported.
+TEST_F(HostPlugIns, MapElementsReadThePlugInsCalibration) {
+    std::filesystem::copy_file(QUORV_DIST "/datumsb.dat", carpeta + "/datumsb.dat");
+    DString carga;
+    ASSERT_TRUE(ListaDatums().Carga(carga)) << carga;
+    {
+        TMapa m(nullptr);
+        DString error;
+        ASSERT_TRUE(m.Lee(TStringNomFitx((carpeta + "/real.fkm").c_str()), error, nullptr)) << error;
+        const int wgs84 = ListaDatums().Busca_Datum("WGS 84");
+        TPuntoCoordE c;
+        TPuntoGrados g;
+        ASSERT_TRUE(m.Pixel_a_Coord(XY(100, 75), c, wgs84));
+        ASSERT_TRUE(TPuntoCoordE::CoordE_a_Grados(c, g, wgs84));
+        EXPECT_NEAR(g.lon, 2.2, 1e-9);
+        EXPECT_NEAR(g.lat, 41.45, 1e-9);
+    }
+    PlugIns_Libera();
+    arrancado = false;
+    Mapas_Libera();
+    SetEntornoRaster(nullptr);
+    plat::Set_Carpeta_Programa(anterior.c_str());
+    TMapa m(nullptr);
+    DString error;
+    EXPECT_FALSE(m.Lee(TStringNomFitx((carpeta + "/real.fkm").c_str()), error, nullptr));
+    EXPECT_NE(std::string(error.c_str()).find("real.fkm"), std::string::npos) << error;
+    ListaDatums().Vacia();
 }
 
 TEST_F(HostPlugIns, DialogFilters) {

@@ -168,6 +168,16 @@ EXPORTA int32_t QuorvPlugIn_Lee_Calibracion(const char* nombre, TCallbackTexto* 
         Mensaje(m, "no calibration in the file");
         return 0;
     }
+    if (strstr(nombre, "real")) {
+        /* A whole calibration: a 200 x 150 picture between 2.0E 41.6N and 2.4E 41.3N. */
+        respuesta->funcion(respuesta,
+                           "QuorvGPS MAP File\r\n<Header>\r\nVersion=2\r\nProjection=1,Lat/Long,\r\n"
+                           "Coordinates=1\r\nDatum=WGS 84\r\n</Header>\r\n<Map>\r\nBitmap=real.fkm\r\n"
+                           "BitmapWidth=200\r\nBitmapHeight=150\r\n</Map>\r\n<Calibration>\r\n"
+                           "P0=0.00000000,0.00000000,A,2.00000000,41.60000000\r\n"
+                           "P1=200.00000000,150.00000000,A,2.40000000,41.30000000\r\n</Calibration>\r\n");
+        return 1;
+    }
     respuesta->funcion(respuesta, "QuorvGPS MAP File\r\nfrom the fake plug-in\r\n");
     return 1;
 }

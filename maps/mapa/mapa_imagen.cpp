@@ -1,0 +1,182 @@
+// Opening a map's raster image, and the quadrilaterals that the map code tests outlines with.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "base/files/fichero_kvx.h"
+#include "base/files/fitx_utils.h"
+#include "base/geometry/rect_ig.h"
+#include "base/monitors/monitor_proc.h"
+#include "base/monitors/procesos_lentos.h"
+#include "base/services/servicios.h"
+#include "graphics/pictures/dib_format.h"
+#include "maps/mapa/mapa.h"
+#include "maps/mapa/plugins_mapa.h"
+#include "settings/lang/idioma_gps.h"
+#include "viewer/view/idc_quorvgps.h"
+
+namespace {
+
+struct TLecturaImagen {
+    TMapa* mapa;
+    TDibIGformat* imagen;
+    const char* fichero;
+    const char* opciones;
+};
+
+bool Acepta_Extension(const TStringNomFitx& f) {
+    // The kinds the picture reader opens without a plug-in.
+    static const char* const propias[] = {"ecw",   "bmp",   "RMAP",  "cdem", "rtmap", "GIF",
+                                          "RMAPT", "RTILE", "RMAPF", "CBMP", "DEM9"};
+    for (const char* e : propias)
+        if (f.es_extension(e)) return true;
+    return PlugIn_Soporta_Fichero(f, TTipoPlugInMapa::Cualquiera);
+}
+
+DString Formatea(const DString& patron, const char* a) {
+    std::string p(patron.c_str());
+    size_t k = p.find("%s");
+    if (k != std::string::npos) p.replace(k, 2, a);
+    return DString(p.c_str());
+}
+
+}  // namespace
+
+bool Lee_Imagen_Mapa_Lento(void* user, DString& error, TMonitorProc* monitor) {
+    TLecturaImagen* l = static_cast<TLecturaImagen*>(user);
+    if (!l->imagen->Lee(l->fichero, &error, monitor, l->opciones)) return false;
+    l->mapa->imagen = l->imagen;
+    l->mapa->imagen_pintada = l->imagen;
+    return true;
+}
+
+bool TMapa::Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor, const char* opciones) {
+    TStringNomFitx f;
+    if (!Ruta_Imagen(f)) return false;
+    Libera_Imagenes();
+    error = "";
+    bool existe = TFitxUtils::Verifica_Existencia_Archivo(f) ||
+                  TFitxUtils::Verifica_Existencia_Carpeta(TStringNomFitx(f.npath()), false);
+    if (!existe) {
+        char t[1024];
+        std::snprintf(t, sizeof t, "Error: Raster image file not found: %s (map %s)", f.nom_total(),
+                      nombre.nom_fitx_ext());
+        error = t;
+        return false;
+    }
+    if (!Acepta_Extension(f)) {
+        error = Texto_Idioma("Mapas", 138);
+        return false;
+    }
+    TDibIGformat* im = new TDibIGformat();
+    DString titulo_lectura = Formatea(Texto_Idioma("DuvidAZI", 82), f.nom_fitx_ext());
+    DString op(opciones ? opciones : "");
+    op += " /lang=";
+    DString corto;
+    if (IdiomaGPS()) corto = IdiomaGPS()->NomCurtIdioma2(-1);
+    corto.A_Mayusculas();
+    op += corto;
+    char t[64];
+    std::snprintf(t, sizeof t, " /depth=%g", Config_LeeDouble("Mapas", "SafetyDepth", 0));
+    op += t;
+    op += " /depthUnit=meters";
+    if (Config_LeeInt("Mapas", "NightMode", 0)) op += " /nightMode";
+    if (Config_LeeInt("Mapas", "SeabedAreas", 0)) op += " /seabedAreas";
+    if (monitor) {
+        monitor->SetTexto(titulo_lectura.c_str());
+        if (!im->Lee(f.nom_total(), &error, monitor, op.c_str())) {
+            delete im;
+            return false;
+        }
+        imagen = im;
+        imagen_pintada = im;
+    } else {
+        (void)lento;
+        TLecturaImagen l{this, im, f.nom_total(), op.c_str()};
+        DString e;
+        if (!Ejecuta_Proceso_Lento(Lee_Imagen_Mapa_Lento, &l, e, Texto_Idioma("DuvidAZI", 1).c_str(),
+                                   titulo_lectura.c_str(), false)) {
+            if (f.es_extension("jpg")) {
+                error = Texto_Idioma("Mapas", 138);
+            } else {
+                error = Formatea(Texto_Idioma("Mapas", 26), f.nom_fitx_ext());
+                error += " ";
+                error += e;
+            }
+            if (imagen == im) imagen = imagen_pintada = nullptr;
+            delete im;
+            return false;
+        }
+    }
+    if (imagen && imagen->Bits_Per_Pixel() > 0) bits_pixel = imagen->Bits_Per_Pixel();
+    return true;
+}
+
+// ---- tie points of the map records --------------------------------------------------------------
+
+bool Lee_Punto_Calibracion_Texto(TPuntoUnion& p, TFicheroKVX& f, int) {
+    int32_t x = 0, y = 0;
+    f >> x >> y;
+    TPuntoCoord c;
+    TPuntoCoord::Lee_Binario(c, f, false);
+    if (f.Error_Lectura() || f.Error_Datos()) return false;
+    p.px = static_cast<float>(x);
+    p.py = static_cast<float>(y);
+    p.coord.Coord_a_CoordE(c);
+    return true;
+}
+
+bool Lee_Punto_Calibracion_Binario(TPuntoUnion& p, TFicheroKVX& f, int, int flags) {
+    double x = 0, y = 0;
+    f >> x >> y;
+    TPuntoCoord c;
+    TPuntoCoord::Lee_Binario(c, f, (flags & 1) != 0);
+    if (f.Error_Lectura() || f.Error_Datos() || !std::isfinite(x) || !std::isfinite(y)) return false;
+    p.px = static_cast<float>(x);
+    p.py = static_cast<float>(y);
+    p.coord.Coord_a_CoordE(c);
+    return true;
+}
+
+// ---- quadrilaterals -------------------------------------------------------------------------------
+
+void Cuadrilatero_Desde_Rect(vector2D q[4], const TRectIG& r) {
+    q[0] = XY(double(r.left), double(r.top));
+    q[1] = XY(double(r.right), double(r.top));
+    q[2] = XY(double(r.right), double(r.bottom));
+    q[3] = XY(double(r.left), double(r.bottom));
+}
+
+void Cuadrilatero_Rect_Entero(const vector2D q[4], TRectIG& out) {
+    auto redondea = [](double v) { return static_cast<int32_t>(std::lround(v)); };
+    out = TRectIG(redondea(q[0].x), redondea(q[0].y), redondea(q[0].x), redondea(q[0].y));
+    for (int i = 1; i < 4; ++i) {
+        int32_t x = redondea(q[i].x), y = redondea(q[i].y);
+        if (x < out.left) out.left = x;
+        if (x > out.right) out.right = x;
+        if (y < out.top) out.top = y;
+        if (y > out.bottom) out.bottom = y;
+    }
+}
+
+bool Esquinas_Imagen_Margen(const TMapa& m, IDCcoord& dc, vector2D out[4], double margen) {
+    const double w = m.ancho, h = m.alto;
+    const vector2D px[4] = {XY(-margen, -margen), XY(w + margen, -margen), XY(w + margen, h + margen),
+                            XY(-margen, h + margen)};
+    for (int i = 0; i < 4; ++i) {
+        TPuntoCoordE c;
+        TPuntoCoord p;
+        if (!m.Pixel_a_Coord(px[i], c, -1) || !TPuntoCoordE::CoordE_a_Coord(c, p, -1)) return false;
+        if (!dc.Coord_a_Pantalla(p, out[i])) return false;
+    }
+    return true;
+}
+
+bool Esquinas_a_Imagen(const TMapa& m, IDCcoord& dc, const vector2D in[4], vector2D out[4]) {
+    for (int i = 0; i < 4; ++i) {
+        TPuntoCoord p;
+        if (!dc.Pantalla_a_Coord_Plana(in[i], p)) return false;
+        if (!m.Coord_a_Pixel(p, out[i], -1)) return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+// What the map element asks of the data plug-ins and of the vector maps, as hooks the host installs
+// once it is loaded. Until then no plug-in serves any file and no vector map can be read: the
+// readers that need them fail with "Format not supported: " and the file name.
+#pragma once
+#include "base/files/nom_fitx.h"
+#include "base/strings/dstring.h"
+
+class TMapa;
+class TMonitorProc;
+
+// The kinds of file a data plug-in declares.
+enum class TTipoPlugInMapa { Calibracion, Raster, Vectorial, Cualquiera };
+
+struct THooksMapa {
+    // Whether a loaded data plug-in declares the file's type as the kind.
+    bool (*soporta)(const TStringNomFitx& fichero, TTipoPlugInMapa tipo) = nullptr;
+    // The calibration text a plug-in produces for a file it serves (at most max characters).
+    bool (*calibracion)(const TStringNomFitx& fichero, DString& texto, int max, DString& error) = nullptr;
+    // Reads a vector map (or a vector collection) into the map element.
+    bool (*lee_vectorial)(TMapa& mapa, const TStringNomFitx& fichero, DString& error,
+                          TMonitorProc* monitor) = nullptr;
+};
+
+// The installed hooks (none by default); Set replaces them all.
+const THooksMapa& Hooks_Mapa();
+void Set_Hooks_Mapa(const THooksMapa& h);
+
+bool PlugIn_Soporta_Fichero(const TStringNomFitx& fichero, TTipoPlugInMapa tipo);
+bool PlugIn_Calibracion(const TStringNomFitx& fichero, DString& texto, int max, DString& error);
+// TMapa::Lee_Mapa_Vectorial: through the hook, else "Format not supported: " and the name.
+bool Lee_Mapa_Vectorial(TMapa& mapa, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
