@@ -95,7 +95,7 @@ bool TVolGPS::Lee_BTRK(const TStringNomFitx& fichero, DString& error, TMonitorPr
 }
 
 bool TVolGPS::Crea_BTRK(DString& error) {
-    nombre.Cambia_Ext("BTRK");
+    if (!nombre.es_extension("BTRK")) nombre.Cambia_Ext("BTRK");
     IFicherosBTRK* b = ficheros_btrk.load();
     if (!b) {
         error = "BTRK files cannot be written here: ";

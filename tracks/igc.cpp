@@ -277,7 +277,7 @@ bool Lineas_Punto_IGC(const TPuntVol& p, DString& out, const Vector<TCampoPuntVo
 }  // namespace
 
 bool TVolGPS::Guarda_IGC_Temporal(DString& error, bool firma, TMonitorProc*) {
-    nombre.Cambia_Ext("IGC");
+    if (!nombre.es_extension("IGC")) nombre.Cambia_Ext("IGC");
     const std::string final_(nombre.nom_total());
     const std::string temporal = final_ + ".tmp";
     {

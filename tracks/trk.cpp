@@ -155,7 +155,7 @@ bool TPuntVol::Lee_Linea_Tramo_TRK(TPuntVol& p, const DString& linea) {
 // ---- the track ----------------------------------------------------------------------------------
 
 bool TVolGPS::Guarda_TRK(DString& error, TMonitorProc* monitor) {
-    nombre.Cambia_Ext("TRK");
+    if (!nombre.es_extension("TRK")) nombre.Cambia_Ext("TRK");
     TFicheroKVX f;
     if (!f.Abre(nombre.nom_total(), ABRE_ESCRITURA | ABRE_BINARIO, &error)) return false;
     return Escribe_TRK(f, monitor);
