@@ -335,7 +335,15 @@ bool TVolGPS::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc*
 bool TVolGPS::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                           const char* opciones) {
     // Once points have been dropped from memory only the growing file holds them all.
-    if (Puntos_Quitados > 0) return GravateAppendReduciendo(error, 100000);
+    if (Puntos_Quitados > 0) {
+        // Another file would receive only the points still in memory.
+        if (Dstrcmpi(fichero.nom_total(), nombre.nom_total()) != 0) {
+            error = "Error name in GravateAppendReduciendo ";
+            error << fichero.nom_total();
+            return false;
+        }
+        return GravateAppendReduciendo(error, 100000);
+    }
     if (fichero.es_extension("IGC")) {
         nombre = fichero;
         return Guarda_IGC_Temporal(error, true, monitor);
