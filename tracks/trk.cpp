@@ -157,7 +157,8 @@ bool TPuntVol::Lee_Linea_Tramo_TRK(TPuntVol& p, const DString& linea) {
 bool TVolGPS::Guarda_TRK(DString& error, TMonitorProc* monitor) {
     if (!nombre.es_extension("TRK")) nombre.Cambia_Ext("TRK");
     TFicheroKVX f;
-    if (!f.Abre(nombre.nom_total(), ABRE_ESCRITURA | ABRE_BINARIO, &error)) return false;
+    // Through the safe save: a write that fails leaves the previous file as it was.
+    if (!f.Abre(nombre.nom_total(), ABRE_ESCRITURA | ABRE_BINARIO | ABRE_SEGURO, &error)) return false;
     return Escribe_TRK(f, monitor);
 }
 
@@ -268,9 +269,9 @@ bool TVolGPS::Escribe_TRK(TFicheroKVX& f, TMonitorProc* monitor) {
         if (monitor) monitor->Incre(1);
     }
     const bool ok = !f.Error_Escritura();
-    f.CierraEx(true, nullptr);
+    if (!f.CierraEx(ok, nullptr) || !ok) return false;
     TeGuarde();
-    return ok;
+    return true;
 }
 
 bool TVolGPS::Abre_TRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera) {
