@@ -9,6 +9,10 @@
 
 #include "base/tests/carpeta_prueba.h"
 #include "base/tests/orden_prueba.h"
+#include "elements/elementos_inicio.h"
+#include "geodesy/datums.h"
+#include "tracks/tracks_inicio.h"
+#include "tracks/vol_gps.h"
 
 namespace {
 
@@ -147,6 +151,22 @@ TEST_F(Interop, LogGpsbabelSignedIsWrittenBackUnchanged) {
     EXPECT_NE(Quorv("info '" + igc + "'").find("signature other"), std::string::npos);
     Quorv("convert '" + igc + "' '" + Ruta("copy.igc") + "'");
     Sh("cmp '" + igc + "' '" + Ruta("copy.igc") + "'");
+    // Also after its attributes were changed (as in the property pages).
+    Elementos_Inicia();
+    Tracks_Inicia();
+    DString error;
+    ListaDatums().Vacia();
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    {
+        TVolGPS v;
+        ASSERT_TRUE(v.LeeEx(TStringNomFitx(igc.c_str()), error, nullptr, false, nullptr)) << error.c_str();
+        v.Piloto = "someone else";
+        v.Descripcion = "edited";
+        ASSERT_TRUE(v.GravateComo(TStringNomFitx(Ruta("edited.igc").c_str()), error, nullptr, nullptr));
+    }
+    Tracks_Libera();
+    Elementos_Libera();
+    Sh("cmp '" + igc + "' '" + Ruta("edited.igc") + "'");
 }
 
 TEST_F(Interop, DateRecordWithFlightNumberDatedLikeGpsbabel) {
