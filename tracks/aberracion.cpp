@@ -11,7 +11,6 @@ namespace {
 constexpr double kSalto = 100000.0;            // m
 constexpr double kVelocidadMaxima = 500.0;     // m/s
 constexpr double kCambioMaximo = 11.14125;     // m/s²
-constexpr double kCambioMinimo = -11.11;       // m/s², clean-up only
 // 1 January 1985 01:01:01 UTC.
 constexpr double kTiempo1985 = 473389261.0;
 

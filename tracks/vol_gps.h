@@ -294,7 +294,7 @@ class TVolGPS : public TTrackRutaBase {
     bool Lineas_Append_IGC(int desde, DString& out, DString& error);
 
     // ---- time-based data (vol_gps_tiempo.cpp) ---------------------------------------------------------
-    bool Datos_Por_Tiempo(double t, TDatosPorTiempo& d);
+    bool Datos_Por_Tiempo(double t, TDatosPorTiempo& d) override;
     int Inserta_Por_Tiempo(TPuntVol* punto, double hueco_max);
     int Inserta_Copia_Por_Tiempo(const TPuntVol& punto, double hueco_max);
     int Inserta_Copia(const TPuntVol& punto, int indice, bool actualiza);
