@@ -317,7 +317,14 @@ bool TVolGPS::Guarda_IGC(TFicheroKVX& f, DString& error, bool firma) {
     std::unique_ptr<TFirmaIGC> registro(new TFirmaIGC());
     TFirmaIGC* anterior = Firma_Conectada;
     if (firma && Firma_Propia) Firma_Conectada = registro.get();
-    const bool ok = Guarda_IGC_2(f, error);
+    bool ok = false;
+    try {
+        ok = Guarda_IGC_2(f, error);
+    } catch (...) {
+        Firma_Conectada = anterior;
+        error = "Undef error in TVolGPS::Guarda_IGC";
+        return false;
+    }
     Firma_Conectada = anterior;
     if (!ok) return false;
     if (firma && Firma_Presente) {

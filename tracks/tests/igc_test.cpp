@@ -150,7 +150,9 @@ TEST_F(IGC, DatesAndMidnight) {
         if (c.t0 < 0) continue;
         ASSERT_GE(r.Puntos.Num_Elem(), 1) << c.texto;
         EXPECT_DOUBLE_EQ(r.Puntos[0].tiempo, c.t0) << c.texto;
-        if (r.Puntos.Num_Elem() > 1) EXPECT_DOUBLE_EQ(r.Puntos[1].tiempo, c.t1) << c.texto;
+        if (r.Puntos.Num_Elem() > 1) {
+            EXPECT_DOUBLE_EQ(r.Puntos[1].tiempo, c.t1) << c.texto;
+        }
     }
 }
 
