@@ -293,7 +293,8 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
     int sistema = 0;
     if (monitor) monitor->Start(static_cast<int>(f.FileSize64()));
     int64_t pos_anterior = 0;
-    TPuntVol* ultimo = nullptr;
+    // The last point read, by index: a later E line may move the points to a larger block.
+    int ultimo = -1;
     DString linea;
     const int64_t tamano = f.FileSize64();
     while (f.get_linea_CR(linea)) {
@@ -452,15 +453,15 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                 } else {
                     error = "There are some aberrant points in this track";
                 }
-                ultimo = p;
+                ultimo = Puntos.Num_Elem() - 1;
                 break;
             }
             case 't':
-                if (ultimo) TPuntVol::Lee_Linea_Tramo_TRK(*ultimo, linea);
+                if (Puntos.Existe(ultimo)) TPuntVol::Lee_Linea_Tramo_TRK(Puntos[ultimo], linea);
                 break;
             case 'a':
             case 'A':
-                if (ultimo) ultimo->Lee_Linea_Adjunto_TRK(linea.c_str(), k == 'A', this);
+                if (Puntos.Existe(ultimo)) Puntos[ultimo].Lee_Linea_Adjunto_TRK(linea.c_str(), k == 'A', this);
                 break;
             case 'F': Marca_Fin = 1; return true;
             default: break;

@@ -168,6 +168,18 @@ TEST_F(TRK, HeaderLinesAndOddFiles) {
         EXPECT_FLOAT_EQ(v.Puntos[1].coord.altura, 5.0f);
     }
     {
+        // An E line after the points moves them to a larger block: the segment line that follows
+        // still reaches the last point.
+        const std::string f = Ruta("t.trk");
+        Escribe(f, std::string(kCabecera) + Punto_Linea("s 5.0") + "E 0|0|||0|40\r\nt 255|late|2|0|1.0\r\n" +
+                       std::string(200, ' ') + "\r\n");
+        TVolGPS v;
+        ASSERT_TRUE(v.Abre_TRK(TStringNomFitx(f.c_str()), error, nullptr, false));
+        ASSERT_EQ(v.Puntos.Num_Elem(), 1);
+        ASSERT_NE(v.Puntos[0].tramo, nullptr);
+        EXPECT_STREQ(v.Puntos[0].tramo->nombre.c_str(), "late");
+    }
+    {
         // Header-only: four values end the reading; three are ignored and the file reads whole.
         const std::string f = Ruta("z.trk");
         Escribe(f, std::string(kCabecera) + "z  1.0,41.0,2.0\r\n" + Punto_Linea("s 5.0"));
