@@ -116,7 +116,9 @@ class Interop : public CarpetaPrueba {
             EXPECT_NEAR(a[i].lon, b[i].lon, 1e-5) << i;
             EXPECT_EQ(a[i].con_alt, b[i].con_alt) << i;
             EXPECT_NEAR(a[i].alt, b[i].alt, 1.0) << i;
-            if (tiempos) EXPECT_EQ(a[i].utc, b[i].utc) << i;
+            if (tiempos) {
+                EXPECT_EQ(a[i].utc, b[i].utc) << i;
+            }
         }
     }
 };
