@@ -52,7 +52,8 @@ void Lee(benchmark::State& state, const std::string& fichero) {
     for (auto _ : state) {
         TVolGPS v;
         DString e;
-        if (!v.LeeEx(TStringNomFitx(fichero.c_str()), e, nullptr, false, nullptr) || v.Puntos.Num_Elem() != kPuntos) {
+        if (!v.LeeEx(TStringNomFitx(fichero.c_str()), e, nullptr, false, nullptr) ||
+            v.Puntos.Num_Elem() != kPuntos) {
             state.SkipWithError(e.IsEmpty() ? "wrong point count" : e.c_str());
             return;
         }
@@ -61,11 +62,21 @@ void Lee(benchmark::State& state, const std::string& fichero) {
     state.SetItemsProcessed(state.iterations() * kPuntos);
 }
 
-void BM_LeeEx_TRK(benchmark::State& state) { Lee(state, g_trk); }
-void BM_LeeEx_IGC(benchmark::State& state) { Lee(state, g_igc); }
-void BM_LeeEx_PLT(benchmark::State& state) { Lee(state, g_plt); }
-void BM_Proceso_Gpsbabel_IGC(benchmark::State& state) { Proceso(state, "gpsbabel -t -i igc -f '" + g_igc + "'"); }
-void BM_Proceso_Gpsbabel_PLT(benchmark::State& state) { Proceso(state, "gpsbabel -t -i ozi -f '" + g_plt + "'"); }
+void BM_LeeEx_TRK(benchmark::State& state) {
+    Lee(state, g_trk);
+}
+void BM_LeeEx_IGC(benchmark::State& state) {
+    Lee(state, g_igc);
+}
+void BM_LeeEx_PLT(benchmark::State& state) {
+    Lee(state, g_plt);
+}
+void BM_Proceso_Gpsbabel_IGC(benchmark::State& state) {
+    Proceso(state, "gpsbabel -t -i igc -f '" + g_igc + "'");
+}
+void BM_Proceso_Gpsbabel_PLT(benchmark::State& state) {
+    Proceso(state, "gpsbabel -t -i ozi -f '" + g_plt + "'");
+}
 void BM_Proceso_QuorvTrackInfo_IGC(benchmark::State& state) {
     Proceso(state, std::string(QUORV_DIST "/quorv track info '") + g_igc + "' > /dev/null");
 }

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double kSalto = 100000.0;            // m
-constexpr double kVelocidadMaxima = 500.0;     // m/s
-constexpr double kCambioMaximo = 11.14125;     // m/s²
+constexpr double kSalto = 100000.0;         // m
+constexpr double kVelocidadMaxima = 500.0;  // m/s
+constexpr double kCambioMaximo = 11.14125;  // m/s²
 // 1 January 1985 01:01:01 UTC.
 constexpr double kTiempo1985 = 473389261.0;
 
@@ -64,7 +64,8 @@ bool TVolGPS::Test_Aberracion(int anterior, int punto, int& motivo, int modo) {
 int TVolGPS::Test_Aceleracion(float velocidad, int modo) {
     TUltimosPuntos& u = Ultimos_Puntos;
     std::lock_guard<std::recursive_mutex> cerrojo(u.cerrojo);
-    if (modo == 3 || u.velocidad_sustituta == -1.0f || u.ultimo < 0 || u.velocidades[u.ultimo] == -1.0f) return 0;
+    if (modo == 3 || u.velocidad_sustituta == -1.0f || u.ultimo < 0 || u.velocidades[u.ultimo] == -1.0f)
+        return 0;
     const int n = Puntos.Num_Elem();
     if (n == 0) return 0;
     const double dt = Puntos[n - 1].tiempo - u.tiempos[u.ultimo];

@@ -14,7 +14,9 @@ std::atomic<IFicherosBTRK*> ficheros_btrk{nullptr};
 
 }  // namespace
 
-void Set_Ficheros_BTRK(IFicherosBTRK* f) { ficheros_btrk.store(f); }
+void Set_Ficheros_BTRK(IFicherosBTRK* f) {
+    ficheros_btrk.store(f);
+}
 
 bool TPuntVol::GravaStream(TFicheroStreamElementoGPS& s) const {
     if (s.tipo != kStreamBinario || !s.fichero) return false;
@@ -22,11 +24,14 @@ bool TPuntVol::GravaStream(TFicheroStreamElementoGPS& s) const {
     TPuntoCoord w = coord;
     TPuntoCoord::Cambia_Datum(w, -1, 0);
     // The attachments have no stream form of their own yet: the point goes without them.
-    f << static_cast<int32_t>(w.lon) << static_cast<int32_t>(w.lat) << coord.altura << tiempo << static_cast<char>(0);
+    f << static_cast<int32_t>(w.lon) << static_cast<int32_t>(w.lat) << coord.altura << tiempo
+      << static_cast<char>(0);
     return !f.Error_Escritura();
 }
 
-bool TVolGPS::LeeStream(TFicheroStreamElementoGPS& s) { return Lee_Registros_BTRK(s, true); }
+bool TVolGPS::LeeStream(TFicheroStreamElementoGPS& s) {
+    return Lee_Registros_BTRK(s, true);
+}
 
 bool TVolGPS::Lee_Registros_BTRK(TFicheroStreamElementoGPS& s, bool solo_cabecera) {
     if (s.tipo != kStreamBinario || !s.fichero) return false;
@@ -70,7 +75,10 @@ bool TVolGPS::Lee_Registros_BTRK(TFicheroStreamElementoGPS& s, bool solo_cabecer
 bool TVolGPS::Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s) {
     if (s.tipo != kStreamBinario || !s.fichero) return false;
     TFicheroKVX& f = *s.fichero;
-    f << static_cast<int32_t>(Color.Palabra()) << static_cast<unsigned char>(Grosor < 0 ? 0 : Grosor > 255 ? 255 : Grosor);
+    f << static_cast<int32_t>(Color.Palabra())
+      << static_cast<unsigned char>(Grosor < 0     ? 0
+                                    : Grosor > 255 ? 255
+                                                   : Grosor);
     if (s.version >= 9) {
         f << static_cast<int32_t>(Categorias.Num_Elem());
         for (int i = 0; i < Categorias.Num_Elem(); ++i) {
@@ -83,7 +91,8 @@ bool TVolGPS::Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s) {
     return !f.Error_Escritura();
 }
 
-bool TVolGPS::Lee_BTRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera) {
+bool TVolGPS::Lee_BTRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                       bool solo_cabecera) {
     nombre = fichero;
     IFicherosBTRK* b = ficheros_btrk.load();
     if (!b) {

@@ -34,7 +34,9 @@ void Hex(const unsigned char* d, int n, DString& out) {
     }
 }
 
-bool Empieza(const DString& l, const char* prefijo) { return std::strncmp(l.c_str(), prefijo, std::strlen(prefijo)) == 0; }
+bool Empieza(const DString& l, const char* prefijo) {
+    return std::strncmp(l.c_str(), prefijo, std::strlen(prefijo)) == 0;
+}
 
 // The text after the first ':' of a line, empty when it has none.
 DString Tras_Dos_Puntos(const DString& l) {
@@ -59,15 +61,23 @@ bool Escribe(TFicheroKVX& f, TFirmaIGC* firma, const DString& s) {
 
 }  // namespace
 
-void Set_Tarea_IGC(ITareaIGC* t) { tarea_igc.store(t); }
+void Set_Tarea_IGC(ITareaIGC* t) {
+    tarea_igc.store(t);
+}
 
 // ---- the security record ------------------------------------------------------------------------
 
-TFirmaIGC::TFirmaIGC() : contexto_(new TContextoMD5) { MD5_Inicia(*contexto_); }
+TFirmaIGC::TFirmaIGC() : contexto_(new TContextoMD5) {
+    MD5_Inicia(*contexto_);
+}
 
-TFirmaIGC::~TFirmaIGC() { delete contexto_; }
+TFirmaIGC::~TFirmaIGC() {
+    delete contexto_;
+}
 
-void TFirmaIGC::Reinicia() { MD5_Inicia(*contexto_); }
+void TFirmaIGC::Reinicia() {
+    MD5_Inicia(*contexto_);
+}
 
 bool TFirmaIGC::Actualiza(const char* datos, int longitud) {
     if (datos && longitud > 0) MD5_Anyade(*contexto_, datos, static_cast<unsigned>(longitud));
@@ -81,7 +91,8 @@ bool TFirmaIGC::Clave(DString& clave) {
     if (!ok) {
         clave = "";
         if (!clave_avisada.exchange(true))
-            RegistraComun("The IGC authenticity key is not set to 18 digits: flight logs are not signed", true);
+            RegistraComun("The IGC authenticity key is not set to 18 digits: flight logs are not signed",
+                          true);
     }
     return ok;
 }
@@ -125,7 +136,9 @@ bool TFirmaIGC::Es_Linea_Firma(const char* t) {
 
 // ---- security-record state of a track ---------------------------------------------------------------
 
-TFirmaIGC* TVolGPS::Firma_IGC() const { return static_cast<TFirmaIGC*>(Firma); }
+TFirmaIGC* TVolGPS::Firma_IGC() const {
+    return static_cast<TFirmaIGC*>(Firma);
+}
 
 void TVolGPS::Inicia_Firma_IGC() {
     if (Firma_Bloqueada) return;
@@ -143,7 +156,9 @@ bool TVolGPS::Tiene_Firma() const {
     return !Registro_G.IsEmpty() || (!Texto_IGC.IsEmpty() && Firma_Presente);
 }
 
-bool TVolGPS::Firma_Es_Propia() const { return TFirmaIGC::Es_Linea_Firma(Registro_G.c_str()); }
+bool TVolGPS::Firma_Es_Propia() const {
+    return TFirmaIGC::Es_Linea_Firma(Registro_G.c_str());
+}
 
 int TVolGPS::Tipo_Firma() const {
     if (Firma_Propia) return 1;
@@ -257,8 +272,8 @@ bool Lineas_Punto_IGC(const TPuntVol& p, DString& out, const Vector<TCampoPuntVo
             DString gm;
             gm.SetPrecision_Floats(1);
             gm << t.grosor_metros;
-            out << "LXQV     TRX" << (p.Continua() ? 1 : 0) << "," << static_cast<int32_t>(t.color.Palabra()) << ","
-                << t.grosor << "," << t.estilo << "," << gm << "\r\n";
+            out << "LXQV     TRX" << (p.Continua() ? 1 : 0) << "," << static_cast<int32_t>(t.color.Palabra())
+                << "," << t.grosor << "," << t.estilo << "," << gm << "\r\n";
         }
         if (t.contenedor && t.contenedor->adjuntos.Num_Elem() > 0) {
             t.contenedor->Escribe_Lineas_L(out, true, fichero);
@@ -374,7 +389,8 @@ bool TVolGPS::Guarda_IGC_2(TFicheroKVX& f, DString& error) {
     if (!Icono3D.IsEmpty()) l << "LXQV     3DICON:" << Icono3D.nom_total() << "\r\n";
     {
         char b[64];
-        std::snprintf(b, sizeof b, "LXQV     COLOR:%03d%03d%03d\r\n", Color.Red(), Color.Green(), Color.Blue());
+        std::snprintf(b, sizeof b, "LXQV     COLOR:%03d%03d%03d\r\n", Color.Red(), Color.Green(),
+                      Color.Blue());
         l << b;
     }
     if (Grosor != 2) l << "LXQV     WIDTH:" << Grosor << "\r\n";
@@ -485,7 +501,8 @@ bool TVolGPS::Lineas_Append_IGC(int desde, DString& out, DString& error) {
 
 // ---- reading ------------------------------------------------------------------------------------
 
-bool TVolGPS::Abre_IGC(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera) {
+bool TVolGPS::Abre_IGC(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                       bool solo_cabecera) {
     nombre = fichero;
     TFicheroKVX f;
     if (!f.Abre(fichero.nom_total(), ABRE_LECTURA | ABRE_TEXTO, &error)) return false;
@@ -501,7 +518,8 @@ bool TVolGPS::Lee_IGC_Texto(const DString& texto, DString& error, TMonitorProc* 
     return true;
 }
 
-bool TPuntVol::Lee_Linea_IGC(const DString& l, double dia, double& anterior, const Vector<TCampoPuntVol>& campos) {
+bool TPuntVol::Lee_Linea_IGC(const DString& l, double dia, double& anterior,
+                             const Vector<TCampoPuntVol>& campos) {
     const char* s = l.c_str();
     if (l.strlen() < 35) return false;
     if (s[23] != 'E' && s[23] != 'W') return false;
@@ -663,7 +681,8 @@ bool TVolGPS::Lee_IGC(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                         int64_t n = linea.strlen() > 17 ? CDString(linea.c_str() + 17).atoi64() : 0;
                         const int64_t caben = (tamano - f.PosActual64()) / 35 + 1;
                         if (n > caben) n = caben;
-                        if (n > 0 && n < 10000000 && Puntos.Num_Elem() == 0) Puntos.Reserva(static_cast<int>(n), true);
+                        if (n > 0 && n < 10000000 && Puntos.Num_Elem() == 0)
+                            Puntos.Reserva(static_cast<int>(n), true);
                     } else if (Empieza(linea, "LXQV COORDBOX")) {
                         if (solo_cabecera) {
                             DString t = linea.strlen() > 14 ? linea.SubString(14) : DString();
@@ -671,7 +690,8 @@ bool TVolGPS::Lee_IGC(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                             Vector<DString> c(4, 4, true);
                             t.Separa_En_Palabras(",", c, -1, true);
                             if (c.Num_Elem() == 4) {
-                                Rectangulo.Set_Grados_WGS84(c[0].atof(), c[1].atof(), c[2].atof(), c[3].atof());
+                                Rectangulo.Set_Grados_WGS84(c[0].atof(), c[1].atof(), c[2].atof(),
+                                                            c[3].atof());
                                 return true;
                             }
                         }
@@ -757,7 +777,8 @@ bool TVolGPS::Lee_IGC(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (!Firma_Presente) firmado = f.PosActual64();
         if (monitor) {

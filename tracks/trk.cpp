@@ -68,7 +68,8 @@ bool Tramo_Por_Defecto(const TDatosTramoTrack& t) {
 
 // ---- point lines --------------------------------------------------------------------------------
 
-void TPuntVol::Escribe_Linea_TRK(const TPuntVol& p, DString& out, int sistema, const TStringNomFitx& fichero) {
+void TPuntVol::Escribe_Linea_TRK(const TPuntVol& p, DString& out, int sistema,
+                                 const TStringNomFitx& fichero) {
     out << "T  ";
     TPuntoCoord::Coord_a_String_Fitx(p.coord, out, " ", sistema);
     DString fecha, hora;
@@ -183,8 +184,8 @@ bool TVolGPS::Escribe_TRK(TFicheroKVX& f, TMonitorProc* monitor) {
     {
         DString c;
         c.SetPrecision_Floats(1);
-        c << "C  " << Color.Red() << " " << Color.Green() << " "
-          << Color.Blue() << " " << Grosor << " " << Grosor_Metros << " " << Tipo_Linea << "\r\n";
+        c << "C  " << Color.Red() << " " << Color.Green() << " " << Color.Blue() << " " << Grosor << " "
+          << Grosor_Metros << " " << Tipo_Linea << "\r\n";
         l << c;
     }
     if (Tiene_Diferencia_Horaria) {
@@ -195,9 +196,9 @@ bool TVolGPS::Escribe_TRK(TFicheroKVX& f, TMonitorProc* monitor) {
     {
         DString v;
         v.SetPrecision_Floats(1);
-        v << "V  " << VZ_Min_Usuario << " " << VZ_Max_Usuario << " " << Entero_V_A << " " << Alt_Max_Usuario << " "
-          << Entero_V_B << " " << Alt_Min_Usuario << " " << Distancia_Usuario << " " << Energia_Usuario << " "
-          << static_cast<int>(Distancias_De_Fichero ? 1 : 0) << "\r\n";
+        v << "V  " << VZ_Min_Usuario << " " << VZ_Max_Usuario << " " << Entero_V_A << " " << Alt_Max_Usuario
+          << " " << Entero_V_B << " " << Alt_Min_Usuario << " " << Distancia_Usuario << " " << Energia_Usuario
+          << " " << static_cast<int>(Distancias_De_Fichero ? 1 : 0) << "\r\n";
         l << v;
     }
     if (!Descripcion.IsEmpty()) {
@@ -274,7 +275,8 @@ bool TVolGPS::Escribe_TRK(TFicheroKVX& f, TMonitorProc* monitor) {
     return true;
 }
 
-bool TVolGPS::Abre_TRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera) {
+bool TVolGPS::Abre_TRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                       bool solo_cabecera) {
     nombre = fichero;
     if (fichero.IsEmpty()) return true;
     TFicheroKVX f;
@@ -300,7 +302,9 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
     while (f.get_linea_CR(linea)) {
         const char k = linea.IsEmpty() ? 0 : linea.c_str()[0];
         switch (k) {
-            case 'U': sistema = Contenido(linea).atoi(); break;
+            case 'U':
+                sistema = Contenido(linea).atoi();
+                break;
             case 'G': {
                 const DString d = Recortado(linea);
                 datum = ListaDatums().Busca_Datum(d.c_str());
@@ -360,8 +364,12 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                 Descripcion << c;
                 break;
             }
-            case 'P': Registrador_Id = Recortado(linea); break;
-            case 'Q': Registrador_Extra = Recortado(linea); break;
+            case 'P':
+                Registrador_Id = Recortado(linea);
+                break;
+            case 'Q':
+                Registrador_Extra = Recortado(linea);
+                break;
             case 'N':
                 if (linea.strlen() > 3) Piloto = Recortado(linea);
                 break;
@@ -423,14 +431,30 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                 }
                 break;
             }
-            case 'Z': Copiloto = Recortado(linea); break;
-            case 'R': Polar = Recortado(linea); break;
-            case 's': Nombre_Corto = Recortado(linea); break;
-            case 'j': Id_Concurso = Recortado(linea); break;
-            case 'k': Clase_Concurso = Recortado(linea); break;
-            case 'g': Id_Planeador = Recortado(linea); break;
-            case 'e': Tipo_Planeador = Recortado(linea); break;
-            case 'f': Id_Usuario = Recortado(linea); break;
+            case 'Z':
+                Copiloto = Recortado(linea);
+                break;
+            case 'R':
+                Polar = Recortado(linea);
+                break;
+            case 's':
+                Nombre_Corto = Recortado(linea);
+                break;
+            case 'j':
+                Id_Concurso = Recortado(linea);
+                break;
+            case 'k':
+                Clase_Concurso = Recortado(linea);
+                break;
+            case 'g':
+                Id_Planeador = Recortado(linea);
+                break;
+            case 'e':
+                Tipo_Planeador = Recortado(linea);
+                break;
+            case 'f':
+                Id_Usuario = Recortado(linea);
+                break;
             case 'c': {
                 const DString c = Recortado(linea);
                 Vector<DString> w(8, 8, true);
@@ -461,10 +485,14 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                 break;
             case 'a':
             case 'A':
-                if (Puntos.Existe(ultimo)) Puntos[ultimo].Lee_Linea_Adjunto_TRK(linea.c_str(), k == 'A', this);
+                if (Puntos.Existe(ultimo))
+                    Puntos[ultimo].Lee_Linea_Adjunto_TRK(linea.c_str(), k == 'A', this);
                 break;
-            case 'F': Marca_Fin = 1; return true;
-            default: break;
+            case 'F':
+                Marca_Fin = 1;
+                return true;
+            default:
+                break;
         }
         if (monitor) {
             const int64_t pos = f.PosActual64();

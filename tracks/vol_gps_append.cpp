@@ -92,7 +92,11 @@ bool TVolGPS::GravateAppendReduciendo(DString& error, int recientes) {
     if (recientes < n - Indice_Append1 - 1) Indice_Append1 = n - recientes - 1;
     if (Indice_Append1 - Indice_Append2 > 500) {
         const int reduccion = Config_LeeInt("TiempoReal", "Track_Reduction", 80);
-        const int h = reduccion == 0 ? 0 : reduccion == 50 ? 2 : reduccion == 90 ? 10 : reduccion == 95 ? 20 : 5;
+        const int h = reduccion == 0    ? 0
+                      : reduccion == 50 ? 2
+                      : reduccion == 90 ? 10
+                      : reduccion == 95 ? 20
+                                        : 5;
         if (h > 0) {
             int borrados = 0;
             for (int i = Indice_Append2 + 1; i <= Indice_Append1; ++i)
@@ -118,7 +122,8 @@ bool TVolGPS::GravateAppendReduciendo(DString& error, int recientes) {
         if (!Puntos.Existe(i)) ++vacios;
     if (vacios > 0) {
         char b[512];
-        std::snprintf(b, sizeof b, "ERROR REDUCCION TRACKS: Faltan %d puntos en el track %s.", vacios, nombre.nom_total());
+        std::snprintf(b, sizeof b, "ERROR REDUCCION TRACKS: Faltan %d puntos en el track %s.", vacios,
+                      nombre.nom_total());
         RegistraComun(b, true);
     }
     return true;

@@ -138,8 +138,8 @@ int Familia_Track(const std::vector<std::string>& args) {
     Elementos_Inicia();
     Tracks_Inicia();
     Carga_Clave_IGC();
-    const int r = convert ? Convierte(args[1].c_str(), args[2].c_str())
-                          : Info(args.back().c_str(), args.size() == 3);
+    const int r =
+        convert ? Convierte(args[1].c_str(), args[2].c_str()) : Info(args.back().c_str(), args.size() == 3);
     Tracks_Libera();
     Elementos_Libera();
     return r;

@@ -25,7 +25,9 @@ std::vector<std::string> Lineas_Log(const std::string& texto) {
 }
 
 std::vector<std::string> registro;
-void Recoge(const char* t, bool) { registro.emplace_back(t); }
+void Recoge(const char* t, bool) {
+    registro.emplace_back(t);
+}
 
 class IGC : public TracksPrueba {
   protected:
@@ -132,7 +134,8 @@ TEST_F(IGC, DatesAndMidnight) {
         // No date line between them: the second point is inferred to be on the next day.
         {"HFDTE150323\r\nB2359584130000N00206000EA0000000100\r\nB0000054130000N00206000EA0000000100\r\n",
          1678924798, 1678924805, ""},
-        {"HFDTEDATE:150323,01\r\nB1000004130000N00206000EA0000000100\r\nB1000014130000N00206000EA0000000100\r\n",
+        {"HFDTEDATE:150323,"
+         "01\r\nB1000004130000N00206000EA0000000100\r\nB1000014130000N00206000EA0000000100\r\n",
          1678874400, 1678874401, ""},
         {"B1000004130000N00206000EA0000000100\r\nHFDTE150323\r\n", -1, 0,
          "Record HFDTE is necesary in the file to select a date"},
@@ -220,7 +223,8 @@ TEST_F(IGC, KeyNotOfEighteenDigitsTurnsSigningOff) {
     ASSERT_TRUE(Guarda(v, f));
     ASSERT_TRUE(Guarda(v, f));
     EXPECT_EQ(Contenido(f).find("\r\nG"), std::string::npos);
-    for (const std::string& l : registro) EXPECT_EQ(l.find("12345"), std::string::npos) << "the key is never logged";
+    for (const std::string& l : registro)
+        EXPECT_EQ(l.find("12345"), std::string::npos) << "the key is never logged";
     // The shipped defaults carry a key of 18 digits.
     const std::string defecto = Contenido(QUORV_DIST "/gps.default");
     const size_t k = defecto.find("IGC_Authenticity_Key=");

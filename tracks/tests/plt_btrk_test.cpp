@@ -10,7 +10,8 @@ using BTRK = TracksPrueba;
 
 std::string Cabecera_PLT(const char* version) {
     return std::string("OziExplorer Track Point File Version ") + version +
-           "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,3,255,morning flight,0,1,2,8421376\r\n100\r\n";
+           "\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,3,255,morning "
+           "flight,0,1,2,8421376\r\n100\r\n";
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ TEST_F(PLT, CountsEndsAndErrors) {
     DString error;
     const std::string f = Ruta("b.plt");
     // The count line says 100; three lines, then an empty line ends the points.
-    Escribe(f, Cabecera_PLT("2.0") + "41.5,2.1,0,10\r\n41.6,2.1,0,10\r\n41.7,2.1,0,10\r\n\r\n41.8,2.1,0,10\r\n");
+    Escribe(f,
+            Cabecera_PLT("2.0") + "41.5,2.1,0,10\r\n41.6,2.1,0,10\r\n41.7,2.1,0,10\r\n\r\n41.8,2.1,0,10\r\n");
     TVolGPS v;
     ASSERT_TRUE(v.LeeEx(TStringNomFitx(f.c_str()), error, nullptr, false, nullptr));
     EXPECT_EQ(v.Puntos.Num_Elem(), 3);

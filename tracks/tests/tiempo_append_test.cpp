@@ -33,11 +33,11 @@ TEST_F(TiempoTrack, DataAtAMoment) {
         uint8_t interpolado, tras_final;
         double este, norte, altitud, rumbo;
     } casos[] = {
-        {t0 - 5, 0x01 | 0x10, 0, 0, 0, 0, 100, 0},                      // before the start: point 0
-        {t0 + 5, 0x01 | 0x10 | 0x2000, 1, 0, 50, 0, 150, 0},            // halfway: midpoint, mean
+        {t0 - 5, 0x01 | 0x10, 0, 0, 0, 0, 100, 0},                     // before the start: point 0
+        {t0 + 5, 0x01 | 0x10 | 0x2000, 1, 0, 50, 0, 150, 0},           // halfway: midpoint, mean
         {t0 + 5, 0x01 | 0x2000 | 0x4000, 1, 0, 50, 0, 150, M_PI / 2},  // east as a compass bearing
-        {t0 + 15, 0x01 | 0x2000, 1, 0, 100, 50, 200, M_PI / 2},         // north, mathematical angle
-        {t0 + 25, 0x01 | 0x10, 1, 1, 100, 100, 200, 0},                 // 5 s after the end
+        {t0 + 15, 0x01 | 0x2000, 1, 0, 100, 50, 200, M_PI / 2},        // north, mathematical angle
+        {t0 + 25, 0x01 | 0x10, 1, 1, 100, 100, 200, 0},                // 5 s after the end
     };
     for (const auto& c : casos) {
         TDatosPorTiempo d;

@@ -11,7 +11,10 @@ using TRK = TracksPrueba;
 const char* kCabecera = "G  WGS 84\r\nU  1\r\n";
 
 std::string Punto_Linea(const char* resto) {
-    return std::string("T  A 41.50000000\xC2\xBAN 2.10000000\xC2\xBA" "E 15-MAR-23 10:00:00.000 ") + resto + "\r\n";
+    return std::string(
+               "T  A 41.50000000\xC2\xBAN 2.10000000\xC2\xBA"
+               "E 15-MAR-23 10:00:00.000 ") +
+           resto + "\r\n";
 }
 
 }  // namespace
@@ -102,7 +105,7 @@ TEST_F(TRK, WrittenTrackReadsBackAndWritesTheSameBytes) {
     EXPECT_TRUE(r.Puntos[2].Continua());
     const std::string texto = Contenido(f1);
     ASSERT_FALSE(texto.empty());
-    EXPECT_NE(texto.find(" 80\r\n"), std::string::npos);     // course byte 40 is 80 degrees
+    EXPECT_NE(texto.find(" 80\r\n"), std::string::npos);  // course byte 40 is 80 degrees
     EXPECT_NE(texto.find(" -9999 0 0 0 0 -1000 -1 "), std::string::npos);
     EXPECT_NE(texto.find("Q  extra text\r\n"), std::string::npos);
 }
@@ -142,9 +145,10 @@ TEST_F(TRK, HeaderLinesAndOddFiles) {
         // Without a U line the points are in system 0 (UTM); B lines, unknown letters and empty
         // lines are skipped; a "c" id the track lacks changes nothing; the last line has no end.
         const std::string f = Ruta("h.trk");
-        Escribe(f, "B  UTF-8\r\nG  WGS 84\r\nX  what\r\n\r\nV  -2.5 3.7 1 2 3\r\nc 401:4 999:7 \r\n"
-                   "T  31T 400000.0 4600000.0 15-MAR-2023 10:00:00 N 10.0\r\n"
-                   "T  31T 400100.0 4600000.0 15-MAR-23 10:00:10 s 11.0");
+        Escribe(f,
+                "B  UTF-8\r\nG  WGS 84\r\nX  what\r\n\r\nV  -2.5 3.7 1 2 3\r\nc 401:4 999:7 \r\n"
+                "T  31T 400000.0 4600000.0 15-MAR-2023 10:00:00 N 10.0\r\n"
+                "T  31T 400100.0 4600000.0 15-MAR-23 10:00:10 s 11.0");
         TVolGPS v;
         ASSERT_TRUE(v.Abre_TRK(TStringNomFitx(f.c_str()), error, nullptr, false)) << error.c_str();
         ASSERT_EQ(v.Puntos.Num_Elem(), 2);

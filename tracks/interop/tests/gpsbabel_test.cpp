@@ -173,8 +173,9 @@ TEST_F(Interop, LogGpsbabelSignedIsWrittenBackUnchanged) {
 
 TEST_F(Interop, DateRecordWithFlightNumberDatedLikeGpsbabel) {
     const std::string igc = Ruta("n.igc");
-    Escribe(igc, "AXXXABC\r\nHFDTEDATE:150323,01\r\nB1000004130000N00206000EA0000001000\r\n"
-                 "B1000104130600N00206600EA0000001010\r\n");
+    Escribe(igc,
+            "AXXXABC\r\nHFDTEDATE:150323,01\r\nB1000004130000N00206000EA0000001000\r\n"
+            "B1000104130600N00206600EA0000001010\r\n");
     const std::vector<Pt> a = Nuestros(igc);
     Compara(a, Suyos("igc", igc), true);
     ASSERT_EQ(a.size(), 2u);
