@@ -17,6 +17,7 @@
 #include "settings/fields/campos.h"
 
 class TContenedor;
+struct TCampoPuntVol;
 class TElementoGPS;
 class TFicheroStreamElementoGPS;
 class TRectCoord;
@@ -99,6 +100,19 @@ class TPuntVol {
     // The kind-3 attachment, when there is one.
     bool Tiene_Nota() const;
     bool LeeStream(TFicheroStreamElementoGPS& s);
+    bool GravaStream(TFicheroStreamElementoGPS& s) const;
+
+    // ---- track text files (trk.cpp) ----------------------------------------------------------
+    // The point line with its segment and attachment lines, without the final CR LF.
+    static void Escribe_Linea_TRK(const TPuntVol& p, DString& out, int sistema, const TStringNomFitx& fichero);
+    static bool Lee_Linea_TRK(TPuntVol& p, const DString& linea, int sistema);
+    static bool Lee_Linea_Tramo_TRK(TPuntVol& p, const DString& linea);
+    // ---- OziExplorer track points (plt.cpp) ----------------------------------------------------
+    static bool Lee_Linea_PLT(TPuntVol& p, const DString& linea, bool pies, int datum, int version);
+    // ---- flight logs (igc.cpp) ----------------------------------------------------------------
+    // The position record of a flight log on the given day (UTC midnight), with the midnight
+    // crossing against the previous time (read and updated).
+    bool Lee_Linea_IGC(const DString& linea, double dia, double& anterior, const Vector<TCampoPuntVol>& campos);
 
     bool Continua() const { return (flags & kPuntoContinua) != 0; }
     void Set_Continua(bool c) { flags = c ? (flags | kPuntoContinua) : (flags & ~kPuntoContinua); }

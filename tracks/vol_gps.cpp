@@ -38,9 +38,9 @@ void Set_Reloj_Track(FuncionRelojTrack f) { reloj.store(f); }
 void TUltimosPuntos::Borra() {
     indice = -1;
     ultimo = -1;
-    bloqueado = 0;
-    velocidad_max = -1.0f;
-    entero = 0;
+    lleno = 0;
+    velocidad_sustituta = -1.0f;
+    velocidad_max = 0;
     for (int i = 0; i < kSlots; ++i) {
         velocidades[i] = -1.0f;
         tiempos[i] = -1.0;
@@ -265,6 +265,7 @@ void TVolGPS::Reinicia_Firma() {
     Firma_Propia = 0;
     Registro_G = "";
     Texto_IGC = "";
+    Lineas_IGC[0] = "";
     delete Firma;
     Firma = nullptr;
 }
@@ -309,11 +310,19 @@ bool TVolGPS::Lee_XML(const TStringNomFitx& fichero, DString& error, TMonitorPro
     return true;
 }
 
-bool TVolGPS::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool, const char*) {
+bool TVolGPS::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool flag, const char*) {
     nombre = fichero;
     Recalcular = 1;
     bool ok;
-    if (Extension_Es(fichero, {"GPX", "KML", "KMZ", "TCX", "CRS"})) {
+    if (fichero.es_extension("TRK")) {
+        ok = Abre_TRK(fichero, error, monitor, flag);
+    } else if (fichero.es_extension("BTRK")) {
+        ok = Lee_BTRK(fichero, error, monitor, flag);
+    } else if (fichero.es_extension("PLT")) {
+        ok = Lee_PLT(fichero, error, monitor);
+    } else if (Extension_Es(fichero, {"IGC", "IGZ"})) {
+        ok = Abre_IGC(fichero, error, monitor, flag);
+    } else if (Extension_Es(fichero, {"GPX", "KML", "KMZ", "TCX", "CRS"})) {
         ok = Lee_XML(fichero, error, monitor);
     } else {
         error << "Unknown file format opening track: " << nombre.nom_total();
@@ -325,6 +334,28 @@ bool TVolGPS::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc*
 
 bool TVolGPS::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                           const char* opciones) {
+    // Once points have been dropped from memory only the growing file holds them all.
+    if (Puntos_Quitados > 0) {
+        // Another file would receive only the points still in memory.
+        if (Dstrcmpi(fichero.nom_total(), nombre.nom_total()) != 0) {
+            error = "Error name in GravateAppendReduciendo ";
+            error << fichero.nom_total();
+            return false;
+        }
+        return GravateAppendReduciendo(error, 100000);
+    }
+    if (fichero.es_extension("IGC")) {
+        nombre = fichero;
+        return Guarda_IGC_Temporal(error, true, monitor);
+    }
+    if (fichero.es_extension("TRK")) {
+        nombre = fichero;
+        return Guarda_TRK(error, monitor);
+    }
+    if (fichero.es_extension("BTRK")) {
+        nombre = fichero;
+        return Crea_BTRK(error);
+    }
     if (fichero.es_extension("PLT")) {
         nombre = fichero;
         return false;
@@ -465,7 +496,8 @@ int TVolGPS::Vertice_En_Tiempo(double utc, bool acotar) {
     int lo = 0, hi = n - 1;
     while (lo < hi) {
         const int m = lo + (hi - lo) / 2;
-        if (Puntos[m].tiempo < utc)
+        // A point within a millisecond of the asked time is not before it.
+        if (Puntos[m].tiempo < utc - 0.001)
             lo = m + 1;
         else
             hi = m;
@@ -625,9 +657,10 @@ bool TVolGPS::Parametros_Track_Vivo(int& primero, int& ultimo, float& grosor_met
 
 void TVolGPS::Purga_Ultimos_Puntos() {
     TUltimosPuntos& u = Ultimos_Puntos;
-    if (u.bloqueado || u.ultimo != TUltimosPuntos::kSlots - 1) return;
+    std::lock_guard<std::recursive_mutex> cerrojo(u.cerrojo);
+    if (u.lleno || u.ultimo != TUltimosPuntos::kSlots - 1) return;
     for (int i = TUltimosPuntos::kSlots - 1; i >= 0; --i) {
-        if (u.cambios[i] <= 11.11f && u.cambios[i] >= -11.11f) continue;
+        if (u.cambios[i] <= 11.14125f && u.cambios[i] >= -11.11f) continue;
         for (int k = i; k < TUltimosPuntos::kSlots - 1; ++k) {
             u.velocidades[k] = u.velocidades[k + 1];
             u.tiempos[k] = u.tiempos[k + 1];

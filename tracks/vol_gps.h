@@ -8,6 +8,7 @@
 // a lazy recalculation therefore runs before its caller takes its reader block, never inside it.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
@@ -17,6 +18,9 @@
 #include "tracks/track_ruta_base.h"
 
 class IDC;
+class TFicheroKVX;
+class TFicheroStreamElementoGPS;
+class TFirmaIGC;
 class TItemXML;
 class TVolGPS;
 
@@ -54,6 +58,18 @@ class IIntercambioTracks {
 };
 void Set_Intercambio_Tracks(IIntercambioTracks* i);
 
+// The binary element container of ".btrk" files (its member "main.data" and stream header); the
+// track reads and writes its records inside (Lee_Registros_BTRK, Escribe_Registros_BTRK). Until it
+// is installed ".btrk" files fail with a clear text and nothing is written.
+class IFicherosBTRK {
+  public:
+    virtual ~IFicherosBTRK() = default;
+    virtual bool Lee(TVolGPS& track, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                     bool solo_cabecera) = 0;
+    virtual bool Escribe(TVolGPS& track, const TStringNomFitx& fichero, DString& error) = 0;
+};
+void Set_Ficheros_BTRK(IFicherosBTRK* f);
+
 // Data plug-ins that declare track file types; until the plug-in host installs itself none does.
 using FuncionTipoTrackPlugIn = bool (*)(const TStringNomFitx& fichero);
 void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
@@ -62,18 +78,41 @@ void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
 using FuncionRelojTrack = double (*)();
 void Set_Reloj_Track(FuncionRelojTrack f);
 
-// The recent-speed memory of the live log.
+// The request and answer of TVolGPS::Datos_Por_Tiempo: the caller fills the mask and the field id.
+struct TDatosPorTiempo {
+    int32_t mascara = 0;
+    int32_t campo = 0;
+    uint8_t tras_final = 0;
+    uint8_t interpolado = 0;
+    TPuntoCoord posicion;
+    float rumbo = 0;
+    float reservado1 = 0;
+    float altitud1 = 0, altitud2 = 0;
+    float alabeo = 0;
+    float velocidad_vertical = 0;
+    float velocidad = 0;
+    float reservado2 = 0;
+    float valor_campo = 0;
+    uint8_t satelites = 0;
+    float distancia = 0;
+    TContenedor* adjuntos = nullptr;  // not owned
+    double tiempo_en_tramo = 0;
+};
+
+// The recent-speed memory of the live log: a ring of the last ten accepted speeds. It has a lock
+// of its own, so that two threads validating speeds of one track take turns.
 struct TUltimosPuntos {
     static constexpr int kSlots = 10;
-    int32_t indice = -1;
-    int32_t ultimo = -1;
-    uint8_t bloqueado = 0;
-    float velocidad_max = -1.0f;
-    int32_t entero = 0;
+    int32_t indice = -1;  // the oldest slot once the ring is full
+    int32_t ultimo = -1;  // the slot written last; -1 = empty
+    uint8_t lleno = 0;
+    float velocidad_sustituta = -1.0f;  // reported for a fix found aberrant; -1 = none
+    float velocidad_max = 0;            // highest speed stored since the ring became full
     float velocidades[kSlots];
     double tiempos[kSlots];
     TPuntoCoord posiciones[kSlots];
     float cambios[kSlots];
+    std::recursive_mutex cerrojo;
 
     TUltimosPuntos() { Borra(); }
     void Borra();
@@ -115,6 +154,9 @@ class TVolGPS : public TTrackRutaBase {
     float Rumbo(int i) override;
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     bool GetTitulo(DString& texto) override;
+    bool LeeStream(TFicheroStreamElementoGPS& s) override;
+    int Tipo_Firma() const override;
+    bool Cancela_Firma(int modo) override;
 
     // ---- line operations -------------------------------------------------------------------------
     int Num_Vertices() const override { return Puntos.Num_Elem(); }
@@ -211,10 +253,63 @@ class TVolGPS : public TTrackRutaBase {
     void Calcula_Colores(int ultimos);
     void Calcula_Proyectadas(int proyeccion);
     void Calcula_Rectangulo();
-    // The speed of the step ending at point i, checked against the recent-speed memory; the test of
-    // aberrant speeds is the live log's, which has not been given one here: every speed is taken and
-    // the memory keeps the largest.
-    float Cache_Aberracion_Calcula_Velocidad(int i, float v, int modo);
+    // The speed computed for point a validated against the recent-speed memory (aberracion.cpp):
+    // stored when plausible, replaced by the memory's replacement speed when not; motivo takes the
+    // reason code (0 plausible, 1 a jump, 2 too fast, 3 a change of speed beyond the limits).
+    void Cache_Aberracion_Calcula_Velocidad(float& v, int a, int& motivo, int modo);
+    float Cache_Aberracion_Calcula_Velocidad(int a, float v, int modo);
+
+    // ---- track text files (trk.cpp) -----------------------------------------------------------------
+    bool Guarda_TRK(DString& error, TMonitorProc* monitor);
+    // Writes the whole track and closes the file; the track is then saved.
+    bool Escribe_TRK(TFicheroKVX& f, TMonitorProc* monitor);
+    bool Abre_TRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera);
+    bool Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, bool solo_cabecera);
+
+    // ---- OziExplorer track points, read only (plt.cpp) ------------------------------------------------
+    bool Lee_PLT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
+
+    // ---- binary track records (btrk.cpp) ---------------------------------------------------------------
+    bool Lee_BTRK(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera);
+    // Reads the track record and the point records of an open stream (after its stream header).
+    bool Lee_Registros_BTRK(TFicheroStreamElementoGPS& s, bool solo_cabecera);
+    // Writes the track record and the point records of the given stream version.
+    bool Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s);
+    bool Crea_BTRK(DString& error);
+
+    // ---- flight logs (igc.cpp) ---------------------------------------------------------------------
+    bool Abre_IGC(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera);
+    bool Lee_IGC(TFicheroKVX& f, DString& error, TMonitorProc* monitor, bool solo_cabecera);
+    bool Lee_IGC_Texto(const DString& texto, DString& error, TMonitorProc* monitor);
+    bool Guarda_IGC_Temporal(DString& error, bool firma, TMonitorProc* monitor);
+    bool Guarda_IGC(TFicheroKVX& f, DString& error, bool firma);
+    bool Guarda_IGC_2(TFicheroKVX& f, DString& error);
+    void Nombre_IGC(DString& texto, int vuelo);
+    void Nombre_IGC_Corto(DString& texto, int vuelo);
+    void Inicia_Firma_IGC();
+    bool Tiene_Firma() const;
+    bool Firma_Es_Propia() const;
+    TFirmaIGC* Firma_IGC() const;
+    // The lines of the points from index desde on, as the flight-log writer makes them.
+    bool Lineas_Append_IGC(int desde, DString& out, DString& error);
+
+    // ---- time-based data (vol_gps_tiempo.cpp) ---------------------------------------------------------
+    bool Datos_Por_Tiempo(double t, TDatosPorTiempo& d) override;
+    int Inserta_Por_Tiempo(TPuntVol* punto, double hueco_max);
+    int Inserta_Copia_Por_Tiempo(const TPuntVol& punto, double hueco_max);
+    int Inserta_Copia(const TPuntVol& punto, int indice, bool actualiza);
+    void Desplaza_Tiempos_GPS();
+    bool Completa_Ultimo_Punto(const TPuntVol& punto);
+    bool Tiene_Pausas();
+
+    // ---- appending with reduction (vol_gps_append.cpp) -------------------------------------------------
+    bool GravateAppendReduciendo(DString& error, int recientes);
+
+    // ---- aberrant points (aberracion.cpp) ----------------------------------------------------------------
+    bool Test_Aberracion(int anterior, int punto, int& motivo, int modo);
+    int Test_Aceleracion(float velocidad, int modo);
+    void Anyade_Ultimo_Punto(float velocidad);
+    void Puntos_Sospechosos(VectorO<int>& lista);
 
     // ---- data ---------------------------------------------------------------------------------------
     VectorPuntVol Puntos;
@@ -249,6 +344,7 @@ class TVolGPS : public TTrackRutaBase {
     Vector<TCampoPuntVol> Campos_IGC{10, 10, true};
     DString Registro_G;
     IFirmaTrack* Firma = nullptr;  // owned
+    TFirmaIGC* Firma_Conectada = nullptr;  // not owned: the record the flight-log writer feeds
     int32_t Grosor = 2;
     float Grosor_Metros = -1.0f;
     int32_t Modo_Pintado = 0;
@@ -261,6 +357,8 @@ class TVolGPS : public TTrackRutaBase {
     uint8_t Distancias_De_Fichero = 0;
     int32_t Entero_V_A = 0;
     int32_t Tipo_Linea = 0;
+    // Track kind, fill style and fill colour of an OziExplorer track file; written by no format.
+    int32_t Tipo_Track_PLT = 0, Relleno_PLT = 0, Color_Relleno_PLT = 0;
     DString Nombre_Receptor;
     uint16_t Proyeccion = 0;
     TRectCoord Rectangulo;

@@ -23,8 +23,6 @@ float Velocidad_Minima_Movimiento() {
 
 }  // namespace
 
-float TVolGPS::Cache_Aberracion_Calcula_Velocidad(int, float v, int) { return v; }
-
 void TVolGPS::Recalcula_Si_Consulta() {
     if (!Recalcular && !Recalcular_En_Consulta) return;
     const bool forzar = Recalcular_En_Consulta != 0;
@@ -178,7 +176,12 @@ void TVolGPS::Recalculate_Bloqueado(bool forzar, int& progreso) {
             if (!p.coord.Es_Valido()) p.flags &= static_cast<uint8_t>(~kPuntoValido);
             const double dt = p.tiempo - Puntos[i - 1].tiempo;
             if (dt < 0) crecientes = false;
-            const float v = Cache_Aberracion_Calcula_Velocidad(i, Velocidad_Punto(i), modo);
+            // Validated by the recent-speed memory; while the memory is still filling it reports 0,
+            // and the step's own speed counts instead (a track's first steps are not stops).
+            const float bruta = Velocidad_Punto(i);
+            const bool lleno = Ultimos_Puntos.lleno != 0;
+            float v = Cache_Aberracion_Calcula_Velocidad(i, bruta, modo);
+            if (!lleno) v = bruta;
             if (v > Velocidad_Max) Velocidad_Max = v;
             if (v < v_min) Tiempo_Parado += TDifTemps(dt);
             const double e = Potencia(i) * dt;

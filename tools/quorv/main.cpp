@@ -24,6 +24,8 @@ void Uso() {
                  "       quorv nmea replay FILE [--ms N]\n"
                  "       quorv elem dump FILE\n"
                  "       quorv elem convert [--format CODE] IN OUT\n"
+                 "       quorv track info [--points] FILE\n"
+                 "       quorv track convert IN OUT\n"
 
                  "       quorv map info FILE\n"
                  "       quorv map zone FILE L T R B W H OUT.ppm\n");
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
     if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
+    if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
     Uso();
     return 2;
 }

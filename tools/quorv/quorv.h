@@ -11,5 +11,7 @@ int Familia_View(const std::vector<std::string>& args);
 int Familia_Nmea(const std::vector<std::string>& args);
 // Runs "quorv elem ...": waypoint files dumped and converted.
 int Familia_Elem(const std::vector<std::string>& args);
+// Runs "quorv track ...": track files read and converted.
+int Familia_Track(const std::vector<std::string>& args);
 // Runs "quorv map ...": the own raster format as the program reads it.
 int Familia_Map(const std::vector<std::string>& args);
