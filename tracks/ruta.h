@@ -5,6 +5,8 @@
 // context menu, and reads and writes its own text files and the task declaration of flight logs.
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "base/dates/temps.h"
 #include "graphics/colors/color_ig.h"
@@ -127,6 +129,9 @@ class TRuta : public TTrackRutaBase {
     // ---- drawing (ruta_pinta.cpp) ------------------------------------------------------------------
     void Pinta(IDCcoord& dc, bool resaltada, int seleccionado, int primero, int ultimo, bool nombres);
     void Pinta_Flecha(IDCcoord& dc, const TPointIG& p, const TPointIG& q);
+    // The legs drawn from point primero to ultimo as (first point, last point) pairs: one leg
+    // each, or with an on-road path runs of legs spanning under 5 pixels at ppm pixels per metre.
+    void Tramos_Pintados(float ppm, int primero, int ultimo, std::vector<std::pair<int, int>>& tramos);
     void Pinta_Punto_Seleccionado(IDCcoord& dc, int n);
     void Resumen_Tramo(const TPuntoCoord& a, const TPuntoCoord& b, DString& texto);
 

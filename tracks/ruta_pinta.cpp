@@ -3,6 +3,8 @@
 // inserted at a click, and the context menu.
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "base/services/servicios.h"
 #include "elements/model/seleccion_elementos.h"
@@ -76,6 +78,28 @@ void TRuta::Pinta_Flecha(IDCcoord& dc, const TPointIG& p, const TPointIG& q) {
     dc.Polygon(tri, 3, true);
 }
 
+void TRuta::Tramos_Pintados(float ppm, int primero, int ultimo, std::vector<std::pair<int, int>>& tramos) {
+    tramos.clear();
+    int i = primero;
+    while (i < ultimo) {
+        int fin = i + 1;
+        if (camino && !GetBaliza(i)->polilinea) {
+            // Legs are added to the run while it spans less than 5 pixels; the leg that brings it
+            // to 5 ends it without joining it, unless it is the first; the last leg of the route
+            // is always drawn on its own, and a leg with a road geometry breaks a run.
+            double suma = camino->Existe(i) ? (*camino)[i].longitud * ppm : 0.0;
+            while (suma < 5.0 && fin < ultimo && fin < Num_Balizas() - 2 && !GetBaliza(fin)->polilinea) {
+                const double l = camino->Existe(fin) ? (*camino)[fin].longitud * ppm : 0.0;
+                if (suma + l >= 5.0) break;
+                suma += l;
+                ++fin;
+            }
+        }
+        tramos.push_back({i, fin});
+        i = fin;
+    }
+}
+
 void TRuta::Pinta(IDCcoord& dc, bool resaltada, int seleccionado, int primero, int ultimo, bool nombres) {
     const int n = Num_Balizas();
     if (!IsVisible() || n == 0) return;
@@ -87,10 +111,11 @@ void TRuta::Pinta(IDCcoord& dc, bool resaltada, int seleccionado, int primero, i
     const float ppm = dc.Pixels_Por_Metro();
     dc.SetPen(color, ancho, 0);
 
-    int i = primero;
-    while (i < ultimo) {
-        TBaliza* b = GetBaliza(i);
-        if (b->polilinea) {
+    std::vector<std::pair<int, int>> tramos;
+    Tramos_Pintados(ppm, primero, ultimo, tramos);
+    for (const auto& t : tramos) {
+        TBaliza* b = GetBaliza(t.first);
+        if (t.second == t.first + 1 && b->polilinea) {
             TEstiloPolilinea e;
             if (const TEstiloPolilinea* propio = b->polilinea->Estilo_Propio()) e = *propio;
             e.Ancho_Pluma = ancho;
@@ -99,34 +124,16 @@ void TRuta::Pinta(IDCcoord& dc, bool resaltada, int seleccionado, int primero, i
             if (TEstiloPolilinea::Color_Sin_Fijar(e.Color_Linea)) e.Color_Linea = color;
             b->polilinea->Pinta_Polilinea(dc, TPolilineaCoords::PINTA_NORMAL, &e, true);
             dc.SetPen(color, ancho, 0);
-            ++i;
             continue;
         }
-        int fin = i + 1;
-        if (camino) {
-            // A run of short legs becomes one segment: the leg that brings the run to 5 pixels
-            // ends it without joining it, unless it is the first; the last leg stands alone.
-            double suma = 0;
-            fin = i;
-            for (int k = i; k < ultimo; ++k) {
-                if (GetBaliza(k)->polilinea && k > i) break;
-                const double l = camino->Existe(k) ? (*camino)[k].longitud * ppm : 0.0;
-                suma += l;
-                if (suma >= 5.0 && k > i) break;
-                fin = k + 1;
-                if (suma >= 5.0) break;
-                if (fin >= ultimo - 1 && ultimo == n - 1) break;
-            }
-            if (fin <= i) fin = i + 1;
-        }
         TPointIG pa, pb;
-        if (dc.Coord_a_Pixel(b->coord, pa) && dc.Coord_a_Pixel(GetBaliza(fin)->coord, pb) && Toca_Vista(dc, pa, pb)) {
+        if (dc.Coord_a_Pixel(b->coord, pa) && dc.Coord_a_Pixel(GetBaliza(t.second)->coord, pb) &&
+            Toca_Vista(dc, pa, pb)) {
             if (flechas)
                 Pinta_Flecha(dc, pa, pb);
             else
                 dc.Line(pa, pb);
         }
-        i = fin;
     }
 
     if (!camino) {
