@@ -11,16 +11,22 @@
 #include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
 
+// One point's projection for the steps: its UTM position (own zone) and whether it is plausible.
+struct TProyectado {
+    TPuntoUTM u;
+    bool valido = false;
+};
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
 // East and north of the step from a to b through UTM; (-1, -1) when a position is not plausible,
 // zero when the conversion fails.
-vector2D Paso(const TPuntoCoord& a, const TPuntoCoord& b) {
-    if (!a.Es_Valido() || !b.Es_Valido()) return vector2D::XY(-1.0, -1.0);
+vector2D Paso(const TProyectado& a, const TProyectado& b) {
+    if (!a.valido || !b.valido) return vector2D::XY(-1.0, -1.0);
     vector2D v;
-    if (!TPuntoCoord::Diferencia_UTM(a, b, v)) return vector2D::XY(0, 0);
+    if (!TPuntoUTM::Diferencia(a.u, b.u, v)) return vector2D::XY(0, 0);
     return v;
 }
 
@@ -49,10 +55,9 @@ void TLineaReducible::TeModifique() {
 
 // ---- the reducer ----------------------------------------------------------------------------------
 
-void TPuntosTrackRuta::Valora(TPuntReduce& r, int i) {
-    const VectorPuntVol& p = linea_.Track()->Puntos;
-    const vector2D a = Paso(p[i - 1].coord, p[i].coord);
-    const vector2D b = Paso(p[i].coord, p[i + 1].coord);
+void TPuntosTrackRuta::Valora(TPuntReduce& r, int i, const std::vector<TProyectado>& u) {
+    const vector2D a = Paso(u[static_cast<size_t>(i - 1)], u[static_cast<size_t>(i)]);
+    const vector2D b = Paso(u[static_cast<size_t>(i)], u[static_cast<size_t>(i + 1)]);
     double giro = Rumbo_Paso(a) - Rumbo_Paso(b);
     while (giro > kPi) giro -= 2 * kPi;
     while (giro < -kPi) giro += 2 * kPi;
@@ -70,10 +75,17 @@ int TPuntosTrackRuta::Pasada(int objetivo, bool por_angulo) {
     const int n = puntos.Num_Elem();
     if (n < 3) return 0;
     const int m = n - 2;
+    // Each point projected once per pass.
+    std::vector<TProyectado> u(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        TProyectado& q = u[static_cast<size_t>(i)];
+        q.valido = puntos[i].coord.Es_Valido();
+        if (q.valido) TPuntoCoord::Coord_a_UTM(puntos[i].coord, q.u, -1);
+    }
     valores_.assign(static_cast<size_t>(m), TPuntReduce());
     for (int k = 0; k < m; ++k) {
         TPuntReduce& r = valores_[static_cast<size_t>(k)];
-        Valora(r, k + 1);
+        Valora(r, k + 1, u);
         r.anterior = k > 0 ? k - 1 : -1;
         r.siguiente = k + 1 < m ? k + 1 : -1;
     }

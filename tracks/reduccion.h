@@ -9,6 +9,7 @@
 
 class TVolGPS;
 class TRuta;
+struct TProyectado;
 
 class TLineaReducible {
   public:
@@ -41,7 +42,7 @@ class TPuntosTrackRuta {
     bool Reduce_Puntos(int objetivo);
 
   private:
-    void Valora(TPuntReduce& r, int i);
+    void Valora(TPuntReduce& r, int i, const std::vector<TProyectado>& u);
     int Pasada(int objetivo, bool por_angulo);
 
     TLineaReducible& linea_;

@@ -27,6 +27,13 @@ class IEscritorGPXRuta {
 void Set_Escritor_GPX_Ruta(IEscritorGPXRuta* e);
 IEscritorGPXRuta* Escritor_GPX_Ruta();
 
+// The task of a flight log (its C records) as a route the track owns in TVolGPS::Tarea: the IGC
+// reader hands each C line (first: the log's first one), the writer asks for the lines, each
+// ended by CR LF, dated by the flight's first point; false when the track has no task route.
+class TVolGPS;
+bool Tarea_Lee_C_IGC(TVolGPS& track, const char* linea, bool primera);
+bool Tarea_Escribe_C_IGC(TVolGPS& track, DString& out);
+
 class TRuta : public TTrackRutaBase {
   public:
     explicit TRuta(TElementoGPS* padre = nullptr);

@@ -228,6 +228,24 @@ TEST_F(FicheroRuta, TaskRecords) {
     EXPECT_TRUE(r.GetBaliza(0)->GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty());
 }
 
+TEST_F(FicheroRuta, AFlightLogsTaskIsARouteItOwns) {
+    TVolGPS v;
+    v.Inserta_Punt(Punto(-33.4, -70.5, 900, TTempsUTC(2026, 12, 18, 14, 0, 0).Segundos1970()), -1, false);
+    DString out;
+    EXPECT_FALSE(Tarea_Escribe_C_IGC(v, out));
+    const char* lineas[] = {"C171226101530000000000302Andes", "C3330000S07015000WTP1", "C3345000S07030000WTP2"};
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Tarea_Lee_C_IGC(v, lineas[i], i == 0));
+    ASSERT_NE(v.Tarea, nullptr);
+    ASSERT_EQ(v.Tarea->Tipo_Obj(), TOG_Ruta);
+    EXPECT_EQ(static_cast<TRuta*>(v.Tarea)->Num_Balizas(), 2);
+    ASSERT_TRUE(Tarea_Escribe_C_IGC(v, out));
+    // Dated by the flight's first point.
+    EXPECT_EQ(std::string(out.c_str()).substr(0, 32), "C1712261015301812260003" "02Andes\r\n");
+    // A second log's first C line starts a new task.
+    EXPECT_TRUE(Tarea_Lee_C_IGC(v, "C171226101530000000000100Other", true));
+    EXPECT_EQ(static_cast<TRuta*>(v.Tarea)->Num_Balizas(), 0);
+}
+
 TEST_F(FicheroRuta, GpsbabelReadsOurTaskAndWritesOneWeRead) {
     Exige_Gpsbabel();
     TRuta r;
