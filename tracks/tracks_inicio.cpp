@@ -2,10 +2,28 @@
 
 #include "tracks/track_ruta_base.h"
 #include "tracks/firma_igc.h"
+#include "tracks/polares.h"
+#include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
+
+namespace {
+
+// A flight log's C lines are its declared task, held as a route.
+class TTareaRuta : public ITareaIGC {
+  public:
+    bool Lee_C_IGC(TVolGPS& track, const char* linea, bool primera) override {
+        return Tarea_Lee_C_IGC(track, linea, primera);
+    }
+    bool Escribe_C_IGC(TVolGPS& track, DString& out) override { return Tarea_Escribe_C_IGC(track, out); }
+};
+
+TTareaRuta g_tarea;
+
+}  // namespace
 
 void Tracks_Inicia() {
     TTrackRutaBase::Reinicia_Marca_Salto();
+    Set_Tarea_IGC(&g_tarea);
 }
 
 void Tracks_Libera() {
@@ -14,5 +32,7 @@ void Tracks_Libera() {
     Set_Reloj_Track(nullptr);
     Set_Ficheros_BTRK(nullptr);
     Set_Tarea_IGC(nullptr);
+    Set_Escritor_GPX_Ruta(nullptr);
+    Libera_Default_Polar();
     TTrackRutaBase::Reinicia_Marca_Salto();
 }

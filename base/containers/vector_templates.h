@@ -603,6 +603,17 @@ class VectorQ {
         if (borra && Es_Propietario()) delete p;
     }
 
+    // Empties the slot at an index without moving the items after it (a block is first turned into
+    // pointer storage); the item is deleted when owned. Trailing empty slots are then dropped.
+    void Vacia_Pos(int i) {
+        if (i < 0 || i >= n_) return;
+        Desagrupa();
+        T** r = Ranuras();
+        if (Es_Propietario()) delete r[i];
+        r[i] = nullptr;
+        while (n_ > 0 && !r[n_ - 1]) --n_;
+    }
+
     // Pointer storage with empty or spare slots is compacted: into a block when asked and when the
     // items fit one, otherwise into a slot array of the occupied count. A block is left alone.
     void Compacta(bool a_bloque) {
