@@ -121,6 +121,8 @@ int Contexto_DrawText(TContexto* dc, const char16_t* t, int n, TRect& r, int for
 // the set again without it. Fuentes_Registra refuses a file that is not a font.
 bool Fuentes_Registra(const char* fichero);
 bool Fuentes_Quita(const char* fichero);
+// Whether the file is in the application set of the system's font list.
+bool Fuentes_Registrada(const char* fichero);
 // The file the system's font list matches for a family (empty when none).
 std::string Fuentes_Fichero_De(const char* cara, bool negrita, bool cursiva);
 

@@ -360,6 +360,18 @@ bool Fuentes_Quita(const char* fichero) {
     return true;
 }
 
+bool Fuentes_Registrada(const char* fichero) {
+    std::lock_guard<std::mutex> l(Cerrojo());
+    FcFontSet* set = Config() ? FcConfigGetFonts(Config(), FcSetApplication) : nullptr;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* f = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch && f &&
+            std::strcmp(reinterpret_cast<const char*>(f), fichero) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::string Fuentes_Fichero_De(const char* cara, bool negrita, bool cursiva) {
     std::lock_guard<std::mutex> l(Cerrojo());
     std::string f;

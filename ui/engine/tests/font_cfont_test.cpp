@@ -106,11 +106,13 @@ TEST_F(FuenteCFONT, OrientacionYSoloMedida) {
     s.orientation = 90;
     EXPECT_EQ(f->MeasureText(s, "Hello", 0, 0), TSizeIG(recto.height, recto.width));
     TLienzo l(80, 80);
-    TRectIG r(0, 30, 80, 50);
+    // A tall, narrow element: the text is laid out along its height.
+    TRectIG r(30, 0, 50, 80);
     f->DrawText(l.dc, s, TColorIG(0, 0, 0), nullptr, "Hello", r, 0, -1);
     const TRectIG t = l.Tinta();
     EXPECT_GT(t.bottom - t.top, 2 * (t.right - t.left));  // reads downwards
-    EXPECT_EQ(r, TRectIG(30, 0, 50, 80));                    // turned about its centre, in place
+    EXPECT_GE(t.bottom - t.top, recto.width - 2);
+    EXPECT_EQ(r, TRectIG(0, 30, 80, 50));                    // turned about its centre, in place
     // Measuring only: the rectangle gets the text's extent and nothing is drawn.
     l.Limpia();
     s.orientation = 0;
