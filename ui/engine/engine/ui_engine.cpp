@@ -50,7 +50,7 @@ bool Capturas_Transicion(IDC& dc, const TRectIG& pantalla, TDibIG& a, TDibIG& b,
 TPDAUIEngine::TPDAUIEngine(FuncionRelojUI reloj, void* dato_reloj)
     : keysManager(this),
       keyboardLayouts(kKeyboardLayouts),
-      downloadManager(std::make_unique<PDAUIEngineDownloadManager>()),
+      downloadManager(std::make_unique<PDAUIEngineDownloadManager>(this)),
       reloj_(reloj),
       dato_reloj_(dato_reloj) {
     SetPDAUIEngineSkinSettings(&skinSettings);
@@ -61,6 +61,7 @@ TPDAUIEngine::TPDAUIEngine(FuncionRelojUI reloj, void* dato_reloj)
 }
 
 TPDAUIEngine::~TPDAUIEngine() {
+    if (downloadManager) downloadManager->Cancel();
     if (GetPDAUIEngineSkinSettings() == &skinSettings) SetPDAUIEngineSkinSettings(nullptr);
     if (IDC::GetFontFunctionCallbacks().usuario == this) IDC::SetFontFunctionCallbacks(nullptr, nullptr, nullptr, nullptr);
     TCriticalSectionKVXEntra l(queueLock);

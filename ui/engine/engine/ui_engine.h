@@ -178,6 +178,7 @@ class TPDAUIEngine {
     TPDAUIEngineElementPage* PageAt(int i) { return pages.Elem(i); }
     // The download manager (the engine owns it); tests put their own.
     void SetDownloadManager(std::unique_ptr<PDAUIEngineDownloadManager> d) { downloadManager = std::move(d); }
+    PDAUIEngineDownloadManager* GetDownloadManager() { return downloadManager.get(); }
     // The long-press feedback frame of the strip at a time since the feedback began.
     static int FeedbackFrame(int ms) {
         const int f = (ms % 1000) / 33;
