@@ -79,4 +79,11 @@ PY
 mkdir -p "$corpus/modelo_3di" "$corpus/vrml"
 for m in elementos macros texturas void; do cp "graphics/tests/data/modelos/$m.3di" "$corpus/modelo_3di/"; done
 for m in modelo def; do cp "graphics/tests/data/modelos/$m.wrl" "$corpus/vrml/"; done
+# Bitmap fonts: one height of the DejaVu fixture font, and the same without its trailer.
+cmake --build build -j 3 --target escribe_cfont
+mkdir -p "$corpus/cfont"
+build/tools/escribe_cfont /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$corpus/cfont/dejavu10.cfont" 10
+head -c -8 "$corpus/cfont/dejavu10.cfont" > "$corpus/cfont/sin_final.cfont"
+
 ls -R "$corpus" | head -100

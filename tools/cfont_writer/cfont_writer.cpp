@@ -1,4 +1,4 @@
-// cfont_writer REGULAR.ttf BOLD.ttf OUT.cfont [HEIGHT...]: writes a fixture ".cfont" (heights 10,
+// escribe_cfont REGULAR.ttf BOLD.ttf OUT.cfont [HEIGHT...]: writes a fixture ".cfont" (heights 10,
 // 12 and 16 unless given).
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: cfont_writer REGULAR.ttf BOLD.ttf OUT.cfont [HEIGHT...]\n");
+        std::fprintf(stderr, "usage: escribe_cfont REGULAR.ttf BOLD.ttf OUT.cfont [HEIGHT...]\n");
         return 2;
     }
     std::vector<int> alturas;

@@ -24,7 +24,8 @@ bool Rango_Desde_TTF(const std::string& ttf, int altura, int32_t primero, bool n
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return false;
     FT_Face face = nullptr;
-    bool ok = FT_New_Face(lib, ttf.c_str(), 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, FT_UInt(altura)) == 0;
+    bool ok =
+        FT_New_Face(lib, ttf.c_str(), 0, &face) == 0 && FT_Set_Pixel_Sizes(face, 0, FT_UInt(altura)) == 0;
     r = TRangoCFONT();
     r.primero = primero;
     r.negrita = negrita;
@@ -33,7 +34,8 @@ bool Rango_Desde_TTF(const std::string& ttf, int altura, int32_t primero, bool n
         int cx = 0, cy = 0;
         const int alto_celda = altura + 1;
         auto Fila = [&](int y) {
-            if (size_t(y + alto_celda) * 256 > r.imagen.size()) r.imagen.resize(size_t(y + alto_celda) * 256, 255);
+            if (size_t(y + alto_celda) * 256 > r.imagen.size())
+                r.imagen.resize(size_t(y + alto_celda) * 256, 255);
         };
         Fila(0);
         for (char16_t c : codigos) {
@@ -58,7 +60,8 @@ bool Rango_Desde_TTF(const std::string& ttf, int altura, int32_t primero, bool n
                 const int fy = top + y;
                 if (fy < 0 || fy > altura) continue;
                 for (int x = 0; x < w; ++x)
-                    r.imagen[size_t(cy + fy) * 256 + size_t(cx + 1 + x)] = uint8_t(255 - b.buffer[y * b.pitch + x]);
+                    r.imagen[size_t(cy + fy) * 256 + size_t(cx + 1 + x)] =
+                        uint8_t(255 - b.buffer[y * b.pitch + x]);
             }
             cx += w + 2;
         }
@@ -95,8 +98,8 @@ std::vector<uint8_t> Serializa_CFONT(const std::vector<TAlturaCFONT>& alturas, b
     return o;
 }
 
-bool Escribe_CFONT_Prueba(const std::string& regular, const std::string& negrita, const std::vector<int>& alturas,
-                          const std::string& destino) {
+bool Escribe_CFONT_Prueba(const std::string& regular, const std::string& negrita,
+                          const std::vector<int>& alturas, const std::string& destino) {
     std::vector<char16_t> latin, marcas;
     for (char16_t c = 32; c < 256; ++c)
         if (c < 127 || c >= 160) latin.push_back(c);

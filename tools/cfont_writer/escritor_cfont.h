@@ -31,5 +31,5 @@ bool Rango_Desde_TTF(const std::string& ttf, int altura, int32_t primero, bool n
 std::vector<uint8_t> Serializa_CFONT(const std::vector<TAlturaCFONT>& alturas, bool final = true);
 // The fixture font: the printable Latin-1 block in both weights at every height, and the block of
 // combining marks (U+0300) in the regular weight only.
-bool Escribe_CFONT_Prueba(const std::string& regular, const std::string& negrita, const std::vector<int>& alturas,
-                          const std::string& destino);
+bool Escribe_CFONT_Prueba(const std::string& regular, const std::string& negrita,
+                          const std::vector<int>& alturas, const std::string& destino);

@@ -52,15 +52,17 @@ TSizeIG TRendererFijo::MeasureText(const TPDAUIEngineFontSpec& spec, const DStri
     return Layout(spec, std::u16string(u.c_str(), size_t(u.strlen())), ancho, flags, -1);
 }
 
-int TRendererFijo::MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString&, const TRectIG&, int, int) {
+int TRendererFijo::MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString&, const TRectIG&, int,
+                                     int) {
     return spec.size;
 }
 
-void TRendererFijo::DrawText(IDC&, const TPDAUIEngineFontSpec& spec, TColorIG, const TColorIG*, const DString& t,
-                             TRectIG& r, int flags, int limite) {
+void TRendererFijo::DrawText(IDC&, const TPDAUIEngineFontSpec& spec, TColorIG, const TColorIG*,
+                             const DString& t, TRectIG& r, int flags, int limite) {
     if (!TPDAUIEngineFontManager::Dibujable(spec)) return;
     DUString u(t.c_str(), -1, t.GetCodepage());
-    const TSizeIG s = Layout(spec, std::u16string(u.c_str(), size_t(u.strlen())), r.right - r.left, flags, limite);
+    const TSizeIG s =
+        Layout(spec, std::u16string(u.c_str(), size_t(u.strlen())), r.right - r.left, flags, limite);
     if (flags & kTextoSoloMide) {
         r.right = r.left + s.width;
         r.bottom = r.top + s.height;

@@ -11,12 +11,14 @@ class TRendererFijo : public TPDAUIEngineFontManager::TFontRenderer {
     // avance: each glyph's advance; sin_glifo: characters the font lacks.
     explicit TRendererFijo(const char* cara, int avance = 10, std::u16string sin_glifo = u"");
 
-    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max, int flags) override;
+    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max,
+                        int flags) override;
     int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto, const TRectIG& r, int flags,
                           int limite) override;
     void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color, const TColorIG* fondo,
                   const DString& texto, TRectIG& r, int flags, int limite) override;
-    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas, int ancho_max) override {
+    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas,
+                      int ancho_max) override {
         (void)texto, (void)ancho_max;
         return lineas * spec.size;
     }

@@ -36,7 +36,9 @@ void Borra_Temporales(const DString& carpeta) {
 
 PDAUIEngineDownloadManager::PDAUIEngineDownloadManager(TPDAUIEngine* engine) : engine_(engine) {}
 
-PDAUIEngineDownloadManager::~PDAUIEngineDownloadManager() { Cancel(); }
+PDAUIEngineDownloadManager::~PDAUIEngineDownloadManager() {
+    Cancel();
+}
 
 void PDAUIEngineDownloadManager::GetBitmapAsync(TPDAUIEngineElement* elemento, const DString& url) {
     TPDAUIEngine* e = engine_.load();
@@ -65,8 +67,8 @@ void PDAUIEngineDownloadManager::OnDownloadEnd(void* manager, TDownloadData* d, 
     TPDAUIEngine* e = m->engine_.load();
     if (!e || !d) return;
     DString t(kComandoFinDescarga);
-    t << "(" << d->campos << "," << (ok ? "1" : "0") << "," << TStringNomFitx(d->fichero).nom_fitx_ext() << ","
-      << Tipo_Limpio(d->tipo_contenido) << ")";
+    t << "(" << d->campos << "," << (ok ? "1" : "0") << "," << TStringNomFitx(d->fichero).nom_fitx_ext()
+      << "," << Tipo_Limpio(d->tipo_contenido) << ")";
     e->PostCommand(TPDAUIEngineCommand(nullptr, t.c_str()));
 }
 
@@ -74,7 +76,8 @@ bool PDAUIEngineDownloadManager::Nombre_Propio(int id, const DString& f) const {
     DString esperado(kPrefijo);
     esperado << id;
     const int n = esperado.strlen();
-    if (carpeta_.IsEmpty() || f.strlen() != n + kAleatorios || f.strncmp(esperado.c_str(), n) != 0) return false;
+    if (carpeta_.IsEmpty() || f.strlen() != n + kAleatorios || f.strncmp(esperado.c_str(), n) != 0)
+        return false;
     for (int k = n; k < n + kAleatorios; ++k) {
         const char c = f.c_str()[k];
         if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'))) return false;
@@ -96,15 +99,19 @@ void PDAUIEngineDownloadManager::GetBitmapAsyncEndInUIThread(int id, bool ok, co
     TStringNomFitx f;
     f.Set_Path_y_Fitx(carpeta_.c_str(), fichero.c_str());
     const char* ext = nullptr;
-    if (tipo == "image/jpg" || tipo == "image/jpeg") ext = ".jpg";
-    else if (tipo == "image/png") ext = ".png";
-    else if (tipo == "image/bmp") ext = ".bmp";
+    if (tipo == "image/jpg" || tipo == "image/jpeg")
+        ext = ".jpg";
+    else if (tipo == "image/png")
+        ext = ".png";
+    else if (tipo == "image/bmp")
+        ext = ".bmp";
     if (ext) {
         TStringNomFitx con(f.d_str() + ext);
         if (!TFitxUtils::Move_File(f, con)) return;
         f = con;
     }
-    TDibIG* b = carga_ ? carga_(dato_carga_, pagina, f.d_str()) : pagina->resourceManager.GetBitmap(f.d_str());
+    TDibIG* b =
+        carga_ ? carga_(dato_carga_, pagina, f.d_str()) : pagina->resourceManager.GetBitmap(f.d_str());
     el->imageBitmap = b;
     pagina->Relayout();
     pagina->Invalidate();

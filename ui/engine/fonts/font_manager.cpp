@@ -28,7 +28,9 @@ DString Cambia_Extension(const DString& nombre, const char* de, const char* a) {
 
 }  // namespace
 
-bool TPDAUIEngineFontManager::RTL() { return GetPDAUIEngineSkinSettings()->rtl != 0; }
+bool TPDAUIEngineFontManager::RTL() {
+    return GetPDAUIEngineSkinSettings()->rtl != 0;
+}
 
 int TPDAUIEngineFontManager::TamanoMinimo() {
     const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
@@ -83,8 +85,8 @@ void TPDAUIEngineFontManager::AdjustFontSize(TPDAUIEngineFontSpec& spec) {
     if (i >= 0) renderers_[size_t(i)]->SnapSize(spec);
 }
 
-TSizeIG TPDAUIEngineFontManager::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho,
-                                             int flags) {
+TSizeIG TPDAUIEngineFontManager::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto,
+                                             int ancho, int flags) {
     const int i = FindRenderer(spec.faceName);
     return i < 0 ? TSizeIG(0, 0) : renderers_[size_t(i)]->MeasureText(spec, texto, ancho, flags);
 }

@@ -30,11 +30,12 @@ class TPDAUIEngineFontManager {
         virtual TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max,
                                     int flags) = 0;
         // The font size at which the text fits the rectangle.
-        virtual int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto, const TRectIG& r,
-                                      int flags, int limite) = 0;
+        virtual int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto,
+                                      const TRectIG& r, int flags, int limite) = 0;
         // With kTextoSoloMide only the rectangle's right and bottom are set.
-        virtual void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color, const TColorIG* fondo,
-                              const DString& texto, TRectIG& r, int flags, int limite) = 0;
+        virtual void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color,
+                              const TColorIG* fondo, const DString& texto, TRectIG& r, int flags,
+                              int limite) = 0;
         virtual int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas,
                                   int ancho_max) = 0;
         virtual size_t GetMemoryUsed() = 0;

@@ -36,7 +36,8 @@ class TLector {
     bool I32(int32_t& v) {
         uint8_t b[4];
         if (!Bytes(b, 4)) return false;
-        v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24);
+        v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                                 uint32_t(b[3]) << 24);
         return true;
     }
     bool I16(int16_t& v) {
@@ -88,7 +89,8 @@ DString Cara_De(const DString& fichero) {
 // Lays a text out on one height of the font.
 class TGlifosCFONT : public TLayoutGlifos {
   public:
-    TGlifosCFONT(TPDAUIEngineFontRendererCFONT& f, TPDAUIEngineFontRendererCFONT::Height& h, bool bold, int size)
+    TGlifosCFONT(TPDAUIEngineFontRendererCFONT& f, TPDAUIEngineFontRendererCFONT::Height& h, bool bold,
+                 int size)
         : f_(f), h_(h), bold_(bold), size_(size) {}
     bool Glifo(char16_t c, int& avance, int& desborde, int& izquierda) override {
         TPDAUIEngineFontRendererCFONT::Range* r = f_.BuscaRange(h_, c, bold_);
@@ -156,7 +158,8 @@ bool TPDAUIEngineFontRendererCFONT::Lee(const uint8_t* datos, size_t n) {
             auto r = std::make_unique<Range>();
             if (!l.I32(r->firstCode) || !l.B(r->bold)) return false;
             for (Glyph& g : r->glyphs)
-                if (!l.I16(g.x) || !l.I16(g.y) || !l.I8(g.w) || !l.I8(g.h) || !l.I8(g.a) || !l.I8(g.b)) return false;
+                if (!l.I16(g.x) || !l.I16(g.y) || !l.I8(g.w) || !l.I8(g.h) || !l.I8(g.a) || !l.I8(g.b))
+                    return false;
             if (!l.I32(r->packedSize) || !l.I32(r->unpackedSize)) return false;
             if (r->packedSize < 0 || static_cast<size_t>(r->packedSize) > l.Quedan()) return false;
             if (r->unpackedSize < 0 || r->unpackedSize % 256 != 0 ||
@@ -183,7 +186,8 @@ bool TPDAUIEngineFontRendererCFONT::LoadRangeBitmap(Range& r) {
     if (!ok) return false;
     std::unique_ptr<uint8_t[]> img(new uint8_t[size_t(r.unpackedSize)]);
     int32_t lon = r.unpackedSize;
-    if (!Desenzipa_MEM_MEM(packed.data(), r.packedSize, img.get(), lon) || lon != r.unpackedSize) return false;
+    if (!Desenzipa_MEM_MEM(packed.data(), r.packedSize, img.get(), lon) || lon != r.unpackedSize)
+        return false;
     r.image = std::move(img);
     return true;
 }
@@ -215,12 +219,17 @@ void TPDAUIEngineFontRendererCFONT::ApplyKerning(char16_t p, char16_t c, int w, 
     const int k = w / 4;
     int d = 0;
     if (p == u'A' || p == u'L') {
-        if (c == u'T' || c == u'Y') d = k;
-        else if (c == u'V' || c == u'W') d = k - 1;
+        if (c == u'T' || c == u'Y')
+            d = k;
+        else if (c == u'V' || c == u'W')
+            d = k - 1;
     } else if (p == u'F' || p == u'P' || p == u'T' || p == u'V' || p == u'W' || p == u'Y') {
-        if (c == u'.' || c == u':') d = k + 1;
-        else if (c == u'A') d = k - 1;
-        else if (c == u'a' || c == u'e' || c == u'i' || c == u'o' || c == u'u' || c == u'w') d = k - 1;
+        if (c == u'.' || c == u':')
+            d = k + 1;
+        else if (c == u'A')
+            d = k - 1;
+        else if (c == u'a' || c == u'e' || c == u'i' || c == u'o' || c == u'u' || c == u'w')
+            d = k - 1;
     }
     if (d > 0) x -= d;
 }
@@ -233,8 +242,8 @@ void TPDAUIEngineFontRendererCFONT::SnapSize(TPDAUIEngineFontSpec& spec) {
     spec.size = elegido;
 }
 
-TSizeIG TPDAUIEngineFontRendererCFONT::Layout(const TPDAUIEngineFontSpec& spec, Height& h, DUString& t, int ancho,
-                                              int flags, int limite, TLineasLayout* lineas) {
+TSizeIG TPDAUIEngineFontRendererCFONT::Layout(const TPDAUIEngineFontSpec& spec, Height& h, DUString& t,
+                                              int ancho, int flags, int limite, TLineasLayout* lineas) {
     TGlifosCFONT g(*this, h, spec.bold, spec.size);
     TParametrosLayout p;
     p.flags = flags;
@@ -271,7 +280,8 @@ int TPDAUIEngineFontRendererCFONT::MeasureTextInRect(const TPDAUIEngineFontSpec&
     return heights_.back()->pixelHeight;
 }
 
-int TPDAUIEngineFontRendererCFONT::GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString&, int lineas, int) {
+int TPDAUIEngineFontRendererCFONT::GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString&, int lineas,
+                                                 int) {
     return lineas * spec.size;
 }
 
@@ -317,8 +327,8 @@ void TPDAUIEngineFontRendererCFONT::BlitGlyph(IDC& dc, const Range& r, const Gly
 }
 
 void TPDAUIEngineFontRendererCFONT::DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color,
-                                             const TColorIG* fondo, const DString& texto, TRectIG& r, int flags,
-                                             int limite) {
+                                             const TColorIG* fondo, const DString& texto, TRectIG& r,
+                                             int flags, int limite) {
     if (!TPDAUIEngineFontManager::Dibujable(spec)) return;
     const bool rtl = TPDAUIEngineFontManager::RTL();
     Height* h = FindHeight(rtl ? spec.size + GetPDAUIEngineSkinSettings()->fontSizeIncrementRTL : spec.size);
@@ -417,10 +427,13 @@ void TPDAUIEngineFontRendererCFONT::DrawText(IDC& dc, const TPDAUIEngineFontSpec
             };
             if (spec.shadowed) BlitGlyph(dc, *rg, *g, Mueve(d, 1, 1), sombra, o, 200);
             if (spec.bordered)
-                for (int k = 0; k < 4; ++k) BlitGlyph(dc, *rg, *g, Mueve(d, kBordeDx[k], kBordeDy[k]), borde, o, 255);
+                for (int k = 0; k < 4; ++k)
+                    BlitGlyph(dc, *rg, *g, Mueve(d, kBordeDx[k], kBordeDy[k]), borde, o, 255);
             BlitGlyph(dc, *rg, *g, d, color, o, 255);
-            if (av == 0) x += g->w / 2 + avance_previo / 2 + 1;
-            else x += av;
+            if (av == 0)
+                x += g->w / 2 + avance_previo / 2 + 1;
+            else
+                x += av;
             avance_previo = av;
         } else {
             // A character the font cannot draw: a crossed box.

@@ -36,12 +36,14 @@ class TPDAUIEngineFontRendererCFONT : public TPDAUIEngineFontManager::TFontRende
     TPDAUIEngineFontRendererCFONT(const DString& fichero, const DString& carpeta_trabajo);
 
     void SnapSize(TPDAUIEngineFontSpec& spec) override;
-    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max, int flags) override;
+    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max,
+                        int flags) override;
     int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto, const TRectIG& r, int flags,
                           int limite) override;
     void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color, const TColorIG* fondo,
                   const DString& texto, TRectIG& r, int flags, int limite) override;
-    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas, int ancho_max) override;
+    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas,
+                      int ancho_max) override;
     size_t GetMemoryUsed() override;
 
     Height* FindHeight(int size);
@@ -54,8 +56,8 @@ class TPDAUIEngineFontRendererCFONT : public TPDAUIEngineFontManager::TFontRende
 
   private:
     bool Lee(const uint8_t* datos, size_t n);
-    void BlitGlyph(IDC& dc, const Range& r, const Glyph& g, const TRectIG& destino, TColorIG color, int orientacion,
-                   int sombra);
+    void BlitGlyph(IDC& dc, const Range& r, const Glyph& g, const TRectIG& destino, TColorIG color,
+                   int orientacion, int sombra);
     TSizeIG Layout(const TPDAUIEngineFontSpec& spec, Height& h, DUString& t, int ancho, int flags, int limite,
                    TLineasLayout* lineas);
 

@@ -61,8 +61,8 @@ TPDAUIEngineFontRendererGDI::~TPDAUIEngineFontRendererGDI() {
     if (medida_) plat::Contexto_Borra(medida_);
 }
 
-TSizeIG TPDAUIEngineFontRendererGDI::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho,
-                                                 int flags) {
+TSizeIG TPDAUIEngineFontRendererGDI::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto,
+                                                 int ancho, int flags) {
     if (texto.IsEmpty()) return TSizeIG(0, spec.size);
     ++mediciones_;
     if (!medida_) medida_ = plat::Contexto_Crea_Compatible(nullptr);
@@ -79,7 +79,8 @@ TSizeIG TPDAUIEngineFontRendererGDI::MeasureText(const TPDAUIEngineFontSpec& spe
 }
 
 void TPDAUIEngineFontRendererGDI::DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color,
-                                           const TColorIG*, const DString& texto, TRectIG& r, int flags, int) {
+                                           const TColorIG*, const DString& texto, TRectIG& r, int flags,
+                                           int) {
     if (!TPDAUIEngineFontManager::Dibujable(spec)) return;
     plat::TContexto* h = dc.Obten_hdc();
     TFontIG* f = Fuente_De(spec);

@@ -14,8 +14,10 @@ class TPDAUIEngineFontRendererGDI : public TPDAUIEngineFontManager::TFontRendere
     TPDAUIEngineFontRendererGDI(const DString& fichero, const DString& carpeta_trabajo);
     ~TPDAUIEngineFontRendererGDI() override;
 
-    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max, int flags) override;
-    int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString&, const TRectIG&, int, int) override {
+    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max,
+                        int flags) override;
+    int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString&, const TRectIG&, int,
+                          int) override {
         return spec.size;
     }
     void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color, const TColorIG* fondo,

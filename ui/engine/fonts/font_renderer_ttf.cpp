@@ -57,7 +57,9 @@ std::string Valor(const std::string& tag) {
     return k == std::string::npos ? std::string() : tag.substr(k + 1, 50);
 }
 
-bool Empieza(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+bool Empieza(const std::string& s, const char* p) {
+    return s.rfind(p, 0) == 0;
+}
 
 // The style a rich text carries through one call.
 struct TEstadoRico {
@@ -72,10 +74,14 @@ struct TEstadoRico {
         if (Empieza(tag, "fontsize:")) {
             const std::string v = Valor(tag);
             int nuevo;
-            if (v == "reset") nuevo = tam_original;
-            else if (!v.empty() && v[0] == '+') nuevo = spec->size + static_cast<int>(v.size());
-            else if (!v.empty() && v[0] == '-') nuevo = spec->size - static_cast<int>(v.size());
-            else nuevo = std::atoi(v.c_str());
+            if (v == "reset")
+                nuevo = tam_original;
+            else if (!v.empty() && v[0] == '+')
+                nuevo = spec->size + static_cast<int>(v.size());
+            else if (!v.empty() && v[0] == '-')
+                nuevo = spec->size - static_cast<int>(v.size());
+            else
+                nuevo = std::atoi(v.c_str());
             if (nuevo <= 0) return false;
             spec->size = std::min(nuevo, kTamMaximoRico);
             return true;
@@ -156,14 +162,26 @@ class TGlifosTTF : public TLayoutGlifos {
         if (!rico_ || t[i] != u'\\') return 0;
         std::string tag;
         const int k = Lee_Etiqueta(t, i, n, tag);
-        if (tag == "n") sustituto = u'\n';
-        else if (tag == "t") sustituto = u'\t';
-        else if (tag == "\\") sustituto = u'\\';
-        else if (e_.Aplica(tag)) Elige();
-        else if (Empieza(tag, "image:")) Imagen(tag);
+        if (tag == "n")
+            sustituto = u'\n';
+        else if (tag == "t")
+            sustituto = u'\t';
+        else if (tag == "\\")
+            sustituto = u'\\';
+        else if (e_.Aplica(tag))
+            Elige();
+        else if (Empieza(tag, "image:"))
+            Imagen(tag);
         return k;
     }
     int AvanceEtiqueta() override { return avance_etiqueta_; }
+    int Sangria(int y) override {
+        y_ = y;
+        if (y < flota_fondo_) return flota_sangria_;
+        flota_fondo_ = flota_sangria_ = 0;  // the first line starting lower ends the float
+        return 0;
+    }
+    int FondoFlotante() override { return flota_max_; }
 
   private:
     void Elige() {
@@ -180,6 +198,11 @@ class TGlifosTTF : public TLayoutGlifos {
         // The image takes room through the walk's height; its width is added as a glyph's would be.
         alto_imagen_ = im.flota ? 0 : im.alto;
         avance_etiqueta_ = im.flota ? im.ancho + im.hueco_h : im.ancho;
+        if (im.flota) {
+            flota_fondo_ = y_ + im.alto + im.hueco_v;
+            flota_sangria_ = im.ancho + im.hueco_h;
+            flota_max_ = std::max(flota_max_, y_ + im.alto);
+        }
     }
 
     TPDAUIEngineFontRendererTTF& f_;
@@ -190,6 +213,8 @@ class TGlifosTTF : public TLayoutGlifos {
     TPDAUIEngineFontRendererTTF::TCachedSize* s_ = nullptr;
     int alto_imagen_ = 0;
     int avance_etiqueta_ = 0;
+    int y_ = 0;  // the present line's top
+    int flota_fondo_ = 0, flota_sangria_ = 0, flota_max_ = 0;
     int x_ = 0;
 };
 
@@ -298,7 +323,8 @@ int TPDAUIEngineFontRendererTTF::ChooseFace(bool bold, bool italic) const {
     return kRegular;
 }
 
-TPDAUIEngineFontRendererTTF::TCachedSize& TPDAUIEngineFontRendererTTF::GetCachedSize(int cara, int requested) {
+TPDAUIEngineFontRendererTTF::TCachedSize& TPDAUIEngineFontRendererTTF::GetCachedSize(int cara,
+                                                                                     int requested) {
     for (auto& s : sizes_[cara])
         if (s->requested == requested) return *s;
     auto s = std::make_unique<TCachedSize>();
@@ -329,8 +355,9 @@ TPDAUIEngineFontRendererTTF::TCachedSize& TPDAUIEngineFontRendererTTF::GetCached
     return *sizes_[cara].back();
 }
 
-const TPDAUIEngineFontRendererTTF::TCachedChar& TPDAUIEngineFontRendererTTF::GetCachedChar(int cara, TCachedSize& s,
-                                                                                         char16_t c) {
+const TPDAUIEngineFontRendererTTF::TCachedChar& TPDAUIEngineFontRendererTTF::GetCachedChar(int cara,
+                                                                                           TCachedSize& s,
+                                                                                           char16_t c) {
     auto it = s.glyphs.find(c);
     if (it != s.glyphs.end()) return *it->second;
     auto g = std::make_unique<TCachedChar>();
@@ -374,8 +401,8 @@ TSizeIG TPDAUIEngineFontRendererTTF::Layout(TPDAUIEngineFontSpec& estado, bool r
     return Layout_Texto(t, p, g, lineas);
 }
 
-TSizeIG TPDAUIEngineFontRendererTTF::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho,
-                                                 int flags) {
+TSizeIG TPDAUIEngineFontRendererTTF::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto,
+                                                 int ancho, int flags) {
     if (!TPDAUIEngineFontManager::Dibujable(spec)) return TSizeIG(0, 0);
     TPDAUIEngineFontSpec e(spec);
     const bool rico = EsRico(spec, texto);
@@ -398,8 +425,8 @@ int TPDAUIEngineFontRendererTTF::MeasureTextInRect(const TPDAUIEngineFontSpec& s
     return 99;
 }
 
-int TPDAUIEngineFontRendererTTF::GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas,
-                                               int ancho) {
+int TPDAUIEngineFontRendererTTF::GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto,
+                                               int lineas, int ancho) {
     TPDAUIEngineFontSpec e(spec);
     DUString t(texto.c_str(), -1, 0);
     TLineasLayout l;
@@ -424,8 +451,8 @@ namespace {
 
 // Puts one glyph's coverage on the context: upright at its place in the glyph rectangle, or turned
 // clockwise (90) or counter-clockwise (-90) within the turned rectangle.
-void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, const TRectIG& r, int tam, int desc,
-                 int orient, TColorIG color) {
+void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, const TRectIG& r, int tam,
+                 int desc, int orient, TColorIG color) {
     if (g.code == u'\t' || g.coverage.empty()) return;
     const int ox = g.left, oy = tam + desc - g.top;
     for (int y = 0; y < g.rows; ++y) {
@@ -434,14 +461,19 @@ void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, con
             const int a = fila[x];
             if (!a) continue;
             const int ux = ox + x, uy = oy + y;
-            if (orient == 90) dc.SetPixel(r.right - uy, r.top + ux, color, a);
-            else if (orient == -90) dc.SetPixel(r.left + uy, r.bottom - ux, color, a);
-            else dc.SetPixel(r.left + ux, r.top + uy, color, a);
+            if (orient == 90)
+                dc.SetPixel(r.right - uy, r.top + ux, color, a);
+            else if (orient == -90)
+                dc.SetPixel(r.left + uy, r.bottom - ux, color, a);
+            else
+                dc.SetPixel(r.left + ux, r.top + uy, color, a);
         }
     }
 }
 
-TRectIG Mueve(const TRectIG& a, int dx, int dy) { return TRectIG(a.left + dx, a.top + dy, a.right + dx, a.bottom + dy); }
+TRectIG Mueve(const TRectIG& a, int dx, int dy) {
+    return TRectIG(a.left + dx, a.top + dy, a.right + dx, a.bottom + dy);
+}
 
 }  // namespace
 
@@ -518,8 +550,10 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
     };
     auto Ancho = [&](size_t k) { return k < lineas.anchos.size() ? lineas.anchos[k] : 0; };
     int x = r.left;
-    if (alineacion & kTextoDerecha) x = r.right - Ancho(0);
-    else if (alineacion & kTextoCentro) x = r.left + (r.right - r.left - Ancho(0)) / 2;
+    if (alineacion & kTextoDerecha)
+        x = r.right - Ancho(0);
+    else if (alineacion & kTextoCentro)
+        x = r.left + (r.right - r.left - Ancho(0)) / 2;
     int y = r.top;
     if (fondo) {
         dc.SetBrush(*fondo);
@@ -530,7 +564,9 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
     int extra = 0, espacios = 0, espacio_k = 0;
     auto Prepara_Justificacion = [&](size_t linea) {
         extra = espacios = espacio_k = 0;
-        if (!justifica || linea >= lineas.anchos.size() || lineas.saltos[linea] || lineas.espacios[linea] == 0) return;
+        if (!justifica || linea >= lineas.anchos.size() || lineas.saltos[linea] ||
+            lineas.espacios[linea] == 0)
+            return;
         espacios = lineas.espacios[linea];
         extra = r.right - r.left + Blanco() - lineas.anchos[linea];
     };
@@ -542,6 +578,7 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
     bool subraya = spec.underline, con_fondo = false;
     TColorIG color_fondo;
     size_t linea = 0;
+    int flota_fondo = 0, flota_sangria = 0;
     bool primero = true;
     char16_t previo = 0;
     const char16_t* c = t.c_str();
@@ -552,22 +589,34 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
             std::string tag;
             const int k = Lee_Etiqueta(c, i, n, tag);
             i += k - 1;
-            if (tag == "n") ch = u'\n';
-            else if (tag == "t") ch = u'\t';
-            else if (tag == "\\") ch = u'\\';
+            if (tag == "n")
+                ch = u'\n';
+            else if (tag == "t")
+                ch = u'\t';
+            else if (tag == "\\")
+                ch = u'\\';
             else {
                 if (estado.Aplica(tag)) {
                     cara = ChooseFace(e.bold, e.italic);
                     s = &GetCachedSize(cara, e.size);
-                } else if (tag == "u") subraya = true;
-                else if (tag == "-u") subraya = false;
-                else if (tag == "center") alineacion = kTextoCentro;
-                else if (tag == "right") alineacion = kTextoDerecha;
-                else if (tag == "left") alineacion = 0;
-                else if (tag == "justify") justifica = true;
-                else if (tag == "color:reset") actual = color;
-                else if (Empieza(tag, "color:")) actual.DecodeFromString(Valor(tag).c_str());
-                else if (tag == "bgcolor:reset") con_fondo = false;
+                } else if (tag == "u")
+                    subraya = true;
+                else if (tag == "-u")
+                    subraya = false;
+                else if (tag == "center")
+                    alineacion = kTextoCentro;
+                else if (tag == "right")
+                    alineacion = kTextoDerecha;
+                else if (tag == "left")
+                    alineacion = 0;
+                else if (tag == "justify")
+                    justifica = true;
+                else if (tag == "color:reset")
+                    actual = color;
+                else if (Empieza(tag, "color:"))
+                    actual.DecodeFromString(Valor(tag).c_str());
+                else if (tag == "bgcolor:reset")
+                    con_fondo = false;
                 else if (Empieza(tag, "bgcolor:")) {
                     con_fondo = true;
                     color_fondo.DecodeFromString(Valor(tag).c_str());
@@ -580,6 +629,10 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
                         dc.StretchDIBits(TRectIG(x, y, x + im.ancho, y + im.alto),
                                          TRectIG(0, 0, b->Width(), std::abs(b->Height())), *b, 0xCC0020);
                         x += im.flota ? im.ancho + im.hueco_h : im.ancho;
+                        if (im.flota) {
+                            flota_fondo = y + im.alto + im.hueco_v;
+                            flota_sangria = im.ancho + im.hueco_h;
+                        }
                     }
                 }
                 continue;
@@ -591,10 +644,15 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
             ++linea;
             if (limite != -1 && int(linea) + 1 > limite) break;
             const int w = Ancho(linea);
-            if (alineacion & kTextoDerecha) x = r.right + Blanco() - w;
-            else if (alineacion & kTextoCentro) x = r.left + (r.right + Blanco() - r.left - w) / 2;
-            else x = r.left;
+            if (alineacion & kTextoDerecha)
+                x = r.right + Blanco() - w;
+            else if (alineacion & kTextoCentro)
+                x = r.left + (r.right + Blanco() - r.left - w) / 2;
+            else
+                x = r.left;
             y += alto;
+            if (y < flota_fondo) x += flota_sangria;
+            else flota_fondo = flota_sangria = 0;
             Prepara_Justificacion(linea);
             primero = true;
             previo = ch;
@@ -642,7 +700,9 @@ void TPDAUIEngineFontRendererTTF::DrawText(IDC& dc, const TPDAUIEngineFontSpec& 
             dc.Rectangle(TRectIG(gr.left, gr.top, gr.right + g.advance, gr.bottom));
         }
         const int o = girado ? orient : 0;
-        if (spec.shadowed) Pinta_Glifo(dc, g, Mueve(gr, 1, 1), e.size, s->descender, o, TPDAUIEngineFontManager::ColorSombra(actual));
+        if (spec.shadowed)
+            Pinta_Glifo(dc, g, Mueve(gr, 1, 1), e.size, s->descender, o,
+                        TPDAUIEngineFontManager::ColorSombra(actual));
         if (spec.bordered)
             for (int k = 0; k < 4; ++k)
                 Pinta_Glifo(dc, g, Mueve(gr, kBordeDx[k], kBordeDy[k]), e.size, s->descender, o,

@@ -23,8 +23,8 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
         std::vector<uint8_t> coverage;  // rows x columns, 0 background .. 255 full ink
     };
     struct TCachedSize {
-        int requested = 0, pixelSize = 0, ascender = 0, descender = 0, underlineOffset = 0, underlineThickness = 1,
-            lineHeight = 0;
+        int requested = 0, pixelSize = 0, ascender = 0, descender = 0, underlineOffset = 0,
+            underlineThickness = 1, lineHeight = 0;
         bool valid = false;  // the face took the pixel size
         std::unordered_map<char16_t, std::unique_ptr<TCachedChar>> glyphs;
     };
@@ -32,12 +32,14 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
     TPDAUIEngineFontRendererTTF(const DString& fichero, const DString& carpeta_trabajo);
     ~TPDAUIEngineFontRendererTTF() override;
 
-    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max, int flags) override;
+    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max,
+                        int flags) override;
     int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto, const TRectIG& r, int flags,
                           int limite) override;
     void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color, const TColorIG* fondo,
                   const DString& texto, TRectIG& r, int flags, int limite) override;
-    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas, int ancho_max) override;
+    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas,
+                      int ancho_max) override;
     size_t GetMemoryUsed() override;
 
     bool HasFace(int cara) const { return faces_[cara] != nullptr; }

@@ -6,7 +6,16 @@
 
 bool Es_Caracter_Corte(char16_t c) {
     switch (c) {
-        case u' ': case u'-': case u'_': case u'+': case u'.': case u'(': case u')': case u'[': case u']': case u'Z':
+        case u' ':
+        case u'-':
+        case u'_':
+        case u'+':
+        case u'.':
+        case u'(':
+        case u')':
+        case u'[':
+        case u']':
+        case u'Z':
             return true;
         default:
             return false;
@@ -51,10 +60,10 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
 
     int x = 0, mas_ancho = 0, y = 0, cuenta = 0;
     int alto_linea = g.AltoLinea();
-    int alto_actual = alto_linea;   // the present line's height: grows with the tallest style met
+    int alto_actual = alto_linea;  // the present line's height: grows with the tallest style met
     int desc_actual = g.Descenso();
-    int alto_corte = -1;            // the line's height at its last break character
-    int y_registrada = 0;           // the top of the last line that counts for the height
+    int alto_corte = -1;   // the line's height at its last break character
+    int y_registrada = 0;  // the top of the last line that counts for the height
     int corte = -1, ancho_corte = 0, espacios = 0, espacios_corte = 0;
     int ultimos[6] = {0, 0, 0, 0, 0, 0};
     char16_t previo = 0;
@@ -74,7 +83,7 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
     };
     auto Nueva_Linea = [&](int alto_acabada, int desc_siguiente) {
         y += alto_acabada;
-        x = 0;
+        x = g.Sangria(y);
         corte = -1;
         alto_corte = -1;
         espacios = 0;
@@ -179,5 +188,5 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
     const int alto_ultima = alto_corte >= 0 ? alto_corte : alto_actual;
     if (!cortado) Fin_Linea(x, alto_ultima, true, espacios);
     if (p.rtl) Invierte(texto, n, varias);
-    return TSizeIG(mas_ancho, y_registrada + alto_ultima);
+    return TSizeIG(mas_ancho, std::max(y_registrada + alto_ultima, g.FondoFlotante()));
 }

@@ -30,7 +30,9 @@ class TLayoutGlifos {
     // off the first glyph of every line.
     virtual bool Glifo(char16_t c, int& avance, int& desborde, int& izquierda) = 0;
     // Pair kerning applied to the pen before the glyph c that follows p.
-    virtual void Kerning(char16_t p, char16_t c, int ancho, int& x) { (void)p, (void)c, (void)ancho, (void)x; }
+    virtual void Kerning(char16_t p, char16_t c, int ancho, int& x) {
+        (void)p, (void)c, (void)ancho, (void)x;
+    }
     // The height of one line and its descent with the current style.
     virtual int AltoLinea() = 0;
     virtual int Descenso() { return 0; }
@@ -46,6 +48,13 @@ class TLayoutGlifos {
     }
     // How far the pen moves for the tag just read (an inline image).
     virtual int AvanceEtiqueta() { return 0; }
+    // Where a line that starts at top y begins (a picture floating at the left pushes it right).
+    virtual int Sangria(int y) {
+        (void)y;
+        return 0;
+    }
+    // The bottom of the lowest floating picture (0: none).
+    virtual int FondoFlotante() { return 0; }
     // The pen after a tab at x (renderers without tab stops answer x).
     virtual int Tabulador(int x) { return x; }
 };
@@ -68,10 +77,10 @@ struct TLineasLayout {
 
 struct TParametrosLayout {
     int flags = 0;
-    int ancho_max = 0;     // 0 or less: no limit
-    int limite = -1;       // line limit, -1: none
-    int relleno_puntos = 0;  // extra room beside "..."
-    bool rtl = false;      // right-to-left language: shape, and reverse for display
+    int ancho_max = 0;          // 0 or less: no limit
+    int limite = -1;            // line limit, -1: none
+    int relleno_puntos = 0;     // extra room beside "..."
+    bool rtl = false;           // right-to-left language: shape, and reverse for display
     bool formas_arabes = true;  // shape Arabic before the walk (with rtl)
 };
 

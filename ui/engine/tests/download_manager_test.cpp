@@ -21,7 +21,8 @@ namespace {
 // Answers GET requests from a table of path -> (content type, body); 404 for the rest.
 class TServidorImagenes {
   public:
-    explicit TServidorImagenes(std::map<std::string, std::pair<std::string, std::string>> t) : tabla_(std::move(t)) {
+    explicit TServidorImagenes(std::map<std::string, std::pair<std::string, std::string>> t)
+        : tabla_(std::move(t)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -191,9 +192,10 @@ TEST_F(DescargaBitmaps, FallosTiposDesconocidosYFinalesFalsos) {
     const std::string id = std::to_string(dos->id);
     for (const std::string& falso :
          {id + ",1,../../" + mio + ",image/png", id + ",1,/etc/passwd,image/png",
-          std::to_string(uno->id) + ",1," + mio + ",image/png", id + ",1,tempuiedm" + id + "ZZZZZZZZ,image/png",
-          "999999,1," + mio + ",image/png"}) {
-        E().PostCommand(TPDAUIEngineCommand(nullptr, (std::string(kComandoFinDescarga) + "(" + falso + ")").c_str()));
+          std::to_string(uno->id) + ",1," + mio + ",image/png",
+          id + ",1,tempuiedm" + id + "ZZZZZZZZ,image/png", "999999,1," + mio + ",image/png"}) {
+        E().PostCommand(
+            TPDAUIEngineCommand(nullptr, (std::string(kComandoFinDescarga) + "(" + falso + ")").c_str()));
     }
     h->Advance(100);
     EXPECT_EQ(cargador.ficheros.size(), 1u);

@@ -25,10 +25,13 @@ class FuenteCFONT : public FuentesPrueba {
   protected:
     void SetUp() override {
         fichero = tmp.ruta + "/Prueba.cfont";
-        const std::string r = tmp.Copia("DejaVuSans.ttf", "r.ttf"), b = tmp.Copia("DejaVuSans-Bold.ttf", "b.ttf");
+        const std::string r = tmp.Copia("DejaVuSans.ttf", "r.ttf"),
+                          b = tmp.Copia("DejaVuSans-Bold.ttf", "b.ttf");
         ASSERT_TRUE(Escribe_CFONT_Prueba(r, b, {10, 12, 16}, fichero));
     }
-    std::unique_ptr<TCFONT> Carga(const std::string& f) { return std::make_unique<TCFONT>(f.c_str(), tmp.ruta.c_str()); }
+    std::unique_ptr<TCFONT> Carga(const std::string& f) {
+        return std::make_unique<TCFONT>(f.c_str(), tmp.ruta.c_str());
+    }
     const TCFONT::Glyph& G(TCFONT& f, int altura, char16_t c, bool bold = false) {
         return f.BuscaRange(*f.FindHeight(altura), c, bold)->glyphs[c];
     }
@@ -112,7 +115,7 @@ TEST_F(FuenteCFONT, OrientacionYSoloMedida) {
     const TRectIG t = l.Tinta();
     EXPECT_GT(t.bottom - t.top, 2 * (t.right - t.left));  // reads downwards
     EXPECT_GE(t.bottom - t.top, recto.width - 2);
-    EXPECT_EQ(r, TRectIG(0, 30, 80, 50));                    // turned about its centre, in place
+    EXPECT_EQ(r, TRectIG(0, 30, 80, 50));  // turned about its centre, in place
     // Measuring only: the rectangle gets the text's extent and nothing is drawn.
     l.Limpia();
     s.orientation = 0;
@@ -160,7 +163,12 @@ TEST_F(FuenteCFONT, FicherosHostilesNoSeCargan) {
         std::vector<uint8_t> bytes;
     } casos[] = {
         {"no trailer", std::vector<uint8_t>(bueno.begin(), bueno.end() - 8)},
-        {"wrong trailer", [&] { auto b = bueno; b.back() = 'X'; return b; }()},
+        {"wrong trailer",
+         [&] {
+             auto b = bueno;
+             b.back() = 'X';
+             return b;
+         }()},
         {"huge height count", Con_I32(H, 0x7FFFFFFF)},
         {"negative height count", Con_I32(H, -1)},
         {"huge range count", Con_I32(R, 100000000)},

@@ -36,8 +36,8 @@ class FuenteTTF : public FuentesPrueba {
         return fm.MeasureText(Spec("DejaVuSans", tam), t, ancho, flags);
     }
     // Draws the text on a fresh canvas and answers its pixels.
-    std::vector<uint16_t> Dibuja(TLienzo& l, const TPDAUIEngineFontSpec& s, const char* t, TRectIG r, int flags = 0,
-                                 TColorIG c = TColorIG(0, 0, 0)) {
+    std::vector<uint16_t> Dibuja(TLienzo& l, const TPDAUIEngineFontSpec& s, const char* t, TRectIG r,
+                                 int flags = 0, TColorIG c = TColorIG(0, 0, 0)) {
         l.Limpia();
         fm.DrawText(l.dc, s, c, nullptr, t, r, flags, -1);
         return l.Pixeles();
@@ -64,7 +64,9 @@ TEST_F(FuenteTTF, CarasTamanosYMetricas) {
     EXPECT_LE(M("Hello", tam).width - 1, 60);
     EXPECT_GT(M("Hello", tam + 2).width - 1, 60);
     // "el" and "lo" are pairs drawn a pixel closer.
-    const auto A = [&](char16_t c) { return f->GetCachedChar(TTTF::kRegular, f->GetCachedSize(0, 16), c).advance; };
+    const auto A = [&](char16_t c) {
+        return f->GetCachedChar(TTTF::kRegular, f->GetCachedSize(0, 16), c).advance;
+    };
     const int izq = f->GetCachedChar(0, f->GetCachedSize(0, 16), 'H').left;
     EXPECT_EQ(M("Hello").width, A('H') + A('e') + 2 * A('l') + A('o') - 2 - izq);
     // A tab at the start moves to four widths of "a".
@@ -82,12 +84,20 @@ TEST_F(FuenteTTF, HolaYTextoRicoComoGolden) {
                        "fuente_ttf_rico.png", 16);
     // The red word and the green picture are there.
     int rojos = 0, verdes = 0;
-    for (uint16_t p : l.Pixeles()) rojos += (p >> 11) > 24 && ((p >> 5) & 63) < 24, verdes += p == Rgb565(0, 200, 0);
+    for (uint16_t p : l.Pixeles())
+        rojos += (p >> 11) > 24 && ((p >> 5) & 63) < 24, verdes += p == Rgb565(0, 200, 0);
     EXPECT_GT(rojos, 10);
     EXPECT_EQ(verdes, 10 * 8);
     // The picture takes its width; a picture that does not exist takes no room.
     EXPECT_EQ(M("\\quorvrichtext;a\\image:pic;b").width, M("ab").width + 10);
     EXPECT_EQ(M("\\quorvrichtext;a\\image:nada|30|30;b").width, M("ab").width);
+    // A picture floating at the left pushes the lines beside it right and reaches below them.
+    const char* flota = "\\quorvrichtext;\\image:pic|20|40|left|4|2;one two";
+    const TSizeIG fl = M(flota, 16, 60, kTextoPartePalabras);
+    EXPECT_EQ(fl.height, 40);
+    EXPECT_GE(fl.width, 24 + M("two").width);
+    EXPECT_LE(fl.width, 60);
+    EXPECT_EQ(M("\\quorvrichtext;one\\n;two", 16, 60, kTextoPartePalabras).height, 2 * 17);
 }
 
 TEST_F(FuenteTTF, EtiquetasYBarras) {
@@ -109,7 +119,8 @@ TEST_F(FuenteTTF, EtiquetasYBarras) {
         SCOPED_TRACE(c.nombre);
         TPDAUIEngineFontSpec b = s;
         b.bold = c.negrita;
-        EXPECT_EQ(Dibuja(l, s, c.rico, r, kTextoPartePalabras), Dibuja(l, b, c.igual, r, kTextoPartePalabras));
+        EXPECT_EQ(Dibuja(l, s, c.rico, r, kTextoPartePalabras),
+                  Dibuja(l, b, c.igual, r, kTextoPartePalabras));
     }
     // Without the marker or the flag a backslash is a character.
     EXPECT_GT(M("a\\b").width, M("ab").width);
@@ -118,7 +129,8 @@ TEST_F(FuenteTTF, EtiquetasYBarras) {
     EXPECT_EQ(M("\\quorvrichtext;\\fontsize:-1;Hello").width, M("Hello", 14).width);
     EXPECT_EQ(M("\\quorvrichtext;\\fontsize:0;Hello"), M("Hello"));
     const auto A = [&](char16_t c) { return f->GetCachedChar(0, f->GetCachedSize(0, 16), c).advance; };
-    EXPECT_EQ(M("\\quorvrichtext;\\fontsize:20;Hi\\fontsize:reset;Hi").width, M("Hi", 20).width + A('H') + A('i'));
+    EXPECT_EQ(M("\\quorvrichtext;\\fontsize:20;Hi\\fontsize:reset;Hi").width,
+              M("Hi", 20).width + A('H') + A('i'));
     EXPECT_EQ(M("\\quorvrichtext;\\fontsize:900;W"), M("\\quorvrichtext;\\fontsize:255;W"));
     // Bold without a bold file beside the regular one falls back to the regular face.
     TCarpetaTemporal solo;
@@ -192,8 +204,12 @@ TEST_F(FuenteTTF, JustificadoCentradoCortadoYGirado) {
 void Empaqueta(const std::string& destino, const std::vector<std::pair<std::string, std::string>>& miembros) {
     std::string o(MAGIC_ARCHIVO_MULTIPLE);
     o.push_back('\0');
-    auto U32 = [&](uint32_t v) { for (int k = 0; k < 4; ++k) o.push_back(char(v >> (8 * k))); };
-    auto I64 = [&](int64_t v) { for (int k = 0; k < 8; ++k) o.push_back(char(uint64_t(v) >> (8 * k))); };
+    auto U32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) o.push_back(char(v >> (8 * k)));
+    };
+    auto I64 = [&](int64_t v) {
+        for (int k = 0; k < 8; ++k) o.push_back(char(uint64_t(v) >> (8 * k)));
+    };
     U32(1);
     const size_t pos_indice = o.size();
     I64(0);

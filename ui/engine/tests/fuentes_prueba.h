@@ -16,8 +16,12 @@
 
 namespace fs = std::filesystem;
 
-inline bool operator==(const TSizeIG& a, const TSizeIG& b) { return a.width == b.width && a.height == b.height; }
-inline std::ostream& operator<<(std::ostream& o, const TSizeIG& s) { return o << s.width << "x" << s.height; }
+inline bool operator==(const TSizeIG& a, const TSizeIG& b) {
+    return a.width == b.width && a.height == b.height;
+}
+inline std::ostream& operator<<(std::ostream& o, const TSizeIG& s) {
+    return o << s.width << "x" << s.height;
+}
 
 // The DejaVu faces the tests copy: from fonts-dejavu-core and fonts-dejavu-extra.
 inline const char* const kCarpetaDejaVu = "/usr/share/fonts/truetype/dejavu/";
@@ -38,7 +42,8 @@ class TCarpetaTemporal {
         std::error_code e;
         fs::create_directories(fs::path(destino).parent_path(), e);
         fs::copy_file(std::string(kCarpetaDejaVu) + dejavu, destino, fs::copy_options::overwrite_existing, e);
-        EXPECT_FALSE(e) << "the DejaVu font " << dejavu << " is missing (fonts-dejavu-core, fonts-dejavu-extra)";
+        EXPECT_FALSE(e) << "the DejaVu font " << dejavu
+                        << " is missing (fonts-dejavu-core, fonts-dejavu-extra)";
         return destino;
     }
     std::string ruta;
