@@ -230,18 +230,15 @@ bool TPDAUIEngineFontRendererTTF::EsRico(const TPDAUIEngineFontSpec& spec, const
 }
 
 void TPDAUIEngineFontRendererTTF::ApplyKerning(char16_t p, char16_t c, int& x) {
+    // The pairs as a table of the 128 x 128 ASCII pairs, made once.
+    static const std::vector<int8_t> tabla = [] {
+        std::vector<int8_t> t(128 * 128, 0);
+        for (const char* q : kParesMenos) t[size_t(q[0]) * 128 + size_t(q[1])] = -1;
+        for (const char* q : kParesMas) t[size_t(q[0]) * 128 + size_t(q[1])] = 1;
+        return t;
+    }();
     if (p > 127 || c > 127) return;
-    const char par[3] = {static_cast<char>(p), static_cast<char>(c), 0};
-    for (const char* q : kParesMenos)
-        if (std::strcmp(q, par) == 0) {
-            --x;
-            return;
-        }
-    for (const char* q : kParesMas)
-        if (std::strcmp(q, par) == 0) {
-            ++x;
-            return;
-        }
+    x += tabla[size_t(p) * 128 + c];
 }
 
 FT_FaceRec_* TPDAUIEngineFontRendererTTF::AbreCara(const DString& fichero, bool empaquetado) {
@@ -358,6 +355,7 @@ TPDAUIEngineFontRendererTTF::TCachedSize& TPDAUIEngineFontRendererTTF::GetCached
 const TPDAUIEngineFontRendererTTF::TCachedChar& TPDAUIEngineFontRendererTTF::GetCachedChar(int cara,
                                                                                            TCachedSize& s,
                                                                                            char16_t c) {
+    if (c < 128 && s.ascii[c]) return *s.ascii[c];
     auto it = s.glyphs.find(c);
     if (it != s.glyphs.end()) return *it->second;
     auto g = std::make_unique<TCachedChar>();
@@ -385,6 +383,7 @@ const TPDAUIEngineFontRendererTTF::TCachedChar& TPDAUIEngineFontRendererTTF::Get
         }
     }
     auto& ref = *g;
+    if (c < 128) s.ascii[c] = &ref;
     s.glyphs.emplace(c, std::move(g));
     return ref;
 }

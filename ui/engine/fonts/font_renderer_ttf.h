@@ -27,6 +27,7 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
             underlineThickness = 1, lineHeight = 0;
         bool valid = false;  // the face took the pixel size
         std::unordered_map<char16_t, std::unique_ptr<TCachedChar>> glyphs;
+        const TCachedChar* ascii[128] = {};  // quick look-up of the glyphs above
     };
 
     TPDAUIEngineFontRendererTTF(const DString& fichero, const DString& carpeta_trabajo);
