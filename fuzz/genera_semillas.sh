@@ -114,4 +114,11 @@ build/tools/make_demo_maps --fixtures "$tmp/fx"
 for f in ll4 ll2 utm4 world; do cp "$tmp/fx/$f.imp" "$corpus/imp/"; done
 for f in ll4 ll2 msf2 utm4 utm4n; do cp "$tmp/fx/$f.map" "$corpus/ozi_map/"; done
 
+# Bitmap fonts: one height of the DejaVu fixture font, and the same without its trailer.
+cmake --build build -j 3 --target escribe_cfont
+mkdir -p "$corpus/cfont"
+build/tools/escribe_cfont /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$corpus/cfont/dejavu10.cfont" 10
+head -c -8 "$corpus/cfont/dejavu10.cfont" > "$corpus/cfont/sin_final.cfont"
+
 ls -R "$corpus" | head -100

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/draw/objetos.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -78,6 +80,11 @@ std::string Ruta_Sistema(const char* nombre) {
     std::string p(nombre ? nombre : "");
     for (char& c : p)
         if (c == '\\') c = '/';
+    // Fixed device paths: files every device has, found where this machine keeps them.
+    if (strcasecmp(p.c_str(), "/windows/fonts/arial.ttf") == 0) {
+        std::string f = Fuentes_Fichero_De("Arial", false, false);
+        if (!f.empty()) return f;
+    }
     if (p.empty() || ExisteExacto(p)) return p;
     // Component by component: keep what exists, match the rest without regard to case.
     std::string r;

@@ -26,6 +26,8 @@ class DUString {
     int IndexOf(char16_t c, int inicio = 0) const;
     operator const char16_t*() const { return texto_; }
     const char16_t* c_str() const { return texto_; }
+    // The characters, writable in place (the length must not change).
+    char16_t* data() { return texto_; }
 
     // Reverses the units first to last inclusive (a negative last, or one beyond the end, means
     // the last unit).

@@ -5,6 +5,7 @@
 // (DejaVu on ours).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/draw/superficie.h"
 
@@ -114,6 +115,16 @@ bool Contexto_Mide_Texto(TContexto* dc, const char16_t* t, int n, int32_t& ancho
 // DT_WORDBREAK, placed by the alignment flags. With DT_CALCRECT nothing is drawn and the rectangle
 // receives the extent. Returns the height of the text, 0 on failure.
 int Contexto_DrawText(TContexto* dc, const char16_t* t, int n, TRect& r, int formato);
+
+// The application's own font files: registered with the system's font list (fontconfig's
+// application set) they are found by their family name like installed fonts; removing one makes
+// the set again without it. Fuentes_Registra refuses a file that is not a font.
+bool Fuentes_Registra(const char* fichero);
+bool Fuentes_Quita(const char* fichero);
+// Whether the file is in the application set of the system's font list.
+bool Fuentes_Registrada(const char* fichero);
+// The file the system's font list matches for a family (empty when none).
+std::string Fuentes_Fichero_De(const char* cara, bool negrita, bool cursiva);
 
 // Nearest-pixel stretched copy of (sx, sy, sw, sh) of the source onto (x, y, w, h); with
 // 'transparente' the source pixels of that colour are left out. Negative source sizes mirror.

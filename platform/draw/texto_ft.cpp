@@ -69,9 +69,28 @@ std::string Cara_UTF8(const char16_t* u) {
     return s;
 }
 
+// The fontconfig configuration: loaded once and kept for the whole run; the fonts the program
+// registers are added to its application set.
+FcConfig* Config() {
+    static FcConfig* const config = FcInitLoadConfigAndFonts();
+    return config;
+}
+
+// The files matched per request; emptied when the application fonts change.
+std::map<std::tuple<std::string, bool, bool>, std::pair<std::string, int>>& Cache_Ficheros() {
+    static std::map<std::tuple<std::string, bool, bool>, std::pair<std::string, int>> cache;
+    return cache;
+}
+
+// The font files the program registered, in order.
+std::vector<std::string>& Registradas() {
+    static std::vector<std::string> r;
+    return r;
+}
+
 // The font file that fontconfig matches for the face, weight and slant; cached per request.
 bool Busca_Fichero(const std::string& cara, bool negrita, bool cursiva, std::string& fichero, int& indice) {
-    static std::map<std::tuple<std::string, bool, bool>, std::pair<std::string, int>> cache;
+    auto& cache = Cache_Ficheros();
     auto clave = std::make_tuple(cara, negrita, cursiva);
     auto it = cache.find(clave);
     if (it != cache.end()) {
@@ -81,8 +100,7 @@ bool Busca_Fichero(const std::string& cara, bool negrita, bool cursiva, std::str
     }
     fichero.clear();
     indice = 0;
-    // The configuration is loaded once and kept for the whole run.
-    static FcConfig* const config = FcInitLoadConfigAndFonts();
+    FcConfig* const config = Config();
     if (config) {
         FcPattern* p = FcPatternCreate();
         const std::string nombre = cara.empty() ? std::string("DejaVu Sans") : cara;
@@ -311,6 +329,56 @@ void Parte_Lineas(TFuenteFT& f, const std::vector<char32_t>& c, int formato, int
 }
 
 }  // namespace
+
+bool Fuentes_Registra(const char* fichero) {
+    if (!fichero || !*fichero) return false;
+    std::lock_guard<std::mutex> l(Cerrojo());
+    FcConfig* config = Config();
+    // fontconfig takes any readable file; only one FreeType can open counts as a font.
+    FT_Library lib = Libreria();
+    FT_Face face = nullptr;
+    if (!config || !lib || FT_New_Face(lib, fichero, 0, &face) != 0) return false;
+    FT_Done_Face(face);
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(fichero))) return false;
+    Registradas().push_back(fichero);
+    Cache_Ficheros().clear();
+    return true;
+}
+
+bool Fuentes_Quita(const char* fichero) {
+    if (!fichero) return false;
+    std::lock_guard<std::mutex> l(Cerrojo());
+    auto& r = Registradas();
+    auto it = std::find(r.begin(), r.end(), std::string(fichero));
+    if (it == r.end()) return false;
+    r.erase(it);
+    // fontconfig cannot drop one file: the application set is made again without it.
+    FcConfig* config = Config();
+    FcConfigAppFontClear(config);
+    for (const std::string& f : r) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f.c_str()));
+    Cache_Ficheros().clear();
+    return true;
+}
+
+bool Fuentes_Registrada(const char* fichero) {
+    std::lock_guard<std::mutex> l(Cerrojo());
+    FcFontSet* set = Config() ? FcConfigGetFonts(Config(), FcSetApplication) : nullptr;
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* f = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &f) == FcResultMatch && f &&
+            std::strcmp(reinterpret_cast<const char*>(f), fichero) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::string Fuentes_Fichero_De(const char* cara, bool negrita, bool cursiva) {
+    std::lock_guard<std::mutex> l(Cerrojo());
+    std::string f;
+    int indice = 0;
+    Busca_Fichero(cara ? cara : "", negrita, cursiva, f, indice);
+    return f;
+}
 
 bool Fuente_Carga(TObjetoDibujo& o) {
     std::lock_guard<std::mutex> l(Cerrojo());

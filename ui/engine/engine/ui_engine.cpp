@@ -50,7 +50,7 @@ bool Capturas_Transicion(IDC& dc, const TRectIG& pantalla, TDibIG& a, TDibIG& b,
 TPDAUIEngine::TPDAUIEngine(FuncionRelojUI reloj, void* dato_reloj)
     : keysManager(this),
       keyboardLayouts(kKeyboardLayouts),
-      downloadManager(std::make_unique<PDAUIEngineDownloadManager>()),
+      downloadManager(std::make_unique<PDAUIEngineDownloadManager>(this)),
       reloj_(reloj),
       dato_reloj_(dato_reloj) {
     SetPDAUIEngineSkinSettings(&skinSettings);
@@ -58,10 +58,11 @@ TPDAUIEngine::TPDAUIEngine(FuncionRelojUI reloj, void* dato_reloj)
     dc.view_ancho = dc.view_alto = 100.0f;
     startTick = Reloj();
     lastPaintTime = lastTickTime = 0;
-    fontManager.SetBitmapLookup(&Bitmap_Fuentes, this);
+    fontManager.SetImageResolver(&Bitmap_Fuentes, this);
 }
 
 TPDAUIEngine::~TPDAUIEngine() {
+    if (downloadManager) downloadManager->Cancel();
     if (GetPDAUIEngineSkinSettings() == &skinSettings) SetPDAUIEngineSkinSettings(nullptr);
     if (IDC::GetFontFunctionCallbacks().usuario == this) IDC::SetFontFunctionCallbacks(nullptr, nullptr, nullptr, nullptr);
     TCriticalSectionKVXEntra l(queueLock);
@@ -508,18 +509,23 @@ void TPDAUIEngine::SaveWindowPlacement() {
 bool TPDAUIEngine::LoadFont(const DString& fichero) { return fontManager.LoadFont(fichero, tempPath); }
 void TPDAUIEngine::AdjustFontSize(TPDAUIEngineFontSpec& f) { fontManager.AdjustFontSize(f); }
 TSizeIG TPDAUIEngine::MeasureText(const DString& t, const TPDAUIEngineFontSpec& f, int ancho, int flags) {
-    return fontManager.MeasureText(t, f, ancho, flags);
+    return fontManager.MeasureText(f, t, ancho, flags);
 }
-TSizeIG TPDAUIEngine::MeasureTextInRect(const DString& t, const TPDAUIEngineFontSpec& f, const TRectIG& r, int flags) {
-    return fontManager.MeasureTextInRect(t, f, r, flags);
+int TPDAUIEngine::MeasureTextInRect(const DString& t, const TPDAUIEngineFontSpec& f, const TRectIG& r, int flags,
+                                    int limite) {
+    return fontManager.MeasureTextInRect(f, t, r, flags, limite);
 }
-void TPDAUIEngine::DrawText(IDC& d, const DString& t, TRectIG& r, const TPDAUIEngineFontSpec& f, int flags, int extra) {
-    fontManager.DrawText(d, t, r, f, flags, extra);
+void TPDAUIEngine::DrawText(IDC& d, const DString& t, TRectIG& r, const TPDAUIEngineFontSpec& f, int flags,
+                            int limite, TColorIG color, const TColorIG* fondo) {
+    fontManager.DrawText(d, f, color, fondo, t, r, flags, limite);
 }
-int TPDAUIEngine::GetLineHeight(const TPDAUIEngineFontSpec& f) { return fontManager.GetLineHeight(f); }
-void TPDAUIEngine::ClearFonts() { fontManager.ClearFonts(); }
+int TPDAUIEngine::GetLineHeight(const TPDAUIEngineFontSpec& f, const DString& t, int lineas, int ancho) {
+    return fontManager.GetLineHeight(f, t, lineas, ancho);
+}
+void TPDAUIEngine::ClearFonts() { fontManager.Clear(); }
 
-bool TPDAUIEngine::Texto_Callback(void* usuario, IDC& d, TColorIG, const TColorIG*, const DString& t, TRectIG& rect,
+bool TPDAUIEngine::Texto_Callback(void* usuario, IDC& d, TColorIG color, const TColorIG* fondo, const DString& t,
+                                  TRectIG& rect,
                                   int formato, int tam, int angulo, int, const DString&) {
     auto* e = static_cast<TPDAUIEngine*>(usuario);
     TPDAUIEngineElementPage* top = e->TopPage();
@@ -527,7 +533,7 @@ bool TPDAUIEngine::Texto_Callback(void* usuario, IDC& d, TColorIG, const TColorI
     TPDAUIEngineFontSpec f = top->font;
     if (tam > 0) f.size = tam;
     f.orientation = static_cast<int16_t>(angulo);
-    e->DrawText(d, t, rect, f, formato, -1);
+    e->DrawText(d, t, rect, f, formato, -1, color, fondo);
     return true;
 }
 

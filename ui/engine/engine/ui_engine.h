@@ -130,11 +130,15 @@ class TPDAUIEngine {
     virtual bool LoadFont(const DString& fichero);
     virtual void AdjustFontSize(TPDAUIEngineFontSpec& fuente);
     virtual TSizeIG MeasureText(const DString& texto, const TPDAUIEngineFontSpec& fuente, int ancho_max, int flags);
-    virtual TSizeIG MeasureTextInRect(const DString& texto, const TPDAUIEngineFontSpec& fuente, const TRectIG& r,
-                                      int flags);
+    // The font size at which the text fits the rectangle (the record's own when its face is not loaded).
+    virtual int MeasureTextInRect(const DString& texto, const TPDAUIEngineFontSpec& fuente, const TRectIG& r,
+                                  int flags, int limite = -1);
+    // Draws in the colour over the background (none: transparent), at most limite lines (-1: all).
     virtual void DrawText(IDC& dc, const DString& texto, TRectIG& r, const TPDAUIEngineFontSpec& fuente, int flags,
-                          int extra);
-    virtual int GetLineHeight(const TPDAUIEngineFontSpec& fuente);
+                          int limite, TColorIG color = TColorIG(0, 0, 0), const TColorIG* fondo = nullptr);
+    // The height of that many lines of the text laid out in the width.
+    virtual int GetLineHeight(const TPDAUIEngineFontSpec& fuente, const DString& texto = DString(), int lineas = 1,
+                              int ancho_max = 0);
     virtual void ClearFonts();
     virtual void SetFontCallbacks(bool instala);
     virtual bool SetClipboardText(const DString& texto) {
@@ -176,6 +180,7 @@ class TPDAUIEngine {
     TPDAUIEngineElementPage* PageAt(int i) { return pages.Elem(i); }
     // The download manager (the engine owns it); tests put their own.
     void SetDownloadManager(std::unique_ptr<PDAUIEngineDownloadManager> d) { downloadManager = std::move(d); }
+    PDAUIEngineDownloadManager* GetDownloadManager() { return downloadManager.get(); }
     // The long-press feedback frame of the strip at a time since the feedback began.
     static int FeedbackFrame(int ms) {
         const int f = (ms % 1000) / 33;

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr const char* kFinDescarga = "PDAUIEngineDownloadManager.GetBitmapAsyncEndInUIThread";
 constexpr int kLongPress = 600;
 constexpr int kFeedback = 250;
 constexpr int kDobleClick = 250;
@@ -171,7 +170,8 @@ void TPDAUIEngine::Tick() {
 }
 
 void TPDAUIEngine::EjecutaComando(TPDAUIEngineCommand& c) {
-    if (c.command.strncmp(kFinDescarga, static_cast<int>(std::char_traits<char>::length(kFinDescarga))) == 0) {
+    const int largo_fin = static_cast<int>(std::char_traits<char>::length(kComandoFinDescarga));
+    if (c.command.strncmp(kComandoFinDescarga, largo_fin) == 0) {
         const int abre = c.command.strchr(0, '(');
         const int cierra = abre < 0 ? -1 : c.command.strchr(abre, ')');
         if (abre < 0 || cierra < 0) return;

@@ -1,54 +1,104 @@
-// TPDAUIEngineFontManager: the fonts and text renderers of the user interface as the engine reaches
-// them. The font files and renderers are not here yet: the manager holds no font, loads none,
-// measures every text as empty and draws nothing; the engine's forwards already go through it.
+// TPDAUIEngineFontManager: every text the user interface shows is measured and drawn through it.
+// It keeps the loaded fonts, each a renderer (the skin's bitmap fonts, TrueType fonts drawn with
+// FreeType, TrueType fonts handed to the system's text drawing), and finds the renderer of a font
+// record by its face name at every call. It also holds the rules the renderers share: the minimum
+// drawable size and the colours of border and shadow.
 #pragma once
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "base/geometry/rect_ig.h"
 #include "base/strings/dstring.h"
+#include "graphics/colors/color_ig.h"
+#include "ui/engine/fonts/fuente_ui.h"
+#include "ui/engine/fonts/text_layout.h"
 
 class IDC;
 class TDibIG;
-class TPDAUIEngineFontSpec;
 
 class TPDAUIEngineFontManager {
   public:
-    // The skin bitmaps that bitmap fonts take their glyphs from.
+    // The bitmaps rich texts show inline.
     using FuncionBitmap = TDibIG* (*)(void* dato, const DString& nombre);
 
-    virtual ~TPDAUIEngineFontManager() = default;
-    virtual bool LoadFont(const DString& fichero, const DString& carpeta_trabajo) {
-        (void)fichero, (void)carpeta_trabajo;
-        return false;
-    }
-    virtual void AdjustFontSize(TPDAUIEngineFontSpec& fuente) { (void)fuente; }
-    virtual TSizeIG MeasureText(const DString& texto, const TPDAUIEngineFontSpec& fuente, int ancho_max, int flags) {
-        (void)texto, (void)fuente, (void)ancho_max, (void)flags;
-        return TSizeIG(0, 0);
-    }
-    virtual TSizeIG MeasureTextInRect(const DString& texto, const TPDAUIEngineFontSpec& fuente, const TRectIG& r,
-                                      int flags) {
-        (void)texto, (void)fuente, (void)r, (void)flags;
-        return TSizeIG(0, 0);
-    }
-    virtual void DrawText(IDC& dc, const DString& texto, TRectIG& r, const TPDAUIEngineFontSpec& fuente, int flags,
-                          int extra) {
-        (void)dc, (void)texto, (void)r, (void)fuente, (void)flags, (void)extra;
-    }
-    virtual int GetLineHeight(const TPDAUIEngineFontSpec& fuente) {
-        (void)fuente;
-        return 0;
-    }
-    virtual void ClearFonts() {}
-    virtual size_t GetMemoryUsed() { return 0; }
+    class TFontRenderer {
+      public:
+        virtual ~TFontRenderer() = default;
+        virtual void SnapSize(TPDAUIEngineFontSpec& spec) { (void)spec; }
+        // (width, height) of the laid-out text; turned specs answer (height, width).
+        virtual TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max,
+                                    int flags) = 0;
+        // The font size at which the text fits the rectangle.
+        virtual int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto,
+                                      const TRectIG& r, int flags, int limite) = 0;
+        // With kTextoSoloMide only the rectangle's right and bottom are set.
+        virtual void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color,
+                              const TColorIG* fondo, const DString& texto, TRectIG& r, int flags,
+                              int limite) = 0;
+        virtual int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas,
+                                  int ancho_max) = 0;
+        virtual size_t GetMemoryUsed() = 0;
 
-    void SetBitmapLookup(FuncionBitmap f, void* dato) {
+        DString faceName;
+        DString filePath;
+        std::vector<DString> fileList;
+        bool loaded = false;
+        TPDAUIEngineFontManager* owner = nullptr;
+    };
+
+    TPDAUIEngineFontManager() { renderers_.reserve(2); }
+    virtual ~TPDAUIEngineFontManager() = default;
+    TPDAUIEngineFontManager(const TPDAUIEngineFontManager&) = delete;
+    TPDAUIEngineFontManager& operator=(const TPDAUIEngineFontManager&) = delete;
+
+    // A ".cfont" file (falling back to the ".ttf" of the same name), else a ".ttf" file through
+    // FreeType, else through the system; false when nothing loads.
+    bool LoadFont(const DString& fichero, const DString& carpeta_trabajo);
+    // Registers a renderer made elsewhere (tests); the alias table names it.
+    void Registra(std::unique_ptr<TFontRenderer> r);
+    int FindRenderer(const DString& cara) const;
+    TFontRenderer* Renderer(int i) { return renderers_[size_t(i)].get(); }
+    int NumRenderers() const { return static_cast<int>(renderers_.size()); }
+
+    void AdjustFontSize(TPDAUIEngineFontSpec& spec);
+    TSizeIG MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto, int ancho_max, int flags);
+    int MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& texto, const TRectIG& r, int flags,
+                          int limite);
+    void DrawText(IDC& dc, const TPDAUIEngineFontSpec& spec, TColorIG color, const TColorIG* fondo,
+                  const DString& texto, TRectIG& r, int flags, int limite);
+    int GetLineHeight(const TPDAUIEngineFontSpec& spec, const DString& texto, int lineas, int ancho_max);
+    void Clear() { renderers_.clear(); }
+    bool HasTrueTypeFile() const;
+    bool HasCFONTFile() const;
+    size_t GetMemoryUsed();
+
+    void SetImageResolver(FuncionBitmap f, void* dato) {
         bitmap_ = f;
         dato_bitmap_ = dato;
     }
-    TDibIG* LookupBitmap(const DString& nombre) { return bitmap_ ? bitmap_(dato_bitmap_, nombre) : nullptr; }
+    TDibIG* ResolveImage(const DString& nombre) {
+        return bitmap_ && dato_bitmap_ ? bitmap_(dato_bitmap_, nombre) : nullptr;
+    }
+
+    // ---- the rules the renderers share ----
+    // Whether the right-to-left language is on (the skin settings' flag).
+    static bool RTL();
+    // The largest size that is not drawn: the skin's increment (and its right-to-left increment) + 2.
+    static int TamanoMinimo();
+    static bool Dibujable(const TPDAUIEngineFontSpec& spec) { return spec.size > TamanoMinimo(); }
+    // The outline colour: black behind light text, white behind the rest.
+    static TColorIG ColorBorde(TColorIG texto);
+    static TColorIG ColorSombra(TColorIG texto) {
+        return TColorIG(255 - texto.Red(), 255 - texto.Green(), 255 - texto.Blue());
+    }
 
   private:
+    std::vector<std::unique_ptr<TFontRenderer>> renderers_;
     FuncionBitmap bitmap_ = nullptr;
     void* dato_bitmap_ = nullptr;
 };
+
+// The offsets of the four outline copies of a bordered glyph, in drawing order.
+constexpr int kBordeDx[4] = {0, 1, 0, -1};
+constexpr int kBordeDy[4] = {-1, 0, 1, 0};
