@@ -3,10 +3,15 @@
 //       points N segments S / time START END / length L2D L3D / altitude MIN MAX / box LAT1 LON1
 //       LAT2 LON2 / signature none|own|other / name NAME; with --points one line a point:
 //       pt LAT LON ALT UTC J (WGS 84 degrees; ALT or "-"; UTC ISO 8601 or "-"; J 0 at a segment start)
-//   quorv track convert IN OUT
-//       IN read, then saved under OUT in the format of OUT's extension
+//       A route file (".rte"): points N / length L / area A (m², 1 decimal) / name NAME; with
+//       --points one line a point: rpt LAT LON ALT NAME. A flight log's declared task is listed
+//       under --points as task LAT LON NAME lines.
+//   quorv track convert [--reduce N | --route N] IN OUT
+//       IN read, then saved under OUT in the format of OUT's extension; --reduce thins the track to
+//       about N points first, --route makes it a route of about N points (saved as a route)
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +22,8 @@
 #include "elements/elementos_inicio.h"
 #include "geodesy/datums.h"
 #include "tools/quorv/quorv.h"
+#include "tracks/reduccion.h"
+#include "tracks/ruta.h"
 #include "tracks/tracks_inicio.h"
 #include "tracks/vol_gps.h"
 
@@ -58,7 +65,39 @@ bool Lee(TVolGPS& v, const char* fichero) {
     return ok;
 }
 
+// One line a route point: WGS 84 degrees, the altitude or "-", the name.
+void Puntos_Ruta(TRuta& r, const char* etiqueta) {
+    for (int i = 0; i < r.Num_Balizas(); ++i) {
+        const TBaliza* b = r.GetBaliza(i);
+        if (!b) continue;
+        TPuntoCoord w = b->coord;
+        TPuntoCoord::Cambia_Datum(w, -1, 0);
+        char a[32] = "-";
+        if (b->coord.altura >= kSinAltitudLimite) std::snprintf(a, sizeof a, "%.1f", b->coord.altura);
+        std::printf("%s %.6f %.6f %s %s\n", etiqueta, w.Lat_Grados(), w.Lon_Grados(), a,
+                    b->GetSubString(TBaliza::TEXTO_NOMBRE).c_str());
+    }
+}
+
+int Info_Ruta(const char* fichero, bool puntos) {
+    TRuta r;
+    DString error;
+    if (!r.LeeEx(TStringNomFitx(fichero), error, nullptr, false, nullptr)) {
+        std::fprintf(stderr, "%s\n", error.IsEmpty() ? "error" : error.c_str());
+        return 1;
+    }
+    std::printf("points %d\n", r.Num_Balizas());
+    std::printf("length %.3f\n", r.Distancia_Total());
+    std::printf("area %.1f\n", r.Area());
+    DString nombre;
+    r.Nom__Elemento(nombre);
+    std::printf("name %s\n", nombre.c_str());
+    if (puntos) Puntos_Ruta(r, "rpt");
+    return 0;
+}
+
 int Info(const char* fichero, bool puntos) {
+    if (TStringNomFitx(fichero).es_extension("RTE")) return Info_Ruta(fichero, puntos);
     TVolGPS v;
     if (!Lee(v, fichero)) return 1;
     const int n = v.Puntos.Num_Elem();
@@ -105,14 +144,40 @@ int Info(const char* fichero, bool puntos) {
         std::printf("pt %.6f %.6f %s %s %d\n", w.Lat_Grados(), w.Lon_Grados(), a, Iso(p.tiempo).c_str(),
                     i == 0 || !p.Continua() ? 0 : 1);
     }
+    if (auto* tarea = dynamic_cast<TRuta*>(v.Tarea)) {
+        // The task's points without their altitude column.
+        for (int i = 0; i < tarea->Num_Balizas(); ++i) {
+            const TBaliza* b = tarea->GetBaliza(i);
+            if (!b) continue;
+            TPuntoCoord w = b->coord;
+            TPuntoCoord::Cambia_Datum(w, -1, 0);
+            std::printf("task %.6f %.6f %s\n", w.Lat_Grados(), w.Lon_Grados(),
+                        b->GetSubString(TBaliza::TEXTO_NOMBRE).c_str());
+        }
+    }
     return 0;
 }
 
-int Convierte(const char* entrada, const char* salida) {
+// modo 0: the track as read; 1: reduced to about objetivo points; 2: made a route of about objetivo
+// points.
+int Convierte(const char* entrada, const char* salida, int modo, int objetivo) {
     TVolGPS v;
     if (!Lee(v, entrada)) return 1;
     DString error;
-    if (!v.GravateComo(TStringNomFitx(salida), error, nullptr, nullptr)) {
+    bool ok;
+    if (modo == 2) {
+        TRuta r;
+        Convierte_Track_En_Ruta(v, r, 0, objetivo);
+        ok = r.GravateComo(TStringNomFitx(salida), error, nullptr, nullptr);
+    } else {
+        if (modo == 1) {
+            TLineaReducible linea(&v);
+            TPuntosTrackRuta(linea).Reduce_Puntos(objetivo);
+            v.Recalcula();
+        }
+        ok = v.GravateComo(TStringNomFitx(salida), error, nullptr, nullptr);
+    }
+    if (!ok) {
         std::fprintf(stderr, "%s\n", error.IsEmpty() ? "error" : error.c_str());
         return 1;
     }
@@ -124,9 +189,20 @@ int Convierte(const char* entrada, const char* salida) {
 int Familia_Track(const std::vector<std::string>& args) {
     const bool info = (args.size() == 2 && args[0] == "info") ||
                       (args.size() == 3 && args[0] == "info" && args[1] == "--points");
-    const bool convert = args.size() == 3 && args[0] == "convert";
+    int modo = 0, objetivo = 0;
+    bool convert = args.size() == 3 && args[0] == "convert";
+    if (args.size() == 5 && args[0] == "convert" && (args[1] == "--reduce" || args[1] == "--route")) {
+        char* fin = nullptr;
+        const long n = std::strtol(args[2].c_str(), &fin, 10);
+        if (fin && *fin == 0 && n >= 2 && n <= 10000000) {
+            convert = true;
+            modo = args[1] == "--reduce" ? 1 : 2;
+            objetivo = static_cast<int>(n);
+        }
+    }
     if (!info && !convert) {
-        std::fprintf(stderr, "use: quorv track info [--points] FILE | quorv track convert IN OUT\n");
+        std::fprintf(stderr,
+                     "use: quorv track info [--points] FILE | quorv track convert [--reduce N | --route N] IN OUT\n");
         return 2;
     }
     SetCodepageGlobal(65001);
@@ -139,7 +215,8 @@ int Familia_Track(const std::vector<std::string>& args) {
     Tracks_Inicia();
     Carga_Clave_IGC();
     const int r =
-        convert ? Convierte(args[1].c_str(), args[2].c_str()) : Info(args.back().c_str(), args.size() == 3);
+        convert ? Convierte(args[args.size() - 2].c_str(), args.back().c_str(), modo, objetivo)
+                : Info(args.back().c_str(), args.size() == 3);
     Tracks_Libera();
     Elementos_Libera();
     return r;
