@@ -77,6 +77,9 @@ TEST_F(Mapa, MemoryEstimates) {
         {20000, 20000, 24, -1, "a.ECW", 0},
         {20000, 20000, 24, 5000, "a.ECW", 5000},
         {30000, 30000, 24, -1, "a.png", INT32_MAX},  // 2.7e9 bytes, not a wrapped product
+        // Sizes and depth as a file may give them: the product does not fit even 64 bits.
+        {2000000000, 2000000000, 2000000000, -1, "a.png", INT32_MAX},
+        {1000, 1000, -24, -1, "a.png", 0},
     };
     for (const Caso& c : casos) {
         TMapa m(nullptr);
