@@ -244,17 +244,26 @@ TEST_F(Mapa, QuadrilateralsAndRecordTiePoints) {
     EXPECT_EQ(r.top, 1);
     EXPECT_EQ(r.right, 11);
     EXPECT_EQ(r.bottom, 10);
-    // A binary tie point, geographic, and the same file cut short.
+    // A binary tie point, geographic, and the same file cut short; a pixel beyond the float range
+    // is refused.
     std::string f = Carpeta_Mapa() + "/punto.bin";
-    {
+    auto escribe = [&f](double px) {
         TFicheroKVX o;
         ASSERT_TRUE(o.Abre(f.c_str(), ABRE_ESCRITURA | ABRE_BINARIO));
         TPuntoCoord c;
         c.Grados_a_Coord(TPuntoGrados(2.25, 41.5));
-        o << 12.5 << 7.25;
+        o << px << 7.25;
         TPuntoCoord::Guarda_Binario(c, o, true);
         o.Cierra();
+    };
+    escribe(1e300);
+    {
+        TFicheroKVX i;
+        ASSERT_TRUE(i.Abre(f.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+        TPuntoUnion p;
+        EXPECT_FALSE(Lee_Punto_Calibracion_Binario(p, i, 0, 1));
     }
+    escribe(12.5);
     for (bool corto : {false, true}) {
         if (corto) std::filesystem::resize_file(f, 12);
         TFicheroKVX i;
