@@ -327,19 +327,7 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
     modo_coordenadas = forma == -1 ? 1 : 0;
     if (!proy_conocida) {
         DString e;
-        int d = -1;
-        TStringNomFitx prj = fichero;
-        prj.Cambia_Ext("prj");
-        bool ok = proyeccion.Lee_PRJ(prj.nom_total(), e, d);
-        if (!ok) {
-            TStringNomFitx def;
-            def.Set_Path_y_Fitx(fichero.npath().c_str(), "default.prj");
-            ok = proyeccion.Lee_PRJ(def.nom_total(), e, d);
-        }
-        if (ok) {
-            if (d >= 0) datum = d;
-            proy_conocida = true;
-        }
+        if (Lee_Prj(fichero, e)) proy_conocida = true;
     }
     if (proy_conocida && !hubo_file) {
         if (!Completa_Calibracion(error)) {
