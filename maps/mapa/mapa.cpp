@@ -232,9 +232,12 @@ int32_t TMapa::Memoria_Estimada() const {
     static const char* const sin_memoria[] = {"ECW", "SID", "JP2", "RMAP", "RTMAP", "TIF"};
     for (const char* e : sin_memoria)
         if (Ext(f, e)) bits = 0;
-    // In 64 bits: a large image must not wrap into a small or negative estimate.
-    int64_t v = int64_t(ancho) * int64_t(alto) * bits / 8;
-    if (ancho < 0 || alto < 0 || v < 0) return 0;
+    // In 64 bits: a large image must not wrap into a small or negative estimate. The sizes and the
+    // depth come from the file, so even the 64-bit product is checked before it is made.
+    if (ancho < 0 || alto < 0 || bits < 0) return 0;
+    int64_t pixeles = int64_t(ancho) * int64_t(alto);
+    if (bits > 0 && pixeles > INT64_MAX / bits) return INT32_MAX;
+    int64_t v = pixeles * bits / 8;
     if (v > INT32_MAX) return INT32_MAX;
     return static_cast<int32_t>(v);
 }

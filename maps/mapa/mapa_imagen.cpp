@@ -131,7 +131,8 @@ bool Lee_Punto_Calibracion_Binario(TPuntoUnion& p, TFicheroKVX& f, int, int flag
     f >> x >> y;
     TPuntoCoord c;
     TPuntoCoord::Lee_Binario(c, f, (flags & 1) != 0);
-    if (f.Error_Lectura() || f.Error_Datos() || !std::isfinite(x) || !std::isfinite(y)) return false;
+    // A pixel beyond a billion is no tie point (and beyond the float range it would not convert).
+    if (f.Error_Lectura() || f.Error_Datos() || !(std::fabs(x) <= 1e9) || !(std::fabs(y) <= 1e9)) return false;
     p.px = static_cast<float>(x);
     p.py = static_cast<float>(y);
     p.coord.Coord_a_CoordE(c);

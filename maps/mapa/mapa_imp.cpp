@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -292,8 +293,21 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                 if (clave == "File") {
                     TStringNomFitx sub(valor.c_str());
                     if (!sub.Path_Absoluto()) sub.Set_Path_y_Fitx(fichero.npath().c_str(), valor.c_str());
+                    // Calibration texts of other kinds (a raster's own, a plug-in's) name maps too:
+                    // the chain holds them as well, or a text naming its own file would never end.
+                    std::optional<TEnCadena> en;
+                    if (cadena_imp.empty() ||
+                        TStringNomFitx(cadena_imp.back().c_str()).d_str().Strcmpi(fichero.nom_total()) != 0)
+                        en.emplace(fichero.nom_total());
                     DString e;
-                    if (!Lee(sub, e, nullptr)) {
+                    if (En_Cadena(sub)) {
+                        e = "Calibration files refer to each other: ";
+                        e += sub.nom_fitx_ext();
+                    } else if (static_cast<int>(cadena_imp.size()) > kMaxAnidamientoFile) {
+                        e = "Calibration files nested too deep: ";
+                        e += sub.nom_fitx_ext();
+                    }
+                    if (!e.IsEmpty() || !Lee(sub, e, nullptr)) {
                         error = "Error reading submap: ";
                         error += e;
                         return false;
@@ -313,19 +327,7 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
     modo_coordenadas = forma == -1 ? 1 : 0;
     if (!proy_conocida) {
         DString e;
-        int d = -1;
-        TStringNomFitx prj = fichero;
-        prj.Cambia_Ext("prj");
-        bool ok = proyeccion.Lee_PRJ(prj.nom_total(), e, d);
-        if (!ok) {
-            TStringNomFitx def;
-            def.Set_Path_y_Fitx(fichero.npath().c_str(), "default.prj");
-            ok = proyeccion.Lee_PRJ(def.nom_total(), e, d);
-        }
-        if (ok) {
-            if (d >= 0) datum = d;
-            proy_conocida = true;
-        }
+        if (Lee_Prj(fichero, e)) proy_conocida = true;
     }
     if (proy_conocida && !hubo_file) {
         if (!Completa_Calibracion(error)) {

@@ -400,6 +400,8 @@ void TVisorPlugInRasters::Cierra() {
     raster_.descarga = nullptr;
     abierto_ = false;
     paleta_guardada_.clear();
+    paleta_entregada_de_ = nullptr;
+    paleta_entregada_n_ = 0;
 }
 
 bool TVisorPlugInRasters::Abre(const char* nombre, DString* error, int, const char* opciones) {
@@ -431,8 +433,22 @@ bool TVisorPlugInRasters::Abre(const char* nombre, DString* error, int, const ch
 }
 
 const uint32_t* TVisorPlugInRasters::GetPaleta() {
-    if (!opciones_.palette.empty()) return opciones_.palette.data();
-    return paleta_guardada_.empty() ? nullptr : paleta_guardada_.data();
+    const std::vector<uint32_t>& p = !opciones_.palette.empty() ? opciones_.palette : paleta_guardada_;
+    if (p.empty()) return nullptr;
+    // Bitmaps made from this palette copy as many colours as their depth or the pixel format names,
+    // which may be more than the plug-in gave: the palette handed out is always full, the missing
+    // colours black. Its place stays the same while the source lives, as the cell cache keeps it.
+    // Loader threads ask for it too: it is filled again only when the colours it comes from change.
+    TCriticalSectionKVXEntra cs(cerrojo_);
+    if (!paleta_entregada_) paleta_entregada_.reset(new uint32_t[kColoresPaletaEntregada]);
+    if (paleta_entregada_de_ != p.data() || paleta_entregada_n_ != p.size()) {
+        size_t n = p.size() < kColoresPaletaEntregada ? p.size() : kColoresPaletaEntregada;
+        std::memcpy(paleta_entregada_.get(), p.data(), n * sizeof(uint32_t));
+        std::memset(paleta_entregada_.get() + n, 0, (kColoresPaletaEntregada - n) * sizeof(uint32_t));
+        paleta_entregada_de_ = p.data();
+        paleta_entregada_n_ = p.size();
+    }
+    return paleta_entregada_.get();
 }
 
 bool TVisorPlugInRasters::Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destino, TParamsSubTDib& params) {

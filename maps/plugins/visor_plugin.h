@@ -98,6 +98,11 @@ private:
     bool es_dem_ = false;
     std::unique_ptr<TServicioDescargaHost> descarga_;
     std::vector<uint32_t> paleta_guardada_;
+    // The most colours a bitmap palette holds.
+    static constexpr size_t kColoresPaletaEntregada = 4096;
+    std::unique_ptr<uint32_t[]> paleta_entregada_;
+    const uint32_t* paleta_entregada_de_ = nullptr;
+    size_t paleta_entregada_n_ = 0;
 };
 
 // Zones that failed so far in the run (only the first 19 reach the engine log).

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "maps/mapa/tests/prueba_mapa.h"
+#include "tools/demo_maps/escritor_rmap.h"
 
 namespace {
 
@@ -137,6 +138,25 @@ TEST_F(Imp, FileChains) {
         std::string e = error.c_str();
         EXPECT_EQ(e.rfind("Error reading submap: ", 0), 0u) << e;
         EXPECT_NE(e.find("Calibration files refer to each other: "), std::string::npos) << e;
+    }
+    // The calibration text inside an own raster image may name a map too: one naming its own
+    // file fails the same way instead of reading itself without end.
+    {
+        TImagenDemo im;
+        im.Crea(16, 16, 24);
+        TOpcionesRMAP o;
+        o.bits = 24;
+        o.niveles = 1;
+        o.con_extra = true;
+        o.extra = "QuorvGPS MAP File\r\n</x>\r\nFile=yo.rmap\r\n";
+        std::string e;
+        ASSERT_TRUE(Escribe_RMAP((Carpeta_Mapa() + "/yo.rmap").c_str(), im, o, nullptr, e)) << e;
+        TMapa m(nullptr);
+        DString error;
+        EXPECT_FALSE(Lee(m, Carpeta_Mapa() + "/yo.rmap", error));
+        EXPECT_NE(std::string(error.c_str()).find("Calibration files refer to each other: yo.rmap"),
+                  std::string::npos)
+            << error.c_str();
     }
     // A chain of ten files is deeper than the reader goes.
     for (int i = 0; i < 10; ++i)

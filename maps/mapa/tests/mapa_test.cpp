@@ -77,6 +77,9 @@ TEST_F(Mapa, MemoryEstimates) {
         {20000, 20000, 24, -1, "a.ECW", 0},
         {20000, 20000, 24, 5000, "a.ECW", 5000},
         {30000, 30000, 24, -1, "a.png", INT32_MAX},  // 2.7e9 bytes, not a wrapped product
+        // Sizes and depth as a file may give them: the product does not fit even 64 bits.
+        {2000000000, 2000000000, 2000000000, -1, "a.png", INT32_MAX},
+        {1000, 1000, -24, -1, "a.png", 0},
     };
     for (const Caso& c : casos) {
         TMapa m(nullptr);
@@ -241,17 +244,26 @@ TEST_F(Mapa, QuadrilateralsAndRecordTiePoints) {
     EXPECT_EQ(r.top, 1);
     EXPECT_EQ(r.right, 11);
     EXPECT_EQ(r.bottom, 10);
-    // A binary tie point, geographic, and the same file cut short.
+    // A binary tie point, geographic, and the same file cut short; a pixel beyond the float range
+    // is refused.
     std::string f = Carpeta_Mapa() + "/punto.bin";
-    {
+    auto escribe = [&f](double px) {
         TFicheroKVX o;
         ASSERT_TRUE(o.Abre(f.c_str(), ABRE_ESCRITURA | ABRE_BINARIO));
         TPuntoCoord c;
         c.Grados_a_Coord(TPuntoGrados(2.25, 41.5));
-        o << 12.5 << 7.25;
+        o << px << 7.25;
         TPuntoCoord::Guarda_Binario(c, o, true);
         o.Cierra();
+    };
+    escribe(1e300);
+    {
+        TFicheroKVX i;
+        ASSERT_TRUE(i.Abre(f.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+        TPuntoUnion p;
+        EXPECT_FALSE(Lee_Punto_Calibracion_Binario(p, i, 0, 1));
     }
+    escribe(12.5);
     for (bool corto : {false, true}) {
         if (corto) std::filesystem::resize_file(f, 12);
         TFicheroKVX i;

@@ -70,6 +70,13 @@ TEST_F(RasterPlugIn, OpensWithTheOptionsTheRasterAnswers) {
     EXPECT_EQ(escalas, (std::vector<double>{9, 1.5, 3}));
     ASSERT_NE(f.GetPaleta(), nullptr);
     EXPECT_EQ(f.GetPaleta()[1], 0x00ff00ffu);
+    // The plug-in gave two colours; an 8-bit bitmap made from the palette copies 256 of them.
+    const uint32_t* paleta = f.GetPaleta();
+    EXPECT_EQ(f.GetPaleta(), paleta);
+    TDibIG ocho;
+    ASSERT_TRUE(ocho.Crea(4, 4, 8, 256, paleta));
+    EXPECT_EQ(ocho.GetPallete()[0], 0xff0000u);
+    for (int k = 2; k < 256; ++k) ASSERT_EQ(ocho.GetPallete()[k], 0u) << k;
     TOpcionesCachePlugIn c;
     ASSERT_TRUE(f.Opciones_Cache(c));
     EXPECT_EQ(c.cell_dx, 256);
