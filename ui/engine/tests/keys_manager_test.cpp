@@ -160,6 +160,8 @@ TEST_F(UiTeclas, DefinitionsLoadSaveAndLoadBackEqual) {
     EXPECT_STREQ(K().definitions[2].onlyInPages.c_str(), "*");
     EXPECT_EQ(K().definitions[3].when, kKeyUnpress);
 
+    // Texts a user edits may hold any character the file format escapes.
+    K().definitions[3].comments = "zoom & pan <fast>";
     const std::string f = Temporal("ZlKeys.cxml");
     ASSERT_TRUE(K().Save(f.c_str()));
     Xmllint(f);
