@@ -439,3 +439,46 @@ TEST_F(UiTeclas, UntakenCommandsGoToTheHookAndF11TogglesTheWindowMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A command hook that loads the definitions again, as a "reload keys" command does: the firing
+// definition is gone by then, and its command, break flag and press must not be read from it.
+TEST_F(UiTeclas, AHookThatReloadsTheDefinitionsEndsTheFiringCleanly) {
+    const std::string f = Temporal("recarga.cxml");
+    std::ofstream(f) << "<keysDefinitions>\n"
+                        "    <keyDefinition key=\"65\" when=\"press\" command=\"kZ\" break=\"false\"/>\n"
+                        "    <keyDefinition key=\"65\" when=\"press\" command=\"kW\"/>\n"
+                        "</keysDefinitions>\n";
+    static std::vector<std::string> vistos;
+    static TPDAUIEngineKeysManager* gestor;
+    static std::string fichero;
+    vistos.clear();
+    gestor = &K();
+    fichero = f;
+    E().callbacks.commandHook = [](void*, const DString& c, DString&, int, uint8_t&) {
+        if (vistos.empty()) gestor->Load(fichero.c_str());
+        vistos.push_back(c.c_str());
+    };
+    Define(65, kKeyPress, "kX", 0, true);
+    Define(65, kKeyPress, "kY");
+    pagina.toma = false;
+    Abajo(65);
+    // The first definition fired with its own command and stopped the walk with its break.
+    EXPECT_EQ(vistos, std::vector<std::string>{"kX"});
+    EXPECT_EQ(K().definitions.Num_Elem(), 2);
+    EXPECT_STREQ(K().definitions[0].command.c_str(), "kZ");
+    Arriba(65);
+    // The press was swallowed: the element saw the key go down only through the definitions' walk.
+    EXPECT_TRUE(std::find(elemento.visto.begin(), elemento.visto.end(), "u65") == elemento.visto.end());
+    // The reloaded list fires on the next press.
+    vistos.clear();
+    vistos.push_back("-");
+    Abajo(65);
+    Arriba(65);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"-", "kZ", "kW"}));
+    E().callbacks.commandHook = nullptr;
+    std::filesystem::remove_all(std::filesystem::path(f).parent_path());
+}
+
+}  // namespace
