@@ -204,7 +204,8 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int* key) {
         Destino(p, false)->OnKeyDown(k, manejado, tragado);
         p->closeRefused = 0;
         if (manejado) p->keyDownTarget = p->focused;
-        r->swallowed = tragado;
+        // The element may have run a modal page whose loop saw the key go up: look it up again.
+        if (TKeyPressed* q = FindPressed(k)) q->swallowed = tragado;
         return manejado;
     }
     return false;

@@ -481,4 +481,29 @@ TEST_F(UiTeclas, AHookThatReloadsTheDefinitionsEndsTheFiringCleanly) {
     std::filesystem::remove_all(std::filesystem::path(f).parent_path());
 }
 
+// A command that opens a modal page runs a nested loop, which may see the key go up: the record of
+// the press is gone when the command returns, and the walk must not touch it.
+TEST_F(UiTeclas, AKeyReleasedWhileItsCommandRunsLeavesNoPress) {
+    static std::vector<std::string> vistos;
+    static TPDAUIEngineKeysManager* gestor;
+    vistos.clear();
+    gestor = &K();
+    E().callbacks.commandHook = [](void*, const DString& c, DString&, int, uint8_t&) {
+        vistos.push_back(c.c_str());
+        int k = 65;
+        if (c == "kM") gestor->OnKeyUp(&k);
+    };
+    Define(65, kKeyPress, "kM");
+    Define(65, kKeyUnpress, "kU");
+    Define(65, kKeyPress, "kN");
+    pagina.toma = false;
+    Abajo(65);
+    // The release inside the command fired the unpress definition; the later press definition
+    // found no press left.
+    EXPECT_EQ(vistos, (std::vector<std::string>{"kM", "kU"}));
+    EXPECT_EQ(K().pressed.Num_Elem(), 0);
+    EXPECT_FALSE(K().IsPressed(65));
+    E().callbacks.commandHook = nullptr;
+}
+
 }  // namespace
