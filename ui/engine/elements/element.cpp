@@ -524,7 +524,10 @@ void TPDAUIEngineElement::WriteCompiled(TFicheroKVX& f) {
     for (const auto& c : foregrounds) f << c.Palabra();
     for (const auto& b : backgrounds) b.Write(f);
     f << static_cast<unsigned char>(pack & 0xFF) << static_cast<unsigned char>(align & 0xFF);
-    font.Write(f);
+    // The reader multiplies the font size by the scale, so it is stored at the design size too.
+    TPDAUIEngineFontSpec fuente(font);
+    fuente.size = Divide_Escala(font.size, s);
+    fuente.Write(f);
     shortcut.Write(f);
     f << static_cast<unsigned char>(visible ? 1 : 0) << static_cast<unsigned char>(enabled ? 1 : 0)
       << static_cast<unsigned char>(flex & 0xFF) << static_cast<unsigned char>(colspan & 0xFF)

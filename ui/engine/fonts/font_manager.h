@@ -87,6 +87,17 @@ class TPDAUIEngineFontManager {
     // The largest size that is not drawn: the skin's increment (and its right-to-left increment) + 2.
     static int TamanoMinimo();
     static bool Dibujable(const TPDAUIEngineFontSpec& spec) { return spec.size > TamanoMinimo(); }
+    // The layout walk's parameters for a call with this spec: its ellipsis padding and the skin's
+    // right-to-left flag.
+    static TParametrosLayout Parametros(const TPDAUIEngineFontSpec& spec, int ancho, int flags, int limite) {
+        TParametrosLayout p;
+        p.flags = flags;
+        p.ancho_max = ancho;
+        p.limite = limite;
+        p.relleno_puntos = spec.ellipsisPadding;
+        p.rtl = RTL();
+        return p;
+    }
     // The outline colour: black behind light text, white behind the rest.
     static TColorIG ColorBorde(TColorIG texto);
     static TColorIG ColorSombra(TColorIG texto) {

@@ -245,13 +245,7 @@ void TPDAUIEngineFontRendererCFONT::SnapSize(TPDAUIEngineFontSpec& spec) {
 TSizeIG TPDAUIEngineFontRendererCFONT::Layout(const TPDAUIEngineFontSpec& spec, Height& h, DUString& t,
                                               int ancho, int flags, int limite, TLineasLayout* lineas) {
     TGlifosCFONT g(*this, h, spec.bold, spec.size);
-    TParametrosLayout p;
-    p.flags = flags;
-    p.ancho_max = ancho;
-    p.limite = limite;
-    p.relleno_puntos = spec.ellipsisPadding;
-    p.rtl = TPDAUIEngineFontManager::RTL();
-    return Layout_Texto(t, p, g, lineas);
+    return Layout_Texto(t, TPDAUIEngineFontManager::Parametros(spec, ancho, flags, limite), g, lineas);
 }
 
 TSizeIG TPDAUIEngineFontRendererCFONT::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto,

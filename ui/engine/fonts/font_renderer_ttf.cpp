@@ -391,13 +391,7 @@ const TPDAUIEngineFontRendererTTF::TCachedChar& TPDAUIEngineFontRendererTTF::Get
 TSizeIG TPDAUIEngineFontRendererTTF::Layout(TPDAUIEngineFontSpec& estado, bool rico, DUString& t, int ancho,
                                             int flags, int limite, TLineasLayout* lineas) {
     TGlifosTTF g(*this, estado, rico, ancho);
-    TParametrosLayout p;
-    p.flags = flags;
-    p.ancho_max = ancho;
-    p.limite = limite;
-    p.relleno_puntos = estado.ellipsisPadding;
-    p.rtl = TPDAUIEngineFontManager::RTL();
-    return Layout_Texto(t, p, g, lineas);
+    return Layout_Texto(t, TPDAUIEngineFontManager::Parametros(estado, ancho, flags, limite), g, lineas);
 }
 
 TSizeIG TPDAUIEngineFontRendererTTF::MeasureText(const TPDAUIEngineFontSpec& spec, const DString& texto,

@@ -204,7 +204,8 @@ bool TPDAUIEngineKeysManager::OnKeyDown(int* key) {
         Destino(p, false)->OnKeyDown(k, manejado, tragado);
         p->closeRefused = 0;
         if (manejado) p->keyDownTarget = p->focused;
-        r->swallowed = tragado;
+        // The element may have run a modal page whose loop saw the key go up: look it up again.
+        if (TKeyPressed* q = FindPressed(k)) q->swallowed = tragado;
         return manejado;
     }
     return false;
@@ -331,27 +332,33 @@ bool TPDAUIEngineKeysManager::CheckLongPress() {
 
         const unsigned transcurrido = r->lastCommandTime != 0 ? ahora - r->lastCommandTime : 0;
         r->lastCommandTime = ahora;
-        if (Bloqueado() && !Pasa_Bloqueo(d.command)) {
+        // The page or the hook may load the definitions again (or change the keys that are down):
+        // what this firing needs is taken now, and the press is looked up again afterwards.
+        const DString comando(d.command);
+        const DString comando_aux(d.commandAux);
+        const bool corta = d.break_;
+        const int tecla = d.key;
+        if (Bloqueado() && !Pasa_Bloqueo(comando)) {
             const TPDAUIEngineCallbacks& cb = engine_->callbacks;
             if (cb.lockedScreenCommand) cb.lockedScreenCommand(cb.usuario);
             return false;
         }
         bool manejado = false;
         if (p) {
-            TPDAUIEngineCommand c(nullptr, d.command.c_str());
+            TPDAUIEngineCommand c(nullptr, comando.c_str());
             c.elapsed = static_cast<int>(transcurrido);
             p->OnCommand(c);
             manejado = c.taken;
         }
         if (!manejado && engine_ && engine_->callbacks.commandHook) {
             const TPDAUIEngineCallbacks& cb = engine_->callbacks;
-            DString aux(d.commandAux);
+            DString aux(comando_aux);
             uint8_t h = 0;
-            cb.commandHook(cb.usuario, d.command, aux, static_cast<int>(transcurrido), h);
+            cb.commandHook(cb.usuario, comando, aux, static_cast<int>(transcurrido), h);
         }
-        r->swallowed = true;
+        if (TKeyPressed* q = FindPressed(tecla)) q->swallowed = true;
         disparo = true;
-        if (d.break_) return true;
+        if (corta) return true;
     }
     return disparo;
 }

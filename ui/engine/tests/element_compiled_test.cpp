@@ -85,14 +85,14 @@ TEST_F(UICompilado, AllDefaultsMatchTheGoldenRecord) {
 TEST_F(UICompilado, ScaledValuesAndNames) {
     struct Caso {
         float escribe, lee;
-        int ancho, borde, relleno;
-        int ancho_leido, borde_leido, relleno_leido;
+        int ancho, borde, relleno, fuente;
+        int ancho_leido, borde_leido, relleno_leido, fuente_leida;
     };
     const Caso casos[] = {
-        {1.5f, 1.5f, 30, 3, 6, 30, 3, 6},
-        {1.5f, 1.0f, 30, 3, 6, 20, 2, 4},
-        {2.0f, 2.0f, 31, 3, 5, 30, 2, 4},
-        {1.0f, 1.0f, 10, 300, 200, 10, 44, -56},  // one byte each: 300 and 200 do not survive
+        {1.5f, 1.5f, 30, 3, 6, 15, 30, 3, 6, 15},
+        {1.5f, 1.0f, 30, 3, 6, 15, 20, 2, 4, 10},
+        {2.0f, 2.0f, 31, 3, 5, 15, 30, 2, 4, 14},
+        {1.0f, 1.0f, 10, 300, 200, 15, 10, 44, -56, 15},  // one byte each: 300 and 200 do not survive
     };
     for (const Caso& c : casos) {
         Escala(c.escribe);
@@ -110,7 +110,7 @@ TEST_F(UICompilado, ScaledValuesAndNames) {
         e.timerInterval = 250;
         e.visible = false;
         e.isFocusable = true;
-        e.font.size = 14;
+        e.font.size = c.fuente;
         const std::string r = Escribe(e);
         Escala(c.lee);
         TElementoPrueba l;
@@ -128,8 +128,9 @@ TEST_F(UICompilado, ScaledValuesAndNames) {
         EXPECT_EQ(l.timerInterval, 250u);
         EXPECT_FALSE(l.visible);
         EXPECT_TRUE(l.isFocusable);
-        // The font record keeps the size as the element holds it; the reader scales it again.
-        EXPECT_EQ(l.font.size, PDAUIEngineEscala(14, c.lee));
+        // The font size is stored at the design size like every other pixel size.
+        EXPECT_EQ(l.font.size, c.fuente_leida) << c.escribe << " " << c.lee;
+        EXPECT_EQ(e.font.size, c.fuente);
         // The element keeps its ".bmp" names.
         EXPECT_STREQ(e.image.c_str(), "icons\\btn.bmp");
     }

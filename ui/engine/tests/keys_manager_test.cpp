@@ -160,6 +160,8 @@ TEST_F(UiTeclas, DefinitionsLoadSaveAndLoadBackEqual) {
     EXPECT_STREQ(K().definitions[2].onlyInPages.c_str(), "*");
     EXPECT_EQ(K().definitions[3].when, kKeyUnpress);
 
+    // Texts a user edits may hold any character the file format escapes.
+    K().definitions[3].comments = "zoom & pan <fast>";
     const std::string f = Temporal("ZlKeys.cxml");
     ASSERT_TRUE(K().Save(f.c_str()));
     Xmllint(f);
@@ -434,6 +436,74 @@ TEST_F(UiTeclas, UntakenCommandsGoToTheHookAndF11TogglesTheWindowMode) {
         Arriba(122);
         EXPECT_EQ(E().windowMode, esperado);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A command hook that loads the definitions again, as a "reload keys" command does: the firing
+// definition is gone by then, and its command, break flag and press must not be read from it.
+TEST_F(UiTeclas, AHookThatReloadsTheDefinitionsEndsTheFiringCleanly) {
+    const std::string f = Temporal("recarga.cxml");
+    std::ofstream(f) << "<keysDefinitions>\n"
+                        "    <keyDefinition key=\"65\" when=\"press\" command=\"kZ\" break=\"false\"/>\n"
+                        "    <keyDefinition key=\"65\" when=\"press\" command=\"kW\"/>\n"
+                        "</keysDefinitions>\n";
+    static std::vector<std::string> vistos;
+    static TPDAUIEngineKeysManager* gestor;
+    static std::string fichero;
+    vistos.clear();
+    gestor = &K();
+    fichero = f;
+    E().callbacks.commandHook = [](void*, const DString& c, DString&, int, uint8_t&) {
+        if (vistos.empty()) gestor->Load(fichero.c_str());
+        vistos.push_back(c.c_str());
+    };
+    Define(65, kKeyPress, "kX", 0, true);
+    Define(65, kKeyPress, "kY");
+    pagina.toma = false;
+    Abajo(65);
+    // The first definition fired with its own command and stopped the walk with its break.
+    EXPECT_EQ(vistos, std::vector<std::string>{"kX"});
+    EXPECT_EQ(K().definitions.Num_Elem(), 2);
+    EXPECT_STREQ(K().definitions[0].command.c_str(), "kZ");
+    Arriba(65);
+    // The press was swallowed: the element saw the key go down only through the definitions' walk.
+    EXPECT_TRUE(std::find(elemento.visto.begin(), elemento.visto.end(), "u65") == elemento.visto.end());
+    // The reloaded list fires on the next press.
+    vistos.clear();
+    vistos.push_back("-");
+    Abajo(65);
+    Arriba(65);
+    EXPECT_EQ(vistos, (std::vector<std::string>{"-", "kZ", "kW"}));
+    E().callbacks.commandHook = nullptr;
+    std::filesystem::remove_all(std::filesystem::path(f).parent_path());
+}
+
+// A command that opens a modal page runs a nested loop, which may see the key go up: the record of
+// the press is gone when the command returns, and the walk must not touch it.
+TEST_F(UiTeclas, AKeyReleasedWhileItsCommandRunsLeavesNoPress) {
+    static std::vector<std::string> vistos;
+    static TPDAUIEngineKeysManager* gestor;
+    vistos.clear();
+    gestor = &K();
+    E().callbacks.commandHook = [](void*, const DString& c, DString&, int, uint8_t&) {
+        vistos.push_back(c.c_str());
+        int k = 65;
+        if (c == "kM") gestor->OnKeyUp(&k);
+    };
+    Define(65, kKeyPress, "kM");
+    Define(65, kKeyUnpress, "kU");
+    Define(65, kKeyPress, "kN");
+    pagina.toma = false;
+    Abajo(65);
+    // The release inside the command fired the unpress definition; the later press definition
+    // found no press left.
+    EXPECT_EQ(vistos, (std::vector<std::string>{"kM", "kU"}));
+    EXPECT_EQ(K().pressed.Num_Elem(), 0);
+    EXPECT_FALSE(K().IsPressed(65));
+    E().callbacks.commandHook = nullptr;
 }
 
 }  // namespace

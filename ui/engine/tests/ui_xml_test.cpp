@@ -18,7 +18,8 @@ const TCaso kCasos[] = {
     {"mixto.xml", "a [#text 'x', b, #text 'y']"},
     {"declaraciones.xml", "a"},
     {"comentario_mayor.xml", "a"},
-    {"entidades.xml", "a @v=<b> @w=&amp; '&lt;t&gt;'"},
+    // Values know "&lt;", "&gt;" and "&amp;" (what the writer makes); texts are kept as they stand.
+    {"entidades.xml", "a @v=<b> @w=& '&lt;t&gt;'"},
     // "</b >" does not close b, which is dropped; its ">" begins a text of a.
     {"cierre_blanco.xml", "a '>'"},
     {"cierre_ajeno.xml", "a '>'"},
@@ -74,19 +75,27 @@ TEST(UIXml, LaCanonicaSeEscribeIgual) {
 }
 
 TEST(UIXml, UnValorConMenorVuelveIgual) {
-    TPDAUIEngineXml raiz;
-    ASSERT_TRUE(Parsea(raiz, "<keys><key title=\"a\"/></keys>"));
-    raiz.children.Elem(0)->SetAttribute("title", "Shift+<  \"x\" >");
-    TPDAUIEngineXml otra;
-    ASSERT_TRUE(Parsea(otra, raiz.Write(0).c_str()));
-    EXPECT_EQ(otra.children.Elem(0)->GetAttribute("title", ""), "Shift+<  'x' >");
+    struct TValor {
+        const char* escrito;
+        const char* leido;
+    };
+    // An ampersand, alone or before what looks like an entity, comes back as it was written.
+    for (const TValor& v : {TValor{"Shift+<  \"x\" >", "Shift+<  'x' >"}, TValor{"Fish & Chips", "Fish & Chips"},
+                            TValor{"&lt;&amp;&gt;", "&lt;&amp;&gt;"}, TValor{"a&&b&", "a&&b&"}}) {
+        TPDAUIEngineXml raiz;
+        ASSERT_TRUE(Parsea(raiz, "<keys><key title=\"a\"/></keys>"));
+        raiz.children.Elem(0)->SetAttribute("title", v.escrito);
+        TPDAUIEngineXml otra;
+        ASSERT_TRUE(Parsea(otra, raiz.Write(0).c_str()));
+        EXPECT_EQ(otra.children.Elem(0)->GetAttribute("title", ""), v.leido) << v.escrito;
+    }
 }
 
 TEST(UIXml, XmllintAceptaLoEscrito) {
     ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
     TPDAUIEngineXml raiz;
     ASSERT_TRUE(Parsea(raiz, Lee_Fixture("canonica.xml")));
-    raiz.SetAttribute("note", "1 < 2 > 0 \"q\"");
+    raiz.SetAttribute("note", "1 < 2 > 0 \"q\" & r");
     raiz.children.Elem(0)->text = "words";  // a text beside children is not written
     TPDAUIEngineXml* hoja = raiz.children.Elem(1);
     hoja->text = "Press";

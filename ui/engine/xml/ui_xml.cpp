@@ -104,6 +104,8 @@ bool TPDAUIEngineXml::ParseNode(char* t, int& p, int n, int profundidad) {
             nombre.Saca_EspaciosTabs_AntesDespues();
             Sustituye_Entidad(valor, "&lt;", "<");
             Sustituye_Entidad(valor, "&gt;", ">");
+            // Last, so that a written "&amp;lt;" comes back as the four characters "&lt;".
+            Sustituye_Entidad(valor, "&amp;", "&");
             DString* a = new DString(nombre);
             *a += "=";
             *a += valor;
@@ -255,11 +257,14 @@ void TPDAUIEngineXml::Escribe(std::string& salida, int d) const {
         salida += " ";
         salida += nombres.Elem(i)->c_str();
         salida += "=\"";
-        // "<" and ">" as the two entities the reader knows; a double quote, which no value read
-        // from a file can hold, as a single one so the value stays one attribute.
+        // "<", ">" and "&" as the entities the reader knows, so the file stays well-formed and
+        // reads back the same; a double quote, which no value read from a file can hold, as a
+        // single one so the value stays one attribute.
         const DString v = GetAttribute(nombres.Elem(i)->c_str(), "");
         for (const char* c = v.c_str(); *c; ++c) {
-            if (*c == '<')
+            if (*c == '&')
+                salida += "&amp;";
+            else if (*c == '<')
                 salida += "&lt;";
             else if (*c == '>')
                 salida += "&gt;";
