@@ -1,8 +1,12 @@
 #include "maps/conjunto/pintado_mapa.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "base/numeric/numeros.h"
+#include "geodesy/punto_coord.h"
+#include "graphics/bitmaps/dib_ig.h"
+#include "graphics/colors/color_ig.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/mapa/mapa.h"
 
@@ -36,4 +40,18 @@ int Modo_Mezcla(const TMapa& m, bool con_color_transparente, bool transformada) 
     if (m.opacidad < 255) modo = con_color_transparente ? kMezclaAlfaColorTransparente : kMezclaAlfa;
     if (transformada && !(m.imagen && m.imagen->EsDinamico())) modo |= kMezclaTransformada;
     return modo;
+}
+
+TColorIG Color_En_Punto(TMapa& m, const TPuntoCoord& p, bool con_nivel) {
+    const TColorIG blanco(255, 255, 255);
+    if (!m.imagen) return blanco;
+    vector2D px;
+    if (!m.Coord_a_Pixel(p, px, -1) || !(px.x >= 0 && px.y >= 0 && px.x < m.imagen->Width() &&
+                                          px.y < std::abs(m.imagen->Height())))
+        return blanco;
+    const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+    if (!con_nivel) return m.imagen->GetPixel(x, y);
+    TParamsSubTDib params;
+    params.multithread = 0;
+    return m.imagen->GetPixel_Ex(x, y, params);
 }

@@ -28,3 +28,10 @@ constexpr int kMezclaTransformada = 0x20;
 // below 255 blends with the map's opacity as alpha, and a transformed blit of an image that is not
 // dynamic on the advanced renderer gains the transform bit.
 int Modo_Mezcla(const TMapa& m, bool con_color_transparente, bool transformada);
+
+class TPuntoCoord;
+class TColorIG;
+
+// The colour of the map's image at a position (working datum), read at the source's level when
+// con_nivel is set; white without an image or when the position is not on it.
+TColorIG Color_En_Punto(TMapa& m, const TPuntoCoord& p, bool con_nivel);
