@@ -1,0 +1,120 @@
+// TCjtoCharts: the set of loaded maps. It owns the loaded map elements in load order, keeps the same
+// maps in display order (most detailed first, elevation models at the end), decides which maps may
+// stay loaded (a number of maps and a memory budget), names the active map and owns the on-road
+// router.
+//
+// The set is used only on the thread that paints, the viewer's: its lists, admission, the active
+// map and painting are not locked. Cells still load on the loader threads of the cell cache. A
+// worker that wants maps opened (the viewer's start-up thread, for one) posts the request to the
+// viewer's thread instead of calling the set.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "base/containers/vector_templates.h"
+#include "elements/model/elemento_gps.h"
+#include "geodesy/punto_coord.h"
+#include "maps/conjunto/servicios_conjunto.h"
+#include "maps/mapa/mapa.h"
+
+class TMonitorProc;
+
+constexpr int kTipoElementoCharts = 25;
+
+// Opens a map file by name and answers the loaded map element, or none.
+using FuncionAbreMapa = TMapa* (*)(void* contexto, const TStringNomFitx& fichero);
+
+// A map whose zoom is open can be shown at any scale.
+inline bool Zoom_Abierto(const TMapa& m) {
+    return m.max_zoom < 0 || m.max_zoom > 1000;
+}
+
+class TCjtoCharts : public TElementoGPS {
+  public:
+    explicit TCjtoCharts(TElementoGPS* padre);
+    ~TCjtoCharts() override;
+    TCjtoCharts(const TCjtoCharts&) = delete;
+    TCjtoCharts& operator=(const TCjtoCharts&) = delete;
+
+    // ---- what the owner sets before maps come in ---------------------------------------------
+    void Set_Abridor(FuncionAbreMapa f, void* contexto) {
+        abridor_ = f;
+        contexto_abridor_ = contexto;
+    }
+    void Set_Catalogo(TIndiceMapas* c) { catalogo_ = c; }
+    void Set_Relieves(TRelieves* r) { relieves_ = r; }
+    TRelieves* Get_Relieves() { return relieves_; }
+    // Objects the set only deletes when it is destroyed (0 to 2).
+    void Set_Adjunto(int i, std::unique_ptr<TElementoGPS> o);
+    TMotorRouting* Router() { return router_.get(); }
+
+    // ---- the lists ------------------------------------------------------------------------------
+    bool Anyade_Mapa(TMapa* mapa, DString& error, TMonitorProc* monitor, const char* extra);
+    bool Admite_Mapa(int64_t bytes, int32_t tipo);
+    bool Elimina_Mapa(TMapa* mapa);
+    TMapa* Abre_Mapa_Externo(const TStringNomFitx& fichero);
+    TMapa* Abre_Mapa_Catalogo(int clave1, int clave2);
+    void Carga_Mapas_Catalogo();
+    void Deja_Mapa_Vacio();
+    void Quita_Mapas_No_Rutables();
+    void Quita_Mapas_Rutables();
+    void Actualiza_Orden_Mapas();
+    void Mapa_Al_Frente(TMapa* mapa);
+    void Mapa_Al_Fondo(TMapa* mapa);
+    void Rota_Orden();
+    void Pon_Mapa_Activo(TMapa* mapa);
+    TMapa* GetMapaActivo();
+    TMapa* GetMapaSuperior();
+    bool HayMapas() const { return cargados_.Num_Elem() > 0; }
+    bool Sin_Mapas() const;
+    TMapa* Busca_Mapa_Por_Fichero(const TStringNomFitx& fichero);
+    int Busca_Mapa_Por_Tipo(int32_t tipo) const;
+    bool Hay_Imagen_Abierta() const;
+    bool Hay_Vectorial_Cargado() const;
+    int Num_Mapas_Visibles();
+    // The maps to paint, in display order.
+    void Mapas_Visibles(VectorP<TMapa>& lista);
+    float Escala_PixM_Activo();
+    float Escala_PixM_Maxima(int flag);
+    int64_t Memoria_Usada();
+    int Num_Mapas() const { return cargados_.Num_Elem(); }
+    TMapa* GetMapa(int i) { return cargados_.Hay_Elem(i) ? cargados_.Elem(i) : nullptr; }
+    int Num_Orden() const { return orden_.Num_Elem(); }
+    TMapa* GetOrden(int i) { return orden_.Hay_Elem(i) ? orden_.Elem(i) : nullptr; }
+    VectorP<TMapa>& Orden() { return orden_; }
+    void Set_Posicion_Referencia(const TPuntoCoord& p) { referencia_ = p; }
+
+    // ---- element operations ------------------------------------------------------------------
+    void Vacia() override;
+    void Cambia_Datums_Todo(int de, int a) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& params) override;
+    bool Incre_Extremos(TRectCoord& r) override;
+    int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
+    int TieneHijos() const override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    bool Desplaza_Orden_hijo(TElementoGPS* hijo, int desplazamiento) override;
+    void Visible_Modificado() override;
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    bool Saca_Hijo(TElementoGPS& hijo) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
+
+  private:
+    void Ordena_Primario();
+    void Aplica_Reglas();
+    int Indice_Cargado(const TMapa* m) const { return cargados_.Indice(m); }
+
+    FuncionAbreMapa abridor_ = nullptr;
+    void* contexto_abridor_ = nullptr;
+    std::unique_ptr<TMotorRouting> router_;
+    bool abriendo_ = false;
+    VectorP<TMapa> cargados_{5, 5, true};
+    VectorP<TMapa> orden_{5, 5, false};
+    TMapa borrador_;
+    TRelieves* relieves_ = nullptr;
+    TIndiceMapas* catalogo_ = nullptr;
+    TPuntoCoord referencia_;
+    std::unique_ptr<TElementoGPS> adjuntos_[3];
+};
