@@ -23,9 +23,9 @@ bool TPuntVol::GravaStream(TFicheroStreamElementoGPS& s) const {
     TFicheroKVX& f = *s.fichero;
     TPuntoCoord w = coord;
     TPuntoCoord::Cambia_Datum(w, -1, 0);
-    // The attachments have no stream form of their own yet: the point goes without them.
     f << static_cast<int32_t>(w.lon) << static_cast<int32_t>(w.lat) << coord.altura << tiempo
-      << static_cast<char>(0);
+      << static_cast<char>(contenedor ? 1 : 0);
+    if (contenedor && !contenedor->GravaStream(s)) return false;
     return !f.Error_Escritura();
 }
 
@@ -72,7 +72,7 @@ bool TVolGPS::Lee_Registros_BTRK(TFicheroStreamElementoGPS& s, bool solo_cabecer
     return true;
 }
 
-bool TVolGPS::Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s) {
+bool TVolGPS::Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s, bool con_puntos) {
     if (s.tipo != kStreamBinario || !s.fichero) return false;
     TFicheroKVX& f = *s.fichero;
     f << static_cast<int32_t>(Color.Palabra())
@@ -86,6 +86,7 @@ bool TVolGPS::Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s) {
             f << c.campo << static_cast<char>(c.valor);
         }
     }
+    if (!con_puntos) return !f.Error_Escritura();
     for (int i = 0; i < Puntos.Num_Elem(); ++i)
         if (Puntos.Existe(i) && !Puntos[i].GravaStream(s)) return false;
     return !f.Error_Escritura();

@@ -1,6 +1,7 @@
 #include "tracks/tracks_inicio.h"
 
 #include "tracks/track_ruta_base.h"
+#include "tracks/btrk_fichero.h"
 #include "tracks/firma_igc.h"
 #include "tracks/polares.h"
 #include "tracks/ruta.h"
@@ -24,6 +25,7 @@ TTareaRuta g_tarea;
 void Tracks_Inicia() {
     TTrackRutaBase::Reinicia_Marca_Salto();
     Set_Tarea_IGC(&g_tarea);
+    Set_Ficheros_BTRK(&Ficheros_BTRK_Binarios());
 }
 
 void Tracks_Libera() {

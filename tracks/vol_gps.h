@@ -274,7 +274,8 @@ class TVolGPS : public TTrackRutaBase {
     // Reads the track record and the point records of an open stream (after its stream header).
     bool Lee_Registros_BTRK(TFicheroStreamElementoGPS& s, bool solo_cabecera);
     // Writes the track record and the point records of the given stream version.
-    bool Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s);
+    // Without points only the track record is written.
+    bool Escribe_Registros_BTRK(TFicheroStreamElementoGPS& s, bool con_puntos = true);
     bool Crea_BTRK(DString& error);
 
     // ---- flight logs (igc.cpp) ---------------------------------------------------------------------

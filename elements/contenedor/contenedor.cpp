@@ -800,6 +800,53 @@ bool TContenedor::LeeStream(TFicheroStreamElementoGPS& s) {
     return true;
 }
 
+bool TContenedor::GravaStream(TFicheroStreamElementoGPS& s) {
+    if (s.tipo != kStreamBinario || !s.fichero) return false;
+    TFicheroKVX& f = *s.fichero;
+    // Texts go in the code page of the record's version.
+    const int global = GetCodepageGlobal();
+    const int destino = s.version >= 5 ? 65001 : 1252;
+    auto texto = [global, destino](const char* t) {
+        DString r(t ? t : "");
+        if (global != destino && !r.IsEmpty()) r.SetCodepage(global, destino);
+        return r;
+    };
+    int32_t n = 0;
+    for (int i = 0; i < adjuntos.Num_Elem(); ++i)
+        if (adjuntos.Hay_Elem(i)) ++n;
+    if (static_cast<uint32_t>(n) > kMaxAdjuntosStream) {
+        s.error = "Too many attachments";
+        return false;
+    }
+    f << n;
+    for (int i = 0; i < adjuntos.Num_Elem(); ++i) {
+        if (!adjuntos.Hay_Elem(i)) continue;
+        TFitxCont& a = *adjuntos.Elem(i);
+        TStringNomFitx nombre_adjunto = a.nombre;
+        if (!s.nombre_fichero.IsEmpty()) nombre_adjunto.Quita_Path_ifposible(s.nombre_fichero);
+        f << texto(a.descripcion.c_str()) << texto(nombre_adjunto.nom_total())
+          << static_cast<char>(a.tipo_adjunto) << static_cast<char>(a.atributo);
+        s.Anota_Fichero(a.nombre.nom_total());
+    }
+    if (s.version >= 8) {
+        Carga_Extensiones();
+        std::vector<DString> textos;
+        for (int i = 0; i < Num_Extensiones() && textos.size() < 255; ++i) {
+            TExtensionGPXcont* x = Extension(i);
+            if (!x || !x->elemento) continue;
+            DString t;
+            TParserXML().Guarda_Str(*x->elemento, t);
+            textos.push_back(t);
+        }
+        f << static_cast<unsigned char>(textos.size());
+        for (const DString& t : textos) {
+            f << static_cast<int32_t>(t.strlen());
+            f.GuardaBytes(t.c_str(), t.strlen());
+        }
+    }
+    return !f.Error_Escritura();
+}
+
 // ---- GPX extensions ----------------------------------------------------------------------------
 
 bool TContenedor::Lee_Extension_GPX(TFicheroKVX& f, DString& error, DString& texto_icono) {

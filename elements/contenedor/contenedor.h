@@ -104,6 +104,9 @@ class TContenedor : public TElementoGPS {
     TContenedor& operator=(const TContenedor&) = delete;
 
     bool LeeStream(TFicheroStreamElementoGPS& s) override;
+    // The binary record: the attachments with their names beside the stream's file where they lie
+    // in its folder, then from version 8 the extension elements as XML texts.
+    bool GravaStream(TFicheroStreamElementoGPS& s) override;
     bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
     unsigned int MemoriaUsada() override;

@@ -148,8 +148,6 @@ TEST_F(Baliza, TheTextStreamReadsLinesUpToAnEmptyOne) {
     EXPECT_STREQ(b.GetSubString(0).c_str(), "Cima");
     EXPECT_STREQ(b.GetSubString(2).c_str(), "Summit");
     EXPECT_FLOAT_EQ(b.coord.altura, 700);
-    s.tipo = kStreamBinario;
-    EXPECT_FALSE(b.LeeStream(s));
 }
 
 TEST_F(Baliza, ThePlugInRecordBothWays) {

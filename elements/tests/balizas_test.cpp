@@ -149,7 +149,7 @@ TEST_F(Balizas, ClickingIntoAnEmptyListInsertsFirst) {
 TEST_F(Balizas, UnknownExtensionsAreRefusedByName) {
     TBalizas l;
     DString e;
-    for (const char* n : {"a.txt", "b.gpx", "c.KMZ", "d.bwpt"}) {
+    for (const char* n : {"a.txt", "b.gpx", "c.KMZ"}) {
         const std::string f = Ruta(n);
         Escribe(f, "x");
         EXPECT_FALSE(l.Lee(f.c_str(), e, nullptr));

@@ -55,6 +55,9 @@ class TBaliza : public TElementoGPS {
     bool CreateContenedor() override;
     void Vacia() override;
     bool LeeStream(TFicheroStreamElementoGPS& s) override;
+    // The binary waypoint record of the binary element files, in the record's version.
+    bool GravaStream(TFicheroStreamElementoGPS& s) override;
+    bool Lee_Stream_Binario(TFicheroStreamElementoGPS& s);
     bool Valida(DString& error) override;
     void Cambia_Datums_Todo(int de, int a) override;
     bool Incre_Extremos(TRectCoord& r) override;

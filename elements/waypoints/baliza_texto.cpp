@@ -294,8 +294,9 @@ bool TBaliza::Lee_Texto_Stream(const DString& texto, TFicheroKVX* f, int datum, 
 }
 
 bool TBaliza::LeeStream(TFicheroStreamElementoGPS& s) {
-    // The binary record belongs to the binary element files, which have no reader yet.
-    if (s.tipo != kStreamTexto || !s.fichero) return false;
+    if (!s.fichero) return false;
+    if (s.tipo == kStreamBinario) return Lee_Stream_Binario(s);
+    if (s.tipo != kStreamTexto) return false;
     bool resultado = false;
     DString linea;
     while (s.fichero->get_linea_CR(linea) && !linea.IsEmpty()) {

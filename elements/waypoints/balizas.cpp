@@ -403,7 +403,8 @@ bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc
     formato_ozi = 0;
     if (fichero.es_extension("WPT") || fichero.es_extension("MRK")) return Lee_WPT(fichero, error, monitor, false);
     if (fichero.es_extension("LOC")) return Lee_LOC(fichero, error);
-    // BWPT, GPX and KMZ have no reader yet and answer like any unknown format.
+    if (fichero.es_extension("BWPT")) return Lee_BWPT(fichero, error, monitor);
+    // GPX and KMZ have no reader yet and answer like any unknown format.
     if (!fichero.es_extension("BWPT") && !fichero.es_extension("GPX") && !fichero.es_extension("KMZ") &&
         g_host_plugins && g_host_plugins->Soporta_Fichero_Tipo(fichero.nom_total()))
         return Lee_PlugIn(fichero, error, monitor);
@@ -412,6 +413,7 @@ bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc
 }
 
 bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, const char*) {
+    if (fichero.es_extension("BWPT")) return Graba_BWPT(fichero, error, monitor);
     if (!fichero.es_extension("WPT")) {
         error = Desconocido(fichero);
         return false;

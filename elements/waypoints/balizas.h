@@ -122,6 +122,9 @@ class TBalizas : public TBalizasBase {
     bool Lee_WPT_Fichero(TFicheroKVX& f, DString& error, TMonitorProc* monitor, bool solo_cabecera);
     bool Lee_Ozi(const DString& primera, TFicheroKVX& f, DString& error);
     bool Lee_LOC(const TStringNomFitx& fichero, DString& error);
+    // Binary waypoint files (".bwpt").
+    bool Lee_BWPT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
+    bool Graba_BWPT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
     bool Lee_PlugIn(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
 
     // ---- the moving map ----------------------------------------------------------------------------

@@ -136,7 +136,54 @@ TEST_F(BTRK, RecordsOverAMemoryFile) {
     EXPECT_FALSE(x.Lee_Registros_BTRK(ed, false));
 }
 
+TEST_F(BTRK, FilesRoundTripInTheBinaryContainer) {
+    TVolGPS v;
+    v.Color = TColorIG(10, 20, 30, 0);
+    v.Grosor = 3;
+    v.Categorias.Elem(1)->valor = 7;
+    for (int i = 0; i < 5000; ++i) v.Inserta_Punt(Punto(41.5 + i * 1e-4, 2.1 - i * 1e-4, 100 + i, 1678874400.0 + i), -1, false);
+    v.Recalcula();
+    v.Puntos[2].Set_Nota("", "a note");
+    DString error;
+    const std::string f = Ruta("a.btrk");
+    ASSERT_TRUE(v.GravateComo(TStringNomFitx(f.c_str()), error, nullptr, nullptr)) << error.c_str();
+    // Many points: more than one block.
+    const std::string bytes = Contenido(f);
+    ASSERT_EQ(bytes.substr(2, 13), "QuorvGPS.BWPT");
+
+    TVolGPS r;
+    ASSERT_TRUE(r.LeeEx(TStringNomFitx(f.c_str()), error, nullptr, false, nullptr)) << error.c_str();
+    EXPECT_EQ(r.Color, TColorIG(10, 20, 30, 0));
+    EXPECT_EQ(r.Grosor, 3);
+    EXPECT_EQ(r.Categorias.Elem(1)->valor, 7);
+    ASSERT_EQ(r.Puntos.Num_Elem(), 5000);
+    for (int i : {0, 1, 2, 4999}) {
+        EXPECT_EQ(r.Puntos[i].coord, v.Puntos[i].coord) << i;
+        EXPECT_FLOAT_EQ(r.Puntos[i].coord.altura, v.Puntos[i].coord.altura) << i;
+        EXPECT_DOUBLE_EQ(r.Puntos[i].tiempo, v.Puntos[i].tiempo) << i;
+    }
+    EXPECT_TRUE(r.Puntos[2].Tiene_Nota());
+    EXPECT_FALSE(r.Puntos[1].Tiene_Nota());
+
+    TVolGPS c;
+    ASSERT_TRUE(c.Lee_BTRK(TStringNomFitx(f.c_str()), error, nullptr, true)) << error.c_str();
+    EXPECT_EQ(c.Puntos.Num_Elem(), 0);
+    EXPECT_EQ(c.Grosor, 3);
+
+    // A damaged last block fails the read and keeps the points of the blocks before it.
+    std::string roto = bytes;
+    roto[roto.size() - 10] ^= 0x55;
+    const std::string g = Ruta("b.btrk");
+    Escribe(g, roto);
+    TVolGPS d;
+    EXPECT_FALSE(d.LeeEx(TStringNomFitx(g.c_str()), error, nullptr, false, nullptr));
+    EXPECT_STREQ(error.c_str(), "Error reading BWPT file");
+    EXPECT_GT(d.Puntos.Num_Elem(), 0);
+    EXPECT_LT(d.Puntos.Num_Elem(), 5000);
+}
+
 TEST_F(BTRK, FilesWaitForTheContainer) {
+    Set_Ficheros_BTRK(nullptr);
     TVolGPS v;
     Llena(v, {Punto(41.5, 2.1, 100, 1678874400)});
     DString error;
