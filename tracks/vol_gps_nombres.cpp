@@ -62,13 +62,14 @@ bool Formatea_Nombre(const char* patron, int numero, const char* a, const char* 
 
 // A receiver's track name as a safe base name: no folder separators, no "..", no control or
 // reserved characters; an empty result is "track".
-DString Nombre_Seguro(const DString& nombre) {
+// The system's own texts (the language pattern, the times) keep their other characters.
+DString Nombre_Seguro(const DString& nombre, bool reservados = true) {
     DString out;
     const char* s = nombre.c_str();
     for (int i = 0; s[i]; ++i) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 32 || c == 127 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
-            c == '<' || c == '>' || c == '|')
+        if (c < 32 || c == 127 || c == '/' || c == '\\') continue;
+        if (reservados && (c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|'))
             continue;
         if (c == '.' && s[i + 1] == '.') {
             while (s[i + 1] == '.') ++i;
@@ -131,7 +132,7 @@ void TVolGPS::Genera_Nombre_Fichero(int numero, const char* sufijo) {
     const TStringNomFitx carpeta = nombre.Obten_Carpeta();
     DString base(nombre.nom_fitx_ext());
     base << " " << texto;
-    DString sin_barras = Nombre_Seguro(base);
+    DString sin_barras = Nombre_Seguro(base, false);
     nombre.Set_Path_y_Fitx(carpeta.nom_total(), sin_barras.c_str());
 
     const int estilo = Config_LeeInt("Tracks", "Default_Naming_Track", 5);
