@@ -360,6 +360,18 @@ class TVolGPS : public TTrackRutaBase {
                                   const char* sufijo);
     static void Nueva_Para_Editar(TElementoGPS& e);
 
+    // ---- point operations (vol_gps_puntos.cpp) -------------------------------------------------------
+    // The nearest point from index primero on, -1 when none is nearer than the limit (metres); mode 1
+    // answers the first point within the limit.
+    int Punto_Cercano(int primero, const TPuntoCoord& posicion, double limite, int modo);
+    // The last index of the run of joined points that starts after e.
+    int Fin_Tramo(int e) const;
+    bool Elimina_SubObjeto(int i) override;
+    // Positions of the points without a valid one and altitudes between valid ones, interpolated.
+    void Interpola_Posiciones();
+    // Drops every point's attachments when more than 1000 or all points carry some.
+    void Limpia_Adjuntos();
+
     // ---- data ---------------------------------------------------------------------------------------
     VectorPuntVol Puntos;
 

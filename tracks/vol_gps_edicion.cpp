@@ -242,8 +242,10 @@ bool TVolGPS::Recorta_Parado(bool prueba) {
             c = i;
             break;
         }
-    while (c > 0 && c < n && moviendo(c)) --c;
-    if (c == n) --c;
+    // A recording that never leaves the box has no moving part to keep: it is left alone rather
+    // than emptied.
+    if (c == n) return false;
+    while (c > 0 && moviendo(c)) --c;
     if (prueba) {
         if (c > 0) return true;
     } else {

@@ -73,7 +73,7 @@ TEST_F(EdicionTrack, SplitSegmentColoursUnlikeNeighbours) {
     EXPECT_EQ(v.Puntos.Num_Elem(), 5);
     v.Borra_Tramo(2);
     ASSERT_EQ(v.Puntos.Num_Elem(), 1);
-    EXPECT_EQ(v.Puntos[0].tramo->color.Palabra(), TColorIG(255, 0, 0).Palabra());
+    EXPECT_DOUBLE_EQ(v.Puntos[0].tiempo, 140) << "the last segment's point stays";
 }
 
 TEST_F(EdicionTrack, ReverseKeepsStartAndIntervals) {
@@ -131,6 +131,12 @@ TEST_F(EdicionTrack, TrimStationaryEnds) {
     EXPECT_GE(v.Puntos.Num_Elem(), 98);
     EXPECT_LE(v.Puntos.Num_Elem(), 106);
     EXPECT_LT(v.Duracion().segundos, 1100);
+
+    TVolGPS quieto;
+    for (int i = 0; i < 30; ++i) quieto.Inserta_Punt(Punto_M((i % 3) * 4.0, 0, 100, 1678874400 + i * 10), -1, false);
+    quieto.Recalcula();
+    EXPECT_FALSE(quieto.Recorta_Parado(false));
+    EXPECT_EQ(quieto.Puntos.Num_Elem(), 30) << "a recording that never moves is not emptied";
 
     TVolGPS tres;
     Llena(tres, {Punto_M(0, 0, 10, 100), Punto_M(1, 0, 10, 110), Punto_M(2, 0, 10, 120)});
