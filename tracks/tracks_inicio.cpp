@@ -4,6 +4,7 @@
 #include "tracks/btrk_fichero.h"
 #include "tracks/firma_igc.h"
 #include "tracks/polares.h"
+#include "tracks/proveedores_track.h"
 #include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
 
@@ -36,5 +37,7 @@ void Tracks_Libera() {
     Set_Tarea_IGC(nullptr);
     Set_Escritor_GPX_Ruta(nullptr);
     Libera_Default_Polar();
+    // The providers' download thread stops with its running download.
+    TProveedoresTrack::Libera();
     TTrackRutaBase::Reinicia_Marca_Salto();
 }

@@ -134,9 +134,9 @@ void TVolGPS::Copia_De(const TVolGPS& o, int primero, int ultimo) {
             }
         }
     }
-    // The copy carries no security record of its own until the flight-log code starts one.
-    delete Firma;
-    Firma = nullptr;
+    // The copy drops the source's record; an own record starts afresh on the copy.
+    Cancela_Firma(2);
+    if (o.Firma_Presente && o.Firma_Propia) Inicia_Firma_IGC();
     TeModifique(nullptr);
     Recalculate(0, false);
 }

@@ -312,6 +312,67 @@ class TVolGPS : public TTrackRutaBase {
     void Anyade_Ultimo_Punto(float velocidad);
     void Puntos_Sospechosos(VectorO<int>& lista);
 
+    // ---- global fields (vol_gps_campos.cpp) --------------------------------------------------------
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    void Obten_Campos_Listas(TCampos& campos) override;
+    TElementoGPS* Retorna_Val_Campo_Elemento(TEnumCampo grupo) override;
+    bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
+    // The fields of one property group; false for a group a track does not have.
+    bool Campos_De_Grupo(TEnumCampo grupo, TCampos& campos);
+    // Both indexes negative: the whole track. True when the range held a point.
+    bool Retorna_Extremos_Campo(TEnumCampo campo, double& minimo, double& maximo, bool bruto, int primero,
+                                int ultimo);
+    // Whether the category filter of the track lists lets a category value through.
+    static bool Filtro_Categoria_Acepta(const TCategoria& c);
+    // The category value of field 401, 402 or 403; -1 when not set.
+    int Categoria(TEnumCampo campo) const;
+    void Set_Categoria(TEnumCampo campo, int valor);
+    // The typed altitude extreme when there is one, else the recalculation's.
+    double Altitud_Maxima() const;
+    double Altitud_Minima() const;
+    // The first valid altitude among the first ten points and the last point's altitude, in whole metres.
+    int Altitud_Inicial_Valida() const;
+    int Altitud_Final() const;
+
+    // ---- editing (vol_gps_edicion.cpp) --------------------------------------------------------------
+    bool Divide_Tramo(int i);
+    void Borra_Tramo(int i);
+    void Invierte();
+    void Asigna_Tiempos(const TTempsUTC& inicio, double velocidad);
+    // Both indexes -1: the whole track from its start time; otherwise the range.
+    void Asigna_Tiempos_Confirmado(int primero, int ultimo, float velocidad);
+    bool Confirma_Cambio_Tiempos();
+    void Borra_Inicio(int n);
+    void Borra_Final(int i);
+    bool Recorta_Parado(bool prueba);
+    bool Hay_Parado() { return Recorta_Parado(true); }
+    // Mode 0 cuts at pauses, mode 1 in pieces of n points; the list owns the new tracks.
+    void Divide_En_Tracks(int modo, VectorP<TVolGPS>& lista, int n);
+    void Limpia_Aberrantes();
+
+    // ---- file names (vol_gps_nombres.cpp) -----------------------------------------------------------
+    // The automatic name of a downloaded or recorded track, in the element's folder.
+    void Genera_Nombre_Fichero(int numero, const char* sufijo = nullptr);
+    // The name of a new automatic log; false when the recording continues the previous log file.
+    static bool Nombre_Active_Log(TStringNomFitx& fichero, const TStringNomFitx& carpeta, const TTempsLocal& inicio,
+                                  const char* sufijo);
+    static void Nueva_Para_Editar(TElementoGPS& e);
+
+    // ---- point operations (vol_gps_puntos.cpp) -------------------------------------------------------
+    // The nearest point from index primero on, -1 when none is nearer than the limit (metres); mode 1
+    // answers the first point within the limit.
+    int Punto_Cercano(int primero, const TPuntoCoord& posicion, double limite, int modo);
+    // The last index of the run of joined points that starts after e.
+    int Fin_Tramo(int e) const;
+    bool Elimina_SubObjeto(int i) override;
+    // Positions of the points without a valid one and altitudes between valid ones, interpolated.
+    void Interpola_Posiciones();
+    // Drops every point's attachments when more than 1000 or all points carry some.
+    void Limpia_Adjuntos();
+
     // ---- data ---------------------------------------------------------------------------------------
     VectorPuntVol Puntos;
 
