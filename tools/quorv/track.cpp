@@ -18,6 +18,7 @@
 #include "geodesy/datums.h"
 #include "tools/quorv/quorv.h"
 #include "tracks/tracks_inicio.h"
+#include "elements/exchange/intercambio.h"
 #include "tracks/vol_gps.h"
 
 namespace {
@@ -137,9 +138,11 @@ int Familia_Track(const std::vector<std::string>& args) {
     }
     Elementos_Inicia();
     Tracks_Inicia();
+    Intercambio_Inicia();
     Carga_Clave_IGC();
     const int r =
         convert ? Convierte(args[1].c_str(), args[2].c_str()) : Info(args.back().c_str(), args.size() == 3);
+    Intercambio_Libera();
     Tracks_Libera();
     Elementos_Libera();
     return r;
