@@ -9,6 +9,7 @@
 #include "base/strings/codepages.h"
 #include "comms/web/web_inicio.h"
 #include "elements/elementos_inicio.h"
+#include "elements/exchange/intercambio.h"
 #include "tracks/tracks_inicio.h"
 #include "engine/engine_library.h"
 #include "geodesy/datums.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
             PlugIns_Libera();
             Mapas_Libera();
             Web_Libera();
+            Intercambio_Libera();
             Tracks_Libera();
             Paginas_Ajustes_Libera();
             Elementos_Libera();
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
     Elementos_Inicia();
     Paginas_Ajustes_Inicia();
     Tracks_Inicia();
+    Intercambio_Inicia();
     Web_Inicia();
     Mapas_Inicia();
     // The data plug-ins of the program folder (the image plug-in among them).

@@ -361,7 +361,8 @@ bool TVolGPS::GravateComo(const TStringNomFitx& fichero, DString& error, TMonito
         return false;
     }
     if (fichero.es_extension("TCX") || fichero.es_extension("CRS")) {
-        nombre = fichero;
+        // Training-centre files are read only.
+        error << "Unknown file format: " << fichero.nom_total();
         return false;
     }
     const bool gpx = fichero.es_extension("GPX");

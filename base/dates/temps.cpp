@@ -1,5 +1,6 @@
 #include "base/dates/temps.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -467,7 +468,29 @@ bool TTemps::Lee_Fecha_Auto(const char* texto) {
 }
 
 bool Lee_Fecha_Hora_XML(const char* texto, TTemps& t) {
-    return t.Lee_Fecha_Hora_ymd(texto, "TZ:-");
+    if (!t.Lee_Fecha_Hora_ymd(texto, "TZ:-")) return false;
+    // A zone offset after the time ("+02:00", "-0530") turns the local time into UTC; fractions
+    // of a second are dropped.
+    const char* h = strchr(texto, 'T');
+    if (!h) return true;
+    const char* z = nullptr;
+    for (const char* p = h + 1; *p; ++p)
+        if (*p == '+' || *p == '-') {
+            z = p;
+            break;
+        }
+    if (!z || !isdigit(static_cast<unsigned char>(z[1])) || !isdigit(static_cast<unsigned char>(z[2])))
+        return true;
+    int horas = (z[1] - '0') * 10 + (z[2] - '0');
+    int minutos = 0;
+    const char* m = z + 3;
+    if (*m == ':') ++m;
+    if (isdigit(static_cast<unsigned char>(m[0])) && isdigit(static_cast<unsigned char>(m[1])))
+        minutos = (m[0] - '0') * 10 + (m[1] - '0');
+    if (horas > 18 || minutos > 59) return true;
+    const double desfase = (horas * 3600.0 + minutos * 60.0) * (*z == '+' ? 1 : -1);
+    t.Set_Segundos1970(t.Segundos1970() - desfase);
+    return true;
 }
 
 // ---- TTempsLocal and TTempsUTC --------------------------------------------------------------------

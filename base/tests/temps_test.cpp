@@ -301,8 +301,11 @@ TEST(Temps, XmlForm) {
     DString s;
     Fecha_Hora_XML(a, s);
     EXPECT_STREQ(s, "2010-06-01T12:30:45Z");
+    // A zone offset is applied; the fraction is dropped.
     ASSERT_TRUE(Lee_Fecha_Hora_XML("2010-06-01T12:30:45.750+02:00", b));
-    ExpectFecha(b, 2010, 6, 1, 12, 30, 45);
+    ExpectFecha(b, 2010, 6, 1, 10, 30, 45);
+    ASSERT_TRUE(Lee_Fecha_Hora_XML("2010-06-01T23:30:45-0130", b));
+    ExpectFecha(b, 2010, 6, 2, 1, 0, 45);
     EXPECT_FALSE(Lee_Fecha_Hora_XML("2010-06-01", b));
 }
 

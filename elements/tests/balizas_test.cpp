@@ -342,10 +342,10 @@ TEST_F(Formato, ConvertOfEachFixtureGivesItBack) {
     }
     int estado = -1;
     const std::string err = Ejecuta(QUORV_DIST "/quorv elem convert '" + Fixture("vacia.wpt") + "' '" +
-                                        Ruta("x.gpx") + "' 2>&1 >/dev/null",
+                                        Ruta("x.kml") + "' 2>&1 >/dev/null",
                                     &estado);
     EXPECT_EQ(estado, 1);
-    EXPECT_EQ(err, "Unknown file format: " + Ruta("x.gpx") + "\n");
+    EXPECT_EQ(err, "Unknown file format: " + Ruta("x.kml") + "\n");
 }
 
 TEST_F(Formato, ConvertWithAFormatCodeAsFromTheSaveAsDialog) {
@@ -360,9 +360,9 @@ TEST_F(Formato, ConvertWithAFormatCodeAsFromTheSaveAsDialog) {
     Ejecuta(QUORV_DIST "/quorv elem convert --format gpx '" + Fixture("vacia.wpt") + "' '" + out + "' 2>/dev/null",
             &estado);
     EXPECT_EQ(estado, 2);
-    const std::string err = Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("a.gpx") + "' 2>&1", &estado);
+    const std::string err = Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("a.xyz") + "' 2>&1", &estado);
     EXPECT_EQ(estado, 1);
-    EXPECT_EQ(err, "Unknown file format: " + Ruta("a.gpx") + "\n");
+    EXPECT_EQ(err, "Unknown file format: " + Ruta("a.xyz") + "\n");
 }
 
 TEST_F(Formato, DumpPrintsOneLinePerWaypoint) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/dates/temps.h"
+#include "elements/waypoints/intercambio_balizas.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
 #include "base/files/fitx_utils.h"
@@ -37,6 +38,11 @@ DString Desconocido(const TStringNomFitx& f) {
 }  // namespace
 
 void Set_Host_PlugIns_Balizas(IHostPlugInsBalizas* host) { g_host_plugins = host; }
+
+namespace {
+std::atomic<IIntercambioBalizas*> g_intercambio{nullptr};
+}
+void Set_Intercambio_Balizas(IIntercambioBalizas* i) { g_intercambio.store(i); }
 
 // ==== TBalizasBase ===================================================================================
 
@@ -402,11 +408,15 @@ bool TBalizas::Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* 
 bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool, const char*) {
     formato_ozi = 0;
     if (fichero.es_extension("WPT") || fichero.es_extension("MRK")) return Lee_WPT(fichero, error, monitor, false);
+    if (fichero.es_extension("GPX") || fichero.es_extension("KMZ") || fichero.es_extension("KML")) {
+        IIntercambioBalizas* x = g_intercambio.load();
+        if (x) return x->Lee_GPX_KMZ(*this, fichero, error, monitor);
+        error = Desconocido(fichero);
+        return false;
+    }
     if (fichero.es_extension("LOC")) return Lee_LOC(fichero, error);
     if (fichero.es_extension("BWPT")) return Lee_BWPT(fichero, error, monitor);
-    // GPX and KMZ have no reader yet and answer like any unknown format.
-    if (!fichero.es_extension("BWPT") && !fichero.es_extension("GPX") && !fichero.es_extension("KMZ") &&
-        g_host_plugins && g_host_plugins->Soporta_Fichero_Tipo(fichero.nom_total()))
+    if (g_host_plugins && g_host_plugins->Soporta_Fichero_Tipo(fichero.nom_total()))
         return Lee_PlugIn(fichero, error, monitor);
     error = Desconocido(fichero);
     return false;
@@ -414,6 +424,16 @@ bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc
 
 bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, const char*) {
     if (fichero.es_extension("BWPT")) return Graba_BWPT(fichero, error, monitor);
+    if (fichero.es_extension("GPX")) {
+        IIntercambioBalizas* x = g_intercambio.load();
+        bool ok = false;
+        if (x)
+            ok = x->Guarda_GPX(*this, fichero, error, monitor);
+        else
+            error = Desconocido(fichero);
+        nombre = fichero;
+        return ok;
+    }
     if (!fichero.es_extension("WPT")) {
         error = Desconocido(fichero);
         return false;

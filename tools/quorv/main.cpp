@@ -23,7 +23,7 @@ void Uso() {
                  "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
                  "       quorv nmea replay FILE [--ms N]\n"
                  "       quorv elem dump FILE\n"
-                 "       quorv elem convert [--format CODE] IN OUT\n"
+                 "       quorv elem convert [--format CODE] [--kind wpt|rte|trk] IN OUT\n"
                  "       quorv track info [--points] FILE\n"
                  "       quorv track convert IN OUT\n"
 

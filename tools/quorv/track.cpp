@@ -25,6 +25,7 @@
 #include "tracks/reduccion.h"
 #include "tracks/ruta.h"
 #include "tracks/tracks_inicio.h"
+#include "elements/exchange/intercambio.h"
 #include "tracks/vol_gps.h"
 
 namespace {
@@ -213,10 +214,12 @@ int Familia_Track(const std::vector<std::string>& args) {
     }
     Elementos_Inicia();
     Tracks_Inicia();
+    Intercambio_Inicia();
     Carga_Clave_IGC();
     const int r =
         convert ? Convierte(args[args.size() - 2].c_str(), args.back().c_str(), modo, objetivo)
                 : Info(args.back().c_str(), args.size() == 3);
+    Intercambio_Libera();
     Tracks_Libera();
     Elementos_Libera();
     return r;

@@ -135,8 +135,8 @@ TEST_F(ElementoTrack, FileDispatch) {
     } guardar[] = {
         {"x.plt", nullptr, true},
         {"x.PLT", nullptr, true},
-        {"x.tcx", nullptr, true},
-        {"x.crs", nullptr, true},
+        {"x.tcx", "Unknown file format: ", false},
+        {"x.crs", "Unknown file format: ", false},
         {"x.xyz", "Unknown file format saving tracks: ", false},
         {"x.gpx", "Exchange-format files cannot be written here: ", true},
     };
