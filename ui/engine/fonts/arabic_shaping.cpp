@@ -3,59 +3,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "base/strings/unicode.h"
+
 namespace {
 
 enum { kFinal, kInicial, kMedial, kAislada };
 
-bool Une_Ambos(char16_t c) {
-    switch (c) {
-        case 0x062C:
-        case 0x062D:
-        case 0x062E:
-        case 0x0647:
-        case 0x0639:
-        case 0x063A:
-        case 0x0641:
-        case 0x0642:
-        case 0x062B:
-        case 0x0635:
-        case 0x0636:
-        case 0x0637:
-        case 0x0643:
-        case 0x0645:
-        case 0x0646:
-        case 0x062A:
-        case 0x0644:
-        case 0x0628:
-        case 0x064A:
-        case 0x0633:
-        case 0x0634:
-        case 0x0638:
-            return true;
-        default:
-            return false;
-    }
-}
+// The joining classes are the base library's: letters that join on both sides, and those that join
+// only to the letter before them.
+bool Une_Ambos(char16_t c) { return Arabe_Une_Siguiente(c); }
 
-bool Une_Anterior(char16_t c) {
-    switch (c) {
-        case 0x0627:
-        case 0x0623:
-        case 0x0625:
-        case 0x0622:
-        case 0x062F:
-        case 0x0630:
-        case 0x0631:
-        case 0x0632:
-        case 0x0648:
-        case 0x0624:
-        case 0x0629:
-        case 0x0649:
-            return true;
-        default:
-            return false;
-    }
-}
+bool Une_Anterior(char16_t c) { return Arabe_Une_Solo_Anterior(c); }
 
 bool Une(char16_t c) {
     return Une_Ambos(c) || Une_Anterior(c);
