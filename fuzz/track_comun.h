@@ -6,6 +6,7 @@
 #include "fuzz/datum_comun.h"
 #include "fuzz/fuzz_comun.h"
 #include "tracks/tracks_inicio.h"
+#include "tracks/firma_igc.h"
 #include "tracks/vol_gps.h"
 
 namespace fuzz {
@@ -18,7 +19,8 @@ inline void Inicia_Tracks() {
     hecho = true;
     Elementos_Inicia();
     Tracks_Inicia();
-    Config_EscribeString("Tracks", "IGC_Authenticity_Key", "614027395580193246");
+    Config_EscribeString("General", "Clave_Cifrado", "Fuzzing settings key");
+    TFirmaIGC::Pon_Clave("614027395580193246");
 }
 
 // The bytes after the steering byte as a file of the given extension, read by its extension (the

@@ -27,9 +27,12 @@ class TFirmaIGC : public IFirmaTrack {
     DString Escribe_Registro_G() const;
     static bool Verifica(const char* datos, int64_t longitud, const char* registro);
     static bool Es_Linea_Firma(const char* texto);
-    // The authenticity key of the setting "Tracks"/"IGC_Authenticity_Key" when it is 18 digits;
-    // false otherwise (said once in the engine log).
+    // The authenticity key of the setting "Tracks"/"IGC_Authenticity_Key", kept enciphered under
+    // the settings key ("General"/"Clave_Cifrado") like the other secret settings, when it deciphers
+    // to 18 digits; false otherwise (said once in the engine log, never the key).
     static bool Clave(DString& clave);
+    // Stores the key enciphered under the settings key; false when there is no settings key.
+    static bool Pon_Clave(const char* digitos);
 
     int32_t estado = -1;
     // Where the G record of the file being appended to begins (0: not written yet).

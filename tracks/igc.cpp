@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/crypto/crypt_kvx.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
 #include "base/files/fitx_utils.h"
@@ -85,16 +86,36 @@ bool TFirmaIGC::Actualiza(const char* datos, int longitud) {
 }
 
 bool TFirmaIGC::Clave(DString& clave) {
-    clave = Config_LeeString("Tracks", "IGC_Authenticity_Key", "");
-    bool ok = clave.strlen() == 18;
+    clave = "";
+    const DString guardada = Config_LeeString("Tracks", "IGC_Authenticity_Key", "");
+    const DString llave = Config_LeeString("General", "Clave_Cifrado", "");
+    bool ok = false;
+    if (!guardada.IsEmpty() && !llave.IsEmpty()) {
+        TCryptKVX c("TwoFish");
+        c.Carga_Llave(llave.c_str());
+        ok = c.Desencripta_Comprobado(guardada, clave);
+    }
+    ok = ok && clave.strlen() == 18;
     for (int i = 0; ok && i < 18; ++i) ok = clave.c_str()[i] >= '0' && clave.c_str()[i] <= '9';
     if (!ok) {
         clave = "";
         if (!clave_avisada.exchange(true))
-            RegistraComun("The IGC authenticity key is not set to 18 digits: flight logs are not signed",
+            RegistraComun("The IGC authenticity key is not set to 18 digits enciphered under the settings key: "
+                          "flight logs are not signed",
                           true);
     }
     return ok;
+}
+
+bool TFirmaIGC::Pon_Clave(const char* digitos) {
+    const DString llave = Config_LeeString("General", "Clave_Cifrado", "");
+    if (llave.IsEmpty()) return false;
+    TCryptKVX c("TwoFish");
+    c.Carga_Llave(llave.c_str());
+    DString cifrada;
+    c.Encripta(DString(digitos ? digitos : ""), cifrada);
+    Config_EscribeString("Tracks", "IGC_Authenticity_Key", cifrada.c_str());
+    return true;
 }
 
 DString TFirmaIGC::Escribe_Registro_G() const {

@@ -31,7 +31,8 @@
 namespace {
 
 // The deployment's defaults that the tracks read: the flight-log authenticity key of "gps.default"
-// in the program folder (the settings store is not started by this command).
+// in the program folder and the settings key it is enciphered under (the settings store is not
+// started by this command).
 void Carga_Clave_IGC() {
     TStringNomFitx f;
     f.Set_Path_y_Fitx(TStringNomFitx::Ret_Path_Exe().c_str(), "gps.default");
@@ -43,9 +44,13 @@ void Carga_Clave_IGC() {
             seccion = linea;
             continue;
         }
-        const std::string clave = "IGC_Authenticity_Key=";
-        if (seccion == "[Tracks]" && linea.rfind(clave, 0) == 0)
-            Config_EscribeString("Tracks", "IGC_Authenticity_Key", linea.substr(clave.size()).c_str());
+        // The key stays enciphered; the settings key it is enciphered under comes along.
+        for (const auto& [s, k] : {std::pair<const char*, const char*>{"[Tracks]", "IGC_Authenticity_Key"},
+                                   {"[General]", "Clave_Cifrado"}}) {
+            const std::string clave = std::string(k) + "=";
+            if (seccion == s && linea.rfind(clave, 0) == 0)
+                Config_EscribeString(s[1] == 'T' ? "Tracks" : "General", k, linea.substr(clave.size()).c_str());
+        }
     }
 }
 

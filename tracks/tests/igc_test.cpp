@@ -33,7 +33,7 @@ class IGC : public TracksPrueba {
   protected:
     void SetUp() override {
         TracksPrueba::SetUp();
-        Config_EscribeString("Tracks", "IGC_Authenticity_Key", kClave);
+        Pon_Clave_Prueba(kClave);
         registro.clear();
         SetRegistraComun(Recoge);
     }
@@ -184,11 +184,11 @@ TEST_F(IGC, OwnSecurityRecord) {
     EXPECT_TRUE(registro.empty());
 
     // Another key does not verify it.
-    Config_EscribeString("Tracks", "IGC_Authenticity_Key", "000000000000000001");
+    Pon_Clave_Prueba("000000000000000001");
     TVolGPS otra;
     ASSERT_TRUE(Lee(otra, f));
     EXPECT_EQ(otra.Tipo_Firma(), 0);
-    Config_EscribeString("Tracks", "IGC_Authenticity_Key", kClave);
+    Pon_Clave_Prueba(kClave);
 
     // One changed byte of a B record: all points read, the record is dropped and said in the log.
     std::string cambiado = texto;
@@ -215,7 +215,7 @@ TEST_F(IGC, OwnSecurityRecord) {
 }
 
 TEST_F(IGC, KeyNotOfEighteenDigitsTurnsSigningOff) {
-    Config_EscribeString("Tracks", "IGC_Authenticity_Key", "12345");
+    Pon_Clave_Prueba("12345");
     TVolGPS v;
     Tres_Puntos(v);
     v.Inicia_Firma_IGC();
@@ -225,13 +225,27 @@ TEST_F(IGC, KeyNotOfEighteenDigitsTurnsSigningOff) {
     EXPECT_EQ(Contenido(f).find("\r\nG"), std::string::npos);
     for (const std::string& l : registro)
         EXPECT_EQ(l.find("12345"), std::string::npos) << "the key is never logged";
-    // The shipped defaults carry a key of 18 digits.
+    // The shipped defaults carry the key enciphered under their settings key, deciphering to 18
+    // digits; the stored text is not the key.
     const std::string defecto = Contenido(QUORV_DIST "/gps.default");
-    const size_t k = defecto.find("IGC_Authenticity_Key=");
-    ASSERT_NE(k, std::string::npos);
-    const std::string valor = defecto.substr(k + 21, defecto.find_first_of("\r\n", k) - k - 21);
-    EXPECT_EQ(valor.size(), 18u);
-    EXPECT_TRUE(std::all_of(valor.begin(), valor.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    auto valor = [&](const std::string& nombre) {
+        const size_t k = defecto.find("\n" + nombre + "=");
+        EXPECT_NE(k, std::string::npos) << nombre;
+        if (k == std::string::npos) return std::string();
+        const size_t i = k + nombre.size() + 2;
+        return defecto.substr(i, defecto.find_first_of("\r\n", i) - i);
+    };
+    const std::string guardada = valor("IGC_Authenticity_Key");
+    EXPECT_GT(guardada.size(), 18u);
+    Config_EscribeString("General", "Clave_Cifrado", valor("Clave_Cifrado").c_str());
+    Config_EscribeString("Tracks", "IGC_Authenticity_Key", guardada.c_str());
+    DString clave;
+    ASSERT_TRUE(TFirmaIGC::Clave(clave));
+    EXPECT_EQ(clave.strlen(), 18);
+    EXPECT_EQ(guardada.find(clave.c_str()), std::string::npos);
+    // Under another settings key it does not decipher, and signing is off.
+    Config_EscribeString("General", "Clave_Cifrado", "Another settings key");
+    EXPECT_FALSE(TFirmaIGC::Clave(clave));
 }
 
 TEST_F(IGC, OtherRecordersLogsAreWrittenBackByteForByte) {

@@ -14,6 +14,7 @@
 #include "elements/elementos_inicio.h"
 #include "geodesy/datums.h"
 #include "settings/units/unidades.h"
+#include "tracks/firma_igc.h"
 #include "tracks/tracks_inicio.h"
 #include "tracks/vol_gps.h"
 
@@ -79,3 +80,9 @@ class TracksPrueba : public CarpetaPrueba {
 
     TIdiomaTracksPrueba idioma_;
 };
+
+// The flight-log authenticity key as a deployment keeps it: enciphered under a settings key.
+inline void Pon_Clave_Prueba(const char* digitos) {
+    Config_EscribeString("General", "Clave_Cifrado", "Test settings key of thirty-one");
+    TFirmaIGC::Pon_Clave(digitos);
+}

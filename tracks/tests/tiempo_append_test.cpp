@@ -138,7 +138,7 @@ TEST_F(TiempoTrack, AppendingWithReductionKeepsTheFileWhole) {
 }
 
 TEST_F(TiempoTrack, SignedLogAppendedThreeTimesVerifies) {
-    Config_EscribeString("Tracks", "IGC_Authenticity_Key", "614027395580193246");
+    Pon_Clave_Prueba("614027395580193246");
     const std::string f = Ruta("log.igc");
     TVolGPS v;
     v.nombre.Set_nom_total(f.c_str());
