@@ -76,16 +76,6 @@ void Reduce(benchmark::State& state, const TVolGPS& origen) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void Proceso(benchmark::State& state, const std::string& comando, int n) {
-    for (auto _ : state) {
-        if (std::system(comando.c_str()) != 0) {
-            state.SkipWithError(("failed: " + comando).c_str());
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * n);
-}
-
 void BM_Reduce_100000_a_500(benchmark::State& state) { Reduce(state, *g_vuelo); }
 void BM_Ruta_100000_a_500(benchmark::State& state) {
     for (auto _ : state) {
@@ -96,11 +86,11 @@ void BM_Ruta_100000_a_500(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100000);
 }
 void BM_Proceso_Gpsbabel_Lee_100000(benchmark::State& state) {
-    Proceso(state, "gpsbabel -t -i gpx -f '" + g_gpx + "'", 100000);
+    vuelo_bench::Mide_Proceso(state, "gpsbabel -t -i gpx -f '" + g_gpx + "'", 100000);
 }
 void BM_Reduce_10000_a_500(benchmark::State& state) { Reduce(state, *g_vuelo10k); }
 void BM_Proceso_Gpsbabel_Simplify_10000_a_500(benchmark::State& state) {
-    Proceso(state, "gpsbabel -t -i gpx -f '" + g_gpx10k + "' -x simplify,count=500 -o gpx -F /dev/null", 10000);
+    vuelo_bench::Mide_Proceso(state, "gpsbabel -t -i gpx -f '" + g_gpx10k + "' -x simplify,count=500 -o gpx -F /dev/null", 10000);
 }
 
 BENCHMARK(BM_Reduce_100000_a_500)->Unit(benchmark::kMillisecond);
@@ -112,16 +102,7 @@ BENCHMARK(BM_Proceso_Gpsbabel_Simplify_10000_a_500)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-    Base_Inicia();
-    SetCodepageGlobal(65001);
-    SetRegistraComun(nullptr);
-    DString error;
-    if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    Elementos_Inicia();
-    Tracks_Inicia();
+    if (!vuelo_bench::Arranca()) return 1;
     Genera();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -129,7 +110,6 @@ int main(int argc, char** argv) {
     g_vuelo.reset();
     g_vuelo10k.reset();
     std::system(("rm -rf '" + g_dir + "'").c_str());
-    Tracks_Libera();
-    Elementos_Libera();
+    vuelo_bench::Para();
     return 0;
 }

@@ -38,16 +38,6 @@ void Genera() {
     if (std::system(c.c_str()) != 0) std::abort();
 }
 
-void Proceso(benchmark::State& state, const std::string& comando) {
-    for (auto _ : state) {
-        if (std::system(comando.c_str()) != 0) {
-            state.SkipWithError(("failed: " + comando).c_str());
-            return;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kPuntos);
-}
-
 void Lee(benchmark::State& state, const std::string& fichero) {
     for (auto _ : state) {
         TVolGPS v;
@@ -72,16 +62,16 @@ void BM_LeeEx_PLT(benchmark::State& state) {
     Lee(state, g_plt);
 }
 void BM_Proceso_Gpsbabel_IGC(benchmark::State& state) {
-    Proceso(state, "gpsbabel -t -i igc -f '" + g_igc + "'");
+    vuelo_bench::Mide_Proceso(state, "gpsbabel -t -i igc -f '" + g_igc + "'", kPuntos);
 }
 void BM_Proceso_Gpsbabel_PLT(benchmark::State& state) {
-    Proceso(state, "gpsbabel -t -i ozi -f '" + g_plt + "'");
+    vuelo_bench::Mide_Proceso(state, "gpsbabel -t -i ozi -f '" + g_plt + "'", kPuntos);
 }
 void BM_Proceso_QuorvTrackInfo_IGC(benchmark::State& state) {
-    Proceso(state, std::string(QUORV_DIST "/quorv track info '") + g_igc + "' > /dev/null");
+    vuelo_bench::Mide_Proceso(state, std::string(QUORV_DIST "/quorv track info '") + g_igc + "' > /dev/null", kPuntos);
 }
 void BM_Proceso_QuorvTrackInfo_PLT(benchmark::State& state) {
-    Proceso(state, std::string(QUORV_DIST "/quorv track info '") + g_plt + "' > /dev/null");
+    vuelo_bench::Mide_Proceso(state, std::string(QUORV_DIST "/quorv track info '") + g_plt + "' > /dev/null", kPuntos);
 }
 
 BENCHMARK(BM_LeeEx_TRK)->Unit(benchmark::kMillisecond);
@@ -95,22 +85,12 @@ BENCHMARK(BM_Proceso_QuorvTrackInfo_PLT)->Unit(benchmark::kMillisecond)->UseReal
 }  // namespace
 
 int main(int argc, char** argv) {
-    Base_Inicia();
-    SetCodepageGlobal(65001);
-    SetRegistraComun(nullptr);
-    DString error;
-    if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    Elementos_Inicia();
-    Tracks_Inicia();
+    if (!vuelo_bench::Arranca()) return 1;
     Genera();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::system(("rm -rf '" + g_dir + "'").c_str());
-    Tracks_Libera();
-    Elementos_Libera();
+    vuelo_bench::Para();
     return 0;
 }

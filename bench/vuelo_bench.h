@@ -1,10 +1,19 @@
 // A deterministic flight for the benchmarks of the track and route files: n fixes one second apart
 // of a glider circling and gliding over the Pyrenees foothills on one UTC day, and its files.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "base/base_inicio.h"
+#include "base/services/servicios.h"
 #include "base/strings/dstring.h"
+#include "elements/elementos_inicio.h"
+#include "geodesy/datums.h"
+#include "tracks/tracks_inicio.h"
 #include "tracks/vol_gps.h"
 
 namespace vuelo_bench {
@@ -49,6 +58,39 @@ inline bool Escribe_Vuelo(TVolGPS& v, const std::string& fichero, DString& error
     TStringNomFitx f;
     f.Set_nom_total(fichero.c_str());
     return v.GravateComo(f, error, nullptr, nullptr);
+}
+
+// Starts what the track benchmarks read: the base services, the datums of the program folder, the
+// elements and the tracks; false, said on stderr, when the datums do not load.
+inline bool Arranca() {
+    Base_Inicia();
+    SetCodepageGlobal(65001);
+    SetRegistraComun(nullptr);
+    DString error;
+    if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return false;
+    }
+    Elementos_Inicia();
+    Tracks_Inicia();
+    return true;
+}
+
+inline void Para() {
+    Tracks_Libera();
+    Elementos_Libera();
+}
+
+// Times a whole process (a peer's command line), n items a run; a failing command ends the
+// benchmark with its text.
+inline void Mide_Proceso(benchmark::State& state, const std::string& comando, int n) {
+    for (auto _ : state) {
+        if (std::system(comando.c_str()) != 0) {
+            state.SkipWithError(("failed: " + comando).c_str());
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * n);
 }
 
 }  // namespace vuelo_bench
