@@ -1,4 +1,4 @@
-// A font renderer for tests: every glyph advances the same number of pixels, lines are the font spec's
+// A font renderer for tests: every glyph advances the same number of pixels, lines are the font description's
 // size high, and drawing records what the layout walk made of the text instead of painting it.
 #pragma once
 #include <string>

@@ -49,7 +49,7 @@ class TPDAUIEngineFontRendererTTF : public TPDAUIEngineFontManager::TFontRendere
     TCachedSize& GetCachedSize(int cara, int requested);
     const TCachedChar& GetCachedChar(int cara, TCachedSize& s, char16_t c);
     static void ApplyKerning(char16_t previo, char16_t c, int& x);
-    // Whether the call reads markup: the font spec's flag or the marker at the text's start.
+    // Whether the call reads markup: the font description's flag or the marker at the text's start.
     static bool EsRico(const TPDAUIEngineFontSpec& spec, const DString& texto);
 
   private:
