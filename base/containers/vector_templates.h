@@ -42,8 +42,9 @@ P** Ranuras_Amplia(P** viejo, int cap_vieja, int64_t cap_nueva) {
         r = static_cast<P**>(std::realloc(viejo, static_cast<size_t>(cap_nueva) * sizeof(P*)));
     Verifica_Ptr(r, static_cast<int>(sizeof(P*)),
                  cap_nueva > INT32_MAX ? INT32_MAX : static_cast<int>(cap_nueva));
-    std::memset(static_cast<void*>(r + cap_vieja), 0,
-                static_cast<size_t>(cap_nueva - cap_vieja) * sizeof(P*));
+    if (r && cap_vieja >= 0 && cap_nueva > cap_vieja)
+        std::memset(static_cast<void*>(r + cap_vieja), 0,
+                    static_cast<size_t>(cap_nueva - cap_vieja) * sizeof(P*));
     return r;
 }
 

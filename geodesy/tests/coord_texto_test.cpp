@@ -339,7 +339,9 @@ TEST_F(Texto, PalabrasDeFicheroIdaYVuelta) {
                 double d = TPuntoCoord::Distancia(p, q, 1);
                 EXPECT_LT(d, tipo == 0 ? 0.1 : 0.01) << s.c_str();
                 // Degrees come back to the very same words, however often a file is saved.
-                if (tipo == 1) EXPECT_EQ(p, q) << s.c_str();
+                if (tipo == 1) {
+                    EXPECT_EQ(p, q) << s.c_str();
+                }
             }
     TPuntoCoord p;
     for (int32_t w : {-5, -1, 0, 1, 2, 123456789, -987654321}) {

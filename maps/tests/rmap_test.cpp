@@ -106,8 +106,12 @@ TEST_F(RMAP, VersionsAndHeaderChecks) {
         DString e;
         bool ok = r.Abre(f.c_str(), &e, 1, nullptr);
         EXPECT_EQ(ok, v >= 4 && v <= 10) << v;
-        if (v == 3) EXPECT_EQ(e, Texto_Idioma("DuvidAZI", 253) + "3");
-        if (v == 11) EXPECT_EQ(e, Texto_Idioma("DuvidAZI", 49));
+        if (v == 3) {
+            EXPECT_EQ(e, Texto_Idioma("DuvidAZI", 253) + "3");
+        }
+        if (v == 11) {
+            EXPECT_EQ(e, Texto_Idioma("DuvidAZI", 49));
+        }
         if (ok) {
             EXPECT_EQ(r.ancho, 20);
             EXPECT_EQ(r.codepage, v < 10 ? 1 : 65001);

@@ -147,7 +147,9 @@ TEST_F(Reduccion, ATrackBecomesARoute) {
         }
         // The legs follow the track unless mode 5 straightens them; the length is kept.
         for (int i = 0; i + 1 < n; ++i) EXPECT_EQ(r.GetBaliza(i)->polilinea != nullptr, c.modo != 5) << i;
-        if (c.modo != 5) EXPECT_NEAR(r.Distancia_Total(), v.Distancia_Total(), v.Distancia_Total() * 1e-3);
+        if (c.modo != 5) {
+            EXPECT_NEAR(r.Distancia_Total(), v.Distancia_Total(), v.Distancia_Total() * 1e-3);
+        }
         // The track itself is left as it was.
         EXPECT_EQ(v.Puntos.Num_Elem(), 200);
     }
