@@ -1,4 +1,5 @@
 // Training-centre activities and courses read as tracks.
+#include "base/files/fichero_kvx.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/exchange/gpx.h"
 #include "elements/waypoints/iconos_garmin.h"
@@ -37,13 +38,14 @@ std::string Nota(const TPuntVol& p) {
 using Tcx = IntercambioPrueba;
 
 TEST_F(Tcx, ActivitiesLapsAndPointsWithoutPosition) {
-    const std::string f = Fichero(
-        "a.tcx", "<?xml version=\"1.0\"?><TrainingCenterDatabase><Activities>"
-                 "<Activity Sport=\"Biking\"><Id>x</Id><Lap StartTime=\"2021-03-04T10:00:00Z\"><Track>" +
-                     Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:05", 45.501, 6.251, false) +
-                     "</Track></Lap><Lap><Track>" + Trackpoint("10:00:10", 45.502, 6.252) +
-                     "</Track></Lap></Activity><Activity><Lap><Track>" + Trackpoint("11:00:00", 1, 1) +
-                     "</Track></Lap></Activity></Activities></TrainingCenterDatabase>");
+    const std::string f =
+        Fichero("a.tcx",
+                "<?xml version=\"1.0\"?><TrainingCenterDatabase><Activities>"
+                "<Activity Sport=\"Biking\"><Id>x</Id><Lap StartTime=\"2021-03-04T10:00:00Z\"><Track>" +
+                    Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:05", 45.501, 6.251, false) +
+                    "</Track></Lap><Lap><Track>" + Trackpoint("10:00:10", 45.502, 6.252) +
+                    "</Track></Lap></Activity><Activity><Lap><Track>" + Trackpoint("11:00:00", 1, 1) +
+                    "</Track></Lap></Activity></Activities></TrainingCenterDatabase>");
     TListaElementosIntercambio l;
     DString error;
     ASSERT_TRUE(Lee_GPX_Elementos(f.c_str(), l, error, nullptr, true)) << error.c_str();
@@ -65,13 +67,15 @@ TEST_F(Tcx, ActivitiesLapsAndPointsWithoutPosition) {
 
 TEST_F(Tcx, CoursePointsAnnotateTheNextPoint) {
     const std::string f = Fichero(
-        "c.crs", "<TrainingCenterDatabase><Courses><Course><Name>Ruta</Name><Lap><TotalTimeSeconds>9</TotalTimeSeconds>"
-                 "</Lap><Track>" +
-                     Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:10", 45.501, 6.251) +
-                     Trackpoint("10:00:20", 45.502, 6.252) + Trackpoint("10:00:30", 45.503, 6.253) + "</Track>" +
-                     Course_Point("Top", "10:00:05", "Summit") + Course_Point("Odd", "10:00:20", "Bridge") +
-                     Course_Point("low", "10:00:30", "summit") + Course_Point("Late", "10:00:31", "Food") +
-                     "</Course></Courses></TrainingCenterDatabase>");
+        "c.crs",
+        "<TrainingCenterDatabase><Courses><Course><Name>Ruta</Name><Lap><TotalTimeSeconds>9</"
+        "TotalTimeSeconds>"
+        "</Lap><Track>" +
+            Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:10", 45.501, 6.251) +
+            Trackpoint("10:00:20", 45.502, 6.252) + Trackpoint("10:00:30", 45.503, 6.253) + "</Track>" +
+            Course_Point("Top", "10:00:05", "Summit") + Course_Point("Odd", "10:00:20", "Bridge") +
+            Course_Point("low", "10:00:30", "summit") + Course_Point("Late", "10:00:31", "Food") +
+            "</Course></Courses></TrainingCenterDatabase>");
     TVolGPS t;
     DString error;
     ASSERT_TRUE(t.Lee(f.c_str(), error, nullptr)) << error.c_str();
@@ -86,16 +90,37 @@ TEST_F(Tcx, CoursePointsAnnotateTheNextPoint) {
     EXPECT_EQ(Nombre_Tipo_CoursePoint(16), nullptr);
 }
 
+// The course-point icons the notes name are in the program folder's pack, one picture per type.
+TEST_F(Tcx, CoursePointIconPack) {
+    Requiere("unzip");
+    const std::string pack = QUORV_DIST "/symbols/garmin_edge.zip";
+    int e = 0;
+    const std::string lista = Ejecuta("unzip -Z1 '" + pack + "' | sort -n 2>&1", e);
+    ASSERT_EQ(e, 0) << lista;
+    std::string esperada;
+    for (int i = 0; i < 16; ++i) esperada += std::to_string(i) + ".bmp\n";
+    EXPECT_EQ(lista, esperada);
+    for (int i = 0; i < 16; ++i) {
+        TFicheroKVX f;
+        const std::string m = pack + "/" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(f.Abre(m.c_str(), ABRE_LECTURA | ABRE_BINARIO)) << m;
+        char cabecera[2] = {0, 0};
+        ASSERT_TRUE(f.LeeBytes(cabecera, 2)) << m;
+        EXPECT_EQ(std::string(cabecera, 2), "BM") << m;
+    }
+}
+
 TEST_F(Tcx, GpsbabelCourseAndSavingRefused) {
     Requiere("gpsbabel");
-    const std::string csv = Fichero("in.csv", "No,Latitude,Longitude,Altitude,Date,Time\n"
-                                              "1,40.1,-3.1,650.0,2020/05/01,08:00:00\n"
-                                              "2,40.2,-3.2,655.0,2020/05/01,08:01:00\n"
-                                              "3,40.3,-3.3,660.0,2020/05/01,08:02:00\n");
+    const std::string csv = Fichero("in.csv",
+                                    "No,Latitude,Longitude,Altitude,Date,Time\n"
+                                    "1,40.1,-3.1,650.0,2020/05/01,08:00:00\n"
+                                    "2,40.2,-3.2,655.0,2020/05/01,08:01:00\n"
+                                    "3,40.3,-3.3,660.0,2020/05/01,08:02:00\n");
     const std::string tcx = Ruta("b.tcx");
     int e = 0;
-    const std::string out =
-        Ejecuta("gpsbabel -i unicsv -f '" + csv + "' -x transform,trk=wpt,del -o gtrnctr -F '" + tcx + "' 2>&1", e);
+    const std::string out = Ejecuta(
+        "gpsbabel -i unicsv -f '" + csv + "' -x transform,trk=wpt,del -o gtrnctr -F '" + tcx + "' 2>&1", e);
     ASSERT_EQ(e, 0) << out;
     TVolGPS t;
     DString error;
