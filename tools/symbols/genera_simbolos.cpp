@@ -112,12 +112,9 @@ bool Escribe_BMP(const fs::path& fichero, TLienzo& l) {
 // The colour of a state: selected, under the pointer, at rest.
 TColorIG Color_Estado(int estado) {
     switch (estado) {
-        case 0:
-            return TColorIG(255, 160, 0);
-        case 1:
-            return TColorIG(80, 160, 255);
-        default:
-            return TColorIG(96, 96, 96);
+        case 0: return TColorIG(255, 160, 0);
+        case 1: return TColorIG(80, 160, 255);
+        default: return TColorIG(96, 96, 96);
     }
 }
 

@@ -128,10 +128,11 @@ TEST_F(Kml_Lectura, CoordinatesAndTheirErrors) {
         std::vector<TPuntoGrados> p;
         DString error;
         EXPECT_EQ(Lee_Coordenadas_KML(c.texto, p, error), c.ok) << c.texto;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(static_cast<int>(p.size()), c.puntos) << c.texto;
-        else
+        } else {
             EXPECT_STREQ(error.c_str(), "Error in <coordinates> tag");
+        }
     }
     // The error fails the whole read; what was read before stays for the caller.
     const std::string f = Fichero("e.kml", Kml(R"(<Document>

@@ -38,14 +38,13 @@ std::string Nota(const TPuntVol& p) {
 using Tcx = IntercambioPrueba;
 
 TEST_F(Tcx, ActivitiesLapsAndPointsWithoutPosition) {
-    const std::string f =
-        Fichero("a.tcx",
-                "<?xml version=\"1.0\"?><TrainingCenterDatabase><Activities>"
-                "<Activity Sport=\"Biking\"><Id>x</Id><Lap StartTime=\"2021-03-04T10:00:00Z\"><Track>" +
-                    Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:05", 45.501, 6.251, false) +
-                    "</Track></Lap><Lap><Track>" + Trackpoint("10:00:10", 45.502, 6.252) +
-                    "</Track></Lap></Activity><Activity><Lap><Track>" + Trackpoint("11:00:00", 1, 1) +
-                    "</Track></Lap></Activity></Activities></TrainingCenterDatabase>");
+    const std::string f = Fichero(
+        "a.tcx", "<?xml version=\"1.0\"?><TrainingCenterDatabase><Activities>"
+                 "<Activity Sport=\"Biking\"><Id>x</Id><Lap StartTime=\"2021-03-04T10:00:00Z\"><Track>" +
+                     Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:05", 45.501, 6.251, false) +
+                     "</Track></Lap><Lap><Track>" + Trackpoint("10:00:10", 45.502, 6.252) +
+                     "</Track></Lap></Activity><Activity><Lap><Track>" + Trackpoint("11:00:00", 1, 1) +
+                     "</Track></Lap></Activity></Activities></TrainingCenterDatabase>");
     TListaElementosIntercambio l;
     DString error;
     ASSERT_TRUE(Lee_GPX_Elementos(f.c_str(), l, error, nullptr, true)) << error.c_str();
@@ -67,15 +66,13 @@ TEST_F(Tcx, ActivitiesLapsAndPointsWithoutPosition) {
 
 TEST_F(Tcx, CoursePointsAnnotateTheNextPoint) {
     const std::string f = Fichero(
-        "c.crs",
-        "<TrainingCenterDatabase><Courses><Course><Name>Ruta</Name><Lap><TotalTimeSeconds>9</"
-        "TotalTimeSeconds>"
-        "</Lap><Track>" +
-            Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:10", 45.501, 6.251) +
-            Trackpoint("10:00:20", 45.502, 6.252) + Trackpoint("10:00:30", 45.503, 6.253) + "</Track>" +
-            Course_Point("Top", "10:00:05", "Summit") + Course_Point("Odd", "10:00:20", "Bridge") +
-            Course_Point("low", "10:00:30", "summit") + Course_Point("Late", "10:00:31", "Food") +
-            "</Course></Courses></TrainingCenterDatabase>");
+        "c.crs", "<TrainingCenterDatabase><Courses><Course><Name>Ruta</Name><Lap><TotalTimeSeconds>9</TotalTimeSeconds>"
+                 "</Lap><Track>" +
+                     Trackpoint("10:00:00", 45.5, 6.25) + Trackpoint("10:00:10", 45.501, 6.251) +
+                     Trackpoint("10:00:20", 45.502, 6.252) + Trackpoint("10:00:30", 45.503, 6.253) + "</Track>" +
+                     Course_Point("Top", "10:00:05", "Summit") + Course_Point("Odd", "10:00:20", "Bridge") +
+                     Course_Point("low", "10:00:30", "summit") + Course_Point("Late", "10:00:31", "Food") +
+                     "</Course></Courses></TrainingCenterDatabase>");
     TVolGPS t;
     DString error;
     ASSERT_TRUE(t.Lee(f.c_str(), error, nullptr)) << error.c_str();
@@ -112,15 +109,14 @@ TEST_F(Tcx, CoursePointIconPack) {
 
 TEST_F(Tcx, GpsbabelCourseAndSavingRefused) {
     Requiere("gpsbabel");
-    const std::string csv = Fichero("in.csv",
-                                    "No,Latitude,Longitude,Altitude,Date,Time\n"
-                                    "1,40.1,-3.1,650.0,2020/05/01,08:00:00\n"
-                                    "2,40.2,-3.2,655.0,2020/05/01,08:01:00\n"
-                                    "3,40.3,-3.3,660.0,2020/05/01,08:02:00\n");
+    const std::string csv = Fichero("in.csv", "No,Latitude,Longitude,Altitude,Date,Time\n"
+                                              "1,40.1,-3.1,650.0,2020/05/01,08:00:00\n"
+                                              "2,40.2,-3.2,655.0,2020/05/01,08:01:00\n"
+                                              "3,40.3,-3.3,660.0,2020/05/01,08:02:00\n");
     const std::string tcx = Ruta("b.tcx");
     int e = 0;
-    const std::string out = Ejecuta(
-        "gpsbabel -i unicsv -f '" + csv + "' -x transform,trk=wpt,del -o gtrnctr -F '" + tcx + "' 2>&1", e);
+    const std::string out =
+        Ejecuta("gpsbabel -i unicsv -f '" + csv + "' -x transform,trk=wpt,del -o gtrnctr -F '" + tcx + "' 2>&1", e);
     ASSERT_EQ(e, 0) << out;
     TVolGPS t;
     DString error;
