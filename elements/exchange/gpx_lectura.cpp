@@ -402,16 +402,20 @@ int Punto_Cercano_Baliza(TVolGPS& track, TBaliza& b) {
     return track.Punto_Cercano(0, b.coord, radio > 1 ? radio : 400, 0);
 }
 
+// The index of the only element of the type; -1 when there is none or more than one.
+int Indice_Unico(const TListaElementosIntercambio& r, int tipo) {
+    if (r.Cuenta_Tipo(tipo) != 1) return -1;
+    for (int i = 0; i < r.Num(); ++i)
+        if (r.Elem(i)->Tipo_Obj() == tipo) return i;
+    return -1;
+}
+
 // The one waypoint list that lies along the one track becomes notes of the track's points: each
 // waypoint's name and symbol on its nearest point.
 void Notas_De_Balizas(TListaElementosIntercambio& r) {
-    if (r.Cuenta_Tipo(TOG_Track) != 1 || r.Cuenta_Tipo(TOG_Balizas) != 1) return;
-    TVolGPS* track = nullptr;
-    int i_lista = -1;
-    for (int i = 0; i < r.Num(); ++i) {
-        if (r.Elem(i)->Tipo_Obj() == TOG_Track) track = static_cast<TVolGPS*>(r.Elem(i));
-        if (r.Elem(i)->Tipo_Obj() == TOG_Balizas) i_lista = i;
-    }
+    const int i_track = Indice_Unico(r, TOG_Track), i_lista = Indice_Unico(r, TOG_Balizas);
+    if (i_track < 0 || i_lista < 0) return;
+    auto* track = static_cast<TVolGPS*>(r.Elem(i_track));
     auto* lista = static_cast<TBalizas*>(r.Elem(i_lista));
     std::vector<int> cercanos;
     for (int k = 0; k < lista->Num_Balizas(); ++k) {
@@ -430,16 +434,10 @@ void Notas_De_Balizas(TListaElementosIntercambio& r) {
 }
 
 // A waypoint list that only repeats the one route's points is dropped.
-
-// A waypoint list that only repeats the one route's points is dropped.
 void Quita_Balizas_De_Ruta(TListaElementosIntercambio& r) {
-    if (r.Cuenta_Tipo(TOG_Ruta) != 1 || r.Cuenta_Tipo(TOG_Balizas) != 1) return;
-    TRuta* ruta = nullptr;
-    int i_lista = -1;
-    for (int i = 0; i < r.Num(); ++i) {
-        if (r.Elem(i)->Tipo_Obj() == TOG_Ruta) ruta = static_cast<TRuta*>(r.Elem(i));
-        if (r.Elem(i)->Tipo_Obj() == TOG_Balizas) i_lista = i;
-    }
+    const int i_ruta = Indice_Unico(r, TOG_Ruta), i_lista = Indice_Unico(r, TOG_Balizas);
+    if (i_ruta < 0 || i_lista < 0) return;
+    auto* ruta = static_cast<TRuta*>(r.Elem(i_ruta));
     auto* lista = static_cast<TBalizas*>(r.Elem(i_lista));
     std::vector<bool> quitada(static_cast<size_t>(lista->Num_Balizas()), false);
     int quedan = lista->Num_Balizas();
