@@ -488,12 +488,13 @@ bool Escribe_Elementos_KML(TVolGPS& track, const TStringNomFitx& fichero, const 
             error = "Stopped";
             return false;
         }
-        if (!track.Puntos.Existe(i)) continue;
+        if (monitor) monitor->Incre(1);
+        // A point without a position has no tuple: any numbers there would place it.
+        if (!track.Puntos.Existe(i) || !track.Puntos[i].coord.Rellenado()) continue;
         tupla = "";
         Coordenadas_KML(track.Puntos[i].coord, tupla);
         coords.append(tupla.c_str(), static_cast<size_t>(tupla.strlen()));
         coords += ' ';
-        if (monitor) monitor->Incre(1);
     }
     TItemXML raiz("kml");
     raiz.atributo = false;

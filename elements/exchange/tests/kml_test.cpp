@@ -242,6 +242,10 @@ TEST_F(Kml_Escritura, KmlRoundTripAndXmllint) {
     for (int i = 0; i < 5; ++i)
         t.Inserta_Punt(Punto(40.5 + 0.001 * i, -3.25 - 0.002 * i, i == 0 ? kSinAltitud : 600.7f + i), -1,
                        false);
+    // A point without a position is left out.
+    TPuntVol* vacio = Punto(0, 0, 5);
+    vacio->coord.Vacia();
+    t.Inserta_Punt(vacio, -1, false);
     t.Color = TColorIG(0x12345678u);
     t.Descripcion = "a & <b>";
     const std::string f = Ruta("pista.kml");
