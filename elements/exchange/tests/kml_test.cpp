@@ -401,3 +401,30 @@ TEST_F(Kml_Lectura, NetworkLinks) {
         if (p.destino.rfind("/cadena", 0) == 0) ++cadena;
     EXPECT_EQ(cadena, TContextoKML::kMaxEnlaces);
 }
+
+// What a file holds, by its text: GPX tracks, routes and waypoints; KML and KMZ lines and points.
+TEST_F(Kml_Lectura, QuickContentTests) {
+    const std::string gpx = Fichero("q.gpx", "<gpx><trk><trkseg/></trk><wpt lat=\"1\" lon=\"2\"/></gpx>");
+    const std::string kml = Fichero(
+        "q.kml", Kml("<Placemark><LineString><coordinates>1,2</coordinates></LineString></Placemark>"));
+    TVolGPS t;
+    t.Inserta_Punt(Punto(1, 2), -1, false);
+    const std::string kmz = Ruta("q.kmz");
+    DString error;
+    ASSERT_TRUE(t.GravateComo(kmz.c_str(), error, nullptr, nullptr)) << error.c_str();
+    // A text across two blocks of 64 KB is not found.
+    const std::string partido = Fichero("p.gpx", std::string(65534, ' ') + "<wpt/>");
+    const std::string otro = Fichero("q.trk", "<trk <wpt <Point>");
+    struct Caso {
+        std::string f;
+        int tipo;
+        bool hay;
+    } casos[] = {{gpx, TOG_Track, true},   {gpx, TOG_Ruta, false},     {gpx, TOG_Balizas, true},
+                 {kml, TOG_Track, true},   {kml, TOG_Balizas, false},  {kml, TOG_Ruta, false},
+                 {kmz, TOG_Track, true},   {kmz, TOG_Balizas, false},  {partido, TOG_Balizas, false},
+                 {otro, TOG_Track, false}, {otro, TOG_Balizas, false}, {Ruta("falta.gpx"), TOG_Track, false}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(Tipo_En_Fichero_XML(c.f.c_str(), c.tipo), c.hay) << c.f << " " << c.tipo;
+    EXPECT_TRUE(Contiene_Texto_Fichero(partido.c_str(), "pt/>"));
+    EXPECT_FALSE(Contiene_Texto_Fichero(gpx.c_str(), ""));
+}
