@@ -326,6 +326,12 @@ TEST_F(Kml_Escritura, KmzThroughUnzipAndGpsbabel) {
     TVolGPS r;
     ASSERT_TRUE(r.Lee(f.c_str(), error, nullptr)) << error.c_str();
     EXPECT_EQ(r.Puntos.Num_Elem(), 3);
+    // An archive that cannot be made: the language's writing error, and nothing left behind.
+    const std::string sin_carpeta = Ruta("no/such/x.kmz");
+    error = "";
+    EXPECT_FALSE(t.GravateComo(sin_carpeta.c_str(), error, nullptr, nullptr));
+    EXPECT_STREQ(error.c_str(), "DuvidAZI 51");
+    EXPECT_TRUE(std::filesystem::is_empty(Ruta("tmp")));
     // A list without a track is not written as KML.
     TBalizas w;
     error = "";
