@@ -229,6 +229,8 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
     int64_t recibidos = 0;
     bool fallo_escritura = false;
     bool demasiado = false;
+    bool agotado = false;
+    const uint32_t inicio = plat::Tick_Ms();
     p.al_datos = [&](int estado, const char* d, size_t n) -> bool {
         if (recibidos == 0 && monitor) {
             monitor->n_hecho = 0;
@@ -236,6 +238,10 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
             if (monitor->n_total <= 10 && len > 10) monitor->n_total = len;
         }
         recibidos += static_cast<int64_t>(n);
+        if (maxBytes > 0 && recibidos > maxBytes) {
+            demasiado = true;
+            return false;
+        }
         if (estado == 200 && modo) {
             if (!f.PonTokenBin(d, static_cast<int>(n))) {
                 fallo_escritura = true;
@@ -250,7 +256,13 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
         }
         return true;
     };
-    p.cancelado = [&] { return cancelado_.load() || (monitor && monitor->HayStop()); };
+    p.cancelado = [&] {
+        if (maxSegundos > 0 && plat::Tick_Ms() - inicio > static_cast<uint32_t>(maxSegundos) * 1000u) {
+            agotado = true;
+            return true;
+        }
+        return cancelado_.load() || (monitor && monitor->HayStop());
+    };
 
     int intentos = 0;
     for (;;) {
@@ -264,6 +276,8 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
                 *error = "Error writing the downloaded file";
             } else if (demasiado) {
                 *error = "Error reading HTTP : answer too long";
+            } else if (agotado) {
+                *error = "Error reading HTTP : time limit reached";
             } else if (r.error == plat::HTTP_ERROR_CANCELADA) {
                 *error = "Operation Canceled";
             } else if (r.cabeceras_recibidas) {
@@ -274,7 +288,7 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
             } else {
                 *error = "Error opening URL ";
                 *error << r.error;
-                if (r.error == plat::HTTP_ERROR_NO_CONECTA) {
+                if (r.error == plat::HTTP_ERROR_NO_CONECTA && maxBytes == 0 && maxSegundos == 0) {
                     DString e2;
                     if (Get_Socket(url, modo != 0, respuesta, fichero, &e2)) {
                         socketMode = true;

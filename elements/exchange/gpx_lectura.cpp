@@ -396,15 +396,48 @@ void Cierre(void* usuario, int32_t cookie) {
 
 bool Misma_Posicion(const TPuntoCoord& a, const TPuntoCoord& b) { return a.lat == b.lat && a.lon == b.lon; }
 
-// A waypoint list that only repeats the one route's points is dropped.
-void Post_Proceso(TListaElementosIntercambio& r) {
-    if (r.Cuenta_Tipo(TOG_Ruta) != 1 || r.Cuenta_Tipo(TOG_Balizas) != 1) return;
-    TRuta* ruta = nullptr;
-    int i_lista = -1;
-    for (int i = 0; i < r.Num(); ++i) {
-        if (r.Elem(i)->Tipo_Obj() == TOG_Ruta) ruta = static_cast<TRuta*>(r.Elem(i));
-        if (r.Elem(i)->Tipo_Obj() == TOG_Balizas) i_lista = i;
+// The track point nearest to a waypoint within its proximity radius (400 m without one); -1 none.
+int Punto_Cercano_Baliza(TVolGPS& track, TBaliza& b) {
+    const float radio = b.Radio_Proximidad();
+    return track.Punto_Cercano(0, b.coord, radio > 1 ? radio : 400, 0);
+}
+
+// The index of the only element of the type; -1 when there is none or more than one.
+int Indice_Unico(const TListaElementosIntercambio& r, int tipo) {
+    if (r.Cuenta_Tipo(tipo) != 1) return -1;
+    for (int i = 0; i < r.Num(); ++i)
+        if (r.Elem(i)->Tipo_Obj() == tipo) return i;
+    return -1;
+}
+
+// The one waypoint list that lies along the one track becomes notes of the track's points: each
+// waypoint's name and symbol on its nearest point.
+void Notas_De_Balizas(TListaElementosIntercambio& r) {
+    const int i_track = Indice_Unico(r, TOG_Track), i_lista = Indice_Unico(r, TOG_Balizas);
+    if (i_track < 0 || i_lista < 0) return;
+    auto* track = static_cast<TVolGPS*>(r.Elem(i_track));
+    auto* lista = static_cast<TBalizas*>(r.Elem(i_lista));
+    std::vector<int> cercanos;
+    for (int k = 0; k < lista->Num_Balizas(); ++k) {
+        const int p = Punto_Cercano_Baliza(*track, *lista->GetBaliza(k));
+        if (p < 0) return;
+        cercanos.push_back(p);
     }
+    for (int k = 0; k < lista->Num_Balizas(); ++k) {
+        const TBaliza& b = *lista->GetBaliza(k);
+        track->Puntos[cercanos[static_cast<size_t>(k)]].Set_Nota(
+            b.GetSubString(TBaliza::TEXTO_SIMBOLO).c_str(), b.GetSubString(TBaliza::TEXTO_NOMBRE).c_str());
+    }
+    r.Borra(i_lista);
+    track->Recalcular = 1;
+    track->Recalculate(0, false);
+}
+
+// A waypoint list that only repeats the one route's points is dropped.
+void Quita_Balizas_De_Ruta(TListaElementosIntercambio& r) {
+    const int i_ruta = Indice_Unico(r, TOG_Ruta), i_lista = Indice_Unico(r, TOG_Balizas);
+    if (i_ruta < 0 || i_lista < 0) return;
+    auto* ruta = static_cast<TRuta*>(r.Elem(i_ruta));
     auto* lista = static_cast<TBalizas*>(r.Elem(i_lista));
     std::vector<bool> quitada(static_cast<size_t>(lista->Num_Balizas()), false);
     int quedan = lista->Num_Balizas();
@@ -423,6 +456,11 @@ void Post_Proceso(TListaElementosIntercambio& r) {
         }
     }
     if (quedan == 0) r.Borra(i_lista);
+}
+
+void Post_Proceso(TListaElementosIntercambio& r) {
+    Quita_Balizas_De_Ruta(r);
+    Notas_De_Balizas(r);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The element list of the exchange files and the KML entries' defaults.
+// The element list of the exchange files.
 #include "elements/exchange/intercambio.h"
 
 #include "elements/model/elemento_gps.h"
@@ -15,17 +15,4 @@ int TListaElementosIntercambio::Cuenta_Tipo(int tipo) const {
     for (TElementoGPS* e : elementos)
         if (e->Tipo_Obj() == tipo) ++n;
     return n;
-}
-
-// KML and KMZ live in their own files; until they are linked in, those files are unknown.
-__attribute__((weak)) bool Lee_KML_Elementos(const TStringNomFitx& fichero, TListaElementosIntercambio&,
-                                             DString& error, TMonitorProc*) {
-    error << "Unknown file format: " << fichero.nom_total();
-    return false;
-}
-
-__attribute__((weak)) bool Guarda_KML_Elementos(const TListaElementosIntercambio&, const TStringNomFitx& fichero,
-                                                DString& error, TMonitorProc*) {
-    error << "Unknown file format: " << fichero.nom_total();
-    return false;
 }

@@ -66,6 +66,13 @@ bool Lee_Elementos_Intercambio(const TStringNomFitx& fichero, TListaElementosInt
 bool Guarda_GPX_Elementos(const TListaElementosIntercambio& in, const TStringNomFitx& fichero, DString& error,
                           TMonitorProc* monitor);
 
+// Quick tests of a file's content without reading its elements. The text is searched in blocks
+// of 64 KB, each on its own; in a KMZ, in the first 256,000 bytes of each ".kml" member.
+bool Contiene_Texto_Fichero(const TStringNomFitx& fichero, const char* texto);
+// Whether a GPX holds tracks (type 0), routes (1) or waypoints (3), or a KML or KMZ tracks or
+// waypoints; false for any other file or type.
+bool Tipo_En_Fichero_XML(const TStringNomFitx& fichero, int tipo);
+
 // Installs the exchange object for tracks, routes and waypoint files; Intercambio_Libera removes it.
 void Intercambio_Inicia();
 void Intercambio_Libera();

@@ -157,6 +157,8 @@ TEST_F(Balizas, UnknownExtensionsAreRefusedByName) {
     }
     l.nombre = "/x/trip.KMZ";
     EXPECT_STREQ(l.Get_Nom_Guardar_Como().nom_total(), "/x/trip.WPT");
+    l.nombre = "/x/trip.kml";
+    EXPECT_STREQ(l.Get_Nom_Guardar_Como().nom_total(), "/x/trip.WPT");
     const std::string kmz = Ruta("trip.KMZ");
     EXPECT_FALSE(l.GravateComo(kmz.c_str(), e, nullptr, nullptr));
     EXPECT_EQ(std::string(e.c_str()), "Unknown file format: " + kmz);

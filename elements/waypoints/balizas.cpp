@@ -300,7 +300,8 @@ void TBalizas::Vacia() {
 }
 
 TStringNomFitx TBalizas::Get_Nom_Guardar_Como() {
-    if (!nombre.es_extension("KMZ")) return nombre;
+    // KML and KMZ lists are read only: they are saved under a WPT name.
+    if (!nombre.es_extension("KMZ") && !nombre.es_extension("KML")) return nombre;
     DString n(nombre.nom_total());
     n.Elimina(n.strlen() - 3, 3);
     n << "WPT";

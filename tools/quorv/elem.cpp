@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "base/base_inicio.h"
 #include "base/strings/dstring.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/elementos_inicio.h"
@@ -286,6 +287,8 @@ int Familia_Elem(const std::vector<std::string>& args_) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // The base library's globals: the zip back-end that opens KMZ archives, the temporary files.
+    Base_Inicia();
     Elementos_Inicia();
     Tracks_Inicia();
     Intercambio_Inicia();
@@ -295,5 +298,6 @@ int Familia_Elem(const std::vector<std::string>& args_) {
     Intercambio_Libera();
     Tracks_Libera();
     Elementos_Libera();
+    Base_Libera();
     return r;
 }

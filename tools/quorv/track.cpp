@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "base/base_inicio.h"
 #include "base/strings/dstring.h"
 #include "elements/elementos_inicio.h"
 #include "geodesy/datums.h"
@@ -217,6 +218,8 @@ int Familia_Track(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
+    // The base library's globals: the zip back-end that opens KMZ archives, the temporary files.
+    Base_Inicia();
     Elementos_Inicia();
     Tracks_Inicia();
     Intercambio_Inicia();
@@ -227,5 +230,6 @@ int Familia_Track(const std::vector<std::string>& args) {
     Intercambio_Libera();
     Tracks_Libera();
     Elementos_Libera();
+    Base_Libera();
     return r;
 }

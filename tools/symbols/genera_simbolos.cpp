@@ -1,14 +1,16 @@
 // genera_simbolos OUTDIR: writes the default pictures of the program folder's "symbols" into OUTDIR:
 // the six background pictures of "internal/" that a waypoint's icon stands on (square frames for
 // the plain mode, pins for the pin mode; selected, under the pointer and at rest), drawn with the
-// rasteriser and written as PNG with transparency, and the waypoint icon pack "quorvgps.zip": one
-// 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial.
+// rasteriser and written as PNG with transparency, the waypoint icon pack "quorvgps.zip": one
+// 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial, and
+// the course-point icon pack "garmin_edge.zip" ("0.bmp" to "15.bmp", by course-point type).
 // The output is the same on every run.
 #include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/containers/vector_templates.h"
@@ -175,6 +177,31 @@ std::string Nombre_Fichero(const std::string& nombre) {
     return s;
 }
 
+// An icon pack OUTDIR/nombre.zip: for each member, the icon of its symbol name.
+bool Paquete_Iconos(const fs::path& salida, const std::string& nombre,
+                    const std::vector<std::pair<std::string, std::string>>& iconos) {
+    std::error_code ec;
+    const fs::path temporal = salida / (nombre + ".tmp");
+    fs::remove_all(temporal, ec);
+    fs::create_directories(temporal, ec);
+    Vector<DString> miembros, fuentes;
+    for (const auto& [miembro, simbolo] : iconos) {
+        const fs::path f = temporal / miembro;
+        if (!Icono_Simbolo(f, simbolo)) {
+            std::fprintf(stderr, "genera_simbolos: cannot write %s\n", f.string().c_str());
+            return false;
+        }
+        miembros.Anyade(DString(miembro.c_str()));
+        fuentes.Anyade(DString(f.string().c_str()));
+    }
+    const fs::path zip = salida / (nombre + ".zip");
+    fs::remove(zip, ec);
+    const bool ok = Enzipa_Ficheros(zip.string().c_str(), miembros, fuentes);
+    fs::remove_all(temporal, ec);
+    if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", zip.string().c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,31 +222,20 @@ int main(int argc, char** argv) {
         }
     }
 
-    const fs::path temporal = salida / "quorvgps.tmp";
-    fs::remove_all(temporal, ec);
-    fs::create_directories(temporal, ec);
-    Vector<DString> miembros, fuentes;
+    // The waypoint icon pack: one icon per named symbol, under the symbol's name.
+    std::vector<std::pair<std::string, std::string>> iconos;
     std::set<std::string> vistos;
     for (int i = 0; i < Num_Iconos_Garmin(); ++i) {
         const TEntradaIcono& e = Icono_Garmin(i);
         if (!e.nombre || !*e.nombre) continue;
         const std::string n = Nombre_Fichero(e.nombre) + ".bmp";
-        if (!vistos.insert(n).second) continue;
-        const fs::path f = temporal / n;
-        if (!Icono_Simbolo(f, e.nombre)) {
-            std::fprintf(stderr, "genera_simbolos: cannot write %s\n", f.string().c_str());
-            return 1;
-        }
-        miembros.Anyade(DString(n.c_str()));
-        fuentes.Anyade(DString(f.string().c_str()));
+        if (vistos.insert(n).second) iconos.emplace_back(n, e.nombre);
     }
-    const fs::path zip = salida / "quorvgps.zip";
-    fs::remove(zip, ec);
-    const bool ok = Enzipa_Ficheros(zip.string().c_str(), miembros, fuentes);
-    fs::remove_all(temporal, ec);
-    if (!ok) {
-        std::fprintf(stderr, "genera_simbolos: cannot write %s\n", zip.string().c_str());
+    // The course-point icons of training-centre courses: "0.bmp" to "15.bmp" by point type.
+    std::vector<std::pair<std::string, std::string>> course;
+    for (int i = 0; Nombre_Tipo_CoursePoint(i); ++i)
+        course.emplace_back(std::to_string(i) + ".bmp", Nombre_Tipo_CoursePoint(i));
+    if (!Paquete_Iconos(salida, "quorvgps", iconos) || !Paquete_Iconos(salida, "garmin_edge", course))
         return 1;
-    }
     return 0;
 }

@@ -110,6 +110,48 @@ TEST_F(Http, NotFoundKeepsTheOldFileAndHandsThePageOver) {
     EXPECT_EQ(Ejecuta_Orden("ls '" + dir.Dir() + "'"), "t.bin\n");
 }
 
+// A limited download ends at its size or its time, and the old file stays.
+TEST_F(Http, LimitsOfSizeAndTimeEndADownload) {
+    const std::string cuerpo = Texto_Largo(50000);
+    TServidorPrueba srv([&](const TPeticionPrueba& p, TConexionPrueba& c) {
+        if (p.destino == "/grande") {
+            c.Envia(Respuesta(200, cuerpo));
+        } else {
+            // Headers, then a byte now and then: never a stall long enough for the data time-out.
+            c.Envia("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n");
+            for (int i = 0; i < 100 && !c.Parado(); ++i) {
+                c.Espera(100);
+                if (!c.Envia("x")) break;
+            }
+        }
+    });
+    dir.Escribe("t.bin", "old content");
+    struct Caso {
+        const char* ruta;
+        int64_t bytes;
+        int32_t segundos;
+        const char* error;
+    } casos[] = {{"/grande", 10000, 0, "Error reading HTTP : answer too long"},
+                 {"/lento", 0, 1, "Error reading HTTP : time limit reached"}};
+    for (const Caso& k : casos) {
+        TClienteHTTP cli("", "", nullptr);
+        cli.maxBytes = k.bytes;
+        cli.maxSegundos = k.segundos;
+        DString error;
+        EXPECT_FALSE(cli.Descarga_Fichero((srv.Base() + k.ruta).c_str(), dir.Ruta("t.bin").c_str(), &error, nullptr));
+        EXPECT_STREQ(error.c_str(), k.error);
+        EXPECT_EQ(dir.Lee("t.bin"), "old content");
+    }
+    // Within the limits the download is whole.
+    TClienteHTTP cli("", "", nullptr);
+    cli.maxBytes = static_cast<int64_t>(cuerpo.size());
+    cli.maxSegundos = 30;
+    DString error;
+    ASSERT_TRUE(cli.Descarga_Fichero((srv.Base() + "/grande").c_str(), dir.Ruta("t.bin").c_str(), &error, nullptr))
+        << error.c_str();
+    EXPECT_EQ(dir.Lee("t.bin"), cuerpo);
+}
+
 TEST_F(Http, AuthenticationIsTriedThreeTimesAndWithoutLoginTheAnswerStands) {
     TServidorPrueba srv([](const TPeticionPrueba&, TConexionPrueba& c) {
         c.Envia(Respuesta(401, "denied", "WWW-Authenticate: Basic realm=\"q\"\r\n"));

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "elements/contenedor/contenedor.h"
 #include "elements/exchange/gpx.h"
 #include "elements/exchange/tests/prueba_intercambio.h"
 #include "elements/waypoints/baliza.h"
@@ -89,6 +90,47 @@ TEST_F(Gpx_Lectura, RoutePointsAndTheListThatRepeatsThem) {
         EXPECT_STREQ(r->GetBaliza(1)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "P2");
         EXPECT_NEAR(Lat(r->GetBaliza(1)->coord), 10.5, 1e-6);
         EXPECT_STREQ(r->nombre.nom_total(), "R");
+    }
+}
+
+TEST_F(Gpx_Lectura, AListAlongTheOneTrackBecomesItsNotes) {
+    const std::string trk =
+        R"(<trk><name>T</name><trkseg><trkpt lat="40" lon="-3"/><trkpt lat="40.01" lon="-3"/>
+<trkpt lat="40.02" lon="-3"/></trkseg></trk>)";
+    struct Caso {
+        const char* wpts;
+        bool lista_queda;
+    } casos[] = {
+        {R"(<wpt lat="40.0101" lon="-3.001"><name>Fuente</name><sym>Drinking Water</sym></wpt>
+<wpt lat="40.0199" lon="-3"><name>Cima</name></wpt>)",
+         false},
+        // About 560 m from the nearest point: beyond the 400 m of a waypoint without a radius.
+        {R"(<wpt lat="40.0101" lon="-3.001"><name>Fuente</name></wpt><wpt lat="40.025" lon="-3.005"><name>Lejos</name></wpt>)",
+         true},
+    };
+    for (const Caso& c : casos) {
+        const std::string f = Fichero("n.gpx", Gpx(std::string(c.wpts) + trk));
+        TListaElementosIntercambio l;
+        DString error;
+        ASSERT_TRUE(Lee_GPX_Elementos(f.c_str(), l, error, nullptr, true)) << error.c_str();
+        EXPECT_EQ(l.Cuenta_Tipo(TOG_Balizas), c.lista_queda ? 1 : 0) << c.wpts;
+        TVolGPS* t = nullptr;
+        for (int i = 0; i < l.Num(); ++i)
+            if (l.Elem(i)->Tipo_Obj() == TOG_Track) t = static_cast<TVolGPS*>(l.Elem(i));
+        ASSERT_NE(t, nullptr);
+        if (c.lista_queda) {
+            for (int i = 0; i < 3; ++i) EXPECT_FALSE(t->Puntos[i].Tiene_Nota()) << i;
+            continue;
+        }
+        EXPECT_FALSE(t->Puntos[0].Tiene_Nota());
+        ASSERT_TRUE(t->Puntos[1].Tiene_Nota());
+        ASSERT_TRUE(t->Puntos[2].Tiene_Nota());
+        EXPECT_STREQ(t->Puntos[1].contenedor->Texto_Adjuntos().c_str(), "Fuente");
+        EXPECT_STREQ(t->Puntos[2].contenedor->Texto_Adjuntos().c_str(), "Cima");
+        // Without post-processing the list stays as it was read.
+        TListaElementosIntercambio sin;
+        ASSERT_TRUE(Lee_GPX_Elementos(f.c_str(), sin, error, nullptr, false));
+        EXPECT_EQ(sin.Cuenta_Tipo(TOG_Balizas), 1);
     }
 }
 

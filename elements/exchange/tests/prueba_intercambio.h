@@ -1,9 +1,13 @@
 // What the exchange tests share: the element, track and exchange subsystems started afresh on the
-// track tests' fixture, files written into the test folder and external tools run with their output.
+// track tests' fixture with the zip back-end, files written into the test folder and external
+// tools run with their output.
 #pragma once
 #include <cstdio>
 #include <string>
 
+#include "base/files/fitx_utils.h"
+#include "base/files/listador_zip.h"
+#include "base/files/zip_kvx.h"
 #include "elements/exchange/intercambio.h"
 #include "tracks/tests/prueba_tracks.h"
 
@@ -11,10 +15,14 @@ class IntercambioPrueba : public TracksPrueba {
   protected:
     void SetUp() override {
         TracksPrueba::SetUp();
+        // KMZ archives open as folders, as the program's start-up makes them.
+        Instala_Backend_Zip();
+        TFitxUtils::SetListadorArchivos(Listador_Zip());
         Intercambio_Inicia();
     }
     void TearDown() override {
         Intercambio_Libera();
+        TFitxUtils::SetListadorArchivos(nullptr);
         TracksPrueba::TearDown();
     }
 

@@ -1,4 +1,5 @@
 // Training-centre activities and courses read as tracks.
+#include "base/files/fichero_kvx.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/exchange/gpx.h"
 #include "elements/waypoints/iconos_garmin.h"
@@ -84,6 +85,26 @@ TEST_F(Tcx, CoursePointsAnnotateTheNextPoint) {
     EXPECT_EQ(Indice_Tipo_CoursePoint("Hors Category"), 14);
     EXPECT_STREQ(Nombre_Tipo_CoursePoint(15), "Sprint");
     EXPECT_EQ(Nombre_Tipo_CoursePoint(16), nullptr);
+}
+
+// The course-point icons the notes name are in the program folder's pack, one picture per type.
+TEST_F(Tcx, CoursePointIconPack) {
+    Requiere("unzip");
+    const std::string pack = QUORV_DIST "/symbols/garmin_edge.zip";
+    int e = 0;
+    const std::string lista = Ejecuta("unzip -Z1 '" + pack + "' | sort -n 2>&1", e);
+    ASSERT_EQ(e, 0) << lista;
+    std::string esperada;
+    for (int i = 0; i < 16; ++i) esperada += std::to_string(i) + ".bmp\n";
+    EXPECT_EQ(lista, esperada);
+    for (int i = 0; i < 16; ++i) {
+        TFicheroKVX f;
+        const std::string m = pack + "/" + std::to_string(i) + ".bmp";
+        ASSERT_TRUE(f.Abre(m.c_str(), ABRE_LECTURA | ABRE_BINARIO)) << m;
+        char cabecera[2] = {0, 0};
+        ASSERT_TRUE(f.LeeBytes(cabecera, 2)) << m;
+        EXPECT_EQ(std::string(cabecera, 2), "BM") << m;
+    }
 }
 
 TEST_F(Tcx, GpsbabelCourseAndSavingRefused) {
