@@ -63,20 +63,18 @@ void TMapRules::Lee() {
 
 void TMapRules::Lee_Fichero(const char* nombre) {
     TItemXML raiz;
-    TParserXML parser;
     DString error;
-    if (!parser.Lee_Fichero(nombre, raiz, &error)) {
-        estado = kSinFichero;
-        return;
-    }
-    Interpreta(raiz);
+    Lee_Arbol(TParserXML().Lee_Fichero(nombre, raiz, &error), raiz);
 }
 
 void TMapRules::Lee_Texto(const DString& texto) {
     TItemXML raiz;
-    TParserXML parser;
     DString error;
-    if (!parser.Lee_Str(texto, raiz, &error)) {
+    Lee_Arbol(TParserXML().Lee_Str(texto, raiz, &error), raiz);
+}
+
+void TMapRules::Lee_Arbol(bool leido, const TItemXML& raiz) {
+    if (!leido) {
         estado = kSinFichero;
         return;
     }

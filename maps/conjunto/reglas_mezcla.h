@@ -42,6 +42,8 @@ class TMapRules {
     VectorP<TMapCombination> reglas{10, 10, true};
 
   private:
+    // A file or text that did not parse means no rules, not read again.
+    void Lee_Arbol(bool leido, const TItemXML& raiz);
     void Interpreta(const TItemXML& raiz);
 };
 

@@ -84,6 +84,13 @@ struct TMalla {
     bool sombreado = false;
     TColorIG superficie;
 
+    // The point at a position along a grid line: a row's column, or a column's row.
+    void Anyade_En(TTira& t, bool por_filas, int linea, int pos) const {
+        if (por_filas)
+            Anyade(t, pos, linea);
+        else
+            Anyade(t, linea, pos);
+    }
     void Anyade(TTira& t, int c, int f) const {
         t.vertices.push_back(static_cast<GLshort>(c * paso_x));
         t.vertices.push_back(static_cast<GLshort>(f * paso_y));
@@ -250,31 +257,22 @@ bool Dibuja_Malla_Celda(TCeldaRaster_BASE& celda, TParamsSubTDib& params, const 
         }
         gl.SetDepthTest(true);
         f.glDepthFunc(GL_ALWAYS);
-        TTira t;
+        // One strip per pair of neighbouring grid lines: rows in quadrants 0 and 2, columns in 1
+        // and 3; quadrants 2 and 3 draw them from the last back.
         const int cuadrante = params.view_quadrant & 3;
-        if (cuadrante == 0 || cuadrante == 2) {
-            // Along the rows, one strip per pair of neighbouring rows.
-            const bool inversa = cuadrante == 2;
-            for (int k = 0; k < f1 - f0; ++k) {
-                const int fila = inversa ? f1 - 1 - k : f0 + k;
-                t.Vacia();
-                for (int c = c0; c <= c1; ++c) {
-                    m.Anyade(t, c, fila);
-                    m.Anyade(t, c, fila + 1);
-                }
-                Dibuja_Tira(gl, t, m);
+        const bool por_filas = cuadrante == 0 || cuadrante == 2;
+        const bool inversa = cuadrante >= 2;
+        const int l0 = por_filas ? f0 : c0, l1 = por_filas ? f1 : c1;
+        const int p0 = por_filas ? c0 : f0, p1 = por_filas ? c1 : f1;
+        TTira t;
+        for (int k = 0; k < l1 - l0; ++k) {
+            const int linea = inversa ? l1 - 1 - k : l0 + k;
+            t.Vacia();
+            for (int p = p0; p <= p1; ++p) {
+                m.Anyade_En(t, por_filas, linea, p);
+                m.Anyade_En(t, por_filas, linea + 1, p);
             }
-        } else {
-            const bool inversa = cuadrante == 3;
-            for (int k = 0; k < c1 - c0; ++k) {
-                const int col = inversa ? c1 - 1 - k : c0 + k;
-                t.Vacia();
-                for (int fila = f0; fila <= f1; ++fila) {
-                    m.Anyade(t, col, fila);
-                    m.Anyade(t, col + 1, fila);
-                }
-                Dibuja_Tira(gl, t, m);
-            }
+            Dibuja_Tira(gl, t, m);
         }
         f.glDisableClientState(GL_COLOR_ARRAY);
         f.glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -290,19 +288,17 @@ bool Dibuja_Malla_Celda(TCeldaRaster_BASE& celda, TParamsSubTDib& params, const 
         gl.textura_bound = -1;
         gl.SetLineWidth(1.0f);
         TTira t;
-        for (int fila = f0; fila <= f1; ++fila) {
-            t.Vacia();
-            for (int c = c0; c <= c1; ++c) m.Anyade(t, c, fila);
-            const bool borde = fila == 0 || fila == r.filas - 1;
-            gl.SetColor(borde ? TColoresIG::F_LtBlue() : TColoresIG::F_Gray());
-            gl.DrawArrays16(t.vertices.data(), t.Cuenta(), GL_LINE_STRIP, 3);
-        }
-        for (int c = c0; c <= c1; ++c) {
-            t.Vacia();
-            for (int fila = f0; fila <= f1; ++fila) m.Anyade(t, c, fila);
-            const bool borde = c == 0 || c == r.columnas - 1;
-            gl.SetColor(borde ? TColoresIG::F_LtRed() : TColoresIG::F_Gray());
-            gl.DrawArrays16(t.vertices.data(), t.Cuenta(), GL_LINE_STRIP, 3);
+        // Rows first (the grid's first and last in light blue), then columns (light red).
+        for (int filas = 1; filas >= 0; --filas) {
+            const int l0 = filas ? f0 : c0, l1 = filas ? f1 : c1,
+                      ultima = filas ? r.filas - 1 : r.columnas - 1;
+            const TColorIG borde = filas ? TColoresIG::F_LtBlue() : TColoresIG::F_LtRed();
+            for (int l = l0; l <= l1; ++l) {
+                t.Vacia();
+                for (int p = filas ? c0 : f0; p <= (filas ? c1 : f1); ++p) m.Anyade_En(t, filas != 0, l, p);
+                gl.SetColor(l == 0 || l == ultima ? borde : TColoresIG::F_Gray());
+                gl.DrawArrays16(t.vertices.data(), t.Cuenta(), GL_LINE_STRIP, 3);
+            }
         }
     }
     gl.PopModelView();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -199,6 +200,25 @@ class Rutas : public ::testing::Test {
         g_vectoriales[m] = vectoriales.back().get();
         return m;
     }
+    // Map a's network at the start (longitude 2), b's at the end; both with coarse networks.
+    void Dos_Mapas_Con_Redes_Gruesas(double fin) {
+        redes.clear();
+        RedFalsa& ga = redes.emplace_back(30, 0, 0);
+        RedFalsa& gb = redes.emplace_back(40, 0, 0, fin);
+        RedFalsa& a = redes.emplace_back(3, 0, 0);
+        RedFalsa& b = redes.emplace_back(4, 0, 0, fin);
+        a.gruesa = &ga;
+        b.gruesa = &gb;
+        Anyade("a.mpvf", &a);
+        Anyade("b.mpvf", &b);
+    }
+    static TParamsBuscaTramo Tramo(double fin) {
+        TParamsBuscaTramo q;
+        q.inicio = Punto(2.0, 41);
+        q.fin = Punto(fin, 41);
+        return q;
+    }
+    std::deque<RedFalsa> redes;
     std::vector<std::unique_ptr<VectorialFalso>> vectoriales;
     std::unique_ptr<TCjtoCharts> set;
 };
@@ -346,16 +366,9 @@ TEST_F(Rutas, CoarsePassThresholdLockAndStatistics) {
     for (double fin : {kLonFin, 2.0143}) {
         SCOPED_TRACE(fin);
         SetUp();
-        RedFalsa ga(30, 0, 0), gb(40, 0, 0, fin);
-        RedFalsa a(3, 0, 0), b(4, 0, 0, fin);
-        a.gruesa = &ga;
-        b.gruesa = &gb;
-        Anyade("a.mpvf", &a);
-        Anyade("b.mpvf", &b);
+        Dos_Mapas_Con_Redes_Gruesas(fin);
         TRuta ruta;
-        TParamsBuscaTramo q;
-        q.inicio = Punto(2.0, 41);
-        q.fin = Punto(fin, 41);
+        TParamsBuscaTramo q = Tramo(fin);
         q.ruta = &ruta;
         ASSERT_TRUE(set->BuscaTramoVectorial(q));
         EXPECT_FALSE(g_reg.cerrojo_libre_en_busqueda);
@@ -397,16 +410,9 @@ TEST_F(Rutas, NewRouteTakesTheCoarseRoute) {
         SetUp();
         g_reg.puntos_ruta_gruesa = k.puntos;
         g_reg.falla_gruesa_001 = k.reintento;
-        RedFalsa ga(30, 0, 0), gb(40, 0, 0, kLonFin);
-        RedFalsa a(3, 0, 0), b(4, 0, 0, kLonFin);
-        a.gruesa = &ga;
-        b.gruesa = &gb;
-        Anyade("a.mpvf", &a);
-        Anyade("b.mpvf", &b);
+        Dos_Mapas_Con_Redes_Gruesas(kLonFin);
         TMonitorProc monitor;
-        TParamsBuscaTramo q;
-        q.inicio = Punto(2.0, 41);
-        q.fin = Punto(kLonFin, 41);
+        TParamsBuscaTramo q = Tramo(kLonFin);
         q.monitor = &monitor;
         ASSERT_TRUE(set->BuscaTramoVectorial(q));
         EXPECT_EQ(q.monitor, &monitor);
