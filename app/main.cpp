@@ -15,6 +15,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "graphics/graficos_inicio.h"
+#include "maps/conjunto/reglas_mezcla.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "base/services/servicios.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     Intercambio_Inicia();
     Web_Inicia();
     Mapas_Inicia();
+    // Every map set applies the mix rules of "MixMapRules.xml" (none when the file is missing).
+    Instala_Reglas_Mezcla();
     // The data plug-ins of the program folder (the image plug-in among them).
     DString errores_plugins;
     PlugIns_Inicia(errores_plugins);

@@ -50,6 +50,7 @@ constexpr GLenum GL_TRIANGLE_STRIP = 0x0005;
 constexpr GLenum GL_TRIANGLE_FAN = 0x0006;
 
 constexpr GLenum GL_LEQUAL = 0x0203;
+constexpr GLenum GL_ALWAYS = 0x0207;
 constexpr GLenum GL_ONE = 1;
 constexpr GLenum GL_SRC_COLOR = 0x0300;
 constexpr GLenum GL_SRC_ALPHA = 0x0302;

@@ -8,6 +8,7 @@
 #include "elements/campos/val_campo.h"
 #include "geodesy/rect_coord.h"
 #include "graphics/pictures/dib_format.h"
+#include "maps/conjunto/reglas_mezcla.h"
 #include "maps/raster/cache_celdas.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"

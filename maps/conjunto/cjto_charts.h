@@ -10,13 +10,16 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "elements/model/elemento_gps.h"
 #include "geodesy/punto_coord.h"
+#include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
 #include "maps/mapa/mapa.h"
 
+class TMapRules;
 class TMonitorProc;
 
 constexpr int kTipoElementoCharts = 25;
@@ -47,6 +50,17 @@ class TCjtoCharts : public TElementoGPS {
     // Objects the set only deletes when it is destroyed (0 to 2).
     void Set_Adjunto(int i, std::unique_ptr<TElementoGPS> o);
     TMotorRouting* Router() { return router_.get(); }
+
+    // ---- routing over the loaded maps (rutas_charts.cpp) ------------------------------------------
+    bool Busca_Punto_Red(const TPuntoCoord& p, float radio, int flag, TPuntoRed& punto);
+    bool BuscaTramoVectorial(TParamsBuscaTramo& q);
+    TRuta* Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* monitor, TRedMapa* a, TRedMapa* b,
+                                  uint32_t& tiempo);
+    bool Busca_Ruta_Tramos(std::vector<TParadaRuta>& paradas, const TPuntoCoord& inicio, float rumbo,
+                           TMonitorProc* monitor);
+    void Refresca_Redes_Routing();
+    // The map mix rules of the set, read on first use.
+    TMapRules& Reglas();
 
     // ---- the lists ------------------------------------------------------------------------------
     bool Anyade_Mapa(TMapa* mapa, DString& error, TMonitorProc* monitor, const char* extra);
@@ -117,4 +131,5 @@ class TCjtoCharts : public TElementoGPS {
     TIndiceMapas* catalogo_ = nullptr;
     TPuntoCoord referencia_;
     std::unique_ptr<TElementoGPS> adjuntos_[3];
+    std::unique_ptr<TMapRules> reglas_;
 };

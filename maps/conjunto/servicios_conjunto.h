@@ -12,13 +12,46 @@
 class TCjtoCharts;
 class TElementoGPS;
 class TMapa;
+class TMonitorProc;
 class TPuntoCoord;
+class TRedMapa;
+class TRuta;
+struct TParamsBuscaTramo;
 
-// The on-road router the set owns; its lock serialises every route search.
+// One route search of the router: the leg of the request into its route, with a guide route or
+// none; on failure a language text of section "MovingMap" is left in the request.
+class TBuscaRuta {
+  public:
+    virtual ~TBuscaRuta() = default;
+    virtual bool Busca(TParamsBuscaTramo& q, float tolerancia, TRuta* guia, int flag1, int flag2) = 0;
+};
+
+// A routing context, for a virtual route that follows the road ahead of its on-road point.
+class TContextoRouting {
+  public:
+    virtual ~TContextoRouting() = default;
+    virtual bool Sigue_Carretera(TRuta& ruta, int pasos, float rumbo, TMonitorProc* monitor) = 0;
+};
+
+// The on-road router the set owns; its lock serialises every route search against the
+// re-collection of the networks.
 class TMotorRouting {
   public:
     virtual ~TMotorRouting() = default;
     virtual int64_t Memoria_Usada() = 0;
+    // Sets the two end networks (mode 0 the networks, 1 their coarse ones) and registers every
+    // loaded network numbered 2 to 63 for the search.
+    virtual void Prepara_Redes(int modo, TRedMapa* a, TRedMapa* b) = 0;
+    // Re-collects the networks of the loaded maps.
+    virtual void Recoge_Redes() = 0;
+    virtual void Libera_Cache_Redes() = 0;
+    // Start and read (milliseconds) the networks' search clocks.
+    virtual void Inicia_Relojes() = 0;
+    virtual uint32_t Tiempo_Redes() = 0;
+    virtual TBuscaRuta* Crea_Busqueda() = 0;
+    virtual TContextoRouting* Crea_Contexto() = 0;
+    // A route that follows the road ahead (rebuilt from its start by road-following).
+    virtual bool Es_Ruta_Virtual(const TRuta& ruta) = 0;
     std::recursive_mutex& Lock() { return lock_; }
 
   private:
@@ -58,6 +91,10 @@ class TIndiceMapas {
     // Appends the entries offered at a position (every entry when it is empty), grouped and sorted
     // as the children list shows them, and the elevation models the list of models lacks.
     virtual void Entradas_En_Punto(const TPuntoCoord& p, TCjtoCharts& set, VectorP<TElementoGPS>& out) = 0;
+    // The files of the entries that contain a position, in catalogue order: remote ones only when
+    // asked, and only those whose kind flags share a bit with the mask.
+    virtual void Mapas_En_Punto(const TPuntoCoord& /*p*/, bool /*remotos*/, int32_t /*mascara*/,
+                                Vector<TStringNomFitx>& /*ficheros*/) {}
 };
 
 // Applies the map mix rules to a display order; none while the rules are not installed.

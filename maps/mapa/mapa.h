@@ -22,6 +22,7 @@
 
 class TDibIGformat;
 class TFicheroKVX;
+struct TPuntoRed;
 class TMonitorProc;
 class TRectCoord;
 class IDCcoord;
@@ -141,6 +142,9 @@ class TMapa : public TChartBase {
     virtual bool Lee_Contenido(DString& error, TMonitorProc* monitor, const char* opciones, int pregunta);
     virtual TMapa* Get_Relieve() { return nullptr; }
     virtual bool Es_Entrada_Catalogo() const { return false; }
+    // Snaps a position onto the routing network of the map's vector map (red_mapa.cpp); the radius
+    // may shrink to the distance found.
+    bool Busca_Tramo(const TPuntoCoord& p, float& radio, int flag, TPuntoRed& punto);
 
     // ---- kind, names, memory -------------------------------------------------------------------
     int32_t GetTipoMapa() const { return tipo_mapa; }

@@ -10,6 +10,7 @@
 #include "graphics/dc/idc.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/raster/malla_3d.h"
 #include "maps/raster/visor_base.h"
 
 namespace {
@@ -37,7 +38,7 @@ int Columna_Final(double derecha, int paso) {
 // Draws one cell's piece (cell pixels) at the destination piece.
 bool Dibuja_Celda(TLevelRaster_BASE* nivel, TCeldaRaster_GENERAL* celda, TRectIG destino_pieza, const TRectIG& destino,
                   TRectIG pieza, TParamsSubTDib& params, float progreso, const DString& texto, TPintaCelda& rec,
-                  int dibujado_w, int dibujado_h, const TMatriz3* transformacion) {
+                  int dibujado_w, int dibujado_h, const TMatriz3* transformacion, int factor) {
     if (!celda) return false;
     TVisorQuorvGPSFormat_BASE* f = nivel->fuente;
     TDibIG* dib = celda->GetDibFiltrado(false, nullptr, params.variant);
@@ -58,6 +59,14 @@ bool Dibuja_Celda(TLevelRaster_BASE* nivel, TCeldaRaster_GENERAL* celda, TRectIG
             escala_error.m[1][1] = 1.0 / sy;
             con_escala_error = true;
         }
+    }
+    if (params.mode3d == 2 && params.dc && params.dc->UsandoOpenGL()) {
+        // Textured 3D: the cell is draped over the terrain instead of blitted.
+        TMatriz3 t = transformacion ? *transformacion : TMatriz3();
+        if (con_escala_error) t = t * escala_error;
+        if (!Dibuja_Malla_Celda(*celda, params, pieza, dib, &t, factor)) return false;
+        params.painted = 2;
+        return true;
     }
     if (destino_pieza.Width() <= 0 || destino_pieza.Height() <= 0) return true;
     // Stored rows of a bottom-up bitmap run upwards.
@@ -156,7 +165,7 @@ bool Pinta_Celda(TLevelRaster_BASE* nivel, TPintaCelda& rec, const TRectIG& dest
     }
     TMatriz3 tcelda;
     const TMatriz3* pt = nullptr;
-    if (params.transform) {
+    if (params.transform || params.mode3d == 2) {
         TMatriz3 esc, tras;
         esc.Escala(nivel->escala);
         tras.Traslacion(vector2D(x0, y0));
@@ -176,7 +185,7 @@ bool Pinta_Celda(TLevelRaster_BASE* nivel, TPintaCelda& rec, const TRectIG& dest
     bool pintada;
     if (celda && celda->ready.load()) {
         progreso = celda->Progreso(texto);
-        pintada = Dibuja_Celda(nivel, celda, destino_pieza, destino, pieza, params, progreso, texto, rec, dw, dh, pt);
+        pintada = Dibuja_Celda(nivel, celda, destino_pieza, destino, pieza, params, progreso, texto, rec, dw, dh, pt, 0);
     } else {
         if (celda) progreso = celda->Progreso(texto);
         int factor = 0;
@@ -202,9 +211,10 @@ bool Pinta_Celda(TLevelRaster_BASE* nivel, TPintaCelda& rec, const TRectIG& dest
                 ptp = &tpadre;
             }
             dibujada = padre;
-            pintada = Dibuja_Celda(nivel, padre, destino_pieza, destino, pp, params, progreso, texto, rec, dw, dh, ptp);
+            pintada = Dibuja_Celda(nivel, padre, destino_pieza, destino, pp, params, progreso, texto, rec, dw, dh, ptp,
+                                   factor);
         } else {
-            pintada = Dibuja_Celda(nivel, celda, destino_pieza, destino, pieza, params, progreso, texto, rec, dw, dh, pt);
+            pintada = Dibuja_Celda(nivel, celda, destino_pieza, destino, pieza, params, progreso, texto, rec, dw, dh, pt, 0);
         }
     }
     if (pintada) rec.suma_progreso += progreso;

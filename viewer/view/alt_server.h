@@ -35,6 +35,16 @@ class TAltServer {
                                  int id_proyeccion, const vector2D& esquina_baja,
                                  const vector2D& esquina_alta, int shift, uint32_t& tick_reintento) = 0;
     virtual bool Altura_En(float& altura, const TPuntoCoord& c) = 0;
+    // The 16-bit height grid of a raster cell's area into rejilla: transformacion maps the cell's
+    // pixels to the server's coordinates, ancho x alto is the cell bitmap's size, celda the source's
+    // cell width and nivel its level. It also answers when the grid expires (0: final) and the
+    // shading value for the hill-shading of the grid. A server without grids answers false, and
+    // the cell is drawn at its flat height.
+    virtual bool Alturas_Celda(TDibIG& /*rejilla*/, const TMatriz3& /*transformacion*/, int /*ancho*/,
+                               int /*alto*/, int /*celda*/, int /*nivel*/, uint32_t& /*expira*/,
+                               int& /*sombreado*/) {
+        return false;
+    }
     // Sets a position's altitude from the elevation model. The status is the caller's running value:
     // a position without a height makes it 1 (a -1 stays). A server may refine both.
     virtual void Altura_Punto(TPuntoCoord& c, int& estado) {
