@@ -16,13 +16,20 @@ std::vector<std::string> g_mostradas;
 
 const char* Texto_Boton(int id) {
     switch (id) {
-        case kIDOK: return "OK";
-        case kIDCANCEL: return "Cancel";
-        case kIDABORT: return "Abort";
-        case kIDRETRY: return "Retry";
-        case kIDIGNORE: return "Ignore";
-        case kIDYES: return "Yes";
-        case kIDNO: return "No";
+        case kIDOK:
+            return "OK";
+        case kIDCANCEL:
+            return "Cancel";
+        case kIDABORT:
+            return "Abort";
+        case kIDRETRY:
+            return "Retry";
+        case kIDIGNORE:
+            return "Ignore";
+        case kIDYES:
+            return "Yes";
+        case kIDNO:
+            return "No";
     }
     return "";
 }
@@ -45,7 +52,7 @@ int Caja_SDL(const char* texto, const char* titulo, int estilo) {
     }
     const int icono = estilo & 0xF0;
     SDL_MessageBoxData caja{};
-    caja.flags = icono == kMB_ICONSTOP           ? SDL_MESSAGEBOX_ERROR
+    caja.flags = icono == kMB_ICONSTOP          ? SDL_MESSAGEBOX_ERROR
                  : icono == kMB_ICONEXCLAMATION ? SDL_MESSAGEBOX_WARNING
                                                 : SDL_MESSAGEBOX_INFORMATION;
     caja.title = titulo;
@@ -62,11 +69,16 @@ int Caja_SDL(const char* texto, const char* titulo, int estilo) {
 
 std::vector<int> Botones_Caja(int estilo) {
     switch (estilo & 0xF) {
-        case kMB_OKCANCEL: return {kIDOK, kIDCANCEL};
-        case kMB_ABORTRETRYIGNORE: return {kIDABORT, kIDRETRY, kIDIGNORE};
-        case kMB_YESNOCANCEL: return {kIDYES, kIDNO, kIDCANCEL};
-        case kMB_YESNO: return {kIDYES, kIDNO};
-        case kMB_RETRYCANCEL: return {kIDRETRY, kIDCANCEL};
+        case kMB_OKCANCEL:
+            return {kIDOK, kIDCANCEL};
+        case kMB_ABORTRETRYIGNORE:
+            return {kIDABORT, kIDRETRY, kIDIGNORE};
+        case kMB_YESNOCANCEL:
+            return {kIDYES, kIDNO, kIDCANCEL};
+        case kMB_YESNO:
+            return {kIDYES, kIDNO};
+        case kMB_RETRYCANCEL:
+            return {kIDRETRY, kIDCANCEL};
     }
     return {kIDOK};
 }

@@ -61,8 +61,8 @@ bool Id_Dispositivo(const char* aplicacion, std::string& id) {
     const char* app = aplicacion ? aplicacion : "";
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
-    if (!HMAC(EVP_sha256(), maquina, sizeof maquina, reinterpret_cast<const unsigned char*>(app), std::strlen(app),
-              mac, &n) ||
+    if (!HMAC(EVP_sha256(), maquina, sizeof maquina, reinterpret_cast<const unsigned char*>(app),
+              std::strlen(app), mac, &n) ||
         n < 16)
         return false;
     static const char kDigitos[] = "0123456789abcdef";

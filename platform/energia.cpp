@@ -122,7 +122,8 @@ bool Estado_Energia(TEstadoEnergia& e) {
         if (pct < 5) flag |= kBateriaCritica;
     }
     if (cargando) flag |= kBateriaCargando;
-    e.flag_bateria = pct < 0 && !cargando ? kDesconocido : flag;
+    // A battery without figures still is a battery: no bit but the charging one.
+    e.flag_bateria = flag;
     return true;
 }
 

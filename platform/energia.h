@@ -12,12 +12,12 @@ constexpr uint8_t kBateriaBaja = 0x02;      // below 33 %
 constexpr uint8_t kBateriaCritica = 0x04;   // below 5 %
 constexpr uint8_t kBateriaCargando = 0x08;  // a battery is charging
 constexpr uint8_t kSinBateria = 0x80;       // no system battery
-constexpr uint8_t kDesconocido = 0xFF;      // also the unknown external-power state and percentage
+constexpr uint8_t kDesconocido = 0xFF;      // the unknown external-power state, percentage or flags
 
 struct TEstadoEnergia {
     uint8_t linea_externa = kDesconocido;  // 0 on battery, 1 on external power
     uint8_t flag_bateria = kDesconocido;
-    uint8_t porcentaje = kDesconocido;     // 0 to 100
+    uint8_t porcentaje = kDesconocido;  // 0 to 100
     // The first battery's temperature in tenths of a degree Celsius, when it reports one.
     bool hay_temperatura = false;
     int32_t temperatura_decimas = 0;

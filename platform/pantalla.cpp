@@ -20,6 +20,8 @@ void Mantiene_Pantalla_Encendida(bool encendida) {
     g_mantenida = encendida;
 }
 
-bool Pantalla_Mantenida() { return g_mantenida; }
+bool Pantalla_Mantenida() {
+    return g_mantenida;
+}
 
 }  // namespace plat

@@ -30,7 +30,9 @@ std::string Raiz_Sysfs() {
     return g_raiz;
 }
 
-std::string Ruta_Sysfs(const std::string& ruta) { return Raiz_Sysfs() + ruta; }
+std::string Ruta_Sysfs(const std::string& ruta) {
+    return Raiz_Sysfs() + ruta;
+}
 
 bool Sysfs_Lee_Texto(const std::string& ruta, std::string& texto) {
     texto.clear();
@@ -69,7 +71,9 @@ bool Sysfs_Escribe(const std::string& ruta, const std::string& texto) {
     return close(fd) == 0 && ok;
 }
 
-bool Sysfs_Escribible(const std::string& ruta) { return access(Ruta_Sysfs(ruta).c_str(), W_OK) == 0; }
+bool Sysfs_Escribible(const std::string& ruta) {
+    return access(Ruta_Sysfs(ruta).c_str(), W_OK) == 0;
+}
 
 bool Sysfs_Lista(const std::string& carpeta, std::vector<std::string>& nombres) {
     nombres.clear();

@@ -15,14 +15,17 @@ void Liga(void* modulo, F& entrada, const char* nombre) {
 
 }  // namespace
 
-TFuncionesHAL& FuncionesHAL() { return g_hal; }
+TFuncionesHAL& FuncionesHAL() {
+    return g_hal;
+}
 
 bool Carga_QuorvHAL(TFuncionesHAL& t, DString& error) {
     t = TFuncionesHAL{};
     t.modulo = plat::Libreria_Carga(kFicheroHAL);
     if (!t.modulo) {
-        error = "Error loading QuorvHAL.dll (possible causes: QuorvHAL.dll doesn't exist or missing functions in "
-                "OS DLL)";
+        error =
+            "Error loading QuorvHAL.dll (possible causes: QuorvHAL.dll doesn't exist or missing functions in "
+            "OS DLL)";
         return false;
     }
     void* m = t.modulo;
@@ -99,7 +102,8 @@ bool Carga_QuorvHAL(TFuncionesHAL& t, DString& error) {
     }
     if (version == kEdicionHALAceptada) return true;
     if (version != kVersionHAL) {
-        error = Formatea_Texto("Error: QuorvHAL version (%s) is not the expected version (%s)", {version, kVersionHAL});
+        error = Formatea_Texto("Error: QuorvHAL version (%s) is not the expected version (%s)",
+                               {version, kVersionHAL});
         return false;
     }
 

@@ -29,9 +29,10 @@ class Hal : public ::testing::Test {
 TEST_F(Hal, WithoutTheLibraryEveryEntryStaysEmpty) {
     DString error;
     EXPECT_FALSE(Liga("ninguna", error));
-    EXPECT_STREQ(error.c_str(),
-                 "Error loading QuorvHAL.dll (possible causes: QuorvHAL.dll doesn't exist or missing functions in OS "
-                 "DLL)");
+    EXPECT_STREQ(
+        error.c_str(),
+        "Error loading QuorvHAL.dll (possible causes: QuorvHAL.dll doesn't exist or missing functions in OS "
+        "DLL)");
     EXPECT_EQ(t.modulo, nullptr);
     EXPECT_EQ(t.HAL_INIT, nullptr);
     EXPECT_EQ(t.HAL_SetBacklight, nullptr);
@@ -58,8 +59,8 @@ TEST_F(Hal, VariantsAreAcceptedOrRefusedWithTheirMessage) {
         {"sorbanta", true, "", true, 0},
         {"sin_backlight", false, "Error: missing functions in QuorvHAL: HAL_SetBackight ", true, 0},
         {"varias", false,
-         "Error: missing functions in QuorvHAL: HAL_CLOSE HAL_SetSysSleep HAL_SetBackight HAL_GetOSVersion ", false,
-         0},
+         "Error: missing functions in QuorvHAL: HAL_CLOSE HAL_SetSysSleep HAL_SetBackight HAL_GetOSVersion ",
+         false, 0},
         {"init_cero", false, "Error initializing QuorvHAL modules", true, 1},
     };
     for (const Caso& c : casos) {
@@ -69,7 +70,8 @@ TEST_F(Hal, VariantsAreAcceptedOrRefusedWithTheirMessage) {
         EXPECT_EQ(Liga(c.variante, error), c.aceptada);
         EXPECT_STREQ(error.c_str(), c.error);
         ASSERT_NE(t.modulo, nullptr);
-        EXPECT_TRUE(log.Contiene(c.sleep_ok ? "f_SleepNotifyRegister found ok" : "f_SleepNotifyRegister NOT found"));
+        EXPECT_TRUE(
+            log.Contiene(c.sleep_ok ? "f_SleepNotifyRegister found ok" : "f_SleepNotifyRegister NOT found"));
         EXPECT_EQ(Llamadas("HAL_INIT"), c.inits);
         // HAL_CLOSE is never called, whatever the outcome.
         EXPECT_EQ(Llamadas("HAL_CLOSE"), 0);

@@ -31,20 +31,24 @@ QUORV_HAL_EXPORTA int Prueba_Llamadas(const char* nombre) {
     return 0;
 }
 
-#define V0(n) \
-    int n(void) { return Cuenta(#n) > 0; }
-#define VV(n) \
-    void n(void) { Cuenta(#n); }
+#define V0(n)                  \
+    int n(void) {              \
+        return Cuenta(#n) > 0; \
+    }
+#define VV(n)       \
+    void n(void) {  \
+        Cuenta(#n); \
+    }
 #define VI(n)       \
     int n(int a) {  \
         (void)a;    \
         Cuenta(#n); \
         return 1;   \
     }
-#define VF(n)               \
-    int n(float* a) {       \
-        if (a) *a = 21.5f;  \
-        return Cuenta(#n);  \
+#define VF(n)              \
+    int n(float* a) {      \
+        if (a) *a = 21.5f; \
+        return Cuenta(#n); \
     }
 #define VN(n)              \
     int n(int* a) {        \

@@ -30,10 +30,14 @@ std::atomic<int> g_navegacion_estatica{0};
 std::atomic<int> g_modo_usb{0};
 std::atomic<float> g_rueda{2.026f};
 
-void Registra(const char* texto) { std::fprintf(stderr, "QuorvHAL: %s\n", texto); }
+void Registra(const char* texto) {
+    std::fprintf(stderr, "QuorvHAL: %s\n", texto);
+}
 
 // The /sys root of every reading, taken again each time so that a test may change it.
-void Pon_Raiz() { plat::Pon_Raiz_Sysfs(std::getenv("QUORVHAL_SYSFS_ROOT")); }
+void Pon_Raiz() {
+    plat::Pon_Raiz_Sysfs(std::getenv("QUORVHAL_SYSFS_ROOT"));
+}
 
 int Copia_Texto(const std::string& t, char* out, int cap) {
     if (out && cap > 0) {
@@ -69,7 +73,8 @@ bool Zona_Termica(bool (*acepta)(const std::string& tipo), float* valor) {
         const std::string c = "/sys/class/thermal/" + z + "/";
         std::string tipo;
         int64_t t = 0;
-        if (!plat::Sysfs_Lee_Texto(c + "type", tipo) || !acepta(tipo) || !plat::Sysfs_Lee_Entero(c + "temp", t))
+        if (!plat::Sysfs_Lee_Texto(c + "type", tipo) || !acepta(tipo) ||
+            !plat::Sysfs_Lee_Entero(c + "temp", t))
             continue;
         *valor = static_cast<float>(t) / 1000.0f;
         return true;
@@ -77,15 +82,21 @@ bool Zona_Termica(bool (*acepta)(const std::string& tipo), float* valor) {
     return false;
 }
 
-bool Contiene(const std::string& s, const char* parte) { return s.find(parte) != std::string::npos; }
+bool Contiene(const std::string& s, const char* parte) {
+    return s.find(parte) != std::string::npos;
+}
 bool Es_Procesador(const std::string& t) {
     return Contiene(t, "cpu") || Contiene(t, "x86_pkg") || Contiene(t, "soc") || Contiene(t, "acpitz");
 }
 bool Es_Ambiente(const std::string& t) {
     return Contiene(t, "ambient") || Contiene(t, "skin") || Contiene(t, "external");
 }
-bool Es_Bateria(const std::string& t) { return Contiene(t, "batt"); }
-bool Cualquiera(const std::string&) { return true; }
+bool Es_Bateria(const std::string& t) {
+    return Contiene(t, "batt");
+}
+bool Cualquiera(const std::string&) {
+    return true;
+}
 
 bool Energia(plat::TEstadoEnergia& e) {
     Pon_Raiz();
@@ -101,15 +112,27 @@ int Sin_Sensor(float* valor) {
 
 extern "C" {
 
-int HAL_INIT(void) { return 1; }
-int HAL_CLOSE(void) { return 1; }
-int HAL_QuorvHAL_Version(char* out, int cap) { return Copia_Texto(kVersion, out, cap); }
+int HAL_INIT(void) {
+    return 1;
+}
+int HAL_CLOSE(void) {
+    return 1;
+}
+int HAL_QuorvHAL_Version(char* out, int cap) {
+    return Copia_Texto(kVersion, out, cap);
+}
 
 // The screen stays on: switching it off would leave a desktop without a picture.
 void HAL_Video_PowerOn(void) {}
-void HAL_Video_PowerOff(void) { Registra("screen off asked; the screen stays on"); }
-int HAL_Get_Video_Power(void) { return 1; }
-int HAL_Video_PowerOnIfOff(void) { return 1; }
+void HAL_Video_PowerOff(void) {
+    Registra("screen off asked; the screen stays on");
+}
+int HAL_Get_Video_Power(void) {
+    return 1;
+}
+int HAL_Video_PowerOnIfOff(void) {
+    return 1;
+}
 
 int HAL_GetBrightness(void) {
     std::string c;
@@ -127,21 +150,35 @@ int HAL_SetBrightness(int nivel) {
     return plat::Sysfs_Escribe(c + "brightness", std::to_string((nivel * m + 50) / 100)) ? 1 : 0;
 }
 
-int HAL_GetAutoBrightness(void) { return 0; }
-int HAL_SetAutoBrightness(int) { return 0; }
-int HAL_GetBacklightTimeout(void) { return g_timeout_luz; }
+int HAL_GetAutoBrightness(void) {
+    return 0;
+}
+int HAL_SetAutoBrightness(int) {
+    return 0;
+}
+int HAL_GetBacklightTimeout(void) {
+    return g_timeout_luz;
+}
 int HAL_SetBacklightTimeout(int segundos) {
     g_timeout_luz = segundos;
     return 1;
 }
-int HAL_GetVolume(void) { return g_volumen; }
+int HAL_GetVolume(void) {
+    return g_volumen;
+}
 int HAL_SetVolume(int volumen) {
     g_volumen = volumen;
     return 1;
 }
-int HAL_BuzzerSound(int, int) { return 0; }
-int HAL_SleepNotifyRegister(void*, unsigned) { return 1; }
-int HAL_SleepNotifyRespond(int) { return 1; }
+int HAL_BuzzerSound(int, int) {
+    return 0;
+}
+int HAL_SleepNotifyRegister(void*, unsigned) {
+    return 1;
+}
+int HAL_SleepNotifyRespond(int) {
+    return 1;
+}
 int HAL_SetSysSleep(void) {
     Registra("sleep asked; not carried out");
     return 1;
@@ -151,11 +188,15 @@ int HAL_SetBacklight(int encendida) {
     return 1;
 }
 
-int HAL_GetPressure(float* valor) { return Sin_Sensor(valor); }
+int HAL_GetPressure(float* valor) {
+    return Sin_Sensor(valor);
+}
 int HAL_GetInternalTemperature(float* valor) {
     return Zona_Termica(&Es_Procesador, valor) || Zona_Termica(&Cualquiera, valor) ? 1 : Sin_Sensor(valor);
 }
-int HAL_GetExternalTemperature(float* valor) { return Zona_Termica(&Es_Ambiente, valor) ? 1 : Sin_Sensor(valor); }
+int HAL_GetExternalTemperature(float* valor) {
+    return Zona_Termica(&Es_Ambiente, valor) ? 1 : Sin_Sensor(valor);
+}
 int HAL_GetBatteryTemperature(float* valor) {
     if (!valor) return 0;
     plat::TEstadoEnergia e;
@@ -169,7 +210,9 @@ int HAL_GetTemperature(float* valor) {
     return HAL_GetExternalTemperature(valor) || HAL_GetInternalTemperature(valor) ? 1 : 0;
 }
 
-int HAL_GetBatteryType(void) { return g_tipo_bateria; }
+int HAL_GetBatteryType(void) {
+    return g_tipo_bateria;
+}
 int HAL_SetBatteryPack(int tipo) {
     g_tipo_bateria = tipo;
     return 1;
@@ -179,10 +222,13 @@ int HAL_GetBatteryStatus(void) {
     if (!Energia(e)) return -1;
     if (e.flag_bateria == plat::kSinBateria) return 0;
     switch (e.estado) {
-        case 0: return 1;
-        case 1: return 2;
+        case 0:
+            return 1;
+        case 1:
+            return 2;
         case 2:
-        case 3: return 3;
+        case 3:
+            return 3;
     }
     return -1;
 }
@@ -192,25 +238,43 @@ int HAL_GetBatteryLevel(void) {
     return e.porcentaje;
 }
 
-int HAL_GetCompass(float* rumbo) { return Sin_Sensor(rumbo); }
-int HAL_CompassStartCalibration(void) { return 0; }
-int HAL_CompassStopCalibration(void) { return 0; }
+int HAL_GetCompass(float* rumbo) {
+    return Sin_Sensor(rumbo);
+}
+int HAL_CompassStartCalibration(void) {
+    return 0;
+}
+int HAL_CompassStopCalibration(void) {
+    return 0;
+}
 int HAL_GetAccelerations(float* x, float* y, float* z) {
     Sin_Sensor(x);
     Sin_Sensor(y);
     return Sin_Sensor(z);
 }
-int HAL_GetLightLevel(void) { return -1; }
-int HAL_CheckGPSType(void) { return 0; }
-int HAL_GetStaticNavigation(void) { return g_navegacion_estatica; }
+int HAL_GetLightLevel(void) {
+    return -1;
+}
+int HAL_CheckGPSType(void) {
+    return 0;
+}
+int HAL_GetStaticNavigation(void) {
+    return g_navegacion_estatica;
+}
 int HAL_SetStaticNavigation(int activa) {
     g_navegacion_estatica = activa;
     return 1;
 }
 
-int HAL_GetUSBStatus(void) { return 0; }
-int HAL_GetUSBCablePC(void) { return 0; }
-int HAL_GetUSBMode(void) { return g_modo_usb; }
+int HAL_GetUSBStatus(void) {
+    return 0;
+}
+int HAL_GetUSBCablePC(void) {
+    return 0;
+}
+int HAL_GetUSBMode(void) {
+    return g_modo_usb;
+}
 int HAL_SetUSBMode(int modo) {
     char t[64];
     std::snprintf(t, sizeof t, "USB mode %d asked; not carried out", modo);
@@ -222,9 +286,15 @@ int HAL_DisableUSBFunction(void) {
     Registra("USB function off asked; not carried out");
     return 1;
 }
-int HAL_IsANTPlus(void) { return 0; }
-int HAL_ConnectWirelessClient(void) { return 0; }
-int HAL_DisconnectWirelessClient(void) { return 0; }
+int HAL_IsANTPlus(void) {
+    return 0;
+}
+int HAL_ConnectWirelessClient(void) {
+    return 0;
+}
+int HAL_DisconnectWirelessClient(void) {
+    return 0;
+}
 int HAL_SetWheel(float circunferencia) {
     g_rueda = circunferencia;
     return 1;
@@ -237,7 +307,9 @@ int HAL_GetCadence(int* cadencia) {
     if (cadencia) *cadencia = 0;
     return 0;
 }
-int HAL_GetSpeed(float* velocidad) { return Sin_Sensor(velocidad); }
+int HAL_GetSpeed(float* velocidad) {
+    return Sin_Sensor(velocidad);
+}
 int HAL_GetRadarProximity(int* distancia) {
     if (distancia) *distancia = 0;
     return 0;

@@ -21,7 +21,8 @@ class TArbolSysfs {
     // Writes an attribute ("class/power_supply/BAT0/capacity") with its line break, making its folders.
     void Pon(const std::string& ruta, const std::string& valor) {
         const std::string completa = raiz + "/sys/" + ruta;
-        for (size_t p = completa.find('/', raiz.size() + 1); p != std::string::npos; p = completa.find('/', p + 1))
+        for (size_t p = completa.find('/', raiz.size() + 1); p != std::string::npos;
+             p = completa.find('/', p + 1))
             mkdir(completa.substr(0, p).c_str(), 0755);
         std::ofstream(completa) << valor << "\n";
     }

@@ -47,17 +47,23 @@ TEST_F(Energia, SuppliesGiveExternalPowerChargeAndFlags) {
          [](TArbolSysfs& a) {
              a.Suministro("ADP1", "Mains", {{"online", "1"}});
              a.Suministro("BAT0", "Battery",
-                          {{"status", "Charging"}, {"energy_now", "40000000"}, {"energy_full", "50000000"},
+                          {{"status", "Charging"},
+                           {"energy_now", "40000000"},
+                           {"energy_full", "50000000"},
                            {"capacity", "12"}});
          },
          1, 80, kBateriaAlta | kBateriaCargando, 1},
         {"critical",
-         [](TArbolSysfs& a) { a.Suministro("BAT1", "Battery", {{"status", "Discharging"}, {"capacity", "3"}}); },
+         [](TArbolSysfs& a) {
+             a.Suministro("BAT1", "Battery", {{"status", "Discharging"}, {"capacity", "3"}});
+         },
          0, 3, kBateriaBaja | kBateriaCritica, 0},
         {"two batteries by charge",
          [](TArbolSysfs& a) {
-             a.Suministro("BAT0", "Battery", {{"status", "Full"}, {"charge_now", "1000"}, {"charge_full", "1000"}});
-             a.Suministro("BAT1", "Battery", {{"status", "Full"}, {"charge_now", "0"}, {"charge_full", "3000"}});
+             a.Suministro("BAT0", "Battery",
+                          {{"status", "Full"}, {"charge_now", "1000"}, {"charge_full", "1000"}});
+             a.Suministro("BAT1", "Battery",
+                          {{"status", "Full"}, {"charge_now", "0"}, {"charge_full", "3000"}});
          },
          1, 25, kBateriaBaja, 2},
         {"a desktop without supplies", [](TArbolSysfs&) {}, 1, 255, kSinBateria, -1},
@@ -69,7 +75,10 @@ TEST_F(Energia, SuppliesGiveExternalPowerChargeAndFlags) {
          },
          1, 255, kSinBateria, -1},
         {"a battery without any figure",
-         [](TArbolSysfs& a) { a.Suministro("BAT0", "Battery", {{"status", "Discharging"}}); }, 0, 255, 0xFF, 0},
+         [](TArbolSysfs& a) {
+             a.Suministro("BAT0", "Battery", {{"status", "Discharging"}});
+         },
+         0, 255, 0, 0},
     };
     for (const Caso& c : casos) {
         arbol.Vacia_Clase("power_supply");
@@ -96,9 +105,10 @@ TEST_F(Energia, BatteryTemperatureAndAMissingClass) {
 
 TEST(Memoria, MemAvailableAndSwapFromAFakeMeminfo) {
     TEstadoMemoria e;
-    EXPECT_TRUE(Estado_Memoria_De("MemTotal:  8000000 kB\nMemFree:   100 kB\nMemAvailable:   38912 kB\n"
-                                  "SwapTotal: 10 kB\nSwapFree:       1024 kB\n",
-                                  e));
+    EXPECT_TRUE(
+        Estado_Memoria_De("MemTotal:  8000000 kB\nMemFree:   100 kB\nMemAvailable:   38912 kB\n"
+                          "SwapTotal: 10 kB\nSwapFree:       1024 kB\n",
+                          e));
     EXPECT_EQ(e.fisica_disponible, 38912u * 1024);
     EXPECT_EQ(e.virtual_disponible, (38912u + 1024) * 1024);
     // Without MemAvailable (or with a value that is no number) the status is unknown.
@@ -139,17 +149,16 @@ TEST(IdDispositivo, AnApplicationSpecificHmacOfTheMachineId) {
     ASSERT_TRUE(Id_Dispositivo("Zelnor", id));
     ASSERT_TRUE(Id_Dispositivo("Otra", otro));
     // Python's hmac judges it; a missing python3 fails the test.
-    const std::string esperado =
-        Ejecuta("python3 -c \"import hmac,hashlib;print(hmac.new(bytes.fromhex('" + maquina +
-                "'),b'Zelnor',hashlib.sha256).hexdigest()[:32])\"");
+    const std::string esperado = Ejecuta("python3 -c \"import hmac,hashlib;print(hmac.new(bytes.fromhex('" +
+                                         maquina + "'),b'Zelnor',hashlib.sha256).hexdigest()[:32])\"");
     EXPECT_EQ(id, esperado);
     EXPECT_EQ(id.size(), 32u);
     EXPECT_NE(id, otro);
     EXPECT_EQ(id.find(maquina.substr(0, 8)), std::string::npos);
 
     // A machine id that is not 32 hexadecimal digits, or all zeros, gives no identity.
-    for (const char* malo : {"3d1219c7", "zz1219c7c4c5404aaa1f6d2a48adfda4", "00000000000000000000000000000000",
-                             "3d1219c7c4c5404aaa1f6d2a48adfda4ff"}) {
+    for (const char* malo : {"3d1219c7", "zz1219c7c4c5404aaa1f6d2a48adfda4",
+                             "00000000000000000000000000000000", "3d1219c7c4c5404aaa1f6d2a48adfda4ff"}) {
         std::ofstream(ruta) << malo << "\n";
         EXPECT_FALSE(Id_Dispositivo("Zelnor", id)) << malo;
         EXPECT_TRUE(id.empty());
