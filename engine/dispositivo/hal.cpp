@@ -20,7 +20,8 @@ TFuncionesHAL& FuncionesHAL() {
 }
 
 bool Carga_QuorvHAL(TFuncionesHAL& t, DString& error) {
-    t = TFuncionesHAL{};
+    // Binding again first lets the library bound before go.
+    Libera_QuorvHAL(t);
     t.modulo = plat::Libreria_Carga(kFicheroHAL);
     if (!t.modulo) {
         error =
