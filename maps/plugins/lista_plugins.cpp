@@ -1,6 +1,7 @@
 #include "maps/plugins/lista_plugins.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "base/files/nom_fitx.h"
@@ -77,7 +78,16 @@ bool Es_Oculto(const TTipotFitxPlugIn& t) { return t.descripcion.c_str()[0] == '
 
 void* LoadLibrary_Char(const char* ruta) { return plat::Libreria_Carga(ruta); }
 
-bool PocketSH_CheckAygshell() { return false; }
+namespace {
+std::atomic<FuncionShellPlugIns> g_shell{nullptr};
+}
+
+void Set_Shell_PlugIns(FuncionShellPlugIns f) { g_shell = f; }
+
+bool Hay_Shell_PlugIns() {
+    const FuncionShellPlugIns f = g_shell;
+    return f && f();
+}
 
 TCallbackTextoHost::TCallbackTextoHost() {
     registro.funcion = Recibe_Texto;
@@ -335,7 +345,7 @@ void TListaMapasPlugIn::Carga_PlugIns(DString& errores) {
         if (Busca_Nombre(n.c_str()) >= 0) continue;
         DString error;
         bool ok = false;
-        if (Strcmpi_C(n.c_str(), "QuorvPlugIn_ECW.so") == 0 && !PocketSH_CheckAygshell()) {
+        if (Strcmpi_C(n.c_str(), "QuorvPlugIn_ECW.so") == 0 && !Hay_Shell_PlugIns()) {
             ok = false;
         } else {
             auto p = std::make_unique<TFormatMapaPlugIn>();

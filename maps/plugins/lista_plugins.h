@@ -17,11 +17,14 @@ class TMonitorProc;
 struct TRectIG;
 struct TOpcionesRasterPlugIn;
 
-// Shell-library wrappers of the engine for 8-bit callers: the system's library load by path (a
-// handle or null; the reason in plat::Libreria_Error), and whether the shell library is present,
-// which on this system it never is.
+// The system's library load by path for 8-bit callers (a handle or null; the reason in
+// plat::Libreria_Error).
 void* LoadLibrary_Char(const char* ruta);
-bool PocketSH_CheckAygshell();
+// Whether the shell library is present, which the ECW plug-in needs: the engine's shell binding
+// installs its check; without one (and after Set_Shell_PlugIns(nullptr)) there is no shell library.
+using FuncionShellPlugIns = bool (*)();
+void Set_Shell_PlugIns(FuncionShellPlugIns f);
+bool Hay_Shell_PlugIns();
 
 // A text record handed to a plug-in: the plug-in calls it back, the last text wins.
 struct TCallbackTextoHost {

@@ -217,3 +217,44 @@ TEST(VentanaUIHeadless, ClipboardAndMessageBoxes) {
 }
 
 }  // namespace
+
+TEST_F(VentanaUI, PostUnlessQueuedLeavesOneFromManySenders) {
+    std::vector<std::thread> hilos;
+    std::atomic<int> puestos{0};
+    for (int i = 0; i < 8; ++i)
+        hilos.emplace_back([&] {
+            for (int k = 0; k < 1000; ++k)
+                if (v->Post_Sin_Repetir(5202, 4, 0)) ++puestos;
+        });
+    for (auto& h : hilos) h.join();
+    EXPECT_EQ(puestos, 1);
+    // Another number still goes in; once the one queued is taken the next is posted again.
+    EXPECT_TRUE(v->Post_Sin_Repetir(WM_USER + 1, 0, 0));
+    EXPECT_EQ(Vacia(), (std::vector<uint32_t>{5202, WM_USER + 1}));
+    EXPECT_TRUE(v->Post_Sin_Repetir(5202, 1, 0));
+    v->Destruye();
+    EXPECT_FALSE(v->Post_Sin_Repetir(5202, 1, 0));
+}
+
+TEST_F(VentanaUI, GetWithALimitTakesWhatComesBeforeItAndTimesOutAfter) {
+    TMensaje m;
+    // Nothing comes: the wait ends at the limit on the window's clock.
+    EXPECT_FALSE(v->Get_Con_Limite(m, 200));
+    EXPECT_EQ(m.mensaje, WM_NULL);
+    EXPECT_EQ(reloj.Ahora(), 1200u);
+    v->Post(WM_USER + 3, 0, 0);
+    ASSERT_TRUE(v->Get_Con_Limite(m, 200));
+    EXPECT_EQ(m.mensaje, WM_USER + 3);
+    // A timer due before the limit comes; one due after it does not.
+    v->SetTimer(6, 50);
+    ASSERT_TRUE(v->Get_Con_Limite(m, 100));
+    EXPECT_EQ(m.mensaje, WM_TIMER);
+    EXPECT_EQ(reloj.Ahora(), 1250u);
+    v->SetTimer(6, 500);
+    EXPECT_FALSE(v->Get_Con_Limite(m, 100));
+    EXPECT_EQ(reloj.Ahora(), 1350u);
+    // A quit is a message too.
+    v->PostQuit(0);
+    ASSERT_TRUE(v->Get_Con_Limite(m, 10));
+    EXPECT_EQ(m.mensaje, WM_QUIT);
+}

@@ -133,6 +133,18 @@ bool TVentanaUI::Post(uint32_t mensaje, intptr_t p1, intptr_t p2) {
     return true;
 }
 
+bool TVentanaUI::Post_Sin_Repetir(uint32_t mensaje, intptr_t p1, intptr_t p2) {
+    {
+        std::lock_guard<std::mutex> g(m_);
+        if (destruida_) return false;
+        for (const TMensaje& m : cola_)
+            if (m.mensaje == mensaje) return false;
+        cola_.push_back(TMensaje{this, mensaje, p1, p2});
+    }
+    c_.notify_all();
+    return true;
+}
+
 intptr_t TVentanaUI::Send(uint32_t mensaje, intptr_t p1, intptr_t p2) {
     if (En_Hilo_Ventana()) {
         if (destruida_ && mensaje != WM_DESTROY) return 0;
@@ -203,12 +215,25 @@ bool TVentanaUI::Siguiente(std::unique_lock<std::mutex>& l, TMensaje& m, bool qu
 }
 
 bool TVentanaUI::Get(TMensaje& m) {
+    Espera_Mensaje(m, false, 0);
+    return m.mensaje != WM_QUIT;
+}
+
+bool TVentanaUI::Get_Con_Limite(TMensaje& m, unsigned ms) {
+    return Espera_Mensaje(m, true, reloj_->Ahora() + ms);
+}
+
+bool TVentanaUI::Espera_Mensaje(TMensaje& m, bool con_fin, unsigned fin) {
     for (;;) {
         if (!destruida_) backend_->Bombea(*this);
         std::unique_lock<std::mutex> l(m_);
-        if (Siguiente(l, m, true)) return m.mensaje != WM_QUIT;
-        bool con_limite = false;
-        unsigned hasta = 0;
+        if (Siguiente(l, m, true)) return true;
+        if (con_fin && Llegado(reloj_->Ahora(), fin)) {
+            m = TMensaje{this, WM_NULL, 0, 0};
+            return false;
+        }
+        bool con_limite = con_fin;
+        unsigned hasta = fin;
         for (const TTimer& t : timers_)
             if (!con_limite || Llegado(hasta, t.siguiente)) {
                 hasta = t.siguiente;

@@ -98,6 +98,9 @@ class TVentanaUI {
     // ---- the queue ----
     // Appends a message; false once the window is destroyed.
     bool Post(uint32_t mensaje, intptr_t p1, intptr_t p2);
+    // Appends a message unless one of the same number is queued already (checked and appended under
+    // one lock, so that many senders leave at most one); true when it was appended.
+    bool Post_Sin_Repetir(uint32_t mensaje, intptr_t p1, intptr_t p2);
     // Runs the procedure on the window's thread and answers its result: at once from that thread,
     // else through the queue, waiting; 0 when the window goes before answering.
     intptr_t Send(uint32_t mensaje, intptr_t p1, intptr_t p2);
@@ -106,6 +109,9 @@ class TVentanaUI {
     // The next message, waiting for one; false when it is WM_QUIT (which it still returns in m).
     // Messages sent from other threads are answered while waiting.
     bool Get(TMensaje& m);
+    // The same waiting at most ms on the window's clock: true when a message (WM_QUIT too) was
+    // taken into m, false when the time ran out.
+    bool Get_Con_Limite(TMensaje& m, unsigned ms);
     // The next message without waiting; false when there is none. With quita the message is taken.
     bool Peek(TMensaje& m, bool quita);
     // Hands the message to the procedure.
@@ -185,6 +191,8 @@ class TVentanaUI {
     struct TEnviado;
     // The next message under the lock; false when none is ready.
     bool Siguiente(std::unique_lock<std::mutex>& l, TMensaje& m, bool quita);
+    // Waits for the next message, until the clock reaches fin when con_fin is set.
+    bool Espera_Mensaje(TMensaje& m, bool con_fin, unsigned fin);
     void Atiende_Enviados(std::unique_lock<std::mutex>& l);
     void Rehace_Superficie(int ancho, int alto);
 

@@ -236,7 +236,7 @@ TEST_F(HostPlugIns, WaypointFilesAndDialogEntriesOfTheElements) {
 }
 
 TEST(HostPlugInsSinCarpeta, BrokenLibraryAndTheShellLibrary) {
-    EXPECT_FALSE(PocketSH_CheckAygshell());
+    EXPECT_FALSE(Hay_Shell_PlugIns());
     std::string f = Carpeta_Salida() + "/QuorvPlugIn_Roto.so";
     std::ofstream(f) << "not a library";
     TFormatMapaPlugIn p;
