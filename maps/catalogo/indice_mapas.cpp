@@ -117,14 +117,18 @@ bool Es_Fichero_Dem_Indice(const TStringNomFitx& f) {
 
 void Carpetas_Mapas(Vector<DString>& carpetas) {
     carpetas.Vacia();
-    TConfig* c = Config();
-    DString texto = c ? c->Dir_Mapas(1) : Config_LeeString("Directorios", "Maps2", "");
-    texto.Separa_En_Palabras(";", carpetas, -1, false);
-    for (int i = 0; i < carpetas.Num_Elem(); ++i) {
-        if (!carpetas.Hay_Elem(i)) continue;
-        carpetas[i].Saca_EspaciosTabs_AntesDespues();
-        if (c) c->Sustituye_Macros(carpetas[i]);
+    if (TConfig* c = Config()) {
+        c->Maps2.Lee_Lista(false);
+        for (int i = 0; i < c->Maps2.Num_Carpetas(); ++i) {
+            DString d = c->Maps2.Carpeta(i);
+            c->Sustituye_Macros(d);
+            carpetas.Anyade(d);
+        }
+        return;
     }
+    Config_LeeString("Directorios", "Maps2", "").Separa_En_Palabras(";", carpetas, -1, false);
+    for (int i = 0; i < carpetas.Num_Elem(); ++i)
+        if (carpetas.Hay_Elem(i)) carpetas[i].Saca_EspaciosTabs_AntesDespues();
 }
 
 // ---- entries --------------------------------------------------------------------------------------
@@ -487,7 +491,7 @@ void TIndiceMapas::Escanea_Fichero(const TStringNomFitx& f, bool& cambiado, TPro
     }
     if (p) {
         p->texto = Texto_Idioma("Mapas", 54);
-        p->texto << p->hechos << "/" << p->total << " " << f.nom_fitx_ext();
+        p->texto << " " << p->hechos << "/" << p->total << " " << f.nom_fitx_ext();
         if (contado && !p->cancelar) ++p->hechos;
     }
 }
