@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     fuzz::Vacia();
     const std::string f = fuzz::Escribe("indexmap.dat", data, size);
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     c.indexPath = TStringNomFitx(f.c_str());
     DString error;
     const bool ok = c.Lee_Fichero_Indice(error);
@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Vector<DString> paises(4, 4);
     c.Lista_Paises(paises);
     TStringNomFitx pais;
-    c.Pais_Por_Nombre("Andorra", pais);
+    c.Pais_Por_Nombre(DString("Andorra"), pais);
     if (!ok) return 0;
     c.indexPath = TStringNomFitx(fuzz::Ruta("copia.dat").c_str());
     c.Guarda_Fichero_Indice();
-    TIndiceMapas d(nullptr);
+    TIndiceMapasDispositivo d(nullptr);
     d.indexPath = c.indexPath;
     d.Lee_Fichero_Indice(error);
     return 0;

@@ -455,7 +455,7 @@ void Semillas_GeoCode() {
 void Semillas_Indice() {
     const std::string ruta = Tmp("indexmap.dat");
     for (int caso = 0; caso < 3; ++caso) {
-        TIndiceMapas c(nullptr);
+        TIndiceMapasDispositivo c(nullptr);
         c.indexPath = TStringNomFitx(ruta.c_str());
         if (caso >= 1) {
             for (const char* n : {"Andorra", "Catalunya"}) {

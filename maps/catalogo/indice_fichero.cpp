@@ -63,7 +63,7 @@ TStringNomFitx Ruta_Descodificada(const DString& t) {
 
 }  // namespace
 
-void TIndiceMapas::Guarda_Fichero_Indice() {
+void TIndiceMapasDispositivo::Guarda_Fichero_Indice() {
     indexSaved = 0;
     auto f = std::make_unique<TFicheroKVX>();
     if (!f->Abre(indexPath.nom_total(), kModoEscritura, nullptr)) return;
@@ -102,7 +102,7 @@ void TIndiceMapas::Guarda_Fichero_Indice() {
     if (f->CierraEx(true, nullptr)) indexSaved = 1;
 }
 
-bool TIndiceMapas::Lee_Fichero_Indice(DString& error) {
+bool TIndiceMapasDispositivo::Lee_Fichero_Indice(DString& error) {
     mapEntries.Vacia(true);
     demEntries.Vacia(true);
     TFicheroKVX f;

@@ -177,15 +177,16 @@ bool TDemIndex::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS fla
 
 // ---- the catalogue ----------------------------------------------------------------------------------
 
-TIndiceMapas::TIndiceMapas(TElementoGPS* padre) : TElementoGPS(kTipoElementoIndice, padre) {}
+TIndiceMapasDispositivo::TIndiceMapasDispositivo(TElementoGPS* padre)
+    : TElementoGPS(kTipoElementoIndice, padre) {}
 
-TIndiceMapas::~TIndiceMapas() {
+TIndiceMapasDispositivo::~TIndiceMapasDispositivo() {
     mapEntries.Vacia(true);
     demEntries.Vacia(true);
     countries.Vacia(true);
 }
 
-void TIndiceMapas::Vacia() {
+void TIndiceMapasDispositivo::Vacia() {
     mapEntries.Vacia(true);
     demEntries.Vacia(true);
     countries.Vacia(true);
@@ -221,17 +222,17 @@ int Compara_Ruta(const TStringNomFitx& a, const TStringNomFitx& b) {
 
 }  // namespace
 
-int TIndiceMapas::Busca_Mapa(const TStringNomFitx& ruta) const {
+int TIndiceMapasDispositivo::Busca_Mapa(const TStringNomFitx& ruta) const {
     int i = Cota_Inferior(mapEntries, ruta, Compara_Mapa);
     return i < mapEntries.Num_Elem() && Compara_Mapa(mapEntries[i].nombre, ruta) == 0 ? i : -1;
 }
 
-int TIndiceMapas::Busca_Dem(const TStringNomFitx& ruta) const {
+int TIndiceMapasDispositivo::Busca_Dem(const TStringNomFitx& ruta) const {
     int i = Cota_Inferior(demEntries, ruta, Compara_Ruta);
     return i < demEntries.Num_Elem() && Compara_Ruta(demEntries[i].nombre, ruta) == 0 ? i : -1;
 }
 
-void TIndiceMapas::Inserta_Mapa(TChartIndex* e) {
+void TIndiceMapasDispositivo::Inserta_Mapa(TChartIndex* e) {
     // After the entries with the same key, so equal keys keep their arrival order.
     int lo = 0, hi = mapEntries.Num_Elem();
     while (lo < hi) {
@@ -245,7 +246,7 @@ void TIndiceMapas::Inserta_Mapa(TChartIndex* e) {
     mapEntries.Inserta(e, lo);
 }
 
-void TIndiceMapas::Inserta_Dem(TDemIndex* e) {
+void TIndiceMapasDispositivo::Inserta_Dem(TDemIndex* e) {
     int lo = 0, hi = demEntries.Num_Elem();
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
@@ -258,12 +259,12 @@ void TIndiceMapas::Inserta_Dem(TDemIndex* e) {
     demEntries.Inserta(e, lo);
 }
 
-void TIndiceMapas::Anyade_Pais(const TPaisIndice& p) {
+void TIndiceMapasDispositivo::Anyade_Pais(const TPaisIndice& p) {
     countries.Inserta(new TPaisIndice(p));
 }
 
 // The entry that shows the file as its image: its image name is the file's whole path or its name.
-int TIndiceMapas::Busca_Imagen(const TStringNomFitx& fichero) const {
+int TIndiceMapasDispositivo::Busca_Imagen(const TStringNomFitx& fichero) const {
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) {
         const TChartIndex& e = mapEntries[i];
         if (e.fichero_imagen.IsEmpty()) continue;
@@ -278,7 +279,7 @@ int TIndiceMapas::Busca_Imagen(const TStringNomFitx& fichero) const {
 
 // ---- the update -------------------------------------------------------------------------------------
 
-bool TIndiceMapas::Actualiza_Indice(TProgresoEscaneo* p, bool forzar) {
+bool TIndiceMapasDispositivo::Actualiza_Indice(TProgresoEscaneo* p, bool forzar) {
     TOcupado ocupado;
     if (!ocupado.libre) return false;
     countries.Vacia(true);
@@ -353,7 +354,8 @@ bool TIndiceMapas::Actualiza_Indice(TProgresoEscaneo* p, bool forzar) {
     return escanea;
 }
 
-void TIndiceMapas::Escanea_Carpetas(TProgresoEscaneo* p, const Vector<DString>& carpetas, bool& cambiado) {
+void TIndiceMapasDispositivo::Escanea_Carpetas(TProgresoEscaneo* p, const Vector<DString>& carpetas,
+                                               bool& cambiado) {
     for (int i = 0; i < carpetas.Num_Elem(); ++i)
         if (carpetas.Hay_Elem(i) && carpetas[i].strlen() > 1)
             Escanea_Carpeta(TStringNomFitx(carpetas[i].c_str()), cambiado, p);
@@ -384,8 +386,8 @@ void TIndiceMapas::Escanea_Carpetas(TProgresoEscaneo* p, const Vector<DString>& 
     if (p) p->texto = "End Scan Files 3";
 }
 
-void TIndiceMapas::Escanea_Carpeta(const TStringNomFitx& carpeta, bool& cambiado, TProgresoEscaneo* p,
-                                   int profundidad) {
+void TIndiceMapasDispositivo::Escanea_Carpeta(const TStringNomFitx& carpeta, bool& cambiado,
+                                              TProgresoEscaneo* p, int profundidad) {
     if (carpeta.d_str()[0] == '0' || (p && p->cancelar)) return;
     // Folder links are not followed and the walk has a floor, so a loop of folders ends.
     if (profundidad > kMaxProfundidadEscaneo) return;
@@ -409,7 +411,7 @@ void TIndiceMapas::Escanea_Carpeta(const TStringNomFitx& carpeta, bool& cambiado
     }
 }
 
-void TIndiceMapas::Escanea_Fichero(const TStringNomFitx& f, bool& cambiado, TProgresoEscaneo* p) {
+void TIndiceMapasDispositivo::Escanea_Fichero(const TStringNomFitx& f, bool& cambiado, TProgresoEscaneo* p) {
     bool contado = false;
     if (Es_Fichero_Mapa_Indice(f)) {
         bool hecho = false;
@@ -496,7 +498,7 @@ void TIndiceMapas::Escanea_Fichero(const TStringNomFitx& f, bool& cambiado, TPro
     }
 }
 
-void TIndiceMapas::Anyade_Fichero(const TStringNomFitx& fichero, bool conserva) {
+void TIndiceMapasDispositivo::Anyade_Fichero(const TStringNomFitx& fichero, bool conserva) {
     if (Es_Fichero_Dem_Indice(fichero)) {
         Anyade_DEM(fichero);
         return;
@@ -534,7 +536,7 @@ void TIndiceMapas::Anyade_Fichero(const TStringNomFitx& fichero, bool conserva) 
     if (indexSaved) Guarda_Fichero_Indice();
 }
 
-void TIndiceMapas::Anyade_DEM(const TStringNomFitx& fichero) {
+void TIndiceMapasDispositivo::Anyade_DEM(const TStringNomFitx& fichero) {
     TDemIndex* d = new TDemIndex(this);
     DString error;
     if (!d->Lee_Cabecera(fichero, error)) {
@@ -551,7 +553,7 @@ void TIndiceMapas::Anyade_DEM(const TStringNomFitx& fichero) {
     Inserta_Dem(d);
 }
 
-void TIndiceMapas::Elimina_Fichero(const TStringNomFitx& fichero) {
+void TIndiceMapasDispositivo::Elimina_Fichero(const TStringNomFitx& fichero) {
     for (int i = mapEntries.Num_Elem() - 1; i >= 0; --i) {
         if (std::strcmp(mapEntries[i].nombre.nom_total(), fichero.nom_total()) == 0) {
             mapEntries.Elimina(i);
@@ -563,7 +565,7 @@ void TIndiceMapas::Elimina_Fichero(const TStringNomFitx& fichero) {
 
 // ---- look-ups -----------------------------------------------------------------------------------------
 
-bool TIndiceMapas::Busca_Ruta_Fichero(TStringNomFitx& fichero) {
+bool TIndiceMapasDispositivo::Busca_Ruta_Fichero(TStringNomFitx& fichero) {
     const char* buscado = fichero.nom_fitx_ext();
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) {
         const TChartIndex& e = mapEntries[i];
@@ -576,8 +578,8 @@ bool TIndiceMapas::Busca_Ruta_Fichero(TStringNomFitx& fichero) {
     return false;
 }
 
-void TIndiceMapas::Mapas_En_Punto(const TPuntoCoord& x, VectorP<TMapa>& lista, bool remotos,
-                                  const char* filtro, bool todos, int32_t mascara) {
+void TIndiceMapasDispositivo::Mapas_En_Punto(const TPuntoCoord& x, VectorP<TMapa>& lista, bool remotos,
+                                             const char* filtro, bool todos, int32_t mascara) {
     const DString f = Forma_Filtro(filtro);
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) {
         TChartIndex& e = mapEntries[i];
@@ -589,13 +591,14 @@ void TIndiceMapas::Mapas_En_Punto(const TPuntoCoord& x, VectorP<TMapa>& lista, b
     }
 }
 
-bool TIndiceMapas::Candidato(TChartIndex& m, bool exclusion) const {
+bool TIndiceMapasDispositivo::Candidato(TChartIndex& m, bool exclusion) const {
     if (exclusion && m.excluido) return false;
     if (m.remoto && !Config_LeeBool("Mapa", "AutoLoad_RemoteMaps", false)) return false;
     return TFitxUtils::Cabe_Mapa_En_Memoria(TLimiteMemoria(), m.Memoria_Estimada());
 }
 
-int TIndiceMapas::Mapa_Mas_Detallado(const TPuntoCoord& x1, const TPuntoCoord& x2, bool exclusion) {
+int TIndiceMapasDispositivo::Mapa_Mas_Detallado(const TPuntoCoord& x1, const TPuntoCoord& x2,
+                                                bool exclusion) {
     int mejor = -1;
     float escala = 0;
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) {
@@ -610,7 +613,8 @@ int TIndiceMapas::Mapa_Mas_Detallado(const TPuntoCoord& x1, const TPuntoCoord& x
     return mejor;
 }
 
-int TIndiceMapas::Busca_Mejor_Mapa(const TPuntoCoord& x, bool exclusion, float c, int k, int32_t d) {
+int TIndiceMapasDispositivo::Busca_Mejor_Mapa(const TPuntoCoord& x, bool exclusion, float c, int k,
+                                              int32_t d) {
     if (k < 1 || k > 5) return -1;
     int mejor = -1;
     float valor = 0;
@@ -652,7 +656,7 @@ int TIndiceMapas::Busca_Mejor_Mapa(const TPuntoCoord& x, bool exclusion, float c
     return mejor;
 }
 
-int TIndiceMapas::DEM_En_Punto(const TPuntoCoord& x) {
+int TIndiceMapasDispositivo::DEM_En_Punto(const TPuntoCoord& x) {
     int mejor = -1;
     double b = 5000.0;
     int64_t n = 0;
@@ -670,7 +674,8 @@ int TIndiceMapas::DEM_En_Punto(const TPuntoCoord& x) {
     return mejor;
 }
 
-void TIndiceMapas::DEMs_En_Punto(const TPuntoCoord& x, VectorP<Tdem>& lista, const char* filtro, bool todos) {
+void TIndiceMapasDispositivo::DEMs_En_Punto(const TPuntoCoord& x, VectorP<Tdem>& lista, const char* filtro,
+                                            bool todos) {
     const DString f = Forma_Filtro(filtro);
     const int primero = lista.Num_Elem();
     for (int i = 0; i < demEntries.Num_Elem(); ++i) {
@@ -684,7 +689,7 @@ void TIndiceMapas::DEMs_En_Punto(const TPuntoCoord& x, VectorP<Tdem>& lista, con
     }
 }
 
-void TIndiceMapas::Marca_Repetidos(Vector<DString>& nombres) {
+void TIndiceMapasDispositivo::Marca_Repetidos(Vector<DString>& nombres) {
     std::vector<bool> marcado(static_cast<size_t>(mapEntries.Num_Elem()), false);
     for (int j = 0; j < nombres.Num_Elem(); ++j) {
         if (!nombres.Hay_Elem(j) || nombres[j].IsEmpty()) continue;
@@ -704,15 +709,16 @@ void TIndiceMapas::Marca_Repetidos(Vector<DString>& nombres) {
     }
 }
 
-void TIndiceMapas::Anyade_Paises(TMapa& vectorial, const TStringNomFitx& fichero) {
+void TIndiceMapasDispositivo::Anyade_Paises(TMapa& vectorial, const TStringNomFitx& fichero) {
     Vector<DString> nombres(10, 10), alternativos(10, 10);
     int32_t id1 = 0, id2 = 0;
     if (!g_servicios.paises || !g_servicios.paises(vectorial, nombres, alternativos, id1, id2)) return;
     Anyade_Paises_De(nombres, alternativos, id1, id2, fichero);
 }
 
-void TIndiceMapas::Anyade_Paises_De(const Vector<DString>& nombres, const Vector<DString>& alternativos,
-                                    int32_t id1, int32_t id2, const TStringNomFitx& fichero) {
+void TIndiceMapasDispositivo::Anyade_Paises_De(const Vector<DString>& nombres,
+                                               const Vector<DString>& alternativos, int32_t id1, int32_t id2,
+                                               const TStringNomFitx& fichero) {
     for (int i = 0; i < countries.Num_Elem(); ++i)
         if (std::strcmp(countries[i].fichero.nom_total(), fichero.nom_total()) == 0) return;
     for (int i = 0; i < nombres.Num_Elem(); ++i) {
@@ -730,8 +736,8 @@ void TIndiceMapas::Anyade_Paises_De(const Vector<DString>& nombres, const Vector
     }
 }
 
-bool TIndiceMapas::Pais_Por_Nombre(const char* n, TStringNomFitx& fichero) {
-    DString buscado(n ? n : "");
+bool TIndiceMapasDispositivo::Pais_Por_Nombre(const DString& n, TStringNomFitx& fichero) {
+    DString buscado(n);
     buscado.A_Mayusculas();
     for (int i = 0; i < countries.Num_Elem(); ++i) {
         DString a = countries[i].nombre, b = countries[i].nombreVisible;
@@ -745,7 +751,7 @@ bool TIndiceMapas::Pais_Por_Nombre(const char* n, TStringNomFitx& fichero) {
     return false;
 }
 
-bool TIndiceMapas::Pais_Por_Ids(int32_t i1, int32_t i2, TStringNomFitx& fichero) {
+bool TIndiceMapasDispositivo::Pais_Por_Ids(int32_t i1, int32_t i2, TStringNomFitx& fichero) {
     for (int i = 0; i < countries.Num_Elem(); ++i) {
         if (countries[i].id1 == i1 && countries[i].id2 == i2) {
             fichero = countries[i].fichero;
@@ -755,7 +761,7 @@ bool TIndiceMapas::Pais_Por_Ids(int32_t i1, int32_t i2, TStringNomFitx& fichero)
     return false;
 }
 
-void TIndiceMapas::Lista_Paises(Vector<DString>& out) {
+void TIndiceMapasDispositivo::Lista_Paises(Vector<DString>& out) {
     out.Vacia();
     for (int i = 0; i < countries.Num_Elem(); ++i) {
         int pos = 0;
@@ -764,25 +770,25 @@ void TIndiceMapas::Lista_Paises(Vector<DString>& out) {
     }
 }
 
-bool TIndiceMapas::Excluye_Mapa(const TStringNomFitx& fichero) {
+bool TIndiceMapasDispositivo::Excluye_Mapa(const TStringNomFitx& fichero) {
     const int i = Busca_Mapa(fichero);
     if (i < 0) return false;
     mapEntries[i].excluido = true;
     return true;
 }
 
-int64_t TIndiceMapas::Memoria_Usada() {
+int64_t TIndiceMapasDispositivo::Memoria_Usada() {
     int64_t m = int64_t(sizeof(TDemIndex)) * demEntries.Num_Elem();
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) m += mapEntries[i].Memoria_Usada(false);
     return m;
 }
 
-void TIndiceMapas::Cambia_Datums_Todo(int de, int a) {
+void TIndiceMapasDispositivo::Cambia_Datums_Todo(int de, int a) {
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) mapEntries[i].Cambia_Datums_Todo(de, a);
     for (int i = 0; i < demEntries.Num_Elem(); ++i) demEntries[i].Cambia_Datums_Todo(de, a);
 }
 
-bool TIndiceMapas::Busca_Elemento_GPS(const TElementoGPS& e) const {
+bool TIndiceMapasDispositivo::Busca_Elemento_GPS(const TElementoGPS& e) const {
     for (int i = 0; i < mapEntries.Num_Elem(); ++i)
         if (mapEntries.Elem(i) == &e) return true;
     for (int i = 0; i < demEntries.Num_Elem(); ++i)
@@ -790,7 +796,7 @@ bool TIndiceMapas::Busca_Elemento_GPS(const TElementoGPS& e) const {
     return false;
 }
 
-bool TIndiceMapas::Saca_Hijo(TElementoGPS& hijo) {
+bool TIndiceMapasDispositivo::Saca_Hijo(TElementoGPS& hijo) {
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) {
         if (mapEntries.Elem(i) == &hijo) {
             mapEntries.Elimina_Pos(i);
@@ -808,7 +814,7 @@ bool TIndiceMapas::Saca_Hijo(TElementoGPS& hijo) {
 
 // ---- the map set's questions ----------------------------------------------------------------------------
 
-bool TIndiceMapas::Fichero_Entrada(int clave1, int clave2, TStringNomFitx& fichero) {
+bool TIndiceMapasDispositivo::Fichero_Entrada(int clave1, int clave2, TStringNomFitx& fichero) {
     if (clave2 == 0) {
         if (!mapEntries.Hay_Elem(clave1)) return false;
         fichero = mapEntries[clave1].nombre;
@@ -819,7 +825,15 @@ bool TIndiceMapas::Fichero_Entrada(int clave1, int clave2, TStringNomFitx& fiche
     return true;
 }
 
-void TIndiceMapas::Entradas_En_Punto(const TPuntoCoord& p, TCjtoCharts& set, VectorP<TElementoGPS>& out) {
+void TIndiceMapasDispositivo::Mapas_En_Punto(const TPuntoCoord& p, bool remotos, int32_t mascara,
+                                             Vector<TStringNomFitx>& ficheros) {
+    VectorP<TMapa> l(20, 20, false);
+    Mapas_En_Punto(p, l, remotos, "", false, mascara);
+    for (int i = 0; i < l.Num_Elem(); ++i) ficheros.Anyade(l[i].nombre);
+}
+
+void TIndiceMapasDispositivo::Entradas_En_Punto(const TPuntoCoord& p, TCjtoCharts& set,
+                                                VectorP<TElementoGPS>& out) {
     const bool todos = !p.Rellenado();
     VectorP<TMapa> mapas(20, 20, false);
     Mapas_En_Punto(p, mapas, true, "", todos, 0xffff);

@@ -1,7 +1,8 @@
-// TIndiceMapas: the device-wide map catalogue. It knows every map file and elevation-model file of
-// the configured map folders without keeping them open: one light entry per file (TChartIndex for a
-// map, TDemIndex for an elevation model) with the header data that tells which maps cover a position
-// and which is the most detailed, and the countries of the catalogued vector maps. It is kept in
+// TIndiceMapasDispositivo: the device-wide map catalogue, which the map set reaches through its
+// catalogue hook TIndiceMapas (maps/conjunto/servicios_conjunto.h). It knows every map file and
+// elevation-model file of the configured map folders without keeping them open: one light entry per file
+// (TChartIndex for a map, TDemIndex for an elevation model) with the header data that tells which maps cover
+// a position and which is the most detailed, and the countries of the catalogued vector maps. It is kept in
 // "indexmap.dat" in the application data folder (indice_fichero.cpp) and rebuilt by a walk of the
 // folders when that file cannot be used or the scan interval has passed (indice_mapas.cpp).
 //
@@ -84,12 +85,13 @@ struct TServiciosIndice {
 const TServiciosIndice& Servicios_Indice();
 void Set_Servicios_Indice(const TServiciosIndice& s);
 
-class TIndiceMapas : public TElementoGPS, public ICatalogoMapas {
+// The catalogue itself: an element of the data tree that answers the map set's catalogue hook.
+class TIndiceMapasDispositivo : public TElementoGPS, public TIndiceMapas {
   public:
-    explicit TIndiceMapas(TElementoGPS* padre);
-    ~TIndiceMapas() override;
-    TIndiceMapas(const TIndiceMapas&) = delete;
-    TIndiceMapas& operator=(const TIndiceMapas&) = delete;
+    explicit TIndiceMapasDispositivo(TElementoGPS* padre);
+    ~TIndiceMapasDispositivo() override;
+    TIndiceMapasDispositivo(const TIndiceMapasDispositivo&) = delete;
+    TIndiceMapasDispositivo& operator=(const TIndiceMapasDispositivo&) = delete;
 
     // ---- building ------------------------------------------------------------------------------
     // Reads the catalogue file, scans when due (always with forzar), saves. Answers whether this
@@ -115,7 +117,7 @@ class TIndiceMapas : public TElementoGPS, public ICatalogoMapas {
     void DEMs_En_Punto(const TPuntoCoord& x, VectorP<Tdem>& lista, const char* filtro, bool todos);
     void Marca_Repetidos(Vector<DString>& nombres);
     void Anyade_Paises(TMapa& vectorial, const TStringNomFitx& fichero);
-    bool Pais_Por_Nombre(const char* nombre, TStringNomFitx& fichero);
+    bool Pais_Por_Nombre(const DString& nombre, TStringNomFitx& fichero);
     bool Pais_Por_Ids(int32_t i1, int32_t i2, TStringNomFitx& fichero);
     void Lista_Paises(Vector<DString>& out);
     bool Excluye_Mapa(const TStringNomFitx& fichero);
@@ -145,6 +147,10 @@ class TIndiceMapas : public TElementoGPS, public ICatalogoMapas {
     int Num_Entradas() override { return Num_Mapas(); }
     bool Fichero(int i, TStringNomFitx& fichero) override { return Fichero_Entrada(i, 0, fichero); }
     void Entradas_En_Punto(const TPuntoCoord& p, TCjtoCharts& set, VectorP<TElementoGPS>& out) override;
+    // The files of the entries that contain a position, in catalogue order (remote ones only when
+    // asked, kinds sharing a bit with the mask).
+    void Mapas_En_Punto(const TPuntoCoord& p, bool remotos, int32_t mascara,
+                        Vector<TStringNomFitx>& ficheros);
 
     uint8_t folderListMode = 0;
     DString folderList;

@@ -41,7 +41,7 @@ class TCjtoCharts : public TElementoGPS {
         abridor_ = f;
         contexto_abridor_ = contexto;
     }
-    void Set_Catalogo(ICatalogoMapas* c) { catalogo_ = c; }
+    void Set_Catalogo(TIndiceMapas* c) { catalogo_ = c; }
     void Set_Relieves(TRelieves* r) { relieves_ = r; }
     TRelieves* Get_Relieves() { return relieves_; }
     // Objects the set only deletes when it is destroyed (0 to 2).
@@ -114,7 +114,7 @@ class TCjtoCharts : public TElementoGPS {
     VectorP<TMapa> orden_{5, 5, false};
     TMapa borrador_;
     TRelieves* relieves_ = nullptr;
-    ICatalogoMapas* catalogo_ = nullptr;
+    TIndiceMapas* catalogo_ = nullptr;
     TPuntoCoord referencia_;
     std::unique_ptr<TElementoGPS> adjuntos_[3];
 };

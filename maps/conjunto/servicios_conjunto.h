@@ -46,10 +46,10 @@ class TRelieves {
     virtual bool Saca(TElementoGPS& e) = 0;
 };
 
-// The device-wide map catalogue (TIndiceMapas), as far as the set asks it.
-class ICatalogoMapas {
+// The device-wide map catalogue, as far as the set asks it.
+class TIndiceMapas {
   public:
-    virtual ~ICatalogoMapas() = default;
+    virtual ~TIndiceMapas() = default;
     // The file of the entry the two keys name; false when there is none.
     virtual bool Fichero_Entrada(int clave1, int clave2, TStringNomFitx& fichero) = 0;
     // The entries in catalogue order.

@@ -263,7 +263,7 @@ int Catalogo(const std::vector<std::string>& a) {
     for (char& c : carpetas)
         if (c == ',') c = ';';
     Config_EscribeString("Directorios", "Maps2", carpetas.c_str());
-    TIndiceMapas catalogo(nullptr);
+    TIndiceMapasDispositivo catalogo(nullptr);
     if (!indice.empty()) catalogo.indexPath = TStringNomFitx(indice.c_str());
     TStringNomFitx f = catalogo.indexPath;
     if (f.IsEmpty()) {

@@ -23,7 +23,7 @@ TEST_F(Catalogo, AMapSetOpensTheCataloguesMapsAndOffersThoseNotLoaded) {
     TArbol t;
     Mapas_Inicia();
     Carpetas(QUORV_DIST "/maps");
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     c.indexPath = TStringNomFitx((t / "indexmap.dat").c_str());
     c.Actualiza_Indice(nullptr, true);
     ASSERT_EQ(c.Num_Mapas(), 3);

@@ -27,7 +27,7 @@ TEST_F(Catalogo, AFirstStartCataloguesTheDemoMapsAtTheLastPosition) {
     TPuntoCoord p;
     ASSERT_TRUE(TPuntoCoord::String_a_Coord(p, Config_LeeString("TiempoReal", "LastGPSPosition", "").c_str(),
                                             ",", 1));
-    TIndiceMapas indice(nullptr);
+    TIndiceMapasDispositivo indice(nullptr);
     indice.indexPath = TStringNomFitx((programa / "indexmap.dat").c_str());
     indice.Actualiza_Indice(nullptr, false);
     VectorP<TMapa> en_punto(4, 4, false);

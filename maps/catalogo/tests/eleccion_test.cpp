@@ -24,7 +24,7 @@ TChartIndex* Entrada(const char* nombre, double oeste, double sur, double este, 
     return e;
 }
 
-std::string Nombre(TIndiceMapas& c, int i) {
+std::string Nombre(TIndiceMapasDispositivo& c, int i) {
     return i < 0 ? "none" : c.Mapa(i)->nombre.nom_fitx_ext();
 }
 
@@ -38,7 +38,7 @@ struct TCaso {
 };
 
 TEST_F(Catalogo, TheBestMapByEachCriterion) {
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     // The whole area at four scales (f excluded, e remote), c finer over part of it, d elsewhere.
     c.Inserta_Mapa(Entrada("a.map", 2.0, 41.3, 2.4, 41.6, 1000));
     c.Inserta_Mapa(Entrada("b.map", 2.0, 41.3, 2.4, 41.6, 2000));
@@ -123,7 +123,7 @@ TEST_F(Catalogo, TheElevationModelAtAPositionMustBeTenPerCentFinerOrSmallerWithi
     };
     const TPuntoCoord x = P(2.2, 41.45);
     for (const auto& k : casos) {
-        TIndiceMapas c(nullptr);
+        TIndiceMapasDispositivo c(nullptr);
         for (const TModelo& m : k.modelos) {
             auto* d = new TDemIndex(nullptr);
             d->nombre = TStringNomFitx(m.nombre);

@@ -10,7 +10,7 @@ namespace {
 // A catalogue of two maps, a vector map with its countries and an elevation model, saved.
 struct TGuardado {
     TArbol t;
-    TIndiceMapas c{nullptr};
+    TIndiceMapasDispositivo c{nullptr};
     explicit TGuardado(Catalogo&) {
         Escribe_Ozi(t / "mapas/b.map");
         Escribe_Ozi(t / "mapas/sub/b.map");
@@ -26,7 +26,7 @@ struct TGuardado {
 TEST_F(Catalogo, AWrittenCatalogueReadsBackTheSameEntriesCountriesAndDates) {
     TGuardado g(*this);
     ASSERT_TRUE(g.c.indexSaved);
-    TIndiceMapas d(nullptr);
+    TIndiceMapasDispositivo d(nullptr);
     d.indexPath = g.c.indexPath;
     DString error;
     ASSERT_TRUE(d.Lee_Fichero_Indice(error)) << error.c_str();
@@ -51,7 +51,7 @@ TEST_F(Catalogo, AWrittenCatalogueReadsBackTheSameEntriesCountriesAndDates) {
         EXPECT_EQ(d.Pais(i)->id2, 7);
     }
     TStringNomFitx f;
-    EXPECT_TRUE(d.Pais_Por_Nombre("principat", f));
+    EXPECT_TRUE(d.Pais_Por_Nombre(DString("principat"), f));
     EXPECT_STREQ(f.nom_fitx_ext(), "vector1.map");
     ASSERT_EQ(d.Num_Dems(), 1);
     const TDemIndex &x = *g.c.Dem(0), &y = *d.Dem(0);
@@ -80,7 +80,7 @@ TEST_F(Catalogo, AnotherLanguageOrVersionIsIgnoredWithoutAMessage) {
             w << k.version << k.idioma << int32_t(0) << int32_t(0) << nulo << int32_t(0) << int32_t(0);
             w.Cierra();
         }
-        TIndiceMapas d(nullptr);
+        TIndiceMapasDispositivo d(nullptr);
         d.indexPath = TStringNomFitx(f.c_str());
         DString error;
         EXPECT_EQ(d.Lee_Fichero_Indice(error), k.lee) << k.idioma << " " << k.version;
@@ -95,7 +95,7 @@ TEST_F(Catalogo, ANewBordersFileInvalidatesTheCatalogueAndOneTouchedWithinAMinut
     Escribe_Texto(programa / "borders.dat", "b");
     {
         TGuardado g(*this);
-        TIndiceMapas d(nullptr);
+        TIndiceMapasDispositivo d(nullptr);
         d.indexPath = g.c.indexPath;
         DString error;
         Mueve_Fecha(programa / "borders.dat", 50);
@@ -128,7 +128,7 @@ TEST_F(Catalogo, FiveHundredAndOneCountriesAreWrittenButRefusedAndDeletedOnReadi
         }
         g.c.Guarda_Fichero_Indice();
         ASSERT_TRUE(g.c.indexSaved);
-        TIndiceMapas d(nullptr);
+        TIndiceMapasDispositivo d(nullptr);
         d.indexPath = g.c.indexPath;
         DString error;
         EXPECT_EQ(d.Lee_Fichero_Indice(error), n == 500) << error.c_str();
@@ -145,7 +145,7 @@ TEST_F(Catalogo, ARefusedMapRecordFailsTheWholeFile) {
     g.c.Mapa(1)->puntos.resize(1001, g.c.Mapa(1)->puntos[0]);
     g.c.Guarda_Fichero_Indice();
     ASSERT_TRUE(g.c.indexSaved);
-    TIndiceMapas d(nullptr);
+    TIndiceMapasDispositivo d(nullptr);
     d.indexPath = g.c.indexPath;
     DString error;
     EXPECT_FALSE(d.Lee_Fichero_Indice(error));
@@ -189,7 +189,7 @@ TEST_F(Catalogo, CountsBeyondWhatTheFileHoldsFailAtOnce) {
             if (k.paises == 0 && k.mapas == 0) w << k.dems;
             w.Cierra();
         }
-        TIndiceMapas d(nullptr);
+        TIndiceMapasDispositivo d(nullptr);
         d.indexPath = TStringNomFitx(f.c_str());
         DString error;
         EXPECT_FALSE(d.Lee_Fichero_Indice(error));

@@ -10,7 +10,7 @@ using namespace prueba_catalogo;
 
 namespace {
 
-void Escanea(TIndiceMapas& c, const std::string& carpeta) {
+void Escanea(TIndiceMapasDispositivo& c, const std::string& carpeta) {
     Vector<DString> v(2, 2);
     v.Anyade(DString(carpeta.c_str()));
     bool cambiado = false;
@@ -34,7 +34,7 @@ TEST_F(Catalogo, TheWalkSkipsTileFoldersHiddenFoldersLinksAndDepthAndMakesOneEnt
         hondo += "/n" + std::to_string(i);
         if (i >= 16) Escribe_Ozi(hondo + "/hondo" + std::to_string(i) + ".map");
     }
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     Escanea(c, t.raiz);
     EXPECT_EQ(Nombres(c), "a.map b.map col hondo16.map");
     bool carpeta = false;
@@ -47,7 +47,7 @@ TEST_F(Catalogo, AFileRewrittenWithinAMinuteKeepsItsEntryAndOneRewrittenLaterIsR
     TArbol t;
     const std::string f = t / "a.map";
     Escribe_Ozi(f);
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     Escanea(c, t.raiz);
     ASSERT_EQ(c.Num_Mapas(), 1);
     EXPECT_EQ(c.Mapa(0)->ancho, 1024);
@@ -71,7 +71,7 @@ TEST_F(Catalogo, AFileRewrittenWithinAMinuteKeepsItsEntryAndOneRewrittenLaterIsR
 TEST_F(Catalogo, ACalibrationFileReplacesTheEntryOfItsImageAndASecondOneIsSkipped) {
     TArbol t;
     std::filesystem::copy_file(QUORV_DIST "/maps/demo/demo_detail.rmap", t / "x.rmap");
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     Escanea(c, t.raiz);
     EXPECT_EQ(Nombres(c), "x.rmap");
     const std::string cal = Calibracion_Detalle(4096, "x.rmap");
@@ -92,7 +92,7 @@ TEST_F(Catalogo, TheUpdateScansOnceThenReadsTheSavedCatalogueAndForcingScansAgai
     Escribe_Ozi(t / "mapas/vector1.map");
     Escribe_Texto(t / "mapas/alto.cdem", "100 200 30 400000 4570000 403000 4576000");
     Carpetas(t / "mapas");
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     c.indexPath = TStringNomFitx((t / "indexmap.dat").c_str());
     EXPECT_TRUE(c.Actualiza_Indice(nullptr, false));
     EXPECT_EQ(Nombres(c), "a.map vector1.map");
@@ -101,7 +101,7 @@ TEST_F(Catalogo, TheUpdateScansOnceThenReadsTheSavedCatalogueAndForcingScansAgai
     EXPECT_TRUE(c.indexSaved);
     EXPECT_FALSE(Config_LeeString("Mapa", "LastTime_Scan_forMaps", "").IsEmpty());
 
-    TIndiceMapas d(nullptr);
+    TIndiceMapasDispositivo d(nullptr);
     d.indexPath = c.indexPath;
     EXPECT_FALSE(d.Actualiza_Indice(nullptr, false));
     EXPECT_EQ(Nombres(d), "a.map vector1.map");
@@ -112,7 +112,7 @@ TEST_F(Catalogo, TheUpdateScansOnceThenReadsTheSavedCatalogueAndForcingScansAgai
     // An interval this long never scans by itself, not even without a catalogue file.
     Config_EscribeString("Mapa", "Scan_forMaps_Interval", "6400:00:00");
     std::filesystem::remove(t / "indexmap.dat");
-    TIndiceMapas e(nullptr);
+    TIndiceMapasDispositivo e(nullptr);
     e.indexPath = c.indexPath;
     EXPECT_FALSE(e.Actualiza_Indice(nullptr, false));
     EXPECT_EQ(e.Num_Mapas(), 0);
@@ -127,7 +127,7 @@ TEST_F(Catalogo, ACancelledScanPurgesWhatItDidNotReachButSavesNothing) {
     TArbol t;
     Escribe_Ozi(t / "mapas/a.map");
     Carpetas(t / "mapas");
-    TIndiceMapas c(nullptr);
+    TIndiceMapasDispositivo c(nullptr);
     c.indexPath = TStringNomFitx((t / "indexmap.dat").c_str());
     ASSERT_TRUE(c.Actualiza_Indice(nullptr, true));
     const std::string guardado = Lee_Texto(t / "indexmap.dat");

@@ -163,7 +163,7 @@ class Catalogo : public ::testing::Test {
 };
 
 // The file names of the map entries in catalogue order, joined by blanks.
-inline std::string Nombres(TIndiceMapas& c) {
+inline std::string Nombres(TIndiceMapasDispositivo& c) {
     std::string r;
     for (int i = 0; i < c.Num_Mapas(); ++i) {
         if (!r.empty()) r += " ";

@@ -62,7 +62,7 @@ class RelievesFalsos : public TRelieves {
     int combinados = 0;
 };
 
-class CatalogoFalso : public ICatalogoMapas {
+class CatalogoFalso : public TIndiceMapas {
   public:
     bool Fichero_Entrada(int a, int b, TStringNomFitx& f) override {
         if (a < 0 || a >= static_cast<int>(ficheros.size()) || b != 7) return false;
