@@ -265,9 +265,12 @@ void TIndiceMapasDispositivo::Anyade_Pais(const TPaisIndice& p) {
 
 // The entry that shows the file as its image: its image name is the file's whole path or its name.
 int TIndiceMapasDispositivo::Busca_Imagen(const TStringNomFitx& fichero) const {
+    const char* hoja = fichero.nom_fitx_ext();
     for (int i = 0; i < mapEntries.Num_Elem(); ++i) {
         const TChartIndex& e = mapEntries[i];
-        if (e.fichero_imagen.IsEmpty()) continue;
+        // Each way of naming the file keeps its name: the others need not be tried (the resolved
+        // path asks the file system).
+        if (e.fichero_imagen.IsEmpty() || std::strcmp(e.fichero_imagen.nom_fitx_ext(), hoja) != 0) continue;
         if (std::strcmp(e.fichero_imagen.nom_total(), fichero.nom_total()) == 0 ||
             std::strcmp(e.fichero_imagen.nom_total(), fichero.nom_fitx_ext()) == 0)
             return i;

@@ -19,6 +19,7 @@
 #include "geodesy/punto_coord.h"
 #include "geodesy/punto_coord_e.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "maps/catalogo/tests/registro_prueba.h"
 
 namespace prueba_catalogo {
 
@@ -80,37 +81,6 @@ struct TArbol {
     }
     std::string operator/(const std::string& r) const { return raiz + "/" + r; }
 };
-
-// The stand-in of the map element's binary record: size, datum, projection, kind, image and the tie
-// points in degrees; more than 1000 tie points are refused as the real record refuses them.
-inline bool Guarda_Mapa_Prueba(TMapa& m, TFicheroKVX& f) {
-    DString nd, def;
-    ListaDatums().Get_Nombre(nd, m.datum);
-    m.proyeccion.Proyeccion_a_String(def);
-    f << int32_t(12) << m.ancho << m.alto << nd << def << m.tipo_mapa << m.bits_pixel
-      << m.fichero_imagen.d_str() << m.remoto << int32_t(m.puntos.size());
-    for (const TPuntoUnion& p : m.puntos) {
-        TPuntoCoord c;
-        TPuntoCoordE::CoordE_a_Coord(p.coord, c, m.datum);
-        f << double(p.px) << double(p.py);
-        TPuntoCoord::Guarda_Binario(c, f, true);
-    }
-    return !f.Error_Escritura();
-}
-
-inline bool Lee_Mapa_Prueba(TMapa& m, TFicheroKVX& f, DString& error) {
-    int32_t version = 0, n = 0;
-    DString nd, def, imagen;
-    f >> version >> m.ancho >> m.alto >> nd >> def >> m.tipo_mapa >> m.bits_pixel >> imagen >> m.remoto >> n;
-    if (f.Error_Lectura() || static_cast<uint32_t>(n) > 1000) return false;
-    m.datum = ListaDatums().Busca_Datum(nd.c_str());
-    if (!m.proyeccion.String_a_Proyeccion(def.c_str(), error)) return false;
-    m.fichero_imagen = TStringNomFitx(imagen.c_str());
-    m.puntos.resize(static_cast<size_t>(n));
-    for (TPuntoUnion& p : m.puntos)
-        if (!Lee_Punto_Calibracion_Binario(p, f, 12, 1)) return false;
-    return true;
-}
 
 // A vector map stand-in: a map whose image name begins "vector" has two countries.
 inline bool Paises_Prueba(TMapa& m, Vector<DString>& nombres, Vector<DString>& alternativos, int32_t& id1,
