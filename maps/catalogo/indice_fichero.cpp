@@ -16,10 +16,12 @@ namespace {
 constexpr int kModoEscritura = ABRE_ESCRITURA | ABRE_BINARIO | ABRE_SEGURO;  // 274
 constexpr int kModoLectura = ABRE_LECTURA | ABRE_BINARIO;                    // 17
 
-// The least bytes one item can take: an int32 count or length is 4 bytes, a date 28.
-constexpr int64_t kMinBytesMapa = 4 + 4 + 28;
-constexpr int64_t kMinBytesPais = 4 + 4 + 4 + 4 + 4;
-constexpr int64_t kMinBytesDem = 4 + 4 + 28;
+// The least bytes one item can take: a text is a 16-bit length, its bytes and a terminating zero
+// (3 bytes at least), an int32 4 bytes, a date 28; a record begins with its int32 version.
+constexpr int64_t kMinBytesTexto = 3;
+constexpr int64_t kMinBytesMapa = kMinBytesTexto + 4 + 28;
+constexpr int64_t kMinBytesPais = 3 * kMinBytesTexto + 4 + 4;
+constexpr int64_t kMinBytesDem = kMinBytesTexto + 4 + 28;
 
 TStringNomFitx Fichero_Fronteras() {
     TStringNomFitx f("borders.dat");
