@@ -100,6 +100,11 @@ TEST_F(Catalogo, TheBestMapByEachCriterion) {
     l.Vacia(false);
     c.Mapas_En_Punto(x, l, true, "", true, kMapaRutable);
     EXPECT_EQ(l.Num_Elem(), 0);
+    // The same as files, as the map set asks for them.
+    Vector<TStringNomFitx> ficheros(4, 4);
+    c.Mapas_En_Punto(x, true, 0xffff, ficheros);
+    ASSERT_EQ(ficheros.Num_Elem(), 5);
+    EXPECT_STREQ(ficheros[0].nom_fitx_ext(), "a.map");
 }
 
 TEST_F(Catalogo, TheElevationModelAtAPositionMustBeTenPerCentFinerOrSmallerWithinTenPerCent) {
