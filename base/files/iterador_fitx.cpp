@@ -63,6 +63,7 @@ bool TIteradorFitx::Paso_Carpeta(bool& oculto) {
         if (!plat::Coincide_Patron(hoja_patron_.c_str(), e.nombre.c_str())) continue;
         Fitx_Actual.Set_nom_total(Carpeta_Con_Separador(base_) + Nombre_De_Sistema(e.nombre));
         Es_Carpeta = e.atributos.carpeta;
+        Es_Enlace = e.atributos.enlace;
         Tamanyo = Es_Carpeta ? 0 : static_cast<uint32_t>(e.atributos.tamano & 0xFFFFFFFFu);
         if (Con_Fecha && !Fitx_Actual.Obten_Fecha(Fecha)) Fecha.Set_Nulo();
         oculto = e.atributos.oculto;
@@ -94,6 +95,7 @@ bool TIteradorFitx::Paso_Archivo() {
         n << "!\\" << miembro.d_str();
         Fitx_Actual.Set_nom_total(n);
         Es_Carpeta = carpeta;
+        Es_Enlace = false;
         Tamanyo = 0;
         return true;
     }

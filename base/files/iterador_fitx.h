@@ -27,6 +27,7 @@ class TIteradorFitx {
     TStringNomFitx Fitx_Actual;  // the entry found last, as a whole name
     TTemps Fecha;                // its last-write date, only with Con_Fecha
     bool Es_Carpeta = false;
+    bool Es_Enlace = false;  // a symbolic link (Es_Carpeta and the rest describe its target)
     uint32_t Tamanyo = 0;  // 0 for folders and archive entries
     bool Con_Fecha = false;
     bool Con_Ocultos = false;

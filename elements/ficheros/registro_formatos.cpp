@@ -207,6 +207,10 @@ void Set_Formatos_PlugIns(IFormatosPlugIns* p) {
     g_plugins = p ? p : &g_sin_plugins;
 }
 
+bool Es_Relieve_PlugIn(const TStringNomFitx& fichero) {
+    return g_plugins->Es_Relieve(fichero);
+}
+
 void Anyade_Subtipo(TVecDatosSubtipo& lista, int codigo, DString& filtro) {
     const TFilaFormato* f = Busca_Fila(codigo);
     if (!f) return;

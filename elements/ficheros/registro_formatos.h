@@ -55,6 +55,8 @@ class IFormatosPlugIns {
 };
 // Null restores the default: no plug-in.
 void Set_Formatos_PlugIns(IFormatosPlugIns* p);
+// Whether a loaded plug-in declares the file's type an elevation model (plain or raster).
+bool Es_Relieve_PlugIn(const TStringNomFitx& fichero);
 
 // The data folder list of the configuration, whole or its first folder; the settings store when no
 // configuration was made (tools and tests).

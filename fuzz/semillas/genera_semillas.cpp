@@ -34,6 +34,7 @@
 #include "graphics/fonts/font_glf.h"
 #include "elements/geocode/geocode.h"
 #include "graphics/graficos_inicio.h"
+#include "maps/catalogo/indice_mapas.h"
 #include "platform/clock.h"
 
 namespace {
@@ -448,6 +449,53 @@ void Semillas_GeoCode() {
 
 }  // namespace
 
+// ---- the catalogue file ---------------------------------------------------------------------------
+// Catalogues written by the catalogue itself: empty, with countries, with elevation models (map
+// entries need the map element's record, which the fuzz target does not install).
+void Semillas_Indice() {
+    const std::string ruta = Tmp("indexmap.dat");
+    for (int caso = 0; caso < 3; ++caso) {
+        TIndiceMapasDispositivo c(nullptr);
+        c.indexPath = TStringNomFitx(ruta.c_str());
+        if (caso >= 1) {
+            for (const char* n : {"Andorra", "Catalunya"}) {
+                TPaisIndice p;
+                p.nombre = n;
+                p.nombreVisible = n;
+                p.fichero = TStringNomFitx("/maps/vector1.mpvf");
+                p.id1 = 41;
+                p.id2 = 7;
+                c.Anyade_Pais(p);
+            }
+        }
+        if (caso >= 2) {
+            for (int i = 0; i < 2; ++i) {
+                auto* d = new TDemIndex(nullptr);
+                d->nombre = TStringNomFitx(i == 0 ? "/maps/a.cdem" : "/maps/b.cdem");
+                d->columnas = d->filas = 100 * (i + 1);
+                d->celda_x = d->celda_y = 30.0f / static_cast<float>(i + 1);
+                DString error;
+                d->proyeccion.String_a_Proyeccion("0,UTM,31,N,", error);
+                d->datum = 0;
+                d->esquina1 = vector2D::XY(400000, 4570000);
+                d->esquina2 = vector2D::XY(460000, 4620000);
+                d->id1 = 3;
+                d->id2 = 4;
+                c.Inserta_Dem(d);
+            }
+        }
+        c.Guarda_Fichero_Indice();
+        static const char* const hojas[] = {"vacio", "paises", "paises_dems"};
+        Guarda("indexmap", hojas[caso], {}, Lee(ruta));
+    }
+    // A map count that no file this short holds.
+    TFicheroKVX f;
+    if (!f.Abre(ruta.c_str(), ABRE_ESCRITURA | ABRE_BINARIO)) return;
+    f << int32_t(13) << "en" << int32_t(0) << int32_t(0x7fffffff);
+    f.Cierra();
+    Guarda("indexmap", "cuenta_enorme", {}, Lee(ruta));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: genera_semillas CORPUS_FOLDER\n");
@@ -469,6 +517,7 @@ int main(int argc, char** argv) {
     Semillas_Geocache();
     Semillas_Polilinea();
     Semillas_GeoCode();
+    Semillas_Indice();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

@@ -90,6 +90,9 @@ void TConfig::Inicializa_Directorios() {
         raiz << "ZelnorData" << kSeparadorNombre;
 
         Maps2.Lee_Lista(false);
+        // A folder named through a macro ("$(QuorvGPS)/maps" of the defaults) is used as its path.
+        for (int i = 0; i < Maps2.lista.Num_Elem(); ++i)
+            if (Maps2.lista.Hay_Elem(i)) Sustituye_Macros(Maps2.lista[i]);
         if (Maps2.Num_Carpetas() == 0) {
             DString mapas(raiz);
             mapas << "Maps";

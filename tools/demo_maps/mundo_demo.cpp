@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "geodesy/datums.h"
 #include "geodesy/tm_utm.h"
@@ -103,13 +104,13 @@ TImagenDemo Imagen_Detalle(int lado) {
     return im;
 }
 
-TImagenDemo Imagen_Topo(int ancho, int alto) {
+TImagenDemo Imagen_Grados(int ancho, int alto, double oeste, double sur, double este, double norte) {
     TImagenDemo im;
     im.Crea(ancho, alto, 24);
     for (int y = 0; y < alto; ++y)
         for (int x = 0; x < ancho; ++x) {
-            double lon = kDemoOeste + (x + 0.5) * (kDemoEste - kDemoOeste) / ancho;
-            double lat = kDemoNorte - (y + 0.5) * (kDemoNorte - kDemoSur) / alto;
+            double lon = oeste + (x + 0.5) * (este - oeste) / ancho;
+            double lat = norte - (y + 0.5) * (norte - sur) / alto;
             uint32_t c = Color_Demo(lon, lat);
             size_t k = (size_t(y) * ancho + x) * 3;
             im.rgb[k] = static_cast<uint8_t>(c >> 16);
@@ -117,6 +118,44 @@ TImagenDemo Imagen_Topo(int ancho, int alto) {
             im.rgb[k + 2] = static_cast<uint8_t>(c);
         }
     return im;
+}
+
+TImagenDemo Imagen_Topo(int ancho, int alto) {
+    return Imagen_Grados(ancho, alto, kDemoOeste, kDemoSur, kDemoEste, kDemoNorte);
+}
+
+bool Escribe_MAP_Ozi(const std::string& fichero, const std::string& imagen, int w, int h, double oeste, double sur,
+                     double este, double norte) {
+    FILE* f = std::fopen(fichero.c_str(), "wb");
+    if (!f) return false;
+    const std::string titulo = imagen.substr(0, imagen.rfind('.'));
+    std::fprintf(f, "OziExplorer Map Data File Version 2.2\r\n%s\r\n%s\r\n1 ,Map Code,\r\n", titulo.c_str(), imagen.c_str());
+    std::fprintf(f, "WGS 84,WGS 84,   0.0000,   0.0000,WGS 84\r\nReserved 1\r\nReserved 2\r\n"
+                    "Magnetic Variation,,,E\r\nMap Projection,Latitude/Longitude,PolyCal,No,AutoCalOnly,No,BSBUseWPX,No\r\n");
+    const double px[4][2] = {{0, 0}, {double(w), 0}, {double(w), double(h)}, {0, double(h)}};
+    for (int i = 0; i < 30; ++i) {
+        if (i < 4) {
+            double lon = oeste + (este - oeste) * px[i][0] / w;
+            double lat = norte - (norte - sur) * px[i][1] / h;
+            int la = static_cast<int>(lat), lo = static_cast<int>(lon);
+            std::fprintf(f, "Point%02d,xy,%5d,%5d,in, deg,%4d,%8.4f,N,%4d,%8.4f,E, grid,   ,           ,           ,N\r\n",
+                         i + 1, static_cast<int>(px[i][0]), static_cast<int>(px[i][1]), la, (lat - la) * 60.0, lo,
+                         (lon - lo) * 60.0);
+        } else {
+            std::fprintf(f, "Point%02d,xy,     ,     ,in, deg,    ,        ,N,    ,        ,W, grid,   ,           ,           ,N\r\n",
+                         i + 1);
+        }
+    }
+    std::fprintf(f, "Projection Setup,,,,,,,,,,\r\nMap Feature = MF ; Map Comment = MC     These follow if they exist\r\n"
+                    "Track File = TF      These follow if they exist\r\nMoving Map Parameters = MM?    These follow if they exist\r\n"
+                    "MM0,Yes\r\nMMPNUM,4\r\n");
+    for (int i = 0; i < 4; ++i)
+        std::fprintf(f, "MMPXY,%d,%d,%d\r\n", i + 1, static_cast<int>(px[i][0]), static_cast<int>(px[i][1]));
+    for (int i = 0; i < 4; ++i)
+        std::fprintf(f, "MMPLL,%d,%11.6f,%11.6f\r\n", i + 1, oeste + (este - oeste) * px[i][0] / w,
+                     norte - (norte - sur) * px[i][1] / h);
+    std::fprintf(f, "IWH,Map Image Width/Height,%d,%d\r\n", w, h);
+    return std::fclose(f) == 0;
 }
 
 std::string Calibracion_Detalle(int lado, const char* bitmap) {

@@ -1,6 +1,8 @@
 // The demo world: shaded terrain with a lake, roads and a 0.05 degree graticule over 2.0E-2.4E,
 // 41.3N-41.6N, and the images of it that the demo maps and the tests use.
 #pragma once
+#include <string>
+
 #include "tools/demo_maps/escritor_rmap.h"
 
 constexpr double kDemoOeste = 2.0, kDemoEste = 2.4, kDemoSur = 41.3, kDemoNorte = 41.6;
@@ -19,5 +21,11 @@ TMarcoUTM Marco_Detalle(int lado);
 TImagenDemo Imagen_Detalle(int lado);
 // The topographic map: longitude and latitude spread linearly over ancho x alto pixels.
 TImagenDemo Imagen_Topo(int ancho, int alto);
+// The same over any rectangle of degrees.
+TImagenDemo Imagen_Grados(int ancho, int alto, double oeste, double sur, double este, double norte);
+// An OziExplorer calibration of such an image (its file name given) of w x h pixels: its four
+// corners as tie points, WGS 84 degrees.
+bool Escribe_MAP_Ozi(const std::string& fichero, const std::string& imagen, int w, int h, double oeste, double sur,
+                     double este, double norte);
 // The calibration text of the detailed map, in the own calibration text format.
 std::string Calibracion_Detalle(int lado, const char* bitmap);

@@ -28,7 +28,8 @@ void Uso() {
                  "       quorv track convert IN OUT\n"
 
                  "       quorv map info FILE\n"
-                 "       quorv map zone FILE L T R B W H OUT.ppm\n");
+                 "       quorv map zone FILE L T R B W H OUT.ppm\n"
+                 "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n");
 }
 }  // namespace
 

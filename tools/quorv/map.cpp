@@ -10,6 +10,9 @@
 #include "graphics/pictures/dib_format.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
+#include "base/files/fitx_utils.h"
+#include "base/services/servicios.h"
+#include "maps/catalogo/indice_mapas.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapas_inicio.h"
 #include "settings/lang/idioma_gps.h"
@@ -203,6 +206,95 @@ int Zona(const std::vector<std::string>& a) {
     return estado;
 }
 
+// The extent of a map entry in WGS 84 degrees: the least and greatest of its four image corners.
+bool Extension_Mapa(const TMapa& m, double e[4]) {
+    const double px[4][2] = {{0, 0}, {double(m.ancho), 0}, {double(m.ancho), double(m.alto)}, {0, double(m.alto)}};
+    for (int i = 0; i < 4; ++i) {
+        TPuntoGrados g;
+        if (!Pixel_a_Grados(m, px[i][0], px[i][1], g)) return false;
+        if (i == 0 || g.lon < e[0]) e[0] = g.lon;
+        if (i == 0 || g.lat < e[1]) e[1] = g.lat;
+        if (i == 0 || g.lon > e[2]) e[2] = g.lon;
+        if (i == 0 || g.lat > e[3]) e[3] = g.lat;
+    }
+    return true;
+}
+
+// The same for an elevation model, from the two corners of its extent in its own projection.
+bool Extension_Dem(const Tdem& d, double e[4]) {
+    const double xs[2] = {d.esquina1.x, d.esquina2.x}, ys[2] = {d.esquina1.y, d.esquina2.y};
+    int n = 0;
+    for (double x : xs) {
+        for (double y : ys) {
+            TPuntoCoord c;
+            TPuntoGrados g;
+            if (!d.proyeccion.Proy_a_Coord(x, y, c, d.datum)) return false;
+            TPuntoCoord::Cambia_Datum(c, d.datum, Datum_WGS84());
+            if (!TPuntoCoordE::CoordE_a_Grados(TPuntoCoordE(c), g, Datum_WGS84())) return false;
+            if (n == 0 || g.lon < e[0]) e[0] = g.lon;
+            if (n == 0 || g.lat < e[1]) e[1] = g.lat;
+            if (n == 0 || g.lon > e[2]) e[2] = g.lon;
+            if (n == 0 || g.lat > e[3]) e[3] = g.lat;
+            ++n;
+        }
+    }
+    return true;
+}
+
+// quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]: the catalogue update as the
+// program runs it at start-up. The time of the last scan is the index file's last-write time, which
+// the program keeps in its settings.
+int Catalogo(const std::vector<std::string>& a) {
+    std::string carpetas, indice;
+    bool forzar = false;
+    for (size_t i = 1; i < a.size(); ++i) {
+        if (a[i] == "--maps" && i + 1 < a.size()) {
+            carpetas = a[++i];
+        } else if (a[i] == "--index" && i + 1 < a.size()) {
+            indice = a[++i];
+        } else if (a[i] == "--force") {
+            forzar = true;
+        } else {
+            return Error("unknown option " + a[i]);
+        }
+    }
+    if (carpetas.empty()) return Error("no map folder given (--maps)");
+    if (!Inicia_Mapa()) return 1;
+    for (char& c : carpetas)
+        if (c == ',') c = ';';
+    Config_EscribeString("Directorios", "Maps2", carpetas.c_str());
+    TIndiceMapasDispositivo catalogo(nullptr);
+    if (!indice.empty()) catalogo.indexPath = TStringNomFitx(indice.c_str());
+    TStringNomFitx f = catalogo.indexPath;
+    if (f.IsEmpty()) {
+        f = TStringNomFitx("indexmap.dat");
+        f.Set_Path_AppData();
+    }
+    TTemps ultima;
+    if (f.Obten_Fecha(ultima)) {
+        DString t;
+        ultima.Fecha_Hora_Mes_Str(t);
+        Config_EscribeString("Mapa", "LastTime_Scan_forMaps", t.c_str());
+    }
+    const bool escaneado = catalogo.Actualiza_Indice(nullptr, forzar);
+    std::printf("%s %d\n", escaneado ? "scanned" : "read", catalogo.Num_Mapas() + catalogo.Num_Dems());
+    for (int i = 0; i < catalogo.Num_Mapas(); ++i) {
+        TChartIndex& m = *catalogo.Mapa(i);
+        double e[4] = {0, 0, 0, 0};
+        if (!Extension_Mapa(m, e)) e[0] = e[1] = e[2] = e[3] = 0;
+        std::printf("map %x %d %d %.9f %.9f %.9f %.9f %s\n", m.GetTipoMapa(), m.ancho, m.alto, e[0], e[1], e[2], e[3],
+                    m.nombre.nom_total());
+    }
+    for (int i = 0; i < catalogo.Num_Dems(); ++i) {
+        TDemIndex& d = *catalogo.Dem(i);
+        double e[4] = {0, 0, 0, 0};
+        if (!Extension_Dem(d, e)) e[0] = e[1] = e[2] = e[3] = 0;
+        std::printf("dem %x %d %d %.9f %.9f %.9f %.9f %s\n", kTipoElementoDem, d.columnas, d.filas, e[0], e[1], e[2],
+                    e[3], d.nombre.nom_total());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int Familia_Map(const std::vector<std::string>& args) {
@@ -210,8 +302,10 @@ int Familia_Map(const std::vector<std::string>& args) {
     if (args.size() == 9 && args[0] == "zone") return Zona(args);
     if (args.size() == 2 && args[0] == "px2proj") return Pixeles(args[1], false);
     if (args.size() == 2 && args[0] == "px2ll") return Pixeles(args[1], true);
+    if (!args.empty() && args[0] == "catalogue") return Catalogo(args);
     std::fprintf(stderr,
                  "use: quorv map info FILE\n       quorv map zone FILE L T R B W H OUT.ppm\n"
-                 "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n");
+                 "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n"
+                 "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n");
     return 2;
 }
