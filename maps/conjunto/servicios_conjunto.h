@@ -8,6 +8,7 @@
 
 #include "base/containers/vector_templates.h"
 #include "base/files/nom_fitx.h"
+#include "base/strings/dstring.h"
 
 class TCjtoCharts;
 class TElementoGPS;
@@ -58,6 +59,8 @@ class TIndiceMapas {
     // Appends the entries offered at a position (every entry when it is empty), grouped and sorted
     // as the children list shows them, and the elevation models the list of models lacks.
     virtual void Entradas_En_Punto(const TPuntoCoord& p, TCjtoCharts& set, VectorP<TElementoGPS>& out) = 0;
+    // The file of the country's map that serves address searches; false when none.
+    virtual bool Pais_Por_Nombre(const DString&, TStringNomFitx&) { return false; }
 };
 
 // Applies the map mix rules to a display order; none while the rules are not installed.

@@ -13,7 +13,7 @@
 #include "graphics/colors/color_ig.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
-#include "maps/conjunto/pintado_mapa.h"
+#include "maps/mapa/pintado_mapa.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
