@@ -381,21 +381,18 @@ bool Pinta_Raster(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSub
             escala.Escala(static_cast<double>(zona.Width()) / borrador.Width());
             t_borrador = t * mueve * escala;
         }
-    } else if (transformada && alto > 0) {
-        // Stored rows of a bottom-up image run upwards from the image's last row.
-        TMatriz3 filas;
-        filas.m[1][1] = -1;
-        filas.m[1][2] = alto;
-        t_borrador = t * filas;
     } else {
+        // The transform maps picture pixels; the source rectangle goes in stored rows.
         t_borrador = t;
     }
     const bool con_color = llamante && llamante->color_transparente;
     const int modo = Modo_Mezcla(m, con_color, transformada && avanzado);
     TAdvStetchDIBitsData datos;
     if (modo & kMezclaColorTransparente) {
-        datos.flags |= TAdvStetchDIBitsData::TRANSPARENTE;
+        // The rasteriser drops a colour by its 16-bit value.
+        datos.flags |= TAdvStetchDIBitsData::TRANSPARENTE | TAdvStetchDIBitsData::TRANSPARENTE16;
         datos.color_transparente = *llamante->color_transparente;
+        datos.transparente16 = datos.color_transparente.Col16bits_565();
     }
     if (modo & kMezclaAlfa) {
         datos.flags |= TAdvStetchDIBitsData::ALPHA;
