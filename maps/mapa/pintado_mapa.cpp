@@ -345,6 +345,7 @@ bool Pinta_Raster(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSub
     s.Zona_Pedida(m, p);
     TRectIG destino = pantalla;
     img->Genera_SubTdib2(zona, destino, p);
+    s.Zona_Leida(m, p);
     if (!v.Lecturas_Completas) {
         m.fraccion_cargada = static_cast<float>(p.loaded);
         m.valor_fuente = static_cast<float>(p.valor_fuente);
@@ -423,6 +424,7 @@ bool Pinta_Mapa(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSubTD
     if (flags & kPintaRaster) pintado = Pinta_Raster(s, m, a, params);
     if (Pinta_Vectorial(v, m, modo, flags)) pintado = true;
     m.ultimo_pintado = GetTickCountAdv();
+    s.Mapa_Pintado(m, pintado);
     return pintado;
 }
 

@@ -82,8 +82,12 @@ class TSalidaMapas {
     // whole view, so that nothing under it can be seen.
     virtual bool Relleno_Stencil(const TPointIG* puntos, int n);
     virtual void Borra(const TColorIG& color);
-    // Told just before a map's zone is read, with the zone parameters it is read with.
+    // Told just before a map's zone is read, with the zone parameters it is read with, and just
+    // after, with what the read reported.
     virtual void Zona_Pedida(TMapa&, const TParamsSubTDib&) {}
+    virtual void Zona_Leida(TMapa&, const TParamsSubTDib&) {}
+    // Told when a map's paint ends, with its answer.
+    virtual void Mapa_Pintado(TMapa&, bool) {}
 
     IDC_QuorvGPS& vista;
 

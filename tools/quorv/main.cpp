@@ -28,7 +28,8 @@ void Uso() {
                  "       quorv track convert IN OUT\n"
 
                  "       quorv map info FILE\n"
-                 "       quorv map zone FILE L T R B W H OUT.ppm\n");
+                 "       quorv map zone FILE L T R B W H OUT.ppm\n"
+                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
 }
 }  // namespace
 
