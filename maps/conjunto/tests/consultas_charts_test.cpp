@@ -11,6 +11,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
+#include "maps/conjunto/tests/prueba_conjunto.h"
 #include "platform/clock.h"
 
 namespace {
@@ -59,10 +60,8 @@ class CatalogoFalso : public TIndiceMapas {
 class Consultas : public ::testing::Test {
   protected:
     void SetUp() override {
-        Config_Memoria_Vacia();
-        ListaDatums().Vacia();
+        Datums_Prueba();
         DString error;
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
         g_tick = 5000000;
         plat::Set_Fuente_Tick(Tick);
     }

@@ -16,6 +16,7 @@
 #include "graphics/dc/imagen_ig.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
+#include "maps/conjunto/tests/prueba_conjunto.h"
 #include "viewer/view/idc_quorvgps.h"
 
 namespace {
@@ -97,11 +98,20 @@ class PintaMapas : public ::testing::Test {
     // The view's centre; at 0.02 pixels per metre it shows 10 km by 5 km.
     static constexpr double X0 = 435000, Y0 = 4600000;
 
+    // An elevation model under a smaller raster, with every grid painted: "d.bmp" then "r.bmp".
+    TMapa* Relieve_Bajo_Raster() {
+        Config_EscribeBool("DEM", "Pintar_Grid_Todo__DEM", true);
+        TMapa* r = Mapa("r.bmp", X0 - 3000, Y0 - 2000, X0 + 3000, Y0 + 2000, kRojo);
+        TMapa* d =
+            Mapa("d.bmp", X0 - 20000, Y0 - 10000, X0 + 20000, Y0 + 10000, kAzul, false, kTipoElementoRelieve);
+        Anyade(d);
+        Anyade(r);
+        return d;
+    }
+
     void SetUp() override {
-        Config_Memoria_Vacia();
-        ListaDatums().Vacia();
+        Datums_Prueba();
         DString error;
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
         ASSERT_TRUE(utm_.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
         ASSERT_TRUE(frame_.Crea(W, H));
         vista_.BeginPaint(frame_);
@@ -200,12 +210,7 @@ TEST_F(PintaMapas, TheStencilWalkStopsAtTheFirstMapThatHidesTheView) {
 }
 
 TEST_F(PintaMapas, ReliefShadingPaintsTheElevationModelAgainAtAlpha257) {
-    Config_EscribeBool("DEM", "Pintar_Grid_Todo__DEM", true);
-    TMapa* r = Mapa("r.bmp", X0 - 3000, Y0 - 2000, X0 + 3000, Y0 + 2000, kRojo);
-    TMapa* d =
-        Mapa("d.bmp", X0 - 20000, Y0 - 10000, X0 + 20000, Y0 + 10000, kAzul, false, kTipoElementoRelieve);
-    Anyade(d);
-    Anyade(r);
+    TMapa* d = Relieve_Bajo_Raster();
     {
         SalidaGrabadora s(vista_);
         Pinta(s);
@@ -231,12 +236,7 @@ TEST_F(PintaMapas, ReliefShadingPaintsTheElevationModelAgainAtAlpha257) {
 }
 
 TEST_F(PintaMapas, ElevationModelsAtTheEndAreLeftOutOfATexturedView) {
-    Config_EscribeBool("DEM", "Pintar_Grid_Todo__DEM", true);
-    TMapa* r = Mapa("r.bmp", X0 - 3000, Y0 - 2000, X0 + 3000, Y0 + 2000, kRojo);
-    TMapa* d =
-        Mapa("d.bmp", X0 - 20000, Y0 - 10000, X0 + 20000, Y0 + 10000, kAzul, false, kTipoElementoRelieve);
-    Anyade(d);
-    Anyade(r);
+    Relieve_Bajo_Raster();
     vista_.Set_Modo_3D(2);
     vista_.Inclinacion = 0.3f;
     Coloca(0.02f, 0);

@@ -1,6 +1,6 @@
 // The inspection command's render of the shipped demo maps: at positions of the demo world away
-// from lines and shores the frame shows the demo world's colour, whichever maps are loaded, and the
-// maps agree on their colour at a position where they overlap.
+// from lines and shores the frame shows the demo world's colour, whichever maps are loaded. (The
+// maps' agreement at a position where they overlap is checked by the map-set demo test.)
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -8,18 +8,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "geodesy/proyeccion_handle.h"
 #include "graphics/dc/imagen_ig.h"
-#include "maps/conjunto/cjto_charts.h"
-#include "maps/mapas_inicio.h"
-#include "maps/plugins/plugins_inicio.h"
-#include "platform/files.h"
+#include "maps/conjunto/tests/prueba_conjunto.h"
 #include "tools/demo_maps/mundo_demo.h"
 #include "viewer/view/idc_quorvgps.h"
 
@@ -50,22 +47,6 @@ bool Lee_PPM(const std::string& f, Frame& out) {
     return static_cast<size_t>(in.gcount()) == out.px.size();
 }
 
-int Diferencia(uint32_t a, uint32_t b) {
-    int m = 0;
-    for (int s : {0, 8, 16}) m = std::max(m, std::abs(int((a >> s) & 0xff) - int((b >> s) & 0xff)));
-    return m;
-}
-
-// A position whose neighbourhood, a few pixels of the frame either way, has one colour in the demo
-// world: the thin lines are blurred over a whole pixel of a coarser level.
-bool Uniforme(double lon, double lat) {
-    const uint32_t c = Color_Demo(lon, lat);
-    for (double d = -0.002; d <= 0.002; d += 0.0001)
-        if (Diferencia(Color_Demo(lon + d, lat), c) > 4 || Diferencia(Color_Demo(lon, lat + d), c) > 4)
-            return false;
-    return true;
-}
-
 std::string Render(const std::string& mapas, const std::string& salida, int* estado) {
     const std::string out = salida + ".txt";
     const std::string orden = "cd '" + kDemo + "' && " QUORV_DIST "/quorv map render --maps " + mapas +
@@ -82,10 +63,8 @@ std::string Render(const std::string& mapas, const std::string& salida, int* est
 class RenderDemo : public ::testing::Test {
   protected:
     void SetUp() override {
-        Config_Memoria_Vacia();
-        ListaDatums().Vacia();
+        Datums_Prueba();
         DString error;
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
         carpeta_ = std::string(QUORV_TEST_OUT) + "/render_" + std::to_string(getpid());
         std::system(("mkdir -p '" + carpeta_ + "'").c_str());
         // The same north-up view as the command's, to find the position of each pixel.
@@ -112,9 +91,10 @@ class RenderDemo : public ::testing::Test {
             for (int x = 5; x < W; x += 19) {
                 TPuntoCoord c;
                 if (!vista_.Pantalla_a_Coord_Plana(vector2D::XY(x + 0.5, y + 0.5), c)) continue;
-                if (!Uniforme(c.Lon_Grados(), c.Lat_Grados())) continue;
+                if (!Uniforme_Demo(c.Lon_Grados(), c.Lat_Grados())) continue;
                 ++probados;
-                EXPECT_LE(Diferencia(f.Color(x, y), Color_Demo(c.Lon_Grados(), c.Lat_Grados())), tolerancia)
+                EXPECT_LE(Diferencia_Color(f.Color(x, y), Color_Demo(c.Lon_Grados(), c.Lat_Grados())),
+                          tolerancia)
                     << "pixel " << x << " " << y;
             }
         }
@@ -168,53 +148,6 @@ TEST_F(RenderDemo, BadArgumentsAndMissingMapsFail) {
                               "/quorv map render --maps demo_topo.map --center 2.2 --ppm 1 --size 10x10 "
                               "/dev/null > /dev/null 2>&1");
     EXPECT_NE(WEXITSTATUS(r), 0);
-}
-
-TEST(DemoAcuerdo, TheDemoMapsAgreeWhereTheyOverlap) {
-    Config_Memoria_Vacia();
-    ListaDatums().Vacia();
-    DString error;
-    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-    Mapas_Inicia();
-    const std::string anterior = plat::Carpeta_Programa();
-    plat::Set_Carpeta_Programa(QUORV_DIST);
-    DString errores;
-    PlugIns_Inicia(errores);
-    {
-        std::vector<std::unique_ptr<TMapa>> mapas;
-        for (const char* f : {"demo_detail.rmap", "demo_topo.map", "demo_tiles.imp"}) {
-            mapas.push_back(std::make_unique<TMapa>(nullptr));
-            ASSERT_TRUE(mapas.back()->Lee_Con_Imagen(TStringNomFitx((kDemo + f).c_str()), error, nullptr))
-                << f;
-        }
-        int probados = 0;
-        for (double lon = 2.05; lon < 2.36; lon += 0.041) {
-            for (double lat = 41.33; lat < 41.58; lat += 0.033) {
-                if (!Uniforme(lon, lat)) continue;
-                TPuntoCoord p;
-                p.Grados_a_Coord(TPuntoGrados(lon, lat));
-                uint32_t c[3];
-                for (int i = 0; i < 3; ++i) {
-                    TColorIG k = Color_En_Punto(*mapas[i], p, true);
-                    // Cells still loading read black: wait for them.
-                    for (int n = 0; n < 300 && (k.Palabra() & 0xffffff) == 0; ++n) {
-                        usleep(10000);
-                        k = Color_En_Punto(*mapas[i], p, true);
-                    }
-                    if (i == 0) k.Invierte_Rojo_Azul();  // 16-bit cells read with red and blue exchanged
-                    c[i] = (uint32_t(k.Red()) << 16) | (uint32_t(k.Green()) << 8) | k.Blue();
-                }
-                ++probados;
-                EXPECT_LE(Diferencia(c[0], c[1]), 8) << lon << " " << lat;
-                EXPECT_LE(Diferencia(c[0], c[2]), 24) << lon << " " << lat;
-                EXPECT_LE(Diferencia(c[1], c[2]), 24) << lon << " " << lat;
-            }
-        }
-        EXPECT_GT(probados, 10);
-    }
-    PlugIns_Libera();
-    Mapas_Libera();
-    plat::Set_Carpeta_Programa(anterior.c_str());
 }
 
 }  // namespace
