@@ -22,7 +22,7 @@ bool TMatriz3Entera::Desde_TMatriz3(const TMatriz3& t) {
     for (int i = 0; i < 9; ++i) {
         const double x = t.m[i / 3][i % 3] * uno;
         if (!(x >= double(INT32_MIN) && x <= double(INT32_MAX))) return false;
-        v[i] = static_cast<int32_t>(x);
+        v[i] = static_cast<int32_t>(std::lround(x));
     }
     std::memcpy(m, v, sizeof(m));
     return true;

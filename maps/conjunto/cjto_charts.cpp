@@ -401,12 +401,7 @@ bool TCjtoCharts::Incre_Extremos(TRectCoord& r) {
 
 int TCjtoCharts::ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams*) {
     const int antes = out.Num_Elem();
-    for (int i = 0; i < orden_.Num_Elem(); ++i) {
-        if (!orden_.Hay_Elem(i) || orden_[i].virtual_) continue;
-        orden_[i].Set_Flag(0x40, true);
-        out.Inserta(orden_.Elem(i));
-    }
-    if (catalogo_) catalogo_->Entradas_En_Punto(referencia_, *this, out);
+    Lista_Mapas(out, referencia_);
     return out.Num_Elem() - antes;
 }
 

@@ -18,8 +18,12 @@
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/pintado_mapa.h"
 
 class TMapRules;
+class IDC_QuorvGPS;
+class TBalizas;
+class TGeoCode;
 class TMonitorProc;
 
 constexpr int kTipoElementoCharts = 25;
@@ -31,6 +35,26 @@ using FuncionAbreMapa = TMapa* (*)(void* contexto, const TStringNomFitx& fichero
 inline bool Zoom_Abierto(const TMapa& m) {
     return m.max_zoom < 0 || m.max_zoom > 1000;
 }
+
+// What the viewer hands the painter of the maps.
+struct TOpcionesPintaMapas {
+    uint8_t borra_antes = 0;           // fill the view with the background colour first
+    TArgsPintaMapa argumentos;         // handed unchanged to every map's paint
+    int32_t modo_superpuesto = -1;     // -1 none; else the overlay mode the context takes
+    uint32_t flags_raster = kPintaRaster;  // paint flags of the raster maps
+    uint32_t refresco = 0;             // out: the refresh tick of the last raster paint's zone
+};
+
+// Capabilities of Hay_Mapa_Vectorial_Con.
+constexpr int kVectorialConRed = 0;
+constexpr int kVectorialCualquiera = 2;
+constexpr int kVectorialConGeocoder = 3;
+constexpr int kVectorialConGeocoderDatos = 4;
+
+// One raster map painted into the view (the map set's per-map step): the caller's zone parameters
+// or fresh ones, complete reads when the view asks, and the map's own transparent colour only when
+// more maps than this one are visible.
+bool Pinta_Mapa_Raster_pda(TSalidaMapas& s, TMapa& m, TOpcionesPintaMapas& o, TParamsSubTDib* params, int visibles);
 
 class TCjtoCharts : public TElementoGPS {
   public:
@@ -97,6 +121,31 @@ class TCjtoCharts : public TElementoGPS {
     TMapa* GetOrden(int i) { return orden_.Hay_Elem(i) ? orden_.Elem(i) : nullptr; }
     VectorP<TMapa>& Orden() { return orden_; }
     void Set_Posicion_Referencia(const TPuntoCoord& p) { referencia_ = p; }
+
+    // ---- painting, choice and queries over the display order (consultas_charts.cpp) ------------
+    void Pinta_Mapas(TSalidaMapas& s, TOpcionesPintaMapas& o, TParamsSubTDib* params);
+    void Pinta_Mapas(IDC_QuorvGPS& v, TOpcionesPintaMapas& o, TParamsSubTDib* params);
+    TMapa* Busca_Mapa_En_Punto(const TPuntoCoord& p, float tolerancia, uint32_t flags, int* indice1, int* indice2);
+    bool Estado_Carga(float& progreso, DString& texto, float& valor_fuente, bool& recarga, IDC_QuorvGPS* vista);
+    void Lista_Mapas(VectorP<TElementoGPS>& lista, const TPuntoCoord& p);
+    void Lista_Mapas_Reales(VectorP<TMapa>& lista);
+    void Lista_Mapas_Remotos(VectorP<TMapa>& lista);
+    TMapa* Busca_Mapa_Por_Nombre(const DString& nombre);
+    TMapa* Busca_Mapa_Vectorial(int capacidad);
+    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia);
+    int Busca_GeoCode(TPeticionGeoCode& peticion, int args);
+    TMapa* Busca_Mapa_Pais(const DString& pais);
+    bool Consulta_Profundidad(const TPuntoCoord& p, float& minima, float& maxima);
+    bool Consulta_POI_Mapas(const TPuntoCoord& p, TBalizas& lista, int modo_lectura);
+    bool Hay_Mapa_Vectorial_Con(int capacidad);
+    bool HayMapasGeocodes() { return Hay_Mapa_Vectorial_Con(kVectorialConGeocoder); }
+    void ClearGeocodeCache();
+    void Refresca_Vectoriales();
+    int Lista_Capas_Vectoriales(uint32_t flags, const TPuntoCoord& p, const DString& mapa, VectorP<TElementoGPS>& lista);
+    void Busca_Elementos_Capa(const TPuntoCoord& p, int capa, const DString& mapa, const DString& filtro,
+                              VectorP<TElementoGPS>& lista, int max);
+    // The set's own visibility: a hidden set paints nothing.
+    bool visible_mapas = true;
 
     // ---- element operations ------------------------------------------------------------------
     void Vacia() override;

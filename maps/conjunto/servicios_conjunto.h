@@ -8,6 +8,7 @@
 
 #include "base/containers/vector_templates.h"
 #include "base/files/nom_fitx.h"
+#include "base/strings/dstring.h"
 
 class TCjtoCharts;
 class TElementoGPS;
@@ -95,6 +96,8 @@ class TIndiceMapas {
     // asked, and only those whose kind flags share a bit with the mask.
     virtual void Mapas_En_Punto(const TPuntoCoord& /*p*/, bool /*remotos*/, int32_t /*mascara*/,
                                 Vector<TStringNomFitx>& /*ficheros*/) {}
+    // The file of the country's map that serves address searches; false when none.
+    virtual bool Pais_Por_Nombre(const DString&, TStringNomFitx&) { return false; }
 };
 
 // Applies the map mix rules to a display order; none while the rules are not installed.

@@ -43,6 +43,13 @@ bool PlugIn_Calibracion(const TStringNomFitx& fichero, DString& texto, int max, 
     return Hooks().calibracion && Hooks().calibracion(fichero, texto, max, error);
 }
 
+bool PlugIn_Lee_Datos(const TStringNomFitx& fichero, const char* opciones, void (*item)(void*, const void*),
+                      void* contexto, DString& error) {
+    if (Hooks().lee_datos) return Hooks().lee_datos(fichero, opciones, item, contexto, error);
+    error = "There is No plugIn for this extension";
+    return false;
+}
+
 bool Lee_Mapa_Vectorial(TMapa& mapa, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor) {
     if (Hooks().lee_vectorial) return Hooks().lee_vectorial(mapa, fichero, error, monitor);
     error = "Format not supported: ";
@@ -93,9 +100,7 @@ TMapa::~TMapa() {
 // ---- kind -----------------------------------------------------------------------------------------
 
 bool TMapa::Tiene_Vectorial() const {
-    // The vector part is held by the vector-map subsystem through its hook; this element holds
-    // none of its own.
-    return false;
+    return vectorial != nullptr;
 }
 
 void TMapa::Actualiza_Rutable() {

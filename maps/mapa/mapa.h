@@ -19,6 +19,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/punto_coord_e.h"
+#include "maps/mapa/mapa_vectorial.h"
 
 class TDibIGformat;
 class TFicheroKVX;
@@ -134,6 +135,8 @@ class TMapa : public TChartBase {
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     const char* StrForComparations() const override;
     unsigned int MemoriaUsada() override;
+    // Nothing in 3D; with any style flag the outline, with flag 0x4 the map itself (pintado_mapa.cpp).
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
 
     // ---- the map's own virtual operations ------------------------------------------------------
     void Calcula_Tipo() override;
@@ -235,6 +238,7 @@ class TMapa : public TChartBase {
     uint32_t ultimo_pintado = 0;
     int32_t nivel_forzado = -9999;
     float pixels_por_metro = -1.0f;
+    std::unique_ptr<TMapaVectorialFast> vectorial;  // the vector part, none until the vector maps give one
 
   private:
     int anidamiento_ = 0;  // depth of "File" chains being read

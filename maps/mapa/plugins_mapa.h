@@ -19,6 +19,10 @@ struct THooksMapa {
     // Reads a vector map (or a vector collection) into the map element.
     bool (*lee_vectorial)(TMapa& mapa, const TStringNomFitx& fichero, DString& error,
                           TMonitorProc* monitor) = nullptr;
+    // Reads data of a file served by a data plug-in (the chart queries): the options text goes with
+    // the request, and item receives each record the plug-in hands over.
+    bool (*lee_datos)(const TStringNomFitx& fichero, const char* opciones, void (*item)(void* contexto, const void* datos),
+                      void* contexto, DString& error) = nullptr;
 };
 
 // The installed hooks (none by default); Set replaces them all.
@@ -26,6 +30,9 @@ const THooksMapa& Hooks_Mapa();
 void Set_Hooks_Mapa(const THooksMapa& h);
 
 bool PlugIn_Soporta_Fichero(const TStringNomFitx& fichero, TTipoPlugInMapa tipo);
+// Through the hook, else "There is No plugIn for this extension".
+bool PlugIn_Lee_Datos(const TStringNomFitx& fichero, const char* opciones, void (*item)(void*, const void*),
+                      void* contexto, DString& error);
 bool PlugIn_Calibracion(const TStringNomFitx& fichero, DString& texto, int max, DString& error);
 // TMapa::Lee_Mapa_Vectorial: through the hook, else "Format not supported: " and the name.
 bool Lee_Mapa_Vectorial(TMapa& mapa, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);

@@ -100,6 +100,22 @@ bool Mapa_Calibracion(const TStringNomFitx& f, DString& texto, int max, DString&
     return true;
 }
 
+// The chart queries of the map element: the request carries the options text and the record callback.
+bool Mapa_Lee_Datos(const TStringNomFitx& f, const char* opciones, void (*item)(void*, const void*), void* contexto,
+                    DString& error) {
+    TListaMapasPlugIn* l = ListaPlugIns();
+    if (!l) {
+        error = "There is No plugIn for this extension";
+        return false;
+    }
+    TPeticionDatosPlugIn p{};
+    p.tam = sizeof p;
+    p.contexto = contexto;
+    p.item = item;
+    p.opciones = opciones;
+    return l->Lee_Datos(f.nom_total(), &error, &p);
+}
+
 }  // namespace
 
 void Instala_Servicios_PlugIns() {
@@ -109,6 +125,7 @@ void Instala_Servicios_PlugIns() {
     THooksMapa h = Hooks_Mapa();
     h.soporta = Mapa_Soporta;
     h.calibracion = Mapa_Calibracion;
+    h.lee_datos = Mapa_Lee_Datos;
     Set_Hooks_Mapa(h);
 }
 
@@ -119,5 +136,6 @@ void Quita_Servicios_PlugIns() {
     THooksMapa h = Hooks_Mapa();
     h.soporta = nullptr;
     h.calibracion = nullptr;
+    h.lee_datos = nullptr;
     Set_Hooks_Mapa(h);
 }

@@ -136,7 +136,7 @@ TDibIG* TCeldaRaster_BASE::GetDibFiltrado(bool hacer, TMonitorProc* monitor, int
     if (filtro->Necesita_Transformacion(v) && nivel) {
         TMatriz3 esc, tras;
         esc.Escala(nivel->escala);
-        tras.Traslacion(vector2D(double(columna) * fuente->paso_x, double(fila) * fuente->paso_y));
+        tras.Traslacion(vector2D::XY(double(columna) * fuente->paso_x, double(fila) * fuente->paso_y));
         t = esc * tras;
         pt = &t;
     }

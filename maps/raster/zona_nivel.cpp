@@ -151,7 +151,9 @@ bool Pinta_Celda(TLevelRaster_BASE* nivel, TPintaCelda& rec, const TRectIG& dest
     if (inter.right <= inter.left || inter.bottom <= inter.top) return true;
     TRectIG pieza(inter.left - x0, inter.top - y0, inter.right - x0, inter.bottom - y0);
     TRectIG destino_pieza;
-    if (params.mode3d && params.dc) {
+    if (params.dc && (params.mode3d || (params.use_transform && params.transform))) {
+        // The transform places the piece; the destination only clips it. Rounding each piece's own
+        // rectangle would leave seams between cells.
         destino_pieza = destino;
     } else {
         destino_pieza = TRectIG(static_cast<int>(rec.mx * inter.left + rec.bx), static_cast<int>(rec.my * inter.top + rec.by),
@@ -168,7 +170,7 @@ bool Pinta_Celda(TLevelRaster_BASE* nivel, TPintaCelda& rec, const TRectIG& dest
     if (params.transform || params.mode3d == 2) {
         TMatriz3 esc, tras;
         esc.Escala(nivel->escala);
-        tras.Traslacion(vector2D(x0, y0));
+        tras.Traslacion(vector2D::XY(x0, y0));
         tcelda = esc * tras;
         pt = &tcelda;
     }
@@ -206,7 +208,7 @@ bool Pinta_Celda(TLevelRaster_BASE* nivel, TPintaCelda& rec, const TRectIG& dest
             if (pt) {
                 TMatriz3 esc, tras;
                 esc.Escala(nivel->escala * factor);
-                tras.Traslacion(vector2D(double(rec.columna / factor) * px, double(rec.fila / factor) * py));
+                tras.Traslacion(vector2D::XY(double(rec.columna / factor) * px, double(rec.fila / factor) * py));
                 tpadre = esc * tras;
                 ptp = &tpadre;
             }

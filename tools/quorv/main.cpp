@@ -29,7 +29,8 @@ void Uso() {
 
                  "       quorv map info FILE\n"
                  "       quorv map zone FILE L T R B W H OUT.ppm\n"
-                 "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n");
+                 "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
+                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
 }
 }  // namespace
 

@@ -1,8 +1,12 @@
 // quorv map info FILE | quorv map zone FILE L T R B W H OUT.ppm | quorv map px2proj FILE |
-// quorv map px2ll FILE: the own raster format as the program reads it, and a map file's calibration:
-// its kind, datum, projection and corners, and pixels ("px py" lines of standard input) converted to
-// projected coordinates or to WGS 84 degrees.
+// quorv map px2ll FILE | quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm:
+// the own raster format as the program reads it, a map file's calibration: its kind, datum,
+// projection and corners, and pixels ("px py" lines of standard input) converted to projected
+// coordinates or to WGS 84 degrees; and maps painted through a map set into a north-up view.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -13,8 +17,12 @@
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "graphics/dc/imagen_ig.h"
+#include "maps/conjunto/cjto_charts.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapas_inicio.h"
+#include "maps/plugins/plugins_inicio.h"
+#include "viewer/view/idc_quorvgps.h"
 #include "settings/lang/idioma_gps.h"
 #include "maps/raster/visor_rmap.h"
 #include "tools/quorv/quorv.h"
@@ -295,6 +303,118 @@ int Catalogo(const std::vector<std::string>& a) {
     return 0;
 }
 
+// Notes, per map, whether it painted and what its zone read reported.
+class SalidaRender : public TSalidaMapas {
+  public:
+    using TSalidaMapas::TSalidaMapas;
+    void Zona_Leida(TMapa& m, const TParamsSubTDib& p) override { cargado[&m] = p.loaded; }
+    void Mapa_Pintado(TMapa& m, bool pintado) override {
+        if (pintado) ++pintados[&m];
+    }
+    std::map<const TMapa*, double> cargado;
+    std::map<const TMapa*, int> pintados;
+};
+
+// The UTM zone of a position: the north-up view's projection.
+std::string Proyeccion_UTM(double lon, double lat) {
+    int zona = static_cast<int>(std::floor((lon + 180.0) / 6.0)) + 1;
+    zona = std::max(1, std::min(60, zona));
+    return "0,UTM," + std::to_string(zona) + (lat < 0 ? ",S," : ",N,");
+}
+
+int Render(const std::vector<std::string>& a) {
+    std::string mapas, centro, tam, salida;
+    double ppm = 0;
+    for (size_t i = 1; i < a.size(); ++i) {
+        const std::string& s = a[i];
+        const bool valor = i + 1 < a.size();
+        if (s == "--maps" && valor) {
+            mapas = a[++i];
+        } else if (s == "--center" && valor) {
+            centro = a[++i];
+        } else if (s == "--size" && valor) {
+            tam = a[++i];
+        } else if (s == "--ppm" && valor) {
+            char* fin = nullptr;
+            ppm = std::strtod(a[++i].c_str(), &fin);
+            if (!fin || *fin || !std::isfinite(ppm)) return Error("not a number: " + a[i]);
+        } else if (salida.empty() && s.rfind("--", 0) != 0) {
+            salida = s;
+        } else {
+            return Error("unknown option " + s);
+        }
+    }
+    int w = 0, h = 0;
+    double lon = 0, lat = 0;
+    if (mapas.empty() || salida.empty() || !(ppm > 0)) return Error("--maps, --center, --ppm, --size and OUT.ppm are needed");
+    if (std::sscanf(tam.c_str(), "%dx%d", &w, &h) != 2 || w < 1 || h < 1 || w > 10000 || h > 10000)
+        return Error("--size is WxH");
+    if (std::sscanf(centro.c_str(), "%lf,%lf", &lon, &lat) != 2 || std::fabs(lon) > 180 || std::fabs(lat) > 84)
+        return Error("--center is LON,LAT");
+    std::vector<std::string> ficheros;
+    for (size_t i = 0; i <= mapas.size();) {
+        size_t j = mapas.find(',', i);
+        if (j == std::string::npos) j = mapas.size();
+        if (j > i) ficheros.push_back(mapas.substr(i, j - i));
+        i = j + 1;
+    }
+    if (!Inicia_Mapa()) return 1;
+    Mapas_Inicia();
+    DString errores;
+    PlugIns_Inicia(errores);
+    int estado = 0;
+    {
+        TCjtoCharts set(nullptr);
+        for (const std::string& f : ficheros) {
+            auto* m = new TMapa(nullptr);
+            DString error;
+            if (!m->Lee(TStringNomFitx(f.c_str()), error, nullptr) || !set.Anyade_Mapa(m, error, nullptr, nullptr)) {
+                delete m;
+                estado = Error(f + ": " + (error.IsEmpty() ? "the map could not be read" : error.c_str()));
+                break;
+            }
+        }
+        TProyeccion proy;
+        DString error;
+        TDibIGrasterizable frame;
+        IDC_QuorvGPS vista;
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(lon, lat));
+        const TOpcionesRepinta sin_repintar(0, 0, 1);
+        if (estado == 0 && (!proy.String_a_Proyeccion(Proyeccion_UTM(lon, lat).c_str(), error) || !frame.Crea(w, h)))
+            estado = Error("the view cannot be made");
+        if (estado == 0) {
+            vista.BeginPaint(frame);
+            vista.Set_Proyeccion(proy);
+            if (!vista.Centra_En_Coord_Pixel(c, nullptr, static_cast<float>(ppm), &sin_repintar) ||
+                !vista.Recalcula_Matrices())
+                estado = Error("the view cannot be placed there");
+        }
+        if (estado == 0) {
+            vista.Lecturas_Completas = 1;
+            SalidaRender s(vista);
+            TOpcionesPintaMapas o;
+            o.borra_antes = 1;
+            set.Pinta_Mapas(s, o, nullptr);
+            vista.EndPaint();
+            if (!Escribe_PPM(salida.c_str(), frame)) {
+                estado = Error("cannot write " + salida);
+            } else {
+                for (int i = 0; i < set.Num_Orden(); ++i) {
+                    TMapa* m = set.GetOrden(i);
+                    if (!m) continue;
+                    const auto k = s.cargado.find(m);
+                    std::printf("map %s painted %d loaded %.3f\n", m->nombre.nom_fitx_ext(), s.pintados[m],
+                                k == s.cargado.end() ? 0.0 : k->second);
+                }
+            }
+        }
+    }
+    PlugIns_Libera();
+    Mapas_Libera();
+    return estado;
+}
+
 }  // namespace
 
 int Familia_Map(const std::vector<std::string>& args) {
@@ -303,9 +423,11 @@ int Familia_Map(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "px2proj") return Pixeles(args[1], false);
     if (args.size() == 2 && args[0] == "px2ll") return Pixeles(args[1], true);
     if (!args.empty() && args[0] == "catalogue") return Catalogo(args);
+    if (!args.empty() && args[0] == "render") return Render(args);
     std::fprintf(stderr,
                  "use: quorv map info FILE\n       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n"
-                 "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n");
+                 "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
+                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
     return 2;
 }

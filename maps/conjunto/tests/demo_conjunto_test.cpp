@@ -13,27 +13,14 @@
 #include "graphics/colors/color_ig.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
-#include "maps/conjunto/pintado_mapa.h"
+#include "maps/mapa/pintado_mapa.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
+#include "maps/conjunto/tests/prueba_conjunto.h"
 #include "tools/demo_maps/mundo_demo.h"
 
 namespace {
-
-// A position whose neighbourhood has one colour in the demo world, so that every map shows it there.
-int Diferencia(uint32_t a, uint32_t b) {
-    int m = 0;
-    for (int s : {0, 8, 16}) m = std::max(m, std::abs(static_cast<int>((a >> s) & 0xff) - static_cast<int>((b >> s) & 0xff)));
-    return m;
-}
-
-bool Uniforme(double lon, double lat) {
-    const uint32_t c = Color_Demo(lon, lat);
-    for (double d : {-0.002, 0.002})
-        if (Diferencia(Color_Demo(lon + d, lat), c) > 4 || Diferencia(Color_Demo(lon, lat + d), c) > 4) return false;
-    return true;
-}
 
 int Diferencia(uint32_t a, const TColorIG& b) {
     const int r = static_cast<int>((a >> 16) & 0xff), g = static_cast<int>((a >> 8) & 0xff),
@@ -53,10 +40,8 @@ TColorIG Color_Cargado(TMapa& m, const TPuntoCoord& p) {
 }
 
 TEST(DemoConjunto, TheDemoMapsGiveTheDemoWorldsColours) {
-    Config_Memoria_Vacia();
-    ListaDatums().Vacia();
+    Datums_Prueba();
     DString error;
-    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
     Mapas_Inicia();
     // The image plug-in lies in the program folder.
     const std::string anterior = plat::Carpeta_Programa();
@@ -68,8 +53,8 @@ TEST(DemoConjunto, TheDemoMapsGiveTheDemoWorldsColours) {
         TCjtoCharts set(nullptr);
         for (const char* fichero : {"demo_detail.rmap", "demo_topo.map", "demo_tiles.imp"}) {
             auto* m = new TMapa(nullptr);
-            ASSERT_TRUE(m->Lee(TStringNomFitx((std::string(QUORV_DIST "/maps/demo/") + fichero).c_str()), error,
-                               nullptr))
+            ASSERT_TRUE(m->Lee(TStringNomFitx((std::string(QUORV_DIST "/maps/demo/") + fichero).c_str()),
+                               error, nullptr))
                 << fichero << " " << error.c_str();
             ASSERT_TRUE(set.Anyade_Mapa(m, error, nullptr, nullptr)) << fichero << " " << error.c_str();
             ASSERT_TRUE(m->Tiene_Imagen()) << fichero;
@@ -77,16 +62,18 @@ TEST(DemoConjunto, TheDemoMapsGiveTheDemoWorldsColours) {
         ASSERT_EQ(set.Num_Mapas(), 3);
         // Most detailed first.
         for (int i = 1; i < set.Num_Orden(); ++i)
-            EXPECT_GE(set.GetOrden(i - 1)->Escala_En_Punto(nullptr), set.GetOrden(i)->Escala_En_Punto(nullptr));
+            EXPECT_GE(set.GetOrden(i - 1)->Escala_En_Punto(nullptr),
+                      set.GetOrden(i)->Escala_En_Punto(nullptr));
 
         int probados = 0;
         for (double lon = 2.03; lon < 2.38; lon += 0.037) {
             for (double lat = 41.33; lat < 41.58; lat += 0.029) {
-                if (!Uniforme(lon, lat)) continue;
+                if (!Uniforme_Demo(lon, lat)) continue;
                 ++probados;
                 TPuntoCoord p;
                 p.Grados_a_Coord(TPuntoGrados(lon, lat));
                 const uint32_t esperado = Color_Demo(lon, lat);
+                uint32_t leido[3];
                 for (int i = 0; i < set.Num_Mapas(); ++i) {
                     TMapa* m = set.GetMapa(i);
                     // One 565 step; the JPEG tiles within their error.
@@ -97,7 +84,18 @@ TEST(DemoConjunto, TheDemoMapsGiveTheDemoWorldsColours) {
                     if (m->nombre.es_extension("rmap")) got.Invierte_Rojo_Azul();
                     EXPECT_LE(Diferencia(esperado, got), tol)
                         << m->nombre.d_str().c_str() << " at " << lon << " " << lat;
+                    leido[i] = (uint32_t(got.Red()) << 16) | (uint32_t(got.Green()) << 8) | got.Blue();
                 }
+                // The maps agree with each other where they overlap: the two exact ones within a
+                // 565 step, the JPEG tiles within their error.
+                for (int i = 0; i < 3; ++i)
+                    for (int j = i + 1; j < 3; ++j) {
+                        const bool jpeg = set.GetMapa(i)->nombre.es_extension("imp") ||
+                                          set.GetMapa(j)->nombre.es_extension("imp");
+                        EXPECT_LE(Diferencia_Color(leido[i], leido[j]), jpeg ? 24 : 8)
+                            << set.GetMapa(i)->nombre.d_str().c_str() << " and "
+                            << set.GetMapa(j)->nombre.d_str().c_str() << " at " << lon << " " << lat;
+                    }
             }
         }
         EXPECT_GT(probados, 10);

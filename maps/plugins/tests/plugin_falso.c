@@ -1,5 +1,6 @@
 /* Fake data plug-ins of the host's tests, one source built into several modules: the macro of each
  * module chooses what it declares and exports. */
+#include <math.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -43,6 +44,8 @@ EXPORTA const char* QuorvPlugIn_GetTipoArchivos(void) {
     return "1|Other raster|fk1|1001|Other writable|fkr|";
 #elif defined(FALSO_SOLO_WPTS)
     return "9|Only waypoints|fwx|";
+#elif defined(FALSO_CARTA)
+    return "2|Fake chart|nv2|";
 #elif defined(FALSO_DOS_CAMPOS)
     return "1|Two fields|";
 #elif defined(FALSO_TIPOS_NULOS)
@@ -243,6 +246,53 @@ EXPORTA int32_t QuorvPlugIn_Read_Data(const char* nombre, TPeticionDatosPlugIn* 
     p->item(p->contexto, &r);
     r.lon = -3.75;
     r.nombre = "Second";
+    p->item(p->contexto, &r);
+    return 1;
+}
+#endif
+
+#if defined(FALSO_CARTA)
+/* A chart: the depth query (read mode 1) answers one chart symbol whose POI record holds a depth
+ * range; an object query answers one object named after the number of calls so far, and a record
+ * without a position that no waypoint can take. The options text of the last call is written to the
+ * file the environment names in QUORV_CARTA_OPCIONES. */
+static int g_llamadas = 0;
+EXPORTA int32_t QuorvPlugIn_Read_Data(const char* nombre, TPeticionDatosPlugIn* p, TCallbackTexto* m) {
+    TRegistroBalizaExterno r;
+    double x = 0, y = 0, rad = 0;
+    int modo = -1;
+    char texto[64];
+    const char* salida = getenv("QUORV_CARTA_OPCIONES");
+    (void)nombre;
+    if (!p || p->tam != (int32_t)sizeof *p || !p->item || !p->opciones ||
+        sscanf(p->opciones, "/posX=%lf /posY=%lf /rad=%lf /readMode=%d", &x, &y, &rad, &modo) != 4) {
+        Mensaje(m, "bad request");
+        return 0;
+    }
+    if (salida) {
+        FILE* f = fopen(salida, "wb");
+        if (f) {
+            fputs(p->opciones, f);
+            fclose(f);
+        }
+    }
+    ++g_llamadas;
+    memset(&r, 0, sizeof r);
+    r.lon = x;
+    r.lat = y;
+    if (modo == 1) {
+        r.nombre = "Depth";
+        r.simbolo = "WPTNavionicsDepth";
+        r.comentario = "<navionics:POI><DRVAL1>2.5</DRVAL1><DRVAL2>12.75</DRVAL2></navionics:POI>";
+        p->item(p->contexto, &r);
+        return 1;
+    }
+    snprintf(texto, sizeof texto, "Call %d", g_llamadas);
+    r.nombre = texto;
+    r.comentario = "object";
+    p->item(p->contexto, &r);
+    r.lon = NAN;
+    r.nombre = "Nowhere";
     p->item(p->contexto, &r);
     return 1;
 }

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "maps/conjunto/pintado_mapa.h"
+#include "maps/mapa/pintado_mapa.h"
 #include "maps/mapa/mapa.h"
 
 namespace {
