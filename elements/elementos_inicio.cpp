@@ -1,5 +1,6 @@
 #include "elements/elementos_inicio.h"
 
+#include "elements/capas/capa_polilineas.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/ficheros/registro_formatos.h"
 #include "elements/ficheros/registro_log_data.h"
@@ -41,12 +42,15 @@ void Elementos_Inicia() {
     Crea_Visitas_Geocache();
     Set_Notas_Geocache(&g_notas_visitas);
     Crea_Registro_Log_Data();
+    Capas_Inicia();
 }
 
 void Elementos_Libera() {
     // Shared instances are deleted by their owners before this (the coordinate editor by its own
     // class, here); what is left is only forgotten.
     TCoordsManager::Libera();
+    Capas_Libera();
+    Set_Mapa_Con_Cuentas(nullptr);
     Libera_Instancias_Apuntadas();
     Set_Host_PlugIns_Balizas(nullptr);
     Libera_Servicios_Baliza();
