@@ -2,6 +2,7 @@
 
 #include "elements/capas/capa_polilineas.h"
 #include "elements/ficheros/ficheros_elementos.h"
+#include "elements/gestores/gestores.h"
 #include "elements/ficheros/registro_formatos.h"
 #include "elements/ficheros/registro_log_data.h"
 #include "elements/ficheros/visitas_geocache.h"
@@ -43,12 +44,14 @@ void Elementos_Inicia() {
     Set_Notas_Geocache(&g_notas_visitas);
     Crea_Registro_Log_Data();
     Capas_Inicia();
+    Gestores_Inicia();
 }
 
 void Elementos_Libera() {
     // Shared instances are deleted by their owners before this (the coordinate editor by its own
     // class, here); what is left is only forgotten.
     TCoordsManager::Libera();
+    Gestores_Libera();
     Capas_Libera();
     Set_Mapa_Con_Cuentas(nullptr);
     Libera_Instancias_Apuntadas();
