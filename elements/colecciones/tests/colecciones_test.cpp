@@ -181,6 +181,26 @@ TEST_F(Colecciones, RadarFolderCategoriesAttachmentsAndIcons) {
     EXPECT_FLOAT_EQ(Decimal16_a_Float(pois.POI(3)->GetBaliza(0)->radio_proximidad), -1.0f);
 }
 
+TEST_F(Colecciones, TheProgramFoldersRadarDataServesTheLoader) {
+    Carpeta("ZelnorData/Radars");
+    ASSERT_EQ(std::system(("cp " QUORV_DIST "/ZelnorData/Radars/* '" + Ruta("ZelnorData/Radars") + "'").c_str()), 0);
+    const std::string wav = Contenido(Ruta("ZelnorData/Radars/red_alert.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav[20], 1);  // PCM
+    Wpt("ZelnorData/Radars/fixed.wpt", 2, 12u << 24);
+    Wpt("ZelnorData/Radars/plain.wpt", 1);
+    TVecBalizasPOIs pois;
+    pois.Carga_Radares(nullptr);
+    ASSERT_EQ(pois.Num_Ficheros(), 2);
+    TBalizasPOIs* f = pois.POI(0);
+    ASSERT_NE(f->GetBaliza(0)->icono, nullptr);
+    EXPECT_STREQ(f->GetBaliza(0)->icono->nombre.nom_fitx_sinext().c_str(), "120");
+    ASSERT_NE(pois.POI(1)->icono_defecto, nullptr);
+    EXPECT_STREQ(pois.POI(1)->icono_defecto->nombre.nom_fitx_sinext().c_str(), "radar1");
+}
+
 TEST_F(Colecciones, DefaultWaypointFileWithAndWithoutItsLanguageFile) {
     {
         TVecBalizas v;
