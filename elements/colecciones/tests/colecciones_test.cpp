@@ -411,3 +411,113 @@ TEST_F(Colecciones, SharedInstancesForgetADestroyedElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data hub's root operations, as a stand-in: it opens waypoint files by name and deletes what
+// it is asked to.
+class THubPrueba : public TElementoGPS {
+  public:
+    THubPrueba() : TElementoGPS(TOG_Workspace, nullptr) {}
+    TElementoGPS* LoadElement(TStringNomFitx& f) override {
+        auto* b = new TBalizas(this, 0);
+        b->nombre = f;
+        abiertos.Inserta(b);
+        return b;
+    }
+    bool DeleteElement(TElementoGPS* e, int) override {
+        ++borrados;
+        return abiertos.Elimina_Ptr(static_cast<TBalizas*>(e));
+    }
+    TElementoGPS* Busca_Elemento_GPS_nom(const TStringNomFitx& f) override {
+        for (int i = 0; i < abiertos.Num_Elem(); ++i)
+            if (Dstrcmpi(abiertos[i].nombre.nom_total(), f.nom_total()) == 0) return abiertos.Elem(i);
+        return nullptr;
+    }
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override {
+        for (int i = 0; i < abiertos.Num_Elem(); ++i)
+            if (abiertos.Elem(i) == &e) return true;
+        return false;
+    }
+    VectorP<TBalizas> abiertos{4, 4, true};
+    int borrados = 0;
+};
+
+TEST_F(Colecciones, TheCheckBoxOpensAndClosesThroughTheHub) {
+    Carpeta("d");
+    Escribe(Ruta("d/a.wpt"), "");
+    Escribe(Ruta("d/b.wpt"), "");
+    THubPrueba hub;
+    TVecBalizas v(&hub);
+    v.manager.nombre = Ruta("d").c_str();
+    Config_EscribeString("Directorios", "Data", Ruta("d").c_str());
+    VectorP<TElementoGPS> out(10, 10, false);
+    ASSERT_EQ(v.ObtenHijos_Adv(out, nullptr), 2);
+    auto* a = static_cast<TManagerFiles*>(out.Elem(0));
+    EXPECT_STREQ(a->etiqueta.c_str(), "a.wpt");
+    EXPECT_TRUE(a->Visible_Modificable());
+    ASSERT_TRUE(a->Load());
+    ASSERT_NE(a->elemento, nullptr);
+    EXPECT_TRUE(a->elemento->Flag(bManagerFiles));
+    // The open file is left out of the list now.
+    out.Vacia();
+    EXPECT_EQ(v.ObtenHijos_Adv(out, nullptr), 1);
+    // Unchecked: the hub deletes it, and it is listed again.
+    ASSERT_TRUE(a->Load());
+    EXPECT_EQ(hub.borrados, 1);
+    EXPECT_EQ(a->elemento, nullptr);
+    out.Vacia();
+    EXPECT_EQ(v.ObtenHijos_Adv(out, nullptr), 2);
+    TManagerFiles suelto(nullptr, nullptr, TOG_Balizas);
+    EXPECT_FALSE(suelto.Load());
+}
+
+class TFuentePrueba : public IFuenteTiles {
+  public:
+    void Nombres_Tiles(VectorP<DString>& n) override {
+        n.Inserta(new DString("t1.png"));
+        n.Inserta(new DString("t2.png"));
+    }
+    bool Rect_Tile(const char* nombre, TRectCoord& r) override {
+        if (std::string(nombre) != "t2.png") return false;
+        r.Set_Grados_WGS84(2.0, 41.0, 2.5, 41.5);
+        return true;
+    }
+};
+
+TEST_F(Colecciones, TileListAndSegmentManager) {
+    TFuentePrueba fuente;
+    TManagerTileList l(nullptr, &fuente, 2.5f);
+    VectorP<TElementoGPS> out(4, 4, false);
+    ASSERT_EQ(l.ObtenHijos_Adv(out, nullptr), 2);
+    EXPECT_TRUE(l.Busca_Elemento_GPS(*out.Elem(1)));
+    TRectCoord r;
+    EXPECT_FALSE(out.Elem(0)->Incre_Extremos(r));
+    EXPECT_TRUE(out.Elem(1)->Incre_Extremos(r));
+    EXPECT_FLOAT_EQ(out.Elem(1)->GetScaleMPixZooms(), 2.5f);
+
+    TVolGPS t(nullptr);
+    for (int i = 0; i < 4; ++i) t.Anyade_Punt(new TPuntVol());
+    t.Puntos[2].CreateTramo()->nombre = "second leg";
+    TManagerTramos* m = TManagerTramos::Prepara(&t, 3, true);
+    EXPECT_EQ(m->indice, 2);
+    TValCampo v;
+    TParamsRetValCampo p;
+    ASSERT_TRUE(m->Retorna_Val_Campo_Global2(113, v, p));
+    EXPECT_STREQ(v.texto.c_str(), "second leg");
+    v.SetString("renamed");
+    DString e;
+    ASSERT_TRUE(m->Modifica_Campo_Global2(113, v, e));
+    EXPECT_STREQ(t.Puntos[2].tramo->nombre.c_str(), "renamed");
+    m = TManagerTramos::Prepara(&t, 1, true);
+    EXPECT_FALSE(m->Retorna_Val_Campo_Global2(113, v, p));  // point 0 carries no segment record
+    m = TManagerTramos::Prepara(&t, 1, false);
+    v.SetString("a note");
+    ASSERT_TRUE(m->Modifica_Campo_Global2(97, v, e));
+    EXPECT_TRUE(t.Puntos[1].Tiene_Nota());
+    ASSERT_TRUE(m->Retorna_Val_Campo_Global2(97, v, p));
+    EXPECT_STREQ(v.texto.c_str(), "a note");
+    EXPECT_FALSE(m->Campo_Global_Editable(34));
+}
+
+}  // namespace
