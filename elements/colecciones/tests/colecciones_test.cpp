@@ -13,6 +13,7 @@
 #include "elements/colecciones/manager_tramos.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/elementos_inicio.h"
+#include "elements/geocode/geocode.h"
 #include "elements/gestores/gestores.h"
 #include "geodesy/datums.h"
 #include "graphics/icons/dib_cache.h"
@@ -139,6 +140,18 @@ TEST_F(Colecciones, PersonalPoiFolderBecomesALayerTree) {
     EXPECT_FLOAT_EQ(Decimal16_a_Float(bares->GetBaliza(0)->escala_limite), 5000);
     EXPECT_TRUE(pois.iconos_personales_viejos);
     EXPECT_TRUE(pois.Busca_Elemento_GPS(*bares->capa));
+    // Browsing by layer: the top layers for id 0, the waypoints of a layer's file nearest first.
+    VectorP<TGeoCode> geocodes(4, 4, true);
+    VectorP<TElementoGPS> capas(4, 4, false);
+    pois.Obten_POIs_Capa(TPuntoCoord(), 0, geocodes, capas);
+    EXPECT_EQ(capas.Num_Elem(), 2);
+    TPuntoCoord sur;
+    TPuntoGrados g(2.0, 40.0, -9999.0f);
+    sur.Grados_a_Coord(g);
+    pois.Obten_POIs_Capa(sur, bares->capa->id, geocodes, capas);
+    ASSERT_EQ(geocodes.Num_Elem(), 3);
+    EXPECT_LT(geocodes[0].distancia, geocodes[1].distancia);
+    EXPECT_STREQ(geocodes[0].nombre_baliza.c_str(), "P2");
     // Loading again finds the layers by name instead of making new ones.
     pois.Vacia();
     pois.Carga_POIs_Personales(nullptr);
