@@ -52,9 +52,10 @@ void Elementos_Libera() {
     // class, here); what is left is only forgotten.
     TCoordsManager::Libera();
     Gestores_Libera();
+    Libera_Instancias_Apuntadas();
+    // The shared layer lists go after the registrations: nothing aimed at them is told any more.
     Capas_Libera();
     Set_Mapa_Con_Cuentas(nullptr);
-    Libera_Instancias_Apuntadas();
     Set_Host_PlugIns_Balizas(nullptr);
     Libera_Servicios_Baliza();
     TThreadBlockElem::Reinicia();

@@ -227,6 +227,7 @@ void TCapaPolilineas::Nombre_Por_Defecto(int32_t i, DString& texto) {
     texto = "";
     for (const TNombreDefecto& n : kNombresDefecto)
         if (n.id == i) {
+            // idioma-lineas: Layers 0-33
             texto = Texto_Idioma(SECCION_CAPAS, n.linea);
             return;
         }
