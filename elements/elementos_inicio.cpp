@@ -1,6 +1,8 @@
 #include "elements/elementos_inicio.h"
 
+#include "elements/capas/capa_polilineas.h"
 #include "elements/ficheros/ficheros_elementos.h"
+#include "elements/gestores/gestores.h"
 #include "elements/ficheros/registro_formatos.h"
 #include "elements/ficheros/registro_log_data.h"
 #include "elements/ficheros/visitas_geocache.h"
@@ -41,13 +43,19 @@ void Elementos_Inicia() {
     Crea_Visitas_Geocache();
     Set_Notas_Geocache(&g_notas_visitas);
     Crea_Registro_Log_Data();
+    Capas_Inicia();
+    Gestores_Inicia();
 }
 
 void Elementos_Libera() {
     // Shared instances are deleted by their owners before this (the coordinate editor by its own
     // class, here); what is left is only forgotten.
     TCoordsManager::Libera();
+    Gestores_Libera();
     Libera_Instancias_Apuntadas();
+    // The shared layer lists go after the registrations: nothing aimed at them is told any more.
+    Capas_Libera();
+    Set_Mapa_Con_Cuentas(nullptr);
     Set_Host_PlugIns_Balizas(nullptr);
     Libera_Servicios_Baliza();
     TThreadBlockElem::Reinicia();

@@ -452,6 +452,8 @@ class TVolGPS : public TTrackRutaBase {
     uint8_t Recalcular_En_Consulta = 1;
     uint8_t Es_Active_Log = 0;
     uint8_t Es_Track_Vivo = 0;
+    // Set by the viewer on the empty track it makes before a receiver's tracks come in.
+    uint8_t Recibiendo = 0;
     IMovilTrack* Movil = nullptr;  // not owned
 
     TUltimosPuntos Ultimos_Puntos;

@@ -280,6 +280,7 @@ TEST_F(CamposBaliza, CompoundFieldsAndFieldNotesGoThroughTheirHooks) {
     // Without the other hooks and notes: no sub-field editor, no notes, and the edit of a note
     // changes nothing.
     Set_Notas_Geocache(nullptr);
+    Set_Sub_Campos(nullptr);
     EXPECT_EQ(b_->Retorna_Val_Campo_Elemento(733), nullptr);
     bool ok = true;
     Lee(738, &ok);

@@ -124,6 +124,12 @@ CDString TBaliza::GetSubString(int i) const {
     return CDString(p);
 }
 
+void TBaliza::Libera_Textos() {
+    delete[] textos_;
+    textos_ = nullptr;
+    tam_textos_ = 0;
+}
+
 void TBaliza::Reconstruye_Textos(const DString t[5]) {
     int n = 0;
     for (int i = 0; i < 5; ++i)

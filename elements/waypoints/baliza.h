@@ -119,6 +119,8 @@ class TBaliza : public TElementoGPS {
     const char* Bloque_Textos() const { return textos_; }
     int Tam_Bloque_Textos() const { return tam_textos_; }
     DString GetNombreMayus() const;
+    // Drops every text (large radar files keep none).
+    void Libera_Textos();
     DString GetDescripcionMayus() const;
 
     // ---- copying --------------------------------------------------------------------------------

@@ -345,7 +345,7 @@ TElementoGPS* TBaliza::Retorna_Val_Campo_Elemento(TEnumCampo f) {
         if (!g_editor_coordenadas) return nullptr;
         return g_editor_coordenadas(coord, this, !EsSoloLectura() && !Fija(), coord.altura > -9999.0f);
     }
-    if (f == 717) return g_gestor_adjuntos ? g_gestor_adjuntos(contenedor, this, !EsSoloLectura()) : nullptr;
+    if (f == 717) return g_gestor_adjuntos ? g_gestor_adjuntos(&contenedor, this, !EsSoloLectura()) : nullptr;
     return nullptr;
 }
 

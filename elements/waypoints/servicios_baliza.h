@@ -28,8 +28,9 @@ using FuncionSubCampos = TElementoGPS* (*)(TElementoGPS* elemento, const TCampos
 void Set_Sub_Campos(FuncionSubCampos f);
 FuncionSubCampos Sub_Campos();
 
-// The shared attachment manager aimed at an owner's container (null when it has none yet).
-using FuncionGestorAdjuntos = TElementoGPS* (*)(TContenedor* contenedor, TElementoGPS* propietario, bool editable);
+// The shared attachment manager aimed at the place that holds an owner's container pointer (the
+// pointer null while it has none: the manager makes one there on the first edit).
+using FuncionGestorAdjuntos = TElementoGPS* (*)(TContenedor** lugar, TElementoGPS* propietario, bool editable);
 void Set_Gestor_Adjuntos(FuncionGestorAdjuntos f);
 FuncionGestorAdjuntos Gestor_Adjuntos();
 

@@ -10,6 +10,8 @@
 
 #include "base/containers/vector_templates.h"
 #include "base/numeric/vectores.h"
+#include "elements/capas/capa_polilineas.h"
+#include "elements/capas/estilo_polilinea.h"
 #include "elements/model/elemento_gps.h"
 #include "geodesy/punto_coord.h"
 #include "geodesy/rect_coord.h"
@@ -26,24 +28,6 @@ constexpr uint8_t POLI_RUTA = 4;           // road geometry of a route
 constexpr uint8_t POLI_CUADRILATEROS = 5;  // groups of four points
 constexpr uint8_t POLI_CERRADA = 6;        // closed outline
 
-// The drawing style; a layer's day and night blocks have the same fields. Unset values: colours
-// 0xff000000 or above, negative numbers.
-struct TEstiloPolilinea {
-    TColorIG Color_Linea{0xFFFFFFFFu};
-    TColorIG Color_Relleno{0xFFFFFFFFu};  // areas, and the second colour of double line styles
-    int8_t Estilo_Relleno = -1;           // 0 solid, 1 clear (outline only)
-    int16_t Estilo_Pluma = -1;            // line style of IDC::SetPen
-    int16_t Alpha_Relleno = -1;           // 0..254 blend, above (and -1) opaque
-    int32_t Ancho_Pluma = -1;             // pixels
-    float Ancho_Metros = -1.0f;           // on the ground
-    TDibIG* Icono = nullptr;              // not owned: drawn for a one-point polyline
-    float Escala_Limite = 0;              // above 0: drawn only while metres per pixel <= it
-    float Altitud = -9999.0f;             // the polyline's altitude when above -9998
-    float Reserva = -9999.0f;
-
-    static bool Color_Sin_Fijar(const TColorIG& c) { return c.Palabra() >= 0xff000000u; }
-};
-
 // The label font: the face name is not owned.
 struct TEtiquetaPolilinea {
     const char* Fuente = nullptr;
@@ -57,16 +41,6 @@ struct TPartesPolilinea {
     std::vector<int32_t> Tamanyos;
     bool Automatico = false;
     int Num() const { return static_cast<int>(Tamanyos.size()); }
-};
-
-// What a polyline asks of the layer that holds it. The layers implement it; without a layer the
-// polyline draws with its own style and shows its label.
-class TCapaPolilineas {
-  public:
-    virtual ~TCapaPolilineas() = default;
-    // The day or night style block, chosen by the display setting; null for none.
-    virtual const TEstiloPolilinea* GetEstilo_DiaNoche() = 0;
-    virtual bool Etiquetas_Visibles() = 0;
 };
 
 // The selection bits of the painting's selection record (bit 0 selected, bit 1 marked), which the

@@ -27,6 +27,8 @@ constexpr int kMarcaCapacidad(int n) {
 // then there is none.
 using FuncionTarjetas = void (*)(Vector<DString>& tarjetas);
 void Set_Fuente_Tarjetas(FuncionTarjetas f);
+// The storage cards now (none without a source).
+void Lista_Tarjetas(Vector<DString>& tarjetas);
 
 class TConfig : public TConfiguracion {
   public:

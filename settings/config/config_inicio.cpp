@@ -36,6 +36,10 @@ void Set_Fuente_Tarjetas(FuncionTarjetas f) {
     g_tarjetas.store(f);
 }
 
+void Lista_Tarjetas(Vector<DString>& tarjetas) {
+    if (FuncionTarjetas f = g_tarjetas.load()) f(tarjetas);
+}
+
 bool Crea_Carpeta(const char* carpeta) {
     TStringNomFitx n(carpeta);
     if (n.IsEmpty()) return false;

@@ -63,12 +63,23 @@ bool TIdiomaDefGPS::Lee(DString& error, bool) {
     return ok;
 }
 
-const char* TIdiomaDefGPS::NomCurtIdioma2(int idioma) {
+namespace {
+const char* Codigo_Idioma(int idioma) {
     static const char* const kCodigos[] = {"en", "es", "fr", "it", "de", "ja", "pt", "pl", "ca",
                                            "ar", "eu", "zh", "tk", "fi", "he", "gl", "hu"};
     if (idioma < 0) idioma = Config_LeeInt("General", "num_idioma", -1);
     if (idioma < 0 || idioma >= static_cast<int>(sizeof(kCodigos) / sizeof(kCodigos[0]))) return "en";
     return kCodigos[idioma];
+}
+}  // namespace
+
+const char* TIdiomaDefGPS::NomCurtIdioma2(int idioma) {
+    return Codigo_Idioma(idioma);
+}
+
+const char* Nom_Curt_Idioma_Actual() {
+    TIdiomaDefGPS* d = IdiomaGPS();
+    return d ? d->NomCurtIdioma2(d->Idioma()) : Codigo_Idioma(-1);
 }
 
 void TIdiomaDefGPS::Revisa_Macros(TMacrosIdiomaDef& macros) {

@@ -104,6 +104,10 @@ void Libera_Idioma_GPS();
 // Null outside Inicia_Idioma_GPS and Libera_Idioma_GPS.
 TIdiomaDefGPS* IdiomaGPS();
 
+// The short name of the current language ("en", "es", ...): the process's definition's, else that
+// of "General"/"num_idioma".
+const char* Nom_Curt_Idioma_Actual();
+
 // A line of the process's definition by section letter, "_???_" when missing or before the
 // definition is read. The reference stays valid until the definition is released.
 const DString& Linea_Idioma(char letra, int linea);

@@ -10,6 +10,10 @@
 //                                IN saved under OUT, in the format of OUT's extension; with a format
 //                                code the writer gets "/subtipo=CODE" as from the save-as dialog; of
 //                                an exchange file the first element of the kind (default: the first)
+//   layer files (".clay" text, ".clayb" binary): dump prints one line per layer, depth first:
+//                                layer, id, parent's id (0 at the top), name, minimum and maximum
+//                                scale ("-" for none), line and fill colour (8 hex digits), visible;
+//                                convert writes the layers of either as a ".clayb" of version 18
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -19,6 +23,8 @@
 
 #include "base/base_inicio.h"
 #include "base/strings/dstring.h"
+#include "base/files/fichero_kvx.h"
+#include "elements/capas/capa_polilineas.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
@@ -248,6 +254,62 @@ int Convierte(const char* entrada, const char* salida, const char* formato, cons
     return ok ? 0 : 1;
 }
 
+bool Es_Fichero_Capas(const char* fichero) {
+    const TStringNomFitx f(fichero);
+    return f.es_extension("clay") || f.es_extension("clayb");
+}
+
+// A ".clay" text file or a ".clayb" binary file into the list.
+bool Lee_Capas(const char* fichero, TCapasPolilineasMain& l, DString& error) {
+    const TStringNomFitx f(fichero);
+    if (f.es_extension("clayb")) return l.Lee(f, error, nullptr);
+    TFicheroKVX t;
+    if (!t.Abre(fichero, ABRE_LECTURA | ABRE_TEXTO, &error)) return false;
+    return l.Lee_Capas_Fichero(t, nullptr);
+}
+
+void Texto_Escala(bool activa, float escala, std::string& out) {
+    if (!activa) {
+        out += "-";
+        return;
+    }
+    char b[48];
+    std::snprintf(b, sizeof b, "%.3f", static_cast<double>(escala));
+    out += b;
+}
+
+int Dump_Capas(const char* fichero) {
+    TCapasPolilineasMain l;
+    DString error;
+    if (!Lee_Capas(fichero, l, error)) return Informa(error, false);
+    VectorP<TCapaPolilineas> todas(64, 64, false);
+    l.Todas(todas);
+    std::string out;
+    for (int i = 0; i < todas.Num_Elem(); ++i) {
+        TCapaPolilineas& c = todas[i];
+        const TCapaPolilineas* p = c.Capa_Padre();
+        out += "layer\t" + std::to_string(c.id) + "\t" + std::to_string(p ? p->id : 0) + "\t";
+        Nombre_Escapado(c.Nombre_Mostrado().c_str(), out);
+        out += "\t";
+        Texto_Escala(c.min_activa, c.escala_min, out);
+        out += "\t";
+        Texto_Escala(c.max_activa, c.escala_max, out);
+        char b[64];
+        std::snprintf(b, sizeof b, "\t%08X\t%08X\t%d\n", c.dia.Color_Linea.Palabra(), c.dia.Color_Relleno.Palabra(),
+                      c.Flag(bVisible) ? 1 : 0);
+        out += b;
+    }
+    std::fputs(out.c_str(), stdout);
+    return 0;
+}
+
+int Convierte_Capas(const char* entrada, const char* salida) {
+    TCapasPolilineasMain l;
+    DString error;
+    if (!Lee_Capas(entrada, l, error)) return Informa(error, false);
+    return Informa(error, l.GravateComo(TStringNomFitx(salida), error, nullptr, nullptr));
+}
+
 bool Es_Codigo(const std::string& s) {
     if (s.empty() || s.size() > 9) return false;
     for (char c : s)
@@ -293,7 +355,9 @@ int Familia_Elem(const std::vector<std::string>& args_) {
     Tracks_Inicia();
     Intercambio_Inicia();
     const size_t a = con_formato ? 3 : 1;
-    const int r = dump ? Dump(args[1].c_str())
+    const bool capas = !con_formato && !tipo && Es_Fichero_Capas(args[1].c_str());
+    const int r = capas ? (dump ? Dump_Capas(args[1].c_str()) : Convierte_Capas(args[1].c_str(), args[2].c_str()))
+                  : dump ? Dump(args[1].c_str())
                        : Convierte(args[a].c_str(), args[a + 1].c_str(), con_formato ? args[2].c_str() : nullptr, tipo);
     Intercambio_Libera();
     Tracks_Libera();

@@ -4,9 +4,14 @@
 // rasteriser and written as PNG with transparency, the waypoint icon pack "quorvgps.zip": one
 // 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial, and
 // the course-point icon pack "garmin_edge.zip" ("0.bmp" to "15.bmp", by course-point type).
+// genera_simbolos --radares OUTDIR: writes the radar folder's default data: the radar icon "radar1"
+// and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
+// warning sound "red_alert.wav" (a short tone, 16-bit PCM).
 // The output is the same on every run.
+#include <cmath>
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -202,11 +207,88 @@ bool Paquete_Iconos(const fs::path& salida, const std::string& nombre,
     return ok;
 }
 
+// A round traffic sign: a red ring around a white face with a text, or a camera body without one.
+void Senyal(TLienzo& l, const char* texto) {
+    const int w = l.W();
+    l.dc.SetPen(TColorIG(200, 0, 0), 1, 0);
+    l.dc.SetBrush(TColorIG(200, 0, 0));
+    l.dc.Elipse(TRectIG(0, 0, w, w), true);
+    l.dc.SetPen(TColorIG(255, 255, 255), 1, 0);
+    l.dc.SetBrush(TColorIG(255, 255, 255));
+    const int borde = w / 8 > 3 ? w / 8 : 3;
+    l.dc.Elipse(TRectIG(borde, borde, w - borde, w - borde), true);
+    if (texto) {
+        l.dc.SetFont("Arial", std::strlen(texto) > 2 ? 11 : 14, 0, 0, 0, 700, false, false, 0);
+        l.dc.SetBkMode(1);
+        l.dc.SetTextColor(TColorIG(0, 0, 0));
+        TRectIG rt(0, 0, w, w);
+        l.dc.DrawTextA(texto, -1, rt, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE, 65001);
+        return;
+    }
+    l.dc.SetPen(TColorIG(0, 0, 0), 1, 0);
+    l.dc.SetBrush(TColorIG(40, 40, 40));
+    l.dc.Rectangle(TRectIG(w / 4, w * 3 / 8, w * 3 / 4, w * 5 / 8));
+    l.dc.SetBrush(TColorIG(160, 160, 160));
+    l.dc.Elipse(TRectIG(w * 2 / 5, w * 2 / 5, w * 3 / 5, w * 3 / 5), true);
+}
+
+// A mono 16-bit PCM tone: 8000 samples a second, a frequency and a length in milliseconds.
+bool Escribe_Tono(const fs::path& fichero, int hz, int ms) {
+    const uint32_t muestras = static_cast<uint32_t>(8 * ms);
+    std::vector<uint8_t> b;
+    for (char c : std::string("RIFF")) b.push_back(static_cast<uint8_t>(c));
+    Pon_U32(b, 36 + muestras * 2);
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<uint8_t>(c));
+    Pon_U32(b, 16);
+    Pon_U16(b, 1);
+    Pon_U16(b, 1);
+    Pon_U32(b, 8000);
+    Pon_U32(b, 16000);
+    Pon_U16(b, 2);
+    Pon_U16(b, 16);
+    for (char c : std::string("data")) b.push_back(static_cast<uint8_t>(c));
+    Pon_U32(b, muestras * 2);
+    for (uint32_t i = 0; i < muestras; ++i) {
+        const double v = std::sin(2.0 * 3.14159265358979323846 * hz * i / 8000.0) * 12000.0;
+        Pon_U16(b, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v))));
+    }
+    FILE* f = std::fopen(fichero.string().c_str(), "wb");
+    if (!f) return false;
+    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int Radares(const fs::path& salida) {
+    std::error_code ec;
+    fs::create_directories(salida, ec);
+    bool ok = true;
+    {
+        TLienzo l(kLadoIcono, kLadoIcono, TColorIG(255, 255, 255));
+        Senyal(l, nullptr);
+        ok = Escribe_BMP(salida / "radar1.bmp", l) && ok;
+    }
+    for (int v = 10; v <= 150; v += 10) {
+        TLienzo l(kLadoIcono, kLadoIcono, TColorIG(255, 255, 255));
+        const std::string t = std::to_string(v);
+        Senyal(l, t.c_str());
+        ok = Escribe_BMP(salida / (t + ".bmp"), l) && ok;
+    }
+    {
+        TLienzo l(64, 64, kClave);
+        Senyal(l, nullptr);
+        ok = Escribe_PNG(salida / "radar3.png", l) && ok;
+    }
+    ok = Escribe_Tono(salida / "red_alert.wav", 880, 300) && ok;
+    if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", salida.string().c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--radares") return Radares(fs::path(argv[2]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: genera_simbolos OUTDIR\n");
+        std::fprintf(stderr, "usage: genera_simbolos OUTDIR | genera_simbolos --radares OUTDIR\n");
         return 2;
     }
     const fs::path salida(argv[1]);
