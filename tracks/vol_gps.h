@@ -18,6 +18,8 @@
 #include "tracks/track_ruta_base.h"
 
 class IDC;
+class IDCcoord;
+class TDibIGyMask;
 class TFicheroKVX;
 class TFicheroStreamElementoGPS;
 class TFirmaIGC;
@@ -78,6 +80,55 @@ void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
 using FuncionRelojTrack = double (*)();
 void Set_Reloj_Track(FuncionRelojTrack f);
 
+// The colour scale of the vector maps for colouring a track by a field: the colour of a value.
+class TColorVariableParams {
+  public:
+    virtual ~TColorVariableParams() = default;
+    virtual TColorIG Color_Valor(double valor) = 0;
+};
+// The scale a track is coloured with for a field id; null (the default) draws in the track's colour.
+using FuncionEscalaColorTrack = TColorVariableParams* (*)(const TVolGPS& track, int campo);
+void Set_Escala_Color_Track(FuncionEscalaColorTrack f);
+
+// The drawing parameters of TVolGPS::Pinta, filled by the caller and partly rewritten there.
+struct TParamsPintaTrack {
+    int32_t ancho_extra = 0;
+    int32_t ancho = -1;                 // below 0: the track's Grosor
+    int32_t primero = -1, ultimo = -1;  // below 0: no limit
+    const TColorIG* color = nullptr;    // every run in this colour, no per-point colours
+    uint8_t guarda_pantalla = 0;        // each point keeps its screen position
+    int32_t estilo = -1;                // below 0: the segment's or track's style
+    uint8_t marcas = 0;
+    // Bit 0x01 extra width 1, 0x08 markers (both apply with 0x01 or 0x04); non-zero: a followed track.
+    int32_t modo = 0;
+    int32_t seleccionado = -1;
+    int32_t rango_primero = -1, rango_ultimo = -1;  // range last below 0: range first
+    int32_t alpha = 255;                            // 0 or above 255: opaque
+    uint8_t flag_polilinea = 0;
+};
+
+// What the track drawing sends to the map drawing context, one call per primitive, so that the
+// calls can be recorded; this base hands each to the context.
+class TLienzoTrack {
+  public:
+    explicit TLienzoTrack(IDCcoord& contexto) : dc(contexto) {}
+    virtual ~TLienzoTrack() = default;
+    virtual void Pluma(const TColorIG& color, int ancho, int estilo);
+    virtual void Polilinea(const TPointIG* puntos, int n, const TColorIG* colores, int ancho, bool flag);
+    // OpenGL 2D: a line of a width on the ground.
+    virtual void Polilinea_Suelo(const TPointIG* puntos, int n, double metros, int minimo);
+    virtual void Marcas(const TPointIG* puntos, int n, const uint8_t* visibles);
+    virtual void Flecha(const TPointIG& desde, const TPointIG& hasta, int largo, int ancho,
+                        const TColorIG& color);
+    // An icon centred on a screen point.
+    virtual void Icono(const TPointIG& centro, TDibIGyMask& icono);
+    virtual void Etiqueta(const TPointIG& p, const DString& texto);
+    virtual void Linea(const TPointIG& a, const TPointIG& b);
+    // The 3D view: one line strip of projected x, y and altitude, with per-vertex colours or none.
+    virtual void Tira_3D(const float* vertices, const TColorIG* colores, int n, bool mezcla);
+    IDCcoord& dc;
+};
+
 // The request and answer of TVolGPS::Datos_Por_Tiempo: the caller fills the mask and the field id.
 struct TDatosPorTiempo {
     int32_t mascara = 0;
@@ -126,6 +177,8 @@ class TVolGPS : public TTrackRutaBase {
     TVolGPS& operator=(const TVolGPS&) = delete;
 
     // ---- element operations ---------------------------------------------------------------------
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
+    void Pinta_Drag(IDCcoord& dc, const TPointIG& p, int a, int modo) override;
     void Hint_Elemento(DString&, int64_t, TPuntoCoord*, int64_t) override {}
     void Nom__Elemento(DString& texto) override;
     TContenedor* GetContenedor(int i) override;
@@ -219,6 +272,19 @@ class TVolGPS : public TTrackRutaBase {
     // A track that receives new points carries no security record.
     void Reinicia_Firma();
     bool Lee_Etiqueta_XML(const TItemXML& nodo, bool flag);
+
+    // ---- drawing (vol_gps_pinta.cpp) ------------------------------------------------------------------
+    void Pinta(IDCcoord& dc, TParamsPintaTrack& p);
+    void Pinta(TLienzoTrack& l, TParamsPintaTrack& p);
+    void Pinta_Resaltado(TLienzoTrack& l, TParamsPintaTrack& p);
+    void Pinta_Tramos(TLienzoTrack& l, TParamsPintaTrack& p);
+    // The first point of the next run, -1 at the end.
+    int Pinta_Tramo_Continuo(int tramo, int primero, TLienzoTrack& l, TParamsPintaTrack& p);
+    void Pinta_Flechas(TLienzoTrack& l, const TColorIG& color, int pluma, int primero, int ultimo, int ancho);
+    void Pinta_Adjuntos(TLienzoTrack& l, int primero, int ultimo);
+    void Oculta_Puntos();
+    // The colour scale of a field, null without one.
+    TColorVariableParams* Escala_Color(int campo) const;
 
     // ---- drawing helpers -----------------------------------------------------------------------------
     static void Pinta_Marcas_Puntos(IDC& dc, const TPointIG* puntos, int n, const uint8_t* visibles,

@@ -32,10 +32,10 @@ int TVolGPS::Fin_Tramo(int e) const {
     const int ultimo = Puntos.Num_Elem() - 1;
     int i = e + 1;
     if (i >= ultimo) return i;
-    while (Puntos.Existe(i) && !Puntos[i].tramo && Puntos.Existe(i - 1) && (Puntos[i - 1].Continua() || i == e + 1) &&
-           i + 1 < ultimo)
-        ++i;
-    return i < ultimo ? i - 1 : i;
+    // The run goes on while the next point is joined to the one before it (its own bit 0x40, as the
+    // recalculation counts the steps) and starts no segment of its own.
+    while (i <= ultimo && Puntos.Existe(i) && Puntos[i].Continua() && !Puntos[i].tramo) ++i;
+    return i - 1;
 }
 
 bool TVolGPS::Elimina_SubObjeto(int i) {
