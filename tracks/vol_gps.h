@@ -208,6 +208,18 @@ class TVolGPS : public TTrackRutaBase {
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     bool GetTitulo(DString& texto) override;
     bool LeeStream(TFicheroStreamElementoGPS& s) override;
+    // ---- point editing and the context menu (vol_gps_puntos.cpp, vol_gps_menu.cpp) ----
+    void Vacia() override;
+    unsigned int MemoriaUsada() override;
+    bool Visible_Modificable() override;
+    // modo: the index of the point moved.
+    void Desplaza_a(TPuntoCoord& p, int modo) override;
+    // The edit position: the index after which the point goes in the low 32 bits, the count of
+    // points added in the high 32 bits (Posicion_Edicion).
+    bool Click_Edit(TPuntoCoord& p, int64_t& v, TElementoGPS* e, DString& texto, unsigned short k) override;
+    // A waypoint (or each of a waypoint file) near the track becomes the note of its nearest point.
+    bool Inserta_Hijo(TElementoGPS& hijo, TPosInsertaHijo posicion, DString& error) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
     int Tipo_Firma() const override;
     bool Cancela_Firma(int modo) override;
 
@@ -235,11 +247,13 @@ class TVolGPS : public TTrackRutaBase {
     float Distancia_Entre_Balizas(int a, int b) override;
     bool Pendientes(int baliza, float dist_siguiente, float dist_ultima, float dist_actual, float altitud,
                     float& pend_siguiente, float& pend_ultima, float& pend_avance) override;
-    // The nearest point or segment of a leg belongs to the point editing; until then nothing is found.
-    bool Busca_Cercano_Tramo(int, const TPuntoCoord&, TBusquedaPuntoCercano& b) override {
-        b.Encontrado = false;
-        return false;
-    }
+    // The nearest vertex (flag 0x01) or segment (0x02; 0x10 when no vertex) of the leg from the point
+    // of child waypoint "tramo" to the next one's, within the radius; the vertex and segment answered
+    // count from the leg's first point. With a reference heading, a point within 30 units that goes
+    // the other way is not taken, and Rumbo_Coincide tells whether one near went that way.
+    bool Busca_Cercano_Tramo(int tramo, const TPuntoCoord& p, TBusquedaPuntoCercano& b) override;
+    void Nombre_Vertice(DString& texto, int i) override;
+    int Icono_Vertice(int i, int ignorado, bool& hallado) override;
     bool Incre_Extremos_Rango(TRectCoord& r, int, int) override { return Incre_Extremos(r); }
     bool Nombre_Piloto(DString& texto) override {
         texto = Piloto;
@@ -438,6 +452,20 @@ class TVolGPS : public TTrackRutaBase {
     void Interpola_Posiciones();
     // Drops every point's attachments when more than 1000 or all points carry some.
     void Limpia_Adjuntos();
+    // The point nearest to the waypoint within its proximity distance (400 m when not above 1 m).
+    int Punto_Cercano_Baliza(TBaliza& b);
+    bool Balizas_En_Track(TBalizasBase& lista);
+    // The choices of colouring by a field ("none" first, -1) and the named values of a category.
+    static void Lista_Campos_Color(VectorP<TValCampo>& lista);
+    static void Lista_Categoria(TEnumCampo categoria, VectorP<TValCampo>& lista);
+    static int32_t Indice_Edicion(int64_t v) {
+        return static_cast<int32_t>(static_cast<uint64_t>(v) & 0xFFFFFFFFu);
+    }
+    static int32_t Cuenta_Edicion(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v) >> 32); }
+    static int64_t Posicion_Edicion(int32_t indice, int32_t cuenta) {
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cuenta)) << 32) |
+                                    static_cast<uint32_t>(indice));
+    }
 
     // ---- data ---------------------------------------------------------------------------------------
     VectorPuntVol Puntos;
@@ -530,6 +558,8 @@ class TVolGPS : public TTrackRutaBase {
     int32_t Puntos_Escritos_Append = 0;
 
   private:
+    // The waypoint as the note of its nearest point; false when none is near.
+    bool Toma_Baliza(TBaliza& b);
     bool Lee_XML(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
     void Proyecta_Punto(TPuntVol& p);
     bool Step_Cuenta(int i) const;
