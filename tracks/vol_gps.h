@@ -57,7 +57,15 @@ class IIntercambioTracks {
                             TMonitorProc* monitor) = 0;
     virtual bool Guarda_Track(TVolGPS& track, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                               const char* opciones) = 0;
+    // The track point's XML form under a node; false when there is none.
+    virtual bool Escribe_Punto_XML(const TPuntVol& p, TItemXML& padre) {
+        (void)p;
+        (void)padre;
+        return false;
+    }
 };
+// A writer of one track point's XML form.
+using FuncionPuntoXML = void (*)(const TPuntVol& p, TItemXML& padre);
 void Set_Intercambio_Tracks(IIntercambioTracks* i);
 
 // The binary element container of ".btrk" files (its member "main.data" and stream header); the
@@ -458,6 +466,9 @@ class TVolGPS : public TTrackRutaBase {
     // The choices of colouring by a field ("none" first, -1) and the named values of a category.
     static void Lista_Campos_Color(VectorP<TValCampo>& lista);
     static void Lista_Categoria(TEnumCampo categoria, VectorP<TValCampo>& lista);
+    // The points first to last under the node, each in the form of the given writer, else of the
+    // exchange formats' point writer; false when there is no writer.
+    bool Escribe_Puntos_XML(TItemXML& nodo, int primero, int ultimo, FuncionPuntoXML escritor = nullptr);
     static int32_t Indice_Edicion(int64_t v) {
         return static_cast<int32_t>(static_cast<uint64_t>(v) & 0xFFFFFFFFu);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/xml/item_xml.h"
 #include "elements/campos/val_campo.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/model/vector_comandas.h"
@@ -190,6 +191,16 @@ TEST_F(EdicionPuntos, LabelsListsAndEmptying) {
     TVolGPS::Lista_Categoria(402, dificultad);
     EXPECT_EQ(dificultad.Num_Elem(), 5);
     EXPECT_EQ(dificultad[0].valor, 1.0);
+
+    // The points under an XML node: with a writer given, each point once; without one and without
+    // the exchange formats, nothing.
+    TItemXML nodo;
+    EXPECT_FALSE(v.Escribe_Puntos_XML(nodo, 0, -1));
+    EXPECT_EQ(nodo.Num_Hijos(), 0);
+    EXPECT_TRUE(v.Escribe_Puntos_XML(nodo, 1, 9, [](const TPuntVol& p, TItemXML& padre) {
+        padre.Anyade_Item_Int("t", static_cast<int>(p.tiempo), false);
+    }));
+    ASSERT_EQ(nodo.Num_Hijos(), 2);
 
     const unsigned int memoria = v.MemoriaUsada();
     EXPECT_GT(memoria, 3u * kBytesPuntVol);
