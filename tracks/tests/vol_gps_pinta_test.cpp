@@ -67,6 +67,13 @@ class LienzoGrabador : public TLienzoTrack {
         l.puntos = {c};
         llamadas.push_back(l);
     }
+    void Tira_3D(const float* v, const TColorIG*, int n, bool) override {
+        Llamada l;
+        l.tipo = "tira";
+        for (int i = 0; i < n; ++i)
+            l.puntos.emplace_back(static_cast<int>(v[3 * i + 2]), 0);  // the altitudes
+        llamadas.push_back(l);
+    }
     std::vector<Llamada> De(const char* tipo) const {
         std::vector<Llamada> v;
         for (const Llamada& l : llamadas)
@@ -330,6 +337,48 @@ TEST_F(PinturaTrack, MarkersSelectionRangeAndAttachments) {
     std::vector<TPointIG> iconos;
     for (const Llamada& l : De(ll, "icono")) iconos.push_back(l.puntos[0]);
     EXPECT_EQ(iconos, Pantalla(v, {1, 3, 4, 2}));
+}
+
+TEST_F(PinturaTrack, The3DViewDrawsOneLineStripAtTheAltitudes) {
+    TVolGPS v;
+    Horizontal(v, 5, -60, 30);
+    v.Grosor = 9;
+    v.Puntos[2].flags &= static_cast<uint8_t>(~kPuntoValido);
+    v.Puntos[3].coord.altura = 120.7f;
+    dc().Set_Modo_3D(1);
+    ASSERT_TRUE(dc().Recalcula_Matrices());
+    const auto ll = Dibuja(v);
+    const auto tiras = De(ll, "tira");
+    ASSERT_EQ(tiras.size(), 1u);
+    // The doubtful point left out, the altitudes as whole metres; the width at most 6.
+    std::vector<TPointIG> alturas = {TPointIG(100, 0), TPointIG(100, 0), TPointIG(120, 0), TPointIG(100, 0)};
+    EXPECT_EQ(tiras[0].puntos, alturas);
+    ASSERT_FALSE(De(ll, "pluma").empty());
+    EXPECT_EQ(De(ll, "pluma")[0].ancho, 6);
+    EXPECT_TRUE(De(ll, "linea").empty());
+}
+
+TEST_F(PinturaTrack, DragLinesFromTheNeighbours) {
+    dc().Clear(TColorIG(255, 255, 255));
+    TVolGPS v;
+    Horizontal(v, 3, -100, 100);
+    TPointIG p[3];
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(dc().Coord_a_Pixel(v.Puntos[i].coord, p[i]));
+    const TPointIG q(p[1].x, p[1].y + 200);
+    auto negro = [&](const TPointIG& a, const TPointIG& b) {
+        const TColorIG c = dc().GetPixel(TPointIG((a.x + b.x) / 2, (a.y + b.y) / 2));
+        return c.Red() < 40 && c.Green() < 40 && c.Blue() < 40;
+    };
+    // Mode 1 on the middle point: from the points before and after it.
+    v.Pinta_Drag(dc(), q, 1, 1);
+    EXPECT_TRUE(negro(p[0], q));
+    EXPECT_TRUE(negro(p[2], q));
+    EXPECT_FALSE(negro(p[1], q));
+    // Another mode on the last point: from the point itself only.
+    dc().Clear(TColorIG(255, 255, 255));
+    v.Pinta_Drag(dc(), q, 2, 0);
+    EXPECT_TRUE(negro(p[2], q));
+    EXPECT_FALSE(negro(p[0], q));
 }
 
 TEST_F(PinturaTrack, SmokePictureIsAValidPng) {
