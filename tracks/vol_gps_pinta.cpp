@@ -176,11 +176,16 @@ void TVolGPS::Pinta_Resaltado(TLienzoTrack& l, TParamsPintaTrack& p) {
             p.color = color;
             p.alpha = alpha;
         }
-        static thread_local TColorIG interior;
-        interior =
-            TColorIG(static_cast<uint32_t>(Config_LeeInt("Tracks", "Navigated_Track_Int_Color", 0xFFFFFF)));
+        // The inner line over it; the caller's colour comes back afterwards, so that the record
+        // never points at this frame.
+        const TColorIG interior(
+            static_cast<uint32_t>(Config_LeeInt("Tracks", "Navigated_Track_Int_Color", 0xFFFFFF)));
+        const TColorIG* color = p.color;
         p.alpha = 0;
         p.color = &interior;
+        Pinta_Tramos(l, p);
+        p.color = color;
+        return;
     }
     Pinta_Tramos(l, p);
 }
@@ -317,7 +322,6 @@ int TVolGPS::Pinta_Tramo_Continuo(int tramo, int b, TLienzoTrack& l, TParamsPint
         bool previo_visible = false;
         for (int i = inicio; i <= final_bloque; ++i) {
             TPuntVol& q = Puntos[i];
-            if (q.tramo && q.tramo->contenedor) adjuntos = true;
             if (q.contenedor) adjuntos = true;
             vector2D w;
             if (!dc.Proy_a_Pantalla(vector3D(q.x_proy, q.y_proy, 0), w)) continue;
