@@ -409,6 +409,23 @@ TDibIGyMask* TVolGPS::GetIcon(int& indice, TStringNomFitx& fichero) {
     return nullptr;
 }
 
+bool TVolGPS::Escribe_Puntos_XML(TItemXML& nodo, int primero, int ultimo, FuncionPuntoXML escritor) {
+    IIntercambioTracks* x = escritor ? nullptr : intercambio.load();
+    if (!escritor && !x) return false;
+    TThreadBlockElem bloqueo(this, false, "TVolGPS::Escribe_Puntos_XML");
+    const int n = Puntos.Num_Elem();
+    if (primero < 0) primero = 0;
+    if (ultimo < 0 || ultimo > n - 1) ultimo = n - 1;
+    for (int i = primero; i <= ultimo; ++i) {
+        if (!Puntos.Existe(i)) continue;
+        if (escritor)
+            escritor(Puntos[i], nodo);
+        else if (!x->Escribe_Punto_XML(Puntos[i], nodo))
+            return false;
+    }
+    return true;
+}
+
 TContenedor* TVolGPS::GetContenedor(int i) { return Puntos.Existe(i) ? Puntos[i].contenedor : nullptr; }
 
 TPuntoCoord* TVolGPS::CoordPtr(int i) { return Puntos.Existe(i) ? &Puntos[i].coord : nullptr; }

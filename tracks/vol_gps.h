@@ -18,6 +18,8 @@
 #include "tracks/track_ruta_base.h"
 
 class IDC;
+class IDCcoord;
+class TDibIGyMask;
 class TFicheroKVX;
 class TFicheroStreamElementoGPS;
 class TFirmaIGC;
@@ -55,7 +57,15 @@ class IIntercambioTracks {
                             TMonitorProc* monitor) = 0;
     virtual bool Guarda_Track(TVolGPS& track, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                               const char* opciones) = 0;
+    // The track point's XML form under a node; false when there is none.
+    virtual bool Escribe_Punto_XML(const TPuntVol& p, TItemXML& padre) {
+        (void)p;
+        (void)padre;
+        return false;
+    }
 };
+// A writer of one track point's XML form.
+using FuncionPuntoXML = void (*)(const TPuntVol& p, TItemXML& padre);
 void Set_Intercambio_Tracks(IIntercambioTracks* i);
 
 // The binary element container of ".btrk" files (its member "main.data" and stream header); the
@@ -77,6 +87,55 @@ void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
 // The clock of the live-track drawing range (tests inject one): UTC seconds since 1970.
 using FuncionRelojTrack = double (*)();
 void Set_Reloj_Track(FuncionRelojTrack f);
+
+// The colour scale of the vector maps for colouring a track by a field: the colour of a value.
+class TColorVariableParams {
+  public:
+    virtual ~TColorVariableParams() = default;
+    virtual TColorIG Color_Valor(double valor) = 0;
+};
+// The scale a track is coloured with for a field id; null (the default) draws in the track's colour.
+using FuncionEscalaColorTrack = TColorVariableParams* (*)(const TVolGPS& track, int campo);
+void Set_Escala_Color_Track(FuncionEscalaColorTrack f);
+
+// The drawing parameters of TVolGPS::Pinta, filled by the caller and partly rewritten there.
+struct TParamsPintaTrack {
+    int32_t ancho_extra = 0;
+    int32_t ancho = -1;                 // below 0: the track's Grosor
+    int32_t primero = -1, ultimo = -1;  // below 0: no limit
+    const TColorIG* color = nullptr;    // every run in this colour, no per-point colours
+    uint8_t guarda_pantalla = 0;        // each point keeps its screen position
+    int32_t estilo = -1;                // below 0: the segment's or track's style
+    uint8_t marcas = 0;
+    // Bit 0x01 extra width 1, 0x08 markers (both apply with 0x01 or 0x04); non-zero: a followed track.
+    int32_t modo = 0;
+    int32_t seleccionado = -1;
+    int32_t rango_primero = -1, rango_ultimo = -1;  // range last below 0: range first
+    int32_t alpha = 255;                            // 0 or above 255: opaque
+    uint8_t flag_polilinea = 0;
+};
+
+// What the track drawing sends to the map drawing context, one call per primitive, so that the
+// calls can be recorded; this base hands each to the context.
+class TLienzoTrack {
+  public:
+    explicit TLienzoTrack(IDCcoord& contexto) : dc(contexto) {}
+    virtual ~TLienzoTrack() = default;
+    virtual void Pluma(const TColorIG& color, int ancho, int estilo);
+    virtual void Polilinea(const TPointIG* puntos, int n, const TColorIG* colores, int ancho, bool flag);
+    // OpenGL 2D: a line of a width on the ground.
+    virtual void Polilinea_Suelo(const TPointIG* puntos, int n, double metros, int minimo);
+    virtual void Marcas(const TPointIG* puntos, int n, const uint8_t* visibles);
+    virtual void Flecha(const TPointIG& desde, const TPointIG& hasta, int largo, int ancho,
+                        const TColorIG& color);
+    // An icon centred on a screen point.
+    virtual void Icono(const TPointIG& centro, TDibIGyMask& icono);
+    virtual void Etiqueta(const TPointIG& p, const DString& texto);
+    virtual void Linea(const TPointIG& a, const TPointIG& b);
+    // The 3D view: one line strip of projected x, y and altitude, with per-vertex colours or none.
+    virtual void Tira_3D(const float* vertices, const TColorIG* colores, int n, bool mezcla);
+    IDCcoord& dc;
+};
 
 // The request and answer of TVolGPS::Datos_Por_Tiempo: the caller fills the mask and the field id.
 struct TDatosPorTiempo {
@@ -126,6 +185,8 @@ class TVolGPS : public TTrackRutaBase {
     TVolGPS& operator=(const TVolGPS&) = delete;
 
     // ---- element operations ---------------------------------------------------------------------
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
+    void Pinta_Drag(IDCcoord& dc, const TPointIG& p, int a, int modo) override;
     void Hint_Elemento(DString&, int64_t, TPuntoCoord*, int64_t) override {}
     void Nom__Elemento(DString& texto) override;
     TContenedor* GetContenedor(int i) override;
@@ -155,6 +216,18 @@ class TVolGPS : public TTrackRutaBase {
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     bool GetTitulo(DString& texto) override;
     bool LeeStream(TFicheroStreamElementoGPS& s) override;
+    // ---- point editing and the context menu (vol_gps_puntos.cpp, vol_gps_menu.cpp) ----
+    void Vacia() override;
+    unsigned int MemoriaUsada() override;
+    bool Visible_Modificable() override;
+    // modo: the index of the point moved.
+    void Desplaza_a(TPuntoCoord& p, int modo) override;
+    // The edit position: the index after which the point goes in the low 32 bits, the count of
+    // points added in the high 32 bits (Posicion_Edicion).
+    bool Click_Edit(TPuntoCoord& p, int64_t& v, TElementoGPS* e, DString& texto, unsigned short k) override;
+    // A waypoint (or each of a waypoint file) near the track becomes the note of its nearest point.
+    bool Inserta_Hijo(TElementoGPS& hijo, TPosInsertaHijo posicion, DString& error) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
     int Tipo_Firma() const override;
     bool Cancela_Firma(int modo) override;
 
@@ -182,11 +255,13 @@ class TVolGPS : public TTrackRutaBase {
     float Distancia_Entre_Balizas(int a, int b) override;
     bool Pendientes(int baliza, float dist_siguiente, float dist_ultima, float dist_actual, float altitud,
                     float& pend_siguiente, float& pend_ultima, float& pend_avance) override;
-    // The nearest point or segment of a leg belongs to the point editing; until then nothing is found.
-    bool Busca_Cercano_Tramo(int, const TPuntoCoord&, TBusquedaPuntoCercano& b) override {
-        b.Encontrado = false;
-        return false;
-    }
+    // The nearest vertex (flag 0x01) or segment (0x02; 0x10 when no vertex) of the leg from the point
+    // of child waypoint "tramo" to the next one's, within the radius; the vertex and segment answered
+    // count from the leg's first point. With a reference heading, a point within 30 units that goes
+    // the other way is not taken, and Rumbo_Coincide tells whether one near went that way.
+    bool Busca_Cercano_Tramo(int tramo, const TPuntoCoord& p, TBusquedaPuntoCercano& b) override;
+    void Nombre_Vertice(DString& texto, int i) override;
+    int Icono_Vertice(int i, int ignorado, bool& hallado) override;
     bool Incre_Extremos_Rango(TRectCoord& r, int, int) override { return Incre_Extremos(r); }
     bool Nombre_Piloto(DString& texto) override {
         texto = Piloto;
@@ -219,6 +294,19 @@ class TVolGPS : public TTrackRutaBase {
     // A track that receives new points carries no security record.
     void Reinicia_Firma();
     bool Lee_Etiqueta_XML(const TItemXML& nodo, bool flag);
+
+    // ---- drawing (vol_gps_pinta.cpp) ------------------------------------------------------------------
+    void Pinta(IDCcoord& dc, TParamsPintaTrack& p);
+    void Pinta(TLienzoTrack& l, TParamsPintaTrack& p);
+    void Pinta_Resaltado(TLienzoTrack& l, TParamsPintaTrack& p);
+    void Pinta_Tramos(TLienzoTrack& l, TParamsPintaTrack& p);
+    // The first point of the next run, -1 at the end.
+    int Pinta_Tramo_Continuo(int tramo, int primero, TLienzoTrack& l, TParamsPintaTrack& p);
+    void Pinta_Flechas(TLienzoTrack& l, const TColorIG& color, int pluma, int primero, int ultimo, int ancho);
+    void Pinta_Adjuntos(TLienzoTrack& l, int primero, int ultimo);
+    void Oculta_Puntos();
+    // The colour scale of a field, null without one.
+    TColorVariableParams* Escala_Color(int campo) const;
 
     // ---- drawing helpers -----------------------------------------------------------------------------
     static void Pinta_Marcas_Puntos(IDC& dc, const TPointIG* puntos, int n, const uint8_t* visibles,
@@ -372,6 +460,23 @@ class TVolGPS : public TTrackRutaBase {
     void Interpola_Posiciones();
     // Drops every point's attachments when more than 1000 or all points carry some.
     void Limpia_Adjuntos();
+    // The point nearest to the waypoint within its proximity distance (400 m when not above 1 m).
+    int Punto_Cercano_Baliza(TBaliza& b);
+    bool Balizas_En_Track(TBalizasBase& lista);
+    // The choices of colouring by a field ("none" first, -1) and the named values of a category.
+    static void Lista_Campos_Color(VectorP<TValCampo>& lista);
+    static void Lista_Categoria(TEnumCampo categoria, VectorP<TValCampo>& lista);
+    // The points first to last under the node, each in the form of the given writer, else of the
+    // exchange formats' point writer; false when there is no writer.
+    bool Escribe_Puntos_XML(TItemXML& nodo, int primero, int ultimo, FuncionPuntoXML escritor = nullptr);
+    static int32_t Indice_Edicion(int64_t v) {
+        return static_cast<int32_t>(static_cast<uint64_t>(v) & 0xFFFFFFFFu);
+    }
+    static int32_t Cuenta_Edicion(int64_t v) { return static_cast<int32_t>(static_cast<uint64_t>(v) >> 32); }
+    static int64_t Posicion_Edicion(int32_t indice, int32_t cuenta) {
+        return static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(cuenta)) << 32) |
+                                    static_cast<uint32_t>(indice));
+    }
 
     // ---- data ---------------------------------------------------------------------------------------
     VectorPuntVol Puntos;
@@ -466,6 +571,8 @@ class TVolGPS : public TTrackRutaBase {
     int32_t Puntos_Escritos_Append = 0;
 
   private:
+    // The waypoint as the note of its nearest point; false when none is near.
+    bool Toma_Baliza(TBaliza& b);
     bool Lee_XML(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
     void Proyecta_Punto(TPuntVol& p);
     bool Step_Cuenta(int i) const;

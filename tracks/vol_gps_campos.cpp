@@ -576,15 +576,19 @@ bool TVolGPS::Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>
         return true;
     }
     if (campo == kCategoriaIdioma || campo == kCategoriaDificultad || campo == kCategoriaActividad) {
-        int primero = 0;
-        const int ultimo = Rango_Categoria(campo, primero);
-        for (int v = primero; v <= ultimo; ++v) {
-            const DString t = Texto_Valor_Categoria(campo, v);
-            if (t.strlen() > 0) lista.Inserta(new TValCampo(v, t.c_str(), nullptr));
-        }
+        Lista_Categoria(campo, lista);
         return true;
     }
     return TTrackRutaBase::Get_Lista_Campo(dc, campo, lista);
+}
+
+void TVolGPS::Lista_Categoria(TEnumCampo categoria, VectorP<TValCampo>& lista) {
+    int primero = 0;
+    const int ultimo = Rango_Categoria(categoria, primero);
+    for (int v = primero; v <= ultimo; ++v) {
+        const DString t = Texto_Valor_Categoria(categoria, v);
+        if (t.strlen() > 0) lista.Inserta(new TValCampo(v, t.c_str(), nullptr));
+    }
 }
 
 // ---- field extremes ------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
+#include "elements/campos/val_campo.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/model/bloqueo_elemento.h"
 #include "geodesy/proyeccion_handle.h"
@@ -234,8 +235,21 @@ void TVolGPS::Calcula_Colores(int ultimos) {
     const int n = Puntos.Num_Elem();
     const int desde = ultimos <= 0 || ultimos > n ? 0 : n - ultimos;
     const int campo = Config_LeeInt("Campos", "Colorear", -1);
-    // Colouring by a field needs the colour scale of the drawing, which gives those colours itself.
-    if (campo != -1 || Config_LeeInt("Tracks", "TrackLegMode", 0) <= 1) return;
+    if (campo != -1) {
+        // By a field: each point takes the scale's colour of the value at the point before it.
+        TColorVariableParams* escala = Escala_Color(campo);
+        if (!escala) return;
+        for (int i = desde; i < n; ++i) {
+            if (!Puntos.Existe(i)) continue;
+            const int k = i > 0 && Puntos.Existe(i - 1) ? i - 1 : i;
+            TValCampo v;
+            TParamsRetValCampo params;
+            if (Retorna_Val_Campo_Punto(campo, k, v, params))
+                Puntos[i].color = escala->Color_Valor(v.AsDouble());
+        }
+        return;
+    }
+    if (Config_LeeInt("Tracks", "TrackLegMode", 0) <= 1) return;
     TColorIG c = Color;
     for (int i = desde; i < n; ++i) {
         if (!Puntos.Existe(i)) continue;

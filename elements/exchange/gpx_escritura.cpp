@@ -189,15 +189,15 @@ bool Escribe_Rte_GPX(TRuta& ruta, TItemXML& rte, TMonitorProc* monitor) {
 void Escribe_Trk_GPX(TVolGPS& track, TItemXML& trk) {
     Hijo_Texto(trk, "name", track.nombre.nom_fitx_sinext().c_str());
     if (!track.Descripcion.IsEmpty()) Hijo_Texto(trk, "desc", track.Descripcion.c_str());
-    TItemXML* seg = nullptr;
-    for (int i = 0; i < track.Puntos.Num_Elem(); ++i) {
-        if (!track.Puntos.Existe(i)) continue;
-        const TPuntVol& p = track.Puntos[i];
-        if (!seg || (i > 0 && p.tramo)) {
-            seg = trk.Nuevo_Hijo("trkseg");
-            seg->atributo = false;
-        }
-        Escribe_Trkpt_GPX(p, *seg);
+    // One "trkseg" per segment: a segment record on a later point starts the next.
+    const int n = track.Puntos.Num_Elem();
+    int inicio = 0;
+    for (int i = 1; i <= n; ++i) {
+        if (i < n && !(track.Puntos.Existe(i) && track.Puntos[i].tramo)) continue;
+        TItemXML* seg = trk.Nuevo_Hijo("trkseg");
+        seg->atributo = false;
+        track.Escribe_Puntos_XML(*seg, inicio, i - 1, Escribe_Trkpt_GPX);
+        inicio = i;
     }
 }
 

@@ -51,6 +51,11 @@ class TIntercambio : public IIntercambioTracks, public IEscritorGPXRuta, public 
         return Guarda_Uno(track, fichero, error, monitor);
     }
 
+    bool Escribe_Punto_XML(const TPuntVol& p, TItemXML& padre) override {
+        Escribe_Trkpt_GPX(p, padre);
+        return true;
+    }
+
     bool Escribe_GPX(TRuta& ruta, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor) override {
         return Guarda_Uno(ruta, fichero, error, monitor);
     }

@@ -23,6 +23,14 @@ TEST_F(PuntosTrack, NearestPointAndRuns) {
     v.Puntos[3].CreateTramo();
     EXPECT_EQ(v.Fin_Tramo(0), 2);
     EXPECT_EQ(v.Fin_Tramo(3), 4);
+    // Unbroken, the run reaches the last point; a break without a segment record ends the run
+    // before the point whose bit is clear.
+    v.Puntos[3].Set_Continua(true);
+    v.Puntos[3].Borra_Tramo();
+    EXPECT_EQ(v.Fin_Tramo(0), 4);
+    v.Puntos[2].Set_Continua(false);
+    EXPECT_EQ(v.Fin_Tramo(0), 1);
+    EXPECT_EQ(v.Fin_Tramo(2), 4);
 
     TVolGPS uno;
     Llena(uno, {Punto_M(0, 0, 10, 100)});
