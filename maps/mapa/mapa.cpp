@@ -10,7 +10,9 @@
 #include "geodesy/rect_coord.h"
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/grandes_bitmaps.h"
+#include "maps/mapa/capas_mapa.h"
 #include "maps/mapa/plugins_mapa.h"
+#include "maps/mapa/vectorial.h"
 
 namespace {
 
@@ -92,16 +94,6 @@ TMapa::~TMapa() {
 
 // ---- kind -----------------------------------------------------------------------------------------
 
-bool TMapa::Tiene_Vectorial() const {
-    // The vector part is held by the vector-map subsystem through its hook; this element holds
-    // none of its own.
-    return false;
-}
-
-void TMapa::Actualiza_Rutable() {
-    // Without a vector map there is no routing network to note.
-}
-
 void TMapa::Calcula_Tipo() {
     if (tipo_mapa != 0) return;
     tipo_mapa = kMapaCalculado;
@@ -139,8 +131,9 @@ void TMapa::Nom__Elemento(DString& texto) {
     texto = nombre.nom_fitx_sinext();
 }
 
-void TMapa::Hint_Elemento(DString& texto, int64_t, TPuntoCoord*, int64_t) {
+void TMapa::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t) {
     texto = "";
+    if (vectorial_) vectorial_->Hint_Elemento(texto, a, p, -1);
 }
 
 bool TMapa::Es_Vacio() const {
@@ -214,7 +207,11 @@ TDibIGyMask* TMapa::GetIcon(int& indice, TStringNomFitx& fichero) {
 }
 
 int TMapa::TieneHijos() const {
-    return 0;
+    return vectorial_ ? vectorial_->TieneHijos() : 0;
+}
+
+int TMapa::ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) {
+    return vectorial_ ? vectorial_->ObtenHijos_Adv(out, params) : 0;
 }
 
 bool TMapa::GetProyeccion(TProyeccion& p) {
@@ -253,6 +250,7 @@ int64_t TMapa::Memoria_Usada(bool completa) {
     } else if (completa && !Tiene_Vectorial()) {
         m += Memoria_Estimada();
     }
+    if (vectorial_) m += vectorial_->MemoriaUsada();
     return m;
 }
 
@@ -294,16 +292,11 @@ void TMapa::Vacia_Mapa() {
     fichero_vectorial.Vacia();
     nombre.Vacia();
     Libera_Imagenes();
+    vectorial_.reset();
+    capas_.reset();
     offset_x = offset_y = 0;
     remoto = false;
     TeGuarde();
-}
-
-bool TMapa::Lee_Contenido(DString& error, TMonitorProc* monitor, const char* opciones, int) {
-    if (fichero_imagen.IsEmpty()) return true;
-    bool ok = Abre_Imagen_Raster(error, 0, monitor, opciones);
-    ultima_apertura.Set_Ahora();
-    return ok;
 }
 
 bool TMapa::LeeImagen(bool forzar, DString& error, TMonitorProc* monitor, const char* opciones) {
@@ -319,8 +312,15 @@ bool TMapa::Lee_Con_Imagen(const TStringNomFitx& fichero, DString& error, TMonit
 // ---- extent and containment ---------------------------------------------------------------------
 
 bool TMapa::Incre_Extremos(TRectCoord& r) {
+    if (Tiene_Capas()) {
+        bool alguna = false;
+        for (const auto& m : capas_->mapas)
+            if (m->Incre_Extremos(r)) alguna = true;
+        return alguna;
+    }
     if (Es_Vacio()) return true;
     if (poligono_propio && poligono.Num_Puntos() > 0) return poligono.Incre_Extremos(r);
+    if (vectorial_ && vectorial_->Incre_Extremos(r) && r.valido) return true;
     const double w = ancho, h = alto;
     const vector2D esquinas[4] = {XY(0, 0), XY(w, 0), XY(w, h), XY(0, h)};
     int n = 0;
@@ -345,7 +345,15 @@ bool TMapa::Incre_Extremos(TRectCoord& r) {
     return true;
 }
 
-bool TMapa::Contiene_Punto(const TPuntoCoord& p, float) {
+bool TMapa::Contiene_Punto(const TPuntoCoord& p, float tolerancia) {
+    if (Tiene_Capas()) {
+        try {
+            for (const auto& m : capas_->mapas)
+                if (m->Contiene_Punto(p, tolerancia)) return true;
+        } catch (...) {
+        }
+        return false;
+    }
     try {
         if (poligono.Num_Puntos() < 3) Poligono_Defecto();
         if (poligono.Num_Puntos() >= 3) return poligono.Contiene(p);
@@ -357,7 +365,12 @@ bool TMapa::Contiene_Punto(const TPuntoCoord& p, float) {
     }
 }
 
-void TMapa::Cambia_Datums_Todo(int, int) {
+void TMapa::Cambia_Datums_Todo(int de, int a) {
+    if (vectorial_) vectorial_->Cambia_Datums_Todo(de, a);
+    if (capas_) {
+        for (const auto& m : capas_->mapas) m->Cambia_Datums_Todo(de, a);
+        for (const auto& o : capas_->otras) o->Cambia_Datums_Todo(de, a);
+    }
     DString error;
     Calcula_Proyecciones(error);
     Calcula_Matrices();

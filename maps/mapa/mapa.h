@@ -3,7 +3,8 @@
 // matrices), the outline in positions and in pixels, its display attributes and its open image.
 // The calibration maths is in mapa_calibracion.cpp, the own calibration text in mapa_imp.cpp, the
 // OziExplorer reader in mapa_ozi.cpp, loading and saving by kind and the field values in
-// mapa_lee.cpp, the raster opening helpers in mapa_imagen.cpp.
+// mapa_lee.cpp, the raster opening helpers in mapa_imagen.cpp, the layers of a hipermap, the content
+// opening and the vector part in mapa_capas.cpp.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -20,8 +21,10 @@
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/punto_coord_e.h"
 
+class TConjuntoMapasVector;
 class TDibIGformat;
 class TFicheroKVX;
+class TMapaVectorialFast;
 class TMonitorProc;
 class TRectCoord;
 class IDCcoord;
@@ -124,12 +127,16 @@ class TMapa : public TChartBase {
     bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& params) override;
     bool Incre_Extremos(TRectCoord& r) override;
     int TieneHijos() const override;
+    int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
     TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
     bool NombreElemNatural() const override;
     bool Visible_Modificable() override { return true; }
     int PuedeCopiarCortarPegarBorrar() override { return 15; }
     bool LeeImagen(bool forzar, DString& error, TMonitorProc* monitor, const char* opciones) override;
     bool GetProyeccion(TProyeccion& p) override;
+    bool Desplaza_Orden_hijo(TElementoGPS* hijo, int desplazamiento) override;
+    bool Saca_Hijo(TElementoGPS& hijo) override;
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     const char* StrForComparations() const override;
     unsigned int MemoriaUsada() override;
@@ -144,9 +151,14 @@ class TMapa : public TChartBase {
 
     // ---- kind, names, memory -------------------------------------------------------------------
     int32_t GetTipoMapa() const { return tipo_mapa; }
-    bool Tiene_Vectorial() const;
-    bool Tiene_Imagen() const { return imagen != nullptr; }
-    bool Tiene_Capas() const { return false; }
+    bool Tiene_Vectorial() const { return vectorial_ != nullptr; }
+    TMapaVectorialFast* Get_Vectorial() { return vectorial_.get(); }
+    // Made when absent and the vector file is an "mpvf" or "vmap" one; none without a vector factory.
+    TMapaVectorialFast* Crea_Vectorial();
+    // An image open here or in any map layer.
+    bool Tiene_Imagen() const;
+    // A hipermap: a layer set with at least one map layer.
+    bool Tiene_Capas() const;
     void Actualiza_Rutable();
     void Libera_Imagenes();
     void Vacia_Mapa();
@@ -210,6 +222,19 @@ class TMapa : public TChartBase {
     // ---- OziExplorer map files (mapa_ozi.cpp) -------------------------------------------------
     bool Lee_OziExplorer(const TStringNomFitx& fichero, DString& error);
 
+    // ---- layers, content and vector part (mapa_capas.cpp) -------------------------------------
+    // One layer from a file; a map or elevation model comes back through 'capa', a track or
+    // waypoint layer does not.
+    bool Crea_Capa_Hipermapa(const TStringNomFitx& fichero, int pregunta, const char* opciones,
+                             DString& error, TMapa** capa);
+    // The layers the map file's "HiperMapLayers" element lists.
+    bool Lee_Capas_Hipermapa(const TItemXML& capas, int pregunta, const char* opciones, DString& error);
+    bool Abre_Vectorial(DString& error, int pregunta, TMonitorProc* monitor, bool informa);
+    // The map layer that is that element, or none.
+    TMapa* Busca_Capa(const TElementoGPS* e);
+    TConjuntoMapasVector* Get_Capas() { return capas_.get(); }
+    TConjuntoMapasVector& Crea_Capas();
+
     // ---- the raster image (mapa_imagen.cpp) ---------------------------------------------------
     bool Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor, const char* opciones);
 
@@ -233,7 +258,9 @@ class TMapa : public TChartBase {
     float pixels_por_metro = -1.0f;
 
   private:
-    int anidamiento_ = 0;  // depth of "File" chains being read
+    friend bool Abre_Vectorial_Pasos(TMapa& m, DString& error, TMonitorProc* monitor, bool informa);
+    std::unique_ptr<TMapaVectorialFast> vectorial_;
+    std::unique_ptr<TConjuntoMapasVector> capas_;
     bool Lee_IMP_Legado(const TStringNomFitx& fichero, const DString& texto, size_t pos, DString& error);
 };
 
