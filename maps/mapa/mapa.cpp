@@ -13,6 +13,8 @@
 #include "maps/mapa/capas_mapa.h"
 #include "maps/mapa/plugins_mapa.h"
 #include "maps/mapa/vectorial.h"
+#include "settings/fields/campos_xml.h"
+#include "settings/menus/vector_comandas.h"
 
 namespace {
 
@@ -112,6 +114,11 @@ int TMapa::Tipo_Fuente() const {
     }
     if (imagen && std::strncmp(fichero_imagen.nom_total(), "http://", 7) == 0) return 3;
     return remoto ? 2 : 0;
+}
+
+void TMapa::Calcula_Necesita_Mezcla() {
+    necesita_mezcla =
+        opacidad < 255 || color_transparente != -1 || (imagen && imagen->Bits_Per_Pixel() == 32);
 }
 
 // ---- names ----------------------------------------------------------------------------------------

@@ -4,7 +4,8 @@
 // The calibration maths is in mapa_calibracion.cpp, the own calibration text in mapa_imp.cpp, the
 // OziExplorer reader in mapa_ozi.cpp, loading and saving by kind and the field values in
 // mapa_lee.cpp, the raster opening helpers in mapa_imagen.cpp, the layers of a hipermap, the content
-// opening and the vector part in mapa_capas.cpp.
+// opening and the vector part in mapa_capas.cpp, the property fields, value lists, drops and context
+// menu in mapa_campos.cpp, the binary map record in mapa_registro.cpp.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -21,12 +22,14 @@
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/punto_coord_e.h"
 
+class TCamposXML;
 class TConjuntoMapasVector;
 class TDibIGformat;
 class TFicheroKVX;
 class TMapaVectorialFast;
 class TMonitorProc;
 class TRectCoord;
+class TVectorComandas;
 class IDCcoord;
 struct TRectIG;
 
@@ -137,6 +140,12 @@ class TMapa : public TChartBase {
     bool Desplaza_Orden_hijo(TElementoGPS* hijo, int desplazamiento) override;
     bool Saca_Hijo(TElementoGPS& hijo) override;
     bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
+    bool Aceptas_Drag(TElementoGPS& e, bool copia) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     const char* StrForComparations() const override;
     unsigned int MemoriaUsada() override;
@@ -173,6 +182,8 @@ class TMapa : public TChartBase {
     static bool Mismo_Nombre(const TMapa& a, const TMapa& b);
     bool Bits_Imagen();
     int Tipo_Fuente() const;
+    // Whether the map must be painted with transparency.
+    void Calcula_Necesita_Mezcla();
 
     // ---- calibration and transforms (mapa_calibracion.cpp) ------------------------------------
     bool Calcula_Proyecciones(DString& error);
@@ -235,6 +246,12 @@ class TMapa : public TChartBase {
     TConjuntoMapasVector* Get_Capas() { return capas_.get(); }
     TConjuntoMapasVector& Crea_Capas();
 
+    // ---- the binary map record (mapa_registro.cpp) --------------------------------------------
+    // Writes the record (version 12) with its map layers; the argument goes on to the layers.
+    bool Guarda_Indice(TFicheroKVX& f, int argumento);
+    // Reads one record, versions 9 to 12, its map layers included; the version goes into the file.
+    bool Lee_IMP_Binario(TFicheroKVX& f, DString& error);
+
     // ---- the raster image (mapa_imagen.cpp) ---------------------------------------------------
     bool Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor, const char* opciones);
 
@@ -256,11 +273,15 @@ class TMapa : public TChartBase {
     uint32_t ultimo_pintado = 0;
     int32_t nivel_forzado = -9999;
     float pixels_por_metro = -1.0f;
+    std::unique_ptr<TCamposXML> propiedades;          // the "<Properties>" of the map file
+    std::unique_ptr<TVectorComandas> comandas_extra;  // appended to the context menu
+    int32_t reservados_registro[2] = {0, 0};          // kept from a binary record, read by nobody
 
   private:
     friend bool Abre_Vectorial_Pasos(TMapa& m, DString& error, TMonitorProc* monitor, bool informa);
     std::unique_ptr<TMapaVectorialFast> vectorial_;
     std::unique_ptr<TConjuntoMapasVector> capas_;
+    bool Lee_IMP_Binario(TFicheroKVX& f, DString& error, int profundidad);
     bool Lee_IMP_Legado(const TStringNomFitx& fichero, const DString& texto, size_t pos, DString& error);
 };
 

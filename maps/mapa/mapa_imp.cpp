@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_datos.h"
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "base/xml/item_xml.h"
@@ -16,6 +17,7 @@
 #include "maps/mapa/lectura_texto.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/plugins_mapa.h"
+#include "settings/fields/campos_xml.h"
 #include "settings/menus/version_programa.h"
 
 namespace {
@@ -140,6 +142,12 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
             } else if (linea == "<Properties>") {
                 std::string bloque;
                 Bloque_XML(texto, inicio, pos, "Properties", bloque);
+                // Definitions that do not read leave the map with those it had.
+                if (!propiedades) propiedades.reset(new TCamposXML());
+                TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, bloque.data(),
+                                   static_cast<int>(bloque.size()));
+                DString e;
+                propiedades->Lee_Propiedades(f, e);
             } else if (linea == "<ContextMenu>") {
                 error = "Err: <ContextMenu>";
                 return false;

@@ -6,6 +6,7 @@
 
 #include "base/monitors/monitor_proc.h"
 #include "maps/mapa/capas_mapa.h"
+#include "maps/mapa/tests/partes_prueba.h"
 #include "maps/mapa/tests/prueba_mapa.h"
 #include "maps/mapa/vectorial.h"
 #include "tracks/vol_gps.h"
@@ -76,50 +77,6 @@ TPuntoCoord Utm(double e, double n) {
     TPuntoCoord c;
     c.UTM_a_Coord(u);
     return c;
-}
-
-// The vector part as the tests see it: what it was given, and what it answers.
-struct TRegistroVectorial {
-    std::vector<std::string> estilos, abiertos;
-    bool falla_estilo = false;
-    const char* texto_estilo = "";
-};
-TRegistroVectorial g_vectorial;
-
-class TVectorialPrueba : public TMapaVectorialFast {
-  public:
-    explicit TVectorialPrueba(TMapa& m) : TMapaVectorialFast(50, &m) { tipo_mapa = 0x6; }
-    bool Carga_Estilos(const TStringNomFitx& f, DString& error) override {
-        g_vectorial.estilos.push_back(f.nom_total());
-        error = g_vectorial.texto_estilo;
-        return !g_vectorial.falla_estilo;
-    }
-    bool Abre(const TStringNomFitx& f, const TProyeccion&, int, DString&, TMonitorProc*) override {
-        g_vectorial.abiertos.push_back(f.nom_total());
-        return true;
-    }
-    float Max_Zoom() const override { return 7.5f; }
-};
-
-TMapaVectorialFast* Crea_Vectorial_Prueba(TMapa& m) {
-    return new TVectorialPrueba(m);
-}
-
-// The elevation model as a map that reads any file.
-class TRelievePrueba : public TMapa {
-  public:
-    explicit TRelievePrueba(TElementoGPS* padre) : TMapa(padre) {
-        tipo = static_cast<TTipoObjetoGPS>(kTipoElementoRelieve);
-    }
-    bool LeeEx(const TStringNomFitx& f, DString&, TMonitorProc*, bool, const char*) override {
-        nombre = f;
-        return true;
-    }
-    TMapa* Get_Relieve() override { return this; }
-};
-
-TMapa* Crea_Relieve_Prueba(TElementoGPS* padre) {
-    return new TRelievePrueba(padre);
 }
 
 }  // namespace
