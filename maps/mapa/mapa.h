@@ -140,6 +140,7 @@ class TMapa : public TChartBase {
     bool Desplaza_Orden_hijo(TElementoGPS* hijo, int desplazamiento) override;
     bool Saca_Hijo(TElementoGPS& hijo) override;
     bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    void TeModifique(TeModifiqueParam* param) override;
     void Obten_Campos_Props(TCampos& campos) override;
     bool Campo_Global_Editable(TEnumCampo campo) const override;
     bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;

@@ -303,6 +303,13 @@ TMapaVectorialFast* TMapa::Crea_Vectorial() {
     return vectorial_.get();
 }
 
+void TMapa::TeModifique(TeModifiqueParam* param) {
+    // A vector map file is never written from here: its changes are no changes of the map.
+    if (vectorial_ && (fichero_vectorial.es_extension("mpvf") || fichero_vectorial.es_extension("vmap")))
+        return;
+    TElementoGPS::TeModifique(param);
+}
+
 void TMapa::Actualiza_Rutable() {
     if (vectorial_ && vectorial_->Tiene_Red() && !(tipo_mapa & kMapaRutable)) tipo_mapa |= kMapaRedNoUsada;
 }

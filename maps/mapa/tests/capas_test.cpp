@@ -272,6 +272,17 @@ TEST_F(Capas, TheStyleFileOfAVectorPart) {
             EXPECT_EQ(m.GetTipoMapa(), 0x6);  // the vector part's kind
         }
     }
+    // A map that holds an "mpvf" vector part takes no changes; its save name is an "MPV" one.
+    {
+        TMapa m(nullptr);
+        m.nombre = TStringNomFitx((c + "/m.imp").c_str());
+        m.fichero_vectorial = TStringNomFitx("v.mpvf");
+        ASSERT_NE(m.Crea_Vectorial(), nullptr);
+        m.TeModifique(nullptr);
+        EXPECT_FALSE(m.Modificado());
+        m.nombre = TStringNomFitx("/m/a.dbx");
+        EXPECT_STREQ(m.Get_Nom_Guardar_Como().nom_fitx_ext(), "a.MPV");
+    }
     // Only "mpvf" and "vmap" files make a vector part.
     TMapa mpv(nullptr);
     mpv.fichero_vectorial = TStringNomFitx("v.mpv");
