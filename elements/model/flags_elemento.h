@@ -20,8 +20,12 @@ constexpr uint32_t bModificado = 0x20;
 constexpr uint32_t bManagerFiles = 0x08;
 // The waypoint (bit 7).
 constexpr uint32_t bBaliza80 = 0x80;
+// A layer of a hipermap, of any element kind (bit 8: bit 4 is taken by read-only here).
+constexpr uint32_t bCapaHipermapa = 0x100;
 
 // The bits the element base gives a meaning to.
 constexpr uint32_t kFlagsBaseElemento = bNuevo | bGuardarDirecto | bVisible | bSoloLectura | bModificado;
 static_assert((kFlagsBaseElemento & (bManagerFiles | bBaliza80)) == 0, "a class takes only free bits");
 static_assert((bManagerFiles & bBaliza80) == 0, "two owners of one bit");
+static_assert(((kFlagsBaseElemento | bManagerFiles | bBaliza80) & bCapaHipermapa) == 0,
+              "two owners of one bit");

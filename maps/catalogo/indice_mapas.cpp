@@ -94,6 +94,13 @@ void Registra(const DString& linea) {
 
 }  // namespace
 
+bool Guarda_Registro_Mapa(TMapa& mapa, TFicheroKVX& f) {
+    return mapa.Guarda_Indice(f, 0);
+}
+bool Lee_Registro_Mapa(TMapa& mapa, TFicheroKVX& f, DString& error) {
+    return mapa.Lee_IMP_Binario(f, error);
+}
+
 const TServiciosIndice& Servicios_Indice() {
     return g_servicios;
 }

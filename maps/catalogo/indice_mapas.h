@@ -68,14 +68,17 @@ struct TProgresoEscaneo {
 };
 
 // What the catalogue needs of the neighbours it does not hold.
-//  - The binary map record of the map element, in which the catalogue file keeps each map. The map
-//    element installs it; without it no map record can be written or read, so a catalogue with maps
-//    is never saved (its file is deleted, as after any failed record) and a saved one never read.
+//  - The binary map record, in which the catalogue file keeps each map: by default the map
+//    element's own (tests put stand-ins in its place). A record that cannot be written deletes the
+//    catalogue file, as after any failed write.
 //  - The countries of a map's vector part, and the release of that vector part. The vector maps
 //    install them; without them no map has countries.
+bool Guarda_Registro_Mapa(TMapa& mapa, TFicheroKVX& f);
+bool Lee_Registro_Mapa(TMapa& mapa, TFicheroKVX& f, DString& error);
+
 struct TServiciosIndice {
-    bool (*guarda_mapa)(TMapa& mapa, TFicheroKVX& f) = nullptr;
-    bool (*lee_mapa)(TMapa& mapa, TFicheroKVX& f, DString& error) = nullptr;
+    bool (*guarda_mapa)(TMapa& mapa, TFicheroKVX& f) = Guarda_Registro_Mapa;
+    bool (*lee_mapa)(TMapa& mapa, TFicheroKVX& f, DString& error) = Lee_Registro_Mapa;
     // The country names of the map's vector part, its alternative names (empty when it has none)
     // and its two identifiers; false when the map has no vector part.
     bool (*paises)(TMapa& mapa, Vector<DString>& nombres, Vector<DString>& alternativos, int32_t& id1,

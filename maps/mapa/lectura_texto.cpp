@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/files/fichero_kvx.h"
 
@@ -88,4 +89,45 @@ float A_Float(double v) {
 float Pixel_Float(double v) {
     if (!(std::fabs(v) <= 1e9)) return std::nanf("");
     return static_cast<float>(v);
+}
+
+DString Formatea_Texto(const DString& patron, const char* texto) {
+    std::string p(patron.c_str());
+    size_t k = p.find("%s");
+    if (k != std::string::npos) p.replace(k, 2, texto);
+    return DString(p.c_str());
+}
+
+// ---- the chain of files being read ----------------------------------------------------------------
+
+namespace {
+
+thread_local std::vector<std::string> cadena_lectura;
+
+bool Mismo_Fichero(const std::string& a, const TStringNomFitx& b) {
+    return TStringNomFitx(a.c_str()).d_str().Strcmpi(b.nom_total()) == 0;
+}
+
+}  // namespace
+
+TEnCadenaLectura::TEnCadenaLectura(const char* fichero) {
+    cadena_lectura.emplace_back(fichero);
+}
+
+TEnCadenaLectura::~TEnCadenaLectura() {
+    cadena_lectura.pop_back();
+}
+
+bool En_Cadena_Lectura(const TStringNomFitx& fichero) {
+    for (const std::string& s : cadena_lectura)
+        if (Mismo_Fichero(s, fichero)) return true;
+    return false;
+}
+
+int Profundidad_Cadena_Lectura() {
+    return static_cast<int>(cadena_lectura.size());
+}
+
+bool Ultimo_Cadena_Lectura(const TStringNomFitx& fichero) {
+    return !cadena_lectura.empty() && Mismo_Fichero(cadena_lectura.back(), fichero);
 }

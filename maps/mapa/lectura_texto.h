@@ -15,8 +15,23 @@ std::string Recorta(const std::string& s);
 std::vector<std::string> Separa_Campos(const std::string& s, char separador, bool vacias);
 // The leading decimal of the text, blanks before it skipped; 0 when there is none.
 double Numero(const std::string& s);
+// The pattern with its first "%s" replaced by the text (never used as a format).
+DString Formatea_Texto(const DString& patron, const char* texto);
 // A float of a value read from a file: beyond the float range it is clamped to it.
 float A_Float(double v);
 // A pixel coordinate read from a file: not a number beyond a billion pixels, so the point is left
 // out as an invalid one.
 float Pixel_Float(double v);
+
+// The map files being read on this thread, outermost first: a file that names one of them again
+// (a "File" line, a hipermap layer) would never end. A scope holds its file in the chain.
+struct TEnCadenaLectura {
+    explicit TEnCadenaLectura(const char* fichero);
+    ~TEnCadenaLectura();
+    TEnCadenaLectura(const TEnCadenaLectura&) = delete;
+    TEnCadenaLectura& operator=(const TEnCadenaLectura&) = delete;
+};
+bool En_Cadena_Lectura(const TStringNomFitx& fichero);
+int Profundidad_Cadena_Lectura();
+// The file read innermost is this one (case-blind); false for an empty chain.
+bool Ultimo_Cadena_Lectura(const TStringNomFitx& fichero);

@@ -10,7 +10,11 @@
 #include "geodesy/rect_coord.h"
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/grandes_bitmaps.h"
+#include "maps/mapa/capas_mapa.h"
 #include "maps/mapa/plugins_mapa.h"
+#include "maps/mapa/vectorial.h"
+#include "settings/fields/campos_xml.h"
+#include "settings/menus/vector_comandas.h"
 
 namespace {
 
@@ -99,14 +103,6 @@ TMapa::~TMapa() {
 
 // ---- kind -----------------------------------------------------------------------------------------
 
-bool TMapa::Tiene_Vectorial() const {
-    return vectorial != nullptr;
-}
-
-void TMapa::Actualiza_Rutable() {
-    // Without a vector map there is no routing network to note.
-}
-
 void TMapa::Calcula_Tipo() {
     if (tipo_mapa != 0) return;
     tipo_mapa = kMapaCalculado;
@@ -127,6 +123,11 @@ int TMapa::Tipo_Fuente() const {
     return remoto ? 2 : 0;
 }
 
+void TMapa::Calcula_Necesita_Mezcla() {
+    necesita_mezcla =
+        opacidad < 255 || color_transparente != -1 || (imagen && imagen->Bits_Per_Pixel() == 32);
+}
+
 // ---- names ----------------------------------------------------------------------------------------
 
 void TMapa::Nom__Elemento(DString& texto) {
@@ -144,8 +145,9 @@ void TMapa::Nom__Elemento(DString& texto) {
     texto = nombre.nom_fitx_sinext();
 }
 
-void TMapa::Hint_Elemento(DString& texto, int64_t, TPuntoCoord*, int64_t) {
+void TMapa::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t) {
     texto = "";
+    if (vectorial) vectorial->Hint_Elemento(texto, a, p, -1);
 }
 
 bool TMapa::Es_Vacio() const {
@@ -219,7 +221,11 @@ TDibIGyMask* TMapa::GetIcon(int& indice, TStringNomFitx& fichero) {
 }
 
 int TMapa::TieneHijos() const {
-    return 0;
+    return vectorial ? vectorial->TieneHijos() : 0;
+}
+
+int TMapa::ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) {
+    return vectorial ? vectorial->ObtenHijos_Adv(out, params) : 0;
 }
 
 bool TMapa::GetProyeccion(TProyeccion& p) {
@@ -258,6 +264,7 @@ int64_t TMapa::Memoria_Usada(bool completa) {
     } else if (completa && !Tiene_Vectorial()) {
         m += Memoria_Estimada();
     }
+    if (vectorial) m += vectorial->MemoriaUsada();
     return m;
 }
 
@@ -299,16 +306,11 @@ void TMapa::Vacia_Mapa() {
     fichero_vectorial.Vacia();
     nombre.Vacia();
     Libera_Imagenes();
+    vectorial.reset();
+    capas_.reset();
     offset_x = offset_y = 0;
     remoto = false;
     TeGuarde();
-}
-
-bool TMapa::Lee_Contenido(DString& error, TMonitorProc* monitor, const char* opciones, int) {
-    if (fichero_imagen.IsEmpty()) return true;
-    bool ok = Abre_Imagen_Raster(error, 0, monitor, opciones);
-    ultima_apertura.Set_Ahora();
-    return ok;
 }
 
 bool TMapa::LeeImagen(bool forzar, DString& error, TMonitorProc* monitor, const char* opciones) {
@@ -324,8 +326,15 @@ bool TMapa::Lee_Con_Imagen(const TStringNomFitx& fichero, DString& error, TMonit
 // ---- extent and containment ---------------------------------------------------------------------
 
 bool TMapa::Incre_Extremos(TRectCoord& r) {
+    if (Tiene_Capas()) {
+        bool alguna = false;
+        for (const auto& m : capas_->mapas)
+            if (m->Incre_Extremos(r)) alguna = true;
+        return alguna;
+    }
     if (Es_Vacio()) return true;
     if (poligono_propio && poligono.Num_Puntos() > 0) return poligono.Incre_Extremos(r);
+    if (vectorial && vectorial->Incre_Extremos(r) && r.valido) return true;
     const double w = ancho, h = alto;
     const vector2D esquinas[4] = {XY(0, 0), XY(w, 0), XY(w, h), XY(0, h)};
     int n = 0;
@@ -350,7 +359,15 @@ bool TMapa::Incre_Extremos(TRectCoord& r) {
     return true;
 }
 
-bool TMapa::Contiene_Punto(const TPuntoCoord& p, float) {
+bool TMapa::Contiene_Punto(const TPuntoCoord& p, float tolerancia) {
+    if (Tiene_Capas()) {
+        try {
+            for (const auto& m : capas_->mapas)
+                if (m->Contiene_Punto(p, tolerancia)) return true;
+        } catch (...) {
+        }
+        return false;
+    }
     try {
         if (poligono.Num_Puntos() < 3) Poligono_Defecto();
         if (poligono.Num_Puntos() >= 3) return poligono.Contiene(p);
@@ -362,7 +379,12 @@ bool TMapa::Contiene_Punto(const TPuntoCoord& p, float) {
     }
 }
 
-void TMapa::Cambia_Datums_Todo(int, int) {
+void TMapa::Cambia_Datums_Todo(int de, int a) {
+    if (vectorial) vectorial->Cambia_Datums_Todo(de, a);
+    if (capas_) {
+        for (const auto& m : capas_->mapas) m->Cambia_Datums_Todo(de, a);
+        for (const auto& o : capas_->otras) o->Cambia_Datums_Todo(de, a);
+    }
     DString error;
     Calcula_Proyecciones(error);
     Calcula_Matrices();

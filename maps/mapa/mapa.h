@@ -3,7 +3,9 @@
 // matrices), the outline in positions and in pixels, its display attributes and its open image.
 // The calibration maths is in mapa_calibracion.cpp, the own calibration text in mapa_imp.cpp, the
 // OziExplorer reader in mapa_ozi.cpp, loading and saving by kind and the field values in
-// mapa_lee.cpp, the raster opening helpers in mapa_imagen.cpp.
+// mapa_lee.cpp, the raster opening helpers in mapa_imagen.cpp, the layers of a hipermap, the content
+// opening and the vector part in mapa_capas.cpp, the property fields, value lists, drops and context
+// menu in mapa_campos.cpp, the binary map record in mapa_registro.cpp.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -19,13 +21,17 @@
 #include "geodesy/polyline/polilinea.h"
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/punto_coord_e.h"
-#include "maps/mapa/mapa_vectorial.h"
+#include "maps/mapa/vectorial.h"
 
+class TCamposXML;
+class TConjuntoMapasVector;
 class TDibIGformat;
 class TFicheroKVX;
 struct TPuntoRed;
+class TMapaVectorialFast;
 class TMonitorProc;
 class TRectCoord;
+class TVectorComandas;
 class IDCcoord;
 struct TRectIG;
 
@@ -126,12 +132,23 @@ class TMapa : public TChartBase {
     bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& params) override;
     bool Incre_Extremos(TRectCoord& r) override;
     int TieneHijos() const override;
+    int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
     TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
     bool NombreElemNatural() const override;
     bool Visible_Modificable() override { return true; }
     int PuedeCopiarCortarPegarBorrar() override { return 15; }
     bool LeeImagen(bool forzar, DString& error, TMonitorProc* monitor, const char* opciones) override;
     bool GetProyeccion(TProyeccion& p) override;
+    bool Desplaza_Orden_hijo(TElementoGPS* hijo, int desplazamiento) override;
+    bool Saca_Hijo(TElementoGPS& hijo) override;
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    void TeModifique(TeModifiqueParam* param) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
+    bool Aceptas_Drag(TElementoGPS& e, bool copia) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
     bool Siguientes_Info(DString&, bool&, bool&) override { return false; }
     const char* StrForComparations() const override;
     unsigned int MemoriaUsada() override;
@@ -151,9 +168,14 @@ class TMapa : public TChartBase {
 
     // ---- kind, names, memory -------------------------------------------------------------------
     int32_t GetTipoMapa() const { return tipo_mapa; }
-    bool Tiene_Vectorial() const;
-    bool Tiene_Imagen() const { return imagen != nullptr; }
-    bool Tiene_Capas() const { return false; }
+    bool Tiene_Vectorial() const { return vectorial != nullptr; }
+    TMapaVectorialFast* Get_Vectorial() { return vectorial.get(); }
+    // Made when absent and the vector file is an "mpvf" or "vmap" one; none without a vector factory.
+    TMapaVectorialFast* Crea_Vectorial();
+    // An image open here or in any map layer.
+    bool Tiene_Imagen() const;
+    // A hipermap: a layer set with at least one map layer.
+    bool Tiene_Capas() const;
     void Actualiza_Rutable();
     void Libera_Imagenes();
     void Vacia_Mapa();
@@ -168,6 +190,8 @@ class TMapa : public TChartBase {
     static bool Mismo_Nombre(const TMapa& a, const TMapa& b);
     bool Bits_Imagen();
     int Tipo_Fuente() const;
+    // Whether the map must be painted with transparency.
+    void Calcula_Necesita_Mezcla();
 
     // ---- calibration and transforms (mapa_calibracion.cpp) ------------------------------------
     bool Calcula_Proyecciones(DString& error);
@@ -217,6 +241,25 @@ class TMapa : public TChartBase {
     // ---- OziExplorer map files (mapa_ozi.cpp) -------------------------------------------------
     bool Lee_OziExplorer(const TStringNomFitx& fichero, DString& error);
 
+    // ---- layers, content and vector part (mapa_capas.cpp) -------------------------------------
+    // One layer from a file; a map or elevation model comes back through 'capa', a track or
+    // waypoint layer does not.
+    bool Crea_Capa_Hipermapa(const TStringNomFitx& fichero, int pregunta, const char* opciones,
+                             DString& error, TMapa** capa);
+    // The layers the map file's "HiperMapLayers" element lists.
+    bool Lee_Capas_Hipermapa(const TItemXML& capas, int pregunta, const char* opciones, DString& error);
+    bool Abre_Vectorial(DString& error, int pregunta, TMonitorProc* monitor, bool informa);
+    // The map layer that is that element, or none.
+    TMapa* Busca_Capa(const TElementoGPS* e);
+    TConjuntoMapasVector* Get_Capas() { return capas_.get(); }
+    TConjuntoMapasVector& Crea_Capas();
+
+    // ---- the binary map record (mapa_registro.cpp) --------------------------------------------
+    // Writes the record (version 12) with its map layers; the argument goes on to the layers.
+    bool Guarda_Indice(TFicheroKVX& f, int argumento);
+    // Reads one record, versions 9 to 12, its map layers included; the version goes into the file.
+    bool Lee_IMP_Binario(TFicheroKVX& f, DString& error);
+
     // ---- the raster image (mapa_imagen.cpp) ---------------------------------------------------
     bool Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor, const char* opciones);
 
@@ -239,9 +282,14 @@ class TMapa : public TChartBase {
     int32_t nivel_forzado = -9999;
     float pixels_por_metro = -1.0f;
     std::unique_ptr<TMapaVectorialFast> vectorial;  // the vector part, none until the vector maps give one
+    std::unique_ptr<TCamposXML> propiedades;          // the "<Properties>" of the map file
+    std::unique_ptr<TVectorComandas> comandas_extra;  // appended to the context menu
+    int32_t reservados_registro[2] = {0, 0};          // kept from a binary record, read by nobody
 
   private:
-    int anidamiento_ = 0;  // depth of "File" chains being read
+    friend bool Abre_Vectorial_Pasos(TMapa& m, DString& error, TMonitorProc* monitor, bool informa);
+    std::unique_ptr<TConjuntoMapasVector> capas_;
+    bool Lee_IMP_Binario(TFicheroKVX& f, DString& error, int profundidad);
     bool Lee_IMP_Legado(const TStringNomFitx& fichero, const DString& texto, size_t pos, DString& error);
 };
 

@@ -10,6 +10,7 @@
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 #include "graphics/pictures/dib_format.h"
+#include "maps/mapa/lectura_texto.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/plugins_mapa.h"
 #include "settings/lang/idioma_gps.h"
@@ -31,13 +32,6 @@ bool Acepta_Extension(const TStringNomFitx& f) {
     for (const char* e : propias)
         if (f.es_extension(e)) return true;
     return PlugIn_Soporta_Fichero(f, TTipoPlugInMapa::Cualquiera);
-}
-
-DString Formatea(const DString& patron, const char* a) {
-    std::string p(patron.c_str());
-    size_t k = p.find("%s");
-    if (k != std::string::npos) p.replace(k, 2, a);
-    return DString(p.c_str());
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ bool TMapa::Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor,
         return false;
     }
     TDibIGformat* im = new TDibIGformat();
-    DString titulo_lectura = Formatea(Texto_Idioma("DuvidAZI", 82), f.nom_fitx_ext());
+    DString titulo_lectura = Formatea_Texto(Texto_Idioma("DuvidAZI", 82), f.nom_fitx_ext());
     DString op(opciones ? opciones : "");
     op += " /lang=";
     DString corto;
@@ -99,7 +93,7 @@ bool TMapa::Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor,
             if (f.es_extension("jpg")) {
                 error = Texto_Idioma("Mapas", 138);
             } else {
-                error = Formatea(Texto_Idioma("Mapas", 26), f.nom_fitx_ext());
+                error = Formatea_Texto(Texto_Idioma("Mapas", 26), f.nom_fitx_ext());
                 error += " ";
                 error += e;
             }

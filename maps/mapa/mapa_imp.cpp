@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_datos.h"
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "base/xml/item_xml.h"
@@ -16,6 +17,7 @@
 #include "maps/mapa/lectura_texto.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/plugins_mapa.h"
+#include "settings/fields/campos_xml.h"
 #include "settings/menus/version_programa.h"
 
 namespace {
@@ -23,21 +25,6 @@ namespace {
 const char kCabeceraIMP[] = "QuorvGPS MAP File";
 
 enum class TSeccion { Ninguna, Cabecera, Mapa, Calibracion, PoligonoPixels, PoligonoGrados };
-
-// The calibration files being read on this thread, outermost first: a "File" line that names one
-// of them again would never end.
-thread_local std::vector<std::string> cadena_imp;
-
-struct TEnCadena {
-    TEnCadena(const char* f) { cadena_imp.emplace_back(f); }
-    ~TEnCadena() { cadena_imp.pop_back(); }
-};
-
-bool En_Cadena(const TStringNomFitx& f) {
-    for (const std::string& s : cadena_imp)
-        if (TStringNomFitx(s.c_str()).d_str().Strcmpi(f.nom_total()) == 0) return true;
-    return false;
-}
 
 // An XML block that starts at the tag line at 'inicio' and ends with the line holding its closing
 // tag; 'pos' goes behind that line.
@@ -65,17 +52,17 @@ bool Bloque_XML(const std::string& texto, size_t inicio, size_t& pos, const char
 
 bool TMapa::Lee_IMP(const TStringNomFitx& fichero, DString& error, bool callado, const char* extra) {
     metodo = 0;
-    if (En_Cadena(fichero)) {
+    if (En_Cadena_Lectura(fichero)) {
         error = "Calibration files refer to each other: ";
         error += fichero.nom_fitx_ext();
         return false;
     }
-    if (static_cast<int>(cadena_imp.size()) >= kMaxAnidamientoFile) {
+    if (Profundidad_Cadena_Lectura() >= kMaxAnidamientoFile) {
         error = "Calibration files nested too deep: ";
         error += fichero.nom_fitx_ext();
         return false;
     }
-    TEnCadena en(fichero.nom_total());
+    TEnCadenaLectura en(fichero.nom_total());
     std::string texto;
     if (!Lee_Fichero_Texto(fichero, texto, error)) {
         fichero_imagen.Vacia();
@@ -96,8 +83,6 @@ bool TMapa::Lee_IMP(const TStringNomFitx& fichero, DString& error, bool callado,
 
 bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, size_t& pos, DString& error,
                           bool& proy_conocida, bool callado, const char* extra) {
-    (void)callado;
-    (void)extra;
     const std::string texto(dtexto.c_str());
     poligono_pixels.clear();
     int datum_leido = -1;
@@ -138,13 +123,31 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                 raiz.Hijo(0)->Copia(*descripcion_imagen);
                 texto_descripcion_imagen = "";
             } else if (linea == "<HiperMapLayers>") {
-                // The layers of a hipermap are read by the layer set, not present here.
-                error = "Format not supported: ";
-                error += "HiperMapLayers";
-                return false;
+                std::string bloque;
+                Bloque_XML(texto, inicio, pos, "HiperMapLayers", bloque);
+                TParserXML parser;
+                TItemXML raiz("");
+                if (!parser.Lee_Str(DString(bloque.c_str()), raiz, &error)) return false;
+                const TItemXML* capas = raiz.Busca("HiperMapLayers");
+                if (!capas) {
+                    error = "Error, no <HiperMapLayers> element";
+                    return false;
+                }
+                // The layers resolve against this text's file, which a raster's or a plug-in's
+                // text did not put into the chain of files being read.
+                std::optional<TEnCadenaLectura> en;
+                if (!Ultimo_Cadena_Lectura(fichero)) en.emplace(fichero.nom_total());
+                nombre = fichero;
+                if (!Lee_Capas_Hipermapa(*capas, callado ? 0 : 1, extra, error)) return false;
             } else if (linea == "<Properties>") {
                 std::string bloque;
                 Bloque_XML(texto, inicio, pos, "Properties", bloque);
+                // Definitions that do not read leave the map with those it had.
+                if (!propiedades) propiedades.reset(new TCamposXML());
+                TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, bloque.data(),
+                                   static_cast<int>(bloque.size()));
+                DString e;
+                propiedades->Lee_Propiedades(f, e);
             } else if (linea == "<ContextMenu>") {
                 error = "Err: <ContextMenu>";
                 return false;
@@ -295,15 +298,13 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                     if (!sub.Path_Absoluto()) sub.Set_Path_y_Fitx(fichero.npath().c_str(), valor.c_str());
                     // Calibration texts of other kinds (a raster's own, a plug-in's) name maps too:
                     // the chain holds them as well, or a text naming its own file would never end.
-                    std::optional<TEnCadena> en;
-                    if (cadena_imp.empty() ||
-                        TStringNomFitx(cadena_imp.back().c_str()).d_str().Strcmpi(fichero.nom_total()) != 0)
-                        en.emplace(fichero.nom_total());
+                    std::optional<TEnCadenaLectura> en;
+                    if (!Ultimo_Cadena_Lectura(fichero)) en.emplace(fichero.nom_total());
                     DString e;
-                    if (En_Cadena(sub)) {
+                    if (En_Cadena_Lectura(sub)) {
                         e = "Calibration files refer to each other: ";
                         e += sub.nom_fitx_ext();
-                    } else if (static_cast<int>(cadena_imp.size()) > kMaxAnidamientoFile) {
+                    } else if (Profundidad_Cadena_Lectura() > kMaxAnidamientoFile) {
                         e = "Calibration files nested too deep: ";
                         e += sub.nom_fitx_ext();
                     }
@@ -318,7 +319,8 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
                 break;
         }
     }
-    if (fichero_imagen.IsEmpty() && fichero_vectorial.IsEmpty() && !hubo_file) {
+    // A hipermap's layers are its content.
+    if (fichero_imagen.IsEmpty() && fichero_vectorial.IsEmpty() && !hubo_file && !Get_Capas()) {
         error = "Map does not specify a image file name.";
         return false;
     }
@@ -329,7 +331,8 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
         DString e;
         if (Lee_Prj(fichero, e)) proy_conocida = true;
     }
-    if (proy_conocida && !hubo_file) {
+    // A hipermap is calibrated over its layers when its content opens.
+    if (proy_conocida && !hubo_file && !Tiene_Capas()) {
         if (!Completa_Calibracion(error)) {
             if (!fichero_vectorial.IsEmpty() && fichero_imagen.IsEmpty()) {
                 error = "Map does not specify a image file name.";

@@ -39,8 +39,7 @@ char Letra_Orientacion(const TMapa& m, float rumbo) {
 }
 
 void Calcula_Transparencia(TMapa& m) {
-    m.necesita_mezcla =
-        m.opacidad < 255 || m.color_transparente != -1 || (m.imagen && m.imagen->Bits_Per_Pixel() == 32);
+    m.Calcula_Necesita_Mezcla();
 }
 
 int Modo_Mezcla(const TMapa& m, bool con_color_transparente, bool transformada) {

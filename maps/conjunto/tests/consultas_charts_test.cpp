@@ -19,7 +19,9 @@ namespace {
 // A vector part that finds an object at every position, or none.
 class VectorialFalso : public TMapaVectorialFast {
   public:
-    explicit VectorialFalso(bool encuentra) : encuentra_(encuentra) {}
+    explicit VectorialFalso(bool encuentra) : TMapaVectorialFast(50, nullptr), encuentra_(encuentra) {}
+    bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
+    bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override { return true; }
     bool Pinta(IDC_QuorvGPS&, int, int, int32_t) override { return true; }
     bool Busca_Objeto_Cercano(const TPuntoCoord&, TBusquedaPuntoCercano& b, float radio,
                               float tolerancia) override {
