@@ -5,6 +5,7 @@
 
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
+#include "elements/capas/capa_polilineas.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/mapa/red_mapa.h"
 #include "platform/files.h"
@@ -39,7 +40,7 @@ void Oculta(TMapa& m, const Vector<int32_t>& ids) {
     TCapasPolilineas* capas = Capas_De(m);
     if (!capas) return;
     for (int i = 0; i < ids.Num_Elem(); ++i)
-        if (TCapaVisible* c = capas->Busca_Capa_Id(ids[i])) c->visible = 0;
+        if (TCapaPolilineas* c = capas->Busca_Capa_Id(ids[i])) c->mostrada = false;
 }
 
 void Aplica_Al_Conjunto(TCjtoCharts& set, VectorP<TMapa>& orden) {

@@ -9,6 +9,7 @@
 #include "base/strings/dstring.h"
 #include "geodesy/punto_coord.h"
 
+class TCapasPolilineas;
 class TMapa;
 
 // The nearest place on a segment as the router's nearest-segment search leaves it.
@@ -52,21 +53,6 @@ class TXErrorRouting : public std::exception {
     const char* what() const noexcept override { return "TXErrorRouting"; }
 };
 
-// One polyline layer of a vector map as the mix rules see it.
-struct TCapaVisible {
-    uint8_t visible = 1;
-};
-
-// The polyline layers of a vector map.
-class TCapasPolilineas {
-  public:
-    virtual ~TCapasPolilineas() = default;
-    // The layer of that identifier, nested lists included; none when there is none.
-    virtual TCapaVisible* Busca_Capa_Id(int32_t id) = 0;
-    // Every layer visible again, nested lists included.
-    virtual void Muestra_Todas() = 0;
-};
-
 // The vector map of a map, as far as routing and the mix rules ask.
 class TVectorialRed {
   public:
@@ -75,7 +61,7 @@ class TVectorialRed {
     virtual TRedMapa* Red_En_Punto(const TPuntoCoord& p, float& radio) = 0;
     // The product number (1 or more), name and value the vector map declares; false for none.
     virtual bool Datos_Producto(int32_t& numero, DString& nombre, DString& valor) = 0;
-    // Its polyline layers, or none.
+    // Its polyline layers (the layer list of the elements), or none.
     virtual TCapasPolilineas* Capas() = 0;
 };
 

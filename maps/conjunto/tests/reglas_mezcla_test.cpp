@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "elements/capas/capa_polilineas.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/conjunto/reglas_mezcla.h"
 
@@ -17,22 +18,20 @@ std::string Fixture(const char* n) {
     return std::string(QUORV_TEST_DATA) + "/mix_rules/" + n;
 }
 
+// Layers of a vector map: the elements' own layer list, each layer shown until a rule hides it.
 class CapasFalsas : public TCapasPolilineas {
   public:
-    TCapaVisible* Busca_Capa_Id(int32_t id) override {
-        auto i = capas.find(id);
-        return i == capas.end() ? nullptr : &i->second;
-    }
-    void Muestra_Todas() override {
-        for (auto& c : capas) c.second.visible = 1;
+    void Anyade(int32_t id) {
+        auto* c = new TCapaPolilineas();
+        c->id = id;
+        Anyade_Capa(c);
     }
     std::set<int32_t> Ocultas() const {
         std::set<int32_t> r;
-        for (auto& c : capas)
-            if (!c.second.visible) r.insert(c.first);
+        for (int i = 0; i < Num_Capas(); ++i)
+            if (Capa(i) && !Capa(i)->mostrada) r.insert(Capa(i)->id);
         return r;
     }
-    std::map<int32_t, TCapaVisible> capas;
 };
 
 class VectorialProducto : public TVectorialRed {
@@ -63,7 +62,7 @@ class MapaVec : public TMapa {
         tipo_mapa = kMapaVectorial | kMapaCalculado;
         Set_Flag(bVisible, true);
         v.producto = producto;
-        for (int id : {10, 11, 12, 13, 14, 20, 21}) v.capas.capas[id] = TCapaVisible();
+        for (int id : {10, 11, 12, 13, 14, 20, 21}) v.capas.Anyade(id);
         g_vec[this] = &v;
     }
     ~MapaVec() override { g_vec.erase(this); }
