@@ -146,7 +146,7 @@ TEST_F(Mezcla, ApplyingTheRules) {
         for (size_t i = 0; i < k.mapas.size(); ++i) {
             mapas.push_back(std::make_unique<MapaVec>(k.mapas[i].first, k.mapas[i].second));
             mapas.back()->Set_Flag(bVisible, k.visibles[i]);
-            mapas.back()->v.capas.capas[21].visible = 0;  // hidden before: shown again
+            mapas.back()->v.capas.Busca_Capa_Id(21)->mostrada = false;  // hidden before: shown again
             lista.Inserta(mapas.back().get());
         }
         r.Aplica(lista);
