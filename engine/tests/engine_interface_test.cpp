@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/dispositivo/hal.h"
 #include "engine/host/host_engine.h"
 #include "engine/tests/prueba_engine.h"
 #include "platform/clock.h"
@@ -223,6 +224,21 @@ TEST_F(EngineInterfaceTest, EachRequiredFileMissingStopsTheStart) {
         }
         fs::rename(aparte, f);
     }
+}
+
+TEST_F(EngineInterfaceTest, TheHardwareLibraryIsNotRequired) {
+    fs::remove(carpeta_ / "QuorvHAL.so");
+    {
+        // Closed before any start: no library, no plug-ins.
+        TQuorvGPSEngineInterface engine;
+        engine.Close();
+    }
+    THostEngine host;
+    DString error;
+    EXPECT_TRUE(host.Arranca(error)) << error.c_str();
+    EXPECT_EQ(FuncionesHAL().modulo, nullptr);
+    host.Latido();
+    host.Cierra();
 }
 
 TEST_F(EngineInterfaceTest, HandshakeNamesOnlyWhatDiffers) {
