@@ -63,7 +63,11 @@ class EngineInterfaceTest : public ::testing::Test {
         for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
             std::string n = e.path().filename().string();
             // The skins, symbols and data of the program are not read by the engine's start-up.
-            if (n == "skins" || n == "symbols" || n == "ZelnorData" || n == "Zelnor") continue;
+            if (n == "skins" || n == "symbols" || n == "ZelnorData" || n == "Zelnor" || n == "maps" ||
+                n == "polars" || n == "quorv")
+                continue;
+            // The language's cache, which other programs leave there, would stand in for the language file.
+            if (n == "idioma.fst" || n == "gps.ini" || n == "quorvgps_log.txt") continue;
             fs::copy(e.path(), carpeta_ / n, fs::copy_options::recursive);
         }
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_.string());
