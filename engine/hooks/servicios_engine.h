@@ -1,0 +1,30 @@
+// The services of the engine's start-up and shut-down that live in subsystems not built into the
+// engine yet: the GPS transfer object, the protocol list, the elevation models' gradient and vector
+// caches, the sound thread and the store client. Each entry is optional; an empty one is skipped
+// (the memory figure it would give reads 0).
+#pragma once
+#include <cstdint>
+
+namespace plat {
+class TVentanaUI;
+}
+
+struct TServiciosEngine {
+    // The GPS transfer object learns the main window.
+    void (*comunicacion_pon_ventana)(plat::TVentanaUI* ventana) = nullptr;
+    // Builds the GPS protocol list, and deletes it with the list of protocol capabilities.
+    void (*crea_lista_protocolos)() = nullptr;
+    void (*libera_protocolos)() = nullptr;
+    // Loads the hypsometric gradient named in the configuration, and deletes it.
+    void (*carga_hipsometrico)() = nullptr;
+    void (*libera_hipsometrico)() = nullptr;
+    // Bytes of the vector maps' cell caches; their release.
+    int64_t (*memoria_cache_vectorial)() = nullptr;
+    void (*libera_cache_vectorial)() = nullptr;
+    // Stops and deletes the sound thread; releases the store client's globals.
+    void (*libera_sonidos)() = nullptr;
+    void (*libera_tienda)() = nullptr;
+};
+
+// The engine's table; filled by the subsystems that provide the services (all empty by default).
+TServiciosEngine& ServiciosEngine();

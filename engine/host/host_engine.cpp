@@ -1,0 +1,146 @@
+#include "engine/host/host_engine.h"
+
+#include <string>
+#include <vector>
+
+#include "base/services/servicios.h"
+#include "platform/caja_mensaje.h"
+#include "platform/tarjetas.h"
+#include "settings/menus/vector_comandas.h"
+
+namespace {
+
+// The storage cards: the removable media mounted for the user.
+void Tarjetas_Montadas(Vector<DString>& tarjetas) {
+    std::vector<std::string> t;
+    plat::Lista_Tarjetas(t);
+    for (const std::string& s : t) tarjetas.Anyade(DString(s.c_str()));
+}
+
+intptr_t Proc_Ventana(void*, plat::TVentanaUI*, uint32_t, intptr_t, intptr_t) {
+    return 0;
+}
+
+THostEngine* Host(void* c) {
+    return static_cast<THostEngine*>(c);
+}
+
+// A dialog the headless host cannot show: logged, answered as cancelled.
+int Dialogo(const char* que, const char* titulo) {
+    DString linea = "Host: ";
+    linea << que << " dialog not shown: " << (titulo ? titulo : "");
+    RegistraComun(linea.c_str());
+    return 0;
+}
+
+// The command vectors as the main program reads them: the single-layout menus, then the others,
+// then the keys.
+constexpr int kOrdenMenus[kNumMenusEngine] = {3, 4, 5, 0, 1, 2, 6};
+
+}  // namespace
+
+THostEngine::THostEngine(int backend) : backend_(backend) {}
+
+THostEngine::~THostEngine() {
+    Cierra();
+}
+
+bool THostEngine::Arranca(DString& error) {
+    if (engine_) return true;
+    Set_Fuente_Tarjetas(Tarjetas_Montadas);
+    engine_ = std::make_unique<TQuorvGPSEngineInterface>();
+    engine_->Inicializa0();
+    plat::TOpcionesVentanaUI o;
+    o.backend = backend_;
+    ventana_ = plat::TVentanaUI::Crea(o, "QuorvGPS", Proc_Ventana, this);
+    if (!ventana_) {
+        error = "Error: ";
+        error << plat::Ventana_UI_Error();
+        return false;
+    }
+    engine_->Inicializa2_hWnd(ventana_, nullptr, ventana_);
+    DString e;
+    if (!engine_->Inicializa(e)) {
+        error = "Error: ";
+        error << e;
+        return false;
+    }
+    if (!engine_->Inicializa2(error)) return false;
+    Registra_Callbacks();
+    for (int i : kOrdenMenus) engine_->Comandas(i)->Lee(aviso_menus_);
+    return true;
+}
+
+void THostEngine::Registra_Callbacks() {
+    TQuorvGPSEngineInterface& e = *engine_;
+    e.SetCallbackMessageBox([](void*, const char* texto, const char* titulo, int estilo, int,
+                               TCallbackQuorv*) { return plat::Caja_Mensaje_Sistema(texto, titulo, estilo); },
+                            this);
+    e.SetCallbackProperties([](void*, TElementoGPS*, int) { return Dialogo("properties", ""); }, this);
+    e.SetCallbackListas([](void*, TElementoGPS*, int, const TTipoObjetoGPS*, EFlagsContextMenuElemGPS,
+                           const char* titulo) { return Dialogo("lists", titulo); },
+                        this);
+    e.SetCallbackFileOpen([](void*, TOpenFileNameQuorv&) { return Dialogo("file", ""); }, this);
+    e.SetCallbackInputText([](void*, const char* titulo, const char*, const char*, int,
+                              bool) { return Dialogo("input text", titulo); },
+                           this);
+    e.SetCallbackAskRadio([](void*, const char* titulo, const char*, Vector<DString>&,
+                             int) { return Dialogo("choice", titulo); },
+                          this);
+    e.SetCallbackAskGeoCode(
+        [](void*, const char* titulo, int, const char*) { return Dialogo("address", titulo); }, this);
+    auto invalida = [](void* c) {
+        if (plat::TVentanaUI* v = Host(c)->Ventana()) v->Invalida();
+    };
+    e.SetCallbackActuChecks(invalida, this);
+    e.SetCallbackObjetoSelecc(invalida, this);
+    e.SetCallbackActuScreen(invalida, this);
+    e.SetCallbackInvalidate(
+        [](void* c, bool) {
+            if (plat::TVentanaUI* v = Host(c)->Ventana()) v->Invalida();
+        },
+        this);
+    e.SetCallbackDatosModif(
+        [](void* c, TElementoGPS*) {
+            if (plat::TVentanaUI* v = Host(c)->Ventana()) v->Invalida();
+        },
+        this);
+    e.SetCallbackQuit(
+        [](void* c) {
+            if (plat::TVentanaUI* v = Host(c)->Ventana()) v->PostQuit(0);
+        },
+        this);
+    e.SetCallbackClosePage([](void*, int) {}, this);
+    e.SetCallbackFotoViews(
+        [](void*, TStringNomFitx&, const char* texto, int) { return Dialogo("picture", texto) != 0; }, this);
+    e.SetCallbackTextViews(
+        [](void*, const char*, const char* titulo, int) { return Dialogo("text", titulo) != 0; }, this);
+    e.SetCallbackSkinChanged(invalida, this);
+    e.SetCallbackLanguageChanged(invalida, this);
+    // No user interface of its own: it uses no memory.
+    e.SetCallbackGetUIEngineMemoryUsed([](void*) { return 0; }, this);
+    e.SetCallBackChangeUITheme(
+        [](void* c, const char*) {
+            if (plat::TVentanaUI* v = Host(c)->Ventana()) v->Invalida();
+        },
+        this);
+    e.SetCallBackEjecutaComanda(
+        [](void*, TComandasQuorvGPS comanda, const char* texto) {
+            DString linea = "Host: command ";
+            linea << static_cast<int>(comanda) << "," << (texto ? texto : "") << " not run";
+            RegistraComun(linea.c_str());
+        },
+        this);
+    e.SetCallBackCPU100mode([](void*, bool) {}, this);
+    e.SetCallBackZoomToItModal(invalida, this);
+    e.SetCallBackWakeUp([](void*) { return false; }, this);
+}
+
+void THostEngine::Cierra() {
+    if (!engine_) return;
+    engine_->Close();
+    engine_.reset();
+    delete ventana_;
+    ventana_ = nullptr;
+    Set_Fuente_Tarjetas(nullptr);
+}
