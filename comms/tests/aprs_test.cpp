@@ -11,6 +11,7 @@
 #include "base/services/servicios.h"
 #include "comms/aprs/protocolo_aprs.h"
 #include "comms/gps/tests/pty_prueba.h"
+#include "comms/tests/puerto_grabador.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ class Aprs : public ::testing::Test {
     TDatosGPSActual f;
     TErrorPr e;
     TConexionNMEA c;
-};
-
-// A serial port that records the modem line functions, which ptys lack.
-class TPuertoGrabador : public TPuertoCom {
-  public:
-    std::vector<int> lineas;
-
-  protected:
-    bool Llamada_Linea(int funcion) override {
-        lineas.push_back(funcion);
-        return true;
-    }
 };
 
 struct Posicion {
