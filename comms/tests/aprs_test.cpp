@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "base/services/servicios.h"
 #include "comms/aprs/protocolo_aprs.h"
+#include "comms/protocolos/fabrica_protocolos.h"
 #include "comms/gps/tests/pty_prueba.h"
 #include "comms/tests/puerto_grabador.h"
 
@@ -130,4 +132,19 @@ TEST_F(Aprs, ProtocolReadsTheFeedAndSkipsShortLines) {
     EXPECT_EQ(baudios.Num_Elem(), 4);
     EXPECT_EQ(defecto, 4800);
     port.Cierra();
+}
+
+TEST(FabricaProtocolos, CataloguePlaces) {
+    struct Caso {
+        int indice;
+        const char* nombre;
+    } casos[] = {{3, "Magellan"}, {6, "APRS"}};
+    for (const Caso& c : casos) {
+        std::unique_ptr<TProtocolo> p(Nuevo_Protocolo_Por_Indice(c.indice));
+        ASSERT_TRUE(p);
+        DString n;
+        p->Nombre(n);
+        EXPECT_STREQ(n.c_str(), c.nombre);
+    }
+    for (int i : {0, 1, 2, 7, 9}) EXPECT_EQ(Nuevo_Protocolo_Por_Indice(i), nullptr);
 }
