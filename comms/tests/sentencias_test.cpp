@@ -9,6 +9,7 @@
 #include "base/dates/temps.h"
 #include "base/services/servicios.h"
 #include "comms/magellan/sentencias_magellan.h"
+#include "comms/mlr/comandos_mlr.h"
 #include "comms/mlr/sentencias_mlr.h"
 #include "comms/tests/prueba_nmea.h"
 #include "elements/waypoints/baliza.h"
@@ -310,4 +311,22 @@ TEST_F(Sentencias, GpsbabelReadsOurSentencesAndWeReadIts) {
     EXPECT_GE(balizas, 1);
     EXPECT_EQ(ruta.Num_Balizas(), 1);
     EXPECT_EQ(puntos, 1);
+}
+
+TEST(ComandosMlr, ChecksumsAndRates) {
+    EXPECT_EQ(Comando_Termina_MLR(), "$PMLR,06,00,02A9\r\n");
+    EXPECT_EQ(Comando_Identidad_MLR(), "$PMLR,26,01,01,0339\r\n");
+    EXPECT_EQ(Comando_Envia_Track_MLR(19200), "$PMLR,24,02,0100,0398\r\n");
+    EXPECT_EQ(Comando_Envia_Track_MLR(38400), "$PMLR,24,02,0101,0399\r\n");
+    EXPECT_EQ(Comando_Envia_Balizas_MLR(19200), "$PMLR,24,02,0300,039A\r\n");
+    EXPECT_EQ(Comando_Envia_Balizas_MLR(38400), "$PMLR,24,02,0301,039B\r\n");
+    EXPECT_EQ(Comando_Selecciona_Track_MLR(2), "$PMLR,58,03,2,0311\r\n");
+    struct Caso {
+        int pedido, usado;
+    } casos[] = {{19200, 19200}, {38400, 38400}, {57600, 38400}, {4800, 38400}};
+    for (const Caso& c : casos) {
+        int b = c.pedido;
+        Ajusta_Baudios_MLR(b);
+        EXPECT_EQ(b, c.usado) << c.pedido;
+    }
 }
