@@ -1,0 +1,56 @@
+// One MLR sentence through the WPL, track point and RTE readers, and the leading bytes as a binary
+// position.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "comms/mlr/sentencias_mlr.h"
+#include "elements/waypoints/baliza.h"
+#include "elements/waypoints/balizas.h"
+#include "tracks/punt_vol.h"
+#include "tracks/ruta.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 4096) return 0;
+    if (size >= 11) {
+        int32_t lon, lat;
+        std::memcpy(&lon, data, 4);
+        std::memcpy(&lat, data + 4, 4);
+        TPuntoCoord p;
+        Lee_Posicion_MLR(p, lon, lat, data + 8);
+    }
+    const std::string s(reinterpret_cast<const char*>(data), size);
+    TErrorPr e;
+    TMensajeNMEA m;
+    if (!m.Lee(s.data(), static_cast<int>(s.size()), e)) return 0;
+    static TBalizasBase* lista = [] {
+        auto* l = new TBalizasBase(0, nullptr);
+        auto* b = new TBaliza();
+        b->SetSubString(TBaliza::TEXTO_NOMBRE, "A1");
+        l->Anyade_Baliza(b, -1, false);
+        return l;
+    }();
+    try {
+        TBaliza b;
+        Lee_WPL_MLR(m, b);
+        TMensajeNMEA w("WPL");
+        Escribe_Baliza_MLR(w, b);
+    } catch (const TErrorPr&) {
+    }
+    try {
+        TPuntVol p;
+        int n = 0;
+        Lee_Punto_MLR(m, p, n);
+    } catch (const TErrorPr&) {
+    }
+    try {
+        TRuta r;
+        int n = 0, i = 0;
+        Lee_RTE_MLR(m, r, *lista, n, i);
+        TMensajeNMEA w("RTE");
+        Escribe_RTE_MLR(w, r, n, 0);
+    } catch (const TErrorPr&) {
+    }
+    return 0;
+}
