@@ -60,6 +60,7 @@ class TSimuladorGarmin {
     std::vector<TTramaSim> pvt;             // 51 and 114 records (command 49)
     std::string posicion;                   // D700 (command 2); empty: no answer
     std::string fecha;                      // D600 (command 5); empty: no answer
+    int id_fecha = 14;                      // the packet id that answers command 5
     std::atomic<int> naks{0};               // the next packets received are refused
     std::atomic<int> naks_enviados{0};      // the next records sent are NAKs
     std::atomic<bool> eco{false};           // every frame received is sent back as it came
@@ -229,7 +230,7 @@ class TSimuladorGarmin {
                 } else if (o == 2 && !posicion.empty()) {
                     Envia(17, posicion);
                 } else if (o == 5 && !fecha.empty()) {
-                    Envia(14, fecha);
+                    Envia(id_fecha, fecha);
                 }
             }
         }
