@@ -8,6 +8,7 @@
 #include "base/services/servicios.h"
 #include "comms/garmin/protocolo_garmin.h"
 #include "comms/garmin/tests/simulador_garmin.h"
+#include "geodesy/datums.h"
 #include "platform/clock.h"
 
 inline std::string Lee_Fichero_Prueba(const char* nombre) {
@@ -34,6 +35,10 @@ class PruebaGarmin : public ::testing::Test {
         Config_Memoria_Vacia();
         Set_Escala_Pausas(0.0);
         plat::Set_Fuente_Hora_UTC(Reloj_2019);
+        if (ListaDatums().Num_Datums() == 0) {
+            DString error;
+            ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        }
     }
     void TearDown() override {
         sim.Para();
