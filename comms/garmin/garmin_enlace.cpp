@@ -130,23 +130,22 @@ bool TProtocoloGarmin::Bytes_Pendientes(uint8_t tam, const std::string& bytes, i
 }
 
 void TProtocoloGarmin::Lee_Trama(const std::string& t, TPaqueteRx& p) {
-    const DString texto = Lista_Bytes(t);
+    // The frame's bytes are listed only when it fails.
+    auto falla = [&t](const char* m) { throw TErrorPr(1, m, Lista_Bytes(t).c_str()); };
     const size_t n = t.size();
-    if (n < 6) throw TErrorPr(1, "Paquete erroneo, demasiado corto", texto.c_str());
-    if (static_cast<uint8_t>(t[0]) != kDLE) throw TErrorPr(1, "Paquete no empieza por DLE", texto.c_str());
+    if (n < 6) falla("Paquete erroneo, demasiado corto");
+    if (static_cast<uint8_t>(t[0]) != kDLE) falla("Paquete no empieza por DLE");
     const size_t tam = static_cast<uint8_t>(t[2]);
     if (n != tam + 6) {
         DString m("Paquete de longitud discordante ");
         m << static_cast<int>(n) << ' ' << static_cast<int>(tam + 6);
-        throw TErrorPr(1, m.c_str(), texto.c_str());
+        falla(m.c_str());
     }
-    if (static_cast<uint8_t>(t[4 + tam]) != kDLE)
-        throw TErrorPr(1, "Paquete no acaba por DLE", texto.c_str());
-    if (static_cast<uint8_t>(t[5 + tam]) != kETX)
-        throw TErrorPr(1, "Paquete no acaba por EOF", texto.c_str());
+    if (static_cast<uint8_t>(t[4 + tam]) != kDLE) falla("Paquete no acaba por DLE");
+    if (static_cast<uint8_t>(t[5 + tam]) != kETX) falla("Paquete no acaba por EOF");
     uint8_t suma = 0;
     for (size_t i = 1; i <= 3 + tam; ++i) suma = static_cast<uint8_t>(suma + static_cast<uint8_t>(t[i]));
-    if (suma != 0) throw TErrorPr(1, "Error de Checksum", texto.c_str());
+    if (suma != 0) falla("Error de Checksum");
     p.id = static_cast<uint8_t>(t[1]);
     p.datos.assign(t, 3, tam);
 }
