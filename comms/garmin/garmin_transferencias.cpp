@@ -392,5 +392,55 @@ void TProtocoloGarmin::Envia_Ruta_Garmin(TContextoComm& ctx, TRuta& ruta, TPuert
         if (ctx.Cancelado() && i + 1 < n) Cancelado(0);
     }
     Envia_Fin_Transferencia(port, kOrdenTracks);
-    (void)kOrdenRutas;
+}
+
+void TProtocoloGarmin::Recibe_Rutas_Garmin(TContextoComm& ctx, VectorP<TRuta>& rutas, TPuertoCom& port) {
+    const TProtCaps& c = Caps(port);
+    Envia_Orden(port, TPaqueteTx::Orden(kOrdenRutas), true, 1);
+    TRuta* actual = nullptr;
+    int anterior = kPidRegistros;
+    bool fin = false;
+    while (!fin && !ctx.Cancelado()) {
+        TPaqueteRx p;
+        TErrorPr e;
+        // A NAK fails the receive but leaves its packet: the download answers it.
+        if (!Recibe(port, p, e, Timeout_Setting()) && p.id != kPidNak) throw e;
+        int contesta = p.id;
+        if (p.id == kPidFin) {
+            fin = true;
+            break;
+        }
+        if (p.id == kPidNak) {
+            // A refused packet is answered as if it were the one before.
+            contesta = anterior;
+        } else if (p.id == kPidRegistros) {
+            const int n = S16(p.datos);
+            ctx.Inicia_Pasos(n);
+            if (n <= 0) {
+                fin = true;
+                break;
+            }
+        } else if (p.id == kPidCabeceraRuta) {
+            actual = new TRuta();
+            rutas.Inserta(actual);
+            Lee_Cabecera_Ruta(TRegistroGarmin(c.tipo_cabecera_ruta, p.datos), *actual);
+        } else if (p.id == kPidBalizaRuta) {
+            if (!actual)
+                throw TErrorPr(1, "Error en Pid al recibir paquete de ruta", p.Descripcion().c_str());
+            TBaliza* b = new TBaliza(actual);
+            try {
+                Lee_Baliza_Garmin(TRegistroGarmin(c.tipo_baliza, p.datos), *b);
+            } catch (...) {
+                delete b;
+                throw;
+            }
+            actual->Anyade_Baliza(b, -1, true);
+        } else if (p.id != kPidEnlaceRuta) {
+            Error_Paquete("Error en Pid al recibir paquete de ruta", p);
+        }
+        ctx.Paso(-1);
+        Envia_Paquete(port, TPaqueteTx::Ack(contesta), true);
+        anterior = contesta;
+    }
+    if (!fin) Cancelado(0);
 }

@@ -148,6 +148,7 @@ class TProtocoloGarmin : public TProtocolo {
     void Recibe_Tracks_Garmin(TContextoComm& ctx, VectorP<TVolGPS>& tracks, TPuertoCom& port, bool cabeceras);
     void Envia_Track_Garmin(TContextoComm& ctx, VectorP<TVolGPS>& tracks, TPuertoCom& port);
     void Envia_Ruta_Garmin(TContextoComm& ctx, TRuta& ruta, TPuertoCom& port);
+    void Recibe_Rutas_Garmin(TContextoComm& ctx, VectorP<TRuta>& rutas, TPuertoCom& port);
     void Envia_Numero_Registros(TContextoComm& ctx, TPuertoCom& port, int n);
     void Envia_Fin_Transferencia(TPuertoCom& port, int comando);
     void Envia_Cabecera_Track(TPuertoCom& port, const TVolGPS& t);

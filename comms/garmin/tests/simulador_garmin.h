@@ -56,6 +56,7 @@ class TSimuladorGarmin {
     std::vector<TTramaSim> antes_producto;  // sent before the product data (unexpected packets)
     std::vector<TTramaSim> balizas;         // payloads of 35 records (command 7)
     std::vector<TTramaSim> tracks;          // 99 and 34 records (command 6), in order
+    std::vector<TTramaSim> rutas;           // 29, 30 and 98 records (command 4), in order
     std::vector<TTramaSim> vueltas;         // 149 records (command 117)
     std::vector<TTramaSim> pvt;             // 51 and 114 records (command 49)
     std::string posicion;                   // D700 (command 2); empty: no answer
@@ -215,8 +216,8 @@ class TSimuladorGarmin {
                     std::string d;
                     for (int i = 0; i < 4; ++i) d.push_back(static_cast<char>((unidad >> (8 * i)) & 0xFF));
                     Envia_Cola({{38, d}});
-                } else if (o == 7 || o == 6) {
-                    const std::vector<TTramaSim>& r = o == 7 ? balizas : tracks;
+                } else if (o == 7 || o == 6 || o == 4) {
+                    const std::vector<TTramaSim>& r = o == 7 ? balizas : o == 6 ? tracks : rutas;
                     c.push_back({27, U16(static_cast<int>(r.size()))});
                     for (auto& x : r) c.push_back({o == 7 ? 35 : x.id, x.datos});
                     c.push_back({12, U16(o)});

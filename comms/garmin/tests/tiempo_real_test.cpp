@@ -226,3 +226,23 @@ TEST_F(TiempoReal, PonHoraReceptor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HerramientaGarmin, DecodificaLaCaptura) {
+    const std::string orden = std::string(QUORV_HERRAMIENTA) + " nmea decode --protocol Garmin '" +
+                              QUORV_DATOS_GARMIN + "/garmin18x-bin.log'";
+    FILE* p = popen(orden.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char b[4096];
+    size_t n;
+    while ((n = fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
+    ASSERT_EQ(pclose(p), 0);
+    int pvt = 0;
+    for (size_t i = 0; i < out.size(); i = out.find('\n', i) + 1) pvt += out.compare(i, 4, "PVT ") == 0;
+    EXPECT_EQ(pvt, 29);
+    EXPECT_EQ(out.rfind("PVT 2019-12-15T20:46:57.000Z 29.445570", 0), 0u) << out.substr(0, 200);
+}
+
+}  // namespace

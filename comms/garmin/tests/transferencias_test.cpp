@@ -139,6 +139,39 @@ TEST_F(Transferencias, RutaA201) {
     EXPECT_EQ(r[8].datos, std::string("\x06\x00", 2));
 }
 
+TEST_F(Transferencias, RutasBajanYNakContestaAnterior) {
+    std::string d201(21, '\0');
+    d201[0] = 3;
+    d201.replace(1, 6, "VUELTA");
+    sim.rutas = {{29, d201}, {30, D108(kBalizas[0])}, {98, std::string(50, '\0')}, {30, D108(kBalizas[1])}};
+    sim.naks_enviados = 0;
+    Arranca();
+    TProtocoloGarmin::Caps(port).tipo_baliza = 108;
+    VectorP<TRuta> rutas;
+    gar.Recibe_Rutas_Garmin(ctx, rutas, port);
+    ASSERT_EQ(rutas.Num_Elem(), 1);
+    EXPECT_STREQ(rutas.Elem(0)->nombre.nom_fitx_sinext().c_str(), "VUELTA");
+    ASSERT_EQ(rutas.Elem(0)->Num_Balizas(), 2);
+    EXPECT_STREQ(rutas.Elem(0)->GetBaliza(1)->GetSubString(0).c_str(), "SUMMIT");
+    // A NAK from the receiver is answered with the id of the packet before it.
+    TSimuladorGarmin s;
+    TPuertoCom p;
+    Conecta(p, s, 7);
+    s.rutas = sim.rutas;
+    s.naks_enviados = 0;
+    s.Arranca();
+    TProtocoloGarmin::Caps(p).tipo_baliza = 108;
+    s.naks_enviados = 1;  // the records packet goes out as a NAK first
+    VectorP<TRuta> otras;
+    gar.Recibe_Rutas_Garmin(ctx, otras, p);
+    s.Para();
+    const std::vector<TTramaSim> r = s.Recibidos();
+    ASSERT_GE(r.size(), 3u);
+    EXPECT_EQ(r[1].id, 6);
+    EXPECT_EQ(r[1].datos, std::string("\x1b\x00", 2));  // the NAK answered as the records packet (27)
+    EXPECT_EQ(otras.Num_Elem(), 1);
+}
+
 TEST_F(Transferencias, TracksDosCabecerasRapidoYLento) {
     for (bool rapido : {true, false}) {
         SCOPED_TRACE(rapido ? "fast" : "slow");
