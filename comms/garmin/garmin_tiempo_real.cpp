@@ -2,6 +2,7 @@
 // power-off command.
 #include "base/services/servicios.h"
 #include "comms/garmin/protocolo_garmin.h"
+#include "elements/waypoints/baliza.h"
 
 namespace {
 constexpr int kPidFecha = 14;
@@ -123,4 +124,11 @@ void TProtocoloGarmin::Pon_Hora_Receptor(TPuertoCom& port, const TTemps& t) {
         }
     }
     throw ultimo;
+}
+
+void TProtocoloGarmin::Envia_Baliza(TPuertoCom& port, const DString& nombre, const TPuntoCoord& p) {
+    TBaliza b;
+    b.SetSubString(0, nombre.c_str());
+    b.coord = p;
+    Envia_Baliza_Garmin(port, b, false);
 }

@@ -167,6 +167,8 @@ class TProtocoloGarmin : public TProtocolo {
     void Lee_Posicion_Fix(TPuertoCom& port, TDatosGPSActual& d);
     void Lee_Fecha_Hora_Fix(TPuertoCom& port, TDatosGPSActual& d);
     void Envia_Baliza(TPuertoCom& port, const TBaliza& b) { Envia_Baliza_Garmin(port, b, false); }
+    // The runner's single waypoint upload: a waypoint of that name at that position.
+    void Envia_Baliza(TPuertoCom& port, const DString& nombre, const TPuntoCoord& p) override;
     void Pon_Hora_Receptor(TPuertoCom& port, const TTemps& t);
 
     int Baudios_Defecto(TPuertoCom*, int) override { return 9600; }

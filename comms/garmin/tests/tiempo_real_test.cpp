@@ -216,8 +216,15 @@ TEST_F(TiempoReal, SondeoLatitudCero) {
     }
 }
 
-TEST_F(TiempoReal, PonHoraReceptor) {
+TEST_F(TiempoReal, PonHoraReceptorYEnviaBaliza) {
     Arranca();
+    TPuntoCoord c;
+    c.Grados_a_Coord(TPuntoGrados(2.0, 41.0));
+    static_cast<TProtocolo&>(gar).Envia_Baliza(port, DString("Cim.1"), c);
+    const std::vector<TTramaSim> antes = sim.Recibidos();
+    ASSERT_FALSE(antes.empty());
+    EXPECT_EQ(antes.back().id, 35);
+    EXPECT_EQ(antes.back().datos.substr(0, 6), "CIM   ");  // D100, the default type
     gar.Pon_Hora_Receptor(port, TTemps(2019, 12, 15, 20, 46, 57));
     bool visto = false;
     for (const TTramaSim& t : sim.Recibidos())
