@@ -6,6 +6,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/strings/dstring.h"
@@ -107,6 +108,12 @@ class TRscombase {
     plat::TPuertoSerie serie_;
 };
 
+// What a protocol keeps for one connection (its receiver's capabilities and the like), owned by
+// the port so that two connections never share it.
+struct TEstadoProtocolo {
+    virtual ~TEstadoProtocolo() = default;
+};
+
 class TPuertoCom : public TRscombase {
   public:
     TPuertoCom() : config(nullptr) {}
@@ -128,6 +135,7 @@ class TPuertoCom : public TRscombase {
     TRscombase* aux_salida = nullptr;
     int* contador_sin_datos = nullptr;
     TEstadoLecturaNMEA estado_nmea;
+    std::unique_ptr<TEstadoProtocolo> estado_protocolo;
 
   protected:
     // The auxiliary ports are made here (a buffer port makes its own kind).

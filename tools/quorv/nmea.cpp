@@ -5,6 +5,7 @@
 // course in degrees with 2; "-" where not available, the position only when valid).
 // quorv nmea replay FILE [--ms N]: opens a pseudo-terminal, prints "pty PATH", keeps its slave open
 // and writes the log's sentences to it N ms apart (100), then ends.
+// quorv nmea decode --protocol Garmin FILE: a recorded Garmin binary stream into the same lines.
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -22,6 +23,7 @@
 #include "comms/gps/protocolo_nmea.h"
 #include "geodesy/datums.h"
 #include "platform/threads.h"
+#include "tools/quorv/nmea_garmin.h"
 #include "tools/quorv/quorv.h"
 
 namespace {
@@ -60,8 +62,11 @@ int Decode(const std::vector<std::string>& args) {
     TConexionNMEA c;
     c.ajustes = TAjustesNMEA::Lee_Config();
     std::string fichero;
+    std::string protocolo_garmin;
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--datum" && i + 1 < args.size())
+        if (args[i] == "--protocol" && i + 1 < args.size() && args[i + 1] == "Garmin")
+            protocolo_garmin = args[++i];
+        else if (args[i] == "--datum" && i + 1 < args.size())
             c.datum = std::atoi(args[++i].c_str());
         else if (args[i] == "--geoide" && i + 1 < args.size())
             c.corrige_geoide = std::atoi(args[++i].c_str()) != 0;
@@ -81,6 +86,7 @@ int Decode(const std::vector<std::string>& args) {
         }
         in = &f;
     }
+    if (!protocolo_garmin.empty()) return Decode_Garmin(*in, Linea_Fijo);
     std::ios::sync_with_stdio(false);
     TEstadoLecturaNMEA estado;
     TDatosGPSActual fijo;
