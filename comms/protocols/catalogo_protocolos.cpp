@@ -86,11 +86,6 @@ DString Nombre_En_Catalogo(int indice) {
     return n;
 }
 
-void Guarda_Ajustes() {
-    std::lock_guard<std::mutex> l(g_mtx_acceso);
-    (g_acceso.guarda ? g_acceso.guarda : Guarda_Config)();
-}
-
 // The next port of an automatic search, with its status text; false (the error set) when the
 // search is exhausted or cancelled.
 bool Siguiente_Puerto(TListaProtocolos&, TInformeComm& informe, TPuertoCom& port, int32_t& actual,
@@ -175,6 +170,11 @@ void Libera_Protocolos() {
 void Set_Acceso_Ajustes_Puertos(const TAccesoAjustesPuertos& a) {
     std::lock_guard<std::mutex> l(g_mtx_acceso);
     g_acceso = a;
+}
+
+void Guarda_Ajustes_Puertos() {
+    std::lock_guard<std::mutex> l(g_mtx_acceso);
+    (g_acceso.guarda ? g_acceso.guarda : Guarda_Config)();
 }
 
 TConfigPuerto* Ajustes_Conexion(int slot) {
@@ -333,7 +333,7 @@ bool Conecta_Protocolo(TListaProtocolos& lista, TInformeComm& informe, TInfoDisp
                     if (automatico) {
                         e->puerto_trabajo = actual;
                         Pon_Puerto_Encontrado(slot, actual);
-                        Guarda_Ajustes();
+                        Guarda_Ajustes_Puertos();
                     }
                     protocolo->Nombre(info.protocolo);
                     info.puerto = e->puerto;

@@ -87,6 +87,7 @@ struct TAccesoAjustesPuertos {
 };
 void Set_Acceso_Ajustes_Puertos(const TAccesoAjustesPuertos& a);  // nulls: the configuration's
 TConfigPuerto* Ajustes_Conexion(int slot);
+void Guarda_Ajustes_Puertos();
 
 // The GPS protocols the loaded plug-ins declare, "description|code" each; by default the plug-in
 // host's list.

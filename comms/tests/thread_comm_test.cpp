@@ -12,7 +12,7 @@
 #include "base/services/servicios.h"
 #include "comms/gps/mensaje_nmea.h"
 #include "comms/gps/tests/pty_prueba.h"
-#include "comms/threads/thread_comm.h"
+#include "comms/threads/comunicacion_gps.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
 
@@ -194,6 +194,28 @@ TEST_F(Runner, ConnectFailureLinkCheckAndOpenLink) {
         t.Run();
         EXPECT_TRUE(informe.Resultado.IsEmpty()) << codigo;
     }
+}
+
+TEST_F(Runner, FacadeNamesTheDetectedConnectionAndSkipsNeedlessChecks) {
+    Receptor nmea(Lee_Fichero("bu353s4.log"), B4800);
+    setenv("ZELNOR_COM4", nmea.pty.ruta.c_str(), 1);
+    TComunicacionGPS comm;
+    DString texto;
+    ASSERT_TRUE(comm.Nombre_Conexion(0, texto)) << texto.c_str();
+    EXPECT_STREQ(texto.c_str(),
+                 (std::string(Texto_Idioma(SECCION_COMUNICACIONES, 61).c_str()) + "4").c_str());
+    EXPECT_EQ(entrada.puerto, 3);
+    EXPECT_EQ(entrada.baudios, 4800);
+    EXPECT_STREQ(entrada.nombre_protocolo.c_str(), "NMEA");
+
+    // The live-tracking protocol needs no check: no communication at all.
+    unsetenv("ZELNOR_COM4");
+    entrada.nombre_protocolo = "Quorv-Friends";
+    EXPECT_TRUE(comm.Comprueba_GPS(0));
+    entrada.nombre_protocolo = "NMEA";
+    entrada.puerto = 0;
+    EXPECT_FALSE(comm.Comprueba_GPS(0));
+    EXPECT_FALSE(comm.ultimo_error.IsEmpty());
 }
 
 TEST(TituloOperacion, TitlesAndCodesWithout) {
