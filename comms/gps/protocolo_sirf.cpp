@@ -210,11 +210,12 @@ bool TProtocolo_Sirf::Identifica(TContextoComm&, TIdentidadGPS& id, TPuertoCom& 
 }
 
 bool TProtocolo_Sirf::Pregunta_Datos_Actual(TListaDatosGPS& l, TPuertoCom& port, int, TErrorPr& error,
-                                            TContextoComm&) {
+                                            TContextoComm& ctx) {
     for (int n = 0; n < 50; ++n) {
         TPaqueteSirf p;
         bool ok = false;
-        for (int intento = 0; intento < 3 && !ok; ++intento) ok = Lee_Paquete(port, p, error);
+        // A stop request is seen between reads, so that a silent receiver cannot hold the caller.
+        for (int intento = 0; intento < 3 && !ok && !ctx.Cancelado(); ++intento) ok = Lee_Paquete(port, p, error);
         if (!ok) return false;
         if (p.Id() == 2) {
             Lee_Navegacion(p, l);

@@ -20,6 +20,8 @@
 #include "comms/gps/tests/pty_prueba.h"
 #include "comms/protocols/catalogo_protocolos.h"
 #include "comms/threads/thread_tiempo_real.h"
+#include "geodesy/datums.h"
+#include "platform/clock.h"
 #include "platform/threads.h"
 
 namespace {
@@ -223,6 +225,66 @@ TEST_F(TiempoReal, NmeaFixesInOrderThenSilence) {
     EXPECT_EQ(std::count(s.begin(), s.end(), "discgps"), 1);
     EXPECT_GT(poster.datos, 0);
     EXPECT_EQ(poster.datos_directos, 0);
+    EXPECT_TRUE(poster.errores.empty());
+}
+
+int64_t Reloj_2019() {
+    return 1559347200000;  // 2019-06-01, the capture's year
+}
+
+TEST_F(TiempoReal, SirfFixesEqualTheDecoder) {
+    std::vector<std::string> esperado;
+    {
+        FILE* p = popen((std::string(QUORV_HERRAMIENTA) + " nmea decode --protocol Sirf --reloj 2019-06-01 " +
+                         Datos("sirfstarv.log"))
+                            .c_str(),
+                        "r");
+        ASSERT_NE(p, nullptr);
+        char b[512];
+        while (std::fgets(b, sizeof b, p)) {
+            std::istringstream s(b);
+            std::string tipo, hora, lat, lon, alt, valido;
+            s >> tipo >> hora >> lat >> lon >> alt >> valido;
+            if (valido == "1") esperado.push_back(hora + " " + lat + " " + lon);
+        }
+        ASSERT_EQ(pclose(p), 0);
+    }
+    ASSERT_FALSE(esperado.empty());
+    if (!ListaDatums().Existe_Datum(0)) {
+        DString e;
+        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DATUMS, e)) << e.c_str();
+    }
+    plat::Set_Fuente_Hora_UTC(Reloj_2019);
+    entrada.nombre_protocolo = "Sirf";
+    TPtyPrueba pty;
+    setenv("ZELNOR_COM1", pty.ruta.c_str(), 1);
+    const std::string sirf = [] {
+        std::ifstream f(Datos("sirfstarv.log"), std::ios::binary);
+        std::ostringstream o;
+        o << f.rdbuf();
+        return o.str();
+    }();
+    std::vector<std::string> trozos;
+    const std::string binario = sirf.substr(sirf.find('\xA0'));
+    for (size_t i = 0; i < binario.size(); i += 64) trozos.push_back(binario.substr(i, 64));
+    {
+        TThreadTiempoReal hilo(0, &flota);
+        Emisor emisor(pty, trozos, false);
+        hilo.Inicia(&poster);
+        Espera(
+            [&] {
+                std::lock_guard<std::mutex> g(flota.mtx);
+                return flota.fijos.size() >= esperado.size();
+            },
+            10000);
+        hilo.Para(false);
+    }
+    plat::Set_Fuente_Hora_UTC(nullptr);
+    std::vector<std::string> recibido;
+    for (const auto& x : flota.fijos) recibido.push_back(Linea(x));
+    EXPECT_EQ(recibido, esperado);
+    ASSERT_FALSE(flota.fijos.empty());
+    EXPECT_STREQ(flota.fijos.front().codigo_fuente.c_str(), "Sirf");
     EXPECT_TRUE(poster.errores.empty());
 }
 
