@@ -14,7 +14,8 @@ bool Lee_Linea_APRS(const char* linea, TDatosGPSActual& f, TErrorPr& error, cons
 
 class TProtocolo_APRS : public TProtocolo_Terminal {
   public:
-    TProtocolo_APRS() : TProtocolo_Terminal("APRS", 0, 500, "APRS") {}
+    // The APRS place of the catalogue has an empty short code.
+    TProtocolo_APRS() : TProtocolo_Terminal("APRS", 0, 500, "") { codigo_ = ""; }
 
     bool ConectaP(TContextoComm& ctx, TPuertoCom& port, TIdentidadGPS& id, int operacion, bool espera,
                   TErrorPr& error) override;

@@ -498,6 +498,10 @@ void TProtocoloNMEA::Envia_Balizas(TContextoComm& ctx, IListaBalizasGPS& balizas
 }
 
 void TProtocoloNMEA::Lista_Baudios(Vector<int>& lista, int& defecto, DString& nota) {
+    Lista_Baudios_Serie(lista, defecto, nota);
+}
+
+void Lista_Baudios_Serie(Vector<int>& lista, int& defecto, DString& nota) {
     static const int kBaudios[] = {4800, 9600, 19200, 38400, 57600, 115200};
     for (int b : kBaudios) lista.Anyade(&b);
     defecto = 4800;

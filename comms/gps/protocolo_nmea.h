@@ -19,6 +19,9 @@ constexpr const char* kTextoSinMensajeNMEA = " Error receiving NMEA, no message 
 constexpr const char* kTextoNoNMEA = "Error: Receiving no-nmea bytes. Perhaps the GPS is using an other protocol.";
 constexpr const char* kTextoSinPosicionNMEA = "No se reciben mensajes NMEA de posicion";
 
+// The rates of the serial receivers (4800 to 115200, default 4800).
+void Lista_Baudios_Serie(Vector<int>& lista, int& defecto, DString& nota);
+
 class TProtocolo_Terminal : public TProtocolo {
   public:
     TProtocolo_Terminal(const char* nombre, int caracter_inicio, int timeout_linea, const char* codigo);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/strings/dstring.h"
 #include "comms/gps/error_pr.h"
@@ -121,13 +122,18 @@ class TPuertoCom : public TRscombase {
 
     // Opens the main port and the auxiliary ports the settings name. A serial failure becomes a
     // thrown TErrorPr (retryable).
-    bool Conecta(int baudios, int indice, int baudios_transferencia, TErrorPr& error, const TConfigPuerto& ajustes);
+    bool Conecta(int baudios, int indice, int baudios_transferencia, TErrorPr& error,
+                 const TConfigPuerto& ajustes);
     bool Reabre_Baudios(int baudios, bool verifica);
     void Cierra();
     bool Es_Texto() const { return indice == kPuertoTexto; }
 
     int baudios_transferencia = 0;
     int protocolo_detectado = 0;
+    // The auto-detect protocol's own record of this connection: its candidates (indexes into its
+    // set) and the short code of the one found.
+    std::vector<int> candidatos_detectados;
+    DString codigo_detectado;
     DString identidad;
     int indice_pedido = kPuertoNinguno;
     TConfigPuerto config;

@@ -3,6 +3,9 @@
 //   TYPE UTC LAT LON ALT VALID SATS HDOP SPEED COURSE
 // (UTC ISO 8601 with milliseconds, WGS 84 degrees with 8 decimals, metres with 2, m/s with 3, the
 // course in degrees with 2; "-" where not available, the position only when valid).
+// quorv nmea decode --protocol Sirf [--reloj YYYY-MM-DD] [FILE]: a recorded SiRF binary stream
+// (leading "#" lines skipped) through the buffer port, packet by packet: the same line for each
+// message 2 ("MID2"); the device clock may be set first (the GPS week is resolved near it).
 // quorv nmea replay FILE [--ms N]: opens a pseudo-terminal, prints "pty PATH", keeps its slave open
 // and writes the log's sentences to it N ms apart (100), then ends.
 // quorv nmea decode --protocol Garmin FILE: a recorded Garmin binary stream into the same lines.
@@ -17,10 +20,13 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "comms/gps/protocolo_nmea.h"
+#include "comms/gps/protocolo_sirf.h"
+#include "platform/clock.h"
 #include "geodesy/datums.h"
 #include "platform/threads.h"
 #include "tools/quorv/nmea_garmin.h"
@@ -58,23 +64,91 @@ void Linea_Fijo(const DString& tipo, const TDatosGPSActual& f, std::string& out)
     out += b;
 }
 
+int Decode_Sirf(const std::string& fichero) {
+    DString error_datums;
+    if (!ListaDatums().Existe_Datum(0) && !ListaDatums().Carga(error_datums)) {
+        std::fprintf(stderr, "error: %s\n", error_datums.c_str());
+        return 1;
+    }
+    std::string bytes;
+    {
+        std::ifstream f;
+        std::istream* in = &std::cin;
+        if (!fichero.empty()) {
+            f.open(fichero, std::ios::binary);
+            if (!f) {
+                std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
+                return 1;
+            }
+            in = &f;
+        }
+        std::ostringstream o;
+        o << in->rdbuf();
+        bytes = o.str();
+    }
+    size_t inicio = 0;
+    while (inicio < bytes.size() && bytes[inicio] == '#') {
+        const size_t lf = bytes.find('\n', inicio);
+        inicio = lf == std::string::npos ? bytes.size() : lf + 1;
+    }
+    TPuertoBuffer port(bytes.substr(inicio));
+    TErrorPr e;
+    TConfigPuerto ajustes(nullptr);
+    if (!port.Conecta(4800, kPuertoBuffer, 4800, e, ajustes)) {
+        std::fprintf(stderr, "error: %s\n", e.Texto.c_str());
+        return 1;
+    }
+    TListaDatosGPS lista;
+    std::string out;
+    for (;;) {
+        TPaqueteSirf p;
+        TErrorPr error(1, "", "");
+        if (!TProtocolo_Sirf::Lee_Paquete(port, p, error)) {
+            if (port.Agotado() && port.buffer_rx.empty()) break;
+            if (!error.Reintentable()) {
+                std::fwrite(out.data(), 1, out.size(), stdout);
+                std::fprintf(stderr, "error: %s\n", error.Texto.c_str());
+                return 1;
+            }
+            if (port.Agotado()) break;
+            continue;
+        }
+        if (p.Id() == 4) TProtocolo_Sirf::Satelites_Texto(p, lista);
+        if (p.Id() == 2 && TProtocolo_Sirf::Lee_Navegacion(p, lista)) Linea_Fijo("MID2", lista.Actual(), out);
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int Decode(const std::vector<std::string>& args) {
     TConexionNMEA c;
     c.ajustes = TAjustesNMEA::Lee_Config();
-    std::string fichero;
-    std::string protocolo_garmin;
+    std::string fichero, protocolo = "NMEA";
     for (size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--protocol" && i + 1 < args.size() && args[i + 1] == "Garmin")
-            protocolo_garmin = args[++i];
-        else if (args[i] == "--datum" && i + 1 < args.size())
+        if (args[i] == "--datum" && i + 1 < args.size())
             c.datum = std::atoi(args[++i].c_str());
-        else if (args[i] == "--geoide" && i + 1 < args.size())
+        else if (args[i] == "--protocol" && i + 1 < args.size())
+            protocolo = args[++i];
+        else if (args[i] == "--reloj" && i + 1 < args.size()) {
+            TTempsUTC t;
+            if (!Lee_Fecha_Hora_XML((args[++i] + "T00:00:00Z").c_str(), t)) {
+                std::fprintf(stderr, "error: bad date %s\n", args[i].c_str());
+                return 2;
+            }
+            plat::Pon_Hora_UTC_Ms(static_cast<int64_t>(t.Segundos1970() * 1000.0));
+        } else if (args[i] == "--geoide" && i + 1 < args.size())
             c.corrige_geoide = std::atoi(args[++i].c_str()) != 0;
         else if (args[i].size() > 1 && args[i][0] == '-') {
             std::fprintf(stderr, "error: unknown option %s\n", args[i].c_str());
             return 2;
         } else
             fichero = args[i];
+    }
+    if (protocolo == "Sirf" || protocolo == "sirf") return Decode_Sirf(fichero);
+    const bool garmin = protocolo == "Garmin" || protocolo == "garmin";
+    if (!garmin && protocolo != "NMEA" && protocolo != "nmea") {
+        std::fprintf(stderr, "error: unknown protocol %s\n", protocolo.c_str());
+        return 2;
     }
     std::ifstream f;
     std::istream* in = &std::cin;
@@ -86,7 +160,7 @@ int Decode(const std::vector<std::string>& args) {
         }
         in = &f;
     }
-    if (!protocolo_garmin.empty()) return Decode_Garmin(*in, Linea_Fijo);
+    if (garmin) return Decode_Garmin(*in, Linea_Fijo);
     std::ios::sync_with_stdio(false);
     TEstadoLecturaNMEA estado;
     TDatosGPSActual fijo;
