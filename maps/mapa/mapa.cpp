@@ -54,13 +54,6 @@ bool PlugIn_Lee_Datos(const TStringNomFitx& fichero, const char* opciones, void 
     return false;
 }
 
-bool Lee_Mapa_Vectorial(TMapa& mapa, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor) {
-    if (Hooks().lee_vectorial) return Hooks().lee_vectorial(mapa, fichero, error, monitor);
-    error = "Format not supported: ";
-    error += fichero.nom_fitx_ext();
-    return false;
-}
-
 // ---- numbers --------------------------------------------------------------------------------------
 
 void Anyade_Decimal(DString& s, double v, int n) {

@@ -5,7 +5,8 @@
 // OziExplorer reader in mapa_ozi.cpp, loading and saving by kind and the field values in
 // mapa_lee.cpp, the raster opening helpers in mapa_imagen.cpp, the layers of a hipermap, the content
 // opening and the vector part in mapa_capas.cpp, the property fields, value lists, drops and context
-// menu in mapa_campos.cpp, the binary map record in mapa_registro.cpp.
+// menu in mapa_campos.cpp, the binary map record in mapa_registro.cpp, the reading of a vector map
+// file as the map's vector part in mapa_vectorial.cpp.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -260,6 +261,11 @@ class TMapa : public TChartBase {
     // Reads one record, versions 9 to 12, its map layers included; the version goes into the file.
     bool Lee_IMP_Binario(TFicheroKVX& f, DString& error);
 
+    // ---- a vector map file as the map (mapa_vectorial.cpp) ------------------------------------
+    // Opens the file as the map's vector part and takes the map's name, kind, description, zoom
+    // limit and calibration from it; the monitor goes to the vector part's opening.
+    bool Lee_Mapa_Vectorial(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
+
     // ---- the raster image (mapa_imagen.cpp) ---------------------------------------------------
     bool Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor, const char* opciones);
 
@@ -282,6 +288,7 @@ class TMapa : public TChartBase {
     int32_t nivel_forzado = -9999;
     float pixels_por_metro = -1.0f;
     std::unique_ptr<TMapaVectorialFast> vectorial;  // the vector part, none until the vector maps give one
+    std::unique_ptr<TRegistroIcono> registro_icono;  // taken over from the vector part once it is open
     std::unique_ptr<TCamposXML> propiedades;          // the "<Properties>" of the map file
     std::unique_ptr<TVectorComandas> comandas_extra;  // appended to the context menu
     int32_t reservados_registro[2] = {0, 0};          // kept from a binary record, read by nobody

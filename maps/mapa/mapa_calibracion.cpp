@@ -360,8 +360,28 @@ bool TMapa::Calibra_Rectangulo(const TPuntoCoord& c1, const TPuntoCoord& c2, dou
 }
 
 bool TMapa::Calibra_Vectorial() {
-    // The extent comes from the vector map, which this element holds only through its hook.
-    return false;
+    if (!vectorial) return false;
+    TRectCoord r;
+    if (!vectorial->Incre_Extremos(r) || !r.valido) return false;
+    const float m = vectorial->Metros_Por_Pixel(false);
+    if (r.Width_Metros() < 50 || r.Height_Metros() < 50) r.Amplia_Margen(50);
+    float w = 1000.0f, h = 1000.0f;
+    if (m > 1e-6f) {
+        w = static_cast<float>(r.Width_Metros()) / m;
+        h = static_cast<float>(r.Height_Metros()) / m;
+    }
+    TProyeccion propia;
+    const TProyeccion* proy = proyeccion_vista.get();
+    if (!proy) {
+        if (!vectorial->GetProyeccion(propia)) return false;
+        proy = &propia;
+    }
+    // A vector map keeps its name and stays a real map: only the calibration comes from here.
+    const TStringNomFitx antes = nombre;
+    const bool ok = Calibra_Rectangulo(r.Esquina_InfIzq(), r.Esquina_SupDer(), w, h, proy);
+    nombre = antes;
+    virtual_ = false;
+    return ok;
 }
 
 void TMapa::Comprueba_Mundo() {

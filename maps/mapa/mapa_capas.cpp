@@ -378,6 +378,7 @@ bool TMapa::Abre_Vectorial(DString& error, int pregunta, TMonitorProc* monitor, 
         error = e;
         return false;
     }
+    registro_icono = std::move(v->registro_icono);
     Actualiza_Rutable();
     return true;
 }

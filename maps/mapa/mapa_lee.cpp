@@ -67,11 +67,11 @@ bool TMapa::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* m
         if (TFitxUtils::Verifica_Existencia_Archivo(imp))
             ok = Lee_IMP(imp, error, false, nullptr);
         else
-            ok = Lee_Mapa_Vectorial(*this, fichero, error, monitor);
+            ok = Lee_Mapa_Vectorial(fichero, error, monitor);
     } else if (fichero.es_extension("MPV") || fichero.es_extension("DBX") || fichero.es_extension("TXT") ||
                fichero.es_extension("GML") || fichero.es_extension("MPVF") || fichero.es_extension("VMAP") ||
                PlugIn_Soporta_Fichero(fichero, TTipoPlugInMapa::Vectorial)) {
-        ok = Lee_Mapa_Vectorial(*this, fichero, error, monitor);
+        ok = Lee_Mapa_Vectorial(fichero, error, monitor);
         if (ok) Set_Flag(bSoloLectura, !fichero.es_extension("MPV"));
     } else {
         error = Texto_Idioma("Mapas", 24);

@@ -1,12 +1,9 @@
-// What the map element asks of the data plug-ins and of the vector maps, as hooks the host installs
-// once it is loaded. Until then no plug-in serves any file and no vector map can be read: the
-// readers that need them fail with "Format not supported: " and the file name.
+// What the map element asks of the data plug-ins, as hooks the host installs once it is loaded.
+// Until then no plug-in serves any file. (A vector map, a plug-in's included, is read by the map's
+// vector part, which the vector maps' factory makes: vectorial.h.)
 #pragma once
 #include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
-
-class TMapa;
-class TMonitorProc;
 
 // The kinds of file a data plug-in declares.
 enum class TTipoPlugInMapa { Calibracion, Raster, Vectorial, Cualquiera };
@@ -16,9 +13,6 @@ struct THooksMapa {
     bool (*soporta)(const TStringNomFitx& fichero, TTipoPlugInMapa tipo) = nullptr;
     // The calibration text a plug-in produces for a file it serves (at most max characters).
     bool (*calibracion)(const TStringNomFitx& fichero, DString& texto, int max, DString& error) = nullptr;
-    // Reads a vector map (or a vector collection) into the map element.
-    bool (*lee_vectorial)(TMapa& mapa, const TStringNomFitx& fichero, DString& error,
-                          TMonitorProc* monitor) = nullptr;
     // Reads data of a file served by a data plug-in (the chart queries): the options text goes with
     // the request, and item receives each record the plug-in hands over.
     bool (*lee_datos)(const TStringNomFitx& fichero, const char* opciones, void (*item)(void* contexto, const void* datos),
@@ -34,5 +28,3 @@ bool PlugIn_Soporta_Fichero(const TStringNomFitx& fichero, TTipoPlugInMapa tipo)
 bool PlugIn_Lee_Datos(const TStringNomFitx& fichero, const char* opciones, void (*item)(void*, const void*),
                       void* contexto, DString& error);
 bool PlugIn_Calibracion(const TStringNomFitx& fichero, DString& texto, int max, DString& error);
-// TMapa::Lee_Mapa_Vectorial: through the hook, else "Format not supported: " and the name.
-bool Lee_Mapa_Vectorial(TMapa& mapa, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);

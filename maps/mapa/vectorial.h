@@ -3,17 +3,20 @@
 // map with a vector file opens its image alone.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/containers/vector_templates.h"
 #include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
 #include "elements/model/elemento_gps.h"
+#include "graphics/bitmaps/dib_ig.h"
 
 class IDC_QuorvGPS;
 class IDCcoord;
 class TGeoCode;
 class TMapa;
 class TMonitorProc;
+class TPolilineaCoords;
 class TProyeccion;
 class TPuntoCoord;
 class TTElementoGPS_Sels;
@@ -28,6 +31,15 @@ struct TPeticionGeoCode {
     DString texto;
 };
 
+// The mark a vector map leaves in the view's bottom-left corner: its bitmap (flag 0x2) and, to the
+// bitmap's right, its text (flag 0x4); a printer uses its own flags.
+struct TRegistroIcono {
+    uint32_t flags_pantalla = 0;
+    uint32_t flags_impresora = 0;
+    DString texto;
+    std::unique_ptr<TDibIG> bitmap;
+};
+
 class TMapaVectorialFast : public TElementoGPS {
   public:
     TMapaVectorialFast(int tipo, TElementoGPS* padre) : TElementoGPS(tipo, padre) {}
@@ -39,6 +51,16 @@ class TMapaVectorialFast : public TElementoGPS {
     // Opens the file in the map's calibration projection and datum.
     virtual bool Abre(const TStringNomFitx& fichero, const TProyeccion& proyeccion, int datum, DString& error,
                       TMonitorProc* monitor) = 0;
+    // Opens the file as a map of its own (the map takes its name, kind and calibration from it). It
+    // may fill the map's border polygon; a catalogue entry asks for less than an open map. A class
+    // that cannot open files so fails with "Format not supported: " and the name.
+    virtual bool Abre_Con_Borde(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                                TPolilineaCoords& borde, bool entrada_catalogo);
+    // It draws in any working datum, so that its own datum need not be the working one.
+    virtual bool Acepta_Datums() const { return false; }
+    // Metres per view pixel at its own scale (of the current level when asked); 0 when it has none.
+    // Its extent is the element's Incre_Extremos, its projection the element's GetProyeccion.
+    virtual float Metros_Por_Pixel(bool /*del_nivel*/) { return 0.0f; }
     // The map may be opened without asking the user anything (MPVF maps always may).
     virtual bool Sin_Preguntas() const { return true; }
     virtual int Num_Niveles() const { return 0; }
@@ -80,6 +102,11 @@ class TMapaVectorialFast : public TElementoGPS {
     int32_t tipo_mapa = 0;              // its kind value, which the map takes once it is open
     bool necesita_calibracion = false;  // the file carries no calibration: the map makes one
     TStringNomFitx fichero;             // the file it opened, as the map named it
+    int32_t datum = -1;                 // the datum of its positions; -1 until a file is open
+    bool cabecera = false;              // the header flag of its file, which the map copies
+    DString descripcion;                // the description of its file
+    // Handed over to the map once it is open.
+    std::unique_ptr<TRegistroIcono> registro_icono;
 };
 
 // Makes the vector part of a map (the map is its parent); none while no vector map is installed.
