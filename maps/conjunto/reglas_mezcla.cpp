@@ -30,13 +30,13 @@ void Lee_Lado(const TItemXML& regla, const char* mapa, const char* capa, TLadoCo
     }
 }
 
-TCapasPolilineas* Capas_De(TMapa& m) {
+TCapasMezcla* Capas_De(TMapa& m) {
     TVectorialRed* v = Vectorial_Red(m);
     return v ? v->Capas() : nullptr;
 }
 
 void Oculta(TMapa& m, const Vector<int32_t>& ids) {
-    TCapasPolilineas* capas = Capas_De(m);
+    TCapasMezcla* capas = Capas_De(m);
     if (!capas) return;
     for (int i = 0; i < ids.Num_Elem(); ++i)
         if (TCapaVisible* c = capas->Busca_Capa_Id(ids[i])) c->visible = 0;
@@ -103,7 +103,7 @@ void TMapRules::Aplica(VectorP<TMapa>& mapas) {
     if (estado == kNoLeido) Lee();
     for (int i = 0; i < mapas.Num_Elem(); ++i)
         if (mapas.Hay_Elem(i))
-            if (TCapasPolilineas* c = Capas_De(mapas[i])) c->Muestra_Todas();
+            if (TCapasMezcla* c = Capas_De(mapas[i])) c->Muestra_Todas();
     for (int r = 0; r < reglas.Num_Elem(); ++r) {
         const TMapCombination& c = reglas[r];
         TMapa* m1 = nullptr;

@@ -57,10 +57,10 @@ struct TCapaVisible {
     uint8_t visible = 1;
 };
 
-// The polyline layers of a vector map.
-class TCapasPolilineas {
+// The polyline layers of a vector map, as the mix rules see them.
+class TCapasMezcla {
   public:
-    virtual ~TCapasPolilineas() = default;
+    virtual ~TCapasMezcla() = default;
     // The layer of that identifier, nested lists included; none when there is none.
     virtual TCapaVisible* Busca_Capa_Id(int32_t id) = 0;
     // Every layer visible again, nested lists included.
@@ -76,7 +76,7 @@ class TVectorialRed {
     // The product number (1 or more), name and value the vector map declares; false for none.
     virtual bool Datos_Producto(int32_t& numero, DString& nombre, DString& valor) = 0;
     // Its polyline layers, or none.
-    virtual TCapasPolilineas* Capas() = 0;
+    virtual TCapasMezcla* Capas() = 0;
 };
 
 // The vector map of a map, or none; the vector maps install their view.

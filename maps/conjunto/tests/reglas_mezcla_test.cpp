@@ -17,7 +17,7 @@ std::string Fixture(const char* n) {
     return std::string(QUORV_TEST_DATA) + "/mix_rules/" + n;
 }
 
-class CapasFalsas : public TCapasPolilineas {
+class CapasFalsas : public TCapasMezcla {
   public:
     TCapaVisible* Busca_Capa_Id(int32_t id) override {
         auto i = capas.find(id);
@@ -45,7 +45,7 @@ class VectorialProducto : public TVectorialRed {
         valor = "";
         return true;
     }
-    TCapasPolilineas* Capas() override { return &capas; }
+    TCapasMezcla* Capas() override { return &capas; }
     int32_t producto = 0;
     CapasFalsas capas;
 };

@@ -57,7 +57,7 @@ class VectorialFalso : public TVectorialRed {
         return red;
     }
     bool Datos_Producto(int32_t&, DString&, DString&) override { return false; }
-    TCapasPolilineas* Capas() override { return nullptr; }
+    TCapasMezcla* Capas() override { return nullptr; }
     TRedMapa* red = nullptr;
     std::vector<float> radios;
 };
