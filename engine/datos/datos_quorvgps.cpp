@@ -10,6 +10,8 @@
 #include "engine/engine_library.h"
 #include "engine/hooks/visor_datos.h"
 #include "geodesy/polyline/polilinea.h"
+#include "graphics/icons/dib_cache.h"
+#include "maps/raster/cache_celdas.h"
 #include "maps/mapa/mapa.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dispositivo.h"
@@ -26,6 +28,11 @@ DString Nombre_Coleccion(const char* seccion, int linea, bool mayuscula) {
         if (*c != '&') n << *c;
     if (mayuscula) n.Primera_Letra_Mayusculas();
     return n;
+}
+
+// Files the opener detects become the hub's kinds of element.
+TElementoGPS* Crea_Elemento_Hub(int tipo) {
+    return TDatos_QuorvGPS::CreaElementoGPS(tipo, nullptr);
 }
 
 // The opener and saver's messages take the hub's way.
@@ -54,9 +61,13 @@ TDatos_QuorvGPS::TDatos_QuorvGPS(TElementoGPS* padre)
     mapSet.Set_Relieves(&elevationModels);
     elevationModels.Set_Conjunto(&mapSet);
     marinePoiInfo.nombre = "Navionics POI info";
+    Set_Crea_Elemento_Fichero(&Crea_Elemento_Hub);
 }
 
 TDatos_QuorvGPS::~TDatos_QuorvGPS() {
+    Set_Crea_Elemento_Fichero(nullptr);
+    if (TFicherosElementos* fe = FicherosElementos(); fe && messageBoxCallback)
+        fe->Set_Callback(nullptr, nullptr);
     // The members go in the reverse order of their building; the catalogue and the poster first.
     mapSet.Set_Catalogo(nullptr);
     catalogue.reset();
@@ -334,6 +345,18 @@ TElementoGPS* TDatos_QuorvGPS::Activa_Mapa(TElementoGPS* e) {
     if (m && e->Tipo_Obj() == TOG_Mapa && Config_LeeInt("Mapa", "PrimaryMapMode", 0) != 1)
         mapSet.Pon_Mapa_Activo(m);
     return e;
+}
+
+int64_t TDatos_QuorvGPS::Memoria_Usada() {
+    int64_t n = mapSet.Memoria_Usada() + Memoria_Cache_Celdas();
+    if (TDibCache* c = DibCache()) n += c->MemoriaUsada();
+    if (catalogue) n += catalogue->MemoriaUsada();
+    for (int i = 0; i < tracks.Num_Vuelos(); ++i)
+        if (TVolGPS* t = tracks.Vuelo(i)) n += t->MemoriaUsada();
+    n += routes.MemoriaUsada();
+    n += waypointFiles.MemoriaUsada();
+    n += poiFiles.MemoriaUsada();
+    return n + static_cast<int64_t>(sizeof(*this));
 }
 
 // ---- the Pocket form -----------------------------------------------------------------------------

@@ -88,6 +88,9 @@ class TDatos_QuorvGPS {
     void Invalida_Listas_Archivos();
     void Para_Fuente(int tipo, int flag);
     TElementoGPS* Activa_Mapa(TElementoGPS* e);
+    // Bytes held by the maps, the raster cell cache, the icon cache, the catalogue, the open files
+    // and the hub itself.
+    int64_t Memoria_Usada();
 
     // ---- saving --------------------------------------------------------------------------------
     void GetElemParaGuardar(VectorP<TElementoGPS>& lista);

@@ -158,6 +158,20 @@ TEST_F(Datos, BuscaOCreaTrackOfAMissingFileMakesAnEmptyRecordingTrack) {
     EXPECT_EQ(hub->tracks.Num_Vuelos(), 1);
 }
 
+TEST_F(Datos, OpenedFilesBecomeTheHubsKindsAndTheMemoryCountsThem) {
+    std::unique_ptr<TElementoGPS> t(Crea_Elemento_Fichero(TOG_Track));
+    EXPECT_NE(dynamic_cast<TVolGPS*>(t.get()), nullptr);
+    const int64_t antes = hub->Memoria_Usada();
+    EXPECT_GE(antes, static_cast<int64_t>(sizeof(TDatos_QuorvGPS)));
+    auto* v = new TVolGPS(nullptr);
+    for (int i = 0; i < 1000; ++i) v->Puntos.Anyade_Nuevo()->tiempo = i + 1.0;
+    ASSERT_TRUE(hub->Anyade_Objeto(v));
+    EXPECT_GT(hub->Memoria_Usada(), antes);
+    hub.reset();
+    std::unique_ptr<TElementoGPS> r(Crea_Elemento_Fichero(TOG_Track));
+    EXPECT_EQ(r, nullptr);
+}
+
 // ---- aliveness and look-ups -----------------------------------------------------------------------
 
 TEST_F(Datos, EsElementoConocidoFollowsWhatTheHubHolds) {
