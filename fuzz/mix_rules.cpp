@@ -10,7 +10,7 @@
 
 namespace {
 
-class Capas : public TCapasPolilineas {
+class Capas : public TCapasMezcla {
   public:
     TCapaVisible* Busca_Capa_Id(int32_t id) override { return id >= 0 && id < 32 ? &capas[id] : nullptr; }
     void Muestra_Todas() override {
@@ -26,7 +26,7 @@ class Vectorial : public TVectorialRed {
         n = producto;
         return producto > 0;
     }
-    TCapasPolilineas* Capas() override { return &capas; }
+    TCapasMezcla* Capas() override { return &capas; }
     int32_t producto = 0;
     ::Capas capas;
 };

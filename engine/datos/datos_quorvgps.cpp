@@ -70,6 +70,7 @@ TDatos_QuorvGPS::~TDatos_QuorvGPS() {
         fe->Set_Callback(nullptr, nullptr);
     // The members go in the reverse order of their building; the catalogue and the poster first.
     mapSet.Set_Catalogo(nullptr);
+    mapSet.Set_Relieves(nullptr);
     catalogue.reset();
     eventPoster.reset();
     heldTracks.Vacia();
