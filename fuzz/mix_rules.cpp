@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "elements/capas/capa_polilineas.h"
 #include "fuzz/fuzz_comun.h"
 #include "maps/conjunto/reglas_mezcla.h"
 #include "maps/mapa/mapa.h"
@@ -10,13 +11,16 @@
 
 namespace {
 
+// The elements' own layer list with layers 0 to 31.
 class Capas : public TCapasPolilineas {
   public:
-    TCapaVisible* Busca_Capa_Id(int32_t id) override { return id >= 0 && id < 32 ? &capas[id] : nullptr; }
-    void Muestra_Todas() override {
-        for (TCapaVisible& c : capas) c.visible = 1;
+    Capas() {
+        for (int32_t id = 0; id < 32; ++id) {
+            auto* c = new TCapaPolilineas();
+            c->id = id;
+            Anyade_Capa(c);
+        }
     }
-    TCapaVisible capas[32];
 };
 
 class Vectorial : public TVectorialRed {

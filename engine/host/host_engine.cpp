@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "engine/datos/datos_engine_hub.h"
 #include "platform/caja_mensaje.h"
 #include "platform/tarjetas.h"
 #include "settings/menus/vector_comandas.h"
@@ -48,6 +49,7 @@ THostEngine::~THostEngine() {
 bool THostEngine::Arranca(DString& error) {
     if (engine_) return true;
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
+    Pon_Fabrica_Datos(Crea_Hub_Engine);
     engine_ = std::make_unique<TQuorvGPSEngineInterface>();
     engine_->Inicializa0();
     plat::TOpcionesVentanaUI o;
@@ -142,5 +144,6 @@ void THostEngine::Cierra() {
     engine_.reset();
     delete ventana_;
     ventana_ = nullptr;
+    Pon_Fabrica_Datos(nullptr);
     Set_Fuente_Tarjetas(nullptr);
 }

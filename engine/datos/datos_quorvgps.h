@@ -1,0 +1,149 @@
+// TDatos_QuorvGPS: the engine's data hub. It owns every collection of open elements (maps, tracks,
+// waypoint, POI and route files, elevation models), the fleet, the device-wide map catalogue and
+// the window-message poster; it makes elements by type, admits finished ones into the collection
+// of their type, finds them by identity or by file, tells whether one is still alive, shows
+// message boxes through the host, and saves, renames and drops the elements' files.
+// TDatos_QuorvGPS_Pocket binds it to the map viewer.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
+#include "base/monitors/procesos_lentos.h"
+#include "elements/colecciones/colecciones.h"
+#include "engine/datos/control_flota.h"
+#include "engine/datos/evento_ventana.h"
+#include "engine/datos/vec_relieves.h"
+#include "geodesy/punto_coord.h"
+#include "maps/catalogo/indice_mapas.h"
+#include "maps/conjunto/cjto_charts.h"
+
+class IVisorDatos;
+class TTrackRutaBase;
+namespace plat {
+class TVentanaUI;
+}
+
+// Element flag: saved by the autosave without asking.
+constexpr uint32_t bAutoguardar = 0x02;
+// Message-box style bit: answer OK at once, showing nothing.
+constexpr int kMB_SinMostrar = 0x40000000;
+
+// The track animator's call when a replayed mobile reaches a new event of its track.
+using FuncionEventoAnimacion = void (*)(void* contexto, TElementoGPS* movil, int evento);
+
+// The engine-wide pick tolerance in screen pixels, set by the hub's construction.
+float Tolerancia_Pick_Pixels();
+
+class TDatos_QuorvGPS {
+  public:
+    explicit TDatos_QuorvGPS(TElementoGPS* padre);
+    virtual ~TDatos_QuorvGPS();
+    TDatos_QuorvGPS(const TDatos_QuorvGPS&) = delete;
+    TDatos_QuorvGPS& operator=(const TDatos_QuorvGPS&) = delete;
+
+    // ---- virtual operations in slot order ------------------------------------------------------
+    virtual int MessageBox(const char* texto, const char* caption, int estilo, int a = 0,
+                           TCallbackQuorv* b = nullptr);
+    virtual void Avisa_Datos_Modificados(TElementoGPS* elemento, int flag) = 0;
+    virtual void Repinta(int modo) = 0;
+    virtual void Repinta_Todo(int modo) = 0;
+    virtual double Zoom_Relativo() { return 1.0; }
+    virtual double Escala_Relativa() { return 1.0; }
+    virtual bool Es_Elemento_Conocido(const TElementoGPS* e, int flag = 0);
+
+    // ---- binding -------------------------------------------------------------------------------
+    void Pon_Nombres_Colecciones();
+    // Keeps the main window and makes the poster for it.
+    void Pon_Ventana_Principal(plat::TVentanaUI* ventana);
+    // Also the opener and saver's message box, so that its messages take the same way.
+    void SetCallbackMessageBox(TCallbackMessageBox f, void* contexto);
+    // The window that owns the dialogs shown now; a message box for another window than the main
+    // one goes to the system.
+    void Set_Ventana_Dialogos(plat::TVentanaUI* v) { ventana_dialogos = v; }
+
+    // ---- factory and admission -----------------------------------------------------------------
+    static TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* padre);
+    bool Anyade_Objeto(TElementoGPS* e);
+    TElementoGPS* Crea_Lee_Anyade(int tipo, const TStringNomFitx& fichero, const char* opciones,
+                                  DString& error, bool flag);
+    TVolGPS* Busca_o_Crea_Track(const TStringNomFitx& fichero);
+
+    // ---- look-ups ------------------------------------------------------------------------------
+    TVolGPS* Busca_Track(const TElementoGPS* e);
+    TElementoGPS* Busca_Movil(const TElementoGPS* e);
+    TBaliza* Busca_Baliza(const TElementoGPS* e);
+    TBalizas* Busca_Fichero_Balizas(const TElementoGPS* e);
+    TRuta* Busca_Ruta(const TElementoGPS* e);
+    TElementoGPS* Busca_Mapa(const TElementoGPS* e);
+    TMapa* Busca_Relieve(const TElementoGPS* e);
+    TElementoGPS* Busca_Track_o_Ruta(const TElementoGPS* e);
+    TElementoGPS* Busca_Elemento_Por_Fichero(const TStringNomFitx& fichero);
+    TBalizas* Get_Balizas_Actual();
+
+    // ---- forwarding ----------------------------------------------------------------------------
+    bool Anyade_Fichero_Balizas(TBalizas* b);
+    bool Hay_Mapas();
+    void Invalida_Listas_Archivos();
+    void Para_Fuente(int tipo, int flag);
+    TElementoGPS* Activa_Mapa(TElementoGPS* e);
+    // Bytes held by the maps, the raster cell cache, the icon cache, the catalogue, the open files
+    // and the hub itself.
+    int64_t Memoria_Usada();
+
+    // ---- saving --------------------------------------------------------------------------------
+    void GetElemParaGuardar(VectorP<TElementoGPS>& lista);
+    bool Guarda_Elementos(VectorP<TElementoGPS>& lista, bool preguntar);
+    bool Guarda_Elementos_autoguardar();
+    bool Renombra_Fichero(TElementoGPS* e, const char* nuevo);
+    void Elimina_Ficheros_Desaparecidos();
+
+    // ---- members in declaration order ----------------------------------------------------------
+    TCjtoCharts mapSet;
+    TVecVuelos tracks;
+    TVecBalizas waypointFiles;
+    TVecBalizasPOIs poiFiles;
+    TVecRutas routes;
+    std::unique_ptr<TEventoGPShWin> eventPoster;
+    TVecRelieves elevationModels;
+    TControlFlota fleet;
+    std::unique_ptr<TIndiceMapasDispositivo> catalogue;
+    TElementoGPS* currentElement = nullptr;  // not owned
+    TPuntoCoord currentPosition;
+    TTempsUTC animClock;
+    uint8_t animPaused = 0;
+    uint8_t animRewind = 0;
+    uint8_t animFast = 0;
+    TElementoGPS* animElement = nullptr;  // not owned
+    float animTimeScale = 1.0f;
+    TBalizas marinePoiInfo;
+    uint32_t conmutador[2] = {0, 0};  // the viewer's command switch
+    int32_t spareField = -1;
+    VectorP<TTrackRutaBase> heldTracks{3, 3, true};
+    FuncionEventoAnimacion animCallback = nullptr;
+    void* animContexto = nullptr;
+    TCallbackMessageBox messageBoxCallback = nullptr;
+    void* messageBoxContexto = nullptr;
+    plat::TVentanaUI* mainWindow = nullptr;        // not owned
+    plat::TVentanaUI* ventana_dialogos = nullptr;  // not owned
+
+  private:
+    // Forgets an element the sweep is about to delete.
+    void Olvida_Elemento(TElementoGPS* e);
+};
+
+class TDatos_QuorvGPS_Pocket : public TDatos_QuorvGPS {
+  public:
+    explicit TDatos_QuorvGPS_Pocket(TElementoGPS* padre = nullptr) : TDatos_QuorvGPS(padre) {}
+    ~TDatos_QuorvGPS_Pocket() override;
+
+    void Avisa_Datos_Modificados(TElementoGPS* elemento, int flag) override;
+    void Repinta(int modo) override;
+    void Repinta_Todo(int modo) override { Repinta(modo); }
+    double Zoom_Relativo() override;
+    double Escala_Relativa() override;
+    void Set_Visor(IVisorDatos* v) { viewer = v; }
+
+    IVisorDatos* viewer = nullptr;  // not owned
+};

@@ -1,0 +1,32 @@
+// The data hub's window-message poster: posts to the main window's queue. The real-time threads
+// send their bursts through PostEventoSinRepetir, so that at most one message of a number waits;
+// both operations answer whether the message was queued, and a sender whose message was not
+// queued frees what its parameters carry.
+#pragma once
+#include <cstdint>
+
+#include "comms/gps/error_pr.h"
+
+namespace plat {
+class TVentanaUI;
+}
+
+class TEventoGPShWin : public TEventoGPS {
+  public:
+    explicit TEventoGPShWin(plat::TVentanaUI* ventana) : ventana_(ventana) {}
+
+    bool PostEvento(uint32_t mensaje, intptr_t w_param, intptr_t l_param);
+    // Checks for a queued message of that number and queues under one lock.
+    bool PostEventoSinRepetir(uint32_t mensaje, intptr_t w_param, intptr_t l_param);
+
+    bool Envia(int mensaje, intptr_t p1, intptr_t p2) override {
+        return PostEvento(static_cast<uint32_t>(mensaje), p1, p2);
+    }
+    bool Envia_Unico(int mensaje, intptr_t p1, intptr_t p2) override {
+        return PostEventoSinRepetir(static_cast<uint32_t>(mensaje), p1, p2);
+    }
+    plat::TVentanaUI* Ventana() const { return ventana_; }
+
+  private:
+    plat::TVentanaUI* ventana_;  // not owned
+};
