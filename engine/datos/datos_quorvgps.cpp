@@ -12,6 +12,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/icons/dib_cache.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/mapa/capas_mapa.h"
 #include "maps/mapa/mapa.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dispositivo.h"

@@ -16,9 +16,3 @@ class IVisorDatos {
     // The display scale factor of the view.
     virtual double Factor_Escala() = 0;
 };
-
-// Makes an elevation map (element type 6) under a parent; none until the elevation models are
-// built. Null restores that.
-using FuncionCreaRelieve = TElementoGPS* (*)(TElementoGPS* padre);
-void Set_Crea_Relieve(FuncionCreaRelieve f);
-TElementoGPS* Crea_Relieve(TElementoGPS* padre);
