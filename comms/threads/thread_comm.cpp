@@ -124,6 +124,8 @@ bool Titulo_Operacion_GPS(int operacion, void* datos, DString& titulo) {
             return false;
     }
     (void)datos;
+    // idioma-lineas: Menu 33-37, Menu 71-73, Menu 121-122, Vuelos 2, Rutas 4
+    // idioma-lineas: Comunicaciones 27, Comunicaciones 42
     titulo = Texto_Idioma(seccion, linea);
     titulo.Elimina_Umpersand();
     return true;

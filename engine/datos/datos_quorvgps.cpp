@@ -23,6 +23,7 @@ namespace {
 std::atomic<float> tolerancia_pick{15.0f};
 
 DString Nombre_Coleccion(const char* seccion, int linea, bool mayuscula) {
+    // idioma-lineas: Menu 5, Menu 17, Menu 20, Menu 42, Menu 61
     const DString t = Texto_Idioma(seccion, linea);
     DString n;
     for (const char* c = t.c_str(); *c; ++c)

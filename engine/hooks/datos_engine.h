@@ -28,5 +28,6 @@ class IDatosEngine {
 // Null restores the default, which makes no hub.
 using FabricaDatos = IDatosEngine* (*)(TElementoGPS* padre);
 void Pon_Fabrica_Datos(FabricaDatos f);
+FabricaDatos Fabrica_Datos();
 // A new hub under the parent (null: none), owned by the caller.
 IDatosEngine* Crea_Datos_Engine(TElementoGPS* padre);

@@ -49,7 +49,11 @@ THostEngine::~THostEngine() {
 bool THostEngine::Arranca(DString& error) {
     if (engine_) return true;
     Set_Fuente_Tarjetas(Tarjetas_Montadas);
-    Pon_Fabrica_Datos(Crea_Hub_Engine);
+    // The program's own hub, unless a caller (a test) installed another.
+    if (!Fabrica_Datos()) {
+        Pon_Fabrica_Datos(Crea_Hub_Engine);
+        hub_propio_ = true;
+    }
     engine_ = std::make_unique<TQuorvGPSEngineInterface>();
     engine_->Inicializa0();
     plat::TOpcionesVentanaUI o;
@@ -144,6 +148,7 @@ void THostEngine::Cierra() {
     engine_.reset();
     delete ventana_;
     ventana_ = nullptr;
-    Pon_Fabrica_Datos(nullptr);
+    if (hub_propio_) Pon_Fabrica_Datos(nullptr);
+    hub_propio_ = false;
     Set_Fuente_Tarjetas(nullptr);
 }

@@ -36,6 +36,7 @@ class THostEngine {
     void Registra_Callbacks();
 
     int backend_;
+    bool hub_propio_ = false;  // the hub factory was installed here
     std::unique_ptr<TQuorvGPSEngineInterface> engine_;
     plat::TVentanaUI* ventana_ = nullptr;
     DString aviso_menus_;
