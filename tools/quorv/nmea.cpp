@@ -64,6 +64,16 @@ void Linea_Fijo(const DString& tipo, const TDatosGPSActual& f, std::string& out)
     out += b;
 }
 
+// The input of a decode: the named file, or standard input; none, said on standard error, when the
+// file cannot be read.
+std::istream* Entrada(const std::string& fichero, std::ifstream& f) {
+    if (fichero.empty()) return &std::cin;
+    f.open(fichero, std::ios::binary);
+    if (f) return &f;
+    std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
+    return nullptr;
+}
+
 int Decode_Sirf(const std::string& fichero) {
     DString error_datums;
     if (!ListaDatums().Existe_Datum(0) && !ListaDatums().Carga(error_datums)) {
@@ -73,15 +83,8 @@ int Decode_Sirf(const std::string& fichero) {
     std::string bytes;
     {
         std::ifstream f;
-        std::istream* in = &std::cin;
-        if (!fichero.empty()) {
-            f.open(fichero, std::ios::binary);
-            if (!f) {
-                std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
-                return 1;
-            }
-            in = &f;
-        }
+        std::istream* in = Entrada(fichero, f);
+        if (!in) return 1;
         std::ostringstream o;
         o << in->rdbuf();
         bytes = o.str();
@@ -151,15 +154,8 @@ int Decode(const std::vector<std::string>& args) {
         return 2;
     }
     std::ifstream f;
-    std::istream* in = &std::cin;
-    if (!fichero.empty()) {
-        f.open(fichero, std::ios::binary);
-        if (!f) {
-            std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
-            return 1;
-        }
-        in = &f;
-    }
+    std::istream* in = Entrada(fichero, f);
+    if (!in) return 1;
     if (garmin) return Decode_Garmin(*in, Linea_Fijo);
     std::ios::sync_with_stdio(false);
     TEstadoLecturaNMEA estado;
