@@ -16,6 +16,7 @@
 #include "elements/waypoints/balizas.h"
 #include "tracks/punt_vol.h"
 #include "tracks/ruta.h"
+#include "base/tests/orden_prueba.h"
 
 namespace {
 
@@ -207,21 +208,6 @@ TEST_F(Sentencias, MlrBinaryAltitudes) {
 
 // ---- gpsbabel ----------------------------------------------------------------------------------
 
-namespace {
-
-std::string Ejecuta(const std::string& orden) {
-    std::string r;
-    FILE* f = popen(orden.c_str(), "r");
-    if (!f) return r;
-    char b[4096];
-    size_t k;
-    while ((k = fread(b, 1, sizeof b, f)) > 0) r.append(b, k);
-    pclose(f);
-    return r;
-}
-
-}  // namespace
-
 TEST_F(Sentencias, GpsbabelReadsOurSentencesAndWeReadIts) {
     ASSERT_EQ(system("gpsbabel -V >/dev/null 2>&1"), 0) << "gpsbabel is needed";
     const std::string dir = QUORV_TEST_OUT;
@@ -254,21 +240,21 @@ TEST_F(Sentencias, GpsbabelReadsOurSentencesAndWeReadIts) {
     f << Genera(rt);
     f.close();
 
-    const std::string gpx = Ejecuta("gpsbabel -i magellan -f " + ent + " -o gpx -F - 2>&1");
+    const std::string gpx = Ejecuta_Orden("gpsbabel -i magellan -f " + ent + " -o gpx -F - 2>&1");
     // Our 3 decimals of minutes: the degrees agree to 1e-5.
     EXPECT_NE(gpx.find("40.41678"), std::string::npos) << gpx;
     EXPECT_NE(gpx.find("-3.70378"), std::string::npos) << gpx;
     EXPECT_NE(gpx.find("CIMA"), std::string::npos) << gpx;
     EXPECT_NE(gpx.find("Summit"), std::string::npos) << gpx;
     EXPECT_NE(gpx.find("2009-01-05T10:15:02Z"), std::string::npos) << gpx;
-    const std::string rte = Ejecuta("gpsbabel -r -i magellan -f " + ent + " -o gpx -F - 2>&1");
+    const std::string rte = Ejecuta_Orden("gpsbabel -r -i magellan -f " + ent + " -o gpx -F - 2>&1");
     EXPECT_NE(rte.find("<rtept lat=\"40.416783333\" lon=\"-3.703783333\">"), std::string::npos) << rte;
 
     // What gpsbabel writes reads back alike.
     const std::string suyo = dir + "/magellan_suyo.txt";
-    Ejecuta("gpsbabel -i magellan -f " + ent + " -o magellan -F " + suyo);
-    Ejecuta("gpsbabel -r -i magellan -f " + ent + " -o magellan -F " + suyo + ".rte");
-    Ejecuta("gpsbabel -t -i magellan -f " + ent + " -o magellan -F " + suyo + ".trk");
+    Ejecuta_Orden("gpsbabel -i magellan -f " + ent + " -o magellan -F " + suyo);
+    Ejecuta_Orden("gpsbabel -r -i magellan -f " + ent + " -o magellan -F " + suyo + ".rte");
+    Ejecuta_Orden("gpsbabel -t -i magellan -f " + ent + " -o magellan -F " + suyo + ".trk");
     std::ifstream s(suyo, std::ios::binary);
     std::ifstream sr(suyo + ".rte", std::ios::binary);
     std::stringstream todo;

@@ -23,6 +23,7 @@
 #include "geodesy/datums.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
+#include "base/tests/orden_prueba.h"
 
 namespace {
 
@@ -155,22 +156,26 @@ class TiempoReal : public ::testing::Test {
     Poster poster;
 };
 
+// The valid fixes ("time lat lon") that the inspection command decodes from a capture.
+std::vector<std::string> Fijos_Decodificados(const std::string& argumentos, int& estado) {
+    std::vector<std::string> r;
+    std::istringstream l(
+        Ejecuta_Orden(std::string(QUORV_HERRAMIENTA) + " nmea decode " + argumentos, &estado));
+    std::string linea;
+    while (std::getline(l, linea)) {
+        std::istringstream s(linea);
+        std::string tipo, hora, lat, lon, alt, valido;
+        s >> tipo >> hora >> lat >> lon >> alt >> valido;
+        if (valido == "1") r.push_back(hora + " " + lat + " " + lon);
+    }
+    return r;
+}
+
 TEST_F(TiempoReal, NmeaFixesInOrderThenSilence) {
     // The valid fixes that the sentence interpreter gives for the log.
-    std::vector<std::string> esperado;
-    {
-        FILE* p =
-            popen((std::string(QUORV_HERRAMIENTA) + " nmea decode " + Datos("bu353s4.log")).c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char b[512];
-        while (std::fgets(b, sizeof b, p)) {
-            std::istringstream s(b);
-            std::string tipo, hora, lat, lon, alt, valido;
-            s >> tipo >> hora >> lat >> lon >> alt >> valido;
-            if (valido == "1") esperado.push_back(hora + " " + lat + " " + lon);
-        }
-        ASSERT_EQ(pclose(p), 0);
-    }
+    int estado = -1;
+    const std::vector<std::string> esperado = Fijos_Decodificados(Datos("bu353s4.log"), estado);
+    ASSERT_EQ(estado, 0);
     ASSERT_FALSE(esperado.empty());
 
     TPtyPrueba pty;
@@ -233,22 +238,10 @@ int64_t Reloj_2019() {
 }
 
 TEST_F(TiempoReal, SirfFixesEqualTheDecoder) {
-    std::vector<std::string> esperado;
-    {
-        FILE* p = popen((std::string(QUORV_HERRAMIENTA) + " nmea decode --protocol Sirf --reloj 2019-06-01 " +
-                         Datos("sirfstarv.log"))
-                            .c_str(),
-                        "r");
-        ASSERT_NE(p, nullptr);
-        char b[512];
-        while (std::fgets(b, sizeof b, p)) {
-            std::istringstream s(b);
-            std::string tipo, hora, lat, lon, alt, valido;
-            s >> tipo >> hora >> lat >> lon >> alt >> valido;
-            if (valido == "1") esperado.push_back(hora + " " + lat + " " + lon);
-        }
-        ASSERT_EQ(pclose(p), 0);
-    }
+    int estado = -1;
+    const std::vector<std::string> esperado =
+        Fijos_Decodificados("--protocol Sirf --reloj 2019-06-01 " + Datos("sirfstarv.log"), estado);
+    ASSERT_EQ(estado, 0);
     ASSERT_FALSE(esperado.empty());
     if (!ListaDatums().Existe_Datum(0)) {
         DString e;

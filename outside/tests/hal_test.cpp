@@ -13,6 +13,7 @@
 
 #include "outside/hal/quorv_hal.h"
 #include "platform/tests/arbol_sysfs.h"
+#include "base/tests/orden_prueba.h"
 
 namespace {
 
@@ -74,21 +75,10 @@ const char* const kEntradas[] = {"HAL_INIT",
                                  "HAL_GetOSVersion",
                                  "HAL_UpdateFW"};
 
-std::string Ejecuta(const std::string& orden, int* codigo = nullptr) {
-    std::string salida;
-    FILE* p = popen(orden.c_str(), "r");
-    if (!p) return salida;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) salida += buf;
-    const int r = pclose(p);
-    if (codigo) *codigo = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
-    return salida;
-}
-
 // The defined dynamic symbols of a library, by nm; a missing nm fails the test.
 std::set<std::string> Exportados(const std::string& lib) {
     int codigo = -1;
-    const std::string salida = Ejecuta("nm -D --defined-only '" + lib + "'", &codigo);
+    const std::string salida = Ejecuta_Orden("nm -D --defined-only '" + lib + "'", &codigo);
     EXPECT_EQ(codigo, 0) << "nm -D --defined-only failed on " << lib;
     std::set<std::string> nombres;
     size_t p = 0;
@@ -158,7 +148,7 @@ TEST_F(Hal, VersionScreenAndSensorsWithoutHardware) {
     EXPECT_EQ(ENTRADA(HAL_GetBatteryStatus)(), 0);
     char os[32] = {};
     ASSERT_NE(ENTRADA(HAL_GetOSVersion)(os, sizeof os), 0);
-    const std::string esperado = Ejecuta("uname -s -r");
+    const std::string esperado = Ejecuta_Orden("uname -s -r");
     EXPECT_EQ(std::string(os), esperado.substr(0, std::min<size_t>(31, esperado.find('\n'))));
 }
 

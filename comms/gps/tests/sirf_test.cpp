@@ -17,25 +17,12 @@
 #include "comms/gps/tiempo_gps.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
+#include "base/tests/orden_prueba.h"
 
 namespace {
 
 std::string Datos(const std::string& n) {
     return std::string(QUORV_TEST_DATA) + "/" + n;
-}
-
-std::string Ejecuta(const std::string& orden, int& estado) {
-    std::string r;
-    FILE* p = popen(orden.c_str(), "r");
-    if (!p) {
-        estado = -1;
-        return r;
-    }
-    char b[4096];
-    size_t k;
-    while ((k = fread(b, 1, sizeof b, p)) > 0) r.append(b, k);
-    estado = pclose(p);
-    return r;
 }
 
 // A framed packet around a payload, with the right checksum unless told otherwise.
@@ -242,11 +229,11 @@ std::vector<TPV> Informes_TPV(const std::string& texto) {
 TEST(SirfCaptura, DecodeEqualsGpsdGpsdecodeAndCartConvert) {
     int estado = 0;
     const std::string salida =
-        Ejecuta(std::string(QUORV_HERRAMIENTA) + " nmea decode --protocol Sirf --reloj 2019-06-01 " +
-                    Datos("sirfstarv.log"),
-                estado);
+        Ejecuta_Orden(std::string(QUORV_HERRAMIENTA) + " nmea decode --protocol Sirf --reloj 2019-06-01 " +
+                          Datos("sirfstarv.log"),
+                      &estado);
     ASSERT_EQ(estado, 0);
-    const std::string crudo = Ejecuta("gpsdecode < " + Datos("sirfstarv.log"), estado);
+    const std::string crudo = Ejecuta_Orden("gpsdecode < " + Datos("sirfstarv.log"), &estado);
     ASSERT_EQ(estado, 0) << "gpsdecode is needed";
     ASSERT_FALSE(crudo.empty()) << "gpsdecode is needed";
 
@@ -343,7 +330,7 @@ TEST(SirfCaptura, DecodeEqualsGpsdGpsdecodeAndCartConvert) {
     ASSERT_NE(f, nullptr);
     std::fwrite(entrada.data(), 1, entrada.size(), f);
     std::fclose(f);
-    const std::string cart = Ejecuta("CartConvert -r -p 9 < " + tmp, estado);
+    const std::string cart = Ejecuta_Orden("CartConvert -r -p 9 < " + tmp, &estado);
     ASSERT_EQ(estado, 0) << "CartConvert is needed";
     std::istringstream s(cart);
     for (size_t i = 0; i < lineas.size(); ++i) {
