@@ -84,6 +84,11 @@ void Set_Ficheros_BTRK(IFicherosBTRK* f);
 using FuncionTipoTrackPlugIn = bool (*)(const TStringNomFitx& fichero);
 void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
 
+// A track name as a safe base name: no folder separators, no "..", no control characters, no
+// leading or trailing dots and blanks, and with reservados none of the characters that the
+// device's file system refuses; an empty result is "track".
+DString Nombre_Seguro(const DString& nombre, bool reservados = true);
+
 // The clock of the live-track drawing range (tests inject one): UTC seconds since 1970.
 using FuncionRelojTrack = double (*)();
 void Set_Reloj_Track(FuncionRelojTrack f);
