@@ -550,6 +550,8 @@ class TVolGPS : public TTrackRutaBase {
     uint8_t Tiene_Nombres_Tramo = 0;
     double Pendiente_Max = 0, Pendiente_Min = 0;
     TDifTemps Tiempo_Parado;
+    // The duration at which the user last reset the moving time of a live log.
+    TDifTemps Marca_Duracion;
     double Energia = 0, Energia_Subida = 0;
     TDifTemps Tiempo_Subida;
     double Suma_Campo_94 = 0, Suma_Campo_56 = 0;

@@ -6,6 +6,7 @@
 
 #include "base/services/servicios.h"
 #include "comms/gps/datos_gps.h"
+#include "engine/movil/movil_moving_map.h"
 #include "settings/config/config.h"
 
 namespace {
@@ -46,4 +47,9 @@ void Reinicia_Reloj_GPS() {
 
 unsigned Fijos_Reloj_GPS() {
     return cuenta_fijos.load();
+}
+
+void TDatosMovilMovingMap::Ajusta_Hora_GPS(const TDatosGPSActual& fix) {
+    // The stop-time accounting starts from the first good fix, not from the mobile's construction.
+    if (Ajusta_Reloj_GPS(fix, sourceKind)) stopStart.Set_Ahora();
 }

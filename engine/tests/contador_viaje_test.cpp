@@ -2,10 +2,25 @@
 // a new log keep, and what survives a restart through the settings.
 #include <gtest/gtest.h>
 
-#include "engine/movil/contador_viaje.h"
+#include "engine/movil/movil_moving_map.h"
 #include "settings/config/config.h"
 
 namespace {
+
+// The nine counters of a mobile, as the intake feeds them.
+struct TContadoresViaje {
+    void Carga_Contadores(bool keep) {
+        for (int i = 0; i < kNumContadores; ++i) c[i].Carga_Contador(i, keep);
+    }
+    void Guarda_Contadores() {
+        for (auto& x : c) x.Guarda_Contador(false);
+    }
+    void Suma_Paso(float d, float s, float v) {
+        for (auto& x : c) x.Suma_Paso(d, s, v);
+    }
+    TContadorMovil& operator[](int i) { return c[i]; }
+    TContadorMovil c[kNumContadores];
+};
 
 class Contadores : public ::testing::Test {
   protected:
@@ -19,10 +34,10 @@ TEST_F(Contadores, ClimbsCountOnlyPastTheMinimumInARow) {
     t.Carga_Contadores(false);
     // Steps of 2 m: committed once more than 5 m have been collected.
     for (int i = 0; i < 2; ++i) t.Suma_Paso(10, 2, 0);  // below the moving speed: climbs still count
-    EXPECT_FLOAT_EQ(t[kContadorAscenso].valor, 0);
+    EXPECT_FLOAT_EQ(t[kContadorAscenso].value, 0);
     EXPECT_FLOAT_EQ(t[kContadorAscenso].Valor(), 4);
     t.Suma_Paso(10, 2, 0);
-    EXPECT_FLOAT_EQ(t[kContadorAscenso].valor, 6);
+    EXPECT_FLOAT_EQ(t[kContadorAscenso].value, 6);
     EXPECT_FLOAT_EQ(t[kContadorAscenso].Valor(), 6);
     // A single drop of more than 5 m throws the collected climb away and counts as descent.
     t.Suma_Paso(10, 2, 0);
@@ -30,10 +45,10 @@ TEST_F(Contadores, ClimbsCountOnlyPastTheMinimumInARow) {
     t.Suma_Paso(10, -6, 0);
     t.Suma_Paso(10, 2, 0);
     t.Suma_Paso(10, 2, 0);
-    EXPECT_FLOAT_EQ(t[kContadorAscenso].valor, 6);
-    EXPECT_FLOAT_EQ(t[kContadorDescenso].valor, 6);
+    EXPECT_FLOAT_EQ(t[kContadorAscenso].value, 6);
+    EXPECT_FLOAT_EQ(t[kContadorDescenso].value, 6);
     // Nothing of this moved the odometers: every step was below "MinSpeed_Moving".
-    EXPECT_FLOAT_EQ(t[kContadorParcial].valor, 0);
+    EXPECT_FLOAT_EQ(t[kContadorParcial].value, 0);
     EXPECT_FLOAT_EQ(t[kContadorTotal].total, 0);
 }
 
@@ -41,11 +56,11 @@ TEST_F(Contadores, OdometersCountTheStepWithItsClimb) {
     TContadoresViaje t;
     t.Carga_Contadores(false);
     t.Suma_Paso(30, 40, 2.0f);
-    EXPECT_FLOAT_EQ(t[kContadorParcial].valor, 50);
-    EXPECT_FLOAT_EQ(t[kContadorTotal].valor, 50);
-    EXPECT_FLOAT_EQ(t[kContadorTotalB].valor, 50);
-    EXPECT_FLOAT_EQ(t[kContadorVelocidadMedia].valor, 50);
-    EXPECT_FALSE(t[kContadorParcial].inicio.Es_Nulo());
+    EXPECT_FLOAT_EQ(t[kContadorParcial].value, 50);
+    EXPECT_FLOAT_EQ(t[kContadorTotal].value, 50);
+    EXPECT_FLOAT_EQ(t[kContadorTotalB].value, 50);
+    EXPECT_FLOAT_EQ(t[kContadorVelocidadMedia].value, 50);
+    EXPECT_FALSE(t[kContadorParcial].start.Es_Nulo());
 }
 
 TEST_F(Contadores, CarbonDioxideOnlyForVehiclesThatBurnFuel) {
@@ -60,8 +75,8 @@ TEST_F(Contadores, CarbonDioxideOnlyForVehiclesThatBurnFuel) {
         TContadoresViaje t;
         t.Carga_Contadores(false);
         t.Suma_Paso(20000, 0, 20);
-        EXPECT_NEAR(t[kContadorCO2Total].valor, k.kg, 1e-4);
-        EXPECT_NEAR(t[kContadorCO2Parcial].valor, k.kg, 1e-4);
+        EXPECT_NEAR(t[kContadorCO2].value, k.kg, 1e-4);
+        EXPECT_NEAR(t[kContadorCO2Parcial].value, k.kg, 1e-4);
         // Past 1 kg of change (in whole kilograms) the CO2 counters reach their settings at once.
         EXPECT_NEAR(c->Counter_CO2.GetValor(), k.kg, 1e-4);
     }
@@ -70,8 +85,8 @@ TEST_F(Contadores, CarbonDioxideOnlyForVehiclesThatBurnFuel) {
 TEST_F(Contadores, CountingDownFromAPreset) {
     TContadoresViaje t;
     t.Carga_Contadores(false);
-    t[kContadorParcial].valor = 1000;
-    t[kContadorParcial].cuenta_atras = 1;
+    t[kContadorParcial].value = 1000;
+    t[kContadorParcial].countDown = 1;
     t.Suma_Paso(600, 0, 5);
     EXPECT_FLOAT_EQ(t[kContadorParcial].Valor(), 400);
     EXPECT_FLOAT_EQ(t[kContadorParcial].total, 600);
@@ -88,15 +103,15 @@ TEST_F(Contadores, WhatANewLogAndARestartKeep) {
     {
         TContadoresViaje t;
         t.Carga_Contadores(true);
-        EXPECT_FLOAT_EQ(t[kContadorParcial].valor, 123);
-        EXPECT_FLOAT_EQ(t[kContadorTotal].valor, 5000);
-        EXPECT_FLOAT_EQ(t[kContadorAscenso].valor, 7);
+        EXPECT_FLOAT_EQ(t[kContadorParcial].value, 123);
+        EXPECT_FLOAT_EQ(t[kContadorTotal].value, 5000);
+        EXPECT_FLOAT_EQ(t[kContadorAscenso].value, 7);
         EXPECT_FLOAT_EQ(t[kContadorVelocidadMedia].total, 900);
     }
     TContadoresViaje t;
     t.Carga_Contadores(false);
-    EXPECT_FLOAT_EQ(t[kContadorParcial].valor, 0);
-    EXPECT_FLOAT_EQ(t[kContadorTotal].valor, 5000);
+    EXPECT_FLOAT_EQ(t[kContadorParcial].value, 0);
+    EXPECT_FLOAT_EQ(t[kContadorTotal].value, 5000);
     EXPECT_FLOAT_EQ(c->Append_Odometro_Parcial.GetValor(), 0);
     EXPECT_FLOAT_EQ(c->Append_Odometro_Ascenso.GetValor(), 0);
     EXPECT_FLOAT_EQ(c->Append_Odometro_VelocidadMedia_dist.GetValor(), 0);
@@ -112,7 +127,7 @@ TEST_F(Contadores, WhatANewLogAndARestartKeep) {
     EXPECT_FLOAT_EQ(c->Total_Odometer.GetValor(), 10101);
     // A reset clears the value and its setting, never another counter.
     t[kContadorParcial].Reset_Contador();
-    EXPECT_FLOAT_EQ(t[kContadorParcial].valor, 0);
+    EXPECT_FLOAT_EQ(t[kContadorParcial].value, 0);
     EXPECT_FLOAT_EQ(c->Append_Odometro_Parcial.GetValor(), 0);
     EXPECT_FLOAT_EQ(c->Total_Odometer.GetValor(), 10101);
 }
@@ -123,7 +138,7 @@ TEST_F(Contadores, AverageRateNeedsADistanceAndATime) {
     EXPECT_EQ(m.Media(0), 0);
     m.Suma_Paso(5, 0, 10);
     EXPECT_EQ(m.Media(0), 0);  // less than 10 m
-    m.inicio.Set_Segundos1970(m.inicio.Segundos1970() - 100);
+    m.start.Set_Segundos1970(m.start.Segundos1970() - 100);
     m.Suma_Paso(995, 0, 10);
     EXPECT_NEAR(m.Media(0), 10.0, 0.2);
     EXPECT_NEAR(m.Media(50), 20.0, 0.5);
