@@ -285,4 +285,11 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     TTempsUTC lastTrackSave;
     TProyeccionStock projection{2};
     uint32_t lastLocateTick = 0;
+
+    // ---- navigation: what the route following adds ------------------------------------------
+    // The route waypoint targetCopy was last taken from (not owned): it is copied again only when
+    // the next waypoint changes, so that the proximity warnings it consumes are not renewed.
+    TBaliza* targetSource = nullptr;
+    // The view's timer step between fixes: the extrapolation since the last location.
+    bool Timer_Play();
 };

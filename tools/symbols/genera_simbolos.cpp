@@ -8,6 +8,8 @@
 // genera_simbolos --radares OUTDIR: writes the radar folder's default data: the radar icon "radar1"
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
+// genera_simbolos --sonidos OUTDIR: writes the moving map's default tones "splimit.wav" (the
+// speed-limit warning) and "Alarm1.wav" (the alarm), short 16-bit PCM tones.
 // The output is the same on every run.
 #include <cmath>
 #include <cstdio>
@@ -310,12 +312,24 @@ int Radares(const fs::path& salida) {
     return ok ? 0 : 1;
 }
 
+int Sonidos(const fs::path& salida) {
+    std::error_code ec;
+    fs::create_directories(salida, ec);
+    const bool ok =
+        Escribe_Tono(salida / "splimit.wav", 1200, 250) && Escribe_Tono(salida / "Alarm1.wav", 660, 400);
+    if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", salida.string().c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--radares") return Radares(fs::path(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--sonidos") return Sonidos(fs::path(argv[2]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: genera_simbolos OUTDIR | genera_simbolos --radares OUTDIR\n");
+        std::fprintf(stderr,
+                     "usage: genera_simbolos OUTDIR | genera_simbolos --radares OUTDIR | genera_simbolos "
+                     "--sonidos OUTDIR\n");
         return 2;
     }
     const fs::path salida(argv[1]);
