@@ -22,6 +22,10 @@ class TControlFlota : public TElementoGPS {
     // Told before an element is deleted, so that no mobile keeps pointing at it.
     void Elemento_Borrado(TElementoGPS* e);
     bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    // The remote text commands of a fleet server or an external application ("2" the number of
+    // mobiles, "3,<index>" a mobile's position and names, "8" the source state); the reply is
+    // emptied first. Others answer "Error: command unknown:" and the whole command.
+    void Respuesta_Comando(const char* comando, DString& respuesta);
 
     TDatos_QuorvGPS* hub;  // not owned
 };
