@@ -12,6 +12,7 @@
 #include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/visor_datos.h"
+#include "engine/tests/prueba_engine.h"
 #include "geodesy/datums.h"
 #include "platform/window/ventana_ui.h"
 
@@ -49,9 +50,7 @@ class ComandosTexto : public CarpetaPrueba {
     void SetUp() override {
         CarpetaPrueba::SetUp();
         Config_Memoria_Vacia();
-        DString error;
-        ListaDatums().Vacia();
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        Carga_Datums_Prueba();
         Elementos_Inicia();
         raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
         hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());

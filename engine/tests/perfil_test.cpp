@@ -9,6 +9,7 @@
 #include "base/services/servicios.h"
 #include "base/tests/carpeta_prueba.h"
 #include "engine/perfil/cjto_fitx_perfil.h"
+#include "engine/tests/prueba_engine.h"
 #include "geodesy/datums.h"
 
 namespace {
@@ -18,9 +19,7 @@ class Perfil : public CarpetaPrueba {
     void SetUp() override {
         CarpetaPrueba::SetUp();
         Config_Memoria_Vacia();
-        DString error;
-        ListaDatums().Vacia();
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        Carga_Datums_Prueba();
         ASSERT_EQ(std::system(("mkdir -p '" + Ruta("app/maps") + "' '" + Ruta("ws/data") + "'").c_str()), 0);
         TStringNomFitx::Set_this_Path_Main_App(Ruta("app").c_str());
     }
