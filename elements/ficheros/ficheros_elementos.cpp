@@ -21,9 +21,6 @@ TElementoGPS* Crea_Elemento_Defecto(int tipo) {
 }
 FuncionCreaElementoFichero g_crea_elemento = Crea_Elemento_Defecto;
 
-FuncionDialogoFichero g_dialogo = nullptr;
-void* g_contexto_dialogo = nullptr;
-
 // Set while the fallback message is being shown, so that a second one does not pile up on it.
 std::atomic<bool> g_mensaje_en_curso{false};
 
@@ -123,58 +120,6 @@ void Set_Crea_Elemento_Fichero(FuncionCreaElementoFichero f) {
 
 TElementoGPS* Crea_Elemento_Fichero(int tipo) {
     return g_crea_elemento(tipo);
-}
-
-void Set_Dialogo_Fichero(FuncionDialogoFichero f, void* contexto) {
-    g_dialogo = f;
-    g_contexto_dialogo = f ? contexto : nullptr;
-}
-
-bool Dialogo_Fichero_Host(int tipo, TStringNomFitx& nombre, int modo, const char* titulo, int* codigo) {
-    const int pedido = codigo ? *codigo : -1;
-    if (codigo) *codigo = -1;
-    const bool guardando = modo == kDialogoGuardarComo;
-    TVecDatosSubtipo lista;
-    DString filtro, extension, carpeta, carpetas, extra;
-    int ultimo = 0;
-    if (!Prepara_Filtro_Tipo_Fichero(tipo, filtro, extension, carpeta, carpetas, extra, guardando, nombre,
-                                     lista, &ultimo)) {
-        if (TFicherosElementos* f = FicherosElementos())
-            f->Mensaje(extension.c_str(), "Unknown extension", 0);
-        return false;
-    }
-    TPeticionDialogoFichero p;
-    p.tipo = tipo;
-    p.modo = modo;
-    p.titulo = titulo ? titulo : "";
-    p.filtro = filtro.c_str();
-    p.extension_defecto = extension.c_str();
-    p.carpeta_inicial = carpeta.c_str();
-    p.nombre = nombre;
-    if (pedido >= 0) {
-        p.par_inicial = Busca_Codigo(lista, pedido) + 1;
-    } else if (guardando && !nombre.IsEmpty()) {
-        const int i = Busca_Extension(lista, nombre);
-        p.par_inicial = i + 1;
-        if (i < 0) p.nombre.Cambia_Ext("");
-    } else if (tipo == 43) {
-        p.par_inicial = ultimo;
-    }
-    if (!g_dialogo || !g_dialogo(g_contexto_dialogo, p)) return false;
-
-    const int n = p.par_elegido;
-    nombre = p.nombre;
-    if (n >= 1 && lista.Hay_Elem(n - 1)) {
-        const TDatosSubtipo& e = lista[n - 1];
-        if (!*nombre.extension() && e.extensiones.Num_Elem() > 0) {
-            const DString& ext = e.extensiones[0];
-            if (!ext.IsEmpty() && ext != "*") nombre.Anyade_Ext_sinohay(ext.c_str());
-        }
-        if (codigo) *codigo = e.codigo;
-    }
-    Recuerda_Carpeta(tipo, nombre.npath().c_str());
-    if (tipo == 43) Config_EscribeInt("Windows", "Last_Open_Format", n);
-    return true;
 }
 
 // ==== TFicherosElementos ==============================================================================
@@ -297,7 +242,8 @@ bool TFicherosElementos::Guarda_Como_Dialogo(TElementoGPS& e, int tipo) {
     DString titulo;
     Titulo_Dialogo(e, titulo);
     int codigo = -1;
-    if (!Dialogo_Fichero_Host(tipo, nombre, kDialogoGuardarComo, titulo.c_str(), &codigo)) return false;
+    if (!Dialogo_Fichero_Host(tipo, nombre, kDialogoGuardarComo, titulo.c_str(), nullptr, &codigo))
+        return false;
     const TStringNomFitx anterior = e.nombre;
     DString opciones;
     if (codigo != -1) opciones << "/subtipo=" << codigo;

@@ -2,15 +2,12 @@
 // so they run as slow operations with a progress display (base's runner), report their outcome in
 // one message, and a plain save of an element without a file of its own format goes through the
 // save-as dialog. It calls only the element's own file operations, the engine's file dialog and the
-// runner.
-//
-// The engine's file dialog (Dialogo_Fichero_Host) lives here too: it builds the format list of the
-// dialog kind with the registry, hands it to the main program's file picker and maps the chosen
-// pair back to a format code.
+// runner; saving as asks through the file-dialog bridge (dialogo_fichero.h).
 #pragma once
 #include "base/containers/vector_templates.h"
 #include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "elements/model/servicios_elementos.h"
 
 class TElementoGPS;
@@ -20,37 +17,6 @@ class TMonitorProc;
 constexpr int kMB_Error = 16;
 constexpr int kMB_Informacion = 64;
 constexpr int kIDOk = 1;
-
-// ---- the main program's file picker ---------------------------------------------------------------
-// What the engine's dialog hands the picker, and what it answers.
-struct TPeticionDialogoFichero {
-    int tipo = 0;  // the dialog kind
-    int modo = 0;  // 3: save as
-    const char* titulo = "";
-    const char* filtro = "";
-    const char* extension_defecto = "";
-    const char* carpeta_inicial = "";
-    // The pair to preselect, counted from 1; 0 for none.
-    int par_inicial = 0;
-    // In: the proposed name; out: the chosen one.
-    TStringNomFitx nombre;
-    // Out: the pair the user chose, counted from 1.
-    int par_elegido = 0;
-};
-// False when the user cancels.
-using FuncionDialogoFichero = bool (*)(void* contexto, TPeticionDialogoFichero& p);
-// Until the main program installs its picker every dialog is cancelled. Null restores that.
-void Set_Dialogo_Fichero(FuncionDialogoFichero f, void* contexto);
-
-// Save-as mode of the dialog.
-constexpr int kDialogoGuardarComo = 3;
-
-// The engine's file dialog: the registry's list of the kind, the picker, the chosen format's first
-// extension appended to a name that has none, the chosen entry's format code (-1 when none was
-// chosen), the folder remembered for the kind, and for kind 43 the chosen pair stored in
-// "Windows"/"Last_Open_Format". A kind the registry does not know shows its default-extension text
-// titled "Unknown extension" and answers false; so does a cancelled dialog (without a message).
-bool Dialogo_Fichero_Host(int tipo, TStringNomFitx& nombre, int modo, const char* titulo, int* codigo);
 
 // ---- the element a file is opened into -----------------------------------------------------------
 // Makes a new, parentless element for a detected file type (a TTipoObjetoGPS value); null when no

@@ -87,35 +87,38 @@ struct TMensaje {
     int estilo;
 };
 
-// The picker chooses the pair whose description holds a text, and may drop the name's extension.
+// The host's dialog chooses the pair whose description holds a text, and may give another name.
 struct TSelector {
     std::string descripcion;
     std::string nombre;  // empty: keep the proposed one
     bool cancela = false;
     int llamadas = 0;
-    TPeticionDialogoFichero ultima;
-    std::string titulo;
+    int tipo_dialogo = -1, preseleccionado = -1;
+    bool sincrono = false;
+    std::string titulo, propuesto;
 };
 
-bool Selector(void* c, TPeticionDialogoFichero& p) {
+int Selector(void* c, TOpenFileNameQuorv& p) {
     auto& s = *static_cast<TSelector*>(c);
     ++s.llamadas;
-    s.ultima.tipo = p.tipo;
-    s.ultima.modo = p.modo;
-    s.titulo = p.titulo;
-    s.ultima.par_inicial = p.par_inicial;
-    s.ultima.nombre = p.nombre;
-    if (s.cancela) return false;
+    s.tipo_dialogo = p.tipo_dialogo;
+    s.titulo = p.titulo.c_str();
+    s.preseleccionado = p.tipo_seleccionado;
+    s.propuesto = p.fichero.c_str();
+    s.sincrono = p.sincrono;
+    if (s.cancela) return 0;
     // Pairs are "description|patterns", counted from 1.
-    const std::string f = p.filtro;
+    const std::string f = p.filtro.c_str();
     std::vector<std::string> partes;
     size_t a = 0;
     for (size_t b; (b = f.find('|', a)) != std::string::npos; a = b + 1) partes.push_back(f.substr(a, b - a));
     partes.push_back(f.substr(a));
     for (size_t i = 0; i + 1 < partes.size(); i += 2)
-        if (partes[i].find(s.descripcion) != std::string::npos) p.par_elegido = static_cast<int>(i / 2) + 1;
-    if (!s.nombre.empty()) p.nombre.Set_nom_total(s.nombre.c_str());
-    return true;
+        if (partes[i].find(s.descripcion) != std::string::npos)
+            p.tipo_seleccionado = static_cast<int>(i / 2) + 1;
+    if (!s.nombre.empty()) p.fichero = s.nombre.c_str();
+    p.aceptado = true;
+    return 1;
 }
 
 class Ficheros : public CarpetaPrueba {
@@ -164,10 +167,11 @@ TEST_F(Ficheros, NewWaypointFileSavedAsGpxThroughTheDialog) {
     selector_.descripcion = "DuvidAZI 178";
     selector_.nombre = Ruta("salida");  // the picker gives no extension
     ASSERT_TRUE(FicherosElementos()->Guarda_Elemento(e));
-    EXPECT_EQ(selector_.ultima.tipo, 4);
-    EXPECT_EQ(selector_.ultima.modo, kDialogoGuardarComo);
+    EXPECT_TRUE(selector_.sincrono);
+    EXPECT_EQ(selector_.tipo_dialogo, kDialogoGuardarComo);
     EXPECT_EQ(selector_.titulo, "Menu 16");
-    EXPECT_EQ(selector_.ultima.par_inicial, 1);  // the proposed name's WPT
+    EXPECT_EQ(selector_.preseleccionado, 1);  // the proposed name's WPT, offered without its extension
+    EXPECT_EQ(selector_.propuesto, Ruta("nuevo"));
     EXPECT_EQ(e.opciones_escritura, "/subtipo=705");
     EXPECT_EQ(e.escrito, Ruta("salida.GPX"));
     EXPECT_FALSE(e.Flag(bNuevo));
@@ -330,7 +334,9 @@ TEST_F(Ficheros, DialogKinds) {
         TFicherosElementos::Titulo_Dialogo(e, t);
         EXPECT_STREQ(t.c_str(), c.titulo) << c.tipo;
     }
-    // Kinds the registry does not know end with their message, before any picker.
+    // Without the host's dialog, kinds the registry does not know end with their message.
+    Set_Dialogo_Fichero(nullptr, nullptr);
+    Set_MessageBox_Engine(Caja, this);
     for (int tipo : {TOG_Polar, TOG_MapaVectorial, TOG_ListaCapas}) {
         mensajes_.clear();
         TElemFichero e(tipo, "/x/a");
@@ -339,6 +345,7 @@ TEST_F(Ficheros, DialogKinds) {
         EXPECT_EQ(mensajes_[0].titulo, "Unknown extension");
         EXPECT_EQ(e.escrituras, 0);
     }
+    Set_MessageBox_Engine(nullptr, nullptr);
     EXPECT_EQ(selector_.llamadas, 0);
 }
 

@@ -45,6 +45,10 @@ class TControlFlota : public TElementoGPS {
     int TieneHijos() const override;
     TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
     bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    // The remote text commands of a fleet server or an external application ("2" the number of
+    // mobiles, "3,<index>" a mobile's position and names, "8" the source state); the reply is
+    // emptied first. Others answer "Error: command unknown:" and the whole command.
+    void Respuesta_Comando(const char* comando, DString& respuesta);
 
     // ---- mobiles -----------------------------------------------------------------------------
     int Num_Moviles() const;

@@ -82,6 +82,15 @@ class TDatos_QuorvGPS {
     TElementoGPS* Busca_Elemento_Por_Fichero(const TStringNomFitx& fichero);
     TBalizas* Get_Balizas_Actual();
 
+    // ---- text commands of the external-application channel (comandos_texto.cpp) ----------------
+    // Numbered actions on the current waypoint file: 12 add a waypoint ("name,description,lon,lat,
+    // alt[,symbol]"), 13 remove one by name, 16 move one ("name,lon,lat,alt"), 18 a message box
+    // ("x|text|caption|style|value"), 25 end the program. Malformed parameters do nothing.
+    void Ejecuta_Accion_Texto(int accion, const char* texto);
+    // The channel's data requests ("0" greeting, "2", "3", "8" the fleet's, "4" to "7" the current
+    // waypoint file's); the reply is emptied, then filled, malformed requests answer an error text.
+    void Ejecuta_Comando_Texto(const char* comando, DString& respuesta);
+
     // ---- forwarding ----------------------------------------------------------------------------
     bool Anyade_Fichero_Balizas(TBalizas* b);
     bool Hay_Mapas();

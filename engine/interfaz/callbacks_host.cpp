@@ -27,6 +27,7 @@ void Llama(const TParCallback<F>& par) {
 
 TCallbacksHost::~TCallbacksHost() {
     if (copia_instalada_) SetCallbackMessageBox(nullptr, nullptr);
+    if (file_open_.Puesto()) SetCallbackFileOpen(nullptr, nullptr);
 }
 
 // ---- setters ------------------------------------------------------------------------------------
@@ -55,7 +56,9 @@ void TCallbacksHost::SetCallbackListas(TCallbackListas f, void* c) {
     Pon(listas_, f, c);
 }
 void TCallbacksHost::SetCallbackFileOpen(TCallbackFileOpen f, void* c) {
+    const bool habia = file_open_.Puesto();
     Pon(file_open_, f, c);
+    if (f || habia) Set_Dialogo_Fichero(f, c);
 }
 void TCallbacksHost::SetCallbackInputText(TCallbackInputText f, void* c) {
     Pon(input_text_, f, c);

@@ -11,6 +11,7 @@
 #include "base/files/nom_fitx.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/strings/dstring.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "elements/model/elemento_gps.h"
 #include "elements/model/tipo_objeto.h"
 #include "settings/commands/comandas.h"
@@ -19,14 +20,14 @@ namespace plat {
 class TVentanaUI;
 }
 class TGeoCode;
-struct TOpenFileNameQuorv;
 
 // The callbacks' signatures after the context (TCallbackMessageBox is the base library's).
 using TCallbackProperties = int (*)(void* contexto, TElementoGPS* elemento, int modo);
 using TCallbackListas = int (*)(void* contexto, TElementoGPS* elemento, int flags,
                                 const TTipoObjetoGPS* tipos, EFlagsContextMenuElemGPS flags_menu,
                                 const char* titulo);
-using TCallbackFileOpen = int (*)(void* contexto, TOpenFileNameQuorv& peticion);
+// The file-dialog bridge takes a copy of this pair (Set_Dialogo_Fichero).
+using TCallbackFileOpen = FuncionDialogoFichero;
 using TCallbackInputText = int (*)(void* contexto, const char* titulo, const char* pregunta,
                                    const char* inicial, int opcion, bool opcion2);
 using TCallbackAskRadio = int (*)(void* contexto, const char* titulo, const char* pregunta,
@@ -119,7 +120,7 @@ class TCallbacksHost {
     void SetCallBackZoomToItModal(TCallbackSimple f, void* contexto);
     void SetCallBackWakeUp(TCallbackWakeUp f, void* contexto);
 
-    // The file dialog's pair, which the file-dialog bridge takes.
+    // The file dialog's pair; the file-dialog bridge holds a copy while it is set.
     const TParCallback<TCallbackFileOpen>& Callback_File_Open() const { return file_open_; }
 
     // ---- the engine's calls: each only when its callback is set ----

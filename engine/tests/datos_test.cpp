@@ -30,9 +30,7 @@ class Datos : public CarpetaPrueba {
     void SetUp() override {
         CarpetaPrueba::SetUp();
         Config_Memoria_Vacia();
-        DString error;
-        ListaDatums().Vacia();
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        Carga_Datums_Prueba();
         Elementos_Inicia();
         Intercambio_Inicia();
         raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);

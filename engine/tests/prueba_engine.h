@@ -1,9 +1,13 @@
-// What the engine's tests share: a recorder of the common log and a program folder moved for a case.
+// What the engine's tests share: a recorder of the common log, a program folder moved for a case and
+// the datums read afresh.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "geodesy/datums.h"
 #include "platform/files.h"
 
 // Lines of the common log while it lives.
@@ -43,3 +47,10 @@ class TCarpetaProgramaPrueba {
   private:
     std::string anterior_;
 };
+
+// The program folder's datums, read afresh: the working datum of the positions a test converts.
+inline void Carga_Datums_Prueba() {
+    DString error;
+    ListaDatums().Vacia();
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+}

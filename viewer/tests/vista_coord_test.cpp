@@ -13,32 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// A stand-in elevation model: the terrain at a fixed height everywhere.
-class TAlturasFijas : public TAltServer {
-  public:
-    explicit TAlturasFijas(float a) : altura(a) {}
-    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override {
-        return false;
-    }
-    bool Hay_Datos_Relieve() override { return true; }
-    bool Rejilla_Alturas(int, const uint8_t*, int16_t*, const TMatriz3&, int, const vector2D&,
-                         const vector2D&, int, uint32_t&) override {
-        return false;
-    }
-    bool Altura_En(float& a, const TPuntoCoord&) override {
-        ++consultas;
-        a = altura;
-        return true;
-    }
-    bool Punto3D_Con_Altura(vector3D& p, int) override {
-        p.z = altura;
-        return true;
-    }
-    bool Pantalla_A_Coord(const TPointIG&, TPuntoCoord&) override { return false; }
-    float altura;
-    int consultas = 0;
-};
-
 class VistaCoord : public VistaPrueba {
   protected:
     void SetUp() override {

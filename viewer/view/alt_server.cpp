@@ -16,10 +16,12 @@ void TAltServer::Fin_Consulta() {
     if (!en_consulta_) return;
     en_consulta_ = false;
     gastado_ms_ += GetTickCountAdv() - inicio_;  // unsigned: a wrapped counter still subtracts right
+    ++consultas_;
 }
 
 void TAltServer::Reinicia_Consultas() {
     gastado_ms_ = 0;
+    consultas_ = 0;
     en_consulta_ = false;
     agotado_ = false;
 }

@@ -61,18 +61,20 @@ class TAltServer {
 
     // Query budget of one paint: Inicia_Consulta answers false once more than 100 ms went on
     // elevation queries since Reinicia_Consultas (and sets the overrun flag); otherwise it notes
-    // the start, and Fin_Consulta adds the time since then.
+    // the start, and Fin_Consulta adds the time since then and counts the batch.
     bool Inicia_Consulta();
     void Fin_Consulta();
     void Reinicia_Consultas();
     bool Presupuesto_Agotado() const { return agotado_; }
     uint32_t Tiempo_Consultas_Ms() const { return gastado_ms_; }
+    uint32_t Num_Consultas() const { return consultas_; }
 
     static constexpr uint32_t kPresupuestoMs = 100;
 
   private:
     uint32_t gastado_ms_ = 0;
     uint32_t inicio_ = 0;
+    uint32_t consultas_ = 0;
     bool en_consulta_ = false;
     bool agotado_ = false;
 };

@@ -1,0 +1,12 @@
+// The desktop's handler of documents in place of the device shell's "Open" verb: the file is handed
+// to xdg-open, started without a shell, and never when it is an executable.
+#pragma once
+#include <string>
+
+namespace plat {
+
+// Starts xdg-open on the file without waiting for it (its exit is collected in the background);
+// false when the file is no regular file, is executable, or xdg-open could not be started.
+bool Abre_Documento(const std::string& fichero);
+
+}  // namespace plat
