@@ -1,6 +1,8 @@
 // The fleet's answers to the remote text commands.
 #include "engine/datos/comando_texto.h"
 #include "engine/datos/control_flota.h"
+#include "engine/movil/movil_moving_map.h"
+#include "geodesy/punto_coord.h"
 
 void TControlFlota::Respuesta_Comando(const char* comando, DString& respuesta) {
     DString palabra, argumento;
@@ -9,11 +11,21 @@ void TControlFlota::Respuesta_Comando(const char* comando, DString& respuesta) {
     if (palabra == "2") {
         respuesta << Num_Moviles();
     } else if (palabra == "3") {
-        // The fleet holds no mobile records yet, so no index names one.
-        respuesta = "Error:No existe el movil";
+        TCriticalSectionKVXEntra e(lock);
+        TDatosMovilMovingMap* m = argumento.IsEmpty() ? nullptr : Movil(argumento.atoi());
+        if (!m) {
+            respuesta = "Error:No existe el movil";
+            return;
+        }
+        TPuntoCoord p;
+        m->Ultimo(p, 1);
+        TPuntoGrados g;
+        p.Coord_a_Grados(g);
+        DString numeros;
+        numeros.Dsprintf("%.8f,%.8f,%.1f,", g.lon, g.lat, static_cast<double>(p.altura));
+        respuesta << numeros << m->fleetId << "," << m->label;
     } else if (palabra == "8") {
-        // Without a selected source or an active mobile the source state is 0.
-        respuesta << 0;
+        respuesta << Estado_Fuente();
     } else {
         respuesta << "Error: command unknown:" << (comando ? comando : "");
     }

@@ -1,5 +1,6 @@
 // The data hub's text commands and numbered actions of the external-application channel, on the
 // current waypoint file, with the fleet's replies as the fleet answers them today.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,10 +12,12 @@
 #include "elements/elementos_inicio.h"
 #include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/movil/movil_moving_map.h"
 #include "engine/hooks/visor_datos.h"
 #include "engine/tests/prueba_engine.h"
 #include "geodesy/datums.h"
 #include "platform/window/ventana_ui.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -128,10 +131,11 @@ TEST_F(ComandosTexto, TheTextCommandsAndTheFleetRepliesAnswerInOrder) {
         {"4", "2"},
         {"7,HOME", "ok"},
         {"4", "1"},
-        // The fleet's replies: no mobiles and no source yet.
-        {"2", "0"},
-        {"3,0", "Error:No existe el movil"},
-        {"8", "0"},
+        // The fleet's replies: its default mobiles and no source.
+        {"2", std::to_string(hub->fleet.Num_Moviles())},
+        {"3,7", "Error:No existe el movil"},
+        {"3", "Error:No existe el movil"},
+        {"8", std::to_string(hub->fleet.Estado_Fuente())},
         {"9", "Error:Wrong command"},
         // A comma in first place starts no argument: the whole text is the command word.
         {",4", "Error:Wrong command"},
@@ -141,6 +145,25 @@ TEST_F(ComandosTexto, TheTextCommandsAndTheFleetRepliesAnswerInOrder) {
     // The interpreter raises no data-modified notice; the channel's executor refreshes the view.
     EXPECT_EQ(visor.avisos, 0);
     EXPECT_TRUE(Actual().Modificado());
+}
+
+TEST_F(ComandosTexto, TheFleetReplyNamesAMobilesPositionIdentifierAndLabel) {
+    // The position shown reads the moving-map settings.
+    Crea_Config();
+    Config()->Inicializa();
+    ASSERT_GT(hub->fleet.Num_Moviles(), 0);
+    TDatosMovilMovingMap* m = hub->fleet.Movil(0);
+    m->fleetId = "12";
+    m->label = "Van";
+    const std::string r = Comando("3,0");
+    // Longitude and latitude with 8 decimals, the altitude with 1, then the identifier and label.
+    const size_t a = r.find('.'), b = r.find(',');
+    ASSERT_NE(a, std::string::npos) << r;
+    ASSERT_NE(b, std::string::npos) << r;
+    EXPECT_EQ(b - a, 9u) << r;
+    EXPECT_EQ(r.substr(r.size() - 7), ",12,Van") << r;
+    EXPECT_EQ(std::count(r.begin(), r.end(), ','), 4) << r;
+    Libera_Config();
 }
 
 TEST_F(ComandosTexto, TheNumberedActionsChangeTheCurrentFileAndNotify) {
