@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
-#include "base/containers/vector_templates.h"
 #include "base/services/servicios.h"
 #include "platform/caja_mensaje.h"
 #include "platform/files.h"
@@ -77,14 +77,16 @@ bool TCanalAPI::Separa_Peticion(const char* datos, size_t n, DString& comando, D
             texto = texto.Mid(0, i);
             break;
         }
-    Vector<DString> partes;
-    texto.Separa_En_Palabras("|", partes, 2, true);
-    if (partes.Num_Elem() < 2) {
+    // Split at the first "|" only: the parameters keep every further "|", also when they are
+    // nothing but bars ("F||" has the parameters "|").
+    const char* t = texto.c_str();
+    const char* barra = std::strchr(t, '|');
+    if (!barra || !barra[1]) {
         error = "Error in TX format";
         return false;
     }
-    comando = partes[partes.Base()];
-    parametros = partes[partes.Base() + 1];
+    comando = texto.Mid(0, static_cast<int>(barra - t));
+    parametros = barra + 1;
     return true;
 }
 

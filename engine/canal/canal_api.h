@@ -39,7 +39,7 @@ class TCanalAPI {
     void Cierra_Colas();
 
     // The split of the request's bytes: the text ends after them and at the first line feed, and
-    // needs a "|" with something after it.
+    // needs a "|" with something after it; the command is what comes before the first "|".
     static bool Separa_Peticion(const char* datos, size_t n, DString& comando, DString& parametros,
                                 DString& error);
     // Whether the program folder may carry the file transports: the user's own, and writable by

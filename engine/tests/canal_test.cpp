@@ -108,9 +108,10 @@ TEST_F(CanalTest, TheRequestIsSplitAtTheFirstBarAndCut) {
         std::string parametros;
     };
     const std::string largo = "F|" + std::string(248, 'a');
-    for (const TCaso& c : {TCaso{"F|4\nmore|bytes", true, "F", "4"}, TCaso{"M|a|b|c", true, "M", "a|b|c"},
-                           TCaso{largo, true, "F", std::string(198, 'a')}, TCaso{"R|", false, "", ""},
-                           TCaso{"no bar at all", false, "", ""}, TCaso{"\nF|0", false, "", ""}}) {
+    for (const TCaso& c :
+         {TCaso{"F|4\nmore|bytes", true, "F", "4"}, TCaso{"M|a|b|c", true, "M", "a|b|c"},
+          TCaso{"F||", true, "F", "|"}, TCaso{largo, true, "F", std::string(198, 'a')},
+          TCaso{"R|", false, "", ""}, TCaso{"no bar at all", false, "", ""}, TCaso{"\nF|0", false, "", ""}}) {
         SCOPED_TRACE(c.bytes.substr(0, 20));
         Peticion(c.bytes);
         DString comando, parametros, error;
