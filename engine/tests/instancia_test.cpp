@@ -187,6 +187,13 @@ TEST_F(InstanciaTest, ASecondStartHandsItsCommandOverAndEnds) {
         for (const auto& m : r) host_->Ventana()->Dispatch(m);
     }
     EXPECT_EQ(host_->Ventana()->Veces_Al_Frente(), 4);
+    // The host binds 6050 to the engine's menu reading, which notes itself in the engine log once.
+    std::ifstream log(carpeta_ / "quorvgps_log.txt", std::ios::binary);
+    std::string linea;
+    int lecturas = 0;
+    while (std::getline(log, linea))
+        lecturas += linea.find("TQuorvGPSEngineInterface::ReloadMenus") != std::string::npos;
+    EXPECT_EQ(lecturas, 1);
 }
 
 TEST_F(InstanciaTest, AFileFromAnotherFolderReachesTheViewerAsItsAbsolutePath) {
