@@ -1,9 +1,14 @@
-// Zelnor: the main program. Until the application shell exists it starts the engine through the
-// engine's host in the order the engine requires, tells what started and closes the engine again.
+// Zelnor: the main program. A second start hands its command line to the running instance and
+// ends. Until the application shell exists the first start runs the engine through the engine's
+// host in the order the engine requires, tells what started and closes the engine again.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/dates/zona_horaria.h"
+#include "base/strings/dstring.h"
+#include "base/strings/dustring.h"
+#include "engine/canal/instancia_unica.h"
 #include "engine/engine_library.h"
 #include "engine/host/host_engine.h"
 #include "geodesy/datums.h"
@@ -18,6 +23,16 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The command line as the device gives it: the arguments after the program's name, one blank
+    // between them, an argument with blanks in quotes.
+    std::string linea;
+    for (int i = 1; i < argc; ++i) {
+        const bool blancos = std::strchr(argv[i], ' ') != nullptr;
+        if (!linea.empty()) linea += ' ';
+        linea += blancos ? "\"" + std::string(argv[i]) + "\"" : std::string(argv[i]);
+    }
+    const DUString ancha(linea.c_str(), -1, 65001);
+    if (!Ejecuta_CmdLine(ancha.c_str(), kClaseVentanaPrincipal)) return 0;
     THostEngine host;
     DString error;
     if (!host.Arranca(error)) {

@@ -3,8 +3,12 @@
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/visor_datos.h"
 #include "engine/hooks/visor_engine.h"
+#include "elements/ficheros/registro_formatos.h"
 
 namespace {
+
+// The type the file-format registry gives an exchange file.
+constexpr int kTipoIntercambio = 49;
 
 class THubEngine : public IDatosEngine {
   public:
@@ -18,6 +22,27 @@ class THubEngine : public IDatosEngine {
     int64_t Memoria_Mapas() override { return hub_.mapSet.Memoria_Usada(); }
     // The fleet keeps the current mobile's counters, maxima and chronometer in the settings.
     void Guarda_Acumulados() override { hub_.fleet.Guarda_Acumulados(); }
+    bool Abre_Fichero(const TStringNomFitx& fichero, DString& error) override {
+        int tipo = Tipo_Fichero_Por_Extension(fichero, -1, -1);
+        // An exchange file (GPX, KML) opens as its waypoints: reading each kind of element it holds
+        // is the map viewer's.
+        if (tipo == kTipoIntercambio) tipo = TOG_Balizas;
+        if (tipo < 0) {
+            error = "Unknown file type: ";
+            error << fichero.nom_total();
+            return false;
+        }
+        return hub_.Crea_Lee_Anyade(tipo, fichero, nullptr, error, false) != nullptr;
+    }
+    void Ejecuta_Comando_Texto(const DString& comando, DString& respuesta) override {
+        hub_.Ejecuta_Comando_Texto(comando.c_str(), respuesta);
+    }
+    void Ejecuta_Accion_Texto(int accion, const DString& texto) override {
+        hub_.Ejecuta_Accion_Texto(accion, texto.c_str());
+    }
+    void Ejecuta_Texto_Flota(const DString& comando, DString& respuesta) override {
+        hub_.fleet.Respuesta_Comando(comando.c_str(), respuesta);
+    }
 
     TDatos_QuorvGPS_Pocket& Hub() { return hub_; }
 

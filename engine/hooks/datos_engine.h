@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "base/files/nom_fitx.h"
+#include "base/strings/dstring.h"
+
 namespace plat {
 class TVentanaUI;
 }
@@ -23,6 +26,28 @@ class IDatosEngine {
     virtual int64_t Memoria_Mapas() = 0;
     // The fleet's periodic job (trip counters).
     virtual void Guarda_Acumulados() = 0;
+
+    // What the external-application channel hands the hub. Until the hub has them: the text
+    // commands know no command, the numbered actions and the fleet's text commands do nothing, and
+    // no file opens.
+    virtual void Ejecuta_Comando_Texto(const DString& comando, DString& respuesta) {
+        (void)comando;
+        respuesta = "Error:Wrong command";
+    }
+    virtual void Ejecuta_Accion_Texto(int accion, const DString& texto) {
+        (void)accion;
+        (void)texto;
+    }
+    virtual void Ejecuta_Texto_Flota(const DString& comando, DString& respuesta) {
+        (void)comando;
+        respuesta = "";
+    }
+    // Opens a file as an element of the type its name tells.
+    virtual bool Abre_Fichero(const TStringNomFitx& fichero, DString& error) {
+        (void)fichero;
+        error = "No data hub";
+        return false;
+    }
 };
 
 // Null restores the default, which makes no hub.

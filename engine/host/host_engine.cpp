@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "engine/canal/instancia_unica.h"
+#include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "platform/caja_mensaje.h"
 #include "platform/tarjetas.h"
@@ -18,12 +20,23 @@ void Tarjetas_Montadas(Vector<DString>& tarjetas) {
     for (const std::string& s : t) tarjetas.Anyade(DString(s.c_str()));
 }
 
-intptr_t Proc_Ventana(void*, plat::TVentanaUI*, uint32_t, intptr_t, intptr_t) {
-    return 0;
-}
-
 THostEngine* Host(void* c) {
     return static_cast<THostEngine*>(c);
+}
+
+// The messages the main program binds to its commands: the menus read again, and the external
+// channel's requests to the viewer.
+intptr_t Proc_Ventana(void* c, plat::TVentanaUI* v, uint32_t mensaje, intptr_t p1, intptr_t p2) {
+    TQuorvGPSEngineInterface* e = Host(c)->Engine();
+    if (e && mensaje == WM_KVX_RELOADMENU) {
+        e->ReloadMenus();
+        return 0;
+    }
+    if (e && e->Visor() && mensaje == WM_QUORVGPS_API) {
+        e->Visor()->Ejec_QuorvGPS_API(static_cast<uint32_t>(p1), p2);
+        return 0;
+    }
+    return v->Proc_Defecto(mensaje, p1, p2);
 }
 
 // A dialog the headless host cannot show: logged, answered as cancelled.
@@ -33,10 +46,6 @@ int Dialogo(const char* que, const char* titulo) {
     RegistraComun(linea.c_str());
     return 0;
 }
-
-// The command vectors as the main program reads them: the single-layout menus, then the others,
-// then the keys.
-constexpr int kOrdenMenus[kNumMenusEngine] = {3, 4, 5, 0, 1, 2, 6};
 
 }  // namespace
 
@@ -73,7 +82,7 @@ bool THostEngine::Arranca(DString& error) {
     }
     if (!engine_->Inicializa2(error)) return false;
     Registra_Callbacks();
-    for (int i : kOrdenMenus) engine_->Comandas(i)->Lee(aviso_menus_);
+    for (int i : kOrdenMenusEngine) engine_->Comandas(i)->Lee(aviso_menus_);
     return true;
 }
 

@@ -13,6 +13,8 @@
 #include "comms/web/web_inicio.h"
 #include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
+#include "engine/canal/canal_api.h"
+#include "engine/canal/instancia_unica.h"
 #include "engine/dispositivo/dispositivo_inicio.h"
 #include "engine/dispositivo/energia_pantalla.h"
 #include "engine/dispositivo/hal.h"
@@ -168,6 +170,8 @@ void TQuorvGPSEngineInterface::Inicializa2_hWnd(plat::TVentanaUI* principal, voi
     ventana_visor_ = ventana_visor;
     callbacks_.Pon_Ventana(ventana_visor);
     TIdiomaDef::Set_hWnd(principal);
+    // What a second start handed over before the window existed reaches it now.
+    Instancia_Pon_Ventana(principal);
     Anota("Inicializa2_hWnd-1");
 }
 
@@ -336,6 +340,12 @@ void TQuorvGPSEngineInterface::OnTimerBeat() {
     ++g_latido;
 }
 
+void TQuorvGPSEngineInterface::ReloadMenus() {
+    Anota("TQuorvGPSEngineInterface::ReloadMenus\n", true);
+    DString error;
+    for (int i : kOrdenMenusEngine) comandas_[i]->Lee(error);
+}
+
 void TQuorvGPSEngineInterface::Close(bool) {
     EnergiaPantalla().Retroiluminacion(false);
     if (TListaMapasPlugIn* l = ListaPlugIns()) l->Libera_PlugIns();
@@ -344,6 +354,9 @@ void TQuorvGPSEngineInterface::Close(bool) {
 
 TQuorvGPSEngineInterface::~TQuorvGPSEngineInterface() {
     TServiciosEngine& s = ServiciosEngine();
+    // No frame of another start may reach the window after this.
+    Instancia_Libera();
+    CanalAPI().Cierra_Colas();
     if (visor_) visor_->Borra_Thread_Start();
     delete datos_;
     datos_ = nullptr;

@@ -22,6 +22,9 @@ class TUnidades;
 // The build-option mask both sides must agree on.
 constexpr int kMaskDefineEngine = 282;
 
+// The order the command vectors are read in: the single-layout menus, then the others, then the keys.
+constexpr int kOrdenMenusEngine[7] = {3, 4, 5, 0, 1, 2, 6};
+
 // The five structure sizes of the handshake, in its order.
 enum : int { TAM_DATOS, TAM_VISOR, TAM_ENGINEINTERFACE, TAM_TEMPS_UTC, TAM_CONFIG, kNumTamanyosEngine };
 
@@ -56,6 +59,9 @@ class TQuorvGPSEngineInterface {
     void OnTimerBeat();
     // Releases the device resources; the flag has no effect.
     void Close(bool forzado = false);
+
+    // The seven command vectors read again, in the main program's order.
+    void ReloadMenus();
 
     void RegistraGPS2(DString texto, bool hora);
     void Log(const char* texto, bool hora);

@@ -55,21 +55,11 @@ int64_t Hora_Prueba() {
 class EngineInterfaceTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::string t;
-        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "engine_", t) ||
-                    (fs::create_directories(QUORV_TEST_OUT) &&
-                     plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "engine_", t)));
-        carpeta_ = t;
-        for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
-            std::string n = e.path().filename().string();
-            // The skins, symbols and data of the program are not read by the engine's start-up.
-            if (n == "skins" || n == "symbols" || n == "ZelnorData" || n == "Zelnor" || n == "maps" ||
-                n == "polars" || n == "quorv")
-                continue;
-            // The language's cache, which other programs leave there, would stand in for the language file.
-            if (n == "idioma.fst" || n == "gps.ini" || n == "quorvgps_log.txt") continue;
-            fs::copy(e.path(), carpeta_ / n, fs::copy_options::recursive);
-        }
+        // The skins, symbols and data of the program are not read by the engine's start-up; the
+        // language's cache, which other programs leave there, would stand in for the language file.
+        carpeta_ = Copia_Programa_Prueba("engine_", {"skins", "symbols", "ZelnorData", "Zelnor", "maps", "polars",
+                                                     "quorv", "idioma.fst", "gps.ini", "quorvgps_log.txt"});
+        ASSERT_FALSE(carpeta_.empty());
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_.string());
         Memoria_Libre_Mb(38);
         g_cuentas = TCuentasDatos();

@@ -3,7 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "base/services/servicios.h"
@@ -53,4 +56,21 @@ inline void Carga_Datums_Prueba() {
     DString error;
     ListaDatums().Vacia();
     ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+}
+
+// A new folder below the tests' output with what the engine's start-up reads, copied from build/dist
+// (the program's data, the skins, the executables and libraries the case does not name are left out);
+// empty when it cannot be made.
+inline std::string Copia_Programa_Prueba(const char* prefijo, const std::set<std::string>& omite) {
+    namespace fs = std::filesystem;
+    std::string t;
+    std::error_code ec;
+    fs::create_directories(QUORV_TEST_OUT, ec);
+    if (!plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, prefijo, t)) return "";
+    for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
+        const std::string n = e.path().filename().string();
+        if (omite.count(n)) continue;
+        fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
+    }
+    return t;
 }

@@ -19,6 +19,7 @@ namespace {
 
 const std::string kHal = std::string(QUORV_DIST) + "/QuorvHAL.so";
 const std::string kRecursos = std::string(QUORV_DIST) + "/QuorvResources.so";
+const std::string kPort = std::string(QUORV_DIST) + "/QuorvPORT.so";
 
 const char* const kEntradas[] = {"HAL_INIT",
                                  "HAL_CLOSE",
@@ -97,6 +98,7 @@ TEST(Exportaciones, EachStandInExportsExactlyItsCNames) {
     EXPECT_EQ(Exportados(kHal), std::set<std::string>(std::begin(kEntradas), std::end(kEntradas)));
     EXPECT_EQ(std::size(kEntradas), 54u);
     EXPECT_EQ(Exportados(kRecursos), (std::set<std::string>{"QuorvResources_Version"}));
+    EXPECT_EQ(Exportados(kPort), (std::set<std::string>{"QuorvGPSPort_Init", "QuorvGPSPort_OpenFile"}));
 }
 
 class Hal : public ::testing::Test {

@@ -85,6 +85,9 @@ class TBackendSDL : public TBackendVentana {
         SDL_SetWindowAlwaysOnTop(sdl_, vista == VISTA_PANTALLA_ENCIMA ? SDL_TRUE : SDL_FALSE);
         SDL_ShowWindow(sdl_);
     }
+    void Al_Frente() override {
+        if (sdl_) SDL_RaiseWindow(sdl_);
+    }
     void Tamano_Pantalla(int& ancho, int& alto) override {
         SDL_DisplayMode modo;
         const int d = sdl_ ? SDL_GetWindowDisplayIndex(sdl_) : 0;

@@ -21,6 +21,8 @@ class TBackendVentana {
     virtual unsigned Sondeo_Ms() const { return 0; }
     virtual void Coloca(int x, int y, int ancho, int alto) = 0;
     virtual void Muestra(int vista) = 0;
+    // Brings the window in front of the others (window's thread); nothing headless.
+    virtual void Al_Frente() {}
     virtual void Tamano_Pantalla(int& ancho, int& alto) = 0;
     virtual float Dpi() = 0;
     virtual void Presenta(const uint16_t* pixels, int stride, int ancho, int alto) = 0;

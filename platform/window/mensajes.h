@@ -32,6 +32,9 @@ constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 constexpr uint32_t WM_MBUTTONUP = 0x0208;
 constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
 constexpr uint32_t WM_USER = 0x0400;
+// Our own messages, above the device's: bring the window to the front (TVentanaUI::Al_Frente).
+constexpr uint32_t WM_APP = 0x8000;
+constexpr uint32_t WM_AL_FRENTE = WM_APP + 1;
 
 // Buttons held, in the first parameter of the pointer messages.
 constexpr intptr_t MK_LBUTTON = 0x0001;

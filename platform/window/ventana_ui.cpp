@@ -257,6 +257,10 @@ intptr_t TVentanaUI::Dispatch(const TMensaje& m) {
 
 intptr_t TVentanaUI::Proc_Defecto(uint32_t mensaje, intptr_t, intptr_t) {
     if (mensaje == WM_CLOSE) Destruye();
+    if (mensaje == WM_AL_FRENTE) {
+        ++veces_al_frente_;
+        backend_->Al_Frente();
+    }
     return 0;
 }
 

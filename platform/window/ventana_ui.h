@@ -154,6 +154,11 @@ class TVentanaUI {
     void Rect(int& x, int& y, int& ancho, int& alto) const;
     void Muestra(int vista);
     int Vista() const { return vista_; }
+    // Asks, from any thread, for the window to come in front of the others: WM_AL_FRENTE is posted,
+    // and the default procedure raises the window on its own thread.
+    bool Al_Frente() { return Post(WM_AL_FRENTE, 0, 0); }
+    // How often the default procedure raised it.
+    int Veces_Al_Frente() const { return veces_al_frente_; }
     // The display's size as the window sees it (with the orientation applied) and its density.
     void Tamano_Pantalla(int& ancho, int& alto);
     float Dpi();
@@ -216,6 +221,7 @@ class TVentanaUI {
     int x_ = 0, y_ = 0, ancho_ = 0, alto_ = 0;
     int vista_ = VISTA_OCULTA;
     int orientacion_ = 0;
+    int veces_al_frente_ = 0;
     intptr_t botones_ = 0;
     FuncionPresentado observador_ = nullptr;
     void* dato_observador_ = nullptr;
