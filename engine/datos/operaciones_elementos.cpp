@@ -336,7 +336,7 @@ bool TDatos_QuorvGPS::Sin_Datos() {
         TBalizas* b = waypointFiles.Fichero(i);
         if (b && (!b->nombre.IsEmpty() || b->Num_Balizas() > 0)) return false;
     }
-    return elevationModels.Num_Propios() == 0 && fleet.Num_Moviles() == 0;
+    return elevationModels.Num_Propios() == 0 && !fleet.Hay_Movil_Activo();
 }
 
 bool TDatos_QuorvGPS::Solo_Balizas_Defecto() {
