@@ -2,57 +2,19 @@
 // catalogue's path when it moved, a KML file of several elements, routes turned into tracks and
 // tracks into routes, elevations from the elevation models, the transfers' questions, the e-mail
 // through a recording mail program, and the emptiness tests.
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "base/services/servicios.h"
-#include "base/tests/carpeta_prueba.h"
-#include "elements/elementos_inicio.h"
-#include "elements/exchange/intercambio.h"
-#include "engine/datos/datos_quorvgps.h"
-#include "engine/hooks/servicios_engine.h"
-#include "geodesy/datums.h"
-#include "maps/mapas_inicio.h"
-#include "platform/caja_mensaje.h"
+#include "engine/tests/prueba_hub.h"
 #include "tracks/camino_onroad.h"
 
 namespace {
 
-TPuntoCoord En(double lon, double lat) {
-    TPuntoCoord c;
-    c.Grados_a_Coord(TPuntoGrados(lon, lat));
-    return c;
-}
-
-class OperacionesElementos : public CarpetaPrueba {
+class OperacionesElementos : public HubPrueba {
   protected:
-    void SetUp() override {
-        CarpetaPrueba::SetUp();
-        Config_Memoria_Vacia();
-        DString error;
-        ListaDatums().Vacia();
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-        Elementos_Inicia();
-        Intercambio_Inicia();
-        Mapas_Inicia();
-        plat::Vacia_Cajas_Sistema();
-        raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
-        hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());
-    }
-    void TearDown() override {
-        ServiciosEngine() = TServiciosEngine();
-        hub.reset();
-        raiz.reset();
-        Mapas_Libera();
-        Intercambio_Libera();
-        Elementos_Libera();
-        plat::Vacia_Cajas_Sistema();
-        CarpetaPrueba::TearDown();
-    }
     // The demo raster map copied into a folder of the test.
     std::string Copia_Mapa(const std::string& carpeta) {
         std::filesystem::create_directories(Ruta(carpeta));
@@ -61,8 +23,6 @@ class OperacionesElementos : public CarpetaPrueba {
                                    std::filesystem::copy_options::overwrite_existing);
         return destino;
     }
-    std::unique_ptr<TElementoGPS> raiz;
-    std::unique_ptr<TDatos_QuorvGPS_Pocket> hub;
 };
 
 // ---- maps ------------------------------------------------------------------------------------------
