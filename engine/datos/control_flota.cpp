@@ -1,5 +1,8 @@
 #include "engine/datos/control_flota.h"
 
+#include <cmath>
+#include <string>
+
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
@@ -8,6 +11,7 @@
 #include "engine/hooks/servicios_movil.h"
 #include "geodesy/rect_coord.h"
 #include "settings/config/config.h"
+#include "viewer/view/idc_quorvgps.h"
 
 namespace {
 
@@ -123,8 +127,6 @@ void TControlFlota::Para_Threads_TiempoReal(int kind, int arg) {
     t->Para(kind == 2 ? 0 : arg);
     delete t;
 }
-
-void TControlFlota::Elemento_Borrado(TElementoGPS*) {}
 
 // ---- current mobile --------------------------------------------------------------------------
 
@@ -484,4 +486,201 @@ bool TControlFlota::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor
     TCriticalSectionKVXEntra e(lock);
     TDatosMovilMovingMap* m = Movil_Actual();
     return m && m->Retorna_Val_Campo_Global2(campo, valor, p);
+}
+
+// ---- fix delivery ----------------------------------------------------------------------------
+
+int TControlFlota::Anyade_Movil_Remoto(int source, const DString& id) {
+    TCriticalSectionKVXEntra e(lock);
+    auto* m = new TDatosMovilMovingMap(hub, this);
+    m->fleetId = id;
+    m->sourceIndex = source;
+    TTempsUTC ahora;
+    ahora.Set_Ahora();
+    Nueva_Posicion_Movil(source, *m, ahora);
+    m->Carga_Vehiculo();
+    const int i = mobiles.Inserta(m);
+    if (mobiles.Num_Elem() == 1) currentMobile = 0;
+    return i;
+}
+
+int TControlFlota::Busca_O_Crea_Movil(int source, const DString& id, bool startLog, const TTempsUTC& time) {
+    TCriticalSectionKVXEntra e(lock);
+    if (!id.IsEmpty()) {
+        for (int i = 0; i < mobiles.Num_Elem(); ++i) {
+            TDatosMovilMovingMap* m = mobiles.Elem(i);
+            if (!(m->fleetId == id)) continue;
+            if (!m->trackLog) {
+                // Restarted in place: the main thread may hold it right now.
+                TTempsUTC ahora;
+                ahora.Set_Ahora();
+                Nueva_Posicion_Movil(source, *m, ahora);
+            }
+            return i;
+        }
+        return Anyade_Movil_Remoto(source, id);
+    }
+    for (int i = 0; i < mobiles.Num_Elem(); ++i) {
+        TDatosMovilMovingMap* m = mobiles.Elem(i);
+        if (!m->fleetId.IsEmpty() || m->sourceIndex != source) continue;
+        if (m->trackLog || !startLog) return i;
+        if (Config() && Config()->GravarTrack_MovingMap.GetValor()) Nueva_Posicion_Movil(source, *m, time);
+        return i;
+    }
+    return Anyade_Movil_Remoto(source, DString());
+}
+
+bool TControlFlota::Nueva_Posicion(int source, const TDatosGPSActual& fix) {
+    TCriticalSectionKVXEntra e(lock);
+    lastFixTime.Set_Ahora();
+    const bool empieza = fix.valido && fix.estado_datos != 0 && fix.hora.anyo >= 2008;
+    const int i = Busca_O_Crea_Movil(source, fix.etiqueta, empieza, fix.hora);
+    if (i < 0 || !mobiles.Hay_Elem(i)) return false;
+    TDatosMovilMovingMap* m = mobiles.Elem(i);
+    const bool r = m->Anyade(true, fix);
+    if (Config() && Config()->MostrarPuntoRecibido.GetValor() && !m->fleetId.IsEmpty())
+        for (int k = 0; k < mobiles.Num_Elem(); ++k) mobiles.Elem(k)->lastReceiver = k == i ? 1 : 0;
+    return r;
+}
+
+void TControlFlota::Elimina_Movil(TDatosMovilMovingMap* movil) {
+    TCriticalSectionKVXEntra e(lock);
+    mobiles.Elimina_Ptr(movil);
+    Elige_Movil_Activo();
+}
+
+void TControlFlota::Elemento_Borrado(TElementoGPS* e) {
+    if (!e) return;
+    TCriticalSectionKVXEntra l(lock);
+    for (int i = mobiles.Num_Elem() - 1; i >= 0; --i) {
+        TDatosMovilMovingMap* m = mobiles.Elem(i);
+        if (e == m->target) {
+            TThreadBlockElem b(m, true, "TControlFlota::1");
+            m->target = nullptr;
+            m->Reset_Navegacion();
+        }
+        if (e == m->route) {
+            TThreadBlockElem b(m, true, "TControlFlota::2");
+            m->route = nullptr;
+            m->target = nullptr;
+            m->Reset_Navegacion();
+        }
+        if (e == m->routeState.calcRoute) {
+            TThreadBlockElem b(m, true, "TControlFlota::3");
+            m->routeState.calcRoute = nullptr;
+        }
+        if (e == m->trackLog) {
+            TThreadBlockElem b(m, true, "TControlFlota::4");
+            m->trackLog = nullptr;
+        }
+        if (m->sourceKind == 3 && m->Track_Reproducido() == e) {
+            mobiles.Elimina(i);
+            if (currentMobile >= mobiles.Num_Elem()) currentMobile = -1;
+        }
+    }
+}
+
+// ---- positions -------------------------------------------------------------------------------
+
+namespace {
+// The current mobile for the position queries: chosen again among the active ones, else the first.
+TDatosMovilMovingMap* Movil_Para_Posicion(TControlFlota& f) {
+    if (!f.mobiles.Hay_Elem(f.currentMobile)) f.Elige_Movil_Activo();
+    const int i = f.mobiles.Hay_Elem(f.currentMobile) ? f.currentMobile : 0;
+    return f.mobiles.Hay_Elem(i) ? f.mobiles.Elem(i) : nullptr;
+}
+}  // namespace
+
+void TControlFlota::Posicion_Actual(TPuntoCoord& p) {
+    TCriticalSectionKVXEntra e(lock);
+    p = TPuntoCoord();
+    if (TDatosMovilMovingMap* m = Movil_Para_Posicion(*this)) m->Ultimo(p, 1);
+}
+
+void TControlFlota::Ultima_Posicion_Recibida(TPuntVol& p) {
+    TCriticalSectionKVXEntra e(lock);
+    p = TPuntVol();
+    if (TDatosMovilMovingMap* m = Movil_Para_Posicion(*this)) p = m->UltimoV();
+}
+
+void TControlFlota::Posicion_Pintada(TPuntoCoord& p) {
+    TCriticalSectionKVXEntra e(lock);
+    p = TPuntoCoord();
+    if (TDatosMovilMovingMap* m = Movil_Para_Posicion(*this)) m->Ultimo(p, 1, true);
+}
+
+int TControlFlota::Movil_En_Pantalla(IDCcoord& dc, float tolerance, const TPointIG& point) {
+    TCriticalSectionKVXEntra e(lock);
+    int hallado = -1;
+    int visibles = 0;
+    for (int i = 0; i < mobiles.Num_Elem(); ++i) {
+        TDatosMovilMovingMap* m = mobiles.Elem(i);
+        if (!m->Flag(bVisible)) continue;
+        if (m->sourceKind != 3) ++visibles;
+        TPuntoCoord p;
+        m->Ultimo(p, 1);
+        vector2D s;
+        if (!p.Rellenado() || !dc.Coord_a_Pantalla(p, s)) continue;
+        if (std::fabs(s.x - point.x) + std::fabs(s.y - point.y) < tolerance) hallado = i;
+    }
+    return visibles > 1 ? hallado : -1;
+}
+
+void TControlFlota::Textos_Posicion(DString& format, DString& xLabel, DString& yLabel, DString& x,
+                                    DString& y) {
+    TConfig* c = Config();
+    const int sistema = c ? c->Sistema.GetValor() : 1;
+    TProyeccion proyeccion;
+    format = proyeccion.Set_Tipo(sistema) ? proyeccion.Get_Nombre() : DString();
+    const bool geografico = sistema == 1;
+    xLabel = geografico ? "LAT" : "X";
+    yLabel = geografico ? "LON" : "Y";
+    TPuntoCoord p;
+    {
+        TCriticalSectionKVXEntra e(lock);
+        TDatosMovilMovingMap* m = Movil_Propio();
+        if (!m) return;
+        m->Ultimo(p, 1);
+    }
+    DString t;
+    p.Coord_a_String(t, true, c ? c->DatumDisplay.GetValor() : -1);
+    std::string texto(t.c_str());
+    size_t tab = texto.find('\t');
+    if (sistema == 0 && tab != std::string::npos) {
+        texto[tab] = ' ';
+        tab = texto.find('\t', tab + 1);
+    }
+    if (tab == std::string::npos) return;
+    x = texto.substr(0, tab).c_str();
+    y = texto.substr(tab + 1).c_str();
+}
+
+// ---- commands on the current mobile's log ----------------------------------------------------
+
+void TControlFlota::Color_Tramo() {
+    TCriticalSectionKVXEntra e(lock);
+    if (TDatosMovilMovingMap* m = Movil_Actual()) m->Color_Tramo();
+}
+
+void TControlFlota::Estilo_Tramo() {
+    TCriticalSectionKVXEntra e(lock);
+    if (TDatosMovilMovingMap* m = Movil_Actual()) m->Estilo_Tramo();
+}
+
+// ---- painting --------------------------------------------------------------------------------
+
+void TControlFlota::Pinta_Moviles(IDCcoord& dc) {
+    if (hideMobiles) return;
+    TCriticalSectionKVXEntra e(lock);
+    for (int i = 0; i < mobiles.Num_Elem(); ++i) mobiles.Elem(i)->Pinta_Simbolo(dc);
+}
+
+void TControlFlota::Pinta_Estado_Envio(IDCcoord& dc, int x, int y) {
+    IEnvioPosiciones* envio = Envio_Posiciones_Existente();
+    if (!envio || !Hay_Movil_Activo()) return;
+    TConfig* c = Config();
+    const bool enviando = c && c->GPRS_Sending_Enabled.GetValor();
+    if (!enviando && envio->Texto_Pendiente().IsEmpty()) return;
+    const DString estado = envio->GetEstado();
+    dc.TextOut(x, y, estado.c_str(), 0);
 }

@@ -13,8 +13,9 @@ TDatosMovilMovingMap::TDatosMovilMovingMap(TDatos_QuorvGPS* h, TControlFlota* fl
     stopStart.Set_Ahora();
     recentFixes.Proyeccion = static_cast<uint16_t>(projection.Get_Tipo() < 0 ? 2 : projection.Get_Tipo());
     for (int i = 0; i < 8; ++i) recentFixes.Anyade_Punt(new TPuntVol());
-    for (int i = 0; i < kNumContadores; ++i) tripCounters[i].kind = i;
+    Carga_Contadores(true);
     geocode = new TGeoCode();
+    Reset_Navegacion();
 }
 
 TDatosMovilMovingMap::~TDatosMovilMovingMap() {

@@ -91,8 +91,9 @@ constexpr const char* kZipSimbolosMovil = "symbols/movingmap.zip";
 // Whether an identifier from outside may name a log file: not empty, at most 64 bytes, no path
 // separator, no "..", no control character and no leading dot.
 bool Id_Valido_Nombre_Log(const DString& id);
-// An identifier as a key of the "Vehicles" settings: "%", "[", "]", "=", line breaks and a leading
-// ";" written as "%" and two hex digits, so that no identifier can break the settings file.
+// An identifier as a key of the "Vehicles" settings: "%", "[", "]", "=", line breaks, a leading ";"
+// and trailing blanks written as "%" and two hex digits, so that no identifier can break the
+// settings file or share a key with another.
 DString Clave_Vehiculo(const DString& id);
 
 class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
@@ -183,6 +184,9 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     // The texts a fix carries: property text and name text.
     void Textos_Fix(const TDatosGPSActual& fix);
     void Pinta_Icono(const TPointIG& p, IDCcoord& dc, float angle);
+    // The symbol at the position shown, turned by the course shown; the icon is loaded again when
+    // its name changed.
+    void Pinta_Simbolo(IDCcoord& dc);
     void Pinta_BMP_Extra(IDCcoord& dc, const char* name);
     float Angulo_Icono(float course, float reference);
     float Rumbo_Mostrado();
@@ -281,4 +285,11 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     TTempsUTC lastTrackSave;
     TProyeccionStock projection{2};
     uint32_t lastLocateTick = 0;
+
+    // ---- navigation: what the route following adds ------------------------------------------
+    // The route waypoint targetCopy was last taken from (not owned): it is copied again only when
+    // the next waypoint changes, so that the proximity warnings it consumes are not renewed.
+    TBaliza* targetSource = nullptr;
+    // The view's timer step between fixes: the extrapolation since the last location.
+    bool Timer_Play();
 };

@@ -62,11 +62,15 @@ bool Id_Valido_Nombre_Log(const DString& id) {
 }
 
 DString Clave_Vehiculo(const DString& id) {
+    const char* t = id.c_str();
+    // Blanks before the "=" are not part of a key: trailing ones would make two ids one key.
+    int fin = id.strlen();
+    while (fin > 0 && (t[fin - 1] == ' ' || t[fin - 1] == '\t')) --fin;
     DString clave;
-    for (const char* p = id.c_str(); *p; ++p) {
-        const char c = *p;
-        if (c == '%' || c == '[' || c == ']' || c == '=' || c == '\r' || c == '\n' ||
-            (c == ';' && p == id.c_str())) {
+    for (int i = 0; t[i]; ++i) {
+        const char c = t[i];
+        if (c == '%' || c == '[' || c == ']' || c == '=' || c == '\r' || c == '\n' || (c == ';' && i == 0) ||
+            i >= fin) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
             clave << hex;
@@ -324,14 +328,14 @@ DString TDatosMovilMovingMap::Texto_Vehiculo() {
 void TDatosMovilMovingMap::Guarda_Vehiculo() {
     if (fleetId.IsEmpty()) return;
     if (TConfig* c = Config())
-        c->SetValorStr("Vehicles", Clave_Vehiculo(fleetId).c_str(), Texto_Vehiculo().c_str());
+        c->WritePrivateProfileString2("Vehicles", Clave_Vehiculo(fleetId).c_str(), Texto_Vehiculo().c_str());
 }
 
 void TDatosMovilMovingMap::Carga_Vehiculo() {
     if (fleetId.IsEmpty()) return;
     TConfig* c = Config();
     DString texto;
-    if (!c || !c->GetValorStr("Vehicles", Clave_Vehiculo(fleetId).c_str(), texto)) return;
+    if (!c || !c->GetPrivateProfileString2(texto, "Vehicles", Clave_Vehiculo(fleetId).c_str())) return;
     const char* p = texto.c_str();
     while (*p) {
         const char* fin = std::strchr(p, '*');
