@@ -164,7 +164,8 @@ class TControlFlota : public TElementoGPS {
     // ==== destination lists (destinos_flota.cpp) ==================================================
     // The history of destinations ("historics.gwpt", newest first, at most 15), the user's own
     // destinations with the home ("MyDestinations.gwpt") and the stops of the itinerary
-    // ("Itinerary.gwpt"), each read from the application-data folder on first use.
+    // ("Itinerary.gwpt"), each read from the application-data folder on first use; and the
+    // navigations started from the fleet, recorded in "TiempoReal"/"IsRoutingNow" for a resume.
   public:
     // A new list named after the file in the application-data folder, read when the file exists.
     static std::unique_ptr<TListaGeoCodes> Lee_Lista_Destinos(const char* fichero);
@@ -183,6 +184,9 @@ class TControlFlota : public TElementoGPS {
     bool Destino_Actual(TGeoCode& p);
     void Prepara_Itinerario();
     void Refresca_Itinerario(int tipo, DString& error);
+    // Start a navigation on the current mobile (else the own one) and record how to resume it.
+    void Navega_A_Baliza(TBaliza* w);
+    void Navega_A_Ruta(TTrackRutaBase* r, int indice, bool opcion);
 
     std::unique_ptr<TListaGeoCodes> historics;
     std::unique_ptr<TListaGeoCodes> myDestinations;

@@ -1,8 +1,12 @@
 // The fleet's destination lists: the history with its merging of near entries and its size limit,
-// the own destinations with the home entry and the itinerary's stops.
+// the own destinations with the home entry, the itinerary's stops, and the navigations started from
+// the fleet with the text that lets the next start resume them.
+#include <cstring>
+
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "engine/datos/control_flota.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -10,6 +14,17 @@ constexpr int kMaxHistoricos = 15;
 constexpr double kRadioMismoDestino = 50.0;  // metres: the same destination met again
 constexpr double kRadioHistorico = 100.0;    // metres: the current destination is the newest entry
 constexpr int kListaItinerario = 1;
+
+// The resume text is written only when the user interface offers to continue at start-up.
+bool Ofrece_Continuar() {
+    TConfig* c = Config();
+    if (!c) return false;
+    return std::strstr(c->UIPageInitialSteps.c_str(), "stepShowContinueOrNewNavigation") != nullptr;
+}
+
+void Pon_Navegacion_Actual(const DString& texto) {
+    if (TConfig* c = Config()) c->IsRoutingNow = texto;
+}
 
 }  // namespace
 
@@ -126,4 +141,48 @@ void TControlFlota::Refresca_Itinerario(int tipo, DString& error) {
         if (!inicio) return;
     }
     if (itinerary) itinerary->RefreshItinerary(*inicio);
+}
+
+void TControlFlota::Navega_A_Baliza(TBaliza* w) {
+    TDatosMovilMovingMap* m = Movil_Actual();
+    if (!m) m = Movil_Propio();
+    if (!m) return;
+    m->Ini_Navegacion(w);
+    if (!w) return;
+    if (Ofrece_Continuar()) {
+        DString texto("#HISTORIC");
+        if (TElementoGPS* fichero = w->GetPadre()) {
+            DString nombre;
+            w->Nom__Elemento(nombre);
+            texto = "N>W>";
+            texto << fichero->nombre.nom_total() << ">" << nombre;
+        }
+        Pon_Navegacion_Actual(texto);
+    }
+    TGeoCode g;
+    g = *w;
+    Anyade_Historico(g);
+}
+
+void TControlFlota::Navega_A_Ruta(TTrackRutaBase* r, int indice, bool opcion) {
+    TDatosMovilMovingMap* m = Movil_Actual();
+    if (!m) m = Movil_Propio();
+    if (!m) return;
+    m->navOption = opcion ? 1 : 0;
+    m->Ini_Navegacion(r, indice);
+    if (!r || !Ofrece_Continuar()) return;
+    if (opcion) {
+        Pon_Navegacion_Actual(DString("#HISTORIC"));
+        return;
+    }
+    DString nombre;
+    r->Nom__Elemento(nombre);
+    DString texto("N>T>");
+    texto << nombre;
+    if (indice >= 0 && indice < r->Num_Balizas()) {
+        DString punto;
+        r->GetBaliza(indice)->Nom__Elemento(punto);
+        texto << ">" << punto;
+    }
+    Pon_Navegacion_Actual(texto);
 }

@@ -1,11 +1,12 @@
 // The fleet's destination lists: the history's size limit and merging of near entries, its file, the
-// own destinations with their home and order, the current destination taken from the history, and
-// the itinerary's first stop and distances.
+// own destinations with their home and order, the current destination taken from the history, the
+// itinerary's first stop and distances, and the navigations with their resume text.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/tests/prueba_hub.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -148,6 +149,70 @@ TEST_F(DestinosFlota, TheCurrentDestinationIsTheNewestHistoryEntryWithin100m) {
     flota().Get_Historicos()->geocodes.Vacia();
     flota().Refresca_Itinerario(1, error);
     EXPECT_STREQ(error.c_str(), Texto_Idioma("MovingMap", 172).c_str());
+}
+
+// ---- navigations ----------------------------------------------------------------------------------
+
+class NavegacionDestinos : public DestinosFlota {
+  protected:
+    void SetUp() override {
+        Crea_Config();
+        DestinosFlota::SetUp();
+    }
+    void TearDown() override {
+        DestinosFlota::TearDown();
+        Libera_Config();
+    }
+    static std::string Reanuda() { return Config()->IsRoutingNow.c_str(); }
+};
+
+TEST_F(NavegacionDestinos, NavigationsRecordHowToResumeThemAndWaypointsEnterTheHistory) {
+    TBalizas fichero(nullptr, 0);
+    fichero.nombre.Set_nom_total("/data/points.wpt");
+    auto* w = new TBaliza(&fichero);
+    w->SetSubString(TBaliza::TEXTO_NOMBRE, "Cairn");
+    w->coord = En(2.0, 41.0);
+    fichero.Anyade_Baliza(w, -1, false);
+    flota().Navega_A_Baliza(w);
+    EXPECT_EQ(Reanuda(), "N>W>/data/points.wpt>Cairn");
+    ASSERT_NE(flota().Primer_Historico(), nullptr);
+    EXPECT_EQ(flota().Primer_Historico()->tipo_geocode, kGeoCodeBaliza);
+    EXPECT_STREQ(flota().Primer_Historico()->nombre_baliza.c_str(), "Cairn");
+
+    // A waypoint of no file: the newest history entry resumes it, and it still enters the history.
+    TBaliza suelta;
+    suelta.SetSubString(TBaliza::TEXTO_NOMBRE, "Loose");
+    suelta.coord = En(2.5, 41.5);
+    flota().Navega_A_Baliza(&suelta);
+    EXPECT_EQ(Reanuda(), "#HISTORIC");
+    EXPECT_EQ(flota().Get_Historicos()->Num_GeoCodes(), 2);
+    EXPECT_STREQ(flota().Primer_Historico()->nombre_baliza.c_str(), "Loose");
+
+    // A route towards its second point; with the option, the history entry; no history entry.
+    TRuta r(nullptr);
+    r.nombre.Set_nom_total("Coast");
+    r.Anyade_Punto(En(3.0, 42.0), "A");
+    r.Anyade_Punto(En(3.0, 42.1), "B");
+    flota().Navega_A_Ruta(&r, 1, false);
+    DString esperado("N>T>");
+    DString n, p;
+    r.Nom__Elemento(n);
+    r.GetBaliza(1)->Nom__Elemento(p);
+    esperado << n << ">" << p;
+    EXPECT_EQ(Reanuda(), esperado.c_str());
+    EXPECT_EQ(flota().Movil_Actual()->navOption, 0);
+    flota().Navega_A_Ruta(&r, 0, true);
+    EXPECT_EQ(Reanuda(), "#HISTORIC");
+    EXPECT_EQ(flota().Movil_Actual()->navOption, 1);
+    EXPECT_EQ(flota().Get_Historicos()->Num_GeoCodes(), 2);
+
+    // Without the start-up step that offers to continue, nothing is recorded.
+    Config()->UIPageInitialSteps = "stepShowPageIdioma:first";
+    Config()->IsRoutingNow = "";
+    flota().Navega_A_Baliza(w);
+    flota().Navega_A_Ruta(&r, 1, false);
+    EXPECT_EQ(Reanuda(), "");
+    flota().Para_Navegacion();
 }
 
 }  // namespace
