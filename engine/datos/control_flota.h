@@ -10,11 +10,13 @@
 // mobile is deleted on the delivering thread: a remote mobile without a log is restarted in place.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
 #include "base/threads/critical_section.h"
 #include "comms/gps/datos_gps.h"
+#include "elements/geocode/lista_geocodes.h"
 #include "elements/model/elemento_gps.h"
 #include "engine/movil/movil_moving_map.h"
 
@@ -162,4 +164,36 @@ class TControlFlota : public TElementoGPS {
     // Stops the mobiles of a source (all for a negative one).
     void Para_Moviles(int kind);
     TCriticalSectionKVX lock;
+
+    // ==== destination lists (destinos_flota.cpp) ==================================================
+    // The history of destinations ("historics.gwpt", newest first, at most 15), the user's own
+    // destinations with the home ("MyDestinations.gwpt") and the stops of the itinerary
+    // ("Itinerary.gwpt"), each read from the application-data folder on first use; and the
+    // navigations started from the fleet, recorded in "TiempoReal"/"IsRoutingNow" for a resume.
+  public:
+    // A new list named after the file in the application-data folder, read when the file exists.
+    static std::unique_ptr<TListaGeoCodes> Lee_Lista_Destinos(const char* fichero);
+    TListaGeoCodes* Get_Historicos();
+    // A destination within 50 m of an entry refreshes that entry and brings it to the front.
+    void Anyade_Historico(const TGeoCode& g);
+    TGeoCode* Primer_Historico();
+    // The newest history entry as a waypoint (lastHistoric); none when the history is empty.
+    TBaliza* Ultimo_Historico();
+    // Kind 1 the itinerary, any other the own destinations (sorted when first read).
+    TListaGeoCodes* Get_Lista_Destinos(int tipo);
+    TGeoCode* Get_Home();
+    void Set_Home(const TGeoCode& g);
+    bool Guarda_Mis_Destinos();
+    // The current mobile's destination, as the newest history entry when that lies within 100 m.
+    bool Destino_Actual(TGeoCode& p);
+    void Prepara_Itinerario();
+    void Refresca_Itinerario(int tipo, DString& error);
+    // Start a navigation on the current mobile (else the own one) and record how to resume it.
+    void Navega_A_Baliza(TBaliza* w);
+    void Navega_A_Ruta(TTrackRutaBase* r, int indice, bool opcion);
+
+    std::unique_ptr<TListaGeoCodes> historics;
+    std::unique_ptr<TListaGeoCodes> myDestinations;
+    std::unique_ptr<TListaGeoCodes> itinerary;
+    TBaliza lastHistoric;
 };

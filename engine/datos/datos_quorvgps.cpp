@@ -182,14 +182,7 @@ TElementoGPS* TDatos_QuorvGPS::Crea_Lee_Anyade(int tipo, const TStringNomFitx& f
         error = "Fallo en DatosC->CreaElementoGPS";
         return nullptr;
     }
-    TFicherosElementos* fe = FicherosElementos();
-    TFicherosElementos local;
-    bool ok;
-    if (flag)
-        ok = e->LeeEx(fichero, error, nullptr, flag, opciones);
-    else
-        ok = (fe ? *fe : local).LeeEx_Directo(*e, fichero, opciones, error, nullptr);
-    if (!ok) {
+    if (!Lee_Elemento(*e, fichero, opciones, error, flag)) {
         delete e;
         return nullptr;
     }
@@ -199,6 +192,14 @@ TElementoGPS* TDatos_QuorvGPS::Crea_Lee_Anyade(int tipo, const TStringNomFitx& f
         return nullptr;
     }
     return e;
+}
+
+bool TDatos_QuorvGPS::Lee_Elemento(TElementoGPS& e, const TStringNomFitx& fichero, const char* opciones,
+                                   DString& error, bool flag) {
+    if (flag) return e.LeeEx(fichero, error, nullptr, flag, opciones);
+    TFicherosElementos* fe = FicherosElementos();
+    TFicherosElementos local;
+    return (fe ? *fe : local).LeeEx_Directo(e, fichero, opciones, error, nullptr);
 }
 
 TVolGPS* TDatos_QuorvGPS::Busca_o_Crea_Track(const TStringNomFitx& fichero) {

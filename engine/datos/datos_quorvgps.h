@@ -111,6 +111,28 @@ class TDatos_QuorvGPS {
     bool Renombra_Fichero(TElementoGPS* e, const char* nuevo);
     void Elimina_Ficheros_Desaparecidos();
 
+    // ---- element operations (operaciones_elementos.cpp) ------------------------------------------
+    // Reads a map file into the map set (the catalogue's path when the file moved) and catalogues
+    // it unless the options hold "/noindex"; the error text keeps the first reader's message.
+    TMapa* Abre_Mapa(const TStringNomFitx& fichero, DString& error, bool flag, const char* opciones);
+    // The elements of a KML or KMZ file, admitted into their collections; the last one added.
+    TElementoGPS* Abre_Fichero_Elementos(const TStringNomFitx& fichero, DString& error, const char* opciones);
+    // A new route in routes: the track's points that the reduction keeps.
+    void Track_A_Ruta(TVolGPS& track, int modo, double objetivo);
+    // Rebuilds the track from the route's points and road legs, timed by the legs' speeds.
+    void Ruta_A_Track(TRuta& ruta, TVolGPS& track);
+    int Pon_Alturas_Relieve(TElementoGPS& elemento);
+    bool Pon_Alturas_Track(TElementoGPS* elemento, int reserva, DString& mensaje, bool modifica);
+    void Envia_Balizas_GPS();
+    void Envia_Rutas_GPS();
+    void Envia_Tracks_GPS();
+    // An e-mail with the file attached and the subject "QuorvGPS Files"; 0 when it failed.
+    int Envia_Fichero_Email(const TStringNomFitx& fichero);
+    bool Lista_Paises(Vector<DString>& lista, int& posicion);
+    void Cambia_Datums_Todo(int de, int a);
+    bool Sin_Datos();
+    bool Solo_Balizas_Defecto();
+
     // ---- members in declaration order ----------------------------------------------------------
     TCjtoCharts mapSet;
     TVecVuelos tracks;
@@ -141,6 +163,10 @@ class TDatos_QuorvGPS {
     plat::TVentanaUI* ventana_dialogos = nullptr;  // not owned
 
   private:
+    // Reads an element's file: through its own reader with the flag, else through the opener
+    // without progress display.
+    bool Lee_Elemento(TElementoGPS& e, const TStringNomFitx& fichero, const char* opciones, DString& error,
+                      bool flag);
     // Forgets an element the sweep is about to delete.
     void Olvida_Elemento(TElementoGPS* e);
 };

@@ -1,10 +1,16 @@
-// The services of the engine's start-up and shut-down that live in subsystems not built into the
-// engine yet: the GPS transfer object, the protocol list, the elevation models' gradient and vector
-// caches, the sound thread and the store client. Each entry is optional; an empty one is skipped
-// (the memory figure it would give reads 0).
+// The services of the engine that live in subsystems not built into the engine yet: the GPS
+// transfer object and its transfers, the protocol list, the elevation models' elevations, gradient
+// and vector caches, the sound thread and the store client. Each entry is optional; an empty one is
+// skipped (the memory figure it would give reads 0, a query answers none).
 #pragma once
 #include <cstdint>
 
+#include "base/containers/vector_templates.h"
+
+class TBalizas;
+class TPuntoCoord;
+class TRuta;
+class TVolGPS;
 namespace plat {
 class TVentanaUI;
 }
@@ -24,6 +30,12 @@ struct TServiciosEngine {
     // Stops and deletes the sound thread; releases the store client's globals.
     void (*libera_sonidos)() = nullptr;
     void (*libera_tienda)() = nullptr;
+    // The elevation of the loaded, visible elevation models at a position; none answers -9999.0.
+    float (*altura_relieves)(const TPuntoCoord& p) = nullptr;
+    // Transfers to the receiver through the GPS transfer object; none answers false (no receiver).
+    bool (*envia_balizas)(TBalizas& balizas) = nullptr;
+    bool (*envia_ruta)(TRuta& ruta) = nullptr;
+    bool (*envia_tracks)(VectorP<TVolGPS>& tracks) = nullptr;
 };
 
 // The engine's table; filled by the subsystems that provide the services (all empty by default).

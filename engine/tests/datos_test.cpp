@@ -14,6 +14,7 @@
 #include "elements/ficheros/ficheros_elementos.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/tests/prueba_engine.h"
+#include "engine/tests/prueba_hub.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "platform/caja_mensaje.h"
@@ -25,24 +26,8 @@ intptr_t Proc(void*, plat::TVentanaUI* v, uint32_t m, intptr_t a, intptr_t b) {
     return v->Proc_Defecto(m, a, b);
 }
 
-class Datos : public CarpetaPrueba {
+class Datos : public HubPrueba {
   protected:
-    void SetUp() override {
-        CarpetaPrueba::SetUp();
-        Config_Memoria_Vacia();
-        Carga_Datums_Prueba();
-        Elementos_Inicia();
-        Intercambio_Inicia();
-        raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
-        hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());
-    }
-    void TearDown() override {
-        hub.reset();
-        raiz.reset();
-        Intercambio_Libera();
-        Elementos_Libera();
-        CarpetaPrueba::TearDown();
-    }
     // A waypoint file of one waypoint under the hub, named as given.
     TBalizas* Fichero_Balizas(const std::string& nombre) {
         auto* b = new TBalizas(nullptr, 0);
@@ -55,8 +40,6 @@ class Datos : public CarpetaPrueba {
         EXPECT_TRUE(hub->Anyade_Objeto(b));
         return b;
     }
-    std::unique_ptr<TElementoGPS> raiz;
-    std::unique_ptr<TDatos_QuorvGPS_Pocket> hub;
 };
 
 // ---- factory and admission ------------------------------------------------------------------------

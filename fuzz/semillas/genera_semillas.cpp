@@ -33,6 +33,7 @@
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/fonts/font_glf.h"
 #include "elements/geocode/geocode.h"
+#include "elements/geocode/lista_geocodes.h"
 #include "graphics/graficos_inicio.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "platform/clock.h"
@@ -447,6 +448,40 @@ void Semillas_GeoCode() {
     guarda("parametros", DString("country=Spain;city=Madrid;street_short=Mayor;prefix=Calle;pk=3.5;streetnum=7"));
 }
 
+// ---- destination lists ------------------------------------------------------------------------------
+// ".gwpt" files as the list writes them: one place, and a home with favourites whose texts hold the
+// separators the writer turns into blanks.
+void Semillas_Gwpt() {
+    auto lugar = [](const char* nombre, double lon, double lat, int tipo) {
+        auto* g = new TGeoCode();
+        g->nombre_lugar = nombre;
+        g->posicion.Grados_a_Coord(TPuntoGrados(lon, lat));
+        g->tipo_geocode = tipo;
+        return g;
+    };
+    const std::string ruta = Tmp("lista.gwpt");
+    for (int caso = 0; caso < 2; ++caso) {
+        TListaGeoCodes l;
+        l.geocodes.Inserta(lugar("Office", 2.1734, 41.3851, kGeoCodeLugar));
+        if (caso == 1) {
+            TGeoCode* casa = lugar("Home", 1.5218, 42.5063, kGeoCodeCasa);
+            casa->ciudad = "Andorra la Vella";
+            casa->prefijo_calle = "Avinguda";
+            casa->nombre_calle = "Meritxell";
+            casa->numero = 12;
+            l.geocodes.Inserta(casa, 0);
+            TGeoCode* poi = lugar("Museo | del\r\nPrado", -3.6921, 40.4138, kGeoCodeReciente);
+            poi->nombre_poi = "Prado";
+            poi->fichero = "spain.mpvf";
+            poi->nombre_baliza = "PRADO";
+            l.geocodes.Inserta(poi);
+        }
+        DString error;
+        if (!l.GravateComo(TStringNomFitx(ruta.c_str()), error, nullptr, nullptr)) continue;
+        Guarda("gwpt", caso == 0 ? "un_lugar" : "casa_y_favoritos", Bytes{}, Lee(ruta));
+    }
+}
+
 }  // namespace
 
 // ---- the catalogue file ---------------------------------------------------------------------------
@@ -517,6 +552,7 @@ int main(int argc, char** argv) {
     Semillas_Geocache();
     Semillas_Polilinea();
     Semillas_GeoCode();
+    Semillas_Gwpt();
     Semillas_Indice();
     Graficos_Libera();
     Base_Libera();
