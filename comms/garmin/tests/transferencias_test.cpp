@@ -92,20 +92,8 @@ TEST_F(Transferencias, BalizasBajanYSuben) {
     std::vector<TTramaSim> subidas(todos.begin() + static_cast<long>(antes), todos.end());
     ASSERT_EQ(Ids(subidas), (std::vector<int>{27, 35, 35, 35, 12}));
     EXPECT_EQ(subidas[0].datos, std::string("\x03\x00", 2));
-    // Byte for byte, but for the position, which passes through the engine's coordinate word (its
-    // positive values read one unit up): within 3 semicircles (3 cm).
-    for (size_t i = 0; i < 3; ++i) {
-        std::string a = subidas[i + 1].datos, b = sim.balizas[i].datos;
-        for (size_t o : {24, 28}) {
-            int32_t va, vb;
-            std::memcpy(&va, &a[o], 4);
-            std::memcpy(&vb, &b[o], 4);
-            EXPECT_LE(std::abs(va - vb), 3) << i << " " << o;
-        }
-        a.replace(24, 8, 8, '\0');
-        b.replace(24, 8, 8, '\0');
-        EXPECT_EQ(a, b) << i;
-    }
+    // Byte for byte: positions written once come back into the same coordinate word.
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(subidas[i + 1].datos, sim.balizas[i].datos) << i;
     EXPECT_EQ(subidas[4].datos, std::string("\x06\x00", 2));
 }
 
@@ -193,8 +181,8 @@ TEST_F(Transferencias, TracksDosCabecerasRapidoYLento) {
         gar.Recibe_Tracks_Garmin(ctx, tracks, p, true);
         s.Para();
         ASSERT_EQ(tracks.Num_Elem(), 2);
-        EXPECT_STREQ(tracks.Elem(0)->Nombre_Corto.c_str(), "UNO");
-        EXPECT_STREQ(tracks.Elem(1)->Nombre_Corto.c_str(), "DOS");
+        EXPECT_STREQ(tracks.Elem(0)->Nombre_Receptor.c_str(), "UNO");
+        EXPECT_STREQ(tracks.Elem(1)->Nombre_Receptor.c_str(), "DOS");
         EXPECT_EQ(tracks.Elem(0)->Puntos.Num_Elem(), 2);
         EXPECT_EQ(tracks.Elem(1)->Puntos.Num_Elem(), 1);
         EXPECT_DOUBLE_EQ(tracks.Elem(0)->Puntos[1].tiempo, 1576440010.0);
