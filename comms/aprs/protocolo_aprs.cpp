@@ -218,10 +218,10 @@ bool TProtocolo_APRS::Pregunta_Datos_Actual(TListaDatosGPS& l, TPuertoCom& port,
         int pos = 0;
         if (!Lee_Linea(port, linea, pos, error, false, 8, 0)) return false;
         if (linea.size() > 6) {
-            ultimo_recibido_ = linea.c_str();
+            Pon_Texto_Recibido(linea.c_str());
             if (Lee_Linea_APRS(linea.c_str(), f, error, conexion)) return true;
             if (!error.Texto.IsEmpty()) return false;
-            ultimo_rechazado_ = linea.c_str();
+            Pon_Texto_Rechazado(linea.c_str());
         }
         if (ctx.Cancelado()) {
             error = TErrorPr(1, Texto_Idioma("Comunicaciones", 8).c_str(), "");

@@ -129,8 +129,8 @@ void TProtocoloGarmin::Lee_Protocolos(const TPaqueteRx& p, TProtCaps& caps, TIde
         std::snprintf(b, sizeof b, "%c%03d ", etiqueta, numero);
         texto << b;
     }
-    if (!id.texto3.IsEmpty()) id.texto3 << "\r\n";
-    id.texto3 << texto;
+    if (!id.informacion.IsEmpty()) id.informacion << "\r\n";
+    id.informacion << texto;
 }
 
 void TProtocoloGarmin::Lee_Producto(const TPaqueteRx& p, TIdentidadGPS& id) {
@@ -148,7 +148,7 @@ void TProtocoloGarmin::Lee_Producto(const TPaqueteRx& p, TIdentidadGPS& id) {
             primero = false;
         } else {
             if (t.empty()) break;
-            Anyade_Linea(id.texto3, DString(t.c_str()));
+            Anyade_Linea(id.informacion, DString(t.c_str()));
         }
         pos = fin + 1;
     }
@@ -230,7 +230,7 @@ bool TProtocoloGarmin::Identifica(TContextoComm& ctx, TIdentidadGPS& id, TPuerto
             bool contesta = true;
             if (p.id == kPidProductoExtendido) {
                 const size_t fin = p.datos.find('\0');
-                Anyade_Linea(id.texto3, DString(p.datos.substr(0, fin).c_str()));
+                Anyade_Linea(id.informacion, DString(p.datos.substr(0, fin).c_str()));
             } else if (p.id == kPidProtocolos) {
                 Lee_Protocolos(p, est.caps, id);
                 array_leido = true;

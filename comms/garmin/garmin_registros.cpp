@@ -1,5 +1,6 @@
 // The Garmin D-type records, read and written field by field (little-endian): waypoints, track
 // points and headers, route headers and links, date and time, position, PVT and satellites.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -88,6 +89,16 @@ bool Pon_Grados(double lat, double lon, TPuntoCoord& p, DString* error) {
     p.Grados_a_Coord(g);
     return true;
 }
+// A coordinate word is two semicircles wide, and its degrees stand at the top of its cell (a
+// positive word reads one unit up, a negative one at its end nearest zero). Sending that top
+// truncated moved every position up to two semicircles per round trip, and the drift grew with
+// each trip; the centre of the cell reads back into the same word (word 0, reading 0, spans both
+// sides of zero).
+int32_t Semicirculos(double grados) {
+    double s = std::round(grados * (kSemicirculo / 180.0));
+    if (std::fabs(s) >= 2.0) s -= 1.0;
+    return static_cast<int32_t>(std::clamp(s, -kSemicirculo, kSemicirculo - 1.0));
+}
 bool Lee_Semicirculos(const TRegistroGarmin& r, size_t o, TPuntoCoord& p) {
     const double lat = static_cast<int32_t>(U32(r, o)) * (180.0 / kSemicirculo);
     const double lon = static_cast<int32_t>(U32(r, o + 4)) * (180.0 / kSemicirculo);
@@ -98,8 +109,8 @@ void Escribe_Semicirculos(TRegistroGarmin& r, size_t o, const TPuntoCoord& p) {
     p.Coord_a_Grados(g);
     DString error;
     if (!Transforma_Grados_Datum(g, -1, kDatumWGS84, &error)) Falla(error.c_str());
-    P32(r, o, static_cast<uint32_t>(static_cast<int32_t>(g.lat * (kSemicirculo / 180.0))));
-    P32(r, o + 4, static_cast<uint32_t>(static_cast<int32_t>(g.lon * (kSemicirculo / 180.0))));
+    P32(r, o, static_cast<uint32_t>(Semicirculos(g.lat)));
+    P32(r, o + 4, static_cast<uint32_t>(Semicirculos(g.lon)));
 }
 
 DString Desde_Garmin(const char* t, size_t n) {
@@ -493,9 +504,9 @@ void TProtocoloGarmin::Lee_Cabecera_Track(const TRegistroGarmin& r, TVolGPS& t) 
         Cubre(r, 2);
         color = U8(r, 1);
         size_t o = 2;
-        t.Nombre_Corto = Texto_Variable(r, o);
+        t.Nombre_Receptor = Texto_Variable(r, o);
     } else if (r.tipo == 311) {
-        t.Nombre_Corto = "";
+        t.Nombre_Receptor = "";
     } else {
         Falla_Numero("Error, Unknown D31X structure ", r.tipo);
     }

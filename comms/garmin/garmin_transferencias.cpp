@@ -444,3 +444,129 @@ void TProtocoloGarmin::Recibe_Rutas_Garmin(TContextoComm& ctx, VectorP<TRuta>& r
     }
     if (!fin) Cancelado(0);
 }
+
+// ---- the base's slots -------------------------------------------------------------------------------
+
+namespace {
+
+// Hands a download over to a list without whole elements, also when the download failed part way:
+// what arrived before stays with the caller.
+template <class F, class G>
+void Descarga_Y_Entrega(F descarga, G entrega) {
+    try {
+        descarga();
+    } catch (...) {
+        entrega();
+        throw;
+    }
+    entrega();
+}
+
+void Entrega_Tracks(const VectorP<TVolGPS>& recibidos, IListaTracksGPS& tracks) {
+    auto* tramos = dynamic_cast<IReceptorTracksGPS*>(&tracks);
+    for (int k = 0; k < recibidos.Num_Elem(); ++k) {
+        const TVolGPS* t = recibidos.Elem(k);
+        if (!t) continue;
+        if (tramos) tramos->Vacia_Track(k);
+        for (int i = 0; i < t->Puntos.Num_Elem(); ++i) {
+            const TPuntVol& p = t->Puntos[i];
+            if (tramos)
+                tramos->Anyade_Punto_Tramo(k, p.coord, p.tiempo, i > 0 && p.Continua());
+            else
+                tracks.Anyade_Punto(k, p.coord, p.tiempo);
+        }
+    }
+}
+
+void Entrega_Balizas(TBalizas& recibidas, IListaBalizasGPS& balizas) {
+    auto* completas = dynamic_cast<IReceptorBalizasGPS*>(&balizas);
+    for (int i = 0; i < recibidas.Num_Balizas(); ++i) {
+        const TBaliza* b = recibidas.GetBaliza(i);
+        if (!b) continue;
+        if (completas)
+            completas->Anyade_Baliza_Completa(*b);
+        else
+            balizas.Anyade_Baliza(b->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), b->coord);
+    }
+}
+
+TBaliza* Baliza_De_Lista(const IListaBalizasGPS& balizas, int i, TElementoGPS* padre) {
+    const TBaliza* completa = balizas.Baliza_Completa(i);
+    DString nombre;
+    TPuntoCoord p;
+    if (!completa && !balizas.Baliza(i, nombre, p)) return nullptr;
+    auto* b = new TBaliza(padre);
+    if (completa) {
+        b->Copia(*completa);
+    } else {
+        b->SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
+        b->coord = p;
+    }
+    return b;
+}
+
+}  // namespace
+
+void TProtocoloGarmin::Recibe_Tracks(TContextoComm& ctx, IListaTracksGPS& tracks, TPuertoCom& port,
+                                     bool cabeceras, int) {
+    if (VectorP<TVolGPS>* v = tracks.Vector_Tracks()) return Recibe_Tracks_Garmin(ctx, *v, port, cabeceras);
+    VectorP<TVolGPS> recibidos;
+    Descarga_Y_Entrega([&] { Recibe_Tracks_Garmin(ctx, recibidos, port, cabeceras); },
+                       [&] { Entrega_Tracks(recibidos, tracks); });
+}
+
+void TProtocoloGarmin::Envia_Track(TContextoComm& ctx, IListaTracksGPS& tracks, TPuertoCom& port) {
+    if (VectorP<TVolGPS>* v = tracks.Vector_Tracks()) return Envia_Track_Garmin(ctx, *v, port);
+    VectorP<TVolGPS> enviados;
+    for (int k = 0; k < tracks.Num_Tracks(); ++k) {
+        auto* t = new TVolGPS();
+        enviados.Inserta(t);
+        for (int i = 0; i < tracks.Num_Puntos(k); ++i) {
+            auto* p = new TPuntVol();
+            if (tracks.Punto(k, i, p->coord, p->tiempo))
+                t->Anyade_Punt(p);
+            else
+                delete p;
+        }
+    }
+    Envia_Track_Garmin(ctx, enviados, port);
+}
+
+void TProtocoloGarmin::Recibe_Balizas(TContextoComm& ctx, IListaBalizasGPS& balizas, TPuertoCom& port) {
+    TBalizas recibidas;
+    Descarga_Y_Entrega([&] { Recibe_Balizas_Garmin(ctx, recibidas, port); },
+                       [&] { Entrega_Balizas(recibidas, balizas); });
+}
+
+void TProtocoloGarmin::Envia_Balizas(TContextoComm& ctx, IListaBalizasGPS& balizas, TPuertoCom& port) {
+    TBalizas enviadas;
+    for (int i = 0; i < balizas.Num_Balizas(); ++i)
+        if (TBaliza* b = Baliza_De_Lista(balizas, i, &enviadas)) enviadas.Anyade_Baliza(b, -1, false);
+    Envia_Balizas_Garmin(ctx, enviadas, port);
+}
+
+void TProtocoloGarmin::Envia_Ruta(TContextoComm& ctx, IRutaGPS& ruta, TPuertoCom& port) {
+    if (TRuta* r = ruta.Ruta_Completa()) return Envia_Ruta_Garmin(ctx, *r, port);
+    TRuta enviada;
+    for (int i = 0; i < ruta.Num_Puntos(); ++i) {
+        DString nombre;
+        TPuntoCoord p;
+        if (!ruta.Punto(i, nombre, p)) continue;
+        auto* b = new TBaliza(&enviada);
+        b->SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
+        b->coord = p;
+        enviada.Anyade_Baliza(b, -1, false);
+    }
+    Envia_Ruta_Garmin(ctx, enviada, port);
+}
+
+void TProtocoloGarmin::Recibe_Rutas(TContextoComm& ctx, IListaRutasGPS& rutas, TPuertoCom& port) {
+    auto* receptor = dynamic_cast<IReceptorRutasGPS*>(&rutas);
+    VectorP<TRuta> recibidas;
+    Descarga_Y_Entrega([&] { Recibe_Rutas_Garmin(ctx, recibidas, port); },
+                       [&] {
+                           if (!receptor) return;
+                           for (int i = 0; i < recibidas.Num_Elem(); ++i)
+                               if (const TRuta* r = recibidas.Elem(i)) receptor->Anyade_Ruta(*r);
+                       });
+}

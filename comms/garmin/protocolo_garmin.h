@@ -142,6 +142,16 @@ class TProtocoloGarmin : public TProtocolo {
     static TColorIG Color_Indice(int i);
 
     // ---- transfers ---------------------------------------------------------------------------------
+    // The base's slots: whole elements where the lists answer them (the caller's track vector,
+    // whole waypoints and routes), else names, positions and times through the base lists.
+    void Recibe_Tracks(TContextoComm& ctx, IListaTracksGPS& tracks, TPuertoCom& port, bool cabeceras,
+                       int) override;
+    void Envia_Balizas(TContextoComm& ctx, IListaBalizasGPS& balizas, TPuertoCom& port) override;
+    void Envia_Track(TContextoComm& ctx, IListaTracksGPS& tracks, TPuertoCom& port) override;
+    void Recibe_Balizas(TContextoComm& ctx, IListaBalizasGPS& balizas, TPuertoCom& port) override;
+    void Envia_Ruta(TContextoComm& ctx, IRutaGPS& ruta, TPuertoCom& port) override;
+    void Recibe_Rutas(TContextoComm& ctx, IListaRutasGPS& rutas, TPuertoCom& port) override;
+
     void Recibe_Balizas_Garmin(TContextoComm& ctx, TBalizas& lista, TPuertoCom& port);
     void Envia_Balizas_Garmin(TContextoComm& ctx, TBalizas& lista, TPuertoCom& port);
     void Envia_Baliza_Garmin(TPuertoCom& port, const TBaliza& b, bool en_ruta);

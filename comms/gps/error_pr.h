@@ -2,11 +2,15 @@
 // record of one operation (TInformeComm, which the protocols know as their context TContextoComm)
 // through which a protocol shows its progress and status and learns whether the user cancelled.
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "base/strings/dstring.h"
 
 class TMonitorProc;
+class TVectorTracksDisp;
 
 // Window messages the communications post to the main window.
 constexpr int kMsgTiempoReal = 5202;  // "WM_POSTIEMPOREAL": 4 new data, 1 an error record
@@ -85,6 +89,11 @@ class TInformeComm {
     TMonitorProc* Monitor = nullptr;
     DString Resultado;
     bool Cancela = false;
+    // The choice among the tracks a receiver lists: the host reads the list during the call and
+    // stores the answer later (a track number, -1 all of them, -2 give up) while the runner waits.
+    // Without a host every track comes.
+    std::function<void(const TVectorTracksDisp& lista, std::shared_ptr<std::atomic<int32_t>> respuesta)>
+        Elige_Track;
 };
 using TContextoComm = TInformeComm;
 

@@ -35,6 +35,23 @@ void Error_No_Implementado() {
 TProtocolo::TProtocolo(const char* nombre, const char* codigo)
     : nombre_(nombre ? nombre : ""), codigo_(codigo && *codigo ? codigo : "XXX") {}
 
+void TProtocolo::Texto_Recibido(DString& s) const {
+    std::lock_guard<std::mutex> l(mtx_textos_);
+    s = ultimo_recibido_;
+}
+void TProtocolo::Texto_Rechazado(DString& s) const {
+    std::lock_guard<std::mutex> l(mtx_textos_);
+    s = ultimo_rechazado_;
+}
+void TProtocolo::Pon_Texto_Recibido(const char* s) {
+    std::lock_guard<std::mutex> l(mtx_textos_);
+    ultimo_recibido_ = s;
+}
+void TProtocolo::Pon_Texto_Rechazado(const char* s) {
+    std::lock_guard<std::mutex> l(mtx_textos_);
+    ultimo_rechazado_ = s;
+}
+
 bool TProtocolo::Identifica(TContextoComm&, TIdentidadGPS& id, TPuertoCom&, bool, int, TErrorPr&) {
     id.producto = "!!!!";
     return true;

@@ -3,6 +3,7 @@
 // context and an error record are arguments of every operation.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
@@ -10,14 +11,21 @@
 #include "comms/gps/error_pr.h"
 #include "comms/gps/puerto_com.h"
 
+class TBaliza;
+class TRuta;
+class TVolGPS;
+
 // What the protocols hand over to and take from the element model (waypoints, tracks, routes).
-// The element model implements these; the defaults hold nothing and take nothing.
+// The element model implements these; the defaults hold nothing and take nothing. A list that
+// also answers the whole elements (`Baliza_Completa`, `Vector_Tracks`, `Ruta_Completa`, the
+// receivers below) keeps what a protocol's records carry beyond names, positions and times.
 class IListaBalizasGPS {
   public:
     virtual ~IListaBalizasGPS() = default;
     virtual int Num_Balizas() const { return 0; }
     virtual bool Baliza(int, DString&, TPuntoCoord&) const { return false; }
     virtual void Anyade_Baliza(const char*, const TPuntoCoord&) {}
+    virtual const TBaliza* Baliza_Completa(int) const { return nullptr; }
 };
 class IListaTracksGPS {
   public:
@@ -27,12 +35,15 @@ class IListaTracksGPS {
     // Position and UTC time (seconds since 1970) of a point.
     virtual bool Punto(int, int, TPuntoCoord&, double&) const { return false; }
     virtual void Anyade_Punto(int, const TPuntoCoord&, double) {}
+    // The caller's own vector of tracks, which a download appends to; null for a list of points.
+    virtual VectorP<TVolGPS>* Vector_Tracks() { return nullptr; }
 };
 class IRutaGPS {
   public:
     virtual ~IRutaGPS() = default;
     virtual int Num_Puntos() const { return 0; }
     virtual bool Punto(int, DString&, TPuntoCoord&) const { return false; }
+    virtual TRuta* Ruta_Completa() { return nullptr; }
 };
 class IListaRutasGPS {
   public:
@@ -41,14 +52,45 @@ class IListaRutasGPS {
     virtual IRutaGPS* Ruta(int) { return nullptr; }
 };
 
+// Whole waypoints, track segments and routes a download hands over, besides the lists above; a
+// list without them takes names and positions (waypoints), single segments (tracks) and no routes.
+class IReceptorBalizasGPS {
+  public:
+    virtual ~IReceptorBalizasGPS() = default;
+    virtual void Anyade_Baliza_Completa(const TBaliza& b) = 0;
+};
+class IReceptorTracksGPS {
+  public:
+    virtual ~IReceptorTracksGPS() = default;
+    virtual void Vacia_Track(int track) = 0;
+    // The point starts a new segment when `continua` is false.
+    virtual void Anyade_Punto_Tramo(int track, const TPuntoCoord& p, double tiempo, bool continua) = 0;
+};
+class IReceptorRutasGPS {
+  public:
+    virtual ~IReceptorRutasGPS() = default;
+    virtual void Anyade_Ruta(const TRuta& r) = 0;
+    // Appends the waypoints of r to the last route taken.
+    virtual void Amplia_Ultima_Ruta(const TRuta& r) = 0;
+};
+
+// The tracks stored in a receiver, as a receiver lists them: the position is the track's number.
+struct TTracksDisp {
+    DString nombre;
+};
+class TVectorTracksDisp : public VectorP<TTracksDisp> {
+  public:
+    TVectorTracksDisp() : VectorP<TTracksDisp>(30, 30, true) {}
+    int32_t valor = 0;
+};
+
 // The receiver identity that identification fills.
 struct TIdentidadGPS {
-    DString producto;
+    DString producto;  // the identification text
     int32_t numero = 0;
     DString serie;
-    DString texto3;
-    DString texto4;
-    DString texto5;
+    DString usuario;
+    DString informacion;  // additional information, lines separated by CR LF
 };
 
 // Throws the "not implemented" error of the operations a protocol does not offer.
@@ -118,6 +160,15 @@ class TProtocolo {
     virtual bool Admite_Envio_Elemento(void*, int) { return true; }
     virtual int Max_Elementos() { return -1; }
     virtual bool Reservada_E() { return false; }
+    // The tracks stored in the receiver, without their points; none by default.
+    virtual void Lista_Tracks(TPuertoCom&, TVectorTracksDisp&) {}
+
+    // The last line received and the last line refused (the APRS protocol writes them; the data
+    // fields show them from another thread).
+    void Texto_Recibido(DString& s) const;
+    void Texto_Rechazado(DString& s) const;
+    void Pon_Texto_Recibido(const char* s);
+    void Pon_Texto_Rechazado(const char* s);
 
     // Runs a function on the main window's thread and waits (see Atiende_En_Ventana).
     using FuncionVentana = void (*)(void* datos);
@@ -132,6 +183,9 @@ class TProtocolo {
     DString nombre_;
     DString codigo_;
     DString reserva_;
+
+  private:
+    mutable std::mutex mtx_textos_;
     DString ultimo_recibido_;
     DString ultimo_rechazado_;
 };

@@ -6,29 +6,6 @@
 class TBaliza;
 class TRuta;
 
-// What the Magellan and MLR protocols hand to the element model beyond the base interfaces: whole
-// waypoints and routes, and the segments of a track. The element model implements these; a list
-// that does not takes names and positions only (waypoints), single segments (tracks) and no routes.
-class IReceptorBalizasGPS {
-  public:
-    virtual ~IReceptorBalizasGPS() = default;
-    virtual void Anyade_Baliza_Completa(const TBaliza& b) = 0;
-};
-class IReceptorTracksGPS {
-  public:
-    virtual ~IReceptorTracksGPS() = default;
-    virtual void Vacia_Track(int track) = 0;
-    // The point starts a new segment when `continua` is false.
-    virtual void Anyade_Punto_Tramo(int track, const TPuntoCoord& p, double tiempo, bool continua) = 0;
-};
-class IReceptorRutasGPS {
-  public:
-    virtual ~IReceptorRutasGPS() = default;
-    virtual void Anyade_Ruta(const TRuta& r) = 0;
-    // Appends the waypoints of r to the last route taken.
-    virtual void Amplia_Ultima_Ruta(const TRuta& r) = 0;
-};
-
 // The engine's shared text of the last unexpected line of a waypoint download (locked).
 void Pon_Ultima_Linea_Inesperada(const char* linea);
 DString Ultima_Linea_Inesperada();

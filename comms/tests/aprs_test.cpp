@@ -122,6 +122,11 @@ TEST_F(Aprs, ProtocolReadsTheFeedAndSkipsShortLines) {
     ASSERT_TRUE(p.Pregunta_Datos_Actual(lista, port, 0, error, ctx));
     EXPECT_STREQ(lista.Actual().etiqueta.c_str(), "AB1CD");
     EXPECT_NEAR(lista.Actual().punto.Lat_Grados(), 49.058333, 1e-6);
+    DString recibido, rechazado;
+    p.Texto_Recibido(recibido);
+    p.Texto_Rechazado(rechazado);
+    EXPECT_STREQ(recibido.c_str(), "AB1CD>APRS:!4903.50N/07201.75W-Test\r");
+    EXPECT_STREQ(rechazado.c_str(), "AB1CD>APRS:>status text only");
     DString nombre;
     p.Nombre(nombre);
     EXPECT_STREQ(nombre.c_str(), "APRS");

@@ -13,8 +13,10 @@
 #include "comms/gps/mensaje_nmea.h"
 #include "comms/gps/tests/pty_prueba.h"
 #include "comms/threads/comunicacion_gps.h"
+#include "engine/dispositivo/energia_pantalla.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
+#include "tracks/vol_gps.h"
 
 namespace {
 
@@ -67,6 +69,11 @@ class Receptor {
 };
 
 TConfigPuerto* g_entrada = nullptr;
+
+struct TVectorTracks : IListaTracksGPS {
+    VectorP<TVolGPS> v;
+    VectorP<TVolGPS>* Vector_Tracks() override { return &v; }
+};
 
 class Runner : public ::testing::Test {
   protected:
@@ -179,6 +186,23 @@ TEST_F(Runner, ConnectFailureLinkCheckAndOpenLink) {
         t.Run();
         EXPECT_TRUE(informe.Resultado.IsEmpty()) << informe.Resultado.c_str();
         EXPECT_FALSE(t.port.Abierto());
+        // The answering receiver counts as activity.
+        EXPECT_NE(EnergiaPantalla().Ultima_Actividad(), UINT32_MAX);
+    }
+    // A track download from a protocol that lists no tracks takes them all, the first track
+    // carrying the receiver's identification.
+    {
+        TVectorTracks tracks;
+        TDatosDescargaTracks d;
+        d.tracks = &tracks;
+        d.indice = -2;
+        TInformeComm informe;
+        TThreadComm t(&informe, 2, &d, 0);
+        t.Run();
+        EXPECT_EQ(d.indice, -1);
+        EXPECT_FALSE(informe.Resultado.IsEmpty());  // NMEA downloads no tracks
+        ASSERT_EQ(tracks.v.Num_Elem(), 1);
+        EXPECT_EQ(std::string(tracks.v.Elem(0)->Registrador_Id.c_str()).rfind("NMEA  ", 0), 0u);
     }
     {
         TInformeComm informe;
@@ -193,6 +217,67 @@ TEST_F(Runner, ConnectFailureLinkCheckAndOpenLink) {
         TThreadComm t(&informe, codigo, nullptr, 0);
         t.Run();
         EXPECT_TRUE(informe.Resultado.IsEmpty()) << codigo;
+    }
+}
+
+// A protocol whose receiver lists two stored tracks.
+class TProtocoloListaTracks : public TProtocolo {
+  public:
+    TProtocoloListaTracks() : TProtocolo("Lista", "LST") {}
+    void Lista_Tracks(TPuertoCom&, TVectorTracksDisp& l) override {
+        for (const char* n : {"ACTIVE LOG", "Paseo"}) {
+            auto* t = new TTracksDisp;
+            t->nombre = n;
+            l.Inserta(t);
+        }
+    }
+    int Baudios_Defecto(TPuertoCom*, int) override { return 4800; }
+    bool Reservada_D() override { return false; }
+};
+
+TEST_F(Runner, TrackChoiceListsWaitsForTheHostAndGivesUp) {
+    TProtocoloListaTracks p;
+    TVectorTracks tracks;
+    tracks.v.Inserta(new TVolGPS());
+    TDatosDescargaTracks d;
+    TInformeComm informe;
+    TThreadComm t(&informe, 2, &d, 0);
+    EXPECT_EQ(t.Elige_Track(p, 1, tracks), 1);
+    // -2: named empty tracks numbered by their place in the receiver.
+    EXPECT_EQ(t.Elige_Track(p, -2, tracks), -2);
+    ASSERT_EQ(tracks.v.Num_Elem(), 2);
+    EXPECT_STREQ(tracks.v.Elem(1)->nombre.nom_total(), "Paseo");
+    EXPECT_EQ(tracks.v.Elem(1)->Entero_V_A, 1);
+    EXPECT_EQ(tracks.v.Elem(0)->Puntos.Num_Elem(), 0);
+    // -1 without a host: every track, no wait.
+    EXPECT_EQ(t.Elige_Track(p, -1, tracks), -1);
+    // A host that answers later.
+    std::thread host;
+    informe.Elige_Track = [&](const TVectorTracksDisp& l, std::shared_ptr<std::atomic<int32_t>> r) {
+        EXPECT_EQ(l.Num_Elem(), 2);
+        host = std::thread([r] {
+            plat::Duerme(150);
+            r->store(1);
+        });
+    };
+    EXPECT_EQ(t.Elige_Track(p, -1, tracks), 1);
+    host.join();
+    // A host that gives up, and a cancel while waiting: line 8.
+    const DString linea8 = Texto_Idioma(SECCION_COMUNICACIONES, 8);
+    informe.Elige_Track = [](const TVectorTracksDisp&, std::shared_ptr<std::atomic<int32_t>> r) {
+        r->store(-2);
+    };
+    for (bool cancela : {false, true}) {
+        if (cancela)
+            informe.Elige_Track = [&](const TVectorTracksDisp&, std::shared_ptr<std::atomic<int32_t>>) {
+                informe.Cancela = true;
+            };
+        try {
+            t.Elige_Track(p, -1, tracks);
+            ADD_FAILURE() << cancela;
+        } catch (const TErrorPr& e) {
+            EXPECT_STREQ(e.Texto.c_str(), linea8.c_str());
+        }
     }
 }
 

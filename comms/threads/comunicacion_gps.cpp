@@ -62,6 +62,20 @@ bool TComunicacionGPS::Comprueba_GPS(int slot) {
     return Ejecuta_Operacion(14, nullptr, slot);
 }
 
+void TComunicacionGPS::Texto_Recibido(DString& texto) {
+    TListaProtocolos* l = Protocolos();
+    TProtocolo* p = l ? GetProtocoloGPS(*l) : nullptr;
+    texto = "";
+    if (p) p->Texto_Recibido(texto);
+}
+
+void TComunicacionGPS::Texto_Rechazado(DString& texto) {
+    TListaProtocolos* l = Protocolos();
+    TProtocolo* p = l ? GetProtocoloGPS(*l) : nullptr;
+    texto = "";
+    if (p) p->Texto_Rechazado(texto);
+}
+
 bool TComunicacionGPS::Identifica_GPS(int32_t& puerto, DString& protocolo, int32_t& baudios, DString& texto) {
     TResultadoAutoDetect r;
     Ejecuta_Operacion(25, &r, 0);

@@ -21,6 +21,10 @@ class TComunicacionGPS {
     // Detects the receiver and stores what was found in the slot's settings.
     bool Nombre_Conexion(int slot, DString& texto);
 
+    // The main connection's protocol's last line received and last line refused ("" without one).
+    static void Texto_Recibido(DString& texto);
+    static void Texto_Rechazado(DString& texto);
+
     // The last operation's failure text.
     DString ultimo_error;
 };

@@ -4,6 +4,8 @@
 
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
+#include "engine/dispositivo/energia_pantalla.h"
+#include "tracks/vol_gps.h"
 
 namespace {
 
@@ -166,8 +168,57 @@ bool TThreadComm::Comprueba(TProtocolo& protocolo, TPuertoCom& p, TErrorPr& erro
     TListaDatosGPS fijos;
     // A failed position query fails the check with its error.
     const bool ok = protocolo.Pregunta_Datos_Actual(fijos, p, 1, error, *informe_);
+    // A receiver that answers is activity: the device does not suspend under it.
+    EnergiaPantalla().Actividad();
     protocolo.Desconecta();
     return ok;
+}
+
+int TThreadComm::Elige_Track(TProtocolo& protocolo, int indice, IListaTracksGPS& tracks) {
+    if (indice >= 0) return indice;
+    informe_->Texto_Estado(Texto_Idioma(SECCION_COMUNICACIONES, 68).c_str());
+    TVectorTracksDisp lista;
+    protocolo.Lista_Tracks(port, lista);
+    if (lista.Num_Elem() == 0) return -1;
+    if (indice == -2) {
+        if (VectorP<TVolGPS>* v = tracks.Vector_Tracks()) {
+            v->Vacia();
+            for (int i = 0; i < lista.Num_Elem(); ++i) {
+                auto* t = new TVolGPS();
+                if (const TTracksDisp* e = lista.Elem(i)) t->nombre.Set_nom_total(e->nombre);
+                t->Entero_V_A = i;
+                v->Inserta(t);
+            }
+        }
+        return -2;
+    }
+    if (!informe_->Elige_Track) return -1;
+    auto respuesta = std::make_shared<std::atomic<int32_t>>(-33);
+    informe_->Elige_Track(lista, respuesta);
+    while (respuesta->load() == -33 && !informe_->Cancelado()) Pausa_Comm(100);
+    const int r = respuesta->load();
+    if (informe_->Cancelado() || r == -2)
+        throw TErrorPr(0, Texto_Idioma(SECCION_COMUNICACIONES, 8).c_str(), "");
+    return r;
+}
+
+void TThreadComm::Descarga_Tracks(TProtocolo& protocolo, TInfoDispositivoGPS& info, TDatosDescargaTracks& d) {
+    if (!d.tracks) return;
+    if (d.indice < 0) d.indice = Elige_Track(protocolo, d.indice, *d.tracks);
+    VectorP<TVolGPS>* v = d.tracks->Vector_Tracks();
+    if (v && v->Num_Elem() == 0) v->Inserta(new TVolGPS());
+    DString nombre, codigo;
+    protocolo.Nombre(nombre);
+    protocolo.Codigo(codigo);
+    auto Registrador = [&](TVolGPS* t) {
+        if (t)
+            t->Set_Datos_Registrador(nombre.c_str(), info.producto.c_str(), info.serie.c_str(),
+                                     info.usuario.c_str(), codigo.c_str());
+    };
+    if (v) Registrador(v->Elem(0));
+    if (d.indice != -2) protocolo.Recibe_Tracks(*informe_, *d.tracks, port, d.flag != 0, d.indice);
+    if (v)
+        for (int i = 0; i < v->Num_Elem(); ++i) Registrador(v->Elem(i));
 }
 
 void TThreadComm::Trabajo(TProtocolo& protocolo, TInfoDispositivoGPS& info, bool& fallo, DString& texto) {
@@ -176,13 +227,9 @@ void TThreadComm::Trabajo(TProtocolo& protocolo, TInfoDispositivoGPS& info, bool
             protocolo.Envia_Balizas(*informe_, *static_cast<IListaBalizasGPS*>(datos_), port);
             break;
         case 2:
-        case 20: {
-            auto* d = static_cast<TDatosDescargaTracks*>(datos_);
-            // No protocol here lists a receiver's tracks, so a track to choose means all of them.
-            if (d->indice < 0) d->indice = -1;
-            if (d->tracks) protocolo.Recibe_Tracks(*informe_, *d->tracks, port, d->flag != 0, d->indice);
+        case 20:
+            Descarga_Tracks(protocolo, info, *static_cast<TDatosDescargaTracks*>(datos_));
             break;
-        }
         case 3:
             protocolo.Envia_Track(*informe_, *static_cast<IListaTracksGPS*>(datos_), port);
             break;

@@ -8,7 +8,9 @@
 #include "base/threads/thread_kvx.h"
 #include "comms/protocols/catalogo_protocolos.h"
 
-// A track download (codes 2 and 20). Track index: a receiver's track (0 or more), -1 all tracks.
+// A track download (codes 2 and 20). Track index: a receiver's track (0 or more), -1 all tracks
+// (or the one chosen when the receiver lists them), -2 list the receiver's tracks only; the
+// runner writes the resolved index back.
 struct TDatosDescargaTracks {
     IListaTracksGPS* tracks = nullptr;
     uint8_t flag = 0;
@@ -32,6 +34,9 @@ class TThreadComm : public TThreadKVX {
     int Run() override;
     bool Conecta(TInfoDispositivoGPS& info);
     bool Comprueba(TProtocolo& protocolo, TPuertoCom& port, TErrorPr& error);
+    // The track index of a download: a receiver's track as it is, else the choice among the
+    // tracks the receiver lists (-1 when it lists none); -2 only lists them, as named empty tracks.
+    int Elige_Track(TProtocolo& protocolo, int indice, IListaTracksGPS& tracks);
     void AutoDetecta_GPS(TResultadoAutoDetect& r, TInformeComm& informe);
     static void Texto_AutoDetecta(int puerto, int baudios, TInformeComm& informe);
 
@@ -39,6 +44,7 @@ class TThreadComm : public TThreadKVX {
 
   private:
     void Trabajo(TProtocolo& protocolo, TInfoDispositivoGPS& info, bool& fallo, DString& texto);
+    void Descarga_Tracks(TProtocolo& protocolo, TInfoDispositivoGPS& info, TDatosDescargaTracks& d);
 
     TInformeComm* informe_;
     int operacion_;

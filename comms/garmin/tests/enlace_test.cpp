@@ -100,7 +100,7 @@ TEST_F(PruebaGarmin, IdentificaArray21) {
     EXPECT_EQ(c.producto, -1);  // the array resets the capabilities
     EXPECT_STREQ(id.producto.c_str(), sim.descripcion.c_str());
     EXPECT_STREQ(id.serie.c_str(), "3456789012");
-    EXPECT_NE(std::string(id.texto3.c_str()).find("P000 L001 A010 A100 D108 "), std::string::npos);
+    EXPECT_NE(std::string(id.informacion.c_str()).find("P000 L001 A010 A100 D108 "), std::string::npos);
 }
 
 TEST_F(PruebaGarmin, IdentificaSinArray) {

@@ -74,6 +74,35 @@ TEST_F(PruebaGarmin, RegistrosTabla) {
                  TErrorPr);
 }
 
+// Positions from a receiver come back within one semicircle (a coordinate word is two wide), and
+// what was sent once comes back unchanged, however often it goes round.
+TEST_F(PruebaGarmin, SemicirculosIdaYVuelta) {
+    const int32_t casos[] = {0, 1, 2, 3, -1, -2, 493950000, 493950001, -1176418000, -1176418001,
+                             2147483646, -2147483647, 1073741824, 24};
+    // Latitude s / 2 (inside +-90 degrees) and longitude s, sent and read as a D300 point.
+    auto Ida_Vuelta = [](std::pair<int32_t, int32_t> s) {
+        std::string d(13, '\0');
+        std::memcpy(&d[0], &s.first, 4);
+        std::memcpy(&d[4], &s.second, 4);
+        TPuntVol p;
+        TProtocoloGarmin::Lee_Punto_Track(TRegistroGarmin(300, d), p);
+        TRegistroGarmin r = TProtocoloGarmin::Nuevo_Registro(300);
+        TProtocoloGarmin::Escribe_Punto_Track(r, p);
+        std::memcpy(&s.first, &r.bytes[0], 4);
+        std::memcpy(&s.second, &r.bytes[4], 4);
+        return s;
+    };
+    for (int32_t c : casos) {
+        const std::pair<int32_t, int32_t> s(c / 2, c);
+        const auto una = Ida_Vuelta(s);
+        EXPECT_LE(std::llabs(static_cast<int64_t>(una.first) - s.first), 1) << c;
+        EXPECT_LE(std::llabs(static_cast<int64_t>(una.second) - s.second), 1) << c;
+        auto otra = una;
+        for (int i = 0; i < 3; ++i) otra = Ida_Vuelta(otra);
+        EXPECT_EQ(otra, una) << c;
+    }
+}
+
 TEST_F(PruebaGarmin, PuntosTrack) {
     TPuntVol p;
     p.coord.Grados_a_Coord(TPuntoGrados(2.0, 41.0, 1000.0f));
@@ -127,7 +156,7 @@ TEST_F(PruebaGarmin, ColoresYCabeceras) {
     EXPECT_EQ(r.bytes, std::string("\x01\x05Paseo\0", 8));
     TVolGPS leido;
     TProtocoloGarmin::Lee_Cabecera_Track(r, leido);
-    EXPECT_STREQ(leido.Nombre_Corto.c_str(), "Paseo");
+    EXPECT_STREQ(leido.Nombre_Receptor.c_str(), "Paseo");
     try {
         TProtocoloGarmin::Lee_Cabecera_Track(TRegistroGarmin(-1, r.bytes), leido);
         ADD_FAILURE();

@@ -92,20 +92,8 @@ TEST_F(Transferencias, BalizasBajanYSuben) {
     std::vector<TTramaSim> subidas(todos.begin() + static_cast<long>(antes), todos.end());
     ASSERT_EQ(Ids(subidas), (std::vector<int>{27, 35, 35, 35, 12}));
     EXPECT_EQ(subidas[0].datos, std::string("\x03\x00", 2));
-    // Byte for byte, but for the position, which passes through the engine's coordinate word (its
-    // positive values read one unit up): within 3 semicircles (3 cm).
-    for (size_t i = 0; i < 3; ++i) {
-        std::string a = subidas[i + 1].datos, b = sim.balizas[i].datos;
-        for (size_t o : {24, 28}) {
-            int32_t va, vb;
-            std::memcpy(&va, &a[o], 4);
-            std::memcpy(&vb, &b[o], 4);
-            EXPECT_LE(std::abs(va - vb), 3) << i << " " << o;
-        }
-        a.replace(24, 8, 8, '\0');
-        b.replace(24, 8, 8, '\0');
-        EXPECT_EQ(a, b) << i;
-    }
+    // Byte for byte: positions written once come back into the same coordinate word.
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(subidas[i + 1].datos, sim.balizas[i].datos) << i;
     EXPECT_EQ(subidas[4].datos, std::string("\x06\x00", 2));
 }
 
@@ -193,8 +181,8 @@ TEST_F(Transferencias, TracksDosCabecerasRapidoYLento) {
         gar.Recibe_Tracks_Garmin(ctx, tracks, p, true);
         s.Para();
         ASSERT_EQ(tracks.Num_Elem(), 2);
-        EXPECT_STREQ(tracks.Elem(0)->Nombre_Corto.c_str(), "UNO");
-        EXPECT_STREQ(tracks.Elem(1)->Nombre_Corto.c_str(), "DOS");
+        EXPECT_STREQ(tracks.Elem(0)->Nombre_Receptor.c_str(), "UNO");
+        EXPECT_STREQ(tracks.Elem(1)->Nombre_Receptor.c_str(), "DOS");
         EXPECT_EQ(tracks.Elem(0)->Puntos.Num_Elem(), 2);
         EXPECT_EQ(tracks.Elem(1)->Puntos.Num_Elem(), 1);
         EXPECT_DOUBLE_EQ(tracks.Elem(0)->Puntos[1].tiempo, 1576440010.0);
@@ -254,6 +242,108 @@ TEST_F(Transferencias, SubidaTrackSinGancho) {
     const std::vector<TTramaSim> r = sim.Recibidos();
     EXPECT_EQ(Ids(r), (std::vector<int>{27, 99, 34, 34, 34, 34, 34, 34, 34, 12}));
     EXPECT_EQ(r[1].datos, std::string("\x01\xffRuta Larga\0", 13));
+
+    // With the courses flag the tracks go without asking, the first under an empty header name.
+    TProtocoloGarmin::Caps(port).cursos = 1;
+    size_t antes = r.size();
+    gar.Envia_Track_Garmin(ctx, tracks, port);
+    std::vector<TTramaSim> c = sim.Recibidos();
+    ASSERT_GT(c.size(), antes + 1);
+    EXPECT_EQ(c[antes + 1].datos, std::string("\x01\xff\0", 3));
+
+    // A host's question on the window thread, asked from the runner (no poster): nobody takes it,
+    // the upload gives up after the wait and sends nothing.
+    TProtocoloGarmin::Caps(port).cursos = 0;
+    TProtocolo::Set_Espera_Ventana(300);
+    Set_Pregunta_Envio_Track([](TContextoComm& x, TVolGPS&, DString&, int) {
+        int respuesta = 0;
+        TProtocolo::Ejecuta_En_Ventana(
+            x, [](void* d) { *static_cast<int*>(d) = 1; }, &respuesta);
+        return respuesta;
+    });
+    antes = sim.Recibidos().size();
+    const uint64_t t0 = plat::Tick_Ms64();
+    gar.Envia_Track_Garmin(ctx, tracks, port);
+    EXPECT_GE(plat::Tick_Ms64() - t0, 300u);
+    EXPECT_EQ(sim.Recibidos().size(), antes);
+    Set_Pregunta_Envio_Track(nullptr);
+    TProtocolo::Set_Espera_Ventana(5000);
+}
+
+// Lists of the base protocol: whole waypoints, the caller's track vector, and plain points.
+struct TBalizasCompletas : IListaBalizasGPS, IReceptorBalizasGPS {
+    TBalizas lista;
+    int Num_Balizas() const override { return lista.Num_Balizas(); }
+    const TBaliza* Baliza_Completa(int i) const override { return lista.GetBaliza(i); }
+    void Anyade_Baliza_Completa(const TBaliza& b) override {
+        auto* c = new TBaliza();
+        c->Copia(b);
+        lista.Anyade_Baliza(c, -1, false);
+    }
+};
+struct TVectorTracks : IListaTracksGPS {
+    VectorP<TVolGPS> v;
+    VectorP<TVolGPS>* Vector_Tracks() override { return &v; }
+};
+struct TPuntosTracks : IListaTracksGPS, IReceptorTracksGPS {
+    struct P {
+        TPuntoCoord c;
+        double t;
+        bool continua;
+    };
+    std::vector<std::vector<P>> tracks;
+    int Num_Tracks() const override { return static_cast<int>(tracks.size()); }
+    int Num_Puntos(int k) const override { return static_cast<int>(tracks[k].size()); }
+    bool Punto(int k, int i, TPuntoCoord& c, double& t) const override {
+        c = tracks[k][i].c;
+        t = tracks[k][i].t;
+        return true;
+    }
+    void Vacia_Track(int k) override {
+        tracks.resize(std::max<size_t>(tracks.size(), k + 1));
+        tracks[k].clear();
+    }
+    void Anyade_Punto_Tramo(int k, const TPuntoCoord& c, double t, bool continua) override {
+        tracks[k].push_back({c, t, continua});
+    }
+};
+
+// The runner reaches the transfers through the base protocol's slots.
+TEST_F(Transferencias, RanurasDeLaBase) {
+    for (const auto& b : kBalizas) sim.balizas.push_back({35, D108(b)});
+    Dos_Tracks();
+    Arranca();
+    Caps_Tracks();
+    TProtocolo& base = gar;
+    TBalizasCompletas balizas;
+    base.Recibe_Balizas(ctx, balizas, port);
+    ASSERT_EQ(balizas.Num_Balizas(), 3);
+    EXPECT_STREQ(balizas.lista.GetBaliza(0)->GetSubString(1).c_str(), "lake shore");
+    size_t antes = sim.Recibidos().size();
+    base.Envia_Balizas(ctx, balizas, port);
+    std::vector<TTramaSim> r = sim.Recibidos();
+    ASSERT_EQ(r.size() - antes, 5u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(r[antes + 1 + i].datos, sim.balizas[i].datos) << i;
+
+    TVectorTracks vector;
+    base.Recibe_Tracks(ctx, vector, port, true, -1);
+    ASSERT_EQ(vector.v.Num_Elem(), 2);
+    EXPECT_STREQ(vector.v.Elem(1)->Nombre_Receptor.c_str(), "DOS");
+
+    // Plain points: one list track per received track, each starting a segment.
+    TPuntosTracks puntos;
+    base.Recibe_Tracks(ctx, puntos, port, true, -1);
+    ASSERT_EQ(puntos.tracks.size(), 2u);
+    ASSERT_EQ(puntos.tracks[0].size(), 2u);
+    EXPECT_FALSE(puntos.tracks[0][0].continua);
+    EXPECT_TRUE(puntos.tracks[0][1].continua);
+    EXPECT_DOUBLE_EQ(puntos.tracks[1][0].t, 1576440100.0);
+    TProtocoloGarmin::Caps(port).cursos = 1;
+    antes = sim.Recibidos().size();
+    base.Envia_Track(ctx, puntos, port);
+    r = sim.Recibidos();
+    EXPECT_EQ(Ids(std::vector<TTramaSim>(r.begin() + static_cast<long>(antes), r.end())),
+              (std::vector<int>{27, 99, 34, 34, 12, 27, 99, 34, 12}));
 }
 
 TEST_F(Transferencias, DosConexionesNoCompartenCapacidades) {
