@@ -20,6 +20,8 @@ class IReceptorTracksGPS {
     virtual void Vacia_Track(int track) = 0;
     // The point starts a new segment when `continua` is false.
     virtual void Anyade_Punto_Tramo(int track, const TPuntoCoord& p, double tiempo, bool continua) = 0;
+    // The track's name (some receivers' logs are corrected by it).
+    virtual DString Nombre_Track(int) const { return DString(); }
 };
 class IReceptorRutasGPS {
   public:

@@ -39,11 +39,10 @@ class TProtocoloPendiente : public TProtocolo {
         return false;
     }
     void Opciones_Conexion(bool& a, bool& b) override {
-        a = clase_ == kClaseMLR || clase_ == kClaseAPRS;
+        a = clase_ == kClaseAPRS;
         b = false;
     }
-    int Baudios_Defecto(TPuertoCom*, int) override { return clase_ == kClaseMLR ? 4800 : -1; }
-    int Max_Elementos() override { return clase_ == kClaseMLR ? 2147483647 : -1; }
+    int Baudios_Defecto(TPuertoCom*, int) override { return -1; }
     bool Usa_Puerto_Serie() override {
         return clase_ != kClaseExterno && clase_ != kClaseAmigos && clase_ != kClaseAmigosBroadcast;
     }
@@ -116,11 +115,6 @@ bool Siguiente_Puerto(TListaProtocolos&, TInformeComm& informe, TPuertoCom& port
 
 // ---- Protocols of the catalogue -------------------------------------------------------------------
 
-TProtocolo_MLR_Nmea::TProtocolo_MLR_Nmea() {
-    nombre_ = "MLR nmea mode";
-    codigo_ = "MLR";
-}
-
 TProtocolo_Kenwood_Nmea::TProtocolo_Kenwood_Nmea() {
     nombre_ = "Kenwood nmea";
 }
@@ -147,6 +141,7 @@ TProtocolo* Crea_Protocolo(TClaseProtocolo clase, const char* nombre, const char
         case kClaseAPRS:
             return Nuevo_Protocolo_APRS();
         case kClaseMLR:
+            return Nuevo_Protocolo_MLR();
         case kClaseExterno:
         case kClaseAmigos:
         case kClaseAmigosBroadcast:
