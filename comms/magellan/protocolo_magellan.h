@@ -31,6 +31,15 @@ class IReceptorRutasGPS {
     virtual void Amplia_Ultima_Ruta(const TRuta& r) = 0;
 };
 
+// A route's points as the waypoint list that its upload sends.
+class TBalizasRuta : public IListaBalizasGPS {
+  public:
+    explicit TBalizasRuta(IRutaGPS& r) : ruta(r) {}
+    int Num_Balizas() const override { return ruta.Num_Puntos(); }
+    bool Baliza(int i, DString& n, TPuntoCoord& p) const override { return ruta.Punto(i, n, p); }
+    IRutaGPS& ruta;
+};
+
 // The engine's shared text of the last unexpected line of a waypoint download (locked).
 void Pon_Ultima_Linea_Inesperada(const char* linea);
 DString Ultima_Linea_Inesperada();

@@ -12,6 +12,7 @@
 #include "comms/gps/tests/pty_prueba.h"
 #include "comms/magellan/protocolo_magellan.h"
 #include "comms/tests/prueba_nmea.h"
+#include "comms/tests/listas_prueba.h"
 #include "comms/tests/puerto_grabador.h"
 #include "comms/tests/simulador_pty.h"
 #include "platform/puerto_serie.h"
@@ -61,16 +62,6 @@ std::string Linea(const std::string& cuerpo) {
 }
 
 // Lists the element model would implement: what the protocol handed over.
-struct TBalizasPrueba : IListaBalizasGPS {
-    std::vector<std::pair<std::string, TPuntoCoord>> b;
-    int Num_Balizas() const override { return static_cast<int>(b.size()); }
-    bool Baliza(int i, DString& n, TPuntoCoord& p) const override {
-        n = b[static_cast<size_t>(i)].first.c_str();
-        p = b[static_cast<size_t>(i)].second;
-        return true;
-    }
-    void Anyade_Baliza(const char* n, const TPuntoCoord& p) override { b.emplace_back(n, p); }
-};
 struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
     struct P {
         TPuntoCoord c;

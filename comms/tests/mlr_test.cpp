@@ -16,6 +16,7 @@
 #include "comms/mlr/comandos_mlr.h"
 #include "comms/mlr/protocolo_mlr.h"
 #include "comms/tests/prueba_nmea.h"
+#include "comms/tests/listas_prueba.h"
 #include "comms/tests/puerto_grabador.h"
 #include "comms/tests/simulador_pty.h"
 #include "base/services/texto_formato.h"
@@ -143,16 +144,6 @@ struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
         puntos.push_back({c, t, continua});
     }
     DString Nombre_Track(int) const override { return DString(nombre.c_str()); }
-};
-struct TBalizasPrueba : IListaBalizasGPS {
-    std::vector<std::pair<std::string, TPuntoCoord>> b;
-    int Num_Balizas() const override { return static_cast<int>(b.size()); }
-    bool Baliza(int i, DString& n, TPuntoCoord& p) const override {
-        n = b[static_cast<size_t>(i)].first.c_str();
-        p = b[static_cast<size_t>(i)].second;
-        return true;
-    }
-    void Anyade_Baliza(const char* n, const TPuntoCoord& p) override { b.emplace_back(n, p); }
 };
 struct TRutasPrueba : IListaRutasGPS, IReceptorRutasGPS {
     std::vector<std::vector<std::string>> rutas;
