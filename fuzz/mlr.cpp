@@ -1,18 +1,68 @@
 // One MLR sentence through the WPL, track point and RTE readers, and the leading bytes as a binary
-// position.
+// position; the same bytes as a receiver's stream of binary blocks and as its "$PMLR" answers.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "comms/mlr/protocolo_mlr.h"
 #include "comms/mlr/sentencias_mlr.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "tracks/punt_vol.h"
 #include "tracks/ruta.h"
 
+namespace {
+
+TPuertoBuffer* Puerto(const uint8_t* data, size_t size) {
+    auto* port = new TPuertoBuffer(std::string(reinterpret_cast<const char*>(data), size), 97);
+    TConfigPuerto ajustes(nullptr);
+    TErrorPr e;
+    port->Conecta(4800, kPuertoBuffer, 4800, e, ajustes);
+    return port;
+}
+
+void Bloques(const uint8_t* data, size_t size) {
+    std::unique_ptr<TPuertoBuffer> port(Puerto(data, size));
+    TContextoComm ctx;
+    TBloqueMLR b;
+    try {
+        for (bool primero = true; b.Lee_Cabecera(*port, ctx, primero); primero = false)
+            for (const std::string& r : b.registros) {
+                if (b.tipo == 'T') {
+                    TPuntVol p;
+                    int n = 0;
+                    TProtocoloMLR::Lee_Punto_Track(r, p, n);
+                } else {
+                    TBaliza w;
+                    TProtocoloMLR::Lee_Baliza(r, w);
+                }
+            }
+    } catch (const TErrorPr&) {
+    }
+}
+
+void Respuestas(const uint8_t* data, size_t size) {
+    std::unique_ptr<TPuertoBuffer> port(Puerto(data, size));
+    TContextoComm ctx;
+    TProtocoloMLR p;
+    TIdentidadGPS id;
+    TErrorPr e;
+    try {
+        p.Identifica(ctx, id, *port, false, 0, e);
+    } catch (const TErrorPr&) {
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
+    static const bool sin_pausas = (Set_Escala_Pausas(0.0), true);
+    (void)sin_pausas;
+    Bloques(data, size);
+    Respuestas(data, size);
     if (size >= 11) {
         int32_t lon, lat;
         std::memcpy(&lon, data, 4);

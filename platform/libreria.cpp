@@ -1,6 +1,8 @@
 #include "platform/libreria.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -44,6 +46,24 @@ void* Libreria_Carga(const char* nombre) {
     std::string en_programa = Carpeta_Programa() + "/" + n;
     if (Existe(en_programa.c_str())) return Abre(Ruta_Sistema(en_programa.c_str()));
     return Abre(n);
+}
+
+bool Libreria_Fiable(const char* ruta) {
+    t_error.clear();
+    struct stat st {};
+    if (!ruta || ::stat(Ruta_Sistema(ruta).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        t_error = "not a regular file";
+        return false;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+        t_error = "owned by another user";
+        return false;
+    }
+    if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+        t_error = "writable by other users";
+        return false;
+    }
+    return true;
 }
 
 void* Libreria_Funcion(void* libreria, const char* nombre) {

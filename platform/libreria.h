@@ -8,6 +8,9 @@ namespace plat {
 // when it is there, else from the system's library search; a name with a folder is taken as it is.
 // Libraries are never unloaded by the callers that bind tables from them.
 void* Libreria_Carga(const char* nombre);
+// Whether a library file may be loaded: a regular file (links followed) owned by this user or by
+// root that neither its group nor others may write. The reason in Libreria_Error when not.
+bool Libreria_Fiable(const char* ruta);
 // The address of an exported function, or null when the library does not export it.
 void* Libreria_Funcion(void* libreria, const char* nombre);
 // Unloads a library loaded by Libreria_Carga (the data plug-in host frees its plug-ins at shut-down).

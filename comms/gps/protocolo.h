@@ -52,6 +52,15 @@ class IListaRutasGPS {
     virtual IRutaGPS* Ruta(int) { return nullptr; }
 };
 
+// A route's points as the waypoint list that its upload sends.
+class TBalizasRuta : public IListaBalizasGPS {
+  public:
+    explicit TBalizasRuta(IRutaGPS& r) : ruta(r) {}
+    int Num_Balizas() const override { return ruta.Num_Puntos(); }
+    bool Baliza(int i, DString& n, TPuntoCoord& p) const override { return ruta.Punto(i, n, p); }
+    IRutaGPS& ruta;
+};
+
 // Whole waypoints, track segments and routes a download hands over, besides the lists above; a
 // list without them takes names and positions (waypoints), single segments (tracks) and no routes.
 class IReceptorBalizasGPS {
@@ -65,6 +74,8 @@ class IReceptorTracksGPS {
     virtual void Vacia_Track(int track) = 0;
     // The point starts a new segment when `continua` is false.
     virtual void Anyade_Punto_Tramo(int track, const TPuntoCoord& p, double tiempo, bool continua) = 0;
+    // The track's name (some receivers' logs are corrected by it).
+    virtual DString Nombre_Track(int) const { return DString(); }
 };
 class IReceptorRutasGPS {
   public:

@@ -249,19 +249,6 @@ void TProtocoloMagellan::Envia_Balizas(TContextoComm& ctx, IListaBalizasGPS& bal
     }
 }
 
-namespace {
-
-// A route's points as the waypoint list its upload sends first.
-class TBalizasRuta : public IListaBalizasGPS {
-  public:
-    explicit TBalizasRuta(IRutaGPS& r) : ruta(r) {}
-    int Num_Balizas() const override { return ruta.Num_Puntos(); }
-    bool Baliza(int i, DString& n, TPuntoCoord& p) const override { return ruta.Punto(i, n, p); }
-    IRutaGPS& ruta;
-};
-
-}  // namespace
-
 void TProtocoloMagellan::Envia_Ruta(TContextoComm& ctx, IRutaGPS& ruta, TPuertoCom& port) {
     TBalizasRuta balizas(ruta);
     Envia_Balizas(ctx, balizas, port);

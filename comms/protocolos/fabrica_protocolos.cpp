@@ -2,6 +2,7 @@
 
 #include "comms/aprs/protocolo_aprs.h"
 #include "comms/magellan/protocolo_magellan.h"
+#include "comms/mlr/protocolo_mlr.h"
 
 TProtocolo* Nuevo_Protocolo_Por_Indice(int indice) {
     switch (indice) {
@@ -9,6 +10,10 @@ TProtocolo* Nuevo_Protocolo_Por_Indice(int indice) {
             return Nuevo_Protocolo_Magellan();
         case kIndiceProtocoloAPRS:
             return Nuevo_Protocolo_APRS();
+        case kIndiceProtocoloMLR:
+            return Nuevo_Protocolo_MLR();
+        case kIndiceProtocoloMLR_Nmea:
+            return Nuevo_Protocolo_MLR_Nmea();
         default:
             return nullptr;
     }

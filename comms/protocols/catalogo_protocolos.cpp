@@ -10,6 +10,7 @@
 #include "comms/garmin/protocolo_garmin.h"
 #include "comms/gps/protocolo_sirf.h"
 #include "comms/magellan/protocolo_magellan.h"
+#include "comms/protocols/protocolo_externo.h"
 #include "comms/protocols/protocolo_global.h"
 #include "comms/threads/puertos_serie.h"
 #include "maps/plugins/lista_plugins.h"
@@ -39,13 +40,12 @@ class TProtocoloPendiente : public TProtocolo {
         return false;
     }
     void Opciones_Conexion(bool& a, bool& b) override {
-        a = clase_ == kClaseMLR || clase_ == kClaseAPRS;
+        a = clase_ == kClaseAPRS;
         b = false;
     }
-    int Baudios_Defecto(TPuertoCom*, int) override { return clase_ == kClaseMLR ? 4800 : -1; }
-    int Max_Elementos() override { return clase_ == kClaseMLR ? 2147483647 : -1; }
+    int Baudios_Defecto(TPuertoCom*, int) override { return -1; }
     bool Usa_Puerto_Serie() override {
-        return clase_ != kClaseExterno && clase_ != kClaseAmigos && clase_ != kClaseAmigosBroadcast;
+        return clase_ != kClaseAmigos && clase_ != kClaseAmigosBroadcast;
     }
     bool Admite_USB() override { return clase_ == kClaseGarmin || clase_ == kClaseMagellan; }
     bool Requiere_Comprobacion() override {
@@ -116,11 +116,6 @@ bool Siguiente_Puerto(TListaProtocolos&, TInformeComm& informe, TPuertoCom& port
 
 // ---- Protocols of the catalogue -------------------------------------------------------------------
 
-TProtocolo_MLR_Nmea::TProtocolo_MLR_Nmea() {
-    nombre_ = "MLR nmea mode";
-    codigo_ = "MLR";
-}
-
 TProtocolo_Kenwood_Nmea::TProtocolo_Kenwood_Nmea() {
     nombre_ = "Kenwood nmea";
 }
@@ -147,7 +142,12 @@ TProtocolo* Crea_Protocolo(TClaseProtocolo clase, const char* nombre, const char
         case kClaseAPRS:
             return Nuevo_Protocolo_APRS();
         case kClaseMLR:
-        case kClaseExterno:
+            return Nuevo_Protocolo_MLR();
+        case kClaseExterno: {
+            DString d(nombre);
+            d << "|" << (codigo ? codigo : "");
+            return new TProtocolo_Externo(d.c_str());
+        }
         case kClaseAmigos:
         case kClaseAmigosBroadcast:
         default:
@@ -218,16 +218,7 @@ void Crea_Lista_Protocolos(TListaProtocolos& lista) {
     std::vector<DString> descriptores;
     FuncionDescriptoresGPS f = g_descriptores.load();
     (f ? f : Descriptores_Host)(descriptores);
-    for (const DString& d : descriptores) {
-        DString nombre(d), codigo;
-        const int barra = d.strchr('|');
-        if (barra >= 0) {
-            nombre[barra] = 0;
-            nombre = DString(nombre.c_str());
-            codigo = d.c_str() + barra + 1;
-        }
-        lista.Inserta(Crea_Protocolo(kClaseExterno, nombre.c_str(), codigo.c_str()));
-    }
+    for (const DString& d : descriptores) lista.Inserta(new TProtocolo_Externo(d.c_str()));
     lista.Inserta(Crea_Protocolo(kClaseAmigos, "Quorv-Friends", "Friends"));
     lista.broadcast = Crea_Protocolo(kClaseAmigosBroadcast, "Quorv-Broadcast", "Brod");
     lista.Inserta(lista.broadcast);

@@ -7,23 +7,13 @@
 
 #include "base/containers/vector_templates.h"
 #include "comms/gps/protocolo_nmea.h"
+#include "comms/mlr/protocolo_mlr.h"
 
 // The receiver information of one connection: the identity the protocol fills, then the display
 // name of the protocol and the settings' port number, which the connection routine writes.
 struct TInfoDispositivoGPS : TIdentidadGPS {
     DString protocolo;
     int32_t puerto = 0;
-};
-
-// The NMEA protocol under another name: "MLR nmea mode".
-class TProtocolo_MLR_Nmea : public TProtocoloNMEA {
-  public:
-    TProtocolo_MLR_Nmea();
-    void Opciones_Conexion(bool& a, bool& b) override {
-        a = true;
-        b = false;
-    }
-    int Baudios_Defecto(TPuertoCom*, int) override { return 4800; }
 };
 
 // The NMEA protocol that also takes waypoint sentences (WPL) as positions.

@@ -143,7 +143,7 @@ TEST(FabricaProtocolos, CataloguePlaces) {
     struct Caso {
         int indice;
         const char* nombre;
-    } casos[] = {{3, "Magellan"}, {6, "APRS"}};
+    } casos[] = {{2, "MLR"}, {3, "Magellan"}, {6, "APRS"}, {7, "MLR nmea mode"}};
     for (const Caso& c : casos) {
         std::unique_ptr<TProtocolo> p(Nuevo_Protocolo_Por_Indice(c.indice));
         ASSERT_TRUE(p);
@@ -151,5 +151,5 @@ TEST(FabricaProtocolos, CataloguePlaces) {
         p->Nombre(n);
         EXPECT_STREQ(n.c_str(), c.nombre);
     }
-    for (int i : {0, 1, 2, 7, 9}) EXPECT_EQ(Nuevo_Protocolo_Por_Indice(i), nullptr);
+    for (int i : {0, 1, 9}) EXPECT_EQ(Nuevo_Protocolo_Por_Indice(i), nullptr);
 }

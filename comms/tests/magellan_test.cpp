@@ -12,27 +12,18 @@
 #include "comms/gps/tests/pty_prueba.h"
 #include "comms/magellan/protocolo_magellan.h"
 #include "comms/tests/prueba_nmea.h"
+#include "comms/tests/listas_prueba.h"
 #include "comms/tests/puerto_grabador.h"
+#include "comms/tests/simulador_pty.h"
 #include "platform/puerto_serie.h"
 #include "settings/config/config_puertos.h"
 
 namespace {
 
-class TSimuladorMagellan {
+class TSimuladorMagellan : public TSimuladorPty {
   public:
-    explicit TSimuladorMagellan(TPtyPrueba& p) : pty(p) {}
-    ~TSimuladorMagellan() { Para(); }
-    void Arranca() {
-        hilo = std::thread([this] { Bucle(); });
-    }
-    void Para() {
-        fin = true;
-        if (hilo.joinable()) hilo.join();
-    }
-    std::vector<std::string> Recibidas() {
-        std::lock_guard<std::mutex> l(mtx);
-        return recibidas;
-    }
+    explicit TSimuladorMagellan(TPtyPrueba& p) : TSimuladorPty(p) {}
+    ~TSimuladorMagellan() override { Para(); }
 
     // What each command answers: sentence bodies; "WAYPOINT" and "ROUTE" wait for acknowledgements.
     std::map<std::string, std::vector<std::string>> listados;
@@ -40,34 +31,13 @@ class TSimuladorMagellan {
     std::vector<std::string> antes_version;
 
   private:
-    // The next line the protocol wrote, without CR LF; empty after ms of silence.
-    std::string Linea(int ms) {
-        for (int t = 0; t < ms && !fin; t += 20) {
-            const size_t p = pendiente.find('\n');
-            if (p != std::string::npos) {
-                std::string l = pendiente.substr(0, p);
-                pendiente.erase(0, p + 1);
-                if (!l.empty() && l.back() == '\r') l.pop_back();
-                std::lock_guard<std::mutex> g(mtx);
-                recibidas.push_back(l);
-                return l;
-            }
-            pollfd f{pty.maestro, POLLIN, 0};
-            if (poll(&f, 1, 20) > 0) {
-                char b[512];
-                const ssize_t k = read(pty.maestro, b, sizeof b);
-                if (k > 0) pendiente.append(b, static_cast<size_t>(k));
-            }
-        }
-        return "";
-    }
     void Envia(const std::string& cuerpo, bool acuse) {
         pty.Escribe(Con_Checksum(cuerpo));
         if (!acuse) return;
         for (int i = 0; i < 5; ++i)
             if (Linea(1000).compare(0, 8, "$PMGNCSM") == 0) return;
     }
-    void Bucle() {
+    void Bucle() override {
         while (!fin) {
             const std::string l = Linea(100);
             if (l.compare(0, 9, "$PMGNCMD,") != 0) continue;
@@ -83,12 +53,6 @@ class TSimuladorMagellan {
             }
         }
     }
-    TPtyPrueba& pty;
-    std::thread hilo;
-    std::atomic<bool> fin{false};
-    std::mutex mtx;
-    std::vector<std::string> recibidas;
-    std::string pendiente;
 };
 
 // A sentence as the simulator records it: with its checksum, without CR LF.
@@ -98,16 +62,6 @@ std::string Linea(const std::string& cuerpo) {
 }
 
 // Lists the element model would implement: what the protocol handed over.
-struct TBalizasPrueba : IListaBalizasGPS {
-    std::vector<std::pair<std::string, TPuntoCoord>> b;
-    int Num_Balizas() const override { return static_cast<int>(b.size()); }
-    bool Baliza(int i, DString& n, TPuntoCoord& p) const override {
-        n = b[static_cast<size_t>(i)].first.c_str();
-        p = b[static_cast<size_t>(i)].second;
-        return true;
-    }
-    void Anyade_Baliza(const char* n, const TPuntoCoord& p) override { b.emplace_back(n, p); }
-};
 struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
     struct P {
         TPuntoCoord c;

@@ -152,6 +152,12 @@ void TFormatMapaPlugIn::Lee_Tipos(const char* declaracion) {
 bool TFormatMapaPlugIn::Carga(const char* path, DString& error) {
     ruta = path ? path : "";
     nombre = TStringNomFitx(ruta).nom_fitx_ext();
+    // Code that others could have replaced is not run.
+    if (!plat::Libreria_Fiable(ruta.c_str())) {
+        error = "Error in LoadLibrary ";
+        error << plat::Libreria_Error() << " " << ruta;
+        return false;
+    }
     modulo = LoadLibrary_Char(ruta.c_str());
     if (!modulo) {
         error = "Error in LoadLibrary ";
@@ -258,7 +264,8 @@ int32_t TFormatMapaPlugIn::GPS_GetVersion(intptr_t handle, DString& respuesta, D
     return res;
 }
 
-int32_t TFormatMapaPlugIn::GPS_GetTrackList(intptr_t handle, int32_t b, DString* error, TMonitorProc* monitor) {
+int32_t TFormatMapaPlugIn::GPS_GetTrackList(intptr_t handle, TPeticionDatosGPS* b, DString* error,
+                                            TMonitorProc* monitor) {
     if (!f.GPS_GetTrackList_) return 0;
     TCallbackTextoHost m;
     TMonitorProcessPlugInHost mon(monitor);
@@ -267,7 +274,7 @@ int32_t TFormatMapaPlugIn::GPS_GetTrackList(intptr_t handle, int32_t b, DString*
     return res;
 }
 
-int32_t TFormatMapaPlugIn::GPS_Download_Data(intptr_t handle, int32_t b, int32_t c, DString* error,
+int32_t TFormatMapaPlugIn::GPS_Download_Data(intptr_t handle, int32_t b, TPeticionDatosGPS* c, DString* error,
                                              TMonitorProc* monitor) {
     if (!f.GPS_Download_Data_) {
         Pon_Error(error, "QuorvPlugIn_GPS_Download_Data function not found in the DLL plugin");
@@ -280,7 +287,7 @@ int32_t TFormatMapaPlugIn::GPS_Download_Data(intptr_t handle, int32_t b, int32_t
     return res;
 }
 
-int32_t TFormatMapaPlugIn::GPS_Save_Data_Open(intptr_t handle, int32_t a, int32_t b, DString* error) {
+int32_t TFormatMapaPlugIn::GPS_Save_Data_Open(intptr_t handle, const char* a, TPeticionDatosGPS* b, DString* error) {
     if (!f.GPS_Save_Data_Open_) return 0;
     TCallbackTextoHost m;
     int32_t res = f.GPS_Save_Data_Open_(handle, a, b, m.Ptr());
@@ -288,7 +295,8 @@ int32_t TFormatMapaPlugIn::GPS_Save_Data_Open(intptr_t handle, int32_t a, int32_
     return res;
 }
 
-int32_t TFormatMapaPlugIn::GPS_Save_Data_NewPoint(intptr_t handle, int32_t a, int32_t b, int32_t c, DString* error) {
+int32_t TFormatMapaPlugIn::GPS_Save_Data_NewPoint(intptr_t handle, TPeticionDatosGPS* a, const TCabeceraDatosGPS* b,
+                                                  const void* c, DString* error) {
     if (!f.GPS_Save_Data_NewPoint_) return 0;
     TCallbackTextoHost m;
     int32_t res = f.GPS_Save_Data_NewPoint_(handle, a, b, c, m.Ptr());
@@ -296,11 +304,11 @@ int32_t TFormatMapaPlugIn::GPS_Save_Data_NewPoint(intptr_t handle, int32_t a, in
     return res;
 }
 
-int32_t TFormatMapaPlugIn::GPS_Save_Data_Close(intptr_t handle, int32_t a) {
+int32_t TFormatMapaPlugIn::GPS_Save_Data_Close(intptr_t handle, TPeticionDatosGPS* a) {
     return f.GPS_Save_Data_Close_ ? f.GPS_Save_Data_Close_(handle, a) : 0;
 }
 
-int32_t TFormatMapaPlugIn::GPS_Delete_Data(intptr_t handle, int32_t a, int32_t b, DString* error) {
+int32_t TFormatMapaPlugIn::GPS_Delete_Data(intptr_t handle, int32_t a, TPeticionDatosGPS* b, DString* error) {
     if (!f.GPS_Delete_Data_) return 0;
     TCallbackTextoHost m;
     int32_t res = f.GPS_Delete_Data_(handle, a, b, m.Ptr());
@@ -308,7 +316,8 @@ int32_t TFormatMapaPlugIn::GPS_Delete_Data(intptr_t handle, int32_t a, int32_t b
     return res;
 }
 
-int32_t TFormatMapaPlugIn::GPS_GetRealTimeData(intptr_t handle, DString& respuesta, int32_t b, DString* error) {
+int32_t TFormatMapaPlugIn::GPS_GetRealTimeData(intptr_t handle, DString& respuesta, TPeticionDatosGPS* b,
+                                               DString* error) {
     if (!f.GPS_GetRealTimeData_) return 0;
     TCallbackTextoHost r, m;
     int32_t res = f.GPS_GetRealTimeData_(handle, r.Ptr(), b, m.Ptr());

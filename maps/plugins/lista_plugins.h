@@ -126,13 +126,15 @@ public:
     intptr_t GPS_Open(const char* codigo, TPuertoGPSPlugIn* puerto, DString* error);
     int32_t GPS_Close(intptr_t handle);
     int32_t GPS_GetVersion(intptr_t handle, DString& respuesta, DString* error);
-    int32_t GPS_GetTrackList(intptr_t handle, int32_t b, DString* error, TMonitorProc* monitor);
-    int32_t GPS_Download_Data(intptr_t handle, int32_t b, int32_t c, DString* error, TMonitorProc* monitor);
-    int32_t GPS_Save_Data_Open(intptr_t handle, int32_t a, int32_t b, DString* error);
-    int32_t GPS_Save_Data_NewPoint(intptr_t handle, int32_t a, int32_t b, int32_t c, DString* error);
-    int32_t GPS_Save_Data_Close(intptr_t handle, int32_t a);
-    int32_t GPS_Delete_Data(intptr_t handle, int32_t a, int32_t b, DString* error);
-    int32_t GPS_GetRealTimeData(intptr_t handle, DString& respuesta, int32_t b, DString* error);
+    int32_t GPS_GetTrackList(intptr_t handle, TPeticionDatosGPS* peticion, DString* error, TMonitorProc* monitor);
+    int32_t GPS_Download_Data(intptr_t handle, int32_t numero, TPeticionDatosGPS* peticion, DString* error,
+                              TMonitorProc* monitor);
+    int32_t GPS_Save_Data_Open(intptr_t handle, const char* nombre, TPeticionDatosGPS* peticion, DString* error);
+    int32_t GPS_Save_Data_NewPoint(intptr_t handle, TPeticionDatosGPS* peticion, const TCabeceraDatosGPS* cabecera,
+                                   const void* baliza, DString* error);
+    int32_t GPS_Save_Data_Close(intptr_t handle, TPeticionDatosGPS* peticion);
+    int32_t GPS_Delete_Data(intptr_t handle, int32_t valor, TPeticionDatosGPS* peticion, DString* error);
+    int32_t GPS_GetRealTimeData(intptr_t handle, DString& respuesta, TPeticionDatosGPS* peticion, DString* error);
 
     // The text converted into the plug-in's code page.
     DString Texto_Plugin(const char* texto) const;

@@ -137,7 +137,10 @@ typedef struct TLineasRasterPlugIn {
     const uint8_t* filas;
 } TLineasRasterPlugIn;
 
-/* Capabilities of a plug-in's GPS protocol. */
+/* Capabilities of a plug-in's GPS protocol ("QuorvPlugIn_GPS_GetProtocolData"; the host zeroes it
+ * and sets tam). 64-bit layout: tam 0, flags 4..15, bauds 16, baud 24, texto 32, terminador 40;
+ * sizeof 48. flags: serial port, identify, receive tracks, routes, waypoints, send tracks, routes,
+ * waypoints, delete tracks, routes, waypoints, read the position. */
 typedef struct TDatosProtocoloGPSPlugIn {
     int32_t tam;
     uint8_t flags[12];
@@ -147,7 +150,10 @@ typedef struct TDatosProtocoloGPSPlugIn {
     int32_t terminador;  /* 0: raw reads */
 } TDatosProtocoloGPSPlugIn;
 
-/* The host's port handed to QuorvPlugIn_GPS_Open. */
+/* The host's port handed to QuorvPlugIn_GPS_Open, kept by the host as the open source. 64-bit
+ * layout: tam 0, cero 4, puerto 8, valor 16 (the port index), baud 20, terminador 24, escribe 32,
+ * lee 40; sizeof 48. lee answers the bytes copied; with a terminator it copies at most maximo - 1
+ * bytes and a zero. */
 typedef struct TPuertoGPSPlugIn {
     int32_t tam;
     int32_t cero;
@@ -158,6 +164,53 @@ typedef struct TPuertoGPSPlugIn {
     int32_t (*escribe)(struct TPuertoGPSPlugIn* p, const uint8_t* datos, int32_t n);
     int32_t (*lee)(struct TPuertoGPSPlugIn* p, int32_t timeout_ms, uint8_t* buffer, int32_t maximo);
 } TPuertoGPSPlugIn;
+
+/* Data kinds of the GPS requests. */
+enum { QUORV_GPS_TRACKS = 1, QUORV_GPS_BALIZAS = 2, QUORV_GPS_RUTAS = 3 };
+
+/* A GPS data request. registro answers 1 to go on, 0 when it refused a record. 64-bit layout:
+ * tam 0, contexto 8, registro 16, cero 24, tipo 28, cero2 32; sizeof 40. */
+typedef struct TPeticionDatosGPS {
+    int32_t tam;
+    void* contexto; /* host-private */
+    int32_t (*registro)(struct TPeticionDatosGPS* peticion, const void* primero, const void* segundo);
+    int32_t cero;
+    int32_t tipo;
+    int32_t cero2;
+} TPeticionDatosGPS;
+
+/* First record of every record callback, and the header handed to Save_Data_NewPoint (where the host
+ * writes menos_uno = -1). 64-bit layout: tam 0, menos_uno 8, nombre 16, numero 24, duracion 28;
+ * sizeof 32. */
+typedef struct TCabeceraDatosGPS {
+    int32_t tam;
+    int32_t libre1;
+    int32_t menos_uno;
+    int32_t libre2;
+    const char* nombre; /* route name, or null */
+    int32_t numero;     /* track list: kept with the entry */
+    int32_t duracion;   /* track list: seconds */
+} TCabeceraDatosGPS;
+
+/* Second record of a track-list callback. 64-bit layout: tam 0, inicio 8, fecha 16; sizeof 24. */
+typedef struct TEntradaTrackGPS {
+    int32_t tam;
+    double inicio;     /* seconds since 1970-01-01 UTC */
+    const char* fecha; /* year, month, day, hour, minute, second separated by any of "-;:/", or null */
+} TEntradaTrackGPS;
+
+/* Second record of a track download: a point, or a piece of flight-log text when texto is set.
+ * 64-bit layout: tam 0, texto 8, lon 16, lat 24, alt 32, alt2 40, tiempo 48; sizeof 56. Positions in
+ * the first datum of the datum table (WGS 84). */
+typedef struct TPuntoTrackGPS {
+    int32_t tam;
+    const char* texto;
+    double lon;
+    double lat;
+    double alt;    /* metres; -999 and below: none, alt2 is taken */
+    double alt2;
+    double tiempo; /* seconds since 1970-01-01 UTC */
+} TPuntoTrackGPS;
 
 /* A data request of QuorvPlugIn_Read_Data and QuorvPlugIn_Read_Wpts2, filled by the calling element. */
 typedef struct TPeticionDatosPlugIn {
@@ -200,17 +253,22 @@ typedef int32_t (*PFN_QuorvPlugIn_GPS_GetProtocolData)(const char* codigo, TDato
 typedef intptr_t (*PFN_QuorvPlugIn_GPS_Open)(const char* codigo, TPuertoGPSPlugIn* puerto, TCallbackTexto* mensaje);
 typedef int32_t (*PFN_QuorvPlugIn_GPS_Close)(intptr_t handle);
 typedef int32_t (*PFN_QuorvPlugIn_GPS_GetVersion)(intptr_t handle, TCallbackTexto* respuesta, TCallbackTexto* mensaje);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_GetTrackList)(intptr_t handle, int32_t b, TMonitorProcessPlugInPriv* monitor,
-                                                    TCallbackTexto* mensaje);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_Download_Data)(intptr_t handle, int32_t b, int32_t c,
+typedef int32_t (*PFN_QuorvPlugIn_GPS_GetTrackList)(intptr_t handle, TPeticionDatosGPS* peticion,
+                                                    TMonitorProcessPlugInPriv* monitor, TCallbackTexto* mensaje);
+typedef int32_t (*PFN_QuorvPlugIn_GPS_Download_Data)(intptr_t handle, int32_t numero, TPeticionDatosGPS* peticion,
                                                      TMonitorProcessPlugInPriv* monitor, TCallbackTexto* mensaje);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_Save_Data_Open)(intptr_t handle, int32_t a, int32_t b, TCallbackTexto* mensaje);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_Save_Data_NewPoint)(intptr_t handle, int32_t a, int32_t b, int32_t c,
+typedef int32_t (*PFN_QuorvPlugIn_GPS_Save_Data_Open)(intptr_t handle, const char* nombre, TPeticionDatosGPS* peticion,
+                                                      TCallbackTexto* mensaje);
+/* baliza: a TRegistroBalizaExterno (elements/waypoints/registro_baliza_externo.h). */
+typedef int32_t (*PFN_QuorvPlugIn_GPS_Save_Data_NewPoint)(intptr_t handle, TPeticionDatosGPS* peticion,
+                                                          const TCabeceraDatosGPS* cabecera, const void* baliza,
                                                           TCallbackTexto* mensaje);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_Save_Data_Close)(intptr_t handle, int32_t a);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_Delete_Data)(intptr_t handle, int32_t a, int32_t b, TCallbackTexto* mensaje);
-typedef int32_t (*PFN_QuorvPlugIn_GPS_GetRealTimeData)(intptr_t handle, TCallbackTexto* respuesta, int32_t b,
-                                                       TCallbackTexto* mensaje);
+typedef int32_t (*PFN_QuorvPlugIn_GPS_Save_Data_Close)(intptr_t handle, TPeticionDatosGPS* peticion);
+typedef int32_t (*PFN_QuorvPlugIn_GPS_Delete_Data)(intptr_t handle, int32_t valor, TPeticionDatosGPS* peticion,
+                                                   TCallbackTexto* mensaje);
+/* Answers 0 on failure, 2 to be asked again at once, anything else with the text given. */
+typedef int32_t (*PFN_QuorvPlugIn_GPS_GetRealTimeData)(intptr_t handle, TCallbackTexto* respuesta,
+                                                       TPeticionDatosGPS* peticion, TCallbackTexto* mensaje);
 /* Entries whose arguments no operation of the host fixes: looked up and kept, never called. */
 typedef void (*PFN_QuorvPlugIn_Generica)(void);
 

@@ -92,7 +92,7 @@ TEST_F(HostPlugIns, LookUpsByExtensionAndCategory) {
     EXPECT_EQ(Lista().Busca_PlugIn_GPS("PR1"), Lista().PlugIn(0));
     EXPECT_EQ(Lista().Busca_PlugIn_GPS("pr1"), nullptr);
     DString error;
-    EXPECT_EQ(Lista().PlugIn(0)->GPS_Download_Data(1, 0, 0, &error, nullptr), 0);
+    EXPECT_EQ(Lista().PlugIn(0)->GPS_Download_Data(1, 0, nullptr, &error, nullptr), 0);
     EXPECT_STREQ(error.c_str(), "QuorvPlugIn_GPS_Download_Data function not found in the DLL plugin");
 
     // A second load unloads and loads again, never twice the same library.
