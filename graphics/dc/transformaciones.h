@@ -138,14 +138,29 @@ public:
     void LineTo_V2D(double x, double y);
 };
 
-// The profile-graph context: world x and y scaled, y shifted.
+// The profile-graph context: world x and y scaled, y shifted; world y grows downwards like rows.
 class IDCgraficas : public IDCvector2D {
 public:
     bool Mundo_a_Pantalla(const vector2D& p, TPointIG& out) override {
-        out = TPointIG(static_cast<int>(p.x * escala_h), static_cast<int>(p.y * escala_v + desfase_v));
+        out = Mundo_a_Pixel_Graf(p);
         return true;
     }
-    double Escala_Punto(const TPointIG&) override { return escala_h; }
+    double Escala_Punto(const TPointIG&) override { return Escala_X; }
 
-    double escala_h = 1, escala_v = 1, desfase_v = 0;
+    virtual vector2D Mundo_a_Pantalla_Graf(const vector2D& p) const {
+        return vector2D::XY(p.x * Escala_X, p.y * Escala_Y + Offset_Y);
+    }
+    virtual TPointIG Mundo_a_Pixel_Graf(const vector2D& p) const {
+        const vector2D q = Mundo_a_Pantalla_Graf(p);
+        return TPointIG(static_cast<int>(q.x), static_cast<int>(q.y));
+    }
+    // Pixel sizes to world sizes; no offset.
+    virtual vector2D Tamano_Pixel_a_Mundo(const vector2D& pixels) const {
+        return vector2D::XY(pixels.x / Escala_X, pixels.y / Escala_Y);
+    }
+
+    int Ancho = 0, Alto = 0;  // the drawing surface, set before each drawing
+    float Escala_Y = 1.0f, Escala_X = 1.0f;  // pixels per world unit
+    float Offset_Y = 0;                      // the row of world y = 0
+    int Alto_Texto = 0;                     // height of "W" in the current font
 };

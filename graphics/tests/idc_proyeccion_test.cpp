@@ -172,9 +172,9 @@ TEST(PolylineTrapzPerspectiva, WidthsFollowTheViewsScaleWithAMinimum) {
 
 TEST(IDCvector2DTest, MoveAndLineToWorldPointsGoThroughTheConversion) {
     IDCgraficas dc;
-    dc.escala_h = 2;
-    dc.escala_v = 1;
-    dc.desfase_v = 5;
+    dc.Escala_X = 2;
+    dc.Escala_Y = 1;
+    dc.Offset_Y = 5;
     TDibIGrasterizable dib;
     ASSERT_TRUE(dib.Crea(120, 80));
     dc.BeginPaint(dib);

@@ -196,9 +196,9 @@ TEST(Transformaciones, PilasDeMatrices) {
 TEST(Transformaciones, PolilineasEnUnidadesDelMundo) {
     Lienzo_IDC l(Fondo::Contexto);
     IDCgraficas g;
-    g.escala_h = 10;
-    g.escala_v = -10;
-    g.desfase_v = 70;
+    g.Escala_X = 10;
+    g.Escala_Y = -10;
+    g.Offset_Y = 70;
     g.BeginPaint(l.mdc);
     g.SetPen(TColorIG(0u), 1, 0);
     const vector2D pts[2] = {vector2D::XY(1, 1), vector2D::XY(9, 1)};
