@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.texto_extra1 = vehiculo.c_str();
     m.Textos_Fix(f);
     // A remote fix never names the track's 3D icon, and its pictures are bare names.
-    if (!log.Icono3D.IsEmpty() && propiedades.find("X170=") != std::string::npos && vehiculo.find("X170=") == std::string::npos)
+    if (!log.Icono3D.IsEmpty() && propiedades.find("X170=") != std::string::npos &&
+        vehiculo.find("X170=") == std::string::npos)
         std::abort();
     if (!m.fleetId.IsEmpty()) {
         m.Guarda_Vehiculo();

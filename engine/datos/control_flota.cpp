@@ -128,7 +128,6 @@ void TControlFlota::Para_Threads_TiempoReal(int kind, int arg) {
     delete t;
 }
 
-
 // ---- current mobile --------------------------------------------------------------------------
 
 int TControlFlota::Movil_Mas_Reciente() {
@@ -627,7 +626,8 @@ int TControlFlota::Movil_En_Pantalla(IDCcoord& dc, float tolerance, const TPoint
     return visibles > 1 ? hallado : -1;
 }
 
-void TControlFlota::Textos_Posicion(DString& format, DString& xLabel, DString& yLabel, DString& x, DString& y) {
+void TControlFlota::Textos_Posicion(DString& format, DString& xLabel, DString& yLabel, DString& x,
+                                    DString& y) {
     TConfig* c = Config();
     const int sistema = c ? c->Sistema.GetValor() : 1;
     TProyeccion proyeccion;

@@ -4,7 +4,7 @@
 
 #include "comms/gps/error_pr.h"
 #include "comms/gps/protocolo_nmea.h"
-#include "comms/threads/thread_tiempo_real.h"
+#include "engine/datos/control_flota.h"
 
 namespace {
 constexpr int kNuevosDatos = 4;  // message 5202's code for new data
@@ -30,9 +30,9 @@ void Lee_Fijos_NMEA(std::istream& in, std::vector<TDatosGPSActual>& fijos) {
     }
 }
 
-bool Entrega_Fijo(IFlotaGPS& flota, int slot, const TDatosGPSActual& f, TEventoGPS* poster) {
-    flota.Set_DatosGPSActual(slot, f);
-    const bool r = f.valido && flota.Anyade_DatosGPS(slot, f);
+bool Entrega_Fijo(TControlFlota& flota, int fuente, const TDatosGPSActual& f, TEventoGPS* poster) {
+    flota.Set_DatosGPSActual(f);
+    const bool r = f.valido && flota.Nueva_Posicion(fuente, f);
     if (poster) poster->Envia_Unico(kMsgTiempoReal, kNuevosDatos, 0);
     return r;
 }

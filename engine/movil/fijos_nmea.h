@@ -8,11 +8,11 @@
 
 #include "comms/gps/datos_gps.h"
 
-class IFlotaGPS;
+class TControlFlota;
 class TEventoGPS;
 
 // The fixes of a log; sentences that give none are skipped.
 void Lee_Fijos_NMEA(std::istream& in, std::vector<TDatosGPSActual>& fijos);
-// What the real-time thread does with one fix of a slot: the slot's current fix, a valid fix into
-// the intake, and message 5202 (new data) unless one is already queued. The intake's answer.
-bool Entrega_Fijo(IFlotaGPS& flota, int slot, const TDatosGPSActual& fijo, TEventoGPS* poster);
+// What the real-time thread of a source does with one fix: the fleet's current fix, a valid fix
+// into the fleet, and message 5202 (new data) unless one is already queued. The intake's answer.
+bool Entrega_Fijo(TControlFlota& flota, int fuente, const TDatosGPSActual& fijo, TEventoGPS* poster);

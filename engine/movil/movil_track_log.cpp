@@ -26,7 +26,9 @@ DString Texto_Ruta(const TDatosMovilMovingMap& m) {
 
 TStringNomFitx TControlFlota::Carpeta_Logs() {
     TConfig& c = *Config();
-    const DString datos = c.Dir_Datos(0);
+    // Never the working folder: without a data folder the logs go to the program folder.
+    DString datos = c.Dir_Datos(0);
+    if (datos.IsEmpty()) datos = TStringNomFitx::Ret_Path_Exe();
     const DString t = c.Recorded_Tracks3.Valor();
     TStringNomFitx carpeta(datos);
     if (!t.IsEmpty() && t != ".") {

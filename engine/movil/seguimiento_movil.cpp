@@ -33,7 +33,8 @@ TDatosTramoTrack* Tramo_De(TPuntVol& p) {
 
 void TDatosMovilMovingMap::Envia_Posiciones(const TPuntVol& actual, int& step) {
     TConfig* c = Config();
-    if (!trackLog || !c || !c->GPRS_Sending_Enabled.GetValor() || !fleetId.IsEmpty() || sourceIndex != 0) return;
+    if (!trackLog || !c || !c->GPRS_Sending_Enabled.GetValor() || !fleetId.IsEmpty() || sourceIndex != 0)
+        return;
     step = 81;
     IEnvioPosiciones* envio = Envio_Posiciones();
     if (!envio || envio->Ocupado() || !envio->Listo()) return;
@@ -106,4 +107,3 @@ void TDatosMovilMovingMap::Estilo_Tramo() {
     if (TDatosTramoTrack* t = Tramo_De(trackLog->Puntos[inicio]))
         t->estilo = static_cast<int16_t>(t->estilo >= 0 && t->estilo <= 9 ? t->estilo + 1 : 1);
 }
-

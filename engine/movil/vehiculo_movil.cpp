@@ -69,7 +69,8 @@ DString Clave_Vehiculo(const DString& id) {
     DString clave;
     for (int i = 0; t[i]; ++i) {
         const char c = t[i];
-        if (c == '%' || c == '[' || c == ']' || c == '=' || c == '\r' || c == '\n' || (c == ';' && i == 0) || i >= fin) {
+        if (c == '%' || c == '[' || c == ']' || c == '=' || c == '\r' || c == '\n' || (c == ';' && i == 0) ||
+            i >= fin) {
             char hex[4];
             std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
             clave << hex;

@@ -48,6 +48,18 @@ TPuntoCoord Coord(double lon, double lat, float alt = 100) {
     return c;
 }
 
+// A view on a canvas, centred on lon 2, lat 41 at a few centimetres a pixel, in geographic
+// coordinates.
+bool Vista_Centrada(TDibIGrasterizable& d, IDC_QuorvGPS& v, int lado) {
+    if (!d.Crea(lado, lado)) return false;
+    v.BeginPaint(d);
+    TProyeccion p;
+    DString e;
+    if (!p.String_a_Proyeccion("1", e)) return false;
+    v.Set_Proyeccion(p);
+    return v.Centra_En_Coord_Pixel(Coord(2.0, 41.0), nullptr, 3e-5f, nullptr) && v.Recalcula_Matrices();
+}
+
 // A valid fix of a receiver at a position and UTC time.
 TDatosGPSActual Fijo(double lon, double lat, double segundos1970, const char* id = "") {
     TDatosGPSActual f;
@@ -131,7 +143,8 @@ TEST_F(Flota, ANewMobileIsInactiveWithEightEmptyRecentPointsAndItsCountersFromTh
     ASSERT_EQ(m.recentFixes.Puntos.Num_Elem(), 8);
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(m.recentFixes.Puntos[i].coord.Rellenado());
     EXPECT_EQ(m.recentFixes.Proyeccion, 2);
-    for (float v : {m.compassHeading, m.routeBearing, m.roadBearing, m.distToRoute}) EXPECT_FLOAT_EQ(v, -1.0f);
+    for (float v : {m.compassHeading, m.routeBearing, m.roadBearing, m.distToRoute})
+        EXPECT_FLOAT_EQ(v, -1.0f);
     EXPECT_EQ(m.screenVector.x, -1);
     EXPECT_EQ(m.trackLogNewSegment, 1);
     EXPECT_FALSE(m.stopStart.Es_Nulo());
@@ -291,9 +304,17 @@ TEST_F(Flota, TheOwnMobileKeepsNoVehicleTextAndEditsFollowTheRules) {
         bool propio, remoto;
     };
     TDatosMovilMovingMap* r = Remoto("5");
-    for (const Caso c : {Caso{87, true, true}, {611, true, true}, {612, true, true}, {903, true, true},
-                         {904, true, true}, {906, true, true}, {908, true, true}, {905, true, false},
-                         {907, true, false}, {170, false, false}, {46, false, false}}) {
+    for (const Caso c : {Caso{87, true, true},
+                         {611, true, true},
+                         {612, true, true},
+                         {903, true, true},
+                         {904, true, true},
+                         {906, true, true},
+                         {908, true, true},
+                         {905, true, false},
+                         {907, true, false},
+                         {170, false, false},
+                         {46, false, false}}) {
         EXPECT_EQ(propio->Campo_Global_Editable(c.campo), c.propio) << c.campo;
         EXPECT_EQ(r->Campo_Global_Editable(c.campo), c.remoto) << c.campo;
     }
@@ -357,15 +378,25 @@ TEST_F(Flota, HostileIdentifiersNameNoLogAndStayOneKeyOfTheirOwn) {
         bool log;
     };
     const std::string largo(65, 'a');
-    for (const Caso c : {Caso{"12", true}, {"truck 7", true}, {"../x", false}, {"a/b", false}, {"a\\b", false},
-                         {".hidden", false}, {"a..b", false}, {"x\ny", false}, {"tab\tid", false}, {"", false},
-                         {largo.c_str(), false}, {largo.c_str() + 1, true}}) {
+    for (const Caso c : {Caso{"12", true},
+                         {"truck 7", true},
+                         {"../x", false},
+                         {"a/b", false},
+                         {"a\\b", false},
+                         {".hidden", false},
+                         {"a..b", false},
+                         {"x\ny", false},
+                         {"tab\tid", false},
+                         {"", false},
+                         {largo.c_str(), false},
+                         {largo.c_str() + 1, true}}) {
         EXPECT_EQ(Id_Valido_Nombre_Log(c.id), c.log) << c.id;
     }
     EXPECT_STREQ(Clave_Vehiculo("[a]=b\r\n%").c_str(), "%5Ba%5D%3Db%0D%0A%25");
     EXPECT_STREQ(Clave_Vehiculo(";x; ").c_str(), "%3Bx;%20");
     EXPECT_STRNE(Clave_Vehiculo("a").c_str(), Clave_Vehiculo("a\t").c_str());
-    for (const char* id : {"]\r\n[GPRS]\r\nGPRS_Sending_Nick=pwned", "a=b", "[Vehicles]", ";comment", "50%"}) {
+    for (const char* id :
+         {"]\r\n[GPRS]\r\nGPRS_Sending_Nick=pwned", "a=b", "[Vehicles]", ";comment", "50%"}) {
         TDatosMovilMovingMap* r = Remoto(id);
         r->vehicleName = "V";
         r->Guarda_Vehiculo();
@@ -536,6 +567,10 @@ TEST_F(Flota, RemoteFixesFindTheirMobileByIdentifier) {
     EXPECT_STREQ(doce->fleetId.c_str(), "12");
     EXPECT_TRUE(doce->hasPosition);
     ASSERT_NE(doce->trackLog, nullptr);
+    // Its log is named after the identifier, in the logs folder.
+    const TStringNomFitx nombre(doce->trackLog->nombre);
+    EXPECT_STREQ(TStringNomFitx(nombre.npath()).nom_total(), F().Carpeta_Logs().nom_total());
+    EXPECT_NE(std::string(nombre.nom_total()).find("12-"), std::string::npos) << nombre.nom_total();
     F().Nueva_Posicion(3, Fijo(2.0001, 41.0, kAhora + 1, "12"));
     EXPECT_EQ(F().Num_Moviles(), 2);
     EXPECT_EQ(F().Movil(1), doce);
@@ -548,22 +583,17 @@ TEST_F(Flota, RemoteFixesFindTheirMobileByIdentifier) {
     // A hostile identifier keeps its mobile; whatever log it gets lies in the logs folder.
     F().Nueva_Posicion(3, Fijo(2.0, 41.0, kAhora + 3, "../x"));
     ASSERT_EQ(F().Num_Moviles(), 3);
-    if (TVolGPS* log = F().Movil(2)->trackLog) {
-        EXPECT_STREQ(TStringNomFitx(log->nombre.npath()).nom_total(), F().Carpeta_Logs().nom_total());
-    }
+    TVolGPS* log = F().Movil(2)->trackLog;
+    ASSERT_NE(log, nullptr);
+    const TStringNomFitx hostil(log->nombre);
+    EXPECT_STREQ(TStringNomFitx(hostil.npath()).nom_total(), F().Carpeta_Logs().nom_total());
+    EXPECT_EQ(std::string(hostil.nom_total()).find(".."), std::string::npos) << hostil.nom_total();
 }
 
 TEST_F(Flota, PickingNeedsMoreThanOneMobileThatIsNoReplay) {
     TDibIGrasterizable d;
-    ASSERT_TRUE(d.Crea(200, 200));
     IDC_QuorvGPS v;
-    v.BeginPaint(d);
-    TProyeccion p;
-    DString e;
-    ASSERT_TRUE(p.String_a_Proyeccion("1", e));
-    v.Set_Proyeccion(p);
-    ASSERT_TRUE(v.Centra_En_Coord_Pixel(Coord(2.0, 41.0), nullptr, 3e-5f, nullptr));
-    ASSERT_TRUE(v.Recalcula_Matrices());
+    ASSERT_TRUE(Vista_Centrada(d, v, 200));
     auto coloca_en = [](TDatosMovilMovingMap* m, const TPuntoCoord& c) {
         TThreadBlockElem b(&m->recentFixes, true);
         m->recentFixes.Puntos[7].coord = c;
@@ -650,15 +680,8 @@ TEST_F(Flota, ADeliveryThreadAddsRemoteMobilesWhileTheMainThreadPaintsPicksAndRe
     TLogPrueba log;
     TThreadBlockElem::Set_Espera(200, 10);
     TDibIGrasterizable d;
-    ASSERT_TRUE(d.Crea(160, 160));
     IDC_QuorvGPS v;
-    v.BeginPaint(d);
-    TProyeccion p;
-    DString e;
-    ASSERT_TRUE(p.String_a_Proyeccion("1", e));
-    v.Set_Proyeccion(p);
-    ASSERT_TRUE(v.Centra_En_Coord_Pixel(Coord(2.0, 41.0), nullptr, 3e-5f, nullptr));
-    ASSERT_TRUE(v.Recalcula_Matrices());
+    ASSERT_TRUE(Vista_Centrada(d, v, 160));
     constexpr int kMoviles = 40, kFijos = 5;
     std::atomic<bool> fin{false};
     std::thread entrega([&] {

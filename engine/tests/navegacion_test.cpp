@@ -203,6 +203,19 @@ TEST_F(Navegacion, AResetClearsEveryDistanceTimeAndTheCalculatedRoutePosition) {
     }
 }
 
+TEST_F(Navegacion, TheFleetStopsNavigationOnEveryMobileAndSetsTheItineraryOfTheCurrentOne) {
+    TRuta& r = Ruta(3, false);
+    hub->fleet.Set_Posicion_En_Ruta(&r, 2);
+    EXPECT_EQ(movil->routeState.calcRoute, &r);
+    EXPECT_EQ(movil->routeState.calcRouteIndex, 2);
+    movil->Ini_Navegacion(&r, 1);
+    Config()->IsRoutingNow = "route.rte";
+    hub->fleet.Para_Navegacion();
+    EXPECT_STREQ(Config()->IsRoutingNow.cc_str(), "");
+    EXPECT_EQ(movil->route, nullptr);
+    EXPECT_EQ(movil->routeState.calcRoute, nullptr);
+}
+
 TEST_F(Navegacion, PreviousAndNextPointsFollowTheLegOrTheItinerary) {
     EXPECT_FALSE(movil->Hay_Punto_Anterior());
     EXPECT_FALSE(movil->Hay_Punto_Siguiente());
