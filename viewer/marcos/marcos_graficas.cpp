@@ -30,16 +30,12 @@ TFrameGraficasInferior::TFrameGraficasInferior()
 TFrameGraficasInferior::~TFrameGraficasInferior() = default;
 
 TDatosMovilMovingMap* TFrameGraficasInferior::Movil() const {
-    return Datos ? Datos->fleet.Movil_Actual() : nullptr;
-}
-
-TDatosMovilMovingMap* TFrameGraficasInferior::Movil_Con_Posicion() const {
-    TDatosMovilMovingMap* m = Movil();
+    TDatosMovilMovingMap* m = Datos ? Datos->fleet.Movil_Actual() : nullptr;
     return m && m->hasPosition ? m : nullptr;
 }
 
 float TFrameGraficasInferior::Distancia_Movil() const {
-    TDatosMovilMovingMap* m = Movil_Con_Posicion();
+    TDatosMovilMovingMap* m = Movil();
     return m ? m->routeDistance : -1.0f;
 }
 
@@ -103,7 +99,7 @@ void TFrameGraficasInferior::Calcula_Zooms_Vista() {
         return;
     }
     const float d = Distancia_Movil();
-    const double p = Movil_Con_Posicion() ? d : 10000.0;
+    const double p = Movil() ? d : 10000.0;
     Posicion_Actual = static_cast<float>(p);
     const double mitad = (Longitud_Total * 0.5) / Zoom;
     double inicio = p - mitad, fin = p + mitad;
@@ -130,7 +126,7 @@ void TFrameGraficasInferior::Calcula_Zooms_Vista() {
 
 void TFrameGraficasInferior::After_Paint(IDC& dc) {
     if (Posicion_Actual < 0 || !Grafica) return;
-    TDatosMovilMovingMap* m = Movil_Con_Posicion();
+    TDatosMovilMovingMap* m = Movil();
     if (!m) return;
     const float c = Grafica->Columna_De_X(Posicion_Actual);
     Pinta_Movil(dc, Rect_Pantalla, Posicion_Actual, m);

@@ -75,10 +75,9 @@ class TFrameGraficasInferior : public TFramePoliv {
     int Duracion_Pintado = 0;
 
   protected:
-    // The hub's current mobile; none without a hub.
+    // The hub's current mobile while it has a position (the fleet always keeps its default
+    // mobiles, which are nothing to plot or mark until their source delivers); none without a hub.
     TDatosMovilMovingMap* Movil() const;
-    // The current mobile while it has a position: the one whose place the frames mark.
-    TDatosMovilMovingMap* Movil_Con_Posicion() const;
     // That mobile's distance along its line; -1 without one.
     float Distancia_Movil() const;
     // A new graph for the element (none for none), with its length and the old graph gone.

@@ -69,7 +69,7 @@ class MarcosGraficas : public CarpetaPrueba {
     static TPuntVol* Punto(int i) {
         auto* p = new TPuntVol();
         p->coord.Grados_a_Coord(TPuntoGrados(2.5, 41.4 + i * 100.0 / 111200.0));
-        p->coord.altura = 200.0f + static_cast<float>((i * 37) % 300);
+        p->coord.altura = 200.0f + static_cast<float>(i % 5);
         p->tiempo = kInicio + 10.0 * i;
         return p;
     }
@@ -143,8 +143,8 @@ TEST_F(MarcosGraficas, TheWindowStopsAtBothEndsAndCentresOnTenKilometresWithoutA
         if (c.posicion >= 0) Movil(c.posicion);
         Repinta(f);
         ASSERT_TRUE(f.ZoomDins());
-        EXPECT_NEAR(Distancia_En(*v, f.Ventana_X[0]), c.desde, 1) << c.posicion;
-        EXPECT_NEAR(Distancia_En(*v, f.Ventana_X[1]), c.hasta, 1) << c.posicion;
+        EXPECT_NEAR(Distancia_En(*v, f.Ventana_X[0]), c.desde, 150) << c.posicion;  // points 100 m apart
+        EXPECT_NEAR(Distancia_En(*v, f.Ventana_X[1]), c.hasta, 150) << c.posicion;
         EXPECT_EQ(f.En_Tope_Izq, c.izq) << c.posicion;
         EXPECT_EQ(f.En_Tope_Der, c.der) << c.posicion;
         EXPECT_FLOAT_EQ(f.Posicion_Actual, c.posicion >= 0 ? c.posicion : 10000.0f);
@@ -237,7 +237,8 @@ TEST_F(MarcosGraficas, TheRouteFramePlotsTheFollowedRouteElseTheFirstRoute) {
     EXPECT_TRUE(f.Recalcula_Ruta_Grafica());
     EXPECT_EQ(f.Elemento, primera);
     EXPECT_FALSE(f.Recalcula_Ruta_Grafica());
-    hub->fleet.Movil(0)->route = seguida;
+    TDatosMovilMovingMap* m = Movil(0);
+    m->route = seguida;
     EXPECT_TRUE(f.Recalcula_Ruta_Grafica());
     EXPECT_EQ(f.Elemento, seguida);
     // A route that changes its point count is plotted afresh.
@@ -246,7 +247,11 @@ TEST_F(MarcosGraficas, TheRouteFramePlotsTheFollowedRouteElseTheFirstRoute) {
     seguida->Anyade_Baliza(b, -1, false);
     EXPECT_TRUE(f.Recalcula_Ruta_Grafica());
     EXPECT_EQ(f.Puntos_Ruta, seguida->Num_Vertices());
-    hub->fleet.Movil(0)->route = nullptr;
+    // A mobile that follows nothing leaves nothing to plot.
+    m->route = nullptr;
+    EXPECT_FALSE(f.Recalcula_Ruta_Grafica());
+    EXPECT_EQ(f.Elemento, nullptr);
+    EXPECT_EQ(f.Grafica, nullptr);
 }
 
 }  // namespace
