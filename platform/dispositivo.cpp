@@ -39,7 +39,47 @@ bool Lee_Machine_Id(const char* ruta, unsigned char id[16]) {
     return !cero;
 }
 
+bool Lee_Machine_Id_Actual(unsigned char id[16]) {
+    std::string ruta;
+    {
+        std::lock_guard<std::mutex> g(g_m);
+        ruta = g_ruta;
+    }
+    return ruta.empty()
+               ? Lee_Machine_Id("/etc/machine-id", id) || Lee_Machine_Id("/var/lib/dbus/machine-id", id)
+               : Lee_Machine_Id(ruta.c_str(), id);
+}
+
+void Pon_Palabra(std::vector<uint8_t>& v, size_t en, uint32_t x) {
+    for (int k = 0; k < 4; ++k) v[en + k] = static_cast<uint8_t>(x >> (8 * k));
+}
+
 }  // namespace
+
+bool Hal_Id_Dispositivo(std::vector<uint8_t>& registro) {
+    registro.clear();
+    unsigned char maquina[16];
+    if (!Lee_Machine_Id_Actual(maquina)) return false;
+    static const char kPrefijo[] = "Quorv device id";
+    unsigned char hash[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_MD_CTX* c = EVP_MD_CTX_new();
+    const bool ok = c && EVP_DigestInit_ex(c, EVP_sha256(), nullptr) == 1 &&
+                    EVP_DigestUpdate(c, kPrefijo, sizeof kPrefijo - 1) == 1 &&
+                    EVP_DigestUpdate(c, maquina, sizeof maquina) == 1 &&
+                    EVP_DigestFinal_ex(c, hash, &n) == 1 && n == 32;
+    EVP_MD_CTX_free(c);
+    if (!ok) return false;
+    constexpr uint32_t kCabecera = 20;
+    registro.assign(kCabecera + n, 0);
+    Pon_Palabra(registro, 0, kCabecera + n);
+    Pon_Palabra(registro, 4, kCabecera);
+    Pon_Palabra(registro, 8, n);
+    Pon_Palabra(registro, 12, kCabecera + n);
+    Pon_Palabra(registro, 16, 0);
+    std::memcpy(registro.data() + kCabecera, hash, n);
+    return true;
+}
 
 void Pon_Ruta_Machine_Id(const char* ruta) {
     std::lock_guard<std::mutex> g(g_m);
@@ -48,16 +88,8 @@ void Pon_Ruta_Machine_Id(const char* ruta) {
 
 bool Id_Dispositivo(const char* aplicacion, std::string& id) {
     id.clear();
-    std::string ruta;
-    {
-        std::lock_guard<std::mutex> g(g_m);
-        ruta = g_ruta;
-    }
     unsigned char maquina[16];
-    const bool leido = ruta.empty() ? Lee_Machine_Id("/etc/machine-id", maquina) ||
-                                          Lee_Machine_Id("/var/lib/dbus/machine-id", maquina)
-                                    : Lee_Machine_Id(ruta.c_str(), maquina);
-    if (!leido) return false;
+    if (!Lee_Machine_Id_Actual(maquina)) return false;
     const char* app = aplicacion ? aplicacion : "";
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
