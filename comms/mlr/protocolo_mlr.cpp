@@ -300,7 +300,7 @@ bool TProtocolo_MLR_Nmea::Identifica(TContextoComm& ctx, TIdentidadGPS& id, TPue
             if (i < m.Num_Palabras()) producto << " " << m.Palabra(i).c_str();
         id.producto = producto;
         id.serie = m.Palabra(5).c_str();
-        id.texto3 = static_cast<uint8_t>(m.Palabra(4).c_str()[0]) == 255 ? "" : m.Palabra(4).c_str();
+        id.usuario = static_cast<uint8_t>(m.Palabra(4).c_str()[0]) == 255 ? "" : m.Palabra(4).c_str();
         hecho = true;
     }
     Termina(port);

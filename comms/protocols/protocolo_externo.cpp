@@ -268,7 +268,7 @@ bool TProtocolo_Externo::Identifica(TContextoComm&, TIdentidadGPS& id, TPuertoCo
     Lee_Diccionario_Str(dicc, version);
     id.producto = Valor_Diccionario(dicc, "version");
     id.serie = Valor_Diccionario(dicc, "SN");
-    id.texto3 = Valor_Diccionario(dicc, "user");
+    id.usuario = Valor_Diccionario(dicc, "user");
     return true;
 }
 

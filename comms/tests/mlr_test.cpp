@@ -239,7 +239,7 @@ TEST_F(MLR, IdentifiesTheReceiver) {
     ASSERT_TRUE(p.Identifica(ctx, id, port, false, 0, e)) << e.Texto.c_str();
     EXPECT_STREQ(id.producto.c_str(), "SP24XC 2.70 VL1 21/01/02");
     EXPECT_STREQ(id.serie.c_str(), "12345");
-    EXPECT_TRUE(id.texto3.IsEmpty());
+    EXPECT_TRUE(id.usuario.IsEmpty());
     EXPECT_NE(std::find(port.lineas.begin(), port.lineas.end(), plat::kPonDTR), port.lineas.end());
     port.identidad = id.producto;
     EXPECT_TRUE(p.Admite_Recibir_Balizas(&port, 0));

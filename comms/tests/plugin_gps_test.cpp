@@ -137,7 +137,7 @@ TEST_F(PlugInGPS, IdentifiesAndReadsNmeaThroughTheLentPort) {
     ASSERT_TRUE(p.ConectaP(ctx, port, id, 0, false, e)) << e.Texto.c_str();
     EXPECT_STREQ(id.producto.c_str(), "Test GPS 1.0");
     EXPECT_STREQ(id.serie.c_str(), "4711");
-    EXPECT_STREQ(id.texto3.c_str(), "Ana");
+    EXPECT_STREQ(id.usuario.c_str(), "Ana");
     ASSERT_TRUE(pty.Escribe("$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n"));
     TListaDatosGPS fijos;
     ASSERT_TRUE(p.Pregunta_Datos_Actual(fijos, port, 0, e, ctx)) << e.Texto.c_str();
