@@ -105,9 +105,10 @@ void TDatosMovilMovingMap::Ini_Navegacion(TBaliza* w) {
     targetSlot = w;
     if (!route) return;
     const int i = w ? route->Busca_Pos_Baliza(w) : -1;
-    if (i < 0)
+    if (i < 0) {
         route = nullptr;
-    else
+        targetSource = nullptr;
+    } else
         routeIndex = static_cast<float>(i - 1);
 }
 
@@ -124,6 +125,7 @@ void TDatosMovilMovingMap::Ini_Navegacion(TTrackRutaBase* r, int i) {
     }
     route = r;
     routeIndex = static_cast<float>(i - 1);
+    targetSource = nullptr;
 }
 
 void TDatosMovilMovingMap::Set_Posicion_En_Ruta(TTrackRutaBase* calculada, int indice) {
@@ -431,13 +433,14 @@ void TDatosMovilMovingMap::Anuncia_Baliza(TBaliza* baliza, bool llegada, float d
     bool encadena = false;
     if (!llegada) {
         if (!cont) return;
-        float restante = distancia < 0 ? 0.0f : distancia;
+        // The container gives the distance to say: that of the warning it took.
+        float dicha = distancia < 0 ? 0.0f : distancia;
         int codigo = 0;
-        if (!cont->Procesa_Avisos(restante, codigo, speed)) return;
+        if (!cont->Procesa_Avisos(dicha, codigo, speed)) return;
         encadena = true;
-        if (distancia > 100.0f) {
-            if (IFrasesGuia* f = Frases_Guia()) f->Anyade_Distancia(frases, distancia);
-            prioridad = distancia >= 800.0f ? 1 : (distancia >= 300.0f ? 2 : 3);
+        if (dicha > 100.0f) {
+            if (IFrasesGuia* f = Frases_Guia()) f->Anyade_Distancia(frases, dicha);
+            prioridad = dicha >= 800.0f ? 1 : (dicha >= 300.0f ? 2 : 3);
         }
     }
     if (sonido.IsEmpty() && c.Change_Waypoint_Alarm) {

@@ -438,6 +438,48 @@ TEST_F(Navegacion, AnApproachIsAnnouncedByTheWaypointsSoundAndAnArrivalByTheAlar
     EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
 }
 
+// Phrases named after what they say.
+class TFrasesPrueba : public IFrasesGuia {
+  public:
+    bool Anyade_Codigo(Vector<TStringNomFitx>&, int, int) override { return false; }
+    bool Anyade_Distancia(Vector<TStringNomFitx>& frases, double metros) override {
+        DString t("dist");
+        t << static_cast<int>(metros);
+        frases.Anyade(TStringNomFitx(t));
+        return true;
+    }
+    bool Anyade_Frase(Vector<TStringNomFitx>& frases, int n) override {
+        DString t("frase");
+        t << n;
+        frases.Anyade(TStringNomFitx(t));
+        return true;
+    }
+};
+
+TEST_F(Navegacion, AFarApproachSaysTheDistanceFirstAndChainsASuccessorCloseBehind) {
+    ruta = std::make_unique<TRuta>(nullptr);
+    ruta->Anyade_Punto(En(0, 0), "A");
+    ruta->Anyade_Punto(En(1000, 0), "B");
+    ruta->Anyade_Punto(En(1200, 0), "C");
+    TBaliza& b = *ruta->GetBaliza(1);
+    b.CreateContenedor();
+    b.contenedor->Anyade_Fichero("bell.wav", "", kAdjuntoSonido);
+    TAvisoProximidad aviso;
+    aviso.distancia = 850.0f;
+    b.contenedor->avisos.Anyade(aviso);
+    ruta->GetBaliza(2)->CreateContenedor();
+    ruta->GetBaliza(2)->contenedor->Anyade_Fichero("gong.OGG", "", kAdjuntoSonido);
+    movil->Ini_Navegacion(ruta.get(), 1);
+    movil->speed = 10.0f;
+    TFrasesPrueba frases;
+    Pon_Frases_Guia(&frases);
+    movil->Anuncia_Baliza(&b, false, 860.0f);
+    Pon_Frases_Guia(nullptr);
+    ASSERT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
+    EXPECT_EQ(Ficheros(0), (std::vector<std::string>{"dist850", "bell.wav", "frase600", "gong.OGG"}));
+    EXPECT_EQ(Sonidos_Grabados().Pedidos()[0].prioridad, 1);
+}
+
 // ---- extrapolation along the route ------------------------------------------------------------------------
 
 TEST_F(Navegacion, TheRoutePositionGlidesBySpeedElapsedTimeAndLookAhead) {
