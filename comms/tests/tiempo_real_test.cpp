@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -19,10 +20,18 @@
 #include "comms/gps/sonidos_gps.h"
 #include "comms/gps/tests/pty_prueba.h"
 #include "comms/protocols/catalogo_protocolos.h"
+#include "comms/threads/servicios_comms.h"
 #include "comms/threads/thread_tiempo_real.h"
+#include "elements/elementos_inicio.h"
+#include "engine/datos/datos_quorvgps.h"
+#include "engine/movil/reloj_gps.h"
+#include "platform/files.h"
+#include "settings/config/config.h"
+#include "tracks/tracks_inicio.h"
 #include "geodesy/datums.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
+#include "tracks/punt_vol.h"
 #include "base/tests/orden_prueba.h"
 
 namespace {
@@ -171,6 +180,19 @@ std::vector<std::string> Fijos_Decodificados(const std::string& argumentos, int&
     return r;
 }
 
+// The sentences of a capture, each ended by CR LF, without its comment lines.
+std::vector<std::string> Lineas_Captura(const char* nombre) {
+    std::vector<std::string> lineas;
+    std::ifstream f(Datos(nombre));
+    std::string l;
+    while (std::getline(f, l)) {
+        if (l.empty() || l[0] == '#') continue;
+        if (l.back() == '\r') l.pop_back();
+        lineas.push_back(l + "\r\n");
+    }
+    return lineas;
+}
+
 TEST_F(TiempoReal, NmeaFixesInOrderThenSilence) {
     // The valid fixes that the sentence interpreter gives for the log.
     int estado = -1;
@@ -185,13 +207,7 @@ TEST_F(TiempoReal, NmeaFixesInOrderThenSilence) {
     char suma[8];
     std::snprintf(suma, sizeof suma, "*%02X", TMensajeNMEA::Calcula_Checksum(sin_fijo.c_str(), -1));
     std::vector<std::string> lineas{"$" + sin_fijo + suma + "\r\n"};
-    std::ifstream f(Datos("bu353s4.log"));
-    std::string l;
-    while (std::getline(f, l)) {
-        if (l.empty() || l[0] == '#') continue;
-        if (l.back() == '\r') l.pop_back();
-        lineas.push_back(l + "\r\n");
-    }
+    for (const std::string& l : Lineas_Captura("bu353s4.log")) lineas.push_back(l);
     TThreadTiempoReal hilo(0, &flota);
     Emisor emisor(pty, lineas, false);
     hilo.Inicia(&poster);
@@ -230,6 +246,73 @@ TEST_F(TiempoReal, NmeaFixesInOrderThenSilence) {
     EXPECT_EQ(std::count(s.begin(), s.end(), "discgps"), 1);
     EXPECT_GT(poster.datos, 0);
     EXPECT_EQ(poster.datos_directos, 0);
+    EXPECT_TRUE(poster.errores.empty());
+}
+
+// The engine's fleet starts its source 0 through the hook the communications install: the fixes of
+// the receiver on COM1 reach the fleet's own mobile.
+TEST_F(TiempoReal, EngineSourceZeroReachesTheFleet) {
+    int estado = -1;
+    const std::vector<std::string> esperado = Fijos_Decodificados(Datos("bu353s4.log"), estado);
+    ASSERT_EQ(estado, 0);
+    ASSERT_FALSE(esperado.empty());
+    std::vector<std::pair<double, double>> posiciones;
+    for (const std::string& e : esperado) {
+        std::istringstream s(e);
+        std::string hora;
+        double lat = 0, lon = 0;
+        s >> hora >> lat >> lon;
+        posiciones.emplace_back(lat, lon);
+    }
+    TPtyPrueba pty;
+    setenv("ZELNOR_COM1", pty.ruta.c_str(), 1);
+    const std::vector<std::string> lineas = Lineas_Captura("bu353s4.log");
+    // The engine's hub with its configuration, its logs in a folder of the test's own.
+    std::string carpeta;
+    std::filesystem::create_directories(QUORV_TEST_OUT);
+    ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "fuente_", carpeta));
+    Elementos_Inicia();
+    Tracks_Inicia();
+    TConfig* c = Crea_Config();
+    c->Data.texto = carpeta.c_str();
+    c->Data.Lee_Lista(true);
+    c->Recorded_Tracks3 = "logs";
+    Instala_Servicios_Comms();
+    {
+        TDatos_QuorvGPS_Pocket hub;
+        TControlFlota& flota = hub.fleet;
+        Emisor emisor(pty, lineas, true);
+        flota.Inicia_Fuente(0, &poster);
+        EXPECT_TRUE(flota.Fuente_Activa(0));
+        TPuntVol p;
+        ASSERT_TRUE(Espera(
+            [&] {
+                flota.Ultima_Posicion_Recibida(p);
+                return p.coord.Rellenado();
+            },
+            10000));
+        const bool decodificada = std::any_of(posiciones.begin(), posiciones.end(), [&](const auto& d) {
+            return std::fabs(d.first - p.coord.Lat_Grados()) < 2e-7 &&
+                   std::fabs(d.second - p.coord.Lon_Grados()) < 2e-7;
+        });
+        EXPECT_TRUE(decodificada) << p.coord.Lat_Grados() << " " << p.coord.Lon_Grados();
+        const auto t0 = std::chrono::steady_clock::now();
+        flota.Para_Threads_TiempoReal(0);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+        EXPECT_FALSE(flota.Fuente_Activa(0));
+        if (TDatosMovilMovingMap* m = flota.Movil(0))
+            if (m->trackLog) m->trackLog->Movil = nullptr;
+    }
+    Retira_Servicios_Comms();
+    Libera_Config();
+    Tracks_Libera();
+    Elementos_Libera();
+    // The own receiver's fixes moved the engine's clock to the capture's time.
+    plat::Restablece_Reloj();
+    Reinicia_Reloj_GPS();
+    std::error_code ec;
+    std::filesystem::remove_all(carpeta, ec);
+    EXPECT_GT(poster.datos, 0);
     EXPECT_TRUE(poster.errores.empty());
 }
 

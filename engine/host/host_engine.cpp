@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "comms/threads/servicios_comms.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -63,6 +64,8 @@ bool THostEngine::Arranca(DString& error) {
         Pon_Fabrica_Datos(Crea_Hub_Engine);
         hub_propio_ = true;
     }
+    // The receivers: the fleet's real-time sources and the protocol catalogue.
+    Instala_Servicios_Comms();
     engine_ = std::make_unique<TQuorvGPSEngineInterface>();
     engine_->Inicializa0();
     plat::TOpcionesVentanaUI o;
@@ -159,5 +162,6 @@ void THostEngine::Cierra() {
     ventana_ = nullptr;
     if (hub_propio_) Pon_Fabrica_Datos(nullptr);
     hub_propio_ = false;
+    Retira_Servicios_Comms();
     Set_Fuente_Tarjetas(nullptr);
 }
