@@ -259,6 +259,7 @@ void TProtocolo_MLR_Nmea::Lista_Baudios(Vector<int>& lista, int& defecto, DStrin
 
 bool TProtocolo_MLR_Nmea::Texto_Tipo_Datos(TPuertoCom*, int operacion, DString& texto) {
     const int linea = operacion == 3 || operacion == 16 ? 44 : operacion == 7 ? 36 : 47;
+    // idioma-lineas: Comunicaciones 36, Comunicaciones 44, Comunicaciones 47
     texto = Texto_Idioma("Comunicaciones", linea);
     return true;
 }
@@ -282,6 +283,7 @@ bool TProtocolo_MLR_Nmea::Identifica(TContextoComm& ctx, TIdentidadGPS& id, TPue
         TMensajeNMEA m;
         if (!m.Lee(linea.c_str(), static_cast<int>(linea.size()), error)) return false;
         if (m.Palabra(0) != "PMLR") {
+            // idioma-lineas: Comunicaciones 4, Comunicaciones 17
             ctx.Mensaje_Estado(Texto_Idioma("Comunicaciones", ++otras <= 20 ? 4 : 17).c_str());
             continue;
         }
@@ -509,7 +511,7 @@ void TProtocoloMLR::Recibe_Tracks(TContextoComm& ctx, IListaTracksGPS& tracks, T
                          });
         if (puntos == 0) RegistraComun("Reading Track from MLR with 0 points");
         Termina(port);
-    } catch (const TErrorPr&) {
+    } catch (...) {  // port failures as well as protocol errors
         Termina_Sin_Fallar(port);
         throw;
     }
@@ -529,7 +531,7 @@ void TProtocoloMLR::Recibe_Balizas(TContextoComm& ctx, IListaBalizasGPS& balizas
                              ctx.Paso(++n);
                          });
         Termina(port);
-    } catch (const TErrorPr&) {
+    } catch (...) {
         Termina_Sin_Fallar(port);
         throw;
     }
@@ -609,7 +611,7 @@ void TProtocoloMLR::Recibe_Rutas(TContextoComm& ctx, IListaRutasGPS& rutas, TPue
                 }
             }
         }
-    } catch (const TErrorPr&) {
+    } catch (...) {
         Termina_Sin_Fallar(port);
         throw;
     }

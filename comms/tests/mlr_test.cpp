@@ -96,7 +96,8 @@ class TSimuladorMLR : public TSimuladorPty {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         Con_Velocidad(l, Velocidad());
         if (Velocidad() != v) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The port purges itself once switched.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         pty.Escribe(bytes);
     }
     void Bucle() override {
@@ -110,8 +111,9 @@ class TSimuladorMLR : public TSimuladorPty {
             if (l.empty()) continue;
             if (l == "$PMLR,06,00,02A9") {
                 Con_Velocidad(l, Velocidad());
+                // After the end-of-transfer command and the purge that follows it.
                 if (primera_fin && !flujo.empty()) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    std::this_thread::sleep_for(std::chrono::milliseconds(500));
                     for (const std::string& s : flujo) pty.Escribe(Con_Checksum(s));
                 }
                 primera_fin = false;
@@ -189,8 +191,9 @@ class MLR : public ::testing::Test {
   protected:
     void SetUp() override {
         Config_Memoria_Vacia();
-        // Short pauses, but long enough for a command to leave before the port is purged.
-        Set_Escala_Pausas(0.2);
+        // The receivers' own pauses: a command must leave before the port is purged, also on a
+        // loaded machine.
+        Set_Escala_Pausas(1.0);
         ASSERT_FALSE(pty.ruta.empty());
         Config_EscribeString("LinuxSerial", "COM7", pty.ruta.c_str());
         TErrorPr e;
