@@ -36,14 +36,15 @@ IFuenteTiempoReal* Crea_Fuente(int tipo, TControlFlota& flota) {
 }  // namespace
 
 void Instala_Servicios_Comms() {
-    Pon_Fabrica_Fuente_Tiempo_Real(Crea_Fuente);
+    // A source a caller installed first (a test's scripted one) stays.
+    if (!Fabrica_Fuente_Tiempo_Real()) Pon_Fabrica_Fuente_Tiempo_Real(Crea_Fuente);
     TServiciosEngine& s = ServiciosEngine();
     s.crea_lista_protocolos = Inicia_Protocolos;
     s.libera_protocolos = Libera_Protocolos;
 }
 
 void Retira_Servicios_Comms() {
-    Pon_Fabrica_Fuente_Tiempo_Real(nullptr);
+    if (Fabrica_Fuente_Tiempo_Real() == Crea_Fuente) Pon_Fabrica_Fuente_Tiempo_Real(nullptr);
     TServiciosEngine& s = ServiciosEngine();
     s.crea_lista_protocolos = nullptr;
     s.libera_protocolos = nullptr;

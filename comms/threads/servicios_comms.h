@@ -4,6 +4,7 @@
 // both installs them, as it installs the data hub.
 #pragma once
 
+// The real-time source only when no caller installed one first.
 void Instala_Servicios_Comms();
 // Takes them out again (the engine's defaults: no source, no catalogue).
 void Retira_Servicios_Comms();

@@ -75,12 +75,13 @@ void Anyade_Punto_Track(TVolGPS& k, const TPuntoCoord& p, double velocidad, doub
 
 // The question before sending several elements; false when the user declined.
 bool Confirma_Varios(TDatos_QuorvGPS& hub, int linea_pregunta, int linea_no) {
-    // idioma-lineas: Comunicaciones 14, 15, 45, 46; DuvidAZI 1
     const DString titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
+    // idioma-lineas: Comunicaciones 14, Comunicaciones 45, DuvidAZI 1
     const int r = hub.MessageBox(Texto_Idioma("Comunicaciones", linea_pregunta).c_str(), titulo.c_str(),
                                  plat::kMB_YESNOCANCEL | plat::kMB_ICONQUESTION);
     if (r == plat::kIDCANCEL) return false;
     if (r == plat::kIDNO) {
+        // idioma-lineas: Comunicaciones 15, Comunicaciones 46
         hub.MessageBox(Texto_Idioma("Comunicaciones", linea_no).c_str(), titulo.c_str(),
                        plat::kMB_ICONINFORMATION);
         return false;

@@ -19,6 +19,8 @@ void Pon_Fabrica_Fuente_Tiempo_Real(FabricaFuenteTiempoReal f) {
     g_fabrica_fuente.store(f);
 }
 
+FabricaFuenteTiempoReal Fabrica_Fuente_Tiempo_Real() { return g_fabrica_fuente.load(); }
+
 IFuenteTiempoReal* Crea_Fuente_Tiempo_Real(int tipo, TControlFlota& flota) {
     FabricaFuenteTiempoReal f = g_fabrica_fuente.load();
     return f ? f(tipo, flota) : nullptr;

@@ -35,6 +35,8 @@ class IFuenteTiempoReal {
 // Null restores the default, which makes no source.
 using FabricaFuenteTiempoReal = IFuenteTiempoReal* (*)(int tipo, TControlFlota& flota);
 void Pon_Fabrica_Fuente_Tiempo_Real(FabricaFuenteTiempoReal f);
+// The installed factory; null for the default.
+FabricaFuenteTiempoReal Fabrica_Fuente_Tiempo_Real();
 // A new source of the kind feeding the fleet, owned by the caller; null when none is installed.
 IFuenteTiempoReal* Crea_Fuente_Tiempo_Real(int tipo, TControlFlota& flota);
 
