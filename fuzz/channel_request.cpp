@@ -14,6 +14,7 @@
 #include "engine/datos/datos_engine_hub.h"
 #include "elements/model/elemento_gps.h"
 #include "fuzz/fuzz_comun.h"
+#include "geodesy/datums.h"
 #include "platform/files.h"
 
 namespace {
@@ -33,6 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!hecho) {
         hecho = true;
         plat::Set_Carpeta_Programa(fuzz::Carpeta().c_str());
+        // Commands that place elements work in the datums the program starts with.
+        DString error;
+        if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) Falla(error.c_str());
         hub = Crea_Hub_Engine(&raiz);
     }
     const char* texto = reinterpret_cast<const char*>(data);
