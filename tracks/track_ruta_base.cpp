@@ -322,3 +322,37 @@ bool TTrackRutaBase::Localiza_Recta(float& p, float& q, const TPuntoCoord& posic
     if (hallado) encontrado = 1;
     return hallado;
 }
+
+// ---- positions along the line -------------------------------------------------------------------
+
+const TPuntoCoord* TTrackRutaBase::Coord_Vertice(int i) {
+    if (Es_Track(0, 0)) return CoordPtr(i);
+    int b, v;
+    if (!Vertice_A_Tramo(i, b, v) || b < 0 || b >= Num_Balizas()) return nullptr;
+    TBaliza* w = GetBaliza(b);
+    if (v == 0) return &w->coord;
+    if (!w->polilinea || v - 1 >= w->polilinea->Num_Puntos()) return nullptr;
+    return &w->polilinea->Punto(v - 1);
+}
+
+bool TTrackRutaBase::Posicion_En_Distancia(double distancia, TPuntoCoord& posicion, float& rumbo) {
+    const int n = Num_Vertices();
+    if (n < 2 || distancia < 0 || distancia > Distancia_Total()) return false;
+    int k = Vertice_En_Distancia(distancia);
+    if (k < 1) k = 1;
+    if (k >= n) return false;
+    const TPuntoCoord* a = Coord_Vertice(k - 1);
+    const TPuntoCoord* b = Coord_Vertice(k);
+    if (!a || !b) return false;
+    const double da = Distancia_Vertice(k - 1);
+    const double db = Distancia_Vertice(k);
+    double t = db > da ? (distancia - da) / (db - da) : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    // In doubles: the float interpolation of the position words is a metre off.
+    posicion.lon = static_cast<int32_t>(std::lround(a->lon + (static_cast<double>(b->lon) - a->lon) * t));
+    posicion.lat = static_cast<int32_t>(std::lround(a->lat + (static_cast<double>(b->lat) - a->lat) * t));
+    posicion.altura = static_cast<float>(a->altura + (static_cast<double>(b->altura) - a->altura) * t);
+    const float r = TPuntoCoord::Rumbo_a(*a, *b, false);
+    if (r >= 0) rumbo = r;
+    return true;
+}

@@ -100,6 +100,20 @@ class TTrackRutaBase : public TBalizasBase {
     static bool Marca_Salto();
     static void Reinicia_Marca_Salto();
 
+    // ---- following the line ------------------------------------------------------------------------
+    // A route calculated on roads: it carries the on-road path. Tracks never are.
+    bool Es_Ruta_Calculada() const { return !Es_Track(0, 0) && Tiene_Camino(); }
+    // A route whose legs follow roads; the moving map points along such a line (its tangent arrow).
+    bool Tiene_Tramos_OnRoad() const { return !Es_Track(0, 0) && Usa_Tramos(); }
+    // The position at a distance along the line, between the two vertices around it, and the
+    // line's direction there (left as it was where the two coincide); false off the line's ends.
+    bool Posicion_En_Distancia(double distancia, TPuntoCoord& posicion, float& rumbo);
+    // The position of a vertex; null for none.
+    const TPuntoCoord* Coord_Vertice(int i);
+    // Set by the route follower once the line has been driven to its end; a finished line is no
+    // longer navigated.
+    uint8_t acabada = 0;
+
   protected:
     bool Localiza_En_Tramos(float& p, float& q, const TPuntoCoord& posicion, uint8_t& encontrado,
                             TPuntoCoord& cercano, int proyeccion, bool recto, float& direccion, int ventana,

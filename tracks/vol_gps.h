@@ -84,6 +84,11 @@ void Set_Ficheros_BTRK(IFicherosBTRK* f);
 using FuncionTipoTrackPlugIn = bool (*)(const TStringNomFitx& fichero);
 void Set_Tipo_Track_PlugIn(FuncionTipoTrackPlugIn f);
 
+// A track name as a safe base name: no folder separators, no "..", no control characters, no
+// leading or trailing dots and blanks, and with reservados none of the characters that the
+// device's file system refuses; an empty result is "track".
+DString Nombre_Seguro(const DString& nombre, bool reservados = true);
+
 // The clock of the live-track drawing range (tests inject one): UTC seconds since 1970.
 using FuncionRelojTrack = double (*)();
 void Set_Reloj_Track(FuncionRelojTrack f);
@@ -545,6 +550,8 @@ class TVolGPS : public TTrackRutaBase {
     uint8_t Tiene_Nombres_Tramo = 0;
     double Pendiente_Max = 0, Pendiente_Min = 0;
     TDifTemps Tiempo_Parado;
+    // The duration at which the user last reset the moving time of a live log.
+    TDifTemps Marca_Duracion;
     double Energia = 0, Energia_Subida = 0;
     TDifTemps Tiempo_Subida;
     double Suma_Campo_94 = 0, Suma_Campo_56 = 0;

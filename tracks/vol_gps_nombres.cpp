@@ -60,10 +60,10 @@ bool Formatea_Nombre(const char* patron, int numero, const char* a, const char* 
     return orden == 3;
 }
 
-// A receiver's track name as a safe base name: no folder separators, no "..", no control or
-// reserved characters; an empty result is "track".
+}  // namespace
+
 // The system's own texts (the language pattern, the times) keep their other characters.
-DString Nombre_Seguro(const DString& nombre, bool reservados = true) {
+DString Nombre_Seguro(const DString& nombre, bool reservados) {
     DString out;
     const char* s = nombre.c_str();
     for (int i = 0; s[i]; ++i) {
@@ -83,6 +83,8 @@ DString Nombre_Seguro(const DString& nombre, bool reservados = true) {
     if (out.strlen() == 0) out = "track";
     return out;
 }
+
+namespace {
 
 // Whether a file of that name exists in its folder, letter case aside; the name found goes in real.
 bool Existe_Sin_Mayusculas(const TStringNomFitx& nombre, TStringNomFitx& real) {

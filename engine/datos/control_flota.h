@@ -1,27 +1,161 @@
-// The fleet of moving objects (own GPS position, replays, remote mobiles) as the data hub embeds
-// it: an element under the hub's parent with a back pointer to the hub. It holds no mobiles and no
-// real-time sources yet, so its queries answer none and stopping its threads has nothing to stop.
+// TControlFlota: the engine's fleet object, the one place that knows every moving object on the
+// map. It owns the mobiles (the own GPS position, a replay and the remote mobiles whose fixes come
+// from a fleet or live-tracking source), starts and stops the three real-time source threads, takes
+// every fix they deliver and hands it to the right mobile, chooses the current mobile (the one the
+// view follows and the commands apply to) and forwards the view's commands to it.
+//
+// Threads: Nueva_Posicion and Set_DatosGPSActual run on the thread that delivered the fix, the rest
+// on the main window's thread. One recursive lock guards the vector of mobiles and the indexes; the
+// delivery holds it for the whole intake, so no mobile can be deleted under a running intake. No
+// mobile is deleted on the delivering thread: a remote mobile without a log is restarted in place.
 #pragma once
-#include "elements/model/elemento_gps.h"
+#include <cstdint>
 
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
+#include "base/threads/critical_section.h"
+#include "comms/gps/datos_gps.h"
+#include "elements/model/elemento_gps.h"
+#include "engine/movil/movil_moving_map.h"
+
+class IDCcoord;
+class IFuenteTiempoReal;
 class TDatos_QuorvGPS;
+class TEventoGPS;
+class TVolGPS;
 
 class TControlFlota : public TElementoGPS {
   public:
+    static constexpr int kNumFuentes = 3;
+    // The first port setting that makes the default mobile a simulation.
+    static constexpr int kPuertoSimulacion = -104;
+
     TControlFlota(TElementoGPS* padre, TDatos_QuorvGPS* hub);
+    ~TControlFlota() override;
     TControlFlota(const TControlFlota&) = delete;
     TControlFlota& operator=(const TControlFlota&) = delete;
 
-    int Num_Moviles() const { return 0; }
-    // The mobile identical to the element, or whose track log or "Home" waypoint it is; none.
-    TElementoGPS* Busca_Movil(const TElementoGPS* e) const;
-    // The track log of a mobile; none.
-    TElementoGPS* Track_Movil(const TElementoGPS* movil) const;
-    // Stops the real-time threads of a source kind (-1: every kind).
-    void Para_Threads_TiempoReal(int tipo);
-    // Told before an element is deleted, so that no mobile keeps pointing at it.
-    void Elemento_Borrado(TElementoGPS* e);
+    // ---- element operations ------------------------------------------------------------------
+    // Saves every track log, deletes the mobiles and makes the default ones again.
+    void Vacia() override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
+    bool Incre_Extremos(TRectCoord& r) override;
+    int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
+    TElementoGPS* ObtenHijoSelect() override;
+    int TieneHijos() const override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
     bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
 
-    TDatos_QuorvGPS* hub;  // not owned
+    // ---- mobiles -----------------------------------------------------------------------------
+    int Num_Moviles() const;
+    // The mobile at an index; none outside.
+    TDatosMovilMovingMap* Movil(int i);
+    void Crea_Moviles_Defecto();
+    // A new remote mobile of the source; its index.
+    int Anyade_Movil_Remoto(int source, const DString& id);
+    void Elimina_Movil(TDatosMovilMovingMap* movil);
+    void Para_Reproducciones();
+    // The mobile that is the element, or whose track log or "Home" waypoint it is; none.
+    TElementoGPS* Busca_Movil(const TElementoGPS* e) const;
+    // The track log of a mobile of the fleet; none.
+    TElementoGPS* Track_Movil(const TElementoGPS* movil) const;
+
+    // ---- sources and threads -----------------------------------------------------------------
+    void Activa_Fuente(int kind, TEventoGPS* param);
+    void Inicia_Fuente(int kind, TEventoGPS* param);
+    // Stops the thread of a kind (every kind when negative) and waits until it has ended.
+    void Para_Threads_TiempoReal(int kind, int arg = 0);
+    void Para_Moving_Map(int kind);
+    void Para_Todo();
+    bool Fuente_Activa(int kind);
+    bool Hay_Movil_Activo();
+    bool Hay_Movil_Con_Datos();
+    bool Movil_Activo_Sin_Seleccion();
+    bool Moving_Map_Activo();
+    bool GetStaticNavigation();
+    // The status code of the moving-map source (0 none, 2 to 5 the receiver's state, 6 selected).
+    int Estado_Fuente();
+
+    // ---- fix delivery (on the delivering thread) ---------------------------------------------
+    bool Nueva_Posicion(int source, const TDatosGPSActual& fix);
+    void Set_DatosGPSActual(const TDatosGPSActual& fix);
+    // The index of the mobile for a fix; negative when none could be made.
+    int Busca_O_Crea_Movil(int source, const DString& id, bool startLog, const TTempsUTC& time);
+
+    // ---- current mobile and positions --------------------------------------------------------
+    TDatosMovilMovingMap* Movil_Actual();
+    int Indice_Movil_Actual();
+    void Set_Movil_Actual(int index);
+    void Selecciona_Movil(TDatosMovilMovingMap* movil);
+    TDatosMovilMovingMap* Movil_Propio();
+    int Movil_Mas_Reciente();
+    void Elige_Movil_Activo();
+    TDatosMovilMovingMap* Get_Movil_Simulando();
+    void Posicion_Actual(TPuntoCoord& p);
+    void Ultima_Posicion_Recibida(TPuntVol& p);
+    void Posicion_Pintada(TPuntoCoord& p);
+    int Movil_En_Pantalla(IDCcoord& dc, float tolerance, const TPointIG& point);
+    int Indice_Movil_De_Track(const TVolGPS* track);
+    void Textos_Posicion(DString& format, DString& xLabel, DString& yLabel, DString& x, DString& y);
+
+    // ---- automatic track log -----------------------------------------------------------------
+    // The log's file name; false when the own mobile continues the previous log of the day.
+    bool Nombre_Log(TDatosMovilMovingMap& movil, TStringNomFitx& nombre);
+    // A remote mobile's log name in the logs folder; false when its identifier may not name a file.
+    bool Nombre_Log_Remoto(const TDatosMovilMovingMap& movil, TStringNomFitx& nombre);
+    // The logs folder ("Recorded_Tracks3"; a relative one lies in the data folder), made when missing.
+    TStringNomFitx Carpeta_Logs();
+    void Nueva_Posicion_Movil(int source, TDatosMovilMovingMap& movil, const TTempsUTC& time);
+    void Divide_Track_Actual();
+    void Borra_Tramo_Actual();
+
+    // ---- trip counters, maxima and chronometer of the current mobile --------------------------
+    void Reset_Contador(int kind);
+    void Reset_Altura_Maxima();
+    void Reset_Velocidad_Maxima();
+    // Stop time (2474) and stop and moving time (2475).
+    void Reinicia_Parcial();
+    void Reinicia_Parcial_Marca();
+    void Reinicia_Cronometro();
+    void Reset_Todo();
+    bool Get_Umbral_Movil(int kind, float& value, bool& countDown);
+    void Set_Umbral_Movil(int kind, float value, bool countDown);
+    // The job of the engine's beat every 60 s.
+    void Guarda_Acumulados();
+
+    // ---- navigation --------------------------------------------------------------------------
+    void Para_Navegacion();
+    TBaliza* Siguiente_Baliza_Ruta();
+    void Set_Posicion_En_Ruta(TTrackRutaBase* calculada, int index);
+
+    // ---- segments of the current mobile's log ------------------------------------------------
+    void Color_Tramo();
+    void Estilo_Tramo();
+
+    // ---- painting and notifications ----------------------------------------------------------
+    void Pinta_Moviles(IDCcoord& dc);
+    void Pinta_Estado_Envio(IDCcoord& dc, int x, int y);
+    // Told before an element is deleted, so that no mobile keeps pointing at it.
+    void Elemento_Borrado(TElementoGPS* e);
+
+    // The lock of the mobiles and indexes (recursive).
+    const TCriticalSectionKVX& Cerrojo() const { return lock; }
+
+    // ---- members in declaration order --------------------------------------------------------
+    VectorP<TDatosMovilMovingMap> mobiles{10, 10, true};
+    TTempsUTC lastFixTime;
+    TDatosGPSActual currentFix;
+    uint8_t hideMobiles = 0;
+    TDatos_QuorvGPS* hub = nullptr;  // not owned
+    int32_t currentMobile = -1;
+    int32_t selectedSource = -1;
+    uint32_t chronoStartTick = 0;
+    TEventoGPS* sourceParam = nullptr;  // not owned: the hub's window-message poster
+    int32_t startingSource = -1;
+    IFuenteTiempoReal* realTimeThreads[kNumFuentes] = {nullptr, nullptr, nullptr};  // owned
+
+  private:
+    // Stops the mobiles of a source (all for a negative one).
+    void Para_Moviles(int kind);
+    TCriticalSectionKVX lock;
 };

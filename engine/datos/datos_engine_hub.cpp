@@ -16,8 +16,10 @@ class THubEngine : public IDatosEngine {
     void Pon_Ventana_Principal(plat::TVentanaUI* ventana) override { hub_.Pon_Ventana_Principal(ventana); }
     int64_t Memoria_Usada() override { return hub_.Memoria_Usada(); }
     int64_t Memoria_Mapas() override { return hub_.mapSet.Memoria_Usada(); }
-    // The trip counters the job keeps belong to the fleet's mobiles, and the fleet holds none yet.
-    void Guarda_Acumulados() override {}
+    // The fleet keeps the current mobile's counters, maxima and chronometer in the settings.
+    void Guarda_Acumulados() override { hub_.fleet.Guarda_Acumulados(); }
+
+    TDatos_QuorvGPS_Pocket& Hub() { return hub_; }
 
   private:
     TDatos_QuorvGPS_Pocket hub_;
@@ -27,4 +29,9 @@ class THubEngine : public IDatosEngine {
 
 IDatosEngine* Crea_Hub_Engine(TElementoGPS* padre) {
     return new THubEngine(padre);
+}
+
+TDatos_QuorvGPS* Hub_Engine(IDatosEngine* datos) {
+    auto* h = dynamic_cast<THubEngine*>(datos);
+    return h ? &h->Hub() : nullptr;
 }

@@ -4,7 +4,10 @@
 
 #include "engine/hooks/datos_engine.h"
 
+class TDatos_QuorvGPS;
 class TElementoGPS;
 
 // A new data hub under the viewer's element, owned by the caller.
 IDatosEngine* Crea_Hub_Engine(TElementoGPS* padre);
+// The data hub behind an interface this factory made; none for another (a test's own).
+TDatos_QuorvGPS* Hub_Engine(IDatosEngine* datos);

@@ -362,6 +362,8 @@ int64_t TDatos_QuorvGPS::Memoria_Usada() {
     return n + static_cast<int64_t>(sizeof(*this));
 }
 
+float TDatos_QuorvGPS::Altura_Relieve(const TPuntoCoord&) const { return -9999.0f; }
+
 // ---- the Pocket form -----------------------------------------------------------------------------
 
 TDatos_QuorvGPS_Pocket::~TDatos_QuorvGPS_Pocket() {

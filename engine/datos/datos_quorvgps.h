@@ -91,6 +91,9 @@ class TDatos_QuorvGPS {
     // Bytes held by the maps, the raster cell cache, the icon cache, the catalogue, the open files
     // and the hub itself.
     int64_t Memoria_Usada();
+    // The ground altitude at a position from the elevation models, -9999 where none answers; the
+    // models answer no altitude yet, so it is -9999 everywhere.
+    float Altura_Relieve(const TPuntoCoord& p) const;
 
     // ---- saving --------------------------------------------------------------------------------
     void GetElemParaGuardar(VectorP<TElementoGPS>& lista);

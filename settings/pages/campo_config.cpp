@@ -127,24 +127,6 @@ class TListaIconosValores : public TListaIconosCombo {
     VectorP<TValCampo>& l_;
 };
 
-// The moving-map icon file as the option shows it: inside the archive movingmap.zip of the program's
-// "symbols" folder unless the name is absolute, and ".bmp" when it has no extension.
-DString Icono_MovingMap(const DString& nombre) {
-    TStringNomFitx f(nombre);
-    if (nombre.IsEmpty()) return DString();
-    if (*f.extension() == 0) f.Cambia_Ext("bmp");
-    if (!f.Path_Absoluto()) {
-        TStringNomFitx zip("movingmap.zip");
-        zip.Set_Path_Exe();
-        DString carpeta = zip.npath();
-        TStringNomFitx r;
-        r.Set_Path_y_Fitx(carpeta.c_str(), "symbols");
-        r.Set_Path_y_Fitx(r.nom_total(), "movingmap.zip!");
-        r.Set_Path_y_Fitx(r.nom_total(), f.nom_total());
-        return r.d_str();
-    }
-    return f.d_str();
-}
 
 // The face name of a stored font text: between its first two double quotes ("@" is the built-in
 // font, Arial).
@@ -166,6 +148,23 @@ TConfigDirectorios* Lista_Carpetas(int sub) {
 }
 
 }  // namespace
+
+DString Icono_MovingMap(const DString& nombre) {
+    TStringNomFitx f(nombre);
+    if (nombre.IsEmpty()) return DString();
+    if (*f.extension() == 0) f.Cambia_Ext("bmp");
+    if (!f.Path_Absoluto()) {
+        TStringNomFitx zip("movingmap.zip");
+        zip.Set_Path_Exe();
+        DString carpeta = zip.npath();
+        TStringNomFitx r;
+        r.Set_Path_y_Fitx(carpeta.c_str(), "symbols");
+        r.Set_Path_y_Fitx(r.nom_total(), "movingmap.zip!");
+        r.Set_Path_y_Fitx(r.nom_total(), f.nom_total());
+        return r.d_str();
+    }
+    return f.d_str();
+}
 
 // ---- TCampoConfigBase ------------------------------------------------------------------------------
 

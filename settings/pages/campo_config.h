@@ -97,3 +97,7 @@ class TCampoConfigRaro : public TCampoConfigBase {
     int subindice_;
     bool puertos_leidos_ = false;
 };
+
+// The moving-map icon file as the option shows it: inside the archive movingmap.zip of the program's
+// "symbols" folder unless the name is absolute, and ".bmp" when it has no extension.
+DString Icono_MovingMap(const DString& nombre);

@@ -30,6 +30,7 @@ void Uso() {
                  "       quorv map info FILE\n"
                  "       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
+                 "       quorv engine intake [--folder DIR] LOG\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
 }
 }  // namespace
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
+    if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
     Uso();
     return 2;
 }

@@ -3,10 +3,13 @@
 // the plain mode, pins for the pin mode; selected, under the pointer and at rest), drawn with the
 // rasteriser and written as PNG with transparency, the waypoint icon pack "quorvgps.zip": one
 // 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial, and
-// the course-point icon pack "garmin_edge.zip" ("0.bmp" to "15.bmp", by course-point type).
+// the course-point icon pack "garmin_edge.zip" ("0.bmp" to "15.bmp", by course-point type) and the
+// moving-map symbol pack "movingmap.zip" (arrows, turned by the course when drawn).
 // genera_simbolos --radares OUTDIR: writes the radar folder's default data: the radar icon "radar1"
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
+// genera_simbolos --sonidos OUTDIR: writes the moving map's default tones "splimit.wav" (the
+// speed-limit warning) and "Alarm1.wav" (the alarm), short 16-bit PCM tones.
 // The output is the same on every run.
 #include <cmath>
 #include <cstdio>
@@ -117,9 +120,12 @@ bool Escribe_BMP(const fs::path& fichero, TLienzo& l) {
 // The colour of a state: selected, under the pointer, at rest.
 TColorIG Color_Estado(int estado) {
     switch (estado) {
-        case 0: return TColorIG(255, 160, 0);
-        case 1: return TColorIG(80, 160, 255);
-        default: return TColorIG(96, 96, 96);
+        case 0:
+            return TColorIG(255, 160, 0);
+        case 1:
+            return TColorIG(80, 160, 255);
+        default:
+            return TColorIG(96, 96, 96);
     }
 }
 
@@ -182,9 +188,32 @@ std::string Nombre_Fichero(const std::string& nombre) {
     return s;
 }
 
+// A moving-map symbol: an arrow pointing up (the symbol is turned by the course), coloured by the
+// name ("green" or red), with one mark below its tip for walking and two for cycling. PNG pictures
+// keep a transparent background; a BMP's background is its bottom-right colour, which the icon
+// loader makes transparent.
+bool Flecha_Movil(const fs::path& fichero, const std::string& nombre) {
+    TLienzo l(32, 32, kClave);
+    const TColorIG c = nombre.find("green") != std::string::npos ? TColorIG(0, 170, 0) : TColorIG(220, 0, 0);
+    l.dc.SetPen(TColorIG(0, 0, 0), 1, 0);
+    l.dc.SetBrush(c);
+    const TPointIG flecha[4] = {{16, 1}, {29, 30}, {16, 23}, {3, 30}};
+    l.dc.Polygon(flecha, 4, true);
+    const int marcas = nombre.find("walk") != std::string::npos   ? 1
+                       : nombre.find("bike") != std::string::npos ? 2
+                                                                  : 0;
+    l.dc.SetBrush(TColorIG(255, 255, 255));
+    for (int i = 0; i < marcas; ++i) l.dc.Circle(16, 12 + 5 * i, 2.0f);
+    return fichero.extension() == ".png" ? Escribe_PNG(fichero, l) : Escribe_BMP(fichero, l);
+}
+
+// A picture of a pack written into a file: the member's file and its symbol name.
+using FuncionIcono = bool (*)(const fs::path& fichero, const std::string& nombre);
+
 // An icon pack OUTDIR/nombre.zip: for each member, the icon of its symbol name.
 bool Paquete_Iconos(const fs::path& salida, const std::string& nombre,
-                    const std::vector<std::pair<std::string, std::string>>& iconos) {
+                    const std::vector<std::pair<std::string, std::string>>& iconos,
+                    FuncionIcono dibuja = Icono_Simbolo) {
     std::error_code ec;
     const fs::path temporal = salida / (nombre + ".tmp");
     fs::remove_all(temporal, ec);
@@ -192,7 +221,7 @@ bool Paquete_Iconos(const fs::path& salida, const std::string& nombre,
     Vector<DString> miembros, fuentes;
     for (const auto& [miembro, simbolo] : iconos) {
         const fs::path f = temporal / miembro;
-        if (!Icono_Simbolo(f, simbolo)) {
+        if (!dibuja(f, simbolo)) {
             std::fprintf(stderr, "genera_simbolos: cannot write %s\n", f.string().c_str());
             return false;
         }
@@ -283,12 +312,24 @@ int Radares(const fs::path& salida) {
     return ok ? 0 : 1;
 }
 
+int Sonidos(const fs::path& salida) {
+    std::error_code ec;
+    fs::create_directories(salida, ec);
+    const bool ok =
+        Escribe_Tono(salida / "splimit.wav", 1200, 250) && Escribe_Tono(salida / "Alarm1.wav", 660, 400);
+    if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", salida.string().c_str());
+    return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--radares") return Radares(fs::path(argv[2]));
+    if (argc == 3 && std::string(argv[1]) == "--sonidos") return Sonidos(fs::path(argv[2]));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: genera_simbolos OUTDIR | genera_simbolos --radares OUTDIR\n");
+        std::fprintf(stderr,
+                     "usage: genera_simbolos OUTDIR | genera_simbolos --radares OUTDIR | genera_simbolos "
+                     "--sonidos OUTDIR\n");
         return 2;
     }
     const fs::path salida(argv[1]);
@@ -319,5 +360,10 @@ int main(int argc, char** argv) {
         course.emplace_back(std::to_string(i) + ".bmp", Nombre_Tipo_CoursePoint(i));
     if (!Paquete_Iconos(salida, "quorvgps", iconos) || !Paquete_Iconos(salida, "garmin_edge", course))
         return 1;
+    // The moving-map symbols: the pictures the symbol settings name by default, and the arrow.
+    std::vector<std::pair<std::string, std::string>> moviles;
+    for (const char* n : {"A1_red_walk.png", "A1_red_bike.png", "A1_red.png", "A2_green.png", "arrow.bmp"})
+        moviles.emplace_back(n, n);
+    if (!Paquete_Iconos(salida, "movingmap", moviles, Flecha_Movil)) return 1;
     return 0;
 }
