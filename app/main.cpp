@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/dates/zona_horaria.h"
+#include "comms/online/envio_mlp.h"
 #include "engine/engine_library.h"
 #include "engine/host/host_engine.h"
 #include "geodesy/datums.h"
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // The services above the engine that it reaches through its hooks.
+    Envio_MLP_Inicia();
     THostEngine host;
     DString error;
     if (!host.Arranca(error)) {
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
     host.Latido();
     host.Cierra();
+    Envio_MLP_Libera();
     std::printf("Zelnor: engine closed\n");
     return 0;
 }
