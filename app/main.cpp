@@ -8,6 +8,7 @@
 #include "base/dates/zona_horaria.h"
 #include "base/strings/dstring.h"
 #include "base/strings/dustring.h"
+#include "comms/online/envio_mlp.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/engine_library.h"
 #include "engine/host/host_engine.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
     }
     const DUString ancha(linea.c_str(), -1, 65001);
     if (!Ejecuta_CmdLine(ancha.c_str(), kClaseVentanaPrincipal)) return 0;
+    // The services above the engine that it reaches through its hooks.
+    Envio_MLP_Inicia();
     THostEngine host;
     DString error;
     if (!host.Arranca(error)) {
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
     host.Latido();
     host.Cierra();
+    Envio_MLP_Libera();
     std::printf("Zelnor: engine closed\n");
     return 0;
 }

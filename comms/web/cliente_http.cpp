@@ -204,7 +204,11 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
     DString error_local;
     if (!error) error = &error_local;
     if (!url) url = "";
-    if (socketMode) return Get_Socket(url, modo != 0, respuesta, fichero, error);
+    if (socketMode) {
+        cancelado_.store(false);
+        TGanchoCancel gancho(monitor, &TClienteHTTP::Cancela, this);
+        return Get_Socket(url, modo != 0, respuesta, fichero, error);
+    }
     if (!Abre_Internet(error)) return false;
     cancelado_.store(false);
     TGanchoCancel gancho(monitor, &TClienteHTTP::Cancela, this);
@@ -386,6 +390,7 @@ bool TClienteHTTP::Get_Socket(const char* url, bool a_fichero, DString& respuest
     s.host = useProxy ? proxyHost : nombre_host;
     s.port = useProxy ? proxyPort.atoi() : puerto;
     s.timeout = socketTimeout > 0 ? socketTimeout : Config_LeeInt("Internet", "Timeout_Datos", 60) * 1000;
+    s.cancelar = &cancelado_;
     if (!s.Conecta(error)) return false;
     if (!s.Envia(peticion.c_str(), peticion.strlen(), error)) return false;
 
@@ -409,7 +414,8 @@ bool TClienteHTTP::Get_Socket(const char* url, bool a_fichero, DString& respuest
             }
             return true;
         }
-        if (largo + static_cast<int64_t>(n) > kMaxTexto) {
+        if (largo + static_cast<int64_t>(n) >
+            (maxBytes > 0 ? std::min<int64_t>(maxBytes, kMaxTexto) : kMaxTexto)) {
             if (e) *e = "Error reading HTTP : answer too long";
             return false;
         }

@@ -9,6 +9,10 @@ namespace {
 void Pon_Error(DString* error, const char* texto) {
     if (error) *error = texto;
 }
+const char* Texto_Error_Recibe(const plat::TResultadoSocket& r) {
+    if (r.codigo == plat::SOCKET_CANCELADO) return "Error: cancelled";
+    return r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR";
+}
 }  // namespace
 
 TSocketCliente::~TSocketCliente() {
@@ -25,10 +29,12 @@ bool TSocketCliente::Conecta(DString* error) {
         return false;
     }
     plat::TResultadoSocket r;
-    int fd = plat::Socket_Conecta(host.c_str(), port, Timeout_ms(), r);
+    int fd = plat::Socket_Conecta(host.c_str(), port, Timeout_ms(), r, cancelar);
     if (fd < 0) {
         if (error) {
-            if (r.codigo == plat::SOCKET_NO_RESUELTO) {
+            if (r.codigo == plat::SOCKET_CANCELADO) {
+                *error = "Error: cancelled";
+            } else if (r.codigo == plat::SOCKET_NO_RESUELTO) {
                 *error = "Error: Host not found er=";
                 *error << r.error_sistema;
             } else {
@@ -49,9 +55,10 @@ bool TSocketCliente::Envia(const void* datos, int n, DString* error) {
         return false;
     }
     plat::TResultadoSocket r;
-    if (!plat::Socket_Envia(fd_, datos, n, Timeout_ms(), r)) {
+    if (!plat::Socket_Envia(fd_, datos, n, Timeout_ms(), r, cancelar)) {
         Cierra();
-        Pon_Error(error, "Error send: SOCKET_ERROR");
+        Pon_Error(error,
+                  r.codigo == plat::SOCKET_CANCELADO ? "Error: cancelled" : "Error send: SOCKET_ERROR");
         return false;
     }
     return true;
@@ -68,18 +75,17 @@ bool TSocketCliente::Recibe(DString& buffer, int& n, DString* error) {
     }
     buffer.Incre_A(n + 3, false);
     plat::TResultadoSocket r;
-    int k = plat::Socket_Recibe(fd_, buffer.buffer(), n, Timeout_ms(), r);
+    int k = plat::Socket_Recibe(fd_, buffer.buffer(), n, Timeout_ms(), r, cancelar);
     if (k < 0) {
         n = 0;
-        Pon_Error(error,
-                  r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR");
+        Pon_Error(error, Texto_Error_Recibe(r));
         return false;
     }
     n = k;
     return true;
 }
 
-bool TSocketCliente::RecibeTodo(DString& texto, int& total, DString* error) {
+bool TSocketCliente::RecibeTodo(DString& texto, int& total, DString* error, int maximo) {
     total = 0;
     if (!abierto_) {
         Pon_Error(error, "Socket Closed in RecibeTodo!");
@@ -90,9 +96,9 @@ bool TSocketCliente::RecibeTodo(DString& texto, int& total, DString* error) {
     int largo = texto.strlen();
     int k = 0;
     while (!finished) {
-        k = plat::Socket_Recibe(fd_, buf.data(), 65535, Timeout_ms(), r);
+        k = plat::Socket_Recibe(fd_, buf.data(), 65535, Timeout_ms(), r, cancelar);
         if (k < 1) break;
-        if (total + k > kMaxRecibeTodo) {
+        if (total + k > maximo) {
             Pon_Error(error, "socket error: answer too long");
             return false;
         }
@@ -100,8 +106,7 @@ bool TSocketCliente::RecibeTodo(DString& texto, int& total, DString* error) {
         total += k;
     }
     if (k < 0) {
-        Pon_Error(error,
-                  r.codigo == plat::SOCKET_TIMEOUT ? "Error recv: timeout" : "Error recv: SOCKET_ERROR");
+        Pon_Error(error, Texto_Error_Recibe(r));
         return false;
     }
     if (total == 0) {

@@ -1,6 +1,7 @@
 // TSocketCliente: a blocking TCP client (resolve, connect, send, receive once or until the peer
 // closes) for the HTTP client's own requests and the tracking services' frames.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "base/strings/dstring.h"
@@ -24,8 +25,9 @@ class TSocketCliente {
     // One receive of at most `n` bytes into the buffer (grown to n + 3); `n` becomes the count,
     // 0 when the peer has closed. The caller terminates the buffer at the count.
     bool Recibe(DString& buffer, int& n, DString* error);
-    // Receives until the peer closes, appending to the text.
-    bool RecibeTodo(DString& texto, int& total, DString* error);
+    // Receives until the peer closes, appending to the text; a peer that sends more than `maximo`
+    // bytes is refused.
+    bool RecibeTodo(DString& texto, int& total, DString* error, int maximo = kMaxRecibeTodo);
     void Cierra();
 
     bool Abierto() const { return abierto_; }
@@ -37,6 +39,8 @@ class TSocketCliente {
     int32_t timeout = -1;
     // While set, a receive gives 0 bytes at once.
     bool finished = false;
+    // When given, every wait ends soon after the flag is set ("Error: cancelled").
+    const std::atomic<bool>* cancelar = nullptr;
 
   private:
     int fd_ = -1;

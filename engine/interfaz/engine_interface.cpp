@@ -19,6 +19,7 @@
 #include "engine/dispositivo/energia_pantalla.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/hooks/servicios_engine.h"
+#include "engine/hooks/servicios_movil.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "geodesy/punto_coord.h"
@@ -358,6 +359,8 @@ TQuorvGPSEngineInterface::~TQuorvGPSEngineInterface() {
     Instancia_Libera();
     CanalAPI().Cierra_Colas();
     if (visor_) visor_->Borra_Thread_Start();
+    // The live-tracking sender's worker reads settings and logs: it ends first.
+    Libera_Envio_Posiciones();
     delete datos_;
     datos_ = nullptr;
     delete visor_;
