@@ -37,3 +37,9 @@ int TVisor_QuorvGPSPocket::Mensaje_Tiempo_Real(int tipo, void* registro) {
 }
 void TVisor_QuorvGPSPocket::Msg_Timer_Play() {}
 void TVisor_QuorvGPSPocket::Paso_Temporizador(uint8_t&) {}
+void TVisor_QuorvGPS_Comun::LeeNuevoPunto_NMEA(const char*) {}
+void TVisor_QuorvGPSPocket::SetPixelPosMobile(const TPointIG& p, const TPointIG& p_track_up) {
+    Pos_Movil_Pantalla[0] = p;
+    Pos_Movil_Pantalla[1] = p_track_up;
+    Dc_Pocket.Set_Pixel_Ancla(p);
+}

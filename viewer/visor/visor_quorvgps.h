@@ -38,6 +38,7 @@
 #include "geodesy/rect_coord.h"
 #include "graphics/dc/imagen_ig.h"
 #include "settings/commands/comandas.h"
+#include "tracks/vol_gps.h"
 #include "viewer/view/alt_server.h"
 #include "viewer/view/cielo.h"
 #include "viewer/view/idc_quorvgps.h"
@@ -47,7 +48,6 @@ class TDatos_QuorvGPS;
 class TDatos_QuorvGPS_Pocket;
 class TDatosMovilMovingMap;
 class TDatosGPSActual;
-class TVolGPS;
 class TProyeccion;
 class TCapaPolilineas;
 class TCapasPolilineas;
