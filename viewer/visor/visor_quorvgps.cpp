@@ -2,6 +2,7 @@
 // settings model, the element lists and the element part's overrides.
 #include "viewer/visor/visor_quorvgps.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,11 @@
 #include "engine/interfaz/engine_interface.h"
 #include "maps/raster/cache_celdas.h"
 #include "platform/clock.h"
+#include "platform/tarjetas.h"
+#include "platform/threads.h"
+#include "maps/catalogo/indice_mapas.h"
+#include "elements/waypoints/balizas.h"
+#include "settings/lang/idioma_gps.h"
 #include "platform/window/ventana_ui.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
@@ -505,3 +511,139 @@ int TVisor_QuorvGPSPocket::GetVersionNumDll() {
     Normaliza_Version(n);
     return static_cast<int>(std::lround(std::strtod(n.c_str(), nullptr)));
 }
+
+// ---- element lists ---------------------------------------------------------------------------
+
+void TVisor_QuorvGPSPocket::Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lista) {
+    if (!Datos) return;
+    TDatos_QuorvGPS& hub = *Datos;
+    const int primero = lista.Num_Elem();
+    switch (tipo) {
+        case 0: {
+            for (int i = 0; i < hub.mapSet.Num_Mapas(); ++i)
+                if (TMapa* m = hub.mapSet.GetMapa(i)) lista.Inserta(m);
+            const int catalogo = lista.Num_Elem();
+            if (hub.catalogue) {
+                VectorP<TMapa> entradas(10, 10, false);
+                if (Config_LeeBool("Mapa", "Show_All_Maps", false)) {
+                    for (int i = 0; i < hub.catalogue->Num_Mapas(); ++i)
+                        if (TChartIndex* m = hub.catalogue->Mapa(i)) entradas.Inserta(m);
+                } else {
+                    TPuntoCoord centro;
+                    float escala = 0;
+                    if (Dc_Pocket.Centro_Vista(centro, escala))
+                        hub.catalogue->Mapas_En_Punto(centro, entradas, false, nullptr, true, 0xffff);
+                }
+                for (int i = 0; i < entradas.Num_Elem(); ++i) {
+                    TMapa* m = entradas.Elem(i);
+                    if (!m || hub.mapSet.Busca_Mapa_Por_Fichero(m->nombre)) continue;
+                    m->Set_Flag(0x40, false);
+                    lista.Inserta(m);
+                }
+            }
+            if (lista.Num_Elem() - catalogo > 1)
+                TElementoGPS::Ordena_Por_Nombre(lista, catalogo, lista.Num_Elem() - 1);
+            for (int i = primero; i < catalogo; ++i) lista.Elem(i)->Set_Flag(0x40, true);
+            return;
+        }
+        case 1:
+            for (int i = 0; i < hub.tracks.Num_Vuelos(); ++i)
+                if (TVolGPS* t = hub.tracks.Vuelo(i)) lista.Inserta(t);
+            break;
+        case 2:
+            if (TBalizas* b = hub.Get_Balizas_Actual())
+                for (int i = 0; i < b->Num_Balizas(); ++i) lista.Inserta(b->GetBaliza(i));
+            break;
+        case 3:
+            for (int i = 0; i < hub.routes.rutas.Num_Elem(); ++i)
+                if (hub.routes.rutas.Hay_Elem(i)) lista.Inserta(hub.routes.rutas.Elem(i));
+            break;
+        case 4:
+            hub.fleet.ObtenHijos_Adv(lista, nullptr);
+            return;
+        default:
+            return;
+    }
+    for (int i = primero; i < lista.Num_Elem(); ++i) lista.Elem(i)->Set_Flag(0x40, true);
+}
+
+void TVisor_QuorvGPSPocket::Get_Lista_Elems_Campos(int tipo, TCampos& campos, DString& titulo) {
+    struct Lista {
+        const char* seccion;
+        int linea;
+        TEnumCampo campos[3];
+        int n;
+    };
+    // idioma-lineas: Menu 5, Menu 7, Menu 17, Menu 19, MovingMap 84
+    static const Lista listas[5] = {{"Menu", 5, {802, 805, 826}, 3},
+                                    {"Menu", 7, {133, 109, 116}, 3},
+                                    {"Menu", 17, {701, 702, 707}, 3},
+                                    {"Menu", 19, {1222, 1202, 0}, 2},
+                                    {"MovingMap", 84, {605, 904, 607}, 3}};
+    if (tipo < 0 || tipo > 4) return;
+    const Lista& l = listas[tipo];
+    std::string t = Texto_Idioma(l.seccion, l.linea).c_str();
+    if (tipo == 0 && !t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+    if (tipo == 1) t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+    titulo = t.c_str();
+    for (int i = 0; i < l.n; ++i) campos.Anyade(l.campos[i]);
+}
+
+void TVisor_QuorvGPSPocket::Desplaza_Orden_Elements(int flag, TElementoGPS* e, int pasos) {
+    if (flag == 0 && Datos && e) Datos->mapSet.Desplaza_Orden_hijo(e, pasos);
+}
+
+void TVisor_QuorvGPSPocket::GetContextMenuPolivData(TVectorComandas& menu, TEnumCampo campo) {
+    menu.Anyade_Comanda(2464);
+    const TEnumTipoMagnitudes m = Magnitud_Campo(campo);
+    if (m != 0 && m != 10 && m != 15) {
+        DString texto;
+        texto << static_cast<int>(campo);
+        menu.Anyade_Comanda(234, false, nullptr, texto.c_str());
+    }
+    menu.Anyade_Comanda(10);
+    menu.Anyade_Comanda(240);
+    if (Config_LeeBool("GPRS", "GPRS_Sending_Config_Ok", false)) {
+        menu.Anyade_Comanda(10);
+        menu.Anyade_Comanda(247);
+    }
+    struct Entrada {
+        TEnumCampo campo;
+        TComandasQuorvGPS comandas[3];
+    };
+    static const Entrada tabla[] = {
+        {65, {238, 2466, 2516}}, {64, {239, 2466, 2517}}, {335, {2515, 2466, 2518}}, {346, {2537, 2466, 0}},
+        {342, {2525, 2466, 0}},  {344, {2526, 2466, 0}},  {72, {246, 2466, 0}},      {306, {2471, 2466, 0}},
+        {71, {245, 2466, 0}},    {124, {2545, 2466, 0}},  {186, {2456, 2466, 0}},    {83, {2474, 2466, 0}},
+        {85, {2475, 2466, 0}}};
+    for (const Entrada& e : tabla) {
+        if (e.campo != campo) continue;
+        for (TComandasQuorvGPS c : e.comandas)
+            if (c) menu.Anyade_Comanda(c);
+    }
+}
+
+void TVisor_QuorvGPSPocket::SD_Changed(bool ahora) {
+    bool tarjeta = false;
+    if (!ahora) {
+        for (int espera = 0; espera <= 5000 && !tarjeta; espera += 500) {
+            std::vector<std::string> t;
+            plat::Lista_Tarjetas(t);
+            tarjeta = !t.empty();
+            if (!tarjeta && espera < 5000) plat::Duerme(500);
+        }
+    }
+    // idioma-lineas: Menu 234, DuvidAZI 1
+    if ((ahora || !tarjeta) && Datos)
+        Datos->MessageBox(Texto_Idioma("Menu", 234).c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 0);
+}
+
+bool TVisor_QuorvGPSPocket::Cambia_Idioma_Lento(int idioma) {
+    if (TIdiomaDefGPS* d = IdiomaGPS())
+        d->Cambia_Idioma(idioma, Config_LeeString("General", "ActivatedLanguages", "").c_str());
+    return true;
+}
+
+// No sound thread is started by the engine yet: the variometer's tone has nothing to play on.
+void TVisor_QuorvGPSPocket::PlayVarioStart(double, int, int) {}
+void TVisor_QuorvGPSPocket::PlayVarioStop() {}

@@ -414,7 +414,12 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Desplaza_Orden_Elements(int flag, TElementoGPS* e, int pasos);
     bool GetSelectedPos(TGeoCode& g);
     void GetContextMenuPolivData(TVectorComandas& menu, TEnumCampo campo);
-    void Cambia_Idioma_Lento(int idioma);
+    // The slow process of the language change; true.
+    bool Cambia_Idioma_Lento(int idioma);
+    // Waits up to 5 s for the storage card (not when ahora is set) and reports it.
+    void SD_Changed(bool ahora);
+    void PlayVarioStart(double valor, int a, int b);
+    void PlayVarioStop();
     static void Texto_Version(DString& texto);
     static int GetVersionNumDll();
     static void Normaliza_Version(DString& texto);

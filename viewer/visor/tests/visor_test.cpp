@@ -1,10 +1,15 @@
 // The viewer object and its painting over the headless map page.
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/services/servicios.h"
 #include "engine/dispositivo/energia_pantalla.h"
 #include "geodesy/proyeccion.h"
 #include "graphics/dc/idc.h"
+#include "settings/fields/campos.h"
+#include "settings/menus/vector_comandas.h"
+#include "settings/pages/config_manager.h"
 #include "viewer/visor/tests/prueba_visor.h"
 
 namespace {
@@ -197,4 +202,59 @@ TEST_F(VisorTest, SlowPaintsOfMoreThan3000MsAreLogged) {
     // The paint's own durations: the content took nothing, the whole paint the 3001 ms.
     EXPECT_EQ(visor_->Duracion_Pintado.load(), 0);
     EXPECT_EQ(visor_->Duracion_Pintado_Total.load(), 3001);
+}
+
+TEST_F(VisorTest, TheDataPanelsContextMenuFollowsTheField) {
+    struct Caso {
+        TEnumCampo campo;
+        bool gprs;
+        std::vector<int> comandas;
+    };
+    const std::vector<Caso> casos = {
+        {65, false, {2464, 10, 240, 238, 2466, 2516}},
+        {346, true, {2464, 10, 240, 10, 247, 2537, 2466}},
+        {85, false, {2464, 10, 240, 2475, 2466}},
+        {999999, false, {2464, 10, 240}},
+    };
+    for (const Caso& c : casos) {
+        Config_EscribeInt("GPRS", "GPRS_Sending_Config_Ok", c.gprs ? 1 : 0);
+        TVectorComandas menu;
+        visor_->GetContextMenuPolivData(menu, c.campo);
+        std::vector<int> leidas;
+        for (int i = 0; i < menu.Numero(); ++i)
+            if (menu[i]->comanda != 234) leidas.push_back(menu[i]->comanda);
+        EXPECT_EQ(leidas, c.comandas) << c.campo;
+        // The field's own command, with the field as its text, only for fields of a magnitude
+        // other than 0, 10 and 15.
+        const int m = Magnitud_Campo(c.campo);
+        const int i234 = menu.Busca(234);
+        EXPECT_EQ(i234 >= 0, m != 0 && m != 10 && m != 15) << c.campo;
+        if (i234 >= 0) {
+            EXPECT_EQ(std::atoi(menu[i234]->parametro.c_str()), c.campo);
+        }
+    }
+}
+
+TEST_F(VisorTest, ElementListsAndTheSettingsModel) {
+    TCampos campos;
+    DString titulo;
+    visor_->Get_Lista_Elems_Campos(3, campos, titulo);
+    ASSERT_EQ(campos.Numero(), 2);
+    EXPECT_EQ(campos[0].id, 1222);
+    EXPECT_EQ(campos[1].id, 1202);
+    EXPECT_STREQ(titulo.c_str(), Texto_Idioma("Menu", 19).c_str());
+    TCampos c1;
+    visor_->Get_Lista_Elems_Campos(1, c1, titulo);
+    EXPECT_EQ(std::string(titulo.c_str()).find('&'), std::string::npos);
+    // A page of the program's options; command 1013 without a section asks for the GPS page,
+    // which the program's options do not hold.
+    DString error;
+    TElementoGPS* pagina = visor_->GetConfigManager(error, 1, "units");
+    ASSERT_NE(pagina, nullptr) << error.c_str();
+    EXPECT_STREQ(static_cast<TConfigManager*>(pagina)->Id().c_str(), "units");
+    EXPECT_EQ(visor_->DlgStat, 2);
+    EXPECT_NE(visor_->Config_Manager, nullptr);
+    EXPECT_EQ(visor_->GetConfigManager(error, 1013, nullptr), nullptr);
+    EXPECT_STREQ(error.c_str(), "Section GPS not found in options.cxml");
+    EXPECT_EQ(visor_->Config_Manager, nullptr);
 }
