@@ -266,11 +266,10 @@ void TVisor_QuorvGPSPocket::Pinta_Datos(IDC_QuorvGPS& dc) {
     for (int i = 0; i < hub.waypointFiles.Num_Ficheros(); ++i) {
         TBalizas* f = hub.waypointFiles.Fichero(i);
         if (!f || !f->Flag(bVisible)) continue;
-        const bool fichero_sel = f == hub.currentElement;
         for (int j = 0; j < f->Num_Balizas(); ++j) {
             TBaliza* b = f->GetBaliza(j);
             TTElementoGPS_Sels s;
-            if (fichero_sel || b == hub.currentElement) s.flags |= TTElementoGPS_Sels::kSeleccionado;
+            if (b == hub.currentElement) s.flags |= TTElementoGPS_Sels::kSeleccionado;
             if (b == Elemento_Resaltado) s.flags |= TTElementoGPS_Sels::kBajoPuntero;
             b->Pinta_Elemento(dc, nullptr, &s);
         }

@@ -185,10 +185,7 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     Config_Manager.reset();
     Alarmas.reset();
     Borra_Hilo_Inicio();
-    if (Datos_Pocket) {
-        Datos_Pocket->mapSet.Set_Abridor(nullptr, nullptr);
-        Datos_Pocket->Set_Visor(nullptr);
-    }
+    // The engine deletes the hub before the viewer: nothing of it is reached here.
     TVisor_QuorvGPSPocket* yo = this;
     g_visor.compare_exchange_strong(yo, nullptr);
 }
