@@ -104,6 +104,10 @@ class TDatos_QuorvGPS {
     // models answer no altitude yet, so it is -9999 everywhere.
     float Altura_Relieve(const TPuntoCoord& p) const;
 
+    // The bounding rectangle of every loaded element: maps, tracks, waypoint files, routes and
+    // elevation models, and with bit 0 of the flag the mobiles with a position. False when empty.
+    bool Extension(TRectCoord& r, int flag);
+
     // ---- saving --------------------------------------------------------------------------------
     void GetElemParaGuardar(VectorP<TElementoGPS>& lista);
     bool Guarda_Elementos(VectorP<TElementoGPS>& lista, bool preguntar);
@@ -115,7 +119,8 @@ class TDatos_QuorvGPS {
     // Reads a map file into the map set (the catalogue's path when the file moved) and catalogues
     // it unless the options hold "/noindex"; the error text keeps the first reader's message.
     TMapa* Abre_Mapa(const TStringNomFitx& fichero, DString& error, bool flag, const char* opciones);
-    // The elements of a KML or KMZ file, admitted into their collections; the last one added.
+    // The elements of an exchange file (GPX, TCX, CRS, KML, KMZ), admitted into their collections;
+    // the last one added.
     TElementoGPS* Abre_Fichero_Elementos(const TStringNomFitx& fichero, DString& error, const char* opciones);
     // A new route in routes: the track's points that the reduction keeps.
     void Track_A_Ruta(TVolGPS& track, int modo, double objetivo);

@@ -401,6 +401,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Vista_Lista() override { return !Vista_Vacia(); }
     double Metros_Pixel() override;
     double Factor_Escala() override;
+    double Zoom_Relativo() override { return TVisor_QuorvGPS_Comun::Zoom_Relativo(); }
 
     // ---- exported operations -------------------------------------------------------------------
     void Set_Datos(TDatos_QuorvGPS_Pocket* hub);
