@@ -16,6 +16,7 @@
 #include "engine/dispositivo/energia_pantalla.h"
 #include "engine/interfaz/engine_interface.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/vista_mapas.h"
 #include "platform/clock.h"
 #include "platform/tarjetas.h"
 #include "platform/threads.h"
@@ -186,8 +187,7 @@ TVisor_QuorvGPSPocket::TVisor_QuorvGPSPocket() : TVisor_QuorvGPS_Comun(&Dc_Pocke
 
 TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     // The cell cache forgets the viewer before anything of it goes.
-    Cache_Celdas_Pon_Al_Cargar(nullptr, nullptr);
-    Cache_Celdas_Pon_Modo_Vista(nullptr);
+    Mapas_Registra_Vista(nullptr);
     Config_Manager.reset();
     Alarmas.reset();
     Borra_Hilo_Inicio();
