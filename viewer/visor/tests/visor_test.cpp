@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/monitors/procesos_lentos.h"
@@ -9,6 +10,7 @@
 #include "engine/dispositivo/energia_pantalla.h"
 #include "geodesy/proyeccion.h"
 #include "graphics/dc/idc.h"
+#include "maps/raster/cache_celdas.h"
 #include "platform/threads.h"
 #include "platform/window/ventana_ui.h"
 #include "settings/fields/campos.h"
@@ -308,4 +310,37 @@ TEST_F(VisorTest, APaintWhileASlowBodyRunsLeavesTheFrameAndARepaintFollows) {
     EXPECT_TRUE(host_->Engine().Ventana()->Invalidada());
     host_->Procesa_Mensajes();
     EXPECT_EQ(host_->Pixel(10, 10), 0xffffu);
+}
+
+TEST_F(VisorTest, TheCellCachesHookAsksForAPaintAtMostEveryTwoPaintTimes) {
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->al_cargar, nullptr);
+    EXPECT_EQ(cache->contexto_al_cargar, visor_);
+    EXPECT_EQ(cache->modo_vista, &visor_->Dc_Pocket.modo);
+    plat::TVentanaUI* v = host_->Engine().Ventana();
+    host_->Procesa_Mensajes();
+    // The hook runs on the loaders' threads.
+    auto carga = [&] {
+        std::thread t([&] { cache->al_cargar(cache->contexto_al_cargar); });
+        t.join();
+    };
+    struct Caso {
+        bool cpu100;
+        int32_t duracion;
+        uint32_t desde;
+        bool pinta;
+    };
+    for (const Caso& c : {Caso{false, 30, 60, false}, Caso{false, 30, 61, true}, Caso{false, 5, 20, false},
+                          Caso{false, 5, 21, true}, Caso{true, 5, 5000, false}}) {
+        visor_->Modo_CPU100_Activo = c.cpu100;
+        visor_->Duracion_Pintado_Total = c.duracion;
+        const uint32_t ahora = plat::Tick_Ms();
+        visor_->Tick_Ultimo_Pintado = ahora - c.desde;
+        carga();
+        EXPECT_EQ(v->Invalidada(), c.pinta) << c.duracion << " " << c.desde;
+        EXPECT_EQ(visor_->Tick_Ultimo_Pintado.load(), c.pinta ? ahora : ahora - c.desde);
+        host_->Procesa_Mensajes();
+    }
+    visor_->Modo_CPU100_Activo = false;
 }
