@@ -179,16 +179,8 @@ bool TVisor_QuorvGPS_Comun::Proceso_Lento(TDatosProcesoLento& datos) {
 
 bool TVisor_QuorvGPS_Comun::Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado,
                                           const char* mensaje, const char* caption, bool en_hilo) {
-    TDatosProcesoLento d;
-    d.operacion = operacion;
-    d.user = user;
-    d.mensaje = mensaje;
-    d.caption = caption;
-    d.en_hilo = en_hilo;
-    d.errores_visibles = true;
-    d.caja_fallo = false;
-    const bool r = Proceso_Lento(d);
-    resultado = d.resultado;
+    const bool r = Ejecuta_Proceso_Lento(operacion, user, resultado, mensaje, caption, en_hilo);
+    if (Repintado_Tras_Lento.exchange(false)) Solicita_Repintado(nullptr);
     return r;
 }
 
