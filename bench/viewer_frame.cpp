@@ -15,10 +15,8 @@
 #include <system_error>
 #include <vector>
 
-#include "elements/model/tipo_objeto.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/movil/fijos_nmea.h"
-#include "geodesy/proyeccion.h"
 #include "maps/mapa/mapa.h"
 #include "platform/files.h"
 #include "viewer/host/host_visor.h"
@@ -62,21 +60,17 @@ struct Escena {
         visor = host->Visor();
         TDatos_QuorvGPS& hub = *visor->Datos;
         const std::string demo = carpeta + "/maps/demo/";
-        TMapa* mapa = hub.Abre_Mapa(TStringNomFitx((demo + "demo_detail.rmap").c_str()), error, false, "");
-        if (!mapa) {
-            std::fprintf(stderr, "map: %s\n", error.c_str());
-            return;
+        // Opened as the program opens them: the map gives the view its projection, the drive's
+        // waypoints annotate its track.
+        for (const char* f : {"demo_detail.rmap", "demo_drive.gpx"}) {
+            if (!visor->Abre_Fichero(TStringNomFitx((demo + f).c_str()), 0, "", true, -1)) {
+                std::fprintf(stderr, "cannot open %s\n", f);
+                return;
+            }
         }
+        TMapa* mapa = hub.mapSet.GetMapa(0);
+        if (!mapa) return;
         ppm_mapa = mapa->Pixels_Por_Metro(0);
-        const TStringNomFitx gpx((demo + "demo_drive.gpx").c_str());
-        if (!hub.Crea_Lee_Anyade(TOG_Track, gpx, nullptr, error, false) ||
-            !hub.Crea_Lee_Anyade(TOG_Balizas, gpx, nullptr, error, false)) {
-            std::fprintf(stderr, "drive: %s\n", error.c_str());
-            return;
-        }
-        TProyeccion utm;
-        if (!utm.String_a_Proyeccion("0,UTM,31,N,", error)) return;
-        visor->Dc_Pocket.Set_Proyeccion(utm);
         visor->Dc_Pocket.Lecturas_Completas = 1;
         // The mobile: the drive's first minute delivered as the receiver's thread would.
         std::ifstream nmea(demo + "demo_drive.nmea");

@@ -105,6 +105,8 @@ bool THostVisor::Arranca(DString& error) {
     }
     Registra_Callbacks();
     Coloca_Movil();
+    // The page shows the view once: from then on the view knows its size.
+    Pinta();
     return true;
 }
 

@@ -157,7 +157,7 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Ficheros(const Vector<TStringNomFitx>&
     auto* compartida = new TPeticionCompartida;
     compartida->p = p;
     d.objeto = compartida;
-    Ejecuta_Proceso_Lento_Ex(d);
+    Proceso_Lento(d);
     const DString& error = d.resultado;
 
     TElementoGPS* r = p->abiertos.Num_Elem() > 0 ? p->abiertos.Elem(0) : nullptr;

@@ -359,7 +359,7 @@ int TVisor_QuorvGPS_Comun::GetProximityPOIS(uint32_t flags, TCapaPolilineas* cap
     TBusquedaPOIs b{this, flags, capa, tipo_posicion, geocode, categoria, &resultado, cuenta};
     DString texto;
     const DString caption = Texto_Idioma(SECCION_DUVIDAZI, 1);
-    Ejecuta_Proceso_Lento(Cuerpo_Busqueda_POIs, &b, texto, "Searching POIs.....", caption.c_str(), true);
+    Proceso_Lento(Cuerpo_Busqueda_POIs, &b, texto, "Searching POIs.....", caption.c_str(), true);
     return 1;
 }
 

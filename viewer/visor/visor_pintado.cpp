@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "base/monitors/procesos_lentos.h"
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "elements/colecciones/colecciones.h"
@@ -56,6 +57,12 @@ void Marca_Etapa(TVisor_QuorvGPSPocket& v, int etapa) {
 // ---- RepintateI ------------------------------------------------------------------------------
 
 void TVisor_QuorvGPSPocket::RepintateI(IDC& destino, const TRectIG* rect, bool rapido) {
+    // While a slow body runs on the worker the data it changes is not painted: the target keeps
+    // what it shows, and the paint is asked for again when the operation ends.
+    if (Hay_Proceso_Lento()) {
+        Repintado_Tras_Lento = true;
+        return;
+    }
     Cronometro_Pintado.Reinicia();
     Tiempos_Pintado[T_MARCA] = 0;
     if (rect) {

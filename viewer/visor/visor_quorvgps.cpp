@@ -171,6 +171,27 @@ void TVisor_QuorvGPS_Comun::Solicita_Repintado(const TOpcionesRepinta* o) {
     Dc->Repinta(o);
 }
 
+bool TVisor_QuorvGPS_Comun::Proceso_Lento(TDatosProcesoLento& datos) {
+    const bool r = Ejecuta_Proceso_Lento_Ex(datos);
+    if (Repintado_Tras_Lento.exchange(false)) Solicita_Repintado(nullptr);
+    return r;
+}
+
+bool TVisor_QuorvGPS_Comun::Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado,
+                                          const char* mensaje, const char* caption, bool en_hilo) {
+    TDatosProcesoLento d;
+    d.operacion = operacion;
+    d.user = user;
+    d.mensaje = mensaje;
+    d.caption = caption;
+    d.en_hilo = en_hilo;
+    d.errores_visibles = true;
+    d.caja_fallo = false;
+    const bool r = Proceso_Lento(d);
+    resultado = d.resultado;
+    return r;
+}
+
 // ---- device layer ----------------------------------------------------------------------------
 
 TVisor_QuorvGPSPocket::TVisor_QuorvGPSPocket() : TVisor_QuorvGPS_Comun(&Dc_Pocket) {

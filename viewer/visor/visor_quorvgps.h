@@ -27,6 +27,7 @@
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
 #include "base/files/nom_fitx.h"
+#include "base/monitors/procesos_lentos.h"
 #include "base/geometry/rect_ig.h"
 #include "base/strings/dstring.h"
 #include "elements/geocode/geocode.h"
@@ -282,6 +283,11 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Actualiza_Colorv();
     // The repaint request of every viewer part.
     void Solicita_Repintado(const TOpcionesRepinta* o);
+    // A slow operation of the viewer (Ejecuta_Proceso_Lento); the paints it held back are asked for
+    // again when it ends.
+    bool Proceso_Lento(TDatosProcesoLento& datos);
+    bool Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado, const char* mensaje,
+                       const char* caption, bool en_hilo);
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
     bool Recenter_CamaraExaclava();
 
@@ -332,6 +338,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     bool Menu_Refrescar = false;
     bool Reproduccion_Sincronizada = false;
     std::unique_ptr<TElementoGPS> Ruta_Detalle_Sim;
+    // A paint was left out while a slow operation ran.
+    std::atomic<bool> Repintado_Tras_Lento{false};
     // The pointer-gesture record: the last position and the count of moves.
     TPointIG Ultimo_Gesto{0x7fffffff, 0x7fffffff};
     int32_t Cuenta_Gesto = 0;

@@ -1,12 +1,18 @@
 // The viewer object and its painting over the headless map page.
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 #include "engine/dispositivo/energia_pantalla.h"
 #include "geodesy/proyeccion.h"
 #include "graphics/dc/idc.h"
+#include "maps/raster/cache_celdas.h"
+#include "platform/threads.h"
+#include "platform/window/ventana_ui.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
 #include "settings/pages/config_manager.h"
@@ -257,4 +263,84 @@ TEST_F(VisorTest, ElementListsAndTheSettingsModel) {
     EXPECT_EQ(visor_->GetConfigManager(error, 1013, nullptr), nullptr);
     EXPECT_STREQ(error.c_str(), "Section GPS not found in options.cxml");
     EXPECT_EQ(visor_->Config_Manager, nullptr);
+}
+
+namespace {
+
+// A slow operation on the worker while the map page paints: the body waits until the page has
+// painted, the progress page waits for the body.
+struct TPintaEnLento {
+    THostVisor* host = nullptr;
+    uint16_t durante = 0;
+    std::atomic<bool> pintado{false};
+};
+TPintaEnLento* g_lento = nullptr;
+
+bool Cuerpo_Lento(void* u, DString&, TMonitorProc*) {
+    auto* c = static_cast<TPintaEnLento*>(u);
+    while (!c->pintado.load()) plat::Duerme(1);
+    return true;
+}
+
+bool Pagina_Progreso(void*, TMonitorProc& monitor, const char*, const char*, bool&, EModoProcesosLentos,
+                     bool) {
+    g_lento->host->Pinta();
+    g_lento->durante = g_lento->host->Pixel(10, 10);
+    g_lento->pintado = true;
+    while (!monitor.acabado.load()) plat::Duerme(1);
+    return true;
+}
+
+}  // namespace
+
+TEST_F(VisorTest, APaintWhileASlowBodyRunsLeavesTheFrameAndARepaintFollows) {
+    Config_EscribeInt("Colores", "Color_Fondo_Mapa_tn", 0xffffff);
+    host_->Procesa_Mensajes();
+    host_->Frame().SetPixel(10, 10, 0x1234u);
+    TPintaEnLento c;
+    c.host = host_.get();
+    g_lento = &c;
+    SetCallbackProcesosLentos(Pagina_Progreso, nullptr, nullptr);
+    DString resultado;
+    EXPECT_TRUE(visor_->Proceso_Lento(Cuerpo_Lento, &c, resultado, "slow", "Zelnor", true));
+    SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+    g_lento = nullptr;
+    EXPECT_EQ(c.durante, 0x1234u);
+    EXPECT_EQ(host_->Pixel(10, 10), 0x1234u);
+    EXPECT_TRUE(host_->Engine().Ventana()->Invalidada());
+    host_->Procesa_Mensajes();
+    EXPECT_EQ(host_->Pixel(10, 10), 0xffffu);
+}
+
+TEST_F(VisorTest, TheCellCachesHookAsksForAPaintAtMostEveryTwoPaintTimes) {
+    TCacheCeldas_GENERAL* cache = CacheCeldas();
+    ASSERT_NE(cache, nullptr);
+    ASSERT_NE(cache->al_cargar, nullptr);
+    EXPECT_EQ(cache->contexto_al_cargar, visor_);
+    EXPECT_EQ(cache->modo_vista, &visor_->Dc_Pocket.modo);
+    plat::TVentanaUI* v = host_->Engine().Ventana();
+    host_->Procesa_Mensajes();
+    // The hook runs on the loaders' threads.
+    auto carga = [&] {
+        std::thread t([&] { cache->al_cargar(cache->contexto_al_cargar); });
+        t.join();
+    };
+    struct Caso {
+        bool cpu100;
+        int32_t duracion;
+        uint32_t desde;
+        bool pinta;
+    };
+    for (const Caso& c : {Caso{false, 30, 60, false}, Caso{false, 30, 61, true}, Caso{false, 5, 20, false},
+                          Caso{false, 5, 21, true}, Caso{true, 5, 5000, false}}) {
+        visor_->Modo_CPU100_Activo = c.cpu100;
+        visor_->Duracion_Pintado_Total = c.duracion;
+        const uint32_t ahora = plat::Tick_Ms();
+        visor_->Tick_Ultimo_Pintado = ahora - c.desde;
+        carga();
+        EXPECT_EQ(v->Invalidada(), c.pinta) << c.duracion << " " << c.desde;
+        EXPECT_EQ(visor_->Tick_Ultimo_Pintado.load(), c.pinta ? ahora : ahora - c.desde);
+        host_->Procesa_Mensajes();
+    }
+    visor_->Modo_CPU100_Activo = false;
 }
