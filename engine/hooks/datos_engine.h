@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/files/nom_fitx.h"
+#include "base/monitors/procesos_lentos.h"
 #include "base/strings/dstring.h"
 
 namespace plat {
@@ -41,6 +42,11 @@ class IDatosEngine {
     virtual void Ejecuta_Texto_Flota(const DString& comando, DString& respuesta) {
         (void)comando;
         respuesta = "";
+    }
+    // The host's message box, through which the hub shows its messages (null: the system's box).
+    virtual void Pon_Caja_Mensaje(TCallbackMessageBox f, void* contexto) {
+        (void)f;
+        (void)contexto;
     }
     // Opens a file as an element of the type its name tells.
     virtual bool Abre_Fichero(const TStringNomFitx& fichero, DString& error) {

@@ -73,7 +73,11 @@ class TQuorvGPSEngineInterface {
     TCallbacksHost& Callbacks() { return callbacks_; }
 
     // ---- the host callbacks and the dialog answers ----
-    void SetCallbackMessageBox(TCallbackMessageBox f, void* c) { callbacks_.SetCallbackMessageBox(f, c); }
+    // Also the data hub's, through which the viewer's messages go.
+    void SetCallbackMessageBox(TCallbackMessageBox f, void* c) {
+        callbacks_.SetCallbackMessageBox(f, c);
+        if (datos_) datos_->Pon_Caja_Mensaje(f, c);
+    }
     void SetCallbackProperties(TCallbackProperties f, void* c) { callbacks_.SetCallbackProperties(f, c); }
     void SetCallbackListas(TCallbackListas f, void* c) { callbacks_.SetCallbackListas(f, c); }
     void SetCallbackFileOpen(TCallbackFileOpen f, void* c) { callbacks_.SetCallbackFileOpen(f, c); }

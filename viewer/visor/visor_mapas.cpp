@@ -83,11 +83,12 @@ int TVisor_QuorvGPS_Comun::Cambio_Mapa_Automatico(const TPuntoCoord& p, TDatosMo
     if (sin_mapa) {
         Dc->Zoom_Punto(Dc->Get_Escala(), nullptr, false);
     } else if (criterio == 1) {
-        const float e = Dc->Get_Escala();
-        if (e > 2.0f)
-            Dc->Zoom_Factor(2.0f / e, &Opciones_Repinta_Defecto());
-        else if (e < 0.5f)
-            Dc->Zoom_Factor(0.5f / e, &Opciones_Repinta_Defecto());
+        // Between 2:1 and 1:2 screen pixels per pixel of the new map.
+        const double z = Zoom_Relativo();
+        if (z > 2.0)
+            Dc->Zoom_Factor(static_cast<float>(2.0 / z), &Opciones_Repinta_Defecto());
+        else if (z > 0 && z < 0.5)
+            Dc->Zoom_Factor(static_cast<float>(0.5 / z), &Opciones_Repinta_Defecto());
     }
     return 0;
 }
@@ -240,9 +241,11 @@ void TVisor_QuorvGPS_Comun::Ajusta_Vista(const TRectCoord& r, bool alejar, TElem
     Solicita_Repintado(nullptr);
 
     // The projection of a new empty map: latitude and longitude (no elevation model is loaded by
-    // the viewer yet to offer its own).
+    // the viewer yet to offer its own), in metres, so that the fitting below, which ignores a
+    // rectangle under one unit across, fits data that spans less than a degree.
     TProyeccion proyeccion;
     proyeccion.Set_Tipo(kProyeccionGeografica);
+    proyeccion.Set_Modo_LatLon(1);
 
     TCjtoCharts& mapas = Datos->mapSet;
     TMapa* activo = mapas.GetMapaActivo();
@@ -302,7 +305,7 @@ void TVisor_QuorvGPS_Comun::Crea_Mapa_Vacio(const TRectCoord& r, const TProyecci
     int w = v.Width(), h = v.Height();
     if (w < 1 || h < 1) w = h = kTamanyoMapaVacio;
     DString error;
-    if (m->Calibra_Rectangulo(r.Esquina_SupIzq(), r.Esquina_InfDer(), w, h, p) &&
+    if (m->Calibra_Rectangulo(r.Esquina_InfIzq(), r.Esquina_SupDer(), w, h, p) &&
         Datos->mapSet.Anyade_Mapa(m, error, nullptr, nullptr)) {
         Dc->Escala = 1.0f;
         Ajusta_Proyeccion_Vista();

@@ -486,6 +486,15 @@ void TVisor_QuorvGPS_Comun::Sigue_Movil_Actual() {
     if (!Datos) return;
     TDatosMovilMovingMap* m = Datos->fleet.Movil_Actual();
     if (m && !Transicion.En_Marcha) Sigue_Elemento(m, false, -1);
+    // A followed receiver's mobile whose source the fleet does not run is dropped before the
+    // recentring, so that a view without a receiver stays where the user put it.
+    TElementoGPS* e = Elemento_Seguido;
+    if (!e || e->Tipo_Obj() != TOG_MovilMovingMap || !Elemento_Conocido(e, 0)) return;
+    const auto* movil = static_cast<TDatosMovilMovingMap*>(e);
+    TControlFlota& flota = Datos->fleet;
+    if (movil->sourceKind == kFuenteReproduccion) return;
+    if (movil->sourceIndex == 0 && flota.outsideSource.activa) return;
+    if (!flota.Fuente_Activa(movil->sourceIndex)) Elemento_Seguido = nullptr;
 }
 
 void TVisor_QuorvGPS_Comun::Sincroniza_Reproduccion() {
