@@ -134,6 +134,7 @@ class TCallbacksHost {
                const char* titulo);
     int File_Open(TOpenFileNameQuorv& peticion);
     int Input_Text(const char* titulo, const char* pregunta, const char* inicial, int opcion, bool opcion2);
+    bool Hay_Input_Text() const { return input_text_.Puesto(); }
     int Ask_Radio(const char* titulo, const char* pregunta, Vector<DString>& opciones, int elegida);
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
     // Then message 6102 is posted to the viewer's window, callback or not.

@@ -248,8 +248,12 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Archivo(const TStringNomFitx& fichero_
         case TOG_Intercambio:
             e = Datos->Abre_Fichero_Elementos(fichero, error, o.c_str());
             break;
+        case TOG_Workspace:
+            // The workspace's own files are the elements opened; it gives none itself.
+            Abre_Espacio(fichero, &error, o.c_str(), true);
+            break;
         default:
-            // Texts, pictures, videos, sounds and workspaces are shown by later parts; an unknown
+            // Texts, pictures, videos and sounds are shown by later parts; an unknown
             // file opens nothing and reports nothing.
             break;
     }

@@ -29,6 +29,7 @@
 #include "settings/pages/config_manager.h"
 #include "tracks/vol_gps.h"
 #include "viewer/visor/colorv.h"
+#include "viewer/visor/visor_inicio.h"
 
 namespace {
 
@@ -117,18 +118,8 @@ bool TVisor_QuorvGPS_Comun::Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& out
     return Dc && Dc->Pixel_a_Coord(p, out);
 }
 
-// The commands, pointer and file operations below answer their default until their parts land.
-bool TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS, TEstadoComanda& estado) {
-    estado = TEstadoComanda();
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool) {
-    return true;
-}
+// The pointer and file operations below answer their default until their parts land.
 bool TVisor_QuorvGPS_Comun::Menu_Contextual(TVectorComandas&, const TPointIG&) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda(TComandasQuorvGPS, int, const char*, TElementoGPS*) {
     return false;
 }
 bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS, TElementoGPS*, const char*) {
@@ -188,6 +179,7 @@ bool TVisor_QuorvGPS_Comun::Proceso_Lento(TFuncProcesoLento operacion, void* use
 
 TVisor_QuorvGPSPocket::TVisor_QuorvGPSPocket() : TVisor_QuorvGPS_Comun(&Dc_Pocket) {
     g_visor.store(this);
+    Reinicia_Estado_Comandas();
     Dc_Pocket.SetViewSize(200.0f, 200.0f);
     Dc_Pocket.Set_Callback_Repinta(Invalida_Host, this);
     // idioma-lineas: DuvidAZI 1
@@ -207,10 +199,6 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     // The engine deletes the hub before the viewer: nothing of it is reached here.
     TVisor_QuorvGPSPocket* yo = this;
     g_visor.compare_exchange_strong(yo, nullptr);
-}
-
-void TVisor_QuorvGPSPocket::Borra_Hilo_Inicio() {
-    Hilo_Inicio.reset();
 }
 
 void TVisor_QuorvGPSPocket::Pon_Datos(IDatosEngine* datos) {
@@ -277,7 +265,7 @@ void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {}
 void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {}
 
 void TVisor_QuorvGPSPocket::Comanda_172() {
-    Ejecuta_Comanda(172, 0, "", nullptr);
+    Ejecuta_Comanda(172, 0, "", -1);
 }
 
 int TVisor_QuorvGPSPocket::Memoria_UI() {

@@ -38,6 +38,7 @@
 #include "geodesy/punto_coord.h"
 #include "geodesy/rect_coord.h"
 #include "graphics/dc/imagen_ig.h"
+#include "platform/threads.h"
 #include "settings/commands/comandas.h"
 #include "tracks/vol_gps.h"
 #include "viewer/view/alt_server.h"
@@ -76,12 +77,6 @@ enum TEnumEstadoWinMapa : int32_t {
     ESTADO_ELIGE_PUNTO_SIN_NORTE_MUEVE = 26,
 };
 
-// What a command's state query answers (enabled, checked).
-struct TEstadoComanda {
-    bool activa = false;
-    bool marcada = false;
-};
-
 // The selection crosshair drawn over the map.
 struct TCruzSeleccion {
     bool activa = false;
@@ -106,11 +101,8 @@ struct TSpeedGadgetKVX {
     DString texto;
 };
 
-// The start-up loading thread (its body lands with the start-up loading).
-class TThreadStart {
-  public:
-    virtual ~TThreadStart() = default;
-};
+// The start-up loading thread (visor_inicio.h).
+class TThreadStart;
 
 // The colour-by-value parameters of the tracks ("Colorv"): the field, its value range and the
 // gradient (Actualiza_Colorv).
@@ -143,11 +135,14 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     bool Punto3D_Con_Altura(vector3D& p, int modo) override;
     bool Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& out) override;
     /*  7 */ virtual void Avisa_ObjetoSelecc() {}
-    /*  8 */ virtual bool Estado_Comanda(TComandasQuorvGPS id, TEstadoComanda& estado);
+    // How a command is shown: check style (0 plain, non-zero a check item), checked, shown, enabled.
+    /*  8 */ virtual void Estado_Comanda(TComandasQuorvGPS id, int& estilo, int& marcada, uint8_t& visible,
+                                         uint8_t& activa, const char* texto);
     /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real);
     /* 10 */ virtual bool Menu_Contextual(TVectorComandas& menu, const TPointIG& punto);
-    /* 11 */ virtual bool Ejecuta_Comanda(TComandasQuorvGPS id, int argumento, const char* texto,
-                                          TElementoGPS* item);
+    // 1 when the command was handled, 0 when the number is unknown; pasa is handed on unread, the
+    // numeric argument is -1 when the caller has none.
+    /* 11 */ virtual int Ejecuta_Comanda(TComandasQuorvGPS id, int pasa, const char* texto, int argumento);
     /* 12 */ virtual bool Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, const char* texto);
     /* 13 */ virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) { return false; }
     /* 14 */ virtual bool Reservado_14() { return false; }
@@ -279,6 +274,27 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Zoom_A_Rectangulo(const TRectCoord& r, float margen_m, bool animar);
     bool Zoom_A_Elemento(TElementoGPS* e, float metros_pixel, float margen_m, bool animar);
 
+    // ---- command execution's shared operations (visor_comandas.cpp) ----------------------------
+    void Propiedades_Elemento(TElementoGPS* e);
+    // 1 when the element was closed; 0 when it stays (a failed save, or a question asked).
+    int Cierra_Elemento(TElementoGPS* e);
+    void Pregunta_Guardar(TElementoGPS* e);
+    // The list is the caller's and does not own the elements.
+    int Cierra_Elementos(VectorP<TElementoGPS>& lista);
+    // Pops the newest queued dialog step into the pending record and acts on its code.
+    void Continua_Pasos();
+    bool Coord_Centro_Vista(TPuntoCoord& c);
+    int Pide_Texto(const char* pregunta, const char* titulo, const char* inicial, int& abierto, int modo);
+    void Cierra_Pagina(int valor);
+    bool Detiene_Moving_Map();
+    void Gira_Vista_A(float angulo);
+    int Modo_3D_Visible();
+
+    // ---- workspaces and closing (visor_inicio.cpp) ---------------------------------------------
+    bool Abre_Espacio(const TStringNomFitx& fichero, DString* texto, const char* opciones, bool prepara);
+    bool Guarda_Espacio(const TStringNomFitx& fichero, DString* texto);
+    void Borra_Todo(bool flag);
+
     // ---- painting helpers the later parts call (visor_pintado.cpp) ------------------------------
     void Actualiza_Colorv();
     // The repaint request of every viewer part.
@@ -322,6 +338,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     bool API_Posiciones = true;
     int32_t DlgStat = 0;
     TElementoGPS* DlgElem = nullptr;
+    DString DlgTexto;
     DString Texto_Pista;
     TPuntoCoord Coord_Texto_Pista;
     TPointIG Pos_Movil_Pantalla[2] = {{-1000, 0}, {-1000, 0}};
@@ -355,6 +372,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) override;
     bool Elimina_Objeto(TElementoGPS* e, int flag) override;
     bool Elemento_Conocido(const TElementoGPS* e, int flag) override;
+    int Ejecuta_Comanda(TComandasQuorvGPS id, int pasa, const char* texto, int argumento) override;
     void Error_GPS(const char* texto) override;
     void GPS_Desconectado() override;
     void Cierra_Vista_Imagen() override;
@@ -417,6 +435,14 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Actu_Pantalla();
     int Memoria_UI();
     void Borra_Hilo_Inicio();
+    // Start-up (visor_inicio.cpp): stage 1 with a file given at start (or none), the map window's
+    // size and a link or command text; stage 2 starts the start-up thread.
+    void Carga_AutoOpen1(const char* fichero, int ancho, int alto, const DString& texto);
+    void Carga_AutoOpen2();
+    void Comprueba_Carpetas(bool crear);
+    void Indexa_Mapas(TMonitorProc* monitor, bool forzar, bool escanear);
+    // The body of the start-up thread.
+    void Carga_Inicio_Hilo(TMonitorProc& monitor);
     TElementoGPS* GetConfigManager(DString& error, TComandasQuorvGPS id, const char* seccion);
     void Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lista);
     void Get_Lista_Elems_Campos(int tipo, TCampos& campos, DString& titulo);
@@ -475,6 +501,17 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     IDatosEngine* Datos_Engine = nullptr;  // not owned
     TEstadoAPI Estado_API;
 };
+
+// A command's action at one of the two levels (the device's or the common one); the command
+// parts install theirs. Pon_Accion_Comanda answers the action it replaces; null removes one.
+using TAccionComanda = int (*)(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char* texto, int argumento);
+TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccionComanda f);
+// The process-wide state of the command layer back to its start (the last selection check).
+void Reinicia_Estado_Comandas();
+// The tick of the last check whether the hub's selected element is still known (0: none yet).
+uint32_t Tick_Comprobacion_Seleccion();
+// Held while the catalogue is scanned off the main thread and while the viewer reads it.
+plat::TCerrojo& Cerrojo_Catalogo();
 
 // The engine's single viewer while it exists (null otherwise).
 TVisor_QuorvGPSPocket* Visor_Actual();
