@@ -14,6 +14,7 @@
 #include "elements/colecciones/colecciones.h"
 #include "engine/datos/control_flota.h"
 #include "engine/datos/evento_ventana.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/datos/vec_relieves.h"
 #include "geodesy/punto_coord.h"
 #include "maps/catalogo/indice_mapas.h"
@@ -161,6 +162,8 @@ class TDatos_QuorvGPS {
     void* messageBoxContexto = nullptr;
     plat::TVentanaUI* mainWindow = nullptr;        // not owned
     plat::TVentanaUI* ventana_dialogos = nullptr;  // not owned
+    // The itinerary calculation thread, made on the first itinerary refresh; it goes first.
+    std::unique_ptr<IThreadItinerario> itineraryThread;
 
   private:
     // Reads an element's file: through its own reader with the flag, else through the opener
