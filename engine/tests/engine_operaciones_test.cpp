@@ -8,21 +8,26 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
+#include "elements/campos/val_campo.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/host/host_engine.h"
 #include "engine/tests/prueba_engine.h"
 #include "settings/config/config.h"
+#include "tracks/vol_gps.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // Screen pixels at 1e-5 degrees each from (2 E, 41 N); a point left of the screen cannot be placed.
+// It also records the pointer and commands it is handed, with an arrow-key cursor and a 3D state
+// the case sets.
 class TVisorEscala : public TVisorRaiz {
   public:
     bool Pixel_a_Coord(const TPointIG& p, TPuntoCoord& out) override {
@@ -30,6 +35,25 @@ class TVisorEscala : public TVisorRaiz {
         out.Grados_a_Coord(TPuntoGrados(2.0 + p.x * 1e-5, 41.0 - p.y * 1e-5));
         return true;
     }
+    bool Cursor_Flechas(TPointIG& p) override {
+        p = cursor;
+        return con_cursor;
+    }
+    void MouseDown(TPointIG p, int botones) override { Anota("down", p.x, p.y, botones); }
+    void MouseUp(TPointIG p, int botones) override { Anota("up", p.x, p.y, botones); }
+    void Ejecuta_Comanda(int comanda, const char* argumento) override {
+        Anota("command", comanda, 0, 0);
+        registro.back() += argumento;
+    }
+    int Get3DMode() override { return modo_3d; }
+    void Anota(const char* que, int a, int b, int c) {
+        registro.push_back(std::string(que) + " " + std::to_string(a) + "," + std::to_string(b) + "," +
+                           std::to_string(c) + " ");
+    }
+    bool con_cursor = false;
+    TPointIG cursor{0, 0};
+    int modo_3d = 0;
+    std::vector<std::string> registro;
 };
 IVisorEngine* Crea_Visor_Escala() {
     return new TVisorEscala();
@@ -101,6 +125,7 @@ class EngineOperaciones : public ::testing::Test {
         ASSERT_NE(Hub(), nullptr);
     }
     TQuorvGPSEngineInterface& E() { return *host_->Engine(); }
+    TVisorEscala& Visor() { return *static_cast<TVisorEscala*>(E().Visor()); }
     TDatos_QuorvGPS* Hub() { return Hub_Engine(E().Datos()); }
     TControlFlota& Flota() { return Hub()->fleet; }
     static TGeoCode Lugar(const char* nombre, double lon, double lat) {
@@ -317,6 +342,42 @@ TEST_F(EngineOperaciones, LanguageLinesAndViewAnswersWithoutAViewer) {
     DString t;
     E().FormateaTiempo(3725, true, true, true, t);
     EXPECT_STREQ(t.c_str(), "01:02:05");
+}
+
+TEST_F(EngineOperaciones, TheArrowCursorClicksWhereItStandsAndThe3DModeIsACommand) {
+    Arranca();
+    E().CursorFlechas_Click();
+    EXPECT_TRUE(Visor().registro.empty());
+    Visor().con_cursor = true;
+    Visor().cursor = TPointIG{12, 34};
+    E().CursorFlechas_Click();
+    E().Set3DMode(2);
+    EXPECT_EQ(Visor().registro,
+              (std::vector<std::string>{"down 12,34,0 ", "up 12,34,0 ", "command 269,0,0 2"}));
+    // The 3D states decide the OpenGL need before the 2D setting does.
+    Config()->View2DOpenGL = true;
+    Visor().modo_3d = 1;
+    EXPECT_EQ(E().RequieresOpenGL(), -1);
+    Config()->View2DOpenGL = false;
+    Visor().modo_3d = 2;
+    EXPECT_EQ(E().RequieresOpenGL(), 1);
+}
+
+TEST_F(EngineOperaciones, TheNameFieldsRenameThroughTheHubAndSubFieldsNameTheirParent) {
+    Arranca();
+    TVolGPS* t = new TVolGPS(&Hub()->tracks);
+    t->nombre.Set_nom_total((carpeta_ / "Old.trk").c_str());
+    ASSERT_TRUE(Hub()->Anyade_Objeto(t));
+    TValCampo v;
+    v.texto = "Trip";
+    DString error;
+    EXPECT_TRUE(E().Modifica_Campo_Global3(t, kCampoNombreFichero, v, error));
+    EXPECT_EQ(std::string(t->nombre.nom_total()), (carpeta_ / "Trip.trk").string());
+    TElementoGPS sub(TOG_SubCampos, t);
+    v.texto = "Holiday";
+    EXPECT_TRUE(E().Modifica_Campo_Global3(&sub, 1802, v, error));
+    EXPECT_EQ(std::string(t->nombre.nom_total()), (carpeta_ / "Holiday.trk").string());
+    EXPECT_FALSE(E().Modifica_Campo_Global3(nullptr, 133, v, error));
 }
 
 }  // namespace
