@@ -130,6 +130,10 @@ class TDatos_QuorvGPS {
     // An e-mail with the file attached and the subject "QuorvGPS Files"; 0 when it failed.
     int Envia_Fichero_Email(const TStringNomFitx& fichero);
     bool Lista_Paises(Vector<DString>& lista, int& posicion);
+    // The keyboard of the address search: the routing map's, else the built-in country keyboard.
+    const char16_t* Teclado_Pais();
+    // Bit 0: the routing map has a geocoding index with entries; bit 1: the catalogue lists a country.
+    int Capacidades_Geocodificacion();
     void Cambia_Datums_Todo(int de, int a);
     bool Sin_Datos();
     bool Solo_Balizas_Defecto();

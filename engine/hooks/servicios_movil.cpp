@@ -13,6 +13,7 @@ IEnvioPosiciones* g_envio = nullptr;
 std::atomic<ISonidosMovil*> g_sonidos{nullptr};
 std::atomic<IFrasesGuia*> g_frases{nullptr};
 std::atomic<FabricaThreadItinerario> g_fabrica_itinerario{nullptr};
+std::atomic<FuncionDibujoCarril> g_dibujo_carril{nullptr};
 
 }  // namespace
 
@@ -133,4 +134,13 @@ void Pon_Fabrica_Thread_Itinerario(FabricaThreadItinerario f) {
 IThreadItinerario* Crea_Thread_Itinerario() {
     FabricaThreadItinerario f = g_fabrica_itinerario.load();
     return f ? f() : nullptr;
+}
+
+void Pon_Dibujo_Carril(FuncionDibujoCarril f) {
+    g_dibujo_carril.store(f);
+}
+
+TDibIG* Dibujo_Carril(char16_t caracter) {
+    FuncionDibujoCarril f = g_dibujo_carril.load();
+    return f ? f(caracter) : nullptr;
 }

@@ -158,3 +158,14 @@ using FabricaThreadItinerario = IThreadItinerario* (*)();
 void Pon_Fabrica_Thread_Itinerario(FabricaThreadItinerario f);
 // A new thread, owned by the caller; null when none is installed.
 IThreadItinerario* Crea_Thread_Itinerario();
+
+// ---- lane pictures --------------------------------------------------------------------------------
+
+class TDibIG;
+
+// The sign-post painter's picture of a lane character; it keeps the bitmap.
+using FuncionDibujoCarril = TDibIG* (*)(char16_t caracter);
+// Null (the default): no lane pictures.
+void Pon_Dibujo_Carril(FuncionDibujoCarril f);
+// Null when none is installed or the character has none.
+TDibIG* Dibujo_Carril(char16_t caracter);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "engine/hooks/datos_engine.h"
+#include "engine/hooks/servicios_movil.h"
 
 namespace {
 std::atomic<FabricaVisor> g_fabrica{nullptr};
@@ -25,4 +26,8 @@ bool TVisorRaiz::Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG*, bool
         if (!datos_->Abre_Fichero(ficheros[i], error)) todos = false;
     }
     return todos && ficheros.Num_Elem() > 0;
+}
+
+void IVisorEngine::PlaySoundW(const TStringNomFitx& fichero, int tipo) {
+    Sonidos_Movil().Ejecuta_WAV(fichero, 0, tipo, 3);
 }

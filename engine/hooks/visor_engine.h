@@ -15,6 +15,7 @@ namespace plat {
 class TVentanaUI;
 }
 class IDatosEngine;
+class IDC_QuorvGPS;
 class TBaliza;
 class TGeoCode;
 class TVectorComandas;
@@ -93,6 +94,8 @@ class IVisorEngine {
     }
     // The periodic screen step: backlight request and idle check.
     virtual void Actu_Pantalla() {}
+    // Plays one sound file of the kind on the sound thread, at its top priority.
+    void PlaySoundW(const TStringNomFitx& fichero, int tipo);
     // Changes the language in force and tells the host; the setting is stored already.
     virtual void CambiaIdioma(int idioma) { (void)idioma; }
     // Storage cards changed: the check in its reporting mode, and the reload with a map rescan.
@@ -125,11 +128,9 @@ class IVisorEngine {
     virtual bool IsReal3DPosible() { return false; }
     // Runs a viewer command with its argument text.
     virtual void Ejecuta_Comanda(int comanda, const char* argumento) { (void)comanda, (void)argumento; }
-    // A screen point to a position through the map drawing context; false without a view.
-    virtual bool Pixel_a_Coord(const TPointIG& p, TPuntoCoord& out) {
-        (void)p, (void)out;
-        return false;
-    }
+    // The map drawing context the view paints with (its screen points to positions); null without
+    // a view.
+    virtual IDC_QuorvGPS* Contexto_Mapa() { return nullptr; }
 };
 
 // The viewer as the engine makes it until a factory is installed.

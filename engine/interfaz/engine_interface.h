@@ -79,7 +79,9 @@ class TQuorvGPSEngineInterface {
     TCallbacksHost& Callbacks() { return callbacks_; }
 
     // ---- the host callbacks and the dialog answers ----
-    void SetCallbackMessageBox(TCallbackMessageBox f, void* c) { callbacks_.SetCallbackMessageBox(f, c); }
+    // The pair also goes to the data hub, whose message boxes and the element code's questions it
+    // then shows (engine_operaciones.cpp).
+    void SetCallbackMessageBox(TCallbackMessageBox f, void* c);
     void SetCallbackProperties(TCallbackProperties f, void* c) { callbacks_.SetCallbackProperties(f, c); }
     void SetCallbackListas(TCallbackListas f, void* c) { callbacks_.SetCallbackListas(f, c); }
     void SetCallbackFileOpen(TCallbackFileOpen f, void* c) { callbacks_.SetCallbackFileOpen(f, c); }
@@ -151,6 +153,7 @@ class TQuorvGPSEngineInterface {
     void ClearGeocodeCache();
     bool HayMapasGeocodes();
     bool HayMapasRutablesOnRoad();
+    int GetAdvGeocodingCaps();
 
     // ---- itinerary, navigation and simulation ----
     void PrepareItinerary();
@@ -214,6 +217,7 @@ class TQuorvGPSEngineInterface {
     int GetIdioma_Codepage();
     int IsCodePage_RigtToLeft(int codepage);
     const char16_t* GetCountryKeyboard();
+    const char16_t* GetCountryMapKeyboard();
     bool GetCountryList(Vector<DString>& nombres, int& elegido);
     bool SetDefaultCountry(const DString& pais);
 
@@ -232,6 +236,8 @@ class TQuorvGPSEngineInterface {
     bool IsReal3DPosible();
     void Set3DMode(int modo);
     int RequieresOpenGL();
+    // The lane picture of a guidance character; null when none.
+    TDibIG* GetDibLaneInfoChar(char16_t caracter);
     TDibIG* CacheBMP_Carga_DIB_nomfitx(const char* fichero);
     void FormateaTiempo(int segundos, bool horas, bool minutos, bool segs, DString& texto);
     // The seven command vectors back to their built-in defaults, in the reading order.

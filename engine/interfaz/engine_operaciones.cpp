@@ -19,6 +19,7 @@
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
 #include "settings/units/unidades.h"
+#include "viewer/view/idc_quorvgps.h"
 
 namespace {
 
@@ -54,7 +55,24 @@ const char* Linea_Seccion(const TIdiomaSeccion* s, int linea) {
     return (*s)[linea].c_str();
 }
 
+// The element code's questions: through the data hub, which logs them and shows them by the host's
+// callback (by the system's box while another window owns the dialogs); without a hub, as the
+// callbacks show their own.
+int Caja_Engine(void* contexto, const char* texto, const char* titulo, int estilo) {
+    auto* e = static_cast<TQuorvGPSEngineInterface*>(contexto);
+    if (TDatos_QuorvGPS* h = Hub(e->Datos())) return h->MessageBox(texto, titulo, estilo, 0, nullptr);
+    return e->Callbacks().Caja_Mensaje(texto, titulo, estilo);
+}
+
 }  // namespace
+
+void TQuorvGPSEngineInterface::SetCallbackMessageBox(TCallbackMessageBox f, void* c) {
+    if (TDatos_QuorvGPS* h = Hub(datos_)) h->SetCallbackMessageBox(f, c);
+    // The callbacks keep the pair and hand the element file manager its copy; unset, they also
+    // take back the element code's hook.
+    callbacks_.SetCallbackMessageBox(f, c);
+    if (f) Set_MessageBox_Engine(&Caja_Engine, this);
+}
 
 // ---- positions, geocodes and destinations --------------------------------------------------------
 
@@ -165,6 +183,11 @@ void TQuorvGPSEngineInterface::ClearGeocodeCache() {
 bool TQuorvGPSEngineInterface::HayMapasGeocodes() {
     TDatos_QuorvGPS* h = Hub(datos_);
     return h && h->mapSet.HayMapasGeocodes();
+}
+
+int TQuorvGPSEngineInterface::GetAdvGeocodingCaps() {
+    TDatos_QuorvGPS* h = Hub(datos_);
+    return h ? h->Capacidades_Geocodificacion() : 0;
 }
 
 bool TQuorvGPSEngineInterface::HayMapasRutablesOnRoad() {
@@ -483,6 +506,11 @@ const char16_t* TQuorvGPSEngineInterface::GetCountryKeyboard() {
     return d ? d->GetKeyboard() : u"";
 }
 
+const char16_t* TQuorvGPSEngineInterface::GetCountryMapKeyboard() {
+    TDatos_QuorvGPS* h = Hub(datos_);
+    return h ? h->Teclado_Pais() : TIdiomaDef::GetStaticCountryKeyboard();
+}
+
 bool TQuorvGPSEngineInterface::GetCountryList(Vector<DString>& nombres, int& elegido) {
     TDatos_QuorvGPS* h = Hub(datos_);
     return h && h->Lista_Paises(nombres, elegido);
@@ -500,10 +528,11 @@ void TQuorvGPSEngineInterface::ZoomWheel(int pasos, TPointIG punto) {
 }
 
 bool TQuorvGPSEngineInterface::DatosEscala(TPointIG& p1, TPointIG& p2, DString& unidad, double& longitud) {
-    if (!visor_) return false;
+    IDC_QuorvGPS* dc = visor_ ? visor_->Contexto_Mapa() : nullptr;
+    if (!dc) return false;
     TPuntoCoord c1, c2;
     try {
-        if (!visor_->Pixel_a_Coord(p1, c1) || !visor_->Pixel_a_Coord(p2, c2)) return false;
+        if (!dc->Pixel_a_Coord(p1, c1) || !dc->Pixel_a_Coord(p2, c2)) return false;
     } catch (...) {
         // The view's conversion throws for a point it cannot place.
         return false;
@@ -578,6 +607,10 @@ int TQuorvGPSEngineInterface::RequieresOpenGL() {
         default:
             return config_->View2DOpenGL ? 1 : -1;
     }
+}
+
+TDibIG* TQuorvGPSEngineInterface::GetDibLaneInfoChar(char16_t caracter) {
+    return Dibujo_Carril(caracter);
 }
 
 TDibIG* TQuorvGPSEngineInterface::CacheBMP_Carga_DIB_nomfitx(const char* fichero) {

@@ -14,27 +14,45 @@
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "elements/geocode/lista_geocodes.h"
+#include "elements/model/servicios_elementos.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/host/host_engine.h"
 #include "engine/tests/prueba_engine.h"
+#include "geodesy/proyeccion_handle.h"
+#include "graphics/dc/imagen_ig.h"
+#include "maps/mapa/mapa.h"
+#include "maps/mapa/vectorial.h"
+#include "platform/caja_mensaje.h"
 #include "settings/config/config.h"
+#include "settings/lang/idioma_def.h"
+#include "settings/menus/vector_comandas.h"
 #include "tracks/vol_gps.h"
+#include "viewer/view/idc_quorvgps.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Screen pixels at 1e-5 degrees each from (2 E, 41 N); a point left of the screen cannot be placed.
-// It also records the pointer and commands it is handed, with an arrow-key cursor and a 3D state
-// the case sets.
+// A viewer with a map drawing context of its own, which a case centres on (2 E, 41 N). It also
+// records the pointer and commands it is handed, with an arrow-key cursor and a 3D state the case
+// sets.
 class TVisorEscala : public TVisorRaiz {
   public:
-    bool Pixel_a_Coord(const TPointIG& p, TPuntoCoord& out) override {
-        if (p.x < 0) throw 1;
-        out.Grados_a_Coord(TPuntoGrados(2.0 + p.x * 1e-5, 41.0 - p.y * 1e-5));
-        return true;
+    IDC_QuorvGPS* Contexto_Mapa() override { return &vista; }
+    bool Centra(float escala) {
+        if (!lienzo.Crea(200, 200)) return false;
+        vista.BeginPaint(lienzo);
+        TProyeccion p;
+        DString e;
+        if (!p.String_a_Proyeccion("1", e)) return false;
+        vista.Set_Proyeccion(p);
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(2.0, 41.0));
+        return vista.Centra_En_Coord_Pixel(c, nullptr, escala, nullptr) && vista.Recalcula_Matrices();
     }
+    TDibIGrasterizable lienzo;
+    IDC_QuorvGPS vista;
     bool Cursor_Flechas(TPointIG& p) override {
         p = cursor;
         return con_cursor;
@@ -55,6 +73,9 @@ class TVisorEscala : public TVisorRaiz {
     int modo_3d = 0;
     std::vector<std::string> registro;
 };
+// The view's scale of the cases: 100 pixels a little under 84 m at 41 N.
+constexpr float kEscalaVista = 0.9f;
+
 IVisorEngine* Crea_Visor_Escala() {
     return new TVisorEscala();
 }
@@ -199,31 +220,34 @@ TEST_F(EngineOperaciones, BrightnessGoesThroughTheHardwareLibraryWhenItAnswers) 
     EXPECT_EQ(std::string(version.c_str()).rfind("OS Linux", 0), 0u) << version.c_str();
 }
 
-TEST_F(EngineOperaciones, TheScaleBarEndsAtARoundLength) {
+TEST_F(EngineOperaciones, TheScaleBarEndsAtARoundLengthOfTheView) {
     Arranca();
-    TPointIG p1{0, 0}, p2{100, 0};
     DString unidad;
     double longitud = 0;
-    ASSERT_TRUE(E().DatosEscala(p1, p2, unidad, longitud));
+    TPointIG p1{20, 150}, p2{120, 150};
+    // The view has no projection yet: no position for its points.
+    EXPECT_FALSE(E().DatosEscala(p1, p2, unidad, longitud));
+    EXPECT_EQ(p2.x, 120);
+
+    ASSERT_TRUE(Visor().Centra(kEscalaVista));
     TPuntoCoord a, b;
-    a.Grados_a_Coord(TPuntoGrados(2.0, 41.0));
-    b.Grados_a_Coord(TPuntoGrados(2.001, 41.0));
+    ASSERT_TRUE(Visor().vista.Pixel_a_Coord(p1, a));
+    ASSERT_TRUE(Visor().vista.Pixel_a_Coord(p2, b));
     const double d = TPuntoCoord::Distancia(a, b, 1);
     ASSERT_GT(d, 80.0);
     ASSERT_LT(d, 90.0);
+    ASSERT_TRUE(E().DatosEscala(p1, p2, unidad, longitud));
     // 84 m shows as the round 75 m of the scale's series, and the bar shrinks to match.
     EXPECT_DOUBLE_EQ(longitud, 75.0);
     EXPECT_STREQ(unidad.c_str(), "75 m");
-    EXPECT_EQ(p2.x, static_cast<int>(100.0 * 75.0 / d));
-    EXPECT_EQ(p1.x, 0);
+    EXPECT_EQ(p2.x, 20 + static_cast<int>(100.0 * 75.0 / d));
+    EXPECT_EQ(p2.y, 150);
+    EXPECT_EQ(p1.x, 20);
 
-    // Two points at one position, and a point the view cannot place: false, the end stays.
+    // Two points at one position: false, the end stays.
     TPointIG q1{10, 5}, q2{10, 5};
     EXPECT_FALSE(E().DatosEscala(q1, q2, unidad, longitud));
     EXPECT_EQ(q2.x, 10);
-    TPointIG r1{-1, 0}, r2{50, 0};
-    EXPECT_FALSE(E().DatosEscala(r1, r2, unidad, longitud));
-    EXPECT_EQ(r2.x, 50);
 }
 
 TEST_F(EngineOperaciones, GeocodesByKind) {
@@ -325,6 +349,32 @@ TEST_F(EngineOperaciones, SoundsGoToTheSoundThreadUnlessMuted) {
     EXPECT_EQ(p[0].tipo, 7);
     EXPECT_EQ(p[0].prioridad, 3);
     EXPECT_EQ(p[0].ficheros, std::vector<DString>{DString("a.wav")});
+    // The viewer's single sound goes the same way.
+    E().Visor()->PlaySoundW(TStringNomFitx("b.wav"), 5);
+    p = Sonidos_Grabados().Pedidos();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].tipo, 5);
+    EXPECT_EQ(p[1].prioridad, 3);
+    EXPECT_EQ(p[1].ficheros, std::vector<DString>{DString("b.wav")});
+}
+
+TEST_F(EngineOperaciones, TheMenusAreReadAgainOrBackToTheirDefaults) {
+    Arranca();
+    int leidos[7];
+    for (int i = 0; i < 7; ++i) {
+        leidos[i] = E().Comandas(i)->Numero();
+        E().Comandas(i)->Vacia();
+    }
+    ASSERT_GT(leidos[0], 0);
+    E().ReloadMenus();
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(E().Comandas(i)->Numero(), leidos[i]) << i;
+    for (int i = 0; i < 7; ++i) E().Comandas(i)->Vacia();
+    E().ResetMenus();
+    for (int i = 0; i < 7; ++i) {
+        if (leidos[i] > 0) {
+            EXPECT_GT(E().Comandas(i)->Numero(), 0) << i;
+        }
+    }
 }
 
 TEST_F(EngineOperaciones, LanguageLinesAndViewAnswersWithoutAViewer) {
@@ -378,6 +428,92 @@ TEST_F(EngineOperaciones, TheNameFieldsRenameThroughTheHubAndSubFieldsNameTheirP
     EXPECT_TRUE(E().Modifica_Campo_Global3(&sub, 1802, v, error));
     EXPECT_EQ(std::string(t->nombre.nom_total()), (carpeta_ / "Holiday.trk").string());
     EXPECT_FALSE(E().Modifica_Campo_Global3(nullptr, 133, v, error));
+}
+
+// The vector part of a routing map with an address index, and perhaps a keyboard of its own.
+class TVectorialRutas : public TMapaVectorialFast {
+  public:
+    TVectorialRutas() : TMapaVectorialFast(50, nullptr) {}
+    bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
+    bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
+        return true;
+    }
+    bool Pinta(IDC_QuorvGPS&, int, int, int32_t) override { return true; }
+    bool Tiene_Red() const override { return true; }
+    bool Tiene_Geocoder() const override { return true; }
+    bool Geocoder_Con_Datos() const override { return con_datos; }
+    const char16_t* Teclado() const override { return teclado; }
+    bool con_datos = true;
+    const char16_t* teclado = nullptr;
+};
+
+TEST_F(EngineOperaciones, TheAddressSearchCapabilitiesAndKeyboardAreTheRoutingMaps) {
+    Arranca();
+    const std::u16string estatico = TIdiomaDef::GetStaticCountryKeyboard();
+    ASSERT_EQ(Hub()->catalogue ? Hub()->catalogue->Num_Paises() : 0, 0);
+    EXPECT_EQ(E().GetAdvGeocodingCaps(), 0);
+    EXPECT_EQ(std::u16string(E().GetCountryMapKeyboard()), estatico);
+
+    auto* m = new TMapa(nullptr);
+    TPuntoCoord so, ne;
+    so.Grados_a_Coord(TPuntoGrados(1.5, 40.5));
+    ne.Grados_a_Coord(TPuntoGrados(3.0, 42.0));
+    ASSERT_TRUE(m->Calibra_Rectangulo(so, ne, 100, 100, nullptr));
+    m->nombre = TStringNomFitx("roads.mpv");
+    auto* v = new TVectorialRutas;
+    m->vectorial.reset(v);
+    DString error;
+    ASSERT_TRUE(Hub()->mapSet.Anyade_Mapa(m, error, nullptr, nullptr)) << error.c_str();
+    EXPECT_EQ(E().GetAdvGeocodingCaps(), 1);
+    EXPECT_EQ(std::u16string(E().GetCountryMapKeyboard()), estatico);
+    v->teclado = u"|@ABC";
+    EXPECT_EQ(std::u16string(E().GetCountryMapKeyboard()), u"|@ABC");
+    // An address index without entries is no capability.
+    v->con_datos = false;
+    EXPECT_EQ(E().GetAdvGeocodingCaps(), 0);
+}
+
+struct TCajasHost {
+    std::vector<std::string> vistas;
+    static int Caja(void* c, const char* texto, const char* titulo, int, int extra,
+                    TCallbackQuorv* respuesta) {
+        auto* h = static_cast<TCajasHost*>(c);
+        h->vistas.push_back(std::string(titulo) + ": " + texto + " " + std::to_string(extra) +
+                            (respuesta ? " answer" : ""));
+        return kIDSi;
+    }
+};
+
+TEST_F(EngineOperaciones, TheEngineMessageBoxGoesThroughTheHubToTheHost) {
+    Arranca();
+    TCajasHost h;
+    E().SetCallbackMessageBox(&TCajasHost::Caja, &h);
+    plat::Vacia_Cajas_Sistema();
+    TLogPrueba log;
+    // The element code's question and one of the hub's own both reach the host's callback, logged.
+    EXPECT_EQ(MessageBox_Engine("Sign it?", "Track", kMB_SiNo), kIDSi);
+    Hub()->MessageBox("Saved", "Zelnor", 0);
+    EXPECT_EQ(h.vistas, (std::vector<std::string>{"Track: Sign it? 0", "Zelnor: Saved 0"}));
+    EXPECT_TRUE(plat::Cajas_Sistema_Mostradas().empty());
+    EXPECT_EQ(log.Lineas(), (std::vector<std::string>{"MessageBox Sign it?", "MessageBox Saved"}));
+    // Unset: the element code gets its default answer, the hub the system's box.
+    E().SetCallbackMessageBox(nullptr, nullptr);
+    plat::Pon_Guion_Cajas_Sistema({plat::kIDNO});
+    EXPECT_EQ(MessageBox_Engine("Sign it?", "Track", kMB_SiNo), kIDNo);
+    Hub()->MessageBox("Saved", "Zelnor", 0);
+    EXPECT_EQ(h.vistas.size(), 2u);
+    EXPECT_EQ(plat::Cajas_Sistema_Mostradas(), std::vector<std::string>{"Zelnor: Saved"});
+    plat::Vacia_Cajas_Sistema();
+}
+
+TEST_F(EngineOperaciones, LanePicturesComeFromTheSignPostPainter) {
+    Arranca();
+    EXPECT_EQ(E().GetDibLaneInfoChar(u'A'), nullptr);
+    static TDibIG flecha;
+    Pon_Dibujo_Carril([](char16_t c) -> TDibIG* { return c == u'A' ? &flecha : nullptr; });
+    EXPECT_EQ(E().GetDibLaneInfoChar(u'A'), &flecha);
+    EXPECT_EQ(E().GetDibLaneInfoChar(u'B'), nullptr);
+    Pon_Dibujo_Carril(nullptr);
 }
 
 }  // namespace
