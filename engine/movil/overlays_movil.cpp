@@ -67,10 +67,18 @@ void TDatosMovilMovingMap::Pinta_Linea_Proa(IDCcoord& dc) {
     const double ppm = dc.Get_Escala();
     double largo;
     switch (modo) {
-        case 1: largo = c->Pixels_Linea_Proa.GetValor(); break;
-        case 2: largo = c->Distancia_Linea_Proa.GetValor() * ppm; break;
-        case 3: largo = c->Tiempo_Linea_Proa.GetValor() * 60.0 * ppm * speed; break;
-        default: largo = 2000; break;
+        case 1:
+            largo = c->Pixels_Linea_Proa.GetValor();
+            break;
+        case 2:
+            largo = c->Distancia_Linea_Proa.GetValor() * ppm;
+            break;
+        case 3:
+            largo = c->Tiempo_Linea_Proa.GetValor() * 60.0 * ppm * speed;
+            break;
+        default:
+            largo = 2000;
+            break;
     }
     const double theta = Theta_Pantalla(dc);
     const TPointIG punta = Desplaza(screenPos, theta, largo);

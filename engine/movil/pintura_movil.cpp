@@ -69,7 +69,8 @@ bool TDatosMovilMovingMap::Pinta(IDCcoord& dc, bool selected, bool showNames) {
         if (target && !(route && route->Tiene_Tramos_OnRoad())) {
             vector3D destino;
             TPointIG a, b;
-            if (dc.Coord_a_Vector3D(target->coord, destino) && dc.Proyecta_Segmento_W(screenVector, destino, a, b) &&
+            if (dc.Coord_a_Vector3D(target->coord, destino) &&
+                dc.Proyecta_Segmento_W(screenVector, destino, a, b) &&
                 (en_3d || std::abs(b.x - a.x) + std::abs(b.y - a.y) > 10))
                 Linea_Objetivo(dc, a, b, offCourseCount > 0);
         }
@@ -115,11 +116,12 @@ bool TDatosMovilMovingMap::Pinta(IDCcoord& dc, bool selected, bool showNames) {
             vector3D proy;
             if (model3D && dc.Coord_a_Proy(pos, proy)) {
                 const float ppm = vista ? vista->Escala_En_Coord(pos) : dc.Get_Escala();
-                const float escala = ppm > 0 ? 3.0f / ppm * static_cast<float>(std::max(1, dc.escala_dispositivo)) : 0;
+                const float escala =
+                    ppm > 0 ? 3.0f / ppm * static_cast<float>(std::max(1, dc.escala_dispositivo)) : 0;
                 const float zp = c ? c->Z_Proportion.GetValor() : 1.0f;
                 TDriver3DOpenGL driver(*dc.GetOpenGL());
-                model3D->Pinta(vector3D(proy.x, proy.y, pos.altura), driver, static_cast<float>(kPi / 2 - angle),
-                               escala, 0, zp != 0 ? 1.0f / zp : 1.0f, 0);
+                model3D->Pinta(vector3D(proy.x, proy.y, pos.altura), driver,
+                               static_cast<float>(kPi / 2 - angle), escala, 0, zp != 0 ? 1.0f / zp : 1.0f, 0);
                 ++dc.Primitivas_3D_Dibujadas;
             }
         } else {
@@ -164,7 +166,8 @@ bool TDatosMovilMovingMap::Pinta(IDCcoord& dc, bool selected, bool showNames) {
 
         etapa = 7;
         const bool noche = c && c->Vision_Nocturna.GetValor() != 0;
-        const TColorIG aux = noche ? TColoresIG::F_White() : (c ? c->Color_Lineas_Aux_MovingMap.AsTColorIG() : TColorIG());
+        const TColorIG aux =
+            noche ? TColoresIG::F_White() : (c ? c->Color_Lineas_Aux_MovingMap.AsTColorIG() : TColorIG());
         dc.SetPen(aux, c ? c->Grosor_Lineas_Aux_MovingMap.GetValor() : 1, 0);
         if (!en_3d) {
             if (Pinta_Anillo_Fijo(dc)) Pinta_Anillos_Variables(dc);
@@ -204,7 +207,8 @@ float TDatosMovilMovingMap::Velocidad_Vista() {
     return std::min(speed, media);
 }
 
-bool TDatosMovilMovingMap::GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int&, int, float&) {
+bool TDatosMovilMovingMap::GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int&, int,
+                                         float&) {
     viewedTick = 0;
     if (!hasPosition || lastFix.estado_datos == 0) return false;
     Ultimo(p, 3, false, i == 1);
