@@ -8,35 +8,22 @@
 #include <memory>
 
 #include "base/files/zip_kvx.h"
-#include "elements/elementos_inicio.h"
 #include "elements/model/bloqueo_elemento.h"
 #include "elements/model/seleccion_elementos.h"
-#include "engine/datos/datos_quorvgps.h"
-#include "geodesy/datums.h"
-#include "geodesy/proyeccion_handle.h"
+#include "engine/tests/vista_hub_prueba.h"
 #include "graphics/icons/dib_cache.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
-#include "viewer/tests/vista_prueba.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class PinturaMovil : public VistaPrueba {
+class PinturaMovil : public VistaHub {
   protected:
     void SetUp() override {
-        VistaPrueba::SetUp();
-        Elementos_Inicia();
-        ListaDatums().Vacia();
-        DString error;
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-        static TProyeccion p;
-        ASSERT_TRUE(p.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
-        dc().Set_Proyeccion(p);
-        Centra(1.0f);
-        Blanco();
         // The shipped symbols of the program folder, their PNG pictures read by its image plug-in.
+        VistaHub::SetUp();
         TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
         Instala_Backend_Zip();
         Mapas_Inicia();
@@ -44,8 +31,6 @@ class PinturaMovil : public VistaPrueba {
         PlugIns_Inicia(errores);
         ASSERT_TRUE(errores.IsEmpty()) << errores.c_str();
         Crea_DibCache();
-        raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
-        hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());
         TConfig& c = *Config();
         c.Nom_Bitmap_MovingMap2 = "A1_red.png";
         c.Usar_Linea_Proa2 = 0;
@@ -55,31 +40,10 @@ class PinturaMovil : public VistaPrueba {
     }
     void TearDown() override {
         hub.reset();
-        raiz.reset();
         Libera_DibCache();
         PlugIns_Libera();
         Mapas_Libera();
-        Elementos_Libera();
-        VistaPrueba::TearDown();
-    }
-    void Centra(float escala) {
-        ASSERT_TRUE(dc().Centra_En_Coord_Pixel(Centro(), nullptr, escala, nullptr));
-        ASSERT_TRUE(dc().Recalcula_Matrices());
-    }
-    static TPuntoCoord Centro() {
-        TPuntoCoord c;
-        c.Grados_a_Coord(TPuntoGrados(2.5, 41.4));
-        return c;
-    }
-    TPointIG C() {
-        TPointIG c;
-        EXPECT_TRUE(dc().Coord_a_Pixel(Centro(), c));
-        return c;
-    }
-    TPuntoCoord En(int dx, int dy) {
-        TPuntoCoord p;
-        EXPECT_TRUE(dc().Pixel_a_Coord(TPointIG(C().x + dx, C().y + dy), p));
-        return p;
+        VistaHub::TearDown();
     }
     TDatosMovilMovingMap& M() { return *hub->fleet.Movil(0); }
     // The mobile at a position with a valid fix of now.
@@ -95,20 +59,6 @@ class PinturaMovil : public VistaPrueba {
         m.lastFix.valido = true;
         m.lastFix.hora.Set_Ahora();
     }
-    void Blanco() {
-        dc().SetPen(TColorIG(255, 255, 255), 1, 0);
-        dc().SetBrush(TColorIG(255, 255, 255));
-        dc().Rectangle(TRectIG(0, 0, W, H));
-    }
-    // A pixel at an offset from the centre, in 565 precision.
-    uint32_t P(int dx, int dy) {
-        return dc().GetPixel(TPointIG(C().x + dx, C().y + dy)).Palabra() & 0xF8FCF8u;
-    }
-    static uint32_t K(const TColorIG& c) { return c.Palabra() & 0xF8FCF8u; }
-    static uint32_t Blanca() { return K(TColorIG(255, 255, 255)); }
-
-    std::unique_ptr<TElementoGPS> raiz;
-    std::unique_ptr<TDatos_QuorvGPS_Pocket> hub;
 };
 
 const TColorIG kRojoFlecha(220, 0, 0);
