@@ -109,8 +109,11 @@ bool TDatosMovilMovingMap::Pinta(IDCcoord& dc, bool selected, bool showNames) {
                     // idioma-lineas: MovingMap 28001
                     DString texto = Texto_Idioma("MovingMap", 28001);
                     texto << " " << error;
-                    RegistraComun(texto.c_str());
-                    if (hub) hub->MessageBox(texto.c_str(), "", 0);
+                    // The hub logs every message box it shows.
+                    if (hub)
+                        hub->MessageBox(texto.c_str(), "", 0);
+                    else
+                        RegistraComun(texto.c_str());
                 }
             }
             vector3D proy;
@@ -120,7 +123,8 @@ bool TDatosMovilMovingMap::Pinta(IDCcoord& dc, bool selected, bool showNames) {
                     ppm > 0 ? 3.0f / ppm * static_cast<float>(std::max(1, dc.escala_dispositivo)) : 0;
                 const float zp = c ? c->Z_Proportion.GetValor() : 1.0f;
                 TDriver3DOpenGL driver(*dc.GetOpenGL());
-                model3D->Pinta(vector3D(proy.x, proy.y, pos.altura), driver,
+                // A missing or negative altitude puts the model on the ground level.
+                model3D->Pinta(vector3D(proy.x, proy.y, std::max(0.0f, pos.altura)), driver,
                                static_cast<float>(kPi / 2 - angle), escala, 0, zp != 0 ? 1.0f / zp : 1.0f, 0);
                 ++dc.Primitivas_3D_Dibujadas;
             }

@@ -10,10 +10,14 @@
 #include "base/files/zip_kvx.h"
 #include "elements/model/bloqueo_elemento.h"
 #include "elements/model/seleccion_elementos.h"
+#include "engine/tests/prueba_engine.h"
 #include "engine/tests/vista_hub_prueba.h"
 #include "graphics/icons/dib_cache.h"
+#include "graphics/opengl/idc_opengl.h"
+#include "graphics/tests/mesa_prueba.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
+#include "platform/draw/dibujo.h"
 
 namespace {
 
@@ -336,6 +340,107 @@ TEST_F(PinturaMovil, ScreenRotationAndSecondsWithoutData) {
     EXPECT_DOUBLE_EQ(M().Segundos_Sin_Datos(), 2.0);
     const TRectIG r = TDatosMovilMovingMap::Rect_Centrado(TPointIG(10, 20), 3, 4);
     EXPECT_EQ(r, TRectIG(7, 16, 13, 24));
+}
+
+// ---- the 3D view on Mesa ----------------------------------------------------------------------------
+
+// A second map view drawing through OpenGL on Mesa's software renderer, headless, in the relief mode.
+class PinturaMovilMesa : public PinturaMovil {
+  protected:
+    static void SetUpTestSuite() { Usa_Mesa_Sin_Pantalla(); }
+    void SetUp() override {
+        PinturaMovil::SetUp();
+        Reinicia_Estado_Texturas_GL();
+        OpenGL_Inicia();
+        gl = std::make_unique<TVistaPrueba>();
+        gl->view_ancho = 160;
+        gl->view_alto = 120;
+        ASSERT_TRUE(gl->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
+        DString error;
+        ASSERT_TRUE(gl->BeginOpenGL("", error)) << error.c_str();
+        gl->gl_activo = true;
+        gl->Set_Proyeccion(*dc().Get_Proyeccion());
+        gl->Set_Modo_3D(2);
+        gl->Inclinacion = 0.5f;
+        ASSERT_TRUE(gl->Centra_En_Coord_Pixel(Centro(), nullptr, 1.0f, nullptr));
+        ASSERT_TRUE(gl->Recalcula_Matrices());
+    }
+    void TearDown() override {
+        gl->Fin_3D_GL();
+        gl->Cerrar();
+        gl.reset();
+        OpenGL_Libera();
+        Reinicia_Estado_Texturas_GL();
+        PinturaMovil::TearDown();
+    }
+    // One frame with the mobile, read back.
+    void Frame(TDibIG& out) {
+        gl->Clear(TColorIG(0, 0, 0));
+        ASSERT_TRUE(gl->Inicia_3D_GL(0, false));
+        ASSERT_TRUE(M().Pinta(*gl, false, false));
+        gl->Fin_3D_GL();
+        gl->EndPaintDBuffer(nullptr);
+        ASSERT_TRUE(gl->SavePaintDBuffer(out, false));
+    }
+    std::unique_ptr<TVistaPrueba> gl;
+};
+
+TEST_F(PinturaMovilMesa, TheShippedThreeDArrowIsDrawnAtTheMobileAlongItsCourse) {
+    // The reach of the model's red pixels from the mobile's screen position: up, down, left, right.
+    auto alcance = [&](const TDibIG& out, int r[4], int& total, int& cerca) {
+        const TPointIG s = M().screenPos;
+        r[0] = r[1] = r[2] = r[3] = 0;
+        total = cerca = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                TColorIG p;
+                p.Lee16bits_565(static_cast<uint16_t>(out.GetPixelIndex(x, y)));
+                if (!(p.Red() > 60 && p.Green() < 30 && p.Blue() < 30)) continue;
+                ++total;
+                if (std::abs(x - s.x) > 25 || std::abs(y - s.y) > 25) continue;
+                ++cerca;
+                r[0] = std::max(r[0], s.y - y);
+                r[1] = std::max(r[1], y - s.y);
+                r[2] = std::max(r[2], s.x - x);
+                r[3] = std::max(r[3], x - s.x);
+            }
+    };
+    for (int rumbo = 0; rumbo < 2; ++rumbo) {
+        if (rumbo == 1) {
+            M().bearing = static_cast<float>(kPi / 2);
+            ASSERT_TRUE(gl->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
+            DString error;
+            ASSERT_TRUE(gl->BeginOpenGL("", error)) << error.c_str();
+            gl->gl_activo = true;
+        }
+        TDibIG out;
+        Frame(out);
+        ASSERT_NE(M().model3D, nullptr);
+        EXPECT_FALSE(M().model3DFailed);
+        int r[4], total, cerca;
+        alcance(out, r, total, cerca);
+        // Drawn around the mobile only, its tip (9 m ahead) reaching further than its tail (6 m).
+        EXPECT_GT(cerca, 20) << rumbo;
+        EXPECT_EQ(total, cerca) << rumbo;
+        if (rumbo == 0)
+            EXPECT_GT(r[0], r[1] + 1) << r[0] << " " << r[1];
+        else
+            EXPECT_GT(r[3], r[2] + 1) << r[3] << " " << r[2];
+    }
+}
+
+TEST_F(PinturaMovilMesa, AModelThatCannotBeReadIsReportedOnceAndNotTriedAgain) {
+    TLogPrueba log;
+    Config()->Nom_3DIcon_MovingMap = "missing.3di";
+    ASSERT_TRUE(gl->Inicia_3D_GL(0, false));
+    for (int vez = 0; vez < 2; ++vez) EXPECT_TRUE(M().Pinta(*gl, false, false)) << vez;
+    gl->Fin_3D_GL();
+    EXPECT_EQ(M().model3D, nullptr);
+    EXPECT_TRUE(M().model3DFailed);
+    int avisos = 0;
+    for (const auto& l : TLogPrueba::Lineas())
+        avisos += l.rfind("MessageBox ", 0) == 0 && l.find("missing.3di") != std::string::npos;
+    EXPECT_EQ(avisos, 1);
 }
 
 }  // namespace
