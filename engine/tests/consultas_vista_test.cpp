@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/tests/vista_hub_prueba.h"
 #include "geodesy/polyline/polilinea.h"
@@ -196,6 +197,55 @@ TEST_F(ConsultasVista, RoutesAreDrawnVisibleOnes) {
     r->Set_Flag(bVisible, false);
     hub->Pinta_Rutas(dc());
     EXPECT_EQ(P(50, 0), Blanca());
+}
+
+TEST_F(ConsultasVista, TheWaypointAlertLooksAtThePOIsThenTheWaypointFilesInRoadModeOnly) {
+    TConfig& c = *Config();
+    c.Waypoint_Alarm = true;
+    c.Vehicle_Type = 2;
+    auto alarma = [](TBaliza* b) {
+        b->radio_proximidad = Float_a_Decimal16(100.0f);
+        auto* f = static_cast<TBalizas*>(b->GetPadre());
+        f->Recalcula_Rectangulo();
+    };
+    TBaliza* w = Baliza_En(En(10, 0));
+    w->SetPadre(hub->waypointFiles.Fichero(0));
+    alarma(w);
+    float d = 0;
+    EXPECT_EQ(hub->Baliza_Alerta(Centro(), -1.0f, d), w);
+    EXPECT_NEAR(d, 10.0, 1.5);
+    auto* pois = new TBalizasPOIs(nullptr);
+    auto* p = new TBaliza(pois);
+    p->coord = En(20, 0);
+    pois->Anyade_Baliza(p, -1, false);
+    ASSERT_TRUE(hub->poiFiles.Anyade_Fichero(pois));
+    alarma(p);
+    EXPECT_EQ(hub->Baliza_Alerta(Centro(), -1.0f, d), p);
+    // Off the road mode, or with radar alerts off: none.
+    c.Vehicle_Type = 0;
+    EXPECT_EQ(hub->Baliza_Alerta(Centro(), -1.0f, d), nullptr);
+    c.Vehicle_Type = 2;
+    c.PlayRADAR_alert = false;
+    EXPECT_EQ(hub->Baliza_Alerta(Centro(), -1.0f, d), nullptr);
+}
+
+// The open lists of each query mode (the collections' file managers add the files not yet open).
+TEST_F(ConsultasVista, TheVisibleChildrenByQueryMode) {
+    Baliza_En(Centro());
+    TRuta* r = Ruta({{0, 0}, {10, 0}});
+    auto* t = new TVolGPS(nullptr);
+    hub->tracks.Anyade_Vuelo(t, -1);
+    auto hijos = [&](int modo) {
+        VectorP<TElementoGPS> l(10, 10, false);
+        hub->Hijos_Visibles(l, modo);
+        std::vector<TElementoGPS*> v;
+        for (int i = 0; i < l.Num_Elem(); ++i)
+            if (dynamic_cast<TBalizasBase*>(l.Elem(i))) v.push_back(l.Elem(i));
+        return v;
+    };
+    EXPECT_EQ(hijos(3), (std::vector<TElementoGPS*>{r, hub->waypointFiles.Fichero(0)}));
+    EXPECT_EQ(hijos(1), (std::vector<TElementoGPS*>{r}));
+    EXPECT_EQ(hijos(0), (std::vector<TElementoGPS*>{t}));
 }
 
 }  // namespace

@@ -342,6 +342,44 @@ TEST_F(PinturaMovil, ScreenRotationAndSecondsWithoutData) {
     EXPECT_EQ(r, TRectIG(7, 16, 13, 24));
 }
 
+TEST_F(PinturaMovil, WhatTheViewFollowsAndTheAveragedPosition) {
+    TDatosMovilMovingMap& m = M();
+    TPuntoCoord p;
+    float a = 0, c = 0, f = 0;
+    bool b = false;
+    int d = 0;
+    // 100 m in the last 4 s: 25 m/s, below the 30 m/s of the last fix.
+    {
+        TThreadBlockElem k(&m.recentFixes, true);
+        m.recentFixes.Puntos[6].coord = En(0, 100);
+        m.recentFixes.Puntos[6].tiempo = m.recentFixes.Puntos[7].tiempo - 4;
+    }
+    m.speed = 30;
+    m.bearing = 1.0f;
+    m.stopped = 1;
+    m.viewedTick = 5;
+    ASSERT_TRUE(m.GetCoordsView(0, p, a, b, c, d, 0, f));
+    EXPECT_EQ(m.viewedTick, 0u);
+    EXPECT_LT(TPuntoCoord::Distancia(p, Centro(), 1), 1.0);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_TRUE(b);
+    EXPECT_NEAR(c, 25.0f, 0.5f);
+    m.sourceKind = 3;
+    ASSERT_TRUE(m.GetCoordsView(0, p, a, b, c, d, 0, f));
+    EXPECT_FLOAT_EQ(c, 30.0f);
+    m.lastFix.estado_datos = 0;
+    EXPECT_FALSE(m.GetCoordsView(0, p, a, b, c, d, 0, f));
+    // The still averager's mean, else the position shown.
+    m.Posicion_Promediada(p);
+    EXPECT_LT(TPuntoCoord::Distancia(p, Centro(), 1), 1.0);
+    m.stillAverager.sumLon = 2.0 + 2.2;
+    m.stillAverager.sumLat = 41.0 + 41.2;
+    m.stillAverager.count = 2;
+    m.Posicion_Promediada(p);
+    EXPECT_NEAR(p.Lon_Grados(), 2.1, 1e-6);
+    EXPECT_NEAR(p.Lat_Grados(), 41.1, 1e-6);
+}
+
 // ---- the 3D view on Mesa ----------------------------------------------------------------------------
 
 // A second map view drawing through OpenGL on Mesa's software renderer, headless, in the relief mode.
