@@ -672,7 +672,10 @@ void TControlFlota::Estilo_Tramo() {
 void TControlFlota::Pinta_Moviles(IDCcoord& dc) {
     if (hideMobiles) return;
     TCriticalSectionKVXEntra e(lock);
-    for (int i = 0; i < mobiles.Num_Elem(); ++i) mobiles.Elem(i)->Pinta_Simbolo(dc);
+    const int n = mobiles.Num_Elem();
+    // A replay beside the own mobile does not make the names worth showing.
+    const bool varios = n > 2 || (n == 2 && mobiles.Elem(1)->sourceKind != 3);
+    for (int i = 0; i < n; ++i) mobiles.Elem(i)->Pinta(dc, i == currentMobile, varios);
 }
 
 void TControlFlota::Pinta_Estado_Envio(IDCcoord& dc, int x, int y) {

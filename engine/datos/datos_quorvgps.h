@@ -20,7 +20,10 @@
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/cjto_charts.h"
 
+class IDC_QuorvGPS;
+class IDCcoord;
 class IVisorDatos;
+class TMapa;
 class TTrackRutaBase;
 namespace plat {
 class TVentanaUI;
@@ -137,6 +140,31 @@ class TDatos_QuorvGPS {
     void Cambia_Datums_Todo(int de, int a);
     bool Sin_Datos();
     bool Solo_Balizas_Defecto();
+
+    // ---- map-view queries (consultas_vista.cpp) ---------------------------------------------------
+    // The children of routes, waypoint files and tracks, in that order, asked with the query mode
+    // (3 waypoint picking, 1 route picking, 0 transfer lists).
+    void Hijos_Visibles(VectorP<TElementoGPS>& lista, int modo);
+    // The list's waypoint nearest to x when the tap s hits it or lies closer than the best pixel
+    // distance so far (negative: none yet), which it then takes; -1 otherwise.
+    int Baliza_Cercana_Lista(TBalizasBase& lista, const TPuntoCoord& x, float& mejor, const TPointIG& s,
+                             IDCcoord& v);
+    // The visible waypoint under the tap, or a mobile's "Home" within 9 pixels; distance in pixels.
+    TBaliza* Busca_Baliza_En_Pantalla(const TPointIG& s, const TPuntoCoord& x, float& distancia, IDCcoord& v);
+    // The visible route whose point (index, leg -1) or leg (point -1) lies under the tap; the
+    // distance in pixels.
+    TRuta* Busca_Ruta_En_Pantalla(const TPuntoCoord& x, float& distancia, int& punto, int& tramo,
+                                  const TPointIG& s, IDCcoord& v);
+    // The catalogue map whose frame lies nearest to the tap (its entry index), while frames are on.
+    TMapa* Busca_Marco_Mapa(const TPointIG& s, float& distancia, int& indice, IDCcoord& v);
+    // Grows the rectangle to the open data; restricted, only the kinds the "Centrar_" settings name
+    // (all of them when that leaves the rectangle empty); a point grows to 5 km on each side.
+    void Extension_Datos(TRectCoord& r, bool restringido);
+    void Pinta_Rutas(IDCcoord& v);
+    void Pinta_Marcos_Mapas(IDC_QuorvGPS& v);
+    // The waypoint whose proximity alarm applies at the position (POI files, the next waypoint of a
+    // reached target, waypoint files), while radar alerts are on in road mode; none otherwise.
+    TBaliza* Baliza_Alerta(const TPuntoCoord& x, float rumbo, float& distancia);
 
     // ---- members in declaration order ----------------------------------------------------------
     TCjtoCharts mapSet;
