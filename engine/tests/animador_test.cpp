@@ -12,6 +12,7 @@
 #include "elements/contenedor/contenedor.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/movil/movil_play_track.h"
+#include "engine/tests/prueba_engine.h"
 #include "engine/tests/prueba_hub.h"
 #include "settings/config/config.h"
 #include "tracks/ruta.h"
@@ -28,14 +29,6 @@ std::string Texto_Puerto() {
     std::string s;
     p.Lee(1, s, 4096, false);
     return s;
-}
-
-struct TEventoVisto {
-    TElementoGPS* evento;
-    float velocidad;
-};
-void Anota_Evento(void* contexto, TElementoGPS* evento, double, float velocidad) {
-    static_cast<std::vector<TEventoVisto>*>(contexto)->push_back({evento, velocidad});
 }
 
 class Animador : public HubPrueba {
@@ -300,8 +293,8 @@ TEST_F(Animador, TheViewerHearsOfEachNewEventAndSpeedOfAMobileItDoesNotFollow) {
     // Points 1 and 3 carry attachments: the events.
     t->Puntos[1].Set_Nota("", "bridge");
     t->Puntos[3].Set_Nota("", "fountain");
-    std::vector<TEventoVisto> vistos;
-    hub->animCallback = &Anota_Evento;
+    std::vector<TEventoAnimacion> vistos;
+    hub->animCallback = &Anota_Evento_Animacion;
     hub->animContexto = &vistos;
     TDatosMovilMovingMap* actual = Empieza(seguido, true);
     TDatosMovilMovingMap* m = nullptr;

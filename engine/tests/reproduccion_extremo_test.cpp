@@ -35,14 +35,6 @@ uint64_t Tick() {
     return g_tick;
 }
 
-struct TEventoVisto {
-    TElementoGPS* evento;
-    float velocidad;
-};
-void Anota_Evento(void* contexto, TElementoGPS* evento, double, float velocidad) {
-    static_cast<std::vector<TEventoVisto>*>(contexto)->push_back({evento, velocidad});
-}
-
 // Latitude and longitude by UTC second of day, from gpsbabel's unicsv output.
 std::map<double, std::pair<double, double>> Lee_Unicsv(const std::string& csv) {
     std::map<double, std::pair<double, double>> v;
@@ -148,8 +140,8 @@ TEST_F(ReproduccionExtremo, AtSpeedFourTheTrackLoopsAndTheOtherMobileTellsItsEve
     TVolGPS* walk = Abre("replay_walk.gpx");
     ASSERT_TRUE(ride && walk);
     ASSERT_EQ(ride->Puntos.Num_Elem(), 6);
-    std::vector<TEventoVisto> vistos;
-    hub_->animCallback = &Anota_Evento;
+    std::vector<TEventoAnimacion> vistos;
+    hub_->animCallback = &Anota_Evento_Animacion;
     hub_->animContexto = &vistos;
     Config()->Velocidad = 4.0f;
     TDatosMovilMovingMap* m = Empieza(ride, true);
@@ -182,7 +174,7 @@ TEST_F(ReproduccionExtremo, AtSpeedFourTheTrackLoopsAndTheOtherMobileTellsItsEve
     EXPECT_EQ(vistos[2].evento, walk->Puntos[1].contenedor);
     EXPECT_NE(vistos[0].evento, nullptr);
     EXPECT_NE(vistos[1].evento, nullptr);
-    for (const TEventoVisto& v : vistos) EXPECT_FLOAT_EQ(v.velocidad, 4.0f);
+    for (const TEventoAnimacion& v : vistos) EXPECT_FLOAT_EQ(v.velocidad, 4.0f);
 }
 
 TEST_F(ReproduccionExtremo, UnderTheSimulationPortTheSentencesAreTheTrackInterpolatedByGpsbabel) {
