@@ -139,7 +139,10 @@ bool TDatos_QuorvGPS::Paso_Animador(uint32_t ms, bool& repinta) {
         bool entrega = false;
         if (Ev_Timer_Animador(m, transcurrido, repinta, fijo, entrega)) sigue = true;
         transcurrido = 0;
-        if (entrega) m->Anyade(true, fijo);
+        if (!entrega) continue;
+        // As a delivering thread does: no mobile goes while its intake runs.
+        TCriticalSectionKVXEntra e(fleet.Cerrojo());
+        m->Anyade(true, fijo);
     }
     return sigue;
 }
