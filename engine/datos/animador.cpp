@@ -133,8 +133,11 @@ bool TDatos_QuorvGPS::Paso_Animador(uint32_t ms, bool& repinta) {
     uint32_t transcurrido = ms;
     for (int i = 0; i < activos.Num_Elem(); ++i) {
         TDatosMovilMovingMap* m = activos.Elem(i);
-        // A stop of every replay removes no mobile, but leaves the rest without a tick.
-        if (!m->hasPosition) continue;
+        // Stopped during the step (every replay stops at once), or gone with its track.
+        {
+            TCriticalSectionKVXEntra e(fleet.Cerrojo());
+            if (fleet.mobiles.Indice(m) < 0 || !m->hasPosition) continue;
+        }
         TDatosGPSActual fijo;
         bool entrega = false;
         if (Ev_Timer_Animador(m, transcurrido, repinta, fijo, entrega)) sigue = true;

@@ -14,6 +14,7 @@
 #include "engine/movil/movil_play_track.h"
 #include "engine/tests/prueba_engine.h"
 #include "engine/tests/prueba_hub.h"
+#include "platform/files.h"
 #include "settings/config/config.h"
 #include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
@@ -35,8 +36,11 @@ class Animador : public HubPrueba {
   protected:
     void SetUp() override {
         HubPrueba::SetUp();
-        // The settings object first: the fleet reads it when the hub makes the default mobile.
+        // The settings object first: the fleet reads it when the hub makes the default mobile. Its
+        // file lies in a program folder of the case's own.
         hub.reset();
+        programa_ = plat::Carpeta_Programa();
+        TStringNomFitx::Set_this_Path_Exe(Ruta("Zelnor").c_str());
         Crea_Config();
         Config()->Inicializa();
         // The settings' first port is the simulation port; the cases choose.
@@ -48,6 +52,7 @@ class Animador : public HubPrueba {
         TRscombase::Borra_Texto_Virtual();
         HubPrueba::TearDown();
         Libera_Config();
+        TStringNomFitx::Set_this_Path_Exe((programa_ + "/x").c_str());
     }
     // A track of n points 10 s apart going east, admitted into the hub.
     TVolGPS* Track(int n, const char* nombre, double lat = 41.0) {
@@ -76,6 +81,7 @@ class Animador : public HubPrueba {
     }
     double Reloj() const { return hub->animClock.Segundos1970() - kInicio; }
     TControlFlota& F() { return hub->fleet; }
+    std::string programa_;
 };
 
 TEST_F(Animador, ThePlaySpeedFollowsTheSettingTheScaleAndTheFlags) {
