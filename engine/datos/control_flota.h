@@ -31,6 +31,8 @@ class TControlFlota : public TElementoGPS {
     static constexpr int kNumFuentes = 3;
     // The first port setting that makes the default mobile a simulation.
     static constexpr int kPuertoSimulacion = -104;
+    // The first port setting holds the simulation value.
+    static bool Puerto_Simulacion();
 
     TControlFlota(TElementoGPS* padre, TDatos_QuorvGPS* hub);
     ~TControlFlota() override;
@@ -61,6 +63,12 @@ class TControlFlota : public TElementoGPS {
     int Anyade_Movil_Remoto(int source, const DString& id);
     void Elimina_Movil(TDatosMovilMovingMap* movil);
     void Para_Reproducciones();
+    // The replay mobile at the simulation index (0 under the simulation port, else 1), made there
+    // when that index holds none, replaying the track; it becomes active and current.
+    TDatosMovilMovingMap* Activa_Simulacion(TTrackRutaBase* track);
+    // The replay mobile of a track (the last one that replays it), made at selectedSource (appended
+    // when none is selected) when there is none; it becomes active, and current when asked.
+    TDatosMovilMovingMap* Activa_Reproduccion(TTrackRutaBase* track, bool actual);
     // The mobile that is the element, or whose track log or "Home" waypoint it is; none.
     TElementoGPS* Busca_Movil(const TElementoGPS* e) const;
     // The track log of a mobile of the fleet; none.

@@ -34,8 +34,15 @@ constexpr uint32_t bAutoguardar = 0x02;
 // Message-box style bit: answer OK at once, showing nothing.
 constexpr int kMB_SinMostrar = 0x40000000;
 
-// The track animator's call when a replayed mobile reaches a new event of its track.
-using FuncionEventoAnimacion = void (*)(void* contexto, TElementoGPS* movil, int evento);
+// The track animator's call when a replay mobile that the view does not follow reaches another
+// event of its track (the attachments of the point it passes) or plays at another speed: the
+// event, its value (seconds since the event's segment began) and the play speed.
+using FuncionEventoAnimacion = void (*)(void* contexto, TElementoGPS* evento, double valor, float velocidad);
+
+class TDatos_QuorvGPS;
+// Replay seconds per real second: "Velocidad" over the time scale, 20 times fast or backwards, 0
+// while paused.
+float Velocidad_Animador(const TDatos_QuorvGPS& hub);
 
 // The engine-wide pick tolerance in screen pixels, set by the hub's construction.
 float Tolerancia_Pick_Pixels();
@@ -107,6 +114,21 @@ class TDatos_QuorvGPS {
     // The ground altitude at a position from the elevation models, -9999 where none answers; the
     // models answer no altitude yet, so it is -9999 everywhere.
     float Altura_Relieve(const TPuntoCoord& p) const;
+
+    // ---- track animator (animador.cpp) ---------------------------------------------------------
+    // One tick of a replay mobile: the replay clock advanced by the elapsed milliseconds at the play
+    // speed, the mobile's track asked for its data at the clock. Under the simulation port the fix
+    // is published as a "GGA" sentence of the simulated port; otherwise it comes back in the record
+    // with the deliver flag set. False once the animation stops (paused, no track, a route ended).
+    bool Ev_Timer_Animador(TDatosMovilMovingMap* movil, uint32_t ms, bool& repinta, TDatosGPSActual& fijo,
+                           bool& entrega);
+    // The replay mobile of animElement (the simulation's when not all), or of every loaded track
+    // with animElement's made current; null when animElement is not a loaded track.
+    TDatosMovilMovingMap* Prepara_Reproduccion(bool todos);
+    // The view's timer step while replaying: every active replay mobile ticks once, the replay clock
+    // advanced by the first only, and a delivered fix goes to that mobile's intake; true while any
+    // replay goes on.
+    bool Paso_Animador(uint32_t ms, bool& repinta);
 
     // ---- saving --------------------------------------------------------------------------------
     void GetElemParaGuardar(VectorP<TElementoGPS>& lista);
