@@ -4,6 +4,7 @@
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
+#include "comms/web/cliente_http.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/interfaz/callbacks_host.h"
 #include "platform/escritorio.h"
@@ -91,6 +92,30 @@ void TVisorOnline::Indexa_Mapas() {
 
 bool TVisorOnline::Abre_Fichero_Web(const char* url) {
     return url && plat::Abre_URL(url);
+}
+
+bool TVisorOnline::Descarga_URL_Texto(const DString& url, DString& texto, const char* titulo,
+                                      DString* error) {
+    const DString mensaje = Texto_Idioma(SECCION_DUVIDAZI, 1);
+    DString resultado;
+    const bool ok = Ejecuta_Lento(
+        [url](DString& r, TMonitorProc* m) {
+            TClienteHTTP cliente(nullptr, nullptr, nullptr);
+            cliente.maxBytes = kMaxTextoURL;
+            DString respuesta, fallo;
+            const bool bien = cliente.Descarga_Texto(url.c_str(), respuesta, &fallo, m);
+            r = bien ? respuesta : fallo;
+            return bien;
+        },
+        resultado, mensaje.c_str(), titulo);
+    if (ok) {
+        texto = resultado;
+    } else if (error) {
+        *error = resultado;
+    } else {
+        Mensaje(resultado.c_str());
+    }
+    return ok;
 }
 
 int TVisorOnline::Mensaje(const char* texto, int estilo) {

@@ -2,6 +2,7 @@
 // owns what it touches, and the little they need of the map viewer, with safe defaults so that
 // they run before and without the viewer object.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 #include "base/strings/dstring.h"
@@ -9,6 +10,9 @@
 class TCallbacksHost;
 class TDatos_QuorvGPS;
 class TMonitorProc;
+
+// The most a text fetched by Descarga_URL_Texto may hold.
+constexpr int64_t kMaxTextoURL = 4 * 1024 * 1024;
 
 // The base of a server's requests: "https://" and the host, or the host as written when it names
 // "http://" or "https://" itself, without a trailing "/". A request that carries a password never
@@ -42,6 +46,10 @@ class TVisorOnline {
     virtual void Solicita_Repintado();
     virtual void Indexa_Mapas();
     virtual bool Abre_Fichero_Web(const char* url);
+
+    // Fetches an address into a text as a slow operation under the title; a failure goes to the
+    // error text when one is given, else to a message box.
+    bool Descarga_URL_Texto(const DString& url, DString& texto, const char* titulo, DString* error);
 
     // A message box titled with the application's name (DuvidAZI line 1); style 16 by default.
     int Mensaje(const char* texto, int estilo = 16);
