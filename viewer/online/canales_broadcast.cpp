@@ -111,6 +111,7 @@ void TCanalesBroadcast::Continua(void* contexto, const TDialogoPendiente& p, con
 
 bool TCanalesBroadcast::Descarga_Canales_Broadcast(Vector<DString>& nombres, Vector<DString>& ids,
                                                    DString& error) {
+    // A secret setting: the store answers its plain text.
     DString password = Config_LeeString("GPRS", "Password_Private_Channel", "");
     DString base;
     if (!Base_Servidor(Host_Broadcast(), !password.IsEmpty(), base, &error)) return false;

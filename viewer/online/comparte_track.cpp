@@ -23,8 +23,8 @@ DString Codificado(const DString& t) {
     return d;
 }
 
+// A secret setting: the store answers its plain text.
 DString Password_Guardado() {
-    if (TConfig* c = Config()) return DString(c->DropBoxPass.cc_str());
     return Config_LeeString("General", "DropBoxPass", "");
 }
 

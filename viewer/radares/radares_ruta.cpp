@@ -9,6 +9,7 @@
 #include "elements/campos/val_campo.h"
 #include "elements/capas/capa_polilineas.h"
 #include "elements/colecciones/colecciones.h"
+#include "elements/model/bloqueo_elemento.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
 #include "engine/movil/movil_moving_map.h"
@@ -96,6 +97,8 @@ void TRadaresRuta::Calcula_Radares_Ruta() {
     TCachePosicion* caches = ruta->Get_Cache_Posicion(true);
     if (!caches) return;
     TCronometro reloj;
+    // Read as the route following reads it: the real-time thread may be placing the mobile on it.
+    TThreadBlockElem bloqueo(ruta, false, "Radares:Calcula");
     const int hasta =
         ruta->Tiene_Camino() && ruta->Get_Camino() ? ruta->Get_Camino()->Num() : ruta->Num_Vertices();
     const int desde = std::max(0, static_cast<int>(movil->routeIndex));

@@ -161,7 +161,12 @@ TEST_F(Canales, FailuresEndInOneMessageBoxAndAPasswordNeverGoesOverPlainHttp) {
     ASSERT_EQ(cajas.size(), 2u);
     EXPECT_NE(cajas[1].texto.find("never sent over plain http"), std::string::npos) << cajas[1].texto;
     EXPECT_EQ(srv->Peticiones().size(), 1u);
-    EXPECT_EQ(Registro().find("s3cret"), std::string::npos);
+    // Over https it goes, and a failure logs the address without its query.
+    Config()->Broadcast_Host = ("https://127.0.0.1:" + std::to_string(srv->Puerto())).c_str();
+    b.Comanda_Broadcast();
+    ASSERT_EQ(cajas.size(), 3u);
+    EXPECT_EQ(Registro().find("s3cret"), std::string::npos) << Registro();
+    EXPECT_EQ(Registro().find("pw="), std::string::npos) << Registro();
     EXPECT_TRUE(TFuenteFalsa::Registro().empty());
 
     // Without the choice dialog the command does nothing at all.

@@ -7,13 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "base/tests/carpeta_prueba.h"
 #include "elements/colecciones/colecciones.h"
-#include "elements/elementos_inicio.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
 #include "engine/movil/movil_moving_map.h"
-#include "engine/tests/prueba_engine.h"
+#include "engine/tests/prueba_hub.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/dc/idc.h"
@@ -28,7 +26,7 @@ constexpr double kLat0 = 40.0;
 constexpr double kLon0 = 1.0;
 constexpr double kMetrosGrado = 111194.9;
 
-TPuntoCoord En(double norte, double este) {
+TPuntoCoord Metros(double norte, double este) {
     TPuntoCoord c;
     TPuntoGrados g(kLon0 + este / (kMetrosGrado * std::cos(kLat0 * M_PI / 180.0)),
                    kLat0 + norte / kMetrosGrado, 0);
@@ -36,25 +34,20 @@ TPuntoCoord En(double norte, double este) {
     return c;
 }
 
-class Radares : public CarpetaPrueba {
+class Radares : public HubPrueba {
   protected:
     void SetUp() override {
-        CarpetaPrueba::SetUp();
         Crea_Config();
-        DString error;
-        ListaDatums().Vacia();
-        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-        Elementos_Inicia();
-        raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
-        hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());
+        HubPrueba::SetUp();
         movil = hub->fleet.Movil_Actual();
         ASSERT_NE(movil, nullptr);
         // Northward along the meridian, 3 km of road in legs of 1 km.
         ruta = std::make_unique<TRuta>(nullptr);
-        for (int i = 0; i < 4; ++i) ruta->Anyade_Punto(En(1000.0 * i, 0), ("P" + std::to_string(i)).c_str());
+        for (int i = 0; i < 4; ++i)
+            ruta->Anyade_Punto(Metros(1000.0 * i, 0), ("P" + std::to_string(i)).c_str());
         for (int i = 0; i < 3; ++i) {
             auto* g = new TPolilineaCoords(ruta.get());
-            for (int k = 0; k <= 10; ++k) g->Anyade_Punto(En(1000.0 * i + 100.0 * k, 0));
+            for (int k = 0; k <= 10; ++k) g->Anyade_Punto(Metros(1000.0 * i + 100.0 * k, 0));
             g->Calcula_Distancias(0);
             ruta->Set_Tramo_OnRoad(g, i, false);
         }
@@ -66,10 +59,8 @@ class Radares : public CarpetaPrueba {
         movil = nullptr;
         hub.reset();
         ruta.reset();
-        raiz.reset();
-        Elementos_Libera();
+        HubPrueba::TearDown();
         Libera_Config();
-        CarpetaPrueba::TearDown();
     }
     void En_Ruta(float metros) {
         movil->routeDistance = metros;
@@ -91,7 +82,7 @@ class Radares : public CarpetaPrueba {
     TBaliza* Punto(TBalizasPOIs& f, double norte, double este, int direccion = 255,
                    const char* nombre = "c") {
         auto* b = new TBaliza(&f);
-        b->coord = En(norte, este);
+        b->coord = Metros(norte, este);
         b->Set_Direccion(static_cast<uint8_t>(direccion));
         b->SetSubString(TBaliza::TEXTO_NOMBRE, nombre);
         f.Anyade_Baliza(b, -1, false);
@@ -99,8 +90,6 @@ class Radares : public CarpetaPrueba {
     }
     TCachePosicion* Caches() { return ruta->Get_Cache_Posicion(true); }
 
-    std::unique_ptr<TElementoGPS> raiz;
-    std::unique_ptr<TDatos_QuorvGPS_Pocket> hub;
     std::unique_ptr<TRuta> ruta;
     std::vector<std::unique_ptr<TCapaPolilineas>> capas;
     TDatosMovilMovingMap* movil = nullptr;
