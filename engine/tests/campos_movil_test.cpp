@@ -368,3 +368,60 @@ TEST_F(CamposMovil, CourseTakesTheCompassOnlyWhenItAnswers) {
 }
 
 }  // namespace
+
+TEST_F(CamposMovil, TrackLogTimesVehicleTextsAndPointTimes) {
+    TVolGPS log(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* q = new TPuntVol();
+        q->coord = En(100.0 * i, 0);
+        q->tiempo = kAhoraMs / 1000.0 - 1000 + 100 * i;
+        log.Anyade_Punt(q);
+    }
+    log.Tiempo_Parado = TDifTemps(50);
+    log.Marca_Duracion = TDifTemps(30);
+    m->trackLog = &log;
+    EXPECT_EQ(Texto(83), "00:00:50");
+    EXPECT_EQ(Texto(84), "00:03:20");
+    // Moving time: the duration less the stopped time and the time excluded at the last reset.
+    EXPECT_EQ(Texto(85), "00:02:00");
+    EXPECT_EQ(Texto(79), "3");
+    m->trackLog = nullptr;
+    EXPECT_EQ(Texto(83), "");
+    EXPECT_EQ(Texto(79), "0");
+    TValCampo v;
+    EXPECT_FALSE(Valor(906, v));
+
+    // The position with its last tab as a line break; the coordinates apart.
+    const std::string pos = Texto(19);
+    EXPECT_EQ(pos.find('\t'), std::string::npos);
+    EXPECT_NE(pos.find('\n'), std::string::npos);
+    const std::string x = Texto(198), y = Texto(199);
+    EXPECT_FALSE(x.empty());
+    EXPECT_FALSE(y.empty());
+    EXPECT_EQ(pos, x + "\n" + y);
+    // No reference point: 0 empty, 18 and 20 not answered.
+    EXPECT_EQ(Texto(0), "");
+    EXPECT_FALSE(Valor(18, v));
+    m->referencePoint = En(0, 0);
+    EXPECT_NEAR(Numero(18), 700, 1);
+    EXPECT_NEAR(Numero(20), kPi, 1e-3);
+
+    // The own mobile's names come from the settings once the fleet has others.
+    TConfig& c = *Config();
+    c.GPRS_User_Name = DString("fleet-user");
+    c.GPRS_Sending_Nick = DString("Ana");
+    EXPECT_EQ(Texto(605), "");
+    EXPECT_EQ(Texto(904), "Ana");
+    hub->fleet.Anyade_Movil_Remoto(1, DString("R1"));
+    EXPECT_EQ(Texto(605), "fleet-user");
+    // No live-tracking sender.
+    EXPECT_EQ(Texto(81), "Off");
+
+    // The time of the last recent point; a day old it carries the date.
+    TPuntVol& ultimo = m->recentFixes.Puntos[m->recentFixes.Puntos.Num_Elem() - 1];
+    EXPECT_EQ(Texto(608), "11:00:00");
+    ultimo.tiempo = kAhoraMs / 1000.0 - 86400;
+    EXPECT_EQ(Texto(608), "31-05-2026 12:00:00");
+    ultimo.tiempo = 0;
+    EXPECT_EQ(Texto(609), "--:--:--");
+}
