@@ -80,7 +80,8 @@ void TControlFlota::Guarda_Alarmas() {
 
 void TControlFlota::Comprueba_Alarma(int campo, TValCampo& valor, bool metrico, bool sonido) {
     TAlarmaCampo* a = Busca_Alarma(campo);
-    if (!a) return;
+    // A value that is only a text ("--": not available) has no number to test.
+    if (!a || valor.tipo == kValTexto) return;
     TConfig* c = Config();
     float v = static_cast<float>(valor.AsDouble());
     if (!metrico)

@@ -465,6 +465,7 @@ bool TDatosMovilMovingMap::Valor_Campo(TEnumCampo campo, TValCampo& valor, TPara
             if (sourceKind == 3 || !pos.Rellenado()) return false;
             TTempsUTC ahora;
             ahora.Set_Ahora();
+            sun.calcSun(pos, ahora);
             return entero(sun.IsSunOn(ahora) ? 1 : 2);
         }
         case 350:

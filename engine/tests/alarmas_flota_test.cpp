@@ -179,6 +179,11 @@ TEST_F(AlarmasFlota, DepthAlarmsBelowTheDraughtAndTheFleetMarksWhatItShows) {
     EXPECT_TRUE(Comprueba(385, 2.0));
     EXPECT_FALSE(Comprueba(385, 3.0));
     EXPECT_FALSE(Comprueba(21, 3.0));  // no alarm for the field
+    // A depth that is not available is no depth below the draught.
+    TValCampo nada;
+    nada.SetString("--");
+    f.Comprueba_Alarma(385, nada, true, true);
+    EXPECT_FALSE(nada.alarma);
 
     // The current mobile's speed above 5 m/s: marked by the fleet's own value without a sound, and
     // sounded by the check of every alarm.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "base/numeric/numeros.h"
@@ -67,6 +68,17 @@ bool Dos_Maniobras(TDatosMovilMovingMap&, int n, TManiobraRuta& m) {
     m.codigo = 0x29;  // low four bits 9: 90 degrees
     return true;
 }
+
+// An extra element whose field query fails.
+class TElementoQueFalla : public TElementoGPS {
+  public:
+    TElementoQueFalla() : TElementoGPS(-1, nullptr) {}
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& v, TParamsRetValCampo&) override {
+        if (campo == 5555) throw std::runtime_error("field");
+        v.SetString("extra");
+        return campo == 5556;
+    }
+};
 
 class CamposMovil : public CarpetaPrueba {
   protected:
@@ -424,4 +436,25 @@ TEST_F(CamposMovil, TrackLogTimesVehicleTextsAndPointTimes) {
     EXPECT_EQ(Texto(608), "31-05-2026 12:00:00");
     ultimo.tiempo = 0;
     EXPECT_EQ(Texto(609), "--:--:--");
+
+    // Midday at 40 N: the sun is up; it rose before now and sets after, in local time.
+    EXPECT_EQ(Numero(348), 1);
+    const double ahora_local = kAhoraMs / 1000.0 - Get_Diferencia_Horaria().segundos;
+    EXPECT_LT(Numero(340), ahora_local - 3 * 3600);
+    EXPECT_GT(Numero(341), ahora_local + 3 * 3600);
+    m->sourceKind = 3;
+    EXPECT_FALSE(Valor(348, v));
+}
+
+TEST_F(CamposMovil, OtherFieldsGoToTheExtraElementAndAFailureIsReported) {
+    m->extraElement = new TElementoQueFalla();
+    TValCampo v;
+    ASSERT_TRUE(Valor(5556, v));
+    EXPECT_STREQ(v.texto.c_str(), "extra");
+    EXPECT_FALSE(Valor(5555, v));
+    EXPECT_STREQ(v.texto.c_str(), "Undef Error in TDatosMovilMovingMap::Retorna_Val_Campo_Global2");
+    // Not for boats: no depth look-up, the depths stay as a navigation reset left them.
+    EXPECT_EQ(Texto(385), "--");
+    Config()->Vehicle_Type.SetValorStr("3,3,3,3,3,3,3,3", true);
+    EXPECT_EQ(Texto(387), "--");  // no marine chart is loaded
 }
