@@ -521,7 +521,10 @@ bool TControlFlota::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor
     }
     TCriticalSectionKVXEntra e(lock);
     TDatosMovilMovingMap* m = Movil_Actual();
-    return m && m->Retorna_Val_Campo_Global2(campo, valor, p);
+    if (!m || !m->Retorna_Val_Campo_Global2(campo, valor, p)) return false;
+    // An alarmed field is marked wherever it is shown; only Comprueba_Alarmas sounds.
+    Comprueba_Alarma(campo, valor, p.SinConvertir, false);
+    return true;
 }
 
 // ---- fix delivery ----------------------------------------------------------------------------

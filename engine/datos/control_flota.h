@@ -18,6 +18,7 @@
 #include "comms/gps/datos_gps.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "elements/model/elemento_gps.h"
+#include "engine/alarmas/alarma_campo.h"
 #include "engine/movil/movil_moving_map.h"
 
 class IDCcoord;
@@ -53,6 +54,26 @@ class TControlFlota : public TElementoGPS {
     // mobiles, "3,<index>" a mobile's position and names, "8" the source state); the reply is
     // emptied first. Others answer "Error: command unknown:" and the whole command.
     void Respuesta_Comando(const char* comando, DString& respuesta);
+
+    // ---- field alarms (alarmas_flota.cpp) ------------------------------------------------------
+    // The alarms in use are listed in "TiempoReal"/"Activated_Alarms"; each keeps its settings
+    // string in "Alarms" under its field id. All run on the main window's thread.
+    void Carga_Alarmas();
+    // The alarm of a field, or none; reads the alarms on first use.
+    TAlarmaCampo* Busca_Alarma(int campo);
+    // The alarm of a field, made (with its settings read) when missing.
+    TAlarmaCampo* Alarma_Campo(int campo);
+    // Writes every alarm, drops those with both directions off and rewrites "Activated_Alarms".
+    void Guarda_Alarmas();
+    // Marks the value as alarmed when its field's alarm holds (the depth fields also below the
+    // boat's draught) and, with sound, queues the alarm's sound when its interval has passed.
+    // Without metric the value is in the user's unit of the field.
+    void Comprueba_Alarma(int campo, TValCampo& valor, bool metrico, bool sonido);
+    // Every alarm against the current mobile's metric values, with sound.
+    void Comprueba_Alarmas();
+
+    VectorP<TAlarmaCampo> alarms{10, 10, true};
+    uint8_t alarmsLoaded = 0;
 
     // ---- mobiles -----------------------------------------------------------------------------
     int Num_Moviles() const;

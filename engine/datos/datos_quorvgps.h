@@ -129,6 +129,13 @@ class TDatos_QuorvGPS {
     // advanced by the first only, and a delivered fix goes to that mobile's intake; true while any
     // replay goes on.
     bool Paso_Animador(uint32_t ms, bool& repinta);
+    // ---- global fields and receiver information (campos_globales.cpp) ---------------------------
+    // The values that belong to no element (memory, battery, storage, the GPS link, the view's
+    // zoom and scale), the map set's, then the fleet's; the current position and its ground
+    // altitude last. True when one of them answered.
+    bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p);
+    // Shows the connected receiver's identity in a message box (nothing without a receiver); 0.
+    int Muestra_Info_GPS();
 
     // ---- saving --------------------------------------------------------------------------------
     void GetElemParaGuardar(VectorP<TElementoGPS>& lista);

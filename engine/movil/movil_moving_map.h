@@ -114,6 +114,8 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     void Obten_Campos_Props(TCampos& campos) override;
     bool Campo_Global_Editable(TEnumCampo campo) const override;
     bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    // The value of a data field (campos_movil.cpp); false when the mobile has no answer.
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
     bool Visible_Modificable() override { return true; }
     void SetViewedPos(const TPuntoCoord& p) override;
@@ -172,6 +174,16 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     // ---- trip counters ------------------------------------------------------------------------
     void Carga_Contadores(bool keep);
     void Guarda_Contadores();
+
+    // ---- field values (campos_movil.cpp) ------------------------------------------------------
+    // The field's value without the exception guard of Retorna_Val_Campo_Global2.
+    bool Valor_Campo(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p);
+    // The speed limit shown (m/s): the road's, or the user's "UserMaxSpeed" (km/h) when that is
+    // set and lower or the road has none; negative when there is none.
+    double Limite_Velocidad();
+    // Depth k (0 here, 1 the next route waypoint, 2 anchorPosition) from the loaded marine charts,
+    // at most every 3 s and only for boats ("Vehicle_Type" 3).
+    void Refresca_Profundidad(int k, const TPuntoCoord& pos);
 
     // ---- symbols and vehicles -----------------------------------------------------------------
     void Carga_Icono();
