@@ -242,6 +242,8 @@ class TQuorvGPSEngineInterface {
     void FormateaTiempo(int segundos, bool horas, bool minutos, bool segs, DString& texto);
     // The seven command vectors back to their built-in defaults, in the reading order.
     void ResetMenus();
+    // Checks the field alarms against the current mobile, sounding those that hold.
+    void Comprobar_Alarmas();
 
   private:
     static int CalcMaskDefineC() { return kMaskDefineEngine; }

@@ -625,6 +625,10 @@ void TQuorvGPSEngineInterface::FormateaTiempo(int segundos, bool horas, bool min
     TDifTemps(static_cast<double>(segundos)).A_String(texto, horas, minutos, segs, false);
 }
 
+void TQuorvGPSEngineInterface::Comprobar_Alarmas() {
+    if (TDatos_QuorvGPS* h = Hub(datos_)) h->fleet.Comprueba_Alarmas();
+}
+
 void TQuorvGPSEngineInterface::ResetMenus() {
     DString error;
     for (int i : kOrdenMenusEngine) comandas_[i]->LoadDefault(error);

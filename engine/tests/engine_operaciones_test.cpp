@@ -17,6 +17,7 @@
 #include "elements/model/servicios_elementos.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/host/host_engine.h"
 #include "engine/tests/prueba_engine.h"
 #include "geodesy/proyeccion_handle.h"
@@ -517,3 +518,26 @@ TEST_F(EngineOperaciones, LanePicturesComeFromTheSignPostPainter) {
 }
 
 }  // namespace
+
+TEST_F(EngineOperaciones, TheAlarmCheckSoundsTheCurrentMobilesFieldAlarms) {
+    Arranca();
+    const fs::path campana = carpeta_ / "bell.wav";
+    std::ofstream(campana) << "RIFF";
+    TDatosMovilMovingMap* m = Flota().Movil_Actual();
+    ASSERT_NE(m, nullptr);
+    m->hasPosition = 1;
+    m->lastFix.estado_datos = 1;
+    m->lastFix.valido = true;
+    m->speed = 8;
+    TAlarmaCampo* v = Flota().Alarma_Campo(21);
+    v->aboveOn = v->soundOn = 1;
+    v->limitHigh = 5;
+    v->soundFile.Set_nom_total(campana.c_str());
+    Sonidos_Grabados().Borra();
+    E().Comprobar_Alarmas();
+    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
+    m->speed = 4;
+    Sonidos_Grabados().Borra();
+    E().Comprobar_Alarmas();
+    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 0u);
+}
