@@ -1,6 +1,7 @@
 #include "comms/threads/servicios_comms.h"
 
 #include "comms/online/protocolo_jhw.h"
+#include "comms/online/tienda.h"
 #include "comms/protocols/catalogo_protocolos.h"
 #include "comms/threads/thread_tiempo_real.h"
 #include "engine/datos/control_flota.h"
@@ -48,6 +49,7 @@ void Instala_Servicios_Comms() {
     TServiciosEngine& s = ServiciosEngine();
     s.crea_lista_protocolos = Inicia_Protocolos;
     s.libera_protocolos = Libera_Protocolos_Comms;
+    s.libera_tienda = InAppStore::DeleteGlobals;
 }
 
 void Retira_Servicios_Comms() {
@@ -55,4 +57,5 @@ void Retira_Servicios_Comms() {
     TServiciosEngine& s = ServiciosEngine();
     s.crea_lista_protocolos = nullptr;
     s.libera_protocolos = nullptr;
+    s.libera_tienda = nullptr;
 }
