@@ -44,6 +44,19 @@ DString Ultima_Parte(const DString& ruta) {
     return DString((barra == std::string::npos ? r : r.substr(barra + 1)).c_str());
 }
 
+// One row per item with an id and a name.
+void Anyade_Filas(const CJSON* items, int32_t tipo, VectorP<TElementoGPS>& lista) {
+    if (!items) return;
+    for (int i = 0; i < items->Num_Elementos(); ++i) {
+        const CJSON* o = items->Elemento(i);
+        if (!o) continue;
+        const DString id = o->Texto_Miembro("Id");
+        const DString titulo = o->Texto_Miembro("Name");
+        if (id.IsEmpty() || titulo.IsEmpty()) continue;
+        lista.Inserta(new TListElement(id.c_str(), tipo, titulo.c_str(), o->Texto_Miembro("Image").c_str()));
+    }
+}
+
 bool Ejecuta(void* user, DString& resultado, TMonitorProc* monitor) {
     return Ejecuta_Peticion_HTTP(*static_cast<TDownloadData*>(user), &resultado, monitor);
 }
@@ -84,15 +97,7 @@ bool Es_URL_Web(const char* url) {
 DString DownloadRemoteData::SetUrlParams() const {
     DString p("version=");
     p << kVersionPrograma << "&Device_product=Zelnor&lang=" << Config_LeeInt("General", "num_idioma", -1);
-    TRectCoord r;
-    if (visor_ && visor_->Rect_Visible(r)) {
-        const TPuntoCoord a = r.Esquina_InfIzq();
-        const TPuntoCoord b = r.Esquina_SupDer();
-        DString g;
-        g.Dsprintf("&lat1=%.6f&lon1=%.6f&lat2=%.6f&lon2=%.6f", a.Lat_Grados(), a.Lon_Grados(), b.Lat_Grados(),
-                   b.Lon_Grados());
-        p << g;
-    }
+    p << Parametros_Rect_Visible(visor_);
     return p;
 }
 
@@ -164,16 +169,8 @@ bool DownloadRemoteData::GetDataProviders(VectorP<TElementoGPS>& lista, DString&
     lista.Vacia();
     // A failed list is told once; the next call shows what it holds (Dropbox at least).
     if (!DownloadDataProviders(error)) return false;
-    if (const CJSON* p = Lista(proveedores_.get(), "DownloadDataProviders", "Providers"))
-        for (int i = 0; i < p->Num_Elementos(); ++i) {
-            const CJSON* o = p->Elemento(i);
-            if (!o) continue;
-            const DString id = o->Texto_Miembro("Id");
-            const DString titulo = o->Texto_Miembro("Name");
-            if (id.IsEmpty() || titulo.IsEmpty()) continue;
-            lista.Inserta(new TListElement(id.c_str(), TListElement::kProveedor, titulo.c_str(),
-                                           o->Texto_Miembro("Image").c_str()));
-        }
+    Anyade_Filas(Lista(proveedores_.get(), "DownloadDataProviders", "Providers"), TListElement::kProveedor,
+                 lista);
     if (lista.Num_Elem() == 0) {
         error = "No providers found";
         return false;
@@ -214,16 +211,8 @@ const CJSON* DownloadRemoteData::Resultado(const char* id) const {
 
 bool DownloadRemoteData::GetSearchData(VectorP<TElementoGPS>& lista, DString& error) {
     lista.Vacia();
-    if (const CJSON* r = Lista(resultados_.get(), "DownloadDataRestults", "Results"))
-        for (int i = 0; i < r->Num_Elementos(); ++i) {
-            const CJSON* o = r->Elemento(i);
-            if (!o) continue;
-            const DString id = o->Texto_Miembro("Id");
-            const DString titulo = o->Texto_Miembro("Name");
-            if (id.IsEmpty() || titulo.IsEmpty()) continue;
-            lista.Inserta(new TListElement(id.c_str(), TListElement::kResultado, titulo.c_str(),
-                                           o->Texto_Miembro("Image").c_str()));
-        }
+    Anyade_Filas(Lista(resultados_.get(), "DownloadDataRestults", "Results"), TListElement::kResultado,
+                 lista);
     if (lista.Num_Elem() > 0) return true;
     error = "No result with the providers params";
     return false;

@@ -164,15 +164,8 @@ DString InAppStore::GetURLParams(const char* texto, IVisorOnline* visor, bool zo
     t << "&version=" << kVersionPrograma << "&Device_product=Zelnor_iphone"
       << "&lang=" << Config_LeeInt("General", "num_idioma", -1) << "&devid=" << id
       << "&iphoneproduct=" << producto;
-    TRectCoord r;
-    if (visor && visor->Rect_Visible(r)) {
-        const TPuntoCoord a = r.Esquina_InfIzq();
-        const TPuntoCoord b = r.Esquina_SupDer();
-        DString g;
-        g.Dsprintf("&lat1=%.6f&lon1=%.6f&lat2=%.6f&lon2=%.6f", a.Lat_Grados(), a.Lon_Grados(), b.Lat_Grados(),
-                   b.Lon_Grados());
-        t << g << (zona ? "&zone=1" : "&zone=0");
-    }
+    const DString rect = Parametros_Rect_Visible(visor);
+    if (!rect.IsEmpty()) t << rect << (zona ? "&zone=1" : "&zone=0");
     DString azar;
     azar.RandomText(6);
     t << "&" << azar;

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 
+#include "base/strings/dstring.h"
 #include "comms/web/dropbox.h"
 #include "geodesy/rect_coord.h"
 
@@ -22,3 +23,7 @@ class IVisorOnline {
   private:
     std::unique_ptr<TClienteDropbox> dropbox_;
 };
+
+// "&lat1=", "&lon1=", "&lat2=", "&lon2=" of the visible rectangle's two corners in degrees with six
+// decimals; empty without a viewer or a rectangle.
+DString Parametros_Rect_Visible(IVisorOnline* visor);
