@@ -256,7 +256,7 @@ TEST_F(Tienda, QueriesDuringCatalogueSwapsSeeAWholeTree) {
     });
     InAppStore tienda(nullptr);
     int vistos = 0;
-    while (!fin.load()) {
+    const auto consulta = [&] {
         VectorP<TElementoGPS> l(10, 10, true);
         DString e, texto, n, a, b, d, im;
         if (tienda.GetProductList("1", l, e)) {
@@ -264,8 +264,11 @@ TEST_F(Tienda, QueriesDuringCatalogueSwapsSeeAWholeTree) {
             ++vistos;
         }
         tienda.GetProductInfo("p1", texto, n, a, b, d, im, e);
-    }
+    };
+    while (!fin.load()) consulta();
     instala.join();
+    // The last tree installed stays.
+    consulta();
     EXPECT_GT(vistos, 0);
 }
 
