@@ -7,9 +7,11 @@
 
 #include "base/services/servicios.h"
 #include "comms/gps/error_pr.h"
+#include "comms/gps/mensaje_nmea.h"
 #include "engine/interfaz/engine_interface.h"
 #include "graphics/pictures/dib_format.h"
 #include "platform/caja_mensaje.h"
+#include "platform/calendario.h"
 #include "platform/clock.h"
 #include "platform/window/ventana_ui.h"
 #include "viewer/visor/visor_quorvgps.h"
@@ -49,29 +51,8 @@ int64_t Dias_1970(const std::string& d) {
     for (char c : d)
         if (c < '0' || c > '9') return -1;
     const int dia = (d[0] - '0') * 10 + (d[1] - '0'), mes = (d[2] - '0') * 10 + (d[3] - '0');
-    const int anyo = 2000 + (d[4] - '0') * 10 + (d[5] - '0');
     if (mes < 1 || mes > 12 || dia < 1 || dia > 31) return -1;
-    // Days from the civil date (proleptic Gregorian).
-    const int y = mes <= 2 ? anyo - 1 : anyo;
-    const int era = y / 400;
-    const int yoe = y - era * 400;
-    const int doy = (153 * (mes + (mes > 2 ? -3 : 9)) + 2) / 5 + dia - 1;
-    const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return static_cast<int64_t>(era) * 146097 + doe - 719468;
-}
-
-// The comma-separated fields of a sentence, without the checksum.
-std::vector<std::string> Campos(const std::string& s) {
-    std::vector<std::string> c;
-    std::string cuerpo = s.substr(0, s.find('*'));
-    size_t i = 0;
-    while (true) {
-        const size_t j = cuerpo.find(',', i);
-        c.push_back(cuerpo.substr(i, j == std::string::npos ? std::string::npos : j - i));
-        if (j == std::string::npos) break;
-        i = j + 1;
-    }
-    return c;
+    return plat::Dias_Desde_1970(2000 + (d[4] - '0') * 10 + (d[5] - '0'), mes, dia);
 }
 
 }  // namespace
@@ -277,9 +258,10 @@ bool THostVisor::Reproduce_NMEA(const std::string& fichero, const std::function<
     for (std::string l; std::getline(f, l);) {
         while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
         if (l.size() < 7 || l[0] != '$') continue;
-        const std::vector<std::string> c = Campos(l);
-        if (dia < 0 && c.size() > 9 && c[0].size() == 6 && c[0].compare(3, 3, "RMC") == 0)
-            dia = Dias_1970(c[9]);
+        TMensajeNMEA m;
+        TErrorPr e;
+        if (!m.Lee(l.c_str(), e)) continue;
+        if (dia < 0 && m.tipo == "RMC" && m.Num_Palabras() > 9) dia = Dias_1970(m.Palabra(9).c_str());
         lineas.push_back(l);
     }
     if (dia < 0) dia = 0;
@@ -294,8 +276,10 @@ bool THostVisor::Reproduce_NMEA(const std::string& fichero, const std::function<
         if (por_frame) por_frame(frame);
     };
     for (const std::string& l : lineas) {
-        const std::vector<std::string> c = Campos(l);
-        const int64_t ms = c.size() > 1 ? Ms_Del_Dia(c[1]) : -1;
+        TMensajeNMEA m;
+        TErrorPr e;
+        m.Lee(l.c_str(), e);
+        const int64_t ms = Ms_Del_Dia(m.Palabra(1).c_str());
         if (ms >= 0 && ms != hora_actual) {
             if (hora_actual >= 0) {
                 cierra_epoca();

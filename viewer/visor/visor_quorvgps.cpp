@@ -179,16 +179,8 @@ bool TVisor_QuorvGPS_Comun::Proceso_Lento(TDatosProcesoLento& datos) {
 
 bool TVisor_QuorvGPS_Comun::Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado,
                                           const char* mensaje, const char* caption, bool en_hilo) {
-    TDatosProcesoLento d;
-    d.operacion = operacion;
-    d.user = user;
-    d.mensaje = mensaje;
-    d.caption = caption;
-    d.en_hilo = en_hilo;
-    d.errores_visibles = true;
-    d.caja_fallo = false;
-    const bool r = Proceso_Lento(d);
-    resultado = d.resultado;
+    const bool r = Ejecuta_Proceso_Lento(operacion, user, resultado, mensaje, caption, en_hilo);
+    if (Repintado_Tras_Lento.exchange(false)) Solicita_Repintado(nullptr);
     return r;
 }
 
@@ -595,7 +587,6 @@ void TVisor_QuorvGPSPocket::Get_Lista_Elems_Campos(int tipo, TCampos& campos, DS
         TEnumCampo campos[3];
         int n;
     };
-    // idioma-lineas: Menu 5, Menu 7, Menu 17, Menu 19, MovingMap 84
     static const Lista listas[5] = {{"Menu", 5, {802, 805, 826}, 3},
                                     {"Menu", 7, {133, 109, 116}, 3},
                                     {"Menu", 17, {701, 702, 707}, 3},
@@ -603,6 +594,7 @@ void TVisor_QuorvGPSPocket::Get_Lista_Elems_Campos(int tipo, TCampos& campos, DS
                                     {"MovingMap", 84, {605, 904, 607}, 3}};
     if (tipo < 0 || tipo > 4) return;
     const Lista& l = listas[tipo];
+    // idioma-lineas: Menu 5, Menu 7, Menu 17, Menu 19, MovingMap 84
     std::string t = Texto_Idioma(l.seccion, l.linea).c_str();
     if (tipo == 0 && !t.empty()) t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
     if (tipo == 1) t.erase(std::remove(t.begin(), t.end(), '&'), t.end());

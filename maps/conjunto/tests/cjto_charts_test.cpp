@@ -320,7 +320,7 @@ TEST_F(Conjunto, TheOpenerAndTheCatalogue) {
     EXPECT_EQ(Nombres(set, false), "two.imp,one.imp");
 
     // Loading the catalogue keeps one map as the virtual empty map, then opens up to two maps
-    // that are not loaded; the first of them takes the empty map's place.
+    // that are not loaded; the virtual map counts as empty, so the first one opened replaces it.
     set.Carga_Mapas_Catalogo();
     EXPECT_FALSE(Config_LeeBool("Mapa", "LoadAllMaps", true));
     EXPECT_EQ(abridor.pedidos, (std::vector<std::string>{"one.imp", "one.imp", "two.imp"}));
