@@ -1,6 +1,8 @@
 // Zelnor: the main program. A second start hands its command line to the running instance and
-// ends. Until the application shell exists the first start runs the engine through the engine's
-// host in the order the engine requires, tells what started and closes the engine again.
+// ends. Until the application shell exists the first start runs the engine with the map viewer
+// through the headless map page, opens the demo map and the demo drive, replays the drive's NMEA
+// log, writes every fifth frame of the map view into "frames" of the program folder, tells where
+// and closes the engine again.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,11 +13,59 @@
 #include "comms/online/envio_mlp.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/engine_library.h"
-#include "engine/host/host_engine.h"
+#include "base/files/nom_fitx.h"
+#include "platform/files.h"
+#include "viewer/host/host_visor.h"
+#include "viewer/visor/visor_quorvgps.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "settings/config/config.h"
 #include "settings/lang/idioma_gps.h"
+
+namespace {
+
+// The demo drive: the demo map and the drive's track and waypoints opened, the drive's NMEA log
+// replayed into the moving map, every fifth frame written as PNG.
+int Demo(THostVisor& host) {
+    const std::string programa = plat::Carpeta_Programa();
+    const std::string demo = programa + "/maps/demo/";
+    TVisor_QuorvGPSPocket* visor = host.Visor();
+    for (const char* f : {"demo_detail.rmap", "demo_drive.gpx"}) {
+        const std::string ruta = demo + f;
+        if (!visor->Abre_Fichero(TStringNomFitx(ruta.c_str()), 0, "", true, -1)) {
+            std::fprintf(stderr, "Zelnor: cannot open %s\n", ruta.c_str());
+            return 1;
+        }
+    }
+    const std::string carpeta = programa + "/frames";
+    plat::Crea_Carpeta(carpeta.c_str());
+    int escritos = 0;
+    bool ok = true;
+    DString error;
+    const bool leido = host.Reproduce_NMEA(
+        demo + "demo_drive.nmea",
+        [&](int n) {
+            if (n % 5 != 0 || !ok) return;
+            char nombre[32];
+            std::snprintf(nombre, sizeof nombre, "/frame_%04d.png", n);
+            DString e;
+            if (host.Guarda_PNG(carpeta + nombre, e)) {
+                ++escritos;
+            } else {
+                ok = false;
+                error = e;
+            }
+        },
+        error);
+    if (!leido || !ok) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("Zelnor: %d frames of %d written in %s\n", escritos, host.Frames_Pintados(), carpeta.c_str());
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -36,7 +86,7 @@ int main(int argc, char** argv) {
     if (!Ejecuta_CmdLine(ancha.c_str(), kClaseVentanaPrincipal)) return 0;
     // The services above the engine that it reaches through its hooks.
     Envio_MLP_Inicia();
-    THostEngine host;
+    THostVisor host;
     DString error;
     if (!host.Arranca(error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
@@ -49,9 +99,10 @@ int main(int argc, char** argv) {
                 ListaProyecciones().Num_Elem());
     std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
                 Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
+    const int estado = Demo(host);
     host.Latido();
     host.Cierra();
     Envio_MLP_Libera();
     std::printf("Zelnor: engine closed\n");
-    return 0;
+    return estado;
 }

@@ -24,6 +24,8 @@ const char* Nombre_Sonido_GPS(int sonido) {
             return "discgps";
         case kSonidoSinPosicion:
             return "noposgps";
+        case kSonidoErrorGPS:
+            return "errorgps";
         default:
             return "";
     }

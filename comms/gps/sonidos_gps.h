@@ -1,5 +1,5 @@
 // The sounds of the GPS connections: the system beep of a receiver that does not answer and the
-// four state sounds of the real-time thread. The engine's sound service installs the player; until
+// state sounds of the real-time thread and the viewer. The engine's sound service installs the player; until
 // then nothing plays.
 #pragma once
 
@@ -9,6 +9,7 @@ enum TSonidoGPS {
     kSonidoConectado = 2,     // "conngps"
     kSonidoDesconectado = 3,  // "discgps"
     kSonidoSinPosicion = 4,   // "noposgps"
+    kSonidoErrorGPS = 5,      // "errorgps": a receiver reported an error
 };
 
 using FuncionSonidoGPS = void (*)(int sonido);

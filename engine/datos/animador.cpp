@@ -119,7 +119,7 @@ TDatosMovilMovingMap* TDatos_QuorvGPS::Prepara_Reproduccion(bool todos) {
     return actual;
 }
 
-bool TDatos_QuorvGPS::Paso_Animador(uint32_t ms, bool& repinta) {
+bool TDatos_QuorvGPS::Paso_Animador(uint32_t ms, bool& repinta, const FuncionEntregaReproduccion& entrega_fijo) {
     VectorP<TDatosMovilMovingMap> activos(4, 4, false);
     {
         TCriticalSectionKVXEntra e(fleet.Cerrojo());
@@ -143,6 +143,10 @@ bool TDatos_QuorvGPS::Paso_Animador(uint32_t ms, bool& repinta) {
         if (Ev_Timer_Animador(m, transcurrido, repinta, fijo, entrega)) sigue = true;
         transcurrido = 0;
         if (!entrega) continue;
+        if (entrega_fijo) {
+            entrega_fijo(m, fijo);
+            continue;
+        }
         // As a delivering thread does: no mobile goes while its intake runs.
         TCriticalSectionKVXEntra e(fleet.Cerrojo());
         m->Anyade(true, fijo);

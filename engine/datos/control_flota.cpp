@@ -200,6 +200,12 @@ void TControlFlota::Elige_Movil_Activo() {
         }
 }
 
+int TControlFlota::Busca_Movil_Fuente() {
+    TCriticalSectionKVXEntra e(lock);
+    const TDatosGPSActual& f = outsideSource.fijo;
+    return Busca_O_Crea_Movil(0, DString(), f.valido && f.hora.anyo >= 2008, f.hora);
+}
+
 TDatosMovilMovingMap* TControlFlota::Get_Movil_Simulando() {
     TCriticalSectionKVXEntra e(lock);
     if (!mobiles.Hay_Elem(selectedSource)) return nullptr;
@@ -229,6 +235,7 @@ bool TControlFlota::Fuente_Activa(int kind) {
 
 bool TControlFlota::Hay_Movil_Activo() {
     TCriticalSectionKVXEntra e(lock);
+    if (outsideSource.activa) return true;
     for (int i = 0; i < mobiles.Num_Elem(); ++i)
         if (mobiles.Elem(i)->hasPosition) return true;
     for (IFuenteTiempoReal* t : realTimeThreads)

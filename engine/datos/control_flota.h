@@ -27,6 +27,17 @@ class TDatos_QuorvGPS;
 class TEventoGPS;
 class TVolGPS;
 
+// The outside position source: the NMEA sentences an outside application hands the viewer. Its
+// fixes feed the own mobile (source 0) as a receiver's would, or, when it does not feed the
+// moving map, only become that mobile's last fix.
+struct TFuenteExterna {
+    bool activa = false;
+    DString protocolo;
+    DString nombre;
+    bool moving_map = true;
+    TDatosGPSActual fijo;
+};
+
 class TControlFlota : public TElementoGPS {
   public:
     static constexpr int kNumFuentes = 3;
@@ -126,6 +137,8 @@ class TControlFlota : public TElementoGPS {
     int Movil_Mas_Reciente();
     void Elige_Movil_Activo();
     TDatosMovilMovingMap* Get_Movil_Simulando();
+    // The mobile the outside source feeds, made when missing; -1 when none.
+    int Busca_Movil_Fuente();
     void Posicion_Actual(TPuntoCoord& p);
     void Ultima_Posicion_Recibida(TPuntVol& p);
     void Posicion_Pintada(TPuntoCoord& p);
@@ -188,6 +201,7 @@ class TControlFlota : public TElementoGPS {
     TEventoGPS* sourceParam = nullptr;  // not owned: the hub's window-message poster
     int32_t startingSource = -1;
     IFuenteTiempoReal* realTimeThreads[kNumFuentes] = {nullptr, nullptr, nullptr};  // owned
+    TFuenteExterna outsideSource;
 
   private:
     // Stops the mobiles of a source (all for a negative one).

@@ -334,6 +334,20 @@ bool TDatos_QuorvGPS::Hay_Mapas() {
     return elevationModels.Num_Propios() > 0 || mapSet.HayMapas();
 }
 
+bool TDatos_QuorvGPS::Extension(TRectCoord& r, int flag) {
+    bool crecio = mapSet.Incre_Extremos(r);
+    auto suma = [&](TElementoGPS* e) {
+        if (e && e->Incre_Extremos(r)) crecio = true;
+    };
+    for (int i = 0; i < tracks.Num_Vuelos(); ++i) suma(tracks.Vuelo(i));
+    for (int i = 0; i < waypointFiles.Num_Ficheros(); ++i) suma(waypointFiles.Fichero(i));
+    for (int i = 0; i < routes.rutas.Num_Elem(); ++i)
+        if (routes.rutas.Hay_Elem(i)) suma(routes.rutas.Elem(i));
+    for (int i = 0; i < elevationModels.Num_Propios(); ++i) suma(elevationModels.Propio(i));
+    if (flag & 1) suma(&fleet);
+    return crecio;
+}
+
 void TDatos_QuorvGPS::Invalida_Listas_Archivos() {
     tracks.manager.listado = false;
     waypointFiles.manager.listado = false;
@@ -381,9 +395,7 @@ void TDatos_QuorvGPS_Pocket::Repinta(int modo) {
 }
 
 double TDatos_QuorvGPS_Pocket::Zoom_Relativo() {
-    if (!viewer || !viewer->Vista_Lista()) return 0;
-    const double pix_m = mapSet.Escala_PixM_Activo();
-    return pix_m != 0 ? viewer->Metros_Pixel() / pix_m : 0;
+    return viewer ? viewer->Zoom_Relativo() : 0;
 }
 
 double TDatos_QuorvGPS_Pocket::Escala_Relativa() {

@@ -6,6 +6,7 @@
 // TDatos_QuorvGPS_Pocket binds it to the map viewer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/containers/vector_templates.h"
@@ -126,9 +127,10 @@ class TDatos_QuorvGPS {
     // with animElement's made current; null when animElement is not a loaded track.
     TDatosMovilMovingMap* Prepara_Reproduccion(bool todos);
     // The view's timer step while replaying: every active replay mobile ticks once, the replay clock
-    // advanced by the first only, and a delivered fix goes to that mobile's intake; true while any
-    // replay goes on.
-    bool Paso_Animador(uint32_t ms, bool& repinta);
+    // advanced by the first only, and a delivered fix goes to the delivery function (by default the
+    // mobile's intake, under the fleet's lock); true while any replay goes on.
+    using FuncionEntregaReproduccion = std::function<void(TDatosMovilMovingMap*, TDatosGPSActual&)>;
+    bool Paso_Animador(uint32_t ms, bool& repinta, const FuncionEntregaReproduccion& entrega_fijo = nullptr);
     // ---- global fields and receiver information (campos_globales.cpp) ---------------------------
     // The values that belong to no element (memory, battery, storage, the GPS link, the view's
     // zoom and scale), the map set's, then the fleet's; the current position and its ground
@@ -136,6 +138,9 @@ class TDatos_QuorvGPS {
     bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p);
     // Shows the connected receiver's identity in a message box (nothing without a receiver); 0.
     int Muestra_Info_GPS();
+    // The bounding rectangle of every loaded element: maps, tracks, waypoint files, routes and
+    // elevation models, and with bit 0 of the flag the mobiles with a position. False when empty.
+    bool Extension(TRectCoord& r, int flag);
 
     // ---- saving --------------------------------------------------------------------------------
     void GetElemParaGuardar(VectorP<TElementoGPS>& lista);
@@ -148,7 +153,8 @@ class TDatos_QuorvGPS {
     // Reads a map file into the map set (the catalogue's path when the file moved) and catalogues
     // it unless the options hold "/noindex"; the error text keeps the first reader's message.
     TMapa* Abre_Mapa(const TStringNomFitx& fichero, DString& error, bool flag, const char* opciones);
-    // The elements of a KML or KMZ file, admitted into their collections; the last one added.
+    // The elements of an exchange file (GPX, TCX, CRS, KML, KMZ), admitted into their collections;
+    // the last one added.
     TElementoGPS* Abre_Fichero_Elementos(const TStringNomFitx& fichero, DString& error, const char* opciones);
     // A new route in routes: the track's points that the reduction keeps.
     void Track_A_Ruta(TVolGPS& track, int modo, double objetivo);

@@ -7,6 +7,7 @@
 #include "base/services/servicios.h"
 #include "elements/model/bloqueo_elemento.h"
 #include "comms/web/correo_mapi.h"
+#include "elements/exchange/intercambio.h"
 #include "elements/exchange/kml.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -124,7 +125,11 @@ TElementoGPS* TDatos_QuorvGPS::Abre_Fichero_Elementos(const TStringNomFitx& fich
                                                       const char*) {
     TContextoKML ctx;
     TListaElementosIntercambio lista;
-    if (!Lee_KMZ_KML(ctx, fichero, DString(fichero.nom_fitx_sinext()), lista, error)) return nullptr;
+    // GPX, TCX and CRS through the exchange reader, KML and KMZ as a tree.
+    const bool kml = fichero.es_extension("kml") || fichero.es_extension("kmz");
+    if (kml ? !Lee_KMZ_KML(ctx, fichero, DString(fichero.nom_fitx_sinext()), lista, error)
+            : !Lee_Elementos_Intercambio(fichero, lista, error, nullptr, true))
+        return nullptr;
     const int n = lista.Num();
     if (n == 0) return nullptr;
     const DString base = fichero.nom_fitx_sinext();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/files/nom_fitx.h"
+#include "base/monitors/procesos_lentos.h"
 #include "base/strings/dstring.h"
 
 namespace plat {

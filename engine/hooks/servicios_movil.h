@@ -60,6 +60,11 @@ class IEnvioPosiciones {
     virtual void Envia(const TPosicionEnvio* posiciones, int n) = 0;
     virtual DString Texto_Pendiente() = 0;
     virtual DString GetEstado() = 0;
+    // True once the sender ended with an error, with its error text (may be empty).
+    virtual bool Fin_Con_Error(DString& texto) {
+        (void)texto;
+        return false;
+    }
 };
 
 // Null restores the default, which makes no sender.

@@ -15,4 +15,6 @@ class IVisorDatos {
     virtual double Metros_Pixel() = 0;
     // The display scale factor of the view.
     virtual double Factor_Escala() = 0;
+    // Screen pixels per pixel of the active map; 0 without a view.
+    virtual double Zoom_Relativo() { return 0; }
 };

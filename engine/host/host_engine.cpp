@@ -28,6 +28,7 @@ THostEngine* Host(void* c) {
 // The messages the main program binds to its commands: the menus read again, and the external
 // channel's requests to the viewer.
 intptr_t Proc_Ventana(void* c, plat::TVentanaUI* v, uint32_t mensaje, intptr_t p1, intptr_t p2) {
+    if (Host(c)->Proc_Previo(mensaje, p1, p2)) return 0;
     TQuorvGPSEngineInterface* e = Host(c)->Engine();
     if (e && mensaje == WM_KVX_RELOADMENU) {
         e->ReloadMenus();

@@ -31,6 +31,16 @@ class THostEngine {
     plat::TVentanaUI* Ventana() const { return ventana_; }
     // What the command vectors' reading said (a missing list is not an error of the start-up).
     const DString& Aviso_Menus() const { return aviso_menus_; }
+    // A procedure that sees the main window's messages first (the map page of a host above the
+    // engine); true when it handled the message.
+    using ProcPrevio = bool (*)(void* dato, uint32_t mensaje, intptr_t p1, intptr_t p2);
+    void Pon_Proc_Previo(ProcPrevio f, void* dato) {
+        proc_previo_ = f;
+        dato_previo_ = dato;
+    }
+    bool Proc_Previo(uint32_t mensaje, intptr_t p1, intptr_t p2) {
+        return proc_previo_ && proc_previo_(dato_previo_, mensaje, p1, p2);
+    }
 
   private:
     void Registra_Callbacks();
@@ -40,4 +50,6 @@ class THostEngine {
     std::unique_ptr<TQuorvGPSEngineInterface> engine_;
     plat::TVentanaUI* ventana_ = nullptr;
     DString aviso_menus_;
+    ProcPrevio proc_previo_ = nullptr;
+    void* dato_previo_ = nullptr;
 };

@@ -144,7 +144,7 @@ void TMapa::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t) {
 }
 
 bool TMapa::Es_Vacio() const {
-    if (virtual_) return false;
+    if (virtual_) return true;
     if (Tiene_Capas()) return false;
     if (nombre.d_str().Strcmp(Texto_Idioma("Mapas", 143).c_str()) == 0) return true;
     return nombre.IsEmpty() && fichero_imagen.IsEmpty();

@@ -279,6 +279,7 @@ class TMapa : public TChartBase {
     TDibIGformat* imagen = nullptr;
     TDibIGformat* imagen_pintada = nullptr;
     bool excluido = false;
+    bool abierto_automatico = false;  // opened by the viewer's automatic map choice
     float fraccion_cargada = 1.0f, valor_fuente = -1.0f;
     bool virtual_ = false;
     float max_zoom = -1.0f, min_zoom = -1.0f;

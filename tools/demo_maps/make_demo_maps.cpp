@@ -1,6 +1,7 @@
 // make_demo_maps OUTDIR [--fixtures DIR]: writes the demo maps of the program folder
 // (demo_detail.rmap, demo_topo.png with demo_topo.map, the JPEG tile set demo_tiles.rtile with its
-// tiles and demo_tiles.imp) deterministically; with --fixtures, the
+// tiles and demo_tiles.imp) and the demo drive along a road of the detailed map (demo_drive.gpx,
+// demo_drive.nmea) deterministically; with --fixtures, the
 // small files of the map tests into DIR instead.
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/fixtures_demo.h"
 #include "tools/demo_maps/mundo_demo.h"
+#include "tools/demo_maps/recorrido_demo.h"
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--fixtures") == 0) {
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_demo_maps: cannot write the topographic map\n");
         return 1;
     }
-    if (!Escribe_Demo_Teselas(dir, error)) {
+    if (!Escribe_Demo_Teselas(dir, error) || !Escribe_Recorrido_Demo(dir, error)) {
         std::fprintf(stderr, "make_demo_maps: %s\n", error.c_str());
         return 1;
     }

@@ -288,6 +288,8 @@ class IDC_QuorvGPS : public IDCcoord, public TZoomScrolls {
     bool Arrastrando = false;
     double Escala_Guardada = 1.0;
     int Marca_Horizonte = -100;
+    // The next paint redraws everything (set by the viewer's repaint requests once it has painted).
+    bool Redibujo_Total = false;
 
     // ---- user changes and animations ----
     int Cambios_Vista = 0;

@@ -180,7 +180,7 @@ TEST_F(Calibracion, BlankMapsOverARectangle) {
         EXPECT_NEAR(m.puntos[1].px, 1000, 1e-3);
         EXPECT_NEAR(m.puntos[1].py, 0, 1e-3);
         EXPECT_TRUE(m.virtual_);
-        EXPECT_FALSE(m.Es_Vacio());
+        EXPECT_TRUE(m.Es_Vacio());
         EXPECT_STREQ(m.nombre.nom_total(), Texto_Idioma("Mapas", 143).c_str());
         EXPECT_EQ(m.proyeccion.Get_Tipo(), 0);
     }

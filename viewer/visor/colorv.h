@@ -1,0 +1,17 @@
+// The viewer's colour-by-value parameters ("Colorv"): the tracks coloured by a field take their
+// colour from where the value lies between the limits, along a gradient chosen by the field.
+#pragma once
+#include "tracks/vol_gps.h"
+
+class TColorv : public TColorVariableParams {
+  public:
+    // The field the tracks are coloured by ("Campos"/"Colorear"; -1 none).
+    int campo = -1;
+    // The value range over the loaded tracks, in the user's units; valid once collected.
+    double minimo = 0, maximo = 0;
+    bool valido = false;
+    // 0 the default gradient, 1 the speed fields (10, 31, 60), 2 the climb field (33).
+    int tipo_gradiente = 0;
+
+    TColorIG Color_Valor(double valor) override;
+};

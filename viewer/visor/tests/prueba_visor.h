@@ -1,0 +1,48 @@
+// What the viewer's tests share: the headless map page started in a copy of the program folder,
+// on the host's clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/datos/datos_quorvgps.h"
+#include "engine/tests/prueba_engine.h"
+#include "platform/clock.h"
+#include "viewer/host/host_visor.h"
+#include "viewer/visor/visor_quorvgps.h"
+
+// 2024-05-06 12:00:00 UTC.
+constexpr int64_t kHoraPrueba = 1714996800000LL;
+
+class VisorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        carpeta_ = Copia_Programa_Prueba("visor_", {"skins", "ZelnorData", "Zelnor", "quorv", "idioma.fst",
+                                                    "gps.ini", "quorvgps_log.txt", "frames"});
+        ASSERT_FALSE(carpeta_.empty());
+        programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
+        host_ = std::make_unique<THostVisor>(800, 480);
+        host_->Pon_Reloj(kHoraPrueba);
+        DString error;
+        ASSERT_TRUE(host_->Arranca(error)) << error.c_str();
+        visor_ = host_->Visor();
+        ASSERT_NE(visor_, nullptr);
+        hub_ = visor_->Datos_Pocket;
+        ASSERT_NE(hub_, nullptr);
+    }
+    void TearDown() override {
+        host_.reset();
+        programa_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(carpeta_, ec);
+    }
+    std::string Demo(const char* fichero) const { return carpeta_ + "/maps/demo/" + fichero; }
+
+    std::string carpeta_;
+    std::unique_ptr<TCarpetaProgramaPrueba> programa_;
+    std::unique_ptr<THostVisor> host_;
+    TVisor_QuorvGPSPocket* visor_ = nullptr;
+    TDatos_QuorvGPS_Pocket* hub_ = nullptr;
+};

@@ -1,0 +1,484 @@
+// The map viewer: the one object through which the main program drives the map view. It is the
+// engine's viewer (IVisorEngine: made by the factory that Instala_Visor installs), the data hub's
+// (IVisorDatos), the parent element of the hub's collections and the elevation server of its
+// drawing context.
+//
+// Two layers: TVisor_QuorvGPS_Comun holds the device-independent logic, TVisor_QuorvGPSPocket the
+// device layer (its own drawing context, painting, host callbacks, the timer work). The virtual
+// operations of the common layer are declared in slot order, reserved slots included (slot 0 the
+// destructor, 1 to 6 the elevation operations of TAltServer); the main program reaches them by
+// position, so a new virtual goes at the end of the device layer, never in between.
+//
+// Where the bodies are:
+//   visor_quorvgps.cpp     construction, fields, the small slots, states, screen keeping, settings
+//                          model, element lists and the element part's overrides
+//   visor_pintado.cpp      painting (RepintateI, Pinta and its steps, Actualiza_Colorv)
+//   visor_camara.cpp       the camera recentring on the followed element, as far as painting needs it
+//   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
+//   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
+//   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+// Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
+// answer their default bodies below until those parts land.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
+#include "base/files/nom_fitx.h"
+#include "base/monitors/procesos_lentos.h"
+#include "base/geometry/rect_ig.h"
+#include "base/strings/dstring.h"
+#include "elements/geocode/geocode.h"
+#include "elements/model/elemento_gps.h"
+#include "elements/model/tipo_objeto.h"
+#include "engine/hooks/visor_datos.h"
+#include "engine/hooks/visor_engine.h"
+#include "geodesy/punto_coord.h"
+#include "geodesy/rect_coord.h"
+#include "graphics/dc/imagen_ig.h"
+#include "settings/commands/comandas.h"
+#include "tracks/vol_gps.h"
+#include "viewer/view/alt_server.h"
+#include "viewer/view/cielo.h"
+#include "viewer/view/idc_quorvgps.h"
+#include "viewer/view/opciones_repinta.h"
+
+class TDatos_QuorvGPS;
+class TDatos_QuorvGPS_Pocket;
+class TDatosMovilMovingMap;
+class TDatosGPSActual;
+class TProyeccion;
+class TCapaPolilineas;
+class TCapasPolilineas;
+class TConfigManagerMain;
+class TAlarmsManager;
+class TClienteDropbox;
+class TMonitorProc;
+class TVectorComandas;
+class TCampos;
+struct TVistaGuardada;  // the saved view record (visor_ficheros)
+
+namespace plat {
+class TVentanaUI;
+}
+
+// Map-window states (Estado).
+enum TEnumEstadoWinMapa : int32_t {
+    ESTADO_NORMAL = 0,
+    ESTADO_PRIMER_PUNTO_RUTA = 13,
+    ESTADO_ELIGE_PUNTO = 20,
+    ESTADO_ELIGE_PUNTO_MUEVE = 21,
+    ESTADO_MUEVE_ELEMENTO = 22,
+    ESTADO_EDITA_PUNTOS = 23,
+    ESTADO_ELIGE_PUNTO_SIN_NORTE = 25,
+    ESTADO_ELIGE_PUNTO_SIN_NORTE_MUEVE = 26,
+};
+
+// What a command's state query answers (enabled, checked).
+struct TEstadoComanda {
+    bool activa = false;
+    bool marcada = false;
+};
+
+// The selection crosshair drawn over the map.
+struct TCruzSeleccion {
+    bool activa = false;
+    TPuntoCoord coord;
+    int32_t x = 0, y = 0;
+};
+
+// The camera flight towards a place or along a moving element. Idle until the 3D part runs it;
+// the timer work reads its running flag.
+class TTransicionador3D : public TElementoGPS {
+  public:
+    TTransicionador3D() : TElementoGPS(TOG_Tipo9, nullptr) {}
+    // 0 not running, 1 running, 2 just finished.
+    int Paso(IDC_QuorvGPS&) { return En_Marcha ? 1 : 0; }
+    uint8_t En_Marcha = 0;
+};
+
+// The speed-radar bar of the speed gadget.
+struct TSpeedGadgetKVX {
+    bool visible = false;
+    float velocidad = -1.0f, limite = -1.0f, distancia = -1.0f;
+    DString texto;
+};
+
+// The start-up loading thread (its body lands with the start-up loading).
+class TThreadStart {
+  public:
+    virtual ~TThreadStart() = default;
+};
+
+// The colour-by-value parameters of the tracks ("Colorv"): the field, its value range and the
+// gradient (Actualiza_Colorv).
+class TColorv;
+
+class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
+  public:
+    // A queued dialog step (Part of the dialog handling).
+    struct TElemPilaDlgStats {
+        int32_t estado = 0;
+        TElementoGPS* elemento = nullptr;
+        DString texto;
+    };
+
+    explicit TVisor_QuorvGPS_Comun(IDC_QuorvGPS* dc);
+    TVisor_QuorvGPS_Comun(const TVisor_QuorvGPS_Comun&) = delete;
+    TVisor_QuorvGPS_Comun& operator=(const TVisor_QuorvGPS_Comun&) = delete;
+
+    // ---- virtual slots in order ----------------------------------------------------------------
+    /*  0 */ ~TVisor_QuorvGPS_Comun() override;
+    // 1-6: the elevation operations of TAltServer (no elevation model is loaded by the viewer yet:
+    // they answer no data).
+    bool Imagen_Relieve_Area(TDibIG& dib, const TMatriz3& pantalla_a_mundo, int ancho, int alto, int celda,
+                             int shift, int& nivel, uint32_t& tick_reintento) override;
+    bool Hay_Datos_Relieve() override;
+    bool Rejilla_Alturas(int n, const uint8_t* puntos, int16_t* alturas, const TMatriz3& m, int id_proyeccion,
+                         const vector2D& esquina_baja, const vector2D& esquina_alta, int shift,
+                         uint32_t& tick_reintento) override;
+    bool Altura_En(float& altura, const TPuntoCoord& c) override;
+    bool Punto3D_Con_Altura(vector3D& p, int modo) override;
+    bool Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& out) override;
+    /*  7 */ virtual void Avisa_ObjetoSelecc() {}
+    /*  8 */ virtual bool Estado_Comanda(TComandasQuorvGPS id, TEstadoComanda& estado);
+    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real);
+    /* 10 */ virtual bool Menu_Contextual(TVectorComandas& menu, const TPointIG& punto);
+    /* 11 */ virtual bool Ejecuta_Comanda(TComandasQuorvGPS id, int argumento, const char* texto,
+                                          TElementoGPS* item);
+    /* 12 */ virtual bool Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, const char* texto);
+    /* 13 */ virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) { return false; }
+    /* 14 */ virtual bool Reservado_14() { return false; }
+    /* 15 */ virtual bool Elimina_Objeto(TElementoGPS* e, int flag);
+    /* 16 */ virtual bool Elemento_Conocido(const TElementoGPS* e, int flag) = 0;
+    /* 17 */ virtual void Error_GPS(const char*) {}
+    /* 18 */ virtual void GPS_Desconectado() {}
+    /* 19 */ virtual bool Muestra_Imagen(TStringNomFitx&, const char*) { return false; }
+    /* 20 */ virtual bool Muestra_Texto(const char*, const char*) { return false; }
+    /* 21 */ virtual void Cierra_Vista_Imagen() {}
+    /* 22 */ virtual void Cierra_Vista_Texto() {}
+    /* 23 */ virtual void Comanda_172() {}
+    /* 24 */ virtual bool Guarda_Modificados(bool preguntar);
+    /* 25 */ virtual bool Avisa_Properties(TElementoGPS*, int) { return false; }
+    /* 26 */ virtual bool Accion_Pendiente(uint8_t& byte) {
+        byte = 0;
+        return false;
+    }
+    /* 27 */ virtual void Reservado_27() {}
+    /* 28 */ virtual bool Reservado_28() { return false; }
+    /* 29 */ virtual bool Activa_CPU100() { return false; }
+    /* 30 */ virtual void Activa_Moving_Map(int) {}
+    /* 31 */ virtual bool Reservado_31() { return false; }
+    /* 32 */ virtual bool Accion_Elemento(TElementoGPS* e, int accion);
+    /* 33 */ virtual int Estado_Moving_Map();
+    /* 34 */ virtual bool Simulacion_OnRoad() { return false; }
+    /* 35 */ virtual bool Abre_Con_Shell(const TStringNomFitx& fichero, const char* parametros);
+    /* 36 */ virtual bool Reservado_36() { return true; }
+    /* 37 */ virtual void Abre_Fichero_Web(const char*) {}
+    /* 38 */ virtual bool Reservado_38() { return false; }
+    /* 39 */ virtual void Set_Config_Str(const char* seccion, const char* clave, const char* valor);
+    /* 40 */ virtual void Cambia_Idioma(int idioma);
+    /* 41 */ virtual void Texto_Ninguno(DString&) {}
+    /* 42 */ virtual void Reservado_42() {}
+    /* 43 */ virtual void Reservado_43() {}
+    /* 44 */ virtual void Nueva_Baliza_Seleccion();
+    /* 45 */ virtual void Borra_Punto_Seleccionado();
+    /* 46 */ virtual bool Lista_Descargas(int) { return false; }
+    /* 47 */ virtual void Reservado_47() {}
+    /* 48 */ virtual void Reservado_48() {}
+    /* 49 */ virtual void Reservado_49() {}
+    /* 50 */ virtual void Restablece_Configuracion() {}
+    /* 51 */ virtual bool Editando_Puntos() { return false; }
+    /* 52 */ virtual void SetEstado(int) {}
+    /* 53 */ virtual int Mensaje_Tiempo_Real(int tipo, void* registro);
+    /* 54 */ virtual void Conmuta_Moving_Map() {}
+    /* 55 */ virtual void Reservado_55() {}
+    /* 56 */ virtual bool Modo_CPU100() = 0;
+    /* 57 */ virtual int Avisa_Listas(TElementoGPS*, int, const char*) { return 0; }
+    /* 58 */ virtual plat::TVentanaUI* Ventana_Principal() = 0;
+    /* 59 */ virtual TElementoGPS* Objeto_En_Punto(const TPointIG& p, int& subindice);
+    /* 60 */ virtual void Reservado_60() {}
+    /* 61 */ virtual void Reservado_61() {}
+    /* 62 */ virtual void Reservado_62() {}
+    /* 63 */ virtual void Para_Detalle_Itinerario() {}
+    /* 64 */ virtual void Reservado_64() {}
+    /* 65 */ virtual void Reservado_65() {}
+    /* 66 */ virtual void Avisa_DatosModif(TElementoGPS*) {}
+    /* 67 */ virtual void ActuChecks() = 0;
+    /* 68 */ virtual void Pinta(bool rapido) = 0;
+    /* 69 */ virtual bool Es_Ventana_Activa() { return true; }
+    /* 70 */ virtual void Modo_Arrastre() {}
+    /* 71 */ virtual void Reservado_71() {}
+    /* 72 */ virtual bool Estado_Edicion() { return false; }
+    /* 73 */ virtual void Reservado_73() {}
+    /* 74 */ virtual bool Reservado_74() { return true; }
+
+    // ---- element part (TElementoGPS slots) -----------------------------------------------------
+    bool GetCoordProximityCenter(TPuntoCoord& p) override;
+
+    // ---- real-time intake, moving-map control, timer step (visor_tiempo_real.cpp) ---------------
+    int MsgTiempoReal(int tipo, void* registro);
+    void Procesa_Movil(TDatosMovilMovingMap* movil);
+    void Vigila_Parada(int indice_movil);
+    void Comprueba_Envio_Posiciones();
+    int Nuevo_Punto_Moving_Map(TDatosMovilMovingMap* movil, TDatosGPSActual& fijo, bool procesa);
+    void LeeNuevoPunto_NMEA(const char* sentencia);
+    void CancelMovingMap();
+    void ReconnectGPS();
+    void Sigue_Elemento(TElementoGPS* e, bool con_transicion, int indice);
+    void Sigue_Movil_Actual();
+    void Sincroniza_Reproduccion();
+    // A scoped pause of the moving map for the operations that need the GPS port.
+    struct Pausa_Moving_Map {
+        explicit Pausa_Moving_Map(TVisor_QuorvGPS_Comun& v) : visor(v) {}
+        ~Pausa_Moving_Map() {
+            if (en_marcha) visor.Conmuta_Moving_Map();
+        }
+        Pausa_Moving_Map(const Pausa_Moving_Map&) = delete;
+        Pausa_Moving_Map& operator=(const Pausa_Moving_Map&) = delete;
+        TVisor_QuorvGPS_Comun& visor;
+        bool en_marcha = false;
+    };
+
+    // ---- map choice, view fitting, nearby searches (visor_mapas.cpp) ---------------------------
+    int Cambio_Mapa_Automatico(const TPuntoCoord& p, TDatosMovilMovingMap* movil);
+    bool Abre_Mejor_Mapa(const TPuntoCoord& p, bool automatico, DString* elegido, int criterio,
+                         TDatosMovilMovingMap* movil);
+    bool Abre_Mapa_Routing(bool avisar, int criterio, TMonitorProc* monitor, const DString& nombre);
+    bool Carga_Mapa_Vectorial_Routing();
+    void Zoom_Todo(bool alejar, TElementoGPS* e);
+    void Extension_Datos(TRectCoord& r, int flag);
+    void Ajusta_Vista(const TRectCoord& r, bool alejar, TElementoGPS* e);
+    bool Rect_Visible(TRectCoord& r, float factor);
+    void Crea_Mapa_Vacio(const TRectCoord& r, const TProyeccion* p);
+    double Zoom_Relativo();
+    bool Vista_Vacia();
+    int GetProximityPOIS(uint32_t flags, TCapaPolilineas* capa, int tipo_posicion, TGeoCode* geocode,
+                         const char* categoria, VectorP<TElementoGPS>& resultado, int cuenta);
+    int Busca_POIs_Cercanos(uint32_t flags, TCapaPolilineas* capa, int tipo_posicion, TGeoCode* geocode,
+                            const char* categoria, VectorP<TElementoGPS>& resultado, int cuenta,
+                            TMonitorProc* monitor);
+    TVolGPS* Localiza_Punto_Track_Proximo(const TPuntoCoord& c, const TPointIG& p, float& distancia,
+                                          int& punto, int& fin_tramo);
+    TCapasPolilineas* Capas_De_Mapa(TElementoGPS* portador, int peticion, VectorP<TElementoGPS>& lista);
+
+    // ---- file opening and the saved view (visor_ficheros.cpp) ----------------------------------
+    TElementoGPS* Abre_Fichero(const TStringNomFitx& fichero, int reservado, const char* opciones, bool zoom,
+                               int tipo);
+    TElementoGPS* Abre_Fichero_Sin_Hilo(const TStringNomFitx& fichero, const char* opciones);
+    TElementoGPS* Abre_Ficheros(const Vector<TStringNomFitx>& ficheros, int reservado, bool zoom, int tipo,
+                                const char* opciones);
+    TElementoGPS* Abre_Archivo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                               const char* opciones, int tipo);
+    bool Guarda_Vista(TVistaGuardada& r);
+    bool Restaura_Vista(const TVistaGuardada& r);
+    void Vista_Tras_Mapas(bool restaura, TVistaGuardada& r);
+    void Ajusta_Proyeccion_Vista();
+    void Zoom_A_Rectangulo(const TRectCoord& r, float margen_m, bool animar);
+    bool Zoom_A_Elemento(TElementoGPS* e, float metros_pixel, float margen_m, bool animar);
+
+    // ---- painting helpers the later parts call (visor_pintado.cpp) ------------------------------
+    void Actualiza_Colorv();
+    // The repaint request of every viewer part.
+    void Solicita_Repintado(const TOpcionesRepinta* o);
+    // A slow operation of the viewer (Ejecuta_Proceso_Lento); the paints it held back are asked for
+    // again when it ends.
+    bool Proceso_Lento(TDatosProcesoLento& datos);
+    bool Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado, const char* mensaje,
+                       const char* caption, bool en_hilo);
+    // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
+    bool Recenter_CamaraExaclava();
+
+    // ---- the map-window state and queries ------------------------------------------------------
+    TDatos_QuorvGPS* Hub() const { return Datos; }
+    IDC_QuorvGPS& Vista() { return *Dc; }
+
+    // ---- fields in declaration order -----------------------------------------------------------
+    int32_t Estado = ESTADO_NORMAL;
+    IDC_QuorvGPS* Dc = nullptr;        // not owned
+    TDatos_QuorvGPS* Datos = nullptr;  // not owned
+    VectorP<TVolGPS> Tracks_Vista{1, 1, true};
+    TStringNomFitx Fichero_Espacio;
+    // Read by the cell cache's loader threads.
+    std::atomic<int32_t> Duracion_Pintado_Total{0};
+    std::atomic<int32_t> Duracion_Pintado{0};
+    std::atomic<uint32_t> Tick_Ultimo_Pintado{0};
+    bool Pintado_Hecho = false;
+    float Velocidad_Inclinacion = 0, Paso_Inclinacion = 0, Velocidad_Rotacion = 0, Rotacion_Destino = 0;
+    TTransicionador3D Transicion;
+    TElementoGPS* Elemento_Tras_Transicion = nullptr;
+    TElementoGPS* Elemento_Seguido = nullptr;
+    TElementoGPS* Elemento_Resaltado = nullptr;
+    TElementoGPS* Elemento_Arrastrado = nullptr;
+    int32_t Subindice_Resaltado[2] = {-1, -1};
+    int32_t Subindice_Seleccionado[2] = {-1, -1};
+    int32_t Subindice_Arrastrado = -1;
+    TPointIG Pos_Pulsado{0, 0}, Pos_Movido{0, 0}, Pos_Arrastre{0, 0}, Pos_Foco{0, 0};
+    TElementoGPS* Ultima_Alarma = nullptr;
+    std::unique_ptr<TCruzSeleccion> Cruz_Seleccion;
+    std::unique_ptr<TColorv> Colorv;
+    bool API_Posiciones = true;
+    int32_t DlgStat = 0;
+    TElementoGPS* DlgElem = nullptr;
+    DString Texto_Pista;
+    TPuntoCoord Coord_Texto_Pista;
+    TPointIG Pos_Movil_Pantalla[2] = {{-1000, 0}, {-1000, 0}};
+    bool Retomar_Navegacion = false;
+    TGeoCode Geocode_Seleccion;
+    TGeoCode Geocode_Puntero;
+    bool Sin_Zoom_Total = false;
+    bool Prueba_Pintado = false;
+    TPuntoCoord Coord_Elegida;
+    DString Ultima_Sentencia_NMEA;
+    bool Opciones_Ruta_Cambiadas = true;
+    VectorI<TElemPilaDlgStats> PilaDlgStats{10, 10, true};
+    std::unique_ptr<TClienteDropbox> Cliente_Dropbox;
+    bool Menu_Refrescar = false;
+    bool Reproduccion_Sincronizada = false;
+    std::unique_ptr<TElementoGPS> Ruta_Detalle_Sim;
+    // A paint was left out while a slow operation ran.
+    std::atomic<bool> Repintado_Tras_Lento{false};
+    // The pointer-gesture record: the last position and the count of moves.
+    TPointIG Ultimo_Gesto{0x7fffffff, 0x7fffffff};
+    int32_t Cuenta_Gesto = 0;
+};
+
+class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine, public IVisorDatos {
+  public:
+    TVisor_QuorvGPSPocket();
+    ~TVisor_QuorvGPSPocket() override;
+
+    // ---- slots the device layer overrides ------------------------------------------------------
+    void Avisa_ObjetoSelecc() override;
+    bool Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) override;
+    bool Elimina_Objeto(TElementoGPS* e, int flag) override;
+    bool Elemento_Conocido(const TElementoGPS* e, int flag) override;
+    void Error_GPS(const char* texto) override;
+    void GPS_Desconectado() override;
+    void Cierra_Vista_Imagen() override;
+    void Cierra_Vista_Texto() override;
+    void Comanda_172() override;
+    bool Avisa_Properties(TElementoGPS* e, int modo) override;
+    bool Activa_CPU100() override;
+    void Activa_Moving_Map(int modo) override;
+    void Texto_Ninguno(DString& texto) override;
+    void Restablece_Configuracion() override;
+    bool Editando_Puntos() override { return Estado == ESTADO_EDITA_PUNTOS; }
+    void SetEstado(int estado) override;
+    int Mensaje_Tiempo_Real(int tipo, void* registro) override;
+    void Conmuta_Moving_Map() override { Activa_Moving_Map(-1); }
+    bool Modo_CPU100() override { return Modo_CPU100_Activo; }
+    int Avisa_Listas(TElementoGPS* e, int flags, const char* titulo) override;
+    plat::TVentanaUI* Ventana_Principal() override;
+    void Para_Detalle_Itinerario() override;
+    void Avisa_DatosModif(TElementoGPS* e) override;
+    void ActuChecks() override;
+    void Pinta(bool rapido) override;
+    bool Es_Ventana_Activa() override;
+    void Modo_Arrastre() override;
+    bool Estado_Edicion() override {
+        return Estado != ESTADO_NORMAL && Estado != ESTADO_ELIGE_PUNTO_SIN_NORTE &&
+               Estado != ESTADO_ELIGE_PUNTO_SIN_NORTE_MUEVE;
+    }
+    /* 75 */ virtual TElementoGPS* Busca_Elemento_Por_Fichero(const TStringNomFitx& fichero);
+    /* 76 */ virtual void Envia_Mensaje(uint32_t mensaje, intptr_t parametro);
+
+    // ---- element part overrides ----------------------------------------------------------------
+    int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
+    int TieneHijos() const override { return 1; }
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool DeleteElement(TElementoGPS* e, int modo) override;
+    TElementoGPS* LoadElement(TStringNomFitx& fichero) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
+
+    // ---- IVisorEngine --------------------------------------------------------------------------
+    TElementoGPS* Elemento() override { return this; }
+    void Pon_Datos(IDatosEngine* datos) override;
+    void Pon_Ventana(plat::TVentanaUI* ventana) override { Set_Ventana_Principal(ventana); }
+    bool En_Play() override { return Modo_CPU100(); }
+    void Msg_Timer_Play() override;
+    void Borra_Thread_Start() override { Borra_Hilo_Inicio(); }
+    void Ejec_QuorvGPS_API(uint32_t codigo, intptr_t palabra) override;
+
+    // ---- IVisorDatos ---------------------------------------------------------------------------
+    void Avisa_Datos_Modificados(TElementoGPS* elemento, int flag) override;
+    void Repinta(int modo) override;
+    bool Vista_Lista() override { return !Vista_Vacia(); }
+    double Metros_Pixel() override;
+    double Factor_Escala() override;
+    double Zoom_Relativo() override { return TVisor_QuorvGPS_Comun::Zoom_Relativo(); }
+
+    // ---- exported operations -------------------------------------------------------------------
+    void Set_Datos(TDatos_QuorvGPS_Pocket* hub);
+    void Set_Ventana_Principal(plat::TVentanaUI* ventana);
+    void Actu_Pantalla();
+    int Memoria_UI();
+    void Borra_Hilo_Inicio();
+    TElementoGPS* GetConfigManager(DString& error, TComandasQuorvGPS id, const char* seccion);
+    void Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lista);
+    void Get_Lista_Elems_Campos(int tipo, TCampos& campos, DString& titulo);
+    void Desplaza_Orden_Elements(int flag, TElementoGPS* e, int pasos);
+    bool GetSelectedPos(TGeoCode& g);
+    void GetContextMenuPolivData(TVectorComandas& menu, TEnumCampo campo);
+    // The slow process of the language change; true.
+    bool Cambia_Idioma_Lento(int idioma);
+    // Waits up to 5 s for the storage card (not when ahora is set) and reports it.
+    void SD_Changed(bool ahora);
+    void PlayVarioStart(double valor, int a, int b);
+    void PlayVarioStop();
+    static void Texto_Version(DString& texto);
+    static int GetVersionNumDll();
+    static void Normaliza_Version(DString& texto);
+    // Painting into the map gadget's context (visor_pintado.cpp).
+    void RepintateI(IDC& destino, const TRectIG* rect, bool rapido);
+    // Real-time (visor_tiempo_real.cpp).
+    bool IsOkToRepaint();
+    void SetPixelPosMobile(const TPointIG& p, const TPointIG& p_track_up);
+    void Paso_Temporizador(uint8_t& repinta);
+    void Programa_Fin_CPU100(uint32_t ms);
+    bool Paso_Animacion_Visor(uint32_t transcurrido, uint8_t& repinta);
+
+    // ---- painting steps (visor_pintado.cpp) ----------------------------------------------------
+    void Prepara_Pintado();
+    void Limpia_Fondo();
+    void Pinta_Cielo_Visor(IDC_QuorvGPS& dc);
+    void Pinta_Contenido(IDC_QuorvGPS& dc);
+    void Pinta_Datos(IDC_QuorvGPS& dc);
+    void Pinta_Texto_Pista(IDC_QuorvGPS& dc);
+    void Pinta_Estado_Envio(IDC_QuorvGPS& dc);
+    void Fin_Pintado(IDC_QuorvGPS& dc);
+
+    // ---- fields of the device layer ------------------------------------------------------------
+    TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
+    IDC_ZazadoROR Dc_Pocket;
+    plat::TVentanaUI* Ventana = nullptr;  // not owned
+    TImagenIG Imagen;
+    bool Mapas_Indexados = false;
+    TSpeedGadgetKVX Gadget_Velocidad;
+    uint32_t Fin_CPU100 = 0;
+    std::atomic<bool> Modo_CPU100_Activo{false};  // read by the cell cache's loader threads
+    uint32_t Tick_CPU100 = 0;
+    std::unique_ptr<TConfigManagerMain> Config_Manager;
+    std::unique_ptr<TAlarmsManager> Alarmas;
+    std::unique_ptr<TThreadStart> Hilo_Inicio;
+    int32_t Modo_3D_Guardado = -1;
+    TCieloFondo Cielo;
+    TCronometro Cronometro_Pintado;
+    int32_t Tiempos_Pintado[11] = {};
+    // The last run of the screen keeping; 0: never.
+    uint32_t Tick_Actu_Pantalla = 0;
+    bool Actu_Pantalla_Hecho = false;
+    // What the external-application channel answers with.
+    IDatosEngine* Datos_Engine = nullptr;  // not owned
+    TEstadoAPI Estado_API;
+};
+
+// The engine's single viewer while it exists (null otherwise).
+TVisor_QuorvGPSPocket* Visor_Actual();
+// Installs the viewer's factory in the engine (null-safe to call twice); Retira_Visor restores the
+// bare root element.
+void Instala_Visor();
+void Retira_Visor();
