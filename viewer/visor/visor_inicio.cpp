@@ -94,11 +94,6 @@ void Anyade_Lista(Vector<TStringNomFitx>& ficheros, const VectorP<TStringNomFitx
 
 }  // namespace
 
-plat::TCerrojo& Cerrojo_Catalogo() {
-    static plat::TCerrojo cerrojo;
-    return cerrojo;
-}
-
 bool Ejecuta_En_Ventana_Visor(TVisor_QuorvGPSPocket& visor, TMonitorProc& monitor, std::function<void()> f) {
     plat::TVentanaUI* v = visor.Ventana_Principal();
     if (!v) return false;
@@ -183,7 +178,10 @@ void TVisor_QuorvGPSPocket::Carga_Inicio_Hilo(TMonitorProc& monitor) {
     Indexa_Mapas(&monitor, false, Config_LeeBool("Mapa", "Scan_forMaps_At_Start", true));
     if (!Datos || monitor.HayStop()) return;
     if (Config_LeeBool("Mapa", "LoadAllMaps", false))
-        Ejecuta_En_Ventana_Visor(*this, monitor, [this] { Datos->mapSet.Carga_Mapas_Catalogo(); });
+        Ejecuta_En_Ventana_Visor(*this, monitor, [this] {
+            TBloqueoCatalogo bloqueo;
+            Datos->mapSet.Carga_Mapas_Catalogo();
+        });
     if (monitor.HayStop()) return;
     if (En_OnRoad())
         Ejecuta_En_Ventana_Visor(*this, monitor,
@@ -295,11 +293,10 @@ void TVisor_QuorvGPSPocket::Indexa_Mapas(TMonitorProc* monitor, bool forzar, boo
     if (Mapas_Indexados && !forzar) return;
     if (!Datos || !Datos->catalogue) return;
     if (monitor) {
+        if (monitor->HayStop()) return;
         TProgresoEscaneo progreso;
-        plat::TCerrojo& cerrojo = Cerrojo_Catalogo();
-        cerrojo.Entra();
+        TBloqueoCatalogo bloqueo;
         Datos->catalogue->Actualiza_Indice(&progreso, escanear);
-        cerrojo.Sale();
     } else {
         TEscaneo e{this, escanear};
         DString resultado;

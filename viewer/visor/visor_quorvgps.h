@@ -335,7 +335,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     TElementoGPS* Ultima_Alarma = nullptr;
     std::unique_ptr<TCruzSeleccion> Cruz_Seleccion;
     std::unique_ptr<TColorv> Colorv;
-    bool API_Posiciones = true;
+    std::atomic<bool> API_Posiciones{true};  // set by the start-up thread
     int32_t DlgStat = 0;
     TElementoGPS* DlgElem = nullptr;
     DString DlgTexto;
@@ -490,7 +490,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     IDC_ZazadoROR Dc_Pocket;
     plat::TVentanaUI* Ventana = nullptr;  // not owned
     TImagenIG Imagen;
-    bool Mapas_Indexados = false;
+    std::atomic<bool> Mapas_Indexados{false};  // set by the start-up thread
     TSpeedGadgetKVX Gadget_Velocidad;
     uint32_t Fin_CPU100 = 0;
     std::atomic<bool> Modo_CPU100_Activo{false};  // read by the cell cache's loader threads
@@ -518,9 +518,6 @@ TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccio
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
 uint32_t Tick_Comprobacion_Seleccion();
-// Held while the catalogue is scanned off the main thread and while the viewer reads it.
-plat::TCerrojo& Cerrojo_Catalogo();
-
 // The engine's single viewer while it exists (null otherwise).
 TVisor_QuorvGPSPocket* Visor_Actual();
 // Installs the viewer's factory in the engine (null-safe to call twice); Retira_Visor restores the
