@@ -283,6 +283,12 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     int Cierra_Elementos(VectorP<TElementoGPS>& lista);
     // Pops the newest queued dialog step into the pending record and acts on its code.
     void Continua_Pasos();
+    // Plays an attachment of the hub's selected track point or waypoint: the one named by the
+    // text, or with "-2" the single playable one, else offers the element's attached files.
+    void Reproduce_Adjunto_Seleccion(TElementoGPS* lista, const char* texto);
+    // The attachments of the selection: the selected track point's (else its segment's), or the
+    // selected waypoint's; null when there are none.
+    TContenedor* Contenedor_Seleccion();
     bool Coord_Centro_Vista(TPuntoCoord& c);
     int Pide_Texto(const char* pregunta, const char* titulo, const char* inicial, int& abierto, int modo);
     void Cierra_Pagina(int valor);
@@ -514,6 +520,12 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
 // parts install theirs. Pon_Accion_Comanda answers the action it replaces; null removes one.
 using TAccionComanda = int (*)(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char* texto, int argumento);
 TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccionComanda f);
+// The attachment playback that the selection's command plays through (container, playback kind,
+// message for the user, index or mode); true when something played. Until one is installed
+// nothing plays. Answers the player it replaces.
+using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
+                                      int indice);
+TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
