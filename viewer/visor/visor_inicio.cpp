@@ -10,6 +10,7 @@
 
 #include "base/files/fitx_utils.h"
 #include "base/monitors/procesos_lentos.h"
+#include "base/monitors/reloj_tierra.h"
 #include "base/services/servicios.h"
 #include "elements/capas/capa_polilineas.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -390,12 +391,15 @@ void TVisor_QuorvGPS_Comun::Borra_Todo(bool flag) {
     if (flag && Config_LeeBool("Windows", "Cargar_Ultimos_Objetos", true))
         Guarda_Espacio(Fichero_Espacio, nullptr);
     Dc->Borra_Proyeccion();
-    hub.mapSet.Vacia();
-    hub.waypointFiles.Vacia();
-    hub.routes.Vacia();
-    hub.tracks.Vacia();
-    hub.elevationModels.Vacia();
-    hub.mapSet.Actualiza_Orden_Mapas();
+    {
+        TRelojTierra reloj(true);
+        hub.mapSet.Vacia();
+        hub.waypointFiles.Vacia();
+        hub.routes.Vacia();
+        hub.tracks.Vacia();
+        hub.elevationModels.Vacia();
+        hub.mapSet.Actualiza_Orden_Mapas();
+    }
     Ultima_Alarma = nullptr;
     Zoom_Todo(true, nullptr);
     Dc->Guarda_Escala(-1.0);

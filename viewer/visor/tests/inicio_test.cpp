@@ -189,3 +189,33 @@ TEST_F(InicioTest, AnUnreadableWorkspaceAnswersFalse) {
     EXPECT_FALSE(visor_->Abre_Espacio(TStringNomFitx(ws.c_str()), &texto, "", false));
     EXPECT_FALSE(texto.IsEmpty());
 }
+
+TEST_F(InicioTest, ClosingSavesTheWorkspaceOnlyWhenAskedAndClearsEverything) {
+    ASSERT_TRUE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1));
+    ASSERT_TRUE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_drive.gpx").c_str()), 0, "", true, -1));
+    const std::string defecto = Nombre(visor_->Fichero_Espacio);
+    fs::remove(defecto);
+    struct Caso {
+        bool parar, guardar, guardado;
+    };
+    for (const Caso& c : {Caso{false, true, false}, Caso{true, false, false}, Caso{true, true, true}}) {
+        if (!Abierto_Demo()) {
+            ASSERT_TRUE(
+                visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1));
+            ASSERT_TRUE(
+                visor_->Abre_Fichero(TStringNomFitx(Demo("demo_drive.gpx").c_str()), 0, "", true, -1));
+        }
+        Config_EscribeBool("Windows", "Cargar_Ultimos_Objetos", c.guardar);
+        TLogPrueba log;
+        EXPECT_TRUE(visor_->Prepara_Cierre(c.parar));
+        EXPECT_TRUE(log.Contiene("Clear_All_2\n"));
+        EXPECT_EQ(hub_->tracks.Num_Vuelos(), 0);
+        EXPECT_EQ(hub_->mapSet.Busca_Mapa_Por_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str())),
+                  nullptr);
+        EXPECT_EQ(fs::exists(defecto), c.guardado) << c.parar << c.guardar;
+    }
+    // What was saved opens again.
+    Config_EscribeBool("Windows", "Cargar_Ultimos_Objetos", true);
+    ASSERT_TRUE(visor_->Abre_Espacio(visor_->Fichero_Espacio, nullptr, "", true));
+    EXPECT_TRUE(Abierto_Demo());
+}
