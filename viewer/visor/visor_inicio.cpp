@@ -4,6 +4,7 @@
 #include "viewer/visor/visor_inicio.h"
 
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "base/services/servicios.h"
 #include "elements/capas/capa_polilineas.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/interfaz/engine_interface.h"
 #include "engine/perfil/cjto_fitx_perfil.h"
 #include "maps/catalogo/indice_mapas.h"
@@ -254,7 +256,16 @@ void TVisor_QuorvGPSPocket::Carga_AutoOpen1(const char* fichero, int ancho, int 
 
 void TVisor_QuorvGPSPocket::Carga_AutoOpen2() {
     if (Config_LeeBool("Com", "ActivateMovingMap_at_Start", false)) Activa_Moving_Map(1);
-    // The sound packs and the data-download list are not built yet: their steps have nothing to run.
+    if (std::strstr(Config_LeeString("Windows", "UIPageInitialSteps", "").c_str(),
+                    "stepShowPageIdioma:never"))
+        Sonidos_Movil().Instala_Pack_Sonidos();
+    if (Datos && Config_LeeBool("Directorios", "HasToDownloadDemoData", false)) {
+        // idioma-lineas: Opciones 269, DuvidAZI 1
+        if (Datos->MessageBox(Texto_Idioma("Opciones", 269).c_str(),
+                              Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 4) == 6 &&
+            Lista_Descargas(0))
+            Config_EscribeBool("Directorios", "HasToDownloadDemoData", false);
+    }
     const int comanda = Config_LeeInt("General", "ExecCommand_at_Start", 0);
     if (comanda > 0) {
         Ejecuta_Comanda(comanda, 0, nullptr, -1);

@@ -5,6 +5,7 @@
 
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/perfil/cjto_fitx_perfil.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "platform/threads.h"
@@ -218,4 +219,43 @@ TEST_F(InicioTest, ClosingSavesTheWorkspaceOnlyWhenAskedAndClearsEverything) {
     Config_EscribeBool("Windows", "Cargar_Ultimos_Objetos", true);
     ASSERT_TRUE(visor_->Abre_Espacio(visor_->Fichero_Espacio, nullptr, "", true));
     EXPECT_TRUE(Abierto_Demo());
+}
+
+namespace {
+
+struct TSonidosPacks : TSonidosGrabados {
+    void Instala_Pack_Sonidos() override { ++instalados; }
+    int instalados = 0;
+};
+
+}  // namespace
+
+TEST_F(InicioTest, TheSecondStageInstallsSoundPacksAndOffersTheDemoData) {
+    TSonidosPacks sonidos;
+    Pon_Sonidos_Movil(&sonidos);
+    std::vector<std::string> preguntas;
+    hub_->SetCallbackMessageBox(
+        [](void* c, const char* texto, const char*, int estilo, int, TCallbackQuorv*) {
+            static_cast<std::vector<std::string>*>(c)->push_back(std::string(texto) + "/" +
+                                                                 std::to_string(estilo));
+            return 6;
+        },
+        &preguntas);
+    Config_EscribeInt("General", "ExecCommand_at_Start", 2425);
+    Config_EscribeString("Windows", "UIPageInitialSteps", "stepShowPageIdioma:never;");
+    Config_EscribeBool("Directorios", "HasToDownloadDemoData", true);
+    visor_->Carga_AutoOpen2();
+    EXPECT_EQ(sonidos.instalados, 1);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0], std::string(Texto_Idioma("Opciones", 269).c_str()) + "/4");
+    // No download list is built: the offer stays for the next start.
+    EXPECT_TRUE(Config_LeeBool("Directorios", "HasToDownloadDemoData", false));
+
+    Config_EscribeString("Windows", "UIPageInitialSteps", "stepShowPageIdioma:always;");
+    Config_EscribeBool("Directorios", "HasToDownloadDemoData", false);
+    visor_->Carga_AutoOpen2();
+    EXPECT_EQ(sonidos.instalados, 1);
+    EXPECT_EQ(preguntas.size(), 1u);
+    Config_EscribeInt("General", "ExecCommand_at_Start", 0);
+    Pon_Sonidos_Movil(nullptr);
 }
