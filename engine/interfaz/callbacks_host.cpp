@@ -252,6 +252,11 @@ void TCallbacksHost::Pon_Continuacion(int codigo, FuncionContinuacion f, void* c
 }
 
 void TCallbacksHost::Responde(const TRespuestaDialogo& r, bool continua) {
+    if (pendiente_.codigo == 0 && receptor_.Puesto()) {
+        const TParCallback<FuncionReceptorRespuestas> llamada = receptor_;
+        llamada.funcion(llamada.contexto, r);
+        return;
+    }
     // The state is cleared before the continuation runs, so that it may ask the next question.
     TDialogoPendiente p;
     std::swap(p.codigo, pendiente_.codigo);

@@ -84,6 +84,9 @@ struct TRespuestaDialogo {
 // The continuation of one pending-dialog code, as the operation that asks registers it.
 using FuncionContinuacion = void (*)(void* contexto, const TDialogoPendiente& pendiente,
                                      const TRespuestaDialogo& r);
+// Where an answer goes, unchanged, when the engine itself waits for nothing: the map viewer, which
+// keeps its own pending dialog.
+using FuncionReceptorRespuestas = void (*)(void* contexto, const TRespuestaDialogo& r);
 
 class TCallbacksHost {
   public:
@@ -168,6 +171,11 @@ class TCallbacksHost {
     const TDialogoPendiente& Pendiente() const { return pendiente_; }
     // The continuation of a code (null removes it).
     void Pon_Continuacion(int codigo, FuncionContinuacion f, void* contexto);
+    // The receiver of the answers the engine does not wait for (null removes it).
+    void Pon_Receptor_Respuestas(FuncionReceptorRespuestas f, void* contexto) {
+        receptor_.funcion = f;
+        receptor_.contexto = contexto;
+    }
 
     // Each clears the pending code and continues the pending operation with the answer; the choice and
     // the address search continue it only for result 1.
@@ -218,4 +226,5 @@ class TCallbacksHost {
         void* contexto;
     };
     std::vector<TContinuacion> continuaciones_;
+    TParCallback<FuncionReceptorRespuestas> receptor_;
 };

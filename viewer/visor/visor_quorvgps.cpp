@@ -59,6 +59,13 @@ TMapa* Abre_Mapa_Visor(void* contexto, const TStringNomFitx& fichero) {
     return e && e->Tipo_Obj() == TOG_Mapa ? static_cast<TMapa*>(e) : nullptr;
 }
 
+}  // namespace
+
+// The dialog answers' way in (visor_dialogos.cpp).
+void Responde_Dialogo_Visor(void* contexto, const TRespuestaDialogo& r);
+
+namespace {
+
 TCallbacksHost* Callbacks() {
     TQuorvGPSEngineInterface* e = EngineInterface();
     return e ? &e->Callbacks() : nullptr;
@@ -204,6 +211,7 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     Config_Manager.reset();
     Alarmas.reset();
     Borra_Hilo_Inicio();
+    if (TCallbacksHost* c = Callbacks()) c->Pon_Receptor_Respuestas(nullptr, nullptr);
     // The engine deletes the hub before the viewer: nothing of it is reached here.
     TVisor_QuorvGPSPocket* yo = this;
     g_visor.compare_exchange_strong(yo, nullptr);
@@ -215,6 +223,7 @@ void TVisor_QuorvGPSPocket::Borra_Hilo_Inicio() {
 
 void TVisor_QuorvGPSPocket::Pon_Datos(IDatosEngine* datos) {
     Datos_Engine = datos;
+    if (TCallbacksHost* c = Callbacks()) c->Pon_Receptor_Respuestas(Responde_Dialogo_Visor, this);
     Set_Datos(dynamic_cast<TDatos_QuorvGPS_Pocket*>(Hub_Engine(datos)));
 }
 
@@ -253,9 +262,13 @@ bool TVisor_QuorvGPSPocket::Avisa_EjecutaComanda(TComandasQuorvGPS id, const cha
     return true;
 }
 
+// The page answers later through EndProperties; the flag asks for the new-element page.
 bool TVisor_QuorvGPSPocket::Avisa_Properties(TElementoGPS* e, int modo) {
     TCallbacksHost* c = Callbacks();
-    return c && c->Propiedades(e, modo) != 0;
+    if (!e || !c) return false;
+    c->Propiedades(e, modo ? 1 : 0);
+    DlgStat = 0;
+    return false;
 }
 
 int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int flags, const char* titulo) {

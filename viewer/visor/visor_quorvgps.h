@@ -451,7 +451,26 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Pinta_Estado_Envio(IDC_QuorvGPS& dc);
     void Fin_Pintado(IDC_QuorvGPS& dc);
 
-    // ---- fields of the device layer ------------------------------------------------------------
+    // ---- host dialogs and their answers (visor_dialogos.cpp) -----------------------------------
+    // The engine interface's answers, with the host's arguments; each acts on DlgStat.
+    void EndMessageBox(int boton);
+    void EndAskRadio(int resultado, int indice);
+    void EndInputText(int resultado, const char* texto);
+    void EndProperties(TElementoGPS* e, int resultado);
+    void EndLists(TElementoGPS* e, TElementoGPS* ignorado, TElementoGPS* elegido);
+    void EndFileOpen(int resultado, const char* ruta, int indice_filtro);
+    void EndAskGeoCode(int resultado, TGeoCode& geocode);
+    // The queued dialog steps, last in first out.
+    void Apila_Dlg(const TElemPilaDlgStats& paso);
+    TElementoGPS* Desapila_Dlg();
+    void Vacia_Pila_Dlg();
+    // Pops the newest step into the pending record and acts on its code.
+    void Continua_Pasos();
+    // The yes/no/cancel question whether to save a modified element (pending code 52).
+    void Pregunta_Guardar(TElementoGPS* e);
+    // Whether the menus need rebuilding since the last call.
+    bool RefreshMenu();
+
     TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
     IDC_ZazadoROR Dc_Pocket;
     plat::TVentanaUI* Ventana = nullptr;  // not owned
@@ -474,6 +493,8 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // What the external-application channel answers with.
     IDatosEngine* Datos_Engine = nullptr;  // not owned
     TEstadoAPI Estado_API;
+    // The text the pending dialog's answer needs (a save dialog's filters, a queued file name).
+    DString DlgTexto;
 };
 
 // The engine's single viewer while it exists (null otherwise).
