@@ -17,6 +17,8 @@
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
 //   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+//   visor_dialogos.cpp     the host dialogs' answers (End*), the queued dialog steps
+//   visor_puntero.cpp      pointer input, the hit test, selection, the wheel zoom and the tap hint
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
 // answer their default bodies below until those parts land.
 #pragma once
@@ -479,6 +481,23 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // Whether the menus need rebuilding since the last call.
     bool RefreshMenu();
 
+    // ---- pointer input and map gestures (visor_puntero.cpp) ------------------------------------
+    void MouseDown(int x, int y, int boton, double tiempo);
+    void MouseMove(int x, int y, int boton, double tiempo);
+    void MouseUp(int x, int y, int boton);
+    void MouseDblClick(int x, int y);
+    // The hit test; par: the point's index and its sign extension. A tap search skips what only a
+    // deliberate press selects.
+    TElementoGPS* Objeto_En_Punto(const TPointIG& p, int32_t par[2], bool solo_toque);
+    TElementoGPS* Objeto_En_Punto(const TPointIG& p, int& subindice) override;
+    // Hit test and focus on the result; false when nothing changed.
+    bool SetFocus_Objeto_Coords(const TPointIG& p, bool solo_toque);
+    void Selecciona_Elemento(TElementoGPS* e);
+    void Borra_Punto_Seleccionado() override;
+    // Zoom about a screen point (null: the centre) by steps of the wheel.
+    void Zoom_Rueda(float pasos, const TPointIG* punto, float factor);
+    void Construye_Pista(DString& texto, const TPuntoCoord& c);
+
     TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
     IDC_ZazadoROR Dc_Pocket;
     plat::TVentanaUI* Ventana = nullptr;  // not owned
@@ -503,6 +522,10 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     TEstadoAPI Estado_API;
     // The text the pending dialog's answer needs (a save dialog's filters, a queued file name).
     DString DlgTexto;
+    // A press waits for its release.
+    uint8_t Puntero_Abajo = 0;
+    // How long the last hit test took, in milliseconds.
+    int64_t Duracion_Busqueda = 0;
 };
 
 // The engine's single viewer while it exists (null otherwise).
