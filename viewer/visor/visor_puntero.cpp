@@ -5,17 +5,22 @@
 //
 // Buttons as the viewer receives them: 0 none (hover, key-cursor click), 1 left or stylus, 2 right,
 // 16 middle.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/services/servicios.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/interfaz/engine_interface.h"
+#include "engine/movil/movil_moving_map.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/pintado_mapa.h"
 #include "platform/clock.h"
 #include "settings/config/config.h"
 #include "settings/units/unidades.h"
+#include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
+#include "elements/geocode/lista_geocodes.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -28,8 +33,12 @@ constexpr int kBotonCentral = 16;
 constexpr int kUmbralArrastre = 10;
 // The tap limit outside the plain map.
 constexpr int kUmbralToqueEstados = 8;
-// Map kinds that answer point queries of their own.
-constexpr uint32_t kMapaConConsulta = 0x400;
+// How near a catalogue map's drawn frame a press must be, in pixels.
+constexpr float kToleranciaMarco = 4.0f;
+// The most a chart's point query reaches, in metres.
+constexpr float kRadioConsultaCarta = 50.0f;
+// The source kind of replays and simulations, whose mobiles do not count for the hit test.
+constexpr int kFuenteReproduccion = 3;
 
 TCallbacksHost* Host() {
     TQuorvGPSEngineInterface* e = EngineInterface();
@@ -228,40 +237,91 @@ TElementoGPS* TVisor_QuorvGPSPocket::Objeto_En_Punto(const TPointIG& p, int32_t 
     par[0] = par[1] = -1;
     TCronometro reloj;
     reloj.Reinicia();
-    TElementoGPS* r = nullptr;
-    TPuntoCoord c;
-    TConfig* cfg = Config();
-    if (Datos && Pantalla_A_Coord(p, c) && c.Es_Valido()) {
-        const float tolerancia = Tolerancia_Pick_Pixels();
-        const bool salta = solo_toque && !(cfg && cfg->OnClickPlayAttached);
-        // The route points of state 13, the destinations, the waypoints, the mobiles and the
-        // catalogue's map frames are the data hub's view queries, searched here in that order
-        // between these steps.
-        if (!salta) {
-            float d = -1.0f;
-            int punto = -1, fin = -1;
-            if (TVolGPS* t = Localiza_Punto_Track_Proximo(c, p, d, punto, fin))
-                if (d >= 0 && d < tolerancia) {
-                    r = t;
-                    par[0] = punto >= 0 ? punto : fin;
-                }
-        }
-        if (!r) {
-            int indice = -1;
-            if (TMapa* m = Datos->mapSet.Busca_Mapa_En_Punto(c, 0.0f, 0, &indice, nullptr))
-                if (m->IsVisible()) {
-                    r = m;
-                    par[0] = indice;
-                    if (m->GetTipoMapa() & kMapaConConsulta) {
-                        // The map's own point query (radius: ten pixels, at most 50 m) lands with
-                        // the vector maps' queries; the map answers meanwhile.
-                    }
-                }
-        }
-        if (r && par[0] >= 0) par[1] = 0;
-    }
+    TElementoGPS* r = Busca_En_Punto(p, par[0], solo_toque);
+    par[1] = r && par[0] < 0 ? -1 : 0;
+    if (!r) par[0] = par[1] = -1;
     Duracion_Busqueda = static_cast<int64_t>(reloj.Transcurrido_ms());
     return r;
+}
+
+// The search of the hit test, first answer wins. Route answers give the point's index, or
+// -1 - the leg's index for a leg.
+TElementoGPS* TVisor_QuorvGPSPocket::Busca_En_Punto(const TPointIG& p, int32_t& indice, bool solo_toque) {
+    TPuntoCoord c;
+    if (!Datos || !Pantalla_A_Coord(p, c) || !c.Es_Valido()) return nullptr;
+    TDatos_QuorvGPS& d = *Datos;
+    const float tolerancia = Tolerancia_Pick_Pixels();
+    auto busca_ruta = [&]() -> TElementoGPS* {
+        float distancia = -1.0f;
+        int punto = -1, tramo = -1;
+        TRuta* ruta = d.Busca_Ruta_En_Pantalla(c, distancia, punto, tramo, p, Dc_Pocket);
+        if (ruta) indice = punto >= 0 ? punto : -1 - tramo;
+        return ruta;
+    };
+    if (Estado == ESTADO_PRIMER_PUNTO_RUTA)
+        if (TElementoGPS* e = busca_ruta()) return e;
+    if (TListaGeoCodes* destinos = d.fleet.Get_Lista_Destinos(0))
+        if (TGeoCode* g = destinos->Busca_En(Dc_Pocket, tolerancia, p)) return g;
+    TConfig* cfg = Config();
+    if (!solo_toque || (cfg && cfg->OnClickPlayAttached)) {
+        float distancia = -1.0f;
+        if (TBaliza* b = d.Busca_Baliza_En_Pantalla(p, c, distancia, Dc_Pocket)) return b;
+        if (!solo_toque) {
+            if (TElementoGPS* m = Movil_En_Punto(p, tolerancia)) return m;
+            if (Estado != ESTADO_PRIMER_PUNTO_RUTA)
+                if (TElementoGPS* e = busca_ruta()) return e;
+        }
+        int punto = -1, fin = -1;
+        if (TVolGPS* t = Localiza_Punto_Track_Proximo(c, p, distancia, punto, fin))
+            if (distancia >= 0 && distancia < tolerancia) {
+                indice = punto >= 0 ? punto : fin;
+                return t;
+            }
+        if (!solo_toque) {
+            int entrada = -1;
+            if (TMapa* m = d.Busca_Marco_Mapa(p, distancia, entrada, Dc_Pocket))
+                if (distancia >= 0 && distancia <= kToleranciaMarco) {
+                    indice = entrada;
+                    return m;
+                }
+        }
+    }
+    int orden = -1;
+    if (TMapa* m = d.mapSet.Busca_Mapa_En_Punto(c, 0.0f, 0, &orden, nullptr)) {
+        if (!m->IsVisible()) return nullptr;
+        indice = orden;
+        if (m->GetTipoMapa() & kMapaCarta) {
+            // The chart's own objects near the point: ten pixels, at most 50 m.
+            TPuntoCoord q = c;
+            q.altura = std::min(Dc_Pocket.Pixels_Por_Metro() * 10.0f, kRadioConsultaCarta);
+            if (Consulta_Objetos(m->fichero_imagen, q, d.marinePoiInfo, 0) &&
+                d.marinePoiInfo.Num_Balizas() > 0) {
+                indice = -1;
+                return d.marinePoiInfo.GetBaliza(0);
+            }
+        }
+        return m;
+    }
+    for (int i = 0; i < d.elevationModels.combinados.Num_Elem(); ++i)
+        if (TMapa* m = d.elevationModels.combinados.Elem(i); m && m->Contiene_Punto(c, 0)) return m;
+    return nullptr;
+}
+
+// A mobile drawn within the tolerance (|dx| + |dy|), only while more than one visible mobile
+// counts: with one, a tap near it means the map under it. Replays do not count.
+TElementoGPS* TVisor_QuorvGPSPocket::Movil_En_Punto(const TPointIG& p, float tolerancia) {
+    TControlFlota& f = Datos->fleet;
+    TCriticalSectionKVXEntra bloqueo(f.Cerrojo());
+    int cuentan = 0;
+    TDatosMovilMovingMap* hallado = nullptr;
+    for (int i = 0; i < f.Num_Moviles(); ++i) {
+        TDatosMovilMovingMap* m = f.Movil(i);
+        if (!m || !m->Visible() || !m->hasPosition) continue;
+        if (m->sourceKind != kFuenteReproduccion) ++cuentan;
+        if (!hallado && std::abs(m->screenPos.x - p.x) + std::abs(m->screenPos.y - p.y) < tolerancia)
+            hallado = m;
+    }
+    return cuentan > 1 ? hallado : nullptr;
 }
 
 bool TVisor_QuorvGPSPocket::SetFocus_Objeto_Coords(const TPointIG& p, bool solo_toque) {

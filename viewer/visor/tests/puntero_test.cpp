@@ -7,6 +7,8 @@
 #include "geodesy/proyeccion.h"
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
+#include "elements/waypoints/balizas.h"
+#include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
 #include "viewer/visor/tests/prueba_visor.h"
 
@@ -52,19 +54,57 @@ class PunteroTest : public VisorTest {
     TVolGPS* track_ = nullptr;
 };
 
-TEST_F(PunteroTest, TheHitTestTakesTheTrackPointBeforeTheMapAndATapOnlyTheMap) {
+TEST_F(PunteroTest, TheHitTestWalksRoutePointWaypointTrackPointAndMapInItsOrder) {
+    // A waypoint and a vertical route's middle point on the track's middle point, over the map.
+    TPuntoCoord centro, arriba, abajo;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy), centro));
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy - 200), arriba));
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy + 200), abajo));
+    auto* fichero = new TBalizas(nullptr);
+    fichero->nombre = "picks.wpt";
+    auto* baliza = new TBaliza(nullptr);
+    baliza->coord = centro;
+    fichero->Anyade_Baliza(baliza, -1, false);
+    ASSERT_TRUE(hub_->waypointFiles.Anyade_Fichero(fichero));
+    fichero->Set_Flag(bVisible, true);
+    auto* ruta = new TRuta(nullptr);
+    for (const TPuntoCoord& c : {arriba, centro, abajo}) ruta->Anyade_Punto(c, "");
+    ruta->Set_Flag(bVisible, true);
+    hub_->routes.Anyade_Ruta(ruta, -1);
+
+    const TPointIG aqui(kCx, kCy);
     int32_t par[2] = {7, 7};
-    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx, kCy), par, false), track_);
+    auto busca = [&](bool toque) { return visor_->Objeto_En_Punto(aqui, par, toque); };
+    // The plain map: the waypoints first, the routes' points among them (the routes come first).
+    EXPECT_EQ(busca(false), ruta->GetBaliza(1));
+    EXPECT_EQ(par[0], -1);
+    EXPECT_EQ(par[1], -1);
+    // Selecting a route's first point looks at the routes first: the route, with the point's index.
+    visor_->Estado = ESTADO_PRIMER_PUNTO_RUTA;
+    EXPECT_EQ(busca(false), ruta);
     EXPECT_EQ(par[0], 1);
     EXPECT_EQ(par[1], 0);
-    // A tap search leaves the tracks to deliberate presses.
-    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx, kCy), par, true), mapa_);
-    // Away from the track the map answers.
-    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx + 200, kCy + 100), par, false), mapa_);
-    // The slot form gives the point's index.
+    visor_->Estado = ESTADO_NORMAL;
+    // On a leg, away from the points, the route with -1 - the leg's index.
+    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx, kCy + 100), par, false), ruta);
+    EXPECT_EQ(par[0], -2);
+    EXPECT_EQ(par[1], -1);
+    // A tap search goes straight to the maps, unless a tap plays attachments.
+    EXPECT_EQ(busca(true), mapa_);
+    Config_EscribeInt("TiempoReal", "OnClickPlayAttached", 1);
+    EXPECT_EQ(busca(true), ruta->GetBaliza(1));
+    Config_EscribeInt("TiempoReal", "OnClickPlayAttached", 0);
+    // Without the route the file's waypoint, then the track's point, then the map.
+    ruta->Set_Flag(bVisible, false);
+    EXPECT_EQ(busca(false), baliza);
+    fichero->Set_Flag(bVisible, false);
+    EXPECT_EQ(busca(false), track_);
+    EXPECT_EQ(par[0], 1);
+    EXPECT_EQ(par[1], 0);
     int sub = -5;
     EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx + 10, kCy), sub), track_);
     EXPECT_EQ(sub, 2);
+    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx + 200, kCy + 100), par, false), mapa_);
 
     // A press selects what lies under it (a tap search) and announces nothing twice.
     visor_->MouseDown(kCx, kCy, 1, 0);
