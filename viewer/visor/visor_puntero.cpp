@@ -10,6 +10,8 @@
 #include <cstdlib>
 
 #include "base/services/servicios.h"
+#include "elements/geocode/lista_geocodes.h"
+#include "elements/waypoints/balizas.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/interfaz/engine_interface.h"
 #include "engine/movil/movil_moving_map.h"
@@ -20,7 +22,6 @@
 #include "settings/units/unidades.h"
 #include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
-#include "elements/geocode/lista_geocodes.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -33,6 +34,10 @@ constexpr int kBotonCentral = 16;
 constexpr int kUmbralArrastre = 10;
 // The tap limit outside the plain map.
 constexpr int kUmbralToqueEstados = 8;
+// A chart query that reads afresh rather than answering the last position's list.
+constexpr int kConsultaCartaNueva = 2;
+// The address kind a picked point asks the maps for.
+constexpr int kGeocodeDireccion = 16;
 // How near a catalogue map's drawn frame a press must be, in pixels.
 constexpr float kToleranciaMarco = 4.0f;
 // The most a chart's point query reaches, in metres.
@@ -77,9 +82,13 @@ void TVisor_QuorvGPSPocket::MouseDown(int x, int y, int boton, double) {
     TElementoGPS* sel = Datos ? Datos->currentElement : nullptr;
     switch (Estado) {
         case ESTADO_ELIGE_PUNTO: {
-            // The address of the picked point comes with the address search; its coordinate now.
+            // The picked point and the address the maps give for it, placed at the point itself.
             TPuntoCoord c;
-            if (Pantalla_A_Coord(p, c)) Coord_Elegida = c;
+            if (Pantalla_A_Coord(p, c) && Datos) {
+                Coord_Elegida = c;
+                Datos->mapSet.GeoCode_En_Punto(c, kGeocodeDireccion, Geocode_Seleccion, 0.0f);
+                Geocode_Seleccion.posicion = c;
+            }
             break;
         }
         case ESTADO_MUEVE_ELEMENTO:
@@ -294,6 +303,7 @@ TElementoGPS* TVisor_QuorvGPSPocket::Busca_En_Punto(const TPointIG& p, int32_t& 
             // The chart's own objects near the point: ten pixels, at most 50 m.
             TPuntoCoord q = c;
             q.altura = std::min(Dc_Pocket.Pixels_Por_Metro() * 10.0f, kRadioConsultaCarta);
+            Olvida_Consulta_Carta();
             if (Consulta_Objetos(m->fichero_imagen, q, d.marinePoiInfo, 0) &&
                 d.marinePoiInfo.Num_Balizas() > 0) {
                 indice = -1;
@@ -305,6 +315,15 @@ TElementoGPS* TVisor_QuorvGPSPocket::Busca_En_Punto(const TPointIG& p, int32_t& 
     for (int i = 0; i < d.elevationModels.combinados.Num_Elem(); ++i)
         if (TMapa* m = d.elevationModels.combinados.Elem(i); m && m->Contiene_Punto(c, 0)) return m;
     return nullptr;
+}
+
+// The chart query's list is refilled by every query: nothing of the viewer may point into it then.
+void TVisor_QuorvGPSPocket::Olvida_Consulta_Carta() {
+    TBalizas& lista = Datos->marinePoiInfo;
+    auto dentro = [&](TElementoGPS* e) { return e && lista.Busca_Elemento_GPS(*e); };
+    if (dentro(Datos->currentElement)) Datos->currentElement = nullptr;
+    if (dentro(Elemento_Resaltado)) Elemento_Resaltado = nullptr;
+    if (dentro(DlgElem)) DlgElem = nullptr;
 }
 
 // A mobile drawn within the tolerance (|dx| + |dy|), only while more than one visible mobile
@@ -382,12 +401,22 @@ void TVisor_QuorvGPSPocket::Construye_Pista(DString& texto, const TPuntoCoord& c
             e = Datos->currentElement;
             par = Subindice_Seleccionado[0];
         }
-        // Chart-symbol waypoints answer through the chart point query, and attachments play on a
-        // tap, once the marine charts and the attachment playback land.
+        // A chart symbol stands for the chart's object at its place: the hint is that object's,
+        // when the chart gives exactly one there, and the object becomes the selection.
+        if (auto* b = dynamic_cast<TBaliza*>(e);
+            b && b->EsSimboloNavionics(false) && b->GetPadre() && Datos) {
+            Olvida_Consulta_Carta();
+            Datos->marinePoiInfo.Vacia();
+            Datos->mapSet.Consulta_POI_Mapas(b->coord, Datos->marinePoiInfo, kConsultaCartaNueva);
+            e = Datos->marinePoiInfo.Num_Balizas() == 1 ? Datos->marinePoiInfo.GetBaliza(0) : nullptr;
+            if (e) Selecciona_Elemento(e);
+        }
+        // Playing the attachments of a tapped element lands with the attachment playback.
         if (e && activo && cfg->Hint_Mode_Standard.GetValor() != 0) {
             DString h;
             TPuntoCoord q = c;
             e->Hint_Elemento(h, par, &q, 0);
+            h.ChangeCodepage(2);
             texto = h;
         }
     }

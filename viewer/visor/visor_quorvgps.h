@@ -499,6 +499,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Construye_Pista(DString& texto, const TPuntoCoord& c);
     TElementoGPS* Busca_En_Punto(const TPointIG& p, int32_t& indice, bool solo_toque);
     TElementoGPS* Movil_En_Punto(const TPointIG& p, float tolerancia);
+    void Olvida_Consulta_Carta();
 
     TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
     IDC_ZazadoROR Dc_Pocket;

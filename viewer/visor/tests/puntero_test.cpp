@@ -113,6 +113,16 @@ TEST_F(PunteroTest, TheHitTestWalksRoutePointWaypointTrackPointAndMapInItsOrder)
     visor_->MouseUp(kCx, kCy, 1);
     EXPECT_EQ(visor_->Puntero_Abajo, 0);
     EXPECT_FALSE(visor_->SetFocus_Objeto_Coords(TPointIG(kCx, kCy), true));
+
+    // Picking a point takes the pressed coordinate and places the address found there on it.
+    visor_->Estado = ESTADO_ELIGE_PUNTO;
+    TPuntoCoord elegida;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 50, kCy + 30), elegida));
+    visor_->MouseDown(kCx + 50, kCy + 30, 1, 0);
+    visor_->MouseUp(kCx + 50, kCy + 30, 1);
+    EXPECT_LT(TPuntoCoord::Distancia(visor_->Coord_Elegida, elegida, 0), 0.01);
+    EXPECT_LT(TPuntoCoord::Distancia(visor_->Geocode_Seleccion.posicion, elegida, 0), 0.01);
+    visor_->Estado = ESTADO_NORMAL;
 }
 
 TEST_F(PunteroTest, AReleaseIsATapUpToTenPixelsOnThePlainMapAndEightElsewhere) {
