@@ -157,8 +157,9 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 16 */ virtual bool Elemento_Conocido(const TElementoGPS* e, int flag) = 0;
     /* 17 */ virtual void Error_GPS(const char*) {}
     /* 18 */ virtual void GPS_Desconectado() {}
-    /* 19 */ virtual bool Muestra_Imagen(TStringNomFitx&, const char*) { return false; }
-    /* 20 */ virtual bool Muestra_Texto(const char*, const char*) { return false; }
+    // A file that does not exist gives the language's text naming it in error, and false.
+    /* 19 */ virtual bool Muestra_Imagen(TStringNomFitx&, DString&, const char*, int) { return false; }
+    /* 20 */ virtual bool Muestra_Texto(const char*, DString&, const char*, int) { return false; }
     /* 21 */ virtual void Cierra_Vista_Imagen() {}
     /* 22 */ virtual void Cierra_Vista_Texto() {}
     /* 23 */ virtual void Comanda_172() {}
@@ -198,7 +199,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 54 */ virtual void Conmuta_Moving_Map() {}
     /* 55 */ virtual void Reservado_55() {}
     /* 56 */ virtual bool Modo_CPU100() = 0;
-    /* 57 */ virtual int Avisa_Listas(TElementoGPS*, int, const char*) { return 0; }
+    // The element list of a pending-dialog code (56: the element's attached files).
+    /* 57 */ virtual int Avisa_Listas(TElementoGPS*, int) { return 0; }
     /* 58 */ virtual plat::TVentanaUI* Ventana_Principal() = 0;
     /* 59 */ virtual TElementoGPS* Objeto_En_Punto(const TPointIG& p, int& subindice);
     /* 60 */ virtual void Reservado_60() {}
@@ -380,7 +382,9 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     int Mensaje_Tiempo_Real(int tipo, void* registro) override;
     void Conmuta_Moving_Map() override { Activa_Moving_Map(-1); }
     bool Modo_CPU100() override { return Modo_CPU100_Activo; }
-    int Avisa_Listas(TElementoGPS* e, int flags, const char* titulo) override;
+    int Avisa_Listas(TElementoGPS* e, int codigo) override;
+    bool Muestra_Imagen(TStringNomFitx& fichero, DString& error, const char* titulo, int modo) override;
+    bool Muestra_Texto(const char* fichero, DString& error, const char* titulo, int modo) override;
     plat::TVentanaUI* Ventana_Principal() override;
     void Para_Detalle_Itinerario() override;
     void Avisa_DatosModif(TElementoGPS* e) override;
@@ -480,6 +484,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Pregunta_Guardar(TElementoGPS* e);
     // Whether the menus need rebuilding since the last call.
     bool RefreshMenu();
+    float Escala_Mapa_Mas_Basto();
 
     // ---- pointer input and map gestures (visor_puntero.cpp) ------------------------------------
     void MouseDown(int x, int y, int boton, double tiempo);
