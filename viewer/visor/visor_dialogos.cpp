@@ -25,6 +25,7 @@
 #include "engine/interfaz/engine_interface.h"
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
+#include "tracks/track_ruta_base.h"
 #include "settings/pages/config_manager.h"
 #include "viewer/visor/visor_quorvgps.h"
 
@@ -356,8 +357,19 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             Elimina_Objeto(e, 0);
         }
     }
-    // 13 (centre on the edited position), 47 (the fleet's alarms), 22 and 55 (a calculated route
-    // shown) and 35 (navigate to the picked position) plug in here with their parts.
+    // 13 (centre on the position the page edited) plugs in here with the view commands.
+    if (DlgStat == 47 && Datos) Datos->fleet.Guarda_Alarmas();
+    if ((DlgStat == 22 || DlgStat == 55) && Datos) {
+        // A calculated route or a track shown in the zoom-to page. Accepting a route with an
+        // itinerary starts its simulated drive, 2 brings the view back to the position, and any
+        // other way out cancels the navigation without itinerary: those land with navigation.
+        // What remains here: any other way out drops a calculated itinerary.
+        if (auto* t = dynamic_cast<TTrackRutaBase*>(Datos->Busca_Track_o_Ruta(DlgElem))) {
+            const bool itinerario = t->Tiene_Camino();
+            if (itinerario && resultado != 1 && resultado != 2) Elimina_Objeto(t, 0);
+        }
+    }
+    // 35 (navigate to the picked position) plugs in here with the dialog answer actions.
     if (DlgStat != 49) DlgStat = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/balizas.h"
+#include "engine/alarmas/alarma_campo.h"
 #include "engine/interfaz/engine_interface.h"
 #include "engine/tests/prueba_engine.h"
 #include "settings/config/config.h"
@@ -212,6 +213,15 @@ TEST_F(DialogosTest, TheSettingsPageActsOnlyOnWhatChangedSinceItsSnapshot) {
     Config_EscribeInt("General", "Advanced_Level", Config()->Advanced_Level + 1);
     Engine().EndProperties(visor_, 1);
     EXPECT_FALSE(visor_->RefreshMenu());
+}
+
+TEST_F(DialogosTest, TheAlarmPageStoresTheAlarmsInUse) {
+    Config()->Activated_Alarms = DString("");
+    hub_->fleet.Alarma_Campo(41)->aboveOn = true;
+    Pendiente(47);
+    Engine().EndProperties(nullptr, 1);
+    EXPECT_STREQ(static_cast<DString>(Config()->Activated_Alarms).c_str(), "41,");
+    EXPECT_EQ(visor_->DlgStat, 0);
 }
 
 TEST_F(DialogosTest, ANewWaypointPageThatIsCancelledDropsTheAlarmReference) {
