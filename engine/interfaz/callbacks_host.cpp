@@ -205,6 +205,15 @@ bool TCallbacksHost::Text_View(const char* texto, const char* titulo) {
     return text_views_.funcion && text_views_.funcion(text_views_.contexto, texto, titulo, 1);
 }
 
+void TCallbacksHost::Cierra_Foto_View() {
+    TStringNomFitx nada("");
+    if (foto_views_.funcion) foto_views_.funcion(foto_views_.contexto, nada, "", 0);
+}
+
+void TCallbacksHost::Cierra_Text_View() {
+    if (text_views_.funcion) text_views_.funcion(text_views_.contexto, "", "", 0);
+}
+
 void TCallbacksHost::Skin_Changed() {
     Llama(skin_changed_);
 }
@@ -252,6 +261,11 @@ void TCallbacksHost::Pon_Continuacion(int codigo, FuncionContinuacion f, void* c
 }
 
 void TCallbacksHost::Responde(const TRespuestaDialogo& r, bool continua) {
+    if (pendiente_.codigo == 0 && receptor_.Puesto()) {
+        const TParCallback<FuncionReceptorRespuestas> llamada = receptor_;
+        llamada.funcion(llamada.contexto, r);
+        return;
+    }
     // The state is cleared before the continuation runs, so that it may ask the next question.
     TDialogoPendiente p;
     std::swap(p.codigo, pendiente_.codigo);

@@ -84,6 +84,9 @@ struct TRespuestaDialogo {
 // The continuation of one pending-dialog code, as the operation that asks registers it.
 using FuncionContinuacion = void (*)(void* contexto, const TDialogoPendiente& pendiente,
                                      const TRespuestaDialogo& r);
+// Where an answer goes, unchanged, when the engine itself waits for nothing: the map viewer, which
+// keeps its own pending dialog.
+using FuncionReceptorRespuestas = void (*)(void* contexto, const TRespuestaDialogo& r);
 
 class TCallbacksHost {
   public:
@@ -138,6 +141,7 @@ class TCallbacksHost {
     int Ask_Radio(const char* titulo, const char* pregunta, Vector<DString>& opciones, int elegida);
     // Whether the host offers the choice dialog at all.
     bool Hay_Ask_Radio() const { return ask_radio_.Puesto(); }
+    bool Hay_Listas() const { return listas_.Puesto(); }
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
     // Then message 6102 is posted to the viewer's window, callback or not.
     void Actu_Checks();
@@ -151,6 +155,9 @@ class TCallbacksHost {
     // Only for a file that exists; else the language's text naming the file ("DuvidAZI" 50) and false.
     bool Foto_View(TStringNomFitx& foto, const char* texto, DString& error);
     bool Text_View(const char* texto, const char* titulo);
+    // Close the picture and the text views: their callbacks with empty texts and mode 0.
+    void Cierra_Foto_View();
+    void Cierra_Text_View();
     void Skin_Changed();
     void Language_Changed();
     // Bytes the user interface uses; 0 without a callback.
@@ -171,6 +178,11 @@ class TCallbacksHost {
     const TDialogoPendiente& Pendiente() const { return pendiente_; }
     // The continuation of a code (null removes it).
     void Pon_Continuacion(int codigo, FuncionContinuacion f, void* contexto);
+    // The receiver of the answers the engine does not wait for (null removes it).
+    void Pon_Receptor_Respuestas(FuncionReceptorRespuestas f, void* contexto) {
+        receptor_.funcion = f;
+        receptor_.contexto = contexto;
+    }
 
     // Each clears the pending code and continues the pending operation with the answer; the choice and
     // the address search continue it only for result 1.
@@ -221,4 +233,5 @@ class TCallbacksHost {
         void* contexto;
     };
     std::vector<TContinuacion> continuaciones_;
+    TParCallback<FuncionReceptorRespuestas> receptor_;
 };

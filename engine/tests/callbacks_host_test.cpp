@@ -205,4 +205,30 @@ TEST(CallbacksHost, AnswersContinueThePendingOperationAndClearItsCode) {
     EXPECT_EQ(k.vistos.size(), 3u);
 }
 
+TEST(CallbacksHost, AnswersTheEngineDoesNotWaitForGoUnchangedToTheReceiver) {
+    TCallbacksHost h;
+    TContinuado k;
+    k.host = &h;
+    h.Pon_Continuacion(7, &Continua, &k);
+    std::vector<std::string> recibidos;
+    h.Pon_Receptor_Respuestas(
+        [](void* c, const TRespuestaDialogo& r) {
+            static_cast<std::vector<std::string>*>(c)->push_back(std::to_string(r.tipo) + " " +
+                                                                 std::to_string(r.resultado));
+        },
+        &recibidos);
+    // A turned-down choice reaches the receiver too: it keeps its own pending code.
+    h.EndAskRadio(0, 1);
+    h.EndMessageBox(6);
+    EXPECT_EQ(recibidos, (std::vector<std::string>{"2 0", "0 6"}));
+    // The engine's own question is answered by its continuation, not the receiver.
+    h.Espera_Dialogo(7, nullptr, "own");
+    h.EndInputText(1, "x");
+    EXPECT_EQ(recibidos.size(), 2u);
+    EXPECT_EQ(k.vistos.size(), 1u);
+    h.Pon_Receptor_Respuestas(nullptr, nullptr);
+    h.EndMessageBox(7);
+    EXPECT_EQ(recibidos.size(), 2u);
+}
+
 }  // namespace

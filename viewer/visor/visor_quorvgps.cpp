@@ -60,6 +60,13 @@ TMapa* Abre_Mapa_Visor(void* contexto, const TStringNomFitx& fichero) {
     return e && e->Tipo_Obj() == TOG_Mapa ? static_cast<TMapa*>(e) : nullptr;
 }
 
+}  // namespace
+
+// The dialog answers' way in (visor_dialogos.cpp).
+void Responde_Dialogo_Visor(void* contexto, const TRespuestaDialogo& r);
+
+namespace {
+
 TCallbacksHost* Callbacks() {
     TQuorvGPSEngineInterface* e = EngineInterface();
     return e ? &e->Callbacks() : nullptr;
@@ -196,6 +203,7 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     Config_Manager.reset();
     Alarmas.reset();
     Borra_Hilo_Inicio();
+    if (TCallbacksHost* c = Callbacks()) c->Pon_Receptor_Respuestas(nullptr, nullptr);
     // The engine deletes the hub before the viewer: nothing of it is reached here.
     TVisor_QuorvGPSPocket* yo = this;
     g_visor.compare_exchange_strong(yo, nullptr);
@@ -203,6 +211,7 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
 
 void TVisor_QuorvGPSPocket::Pon_Datos(IDatosEngine* datos) {
     Datos_Engine = datos;
+    if (TCallbacksHost* c = Callbacks()) c->Pon_Receptor_Respuestas(Responde_Dialogo_Visor, this);
     Set_Datos(dynamic_cast<TDatos_QuorvGPS_Pocket*>(Hub_Engine(datos)));
 }
 
@@ -241,16 +250,15 @@ bool TVisor_QuorvGPSPocket::Avisa_EjecutaComanda(TComandasQuorvGPS id, const cha
     return true;
 }
 
+// The page answers later through EndProperties; the flag asks for the new-element page.
 bool TVisor_QuorvGPSPocket::Avisa_Properties(TElementoGPS* e, int modo) {
     TCallbacksHost* c = Callbacks();
-    return c && c->Propiedades(e, modo) != 0;
+    if (!e || !c) return false;
+    c->Propiedades(e, modo ? 1 : 0);
+    DlgStat = 0;
+    return false;
 }
 
-int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int flags, const char* titulo) {
-    TCallbacksHost* c = Callbacks();
-    static const TTipoObjetoGPS sin_tipos[1] = {static_cast<TTipoObjetoGPS>(-1)};
-    return c ? c->Listas(e, flags, sin_tipos, 0, titulo) : 0;
-}
 
 void TVisor_QuorvGPSPocket::Avisa_DatosModif(TElementoGPS* e) {
     if (TCallbacksHost* c = Callbacks()) c->Datos_Modificados(e);
@@ -261,8 +269,6 @@ void TVisor_QuorvGPSPocket::ActuChecks() {
     if (TCallbacksHost* c = Callbacks()) c->Actu_Checks();
 }
 
-void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {}
-void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {}
 
 void TVisor_QuorvGPSPocket::Comanda_172() {
     Ejecuta_Comanda(172, 0, "", -1);

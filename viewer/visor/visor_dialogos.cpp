@@ -1,0 +1,478 @@
+// The host dialogs' answers. The viewer never waits inside a dialog: the command that needs the user
+// records a pending code in DlgStat (with DlgElem and DlgTexto), calls the host's callback and
+// returns; the engine interface hands every answer the engine itself does not wait for to the
+// End* operations here, which finish the command by that code. A command that chains dialogs (the
+// questions before closing several elements, the saves before quitting) queues its further steps
+// on PilaDlgStats; Continua_Pasos walks them.
+//
+// Actions of parts not built yet (broadcast channels, data-download lists, the navigation starts,
+// the track operations, the new-element and threshold actions, the demonstration start) are marked
+// where they plug in; until they land those answers only reset the record as their code says.
+#include <algorithm>
+#include <cstring>
+
+#include "base/files/fitx_utils.h"
+#include "base/services/servicios.h"
+#include "base/services/texto_formato.h"
+#include "base/strings/palabras.h"
+#include "elements/colecciones/colecciones.h"
+#include "elements/colecciones/manager_files.h"
+#include "elements/contenedor/contenedor.h"
+#include "elements/ficheros/ficheros_elementos.h"
+#include "elements/waypoints/balizas.h"
+#include "engine/datos/datos_quorvgps.h"
+#include "engine/dispositivo/hal.h"
+#include "engine/interfaz/engine_interface.h"
+#include "maps/mapa/mapa.h"
+#include "settings/config/config.h"
+#include "tracks/track_ruta_base.h"
+#include "settings/pages/config_manager.h"
+#include "viewer/visor/visor_quorvgps.h"
+
+namespace {
+
+TCallbacksHost* Host() {
+    TQuorvGPSEngineInterface* e = EngineInterface();
+    return e ? &e->Callbacks() : nullptr;
+}
+
+// Element flag of a waypoint made by a new-waypoint page and not accepted yet.
+constexpr uint32_t kFlagElementoNuevo = 0x40;
+
+// The list dialog's kinds: an element's attached files, and the plain element chooser; its menu
+// flags for both.
+constexpr int kDlgAdjuntos = 56;
+constexpr int kListaAdjuntos = 135;
+constexpr int kListaElementos = 131;
+constexpr int kFlagsListaSimple = 2;
+
+// The waypoint-file kind of the temporary result lists a chooser shows.
+constexpr int kBalizasResultado = 3;
+
+// The reason the view records for a move the user asked for.
+constexpr int kVistaMovidaUsuario = 3;
+
+constexpr const char* kPasoContinuar = "stepShowContinueOrNewNavigation";
+
+// Removes every occurrence of a word from a text.
+void Quita_Todo(DString& texto, const char* palabra) {
+    const size_t n = std::strlen(palabra);
+    std::string s = texto.c_str();
+    for (size_t i = s.find(palabra); i != std::string::npos; i = s.find(palabra, i)) s.erase(i, n);
+    texto = s.c_str();
+}
+
+// Saves an element in place through the element file manager; closes it after a good save when
+// asked. The full save (a new element goes to save-as) lands with the viewer's file operations.
+bool Guarda_En_Sitio(TVisor_QuorvGPSPocket& v, TElementoGPS* e, bool cerrar) {
+    TFicherosElementos* f = FicherosElementos();
+    if (!e || !f) return false;
+    const bool ok = f->Guarda_Como(e->nombre, *e, "");
+    if (ok && cerrar) v.Elimina_Objeto(e, 0);
+    return ok;
+}
+
+// A file manager's entry chosen in a list stands for the first element of the file it opens.
+TElementoGPS* Primer_Hijo_Cargado(TElementoGPS* e) {
+    auto* m = dynamic_cast<TManagerFiles*>(e);
+    if (!m) return e;
+    if (!m->Load() || !m->elemento) return nullptr;
+    VectorP<TElementoGPS> hijos(4, 4, false);
+    m->elemento->ObtenHijos_Adv(hijos, nullptr);
+    return hijos.Num_Elem() > 0 ? hijos.Elem(0) : nullptr;
+}
+
+}  // namespace
+
+// The engine interface's answer, forwarded unchanged.
+void Responde_Dialogo_Visor(void* contexto, const TRespuestaDialogo& r) {
+    auto* v = static_cast<TVisor_QuorvGPSPocket*>(contexto);
+    switch (r.tipo) {
+        case RESPUESTA_MESSAGEBOX:
+            v->EndMessageBox(r.resultado);
+            break;
+        case RESPUESTA_INPUTTEXT:
+            v->EndInputText(r.resultado, r.texto);
+            break;
+        case RESPUESTA_ASKRADIO:
+            v->EndAskRadio(r.resultado, r.indice);
+            break;
+        case RESPUESTA_ASKGEOCODE:
+            if (r.geocode) v->EndAskGeoCode(r.resultado, *r.geocode);
+            break;
+        case RESPUESTA_PROPERTIES:
+            v->EndProperties(r.elemento, r.resultado);
+            break;
+        case RESPUESTA_LISTS:
+            v->EndLists(r.elemento, nullptr, r.elegido);
+            break;
+        case RESPUESTA_FILEOPEN:
+            v->EndFileOpen(r.resultado, r.texto, r.indice);
+            break;
+    }
+}
+
+// ---- the viewer's dialogs -------------------------------------------------------------------------
+
+namespace {
+
+// The text naming a file that does not exist (DuvidAZI line 50); false when it exists.
+bool Falta_Fichero(const TStringNomFitx& f, DString& error) {
+    if (TFitxUtils::Verifica_Existencia_Archivo(f)) return false;
+    // idioma-lineas: DuvidAZI 50
+    error = Formatea_Texto(Texto_Idioma(SECCION_DUVIDAZI, 50).c_str(), {f.nom_fitx_ext()});
+    return true;
+}
+
+}  // namespace
+
+int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int codigo) {
+    TCallbacksHost* h = Host();
+    if (!h || !h->Hay_Listas()) return 0;
+    DlgStat = codigo;
+    DlgElem = e;
+    const int tipo = codigo == kDlgAdjuntos ? kListaAdjuntos : kListaElementos;
+    return h->Listas(e, tipo, nullptr, static_cast<EFlagsContextMenuElemGPS>(kFlagsListaSimple), nullptr);
+}
+
+bool TVisor_QuorvGPSPocket::Muestra_Imagen(TStringNomFitx& fichero, DString& error, const char* titulo, int) {
+    if (Falta_Fichero(fichero, error)) return false;
+    if (TCallbacksHost* h = Host()) h->Foto_View(fichero, titulo, error);
+    return true;
+}
+
+bool TVisor_QuorvGPSPocket::Muestra_Texto(const char* fichero, DString& error, const char* titulo, int) {
+    const TStringNomFitx f(fichero ? fichero : "");
+    if (Falta_Fichero(f, error)) return false;
+    if (TCallbacksHost* h = Host()) h->Text_View(f.nom_total(), titulo);
+    return true;
+}
+
+void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {
+    if (TCallbacksHost* h = Host()) h->Cierra_Foto_View();
+}
+
+void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {
+    if (TCallbacksHost* h = Host()) h->Cierra_Text_View();
+}
+
+// ---- the dialog-step stack -----------------------------------------------------------------------
+
+void TVisor_QuorvGPSPocket::Apila_Dlg(const TElemPilaDlgStats& paso) {
+    PilaDlgStats.Inserta(new TElemPilaDlgStats(paso));
+}
+
+TElementoGPS* TVisor_QuorvGPSPocket::Desapila_Dlg() {
+    if (PilaDlgStats.Num_Elem() == 0) {
+        DlgStat = 0;
+        return nullptr;
+    }
+    const int ultimo = PilaDlgStats.Base() + PilaDlgStats.Num_Elem() - 1;
+    const TElemPilaDlgStats paso = PilaDlgStats[ultimo];
+    PilaDlgStats.Elimina(ultimo);
+    DlgStat = paso.estado;
+    DlgTexto = paso.texto;
+    return paso.elemento;
+}
+
+void TVisor_QuorvGPSPocket::Vacia_Pila_Dlg() {
+    PilaDlgStats.Vacia();
+}
+
+void TVisor_QuorvGPSPocket::Continua_Pasos() {
+    TElementoGPS* e = Desapila_Dlg();
+    DlgElem = e;
+    switch (DlgStat) {
+        case 17:
+            Guarda_En_Sitio(*this, e, false);
+            break;
+        case 18:
+        case 52:
+            Pregunta_Guardar(e);
+            break;
+        case 32:
+            Abre_Fichero(TStringNomFitx(DlgTexto.c_str()), 0, "", true, -1);
+            break;
+        // 20 (clear everything, then quit) and 21 (clear everything) run the clear-all of the
+        // start-up and closing part; until it lands the record stays as popped.
+        default:
+            break;
+    }
+}
+
+void TVisor_QuorvGPSPocket::Pregunta_Guardar(TElementoGPS* e) {
+    if (!e || !Datos) return;
+    DString texto;
+    texto = Formatea_Texto(Texto_Idioma(SECCION_DUVIDAZI, 52).c_str(),
+                           {TFicherosElementos::Nom_Fitx_Ext(e->nombre)});
+    texto << " " << Texto_Idioma(SECCION_DUVIDAZI, 8);
+    DlgStat = 52;
+    DlgElem = e;
+    Datos->MessageBox(texto.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 4131);
+}
+
+bool TVisor_QuorvGPSPocket::RefreshMenu() {
+    const bool r = Menu_Refrescar;
+    Menu_Refrescar = false;
+    return r;
+}
+
+// ---- the answers ---------------------------------------------------------------------------------
+
+void TVisor_QuorvGPSPocket::EndMessageBox(int boton) {
+    if (DlgStat == 26 || DlgStat == 33) {
+        // The demonstration start (on-road 26, off-road 33) runs here once the dialog answer
+        // actions land, whatever the button.
+        DlgStat = 0;
+        return;
+    }
+    if (DlgStat == 52) {
+        if (boton == 2) {
+            Vacia_Pila_Dlg();
+            DlgStat = 0;
+            return;
+        }
+        if (boton == 7) {
+            Elimina_Objeto(DlgElem, 0);
+            Continua_Pasos();
+            return;
+        }
+        if (boton == 6) {
+            DlgStat = 0;
+            if (Guarda_En_Sitio(*this, DlgElem, true)) Continua_Pasos();
+            return;
+        }
+    }
+    Vacia_Pila_Dlg();
+    DlgStat = 0;
+}
+
+void TVisor_QuorvGPSPocket::EndAskRadio(int resultado, int) {
+    const int codigo = DlgStat;
+    DlgStat = 0;
+    if (resultado != 1) return;
+    // 48 starts the chosen broadcast channel, 49 downloads the chosen data list: they plug in here
+    // with the broadcast and the data-download parts.
+    (void)codigo;
+}
+
+void TVisor_QuorvGPSPocket::EndInputText(int resultado, const char* texto) {
+    const DString t = texto ? texto : "";
+    const int codigo = DlgStat;
+    if (codigo == 7 && resultado == 1) {
+        if (DlgElem && Datos) Datos->Renombra_Fichero(DlgElem, t.c_str());
+        Avisa_DatosModif(nullptr);
+    }
+    switch (codigo) {
+        case 1:
+        case 3:
+        case 4:
+        case 5:
+        case 9:
+        case 17:
+        case 19:
+        case 41:
+        case 47:
+        case 35:
+        case 13:
+            // Answered by their own dialogs: a stray text leaves them pending.
+            return;
+        default:
+            break;
+    }
+    // 54 (a one-point track named by the text) and 23 to 25 (mobile thresholds 0 to 2) act only on
+    // a confirmed text; their actions plug in with the dialog answer actions. So do 10, 11 and 34
+    // (the track operations), 38 and 39 (new waypoint file, new route), 53 (new waypoint) and 28
+    // (map rotation).
+    if (resultado == 1 && codigo == 44) {
+        DString linea("Debug Input: ");
+        linea << t;
+        RegistraComun(linea.c_str(), false);
+    }
+    DlgElem = nullptr;
+    DlgStat = 0;
+}
+
+void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
+    Avisa_DatosModif(e);
+    TConfig* c = Config();
+    if (Config_Manager && DlgStat == 2 && e && Config_Manager->Busca_Elemento_GPS(*e) && c) {
+        const TConfigManagerMain::TInstantanea& s = Config_Manager->instantanea;
+        if (c->Datum != s.datum && Datos) Datos->Cambia_Datums_Todo(s.datum, c->Datum);
+        if (c->num_idioma != s.idioma || c->voice != s.voz) Cambia_Idioma(c->num_idioma);
+        if (c->WindowsMaximizeMode != s.maximizar)
+            if (TCallbacksHost* h = Host()) h->Actu_Screen();
+        if (Config_LeeString("Directorios", "Maps2", "") != s.texto_visor) {
+            // The catalogue scan of the start-up part runs again from here when it lands.
+            Mapas_Indexados = false;
+        }
+        if (s.flag_visor && Datos && Datos->fleet.Fuente_Activa(0)) {
+            if (Datos->fleet.Hay_Movil_Activo()) {
+                Datos->fleet.Para_Moving_Map(0);
+                ActuChecks();
+            }
+            Conmuta_Moving_Map();
+        }
+        // The relief images' reset and the static-navigation switch of the fleet plug in here with
+        // the elevation models and the router.
+        if (c->Advanced_Level != s.nivel_avanzado) Menu_Refrescar = true;
+        if (c->CircunferenciaRueda_p != s.circunferencia_rueda && FuncionesHAL().HAL_SetWheel)
+            FuncionesHAL().HAL_SetWheel(static_cast<float>(c->CircunferenciaRueda_p));
+        const bool pregunta = c->AskReRoutingAtStart;
+        if (pregunta != s.pregunta_recalculo) {
+            DString pasos = Config_LeeString("Windows", "UIPageInitialSteps", "");
+            if (pregunta) {
+                if (!std::strstr(pasos.c_str(), kPasoContinuar)) {
+                    DString nuevo(kPasoContinuar);
+                    nuevo << "," << pasos;
+                    pasos = nuevo;
+                }
+            } else {
+                DString con_coma(kPasoContinuar);
+                con_coma << ",";
+                Quita_Todo(pasos, con_coma.c_str());
+                Quita_Todo(pasos, kPasoContinuar);
+            }
+            Config_EscribeString("Windows", "UIPageInitialSteps", pasos.c_str());
+        }
+    }
+    if (Config_Manager && DlgStat == 36 && c) {
+        if (c->num_idioma != Config_Manager->instantanea.idioma) Cambia_Idioma(c->num_idioma);
+        // The start-up's second stage runs here when it lands.
+    }
+    if ((DlgStat == 3 || DlgStat == 4) && e) {
+        if (resultado >= 1) {
+            e->Set_Flag(kFlagElementoNuevo, false);
+            e->Predeterminar();
+            TElementoGPS* padre = e->GetPadre();
+            if (DlgStat == 3 && padre) {
+                padre->Set_Flag(bGuardarDirecto, true);
+                DlgStat = 0;
+                Guarda_En_Sitio(*this, padre, false);
+                return;
+            }
+            Zoom_Todo(false, nullptr);
+        } else {
+            if (e == Ultima_Alarma) Ultima_Alarma = nullptr;
+            Elimina_Objeto(e, 0);
+        }
+    }
+    // 13 (centre on the position the page edited) plugs in here with the view commands.
+    if (DlgStat == 47 && Datos) Datos->fleet.Guarda_Alarmas();
+    if ((DlgStat == 22 || DlgStat == 55) && Datos) {
+        // A calculated route or a track shown in the zoom-to page. Accepting a route with an
+        // itinerary starts its simulated drive, 2 brings the view back to the position, and any
+        // other way out cancels the navigation without itinerary: those land with navigation.
+        // What remains here: any other way out drops a calculated itinerary.
+        if (auto* t = dynamic_cast<TTrackRutaBase*>(Datos->Busca_Track_o_Ruta(DlgElem))) {
+            const bool itinerario = t->Tiene_Camino();
+            if (itinerario && resultado != 1 && resultado != 2) Elimina_Objeto(t, 0);
+        }
+    }
+    // 35 (navigate to the picked position) plugs in here with the dialog answer actions.
+    if (DlgStat != 49) DlgStat = 0;
+}
+
+void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS* elegido) {
+    switch (DlgStat) {
+        case kDlgAdjuntos:
+            // The attachment's owner becomes the selection; playing the attachment lands with the
+            // attachment playback.
+            if (auto* f = dynamic_cast<TFitxCont*>(elegido); f && Datos && f->GetPadre())
+                Datos->currentElement = f->GetPadre();
+            break;
+        case 1:
+            elegido = Primer_Hijo_Cargado(elegido);
+            if (Datos) Datos->waypointFiles.Set_Indice_Lista(false);
+            // Going to the chosen waypoint lands with navigation; a choice that is no waypoint
+            // keeps the code.
+            if (elegido && elegido->Tipo_Obj() == TOG_Baliza) DlgStat = 0;
+            break;
+        case 5:
+            // The navigation along the chosen track or route lands with navigation.
+            DlgStat = 0;
+            break;
+        case 40:
+            // The layer-set action plugs in with the dialog answer actions.
+            DlgStat = 0;
+            DlgElem = nullptr;
+            break;
+        default:
+            break;
+    }
+    // The temporary result lists the chooser showed go whatever was chosen: after the choice has
+    // been acted on, since it may be one of their waypoints.
+    if (!Datos) return;
+    TVecBalizas& v = Datos->waypointFiles;
+    for (int i = v.Num_Ficheros() - 1; i >= 0; --i)
+        if (TBalizas* f = v.Fichero(i); f && f->modo == kBalizasResultado) {
+            if (Datos->currentElement &&
+                (Datos->currentElement == f || f->Busca_Elemento_GPS(*Datos->currentElement)))
+                Datos->currentElement = nullptr;
+            v.Elimina_Fichero(i);
+        }
+}
+
+void TVisor_QuorvGPSPocket::EndFileOpen(int resultado, const char* ruta, int indice_filtro) {
+    const int codigo = DlgStat;
+    if (codigo == 9 && resultado == 1 && ruta) {
+        Config_EscribeInt("Windows", "Last_Open_Format", indice_filtro);
+        DlgStat = 0;
+        Abre_Fichero(TStringNomFitx(ruta), 0, "", true, -1);
+        return;
+    }
+    if ((codigo == 17 || codigo == 19) && resultado == 1 && ruta && DlgElem) {
+        TElementoGPS* e = DlgElem;
+        const TStringNomFitx anterior = e->nombre;
+        TStringNomFitx destino(ruta);
+        if (!*destino.extension()) {
+            TPalabrasStr filtros;
+            DString lista = DlgTexto;
+            const int n = filtros.Lee(lista, "|", 256, true);
+            const int i = 2 * indice_filtro + 1;
+            const DString patron = i >= 0 && i < n ? DString(filtros[i]) : DString();
+            std::string ext;
+            for (const char* p = patron.c_str(); *p; ++p)
+                if (*p != '*' && *p != '.') ext += *p;
+            if (!ext.empty()) destino.Cambia_Ext(ext.c_str());
+        }
+        TFicherosElementos* f = FicherosElementos();
+        const bool ok = f && f->Guarda_Como(destino, *e, "");
+        if (!ok) e->nombre = anterior;
+        if (ok) {
+            Zoom_Todo(false, nullptr);
+            if (codigo == 19) Elimina_Objeto(e, 0);
+        }
+        if (Datos) Datos->Invalida_Listas_Archivos();
+        Continua_Pasos();
+        return;
+    }
+    DlgStat = 0;
+}
+
+void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode& lugar) {
+    if (resultado == 1 && DlgStat == 14 && Datos) {
+        // The place found: centred at the scale of the coarsest loaded map, marked with the cross.
+        if (lugar.posicion.Es_Valido() || ReCalcula_Coord_Geocode(lugar)) {
+            const float escala = Escala_Mapa_Mas_Basto();
+            Dc_Pocket.Centra_En_Coord_Escala(lugar.posicion, escala);
+            Dc_Pocket.Marca_Vista_Movida(kVistaMovidaUsuario);
+            Coord_Elegida = lugar.posicion;
+        }
+    }
+    // 41 (a waypoint at the place) and 51 (sort a waypoint file by distance to it) plug in with
+    // the dialog answer actions; until then they only reset the record.
+    if (Datos) Datos->mapSet.ClearGeocodeCache();
+    DlgStat = 0;
+}
+
+// The view scale (pixels per metre) at which the loaded map with the most metres per pixel shows
+// at its own resolution; 0 (keep the scale) when no map has a resolution.
+float TVisor_QuorvGPSPocket::Escala_Mapa_Mas_Basto() {
+    VectorP<TMapa> mapas(8, 8, false);
+    Datos->mapSet.Lista_Mapas_Reales(mapas);
+    float mayor = 0;
+    for (int i = 0; i < mapas.Num_Elem(); ++i)
+        if (TMapa* m = mapas.Elem(i)) mayor = std::max(mayor, m->Metros_Por_Pixel());
+    return mayor > 1e-7f ? 1.0f / mayor : 0.0f;
+}
