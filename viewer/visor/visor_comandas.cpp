@@ -291,7 +291,7 @@ void TVisor_QuorvGPS_Comun::Reproduce_Adjunto_Seleccion(TElementoGPS* lista, con
         }
     }
     if (menos_dos && indice < 0) {
-        Avisa_Listas(lista, kDlgListaAdjuntos, nullptr);
+        Avisa_Listas(lista, kDlgListaAdjuntos);
         return;
     }
     DString mensaje;
