@@ -32,17 +32,20 @@ bool Lanza_Xdg_Open(const std::string& argumento_original) {
     return true;
 }
 
-// The handler would run these rather than show them.
+// The handler would run these rather than show them: launchers, scripts and program images (an
+// emulator may be the handler of the latter).
 bool Es_Ejecutable_Indirecto(const std::string& fichero) {
     static const char kDesktop[] = ".desktop";
     const size_t n = sizeof kDesktop - 1;
     if (fichero.size() >= n && ::strcasecmp(fichero.c_str() + fichero.size() - n, kDesktop) == 0) return true;
     std::FILE* f = std::fopen(fichero.c_str(), "rb");
     if (!f) return true;
-    char inicio[2] = {0, 0};
-    const size_t leidos = std::fread(inicio, 1, 2, f);
+    char inicio[4] = {0, 0, 0, 0};
+    const size_t leidos = std::fread(inicio, 1, sizeof inicio, f);
     std::fclose(f);
-    return leidos == 2 && inicio[0] == '#' && inicio[1] == '!';
+    if (leidos >= 2 && inicio[0] == '#' && inicio[1] == '!') return true;
+    if (leidos >= 2 && inicio[0] == 'M' && inicio[1] == 'Z') return true;
+    return leidos == 4 && inicio[0] == 0x7F && inicio[1] == 'E' && inicio[2] == 'L' && inicio[3] == 'F';
 }
 
 }  // namespace

@@ -216,7 +216,11 @@ TEST_F(FicherosOpsTest, NoPathStartsAProgramOrLoadsALibrary) {
     Escribe(trabajo_ + "/lanza.desktop", "[Desktop Entry]\n");
     Escribe(trabajo_ + "/doc.txt", "text");
     ASSERT_EQ(chmod((trabajo_ + "/ejecutable.txt").c_str(), 0755), 0);
-    for (const char* f : {"prog.sh", "lanza.desktop", "ejecutable.txt", "falta.txt"})
+    Escribe(trabajo_ + "/imagen.avi", "MZ\x90");
+    Escribe(trabajo_ + "/elf.dat",
+            "\x7f"
+            "ELF\x02");
+    for (const char* f : {"prog.sh", "lanza.desktop", "ejecutable.txt", "falta.txt", "imagen.avi", "elf.dat"})
         EXPECT_FALSE(visor_->Abre_Con_Shell(TStringNomFitx((trabajo_ + "/" + f).c_str()), "")) << f;
     DString error;
     EXPECT_FALSE(visor_->ShellOpen(TStringNomFitx((trabajo_ + "/falta.txt").c_str()), "", error));
@@ -452,13 +456,21 @@ TEST_F(FicherosOpsTest, TheLastElevationModelRemovedInFull3DLeavesMode1) {
     EXPECT_EQ(visor_->Dc_Pocket.Modo_3D(), 1);
 }
 
-TEST_F(FicherosOpsTest, TheFileExplorerGetsTheFolderNeverTheFile) {
+TEST_F(FicherosOpsTest, TheShellGetsDocumentsFoldersAndWebAddresses) {
     Escribe(trabajo_ + "/doc.txt", "text");
+    // The file explorer gets the folder, never the file.
     visor_->Show_File_Explorer(TStringNomFitx((trabajo_ + "/doc.txt").c_str()));
     EXPECT_EQ(Abiertos(1), (std::vector<std::string>{trabajo_}));
     visor_->Show_File_Explorer(TStringNomFitx((trabajo_ + "/none").c_str()));
     visor_->Show_File_Explorer(TStringNomFitx((trabajo_ + "/bin").c_str()));
     EXPECT_EQ(Abiertos(2), (std::vector<std::string>{trabajo_, trabajo_ + "/bin"}));
+    // A relative path is the program folder's; addresses go only as http or https.
+    EXPECT_TRUE(visor_->Abre_Con_Shell(TStringNomFitx("trabajo/doc.txt"), "-x"));
+    EXPECT_EQ(Abiertos(3).back(), carpeta_ + "/trabajo/doc.txt");
+    EXPECT_FALSE(visor_->Abre_Con_Shell(TStringNomFitx("ftp://example.org/a.txt"), ""));
+    EXPECT_FALSE(visor_->Abre_Con_Shell(TStringNomFitx("https://example.org/a b"), ""));
+    EXPECT_TRUE(visor_->Abre_Con_Shell(TStringNomFitx("https://example.org/a.html"), ""));
+    EXPECT_EQ(Abiertos(4).back(), "https://example.org/a.html");
 }
 
 }  // namespace
