@@ -67,6 +67,8 @@ void TVisor_QuorvGPS_Comun::Guarda_Archivo(TElementoGPS* e, bool cerrar) {
     Log_Linea("---> Save File : ", e->nombre.nom_total());
     if (e->Flag(kFlagNuevo) || e->nombre.IsEmpty()) {
         Guarda_Archivo_Como(e, cerrar);
+        // Without a dialog to answer, the queued steps go on at once.
+        if (!Hay_Dialogo_Fichero()) Continua_Pasos();
         return;
     }
     TFicherosElementos* fe = FicherosElementos();
