@@ -380,7 +380,7 @@ bool TVisor_QuorvGPS_Comun::Guarda_Espacio(const TStringNomFitx& fichero, DStrin
 
 // ---- closing -----------------------------------------------------------------------------------
 
-bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool parar_tiempo_real) {
+bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool parar_tiempo_real, int) {
     if (Datos && Datos->fleet.Movil_Activo_Sin_Seleccion()) {
         API_Posiciones = false;
         if (!Config_LeeBool("Com", "ActivateMovingMap_at_Start", false)) Datos->fleet.Para_Todo();

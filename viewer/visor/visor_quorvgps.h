@@ -140,7 +140,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // How a command is shown: check style (0 plain, non-zero a check item), checked, shown, enabled.
     /*  8 */ virtual void Estado_Comanda(TComandasQuorvGPS id, int& estilo, int& marcada, uint8_t& visible,
                                          uint8_t& activa, const char* texto);
-    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real);
+    // The command id that asks for the closing (the main program's pages pass theirs) is not read.
+    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real, int comanda = -1);
     /* 10 */ virtual bool Menu_Contextual(TVectorComandas& menu, const TPointIG& punto);
     // 1 when the command was handled, 0 when the number is unknown; pasa is handed on unread, the
     // numeric argument is -1 when the caller has none.
