@@ -225,6 +225,9 @@ void TVisor_QuorvGPS_Comun::Continua_Pasos() {
     DlgElem = paso.elemento;
     DlgTexto = paso.texto;
     switch (DlgStat) {
+        case 17:
+            Guarda_Archivo(DlgElem, false);
+            break;
         case 18:
         case 52:
             Pregunta_Guardar(DlgElem);
@@ -242,7 +245,7 @@ void TVisor_QuorvGPS_Comun::Continua_Pasos() {
             break;
         }
         default:
-            // Saving in place (17) lands with the file commands; the record stays as popped.
+            // The record stays as popped.
             break;
     }
 }

@@ -132,16 +132,7 @@ bool TVisor_QuorvGPS_Comun::Menu_Contextual(TVectorComandas&, const TPointIG&) {
 bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS, TElementoGPS*, const char*) {
     return false;
 }
-bool TVisor_QuorvGPS_Comun::Elimina_Objeto(TElementoGPS*, int) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Guarda_Modificados(bool) {
-    return true;
-}
 bool TVisor_QuorvGPS_Comun::Accion_Elemento(TElementoGPS*, int) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Abre_Con_Shell(const TStringNomFitx&, const char*) {
     return false;
 }
 void TVisor_QuorvGPS_Comun::Set_Config_Str(const char* seccion, const char* clave, const char* valor) {

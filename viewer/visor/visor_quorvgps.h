@@ -16,7 +16,9 @@
 //   visor_camara.cpp       the camera recentring on the followed element, as far as painting needs it
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
-//   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+//   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento),
+//                          downloads and the refusal of programs and libraries
+//   visor_guardar.cpp      saving, deleting, renaming, sub-tracks, removing elements, the shell
 //   visor_dialogos.cpp     the host dialogs' answers (End*), the queued dialog steps
 //   visor_puntero.cpp      pointer input, the hit test, selection, the wheel zoom and the tap hint
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
@@ -279,6 +281,24 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Zoom_A_Rectangulo(const TRectCoord& r, float margen_m, bool animar);
     bool Zoom_A_Elemento(TElementoGPS* e, float metros_pixel, float margen_m, bool animar);
 
+    // ---- downloads, saving, deleting, renaming, sub-tracks, the shell (visor_ficheros.cpp,
+    // visor_guardar.cpp) -----------------------------------------------------------------------
+    // A program or library path is refused with its message (and logged): true when refused.
+    bool Rechaza_Programa(const TStringNomFitx& fichero);
+    // Downloads an http or https address into a new temporary file named after the address or the
+    // server's name; false (nothing left behind) when refused or failed.
+    bool Descarga_Para_Abrir(const DString& url, TStringNomFitx& local);
+    bool Descarga_URL_Fichero(const char* url, const TStringNomFitx& local, const char* titulo,
+                              DString* nombre_servidor);
+    void Guarda_Archivo(TElementoGPS* e, bool cerrar);
+    void Guarda_Archivo_Como(TElementoGPS* e, bool cerrar);
+    void Borra_Fichero_Disco(TElementoGPS* e, const char* opciones);
+    void Borra_Elemento(TElementoGPS* e, const char* opciones);
+    void Renombra_Elemento(TElementoGPS* e, const char* opciones);
+    void Olvida_Elemento(TElementoGPS* e);
+    void Guarda_Subtrack(TElementoGPS* e);
+    void Show_File_Explorer(const TStringNomFitx& ruta);
+
     // ---- command execution's shared operations (visor_comandas.cpp) ----------------------------
     void Propiedades_Elemento(TElementoGPS* e);
     // 1 when the element was closed; 0 when it stays (a failed save, or a question asked).
@@ -479,6 +499,9 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     static void Texto_Version(DString& texto);
     static int GetVersionNumDll();
     static void Normaliza_Version(DString& texto);
+    // The shell's open (visor_guardar.cpp): false with "file not found" in the error text when
+    // Abre_Con_Shell refuses.
+    bool ShellOpen(const TStringNomFitx& fichero, const char* parametros, DString& error);
     // Painting into the map gadget's context (visor_pintado.cpp).
     void RepintateI(IDC& destino, const TRectIG* rect, bool rapido);
     // Real-time (visor_tiempo_real.cpp).
