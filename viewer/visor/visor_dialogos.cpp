@@ -184,7 +184,9 @@ void TVisor_QuorvGPSPocket::Continua_Pasos() {
     DlgElem = e;
     switch (DlgStat) {
         case 17:
+            // A save ends by walking the rest of the queue, so every queued save runs.
             Guarda_En_Sitio(*this, e, false);
+            Continua_Pasos();
             break;
         case 18:
         case 52:
@@ -239,7 +241,8 @@ void TVisor_QuorvGPSPocket::EndMessageBox(int boton) {
         }
         if (boton == 6) {
             DlgStat = 0;
-            if (Guarda_En_Sitio(*this, DlgElem, true)) Continua_Pasos();
+            Guarda_En_Sitio(*this, DlgElem, true);
+            Continua_Pasos();
             return;
         }
     }

@@ -367,12 +367,16 @@ bool TVisor_QuorvGPSPocket::SetFocus_Objeto_Coords(const TPointIG& p, bool solo_
 
 void TVisor_QuorvGPSPocket::Selecciona_Elemento(TElementoGPS* e) {
     if (g_seleccionando || !Datos || e == Datos->currentElement) return;
-    g_seleccionando = true;
+    // The host's selection notice may select again: that call is dropped. The guard is released
+    // however the notice ends.
+    struct TGuarda {
+        TGuarda() { g_seleccionando = true; }
+        ~TGuarda() { g_seleccionando = false; }
+    } guarda;
     Datos->currentElement = e;
     Elemento_Resaltado = nullptr;
     Avisa_ObjetoSelecc();
     Solicita_Repintado(nullptr);
-    g_seleccionando = false;
 }
 
 void TVisor_QuorvGPSPocket::Borra_Punto_Seleccionado() {

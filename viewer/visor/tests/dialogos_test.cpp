@@ -157,6 +157,40 @@ TEST_F(DialogosTest, AfterNoTheNextQueuedQuestionFollowsAndCancelEndsTheChain) {
     EXPECT_EQ(host_->Cajas().size(), antes + 2);
 }
 
+TEST_F(DialogosTest, AQueuedSaveAndAYesGoOnWithTheNextStep) {
+    TElementoGPS* track = Abre_Track();
+    ASSERT_NE(track, nullptr);
+    const std::string guardado = carpeta_ + "/saved.gpx";
+    track->nombre = TStringNomFitx(guardado.c_str());
+    TVolGPS otro(nullptr);
+    otro.nombre = TStringNomFitx((carpeta_ + "/other.gpx").c_str());
+    TVisor_QuorvGPS_Comun::TElemPilaDlgStats paso;
+    paso.estado = 52;
+    paso.elemento = &otro;
+    visor_->Apila_Dlg(paso);
+    paso.estado = 17;
+    paso.elemento = track;
+    visor_->Apila_Dlg(paso);
+    const size_t antes = host_->Cajas().size();
+    visor_->Continua_Pasos();
+    EXPECT_TRUE(std::filesystem::exists(guardado));
+    ASSERT_EQ(host_->Cajas().size(), antes + 1);  // then the question about the other element
+    EXPECT_NE(host_->Cajas().back().find("other.gpx"), std::string::npos) << host_->Cajas().back();
+    EXPECT_EQ(visor_->DlgElem, &otro);
+
+    // Yes saves and closes the element asked about, then the next queued question follows.
+    std::filesystem::remove(guardado);
+    paso.estado = 52;
+    paso.elemento = &otro;
+    visor_->Apila_Dlg(paso);
+    Pendiente(52, track);
+    Engine().EndMessageBox(6);
+    EXPECT_TRUE(std::filesystem::exists(guardado));
+    EXPECT_EQ(host_->Cajas().size(), antes + 2);
+    EXPECT_EQ(visor_->DlgStat, 52);
+    EXPECT_EQ(visor_->DlgElem, &otro);
+}
+
 TEST_F(DialogosTest, TheQuestionBeforeClosingIsASystemModalYesNoCancel) {
     int estilo = 0;
     Engine().SetCallbackMessageBox(
