@@ -62,16 +62,6 @@ void Quita_Todo(DString& texto, const char* palabra) {
     texto = s.c_str();
 }
 
-// Saves an element in place through the element file manager; closes it after a good save when
-// asked. The full save (a new element goes to save-as) lands with the viewer's file operations.
-bool Guarda_En_Sitio(TVisor_QuorvGPSPocket& v, TElementoGPS* e, bool cerrar) {
-    TFicherosElementos* f = FicherosElementos();
-    if (!e || !f) return false;
-    const bool ok = f->Guarda_Como(e->nombre, *e, "");
-    if (ok && cerrar) v.Elimina_Objeto(e, 0);
-    return ok;
-}
-
 // A file manager's entry chosen in a list stands for the first element of the file it opens.
 TElementoGPS* Primer_Hijo_Cargado(TElementoGPS* e) {
     auto* m = dynamic_cast<TManagerFiles*>(e);
@@ -162,55 +152,8 @@ void TVisor_QuorvGPSPocket::Apila_Dlg(const TElemPilaDlgStats& paso) {
     PilaDlgStats.Inserta(new TElemPilaDlgStats(paso));
 }
 
-TElementoGPS* TVisor_QuorvGPSPocket::Desapila_Dlg() {
-    if (PilaDlgStats.Num_Elem() == 0) {
-        DlgStat = 0;
-        return nullptr;
-    }
-    const int ultimo = PilaDlgStats.Base() + PilaDlgStats.Num_Elem() - 1;
-    const TElemPilaDlgStats paso = PilaDlgStats[ultimo];
-    PilaDlgStats.Elimina(ultimo);
-    DlgStat = paso.estado;
-    DlgTexto = paso.texto;
-    return paso.elemento;
-}
-
 void TVisor_QuorvGPSPocket::Vacia_Pila_Dlg() {
     PilaDlgStats.Vacia();
-}
-
-void TVisor_QuorvGPSPocket::Continua_Pasos() {
-    TElementoGPS* e = Desapila_Dlg();
-    DlgElem = e;
-    switch (DlgStat) {
-        case 17:
-            // A save ends by walking the rest of the queue, so every queued save runs.
-            Guarda_En_Sitio(*this, e, false);
-            Continua_Pasos();
-            break;
-        case 18:
-        case 52:
-            Pregunta_Guardar(e);
-            break;
-        case 32:
-            Abre_Fichero(TStringNomFitx(DlgTexto.c_str()), 0, "", true, -1);
-            break;
-        // 20 (clear everything, then quit) and 21 (clear everything) run the clear-all of the
-        // start-up and closing part; until it lands the record stays as popped.
-        default:
-            break;
-    }
-}
-
-void TVisor_QuorvGPSPocket::Pregunta_Guardar(TElementoGPS* e) {
-    if (!e || !Datos) return;
-    DString texto;
-    texto = Formatea_Texto(Texto_Idioma(SECCION_DUVIDAZI, 52).c_str(),
-                           {TFicherosElementos::Nom_Fitx_Ext(e->nombre)});
-    texto << " " << Texto_Idioma(SECCION_DUVIDAZI, 8);
-    DlgStat = 52;
-    DlgElem = e;
-    Datos->MessageBox(texto.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 4131);
 }
 
 bool TVisor_QuorvGPSPocket::RefreshMenu() {
@@ -241,8 +184,8 @@ void TVisor_QuorvGPSPocket::EndMessageBox(int boton) {
         }
         if (boton == 6) {
             DlgStat = 0;
-            Guarda_En_Sitio(*this, DlgElem, true);
-            Continua_Pasos();
+            // The save walks the rest of the queue, whatever it gave.
+            Guarda_Archivo(DlgElem, true);
             return;
         }
     }
@@ -306,8 +249,8 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
         if (c->WindowsMaximizeMode != s.maximizar)
             if (TCallbacksHost* h = Host()) h->Actu_Screen();
         if (Config_LeeString("Directorios", "Maps2", "") != s.texto_visor) {
-            // The catalogue scan of the start-up part runs again from here when it lands.
             Mapas_Indexados = false;
+            Indexa_Mapas(nullptr, false, true);
         }
         if (s.flag_visor && Datos && Datos->fleet.Fuente_Activa(0)) {
             if (Datos->fleet.Hay_Movil_Activo()) {
@@ -341,7 +284,7 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
     }
     if (Config_Manager && DlgStat == 36 && c) {
         if (c->num_idioma != Config_Manager->instantanea.idioma) Cambia_Idioma(c->num_idioma);
-        // The start-up's second stage runs here when it lands.
+        Carga_AutoOpen2();
     }
     if ((DlgStat == 3 || DlgStat == 4) && e) {
         if (resultado >= 1) {
@@ -351,7 +294,7 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             if (DlgStat == 3 && padre) {
                 padre->Set_Flag(bGuardarDirecto, true);
                 DlgStat = 0;
-                Guarda_En_Sitio(*this, padre, false);
+                Guarda_Archivo(padre, false);
                 return;
             }
             Zoom_Todo(false, nullptr);

@@ -532,12 +532,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void EndAskGeoCode(int resultado, TGeoCode& geocode);
     // The queued dialog steps, last in first out.
     void Apila_Dlg(const TElemPilaDlgStats& paso);
-    TElementoGPS* Desapila_Dlg();
     void Vacia_Pila_Dlg();
-    // Pops the newest step into the pending record and acts on its code.
-    void Continua_Pasos();
-    // The yes/no/cancel question whether to save a modified element (pending code 52).
-    void Pregunta_Guardar(TElementoGPS* e);
     // Whether the menus need rebuilding since the last call.
     bool RefreshMenu();
     float Escala_Mapa_Mas_Basto();
@@ -584,8 +579,6 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // What the external-application channel answers with.
     IDatosEngine* Datos_Engine = nullptr;  // not owned
     TEstadoAPI Estado_API;
-    // The text the pending dialog's answer needs (a save dialog's filters, a queued file name).
-    DString DlgTexto;
     // A press waits for its release.
     uint8_t Puntero_Abajo = 0;
     // How long the last hit test took, in milliseconds.
