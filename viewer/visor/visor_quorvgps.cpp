@@ -18,6 +18,7 @@
 #include "maps/raster/cache_celdas.h"
 #include "maps/vista_mapas.h"
 #include "platform/clock.h"
+#include "platform/escritorio.h"
 #include "platform/tarjetas.h"
 #include "platform/threads.h"
 #include "maps/catalogo/indice_mapas.h"
@@ -143,8 +144,12 @@ bool TVisor_QuorvGPS_Comun::Guarda_Modificados(bool) {
 bool TVisor_QuorvGPS_Comun::Accion_Elemento(TElementoGPS*, int) {
     return false;
 }
-bool TVisor_QuorvGPS_Comun::Abre_Con_Shell(const TStringNomFitx&, const char*) {
-    return false;
+// The device shell's "Open" in its safe form: web addresses only over http and https, files only as
+// documents (never a program); the parameters are not handed on.
+bool TVisor_QuorvGPS_Comun::Abre_Con_Shell(const TStringNomFitx& fichero, const char*) {
+    const std::string f = fichero.nom_total();
+    if (f.compare(0, 7, "http://") == 0 || f.compare(0, 8, "https://") == 0) return plat::Abre_URL(f);
+    return plat::Abre_Documento(f);
 }
 void TVisor_QuorvGPS_Comun::Set_Config_Str(const char* seccion, const char* clave, const char* valor) {
     Config_EscribeString(seccion, clave, valor);
@@ -234,10 +239,6 @@ void TVisor_QuorvGPSPocket::Set_Datos(TDatos_QuorvGPS_Pocket* hub) {
 void TVisor_QuorvGPSPocket::Set_Ventana_Principal(plat::TVentanaUI* ventana) {
     Ventana = ventana;
     Dc_Pocket.Set_Ventana(ventana ? ventana->Superficie() : nullptr);
-}
-
-void TVisor_QuorvGPSPocket::Ejec_QuorvGPS_API(uint32_t codigo, intptr_t palabra) {
-    Ejecuta_Mensaje_API(Datos_Engine, Estado_API, codigo, palabra);
 }
 
 // ---- host callbacks --------------------------------------------------------------------------
