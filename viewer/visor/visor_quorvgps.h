@@ -17,6 +17,9 @@
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
 //   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+//   visor_api.cpp          the external-application requests (Ejec_QuorvGPS_API, Ejecuta_Peticion_API)
+//   visor_alertas.cpp      proximity alerts and the attachment player
+//   visor_enlaces.cpp      the navigation link, web pages, the status report, the viewer's global fields
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
 // answer their default bodies below until those parts land.
 #pragma once
