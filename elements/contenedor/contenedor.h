@@ -158,6 +158,8 @@ class TContenedor : public TElementoGPS {
     VectorP<TExtensionGPXcont>* extensiones = nullptr;
     DString texto_campo_principal;
     uint8_t flag = 0;  // set: the filtered search finds nothing
+    // Set once an alert played the attachments: alerts play them once, requests always.
+    bool reproducido = false;
 
   private:
     VectorP<TExtensionGPXcont>& Extensiones();

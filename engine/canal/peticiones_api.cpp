@@ -38,30 +38,6 @@ void Abre_Fichero(IDatosEngine& datos, const DString& ruta) {
     if (TCallbacksHost* c = Callbacks()) c->Actu_Checks();
 }
 
-// The text before the first comma: the whole text when it has none or begins with one.
-DString Numero_Orden(const DString& texto) {
-    for (int i = 1; i < texto.strlen(); ++i)
-        if (texto[i] == ',') return texto.Mid(0, i);
-    return texto;
-}
-
-void Texto_F(IDatosEngine& datos, const DString& parametros, DString& respuesta) {
-    const DString n = Numero_Orden(parametros);
-    if (n == "0") {
-        respuesta = "hello world!";
-    } else if (n == "1") {
-        respuesta = "Comanda NO Implementada!";
-    } else if (n == "2" || n == "3") {
-        datos.Ejecuta_Texto_Flota(parametros, respuesta);
-    } else if (n == "4" || n == "5" || n == "6" || n == "7") {
-        datos.Ejecuta_Comando_Texto(parametros, respuesta);
-        if ((n == "6" || n == "7") && Callbacks()) Callbacks()->Invalidate(true);
-    } else {
-        respuesta = "Error: command unknown:";
-        respuesta << parametros;
-    }
-}
-
 void Peticion_Transporte(IDatosEngine& datos, int transporte) {
     TCanalAPI& canal = CanalAPI();
     DString comando, parametros, error;
@@ -72,7 +48,7 @@ void Peticion_Transporte(IDatosEngine& datos, int transporte) {
     RegistraComun(linea.c_str(), true);
     if (comando == "F") {
         DString respuesta;
-        Texto_F(datos, parametros, respuesta);
+        if (Texto_F_API(datos, parametros, respuesta) && Callbacks()) Callbacks()->Invalidate(true);
         canal.Responde_Datos(respuesta, transporte);
     } else if (comando == "D") {
         Abre_Fichero(datos, parametros);
@@ -95,9 +71,37 @@ void Peticion_Transporte(IDatosEngine& datos, int transporte) {
 
 }  // namespace
 
+IDatosEngine& Datos_API(IDatosEngine* datos) {
+    static TDatosNulos nulos;
+    return datos ? *datos : nulos;
+}
+
+DString Numero_Orden_API(const DString& texto) {
+    for (int i = 1; i < texto.strlen(); ++i)
+        if (texto[i] == ',') return texto.Mid(0, i);
+    return texto;
+}
+
+bool Texto_F_API(IDatosEngine& datos, const DString& parametros, DString& respuesta) {
+    const DString n = Numero_Orden_API(parametros);
+    if (n == "0") {
+        respuesta = "hello world!";
+    } else if (n == "1") {
+        respuesta = "Comanda NO Implementada!";
+    } else if (n == "2" || n == "3") {
+        datos.Ejecuta_Texto_Flota(parametros, respuesta);
+    } else if (n == "4" || n == "5" || n == "6" || n == "7") {
+        datos.Ejecuta_Comando_Texto(parametros, respuesta);
+        return n == "6" || n == "7";
+    } else {
+        respuesta = "Error: command unknown:";
+        respuesta << parametros;
+    }
+    return false;
+}
+
 void Ejecuta_Mensaje_API(IDatosEngine* datos, TEstadoAPI& estado, uint32_t codigo, intptr_t palabra) {
-    TDatosNulos nulos;
-    IDatosEngine& d = datos ? *datos : nulos;
+    IDatosEngine& d = Datos_API(datos);
     DString linea;
     linea.Dsprintf("TVisor_QuorvGPSPocket::Ejec_QuorvGPS_API %d", static_cast<int>(codigo));
     RegistraComun(linea.c_str(), true);

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/strings/dstring.h"
+
 class IDatosEngine;
 
 constexpr uint32_t WM_QUORVGPS_API = 17698;
@@ -23,3 +25,11 @@ struct TEstadoAPI {
 
 // One request; datos may be null (no hub: its commands answer as an empty hub does).
 void Ejecuta_Mensaje_API(IDatosEngine* datos, TEstadoAPI& estado, uint32_t codigo, intptr_t palabra);
+
+// The number of a request's parameters: the text before the first comma, the whole text when it
+// has none or begins with one.
+DString Numero_Orden_API(const DString& texto);
+// The text request "F" by its number; true when the map needs a repaint after it (6 and 7).
+bool Texto_F_API(IDatosEngine& datos, const DString& parametros, DString& respuesta);
+// The hub, or without one the answers of an empty hub.
+IDatosEngine& Datos_API(IDatosEngine* datos);

@@ -11,7 +11,9 @@
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
 // genera_simbolos --sonidos OUTDIR: writes the moving map's default tones "splimit.wav" (the
-// speed-limit warning) and "Alarm1.wav" (the alarm), short 16-bit PCM tones.
+// speed-limit warning), "Alarm1.wav" (the waypoint alarm), "ruc.wav" (the attachment that plays
+// without asking), "soundClick.wav", "soundMaxVelocityReached.wav" and "300.wav", short 16-bit
+// PCM tones.
 // The output is the same on every run.
 #include <cmath>
 #include <cstdio>
@@ -231,8 +233,8 @@ bool Modelo_Flecha(const fs::path& fichero, const TColorIG& c) {
     for (int i = 0; i < 4; ++i) {
         const double* a = contorno[i];
         const double* b = contorno[(i + 1) % 4];
-        std::fprintf(f, "QUAD=[%g,%g,0]:[%g,%g,0]:[%g,%g,1]:[%g,%g,1]\r\n", a[0], a[1], b[0], b[1], b[0], b[1], a[0],
-                     a[1]);
+        std::fprintf(f, "QUAD=[%g,%g,0]:[%g,%g,0]:[%g,%g,1]:[%g,%g,1]\r\n", a[0], a[1], b[0], b[1], b[0],
+                     b[1], a[0], a[1]);
     }
     return std::fclose(f) == 0;
 }
@@ -346,7 +348,10 @@ int Sonidos(const fs::path& salida) {
     std::error_code ec;
     fs::create_directories(salida, ec);
     const bool ok =
-        Escribe_Tono(salida / "splimit.wav", 1200, 250) && Escribe_Tono(salida / "Alarm1.wav", 660, 400);
+        Escribe_Tono(salida / "splimit.wav", 1200, 250) && Escribe_Tono(salida / "Alarm1.wav", 660, 400) &&
+        Escribe_Tono(salida / "ruc.wav", 990, 300) && Escribe_Tono(salida / "soundClick.wav", 2000, 30) &&
+        Escribe_Tono(salida / "soundMaxVelocityReached.wav", 1500, 350) &&
+        Escribe_Tono(salida / "300.wav", 520, 300);
     if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", salida.string().c_str());
     return ok ? 0 : 1;
 }
@@ -401,7 +406,8 @@ int main(int argc, char** argv) {
     if (!Marca_Sin_Fijo(internas / "error.png") ||
         !Modelo_Flecha(modelos / "TrianguloDNP_3.3di", TColorIG(220, 0, 0)) ||
         !Modelo_Flecha(modelos / "TrianguloDNP_3_GREEN.3di", TColorIG(0, 170, 0))) {
-        std::fprintf(stderr, "genera_simbolos: cannot write the moving map's symbols in %s\n", salida.string().c_str());
+        std::fprintf(stderr, "genera_simbolos: cannot write the moving map's symbols in %s\n",
+                     salida.string().c_str());
         return 1;
     }
     return 0;

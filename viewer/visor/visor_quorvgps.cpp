@@ -18,6 +18,7 @@
 #include "maps/raster/cache_celdas.h"
 #include "maps/vista_mapas.h"
 #include "platform/clock.h"
+#include "platform/escritorio.h"
 #include "platform/tarjetas.h"
 #include "platform/threads.h"
 #include "maps/catalogo/indice_mapas.h"
@@ -222,10 +223,6 @@ void TVisor_QuorvGPSPocket::Set_Datos(TDatos_QuorvGPS_Pocket* hub) {
 void TVisor_QuorvGPSPocket::Set_Ventana_Principal(plat::TVentanaUI* ventana) {
     Ventana = ventana;
     Dc_Pocket.Set_Ventana(ventana ? ventana->Superficie() : nullptr);
-}
-
-void TVisor_QuorvGPSPocket::Ejec_QuorvGPS_API(uint32_t codigo, intptr_t palabra) {
-    Ejecuta_Mensaje_API(Datos_Engine, Estado_API, codigo, palabra);
 }
 
 // ---- host callbacks --------------------------------------------------------------------------

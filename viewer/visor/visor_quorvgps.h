@@ -21,6 +21,9 @@
 //   visor_guardar.cpp      saving, deleting, renaming, sub-tracks, removing elements, the shell
 //   visor_dialogos.cpp     the host dialogs' answers (End*), the queued dialog steps
 //   visor_puntero.cpp      pointer input, the hit test, selection, the wheel zoom and the tap hint
+//   visor_api.cpp          the external-application requests (Ejec_QuorvGPS_API, Ejecuta_Peticion_API)
+//   visor_alertas.cpp      proximity alerts and the attachment player
+//   visor_enlaces.cpp      the navigation link, web pages, the status report, the viewer's global fields
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
 // answer their default bodies below until those parts land.
 #pragma once
@@ -338,6 +341,20 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
     bool Recenter_CamaraExaclava();
 
+    // ---- proximity alerts and attachments (visor_alertas.cpp) ----------------------------------
+    // The proximity check after a new position of the followed mobile.
+    void Alerta_Proximidad(const TPuntoCoord& p, TDatosMovilMovingMap* movil);
+    // Plays one attachment of the element's container (index 0 or more) or those a mode allows
+    // (-1 all, -2 all but sounds, -3 only the alarm attachment, -4 all but it), as a playback kind
+    // (2 waypoint alert, 11 speed-camera alert, 9 request); true when any played.
+    bool Reproduce_Adjunto(TElementoGPS* e, int tipo, const char* datos, int indice, int parametro,
+                           const char* titulo);
+    // Every allowed attachment of the element, as a request (the hub's attachment hook).
+    bool Reproduce_Adjuntos(TElementoGPS* e, int parametro);
+    // The content of the file's variant in the user's language ("_" and the short code before
+    // the extension), else of the file itself; false when neither opens.
+    static bool Lee_Texto_Idioma(const TStringNomFitx& fichero, DString& texto);
+
     // ---- the map-window state and queries ------------------------------------------------------
     TDatos_QuorvGPS* Hub() const { return Datos; }
     IDC_QuorvGPS& Vista() { return *Dc; }
@@ -510,6 +527,21 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Paso_Temporizador(uint8_t& repinta);
     void Programa_Fin_CPU100(uint32_t ms);
     bool Paso_Animacion_Visor(uint32_t transcurrido, uint8_t& repinta);
+
+    // ---- external-application requests (visor_api.cpp) ----------------------------------------
+    // One coded request; 1, or for codes 19 and 20 the navigation's result. The text is emptied
+    // except for 19 and 20.
+    int Ejecuta_Peticion_API(int codigo, DString& texto);
+
+    // ---- links, web pages, the status report, the viewer's fields (visor_enlaces.cpp) ----------
+    // A "zelnor://navigateto/" link; true when it started a navigation.
+    bool Abre_Link_Navegacion(const char* texto);
+    void Abre_Fichero_Web(const char* url) override;
+    // The status report archive beside the first data folder.
+    void Crea_Informe_Estado();
+    // The archive's name for a local time ("Zelnor_yyyymmdd_hhm_report.zip").
+    static DString Nombre_Informe_Estado(const TTempsLocal& hora);
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
 
     // ---- painting steps (visor_pintado.cpp) ----------------------------------------------------
     void Prepara_Pintado();

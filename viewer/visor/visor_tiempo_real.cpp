@@ -161,7 +161,8 @@ void TVisor_QuorvGPS_Comun::Procesa_Movil(TDatosMovilMovingMap* movil) {
     movil->intakeFlag = 1;
     if (!nuevo) return;
     if (!sin_seguir) Cambio_Mapa_Automatico(p, movil);
-    // Proximity alerts and route following run here once their parts land.
+    Alerta_Proximidad(p, movil);
+    // Route following runs here once its part lands.
 }
 
 void TVisor_QuorvGPS_Comun::Vigila_Parada(int indice) {
