@@ -435,7 +435,13 @@ bool Cuerpo_Tramo_Lento(void* user, DString& resultado, TMonitorProc* monitor) {
 
 bool TVisor_QuorvGPS_Comun::Busca_Tramo_Lento(TPeticionTramoVisor& p) {
     if (!Datos) return false;
+    // The cancel may delete the route to fill when it is a calculated one of the collection.
+    const bool en_coleccion = Datos->Busca_Ruta(p.q.ruta) != nullptr;
     Cancela_Navegacion(false);
+    if (en_coleccion && !Datos->Busca_Ruta(p.q.ruta)) {
+        p.q.ruta = nullptr;
+        return false;
+    }
     TTramoLento t{this, &p};
     DString resultado;
     // idioma-lineas: MovingMap 128
