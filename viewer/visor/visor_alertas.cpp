@@ -208,10 +208,11 @@ bool TVisor_QuorvGPS_Comun::Reproduce_Adjunto(TElementoGPS* e, int tipo, const c
         return true;
     }
     DString nombre = f.nom_fitx_ext();
+    DString error;
     if (ext == "jpg" || ext == "bmp" || ext == "cbmp" || ext == "png" || ext == "svg")
-        return Muestra_Imagen(f, nombre.c_str());
+        return Muestra_Imagen(f, error, nombre.c_str(), parametro);
     if (ext == "txt" || ext == "htm" || ext == "html" || ext == "xhtml")
-        return Muestra_Texto(f.nom_total(), nombre.c_str());
+        return Muestra_Texto(f.nom_total(), error, nombre.c_str(), parametro);
     return Abre_Con_Shell(f, datos);
 }
 

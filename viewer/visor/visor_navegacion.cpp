@@ -351,7 +351,7 @@ void TVisor_QuorvGPS_Comun::Navega_Baliza(TBaliza* w, TGeoCode* lugar) {
         }
     }
     flota.Navega_A_Baliza(seguida);
-    Ejecuta_Comanda(kComandaRefrescaDestino, 0, "", nullptr);
+    Ejecuta_Comanda(kComandaRefrescaDestino, 0, "", -1);
 }
 
 bool TVisor_QuorvGPS_Comun::Calcula_Ruta_OnRoad(TGeoCode& inicio, TGeoCode& destino, TRuta* ruta,
@@ -392,7 +392,7 @@ bool TVisor_QuorvGPS_Comun::Calcula_Ruta_OnRoad(TGeoCode& inicio, TGeoCode& dest
             DlgElem = ruta;
         }
     }
-    Ejecuta_Comanda(kComandaRefrescaDestino, 0, "", nullptr);
+    Ejecuta_Comanda(kComandaRefrescaDestino, 0, "", -1);
     return ok;
 }
 
