@@ -320,14 +320,13 @@ TEST_F(Conjunto, TheOpenerAndTheCatalogue) {
     EXPECT_EQ(Nombres(set, false), "two.imp,one.imp");
 
     // Loading the catalogue keeps one map as the virtual empty map, then opens up to two maps
-    // that are not loaded.
+    // that are not loaded; the virtual map counts as empty, so the first one opened replaces it.
     set.Carga_Mapas_Catalogo();
     EXPECT_FALSE(Config_LeeBool("Mapa", "LoadAllMaps", true));
     EXPECT_EQ(abridor.pedidos, (std::vector<std::string>{"one.imp", "one.imp", "two.imp"}));
-    ASSERT_EQ(set.Num_Mapas(), 3);
-    EXPECT_TRUE(set.GetMapa(0)->virtual_);
-    EXPECT_STREQ(set.GetMapa(1)->nombre.d_str().c_str(), "one.imp");
-    EXPECT_STREQ(set.GetMapa(2)->nombre.d_str().c_str(), "two.imp");
+    ASSERT_EQ(set.Num_Mapas(), 2);
+    EXPECT_STREQ(set.GetMapa(0)->nombre.d_str().c_str(), "one.imp");
+    EXPECT_STREQ(set.GetMapa(1)->nombre.d_str().c_str(), "two.imp");
 
     VectorP<TElementoGPS> hijos(5, 5, false);
     EXPECT_EQ(set.ObtenHijos_Adv(hijos, nullptr), 2);
