@@ -11,10 +11,13 @@
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "comms/protocols/catalogo_protocolos.h"
+#include "elements/contenedor/contenedor.h"
 #include "elements/ficheros/ficheros_elementos.h"
+#include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/interfaz/engine_interface.h"
 #include "platform/clock.h"
+#include "tracks/vol_gps.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -24,6 +27,14 @@ std::atomic<uint32_t> g_tick_comprobacion{0};
 
 // Yes, no and cancel with the question icon, system-modal.
 constexpr int kEstiloPreguntaGuardar = 4131;
+// OK with the stop icon, system-modal.
+constexpr int kEstiloAvisoAdjunto = 4112;
+// The playback kind of an attachment the user asked for from the selection.
+constexpr int kReproduccionSeleccion = 5;
+// The list dialog's code for the attached files of an element.
+constexpr int kDlgListaAdjuntos = 56;
+
+TReproductorAdjuntos g_reproductor = nullptr;
 
 void Log_Comanda(const char* prefijo, TComandasQuorvGPS id, const char* fin) {
     DString l = prefijo;
@@ -123,6 +134,12 @@ void Instala_Comandas_Visor() {
         Instala_Comandas_Vista();
         Instala_Comandas_Movil();
     });
+}
+
+TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f) {
+    TReproductorAdjuntos antes = g_reproductor;
+    g_reproductor = f;
+    return antes;
 }
 
 uint32_t Tick_Comprobacion_Seleccion() {
@@ -273,6 +290,61 @@ void TVisor_QuorvGPS_Comun::Continua_Pasos() {
             // Saving in place (17) lands with the file commands; the record stays as popped.
             break;
     }
+}
+
+TContenedor* TVisor_QuorvGPS_Comun::Contenedor_Seleccion() {
+    TElementoGPS* s = Datos ? Datos->currentElement : nullptr;
+    if (!s) return nullptr;
+    if (s->Tipo_Obj() == TOG_Track) {
+        TVolGPS* t = Datos->Busca_Track(s);
+        const int i = Subindice_Seleccionado[0];
+        if (!t || !t->Puntos.Existe(i)) return nullptr;
+        if (TContenedor* c = t->Puntos[i].contenedor) return c;
+        // A point without attachments answers with its segment's.
+        const int inicio = t->Inicio_Tramo(i);
+        if (!t->Puntos.Existe(inicio) || !t->Puntos[inicio].tramo) return nullptr;
+        return t->Puntos[inicio].tramo->contenedor;
+    }
+    if (s->Tipo_Obj() == TOG_Baliza) {
+        TBaliza* b = Datos->Busca_Baliza(s);
+        return b ? b->GetContenedor(-1) : nullptr;
+    }
+    return nullptr;
+}
+
+void TVisor_QuorvGPS_Comun::Reproduce_Adjunto_Seleccion(TElementoGPS* lista, const char* texto) {
+    TContenedor* c = Contenedor_Seleccion();
+    if (!c || c->adjuntos.Num_Elem() == 0) return;
+    int indice = -1;
+    bool menos_dos = false;
+    if (texto && *texto) {
+        const TStringNomFitx nombre(texto);
+        for (int i = 0; i < c->adjuntos.Num_Elem() && indice < 0; ++i)
+            if (c->adjuntos.Hay_Elem(i) && c->adjuntos.Elem(i)->nombre == nombre) indice = i;
+        menos_dos = indice < 0 && std::strcmp(texto, "-2") == 0;
+        if (menos_dos) {
+            // The one attachment that is neither an icon nor a small picture, when there is one.
+            int unico = -1, cuenta = 0;
+            for (int i = 0; i < c->adjuntos.Num_Elem(); ++i) {
+                if (!c->adjuntos.Hay_Elem(i)) continue;
+                const int tipo = c->adjuntos.Elem(i)->Tipo();
+                if (tipo == kAdjuntoIcono || tipo == kAdjuntoImagenPequenya) continue;
+                ++cuenta;
+                unico = i;
+            }
+            if (cuenta == 1) indice = unico;
+        }
+    }
+    if (menos_dos && indice < 0) {
+        Avisa_Listas(lista, kDlgListaAdjuntos, nullptr);
+        return;
+    }
+    DString mensaje;
+    const bool reproducido =
+        g_reproductor && g_reproductor(*this, c, kReproduccionSeleccion, &mensaje, indice);
+    if (!reproducido && !mensaje.IsEmpty() && Datos)
+        // idioma-lineas: DuvidAZI 1
+        Datos->MessageBox(mensaje.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), kEstiloAvisoAdjunto);
 }
 
 bool TVisor_QuorvGPS_Comun::Coord_Centro_Vista(TPuntoCoord& c) {

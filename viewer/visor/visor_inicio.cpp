@@ -4,15 +4,18 @@
 #include "viewer/visor/visor_inicio.h"
 
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "base/files/fitx_utils.h"
 #include "base/monitors/procesos_lentos.h"
+#include "base/monitors/reloj_tierra.h"
 #include "base/services/servicios.h"
 #include "elements/capas/capa_polilineas.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/interfaz/engine_interface.h"
 #include "engine/perfil/cjto_fitx_perfil.h"
 #include "maps/catalogo/indice_mapas.h"
@@ -93,11 +96,6 @@ void Anyade_Lista(Vector<TStringNomFitx>& ficheros, const VectorP<TStringNomFitx
 }
 
 }  // namespace
-
-plat::TCerrojo& Cerrojo_Catalogo() {
-    static plat::TCerrojo cerrojo;
-    return cerrojo;
-}
 
 bool Ejecuta_En_Ventana_Visor(TVisor_QuorvGPSPocket& visor, TMonitorProc& monitor, std::function<void()> f) {
     plat::TVentanaUI* v = visor.Ventana_Principal();
@@ -183,7 +181,10 @@ void TVisor_QuorvGPSPocket::Carga_Inicio_Hilo(TMonitorProc& monitor) {
     Indexa_Mapas(&monitor, false, Config_LeeBool("Mapa", "Scan_forMaps_At_Start", true));
     if (!Datos || monitor.HayStop()) return;
     if (Config_LeeBool("Mapa", "LoadAllMaps", false))
-        Ejecuta_En_Ventana_Visor(*this, monitor, [this] { Datos->mapSet.Carga_Mapas_Catalogo(); });
+        Ejecuta_En_Ventana_Visor(*this, monitor, [this] {
+            TBloqueoCatalogo bloqueo;
+            Datos->mapSet.Carga_Mapas_Catalogo();
+        });
     if (monitor.HayStop()) return;
     if (En_OnRoad())
         Ejecuta_En_Ventana_Visor(*this, monitor,
@@ -255,7 +256,16 @@ void TVisor_QuorvGPSPocket::Carga_AutoOpen1(const char* fichero, int ancho, int 
 
 void TVisor_QuorvGPSPocket::Carga_AutoOpen2() {
     if (Config_LeeBool("Com", "ActivateMovingMap_at_Start", false)) Activa_Moving_Map(1);
-    // The sound packs and the data-download list are not built yet: their steps have nothing to run.
+    if (std::strstr(Config_LeeString("Windows", "UIPageInitialSteps", "").c_str(),
+                    "stepShowPageIdioma:never"))
+        Sonidos_Movil().Instala_Pack_Sonidos();
+    if (Datos && Config_LeeBool("Directorios", "HasToDownloadDemoData", false)) {
+        // idioma-lineas: Opciones 269, DuvidAZI 1
+        if (Datos->MessageBox(Texto_Idioma("Opciones", 269).c_str(),
+                              Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 4) == 6 &&
+            Lista_Descargas(0))
+            Config_EscribeBool("Directorios", "HasToDownloadDemoData", false);
+    }
     const int comanda = Config_LeeInt("General", "ExecCommand_at_Start", 0);
     if (comanda > 0) {
         Ejecuta_Comanda(comanda, 0, nullptr, -1);
@@ -295,11 +305,10 @@ void TVisor_QuorvGPSPocket::Indexa_Mapas(TMonitorProc* monitor, bool forzar, boo
     if (Mapas_Indexados && !forzar) return;
     if (!Datos || !Datos->catalogue) return;
     if (monitor) {
+        if (monitor->HayStop()) return;
         TProgresoEscaneo progreso;
-        plat::TCerrojo& cerrojo = Cerrojo_Catalogo();
-        cerrojo.Entra();
+        TBloqueoCatalogo bloqueo;
         Datos->catalogue->Actualiza_Indice(&progreso, escanear);
-        cerrojo.Sale();
     } else {
         TEscaneo e{this, escanear};
         DString resultado;
@@ -371,7 +380,7 @@ bool TVisor_QuorvGPS_Comun::Guarda_Espacio(const TStringNomFitx& fichero, DStrin
 
 // ---- closing -----------------------------------------------------------------------------------
 
-bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool parar_tiempo_real) {
+bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool parar_tiempo_real, int) {
     if (Datos && Datos->fleet.Movil_Activo_Sin_Seleccion()) {
         API_Posiciones = false;
         if (!Config_LeeBool("Com", "ActivateMovingMap_at_Start", false)) Datos->fleet.Para_Todo();
@@ -393,12 +402,15 @@ void TVisor_QuorvGPS_Comun::Borra_Todo(bool flag) {
     if (flag && Config_LeeBool("Windows", "Cargar_Ultimos_Objetos", true))
         Guarda_Espacio(Fichero_Espacio, nullptr);
     Dc->Borra_Proyeccion();
-    hub.mapSet.Vacia();
-    hub.waypointFiles.Vacia();
-    hub.routes.Vacia();
-    hub.tracks.Vacia();
-    hub.elevationModels.Vacia();
-    hub.mapSet.Actualiza_Orden_Mapas();
+    {
+        TRelojTierra reloj(true);
+        hub.mapSet.Vacia();
+        hub.waypointFiles.Vacia();
+        hub.routes.Vacia();
+        hub.tracks.Vacia();
+        hub.elevationModels.Vacia();
+        hub.mapSet.Actualiza_Orden_Mapas();
+    }
     Ultima_Alarma = nullptr;
     Zoom_Todo(true, nullptr);
     Dc->Guarda_Escala(-1.0);

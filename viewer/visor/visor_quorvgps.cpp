@@ -526,6 +526,7 @@ void TVisor_QuorvGPSPocket::Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lis
                 if (TMapa* m = hub.mapSet.GetMapa(i)) lista.Inserta(m);
             const int catalogo = lista.Num_Elem();
             if (hub.catalogue) {
+                TBloqueoCatalogo bloqueo;
                 VectorP<TMapa> entradas(10, 10, false);
                 if (Config_LeeBool("Mapa", "Show_All_Maps", false)) {
                     for (int i = 0; i < hub.catalogue->Num_Mapas(); ++i)

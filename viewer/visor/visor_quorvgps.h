@@ -140,7 +140,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // How a command is shown: check style (0 plain, non-zero a check item), checked, shown, enabled.
     /*  8 */ virtual void Estado_Comanda(TComandasQuorvGPS id, int& estilo, int& marcada, uint8_t& visible,
                                          uint8_t& activa, const char* texto);
-    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real);
+    // The command id that asks for the closing (the main program's pages pass theirs) is not read.
+    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real, int comanda = -1);
     /* 10 */ virtual bool Menu_Contextual(TVectorComandas& menu, const TPointIG& punto);
     // 1 when the command was handled, 0 when the number is unknown; pasa is handed on unread, the
     // numeric argument is -1 when the caller has none.
@@ -285,6 +286,12 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     int Cierra_Elementos(VectorP<TElementoGPS>& lista);
     // Pops the newest queued dialog step into the pending record and acts on its code.
     void Continua_Pasos();
+    // Plays an attachment of the hub's selected track point or waypoint: the one named by the
+    // text, or with "-2" the single playable one, else offers the element's attached files.
+    void Reproduce_Adjunto_Seleccion(TElementoGPS* lista, const char* texto);
+    // The attachments of the selection: the selected track point's (else its segment's), or the
+    // selected waypoint's; null when there are none.
+    TContenedor* Contenedor_Seleccion();
     bool Coord_Centro_Vista(TPuntoCoord& c);
     int Pide_Texto(const char* pregunta, const char* titulo, const char* inicial, int& abierto, int modo);
     void Cierra_Pagina(int valor);
@@ -337,7 +344,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     TElementoGPS* Ultima_Alarma = nullptr;
     std::unique_ptr<TCruzSeleccion> Cruz_Seleccion;
     std::unique_ptr<TColorv> Colorv;
-    bool API_Posiciones = true;
+    std::atomic<bool> API_Posiciones{true};  // set by the start-up thread
     int32_t DlgStat = 0;
     TElementoGPS* DlgElem = nullptr;
     DString DlgTexto;
@@ -507,7 +514,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     IDC_ZazadoROR Dc_Pocket;
     plat::TVentanaUI* Ventana = nullptr;  // not owned
     TImagenIG Imagen;
-    bool Mapas_Indexados = false;
+    std::atomic<bool> Mapas_Indexados{false};  // set by the start-up thread
     TSpeedGadgetKVX Gadget_Velocidad;
     uint32_t Fin_CPU100 = 0;
     std::atomic<bool> Modo_CPU100_Activo{false};  // read by the cell cache's loader threads
@@ -561,13 +568,16 @@ void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccion
 // moving-map, track-log and receiver commands (visor_cmd_movil.cpp).
 void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
+// The attachment playback that the selection's command plays through (container, playback kind,
+// message for the user, index or mode); true when something played. Until one is installed
+// nothing plays. Answers the player it replaces.
+using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
+                                      int indice);
+TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
 uint32_t Tick_Comprobacion_Seleccion();
-// Held while the catalogue is scanned off the main thread and while the viewer reads it.
-plat::TCerrojo& Cerrojo_Catalogo();
-
 // The engine's single viewer while it exists (null otherwise).
 TVisor_QuorvGPSPocket* Visor_Actual();
 // Installs the viewer's factory in the engine (null-safe to call twice); Retira_Visor restores the

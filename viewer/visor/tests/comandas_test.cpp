@@ -4,7 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "elements/contenedor/contenedor.h"
 #include "elements/model/flags_elemento.h"
+#include "elements/waypoints/baliza.h"
+#include "elements/waypoints/balizas.h"
+#include "engine/interfaz/engine_interface.h"
+#include "tracks/vol_gps.h"
 #include "platform/clock.h"
 #include "viewer/visor/tests/prueba_visor.h"
 
@@ -125,4 +130,148 @@ TEST_F(VisorTest, TheViewTurnsTheShortWayAndTheTiltDownShowsNo3D) {
     visor_->Velocidad_Inclinacion = 0;
     EXPECT_EQ(visor_->Modo_3D_Visible(), 1);
     visor_->Dc_Pocket.Set_Modo_3D(0);
+}
+
+namespace {
+
+struct TReproduccion {
+    TContenedor* contenedor = nullptr;
+    int tipo = 0, indice = -99, veces = 0;
+    const char* mensaje = "";
+};
+TReproduccion g_reproduccion;
+
+bool Reproduce_Registrando(TVisor_QuorvGPS_Comun&, TContenedor* c, int tipo, DString* mensaje, int indice) {
+    g_reproduccion.contenedor = c;
+    g_reproduccion.tipo = tipo;
+    g_reproduccion.indice = indice;
+    ++g_reproduccion.veces;
+    if (mensaje) *mensaje = g_reproduccion.mensaje;
+    return *g_reproduccion.mensaje == 0;
+}
+
+struct TListas {
+    TElementoGPS* elemento = nullptr;
+    int flags = 0, veces = 0;
+};
+
+}  // namespace
+
+class AdjuntosTest : public VisorTest {
+  protected:
+    void SetUp() override {
+        VisorTest::SetUp();
+        if (HasFatalFailure()) return;
+        g_reproduccion = TReproduccion();
+        antes_ = Pon_Reproductor_Adjuntos(Reproduce_Registrando);
+        EngineInterface()->SetCallbackListas(
+            [](void* c, TElementoGPS* e, int flags, const TTipoObjetoGPS*, EFlagsContextMenuElemGPS,
+               const char*) {
+                auto* l = static_cast<TListas*>(c);
+                l->elemento = e;
+                l->flags = flags;
+                ++l->veces;
+                return 1;
+            },
+            &listas_);
+        hub_->SetCallbackMessageBox(
+            [](void* c, const char*, const char*, int s, int, TCallbackQuorv*) {
+                *static_cast<int*>(c) = s;
+                return 1;
+            },
+            &estilo_);
+    }
+    void TearDown() override {
+        Pon_Reproductor_Adjuntos(antes_);
+        hub_->currentElement = nullptr;
+        VisorTest::TearDown();
+    }
+    // A waypoint of the hub, selected, with attachments of the kinds given.
+    TBaliza* Baliza_Con(const std::vector<std::pair<const char*, int>>& adjuntos) {
+        auto* f = new TBalizas(nullptr);
+        f->nombre = ("adjuntos" + std::to_string(++ficheros_) + ".wpt").c_str();
+        auto* b = new TBaliza(nullptr);
+        f->Anyade_Baliza(b, -1, false);
+        EXPECT_TRUE(hub_->waypointFiles.Anyade_Fichero(f));
+        EXPECT_TRUE(b->CreateContenedor());
+        for (const auto& a : adjuntos) b->GetContenedor(-1)->Anyade_Fichero(a.first, "", a.second);
+        hub_->currentElement = b;
+        return b;
+    }
+    TReproductorAdjuntos antes_ = nullptr;
+    TListas listas_;
+    int estilo_ = 0, ficheros_ = 0;
+};
+
+TEST_F(AdjuntosTest, MinusTwoPlaysTheSinglePlayableAttachmentAndOffersTheListOtherwise) {
+    struct Caso {
+        std::vector<std::pair<const char*, int>> adjuntos;
+        const char* texto;
+        int indice;  // -99: the list is offered, nothing plays
+    };
+    const Caso casos[] = {
+        {{{"icono.png", kAdjuntoIcono}, {"aviso.wav", kAdjuntoSonido}, {"mini.jpg", kAdjuntoImagenPequenya}},
+         "-2",
+         1},
+        {{{"aviso.wav", kAdjuntoSonido}, {"foto.jpg", kAdjuntoImagen}}, "-2", -99},
+        {{{"aviso.wav", kAdjuntoSonido}, {"foto.jpg", kAdjuntoImagen}}, "foto.jpg", 1},
+        {{{"aviso.wav", kAdjuntoSonido}, {"foto.jpg", kAdjuntoImagen}}, "", -1},
+        {{{"aviso.wav", kAdjuntoSonido}, {"foto.jpg", kAdjuntoImagen}}, "7", -1},
+    };
+    for (const Caso& c : casos) {
+        g_reproduccion = TReproduccion();
+        listas_ = TListas();
+        TBaliza* b = Baliza_Con(c.adjuntos);
+        TElementoGPS lista(TOG_Track, nullptr);
+        visor_->Reproduce_Adjunto_Seleccion(&lista, c.texto);
+        if (c.indice == -99) {
+            EXPECT_EQ(g_reproduccion.veces, 0) << c.texto;
+            EXPECT_EQ(listas_.veces, 1) << c.texto;
+            EXPECT_EQ(listas_.elemento, &lista);
+        } else {
+            ASSERT_EQ(g_reproduccion.veces, 1) << c.texto;
+            EXPECT_EQ(g_reproduccion.contenedor, b->GetContenedor(-1));
+            EXPECT_EQ(g_reproduccion.tipo, 5);
+            EXPECT_EQ(g_reproduccion.indice, c.indice) << c.texto;
+            EXPECT_EQ(listas_.veces, 0) << c.texto;
+        }
+    }
+}
+
+TEST_F(AdjuntosTest, AFailedPlaybackShowsItsMessageAndNoSelectionPlaysNothing) {
+    Baliza_Con({{"aviso.wav", kAdjuntoSonido}});
+    g_reproduccion.mensaje = "cannot play";
+    visor_->Reproduce_Adjunto_Seleccion(nullptr, "");
+    EXPECT_EQ(g_reproduccion.veces, 1);
+    EXPECT_EQ(estilo_, 4112);
+
+    // A waypoint the hub does not hold carries nothing to play.
+    TBaliza suelta(nullptr);
+    ASSERT_TRUE(suelta.CreateContenedor());
+    suelta.GetContenedor(-1)->Anyade_Fichero("aviso.wav", "", kAdjuntoSonido);
+    hub_->currentElement = &suelta;
+    g_reproduccion = TReproduccion();
+    visor_->Reproduce_Adjunto_Seleccion(nullptr, "-2");
+    EXPECT_EQ(g_reproduccion.veces, 0);
+    EXPECT_EQ(listas_.veces, 0);
+}
+
+TEST_F(AdjuntosTest, ATrackPointWithoutAttachmentsPlaysItsSegments) {
+    auto* t = new TVolGPS(&hub_->tracks);
+    hub_->tracks.Anyade_Vuelo(t, -1);
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new TPuntVol();
+        p->flags = i > 0 ? kPuntoContinua : 0;
+        t->Inserta_Punt(p, -1, false);
+    }
+    TDatosTramoTrack* tramo = t->Puntos[0].CreateTramo();
+    tramo->contenedor = new TContenedor(t);
+    tramo->contenedor->Anyade_Fichero("tramo.txt", "", kAdjuntoTexto);
+    hub_->currentElement = t;
+    visor_->Subindice_Seleccionado[0] = 2;
+    visor_->Reproduce_Adjunto_Seleccion(nullptr, "-2");
+    ASSERT_EQ(g_reproduccion.veces, 1);
+    EXPECT_EQ(g_reproduccion.contenedor, tramo->contenedor);
+    EXPECT_EQ(g_reproduccion.indice, 0);
+    visor_->Subindice_Seleccionado[0] = -1;
 }

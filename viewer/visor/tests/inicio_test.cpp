@@ -5,6 +5,7 @@
 
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/perfil/cjto_fitx_perfil.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "platform/threads.h"
@@ -188,4 +189,73 @@ TEST_F(InicioTest, AnUnreadableWorkspaceAnswersFalse) {
     DString texto;
     EXPECT_FALSE(visor_->Abre_Espacio(TStringNomFitx(ws.c_str()), &texto, "", false));
     EXPECT_FALSE(texto.IsEmpty());
+}
+
+TEST_F(InicioTest, ClosingSavesTheWorkspaceOnlyWhenAskedAndClearsEverything) {
+    ASSERT_TRUE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1));
+    ASSERT_TRUE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_drive.gpx").c_str()), 0, "", true, -1));
+    const std::string defecto = Nombre(visor_->Fichero_Espacio);
+    fs::remove(defecto);
+    struct Caso {
+        bool parar, guardar, guardado;
+    };
+    for (const Caso& c : {Caso{false, true, false}, Caso{true, false, false}, Caso{true, true, true}}) {
+        if (!Abierto_Demo()) {
+            ASSERT_TRUE(
+                visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1));
+            ASSERT_TRUE(
+                visor_->Abre_Fichero(TStringNomFitx(Demo("demo_drive.gpx").c_str()), 0, "", true, -1));
+        }
+        Config_EscribeBool("Windows", "Cargar_Ultimos_Objetos", c.guardar);
+        TLogPrueba log;
+        EXPECT_TRUE(visor_->Prepara_Cierre(c.parar));
+        EXPECT_TRUE(log.Contiene("Clear_All_2\n"));
+        EXPECT_EQ(hub_->tracks.Num_Vuelos(), 0);
+        EXPECT_EQ(hub_->mapSet.Busca_Mapa_Por_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str())),
+                  nullptr);
+        EXPECT_EQ(fs::exists(defecto), c.guardado) << c.parar << c.guardar;
+    }
+    // What was saved opens again.
+    Config_EscribeBool("Windows", "Cargar_Ultimos_Objetos", true);
+    ASSERT_TRUE(visor_->Abre_Espacio(visor_->Fichero_Espacio, nullptr, "", true));
+    EXPECT_TRUE(Abierto_Demo());
+}
+
+namespace {
+
+struct TSonidosPacks : TSonidosGrabados {
+    void Instala_Pack_Sonidos() override { ++instalados; }
+    int instalados = 0;
+};
+
+}  // namespace
+
+TEST_F(InicioTest, TheSecondStageInstallsSoundPacksAndOffersTheDemoData) {
+    TSonidosPacks sonidos;
+    Pon_Sonidos_Movil(&sonidos);
+    std::vector<std::string> preguntas;
+    hub_->SetCallbackMessageBox(
+        [](void* c, const char* texto, const char*, int estilo, int, TCallbackQuorv*) {
+            static_cast<std::vector<std::string>*>(c)->push_back(std::string(texto) + "/" +
+                                                                 std::to_string(estilo));
+            return 6;
+        },
+        &preguntas);
+    Config_EscribeInt("General", "ExecCommand_at_Start", 2425);
+    Config_EscribeString("Windows", "UIPageInitialSteps", "stepShowPageIdioma:never;");
+    Config_EscribeBool("Directorios", "HasToDownloadDemoData", true);
+    visor_->Carga_AutoOpen2();
+    EXPECT_EQ(sonidos.instalados, 1);
+    ASSERT_EQ(preguntas.size(), 1u);
+    EXPECT_EQ(preguntas[0], std::string(Texto_Idioma("Opciones", 269).c_str()) + "/4");
+    // No download list is built: the offer stays for the next start.
+    EXPECT_TRUE(Config_LeeBool("Directorios", "HasToDownloadDemoData", false));
+
+    Config_EscribeString("Windows", "UIPageInitialSteps", "stepShowPageIdioma:always;");
+    Config_EscribeBool("Directorios", "HasToDownloadDemoData", false);
+    visor_->Carga_AutoOpen2();
+    EXPECT_EQ(sonidos.instalados, 1);
+    EXPECT_EQ(preguntas.size(), 1u);
+    Config_EscribeInt("General", "ExecCommand_at_Start", 0);
+    Pon_Sonidos_Movil(nullptr);
 }
