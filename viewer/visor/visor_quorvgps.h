@@ -49,6 +49,7 @@ class TDatos_QuorvGPS;
 class TDatos_QuorvGPS_Pocket;
 class TDatosMovilMovingMap;
 class TDatosGPSActual;
+class TModeloRelieve;
 class TProyeccion;
 class TCapaPolilineas;
 class TCapasPolilineas;
@@ -89,14 +90,43 @@ struct TCruzSeleccion {
     int32_t x = 0, y = 0;
 };
 
-// The camera flight towards a place or along a moving element. Idle until the 3D part runs it;
-// the timer work reads its running flag.
+// The camera flight towards a place or along a moving element (visor_3d.cpp): the view follows it
+// as an element while it runs, and the timer work steps it. It speeds up over the first half and
+// brakes so as to stop on the target; the camera distance may go straight to the target's or rise
+// over a long flight and come down.
 class TTransicionador3D : public TElementoGPS {
   public:
     TTransicionador3D() : TElementoGPS(TOG_Tipo9, nullptr) {}
+
+    // Starts a flight from the view's centre to the target (duration 0 or less: from the screen
+    // distance, at most 7000 ms; a target scale below 0.000001 keeps the camera distance). False,
+    // and nothing starts, for a flight under 1 m or under 10 ms.
+    bool Inicia(IDC_QuorvGPS& dc, TElementoGPS* seguido, const TPuntoCoord& objetivo, int32_t duracion_ms,
+                float escala_objetivo, float rumbo);
+    // A flight to where the element is, then along with it.
+    bool Inicia_Desde_Elemento(IDC_QuorvGPS& dc, TElementoGPS* e, int32_t duracion_ms);
     // 0 not running, 1 running, 2 just finished.
-    int Paso(IDC_QuorvGPS&) { return En_Marcha ? 1 : 0; }
+    int Paso(IDC_QuorvGPS& dc);
+    // What the view follows: the current position, the heading, the answer kind and, when the
+    // flight zooms, the current scale; true while it runs.
+    bool GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int& d, int e, float& f) override;
+    static float Interpola(float a, float b, float transcurrido, float total);
+
+    int32_t Duracion = 0;
+    float Longitud = 0, Media_Longitud = 0;
+    uint32_t Tick_Inicio = 0, Tick_Fin = 0, Tick_Ultimo_Paso = 0, Tick_Primer_Paso = 0;
+    TPuntoCoord Posicion;
+    vector3D Punto_Inicio, Punto_Objetivo, Punto_Actual;
+    float Velocidad = 0, Aceleracion = 0, Rumbo_Objetivo = 0, Rumbo = -10.0f;
+    int32_t Tipo_Zoom = 0;  // 0 keep the distance, 1 start to target, 3 up to the middle and down
+    float Distancia_Inicio = 0, Distancia_Objetivo = 0, Distancia_Media = 0;
+    float Escala_Actual = -1.0f;
+    TPuntoCoord Coord_Inicio, Coord_Objetivo;
+    float Distancia_Coords = 0;
+    float Escala_Objetivo = -1.0f;
     uint8_t En_Marcha = 0;
+    int32_t Clase_Respuesta = 0;  // 2 while following an element
+    TElementoGPS* Seguido = nullptr;  // not owned; asked every step where it is
 };
 
 // The speed-radar bar of the speed gadget.
@@ -131,8 +161,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
 
     // ---- virtual slots in order ----------------------------------------------------------------
     /*  0 */ ~TVisor_QuorvGPS_Comun() override;
-    // 1-6: the elevation operations of TAltServer (no elevation model is loaded by the viewer yet:
-    // they answer no data).
+    // 1-6: the elevation operations of TAltServer, answered from the data hub's first elevation
+    // model (visor_elevacion.cpp).
     bool Imagen_Relieve_Area(TDibIG& dib, const TMatriz3& pantalla_a_mundo, int ancho, int alto, int celda,
                              int shift, int& nivel, uint32_t& tick_reintento) override;
     bool Hay_Datos_Relieve() override;
@@ -290,6 +320,31 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
                        const char* caption, bool en_hilo);
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
     bool Recenter_CamaraExaclava();
+
+    // ---- 3D mode, camera flights and following (visor_3d.cpp) ------------------------------------
+    // The 3D command: cycles the modes as Mode3Dbutton says, or takes the mode 0 to 2 the text
+    // holds, with the tilt animation where the mode changes between flat and tilted.
+    void Cambia_Modo_3D(const char* texto);
+    // Leaves full 3D for 2D (or for flat 3D); the camera comes down to height 0.
+    void Sale_3D(bool a_2d);
+    bool Relieve_Disponible();
+    // Opens the finest catalogued elevation model at a coordinate unless one is loaded; true when
+    // one is loaded now.
+    bool Abre_Relieve_En(const TPuntoCoord& c);
+    // The followed element while the viewer still knows it (and the fleet runs its source).
+    TElementoGPS* Elemento_Seguido_Valido();
+    // While set (by an outside application) the camera does not recentre on the followed element.
+    bool Centrado_Pausado = false;
+
+    // ---- elevation service (visor_elevacion.cpp) -----------------------------------------------
+    bool Alturas_Celda(TDibIG& rejilla, const TMatriz3& transformacion, int ancho, int alto, int celda,
+                       int nivel, uint32_t& expira, int& sombreado) override;
+    // The sampling grid of a screen area over the model at the index: the grid-to-model matrix, its
+    // columns and rows (samples at least 5 world units apart) and the step between them.
+    bool Prepara_Muestreo(const TMatriz3& m, TMatriz3& rejilla, int ancho, int alto, int celda, int shift,
+                          int& columnas, int& filas, int& paso, int indice);
+    // The hub's elevation model at the index with its samples readable, or null.
+    TModeloRelieve* Modelo_Relieve(int indice);
 
     // ---- the map-window state and queries ------------------------------------------------------
     TDatos_QuorvGPS* Hub() const { return Datos; }
