@@ -1,12 +1,20 @@
 // The viewer's elevation service over a synthetic model: the grid of an elevation picture coarsened
 // until its samples lie 5 world units apart, missing samples stored as 0 with a retry tick, packed
 // grid points with their levels, heights at coordinates and the terrain under a screen point.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "base/numeric/numeros.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "graphics/dc/idc.h"
+#include "graphics/opengl/idc_opengl.h"
+#include "graphics/opengl/textura_ig.h"
+#include "graphics/tests/gl_falso.h"
+#include "maps/mapa/mapa.h"
+#include "platform/draw/dibujo.h"
 #include "viewer/visor/tests/prueba_visor.h"
 #include "viewer/visor/tests/relieve_prueba.h"
 
@@ -241,4 +249,77 @@ TEST_F(ElevacionTest, InFull3DAScreenPointMeetsTheTerrainOrTheSky) {
     dc.Set_Modo_3D(1);
     ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(400, 400), c));
     EXPECT_FLOAT_EQ(c.altura, 120.0f);
+}
+
+// ---- relief mode on the recording OpenGL table ---------------------------------------------------
+
+namespace {
+
+// The vertices of the triangle strips drawn, as the recording table sees them.
+struct TMallasGrabadas {
+    const GLshort* vertices = nullptr;
+    std::vector<std::vector<int>> tiras;  // x, y, z of each vertex
+};
+TMallasGrabadas g_mallas;
+
+}  // namespace
+
+TEST_F(ElevacionTest, ReliefModeDrawsTheMapOnTheModelsTerrain) {
+    TRelieveSintetico* r = Instala_Relieve(*hub_, visor_->Dc_Pocket, 300);
+    r->pendiente_x = 0.05;
+    Reinicia_Estado_Texturas_GL();
+    OpenGL_Inicia();
+    {
+        TFalsoGL falso;
+        g_mallas = TMallasGrabadas();
+        // The terrain meshes are the strips of 16-bit vertices.
+        falso.tabla.glVertexPointer = [](GLint n, GLenum tipo, GLsizei, const void* p) {
+            g_mallas.vertices = n == 3 && tipo == GL_SHORT ? static_cast<const GLshort*>(p) : nullptr;
+        };
+        falso.tabla.glDrawArrays = [](GLenum modo, GLint primero, GLsizei n) {
+            if (modo != GL_TRIANGLE_STRIP || !g_mallas.vertices) return;
+            g_mallas.tiras.emplace_back(g_mallas.vertices + 3 * primero,
+                                        g_mallas.vertices + 3 * (primero + n));
+        };
+        IDC destino;
+        destino.view_ancho = 400;
+        destino.view_alto = 240;
+        ASSERT_TRUE(destino.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
+        DString error;
+        ASSERT_TRUE(destino.BeginOpenGL("", error)) << error.c_str();
+        destino.gl_activo = true;
+        IDC_ZazadoROR& dc = visor_->Dc_Pocket;
+        TMapa* mapa = hub_->mapSet.GetMapa(0);
+        ASSERT_NE(mapa, nullptr);
+        dc.Escala = static_cast<float>(mapa->Pixels_Por_Metro(0));
+        dc.Distancia_Desde_Escala();
+        dc.Lecturas_Completas = 1;
+        Config()->Mode3Dbutton = 1;
+        dc.Set_Modo_3D(1);
+        dc.Inclinacion = 0.8f;
+        visor_->Cambia_Modo_3D("");
+        ASSERT_EQ(dc.Modo_3D(), 2);
+        for (int i = 0; i < 2; ++i) visor_->RepintateI(destino, nullptr, false);
+        destino.EndPaintDBuffer(nullptr);
+        destino.Cerrar();
+    }
+    OpenGL_Libera();
+    Reinicia_Estado_Texturas_GL();
+    // The map's cells lie on the terrain: each strip climbs eastwards with the model's slope and
+    // is level north to south; heights below 0 are drawn at 0.
+    ASSERT_FALSE(g_mallas.tiras.empty());
+    int maxima = 0;
+    for (const std::vector<int>& t : g_mallas.tiras) {
+        ASSERT_EQ(t.size() % 6, 0u);
+        for (size_t i = 0; i + 5 < t.size(); i += 6) {
+            EXPECT_EQ(t[i], t[i + 3]);      // the strip's two rows at one column
+            EXPECT_EQ(t[i + 2], t[i + 5]);  // level along y
+            EXPECT_GE(t[i + 2], 0);
+            if (i + 8 < t.size()) {
+                EXPECT_GE(t[i + 8], t[i + 2]);  // rising along x
+            }
+            maxima = std::max(maxima, t[i + 2]);
+        }
+    }
+    EXPECT_GT(maxima, 300);
 }
