@@ -13,11 +13,14 @@
 //   visor_quorvgps.cpp     construction, fields, the small slots, states, screen keeping, settings
 //                          model, element lists and the element part's overrides
 //   visor_pintado.cpp      painting (RepintateI, Pinta and its steps, Actualiza_Colorv)
-//   visor_camara.cpp       the camera recentring on the followed element, as far as painting needs it
+//   visor_camara.cpp       the camera recentring on the followed element, with rotation and autozoom
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
 //   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
-// Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
+//   visor_3d.cpp           the 3D modes, leaving full 3D, opening a model where the view is, the
+//                          camera flight TTransicionador3D
+//   visor_elevacion.cpp    the elevation service (TAltServer) over the hub's elevation models
+// Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, online)
 // answer their default bodies below until those parts land.
 #pragma once
 #include <atomic>

@@ -4,11 +4,13 @@
 // 3D frame with its sky.
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "base/numeric/numeros.h"
 #include "elements/waypoints/baliza.h"
+#include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/tests/prueba_conjunto.h"
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
@@ -55,13 +57,27 @@ TEST_F(Modo3DTest, TheCommandCyclesAsMode3DbuttonSaysWithAndWithoutAModel) {
         float velocidad;  // of the tilt animation that starts
     };
     const Caso casos[] = {
-        {1, false, 0, "", 1, 1},  {1, false, 1, "", 1, -1}, {1, false, 2, "", 2, -1},
-        {1, false, 0, "2", 1, 1}, {2, false, 0, "", 0, 0},  {2, false, 1, "", 1, -1},
-        {3, false, 0, "", 1, 1},  {4, false, 0, "", 1, 1},  {4, false, 1, "", 1, -1},
-        {1, true, 0, "", 1, 1},   {1, true, 1, "", 2, 0},   {1, true, 2, "", 2, -1},
-        {1, true, 0, "2", 2, 1},  {2, true, 0, "", 2, 1},   {3, true, 0, "", 2, 1},
-        {4, true, 1, "", 1, -1},  {4, true, 0, "", 1, 1},   {1, true, 1, "0", 1, -1},
+        {1, false, 0, "", 1, 1},
+        {1, false, 1, "", 1, -1},
+        {1, false, 2, "", 2, -1},
+        {1, false, 0, "2", 1, 1},
+        {2, false, 0, "", 0, 0},
+        {2, false, 1, "", 1, -1},
+        {3, false, 0, "", 1, 1},
+        {4, false, 0, "", 1, 1},
+        {4, false, 1, "", 1, -1},
+        {1, true, 0, "", 1, 1},
+        {1, true, 1, "", 2, 0},
+        {1, true, 2, "", 2, -1},
+        {1, true, 0, "2", 2, 1},
+        {2, true, 0, "", 2, 1},
+        {3, true, 0, "", 2, 1},
+        {4, true, 1, "", 1, -1},
+        {4, true, 0, "", 1, 1},
+        {1, true, 1, "0", 1, -1},
         {1, true, 2, "1", 1, 0},
+        // A raster map is no elevation data: full 3D is not entered without a model.
+        {1, false, 1, "2", 1, 0},
     };
     for (const Caso& k : casos) {
         const std::string nombre = std::to_string(k.boton) + (k.modelo ? " model " : " none ") +
@@ -94,6 +110,31 @@ TEST_F(Modo3DTest, TheCommandCyclesAsMode3DbuttonSaysWithAndWithoutAModel) {
     visor_->Paso_Animacion_Visor(2000, repinta);
     EXPECT_GT(dc().Inclinacion, 0.5f);
     EXPECT_EQ(dc().Modo_3D(), 1);
+}
+
+TEST_F(Modo3DTest, ACataloguedModelThatCannotBeOpenedIsNoReliefAndLeavesTheCatalogue) {
+    ASSERT_NE(hub_->catalogue, nullptr);
+    const std::string fichero = carpeta_ + "/roto.cdem";
+    {
+        std::ofstream f(fichero);
+        f << "not a model";
+    }
+    // An entry over the view's centre, finer than a second one.
+    for (float celda : {25.0f, 5.0f}) {
+        auto* d = new TDemIndex(hub_->catalogue.get());
+        d->nombre = TStringNomFitx((celda < 10 ? fichero : carpeta_ + "/otro.cdem").c_str());
+        d->proyeccion.Copia(dc().Get_Proyeccion());
+        d->celda_x = d->celda_y = celda;
+        d->esquina1 = vector2D::XY(dc().Objetivo.x - 5000, dc().Objetivo.y - 5000);
+        d->esquina2 = vector2D::XY(dc().Objetivo.x + 5000, dc().Objetivo.y + 5000);
+        hub_->catalogue->Inserta_Dem(d);
+    }
+    ASSERT_EQ(hub_->catalogue->Num_Dems(), 2);
+    // The finest is tried, fails and goes; the answer is no relief rather than a model.
+    EXPECT_FALSE(visor_->Relieve_Disponible());
+    ASSERT_EQ(hub_->catalogue->Num_Dems(), 1);
+    EXPECT_STRNE(hub_->catalogue->Dem(0)->nombre.nom_total(), fichero.c_str());
+    EXPECT_EQ(hub_->elevationModels.Num_Combinados(), 0);
 }
 
 TEST_F(Modo3DTest, FullThreeDLiftsTheEyeAboveTheTerrainAndLeavingItBringsItDown) {
