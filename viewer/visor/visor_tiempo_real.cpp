@@ -488,7 +488,8 @@ bool TVisor_QuorvGPSPocket::Paso_Animacion_Visor(uint32_t transcurrido, uint8_t&
 
 void TVisor_QuorvGPS_Comun::Sigue_Elemento(TElementoGPS* e, bool con_transicion, int indice) {
     // A flight to the element when painting is quick enough to show it; else the view jumps.
-    if (e && con_transicion && Duracion_Pintado.load() < 500 && Transicion.Inicia_Desde_Elemento(*Dc, e, indice)) {
+    if (e && con_transicion && Duracion_Pintado.load() < 500 &&
+        Transicion.Inicia_Desde_Elemento(*Dc, e, indice)) {
         Elemento_Tras_Transicion = e;
         Activa_CPU100();
         Elemento_Seguido = &Transicion;
