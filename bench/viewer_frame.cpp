@@ -1,7 +1,8 @@
 // The viewer's whole 800 x 480 RGB565 frame of the detailed demo map with the demo drive's track,
 // its waypoints and the mobile, painted through RepintateI on one core with warm cells, at 1:1, 2:1
-// and 1:3 map pixels per screen pixel, north-up and rotated 30 degrees; beside a plain copy of the
-// frame (the floor). Frames per second are the items per second of each line.
+// and 1:3 map pixels per screen pixel, north-up and rotated 30 degrees, and in flat 3D tilted 0.8 rad
+// at the same zooms; beside a plain copy of the frame (the floor). Frames per second are the items per second
+// of each line.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -94,11 +95,16 @@ struct Escena {
         if (!carpeta.empty()) fs::remove_all(carpeta, ec);
     }
 
-    // The view at a number of map pixels per screen pixel and a rotation, the cells warmed.
-    void Prepara(double mapa_por_pantalla, float grados) {
+    // The view at a number of map pixels per screen pixel and a rotation, flat (tilt 0) or in flat
+    // 3D at a tilt in radians, the cells warmed.
+    void Prepara(double mapa_por_pantalla, float grados, float inclinacion = 0) {
         IDC_ZazadoROR& dc = visor->Dc_Pocket;
         dc.Escala = static_cast<float>(ppm_mapa / mapa_por_pantalla);
         dc.Set_Rotacion(grados * static_cast<float>(M_PI / 180.0));
+        dc.Distancia_Desde_Escala();
+        dc.Set_Modo_3D(inclinacion > 0 ? 1 : 0);
+        dc.Inclinacion = inclinacion;
+        dc.Coloca_Camara();
         for (int i = 0; i < 3; ++i) host->Pinta();
     }
 };
@@ -108,19 +114,30 @@ Escena& La_Escena() {
     return e;
 }
 
-void BM_Frame(benchmark::State& state) {
+// Frames of the view at range(0) map pixels per screen pixel, with a rotation and a tilt.
+void Mide_Frames(benchmark::State& state, float grados, float inclinacion) {
     Escena& e = La_Escena();
     if (!e.ok) {
         state.SkipWithError("the demo scene cannot be made");
         return;
     }
     const double mapa_por_pantalla = state.range(0) > 0 ? state.range(0) : 1.0 / -state.range(0);
-    e.Prepara(mapa_por_pantalla, static_cast<float>(state.range(1)));
+    e.Prepara(mapa_por_pantalla, grados, inclinacion);
     for (auto _ : state) {
         e.host->Pinta();
         benchmark::DoNotOptimize(e.host->Pixel(W / 2, H / 2));
     }
     state.SetItemsProcessed(state.iterations());
+    if (inclinacion > 0) e.Prepara(1.0, 0);
+}
+
+void BM_Frame(benchmark::State& state) {
+    Mide_Frames(state, static_cast<float>(state.range(1)), 0);
+}
+
+// The same frames in flat 3D, tilted 0.8 rad, north-up.
+void BM_Frame_3D(benchmark::State& state) {
+    Mide_Frames(state, 0, 0.8f);
 }
 
 void BM_Copia_Frame(benchmark::State& state) {
@@ -143,6 +160,7 @@ BENCHMARK(BM_Frame)
     ->Args({2, 30})
     ->Args({-3, 30})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Frame_3D)->ArgNames({"map_px"})->Arg(1)->Arg(2)->Arg(-3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Copia_Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -112,8 +112,7 @@ bool TDatos_QuorvGPS::Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valo
             return true;
         case 23:
         case 41: {
-            const auto f = ServiciosEngine().altura_relieves;
-            const float h = f ? f(currentPosition) : -20000.0f;
+            const float h = Altura_Relieve(currentPosition, -20000.0f);
             if (currentPosition.Rellenado() && h > -1000.0f) {
                 valor.SetDouble(h);
                 TElementoGPS::Prepara_String_Campo_S(campo, valor, p, ::Magnitud_Campo(campo));

@@ -8,12 +8,14 @@
 #include "base/services/servicios.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "engine/engine_library.h"
+#include "engine/hooks/servicios_engine.h"
 #include "engine/hooks/visor_datos.h"
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/icons/dib_cache.h"
 #include "maps/raster/cache_celdas.h"
 #include "maps/mapa/capas_mapa.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/modelo_relieve.h"
 #include "platform/caja_mensaje.h"
 #include "platform/dispositivo.h"
 #include "tracks/track_ruta_base.h"
@@ -343,7 +345,8 @@ bool TDatos_QuorvGPS::Anyade_Fichero_Balizas(TBalizas* b) {
 }
 
 bool TDatos_QuorvGPS::Hay_Mapas() {
-    return elevationModels.Num_Propios() > 0 || mapSet.HayMapas();
+    // Elevation data: the own models and those the layers of loaded maps give.
+    return elevationModels.Num_Combinados() > 0;
 }
 
 bool TDatos_QuorvGPS::Extension(TRectCoord& r, int flag) {
@@ -392,7 +395,21 @@ int64_t TDatos_QuorvGPS::Memoria_Usada() {
     return n + static_cast<int64_t>(sizeof(*this));
 }
 
-float TDatos_QuorvGPS::Altura_Relieve(const TPuntoCoord&) const { return -9999.0f; }
+float TDatos_QuorvGPS::Altura_Relieve(const TPuntoCoord& p, float defecto) const {
+    constexpr float kSinAltura = -100000.0f;
+    // Reading samples may load them into the model; the hub's collections stay as they are.
+    auto& modelos = const_cast<TVecRelieves&>(elevationModels).combinados;
+    for (int i = 0; i < modelos.Num_Elem(); ++i) {
+        TMapa* m = modelos.Elem(i);
+        TModeloRelieve* modelo = m ? m->Modelo_Relieve() : nullptr;
+        if (!modelo) continue;
+        const float h = modelo->Altura(p, kSinAltura);
+        if (h > kSinAltura) return h;
+    }
+    const auto f = ServiciosEngine().altura_relieves;
+    const float h = f ? f(p) : -9999.0f;
+    return h > -9999.0f ? h : defecto;
+}
 
 // ---- the Pocket form -----------------------------------------------------------------------------
 

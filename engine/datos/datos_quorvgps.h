@@ -114,9 +114,9 @@ class TDatos_QuorvGPS {
     // Bytes held by the maps, the raster cell cache, the icon cache, the catalogue, the open files
     // and the hub itself.
     int64_t Memoria_Usada();
-    // The ground altitude at a position from the elevation models, -9999 where none answers; the
-    // models answer no altitude yet, so it is -9999 everywhere.
-    float Altura_Relieve(const TPuntoCoord& p) const;
+    // The ground altitude at a position: the first elevation model with samples that has one there,
+    // else the engine's elevation service; the default where none answers.
+    float Altura_Relieve(const TPuntoCoord& p, float defecto = -9999.0f) const;
 
     // ---- track animator (animador.cpp) ---------------------------------------------------------
     // One tick of a replay mobile: the replay clock advanced by the elapsed milliseconds at the play

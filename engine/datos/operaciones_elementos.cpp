@@ -26,11 +26,6 @@ constexpr double kVelocidadDefecto = 10.0;  // m/s of a route point without a le
 constexpr double kDistanciaMinima = 0.3;    // metres between two track points of a route
 constexpr float kSinAltura = -9999.0f;
 
-float Altura_Relieves(const TPuntoCoord& p) {
-    const auto f = ServiciosEngine().altura_relieves;
-    return f ? f(p) : kSinAltura;
-}
-
 // The positions an element holds: a track's points, a waypoint list's or route's waypoints, or
 // the waypoint itself.
 void Posiciones(TElementoGPS& e, VectorP<TPuntoCoord>& out) {
@@ -219,7 +214,7 @@ int TDatos_QuorvGPS::Pon_Alturas_Relieve(TElementoGPS& w) {
     Posiciones(w, puntos);
     bool cambiado = false;
     for (int i = 0; i < puntos.Num_Elem(); ++i) {
-        const float e = Altura_Relieves(*puntos.Elem(i));
+        const float e = Altura_Relieve(*puntos.Elem(i), kSinAltura);
         if (e <= -9998.0f) continue;
         puntos.Elem(i)->altura = e;
         cambiado = true;
@@ -234,7 +229,7 @@ bool TDatos_QuorvGPS::Pon_Alturas_Track(TElementoGPS* w, int, DString& mensaje, 
     int con_altura = 0;
     for (int i = 0; i < t->Puntos.Num_Elem(); ++i) {
         if (!t->Puntos.Existe(i)) continue;
-        const float e = Altura_Relieves(t->Puntos[i].coord);
+        const float e = Altura_Relieve(t->Puntos[i].coord, kSinAltura);
         t->Puntos[i].coord.altura = e;
         if (e > -0.5f) ++con_altura;
     }

@@ -570,6 +570,12 @@ void TIndiceMapasDispositivo::Elimina_Fichero(const TStringNomFitx& fichero) {
             break;
         }
     }
+    for (int i = demEntries.Num_Elem() - 1; i >= 0; --i) {
+        if (std::strcmp(demEntries[i].nombre.nom_total(), fichero.nom_total()) == 0) {
+            demEntries.Elimina(i);
+            break;
+        }
+    }
     if (indexSaved) Guarda_Fichero_Indice();
 }
 

@@ -107,6 +107,7 @@ class TIndiceMapasDispositivo : public TElementoGPS, public TIndiceMapas {
                          int profundidad = 0);
     void Anyade_Fichero(const TStringNomFitx& fichero, bool conserva);
     void Anyade_DEM(const TStringNomFitx& fichero);
+    // Takes the entry of the file (a map or an elevation model) out of the catalogue.
     void Elimina_Fichero(const TStringNomFitx& fichero);
 
     // ---- look-ups -------------------------------------------------------------------------------

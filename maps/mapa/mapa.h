@@ -30,6 +30,7 @@ class TDibIGformat;
 class TFicheroKVX;
 struct TPuntoRed;
 class TMapaVectorialFast;
+class TModeloRelieve;
 class TMonitorProc;
 class TRectCoord;
 class TVectorComandas;
@@ -162,6 +163,9 @@ class TMapa : public TChartBase {
     virtual bool Contiene_Punto(const TPuntoCoord& p, float tolerancia);
     virtual bool Lee_Contenido(DString& error, TMonitorProc* monitor, const char* opciones, int pregunta);
     virtual TMapa* Get_Relieve() { return nullptr; }
+    // The samples of an elevation element; none for a map and for an elevation element whose
+    // samples cannot be read (maps/mapa/modelo_relieve.h).
+    virtual TModeloRelieve* Modelo_Relieve() { return nullptr; }
     virtual bool Es_Entrada_Catalogo() const { return false; }
     // Snaps a position onto the routing network of the map's vector map (red_mapa.cpp); the radius
     // may shrink to the distance found.

@@ -13,7 +13,7 @@
 //   visor_quorvgps.cpp     construction, fields, the small slots, states, screen keeping, settings
 //                          model, element lists and the element part's overrides
 //   visor_pintado.cpp      painting (RepintateI, Pinta and its steps, Actualiza_Colorv)
-//   visor_camara.cpp       the camera recentring on the followed element, as far as painting needs it
+//   visor_camara.cpp       the camera recentring on the followed element, with rotation and autozoom
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
 //   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento),
@@ -25,8 +25,14 @@
 //   visor_alertas.cpp      proximity alerts and the attachment player
 //   visor_enlaces.cpp      the navigation link, web pages, the status report, the viewer's global fields
 //   visor_navegacion.cpp   starting, cancelling and following navigation, the routing options
-// Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
-// answer their default bodies below until those parts land.
+//   visor_3d.cpp           the 3D modes, leaving full 3D, opening a model where the view is, the
+//                          camera flight TTransicionador3D
+//   visor_elevacion.cpp    the elevation service (TAltServer) over the hub's elevation models
+//   visor_inicio.cpp       start-up stages, the start-up thread, workspaces, closing
+//   visor_comandas.cpp     the command dispatch, its action and state-rule tables, shared operations
+//   visor_cmd_vista.cpp    the view navigation commands
+//   visor_cmd_movil.cpp    the moving-map, track-log and receiver commands
+// Slots whose commands are not built answer their default bodies below.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -60,6 +66,7 @@ class TDatos_QuorvGPS;
 class TDatos_QuorvGPS_Pocket;
 class TDatosMovilMovingMap;
 class TDatosGPSActual;
+class TModeloRelieve;
 class TProyeccion;
 class TCapaPolilineas;
 class TCapasPolilineas;
@@ -99,14 +106,43 @@ struct TCruzSeleccion {
     int32_t x = 0, y = 0;
 };
 
-// The camera flight towards a place or along a moving element. Idle until the 3D part runs it;
-// the timer work reads its running flag.
+// The camera flight towards a place or along a moving element (visor_3d.cpp): the view follows it
+// as an element while it runs, and the timer work steps it. It speeds up over the first half and
+// brakes so as to stop on the target; the camera distance may go straight to the target's or rise
+// over a long flight and come down.
 class TTransicionador3D : public TElementoGPS {
   public:
     TTransicionador3D() : TElementoGPS(TOG_Tipo9, nullptr) {}
+
+    // Starts a flight from the view's centre to the target (duration 0 or less: from the screen
+    // distance, at most 7000 ms; a target scale below 0.000001 keeps the camera distance). False,
+    // and nothing starts, for a flight under 1 m or under 10 ms.
+    bool Inicia(IDC_QuorvGPS& dc, TElementoGPS* seguido, const TPuntoCoord& objetivo, int32_t duracion_ms,
+                float escala_objetivo, float rumbo);
+    // A flight to where the element is, then along with it.
+    bool Inicia_Desde_Elemento(IDC_QuorvGPS& dc, TElementoGPS* e, int32_t duracion_ms);
     // 0 not running, 1 running, 2 just finished.
-    int Paso(IDC_QuorvGPS&) { return En_Marcha ? 1 : 0; }
+    int Paso(IDC_QuorvGPS& dc);
+    // What the view follows: the current position, the heading, the answer kind and, when the
+    // flight zooms, the current scale; true while it runs.
+    bool GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int& d, int e, float& f) override;
+    static float Interpola(float a, float b, float transcurrido, float total);
+
+    int32_t Duracion = 0;
+    float Longitud = 0, Media_Longitud = 0;
+    uint32_t Tick_Inicio = 0, Tick_Fin = 0, Tick_Ultimo_Paso = 0, Tick_Primer_Paso = 0;
+    TPuntoCoord Posicion;
+    vector3D Punto_Inicio, Punto_Objetivo, Punto_Actual;
+    float Velocidad = 0, Aceleracion = 0, Rumbo_Objetivo = 0, Rumbo = -10.0f;
+    int32_t Tipo_Zoom = 0;  // 0 keep the distance, 1 start to target, 3 up to the middle and down
+    float Distancia_Inicio = 0, Distancia_Objetivo = 0, Distancia_Media = 0;
+    float Escala_Actual = -1.0f;
+    TPuntoCoord Coord_Inicio, Coord_Objetivo;
+    float Distancia_Coords = 0;
+    float Escala_Objetivo = -1.0f;
     uint8_t En_Marcha = 0;
+    int32_t Clase_Respuesta = 0;  // 2 while following an element
+    TElementoGPS* Seguido = nullptr;  // not owned; asked every step where it is
 };
 
 // The speed-radar bar of the speed gadget.
@@ -138,8 +174,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
 
     // ---- virtual slots in order ----------------------------------------------------------------
     /*  0 */ ~TVisor_QuorvGPS_Comun() override;
-    // 1-6: the elevation operations of TAltServer (no elevation model is loaded by the viewer yet:
-    // they answer no data).
+    // 1-6: the elevation operations of TAltServer, answered from the data hub's first elevation
+    // model (visor_elevacion.cpp).
     bool Imagen_Relieve_Area(TDibIG& dib, const TMatriz3& pantalla_a_mundo, int ancho, int alto, int celda,
                              int shift, int& nivel, uint32_t& tick_reintento) override;
     bool Hay_Datos_Relieve() override;
@@ -396,6 +432,9 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Stop_Thread_Detallado();
     // The routing thread is calculating (false without a thread).
     bool Routing_Ocupado() const;
+//   visor_3d.cpp           the 3D modes, leaving full 3D, opening a model where the view is, the
+//                          camera flight TTransicionador3D
+//   visor_elevacion.cpp    the elevation service (TAltServer) over the hub's elevation models
 
     // ---- the map-window state and queries ------------------------------------------------------
     TDatos_QuorvGPS* Hub() const { return Datos; }

@@ -439,6 +439,7 @@ bool TVisor_QuorvGPSPocket::Paso_Animacion_Visor(uint32_t transcurrido, uint8_t&
 
     // Camera transition.
     if (Transicion.En_Marcha) {
+        if (Transicion.Seguido && !Elemento_Conocido(Transicion.Seguido, 0)) Transicion.Seguido = nullptr;
         if (Transicion.Paso(*Dc) == 2) {
             Transicion.En_Marcha = 1;
             Recenter_CamaraExaclava();
@@ -489,9 +490,14 @@ bool TVisor_QuorvGPSPocket::Paso_Animacion_Visor(uint32_t transcurrido, uint8_t&
 }
 
 void TVisor_QuorvGPS_Comun::Sigue_Elemento(TElementoGPS* e, bool con_transicion, int indice) {
-    // Camera flights towards an element belong to the 3D part; without one the view follows at once.
-    (void)con_transicion;
-    (void)indice;
+    // A flight to the element when painting is quick enough to show it; else the view jumps.
+    if (e && con_transicion && Duracion_Pintado.load() < 500 &&
+        Transicion.Inicia_Desde_Elemento(*Dc, e, indice)) {
+        Elemento_Tras_Transicion = e;
+        Activa_CPU100();
+        Elemento_Seguido = &Transicion;
+        return;
+    }
     Elemento_Seguido = e;
 }
 
@@ -501,13 +507,7 @@ void TVisor_QuorvGPS_Comun::Sigue_Movil_Actual() {
     if (m && !Transicion.En_Marcha) Sigue_Elemento(m, false, -1);
     // A followed receiver's mobile whose source the fleet does not run is dropped before the
     // recentring, so that a view without a receiver stays where the user put it.
-    TElementoGPS* e = Elemento_Seguido;
-    if (!e || e->Tipo_Obj() != TOG_MovilMovingMap || !Elemento_Conocido(e, 0)) return;
-    const auto* movil = static_cast<TDatosMovilMovingMap*>(e);
-    TControlFlota& flota = Datos->fleet;
-    if (movil->sourceKind == kFuenteReproduccion) return;
-    if (movil->sourceIndex == 0 && flota.outsideSource.activa) return;
-    if (!flota.Fuente_Activa(movil->sourceIndex)) Elemento_Seguido = nullptr;
+    Elemento_Seguido_Valido();
 }
 
 void TVisor_QuorvGPS_Comun::Sincroniza_Reproduccion() {
