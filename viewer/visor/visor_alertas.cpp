@@ -173,7 +173,11 @@ bool TVisor_QuorvGPS_Comun::Reproduce_Adjunto(TElementoGPS* e, int tipo, const c
     if (!e) return false;
     DString t = titulo ? titulo : "";
     if (t.IsEmpty()) e->GetTitulo(t);
-    TContenedor* c = e->GetContenedor(0);
+    return Reproduce_Adjunto_Contenedor(e->GetContenedor(0), tipo, datos, indice, parametro, t.c_str(), nullptr);
+}
+
+bool TVisor_QuorvGPS_Comun::Reproduce_Adjunto_Contenedor(TContenedor* c, int tipo, const char* datos, int indice,
+                                                         int parametro, const char* titulo, DString* mensaje) {
     if (!c) return false;
     const bool una_vez = tipo == kAlertaBaliza || tipo == kAlertaRadar;
     if (indice < 0) {
@@ -187,7 +191,7 @@ bool TVisor_QuorvGPS_Comun::Reproduce_Adjunto(TElementoGPS* e, int tipo, const c
                 const bool es_alarma = Dstrcmpi(a->nombre.nom_fitx_ext(), alarma.c_str()) == 0;
                 if (es_alarma != (indice == kModoSoloAlarma)) continue;
             }
-            if (Reproduce_Adjunto(e, tipo, datos, i, parametro, t.c_str())) alguno = true;
+            if (Reproduce_Adjunto_Contenedor(c, tipo, datos, i, parametro, titulo, mensaje)) alguno = true;
             // The alarm attachment alone does not count as the container played: the others follow
             // when the user says yes.
             if (una_vez && alguno && indice != kModoSoloAlarma) c->reproducido = true;
@@ -209,11 +213,15 @@ bool TVisor_QuorvGPS_Comun::Reproduce_Adjunto(TElementoGPS* e, int tipo, const c
     }
     DString nombre = f.nom_fitx_ext();
     DString error;
+    bool mostrado;
     if (ext == "jpg" || ext == "bmp" || ext == "cbmp" || ext == "png" || ext == "svg")
-        return Muestra_Imagen(f, error, nombre.c_str(), parametro);
-    if (ext == "txt" || ext == "htm" || ext == "html" || ext == "xhtml")
-        return Muestra_Texto(f.nom_total(), error, nombre.c_str(), parametro);
-    return Abre_Con_Shell(f, datos);
+        mostrado = Muestra_Imagen(f, error, nombre.c_str(), parametro);
+    else if (ext == "txt" || ext == "htm" || ext == "html" || ext == "xhtml")
+        mostrado = Muestra_Texto(f.nom_total(), error, nombre.c_str(), parametro);
+    else
+        return Abre_Con_Shell(f, datos);
+    if (!mostrado && mensaje && !error.IsEmpty()) *mensaje = error;
+    return mostrado;
 }
 
 bool TVisor_QuorvGPS_Comun::Reproduce_Adjuntos(TElementoGPS* e, int parametro) {

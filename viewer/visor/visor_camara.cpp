@@ -51,8 +51,7 @@ bool TVisor_QuorvGPS_Comun::Recenter_CamaraExaclava() {
             if (ahora > Dc->Hora_Recentrado) {
                 if (Dc->Cambios_Vista & 1) {
                     TElementoGPS* antes = Elemento_Seguido;
-                    if (Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(kComandaVolverPosicion), 0, nullptr,
-                                        nullptr)) {
+                    if (Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(kComandaVolverPosicion), 0, "", -1)) {
                         if (Elemento_Seguido != antes) return Recenter_CamaraExaclava();
                         return false;
                     }

@@ -344,7 +344,8 @@ void TVisor_QuorvGPS_Comun::Reproduce_Adjunto_Seleccion(TElementoGPS* lista, con
     }
     DString mensaje;
     const bool reproducido =
-        g_reproductor && g_reproductor(*this, c, kReproduccionSeleccion, &mensaje, indice);
+        g_reproductor ? g_reproductor(*this, c, kReproduccionSeleccion, &mensaje, indice)
+                      : Reproduce_Adjunto_Contenedor(c, kReproduccionSeleccion, nullptr, indice, 0, nullptr, &mensaje);
     if (!reproducido && !mensaje.IsEmpty() && Datos)
         // idioma-lineas: DuvidAZI 1
         Datos->MessageBox(mensaje.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), kEstiloAvisoAdjunto);

@@ -250,8 +250,8 @@ void TVisor_QuorvGPSPocket::Carga_AutoOpen1(const char* fichero, int ancho, int 
         Datos->waypointFiles.Crea_Balizas_Defecto();
         Zoom_Todo(true, nullptr);
     }
-    // Navigation links are taken by the link handling, which is not built yet.
-    (void)texto;
+    // A "zelnor://navigateto/" text starts its navigation; any other text is left alone.
+    Abre_Link_Navegacion(texto.c_str());
 }
 
 void TVisor_QuorvGPSPocket::Carga_AutoOpen2() {

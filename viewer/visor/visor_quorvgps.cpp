@@ -104,28 +104,6 @@ TVisor_QuorvGPS_Comun::TVisor_QuorvGPS_Comun(IDC_QuorvGPS* dc)
 
 TVisor_QuorvGPS_Comun::~TVisor_QuorvGPS_Comun() = default;
 
-// No elevation model is served by the viewer yet: every query answers no data.
-bool TVisor_QuorvGPS_Comun::Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&,
-                                                uint32_t&) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Hay_Datos_Relieve() {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Rejilla_Alturas(int, const uint8_t*, int16_t*, const TMatriz3&, int,
-                                            const vector2D&, const vector2D&, int, uint32_t&) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Altura_En(float&, const TPuntoCoord&) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Punto3D_Con_Altura(vector3D&, int) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& out) {
-    return Dc && Dc->Pixel_a_Coord(p, out);
-}
-
 // The pointer and file operations below answer their default until their parts land.
 bool TVisor_QuorvGPS_Comun::Menu_Contextual(TVectorComandas&, const TPointIG&) {
     return false;

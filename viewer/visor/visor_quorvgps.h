@@ -385,6 +385,31 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
     bool Recenter_CamaraExaclava();
 
+    // ---- 3D mode, camera flights and following (visor_3d.cpp) ------------------------------------
+    // The 3D command: cycles the modes as Mode3Dbutton says, or takes the mode 0 to 2 the text
+    // holds, with the tilt animation where the mode changes between flat and tilted.
+    void Cambia_Modo_3D(const char* texto);
+    // Leaves full 3D for 2D (or for flat 3D); the camera comes down to height 0.
+    void Sale_3D(bool a_2d);
+    bool Relieve_Disponible();
+    // Opens the finest catalogued elevation model at a coordinate unless one is loaded; true when
+    // one is loaded now.
+    bool Abre_Relieve_En(const TPuntoCoord& c);
+    // The followed element while the viewer still knows it (and the fleet runs its source).
+    TElementoGPS* Elemento_Seguido_Valido();
+    // While set (by an outside application) the camera does not recentre on the followed element.
+    bool Centrado_Pausado = false;
+
+    // ---- elevation service (visor_elevacion.cpp) -----------------------------------------------
+    bool Alturas_Celda(TDibIG& rejilla, const TMatriz3& transformacion, int ancho, int alto, int celda,
+                       int nivel, uint32_t& expira, int& sombreado) override;
+    // The sampling grid of a screen area over the model at the index: the grid-to-model matrix, its
+    // columns and rows (samples at least 5 world units apart) and the step between them.
+    bool Prepara_Muestreo(const TMatriz3& m, TMatriz3& rejilla, int ancho, int alto, int celda, int shift,
+                          int& columnas, int& filas, int& paso, int indice);
+    // The hub's elevation model at the index with its samples readable, or null.
+    TModeloRelieve* Modelo_Relieve(int indice);
+
     // ---- proximity alerts and attachments (visor_alertas.cpp) ----------------------------------
     // The proximity check after a new position of the followed mobile.
     void Alerta_Proximidad(const TPuntoCoord& p, TDatosMovilMovingMap* movil);
@@ -393,6 +418,10 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // (2 waypoint alert, 11 speed-camera alert, 9 request); true when any played.
     bool Reproduce_Adjunto(TElementoGPS* e, int tipo, const char* datos, int indice, int parametro,
                            const char* titulo);
+    // The same over a container (a track point's or segment's has no element of its own); a view
+    // that cannot show its file leaves its error in the message when one is given.
+    bool Reproduce_Adjunto_Contenedor(TContenedor* c, int tipo, const char* datos, int indice, int parametro,
+                                      const char* titulo, DString* mensaje);
     // Every allowed attachment of the element, as a request (the hub's attachment hook).
     bool Reproduce_Adjuntos(TElementoGPS* e, int parametro);
     // The content of the file's variant in the user's language ("_" and the short code before
@@ -752,8 +781,9 @@ void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccion
 void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
 // The attachment playback that the selection's command plays through (container, playback kind,
-// message for the user, index or mode); true when something played. Until one is installed
-// nothing plays. Answers the player it replaces.
+// message for the user, index or mode); true when something played. The viewer's own player
+// plays unless another is installed (tests record); null puts the own one back. Answers the
+// player it replaces.
 using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
                                       int indice);
 TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);

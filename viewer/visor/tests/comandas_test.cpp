@@ -1,6 +1,7 @@
 // The command layer: the two dispatch levels, the state query's framework and the shared
 // operations that close elements.
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/interfaz/engine_interface.h"
 #include "tracks/vol_gps.h"
 #include "platform/clock.h"
@@ -274,4 +276,19 @@ TEST_F(AdjuntosTest, ATrackPointWithoutAttachmentsPlaysItsSegments) {
     EXPECT_EQ(g_reproduccion.contenedor, tramo->contenedor);
     EXPECT_EQ(g_reproduccion.indice, 0);
     visor_->Subindice_Seleccionado[0] = -1;
+}
+
+TEST_F(AdjuntosTest, WithoutAnInstalledPlayerTheViewersOwnPlaysTheSelectionsAttachment) {
+    Pon_Reproductor_Adjuntos(nullptr);
+    const std::string sonido = carpeta_ + "/aviso.wav";
+    std::ofstream(sonido) << "RIFF";
+    Sonidos_Grabados().Borra();
+    Baliza_Con({{sonido.c_str(), kAdjuntoSonido}});
+    TElementoGPS lista(TOG_Track, nullptr);
+    visor_->Reproduce_Adjunto_Seleccion(&lista, "-2");
+    const std::vector<TSonidoPedido> pedidos = Sonidos_Grabados().Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    ASSERT_EQ(pedidos[0].ficheros.size(), 1u);
+    EXPECT_EQ(std::string(TStringNomFitx(pedidos[0].ficheros[0]).nom_fitx_ext()), "aviso.wav");
+    EXPECT_EQ(listas_.veces, 0);
 }

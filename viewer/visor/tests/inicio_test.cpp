@@ -259,3 +259,14 @@ TEST_F(InicioTest, TheSecondStageInstallsSoundPacksAndOffersTheDemoData) {
     Config_EscribeInt("General", "ExecCommand_at_Start", 0);
     Pon_Sonidos_Movil(nullptr);
 }
+
+TEST_F(InicioTest, ANavigationLinkGivenAtStartNavigatesToItsPlace) {
+    const std::string ws = carpeta_ + "/given.cjt";
+    Escribe_Espacio(TStringNomFitx(ws.c_str()));
+    visor_->Carga_AutoOpen1(ws.c_str(), 640, 400,
+                            DString("zelnor://navigateto/?lat=41.6&lon=2.2&description=Cala Mar"));
+    TGeoCode* g = hub_->fleet.Primer_Historico();
+    ASSERT_NE(g, nullptr);
+    EXPECT_STREQ(g->nombre_lugar.c_str(), "Cala Mar");
+    EXPECT_NEAR(g->posicion.Lat_Grados(), 41.6, 1e-5);
+}
