@@ -626,6 +626,10 @@ void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccion
 // moving-map, track-log and receiver commands (visor_cmd_movil.cpp).
 void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
+// The display, device and sound commands (visor_cmd_pantalla.cpp) and the demonstration, test
+// and diagnostic commands (visor_cmd_demo.cpp).
+void Instala_Comandas_Pantalla();
+void Instala_Comandas_Demo();
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
