@@ -53,6 +53,25 @@ class TXErrorRouting : public std::exception {
     const char* what() const noexcept override { return "TXErrorRouting"; }
 };
 
+// One sub-network of a vector map's routing network, as far as the loading-time test drives its
+// blocks.
+class TRedRouting {
+  public:
+    virtual ~TRedRouting() = default;
+    // Releases the blocks it has loaded.
+    virtual void Libera_Bloques() = 0;
+    // Loads its blocks, at most the first 256.
+    virtual void Carga_Bloques() = 0;
+};
+
+// The routing network of a vector map: its two sub-networks, 0 and 1.
+class TRedesMapa {
+  public:
+    virtual ~TRedesMapa() = default;
+    // The sub-network 0 or 1, or none.
+    virtual TRedRouting* Subred(int i) = 0;
+};
+
 // The vector map of a map, as far as routing and the mix rules ask.
 class TVectorialRed {
   public:
@@ -63,6 +82,8 @@ class TVectorialRed {
     virtual bool Datos_Producto(int32_t& numero, DString& nombre, DString& valor) = 0;
     // Its polyline layers (the layer list of the elements), or none.
     virtual TCapasPolilineas* Capas() = 0;
+    // Its routing network, or none.
+    virtual TRedesMapa* Redes() { return nullptr; }
 };
 
 // The vector map of a map, or none; the vector maps install their view.

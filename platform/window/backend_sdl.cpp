@@ -81,6 +81,10 @@ class TBackendSDL : public TBackendVentana {
             SDL_HideWindow(sdl_);
             return;
         }
+        if (vista == VISTA_MINIMIZADA) {
+            SDL_MinimizeWindow(sdl_);
+            return;
+        }
         SDL_SetWindowFullscreen(sdl_, vista == VISTA_VENTANA ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_SetWindowAlwaysOnTop(sdl_, vista == VISTA_PANTALLA_ENCIMA ? SDL_TRUE : SDL_FALSE);
         SDL_ShowWindow(sdl_);

@@ -82,6 +82,8 @@ struct TOpcionesVentanaUI {
 
 // How a window is shown.
 enum : int { VISTA_OCULTA = 0, VISTA_VENTANA = 1, VISTA_PANTALLA = 2, VISTA_PANTALLA_ENCIMA = 3 };
+// Minimised: the device's show command 6.
+constexpr int VISTA_MINIMIZADA = 6;
 
 class TBackendVentana;
 

@@ -330,7 +330,8 @@ int Propiedades_Centro(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const cha
     TPuntoCoord centro;
     if (!v.Vista_Vacia() && v.Coord_Centro_Vista(centro)) v.Coord_Propiedades = centro;
     TCoordsManager* e = TCoordsManager::Prepara(&v.Coord_Propiedades, &v, false, false);
-    v.Avisa_Properties(e, modo);
+    // The host's page itself: the notice would pass only modes 0 and 1.
+    c->Propiedades(e, modo);
     v.DlgStat = id == 140 ? 13 : 35;
     return 1;
 }

@@ -133,6 +133,8 @@ void Instala_Comandas_Visor() {
     std::call_once(hecho, [] {
         Instala_Comandas_Vista();
         Instala_Comandas_Movil();
+        Instala_Comandas_Pantalla();
+        Instala_Comandas_Demo();
     });
 }
 

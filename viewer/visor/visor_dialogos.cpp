@@ -43,6 +43,8 @@ constexpr uint32_t kFlagElementoNuevo = 0x40;
 // flags for both.
 constexpr int kDlgAdjuntos = 56;
 constexpr int kListaAdjuntos = 135;
+// Brings the view back to the position.
+constexpr int kComandaVolverPosicion = 2512;
 constexpr int kListaElementos = 131;
 constexpr int kFlagsListaSimple = 2;
 
@@ -306,13 +308,23 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
     // 13 (centre on the position the page edited) plugs in here with the view commands.
     if (DlgStat == 47 && Datos) Datos->fleet.Guarda_Alarmas();
     if ((DlgStat == 22 || DlgStat == 55) && Datos) {
-        // A calculated route or a track shown in the zoom-to page. Accepting a route with an
-        // itinerary starts its simulated drive, 2 brings the view back to the position, and any
-        // other way out cancels the navigation without itinerary: those land with navigation.
-        // What remains here: any other way out drops a calculated itinerary.
+        // A calculated route or a track shown in the zoom-to page: accepting a route with an
+        // itinerary starts its simulated drive, 2 brings the view back to the position, any other
+        // way out brings it back and drops the itinerary, or cancels the navigation without one.
         if (auto* t = dynamic_cast<TTrackRutaBase*>(Datos->Busca_Track_o_Ruta(DlgElem))) {
             const bool itinerario = t->Tiene_Camino();
-            if (itinerario && resultado != 1 && resultado != 2) Elimina_Objeto(t, 0);
+            TRuta* ruta = itinerario && resultado == 1 ? Datos->Busca_Ruta(t) : nullptr;
+            if (ruta) {
+                Inicia_Simulacion(ruta);
+            } else {
+                Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(kComandaVolverPosicion), 0, "", -1);
+                if (resultado != 2) {
+                    if (itinerario)
+                        Elimina_Objeto(t, 0);
+                    else
+                        Cancela_Navegacion(false);
+                }
+            }
         }
     }
     // 35 (navigate to the picked position) plugs in here with the dialog answer actions.
@@ -322,22 +334,38 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
 void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS* elegido) {
     switch (DlgStat) {
         case kDlgAdjuntos:
-            // The attachment's owner becomes the selection; playing the attachment lands with the
-            // attachment playback.
-            if (auto* f = dynamic_cast<TFitxCont*>(elegido); f && Datos && f->GetPadre())
+            // The attachment's owner becomes the selection, and the attachment plays.
+            if (auto* f = dynamic_cast<TFitxCont*>(elegido); f && Datos && f->GetPadre()) {
                 Datos->currentElement = f->GetPadre();
+                const DString nombre = f->nombre.nom_total();
+                Reproduce_Adjunto_Seleccion(DlgElem, nombre.c_str());
+            }
             break;
         case 1:
             elegido = Primer_Hijo_Cargado(elegido);
             if (Datos) Datos->waypointFiles.Set_Indice_Lista(false);
-            // Going to the chosen waypoint lands with navigation; a choice that is no waypoint
-            // keeps the code.
-            if (elegido && elegido->Tipo_Obj() == TOG_Baliza) DlgStat = 0;
+            // A choice that is no waypoint keeps the code.
+            if (elegido && elegido->Tipo_Obj() == TOG_Baliza) {
+                Moving_Map_Goto_Waypoint(static_cast<TBaliza*>(elegido), nullptr, false, 0, true);
+                DlgStat = 0;
+            }
             break;
-        case 5:
-            // The navigation along the chosen track or route lands with navigation.
+        case 5: {
             DlgStat = 0;
+            elegido = Primer_Hijo_Cargado(elegido);
+            TTrackRutaBase* camino = dynamic_cast<TTrackRutaBase*>(elegido);
+            int inicio = 0;
+            if (!camino && elegido && elegido->Tipo_Obj() == TOG_Baliza) {
+                // A waypoint of a route or a track: that path from the waypoint on.
+                camino = dynamic_cast<TTrackRutaBase*>(elegido->GetPadre());
+                inicio = camino ? camino->Busca_Pos_Baliza(static_cast<TBaliza*>(elegido)) : -1;
+            }
+            if (!camino || inicio < 0) break;
+            camino->Recalcula();
+            Cancela_Navegacion(false);
+            Navega_Ruta(camino, inicio, true);
             break;
+        }
         case 40:
             // The layer-set action plugs in with the dialog answer actions.
             DlgStat = 0;

@@ -787,6 +787,10 @@ void Instala_Comandas_Movil();
 using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
                                       int indice);
 TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
+// The display, device and sound commands (visor_cmd_pantalla.cpp) and the demonstration, test
+// and diagnostic commands (visor_cmd_demo.cpp).
+void Instala_Comandas_Pantalla();
+void Instala_Comandas_Demo();
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).

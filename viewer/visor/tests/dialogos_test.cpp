@@ -8,6 +8,7 @@
 #include "engine/alarmas/alarma_campo.h"
 #include "engine/interfaz/engine_interface.h"
 #include "engine/tests/prueba_engine.h"
+#include "maps/catalogo/indice_mapas.h"
 #include "settings/config/config.h"
 #include "settings/pages/config_manager.h"
 #include "tracks/vol_gps.h"
@@ -237,10 +238,16 @@ TEST_F(DialogosTest, TheSettingsPageActsOnlyOnWhatChangedSinceItsSnapshot) {
     Config_EscribeString("Windows", "UIPageInitialSteps",
                          "stepShowContinueOrNewNavigation,stepA,stepShowContinueOrNewNavigation");
     Config_EscribeInt("TiempoReal", "AskReRoutingAtStart", 0);
-    Config_EscribeString("Directorios", "Maps2", (carpeta_ + "/maps").c_str());
+    const std::string otra = carpeta_ + "/other_maps";
+    std::filesystem::create_directories(otra);
+    std::filesystem::copy_file(Demo("demo_detail.rmap"), otra + "/copy.rmap");
+    Config_EscribeString("Directorios", "Maps2", otra.c_str());
+    const int catalogados = hub_->catalogue->Num_Mapas();
     Engine().EndProperties(pagina, 1);
     EXPECT_EQ(Config_LeeString("Windows", "UIPageInitialSteps", ""), DString("stepA,"));
-    EXPECT_FALSE(visor_->Mapas_Indexados);  // a new map folder list is scanned again
+    // A new map folder list is scanned again.
+    EXPECT_TRUE(visor_->Mapas_Indexados);
+    EXPECT_GT(hub_->catalogue->Num_Mapas(), catalogados);
 
     // Another page's answer leaves the settings alone.
     ASSERT_NE(visor_->GetConfigManager(error, 1, nullptr), nullptr);

@@ -1,5 +1,6 @@
 // The navigation link, web pages, the status report archive (judged by unzip) and the viewer's
 // global data fields.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -65,8 +66,11 @@ TEST_F(EnlacesTest, OnlyWebPagesOverHttpOpen) {
     TShellGrabado shell(carpeta_);
     for (const char* u : {"https://example.org/page.php", "http://example.org/a/page.php?id=3"})
         visor_->Abre_Fichero_Web(u);
-    EXPECT_EQ(shell.Abiertos(2), (std::vector<std::string>{"https://example.org/page.php",
-                                                           "http://example.org/a/page.php?id=3"}));
+    // Two handler processes: they may write in either order.
+    std::vector<std::string> abiertos = shell.Abiertos(2);
+    std::sort(abiertos.begin(), abiertos.end());
+    EXPECT_EQ(abiertos, (std::vector<std::string>{"http://example.org/a/page.php?id=3",
+                                                  "https://example.org/page.php"}));
     const size_t cajas = host_->Cajas().size();
     for (const char* u : {"https://example.org/track.gpx", "file:///tmp/page.htm", ".php"})
         visor_->Abre_Fichero_Web(u);

@@ -275,14 +275,18 @@ TEST_F(NavegacionTest, CancellingHandsTheCalculatedRoutesToDeletion) {
         SCOPED_TRACE(c.nombre);
         TRuta* r = Ruta_Cargada(3, c.onroad, c.nombre);
         movil_->Ini_Navegacion(r, 0);
-        // The element the viewer deletes stops being the hub's selection.
+        // The element the viewer deletes stops being the hub's selection and leaves the hub.
         hub_->currentElement = r;
         visor_->Cancela_Navegacion(c.itinerario);
+        const bool sigue = Rutas_Con_Nombre(c.nombre) > 0;
+        EXPECT_EQ(!sigue, c.borrada);
         EXPECT_EQ(hub_->currentElement != r, c.borrada);
         EXPECT_EQ(movil_->route, nullptr);
         hub_->currentElement = nullptr;
-        hub_->routes.Saca_Hijo(*r);
-        delete r;
+        if (sigue) {
+            hub_->routes.Saca_Hijo(*r);
+            delete r;
+        }
     }
 }
 
@@ -508,3 +512,27 @@ TEST_F(NavegacionTest, ASimulatedDriveReplaysTheRouteFromNow) {
 }
 
 }  // namespace
+
+TEST_F(NavegacionTest, AChosenPathOrWaypointStartsItsNavigation) {
+    TRuta* r = Ruta_Cargada(3, false);
+    TQuorvGPSEngineInterface& e = *EngineInterface();
+    // A route point chosen from the path list: the route from that point on.
+    visor_->DlgStat = 5;
+    e.EndLists(nullptr, nullptr, r->GetBaliza(1));
+    EXPECT_EQ(visor_->DlgStat, 0);
+    EXPECT_EQ(movil_->route, r);
+    EXPECT_FLOAT_EQ(movil_->routeIndex, 0.0f);
+    // A waypoint that belongs to no path starts nothing, but the code goes.
+    visor_->Cancela_Navegacion(false);
+    TBaliza suelta(nullptr);
+    visor_->DlgStat = 5;
+    e.EndLists(nullptr, nullptr, &suelta);
+    EXPECT_EQ(visor_->DlgStat, 0);
+    EXPECT_EQ(movil_->route, nullptr);
+    // A waypoint chosen from the waypoint list: straight to it.
+    visor_->DlgStat = 1;
+    e.EndLists(nullptr, nullptr, r->GetBaliza(2));
+    EXPECT_EQ(visor_->DlgStat, 0);
+    ASSERT_NE(movil_->target, nullptr);
+    EXPECT_NEAR(movil_->target->coord.Lon_Grados(), 2.02, 1e-6);
+}

@@ -34,7 +34,8 @@ class TShellGrabado {
     std::vector<std::string> Abiertos(size_t n = 0) const {
         if (n == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
         std::vector<std::string> v;
-        for (int i = 0; i < 100; ++i) {
+        // The handlers run as their own processes: on a loaded machine they can take seconds.
+        for (int i = 0; i < 1000; ++i) {
             v.clear();
             std::ifstream f(registro_);
             for (std::string l; std::getline(f, l);) v.push_back(l);
