@@ -12,7 +12,7 @@
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
 // genera_simbolos --sonidos OUTDIR: writes the moving map's default tones "splimit.wav" (the
 // speed-limit warning), "Alarm1.wav" (the waypoint alarm), "ruc.wav" (the attachment that plays
-// without asking), "soundClick.wav", "soundMaxVelocityReached.wav" and "300.wav", short 16-bit
+// without asking), "300.wav" and, one folder up, "soundClick.wav" and "soundMaxVelocityReached.wav", short 16-bit
 // PCM tones.
 // The output is the same on every run.
 #include <cmath>
@@ -347,10 +347,12 @@ int Radares(const fs::path& salida) {
 int Sonidos(const fs::path& salida) {
     std::error_code ec;
     fs::create_directories(salida, ec);
+    // The click and the maximum-speed sound lie in the sounds folder itself, above "current".
+    const fs::path sonidos = salida.parent_path();
     const bool ok =
         Escribe_Tono(salida / "splimit.wav", 1200, 250) && Escribe_Tono(salida / "Alarm1.wav", 660, 400) &&
-        Escribe_Tono(salida / "ruc.wav", 990, 300) && Escribe_Tono(salida / "soundClick.wav", 2000, 30) &&
-        Escribe_Tono(salida / "soundMaxVelocityReached.wav", 1500, 350) &&
+        Escribe_Tono(salida / "ruc.wav", 990, 300) && Escribe_Tono(sonidos / "soundClick.wav", 2000, 30) &&
+        Escribe_Tono(sonidos / "soundMaxVelocityReached.wav", 1500, 350) &&
         Escribe_Tono(salida / "300.wav", 520, 300);
     if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", salida.string().c_str());
     return ok ? 0 : 1;
