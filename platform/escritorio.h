@@ -8,5 +8,8 @@ namespace plat {
 // Starts xdg-open on the file without waiting for it (its exit is collected in the background);
 // false when the file is no regular file, is executable, or xdg-open could not be started.
 bool Abre_Documento(const std::string& fichero);
+// Starts xdg-open on a web address, the same way; only "http://" and "https://" addresses without
+// blanks or control characters are handed over, anything else answers false.
+bool Abre_URL(const std::string& url);
 
 }  // namespace plat

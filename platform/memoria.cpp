@@ -57,6 +57,11 @@ bool Estado_Memoria_De(const std::string& meminfo, TEstadoMemoria& e) {
     if (!Campo_Kb(meminfo, "SwapFree", swap)) swap = 0;
     e.fisica_disponible = disponible;
     e.virtual_disponible = disponible + swap;
+    uint64_t total = 0, swap_total = 0;
+    if (Campo_Kb(meminfo, "MemTotal", total)) {
+        if (!Campo_Kb(meminfo, "SwapTotal", swap_total)) swap_total = 0;
+        e.virtual_total = total + swap_total;
+    }
     return true;
 }
 

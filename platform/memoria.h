@@ -11,6 +11,8 @@ namespace plat {
 struct TEstadoMemoria {
     uint64_t fisica_disponible = 0;
     uint64_t virtual_disponible = 0;
+    // All the virtual memory: physical memory and swap (MemTotal plus SwapTotal); 0 when unknown.
+    uint64_t virtual_total = 0;
 };
 bool Estado_Memoria(TEstadoMemoria& e);
 // The same from a text in the form of /proc/meminfo ("Name:   value kB" lines); false without

@@ -109,6 +109,11 @@ bool Servidor_Seguimiento(TServidorOnline& servidor, DString* error) {
     return Lee_Servidor("GPRS", "JHW_Host", Config_LeeString("GPRS", "JHW_Host", ""), servidor, error);
 }
 
+bool Servidor_Web(TServidorOnline& servidor, DString* error) {
+    return Lee_Servidor("Internet", "Web_Host", Config_LeeString("Internet", "Web_Host", ""), servidor,
+                        error);
+}
+
 int32_t Puerto_MLP() {
     const int p = Config_LeeInt("GPRS", "Broadcast_MLP_Port", kPuertoMLPDefecto);
     return p >= 1 && p <= 65535 ? p : kPuertoMLPDefecto;

@@ -26,5 +26,7 @@ struct TServidorOnline {
 bool Servidor_Broadcast(TServidorOnline& servidor, DString* error);
 // The live-tracking service ("GPRS"/"JHW_Host"): its polls and its text import of positions.
 bool Servidor_Seguimiento(TServidorOnline& servidor, DString* error);
+// The web server of the online services ("Internet"/"Web_Host"): data providers and the store.
+bool Servidor_Web(TServidorOnline& servidor, DString* error);
 // The TCP port of the broadcast server's position frames ("GPRS"/"Broadcast_MLP_Port").
 int32_t Puerto_MLP();

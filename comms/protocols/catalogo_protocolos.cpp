@@ -10,6 +10,7 @@
 #include "comms/garmin/protocolo_garmin.h"
 #include "comms/gps/protocolo_sirf.h"
 #include "comms/magellan/protocolo_magellan.h"
+#include "comms/online/protocolo_jhw.h"
 #include "comms/protocols/protocolo_externo.h"
 #include "comms/protocols/protocolo_global.h"
 #include "comms/threads/puertos_serie.h"
@@ -149,7 +150,9 @@ TProtocolo* Crea_Protocolo(TClaseProtocolo clase, const char* nombre, const char
             return new TProtocolo_Externo(d.c_str());
         }
         case kClaseAmigos:
+            return new TProtocolo_JHW();
         case kClaseAmigosBroadcast:
+            return new TProtocolo_JHW_Broadcast();
         default:
             return new TProtocoloPendiente(clase, nombre, codigo);
     }

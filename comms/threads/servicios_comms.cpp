@@ -1,5 +1,7 @@
 #include "comms/threads/servicios_comms.h"
 
+#include "comms/online/protocolo_jhw.h"
+#include "comms/online/tienda.h"
 #include "comms/protocols/catalogo_protocolos.h"
 #include "comms/threads/thread_tiempo_real.h"
 #include "engine/datos/control_flota.h"
@@ -33,6 +35,12 @@ IFuenteTiempoReal* Crea_Fuente(int tipo, TControlFlota& flota) {
     return new TFuenteTiempoRealComms(tipo, flota);
 }
 
+// The live-tracking client's interaction log goes with the catalogue that holds the client.
+void Libera_Protocolos_Comms() {
+    Libera_Protocolos();
+    Libera_Registro_Interaccion_JHW();
+}
+
 }  // namespace
 
 void Instala_Servicios_Comms() {
@@ -40,7 +48,8 @@ void Instala_Servicios_Comms() {
     if (!Fabrica_Fuente_Tiempo_Real()) Pon_Fabrica_Fuente_Tiempo_Real(Crea_Fuente);
     TServiciosEngine& s = ServiciosEngine();
     s.crea_lista_protocolos = Inicia_Protocolos;
-    s.libera_protocolos = Libera_Protocolos;
+    s.libera_protocolos = Libera_Protocolos_Comms;
+    s.libera_tienda = InAppStore::DeleteGlobals;
 }
 
 void Retira_Servicios_Comms() {
@@ -48,4 +57,5 @@ void Retira_Servicios_Comms() {
     TServiciosEngine& s = ServiciosEngine();
     s.crea_lista_protocolos = nullptr;
     s.libera_protocolos = nullptr;
+    s.libera_tienda = nullptr;
 }

@@ -622,6 +622,10 @@ bool TClienteHTTP::Post_Formulario(const char* url, const char* campos, DString&
     int largo = 0;
     bool demasiado = false;
     p.al_datos = [&](int, const char* d, size_t n) -> bool {
+        if (maxBytes > 0 && largo + static_cast<int64_t>(n) > maxBytes) {
+            demasiado = true;
+            return false;
+        }
         return Anyade_Respuesta(respuesta, largo, d, n, demasiado);
     };
     p.cancelado = [&] { return cancelado_.load() || (monitor && monitor->HayStop()); };

@@ -101,8 +101,9 @@ class TClienteHTTP {
     // Milliseconds each wait of the socket path may last; 0 takes the data time-out setting.
     int32_t socketTimeout = 0;
     DString userAgent{"QuorvGPS"};
-    // Limits of each download (GET) of content from outside, 0 for none: the bytes of the answer and
-    // the seconds the whole request may last. A limited download never falls back to the socket path.
+    // Limits of each download (GET) of content from outside, 0 for none: the bytes of the answer (of a
+    // form POST's answer too) and the seconds the whole request may last. A limited download never
+    // falls back to the socket path.
     int64_t maxBytes = 0;
     int32_t maxSegundos = 0;
     void* window = nullptr;

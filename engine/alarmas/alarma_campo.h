@@ -11,6 +11,13 @@ class TAlarmaCampo {
   public:
     explicit TAlarmaCampo(const char* seccion = "Alarms") : section(seccion) {}
 
+    // Sets the watched field and reads the alarm's settings string (key: the field id).
+    void Set_Campo(int32_t campo);
+    // Writes the settings string: "1," then the seven values joined by ",".
+    void Guarda();
+    // The limit test; a value back in range re-arms an alarm that sounded once.
+    bool Dispara(double v);
+
     // Narrows a range of values to the limits that are on: the upper value to limitHigh when the
     // alarm above is on, the lower one to limitLow when the alarm below is on.
     void Limita(double& bajo, double& alto) const;
@@ -27,3 +34,7 @@ class TAlarmaCampo {
     int32_t repeatSeconds = 0;
     DString section;
 };
+
+// When any alarm sound was last queued (ms tick; 0: never). One value for the whole engine: every
+// alarm waits its own interval after the last sound of any of them.
+uint32_t& Tick_Sonido_Alarmas();

@@ -1,5 +1,6 @@
 #include "engine/datos/control_flota.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,20 +10,16 @@
 #include "elements/model/bloqueo_elemento.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
+#include "engine/movil/movil_play_track.h"
 #include "geodesy/rect_coord.h"
 #include "settings/config/config.h"
 #include "viewer/view/idc_quorvgps.h"
 
-namespace {
-
-// The first port setting holds the simulation value.
-bool Puerto_Simulacion() {
+bool TControlFlota::Puerto_Simulacion() {
     TConfig* c = Config();
     if (!c || c->Puertos.Total_Puertos() < 1) return false;
-    return c->Puertos.Puerto(0).puerto == TControlFlota::kPuertoSimulacion;
+    return c->Puertos.Puerto(0).puerto == kPuertoSimulacion;
 }
-
-}  // namespace
 
 TControlFlota::TControlFlota(TElementoGPS* padre, TDatos_QuorvGPS* h)
     : TElementoGPS(TOG_Flota, padre), hub(h), chronoStartTick(GetTickCountAdv()) {
@@ -330,6 +327,45 @@ void TControlFlota::Para_Reproducciones() {
     Elige_Movil_Activo();
 }
 
+TDatosMovilMovingMap* TControlFlota::Activa_Simulacion(TTrackRutaBase* track) {
+    TCriticalSectionKVXEntra e(lock);
+    selectedSource = Puerto_Simulacion() ? 0 : 1;
+    TDatosMovilMovingMap* m = Movil(selectedSource);
+    if (auto* r = dynamic_cast<TDatosMovilMovingMapPlayTrack*>(m)) r->replayTrack = track;
+    if (!m) {
+        m = new TDatosMovilMovingMapPlayTrack(hub, this, track);
+        m->sourceIndex = selectedSource;
+        // Inserted at the index, so a fleet of one mobile grows to two.
+        mobiles.Inserta(m, std::min(selectedSource, mobiles.Num_Elem()));
+    }
+    m->hasPosition = 1;
+    currentMobile = mobiles.Indice(m);
+    return m;
+}
+
+TDatosMovilMovingMap* TControlFlota::Activa_Reproduccion(TTrackRutaBase* track, bool actual) {
+    TCriticalSectionKVXEntra e(lock);
+    TDatosMovilMovingMap* m = nullptr;
+    for (int i = 0; i < mobiles.Num_Elem(); ++i) {
+        auto* r = dynamic_cast<TDatosMovilMovingMapPlayTrack*>(mobiles.Elem(i));
+        if (r && r->replayTrack == track) m = r;
+    }
+    if (!m) {
+        m = new TDatosMovilMovingMapPlayTrack(hub, this, track);
+        m->sourceIndex = selectedSource;
+        if (selectedSource < 0)
+            mobiles.Inserta(m);
+        else
+            mobiles.Inserta(m, std::min(selectedSource, mobiles.Num_Elem()));
+    }
+    m->hasPosition = 1;
+    if (actual) {
+        currentMobile = mobiles.Indice(m);
+        selectedSource = currentMobile;
+    }
+    return m;
+}
+
 int TControlFlota::Estado_Fuente() {
     const bool seleccionado = selectedSource >= 0 && !Get_Movil_Simulando();
     if (!Hay_Movil_Activo() && !seleccionado) return 0;
@@ -358,9 +394,9 @@ void TControlFlota::Set_DatosGPSActual(const TDatosGPSActual& fix) {
 void TControlFlota::Crea_Moviles_Defecto() {
     TCriticalSectionKVXEntra e(lock);
     if (mobiles.Num_Elem() > 0) return;
-    auto* m = new TDatosMovilMovingMap(hub, this);
     // The replay mobile of a simulation port has no track yet.
-    if (Puerto_Simulacion()) m->sourceKind = 3;
+    TDatosMovilMovingMap* m = Puerto_Simulacion() ? new TDatosMovilMovingMapPlayTrack(hub, this, nullptr)
+                                                  : new TDatosMovilMovingMap(hub, this);
     m->sourceIndex = 0;
     mobiles.Inserta(m, 0);
     TConfig* c = Config();
@@ -492,7 +528,10 @@ bool TControlFlota::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor
     }
     TCriticalSectionKVXEntra e(lock);
     TDatosMovilMovingMap* m = Movil_Actual();
-    return m && m->Retorna_Val_Campo_Global2(campo, valor, p);
+    if (!m || !m->Retorna_Val_Campo_Global2(campo, valor, p)) return false;
+    // An alarmed field is marked wherever it is shown; only Comprueba_Alarmas sounds.
+    Comprueba_Alarma(campo, valor, p.SinConvertir, false);
+    return true;
 }
 
 // ---- fix delivery ----------------------------------------------------------------------------
@@ -679,7 +718,10 @@ void TControlFlota::Estilo_Tramo() {
 void TControlFlota::Pinta_Moviles(IDCcoord& dc) {
     if (hideMobiles) return;
     TCriticalSectionKVXEntra e(lock);
-    for (int i = 0; i < mobiles.Num_Elem(); ++i) mobiles.Elem(i)->Pinta_Simbolo(dc);
+    const int n = mobiles.Num_Elem();
+    // A replay beside the own mobile does not make the names worth showing.
+    const bool varios = n > 2 || (n == 2 && mobiles.Elem(1)->sourceKind != 3);
+    for (int i = 0; i < n; ++i) mobiles.Elem(i)->Pinta(dc, i == currentMobile, varios);
 }
 
 void TControlFlota::Pinta_Estado_Envio(IDCcoord& dc, int x, int y) {

@@ -18,6 +18,7 @@
 #include "comms/gps/datos_gps.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "elements/model/elemento_gps.h"
+#include "engine/alarmas/alarma_campo.h"
 #include "engine/movil/movil_moving_map.h"
 
 class IDCcoord;
@@ -42,6 +43,8 @@ class TControlFlota : public TElementoGPS {
     static constexpr int kNumFuentes = 3;
     // The first port setting that makes the default mobile a simulation.
     static constexpr int kPuertoSimulacion = -104;
+    // The first port setting holds the simulation value.
+    static bool Puerto_Simulacion();
 
     TControlFlota(TElementoGPS* padre, TDatos_QuorvGPS* hub);
     ~TControlFlota() override;
@@ -63,6 +66,26 @@ class TControlFlota : public TElementoGPS {
     // emptied first. Others answer "Error: command unknown:" and the whole command.
     void Respuesta_Comando(const char* comando, DString& respuesta);
 
+    // ---- field alarms (alarmas_flota.cpp) ------------------------------------------------------
+    // The alarms in use are listed in "TiempoReal"/"Activated_Alarms"; each keeps its settings
+    // string in "Alarms" under its field id. All run on the main window's thread.
+    void Carga_Alarmas();
+    // The alarm of a field, or none; reads the alarms on first use.
+    TAlarmaCampo* Busca_Alarma(int campo);
+    // The alarm of a field, made (with its settings read) when missing.
+    TAlarmaCampo* Alarma_Campo(int campo);
+    // Writes every alarm, drops those with both directions off and rewrites "Activated_Alarms".
+    void Guarda_Alarmas();
+    // Marks the value as alarmed when its field's alarm holds (the depth fields also below the
+    // boat's draught) and, with sound, queues the alarm's sound when its interval has passed.
+    // Without metric the value is in the user's unit of the field.
+    void Comprueba_Alarma(int campo, TValCampo& valor, bool metrico, bool sonido);
+    // Every alarm against the current mobile's metric values, with sound.
+    void Comprueba_Alarmas();
+
+    VectorP<TAlarmaCampo> alarms{10, 10, true};
+    uint8_t alarmsLoaded = 0;
+
     // ---- mobiles -----------------------------------------------------------------------------
     int Num_Moviles() const;
     // The mobile at an index; none outside.
@@ -72,6 +95,12 @@ class TControlFlota : public TElementoGPS {
     int Anyade_Movil_Remoto(int source, const DString& id);
     void Elimina_Movil(TDatosMovilMovingMap* movil);
     void Para_Reproducciones();
+    // The replay mobile at the simulation index (0 under the simulation port, else 1), made there
+    // when that index holds none, replaying the track; it becomes active and current.
+    TDatosMovilMovingMap* Activa_Simulacion(TTrackRutaBase* track);
+    // The replay mobile of a track (the last one that replays it), made at selectedSource (appended
+    // when none is selected) when there is none; it becomes active, and current when asked.
+    TDatosMovilMovingMap* Activa_Reproduccion(TTrackRutaBase* track, bool actual);
     // The mobile that is the element, or whose track log or "Home" waypoint it is; none.
     TElementoGPS* Busca_Movil(const TElementoGPS* e) const;
     // The track log of a mobile of the fleet; none.

@@ -18,9 +18,6 @@ class THubEngine : public IDatosEngine {
     void Pon_Visor(IVisorEngine* visor) override { hub_.Set_Visor(dynamic_cast<IVisorDatos*>(visor)); }
     void Pon_Nombres_Colecciones() override { hub_.Pon_Nombres_Colecciones(); }
     void Pon_Ventana_Principal(plat::TVentanaUI* ventana) override { hub_.Pon_Ventana_Principal(ventana); }
-    void Pon_Caja_Mensaje(TCallbackMessageBox f, void* contexto) override {
-        hub_.SetCallbackMessageBox(f, contexto);
-    }
     int64_t Memoria_Usada() override { return hub_.Memoria_Usada(); }
     int64_t Memoria_Mapas() override { return hub_.mapSet.Memoria_Usada(); }
     // The fleet keeps the current mobile's counters, maxima and chronometer in the settings.

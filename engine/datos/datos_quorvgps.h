@@ -6,6 +6,7 @@
 // TDatos_QuorvGPS_Pocket binds it to the map viewer.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "base/containers/vector_templates.h"
@@ -14,12 +15,16 @@
 #include "elements/colecciones/colecciones.h"
 #include "engine/datos/control_flota.h"
 #include "engine/datos/evento_ventana.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/datos/vec_relieves.h"
 #include "geodesy/punto_coord.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/cjto_charts.h"
 
+class IDC_QuorvGPS;
+class IDCcoord;
 class IVisorDatos;
+class TMapa;
 class TTrackRutaBase;
 namespace plat {
 class TVentanaUI;
@@ -30,8 +35,15 @@ constexpr uint32_t bAutoguardar = 0x02;
 // Message-box style bit: answer OK at once, showing nothing.
 constexpr int kMB_SinMostrar = 0x40000000;
 
-// The track animator's call when a replayed mobile reaches a new event of its track.
-using FuncionEventoAnimacion = void (*)(void* contexto, TElementoGPS* movil, int evento);
+// The track animator's call when a replay mobile that the view does not follow reaches another
+// event of its track (the attachments of the point it passes) or plays at another speed: the
+// event, its value (seconds since the event's segment began) and the play speed.
+using FuncionEventoAnimacion = void (*)(void* contexto, TElementoGPS* evento, double valor, float velocidad);
+
+class TDatos_QuorvGPS;
+// Replay seconds per real second: "Velocidad" over the time scale, 20 times fast or backwards, 0
+// while paused.
+float Velocidad_Animador(const TDatos_QuorvGPS& hub);
 
 // The engine-wide pick tolerance in screen pixels, set by the hub's construction.
 float Tolerancia_Pick_Pixels();
@@ -104,6 +116,28 @@ class TDatos_QuorvGPS {
     // models answer no altitude yet, so it is -9999 everywhere.
     float Altura_Relieve(const TPuntoCoord& p) const;
 
+    // ---- track animator (animador.cpp) ---------------------------------------------------------
+    // One tick of a replay mobile: the replay clock advanced by the elapsed milliseconds at the play
+    // speed, the mobile's track asked for its data at the clock. Under the simulation port the fix
+    // is published as a "GGA" sentence of the simulated port; otherwise it comes back in the record
+    // with the deliver flag set. False once the animation stops (paused, no track, a route ended).
+    bool Ev_Timer_Animador(TDatosMovilMovingMap* movil, uint32_t ms, bool& repinta, TDatosGPSActual& fijo,
+                           bool& entrega);
+    // The replay mobile of animElement (the simulation's when not all), or of every loaded track
+    // with animElement's made current; null when animElement is not a loaded track.
+    TDatosMovilMovingMap* Prepara_Reproduccion(bool todos);
+    // The view's timer step while replaying: every active replay mobile ticks once, the replay clock
+    // advanced by the first only, and a delivered fix goes to the delivery function (by default the
+    // mobile's intake, under the fleet's lock); true while any replay goes on.
+    using FuncionEntregaReproduccion = std::function<void(TDatosMovilMovingMap*, TDatosGPSActual&)>;
+    bool Paso_Animador(uint32_t ms, bool& repinta, const FuncionEntregaReproduccion& entrega_fijo = nullptr);
+    // ---- global fields and receiver information (campos_globales.cpp) ---------------------------
+    // The values that belong to no element (memory, battery, storage, the GPS link, the view's
+    // zoom and scale), the map set's, then the fleet's; the current position and its ground
+    // altitude last. True when one of them answered.
+    bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p);
+    // Shows the connected receiver's identity in a message box (nothing without a receiver); 0.
+    int Muestra_Info_GPS();
     // The bounding rectangle of every loaded element: maps, tracks, waypoint files, routes and
     // elevation models, and with bit 0 of the flag the mobiles with a position. False when empty.
     bool Extension(TRectCoord& r, int flag);
@@ -134,9 +168,38 @@ class TDatos_QuorvGPS {
     // An e-mail with the file attached and the subject "QuorvGPS Files"; 0 when it failed.
     int Envia_Fichero_Email(const TStringNomFitx& fichero);
     bool Lista_Paises(Vector<DString>& lista, int& posicion);
+    // The keyboard of the address search: the routing map's, else the built-in country keyboard.
+    const char16_t* Teclado_Pais();
+    // Bit 0: the routing map has a geocoding index with entries; bit 1: the catalogue lists a country.
+    int Capacidades_Geocodificacion();
     void Cambia_Datums_Todo(int de, int a);
     bool Sin_Datos();
     bool Solo_Balizas_Defecto();
+
+    // ---- map-view queries (consultas_vista.cpp) ---------------------------------------------------
+    // The children of routes, waypoint files and tracks, in that order, asked with the query mode
+    // (3 waypoint picking, 1 route picking, 0 transfer lists).
+    void Hijos_Visibles(VectorP<TElementoGPS>& lista, int modo);
+    // The list's waypoint nearest to x when the tap s hits it or lies closer than the best pixel
+    // distance so far (negative: none yet), which it then takes; -1 otherwise.
+    int Baliza_Cercana_Lista(TBalizasBase& lista, const TPuntoCoord& x, float& mejor, const TPointIG& s,
+                             IDCcoord& v);
+    // The visible waypoint under the tap, or a mobile's "Home" within 9 pixels; distance in pixels.
+    TBaliza* Busca_Baliza_En_Pantalla(const TPointIG& s, const TPuntoCoord& x, float& distancia, IDCcoord& v);
+    // The visible route whose point (index, leg -1) or leg (point -1) lies under the tap; the
+    // distance in pixels.
+    TRuta* Busca_Ruta_En_Pantalla(const TPuntoCoord& x, float& distancia, int& punto, int& tramo,
+                                  const TPointIG& s, IDCcoord& v);
+    // The catalogue map whose frame lies nearest to the tap (its entry index), while frames are on.
+    TMapa* Busca_Marco_Mapa(const TPointIG& s, float& distancia, int& indice, IDCcoord& v);
+    // Grows the rectangle to the open data; restricted, only the kinds the "Centrar_" settings name
+    // (all of them when that leaves the rectangle empty); a point grows to 5 km on each side.
+    void Extension_Datos(TRectCoord& r, bool restringido);
+    void Pinta_Rutas(IDCcoord& v);
+    void Pinta_Marcos_Mapas(IDC_QuorvGPS& v);
+    // The waypoint whose proximity alarm applies at the position (POI files, the next waypoint of a
+    // reached target, waypoint files), while radar alerts are on in road mode; none otherwise.
+    TBaliza* Baliza_Alerta(const TPuntoCoord& x, float rumbo, float& distancia);
 
     // ---- members in declaration order ----------------------------------------------------------
     TCjtoCharts mapSet;
@@ -166,6 +229,8 @@ class TDatos_QuorvGPS {
     void* messageBoxContexto = nullptr;
     plat::TVentanaUI* mainWindow = nullptr;        // not owned
     plat::TVentanaUI* ventana_dialogos = nullptr;  // not owned
+    // The itinerary calculation thread, made on the first itinerary refresh; it goes first.
+    std::unique_ptr<IThreadItinerario> itineraryThread;
 
   private:
     // Reads an element's file: through its own reader with the flag, else through the opener

@@ -16,6 +16,7 @@
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/vectorial.h"
 #include "platform/caja_mensaje.h"
+#include "settings/lang/idioma_def.h"
 #include "tracks/camino_onroad.h"
 #include "tracks/reduccion.h"
 
@@ -322,6 +323,20 @@ bool TDatos_QuorvGPS::Lista_Paises(Vector<DString>& lista, int& posicion) {
     }
     Config_EscribeString("Mapa", "DefaultCountry", s.c_str());
     return lista.Num_Elem() > 0;
+}
+
+const char16_t* TDatos_QuorvGPS::Teclado_Pais() {
+    TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed);
+    const char16_t* t = m && m->vectorial ? m->vectorial->Teclado() : nullptr;
+    return t ? t : TIdiomaDef::GetStaticCountryKeyboard();
+}
+
+int TDatos_QuorvGPS::Capacidades_Geocodificacion() {
+    int c = 0;
+    TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed);
+    if (m && m->vectorial && m->vectorial->Tiene_Geocoder() && m->vectorial->Geocoder_Con_Datos()) c |= 1;
+    if (catalogue && catalogue->Num_Paises() > 0) c |= 2;
+    return c;
 }
 
 void TDatos_QuorvGPS::Cambia_Datums_Todo(int de, int a) {

@@ -43,11 +43,6 @@ class IDatosEngine {
         (void)comando;
         respuesta = "";
     }
-    // The host's message box, through which the hub shows its messages (null: the system's box).
-    virtual void Pon_Caja_Mensaje(TCallbackMessageBox f, void* contexto) {
-        (void)f;
-        (void)contexto;
-    }
     // Opens a file as an element of the type its name tells.
     virtual bool Abre_Fichero(const TStringNomFitx& fichero, DString& error) {
         (void)fichero;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/containers/vector_templates.h"
+#include "base/strings/dstring.h"
 
 class TBalizas;
 class TPuntoCoord;
@@ -36,6 +37,11 @@ struct TServiciosEngine {
     bool (*envia_balizas)(TBalizas& balizas) = nullptr;
     bool (*envia_ruta)(TRuta& ruta) = nullptr;
     bool (*envia_tracks)(VectorP<TVolGPS>& tracks) = nullptr;
+    // The receiver's identity (name, serial number, two version texts) through the GPS transfer
+    // object; none answers false (no receiver).
+    bool (*info_gps)(DString& nombre, DString& serie, DString& version1, DString& version2) = nullptr;
+    // The last sentence the main GPS protocol read, or read and rejected; none gives an empty text.
+    DString (*sentencia_gps)(bool rechazada) = nullptr;
 };
 
 // The engine's table; filled by the subsystems that provide the services (all empty by default).

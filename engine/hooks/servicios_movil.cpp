@@ -12,6 +12,8 @@ IEnvioPosiciones* g_envio = nullptr;
 
 std::atomic<ISonidosMovil*> g_sonidos{nullptr};
 std::atomic<IFrasesGuia*> g_frases{nullptr};
+std::atomic<FabricaThreadItinerario> g_fabrica_itinerario{nullptr};
+std::atomic<FuncionDibujoCarril> g_dibujo_carril{nullptr};
 
 }  // namespace
 
@@ -59,7 +61,7 @@ void TSonidosGrabados::Ejecuta_WAV(const TStringNomFitx& fichero, int a, int b, 
     p.tipo = b;
     p.prioridad = c;
     std::lock_guard<std::mutex> l(mtx_);
-    pedidos_.push_back(p);
+    if (!mudo_) pedidos_.push_back(p);
 }
 
 void TSonidosGrabados::Encola_WAVs(const Vector<TStringNomFitx>& frases, int tipo, int prioridad) {
@@ -68,7 +70,27 @@ void TSonidosGrabados::Encola_WAVs(const Vector<TStringNomFitx>& frases, int tip
     p.tipo = tipo;
     p.prioridad = prioridad;
     std::lock_guard<std::mutex> l(mtx_);
-    pedidos_.push_back(p);
+    if (!mudo_) pedidos_.push_back(p);
+}
+
+bool TSonidosGrabados::GetSoundMute() {
+    std::lock_guard<std::mutex> l(mtx_);
+    return mudo_;
+}
+
+void TSonidosGrabados::SetSoundMute(bool mudo) {
+    std::lock_guard<std::mutex> l(mtx_);
+    mudo_ = mudo;
+}
+
+int TSonidosGrabados::GetSoundVolume() {
+    std::lock_guard<std::mutex> l(mtx_);
+    return volumen_;
+}
+
+void TSonidosGrabados::SetSoundVolume(int volumen) {
+    std::lock_guard<std::mutex> l(mtx_);
+    volumen_ = volumen;
 }
 
 std::vector<TSonidoPedido> TSonidosGrabados::Pedidos() {
@@ -79,6 +101,8 @@ std::vector<TSonidoPedido> TSonidosGrabados::Pedidos() {
 void TSonidosGrabados::Borra() {
     std::lock_guard<std::mutex> l(mtx_);
     pedidos_.clear();
+    mudo_ = false;
+    volumen_ = 100;
 }
 
 TSonidosGrabados& Sonidos_Grabados() {
@@ -101,4 +125,22 @@ void Pon_Frases_Guia(IFrasesGuia* f) {
 
 IFrasesGuia* Frases_Guia() {
     return g_frases.load();
+}
+
+void Pon_Fabrica_Thread_Itinerario(FabricaThreadItinerario f) {
+    g_fabrica_itinerario.store(f);
+}
+
+IThreadItinerario* Crea_Thread_Itinerario() {
+    FabricaThreadItinerario f = g_fabrica_itinerario.load();
+    return f ? f() : nullptr;
+}
+
+void Pon_Dibujo_Carril(FuncionDibujoCarril f) {
+    g_dibujo_carril.store(f);
+}
+
+TDibIG* Dibujo_Carril(char16_t caracter) {
+    FuncionDibujoCarril f = g_dibujo_carril.load();
+    return f ? f(caracter) : nullptr;
 }

@@ -86,6 +86,11 @@ class ISonidosMovil {
     virtual void Ejecuta_WAV(const TStringNomFitx& fichero, int a, int b, int c) = 0;
     // Queues a phrase list with a kind and a priority (1 to 3).
     virtual void Encola_WAVs(const Vector<TStringNomFitx>& frases, int tipo, int prioridad) = 0;
+    // Mute and volume (0 to 100) of the thread's output.
+    virtual bool GetSoundMute() = 0;
+    virtual void SetSoundMute(bool mudo) = 0;
+    virtual int GetSoundVolume() = 0;
+    virtual void SetSoundVolume(int volumen) = 0;
 };
 
 // What the default sound thread was asked to play, in order.
@@ -94,16 +99,24 @@ struct TSonidoPedido {
     int tipo = 0;
     int prioridad = 0;
 };
+// While muted nothing is recorded, as the sound thread plays nothing.
 class TSonidosGrabados : public ISonidosMovil {
   public:
     void Ejecuta_WAV(const TStringNomFitx& fichero, int a, int b, int c) override;
     void Encola_WAVs(const Vector<TStringNomFitx>& frases, int tipo, int prioridad) override;
+    bool GetSoundMute() override;
+    void SetSoundMute(bool mudo) override;
+    int GetSoundVolume() override;
+    void SetSoundVolume(int volumen) override;
     std::vector<TSonidoPedido> Pedidos();
+    // Forgets the requests and restores sound on at full volume.
     void Borra();
 
   private:
     std::mutex mtx_;
     std::vector<TSonidoPedido> pedidos_;
+    bool mudo_ = false;
+    int volumen_ = 100;
 };
 
 // Null restores the recording default.
@@ -127,3 +140,37 @@ class IFrasesGuia {
 // Null (the default): no guidance phrases.
 void Pon_Frases_Guia(IFrasesGuia* f);
 IFrasesGuia* Frases_Guia();
+
+// ---- itinerary thread -----------------------------------------------------------------------------
+
+class TListaGeoCodes;
+class TPuntoCoord;
+
+// The route calculation thread that times the stops of an itinerary.
+class IThreadItinerario {
+  public:
+    virtual ~IThreadItinerario() = default;
+    virtual bool Ejecutando() = 0;
+    // Stops a running calculation.
+    virtual void Cancel() = 0;
+    // Starts the calculation along the list from the start at the speed (m/s); the list must outlive
+    // the calculation.
+    virtual void Calcula_Itinerario(TListaGeoCodes& lista, const TPuntoCoord& inicio, float velocidad) = 0;
+};
+
+// Null restores the default, which makes no thread: no itinerary is calculated.
+using FabricaThreadItinerario = IThreadItinerario* (*)();
+void Pon_Fabrica_Thread_Itinerario(FabricaThreadItinerario f);
+// A new thread, owned by the caller; null when none is installed.
+IThreadItinerario* Crea_Thread_Itinerario();
+
+// ---- lane pictures --------------------------------------------------------------------------------
+
+class TDibIG;
+
+// The sign-post painter's picture of a lane character; it keeps the bitmap.
+using FuncionDibujoCarril = TDibIG* (*)(char16_t caracter);
+// Null (the default): no lane pictures.
+void Pon_Dibujo_Carril(FuncionDibujoCarril f);
+// Null when none is installed or the character has none.
+TDibIG* Dibujo_Carril(char16_t caracter);

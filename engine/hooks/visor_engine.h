@@ -4,13 +4,21 @@
 #pragma once
 #include <cstdint>
 
+#include "base/containers/vector_templates.h"
+#include "base/files/nom_fitx.h"
+#include "base/geometry/rect_ig.h"
 #include "elements/model/elemento_gps.h"
 #include "engine/canal/peticiones_api.h"
+#include "geodesy/punto_coord.h"
 
 namespace plat {
 class TVentanaUI;
 }
 class IDatosEngine;
+class IDC_QuorvGPS;
+class TBaliza;
+class TGeoCode;
+class TVectorComandas;
 
 class IVisorEngine {
   public:
@@ -27,6 +35,102 @@ class IVisorEngine {
     virtual void Borra_Thread_Start() = 0;
     // Message 17698 "WM_QUORVGPS_API" with its two parameters (peticiones_api.h).
     virtual void Ejec_QuorvGPS_API(uint32_t codigo, intptr_t palabra) = 0;
+
+    // ---- what the interface's operations forward ------------------------------------------------
+    // Until the map viewer exists there is no view, no navigation from it and no routing: each
+    // operation does nothing and each query answers none (false, 0, no position).
+    virtual void Moving_Map_Goto_Geocode(const TGeoCode& lugar) { (void)lugar; }
+    virtual void Moving_Map_Goto_Waypoint(TBaliza& baliza) { (void)baliza; }
+    virtual void Moving_Map_Goto_Itinerary() {}
+    virtual void SetHomePosition(const TGeoCode& lugar, bool flag) {
+        (void)lugar;
+        (void)flag;
+    }
+    virtual bool ReCalcula_Coord_Geocode(TGeoCode& lugar) {
+        (void)lugar;
+        return false;
+    }
+    // Points of interest near a place: of an element (null: of the maps) or of a layer by number.
+    virtual bool GetProximityPOIS(int tipo, TElementoGPS* elemento, int a, const TGeoCode& lugar,
+                                  const char* texto, VectorP<TElementoGPS>& elementos,
+                                  Vector<TGeoCode>& lugares) {
+        (void)tipo, (void)elemento, (void)a, (void)lugar, (void)texto, (void)elementos, (void)lugares;
+        return false;
+    }
+    virtual bool GetProximityPOIS(int tipo, int a, int capa, int b, int c, const TGeoCode& lugar,
+                                  const char* texto, VectorP<TElementoGPS>& elementos,
+                                  Vector<TGeoCode>& lugares) {
+        (void)tipo, (void)a, (void)capa, (void)b, (void)c, (void)lugar, (void)texto, (void)elementos,
+            (void)lugares;
+        return false;
+    }
+    virtual void RecalculaRutaRouting() {}
+    virtual bool Simulate(TGeoCode& inicio, TGeoCode& destino, bool a, bool b, bool c) {
+        (void)inicio, (void)destino, (void)a, (void)b, (void)c;
+        return false;
+    }
+    virtual bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& destino) {
+        (void)inicio, (void)destino;
+        return false;
+    }
+    // Reconnects the fleet's active position source and refreshes the view.
+    virtual void ReconnectGPS() {}
+    virtual bool Carga_Mapa_Vectorial_Routing(int a, const char* fichero) {
+        (void)a, (void)fichero;
+        return false;
+    }
+    virtual bool SpeedRadarBar_Visible() { return false; }
+    virtual void GetContextMenuMapa(TVectorComandas& comandas, EFlagsContextMenuElemGPS flags,
+                                    TElementoGPS* e) {
+        (void)comandas, (void)flags, (void)e;
+    }
+    virtual void GetContextMenuPolivData(TVectorComandas& comandas, TEnumCampo campo) {
+        (void)comandas, (void)campo;
+    }
+    // Opens files as the elements their names tell; without a viewer each goes to the hub.
+    virtual bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* punto, bool flag) {
+        (void)ficheros, (void)punto, (void)flag;
+        return false;
+    }
+    // The periodic screen step: backlight request and idle check.
+    virtual void Actu_Pantalla() {}
+    // Plays one sound file of the kind on the sound thread, at its top priority.
+    void PlaySoundW(const TStringNomFitx& fichero, int tipo);
+    // Changes the language in force and tells the host; the setting is stored already.
+    virtual void CambiaIdioma(int idioma) { (void)idioma; }
+    // Storage cards changed: the check in its reporting mode, and the reload with a map rescan.
+    virtual void Comprueba_Tarjetas() {}
+    virtual void Recarga_Tarjetas() {}
+    virtual bool SetDefaultCountry(const DString& pais) {
+        (void)pais;
+        return false;
+    }
+    virtual void ZoomWheel(int pasos, TPointIG punto, double factor) {
+        (void)pasos, (void)punto, (void)factor;
+    }
+    virtual void SetPixelPosMobile(TPointIG a, TPointIG b) { (void)a, (void)b; }
+    virtual bool IsOkToRepaint() { return false; }
+    virtual void PauseMovingMapCentering(bool pausa) { (void)pausa; }
+    virtual bool GetLastCoordClick(TPuntoCoord& p) {
+        (void)p;
+        return false;
+    }
+    virtual void CursorFlechas_KeyUp(int tecla, int b) { (void)tecla, (void)b; }
+    // The arrow-key cursor's screen position; false while none is shown.
+    virtual bool Cursor_Flechas(TPointIG& p) {
+        (void)p;
+        return false;
+    }
+    virtual void MouseDown(TPointIG p, int botones) { (void)p, (void)botones; }
+    virtual void MouseUp(TPointIG p, int botones) { (void)p, (void)botones; }
+    // The 3D state (1 and 2 the two 3D views, else 2D).
+    virtual int Get3DMode() { return 0; }
+    virtual bool IsReal3DPosible() { return false; }
+    // Runs a viewer command with its argument text.
+    virtual void Ejecuta_Comanda(int comanda, const char* argumento) { (void)comanda, (void)argumento; }
+    // The map drawing context the view paints with (its screen points to positions); null without
+    // a view.
+    virtual IDC_QuorvGPS* Contexto_Mapa() { return nullptr; }
 };
 
 // The viewer as the engine makes it until a factory is installed.
@@ -43,6 +147,8 @@ class TVisorRaiz : public IVisorEngine {
     void Ejec_QuorvGPS_API(uint32_t codigo, intptr_t palabra) override {
         Ejecuta_Mensaje_API(datos_, api_, codigo, palabra);
     }
+    // Each file through the hub; true when every one opened.
+    bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* punto, bool flag) override;
     IDatosEngine* Datos() const { return datos_; }
     const TEstadoAPI& Estado_API() const { return api_; }
     plat::TVentanaUI* Ventana() const { return ventana_; }

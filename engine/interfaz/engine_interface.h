@@ -18,6 +18,12 @@
 class TRegistraGPS;
 class TVectorComandas;
 class TUnidades;
+class TBaliza;
+class TDatos_QuorvGPS;
+class TDibIG;
+class TGeoCode;
+class TListaGeoCodes;
+struct TValCampo;
 
 // The build-option mask both sides must agree on.
 constexpr int kMaskDefineEngine = 282;
@@ -73,11 +79,9 @@ class TQuorvGPSEngineInterface {
     TCallbacksHost& Callbacks() { return callbacks_; }
 
     // ---- the host callbacks and the dialog answers ----
-    // Also the data hub's, through which the viewer's messages go.
-    void SetCallbackMessageBox(TCallbackMessageBox f, void* c) {
-        callbacks_.SetCallbackMessageBox(f, c);
-        if (datos_) datos_->Pon_Caja_Mensaje(f, c);
-    }
+    // The pair also goes to the data hub, whose message boxes and the element code's questions it
+    // then shows (engine_operaciones.cpp).
+    void SetCallbackMessageBox(TCallbackMessageBox f, void* c);
     void SetCallbackProperties(TCallbackProperties f, void* c) { callbacks_.SetCallbackProperties(f, c); }
     void SetCallbackListas(TCallbackListas f, void* c) { callbacks_.SetCallbackListas(f, c); }
     void SetCallbackFileOpen(TCallbackFileOpen f, void* c) { callbacks_.SetCallbackFileOpen(f, c); }
@@ -118,6 +122,128 @@ class TQuorvGPSEngineInterface {
     void EndFileOpen(int resultado, const char* ruta, int tipo) {
         callbacks_.EndFileOpen(resultado, ruta, tipo);
     }
+
+    // ==== the operations of the main program's pages (engine_operaciones.cpp) ======================
+    // They forward to the viewer, the data hub and its fleet, the sound thread, the language
+    // definition and the hardware library; each does nothing (or answers none) where its target is
+    // missing. The current mobile is the fleet's current one, else its own. List kinds: 1 the
+    // itinerary, any other the own destinations.
+
+    // ---- positions, geocodes and destinations ----
+    float GetDemoraCoords(const TPuntoCoord& a, const TPuntoCoord& b);
+    void GetPointByCourseAndDistance(const TPuntoCoord& inicio, TPuntoCoord& out, double rumbo,
+                                     double distancia);
+    void GetStringCoords(DString& formato, DString& etiqueta_x, DString& etiqueta_y, DString& x, DString& y);
+    void GetCoords(float& longitud, float& latitud);
+    // Kinds 0 the current position, 4 the newest past destination, 5 home, 6 the current destination.
+    bool GetGeocode(TGeoCode& lugar, int32_t tipo);
+    TGeoCode* GetHomeGeocode();
+    void SetHomePosition(const TGeoCode& lugar, bool flag);
+    bool ReCalcula_Coord_Geocode(TGeoCode& lugar);
+    TListaGeoCodes* GetListaBalizasHistorics();
+    TListaGeoCodes* GetMyDestinations(int tipo);
+    // Saves the own destinations whatever the kind; false when they were never loaded.
+    bool SaveMyDestinations(int tipo, DString& error);
+    void Moving_Map_Goto_Geocode(const TGeoCode& lugar);
+    void Moving_Map_Goto_Waypoint(TBaliza& baliza);
+    bool GetProximityPOIS(int tipo, TElementoGPS* elemento, int a, const TGeoCode& lugar, const char* texto,
+                          VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares);
+    bool GetProximityPOIS(int tipo, int a, int capa, int b, int c, const TGeoCode& lugar, const char* texto,
+                          VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares);
+    void ClearGeocodeCache();
+    bool HayMapasGeocodes();
+    bool HayMapasRutablesOnRoad();
+    int GetAdvGeocodingCaps();
+
+    // ---- itinerary, navigation and simulation ----
+    void PrepareItinerary();
+    void Moving_Map_Goto_Itinerary();
+    // Refreshes the itinerary list and starts timing its stops on the hub's itinerary thread, or
+    // only cancels a running calculation.
+    void RefreshItinerary(int tipo, DString& error, bool solo_cancelar);
+    void RecalculaRutaRouting();
+    bool Simulate(TGeoCode& inicio, TGeoCode& destino);
+    bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& destino);
+    bool Navegacion_Activada();
+    bool CurrentFileName(DString& nombre);
+    bool ControlFlota_EsActivo();
+    bool GetStaticNavigation();
+    bool SetStaticNavigation(bool activa);
+    bool ReconnectGPS();
+    bool Carga_Mapa_Vectorial_Routing(int a, const char* fichero);
+    bool SpeedRadarBar_Visible();
+
+    // ---- elements and fields ----
+    bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor, bool sin_convertir, bool con_unidad);
+    bool Modifica_Campo_Global3(TElementoGPS* e, TEnumCampo campo, TValCampo& valor, DString& error);
+    TElementoGPS* ElementoGPS_Siguiente_Elem(TElementoGPS* e, int direccion);
+    bool ElementoGPS_Siguientes_Info(TElementoGPS* e, DString& texto, bool& anterior, bool& siguiente);
+    void GetContextMenuMapa(TVectorComandas& comandas, EFlagsContextMenuElemGPS flags, TElementoGPS* e);
+    void GetContextMenuPolivData(TVectorComandas& comandas, TEnumCampo campo);
+    bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* punto, bool flag);
+
+    // ---- sound ----
+    bool GetSoundMute();
+    void SetSoundMute(bool mudo);
+    int GetSoundVolume();
+    void SetSoundVolume(int volumen);
+    void PlaySoundW(const Vector<TStringNomFitx>& ficheros, bool flag, int tipo);
+
+    // ---- screen, brightness and device ----
+    int GetBrightness();
+    void SetBrightness(int brillo);
+    void SetVideoPower(bool encendido, bool retener);
+    // True while the video power is held; else the hardware's answer, and true without the entry:
+    // the display is on here, and closing the window quits only on true.
+    bool SetVideoPowerOnIfOff();
+    bool WakeUpClick();
+    void GoToSleep();
+    void GetExtraVersionInfo(DString& texto);
+    void Actu_Pantalla();
+    void SD_Changed(bool quitada);
+    // Nothing to cancel: no power-off is scheduled on this system.
+    void CancelPowerOff(int, int) {}
+
+    // ---- languages, countries and keyboards ----
+    int GetIdioma_Count();
+    DString GetIdioma_Name(int idioma);
+    void CambiaIdioma(int idioma);
+    int GetIdioma_IsRightToLeft();
+    const char* Get_Idioma_GPS(int linea);
+    const char* Get_Idioma_Menu(int linea);
+    const char* Get_Idioma_Movingmap(int linea);
+    void Sustituye_Id_Idioma(DString& texto);
+    const char* NomCurtIdioma2();
+    int GetIdioma_Codepage();
+    int IsCodePage_RigtToLeft(int codepage);
+    const char16_t* GetCountryKeyboard();
+    const char16_t* GetCountryMapKeyboard();
+    bool GetCountryList(Vector<DString>& nombres, int& elegido);
+    bool SetDefaultCountry(const DString& pais);
+
+    // ---- map view, scale and 3D ----
+    void ZoomWheel(int pasos, TPointIG punto);
+    // A scale bar from p1 towards p2: the end point moved so that the bar is a round length.
+    bool DatosEscala(TPointIG& p1, TPointIG& p2, DString& unidad, double& longitud);
+    double GetEscalaMPix();
+    void SetPixelPosMobile(TPointIG a, TPointIG b);
+    bool IsOkToRepaint();
+    void PauseMovingMapCentering(bool pausa);
+    bool GetLastCoordClick(TPuntoCoord& p);
+    void CursorFlechas_KeyUp(int tecla);
+    void CursorFlechas_Click();
+    int Get3DMode();
+    bool IsReal3DPosible();
+    void Set3DMode(int modo);
+    int RequieresOpenGL();
+    // The lane picture of a guidance character; null when none.
+    TDibIG* GetDibLaneInfoChar(char16_t caracter);
+    TDibIG* CacheBMP_Carga_DIB_nomfitx(const char* fichero);
+    void FormateaTiempo(int segundos, bool horas, bool minutos, bool segs, DString& texto);
+    // The seven command vectors back to their built-in defaults, in the reading order.
+    void ResetMenus();
+    // Checks the field alarms against the current mobile, sounding those that hold.
+    void Comprobar_Alarmas();
 
   private:
     static int CalcMaskDefineC() { return kMaskDefineEngine; }

@@ -42,11 +42,7 @@ bool TDatosMovilMovingMap::Visible() const {
 bool TDatosMovilMovingMap::Incre_Extremos(TRectCoord& r) {
     if (!hasPosition || !hasData) return false;
     TPuntoCoord p;
-    {
-        TThreadBlockElem b(&recentFixes, true, "MMap:Ultimo");
-        if (recentFixes.Puntos.Num_Elem() > 0)
-            p = recentFixes.Puntos[recentFixes.Puntos.Num_Elem() - 1].coord;
-    }
+    Ultimo(p, 3);
     if (!p.Rellenado()) return false;
     r.Crece_Incluyendo(p, 0, true);
     return true;

@@ -31,6 +31,8 @@ class TDibIGformat;
 class TGeoCode;
 class TObjeto3D;
 class TTrackRutaBase;
+class TTElementoGPS_Sels;
+struct TParamsSubTDib;
 
 // Trip counter kinds (index into tripCounters).
 enum : int32_t {
@@ -112,6 +114,8 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     void Obten_Campos_Props(TCampos& campos) override;
     bool Campo_Global_Editable(TEnumCampo campo) const override;
     bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    // The value of a data field (campos_movil.cpp); false when the mobile has no answer.
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
     bool Visible_Modificable() override { return true; }
     void SetViewedPos(const TPuntoCoord& p) override;
@@ -171,6 +175,16 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     void Carga_Contadores(bool keep);
     void Guarda_Contadores();
 
+    // ---- field values (campos_movil.cpp) ------------------------------------------------------
+    // The field's value without the exception guard of Retorna_Val_Campo_Global2.
+    bool Valor_Campo(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p);
+    // The speed limit shown (m/s): the road's, or the user's "UserMaxSpeed" (km/h) when that is
+    // set and lower or the road has none; negative when there is none.
+    double Limite_Velocidad();
+    // Depth k (0 here, 1 the next route waypoint, 2 anchorPosition) from the loaded marine charts,
+    // at most every 3 s and only for boats ("Vehicle_Type" 3).
+    void Refresca_Profundidad(int k, const TPuntoCoord& pos);
+
     // ---- symbols and vehicles -----------------------------------------------------------------
     void Carga_Icono();
     // True when the parent fleet holds more than one mobile.
@@ -184,14 +198,42 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     // The texts a fix carries: property text and name text.
     void Textos_Fix(const TDatosGPSActual& fix);
     void Pinta_Icono(const TPointIG& p, IDCcoord& dc, float angle);
-    // The symbol at the position shown, turned by the course shown; the icon is loaded again when
-    // its name changed.
-    void Pinta_Simbolo(IDCcoord& dc);
     void Pinta_BMP_Extra(IDCcoord& dc, const char* name);
     float Angulo_Icono(float course, float reference);
     float Rumbo_Mostrado();
     // Reads extraFile into symbolImage (a bare name from the symbols folder); none when that fails.
     void Lee_Imagen_Extra();
+
+    // ---- painting (pintura_movil.cpp) ----------------------------------------------------------
+    // The target line, the symbol (picture, cross or 3D model), the name and, in 2D, the overlays;
+    // true when the mobile was drawn.
+    bool Pinta(IDCcoord& dc, bool selected, bool showNames);
+    // The selection circle when the selection record has bit value 2.
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
+    // What the view follows (i: 1 asks the ground altitude; e: the replay's time offset, ms): the
+    // position shown, the course shown, stopped and the speed; nothing without a fix kind.
+    bool GetCoordsView(int i, TPuntoCoord& p, float& a, bool& b, float& c, int& d, int e, float& f) override;
+    // The still averager's mean position, else the position shown.
+    void Posicion_Promediada(TPuntoCoord& p);
+    // The lower of speed and the recent fixes' average speed over 5 s.
+    float Velocidad_Vista();
+
+    // ---- overlays (overlays_movil.cpp) ----------------------------------------------------------
+    // The fixed ring: true when it was drawn.
+    bool Pinta_Anillo_Fijo(IDCcoord& dc);
+    // The distance rings: false when one of them lies on the fixed ring.
+    bool Pinta_Anillos_Variables(IDCcoord& dc);
+    void Pinta_Linea_Proa(IDCcoord& dc);
+    void Pinta_Radio_Giro(IDCcoord& dc);
+    void Pinta_Vectores(IDCcoord& dc);
+    void Pinta_Linea_Elastica(IDCcoord& dc);
+    // The screen rotation, radians.
+    float Angulo_Pantalla();
+    // Whole seconds since the last intake.
+    double Segundos_Sin_Datos();
+    static TRectIG Rect_Centrado(const TPointIG& p, int halfWidth, int halfHeight);
+    // The on-screen direction of the course: 0 to the right, counter-clockwise positive.
+    float Theta_Pantalla(IDCcoord& dc);
 
     // ---- live tracking, home and segments -----------------------------------------------------
     void Envia_Posiciones(const TPuntVol& actual, int& step);
@@ -285,6 +327,11 @@ class TDatosMovilMovingMap : public TElementoGPS, public IMovilTrack {
     TTempsUTC lastTrackSave;
     TProyeccionStock projection{2};
     uint32_t lastLocateTick = 0;
+    // The elastic line's end on the screen; the line is drawn only once something set it.
+    TPointIG elasticEnd{0, 0};
+    uint8_t elasticEndSet = 0;
+    // The 3D model failed to read: it is not tried again.
+    uint8_t model3DFailed = 0;
 
     // ---- navigation: what the route following adds ------------------------------------------
     // The route waypoint targetCopy was last taken from (not owned): it is copied again only when

@@ -53,17 +53,3 @@ void TDatosMovilMovingMap::Pinta_BMP_Extra(IDCcoord& dc, const char* name) {
     const TRectIG destino(screenPos.x - mw, screenPos.y - mh, screenPos.x + mw, screenPos.y + mh);
     dc.StretchDIBits_Transparent(destino, icono->Dib().Rect(), icono->Dib(), nullptr);
 }
-
-void TDatosMovilMovingMap::Pinta_Simbolo(IDCcoord& dc) {
-    if (!hasPosition || !hasData) return;
-    TPuntoCoord p;
-    Ultimo(p, 3, true);
-    TPointIG pixel;
-    if (!p.Rellenado() || !dc.Coord_a_Pixel(p, pixel)) return;
-    screenPos = pixel;
-    lastPaintTime.Set_Ahora();
-    if (!symbolIcon || !(iconName == Nom_Bitmap())) Carga_Icono();
-    auto* vista = dynamic_cast<IDC_QuorvGPS*>(&dc);
-    const float giro = vista ? vista->Get_Rotacion() : 0.0f;
-    Pinta_Icono(pixel, dc, Angulo_Icono(Rumbo_Mostrado(), giro));
-}

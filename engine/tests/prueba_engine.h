@@ -13,6 +13,17 @@
 #include "geodesy/datums.h"
 #include "platform/files.h"
 
+class TElementoGPS;
+
+// What the track animator told the viewer, in order: the callback's context is such a list.
+struct TEventoAnimacion {
+    TElementoGPS* evento;
+    float velocidad;
+};
+inline void Anota_Evento_Animacion(void* contexto, TElementoGPS* evento, double, float velocidad) {
+    static_cast<std::vector<TEventoAnimacion>*>(contexto)->push_back({evento, velocidad});
+}
+
 // Lines of the common log while it lives.
 class TLogPrueba {
   public:

@@ -593,7 +593,12 @@ bool A_16_Para_Raster(TDibIG& dib) {
     if (dib.Bits_Per_Pixel() == 16 && dib.Height() < 0) return true;
     if (dib.no_convertir) return false;
     dib.SetYDirection(false);
-    if (dib.Bits_Per_Pixel() != 16 && !dib.ConvertDIB_Bits(16, 565)) return false;
+    // A 32-bit picture keeps its alpha as the rasteriser's transparency plane.
+    if (dib.Bits_Per_Pixel() == 32) {
+        if (!dib.ConvertDIB_16xAlpha(false)) return false;
+    } else if (dib.Bits_Per_Pixel() != 16 && !dib.ConvertDIB_Bits(16, 565)) {
+        return false;
+    }
     dib.Modificado();
     return dib.Bits_Per_Pixel() == 16 && dib.Height() < 0;
 }

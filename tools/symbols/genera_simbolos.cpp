@@ -4,7 +4,9 @@
 // rasteriser and written as PNG with transparency, the waypoint icon pack "quorvgps.zip": one
 // 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial, and
 // the course-point icon pack "garmin_edge.zip" ("0.bmp" to "15.bmp", by course-point type) and the
-// moving-map symbol pack "movingmap.zip" (arrows, turned by the course when drawn).
+// moving-map symbol pack "movingmap.zip" (arrows, turned by the course when drawn), the no-fix mark
+// "internal/error.png" and the mobiles' 3D symbols "3D/TrianguloDNP_3.3di" and
+// "3D/TrianguloDNP_3_GREEN.3di" in the model language.
 // genera_simbolos --radares OUTDIR: writes the radar folder's default data: the radar icon "radar1"
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
@@ -207,6 +209,34 @@ bool Flecha_Movil(const fs::path& fichero, const std::string& nombre) {
     return fichero.extension() == ".png" ? Escribe_PNG(fichero, l) : Escribe_BMP(fichero, l);
 }
 
+// The mark drawn over a mobile's symbol while it has no fix: a red ring crossed by a bar, on a
+// transparent background.
+bool Marca_Sin_Fijo(const fs::path& fichero) {
+    TLienzo l(32, 32, kClave);
+    l.dc.SetPen(TColorIG(220, 0, 0), 3, 0);
+    l.dc.Circle(16, 16, 13.0f);
+    l.dc.Line(TPointIG(7, 7), TPointIG(25, 25));
+    return Escribe_PNG(fichero, l);
+}
+
+// A mobile's 3D symbol in the model language: a flat arrow one unit thick pointing along +x (the
+// painting turns it by the course), its top face in the colour, its sides darker.
+bool Modelo_Flecha(const fs::path& fichero, const TColorIG& c) {
+    std::FILE* f = std::fopen(fichero.string().c_str(), "wb");
+    if (!f) return false;
+    const double contorno[4][2] = {{3, 0}, {-2, 2}, {-1, 0}, {-2, -2}};
+    std::fprintf(f, "VERSION=1\r\nCOLOR=(%d,%d,%d)\r\n", c.Red(), c.Green(), c.Blue());
+    std::fprintf(f, "TRIANGLE=[3,0,1]:[-2,2,1]:[-1,0,1]\r\nTRIANGLE=[3,0,1]:[-1,0,1]:[-2,-2,1]\r\n");
+    std::fprintf(f, "COLOR=(%d,%d,%d)\r\n", c.Red() / 2, c.Green() / 2, c.Blue() / 2);
+    for (int i = 0; i < 4; ++i) {
+        const double* a = contorno[i];
+        const double* b = contorno[(i + 1) % 4];
+        std::fprintf(f, "QUAD=[%g,%g,0]:[%g,%g,0]:[%g,%g,1]:[%g,%g,1]\r\n", a[0], a[1], b[0], b[1], b[0], b[1], a[0],
+                     a[1]);
+    }
+    return std::fclose(f) == 0;
+}
+
 // A picture of a pack written into a file: the member's file and its symbol name.
 using FuncionIcono = bool (*)(const fs::path& fichero, const std::string& nombre);
 
@@ -365,5 +395,14 @@ int main(int argc, char** argv) {
     for (const char* n : {"A1_red_walk.png", "A1_red_bike.png", "A1_red.png", "A2_green.png", "arrow.bmp"})
         moviles.emplace_back(n, n);
     if (!Paquete_Iconos(salida, "movingmap", moviles, Flecha_Movil)) return 1;
+    // The no-fix mark and the mobiles' 3D symbols (the own mobile's red, the replay's green).
+    const fs::path modelos = salida / "3D";
+    fs::create_directories(modelos, ec);
+    if (!Marca_Sin_Fijo(internas / "error.png") ||
+        !Modelo_Flecha(modelos / "TrianguloDNP_3.3di", TColorIG(220, 0, 0)) ||
+        !Modelo_Flecha(modelos / "TrianguloDNP_3_GREEN.3di", TColorIG(0, 170, 0))) {
+        std::fprintf(stderr, "genera_simbolos: cannot write the moving map's symbols in %s\n", salida.string().c_str());
+        return 1;
+    }
     return 0;
 }

@@ -290,7 +290,7 @@ void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {}
 void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {}
 
 void TVisor_QuorvGPSPocket::Comanda_172() {
-    Ejecuta_Comanda(172, 0, "", nullptr);
+    TVisor_QuorvGPS_Comun::Ejecuta_Comanda(172, 0, "", nullptr);
 }
 
 int TVisor_QuorvGPSPocket::Memoria_UI() {

@@ -350,6 +350,14 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     TVisor_QuorvGPSPocket();
     ~TVisor_QuorvGPSPocket() override;
 
+    // ---- what the engine interface forwards to the viewer ----------------------------------------
+    using TVisor_QuorvGPS_Comun::Ejecuta_Comanda;
+    void Ejecuta_Comanda(int comanda, const char* argumento) override {
+        TVisor_QuorvGPS_Comun::Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(comanda), 0, argumento, nullptr);
+    }
+    void ReconnectGPS() override { TVisor_QuorvGPS_Comun::ReconnectGPS(); }
+    IDC_QuorvGPS* Contexto_Mapa() override { return Dc; }
+
     // ---- slots the device layer overrides ------------------------------------------------------
     void Avisa_ObjetoSelecc() override;
     bool Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) override;

@@ -470,7 +470,17 @@ bool TVisor_QuorvGPSPocket::Paso_Animacion_Visor(uint32_t transcurrido, uint8_t&
                     sigue = true;
                 }
     }
-    // Track replay steps here once the hub's replay lands.
+    // Track replay: every replay mobile steps once on the hub's replay clock, and each new point
+    // enters as a real-time fix does, under the fleet's lock as the receivers' threads take theirs.
+    if (Datos && Datos->fleet.Moving_Map_Activo()) {
+        bool repinta_replay = false;
+        auto entrega = [this](TDatosMovilMovingMap* m, TDatosGPSActual& fijo) {
+            TCriticalSectionKVXEntra e(Datos->fleet.Cerrojo());
+            Nuevo_Punto_Moving_Map(m, fijo, true);
+        };
+        if (Datos->Paso_Animador(transcurrido, repinta_replay, entrega)) sigue = true;
+        if (repinta_replay) repinta = 1;
+    }
 
     return Presupuesto_Agotado() || sigue;
 }

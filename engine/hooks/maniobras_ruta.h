@@ -1,0 +1,18 @@
+// The next manoeuvres of the route follower, which the map viewer computes while a calculated road
+// route is followed. The engine cannot link the viewer, so the viewer installs its form here; until
+// then a mobile knows no manoeuvre.
+#pragma once
+#include <cstdint>
+
+class TDatosMovilMovingMap;
+
+struct TManiobraRuta {
+    float distancia = 0;  // along the followed route from its start, m
+    int32_t codigo = 0;   // guidance code; its low four bits give the turn angle in tens of degrees
+};
+
+// Manoeuvre n (0 the next one) of the mobile's route; false when there is none.
+using FuncionManiobraRuta = bool (*)(TDatosMovilMovingMap& movil, int n, TManiobraRuta& maniobra);
+// Null restores the default, which knows none.
+void Set_Maniobra_Ruta(FuncionManiobraRuta f);
+bool Maniobra_Ruta(TDatosMovilMovingMap& movil, int n, TManiobraRuta& maniobra);

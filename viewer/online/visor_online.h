@@ -1,0 +1,59 @@
+// What the viewer's online features share: the servers' addresses, slow operations whose body
+// owns what it touches, and the little they need of the map viewer, with safe defaults so that
+// they run before and without the viewer object.
+#pragma once
+#include <cstdint>
+#include <functional>
+
+#include "base/strings/dstring.h"
+
+class TCallbacksHost;
+class TDatos_QuorvGPS;
+class TMonitorProc;
+
+// The most a text fetched by Descarga_URL_Texto may hold.
+constexpr int64_t kMaxTextoURL = 4 * 1024 * 1024;
+
+// The base of a server's requests: "https://" and the host, or the host as written when it names
+// "http://" or "https://" itself, without a trailing "/". A request that carries a password never
+// goes over plain http. False with the reason for an empty or malformed host.
+bool Base_Servidor(const DString& host, bool con_password, DString& base, DString* error);
+
+// The data server of the download lists and the track sharing ("Internet"/"Data_Host"), and the
+// device and product identifiers the download requests carry ("Internet"/"Data_Device_Id",
+// "Internet"/"Data_Product_Id").
+DString Host_Datos();
+DString Id_Dispositivo_Datos();
+DString Producto_Datos();
+
+// A slow operation on the worker thread (Ejecuta_Proceso_Lento) whose body is kept alive by the
+// runner, so that a user who stops waiting leaves no dangling reference to the caller: the body
+// must hold everything it touches by value. The result text receives what the body writes there.
+using TCuerpoLento = std::function<bool(DString& resultado, TMonitorProc* monitor)>;
+bool Ejecuta_Lento(TCuerpoLento cuerpo, DString& resultado, const char* mensaje, const char* titulo);
+
+// The viewer's side of the online features: its host callbacks and data hub (not owned), its
+// repaint request, its map catalogue scan and its web-page opening. The viewer object derives
+// from it; the defaults ask the host to repaint, rescan the hub's catalogue and open http and
+// https pages with the desktop's handler.
+class TVisorOnline {
+  public:
+    TVisorOnline(TCallbacksHost& host, TDatos_QuorvGPS* datos) : Host(host), Datos(datos) {}
+    virtual ~TVisorOnline() = default;
+    TVisorOnline(const TVisorOnline&) = delete;
+    TVisorOnline& operator=(const TVisorOnline&) = delete;
+
+    virtual void Solicita_Repintado();
+    virtual void Indexa_Mapas();
+    virtual bool Abre_Fichero_Web(const char* url);
+
+    // Fetches an address into a text as a slow operation under the title; a failure goes to the
+    // error text when one is given, else to a message box.
+    bool Descarga_URL_Texto(const DString& url, DString& texto, const char* titulo, DString* error);
+
+    // A message box titled with the application's name (DuvidAZI line 1); style 16 by default.
+    int Mensaje(const char* texto, int estilo = 16);
+
+    TCallbacksHost& Host;
+    TDatos_QuorvGPS* Datos;
+};
