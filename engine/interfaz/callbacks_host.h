@@ -137,9 +137,12 @@ class TCallbacksHost {
                const char* titulo);
     int File_Open(TOpenFileNameQuorv& peticion);
     int Input_Text(const char* titulo, const char* pregunta, const char* inicial, int opcion, bool opcion2);
+    bool Hay_Input_Text() const { return input_text_.Puesto(); }
     int Ask_Radio(const char* titulo, const char* pregunta, Vector<DString>& opciones, int elegida);
     // Whether the host offers the choice dialog at all.
     bool Hay_Ask_Radio() const { return ask_radio_.Puesto(); }
+    // Whether the host offers the address search.
+    bool Hay_Ask_GeoCode() const { return ask_geocode_.Puesto(); }
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
     // Then message 6102 is posted to the viewer's window, callback or not.
     void Actu_Checks();

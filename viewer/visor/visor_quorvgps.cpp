@@ -132,13 +132,7 @@ bool TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS, TEstadoComanda& es
 bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool) {
     return true;
 }
-bool TVisor_QuorvGPS_Comun::Menu_Contextual(TVectorComandas&, const TPointIG&) {
-    return false;
-}
 bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda(TComandasQuorvGPS, int, const char*, TElementoGPS*) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS, TElementoGPS*, const char*) {
     return false;
 }
 bool TVisor_QuorvGPS_Comun::Elimina_Objeto(TElementoGPS*, int) {
@@ -147,9 +141,6 @@ bool TVisor_QuorvGPS_Comun::Elimina_Objeto(TElementoGPS*, int) {
 bool TVisor_QuorvGPS_Comun::Guarda_Modificados(bool) {
     return true;
 }
-bool TVisor_QuorvGPS_Comun::Accion_Elemento(TElementoGPS*, int) {
-    return false;
-}
 bool TVisor_QuorvGPS_Comun::Abre_Con_Shell(const TStringNomFitx&, const char*) {
     return false;
 }
@@ -157,7 +148,6 @@ void TVisor_QuorvGPS_Comun::Set_Config_Str(const char* seccion, const char* clav
     Config_EscribeString(seccion, clave, valor);
 }
 void TVisor_QuorvGPS_Comun::Cambia_Idioma(int) {}
-void TVisor_QuorvGPS_Comun::Nueva_Baliza_Seleccion() {}
 void TVisor_QuorvGPS_Comun::Borra_Punto_Seleccionado() {}
 TElementoGPS* TVisor_QuorvGPS_Comun::Objeto_En_Punto(const TPointIG&, int& subindice) {
     subindice = -1;

@@ -17,6 +17,8 @@
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
 //   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+//   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
+//                          pointer and the track edits a text answer completes
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
 // answer their default bodies below until those parts land.
 #pragma once
@@ -58,6 +60,7 @@ class TClienteDropbox;
 class TMonitorProc;
 class TVectorComandas;
 class TCampos;
+class TBaliza;
 struct TVistaGuardada;  // the saved view record (visor_ficheros)
 
 namespace plat {
@@ -145,10 +148,12 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /*  7 */ virtual void Avisa_ObjetoSelecc() {}
     /*  8 */ virtual bool Estado_Comanda(TComandasQuorvGPS id, TEstadoComanda& estado);
     /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real);
-    /* 10 */ virtual bool Menu_Contextual(TVectorComandas& menu, const TPointIG& punto);
+    /* 10 */ virtual void Menu_Contextual(TVectorComandas& menu, EFlagsContextMenuElemGPS flags,
+                                          TElementoGPS* e);
     /* 11 */ virtual bool Ejecuta_Comanda(TComandasQuorvGPS id, int argumento, const char* texto,
                                           TElementoGPS* item);
-    /* 12 */ virtual bool Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, const char* texto);
+    /* 12 */ virtual int Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento,
+                                                  const char* texto, int extra);
     /* 13 */ virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) { return false; }
     /* 14 */ virtual bool Reservado_14() { return false; }
     /* 15 */ virtual bool Elimina_Objeto(TElementoGPS* e, int flag);
@@ -183,7 +188,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 41 */ virtual void Texto_Ninguno(DString&) {}
     /* 42 */ virtual void Reservado_42() {}
     /* 43 */ virtual void Reservado_43() {}
-    /* 44 */ virtual void Nueva_Baliza_Seleccion();
+    /* 44 */ virtual int Nueva_Baliza_Seleccion(TBaliza* baliza, const char* nombre);
     /* 45 */ virtual void Borra_Punto_Seleccionado();
     /* 46 */ virtual bool Lista_Descargas(int) { return false; }
     /* 47 */ virtual void Reservado_47() {}
@@ -290,6 +295,24 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
                        const char* caption, bool en_hilo);
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
     bool Recenter_CamaraExaclava();
+
+    // ---- element commands and context menus (visor_elementos.cpp) -------------------------------
+    // The track edits a text answer completes (pending codes 10, 11 and 34), with the element and
+    // the text.
+    void Reduce_Puntos_Track(TElementoGPS* e, const char* texto);
+    void Ruta_Desde_Track(TElementoGPS* e, const char* texto);
+    void Tiempos_Velocidad_Constante(TElementoGPS* e, const char* texto);
+    // A route or waypoint file edited point by point: selected, state 23, its last point selected.
+    void Edita_Puntos_Elemento(TElementoGPS* e);
+    // The text input of the element commands (prompt: the language line), with the application
+    // title, pending on the code with the element; false without the host's callback (then no code
+    // is set).
+    bool Pide_Texto_Elemento(int codigo, TElementoGPS* e, int linea, const char* seccion, const char* inicial,
+                             int tipo);
+    // Sends an element to the receiver with the moving map paused for the transfer: mode 0 a
+    // waypoint file, or a waypoint as a one-waypoint list (the route, for a route's point), 1 a
+    // track, 2 a route; true when the transfer ran.
+    bool Envia_Receptor(TElementoGPS* e, int modo);
 
     // ---- the map-window state and queries ------------------------------------------------------
     TDatos_QuorvGPS* Hub() const { return Datos; }
@@ -458,6 +481,17 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Pinta_Texto_Pista(IDC_QuorvGPS& dc);
     void Pinta_Estado_Envio(IDC_QuorvGPS& dc);
     void Fin_Pintado(IDC_QuorvGPS& dc);
+
+    // ---- element commands and context menus (visor_elementos.cpp) -------------------------------
+    int Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento, const char* texto,
+                                 int extra) override;
+    void Menu_Contextual(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, TElementoGPS* e) override;
+    // The engine interface's context menu of the map view or an element.
+    void GetContextMenuMapa(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, TElementoGPS* e) override {
+        Menu_Contextual(menu, flags, e);
+    }
+    // The menu of a list page of the main program (kind 0 to 3, any other the element's own).
+    void Get_Context_Menu_List(int tipo, TElementoGPS* e, TVectorComandas& menu);
 
     // ---- host dialogs and their answers (visor_dialogos.cpp) -----------------------------------
     // The engine interface's answers, with the host's arguments; each acts on DlgStat.
