@@ -205,6 +205,15 @@ bool TCallbacksHost::Text_View(const char* texto, const char* titulo) {
     return text_views_.funcion && text_views_.funcion(text_views_.contexto, texto, titulo, 1);
 }
 
+void TCallbacksHost::Cierra_Foto_View() {
+    TStringNomFitx nada("");
+    if (foto_views_.funcion) foto_views_.funcion(foto_views_.contexto, nada, "", 0);
+}
+
+void TCallbacksHost::Cierra_Text_View() {
+    if (text_views_.funcion) text_views_.funcion(text_views_.contexto, "", "", 0);
+}
+
 void TCallbacksHost::Skin_Changed() {
     Llama(skin_changed_);
 }

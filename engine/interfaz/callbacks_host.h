@@ -141,6 +141,7 @@ class TCallbacksHost {
     int Ask_Radio(const char* titulo, const char* pregunta, Vector<DString>& opciones, int elegida);
     // Whether the host offers the choice dialog at all.
     bool Hay_Ask_Radio() const { return ask_radio_.Puesto(); }
+    bool Hay_Listas() const { return listas_.Puesto(); }
     // Whether the host offers the address search.
     bool Hay_Ask_GeoCode() const { return ask_geocode_.Puesto(); }
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
@@ -156,6 +157,9 @@ class TCallbacksHost {
     // Only for a file that exists; else the language's text naming the file ("DuvidAZI" 50) and false.
     bool Foto_View(TStringNomFitx& foto, const char* texto, DString& error);
     bool Text_View(const char* texto, const char* titulo);
+    // Close the picture and the text views: their callbacks with empty texts and mode 0.
+    void Cierra_Foto_View();
+    void Cierra_Text_View();
     void Skin_Changed();
     void Language_Changed();
     // Bytes the user interface uses; 0 without a callback.

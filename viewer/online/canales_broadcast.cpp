@@ -106,6 +106,8 @@ TCanalesBroadcast::~TCanalesBroadcast() {
 }
 
 void TCanalesBroadcast::Continua(void* contexto, const TDialogoPendiente& p, const TRespuestaDialogo& r) {
+    // Only the choice dialog answers the choice: a stray answer of another page starts nothing.
+    if (r.tipo != RESPUESTA_ASKRADIO) return;
     static_cast<TCanalesBroadcast*>(contexto)->Elige_Canal_Broadcast(r.indice, p.texto);
 }
 

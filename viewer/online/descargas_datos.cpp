@@ -271,6 +271,8 @@ TDescargasDatos::~TDescargasDatos() {
 }
 
 void TDescargasDatos::Continua(void* contexto, const TDialogoPendiente& p, const TRespuestaDialogo& r) {
+    // Only the choice dialog answers the choice: a stray answer of another page starts nothing.
+    if (r.tipo != RESPUESTA_ASKRADIO) return;
     static_cast<TDescargasDatos*>(contexto)->Elige_Lista_Datos(r.indice, p.texto);
 }
 

@@ -8,16 +8,24 @@
 // Actions of parts not built yet (broadcast channels, data-download lists, the navigation starts,
 // the track operations, the new-element and threshold actions, the demonstration start) are marked
 // where they plug in; until they land those answers only reset the record as their code says.
+#include <algorithm>
 #include <cstring>
 
+#include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "base/strings/palabras.h"
+#include "elements/colecciones/colecciones.h"
+#include "elements/colecciones/manager_files.h"
+#include "elements/contenedor/contenedor.h"
 #include "elements/ficheros/ficheros_elementos.h"
+#include "elements/waypoints/balizas.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/interfaz/engine_interface.h"
+#include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
+#include "tracks/track_ruta_base.h"
 #include "settings/pages/config_manager.h"
 #include "viewer/visor/visor_quorvgps.h"
 
@@ -30,6 +38,19 @@ TCallbacksHost* Host() {
 
 // Element flag of a waypoint made by a new-waypoint page and not accepted yet.
 constexpr uint32_t kFlagElementoNuevo = 0x40;
+
+// The list dialog's kinds: an element's attached files, and the plain element chooser; its menu
+// flags for both.
+constexpr int kDlgAdjuntos = 56;
+constexpr int kListaAdjuntos = 135;
+constexpr int kListaElementos = 131;
+constexpr int kFlagsListaSimple = 2;
+
+// The waypoint-file kind of the temporary result lists a chooser shows.
+constexpr int kBalizasResultado = 3;
+
+// The reason the view records for a move the user asked for.
+constexpr int kVistaMovidaUsuario = 3;
 
 constexpr const char* kPasoContinuar = "stepShowContinueOrNewNavigation";
 
@@ -49,6 +70,16 @@ bool Guarda_En_Sitio(TVisor_QuorvGPSPocket& v, TElementoGPS* e, bool cerrar) {
     const bool ok = f->Guarda_Como(e->nombre, *e, "");
     if (ok && cerrar) v.Elimina_Objeto(e, 0);
     return ok;
+}
+
+// A file manager's entry chosen in a list stands for the first element of the file it opens.
+TElementoGPS* Primer_Hijo_Cargado(TElementoGPS* e) {
+    auto* m = dynamic_cast<TManagerFiles*>(e);
+    if (!m) return e;
+    if (!m->Load() || !m->elemento) return nullptr;
+    VectorP<TElementoGPS> hijos(4, 4, false);
+    m->elemento->ObtenHijos_Adv(hijos, nullptr);
+    return hijos.Num_Elem() > 0 ? hijos.Elem(0) : nullptr;
 }
 
 }  // namespace
@@ -79,6 +110,50 @@ void Responde_Dialogo_Visor(void* contexto, const TRespuestaDialogo& r) {
             v->EndFileOpen(r.resultado, r.texto, r.indice);
             break;
     }
+}
+
+// ---- the viewer's dialogs -------------------------------------------------------------------------
+
+namespace {
+
+// The text naming a file that does not exist (DuvidAZI line 50); false when it exists.
+bool Falta_Fichero(const TStringNomFitx& f, DString& error) {
+    if (TFitxUtils::Verifica_Existencia_Archivo(f)) return false;
+    // idioma-lineas: DuvidAZI 50
+    error = Formatea_Texto(Texto_Idioma(SECCION_DUVIDAZI, 50).c_str(), {f.nom_fitx_ext()});
+    return true;
+}
+
+}  // namespace
+
+int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int codigo) {
+    TCallbacksHost* h = Host();
+    if (!h || !h->Hay_Listas()) return 0;
+    DlgStat = codigo;
+    DlgElem = e;
+    const int tipo = codigo == kDlgAdjuntos ? kListaAdjuntos : kListaElementos;
+    return h->Listas(e, tipo, nullptr, static_cast<EFlagsContextMenuElemGPS>(kFlagsListaSimple), nullptr);
+}
+
+bool TVisor_QuorvGPSPocket::Muestra_Imagen(TStringNomFitx& fichero, DString& error, const char* titulo, int) {
+    if (Falta_Fichero(fichero, error)) return false;
+    if (TCallbacksHost* h = Host()) h->Foto_View(fichero, titulo, error);
+    return true;
+}
+
+bool TVisor_QuorvGPSPocket::Muestra_Texto(const char* fichero, DString& error, const char* titulo, int) {
+    const TStringNomFitx f(fichero ? fichero : "");
+    if (Falta_Fichero(f, error)) return false;
+    if (TCallbacksHost* h = Host()) h->Text_View(f.nom_total(), titulo);
+    return true;
+}
+
+void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {
+    if (TCallbacksHost* h = Host()) h->Cierra_Foto_View();
+}
+
+void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {
+    if (TCallbacksHost* h = Host()) h->Cierra_Text_View();
 }
 
 // ---- the dialog-step stack -----------------------------------------------------------------------
@@ -282,14 +357,33 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             Elimina_Objeto(e, 0);
         }
     }
-    // 13 (centre on the edited position), 47 (the fleet's alarms), 22 and 55 (a calculated route
-    // shown) and 35 (navigate to the picked position) plug in here with their parts.
+    // 13 (centre on the position the page edited) plugs in here with the view commands.
+    if (DlgStat == 47 && Datos) Datos->fleet.Guarda_Alarmas();
+    if ((DlgStat == 22 || DlgStat == 55) && Datos) {
+        // A calculated route or a track shown in the zoom-to page. Accepting a route with an
+        // itinerary starts its simulated drive, 2 brings the view back to the position, and any
+        // other way out cancels the navigation without itinerary: those land with navigation.
+        // What remains here: any other way out drops a calculated itinerary.
+        if (auto* t = dynamic_cast<TTrackRutaBase*>(Datos->Busca_Track_o_Ruta(DlgElem))) {
+            const bool itinerario = t->Tiene_Camino();
+            if (itinerario && resultado != 1 && resultado != 2) Elimina_Objeto(t, 0);
+        }
+    }
+    // 35 (navigate to the picked position) plugs in here with the dialog answer actions.
     if (DlgStat != 49) DlgStat = 0;
 }
 
 void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS* elegido) {
     switch (DlgStat) {
+        case kDlgAdjuntos:
+            // The attachment's owner becomes the selection; playing the attachment lands with the
+            // attachment playback.
+            if (auto* f = dynamic_cast<TFitxCont*>(elegido); f && Datos && f->GetPadre())
+                Datos->currentElement = f->GetPadre();
+            break;
         case 1:
+            elegido = Primer_Hijo_Cargado(elegido);
+            if (Datos) Datos->waypointFiles.Set_Indice_Lista(false);
             // Going to the chosen waypoint lands with navigation; a choice that is no waypoint
             // keeps the code.
             if (elegido && elegido->Tipo_Obj() == TOG_Baliza) DlgStat = 0;
@@ -306,6 +400,17 @@ void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS*
         default:
             break;
     }
+    // The temporary result lists the chooser showed go whatever was chosen: after the choice has
+    // been acted on, since it may be one of their waypoints.
+    if (!Datos) return;
+    TVecBalizas& v = Datos->waypointFiles;
+    for (int i = v.Num_Ficheros() - 1; i >= 0; --i)
+        if (TBalizas* f = v.Fichero(i); f && f->modo == kBalizasResultado) {
+            if (Datos->currentElement &&
+                (Datos->currentElement == f || f->Busca_Elemento_GPS(*Datos->currentElement)))
+                Datos->currentElement = nullptr;
+            v.Elimina_Fichero(i);
+        }
 }
 
 void TVisor_QuorvGPSPocket::EndFileOpen(int resultado, const char* ruta, int indice_filtro) {
@@ -345,10 +450,29 @@ void TVisor_QuorvGPSPocket::EndFileOpen(int resultado, const char* ruta, int ind
     DlgStat = 0;
 }
 
-void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode&) {
-    // 14 (centre on the found place), 41 (a waypoint at it) and 51 (sort a waypoint file by
-    // distance to it) plug in with the address search of the dialog answer actions.
-    (void)resultado;
+void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode& lugar) {
+    if (resultado == 1 && DlgStat == 14 && Datos) {
+        // The place found: centred at the scale of the coarsest loaded map, marked with the cross.
+        if (lugar.posicion.Es_Valido() || ReCalcula_Coord_Geocode(lugar)) {
+            const float escala = Escala_Mapa_Mas_Basto();
+            Dc_Pocket.Centra_En_Coord_Escala(lugar.posicion, escala);
+            Dc_Pocket.Marca_Vista_Movida(kVistaMovidaUsuario);
+            Coord_Elegida = lugar.posicion;
+        }
+    }
+    // 41 (a waypoint at the place) and 51 (sort a waypoint file by distance to it) plug in with
+    // the dialog answer actions; until then they only reset the record.
     if (Datos) Datos->mapSet.ClearGeocodeCache();
     DlgStat = 0;
+}
+
+// The view scale (pixels per metre) at which the loaded map with the most metres per pixel shows
+// at its own resolution; 0 (keep the scale) when no map has a resolution.
+float TVisor_QuorvGPSPocket::Escala_Mapa_Mas_Basto() {
+    VectorP<TMapa> mapas(8, 8, false);
+    Datos->mapSet.Lista_Mapas_Reales(mapas);
+    float mayor = 0;
+    for (int i = 0; i < mapas.Num_Elem(); ++i)
+        if (TMapa* m = mapas.Elem(i)) mayor = std::max(mayor, m->Metros_Por_Pixel());
+    return mayor > 1e-7f ? 1.0f / mayor : 0.0f;
 }

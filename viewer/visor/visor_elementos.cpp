@@ -162,7 +162,7 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
             TVolGPS* t = hub ? hub->Busca_Track(e) : nullptr;
             if (!t) return true;
             v.SetEstado(ESTADO_EDITA_PUNTOS);
-            hub->currentElement = t;
+            v.Selecciona_Elemento(t);
             v.Subindice_Seleccionado[0] = t->Puntos.Num_Elem() - 1;
             v.Solicita_Repintado(nullptr);
             return true;
@@ -749,8 +749,12 @@ void TVisor_QuorvGPS_Comun::Edita_Puntos_Elemento(TElementoGPS* e) {
         editado = p;
     }
     if (!editado) return;
-    Datos->currentElement = editado;
-    Avisa_ObjetoSelecc();
+    if (auto* p = dynamic_cast<TVisor_QuorvGPSPocket*>(this)) {
+        p->Selecciona_Elemento(editado);
+    } else {
+        Datos->currentElement = editado;
+        Avisa_ObjetoSelecc();
+    }
     SetEstado(ESTADO_EDITA_PUNTOS);
     if (ultimo >= 0 || editado->Tipo_Obj() == TOG_Ruta) Subindice_Seleccionado[0] = ultimo;
     Solicita_Repintado(nullptr);

@@ -261,11 +261,6 @@ bool TVisor_QuorvGPSPocket::Avisa_Properties(TElementoGPS* e, int modo) {
     return false;
 }
 
-int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int flags, const char* titulo) {
-    TCallbacksHost* c = Callbacks();
-    static const TTipoObjetoGPS sin_tipos[1] = {static_cast<TTipoObjetoGPS>(-1)};
-    return c ? c->Listas(e, flags, sin_tipos, 0, titulo) : 0;
-}
 
 void TVisor_QuorvGPSPocket::Avisa_DatosModif(TElementoGPS* e) {
     if (TCallbacksHost* c = Callbacks()) c->Datos_Modificados(e);
@@ -276,8 +271,6 @@ void TVisor_QuorvGPSPocket::ActuChecks() {
     if (TCallbacksHost* c = Callbacks()) c->Actu_Checks();
 }
 
-void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {}
-void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {}
 
 void TVisor_QuorvGPSPocket::Comanda_172() {
     TVisor_QuorvGPS_Comun::Ejecuta_Comanda(172, 0, "", nullptr);

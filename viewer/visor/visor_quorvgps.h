@@ -17,6 +17,8 @@
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
 //   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+//   visor_dialogos.cpp     the host dialogs' answers (End*), the queued dialog steps
+//   visor_puntero.cpp      pointer input, the hit test, selection, the wheel zoom and the tap hint
 //   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
 //                          pointer and the track edits a text answer completes
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
@@ -160,8 +162,9 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 16 */ virtual bool Elemento_Conocido(const TElementoGPS* e, int flag) = 0;
     /* 17 */ virtual void Error_GPS(const char*) {}
     /* 18 */ virtual void GPS_Desconectado() {}
-    /* 19 */ virtual bool Muestra_Imagen(TStringNomFitx&, const char*) { return false; }
-    /* 20 */ virtual bool Muestra_Texto(const char*, const char*) { return false; }
+    // A file that does not exist gives the language's text naming it in error, and false.
+    /* 19 */ virtual bool Muestra_Imagen(TStringNomFitx&, DString&, const char*, int) { return false; }
+    /* 20 */ virtual bool Muestra_Texto(const char*, DString&, const char*, int) { return false; }
     /* 21 */ virtual void Cierra_Vista_Imagen() {}
     /* 22 */ virtual void Cierra_Vista_Texto() {}
     /* 23 */ virtual void Comanda_172() {}
@@ -201,7 +204,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 54 */ virtual void Conmuta_Moving_Map() {}
     /* 55 */ virtual void Reservado_55() {}
     /* 56 */ virtual bool Modo_CPU100() = 0;
-    /* 57 */ virtual int Avisa_Listas(TElementoGPS*, int, const char*) { return 0; }
+    // The element list of a pending-dialog code (56: the element's attached files).
+    /* 57 */ virtual int Avisa_Listas(TElementoGPS*, int) { return 0; }
     /* 58 */ virtual plat::TVentanaUI* Ventana_Principal() = 0;
     /* 59 */ virtual TElementoGPS* Objeto_En_Punto(const TPointIG& p, int& subindice);
     /* 60 */ virtual void Reservado_60() {}
@@ -401,7 +405,9 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     int Mensaje_Tiempo_Real(int tipo, void* registro) override;
     void Conmuta_Moving_Map() override { Activa_Moving_Map(-1); }
     bool Modo_CPU100() override { return Modo_CPU100_Activo; }
-    int Avisa_Listas(TElementoGPS* e, int flags, const char* titulo) override;
+    int Avisa_Listas(TElementoGPS* e, int codigo) override;
+    bool Muestra_Imagen(TStringNomFitx& fichero, DString& error, const char* titulo, int modo) override;
+    bool Muestra_Texto(const char* fichero, DString& error, const char* titulo, int modo) override;
     plat::TVentanaUI* Ventana_Principal() override;
     void Para_Detalle_Itinerario() override;
     void Avisa_DatosModif(TElementoGPS* e) override;
@@ -512,6 +518,27 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Pregunta_Guardar(TElementoGPS* e);
     // Whether the menus need rebuilding since the last call.
     bool RefreshMenu();
+    float Escala_Mapa_Mas_Basto();
+
+    // ---- pointer input and map gestures (visor_puntero.cpp) ------------------------------------
+    void MouseDown(int x, int y, int boton, double tiempo);
+    void MouseMove(int x, int y, int boton, double tiempo);
+    void MouseUp(int x, int y, int boton);
+    void MouseDblClick(int x, int y);
+    // The hit test; par: the point's index and its sign extension. A tap search skips what only a
+    // deliberate press selects.
+    TElementoGPS* Objeto_En_Punto(const TPointIG& p, int32_t par[2], bool solo_toque);
+    TElementoGPS* Objeto_En_Punto(const TPointIG& p, int& subindice) override;
+    // Hit test and focus on the result; false when nothing changed.
+    bool SetFocus_Objeto_Coords(const TPointIG& p, bool solo_toque);
+    void Selecciona_Elemento(TElementoGPS* e);
+    void Borra_Punto_Seleccionado() override;
+    // Zoom about a screen point (null: the centre) by steps of the wheel.
+    void Zoom_Rueda(float pasos, const TPointIG* punto, float factor);
+    void Construye_Pista(DString& texto, const TPuntoCoord& c);
+    TElementoGPS* Busca_En_Punto(const TPointIG& p, int32_t& indice, bool solo_toque);
+    TElementoGPS* Movil_En_Punto(const TPointIG& p, float tolerancia);
+    void Olvida_Consulta_Carta();
 
     TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
     IDC_ZazadoROR Dc_Pocket;
@@ -537,6 +564,10 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     TEstadoAPI Estado_API;
     // The text the pending dialog's answer needs (a save dialog's filters, a queued file name).
     DString DlgTexto;
+    // A press waits for its release.
+    uint8_t Puntero_Abajo = 0;
+    // How long the last hit test took, in milliseconds.
+    int64_t Duracion_Busqueda = 0;
 };
 
 // The engine's single viewer while it exists (null otherwise).

@@ -80,6 +80,10 @@ TEST_F(Descargas, TheListOffersTheNamesWithTheirSizesAndKeepsTheAnswer) {
         << q;
     EXPECT_TRUE(cajas.empty());
     EXPECT_NE(Registro().find("Download data"), std::string::npos);
+    // An answer of another page downloads nothing.
+    host.EndProperties(nullptr, 1);
+    EXPECT_EQ(srv->Peticiones().size(), 1u);
+    EXPECT_TRUE(cajas.empty());
 }
 
 TEST_F(Descargas, ABadListShowsItsNumberedErrorAndAsksNothing) {

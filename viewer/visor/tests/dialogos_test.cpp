@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 
+#include "elements/contenedor/contenedor.h"
+#include "elements/waypoints/balizas.h"
+#include "engine/alarmas/alarma_campo.h"
 #include "engine/interfaz/engine_interface.h"
 #include "engine/tests/prueba_engine.h"
 #include "settings/config/config.h"
@@ -212,6 +215,15 @@ TEST_F(DialogosTest, TheSettingsPageActsOnlyOnWhatChangedSinceItsSnapshot) {
     EXPECT_FALSE(visor_->RefreshMenu());
 }
 
+TEST_F(DialogosTest, TheAlarmPageStoresTheAlarmsInUse) {
+    Config()->Activated_Alarms = DString("");
+    hub_->fleet.Alarma_Campo(41)->aboveOn = true;
+    Pendiente(47);
+    Engine().EndProperties(nullptr, 1);
+    EXPECT_STREQ(static_cast<DString>(Config()->Activated_Alarms).c_str(), "41,");
+    EXPECT_EQ(visor_->DlgStat, 0);
+}
+
 TEST_F(DialogosTest, ANewWaypointPageThatIsCancelledDropsTheAlarmReference) {
     TVolGPS t(nullptr);
     visor_->Ultima_Alarma = &t;
@@ -219,6 +231,145 @@ TEST_F(DialogosTest, ANewWaypointPageThatIsCancelledDropsTheAlarmReference) {
     Engine().EndProperties(&t, 0);
     EXPECT_EQ(visor_->Ultima_Alarma, nullptr);
     EXPECT_EQ(visor_->DlgStat, 0);
+}
+
+// What the host's dialogs were asked, as the recording callbacks saw it.
+struct TGrabacion {
+    int llamadas = 0;
+    TElementoGPS* elemento = nullptr;
+    int tipo = -1, modo = -1;
+    bool con_tipos = true, con_titulo = true;
+    int flags_menu = -1;
+    std::string texto, titulo;
+};
+
+TEST_F(DialogosTest, TheListAndViewWrappersCallTheHostAndRecordTheirCode) {
+    TGrabacion g;
+    TVolGPS t(nullptr);
+    // No list callback: no dialog and no pending code.
+    Engine().SetCallbackListas(nullptr, nullptr);
+    Pendiente(0);
+    EXPECT_EQ(visor_->Avisa_Listas(&t, 56), 0);
+    EXPECT_EQ(visor_->DlgStat, 0);
+    Engine().SetCallbackListas(
+        [](void* c, TElementoGPS* e, int tipo, const TTipoObjetoGPS* tipos, EFlagsContextMenuElemGPS f,
+           const char* titulo) {
+            auto& r = *static_cast<TGrabacion*>(c);
+            ++r.llamadas;
+            r.elemento = e;
+            r.tipo = tipo;
+            r.con_tipos = tipos != nullptr;
+            r.flags_menu = static_cast<int>(f);
+            r.con_titulo = titulo != nullptr;
+            return 1;
+        },
+        &g);
+    for (const int codigo : {56, 1}) {
+        visor_->Avisa_Listas(&t, codigo);
+        EXPECT_EQ(g.tipo, codigo == 56 ? 135 : 131);
+        EXPECT_EQ(g.elemento, &t);
+        EXPECT_FALSE(g.con_tipos);
+        EXPECT_FALSE(g.con_titulo);
+        EXPECT_EQ(g.flags_menu, 2);
+        EXPECT_EQ(visor_->DlgStat, codigo);
+        EXPECT_EQ(visor_->DlgElem, &t);
+    }
+
+    // Pictures and texts: a missing file names itself and shows nothing.
+    TStringNomFitx falta((carpeta_ + "/none.png").c_str());
+    TStringNomFitx existe((carpeta_ + "/gps.ini").c_str());
+    DString error;
+    Engine().SetCallbackFotoViews(nullptr, nullptr);
+    EXPECT_TRUE(visor_->Muestra_Imagen(existe, error, "t", 0));  // no view offered: done all the same
+    EXPECT_FALSE(visor_->Muestra_Imagen(falta, error, "t", 0));
+    EXPECT_NE(std::string(error.c_str()).find("none.png"), std::string::npos) << error.c_str();
+    EXPECT_FALSE(visor_->Muestra_Texto((carpeta_ + "/none.txt").c_str(), error, "t", 0));
+    EXPECT_NE(std::string(error.c_str()).find("none.txt"), std::string::npos) << error.c_str();
+    TGrabacion vista;
+    Engine().SetCallbackFotoViews(
+        [](void* c, TStringNomFitx& f, const char* titulo, int modo) {
+            auto& r = *static_cast<TGrabacion*>(c);
+            ++r.llamadas;
+            r.texto = f.nom_total();
+            r.titulo = titulo;
+            r.modo = modo;
+            return true;
+        },
+        &vista);
+    Engine().SetCallbackTextViews(
+        [](void* c, const char* f, const char* titulo, int modo) {
+            auto& r = *static_cast<TGrabacion*>(c);
+            ++r.llamadas;
+            r.texto = f;
+            r.titulo = titulo;
+            r.modo = modo;
+            return true;
+        },
+        &vista);
+    EXPECT_TRUE(visor_->Muestra_Imagen(existe, error, "Radar", 0));
+    EXPECT_EQ(vista.texto, existe.nom_total());
+    EXPECT_EQ(vista.titulo, "Radar");
+    EXPECT_EQ(vista.modo, 1);
+    visor_->Cierra_Vista_Imagen();
+    EXPECT_EQ(vista.texto, "");
+    EXPECT_EQ(vista.modo, 0);
+    EXPECT_TRUE(visor_->Muestra_Texto(existe.nom_total(), error, "Notes", 0));
+    EXPECT_EQ(vista.texto, existe.nom_total());
+    EXPECT_EQ(vista.modo, 1);
+    visor_->Cierra_Vista_Texto();
+    EXPECT_EQ(vista.titulo, "");
+    EXPECT_EQ(vista.modo, 0);
+    EXPECT_EQ(vista.llamadas, 4);
+}
+
+TEST_F(DialogosTest, AListAnswerDropsTheTemporaryResultListsAfterActingOnTheChoice) {
+    auto* resultados = new TBalizas(nullptr, 3);
+    resultados->nombre = "results";
+    auto* b = new TBaliza(nullptr);
+    resultados->Anyade_Baliza(b, -1, false);
+    ASSERT_TRUE(hub_->waypointFiles.Anyade_Fichero(resultados));
+    auto* propio = new TBalizas(nullptr, 0);
+    propio->nombre = "own";
+    ASSERT_TRUE(hub_->waypointFiles.Anyade_Fichero(propio));
+    const int antes = hub_->waypointFiles.Num_Ficheros();
+    hub_->currentElement = b;
+    Pendiente(1);
+    Engine().EndLists(nullptr, 0, b);
+    EXPECT_EQ(visor_->DlgStat, 0);  // a waypoint was chosen
+    EXPECT_EQ(hub_->waypointFiles.Num_Ficheros(), antes - 1);
+    EXPECT_LT(hub_->waypointFiles.Busca_Nombre("results"), 0);
+    EXPECT_GE(hub_->waypointFiles.Busca_Nombre("own"), 0);
+    EXPECT_EQ(hub_->currentElement, nullptr);  // it pointed into the list that went
+
+    // An attached file chosen: its owner becomes the selection.
+    TVolGPS duenyo(nullptr);
+    TFitxCont adjunto(nullptr, &duenyo);
+    Pendiente(56);
+    Engine().EndLists(nullptr, 0, &adjunto);
+    EXPECT_EQ(hub_->currentElement, &duenyo);
+    hub_->currentElement = nullptr;
+}
+
+TEST_F(DialogosTest, AFoundPlaceIsCentredAndMarkedOnlyForTheSearchCode) {
+    ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1),
+              nullptr);
+    TGeoCode lugar;
+    lugar.posicion.Grados_a_Coord(TPuntoGrados(2.2, 41.41));
+    visor_->Coord_Elegida = TPuntoCoord();
+    for (const int codigo : {51, 14}) {
+        for (const int resultado : {0, 1}) {
+            Pendiente(codigo);
+            Engine().EndAskGeoCode(resultado, lugar);
+            EXPECT_EQ(visor_->DlgStat, 0);
+            const bool marcada = visor_->Coord_Elegida.Es_Valido();
+            EXPECT_EQ(marcada, codigo == 14 && resultado == 1) << codigo << " " << resultado;
+        }
+    }
+    EXPECT_LT(TPuntoCoord::Distancia(visor_->Coord_Elegida, lugar.posicion, 0), 0.01);
+    TPuntoCoord centro;
+    float escala = 0;
+    ASSERT_TRUE(visor_->Dc_Pocket.Centro_Vista(centro, escala));
+    EXPECT_LT(TPuntoCoord::Distancia(centro, lugar.posicion, 0), 1.0);
 }
 
 }  // namespace

@@ -1,0 +1,251 @@
+// Pointer input on the headless map page: taps against drags, element point drags, the middle
+// button, the double-click zoom, the tap hint per profile and the order of the hit test.
+#include <cmath>
+#include <string>
+
+#include "engine/datos/datos_quorvgps.h"
+#include "geodesy/proyeccion.h"
+#include "maps/mapa/mapa.h"
+#include "settings/config/config.h"
+#include "elements/waypoints/balizas.h"
+#include "tracks/ruta.h"
+#include "tracks/vol_gps.h"
+#include "viewer/visor/tests/prueba_visor.h"
+
+namespace {
+
+constexpr int kCx = 400, kCy = 240;
+
+class PunteroTest : public VisorTest {
+  protected:
+    void SetUp() override {
+        VisorTest::SetUp();
+        mapa_ = visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1);
+        ASSERT_NE(mapa_, nullptr);
+        ASSERT_TRUE(hub_->mapSet.HayMapas());
+        // The view: UTM 31N at one pixel per metre over a point of the demo road.
+        TProyeccion utm;
+        DString error;
+        ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
+        visor_->Dc_Pocket.Set_Proyeccion(utm);
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(2.2, 41.41));
+        const TOpcionesRepinta sin_repintar(0, 0, 1);
+        ASSERT_TRUE(visor_->Dc_Pocket.Centra_En_Coord_Pixel(c, nullptr, 1.0f, &sin_repintar));
+        // A paint puts the maps in their display order, which the hit test walks.
+        host_->Pinta();
+        // A track of three points 10 px apart through the view centre.
+        track_ = new TVolGPS(&hub_->tracks);
+        hub_->tracks.Anyade_Vuelo(track_, -1);
+        track_->Set_Flag(0x04, true);
+        for (int i = 0; i < 3; ++i) {
+            auto* p = new TPuntVol();
+            p->x_pantalla = kCx - 10 + 10 * i;
+            p->y_pantalla = kCy;
+            ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(p->x_pantalla, p->y_pantalla), p->coord));
+            track_->Inserta_Punt(p, -1, false);
+        }
+    }
+    void Toque(int x, int y, int dx, int dy) {
+        visor_->MouseDown(x, y, 1, 0);
+        visor_->MouseUp(x + dx, y + dy, 1);
+    }
+    TElementoGPS* mapa_ = nullptr;
+    TVolGPS* track_ = nullptr;
+};
+
+TEST_F(PunteroTest, TheHitTestWalksRoutePointWaypointTrackPointAndMapInItsOrder) {
+    // A waypoint and a vertical route's middle point on the track's middle point, over the map.
+    TPuntoCoord centro, arriba, abajo;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy), centro));
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy - 200), arriba));
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy + 200), abajo));
+    auto* fichero = new TBalizas(nullptr);
+    fichero->nombre = "picks.wpt";
+    auto* baliza = new TBaliza(nullptr);
+    baliza->coord = centro;
+    fichero->Anyade_Baliza(baliza, -1, false);
+    ASSERT_TRUE(hub_->waypointFiles.Anyade_Fichero(fichero));
+    fichero->Set_Flag(bVisible, true);
+    auto* ruta = new TRuta(nullptr);
+    for (const TPuntoCoord& c : {arriba, centro, abajo}) ruta->Anyade_Punto(c, "");
+    ruta->Set_Flag(bVisible, true);
+    hub_->routes.Anyade_Ruta(ruta, -1);
+
+    const TPointIG aqui(kCx, kCy);
+    int32_t par[2] = {7, 7};
+    auto busca = [&](bool toque) { return visor_->Objeto_En_Punto(aqui, par, toque); };
+    // The plain map: the waypoints first, the routes' points among them (the routes come first).
+    EXPECT_EQ(busca(false), ruta->GetBaliza(1));
+    EXPECT_EQ(par[0], -1);
+    EXPECT_EQ(par[1], -1);
+    // Selecting a route's first point looks at the routes first: the route, with the point's index.
+    visor_->Estado = ESTADO_PRIMER_PUNTO_RUTA;
+    EXPECT_EQ(busca(false), ruta);
+    EXPECT_EQ(par[0], 1);
+    EXPECT_EQ(par[1], 0);
+    visor_->Estado = ESTADO_NORMAL;
+    // On a leg, away from the points, the route with -1 - the leg's index.
+    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx, kCy + 100), par, false), ruta);
+    EXPECT_EQ(par[0], -2);
+    EXPECT_EQ(par[1], -1);
+    // A tap search goes straight to the maps, unless a tap plays attachments.
+    EXPECT_EQ(busca(true), mapa_);
+    Config_EscribeInt("TiempoReal", "OnClickPlayAttached", 1);
+    EXPECT_EQ(busca(true), ruta->GetBaliza(1));
+    Config_EscribeInt("TiempoReal", "OnClickPlayAttached", 0);
+    // Without the route the file's waypoint, then the track's point, then the map.
+    ruta->Set_Flag(bVisible, false);
+    EXPECT_EQ(busca(false), baliza);
+    fichero->Set_Flag(bVisible, false);
+    EXPECT_EQ(busca(false), track_);
+    EXPECT_EQ(par[0], 1);
+    EXPECT_EQ(par[1], 0);
+    int sub = -5;
+    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx + 10, kCy), sub), track_);
+    EXPECT_EQ(sub, 2);
+    EXPECT_EQ(visor_->Objeto_En_Punto(TPointIG(kCx + 200, kCy + 100), par, false), mapa_);
+
+    // A press selects what lies under it (a tap search) and announces nothing twice.
+    visor_->MouseDown(kCx, kCy, 1, 0);
+    EXPECT_EQ(hub_->currentElement, mapa_);
+    EXPECT_EQ(visor_->Puntero_Abajo, 1);
+    visor_->MouseUp(kCx, kCy, 1);
+    EXPECT_EQ(visor_->Puntero_Abajo, 0);
+    EXPECT_FALSE(visor_->SetFocus_Objeto_Coords(TPointIG(kCx, kCy), true));
+
+    // Picking a point takes the pressed coordinate and places the address found there on it.
+    visor_->Estado = ESTADO_ELIGE_PUNTO;
+    TPuntoCoord elegida;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 50, kCy + 30), elegida));
+    visor_->MouseDown(kCx + 50, kCy + 30, 1, 0);
+    visor_->MouseUp(kCx + 50, kCy + 30, 1);
+    EXPECT_LT(TPuntoCoord::Distancia(visor_->Coord_Elegida, elegida, 0), 0.01);
+    EXPECT_LT(TPuntoCoord::Distancia(visor_->Geocode_Seleccion.posicion, elegida, 0), 0.01);
+    visor_->Estado = ESTADO_NORMAL;
+}
+
+TEST_F(PunteroTest, AReleaseIsATapUpToTenPixelsOnThePlainMapAndEightElsewhere) {
+    Config_EscribeString("Windows", "Hint_Mode_Coordinates", "1,1,1,1,1,1,1,1");
+    struct Caso {
+        int estado, dx, dy;
+        bool toque;
+    };
+    for (const Caso& c :
+         {Caso{ESTADO_NORMAL, 5, 5, true}, Caso{ESTADO_NORMAL, 6, 5, false},
+          Caso{ESTADO_NORMAL, -10, 0, true}, Caso{ESTADO_PRIMER_PUNTO_RUTA, 4, 4, true},
+          Caso{ESTADO_PRIMER_PUNTO_RUTA, 5, 4, false}, Caso{ESTADO_PRIMER_PUNTO_RUTA, 0, -9, false}}) {
+        visor_->Estado = c.estado;
+        Toque(kCx + 100, kCy + 60, c.dx, c.dy);
+        EXPECT_EQ(!visor_->Texto_Pista.IsEmpty(), c.toque) << c.estado << " " << c.dx << "," << c.dy;
+    }
+}
+
+TEST_F(PunteroTest, ADraggedPointStaysWithinTenPixelsAndMovesAtEleven) {
+    visor_->Estado = ESTADO_EDITA_PUNTOS;
+    hub_->currentElement = track_;
+    const TPuntoCoord antes = track_->Puntos[1].coord;
+
+    visor_->MouseDown(kCx, kCy, 1, 0);
+    EXPECT_EQ(visor_->Elemento_Arrastrado, track_);
+    EXPECT_EQ(visor_->Subindice_Arrastrado, 1);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[0], 1);
+    visor_->MouseMove(kCx + 10, kCy + 10, 1, 0);
+    EXPECT_EQ(visor_->Pos_Arrastre.x, kCx + 10);
+    visor_->MouseUp(kCx + 10, kCy + 10, 1);
+    EXPECT_EQ(visor_->Elemento_Arrastrado, nullptr);
+    EXPECT_EQ(visor_->Subindice_Arrastrado, -1);
+    EXPECT_LT(TPuntoCoord::Distancia(track_->Puntos[1].coord, antes, 0), 1e-6);
+
+    visor_->MouseDown(kCx, kCy, 1, 0);
+    visor_->MouseUp(kCx + 11, kCy, 1);
+    TPuntoCoord esperado;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 11, kCy), esperado));
+    EXPECT_LT(TPuntoCoord::Distancia(track_->Puntos[1].coord, esperado, 0), 0.01);
+    EXPECT_GT(TPuntoCoord::Distancia(track_->Puntos[1].coord, antes, 0), 1.0);
+}
+
+TEST_F(PunteroTest, TheMiddleButtonTiltsOnlyInFull3DAndNeverTouchesThePress) {
+    bool pulsado = false;
+    TPointIG ultimo;
+    uint32_t tick = 0;
+    const TPointIG p(123, 45);
+    visor_->Dc_Pocket.Set_Modo_3D(0);
+    visor_->MouseDown(p.x, p.y, 16, 0);
+    visor_->Dc_Pocket.Estado_Arrastre(pulsado, ultimo, tick);
+    EXPECT_FALSE(ultimo.x == p.x && ultimo.y == p.y);  // no gesture started
+    EXPECT_EQ(visor_->Puntero_Abajo, 0);
+
+    visor_->Dc_Pocket.Set_Modo_3D(2);
+    visor_->MouseDown(p.x, p.y, 16, 0);
+    visor_->Dc_Pocket.Estado_Arrastre(pulsado, ultimo, tick);
+    EXPECT_EQ(ultimo.x, p.x);  // the tilt gesture starts there
+    EXPECT_EQ(ultimo.y, p.y);
+    EXPECT_EQ(visor_->Puntero_Abajo, 0);
+    const TPointIG pulsacion = visor_->Pos_Pulsado;
+    visor_->MouseUp(p.x + 50, p.y, 16);  // nothing was pressed for the viewer
+    EXPECT_EQ(visor_->Pos_Pulsado.x, pulsacion.x);
+    EXPECT_EQ(visor_->Puntero_Abajo, 0);
+    visor_->Dc_Pocket.Set_Modo_3D(0);
+}
+
+TEST_F(PunteroTest, ADoubleClickZoomsInByTheFactorAroundThePoint) {
+    // Escala grows as the view zooms in.
+    const float antes = visor_->Dc_Pocket.Escala;
+    TPuntoCoord bajo;
+    const TPointIG p(kCx + 120, kCy - 80);
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(p, bajo));
+    visor_->MouseDblClick(p.x, p.y);
+    EXPECT_NEAR(visor_->Dc_Pocket.Escala / antes, 1.0 / 0.65, 0.02);
+    // The place under the pointer stays there.
+    TPointIG despues;
+    ASSERT_TRUE(visor_->Dc_Pocket.Coord_a_Pixel(bajo, despues));
+    EXPECT_LE(std::abs(despues.x - p.x) + std::abs(despues.y - p.y), 2);
+    // Wheel steps the other way zoom out.
+    visor_->Zoom_Rueda(1.0f, &p, 0.65f);
+    EXPECT_NEAR(visor_->Dc_Pocket.Escala / antes, 1.0, 0.02);
+}
+
+// A per-profile setting with 1 in the current profile's slot only, or everywhere else only.
+std::string Solo_Perfil(int slot, bool dentro) {
+    std::string t;
+    for (int i = 0; i < 8; ++i) {
+        if (i) t += ",";
+        t += (i == slot) == dentro ? "1" : "0";
+    }
+    return t;
+}
+
+TEST_F(PunteroTest, TheTapHintFollowsTheCurrentProfilesSettings) {
+    TPuntoCoord c;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx, kCy), c));
+    DString coordenada;
+    c.Coord_a_String(coordenada, false, -1);
+    // The current profile's slot: the one whose value the setting reads.
+    int slot = -1;
+    for (int i = 0; i < 8 && slot < 0; ++i) {
+        Config_EscribeString("Windows", "Hint_Mode_Coordinates", Solo_Perfil(i, true).c_str());
+        if (Config()->Hint_Mode_Coordinates.GetValor() == 1) slot = i;
+    }
+    ASSERT_GE(slot, 0);
+    struct Caso {
+        bool activo, coordenadas, con_coordenada;
+    };
+    for (const Caso& k : {Caso{true, true, true}, Caso{true, false, false}, Caso{false, true, false}}) {
+        Config_EscribeString("Windows", "Hint_Mode_Enabled", Solo_Perfil(slot, k.activo).c_str());
+        Config_EscribeString("Windows", "Hint_Mode_Coordinates", Solo_Perfil(slot, k.coordenadas).c_str());
+        DString texto("old");
+        visor_->Construye_Pista(texto, c);
+        const bool tiene = std::string(texto.c_str()).find(coordenada.c_str()) != std::string::npos;
+        EXPECT_EQ(tiene, k.con_coordenada) << k.activo << " " << k.coordenadas << ": " << texto.c_str();
+    }
+    // Nothing in full 3D.
+    visor_->Dc_Pocket.Set_Modo_3D(2);
+    Config_EscribeString("Windows", "Hint_Mode_Enabled", "1,1,1,1,1,1,1,1");
+    DString texto;
+    visor_->Construye_Pista(texto, c);
+    EXPECT_TRUE(texto.IsEmpty());
+    visor_->Dc_Pocket.Set_Modo_3D(0);
+}
+
+}  // namespace
