@@ -1,13 +1,15 @@
 // Zelnor: the main program. A second start hands its command line to the running instance and
 // ends. Until the application shell exists the first start runs the engine with the map viewer
-// through the headless map page, opens the demo map and the demo drive, replays the drive's NMEA
-// log, writes every fifth frame of the map view into "frames" of the program folder, tells where
-// and closes the engine again.
+// through the headless map page, starts as the splash page will (stage 1 with the demo drive's
+// workspace, which opens the demo map and the drive's track, then stage 2, whose start-up thread
+// runs while the drive replays), replays the drive's NMEA log, writes every fifth frame of the map
+// view into "frames" of the program folder, tells where and closes the engine again.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "base/dates/zona_horaria.h"
+#include "base/services/servicios.h"
 #include "base/strings/dstring.h"
 #include "base/strings/dustring.h"
 #include "comms/online/envio_mlp.h"
@@ -16,6 +18,7 @@
 #include "base/files/nom_fitx.h"
 #include "platform/files.h"
 #include "viewer/host/host_visor.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "viewer/visor/visor_quorvgps.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
@@ -24,19 +27,27 @@
 
 namespace {
 
-// The demo drive: the demo map and the drive's track and waypoints opened, the drive's NMEA log
-// replayed into the moving map, every fifth frame written as PNG.
+// The map window's size.
+constexpr int kAncho = 800, kAlto = 480;
+
+// The demo drive: the start-up stages with the drive's workspace, the drive's NMEA log replayed
+// into the moving map, every fifth frame written as PNG.
 int Demo(THostVisor& host) {
     const std::string programa = plat::Carpeta_Programa();
     const std::string demo = programa + "/maps/demo/";
     TVisor_QuorvGPSPocket* visor = host.Visor();
-    for (const char* f : {"demo_detail.rmap", "demo_drive.gpx"}) {
-        const std::string ruta = demo + f;
-        if (!visor->Abre_Fichero(TStringNomFitx(ruta.c_str()), 0, "", true, -1)) {
-            std::fprintf(stderr, "Zelnor: cannot open %s\n", ruta.c_str());
-            return 1;
-        }
+    const std::string espacio = demo + "demo_drive.cjt";
+    // The drive is shown on the workspace's maps: a first start's load of every catalogued map
+    // (which the map set turns off once done) would replace them while the drive replays.
+    Config_EscribeBool("Mapa", "LoadAllMaps", false);
+    visor->Carga_AutoOpen1(espacio.c_str(), kAncho, kAlto, DString());
+    TDatos_QuorvGPS* hub = visor->Hub();
+    if (!hub || !hub->mapSet.Busca_Mapa_Por_Fichero(TStringNomFitx((demo + "demo_detail.rmap").c_str())) ||
+        hub->tracks.Num_Vuelos() == 0) {
+        std::fprintf(stderr, "Zelnor: cannot open %s\n", espacio.c_str());
+        return 1;
     }
+    visor->Carga_AutoOpen2();
     const std::string carpeta = programa + "/frames";
     plat::Crea_Carpeta(carpeta.c_str());
     int escritos = 0;
@@ -86,7 +97,7 @@ int main(int argc, char** argv) {
     if (!Ejecuta_CmdLine(ancha.c_str(), kClaseVentanaPrincipal)) return 0;
     // The services above the engine that it reaches through its hooks.
     Envio_MLP_Inicia();
-    THostVisor host;
+    THostVisor host(kAncho, kAlto);
     DString error;
     if (!host.Arranca(error)) {
         std::fprintf(stderr, "Zelnor: %s\n", error.c_str());

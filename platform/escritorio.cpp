@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <strings.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <thread>
 #include <vector>
 
@@ -29,13 +32,36 @@ bool Lanza_Xdg_Open(const std::string& argumento_original) {
     return true;
 }
 
+// The handler would run these rather than show them: launchers, scripts and program images (an
+// emulator may be the handler of the latter).
+bool Es_Ejecutable_Indirecto(const std::string& fichero) {
+    static const char kDesktop[] = ".desktop";
+    const size_t n = sizeof kDesktop - 1;
+    if (fichero.size() >= n && ::strcasecmp(fichero.c_str() + fichero.size() - n, kDesktop) == 0) return true;
+    std::FILE* f = std::fopen(fichero.c_str(), "rb");
+    if (!f) return true;
+    char inicio[4] = {0, 0, 0, 0};
+    const size_t leidos = std::fread(inicio, 1, sizeof inicio, f);
+    std::fclose(f);
+    if (leidos >= 2 && inicio[0] == '#' && inicio[1] == '!') return true;
+    if (leidos >= 2 && inicio[0] == 'M' && inicio[1] == 'Z') return true;
+    return leidos == 4 && inicio[0] == 0x7F && inicio[1] == 'E' && inicio[2] == 'L' && inicio[3] == 'F';
+}
+
 }  // namespace
 
 bool Abre_Documento(const std::string& fichero) {
     struct stat st {};
     if (::stat(fichero.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return false;
+    if (Es_Ejecutable_Indirecto(fichero)) return false;
     return Lanza_Xdg_Open(fichero);
+}
+
+bool Abre_Carpeta(const std::string& carpeta) {
+    struct stat st {};
+    if (::stat(carpeta.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    return Lanza_Xdg_Open(carpeta);
 }
 
 bool Abre_URL(const std::string& url) {

@@ -447,10 +447,12 @@ bool TFitxUtils::Renombra_Temporal(TRegistroTemporales& registro, const TStringN
     std::lock_guard<std::recursive_mutex> l(registro.lock_);
     for (int i = 0; i < registro.nombres_.Num_Elem(); ++i) {
         if (registro.nombres_.Hay_Elem(i) && registro.nombres_[i].d_str() == nombre.d_str()) {
+            // Only a file that moved is recorded under its new name: a target that was there
+            // already is not ours to delete.
+            if (!Move_File(nombre, nuevo)) return false;
             registro.nombres_[i] = nuevo;
-            bool ok = Move_File(nombre, nuevo);
-            if (ok) Borra_Carpeta_De_Temporal(nombre);
-            return ok;
+            Borra_Carpeta_De_Temporal(nombre);
+            return true;
         }
     }
     return false;

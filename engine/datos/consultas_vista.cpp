@@ -159,6 +159,9 @@ TMapa* TDatos_QuorvGPS::Busca_Marco_Mapa(const TPointIG& s, float& distancia, in
     distancia = -1.0f;
     indice = -1;
     if (!Marcos_Activos() || !catalogue) return nullptr;
+    // A tap during a scan finds no frame rather than waiting for it.
+    TBloqueoCatalogo bloqueo(true);
+    if (!bloqueo.Tomado()) return nullptr;
     const DString carpeta = Carpeta_Marcos();
     const vector2D q = vector2D::XY(s.x, s.y);
     for (int i = 0; i < catalogue->Num_Mapas(); ++i) {
@@ -242,6 +245,9 @@ void TDatos_QuorvGPS::Pinta_Rutas(IDCcoord& v) {
 
 void TDatos_QuorvGPS::Pinta_Marcos_Mapas(IDC_QuorvGPS& v) {
     if (!v.Get_Proyeccion() || v.Modo_3D() != 0 || !Marcos_Activos() || !catalogue) return;
+    // A paint during a scan leaves the frames out rather than waiting for it.
+    TBloqueoCatalogo bloqueo(true);
+    if (!bloqueo.Tomado()) return;
     const DString carpeta = Carpeta_Marcos();
     TSalidaMapas salida(v);
     for (int i = 0; i < catalogue->Num_Mapas(); ++i) {

@@ -44,6 +44,11 @@ int MessageBox_Ficheros(void* hub, const char* texto, const char* titulo, int es
 
 }  // namespace
 
+plat::TCerrojo& Cerrojo_Catalogo() {
+    static plat::TCerrojo cerrojo;
+    return cerrojo;
+}
+
 float Tolerancia_Pick_Pixels() {
     return tolerancia_pick.load();
 }
@@ -318,7 +323,11 @@ bool TDatos_QuorvGPS::Es_Elemento_Conocido(const TElementoGPS* e, int) {
         return true;
     if (elevationModels.Busca_Elemento_GPS(*e)) return true;
     if (e == &fleet || fleet.Busca_Movil(e)) return true;
-    if (mapSet.Busca_Elemento_GPS(*e) || (catalogue && catalogue->Busca_Elemento_GPS(*e))) return true;
+    if (mapSet.Busca_Elemento_GPS(*e)) return true;
+    if (catalogue) {
+        TBloqueoCatalogo bloqueo;
+        if (catalogue->Busca_Elemento_GPS(*e)) return true;
+    }
     return e == &mapSet || e == &waypointFiles || e == &elevationModels || e == &routes || e == &tracks;
 }
 
@@ -368,7 +377,10 @@ TElementoGPS* TDatos_QuorvGPS::Activa_Mapa(TElementoGPS* e) {
 int64_t TDatos_QuorvGPS::Memoria_Usada() {
     int64_t n = mapSet.Memoria_Usada() + Memoria_Cache_Celdas();
     if (TDibCache* c = DibCache()) n += c->MemoriaUsada();
-    if (catalogue) n += catalogue->MemoriaUsada();
+    if (catalogue) {
+        TBloqueoCatalogo bloqueo;
+        n += catalogue->MemoriaUsada();
+    }
     for (int i = 0; i < tracks.Num_Vuelos(); ++i)
         if (TVolGPS* t = tracks.Vuelo(i)) n += t->MemoriaUsada();
     n += routes.MemoriaUsada();

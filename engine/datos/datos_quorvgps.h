@@ -20,6 +20,7 @@
 #include "geodesy/punto_coord.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/cjto_charts.h"
+#include "platform/threads.h"
 
 class IDC_QuorvGPS;
 class IDCcoord;
@@ -254,4 +255,27 @@ class TDatos_QuorvGPS_Pocket : public TDatos_QuorvGPS {
     void Set_Visor(IVisorDatos* v) { viewer = v; }
 
     IVisorDatos* viewer = nullptr;  // not owned
+};
+
+// The catalogue's lock (recursive): held while the catalogue is scanned off the main thread and
+// while the main thread reads or changes it.
+plat::TCerrojo& Cerrojo_Catalogo();
+// The catalogue's lock for a scope; with intenta it is taken only when free (Tomado answers).
+class TBloqueoCatalogo {
+  public:
+    explicit TBloqueoCatalogo(bool intenta = false) {
+        if (intenta)
+            tomado_ = Cerrojo_Catalogo().TryEntra();
+        else
+            Cerrojo_Catalogo().Entra();
+    }
+    ~TBloqueoCatalogo() {
+        if (tomado_) Cerrojo_Catalogo().Sale();
+    }
+    TBloqueoCatalogo(const TBloqueoCatalogo&) = delete;
+    TBloqueoCatalogo& operator=(const TBloqueoCatalogo&) = delete;
+    bool Tomado() const { return tomado_; }
+
+  private:
+    bool tomado_ = true;
 };

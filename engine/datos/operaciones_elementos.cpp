@@ -97,6 +97,8 @@ bool Confirma_Varios(TDatos_QuorvGPS& hub, int linea_pregunta, int linea_no) {
 
 TMapa* TDatos_QuorvGPS::Abre_Mapa(const TStringNomFitx& fichero, DString& error, bool flag,
                                   const char* opciones) {
+    // The catalogue before the map set, as the catalogue's own map loading takes them.
+    TBloqueoCatalogo bloqueo_catalogo;
     TThreadBlockElem bloqueo(&mapSet, true, "Datos:Abre_Mapa");
     auto mapa = std::make_unique<TMapa>(&mapSet);
     TStringNomFitx leido = fichero;
@@ -308,7 +310,10 @@ bool TDatos_QuorvGPS::Lista_Paises(Vector<DString>& lista, int& posicion) {
             d = s;
         }
     }
-    if (catalogue) catalogue->Lista_Paises(lista);
+    if (catalogue) {
+        TBloqueoCatalogo bloqueo;
+        catalogue->Lista_Paises(lista);
+    }
     s.ChangeCodepage(65001);
     d.ChangeCodepage(65001);
     posicion = 0;
@@ -335,7 +340,10 @@ int TDatos_QuorvGPS::Capacidades_Geocodificacion() {
     int c = 0;
     TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed);
     if (m && m->vectorial && m->vectorial->Tiene_Geocoder() && m->vectorial->Geocoder_Con_Datos()) c |= 1;
-    if (catalogue && catalogue->Num_Paises() > 0) c |= 2;
+    if (catalogue) {
+        TBloqueoCatalogo bloqueo;
+        if (catalogue->Num_Paises() > 0) c |= 2;
+    }
     return c;
 }
 
@@ -348,7 +356,10 @@ void TDatos_QuorvGPS::Cambia_Datums_Todo(int de, int a) {
         if (routes.rutas.Hay_Elem(i)) routes.rutas.Elem(i)->Cambia_Datums_Todo(de, a);
     mapSet.Cambia_Datums_Todo(de, a);
     elevationModels.Cambia_Datums_Todo(de, a);
-    if (catalogue) catalogue->Cambia_Datums_Todo(de, a);
+    if (catalogue) {
+        TBloqueoCatalogo bloqueo;
+        catalogue->Cambia_Datums_Todo(de, a);
+    }
 }
 
 bool TDatos_QuorvGPS::Sin_Datos() {

@@ -91,6 +91,9 @@ class ISonidosMovil {
     virtual void SetSoundMute(bool mudo) = 0;
     virtual int GetSoundVolume() = 0;
     virtual void SetSoundVolume(int volumen) = 0;
+    // Installs the downloaded sound packs into the current sound folder; no sound packs are
+    // built, so by default there is nothing to install.
+    virtual void Instala_Pack_Sonidos() {}
 };
 
 // What the default sound thread was asked to play, in order.

@@ -192,7 +192,9 @@ int TQuorvGPSEngineInterface::GetAdvGeocodingCaps() {
 
 bool TQuorvGPSEngineInterface::HayMapasRutablesOnRoad() {
     TDatos_QuorvGPS* h = Hub(datos_);
-    return h && h->catalogue && h->catalogue->HayMapasRutables();
+    if (!h || !h->catalogue) return false;
+    TBloqueoCatalogo bloqueo;
+    return h->catalogue->HayMapasRutables();
 }
 
 // ---- itinerary, navigation and simulation ---------------------------------------------------------
@@ -437,7 +439,10 @@ void TQuorvGPSEngineInterface::SD_Changed(bool quitada) {
     }
     if (quitada) {
         if (h) {
-            if (h->catalogue) h->catalogue->Vacia();
+            if (h->catalogue) {
+                TBloqueoCatalogo bloqueo;
+                h->catalogue->Vacia();
+            }
             h->Elimina_Ficheros_Desaparecidos();
         }
         if (visor_) visor_->Comprueba_Tarjetas();

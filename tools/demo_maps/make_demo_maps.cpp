@@ -1,12 +1,14 @@
 // make_demo_maps OUTDIR [--fixtures DIR]: writes the demo maps of the program folder
 // (demo_detail.rmap, demo_topo.png with demo_topo.map, the JPEG tile set demo_tiles.rtile with its
 // tiles and demo_tiles.imp) and the demo drive along a road of the detailed map (demo_drive.gpx,
-// demo_drive.nmea) deterministically; with --fixtures, the
+// demo_drive.nmea) deterministically, and the workspace the main program starts with
+// (demo_drive.cjt: the detailed map and the drive's track); with --fixtures, the
 // small files of the map tests into DIR instead.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "engine/perfil/cjto_fitx_perfil.h"
 #include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/fixtures_demo.h"
 #include "tools/demo_maps/mundo_demo.h"
@@ -47,6 +49,15 @@ int main(int argc, char** argv) {
     }
     if (!Escribe_Demo_Teselas(dir, error) || !Escribe_Recorrido_Demo(dir, error)) {
         std::fprintf(stderr, "make_demo_maps: %s\n", error.c_str());
+        return 1;
+    }
+    // Names inside the workspace's folder are written relative to it: the folder can move.
+    TCjtoFitxPerfil espacio;
+    espacio.mapas.Anyade_Nuevo()->nombre = (dir + "/demo_detail.rmap").c_str();
+    *espacio.tracks.Anyade_Nuevo() = TStringNomFitx((dir + "/demo_drive.gpx").c_str());
+    DString error_espacio;
+    if (!espacio.Guarda(TStringNomFitx((dir + "/demo_drive.cjt").c_str()), error_espacio)) {
+        std::fprintf(stderr, "make_demo_maps: %s\n", error_espacio.c_str());
         return 1;
     }
     return 0;

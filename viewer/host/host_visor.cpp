@@ -14,6 +14,7 @@
 #include "platform/calendario.h"
 #include "platform/clock.h"
 #include "platform/window/ventana_ui.h"
+#include "viewer/visor/visor_inicio.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -172,6 +173,10 @@ bool THostVisor::Proc_Previo(void* dato, uint32_t mensaje, intptr_t p1, intptr_t
     if (!v) return false;
     if (mensaje == static_cast<uint32_t>(kMsgTiempoReal)) {
         v->Mensaje_Tiempo_Real(static_cast<int>(p1), reinterpret_cast<void*>(p2));
+        return true;
+    }
+    if (mensaje == kMsgPeticionVisor) {
+        Atiende_Peticion_Visor(p1);
         return true;
     }
     if (mensaje == plat::WM_PAINT) {

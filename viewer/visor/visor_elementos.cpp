@@ -104,6 +104,22 @@ TBalizasBase* Lista_Para_Busqueda(TDatos_QuorvGPS& hub, TElementoGPS* e) {
     return hub.waypointFiles.GetBalizasActivas();
 }
 
+// A text input of the element commands through the viewer's Pide_Texto, pending on the code with the
+// element; nothing is pending when the host has no text input. The code is set before the host is
+// called: its answer may come back inside the call.
+void Pide_Texto_Elemento(TVisor_QuorvGPS_Comun& v, int codigo, TElementoGPS* e, const char* seccion, int linea,
+                         const char* inicial, int modo) {
+    const int antes = v.DlgStat;
+    TElementoGPS* const elem_antes = v.DlgElem;
+    v.DlgStat = codigo;
+    v.DlgElem = e;
+    int abierto = 0;
+    // idioma-lineas: DuvidAZI 5, DuvidAZI 256, DuvidAZI 346, Rutas 36, Vuelos 232
+    if (v.Pide_Texto(Texto_Idioma(seccion, linea).c_str(), Titulo().c_str(), inicial, abierto, modo)) return;
+    v.DlgStat = antes;
+    v.DlgElem = elem_antes;
+}
+
 // The device table; false for the ids it does not handle.
 bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElementoGPS* e, int& r) {
     TDatos_QuorvGPS* hub = v.Datos;
@@ -156,7 +172,7 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
             if (hub && hub->Busca_Relieve(e)) v.Elimina_Objeto(e, 0);
             return true;
         case 653:
-            v.Avisa_Properties(e, 1);
+            v.Propiedades_Elemento(e);
             return true;
         case 762: {
             TVolGPS* t = hub ? hub->Busca_Track(e) : nullptr;
@@ -169,11 +185,11 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
         }
         case 868:
             // idioma-lineas: DuvidAZI 256
-            v.Pide_Texto_Elemento(53, e, 256, SECCION_DUVIDAZI, "", 0);
+            Pide_Texto_Elemento(v, 53, e, SECCION_DUVIDAZI, 256, "", 0);
             return true;
         case 2214:
             // idioma-lineas: DuvidAZI 346
-            v.Pide_Texto_Elemento(54, e, 346, SECCION_DUVIDAZI, "", 0);
+            Pide_Texto_Elemento(v, 54, e, SECCION_DUVIDAZI, 346, "", 0);
             return true;
         // 760 (the point's properties) waits for the track-point element; 853 (follow the route)
         // plugs in with the route-following start.
@@ -192,9 +208,11 @@ int TVisor_QuorvGPSPocket::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         int r = 1;
         if (!Comanda_Dispositivo(*this, id, e, r))
             r = TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(id, e, argumento, texto, extra);
-        TEstadoComanda estado;
-        if (Estado_Comanda(id, estado))
-            if (TRegistroLogData* l = RegistroLogData()) l->Registra_F(estado.marcada, id, false);
+        int estilo = 0, marcada = 0;
+        uint8_t visible = 0, activa = 0;
+        Estado_Comanda(id, estilo, marcada, visible, activa, texto);
+        if (estilo != 0)
+            if (TRegistroLogData* l = RegistroLogData()) l->Registra_F(marcada != 0, id, false);
         return r;
     } catch (...) {
         DString linea("UEx: ECO-");
@@ -205,8 +223,8 @@ int TVisor_QuorvGPSPocket::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
 }
 
 int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento,
-                                                    const char* texto, int) {
-    if (!e || !Datos) return Ejecuta_Comanda(id, argumento, texto, nullptr) ? 1 : 0;
+                                                    const char* texto, int extra) {
+    if (!e || !Datos) return Ejecuta_Comanda(id, argumento, texto, extra);
     TDatos_QuorvGPS& hub = *Datos;
     TControlFlota& flota = hub.fleet;
     switch (id) {
@@ -224,7 +242,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         case 451:
         case 1251:
         case 751:
-            Avisa_Properties(e, 1);
+            Propiedades_Elemento(e);
             return 1;
         case 280: {
             auto* m = dynamic_cast<TDatosMovilMovingMap*>(hub.Busca_Movil(e));
@@ -442,7 +460,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         case 754: {
             TVolGPS* t = hub.Busca_Track(e);
             // idioma-lineas: Rutas 36
-            if (t) Pide_Texto_Elemento(11, t, 36, "Rutas", "10", 2);
+            if (t) Pide_Texto_Elemento(*this, 11, t, "Rutas", 36, "10", 2);
             return 1;
         }
         case 854: {
@@ -515,7 +533,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             TVolGPS* t = hub.Busca_Track(e);
             if (!t || !t->Pregunta_Firma_Editable(true)) return 1;
             // idioma-lineas: Vuelos 232
-            Pide_Texto_Elemento(10, t, 232, "Vuelos", Texto_Numero(t->Puntos.Num_Elem()).c_str(), 0);
+            Pide_Texto_Elemento(*this, 10, t, "Vuelos", 232, Texto_Numero(t->Puntos.Num_Elem()).c_str(), 0);
             return 1;
         }
         case 2208: {
@@ -527,7 +545,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                 return 1;
             if (!t->Pregunta_Firma_Editable(true)) return 1;
             // idioma-lineas: DuvidAZI 5
-            Pide_Texto_Elemento(34, t, 5, SECCION_DUVIDAZI, Texto_Numero(t->Puntos.Num_Elem()).c_str(), 1);
+            Pide_Texto_Elemento(*this, 34, t, SECCION_DUVIDAZI, 5, Texto_Numero(t->Puntos.Num_Elem()).c_str(), 1);
             return 1;
         }
         case 2209: {
@@ -564,7 +582,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         // (closing), 758 and 761 (replay), 780 and 2619 (sharing), 788 (sub-track), 2609 (file
         // explorer), 403, 406 and 407 (the waypoint-file commands) plug in here with their parts.
         default:
-            return Ejecuta_Comanda(id, argumento, texto, e) ? 1 : 0;
+            return Ejecuta_Comanda(id, argumento, texto, extra);
     }
 }
 
@@ -758,19 +776,6 @@ void TVisor_QuorvGPS_Comun::Edita_Puntos_Elemento(TElementoGPS* e) {
     SetEstado(ESTADO_EDITA_PUNTOS);
     if (ultimo >= 0 || editado->Tipo_Obj() == TOG_Ruta) Subindice_Seleccionado[0] = ultimo;
     Solicita_Repintado(nullptr);
-}
-
-bool TVisor_QuorvGPS_Comun::Pide_Texto_Elemento(int codigo, TElementoGPS* e, int linea, const char* seccion,
-                                                const char* inicial, int tipo) {
-    TCallbacksHost* h = Host();
-    if (!h || !h->Hay_Input_Text()) return false;
-    // Pending before the host is called: its answer may come back inside the call.
-    DlgStat = codigo;
-    DlgElem = e;
-    // idioma-lineas: DuvidAZI 5, DuvidAZI 256, DuvidAZI 346, Rutas 36, Vuelos 232
-    h->Input_Text(Titulo().c_str(), Texto_Idioma(seccion, linea).c_str(), inicial ? inicial : "", tipo,
-                  false);
-    return true;
 }
 
 bool TVisor_QuorvGPS_Comun::Envia_Receptor(TElementoGPS* e, int modo) {

@@ -1,8 +1,11 @@
 // Opening files and the view around opening: Abre_Fichero .. Zoom_A_Elemento. The open body runs
 // as a slow operation; what it opened, the error text and the extent stay in a request that both
 // the caller and the worker hold, so that a worker the user gave up waiting for never writes into
-// a finished call.
+// a finished call. Downloads go the same way into a new temporary file; no path, address or
+// server name ever starts a program or loads a library.
 #include "viewer/visor/visor_ficheros.h"
+
+#include <strings.h>
 
 #include <cstring>
 #include <memory>
@@ -13,10 +16,13 @@
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
+#include "base/files/fitx_utils.h"
+#include "comms/web/cliente_http.h"
 #include "elements/ficheros/dialogo_fichero.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/ficheros/registro_formatos.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/hooks/servicios_movil.h"
 #include "geodesy/proyeccion_handle.h"
 #include "maps/mapa/mapa.h"
 #include "platform/caja_mensaje.h"
@@ -44,9 +50,30 @@ struct TPeticionApertura {
 };
 
 // The runner deletes this once the body has ended; the caller keeps its own reference.
-struct TPeticionCompartida : public TObjetoVirtual {
-    std::shared_ptr<TPeticionApertura> p;
+template <class T>
+struct TEstadoCompartido : public TObjetoVirtual {
+    std::shared_ptr<T> p;
 };
+
+// The body runs as the viewer's slow operation over a state held by both the caller and the
+// runner's object; the body's error text goes to resultado.
+template <class T>
+bool Lento_Compartido(TVisor_QuorvGPS_Comun& v, const std::shared_ptr<T>& estado, TFuncProcesoLento cuerpo,
+                      const char* mensaje, const char* caption, bool en_hilo, DString& resultado) {
+    TDatosProcesoLento d;
+    d.operacion = cuerpo;
+    d.user = estado.get();
+    d.mensaje = mensaje;
+    d.caption = caption;
+    d.en_hilo = en_hilo;
+    d.errores_visibles = false;
+    auto* compartido = new TEstadoCompartido<T>;
+    compartido->p = estado;
+    d.objeto = compartido;
+    const bool ok = v.Proceso_Lento(d);
+    resultado = d.resultado;
+    return ok;
+}
 
 // An action line of the engine log, time-stamped: the prefix and the text.
 void Log_Accion(const char* prefijo, const char* texto) {
@@ -98,6 +125,87 @@ bool Cuerpo_Apertura(void* user, DString& error, TMonitorProc* monitor) {
     return p.abiertos.Num_Elem() > 0;
 }
 
+bool Es_URL_Web(const char* ruta) {
+    return ruta && (Dstrncmpi(ruta, "http://", 7) == 0 || Dstrncmpi(ruta, "https://", 8) == 0);
+}
+
+// 1 a program, 2 a library, 0 neither: by the extension (of an address, before its query), also
+// when parameters follow it after a blank.
+int Clase_Programa(const TStringNomFitx& f) {
+    const DString inet = Es_URL_Web(f.nom_total()) ? f.ExtensionInet() : DString(f.extension());
+    const char* ext = inet.c_str();
+    for (int clase = 1; clase <= 2; ++clase) {
+        const char* x = clase == 1 ? "exe" : "dll";
+        if (strncasecmp(ext, x, 3) == 0 && (ext[3] == 0 || ext[3] == ' ')) return clase;
+    }
+    return 0;
+}
+
+// A name from outside made a plain base name: the text after its last separator, without control
+// characters and leading dots; empty when nothing is left or it is "..".
+DString Nombre_Base_Plano(const char* nombre) {
+    if (!nombre) return "";
+    const char* hoja = nombre;
+    for (const char* c = nombre; *c; ++c)
+        if (Es_Separador_Nombre(*c)) hoja = c + 1;
+    DString r;
+    for (const char* c = hoja; *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if (u < ' ' || u == 0x7F || (r.IsEmpty() && *c == '.')) continue;
+        r << *c;
+    }
+    if (r.strlen() > 0 && std::strstr(r.c_str(), "..") != nullptr) return "";
+    return r;
+}
+
+// The file name of an address without a query: the text after the last '/' of its path.
+DString Nombre_De_URL(const DString& url) {
+    const char* t = url.c_str();
+    const char* p = std::strstr(t, "://");
+    p = p ? p + 3 : t;
+    const char* fin = p + std::strcspn(p, "?#");
+    const char* hoja = nullptr;
+    for (const char* c = p; c < fin; ++c)
+        if (*c == '/') hoja = c + 1;
+    return hoja ? DString(std::string(hoja, fin).c_str()) : DString("");
+}
+
+// A downloaded file goes once the open is over, unless a program it was handed to still needs it
+// (it then goes with the other temporary files at the end).
+class TBorraTemporal {
+  public:
+    explicit TBorraTemporal(const TStringNomFitx& f) : f_(f) {}
+    ~TBorraTemporal() {
+        if (f_.IsEmpty() || conserva_) return;
+        if (TRegistroTemporales* t = TFitxUtils::Temporales()) TFitxUtils::Borra_Temporal(*t, f_);
+    }
+    TBorraTemporal(const TBorraTemporal&) = delete;
+    TBorraTemporal& operator=(const TBorraTemporal&) = delete;
+    void Conserva() { conserva_ = true; }
+
+  private:
+    const TStringNomFitx& f_;
+    bool conserva_ = false;
+};
+
+// One download, held by the caller and by the runner's object, so that a worker the user gave up
+// waiting for writes into nothing freed.
+struct TDescarga {
+    DString url;
+    DString local;
+    DString servidor;
+};
+
+bool Cuerpo_Descarga(void* user, DString& error, TMonitorProc* monitor) {
+    TDescarga& d = *static_cast<TDescarga*>(user);
+    TClienteHTTP cliente(nullptr, nullptr, nullptr);
+    DString fallo;
+    if (cliente.Descarga_Fichero(d.url.c_str(), d.local.c_str(), &fallo, monitor, &d.servidor)) return true;
+    error = fallo.IsEmpty() ? DString("Download failed: ") << TClienteHTTP::URL_Para_Registro(d.url.c_str())
+                            : fallo;
+    return false;
+}
+
 }  // namespace
 
 TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Fichero(const TStringNomFitx& fichero, int reservado,
@@ -147,18 +255,8 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Ficheros(const Vector<TStringNomFitx>&
         if (Datos->fleet.Hay_Movil_Activo()) en_hilo = false;
     }
 
-    TDatosProcesoLento d;
-    d.operacion = Cuerpo_Apertura;
-    d.user = p.get();
-    d.mensaje = titulo.c_str();
-    d.caption = caption.c_str();
-    d.en_hilo = en_hilo;
-    d.errores_visibles = false;
-    auto* compartida = new TPeticionCompartida;
-    compartida->p = p;
-    d.objeto = compartida;
-    Proceso_Lento(d);
-    const DString& error = d.resultado;
+    DString error;
+    Lento_Compartido(*this, p, Cuerpo_Apertura, titulo.c_str(), caption.c_str(), en_hilo, error);
 
     TElementoGPS* r = p->abiertos.Num_Elem() > 0 ? p->abiertos.Elem(0) : nullptr;
     if (p->mapas && r) Vista_Tras_Mapas(true, vista);
@@ -203,8 +301,8 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Archivo(const TStringNomFitx& fichero_
             parametros = cierre + 1;
         }
     }
-    // Programs and libraries are started by later parts of the viewer.
-    if (fichero.es_extension("EXE") || fichero.es_extension("DLL")) return nullptr;
+    // No path ever starts a program or loads a library here.
+    if (Rechaza_Programa(fichero)) return nullptr;
 
     DString o = opciones && *opciones ? DString(opciones) : parametros;
     DString ruta = fichero.d_str();
@@ -217,9 +315,16 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Archivo(const TStringNomFitx& fichero_
     }
     if (TConfig* c = Config()) c->Sustituye_Macros(ruta);
     fichero.Set_nom_total(ruta);
-    // Downloads are opened by later parts of the viewer.
-    if (std::strncmp(ruta.c_str(), "http://", 7) == 0) return nullptr;
-    Anyade_Fichero_Reciente(fichero);
+    if (Rechaza_Programa(fichero)) return nullptr;
+    // A download is opened from its temporary file, which goes once the open is over.
+    TStringNomFitx temporal;
+    if (Es_URL_Web(ruta.c_str())) {
+        if (!Descarga_Para_Abrir(ruta, temporal)) return nullptr;
+        fichero = temporal;
+    } else {
+        Anyade_Fichero_Reciente(fichero);
+    }
+    TBorraTemporal borra_temporal(temporal);
     if (!Datos) return nullptr;
 
     if (TElementoGPS* ya = Datos->Busca_Elemento_Por_Fichero(fichero)) {
@@ -248,9 +353,34 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Archivo(const TStringNomFitx& fichero_
         case TOG_Intercambio:
             e = Datos->Abre_Fichero_Elementos(fichero, error, o.c_str());
             break;
+        case TOG_Workspace:
+            // The workspace's own files are the elements opened; it gives none itself.
+            Abre_Espacio(fichero, &error, o.c_str(), true);
+            break;
+        case TOG_Video:
+            borra_temporal.Conserva();
+            Abre_Con_Shell(fichero, parametros.c_str());
+            break;
+        case TOG_Sonido:
+            borra_temporal.Conserva();
+            if (fichero.es_extension("WAV"))
+                Sonidos_Movil().Ejecuta_WAV(fichero, 0, 3, 3);
+            else
+                Abre_Con_Shell(fichero, parametros.c_str());
+            break;
+        case TOG_Tipo46:
+        case TOG_Script:
+            break;
+        case TOG_PaginaTexto:
+        case TOG_Imagen:
+            // Shown by the host's text and picture views.
+            break;
         default:
-            // Texts, pictures, videos, sounds and workspaces are shown by later parts; an unknown
-            // file opens nothing and reports nothing.
+            // Told only when nothing else was: the error text shows when nothing opened.
+            if (error.IsEmpty()) {
+                error = Texto_Idioma("Mapas", 24);
+                error << " " << fichero.extension();
+            }
             break;
     }
     (void)monitor;
@@ -260,6 +390,74 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Archivo(const TStringNomFitx& fichero_
         if (TRegistraGPS* r = RegistroGPS()) r->Escribe_Linea(l.c_str(), true);
     }
     return e;
+}
+
+bool TVisor_QuorvGPS_Comun::Rechaza_Programa(const TStringNomFitx& fichero) {
+    const int clase = Clase_Programa(fichero);
+    if (clase == 0) return false;
+    DString texto = clase == 2 ? "Cannot Load DLL: " : "Programs are not started: ";
+    texto << fichero.nom_total();
+    Log_Accion("---> Refused : ", texto.c_str());
+    // idioma-lineas: DuvidAZI 1
+    if (Datos)
+        Datos->MessageBox(texto.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), plat::kMB_ICONSTOP);
+    return true;
+}
+
+bool TVisor_QuorvGPS_Comun::Descarga_Para_Abrir(const DString& url, TStringNomFitx& local) {
+    local.Vacia();
+    TRegistroTemporales* registro = TFitxUtils::Temporales();
+    if (!registro) return false;
+    const TStringNomFitx direccion(url);
+    if (std::strchr(url.c_str(), '?')) {
+        TFitxUtils::Crea_Nombre_Temporal(*registro, local, direccion.ExtensionInet().c_str());
+    } else {
+        const DString base = Nombre_Base_Plano(Nombre_De_URL(url).c_str());
+        if (base.IsEmpty())
+            TFitxUtils::Crea_Nombre_Temporal(*registro, local, "");
+        else
+            TFitxUtils::Registra_Temporal(*registro, local, TStringNomFitx(base));
+    }
+    if (local.IsEmpty()) return false;
+    DString servidor;
+    const bool ok = Descarga_URL_Fichero(url.c_str(), local, "Downloading...", &servidor);
+    // The safe write keeps the empty file it replaced as a backup: ours, and of no use.
+    TFitxUtils::Delete_File(TStringNomFitx(local.d_str() + ".BAK"));
+    if (!ok) {
+        TFitxUtils::Borra_Temporal(*registro, local);
+        local.Vacia();
+        return false;
+    }
+    const DString base = Nombre_Base_Plano(servidor.c_str());
+    if (!base.IsEmpty() && !(base == local.nom_fitx_ext())) {
+        TStringNomFitx nuevo;
+        nuevo.Set_Path_y_Fitx(local.npath().c_str(), base.c_str());
+        // A name taken already keeps the download under its own.
+        if (TFitxUtils::Renombra_Temporal(*registro, local, nuevo)) local = nuevo;
+    }
+    // The server's name may make it a program.
+    if (Rechaza_Programa(local)) {
+        TFitxUtils::Borra_Temporal(*registro, local);
+        local.Vacia();
+        return false;
+    }
+    return true;
+}
+
+bool TVisor_QuorvGPS_Comun::Descarga_URL_Fichero(const char* url, const TStringNomFitx& local,
+                                                 const char* titulo, DString* nombre_servidor) {
+    auto d = std::make_shared<TDescarga>();
+    d->url = url ? url : "";
+    d->local = local.d_str();
+    // idioma-lineas: DuvidAZI 1
+    const DString caption = Texto_Idioma(SECCION_DUVIDAZI, 1);
+    DString error;
+    if (!Lento_Compartido(*this, d, Cuerpo_Descarga, titulo, caption.c_str(), true, error)) {
+        if (Datos) Datos->MessageBox(error.c_str(), caption.c_str(), plat::kMB_ICONSTOP);
+        return false;
+    }
+    if (nombre_servidor) *nombre_servidor = d->servidor;
+    return true;
 }
 
 // ---- the view around opening ------------------------------------------------------------------------

@@ -96,6 +96,9 @@ int TVisor_QuorvGPS_Comun::Cambio_Mapa_Automatico(const TPuntoCoord& p, TDatosMo
 bool TVisor_QuorvGPS_Comun::Abre_Mejor_Mapa(const TPuntoCoord& p, bool automatico, DString* elegido,
                                             int criterio, TDatosMovilMovingMap* movil) {
     if (!Datos || !Datos->catalogue) return false;
+    // Asked on every fix: while the start-up thread scans, this fix makes no choice.
+    TBloqueoCatalogo bloqueo(true);
+    if (!bloqueo.Tomado()) return false;
     TIndiceMapasDispositivo& indice = *Datos->catalogue;
     TCjtoCharts& mapas = Datos->mapSet;
     const int32_t mascara = Mascara_Automatica();
@@ -166,7 +169,11 @@ bool TVisor_QuorvGPS_Comun::Abre_Mapa_Routing(bool avisar, int criterio, TMonito
         TMapa* m = mapas.Busca_Mapa_Por_Nombre(nombre);
         if (!m) {
             TStringNomFitx f(nombre);
-            const bool catalogado = Datos->catalogue && Datos->catalogue->Busca_Ruta_Fichero(f);
+            bool catalogado = false;
+            if (Datos->catalogue) {
+                TBloqueoCatalogo bloqueo;
+                catalogado = Datos->catalogue->Busca_Ruta_Fichero(f);
+            }
             if (catalogado || nombre == "/routingmap") {
                 TElementoGPS* e = Abre_Fichero_Sin_Hilo(f, nullptr);
                 m = Es_Mapa(e) ? static_cast<TMapa*>(e) : nullptr;
@@ -191,6 +198,7 @@ bool TVisor_QuorvGPS_Comun::Abre_Mapa_Routing(bool avisar, int criterio, TMonito
         float escala = 0;
         if (!p.Rellenado()) Dc->Centro_Vista(p, escala);
         if (p.Rellenado() && Datos->catalogue) {
+            TBloqueoCatalogo bloqueo;
             const int32_t mascara = En_OnRoad() || criterio != 0 ? kMascaraRutable : kMascaraRouting;
             const int k = criterio == 1 ? kCriterioRoutingCualquiera : 1;
             TChartIndex* entrada =

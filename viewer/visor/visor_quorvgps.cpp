@@ -29,6 +29,7 @@
 #include "settings/pages/config_manager.h"
 #include "tracks/vol_gps.h"
 #include "viewer/visor/colorv.h"
+#include "viewer/visor/visor_inicio.h"
 
 namespace {
 
@@ -124,26 +125,7 @@ bool TVisor_QuorvGPS_Comun::Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& out
     return Dc && Dc->Pixel_a_Coord(p, out);
 }
 
-// The commands, pointer and file operations below answer their default until their parts land.
-bool TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS, TEstadoComanda& estado) {
-    estado = TEstadoComanda();
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Prepara_Cierre(bool) {
-    return true;
-}
-bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda(TComandasQuorvGPS, int, const char*, TElementoGPS*) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Elimina_Objeto(TElementoGPS*, int) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Guarda_Modificados(bool) {
-    return true;
-}
-bool TVisor_QuorvGPS_Comun::Abre_Con_Shell(const TStringNomFitx&, const char*) {
-    return false;
-}
+// The pointer operations below answer their default until their parts land.
 void TVisor_QuorvGPS_Comun::Set_Config_Str(const char* seccion, const char* clave, const char* valor) {
     Config_EscribeString(seccion, clave, valor);
 }
@@ -185,6 +167,7 @@ bool TVisor_QuorvGPS_Comun::Proceso_Lento(TFuncProcesoLento operacion, void* use
 
 TVisor_QuorvGPSPocket::TVisor_QuorvGPSPocket() : TVisor_QuorvGPS_Comun(&Dc_Pocket) {
     g_visor.store(this);
+    Reinicia_Estado_Comandas();
     Dc_Pocket.SetViewSize(200.0f, 200.0f);
     Dc_Pocket.Set_Callback_Repinta(Invalida_Host, this);
     // idioma-lineas: DuvidAZI 1
@@ -205,10 +188,6 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     // The engine deletes the hub before the viewer: nothing of it is reached here.
     TVisor_QuorvGPSPocket* yo = this;
     g_visor.compare_exchange_strong(yo, nullptr);
-}
-
-void TVisor_QuorvGPSPocket::Borra_Hilo_Inicio() {
-    Hilo_Inicio.reset();
 }
 
 void TVisor_QuorvGPSPocket::Pon_Datos(IDatosEngine* datos) {
@@ -273,7 +252,7 @@ void TVisor_QuorvGPSPocket::ActuChecks() {
 
 
 void TVisor_QuorvGPSPocket::Comanda_172() {
-    TVisor_QuorvGPS_Comun::Ejecuta_Comanda(172, 0, "", nullptr);
+    Ejecuta_Comanda(172, 0, "", -1);
 }
 
 int TVisor_QuorvGPSPocket::Memoria_UI() {
@@ -533,6 +512,7 @@ void TVisor_QuorvGPSPocket::Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lis
                 if (TMapa* m = hub.mapSet.GetMapa(i)) lista.Inserta(m);
             const int catalogo = lista.Num_Elem();
             if (hub.catalogue) {
+                TBloqueoCatalogo bloqueo;
                 VectorP<TMapa> entradas(10, 10, false);
                 if (Config_LeeBool("Mapa", "Show_All_Maps", false)) {
                     for (int i = 0; i < hub.catalogue->Num_Mapas(); ++i)

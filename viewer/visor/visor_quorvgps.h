@@ -16,7 +16,9 @@
 //   visor_camara.cpp       the camera recentring on the followed element, as far as painting needs it
 //   visor_tiempo_real.cpp  real-time intake, moving-map control, the timer step, CPU-load mode
 //   visor_mapas.cpp        automatic map choice, view fitting, nearby searches, Zoom_Relativo
-//   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento)
+//   visor_ficheros.cpp     opening files and the saved view (Abre_Fichero .. Zoom_A_Elemento),
+//                          downloads and the refusal of programs and libraries
+//   visor_guardar.cpp      saving, deleting, renaming, sub-tracks, removing elements, the shell
 //   visor_dialogos.cpp     the host dialogs' answers (End*), the queued dialog steps
 //   visor_puntero.cpp      pointer input, the hit test, selection, the wheel zoom and the tap hint
 //   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
@@ -42,6 +44,7 @@
 #include "geodesy/punto_coord.h"
 #include "geodesy/rect_coord.h"
 #include "graphics/dc/imagen_ig.h"
+#include "platform/threads.h"
 #include "settings/commands/comandas.h"
 #include "tracks/vol_gps.h"
 #include "viewer/view/alt_server.h"
@@ -81,12 +84,6 @@ enum TEnumEstadoWinMapa : int32_t {
     ESTADO_ELIGE_PUNTO_SIN_NORTE_MUEVE = 26,
 };
 
-// What a command's state query answers (enabled, checked).
-struct TEstadoComanda {
-    bool activa = false;
-    bool marcada = false;
-};
-
 // The selection crosshair drawn over the map.
 struct TCruzSeleccion {
     bool activa = false;
@@ -111,11 +108,8 @@ struct TSpeedGadgetKVX {
     DString texto;
 };
 
-// The start-up loading thread (its body lands with the start-up loading).
-class TThreadStart {
-  public:
-    virtual ~TThreadStart() = default;
-};
+// The start-up loading thread (visor_inicio.h).
+class TThreadStart;
 
 // The colour-by-value parameters of the tracks ("Colorv"): the field, its value range and the
 // gradient (Actualiza_Colorv).
@@ -148,12 +142,16 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     bool Punto3D_Con_Altura(vector3D& p, int modo) override;
     bool Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& out) override;
     /*  7 */ virtual void Avisa_ObjetoSelecc() {}
-    /*  8 */ virtual bool Estado_Comanda(TComandasQuorvGPS id, TEstadoComanda& estado);
-    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real);
+    // How a command is shown: check style (0 plain, non-zero a check item), checked, shown, enabled.
+    /*  8 */ virtual void Estado_Comanda(TComandasQuorvGPS id, int& estilo, int& marcada, uint8_t& visible,
+                                         uint8_t& activa, const char* texto);
+    // The command id that asks for the closing (the main program's pages pass theirs) is not read.
+    /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real, int comanda = -1);
     /* 10 */ virtual void Menu_Contextual(TVectorComandas& menu, EFlagsContextMenuElemGPS flags,
                                           TElementoGPS* e);
-    /* 11 */ virtual bool Ejecuta_Comanda(TComandasQuorvGPS id, int argumento, const char* texto,
-                                          TElementoGPS* item);
+    // 1 when the command was handled, 0 when the number is unknown; pasa is handed on unread, the
+    // numeric argument is -1 when the caller has none.
+    /* 11 */ virtual int Ejecuta_Comanda(TComandasQuorvGPS id, int pasa, const char* texto, int argumento);
     /* 12 */ virtual int Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento,
                                                   const char* texto, int extra);
     /* 13 */ virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) { return false; }
@@ -288,6 +286,51 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Zoom_A_Rectangulo(const TRectCoord& r, float margen_m, bool animar);
     bool Zoom_A_Elemento(TElementoGPS* e, float metros_pixel, float margen_m, bool animar);
 
+    // ---- downloads, saving, deleting, renaming, sub-tracks, the shell (visor_ficheros.cpp,
+    // visor_guardar.cpp) -----------------------------------------------------------------------
+    // A program or library path is refused with its message (and logged): true when refused.
+    bool Rechaza_Programa(const TStringNomFitx& fichero);
+    // Downloads an http or https address into a new temporary file named after the address or the
+    // server's name; false (nothing left behind) when refused or failed.
+    bool Descarga_Para_Abrir(const DString& url, TStringNomFitx& local);
+    bool Descarga_URL_Fichero(const char* url, const TStringNomFitx& local, const char* titulo,
+                              DString* nombre_servidor);
+    void Guarda_Archivo(TElementoGPS* e, bool cerrar);
+    void Guarda_Archivo_Como(TElementoGPS* e, bool cerrar);
+    void Borra_Fichero_Disco(TElementoGPS* e, const char* opciones);
+    void Borra_Elemento(TElementoGPS* e, const char* opciones);
+    void Renombra_Elemento(TElementoGPS* e, const char* opciones);
+    void Olvida_Elemento(TElementoGPS* e);
+    void Guarda_Subtrack(TElementoGPS* e);
+    void Show_File_Explorer(const TStringNomFitx& ruta);
+
+    // ---- command execution's shared operations (visor_comandas.cpp) ----------------------------
+    void Propiedades_Elemento(TElementoGPS* e);
+    // 1 when the element was closed; 0 when it stays (a failed save, or a question asked).
+    int Cierra_Elemento(TElementoGPS* e);
+    void Pregunta_Guardar(TElementoGPS* e);
+    // The list is the caller's and does not own the elements.
+    int Cierra_Elementos(VectorP<TElementoGPS>& lista);
+    // Pops the newest queued dialog step into the pending record and acts on its code.
+    void Continua_Pasos();
+    // Plays an attachment of the hub's selected track point or waypoint: the one named by the
+    // text, or with "-2" the single playable one, else offers the element's attached files.
+    void Reproduce_Adjunto_Seleccion(TElementoGPS* lista, const char* texto);
+    // The attachments of the selection: the selected track point's (else its segment's), or the
+    // selected waypoint's; null when there are none.
+    TContenedor* Contenedor_Seleccion();
+    bool Coord_Centro_Vista(TPuntoCoord& c);
+    int Pide_Texto(const char* pregunta, const char* titulo, const char* inicial, int& abierto, int modo);
+    void Cierra_Pagina(int valor);
+    bool Detiene_Moving_Map();
+    void Gira_Vista_A(float angulo);
+    int Modo_3D_Visible();
+
+    // ---- workspaces and closing (visor_inicio.cpp) ---------------------------------------------
+    bool Abre_Espacio(const TStringNomFitx& fichero, DString* texto, const char* opciones, bool prepara);
+    bool Guarda_Espacio(const TStringNomFitx& fichero, DString* texto);
+    void Borra_Todo(bool flag);
+
     // ---- painting helpers the later parts call (visor_pintado.cpp) ------------------------------
     void Actualiza_Colorv();
     // The repaint request of every viewer part.
@@ -308,11 +351,6 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Tiempos_Velocidad_Constante(TElementoGPS* e, const char* texto);
     // A route or waypoint file edited point by point: selected, state 23, its last point selected.
     void Edita_Puntos_Elemento(TElementoGPS* e);
-    // The text input of the element commands (prompt: the language line), with the application
-    // title, pending on the code with the element; false without the host's callback (then no code
-    // is set).
-    bool Pide_Texto_Elemento(int codigo, TElementoGPS* e, int linea, const char* seccion, const char* inicial,
-                             int tipo);
     // Sends an element to the receiver with the moving map paused for the transfer: mode 0 a
     // waypoint file, or a waypoint as a one-waypoint list (the route, for a route's point), 1 a
     // track, 2 a route; true when the transfer ran.
@@ -346,9 +384,10 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     TElementoGPS* Ultima_Alarma = nullptr;
     std::unique_ptr<TCruzSeleccion> Cruz_Seleccion;
     std::unique_ptr<TColorv> Colorv;
-    bool API_Posiciones = true;
+    std::atomic<bool> API_Posiciones{true};  // set by the start-up thread
     int32_t DlgStat = 0;
     TElementoGPS* DlgElem = nullptr;
+    DString DlgTexto;
     DString Texto_Pista;
     TPuntoCoord Coord_Texto_Pista;
     TPointIG Pos_Movil_Pantalla[2] = {{-1000, 0}, {-1000, 0}};
@@ -380,7 +419,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // ---- what the engine interface forwards to the viewer ----------------------------------------
     using TVisor_QuorvGPS_Comun::Ejecuta_Comanda;
     void Ejecuta_Comanda(int comanda, const char* argumento) override {
-        TVisor_QuorvGPS_Comun::Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(comanda), 0, argumento, nullptr);
+        Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(comanda), 0, argumento, -1);
     }
     void ReconnectGPS() override { TVisor_QuorvGPS_Comun::ReconnectGPS(); }
     IDC_QuorvGPS* Contexto_Mapa() override { return Dc; }
@@ -390,6 +429,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) override;
     bool Elimina_Objeto(TElementoGPS* e, int flag) override;
     bool Elemento_Conocido(const TElementoGPS* e, int flag) override;
+    int Ejecuta_Comanda(TComandasQuorvGPS id, int pasa, const char* texto, int argumento) override;
     void Error_GPS(const char* texto) override;
     void GPS_Desconectado() override;
     void Cierra_Vista_Imagen() override;
@@ -454,6 +494,14 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Actu_Pantalla();
     int Memoria_UI();
     void Borra_Hilo_Inicio();
+    // Start-up (visor_inicio.cpp): stage 1 with a file given at start (or none), the map window's
+    // size and a link or command text; stage 2 starts the start-up thread.
+    void Carga_AutoOpen1(const char* fichero, int ancho, int alto, const DString& texto);
+    void Carga_AutoOpen2();
+    void Comprueba_Carpetas(bool crear);
+    void Indexa_Mapas(TMonitorProc* monitor, bool forzar, bool escanear);
+    // The body of the start-up thread.
+    void Carga_Inicio_Hilo(TMonitorProc& monitor);
     TElementoGPS* GetConfigManager(DString& error, TComandasQuorvGPS id, const char* seccion);
     void Get_Lista_Elems(int tipo, VectorP<TElementoGPS>& lista);
     void Get_Lista_Elems_Campos(int tipo, TCampos& campos, DString& titulo);
@@ -469,6 +517,9 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     static void Texto_Version(DString& texto);
     static int GetVersionNumDll();
     static void Normaliza_Version(DString& texto);
+    // The shell's open (visor_guardar.cpp): false with "file not found" in the error text when
+    // Abre_Con_Shell refuses.
+    bool ShellOpen(const TStringNomFitx& fichero, const char* parametros, DString& error);
     // Painting into the map gadget's context (visor_pintado.cpp).
     void RepintateI(IDC& destino, const TRectIG* rect, bool rapido);
     // Real-time (visor_tiempo_real.cpp).
@@ -544,7 +595,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     IDC_ZazadoROR Dc_Pocket;
     plat::TVentanaUI* Ventana = nullptr;  // not owned
     TImagenIG Imagen;
-    bool Mapas_Indexados = false;
+    std::atomic<bool> Mapas_Indexados{false};  // set by the start-up thread
     TSpeedGadgetKVX Gadget_Velocidad;
     uint32_t Fin_CPU100 = 0;
     std::atomic<bool> Modo_CPU100_Activo{false};  // read by the cell cache's loader threads
@@ -570,6 +621,20 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     int64_t Duracion_Busqueda = 0;
 };
 
+// A command's action at one of the two levels (the device's or the common one); the command
+// parts install theirs. Pon_Accion_Comanda answers the action it replaces; null removes one.
+using TAccionComanda = int (*)(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char* texto, int argumento);
+TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccionComanda f);
+// The attachment playback that the selection's command plays through (container, playback kind,
+// message for the user, index or mode); true when something played. Until one is installed
+// nothing plays. Answers the player it replaces.
+using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
+                                      int indice);
+TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
+// The process-wide state of the command layer back to its start (the last selection check).
+void Reinicia_Estado_Comandas();
+// The tick of the last check whether the hub's selected element is still known (0: none yet).
+uint32_t Tick_Comprobacion_Seleccion();
 // The engine's single viewer while it exists (null otherwise).
 TVisor_QuorvGPSPocket* Visor_Actual();
 // Installs the viewer's factory in the engine (null-safe to call twice); Retira_Visor restores the

@@ -189,9 +189,11 @@ TEST_F(ElementosTest, ConfirmationsAskUnlessForcedAndEndTheCommandOnNo) {
     ASSERT_EQ(cajas_.size(), 1u);
     EXPECT_EQ(cajas_[0], "4|Delete the waypoint uno?");
     EXPECT_EQ(visor_->Ultima_Alarma, w);  // answered no: nothing happened
+    EXPECT_EQ(b->Num_Balizas(), 2);
     Ejecuta(452, w, "/force=1");
     EXPECT_EQ(cajas_.size(), 1u);
     EXPECT_EQ(visor_->Ultima_Alarma, nullptr);
+    EXPECT_EQ(b->Num_Balizas(), 1);
 
     TVolGPS* k = Track(6);
     const int n = k->Puntos.Num_Elem();
@@ -207,7 +209,7 @@ TEST_F(ElementosTest, ConfirmationsAskUnlessForcedAndEndTheCommandOnNo) {
     // Emptying asks even when forced, and keeps the file name.
     const TStringNomFitx nombre = b->nombre;
     Ejecuta(2621, b);
-    EXPECT_EQ(b->Num_Balizas(), 2);
+    EXPECT_EQ(b->Num_Balizas(), 1);
     respuesta_ = 6;
     Ejecuta(2621, b, "/force=1");
     EXPECT_EQ(cajas_.size(), 4u);

@@ -51,13 +51,13 @@ TEST_F(MapasFicherosTest, TheDemoMapAndDriveOpenIntoTheHub) {
     EXPECT_EQ(balizas, 0);
     EXPECT_TRUE(host_->Cajas().empty());
 
-    // Unknown files, programs and downloads open nothing and tell nothing.
-    for (const char* f : {"notes.xyz", "\"tool.exe\"-x", "http://example.invalid/a.gpx", ""})
+    // Unknown files and programs open nothing and are told; an empty path is nothing.
+    for (const char* f : {"notes.xyz", "\"tool.exe\"-x", ""})
         EXPECT_EQ(visor_->Abre_Fichero(TStringNomFitx(f), 0, "", false, -1), nullptr) << f;
-    EXPECT_TRUE(host_->Cajas().empty());
+    EXPECT_EQ(host_->Cajas().size(), 2u);
     // A missing map is reported once the open has found nothing.
     EXPECT_EQ(Abre("missing.rmap"), nullptr);
-    EXPECT_EQ(host_->Cajas().size(), 1u);
+    EXPECT_EQ(host_->Cajas().size(), 3u);
 }
 
 TEST_F(MapasFicherosTest, DataWithoutAMapGetsAnEmptyBackgroundMap) {
