@@ -107,6 +107,10 @@ TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f) {
     return antes;
 }
 
+bool Reproduce_Adjunto(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje, int indice) {
+    return g_reproductor && g_reproductor(v, c, tipo, mensaje, indice);
+}
+
 uint32_t Tick_Comprobacion_Seleccion() {
     return g_tick_comprobacion.load();
 }
@@ -298,8 +302,7 @@ void TVisor_QuorvGPS_Comun::Reproduce_Adjunto_Seleccion(TElementoGPS* lista, con
         return;
     }
     DString mensaje;
-    const bool reproducido =
-        g_reproductor && g_reproductor(*this, c, kReproduccionSeleccion, &mensaje, indice);
+    const bool reproducido = Reproduce_Adjunto(*this, c, kReproduccionSeleccion, &mensaje, indice);
     if (!reproducido && !mensaje.IsEmpty() && Datos)
         // idioma-lineas: DuvidAZI 1
         Datos->MessageBox(mensaje.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), kEstiloAvisoAdjunto);

@@ -3,10 +3,9 @@
 // and then at the common one; the context menus of the map view and of the list pages; the action
 // bound to a data field; a new route at the pointer; and the track edits a text answer completes.
 //
-// Rows whose whole action is an operation of a part not built yet (saving and deleting files, the
-// replay and route-following starts, attachment playback, remote-map caching, sharing, the file
-// explorer, closing through the command layer) are marked where they plug in; until then those ids
-// go on to the plain command dispatcher like any other.
+// Rows whose whole action is an operation of a part not built yet (remote-map caching, sharing, the
+// track point's properties, the waypoint-file commands) go on to the plain command dispatcher
+// like any other id.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +54,10 @@ constexpr int kMensaje = 4096;
 constexpr int kError = 4112;
 constexpr int kInformacion = 4160;
 constexpr int kSi = 6;
+// The playback kind of an attachment the user asked for.
+constexpr int kReproduccionElemento = 5;
+// The attachment element type that the desktop's handler also opens after its playback.
+constexpr int kTipoAdjuntoShell = 32;
 
 // The option word that skips every confirmation.
 bool Forzado(const char* texto) {
@@ -107,8 +110,8 @@ TBalizasBase* Lista_Para_Busqueda(TDatos_QuorvGPS& hub, TElementoGPS* e) {
 // A text input of the element commands through the viewer's Pide_Texto, pending on the code with the
 // element; nothing is pending when the host has no text input. The code is set before the host is
 // called: its answer may come back inside the call.
-void Pide_Texto_Elemento(TVisor_QuorvGPS_Comun& v, int codigo, TElementoGPS* e, const char* seccion, int linea,
-                         const char* inicial, int modo) {
+void Pide_Texto_Elemento(TVisor_QuorvGPS_Comun& v, int codigo, TElementoGPS* e, const char* seccion,
+                         int linea, const char* inicial, int modo) {
     const int antes = v.DlgStat;
     TElementoGPS* const elem_antes = v.DlgElem;
     v.DlgStat = codigo;
@@ -118,6 +121,12 @@ void Pide_Texto_Elemento(TVisor_QuorvGPS_Comun& v, int codigo, TElementoGPS* e, 
     if (v.Pide_Texto(Texto_Idioma(seccion, linea).c_str(), Titulo().c_str(), inicial, abierto, modo)) return;
     v.DlgStat = antes;
     v.DlgElem = elem_antes;
+}
+
+// Follows a route, else a track, from its first point: the moving map is switched on when no
+// position source runs (Navega_Ruta does that).
+void Sigue_Elemento_Navegacion(TVisor_QuorvGPS_Comun& v, TTrackRutaBase* e) {
+    if (e) v.Navega_Ruta(e, 0, true);
 }
 
 // The device table; false for the ids it does not handle.
@@ -191,8 +200,15 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
             // idioma-lineas: DuvidAZI 346
             Pide_Texto_Elemento(v, 54, e, SECCION_DUVIDAZI, 346, "", 0);
             return true;
-        // 760 (the point's properties) waits for the track-point element; 853 (follow the route)
-        // plugs in with the route-following start.
+        case 853: {
+            TTrackRutaBase* x = hub ? static_cast<TTrackRutaBase*>(hub->Busca_Ruta(e)) : nullptr;
+            if (!x && hub) x = hub->Busca_Track(e);
+            if (!x) return true;
+            x->Recalcula();
+            Sigue_Elemento_Navegacion(v, x);
+            return true;
+        }
+        // 760 (the point's properties) waits for the track-point element.
         default:
             return false;
     }
@@ -299,9 +315,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                 m->excluido = !m->excluido;
                 if (hub.catalogue) hub.catalogue->Excluye_Mapa(m->nombre);
             }
-            // The close through the command layer (saved or asked about when modified) plugs in
-            // here with it; an unmodified map closes at once.
-            if (!m->Modificado()) Elimina_Objeto(m, 0);
+            Cierra_Elemento(m);
             return 1;
         }
         case 355: {
@@ -545,7 +559,8 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                 return 1;
             if (!t->Pregunta_Firma_Editable(true)) return 1;
             // idioma-lineas: DuvidAZI 5
-            Pide_Texto_Elemento(*this, 34, t, SECCION_DUVIDAZI, 5, Texto_Numero(t->Puntos.Num_Elem()).c_str(), 1);
+            Pide_Texto_Elemento(*this, 34, t, SECCION_DUVIDAZI, 5, Texto_Numero(t->Puntos.Num_Elem()).c_str(),
+                                1);
             return 1;
         }
         case 2209: {
@@ -577,10 +592,110 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             Zoom_Todo(true, e);
             return 1;
         }
-        // 150 and 2000 (attachment playback), 153 (remote-map caching), 374, 581, 582, 752, 753, 860
-        // and 866 (saving), 598, 599 and 2617 (deleting and renaming), 750, 786, 852 and 2604
-        // (closing), 758 and 761 (replay), 780 and 2619 (sharing), 788 (sub-track), 2609 (file
-        // explorer), 403, 406 and 407 (the waypoint-file commands) plug in here with their parts.
+        case 150:
+            Reproduce_Adjunto_Seleccion(e, texto);
+            return 1;
+        case 2000: {
+            auto* adjunto = dynamic_cast<TFitxCont*>(e);
+            TContenedor* cont = adjunto ? adjunto->propietario : nullptr;
+            const int i = cont ? cont->adjuntos.Indice(adjunto) : -1;
+            if (i < 0) return 1;
+            DString mensaje;
+            Reproduce_Adjunto(*this, cont, kReproduccionElemento, &mensaje, i);
+            if (e->Tipo_Obj() == kTipoAdjuntoShell) Abre_Con_Shell(adjunto->nombre, "");
+            return 1;
+        }
+        case 374:
+        case 581:
+        case 860:
+            Guarda_Archivo(e, false);
+            return 1;
+        case 582:
+            Guarda_Archivo_Como(e, false);
+            return 1;
+        case 866: {
+            TRuta* r = hub.Busca_Ruta(e);
+            if (!r) return 1;
+            r->origen_ozi = 0;
+            Guarda_Archivo_Como(r, false);
+            return 1;
+        }
+        case 752:
+        case 753: {
+            TVolGPS* t = hub.Busca_Track(e);
+            if (!t) return 1;
+            if (id == 752)
+                Guarda_Archivo(t, false);
+            else
+                Guarda_Archivo_Como(t, false);
+            return 1;
+        }
+        case 598:
+            Borra_Fichero_Disco(e, texto);
+            return 1;
+        case 599:
+            Renombra_Elemento(e, texto);
+            return 1;
+        case 2617:
+            Borra_Elemento(e, texto);
+            return 1;
+        case 750: {
+            TVolGPS* t = hub.Busca_Track(e);
+            if (t) Cierra_Elemento(t);
+            return 1;
+        }
+        case 852:
+        case 2604:
+            Cierra_Elemento(e);
+            return 1;
+        case 786: {
+            TVolGPS* propio = hub.Busca_Track(e);
+            VectorP<TElementoGPS> otros(hub.tracks.Num_Vuelos() + 1, 4, false);
+            for (int i = 0; i < hub.tracks.Num_Vuelos(); ++i)
+                if (TVolGPS* t = hub.tracks.Vuelo(i); t && t != propio) otros.Inserta(t);
+            Cierra_Elementos(otros);
+            return 1;
+        }
+        case 788:
+            Guarda_Subtrack(e);
+            return 1;
+        case 2609:
+            Show_File_Explorer(texto && *texto ? TStringNomFitx(texto) : e->nombre);
+            return 1;
+        case 758:
+        case 761: {
+            TVolGPS* t = id == 758 ? hub.Busca_Track(e) : hub.Busca_Track(hub.currentElement);
+            const int punto = Subindice_Seleccionado[0];
+            if (!t || t->Puntos.Num_Elem() <= 1 || (id == 761 && (punto < 0 || !t->Puntos.Existe(punto))))
+                return 1;
+            if (t->Sin_Tiempos()) {
+                // idioma-lineas: MovingMap 233
+                hub.MessageBox(Texto_Idioma("MovingMap", 233).c_str(), Titulo().c_str(), kError);
+                return 1;
+            }
+            if (id == 758)
+                t->Tiempo_Inicio(hub.animClock);
+            else
+                t->Tiempo_UTC_Vertice(hub.animClock, punto);
+            hub.animElement = t;
+            Arranca_Reproduccion();
+            const bool tres = t->Puntos.Num_Elem() >= 3;
+            if (id == 758) {
+                Cierra_Pagina(-1);
+                if (tres)
+                    if (auto* p = dynamic_cast<TVisor_QuorvGPSPocket*>(this)) {
+                        uint8_t repinta = 0;
+                        p->Paso_Animacion_Visor(0, repinta);
+                    }
+                if (tres) Sigue_Elemento_Navegacion(*this, t);
+            } else {
+                TConfig* c = Config();
+                if (tres && c && c->OffRoadOnRoadMode.GetValor() == 0) Sigue_Elemento_Navegacion(*this, t);
+            }
+            return 1;
+        }
+        // 153 (remote-map caching), 780 and 2619 (sharing), 403, 406 and 407 (the waypoint-file
+        // commands) plug in here with their parts.
         default:
             return Ejecuta_Comanda(id, argumento, texto, extra);
     }

@@ -674,6 +674,8 @@ TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccio
 using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
                                       int indice);
 TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
+// Plays through the installed player; false when none is installed or nothing played.
+bool Reproduce_Adjunto(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje, int indice);
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).

@@ -1,7 +1,13 @@
 // Element commands and context menus over the headless map page: the host's dialogs are recording
 // stand-ins set through the engine interface, the transfers to the receiver recording hooks.
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "elements/contenedor/contenedor.h"
+#include "elements/ficheros/dialogo_fichero.h"
+#include "elements/ficheros/ficheros_elementos.h"
+#include "engine/movil/movil_moving_map.h"
 
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
@@ -327,6 +333,222 @@ TEST_F(ElementosTest, TableOfElementCommandsAndTheirEffects) {
     EXPECT_EQ(hub_->waypointFiles.activo, b);
     EXPECT_TRUE(cajas_.empty());
     EXPECT_TRUE(textos_.empty());
+}
+
+struct TReproducido {
+    TContenedor* contenedor = nullptr;
+    int tipo = -1, indice = -1, veces = 0;
+};
+TReproducido g_reproducido;
+
+bool Reproduce_Registrando(TVisor_QuorvGPS_Comun&, TContenedor* c, int tipo, DString*, int indice) {
+    g_reproducido = {c, tipo, indice, g_reproducido.veces + 1};
+    return true;
+}
+
+TEST_F(ElementosTest, FileCommandsSaveDeleteRenameAndClose) {
+    namespace fs = std::filesystem;
+    std::vector<int> dialogos;
+    Engine().SetCallbackFileOpen(
+        [](void* c, TOpenFileNameQuorv& p) {
+            static_cast<std::vector<int>*>(c)->push_back(p.tipo_dialogo);
+            return 1;
+        },
+        &dialogos);
+    TBalizas* b = Fichero("g.wpt", {"uno", "dos"});
+    TVolGPS* k = Track(4);
+    TRuta* r = Ruta("g.rte", 3);
+    for (TElementoGPS* e :
+         {static_cast<TElementoGPS*>(b), static_cast<TElementoGPS*>(k), static_cast<TElementoGPS*>(r)})
+        e->Set_Flag(bNuevo, false);
+
+    // Saving in place: the waypoint file (also from one of its waypoints), the track of a point.
+    struct Guardado {
+        TComandasQuorvGPS id;
+        TElementoGPS* e;
+        TElementoGPS* guardado;
+    };
+    for (const Guardado& g :
+         {Guardado{374, b, b}, Guardado{581, b, b}, Guardado{860, b, b}, Guardado{752, k, k}}) {
+        SCOPED_TRACE(g.id);
+        fs::remove(g.guardado->nombre.nom_total());
+        Ejecuta(g.id, g.e);
+        EXPECT_TRUE(fs::exists(g.guardado->nombre.nom_total()));
+    }
+    EXPECT_TRUE(dialogos.empty());
+
+    // Saving under a new name asks the host's file dialog; 866 first clears the route's format mark.
+    r->origen_ozi = 1;
+    for (const Guardado& g : {Guardado{582, b, b}, Guardado{753, k, k}, Guardado{866, r, r}}) {
+        SCOPED_TRACE(g.id);
+        visor_->DlgStat = 0;
+        Ejecuta(g.id, g.e);
+        EXPECT_EQ(visor_->DlgStat, 17);
+        EXPECT_EQ(visor_->DlgElem, g.guardado);
+    }
+    EXPECT_EQ(dialogos, (std::vector<int>(3, kDialogoGuardarComo)));
+    EXPECT_EQ(r->origen_ozi, 0);
+    visor_->DlgStat = 0;
+
+    // Renaming asks for the new name.
+    ASSERT_TRUE(b->PermisoBorrarArchivo());
+    Ejecuta(599, b);
+    EXPECT_EQ(visor_->DlgStat, 7);
+    ASSERT_EQ(textos_.size(), 1u);
+    EXPECT_EQ(textos_[0].rfind("|g|0"), textos_[0].size() - 4) << textos_[0];
+    visor_->DlgStat = 0;
+
+    // Deleting the file from the disk, and the element, with and without the question.
+    const std::string fichero = b->nombre.nom_total();
+    Ejecuta(598, b);
+    ASSERT_EQ(cajas_.size(), 1u);
+    EXPECT_TRUE(fs::exists(fichero));
+    Ejecuta(598, b, "/force=1");
+    EXPECT_FALSE(fs::exists(fichero));
+    EXPECT_EQ(hub_->Busca_Elemento_Por_Fichero(TStringNomFitx(fichero.c_str())), nullptr);
+    TBalizas* c = Fichero("c.wpt", {"tres"});
+    const TStringNomFitx nombre_c = c->nombre;
+    Ejecuta(2617, c);
+    EXPECT_EQ(cajas_.size(), 2u);
+    EXPECT_EQ(hub_->Busca_Elemento_Por_Fichero(nombre_c), c);
+    Ejecuta(2617, c, "/force=1");
+    EXPECT_EQ(cajas_.size(), 2u);
+    EXPECT_EQ(hub_->Busca_Elemento_Por_Fichero(nombre_c), nullptr);
+
+    // Closing: an unmodified element at once, a modified one asks whether to save it; 750 closes
+    // the track of a point, 786 every other track.
+    TVolGPS* k2 = Track(3);
+    TVolGPS* k3 = Track(3);
+    const int tracks = hub_->tracks.Num_Vuelos();
+    Ejecuta(852, k2);
+    EXPECT_EQ(hub_->tracks.Num_Vuelos(), tracks - 1);
+    k3->TeModifique(nullptr);
+    Ejecuta(2604, k3);
+    EXPECT_EQ(hub_->tracks.Num_Vuelos(), tracks - 1);
+    EXPECT_EQ(visor_->DlgStat, 52);
+    EXPECT_EQ(visor_->DlgElem, k3);
+    visor_->DlgStat = 0;
+    k3->Set_Flag(bNuevo, false);
+    Track(2);
+    Ejecuta(786, k);  // k3 is modified: it is asked about, the unmodified one closes
+    EXPECT_EQ(hub_->tracks.Num_Vuelos(), 2);
+    EXPECT_EQ(visor_->DlgElem, k3);
+    Ejecuta(750, k);
+    EXPECT_EQ(hub_->tracks.Num_Vuelos(), 1);
+    EXPECT_EQ(hub_->tracks.Vuelo(0), k3);
+    Engine().SetCallbackFileOpen(nullptr, nullptr);
+}
+
+TEST_F(ElementosTest, ReplayFollowingAndAttachmentCommands) {
+    std::vector<int> paginas;
+    Engine().SetCallbackClosePage([](void* c, int v) { static_cast<std::vector<int>*>(c)->push_back(v); },
+                                  &paginas);
+    TVolGPS* k = Track(5);
+    TVolGPS* sin = Track(5);
+    for (int i = 0; i < sin->Puntos.Num_Elem(); ++i) sin->Puntos[i].tiempo = 0;
+    sin->Recalcula();
+
+    // A track without times is refused with its message; one point is no replay at all.
+    ASSERT_TRUE(sin->Sin_Tiempos());
+    Ejecuta(758, sin);
+    ASSERT_EQ(cajas_.size(), 1u);
+    EXPECT_EQ(cajas_[0], "4112|This track has no times: it cannot be replayed.");
+    EXPECT_NE(hub_->animElement, sin);
+    TVolGPS* uno = Track(1);
+    Ejecuta(758, uno);
+    EXPECT_NE(hub_->animElement, uno);
+
+    // 758 replays from the start and closes the page; 761 from the selected point of the selection.
+    Ejecuta(758, k);
+    EXPECT_EQ(hub_->animElement, k);
+    TTempsUTC inicio;
+    k->Tiempo_Inicio(inicio);
+    EXPECT_EQ(paginas, (std::vector<int>{-1}));
+    hub_->animElement = nullptr;
+    hub_->currentElement = k;
+    visor_->Subindice_Seleccionado[0] = -1;
+    Ejecuta(761, visor_);
+    EXPECT_EQ(hub_->animElement, nullptr);
+    visor_->Subindice_Seleccionado[0] = 3;
+    Ejecuta(761, visor_);
+    EXPECT_EQ(hub_->animElement, k);
+    TTempsUTC punto;
+    k->Tiempo_UTC_Vertice(punto, 3);
+    EXPECT_NEAR(hub_->animClock.Segundos1970() - inicio.Segundos1970(),
+                punto.Segundos1970() - inicio.Segundos1970(), 1.0);
+    EXPECT_EQ(paginas.size(), 1u);
+
+    // 853 follows the route from its first point.
+    TRuta* r = Ruta("f.rte", 3);
+    Ejecuta(853, r);
+    TDatosMovilMovingMap* m = hub_->fleet.Movil_Actual();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->route, r);
+
+    // 2000 plays the attachment itself, kind 5 with its index; 150 the selection's.
+    const TReproductorAdjuntos antes = Pon_Reproductor_Adjuntos(Reproduce_Registrando);
+    TBalizas* b = Fichero("a.wpt", {"uno"});
+    TBaliza* w = b->GetBaliza(0);
+    auto* cont = new TContenedor(w);
+    w->contenedor = cont;
+    cont->Anyade_Fichero("a.txt", "", 6);
+    TFitxCont* segundo = cont->Anyade_Fichero("b.wav", "", 1);
+    g_reproducido = {};
+    Ejecuta(2000, segundo);
+    EXPECT_EQ(g_reproducido.veces, 1);
+    EXPECT_EQ(g_reproducido.contenedor, cont);
+    EXPECT_EQ(g_reproducido.tipo, 5);
+    EXPECT_EQ(g_reproducido.indice, 1);
+    hub_->currentElement = w;
+    Ejecuta(150, w, "b.wav");
+    EXPECT_EQ(g_reproducido.veces, 2);
+    EXPECT_EQ(g_reproducido.indice, 1);
+    Pon_Reproductor_Adjuntos(antes);
+    Engine().SetCallbackClosePage(nullptr, nullptr);
+}
+
+TEST_F(ElementosTest, TheTextAnswersCompleteTheTrackEditsAndTheNewRoute) {
+    TVolGPS* k = Track(40);
+    struct Caso {
+        int codigo, resultado;
+        const char* texto;
+        int puntos, rutas;  // the track's points and the routes added after the answer
+    };
+    const int rutas = hub_->routes.rutas.Num_Elem();
+    for (const Caso& c : {Caso{10, 0, "10", 40, 0}, Caso{10, 1, "10", -1, 0}, Caso{11, 0, "5", -1, 0},
+                          Caso{11, 1, "5", -1, 1}}) {
+        SCOPED_TRACE(c.codigo * 10 + c.resultado);
+        visor_->DlgStat = c.codigo;
+        visor_->DlgElem = k;
+        visor_->EndInputText(c.resultado, c.texto);
+        EXPECT_EQ(visor_->DlgStat, 0);
+        if (c.puntos >= 0) {
+            EXPECT_EQ(k->Puntos.Num_Elem(), c.puntos);
+        }
+        EXPECT_EQ(hub_->routes.rutas.Num_Elem(), rutas + c.rutas);
+    }
+    EXPECT_LE(k->Puntos.Num_Elem(), 12);
+
+    // 34: constant-speed times.
+    const double v = Unidades()->Convierte_a_Metrico(36.0, 3);
+    visor_->DlgStat = 34;
+    visor_->DlgElem = k;
+    visor_->EndInputText(1, "36");
+    const int n = k->Puntos.Num_Elem();
+    EXPECT_NEAR((k->Puntos[n - 1].tiempo - k->Puntos[0].tiempo) * v, k->Distancia_Total(),
+                0.05 * k->Distancia_Total());
+
+    // 53: a new route at the pointer, named by the text.
+    ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_topo.map").c_str()), 0, "", true, -1), nullptr);
+    visor_->Pos_Pulsado = TPointIG(400, 240);
+    host_->Pinta();
+    const int antes = hub_->routes.rutas.Num_Elem();
+    visor_->DlgStat = 53;
+    visor_->DlgElem = nullptr;
+    visor_->EndInputText(1, "nueva");
+    ASSERT_EQ(hub_->routes.rutas.Num_Elem(), antes + 1);
+    EXPECT_STREQ(hub_->routes.rutas.Elem(antes)->nombre.nom_fitx_ext(), "nueva.rte");
+    visor_->SetEstado(ESTADO_NORMAL);
 }
 
 TEST_F(ElementosTest, TrackEditsCompletedByTheTextAnswer) {
