@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "base/dates/temps.h"
+#include "elements/campos/val_campo.h"
 #include "elements/waypoints/intercambio_balizas.h"
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
@@ -251,6 +252,15 @@ void TBalizasBase::Ordena_Comparador(int (*compara)(TBaliza* a, TBaliza* b, void
         balizas.Inserta(b);
         b->SetPadre(padre_primero);
     }
+}
+
+void TBalizasBase::Ordena_Balizas(TEnumCampo campo, int direccion, TPuntoCoord* posicion) {
+    VectorP<TElementoGPS> lista(balizas.Num_Elem() + 1, 16, false);
+    for (int i = 0; i < balizas.Num_Elem(); ++i)
+        if (balizas.Hay_Elem(i)) lista.Inserta(&balizas[i]);
+    Ordena_Por_Campo(lista, campo, direccion, posicion);
+    balizas.Vacia(false);
+    for (int i = 0; i < lista.Num_Elem(); ++i) balizas.Inserta(static_cast<TBaliza*>(lista.Elem(i)));
 }
 
 int TBalizasBase::Compara_Latitud(TBaliza* a, TBaliza* b, void*) {

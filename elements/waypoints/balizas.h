@@ -47,6 +47,9 @@ class TBalizasBase : public TElementoGPS {
     void Intercambia_Balizas(TBalizasBase& otra);
     void Ordena_Comparador(int (*compara)(TBaliza* a, TBaliza* b, void* param));
     static int Compara_Latitud(TBaliza* a, TBaliza* b, void* param);
+    // Sorts the waypoints by a field's value (Ordena_Por_Campo: field, direction, and the position
+    // the distance field measures from); each keeps its parent.
+    void Ordena_Balizas(TEnumCampo campo, int direccion, TPuntoCoord* posicion);
     // Names the waypoint with the prefix (none: the setting "Balizas"/"Default_Wpt_Name") and the
     // next number of the engine-wide counter that no waypoint of this list has.
     void Nombre_Automatico(TBaliza& b, const char* prefijo);

@@ -144,6 +144,11 @@ TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f) {
     return antes;
 }
 
+bool Reproduce_Con_Reproductor(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje, int indice) {
+    if (g_reproductor) return g_reproductor(v, c, tipo, mensaje, indice);
+    return v.Reproduce_Adjunto_Contenedor(c, tipo, nullptr, indice, 0, nullptr, mensaje);
+}
+
 uint32_t Tick_Comprobacion_Seleccion() {
     return g_tick_comprobacion.load();
 }
@@ -345,9 +350,7 @@ void TVisor_QuorvGPS_Comun::Reproduce_Adjunto_Seleccion(TElementoGPS* lista, con
         return;
     }
     DString mensaje;
-    const bool reproducido =
-        g_reproductor ? g_reproductor(*this, c, kReproduccionSeleccion, &mensaje, indice)
-                      : Reproduce_Adjunto_Contenedor(c, kReproduccionSeleccion, nullptr, indice, 0, nullptr, &mensaje);
+    const bool reproducido = Reproduce_Con_Reproductor(*this, c, kReproduccionSeleccion, &mensaje, indice);
     if (!reproducido && !mensaje.IsEmpty() && Datos)
         // idioma-lineas: DuvidAZI 1
         Datos->MessageBox(mensaje.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), kEstiloAvisoAdjunto);

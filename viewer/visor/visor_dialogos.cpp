@@ -229,9 +229,28 @@ void TVisor_QuorvGPSPocket::EndInputText(int resultado, const char* texto) {
             break;
     }
     // 54 (a one-point track named by the text) and 23 to 25 (mobile thresholds 0 to 2) act only on
-    // a confirmed text; their actions plug in with the dialog answer actions. So do 10, 11 and 34
-    // (the track operations), 38 and 39 (new waypoint file, new route), 53 (new waypoint) and 28
-    // (map rotation).
+    // a confirmed text; their actions plug in with the dialog answer actions. So do 38 and 39 (new
+    // waypoint file, new route) and 28 (map rotation).
+    if (resultado == 1) {
+        TElementoGPS* e = DlgElem;
+        switch (codigo) {
+            case 10:
+                Reduce_Puntos_Track(e, t.c_str());
+                break;
+            case 11:
+                Ruta_Desde_Track(e, t.c_str());
+                break;
+            case 34:
+                Tiempos_Velocidad_Constante(e, t.c_str());
+                break;
+            case 53:
+                Nueva_Baliza_Seleccion(e && e->Tipo_Obj() == TOG_Baliza ? static_cast<TBaliza*>(e) : nullptr,
+                                       t.c_str());
+                break;
+            default:
+                break;
+        }
+    }
     if (resultado == 1 && codigo == 44) {
         DString linea("Debug Input: ");
         linea << t;

@@ -118,7 +118,6 @@ void TVisor_QuorvGPS_Comun::Set_Config_Str(const char* seccion, const char* clav
     Config_EscribeString(seccion, clave, valor);
 }
 void TVisor_QuorvGPS_Comun::Cambia_Idioma(int) {}
-void TVisor_QuorvGPS_Comun::Nueva_Baliza_Seleccion() {}
 void TVisor_QuorvGPS_Comun::Borra_Punto_Seleccionado() {}
 TElementoGPS* TVisor_QuorvGPS_Comun::Objeto_En_Punto(const TPointIG&, int& subindice) {
     subindice = -1;

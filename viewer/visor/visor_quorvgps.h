@@ -32,6 +32,8 @@
 //   visor_comandas.cpp     the command dispatch, its action and state-rule tables, shared operations
 //   visor_cmd_vista.cpp    the view navigation commands
 //   visor_cmd_movil.cpp    the moving-map, track-log and receiver commands
+//   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
+//                          pointer and the track edits a text answer completes
 // Slots whose commands are not built answer their default bodies below.
 #pragma once
 #include <atomic>
@@ -191,11 +193,13 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
                                          uint8_t& activa, const char* texto);
     // The command id that asks for the closing (the main program's pages pass theirs) is not read.
     /*  9 */ virtual bool Prepara_Cierre(bool parar_tiempo_real, int comanda = -1);
-    /* 10 */ virtual bool Menu_Contextual(TVectorComandas& menu, const TPointIG& punto);
+    /* 10 */ virtual void Menu_Contextual(TVectorComandas& menu, EFlagsContextMenuElemGPS flags,
+                                          TElementoGPS* e);
     // 1 when the command was handled, 0 when the number is unknown; pasa is handed on unread, the
     // numeric argument is -1 when the caller has none.
     /* 11 */ virtual int Ejecuta_Comanda(TComandasQuorvGPS id, int pasa, const char* texto, int argumento);
-    /* 12 */ virtual bool Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, const char* texto);
+    /* 12 */ virtual int Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento,
+                                                  const char* texto, int extra);
     /* 13 */ virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) { return false; }
     /* 14 */ virtual bool Reservado_14() { return false; }
     /* 15 */ virtual bool Elimina_Objeto(TElementoGPS* e, int flag);
@@ -231,7 +235,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 41 */ virtual void Texto_Ninguno(DString&) {}
     /* 42 */ virtual void Reservado_42() {}
     /* 43 */ virtual void Reservado_43() {}
-    /* 44 */ virtual void Nueva_Baliza_Seleccion();
+    /* 44 */ virtual int Nueva_Baliza_Seleccion(TBaliza* baliza, const char* nombre);
     /* 45 */ virtual void Borra_Punto_Seleccionado();
     /* 46 */ virtual bool Lista_Descargas(int) { return false; }
     /* 47 */ virtual void Reservado_47() {}
@@ -427,6 +431,19 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // The content of the file's variant in the user's language ("_" and the short code before
     // the extension), else of the file itself; false when neither opens.
     static bool Lee_Texto_Idioma(const TStringNomFitx& fichero, DString& texto);
+
+    // ---- element commands and context menus (visor_elementos.cpp) -------------------------------
+    // The track edits a text answer completes (pending codes 10, 11 and 34), with the element and
+    // the text.
+    void Reduce_Puntos_Track(TElementoGPS* e, const char* texto);
+    void Ruta_Desde_Track(TElementoGPS* e, const char* texto);
+    void Tiempos_Velocidad_Constante(TElementoGPS* e, const char* texto);
+    // A route or waypoint file edited point by point: selected, state 23, its last point selected.
+    void Edita_Puntos_Elemento(TElementoGPS* e);
+    // Sends an element to the receiver with the moving map paused for the transfer: mode 0 a
+    // waypoint file, or a waypoint as a one-waypoint list (the route, for a route's point), 1 a
+    // track, 2 a route; true when the transfer ran.
+    bool Envia_Receptor(TElementoGPS* e, int modo);
 
     // ---- starting, cancelling and following navigation (visor_navegacion.cpp) -------------------
     // A change between on-road and off-road mode: the maps that fit it, the navigation again.
@@ -682,6 +699,17 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void Pinta_Estado_Envio(IDC_QuorvGPS& dc);
     void Fin_Pintado(IDC_QuorvGPS& dc);
 
+    // ---- element commands and context menus (visor_elementos.cpp) -------------------------------
+    int Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento, const char* texto,
+                                 int extra) override;
+    void Menu_Contextual(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, TElementoGPS* e) override;
+    // The engine interface's context menu of the map view or an element.
+    void GetContextMenuMapa(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, TElementoGPS* e) override {
+        Menu_Contextual(menu, flags, e);
+    }
+    // The menu of a list page of the main program (kind 0 to 3, any other the element's own).
+    void Get_Context_Menu_List(int tipo, TElementoGPS* e, TVectorComandas& menu);
+
     // ---- host dialogs and their answers (visor_dialogos.cpp) -----------------------------------
     // The engine interface's answers, with the host's arguments; each acts on DlgStat.
     void EndMessageBox(int boton);
@@ -791,6 +819,8 @@ TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
 // and diagnostic commands (visor_cmd_demo.cpp).
 void Instala_Comandas_Pantalla();
 void Instala_Comandas_Demo();
+// Plays through the installed player, else the viewer's own; false when nothing played.
+bool Reproduce_Con_Reproductor(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje, int indice);
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).

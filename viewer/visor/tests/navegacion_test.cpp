@@ -282,8 +282,11 @@ TEST_F(NavegacionTest, CancellingHandsTheCalculatedRoutesToDeletion) {
         EXPECT_EQ(!sigue, c.borrada);
         EXPECT_EQ(hub_->currentElement != r, c.borrada);
         EXPECT_EQ(movil_->route, nullptr);
+        // A deleted route is gone from the hub (and freed); one kept is removed here.
+        const bool queda = hub_->routes.rutas.Indice(r) >= 0;
+        EXPECT_EQ(queda, !c.borrada);
         hub_->currentElement = nullptr;
-        if (sigue) {
+        if (queda) {
             hub_->routes.Saca_Hijo(*r);
             delete r;
         }
