@@ -104,16 +104,7 @@ TVisor_QuorvGPS_Comun::TVisor_QuorvGPS_Comun(IDC_QuorvGPS* dc)
 
 TVisor_QuorvGPS_Comun::~TVisor_QuorvGPS_Comun() = default;
 
-// The pointer and file operations below answer their default until their parts land.
-bool TVisor_QuorvGPS_Comun::Menu_Contextual(TVectorComandas&, const TPointIG&) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS, TElementoGPS*, const char*) {
-    return false;
-}
-bool TVisor_QuorvGPS_Comun::Accion_Elemento(TElementoGPS*, int) {
-    return false;
-}
+// The pointer operations below answer their default until their parts land.
 void TVisor_QuorvGPS_Comun::Set_Config_Str(const char* seccion, const char* clave, const char* valor) {
     Config_EscribeString(seccion, clave, valor);
 }

@@ -521,7 +521,7 @@ TEST_F(NavegacionTest, AChosenPathOrWaypointStartsItsNavigation) {
     TQuorvGPSEngineInterface& e = *EngineInterface();
     // A route point chosen from the path list: the route from that point on.
     visor_->DlgStat = 5;
-    e.EndLists(nullptr, nullptr, r->GetBaliza(1));
+    e.EndLists(nullptr, 0, r->GetBaliza(1));
     EXPECT_EQ(visor_->DlgStat, 0);
     EXPECT_EQ(movil_->route, r);
     EXPECT_FLOAT_EQ(movil_->routeIndex, 0.0f);
@@ -529,12 +529,12 @@ TEST_F(NavegacionTest, AChosenPathOrWaypointStartsItsNavigation) {
     visor_->Cancela_Navegacion(false);
     TBaliza suelta(nullptr);
     visor_->DlgStat = 5;
-    e.EndLists(nullptr, nullptr, &suelta);
+    e.EndLists(nullptr, 0, &suelta);
     EXPECT_EQ(visor_->DlgStat, 0);
     EXPECT_EQ(movil_->route, nullptr);
     // A waypoint chosen from the waypoint list: straight to it.
     visor_->DlgStat = 1;
-    e.EndLists(nullptr, nullptr, r->GetBaliza(2));
+    e.EndLists(nullptr, 0, r->GetBaliza(2));
     EXPECT_EQ(visor_->DlgStat, 0);
     ASSERT_NE(movil_->target, nullptr);
     EXPECT_NEAR(movil_->target->coord.Lon_Grados(), 2.02, 1e-6);
