@@ -167,6 +167,10 @@ class TRuta : public TTrackRutaBase {
     TCaminoOnRoad* camino = nullptr;  // owned
     uint32_t tick_reintento_suelo = 0;
     bool suelo_pedido = false;
+    // A virtual route: made at the mobile's position, its geometry follows the road ahead.
+    uint8_t es_virtual = 0;
+    // Set when a recalculation replaced the route's geometry.
+    uint8_t nueva = 0;
 
   private:
     float Longitud_Tramo(int i);

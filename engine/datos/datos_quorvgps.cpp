@@ -72,6 +72,9 @@ TDatos_QuorvGPS::TDatos_QuorvGPS(TElementoGPS* padre)
 }
 
 TDatos_QuorvGPS::~TDatos_QuorvGPS() {
+    // The routing threads end before any route they may work on goes.
+    detailThread.reset();
+    routingThread.reset();
     Set_Crea_Elemento_Fichero(nullptr);
     if (TFicherosElementos* fe = FicherosElementos(); fe && messageBoxCallback)
         fe->Set_Callback(nullptr, nullptr);

@@ -17,6 +17,7 @@
 #include "engine/datos/evento_ventana.h"
 #include "engine/hooks/servicios_movil.h"
 #include "engine/datos/vec_relieves.h"
+#include "engine/rutas/thread_routing.h"
 #include "geodesy/punto_coord.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/cjto_charts.h"
@@ -232,6 +233,9 @@ class TDatos_QuorvGPS {
     plat::TVentanaUI* ventana_dialogos = nullptr;  // not owned
     // The itinerary calculation thread, made on the first itinerary refresh; it goes first.
     std::unique_ptr<IThreadItinerario> itineraryThread;
+    // The on-road recalculation and itinerary detail threads, made on first need; stopped first.
+    std::unique_ptr<TThreadRouting> routingThread;
+    std::unique_ptr<TThreadDetallado> detailThread;
 
   private:
     // Reads an element's file: through its own reader with the flag, else through the opener

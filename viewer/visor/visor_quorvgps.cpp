@@ -307,8 +307,6 @@ void TVisor_QuorvGPSPocket::Modo_Arrastre() {
     ActuChecks();
 }
 
-void TVisor_QuorvGPSPocket::Para_Detalle_Itinerario() {}
-
 TElementoGPS* TVisor_QuorvGPSPocket::Busca_Elemento_Por_Fichero(const TStringNomFitx& fichero) {
     return Datos ? Datos->Busca_Elemento_Por_Fichero(fichero) : nullptr;
 }

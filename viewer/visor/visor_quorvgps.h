@@ -21,6 +21,7 @@
 //   visor_guardar.cpp      saving, deleting, renaming, sub-tracks, removing elements, the shell
 //   visor_dialogos.cpp     the host dialogs' answers (End*), the queued dialog steps
 //   visor_puntero.cpp      pointer input, the hit test, selection, the wheel zoom and the tap hint
+//   visor_navegacion.cpp   starting, cancelling and following navigation, the routing options
 // Operations of the later parts of the viewer (commands, pointer, navigation, dialogs, 3D, online)
 // answer their default bodies below until those parts land.
 #pragma once
@@ -64,6 +65,11 @@ class TMonitorProc;
 class TVectorComandas;
 class TCampos;
 struct TVistaGuardada;  // the saved view record (visor_ficheros)
+// One on-road leg search (visor_navegacion).
+struct TPeticionTramoVisor;
+class TBaliza;
+class TRuta;
+class TTrackRutaBase;
 
 namespace plat {
 class TVentanaUI;
@@ -174,7 +180,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 31 */ virtual bool Reservado_31() { return false; }
     /* 32 */ virtual bool Accion_Elemento(TElementoGPS* e, int accion);
     /* 33 */ virtual int Estado_Moving_Map();
-    /* 34 */ virtual bool Simulacion_OnRoad() { return false; }
+    /* 34 */ virtual bool Simulacion_OnRoad();
     /* 35 */ virtual bool Abre_Con_Shell(const TStringNomFitx& fichero, const char* parametros);
     /* 36 */ virtual bool Reservado_36() { return true; }
     /* 37 */ virtual void Abre_Fichero_Web(const char*) {}
@@ -338,6 +344,40 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
     bool Recenter_CamaraExaclava();
 
+    // ---- starting, cancelling and following navigation (visor_navegacion.cpp) -------------------
+    // A change between on-road and off-road mode: the maps that fit it, the navigation again.
+    void Cambio_Modo_Ruta();
+    // The routing-option commands (2501 to 2536); any other id answers the vehicle type.
+    int Opcion_Ruta(TComandasQuorvGPS id, const char* texto);
+    // Follows the element's points from the start index (0 when it has no such point).
+    void Navega_Ruta(TTrackRutaBase* elemento, int inicio, bool onroad);
+    // Navigates to a waypoint (on the roads when the mode asks it); exceptions are logged and
+    // passed on.
+    void Moving_Map_Goto_Waypoint(TBaliza* baliza, TGeoCode* lugar, bool de_ruta, int tipo_tramo,
+                                  bool preguntar);
+    // Straight-line navigation to a waypoint.
+    void Navega_Baliza(TBaliza* baliza, TGeoCode* lugar);
+    bool Calcula_Ruta_OnRoad(TGeoCode& inicio, TGeoCode& destino, TRuta* ruta, float cercania, int tipo_tramo,
+                             float rumbo, bool preguntar);
+    // The leg search as a slow process; its failure is shown and logged.
+    bool Busca_Tramo_Lento(TPeticionTramoVisor& peticion);
+    void Error_Routing(TPeticionTramoVisor& peticion);
+    // Along the itinerary's destinations; 1.
+    int Moving_Map_Goto_Itinerary();
+    void Cancela_Navegacion(bool itinerario);
+    void Inicia_Simulacion(TRuta* ruta);
+    void Arranca_Reproduccion();
+    // Plays the video of the same name (".avi") with the shell, when asked to.
+    void Video_Elemento(const TStringNomFitx& fichero);
+    // Route following after a new position of the mobile.
+    void Sigue_Ruta(TDatosMovilMovingMap* movil);
+    // Drops a destination waypoint the viewer no longer knows.
+    void Comprueba_Baliza_Destino();
+    void Start_Thread_Detallado(TRuta* ruta);
+    void Stop_Thread_Detallado();
+    // The routing thread is calculating (false without a thread).
+    bool Routing_Ocupado() const;
+
     // ---- the map-window state and queries ------------------------------------------------------
     TDatos_QuorvGPS* Hub() const { return Datos; }
     IDC_QuorvGPS& Vista() { return *Dc; }
@@ -405,6 +445,10 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     }
     void ReconnectGPS() override { TVisor_QuorvGPS_Comun::ReconnectGPS(); }
     IDC_QuorvGPS* Contexto_Mapa() override { return Dc; }
+    // Navigation (visor_navegacion.cpp).
+    using TVisor_QuorvGPS_Comun::Moving_Map_Goto_Waypoint;
+    void Moving_Map_Goto_Waypoint(TBaliza& baliza) override;
+    void Moving_Map_Goto_Itinerary() override { TVisor_QuorvGPS_Comun::Moving_Map_Goto_Itinerary(); }
 
     // ---- slots the device layer overrides ------------------------------------------------------
     void Avisa_ObjetoSelecc() override;

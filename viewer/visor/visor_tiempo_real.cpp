@@ -161,7 +161,8 @@ void TVisor_QuorvGPS_Comun::Procesa_Movil(TDatosMovilMovingMap* movil) {
     movil->intakeFlag = 1;
     if (!nuevo) return;
     if (!sin_seguir) Cambio_Mapa_Automatico(p, movil);
-    // Proximity alerts and route following run here once their parts land.
+    // Proximity alerts run here once their part lands.
+    Sigue_Ruta(movil);
 }
 
 void TVisor_QuorvGPS_Comun::Vigila_Parada(int indice) {
@@ -207,7 +208,7 @@ int TVisor_QuorvGPS_Comun::Nuevo_Punto_Moving_Map(TDatosMovilMovingMap* movil, T
         r = procesa && anyadido ? 1 : 0;
         marca = 4;
         if (procesa && movil->sourceKind != kFuenteReproduccion) Procesa_Movil(movil);
-        // Route following runs here for every fix once its part lands.
+        Sigue_Ruta(movil);
     } catch (...) {
         char l[120];
         std::snprintf(l, sizeof l, "catch(...) en TVisor_QuorvGPS_Comun::Nuevo_Punto_Moving_Map %d", marca);
@@ -461,8 +462,10 @@ bool TVisor_QuorvGPSPocket::Paso_Animacion_Visor(uint32_t transcurrido, uint8_t&
     TConfig* c = Config();
     if (Datos && c && c->Animate_Extrapolating.GetValor() && !Datos->fleet.Moving_Map_Activo() &&
         Datos->fleet.Hay_Movil_Activo()) {
+        // The routing thread's work holds the extrapolation back; without that thread, the cell cache's.
         TCacheCeldas_GENERAL* cache = CacheCeldas();
-        const bool ocupada = cache && cache->Hilo_Global_Trabajando();
+        const bool ocupada =
+            Datos->routingThread ? Routing_Ocupado() : (cache && cache->Hilo_Global_Trabajando());
         if (!ocupada)
             if (TDatosMovilMovingMap* m = Datos->fleet.Movil_Actual())
                 if (m->Timer_Play()) {
