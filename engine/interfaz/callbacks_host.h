@@ -142,6 +142,8 @@ class TCallbacksHost {
     // Whether the host offers the choice dialog at all.
     bool Hay_Ask_Radio() const { return ask_radio_.Puesto(); }
     bool Hay_Listas() const { return listas_.Puesto(); }
+    bool Hay_Properties() const { return properties_.Puesto(); }
+    bool Hay_Close_Page() const { return close_page_.Puesto(); }
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
     // Then message 6102 is posted to the viewer's window, callback or not.
     void Actu_Checks();
