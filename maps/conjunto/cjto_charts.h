@@ -69,6 +69,7 @@ class TCjtoCharts : public TElementoGPS {
         contexto_abridor_ = contexto;
     }
     void Set_Catalogo(TIndiceMapas* c) { catalogo_ = c; }
+    TIndiceMapas* Catalogo() const { return catalogo_; }
     void Set_Relieves(TRelieves* r) { relieves_ = r; }
     TRelieves* Get_Relieves() { return relieves_; }
     // Objects the set only deletes when it is destroyed (0 to 2).

@@ -86,6 +86,8 @@ class TMapaVectorialFast : public TElementoGPS {
     // The country names its routing network covers, each in its own code page.
     virtual int Num_Paises() const { return 0; }
     virtual const DString* Pais(int) const { return nullptr; }
+    // The country's other name (its local or short form); null when it has none.
+    virtual const DString* Pais_Alternativo(int) const { return nullptr; }
     // The on-screen keyboard its address search asks for (the layouts of a language file's
     // keyboard text); null when it names none.
     virtual const char16_t* Teclado() const { return nullptr; }

@@ -2,10 +2,12 @@
 // (demo_detail.rmap, demo_topo.png with demo_topo.map, the JPEG tile set demo_tiles.rtile with its
 // tiles and demo_tiles.imp) and the demo drive along a road of the detailed map (demo_drive.gpx,
 // demo_drive.nmea) deterministically, and the workspace the main program starts with
-// (demo_drive.cjt: the detailed map and the drive's track); with --fixtures, the
+// (demo_drive.cjt: the detailed map and the drive's track) with the demonstrations' workspaces
+// (../Off-Road/prof.cjt and ../On-Road/prof.cjt, the same lists); with --fixtures, the
 // small files of the map tests into DIR instead.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/perfil/cjto_fitx_perfil.h"
@@ -59,6 +61,28 @@ int main(int argc, char** argv) {
     if (!espacio.Guarda(TStringNomFitx((dir + "/demo_drive.cjt").c_str()), error_espacio)) {
         std::fprintf(stderr, "make_demo_maps: %s\n", error_espacio.c_str());
         return 1;
+    }
+    // The demonstrations' workspaces beside the demo folder list the same maps and drive, named
+    // relative to their own folders (written from there, so that the names resolve as they are).
+    for (const char* modo : {"Off-Road", "On-Road"}) {
+        const std::filesystem::path carpeta = std::filesystem::path(dir).parent_path() / modo;
+        std::error_code ec;
+        std::filesystem::create_directories(carpeta, ec);
+        const std::filesystem::path antes = std::filesystem::current_path(ec);
+        std::filesystem::current_path(carpeta, ec);
+        if (ec) {
+            std::fprintf(stderr, "make_demo_maps: cannot enter %s\n", carpeta.c_str());
+            return 1;
+        }
+        TCjtoFitxPerfil demo;
+        demo.mapas.Anyade_Nuevo()->nombre = "../demo/demo_detail.rmap";
+        *demo.tracks.Anyade_Nuevo() = TStringNomFitx("../demo/demo_drive.gpx");
+        const bool ok = demo.Guarda(TStringNomFitx((carpeta / "prof.cjt").c_str()), error_espacio);
+        std::filesystem::current_path(antes, ec);
+        if (!ok) {
+            std::fprintf(stderr, "make_demo_maps: %s\n", error_espacio.c_str());
+            return 1;
+        }
     }
     return 0;
 }

@@ -6,8 +6,8 @@
 // on PilaDlgStats; Continua_Pasos walks them.
 //
 // Actions of parts not built yet (broadcast channels, data-download lists, the navigation starts,
-// the track operations, the new-element and threshold actions, the demonstration start) are marked
-// where they plug in; until they land those answers only reset the record as their code says.
+// the track operations) are marked where they plug in; until they land those answers only reset
+// the record as their code says. The longer actions are in visor_respuestas.cpp.
 #include <algorithm>
 #include <cstring>
 
@@ -168,8 +168,8 @@ bool TVisor_QuorvGPSPocket::RefreshMenu() {
 
 void TVisor_QuorvGPSPocket::EndMessageBox(int boton) {
     if (DlgStat == 26 || DlgStat == 33) {
-        // The demonstration start (on-road 26, off-road 33) runs here once the dialog answer
-        // actions land, whatever the button.
+        // The demonstration start (on-road 26, off-road 33), whatever the button.
+        Inicia_Demo();
         DlgStat = 0;
         return;
     }
@@ -228,9 +228,8 @@ void TVisor_QuorvGPSPocket::EndInputText(int resultado, const char* texto) {
         default:
             break;
     }
-    // 54 (a one-point track named by the text) and 23 to 25 (mobile thresholds 0 to 2) act only on
-    // a confirmed text; their actions plug in with the dialog answer actions. So do 38 and 39 (new
-    // waypoint file, new route) and 28 (map rotation).
+    // The track edits, the new waypoint, the one-point track, the thresholds, the new waypoint file,
+    // the new route and the map rotation act only on a confirmed text.
     if (resultado == 1) {
         TElementoGPS* e = DlgElem;
         switch (codigo) {
@@ -246,6 +245,23 @@ void TVisor_QuorvGPSPocket::EndInputText(int resultado, const char* texto) {
             case 53:
                 Nueva_Baliza_Seleccion(e && e->Tipo_Obj() == TOG_Baliza ? static_cast<TBaliza*>(e) : nullptr,
                                        t.c_str());
+                break;
+            case 54:
+                Nuevo_Track_Punto(e, t.c_str());
+                break;
+            case 23:
+            case 24:
+            case 25:
+                Fija_Umbral_Movil(codigo - 23, t.c_str());
+                break;
+            case 38:
+                Nuevo_Fichero_Balizas(t.c_str());
+                break;
+            case 39:
+                Nueva_Ruta(t.c_str());
+                break;
+            case 28:
+                Fija_Rotacion_Mapa(t.c_str());
                 break;
             default:
                 break;
@@ -346,7 +362,10 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             }
         }
     }
-    // 35 (navigate to the picked position) plugs in here with the dialog answer actions.
+    if (DlgStat == 35 && resultado == 1) {
+        Moving_Map_Goto_Geocode(Geocode_Seleccion);
+        if (DlgStat != 35) return;
+    }
     if (DlgStat != 49) DlgStat = 0;
 }
 
@@ -386,7 +405,7 @@ void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS*
             break;
         }
         case 40:
-            // The layer-set action plugs in with the dialog answer actions.
+            Guarda_Capas(DlgElem);
             DlgStat = 0;
             DlgElem = nullptr;
             break;
@@ -453,8 +472,15 @@ void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode& lugar) {
             Coord_Elegida = lugar.posicion;
         }
     }
-    // 41 (a waypoint at the place) and 51 (sort a waypoint file by distance to it) plug in with
-    // the dialog answer actions; until then they only reset the record.
+    if (resultado == 1 && (DlgStat == 41 || DlgStat == 51)) {
+        const int codigo = DlgStat;
+        DlgStat = 0;
+        if (codigo == 41)
+            Nueva_Baliza_GeoCode(DlgElem, lugar.posicion, Datos ? Datos->Busca_Baliza(&lugar) : nullptr);
+        else
+            Ordena_Balizas_GeoCode(DlgElem, lugar.posicion);
+        return;
+    }
     if (Datos) Datos->mapSet.ClearGeocodeCache();
     DlgStat = 0;
 }

@@ -34,6 +34,7 @@
 //   visor_cmd_movil.cpp    the moving-map, track-log and receiver commands
 //   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
 //                          pointer and the track edits a text answer completes
+//   visor_respuestas.cpp   the dialog answers' actions, the destinations the engine forwards
 // Slots whose commands are not built answer their default bodies below.
 #pragma once
 #include <atomic>
@@ -746,6 +747,34 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     TElementoGPS* Movil_En_Punto(const TPointIG& p, float tolerancia);
     void Olvida_Consulta_Carta();
 
+    // ---- dialog answer actions and destinations (visor_respuestas.cpp) -------------------------
+    // A new waypoint in a waypoint list (the current file when the list is gone), a copy of the
+    // source when given, its properties page opened; -1.
+    int Nueva_Baliza_GeoCode(TElementoGPS* lista, const TPuntoCoord& p, TBaliza* origen);
+    // A one-point track at the last pointer position, being edited; false without a position.
+    bool Nuevo_Track_Punto(TElementoGPS* e, const char* nombre);
+    void Nuevo_Fichero_Balizas(const char* nombre);
+    void Nueva_Ruta(const char* nombre);
+    // Degrees; a turn off north makes the moving map track-up.
+    void Fija_Rotacion_Mapa(const char* texto);
+    // Threshold n of the current mobile, in the user's distance unit; under 1 m changes nothing.
+    void Fija_Umbral_Movil(int n, const char* texto);
+    void Guarda_Capas(TElementoGPS* e);
+    void Ordena_Balizas_GeoCode(TElementoGPS* e, const TPuntoCoord& p);
+    // The demonstration of the pending code (26 on-road, 33 off-road).
+    void Inicia_Demo();
+    // The on-road demonstration's destination: the end of the demo drive.
+    TPuntoCoord Destino_Demo();
+    void Aplica_Cambio_Idioma(int n);
+    void Cambia_Idioma(int idioma) override;
+    void CambiaIdioma(int idioma) override;
+    void Moving_Map_Goto_Geocode(const TGeoCode& lugar) override;
+    bool Ir_A_Geocode(const TGeoCode& lugar);
+    void Moving_Map_Goto_Punto(const TPuntoCoord& p, const char* etiqueta);
+    bool ReCalcula_Coord_Geocode(TGeoCode& lugar) override;
+    bool SetDefaultCountry(const DString& pais) override;
+    bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& destino) override;
+
     TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
     IDC_ZazadoROR Dc_Pocket;
     plat::TVentanaUI* Ventana = nullptr;  // not owned
@@ -825,6 +854,10 @@ bool Reproduce_Con_Reproductor(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tip
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
 uint32_t Tick_Comprobacion_Seleccion();
+// The address search that finds a place's position (the first result); none until the maps'
+// search is installed. Answers the one it replaces.
+using TBuscaGeoCode = bool (*)(const TGeoCode& pregunta, TGeoCode& resultado);
+TBuscaGeoCode Pon_Busca_GeoCode(TBuscaGeoCode f);
 // The engine's single viewer while it exists (null otherwise).
 TVisor_QuorvGPSPocket* Visor_Actual();
 // Installs the viewer's factory in the engine (null-safe to call twice); Retira_Visor restores the

@@ -60,7 +60,7 @@ TEST_F(DialogosTest, EachPendingCodeReadsItsAnswerAndResetsAsItSays) {
         {"open dialog cancelled", 9, FICHERO, 0, 0},
         {"save-as cancelled", 17, FICHERO, 2, 0},
         {"address cancelled", 14, LUGAR, 0, 0},
-        {"address for a list", 41, LUGAR, 1, 0},
+        {"address for a list opens the new waypoint's page", 41, LUGAR, 1, 4},
         {"track list", 5, LISTAS, 1, 0},
         {"layer set", 40, LISTAS, 1, 0},
         {"waypoint list without a waypoint", 1, LISTAS, 1, 1},
