@@ -37,6 +37,10 @@ struct TServiciosEngine {
     bool (*envia_balizas)(TBalizas& balizas) = nullptr;
     bool (*envia_ruta)(TRuta& ruta) = nullptr;
     bool (*envia_tracks)(VectorP<TVolGPS>& tracks) = nullptr;
+    // Tracks downloaded from the receiver, appended to the list; the receiver asked for its
+    // position. None answers false (no receiver).
+    bool (*recibe_tracks)(VectorP<TVolGPS>& tracks) = nullptr;
+    bool (*pregunta_posicion)() = nullptr;
     // The receiver's identity (name, serial number, two version texts) through the GPS transfer
     // object; none answers false (no receiver).
     bool (*info_gps)(DString& nombre, DString& serie, DString& version1, DString& version2) = nullptr;

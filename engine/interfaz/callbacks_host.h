@@ -132,6 +132,7 @@ class TCallbacksHost {
     int Caja_Mensaje(const char* texto, const char* titulo, int estilo);
     // The dialogs answer what the host answers, 0 without a callback. The engine passes mode 1.
     int Propiedades(TElementoGPS* e, int modo = 1);
+    bool Hay_Propiedades() const { return properties_.Puesto(); }
     // tipos ends with -1 (0xFF).
     int Listas(TElementoGPS* e, int flags, const TTipoObjetoGPS* tipos, EFlagsContextMenuElemGPS flags_menu,
                const char* titulo);

@@ -5,11 +5,13 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "elements/contenedor/contenedor.h"
+#include "comms/protocols/catalogo_protocolos.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -80,6 +82,12 @@ std::map<TComandasQuorvGPS, TAccionComanda>& Acciones(bool dispositivo) {
     return dispositivo ? dispositivo_ : comun_;
 }
 
+// The state rules by number; the command parts install theirs.
+std::map<TComandasQuorvGPS, TReglaEstado>& Reglas() {
+    static std::map<TComandasQuorvGPS, TReglaEstado> reglas;
+    return reglas;
+}
+
 int Ejecuta_Accion(TVisor_QuorvGPS_Comun& v, bool dispositivo, TComandasQuorvGPS id, const char* texto,
                    int argumento, bool& hay) {
     const auto& a = Acciones(dispositivo);
@@ -105,6 +113,33 @@ TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f) {
     TReproductorAdjuntos antes = g_reproductor;
     g_reproductor = f;
     return antes;
+}
+
+TReglaEstado Pon_Regla_Estado(TComandasQuorvGPS id, TReglaEstado f) {
+    auto& r = Reglas();
+    const auto it = r.find(id);
+    TReglaEstado antes = it != r.end() ? it->second : nullptr;
+    if (f)
+        r[id] = f;
+    else if (it != r.end())
+        r.erase(it);
+    return antes;
+}
+
+void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccionComanda accion,
+                       TReglaEstado regla) {
+    for (int id : ids) {
+        if (accion) Pon_Accion_Comanda(id, dispositivo, accion);
+        if (regla) Pon_Regla_Estado(id, regla);
+    }
+}
+
+void Instala_Comandas_Visor() {
+    static std::once_flag hecho;
+    std::call_once(hecho, [] {
+        Instala_Comandas_Vista();
+        Instala_Comandas_Movil();
+    });
 }
 
 uint32_t Tick_Comprobacion_Seleccion() {
@@ -137,14 +172,13 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda(TComandasQuorvGPS id, int, const char
     return hay || Es_Noop_Comun(id) ? 1 : 0;
 }
 
-void TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS, int& estilo, int& marcada, uint8_t& visible,
-                                           uint8_t& activa, const char*) {
+void TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS id, int& estilo, int& marcada, uint8_t& visible,
+                                           uint8_t& activa, const char* texto) {
     visible = 1;
     activa = 1;
     estilo = 0;
     marcada = 0;
     const bool vacia = Vista_Vacia();
-    (void)vacia;
     // The one slow test, at most every 100 ms.
     if (Datos && Datos->currentElement) {
         const uint32_t ahora = plat::Tick_Ms();
@@ -154,8 +188,19 @@ void TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS, int& estilo, int& 
         }
     }
     const bool editable = !(Datos && Datos->currentElement && Datos->currentElement->Flag(0x10));
-    (void)editable;
-    // No command has a state rule yet: every number is a plain, shown, enabled item.
+    const auto it = Reglas().find(id);
+    if (it == Reglas().end() || !it->second) return;
+    TEstadoComanda e;
+    e.vista_vacia = vacia;
+    e.editable = editable;
+    TListaProtocolos* protocolos = Protocolos();
+    e.protocolo = protocolos ? GetProtocoloGPS(*protocolos) : nullptr;
+    e.texto = texto ? texto : "";
+    it->second(*this, id, e);
+    estilo = e.estilo;
+    marcada = e.marcada;
+    visible = e.visible;
+    activa = e.activa;
 }
 
 // ---- shared operations -------------------------------------------------------------------------

@@ -178,6 +178,7 @@ bool TVisor_QuorvGPS_Comun::Proceso_Lento(TFuncProcesoLento operacion, void* use
 TVisor_QuorvGPSPocket::TVisor_QuorvGPSPocket() : TVisor_QuorvGPS_Comun(&Dc_Pocket) {
     g_visor.store(this);
     Reinicia_Estado_Comandas();
+    Instala_Comandas_Visor();
     Dc_Pocket.SetViewSize(200.0f, 200.0f);
     Dc_Pocket.Set_Callback_Repinta(Invalida_Host, this);
     // idioma-lineas: DuvidAZI 1

@@ -26,6 +26,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 #include "base/containers/vector_templates.h"
@@ -42,6 +43,7 @@
 #include "geodesy/punto_coord.h"
 #include "geodesy/rect_coord.h"
 #include "graphics/dc/imagen_ig.h"
+#include "graphics/doc/documento_dibujo.h"
 #include "platform/threads.h"
 #include "settings/commands/comandas.h"
 #include "tracks/vol_gps.h"
@@ -391,6 +393,21 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     // The pointer-gesture record: the last position and the count of moves.
     TPointIG Ultimo_Gesto{0x7fffffff, 0x7fffffff};
     int32_t Cuenta_Gesto = 0;
+
+    // ---- view navigation and moving-map commands (visor_cmd_vista.cpp, visor_cmd_movil.cpp) -----
+    // The metres per pixel at which the rectangle fills the view, the projected extent no less than
+    // m on a side; 1e-7 without a client area or a projection.
+    float Escala_Ajuste(const TRectCoord& r, IDC_QuorvGPS& dc, float m);
+    // One arrow-key step (key code 37 to 40, numeric argument n, -1 for none); 1 when it acted.
+    int Paso_Tecla(int tecla, int n);
+    // The keyboard cursor and the copy of its last point.
+    TCursorCruz Cursor_Teclas;
+    TPointIG Punto_Cursor{0, 0};
+    uint8_t Indicador_143 = 0;
+    // The position whose properties the view-centre commands show.
+    TPuntoCoord Coord_Propiedades;
+    // Scales the zoom step of a held key.
+    float Velocidad_Zoom = 1.0f;
 };
 
 class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine, public IVisorDatos {
@@ -590,6 +607,10 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     uint8_t Puntero_Abajo = 0;
     // How long the last hit test took, in milliseconds.
     int64_t Duracion_Busqueda = 0;
+
+    // ---- view navigation commands the engine interface forwards (visor_cmd_vista.cpp) ----------
+    void CursorFlechas_KeyUp(int tecla, int b) override;
+    bool Cursor_Flechas(TPointIG& p) override;
 };
 
 // A command's action at one of the two levels (the device's or the common one); the command
@@ -602,6 +623,32 @@ TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccio
 using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
                                       int indice);
 TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
+// What a command's state rule reads and writes: the record (preset plain, shown and enabled) and
+// the state query's common values. The protocol is the main connection's, null without one.
+class TProtocolo;
+struct TEstadoComanda {
+    int estilo = 0;
+    int marcada = 0;
+    uint8_t visible = 1;
+    uint8_t activa = 1;
+    bool vista_vacia = false;
+    bool editable = true;
+    TProtocolo* protocolo = nullptr;
+    const char* texto = "";  // never null
+};
+using TReglaEstado = void (*)(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda& e);
+// The state rule of a number; answers the rule it replaces, null removes one.
+TReglaEstado Pon_Regla_Estado(TComandasQuorvGPS id, TReglaEstado f);
+// The command parts install their actions and state rules here, once per process.
+void Instala_Comandas_Visor();
+// One action (at the device or the common level) and one state rule for each number; a null one
+// is left as it is.
+void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccionComanda accion,
+                       TReglaEstado regla);
+// The actions and state rules of the view navigation commands (visor_cmd_vista.cpp) and of the
+// moving-map, track-log and receiver commands (visor_cmd_movil.cpp).
+void Instala_Comandas_Vista();
+void Instala_Comandas_Movil();
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
