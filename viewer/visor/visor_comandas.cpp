@@ -139,6 +139,7 @@ void Instala_Comandas_Visor() {
     std::call_once(hecho, [] {
         Instala_Comandas_Vista();
         Instala_Comandas_Movil();
+        Instala_Comandas_Elementos();
     });
 }
 

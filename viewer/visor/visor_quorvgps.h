@@ -649,6 +649,8 @@ void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccion
 // moving-map, track-log and receiver commands (visor_cmd_movil.cpp).
 void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
+// The element, list and file commands (visor_cmd_elementos.cpp).
+void Instala_Comandas_Elementos();
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).
