@@ -386,6 +386,12 @@ void Estado_Campo_Destino(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoCo
     e.activa = m ? m->target != nullptr : Algun_Movil_Activo(v);
 }
 
+// The selection's single attachment, else a choice among the destination's.
+int Adjuntos_Destino(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
+    if (TDatosMovilMovingMap* m = Movil(v); m && m->target) v.Reproduce_Adjunto_Seleccion(m->target, "-2");
+    return 1;
+}
+
 void Estado_Adjuntos_Destino(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoComanda& e) {
     TDatosMovilMovingMap* m = Movil(v);
     TContenedor* c = m && m->target ? m->target->GetContenedor(-1) : nullptr;
@@ -540,7 +546,7 @@ void Instala_Comandas_Movil() {
     Registra_Comandas({2514}, false, Repite_Aviso, Estado_Repite);
     Registra_Comandas({2516, 2517, 2518}, true, Umbral, Estado_Umbral);
     Registra_Comandas({2472}, true, Campo_Destino, Estado_Campo_Destino);
-    Registra_Comandas({2473}, true, nullptr, Estado_Adjuntos_Destino);
+    Registra_Comandas({2473}, true, Adjuntos_Destino, Estado_Adjuntos_Destino);
     Registra_Comandas({1001}, false, Recibe_Tracks, Estado_Capacidad);
     Registra_Comandas({1005, 1006, 1010, 1012, 1014}, false, Operacion_Receptor, Estado_Capacidad);
     Registra_Comandas({1002, 1003}, false, Recibe_Balizas_Rutas, Estado_Capacidad);

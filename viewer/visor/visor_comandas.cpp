@@ -10,8 +10,8 @@
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
-#include "elements/contenedor/contenedor.h"
 #include "comms/protocols/catalogo_protocolos.h"
+#include "elements/contenedor/contenedor.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -109,12 +109,6 @@ TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccio
     return antes;
 }
 
-TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f) {
-    TReproductorAdjuntos antes = g_reproductor;
-    g_reproductor = f;
-    return antes;
-}
-
 TReglaEstado Pon_Regla_Estado(TComandasQuorvGPS id, TReglaEstado f) {
     auto& r = Reglas();
     const auto it = r.find(id);
@@ -141,6 +135,12 @@ void Instala_Comandas_Visor() {
         Instala_Comandas_Movil();
         Instala_Comandas_Elementos();
     });
+}
+
+TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f) {
+    TReproductorAdjuntos antes = g_reproductor;
+    g_reproductor = f;
+    return antes;
 }
 
 uint32_t Tick_Comprobacion_Seleccion() {

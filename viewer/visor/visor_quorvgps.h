@@ -617,12 +617,6 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
 // parts install theirs. Pon_Accion_Comanda answers the action it replaces; null removes one.
 using TAccionComanda = int (*)(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char* texto, int argumento);
 TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccionComanda f);
-// The attachment playback that the selection's command plays through (container, playback kind,
-// message for the user, index or mode); true when something played. Until one is installed
-// nothing plays. Answers the player it replaces.
-using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
-                                      int indice);
-TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
 // What a command's state rule reads and writes: the record (preset plain, shown and enabled) and
 // the state query's common values. The protocol is the main connection's, null without one.
 class TProtocolo;
@@ -651,6 +645,12 @@ void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
 // The element, list and file commands (visor_cmd_elementos.cpp).
 void Instala_Comandas_Elementos();
+// The attachment playback that the selection's command plays through (container, playback kind,
+// message for the user, index or mode); true when something played. Until one is installed
+// nothing plays. Answers the player it replaces.
+using TReproductorAdjuntos = bool (*)(TVisor_QuorvGPS_Comun& v, TContenedor* c, int tipo, DString* mensaje,
+                                      int indice);
+TReproductorAdjuntos Pon_Reproductor_Adjuntos(TReproductorAdjuntos f);
 // The process-wide state of the command layer back to its start (the last selection check).
 void Reinicia_Estado_Comandas();
 // The tick of the last check whether the hub's selected element is still known (0: none yet).

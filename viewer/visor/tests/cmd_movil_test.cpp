@@ -6,6 +6,8 @@
 #include "comms/gps/protocolo.h"
 #include "comms/gps/protocolo_nmea.h"
 #include "comms/protocols/catalogo_protocolos.h"
+#include "elements/contenedor/contenedor.h"
+#include "elements/waypoints/baliza.h"
 #include "engine/hooks/servicios_engine.h"
 #include "settings/config/config.h"
 #include "viewer/visor/tests/prueba_comandas.h"
@@ -112,6 +114,17 @@ TEST_F(CmdMovilTest, ModesTrackLogSegmentsAndCounters) {
     EXPECT_EQ(Estado(223), (TEstadoVisto{1, 1, 1, 1}));
     EXPECT_EQ(Estado(288), (TEstadoVisto{0, 0, 1, 1}));
     EXPECT_EQ(Ejecuta(222), 0);
+
+    // The destination waypoint's attachments enable their play.
+    EXPECT_EQ(Estado(2473).activa, 0);
+    TBaliza destino(nullptr);
+    ASSERT_TRUE(destino.CreateContenedor());
+    destino.GetContenedor(-1)->Anyade_Fichero("voz.wav", nullptr, kAdjuntoSonido);
+    m->target = &destino;
+    EXPECT_EQ(Estado(2473), (TEstadoVisto{0, 0, 1, 1}));
+    EXPECT_EQ(Estado(2472).activa, 1);
+    EXPECT_EQ(Ejecuta(2473), 1);
+    m->target = nullptr;
 }
 
 TEST_F(CmdMovilTest, WithoutAPositionSourceTheMovingMapCommandsAreGreyed) {
