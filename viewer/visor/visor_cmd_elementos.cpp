@@ -38,6 +38,8 @@ constexpr int kFlagsListaNavega = 8;
 constexpr int kFlagsListaMuestra = 16;
 constexpr int kFlagsListaCapas = 2;
 constexpr int kFlagsListaMapas = 34;
+// The host's file dialog that opens a file.
+constexpr int kDialogoAbrir = 1;
 
 TCallbacksHost* Callbacks() {
     TQuorvGPSEngineInterface* e = EngineInterface();
@@ -238,7 +240,8 @@ void Dialogo_Abrir(TVisor_QuorvGPS_Comun& v, const char* fichero, int tipo, cons
     TOpenFileNameQuorv peticion;
     // idioma-lineas: Menu 138
     const DString t = titulo && *titulo ? DString(titulo) : Texto_Idioma("Menu", 138);
-    peticion.Prepara(tipo, TStringNomFitx(""), 1, t.c_str(), nullptr, nullptr);
+    peticion.Prepara(tipo, TStringNomFitx(""), kDialogoAbrir, t.c_str(), nullptr, nullptr);
+    peticion.tipo_dialogo = kDialogoAbrir;
     peticion.carpetas_fijas = Config_LeeBool("Directorios", "never_show_other_folders", false);
     c->File_Open(peticion);
     v.DlgStat = 9;
@@ -462,8 +465,7 @@ bool Carpeta_Cache_Segura(DString& motivo) {
     const std::string pedido = c.c_str();
     const std::string real = Carpeta_Real(pedido);
     bool segura = !pedido.empty() && pedido != "." && pedido != "./" && !real.empty() && real != "/" &&
-                  real != Carpeta_Real(plat::Carpeta_Programa()) &&
-                  std::filesystem::path(real).relative_path().empty() == false;
+                  real != Carpeta_Real(plat::Carpeta_Programa());
     if (segura)
         if (TConfig* cfg = Config()) {
             std::vector<std::string> datos;

@@ -227,6 +227,16 @@ TEST_F(CmdElementosTest, WaypointFilesListsAndMaps) {
              EXPECT_EQ(hub_->currentElement, hub_->routes.rutas.Elem(hub_->routes.rutas.Num_Elem() - 1));
              EXPECT_EQ(visor_->Estado, ESTADO_EDITA_PUNTOS);
          }},
+        {"open dialog", 701, "", -1,
+         [&] {
+             dialogos_ = 0;
+             visor_->DlgStat = 0;
+         },
+         activo,
+         [&] {
+             EXPECT_EQ(dialogos_, 1);
+             EXPECT_EQ(visor_->DlgStat, 9);
+         }},
         // 503 clears everything without questions.
         {"clear everything", 503, "", -1, [&] { visor_->Estado = ESTADO_EDITA_PUNTOS; }, activo,
          [&] {
