@@ -148,6 +148,7 @@ class TCallbacksHost {
     bool Hay_Properties() const { return properties_.Puesto(); }
     bool Hay_Close_Page() const { return close_page_.Puesto(); }
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
+    bool Hay_Ask_GeoCode() const { return ask_geocode_.Puesto(); }
     // Then message 6102 is posted to the viewer's window, callback or not.
     void Actu_Checks();
     void Objeto_Seleccionado();

@@ -135,6 +135,7 @@ void Instala_Comandas_Visor() {
         Instala_Comandas_Movil();
         Instala_Comandas_Pantalla();
         Instala_Comandas_Demo();
+        Instala_Comandas_Elementos();
     });
 }
 

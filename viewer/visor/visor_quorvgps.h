@@ -837,6 +837,8 @@ void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccion
 // moving-map, track-log and receiver commands (visor_cmd_movil.cpp).
 void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
+// The element, list and file commands (visor_cmd_elementos.cpp).
+void Instala_Comandas_Elementos();
 // The attachment playback that the selection's command plays through (container, playback kind,
 // message for the user, index or mode); true when something played. The viewer's own player
 // plays unless another is installed (tests record); null puts the own one back. Answers the
