@@ -132,7 +132,6 @@ class TCallbacksHost {
     int Caja_Mensaje(const char* texto, const char* titulo, int estilo);
     // The dialogs answer what the host answers, 0 without a callback. The engine passes mode 1.
     int Propiedades(TElementoGPS* e, int modo = 1);
-    bool Hay_Propiedades() const { return properties_.Puesto(); }
     // tipos ends with -1 (0xFF).
     int Listas(TElementoGPS* e, int flags, const TTipoObjetoGPS* tipos, EFlagsContextMenuElemGPS flags_menu,
                const char* titulo);
@@ -148,7 +147,6 @@ class TCallbacksHost {
     bool Hay_Properties() const { return properties_.Puesto(); }
     bool Hay_Close_Page() const { return close_page_.Puesto(); }
     int Ask_GeoCode(const char* titulo, int tipo, const char* inicial);
-    bool Hay_Ask_GeoCode() const { return ask_geocode_.Puesto(); }
     // Then message 6102 is posted to the viewer's window, callback or not.
     void Actu_Checks();
     void Objeto_Seleccionado();

@@ -161,7 +161,7 @@ int Lista_Mapas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int
 int Propiedades_Mapas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
     if (!v.Datos) return 1;
     TCallbacksHost* c = Callbacks();
-    if (!c || !c->Hay_Propiedades()) return 1;
+    if (!c || !c->Hay_Properties()) return 1;
     v.DlgStat = 0;
     v.Avisa_Properties(&v.Datos->mapSet, 0);
     return 1;
@@ -180,7 +180,7 @@ int Pide_Nombre(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int
 
 int Pagina_Ajustes(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
     TCallbacksHost* c = Callbacks();
-    if (!c || !c->Hay_Propiedades()) return 1;
+    if (!c || !c->Hay_Properties()) return 1;
     DString error;
     TElementoGPS* e = Pocket(v).GetConfigManager(error, id, nullptr);
     if (!e) return 1;
@@ -196,7 +196,7 @@ int Pagina_Ajustes(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, 
 void Baliza_En(TVisor_QuorvGPS_Comun& v, const TPuntoCoord& p) {
     TCallbacksHost* c = Callbacks();
     TBalizas* fichero = v.Datos ? v.Datos->Get_Balizas_Actual() : nullptr;
-    if (!fichero || !p.Rellenado() || !c || !c->Hay_Propiedades()) return;
+    if (!fichero || !p.Rellenado() || !c || !c->Hay_Properties()) return;
     auto* b = new TBaliza(fichero);
     b->coord = p;
     b->SetSubString(TBaliza::TEXTO_SIMBOLO, Config_LeeString("Balizas", "Simbolo", "Waypoint").c_str());
@@ -634,7 +634,7 @@ void Estado_Busca(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda
 
 int Propiedades_Alarma(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int) {
     TCallbacksHost* c = Callbacks();
-    if (!texto || !*texto || !c || !c->Hay_Propiedades() || !v.Datos) return 1;
+    if (!texto || !*texto || !c || !c->Hay_Properties() || !v.Datos) return 1;
     TAlarmaCampo* a = v.Datos->fleet.Busca_Alarma(std::atoi(texto));
     if (!a) return 1;
     TVisor_QuorvGPSPocket& p = Pocket(v);
@@ -653,7 +653,7 @@ int Baliza_Posicion(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, in
     TBalizas* fichero = v.Datos->Get_Balizas_Actual();
     TPuntoCoord p;
     if (m) m->Ultimo(p);
-    if (!fichero || !p.Rellenado() || !c || !c->Hay_Propiedades()) return 1;
+    if (!fichero || !p.Rellenado() || !c || !c->Hay_Properties()) return 1;
     auto* b = new TBaliza(fichero);
     b->coord = p;
     fichero->Anyade_Baliza(b, -1, true);

@@ -325,7 +325,7 @@ void Estado_Indicador(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoComand
 
 int Propiedades_Centro(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
     TCallbacksHost* c = Callbacks();
-    if (!c || !c->Hay_Propiedades()) return 1;
+    if (!c || !c->Hay_Properties()) return 1;
     const int modo = id == 140 ? 4 : 1;
     TPuntoCoord centro;
     if (!v.Vista_Vacia() && v.Coord_Centro_Vista(centro)) v.Coord_Propiedades = centro;
