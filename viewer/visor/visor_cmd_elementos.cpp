@@ -251,11 +251,11 @@ int Abrir(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char* texto, int
     struct TAbrir {
         int id, tipo, linea;
     };
-    // idioma-lineas: Menu 6, Menu 3, Menu 18, Menu 25, Menu 62, Menu 421, Menu 12
     static const TAbrir tabla[] = {{701, 0, 6},   {301, 2, 3},     {801, 5, 18}, {901, 13, 25},
                                    {601, 14, 62}, {2614, 61, 421}, {402, 4, 12}};
     for (const TAbrir& a : tabla)
         if (a.id == id) {
+            // idioma-lineas: Menu 6, Menu 3, Menu 18, Menu 25, Menu 62, Menu 421, Menu 12
             Dialogo_Abrir(v, texto, a.tipo, Texto_Idioma("Menu", a.linea).c_str());
             return 1;
         }

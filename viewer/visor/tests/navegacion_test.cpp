@@ -532,10 +532,9 @@ TEST_F(NavegacionTest, AChosenPathOrWaypointStartsItsNavigation) {
     e.EndLists(nullptr, 0, &suelta);
     EXPECT_EQ(visor_->DlgStat, 0);
     EXPECT_EQ(movil_->route, nullptr);
-    // A waypoint chosen from the waypoint list: straight to it.
+    // A waypoint chosen from the waypoint list: one of a route goes along its route.
     visor_->DlgStat = 1;
     e.EndLists(nullptr, 0, r->GetBaliza(2));
     EXPECT_EQ(visor_->DlgStat, 0);
-    ASSERT_NE(movil_->target, nullptr);
-    EXPECT_NEAR(movil_->target->coord.Lon_Grados(), 2.02, 1e-6);
+    EXPECT_EQ(movil_->route, r);
 }
