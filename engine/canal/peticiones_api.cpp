@@ -23,10 +23,6 @@ class TDatosNulos : public IDatosEngine {
     void Guarda_Acumulados() override {}
 };
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 void Abre_Fichero(IDatosEngine& datos, const DString& ruta) {
     DString error;
@@ -35,7 +31,7 @@ void Abre_Fichero(IDatosEngine& datos, const DString& ruta) {
         linea << ruta << ": " << error;
         RegistraComun(linea.c_str(), true);
     }
-    if (TCallbacksHost* c = Callbacks()) c->Actu_Checks();
+    if (TCallbacksHost* c = CallbacksEngine()) c->Actu_Checks();
 }
 
 void Peticion_Transporte(IDatosEngine& datos, int transporte) {
@@ -48,7 +44,7 @@ void Peticion_Transporte(IDatosEngine& datos, int transporte) {
     RegistraComun(linea.c_str(), true);
     if (comando == "F") {
         DString respuesta;
-        if (Texto_F_API(datos, parametros, respuesta) && Callbacks()) Callbacks()->Invalidate(true);
+        if (Texto_F_API(datos, parametros, respuesta) && CallbacksEngine()) CallbacksEngine()->Invalidate(true);
         canal.Responde_Datos(respuesta, transporte);
     } else if (comando == "D") {
         Abre_Fichero(datos, parametros);
@@ -128,7 +124,7 @@ void Ejecuta_Mensaje_API(IDatosEngine* datos, TEstadoAPI& estado, uint32_t codig
             break;
         case 25:
             canal.Responde_OK(kTransporteColasAbiertas);
-            if (TCallbacksHost* c = Callbacks()) c->Quit();
+            if (TCallbacksHost* c = CallbacksEngine()) c->Quit();
             break;
         default:
             // The viewer's own requests (positions, views, navigation) wait for the viewer.

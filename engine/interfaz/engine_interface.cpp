@@ -79,6 +79,9 @@ const char* kEtiquetasTamanyo[kNumTamanyosEngine] = {
 TQuorvGPSEngineInterface* EngineInterface() {
     return g_interface;
 }
+TCallbacksHost* CallbacksEngine() {
+    return g_interface ? &g_interface->Callbacks() : nullptr;
+}
 plat::TVentanaUI* Ventana_Principal_Engine() {
     return g_ventana_principal;
 }

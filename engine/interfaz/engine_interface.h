@@ -267,6 +267,8 @@ class TQuorvGPSEngineInterface {
 
 // The interface while one exists (engine code without one at hand reaches the viewer and hub by it).
 TQuorvGPSEngineInterface* EngineInterface();
+// The host's callbacks of that interface; null without one.
+TCallbacksHost* CallbacksEngine();
 // The main window, the module instance and the dialog-owner window (Inicializa2_hWnd); null before.
 plat::TVentanaUI* Ventana_Principal_Engine();
 void* Instancia_Engine();

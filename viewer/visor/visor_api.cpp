@@ -31,10 +31,6 @@ constexpr int32_t kGeoCodePuntoAPI = 10;
 // Degrees to the coordinate's integer units.
 constexpr double kUnidadesPorGrado = 1073741824.0 / 180.0;
 
-TCallbacksHost* Callbacks_API() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // Lenient: what does not parse reads as 0.
 int Entero(const DString& t) {
@@ -228,7 +224,7 @@ int TVisor_QuorvGPSPocket::Ejecuta_Peticion_API(int codigo, DString& texto) {
         }
         case 25:
             Prepara_Cierre(true);
-            if (TCallbacksHost* c = Callbacks_API()) c->Quit();
+            if (TCallbacksHost* c = CallbacksEngine()) c->Quit();
             break;
         case 26: {
             Vector<DString> w(8, 8);

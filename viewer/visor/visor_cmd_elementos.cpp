@@ -41,10 +41,6 @@ constexpr int kFlagsListaMapas = 34;
 // The host's file dialog that opens a file.
 constexpr int kDialogoAbrir = 1;
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 TVisor_QuorvGPSPocket& Pocket(TVisor_QuorvGPS_Comun& v) {
     return static_cast<TVisor_QuorvGPSPocket&>(v);
@@ -53,7 +49,7 @@ TVisor_QuorvGPSPocket& Pocket(TVisor_QuorvGPS_Comun& v) {
 // The host's list of an element; the pending code only when the host was asked.
 bool Lista(TVisor_QuorvGPS_Comun& v, TElementoGPS* e, int tipo, const TTipoObjetoGPS* tipos, int flags,
            const char* titulo, int codigo) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Listas() || !e) return false;
     v.DlgStat = codigo;
     v.DlgElem = e;
@@ -138,7 +134,7 @@ int Capas_Routing(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, i
     VectorP<TCapaPolilineas> lista(4, 4, false);
     capas->Obten_Capas_POI(lista, false);
     if (lista.Num_Elem() != 1) return 1;
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Listas()) return 1;
     v.DlgStat = 40;
     v.DlgElem = capas;
@@ -151,7 +147,7 @@ int Lista_Mapas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int
     if (!v.Datos) return 1;
     TPuntoCoord centro;
     if (v.Coord_Centro_Vista(centro)) v.Datos->currentPosition = centro;
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (c && c->Hay_Listas())
         c->Listas(&v.Datos->mapSet, kListaExplora, nullptr,
                   static_cast<EFlagsContextMenuElemGPS>(kFlagsListaMapas), Nombre_Comanda(id).c_str());
@@ -160,7 +156,7 @@ int Lista_Mapas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int
 
 int Propiedades_Mapas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
     if (!v.Datos) return 1;
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Properties()) return 1;
     v.DlgStat = 0;
     v.Avisa_Properties(&v.Datos->mapSet, 0);
@@ -179,7 +175,7 @@ int Pide_Nombre(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int
 }
 
 int Pagina_Ajustes(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Properties()) return 1;
     DString error;
     TElementoGPS* e = Pocket(v).GetConfigManager(error, id, nullptr);
@@ -194,7 +190,7 @@ int Pagina_Ajustes(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, 
 // A new waypoint of the current file at the position, with its properties page; without the page
 // it is not kept.
 void Baliza_En(TVisor_QuorvGPS_Comun& v, const TPuntoCoord& p) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     TBalizas* fichero = v.Datos ? v.Datos->Get_Balizas_Actual() : nullptr;
     if (!fichero || !p.Rellenado() || !c || !c->Hay_Properties()) return;
     auto* b = new TBaliza(fichero);
@@ -235,7 +231,7 @@ void Dialogo_Abrir(TVisor_QuorvGPS_Comun& v, const char* fichero, int tipo, cons
         v.Abre_Fichero(TStringNomFitx(fichero), 0, "", true, -1);
         return;
     }
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !Hay_Dialogo_Fichero()) return;
     TOpenFileNameQuorv peticion;
     // idioma-lineas: Menu 138
@@ -576,7 +572,7 @@ void Estado_Todos_Mapas(TVisor_QuorvGPS_Comun&, TComandasQuorvGPS, TEstadoComand
 // ---- searches, alarms and the commands on the selection --------------------------------------------
 
 bool Pide_Lugar(const char* titulo, int tipo, const char* inicial, TVisor_QuorvGPS_Comun& v) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Ask_GeoCode()) return false;
     v.DlgStat = 14;
     c->Ask_GeoCode(titulo, tipo, inicial ? inicial : "");
@@ -633,7 +629,7 @@ void Estado_Busca(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda
 }
 
 int Propiedades_Alarma(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!texto || !*texto || !c || !c->Hay_Properties() || !v.Datos) return 1;
     TAlarmaCampo* a = v.Datos->fleet.Busca_Alarma(std::atoi(texto));
     if (!a) return 1;
@@ -647,7 +643,7 @@ int Propiedades_Alarma(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* 
 
 // A new waypoint at the current mobile's last position, with its properties page.
 int Baliza_Posicion(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!v.Datos || !v.Datos->fleet.Hay_Movil_Activo()) return 1;
     TDatosMovilMovingMap* m = v.Datos->fleet.Movil_Actual();
     TBalizas* fichero = v.Datos->Get_Balizas_Actual();

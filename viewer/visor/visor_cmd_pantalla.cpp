@@ -24,10 +24,6 @@ constexpr int kVistaMinimizada = plat::VISTA_MINIMIZADA;
 // The sound thread's option for the fixed sounds.
 constexpr int kOpcionSonidoFijo = 3;
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // ---- display options kept as settings -----------------------------------------------------------
 
@@ -88,7 +84,7 @@ void Vision_Nocturna(TVisor_QuorvGPS_Comun& v, const char* texto) {
     if (!c) return;
     const int valor = texto && *texto ? DString(texto).atoi() : (c->Vision_Nocturna == 0 ? 1 : 0);
     c->Vision_Nocturna = valor;
-    if (TCallbacksHost* cb = Callbacks()) cb->Skin_Changed();
+    if (TCallbacksHost* cb = CallbacksEngine()) cb->Skin_Changed();
     TFuncionesHAL& hal = FuncionesHAL();
     if (hal.HAL_SetBrightness) hal.HAL_SetBrightness(valor != 0 ? kBrilloNocturno : c->Brightness.GetValor());
     if (TDatos_QuorvGPS* d = v.Hub()) d->routes.Actualiza_Iconos_DiaNoche();
@@ -144,7 +140,7 @@ int Apaga_Pantalla(TVisor_QuorvGPS_Comun&, TComandasQuorvGPS, const char*, int) 
 }
 
 int Cambia_Tema(TVisor_QuorvGPS_Comun&, TComandasQuorvGPS, const char* texto, int) {
-    if (TCallbacksHost* c = Callbacks()) c->Change_UI_Theme(texto && *texto ? texto : "green");
+    if (TCallbacksHost* c = CallbacksEngine()) c->Change_UI_Theme(texto && *texto ? texto : "green");
     return 1;
 }
 

@@ -19,10 +19,6 @@ namespace {
 
 constexpr double kDosPi = 6.283185307179586;
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // The zoom point of the steps: the keyboard cursor's in a 2D view, else the view centre.
 const TPointIG* Punto_Zoom(TVisor_QuorvGPS_Comun& v) {
@@ -324,7 +320,7 @@ void Estado_Indicador(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoComand
 }
 
 int Propiedades_Centro(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Properties()) return 1;
     const int modo = id == 140 ? 4 : 1;
     TPuntoCoord centro;

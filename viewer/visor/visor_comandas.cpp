@@ -42,10 +42,6 @@ void Log_Comanda(const char* prefijo, TComandasQuorvGPS id, const char* fin) {
     RegistraComun(l.c_str(), true);
 }
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 bool Es_Noop_Dispositivo(TComandasQuorvGPS id) {
     switch (id) {
@@ -287,7 +283,7 @@ void TVisor_QuorvGPS_Comun::Continua_Pasos() {
             break;
         case 20:
             Borra_Todo(true);
-            if (TCallbacksHost* c = Callbacks()) c->Quit();
+            if (TCallbacksHost* c = CallbacksEngine()) c->Quit();
             break;
         case 21:
             Borra_Todo(false);
@@ -370,7 +366,7 @@ bool TVisor_QuorvGPS_Comun::Coord_Centro_Vista(TPuntoCoord& c) {
 
 int TVisor_QuorvGPS_Comun::Pide_Texto(const char* pregunta, const char* titulo, const char* inicial,
                                       int& abierto, int modo) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Input_Text()) return 0;
     c->Input_Text(titulo, pregunta, inicial ? inicial : "", modo, false);
     abierto = 1;
@@ -378,7 +374,7 @@ int TVisor_QuorvGPS_Comun::Pide_Texto(const char* pregunta, const char* titulo, 
 }
 
 void TVisor_QuorvGPS_Comun::Cierra_Pagina(int valor) {
-    if (TCallbacksHost* c = Callbacks()) c->Close_Page(valor);
+    if (TCallbacksHost* c = CallbacksEngine()) c->Close_Page(valor);
 }
 
 bool TVisor_QuorvGPS_Comun::Detiene_Moving_Map() {

@@ -31,10 +31,6 @@
 
 namespace {
 
-TCallbacksHost* Host() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // Element flag of a waypoint made by a new-waypoint page and not accepted yet.
 constexpr uint32_t kFlagElementoNuevo = 0x40;
@@ -119,7 +115,7 @@ bool Falta_Fichero(const TStringNomFitx& f, DString& error) {
 }  // namespace
 
 int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int codigo) {
-    TCallbacksHost* h = Host();
+    TCallbacksHost* h = CallbacksEngine();
     if (!h || !h->Hay_Listas()) return 0;
     DlgStat = codigo;
     DlgElem = e;
@@ -129,23 +125,23 @@ int TVisor_QuorvGPSPocket::Avisa_Listas(TElementoGPS* e, int codigo) {
 
 bool TVisor_QuorvGPSPocket::Muestra_Imagen(TStringNomFitx& fichero, DString& error, const char* titulo, int) {
     if (Falta_Fichero(fichero, error)) return false;
-    if (TCallbacksHost* h = Host()) h->Foto_View(fichero, titulo, error);
+    if (TCallbacksHost* h = CallbacksEngine()) h->Foto_View(fichero, titulo, error);
     return true;
 }
 
 bool TVisor_QuorvGPSPocket::Muestra_Texto(const char* fichero, DString& error, const char* titulo, int) {
     const TStringNomFitx f(fichero ? fichero : "");
     if (Falta_Fichero(f, error)) return false;
-    if (TCallbacksHost* h = Host()) h->Text_View(f.nom_total(), titulo);
+    if (TCallbacksHost* h = CallbacksEngine()) h->Text_View(f.nom_total(), titulo);
     return true;
 }
 
 void TVisor_QuorvGPSPocket::Cierra_Vista_Imagen() {
-    if (TCallbacksHost* h = Host()) h->Cierra_Foto_View();
+    if (TCallbacksHost* h = CallbacksEngine()) h->Cierra_Foto_View();
 }
 
 void TVisor_QuorvGPSPocket::Cierra_Vista_Texto() {
-    if (TCallbacksHost* h = Host()) h->Cierra_Text_View();
+    if (TCallbacksHost* h = CallbacksEngine()) h->Cierra_Text_View();
 }
 
 // ---- the dialog-step stack -----------------------------------------------------------------------
@@ -284,7 +280,7 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
         if (c->Datum != s.datum && Datos) Datos->Cambia_Datums_Todo(s.datum, c->Datum);
         if (c->num_idioma != s.idioma || c->voice != s.voz) Cambia_Idioma(c->num_idioma);
         if (c->WindowsMaximizeMode != s.maximizar)
-            if (TCallbacksHost* h = Host()) h->Actu_Screen();
+            if (TCallbacksHost* h = CallbacksEngine()) h->Actu_Screen();
         if (Config_LeeString("Directorios", "Maps2", "") != s.texto_visor) {
             Mapas_Indexados = false;
             Indexa_Mapas(nullptr, false, true);

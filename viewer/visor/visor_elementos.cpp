@@ -38,10 +38,6 @@
 
 namespace {
 
-TCallbacksHost* Host() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 DString Titulo() {
     return Texto_Idioma(SECCION_DUVIDAZI, 1);
@@ -141,7 +137,7 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
             return true;
         case 390: {
             TMapa* m = hub ? Mapa_De(*hub, e) : nullptr;
-            TCallbacksHost* h = Host();
+            TCallbacksHost* h = CallbacksEngine();
             if (m && h) {
                 DString titulo;
                 NomComanda(id, titulo);
@@ -154,7 +150,7 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
         case 856: {
             if (!hub) return true;
             TBalizasBase* lista = Lista_Para_Busqueda(*hub, e);
-            TCallbacksHost* h = Host();
+            TCallbacksHost* h = CallbacksEngine();
             if (!lista || !h || !h->Hay_Ask_GeoCode()) return true;
             v.DlgStat = 41;
             v.DlgElem = lista;
@@ -354,7 +350,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             TBalizas* b = hub.Busca_Fichero_Balizas(e);
             if (!b) return 1;
             const int criterio = Numero(texto);
-            TCallbacksHost* h = Host();
+            TCallbacksHost* h = CallbacksEngine();
             if (criterio == kCampoDistanciaPosicion && h && h->Hay_Ask_GeoCode()) {
                 DlgStat = 51;
                 DlgElem = b;
@@ -410,7 +406,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                                       w->GetSubString(TBaliza::TEXTO_DESCRIPCION));
             }
             if (auto* ve = dynamic_cast<IVisorEngine*>(this)) ve->Moving_Map_Goto_Waypoint(*destino);
-            if (TCallbacksHost* h = Host()) h->Close_Page(-1);
+            if (TCallbacksHost* h = CallbacksEngine()) h->Close_Page(-1);
             return 1;
         }
         case 454:

@@ -48,10 +48,6 @@ DString Titulo_Aplicacion() {
     return Texto_Idioma(SECCION_DUVIDAZI, 1);
 }
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // e is the reference or holds it.
 bool Referencia_A(const TElementoGPS* ref, TElementoGPS* e) {
@@ -83,7 +79,7 @@ void TVisor_QuorvGPS_Comun::Guarda_Archivo(TElementoGPS* e, bool cerrar) {
 }
 
 void TVisor_QuorvGPS_Comun::Guarda_Archivo_Como(TElementoGPS* e, bool cerrar) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!e || !c || !Hay_Dialogo_Fichero()) return;
     Log_Linea("---> Save File As : ", e->nombre.nom_total());
     TOpenFileNameQuorv peticion;
@@ -147,7 +143,7 @@ void TVisor_QuorvGPS_Comun::Borra_Elemento(TElementoGPS* e, const char* opciones
 
 void TVisor_QuorvGPS_Comun::Renombra_Elemento(TElementoGPS* e, const char*) {
     if (!e || !e->PermisoBorrarArchivo() || e->Flag(kFlagSoloLectura)) return;
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Input_Text()) {
         Log_Linea("---> Rename Element : ", e->nombre.nom_total());
         return;

@@ -41,10 +41,6 @@ std::condition_variable g_cv_peticiones;
 std::map<intptr_t, std::shared_ptr<TPeticionVisor>> g_peticiones;
 intptr_t g_siguiente_peticion = 1;
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 bool En_OnRoad() {
     return Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) == 1;
@@ -243,7 +239,7 @@ void TVisor_QuorvGPSPocket::Carga_AutoOpen1(const char* fichero, int ancho, int 
         Abre_Mapa_Routing(false, 0, nullptr, DString());
         if (!Hay_Red_Routing(*Datos)) {
             Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
-            if (TCallbacksHost* c = Callbacks()) c->Skin_Changed();
+            if (TCallbacksHost* c = CallbacksEngine()) c->Skin_Changed();
         }
     }
     if (Datos && Config_LeeBool("Balizas", "Use_Active_WPT_File", true)) {

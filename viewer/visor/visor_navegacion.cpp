@@ -62,10 +62,6 @@ DString Titulo() {
     return Texto_Idioma(SECCION_DUVIDAZI, 1);
 }
 
-TCallbacksHost* Callbacks_Host() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // The argument of a toggle-or-set option: set with a non-zero number, cleared with zero,
 // inverted without a text.
@@ -103,7 +99,7 @@ float Rumbo_Busqueda(const TDatosMovilMovingMap& m) {
 // ---- modes and options -----------------------------------------------------------------------------
 
 void TVisor_QuorvGPS_Comun::Cambio_Modo_Ruta() {
-    if (TCallbacksHost* cb = Callbacks_Host()) cb->Skin_Changed();
+    if (TCallbacksHost* cb = CallbacksEngine()) cb->Skin_Changed();
     if (!Datos) return;
     TConfig& c = C();
     if (c.CambioMapa_MovingMap.GetValor() != 0) {
@@ -249,7 +245,7 @@ void TVisor_QuorvGPS_Comun::Navega_Ruta(TTrackRutaBase* e, int inicio, bool onro
     const bool fuera_de_carretera = c.OffRoadOnRoadMode.GetValor() == 0;
     if (c.Show_Route_Overview.GetValor() != 0 && fuera_de_carretera) {
         Datos->currentElement = e;
-        if (TCallbacksHost* cb = Callbacks_Host()) cb->Zoom_To_It_Modal();
+        if (TCallbacksHost* cb = CallbacksEngine()) cb->Zoom_To_It_Modal();
         DlgStat = 55;
         DlgElem = e;
     }
@@ -387,7 +383,7 @@ bool TVisor_QuorvGPS_Comun::Calcula_Ruta_OnRoad(TGeoCode& inicio, TGeoCode& dest
         ruta->ApoyaSuelo(*this, nullptr);
         if (C().Show_Route_Overview.GetValor() != 0 && preguntar) {
             Datos->currentElement = ruta;
-            if (TCallbacksHost* cb = Callbacks_Host()) cb->Zoom_To_It_Modal();
+            if (TCallbacksHost* cb = CallbacksEngine()) cb->Zoom_To_It_Modal();
             DlgStat = 55;
             DlgElem = ruta;
         }
@@ -579,7 +575,7 @@ void TVisor_QuorvGPS_Comun::Sigue_Ruta(TDatosMovilMovingMap* m) {
     float radio = m->target ? m->target->Radio_Proximidad() : 0.0f;
     if (radio < 1.0f) radio = c.Radio_Default_Balizas_Ruta.GetValor();
     if (m->distToEnd >= 0 && m->distToEnd < radio)
-        if (TCallbacksHost* cb = Callbacks_Host()) cb->Wake_Up();
+        if (TCallbacksHost* cb = CallbacksEngine()) cb->Wake_Up();
 
     // The target point was reached: on to the next one.
     if (m->routeState.calcRouteFlag) {

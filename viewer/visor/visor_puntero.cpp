@@ -45,10 +45,6 @@ constexpr float kRadioConsultaCarta = 50.0f;
 // The source kind of replays and simulations, whose mobiles do not count for the hit test.
 constexpr int kFuenteReproduccion = 3;
 
-TCallbacksHost* Host() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 bool g_seleccionando = false;
 
@@ -70,7 +66,7 @@ void Salto_Linea(DString& texto) {
 // ---- press, move, release ------------------------------------------------------------------------
 
 void TVisor_QuorvGPSPocket::MouseDown(int x, int y, int boton, double) {
-    if (TCallbacksHost* h = Host()) h->Wake_Up();
+    if (TCallbacksHost* h = CallbacksEngine()) h->Wake_Up();
     const TPointIG p(x, y);
     if (boton == kBotonCentral) {
         if (Dc_Pocket.Modo_3D() == 2) Dc_Pocket.Pulsa(p, HERRAMIENTA_INCLINA);

@@ -68,14 +68,10 @@ void Responde_Dialogo_Visor(void* contexto, const TRespuestaDialogo& r);
 
 namespace {
 
-TCallbacksHost* Callbacks() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // The view's repaint function: the host's Invalidate.
 void Invalida_Host(void*, bool inmediato) {
-    if (TCallbacksHost* c = Callbacks()) c->Invalidate(inmediato);
+    if (TCallbacksHost* c = CallbacksEngine()) c->Invalidate(inmediato);
 }
 
 }  // namespace
@@ -164,7 +160,7 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
     Config_Manager.reset();
     Alarmas.reset();
     Borra_Hilo_Inicio();
-    if (TCallbacksHost* c = Callbacks()) c->Pon_Receptor_Respuestas(nullptr, nullptr);
+    if (TCallbacksHost* c = CallbacksEngine()) c->Pon_Receptor_Respuestas(nullptr, nullptr);
     // The engine deletes the hub before the viewer: nothing of it is reached here.
     TVisor_QuorvGPSPocket* yo = this;
     g_visor.compare_exchange_strong(yo, nullptr);
@@ -172,7 +168,7 @@ TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
 
 void TVisor_QuorvGPSPocket::Pon_Datos(IDatosEngine* datos) {
     Datos_Engine = datos;
-    if (TCallbacksHost* c = Callbacks()) c->Pon_Receptor_Respuestas(Responde_Dialogo_Visor, this);
+    if (TCallbacksHost* c = CallbacksEngine()) c->Pon_Receptor_Respuestas(Responde_Dialogo_Visor, this);
     Set_Datos(dynamic_cast<TDatos_QuorvGPS_Pocket*>(Hub_Engine(datos)));
 }
 
@@ -197,11 +193,11 @@ void TVisor_QuorvGPSPocket::Set_Ventana_Principal(plat::TVentanaUI* ventana) {
 // ---- host callbacks --------------------------------------------------------------------------
 
 void TVisor_QuorvGPSPocket::Avisa_ObjetoSelecc() {
-    if (TCallbacksHost* c = Callbacks()) c->Objeto_Seleccionado();
+    if (TCallbacksHost* c = CallbacksEngine()) c->Objeto_Seleccionado();
 }
 
 bool TVisor_QuorvGPSPocket::Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!c) return false;
     c->Ejecuta_Comanda(id, texto);
     return true;
@@ -209,7 +205,7 @@ bool TVisor_QuorvGPSPocket::Avisa_EjecutaComanda(TComandasQuorvGPS id, const cha
 
 // The page answers later through EndProperties; the flag asks for the new-element page.
 bool TVisor_QuorvGPSPocket::Avisa_Properties(TElementoGPS* e, int modo) {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     if (!e || !c) return false;
     c->Propiedades(e, modo ? 1 : 0);
     DlgStat = 0;
@@ -218,12 +214,12 @@ bool TVisor_QuorvGPSPocket::Avisa_Properties(TElementoGPS* e, int modo) {
 
 
 void TVisor_QuorvGPSPocket::Avisa_DatosModif(TElementoGPS* e) {
-    if (TCallbacksHost* c = Callbacks()) c->Datos_Modificados(e);
+    if (TCallbacksHost* c = CallbacksEngine()) c->Datos_Modificados(e);
 }
 
 void TVisor_QuorvGPSPocket::ActuChecks() {
     // The callback, then message 6102 to the main window (the host callbacks post it).
-    if (TCallbacksHost* c = Callbacks()) c->Actu_Checks();
+    if (TCallbacksHost* c = CallbacksEngine()) c->Actu_Checks();
 }
 
 
@@ -232,7 +228,7 @@ void TVisor_QuorvGPSPocket::Comanda_172() {
 }
 
 int TVisor_QuorvGPSPocket::Memoria_UI() {
-    TCallbacksHost* c = Callbacks();
+    TCallbacksHost* c = CallbacksEngine();
     return c ? c->Memoria_UI() : 0;
 }
 

@@ -46,10 +46,6 @@ constexpr int32_t kGeoCodePosicion = 10;
 constexpr int kDemoOnRoad = 26;
 constexpr int kDemoOffRoad = 33;
 
-TCallbacksHost* Host() {
-    TQuorvGPSEngineInterface* e = EngineInterface();
-    return e ? &e->Callbacks() : nullptr;
-}
 
 // The name in the first data folder with the extension.
 TStringNomFitx En_Carpeta_Datos(const char* nombre, const char* extension) {
@@ -95,7 +91,7 @@ int TVisor_QuorvGPSPocket::Nueva_Baliza_GeoCode(TElementoGPS* lista, const TPunt
     if (!Datos) return -1;
     if (!Datos->Es_Elemento_Conocido(lista)) lista = Datos->Get_Balizas_Actual();
     auto* balizas = dynamic_cast<TBalizasBase*>(lista);
-    TCallbacksHost* h = Host();
+    TCallbacksHost* h = CallbacksEngine();
     if (!balizas || !h || !h->Hay_Properties()) return -1;
     auto* b = new TBaliza(lista);
     if (origen) {
@@ -203,7 +199,7 @@ void TVisor_QuorvGPSPocket::Ordena_Balizas_GeoCode(TElementoGPS* e, const TPunto
 // ---- the demonstrations ---------------------------------------------------------------------------
 
 void TVisor_QuorvGPSPocket::Inicia_Demo() {
-    TCallbacksHost* h = Host();
+    TCallbacksHost* h = CallbacksEngine();
     if (!h || !h->Hay_Close_Page() || !Datos) return;
     const bool onroad = DlgStat == kDemoOnRoad;
     h->Close_Page(1);
@@ -251,7 +247,7 @@ void TVisor_QuorvGPSPocket::Aplica_Cambio_Idioma(int n) {
     Sonidos_Movil().Instala_Pack_Sonidos();
     Retraduce_Textos();
     Avisa_DatosModif(nullptr);
-    if (TCallbacksHost* h = Host()) h->Language_Changed();
+    if (TCallbacksHost* h = CallbacksEngine()) h->Language_Changed();
     Mapas_Indexados = false;
     Indexa_Mapas(nullptr, false, true);
     if (!Datos) return;
