@@ -97,12 +97,21 @@ struct TSinZoomTotal {
     TVisor_QuorvGPS_Comun& v_;
 };
 
+}  // namespace
+
+DString Opciones_Apertura(const Vector<TStringNomFitx>& ficheros, const DString& opciones) {
+    if (ficheros.Num_Elem() > kMaxTifSinTeselas && ficheros[0].es_extension("tif"))
+        return kOpcionForzarTeselas;
+    return opciones;
+}
+
+namespace {
+
 bool Cuerpo_Apertura(void* user, DString& error, TMonitorProc* monitor) {
     TPeticionApertura& p = *static_cast<TPeticionApertura*>(user);
     const int n = p.ficheros.Num_Elem();
     if (n > 1 && monitor) monitor->Start(n * 1000);
-    DString opciones = p.opciones;
-    if (n > kMaxTifSinTeselas && p.ficheros[0].es_extension("tif")) opciones = kOpcionForzarTeselas;
+    const DString opciones = Opciones_Apertura(p.ficheros, p.opciones);
     TSinZoomTotal sin_zoom(*p.visor);
     for (int i = 0; i < n; ++i) {
         if (monitor && monitor->HayStop()) break;

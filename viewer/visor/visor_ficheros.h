@@ -14,3 +14,7 @@ constexpr const char* kOpcionForzarTeselas = "/forcetiles";
 
 // With more than this many files whose first is a "tif" image, the open takes "/forcetiles".
 constexpr int kMaxTifSinTeselas = 5;
+
+// The options an open of these files runs with: the request's, or "/forcetiles" alone for a
+// large set of "tif" images.
+DString Opciones_Apertura(const Vector<TStringNomFitx>& ficheros, const DString& opciones);

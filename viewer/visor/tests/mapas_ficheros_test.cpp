@@ -190,3 +190,23 @@ TEST_F(MapasFicherosTest, TheNearestTrackPointOrLegIsFound) {
 }
 
 }  // namespace
+
+// A large set of "tif" images opens tiled whatever the request asked; five, or a set led by
+// another type, keeps the request's options.
+TEST(OpcionesApertura, SixTifFilesForceTilesAndFiveDoNot) {
+    struct Caso {
+        int n;
+        const char* primero;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {6, "a.tif", "/forcetiles"}, {7, "A.TIF", "/forcetiles"}, {5, "a.tif", "/noindex"},
+        {6, "a.png", "/noindex"},    {1, "a.tif", "/noindex"},
+    };
+    for (const Caso& c : casos) {
+        Vector<TStringNomFitx> ficheros(4, 4);
+        ficheros.Anyade(TStringNomFitx(c.primero));
+        for (int i = 1; i < c.n; ++i) ficheros.Anyade(TStringNomFitx("b.tif"));
+        EXPECT_STREQ(Opciones_Apertura(ficheros, "/noindex").c_str(), c.esperado) << c.n << " " << c.primero;
+    }
+}
