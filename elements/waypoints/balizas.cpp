@@ -358,9 +358,10 @@ bool TBalizas::Clonate(TTipoObjetoGPS t, void* destino) const {
 }
 
 bool TBalizas::UnLoad() {
-    DeleteElement(this, 1);
-    flags |= bVisible;
-    return true;
+    // A deleted file is gone: only one that stays is touched again.
+    const bool r = DeleteElement(this, 1);
+    if (!r) flags |= bVisible;
+    return r;
 }
 
 bool TBalizas::Aceptas_Drag(TElementoGPS& e, bool copia) {

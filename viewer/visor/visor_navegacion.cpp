@@ -133,7 +133,7 @@ void TVisor_QuorvGPS_Comun::Cambio_Modo_Ruta() {
             return;
         }
         if (c.Outdoor_Routing.GetValor()) {
-            // The outdoor navigation is recomputed by the navigation commands.
+            Recalcula_Navegacion();
         } else if (TBaliza* w = m->target == &m->targetCopy ? m->targetSource : m->target) {
             // Along a route the shown target is a copy: the route's own waypoint is looked up.
             if (!m->route)

@@ -32,6 +32,7 @@
 //   visor_comandas.cpp     the command dispatch, its action and state-rule tables, shared operations
 //   visor_cmd_vista.cpp    the view navigation commands
 //   visor_cmd_movil.cpp    the moving-map, track-log and receiver commands
+//   visor_cmd_navegacion.cpp the navigation, routing and replay commands, the home destination
 //   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
 //                          pointer and the track edits a text answer completes
 //   visor_respuestas.cpp   the dialog answers' actions, the destinations the engine forwards
@@ -483,6 +484,24 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
 //                          camera flight TTransicionador3D
 //   visor_elevacion.cpp    the elevation service (TAltServer) over the hub's elevation models
 
+    // ---- navigation, routing and replay commands (visor_cmd_navegacion.cpp) ----------------------
+    // The current navigation recalculated towards the last destination (on the roads, or outdoors
+    // with "Outdoor_Routing"): a simulated drive is routed again and replayed, any other navigation
+    // starts again; false when nothing was recalculated.
+    bool Recalcula_Navegacion();
+    // An on-road route between two places, appended to the route collection: shown in its
+    // properties page, else driven by the simulation. The places are kept as the simulator's and
+    // the end enters the destination history; null (no route left) when the search fails.
+    TRuta* Ruta_Entre_Lugares(TGeoCode& inicio, TGeoCode& fin, bool propiedades, bool reproducir,
+                              bool conserva_nombres);
+    // The replay of a loaded track: started (false when nothing could start) and stopped.
+    bool Inicia_Reproduccion();
+    void Para_Reproduccion();
+    // Closes the current mobile's recorded track (saved, or asked about, when modified), which the
+    // mobile then forgets; the track log stops first when asked. Cierra_Elemento's answer, 0
+    // without a recorded track.
+    int Cierra_Track_Grabado(bool parar_log);
+
     // ---- the map-window state and queries ------------------------------------------------------
     TDatos_QuorvGPS* Hub() const { return Datos; }
     IDC_QuorvGPS& Vista() { return *Dc; }
@@ -569,6 +588,14 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     using TVisor_QuorvGPS_Comun::Moving_Map_Goto_Waypoint;
     void Moving_Map_Goto_Waypoint(TBaliza& baliza) override;
     void Moving_Map_Goto_Itinerary() override { TVisor_QuorvGPS_Comun::Moving_Map_Goto_Itinerary(); }
+    // The home destination, the recalculation and the simulation (visor_cmd_navegacion.cpp).
+    // Fija_Home completes the place through the address search and, when that succeeds, makes it
+    // the home destination (told in a message box when asked).
+    void Fija_Home(const TGeoCode& lugar, bool mostrar);
+    void SetHomePosition(const TGeoCode& lugar, bool flag) override { Fija_Home(lugar, flag); }
+    void RecalculaRutaRouting() override;
+    bool Simulate(TGeoCode& inicio, TGeoCode& destino, bool propiedades, bool reproducir,
+                  bool conserva_nombres) override;
 
     // ---- slots the device layer overrides ------------------------------------------------------
     void Avisa_ObjetoSelecc() override;
@@ -839,6 +866,8 @@ void Instala_Comandas_Vista();
 void Instala_Comandas_Movil();
 // The element, list and file commands (visor_cmd_elementos.cpp).
 void Instala_Comandas_Elementos();
+// The navigation, routing and replay commands (visor_cmd_navegacion.cpp).
+void Instala_Comandas_Navegacion();
 // The attachment playback that the selection's command plays through (container, playback kind,
 // message for the user, index or mode); true when something played. The viewer's own player
 // plays unless another is installed (tests record); null puts the own one back. Answers the
