@@ -16,56 +16,10 @@
 #include "tracks/camino_onroad.h"
 #include "tracks/ruta.h"
 #include "viewer/visor/tests/prueba_visor.h"
+#include "viewer/visor/tests/router_prueba.h"
 #include "viewer/visor/visor_navegacion.h"
 
 namespace {
-
-TPuntoCoord Punto(double lon, double lat) {
-    TPuntoCoord p;
-    p.Grados_a_Coord(TPuntoGrados(lon, lat));
-    return p;
-}
-
-// A straight road route start, middle, end, each leg an on-road record; or a failure.
-class TRouterPrueba : public TRouterOnRoad {
-  public:
-    bool Busca_Tramo(TCjtoCharts&, TParamsBuscaTramo& q) override {
-        ++busquedas;
-        tipo_fin = q.tipo_fin;
-        if (falla) {
-            q.error = "No road near here";
-            return false;
-        }
-        TRuta* r = q.ruta ? q.ruta : (q.ruta = new TRuta(nullptr));
-        r->Vacia();
-        const TPuntoCoord medio = Punto((q.inicio.Lon_Grados() + q.fin.Lon_Grados()) / 2,
-                                        (q.inicio.Lat_Grados() + q.fin.Lat_Grados()) / 2);
-        for (const TPuntoCoord& p : {q.inicio, medio, q.fin}) r->Anyade_Punto(p, "");
-        auto* c = new TCaminoOnRoad();
-        for (int i = 0; i < 3; ++i) c->Anyade_Punto(0, -1, i < 2 ? 500.0f : 0.0f, 10.0f, 0, -1);
-        r->Set_Camino(c);
-        return true;
-    }
-    bool Detalla_Itinerario(TRuta&, int hasta, int) override {
-        detalles.push_back(hasta);
-        return true;
-    }
-    std::atomic<int> busquedas{0};
-    std::atomic<int> tipo_fin{-1};
-    bool falla = false;
-    std::vector<int> detalles;
-};
-
-// A vector part with a road network, so that the routing map is there.
-class TVectorialRed : public TMapaVectorialFast {
-  public:
-    TVectorialRed() : TMapaVectorialFast(50, nullptr) {}
-    bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
-    bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
-        return true;
-    }
-    bool Tiene_Red() const override { return true; }
-};
 
 int g_despertares = 0;
 int g_cambios_skin = 0;
@@ -101,14 +55,7 @@ class NavegacionTest : public VisorTest {
     }
     // On-road mode with a routing map loaded.
     void Modo_OnRoad() {
-        auto* m = new TMapa(nullptr);
-        ASSERT_TRUE(m->Calibra_Rectangulo(Punto(1.5, 40.5), Punto(3.0, 42.0), 100, 100, nullptr));
-        m->virtual_ = false;
-        m->nombre = TStringNomFitx("roads.mpv");
-        m->Set_Flag(bVisible, true);
-        m->vectorial = std::make_unique<TVectorialRed>();
-        DString error;
-        ASSERT_TRUE(hub_->mapSet.Anyade_Mapa(m, error, nullptr, nullptr)) << error.c_str();
+        ASSERT_TRUE(Anyade_Mapa_Routing(hub_->mapSet));
         C().OffRoadOnRoadMode = 1;
     }
     TRuta* Ruta_Cargada(int puntos, bool onroad, const char* nombre = "plain.rte") {
