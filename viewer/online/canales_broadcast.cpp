@@ -140,7 +140,7 @@ void TCanalesBroadcast::Comanda_Broadcast() {
         return;
     }
     if (ids.Num_Elem() == 0) return;
-    visor_.Host.Espera_Dialogo(kDialogoCanales, nullptr, Registro_Canales(ids).c_str());
+    visor_.Espera_Eleccion(kDialogoCanales, Registro_Canales(ids).c_str());
     const DString titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
     visor_.Host.Ask_Radio(titulo.c_str(), "Seleccione Canal:", nombres, -1);
 }

@@ -132,6 +132,7 @@ void Instala_Comandas_Visor() {
         Instala_Comandas_Pantalla();
         Instala_Comandas_Demo();
         Instala_Comandas_Elementos();
+        Instala_Comandas_Online();
     });
 }
 
