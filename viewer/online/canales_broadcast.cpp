@@ -1,11 +1,12 @@
 #include "viewer/online/canales_broadcast.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "base/dates/temps.h"
 #include "base/monitors/reloj_tierra.h"
 #include "base/services/servicios.h"
+#include "comms/online/protocolo_jhw.h"
+#include "comms/protocols/catalogo_protocolos.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/interfaz/callbacks_host.h"
 #include "settings/config/config.h"
@@ -14,8 +15,11 @@
 
 namespace {
 
-std::mutex g_canal_lock;
-DString g_canal;
+// The catalogue's broadcast protocol, null without a catalogue.
+TProtocolo_JHW* Protocolo_Broadcast() {
+    TListaProtocolos* l = Protocolos();
+    return l ? dynamic_cast<TProtocolo_JHW*>(l->broadcast) : nullptr;
+}
 
 bool Falla(DString& error, const char* detalle) {
     error = kErrorCanales;
@@ -79,14 +83,12 @@ bool Canal_Elegido(const DString& registro, int indice, DString& id) {
 }
 
 void Set_Canal_Broadcast(const DString& id) {
-    std::lock_guard<std::mutex> g(g_canal_lock);
-    g_canal = "";
-    if (!id.IsEmpty()) g_canal << "X611=" << id;
+    if (TProtocolo_JHW* p = Protocolo_Broadcast()) p->Pon_Canal(id.c_str());
 }
 
 DString Parametro_Canal_Broadcast() {
-    std::lock_guard<std::mutex> g(g_canal_lock);
-    return g_canal;
+    TProtocolo_JHW* p = Protocolo_Broadcast();
+    return p ? p->Canal() : DString();
 }
 
 // ---- the commands ---------------------------------------------------------------------------------
@@ -140,7 +142,7 @@ void TCanalesBroadcast::Comanda_Broadcast() {
         return;
     }
     if (ids.Num_Elem() == 0) return;
-    visor_.Host.Espera_Dialogo(kDialogoCanales, nullptr, Registro_Canales(ids).c_str());
+    visor_.Espera_Eleccion(kDialogoCanales, Registro_Canales(ids).c_str());
     const DString titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
     visor_.Host.Ask_Radio(titulo.c_str(), "Seleccione Canal:", nombres, -1);
 }

@@ -31,8 +31,9 @@ DString Registro_Canales(const Vector<DString>& ids);
 // The identifier of a choice in the pending record; false outside the channels.
 bool Canal_Elegido(const DString& registro, int indice, DString& id);
 
-// The broadcast protocol's channel parameter: "X611=" and the identifier, empty for none. The
-// broadcast protocol reads it when it connects.
+// The channel the catalogue's broadcast protocol polls (nothing without a catalogue; the choice
+// is made while the broadcast source is stopped, so the protocol's thread is not reading it), and
+// its parameter: "X611=" and the identifier, empty for none.
 void Set_Canal_Broadcast(const DString& id);
 DString Parametro_Canal_Broadcast();
 

@@ -89,7 +89,7 @@ void TComparteTrack::Comparte_Track(TElementoGPS* elemento, const char* texto) {
     const DString titulo = Texto_Idioma("TrackServer", 4);
     const DString mensaje = Texto_Idioma(SECCION_DUVIDAZI, 1);
     DString resultado;
-    const bool ok = Ejecuta_Lento(
+    const bool ok = visor_.Ejecuta_Lento(
         [p](DString& r, TMonitorProc* m) mutable {
             DString fallo;
             const bool bien = Sube_Fichero_Web(p, fallo, m);
@@ -136,7 +136,7 @@ void TComparteTrack::Envia_Dropbox(TElementoGPS* elemento, const char* texto) {
                 orden << " /msg="
                       << "{H548}"
                       << "!@";
-            visor_.Host.Ejecuta_Comanda(kComandaLoginServicio, orden.c_str());
+            visor_.Avisa_EjecutaComanda(kComandaLoginServicio, orden.c_str());
             return;
         }
     }

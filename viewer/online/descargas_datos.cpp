@@ -281,7 +281,7 @@ bool TDescargasDatos::Lista_Descargas() {
     const DString texto = Texto_Idioma(SECCION_DUVIDAZI, 1);
     RegistraComun(titulo.c_str());
     DString resultado;
-    const bool ok = Ejecuta_Lento(
+    const bool ok = visor_.Ejecuta_Lento(
         [](DString& r, TMonitorProc* m) {
             DString respuesta, error;
             const bool bien = Descarga_Lista_Datos(respuesta, error, m);
@@ -303,7 +303,7 @@ bool TDescargasDatos::Lista_Descargas() {
     Vector<DString> opciones;
     for (int i = 0; i < registros.Num_Elem(); ++i) opciones.Anyade(Texto_Paquete(registros[i]));
     if (!visor_.Host.Hay_Ask_Radio()) return true;
-    visor_.Host.Espera_Dialogo(kDialogoListaDatos, nullptr, resultado.c_str());
+    visor_.Espera_Eleccion(kDialogoListaDatos, resultado.c_str());
     const DString pregunta = Texto_Idioma(SECCION_MENU, 261);
     visor_.Host.Ask_Radio(texto.c_str(), pregunta.c_str(), opciones, -1);
     return true;
@@ -325,7 +325,7 @@ bool TDescargasDatos::Descarga_Paquete_Datos(const DString& clave) {
     const DString texto = Texto_Idioma(SECCION_DUVIDAZI, 1);
     RegistraComun(titulo.c_str());
     DString resultado;
-    const bool ok = Ejecuta_Lento(
+    const bool ok = visor_.Ejecuta_Lento(
         [clave](DString& r, TMonitorProc* m) {
             DString error;
             const bool bien = Descarga_Ficheros_Paquete(clave, error, m);

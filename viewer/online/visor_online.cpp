@@ -66,7 +66,8 @@ DString Producto_Datos() {
     return Config_LeeString("Internet", "Data_Product_Id", "net.quorv.zelnor");
 }
 
-bool Ejecuta_Lento(TCuerpoLento cuerpo, DString& resultado, const char* mensaje, const char* titulo) {
+bool TVisorOnline::Ejecuta_Lento(TCuerpoLento cuerpo, DString& resultado, const char* mensaje,
+                                 const char* titulo) {
     auto* objeto = new TObjetoCuerpo(std::move(cuerpo));
     TDatosProcesoLento d;
     d.operacion = &Operacion;
@@ -77,7 +78,7 @@ bool Ejecuta_Lento(TCuerpoLento cuerpo, DString& resultado, const char* mensaje,
     d.errores_visibles = true;
     d.caja_fallo = false;
     d.objeto = objeto;
-    const bool r = Ejecuta_Proceso_Lento_Ex(d);
+    const bool r = Proceso_Lento(d);
     resultado = d.resultado;
     return r;
 }
@@ -90,8 +91,21 @@ void TVisorOnline::Indexa_Mapas() {
     if (Datos && Datos->catalogue) Datos->catalogue->Actualiza_Indice(nullptr, true);
 }
 
-bool TVisorOnline::Abre_Fichero_Web(const char* url) {
-    return url && plat::Abre_URL(url);
+void TVisorOnline::Abre_Fichero_Web(const char* url) {
+    if (url) plat::Abre_URL(url);
+}
+
+bool TVisorOnline::Proceso_Lento(TDatosProcesoLento& datos) {
+    return Ejecuta_Proceso_Lento_Ex(datos);
+}
+
+void TVisorOnline::Espera_Eleccion(int codigo, const char* texto) {
+    Host.Espera_Dialogo(codigo, nullptr, texto);
+}
+
+bool TVisorOnline::Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) {
+    Host.Ejecuta_Comanda(id, texto);
+    return true;
 }
 
 bool TVisorOnline::Descarga_URL_Texto(const DString& url, DString& texto, const char* titulo,

@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "base/strings/dstring.h"
+#include "settings/commands/comandas.h"
 
 class TCallbacksHost;
 class TDatos_QuorvGPS;
 class TMonitorProc;
+struct TDatosProcesoLento;
 
 // The most a text fetched by Descarga_URL_Texto may hold.
 constexpr int64_t kMaxTextoURL = 4 * 1024 * 1024;
@@ -26,16 +28,15 @@ DString Host_Datos();
 DString Id_Dispositivo_Datos();
 DString Producto_Datos();
 
-// A slow operation on the worker thread (Ejecuta_Proceso_Lento) whose body is kept alive by the
-// runner, so that a user who stops waiting leaves no dangling reference to the caller: the body
-// must hold everything it touches by value. The result text receives what the body writes there.
+// The body of a slow operation: what it writes into the result text is the runner's result.
 using TCuerpoLento = std::function<bool(DString& resultado, TMonitorProc* monitor)>;
-bool Ejecuta_Lento(TCuerpoLento cuerpo, DString& resultado, const char* mensaje, const char* titulo);
 
 // The viewer's side of the online features: its host callbacks and data hub (not owned), its
-// repaint request, its map catalogue scan and its web-page opening. The viewer object derives
-// from it; the defaults ask the host to repaint, rescan the hub's catalogue and open http and
-// https pages with the desktop's handler.
+// repaint request, its map catalogue scan, its web-page opening, its slow operations, the pending
+// choice and the commands it hands to the user interface. The viewer object derives from it; the
+// defaults ask the host to repaint, rescan the hub's catalogue, open http and https pages with the
+// desktop's handler, run slow operations as they come, wait for the choice through the host
+// callbacks' pending dialog and hand commands to the host's EjecutaComanda.
 class TVisorOnline {
   public:
     TVisorOnline(TCallbacksHost& host, TDatos_QuorvGPS* datos) : Host(host), Datos(datos) {}
@@ -45,7 +46,18 @@ class TVisorOnline {
 
     virtual void Solicita_Repintado();
     virtual void Indexa_Mapas();
-    virtual bool Abre_Fichero_Web(const char* url);
+    virtual void Abre_Fichero_Web(const char* url);
+    virtual bool Proceso_Lento(TDatosProcesoLento& datos);
+    // Records that the choice dialog of the code is awaited, with the text its answer needs. By
+    // default the host callbacks keep it and their answer reaches the feature's continuation; the
+    // viewer keeps it in its own pending record and answers from its EndAskRadio.
+    virtual void Espera_Eleccion(int codigo, const char* texto);
+    virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto);
+
+    // A slow operation on the worker thread whose body is kept alive by the runner, so that a user
+    // who stops waiting leaves no dangling reference to the caller: the body must hold everything
+    // it touches by value. The result text receives what the body writes there.
+    bool Ejecuta_Lento(TCuerpoLento cuerpo, DString& resultado, const char* mensaje, const char* titulo);
 
     // Fetches an address into a text as a slow operation under the title; a failure goes to the
     // error text when one is given, else to a message box.

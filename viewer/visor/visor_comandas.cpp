@@ -133,6 +133,7 @@ void Instala_Comandas_Visor() {
         Instala_Comandas_Demo();
         Instala_Comandas_Elementos();
         Instala_Comandas_Navegacion();
+        Instala_Comandas_Online();
     });
 }
 

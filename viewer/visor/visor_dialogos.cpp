@@ -5,9 +5,9 @@
 // questions before closing several elements, the saves before quitting) queues its further steps
 // on PilaDlgStats; Continua_Pasos walks them.
 //
-// Actions of parts not built yet (broadcast channels, data-download lists, the navigation starts,
-// the track operations) are marked where they plug in; until they land those answers only reset
-// the record as their code says. The longer actions are in visor_respuestas.cpp.
+// Actions of parts not built yet (the navigation starts, the track operations) are marked where
+// they plug in; until they land those answers only reset the record as their code says. The
+// longer actions are in visor_respuestas.cpp.
 #include <algorithm>
 #include <cstring>
 
@@ -26,6 +26,8 @@
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
 #include "tracks/track_ruta_base.h"
+#include "viewer/online/canales_broadcast.h"
+#include "viewer/online/descargas_datos.h"
 #include "settings/pages/config_manager.h"
 #include "viewer/visor/visor_quorvgps.h"
 
@@ -191,13 +193,14 @@ void TVisor_QuorvGPSPocket::EndMessageBox(int boton) {
     DlgStat = 0;
 }
 
-void TVisor_QuorvGPSPocket::EndAskRadio(int resultado, int) {
+void TVisor_QuorvGPSPocket::EndAskRadio(int resultado, int indice) {
     const int codigo = DlgStat;
     DlgStat = 0;
     if (resultado != 1) return;
-    // 48 starts the chosen broadcast channel, 49 downloads the chosen data list: they plug in here
-    // with the broadcast and the data-download parts.
-    (void)codigo;
+    // The record the choice was made from: the action may ask the next question.
+    const DString registro = DlgTexto;
+    if (codigo == kDialogoCanales) Canales_Broadcast->Elige_Canal_Broadcast(indice, registro);
+    if (codigo == kDialogoListaDatos) Descargas_Datos->Elige_Lista_Datos(indice, registro);
 }
 
 void TVisor_QuorvGPSPocket::EndInputText(int resultado, const char* texto) {
@@ -362,7 +365,7 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
         Moving_Map_Goto_Geocode(Geocode_Seleccion);
         if (DlgStat != 35) return;
     }
-    if (DlgStat != 49) DlgStat = 0;
+    if (DlgStat != kDialogoListaDatos) DlgStat = 0;
 }
 
 void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS* elegido) {

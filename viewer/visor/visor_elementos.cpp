@@ -34,6 +34,7 @@
 #include "tracks/reduccion.h"
 #include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
+#include "viewer/online/comparte_track.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -690,8 +691,14 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             }
             return 1;
         }
-        // 153 (remote-map caching), 780 and 2619 (sharing), 403, 406 and 407 (the waypoint-file
-        // commands) plug in here with their parts.
+        case 780:
+            Envios_Online->Comparte_Track(e, texto);
+            return 1;
+        case kComandaEnviaDropbox:
+            Envios_Online->Envia_Dropbox(e, texto);
+            return 1;
+        // 153 (remote-map caching), 403, 406 and 407 (the waypoint-file commands) plug in here
+        // with their parts.
         default:
             return Ejecuta_Comanda(id, argumento, texto, extra);
     }

@@ -9,7 +9,6 @@
 
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
-#include "comms/web/dropbox.h"
 #include "engine/alarmas/alarms_manager.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -29,6 +28,9 @@
 #include "settings/menus/vector_comandas.h"
 #include "settings/pages/config_manager.h"
 #include "tracks/vol_gps.h"
+#include "viewer/online/canales_broadcast.h"
+#include "viewer/online/comparte_track.h"
+#include "viewer/online/descargas_datos.h"
 #include "viewer/visor/colorv.h"
 #include "viewer/visor/visor_inicio.h"
 
@@ -69,6 +71,14 @@ void Responde_Dialogo_Visor(void* contexto, const TRespuestaDialogo& r);
 namespace {
 
 
+// The host callbacks of the online features: the engine's, or an empty set for a viewer made
+// without the engine interface (no dialogs are asked, no command is handed on).
+TCallbacksHost& Host_Online() {
+    if (TCallbacksHost* c = CallbacksEngine()) return *c;
+    static TCallbacksHost vacio;
+    return vacio;
+}
+
 // The view's repaint function: the host's Invalidate.
 void Invalida_Host(void*, bool inmediato) {
     if (TCallbacksHost* c = CallbacksEngine()) c->Invalidate(inmediato);
@@ -92,9 +102,13 @@ void Retira_Visor() {
 
 TVisor_QuorvGPS_Comun::TVisor_QuorvGPS_Comun(IDC_QuorvGPS* dc)
     : TElementoGPS(TOG_Visor, nullptr),
+      TVisorOnline(Host_Online(), nullptr),
       Dc(dc),
       Cruz_Seleccion(std::make_unique<TCruzSeleccion>()),
-      Colorv(std::make_unique<TColorv>()) {
+      Colorv(std::make_unique<TColorv>()),
+      Descargas_Datos(std::make_unique<TDescargasDatos>(*this)),
+      Canales_Broadcast(std::make_unique<TCanalesBroadcast>(*this)),
+      Envios_Online(std::make_unique<TComparteTrack>(*this)) {
     Colorv->campo = Config_LeeInt("Campos", "Colorear", -1);
 }
 

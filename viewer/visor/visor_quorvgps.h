@@ -36,6 +36,7 @@
 //   visor_elementos.cpp    element commands, context menus, the field action, a new route at the
 //                          pointer and the track edits a text answer completes
 //   visor_respuestas.cpp   the dialog answers' actions, the destinations the engine forwards
+//   visor_cmd_online.cpp   the online commands and the viewer's side of the online features
 // Slots whose commands are not built answer their default bodies below.
 #pragma once
 #include <atomic>
@@ -65,6 +66,7 @@
 #include "viewer/view/cielo.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/view/opciones_repinta.h"
+#include "viewer/online/visor_online.h"
 
 class TDatos_QuorvGPS;
 class TDatos_QuorvGPS_Pocket;
@@ -76,7 +78,6 @@ class TCapaPolilineas;
 class TCapasPolilineas;
 class TConfigManagerMain;
 class TAlarmsManager;
-class TClienteDropbox;
 class TMonitorProc;
 class TVectorComandas;
 class TCampos;
@@ -163,7 +164,14 @@ class TThreadStart;
 // gradient (Actualiza_Colorv).
 class TColorv;
 
-class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
+// The online features the viewer owns (viewer/online).
+class TDescargasDatos;
+class TCanalesBroadcast;
+class TComparteTrack;
+
+// The third base, TVisorOnline, is the online features' side of the viewer: its host callbacks,
+// its data hub (Datos) and the operations they call, which the viewer overrides.
+class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVisorOnline {
   public:
     // A queued dialog step (Part of the dialog handling).
     struct TElemPilaDlgStats {
@@ -202,7 +210,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 11 */ virtual int Ejecuta_Comanda(TComandasQuorvGPS id, int pasa, const char* texto, int argumento);
     /* 12 */ virtual int Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TElementoGPS* e, int argumento,
                                                   const char* texto, int extra);
-    /* 13 */ virtual bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) { return false; }
+    /* 13 */ bool Avisa_EjecutaComanda(TComandasQuorvGPS, const char*) override { return false; }
     /* 14 */ virtual bool Reservado_14() { return false; }
     /* 15 */ virtual bool Elimina_Objeto(TElementoGPS* e, int flag);
     /* 16 */ virtual bool Elemento_Conocido(const TElementoGPS* e, int flag) = 0;
@@ -230,7 +238,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 34 */ virtual bool Simulacion_OnRoad();
     /* 35 */ virtual bool Abre_Con_Shell(const TStringNomFitx& fichero, const char* parametros);
     /* 36 */ virtual bool Reservado_36() { return true; }
-    /* 37 */ virtual void Abre_Fichero_Web(const char*) {}
+    /* 37 */ void Abre_Fichero_Web(const char*) override {}
     /* 38 */ virtual bool Reservado_38() { return false; }
     /* 39 */ virtual void Set_Config_Str(const char* seccion, const char* clave, const char* valor);
     /* 40 */ virtual void Cambia_Idioma(int idioma);
@@ -239,7 +247,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     /* 43 */ virtual void Reservado_43() {}
     /* 44 */ virtual int Nueva_Baliza_Seleccion(TBaliza* baliza, const char* nombre);
     /* 45 */ virtual void Borra_Punto_Seleccionado();
-    /* 46 */ virtual bool Lista_Descargas(int) { return false; }
+    /* 46 */ virtual bool Lista_Descargas(int) = 0;
     /* 47 */ virtual void Reservado_47() {}
     /* 48 */ virtual void Reservado_48() {}
     /* 49 */ virtual void Reservado_49() {}
@@ -385,7 +393,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     void Solicita_Repintado(const TOpcionesRepinta* o);
     // A slow operation of the viewer (Ejecuta_Proceso_Lento); the paints it held back are asked for
     // again when it ends.
-    bool Proceso_Lento(TDatosProcesoLento& datos);
+    bool Proceso_Lento(TDatosProcesoLento& datos) override;
     bool Proceso_Lento(TFuncProcesoLento operacion, void* user, DString& resultado, const char* mensaje,
                        const char* caption, bool en_hilo);
     // The camera recentring on the followed element (visor_camara.cpp); true when it centred.
@@ -508,8 +516,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
 
     // ---- fields in declaration order -----------------------------------------------------------
     int32_t Estado = ESTADO_NORMAL;
-    IDC_QuorvGPS* Dc = nullptr;        // not owned
-    TDatos_QuorvGPS* Datos = nullptr;  // not owned
+    IDC_QuorvGPS* Dc = nullptr;  // not owned
     VectorP<TVolGPS> Tracks_Vista{1, 1, true};
     TStringNomFitx Fichero_Espacio;
     // Read by the cell cache's loader threads.
@@ -546,7 +553,6 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     DString Ultima_Sentencia_NMEA;
     bool Opciones_Ruta_Cambiadas = true;
     VectorI<TElemPilaDlgStats> PilaDlgStats{10, 10, true};
-    std::unique_ptr<TClienteDropbox> Cliente_Dropbox;
     bool Menu_Refrescar = false;
     bool Reproduccion_Sincronizada = false;
     std::unique_ptr<TElementoGPS> Ruta_Detalle_Sim;
@@ -570,6 +576,16 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS {
     TPuntoCoord Coord_Propiedades;
     // Scales the zoom step of a held key.
     float Velocidad_Zoom = 1.0f;
+
+    // ---- the online features (visor_cmd_online.cpp) ----------------------------------------------
+    // The data download lists, the broadcast channels, and the track sharing with the Dropbox
+    // transfer (which keeps the viewer's Dropbox connection).
+    std::unique_ptr<TDescargasDatos> Descargas_Datos;
+    std::unique_ptr<TCanalesBroadcast> Canales_Broadcast;
+    std::unique_ptr<TComparteTrack> Envios_Online;
+    void Solicita_Repintado() override { Solicita_Repintado(nullptr); }
+    // The choice is the viewer's pending dialog: DlgStat and DlgTexto.
+    void Espera_Eleccion(int codigo, const char* texto) override;
 };
 
 class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine, public IVisorDatos {
@@ -832,6 +848,11 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // ---- view navigation commands the engine interface forwards (visor_cmd_vista.cpp) ----------
     void CursorFlechas_KeyUp(int tecla, int b) override;
     bool Cursor_Flechas(TPointIG& p) override;
+
+    // ---- the online features (visor_cmd_online.cpp) ----------------------------------------------
+    bool Lista_Descargas(int) override;
+    // The catalogue scanned again after new files: the scan flag cleared first.
+    void Indexa_Mapas() override;
 };
 
 // A command's action at one of the two levels (the device's or the common one); the command
@@ -868,6 +889,8 @@ void Instala_Comandas_Movil();
 void Instala_Comandas_Elementos();
 // The navigation, routing and replay commands (visor_cmd_navegacion.cpp).
 void Instala_Comandas_Navegacion();
+// The broadcast and Dropbox commands (visor_cmd_online.cpp).
+void Instala_Comandas_Online();
 // The attachment playback that the selection's command plays through (container, playback kind,
 // message for the user, index or mode); true when something played. The viewer's own player
 // plays unless another is installed (tests record); null puts the own one back. Answers the

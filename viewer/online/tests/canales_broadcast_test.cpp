@@ -3,6 +3,7 @@
 // factory (a fake here), and the toggle that stops it without a download.
 #include <gtest/gtest.h>
 
+#include "comms/protocols/catalogo_protocolos.h"
 #include "elements/elementos_inicio.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
@@ -43,6 +44,9 @@ class Canales : public PruebaOnline {
         ListaDatums().Vacia();
         ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
         Elementos_Inicia();
+        // The chosen channel goes to the catalogue's broadcast protocol (no plug-in protocols).
+        Set_Descriptores_GPS([](std::vector<DString>&) {});
+        Inicia_Protocolos();
         raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
         hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());
         TFuenteFalsa::Registro().clear();
@@ -58,7 +62,8 @@ class Canales : public PruebaOnline {
         Pon_Fabrica_Fuente_Tiempo_Real(nullptr);
         Elementos_Libera();
         Libera_Config();
-        Set_Canal_Broadcast("");
+        Libera_Protocolos();
+        Set_Descriptores_GPS(nullptr);
         PruebaOnline::TearDown();
     }
     std::unique_ptr<TElementoGPS> raiz;
