@@ -119,6 +119,8 @@ class TControlFlota : public TElementoGPS {
     bool Movil_Activo_Sin_Seleccion();
     bool Moving_Map_Activo();
     bool GetStaticNavigation();
+    // The settings page's static-navigation switch, kept with the navigation state.
+    void Set_Navegacion_Estatica(bool activa) { staticNavigation = activa; }
     // The status code of the moving-map source (0 none, 2 to 5 the receiver's state, 6 selected).
     int Estado_Fuente();
 
@@ -202,6 +204,7 @@ class TControlFlota : public TElementoGPS {
     int32_t startingSource = -1;
     IFuenteTiempoReal* realTimeThreads[kNumFuentes] = {nullptr, nullptr, nullptr};  // owned
     TFuenteExterna outsideSource;
+    bool staticNavigation = false;
 
   private:
     // Stops the mobiles of a source (all for a negative one).

@@ -1,6 +1,7 @@
 #include "engine/datos/vec_relieves.h"
 
 #include "maps/mapa/mapa.h"
+#include "maps/raster/cache_celdas.h"
 
 TVecRelieves::TVecRelieves(TElementoGPS* padre) : TElementoGPS(TOG_CjtoRelieves, padre) {}
 
@@ -24,6 +25,12 @@ void TVecRelieves::Combina() {
     combinados.Vacia();
     for (int i = 0; i < propios.Num_Elem(); ++i) combinados.Inserta(propios.Elem(i));
     for (int i = 0; i < de_mapas.Num_Elem(); ++i) combinados.Inserta(de_mapas.Elem(i));
+}
+
+void TVecRelieves::Reinicia_Imagenes() {
+    // The terrain of every cell comes from the loaded models: without one there is none to redo.
+    if (combinados.Num_Elem() == 0) return;
+    if (TCacheCeldas_GENERAL* cache = CacheCeldas()) cache->Reinicia_Terreno();
 }
 
 bool TVecRelieves::Saca(TElementoGPS& e) {

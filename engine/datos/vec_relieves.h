@@ -20,6 +20,7 @@ class TVecRelieves : public TElementoGPS, public TRelieves {
     void Anyade_De_Mapa(TMapa* relieve) override;
     void Combina() override;
     bool Saca(TElementoGPS& e) override;
+    void Reinicia_Imagenes() override;
 
     void Vacia() override;
     bool Busca_Elemento_GPS(const TElementoGPS& e) const override;

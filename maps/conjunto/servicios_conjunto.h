@@ -78,9 +78,9 @@ class TRelieves {
     virtual void Combina() = 0;
     // Detaches an element from the list without deleting it; true when it was there.
     virtual bool Saca(TElementoGPS& e) = 0;
-    // Drops the shaded pictures the models keep, so that the next paint shades them with the
-    // current settings. The models keep none yet: they are shaded as each paint reads them.
-    virtual void Reinicia_Imagenes() {}
+    // Drops the relief pictures made from the models (the terrain of the raster cells), so that the
+    // next paint reads and shades them with the current settings.
+    virtual void Reinicia_Imagenes() = 0;
 };
 
 // The device-wide map catalogue, as far as the set asks it.

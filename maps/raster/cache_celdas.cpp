@@ -394,6 +394,11 @@ void TCacheCeldas_GENERAL::Reset_Filtro_Fuente(TVisorQuorvGPSFormat_BASE* fuente
         if (e->celda->fuente == fuente) e->celda->Deja_Derivadas();
 }
 
+void TCacheCeldas_GENERAL::Reinicia_Terreno() {
+    TCriticalSectionKVXEntra cs(cerrojo);
+    for (TElemCeldaCache_GENERAL* e : entradas) e->celda->Deja_Terreno();
+}
+
 void TCacheCeldas_GENERAL::Busca_Vecinas(TCeldaRaster_BASE* celda, TDibIG* lista[4], bool& incompleta,
                                          TBlockerCelda bloqueos[4]) {
     static const int kDf[4] = {-1, 1, 0, 0}, kDc[4] = {0, 0, -1, 1};

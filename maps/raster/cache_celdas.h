@@ -56,6 +56,8 @@ public:
     TCeldaRaster_GENERAL* Busca(TLevelRaster_BASE* nivel, int fila, int columna, TBlockerCelda& bloqueo,
                                 bool refresca) override;
     void Reset_Filtro_Fuente(TVisorQuorvGPSFormat_BASE* fuente) override;
+    // Every cell's terrain is read from the elevation models and shaded again on next draw.
+    void Reinicia_Terreno();
     void Busca_Vecinas(TCeldaRaster_BASE* celda, TDibIG* lista[4], bool& incompleta, TBlockerCelda bloqueos[4]) override;
     void Reintenta_Erroneas() override;
 

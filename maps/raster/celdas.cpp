@@ -166,6 +166,16 @@ void TCeldaRaster_BASE::Deja_Derivadas() {
     Calcula_Memoria();
 }
 
+void TCeldaRaster_BASE::Deja_Terreno() {
+    TCriticalSectionKVXEntra cs(Cerrojo_Global_Dibs());
+    // The heights stay until the next read replaces them; a shading the settings no longer ask for
+    // must not be drawn meanwhile.
+    delete textura_terreno;
+    textura_terreno = nullptr;
+    expira_terreno = 1;
+    Calcula_Memoria();
+}
+
 bool TCeldaRaster_BASE::Libera_Textura() {
     TBlockerCelda b;
     b.Block(this, false);

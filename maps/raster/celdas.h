@@ -78,6 +78,8 @@ public:
     TDibIG* GetDibFiltrado(bool hacer, TMonitorProc* monitor, int variante);
     // The source's filter changed: the derived bitmaps go and are made again on next use.
     void Deja_Derivadas();
+    // The relief settings changed: the terrain heights are read and shaded again on next draw.
+    void Deja_Terreno();
     void Calcula_Memoria();
     // Drops the texture of a bitmap that keeps its pixels; true when the bitmap has a texture but
     // no pixels (then the cache removes the cell).

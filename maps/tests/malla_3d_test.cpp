@@ -301,6 +301,12 @@ TEST_F(Malla3DFalso, ShadedSurface) {
     EXPECT_EQ(alturas.consultas, 2);
     ASSERT_TRUE(Dibuja());
     EXPECT_EQ(alturas.consultas, 2);
+    // New relief settings: the old shading goes at once, heights and shading are made again.
+    celda.Deja_Terreno();
+    EXPECT_EQ(celda.textura_terreno, nullptr);
+    ASSERT_TRUE(Dibuja());
+    EXPECT_EQ(alturas.consultas, 3);
+    EXPECT_NE(celda.textura_terreno, nullptr);
 }
 
 TEST_F(Malla3DFalso, NotOpenGLOrNoBitmap) {

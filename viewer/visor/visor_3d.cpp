@@ -192,6 +192,24 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Elemento_Seguido_Valido() {
 
 // ---- the camera flight ---------------------------------------------------------------------------
 
+bool TVisor_QuorvGPS_Comun::Vuela_A(const TPuntoCoord& c, float escala, float rumbo) {
+    if (Vista_Vacia()) return false;
+    TPuntoCoord objetivo = c;
+    objetivo.altura = Datos ? Datos->Altura_Relieve(c, kSinAltura) : kSinAltura;
+    Transicion.Clase_Respuesta = 2;
+    if (!Transicion.Inicia(*Dc, nullptr, objetivo, 0, escala, rumbo)) return false;
+    if (!Activa_CPU100()) {
+        // Without the timer beat the flight would never move: the caller changes the view itself.
+        Transicion.En_Marcha = 0;
+        return false;
+    }
+    // A flight to a place follows nothing once it lands.
+    Elemento_Tras_Transicion = nullptr;
+    Elemento_Seguido = &Transicion;
+    Dc->Cambios_Vista = 0;
+    return true;
+}
+
 float TTransicionador3D::Interpola(float a, float b, float transcurrido, float total) {
     return total != 0 ? (a * (total - transcurrido) + b * transcurrido) / total : b;
 }

@@ -295,8 +295,12 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             }
             Conmuta_Moving_Map();
         }
-        // The relief images' reset and the static-navigation switch of the fleet plug in here with
-        // the elevation models and the router.
+        if (c->Sombreado_Todo_DEM != s.sombreado_dem ||
+            static_cast<int>(static_cast<float>(c->Salto_Color_Todo_DEM)) != s.salto_color_dem ||
+            c->Pintar_Curvas_Nivel_DEM != s.curvas_nivel_dem)
+            if (Datos) Datos->elevationModels.Reinicia_Imagenes();
+        const int estatica = static_cast<int>(c->UseStaticNavigation_p);
+        if (estatica != s.navegacion_estatica && Datos) Datos->fleet.Set_Navegacion_Estatica(estatica != 0);
         if (c->Advanced_Level != s.nivel_avanzado) Menu_Refrescar = true;
         if (c->CircunferenciaRueda_p != s.circunferencia_rueda && FuncionesHAL().HAL_SetWheel)
             FuncionesHAL().HAL_SetWheel(static_cast<float>(c->CircunferenciaRueda_p));
@@ -339,7 +343,8 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             Elimina_Objeto(e, 0);
         }
     }
-    // 13 (centre on the position the page edited) plugs in here with the view commands.
+    // The position page of the view centre: the view goes where the user put it.
+    if (DlgStat == 13 && resultado == 1 && Datos) Centra_Escala_Mapas(Coord_Propiedades);
     if (DlgStat == 47 && Datos) Datos->fleet.Guarda_Alarmas();
     if ((DlgStat == 22 || DlgStat == 55) && Datos) {
         // A calculated route or a track shown in the zoom-to page: accepting a route with an
@@ -465,9 +470,7 @@ void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode& lugar) {
     if (resultado == 1 && DlgStat == 14 && Datos) {
         // The place found: centred at the scale of the coarsest loaded map, marked with the cross.
         if (lugar.posicion.Es_Valido() || ReCalcula_Coord_Geocode(lugar)) {
-            const float escala = Escala_Mapa_Mas_Basto();
-            Dc_Pocket.Centra_En_Coord_Escala(lugar.posicion, escala);
-            Dc_Pocket.Marca_Vista_Movida(kVistaMovidaUsuario);
+            Centra_Escala_Mapas(lugar.posicion);
             Coord_Elegida = lugar.posicion;
         }
     }
@@ -486,6 +489,11 @@ void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode& lugar) {
 
 // The view scale (pixels per metre) at which the loaded map with the most metres per pixel shows
 // at its own resolution; 0 (keep the scale) when no map has a resolution.
+void TVisor_QuorvGPSPocket::Centra_Escala_Mapas(const TPuntoCoord& p) {
+    Dc_Pocket.Centra_En_Coord_Escala(p, Escala_Mapa_Mas_Basto());
+    Dc_Pocket.Marca_Vista_Movida(kVistaMovidaUsuario);
+}
+
 float TVisor_QuorvGPSPocket::Escala_Mapa_Mas_Basto() {
     VectorP<TMapa> mapas(8, 8, false);
     Datos->mapSet.Lista_Mapas_Reales(mapas);

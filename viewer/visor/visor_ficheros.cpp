@@ -530,8 +530,13 @@ void TVisor_QuorvGPS_Comun::Zoom_A_Rectangulo(const TRectCoord& r_, float margen
     TRectCoord r = r_;
     if (margen < 0) margen = 1000;
     if (r.Es_Pequenyo()) r.Amplia_Margen(margen);
-    // Animated flights belong to the pointer part; without one the view shows the rectangle at once.
-    (void)animar;
+    // Animated: a flight to the centre at the scale that fits; when none starts, the view shows
+    // the rectangle at once.
+    TPuntoCoord centro;
+    if (animar && r.Center(centro)) {
+        const float metros_pixel = Escala_Ajuste(r, *Dc, 0);
+        if (metros_pixel > 1e-7f && Vuela_A(centro, 1.0f / metros_pixel, -10.0f)) return;
+    }
     Dc->Zoom_A_Rect(r, false);
     Solicita_Repintado(nullptr);
 }
@@ -565,6 +570,15 @@ bool TVisor_QuorvGPS_Comun::Zoom_A_Elemento(TElementoGPS* e, float escala, float
     }
     TPuntoCoord centro;
     if (!r.Center(centro)) return false;
+    if (animar) {
+        // A flight shows where the view goes: the moving map must not pull the camera back.
+        TConfig* c = Config();
+        if (c && c->CenterMode_MovingMap.GetValor() == 0) {
+            c->CenterMode_MovingMap = 3;
+            ActuChecks();
+        }
+        if (Vuela_A(centro, 1.0f / escala, -10.0f)) return true;
+    }
     Dc->Centra_En_Coord_Escala(centro, 1.0f / escala);
     Solicita_Repintado(nullptr);
     return true;

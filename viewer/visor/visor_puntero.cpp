@@ -44,7 +44,9 @@ constexpr float kToleranciaMarco = 4.0f;
 constexpr float kRadioConsultaCarta = 50.0f;
 // The source kind of replays and simulations, whose mobiles do not count for the hit test.
 constexpr int kFuenteReproduccion = 3;
-
+// The playback kind of a tapped element's attachments, and the mode that plays every allowed one.
+constexpr int kReproduccionToque = 7;
+constexpr int kTodosLosAdjuntos = -1;
 
 bool g_seleccionando = false;
 
@@ -187,9 +189,10 @@ void TVisor_QuorvGPSPocket::MouseUp(int x, int y, int boton) {
     const bool r = sel->Click_Edit(c, subindice, hit, mensaje, Dc_Pocket.Id_Proyeccion());
     Subindice_Seleccionado[0] = static_cast<int32_t>(subindice);
     Subindice_Seleccionado[1] = subindice < 0 ? -1 : 0;
-    // With Recenter_Screen_Adding_WPT the camera flies to the new point once 3D flights land; the
-    // view is repainted meanwhile.
-    if (r) Solicita_Repintado(nullptr);
+    // An edit that changed the element flies the camera to the point when asked to; a flight that
+    // does not start (too short, no timer beat) leaves the edit to a plain repaint.
+    if (r && !(cfg && cfg->Recenter_Screen_Adding_WPT && Vuela_A(c, -1.0f, -10.0f)))
+        Solicita_Repintado(nullptr);
     // idioma-lineas: DuvidAZI 1
     if (!mensaje.IsEmpty()) Datos->MessageBox(mensaje.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 0);
     RegistraComun("edit4", true);
@@ -411,7 +414,6 @@ void TVisor_QuorvGPSPocket::Construye_Pista(DString& texto, const TPuntoCoord& c
             e = Datos->marinePoiInfo.Num_Balizas() == 1 ? Datos->marinePoiInfo.GetBaliza(0) : nullptr;
             if (e) Selecciona_Elemento(e);
         }
-        // Playing the attachments of a tapped element lands with the attachment playback.
         if (e && activo && cfg->Hint_Mode_Standard.GetValor() != 0) {
             DString h;
             TPuntoCoord q = c;
@@ -419,6 +421,11 @@ void TVisor_QuorvGPSPocket::Construye_Pista(DString& texto, const TPuntoCoord& c
             h.ChangeCodepage(2);
             texto = h;
         }
+        // A tap plays what is attached to the tapped point (a track point's own, a waypoint's or
+        // its file's), every time: no played flag holds a tap back.
+        if (e && adjuntos)
+            Reproduce_Con_Reproductor(*this, e->GetContenedor(static_cast<int>(par)), kReproduccionToque,
+                                      nullptr, kTodosLosAdjuntos);
     }
     if (activo) {
         if (cfg->Hint_Mode_Coordinates.GetValor() != 0) {

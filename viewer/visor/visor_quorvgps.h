@@ -414,6 +414,12 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVi
     // While set (by an outside application) the camera does not recentre on the followed element.
     bool Centrado_Pausado = false;
 
+    // ---- camera flight to a place (visor_3d.cpp) -----------------------------------------------
+    // Flies the camera to a coordinate (at the terrain's height) with a target scale (below
+    // 0.000001: the camera distance stays) and a heading for the view (-10: none); the view
+    // follows the flight. False, and nothing starts, for an empty view or a flight too short.
+    bool Vuela_A(const TPuntoCoord& c, float escala, float rumbo);
+
     // ---- elevation service (visor_elevacion.cpp) -----------------------------------------------
     bool Alturas_Celda(TDibIG& rejilla, const TMatriz3& transformacion, int ancho, int alto, int celda,
                        int nivel, uint32_t& expira, int& sombreado) override;
@@ -769,6 +775,8 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // Whether the menus need rebuilding since the last call.
     bool RefreshMenu();
     float Escala_Mapa_Mas_Basto();
+    // Centres the view on a position at the coarsest loaded map's scale, as the user's move.
+    void Centra_Escala_Mapas(const TPuntoCoord& p);
 
     // ---- pointer input and map gestures (visor_puntero.cpp) ------------------------------------
     void MouseDown(int x, int y, int boton, double tiempo);

@@ -58,6 +58,7 @@ class RelievesFalsos : public TRelieves {
         }
         return false;
     }
+    void Reinicia_Imagenes() override {}
     std::vector<TMapa*> propios, de_mapas;
     int combinados = 0;
 };

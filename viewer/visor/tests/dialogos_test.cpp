@@ -256,6 +256,47 @@ TEST_F(DialogosTest, TheSettingsPageActsOnlyOnWhatChangedSinceItsSnapshot) {
     EXPECT_FALSE(visor_->RefreshMenu());
 }
 
+TEST_F(DialogosTest, TheStaticNavigationSwitchIsHandedToTheFleetWhenItChanged) {
+    DString error;
+    Config_EscribeString("TiempoReal", "UseStaticNavigation_p", "0,0,0,0,0,0,0,0");
+    ASSERT_NE(visor_->GetConfigManager(error, 1, nullptr), nullptr) << error.c_str();
+    Config_EscribeString("TiempoReal", "UseStaticNavigation_p", "1,1,1,1,1,1,1,1");
+    Engine().EndProperties(visor_->Config_Manager.get(), 1);
+    EXPECT_TRUE(hub_->fleet.staticNavigation);
+    // Unchanged since the snapshot: the fleet keeps what it has.
+    ASSERT_NE(visor_->GetConfigManager(error, 1, nullptr), nullptr);
+    hub_->fleet.staticNavigation = false;
+    Engine().EndProperties(visor_->Config_Manager.get(), 1);
+    EXPECT_FALSE(hub_->fleet.staticNavigation);
+    ASSERT_NE(visor_->GetConfigManager(error, 1, nullptr), nullptr);
+    Config_EscribeString("TiempoReal", "UseStaticNavigation_p", "0,0,0,0,0,0,0,0");
+    hub_->fleet.staticNavigation = true;
+    Engine().EndProperties(visor_->Config_Manager.get(), 1);
+    EXPECT_FALSE(hub_->fleet.staticNavigation);
+}
+
+TEST_F(DialogosTest, AnAcceptedPositionPageCentresTheViewOnTheEditedPosition) {
+    ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", true, -1),
+              nullptr);
+    TPuntoCoord antes, editada;
+    float escala = 0;
+    ASSERT_TRUE(visor_->Dc_Pocket.Centro_Vista(antes, escala));
+    editada.Grados_a_Coord(TPuntoGrados(2.2, 41.41));
+    ASSERT_GT(TPuntoCoord::Distancia(antes, editada, 0), 10.0);
+    for (const int resultado : {0, 1}) {
+        Pendiente(13);
+        visor_->Coord_Propiedades = editada;
+        visor_->Dc_Pocket.Cambios_Vista = 0;
+        Engine().EndProperties(visor_, resultado);
+        EXPECT_EQ(visor_->DlgStat, 0);
+        TPuntoCoord centro;
+        ASSERT_TRUE(visor_->Dc_Pocket.Centro_Vista(centro, escala));
+        const TPuntoCoord& esperado = resultado == 1 ? editada : antes;
+        EXPECT_LT(TPuntoCoord::Distancia(centro, esperado, 0), 1.0) << resultado;
+        EXPECT_EQ((visor_->Dc_Pocket.Cambios_Vista & 1) != 0, resultado == 1);
+    }
+}
+
 TEST_F(DialogosTest, TheAlarmPageStoresTheAlarmsInUse) {
     Config()->Activated_Alarms = DString("");
     hub_->fleet.Alarma_Campo(41)->aboveOn = true;

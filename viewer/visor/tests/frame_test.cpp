@@ -62,6 +62,13 @@ double Diferencia(const Frame& a, const Frame& b, int sx, int sy, const TPointIG
 TEST_F(VisorTest, TheDemoDriveFramesShowTheWorldTheTrackAndTheMobile) {
     for (const char* f : {"demo_detail.rmap", "demo_drive.gpx"})
         ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo(f).c_str()), 0, "", true, -1), nullptr) << f;
+    // The opening flies the camera to the drive; the moving map follows the mobile once it lands.
+    uint8_t repinta = 0;
+    for (int i = 0; i < 400 && visor_->Transicion.En_Marcha; ++i) {
+        host_->Avanza_Reloj(20);
+        visor_->Paso_Animacion_Visor(20, repinta);
+    }
+    ASSERT_EQ(visor_->Transicion.En_Marcha, 0);
     IDC_ZazadoROR& dc = visor_->Dc_Pocket;
     ASSERT_NE(dc.Get_Proyeccion(), nullptr);
     // Three fixes: the drive's first four seconds, the intake completing each second's fix when the

@@ -245,6 +245,83 @@ TEST_F(Modo3DTest, AFlightReachesItsTargetOnTheHostsClock) {
     EXPECT_FLOAT_EQ(TTransicionador3D::Interpola(10, 20, 250, 1000), 12.5f);
 }
 
+// A flight to a place: none over an empty view or for a hop too short; otherwise the view follows
+// the flight on the timer step until it lands on the target, then follows nothing.
+TEST_F(Modo3DTest, AFlightToAPlaceIsFollowedOnTheTimerStepUntilItLands) {
+    Config()->Smooth_Camera_Pannings = false;
+    EXPECT_FALSE(visor_->Vuela_A(En(2, 0), -1.0f, -10.0f));
+    EXPECT_EQ(visor_->Transicion.En_Marcha, 0);
+    EXPECT_EQ(visor_->Elemento_Seguido, nullptr);
+
+    const TPuntoCoord destino = En(600, -250);
+    visor_->Transicion.Clase_Respuesta = 0;
+    dc().Cambios_Vista = 1;
+    ASSERT_TRUE(visor_->Vuela_A(destino, -1.0f, -10.0f));
+    EXPECT_EQ(visor_->Transicion.Clase_Respuesta, 2);
+    EXPECT_EQ(visor_->Elemento_Seguido, &visor_->Transicion);
+    EXPECT_EQ(dc().Cambios_Vista, 0);
+    EXPECT_TRUE(visor_->Modo_CPU100());
+    uint8_t repinta = 0;
+    int pasos = 0;
+    for (; pasos < 400 && visor_->Transicion.En_Marcha; ++pasos) {
+        host_->Avanza_Reloj(20);
+        visor_->Paso_Animacion_Visor(20, repinta);
+    }
+    EXPECT_EQ(visor_->Transicion.En_Marcha, 0);
+    EXPECT_GT(pasos, 10);
+    EXPECT_EQ(visor_->Elemento_Seguido, nullptr);
+    TPuntoCoord centro;
+    float escala = 0;
+    ASSERT_TRUE(dc().Centro_Vista(centro, escala));
+    EXPECT_LT(TPuntoCoord::Distancia(centro, destino, 0), 1.0);
+}
+
+// Animated zooms fly to the centre at the scale that fits; a still one shows the place at once.
+TEST_F(Modo3DTest, AnimatedZoomsFlyToTheCentreAtTheFittingScale) {
+    Config()->Smooth_Camera_Pannings = false;
+    TRectCoord r;
+    r.Set_Esquinas(En(2000, -400), En(2600, 0));
+    TPuntoCoord medio;
+    ASSERT_TRUE(r.Center(medio));
+    const float fit = 1.0f / visor_->Escala_Ajuste(r, dc(), 0);
+    uint8_t repinta = 0;
+    auto aterriza = [&] {
+        for (int i = 0; i < 400 && visor_->Transicion.En_Marcha; ++i) {
+            host_->Avanza_Reloj(20);
+            visor_->Paso_Animacion_Visor(20, repinta);
+        }
+        TPuntoCoord centro;
+        float escala = 0;
+        EXPECT_TRUE(dc().Centro_Vista(centro, escala));
+        EXPECT_LT(TPuntoCoord::Distancia(centro, medio, 0), 1.0);
+    };
+    visor_->Zoom_A_Rectangulo(r, 100, true);
+    EXPECT_EQ(visor_->Transicion.En_Marcha, 1);
+    EXPECT_NEAR(visor_->Transicion.Escala_Objetivo, fit, fit * 1e-4f);
+    aterriza();
+    EXPECT_NEAR(dc().Escala, fit, fit * 0.01f);
+
+    // An element's zoom with the moving map's centring off turns it on for the flight.
+    Pon_Escala(1.0f);
+    dc().Centra_En_Coord_Escala(En(-3000, 0), 1.0f);
+    Config()->CenterMode_MovingMap = 0;
+    TBalizas lista(nullptr, 0);
+    for (const TPuntoCoord& c : {r.Esquina_InfIzq(), r.Esquina_SupDer()}) {
+        auto* b = new TBaliza(&lista);
+        b->coord = c;
+        lista.Anyade_Baliza(b, -1, false);
+    }
+    ASSERT_TRUE(visor_->Zoom_A_Elemento(&lista, -1.0f, 0.0f, true));
+    EXPECT_EQ(Config()->CenterMode_MovingMap.GetValor(), 3);
+    EXPECT_EQ(visor_->Transicion.En_Marcha, 1);
+    aterriza();
+    // Not animated: there at once.
+    dc().Centra_En_Coord_Escala(En(-3000, 0), 1.0f);
+    ASSERT_TRUE(visor_->Zoom_A_Elemento(&lista, -1.0f, 0.0f, false));
+    EXPECT_EQ(visor_->Transicion.En_Marcha, 0);
+    aterriza();
+}
+
 TEST_F(Modo3DTest, FollowingAnElementFliesThereFirst) {
     TBalizas lista(nullptr, 0);
     auto* b = new TBaliza(&lista);
@@ -365,4 +442,17 @@ TEST_F(Modo3DTest, AFlat3DFrameShowsTheSkyAboveTheHorizon) {
     ASSERT_TRUE(host_->Guarda_PNG(png, error)) << error.c_str();
     const std::string orden = "pngcheck -q '" + png + "' > /dev/null";
     EXPECT_EQ(std::system(orden.c_str()), 0) << orden;
+}
+
+namespace {
+using VistaVaciaTest = VisorTest;
+}  // namespace
+
+TEST_F(VistaVaciaTest, NoFlightStartsOverAnEmptyView) {
+    ASSERT_TRUE(visor_->Vista_Vacia());
+    TPuntoCoord c;
+    c.Grados_a_Coord(TPuntoGrados(2.2, 41.41));
+    EXPECT_FALSE(visor_->Vuela_A(c, -1.0f, -10.0f));
+    EXPECT_EQ(visor_->Transicion.En_Marcha, 0);
+    EXPECT_EQ(visor_->Elemento_Seguido, nullptr);
 }

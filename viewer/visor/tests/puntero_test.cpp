@@ -2,11 +2,13 @@
 // button, the double-click zoom, the tap hint per profile and the order of the hit test.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/datos/datos_quorvgps.h"
 #include "geodesy/proyeccion.h"
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
+#include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/balizas.h"
 #include "tracks/ruta.h"
 #include "tracks/vol_gps.h"
@@ -204,6 +206,67 @@ TEST_F(PunteroTest, ADoubleClickZoomsInByTheFactorAroundThePoint) {
     // Wheel steps the other way zoom out.
     visor_->Zoom_Rueda(1.0f, &p, 0.65f);
     EXPECT_NEAR(visor_->Dc_Pocket.Escala / antes, 1.0, 0.02);
+}
+
+TEST_F(PunteroTest, AnEditClickFliesToTheNewPointOnlyWhenAsked) {
+    Config()->Smooth_Camera_Pannings = false;
+    visor_->Estado = ESTADO_EDITA_PUNTOS;
+    hub_->currentElement = track_;
+    visor_->Subindice_Seleccionado[0] = 2;
+    visor_->Subindice_Seleccionado[1] = 0;
+    for (const bool vuela : {false, true}) {
+        // The map's opening flew to it: that flight is over.
+        visor_->Transicion.En_Marcha = 0;
+        visor_->Elemento_Seguido = nullptr;
+        Config()->Recenter_Screen_Adding_WPT = vuela;
+        const int antes = track_->Puntos.Num_Elem();
+        Toque(kCx + 150, kCy + 100, 0, 0);
+        EXPECT_EQ(track_->Puntos.Num_Elem(), antes + 1) << vuela;
+        EXPECT_EQ(visor_->Transicion.En_Marcha != 0, vuela);
+        EXPECT_EQ(visor_->Elemento_Seguido == &visor_->Transicion, vuela);
+    }
+    TPuntoCoord punto = track_->Puntos[track_->Puntos.Num_Elem() - 1].coord;
+    EXPECT_LT(TPuntoCoord::Distancia(visor_->Transicion.Coord_Objetivo, punto, 0), 0.01);
+}
+
+// What the attachment player was asked to play.
+struct TPeticionPlay {
+    TContenedor* contenedor;
+    int tipo, indice;
+};
+std::vector<TPeticionPlay> g_pedidos;
+bool Graba_Play(TVisor_QuorvGPS_Comun&, TContenedor* c, int tipo, DString*, int indice) {
+    g_pedidos.push_back({c, tipo, indice});
+    return true;
+}
+
+TEST_F(PunteroTest, ATapPlaysTheTappedWaypointsAttachmentsEachTimeOnlyWhenAsked) {
+    const TPointIG aqui(kCx + 100, kCy - 60);
+    auto* fichero = new TBalizas(nullptr);
+    fichero->nombre = "sounds.wpt";
+    auto* baliza = new TBaliza(nullptr);
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(aqui, baliza->coord));
+    baliza->CreateContenedor();
+    fichero->Anyade_Baliza(baliza, -1, false);
+    ASSERT_TRUE(hub_->waypointFiles.Anyade_Fichero(fichero));
+    fichero->Set_Flag(bVisible, true);
+    Pon_Reproductor_Adjuntos(Graba_Play);
+    for (const int veces : {0, 1, 2}) {
+        Config_EscribeInt("TiempoReal", "OnClickPlayAttached", veces ? 1 : 0);
+        g_pedidos.clear();
+        Toque(aqui.x, aqui.y, 0, 0);
+        if (!veces) {
+            // A plain tap does not look for waypoints: nothing plays.
+            EXPECT_TRUE(g_pedidos.empty());
+            continue;
+        }
+        ASSERT_EQ(g_pedidos.size(), 1u) << veces;
+        EXPECT_EQ(g_pedidos[0].contenedor, baliza->GetContenedor(-1));
+        EXPECT_EQ(g_pedidos[0].tipo, 7);
+        EXPECT_EQ(g_pedidos[0].indice, -1);
+    }
+    Pon_Reproductor_Adjuntos(nullptr);
+    Config_EscribeInt("TiempoReal", "OnClickPlayAttached", 0);
 }
 
 // A per-profile setting with 1 in the current profile's slot only, or everywhere else only.
