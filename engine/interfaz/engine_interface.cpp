@@ -352,6 +352,8 @@ void TQuorvGPSEngineInterface::ReloadMenus() {
 
 void TQuorvGPSEngineInterface::Close(bool) {
     EnergiaPantalla().Retroiluminacion(false);
+    // The start-up thread's catalogue scan asks the plug-ins about every file: it ends before they go.
+    if (visor_) visor_->Borra_Thread_Start();
     if (TListaMapasPlugIn* l = ListaPlugIns()) l->Libera_PlugIns();
     Libera_QuorvHAL(FuncionesHAL());
 }

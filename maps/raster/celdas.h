@@ -94,7 +94,7 @@ public:
     uint32_t expira_terreno = 1;
     TDibIG* textura_terreno = nullptr;
     std::atomic<char> marca_pedida{' '};
-    char marca_cargada = ' ';
+    std::atomic<char> marca_cargada{' '};  // written by the loader thread, read by the painter
     int32_t altura_plana = -1;
     std::atomic<int32_t> memoria{0};
     int32_t estado1 = 2;  // 2 not made, 1 to be made again, 0 made

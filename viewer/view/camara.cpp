@@ -74,7 +74,7 @@ bool IDC_QuorvGPS::Set_Camara(int modo_3d, const TPuntoCoord& ojo, const TPuntoC
     if (!Get_Proyeccion()) return false;
     Inclinacion = inclinacion;
     Rotacion = rotacion;
-    modo = modo_3d;
+    Set_Modo_3D(modo_3d);
     vector3D o, t;
     if (!Coord_a_Proy(ojo, o) || !Coord_a_Proy(objetivo, t)) return false;
     Ojo = o;

@@ -219,7 +219,7 @@ int IDCcoord::Escala_Inversa_Punto3D(int x, int y, int z, int fila, int& bits) c
 
 IDC_QuorvGPS::IDC_QuorvGPS() {
     Bits_Escala_Fila = 16;
-    modo = 0;
+    Set_Modo_3D(0);
 }
 
 IDC_QuorvGPS::~IDC_QuorvGPS() {

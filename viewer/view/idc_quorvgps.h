@@ -102,7 +102,8 @@ class IDCcoord : public IDCvar {
 
     virtual float Get_Inclinacion() const = 0;
     int Modo_3D() const { return modo; }
-    void Set_Modo_3D(int m) { modo = m; }
+    // The raster cells' loader threads read the mode (Cache_Celdas_Pon_Modo_Vista): stored atomically.
+    void Set_Modo_3D(int m) { __atomic_store_n(&modo, m, __ATOMIC_RELAXED); }
     // False after a rebuild whose matrices had no inverse, until one succeeds.
     bool Inversas_Validas() const { return inversa_suelo_valida_ && inversa_total_valida_; }
 
