@@ -54,6 +54,8 @@ class TThreadRouting {
 
     // Set while a calculation runs; read by any thread.
     bool Ocupado() const { return ocupado_.load(); }
+    // The running calculation's percentage done; read by any thread.
+    float Progreso() { return monitor_.Porcentaje(); }
     // Drops the running calculation and any result not collected.
     void Cancel();
     // Calculates from the position with the heading (radians, -1 none) towards the route's last

@@ -46,6 +46,9 @@ public:
     bool FragmentaEnCeldas();
 
     TVisorGrandesBitmaps* Fuente() const { return fuente_; }
+    // Takes over a large-image source that serves the bitmap's zones (deleted with the bitmap); a
+    // holder that opened it itself marks it open.
+    void Pon_Fuente(TVisorGrandesBitmaps* fuente);
     const TStringNomFitx& Nombre() const { return nombre_; }
     bool propietario = true;  // the source is deleted with the bitmap
 
@@ -62,7 +65,6 @@ private:
     bool Carga_GranBitmapEntero(DString* error);
     bool Guarda_PlugIn(const char* nombre, DString* error, TMonitorProc* monitor);
     bool Guarda_CBMP(const char* nombre, DString* error);
-    void Pon_Fuente(TVisorGrandesBitmaps* fuente);
 
     TVisorGrandesBitmaps* fuente_ = nullptr;
     TStringNomFitx nombre_;

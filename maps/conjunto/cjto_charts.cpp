@@ -9,6 +9,7 @@
 #include "geodesy/rect_coord.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/reglas_mezcla.h"
+#include "maps/mapa/capas_mapa.h"
 #include "maps/raster/cache_celdas.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
@@ -227,6 +228,23 @@ void TCjtoCharts::Actualiza_Orden_Mapas() {
     relieves_->Combina();
     for (int i = 0; i < relieves_->Num_Propios(); ++i)
         if (TMapa* r = relieves_->Propio(i)) orden_.Inserta(r);
+}
+
+namespace {
+
+// A map's vector part and those of its map layers, as deep as hipermaps nest.
+void Cambia_Idioma_Mapa(TMapa& m, int profundidad) {
+    if (TMapaVectorialFast* v = m.Get_Vectorial()) v->Cambia_Idioma();
+    TConjuntoMapasVector* capas = m.Get_Capas();
+    if (!capas || profundidad >= kMaxAnidamientoFile) return;
+    for (int i = 0; i < capas->Num_Mapas(); ++i) Cambia_Idioma_Mapa(capas->Mapa(i), profundidad + 1);
+}
+
+}  // namespace
+
+void TCjtoCharts::Cambia_Idioma_Mapas() {
+    for (int i = 0; i < cargados_.Num_Elem(); ++i)
+        if (cargados_.Hay_Elem(i)) Cambia_Idioma_Mapa(cargados_[i], 0);
 }
 
 void TCjtoCharts::Mapa_Al_Frente(TMapa* mapa) {

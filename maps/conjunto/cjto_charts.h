@@ -128,6 +128,12 @@ class TCjtoCharts : public TElementoGPS {
     void Pinta_Mapas(IDC_QuorvGPS& v, TOpcionesPintaMapas& o, TParamsSubTDib* params);
     TMapa* Busca_Mapa_En_Punto(const TPuntoCoord& p, float tolerancia, uint32_t flags, int* indice1, int* indice2);
     bool Estado_Carga(float& progreso, DString& texto, float& valor_fuente, bool& recarga, IDC_QuorvGPS* vista);
+    // The mean value that the visible maps' large-image sources reported for the zones painted in
+    // the last 10 s, in percent, and the name of the first of them; false when none reported one.
+    bool Valor_Vista(float& valor, DString& texto, IDC_QuorvGPS* vista);
+    // After a language change: the vector parts of the loaded maps and of their map layers take
+    // the new language's names.
+    void Cambia_Idioma_Mapas();
     void Lista_Mapas(VectorP<TElementoGPS>& lista, const TPuntoCoord& p);
     void Lista_Mapas_Reales(VectorP<TMapa>& lista);
     void Lista_Mapas_Remotos(VectorP<TMapa>& lista);

@@ -198,6 +198,37 @@ TMapa* TCjtoCharts::Busca_Mapa_En_Punto(const TPuntoCoord& p, float tolerancia, 
     return nullptr;
 }
 
+namespace {
+
+// A map's source value in percent when its large-image source reported one for a paint after the
+// limit (a tick count); -1 otherwise.
+double Valor_Fuente_Reciente(const TMapa& m, uint32_t limite) {
+    if (!m.imagen || !m.imagen->Fuente() || static_cast<int32_t>(m.ultimo_pintado - limite) <= 0) return -1;
+    return m.valor_fuente * 100.0;
+}
+
+}  // namespace
+
+bool TCjtoCharts::Valor_Vista(float& valor, DString& texto, IDC_QuorvGPS*) {
+    valor = 0;
+    texto = "";
+    VectorP<TMapa> lista(5, 5, false);
+    Mapas_Visibles(lista);
+    const uint32_t limite = GetTickCountAdv() - 10000;
+    double suma = 0;
+    int n = 0;
+    for (int i = 0; i < lista.Num_Elem(); ++i) {
+        const double h = Valor_Fuente_Reciente(lista[i], limite);
+        if (h < 0) continue;
+        suma += h;
+        ++n;
+        if (texto.IsEmpty()) texto = lista[i].nombre.nom_fitx_ext();
+    }
+    if (n == 0) return false;
+    valor = static_cast<float>(suma / n);
+    return true;
+}
+
 bool TCjtoCharts::Estado_Carga(float& progreso, DString& texto, float& valor_fuente, bool& recarga,
                                IDC_QuorvGPS*) {
     progreso = 0;
@@ -228,7 +259,7 @@ bool TCjtoCharts::Estado_Carga(float& progreso, DString& texto, float& valor_fue
         if (fuente && static_cast<int32_t>(m.ultimo_pintado - limite) > 0) {
             g = m.fraccion_cargada * 100.0;
             if (g > 0.01 && g < 99) texto << m.nombre.nom_fitx_ext() << " ";
-            h = m.valor_fuente * 100.0;
+            h = Valor_Fuente_Reciente(m, limite);
             if (h >= 0 && texto.IsEmpty()) texto = m.nombre.nom_fitx_ext();
         }
         if (!fuente || g < 0.5) {

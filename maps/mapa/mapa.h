@@ -77,6 +77,15 @@ struct TPuntoUnion {
 
 using TPuntosUnion = std::vector<TPuntoUnion>;
 
+// A zone read of a map around a position at one level of its image (TMapa::Lee_Zona): level 0 is
+// full resolution, each further level halves it.
+struct TParamsLeeZona {
+    int nivel = 0;
+    TPuntoCoord punto;
+    TMonitorProc* monitor = nullptr;
+    DString error;  // out
+};
+
 // The members every map and catalogue entry share.
 class TChartBase : public TElementoGPS {
   public:
@@ -272,6 +281,10 @@ class TMapa : public TChartBase {
 
     // ---- the raster image (mapa_imagen.cpp) ---------------------------------------------------
     bool Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor, const char* opciones);
+    // Reads one cell's size of the image around the position at the level, at once, through its
+    // large-image source: a cached source keeps the cells, a downloading one stores their tiles in
+    // the disk cache. False without such a source, off the image or when the read fails.
+    bool Lee_Zona(TParamsLeeZona& peticion);
 
     // ---- members ---------------------------------------------------------------------------------
     bool necesita_mezcla = false;

@@ -1,5 +1,7 @@
 // Opening a map's raster image, and the quadrilaterals that the map code tests outlines with.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 #include "graphics/pictures/dib_format.h"
+#include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/mapa/lectura_texto.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/plugins_mapa.h"
@@ -152,6 +155,39 @@ void Cuadrilatero_Rect_Entero(const vector2D q[4], TRectIG& out) {
         if (y < out.top) out.top = y;
         if (y > out.bottom) out.bottom = y;
     }
+}
+
+bool TMapa::Lee_Zona(TParamsLeeZona& q) {
+    TVisorGrandesBitmaps* f = imagen ? imagen->Fuente() : nullptr;
+    // Levels past 30 would shift past the width of the sizes.
+    if (!f || q.nivel < 0 || q.nivel > 30) return false;
+    vector2D px;
+    if (!Coord_a_Pixel(q.punto, px, -1) || !std::isfinite(px.x) || !std::isfinite(px.y)) return false;
+    const TPointIG celda = f->Tamanyo_Celda();
+    const int64_t escala = int64_t(1) << q.nivel;
+    const int64_t lado_x = (celda.x > 0 ? celda.x : 256) * escala,
+                  lado_y = (celda.y > 0 ? celda.y : 256) * escala;
+    const int64_t w = f->ancho, h = std::abs(static_cast<int64_t>(f->alto));
+    if (px.x < 0 || px.y < 0 || px.x >= double(w) || px.y >= double(h)) return false;
+    const int64_t cx = static_cast<int64_t>(px.x), cy = static_cast<int64_t>(px.y);
+    const int64_t x0 = std::max<int64_t>(0, cx - lado_x / 2), y0 = std::max<int64_t>(0, cy - lado_y / 2);
+    const int64_t x1 = std::min(w, x0 + lado_x), y1 = std::min(h, y0 + lado_y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const TRectIG zona(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
+                       static_cast<int>(y1));
+    const TRectIG destino(0, 0, static_cast<int>(std::max<int64_t>(1, (x1 - x0) / escala)),
+                          static_cast<int>(std::max<int64_t>(1, (y1 - y0) / escala)));
+    TDibIGformat dib;
+    TParamsSubTDib p;
+    p.dib = &dib;
+    p.monitor = q.monitor;
+    p.multithread = 0;
+    p.progress_bars = 0;
+    int32_t nivel = q.nivel;
+    p.level_override = &nivel;
+    const bool ok = f->Lee_Zona_Ex(zona, destino, p);
+    if (!ok) q.error = p.error;
+    return ok;
 }
 
 bool Esquinas_Imagen_Margen(const TMapa& m, IDCcoord& dc, vector2D out[4], double margen) {

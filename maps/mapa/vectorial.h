@@ -92,6 +92,9 @@ class TMapaVectorialFast : public TElementoGPS {
     // keyboard text); null when it names none.
     virtual const char16_t* Teclado() const { return nullptr; }
     virtual void Limpia_Cache_Geocode() {}
+    // After a language change: takes the names of the new language where it has them; whether a
+    // name of that language was there.
+    virtual bool Cambia_Idioma() { return false; }
     virtual void Refresca() {}
     // Adds its layers to an element list (opcion: bit 0x10 of the caller's flags).
     virtual void Lista_Capas(VectorP<TElementoGPS>&, bool /*opcion*/) {}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/files/fitx_utils.h"
+#include "base/monitors/reloj_tierra.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "elements/capas/capa_polilineas.h"
@@ -274,21 +275,13 @@ int Abre_Web(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int
     return 1;
 }
 
-int Cierra_Activo(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
-    if (TBalizas* a = Activo(v)) v.Cierra_Elemento(a);
-    return 1;
+// 403, 406 and 407 without an element: on the active waypoint file, or for 406 on all of them.
+int Fichero_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
+    return Comanda_Fichero_Balizas(v, id, nullptr);
 }
 
 void Estado_Hay_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoComanda& e) {
     e.activa = Hay_Balizas(v);
-}
-
-int Guarda_Como_Activo(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
-    TBalizas* a = Activo(v);
-    if (!a) return 1;
-    a->formato_ozi = 0;
-    v.Guarda_Archivo_Como(a, false);
-    return 1;
 }
 
 void Estado_Guarda_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoComanda& e) {
@@ -297,12 +290,11 @@ void Estado_Guarda_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoC
 
 // Several files: the modified ones with a file of their own are saved in place, the others are
 // asked for a name one after the other.
-int Guarda_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
-    if (!v.Datos) return 1;
+void Guarda_Todas_Balizas(TVisor_QuorvGPS_Comun& v) {
     TVecBalizas& w = v.Datos->waypointFiles;
     if (w.Num_Ficheros() == 1) {
         v.Guarda_Archivo(w.Fichero(0), false);
-        return 1;
+        return;
     }
     // In place first: each save runs the queued steps, which must wait for these.
     for (int i = 0; i < w.Num_Ficheros(); ++i)
@@ -317,7 +309,6 @@ int Guarda_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int
         cola = true;
     }
     if (cola) v.Continua_Pasos();
-    return 1;
 }
 
 int Cierra_Coleccion(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
@@ -516,6 +507,34 @@ int Mejor_Mapa(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int)
     TPuntoCoord c;
     if (!v.Coord_Centro_Vista(c)) return 1;
     v.Abre_Mejor_Mapa(c, false, nullptr, id == 330 ? 3 : 4, nullptr);
+    return 1;
+}
+
+// The catalogue's map that covers the whole view, else the best one for its top-left corner.
+int Mapa_Vista(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
+    const TRectIG r = v.Dc->GetClientRect();
+    TPuntoCoord a, b;
+    if (!v.Datos || !v.Pantalla_A_Coord(TPointIG(r.left, r.top), a) ||
+        !v.Pantalla_A_Coord(TPointIG(r.right, r.bottom), b))
+        return 1;
+    TIndiceMapasDispositivo* catalogo = v.Datos->catalogue.get();
+    TStringNomFitx fichero;
+    const int i = catalogo ? catalogo->Mapa_Mas_Detallado(a, b, true) : -1;
+    if (i < 0 || !catalogo->Fichero_Entrada(i, 0, fichero)) {
+        v.Abre_Mejor_Mapa(a, false, nullptr, 1, nullptr);
+        return 1;
+    }
+    TCjtoCharts& mapas = v.Datos->mapSet;
+    if (mapas.HayMapas())
+        if (TMapa* activo = mapas.GetMapaActivo(); activo && activo->nombre.Igual_A(fichero, false)) return 1;
+    TRelojTierra reloj;
+    v.Abre_Fichero(fichero, 0, "", true, -1);
+    return 1;
+}
+
+// The status report archive for support.
+int Informe_Estado(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
+    Pocket(v).Crea_Informe_Estado();
     return 1;
 }
 
@@ -764,9 +783,9 @@ void Instala_Comandas_Elementos() {
     Registra_Comandas({510, 511, 512, 513, 514, 515, 516, 517, 518, 519}, false, Abre_Reciente,
                       Estado_Reciente);
     Registra_Comandas({3027}, false, Abre_Web, nullptr);
-    Registra_Comandas({403}, false, Cierra_Activo, Estado_Hay_Balizas);
-    Registra_Comandas({407}, false, Guarda_Como_Activo, Estado_Guarda_Balizas);
-    Registra_Comandas({406}, false, Guarda_Balizas, Estado_Guarda_Balizas);
+    Registra_Comandas({403}, false, Fichero_Balizas, Estado_Hay_Balizas);
+    Registra_Comandas({407}, false, Fichero_Balizas, Estado_Guarda_Balizas);
+    Registra_Comandas({406}, false, Fichero_Balizas, Estado_Guarda_Balizas);
     Registra_Comandas({410}, false, nullptr, Estado_Guarda_Balizas);
     Registra_Comandas({414, 302, 806, 709}, false, Cierra_Coleccion, Estado_Cierra);
     Registra_Comandas({354, 362}, false, nullptr, Estado_Cierra);
@@ -784,6 +803,8 @@ void Instala_Comandas_Elementos() {
     Registra_Comandas({364, 395}, true, Reindexa, nullptr);
     Registra_Comandas({330, 331}, false, Mejor_Mapa, Estado_Vista);
     Registra_Comandas({351}, true, Mejor_Mapa_Cursor, nullptr);
+    Registra_Comandas({323}, false, Mapa_Vista, Estado_Vista);
+    Registra_Comandas({681}, false, Informe_Estado, nullptr);
     Registra_Comandas({333}, false, Rota_Mapas, Estado_Orden);
     Registra_Comandas({355, 357, 358}, false, nullptr, Estado_Orden);
     Registra_Comandas({307, 317, 359, 365, 389}, false, nullptr, Estado_Con_Mapas);
@@ -797,4 +818,28 @@ void Instala_Comandas_Elementos() {
     Registra_Comandas({658, 659, 661}, false, nullptr, Estado_Editable);
     Registra_Comandas({316, 2459}, false, nullptr, Estado_Oculto);
     Registra_Comandas({2457, 561, 273, 274, 758, 761}, false, nullptr, Estado_Plano);
+}
+
+int Comanda_Fichero_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TElementoGPS* e) {
+    if (!v.Datos) return 1;
+    // The element's own file, or the file that holds it (a waypoint).
+    TBalizas* f = v.Datos->Busca_Fichero_Balizas(e);
+    if (!f && e) f = v.Datos->Busca_Fichero_Balizas(e->GetPadre());
+    if (id == 406) {
+        if (f)
+            v.Guarda_Archivo(f, false);
+        else
+            Guarda_Todas_Balizas(v);
+        return 1;
+    }
+    if (!f) f = Activo(v);
+    if (!f) return 1;
+    if (id == 403) {
+        v.Cierra_Elemento(f);
+        return 1;
+    }
+    // Written in the own text format even under a "WPT" name.
+    f->formato_ozi = 0;
+    v.Guarda_Archivo_Como(f, false);
+    return 1;
 }

@@ -164,6 +164,11 @@ void Estado_3D(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, TEstadoComanda& e) {
     e.marcada = v.Modo_3D_Visible() != 0;
 }
 
+int Conmuta_3D(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int) {
+    v.Cambia_Modo_3D(texto);
+    return 1;
+}
+
 // ---- keyboard cursor and keys ----------------------------------------------------------------------
 
 int Cursor(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
@@ -519,7 +524,7 @@ void Instala_Comandas_Vista() {
     Registra_Comandas({192}, true, Paneo_O_Rota, Estado_Herramienta);
     Registra_Comandas({106}, true, Zoom_Todo_Visible, Estado_Zoom_Todo);
     // The 3D switch's action is the 3D part's.
-    Registra_Comandas({112, 269}, false, nullptr, Estado_3D);
+    Registra_Comandas({112, 269}, false, Conmuta_3D, Estado_3D);
     Registra_Comandas({130}, false, Cursor, Estado_Cursor);
     Registra_Comandas({132, 133, 134, 135}, false, Tecla, nullptr);
     Registra_Comandas({158, 159, 160, 161}, false, Teclas_Diagonal, nullptr);

@@ -3,9 +3,8 @@
 // and then at the common one; the context menus of the map view and of the list pages; the action
 // bound to a data field; a new route at the pointer; and the track edits a text answer completes.
 //
-// Rows whose whole action is an operation of a part not built yet (remote-map caching, sharing, the
-// track point's properties, the waypoint-file commands) go on to the plain command dispatcher
-// like any other id.
+// The sharing rows go on to the plain command dispatcher like any other id until sharing is
+// connected.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include "elements/ficheros/registro_log_data.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/campos/val_campo.h"
+#include "elements/colecciones/manager_tramos.h"
 #include "elements/ficheros/registro_formatos.h"
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
@@ -50,6 +50,7 @@ constexpr int kSiNoPregunta = 36;
 constexpr int kMensaje = 4096;
 constexpr int kError = 4112;
 constexpr int kInformacion = 4160;
+constexpr int kErrorSimple = 16;
 constexpr int kSi = 6;
 // The playback kind of an attachment the user asked for.
 constexpr int kReproduccionElemento = 5;
@@ -77,6 +78,12 @@ bool Nombra_Programa(const char* texto) {
         if ((exe || dll) && (fin == 0 || fin == ' ' || fin == '"' || fin == '\t')) return true;
     }
     return false;
+}
+
+DString Nombre_Comanda(TComandasQuorvGPS id) {
+    DString t;
+    NomComanda(id, t);
+    return t;
 }
 
 DString Texto_Numero(int n) {
@@ -124,6 +131,15 @@ void Pide_Texto_Elemento(TVisor_QuorvGPS_Comun& v, int codigo, TElementoGPS* e, 
 // position source runs (Navega_Ruta does that).
 void Sigue_Elemento_Navegacion(TVisor_QuorvGPS_Comun& v, TTrackRutaBase* e) {
     if (e) v.Navega_Ruta(e, 0, true);
+}
+
+// The properties page of the selected point of a track, or of the segment that holds it; nothing
+// when no point is selected.
+void Propiedades_Punto_Track(TVisor_QuorvGPS_Comun& v, TVolGPS* t, bool segmento) {
+    const int i = v.Subindice_Seleccionado[0];
+    if (!t->Puntos.Existe(i)) return;
+    v.Avisa_Properties(TManagerTramos::Prepara(t, i, segmento), 1);
+    v.DlgStat = 0;
 }
 
 // The device table; false for the ids it does not handle.
@@ -205,7 +221,11 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
             Sigue_Elemento_Navegacion(v, x);
             return true;
         }
-        // 760 (the point's properties) waits for the track-point element.
+        case 760: {
+            TVolGPS* t = hub ? hub->Busca_Track(e) : nullptr;
+            if (t) Propiedades_Punto_Track(v, t, false);
+            return true;
+        }
         default:
             return false;
     }
@@ -697,8 +717,27 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         case kComandaEnviaDropbox:
             Envios_Online->Envia_Dropbox(e, texto);
             return 1;
-        // 153 (remote-map caching), 403, 406 and 407 (the waypoint-file commands) plug in here
-        // with their parts.
+        case 767: {
+            TVolGPS* t = hub.Busca_Track(e);
+            if (t) Propiedades_Punto_Track(*this, t, true);
+            return 1;
+        }
+        case 403:
+        case 406:
+        case 407:
+            return Comanda_Fichero_Balizas(*this, id, e);
+        case 153: {
+            TPeticionCacheaMapas peticion;
+            peticion.visor = this;
+            peticion.elemento = e;
+            DString resultado;
+            // The failure's text is the user's only answer: the slow operation shows none itself.
+            if (!Proceso_Lento(&Cachea_Mapas_Remotos, &peticion, resultado, Nombre_Comanda(id).c_str(),
+                               Titulo().c_str(), true) &&
+                !resultado.IsEmpty())
+                hub.MessageBox(resultado.c_str(), Titulo().c_str(), kErrorSimple);
+            return 1;
+        }
         default:
             return Ejecuta_Comanda(id, argumento, texto, extra);
     }

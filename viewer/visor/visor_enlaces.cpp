@@ -12,13 +12,19 @@
 #include "base/files/fitx_utils.h"
 #include "base/files/zip_utils.h"
 #include "base/logs/registra.h"
+#include "base/monitors/monitor_proc.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/rutas/thread_routing.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "maps/conjunto/cjto_charts.h"
+#include "maps/mapa/mapa.h"
 #include "platform/escritorio.h"
 #include "settings/config/config.h"
+#include "tracks/track_ruta_base.h"
+#include "viewer/visor/visor_inicio.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -33,7 +39,11 @@ constexpr TEnumCampo kCampoTextoAlarma = 352;
 constexpr TEnumCampo kCampoTextoBaliza = 728;
 constexpr TEnumCampo kCampoElementoAlarma = 374;
 constexpr TEnumCampo kCampoMemoriaIndice = 831;
+constexpr TEnumCampo kCampoValorVista = 2103;
 constexpr TEnumCampo kCampoTipoVisor = 2205;
+constexpr TEnumCampo kCampoProgreso = 2206;
+// The image levels whose tiles the remote-map caching fetches around each point.
+constexpr int kNivelesCacheados = 4;
 constexpr TEnumCampo kCampoMemoriaEngine = 2706;
 
 // The value of a parameter of the link: read in the lower-case copy, taken from the original at
@@ -223,9 +233,20 @@ bool TVisor_QuorvGPSPocket::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCamp
             valor.SetString(t.c_str());
             return true;
         }
+        case kCampoValorVista: {
+            if (!Datos) return false;
+            float v = 0;
+            DString t;
+            if (!Datos->mapSet.Valor_Vista(v, t, Dc)) return false;
+            valor.SetDouble(v);
+            valor.texto = t;
+            return true;
+        }
         case kCampoTipoVisor:
             valor.SetInteger(static_cast<int>(Tipo_Obj()));
             return false;
+        case kCampoProgreso:
+            return Progreso_Trabajo(valor);
         case kCampoMemoriaEngine: {
             const int64_t m =
                 ((Datos ? Datos->Memoria_Usada() : 0) + static_cast<int64_t>(sizeof(*this))) / 1024;
@@ -238,4 +259,63 @@ bool TVisor_QuorvGPSPocket::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCamp
         default:
             return Datos && Datos->Retorna_Val_Campo_Global(campo, valor, p);
     }
+}
+
+bool TVisor_QuorvGPSPocket::Progreso_Trabajo(TValCampo& valor) {
+    if (Routing_Ocupado()) {
+        // idioma-lineas: MovingMap 130
+        valor.texto = Texto_Idioma("MovingMap", 130);
+        valor.SetDouble(Datos->routingThread->Progreso());
+        return true;
+    }
+    if (Hilo_Inicio && !Hilo_Inicio->terminado.load()) {
+        valor.texto = Hilo_Inicio->monitor.Texto_Proceso(true);
+        valor.SetDouble(Hilo_Inicio->monitor.Porcentaje());
+    }
+    return false;
+}
+
+// ---- the remote-map tiles along a track or route -----------------------------------------------
+
+bool Cachea_Mapas_Remotos(void* user, DString& error, TMonitorProc* monitor) {
+    auto* q = static_cast<TPeticionCacheaMapas*>(user);
+    TDatos_QuorvGPS* hub = q && q->visor ? q->visor->Datos : nullptr;
+    if (!hub) return false;
+    VectorP<TMapa> remotos(2, 2, false);
+    hub->mapSet.Lista_Mapas_Remotos(remotos);
+    if (remotos.Num_Elem() != 1) {
+        // idioma-lineas: DuvidAZI 343
+        error = Texto_Idioma(SECCION_DUVIDAZI, 343);
+        return false;
+    }
+    if (!Config_LeeBool("Directorios", "use_cache_webmaps", false)) {
+        error = "Cache of remote maps is disabled!";
+        return false;
+    }
+    auto* linea = dynamic_cast<TTrackRutaBase*>(q->elemento);
+    if (!linea) return false;
+    TMapa& mapa = remotos[0];
+    TMonitorProc privado;
+    TMonitorProc& m = monitor ? *monitor : privado;
+    const int n = linea->Num_Vertices();
+    // Starting the count clears the cancel mark: one given before is taken first.
+    if (!m.HayStop()) m.Start(n);
+    for (int i = 0; i < n; ++i) {
+        if (m.HayStop()) break;
+        if (const TPuntoCoord* c = linea->Coord_Vertice(i); c && c->Rellenado())
+            for (int nivel = 0; nivel < kNivelesCacheados && !m.HayStop(); ++nivel) {
+                TParamsLeeZona zona;
+                zona.nivel = nivel;
+                zona.punto = *c;
+                zona.monitor = nullptr;
+                mapa.Lee_Zona(zona);
+            }
+        if (!m.Incre(1)) break;
+    }
+    if (m.HayStop()) {
+        // idioma-lineas: DuvidAZI 81
+        error = Texto_Idioma(SECCION_DUVIDAZI, 81);
+        return false;
+    }
+    return true;
 }

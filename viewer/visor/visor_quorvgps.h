@@ -861,6 +861,12 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Lista_Descargas(int) override;
     // The catalogue scanned again after new files: the scan flag cleared first.
     void Indexa_Mapas() override;
+
+    // ---- the relief and recentring questions the engine forwards, the viewer's progress field ---
+    bool IsReal3DPosible() override { return Relieve_Disponible(); }
+    void PauseMovingMapCentering(bool pausa) override { Centrado_Pausado = pausa; }
+    // Field 2206: the route calculation's progress (true), else the start-up thread's (false).
+    bool Progreso_Trabajo(TValCampo& valor);
 };
 
 // A command's action at one of the two levels (the device's or the common one); the command
@@ -926,3 +932,16 @@ TVisor_QuorvGPSPocket* Visor_Actual();
 // bare root element.
 void Instala_Visor();
 void Retira_Visor();
+
+// ---- the waypoint-file commands on one element and the remote-map caching -----------------------
+// 403 (close or save), 406 (save the waypoint files) and 407 (save as) on the waypoint file of the
+// element, the active one without an element (visor_cmd_elementos.cpp); 1.
+int Comanda_Fichero_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TElementoGPS* e);
+// What the remote-map caching works on: the viewer and the track or route along which it caches.
+struct TPeticionCacheaMapas {
+    TVisor_QuorvGPS_Comun* visor = nullptr;
+    TElementoGPS* elemento = nullptr;
+};
+// The slow-operation body (user: a TPeticionCacheaMapas): reads the one remote map's zones around
+// every point at the levels 0 to 3, so that their tiles land in the disk cache (visor_enlaces.cpp).
+bool Cachea_Mapas_Remotos(void* peticion, DString& error, TMonitorProc* monitor);

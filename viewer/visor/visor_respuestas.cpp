@@ -244,6 +244,7 @@ void TVisor_QuorvGPSPocket::Aplica_Cambio_Idioma(int n) {
     // idioma-lineas: DuvidAZI 1
     Proceso_Lento(&Cambia_Idioma_Proceso, &datos, resultado, "Changing Language....",
                   Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), true);
+    if (Datos) Datos->mapSet.Cambia_Idioma_Mapas();
     Sonidos_Movil().Instala_Pack_Sonidos();
     Retraduce_Textos();
     Avisa_DatosModif(nullptr);

@@ -10,6 +10,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "maps/catalogo/indice_mapas.h"
 #include "maps/raster/cache_disco_raster.h"
 #include "platform/files.h"
 #include "settings/config/config.h"
@@ -246,6 +247,30 @@ TEST_F(CmdElementosTest, WaypointFilesListsAndMaps) {
              EXPECT_EQ(visor_->DlgStat, 0);
          }},
     });
+}
+
+// 323 opens the catalogue's map that covers the whole view, nothing when that map is the active
+// one, and nothing at all on an empty view.
+TEST_F(CmdElementosTest, TheMapCoveringTheView) {
+    EXPECT_EQ(Estado(323), (TEstadoVisto{0, 0, 1, 0}));
+    EXPECT_EQ(Ejecuta(323), 1);
+    EXPECT_EQ(hub_->mapSet.Num_Mapas(), 0);
+    visor_->Indexa_Mapas(nullptr, true, true);
+    ASSERT_GT(hub_->catalogue->Num_Mapas(), 1);
+    // The overview map, zoomed in until the detailed demo map covers the whole view.
+    TElementoGPS* e = visor_->Abre_Fichero(TStringNomFitx(Demo("demo_topo.map").c_str()), 0, "", true, -1);
+    ASSERT_NE(e, nullptr);
+    visor_->Zoom_A_Elemento(e, -1.0f, 100.0f, false);
+    for (int k = 0; k < 4; ++k) {
+        Ejecuta(101);
+        visor_->Dc_Pocket.Actualiza_Matrices();
+    }
+    EXPECT_EQ(Estado(323), (TEstadoVisto{0, 0, 1, 1}));
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(Ejecuta(323), 1);
+        EXPECT_EQ(hub_->mapSet.Num_Mapas(), 2);
+        EXPECT_STREQ(hub_->mapSet.GetMapaActivo()->nombre.nom_fitx_ext(), "demo_detail.rmap");
+    }
 }
 
 TEST_F(CmdElementosTest, WebMapCacheIsEmptiedOnlyInAFolderOfItsOwn) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "elements/colecciones/manager_tramos.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/ficheros/dialogo_fichero.h"
 #include "elements/ficheros/ficheros_elementos.h"
@@ -273,6 +274,36 @@ TEST_F(ElementosTest, TableOfElementCommandsAndTheirEffects) {
     for (TComandasQuorvGPS id : {151, 282, 451, 1251, 751, 653}) Ejecuta(id, k);
     EXPECT_EQ(propiedades_.size(), 6u);
 
+    // The selected track point's page (760), and its segment's (767) from the segment's first
+    // point; none without a selected point.
+    k->Puntos[2].CreateTramo();
+    visor_->Subindice_Seleccionado[0] = 3;
+    struct Pagina {
+        TComandasQuorvGPS id;
+        bool segmento;
+        int indice;
+    };
+    for (const Pagina& c : {Pagina{760, false, 3}, Pagina{767, true, 2}}) {
+        SCOPED_TRACE(c.id);
+        propiedades_.clear();
+        visor_->DlgStat = 9;
+        Ejecuta(c.id, k);
+        ASSERT_EQ(propiedades_.size(), 1u);
+        auto* punto = dynamic_cast<TManagerTramos*>(propiedades_[0]);
+        ASSERT_NE(punto, nullptr);
+        EXPECT_EQ(punto->track, k);
+        EXPECT_EQ(punto->segmento, c.segmento);
+        EXPECT_EQ(punto->indice, c.indice);
+        EXPECT_EQ(punto->punto, &k->Puntos[c.indice]);
+        EXPECT_EQ(visor_->DlgStat, 0);
+    }
+    propiedades_.clear();
+    visor_->Subindice_Seleccionado[0] = 99;
+    Ejecuta(760, k);
+    Ejecuta(767, k);
+    Ejecuta(760, b);
+    EXPECT_TRUE(propiedades_.empty());
+
     // The route reversed.
     Ejecuta(854, r);
     EXPECT_EQ(r->GetBaliza(2), primero);
@@ -389,6 +420,28 @@ TEST_F(ElementosTest, FileCommandsSaveDeleteRenameAndClose) {
     EXPECT_EQ(dialogos, (std::vector<int>(3, kDialogoGuardarComo)));
     EXPECT_EQ(r->origen_ozi, 0);
     visor_->DlgStat = 0;
+
+    // The waypoint-file commands on an element take the element's file: 406 saves the file of a
+    // waypoint in place, 407 asks a new name for it in the own format, 403 closes it.
+    fs::remove(b->nombre.nom_total());
+    Ejecuta(406, b->GetBaliza(1));
+    EXPECT_TRUE(fs::exists(b->nombre.nom_total()));
+    EXPECT_EQ(dialogos.size(), 3u);
+    b->formato_ozi = 1;
+    Ejecuta(407, b->GetBaliza(0));
+    EXPECT_EQ(visor_->DlgStat, 17);
+    EXPECT_EQ(visor_->DlgElem, b);
+    EXPECT_EQ(b->formato_ozi, 0);
+    EXPECT_EQ(dialogos.size(), 4u);
+    visor_->DlgStat = 0;
+    TBalizas* d = Fichero("d.wpt", {"cuatro"});
+    d->Set_Flag(bNuevo, false);
+    d->Set_Flag(bModificado, false);
+    TBalizas* activo = hub_->waypointFiles.GetBalizasActivas();
+    ASSERT_NE(activo, d);
+    Ejecuta(403, d);
+    EXPECT_EQ(hub_->Busca_Fichero_Balizas(d), nullptr);
+    EXPECT_EQ(hub_->waypointFiles.GetBalizasActivas(), activo);
 
     // Renaming asks for the new name.
     ASSERT_TRUE(b->PermisoBorrarArchivo());

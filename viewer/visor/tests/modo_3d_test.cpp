@@ -10,6 +10,7 @@
 
 #include "base/numeric/numeros.h"
 #include "elements/waypoints/baliza.h"
+#include "engine/interfaz/engine_interface.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/tests/prueba_conjunto.h"
 #include "maps/mapa/mapa.h"
@@ -110,6 +111,43 @@ TEST_F(Modo3DTest, TheCommandCyclesAsMode3DbuttonSaysWithAndWithoutAModel) {
     visor_->Paso_Animacion_Visor(2000, repinta);
     EXPECT_GT(dc().Inclinacion, 0.5f);
     EXPECT_EQ(dc().Modo_3D(), 1);
+}
+
+// 112 and 269 switch the 3D view as the command's text says and are checked while it is shown;
+// the engine's questions reach the viewer.
+TEST_F(Modo3DTest, TheSwitchCommandsAndTheEngineForwards) {
+    auto estado = [&](int id) {
+        int estilo = -1, marcada = -1;
+        uint8_t visible = 0, activa = 0;
+        visor_->Estado_Comanda(id, estilo, marcada, visible, activa, "");
+        return std::to_string(estilo) + "/" + std::to_string(marcada);
+    };
+    Config()->Mode3Dbutton = 1;
+    dc().Set_Modo_3D(0);
+    visor_->Velocidad_Inclinacion = 0;
+    EXPECT_EQ(estado(112), "1/0");
+    EXPECT_EQ(visor_->Ejecuta_Comanda(112, 0, "1", -1), 1);
+    EXPECT_EQ(dc().Modo_3D(), 1);
+    EXPECT_EQ(estado(269), "1/1");
+    // Tilted over a model, "0" starts the tilt down: no longer 3D as shown, though still animating.
+    Instala_Relieve(*hub_, dc(), 0);
+    dc().Inclinacion = 0.8f;
+    visor_->Velocidad_Inclinacion = 0;
+    EXPECT_EQ(visor_->Ejecuta_Comanda(269, 0, "0", -1), 1);
+    EXPECT_EQ(estado(112), "1/0");
+
+    TQuorvGPSEngineInterface* e = EngineInterface();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->IsReal3DPosible());  // an elevation model is loaded
+    e->PauseMovingMapCentering(true);
+    EXPECT_TRUE(visor_->Centrado_Pausado);
+    e->PauseMovingMapCentering(false);
+    EXPECT_FALSE(visor_->Centrado_Pausado);
+    // No map, no model and on-road: no relief.
+    hub_->mapSet.Vacia();
+    hub_->elevationModels.Vacia();
+    Config()->OffRoadOnRoadMode = 1;
+    EXPECT_FALSE(e->IsReal3DPosible());
 }
 
 TEST_F(Modo3DTest, ACataloguedModelThatCannotBeOpenedIsNoReliefAndLeavesTheCatalogue) {

@@ -258,6 +258,21 @@ void Escribe_UTF16(const std::string& ruta, const std::string& utf8) {
         f.put(static_cast<char>(*p & 0xFF)).put(static_cast<char>(*p >> 8));
 }
 
+// A vector part that counts the language changes it is told of.
+class TVectorialIdiomas : public TMapaVectorialFast {
+  public:
+    explicit TVectorialIdiomas(TMapa& m) : TMapaVectorialFast(50, &m) {}
+    bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
+    bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
+        return true;
+    }
+    bool Cambia_Idioma() override {
+        ++cambios;
+        return true;
+    }
+    int cambios = 0;
+};
+
 TEST_F(RespuestasTest, ALanguageChangeRereadsTheTextsAndRemakesTheDefaultWaypointFile) {
     // Two languages in the program folder; the second has a default waypoint file of its own.
     std::stringstream fixture;
@@ -289,7 +304,14 @@ TEST_F(RespuestasTest, ALanguageChangeRereadsTheTextsAndRemakesTheDefaultWaypoin
     g_idiomas_cambiados = 0;
     e->SetCallbackLanguageChanged([](void*) { ++g_idiomas_cambiados; }, nullptr);
     Config_EscribeString("General", "ActivatedLanguages", "11");
+    // A loaded map with a vector part: its names are taken again.
+    TElementoGPS* mapa =
+        visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", false, -1);
+    ASSERT_TRUE(mapa && mapa->Tipo_Obj() == TOG_Mapa);
+    auto* vectorial = new TVectorialIdiomas(*static_cast<TMapa*>(mapa));
+    static_cast<TMapa*>(mapa)->vectorial.reset(vectorial);
     visor_->Aplica_Cambio_Idioma(1);
+    EXPECT_EQ(vectorial->cambios, 1);
     EXPECT_STREQ(Linea_Idioma('B', 0).c_str(), "&Ja gut");
     EXPECT_STREQ(titulo.c_str(), "f\xC3\xBCnf");
     EXPECT_EQ(g_idiomas_cambiados, 1);
