@@ -37,7 +37,7 @@
 //                          pointer and the track edits a text answer completes
 //   visor_respuestas.cpp   the dialog answers' actions, the destinations the engine forwards
 //   visor_cmd_online.cpp   the online commands and the viewer's side of the online features
-// Slots whose commands are not built answer their default bodies below.
+// The common layer's inline slot bodies are the defaults that the device layer overrides.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -494,9 +494,6 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVi
     void Stop_Thread_Detallado();
     // The routing thread is calculating (false without a thread).
     bool Routing_Ocupado() const;
-//   visor_3d.cpp           the 3D modes, leaving full 3D, opening a model where the view is, the
-//                          camera flight TTransicionador3D
-//   visor_elevacion.cpp    the elevation service (TAltServer) over the hub's elevation models
 
     // ---- navigation, routing and replay commands (visor_cmd_navegacion.cpp) ----------------------
     // The current navigation recalculated towards the last destination (on the roads, or outdoors
