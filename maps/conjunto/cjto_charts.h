@@ -145,6 +145,8 @@ class TCjtoCharts : public TElementoGPS {
     bool Consulta_Profundidad(const TPuntoCoord& p, float& minima, float& maxima);
     bool Consulta_POI_Mapas(const TPuntoCoord& p, TBalizas& lista, int modo_lectura);
     bool Hay_Mapa_Vectorial_Con(int capacidad);
+    // The map layers of the maps in display order whose kind has any of the bits.
+    int Cuenta_Submapas(int32_t bits);
     bool HayMapasGeocodes() { return Hay_Mapa_Vectorial_Con(kVectorialConGeocoder); }
     void ClearGeocodeCache();
     void Refresca_Vectoriales();

@@ -12,6 +12,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
+#include "maps/mapa/capas_mapa.h"
 #include "viewer/view/ajustes_vista.h"
 #include "viewer/view/idc_quorvgps.h"
 
@@ -323,6 +324,17 @@ TMapa* TCjtoCharts::Busca_Mapa_Vectorial(int capacidad) {
 
 bool TCjtoCharts::Hay_Mapa_Vectorial_Con(int capacidad) {
     return Busca_Mapa_Vectorial(capacidad) != nullptr;
+}
+
+int TCjtoCharts::Cuenta_Submapas(int32_t bits) {
+    int n = 0;
+    for (int i = 0; i < orden_.Num_Elem(); ++i) {
+        TConjuntoMapasVector* capas = orden_.Hay_Elem(i) ? orden_[i].Get_Capas() : nullptr;
+        if (!capas) continue;
+        for (int k = 0; k < capas->Num_Mapas(); ++k)
+            if (capas->Mapa(k).GetTipoMapa() & bits) ++n;
+    }
+    return n;
 }
 
 bool TCjtoCharts::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia) {

@@ -560,7 +560,12 @@ void Estado_Orden(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda
         e.activa = 0;
         return;
     }
-    e.activa = id == 355 ? v.Datos->mapSet.Num_Mapas() > 1 : v.Datos->mapSet.Num_Orden() > 1;
+    if (id == 355)
+        e.activa = v.Datos->mapSet.Num_Mapas() > 1;
+    else if (id == 356)
+        e.activa = v.Datos->mapSet.Cuenta_Submapas(kMapaVectorial) > 1;
+    else
+        e.activa = v.Datos->mapSet.Num_Orden() > 1;
 }
 
 void Estado_Con_Mapas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda& e) {
@@ -806,7 +811,7 @@ void Instala_Comandas_Elementos() {
     Registra_Comandas({323}, false, Mapa_Vista, Estado_Vista);
     Registra_Comandas({681}, false, Informe_Estado, nullptr);
     Registra_Comandas({333}, false, Rota_Mapas, Estado_Orden);
-    Registra_Comandas({355, 357, 358}, false, nullptr, Estado_Orden);
+    Registra_Comandas({355, 356, 357, 358}, false, nullptr, Estado_Orden);
     Registra_Comandas({307, 317, 359, 365, 389}, false, nullptr, Estado_Con_Mapas);
     Registra_Comandas({343, 344, 345}, true, Todos_Mapas, nullptr);
     Pon_Regla_Estado(343, Estado_Todos_Mapas);

@@ -12,6 +12,7 @@
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/conjunto/tests/prueba_conjunto.h"
+#include "maps/mapa/capas_mapa.h"
 #include "platform/clock.h"
 
 namespace {
@@ -198,6 +199,26 @@ TEST_F(Consultas, MapsOfferedAtAPositionAndListsOfTheDisplayOrder) {
     EXPECT_TRUE(set.Hay_Mapa_Vectorial_Con(kVectorialCualquiera));
     EXPECT_FALSE(set.Hay_Mapa_Vectorial_Con(kVectorialConRed));
     EXPECT_FALSE(set.HayMapasGeocodes());
+}
+
+// The layers of every map in display order count by their kind; a map without layers adds none.
+TEST_F(Consultas, SubMapsOfTheDisplayOrderByKind) {
+    auto capas = [](TMapa* m, std::initializer_list<int32_t> tipos) {
+        for (int32_t t : tipos) {
+            auto capa = std::make_unique<TMapa>(m);
+            capa->tipo_mapa = t;
+            m->Crea_Capas().mapas.push_back(std::move(capa));
+        }
+    };
+    Mapa("plain.bmp", 2.0, 41.0, 2.5, 41.5, 200, true);
+    EXPECT_EQ(set.Cuenta_Submapas(kMapaVectorial), 0);
+    capas(Mapa("hiper1.bmp", 2.0, 41.0, 2.5, 41.5, 100, true),
+          {kMapaVectorial, kMapaRaster, kMapaVectorial | kMapaCalculado});
+    capas(Mapa("hiper2.bmp", 2.0, 41.0, 2.5, 41.5, 50, true), {kMapaVectorial});
+    ASSERT_EQ(set.Num_Orden(), 3);
+    EXPECT_EQ(set.Cuenta_Submapas(kMapaVectorial), 3);
+    EXPECT_EQ(set.Cuenta_Submapas(kMapaRaster), 1);
+    EXPECT_EQ(set.Cuenta_Submapas(kMapaRemoto), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "maps/mapa/capas_mapa.h"
 #include "maps/raster/cache_disco_raster.h"
 #include "platform/files.h"
 #include "settings/config/config.h"
@@ -247,6 +248,26 @@ TEST_F(CmdElementosTest, WaypointFilesListsAndMaps) {
              EXPECT_EQ(visor_->DlgStat, 0);
          }},
     });
+}
+
+// 356 is enabled while the maps in display order hold more than one vector layer between them.
+TEST_F(CmdElementosTest, VectorLayersOfTheShownMapsEnableTheirItem) {
+    const TEstadoVisto activo{0, 0, 1, 1}, inactivo{0, 0, 1, 0};
+    EXPECT_EQ(Estado(356), inactivo);
+    TMapa* m = Abre_Mapa();
+    ASSERT_NE(m, nullptr);
+    ASSERT_GT(hub_->mapSet.Orden().Indice(m), -1);
+    auto capa = [&](int32_t tipo) {
+        auto c = std::make_unique<TMapa>(m);
+        c->tipo_mapa = tipo;
+        m->Crea_Capas().mapas.push_back(std::move(c));
+    };
+    capa(kMapaVectorial);
+    capa(kMapaRaster);
+    EXPECT_EQ(Estado(356), inactivo);
+    capa(kMapaVectorial | kMapaCalculado);
+    EXPECT_EQ(Estado(356), activo);
+    EXPECT_EQ(Ejecuta(356), 0);
 }
 
 // 323 opens the catalogue's map that covers the whole view, nothing when that map is the active

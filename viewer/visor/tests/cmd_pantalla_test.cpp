@@ -66,33 +66,6 @@ class CmdPantallaTest : public ComandasTest {
     std::vector<std::string> temas_;
 };
 
-// Whether a level holds an action for the number, and whether it has a state rule; both are put
-// back as they were.
-bool Tiene_Accion(int id, bool dispositivo) {
-    const TAccionComanda a = Pon_Accion_Comanda(id, dispositivo, nullptr);
-    Pon_Accion_Comanda(id, dispositivo, a);
-    return a != nullptr;
-}
-bool Tiene_Regla(int id) {
-    const TReglaEstado r = Pon_Regla_Estado(id, nullptr);
-    Pon_Regla_Estado(id, r);
-    return r != nullptr;
-}
-
-TEST_F(CmdPantallaTest, EveryNumberOfTheDisplayAndDemoCommandsReachesItsLevel) {
-    for (int id : {141, 164, 167, 168, 169, 564, 677, 1903, 1904, 1905, 2425, 1511, 1513, 1515, 2461}) {
-        EXPECT_TRUE(Tiene_Accion(id, true)) << id;
-        EXPECT_FALSE(Tiene_Accion(id, false)) << id;
-    }
-    for (int id : {107,  117,  129,  166,  226,  308,  329,  566,  652, 711, 772,
-                   2420, 2430, 2431, 2432, 2433, 2434, 2435, 2436, 176, 2603})
-        EXPECT_TRUE(Tiene_Accion(id, false) && !Tiene_Accion(id, true)) << id;
-    for (int id : {128, 152, 339, 2101, 2102, 3061}) {
-        EXPECT_TRUE(Tiene_Regla(id) && !Tiene_Accion(id, false) && !Tiene_Accion(id, true)) << id;
-        EXPECT_EQ(Ejecuta(id), 0) << id;
-    }
-}
-
 TEST_F(CmdPantallaTest, SettingsToggleAndTheirCheckMarksFollow) {
     TConfig& cfg = *Config();
     const TEstadoVisto marcada{1, 1, 1, 1}, sin_marca{1, 0, 1, 1};

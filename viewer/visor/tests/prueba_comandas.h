@@ -21,6 +21,19 @@ inline std::ostream& operator<<(std::ostream& s, const TEstadoVisto& e) {
     return s << "{" << e.estilo << "," << e.marcada << "," << e.visible << "," << e.activa << "}";
 }
 
+// Whether a level holds an action for the number, and whether it has a state rule; both are put
+// back as they were.
+inline bool Tiene_Accion(int id, bool dispositivo) {
+    const TAccionComanda a = Pon_Accion_Comanda(id, dispositivo, nullptr);
+    Pon_Accion_Comanda(id, dispositivo, a);
+    return a != nullptr;
+}
+inline bool Tiene_Regla(int id) {
+    const TReglaEstado r = Pon_Regla_Estado(id, nullptr);
+    Pon_Regla_Estado(id, r);
+    return r != nullptr;
+}
+
 class ComandasTest : public VisorTest {
   protected:
     void SetUp() override {
