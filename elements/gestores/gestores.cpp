@@ -66,8 +66,10 @@ TContenedorManager* TContenedorManager::Prepara(TContenedor** l, TElementoGPS* p
 }
 
 void TContenedorManager::Libera() {
-    delete g_adjuntos;
+    // Cleared first: the element's own destruction notice must not reach it half destroyed.
+    TContenedorManager* g = g_adjuntos;
     g_adjuntos = nullptr;
+    delete g;
     if (!g_subcampos) Desregistra_Instancia_Apuntada(&g_aviso);
 }
 
@@ -135,8 +137,10 @@ TElementoSubCampos* TElementoSubCampos::Get_SubCampos(TElementoGPS* e, TEnumCamp
 }
 
 void TElementoSubCampos::Libera() {
-    delete g_subcampos;
+    // Cleared first, as the attachment manager.
+    TElementoSubCampos* g = g_subcampos;
     g_subcampos = nullptr;
+    delete g;
     if (!g_adjuntos) Desregistra_Instancia_Apuntada(&g_aviso);
 }
 

@@ -578,10 +578,8 @@ TRuta* TVisor_QuorvGPS_Comun::Ruta_Entre_Lugares(TGeoCode& inicio, TGeoCode& fin
     fin.Guarda_Str_wptg(texto);
     c.Simulator_Ends = texto;
     Datos->fleet.Anyade_Historico(fin);
-    // The search cancels the navigation, which may have dropped the route with it.
-    const bool sigue = Datos->Busca_Ruta(ruta) != nullptr;
-    if (!ok || !sigue) {
-        if (sigue) Elimina_Objeto(ruta, 0);
+    if (!ok) {
+        Elimina_Objeto(ruta, 0);
         return nullptr;
     }
     ruta->TeGuarde();

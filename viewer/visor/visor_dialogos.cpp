@@ -5,9 +5,9 @@
 // questions before closing several elements, the saves before quitting) queues its further steps
 // on PilaDlgStats; Continua_Pasos walks them.
 //
-// Actions of parts not built yet (the navigation starts, the track operations) are marked where
-// they plug in; until they land those answers only reset the record as their code says. The
-// longer actions are in visor_respuestas.cpp.
+// The answers that start a navigation or the simulated drive call visor_navegacion.cpp, those
+// that edit a track or an element call its own operations; the longer actions are in
+// visor_respuestas.cpp.
 #include <algorithm>
 #include <cstring>
 

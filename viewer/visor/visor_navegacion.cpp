@@ -282,15 +282,15 @@ void TVisor_QuorvGPS_Comun::Moving_Map_Goto_Waypoint(TBaliza* w, TGeoCode* lugar
             Navega_Baliza(w, lugar);
             return;
         }
-        // The followed route is taken before the cancel forgets it, and used only if it survived.
-        TTrackRutaBase* antes = m->route;
-        Cancela_Navegacion(false);
+        // The route to fill again is chosen while the mobile still follows it, and the cancel
+        // spares it: the calculated routes go, this one is reused under its name.
         TVecRutas& rutas = Datos->routes;
         TRuta* ruta = nullptr;
-        if (TRuta* seguida = Datos->Busca_Ruta(antes);
+        if (TRuta* seguida = Datos->Busca_Ruta(m->route);
             seguida && seguida->nombre.d_str() == rutas.nombre_navegacion)
             ruta = seguida;
         if (!ruta) ruta = rutas.Busca_Ruta_OnRoad();
+        Cancela_Navegacion(false, ruta);
         std::unique_ptr<TRuta> nueva;
         if (!ruta) {
             nueva = std::make_unique<TRuta>(&rutas);
@@ -307,7 +307,11 @@ void TVisor_QuorvGPS_Comun::Moving_Map_Goto_Waypoint(TBaliza* w, TGeoCode* lugar
         if (!lugar || w->coord.Rellenado()) g_destino.posicion = w->coord;
         const bool ok =
             Calcula_Ruta_OnRoad(g_inicio, g_destino, ruta, kCercaniaDestino, tipo_tramo, rumbo, preguntar);
-        if (!ok) return;
+        if (!ok) {
+            // A reused route lost its legs to the failed search: it goes as the cancel would take it.
+            if (!nueva) Elimina_Objeto(ruta, 0);
+            return;
+        }
         w->coord = g_destino.posicion;
         if (lugar) lugar->posicion = g_destino.posicion;
         ruta->nombre = TStringNomFitx(rutas.nombre_navegacion.c_str());
@@ -431,13 +435,8 @@ bool Cuerpo_Tramo_Lento(void* user, DString& resultado, TMonitorProc* monitor) {
 
 bool TVisor_QuorvGPS_Comun::Busca_Tramo_Lento(TPeticionTramoVisor& p) {
     if (!Datos) return false;
-    // The cancel may delete the route to fill when it is a calculated one of the collection.
-    const bool en_coleccion = Datos->Busca_Ruta(p.q.ruta) != nullptr;
-    Cancela_Navegacion(false);
-    if (en_coleccion && !Datos->Busca_Ruta(p.q.ruta)) {
-        p.q.ruta = nullptr;
-        return false;
-    }
+    // The route to fill stays, though it may be a calculated one of the collection.
+    Cancela_Navegacion(false, p.q.ruta);
     TTramoLento t{this, &p};
     DString resultado;
     // idioma-lineas: MovingMap 128
@@ -489,7 +488,7 @@ void TVisor_QuorvGPSPocket::Moving_Map_Goto_Waypoint(TBaliza& baliza) {
 
 // ---- cancelling and the simulation --------------------------------------------------------------------
 
-void TVisor_QuorvGPS_Comun::Cancela_Navegacion(bool itinerario) {
+void TVisor_QuorvGPS_Comun::Cancela_Navegacion(bool itinerario, TRuta* conserva) {
     if (!Datos) return;
     if (Datos->fleet.Get_Movil_Simulando()) Datos->fleet.Para_Reproducciones();
     Datos->fleet.Para_Navegacion();
@@ -500,6 +499,7 @@ void TVisor_QuorvGPS_Comun::Cancela_Navegacion(bool itinerario) {
     for (int i = rutas.rutas.Num_Elem() - 1; i >= 0; --i) {
         if (!rutas.rutas.Hay_Elem(i)) continue;
         TRuta* r = rutas.rutas.Elem(i);
+        if (r == conserva) continue;
         const DString nombre = r->nombre.d_str();
         if (r->Tiene_Camino() || nombre == rutas.nombre_navegacion ||
             (itinerario && nombre == rutas.nombre_itinerario))

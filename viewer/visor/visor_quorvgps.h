@@ -481,7 +481,8 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVi
     void Error_Routing(TPeticionTramoVisor& peticion);
     // Along the itinerary's destinations; 1.
     int Moving_Map_Goto_Itinerary();
-    void Cancela_Navegacion(bool itinerario);
+    // Ends the navigation and deletes the calculated routes, except the one about to be filled again.
+    void Cancela_Navegacion(bool itinerario, TRuta* conserva = nullptr);
     void Inicia_Simulacion(TRuta* ruta);
     void Arranca_Reproduccion();
     // Plays the video of the same name (".avi") with the shell, when asked to.

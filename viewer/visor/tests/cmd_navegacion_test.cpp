@@ -11,6 +11,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "settings/commands/comandas.h"
 #include "settings/config/config.h"
 #include "viewer/visor/tests/prueba_comandas.h"
 #include "viewer/visor/tests/router_prueba.h"
@@ -500,7 +501,11 @@ TEST_F(CmdNavegacionTest, TheEngineSimulationRoutesBetweenTwoPlacesAndKeepsThem)
     ASSERT_EQ(hub_->routes.rutas.Num_Elem(), rutas + 1);
     TRuta* r = hub_->routes.rutas.Elem(rutas);
     EXPECT_EQ(r->Num_Balizas(), 3);
-    EXPECT_EQ(r->nombre.d_str(), Texto_Idioma("Rutas", 38));
+    // Named as the simulator's own command (807) is.
+    EXPECT_EQ(r->nombre.d_str(), "Simulated route");
+    DString orden;
+    NomComanda(807, orden, nullptr);
+    EXPECT_STREQ(orden.c_str(), "Simulated route");
     // Its properties page is open for the answer that starts the drive.
     EXPECT_EQ(propiedades_, std::vector<int>{0});
     EXPECT_EQ(visor_->DlgStat, 22);

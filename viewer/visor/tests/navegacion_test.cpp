@@ -159,8 +159,55 @@ TEST_F(NavegacionTest, AnOnRoadNavigationCalculatesItsRouteAndReusesItByName) {
     visor_->Moving_Map_Goto_Waypoint(&destino, nullptr, false, 0, false);
     EXPECT_EQ(router_.busquedas.load(), 2);
     EXPECT_EQ(Rutas_Con_Nombre("NavigationRoute.rte"), 1);
-    EXPECT_EQ(hub_->routes.Busca_Ruta_OnRoad(), r);
-    EXPECT_EQ(movil_->route, r);
+    EXPECT_EQ(hub_->routes.rutas.Num_Elem(), 1);
+}
+
+// A route that counts its own destruction, so that reuse is not a freed address handed out again.
+int g_vigiladas_liberadas = 0;
+class TRutaVigilada : public TRuta {
+  public:
+    using TRuta::TRuta;
+    ~TRutaVigilada() override { ++g_vigiladas_liberadas; }
+};
+
+TEST_F(NavegacionTest, TheRouteToFillAgainOutlivesTheCancelAndTakesTheNewLegs) {
+    Modo_OnRoad();
+    Situa(Punto(2.0, 41.0));
+    TBaliza destino(nullptr);
+    destino.coord = Punto(2.2, 41.2);
+    struct Caso {
+        const char* nombre;
+        bool seguida;  // the mobile follows it; else it is only the collection's first on-road route
+    };
+    for (const Caso& c : {Caso{"NavigationRoute.rte", true}, Caso{"trip.rte", false}}) {
+        SCOPED_TRACE(c.nombre);
+        visor_->Cancela_Navegacion(false);
+        ASSERT_EQ(hub_->routes.rutas.Num_Elem(), 0);
+        g_vigiladas_liberadas = 0;
+        const int busquedas = router_.busquedas.load();
+        auto* vieja = new TRutaVigilada(&hub_->routes);
+        vieja->nombre = TStringNomFitx(c.nombre);
+        for (int i = 0; i < 4; ++i) vieja->Anyade_Punto(Punto(2.0 + 0.01 * i, 41.0), "");
+        auto* camino = new TCaminoOnRoad();
+        for (int i = 0; i < 4; ++i) camino->Anyade_Punto(0, -1, 100.0f, 10.0f, 0, -1);
+        vieja->Set_Camino(camino);
+        hub_->routes.Anyade_Ruta(vieja, -1);
+        if (c.seguida) hub_->fleet.Navega_A_Ruta(vieja, 1, true);
+        visor_->Moving_Map_Goto_Waypoint(&destino, nullptr, false, 0, false);
+        EXPECT_EQ(router_.busquedas.load(), busquedas + 1);
+        ASSERT_EQ(g_vigiladas_liberadas, 0);
+        ASSERT_EQ(hub_->routes.rutas.Num_Elem(), 1);
+        EXPECT_EQ(vieja->Num_Balizas(), 3);
+        EXPECT_EQ(vieja->nombre.d_str(), "NavigationRoute.rte");
+        EXPECT_EQ(movil_->route, vieja);
+    }
+    // A failed search takes the reused route with it.
+    router_.falla = true;
+    g_vigiladas_liberadas = 0;
+    visor_->Moving_Map_Goto_Waypoint(&destino, nullptr, false, 0, false);
+    EXPECT_EQ(g_vigiladas_liberadas, 1);
+    EXPECT_EQ(hub_->routes.rutas.Num_Elem(), 0);
+    EXPECT_EQ(movil_->route, nullptr);
 }
 
 TEST_F(NavegacionTest, AFailedRouteSearchDeletesItsRouteShowsAndLogsTheReason) {
