@@ -184,11 +184,15 @@ void TVisor_QuorvGPSPocket::MouseUp(int x, int y, int boton) {
     if (Estado != ESTADO_EDITA_PUNTOS || !sel || boton == kBotonDerecho) return;
     int32_t par[2] = {-1, -1};
     TElementoGPS* hit = Objeto_En_Punto(p, par, false);
-    int64_t subindice = static_cast<int64_t>(Subindice_Seleccionado[0]);
+    // The element reads and returns the whole pair as one 64-bit position (a track keeps the
+    // count of the points it added in the high half).
+    int64_t subindice =
+        static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(Subindice_Seleccionado[1])) << 32) |
+                             static_cast<uint32_t>(Subindice_Seleccionado[0]));
     DString mensaje;
     const bool r = sel->Click_Edit(c, subindice, hit, mensaje, Dc_Pocket.Id_Proyeccion());
-    Subindice_Seleccionado[0] = static_cast<int32_t>(subindice);
-    Subindice_Seleccionado[1] = subindice < 0 ? -1 : 0;
+    Subindice_Seleccionado[0] = static_cast<int32_t>(static_cast<uint64_t>(subindice) & 0xFFFFFFFFu);
+    Subindice_Seleccionado[1] = static_cast<int32_t>(static_cast<uint64_t>(subindice) >> 32);
     // An edit that changed the element flies the camera to the point when asked to; a flight that
     // does not start (too short, no timer beat) leaves the edit to a plain repaint.
     if (r && !(cfg && cfg->Recenter_Screen_Adding_WPT && Vuela_A(c, -1.0f, -10.0f)))

@@ -229,6 +229,24 @@ TEST_F(PunteroTest, AnEditClickFliesToTheNewPointOnlyWhenAsked) {
     EXPECT_LT(TPuntoCoord::Distancia(visor_->Transicion.Coord_Objetivo, punto, 0), 0.01);
 }
 
+// The edit click hands the element the whole selected pair and keeps what it returns: a track
+// counts the points added before its first in the high half.
+TEST_F(PunteroTest, AnEditClickKeepsTheWholePairTheTrackReturns) {
+    Config()->Recenter_Screen_Adding_WPT = false;
+    visor_->Estado = ESTADO_EDITA_PUNTOS;
+    hub_->currentElement = track_;
+    visor_->Subindice_Seleccionado[0] = -1;
+    visor_->Subindice_Seleccionado[1] = 0;
+    Toque(kCx + 150, kCy + 100, 0, 0);
+    ASSERT_EQ(track_->Puntos.Num_Elem(), 4);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[0], 0);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[1], 1);
+    Toque(kCx - 150, kCy + 100, 0, 0);
+    ASSERT_EQ(track_->Puntos.Num_Elem(), 5);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[0], 1);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[1], 1);
+}
+
 // What the attachment player was asked to play.
 struct TPeticionPlay {
     TContenedor* contenedor;
