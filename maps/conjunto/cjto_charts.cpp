@@ -18,6 +18,7 @@ namespace {
 
 FuncionCreaRouter g_creador_router = nullptr;
 FuncionReglasMezcla g_reglas = nullptr;
+FuncionCargaHipsometricos g_carga_hipsometricos = nullptr;
 
 int Modo_Primario() {
     return Config_LeeInt("Mapa", "PrimaryMapMode", 1);
@@ -35,6 +36,12 @@ void Set_Creador_Router(FuncionCreaRouter f) {
 }
 TMotorRouting* Crea_Router() {
     return g_creador_router ? g_creador_router() : nullptr;
+}
+void Set_Carga_Hipsometricos(FuncionCargaHipsometricos f) {
+    g_carga_hipsometricos = f;
+}
+bool Carga_Hipsometricos() {
+    return g_carga_hipsometricos && g_carga_hipsometricos();
 }
 void Set_Reglas_Mezcla(FuncionReglasMezcla f) {
     g_reglas = f;
@@ -112,7 +119,8 @@ bool TCjtoCharts::Admite_Mapa(int64_t bytes, int32_t tipo) {
     while (max > 0 && cargados_.Num_Elem() >= max) {
         TMapa* victima = nullptr;
         for (int i = 0; i < cargados_.Num_Elem() && !victima; ++i)
-            if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & tipo) != 0) victima = cargados_.Elem(i);
+            if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & tipo) != 0)
+                victima = cargados_.Elem(i);
         if (!victima) victima = cargados_.Elem(0);
         if (!Elimina_Mapa(victima)) return false;
     }
@@ -181,12 +189,14 @@ void TCjtoCharts::Deja_Mapa_Vacio() {
 
 void TCjtoCharts::Quita_Mapas_No_Rutables() {
     for (int i = cargados_.Num_Elem() - 1; i >= 0; --i)
-        if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & kMapaRutable) == 0) Elimina_Mapa(cargados_.Elem(i));
+        if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & kMapaRutable) == 0)
+            Elimina_Mapa(cargados_.Elem(i));
 }
 
 void TCjtoCharts::Quita_Mapas_Rutables() {
     for (int i = cargados_.Num_Elem() - 1; i >= 0; --i)
-        if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & kMapaRutable) != 0) Elimina_Mapa(cargados_.Elem(i));
+        if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & kMapaRutable) != 0)
+            Elimina_Mapa(cargados_.Elem(i));
 }
 
 // ---- orders -----------------------------------------------------------------------------------------

@@ -64,6 +64,13 @@ using FuncionCreaRouter = TMotorRouting* (*)();
 void Set_Creador_Router(FuncionCreaRouter f);
 TMotorRouting* Crea_Router();
 
+// Reloads the engine-wide hypsometric colours from the file "Colores"/"Hypsometric_Colors" names
+// (the built-in gradient when it cannot be read); the elevation library installs it. False while
+// none is installed.
+using FuncionCargaHipsometricos = bool (*)();
+void Set_Carga_Hipsometricos(FuncionCargaHipsometricos f);
+bool Carga_Hipsometricos();
+
 // The data hub's list of elevation models: its own models, those that come from the layers of
 // maps, and the combination of both.
 class TRelieves {

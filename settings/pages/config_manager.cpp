@@ -322,4 +322,5 @@ void TConfigManagerMain::Toma_Instantanea() {
     instantanea.nivel_avanzado = c->Advanced_Level;
     instantanea.circunferencia_rueda = c->CircunferenciaRueda_p;
     instantanea.pregunta_recalculo = c->AskReRoutingAtStart;
+    instantanea.colores_hipsometricos = c->Hypsometric_Colors.Valor();
 }

@@ -90,6 +90,7 @@ class TConfigManagerMain : public TConfigManager {
         int nivel_avanzado = 0;
         int circunferencia_rueda = 0;
         bool pregunta_recalculo = false;
+        DString colores_hipsometricos;
     };
     // Fills the snapshot from the configuration (the viewer's flag and text are left to it).
     void Toma_Instantanea();

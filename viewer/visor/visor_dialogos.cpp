@@ -23,6 +23,7 @@
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/interfaz/engine_interface.h"
+#include "maps/conjunto/servicios_conjunto.h"
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
 #include "tracks/track_ruta_base.h"
@@ -32,7 +33,6 @@
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
-
 
 // Element flag of a waypoint made by a new-waypoint page and not accepted yet.
 constexpr uint32_t kFlagElementoNuevo = 0x40;
@@ -295,7 +295,10 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
             }
             Conmuta_Moving_Map();
         }
-        if (c->Sombreado_Todo_DEM != s.sombreado_dem ||
+        // New relief settings or a new hypsometric colour file: the relief is drawn again.
+        const bool colores = c->Hypsometric_Colors.Valor() != s.colores_hipsometricos;
+        if (colores) Carga_Hipsometricos();
+        if (colores || c->Sombreado_Todo_DEM != s.sombreado_dem ||
             static_cast<int>(static_cast<float>(c->Salto_Color_Todo_DEM)) != s.salto_color_dem ||
             c->Pintar_Curvas_Nivel_DEM != s.curvas_nivel_dem)
             if (Datos) Datos->elevationModels.Reinicia_Imagenes();

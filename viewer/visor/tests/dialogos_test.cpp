@@ -9,6 +9,7 @@
 #include "engine/interfaz/engine_interface.h"
 #include "engine/tests/prueba_engine.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "maps/conjunto/servicios_conjunto.h"
 #include "settings/config/config.h"
 #include "settings/pages/config_manager.h"
 #include "tracks/vol_gps.h"
@@ -273,6 +274,27 @@ TEST_F(DialogosTest, TheStaticNavigationSwitchIsHandedToTheFleetWhenItChanged) {
     hub_->fleet.staticNavigation = true;
     Engine().EndProperties(visor_->Config_Manager.get(), 1);
     EXPECT_FALSE(hub_->fleet.staticNavigation);
+}
+
+int g_cargas_hipsometricos = 0;
+
+TEST_F(DialogosTest, ANewHypsometricColourFileIsLoadedOnlyWhenItChanged) {
+    Set_Carga_Hipsometricos([] {
+        ++g_cargas_hipsometricos;
+        return true;
+    });
+    DString error;
+    for (const char* fichero : {"default.hipcolrs", "sea.hipcolrs", "sea.hipcolrs"}) {
+        g_cargas_hipsometricos = 0;
+        ASSERT_NE(visor_->GetConfigManager(error, 1, nullptr), nullptr) << error.c_str();
+        const bool cambia = Config()->Hypsometric_Colors.Valor() != DString(fichero);
+        Config_EscribeString("Colores", "Hypsometric_Colors", fichero);
+        Engine().EndProperties(visor_->Config_Manager.get(), 1);
+        EXPECT_EQ(g_cargas_hipsometricos, cambia ? 1 : 0) << fichero;
+    }
+    Set_Carga_Hipsometricos(nullptr);
+    // Without a loader the answer goes on: nothing to reload.
+    EXPECT_FALSE(Carga_Hipsometricos());
 }
 
 TEST_F(DialogosTest, AnAcceptedPositionPageCentresTheViewOnTheEditedPosition) {
