@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "comms/gps/error_pr.h"
 #include "comms/threads/servicios_comms.h"
+#include "comms/threads/thread_tiempo_real.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -25,6 +27,21 @@ THostEngine* Host(void* c) {
     return static_cast<THostEngine*>(c);
 }
 
+constexpr intptr_t kAvisoError = 1;  // message 5202's code for an error record
+
+// A message nobody ran (unhandled, or dropped with the window): the receivers' error record and
+// status text it carries are freed, as their receiver would.
+void Libera_Carga(uint32_t mensaje, intptr_t p1, intptr_t p2) {
+    if (mensaje == static_cast<uint32_t>(kMsgTiempoReal) && p1 == kAvisoError)
+        Libera_Aviso_Error(p2);
+    else if (mensaje == static_cast<uint32_t>(kMsgEstado))
+        Libera_Texto_Mensaje(reinterpret_cast<char*>(p1));
+}
+
+void Descarta_Mensaje(void*, const plat::TMensaje& m) {
+    Libera_Carga(m.mensaje, m.p1, m.p2);
+}
+
 // The messages the main program binds to its commands: the menus read again, and the external
 // channel's requests to the viewer.
 intptr_t Proc_Ventana(void* c, plat::TVentanaUI* v, uint32_t mensaje, intptr_t p1, intptr_t p2) {
@@ -38,6 +55,7 @@ intptr_t Proc_Ventana(void* c, plat::TVentanaUI* v, uint32_t mensaje, intptr_t p
         e->Visor()->Ejec_QuorvGPS_API(static_cast<uint32_t>(p1), p2);
         return 0;
     }
+    Libera_Carga(mensaje, p1, p2);
     return v->Proc_Defecto(mensaje, p1, p2);
 }
 
@@ -77,6 +95,7 @@ bool THostEngine::Arranca(DString& error) {
         error << plat::Ventana_UI_Error();
         return false;
     }
+    ventana_->Pon_Descarte(Descarta_Mensaje);
     engine_->Inicializa2_hWnd(ventana_, nullptr, ventana_);
     DString e;
     if (!engine_->Inicializa(e)) {

@@ -142,6 +142,27 @@ TEST_F(VentanaUI, CloseDestroysThroughTheDefaultProcedureAndPostsAreRefusedAfter
     EXPECT_EQ(v->Send(WM_USER + 7, 1, 1), 0);
 }
 
+TEST_F(VentanaUI, TheMessagesADestructionDropsReachTheDiscardOnceWithTheirParameters) {
+    static std::vector<intptr_t> caidos;
+    static void* dato = nullptr;
+    caidos.clear();
+    v->Pon_Descarte([](void* d, const TMensaje& m) {
+        dato = d;
+        caidos.push_back(m.p2);
+    });
+    v->Post(WM_USER + 1, 1, 10);
+    v->Post(WM_USER + 1, 1, 11);
+    TMensaje x;
+    ASSERT_TRUE(v->Peek(x, true));
+    v->Dispatch(x);
+    v->Destruye();
+    // Only the one left unrun.
+    EXPECT_EQ(caidos, (std::vector<intptr_t>{11}));
+    EXPECT_EQ(dato, &r);
+    v.reset();
+    EXPECT_EQ(caidos.size(), 1u);
+}
+
 TEST_F(VentanaUI, InputBecomesTheDevicesMessages) {
     v->Coloca(30, 40, 240, 320);
     Vacia();

@@ -267,17 +267,20 @@ intptr_t TVentanaUI::Proc_Defecto(uint32_t mensaje, intptr_t, intptr_t) {
 void TVentanaUI::Destruye() {
     if (destruida_) return;
     proc_(dato_, this, WM_DESTROY, 0, 0);
+    std::deque<TMensaje> caidos;
     {
         std::lock_guard<std::mutex> g(m_);
         destruida_ = true;
         timers_.clear();
         invalida_ = false;
-        cola_.clear();
+        caidos.swap(cola_);
         // Threads still waiting for an answer get 0: the window is gone.
         for (TEnviado* e : enviados_) e->hecho = true;
         enviados_.clear();
     }
     c_.notify_all();
+    if (descarte_)
+        for (const TMensaje& m : caidos) descarte_(dato_, m);
     backend_->Cierra();
 }
 

@@ -35,6 +35,10 @@ struct TMensaje {
 // The window procedure: every message of the window, on the window's thread.
 using ProcVentanaUI = intptr_t (*)(void* dato, TVentanaUI* v, uint32_t mensaje, intptr_t p1, intptr_t p2);
 
+// Called once for each posted message that the window's destruction drops unrun, so that its owner
+// frees what the parameters carry.
+using DescarteVentanaUI = void (*)(void* dato, const TMensaje& m);
+
 // The time the timers of a window run on, in milliseconds.
 class TRelojVentana {
   public:
@@ -123,6 +127,8 @@ class TVentanaUI {
     // Sends WM_DESTROY, stops the timers and closes the system's window; the object stays until deleted.
     void Destruye();
     bool Destruida() const { return destruida_; }
+    // What receives the messages the destruction drops (with the procedure's data); none by default.
+    void Pon_Descarte(DescarteVentanaUI f) { descarte_ = f; }
 
     // ---- painting ----
     // The window needs a paint (one WM_PAINT however often it is asked).
@@ -207,6 +213,7 @@ class TVentanaUI {
     TRelojVentana* reloj_ = nullptr;
     ProcVentanaUI proc_ = nullptr;
     void* dato_ = nullptr;
+    DescarteVentanaUI descarte_ = nullptr;
     TVentana* superficie_ = nullptr;
     uint64_t hilo_ = 0;
 

@@ -95,6 +95,18 @@ TEST_F(TiempoRealTest, AReceiverErrorStopsItsSourceAndShowsItsText) {
     EXPECT_STREQ(Nombre_Sonido_GPS(kSonidoErrorGPS), "errorgps");
 }
 
+TEST_F(TiempoRealTest, AnErrorRecordOrStatusTextStillQueuedGoesWithTheWindow) {
+    // Nothing runs them: the window's end frees them (the leak checker of the sanitizer build sees it).
+    auto* aviso = new TAvisoErrorGPS();
+    aviso->texto = "never shown";
+    ASSERT_TRUE(hub_->eventPoster->Envia(kMsgTiempoReal, 1, reinterpret_cast<intptr_t>(aviso)));
+    char* estado = Copia_Texto_Mensaje("status");
+    ASSERT_TRUE(hub_->eventPoster->Envia(kMsgEstado, reinterpret_cast<intptr_t>(estado), 0));
+    const size_t cajas = host_->Cajas().size();
+    host_->Cierra();
+    EXPECT_EQ(host_->Cajas().size(), cajas);
+}
+
 TEST_F(TiempoRealTest, RepaintsWaitForThePaintTimeOnlyWhileAReceiverIsActive) {
     // The map gives the view a projection, so that a paint draws the content and times it.
     ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo("demo_detail.rmap").c_str()), 0, "", false, -1),
