@@ -210,11 +210,10 @@ void TVisor_QuorvGPSPocket::Avisa_ObjetoSelecc() {
     if (TCallbacksHost* c = CallbacksEngine()) c->Objeto_Seleccionado();
 }
 
+// The host runs the command later, on its own: the answer is always false.
 bool TVisor_QuorvGPSPocket::Avisa_EjecutaComanda(TComandasQuorvGPS id, const char* texto) {
-    TCallbacksHost* c = CallbacksEngine();
-    if (!c) return false;
-    c->Ejecuta_Comanda(id, texto);
-    return true;
+    if (TCallbacksHost* c = CallbacksEngine()) c->Ejecuta_Comanda(id, texto);
+    return false;
 }
 
 // The page answers later through EndProperties; the flag asks for the new-element page.
