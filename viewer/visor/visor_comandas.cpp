@@ -184,7 +184,6 @@ void TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS id, int& estilo, in
     activa = 1;
     estilo = 0;
     marcada = 0;
-    const bool vacia = Vista_Vacia();
     // The one slow test, at most every 100 ms.
     if (Datos && Datos->currentElement) {
         const uint32_t ahora = plat::Tick_Ms();
@@ -193,12 +192,13 @@ void TVisor_QuorvGPS_Comun::Estado_Comanda(TComandasQuorvGPS id, int& estilo, in
             if (!Elemento_Conocido(Datos->currentElement, 0)) Datos->currentElement = nullptr;
         }
     }
-    const bool editable = !(Datos && Datos->currentElement && Datos->currentElement->Flag(0x10));
-    const auto it = Reglas().find(id);
-    if (it == Reglas().end() || !it->second) return;
+    // Only a command with a rule pays for what the rules read.
+    const auto& reglas = Reglas();
+    const auto it = reglas.find(id);
+    if (it == reglas.end() || !it->second) return;
     TEstadoComanda e;
-    e.vista_vacia = vacia;
-    e.editable = editable;
+    e.vista_vacia = Vista_Vacia();
+    e.editable = !(Datos && Datos->currentElement && Datos->currentElement->Flag(0x10));
     TListaProtocolos* protocolos = Protocolos();
     e.protocolo = protocolos ? GetProtocoloGPS(*protocolos) : nullptr;
     e.texto = texto ? texto : "";
