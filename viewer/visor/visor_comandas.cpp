@@ -84,6 +84,18 @@ std::map<TComandasQuorvGPS, TReglaEstado>& Reglas() {
     return reglas;
 }
 
+// Sets (or with null removes) the function of a number; answers the one it replaces.
+template <typename F>
+F Pon_En_Indice(std::map<TComandasQuorvGPS, F>& indice, TComandasQuorvGPS id, F f) {
+    const auto it = indice.find(id);
+    F antes = it != indice.end() ? it->second : nullptr;
+    if (f)
+        indice[id] = f;
+    else if (it != indice.end())
+        indice.erase(it);
+    return antes;
+}
+
 int Ejecuta_Accion(TVisor_QuorvGPS_Comun& v, bool dispositivo, TComandasQuorvGPS id, const char* texto,
                    int argumento, bool& hay) {
     const auto& a = Acciones(dispositivo);
@@ -95,25 +107,11 @@ int Ejecuta_Accion(TVisor_QuorvGPS_Comun& v, bool dispositivo, TComandasQuorvGPS
 }  // namespace
 
 TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccionComanda f) {
-    auto& a = Acciones(dispositivo);
-    const auto it = a.find(id);
-    TAccionComanda antes = it != a.end() ? it->second : nullptr;
-    if (f)
-        a[id] = f;
-    else if (it != a.end())
-        a.erase(it);
-    return antes;
+    return Pon_En_Indice(Acciones(dispositivo), id, f);
 }
 
 TReglaEstado Pon_Regla_Estado(TComandasQuorvGPS id, TReglaEstado f) {
-    auto& r = Reglas();
-    const auto it = r.find(id);
-    TReglaEstado antes = it != r.end() ? it->second : nullptr;
-    if (f)
-        r[id] = f;
-    else if (it != r.end())
-        r.erase(it);
-    return antes;
+    return Pon_En_Indice(Reglas(), id, f);
 }
 
 void Registra_Comandas(std::initializer_list<int> ids, bool dispositivo, TAccionComanda accion,
