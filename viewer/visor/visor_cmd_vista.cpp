@@ -329,7 +329,7 @@ int Propiedades_Centro(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const cha
     if (!c || !c->Hay_Properties()) return 1;
     const int modo = id == 140 ? 4 : 1;
     TPuntoCoord centro;
-    if (!v.Vista_Vacia() && v.Coord_Centro_Vista(centro)) v.Coord_Propiedades = centro;
+    if (v.Coord_Centro_Vista(centro)) v.Coord_Propiedades = centro;
     TCoordsManager* e = TCoordsManager::Prepara(&v.Coord_Propiedades, &v, false, false);
     // The host's page itself: the notice would pass only modes 0 and 1.
     c->Propiedades(e, modo);
