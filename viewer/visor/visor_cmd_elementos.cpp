@@ -25,6 +25,7 @@
 #include "engine/movil/movil_moving_map.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/raster/cache_disco_raster.h"
+#include "platform/caja_mensaje.h"
 #include "platform/files.h"
 #include "settings/config/config.h"
 #include "tracks/ruta.h"
@@ -392,7 +393,7 @@ int Guarda_Espacio_Como(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*
     if (!Dialogo_Fichero_Host(13, f, 3, Texto_Idioma("Menu", 26).c_str())) return 1;
     DString error;
     if (!v.Guarda_Espacio(f, &error) && !error.IsEmpty() && v.Datos)
-        v.Datos->MessageBox(error.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 16);
+        v.Datos->MessageBox(error.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), plat::kMB_ICONSTOP);
     return 1;
 }
 
@@ -471,7 +472,9 @@ bool Carpeta_Cache_Segura(DString& motivo) {
 int Borra_Cache_Web(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
     DString motivo;
     if (!Carpeta_Cache_Segura(motivo)) {
-        if (v.Datos) v.Datos->MessageBox(motivo.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), 16);
+        if (v.Datos)
+            v.Datos->MessageBox(motivo.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(),
+                                plat::kMB_ICONSTOP);
         return 1;
     }
     Borra_Cache_Disco_Raster();

@@ -19,6 +19,7 @@
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_engine.h"
 #include "graphics/colors/color_ig.h"
+#include "platform/caja_mensaje.h"
 #include "settings/config/config.h"
 #include "settings/fields/campos.h"
 #include "settings/units/unidades.h"
@@ -26,10 +27,6 @@
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
-
-// Error icon, system-modal; information icon.
-constexpr int kEstiloError = 16;
-constexpr int kEstiloInformacion = 64;
 
 TDatosMovilMovingMap* Movil(TVisor_QuorvGPS_Comun& v) {
     return v.Datos ? v.Datos->fleet.Movil_Actual() : nullptr;
@@ -404,7 +401,7 @@ void Sin_Receptor(TVisor_QuorvGPS_Comun& v) {
     // idioma-lineas: Comunicaciones 62, DuvidAZI 1
     if (v.Datos)
         v.Datos->MessageBox(Texto_Idioma("Comunicaciones", 62).c_str(),
-                            Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), kEstiloError);
+                            Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), plat::kMB_ICONSTOP);
 }
 
 int Recibe_Tracks(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
@@ -430,7 +427,8 @@ int Recibe_Tracks(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int)
     v.Datos->tracks.Anyade_Vuelos_Nuevos(ok, v.Tracks_Vista, informe);
     v.Solicita_Repintado(nullptr);
     if (!informe.IsEmpty())
-        v.Datos->MessageBox(informe.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(), kEstiloInformacion);
+        v.Datos->MessageBox(informe.c_str(), Texto_Idioma(SECCION_DUVIDAZI, 1).c_str(),
+                            plat::kMB_ICONINFORMATION);
     v.Zoom_Todo(false, nullptr);
     return 1;
 }
