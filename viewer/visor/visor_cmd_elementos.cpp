@@ -606,6 +606,12 @@ bool Pide_Lugar(const char* titulo, int tipo, const char* inicial, TVisor_QuorvG
     return true;
 }
 
+// Registered POI layers with a map open: the POI search needs no routing map.
+bool Hay_Capas_Con_Mapas(TVisor_QuorvGPS_Comun& v) {
+    VectorP<TCapasPolilineasMain>* registro = Registro_Capas();
+    return registro && registro->Num_Elem() > 0 && v.Datos && v.Datos->mapSet.Num_Mapas() > 0;
+}
+
 int Busca_Direccion(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
     if (v.Abre_Mapa_Routing(true, 3, nullptr, DString())) Pide_Lugar("", 16, "", v);
     return 1;
@@ -613,9 +619,7 @@ int Busca_Direccion(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, in
 
 int Busca_POI(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int) {
     const DString p = texto ? texto : "";
-    VectorP<TCapasPolilineasMain>* registro = Registro_Capas();
-    const bool capas = registro && registro->Num_Elem() > 0 && v.Datos && v.Datos->mapSet.Num_Mapas() > 0;
-    if (!capas && !v.Abre_Mapa_Routing(true, 2, nullptr, p)) return 1;
+    if (!Hay_Capas_Con_Mapas(v) && !v.Abre_Mapa_Routing(true, 2, nullptr, p)) return 1;
     Pide_Lugar("", 18, p.c_str(), v);
     return 1;
 }
@@ -643,12 +647,10 @@ void Estado_Busca(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda
             e.activa = Catalogo_Rutable(v) || m.Hay_Mapa_Vectorial_Con(kVectorialConGeocoder);
             break;
         case 149:
-        case 2508: {
-            VectorP<TCapasPolilineasMain>* registro = Registro_Capas();
-            const bool capas = registro && registro->Num_Elem() > 0 && m.Num_Mapas() > 0;
-            e.activa = Catalogo_Rutable(v) || m.Hay_Mapa_Vectorial_Con(kVectorialCualquiera) || capas;
+        case 2508:
+            e.activa = Catalogo_Rutable(v) || m.Hay_Mapa_Vectorial_Con(kVectorialCualquiera) ||
+                       Hay_Capas_Con_Mapas(v);
             break;
-        }
         default:
             e.activa = Catalogo_Rutable(v) || m.Hay_Mapa_Vectorial_Con(kVectorialConGeocoderDatos);
             break;
