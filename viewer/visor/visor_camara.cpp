@@ -13,15 +13,7 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr int kComandaVolverPosicion = 2512;
-
-float Normaliza_Angulo(float a) {
-    a = std::fmod(a, 2 * kPi);
-    if (a > kPi) a -= 2 * kPi;
-    if (a < -kPi) a += 2 * kPi;
-    return a;
-}
 
 }  // namespace
 
@@ -71,7 +63,8 @@ bool TVisor_QuorvGPS_Comun::Recenter_CamaraExaclava() {
         const bool track_up = cfg && cfg->TrackUp_MovingMap.GetValor() != 0;
         bool sigue_rotando = false;
         if (!movida && rumbo > -10.0f) {
-            const float h = Normaliza_Angulo(rumbo);
+            float h = rumbo;
+            Normaliza_Angulo_PI_f(h);
             const float destino = track_up && (modo == 2 || modo == 3) ? -h : 0.0f;
             const bool por_elemento = cfg && cfg->ModeBearing.GetValor() == 1 && gira;
             const uint32_t ahora = GetTickCountAdv();

@@ -32,7 +32,7 @@ constexpr TComandasQuorvGPS kComandaHostNavegacion = 3001;
 constexpr int kListaNavega = 147;
 constexpr int kFlagsListaNavega = 8;
 // Yes and no with the question icon.
-constexpr int kEstiloPregunta = 36;
+constexpr int kEstiloPregunta = plat::kMB_ICONQUESTION | plat::kMB_YESNO;
 // The nearest distance of a route between two places.
 constexpr float kCercaniaLugares = 20.0f;
 // The track naming that closes the recorded track when a track or route is followed by text.
