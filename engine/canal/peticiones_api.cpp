@@ -23,7 +23,6 @@ class TDatosNulos : public IDatosEngine {
     void Guarda_Acumulados() override {}
 };
 
-
 void Abre_Fichero(IDatosEngine& datos, const DString& ruta) {
     DString error;
     if (!datos.Abre_Fichero(TStringNomFitx(ruta), error)) {
@@ -44,7 +43,8 @@ void Peticion_Transporte(IDatosEngine& datos, int transporte) {
     RegistraComun(linea.c_str(), true);
     if (comando == "F") {
         DString respuesta;
-        if (Texto_F_API(datos, parametros, respuesta) && CallbacksEngine()) CallbacksEngine()->Invalidate(true);
+        if (Texto_F_API(datos, parametros, respuesta))
+            if (TCallbacksHost* c = CallbacksEngine()) c->Invalidate(true);
         canal.Responde_Datos(respuesta, transporte);
     } else if (comando == "D") {
         Abre_Fichero(datos, parametros);

@@ -127,7 +127,6 @@ void TVisor_QuorvGPS_Comun::Cambia_Modo_3D(const char* texto) {
             Velocidad_Inclinacion = 0;
             Dc->Arrastrando = false;
             Sale_3D(true);
-            ActuChecks();
         }
     }
     Solicita_Repintado(nullptr);

@@ -143,7 +143,7 @@ void TVisor_QuorvGPS_Comun::Alerta_Proximidad(const TPuntoCoord& p, TDatosMovilM
     texto << nombre;
 
     if (Ajuste("WakeUpScreenAtWPT", false))
-        if (TQuorvGPSEngineInterface* e = EngineInterface()) e->Callbacks().Wake_Up();
+        if (TCallbacksHost* h = CallbacksEngine()) h->Wake_Up();
     if (Ajuste("Waypoint_Alarm", false)) Suena_Alarma();
 
     const double margen = Config_LeeDouble("TiempoReal", "SpeedAlertRadar", -1.0);

@@ -28,9 +28,6 @@ constexpr TEnumCampo kCampoEstadoAPI = 330;
 constexpr int kTransporteColas = 3;
 // The kind of geocode a request's point becomes.
 constexpr int32_t kGeoCodePuntoAPI = 10;
-// Degrees to the coordinate's integer units.
-constexpr double kUnidadesPorGrado = 1073741824.0 / 180.0;
-
 
 // Lenient: what does not parse reads as 0.
 int Entero(const DString& t) {
@@ -103,8 +100,7 @@ void TVisor_QuorvGPSPocket::Ejec_QuorvGPS_API(uint32_t codigo, intptr_t palabra)
             uint8_t repinta = 0;
             Paso_Temporizador(repinta);
         } else if (c == "I") {
-            DString mas = parametros;
-            Ejecuta_Peticion_API(8, mas);
+            Ejecuta_Peticion_API(8, parametros);
             canal.Responde_OK(t);
         } else if (c == "M" || c == "N" || c == "O" || c == "P" || c == "S" || c == "T") {
             const int n = c == "M" ? 12 : c == "N" ? 13 : c == "O" ? 14 : c == "P" ? 16 : c == "S" ? 17 : 18;
@@ -188,8 +184,7 @@ int TVisor_QuorvGPSPocket::Ejecuta_Peticion_API(int codigo, DString& texto) {
             if (w.Num_Elem() < 3) break;
             Dc->Marca_Vista_Movida(1);
             TPuntoCoord c;
-            c.Set_LonLat_Internos(static_cast<int32_t>(Real(w[0]) * kUnidadesPorGrado),
-                                  static_cast<int32_t>(Real(w[1]) * kUnidadesPorGrado));
+            c.Vector2D_a_Coord(vector2D::XY(Real(w[0]), Real(w[1])));
             c.altura = 0;
             Dc->Centra_En_Coord_Escala(c, static_cast<float>(Real(w[2])));
             break;

@@ -33,14 +33,9 @@ TMatriz3 Escala_XY(double sx, double sy) {
 // The bounding box of the images of four points.
 TRectIGd Caja(const vector2D (&p)[4]) {
     TRectIGd r;
-    r.xmin = r.xmax = p[0].x;
-    r.ymin = r.ymax = p[0].y;
-    for (const vector2D& q : p) {
-        r.xmin = std::min(r.xmin, q.x);
-        r.xmax = std::max(r.xmax, q.x);
-        r.ymin = std::min(r.ymin, q.y);
-        r.ymax = std::max(r.ymax, q.y);
-    }
+    r.Desde_Puntos(p[0], p[1]);
+    r.Incluye(p[2].x, p[2].y);
+    r.Incluye(p[3].x, p[3].y);
     return r;
 }
 

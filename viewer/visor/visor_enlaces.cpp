@@ -154,9 +154,8 @@ void TVisor_QuorvGPSPocket::Abre_Fichero_Web(const char* url) {
     // The browser gets web pages over http and https only (plat::Abre_URL), never a local file.
     if (pagina && plat::Abre_URL(url)) return;
     if (!Datos) return;
-    DString titulo;
     // idioma-lineas: DuvidAZI 1
-    titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
+    const DString titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
     Datos->MessageBox("Unable to open webfile", titulo.c_str(), kEstiloError);
 }
 
@@ -197,9 +196,8 @@ void TVisor_QuorvGPSPocket::Crea_Informe_Estado() {
     }
     if (log) anyade(log->Nombre_Old());
     ok = ok && Enzipa_Ficheros(archivo.nom_total(), miembros, fuentes);
-    DString titulo;
     // idioma-lineas: DuvidAZI 1
-    titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
+    const DString titulo = Texto_Idioma(SECCION_DUVIDAZI, 1);
     if (ok) {
         // idioma-lineas: Menu 537
         Datos->MessageBox(Texto_Idioma("Menu", 537).c_str(), titulo.c_str(), 0);
@@ -307,7 +305,6 @@ bool Cachea_Mapas_Remotos(void* user, DString& error, TMonitorProc* monitor) {
                 TParamsLeeZona zona;
                 zona.nivel = nivel;
                 zona.punto = *c;
-                zona.monitor = nullptr;
                 mapa.Lee_Zona(zona);
             }
         if (!m.Incre(1)) break;
