@@ -60,7 +60,7 @@ bool Hay_Red_Routing(TDatos_QuorvGPS& hub) {
 DString Carpeta_Datos(DString c) {
     c.Trim();
     const int n = c.strlen();
-    if (n > 0 && c[n - 1] != '/' && c[n - 1] != '\\') c << "/";
+    if (n > 0 && !Es_Separador_Nombre(c[n - 1])) c << "/";
     return c;
 }
 
