@@ -75,15 +75,6 @@ bool Lento_Compartido(TVisor_QuorvGPS_Comun& v, const std::shared_ptr<T>& estado
     return ok;
 }
 
-// An action line of the engine log, time-stamped: the prefix and the text.
-void Log_Accion(const char* prefijo, const char* texto) {
-    if (TRegistraGPS* r = RegistroGPS()) {
-        DString l = prefijo;
-        l << (texto ? texto : "");
-        r->Escribe_Linea(l.c_str(), true);
-    }
-}
-
 bool Contiene_Opcion(const char* opciones, const char* palabra) {
     return opciones && std::strstr(opciones, palabra) != nullptr;
 }
@@ -98,6 +89,15 @@ struct TSinZoomTotal {
 };
 
 }  // namespace
+
+// An action line of the engine log, time-stamped: the prefix and the text.
+void Log_Accion(const char* prefijo, const char* texto) {
+    if (TRegistraGPS* r = RegistroGPS()) {
+        DString l = prefijo;
+        l << (texto ? texto : "");
+        r->Escribe_Linea(l.c_str(), true);
+    }
+}
 
 DString Opciones_Apertura(const Vector<TStringNomFitx>& ficheros, const DString& opciones) {
     if (ficheros.Num_Elem() > kMaxTifSinTeselas && ficheros[0].es_extension("tif"))

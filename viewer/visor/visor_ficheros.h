@@ -18,3 +18,6 @@ constexpr int kMaxTifSinTeselas = 5;
 // The options an open of these files runs with: the request's, or "/forcetiles" alone for a
 // large set of "tif" images.
 DString Opciones_Apertura(const Vector<TStringNomFitx>& ficheros, const DString& opciones);
+
+// An action line of the engine log, time-stamped: the prefix and the text.
+void Log_Accion(const char* prefijo, const char* texto);

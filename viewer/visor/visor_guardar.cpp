@@ -31,14 +31,6 @@ constexpr uint32_t kFlagNuevo = 0x01;
 constexpr uint32_t kFlagSinGuardadoPendiente = 0x02;
 constexpr uint32_t kFlagSoloLectura = 0x10;
 
-void Log_Linea(const char* prefijo, const char* texto) {
-    if (TRegistraGPS* r = RegistroGPS()) {
-        DString l = prefijo;
-        l << (texto ? texto : "");
-        r->Escribe_Linea(l.c_str(), true);
-    }
-}
-
 bool Forzado(const char* opciones) {
     return opciones && std::strstr(opciones, kOpcionForzar) != nullptr;
 }
@@ -60,7 +52,7 @@ bool Referencia_A(const TElementoGPS* ref, TElementoGPS* e) {
 
 void TVisor_QuorvGPS_Comun::Guarda_Archivo(TElementoGPS* e, bool cerrar) {
     if (!e || e->Es_Vacio()) return;
-    Log_Linea("---> Save File : ", e->nombre.nom_total());
+    Log_Accion("---> Save File : ", e->nombre.nom_total());
     if (e->Flag(kFlagNuevo) || e->nombre.IsEmpty()) {
         Guarda_Archivo_Como(e, cerrar);
         // Without a dialog to answer, the queued steps go on at once.
@@ -81,7 +73,7 @@ void TVisor_QuorvGPS_Comun::Guarda_Archivo(TElementoGPS* e, bool cerrar) {
 void TVisor_QuorvGPS_Comun::Guarda_Archivo_Como(TElementoGPS* e, bool cerrar) {
     TCallbacksHost* c = CallbacksEngine();
     if (!e || !c || !Hay_Dialogo_Fichero()) return;
-    Log_Linea("---> Save File As : ", e->nombre.nom_total());
+    Log_Accion("---> Save File As : ", e->nombre.nom_total());
     TOpenFileNameQuorv peticion;
     peticion.Prepara(TFicherosElementos::Tipo_Dialogo(*e), e->Get_Nom_Guardar_Como(), kDialogoGuardarComo,
                      nullptr, nullptr, nullptr);
@@ -123,7 +115,7 @@ void TVisor_QuorvGPS_Comun::Borra_Fichero_Disco(TElementoGPS* e, const char* opc
     }
     Elimina_Objeto(e, 0);
     TFitxUtils::Delete_File(fichero);
-    Log_Linea("---> Delete File Disk : ", fichero.nom_total());
+    Log_Accion("---> Delete File Disk : ", fichero.nom_total());
     Datos->Invalida_Listas_Archivos();
     Avisa_DatosModif(nullptr);
 }
@@ -145,7 +137,7 @@ void TVisor_QuorvGPS_Comun::Renombra_Elemento(TElementoGPS* e, const char*) {
     if (!e || !e->PermisoBorrarArchivo() || e->Flag(kFlagSoloLectura)) return;
     TCallbacksHost* c = CallbacksEngine();
     if (!c || !c->Hay_Input_Text()) {
-        Log_Linea("---> Rename Element : ", e->nombre.nom_total());
+        Log_Accion("---> Rename Element : ", e->nombre.nom_total());
         return;
     }
     // idioma-lineas: Vuelos 209
@@ -160,7 +152,7 @@ void TVisor_QuorvGPS_Comun::Renombra_Elemento(TElementoGPS* e, const char*) {
 bool TVisor_QuorvGPS_Comun::Elimina_Objeto(TElementoGPS* e, int) {
     if (!e) return false;
     try {
-        Log_Linea("---> Elimina Objeto : ", e->nombre.nom_total());
+        Log_Accion("---> Elimina Objeto : ", e->nombre.nom_total());
     } catch (...) {
     }
     Olvida_Elemento(e);

@@ -46,12 +46,10 @@ bool En_OnRoad() {
     return Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) == 1;
 }
 
-// "CambioMapa_MovingMap" of the current routing profile.
+// "CambioMapa_MovingMap" of the current routing profile (on when there are no settings).
 bool Cambio_Mapa_Moving_Map() {
-    const int perfil = Config_LeeInt("TiempoReal", "Routing_Profile", 0);
-    DString clave = "CambioMapa_MovingMap";
-    if (perfil > 0) clave << "_" << perfil;
-    return Config_LeeBool("TiempoReal", clave.c_str(), true);
+    TConfig* c = Config();
+    return !c || c->CambioMapa_MovingMap.GetValor() != 0;
 }
 
 bool Hay_Red_Routing(TDatos_QuorvGPS& hub) {
@@ -62,7 +60,7 @@ bool Hay_Red_Routing(TDatos_QuorvGPS& hub) {
 DString Carpeta_Datos(DString c) {
     c.Trim();
     const int n = c.strlen();
-    if (n > 0 && c[n - 1] != '/' && c[n - 1] != '\\') c << "/";
+    if (n > 0 && !Es_Separador_Nombre(c[n - 1])) c << "/";
     return c;
 }
 
