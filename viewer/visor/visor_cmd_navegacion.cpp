@@ -42,11 +42,6 @@ TConfig& C() {
     return *Config();
 }
 
-DString Titulo() {
-    // idioma-lineas: DuvidAZI 1
-    return Texto_Idioma(SECCION_DUVIDAZI, 1);
-}
-
 TVisor_QuorvGPSPocket& Pocket(TVisor_QuorvGPS_Comun& v) {
     return static_cast<TVisor_QuorvGPSPocket&>(v);
 }
@@ -237,7 +232,8 @@ int Paso_Objetivo(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, i
     if (C().AskForChangeWaypoint.GetValor()) {
         // idioma-lineas: Menu 571
         const DString pregunta = Texto_Idioma("Menu", 571);
-        if (v.Datos->MessageBox(pregunta.c_str(), Titulo().c_str(), kEstiloPregunta) != plat::kIDYES)
+        if (v.Datos->MessageBox(pregunta.c_str(), Titulo_Aplicacion().c_str(), kEstiloPregunta) !=
+            plat::kIDYES)
             return 1;
     }
     m->Avanza_Navegacion(paso);
@@ -426,7 +422,7 @@ int Ir_A_Casa(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
         return 1;
     }
     // idioma-lineas: MovingMap 120
-    v.Datos->MessageBox(Texto_Idioma("MovingMap", 120).c_str(), Titulo().c_str(), 0);
+    v.Datos->MessageBox(Texto_Idioma("MovingMap", 120).c_str(), Titulo_Aplicacion().c_str(), 0);
     return 1;
 }
 
@@ -650,7 +646,7 @@ void TVisor_QuorvGPSPocket::Fija_Home(const TGeoCode& lugar, bool mostrar) {
     DString corto;
     copia.A_StrCurt(corto);
     texto << "\r\n" << corto;
-    Datos->MessageBox(texto.c_str(), Titulo().c_str(), 0);
+    Datos->MessageBox(texto.c_str(), Titulo_Aplicacion().c_str(), 0);
 }
 
 void TVisor_QuorvGPSPocket::RecalculaRutaRouting() {

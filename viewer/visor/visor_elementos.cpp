@@ -39,11 +39,6 @@
 
 namespace {
 
-
-DString Titulo() {
-    return Texto_Idioma(SECCION_DUVIDAZI, 1);
-}
-
 // Message-box styles of the element commands.
 constexpr int kSiNo = 4;
 constexpr int kSiNoPregunta = 36;
@@ -122,7 +117,9 @@ void Pide_Texto_Elemento(TVisor_QuorvGPS_Comun& v, int codigo, TElementoGPS* e, 
     v.DlgElem = e;
     int abierto = 0;
     // idioma-lineas: DuvidAZI 5, DuvidAZI 256, DuvidAZI 346, Rutas 36, Vuelos 232
-    if (v.Pide_Texto(Texto_Idioma(seccion, linea).c_str(), Titulo().c_str(), inicial, abierto, modo)) return;
+    if (v.Pide_Texto(Texto_Idioma(seccion, linea).c_str(), Titulo_Aplicacion().c_str(), inicial, abierto,
+                     modo))
+        return;
     v.DlgStat = antes;
     v.DlgElem = elem_antes;
 }
@@ -187,7 +184,7 @@ bool Comanda_Dispositivo(TVisor_QuorvGPSPocket& v, TComandasQuorvGPS id, TElemen
             sel->Click_Edit(vacia, par, b, mensaje, 0);
             v.Subindice_Seleccionado[0] = static_cast<int32_t>(par & 0xffffffff);
             v.Solicita_Repintado(nullptr);
-            if (!mensaje.IsEmpty()) hub->MessageBox(mensaje.c_str(), Titulo().c_str(), kMensaje);
+            if (!mensaje.IsEmpty()) hub->MessageBox(mensaje.c_str(), Titulo_Aplicacion().c_str(), kMensaje);
             return true;
         }
         case 650:
@@ -406,7 +403,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                 // idioma-lineas: Balizas 3
                 const DString pregunta = Formatea_Texto(Texto_Idioma("Balizas", 3).c_str(),
                                                         {w->GetSubString(TBaliza::TEXTO_NOMBRE).c_str()});
-                if (hub.MessageBox(pregunta.c_str(), Titulo().c_str(), kSiNo) != kSi) return 1;
+                if (hub.MessageBox(pregunta.c_str(), Titulo_Aplicacion().c_str(), kSiNo) != kSi) return 1;
             }
             if (Ultima_Alarma == w) Ultima_Alarma = nullptr;
             Elimina_Objeto(w, 0);
@@ -478,8 +475,8 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             TVolGPS* t = hub.Busca_Track(e);
             if (!t || t->Tipo_Obj() == TOG_Tipo17) return 1;
             // idioma-lineas: Vuelos 215
-            if (!Forzado(texto) &&
-                hub.MessageBox(Texto_Idioma("Vuelos", 215).c_str(), Titulo().c_str(), kSiNoPregunta) != kSi)
+            if (!Forzado(texto) && hub.MessageBox(Texto_Idioma("Vuelos", 215).c_str(),
+                                                  Titulo_Aplicacion().c_str(), kSiNoPregunta) != kSi)
                 return 1;
             if (flota.Hay_Movil_Activo() && flota.Indice_Movil_De_Track(t) >= 0)
                 flota.Borra_Tramo_Actual();
@@ -548,7 +545,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             if (!t) return 1;
             DString mensaje;
             const bool alguna = hub.Pon_Alturas_Track(t, 0, mensaje, true);
-            hub.MessageBox(mensaje.c_str(), Titulo().c_str(), alguna ? kInformacion : kError);
+            hub.MessageBox(mensaje.c_str(), Titulo_Aplicacion().c_str(), alguna ? kInformacion : kError);
             return 1;
         }
         case 2206: {
@@ -557,7 +554,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             t->Recorta_Parado(false);
             Zoom_Todo(false, t);
             // idioma-lineas: Vuelos 120
-            hub.MessageBox(Texto_Idioma("Vuelos", 120).c_str(), Titulo().c_str(), kInformacion);
+            hub.MessageBox(Texto_Idioma("Vuelos", 120).c_str(), Titulo_Aplicacion().c_str(), kInformacion);
             return 1;
         }
         case 2207: {
@@ -572,7 +569,8 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             if (!t) return 1;
             // idioma-lineas: Vuelos 223
             if (!t->Sin_Tiempos() && t->Duracion().segundos > 1.0 &&
-                hub.MessageBox(Texto_Idioma("Vuelos", 223).c_str(), Titulo().c_str(), kSiNo) != kSi)
+                hub.MessageBox(Texto_Idioma("Vuelos", 223).c_str(), Titulo_Aplicacion().c_str(), kSiNo) !=
+                    kSi)
                 return 1;
             if (!t->Pregunta_Firma_Editable(true)) return 1;
             // idioma-lineas: DuvidAZI 5
@@ -602,7 +600,8 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         }
         case 2621: {
             // idioma-lineas: Menu 545
-            if (hub.MessageBox(Texto_Idioma("Menu", 545).c_str(), Titulo().c_str(), kSiNo) != kSi) return 1;
+            if (hub.MessageBox(Texto_Idioma("Menu", 545).c_str(), Titulo_Aplicacion().c_str(), kSiNo) != kSi)
+                return 1;
             const TStringNomFitx fichero = e->nombre;
             e->Vacia();
             e->nombre = fichero;
@@ -687,7 +686,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                 return 1;
             if (t->Sin_Tiempos()) {
                 // idioma-lineas: MovingMap 233
-                hub.MessageBox(Texto_Idioma("MovingMap", 233).c_str(), Titulo().c_str(), kError);
+                hub.MessageBox(Texto_Idioma("MovingMap", 233).c_str(), Titulo_Aplicacion().c_str(), kError);
                 return 1;
             }
             if (id == 758)
@@ -733,9 +732,9 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
             DString resultado;
             // The failure's text is the user's only answer: the slow operation shows none itself.
             if (!Proceso_Lento(&Cachea_Mapas_Remotos, &peticion, resultado, Nombre_Comanda(id).c_str(),
-                               Titulo().c_str(), true) &&
+                               Titulo_Aplicacion().c_str(), true) &&
                 !resultado.IsEmpty())
-                hub.MessageBox(resultado.c_str(), Titulo().c_str(), kErrorSimple);
+                hub.MessageBox(resultado.c_str(), Titulo_Aplicacion().c_str(), kErrorSimple);
             return 1;
         }
         default:
@@ -879,7 +878,7 @@ bool TVisor_QuorvGPS_Comun::Accion_Elemento(TElementoGPS* e, int accion) {
     TComunicacionGPS comunicacion;
     DString nombre;
     comunicacion.Nombre_Conexion(0, nombre);
-    if (Datos) Datos->MessageBox(nombre.c_str(), Titulo().c_str(), kMensaje);
+    if (Datos) Datos->MessageBox(nombre.c_str(), Titulo_Aplicacion().c_str(), kMensaje);
     return true;
 }
 

@@ -35,12 +35,6 @@ bool Forzado(const char* opciones) {
     return opciones && std::strstr(opciones, kOpcionForzar) != nullptr;
 }
 
-DString Titulo_Aplicacion() {
-    // idioma-lineas: DuvidAZI 1
-    return Texto_Idioma(SECCION_DUVIDAZI, 1);
-}
-
-
 // e is the reference or holds it.
 bool Referencia_A(const TElementoGPS* ref, TElementoGPS* e) {
     return ref && (ref == e || e->Busca_Elemento_GPS(*ref));

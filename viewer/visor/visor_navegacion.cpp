@@ -57,12 +57,6 @@ bool En_OnRoad() {
     return C().OffRoadOnRoadMode.GetValor() == 1;
 }
 
-DString Titulo() {
-    // idioma-lineas: DuvidAZI 1
-    return Texto_Idioma(SECCION_DUVIDAZI, 1);
-}
-
-
 // The argument of a toggle-or-set option: set with a non-zero number, cleared with zero,
 // inverted without a text.
 int Alterna_Bit(int valor, int bit, const char* texto) {
@@ -265,7 +259,8 @@ void TVisor_QuorvGPS_Comun::Moving_Map_Goto_Waypoint(TBaliza* w, TGeoCode* lugar
         if (!m) return;
         if (!w->coord.Rellenado() && !lugar) {
             // idioma-lineas: MovingMap 173
-            Datos->MessageBox(Texto_Idioma("MovingMap", 173).c_str(), Titulo().c_str(), kEstiloAviso);
+            Datos->MessageBox(Texto_Idioma("MovingMap", 173).c_str(), Titulo_Aplicacion().c_str(),
+                              kEstiloAviso);
             return;
         }
         if (TElementoGPS* fichero = w->GetPadre(); fichero && fichero != &flota) {
@@ -377,8 +372,8 @@ bool TVisor_QuorvGPS_Comun::Calcula_Ruta_OnRoad(TGeoCode& inicio, TGeoCode& dest
     bool ok = Busca_Tramo_Lento(p);
     if (ok && p.destino_movido) {
         // idioma-lineas: MovingMap 164
-        ok = Datos->MessageBox(Texto_Idioma("MovingMap", 164).c_str(), Titulo().c_str(), kEstiloPregunta) ==
-             plat::kIDYES;
+        ok = Datos->MessageBox(Texto_Idioma("MovingMap", 164).c_str(), Titulo_Aplicacion().c_str(),
+                               kEstiloPregunta) == plat::kIDYES;
     }
     if (ok) {
         const int n = ruta->Num_Balizas();
@@ -441,12 +436,13 @@ bool TVisor_QuorvGPS_Comun::Busca_Tramo_Lento(TPeticionTramoVisor& p) {
     DString resultado;
     // idioma-lineas: MovingMap 128
     const DString texto = Texto_Idioma("MovingMap", 128);
-    const bool ok = Proceso_Lento(Cuerpo_Tramo_Lento, &t, resultado, texto.c_str(), Titulo().c_str(), true);
+    const bool ok =
+        Proceso_Lento(Cuerpo_Tramo_Lento, &t, resultado, texto.c_str(), Titulo_Aplicacion().c_str(), true);
     if (ok) return true;
     if (p.q.error.IsEmpty()) p.q.error = resultado;
     // idioma-lineas: MovingMap 192
     const DString aviso = p.q.error.IsEmpty() ? Texto_Idioma("MovingMap", 192) : p.q.error;
-    Datos->MessageBox(aviso.c_str(), Titulo().c_str(), kEstiloAviso);
+    Datos->MessageBox(aviso.c_str(), Titulo_Aplicacion().c_str(), kEstiloAviso);
     Error_Routing(p);
     return false;
 }

@@ -619,3 +619,8 @@ bool TVisor_QuorvGPSPocket::Cambia_Idioma_Lento(int idioma) {
 // No sound thread is started by the engine yet: the variometer's tone has nothing to play on.
 void TVisor_QuorvGPSPocket::PlayVarioStart(double, int, int) {}
 void TVisor_QuorvGPSPocket::PlayVarioStop() {}
+
+DString Titulo_Aplicacion() {
+    // idioma-lineas: DuvidAZI 1
+    return Texto_Idioma(SECCION_DUVIDAZI, 1);
+}

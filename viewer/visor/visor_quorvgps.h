@@ -924,6 +924,8 @@ uint32_t Tick_Comprobacion_Seleccion();
 // search is installed. Answers the one it replaces.
 using TBuscaGeoCode = bool (*)(const TGeoCode& pregunta, TGeoCode& resultado);
 TBuscaGeoCode Pon_Busca_GeoCode(TBuscaGeoCode f);
+// The application's title, the caption of the viewer's message boxes.
+DString Titulo_Aplicacion();
 // The engine's single viewer while it exists (null otherwise).
 TVisor_QuorvGPSPocket* Visor_Actual();
 // Installs the viewer's factory in the engine (null-safe to call twice); Retira_Visor restores the

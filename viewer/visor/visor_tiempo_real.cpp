@@ -54,12 +54,6 @@ void Log_Con_Hora(const char* texto) {
     if (TRegistraGPS* r = RegistroGPS()) r->Escribe_Linea(texto, true);
 }
 
-const char* Titulo_Aplicacion(DString& t) {
-    // idioma-lineas: DuvidAZI 1
-    t = Texto_Idioma(SECCION_DUVIDAZI, 1);
-    return t.c_str();
-}
-
 // The flag set for the scope, cleared however it is left.
 struct TBanderaEnCurso {
     explicit TBanderaEnCurso(bool& b) : b_(b) { b_ = true; }
@@ -136,8 +130,7 @@ int TVisor_QuorvGPS_Comun::MsgTiempoReal(int tipo, void* registro) {
             Solicita_Repintado(nullptr);
             Sonido_GPS(kSonidoErrorGPS);
             if (!texto.IsEmpty() && Datos) {
-                DString t;
-                Datos->MessageBox(texto.c_str(), Titulo_Aplicacion(t), plat::kMB_ICONSTOP);
+                Datos->MessageBox(texto.c_str(), Titulo_Aplicacion().c_str(), plat::kMB_ICONSTOP);
             }
         }
     } catch (...) {
@@ -191,8 +184,7 @@ void TVisor_QuorvGPS_Comun::Comprueba_Envio_Posiciones() {
     if (TConfig* c = Config()) c->GPRS_Sending_Enabled = false;
     ActuChecks();
     if (Datos) {
-        DString t;
-        Datos->MessageBox(texto.c_str(), Titulo_Aplicacion(t), plat::kMB_ICONSTOP);
+        Datos->MessageBox(texto.c_str(), Titulo_Aplicacion().c_str(), plat::kMB_ICONSTOP);
     }
 }
 
@@ -311,8 +303,7 @@ void TVisor_QuorvGPSPocket::Error_GPS(const char* texto) {
     if (Datos && Datos->fleet.Hay_Movil_Activo()) CancelMovingMap();
     if (Aviso_Error_En_Curso || !Datos) return;
     TBanderaEnCurso b(Aviso_Error_En_Curso);
-    DString t;
-    Datos->MessageBox(texto ? texto : "", Titulo_Aplicacion(t), plat::kMB_ICONSTOP);
+    Datos->MessageBox(texto ? texto : "", Titulo_Aplicacion().c_str(), plat::kMB_ICONSTOP);
 }
 
 void TVisor_QuorvGPSPocket::GPS_Desconectado() {
@@ -322,9 +313,8 @@ void TVisor_QuorvGPSPocket::GPS_Desconectado() {
     TStringNomFitx sonido;
     sonido.Set_Path_y_Fitx(plat::Carpeta_Programa().c_str(), "symbols/sounds/current/gpsdsc.wav");
     Sonidos_Movil().Ejecuta_WAV(sonido, 0, 0, 0);
-    DString t;
     // idioma-lineas: MovingMap 131
-    const int r = Datos->MessageBox(Texto_Idioma("MovingMap", 131).c_str(), Titulo_Aplicacion(t),
+    const int r = Datos->MessageBox(Texto_Idioma("MovingMap", 131).c_str(), Titulo_Aplicacion().c_str(),
                                     plat::kMB_YESNO | plat::kMB_ICONSTOP);
     if (r == plat::kIDYES) Activa_Moving_Map(-1);
 }
