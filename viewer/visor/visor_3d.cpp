@@ -4,6 +4,7 @@
 // element. The recentring on the followed element is in visor_camara.cpp.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "base/logs/registra.h"
@@ -40,7 +41,7 @@ void Guarda_Modo_Preferido(int modo) {
 int Modo_Pedido(const char* texto) {
     if (!texto || !*texto) return -1;
     char* fin = nullptr;
-    const long v = std::strtol(texto, &fin, 10);
+    const int64_t v = std::strtoll(texto, &fin, 10);
     return fin != texto && v >= 0 && v <= 2 ? static_cast<int>(v) : -1;
 }
 

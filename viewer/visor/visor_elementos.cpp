@@ -5,6 +5,7 @@
 //
 // The sharing rows go on to the plain command dispatcher like any other id until sharing is
 // connected.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,8 +61,8 @@ bool Forzado(const char* texto) {
 // The leading integer of a text (0 when none), independent of the locale.
 int Numero(const char* texto) {
     if (!texto) return 0;
-    const long v = std::strtol(texto, nullptr, 10);
-    return v > 2147483647L ? 2147483647 : v < -2147483647L ? -2147483647 : static_cast<int>(v);
+    const int64_t v = std::strtoll(texto, nullptr, 10);
+    return v > INT32_MAX ? INT32_MAX : v < -INT32_MAX ? -INT32_MAX : static_cast<int>(v);
 }
 
 // Whether a text names a program or a library: ".exe" or ".dll" (any case) ending a word.
