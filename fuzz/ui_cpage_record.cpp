@@ -13,7 +13,7 @@ namespace {
 
 class TElementoFuzz : public TPDAUIEngineElement {
   public:
-    void Paint(IDC&) override {}
+    void Paint(IDC&, int, int) override {}
 };
 
 void Lee(TFicheroKVX& f, TElementoFuzz& e, TPDAUIEngineElementPage& pagina) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "ui/elements/registro_elementos.h"
+
 using namespace plat;
 
 UiHarness::UiHarness(int ancho, int alto, int respuesta) : reloj_(1000) {
+    RegistraElementosUI();
     TOpcionesVentanaUI o;
     o.backend = VENTANA_HEADLESS;
     o.reloj = &reloj_;
@@ -17,7 +20,50 @@ UiHarness::UiHarness(int ancho, int alto, int respuesta) : reloj_(1000) {
     Pump();
 }
 
-UiHarness::~UiHarness() { engine_.reset(); }
+UiHarness::~UiHarness() {
+    // The pages go before the engine their elements' timers are registered with.
+    while (engine_->NumPages() > 0) engine_->pages.Elimina(engine_->NumPages() - 1);
+    paginas_.clear();
+    engine_.reset();
+}
+
+bool UiHarness::CargaSkin(const std::string& carpeta, const std::string& skin, const std::string& tema, float escala,
+                          bool apaisado, bool rtl, std::string& error) {
+    TPDAUIEngineSkinSettings& s = engine_->skinSettings;
+    engine_->skinsPath = carpeta.c_str();
+    s.scale = escala;
+    s.landscape = apaisado ? 1 : 0;
+    s.rtl = rtl ? 1 : 0;
+    DString n(skin.c_str()), e;
+    if (!engine_->LoadSkin(n, DString(tema.c_str()), DString(), DString(), e)) {
+        error = e.c_str();
+        return false;
+    }
+    if (tema.empty() && !s.themeList.IsEmpty()) {
+        // The list is "name=title;..."; the first name is the skin's first theme.
+        const std::string lista = s.themeList.c_str();
+        const std::string primero = lista.substr(0, lista.find('='));
+        DString n2(skin.c_str());
+        if (!primero.empty() && !engine_->LoadSkin(n2, DString(primero.c_str()), DString(), DString(), e)) {
+            error = e.c_str();
+            return false;
+        }
+    }
+    s.scale = escala;
+    s.landscape = apaisado ? 1 : 0;
+    s.rtl = rtl ? 1 : 0;
+    return true;
+}
+
+TPaginaLayout* UiHarness::MuestraLayout(const std::string& nombre) {
+    paginas_.push_back(std::make_unique<TPaginaLayout>(nombre));
+    TPaginaLayout* p = paginas_.back().get();
+    engine_->ShowPage(p, nullptr);
+    Pump();
+    return p;
+}
+
+std::vector<std::string> UiHarness::Mensajes() { return Window().Cajas_Mostradas(); }
 
 void UiHarness::Pump() {
     TVentanaUI* v = engine_->Window();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/window/ventana_ui.h"
+#include "ui/harness/golden.h"
+#include "ui/harness/pagina_layout.h"
 #include "ui/engine/window/ui_engine_wince.h"
 
 class UiHarness {
@@ -45,7 +47,17 @@ class UiHarness {
     // What the window shows, RGB565 top row first.
     std::vector<uint16_t> Frame(int* ancho = nullptr, int* alto = nullptr);
 
+    // Loads the skin of that name from the folder of skins at the scale, orientation and direction,
+    // with the theme (empty: the skin's first); false with the reason.
+    bool CargaSkin(const std::string& carpeta, const std::string& skin, const std::string& tema, float escala,
+                   bool apaisado, bool rtl, std::string& error);
+    // Shows the layout as a page, lays it out and paints it; the harness keeps the page.
+    TPaginaLayout* MuestraLayout(const std::string& nombre);
+    // The message boxes shown so far, as "CAPTION: TEXT".
+    std::vector<std::string> Mensajes();
+
   private:
     plat::TRelojPruebaVentana reloj_;
     std::unique_ptr<TPDAUIEngineWinCE> engine_;
+    std::vector<std::unique_ptr<TPaginaLayout>> paginas_;
 };

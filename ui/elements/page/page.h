@@ -1,30 +1,51 @@
-// TPDAUIEngineElementPage: a page of elements, the unit the engine stacks, shows and closes. It
-// keeps the per-page state the engine and the elements share (focus, popups, pointer tracking,
-// element timers, its resource manager) and moves the focus. Its children and their layout come
-// with the box it is built on; until then it collects no elements of its own.
+// TPDAUIEngineElementPage: a page of elements, the unit the engine stacks, shows and closes. It is a
+// box that loads a named layout of the skin (its compiled page, else its XML with the user controls
+// grafted in and the style sheet applied), sizes itself to the screen, keeps the per-page state the
+// engine and the elements share (focus, popups, pointer tracking, element timers, its own bitmap
+// cache) and moves the focus, by table rows where the focus lies in a "Table" box.
 #pragma once
 #include <cstdint>
 
 #include "base/containers/vector_templates.h"
 #include "base/geometry/rect_ig.h"
-#include "ui/engine/elements/element.h"
+#include "ui/elements/box/box.h"
 #include "ui/engine/resources/resource_manager.h"
 
 class TDibIG;
 
-class TPDAUIEngineElementPage : public TPDAUIEngineElement {
+// A compiled page larger than this is refused before it is read.
+constexpr int kMaxPaginaCompilada = 16 * 1024 * 1024;
+
+class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
   public:
     TPDAUIEngineElementPage();
     ~TPDAUIEngineElementPage() override;
 
-    // Binds the page to the engine (the page is its own page) and records skin name, theme,
-    // orientation and scale for MustReload; with a node the common properties are read too.
+    // Binds the page to the engine (the page is its own page), stamps skin, theme, orientation,
+    // language and scale for MustReload, reads the box and the page part from the stream or the
+    // node, and sizes the page to the screen.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
-    // Background and border of the page's present state.
-    void Paint(IDC& dc) override;
-    // Drops the focus and every per-page reference to the page's elements.
+    // The box's painting, only while the page is shown (or the base of the stack) and visible.
+    void Paint(IDC& dc, int x, int y) override;
+    bool OnPointerUp(int x, int y, int kind, bool& handled) override;
+    bool OnKeyDown(int key, bool& handled, bool& swallow) override;
+    // Escape raises "cancel" on the page.
+    bool OnKeyUp(int key, bool& handled, unsigned ms) override;
+    // Drops the focus and every per-page reference to the page's elements, then the children and
+    // the page's bitmaps.
     void Detach() override;
+    // Hands the command to the page's own OnCommand; its result flag.
+    bool RaiseCommand(const char* comando, int x, int y, bool con_sonido) override;
+    void WriteCompiled(TFicheroKVX& flujo) override;
+    size_t GetMemoryUsed() override;
+
+    // Loads the layout of that name: its compiled page when the skin has one, else its XML. A
+    // missing layout shows "Error loading NAME.xml: ..." and aborts.
+    virtual void LoadPage(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+                          const char* nombre);
+    virtual void OnFocusChanged(TPDAUIEngineElement* elemento) { (void)elemento; }
+    virtual void SetAnimating(bool on) { animating = on ? 1 : 0; }
 
     // Marks the page for closing with the result and repaints; the engine (or the frame hosting
     // the page) closes it later.
@@ -34,6 +55,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElement {
     void SetFocus(TPDAUIEngineElement* elemento, int forzar);
     void FocusNext();
     void FocusPrevious();
+    // Up and Down move by rows inside a "Table" box and as Previous and Next elsewhere.
     void FocusUp();
     void FocusDown();
     // Appends the element to the root page's popups and moves the focus into it.
@@ -41,8 +63,11 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElement {
     // Removes it and gives the focus back to the element that had it, when that still exists.
     void ClosePopup(TPDAUIEngineElement* elemento);
     void CloseAllPopups();
-    // Whether skin, theme, orientation or scale changed since the page was loaded.
+    // Whether skin, theme, orientation, language (on the top page) or scale changed since the page
+    // was loaded; never for a page marked for closing.
     bool MustReload();
+    bool IsTopPage();
+    void MarkForReload();
     // Detaches, loads again for the present skin state, translates the labels, delivers "load" and
     // lays out again.
     virtual void Reload();
@@ -54,15 +79,18 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElement {
     uint8_t result = 0;
     uint8_t markedForClosing = 0;
     uint8_t reloadPending = 0;
-    uint8_t fullScreen = 0;
+    uint8_t fullScreen = 1;
     uint8_t modal = 0;
-    uint8_t noDimming = 0;
+    uint8_t noDimming = 0;  // "avoidPreviousPageBackgroundEffect"
     int lastPaintTime = 0;
     TPDAUIEngineCommand endCommand;
     uint8_t closeRefused = 0;
-    uint8_t focusFirstOnShow = 0;
+    uint8_t focusFirstOnShow = 0;  // "focusToFirstVisibleElementOnLoad"
     uint8_t animating = 0;
     uint8_t avoidChangeFocus = 0;
+    uint8_t portraitOnly = 0;
+    uint8_t landscapeOnly = 0;
+    uint8_t keepLayoutOnRotation = 0;
     int transitionKind = 0;  // 0 none, 1 slide, 2 fade
     TDibIG* transitionSnapshot = nullptr;
     TRectIG snapshotSource;
@@ -76,14 +104,20 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElement {
     Vector<int> timers{10, 10, true};
     TPDAUIEngineResourceManager resourceManager;
     DString layoutName;  // lower case
+    DString sourceName;  // the layout read: the name of a compiled page, NAME.xml for an XML one
 
   private:
     TPDAUIEngineElementPage* Raiz();
     // The page's elements that may take the focus, as its boxes collect them.
     bool Califica(TPDAUIEngineElement* e);
+    // The element of the search list that takes the focus in place of e: a scroll box's bar.
+    TPDAUIEngineElement* Candidato(TPDAUIEngineElement* e);
+    void LeeCompiladoPagina(TFicheroKVX& f);
+    void Dimensiona();
 
     DString skinCargado_;
     DString temaCargado_;
     uint8_t landscapeCargado_ = 0;
+    int idiomaCargado_ = 0;
     float escalaCargada_ = 1.0f;
 };

@@ -226,7 +226,7 @@ TPDAUIEngineElement* TPDAUIEngineElement::GetPreviousSibling() {
     return nullptr;
 }
 
-void TPDAUIEngineElement::CollectElements(VectorP<TPDAUIEngineElement>&) {}
+void TPDAUIEngineElement::CollectElements(VectorP<TPDAUIEngineElement>&, bool) {}
 
 void TPDAUIEngineElement::CollectAncestors(VectorP<TPDAUIEngineElement>& lista) {
     lista.Inserta(this);

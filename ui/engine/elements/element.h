@@ -68,14 +68,17 @@ class TPDAUIEngineElement {
     virtual int GetPreferredHeight(int ancho);
     virtual int GetPreferredWidth(int alto);
     virtual void SetBounds(int left, int top, int width, int height);
-    virtual void Paint(IDC& dc) = 0;
+    // (x, y) is the absolute origin of the element's parent (0, 0 for a page or a popup).
+    virtual void Paint(IDC& dc, int x, int y) = 0;
     // (x, y) in the parent's coordinates.
     virtual TPDAUIEngineElement* HitTest(int x, int y);
     virtual TPDAUIEngineElement* FindById(int id);
     virtual TPDAUIEngineElement* FindByName(const char* clase);
     virtual TPDAUIEngineElement* GetNextSibling();
     virtual TPDAUIEngineElement* GetPreviousSibling();
-    virtual void CollectElements(VectorP<TPDAUIEngineElement>& lista);
+    // Appends the descendants depth first, each box before its children; with solo_usables an
+    // invisible or disabled element is left out with its subtree.
+    virtual void CollectElements(VectorP<TPDAUIEngineElement>& lista, bool solo_usables = false);
     virtual void CollectAncestors(VectorP<TPDAUIEngineElement>& lista);
     virtual TRectIG GetScreenRect();
     virtual TRectIG GetScreenRECT();

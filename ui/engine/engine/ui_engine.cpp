@@ -133,7 +133,7 @@ void TPDAUIEngine::TransicionEntrada(TPDAUIEngineElementPage* page) {
             d.SetBrush(kColorVelo);
             d.RectangleA(pantalla, kAlphaVelo);
         }
-        page->Paint(d);
+        page->Paint(d, 0, 0);
     });
     if (!hechas) return;
     const int t0 = static_cast<int>(GetElapsedMs());
@@ -232,7 +232,7 @@ void TPDAUIEngine::TransicionSalida(TPDAUIEngineElementPage* page) {
     const TRectIG pantalla(0, 0, sw, sh);
     auto a = std::make_unique<TDibIG>();
     auto b = std::make_unique<TDibIG>();
-    if (!Capturas_Transicion(dc, pantalla, *a, *b, [&](IDCdir& d) { debajo->Paint(d); })) return;
+    if (!Capturas_Transicion(dc, pantalla, *a, *b, [&](IDCdir& d) { debajo->Paint(d, 0, 0); })) return;
     page->markedForClosing = 0;
     const int t0 = static_cast<int>(GetElapsedMs());
     if (page->transitionKind == 1) {
@@ -337,14 +337,14 @@ void TPDAUIEngine::PaintPages() {
                     if (p->transitionSnapshot) {
                         PintaSnapshot(p);
                     } else {
-                        p->Paint(dc);
-                        for (int k = 0; k < p->popups.Num_Elem(); ++k) p->popups.Elem(k)->Paint(dc);
+                        p->Paint(dc, 0, 0);
+                        for (int k = 0; k < p->popups.Num_Elem(); ++k) p->popups.Elem(k)->Paint(dc, 0, 0);
                     }
                     p->lastPaintTime = static_cast<int>(GetElapsedMs());
                 }
             } else {
                 if (p->MustReload()) continue;
-                if (p->shown && p->visible) p->Paint(dc);
+                if (p->shown && p->visible) p->Paint(dc, 0, 0);
                 if (p->transitionSnapshot) {
                     PintaSnapshot(p);
                 } else if (!pages.Elem(j + 1)->noDimming && !velado) {

@@ -287,7 +287,10 @@ TEST_F(UIElemento, CopyFromYRecargar) {
     p.Load(motor.get(), nullptr, nullptr, nullptr);
     EXPECT_EQ(p.page, &p);
     EXPECT_FALSE(p.MustReload());
+    // Only a change of more than half a unit of scale counts.
     motor->skinSettings.scale = 1.5f;
+    EXPECT_FALSE(p.MustReload());
+    motor->skinSettings.scale = 1.6f;
     EXPECT_TRUE(p.MustReload());
 }
 

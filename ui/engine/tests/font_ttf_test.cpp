@@ -78,10 +78,10 @@ TEST_F(FuenteTTF, CarasTamanosYMetricas) {
 TEST_F(FuenteTTF, HolaYTextoRicoComoGolden) {
     TLienzo l(160, 40);
     Compara_Con_Golden(Dibuja(l, Spec("DejaVuSans", 16), "Hello", TRectIG(2, 2, 158, 38)), 160, 40,
-                       "fuente_ttf_hello.png", 16);
+                       "fuente_ttf_hello.png");
     const char* rico = "\\quorvrichtext;Hi \\b;bold\\-b; \\color:#FF0000;red\\color:reset; \\image:pic;!";
     Compara_Con_Golden(Dibuja(l, Spec("DejaVuSans", 16), rico, TRectIG(2, 2, 158, 38)), 160, 40,
-                       "fuente_ttf_rico.png", 16);
+                       "fuente_ttf_rico.png");
     // The red word and the green picture are there.
     int rojos = 0, verdes = 0;
     for (uint16_t p : l.Pixeles())

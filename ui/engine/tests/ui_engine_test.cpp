@@ -562,8 +562,9 @@ TEST_F(UiEngine, AModalPageShownAfterTheWindowWentReturnsAtOnce) {
         }
     });
     TPaginaColores tarde(TColorIG(0, 255, 0), "tarde");
+    // The page's load clears the result it had.
     tarde.result = 4;
-    EXPECT_EQ(E().ShowPageModal(&tarde), 4);
+    EXPECT_EQ(E().ShowPageModal(&tarde), 0);
     vuelto = true;
     vigia.join();
     EXPECT_EQ(E().NumPages(), 1);
@@ -593,7 +594,9 @@ TEST_F(UiEngine, AnEndCommandReachesThePageBelowThenTheHook) {
 }
 
 TEST_F(UiEngine, ADialogIsPlacedInsideTheMarginOverTheDimmedPage) {
+    // Wider and taller than the screen but under the full-screen size: a dialog.
     TPaginaColores dialogo(TColorIG(255, 255, 0), "dialogo");
+    dialogo.maximumWidth = dialogo.maximumHeight = 2000;
     E().ShowPage(&dialogo, nullptr);
     EXPECT_EQ(dialogo.left, 10);
     EXPECT_EQ(dialogo.top, 10);
@@ -607,14 +610,14 @@ TEST_F(UiEngine, ADialogIsPlacedInsideTheMarginOverTheDimmedPage) {
     EXPECT_NE(f[2 * 240 + 2], Rgb565(128, 128, 128));
     EXPECT_NE(f[2 * 240 + 2], 0);
     EXPECT_EQ(f[100 * 240 + 100], Rgb565(255, 255, 0));
-    // A page narrower than the screen keeps its place and width; a full-screen page its size.
+    // A page narrower than the screen is centred at its maximum width; a full-screen page keeps its size.
     TPaginaColores estrecha(TColorIG(0, 0, 0), "estrecha");
     estrecha.maximumWidth = 200;
     estrecha.left = 3;
     estrecha.width = 150;
     E().ShowPage(&estrecha, nullptr);
-    EXPECT_EQ(estrecha.left, 3);
-    EXPECT_EQ(estrecha.width, 150);
+    EXPECT_EQ(estrecha.left, 20);
+    EXPECT_EQ(estrecha.width, 200);
     EXPECT_EQ(estrecha.top, 10);
     EXPECT_EQ(pagina->width, 240);
     E().ClosePage(&estrecha, false);

@@ -2,9 +2,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <png.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -12,6 +9,7 @@
 
 #include "graphics/dc/idc.h"
 #include "ui/elements/page/page.h"
+#include "ui/harness/golden_gtest.h"
 #include "ui/harness/ui_harness.h"
 
 // A filled rectangle that raises its command when tapped and counts its timer and long presses.
@@ -21,7 +19,7 @@ class TElementoColor : public TPDAUIEngineElement {
         onCommand = comando;
         left = x, top = y, width = w, height = h;
     }
-    void Paint(IDC& dc) override {
+    void Paint(IDC& dc, int, int) override {
         dc.SetBrush(color);
         dc.SetPen(color, 1, 0);
         dc.Rectangle(GetScreenRect());
@@ -53,11 +51,11 @@ class TPaginaColores : public TPDAUIEngineElementPage {
             h->left = r.left, h->top = r.top, h->width = r.right, h->height = r.bottom;
         }
     }
-    void Paint(IDC& dc) override {
+    void Paint(IDC& dc, int, int) override {
         dc.SetBrush(fondo_);
         dc.SetPen(fondo_, 1, 0);
         dc.Rectangle(TRectIG(left, top, left + width, top + height));
-        for (auto& h : hijos) h->Paint(dc);
+        for (auto& h : hijos) h->Paint(dc, left, top);
     }
     TPDAUIEngineElement* HitTest(int x, int y) override {
         if (x < left || x >= left + width || y < top || y >= top + height) return nullptr;
@@ -71,7 +69,7 @@ class TPaginaColores : public TPDAUIEngineElementPage {
             if (h->id == n) return h.get();
         return nullptr;
     }
-    void CollectElements(VectorP<TPDAUIEngineElement>& lista) override {
+    void CollectElements(VectorP<TPDAUIEngineElement>& lista, bool = false) override {
         for (auto& h : hijos) lista.Inserta(h.get());
     }
     void OnCommand(TPDAUIEngineCommand& c) override {
@@ -106,61 +104,4 @@ inline std::unique_ptr<TPaginaColores> Pagina_Dos_Colores() {
     return p;
 }
 
-inline uint16_t Rgb565(int r, int g, int b) { return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)); }
-
-// Reads an 8-bit RGB PNG into RGB565; false when it cannot be read.
-inline bool Lee_PNG_565(const std::string& fichero, std::vector<uint16_t>& px, int& w, int& h) {
-    png_image im{};
-    im.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&im, fichero.c_str())) return false;
-    im.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(im));
-    if (!png_image_finish_read(&im, nullptr, rgb.data(), 0, nullptr)) return false;
-    w = static_cast<int>(im.width);
-    h = static_cast<int>(im.height);
-    px.resize(size_t(w) * size_t(h));
-    for (size_t i = 0; i < px.size(); ++i) px[i] = Rgb565(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
-    return true;
-}
-
-inline bool Escribe_PNG_565(const std::string& fichero, const std::vector<uint16_t>& px, int w, int h) {
-    std::vector<png_byte> rgb(px.size() * 3);
-    for (size_t i = 0; i < px.size(); ++i) {
-        const uint16_t v = px[i];
-        rgb[i * 3] = static_cast<png_byte>(((v >> 11) & 31) * 255 / 31);
-        rgb[i * 3 + 1] = static_cast<png_byte>(((v >> 5) & 63) * 255 / 63);
-        rgb[i * 3 + 2] = static_cast<png_byte>((v & 31) * 255 / 31);
-    }
-    png_image im{};
-    im.version = PNG_IMAGE_VERSION;
-    im.width = static_cast<png_uint_32>(w);
-    im.height = static_cast<png_uint_32>(h);
-    im.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&im, fichero.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-}
-
-// Compares a frame with a golden picture of tests/data/golden: every channel within tolerancia
-// (in 8-bit steps). With QUORV_GOLDEN_NUEVO set the frame becomes the golden picture instead.
-inline void Compara_Con_Golden(const std::vector<uint16_t>& px, int w, int h, const std::string& nombre,
-                               int tolerancia = 8) {
-    const std::string golden = std::string(QUORV_TEST_DATA) + "/golden/" + nombre;
-    if (std::getenv("QUORV_GOLDEN_NUEVO")) {
-        ASSERT_TRUE(Escribe_PNG_565(golden, px, w, h));
-        return;
-    }
-    std::vector<uint16_t> g;
-    int gw = 0, gh = 0;
-    ASSERT_TRUE(Lee_PNG_565(golden, g, gw, gh)) << golden;
-    ASSERT_EQ(gw, w);
-    ASSERT_EQ(gh, h);
-    int peores = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-        const int dr = std::abs(((px[i] >> 11) & 31) - ((g[i] >> 11) & 31)) * 8;
-        const int dg = std::abs(((px[i] >> 5) & 63) - ((g[i] >> 5) & 63)) * 4;
-        const int db = std::abs((px[i] & 31) - (g[i] & 31)) * 8;
-        if (dr > tolerancia || dg > tolerancia || db > tolerancia) ++peores;
-    }
-    if (peores) ::mkdir(QUORV_TEST_OUT, 0755);
-    if (peores) Escribe_PNG_565(std::string(QUORV_TEST_OUT) + "/" + nombre, px, w, h);
-    EXPECT_EQ(peores, 0) << nombre << ": the frame is in " << QUORV_TEST_OUT;
-}
+// The frame helpers are the harness's (ui/harness/golden_gtest.h).

@@ -83,7 +83,7 @@ class TMotorPrueba : public TRelojPrueba, public TMotorMinimo {
 // A plain element.
 class TElementoPrueba : public TPDAUIEngineElement {
   public:
-    void Paint(IDC&) override {}
+    void Paint(IDC&, int, int) override {}
 };
 
 struct TComandoVisto {
@@ -103,7 +103,7 @@ class TPaginaPrueba : public TPDAUIEngineElementPage {
         pulsaciones.push_back({x, y, kind});
         return true;
     }
-    void CollectElements(VectorP<TPDAUIEngineElement>& lista) override {
+    void CollectElements(VectorP<TPDAUIEngineElement>& lista, bool = false) override {
         for (auto* e : elementos) lista.Inserta(e);
     }
     std::vector<TComandoVisto> comandos;

@@ -1,0 +1,26 @@
+#include "ui/elements/registro_elementos.h"
+
+#include "ui/elements/box/autohide_box.h"
+#include "ui/elements/box/box.h"
+#include "ui/elements/button/button.h"
+#include "ui/elements/canvas/canvas.h"
+#include "ui/elements/label/label.h"
+#include "ui/elements/scroll/vscrollbar.h"
+
+namespace {
+
+template <class T>
+TPDAUIEngineElement* Crea() {
+    return new T();
+}
+
+}  // namespace
+
+void RegistraElementosUI() {
+    TPDAUIEngineElement::RegisterTag("box", &Crea<TPDAUIEngineElementBox>);
+    TPDAUIEngineElement::RegisterTag("autohidebox", &Crea<TPDAUIEngineElementAutoHideBox>);
+    TPDAUIEngineElement::RegisterTag("label", &Crea<TPDAUIEngineElementLabel>);
+    TPDAUIEngineElement::RegisterTag("button", &Crea<TPDAUIEngineElementButton>);
+    TPDAUIEngineElement::RegisterTag("canvas", &Crea<TPDAUIEngineElementCanvas>);
+    TPDAUIEngineElement::RegisterTag("vscrollbar", &Crea<TPDAUIEngineElementVScrollBar>);
+}
