@@ -1,0 +1,62 @@
+// What the element tests share: the fixture skin on a harness, a recording abort, and elements of a
+// fixed preferred size for the layout tables.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "ui/elements/box/box.h"
+#include "ui/elements/registro_elementos.h"
+#include "ui/engine/skin/skin_settings.h"
+#include "ui/engine/window/ui_engine_wince.h"
+#include "ui/harness/golden_gtest.h"
+#include "ui/harness/ui_harness.h"
+
+inline int& Abortos() {
+    static int n = 0;
+    return n;
+}
+inline void Aborta_Prueba(int) { ++Abortos(); }
+
+// An element that prefers one size whatever it is offered.
+class TElementoFijo : public TPDAUIEngineElement {
+  public:
+    TElementoFijo(int w, int h, int f = 0) : pw(w), ph(h) { flex = f; }
+    int GetPreferredWidth(int) override { return pw; }
+    int GetPreferredHeight(int) override { return ph; }
+    void Paint(IDC& dc, int x, int y) override {
+        dc.SetBrush(color);
+        dc.SetPen(color, 1, 0);
+        dc.Rectangle(TRectIG(x + left, y + top, x + left + width, y + top + height));
+    }
+    TColorIG color{200, 0, 0};
+    int pw, ph;
+};
+
+// The fixture skin on a harness of that size; the abort is recorded instead of ending the process.
+class UiElementosBase : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetPDAUIEngineSkinSettings();
+        Abortos() = 0;
+        SetFuncionAbortaUI(&Aborta_Prueba);
+    }
+    void TearDown() override {
+        h.reset();
+        TPDAUIEngineElement::ClearRegisteredTags();
+        RegistraElementosUI();
+        SetFuncionAbortaUI(nullptr);
+        ResetPDAUIEngineSkinSettings();
+    }
+    void Arranca(int w = 240, int alto = 320, float escala = 1.0f, bool apaisado = false, bool rtl = false,
+                 const std::string& tema = "") {
+        h = std::make_unique<UiHarness>(w, alto);
+        std::string error;
+        ASSERT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "elemtest", tema, escala, apaisado, rtl, error)) << error;
+        // An abort ends the engine's loops; the tests go on with the engine as it is.
+        h->Engine().shuttingDown = 0;
+    }
+    TPDAUIEngineWinCE& E() { return h->Engine(); }
+    std::unique_ptr<UiHarness> h;
+};
