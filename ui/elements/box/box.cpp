@@ -645,9 +645,10 @@ void TPDAUIEngineElementBox::ColocaColumna(int W, int H) {
             if (!c->visible || c->flex == 0) continue;
             const int d = (E / S) * c->flex;
             c->SetBounds(c->left, c->top, c->width, c->height + d);
+            // Hidden children keep their rectangles, or every layout would move them again.
             for (int j = i + 1; j < n; ++j) {
                 TPDAUIEngineElement* o = children.Elem(j);
-                if (!o->IsPopup()) o->top += d;
+                if (o->visible && !o->IsPopup()) o->top += d;
             }
         }
     }
@@ -727,7 +728,8 @@ void TPDAUIEngineElementBox::ColocaFila(int W, int H) {
             if (!c->visible || c->flex == 0) continue;
             const int d = (E / S) * c->flex;
             c->SetBounds(c->left, c->top, c->width + d, c->height);
-            for (int j = i + 1; j < n; ++j) children.Elem(j)->left += d;
+            for (int j = i + 1; j < n; ++j)
+                if (children.Elem(j)->visible) children.Elem(j)->left += d;
         }
     }
     if (S == 0 && (pk == kAlignEnd || pk == kAlignCenter)) {
