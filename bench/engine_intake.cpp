@@ -83,9 +83,18 @@ struct Datos {
         fs::create_directories(programa);
         for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
             const std::string n = e.path().filename().string();
-            if (n == "skins" || n == "maps" || n == "ZelnorData" || n == "Zelnor" || n == "quorv" ||
-                n == "polars" || n == "gps.ini" || n == "quorvgps_log.txt" || n == "idioma.fst")
+            if (n == "maps" || n == "ZelnorData" || n == "Zelnor" || n == "quorv" || n == "polars" ||
+                n == "gps.ini" || n == "quorvgps_log.txt" || n == "idioma.fst")
                 continue;
+            if (n == "symbols") {
+                // The symbols without the skins under them.
+                fs::create_directories(programa + "/" + n);
+                for (const auto& s : fs::directory_iterator(e.path()))
+                    if (s.path().filename() != "skins")
+                        fs::copy(s.path(), programa + "/" + n + "/" + s.path().filename().string(),
+                                 fs::copy_options::recursive);
+                continue;
+            }
             fs::copy(e.path(), programa + "/" + n, fs::copy_options::recursive);
         }
     }

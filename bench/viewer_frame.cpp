@@ -45,9 +45,18 @@ struct Escena {
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
             const std::string n = e.path().filename().string();
-            if (n == "skins" || n == "ZelnorData" || n == "libQuorvPocketEngine.so" || n == "Zelnor" ||
-                n == "quorv" || n == "gps.ini" || n == "frames")
+            if (n == "ZelnorData" || n == "libQuorvPocketEngine.so" || n == "Zelnor" || n == "quorv" ||
+                n == "gps.ini" || n == "frames")
                 continue;
+            if (n == "symbols") {
+                // The symbols without the skins under them.
+                fs::create_directories(fs::path(carpeta) / n, ec);
+                for (const auto& s : fs::directory_iterator(e.path(), ec))
+                    if (s.path().filename() != "skins")
+                        fs::copy(s.path(), fs::path(carpeta) / n / s.path().filename(), fs::copy_options::recursive,
+                                 ec);
+                continue;
+            }
             fs::copy(e.path(), fs::path(carpeta) / n, fs::copy_options::recursive, ec);
         }
         anterior = plat::Carpeta_Programa();

@@ -35,9 +35,18 @@ bool Copia_Programa(std::string& carpeta) {
         for (const auto& e : fs::directory_iterator(origen, ec)) {
             const std::string n = e.path().filename().string();
             // What the engine's start-up does not read, and what the engine writes itself.
-            if (n == "skins" || n == "maps" || n == "ZelnorData" || n == "Zelnor" || n == "quorv" ||
-                n == "polars" || n == "gps.ini" || n == "quorvgps_log.txt" || n == "idioma.fst")
+            if (n == "maps" || n == "ZelnorData" || n == "Zelnor" || n == "quorv" || n == "polars" ||
+                n == "gps.ini" || n == "quorvgps_log.txt" || n == "idioma.fst")
                 continue;
+            if (n == "symbols") {
+                // The symbols without the skins under them.
+                fs::create_directories(destino / n, ec);
+                for (const auto& s : fs::directory_iterator(e.path(), ec))
+                    if (s.path().filename() != "skins")
+                        fs::copy(s.path(), destino / n / s.path().filename(),
+                                 fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+                continue;
+            }
             fs::copy(e.path(), destino / n, fs::copy_options::recursive | fs::copy_options::skip_existing,
                      ec);
         }

@@ -31,7 +31,10 @@ void Uso() {
                  "       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
-                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
+                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
+                 "       quorv ui tree [--skin DIR] [--screen WxH] [--scale S] [--landscape] [--rtl] NAME\n"
+                 "       quorv ui compile [options] NAME OUT\n"
+                 "       quorv ui shot [options] [--theme NAME] NAME OUT.png\n");
 }
 }  // namespace
 
@@ -48,6 +51,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
     if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
+    if (std::strcmp(argv[1], "ui") == 0) return Familia_UI(args);
     Uso();
     return 2;
 }

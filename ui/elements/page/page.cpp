@@ -209,6 +209,8 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* e, TPDAUIEngineElementPage*
             m += error;
             e->ShowErrorMessage(m, DString("Open page"));
             e->Abort();
+            // Where the abort returns (a tool, a test) the page stays bound and empty.
+            TPDAUIEngineElementPage::Load(e, p, padre, nullptr, nullptr);
             return;
         }
         std::vector<char> buffer(texto.c_str(), texto.c_str() + texto.strlen() + 1);

@@ -15,7 +15,7 @@
 
 namespace {
 
-const std::string kSkins = std::string(QUORV_DIST) + "/skins";
+const std::string kSkins = std::string(QUORV_DIST) + "/symbols/skins";
 
 // An engine that records the fonts it is asked to load.
 class TMotorDist : public TMotorMinimo {
