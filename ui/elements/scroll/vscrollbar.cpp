@@ -212,11 +212,24 @@ void TPDAUIEngineElementVScrollBar::SetPosition(int p) {
     position = std::max(0, std::min(p, maximum - pageSize));
 }
 
-void TPDAUIEngineElementVScrollBar::PullFromList() {
-    // The list box comes with its own family; until then a named element scrolls nothing here.
+IFuenteScrollVertical* TPDAUIEngineElementVScrollBar::Lista() {
+    if (forId.IsEmpty() || !page) return nullptr;
+    TPDAUIEngineElement* e = page->FindElementByName(forId.c_str(), false);
+    return dynamic_cast<IFuenteScrollVertical*>(e);
 }
 
-void TPDAUIEngineElementVScrollBar::PushToList() {}
+void TPDAUIEngineElementVScrollBar::PullFromList() {
+    IFuenteScrollVertical* l = Lista();
+    int p = 0, m = 0, pos = 0, alto = 0;
+    if (!l || !l->LeeRangoScroll(p, m, pos, alto) || m <= p) return;
+    pageSize = p;
+    maximum = m;
+    position = pos;
+}
+
+void TPDAUIEngineElementVScrollBar::PushToList() {
+    if (IFuenteScrollVertical* l = Lista()) l->PonRangoScroll(pageSize, maximum, position);
+}
 
 TRectIG TPDAUIEngineElementVScrollBar::GetScreenRect() {
     TRectIG r = TPDAUIEngineElement::GetScreenRect();

@@ -24,6 +24,15 @@ enum : int {
 // Animations of the touch mode.
 enum : int { kAnimNinguna = 0, kAnimAjuste = 1, kAnimPagina = 2, kAnimFinal = 3 };
 
+// What a list box offers the bar that drives it (the list box family implements it): its visible
+// length, content length, position and item height; and the range the bar sets back.
+class IFuenteScrollVertical {
+  public:
+    virtual ~IFuenteScrollVertical() = default;
+    virtual bool LeeRangoScroll(int& pagina, int& maximo, int& posicion, int& alto_item) = 0;
+    virtual void PonRangoScroll(int pagina, int maximo, int posicion) = 0;
+};
+
 int PDAUIEngineScrollModeDeTexto(const char* texto);  // -1 for any other text
 int PDAUIEngineSombraDeTexto(const char* texto);      // -1 for any other text
 
@@ -101,6 +110,7 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
     TDibIG* bitmaps[kNumBitmaps] = {};
 
   private:
+    IFuenteScrollVertical* Lista();
     TDibIG* Bitmap(const char* nombre);
     float Escala() const;
     int LargoPista() const;
