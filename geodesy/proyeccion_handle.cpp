@@ -488,5 +488,23 @@ bool TProyeccion::Transformacion_Afin(const TRectIGd& r, const TProyeccion& a, i
         TPuntoCoord::Cambia_Datum(c, datum_a, datum_b);
         if (!b.Coord_a_Proy(c, destino[i], datum_b)) return false;
     }
-    return Calcula_Matriz_Calibracion(3, origen, destino, 0, m);
+    // Fitted about the centres of both corner sets: projected metres lie far from the origin, and
+    // a fit on the raw numbers loses most of its digits there.
+    vector2D co = vector2D::XY(0, 0), cd = vector2D::XY(0, 0);
+    for (int i = 0; i < 4; ++i) {
+        co = co + origen[i] * 0.25;
+        cd = cd + destino[i] * 0.25;
+    }
+    vector2D o[4], d[4];
+    for (int i = 0; i < 4; ++i) {
+        o[i] = origen[i] - co;
+        d[i] = destino[i] - cd;
+    }
+    TMatriz3 centrada;
+    if (!Calcula_Matriz_Calibracion(3, o, d, 0, centrada)) return false;
+    // x' = A (x - co) + t + cd: the shift takes the two centres in.
+    m = centrada;
+    m.m[0][2] = centrada.m[0][2] + cd.x - centrada.m[0][0] * co.x - centrada.m[0][1] * co.y;
+    m.m[1][2] = centrada.m[1][2] + cd.y - centrada.m[1][0] * co.x - centrada.m[1][1] * co.y;
+    return true;
 }

@@ -1,6 +1,7 @@
 #include "base/files/zip_utils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unzip.h>
 #include <unistd.h>
 #include <zip.h>
@@ -10,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,24 @@ struct TZipLectura {
     }
     void* h;
 };
+
+// A member's date, as zip dates are: local time, from 1980 on, in two-second steps.
+zip_fileinfo Fecha_Miembro(time_t t) {
+    zip_fileinfo zi{};
+    struct tm l {};
+    if (!localtime_r(&t, &l) || l.tm_year < 80) {
+        l = {};
+        l.tm_year = 80;
+        l.tm_mday = 1;
+    }
+    zi.tmz_date.tm_sec = static_cast<uInt>(l.tm_sec > 59 ? 59 : l.tm_sec);
+    zi.tmz_date.tm_min = static_cast<uInt>(l.tm_min);
+    zi.tmz_date.tm_hour = static_cast<uInt>(l.tm_hour);
+    zi.tmz_date.tm_mday = static_cast<uInt>(l.tm_mday);
+    zi.tmz_date.tm_mon = static_cast<uInt>(l.tm_mon);
+    zi.tmz_date.tm_year = static_cast<uInt>(l.tm_year + 1900);
+    return zi;
+}
 
 std::vector<std::string> Palabras_Ruta(const char* nombre) {
     std::vector<std::string> r;
@@ -456,7 +476,9 @@ bool Enzipa_Ficheros(const char* archivo, const Vector<DString>& miembros, const
             ok = false;
             break;
         }
-        zip_fileinfo zi{};
+        // The member carries its file's modification time.
+        struct stat st {};
+        zip_fileinfo zi = Fecha_Miembro(::fstat(fileno(f), &st) == 0 ? st.st_mtime : std::time(nullptr));
         ok = zipOpenNewFileInZip4_64(zf, nombre.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                      Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                      nullptr, 0, 0, 0x800, 1) == ZIP_OK;

@@ -76,15 +76,20 @@ void DUString::ReverseFrase(int primero, int ultimo) {
     if (ultimo < primero) return;
     Reverse(primero, ultimo);
     if (ultimo == primero) return;
-    // Runs that are not right to left read forwards again.
+    // Runs that are not right to left read forwards again. The blanks at a run's ends separate it
+    // from the right-to-left words around it and stay where they are.
     int inicio = -1;
+    auto cierra = [&](int fin) {
+        while (fin > inicio && texto_[fin] == u' ') --fin;
+        Reverse(inicio, fin);
+        inicio = -1;
+    };
     for (int i = primero; i <= ultimo; ++i) {
         if (!Es_RTL(texto_[i])) {
-            if (inicio < 0) inicio = i;
+            if (inicio < 0 && texto_[i] != u' ') inicio = i;
         } else if (inicio >= 0) {
-            Reverse(inicio, i - 1);
-            inicio = -1;
+            cierra(i - 1);
         }
     }
-    if (inicio >= 0) Reverse(inicio, ultimo);
+    if (inicio >= 0) cierra(ultimo);
 }

@@ -434,7 +434,10 @@ TEST_F(Conversion, ReverseFrase) {
         int primero, ultimo;
         std::u16string salida;
     } casos[] = {
-        {u"\u05D0\u05D1 12", 0, -1, u" 12\u05D1\u05D0"},
+        // The blank between the words stays between them.
+        {u"\u05D0\u05D1 12", 0, -1, u"12 \u05D1\u05D0"},
+        {u"\u05D0\u05D1 ab cd", 0, -1, u"ab cd \u05D1\u05D0"},
+        {u"ab \u05D0\u05D1", 0, -1, u"\u05D1\u05D0 ab"},
         {u"\u05D0"
          u"12",
          0, 2, u"12\u05D0"},

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unzip.h>
 #include <zip.h>
+#include <utime.h>
 #include <zlib.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <cstdlib>
@@ -625,6 +628,41 @@ TEST_F(Zip, CreateExtractAndSearchArchives) {
     Vector<DString> uno;
     uno.Anyade(DString("a"));
     EXPECT_FALSE(Enzipa_Ficheros(Ruta("bad.zip").c_str(), uno, fuentes));
+}
+
+// The members carry their files' modification times, in local time as zip dates are; two readers
+// that are not ours read them back.
+TEST_F(Zip, MembersCarryTheirFilesModificationTime) {
+    std::ofstream(Ruta("a.txt")) << "a";
+    struct tm l {};
+    l.tm_year = 2021 - 1900;
+    l.tm_mon = 5;
+    l.tm_mday = 15;
+    l.tm_hour = 13;
+    l.tm_min = 45;
+    l.tm_sec = 30;
+    l.tm_isdst = -1;
+    const time_t t = mktime(&l);
+    struct utimbuf u {t, t};
+    ASSERT_EQ(utime(Ruta("a.txt").c_str(), &u), 0);
+    Vector<DString> miembros, fuentes;
+    miembros.Anyade(DString("a.txt"));
+    fuentes.Anyade(DString(Ruta("a.txt").c_str()));
+    ASSERT_TRUE(Enzipa_Ficheros(Ruta("dated.zip").c_str(), miembros, fuentes));
+
+    auto salida = [](const std::string& cmd) {
+        std::string r;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char b[256];
+        while (std::fgets(b, sizeof b, p)) r += b;
+        pclose(p);
+        return r;
+    };
+    const std::string zipinfo = salida("zipinfo -T '" + Ruta("dated.zip") + "' a.txt 2>&1");
+    EXPECT_NE(zipinfo.find("20210615.134530"), std::string::npos) << zipinfo;
+    const std::string python = salida("python3 -c \"import zipfile,sys; print(zipfile.ZipFile(sys.argv[1]).getinfo('a.txt').date_time)\" '" + Ruta("dated.zip") + "' 2>&1");
+    EXPECT_EQ(python, "(2021, 6, 15, 13, 45, 30)\n");
 }
 
 TEST_F(Zip, TemporaryExtractionOfAnImageInAPack) {

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "base/services/servicios.h"
+#include "platform/calendario.h"
+#include "platform/clock.h"
 #include "geodesy/coord_texto.h"
 #include "geodesy/datums.h"
 #include "settings/config/config_puertos.h"
@@ -145,8 +147,9 @@ bool TMensajeNMEA::Lee(const char* t, int longitud, TErrorPr& error) {
             palabras_.push_back(trozos_.data() + i + 1);
         }
     direccion = Palabra(0);
+    // The talker is two letters, or the one "P" of a proprietary sentence ("PMGNWPL" is "MGNWPL").
     if (direccion.strlen() > 3)
-        tipo = direccion.SubString(2);
+        tipo = direccion.SubString(direccion[0] == 'P' ? 1 : 2);
     else
         tipo = direccion;
     if (asterisco < 0) return true;
@@ -228,6 +231,16 @@ bool TMensajeNMEA::Lee_Posicion(TPuntoCoord& p, const char* lat, const char* ns,
     return true;
 }
 
+int TMensajeNMEA::Siglo_Anyo(int anyo) {
+    // The century that puts the date between 80 years before and 20 after the device clock's year,
+    // the pivot GPS software uses for two-digit years.
+    plat::THoraCalendario c;
+    const int64_t ms = plat::Hora_UTC_Ms();
+    const int actual = plat::FileTime_a_Calendario(plat::kFileTime1970 + ms * 10000, c) ? c.anyo : 2000;
+    const int desde = actual - 80;
+    return desde + ((anyo - desde) % 100 + 100) % 100;
+}
+
 void TMensajeNMEA::Lee_Hora(TTemps& t, const char* hora, const char* fecha) {
     if (!hora || !*hora) {
         if (auto* u = dynamic_cast<TTempsUTC*>(&t))
@@ -244,7 +257,8 @@ void TMensajeNMEA::Lee_Hora(TTemps& t, const char* hora, const char* fecha) {
         t.mes = Entero_Trozo(fecha, 2, 2);
         // A year word beyond any calendar stays within the integer range.
         const double a = std::strlen(fecha) > 4 ? Decimal(fecha + 4) : 0.0;
-        t.anyo = 2000 + static_cast<int>(std::clamp(a, -1.0e6, 1.0e6));
+        const int anyo = static_cast<int>(std::clamp(a, -1.0e6, 1.0e6));
+        t.anyo = anyo >= 0 && anyo < 100 ? Siglo_Anyo(anyo) : anyo;
     }
 }
 

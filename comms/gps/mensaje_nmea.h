@@ -72,6 +72,8 @@ class TMensajeNMEA {
     static bool Lee_Posicion(TPuntoCoord& p, const char* lat, const char* ns, const char* lon, const char* ew,
                              int datum);
     static void Lee_Hora(TTemps& t, const char* hora, const char* fecha);
+    // A two-digit year in full, within 80 years before and 20 after the device clock's year.
+    static int Siglo_Anyo(int anyo);
     static double Lee_Altitud_GGAM(const char* alt, const char* unidad, const char* geoide, const char* unidad_g);
     static void Escribe_Grados(double grados, DString& numero, DString& hemisferio, bool latitud, int decimales);
     static void Escribe_Posicion(const TPuntoCoord& p, DString& lat, DString& ns, DString& lon, DString& ew,

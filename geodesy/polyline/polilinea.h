@@ -43,11 +43,6 @@ struct TPartesPolilinea {
     int Num() const { return static_cast<int>(Tamanyos.size()); }
 };
 
-// The selection bits of the painting's selection record (bit 0 selected, bit 1 marked), which the
-// element model reads; until it installs its reader every element paints as not selected.
-using FuncionFlagsSeleccion = uint32_t (*)(const TTElementoGPS_Sels* sels);
-void Set_Flags_Seleccion(FuncionFlagsSeleccion f);
-
 // The query and answer of a nearest-point search, on a polyline or on a leg of a track or route.
 struct TBusquedaPuntoCercano {
     enum : uint32_t {

@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "base/threads/critical_section.h"
+#include "elements/model/seleccion_elementos.h"
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/opengl/idc_opengl.h"
 #include "viewer/view/idc_quorvgps.h"
 
 namespace {
-
-FuncionFlagsSeleccion g_flags_seleccion = nullptr;
 
 // The style values a painting uses, resolved from the own style and the override.
 struct TValoresEstilo {
@@ -124,12 +123,9 @@ void Lineas_Texto(const char* t, std::vector<std::string>& lineas) {
 
 }  // namespace
 
-void Set_Flags_Seleccion(FuncionFlagsSeleccion f) {
-    g_flags_seleccion = f;
-}
-
 void TPolilineaCoords::Pinta_Elemento(IDCcoord& dc, TParamsSubTDib*, TTElementoGPS_Sels* sels) {
-    const uint32_t f = (sels && g_flags_seleccion) ? g_flags_seleccion(sels) : 0;
+    // The view's selection record: bit 0 selected, bit 1 marked (under the pointer).
+    const uint32_t f = sels ? sels->flags : 0;
     const int modo = (f & 1) ? PINTA_SELECCIONADA : (f & 2) ? PINTA_MARCADA : PINTA_NORMAL;
     Pinta_Polilinea(dc, modo, nullptr, true);
 }
@@ -362,8 +358,10 @@ bool TPolilineaCoords::Pinta_Area(IDCcoord& dc, const TEstiloPolilinea* sobre, i
             if (!con_partes && k > 0 && s.x == pts[k - 1].x && s.y == pts[k - 1].y) continue;
             pts[k++] = s;
         }
-        const int ancho =
-            std::max(v.ancho_pluma, static_cast<int>(ppm * static_cast<int>(v.ancho_metros > 0 ? v.ancho_metros : 0)));
+        // A width on the ground in whole pixels, rounded; a positive one never vanishes.
+        int en_pixeles = 0;
+        if (v.ancho_metros > 0) en_pixeles = std::max(1, static_cast<int>(std::lround(ppm * v.ancho_metros)));
+        const int ancho = std::max(v.ancho_pluma, en_pixeles);
         if (v.estilo_relleno < 1 || k < 2) {
             TColorIG relleno = v.relleno;
             if (modo == PINTA_SELECCIONADA) relleno.MultiplicaPor(0.75f);

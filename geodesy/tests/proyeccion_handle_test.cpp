@@ -417,6 +417,25 @@ TEST_F(Handle, AffineTransform) {
 
     TProyeccion vacia;
     EXPECT_FALSE(TProyeccion::Transformacion_Afin(r, vacia, 0, b, 0, m));
+
+    // A small map whose corners lie 10^6 m from the origin: the fit keeps its digits there.
+    const struct {
+        double x0, y0, lado, tolerancia;
+    } casos[] = {{700000, 4500000, 10000, 0.5}, {1000000, 1000000, 10, 1e-3}, {1000000, 1000000, 1, 1e-3}};
+    for (const auto& k : casos) {
+        TRectIGd lejos;
+        lejos.xmin = k.x0;
+        lejos.xmax = k.x0 + k.lado;
+        lejos.ymin = k.y0;
+        lejos.ymax = k.y0 + k.lado;
+        ASSERT_TRUE(TProyeccion::Transformacion_Afin(lejos, a, 0, b, 0, m));
+        const double cx = k.x0 + k.lado / 2, cy = k.y0 + k.lado / 2;
+        ASSERT_TRUE(a.Proy_a_Coord(cx, cy, c, 0));
+        ASSERT_TRUE(b.Coord_a_Proy(c, verdad, 0));
+        t = m.Transforma(vector2D::XY(cx, cy));
+        EXPECT_NEAR(t.x, verdad.x, k.tolerancia) << k.x0 << " " << k.lado;
+        EXPECT_NEAR(t.y, verdad.y, k.tolerancia) << k.x0 << " " << k.lado;
+    }
 }
 
 TEST_F(Handle, CopiesIdsAndStock) {

@@ -6,6 +6,7 @@
 #include "base/services/servicios.h"
 #include "comms/gps/mensaje_nmea.h"
 #include "geodesy/datums.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST(CodecNMEA, ChecksumsOfTheGllSentence) {
 }
 
 TEST(CodecNMEA, TypesAndHighBytes) {
-    const char* casos[][2] = {{"$GPGGA,1", "GGA"}, {"$PMGNWPL,1", "GNWPL"}, {"$GPGGAM,1", "GGAM"}, {"$D,1", "D"},
+    const char* casos[][2] = {{"$GPGGA,1", "GGA"}, {"$PMGNWPL,1", "MGNWPL"}, {"$PGRME,1", "GRME"}, {"$GPGGAM,1", "GGAM"}, {"$D,1", "D"},
                               {"$IIVABD,1", "VABD"}, {"$XX,1", "XX"}};
     for (auto& c : casos) {
         Leido l(c[0]);
@@ -123,11 +124,37 @@ TEST(CodecNMEA, WritingDegreesAndTimes) {
     EXPECT_FLOAT_EQ(r.segundos, 19);
     EXPECT_EQ(r.dia, 23);
     EXPECT_EQ(r.mes, 3);
-    EXPECT_EQ(r.anyo, 2094);
+    EXPECT_EQ(r.anyo, 1994);
     TTempsUTC ahora;
     TMensajeNMEA::Lee_Hora(ahora, "", nullptr);
     EXPECT_FALSE(ahora.Es_Nulo());
     EXPECT_GE(ahora.anyo, 2024);
+}
+
+// Two-digit years go to the century that puts them within 80 years before and 20 after the device
+// clock's year.
+TEST(CodecNMEA, TwoDigitYearsPivotOnTheDeviceClock) {
+    struct Caso {
+        int64_t reloj_ms;  // the device clock
+        const char* fecha;
+        int anyo;
+    };
+    constexpr int64_t k2026 = 1780000000000;  // 2026-05-28
+    constexpr int64_t k1999 = 930000000000;   // 1999-06-21
+    const Caso casos[] = {
+        {k2026, "230394", 1994}, {k2026, "010109", 2009}, {k2026, "150630", 2030},
+        {k2026, "010145", 2045}, {k2026, "010146", 1946}, {k1999, "010109", 2009},
+        {k1999, "230394", 1994}, {k1999, "010120", 1920},
+    };
+    for (const Caso& c : casos) {
+        static int64_t reloj;
+        reloj = c.reloj_ms;
+        plat::Set_Fuente_Hora_UTC([] { return reloj; });
+        TTempsUTC t;
+        TMensajeNMEA::Lee_Hora(t, "120000", c.fecha);
+        EXPECT_EQ(t.anyo, c.anyo) << c.fecha << " at " << c.reloj_ms;
+    }
+    plat::Set_Fuente_Hora_UTC(nullptr);
 }
 
 TEST(CodecNMEA, PositionSentencesAndSatellites) {
@@ -263,7 +290,7 @@ TEST_F(LectoresNMEA, RmcCourseSpeedAndVariation) {
     EXPECT_NEAR(f.rumbo, M_PI / 2, 1e-6);
     EXPECT_NEAR(f.rumbo_variacion, (90 - 3) * M_PI / 180, 1e-6);
     EXPECT_NEAR(f.velocidad, 0.5 * kNudo, 1e-6);
-    EXPECT_EQ(f.hora.anyo, 2094);
+    EXPECT_EQ(f.hora.anyo, 1994);
     EXPECT_EQ(f.hora.dia, 19);
     EXPECT_FLOAT_EQ(f.punto.altura, -9999);
     ASSERT_TRUE(Lee("GPRMC,225446,A,4916.45,N,12311.12,W,000.5,090.0,191194,003.0"));

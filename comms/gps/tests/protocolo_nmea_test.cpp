@@ -109,7 +109,7 @@ TEST_F(ProtocoloNMEA, FixesChecksumsAndPreferredSentence) {
     EXPECT_FALSE(Pregunta());
     port.Pon_Datos(kRMC);
     EXPECT_TRUE(Pregunta());
-    EXPECT_EQ(lista.Actual().hora.anyo, 2094);
+    EXPECT_EQ(lista.Actual().hora.anyo, 1994);
 }
 
 TEST_F(ProtocoloNMEA, GllOnlyUntilTheFirstPositionSentence) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "elements/model/seleccion_elementos.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "geodesy/proyeccion_handle.h"
@@ -191,6 +192,58 @@ TEST_F(PintaPolilinea, AreasFillOutlineAndLeaveTheirHoles) {
     ASSERT_TRUE(anillos.Pinta_Polilinea(dc(), 0, nullptr, true));
     EXPECT_TRUE(Parecido(En(kX + 70, kY), kVerde));
     EXPECT_TRUE(Parecido(En(kX, kY), kBlanco));
+}
+
+// An area's outline as wide on the ground as its style says: rounded to whole pixels, at least one.
+TEST_F(PintaPolilinea, AnAreaOutlineWidthOnTheGroundIsRounded) {
+    struct {
+        float ancho_metros;
+        float escala;  // pixels per metre
+        int ancho_pluma;
+        double fuera;  // pixels outside the edge where the outline must still be
+    } casos[] = {{0.5f, 8.0f, 1, 1.5}, {0.4f, 6.0f, 1, 1.0}, {0.1f, 1.0f, 0, 0.0}};
+    for (const auto& c : casos) {
+        Mira(c.escala);
+        TPolilineaCoords a;
+        a.Tipo_Polilinea = POLI_AREA;
+        Pon(a, Cuadrado(5));
+        TEstiloPolilinea* e = a.Get_Estilo();
+        e->Estilo_Relleno = 0;
+        e->Color_Relleno = TColorIG(kRojo);
+        e->Color_Linea = TColorIG(kAzul);
+        e->Ancho_Pluma = c.ancho_pluma;
+        e->Ancho_Metros = c.ancho_metros;
+        ASSERT_TRUE(a.Pinta_Polilinea(dc(), 0, nullptr, true));
+        EXPECT_TRUE(Cerca_De(kX - 5 - c.fuera / c.escala, kY, kAzul)) << c.ancho_metros << " m at " << c.escala;
+        EXPECT_TRUE(Parecido(En(kX, kY), kRojo));
+    }
+}
+
+// The view's selection record reaches the painting: a selected or marked area is drawn as its
+// outline only, a marked one in the inverted colour.
+TEST_F(PintaPolilinea, TheSelectionRecordChoosesThePainting) {
+    struct {
+        uint32_t flags;
+        uint32_t centro;
+        uint32_t borde;
+    } casos[] = {{0, kRojo, kAzul},
+                 {TTElementoGPS_Sels::kSeleccionado, kBlanco, kAzul},
+                 {TTElementoGPS_Sels::kBajoPuntero, kBlanco, 0x00FFFF}};
+    for (const auto& c : casos) {
+        Mira(1);
+        TPolilineaCoords a;
+        a.Tipo_Polilinea = POLI_AREA;
+        Pon(a, Cuadrado(100));
+        a.Get_Estilo()->Estilo_Relleno = 0;
+        a.Get_Estilo()->Color_Relleno = TColorIG(kRojo);
+        a.Get_Estilo()->Color_Linea = TColorIG(kAzul);
+        a.Get_Estilo()->Ancho_Pluma = 1;
+        TTElementoGPS_Sels sels;
+        sels.flags = c.flags;
+        a.Pinta_Elemento(dc(), nullptr, &sels);
+        EXPECT_TRUE(Parecido(En(kX, kY), c.centro)) << c.flags;
+        EXPECT_TRUE(Cerca_De(kX - 100, kY, c.borde)) << c.flags;
+    }
 }
 
 TEST_F(PintaPolilinea, LayerStyleFillsWhatTheOwnStyleLeavesUnset) {

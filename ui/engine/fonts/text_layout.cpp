@@ -68,6 +68,7 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
     int ultimos[6] = {0, 0, 0, 0, 0, 0};
     char16_t previo = 0;
     bool varias = false, primero_linea = true, cortado = false;
+    int primera = 0;  // the index of the present line's first character
 
     auto Desplaza = [&](int d) {
         for (int k = 5; k > 0; --k) ultimos[k] = ultimos[k - 1];
@@ -112,6 +113,7 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
         }
         if (c == u'\n') {
             ++cuenta;
+            primera = i + 1;
             if (parte) {
                 const int alto = alto_actual;
                 Fin_Linea(x, alto, true, espacios);
@@ -147,6 +149,7 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
             t[corte] = u'\n';
             ++cuenta;
             i = corte;
+            primera = corte + 1;
             Nueva_Linea(alto, 0);
             y_registrada = y;
             continue;
@@ -162,6 +165,11 @@ TSizeIG Layout_Texto(DUString& texto, const TParametrosLayout& p, TLayoutGlifos&
                     candidato = v;
                     break;
                 }
+            }
+            // The dots stay on this line: the line feed before it is kept.
+            if (inicio < primera) {
+                inicio = primera;
+                candidato = P + E;
             }
             for (int k = inicio + 3; k < n; ++k) t[k] = p.rtl ? u'\n' : u' ';
             for (int k = inicio; k < inicio + 3 && k < n; ++k) t[k] = u'.';

@@ -153,11 +153,14 @@ void TPDAUIEngineStyleSheet::Estiliza(TPDAUIEngineXml& nodo, int profundidad) {
             const std::string d = Recorta(trozo, false);
             const size_t dos_puntos = d.find(':');
             if (d.empty() || dos_puntos == std::string::npos) continue;
-            const std::string nombre = d.substr(0, dos_puntos);
+            // Blanks around the colon belong to neither side: "fontBold: true" sets "fontBold" to
+            // "true", read as the layout's own attribute is.
+            const std::string nombre = Recorta_Todo(d.substr(0, dos_puntos));
             std::string valor = d.substr(dos_puntos + 1);
             const bool importante = valor.find("!important") != std::string::npos;
             Quita_Todos(valor, " !important");
             Quita_Todos(valor, "!important");
+            valor = Recorta_Todo(valor);
             bool protegido = false;
             for (int i = 0; i < protegidos.Num_Elem(); ++i) {
                 DString& p = protegidos[i];

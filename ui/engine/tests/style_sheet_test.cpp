@@ -104,9 +104,10 @@ TEST_F(UIEstilos, DeclarationsAgainstTheLayout) {
         {"label { x:12 !important }", "<label id=\"n\" x=\"10\"/>", "x", "12"},
         // After an important one overrides it, later declarations for the name apply too.
         {"label { x:12 !important } #n { x:13 }", "<label id=\"n\" x=\"10\"/>", "x", "13"},
-        // Blanks around the colon belong to the value and to the name.
-        {"label { x: 12 }", "<label id=\"n\"/>", "x", " 12"},
-        {"label { x :12 }", "<label id=\"n\"/>", "x ", "12"},
+        // Blanks around the colon belong to neither the name nor the value.
+        {"label { x: 12 }", "<label id=\"n\"/>", "x", "12"},
+        {"label { x :12 }", "<label id=\"n\"/>", "x", "12"},
+        {"label { x :\t12 \t}", "<label id=\"n\"/>", "x", "12"},
         // A class rule outranks a later element rule; of equals the later line wins.
         {".c { x:1 } label { x:2 }", "<label id=\"n\" class=\"c\"/>", "x", "1"},
         {"label { x:1 } label { x:2 }", "<label id=\"n\"/>", "x", "2"},
@@ -128,6 +129,22 @@ TEST_F(UIEstilos, DeclarationsAgainstTheLayout) {
         EXPECT_EQ(Estiliza(c.hoja, c.layout, "n", c.atributo), c.esperado) << c.hoja << " on " << c.layout;
 }
 
+// The font flags a sheet sets read as the layout's own attributes do.
+TEST_F(UIEstilos, FontFlagsOfASheetReadAsTheLayoutsOwn) {
+    const char* hoja = "label { fontBold: true; fontItalic : True; fontUnderline:\ttrue ; fontShadowed: false }";
+    TPDAUIEngineStyleSheet s;
+    s.Parse(hoja);
+    TPDAUIEngineXml raiz;
+    ASSERT_TRUE(Parsea(raiz, "<label id=\"n\"/>"));
+    s.Apply(&raiz);
+    const TPDAUIEngineXml* n = PorId(raiz, "n");
+    ASSERT_NE(n, nullptr);
+    EXPECT_TRUE(n->GetAttributeBool("fontBold", false));
+    EXPECT_TRUE(n->GetAttributeBool("fontItalic", false));
+    EXPECT_TRUE(n->GetAttributeBool("fontUnderline", false));
+    EXPECT_FALSE(n->GetAttributeBool("fontShadowed", true));
+}
+
 TEST_F(UIEstilos, LandscapePartsFollowTheScreen) {
     const char* hoja = "box:Landscape label { x:1 }";
     const char* layout = "<box><label id=\"n\"/></box>";
@@ -146,11 +163,11 @@ TEST_F(UIEstilos, JoinedSheetsRestyleALayout) {
     s.Apply(&raiz);
     EXPECT_EQ(Arbol(raiz),
               "page @id=p ["
-              "label @id=a @fontSize=8 @x= 2 @both= 1 @colour= #ff0000, "
-              "box [label @id=b @class=titulo @both= 1 @fontSize= 14 @colour= #ff0000 @inside= yes @x= 1], "
-              "button @id=c @both= 1, "
+              "label @id=a @fontSize=8 @x=2 @both=1 @colour=#ff0000, "
+              "box [label @id=b @class=titulo @both=1 @fontSize=14 @colour=#ff0000 @inside=yes @x=1], "
+              "button @id=c @both=1, "
               "Label @id=d, "
-              "label @id=e @class=titulo grande @x= 2 @both= 1 @fontSize= 14 @colour= #ff0000]");
+              "label @id=e @class=titulo grande @x=2 @both=1 @fontSize=14 @colour=#ff0000]");
     // Parsing again replaces the rules.
     s.Parse("button { y:1 }");
     EXPECT_EQ(s.rules.Num_Elem(), 1);

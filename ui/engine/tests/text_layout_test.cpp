@@ -65,7 +65,8 @@ TEST_F(LayoutTexto, TablaDeCortesPuntosLimitesSaltosYDerechaAIzquierda) {
          u"\u05D1\u05D0\n\u05D3\u05D2",
          {20, 20},
          24},
-        {"right-to-left keeps digits in order", u"\u05D0 12", 0, 0, -1, true, u" 12\u05D0", {40}, 12},
+        {"right-to-left keeps digits in order", u"\u05D0 12", 0, 0, -1, true, u"12 \u05D0", {40}, 12},
+        {"the dots stay after the line feed", u"ab\ncdefgh", WB | ELL, 30, -1, false, u"ab\n...   ", {20, 30}, 24},
     };
     for (const TCasoLayout& c : casos) {
         SCOPED_TRACE(c.nombre);
