@@ -120,20 +120,20 @@ bool TTrackRutaBase::Direccion_Baliza(int a, TPuntoUTM& posicion, vector2D& dire
 
 bool TTrackRutaBase::Localiza_Posicion(float& p, float& q, const TPuntoCoord& posicion, uint8_t& encontrado,
                                        TPuntoCoord& cercano, int proyeccion, bool recto, float& direccion,
-                                       int ventana, float radio, int salto) {
+                                       int ventana, float radio, int salto, std::atomic<bool>* marca) {
     if (Num_Balizas() == 0) return false;
     if (Usa_Tramos())
         return Localiza_En_Tramos(p, q, posicion, encontrado, cercano, proyeccion, recto, direccion, ventana, radio,
-                                  salto);
+                                  salto, marca ? *marca : marca_salto);
     return Localiza_Recta(p, q, posicion, encontrado, cercano, salto);
 }
 
 bool TTrackRutaBase::Localiza_En_Tramos(float& p, float& q, const TPuntoCoord& posicion, uint8_t& encontrado,
                                         TPuntoCoord& cercano, int proyeccion, bool recto, float& direccion,
-                                        int ventana, float radio, int salto) {
+                                        int ventana, float radio, int salto, std::atomic<bool>& marca) {
     const int n = Num_Balizas();
     const double r = radio < 0 ? 10000.0 : radio;
-    if (salto != 0) marca_salto.store(true);
+    if (salto != 0) marca.store(true);
     const int v = p < 0 ? 0 : static_cast<int>(static_cast<float>(salto) + p);
     int w = n;
     if (ventana == 0) {
@@ -177,8 +177,8 @@ bool TTrackRutaBase::Localiza_En_Tramos(float& p, float& q, const TPuntoCoord& p
             float candidato = static_cast<float>(i) + 0.5f;
             if (umbral >= 0 && i + 1 < n) {
                 const double limite = std::min(static_cast<double>(umbral), (Distancia_Hasta_Baliza(i + 1) - D) / 4);
-                if (!marca_salto.load() && b.Distancia_Recorrida < limite) candidato = static_cast<float>(i) - 0.5f;
-                if (i == v && b.Distancia_Recorrida >= limite) marca_salto.store(false);
+                if (!marca.load() && b.Distancia_Recorrida < limite) candidato = static_cast<float>(i) - 0.5f;
+                if (i == v && b.Distancia_Recorrida >= limite) marca.store(false);
             }
             const double d = TPuntoCoord::Distancia(posicion, b.Punto, 1);
             if (mejor >= 0 && !(d < mejor)) continue;

@@ -4,6 +4,7 @@
 // a vertex and between list points, and places a position on the line (Localiza_Posicion) for the
 // moving map and the route radars, which also keep six small position caches here.
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 #include "base/dates/temps.h"
@@ -91,10 +92,12 @@ class TTrackRutaBase : public TBalizasBase {
     // p: leg position (in/out), q: distance along (out), found (out), the nearest point on the line
     // (out), the projection of the searches (0: the line's own), the straight-leg fallback, the
     // reference direction (in/out; -1 none, -2 none and no look-ahead), the window kind, the
-    // search radius (negative: 10000 m) and the skip count.
+    // search radius (negative: 10000 m) and the skip count. marca: the skipped marker to read and
+    // clear; null for the system-wide one the moving map follows. A search of its own (the radars')
+    // passes its own so that it never clears the moving map's.
     bool Localiza_Posicion(float& p, float& q, const TPuntoCoord& posicion, uint8_t& encontrado,
                            TPuntoCoord& cercano, int proyeccion, bool recto, float& direccion, int ventana,
-                           float radio, int salto);
+                           float radio, int salto, std::atomic<bool>* marca = nullptr);
 
     // The system-wide skipped marker of Localiza_Posicion.
     static bool Marca_Salto();
@@ -117,7 +120,7 @@ class TTrackRutaBase : public TBalizasBase {
   protected:
     bool Localiza_En_Tramos(float& p, float& q, const TPuntoCoord& posicion, uint8_t& encontrado,
                             TPuntoCoord& cercano, int proyeccion, bool recto, float& direccion, int ventana,
-                            float radio, int salto);
+                            float radio, int salto, std::atomic<bool>& marca);
     bool Localiza_Recta(float& p, float& q, const TPuntoCoord& posicion, uint8_t& encontrado,
                         TPuntoCoord& cercano, int salto);
 

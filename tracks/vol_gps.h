@@ -7,6 +7,7 @@
 // writer block, as it deletes the child waypoints and segment records that other threads read;
 // a lazy recalculation therefore runs before its caller takes its reader block, never inside it.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -560,7 +561,9 @@ class TVolGPS : public TTrackRutaBase {
     TTemps Fecha_Texto;
     TDifTemps Dif_Texto;
 
-    uint8_t Recalcular = 1;
+    // Set from any thread (the viewer marks every track when the colour scale changes) while the
+    // owner recalculates.
+    std::atomic<uint8_t> Recalcular{1};
     uint8_t Recalcular_En_Consulta = 1;
     uint8_t Es_Active_Log = 0;
     uint8_t Es_Track_Vivo = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "base/containers/vector_templates.h"
@@ -16,6 +17,8 @@ TCreaBackendZip g_creador_zip = nullptr;
 TLiberaGlobalesZip g_libera_zip = nullptr;
 const char* const kFmtNoEncontrado = "Error: %s File not found";
 const char* const kFmtEscritura = "Error writing %s file.";
+// A language file sets the formats on one thread while loaders on others compose their errors.
+std::mutex g_mtx_fmt;
 std::string g_fmt_no_encontrado = kFmtNoEncontrado;
 std::string g_fmt_escritura = kFmtEscritura;
 
@@ -277,6 +280,7 @@ void TFicheroKVX::SetCreadorZip(TCreaBackendZip creador, TLiberaGlobalesZip libe
 }
 
 void TFicheroKVX::SetErrMsgs(const char* no_encontrado, const char* escritura) {
+    std::lock_guard<std::mutex> l(g_mtx_fmt);
     g_fmt_no_encontrado = no_encontrado ? no_encontrado : kFmtNoEncontrado;
     g_fmt_escritura = escritura ? escritura : kFmtEscritura;
 }
@@ -285,7 +289,12 @@ void TFicheroKVX::ComposeStringError(DString* error, bool escritura, const char*
                                      const char* detalle) {
     if (!error) return;
     // The format may come from a language file: only its "%s" is replaced, never printf-formatted.
-    const char* f = (escritura ? g_fmt_escritura : g_fmt_no_encontrado).c_str();
+    std::string formato;
+    {
+        std::lock_guard<std::mutex> l(g_mtx_fmt);
+        formato = escritura ? g_fmt_escritura : g_fmt_no_encontrado;
+    }
+    const char* f = formato.c_str();
     DString r;
     const char* s = std::strstr(f, "%s");
     if (s) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/containers/vector_templates.h"
@@ -1219,6 +1221,25 @@ TEST_F(FicheroKVX, TranslatedErrorFormatsAreNotPrintfFormats) {
     TFicheroKVX::SetErrMsgs(nullptr, nullptr);
     TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
     EXPECT_STREQ(e.c_str(), "Error: a.txt File not found");
+}
+
+// A language file sets the formats while a loader thread composes its errors: each error is one
+// whole format or the other, never a torn one (and the thread sanitizer sees no race).
+TEST_F(FicheroKVX, ErrorFormatsChangeSafelyWhileAnotherThreadComposes) {
+    std::atomic<bool> fin{false};
+    std::thread t([&] {
+        for (int i = 0; i < 500; ++i)
+            TFicheroKVX::SetErrMsgs(i % 2 ? "No existe %s" : nullptr, i % 2 ? "No se escribe %s" : nullptr);
+        fin.store(true);
+    });
+    while (!fin.load()) {
+        DString e;
+        TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
+        const std::string s = e.c_str();
+        EXPECT_TRUE(s == "No existe a.txt" || s == "Error: a.txt File not found") << s;
+    }
+    t.join();
+    TFicheroKVX::SetErrMsgs(nullptr, nullptr);
 }
 
 }  // namespace

@@ -80,6 +80,21 @@ void Escribe_Log(const DString& linea) {
 
 }  // namespace
 
+bool TElementoGPS::Blockeado() const {
+    TCriticalSectionKVXEntra l(g_lock);
+    return nblw != 0 || nblr != 0;
+}
+
+uint8_t TElementoGPS::Bloqueos_Escritura() const {
+    TCriticalSectionKVXEntra l(g_lock);
+    return nblw;
+}
+
+uint8_t TElementoGPS::Bloqueos_Lectura() const {
+    TCriticalSectionKVXEntra l(g_lock);
+    return nblr;
+}
+
 TThreadBlockElem::TThreadBlockElem(TElementoGPS* e, bool escritor, const char* etiqueta)
     : elemento_(e), escritor_(escritor), hilo_(0) {
     if (!e) return;

@@ -195,11 +195,11 @@ class TElementoGPS {
     const TElementoGPS* GetPadre() const { return padre; }
     // The caller keeps the parent's child list in step.
     void SetPadre(TElementoGPS* p) { padre = p; }
-    // Read without the block lock.
-    bool Blockeado() const { return nblw != 0 || nblr != 0; }
+    // The block counters, read under the block lock that their writers hold (bloqueo_elemento.cpp).
+    bool Blockeado() const;
     bool IsLoadChecked() const { return (flags & bVisible) != 0; }
-    uint8_t Bloqueos_Escritura() const { return nblw; }
-    uint8_t Bloqueos_Lectura() const { return nblr; }
+    uint8_t Bloqueos_Escritura() const;
+    uint8_t Bloqueos_Lectura() const;
     uint32_t Flags() const { return flags; }
     bool Flag(uint32_t bit) const { return (flags & bit) != 0; }
     void Set_Flag(uint32_t bit, bool valor) { flags = valor ? (flags | bit) : (flags & ~bit); }

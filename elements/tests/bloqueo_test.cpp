@@ -97,6 +97,27 @@ TEST_F(Bloqueo, OneThreadNestsWithoutWaitingAndLeavesNothingBehind) {
     EXPECT_EQ(TThreadBlockElem::Cuenta_Holders(), 0);
 }
 
+// The painter asks whether an element is blocked while a worker blocks and frees it: the counters
+// are read under the lock their writers hold (the thread sanitizer sees any unlocked read).
+TEST_F(Bloqueo, BlockedIsAskedSafelyWhileAnotherThreadBlocks) {
+    TElementoGPS e(0, nullptr);
+    std::atomic<bool> fin{false};
+    std::thread t([&] {
+        for (int i = 0; i < 2000; ++i) {
+            TThreadBlockElem w(&e, (i & 1) != 0, "t");
+        }
+        fin.store(true);
+    });
+    while (!fin.load()) {
+        if (e.Blockeado()) {
+            EXPECT_LE(e.Bloqueos_Escritura() + e.Bloqueos_Lectura(), 1);
+        }
+    }
+    t.join();
+    EXPECT_FALSE(e.Blockeado());
+    EXPECT_EQ(e.Bloqueos_Escritura() + e.Bloqueos_Lectura(), 0);
+}
+
 TEST_F(Bloqueo, ReadersShareAndAWriterOfAnotherThreadWaitsForThem) {
     TElementoGPS e(0, nullptr);
     TThreadBlockElem::Set_Espera(5000, 1, Duerme_Contando);

@@ -1,4 +1,5 @@
 // Placing a position on a line of straight legs, the position caches and the base answers.
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -171,6 +172,29 @@ TEST_F(LineaTrack, AdvanceIntoANewLeg) {
     EXPECT_EQ(r.p, 2.5f);
     Localiza(s, 2.5f, 2 * 120.0 + 40, 0, 0);
     EXPECT_FALSE(TTrackRutaBase::Marca_Salto());
+}
+
+// A search with a marker of its own (the route radars') neither follows nor clears the moving
+// map's skipped marker.
+TEST_F(LineaTrack, ASearchWithItsOwnMarkerLeavesTheSharedOneAlone) {
+    TLineaPrueba l(Recta());
+    TTrackRutaBase::Reinicia_Marca_Salto();
+    Localiza(l, 1.0f, 2 * 120.0 + 25, 0, 0, -1, 1);
+    ASSERT_TRUE(TTrackRutaBase::Marca_Salto());
+    std::atomic<bool> propia{true};
+    float p = 2.5f, q = -1, d = -1;
+    uint8_t f = 0;
+    TPuntoCoord c;
+    l.Localiza_Posicion(p, q, En(2 * 120.0 + 40, 0), f, c, 0, false, d, 0, -1, 0, &propia);
+    EXPECT_EQ(f, 1);
+    EXPECT_FALSE(propia.load());
+    EXPECT_TRUE(TTrackRutaBase::Marca_Salto());
+    // Its own marker unset, a position just into a leg counts in the leg before, as without a skip.
+    propia.store(false);
+    p = 2.0f;
+    l.Localiza_Posicion(p, q, En(2 * 120.0 + 25, 0), f, c, 0, false, d, 0, -1, 0, &propia);
+    EXPECT_EQ(p, 1.5f);
+    EXPECT_TRUE(TTrackRutaBase::Marca_Salto());
 }
 
 TEST_F(LineaTrack, ReferenceDirection) {

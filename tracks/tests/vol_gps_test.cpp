@@ -2,7 +2,9 @@
 // log, the live-track drawing range and the point markers.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "base/xml/item_xml.h"
 #include "elements/contenedor/contenedor.h"
@@ -76,12 +78,29 @@ TEST_F(ElementoTrack, NewTrackDefaults) {
         EXPECT_EQ(a.Categorias.Elem(i)->campo, 401 + i);
         EXPECT_EQ(a.Categorias.Elem(i)->valor, -1);
     }
-    EXPECT_EQ(a.Recalcular, 1);
+    EXPECT_EQ(a.Recalcular.load(), 1);
     EXPECT_EQ(a.Recalcular_En_Consulta, 1);
     EXPECT_EQ(a.Ultimos_Puntos.ultimo, -1);
     EXPECT_TRUE(a.Es_Track(0, 0));
     EXPECT_EQ(a.Alt_Min, 10000.0f);
     EXPECT_EQ(a.Alt_Max, -1000.0f);
+}
+
+// The viewer marks every track for recalculation from its own thread while a track's owner
+// recalculates it: the thread sanitizer sees no race, and a last mark still recalculates.
+TEST_F(ElementoTrack, AMarkFromAnotherThreadWhileRecalculatingIsKept) {
+    TVolGPS v;
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(v.Anyade_Punt(Punto(40 + i * 0.001, 0.01, 100, 1e9 + i), 0, false));
+    std::atomic<bool> fin{false};
+    std::thread t([&] {
+        for (int i = 0; i < 200; ++i) v.Recalcular = 1;
+        fin.store(true);
+    });
+    while (!fin.load()) v.Recalculate(0, false);
+    t.join();
+    v.Recalculate(0, false);
+    EXPECT_EQ(v.Recalcular.load(), 0);
+    EXPECT_GT(v.Longitud_2D, 1000);
 }
 
 TEST_F(ElementoTrack, AppendingDropsTheSecurityRecord) {
@@ -98,7 +117,7 @@ TEST_F(ElementoTrack, AppendingDropsTheSecurityRecord) {
     EXPECT_TRUE(v.Registro_G.IsEmpty());
     EXPECT_TRUE(v.Texto_IGC.IsEmpty());
     EXPECT_TRUE(v.Modificado());
-    EXPECT_EQ(v.Recalcular, 0);  // recalculated as asked
+    EXPECT_EQ(v.Recalcular.load(), 0);  // recalculated as asked
     // Projected into the track's projection when appended.
     EXPECT_NE(p->x_proy, 0.0f);
     EXPECT_NE(p->y_proy, 0.0f);
@@ -171,7 +190,7 @@ TEST_F(ElementoTrack, FileDispatch) {
     EXPECT_EQ(v.Num_Vertices(), 3);
     EXPECT_STREQ(v.Piloto.c_str(), "pilot");
     EXPECT_STREQ(v.nombre.nom_total(), "two.trk");
-    EXPECT_EQ(v.Recalcular, 0);
+    EXPECT_EQ(v.Recalcular.load(), 0);
     EXPECT_GT(v.Longitud_2D, 100);
     x.num_tracks = 1;
     ASSERT_TRUE(v.Lee(TStringNomFitx("one.GPX"), error, nullptr));
@@ -482,6 +501,6 @@ TEST_F(ElementoTrack, TwoColourLegsProjectionsAndDatums) {
     const TPuntoCoord antes = v.Puntos[2].coord;
     v.Cambia_Datums_Todo(0, 0);
     EXPECT_EQ(v.Puntos[2].coord, antes);
-    EXPECT_EQ(v.Recalcular, 1);
+    EXPECT_EQ(v.Recalcular.load(), 1);
     EXPECT_TRUE(v.Modificado());
 }

@@ -150,8 +150,8 @@ class TTransicionador3D : public TElementoGPS {
     TElementoGPS* Seguido = nullptr;  // not owned; asked every step where it is
 };
 
-// The speed-radar bar of the speed gadget.
-struct TSpeedGadgetKVX {
+// The viewer's own state of the speed-radar bar (the speed gadget itself is TSpeedGadgetKVX).
+struct TBarraRadarVelocidad {
     bool visible = false;
     float velocidad = -1.0f, limite = -1.0f, distancia = -1.0f;
     DString texto;
@@ -829,7 +829,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     plat::TVentanaUI* Ventana = nullptr;  // not owned
     TImagenIG Imagen;
     std::atomic<bool> Mapas_Indexados{false};  // set by the start-up thread
-    TSpeedGadgetKVX Gadget_Velocidad;
+    TBarraRadarVelocidad Gadget_Velocidad;
     uint32_t Fin_CPU100 = 0;
     std::atomic<bool> Modo_CPU100_Activo{false};  // read by the cell cache's loader threads
     uint32_t Tick_CPU100 = 0;

@@ -199,7 +199,8 @@ uint8_t TPDAUIEngine::ShowPageModal(TPDAUIEngineElementPage* page) {
 
 bool TPDAUIEngine::ClosePage(TPDAUIEngineElementPage* page, bool borra) {
     TPDAUIEngineElementPage* top = TopPage();
-    if (!top || !page || page->closeRefused || top->name != page->name) return false;
+    // By identity: a page of the same name below the top (one being animated in, say) is another page.
+    if (!top || !page || page->closeRefused || top != page) return false;
     if (skinSettings.transitionsEnabled && pages.Num_Elem() > 1 && page->transitionKind != 0) TransicionSalida(page);
     page->Detach();
     while (pages.Elimina_Ptr(page)) {

@@ -1,6 +1,7 @@
 #include "ui/engine/keys/keys_manager.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -262,8 +263,12 @@ bool TPDAUIEngineKeysManager::OnKeyUp(int* key) {
     CheckLongPress();
 
     for (int i = pressed.Num_Elem() - 1; i >= 0; --i) {
-        TKeyPressed* r = pressed.Elem(i);
-        if (r->key != k) continue;
+        if (i >= pressed.Num_Elem()) continue;
+        if (pressed.Elem(i)->key != k) continue;
+        // The record leaves the list before the element sees the release: the element may run a
+        // modal loop that takes and frees key records, so nothing may point into the list across it.
+        std::unique_ptr<TKeyPressed> r(pressed.Elem(i));
+        pressed.Elimina_Pos(i);
         bool manejado = false;
         TPDAUIEngineElementPage* p = Pagina();
         if (!r->swallowed && p && !Bloqueado()) {
@@ -273,7 +278,6 @@ bool TPDAUIEngineKeysManager::OnKeyUp(int* key) {
             p->closeRefused = 0;
             p->keyDownTarget = nullptr;
         }
-        pressed.Elimina_Ptr(r);
         if (manejado) return true;
     }
     if (!Bloqueado() && k == 122 && engine_) {

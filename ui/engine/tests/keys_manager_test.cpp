@@ -506,4 +506,36 @@ TEST_F(UiTeclas, AKeyReleasedWhileItsCommandRunsLeavesNoPress) {
     E().callbacks.commandHook = nullptr;
 }
 
+// The element's answer to a release may run a modal loop that sees the same release again and
+// a new press: the outer walk must neither see its record twice nor free the new press's record.
+TEST_F(UiTeclas, AReleaseAnsweredWithANestedLoopFreesOnlyItsOwnPress) {
+    class TElementoAnidado : public TElementoTeclas {
+      public:
+        bool OnKeyUp(int key, bool& handled, unsigned ms) override {
+            TElementoTeclas::OnKeyUp(key, handled, ms);
+            if (gestor && key == 65) {
+                TPDAUIEngineKeysManager* g = gestor;
+                gestor = nullptr;
+                int arriba = 65, abajo = 66;
+                g->OnKeyUp(&arriba);
+                g->OnKeyDown(&abajo);
+            }
+            return handled;
+        }
+        TPDAUIEngineKeysManager* gestor = nullptr;
+    };
+    TElementoAnidado anidado;
+    anidado.Load(&E(), &pagina, &pagina, nullptr);
+    pagina.focused = &anidado;
+    anidado.gestor = &K();
+    Abajo(65);
+    Arriba(65);
+    EXPECT_EQ(anidado.visto, (std::vector<std::string>{"d65", "u65", "d66"}));
+    EXPECT_FALSE(K().IsPressed(65));
+    EXPECT_TRUE(K().IsPressed(66));
+    Arriba(66);
+    EXPECT_EQ(K().pressed.Num_Elem(), 0);
+    pagina.focused = &elemento;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <thread>
 
 #include "ui/engine/tests/ui_paginas.h"
@@ -428,15 +429,18 @@ TEST_F(UiEngine, OnlyTheTopPageCloses) {
     EXPECT_TRUE(E().ClosePage(&segunda, false));
     EXPECT_EQ(E().NumPages(), 1);
     EXPECT_EQ(E().TopPage(), pagina.get());
-    // Two pages of the same name: the one passed goes, with every place it held.
-    TPaginaColores tercera(TColorIG(0, 255, 0), "principal");
+    // Two pages of one name: only the top one is the top page; the one below stays.
+    TPaginaColores tercera(TColorIG(0, 255, 0), pagina->name.c_str());
     E().ShowPage(&tercera, nullptr);
-    E().pages.Inserta(&tercera);
-    EXPECT_TRUE(E().ClosePage(pagina.get(), false));
+    ASSERT_EQ(E().NumPages(), 2);
+    EXPECT_FALSE(E().ClosePage(pagina.get(), false));
     EXPECT_EQ(E().NumPages(), 2);
-    EXPECT_EQ(E().PageAt(0), &tercera);
+    EXPECT_EQ(E().TopPage(), &tercera);
+    // A page stacked twice goes with every place it held.
+    E().pages.Inserta(&tercera);
     EXPECT_TRUE(E().ClosePage(&tercera, false));
-    EXPECT_EQ(E().NumPages(), 0);
+    EXPECT_EQ(E().NumPages(), 1);
+    EXPECT_EQ(E().TopPage(), pagina.get());
 }
 
 // A page that tells other threads when the engine has loaded it.
@@ -727,6 +731,46 @@ TEST_F(UiEngine, ABoundMessageReachesItsTargetOnlyWhileAPageIsStacked) {
     h->Window().Post(kMensaje, 7, 9);
     h->Pump();
     EXPECT_EQ(pagina->comandos.size(), m);
+}
+
+// A bound element whose command runs the test's action (unregistering a binding, say).
+class TReceptorNativo : public TElementoColor {
+  public:
+    TReceptorNativo() : TElementoColor(TColorIG(0, 0, 0), "", 0, 0, 1, 1) {}
+    void OnCommand(TPDAUIEngineCommand& c) override {
+        recibidos.push_back(c.command.c_str());
+        if (al_recibir) al_recibir();
+    }
+    std::vector<std::string> recibidos;
+    std::function<void()> al_recibir;
+};
+
+TEST_F(UiEngine, AHandlerThatUnregistersDuringTheDispatchSkipsNoOtherHandler) {
+    constexpr uint32_t kMensaje = WM_USER + 41;
+    TReceptorNativo a, b, c, d;
+    // a takes itself off; b takes c off before c's turn; d must still be reached.
+    a.al_recibir = [&] { E().UnregisterNativeMessageCommand(kMensaje, &a); };
+    b.al_recibir = [&] { E().UnregisterNativeMessageCommand(kMensaje, &c); };
+    for (TReceptorNativo* r : {&a, &b, &c, &d}) E().RegisterNativeMessageCommand(kMensaje, "nativo", r);
+    h->Window().Post(kMensaje, 1, 2);
+    h->Pump();
+    EXPECT_EQ(a.recibidos.size(), 1u);
+    EXPECT_EQ(b.recibidos.size(), 1u);
+    EXPECT_EQ(c.recibidos.size(), 0u);
+    EXPECT_EQ(d.recibidos.size(), 1u);
+    // The removals hold once the dispatch is over; the others stay bound.
+    a.al_recibir = b.al_recibir = nullptr;
+    h->Window().Post(kMensaje, 1, 2);
+    h->Pump();
+    EXPECT_EQ(a.recibidos.size(), 1u);
+    EXPECT_EQ(b.recibidos.size(), 2u);
+    EXPECT_EQ(c.recibidos.size(), 0u);
+    EXPECT_EQ(d.recibidos.size(), 2u);
+    E().UnregisterNativeMessageCommand(kMensaje, &b);
+    E().UnregisterNativeMessageCommand(kMensaje, &d);
+    h->Window().Post(kMensaje, 1, 2);
+    h->Pump();
+    EXPECT_EQ(b.recibidos.size() + d.recibidos.size(), 4u);
 }
 
 TEST_F(UiEngine, ASizeChangeResizesTheFullScreenPagesAndTellsThem) {

@@ -216,13 +216,22 @@ intptr_t TPDAUIEngineWinCE::HandleWindowMessage(TVentanaUI* v, uint32_t m, intpt
     }
     bool atendido = false;
     if (pages.Num_Elem() > 0) {
-        for (int i = 0; i < bindings_.Num_Elem(); ++i) {
+        // A handler may unregister itself or another during the dispatch: removals only clear the
+        // binding's target until the outermost dispatch ends, so no binding is skipped or freed
+        // under us; bindings added meanwhile wait for the next message.
+        ++despachando_;
+        const int n = bindings_.Num_Elem();
+        for (int i = 0; i < n && i < bindings_.Num_Elem(); ++i) {
             NativeMessageCommand* b = bindings_.Elem(i);
             if (b->message != m || !b->target) continue;
             TPDAUIEngineCommand c(nullptr, b->command.c_str(), static_cast<int>(p2), static_cast<int>(p1));
             c.handled = false;
             b->target->OnCommand(c);
             atendido = true;
+        }
+        if (--despachando_ == 0) {
+            for (int i = bindings_.Num_Elem() - 1; i >= 0; --i)
+                if (!bindings_.Elem(i)->target) bindings_.Elimina(i);
         }
     }
     return atendido ? 0 : v->Proc_Defecto(m, p1, p2);
@@ -323,7 +332,10 @@ void TPDAUIEngineWinCE::UnregisterNativeMessageCommand(uint32_t mensaje, TPDAUIE
     for (int i = 0; i < bindings_.Num_Elem(); ++i) {
         NativeMessageCommand* b = bindings_.Elem(i);
         if (b->message == mensaje && b->target == destino) {
-            bindings_.Elimina(i);
+            if (despachando_ > 0)
+                b->target = nullptr;
+            else
+                bindings_.Elimina(i);
             return;
         }
     }

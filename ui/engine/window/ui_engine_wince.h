@@ -92,4 +92,5 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     std::unique_ptr<plat::TVentanaUI> window_;
     plat::TRelojVentana* reloj_ventana_ = nullptr;
     VectorI<NativeMessageCommand> bindings_{5, 5, true};
+    int despachando_ = 0;  // nesting of the bindings' dispatch
 };
