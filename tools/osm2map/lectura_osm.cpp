@@ -60,6 +60,8 @@ class TManejador : public osmium::handler::Handler {
                 return;
             }
         if (w.nodes().size() < 2) return;
+        // A closed road tagged area=yes is a square: the area assembler makes it.
+        if (w.is_closed() && w.tags().has_tag("area", "yes")) return;
         TEntidadOsm e = Entidad(*r, 0, w.tags());
         e.anillos.push_back(Anillo(w.nodes()));
         datos_.entidades.push_back(std::move(e));
@@ -87,6 +89,7 @@ class TManejador : public osmium::handler::Handler {
             }
         }
         const TReglaOsm* r = tabla_.Busca(t, TTipoRegla::Area);
+        if (!r && a.from_way() && t.has_tag("area", "yes")) r = tabla_.Busca(t, TTipoRegla::Linea);
         if (!r) return;
         for (const osmium::OuterRing& o : a.outer_rings()) {
             TEntidadOsm e = Entidad(*r, 3, t);
