@@ -14,6 +14,8 @@
 #include "geodesy/datums.h"
 #include "geodesy/proyeccion_handle.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "maps/conjunto/reglas_mezcla.h"
+#include "elements/capas/capa_polilineas.h"
 #include "maps/mapa/mapa.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
@@ -426,6 +428,42 @@ TEST_F(Monaco, TheCatalogueListsItWithInfosCorners) {
     const double mio[4] = {lon0, lat0, lon1, lat1};
     double hallado[4] = {std::min(e[0], e[2]), std::min(e[1], e[3]), std::max(e[0], e[2]), std::max(e[1], e[3])};
     for (int i = 0; i < 4; ++i) EXPECT_NEAR(hallado[i], mio[i], 1e-6) << i << " " << linea;
+}
+
+TEST_F(Monaco, AMixRuleNamingTheTypeHidesALayer) {
+    ASSERT_EQ(estado_, 0);
+    Config_Memoria_Vacia();
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error));
+    const std::string copia = Carpeta() + "/monaco_copy.vmap";
+    std::filesystem::copy_file(Mapa(), copia, std::filesystem::copy_options::overwrite_existing);
+    Instala_Servicios_Vector();
+    {
+        TMapa a(nullptr), b(nullptr);
+        ASSERT_TRUE(a.Lee(TStringNomFitx(Mapa().c_str()), error, nullptr)) << error.c_str();
+        ASSERT_TRUE(b.Lee(TStringNomFitx(copia.c_str()), error, nullptr)) << error.c_str();
+        a.Set_Flag(bVisible, true);
+        b.Set_Flag(bVisible, true);
+        TMapRules r;
+        r.Lee_Texto(DString("<MapRules><MapCombination><map1 type='mpvf'/><layer1 id='200' visible='0'/>"
+                            "<map2 type='vmap'/><layer2 id='105' visible='0'/></MapCombination></MapRules>"));
+        ASSERT_EQ(r.reglas.Num_Elem(), 1);
+        VectorP<TMapa> lista(2, 2, false);
+        lista.Inserta(&a);
+        lista.Inserta(&b);
+        r.Aplica(lista);
+        TCapasPolilineas* ca = Vectorial_Red(a)->Capas();
+        TCapasPolilineas* cb = Vectorial_Red(b)->Capas();
+        ASSERT_NE(ca, nullptr);
+        ASSERT_NE(cb, nullptr);
+        EXPECT_FALSE(ca->Busca_Capa_Id(200)->mostrada);
+        EXPECT_TRUE(ca->Busca_Capa_Id(105)->mostrada);
+        EXPECT_FALSE(cb->Busca_Capa_Id(105)->mostrada);
+        EXPECT_TRUE(cb->Busca_Capa_Id(200)->mostrada);
+    }
+    Retira_Servicios_Vector();
+    Config_Memoria_Vacia();
 }
 
 }  // namespace
