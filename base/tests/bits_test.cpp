@@ -8,36 +8,11 @@
 #include <vector>
 
 #include "base/bits/lector_bits.h"
+#include "tools/bitpack/escritor_bits.h"
 
 namespace {
 
-// Packs fields the way the readers expect: from the low bit of each word upward.
-class Escritor {
-  public:
-    void Pon(uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) {
-            if (bits_ % 32 == 0) palabras_.push_back(0);
-            if ((v >> i) & 1u) palabras_.back() |= 1u << (bits_ % 32);
-            ++bits_;
-        }
-    }
-    void Cabecera(int algoritmo, int D, int B) {
-        Pon(algoritmo, 3);
-        Pon(D - 1, 5);
-        if (B == D) {
-            Pon(0, 1);
-        } else {
-            Pon(1, 1);
-            Pon(B - 1, 5);
-        }
-    }
-    TLectorBits Lector() const { return TLectorBits(palabras_.data(), static_cast<int>(palabras_.size())); }
-    const std::vector<uint32_t>& Palabras() const { return palabras_; }
-
-  private:
-    std::vector<uint32_t> palabras_;
-    int bits_ = 0;
-};
+using Escritor = TEscritorBits;
 
 std::vector<int32_t> Decodifica(const Escritor& e, int count, bool con_signo, std::string* error = nullptr) {
     std::vector<int32_t> v(static_cast<size_t>(count), 12345);

@@ -288,7 +288,7 @@ bool TDatos_QuorvGPS::Lista_Paises(Vector<DString>& lista, int& posicion) {
     DString s = Config_LeeString("Mapa", "DefaultCountry", "");
     DString d = s;
     if (TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed); m && m->vectorial) {
-        const TMapaVectorialFast& v = *m->vectorial;
+        const IMapaVectorial& v = *m->vectorial;
         int hallado = -1;
         for (int i = 0; i < v.Num_Paises() && hallado < 0; ++i) {
             const DString* p = v.Pais(i);

@@ -432,9 +432,9 @@ TEST_F(EngineOperaciones, TheNameFieldsRenameThroughTheHubAndSubFieldsNameTheirP
 }
 
 // The vector part of a routing map with an address index, and perhaps a keyboard of its own.
-class TVectorialRutas : public TMapaVectorialFast {
+class TVectorialRutas : public IMapaVectorial {
   public:
-    TVectorialRutas() : TMapaVectorialFast(50, nullptr) {}
+    TVectorialRutas() : IMapaVectorial(50, nullptr) {}
     bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
     bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
         return true;

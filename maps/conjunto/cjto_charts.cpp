@@ -244,7 +244,7 @@ namespace {
 
 // A map's vector part and those of its map layers, as deep as hipermaps nest.
 void Cambia_Idioma_Mapa(TMapa& m, int profundidad) {
-    if (TMapaVectorialFast* v = m.Get_Vectorial()) v->Cambia_Idioma();
+    if (IMapaVectorial* v = m.Get_Vectorial()) v->Cambia_Idioma();
     TConjuntoMapasVector* capas = m.Get_Capas();
     if (!capas || profundidad >= kMaxAnidamientoFile) return;
     for (int i = 0; i < capas->Num_Mapas(); ++i) Cambia_Idioma_Mapa(capas->Mapa(i), profundidad + 1);

@@ -22,7 +22,7 @@ bool Es_Relieve(const TMapa& m) {
     return m.Tipo_Obj() == kTipoElementoRelieve;
 }
 
-bool Capacidad(TMapaVectorialFast& v, int capacidad) {
+bool Capacidad(IMapaVectorial& v, int capacidad) {
     switch (capacidad) {
         case kVectorialConRed:
             return v.Tiene_Red();
@@ -352,7 +352,7 @@ bool TCjtoCharts::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& res
 TMapa* TCjtoCharts::Busca_Mapa_Pais(const DString& pais) {
     for (int i = 0; i < orden_.Num_Elem(); ++i) {
         if (!orden_.Hay_Elem(i) || !orden_[i].vectorial || !orden_[i].vectorial->Tiene_Red()) continue;
-        TMapaVectorialFast& v = *orden_[i].vectorial;
+        IMapaVectorial& v = *orden_[i].vectorial;
         for (int k = 0; k < v.Num_Paises(); ++k) {
             const DString* e = v.Pais(k);
             if (!e) continue;

@@ -29,7 +29,7 @@ class TConjuntoMapasVector;
 class TDibIGformat;
 class TFicheroKVX;
 struct TPuntoRed;
-class TMapaVectorialFast;
+class IMapaVectorial;
 class TModeloRelieve;
 class TMonitorProc;
 class TRectCoord;
@@ -183,9 +183,9 @@ class TMapa : public TChartBase {
     // ---- kind, names, memory -------------------------------------------------------------------
     int32_t GetTipoMapa() const { return tipo_mapa; }
     bool Tiene_Vectorial() const { return vectorial != nullptr; }
-    TMapaVectorialFast* Get_Vectorial() { return vectorial.get(); }
+    IMapaVectorial* Get_Vectorial() { return vectorial.get(); }
     // Made when absent and the vector file is an "mpvf" or "vmap" one; none without a vector factory.
-    TMapaVectorialFast* Crea_Vectorial();
+    IMapaVectorial* Crea_Vectorial();
     // An image open here or in any map layer.
     bool Tiene_Imagen() const;
     // A hipermap: a layer set with at least one map layer.
@@ -305,7 +305,7 @@ class TMapa : public TChartBase {
     uint32_t ultimo_pintado = 0;
     int32_t nivel_forzado = -9999;
     float pixels_por_metro = -1.0f;
-    std::unique_ptr<TMapaVectorialFast> vectorial;  // the vector part, none until the vector maps give one
+    std::unique_ptr<IMapaVectorial> vectorial;  // the vector part, none until the vector maps give one
     std::unique_ptr<TRegistroIcono> registro_icono;  // taken over from the vector part once it is open
     std::unique_ptr<TCamposXML> propiedades;          // the "<Properties>" of the map file
     std::unique_ptr<TVectorComandas> comandas_extra;  // appended to the context menu

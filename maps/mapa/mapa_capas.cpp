@@ -296,7 +296,7 @@ bool TMapa::Lee_Contenido(DString& error, TMonitorProc* monitor, const char* opc
 
 // ---- the vector part ------------------------------------------------------------------------------
 
-TMapaVectorialFast* TMapa::Crea_Vectorial() {
+IMapaVectorial* TMapa::Crea_Vectorial() {
     if (!vectorial && g_crea_vectorial &&
         (fichero_vectorial.es_extension("mpvf") || fichero_vectorial.es_extension("vmap")))
         vectorial.reset(g_crea_vectorial(*this));
@@ -315,7 +315,7 @@ void TMapa::Actualiza_Rutable() {
 }
 
 bool Abre_Vectorial_Pasos(TMapa& m, DString& error, TMonitorProc* monitor, bool informa) {
-    TMapaVectorialFast& v = *m.vectorial;
+    IMapaVectorial& v = *m.vectorial;
     const TStringNomFitx fichero = m.Ruta_Relativa(m.fichero_vectorial);
     // The map's own style, else the default style of its folder, else that of the program folder.
     TStringNomFitx estilo = m.nombre;
@@ -358,7 +358,7 @@ bool Abre_Vectorial_Lento(void* user, DString& error, TMonitorProc* monitor) {
 }  // namespace
 
 bool TMapa::Abre_Vectorial(DString& error, int pregunta, TMonitorProc* monitor, bool informa) {
-    TMapaVectorialFast* v = Crea_Vectorial();
+    IMapaVectorial* v = Crea_Vectorial();
     if (!v) return false;
     const DString progreso =
         Formatea_Texto(Texto_Idioma("DuvidAZI", 82), TStringNomFitx(fichero_vectorial).nom_fitx_ext());

@@ -17,7 +17,7 @@ bool Formato_No_Soportado(const TStringNomFitx& fichero, DString& error) {
 
 }  // namespace
 
-bool TMapaVectorialFast::Abre_Con_Borde(const TStringNomFitx& fichero, DString& error, TMonitorProc*,
+bool IMapaVectorial::Abre_Con_Borde(const TStringNomFitx& fichero, DString& error, TMonitorProc*,
                                         TPolilineaCoords&, bool) {
     return Formato_No_Soportado(fichero, error);
 }
@@ -28,7 +28,7 @@ bool TMapa::Lee_Mapa_Vectorial(const TStringNomFitx& fichero, DString& error, TM
         Crea_Vectorial();
         if (!vectorial) return Formato_No_Soportado(fichero, error);
     }
-    TMapaVectorialFast& v = *vectorial;
+    IMapaVectorial& v = *vectorial;
     // A plug-in's raster file is the vector part's already: the map needs its projection only,
     // and the projection file's messages are not the map's.
     const bool de_plugin = PlugIn_Soporta_Fichero(fichero, TTipoPlugInMapa::Raster);

@@ -1,4 +1,4 @@
-// TMapaVectorialFast: what the map element asks of its vector part. The vector maps themselves sit
+// IMapaVectorial: what the map element asks of its vector part. The vector maps themselves sit
 // above the maps library and install their factory; until then no vector part is ever made, and a
 // map with a vector file opens its image alone.
 #pragma once
@@ -40,9 +40,9 @@ struct TRegistroIcono {
     std::unique_ptr<TDibIG> bitmap;
 };
 
-class TMapaVectorialFast : public TElementoGPS {
+class IMapaVectorial : public TElementoGPS {
   public:
-    TMapaVectorialFast(int tipo, TElementoGPS* padre) : TElementoGPS(tipo, padre) {}
+    IMapaVectorial(int tipo, TElementoGPS* padre) : TElementoGPS(tipo, padre) {}
 
     // Loads a style file (".clay") before the map opens; false, with a text or without, when it fails.
     virtual bool Carga_Estilos(const TStringNomFitx& fichero, DString& error) = 0;
@@ -118,6 +118,6 @@ class TMapaVectorialFast : public TElementoGPS {
 };
 
 // Makes the vector part of a map (the map is its parent); none while no vector map is installed.
-using FuncionCreaVectorial = TMapaVectorialFast* (*)(TMapa& mapa);
+using FuncionCreaVectorial = IMapaVectorial* (*)(TMapa& mapa);
 void Set_Creador_Vectorial(FuncionCreaVectorial f);
 FuncionCreaVectorial Creador_Vectorial();

@@ -280,29 +280,38 @@ void TCeldaRaster_GENERAL::Pon_Texto(const char* t) {
 // ---- blockers -----------------------------------------------------------------------------------
 
 void TBlockerCelda::Block(TCeldaRaster_BASE* celda, bool renueva_uso) {
-    if (celda_) {
+    Block_Uso(celda, renueva_uso);
+    celda_ = celda;
+}
+
+void TBlockerCelda::Block_Uso(TBlockedCell* celda, bool renueva_uso) {
+    if (uso_) {
         EntornoRaster().Aviso(1211, "TBlockerCelda::Block => celda != NULL");
         Desbloquea();
     }
     TCriticalSectionKVXEntra cs(Cerrojo_Bloqueo_Celdas());
-    celda_ = celda;
+    celda_ = nullptr;
+    uso_ = celda;
     if (!celda) return;
     if (renueva_uso) celda->last_use.store(EntornoRaster().Tick());
     celda->blocked_use.fetch_add(1);
 }
 
 void TBlockerCelda::Desbloquea() {
-    if (!celda_) return;
+    if (!uso_) return;
     TCriticalSectionKVXEntra cs(Cerrojo_Bloqueo_Celdas());
-    if (celda_->blocked_use.load() <= 0) EntornoRaster().Aviso(1210, "~TBlockerCelda() => celda->blocked_use<0");
-    else celda_->blocked_use.fetch_sub(1);
+    if (uso_->blocked_use.load() <= 0) EntornoRaster().Aviso(1210, "~TBlockerCelda() => celda->blocked_use<0");
+    else uso_->blocked_use.fetch_sub(1);
     celda_ = nullptr;
+    uso_ = nullptr;
 }
 
 void TBlockerCelda::Mueve_De(TBlockerCelda& otro) {
     Desbloquea();
     celda_ = otro.celda_;
+    uso_ = otro.uso_;
     otro.celda_ = nullptr;
+    otro.uso_ = nullptr;
 }
 
 // ---- the transparency filter --------------------------------------------------------------------

@@ -148,13 +148,17 @@ public:
     // Holds the cell (null: none). A blocker that already holds one reports 1211 and releases
     // the old cell first, so no count stays raised for nobody.
     void Block(TCeldaRaster_BASE* celda, bool renueva_uso = true);
+    // Holds any counted cell (a vector map's); Celda then answers null.
+    void Block_Uso(TBlockedCell* celda, bool renueva_uso = true);
     void Desbloquea();
     // Takes over what the other holds.
     void Mueve_De(TBlockerCelda& otro);
     TCeldaRaster_BASE* Celda() const { return celda_; }
+    TBlockedCell* Uso() const { return uso_; }
 
 private:
     TCeldaRaster_BASE* celda_ = nullptr;
+    TBlockedCell* uso_ = nullptr;  // the counted cell held, raster or not
 };
 
 // The filter that SetTransparentColor installs: a transparent colour and a border polygon outside

@@ -30,6 +30,8 @@ void Uso() {
                  "       quorv map info FILE\n"
                  "       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
+                 "       quorv map cell FILE LEVEL COL ROW [--ll]\n"
+                 "       quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
                  "       quorv ui tree [--skin DIR] [--screen WxH] [--scale S] [--landscape] [--rtl] NAME\n"
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
     if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
     if (std::strcmp(argv[1], "ui") == 0) return Familia_UI(args);
+    if (std::strcmp(argv[1], "osm2map") == 0) return Familia_Osm2map(args);
     Uso();
     return 2;
 }

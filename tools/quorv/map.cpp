@@ -25,6 +25,7 @@
 #include "viewer/view/idc_quorvgps.h"
 #include "settings/lang/idioma_gps.h"
 #include "maps/raster/visor_rmap.h"
+#include "maps/vector/servicios_vector.h"
 #include "tools/quorv/quorv.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool Escribe_PPM(const char* fichero, TDibIG& d) {
 // The files that are read as map elements, by extension.
 bool Es_Mapa(const std::string& fichero) {
     TStringNomFitx f(fichero.c_str());
-    for (const char* e : {"imp", "map", "rmap", "rtmap", "hmap"})
+    for (const char* e : {"imp", "map", "rmap", "rtmap", "hmap", "mpvf", "vmap"})
         if (f.es_extension(e)) return true;
     return false;
 }
@@ -88,6 +89,7 @@ bool Inicia_Mapa() {
     DString e;
     Inicia_Idioma_GPS(e);
     ListaProyecciones().Carga(e);
+    Instala_Servicios_Vector();
     hecho = true;
     return true;
 }
@@ -134,6 +136,10 @@ int Info_Mapa(const std::string& fichero) {
 
 int Info(const std::string& fichero) {
     TStringNomFitx f(fichero.c_str());
+    if (f.es_extension("mpvf") || f.es_extension("vmap")) {
+        if (!Inicia_Mapa()) return 1;
+        return Info_Vectorial(fichero, Info_Mapa);
+    }
     if (f.es_extension("rmap") || f.es_extension("rtmap") || f.es_extension("cdem") || !Es_Mapa(fichero)) {
         TVisorQuorvGPSFormat r;
         DString error;
@@ -424,10 +430,15 @@ int Familia_Map(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "px2ll") return Pixeles(args[1], true);
     if (!args.empty() && args[0] == "catalogue") return Catalogo(args);
     if (!args.empty() && args[0] == "render") return Render(args);
+    if (!args.empty() && args[0] == "cell") {
+        if (!Inicia_Mapa()) return 1;
+        return Celda_Vectorial(args);
+    }
     std::fprintf(stderr,
                  "use: quorv map info FILE\n       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
-                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
+                 "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
+                 "       quorv map cell FILE LEVEL COL ROW [--ll]\n");
     return 2;
 }

@@ -15,6 +15,12 @@ int Familia_Elem(const std::vector<std::string>& args);
 int Familia_Track(const std::vector<std::string>& args);
 // Runs "quorv map ...": the own raster format as the program reads it.
 int Familia_Map(const std::vector<std::string>& args);
+// "quorv map info" of a vector map: its own lines around those of the map entry (info_mapa).
+int Info_Vectorial(const std::string& fichero, int (*info_mapa)(const std::string&));
+// "quorv map cell FILE LEVEL COL ROW [--ll]": one decoded cell.
+int Celda_Vectorial(const std::vector<std::string>& args);
+// "quorv osm2map IN OUT [--name TEXT]": an OpenStreetMap extract made a vector map.
+int Familia_Osm2map(const std::vector<std::string>& args);
 // Runs "quorv engine intake ...": an NMEA log through the engine's fleet.
 int Familia_Engine(const std::vector<std::string>& args);
 // Runs "quorv ui tree|compile|shot ...": a skin's layout as the pages load it.

@@ -337,7 +337,7 @@ bool TVisor_QuorvGPSPocket::SetDefaultCountry(const DString& pais) {
         Avisa_DatosModif(nullptr);
     };
     if (TMapa* m = Datos->mapSet.Busca_Mapa_Vectorial(kVectorialConRed); m && m->vectorial) {
-        const TMapaVectorialFast& v = *m->vectorial;
+        const IMapaVectorial& v = *m->vectorial;
         for (int i = 0; i < v.Num_Paises(); ++i) {
             const DString* nombre = v.Pais(i);
             const DString* otro = v.Pais_Alternativo(i);

@@ -18,9 +18,9 @@
 namespace {
 
 // A vector part that finds an object at every position, or none.
-class VectorialFalso : public TMapaVectorialFast {
+class VectorialFalso : public IMapaVectorial {
   public:
-    explicit VectorialFalso(bool encuentra) : TMapaVectorialFast(50, nullptr), encuentra_(encuentra) {}
+    explicit VectorialFalso(bool encuentra) : IMapaVectorial(50, nullptr), encuentra_(encuentra) {}
     bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
     bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override { return true; }
     bool Pinta(IDC_QuorvGPS&, int, int, int32_t) override { return true; }

@@ -30,9 +30,9 @@ struct TRegistroVectorial {
 };
 inline TRegistroVectorial g_vectorial;
 
-class TVectorialPrueba : public TMapaVectorialFast {
+class TVectorialPrueba : public IMapaVectorial {
   public:
-    explicit TVectorialPrueba(TMapa& m) : TMapaVectorialFast(50, &m) { tipo_mapa = 0x6; }
+    explicit TVectorialPrueba(TMapa& m) : IMapaVectorial(50, &m) { tipo_mapa = 0x6; }
     bool Carga_Estilos(const TStringNomFitx& f, DString& error) override {
         g_vectorial.estilos.push_back(f.nom_total());
         error = g_vectorial.texto_estilo;
@@ -86,7 +86,7 @@ class TVectorialPrueba : public TMapaVectorialFast {
     bool Campo_Global_Editable(TEnumCampo c) const override { return c == 805 || c == 842; }
 };
 
-inline TMapaVectorialFast* Crea_Vectorial_Prueba(TMapa& m) {
+inline IMapaVectorial* Crea_Vectorial_Prueba(TMapa& m) {
     return new TVectorialPrueba(m);
 }
 

@@ -34,9 +34,9 @@ TConfig& C() {
 }
 
 // A routing map covering two countries, the second also known by a shorter name.
-class TVectorialPaises : public TMapaVectorialFast {
+class TVectorialPaises : public IMapaVectorial {
   public:
-    TVectorialPaises() : TMapaVectorialFast(50, nullptr) {}
+    TVectorialPaises() : IMapaVectorial(50, nullptr) {}
     bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
     bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
         return true;
@@ -259,9 +259,9 @@ void Escribe_UTF16(const std::string& ruta, const std::string& utf8) {
 }
 
 // A vector part that counts the language changes it is told of.
-class TVectorialIdiomas : public TMapaVectorialFast {
+class TVectorialIdiomas : public IMapaVectorial {
   public:
-    explicit TVectorialIdiomas(TMapa& m) : TMapaVectorialFast(50, &m) {}
+    explicit TVectorialIdiomas(TMapa& m) : IMapaVectorial(50, &m) {}
     bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
     bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
         return true;

@@ -52,9 +52,9 @@ class TRouterPrueba : public TRouterOnRoad {
 };
 
 // A vector part with a road network, so that the routing map is there.
-class TVectorialRedPrueba : public TMapaVectorialFast {
+class TVectorialRedPrueba : public IMapaVectorial {
   public:
-    TVectorialRedPrueba() : TMapaVectorialFast(50, nullptr) {}
+    TVectorialRedPrueba() : IMapaVectorial(50, nullptr) {}
     bool Carga_Estilos(const TStringNomFitx&, DString&) override { return true; }
     bool Abre(const TStringNomFitx&, const TProyeccion&, int, DString&, TMonitorProc*) override {
         return true;

@@ -1,0 +1,161 @@
+// TMapaVectorialFast: one opened fast vector map file (".mpvf", ".vmap"), the vector part of a map
+// entry. Its header, layers and level tables are read at open; its cells are read on demand
+// through the engine-wide cell cache from the map file, which stays open with its own lock.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "base/containers/vector_templates.h"
+#include "base/dates/temps.h"
+#include "base/files/fichero_kvx.h"
+#include "base/numeric/matrices.h"
+#include "base/threads/critical_section.h"
+#include "geodesy/proyeccion_handle.h"
+#include "geodesy/rect_coord.h"
+#include "maps/mapa/red_mapa.h"
+#include "maps/mapa/vectorial.h"
+#include "maps/raster/celdas.h"
+
+class TCapasPolilineasMain;
+class TDibIGformat;
+class TDibVect;
+class TMapaVectorialFast;
+
+// The typed file of a vector map with the lock that every positioned read after the open holds.
+class TFicheroThreaded : public TFicheroKVX {
+  public:
+    ~TFicheroThreaded() override;
+    TCriticalSectionKVX cerrojo;
+};
+
+// Files above this many levels are refused.
+constexpr int kMaxNivelesMPVF = 100;
+// The highest file version read.
+constexpr int kVersionMaxMPVF = 26;
+
+class TLevelVectorialFast : public TCapaDeCeldas_BASE {
+  public:
+    TLevelVectorialFast(TMapaVectorialFast* mapa, int64_t offset, int32_t numero);
+    // Removes the level's cells from the cell cache first.
+    ~TLevelVectorialFast() override;
+
+    // Reads the header once; false, with a text, for a header the file cannot hold.
+    bool Lee_Cabecera(TFicheroKVX& f, int version, DString& error);
+    // The cell of a position in the configured datum; false when outside the grid.
+    bool Coord_a_Celda(const TPuntoCoord& p, int& columna, int& fila) const;
+    // The cell of a map position.
+    bool Mapa_a_Celda(double x, double y, int& columna, int& fila) const;
+
+    int64_t offset = 0;
+    int64_t tabla = 0;  // the cell table's start
+    TMapaVectorialFast* mapa = nullptr;
+    double marco[4] = {0, 0, 0, 0};
+    int32_t numero = 0;  // position in the file's level table
+    bool cabecera_leida = false;
+    float umbral = 0;     // metres per pixel
+    int32_t rejilla = 12;
+    TMatriz3 matriz;      // map coordinates to grid coordinates
+};
+
+// A region name entry with its display name.
+struct TNombreZonaMPVF {
+    DString nombre;
+    DString visible;
+};
+
+class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
+  public:
+    explicit TMapaVectorialFast(TElementoGPS* padre);
+    ~TMapaVectorialFast() override;
+
+    // ---- the file (lectura_mpvf.cpp) -----------------------------------------------------------------
+    // Opens the file; header-only mode stops before the levels. The map border, when the file has
+    // a valid one, is appended to borde.
+    bool Lee_MPVF(const TStringNomFitx& fichero, DString& error, bool solo_cabecera, TPolilineaCoords& borde,
+                  TMonitorProc* monitor);
+    // Reads one cell into celda; the caller holds the map file's lock.
+    bool Carga_Celda(TDibVect& celda, const TLevelVectorialFast& nivel, int fila, int columna);
+    int Version_Celdas() const;
+    static int Version_Celdas(int version_fichero);
+    // Reads the region names again in the current language (under the map file's lock).
+    void Relee_Nombres_Zonas();
+    // The language index of the current user language; whether a code matched.
+    bool Selecciona_Idioma();
+
+    // ---- the seam -------------------------------------------------------------------------------------
+    bool Carga_Estilos(const TStringNomFitx& fichero, DString& error) override;
+    bool Abre(const TStringNomFitx& fichero, const TProyeccion& proyeccion, int datum, DString& error,
+              TMonitorProc* monitor) override;
+    bool Abre_Con_Borde(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, TPolilineaCoords& borde,
+                        bool entrada_catalogo) override;
+    bool Acepta_Datums() const override { return true; }
+    float Metros_Por_Pixel(bool del_nivel) override;
+    int Num_Niveles() const override { return niveles.Num_Elem(); }
+    float Max_Zoom() const override;
+    bool Tiene_Red() const override { return false; }
+    int Num_Paises() const override { return nombres_zona.Num_Elem(); }
+    const DString* Pais(int i) const override;
+    const DString* Pais_Alternativo(int i) const override;
+    void Lista_Capas(VectorP<TElementoGPS>& lista, bool opcion) override;
+
+    bool Incre_Extremos(TRectCoord& r) override;
+    bool GetProyeccion(TProyeccion& p) override;
+    DString GetPathIcons() override;
+
+    // The nominal resolution raised to 0.45; the largest drawing resolution.
+    float Resolucion_Nominal() const;
+    float Escala_Maxima() const;
+    TCapasPolilineasMain* Capas_Mapa() const { return capas; }
+
+    // ---- what the map set's mix rules ask ---------------------------------------------------------
+    // No routing network is read yet; the map declares no product, so rules match it by its type.
+    TRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
+    bool Datos_Producto(int32_t& numero, DString&, DString&) override {
+        numero = 0;
+        return false;
+    }
+    TCapasPolilineas* Capas() override;
+    TFicheroThreaded& Fichero() { return fichero_mapa; }
+    TLevelVectorialFast* Nivel(int i) { return niveles.Hay_Elem(i) ? niveles.Elem(i) : nullptr; }
+    // The largest number of cell failures logged and reported per run.
+    static int Fallos_Celdas();
+    static void Reinicia_Fallos_Celdas();
+
+    // ---- what the file gives ---------------------------------------------------------------------------
+    DString titulo;
+    int32_t version = 0;
+    TProyeccion proyeccion;
+    TRectCoord rect;         // geographic corners in the configured datum
+    double marco[4] = {0, 0, 0, 0};
+    double escala = 0;       // metres per pixel as stored
+    int32_t codepage = 0;
+    int32_t tipo_celdas = 0;
+    int32_t conjunto_capas = 0, revision_capas = 0;
+    Vector<DString> idiomas{5, 5};
+    uint8_t indice_idioma = 0;
+    Vector<TNombreZonaMPVF> nombres_zona{4, 4};
+    int32_t pos_nombres = -1;
+    bool con_nombres = false;
+    DString paquete_iconos;
+    TStringNomFitx path_iconos;
+    int32_t id_mapa = -1;
+    DString texto_id;
+    TTempsUTC fecha;
+    double valor_fecha = 0;
+    DString texto_fecha;
+    std::atomic<bool> contenido_3d{false};
+    std::unique_ptr<TDibIGformat> raster;
+    int32_t primer_nivel = 0;
+    VectorP<TLevelVectorialFast> niveles{10, 10, true};
+
+  private:
+    bool Lee_Nombres_Zonas(TFicheroKVX& f);
+    bool Lee_Borde(TFicheroKVX& f, TPolilineaCoords& borde, DString& error);
+    bool Borde_Borders_Dat(TPolilineaCoords& borde, DString& error);
+    bool Lee_Paquete_Iconos(TFicheroKVX& f, bool copiar, DString& error);
+    bool Lee_Bloque_Cabecera(TFicheroKVX& f, DString& error);
+
+    TCapasPolilineasMain* capas = nullptr;
+    TFicheroThreaded fichero_mapa;
+};

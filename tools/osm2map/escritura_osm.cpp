@@ -1,0 +1,424 @@
+// The mapped extract written as a fast vector map: UTM of the extract's centre on WGS 84, three
+// levels of cells (all features; roads from tertiary up and large areas; primary and up, the coast
+// and the borders), the embedded layer file, the region names in English and Spanish, the
+// extract's box as the border and the OpenStreetMap notice as the map's copyright.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_datos.h"
+#include "elements/capas/capa_polilineas.h"
+#include "geodesy/datums.h"
+#include "geodesy/proyeccion_handle.h"
+#include "tools/mpvf/escritor_mpvf.h"
+#include "tools/osm2map/osm2map.h"
+
+namespace {
+
+#include "tools/osm2map/capas_defecto.inc"
+
+constexpr const char* kAviso = "\xC2\xA9 OpenStreetMap contributors (ODbL)";
+
+struct TNivelOsm {
+    double celda;     // target cell side, metres
+    double umbral;    // metres per pixel
+    double area_min;  // smallest area kept, square metres
+};
+constexpr TNivelOsm kNiveles[3] = {{1000, 2.5, 0}, {4000, 10, 50000}, {16000, 1000, 1000000}};
+
+using P2 = std::pair<double, double>;
+
+struct TProyectada {
+    const TEntidadOsm* e = nullptr;
+    std::vector<P2> puntos;  // the outer ring with its holes joined in, or the line
+    double caja[4] = {0, 0, 0, 0};
+    double area = 0;
+};
+
+double Area(const std::vector<P2>& a) {
+    double s = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const P2& p = a[i];
+        const P2& q = a[(i + 1) % a.size()];
+        s += p.first * q.second - q.first * p.second;
+    }
+    return std::fabs(s) / 2;
+}
+
+// Holes joined to the outer ring through a cut from the nearest outer vertex, so one ring draws the
+// area with its holes.
+std::vector<P2> Une_Agujeros(std::vector<std::vector<P2>> anillos) {
+    std::vector<P2> r = anillos[0];
+    for (size_t h = 1; h < anillos.size(); ++h) {
+        const std::vector<P2>& a = anillos[h];
+        if (a.size() < 3) continue;
+        size_t bi = 0, bj = 0;
+        double bd = 1e300;
+        for (size_t i = 0; i < r.size(); ++i)
+            for (size_t j = 0; j < a.size(); ++j) {
+                const double dx = r[i].first - a[j].first, dy = r[i].second - a[j].second;
+                if (dx * dx + dy * dy < bd) bd = dx * dx + dy * dy, bi = i, bj = j;
+            }
+        std::vector<P2> n(r.begin(), r.begin() + long(bi) + 1);
+        for (size_t k = 0; k <= a.size(); ++k) n.push_back(a[(bj + k) % a.size()]);
+        n.insert(n.end(), r.begin() + long(bi), r.end());
+        r = std::move(n);
+    }
+    return r;
+}
+
+// Liang-Barsky: the part of a segment inside the box, if any.
+bool Recorta_Segmento(P2 a, P2 b, const double c[4], P2& ra, P2& rb) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.first - c[0], c[2] - a.first, a.second - c[1], c[3] - a.second};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    ra = {a.first + t0 * dx, a.second + t0 * dy};
+    rb = {a.first + t1 * dx, a.second + t1 * dy};
+    return true;
+}
+
+std::vector<std::vector<P2>> Recorta_Linea(const std::vector<P2>& l, const double c[4]) {
+    std::vector<std::vector<P2>> trozos;
+    std::vector<P2> actual;
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+        P2 a, b;
+        if (!Recorta_Segmento(l[i], l[i + 1], c, a, b)) {
+            if (actual.size() >= 2) trozos.push_back(actual);
+            actual.clear();
+            continue;
+        }
+        if (actual.empty() || actual.back() != a) {
+            if (actual.size() >= 2) trozos.push_back(actual);
+            actual.assign(1, a);
+        }
+        actual.push_back(b);
+        if (b != l[i + 1]) {
+            trozos.push_back(actual);
+            actual.clear();
+        }
+    }
+    if (actual.size() >= 2) trozos.push_back(actual);
+    return trozos;
+}
+
+// Sutherland-Hodgman against the box.
+std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4]) {
+    for (int borde = 0; borde < 4 && !poly.empty(); ++borde) {
+        auto dentro = [&](const P2& p) {
+            switch (borde) {
+                case 0: return p.first >= c[0];
+                case 1: return p.first <= c[2];
+                case 2: return p.second >= c[1];
+                default: return p.second <= c[3];
+            }
+        };
+        auto corte = [&](const P2& a, const P2& b) {
+            const double v = borde == 0 ? c[0] : borde == 1 ? c[2] : borde == 2 ? c[1] : c[3];
+            const bool x = borde < 2;
+            const double t = x ? (v - a.first) / (b.first - a.first) : (v - a.second) / (b.second - a.second);
+            return P2{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+        };
+        std::vector<P2> out;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const P2& a = poly[i];
+            const P2& b = poly[(i + 1) % poly.size()];
+            const bool da = dentro(a), db = dentro(b);
+            if (da) out.push_back(a);
+            if (da != db) out.push_back(corte(a, b));
+        }
+        poly = std::move(out);
+    }
+    return poly;
+}
+
+class TConstructor {
+  public:
+    TConstructor(const TDatosOsm& d) : datos_(d) {}
+
+    bool Construye(const std::string& nombre, TMapaEscritura& m, TResumenOsm2map& resumen, std::string& error) {
+        if (!datos_.con_caja) {
+            error = "the extract holds no positions";
+            return false;
+        }
+        const double lon0 = (datos_.caja[0] + datos_.caja[2]) / 2, lat0 = (datos_.caja[1] + datos_.caja[3]) / 2;
+        const int zona = std::clamp(static_cast<int>(std::floor((lon0 + 180.0) / 6.0)) + 1, 1, 60);
+        const std::string def = "0,UTM," + std::to_string(zona) + "," + (lat0 >= 0 ? "N" : "S") + ",";
+        DString e;
+        if (!proyeccion_.String_a_Proyeccion(def.c_str(), e)) {
+            error = e.c_str();
+            return false;
+        }
+        wgs84_ = ListaDatums().Busca_Datum("WGS 84");
+        if (wgs84_ < 0) {
+            error = "the datum list has no WGS 84";
+            return false;
+        }
+        // The frame: the projected box grown to whole level-0 cells.
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (double lon : {datos_.caja[0], datos_.caja[2]})
+            for (double lat : {datos_.caja[1], datos_.caja[3]}) {
+                P2 p;
+                if (!Proyecta(lon, lat, p)) {
+                    error = "the extract's box cannot be projected";
+                    return false;
+                }
+                x0 = std::min(x0, p.first), x1 = std::max(x1, p.first);
+                y0 = std::min(y0, p.second), y1 = std::max(y1, p.second);
+            }
+        const double c0 = kNiveles[0].celda;
+        x0 = std::floor(x0 / c0) * c0, y0 = std::floor(y0 / c0) * c0;
+        x1 = std::max(x0 + c0, std::ceil(x1 / c0) * c0), y1 = std::max(y0 + c0, std::ceil(y1 / c0) * c0);
+
+        for (const TEntidadOsm& f : datos_.entidades) {
+            TProyectada p;
+            p.e = &f;
+            std::vector<std::vector<P2>> anillos;
+            bool ok = true;
+            for (const TAnilloOsm& a : f.anillos) {
+                std::vector<P2> r;
+                for (auto [lon, lat] : a) {
+                    P2 q;
+                    if (!Proyecta(lon, lat, q)) ok = false;
+                    r.push_back(q);
+                }
+                anillos.push_back(std::move(r));
+            }
+            if (!ok || anillos.empty() || anillos[0].empty()) continue;
+            if (f.tipo == 3) {
+                if (anillos[0].size() > 1 && anillos[0].front() == anillos[0].back()) anillos[0].pop_back();
+                for (auto& a : anillos)
+                    if (a.size() > 1 && a.front() == a.back()) a.pop_back();
+                if (anillos[0].size() < 3) continue;
+                p.area = Area(anillos[0]);
+                for (size_t h = 1; h < anillos.size(); ++h) p.area -= Area(anillos[h]);
+                p.puntos = Une_Agujeros(std::move(anillos));
+            } else {
+                p.puntos = std::move(anillos[0]);
+            }
+            p.caja[0] = p.caja[2] = p.puntos[0].first, p.caja[1] = p.caja[3] = p.puntos[0].second;
+            for (const P2& q : p.puntos) {
+                p.caja[0] = std::min(p.caja[0], q.first), p.caja[2] = std::max(p.caja[2], q.first);
+                p.caja[1] = std::min(p.caja[1], q.second), p.caja[3] = std::max(p.caja[3], q.second);
+            }
+            proyectadas_.push_back(std::move(p));
+        }
+
+        m.version = 26;
+        m.datum = "WGS 84";
+        m.titulo = "osm2map|" + nombre;
+        m.esquina1[0] = datos_.caja[0], m.esquina1[1] = datos_.caja[1];
+        m.esquina2[0] = datos_.caja[2], m.esquina2[1] = datos_.caja[3];
+        m.proyeccion = def;
+        m.marco[0] = x0, m.marco[1] = y0, m.marco[2] = x1, m.marco[3] = y1;
+        m.escala = kNiveles[0].celda / 4091.0;
+        m.tipo_mapa = 1;
+        m.codepage = 65001;
+        m.idiomas = {"en", "es"};
+        m.con_nombres = true;
+        for (const TZonaOsm& z : datos_.zonas) {
+            TNombreZona n;
+            n.variantes.push_back({z.nombre, 0xFF});
+            if (!z.en.empty()) n.variantes.push_back({z.en, 0});
+            if (!z.es.empty()) n.variantes.push_back({z.es, 1});
+            m.nombres.push_back(std::move(n));
+        }
+        if (m.nombres.size() > 0xFFFF) m.nombres.resize(0xFFFF);
+        m.num_bordes = 1;
+        m.borde = {{datos_.caja[0], datos_.caja[1]}, {datos_.caja[2], datos_.caja[1]},
+                   {datos_.caja[2], datos_.caja[3]}, {datos_.caja[0], datos_.caja[3]},
+                   {datos_.caja[0], datos_.caja[1]}};
+        m.paquete_iconos = "osm_pois.zip";
+        if (!Capas(m.capas, error)) return false;
+        m.tipo_celdas = 1;
+        m.id_mapa = 1;
+        m.texto_id = kAviso;
+        m.bloque_cabecera = Bloque_Cabecera_Aviso(kAviso);
+        const time_t t = static_cast<time_t>(datos_.ultima_fecha);
+        struct tm g {};
+        gmtime_r(&t, &g);
+        m.fecha[0] = g.tm_year + 1900, m.fecha[1] = g.tm_mon + 1, m.fecha[2] = g.tm_mday;
+        m.texto_fecha = "OpenStreetMap";
+
+        const double W = x1 - x0, H = y1 - y0;
+        for (int nivel = 0; nivel < 3; ++nivel) {
+            TNivelEscritura n;
+            n.columnas = std::max(1, static_cast<int>(std::ceil(W / kNiveles[nivel].celda - 1e-9)));
+            n.filas = std::max(1, static_cast<int>(std::ceil(H / kNiveles[nivel].celda - 1e-9)));
+            n.umbral = kNiveles[nivel].umbral;
+            n.rejilla = 12;
+            for (int f = 0; f < n.filas; ++f)
+                for (int c = 0; c < n.columnas; ++c) {
+                    const double cx0 = x0 + W * c / n.columnas, cx1 = x0 + W * (c + 1) / n.columnas;
+                    const double cy0 = y0 + H * f / n.filas, cy1 = y0 + H * (f + 1) / n.filas;
+                    TCeldaEscritura celda;
+                    try {
+                        if (!Celda(nivel, cx0, cy0, cx1, cy1, celda)) {
+                            n.celdas.emplace_back();
+                            continue;
+                        }
+                        n.celdas.push_back(Escribe_Celda(celda, 15, 1, 12));
+                        ++resumen.celdas;
+                    } catch (const std::exception& x) {
+                        error = std::string("cell ") + std::to_string(c) + "," + std::to_string(f) + " of level " +
+                                std::to_string(nivel) + ": " + x.what();
+                        return false;
+                    }
+                }
+            m.niveles.push_back(std::move(n));
+        }
+        resumen.niveles = 3;
+        return true;
+    }
+
+  private:
+    bool Proyecta(double lon, double lat, P2& p) const {
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(lon, lat));
+        double x, y;
+        if (!proyeccion_.Coord_a_Proy(c, x, y, wgs84_)) return false;
+        p = {x, y};
+        return std::isfinite(x) && std::isfinite(y);
+    }
+
+    static bool Capas(std::vector<uint8_t>& b, std::string& error) {
+        TFicheroKVXdatos texto(ABRE_LECTURA | ABRE_TEXTO, kCapasOsm, static_cast<int>(std::strlen(kCapasOsm)));
+        TCapasPolilineasMain l;
+        l.Lee_Capas_Fichero(texto, "");
+        if (l.Num_Capas() == 0 || !l.Ids_En_Rango(0, 16383)) {
+            error = "the layer file is wrong";
+            return false;
+        }
+        TFicheroKVXdatos f(ABRE_ESCRITURA | ABRE_BINARIO, 4096);
+        l.Escribe_Bloque_Clayb(f, 0, nullptr, 65001);
+        int n = 0;
+        char* p = f.Vacia_Retornando_Ptr(n);
+        b.assign(p, p + n);
+        return true;
+    }
+
+    bool Celda(int nivel, double cx0, double cy0, double cx1, double cy1, TCeldaEscritura& celda) {
+        // The stored corners are floats: the grid is computed against them so that points decode
+        // where they were put.
+        const float fx0 = float(cx0), fy0 = float(cy0), fx1 = float(cx1), fy1 = float(cy1);
+        celda.esquinas[0] = fx0, celda.esquinas[1] = fy0, celda.esquinas[2] = fx1, celda.esquinas[3] = fy1;
+        celda.puntos_codificados = true;
+        celda.columnas = true;
+        const double caja[4] = {fx0, fy0, fx1, fy1};
+        const double sx = 4091.0 / (double(fx1) - fx0), sy = 4091.0 / (double(fy1) - fy0);
+        auto rejilla = [&](const P2& p) {
+            const int x = std::clamp(static_cast<int>(std::lround(2 + (p.first - fx0) * sx)), 2, 4093);
+            const int y = std::clamp(static_cast<int>(std::lround(2 + (p.second - fy0) * sy)), 2, 4093);
+            return std::pair<int32_t, int32_t>{x, y};
+        };
+        auto cuantiza = [&](const std::vector<P2>& l, bool cerrado) {
+            std::vector<std::pair<int32_t, int32_t>> r;
+            for (const P2& p : l) {
+                auto g = rejilla(p);
+                if (r.empty() || r.back() != g) r.push_back(g);
+            }
+            if (cerrado && r.size() > 1 && r.front() == r.back()) r.pop_back();
+            return r;
+        };
+        for (const TProyectada& p : proyectadas_) {
+            const TEntidadOsm& e = *p.e;
+            if (e.nivel < nivel) continue;
+            if (e.tipo == 3 && p.area < kNiveles[nivel].area_min) continue;
+            if (p.caja[2] < caja[0] || p.caja[0] > caja[2] || p.caja[3] < caja[1] || p.caja[1] > caja[3]) continue;
+            TRegistroEscritura r;
+            r.capa = e.capa;
+            r.tipo = e.tipo;
+            r.texto = e.nombre;
+            if (r.texto.find('|') != std::string::npos) std::replace(r.texto.begin(), r.texto.end(), '|', '/');
+            if (e.tipo == 1) {
+                const P2& q = p.puntos[0];
+                if (q.first < caja[0] || q.first >= caja[2] || q.second < caja[1] || q.second >= caja[3]) continue;
+                r.puntos = {rejilla(q)};
+                celda.registros.push_back(std::move(r));
+            } else if (e.tipo == 3) {
+                auto g = cuantiza(Recorta_Area(p.puntos, caja), true);
+                if (g.size() < 3) continue;
+                if (g.size() > 2047) {
+                    // Thinned evenly to what a record holds.
+                    std::vector<std::pair<int32_t, int32_t>> t;
+                    for (size_t k = 0; k < 2047; ++k) t.push_back(g[k * g.size() / 2047]);
+                    g = std::move(t);
+                }
+                r.puntos = std::move(g);
+                celda.registros.push_back(std::move(r));
+            } else {
+                for (const std::vector<P2>& trozo : Recorta_Linea(p.puntos, caja)) {
+                    auto g = cuantiza(trozo, false);
+                    if (g.size() < 2) continue;
+                    for (size_t k = 0; k + 1 < g.size(); k += 2046) {
+                        TRegistroEscritura s = r;
+                        s.puntos.assign(g.begin() + long(k), g.begin() + long(std::min(g.size(), k + 2047)));
+                        celda.registros.push_back(std::move(s));
+                    }
+                }
+            }
+        }
+        // Areas first, lines over them, points on top; a stable order keeps a road's pieces together.
+        std::stable_sort(celda.registros.begin(), celda.registros.end(),
+                         [](const TRegistroEscritura& a, const TRegistroEscritura& b) {
+                             auto rango = [](uint8_t t) { return t == 3 ? 0 : t == 0 ? 1 : 2; };
+                             return rango(a.tipo) < rango(b.tipo);
+                         });
+        if (celda.registros.size() > 0x7FFF) celda.registros.resize(0x7FFF);
+        return !celda.registros.empty();
+    }
+
+    const TDatosOsm& datos_;
+    TProyeccion proyeccion_;
+    int wgs84_ = -1;
+    std::vector<TProyectada> proyectadas_;
+};
+
+}  // namespace
+
+const char* Texto_Capas_Osm() { return kCapasOsm; }
+
+bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
+                      TResumenOsm2map& resumen, std::string& error) {
+    TMapaEscritura m;
+    TConstructor c(datos);
+    if (!c.Construye(nombre, m, resumen, error)) return false;
+    std::vector<uint8_t> b;
+    try {
+        b = Escribe_Mapa(m);
+    } catch (const std::exception& x) {
+        error = x.what();
+        return false;
+    }
+    // Under a temporary name beside the output, renamed at the end: an old map stays whole until
+    // the new one is.
+    const std::string temporal = salida + ".tmp" + std::to_string(getpid());
+    if (!Guarda_Bytes(temporal, b, error)) {
+        std::remove(temporal.c_str());
+        return false;
+    }
+    if (std::rename(temporal.c_str(), salida.c_str()) != 0) {
+        std::remove(temporal.c_str());
+        error = "cannot write " + salida;
+        return false;
+    }
+    return true;
+}

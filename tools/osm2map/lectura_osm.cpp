@@ -1,0 +1,252 @@
+// Reading an extract through libosmium: node locations from its sparse index, areas (closed ways
+// and multipolygon or boundary relations) from its area assembler; every object mapped by the tag
+// table into memory.
+#include <osmium/area/assembler.hpp>
+#include <osmium/area/multipolygon_manager.hpp>
+#include <osmium/handler.hpp>
+#include <osmium/handler/node_locations_for_ways.hpp>
+#include <osmium/index/map/sparse_mem_array.hpp>
+#include <osmium/io/any_input.hpp>
+#include <osmium/visitor.hpp>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+#include "tools/osm2map/osm2map.h"
+
+namespace {
+
+extern const char* const kTablaDefecto;
+
+std::string Nombre(const osmium::TagList& t, const char* clave = "name") {
+    const char* v = t[clave];
+    return v ? Corta_Texto(v) : std::string();
+}
+
+TAnilloOsm Anillo(const osmium::NodeRefList& nodos) {
+    TAnilloOsm a;
+    a.reserve(nodos.size());
+    for (const osmium::NodeRef& n : nodos) a.emplace_back(n.location().lon(), n.location().lat());
+    return a;
+}
+
+class TManejador : public osmium::handler::Handler {
+  public:
+    TManejador(const TTablaEtiquetas& t, TDatosOsm& d) : tabla_(t), datos_(d) {}
+
+    void Fecha(const osmium::OSMObject& o) {
+        datos_.ultima_fecha = std::max<int64_t>(datos_.ultima_fecha, o.timestamp().seconds_since_epoch());
+    }
+    void node(const osmium::Node& n) {
+        ++datos_.nodos;
+        Fecha(n);
+        if (n.tags().empty() || !n.location().valid()) return;
+        const TReglaOsm* r = tabla_.Busca(n.tags(), TTipoRegla::Punto);
+        if (!r) return;
+        TEntidadOsm e = Entidad(*r, 1, n.tags());
+        e.anillos.push_back({{n.location().lon(), n.location().lat()}});
+        datos_.entidades.push_back(std::move(e));
+    }
+    void way(const osmium::Way& w) {
+        ++datos_.vias;
+        Fecha(w);
+        if (w.tags().empty()) return;
+        const TReglaOsm* r = tabla_.Busca(w.tags(), TTipoRegla::Linea);
+        if (!r) return;
+        for (const osmium::NodeRef& n : w.nodes())
+            if (!n.location().valid()) {
+                ++datos_.vias_incompletas;
+                return;
+            }
+        if (w.nodes().size() < 2) return;
+        // A closed road tagged area=yes is a square: the area assembler makes it.
+        if (w.is_closed() && w.tags().has_tag("area", "yes")) return;
+        TEntidadOsm e = Entidad(*r, 0, w.tags());
+        e.anillos.push_back(Anillo(w.nodes()));
+        datos_.entidades.push_back(std::move(e));
+    }
+    void relation(const osmium::Relation& r) {
+        ++datos_.relaciones;
+        Fecha(r);
+    }
+    void area(const osmium::Area& a) {
+        const osmium::TagList& t = a.tags();
+        if (!a.from_way()) {
+            if (const TReglaOsm* r = tabla_.Busca(t, TTipoRegla::Limite)) {
+                // Boundaries: their rings as lines, their names as regions.
+                for (const osmium::OuterRing& o : a.outer_rings()) {
+                    TEntidadOsm e = Entidad(*r, 0, t);
+                    e.nombre.clear();
+                    e.anillos.push_back(Anillo(o));
+                    datos_.entidades.push_back(std::move(e));
+                }
+                const char* nivel = t["admin_level"];
+                const int n = nivel ? std::atoi(nivel) : 0;
+                if (n >= 2 && n <= 8 && t["name"])
+                    datos_.zonas.push_back({n, Nombre(t), Nombre(t, "name:en"), Nombre(t, "name:es")});
+                return;
+            }
+        }
+        const TReglaOsm* r = tabla_.Busca(t, TTipoRegla::Area);
+        if (!r && a.from_way() && t.has_tag("area", "yes")) r = tabla_.Busca(t, TTipoRegla::Linea);
+        if (!r) return;
+        for (const osmium::OuterRing& o : a.outer_rings()) {
+            TEntidadOsm e = Entidad(*r, 3, t);
+            e.anillos.push_back(Anillo(o));
+            for (const osmium::InnerRing& i : a.inner_rings(o)) e.anillos.push_back(Anillo(i));
+            datos_.entidades.push_back(std::move(e));
+        }
+    }
+
+  private:
+    TEntidadOsm Entidad(const TReglaOsm& r, uint8_t tipo, const osmium::TagList& t) {
+        TEntidadOsm e;
+        e.capa = r.capa;
+        e.tipo = tipo;
+        e.clase = r.clase;
+        e.nivel = r.nivel;
+        e.nombre = Nombre(t);
+        return e;
+    }
+    const TTablaEtiquetas& tabla_;
+    TDatosOsm& datos_;
+};
+
+bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOsm& datos, std::string& error) {
+    try {
+        osmium::area::Assembler::config_type config;
+        osmium::area::MultipolygonManager<osmium::area::Assembler> mp{config};
+        osmium::relations::read_relations(fichero, mp);
+        using Indice = osmium::index::map::SparseMemArray<osmium::unsigned_object_id_type, osmium::Location>;
+        Indice indice;
+        osmium::handler::NodeLocationsForWays<Indice> posiciones{indice};
+        posiciones.ignore_errors();
+        TManejador m(tabla, datos);
+        osmium::io::Reader lector{fichero, osmium::osm_entity_bits::all};
+        const osmium::io::Header cabecera = lector.header();
+        const osmium::Box caja = cabecera.box();
+        if (caja.valid()) {
+            datos.caja[0] = caja.bottom_left().lon(), datos.caja[1] = caja.bottom_left().lat();
+            datos.caja[2] = caja.top_right().lon(), datos.caja[3] = caja.top_right().lat();
+            datos.con_caja = true;
+        }
+        osmium::apply(lector, posiciones, m, mp.handler([&m](osmium::memory::Buffer&& b) { osmium::apply(b, m); }));
+        lector.close();
+        datos.anillos_abiertos = mp.stats().open_rings;
+        // Without a box in the header: the data's own extent.
+        if (!datos.con_caja) {
+            bool primero = true;
+            for (const TEntidadOsm& e : datos.entidades)
+                for (const TAnilloOsm& a : e.anillos)
+                    for (auto [lon, lat] : a) {
+                        if (primero) {
+                            datos.caja[0] = datos.caja[2] = lon, datos.caja[1] = datos.caja[3] = lat;
+                            primero = false;
+                        }
+                        datos.caja[0] = std::min(datos.caja[0], lon), datos.caja[2] = std::max(datos.caja[2], lon);
+                        datos.caja[1] = std::min(datos.caja[1], lat), datos.caja[3] = std::max(datos.caja[3], lat);
+                    }
+            datos.con_caja = !primero;
+        }
+        // Region names by level then name, each once.
+        std::stable_sort(datos.zonas.begin(), datos.zonas.end(), [](const TZonaOsm& a, const TZonaOsm& b) {
+            return a.nivel_admin != b.nivel_admin ? a.nivel_admin < b.nivel_admin : a.nombre < b.nombre;
+        });
+        std::set<std::string> vistos;
+        std::vector<TZonaOsm> unicas;
+        for (const TZonaOsm& z : datos.zonas)
+            if (vistos.insert(z.nombre).second) unicas.push_back(z);
+        datos.zonas = std::move(unicas);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string Corta_Texto(const std::string& s, size_t n) {
+    if (s.size() <= n) return s;
+    size_t k = n;
+    // Never inside a UTF-8 sequence: back to the byte that starts a character.
+    while (k > 0 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
+    return s.substr(0, k);
+}
+
+bool TTablaEtiquetas::Lee_Texto(const std::string& texto, std::string& error) {
+    reglas.clear();
+    std::istringstream in(texto);
+    std::string linea;
+    int n = 0;
+    while (std::getline(in, linea)) {
+        ++n;
+        if (linea.empty() || linea[0] == '#') continue;
+        std::istringstream w(linea);
+        std::string kv, tipo;
+        TReglaOsm r;
+        if (!(w >> kv >> r.capa >> tipo >> r.clase >> r.nivel)) {
+            error = "tag table line " + std::to_string(n) + ": " + linea;
+            return false;
+        }
+        const size_t igual = kv.find('=');
+        if (igual == std::string::npos || igual == 0 || igual + 1 == kv.size() || r.capa < 0 || r.capa > 16383 ||
+            r.nivel < 0 || r.nivel > 2) {
+            error = "tag table line " + std::to_string(n) + ": " + linea;
+            return false;
+        }
+        r.clave = kv.substr(0, igual);
+        r.valor = kv.substr(igual + 1);
+        if (tipo == "line")
+            r.tipo = TTipoRegla::Linea;
+        else if (tipo == "area")
+            r.tipo = TTipoRegla::Area;
+        else if (tipo == "point")
+            r.tipo = TTipoRegla::Punto;
+        else if (tipo == "boundary")
+            r.tipo = TTipoRegla::Limite;
+        else {
+            error = "tag table line " + std::to_string(n) + ": unknown kind " + tipo;
+            return false;
+        }
+        reglas.push_back(r);
+    }
+    return true;
+}
+
+const TTablaEtiquetas& TTablaEtiquetas::Defecto() {
+    static const TTablaEtiquetas t = [] {
+        TTablaEtiquetas r;
+        std::string e;
+        r.Lee_Texto(kTablaDefecto, e);
+        return r;
+    }();
+    return t;
+}
+
+bool Lee_Osm_Fichero(const std::string& f, const TTablaEtiquetas& tabla, TDatosOsm& datos, std::string& error) {
+    try {
+        return Lee(osmium::io::File{f}, tabla, datos, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+bool Lee_Osm_Memoria(const char* bytes, size_t n, const TTablaEtiquetas& tabla, TDatosOsm& datos,
+                     std::string& error) {
+    size_t i = 0;
+    while (i < n && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t')) ++i;
+    const char* formato = (i < n && bytes[i] == '<') ? "osm" : "pbf";
+    try {
+        return Lee(osmium::io::File{bytes, n, formato}, tabla, datos, error);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+namespace {
+#include "tools/osm2map/tabla_defecto.inc"
+}  // namespace

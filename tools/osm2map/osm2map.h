@@ -1,0 +1,83 @@
+// The OpenStreetMap map writer: an extract (PBF or XML, read through libosmium) mapped by the tag
+// table to lines, areas and points with their layer, road class and name, and the region names of
+// its administrative boundaries; then written as a three-level fast vector map.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// One rule of the tag table.
+enum class TTipoRegla : uint8_t { Linea, Area, Punto, Limite };
+struct TReglaOsm {
+    std::string clave, valor;  // valor "*": any
+    int32_t capa = 0;
+    TTipoRegla tipo = TTipoRegla::Linea;
+    int32_t clase = 0;  // road class, 0 for no road
+    int32_t nivel = 0;  // coarsest level that keeps it
+};
+
+class TTablaEtiquetas {
+  public:
+    // The table's text (tools/osm2map/tags.txt); false with the line that is wrong.
+    bool Lee_Texto(const std::string& texto, std::string& error);
+    // The built-in table.
+    static const TTablaEtiquetas& Defecto();
+    // The first rule of that kind whose key and value the tags hold; null for none.
+    template <class Tags>
+    const TReglaOsm* Busca(const Tags& tags, TTipoRegla tipo) const {
+        for (const TReglaOsm& r : reglas)
+            if (r.tipo == tipo)
+                if (const char* v = tags[r.clave.c_str()])
+                    if (r.valor == "*" || r.valor == v) return &r;
+        return nullptr;
+    }
+    std::vector<TReglaOsm> reglas;
+};
+
+using TAnilloOsm = std::vector<std::pair<double, double>>;  // lon, lat
+
+// A feature as the table maps it; an area's first ring is its outer ring, the others its holes.
+struct TEntidadOsm {
+    int32_t capa = 0;
+    uint8_t tipo = 0;  // 0 line, 1 point, 3 area
+    int32_t clase = 0;
+    int32_t nivel = 0;
+    std::vector<TAnilloOsm> anillos;
+    std::string nombre;
+};
+
+// A region name of an administrative boundary (admin_level 2 to 8).
+struct TZonaOsm {
+    int32_t nivel_admin = 0;
+    std::string nombre, en, es;
+};
+
+struct TDatosOsm {
+    uint64_t nodos = 0, vias = 0, relaciones = 0;
+    std::vector<TEntidadOsm> entidades;
+    std::vector<TZonaOsm> zonas;
+    double caja[4] = {0, 0, 0, 0};  // west, south, east, north
+    bool con_caja = false;
+    int64_t ultima_fecha = 0;  // the newest object's time stamp, seconds
+    uint64_t vias_incompletas = 0, anillos_abiertos = 0;
+};
+
+// Reads and maps an extract in memory; false with libosmium's reason.
+bool Lee_Osm_Fichero(const std::string& fichero, const TTablaEtiquetas& tabla, TDatosOsm& datos, std::string& error);
+// The same over bytes: "pbf" or "osm" (XML) by the first byte.
+bool Lee_Osm_Memoria(const char* bytes, size_t n, const TTablaEtiquetas& tabla, TDatosOsm& datos,
+                     std::string& error);
+
+// A text cut to at most n bytes at a UTF-8 character boundary.
+std::string Corta_Texto(const std::string& s, size_t n = 255);
+
+struct TResumenOsm2map {
+    int niveles = 0, celdas = 0, arcos = 0, direcciones = 0;
+};
+
+// Writes the map; false with the reason. The layer block is the embedded layer file's.
+bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
+                      TResumenOsm2map& resumen, std::string& error);
+// The built-in layer file (data/maps/osm.clay).
+const char* Texto_Capas_Osm();

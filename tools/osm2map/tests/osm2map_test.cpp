@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/services/servicios.h"
+#include "geodesy/datums.h"
+#include "geodesy/proyeccion_handle.h"
+#include "maps/catalogo/indice_mapas.h"
+#include "maps/conjunto/reglas_mezcla.h"
+#include "elements/capas/capa_polilineas.h"
+#include "maps/mapa/mapa.h"
+#include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/vector/servicios_vector.h"
+#include "tools/osm2map/osm2map.h"
+
+namespace {
+
+const std::string kQuorv = QUORV_DIST "/quorv";
+const std::string kExtracto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
+
+std::string Carpeta() {
+    static std::string c = [] {
+        std::string r = std::string(QUORV_TEST_OUT) + "/osm2map_" + std::to_string(getpid());
+        std::filesystem::create_directories(r);
+        return r;
+    }();
+    return c;
+}
+
+std::string Lee_Fichero(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a command; its standard output (and error with junta), and the exit status.
+std::string Ejecuta(const std::string& c, int& estado, bool junta = false) {
+    static int n = 0;
+    const std::string s = Carpeta() + "/salida_" + std::to_string(n++);
+    const int r = std::system((c + " > '" + s + "'" + (junta ? " 2>&1" : " 2>'" + s + ".err'")).c_str());
+    estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
+    return Lee_Fichero(s) + (junta ? "" : "");
+}
+
+std::string Osm(const std::string& cuerpo) {
+    return "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6' generator='test'>\n" + cuerpo + "</osm>\n";
+}
+
+std::string Nodo(int id, double lon, double lat, const std::string& tags = "") {
+    std::ostringstream s;
+    s.precision(9);
+    s << "<node id='" << id << "' version='1' timestamp='2024-05-01T00:00:00Z' lat='" << lat << "' lon='" << lon
+      << "'>" << tags << "</node>\n";
+    return s.str();
+}
+
+std::string Via(int id, const std::vector<int>& nodos, const std::string& tags) {
+    std::string s = "<way id='" + std::to_string(id) + "' version='1' timestamp='2024-05-01T00:00:00Z'>";
+    for (int n : nodos) s += "<nd ref='" + std::to_string(n) + "'/>";
+    return s + tags + "</way>\n";
+}
+
+std::string Tag(const std::string& k, const std::string& v) { return "<tag k='" + k + "' v='" + v + "'/>"; }
+
+// Four corners of a square of side d degrees at (lon, lat), ids from base.
+std::string Cuadrado(int base, double lon, double lat, double d) {
+    return Nodo(base, lon, lat) + Nodo(base + 1, lon + d, lat) + Nodo(base + 2, lon + d, lat + d) +
+           Nodo(base + 3, lon, lat + d);
+}
+
+TDatosOsm Mapea(const std::string& xml) {
+    TDatosOsm d;
+    std::string e;
+    EXPECT_TRUE(Lee_Osm_Memoria(xml.data(), xml.size(), TTablaEtiquetas::Defecto(), d, e)) << e;
+    return d;
+}
+
+TEST(Osm2map, TagTableCases) {
+    struct Esperado {
+        int32_t capa;
+        uint8_t tipo;
+        int32_t clase;
+        size_t anillos;
+        std::string nombre;
+    };
+    struct Caso {
+        const char* nombre;
+        std::string xml;
+        std::vector<Esperado> entidades;
+    };
+    const std::string dos = Nodo(1, 7.0, 43.0) + Nodo(2, 7.01, 43.0);
+    const std::vector<Caso> casos = {
+        {"primary", Osm(dos + Via(10, {1, 2}, Tag("highway", "primary") + Tag("name", "Main"))), {{102, 0, 3, 1, "Main"}}},
+        {"residential", Osm(dos + Via(10, {1, 2}, Tag("highway", "residential"))), {{105, 0, 6, 1, ""}}},
+        {"steps", Osm(dos + Via(10, {1, 2}, Tag("highway", "steps"))), {{108, 0, 9, 1, ""}}},
+        {"untagged", Osm(dos + Via(10, {1, 2}, "")), {}},
+        {"building closed", Osm(Cuadrado(1, 7, 43, 0.001) + Via(10, {1, 2, 3, 4, 1}, Tag("building", "yes"))),
+         {{200, 3, 0, 1, ""}}},
+        {"closed road is a line",
+         Osm(Cuadrado(1, 7, 43, 0.001) + Via(10, {1, 2, 3, 4, 1}, Tag("highway", "pedestrian"))),
+         {{105, 0, 6, 1, ""}}},
+        {"closed road with area=yes is an area",
+         Osm(Cuadrado(1, 7, 43, 0.001) +
+             Via(10, {1, 2, 3, 4, 1}, Tag("highway", "pedestrian") + Tag("area", "yes") + Tag("name", "Placette"))),
+         {{105, 3, 6, 1, "Placette"}}},
+        {"open landuse is nothing", Osm(dos + Via(10, {1, 2}, Tag("landuse", "forest"))), {}},
+        {"coastline is a line",
+         Osm(Cuadrado(1, 7, 43, 0.001) + Via(10, {1, 2, 3, 4, 1}, Tag("natural", "coastline"))),
+         {{140, 0, 0, 1, ""}}},
+        {"multipolygon with a hole",
+         Osm(Cuadrado(1, 7, 43, 0.01) + Cuadrado(11, 7.004, 43.004, 0.002) + Via(10, {1, 2, 3, 4, 1}, "") +
+             Via(20, {11, 12, 13, 14, 11}, "") +
+             "<relation id='5' version='1' timestamp='2024-05-01T00:00:00Z'><member type='way' ref='10' "
+             "role='outer'/><member type='way' ref='20' role='inner'/>" +
+             Tag("type", "multipolygon") + Tag("landuse", "forest") + Tag("name", "Bois") + "</relation>\n"),
+         {{230, 3, 0, 2, "Bois"}}},
+        {"pois",
+         Osm(Nodo(1, 7, 43, Tag("amenity", "cafe") + Tag("name", "Caf\xC3\xA9")) +
+             Nodo(2, 7, 43, Tag("shop", "bakery")) + Nodo(3, 7, 43, Tag("amenity", "bench")) +
+             Nodo(4, 7, 43, Tag("tourism", "hotel")) + Nodo(5, 7, 43, Tag("leisure", "playground")) +
+             Nodo(6, 7, 43, Tag("amenity", "pharmacy")) + Nodo(7, 7, 43, Tag("highway", "crossing"))),
+         {{300, 1, 0, 1, "Caf\xC3\xA9"}, {301, 1, 0, 1, ""}, {307, 1, 0, 1, ""}, {302, 1, 0, 1, ""},
+          {303, 1, 0, 1, ""}, {304, 1, 0, 1, ""}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TDatosOsm d = Mapea(c.xml);
+        ASSERT_EQ(d.entidades.size(), c.entidades.size());
+        for (size_t i = 0; i < c.entidades.size(); ++i) {
+            EXPECT_EQ(d.entidades[i].capa, c.entidades[i].capa);
+            EXPECT_EQ(d.entidades[i].tipo, c.entidades[i].tipo);
+            EXPECT_EQ(d.entidades[i].clase, c.entidades[i].clase);
+            EXPECT_EQ(d.entidades[i].anillos.size(), c.entidades[i].anillos);
+            EXPECT_EQ(d.entidades[i].nombre, c.entidades[i].nombre);
+        }
+    }
+}
+
+TEST(Osm2map, BoundariesGiveRegionNamesInTheirLanguages) {
+    const std::string xml =
+        Osm(Cuadrado(1, 7, 43, 0.01) + Via(10, {1, 2, 3, 4, 1}, Tag("boundary", "administrative")) +
+            "<relation id='5' version='1' timestamp='2024-05-01T00:00:00Z'><member type='way' ref='10' "
+            "role='outer'/>" +
+            Tag("type", "boundary") + Tag("boundary", "administrative") + Tag("admin_level", "2") +
+            Tag("name", "Monaco") + Tag("name:en", "Monaco") + Tag("name:es", "M\xC3\xB3naco") + "</relation>\n" +
+            "<relation id='6' version='1' timestamp='2024-05-01T00:00:00Z'><member type='way' ref='10' "
+            "role='outer'/>" +
+            Tag("type", "boundary") + Tag("boundary", "administrative") + Tag("admin_level", "10") +
+            Tag("name", "Quartier") + "</relation>\n");
+    TDatosOsm d = Mapea(xml);
+    ASSERT_EQ(d.zonas.size(), 1u);  // admin level 10 gives no region
+    EXPECT_EQ(d.zonas[0].nombre, "Monaco");
+    EXPECT_EQ(d.zonas[0].es, "M\xC3\xB3naco");
+    size_t lineas = 0;
+    for (const TEntidadOsm& e : d.entidades) lineas += e.capa == 150 && e.tipo == 0;
+    EXPECT_EQ(lineas, 2u);  // each boundary's ring as a line; the way itself is not drawn twice
+}
+
+TEST(Osm2map, MissingNodesTextsAndBadInput) {
+    TDatosOsm d = Mapea(Osm(Nodo(1, 7, 43) + Via(10, {1, 99}, Tag("highway", "primary"))));
+    EXPECT_EQ(d.entidades.size(), 0u);
+    EXPECT_EQ(d.vias_incompletas, 1u);
+
+    std::string largo(300, 'a');
+    largo.replace(254, 2, "\xC3\xA9");  // a two-byte character across the limit
+    EXPECT_EQ(Corta_Texto(largo).size(), 254u);
+    EXPECT_EQ(Corta_Texto("short"), "short");
+
+    TDatosOsm x;
+    std::string e;
+    const std::string png = "\x89PNG\r\n\x1a\n0000";
+    EXPECT_FALSE(Lee_Osm_Memoria(png.data(), png.size(), TTablaEtiquetas::Defecto(), x, e));
+    EXPECT_FALSE(e.empty());
+    const std::string roto = "<osm version='0.6'><node id='1' lat='x'";
+    EXPECT_FALSE(Lee_Osm_Memoria(roto.data(), roto.size(), TTablaEtiquetas::Defecto(), x, e));
+}
+
+class Monaco : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        int estado = 0;
+        linea_ = new std::string(Ejecuta(kQuorv + " osm2map '" + kExtracto + "' '" + Mapa() + "' --name Monaco", estado));
+        estado_ = estado;
+    }
+    static void TearDownTestSuite() {
+        delete linea_;
+        linea_ = nullptr;
+    }
+    static std::string Mapa() { return Carpeta() + "/monaco.mpvf"; }
+    static std::string* linea_;
+    static int estado_;
+};
+std::string* Monaco::linea_ = nullptr;
+int Monaco::estado_ = -1;
+
+TEST_F(Monaco, CountsAndSameBytesTwice) {
+    ASSERT_EQ(estado_, 0) << *linea_;
+    EXPECT_EQ(linea_->substr(0, linea_->find(" -> ")), "osm2map 180118 27377 212");
+    EXPECT_NE(linea_->find(" -> " + Mapa() + " 3 "), std::string::npos) << *linea_;
+    int estado = 0;
+    const std::string otro = Carpeta() + "/monaco2.mpvf";
+    Ejecuta(kQuorv + " osm2map '" + kExtracto + "' '" + otro + "' --name Monaco", estado);
+    ASSERT_EQ(estado, 0);
+    EXPECT_TRUE(Lee_Fichero(Mapa()) == Lee_Fichero(otro));
+}
+
+TEST_F(Monaco, TheXmlExportGivesTheSameMap) {
+    ASSERT_EQ(estado_, 0);
+    int estado = 0;
+    const std::string xml = Carpeta() + "/monaco.osm";
+    Ejecuta("osmium cat -O '" + kExtracto + "' -o '" + xml + "'", estado);
+    ASSERT_EQ(estado, 0) << "osmium-tool is needed";
+    const std::string otro = Carpeta() + "/monaco_xml.mpvf";
+    const std::string l = Ejecuta(kQuorv + " osm2map '" + xml + "' '" + otro + "' --name Monaco", estado);
+    ASSERT_EQ(estado, 0) << l;
+    EXPECT_TRUE(Lee_Fichero(Mapa()) == Lee_Fichero(otro));
+}
+
+TEST_F(Monaco, BadInputFailsWithOneLineAndLeavesTheOutput) {
+    ASSERT_EQ(estado_, 0);
+    const std::string pbf = Lee_Fichero(kExtracto);
+    const std::string truncado = Carpeta() + "/truncated.osm.pbf", png = Carpeta() + "/picture.osm.pbf";
+    std::ofstream(truncado, std::ios::binary) << pbf.substr(0, pbf.size() / 2);
+    std::ofstream(png, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << std::string(64, '\0');
+    const std::string salida = Carpeta() + "/existing.mpvf";
+    std::ofstream(salida, std::ios::binary) << "old map";
+    for (const std::string& in : {truncado, png}) {
+        int estado = 0;
+        const std::string s = Ejecuta(kQuorv + " osm2map '" + in + "' '" + salida + "'", estado, true);
+        EXPECT_EQ(estado, 1) << s;
+        EXPECT_EQ(s.rfind("error: " + in + ": ", 0), 0u) << s;
+        EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 1) << s;
+        EXPECT_EQ(Lee_Fichero(salida), "old map");
+    }
+    int estado = 0;
+    Ejecuta(kQuorv + " osm2map '" + salida + "' '" + salida + "'", estado, true);
+    EXPECT_EQ(estado, 1);
+    EXPECT_EQ(Lee_Fichero(salida), "old map");
+    for (const auto& f : std::filesystem::directory_iterator(Carpeta()))
+        EXPECT_EQ(f.path().string().find(".tmp"), std::string::npos) << f.path();
+}
+
+TEST_F(Monaco, CountriesHoldMonaco) {
+    ASSERT_EQ(estado_, 0);
+    Config_Memoria_Vacia();
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    Instala_Servicios_Vector();
+    {
+        TMapa m(nullptr);
+        ASSERT_TRUE(m.Lee(TStringNomFitx(Mapa().c_str()), error, nullptr)) << error.c_str();
+        ASSERT_NE(Servicios_Indice().paises, nullptr);
+        Vector<DString> nombres(10, 10), otros(10, 10);
+        int32_t id1 = 0, id2 = 0;
+        ASSERT_TRUE(Servicios_Indice().paises(m, nombres, otros, id1, id2));
+        bool monaco = false;
+        for (int i = 0; i < nombres.Num_Elem(); ++i) monaco = monaco || nombres[i] == DString("Monaco");
+        EXPECT_TRUE(monaco);
+        EXPECT_EQ(id1, 1);
+        auto* v = dynamic_cast<TMapaVectorialFast*>(m.Get_Vectorial());
+        ASSERT_NE(v, nullptr);
+        ASSERT_NE(m.registro_icono, nullptr);
+        EXPECT_STREQ(m.registro_icono->texto.c_str(), "\xC2\xA9 OpenStreetMap contributors (ODbL)");
+    }
+    Retira_Servicios_Vector();
+    Config_Memoria_Vacia();
+}
+
+// The named ways of GDAL's OSM driver: name -> polylines in UTM.
+std::map<std::string, std::vector<std::vector<std::pair<double, double>>>> Vias_GDAL(const TProyeccion& p, int wgs) {
+    std::map<std::string, std::vector<std::vector<std::pair<double, double>>>> r;
+    const std::string f = Carpeta() + "/lines.geojson";
+    int estado = 0;
+    std::filesystem::remove(f);
+    Ejecuta("ogr2ogr -f GeoJSON -lco COORDINATE_PRECISION=7 '" + f + "' '" + kExtracto + "' lines -select name", estado);
+    EXPECT_EQ(estado, 0) << "GDAL's ogr2ogr is needed";
+    std::ifstream in(f);
+    std::string l;
+    while (std::getline(in, l)) {
+        const size_t a = l.find("\"name\": \"");
+        const size_t c = l.find("\"coordinates\": [");
+        if (a == std::string::npos || c == std::string::npos) continue;
+        // The JSON string, its escapes undone.
+        std::string nombre;
+        for (size_t k = a + 9; k < l.size() && l[k] != '"'; ++k) {
+            if (l[k] == '\\' && k + 1 < l.size()) ++k;
+            nombre += l[k];
+        }
+        std::vector<std::pair<double, double>> linea;
+        const char* s = l.c_str() + c + 16;
+        while (true) {
+            const char* b = std::strchr(s, '[');
+            if (!b) break;
+            double lon, lat;
+            if (std::sscanf(b, "[ %lf , %lf", &lon, &lat) != 2) break;
+            TPuntoCoord q;
+            q.Grados_a_Coord(TPuntoGrados(lon, lat));
+            double x, y;
+            p.Coord_a_Proy(q, x, y, wgs);
+            linea.push_back({x, y});
+            s = std::strchr(b, ']');
+            if (!s) break;
+            ++s;
+        }
+        r[nombre].push_back(std::move(linea));
+    }
+    return r;
+}
+
+double Distancia_Segmento(double px, double py, std::pair<double, double> a, std::pair<double, double> b) {
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const double l = dx * dx + dy * dy;
+    double t = l > 0 ? ((px - a.first) * dx + (py - a.second) * dy) / l : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (a.first + t * dx), py - (a.second + t * dy));
+}
+
+TEST_F(Monaco, NamedRoadsLieOnGdalsWaysOfTheirName) {
+    ASSERT_EQ(estado_, 0);
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error));
+    const int wgs = ListaDatums().Busca_Datum("WGS 84");
+    TProyeccion utm;
+    ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,32,N,", error));
+    const auto gdal = Vias_GDAL(utm, wgs);
+    ASSERT_GT(gdal.size(), 100u);
+
+    int estado = 0;
+    const std::string info = Ejecuta(kQuorv + " map info '" + Mapa() + "'", estado);
+    ASSERT_EQ(estado, 0);
+    int cols = 0, filas = 0;
+    std::sscanf(info.c_str() + info.find("level 0 cols"), "level 0 cols %d rows %d", &cols, &filas);
+    ASSERT_GT(cols, 0);
+    int puntos = 0, lejos = 0;
+    double peor = 0, paso_max = 0;
+    for (int c = 0; c < cols; ++c)
+        for (int f = 0; f < filas; ++f) {
+            const std::string s = Ejecuta(kQuorv + " map cell '" + Mapa() + "' 0 " + std::to_string(c) + " " +
+                                              std::to_string(f) + " --ll",
+                                          estado);
+            std::istringstream in(s);
+            std::string l, nombre;
+            bool via = false;
+            while (std::getline(in, l)) {
+                if (l.rfind("pt ", 0) != 0) {
+                    int i, capa, n, enlace, vel, sentido, tunel;
+                    char tipo[16];
+                    via = false;
+                    if (std::sscanf(l.c_str(), "%15s %d %d %d %d %d %d %d", tipo, &i, &capa, &n, &enlace, &vel,
+                                    &sentido, &tunel) == 8 &&
+                        std::string(tipo) == "line" && capa >= 100 && capa <= 108) {
+                        size_t k = 0;
+                        for (int campo = 0; campo < 8 && k != std::string::npos; ++campo) k = l.find(' ', k + 1);
+                        nombre = k == std::string::npos ? "" : l.substr(k + 1);
+                        via = !nombre.empty();
+                    }
+                    continue;
+                }
+                if (!via) continue;
+                int k;
+                double lat, lon;
+                ASSERT_EQ(std::sscanf(l.c_str(), "pt %d %lf %lf", &k, &lat, &lon), 3);
+                TPuntoCoord q;
+                q.Grados_a_Coord(TPuntoGrados(lon, lat));
+                double x, y;
+                utm.Coord_a_Proy(q, x, y, wgs);
+                auto it = gdal.find(nombre);
+                ASSERT_NE(it, gdal.end()) << "[" << nombre << "]";
+                double d = 1e300;
+                for (const auto& linea : it->second)
+                    for (size_t j = 0; j + 1 < linea.size(); ++j)
+                        d = std::min(d, Distancia_Segmento(x, y, linea[j], linea[j + 1]));
+                // The grid step of level 0: the cell side over 4091 grid units (about 0.24 m here).
+                const double paso = 1000.0 / 4091.0;
+                paso_max = paso;
+                ++puntos;
+                peor = std::max(peor, d);
+                // Half a step per axis, plus the system's fixed-point positions (about 2 cm, truncated, in
+                // the writer's input, the printed output and here) and the 1e-7 degrees printed.
+                if (d > std::sqrt(0.5) * paso + 0.07) ++lejos;
+            }
+        }
+    EXPECT_GT(puntos, 1000);
+    EXPECT_EQ(lejos, 0) << "worst " << peor << " m, grid step " << paso_max << " m";
+}
+
+TEST_F(Monaco, TheCatalogueListsItWithInfosCorners) {
+    ASSERT_EQ(estado_, 0);
+    const std::string carpeta = Carpeta() + "/catalogo";
+    std::filesystem::create_directories(carpeta);
+    std::filesystem::copy_file(Mapa(), carpeta + "/monaco.mpvf", std::filesystem::copy_options::overwrite_existing);
+    int estado = 0;
+    const std::string info = Ejecuta(kQuorv + " map info '" + carpeta + "/monaco.mpvf'", estado);
+    ASSERT_EQ(estado, 0) << info;
+    const std::string lista = Ejecuta(kQuorv + " map catalogue --maps '" + carpeta + "' --index '" + carpeta +
+                                          "/index.dat' --force",
+                                      estado);
+    ASSERT_EQ(estado, 0) << lista;
+    const size_t p = lista.find("monaco.mpvf");
+    ASSERT_NE(p, std::string::npos) << lista;
+    const std::string linea = lista.substr(lista.rfind('\n', p) + 1, p - lista.rfind('\n', p) - 1);
+    double e[4];
+    unsigned tipo;
+    int w, h;
+    ASSERT_EQ(std::sscanf(linea.c_str(), "map %x %d %d %lf %lf %lf %lf", &tipo, &w, &h, &e[0], &e[1], &e[2], &e[3]), 7)
+        << linea;
+    // The corners of "map info": the catalogue's extent is their bounding box.
+    double lon0 = 1e9, lat0 = 1e9, lon1 = -1e9, lat1 = -1e9;
+    std::istringstream in(info);
+    std::string l;
+    while (std::getline(in, l)) {
+        char n[4];
+        double x, y, lon, lat;
+        if (std::sscanf(l.c_str(), "corner %3s %lf %lf %lf %lf", n, &x, &y, &lon, &lat) != 5) continue;
+        lon0 = std::min(lon0, lon), lon1 = std::max(lon1, lon), lat0 = std::min(lat0, lat), lat1 = std::max(lat1, lat);
+    }
+    const double mio[4] = {lon0, lat0, lon1, lat1};
+    double hallado[4] = {std::min(e[0], e[2]), std::min(e[1], e[3]), std::max(e[0], e[2]), std::max(e[1], e[3])};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(hallado[i], mio[i], 1e-6) << i << " " << linea;
+}
+
+TEST_F(Monaco, AMixRuleNamingTheTypeHidesALayer) {
+    ASSERT_EQ(estado_, 0);
+    Config_Memoria_Vacia();
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error));
+    const std::string copia = Carpeta() + "/monaco_copy.vmap";
+    std::filesystem::copy_file(Mapa(), copia, std::filesystem::copy_options::overwrite_existing);
+    Instala_Servicios_Vector();
+    {
+        TMapa a(nullptr), b(nullptr);
+        ASSERT_TRUE(a.Lee(TStringNomFitx(Mapa().c_str()), error, nullptr)) << error.c_str();
+        ASSERT_TRUE(b.Lee(TStringNomFitx(copia.c_str()), error, nullptr)) << error.c_str();
+        a.Set_Flag(bVisible, true);
+        b.Set_Flag(bVisible, true);
+        TMapRules r;
+        r.Lee_Texto(DString("<MapRules><MapCombination><map1 type='mpvf'/><layer1 id='200' visible='0'/>"
+                            "<map2 type='vmap'/><layer2 id='105' visible='0'/></MapCombination></MapRules>"));
+        ASSERT_EQ(r.reglas.Num_Elem(), 1);
+        VectorP<TMapa> lista(2, 2, false);
+        lista.Inserta(&a);
+        lista.Inserta(&b);
+        r.Aplica(lista);
+        TCapasPolilineas* ca = Vectorial_Red(a)->Capas();
+        TCapasPolilineas* cb = Vectorial_Red(b)->Capas();
+        ASSERT_NE(ca, nullptr);
+        ASSERT_NE(cb, nullptr);
+        EXPECT_FALSE(ca->Busca_Capa_Id(200)->mostrada);
+        EXPECT_TRUE(ca->Busca_Capa_Id(105)->mostrada);
+        EXPECT_FALSE(cb->Busca_Capa_Id(105)->mostrada);
+        EXPECT_TRUE(cb->Busca_Capa_Id(200)->mostrada);
+    }
+    Retira_Servicios_Vector();
+    Config_Memoria_Vacia();
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// "quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]": an OpenStreetMap extract made a vector
+// map. OUT is written under a temporary name and renamed at the end, so a failure leaves it as it
+// was.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "geodesy/datums.h"
+#include "tools/osm2map/osm2map.h"
+#include "tools/quorv/quorv.h"
+
+int Familia_Osm2map(const std::vector<std::string>& a) {
+    std::string nombre;
+    std::vector<std::string> ficheros;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == "--name" && i + 1 < a.size())
+            nombre = a[++i];
+        else
+            ficheros.push_back(a[i]);
+    }
+    if (ficheros.size() != 2) {
+        std::fprintf(stderr, "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n");
+        return 2;
+    }
+    const std::string& in = ficheros[0];
+    const std::string& out = ficheros[1];
+    std::error_code ec;
+    if (std::filesystem::equivalent(in, out, ec) || in == out) {
+        std::fprintf(stderr, "error: %s: the output would replace the input\n", out.c_str());
+        return 1;
+    }
+    if (nombre.empty()) {
+        nombre = std::filesystem::path(in).filename().string();
+        nombre = nombre.substr(0, nombre.find('.'));
+    }
+    DString e;
+    if (!ListaDatums().Carga(e)) {
+        std::fprintf(stderr, "error: %s\n", e.c_str());
+        return 1;
+    }
+    TDatosOsm datos;
+    std::string error;
+    if (!Lee_Osm_Fichero(in, TTablaEtiquetas::Defecto(), datos, error)) {
+        std::fprintf(stderr, "error: %s: %s\n", in.c_str(), error.c_str());
+        return 1;
+    }
+    if (datos.vias_incompletas || datos.anillos_abiertos)
+        std::fprintf(stderr, "note: %llu ways with missing nodes and %llu open rings left out\n",
+                     static_cast<unsigned long long>(datos.vias_incompletas),
+                     static_cast<unsigned long long>(datos.anillos_abiertos));
+    TResumenOsm2map r;
+    if (!Escribe_Mapa_Osm(datos, nombre, out, r, error)) {
+        std::fprintf(stderr, "error: %s: %s\n", out.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("osm2map %llu %llu %llu -> %s %d %d %d %d\n", static_cast<unsigned long long>(datos.nodos),
+                static_cast<unsigned long long>(datos.vias), static_cast<unsigned long long>(datos.relaciones),
+                out.c_str(), r.niveles, r.celdas, r.arcos, r.direcciones);
+    return 0;
+}
