@@ -1,5 +1,6 @@
 // The web-map core against a fake host: a recording download service that writes what a test
 // scripts, and a clock the test sets.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -467,6 +469,26 @@ TEST(WMSToken, Respuestas) {
     EXPECT_FALSE(wms::Lee_Respuesta_Token(Lee(Dato("token_sin.xml")), t, e));
     EXPECT_EQ(e, "Error reading xml jeton file");
     EXPECT_FALSE(wms::Lee_Respuesta_Token("<answer token=\"T3\"/>", t, e));
+}
+
+// An exception from the host's own callback does not cross the module's entry: it is reported and
+// the entry answers 0.
+TEST(WMSModulo, NingunaExcepcionSaleDeUnaEntrada) {
+    void* m = dlopen(QUORV_WMS_MODULO, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m, nullptr) << dlerror();
+    auto lee = reinterpret_cast<PFN_QuorvPlugIn_Lee_Calibracion>(dlsym(m, "QuorvPlugIn_Lee_Calibracion"));
+    auto version = reinterpret_cast<PFN_QuorvPlugIn_GetCodepage>(dlsym(m, "QuorvPlugIn_GetCodepage"));
+    ASSERT_TRUE(lee && version);
+    EXPECT_EQ(version(), 65001);
+    TCallbackTexto lanza{};
+    lanza.funcion = [](TCallbackTexto*, const char*) { throw std::runtime_error("host failure"); };
+    TTexto mensaje;
+    const std::string f = Dato("utm.cwms");
+    EXPECT_EQ(lee(f.c_str(), &lanza, &mensaje.registro), 0);
+    EXPECT_EQ(mensaje.texto, "Exception in QuorvPlugIn_Lee_Calibracion");
+    // Even a message callback that throws leaves the entry with 0.
+    EXPECT_EQ(lee(f.c_str(), &lanza, &lanza), 0);
+    dlclose(m);
 }
 
 // What the module shows: its entry points and nothing else, and no network or engine library.

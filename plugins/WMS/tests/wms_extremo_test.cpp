@@ -188,6 +188,15 @@ TEST_F(WMSExtremo, InfoRenderYCacheDeDisco) {
     EXPECT_EQ(servidor->Peticiones().size(), antes) << Ejecuta("ls -laR '" + dir + "/cache'", e);
     EXPECT_EQ(Lee(dir + "/r2.ppm"), Lee(dir + "/r1.ppm"));
 
+    // A zone of the raster, also from the disk cache.
+    std::string z = Quorv("map zone loopback.cwms 0 0 256 256 256 256 '" + dir + "/z.ppm'", e);
+    ASSERT_EQ(e, 0) << z;
+    EXPECT_EQ(z.rfind("zone 256 256 bits ", 0), 0u) << z;
+    EXPECT_EQ(servidor->Peticiones().size(), antes);
+    TPPM zona;
+    ASSERT_TRUE(Lee_PPM(dir + "/z.ppm", zona));
+    EXPECT_EQ(zona.pixeles.substr(0, 3 * 256), b.pixeles.substr(0, 3 * 256));
+
     // Nothing fetched is left behind in the temporary folders.
     std::string quedan = Ejecuta("find '" + tmp + "' '" + prog + "' -name 'quorv_wms_temp*' -o -name 'prova_ign.temp'", e);
     EXPECT_EQ(quedan, "");
