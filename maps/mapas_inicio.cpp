@@ -33,6 +33,10 @@ public:
         TFuentesPlugIn* p = g_plugins.load();
         return p && p->Soporta_Fichero(nombre);
     }
+    bool Lee_Por_Nombre(const char* nombre) override {
+        TFuentesPlugIn* p = g_plugins.load();
+        return p && p->Lee_Por_Nombre(nombre);
+    }
     bool Guarda_PlugIn(TDibIG& dib, const char* nombre, DString* error, TMonitorProc* monitor) override {
         if (TFuentesPlugIn* p = g_plugins.load()) return p->Guarda_PlugIn(dib, nombre, error, monitor);
         if (error) *error = "No picture plug-in is installed";

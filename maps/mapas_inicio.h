@@ -20,6 +20,7 @@ public:
     virtual ~TFuentesPlugIn() = default;
     virtual TVisorPlugInBase* Crea_PlugIn() = 0;
     virtual bool Soporta_Fichero(const char* nombre) = 0;
+    virtual bool Lee_Por_Nombre(const char*) { return false; }
     virtual bool Guarda_PlugIn(TDibIG& dib, const char* nombre, DString* error, TMonitorProc* monitor) = 0;
 };
 void Mapas_Pon_PlugIns(TFuentesPlugIn* fuentes);

@@ -31,7 +31,10 @@ std::string Pliega(const std::string& s) {
 struct TValor {
     std::string nombre;  // as first written
     std::u16string texto;
+    bool dword = false;  // a number: the fourth field of its line says so
+    uint32_t numero = 0;
 };
+constexpr const char* kTipoDword = "dword";
 struct TClave {
     std::string nombre;
     std::map<std::string, TValor> valores;  // by folded name
@@ -193,9 +196,21 @@ void Carga(TRegistro& r) {
         size_t t2 = linea.find('\t', t1 + 1);
         if (t2 == std::string::npos) continue;  // a value line without its text is dropped
         std::string nombre = Desescapa(linea.substr(t1 + 1, t2 - t1 - 1));
+        // Texts are escaped, so a fourth tab only comes with a value's kind.
+        size_t t3 = linea.find('\t', t2 + 1);
+        uint32_t numero = 0;
+        if (t3 != std::string::npos) {
+            const std::string cifras = linea.substr(t2 + 1, t3 - t2 - 1);
+            if (linea.substr(t3 + 1) != kTipoDword || cifras.empty() || cifras.size() > 10 ||
+                cifras.find_first_not_of("0123456789") != std::string::npos || std::stoull(cifras) > UINT32_MAX)
+                continue;  // a kind or a number not known: dropped like a broken line
+            numero = static_cast<uint32_t>(std::stoull(cifras));
+        }
         TValor& v = k.valores[Pliega(nombre)];
         v.nombre = nombre;
-        v.texto = De_Utf8(Desescapa(linea.substr(t2 + 1)));
+        v.dword = t3 != std::string::npos;
+        v.numero = numero;
+        v.texto = v.dword ? std::u16string() : De_Utf8(Desescapa(linea.substr(t2 + 1)));
     }
 }
 
@@ -214,8 +229,11 @@ bool Guarda(TRegistro& r) {
     std::string texto = std::string(kCabecera) + "\n";
     for (const auto& [_, k] : r.claves) {
         texto += Escapa(k.nombre) + "\n";
-        for (const auto& [__, v] : k.valores)
-            texto += Escapa(k.nombre) + "\t" + Escapa(v.nombre) + "\t" + Escapa(A_Utf8(v.texto)) + "\n";
+        for (const auto& [__, v] : k.valores) {
+            texto += Escapa(k.nombre) + "\t" + Escapa(v.nombre) + "\t";
+            texto += v.dword ? std::to_string(v.numero) + "\t" + kTipoDword : Escapa(A_Utf8(v.texto));
+            texto += "\n";
+        }
     }
     std::string ruta = Ruta(r);
     size_t barra = ruta.find_last_of('/');
@@ -247,9 +265,36 @@ bool Registro_Lee(const char* clave, const char* nombre, std::u16string& valor) 
     auto k = r.claves.find(Pliega(clave ? clave : ""));
     if (k == r.claves.end()) return false;
     auto v = k->second.valores.find(Pliega(nombre ? nombre : ""));
-    if (v == k->second.valores.end()) return false;
+    if (v == k->second.valores.end() || v->second.dword) return false;
     valor = v->second.texto;
     return true;
+}
+
+bool Registro_Lee_DWORD(const char* clave, const char* nombre, uint32_t& valor) {
+    TRegistro& r = Reg();
+    std::lock_guard<std::mutex> g(r.mtx);
+    Carga(r);
+    auto k = r.claves.find(Pliega(clave ? clave : ""));
+    if (k == r.claves.end()) return false;
+    auto v = k->second.valores.find(Pliega(nombre ? nombre : ""));
+    if (v == k->second.valores.end() || !v->second.dword) return false;
+    valor = v->second.numero;
+    return true;
+}
+
+bool Registro_Escribe_DWORD(const char* clave, const char* nombre, uint32_t valor) {
+    TRegistro& r = Reg();
+    std::lock_guard<std::mutex> g(r.mtx);
+    Carga(r);
+    auto k = r.claves.find(Pliega(clave ? clave : ""));
+    if (k == r.claves.end()) return false;
+    std::string n(nombre ? nombre : "");
+    TValor& v = k->second.valores[Pliega(n)];
+    if (v.nombre.empty()) v.nombre = n;
+    v.texto.clear();
+    v.dword = true;
+    v.numero = valor;
+    return Guarda(r);
 }
 
 bool Registro_Escribe(const char* clave, const char* nombre, const std::u16string& valor) {
@@ -264,6 +309,7 @@ bool Registro_Escribe(const char* clave, const char* nombre, const std::u16strin
     TValor& v = k.valores[Pliega(n)];
     if (v.nombre.empty()) v.nombre = n;
     v.texto = valor;
+    v.dword = false;
     return Guarda(r);
 }
 

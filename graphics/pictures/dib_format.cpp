@@ -186,6 +186,7 @@ bool TDibIGformat::Lee2(const char* nombre, DString* error, TMonitorProc* monito
     DString tipo("x.");
     tipo += ext;
     if (fuentes && !ext.IsEmpty() && fuentes->Soporta_Fichero(tipo.c_str())) {
+        if (fuentes->Lee_Por_Nombre(tipo.c_str())) return Lee_PlugIn(nombre, error, monitor, opciones);
         // Plug-ins read from memory: the block is handed under a registered name.
         TFicheroKVX f;
         std::unique_ptr<uint8_t[]> datos;

@@ -136,6 +136,9 @@ public:
                                              bool barras_carga, bool corta_borde, int hilos_celda, int borde) = 0;
     // Whether a loaded data plug-in serves the file's type.
     virtual bool Soporta_Fichero(const char* nombre) = 0;
+    // Whether the plug-in reads the file by its own name rather than from memory: a description of a
+    // remote raster, whose name also keys its cells in the web-map disk cache.
+    virtual bool Lee_Por_Nombre(const char*) { return false; }
     // Saves a picture through the plug-in that writes the file's type.
     virtual bool Guarda_PlugIn(TDibIG& dib, const char* nombre, DString* error, TMonitorProc* monitor) = 0;
 };

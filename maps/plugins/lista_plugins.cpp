@@ -187,6 +187,8 @@ bool TFormatMapaPlugIn::Carga(const char* path, DString& error) {
     Liga(modulo, "QuorvPlugIn_Close", f.Close);
     if (!f.Init) return error = "Error: Function Ptr_QuorvPlugIn_Init not found.", false;
     if (!f.Init(arg_init)) return error = "Error Initializing.", false;
+    Liga(modulo, "QuorvPlugIn_SetConfig", f.SetConfig);
+    if (f.SetConfig) Pasa_Ajustes();
     Liga(modulo, "QuorvPlugIn_GetTipoArchivos", f.GetTipoArchivos);
     if (!f.GetTipoArchivos) return error = "Error: Function Ptr_QuorvPlugIn_GetTipoArchivos not found.", false;
     const char* tipos = f.GetTipoArchivos();
@@ -233,6 +235,21 @@ bool TFormatMapaPlugIn::Carga(const char* path, DString& error) {
     Liga(modulo, "QuorvPlugIn_GPS_GetRealTimeData", f.GPS_GetRealTimeData_);
     Liga(modulo, "QuorvPlugIn_Set_CallbackMainQuorv", f.Set_CallbackMainQuorv);
     return true;
+}
+
+// The settings of section "WMS", secrets deciphered, go to the plug-in once; they stay in memory.
+void TFormatMapaPlugIn::Pasa_Ajustes() {
+    TConfig* c = Config();
+    if (!c) return;
+    const TFilaAjuste* filas = Filas_Ajustes();
+    for (int i = 0; i < Num_Filas_Ajustes(); ++i) {
+        if (std::strcmp(filas[i].seccion, "WMS") != 0) continue;
+        TvarConfig* v = Ajuste_De_Fila(*c, i);
+        if (!v) continue;
+        DString valor;
+        v->GetValorStr(valor);
+        f.SetConfig(Texto_Plugin(filas[i].clave).c_str(), Texto_Plugin(valor.c_str()).c_str());
+    }
 }
 
 void TFormatMapaPlugIn::Descarga() {

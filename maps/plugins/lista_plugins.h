@@ -65,6 +65,7 @@ struct TEntradasPlugIn {
     PFN_QuorvPlugIn_Version Version = nullptr;
     PFN_QuorvPlugIn_Init Init = nullptr;
     PFN_QuorvPlugIn_Close Close = nullptr;
+    PFN_QuorvPlugIn_SetConfig SetConfig = nullptr;
     PFN_QuorvPlugIn_VersionStr VersionStr = nullptr;
     PFN_QuorvPlugIn_VersionPriv VersionPriv = nullptr;
     PFN_QuorvPlugIn_SetTempFolder SetTempFolder = nullptr;
@@ -152,6 +153,7 @@ public:
 
 private:
     void Lee_Tipos(const char* declaracion);
+    void Pasa_Ajustes();
 };
 
 // The list of loaded plug-ins, in load order.

@@ -230,6 +230,8 @@ typedef int32_t (*PFN_QuorvPlugIn_VersionPriv)(void);
 typedef void (*PFN_QuorvPlugIn_SetTempFolder)(const char* carpeta);
 typedef int32_t (*PFN_QuorvPlugIn_Init)(int32_t arg);
 typedef void (*PFN_QuorvPlugIn_Close)(void);
+/* One setting of the plug-in's section, handed over after Init; texts in the plug-in's code page. */
+typedef int32_t (*PFN_QuorvPlugIn_SetConfig)(const char* clave, const char* valor);
 typedef const char* (*PFN_QuorvPlugIn_GetTipoArchivos)(void);
 typedef int32_t (*PFN_QuorvPlugIn_Abre_Raster)(const char* nombre, TInfoRasterPlugIn* raster, TCallbackTexto* mensaje);
 typedef int32_t (*PFN_QuorvPlugIn_Abre_Zona)(TInfoRasterPlugIn* raster, int32_t izq, int32_t der, int32_t arriba,

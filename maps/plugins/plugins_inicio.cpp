@@ -15,6 +15,11 @@ public:
         TListaMapasPlugIn* l = ListaPlugIns();
         return l && l->Soporta_Fichero(nombre, false);
     }
+    // A raster type that the same plug-ins also read as a map calibration (a web-map description).
+    bool Lee_Por_Nombre(const char* nombre) override {
+        TListaMapasPlugIn* l = ListaPlugIns();
+        return l && l->Busca_PlugIn_Raster(nombre, false) >= 0 && l->Hay_PlugIn_Mapa(nombre);
+    }
     bool Guarda_PlugIn(TDibIG& dib, const char* nombre, DString* error, TMonitorProc* monitor) override {
         TListaMapasPlugIn* l = ListaPlugIns();
         if (!l) {

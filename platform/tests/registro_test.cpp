@@ -57,6 +57,29 @@ TEST_F(Registro, ValuesSurviveTheFileWithTheirCharacters) {
     std::remove((dir + "/../quorv_registro_ls.txt").c_str());
 }
 
+TEST_F(Registro, NumbersKeepTheirKindAndCreateNoKey) {
+    const char* clave = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Q";
+    EXPECT_FALSE(plat::Registro_Escribe_DWORD(clave, "Enabled", 0));
+    EXPECT_FALSE(plat::Registro_Existe_Clave(clave));
+    ASSERT_TRUE(plat::Registro_Escribe(clave, "Name", u"text"));
+    ASSERT_TRUE(plat::Registro_Escribe_DWORD(clave, "Enabled", 4294967295u));
+    plat::Registro_Set_Fichero(fichero.c_str());
+    uint32_t n = 0;
+    std::u16string v;
+    ASSERT_TRUE(plat::Registro_Lee_DWORD(clave, "ENABLED", n));
+    EXPECT_EQ(n, 4294967295u);
+    EXPECT_FALSE(plat::Registro_Lee(clave, "Enabled", v));
+    EXPECT_FALSE(plat::Registro_Lee_DWORD(clave, "Name", n));
+    ASSERT_TRUE(plat::Registro_Lee(clave, "Name", v));
+    EXPECT_EQ(v, u"text");
+    // A text written over the number takes its kind back.
+    ASSERT_TRUE(plat::Registro_Escribe(clave, "Enabled", u"1\t2"));
+    plat::Registro_Set_Fichero(fichero.c_str());
+    ASSERT_TRUE(plat::Registro_Lee(clave, "Enabled", v));
+    EXPECT_EQ(v, u"1\t2");
+    EXPECT_FALSE(plat::Registro_Lee_DWORD(clave, "Enabled", n));
+}
+
 TEST_F(Registro, AForeignOrDamagedFileIsNeitherTrustedNorLost) {
     {
         std::ofstream f(fichero, std::ios::binary);

@@ -578,4 +578,8 @@ QV_AJUSTE(532, "General", "HardwareOSupdate", HardwareOSupdate, bool, false, 0)
 QV_AJUSTE(533, "", "", Pick_Radius, plain_float, 0.0f, 0)
 QV_AJUSTE(534, "", "", Initialised, plain_flag, 0, 0)
 QV_AJUSTE(535, "General", "Clave_Cifrado", Clave_Cifrado, text, "", 0)
+// The web-map plug-in's services: handed to it after its start, the key deciphered in memory only.
+QV_AJUSTE(536, "WMS", "WMSC_Address", WMSC_Address, text, "", 0)
+QV_AJUSTE(537, "WMS", "Token_Address", Token_Address, text, "", 0)
+QV_AJUSTE(538, "WMS", "Default_Key", Default_Key, crypt, "", 0)
 // clang-format on

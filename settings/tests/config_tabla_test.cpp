@@ -85,8 +85,11 @@ TEST_F(TablaConfig, EveryRowMatchesItsMemberAndThePartsCounts) {
         }
     }
     for (int p = 2; p <= 534; ++p) EXPECT_EQ(posiciones.count(p), 1u) << "position " << p;
-    EXPECT_EQ(f[n - 1].posicion, 535);
-    EXPECT_STREQ(f[n - 1].clave, "Clave_Cifrado");
+    // Rows added later (the plug-ins' settings) follow it.
+    int propia = 0;
+    while (propia < n && f[propia].posicion != 535) ++propia;
+    ASSERT_LT(propia, n);
+    EXPECT_STREQ(f[propia].clave, "Clave_Cifrado");
 
     std::map<std::string, Cuenta> cuentas;
     Cuenta total;

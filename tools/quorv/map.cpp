@@ -27,6 +27,10 @@
 #include "maps/raster/visor_rmap.h"
 #include "maps/vector/servicios_vector.h"
 #include "tools/quorv/quorv.h"
+#include "maps/plugins/lista_plugins.h"
+#include "maps/plugins/visor_plugin.h"
+#include "platform/files.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -69,12 +73,48 @@ bool Escribe_PPM(const char* fichero, TDibIG& d) {
     return std::fclose(f) == 0;
 }
 
-// The files that are read as map elements, by extension.
+// The program folder's settings (gps.ini over gps.default) and plug-ins, as the program starts them,
+// with a private temporary folder for what the plug-ins fetch; all of it goes at the end.
+class TSesionMapas {
+  public:
+    TSesionMapas() {
+        if (!Config()) {
+            // Read only: the inspection writes no settings file.
+            Crea_Config()->Init();
+            config_propia_ = true;
+        }
+        const char* tmp = std::getenv("TMPDIR");
+        if (plat::Crea_Carpeta_Temporal(tmp && *tmp ? tmp : "/tmp", "quorv_map_", temporal_))
+            Config()->Temporal.SetValorStr(temporal_.c_str(), false);
+        Mapas_Inicia();
+        DString errores;
+        PlugIns_Inicia(errores);
+    }
+    ~TSesionMapas() {
+        PlugIns_Libera();
+        Mapas_Libera();
+        if (!temporal_.empty()) std::system(("rm -rf '" + temporal_ + "'").c_str());
+        if (config_propia_) Libera_Config();
+    }
+    TSesionMapas(const TSesionMapas&) = delete;
+    TSesionMapas& operator=(const TSesionMapas&) = delete;
+
+  private:
+    bool config_propia_ = false;
+    std::string temporal_;
+};
+
+// The files that are read as map elements: by extension, and the map types of the plug-ins.
 bool Es_Mapa(const std::string& fichero) {
     TStringNomFitx f(fichero.c_str());
     for (const char* e : {"imp", "map", "rmap", "rtmap", "hmap", "mpvf", "vmap"})
         if (f.es_extension(e)) return true;
-    return false;
+    return ListaPlugIns() && ListaPlugIns()->Hay_PlugIn_Mapa(fichero.c_str());
+}
+
+bool Es_Raster_PlugIn(const std::string& fichero) {
+    return ListaPlugIns() && ListaPlugIns()->Hay_PlugIn_Mapa(fichero.c_str()) &&
+           ListaPlugIns()->Busca_PlugIn_Raster(fichero.c_str(), false) >= 0;
 }
 
 // Datums, projections and language texts, as the program starts them.
@@ -135,12 +175,20 @@ int Info_Mapa(const std::string& fichero) {
 }
 
 int Info(const std::string& fichero) {
+    TSesionMapas sesion;
     TStringNomFitx f(fichero.c_str());
     if (f.es_extension("mpvf") || f.es_extension("vmap")) {
         if (!Inicia_Mapa()) return 1;
         return Info_Vectorial(fichero, Info_Mapa);
     }
-    if (f.es_extension("rmap") || f.es_extension("rtmap") || f.es_extension("cdem") || !Es_Mapa(fichero)) {
+    if (Es_Raster_PlugIn(fichero)) {
+        TVisorPlugInRasters r;
+        DString error;
+        if (!r.Abre(fichero.c_str(), &error, 1, nullptr)) return Error(error.c_str());
+        const TOpcionesRasterPlugIn& o = r.Opciones();
+        std::printf("image %d %d bits %d cell %d %d levels %d\n", r.Raster().ancho, std::abs(r.Raster().alto),
+                    r.Raster().bits, o.cache_dx, o.cache_dy, o.num_levels);
+    } else if (f.es_extension("rmap") || f.es_extension("rtmap") || f.es_extension("cdem") || !Es_Mapa(fichero)) {
         TVisorQuorvGPSFormat r;
         DString error;
         if (!r.Abre(fichero.c_str(), &error, 1, nullptr)) return Error(error.c_str());
@@ -191,7 +239,7 @@ int Zona(const std::vector<std::string>& a) {
         v[i] = static_cast<int>(n);
     }
     if (v[4] < 1 || v[5] < 1 || v[4] > 20000 || v[5] > 20000) return Error("bad destination size");
-    Mapas_Inicia();
+    TSesionMapas sesion;
     int estado = 0;
     {
         TDibIGformat d;
@@ -216,7 +264,6 @@ int Zona(const std::vector<std::string>& a) {
             }
         }
     }
-    Mapas_Libera();
     return estado;
 }
 
@@ -365,9 +412,7 @@ int Render(const std::vector<std::string>& a) {
         i = j + 1;
     }
     if (!Inicia_Mapa()) return 1;
-    Mapas_Inicia();
-    DString errores;
-    PlugIns_Inicia(errores);
+    TSesionMapas sesion;
     int estado = 0;
     {
         TCjtoCharts set(nullptr);
@@ -416,8 +461,6 @@ int Render(const std::vector<std::string>& a) {
             }
         }
     }
-    PlugIns_Libera();
-    Mapas_Libera();
     return estado;
 }
 
