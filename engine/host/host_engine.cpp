@@ -12,6 +12,7 @@
 #include "engine/datos/datos_engine_hub.h"
 #include "platform/caja_mensaje.h"
 #include "platform/tarjetas.h"
+#include "routing/sound/servicios_sonido.h"
 #include "settings/menus/vector_comandas.h"
 
 namespace {
@@ -85,6 +86,7 @@ bool THostEngine::Arranca(DString& error) {
     }
     // The receivers: the fleet's real-time sources and the protocol catalogue.
     Instala_Servicios_Comms();
+    Instala_Servicios_Sonido(backend_ == plat::VENTANA_HEADLESS);
     engine_ = std::make_unique<TQuorvGPSEngineInterface>();
     engine_->Inicializa0();
     plat::TOpcionesVentanaUI o;
@@ -183,5 +185,6 @@ void THostEngine::Cierra() {
     if (hub_propio_) Pon_Fabrica_Datos(nullptr);
     hub_propio_ = false;
     Retira_Servicios_Comms();
+    Retira_Servicios_Sonido();
     Set_Fuente_Tarjetas(nullptr);
 }

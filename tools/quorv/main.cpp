@@ -31,6 +31,7 @@ void Uso() {
                  "       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
+                 "       quorv sound ogg2wav IN OUT | words METRES CODE [SECOND] | install DIR\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
 }
 }  // namespace
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
     if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
+    if (std::strcmp(argv[1], "sound") == 0) return Familia_Sound(args);
     Uso();
     return 2;
 }

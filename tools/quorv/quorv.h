@@ -17,3 +17,5 @@ int Familia_Track(const std::vector<std::string>& args);
 int Familia_Map(const std::vector<std::string>& args);
 // Runs "quorv engine intake ...": an NMEA log through the engine's fleet.
 int Familia_Engine(const std::vector<std::string>& args);
+// Runs "quorv sound ...": voice files decoded, announcement words, the voice pack installed.
+int Familia_Sound(const std::vector<std::string>& args);
