@@ -22,6 +22,7 @@
 #include "graphics/pictures/png_escritura.h"
 #include "platform/draw/dibujo.h"
 #include "routing/guidance/signpost.h"
+#include "settings/lang/idioma_gps.h"
 #include "platform/files.h"
 #include "routing/guidance/iconos_guia.h"
 #include "routing/sound/ogg_wav.h"
@@ -164,6 +165,13 @@ int Signpost(const std::vector<std::string>& a) {
     Base_Inicia();
     Graficos_Inicia();
     if (!DibCache()) Crea_DibCache();
+    // The type-'4' prefix is a line of the program folder's language file; without it the line
+    // reads as missing.
+    DString error_idioma;
+    Inicia_Idioma_GPS(error_idioma);
+    struct TLibera {
+        ~TLibera() { Libera_Idioma_GPS(); }
+    } libera;
     TSignPostPaint s;
     int w = 0, h = 0;
     {
