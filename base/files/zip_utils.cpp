@@ -499,6 +499,8 @@ bool Desenzipa_TarGz(const char* archivo, const char* carpeta) {
     if (!archivo || !carpeta) return false;
     int fd = plat::Abre(Nombre_Sistema(DString(archivo)).c_str(), O_RDONLY);
     if (fd < 0) return false;
+    struct stat st {};
+    const uint64_t tam_archivo = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
     gzFile gz = gzdopen(fd, "rb");
     if (!gz) {
         ::close(fd);
@@ -506,6 +508,13 @@ bool Desenzipa_TarGz(const char* archivo, const char* carpeta) {
     }
     unsigned char b[kBloqueTar];
     auto lee_bloque = [&]() { return gzread(gz, b, kBloqueTar) == kBloqueTar; };
+    // What the archive can still hold: the bytes left for a plain tar, deflate's best ratio (about
+    // 1032:1) over the whole compressed file for a gzip stream, whose read-ahead hides the position.
+    auto cabe = [&](uint64_t tam) {
+        if (!gzdirect(gz)) return tam <= tam_archivo * 1032u + kBloqueTar;
+        const z_off_t leido = gztell(gz);
+        return leido >= 0 && tam <= tam_archivo - std::min<uint64_t>(tam_archivo, static_cast<uint64_t>(leido));
+    };
     bool rechazado = false;
     bool ok = true;
     while (ok) {
@@ -513,17 +522,27 @@ bool Desenzipa_TarGz(const char* archivo, const char* carpeta) {
             ok = false;
             break;
         }
-        if (b[0] == 0) break;
+        // The end is a block of zeros; a header with an empty name is a member to refuse.
+        if (std::all_of(b, b + kBloqueTar, [](unsigned char c) { return c == 0; })) break;
         const char tipo = static_cast<char>(b[156]);
         uint64_t tam = 0;
-        for (int i = 124; i < 136 && b[i]; ++i) {
+        bool tam_valido = (b[124] & 0x80) == 0;  // the base-256 form is refused
+        for (int i = 124; tam_valido && i < 136 && b[i]; ++i) {
             if (b[i] == ' ') continue;
             if (b[i] < '0' || b[i] > '7') break;
             tam = tam * 8 + (b[i] - '0');
         }
+        if (!tam_valido || !cabe(tam)) {
+            ok = false;
+            break;
+        }
         char nombre[101];
         std::memcpy(nombre, b, 100);
         nombre[100] = 0;
+        // A name field holds the name and NUL padding only; bytes after a NUL hide another name.
+        const size_t largo = std::strlen(nombre);
+        bool con_nul = false;
+        for (size_t i = largo; i < 100; ++i) con_nul = con_nul || nombre[i] != 0;
         const uint64_t bloques = (tam + kBloqueTar - 1) / kBloqueTar;
         const bool regular = tipo == 0 || tipo == '0';
         // Links, devices and folders carry no data; every other header with a size is followed by it.
@@ -532,10 +551,11 @@ bool Desenzipa_TarGz(const char* archivo, const char* carpeta) {
         if (regular) {
             TStringNomFitx n(nombre);
             const char* hoja = n.nom_fitx_ext();
-            if (!Nombre_Miembro_Seguro(nombre)) {
+            if (con_nul || !Nombre_Miembro_Seguro(nombre) || !*hoja || !std::strcmp(hoja, ".") ||
+                !std::strcmp(hoja, "..")) {
                 Registra_Rechazo(archivo, nombre);
                 rechazado = true;
-            } else if (*hoja && std::strcmp(hoja, ".")) {
+            } else {
                 d = plat::Abre_Stream(Nombre_Sistema(Une(carpeta, hoja)).c_str(), "wb");
                 if (!d) {
                     ok = false;

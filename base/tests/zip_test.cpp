@@ -586,6 +586,39 @@ TEST_F(Zip, TarGzFilesLandInOneFolderAndHostileNamesAreRefused) {
     EXPECT_FALSE(Desenzipa_TarGz(Ruta("cut.tgz").c_str(), Ruta("u").c_str()));
 }
 
+TEST_F(Zip, PlainTarRefusesHiddenNamesAndSizesBeyondTheArchive) {
+    ASSERT_TRUE(plat::Crea_Carpeta(Ruta("v").c_str()));
+    struct Caso {
+        std::string nombre;
+        const char* descripcion;
+    } casos[] = {{std::string(), "empty"},
+                 {".", "dot"},
+                 {"..", "dot dot"},
+                 {"dir/.", "a folder's dot"},
+                 {std::string("ok.ogg\0../../x", 15), "a NUL hiding a second name"}};
+    for (const Caso& c : casos) {
+        std::string tar;
+        Anyade_Tar(tar, c.nombre, '0', "bad");
+        Anyade_Tar(tar, "fine.ogg", '0', "fine");
+        tar.append(1024, '\0');
+        const std::string ruta = Ruta("h.tar");
+        std::ofstream(ruta, std::ios::binary) << tar;
+        EXPECT_FALSE(Desenzipa_TarGz(ruta.c_str(), Ruta("v").c_str())) << c.descripcion;
+        EXPECT_EQ(Contenido(Ruta("v/fine.ogg")), "fine") << c.descripcion;
+        std::vector<plat::TEntradaCarpeta> hay;
+        ASSERT_TRUE(plat::Lista_Carpeta(Ruta("v").c_str(), hay));
+        EXPECT_EQ(hay.size(), 1u) << c.descripcion;
+    }
+    // A header claiming more bytes than the archive holds stops before any member is made.
+    std::string tar;
+    Anyade_Tar(tar, "huge.ogg", '0', "x");
+    tar.replace(124, 11, "77777777777");
+    tar.append(1024, '\0');
+    std::ofstream(Ruta("huge.tar"), std::ios::binary) << tar;
+    EXPECT_FALSE(Desenzipa_TarGz(Ruta("huge.tar").c_str(), Ruta("v").c_str()));
+    EXPECT_FALSE(plat::Existe(Ruta("v/huge.ogg").c_str()));
+}
+
 TEST_F(Zip, CreateExtractAndSearchArchives) {
     std::ofstream(Ruta("one.txt")) << "first file with a needle inside";
     std::ofstream(Ruta("two.xml")) << "<a>needle</a>";

@@ -119,6 +119,10 @@ ISonidosMovil& Sonidos_Movil() {
     return s ? *s : Sonidos_Grabados();
 }
 
+ISonidosMovil* Sonidos_Movil_Instalados() {
+    return g_sonidos.load();
+}
+
 void Pon_Frases_Guia(IFrasesGuia* f) {
     g_frases.store(f);
 }

@@ -125,6 +125,8 @@ class TSonidosGrabados : public ISonidosMovil {
 // Null restores the recording default.
 void Pon_Sonidos_Movil(ISonidosMovil* s);
 ISonidosMovil& Sonidos_Movil();
+// The one installed; null while the default records.
+ISonidosMovil* Sonidos_Movil_Instalados();
 // The recording default (also while another is installed).
 TSonidosGrabados& Sonidos_Grabados();
 

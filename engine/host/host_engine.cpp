@@ -13,6 +13,7 @@
 #include "maps/vector/servicios_vector.h"
 #include "platform/caja_mensaje.h"
 #include "platform/tarjetas.h"
+#include "routing/sound/servicios_sonido.h"
 #include "settings/menus/vector_comandas.h"
 
 namespace {
@@ -87,6 +88,7 @@ bool THostEngine::Arranca(DString& error) {
     // The receivers: the fleet's real-time sources and the protocol catalogue.
     Instala_Servicios_Comms();
     Instala_Servicios_Vector();
+    Instala_Servicios_Sonido(backend_ == plat::VENTANA_HEADLESS);
     engine_ = std::make_unique<TQuorvGPSEngineInterface>();
     engine_->Inicializa0();
     plat::TOpcionesVentanaUI o;
@@ -186,5 +188,6 @@ void THostEngine::Cierra() {
     hub_propio_ = false;
     Retira_Servicios_Comms();
     Retira_Servicios_Vector();
+    Retira_Servicios_Sonido();
     Set_Fuente_Tarjetas(nullptr);
 }

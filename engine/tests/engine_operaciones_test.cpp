@@ -123,12 +123,15 @@ class EngineOperaciones : public ::testing::Test {
         g_itinerario = TPedidosItinerario();
         Pon_Fabrica_Thread_Itinerario(&Crea_Itinerario_Prueba);
         Sonidos_Grabados().Borra();
+        // The recorder stands in for the host's sound thread.
+        Pon_Sonidos_Movil(&Sonidos_Grabados());
     }
     void TearDown() override {
         if (host_) host_->Cierra();
         host_.reset();
         Pon_Fabrica_Visor(nullptr);
         Pon_Fabrica_Thread_Itinerario(nullptr);
+        Pon_Sonidos_Movil(nullptr);
         Sonidos_Grabados().Borra();
         unsetenv("QUORVHAL_SYSFS_ROOT");
         TStringNomFitx::Set_this_Path_de_AppData("");

@@ -396,7 +396,25 @@ void IDC::RectangleA(const TRectIG& r, int alpha) {
         gl_->SetAlphaBlend(false);
         return;
     }
-    if (rasterizer_) rasterizer_->RectangleA(r, alpha);
+    if (rasterizer_) {
+        rasterizer_->RectangleA(r, alpha);
+        return;
+    }
+    if (!hdc_) return;
+    // A memory device context has no blending of its own: the brush is mixed into each pixel.
+    const uint32_t a = static_cast<uint32_t>(std::clamp(alpha, 0, 255));
+    const uint32_t b = brush_color.Palabra();
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t c = plat::Contexto_Lee_Pixel(hdc_, x, y);
+            if (c == 0xFFFFFFFFu) continue;  // outside the surface
+            uint32_t m = 0;
+            for (int k = 0; k < 24; k += 8) {
+                const uint32_t f = (b >> k) & 0xFF, d = (c >> k) & 0xFF;
+                m |= ((f * a + d * (255 - a) + 127) / 255) << k;
+            }
+            plat::Contexto_Pon_Pixel(hdc_, x, y, m);
+        }
 }
 
 void IDC::Rectangle_Vacio(const TRectIG& r) {

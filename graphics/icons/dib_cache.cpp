@@ -115,7 +115,8 @@ TDibIGyMask* TDibCache::Busca_o_Carga(const char* nombre, bool sin_carga) {
         if (TDibIGyMask* i = Busca_o_Carga(con.c_str())) return i;
         con = nombre;
         con += ".bmp";
-        return Busca_o_Carga(con.c_str());
+        if (TDibIGyMask* i = Busca_o_Carga(con.c_str())) return i;
+        // A member named without an extension: the picture reader tells its kind by its first bytes.
     }
     auto* e = new TElemDibCache;
     error_carga_ = "";

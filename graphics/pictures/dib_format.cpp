@@ -25,9 +25,27 @@ bool Tiene_Opcion(const char* opciones, const char* opcion) {
 }
 
 // The extension that chooses the reader: "/ftype=" when given, else the name's.
+// The kind of a picture named without an extension, from its first bytes.
+DString Extension_Por_Contenido(const char* nombre) {
+    TFicheroKVX f;
+    unsigned char m[8] = {};
+    if (!f.Abre(nombre, ABRE_LECTURA | ABRE_BINARIO)) return DString("");
+    const bool leido = f.LeeBytes(m, 8);
+    f.Cierra();
+    if (!leido) return DString("");
+    if (m[0] == 'B' && m[1] == 'M') return DString("BMP");
+    if (m[0] == 0x89 && m[1] == 'P' && m[2] == 'N' && m[3] == 'G') return DString("PNG");
+    if (m[0] == 0xFF && m[1] == 0xD8) return DString("JPG");
+    if (m[0] == 'G' && m[1] == 'I' && m[2] == 'F' && m[3] == '8') return DString("GIF");
+    return DString("");
+}
+
 DString Extension_Lectura(const char* nombre, const char* opciones) {
     const char* t = opciones ? std::strstr(opciones, "/ftype=") : nullptr;
-    if (!t) return DString(TStringNomFitx(nombre).extension());
+    if (!t) {
+        DString ext(TStringNomFitx(nombre).extension());
+        return ext.IsEmpty() ? Extension_Por_Contenido(nombre) : ext;
+    }
     t += 7;
     size_t n = std::strcspn(t, "; \r\n");
     DString ext;

@@ -62,7 +62,11 @@ struct TAperturaVectorial {
 
 }  // namespace
 
-TConjuntoMapasVector::TConjuntoMapasVector() = default;
+TConjuntoMapasVector::TConjuntoMapasVector() {
+    // Room for the usual layer counts: a handful of maps, fewer other layers.
+    mapas.reserve(10);
+    otras.reserve(3);
+}
 TConjuntoMapasVector::~TConjuntoMapasVector() = default;
 
 void Set_Creador_Relieve(FuncionCreaRelieve f) {

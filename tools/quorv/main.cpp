@@ -33,6 +33,7 @@ void Uso() {
                  "       quorv map cell FILE LEVEL COL ROW [--ll]\n"
                  "       quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
+                 "       quorv sound ogg2wav IN OUT | words METRES CODE [SECOND] | install DIR\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
                  "       quorv ui tree [--skin DIR] [--screen WxH] [--scale S] [--landscape] [--rtl] NAME\n"
                  "       quorv ui compile [options] NAME OUT\n"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
     if (std::strcmp(argv[1], "ui") == 0) return Familia_UI(args);
     if (std::strcmp(argv[1], "osm2map") == 0) return Familia_Osm2map(args);
+    if (std::strcmp(argv[1], "sound") == 0) return Familia_Sound(args);
     Uso();
     return 2;
 }

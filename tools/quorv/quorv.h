@@ -25,3 +25,5 @@ int Familia_Osm2map(const std::vector<std::string>& args);
 int Familia_Engine(const std::vector<std::string>& args);
 // Runs "quorv ui tree|compile|shot ...": a skin's layout as the pages load it.
 int Familia_UI(const std::vector<std::string>& args);
+// Runs "quorv sound ...": voice files decoded, announcement words, the voice pack installed.
+int Familia_Sound(const std::vector<std::string>& args);

@@ -10,10 +10,9 @@
 // genera_simbolos --radares OUTDIR: writes the radar folder's default data: the radar icon "radar1"
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
-// genera_simbolos --sonidos OUTDIR: writes the moving map's default tones "splimit.wav" (the
-// speed-limit warning), "Alarm1.wav" (the waypoint alarm), "ruc.wav" (the attachment that plays
-// without asking), "300.wav" and, one folder up, "soundClick.wav" and "soundMaxVelocityReached.wav", short 16-bit
-// PCM tones.
+// genera_simbolos --sonidos SOUNDSDIR PROGRAMDIR: writes the tones that lie outside the voice pack's
+// folder: "soundClick.wav" and "soundMaxVelocityReached.wav" in the sounds folder and the speed
+// warning's "blip1.wav" in the program folder, short 16-bit PCM tones.
 // The output is the same on every run.
 #include <cmath>
 #include <cstdio>
@@ -344,17 +343,16 @@ int Radares(const fs::path& salida) {
     return ok ? 0 : 1;
 }
 
-int Sonidos(const fs::path& salida) {
+int Sonidos(const fs::path& sonidos, const fs::path& programa) {
     std::error_code ec;
-    fs::create_directories(salida, ec);
-    // The click and the maximum-speed sound lie in the sounds folder itself, above "current".
-    const fs::path sonidos = salida.parent_path();
-    const bool ok =
-        Escribe_Tono(salida / "splimit.wav", 1200, 250) && Escribe_Tono(salida / "Alarm1.wav", 660, 400) &&
-        Escribe_Tono(salida / "ruc.wav", 990, 300) && Escribe_Tono(sonidos / "soundClick.wav", 2000, 30) &&
-        Escribe_Tono(sonidos / "soundMaxVelocityReached.wav", 1500, 350) &&
-        Escribe_Tono(salida / "300.wav", 520, 300);
-    if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", salida.string().c_str());
+    fs::create_directories(sonidos, ec);
+    fs::create_directories(programa, ec);
+    // Only what lies outside "current": the voice pack's installation empties that folder, so the
+    // tones played from it are members of the pack.
+    const bool ok = Escribe_Tono(sonidos / "soundClick.wav", 2000, 30) &&
+                    Escribe_Tono(sonidos / "soundMaxVelocityReached.wav", 1500, 350) &&
+                    Escribe_Tono(programa / "blip1.wav", 1760, 90);
+    if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", sonidos.string().c_str());
     return ok ? 0 : 1;
 }
 
@@ -362,11 +360,11 @@ int Sonidos(const fs::path& salida) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--radares") return Radares(fs::path(argv[2]));
-    if (argc == 3 && std::string(argv[1]) == "--sonidos") return Sonidos(fs::path(argv[2]));
+    if (argc == 4 && std::string(argv[1]) == "--sonidos") return Sonidos(fs::path(argv[2]), fs::path(argv[3]));
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: genera_simbolos OUTDIR | genera_simbolos --radares OUTDIR | genera_simbolos "
-                     "--sonidos OUTDIR\n");
+                     "--sonidos SOUNDSDIR PROGRAMDIR\n");
         return 2;
     }
     const fs::path salida(argv[1]);

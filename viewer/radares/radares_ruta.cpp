@@ -148,27 +148,31 @@ bool TRadaresRuta::SpeedRadarBar_Visible(int estado_ventana) {
 }
 
 void TSpeedGadgetKVX::Aviso_Velocidad(uint32_t ahora) {
-    Modo_Aviso = 0;
-    int limite = 0;
-    if (Limite_Radar > 0 && Distancia_Radar >= -500 && Distancia_Radar <= 2000) {
-        limite = Limite_Radar;
-        if (Velocidad_Limite >= 1 && Velocidad_Limite < limite) limite = Velocidad_Limite;
-        if (Velocidad > limite) Modo_Aviso = 2;
+    int modo = 1;
+    int referencia = Velocidad_Limite;
+    // A limit ahead counts only when there is one; the larger of the two limits is the reference, so
+    // that slowing down for the next limit is not beeped at while the road's own is still higher.
+    if (Limite_Radar > 0 && Distancia_Radar > -500 && Distancia_Radar < 2000 && Limite_Radar < Velocidad) {
+        modo = 2;
+        referencia = Limite_Radar;
+        if (Velocidad_Limite > 0 && Velocidad_Limite > Limite_Radar) referencia = Velocidad_Limite;
+    } else if (Velocidad <= referencia || referencia < 1) {
+        return;
     }
-    if (Modo_Aviso == 0 && Velocidad_Limite >= 1 && Velocidad > Velocidad_Limite) {
-        Modo_Aviso = 1;
-        limite = Velocidad_Limite;
+    const int pitidos = std::min(5, (Velocidad - referencia + 5) / 10);
+    if (pitidos < 1) return;
+    const uint64_t intervalo = modo == 2 ? static_cast<uint64_t>(std::max(0, Distancia_Radar)) * 5u : 30000u;
+    if (modo != Modo_Aviso) {
+        Tick_Aviso = 0;
+        Modo_Aviso = modo;
     }
-    if (Modo_Aviso == 0) return;
-    const uint32_t intervalo =
-        Modo_Aviso == 2 ? static_cast<uint32_t>(std::max(0, Distancia_Radar)) * 5u : 30000u;
-    if (Tick_Aviso != 0 && ahora - Tick_Aviso < intervalo) return;
-    const int pitidos = std::min(5, (Velocidad - limite + 9) / 10);
+    if (static_cast<uint64_t>(Tick_Aviso) + intervalo >= ahora) return;
+    Tick_Aviso = ahora;
     TStringNomFitx sonido("blip1.wav");
     sonido.Set_Path_AppData();
-    for (int i = 0; i < pitidos; ++i) Sonidos_Movil().Ejecuta_WAV(sonido, 0, 3, 3);
-    // A zero tick means "never beeped".
-    Tick_Aviso = ahora ? ahora : 1;
+    Vector<TStringNomFitx> lista(pitidos, 1);
+    for (int i = 0; i < pitidos; ++i) lista.Anyade(sonido);
+    Sonidos_Movil().Encola_WAVs(lista, 3, 3);
 }
 
 void TSpeedGadgetKVX::Pinta(IDC& dc, const TRectIG& r) {

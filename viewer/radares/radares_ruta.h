@@ -25,10 +25,11 @@ class TSpeedGadgetKVX {
   public:
     // Paints the bar into the rectangle; nothing below a speed of 10.
     void Pinta(IDC& dc, const TRectIG& r);
-    // The speed warning: "blip1.wav" of the application-data folder, one per started 10 km/h above
-    // the limit (at most 5). Mode 2: a camera between -500 and 2000 m ahead and the speed above its
-    // limit (or the road's, when lower), at most every distance x 5 ms; mode 1: above the road's
-    // limit, at most every 30 s. 'ahora' is the millisecond tick.
+    // The speed warning: one list of "blip1.wav" (application-data folder) as alarms, one per
+    // (excess + 5) / 10 km/h, at most 5. Mode 2: a limit ahead, strictly between -500 and 2000 m,
+    // below the speed; the reference is the larger of it and the road's limit, at most every
+    // distance x 5 ms. Mode 1: over the road's limit, at most every 30 s. A change of mode forgets
+    // the last beep. 'ahora' is the millisecond tick.
     void Aviso_Velocidad(uint32_t ahora);
     // The screen row of a speed with the scale of the last paint.
     int Fila(int v) const { return static_cast<int>(Factor * v + Desplazamiento); }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "elements/colecciones/colecciones.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -181,37 +182,78 @@ TEST_F(Radares, TheBarIsAskedForOnlyWhenTheGadgetOrACategoryIsWanted) {
     EXPECT_EQ(Caches()[1].estado, 2);
 }
 
-TEST_F(Radares, TheWarningBeepsOncePerStartedTenKmhAndWaitsBetweenBeeps) {
+// The tick is the system's uptime, so every case starts well past the longest interval.
+constexpr uint32_t kTick = 1000000;
+
+struct CasoAviso {
+    int velocidad, limite, limite_radar, distancia;
+    int modo;       // stored after the call
+    int pitidos;    // "blip1.wav" entries of the one list queued
+    int intervalo;  // the silence after it, in ms
+};
+
+class AvisoVelocidad : public ::testing::TestWithParam<CasoAviso> {
+  protected:
+    void SetUp() override { Sonidos_Grabados().Borra(); }
+};
+
+TEST_P(AvisoVelocidad, BeepsOneListOfAlarmsAndKeepsItsInterval) {
+    const CasoAviso& k = GetParam();
     TSpeedGadgetKVX g;
-    g.Velocidad = 72;
-    g.Velocidad_Limite = 50;  // 22 over: three beeps
-    g.Aviso_Velocidad(1000);
-    EXPECT_EQ(g.Modo_Aviso, 1);
-    ASSERT_EQ(Sonidos_Grabados().Pedidos().size(), 3u);
-    EXPECT_NE(std::string(Sonidos_Grabados().Pedidos()[0].ficheros[0].c_str()).find("blip1.wav"),
-              std::string::npos);
-    g.Aviso_Velocidad(30999);
-    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 3u);
-    g.Aviso_Velocidad(31000);
-    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 6u);
-    // A camera 200 m ahead limited to 40 (the road's 50 is higher): mode 2, every 1000 ms, at most 5.
+    g.Velocidad = k.velocidad;
+    g.Velocidad_Limite = k.limite;
+    g.Limite_Radar = k.limite_radar;
+    g.Distancia_Radar = k.distancia;
+    g.Aviso_Velocidad(kTick);
+    EXPECT_EQ(g.Modo_Aviso, k.modo);
+    const std::vector<TSonidoPedido> p = Sonidos_Grabados().Pedidos();
+    if (k.pitidos == 0) {
+        EXPECT_TRUE(p.empty());
+        return;
+    }
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].tipo, 3);
+    EXPECT_EQ(p[0].prioridad, 3);
+    ASSERT_EQ(p[0].ficheros.size(), static_cast<size_t>(k.pitidos));
+    for (const DString& f : p[0].ficheros) EXPECT_STREQ(TStringNomFitx(f).nom_fitx_ext(), "blip1.wav");
+    // Silent up to the end of the interval, one more list just after it.
+    g.Aviso_Velocidad(kTick + static_cast<uint32_t>(k.intervalo));
+    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
+    g.Aviso_Velocidad(kTick + static_cast<uint32_t>(k.intervalo) + 1);
+    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, AvisoVelocidad,
+    ::testing::Values(CasoAviso{57, 50, 0, 0, 1, 1, 30000},       // 7 over: one beep, every 30 s
+                      CasoAviso{54, 50, 0, 0, 0, 0, 0},           // 4 over rounds to none
+                      CasoAviso{112, 50, 0, 0, 1, 5, 30000},      // capped at five
+                      CasoAviso{50, 50, 0, 0, 0, 0, 0},           // at the limit
+                      CasoAviso{80, 90, 50, 300, 0, 0, 0},        // the larger limit ahead rules: silence
+                      CasoAviso{80, 0, 50, 300, 2, 3, 1500},      // limit ahead only: 5 ms a metre
+                      CasoAviso{80, 0, 50, 2000, 0, 0, 0},        // 2000 m is outside the window
+                      CasoAviso{80, 0, 50, -500, 0, 0, 0},        // so is -500 m
+                      CasoAviso{80, 60, 50, 2500, 1, 2, 30000},   // far limit ignored: the road's
+                      CasoAviso{80, 60, 50, -499, 2, 2, 0}));     // just passed it: no wait at all
+
+TEST(AvisoVelocidadModo, AChangeOfModeForgetsTheLastBeep) {
     Sonidos_Grabados().Borra();
-    g.Velocidad = 120;
-    g.Limite_Radar = 40;
-    g.Distancia_Radar = 200;
-    g.Aviso_Velocidad(40000);
+    TSpeedGadgetKVX g;
+    g.Velocidad = 80;
+    g.Velocidad_Limite = 60;
+    g.Aviso_Velocidad(kTick);
+    ASSERT_EQ(Sonidos_Grabados().Pedidos().size(), 1u);
+    // A limit ahead appears 100 ms later: mode 2 beeps at once instead of waiting for mode 1's 30 s.
+    g.Limite_Radar = 50;
+    g.Distancia_Radar = 10;
+    g.Aviso_Velocidad(kTick + 100);
     EXPECT_EQ(g.Modo_Aviso, 2);
-    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 5u);
-    g.Aviso_Velocidad(40999);
-    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 5u);
-    g.Aviso_Velocidad(41000);
-    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 10u);
-    // Under every limit: silence.
-    Sonidos_Grabados().Borra();
-    g.Velocidad = 30;
-    g.Aviso_Velocidad(90000);
-    EXPECT_EQ(g.Modo_Aviso, 0);
-    EXPECT_TRUE(Sonidos_Grabados().Pedidos().empty());
+    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 2u);
+    // And back to mode 1 once it is passed: again at once.
+    g.Distancia_Radar = -600;
+    g.Aviso_Velocidad(kTick + 200);
+    EXPECT_EQ(g.Modo_Aviso, 1);
+    EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 3u);
 }
 
 class Gadget : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/hooks/servicios_movil.h"
 #include "engine/tests/prueba_engine.h"
 #include "platform/clock.h"
 #include "viewer/host/host_visor.h"
@@ -23,6 +24,8 @@ class VisorTest : public ::testing::Test {
                                                     "gps.ini", "quorvgps_log.txt", "frames"});
         ASSERT_FALSE(carpeta_.empty());
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
+        // The viewer's sounds are judged on the recorder, which the host's sound thread leaves in place.
+        Pon_Sonidos_Movil(&Sonidos_Grabados());
         host_ = std::make_unique<THostVisor>(800, 480);
         host_->Pon_Reloj(kHoraPrueba);
         DString error;
@@ -34,6 +37,7 @@ class VisorTest : public ::testing::Test {
     }
     void TearDown() override {
         host_.reset();
+        Pon_Sonidos_Movil(nullptr);
         programa_.reset();
         std::error_code ec;
         std::filesystem::remove_all(carpeta_, ec);
