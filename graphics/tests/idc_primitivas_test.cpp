@@ -54,12 +54,15 @@ TEST_P(IDCAmbos, PoligonosRectangulosYCirculos) {
     EXPECT_GT(l->Tintados(TRectIG(10, 60, 30, 80)), 20);
 }
 
-TEST_P(IDCAmbos, RectangulosConAlphaYDegradadoSoloEnElRasterizer) {
+TEST_P(IDCAmbos, RectangulosConAlphaEnAmbosYDegradadoSoloEnElRasterizer) {
     dc().SetBrush(kNegro);
     dc().RectangleA(TRectIG(0, 0, 20, 20), 128);
     dc().RectangleGradient(TRectIG(30, 0, 50, 40), true, kRojo, kAzul);
     if (l->fondo == Fondo::Contexto) {
-        EXPECT_EQ(l->Tintados(TRectIG(0, 0, 60, 40)), 0);
+        // The device context mixes the brush into each pixel: half black over white.
+        EXPECT_EQ(l->P(10, 10), 0x7F7F7Fu & 0xF8FCF8u);
+        EXPECT_EQ(l->Tintados(TRectIG(0, 0, 20, 20)), 400);
+        EXPECT_EQ(l->Tintados(TRectIG(20, 0, 60, 40)), 0);
         return;
     }
     const uint32_t gris = l->P(10, 10);
