@@ -22,6 +22,7 @@
 #include "viewer/visor/visor_quorvgps.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
+#include "settings/config/carpetas_usadas.h"
 #include "settings/config/config.h"
 #include "settings/lang/idioma_gps.h"
 
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
                 static_cast<int>(Diferencia_Horaria.load()), ListaDatums().Num_Datums(),
                 ListaProyecciones().Num_Elem());
     std::printf("Zelnor: settings from %s, maps in %s, data in %s\n", Config()->Nombre().c_str(),
-                Config()->Dir_Mapas(1).c_str(), Config()->Dir_Datos(0).c_str());
+                Carpetas_Usadas(*Config(), Config()->Maps2).c_str(),
+                Carpetas_Usadas(*Config(), Config()->Data).c_str());
     const int estado = Demo(host);
     host.Latido();
     host.Cierra();

@@ -3,8 +3,8 @@
 // the reading of the saved catalogue file, beside GDAL opening each of the same ".map" files and
 // reading its georeferencing, and a plain nftw walk with stat of the tree (the floor), in one run.
 //
-// The catalogue file keeps each map in the map element's binary record; until that record is
-// installed in the catalogue, the record stand-in of the catalogue tests is installed here.
+// The catalogue file keeps each map in the map element's own binary record, the catalogue's default
+// reader and writer, which the scan and the reading measure.
 #include <benchmark/benchmark.h>
 #include <ftw.h>
 #include <gdal.h>
@@ -21,7 +21,6 @@
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "maps/catalogo/indice_mapas.h"
-#include "maps/catalogo/tests/registro_prueba.h"
 #include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/mundo_demo.h"
 
@@ -148,10 +147,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    TServiciosIndice s;
-    s.guarda_mapa = prueba_catalogo::Guarda_Mapa_Prueba;
-    s.lee_mapa = prueba_catalogo::Lee_Mapa_Prueba;
-    Set_Servicios_Indice(s);
+    // The catalogue's own services: the map element's record reader and writer.
+    Set_Servicios_Indice(TServiciosIndice());
     GDALAllRegister();
     Genera();
     benchmark::Initialize(&argc, argv);

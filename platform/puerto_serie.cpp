@@ -85,9 +85,12 @@ bool TPuertoSerie::Abre(const std::string& ruta, int& error) {
         error = errno;
         return false;
     }
-    // Not shared: a second opener of the same device is refused.
+    // Not shared: a second opener of the same device is refused. A device without exclusive mode
+    // (ENOTTY, EINVAL) still works; any other refusal is the open's failure.
     if (ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY && errno != EINVAL) {
-        // ptys may refuse exclusivity; the port still works
+        error = errno;
+        ::close(fd);
+        return false;
     }
     fd_ = fd;
     return true;

@@ -668,12 +668,7 @@ TEST_F(Zip, CreateExtractAndSearchArchives) {
 TEST_F(Zip, MembersCarryTheirFilesModificationTime) {
     std::ofstream(Ruta("a.txt")) << "a";
     struct tm l {};
-    l.tm_year = 2021 - 1900;
-    l.tm_mon = 5;
-    l.tm_mday = 15;
-    l.tm_hour = 13;
-    l.tm_min = 45;
-    l.tm_sec = 30;
+    ASSERT_NE(strptime("2021-06-15 13:45:30", "%Y-%m-%d %H:%M:%S", &l), nullptr);
     l.tm_isdst = -1;
     const time_t t = mktime(&l);
     struct utimbuf u {t, t};

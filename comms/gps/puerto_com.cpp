@@ -344,13 +344,17 @@ bool TPuertoCom::Conecta(int b, int i, int bt, TErrorPr&, const TConfigPuerto& a
     if (ajustes.reservado_a >= 0) {
         TRscombase* a = Nuevo_Auxiliar();
         bool abierto = false;
+        DString detalle;
         try {
             abierto = a->Conecta(ajustes.reservado_a, ajustes.extra < 1 ? b : ajustes.extra, false);
-        } catch (const TXErrorRScom&) {
+        } catch (const TXErrorRScom& x) {
+            detalle = x.Mensaje();
         }
         if (!abierto) {
             delete a;
-            throw TErrorPr(1, "Error opening auxiliar IN COM port", "");
+            // The connection failed as a whole: the main port does not stay open behind it.
+            TRscombase::Cierra();
+            throw TErrorPr(1, "Error opening auxiliar IN COM port", detalle.c_str());
         }
         aux_entrada = a;
     }

@@ -2,6 +2,7 @@
 // search and the auto-detect protocol over pseudo-terminals mapped by ZELNOR_COM<n>.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +14,11 @@
 #include "comms/protocols/catalogo_protocolos.h"
 #include "comms/protocols/protocolo_global.h"
 #include "comms/threads/puertos_serie.h"
+#include "comms/threads/servicios_comms.h"
+#include "base/xml/item_xml.h"
+#include "elements/exchange/gpx.h"
+#include "engine/hooks/servicios_engine.h"
+#include "settings/pages/servicios_paginas.h"
 #include "geodesy/datums.h"
 #include "platform/registro.h"
 
@@ -291,6 +297,44 @@ TEST_F(Catalogo, AutoDetectFindsSirfWhileAnotherConnectionDetectsNmea) {
     EXPECT_TRUE(ultimo == 0 || ultimo == 1);
     port.Cierra();
     port_b.Cierra();
+}
+
+// The catalogue's start-up installs the data server's host, which written GPX names in its
+// metadata link; with no host set there is no link at all.
+TEST_F(Catalogo, StartUpInstallsTheDataHostOfWrittenGpx) {
+    auto link = [] {
+        TItemXML raiz("gpx");
+        Escribe_Metadata_GPX(raiz, -1, -1, 1, 1);
+        TItemXML* l = raiz.Busca("link");
+        return l ? std::string(l->Valor_Hijo("href").c_str()) : std::string("(none)");
+    };
+    Instala_Servicios_Comms();
+    Config_EscribeString("Internet", "Data_Host", "data.example.org");
+    ServiciosEngine().crea_lista_protocolos();
+    EXPECT_EQ(link(), "http://data.example.org");
+    // The connection settings pages see the catalogue's protocols and the serial ports.
+    std::vector<TProtocoloAjustes> protocolos;
+    Servicios_Puertos_Ajustes().Protocolos(protocolos);
+    const auto nmea = std::find_if(protocolos.begin(), protocolos.end(),
+                                   [](const TProtocoloAjustes& p) { return p.nombre == "NMEA"; });
+    ASSERT_NE(nmea, protocolos.end());
+    EXPECT_TRUE(nmea->disponible);
+    EXPECT_EQ(nmea->velocidad_defecto, 4800);
+    EXPECT_NE(std::find(nmea->velocidades.begin(), nmea->velocidades.end(), 9600), nmea->velocidades.end());
+    std::vector<TEntradaLista> puertos;
+    Servicios_Puertos_Ajustes().Puertos_Serie(puertos);
+    EXPECT_EQ(puertos.size(), static_cast<size_t>(Puertos_Serie().Num_Elem()));
+    ServiciosEngine().libera_protocolos();
+    EXPECT_EQ(link(), "(none)");
+    Config_EscribeString("Internet", "Data_Host", "");
+    ServiciosEngine().crea_lista_protocolos();
+    EXPECT_EQ(link(), "(none)");
+    ServiciosEngine().libera_protocolos();
+    Retira_Servicios_Comms();
+    // Taken out again: the pages' defaults list nothing.
+    protocolos.clear();
+    Servicios_Puertos_Ajustes().Protocolos(protocolos);
+    EXPECT_TRUE(protocolos.empty());
 }
 
 TEST(AutoDetect, CandidatesByCodeAndPort) {

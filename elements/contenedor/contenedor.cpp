@@ -1,5 +1,7 @@
 #include "elements/contenedor/contenedor.h"
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -174,7 +176,10 @@ int TFitxCont::Tipo_Por_Extension() const {
 void TFitxCont::Determina_Tipo() {
     if (tipo_adjunto != kAdjuntoIndeterminado) return;
     int w = 0, h = 0, bits = 0;
-    if (TDibIGformat::Lee_Cabecera_File(nombre.nom_total(), w, h, bits)) {
+    // Only a regular file is opened to read its header: a FIFO or a device would block or be read.
+    struct stat st {};
+    const bool regular = ::stat(nombre.Nombre_Sistema().c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && TDibIGformat::Lee_Cabecera_File(nombre.nom_total(), w, h, bits)) {
         const int s = w + std::abs(h);
         tipo_adjunto = s < 65 ? kAdjuntoIcono : (s < 300 ? kAdjuntoImagenPequenya : kAdjuntoImagen);
         return;

@@ -9,8 +9,8 @@ class TRuta;
 class TVolGPS;
 class TPuntVol;
 
-// The host the metadata link of written GPX names (the data server's); "localhost" until the
-// communications code installs its own.
+// The host the metadata link of written GPX names (the data server's, installed by the
+// communications' start-up); empty, the default, leaves the link out.
 void Set_Host_Datos_GPX(const char* host);
 
 // A number with exactly 'decimales' decimals, each digit truncated (no rounding).

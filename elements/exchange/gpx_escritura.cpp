@@ -19,7 +19,7 @@
 
 namespace {
 
-std::string g_host = "localhost";
+std::string g_host;
 
 void Texto_Grados(double v, DString& out) {
     out = "";
@@ -70,7 +70,7 @@ bool Guarda(TItemXML& raiz, const TStringNomFitx& fichero, DString& error) {
 
 }  // namespace
 
-void Set_Host_Datos_GPX(const char* host) { g_host = host && *host ? host : "localhost"; }
+void Set_Host_Datos_GPX(const char* host) { g_host = host ? host : ""; }
 
 void Formatea_Truncado(double v, int decimales, DString& out) {
     if (!std::isfinite(v)) v = 0;
@@ -100,11 +100,15 @@ void Escribe_Metadata_GPX(TItemXML& raiz, double oeste, double sur, double este,
                      "http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd");
     TItemXML* m = raiz.Nuevo_Hijo("metadata");
     m->atributo = false;
-    TItemXML* link = m->Nuevo_Hijo("link");
-    link->atributo = false;
-    std::string href = "http://" + g_host;
-    link->Anyade_Item("href", href.c_str());
-    Hijo_Texto(*link, "text", "Quorv");
+    // No data server set: no link, rather than one to a host that is not ours.
+    if (!g_host.empty()) {
+        TItemXML* link = m->Nuevo_Hijo("link");
+        link->atributo = false;
+        const bool con_esquema = g_host.find("://") != std::string::npos;
+        const std::string href = con_esquema ? g_host : "http://" + g_host;
+        link->Anyade_Item("href", href.c_str());
+        Hijo_Texto(*link, "text", "Quorv");
+    }
     TTempsUTC ahora;
     ahora.Set_Ahora();
     Pon_Tiempo(*m, "time", ahora.Segundos1970());

@@ -80,7 +80,12 @@ class TIntercambio : public IIntercambioTracks, public IEscritorGPXRuta, public 
 
     bool Guarda_GPX(TBalizas& lista, const TStringNomFitx& fichero, DString& error,
                     TMonitorProc* monitor) override {
-        return Guarda_Uno(lista, fichero, error, monitor);
+        // GPX whatever the name's extension: the save-as dialog's format may have chosen it.
+        TListaElementosIntercambio l;
+        l.Anyade(&lista);
+        const bool ok = Guarda_GPX_Elementos(l, fichero, error, monitor);
+        l.Suelta(0);
+        return ok;
     }
 };
 

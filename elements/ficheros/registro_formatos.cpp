@@ -533,3 +533,14 @@ int Tipo_Fichero_Por_Extension(const TStringNomFitx& fichero, int esperado, int 
         if (std::strcmp(ext, s.ext) == 0) return s.tipo;
     return -1;
 }
+
+int32_t Subtipo_Opciones(const char* opciones) {
+    static constexpr char kClave[] = "/subtipo=";
+    const char* p = opciones ? std::strstr(opciones, kClave) : nullptr;
+    if (!p) return -1;
+    p += sizeof kClave - 1;
+    int32_t codigo = 0;
+    const char* d = p;
+    for (; *d >= '0' && *d <= '9' && d - p < 9; ++d) codigo = codigo * 10 + (*d - '0');
+    return d == p ? -1 : codigo;
+}

@@ -77,6 +77,9 @@ bool Prepara_Filtro_Tipo_Fichero(int tipo, DString& filtro, DString& extension_d
                                  DString& carpeta_inicial, DString& carpetas, DString& extra, bool guardando,
                                  const TStringNomFitx& fichero, TVecDatosSubtipo& lista, int* ultimo_formato);
 
+// The format code an options text carries as "/subtipo=CODE"; -1 when it carries none.
+int32_t Subtipo_Opciones(const char* opciones);
+
 // Index of the first entry with the code, -1 when none.
 int Busca_Codigo(const TVecDatosSubtipo& lista, int codigo);
 // Index of the first entry with an extension the file's matches (case-blind); -1 when none or when

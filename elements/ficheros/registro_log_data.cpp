@@ -1,11 +1,14 @@
 #include "elements/ficheros/registro_log_data.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "base/files/fitx_utils.h"
 #include "base/files/nom_fitx.h"
 #include "base/logs/registra.h"
 #include "elements/campos/val_campo.h"
+#include "platform/files.h"
 #include "settings/lang/anota_texto_idioma.h"
 
 namespace {
@@ -70,12 +73,19 @@ DString TRegistroLogData::Nombre_Fichero(const TTemps& dia) {
     return n.d_str();
 }
 
-bool TRegistroLogData::Abre_Dia(const TTemps& local) {
+bool TRegistroLogData::Abre_Dia(const TTemps& local, DString* error) {
     delete fichero_;
     fichero_ = nullptr;
     fecha_fichero_ = TTempsLocal(local);
     const TStringNomFitx nombre(Nombre_Fichero(local));
-    TFitxUtils::Crea_Directorio(nombre, true);
+    // A folder that cannot be made leaves the log closed: nothing would reach a file.
+    if (!TFitxUtils::Crea_Directorio(nombre, true) || !plat::Es_Carpeta(nombre.npath().c_str())) {
+        if (error) {
+            *error = "Error creating the folder ";
+            *error << nombre.npath() << ": " << std::strerror(errno);
+        }
+        return false;
+    }
     fichero_ = new TRegistra(nombre.nom_total(), true, true, true, false);
     // A journal of usage is never the engine's common log.
     if (TRegistra::Comun() == fichero_) TRegistra::Set_Comun(nullptr);
@@ -83,9 +93,9 @@ bool TRegistroLogData::Abre_Dia(const TTemps& local) {
     return true;
 }
 
-bool TRegistroLogData::Abre() {
+bool TRegistroLogData::Abre(DString* error) {
     TCriticalSectionKVXEntra e(lock_);
-    return Abre_Dia(Ahora_Local());
+    return Abre_Dia(Ahora_Local(), error);
 }
 
 void TRegistroLogData::Cierra() {

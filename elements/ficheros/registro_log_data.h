@@ -37,8 +37,9 @@ class TRegistroLogData {
     TRegistroLogData(const TRegistroLogData&) = delete;
     TRegistroLogData& operator=(const TRegistroLogData&) = delete;
 
-    // Opens the file of the current local day (the engine does not; tests and tools do).
-    bool Abre();
+    // Opens the file of the current local day (the engine does not; tests and tools do); false,
+    // with the reason in error, when its folder cannot be made.
+    bool Abre(DString* error = nullptr);
     void Cierra();
     bool Abierto() const;
     // The daily file of a local day.
@@ -63,7 +64,7 @@ class TRegistroLogData {
   private:
     // Writes prefix and event under the lock; renews the daily file first when the day changed.
     void Escribe(const char* evento, bool posicion = false);
-    bool Abre_Dia(const TTemps& local);
+    bool Abre_Dia(const TTemps& local, DString* error = nullptr);
 
     TTempsLocal ultima_posicion_;
     TTempsLocal fecha_fichero_;

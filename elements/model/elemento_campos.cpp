@@ -165,17 +165,13 @@ void TElementoGPS::Prepara_String_Campo_S(TEnumCampo f, TValCampo& v, TParamsRet
             else if (v.valor < 10)
                 d = 1;
         }
-        if (d == 0) {
-            if (v.valor > 0)
-                v.valor += 0.1;
-            else if (v.valor <= -1)
-                v.valor -= 0.1;
-            else
-                v.valor = 0;
-        }
+        // The text rounds once, half away from zero, at the decimals shown; the value stays exact.
+        double escala = 1;
+        for (int i = 0; i < d; ++i) escala *= 10;
+        double r = std::isfinite(v.valor) ? std::round(v.valor * escala) / escala : 0.0;
+        if (r == 0) r = 0;  // no "-0"
         DString numero;
-        numero.SetPrecision_Floats(d);
-        numero << v.valor;
+        numero.Dsprintf("%.*f", d, r);
         if (d == 1 && numero.strlen() > 2 && numero[numero.strlen() - 2] == '.' &&
             numero.Ultimo_Caracter() == '0')
             numero.Elimina(numero.strlen() - 2, 2);

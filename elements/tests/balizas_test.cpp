@@ -178,9 +178,19 @@ TEST_F(Balizas, AFailedSaveKeepsTheNameAndTheFile) {
     Nueva(l, "a", 41, 2);
     l.nombre = "antes.wpt";
     DString e;
-    EXPECT_FALSE(l.GravateComo(Ruta("no/such/folder/x.wpt").c_str(), e, nullptr, nullptr));
-    EXPECT_STREQ(l.nombre.nom_total(), "antes.wpt");
-    EXPECT_FALSE(e.IsEmpty());
+    // The own text writer, the GPX writer (not installed here: its save fails too) and the format
+    // code of the save-as dialog in place of the extension.
+    const struct {
+        const char* fichero;
+        const char* opciones;
+    } kFallidos[] = {{"no/such/folder/x.wpt", nullptr}, {"no/such/folder/x.gpx", nullptr},
+                     {"no/such/folder/x.wpt", "/subtipo=705"}};
+    for (const auto& c : kFallidos) {
+        e = "";
+        EXPECT_FALSE(l.GravateComo(Ruta(c.fichero).c_str(), e, nullptr, c.opciones)) << c.fichero;
+        EXPECT_STREQ(l.nombre.nom_total(), "antes.wpt") << c.fichero;
+        EXPECT_FALSE(e.IsEmpty()) << c.fichero;
+    }
     // A write stopped half-way does not replace the file there was.
     const std::string f = Ruta("x.wpt");
     Escribe(f, "old");
@@ -358,6 +368,15 @@ TEST_F(Formato, ConvertWithAFormatCodeAsFromTheSaveAsDialog) {
             &estado);
     EXPECT_EQ(estado, 0);
     EXPECT_EQ(Contenido(out), Contenido(Fixture("atributos.wpt")));
+    // The GPX code writes GPX, whatever the name's extension.
+    const std::string gpx = Ruta("como_gpx.wpt");
+    Ejecuta(QUORV_DIST "/quorv elem convert --format 705 '" + Fixture("atributos.wpt") + "' '" + gpx + "' 2>&1",
+            &estado);
+    EXPECT_EQ(estado, 0);
+    const std::string escrito = Contenido(gpx);
+    EXPECT_LE(escrito.find("<?xml"), 3u) << escrito;  // after the byte order mark
+    EXPECT_NE(escrito.find("<wpt lat=\"41.500000\" lon=\"2.250000\">"), std::string::npos) << escrito;
+    EXPECT_NE(escrito.find("<name>normal</name>"), std::string::npos) << escrito;
     // A code must be a number; a file type the opener makes no element for is refused by name.
     Ejecuta(QUORV_DIST "/quorv elem convert --format gpx '" + Fixture("vacia.wpt") + "' '" + out + "' 2>/dev/null",
             &estado);
@@ -380,6 +399,11 @@ TEST_F(Formato, DumpPrintsOneLinePerWaypoint) {
     const std::string err = Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("no.wpt") + "' 2>&1", &estado);
     EXPECT_EQ(estado, 1);
     EXPECT_NE(err.find("no.wpt"), std::string::npos);
+    // A file read without a failure but with nothing in it: the reader's notice is told, the answer 0.
+    Escribe(Ruta("vacio.gpx"), "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\"></gpx>\n");
+    const std::string aviso = Ejecuta(QUORV_DIST "/quorv elem dump '" + Ruta("vacio.gpx") + "' 2>&1", &estado);
+    EXPECT_EQ(estado, 0);
+    EXPECT_NE(aviso.find("could not read any usefull data"), std::string::npos) << aviso;
 }
 
 // ---- OziExplorer and LOC, judged by gpsbabel ---------------------------------------------------------

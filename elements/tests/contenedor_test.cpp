@@ -2,7 +2,12 @@
 // sizes, look-ups, proximity warnings and the GPX extensions, delayed ones included.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <string>
 #include <vector>
@@ -281,6 +286,26 @@ TEST_F(Contenedor, KindsFromExtensionsAndPictureSizes) {
         a->Determina_Tipo();
         EXPECT_EQ(a->tipo_adjunto, c.determinado);
     }
+}
+
+// A FIFO named like a picture is not opened to sniff its kind (the open would wait for a writer):
+// its kind comes from its extension.
+TEST_F(Contenedor, OnlyRegularFilesAreOpenedForTheirKind) {
+    const std::string tubo = Ruta("tubo.png");
+    ASSERT_EQ(mkfifo(tubo.c_str(), 0600), 0);
+    TElemPrueba punto(2);
+    TContenedor k(&punto);
+    TFitxCont* a = k.Anyade_Fichero(tubo.c_str(), "", 0);
+    auto hecho = std::async(std::launch::async, [a] { a->Determina_Tipo(); });
+    const bool a_tiempo = hecho.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!a_tiempo) {
+        // Unblocks the reader so that the test ends.
+        const int fd = open(tubo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    }
+    hecho.wait();
+    EXPECT_TRUE(a_tiempo);
+    EXPECT_EQ(a->tipo_adjunto, 9);  // a picture by its name that could not be read
 }
 
 TEST_F(Contenedor, LookUps) {

@@ -173,3 +173,21 @@ TEST_F(LogData, MidnightRenewalFromTwoThreads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A log folder that cannot be made (a file stands where it would be) leaves the log closed and
+// says why.
+TEST_F(LogData, AFolderThatCannotBeMadeLeavesTheLogClosed) {
+    Escribe(Ruta("log"), "a file, not a folder");
+    TRegistroLogData& log = *RegistroLogData();
+    DString error;
+    EXPECT_FALSE(log.Abre(&error));
+    EXPECT_FALSE(log.Abierto());
+    EXPECT_NE(std::string(error.c_str()).find("Error creating the folder " + Ruta("log")), std::string::npos)
+        << error.c_str();
+    log.Registra_M(1);
+    EXPECT_EQ(Texto(Ruta("log")), "a file, not a folder");
+}
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
 #include "elements/contenedor/contenedor.h"
+#include "elements/ficheros/registro_formatos.h"
 #include "geodesy/datums.h"
 #include "settings/config/config.h"
 
@@ -30,6 +31,12 @@ std::atomic<int> g_busquedas_lentas{0};
 IHostPlugInsBalizas* g_host_plugins = nullptr;
 
 constexpr double kPi = 3.14159265358979323846;
+
+// The waypoint formats of the save-as dialog that this list writes itself.
+constexpr int32_t kCodigoWPT = 700;
+constexpr int32_t kCodigoGPX = 705;
+constexpr int32_t kCodigoGPX2 = 1201;
+constexpr int32_t kCodigoBWPT = 710;
 
 DString Desconocido(const TStringNomFitx& f) {
     DString e("Unknown file format: ");
@@ -434,19 +441,26 @@ bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc
     return false;
 }
 
-bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, const char*) {
-    if (fichero.es_extension("BWPT")) return Graba_BWPT(fichero, error, monitor);
-    if (fichero.es_extension("GPX")) {
+bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
+                           const char* opciones) {
+    // The format chosen in the save-as dialog picks the writer; without one, the extension does.
+    const int32_t codigo = Subtipo_Opciones(opciones);
+    const bool gpx = codigo == kCodigoGPX || codigo == kCodigoGPX2 || (codigo < 0 && fichero.es_extension("GPX"));
+    const bool bwpt = codigo == kCodigoBWPT || (codigo < 0 && fichero.es_extension("BWPT"));
+    const bool wpt = codigo == kCodigoWPT || (codigo < 0 && fichero.es_extension("WPT"));
+    if (bwpt) return Graba_BWPT(fichero, error, monitor);
+    if (gpx) {
         IIntercambioBalizas* x = g_intercambio.load();
-        bool ok = false;
-        if (x)
-            ok = x->Guarda_GPX(*this, fichero, error, monitor);
-        else
+        if (!x) {
             error = Desconocido(fichero);
-        nombre = fichero;
+            return false;
+        }
+        // A failed save leaves the list under its own name.
+        const bool ok = x->Guarda_GPX(*this, fichero, error, monitor);
+        if (ok) nombre = fichero;
         return ok;
     }
-    if (!fichero.es_extension("WPT")) {
+    if (!wpt) {
         error = Desconocido(fichero);
         return false;
     }

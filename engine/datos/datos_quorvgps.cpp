@@ -7,6 +7,7 @@
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "elements/ficheros/ficheros_elementos.h"
+#include "elements/geocode/geocode.h"
 #include "engine/engine_library.h"
 #include "engine/hooks/servicios_engine.h"
 #include "engine/hooks/visor_datos.h"
@@ -140,6 +141,11 @@ TElementoGPS* TDatos_QuorvGPS::CreaElementoGPS(int tipo, TElementoGPS* padre) {
             return Crea_Relieve(padre);
         case TOG_Polilinea:
             return new (std::nothrow) TPolilineaCoords(padre);
+        case TOG_GeoCode: {
+            auto* g = new (std::nothrow) TGeoCode();
+            if (g) g->SetPadre(padre);
+            return g;
+        }
         default:
             return nullptr;
     }

@@ -15,10 +15,12 @@
 #include "elements/exchange/intercambio.h"
 #include "engine/canal/canal_api.h"
 #include "engine/canal/instancia_unica.h"
+#include "elements/colecciones/manager_tramos.h"
 #include "engine/dispositivo/dispositivo_inicio.h"
 #include "engine/dispositivo/energia_pantalla.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/hooks/servicios_engine.h"
+#include "engine/interfaz/ajustes_tracks.h"
 #include "engine/hooks/servicios_movil.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
@@ -139,6 +141,7 @@ void TQuorvGPSEngineInterface::Inicializa0() {
         Elementos_Inicia();
         Paginas_Ajustes_Inicia();
         Tracks_Inicia();
+        Instala_Ajustes_Tracks();
         Intercambio_Inicia();
         Web_Inicia();
         Mapas_Inicia();
@@ -390,6 +393,9 @@ TQuorvGPSEngineInterface::~TQuorvGPSEngineInterface() {
     if (etapa_ >= 1) {
         Web_Libera();
         Intercambio_Libera();
+        // The shared segment manager goes before the tracks it may be aimed at.
+        TManagerTramos::Libera();
+        Retira_Ajustes_Tracks();
         Tracks_Libera();
         Paginas_Ajustes_Libera();
     }

@@ -11,7 +11,10 @@
 #include "elements/model/bloqueo_elemento.h"
 #include "comms/gps/sonidos_gps.h"
 #include "elements/geocode/geocode.h"
+#include "elements/campos/val_campo.h"
+#include "elements/ficheros/registro_log_data.h"
 #include "elements/model/flags_elemento.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
 #include "engine/movil/entrada_movil.h"
 #include "engine/movil/movil_moving_map.h"
@@ -180,6 +183,27 @@ void Busca_Calle(TDatosMovilMovingMap& m, TConfig& c) {
     } else {
         m.snappedPosition = TPuntoCoord();
     }
+}
+
+// The hub's global fields as the usage log reads them.
+class TValoresHub : public IValoresGlobales {
+  public:
+    explicit TValoresHub(TDatos_QuorvGPS& h) : hub_(h) {}
+    bool Retorna_Val_Campo_Global(TEnumCampo campo, TValCampo& valor) override {
+        TParamsRetValCampo p;
+        return hub_.Retorna_Val_Campo_Global(campo, valor, p);
+    }
+
+  private:
+    TDatos_QuorvGPS& hub_;
+};
+
+// The usage log is told the hub's position; it writes at its own interval, and nothing while closed.
+void Informa_Log_Uso(TDatosMovilMovingMap& m) {
+    TRegistroLogData* r = RegistroLogData();
+    if (!r || !m.hub || !r->Abierto()) return;
+    TValoresHub valores(*m.hub);
+    r->Registra_T(valores);
 }
 
 }  // namespace
@@ -421,6 +445,8 @@ bool TDatosMovilMovingMap::Anyade(bool force, const TDatosGPSActual& fijo) {
             return false;
         }
         const bool navegacion = CalculaNavegacion(paso, 0);
+        paso = 272;
+        Informa_Log_Uso(*this);
         paso = 273;
         if (grabando)
             Graba_Punto_Track(*this, c, p, aceptado);

@@ -475,7 +475,8 @@ void TDatosMovilMovingMap::Anuncia_Baliza(TBaliza* baliza, bool llegada, float d
 // ---- the fleet's navigation ------------------------------------------------------------------------------
 
 void TControlFlota::Para_Navegacion() {
-    Config()->IsRoutingNow = "";
+    // Without settings (tools, a closing engine) there is no routing flag to clear.
+    if (TConfig* c = Config()) c->IsRoutingNow = "";
     TCriticalSectionKVXEntra entra(&lock, true);
     for (int i = 0; i < Num_Moviles(); ++i)
         if (TDatosMovilMovingMap* m = Movil(i)) m->Reset_Navegacion();
@@ -486,7 +487,7 @@ void TControlFlota::Para_Navegacion() {
 TBaliza* TControlFlota::Siguiente_Baliza_Ruta() {
     TCriticalSectionKVXEntra entra(&lock, true);
     TDatosMovilMovingMap* m = Movil_Actual();
-    if (!m || !m->target) return nullptr;
+    if (!m || !m->target || !Config()) return nullptr;
     TConfig& c = *Config();
     int radio = static_cast<int>(m->target->Radio_Proximidad());
     if (radio <= 0) radio = static_cast<int>(static_cast<float>(c.Radio_Default_Balizas_Ruta));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/tests/vista_hub_prueba.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "geodesy/polyline/polilinea.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/mapa/mapa.h"
@@ -41,7 +42,7 @@ class ConsultasVista : public VistaHub {
     // (100, 100), with its outline or without.
     TChartIndex* Entrada(bool contorno) {
         auto* e = new TChartIndex(nullptr);
-        EXPECT_TRUE(e->Calibra_Rectangulo(En(-100, -100), En(100, 100), 1000, 1000, nullptr));
+        EXPECT_TRUE(Calibra_Mapa_Vacio(*e, En(-100, -100), En(100, 100), 1000, 1000, nullptr));
         e->nombre = TStringNomFitx("/maps/a.map");
         if (contorno) e->Poligono_Defecto();
         e->tipo_mapa = kMapaRaster;

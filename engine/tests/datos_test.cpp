@@ -54,6 +54,7 @@ TEST_F(Datos, TheFactoryMakesEachTypeUnderItsParentAndNothingElse) {
                          {2, true},
                          {3, true},
                          {7, true},
+                         {60, true},
                          {4, false},
                          {5, false},
                          {6, false},

@@ -151,6 +151,13 @@ TEST_F(DestinosFlota, TheCurrentDestinationIsTheNewestHistoryEntryWithin100m) {
     EXPECT_STREQ(error.c_str(), Texto_Idioma("MovingMap", 172).c_str());
 }
 
+// Without settings a navigation still stops: there is no routing flag to clear and no route to follow.
+TEST_F(DestinosFlota, ANavigationStopsWithoutSettings) {
+    ASSERT_EQ(Config(), nullptr);
+    flota().Para_Navegacion();
+    EXPECT_EQ(flota().Siguiente_Baliza_Ruta(), nullptr);
+}
+
 // ---- navigations ----------------------------------------------------------------------------------
 
 class NavegacionDestinos : public DestinosFlota {

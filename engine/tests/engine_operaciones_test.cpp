@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/files/fitx_utils.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "elements/geocode/lista_geocodes.h"
@@ -462,7 +463,7 @@ TEST_F(EngineOperaciones, TheAddressSearchCapabilitiesAndKeyboardAreTheRoutingMa
     TPuntoCoord so, ne;
     so.Grados_a_Coord(TPuntoGrados(1.5, 40.5));
     ne.Grados_a_Coord(TPuntoGrados(3.0, 42.0));
-    ASSERT_TRUE(m->Calibra_Rectangulo(so, ne, 100, 100, nullptr));
+    ASSERT_TRUE(Calibra_Mapa_Vacio(*m, so, ne, 100, 100, nullptr));
     m->nombre = TStringNomFitx("roads.mpv");
     auto* v = new TVectorialRutas;
     m->vectorial.reset(v);

@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "elements/elementos_inicio.h"
+#include "elements/ficheros/registro_log_data.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
 #include "engine/movil/entrada_movil.h"
@@ -300,6 +303,27 @@ TEST_F(EntradaMovil, TripStepsAndTheLastPosition) {
     TPuntoCoord p;
     ASSERT_TRUE(TPuntoCoord::String_a_Coord(p, c_->LastGPSPosition.c_str(), ",", 1));
     EXPECT_FALSE(Latch_Inicio_Entrada());
+}
+
+}  // namespace
+
+namespace {
+
+// Every accepted fix tells the usage log the hub's position: an opened log gets a position line.
+TEST_F(EntradaMovil, TheUsageLogIsToldThePosition) {
+    TStringNomFitx::Set_this_Path_de_AppData(carpeta_.c_str());
+    TRegistroLogData* log = RegistroLogData();
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(log->Abre());
+    EXPECT_TRUE(Entra({0, 0, 0}));
+    log->Cierra();
+    TStringNomFitx::Set_this_Path_de_AppData("");
+    std::string lineas;
+    for (const auto& f : fs::directory_iterator(carpeta_ / "log")) {
+        std::ifstream in(f.path());
+        lineas.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(lineas.find(" T +"), std::string::npos) << lineas;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/mapa_vacio.h"
 
 namespace {
 
@@ -351,12 +352,19 @@ bool TMapa::Calibra_Rectangulo(const TPuntoCoord& c1, const TPuntoCoord& c2, dou
         ancho = static_cast<int32_t>(w * sy / sx);
         alto = static_cast<int32_t>(h);
     }
-    if (!Tiene_Capas()) {
-        virtual_ = true;
-        nombre = TStringNomFitx(Texto_Idioma("Mapas", 143));
-        fichero_imagen.Vacia();
-    }
     return Calcula_Matrices();
+}
+
+bool Calibra_Mapa_Vacio(TMapa& m, const TPuntoCoord& c1, const TPuntoCoord& c2, double w, double h,
+                        const TProyeccion* proy) {
+    if (!m.Calibra_Rectangulo(c1, c2, w, h, proy)) return false;
+    // A map with no layer set and no picture of its own: the empty map.
+    if (!m.Tiene_Capas()) {
+        m.virtual_ = true;
+        m.nombre = TStringNomFitx(Texto_Idioma("Mapas", 143));
+        m.fichero_imagen.Vacia();
+    }
+    return true;
 }
 
 bool TMapa::Calibra_Vectorial() {
@@ -377,11 +385,7 @@ bool TMapa::Calibra_Vectorial() {
         proy = &propia;
     }
     // A vector map keeps its name and stays a real map: only the calibration comes from here.
-    const TStringNomFitx antes = nombre;
-    const bool ok = Calibra_Rectangulo(r.Esquina_InfIzq(), r.Esquina_SupDer(), w, h, proy);
-    nombre = antes;
-    virtual_ = false;
-    return ok;
+    return Calibra_Rectangulo(r.Esquina_InfIzq(), r.Esquina_SupDer(), w, h, proy);
 }
 
 void TMapa::Comprueba_Mundo() {

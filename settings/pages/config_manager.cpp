@@ -9,6 +9,7 @@
 #include "settings/config/config.h"
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/condiciones.h"
+#include "settings/pages/servicios_paginas.h"
 #include "settings/units/unidades.h"
 
 const char* const kOpcionesDefecto =
@@ -300,6 +301,10 @@ TConfigManager* TConfigManager::Busca_Seccion(const char* id) {
             if (TConfigManager* r = p->Busca_Seccion(id)) return r;
     }
     return nullptr;
+}
+
+IVisorAjustes& TConfigManager::Visor_Ajustes() {
+    return visor_ ? *visor_ : Visor_Ajustes_Defecto();
 }
 
 TConfigManagerMain::TConfigManagerMain(TElementoGPS* padre, IVisorAjustes* visor) : TConfigManager(padre, visor) {

@@ -21,6 +21,8 @@ class TConfigManager : public TElementoGPS {
   public:
     TConfigManager(TElementoGPS* padre, IVisorAjustes* visor);
     ~TConfigManager() override;
+    // The viewer the pages store texts and run commands through (the default one when none).
+    IVisorAjustes& Visor_Ajustes();
 
     void Nom__Elemento(DString& texto) override;
     void Vacia() override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "settings/ajustes_inicio.h"
+#include "settings/config/carpetas_usadas.h"
 #include "settings/config/config.h"
 #include "settings/tests/ajustes_prueba.h"
 
@@ -212,6 +213,12 @@ TEST_F(Configuracion, FirstStartMakesTheDataFolders) {
     DString sin("$(QuorvGPSData)/z");  // no application-data folder: unexpanded
     c->Sustituye_Macros(sin);
     EXPECT_STREQ(sin.c_str(), "$(QuorvGPSData)/z");
+
+    // The folders in use, as the start-up summary prints them: macros expanded.
+    c->Maps2.texto = "$(QuorvGPS)/maps;/other/maps";
+    c->Maps2.Lee_Lista(true);
+    EXPECT_EQ(std::string(Carpetas_Usadas(*c, c->Maps2).c_str()), Ruta("maps") + ";/other/maps");
+    EXPECT_EQ(std::string(Carpetas_Usadas(*c, c->Data).c_str()), Ruta("ZelnorData/Data/"));
 
     // A temporary folder that vanished falls back to its default at the next start.
     c->Temporal = Ruta("gone/").c_str();

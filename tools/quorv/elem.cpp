@@ -39,12 +39,14 @@
 
 namespace {
 
-// A problem to standard error; a notice (starting with "@") without its mark and with success.
+// The outcome: after a success a notice (a text starting with "@") goes to standard error without
+// its mark; after a failure the problem does, whatever its first character, and the answer is 1.
 int Informa(const DString& error, bool ok) {
-    if (ok) return 0;
     const char* t = error.c_str();
-    if (*t == '@') {
-        if (t[1]) std::fprintf(stderr, "%s\n", t + 1);
+    const bool aviso = *t == '@';
+    if (aviso) ++t;
+    if (ok) {
+        if (aviso && *t) std::fprintf(stderr, "%s\n", t);
         return 0;
     }
     std::fprintf(stderr, "%s\n", *t ? t : "error");

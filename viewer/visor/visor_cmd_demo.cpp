@@ -28,9 +28,10 @@ void Aviso(TVisor_QuorvGPS_Comun& v, const char* texto, int estilo) {
 // The answer to the announcement starts that demonstration, whatever the button.
 int Anuncia_Demo(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
     const bool en_carretera = id == 1513;
+    // Both demonstrations drive over the detailed demo map the program ships in maps/demo.
     Aviso(v,
-          en_carretera ? "Now a On-Road demo will start, using the demo map of Castellon"
-                       : "Now a Off-Road demo will start, using the demo map of Picos",
+          en_carretera ? "Now a On-Road demo will start, using the demo map demo_detail.rmap"
+                       : "Now a Off-Road demo will start, using the demo map demo_detail.rmap",
           kEstiloDemo);
     v.DlgStat = en_carretera ? kDlgDemoOnRoad : kDlgDemoOffRoad;
     return 1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/monitors/monitor_proc.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/numeric/vectores.h"
 #include "base/services/servicios.h"
@@ -313,7 +314,7 @@ void TVisor_QuorvGPS_Comun::Crea_Mapa_Vacio(const TRectCoord& r, const TProyecci
     int w = v.Width(), h = v.Height();
     if (w < 1 || h < 1) w = h = kTamanyoMapaVacio;
     DString error;
-    if (m->Calibra_Rectangulo(r.Esquina_InfIzq(), r.Esquina_SupDer(), w, h, p) &&
+    if (Calibra_Mapa_Vacio(*m, r.Esquina_InfIzq(), r.Esquina_SupDer(), w, h, p) &&
         Datos->mapSet.Anyade_Mapa(m, error, nullptr, nullptr)) {
         Dc->Escala = 1.0f;
         Ajusta_Proyeccion_Vista();

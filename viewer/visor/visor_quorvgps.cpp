@@ -26,7 +26,9 @@
 #include "platform/window/ventana_ui.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
+#include "elements/campos/val_campo.h"
 #include "settings/pages/config_manager.h"
+#include "settings/pages/servicios_paginas.h"
 #include "tracks/vol_gps.h"
 #include "viewer/online/canales_broadcast.h"
 #include "viewer/online/comparte_track.h"
@@ -168,7 +170,35 @@ TVisor_QuorvGPSPocket::TVisor_QuorvGPSPocket() : TVisor_QuorvGPS_Comun(&Dc_Pocke
     Cache_Celdas_Pon_Al_Cargar(Celdas_Cargadas, this);
 }
 
+namespace {
+
+// The viewer as the settings pages reach it: texts stored through the viewer, its commands run,
+// the hub's values of the data fields.
+class TVisorAjustesPocket : public IVisorAjustes {
+  public:
+    TVisor_QuorvGPSPocket* visor = nullptr;
+    bool Set_Config_Str(const char* seccion, const char* clave, const char* texto) override {
+        if (!visor) return IVisorAjustes::Set_Config_Str(seccion, clave, texto);
+        visor->Set_Config_Str(seccion, clave, texto);
+        return true;
+    }
+    void Ejecuta_Comanda(int comanda) override {
+        if (visor) visor->Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(comanda), 0, nullptr, -1);
+    }
+    bool Valor_Campo(TEnumCampo campo, TValCampo& valor) override {
+        TDatos_QuorvGPS* d = visor ? visor->Hub() : nullptr;
+        if (!d) return false;
+        TParamsRetValCampo p;
+        return d->Retorna_Val_Campo_Global(campo, valor, p);
+    }
+};
+
+TVisorAjustesPocket g_visor_ajustes;
+
+}  // namespace
+
 TVisor_QuorvGPSPocket::~TVisor_QuorvGPSPocket() {
+    if (g_visor_ajustes.visor == this) g_visor_ajustes.visor = nullptr;
     // The cell cache forgets the viewer before anything of it goes.
     Mapas_Registra_Vista(nullptr);
     Config_Manager.reset();
@@ -356,7 +386,9 @@ void TVisor_QuorvGPSPocket::Actu_Pantalla() {
 
 TElementoGPS* TVisor_QuorvGPSPocket::GetConfigManager(DString& error, TComandasQuorvGPS id,
                                                       const char* seccion) {
-    Config_Manager = std::make_unique<TConfigManagerMain>(nullptr, nullptr);
+    // The pages live in this viewer's settings model, and act through it.
+    g_visor_ajustes.visor = this;
+    Config_Manager = std::make_unique<TConfigManagerMain>(nullptr, &g_visor_ajustes);
     TConfigManagerMain& m = *Config_Manager;
     m.nombre = TStringNomFitx("options.cxml");
     m.nombre.Set_Path_Exe();

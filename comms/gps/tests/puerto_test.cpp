@@ -1,5 +1,10 @@
 // Serial ports over pseudo-terminals, the pseudo ports and the byte-buffer port.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <thread>
 
@@ -88,6 +93,23 @@ TEST_F(PuertoSerie, DevicesOtherThanCharacterDevicesAndMissingOnes) {
     EXPECT_EQ(TXErrorRScom(2, "SetCommTimeOuts", 5).Mensaje(), "Error de Windows: SetCommTimeOuts lasterror= 5");
 }
 
+// An opened port holds its device in exclusive mode.
+TEST_F(PuertoSerie, AnOpenedPortIsExclusive) {
+    TErrorPr e;
+    TPuertoCom p;
+    ASSERT_TRUE(p.Conecta(4800, 6, 4800, e, ajustes));
+    const int fd = open(pty.ruta.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        // A second opener without the administrator's rights is refused.
+        EXPECT_EQ(errno, EBUSY);
+        return;
+    }
+    int exclusivo = 0;
+    ASSERT_EQ(ioctl(fd, TIOCGEXCL, &exclusivo), 0);
+    EXPECT_EQ(exclusivo, 1);
+    close(fd);
+}
+
 TEST_F(PuertoSerie, AuxiliaryPorts) {
     TPtyPrueba otro;
     Config_EscribeString("LinuxSerial", "COM3", otro.ruta.c_str());
@@ -113,6 +135,9 @@ TEST_F(PuertoSerie, AuxiliaryPorts) {
         ajustes.reservado_b = -1;
         ajustes.reservado_a = 20;
         EXPECT_THROW(p.Conecta(4800, 6, 4800, e, ajustes), TErrorPr);
+        // ... and leaves no port open behind it.
+        EXPECT_FALSE(p.Abierto());
+        EXPECT_EQ(p.aux_entrada, nullptr);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "maps/catalogo/tests/prueba_catalogo.h"
+#include "maps/mapa/mapa_vacio.h"
 
 using namespace prueba_catalogo;
 
@@ -17,7 +18,7 @@ TPuntoCoord P(double lon, double lat) {
 // A map entry of w pixels across a rectangle of degrees.
 TChartIndex* Entrada(const char* nombre, double oeste, double sur, double este, double norte, double w) {
     auto* e = new TChartIndex(nullptr);
-    EXPECT_TRUE(e->Calibra_Rectangulo(P(oeste, norte), P(este, sur), w, w, nullptr));
+    EXPECT_TRUE(Calibra_Mapa_Vacio(*e, P(oeste, norte), P(este, sur), w, w, nullptr));
     e->nombre = TStringNomFitx(nombre);
     e->Poligono_Defecto();
     e->tipo_mapa = kMapaRaster;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "base/numeric/numeros.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
@@ -80,7 +81,7 @@ class Consultas : public ::testing::Test {
     // A map over a rectangle of degrees, w pixels wide, with or without a picture in memory.
     TMapa* Mapa(const char* nombre, double o, double s, double e, double n, int w, bool imagen) {
         auto* m = new TMapa(nullptr);
-        EXPECT_TRUE(m->Calibra_Rectangulo(Punto(o, s), Punto(e, n), w, w, nullptr));
+        EXPECT_TRUE(Calibra_Mapa_Vacio(*m, Punto(o, s), Punto(e, n), w, w, nullptr));
         m->virtual_ = false;
         m->nombre = TStringNomFitx(nombre);
         m->Set_Flag(bVisible, true);

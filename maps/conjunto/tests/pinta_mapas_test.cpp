@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/services/servicios.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/dc/imagen_ig.h"
@@ -136,7 +137,7 @@ class PintaMapas : public ::testing::Test {
                 bool de_abajo = false, int tipo = kTipoElementoMapa) {
         auto* m = new MapaTipo(tipo);
         const int w = 100, h = static_cast<int>(std::lround(100 * (n - s) / (e - o)));
-        EXPECT_TRUE(m->Calibra_Rectangulo(UTM(o, s), UTM(e, n), w, h, &utm_));
+        EXPECT_TRUE(Calibra_Mapa_Vacio(*m, UTM(o, s), UTM(e, n), w, h, &utm_));
         m->virtual_ = false;
         m->nombre = TStringNomFitx(nombre);
         m->fichero_imagen = m->nombre;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "maps/mapa/tests/prueba_mapa.h"
+#include "maps/mapa/mapa_vacio.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(Calibracion, BlankMapsOverARectangle) {
     c2.UTM_a_Coord(u2);
     {
         TMapa m(nullptr);
-        ASSERT_TRUE(m.Calibra_Rectangulo(c1, c2, 1000, 1000, &utm));
+        ASSERT_TRUE(Calibra_Mapa_Vacio(m, c1, c2, 1000, 1000, &utm));
         EXPECT_EQ(m.ancho, 1000);
         EXPECT_NEAR(m.alto, 500, 1);
         EXPECT_NEAR(m.puntos[0].px, 0, 1e-3);
@@ -183,6 +184,18 @@ TEST_F(Calibracion, BlankMapsOverARectangle) {
         EXPECT_TRUE(m.Es_Vacio());
         EXPECT_STREQ(m.nombre.nom_total(), Texto_Idioma("Mapas", 143).c_str());
         EXPECT_EQ(m.proyeccion.Get_Tipo(), 0);
+    }
+    // A map of its own calibrated over the same rectangle keeps its name and its picture.
+    {
+        TMapa m(nullptr);
+        m.nombre = "/maps/own.imp";
+        m.fichero_imagen = "/maps/own.png";
+        ASSERT_TRUE(m.Calibra_Rectangulo(c1, c2, 1000, 1000, &utm));
+        EXPECT_EQ(m.ancho, 1000);
+        EXPECT_NEAR(m.alto, 500, 1);
+        EXPECT_FALSE(m.virtual_);
+        EXPECT_STREQ(m.nombre.nom_total(), "/maps/own.imp");
+        EXPECT_STREQ(m.fichero_imagen.nom_total(), "/maps/own.png");
     }
     // Corners beyond 8,000,000 m of northing: geographic even when Mercator is asked for.
     TProyeccion mercator;

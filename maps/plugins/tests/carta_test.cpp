@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "elements/waypoints/balizas.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "geodesy/datums.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/cjto_charts.h"
@@ -87,7 +88,7 @@ TEST_F(Cartas, TheSetAsksTheChartsThatContainThePosition) {
     TCjtoCharts set(nullptr);
     auto* m = new TMapa(nullptr);
     TPuntoCoord c1 = Punto(2.0, 41.0), c2 = Punto(3.0, 42.0);
-    ASSERT_TRUE(m->Calibra_Rectangulo(c1, c2, 100, 100, nullptr));
+    ASSERT_TRUE(Calibra_Mapa_Vacio(*m, c1, c2, 100, 100, nullptr));
     m->virtual_ = false;
     m->nombre = TStringNomFitx("/charts/harbour.nv2");
     m->fichero_imagen = m->nombre;

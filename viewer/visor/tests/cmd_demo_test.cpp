@@ -71,9 +71,9 @@ class CmdDemoTest : public ComandasTest {
 TEST_F(CmdDemoTest, AnnouncementsDebugLineAndThePolygonTest) {
     const TEstadoVisto plano{0, 0, 1, 1};
     const std::string off_road =
-        Caja("Now a Off-Road demo will start, using the demo map of Picos", 4096);
+        Caja("Now a Off-Road demo will start, using the demo map demo_detail.rmap", 4096);
     const std::string on_road =
-        Caja("Now a On-Road demo will start, using the demo map of Castellon", 4096);
+        Caja("Now a On-Road demo will start, using the demo map demo_detail.rmap", 4096);
     Corre({
         {"off-road", 1511, "", -1, [] {}, plano,
          [&] {

@@ -12,6 +12,7 @@
 #include "maps/conjunto/servicios_conjunto.h"
 #include "settings/config/config.h"
 #include "settings/pages/config_manager.h"
+#include "settings/pages/servicios_paginas.h"
 #include "tracks/vol_gps.h"
 #include "viewer/visor/tests/prueba_visor.h"
 
@@ -206,6 +207,22 @@ TEST_F(DialogosTest, TheQuestionBeforeClosingIsASystemModalYesNoCancel) {
     EXPECT_EQ(estilo, 4131);
     EXPECT_EQ(visor_->DlgStat, 52);
     EXPECT_EQ(visor_->DlgElem, &t);
+}
+
+// The settings pages act through the viewer that opened them: its commands run, the hub's values.
+TEST_F(DialogosTest, TheSettingsPagesActThroughTheViewer) {
+    DString error;
+    ASSERT_NE(visor_->GetConfigManager(error, 1, nullptr), nullptr) << error.c_str();
+    IVisorAjustes& v = visor_->Config_Manager->Visor_Ajustes();
+    EXPECT_NE(&v, &Visor_Ajustes_Defecto());
+    // Command 176 switches the painter's polygon test.
+    const bool antes = visor_->Prueba_Pintado;
+    v.Ejecuta_Comanda(176);
+    EXPECT_NE(visor_->Prueba_Pintado, antes);
+    v.Ejecuta_Comanda(176);
+    EXPECT_EQ(visor_->Prueba_Pintado, antes);
+    EXPECT_TRUE(v.Set_Config_Str("Windows", "UIPageInitialSteps", "stepB"));
+    EXPECT_EQ(Config_LeeString("Windows", "UIPageInitialSteps", ""), DString("stepB"));
 }
 
 TEST_F(DialogosTest, TheSettingsPageActsOnlyOnWhatChangedSinceItsSnapshot) {

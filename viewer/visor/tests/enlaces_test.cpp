@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/files/fitx_utils.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "base/monitors/monitor_proc.h"
 #include "comms/web/tests/servidor_prueba.h"
 #include "engine/rutas/thread_routing.h"
@@ -305,7 +306,7 @@ class CacheaMapasTest : public EnlacesTest {
         TPuntoCoord a, b;
         a.Grados_a_Coord(TPuntoGrados(2.0, 41.0));
         b.Grados_a_Coord(TPuntoGrados(2.02, 41.02));
-        EXPECT_TRUE(m->Calibra_Rectangulo(a, b, 2048, 2048, nullptr));
+        EXPECT_TRUE(Calibra_Mapa_Vacio(*m, a, b, 2048, 2048, nullptr));
         m->remoto = true;
         auto* fuente = new TVisorQuorvGPSFormat_Cache(new TFuenteWeb(servidor_->Base()), 256, 256, false,
                                                       0.5f, true, false, false, 0, 0);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "elements/ficheros/ficheros_elementos.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "elements/geocode/geocode.h"
 #include "elements/waypoints/balizas.h"
 #include "engine/interfaz/engine_interface.h"
@@ -120,7 +121,7 @@ TEST_F(RespuestasTest, TheDefaultCountryIsTheRoutingMapsNameForEitherOfItsNames)
     // Without a routing map and without a catalogue no country can be set.
     EXPECT_FALSE(visor_->SetDefaultCountry("UK"));
     auto* m = new TMapa(nullptr);
-    ASSERT_TRUE(m->Calibra_Rectangulo(Punto(-8.0, 49.0), Punto(2.0, 59.0), 100, 100, nullptr));
+    ASSERT_TRUE(Calibra_Mapa_Vacio(*m, Punto(-8.0, 49.0), Punto(2.0, 59.0), 100, 100, nullptr));
     m->virtual_ = false;
     m->nombre = TStringNomFitx("countries.mpv");
     m->Set_Flag(bVisible, true);

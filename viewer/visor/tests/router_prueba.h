@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "elements/model/flags_elemento.h"
+#include "maps/mapa/mapa_vacio.h"
 #include "engine/rutas/thread_routing.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/mapa/mapa.h"
@@ -65,7 +66,7 @@ class TVectorialRedPrueba : public IMapaVectorial {
 // A routing map over the tests' area (1.5 to 3.0 E, 40.5 to 42.0 N) joins the map set.
 inline ::testing::AssertionResult Anyade_Mapa_Routing(TCjtoCharts& mapas) {
     auto* m = new TMapa(nullptr);
-    if (!m->Calibra_Rectangulo(Punto(1.5, 40.5), Punto(3.0, 42.0), 100, 100, nullptr)) {
+    if (!Calibra_Mapa_Vacio(*m, Punto(1.5, 40.5), Punto(3.0, 42.0), 100, 100, nullptr)) {
         delete m;
         return ::testing::AssertionFailure() << "no calibration";
     }
