@@ -13,13 +13,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-vector2D V2(double x, double y) {
-    vector2D v;
-    v.x = x;
-    v.y = y;
-    return v;
-}
-
 DString Normaliza(const char* t) {
     DString s(t ? t : "");
     s.A_Mayusculas();
@@ -118,7 +111,7 @@ bool TDibVect::Distancia_Registro(int registro, double px, double py, float& pos
                 py > std::max(ay, by) + L)
                 continue;
             vector2D pie;
-            const float d = static_cast<float>(Distancia_Punto_Segmento(V2(px, py), V2(ax, ay), V2(bx, by), &pie));
+            const float d = static_cast<float>(Distancia_Punto_Segmento(vector2D::XY(px, py), vector2D::XY(ax, ay), vector2D::XY(bx, by), &pie));
             if (!(d > -0.0001f)) continue;
             const float dd = con_rumbo ? float(Diferencia_Rumbo(rumbo, registro, j)) + d : d;
             if (dd < L) {
@@ -135,7 +128,7 @@ bool TDibVect::Distancia_Registro(int registro, double px, double py, float& pos
         }
     }
     if (hallado && cercano && con_cercano) {
-        const vector2D m = rejilla_a_mapa.Transforma(V2(nx, ny));
+        const vector2D m = rejilla_a_mapa.Transforma(vector2D::XY(nx, ny));
         cercano[0] = m.x;
         cercano[1] = m.y;
     }
@@ -155,7 +148,7 @@ void TDibVect::Busca_Elemento(double x, double y, int& indice, float& posicion, 
     const int t = std::max(2, static_cast<int>(tolerancia)) * maximo / alto;
     float cota_lineas = float(t) * float(t), cota_areas = cota_lineas, cota_puntos = 4.0f * cota_lineas;
     int margen = t;
-    const vector2D g = mapa_a_rejilla.Transforma(V2(x, y));
+    const vector2D g = mapa_a_rejilla.Transforma(vector2D::XY(x, y));
     int area = -1, punto = -1;
     double c_area[2] = {0, 0}, c_punto[2] = {0, 0}, c_linea[2] = {0, 0};
     for (int i = num_registros - 1; i >= 0; --i) {
@@ -200,7 +193,7 @@ void TDibVect::Busca_Elemento(double x, double y, int& indice, float& posicion, 
 }
 
 void TDibVect::Busca_Siguiente_Punto(double x, double y, int& indice, float& posicion) const {
-    const vector2D g = mapa_a_rejilla.Transforma(V2(x, y));
+    const vector2D g = mapa_a_rejilla.Transforma(vector2D::XY(x, y));
     for (int i = std::max(indice + 1, 0); i < num_registros; ++i) {
         const TRegistroVect& r = registros[size_t(i)];
         if (!r.Es_Punto() || !r.capa) continue;
@@ -217,7 +210,7 @@ void TDibVect::Busca_Siguiente_Punto(double x, double y, int& indice, float& pos
 
 void TDibVect::Busca_Siguiente_Punto_Nombre(double x, double y, int& indice, float& posicion, float radio,
                                             const DString& nombre, int capa, double* cercano) const {
-    const vector2D g = mapa_a_rejilla.Transforma(V2(x, y));
+    const vector2D g = mapa_a_rejilla.Transforma(vector2D::XY(x, y));
     const DString buscado = nombre.IsEmpty() ? DString() : Normaliza(nombre.c_str());
     for (int i = std::max(indice + 1, 0); i < num_registros; ++i) {
         const TRegistroVect& r = registros[size_t(i)];

@@ -18,13 +18,6 @@ namespace {
 // Slow reads logged since start; the cache's reader threads share it.
 std::atomic<int> g_lecturas_lentas{0};
 
-vector2D V2(double x, double y) {
-    vector2D v;
-    v.x = x;
-    v.y = y;
-    return v;
-}
-
 int64_t Queda(TFicheroKVX& f) {
     return f.FileSize64() - f.PosActual64();
 }
@@ -136,8 +129,8 @@ void TDibVect::Pon_Rejilla(int g) {
 void TDibVect::Calcula_Matrices() {
     const double d = double(maximo - minimo);
     paso = static_cast<float>((esquinas[2] - esquinas[0]) / d);
-    const vector2D src[2] = {V2(minimo, minimo), V2(maximo, maximo)};
-    const vector2D dst[2] = {V2(esquinas[0], esquinas[1]), V2(esquinas[2], esquinas[3])};
+    const vector2D src[2] = {vector2D::XY(minimo, minimo), vector2D::XY(maximo, maximo)};
+    const vector2D dst[2] = {vector2D::XY(esquinas[0], esquinas[1]), vector2D::XY(esquinas[2], esquinas[3])};
     rejilla_a_mapa.Identidad();
     mapa_a_rejilla.Identidad();
     if (Calcula_Matriz_Calibracion(2, src, dst, 1, rejilla_a_mapa)) rejilla_a_mapa.Inversa(mapa_a_rejilla);
@@ -161,7 +154,7 @@ void TDibVect::Punto_Rejilla(int i, int32_t& x, int32_t& y) const {
 void TDibVect::Punto_Mapa(int i, double& x, double& y) const {
     int32_t gx, gy;
     Punto_Rejilla(i, gx, gy);
-    const vector2D m = rejilla_a_mapa.Transforma(V2(gx, gy));
+    const vector2D m = rejilla_a_mapa.Transforma(vector2D::XY(gx, gy));
     x = m.x;
     y = m.y;
 }

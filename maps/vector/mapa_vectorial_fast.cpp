@@ -12,13 +12,6 @@ namespace {
 
 constexpr int kTipoElementoVectorial = 20;
 
-vector2D V2(double x, double y) {
-    vector2D v;
-    v.x = x;
-    v.y = y;
-    return v;
-}
-
 }  // namespace
 
 TFicheroThreaded::~TFicheroThreaded() { Cierra(); }
@@ -59,15 +52,15 @@ bool TLevelVectorialFast::Lee_Cabecera(TFicheroKVX& f, int version, DString& err
     if (int64_t(columnas) * int64_t(filas) * 8 > f.FileSize64() - tabla)
         return mal("Wrong File Header, the file is corrupted. ");
     // Map coordinates to grid coordinates: (x0, y0) to (0, 0), (x1, y1) to (columns, rows).
-    const vector2D src[2] = {V2(marco[0], marco[1]), V2(marco[2], marco[3])};
-    const vector2D dst[2] = {V2(0, 0), V2(columnas, filas)};
+    const vector2D src[2] = {vector2D::XY(marco[0], marco[1]), vector2D::XY(marco[2], marco[3])};
+    const vector2D dst[2] = {vector2D::XY(0, 0), vector2D::XY(columnas, filas)};
     if (!Calcula_Matriz_Calibracion(2, src, dst, 1, matriz)) return mal("Map grid frame is flat");
     cabecera_leida = true;
     return true;
 }
 
 bool TLevelVectorialFast::Mapa_a_Celda(double x, double y, int& columna, int& fila) const {
-    const vector2D g = matriz.Transforma(V2(x, y));
+    const vector2D g = matriz.Transforma(vector2D::XY(x, y));
     if (!std::isfinite(g.x) || !std::isfinite(g.y) || std::fabs(g.x) > 1e9 || std::fabs(g.y) > 1e9) return false;
     columna = static_cast<int>(g.x);
     fila = static_cast<int>(g.y);

@@ -7,7 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/files/fichero_kvx_datos.h"
+#include "elements/capas/capa_polilineas.h"
 #include "maps/vector/dib_vect.h"
+#include "maps/vector/mapa_vectorial_fast.h"
 #include "tools/bitpack/escritor_bits.h"
 
 namespace {
@@ -109,16 +112,22 @@ void Rango_Rejilla(int g, int& bits, int& minimo, int& maximo) {
     maximo = d.maximo;
 }
 
-int Version_Celdas_De(int v) {
-    if (v >= 26) return 15;
-    if (v == 25) return 14;
-    if (v >= 23) return 13;
-    if (v == 22) return 12;
-    if (v >= 20) return 11;
-    if (v >= 15) return 10;
-    if (v >= 13) return 9;
-    return 0;
+std::vector<uint8_t> Seccion_Capas(const std::vector<int32_t>& ids) {
+    TCapasPolilineasMain l;
+    for (int32_t id : ids) {
+        auto* c = new TCapaPolilineas(&l, 0);
+        c->id = id;
+        c->nombre_raw = ("layer" + std::to_string(id)).c_str();
+        l.Anyade_Capa(c);
+    }
+    TFicheroKVXdatos f(ABRE_ESCRITURA | ABRE_BINARIO, 1000);
+    l.Escribe_Bloque_Clayb(f, 0, nullptr, 65001);
+    int n = 0;
+    char* p = f.Vacia_Retornando_Ptr(n);
+    return std::vector<uint8_t>(p, p + n);
 }
+
+int Version_Celdas_De(int v) { return TMapaVectorialFast::Version_Celdas(v); }
 
 std::vector<uint8_t> Escribe_Celda(const TCeldaEscritura& c, int v, int k, int g) {
     if (v < 9 || v > 15) Falla("cell version outside 9 to 15");

@@ -112,6 +112,8 @@ struct TMapaEscritura {
     int32_t num_niveles = -1;  // the stored count; -1: the levels' count
 };
 
+// The layer section of a map: layers with the given ids, named "layer<id>".
+std::vector<uint8_t> Seccion_Capas(const std::vector<int32_t>& ids);
 // The version of the cells of a file version.
 int Version_Celdas_De(int version_fichero);
 std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m);

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "base/files/fichero_kvx_datos.h"
-#include "elements/capas/capa_polilineas.h"
 #include "tools/mpvf/escritor_mpvf.h"
 
 namespace {
@@ -28,20 +26,6 @@ TCeldaEscritura Celda(int version) {
     c.registros = {l, a, p};
     if (version < 14) c.etiquetas.push_back({500100.0f, 4980100.0f, "Label", 3});
     return c;
-}
-
-std::vector<uint8_t> Capas() {
-    TCapasPolilineasMain l;
-    for (int id : {1, 2, 3}) {
-        auto* c = new TCapaPolilineas(&l, 0);
-        c->id = id;
-        l.Anyade_Capa(c);
-    }
-    TFicheroKVXdatos f(ABRE_ESCRITURA | ABRE_BINARIO, 1000);
-    l.Escribe_Bloque_Clayb(f, 0, nullptr, 65001);
-    int n = 0;
-    char* p = f.Vacia_Retornando_Ptr(n);
-    return std::vector<uint8_t>(p, p + n);
 }
 
 }  // namespace
@@ -75,7 +59,7 @@ int main(int argc, char** argv) {
         m.texto_id = "(c)";
         m.bloque_cabecera = Bloque_Cabecera_Aviso("(c)");
         m.iconos = {1, 2, 3};
-        m.capas = Capas();
+        m.capas = Seccion_Capas({1, 2, 3});
         m.paquete_iconos = "seed_icons";
         m.flag_indice = 2;
         m.indice = {0, 0, 0, 0};

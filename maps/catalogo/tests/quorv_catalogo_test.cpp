@@ -1,4 +1,4 @@
-// quorv map catalogue over the shipped demo maps: the three maps in catalogue order, each with the
+// quorv map catalogue over the shipped demo maps: the four maps in catalogue order, each with the
 // extent of the corners "quorv map info" gives.
 #include <sys/wait.h>
 
@@ -34,10 +34,10 @@ TEST(QuorvCatalogo, TheDemoMapsComeInOrderWithTheExtentsOfTheirCorners) {
     const auto lineas = Lineas(Ejecuta(
         quorv + " map catalogue --maps " QUORV_DIST "/maps --index '" + (t / "indexmap.dat") + "'", estado));
     ASSERT_EQ(estado, 0);
-    ASSERT_EQ(lineas.size(), 4u);
-    EXPECT_EQ(lineas[0], "scanned 3");
-    const char* const nombres[] = {"demo_detail.rmap", "demo_tiles.imp", "demo_topo.map"};
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(lineas.size(), 5u);
+    EXPECT_EQ(lineas[0], "scanned 4");
+    const char* const nombres[] = {"demo_detail.rmap", "demo_tiles.imp", "demo_topo.map", "monaco.mpvf"};
+    for (int i = 0; i < 4; ++i) {
         std::istringstream w(lineas[static_cast<size_t>(i) + 1]);
         std::string tipo, kind, ruta;
         int ancho = 0, alto = 0;
@@ -64,9 +64,11 @@ TEST(QuorvCatalogo, TheDemoMapsComeInOrderWithTheExtentsOfTheirCorners) {
         EXPECT_NEAR(e[1], *std::min_element(lat.begin(), lat.end()), 1e-9) << nombres[i];
         EXPECT_NEAR(e[2], *std::max_element(lon.begin(), lon.end()), 1e-9) << nombres[i];
         EXPECT_NEAR(e[3], *std::max_element(lat.begin(), lat.end()), 1e-9) << nombres[i];
-        const auto cabecera = info.empty() ? std::string() : info[0];
-        EXPECT_NE(cabecera.find(std::to_string(ancho) + " " + std::to_string(alto)), std::string::npos)
-            << cabecera;
+        // The size is on one of its lines (a vector map's first line is its file header).
+        const std::string tamano = " " + std::to_string(ancho) + " " + std::to_string(alto);
+        EXPECT_TRUE(std::any_of(info.begin(), info.end(), [&](const std::string& l) {
+            return (l + " ").find(tamano + " ") != std::string::npos;
+        })) << nombres[i];
     }
 }
 

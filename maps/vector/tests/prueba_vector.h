@@ -27,22 +27,6 @@ inline std::string Carpeta_Vector() {
     return c;
 }
 
-// The layer section of a map: layers with the given ids.
-inline std::vector<uint8_t> Seccion_Capas(const std::vector<int32_t>& ids) {
-    TCapasPolilineasMain l;
-    for (int32_t id : ids) {
-        auto* c = new TCapaPolilineas(&l, 0);
-        c->id = id;
-        c->nombre_raw = ("layer" + std::to_string(id)).c_str();
-        l.Anyade_Capa(c);
-    }
-    TFicheroKVXdatos f(ABRE_ESCRITURA | ABRE_BINARIO, 1000);
-    l.Escribe_Bloque_Clayb(f, 0, nullptr, 65001);
-    int n = 0;
-    char* p = f.Vacia_Retornando_Ptr(n);
-    return std::vector<uint8_t>(p, p + n);
-}
-
 // A one-level map over a 4 x 3 grid in UTM 31 of 1 km cells, each cell a line with its column
 // and row as text.
 inline TMapaEscritura Mapa_Basico(int version = 26) {
