@@ -1,7 +1,8 @@
-// The device registry in its Linux form: text values (the device's REG_SZ) by key path and value
-// name, kept in one file of the program folder, "registry.dat". The file is saved safely (a new
-// file beside it, synced, then renamed over it) and is readable only by its owner. Keys and names
-// compare without regard to ASCII case, as the device's do. Any thread may use it.
+// The device registry in its Linux form: text values (the device's REG_SZ) and 32-bit numbers (its
+// DWORD) by key path and value name, kept in one file of the program folder, "registry.dat". The file
+// is saved safely (a new file beside it, synced, then renamed over it) and is readable only by its
+// owner. Keys and names compare without regard to ASCII case, as the device's do. Any thread may use
+// it.
 #pragma once
 #include <cstdint>
 #include <string>
