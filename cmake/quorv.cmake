@@ -57,6 +57,9 @@ function(quorv_tests name label)
     # the address and undefined-behaviour checks stay on.
     set(env "ASAN_OPTIONS=detect_leaks=0")
   endif()
+  if(QUORV_TSAN)
+    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp second_deadlock_stack=1")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
                        ENVIRONMENT "${env}"
                        DISCOVERY_TIMEOUT 60)

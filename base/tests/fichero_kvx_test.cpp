@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -1181,6 +1180,9 @@ class BackendZipPrueba : public TFicheroKVX_Base {
 };
 
 TEST_F(FicheroKVX, ZipNamesGoToTheInstalledBackend) {
+    // The counts start afresh: the case may run more than once in one process.
+    BackendZipPrueba::creados = 0;
+    BackendZipPrueba::liberado = false;
     TFicheroKVX::SetCreadorZip(
         []() -> TFicheroKVX_Base* {
             ++BackendZipPrueba::creados;
@@ -1226,13 +1228,11 @@ TEST_F(FicheroKVX, TranslatedErrorFormatsAreNotPrintfFormats) {
 // A language file sets the formats while a loader thread composes its errors: each error is one
 // whole format or the other, never a torn one (and the thread sanitizer sees no race).
 TEST_F(FicheroKVX, ErrorFormatsChangeSafelyWhileAnotherThreadComposes) {
-    std::atomic<bool> fin{false};
     std::thread t([&] {
         for (int i = 0; i < 500; ++i)
             TFicheroKVX::SetErrMsgs(i % 2 ? "No existe %s" : nullptr, i % 2 ? "No se escribe %s" : nullptr);
-        fin.store(true);
     });
-    while (!fin.load()) {
+    for (int i = 0; i < 500; ++i) {
         DString e;
         TFicheroKVX::ComposeStringError(&e, false, "a.txt", nullptr);
         const std::string s = e.c_str();

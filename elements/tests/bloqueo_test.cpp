@@ -101,14 +101,12 @@ TEST_F(Bloqueo, OneThreadNestsWithoutWaitingAndLeavesNothingBehind) {
 // are read under the lock their writers hold (the thread sanitizer sees any unlocked read).
 TEST_F(Bloqueo, BlockedIsAskedSafelyWhileAnotherThreadBlocks) {
     TElementoGPS e(0, nullptr);
-    std::atomic<bool> fin{false};
     std::thread t([&] {
         for (int i = 0; i < 2000; ++i) {
             TThreadBlockElem w(&e, (i & 1) != 0, "t");
         }
-        fin.store(true);
     });
-    while (!fin.load()) {
+    for (int i = 0; i < 2000; ++i) {
         if (e.Blockeado()) {
             EXPECT_LE(e.Bloqueos_Escritura() + e.Bloqueos_Lectura(), 1);
         }

@@ -53,7 +53,7 @@ class AlarmasFlota : public CarpetaPrueba {
         Libera_Config();
         plat::Set_Fuente_Tick(nullptr);
         plat::Registro_Set_Fichero("");
-        TStringNomFitx::Set_this_Path_Exe((programa + "/x").c_str());
+        Restaura_Carpeta_Exe(programa);
         CarpetaPrueba::TearDown();
     }
     // A speed-like value checked with sound, metric.

@@ -52,7 +52,7 @@ class Animador : public HubPrueba {
         TRscombase::Borra_Texto_Virtual();
         HubPrueba::TearDown();
         Libera_Config();
-        TStringNomFitx::Set_this_Path_Exe((programa_ + "/x").c_str());
+        Restaura_Carpeta_Exe(programa_);
     }
     // A track of n points 10 s apart going east, admitted into the hub.
     TVolGPS* Track(int n, const char* nombre, double lat = 41.0) {

@@ -127,12 +127,17 @@ class ExtremoMovil : public ::testing::Test {
         Pon_Fabrica_Fuente_Tiempo_Real(nullptr);
         plat::Set_Fuente_Hora_UTC(nullptr);
         plat::Restablece_Reloj();
+        // The file names' folder as it was (unset, most often), then the platform's.
+        if (exe_anterior_.IsEmpty()) {
+            TStringNomFitx::Set_this_Path_Exe("");
+        } else {
+            DString exe(exe_anterior_);
+            exe << "/Zelnor";
+            TStringNomFitx::Set_this_Path_Exe(exe.c_str());
+        }
         programa_.reset();
         // The engine's start set the zone of its settings; the next cases keep their own.
         Set_Diferencia_Horaria(zona_anterior_);
-        DString exe(exe_anterior_);
-        exe << "/Zelnor";
-        TStringNomFitx::Set_this_Path_Exe(exe.c_str());
         std::error_code ec;
         fs::remove_all(carpeta_, ec);
     }

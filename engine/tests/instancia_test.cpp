@@ -233,6 +233,8 @@ TEST_F(InstanciaTest, PeersOfAnotherUserAndFramesOutsideTheListAreRefused) {
     menus.tipo = plat::TRAMA_MENSAJE;
     menus.mensaje = WM_KVX_RELOADMENU;
     g_uid_falso = geteuid() + 1;
+    // Counted afresh: the case may run again in one process.
+    g_consultas = 0;
     plat::Set_Credenciales_Instancia(&Credenciales_Ajenas);
     // The refused peer's connection is closed at once: its send may fail.
     plat::Envia_Tramas_Instancia(kClaseVentanaPrincipal, {menus}, error);

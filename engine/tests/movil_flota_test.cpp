@@ -105,7 +105,7 @@ class Flota : public ::testing::Test {
         Libera_Config();
         plat::Set_Fuente_Hora_UTC(nullptr);
         plat::Registro_Set_Fichero("");
-        TStringNomFitx::Set_this_Path_Exe((programa_ + "/x").c_str());
+        Restaura_Carpeta_Exe(programa_);
         std::system(("rm -rf '" + dir_ + "'").c_str());
     }
     TControlFlota& F() { return hub->fleet; }

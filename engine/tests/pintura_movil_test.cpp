@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "base/files/zip_kvx.h"
 #include "elements/model/bloqueo_elemento.h"
@@ -28,6 +29,7 @@ class PinturaMovil : public VistaHub {
     void SetUp() override {
         // The shipped symbols of the program folder, their PNG pictures read by its image plug-in.
         VistaHub::SetUp();
+        programa_ = plat::Carpeta_Programa();
         TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
         Instala_Backend_Zip();
         Mapas_Inicia();
@@ -47,6 +49,7 @@ class PinturaMovil : public VistaHub {
         Libera_DibCache();
         PlugIns_Libera();
         Mapas_Libera();
+        Restaura_Carpeta_Exe(programa_);
         VistaHub::TearDown();
     }
     TDatosMovilMovingMap& M() { return *hub->fleet.Movil(0); }
@@ -63,6 +66,7 @@ class PinturaMovil : public VistaHub {
         m.lastFix.valido = true;
         m.lastFix.hora.Set_Ahora();
     }
+    std::string programa_;
 };
 
 const TColorIG kRojoFlecha(220, 0, 0);

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/files/nom_fitx.h"
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
 #include "platform/files.h"
@@ -48,19 +49,32 @@ class TLogPrueba {
     static void Anota(const char* texto, bool) { Lineas().push_back(texto ? texto : ""); }
 };
 
-// The program folder moved to another for the life of the object.
+// The program folder moved to another for the life of the object. The file names' own copy of it,
+// which the first name built from it fixes, is unset on both ends, so that it follows the move and
+// no case finds the folder of the one before.
 class TCarpetaProgramaPrueba {
   public:
     explicit TCarpetaProgramaPrueba(const std::string& carpeta) : anterior_(plat::Carpeta_Programa()) {
+        TStringNomFitx::Set_this_Path_Exe("");
         plat::Set_Carpeta_Programa(carpeta.c_str());
     }
-    ~TCarpetaProgramaPrueba() { plat::Set_Carpeta_Programa(anterior_.c_str()); }
+    ~TCarpetaProgramaPrueba() {
+        TStringNomFitx::Set_this_Path_Exe("");
+        plat::Set_Carpeta_Programa(anterior_.c_str());
+    }
     TCarpetaProgramaPrueba(const TCarpetaProgramaPrueba&) = delete;
     TCarpetaProgramaPrueba& operator=(const TCarpetaProgramaPrueba&) = delete;
 
   private:
     std::string anterior_;
 };
+
+// Puts the file names' program folder back to unset, as every case finds it, and the platform's
+// back to the folder given: a case that fixed them leaves nothing behind for the next.
+inline void Restaura_Carpeta_Exe(const std::string& programa) {
+    TStringNomFitx::Set_this_Path_Exe("");
+    plat::Set_Carpeta_Programa(programa.c_str());
+}
 
 // The program folder's datums, read afresh: the working datum of the positions a test converts.
 inline void Carga_Datums_Prueba() {

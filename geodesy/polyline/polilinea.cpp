@@ -85,7 +85,9 @@ void TPolilineaCoords::Texto_Lineas_Nombre(DString& texto) const {
     texto.Sustituye("|", "\r\n", false);
 }
 
+// The edits below change the points under the lock that the painter and the searches take.
 void TPolilineaCoords::Vacia() {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     puntos_.Vacia();
     Vacia_Cache();
 }
@@ -212,12 +214,14 @@ void TPolilineaCoords::Reemplaza_Puntos(const TPuntoCoord* a, int na, const TPun
 }
 
 void TPolilineaCoords::Set_Puntos(const TPuntoCoord* p, int n) {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     Reemplaza_Puntos(p, std::max(0, n), nullptr, 0);
     Vacia_Cache();
     Recalcula_Extremos();
 }
 
 void TPolilineaCoords::Anyade_Punto(const TPuntoCoord& p) {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     Reemplaza_Puntos(Puntos(), Num_Puntos(), &p, 1);
     extremos_.Crece_Incluyendo(p);
 }
@@ -480,6 +484,7 @@ void TPolilineaCoords::Calcula_Partes() {
 // ---- editing -----------------------------------------------------------------------------------
 
 void TPolilineaCoords::Invierte() {
+    TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
     const int n = Num_Puntos();
     for (int i = 0, j = n - 1; i < j; ++i, --j) std::swap(puntos_[i], puntos_[j]);
     // The rings keep their points: their sizes turn round with them.
@@ -495,6 +500,7 @@ void TPolilineaCoords::Anyade_Puntos(const TPolilineaCoords& o) {
     if (o.Num_Puntos() > desde) {
         // The other's points are copied first: it may be this polyline.
         std::vector<TPuntoCoord> copia(o.Puntos() + desde, o.Puntos() + o.Num_Puntos());
+        TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
         Reemplaza_Puntos(Puntos(), n, copia.data(), static_cast<int>(copia.size()));
     }
     Recalcula_Extremos();
@@ -504,6 +510,7 @@ void TPolilineaCoords::Anyade_Puntos(const TPolilineaCoords& o) {
 void TPolilineaCoords::Antepone_Puntos(const TPolilineaCoords& o) {
     if (o.Num_Puntos() > 0) {
         std::vector<TPuntoCoord> copia(o.Puntos(), o.Puntos() + o.Num_Puntos());
+        TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
         Reemplaza_Puntos(copia.data(), static_cast<int>(copia.size()), Puntos(), Num_Puntos());
     }
     Recalcula_Extremos();
@@ -512,6 +519,7 @@ void TPolilineaCoords::Antepone_Puntos(const TPolilineaCoords& o) {
 bool TPolilineaCoords::Empalma(const TPolilineaCoords* o, int n) {
     bool hecho = false;
     if (o && n >= 0 && n + 1 < Num_Puntos() && extremos_.Toca(o->extremos_)) {
+        TCriticalSectionKVXEntra cerrojo(Cerrojo_Cache_Polilinea(this));
         Reemplaza_Puntos(Puntos(), Num_Puntos() - n, nullptr, 0);
         Anyade_Puntos(*o);
         puntos_.Compacta(true);

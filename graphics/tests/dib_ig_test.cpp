@@ -210,7 +210,9 @@ TEST(DibIG, StateQueries) {
 }
 
 TEST(DibIG, TextureDeletionGoesThroughTheBackEnd) {
-    static int borradas = 0;
+    // Static for the capture-less hook; zeroed here since the case may run again in one process.
+    static int borradas;
+    borradas = 0;
     SetBorraTexturaDib([](TDibIG& d) { borradas += static_cast<int>(d.textura); });
     {
         TDibIG d;

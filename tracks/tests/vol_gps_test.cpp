@@ -2,7 +2,6 @@
 // log, the live-track drawing range and the point markers.
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cmath>
 #include <thread>
 
@@ -91,12 +90,10 @@ TEST_F(ElementoTrack, NewTrackDefaults) {
 TEST_F(ElementoTrack, AMarkFromAnotherThreadWhileRecalculatingIsKept) {
     TVolGPS v;
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(v.Anyade_Punt(Punto(40 + i * 0.001, 0.01, 100, 1e9 + i), 0, false));
-    std::atomic<bool> fin{false};
     std::thread t([&] {
         for (int i = 0; i < 200; ++i) v.Recalcular = 1;
-        fin.store(true);
     });
-    while (!fin.load()) v.Recalculate(0, false);
+    for (int i = 0; i < 50; ++i) v.Recalculate(0, false);
     t.join();
     v.Recalculate(0, false);
     EXPECT_EQ(v.Recalcular.load(), 0);

@@ -1,6 +1,7 @@
 #include "viewer/radares/radares_ruta.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/numeric/numeros.h"
@@ -68,8 +69,10 @@ bool TRadaresRuta::Busca_Siguiente(TDatosMovilMovingMap& movil, int slot, int de
             uint8_t encontrado = 0;
             TPuntoCoord cercano;
             cercano.Vacia();
+            // A marker of its own: the moving map's skipped marker is not the radars' to clear.
+            std::atomic<bool> marca{false};
             ruta->Localiza_Posicion(p, q, b->coord, encontrado, cercano, 0, false, rumbo, 2,
-                                    4 * kRadarDistanciaRuta, 0);
+                                    4 * kRadarDistanciaRuta, 0, &marca);
             if (!encontrado || !(q > actual + 2.0f)) continue;
             if (!(TPuntoCoord::Distancia(b->coord, cercano, 1) < kRadarDistanciaRuta)) continue;
             const float propio = b->Direccion_Radianes();

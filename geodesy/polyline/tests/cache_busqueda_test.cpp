@@ -182,6 +182,58 @@ TEST_F(Polilinea, PointsAlongAreReadWhileAnotherThreadProjects) {
     EXPECT_EQ(iguales, 400);
 }
 
+// The editor turns a line round while the painter searches it: the edit waits for the search (the
+// thread sanitizer sees no race), so every search sees the whole line one way or the other. The
+// middle vertex is the same either way round.
+TEST_F(Polilinea, AnEditWaitsForASearchOnAnotherThread) {
+    TPolilineaCoords l;
+    std::vector<TPuntoCoord> v;
+    for (int i = 0; i <= 2000; ++i) v.push_back(Metros(430000 + i, 4540000));
+    Pon_Puntos(l, v);
+    vector2D q;
+    ASSERT_TRUE(utm_.Coord_a_Proy(Metros(431000, 4540000), q));
+    std::thread editor([&] {
+        for (int k = 0; k < 100; ++k) l.Invierte();
+    });
+    int hallados = 0;
+    for (int k = 0; k < 200; ++k) {
+        TBusquedaPuntoCercano b;
+        b.Id_Proyeccion = id_utm_;
+        b.Flags = TBusquedaPuntoCercano::VERTICES;
+        b.Prepara_Radio();
+        if (l.Busca_Cercano_Proy(q, b) && b.Vertice == 1000) ++hallados;
+    }
+    editor.join();
+    EXPECT_EQ(hallados, 200);
+    EXPECT_EQ(l.Num_Puntos(), 2001);
+}
+
+// Route following searches with the stock projection on its thread while the painter projects
+// with the same stock entry: the entries never change while they project, so both answer alike.
+TEST_F(Polilinea, SearchesOnTwoThreadsShareTheStockProjection) {
+    TPolilineaCoords l;
+    std::vector<TPuntoCoord> v;
+    for (int i = 0; i < 2000; ++i) v.push_back(Metros(430000 + i, 4540000));
+    Pon_Puntos(l, v);
+    const TPuntoCoord p = Metros(431000, 4540002);
+    auto busca = [&] {
+        int n = 0;
+        for (int k = 0; k < 200; ++k) {
+            TBusquedaPuntoCercano b;
+            b.Id_Proyeccion = id_utm_;
+            b.Flags = TBusquedaPuntoCercano::VERTICES;
+            if (l.Busca_Cercano(p, b) && b.Vertice == 1000) ++n;
+        }
+        return n;
+    };
+    int otros = 0;
+    std::thread ruta([&] { otros = busca(); });
+    const int propios = busca();
+    ruta.join();
+    EXPECT_EQ(propios, 200);
+    EXPECT_EQ(otros, 200);
+}
+
 // The record's found flag tells the same as the answer, also when the search gives up early; a
 // search that never tests a reference direction leaves the direction-matched flag set.
 TEST_F(Polilinea, TheFoundFlagFollowsTheAnswer) {

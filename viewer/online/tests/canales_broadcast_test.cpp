@@ -1,6 +1,11 @@
 // The broadcast channels against a loopback broadcast server: the list read against the device
 // clock, the choice that configures port entry 2 and starts source 2 through the fleet's source
 // factory (a fake here), and the toggle that stops it without a download.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "comms/protocols/catalogo_protocolos.h"
@@ -150,6 +155,22 @@ TEST_F(Canales, AChoiceOutsideTheChannelsOrACancelStartsNothing) {
     EXPECT_STREQ(Parametro_Canal_Broadcast().c_str(), "");
 }
 
+// A loopback port that nobody listens on: bound to find a free one, then closed.
+int Puerto_Sin_Servidor() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int puerto = 0;
+    if (s >= 0 && ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        puerto = ntohs(a.sin_port);
+    if (s >= 0) ::close(s);
+    EXPECT_NE(puerto, 0);
+    return puerto;
+}
+
 TEST_F(Canales, FailuresEndInOneMessageBoxAndAPasswordNeverGoesOverPlainHttp) {
     TVisorPrueba visor(host, hub.get());
     TCanalesBroadcast b(visor);
@@ -166,8 +187,10 @@ TEST_F(Canales, FailuresEndInOneMessageBoxAndAPasswordNeverGoesOverPlainHttp) {
     ASSERT_EQ(cajas.size(), 2u);
     EXPECT_NE(cajas[1].texto.find("never sent over plain http"), std::string::npos) << cajas[1].texto;
     EXPECT_EQ(srv->Peticiones().size(), 1u);
-    // Over https it goes, and a failure logs the address without its query.
-    Config()->Broadcast_Host = ("https://127.0.0.1:" + std::to_string(srv->Puerto())).c_str();
+    // Over https it goes, and a failure logs the address without its query. The port has nobody
+    // listening, so the failure comes at once (a plain server would hold the handshake until the
+    // client's time-out).
+    Config()->Broadcast_Host = ("https://127.0.0.1:" + std::to_string(Puerto_Sin_Servidor())).c_str();
     b.Comanda_Broadcast();
     ASSERT_EQ(cajas.size(), 3u);
     EXPECT_EQ(Registro().find("s3cret"), std::string::npos) << Registro();
