@@ -31,6 +31,10 @@ void Uso() {
                  "       quorv map zone FILE L T R B W H OUT.ppm\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
+                 "       quorv dem alt FILE[,FILE...] [--kind K]\n"
+                 "       quorv dem shade FILE OUT.png [--direction S] [--step M] [--contours] [--grey]\n"
+                 "       quorv dem convert IN.hdr OUT.cdem\n"
+                 "       quorv dem gradient FILE.hipcolrs|--default\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n");
 }
 }  // namespace
@@ -47,6 +51,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
+    if (std::strcmp(argv[1], "dem") == 0) return Familia_Dem(args);
     if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
     Uso();
     return 2;

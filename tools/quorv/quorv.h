@@ -15,5 +15,7 @@ int Familia_Elem(const std::vector<std::string>& args);
 int Familia_Track(const std::vector<std::string>& args);
 // Runs "quorv map ...": the own raster format as the program reads it.
 int Familia_Map(const std::vector<std::string>& args);
+// Runs "quorv dem ...": elevation grids, their altitudes, colouring and conversion.
+int Familia_Dem(const std::vector<std::string>& args);
 // Runs "quorv engine intake ...": an NMEA log through the engine's fleet.
 int Familia_Engine(const std::vector<std::string>& args);
