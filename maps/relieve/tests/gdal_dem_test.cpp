@@ -64,9 +64,11 @@ std::vector<int> Grises(const std::string& imagen, const std::string& pgm, int& 
     return v;
 }
 
-class GdalDem : public ::testing::Test {
+// The datums loaded as for every relief test: the points' degrees need them even when run alone.
+class GdalDem : public Relieve {
   protected:
     void SetUp() override {
+        Relieve::SetUp();
         dir = Carpeta("gdal");
         int estado = 0;
         Escribe_Texto(dir + "/g.asc", Texto_ASC(Muestra, kColumnas, kFilas, kBordeX, kBordeY - kFilas * kCelda, kCelda));
@@ -203,7 +205,7 @@ TEST_F(GdalDem, NoDataSamplesAndPointsOutsideAnswerNodata) {
     }
 }
 
-TEST_F(GdalDem, DISABLED_UnshadedColoursAgreeWithGdaldemColorRelief) {
+TEST_F(GdalDem, UnshadedColoursAgreeWithGdaldemColorRelief) {
     Convierte();
     int estado = 0;
     // The built-in gradient's stops as gdaldem's colour table.
@@ -227,6 +229,7 @@ TEST_F(GdalDem, DISABLED_UnshadedColoursAgreeWithGdaldemColorRelief) {
                                       "gdal_translate -q -of PNM '" + dir + "/s.png' '" + dir + "/s.ppm'",
                                   estado);
     ASSERT_EQ(estado, 0) << q;
+    ASSERT_FALSE(Lineas(q).empty());
     EXPECT_EQ(Lineas(q)[0], "shade 40 30");
     const TPPM a = Lee_PPM(dir + "/c.ppm"), b = Lee_PPM(dir + "/s.ppm");
     ASSERT_EQ(a.w, kColumnas);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -22,8 +23,13 @@
 
 namespace prueba_relieve {
 
+// One scratch tree per test process: CTest runs the cases side by side.
+inline std::string Raiz() {
+    return std::string(QUORV_TEST_OUT) + "/relieve/" + std::to_string(::getpid());
+}
+
 inline std::string Carpeta(const std::string& nombre) {
-    const std::string c = std::string(QUORV_TEST_OUT) + "/relieve/" + nombre;
+    const std::string c = Raiz() + "/" + nombre;
     std::filesystem::remove_all(c);
     std::filesystem::create_directories(c);
     return c;
@@ -41,10 +47,11 @@ inline void Escribe_Texto(const std::string& f, const std::string& t) {
 // Runs a shell command; its standard output (and error) and its exit status.
 inline std::string Ejecuta(const std::string& comando, int& estado, const std::string& entrada = "") {
     static int n = 0;
-    const std::string base = std::string(QUORV_TEST_OUT) + "/relieve/cmd" + std::to_string(++n);
-    std::filesystem::create_directories(std::string(QUORV_TEST_OUT) + "/relieve");
+    const std::string base = Raiz() + "/cmd" + std::to_string(++n);
+    std::filesystem::create_directories(Raiz());
     Escribe_Texto(base + ".in", entrada);
-    const int r = std::system((comando + " < '" + base + ".in' > '" + base + ".out' 2>&1").c_str());
+    // Grouped, so every command of an "a && b" chain reads the input and is heard, not only the last.
+    const int r = std::system(("{ " + comando + "\n} < '" + base + ".in' > '" + base + ".out' 2>&1").c_str());
     estado = WIFEXITED(r) ? WEXITSTATUS(r) : -1;
     return Lee_Texto(base + ".out");
 }
