@@ -14,6 +14,7 @@
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
 #include "graphics/colors/color_ig.h"
+#include "graphics/colors/color_variable.h"
 #include "geodesy/rect_coord.h"
 #include "tracks/punt_vol.h"
 #include "tracks/track_ruta_base.h"
@@ -94,14 +95,8 @@ DString Nombre_Seguro(const DString& nombre, bool reservados = true);
 using FuncionRelojTrack = double (*)();
 void Set_Reloj_Track(FuncionRelojTrack f);
 
-// The colour scale of the vector maps for colouring a track by a field: the colour of a value.
-class TColorVariableParams {
-  public:
-    virtual ~TColorVariableParams() = default;
-    virtual TColorIG Color_Valor(double valor) = 0;
-};
 // The scale a track is coloured with for a field id; null (the default) draws in the track's colour.
-using FuncionEscalaColorTrack = TColorVariableParams* (*)(const TVolGPS& track, int campo);
+using FuncionEscalaColorTrack = IColorVariable* (*)(const TVolGPS& track, int campo);
 void Set_Escala_Color_Track(FuncionEscalaColorTrack f);
 
 // The drawing parameters of TVolGPS::Pinta, filled by the caller and partly rewritten there.
@@ -312,7 +307,7 @@ class TVolGPS : public TTrackRutaBase {
     void Pinta_Adjuntos(TLienzoTrack& l, int primero, int ultimo);
     void Oculta_Puntos();
     // The colour scale of a field, null without one.
-    TColorVariableParams* Escala_Color(int campo) const;
+    IColorVariable* Escala_Color(int campo) const;
 
     // ---- drawing helpers -----------------------------------------------------------------------------
     static void Pinta_Marcas_Puntos(IDC& dc, const TPointIG* puntos, int n, const uint8_t* visibles,

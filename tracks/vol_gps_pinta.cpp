@@ -54,7 +54,7 @@ void Set_Escala_Color_Track(FuncionEscalaColorTrack f) {
     escala_color.store(f);
 }
 
-TColorVariableParams* TVolGPS::Escala_Color(int campo) const {
+IColorVariable* TVolGPS::Escala_Color(int campo) const {
     FuncionEscalaColorTrack f = escala_color.load();
     return f && campo >= 0 ? f(*this, campo) : nullptr;
 }

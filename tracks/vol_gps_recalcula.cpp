@@ -237,7 +237,7 @@ void TVolGPS::Calcula_Colores(int ultimos) {
     const int campo = Config_LeeInt("Campos", "Colorear", -1);
     if (campo != -1) {
         // By a field: each point takes the scale's colour of the value at the point before it.
-        TColorVariableParams* escala = Escala_Color(campo);
+        IColorVariable* escala = Escala_Color(campo);
         if (!escala) return;
         for (int i = desde; i < n; ++i) {
             if (!Puntos.Existe(i)) continue;

@@ -402,19 +402,7 @@ int64_t TDatos_QuorvGPS::Memoria_Usada() {
 }
 
 float TDatos_QuorvGPS::Altura_Relieve(const TPuntoCoord& p, float defecto) const {
-    constexpr float kSinAltura = -100000.0f;
-    // Reading samples may load them into the model; the hub's collections stay as they are.
-    auto& modelos = const_cast<TVecRelieves&>(elevationModels).combinados;
-    for (int i = 0; i < modelos.Num_Elem(); ++i) {
-        TMapa* m = modelos.Elem(i);
-        TModeloRelieve* modelo = m ? m->Modelo_Relieve() : nullptr;
-        if (!modelo) continue;
-        const float h = modelo->Altura(p, kSinAltura);
-        if (h > kSinAltura) return h;
-    }
-    const auto f = ServiciosEngine().altura_relieves;
-    const float h = f ? f(p) : -9999.0f;
-    return h > -9999.0f ? h : defecto;
+    return elevationModels.Altura(p, false, defecto);
 }
 
 // ---- the Pocket form -----------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include "engine/datos/control_flota.h"
 #include "engine/datos/evento_ventana.h"
 #include "engine/hooks/servicios_movil.h"
-#include "engine/datos/vec_relieves.h"
+#include "maps/relieve/relieves.h"
 #include "engine/rutas/thread_routing.h"
 #include "geodesy/punto_coord.h"
 #include "maps/catalogo/indice_mapas.h"
@@ -210,7 +210,7 @@ class TDatos_QuorvGPS {
     TVecBalizasPOIs poiFiles;
     TVecRutas routes;
     std::unique_ptr<TEventoGPShWin> eventPoster;
-    TVecRelieves elevationModels;
+    TRelieves elevationModels;
     TControlFlota fleet;
     std::unique_ptr<TIndiceMapasDispositivo> catalogue;
     TElementoGPS* currentElement = nullptr;  // not owned

@@ -22,17 +22,12 @@ struct TServiciosEngine {
     // Builds the GPS protocol list, and deletes it with the list of protocol capabilities.
     void (*crea_lista_protocolos)() = nullptr;
     void (*libera_protocolos)() = nullptr;
-    // Loads the hypsometric gradient named in the configuration, and deletes it.
-    void (*carga_hipsometrico)() = nullptr;
-    void (*libera_hipsometrico)() = nullptr;
     // Bytes of the vector maps' cell caches; their release.
     int64_t (*memoria_cache_vectorial)() = nullptr;
     void (*libera_cache_vectorial)() = nullptr;
     // Stops and deletes the sound thread; releases the store client's globals.
     void (*libera_sonidos)() = nullptr;
     void (*libera_tienda)() = nullptr;
-    // The elevation of the loaded, visible elevation models at a position; none answers -9999.0.
-    float (*altura_relieves)(const TPuntoCoord& p) = nullptr;
     // Transfers to the receiver through the GPS transfer object; none answers false (no receiver).
     bool (*envia_balizas)(TBalizas& balizas) = nullptr;
     bool (*envia_ruta)(TRuta& ruta) = nullptr;

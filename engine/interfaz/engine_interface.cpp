@@ -30,10 +30,12 @@
 #include "graphics/graficos_inicio.h"
 #include "graphics/icons/dib_cache.h"
 #include "maps/conjunto/reglas_mezcla.h"
+#include "maps/dem/hipsometrico.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/lista_plugins.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "maps/raster/cache_celdas.h"
+#include "maps/relieve/servicios_relieve.h"
 #include "platform/caja_mensaje.h"
 #include "platform/files.h"
 #include "platform/libreria.h"
@@ -145,6 +147,7 @@ void TQuorvGPSEngineInterface::Inicializa0() {
         Intercambio_Inicia();
         Web_Inicia();
         Mapas_Inicia();
+        Instala_Servicios_Relieve();
         Instala_Reglas_Mezcla();
         Dispositivo_Inicia();
         etapa_ = 1;
@@ -279,7 +282,8 @@ bool TQuorvGPSEngineInterface::Inicializa2(DString& error) {
     if (datos_) datos_->Pon_Ventana_Principal(g_ventana_principal);
     if (visor_) visor_->Pon_Ventana(ventana_visor_);
     if (s.comunicacion_pon_ventana) s.comunicacion_pon_ventana(g_ventana_principal);
-    if (s.carga_hipsometrico) s.carga_hipsometrico();
+    Crea_Hipsometrico();
+    Hipsometrico()->Carga_Config();
 
     DString temporal = "dir temp: ";
     temporal << static_cast<DString>(config_->Temporal);
@@ -380,7 +384,10 @@ TQuorvGPSEngineInterface::~TQuorvGPSEngineInterface() {
     Libera_Idioma_GPS();
     Libera_Campos_Registrados();
     ListaDatums().Vacia();
-    if (etapa_ >= 1) Mapas_Libera();
+    if (etapa_ >= 1) {
+        Retira_Servicios_Relieve();
+        Mapas_Libera();
+    }
     if (s.libera_cache_vectorial) s.libera_cache_vectorial();
     Libera_Unidades();
     ListaProyecciones().Libera();
@@ -401,7 +408,7 @@ TQuorvGPSEngineInterface::~TQuorvGPSEngineInterface() {
     }
     Libera_Menus_Engine();
     if (s.libera_protocolos) s.libera_protocolos();
-    if (s.libera_hipsometrico) s.libera_hipsometrico();
+    Libera_Hipsometrico();
     if (s.libera_tienda) s.libera_tienda();
     g_ventana_principal = nullptr;
     g_ventana_dialogos = nullptr;

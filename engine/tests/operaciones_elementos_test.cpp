@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/tests/prueba_hub.h"
+#include "maps/relieve/relieve.h"
+#include "tools/cdem/escritor_cdem.h"
 #include "tracks/camino_onroad.h"
 
 namespace {
@@ -168,8 +170,31 @@ TEST_F(OperacionesElementos, ATrackBecomesAModifiedRouteInTheCollection) {
 
 // ---- elevations -------------------------------------------------------------------------------------
 
-float Altura_Prueba(const TPuntoCoord& p) {
-    return p.Lat_Grados() > 41.5 ? 812.0f : -9999.0f;
+// A relief map of flat ground at 812 m: 21 x 21 samples of 500 m in UTM 31N around 2E 42N.
+TRelieve* Relieve_Prueba(const std::string& fichero, const TPuntoCoord& centro) {
+    TProyeccion utm;
+    DString error;
+    vector2D c;
+    if (!utm.String_a_Proyeccion("0,UTM,31,N,", error) || !utm.Coord_a_Proy(centro, c)) return nullptr;
+    TRejillaBIL r;
+    r.columnas = r.filas = 21;
+    r.xdim = r.ydim = 500;
+    r.x_izquierda = c.x - 5000;
+    r.y_arriba = c.y + 5000;
+    r.muestras.assign(21 * 21, 812);
+    r.prj = "Projection UTM\r\nZone 31\r\nDatum WGS 84\r\nUnits METERS";
+    TOpcionesCDEM o;
+    o.extra = Texto_Metadatos(r);
+    std::vector<uint8_t> bytes;
+    std::string e;
+    if (!Codifica_CDEM(r.muestras, 21, 21, o, bytes, nullptr, e) || !Escribe_Fichero_Atomico(fichero, bytes, e))
+        return nullptr;
+    auto* m = new TRelieve(nullptr);
+    if (!m->Lee(TStringNomFitx(fichero.c_str()), error, nullptr)) {
+        delete m;
+        return nullptr;
+    }
+    return m;
 }
 
 TEST_F(OperacionesElementos, ElevationsComeFromTheModelsWhereTheyCover) {
@@ -182,7 +207,9 @@ TEST_F(OperacionesElementos, ElevationsComeFromTheModelsWhereTheyCover) {
     EXPECT_EQ(hub->Pon_Alturas_Relieve(w), 1);
     EXPECT_FLOAT_EQ(w.GetBaliza(0)->coord.altura, 55);
     EXPECT_FALSE(w.Modificado());
-    ServiciosEngine().altura_relieves = &Altura_Prueba;
+    TRelieve* relieve = Relieve_Prueba(Ruta("alto.cdem"), En(2.0, 42.0));
+    ASSERT_NE(relieve, nullptr);
+    ASSERT_TRUE(hub->elevationModels.Anyade_Relieve(relieve));
     hub->Pon_Alturas_Relieve(w);
     EXPECT_FALSE(w.Modificado());
     w.GetBaliza(0)->coord = En(2.0, 42.0);
@@ -205,7 +232,7 @@ TEST_F(OperacionesElementos, ElevationsComeFromTheModelsWhereTheyCover) {
     EXPECT_FLOAT_EQ(t->Puntos[0].coord.altura, -9999.0f);
     EXPECT_FLOAT_EQ(t->Puntos[1].coord.altura, 812);
     EXPECT_TRUE(t->Modificado());
-    ServiciosEngine().altura_relieves = nullptr;
+    hub->elevationModels.Vacia();
     EXPECT_FALSE(hub->Pon_Alturas_Track(t, 0, mensaje, false));
     EXPECT_STREQ(mensaje.c_str(), Texto_Idioma("Relieves", 1).c_str());
     TVolGPS ajeno(nullptr);

@@ -92,7 +92,7 @@ void TIndiceMapasDispositivo::Guarda_Fichero_Indice() {
     for (int i = 0; i < demEntries.Num_Elem(); ++i) {
         TDemIndex& d = demEntries[i];
         *f << Ruta_Codificada(d.nombre);
-        d.Guarda_Indice(*f);
+        d.Gravate_Indice(*f);
         *f << Fecha_Fichero(d.nombre);
     }
     if (f->Error_Escritura()) {

@@ -866,7 +866,7 @@ void TIndiceMapasDispositivo::Entradas_En_Punto(const TPuntoCoord& p, TCjtoChart
     VectorP<TElementoGPS> dems(10, 10, false);
     VectorP<Tdem> en_punto(10, 10, false);
     DEMs_En_Punto(p, en_punto, "", todos);
-    TRelieves* relieves = set.Get_Relieves();
+    IRelieves* relieves = set.Get_Relieves();
     for (int i = 0; i < en_punto.Num_Elem(); ++i) {
         bool tenido = false;
         for (int j = 0; relieves && j < relieves->Num_Propios() && !tenido; ++j) {

@@ -70,8 +70,8 @@ class TCjtoCharts : public TElementoGPS {
     }
     void Set_Catalogo(TIndiceMapas* c) { catalogo_ = c; }
     TIndiceMapas* Catalogo() const { return catalogo_; }
-    void Set_Relieves(TRelieves* r) { relieves_ = r; }
-    TRelieves* Get_Relieves() { return relieves_; }
+    void Set_Relieves(IRelieves* r) { relieves_ = r; }
+    IRelieves* Get_Relieves() { return relieves_; }
     // Objects the set only deletes when it is destroyed (0 to 2).
     void Set_Adjunto(int i, std::unique_ptr<TElementoGPS> o);
     TMotorRouting* Router() { return router_.get(); }
@@ -185,7 +185,7 @@ class TCjtoCharts : public TElementoGPS {
     VectorP<TMapa> cargados_{5, 5, true};
     VectorP<TMapa> orden_{5, 5, false};
     TMapa borrador_;
-    TRelieves* relieves_ = nullptr;
+    IRelieves* relieves_ = nullptr;
     TIndiceMapas* catalogo_ = nullptr;
     TPuntoCoord referencia_;
     std::unique_ptr<TElementoGPS> adjuntos_[3];

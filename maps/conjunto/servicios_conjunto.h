@@ -73,9 +73,9 @@ bool Carga_Hipsometricos();
 
 // The data hub's list of elevation models: its own models, those that come from the layers of
 // maps, and the combination of both.
-class TRelieves {
+class IRelieves {
   public:
-    virtual ~TRelieves() = default;
+    virtual ~IRelieves() = default;
     virtual int Num_Propios() const = 0;
     virtual TMapa* Propio(int i) = 0;
     // Forgets the models that came from maps.

@@ -5,7 +5,7 @@
 #include "maps/dem/dem_tile.h"
 #include "maps/tests/prueba_mapas.h"
 #include "platform/files.h"
-#include "tools/demo_maps/escritor_rmap.h"
+#include "tools/cdem/escritor_cdem.h"
 
 namespace {
 

@@ -67,27 +67,6 @@ struct TSalida {
     }
 };
 
-struct TBitsSalida {
-    std::vector<uint32_t> w;
-    int bit = 32;
-    void Pon(uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) {
-            if (bit == 32) {
-                w.push_back(0);
-                bit = 0;
-            }
-            if ((v >> i) & 1u) w.back() |= 1u << bit;
-            ++bit;
-        }
-    }
-};
-
-int Bits_Con_Signo(int v) {
-    int n = 1;
-    while (v < -(1 << (n - 1)) || v > (1 << (n - 1)) - 1) ++n;
-    return n;
-}
-
 // The cell's rows in the file's depth, each padded to whole 32-bit words.
 std::vector<uint8_t> Filas_Celda(const TImagenDemo& n, int x0, int y0, int w, int h, int bits) {
     int fila = ((w * bits + 31) / 32) * 4;
@@ -113,34 +92,6 @@ std::vector<uint8_t> Filas_Celda(const TImagenDemo& n, int x0, int y0, int w, in
 }
 
 }  // namespace
-
-std::vector<uint8_t> Codifica_Dem16(const int16_t* m, int ancho, int alto) {
-    TBitsSalida s;
-    s.Pon(1, 2);   // rows as they come
-    s.Pon(16, 5);  // every row starts with a raw sample
-    for (int y = 0; y < alto; ++y) {
-        const int16_t* f = m + size_t(y) * ancho;
-        s.Pon(0, 3);  // one block
-        s.Pon(static_cast<uint16_t>(f[0]), 16);
-        int t = 0;
-        for (int x = 1; x < ancho; ++x) {
-            int r = f[x] - f[x - 1];
-            if (r != 0) t = std::max(t, Bits_Con_Signo(r));
-        }
-        if (t == 1) t = 2;
-        if (t > 15) t = 16;
-        s.Pon(0, 3);
-        s.Pon(t == 0 ? 0 : t - 1, 4);
-        for (int x = 1; x < ancho; ++x) {
-            int r = t == 16 ? f[x] : f[x] - f[x - 1];
-            s.Pon(static_cast<uint32_t>(r), t);
-        }
-    }
-    std::vector<uint8_t> b;
-    for (uint32_t w : s.w)
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(w >> (8 * i)));
-    return b;
-}
 
 bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcionesRMAP& o,
                   std::vector<TImagenDemo>* niveles_out, std::string& error) {
@@ -194,18 +145,6 @@ bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcione
                 s.Pon_I64(tabla + size_t(xx + yy * cx) * 8, static_cast<int64_t>(s.b.size()));
                 int x0 = xx * o.celda, y0 = yy * o.celda;
                 int w = std::min(o.celda, n.ancho - x0), h = std::min(o.celda, n.alto - y0);
-                if (o.elevacion) {
-                    std::vector<int16_t> m(static_cast<size_t>(w) * h);
-                    for (int y = 0; y < h; ++y)
-                        for (int x = 0; x < w; ++x) m[size_t(y) * w + x] = n.muestras[size_t(y0 + y) * n.ancho + x0 + x];
-                    std::vector<uint8_t> c = Codifica_Dem16(m.data(), w, h);
-                    s.I32(9);
-                    s.I32(w);
-                    s.I32(signo * h);
-                    s.I32(static_cast<int32_t>(c.size()));
-                    s.b.insert(s.b.end(), c.begin(), c.end());
-                    continue;
-                }
                 std::vector<uint8_t> filas = Filas_Celda(n, x0, y0, w, h, o.bits);
                 uLongf largo = compressBound(static_cast<uLong>(filas.size()));
                 std::vector<uint8_t> z(largo);

@@ -1,12 +1,12 @@
-// The writer of the own raster image format (the system only reads it), the level images it
-// writes, and the elevation tile encoder. Used by the demo-map generator and by the tests.
+// The writer of the own raster image format (the system only reads it) and the level images it
+// writes. Used by the demo-map generator and by the tests; elevation grids are written by tools/cdem.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 // A plain image: 24-bit RGB (3 bytes a pixel, top row first), 8-bit indices with a palette, or
-// 16-bit elevation samples.
+// 16-bit samples.
 struct TImagenDemo {
     int ancho = 0, alto = 0;
     int bits = 24;  // 24, 8 or 16
@@ -29,8 +29,7 @@ void De_565(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b);
 struct TOpcionesRMAP {
     int version = 10;
     int celda = 256;
-    int bits = 16;         // depth of the file: 16 (565 from RGB, or elevations), 24, 8 (palette)
-    bool elevacion = false;  // cells of kind 9 from the samples
+    int bits = 16;         // depth of the file: 16 (565 from RGB), 24, 8 (palette)
     int niveles = -1;      // level entries; -1: halve until one cell holds the level
     std::vector<int> ausentes;  // level entries written with offset 0
     bool con_extra = false;
@@ -42,6 +41,3 @@ struct TOpcionesRMAP {
 bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcionesRMAP& o,
                   std::vector<TImagenDemo>* niveles, std::string& error);
 
-// Encodes a tile of 16-bit samples (width by height, top row first) into the compressed elevation
-// tile code: rows start with a raw sample, one block a row, residuals of the left neighbour.
-std::vector<uint8_t> Codifica_Dem16(const int16_t* muestras, int ancho, int alto);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "tools/cdem/escritor_cdem.h"
 #include "tools/demo_maps/escritor_teselas.h"
 #include "tools/demo_maps/fixtures_ozi.h"
 #include "tools/demo_maps/mundo_demo.h"
@@ -85,10 +86,6 @@ bool Escribe_Fixtures(const std::string& carpeta, std::string& error) {
             o.celda = 64;
         } else if (fx.fichero == "fixdem.cdem") {
             im = Dem_Demo(256, 256);
-            o.celda = 128;
-            o.version = 4;
-            o.elevacion = true;
-            o.alto_positivo = true;
         } else {
             im = Imagen_Topo(fx.bits == 24 ? 520 : 400, fx.bits == 24 ? 400 : 304);
             o.celda = 128;
@@ -96,7 +93,28 @@ bool Escribe_Fixtures(const std::string& carpeta, std::string& error) {
         }
         std::vector<TImagenDemo> niveles;
         std::string ruta = carpeta + "/" + fx.fichero;
-        if (!Escribe_RMAP(ruta.c_str(), im, o, &niveles, error)) return false;
+        if (fx.fichero == "fixdem.cdem") {
+            // A version-4 elevation file (positive heights, rows read top first) without metadata.
+            TOpcionesCDEM e;
+            e.celda = 128;
+            e.version = 4;
+            e.alto_positivo = true;
+            e.niveles = fx.niveles;
+            e.con_extra = false;
+            std::vector<uint8_t> bytes;
+            std::vector<std::vector<int16_t>> lv;
+            if (!Codifica_CDEM(im.muestras, im.ancho, im.alto, e, bytes, &lv, error) ||
+                !Escribe_Fichero_Atomico(ruta, bytes, error))
+                return false;
+            for (size_t i = 0; i < lv.size(); ++i) {
+                TImagenDemo n;
+                n.Crea(im.ancho >> i, im.alto >> i, 16);
+                n.muestras = lv[i];
+                niveles.push_back(std::move(n));
+            }
+        } else if (!Escribe_RMAP(ruta.c_str(), im, o, &niveles, error)) {
+            return false;
+        }
         std::string base = ruta.substr(0, ruta.rfind('.'));
         for (size_t i = 0; i < niveles.size(); ++i) {
             std::string n = base + "_L" + std::to_string(i);
@@ -115,7 +133,69 @@ bool Escribe_Fixtures(const std::string& carpeta, std::string& error) {
             error = "cannot write the tile set's levels";
             return false;
         }
-    return Escribe_Fixtures_Ozi(carpeta, error);
+    return Escribe_Demo_Dem_BIL(carpeta + "/fixdem_bil", error) && Escribe_Fixtures_Ozi(carpeta, error);
+}
+
+namespace {
+
+TRejillaBIL Rejilla_BIL_Demo() {
+    const TRejillaDemo d = Rejilla_Dem_Demo();
+    TRejillaBIL r;
+    r.columnas = d.columnas;
+    r.filas = d.filas;
+    r.x_izquierda = d.x0;
+    r.y_arriba = d.y0;
+    r.xdim = r.ydim = d.paso;
+    r.hay_nodata = true;
+    r.nodata = -9999;
+    r.muestras = d.muestras;
+    r.prj = "Projection UTM\r\nZone 31\r\nDatum WGS84\r\nUnits METERS";
+    return r;
+}
+
+std::string Cabecera_BIL(const TRejillaBIL& r) {
+    char b[512];
+    std::snprintf(b, sizeof b,
+                  "BYTEORDER      I\nLAYOUT         BIL\nNROWS          %d\nNCOLS          %d\nNBANDS         1\n"
+                  "NBITS          16\nULXMAP         %.1f\nULYMAP         %.1f\nXDIM           %.1f\n"
+                  "YDIM           %.1f\nNODATA         %d\n",
+                  r.filas, r.columnas, r.x_izquierda, r.y_arriba, r.xdim, r.ydim, r.nodata);
+    return b;
+}
+
+bool Escribe_Texto(const std::string& f, const std::string& t) {
+    FILE* o = std::fopen(f.c_str(), "wb");
+    if (!o) return false;
+    const bool ok = std::fwrite(t.data(), 1, t.size(), o) == t.size();
+    return std::fclose(o) == 0 && ok;
+}
+
+}  // namespace
+
+bool Escribe_Demo_Dem(const std::string& fichero, std::string& error) {
+    const TRejillaBIL r = Rejilla_BIL_Demo();
+    TOpcionesCDEM o;
+    o.extra = Texto_Metadatos(r);
+    std::vector<uint8_t> bytes;
+    return Codifica_CDEM(r.muestras, r.columnas, r.filas, o, bytes, nullptr, error) &&
+           Escribe_Fichero_Atomico(fichero, bytes, error);
+}
+
+bool Escribe_Demo_Dem_BIL(const std::string& base, std::string& error) {
+    const TRejillaBIL r = Rejilla_BIL_Demo();
+    std::string bil(r.muestras.size() * 2, '\0');
+    for (size_t i = 0; i < r.muestras.size(); ++i) {
+        const uint16_t v = static_cast<uint16_t>(r.muestras[i]);
+        bil[2 * i] = static_cast<char>(v & 0xFF);
+        bil[2 * i + 1] = static_cast<char>(v >> 8);
+    }
+    std::string prj = r.prj;
+    if (!Escribe_Texto(base + ".hdr", Cabecera_BIL(r)) || !Escribe_Texto(base + ".prj", prj + "\r\n") ||
+        !Escribe_Texto(base + ".bil", bil)) {
+        error = "cannot write " + base + ".hdr/.prj/.bil";
+        return false;
+    }
+    return true;
 }
 
 const TOpcionesTeselas& Opciones_Teselas_PNG() {

@@ -32,3 +32,8 @@ bool Escribe_Demo_Teselas(const std::string& carpeta, std::string& error);
 struct TImagenDemo;
 bool Escribe_PPM(const std::string& fichero, const TImagenDemo& im);
 bool Escribe_PGM16(const std::string& fichero, const TImagenDemo& im);
+
+// The demo elevation model "demo_dem.cdem" of the program folder, written by the CDEM writer, and
+// the same grid as an ESRI grid ("NAME.hdr" with ULXMAP, "NAME.bil", a keyword "NAME.prj").
+bool Escribe_Demo_Dem(const std::string& fichero, std::string& error);
+bool Escribe_Demo_Dem_BIL(const std::string& base, std::string& error);

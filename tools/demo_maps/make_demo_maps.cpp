@@ -1,5 +1,5 @@
 // make_demo_maps OUTDIR [--fixtures DIR]: writes the demo maps of the program folder
-// (demo_detail.rmap, demo_topo.png with demo_topo.map, the JPEG tile set demo_tiles.rtile with its
+// (demo_detail.rmap, demo_topo.png with demo_topo.map, the elevation model demo_dem.cdem, the JPEG tile set demo_tiles.rtile with its
 // tiles and demo_tiles.imp) and the demo drive along a road of the detailed map (demo_drive.gpx,
 // demo_drive.nmea) deterministically, and the workspace the main program starts with
 // (demo_drive.cjt: the detailed map and the drive's track) with the demonstrations' workspaces
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_demo_maps: cannot write the topographic map\n");
         return 1;
     }
-    if (!Escribe_Demo_Teselas(dir, error) || !Escribe_Recorrido_Demo(dir, error)) {
+    if (!Escribe_Demo_Teselas(dir, error) || !Escribe_Recorrido_Demo(dir, error) ||
+        !Escribe_Demo_Dem(dir + "/demo_dem.cdem", error)) {
         std::fprintf(stderr, "make_demo_maps: %s\n", error.c_str());
         return 1;
     }

@@ -1,5 +1,6 @@
 #include "tools/demo_maps/mundo_demo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -49,8 +50,7 @@ uint32_t Color_Demo(double lon, double lat) {
     double d2 = std::fabs(lon - (2.22 + 0.03 * std::sin(lat * 120.0)));
     if (d1 < 0.0006 || d2 < 0.0005) return 0xE04020;
     double h = Altura_Demo(lon, lat);
-    double dl = (lon - 2.33) / 0.03, dp = (lat - 41.48) / 0.02;
-    if (dl * dl + dp * dp < 1.0) return 0x3070C0;  // the lake
+    if (En_Lago_Demo(lon, lat)) return 0x3070C0;
     double e = 1e-4;
     double gx = (Altura_Demo(lon + e, lat) - h) / (e * 84000.0), gy = (Altura_Demo(lon, lat + e) - h) / (e * 111000.0);
     double luz = 0.75 + 2.0 * (-gx * 0.7 + gy * 0.7);
@@ -175,4 +175,33 @@ std::string Calibracion_Detalle(int lado, const char* bitmap) {
     }
     t += "</Calibration>\r\n";
     return t;
+}
+
+bool En_Lago_Demo(double lon, double lat) {
+    const double dl = (lon - 2.33) / 0.03, dp = (lat - 41.48) / 0.02;
+    return dl * dl + dp * dp < 1.0;
+}
+
+TRejillaDemo Rejilla_Dem_Demo() {
+    TRejillaDemo r;
+    vector2D a, b, c, d;
+    Grados_a_TM_Serie(TPuntoGrados(kDemoOeste, kDemoNorte), a.x, a.y, UTM31().d, UTM31().p);
+    Grados_a_TM_Serie(TPuntoGrados(kDemoEste, kDemoSur), b.x, b.y, UTM31().d, UTM31().p);
+    Grados_a_TM_Serie(TPuntoGrados(kDemoOeste, kDemoSur), c.x, c.y, UTM31().d, UTM31().p);
+    Grados_a_TM_Serie(TPuntoGrados(kDemoEste, kDemoNorte), d.x, d.y, UTM31().d, UTM31().p);
+    const double oeste = std::min(a.x, c.x), este = std::max(b.x, d.x);
+    const double norte = std::max(a.y, d.y), sur = std::min(b.y, c.y);
+    r.x0 = std::floor(oeste / r.paso) * r.paso + r.paso / 2;
+    r.y0 = std::ceil(norte / r.paso) * r.paso - r.paso / 2;
+    r.columnas = static_cast<int>((este - r.x0) / r.paso) + 1;
+    r.filas = static_cast<int>((r.y0 - sur) / r.paso) + 1;
+    r.muestras.resize(size_t(r.columnas) * size_t(r.filas));
+    for (int j = 0; j < r.filas; ++j)
+        for (int i = 0; i < r.columnas; ++i) {
+            TPuntoGrados q;
+            TM_a_Grados_Serie(r.x0 + i * r.paso, r.y0 - j * r.paso, q, UTM31().d, UTM31().p);
+            const double h = En_Lago_Demo(q.lon, q.lat) ? -3.0 : Altura_Demo(q.lon, q.lat);
+            r.muestras[size_t(j) * size_t(r.columnas) + size_t(i)] = static_cast<int16_t>(std::lround(h));
+        }
+    return r;
 }

@@ -2,6 +2,7 @@
 // 41.3N-41.6N, and the images of it that the demo maps and the tests use.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "tools/demo_maps/escritor_rmap.h"
 
@@ -29,3 +30,14 @@ bool Escribe_MAP_Ozi(const std::string& fichero, const std::string& imagen, int 
                      double este, double norte);
 // The calibration text of the detailed map, in the own calibration text format.
 std::string Calibracion_Detalle(int lado, const char* bitmap);
+
+// The demo elevation model: 30 m samples in UTM 31N over the demo area, from the height function,
+// with the lake 3 m below sea level. x0, y0 are the centre of the upper-left sample.
+struct TRejillaDemo {
+    int columnas = 0, filas = 0;
+    double x0 = 0, y0 = 0, paso = 30.0;
+    std::vector<int16_t> muestras;  // top row first
+};
+TRejillaDemo Rejilla_Dem_Demo();
+// The lake of the demo world: an ellipse around 2.33E 41.48N.
+bool En_Lago_Demo(double lon, double lat);

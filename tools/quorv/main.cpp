@@ -34,6 +34,10 @@ void Uso() {
                  "       quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
                  "       quorv sound ogg2wav IN OUT | words METRES CODE [SECOND] | install DIR\n"
+                 "       quorv dem alt FILE[,FILE...] [--kind K]\n"
+                 "       quorv dem shade FILE OUT.png [--direction S] [--step M] [--contours] [--grey]\n"
+                 "       quorv dem convert IN.hdr OUT.cdem\n"
+                 "       quorv dem gradient FILE.hipcolrs|--default\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
                  "       quorv ui tree [--skin DIR] [--screen WxH] [--scale S] [--landscape] [--rtl] NAME\n"
                  "       quorv ui compile [options] NAME OUT\n"
@@ -53,6 +57,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
     if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
     if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
+    if (std::strcmp(argv[1], "dem") == 0) return Familia_Dem(args);
     if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
     if (std::strcmp(argv[1], "ui") == 0) return Familia_UI(args);
     if (std::strcmp(argv[1], "osm2map") == 0) return Familia_Osm2map(args);

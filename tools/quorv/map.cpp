@@ -3,6 +3,7 @@
 // the own raster format as the program reads it, a map file's calibration: its kind, datum,
 // projection and corners, and pixels ("px py" lines of standard input) converted to projected
 // coordinates or to WGS 84 degrees; and maps painted through a map set into a north-up view.
+#include <filesystem>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,9 @@
 #include "graphics/dc/imagen_ig.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/capas_mapa.h"
 #include "maps/mapas_inicio.h"
+#include "maps/relieve/servicios_relieve.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "settings/lang/idioma_gps.h"
@@ -87,13 +90,16 @@ class TSesionMapas {
         if (plat::Crea_Carpeta_Temporal(tmp && *tmp ? tmp : "/tmp", "quorv_map_", temporal_))
             Config()->Temporal.SetValorStr(temporal_.c_str(), false);
         Mapas_Inicia();
+        Instala_Servicios_Relieve();
         DString errores;
         PlugIns_Inicia(errores);
     }
     ~TSesionMapas() {
         PlugIns_Libera();
+        Retira_Servicios_Relieve();
         Mapas_Libera();
-        if (!temporal_.empty()) std::system(("rm -rf '" + temporal_ + "'").c_str());
+        std::error_code ec;
+        if (!temporal_.empty()) std::filesystem::remove_all(temporal_, ec);
         if (config_propia_) Libera_Config();
     }
     TSesionMapas(const TSesionMapas&) = delete;
@@ -174,6 +180,25 @@ int Info_Mapa(const std::string& fichero) {
     return 0;
 }
 
+// The header of an elevation grid as the program reads it.
+int Info_Dem(const std::string& fichero) {
+    if (!Inicia_Mapa()) return 1;
+    int estado = 0;
+    {
+        Tdem d(nullptr);
+        DString error, nd;
+        if (!d.Lee_Cabecera(TStringNomFitx(fichero.c_str()), error)) {
+            estado = Error(error.IsEmpty() ? "the grid's header could not be read" : error.c_str());
+        } else {
+            if (d.datum >= 0) ListaDatums().Get_Nombre(nd, d.datum);
+            std::printf("dem %d %d bits %d xdim %g ydim %g nodata %d datum %s cell %.3f\n", d.columnas, d.filas,
+                        d.bytes_muestra * 8, d.celda_x, d.celda_y, d.sin_datos, nd.IsEmpty() ? "-" : nd.c_str(),
+                        d.celda_metros);
+        }
+    }
+    return estado;
+}
+
 int Info(const std::string& fichero) {
     TSesionMapas sesion;
     TStringNomFitx f(fichero.c_str());
@@ -195,6 +220,7 @@ int Info(const std::string& fichero) {
         std::printf("image %d %d bits %d cell %d %d levels %d\n", r.ancho, std::abs(r.alto), r.bits, r.celda_ancho,
                     r.celda_alto, static_cast<int>(r.capas.size()));
     }
+    if (f.es_extension("cdem")) return Info_Dem(fichero);
     if (!Es_Mapa(fichero)) return 0;
     return Info_Mapa(fichero);
 }
@@ -321,6 +347,9 @@ int Catalogo(const std::vector<std::string>& a) {
     }
     if (carpetas.empty()) return Error("no map folder given (--maps)");
     if (!Inicia_Mapa()) return 1;
+    // Elevation grids are catalogued from their own headers, read through the picture reader.
+    Mapas_Inicia();
+    Instala_Servicios_Relieve();
     for (char& c : carpetas)
         if (c == ',') c = ';';
     Config_EscribeString("Directorios", "Maps2", carpetas.c_str());
@@ -417,7 +446,8 @@ int Render(const std::vector<std::string>& a) {
     {
         TCjtoCharts set(nullptr);
         for (const std::string& f : ficheros) {
-            auto* m = new TMapa(nullptr);
+            // An elevation grid shows as a relief map, coloured with the hypsometric gradient.
+            TMapa* m = TStringNomFitx(f.c_str()).es_extension("cdem") ? Crea_Relieve(nullptr) : new TMapa(nullptr);
             DString error;
             if (!m->Lee(TStringNomFitx(f.c_str()), error, nullptr) || !set.Anyade_Mapa(m, error, nullptr, nullptr)) {
                 delete m;

@@ -21,6 +21,8 @@ int Info_Vectorial(const std::string& fichero, int (*info_mapa)(const std::strin
 int Celda_Vectorial(const std::vector<std::string>& args);
 // "quorv osm2map IN OUT [--name TEXT]": an OpenStreetMap extract made a vector map.
 int Familia_Osm2map(const std::vector<std::string>& args);
+// Runs "quorv dem ...": elevation grids, their altitudes, colouring and conversion.
+int Familia_Dem(const std::vector<std::string>& args);
 // Runs "quorv engine intake ...": an NMEA log through the engine's fleet.
 int Familia_Engine(const std::vector<std::string>& args);
 // Runs "quorv ui tree|compile|shot ...": a skin's layout as the pages load it.

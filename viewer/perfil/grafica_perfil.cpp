@@ -287,7 +287,7 @@ void TGraficaPerfil::Pinta_Curva(const TColorIG& texto, const TColorIG& relleno,
     std::vector<vector2D> puntos;
     puntos.reserve(static_cast<size_t>(n) + 10);
     std::vector<TColorIG> colores;
-    TColorVariableParams* escala = nullptr;
+    IColorVariable* escala = nullptr;
     const int campo_color = Config_LeeInt("Campos", "Colorear", -1);
     if (campo_color >= 0 && Origen->Tipo_Obj() == TOG_Track)
         escala = static_cast<TVolGPS*>(Origen)->Escala_Color(campo_color);

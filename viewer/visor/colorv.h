@@ -1,7 +1,8 @@
 // The viewer's colour-by-value parameters ("Colorv"): the tracks coloured by a field take their
-// colour from where the value lies between the limits, along a gradient chosen by the field.
+// colour from where the value lies on a gradient over the value range, the gradient chosen by the
+// field (the speeds red to green, the climb blue to red, the others the rainbow).
 #pragma once
-#include "tracks/vol_gps.h"
+#include "graphics/colors/color_variable.h"
 
 class TColorv : public TColorVariableParams {
   public:
@@ -13,5 +14,6 @@ class TColorv : public TColorVariableParams {
     // 0 the default gradient, 1 the speed fields (10, 31, 60), 2 the climb field (33).
     int tipo_gradiente = 0;
 
-    TColorIG Color_Valor(double valor) override;
+    // The preset of the gradient kind, spread over the range.
+    void Aplica_Gradiente();
 };

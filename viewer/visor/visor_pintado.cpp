@@ -328,25 +328,19 @@ void TVisor_QuorvGPSPocket::Fin_Pintado(IDC_QuorvGPS& dc) {
 
 // ---- colouring tracks by a field value -------------------------------------------------------
 
-TColorIG TColorv::Color_Valor(double valor) {
-    double f = maximo > minimo ? (valor - minimo) / (maximo - minimo) : 0.5;
-    f = std::clamp(f, 0.0, 1.0);
-    // Speeds run green to red, climbs blue to red, other fields blue to green to red.
-    auto mezcla = [](uint32_t a, uint32_t b, double t) {
-        auto c = [&](int s) {
-            const double x = ((a >> s) & 0xff) * (1 - t) + ((b >> s) & 0xff) * t;
-            return static_cast<uint32_t>(x + 0.5) << s;
-        };
-        return TColorIG(c(16) | c(8) | c(0));
-    };
-    if (tipo_gradiente == 1) return mezcla(0x00C000u, 0xFF0000u, f);
-    if (tipo_gradiente == 2) return mezcla(0x0000FFu, 0xFF0000u, f);
-    return f < 0.5 ? mezcla(0x0000FFu, 0x00C000u, f * 2) : mezcla(0x00C000u, 0xFF0000u, f * 2 - 1);
+void TColorv::Aplica_Gradiente() {
+    if (tipo_gradiente == 1)
+        Pon_Rojo_Verde();
+    else if (tipo_gradiente == 2)
+        Pon_Azul_Rojo();
+    else
+        Pon_Gradiente_Defecto();
+    Define_Rango(minimo, maximo);
 }
 
 namespace {
 
-TColorVariableParams* Escala_Colorv(const TVolGPS&, int campo) {
+IColorVariable* Escala_Colorv(const TVolGPS&, int campo) {
     TVisor_QuorvGPSPocket* v = Visor_Actual();
     if (!v || !v->Colorv || !v->Colorv->valido || v->Colorv->campo != campo) return nullptr;
     return v->Colorv.get();
@@ -375,6 +369,7 @@ void TVisor_QuorvGPS_Comun::Actualiza_Colorv() {
         }
     }
     c.tipo_gradiente = (c.campo == 10 || c.campo == 31 || c.campo == 60) ? 1 : c.campo == 33 ? 2 : 0;
+    c.Aplica_Gradiente();
     Set_Escala_Color_Track(Escala_Colorv);
     if (!Datos) return;
     for (int i = 0; i < Datos->tracks.Num_Vuelos(); ++i)

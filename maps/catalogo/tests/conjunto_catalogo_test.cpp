@@ -35,7 +35,9 @@ TEST_F(Catalogo, AMapSetOpensTheCataloguesMapsAndOffersThoseNotLoaded) {
     set.Set_Posicion_Referencia(p);
     VectorP<TElementoGPS> hijos(10, 10, false);
     set.ObtenHijos_Adv(hijos, nullptr);
-    EXPECT_EQ(hijos.Num_Elem(), 3);
+    // The three maps and, after them, the demo elevation model.
+    ASSERT_EQ(hijos.Num_Elem(), 4);
+    EXPECT_STREQ(hijos[3].nombre.nom_fitx_ext(), "demo_dem.cdem");
 
     Config_EscribeInt("Mapa", "MapsMaxNumber", 2);
     set.Carga_Mapas_Catalogo();
@@ -44,9 +46,10 @@ TEST_F(Catalogo, AMapSetOpensTheCataloguesMapsAndOffersThoseNotLoaded) {
     // The loaded maps come first, the entry of the map not loaded after them.
     hijos.Vacia(false);
     set.ObtenHijos_Adv(hijos, nullptr);
-    ASSERT_EQ(hijos.Num_Elem(), 3);
+    ASSERT_EQ(hijos.Num_Elem(), 4);
     EXPECT_EQ(hijos[2].Tipo_Obj(), kTipoElementoEntradaCatalogo);
     EXPECT_STREQ(hijos[2].nombre.nom_fitx_ext(), "demo_topo.map");
+    EXPECT_STREQ(hijos[3].nombre.nom_fitx_ext(), "demo_dem.cdem");
     set.Vacia();
     Mapas_Libera();
 }

@@ -15,7 +15,7 @@ struct TGuardado {
         Escribe_Ozi(t / "mapas/b.map");
         Escribe_Ozi(t / "mapas/sub/b.map");
         Escribe_Ozi(t / "mapas/vector1.map");
-        Escribe_Texto(t / "mapas/alto.cdem", "100 200 30 400000 4570000 403000 4576000");
+        Escribe_Cdem(t / "mapas/alto.cdem", 100, 200, 30, 400000, 4576000);
         Config_EscribeString("Directorios", "Maps2", (t / "mapas").c_str());
         c.indexPath = TStringNomFitx((t / "indexmap.dat").c_str());
         c.Actualiza_Indice(nullptr, true);

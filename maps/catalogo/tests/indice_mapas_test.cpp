@@ -90,7 +90,7 @@ TEST_F(Catalogo, TheUpdateScansOnceThenReadsTheSavedCatalogueAndForcingScansAgai
     TArbol t;
     Escribe_Ozi(t / "mapas/a.map");
     Escribe_Ozi(t / "mapas/vector1.map");
-    Escribe_Texto(t / "mapas/alto.cdem", "100 200 30 400000 4570000 403000 4576000");
+    Escribe_Cdem(t / "mapas/alto.cdem", 100, 200, 30, 400000, 4576000);
     Carpetas(t / "mapas");
     TIndiceMapasDispositivo c(nullptr);
     c.indexPath = TStringNomFitx((t / "indexmap.dat").c_str());

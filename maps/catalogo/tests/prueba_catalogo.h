@@ -19,6 +19,8 @@
 #include "geodesy/punto_coord.h"
 #include "geodesy/punto_coord_e.h"
 #include "maps/catalogo/indice_mapas.h"
+#include "maps/mapas_inicio.h"
+#include "tools/cdem/escritor_cdem.h"
 #include "maps/catalogo/tests/registro_prueba.h"
 
 namespace prueba_catalogo {
@@ -95,18 +97,24 @@ inline bool Paises_Prueba(TMapa& m, Vector<DString>& nombres, Vector<DString>& a
     return true;
 }
 
-// Elevation-model headers: a ".cdem" file holding "columns rows cell x0 y0 x1 y1" in UTM 31N.
-inline bool Lee_Cabecera_Prueba(Tdem& d, const TStringNomFitx& fichero, DString& error) {
-    std::istringstream in(Lee_Texto(fichero.nom_total()));
-    double cel = 0;
-    if (!(in >> d.columnas >> d.filas >> cel >> d.esquina1.x >> d.esquina1.y >> d.esquina2.x >>
-          d.esquina2.y)) {
-        error = "bad header";
-        return false;
-    }
-    d.celda_x = d.celda_y = static_cast<float>(cel);
-    d.datum = ListaDatums().Busca_Datum("WGS 84");
-    return d.proyeccion.String_a_Proyeccion("0,UTM,31,N,", error);
+// A CDEM file of flat ground: columns x rows samples of the cell size, the upper-left sample's centre
+// at (x0, y0) in UTM 31N, WGS 84.
+inline void Escribe_Cdem(const std::string& fichero, int columnas, int filas, double celda, double x0, double y0) {
+    TRejillaBIL r;
+    r.columnas = columnas;
+    r.filas = filas;
+    r.xdim = r.ydim = celda;
+    r.x_izquierda = x0;
+    r.y_arriba = y0;
+    r.muestras.assign(size_t(columnas) * size_t(filas), 100);
+    r.prj = "Projection UTM\r\nZone 31\r\nDatum WGS 84\r\nUnits METERS";
+    TOpcionesCDEM o;
+    o.extra = Texto_Metadatos(r);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    std::filesystem::create_directories(std::filesystem::path(fichero).parent_path());
+    ASSERT_TRUE(Codifica_CDEM(r.muestras, columnas, filas, o, bytes, nullptr, error)) << error;
+    ASSERT_TRUE(Escribe_Fichero_Atomico(fichero, bytes, error)) << error;
 }
 
 // Datums, the neighbours' stand-ins and empty settings, for every test.
@@ -123,11 +131,11 @@ class Catalogo : public ::testing::Test {
         s.lee_mapa = Lee_Mapa_Prueba;
         s.paises = Paises_Prueba;
         Set_Servicios_Indice(s);
-        Set_Lector_Cabecera_Dem(Lee_Cabecera_Prueba);
+        Mapas_Inicia();
     }
     void TearDown() override {
         Set_Servicios_Indice(TServiciosIndice());
-        Set_Lector_Cabecera_Dem(nullptr);
+        Mapas_Libera();
     }
     void Carpetas(const std::string& c) { Config_EscribeString("Directorios", "Maps2", c.c_str()); }
 };

@@ -34,8 +34,23 @@ TEST(QuorvCatalogo, TheDemoMapsComeInOrderWithTheExtentsOfTheirCorners) {
     const auto lineas = Lineas(Ejecuta(
         quorv + " map catalogue --maps " QUORV_DIST "/maps --index '" + (t / "indexmap.dat") + "'", estado));
     ASSERT_EQ(estado, 0);
-    ASSERT_EQ(lineas.size(), 5u);
-    EXPECT_EQ(lineas[0], "scanned 4");
+    ASSERT_EQ(lineas.size(), 6u);
+    EXPECT_EQ(lineas[0], "scanned 5");
+    // The demo elevation model comes after the maps, as an elevation-grid entry over the demo area.
+    {
+        std::istringstream w(lineas[5]);
+        std::string tipo, kind, ruta;
+        int columnas = 0, filas = 0;
+        double e[4];
+        w >> tipo >> kind >> columnas >> filas >> e[0] >> e[1] >> e[2] >> e[3] >> ruta;
+        ASSERT_FALSE(w.fail()) << lineas[5];
+        EXPECT_EQ(tipo, "dem");
+        EXPECT_EQ(kind, "17");
+        EXPECT_EQ(std::filesystem::path(ruta).filename().string(), "demo_dem.cdem");
+        EXPECT_GT(columnas, 1000);
+        EXPECT_NEAR(e[0], 2.0, 0.01);
+        EXPECT_NEAR(e[3], 41.6, 0.01);
+    }
     const char* const nombres[] = {"demo_detail.rmap", "demo_tiles.imp", "demo_topo.map", "monaco.mpvf"};
     for (int i = 0; i < 4; ++i) {
         std::istringstream w(lineas[static_cast<size_t>(i) + 1]);

@@ -42,7 +42,7 @@ class MapaFalso : public TMapa {
 };
 
 // The data hub's list of elevation models: its own models and those from maps.
-class RelievesFalsos : public TRelieves {
+class RelievesFalsos : public IRelieves {
   public:
     int Num_Propios() const override { return static_cast<int>(propios.size()); }
     TMapa* Propio(int i) override { return propios[i]; }
