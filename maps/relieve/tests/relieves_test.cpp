@@ -73,7 +73,7 @@ TEST_F(Relieve, TheFinestCoveringGridAnswers) {
     }
 }
 
-TEST_F(Relieve, DISABLED_TheOwnListStaysSortedByCellSize) {
+TEST_F(Relieve, TheOwnListStaysSortedByCellSize) {
     const std::string dir = Carpeta("orden");
     TRelieves l(nullptr);
     for (double celda : {60.0, 10.0, 90.0, 30.0})
