@@ -63,7 +63,7 @@ void Tdem::Reset() {
     bytes_muestra = filas = columnas = bytes_fila = 0;
     bandas = 1;
     lsb_primero = false;
-    celda_metros = 5000.0f;
+    celda_metros = 5000.0;
     datum = -1;
 }
 
@@ -73,7 +73,7 @@ double Tdem::Resolucion() const {
 }
 
 double Tdem::Escala() const {
-    return celda_metros > 0.0001f ? 1.0 / celda_metros : 0.0;
+    return celda_metros > 0.0001 ? 1.0 / celda_metros : 0.0;
 }
 
 bool Tdem::Menor_Nombre(const Tdem& a, const Tdem& b) {
@@ -300,11 +300,17 @@ void Tdem::Actualiza_Rectangulo() {
 
 void Tdem::Calcula_Limites() {
     proyeccion.Set_Modo_LatLon(0);
+    // A projected grid's cell is XDIM by YDIM metres already; the extent's width in metres is measured
+    // along a parallel of the working datum and is no measure of a projected cell.
+    if (!proyeccion.Es_Vacia() && proyeccion.Es_Metrica() && celda_x > 0 && celda_y > 0) {
+        celda_metros = (double(celda_x) + double(celda_y)) / 2;
+        return;
+    }
     const double w = rectangulo.Width_Metros(), h = rectangulo.Height_Metros();
     if (columnas > 0 && filas > 0 && w > 0 && h > 0)
-        celda_metros = static_cast<float>((w / columnas + h / filas) / 2);
+        celda_metros = (w / columnas + h / filas) / 2;
     else
-        celda_metros = 5000.0f;
+        celda_metros = 5000.0;
 }
 
 void Tdem::Cambia_Datums_Todo(int de, int a) {
@@ -639,7 +645,7 @@ void Tdem::Crea_Mapa_Color(bool refresca, TMonitorProc*) {
     if (!BitsLoaded()) return;
     if (!filtro_) filtro_ = std::make_unique<TFiltroDibDem>();
     filtro_->lsb_primero = lsb_primero;
-    filtro_->escala_altitud = static_cast<int32_t>(celda_metros * 2.0f);
+    filtro_->escala_altitud = static_cast<int32_t>(celda_metros * 2.0);
     filtro_->sin_datos = sin_datos;
     mapa_->Libera_Imagenes();
     auto* im = new TDibIGformat();

@@ -122,7 +122,7 @@ class Tdem : public TElementoGPS {
     float celda_x = 1.0f, celda_y = 1.0f;  // XDIM, YDIM
     int32_t bandas = 1;
     bool lsb_primero = false;
-    float celda_metros = 5000.0f;
+    double celda_metros = 5000.0;  // the mean cell side in metres
     int32_t datum = -1;
     int32_t sin_datos = -9999;
     int32_t id1 = 0, id2 = 0;  // the reserved values of the catalogue record

@@ -43,7 +43,7 @@ class TRelieve : public TMapa {
     bool Rango_Alturas(const TRectCoord& r, float& minimo, float& maximo);
     Tdem* Dem() { return dem_.get(); }
     // The grid's mean cell size in metres; 0 without a grid.
-    float Celda_Metros() const { return dem_ ? dem_->celda_metros : 0.0f; }
+    float Celda_Metros() const { return dem_ ? static_cast<float>(dem_->celda_metros) : 0.0f; }
 
   private:
     class TModelo;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/rect_coord.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-using Lectura = std::shared_lock<std::shared_mutex>;
-using Escritura = std::unique_lock<std::shared_mutex>;
+using Lectura = std::shared_lock<TRelieves::TCerrojo>;
+using Escritura = std::unique_lock<TRelieves::TCerrojo>;
 
 TRelieve* Relieve(TMapa* m) {
     return dynamic_cast<TRelieve*>(m);
@@ -26,6 +27,34 @@ float Celda(TMapa* m) {
 }
 
 }  // namespace
+
+TRelieves::TCerrojo::TCerrojo() {
+    pthread_rwlockattr_t a;
+    pthread_rwlockattr_init(&a);
+    pthread_rwlockattr_setkind_np(&a, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(&rw_, &a);
+    pthread_rwlockattr_destroy(&a);
+}
+
+TRelieves::TCerrojo::~TCerrojo() {
+    pthread_rwlock_destroy(&rw_);
+}
+
+void TRelieves::TCerrojo::lock() {
+    pthread_rwlock_wrlock(&rw_);
+}
+
+void TRelieves::TCerrojo::unlock() {
+    pthread_rwlock_unlock(&rw_);
+}
+
+void TRelieves::TCerrojo::lock_shared() {
+    pthread_rwlock_rdlock(&rw_);
+}
+
+void TRelieves::TCerrojo::unlock_shared() {
+    pthread_rwlock_unlock(&rw_);
+}
 
 TRelieves::TRelieves(TElementoGPS* padre) : TElementoGPS(kTipoElementoRelieves, padre) {
     nombre = TStringNomFitx("Relleus");

@@ -5,7 +5,7 @@
 // where a 3D view ray meets the terrain. The three lists share one reader/writer lock, so that
 // altitudes may be asked from any thread while the map set refills them.
 #pragma once
-#include <shared_mutex>
+#include <pthread.h>
 
 #include "base/containers/vector_templates.h"
 #include "base/numeric/vectores.h"
@@ -75,9 +75,26 @@ class TRelieves : public TElementoGPS, public IRelieves {
     VectorP<TMapa> combinados{10, 10, false};
     TCjtoCharts* conjunto = nullptr;  // the map set, not owned
 
+    // Writers first: glibc's default reader/writer lock lets a steady stream of altitude readers
+    // (from the loader threads) keep the map set's refill waiting for ever. No reader takes it twice.
+    class TCerrojo {
+      public:
+        TCerrojo();
+        ~TCerrojo();
+        TCerrojo(const TCerrojo&) = delete;
+        TCerrojo& operator=(const TCerrojo&) = delete;
+        void lock();
+        void unlock();
+        void lock_shared();
+        void unlock_shared();
+
+      private:
+        pthread_rwlock_t rw_;
+    };
+
   private:
     void Ordena_Por_Celda();
     void Combina_Sin_Cerrojo();
     int Busca_Sin_Cerrojo(const TPuntoCoord& c, bool todos) const;
-    mutable std::shared_mutex cerrojo_;
+    mutable TCerrojo cerrojo_;
 };

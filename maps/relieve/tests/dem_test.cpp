@@ -72,7 +72,7 @@ TEST_F(Relieve, MetadataNeedsItsSeparatorAndAKeywordProjection) {
     EXPECT_STREQ(error.c_str(), "The projection of the DEM is not in the keyword form");
 }
 
-TEST_F(Relieve, DISABLED_HeaderOnlyAndFullOpens) {
+TEST_F(Relieve, HeaderOnlyAndFullOpens) {
     const std::string f = Dem(Carpeta("abre"), [](int x, int y) { return 100 * y + x; });
     Tdem cabecera(nullptr);
     DString error;

@@ -73,7 +73,7 @@ TEST_F(Relieve, TheFinestCoveringGridAnswers) {
     }
 }
 
-TEST_F(Relieve, DISABLED_TheOwnListStaysSortedByCellSize) {
+TEST_F(Relieve, TheOwnListStaysSortedByCellSize) {
     const std::string dir = Carpeta("orden");
     TRelieves l(nullptr);
     for (double celda : {60.0, 10.0, 90.0, 30.0})
@@ -128,7 +128,7 @@ TEST_F(Relieve, AViewRayMeetsTheTerrain) {
     EXPECT_FALSE(l.Corta_Terreno(vector3D(kX, kY, 2000), vector3D(kX, kY, 2000), UTM31(), c)) << "no direction";
 }
 
-TEST_F(Relieve, DISABLED_AltitudesFromFourThreadsWhileTheListsAreRefilled) {
+TEST_F(Relieve, AltitudesFromFourThreadsWhileTheListsAreRefilled) {
     const std::string dir = Carpeta("hilos");
     TRelieves l(nullptr);
     l.Anyade_Relieve(Relieve_Plano(dir, "propio", 30, 300, kX - 300, kY + 300, 21, 21));
