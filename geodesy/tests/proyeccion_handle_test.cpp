@@ -418,10 +418,11 @@ TEST_F(Handle, AffineTransform) {
     TProyeccion vacia;
     EXPECT_FALSE(TProyeccion::Transformacion_Afin(r, vacia, 0, b, 0, m));
 
-    // A small map whose corners lie 10^6 m from the origin: the fit keeps its digits there.
+    // A small map whose corners lie 10^6 m from the origin: the fit keeps its digits there, to the
+    // centimetre the fixed-point positions between the two projections hold.
     const struct {
         double x0, y0, lado, tolerancia;
-    } casos[] = {{700000, 4500000, 10000, 0.5}, {1000000, 1000000, 10, 1e-3}, {1000000, 1000000, 1, 1e-3}};
+    } casos[] = {{700000, 4500000, 10000, 0.5}, {1000000, 1000000, 10, 0.02}, {1000000, 1000000, 1, 0.02}};
     for (const auto& k : casos) {
         TRectIGd lejos;
         lejos.xmin = k.x0;

@@ -212,8 +212,11 @@ float TRelieves::Altura(const TPuntoCoord& c, bool con_estado, float defecto) co
     const int n = combinados.Num_Elem();
     if (n == 0) return defecto;
     const int i = n == 1 ? 0 : Busca_Sin_Cerrojo(c, true);
-    TRelieve* r = i < 0 ? nullptr : Relieve(const_cast<TMapa*>(combinados.Elem(i)));
-    return r ? r->Altura(c, defecto, con_estado) : defecto;
+    TMapa* m = i < 0 ? nullptr : const_cast<TMapa*>(combinados.Elem(i));
+    if (TRelieve* r = Relieve(m)) return r->Altura(c, defecto, con_estado);
+    // Any other relief element answers through its model, as the viewer asks it.
+    TModeloRelieve* modelo = m ? m->Modelo_Relieve() : nullptr;
+    return modelo ? modelo->Altura(c, defecto) : defecto;
 }
 
 bool TRelieves::Rango_Alturas(const TRectCoord& rect, float& minimo, float& maximo) const {

@@ -59,6 +59,7 @@ bool Lee_Punto(TFicheroKVX& f, double& lon, double& lat) {
 
 void Texto_Monitor(TMonitorProc* monitor, int linea, bool redibuja) {
     if (!monitor) return;
+    // idioma-lineas: Mapas 217-220
     monitor->SetTexto(Texto_Idioma("Mapas", linea).c_str());
     if (redibuja) monitor->Actu();
 }
