@@ -1,3 +1,4 @@
+#include "tools/cdem/salida_bytes.h"
 #include "tools/cdem/escritor_cdem.h"
 
 #include <algorithm>
@@ -13,18 +14,7 @@
 
 namespace {
 
-struct TSalida {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
-    }
-    void I64(int64_t v) {
-        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(uint64_t(v) >> (8 * i)));
-    }
-    void Pon_I64(size_t pos, int64_t v) {
-        for (int i = 0; i < 8; ++i) b[pos + i] = static_cast<uint8_t>(uint64_t(v) >> (8 * i));
-    }
-};
+using TSalida = TSalidaBytes;
 
 struct TBitsSalida {
     std::vector<uint32_t> w;

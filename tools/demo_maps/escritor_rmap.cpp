@@ -1,3 +1,4 @@
+#include "tools/cdem/salida_bytes.h"
 #include "tools/demo_maps/escritor_rmap.h"
 
 #include <zlib.h>
@@ -54,18 +55,7 @@ void De_565(uint16_t v, uint8_t& r, uint8_t& g, uint8_t& b) {
 
 namespace {
 
-struct TSalida {
-    std::vector<uint8_t> b;
-    void I32(int32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(uint32_t(v) >> (8 * i)));
-    }
-    void I64(int64_t v) {
-        for (int i = 0; i < 8; ++i) b.push_back(static_cast<uint8_t>(uint64_t(v) >> (8 * i)));
-    }
-    void Pon_I64(size_t pos, int64_t v) {
-        for (int i = 0; i < 8; ++i) b[pos + i] = static_cast<uint8_t>(uint64_t(v) >> (8 * i));
-    }
-};
+using TSalida = TSalidaBytes;
 
 // The cell's rows in the file's depth, each padded to whole 32-bit words.
 std::vector<uint8_t> Filas_Celda(const TImagenDemo& n, int x0, int y0, int w, int h, int bits) {
