@@ -1,7 +1,7 @@
 // The layout check: every page and user-control layout of a skin loads through LoadPage at the
 // skin's two design sizes with no message, no abort and no node left unmade, and its page class
 // binds its names. The default skin holds no page yet, so the check runs over the fixture skin;
-// the issues that add pages register their classes in Paginas() and a golden per page.
+// the page classes, as they come, register themselves in Paginas() with a golden per page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
