@@ -116,13 +116,15 @@ class Hal : public ::testing::Test {
         if (lib) dlclose(lib);
         unsetenv("QUORVHAL_SYSFS_ROOT");
     }
+    // The entry's type comes from its declaration; its address is never taken, so a build without
+    // optimisation does not try to link the module's symbols into the test.
     template <typename F>
-    F* Entrada(F*, const char* nombre) {
+    F* Entrada(const char* nombre) {
         void* f = dlsym(lib, nombre);
         EXPECT_NE(f, nullptr) << nombre;
         return reinterpret_cast<F*>(f);
     }
-#define ENTRADA(n) Entrada(&n, #n)
+#define ENTRADA(n) Entrada<decltype(n)>(#n)
     TArbolSysfs arbol;
     void* lib = nullptr;
 };
