@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "base/files/fichero_kvx.h"
 #include "base/xml/item_xml.h"
@@ -42,30 +43,24 @@ std::string Mayusculas(std::string s) {
     return s;
 }
 
-// A whole number text, blanks before it allowed; locale-free.
-bool Lee_Double(const std::string& v, double& out) {
+// A number text with blanks around it allowed, the whole text read; locale-free.
+template <class T>
+bool Lee_Numero(const std::string& v, T& out) {
     std::string t = Recorta(v);
     if (t.empty()) return false;
     const char* p = t.c_str();
     if (*p == '+') ++p;
-    double r = 0;
+    T r = 0;
     auto [fin, ec] = std::from_chars(p, t.c_str() + t.size(), r);
-    if (ec != std::errc() || fin != t.c_str() + t.size() || !std::isfinite(r)) return false;
+    if (ec != std::errc() || fin != t.c_str() + t.size()) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(r)) return false;
     out = r;
     return true;
 }
 
-bool Lee_Int32(const std::string& v, int32_t& out) {
-    std::string t = Recorta(v);
-    if (t.empty()) return false;
-    const char* p = t.c_str();
-    if (*p == '+') ++p;
-    int32_t r = 0;
-    auto [fin, ec] = std::from_chars(p, t.c_str() + t.size(), r);
-    if (ec != std::errc() || fin != t.c_str() + t.size()) return false;
-    out = r;
-    return true;
-}
+bool Lee_Double(const std::string& v, double& out) { return Lee_Numero(v, out); }
+bool Lee_Int32(const std::string& v, int32_t& out) { return Lee_Numero(v, out); }
 
 bool Formato_Valido(const std::string& f) {
     if (f.empty() || f.size() > 8) return false;

@@ -1,7 +1,7 @@
 // Test fixtures of the sound tests: Ogg Vorbis files encoded here with libvorbisenc, WAV files
 // written by hand and tar archives made block by block.
 #pragma once
-#include <vorbis/vorbisenc.h>
+#include "tools/voice_pack/codifica_ogg.h"
 
 #include <cmath>
 #include <cstdint>
@@ -16,62 +16,9 @@ namespace prueba_sonido {
 
 // A tone of the given length, mono or stereo, as a complete Ogg Vorbis stream.
 inline std::string Codifica_Ogg(int canales, int frecuencia, int muestras, double hz = 440.0) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    vorbis_encode_init_vbr(&vi, canales, frecuencia, 0.4f);
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
-    std::string out;
-    auto vuelca = [&](bool todo) {
-        ogg_page og;
-        while (todo ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
-            out.append(reinterpret_cast<const char*>(og.header), static_cast<size_t>(og.header_len));
-            out.append(reinterpret_cast<const char*>(og.body), static_cast<size_t>(og.body_len));
-        }
-    };
-    ogg_packet h, hc, hcode;
-    vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
-    ogg_stream_packetin(&os, &h);
-    ogg_stream_packetin(&os, &hc);
-    ogg_stream_packetin(&os, &hcode);
-    vuelca(true);
-    const int bloque = 1024;
-    for (int hecho = 0; hecho <= muestras;) {
-        const int n = std::min(bloque, muestras - hecho);
-        if (n <= 0) {
-            vorbis_analysis_wrote(&vd, 0);
-            hecho = muestras + 1;
-        } else {
-            float** buf = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i)
-                for (int c = 0; c < canales; ++c)
-                    buf[c][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * hz * (hecho + i) / frecuencia));
-            vorbis_analysis_wrote(&vd, n);
-            hecho += n;
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                vuelca(false);
-            }
-        }
-    }
-    vuelca(true);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    return quorv_ogg::Codifica_Vorbis(canales, frecuencia, 0.4f, 1234, muestras, [&](int, int i) {
+        return static_cast<float>(0.5 * std::sin(2 * M_PI * hz * i / frecuencia));
+    });
 }
 
 inline void Escribe(const std::string& ruta, const std::string& datos) {

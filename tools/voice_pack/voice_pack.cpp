@@ -10,7 +10,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cinttypes>
@@ -24,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tools/voice_pack/codifica_ogg.h"
 
 extern char** environ;
 
@@ -163,61 +164,11 @@ std::string WAV(const std::vector<int16_t>& m) {
 // Ogg Vorbis of the samples; the stream serial comes from the name, so the bytes are the same on
 // every build.
 std::string Ogg(const std::vector<int16_t>& m, const std::string& nombre) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    vorbis_encode_init_vbr(&vi, 1, kFrecuencia, 0.3f);
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
     uint32_t serie = 2166136261u;
     for (unsigned char c : nombre) serie = (serie ^ c) * 16777619u;
-    ogg_stream_state os;
-    ogg_stream_init(&os, static_cast<int>(serie & 0x7FFFFFFF));
-    std::string out;
-    auto vuelca = [&](bool todo) {
-        ogg_page og;
-        while (todo ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) {
-            out.append(reinterpret_cast<const char*>(og.header), static_cast<size_t>(og.header_len));
-            out.append(reinterpret_cast<const char*>(og.body), static_cast<size_t>(og.body_len));
-        }
-    };
-    ogg_packet h, hc, hcode;
-    vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
-    ogg_stream_packetin(&os, &h);
-    ogg_stream_packetin(&os, &hc);
-    ogg_stream_packetin(&os, &hcode);
-    vuelca(true);
-    for (size_t hecho = 0;;) {
-        const size_t n = std::min<size_t>(1024, m.size() - hecho);
-        if (n == 0) {
-            vorbis_analysis_wrote(&vd, 0);
-        } else {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-            for (size_t i = 0; i < n; ++i) buf[0][i] = m[hecho + i] / 32768.0f;
-            vorbis_analysis_wrote(&vd, static_cast<int>(n));
-            hecho += n;
-        }
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                vuelca(false);
-            }
-        }
-        if (n == 0) break;
-    }
-    vuelca(true);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return out;
+    return quorv_ogg::Codifica_Vorbis(1, kFrecuencia, 0.3f, static_cast<int>(serie & 0x7FFFFFFF),
+                                      static_cast<int>(m.size()),
+                                      [&](int, int i) { return m[static_cast<size_t>(i)] / 32768.0f; });
 }
 
 void Octal(char* campo, size_t ancho, uint64_t v) {
