@@ -203,6 +203,7 @@ TEST_F(UiControles, CopiesAndCompiledRecordsKeepTheFlagAndAFalseOneLoadsTheLayou
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->expanded);
     EXPECT_EQ(c->GetNumChildren(), 2);
+    copia.reset();  // it points into the page that goes below
 
     // A record that stores the flag false: reading it loads the layout.
     TUserControlTest vacio;
