@@ -195,7 +195,6 @@ void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int x, int y) {
     const TColorIG tinta = foregrounds[color];
     dc.SetPen(tinta, std::max(1, si), 0);
 
-    const TColorIG transparente = ajustes->transparentColor;
     if (!imageBitmap) {
         dc.Rectangle_Arrodonit_Vacio(q, static_cast<int>(2.0f * ajustes->scale));
     } else {
@@ -203,13 +202,13 @@ void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int x, int y) {
         if (foco && bitmapFocus) marco = bitmapFocus;
         else if (hover && bitmapHover) marco = bitmapHover;
         else if (hover && bitmapFocus) marco = bitmapFocus;
-        dc.StretchDIBits_Transparent(q, marco->Rect(), *marco, &transparente);
+        PintaBitmapSkin(dc, q, marco->Rect(), *marco);
     }
     bool marcado = checked;
     if (pressed && MuestraPulsado()) marcado = !marcado;
     if (marcado) {
         if (bitmapCheck) {
-            dc.StretchDIBits_Transparent(q, bitmapCheck->Rect(), *bitmapCheck, &transparente);
+            PintaBitmapSkin(dc, q, bitmapCheck->Rect(), *bitmapCheck);
         } else {
             dc.Line(q.left, q.top, q.right - 1, q.bottom - 1);
             dc.Line(q.right - 1, q.top, q.left, q.bottom - 1);

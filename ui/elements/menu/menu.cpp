@@ -512,13 +512,12 @@ void TPDAUIEngineElementMenuItem::Paint(IDC& dc, int x, int y) {
             if (!imageBitmap) {
                 TRectIG q(R.left, R.top, R.left + height, R.bottom);
                 if (a == kAlignEnd && con_texto) q.left += C.Width() + Trunca(4.0f * s), q.right += C.Width() + Trunca(4.0f * s);
-                dc.StretchDIBits_Transparent(q, bitmapCheck->Rect(), *bitmapCheck, &transparente);
+                PintaBitmapSkin(dc, q, bitmapCheck->Rect(), *bitmapCheck);
             }
         } else {
             const int cw = bitmapCheck->Width(), ch = std::abs(bitmapCheck->Height());
             const int t = (C.top + C.bottom) / 2 - ch / 2;
-            dc.StretchDIBits_Transparent(TRectIG(C.right - cw, t, C.right, t + ch), bitmapCheck->Rect(), *bitmapCheck,
-                                         &transparente);
+            PintaBitmapSkin(dc, TRectIG(C.right - cw, t, C.right, t + ch), bitmapCheck->Rect(), *bitmapCheck);
         }
     }
 
@@ -535,9 +534,9 @@ void TPDAUIEngineElementMenuItem::Paint(IDC& dc, int x, int y) {
         if (enabled) {
             TDibIG* dibujo = img;
             if (bitmapPressed && ((inToolbar && abierto) || checked || pressed)) dibujo = bitmapPressed;
-            dc.StretchDIBits_Transparent(D, dibujo->Rect(), *dibujo, &transparente);
+            PintaBitmapSkin(dc, D, dibujo->Rect(), *dibujo);
         } else if (bitmapDisabled) {
-            dc.StretchDIBits_Transparent(D, bitmapDisabled->Rect(), *bitmapDisabled, &transparente);
+            PintaBitmapSkin(dc, D, bitmapDisabled->Rect(), *bitmapDisabled);
         } else {
             // Half transparent; the drawing makes a picture of another depth 16-bit with alpha first.
             TAdvStetchDIBitsData d;

@@ -79,9 +79,8 @@ void TPDAUIEngineElementSliderLabel::Paint(IDC& dc, int x, int y) {
               R.bottom - bw - padding.bottom);
     if (imageBitmap) {
         const int lado = T.Height();
-        const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-        dc.StretchDIBits_Transparent(TRectIG(T.left + 1, T.top + 1, T.left + lado - 1, T.bottom - 1), imageBitmap->Rect(),
-                                     *imageBitmap, &transparente);
+        PintaBitmapSkin(dc, TRectIG(T.left + 1, T.top + 1, T.left + lado - 1, T.bottom - 1), imageBitmap->Rect(),
+                                     *imageBitmap);
         T.left += lado + padding.inner;
     }
     if (!engine) return;

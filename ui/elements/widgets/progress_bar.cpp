@@ -177,8 +177,7 @@ void TPDAUIEngineElementProgressBar::Paint(IDC& dc, int x, int y) {
     if (barra.Width() <= 0 || barra.Height() <= 0) return;
     if (img) {
         if (origen.Width() <= 0 || origen.Height() <= 0) return;
-        const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-        dc.StretchDIBits_Transparent(barra, origen, *img, &transparente);
+        PintaBitmapSkin(dc, barra, origen, *img);
     } else {
         dc.SetPen(foregrounds[kEstadoNormal], 1, 0);
         dc.SetBrush(foregrounds[kEstadoNormal]);

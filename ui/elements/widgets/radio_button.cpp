@@ -148,12 +148,11 @@ void TPDAUIEngineElementRadioButton::Paint(IDC& dc, int x, int y) {
         flags |= 0x08;
     }
 
-    const TColorIG transparente = ajustes->transparentColor;
     auto dibuja = [&](TDibIG* b) {
         const int w = static_cast<int>(static_cast<float>(b->Width()) * s);
         const int h = static_cast<int>(static_cast<float>(std::abs(b->Height())) * s);
-        dc.StretchDIBits_Transparent(TRectIG(centro.x - w / 2, centro.y - h / 2, centro.x - w / 2 + w, centro.y - h / 2 + h),
-                                     b->Rect(), *b, &transparente);
+        PintaBitmapSkin(dc, TRectIG(centro.x - w / 2, centro.y - h / 2, centro.x - w / 2 + w, centro.y - h / 2 + h),
+                                     b->Rect(), *b);
     };
     if ((foco || hover) && bitmapFocus) dibuja(bitmapFocus);
     if (!checked && bitmapUnchecked) {
