@@ -302,3 +302,53 @@ TEST_F(UiMenus, AMenuItemMeasuresItsLabelAndTheMoreLabelAsOneLetter) {
     const int m = E().MeasureText(mas->label, mas->font, 10000, 0).width;
     EXPECT_EQ(mas->GetPreferredWidth(-1), m + 8 + pad + 8);
 }
+
+namespace {
+
+// A menu item that counts how often the row places it.
+class TItemContado : public TPDAUIEngineElementMenuItem {
+  public:
+    void SetBounds(int l, int t, int w, int alto) override {
+        ++colocado;
+        TPDAUIEngineElementMenuItem::SetBounds(l, t, w, alto);
+    }
+    int colocado = 0;
+};
+
+}  // namespace
+
+TEST_F(UiMenus, TheFittingLoopRunsAtMostOncePerItemPlusTheFinalLayout) {
+    barra->RemoveAllItems();
+    TItemContado* ultimo = nullptr;
+    const int n = 20;
+    for (int i = 0; i < n; ++i) {
+        ultimo = new TItemContado();
+        ultimo->minimumWidth = ultimo->maximumWidth = 40;
+        barra->AddChild(ultimo, nullptr, nullptr);
+    }
+    barra->SetBounds(0, 0, 30, 40);
+    EXPECT_EQ(barra->GetNumChildren(), 2);
+    EXPECT_EQ(barra->MoreMenu()->GetNumChildren(), n - 1);
+    // One pass per moved item, one that stops, one final layout.
+    EXPECT_LE(ultimo->colocado, n + 1);
+    ultimo->colocado = 0;
+    barra->SetBounds(0, 0, 40 * (n + 1), 40);
+    EXPECT_EQ(barra->MoreMenu()->GetNumChildren(), 0);
+    EXPECT_EQ(ultimo->colocado, 2);
+}
+
+TEST_F(UiMenus, PressingAnEntryPlaysItsClickAtOnceThroughTheApplication) {
+    static std::vector<std::string> sonidos;
+    sonidos.clear();
+    E().callbacks.playSound = [](void*, const DString& f, int) { sonidos.push_back(f.c_str()); };
+    auto* abrir = Item("abrir");
+    abrir->onCommandSound = "click";
+    menu->Popup(10, 60, "hidden");
+    const TRectIG r = abrir->GetScreenRect();
+    h->Press(r.left + 5, r.top + 5);
+    ASSERT_EQ(sonidos.size(), 1u);
+    EXPECT_NE(sonidos[0].find("click"), std::string::npos);
+    h->Release(r.left + 5, r.top + 5);
+    EXPECT_EQ(sonidos.size(), 1u);  // the command itself is raised silently
+    EXPECT_EQ(Cuenta("open"), 1);
+}

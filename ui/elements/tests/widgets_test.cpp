@@ -242,6 +242,22 @@ TEST_F(UiWidgets, ACheckBoxFlipsWhereItsSettingsSayAndShowsThePressedStateOutsid
     }
     EXPECT_TRUE(c1->MuestraPulsado());
     EXPECT_FALSE(c2->MuestraPulsado());
+    // Stretch and the inverted automatic word place the square as Start does.
+    struct Alineado {
+        int align;
+        bool rtl;
+        int resultado;
+    };
+    for (const Alineado& a : std::vector<Alineado>{{kAlignStart, false, kAlignStart}, {kAlignCenter, false, kAlignCenter},
+                                                   {kAlignEnd, false, kAlignEnd}, {kAlignAuto, false, kAlignStart},
+                                                   {kAlignAuto, true, kAlignEnd}, {kAlignStretch, false, kAlignStart},
+                                                   {kAlignAutoInvert, true, kAlignStart}}) {
+        GetPDAUIEngineSkinSettings()->rtl = a.rtl ? 1 : 0;
+        c1->align = a.align;
+        EXPECT_EQ(c1->Alineacion(), a.resultado) << a.align << a.rtl;
+    }
+    GetPDAUIEngineSkinSettings()->rtl = 0;
+    c1->align = kAlignAuto;
 
     // Without frame or check pictures: a rounded square and, when the mark shows, a cross.
     ASSERT_EQ(c1->imageBitmap, nullptr);
