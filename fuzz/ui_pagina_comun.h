@@ -1,6 +1,7 @@
 // What the page targets share: the bytes become one file of a small skin in the target's folder,
 // which a headless harness loads as a page (the compiled page first, else the layout), lays out at
-// two sizes, paints and drives with a tap and a drag. Aborts only mark the engine.
+// two sizes, paints and drives with a tap and a drag. User controls are made by the tests' factory.
+// Aborts only mark the engine.
 #pragma once
 #include <cstdint>
 #include <fstream>
@@ -8,6 +9,7 @@
 
 #include "fuzz/fuzz_comun.h"
 #include "ui/engine/window/ui_engine_wince.h"
+#include "ui/harness/control_prueba.h"
 #include "ui/harness/ui_harness.h"
 
 namespace fuzz {
@@ -22,6 +24,9 @@ inline void Muestra_Pagina(const uint8_t* data, size_t size, const char* fichero
     {
         std::ofstream(skins + "/f/skin.xml") << "<skin version=\"440\"><defaultSkinName value=\"f\"/></skin>";
         std::ofstream(skins + "/f/styles.css") << "label { fontSize:12 } button { background:#2E7D32 }";
+        // User controls the pages may name: the test class's layout, and one that includes itself.
+        std::ofstream(skins + "/f/usercontrolTest.xml") << "<box><label id=\"ucValor\" label=\"1\"/></box>";
+        std::ofstream(skins + "/f/usercontrolSelf.xml") << "<box><usercontrol type=\"usercontrolSelf\"/></box>";
     }
     std::filesystem::remove(skins + "/f/pagina.cpage");
     std::filesystem::remove(skins + "/f/pagina.xml");
@@ -32,6 +37,7 @@ inline void Muestra_Pagina(const uint8_t* data, size_t size, const char* fichero
         std::string error;
         if (h.CargaSkin(skins, "f", "", 1.0f, false, false, error)) {
             h.Engine().shuttingDown = 0;
+            h.Engine().callbacks.createUserControl = &Crea_Control_Prueba;
             TPaginaLayout* p = h.MuestraLayout("pagina");
             h.Tap(60, 100);
             h.Press(100, 200);

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "tools/quorv/quorv.h"
 #include "ui/elements/box/box.h"
+#include "ui/elements/usercontrol/user_control.h"
 #include "ui/engine/window/ui_engine_wince.h"
 #include "ui/harness/ui_harness.h"
 
@@ -105,6 +106,9 @@ int Familia_UI(const std::vector<std::string>& args) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             estado = 1;
         } else {
+            // No application classes here: every user control is the base class, which still
+            // expands its layout.
+            h.Engine().callbacks.createUserControl = &CreaControlUsuarioBase;
             TPaginaLayout* p = h.MuestraLayout(o.resto[0]);
             if (Errores(h)) {
                 estado = 1;

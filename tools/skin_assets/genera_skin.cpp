@@ -1,9 +1,10 @@
 // genera_skin OUTDIR: draws the default skin's common bitmaps with the rasteriser and writes them
-// into OUTDIR as PNG: the widget pieces (check marks, radio buttons, combo arrows, the scroll bar's
-// parts), the long-press feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by
-// side) and the busy clock "commonSandClock". Opaque pictures key their transparent pixels in
-// magenta, the skin's transparent colour; the scroll bar's transparent border carries an alpha
-// channel. The output is the same on every run.
+// into OUTDIR as PNG: the widget pieces (check marks and check-box frames, radio buttons, combo
+// arrows, the scroll bar's parts, the separator line, the toolbar's more button), the long-press
+// feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
+// "commonSandClock". Opaque pictures key their transparent pixels in magenta, the skin's
+// transparent colour; the scroll bar's transparent border carries an alpha channel. The output is
+// the same on every run.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -161,6 +162,19 @@ int main(int argc, char** argv) {
     const std::vector<TBitmap> bitmaps = {
         {"commonCheck", 24, 24, [](TLienzo& l) { Marca(l, kVerde, 3); }},
         {"commonCheckBox", 24, 24, [](TLienzo& l) { Caja(l, 2, kVerdeOscuro, kBlanco); }},
+        {"commonCheckBoxFocus", 24, 24,
+         [](TLienzo& l) {
+             Caja(l, 1, kVerde, kVerde);
+             Caja(l, 3, kVerdeOscuro, kBlanco);
+         }},
+        {"commonCheckBoxHover", 24, 24, [](TLienzo& l) { Caja(l, 2, kVerde, kVerdeClaro); }},
+        {"commonSeparatorBackground", 8, 2, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle(TRectIG(0, 0, 8, 2)); }},
+        // Three dots on the toolbar's accent: the items that did not fit.
+        {"commonToolBarButtonMore", 24, 24,
+         [](TLienzo& l) {
+             l.Relleno(kBlanco);
+             for (int i = 0; i < 3; ++i) l.dc.CircleSolid(TPointIG(6 + 6 * i, 12), 2.5f);
+         }},
         {"commonMoreItems", 16, 16, [](TLienzo& l) { Flecha(l, 2, kTexto, 3); }},
         {"commonMoreItemsExpanded", 16, 16, [](TLienzo& l) { Flecha(l, 1, kTexto, 3); }},
         {"commonRadioButton", 24, 24, [](TLienzo& l) { Radio(l, false, false); }},

@@ -6,6 +6,18 @@
 #include "ui/elements/canvas/canvas.h"
 #include "ui/elements/label/label.h"
 #include "ui/elements/scroll/vscrollbar.h"
+// Menus, the toolbar and the small widgets.
+#include "ui/elements/checkbox/check_box.h"
+#include "ui/elements/label/anchor.h"
+#include "ui/elements/label/autofit_label.h"
+#include "ui/elements/menu/menu.h"
+#include "ui/elements/menu/toolbar.h"
+#include "ui/elements/slider/slider_box.h"
+#include "ui/elements/slider/slider_label.h"
+#include "ui/elements/widgets/progress_bar.h"
+#include "ui/elements/widgets/radio_button.h"
+#include "ui/elements/widgets/separator.h"
+#include "ui/elements/widgets/splitter.h"
 
 namespace {
 
@@ -23,4 +35,17 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("button", &Crea<TPDAUIEngineElementButton>);
     TPDAUIEngineElement::RegisterTag("canvas", &Crea<TPDAUIEngineElementCanvas>);
     TPDAUIEngineElement::RegisterTag("vscrollbar", &Crea<TPDAUIEngineElementVScrollBar>);
+    // Menus, the toolbar and the small widgets.
+    TPDAUIEngineElement::RegisterTag("menu", &Crea<TPDAUIEngineElementMenu>);
+    TPDAUIEngineElement::RegisterTag("menuitem", &Crea<TPDAUIEngineElementMenuItem>);
+    TPDAUIEngineElement::RegisterTag("toolbar", &Crea<TPDAUIEngineElementToolBar>);
+    TPDAUIEngineElement::RegisterTag("progressbar", &Crea<TPDAUIEngineElementProgressBar>);
+    TPDAUIEngineElement::RegisterTag("radiobutton", &Crea<TPDAUIEngineElementRadioButton>);
+    TPDAUIEngineElement::RegisterTag("separator", &Crea<TPDAUIEngineElementSeparator>);
+    TPDAUIEngineElement::RegisterTag("splitter", &Crea<TPDAUIEngineElementSplitter>);
+    TPDAUIEngineElement::RegisterTag("sliderbox", &Crea<TPDAUIEngineElementSliderBox>);
+    TPDAUIEngineElement::RegisterTag("sliderlabel", &Crea<TPDAUIEngineElementSliderLabel>);
+    TPDAUIEngineElement::RegisterTag("checkbox", &Crea<TPDAUIEngineElementCheckBox>);
+    TPDAUIEngineElement::RegisterTag("anchor", &Crea<TPDAUIEngineElementAnchor>);
+    TPDAUIEngineElement::RegisterTag("autofitlabel", &Crea<TPDAUIEngineElementAutoFitLabel>);
 }

@@ -52,9 +52,16 @@ TSizeIG TRendererFijo::MeasureText(const TPDAUIEngineFontSpec& spec, const DStri
     return Layout(spec, std::u16string(u.c_str(), size_t(u.strlen())), ancho, flags, -1);
 }
 
-int TRendererFijo::MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString&, const TRectIG&, int,
-                                     int) {
-    return spec.size;
+int TRendererFijo::MeasureTextInRect(const TPDAUIEngineFontSpec& spec, const DString& t, const TRectIG& r, int flags,
+                                     int limite) {
+    ++ajustes;
+    if (!TPDAUIEngineFontManager::Dibujable(spec) || spec.size <= 0) return spec.size;
+    // Glyphs advance the same at every size, so the lines the text takes fix the size: as tall as
+    // the rectangle shares among them.
+    DUString u(t.c_str(), -1, t.GetCodepage());
+    const TSizeIG s = Layout(spec, std::u16string(u.c_str(), size_t(u.strlen())), r.right - r.left, flags, limite);
+    const int n = s.height > 0 ? s.height / spec.size : 1;
+    return (r.bottom - r.top) / (n > 0 ? n : 1);
 }
 
 void TRendererFijo::DrawText(IDC&, const TPDAUIEngineFontSpec& spec, TColorIG, const TColorIG*,

@@ -31,6 +31,7 @@ class TRendererFijo : public TPDAUIEngineFontManager::TFontRenderer {
     std::u16string texto;  // the laid-out text of the last call
     TLineasLayout lineas;
     int dibujos = 0;
+    int ajustes = 0;  // MeasureTextInRect calls
     TRectIG ultimo_rect{0, 0, 0, 0};
 
   private:

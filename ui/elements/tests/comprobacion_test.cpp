@@ -1,7 +1,8 @@
 // The layout check: every page and user-control layout of a skin loads through LoadPage at the
 // skin's two design sizes with no message, no abort and no node left unmade, and its page class
-// binds its names. The default skin holds no page yet, so the check runs over the fixture skin;
-// the page classes, as they come, register themselves in Paginas() with a golden per page.
+// binds its names; user controls are made through their classes and their layouts expanded. The
+// default skin holds no page yet, so the check runs over the fixture skin; the page classes, as they
+// come, register themselves in Paginas() with a golden per page.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@ namespace {
 const std::map<std::string, std::vector<std::string>>& Paginas() {
     static const std::map<std::string, std::vector<std::string>> p = {
         {"elemtest", {"titulo", "lista", "tabla", "btnOk", "btnCancel", "btnRepite", "btnOff", "lienzo", "aviso"}},
+        {"menus", {"barra", "t1", "t5", "uc", "ucValor", "menu", "abrir", "mas", "sub", "hondo"}},
     };
     return p;
 }
@@ -46,6 +48,8 @@ std::vector<std::string> Comprueba(const std::string& carpeta, const std::string
                 problemas.push_back(donde + ": " + error);
                 continue;
             }
+            // User controls are made by their classes, as the application's factory would.
+            h.Engine().callbacks.createUserControl = &Crea_Control_Prueba;
             TPaginaLayout* p = h.MuestraLayout(l);
             auto i = Paginas().find(l);
             if (i != Paginas().end())

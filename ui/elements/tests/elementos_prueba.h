@@ -10,6 +10,7 @@
 #include "ui/elements/registro_elementos.h"
 #include "ui/engine/skin/skin_settings.h"
 #include "ui/engine/window/ui_engine_wince.h"
+#include "ui/harness/control_prueba.h"
 #include "ui/harness/golden_gtest.h"
 #include "ui/harness/ui_harness.h"
 
@@ -56,6 +57,17 @@ class UiElementosBase : public ::testing::Test {
         ASSERT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "elemtest", tema, escala, apaisado, rtl, error)) << error;
         // An abort ends the engine's loops; the tests go on with the engine as it is.
         h->Engine().shuttingDown = 0;
+        E().callbacks.createUserControl = &Crea_Control_Prueba;
+    }
+    // The pixel of the frame shown now, RGB565.
+    uint16_t Pixel(int x, int y) {
+        int w = 0, alto = 0;
+        const auto f = h->Frame(&w, &alto);
+        return f[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    }
+    void Pinta() {
+        E().Repaint(1);
+        h->Pump();
     }
     TPDAUIEngineWinCE& E() { return h->Engine(); }
     std::unique_ptr<UiHarness> h;

@@ -88,3 +88,21 @@ TEST_F(UiHerramienta, TheShotIsTheHarnessFrameAndPassesPngcheck) {
     const TResultadoGolden r = Compara_Golden(f, w, alto, png);
     EXPECT_TRUE(r.ok) << r.mensaje;
 }
+
+TEST_F(UiHerramienta, TheTreeShowsTheMoreButtonWithTheMovedItemsAndUserControlsExpanded) {
+    int estado = 0;
+    const std::string arbol =
+        Ui(std::string("tree --skin ") + QUORV_SKINS_PRUEBA + "/elemtest --screen 120x320 menus", estado);
+    ASSERT_EQ(estado, 0) << arbol;
+    const std::vector<std::string> esperadas = {
+        "1 toolbar barra 0 0 120 ",  "2 menuitem - 0 0 40 38 1", "3 menu - ", "4 menuitem t3 ", "4 menuitem t2 ",
+        "4 menuitem t1 ",           "2 menuitem t4 40 0 40 38 1", "1 usercontrol/usercontrolTest uc ",
+        "2 label ucValor ",         "2 label ucUnidad ",
+    };
+    size_t desde = 0;
+    for (const std::string& l : esperadas) {
+        const size_t i = arbol.find("\n" + l, desde);
+        ASSERT_NE(i, std::string::npos) << l << "\n" << arbol;
+        desde = i + 1;
+    }
+}

@@ -163,7 +163,8 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
         EXPECT_EQ(Ejecuta("cmp -s '" + e.path().string() + "' '" + kSkins + "/default/" + hoja + "'"), 0) << hoja;
         ++n;
     }
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1);
+    // The common bitmaps, the busy clock, and the check-box, separator and more-button pictures.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4);
     std::filesystem::remove_all(dir);
 }
 
