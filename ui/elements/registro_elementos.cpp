@@ -5,6 +5,7 @@
 #include "ui/elements/button/button.h"
 #include "ui/elements/canvas/canvas.h"
 #include "ui/elements/label/label.h"
+#include "ui/elements/list/listbox.h"
 #include "ui/elements/scroll/vscrollbar.h"
 
 namespace {
@@ -23,4 +24,7 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("button", &Crea<TPDAUIEngineElementButton>);
     TPDAUIEngineElement::RegisterTag("canvas", &Crea<TPDAUIEngineElementCanvas>);
     TPDAUIEngineElement::RegisterTag("vscrollbar", &Crea<TPDAUIEngineElementVScrollBar>);
+
+    // Lists, text boxes, pictures, the keyboard, frames, repeaters, tab boxes and the track bar.
+    TPDAUIEngineElement::RegisterTag("listbox", &Crea<TPDAUIEngineElementListBox>);
 }

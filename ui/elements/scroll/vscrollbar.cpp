@@ -28,13 +28,7 @@ const char* const kNombres[TPDAUIEngineElementVScrollBar::kNumBitmaps] = {
     "commonScrollTrackHeader",  "commonScrollTrack",       "commonScrollTrackFooter",
     "commonScrollTrackBack",    "commonScrollTrackSimple", "commonScrollTransparentVerticalBorder"};
 
-// The name the skin gives a common bitmap.
-DString Nombre_Comun(const char* clave) {
-    const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
-    for (int k = 0; k < TPDAUIEngineSkinSettings::kNumBitmapsComunes; ++k)
-        if (std::strcmp(clave, TPDAUIEngineSkinSettings::kNombresBitmapsComunes[k]) == 0) return s->commonBitmaps[k];
-    return DString(clave);
-}
+DString Nombre_Comun(const char* clave) { return PDAUIEngineNombreComun(clave); }
 
 int Alto(const TDibIG* b) { return b ? std::abs(b->Height()) : 0; }
 int Ancho(const TDibIG* b) { return b ? b->Width() : 0; }
