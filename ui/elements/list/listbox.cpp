@@ -22,9 +22,7 @@ int Alto(const TDibIG* b) { return b ? std::abs(b->Height()) : 0; }
 int Escalado(int v, float s) { return static_cast<int>(static_cast<float>(v) * s); }
 
 void Dibuja(IDC& dc, TDibIG* b, const TRectIG& destino) {
-    if (!b || destino.Width() <= 0 || destino.Height() <= 0) return;
-    const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-    dc.StretchDIBits_Transparent(destino, b->Rect(), *b, &transparente);
+    if (b) PintaBitmapSkin(dc, destino, b->Rect(), *b);
 }
 
 bool Compilando(const TPDAUIEngine* e) { return e && e->compilingSkins; }
