@@ -7,6 +7,7 @@
 #include "ui/elements/label/label.h"
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/scroll/vscrollbar.h"
+#include "ui/elements/text/textbox.h"
 
 namespace {
 
@@ -27,4 +28,5 @@ void RegistraElementosUI() {
 
     // Lists, text boxes, pictures, the keyboard, frames, repeaters, tab boxes and the track bar.
     TPDAUIEngineElement::RegisterTag("listbox", &Crea<TPDAUIEngineElementListBox>);
+    TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
 }
