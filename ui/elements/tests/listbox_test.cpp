@@ -2,6 +2,7 @@
 // taps and its check strip, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ TEST_F(UiLista, TenItemsOf22In100PixelsShowTheBarWithExtent220AndReachTheEnd) {
     EXPECT_EQ(b->maximum, 220);
     EXPECT_EQ(b->pageSize, 100);
     EXPECT_EQ(b->smallStep, 22);  // whole rows without smooth scrolling
+    // The element tree shows the list's bar under it.
+    const std::vector<std::string> arbol = Arbol_Elementos(*pagina);
+    EXPECT_NE(std::find(arbol.begin(), arbol.end(), "2 vscrollbar - 130 20 0 100 1 0 220 100"), arbol.end());
 
     lista->EnsureVisible(9);
     EXPECT_EQ(b->position, 120);
