@@ -5,6 +5,7 @@
 #include "ui/elements/button/button.h"
 #include "ui/elements/canvas/canvas.h"
 #include "ui/elements/label/label.h"
+#include "ui/elements/list/combobox.h"
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/scroll/vscrollbar.h"
 #include "ui/elements/text/textbox.h"
@@ -29,4 +30,5 @@ void RegistraElementosUI() {
     // Lists, text boxes, pictures, the keyboard, frames, repeaters, tab boxes and the track bar.
     TPDAUIEngineElement::RegisterTag("listbox", &Crea<TPDAUIEngineElementListBox>);
     TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
+    TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
 }
