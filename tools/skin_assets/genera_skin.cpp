@@ -76,9 +76,13 @@ bool Escribe(const fs::path& fichero, TLienzo& l, const std::function<uint8_t(in
     return ok;
 }
 
+// The rasteriser fills a rounded rectangle without its outline, so the frame is the line colour's
+// rectangle under a smaller one of the fill.
 void Caja(TLienzo& l, int margen, const TColorIG& linea, const TColorIG& relleno) {
-    l.Borde(linea, relleno);
+    l.Relleno(linea);
     l.dc.Rectangle_Arrodonit(TRectIG(margen, margen, l.W() - margen, l.H() - margen), 3);
+    l.Relleno(relleno);
+    l.dc.Rectangle_Arrodonit(TRectIG(margen + 2, margen + 2, l.W() - margen - 2, l.H() - margen - 2), 2);
 }
 
 void Marca(TLienzo& l, const TColorIG& c, int ancho) {

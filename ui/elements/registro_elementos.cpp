@@ -5,6 +5,8 @@
 #include "ui/elements/button/button.h"
 #include "ui/elements/canvas/canvas.h"
 #include "ui/elements/label/label.h"
+#include "ui/elements/list/combobox.h"
+#include "ui/elements/list/listbox.h"
 #include "ui/elements/scroll/vscrollbar.h"
 // Menus, the toolbar and the small widgets.
 #include "ui/elements/checkbox/check_box.h"
@@ -18,6 +20,7 @@
 #include "ui/elements/widgets/radio_button.h"
 #include "ui/elements/widgets/separator.h"
 #include "ui/elements/widgets/splitter.h"
+#include "ui/elements/text/textbox.h"
 
 namespace {
 
@@ -48,4 +51,9 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("checkbox", &Crea<TPDAUIEngineElementCheckBox>);
     TPDAUIEngineElement::RegisterTag("anchor", &Crea<TPDAUIEngineElementAnchor>);
     TPDAUIEngineElement::RegisterTag("autofitlabel", &Crea<TPDAUIEngineElementAutoFitLabel>);
+
+    // Lists, text boxes, pictures, the keyboard, frames, repeaters, tab boxes and the track bar.
+    TPDAUIEngineElement::RegisterTag("listbox", &Crea<TPDAUIEngineElementListBox>);
+    TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
+    TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
 }

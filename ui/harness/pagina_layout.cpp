@@ -36,7 +36,11 @@ void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profund
 void Recorre(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad) {
     Linea(salida, e, profundidad);
     auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(e);
-    if (!caja) return;
+    if (!caja) {
+        // An element that owns a bar (a list box) shows it as its child.
+        if (TPDAUIEngineElement* b = e->GetVScrollBar()) Linea(salida, b, profundidad + 1);
+        return;
+    }
     if (caja->ScrollBar() && caja->layout == kLayoutVerticalScroll) Linea(salida, caja->ScrollBar(), profundidad + 1);
     for (int i = 0; i < caja->GetNumChildren(); ++i) Recorre(salida, caja->GetChildAt(i), profundidad + 1);
 }

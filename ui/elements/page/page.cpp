@@ -347,9 +347,9 @@ void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* e, int forzar) {
     if (e == focused) return;
     TPDAUIEngineElement* antes = focused;
     focused = e;
-    if (antes) antes->Invalidate();
+    if (antes) antes->OnFocusOut(e);
     if (e) {
-        e->Invalidate();
+        e->OnFocusIn();
         e->ScrollIntoView();
         OnFocusChanged(e);
     }

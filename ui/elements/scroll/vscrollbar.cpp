@@ -28,21 +28,14 @@ const char* const kNombres[TPDAUIEngineElementVScrollBar::kNumBitmaps] = {
     "commonScrollTrackHeader",  "commonScrollTrack",       "commonScrollTrackFooter",
     "commonScrollTrackBack",    "commonScrollTrackSimple", "commonScrollTransparentVerticalBorder"};
 
-// The name the skin gives a common bitmap.
-DString Nombre_Comun(const char* clave) {
-    const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
-    for (int k = 0; k < TPDAUIEngineSkinSettings::kNumBitmapsComunes; ++k)
-        if (std::strcmp(clave, TPDAUIEngineSkinSettings::kNombresBitmapsComunes[k]) == 0) return s->commonBitmaps[k];
-    return DString(clave);
-}
+DString Nombre_Comun(const char* clave) { return PDAUIEngineNombreComun(clave); }
 
 int Alto(const TDibIG* b) { return b ? std::abs(b->Height()) : 0; }
 int Ancho(const TDibIG* b) { return b ? b->Width() : 0; }
 
+// Through the skin's blit, so the colour key stays out also on the 16-bit rasteriser.
 void Dibuja(IDC& dc, TDibIG* b, const TRectIG& destino) {
-    if (!b || destino.Width() <= 0 || destino.Height() <= 0) return;
-    const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-    dc.StretchDIBits_Transparent(destino, b->Rect(), *b, &transparente);
+    if (b) PintaBitmapSkin(dc, destino, b->Rect(), *b);
 }
 
 }  // namespace
@@ -589,13 +582,9 @@ void TPDAUIEngineElementVScrollBar::PintaPulgar(IDC& dc, const TRectIG& pista, i
             Dibuja(dc, g, t);
             return;
         }
-        const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-        dc.StretchDIBits_Transparent(TRectIG(t.left, t.top, t.right, t.top + cap), TRectIG(0, 0, w, 6), *g,
-                                     &transparente);
-        dc.StretchDIBits_Transparent(TRectIG(t.left, t.top + cap, t.right, t.bottom - cap), TRectIG(0, 6, w, h - 6),
-                                     *g, &transparente);
-        dc.StretchDIBits_Transparent(TRectIG(t.left, t.bottom - cap, t.right, t.bottom), TRectIG(0, h - 6, w, h), *g,
-                                     &transparente);
+        PintaBitmapSkin(dc, TRectIG(t.left, t.top, t.right, t.top + cap), TRectIG(0, 0, w, 6), *g);
+        PintaBitmapSkin(dc, TRectIG(t.left, t.top + cap, t.right, t.bottom - cap), TRectIG(0, 6, w, h - 6), *g);
+        PintaBitmapSkin(dc, TRectIG(t.left, t.bottom - cap, t.right, t.bottom), TRectIG(0, h - 6, w, h), *g);
         return;
     }
     TDibIG* cab = bitmaps[kHeader];
@@ -715,13 +704,10 @@ void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int x, int y) {
                 const int bwid = borde->Width(), bh = Alto(borde);
                 const TRectIG origen = iscrollShadowMode == 1 ? TRectIG(0, 0, bwid / 2, bh) : TRectIG(bwid / 2, 0, bwid, bh);
                 const TRectIG caja(x, y, x + parent->width, y + parent->height);
-                const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
                 if (position < fin)
-                    dc.StretchDIBits_Transparent(TRectIG(caja.left, caja.bottom - bh, caja.right, caja.bottom), origen,
-                                                 *borde, &transparente);
+                    PintaBitmapSkin(dc, TRectIG(caja.left, caja.bottom - bh, caja.right, caja.bottom), origen, *borde);
                 if (position > bh / 2)
-                    dc.StretchDIBits_Transparent(TRectIG(caja.left, caja.top, caja.right, caja.top + bh), origen, *borde,
-                                                 &transparente);
+                    PintaBitmapSkin(dc, TRectIG(caja.left, caja.top, caja.right, caja.top + bh), origen, *borde);
             }
             break;
         }

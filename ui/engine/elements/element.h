@@ -101,6 +101,12 @@ class TPDAUIEngineElement {
     virtual bool OnKeyUp(int key, bool& handled, unsigned ms);
     virtual void OnActivate();
     virtual void OnDeactivate();
+    // The page's focus arrives at the element, and leaves it for the new one; the base repaints.
+    virtual void OnFocusIn() { Invalidate(); }
+    virtual void OnFocusOut(TPDAUIEngineElement* nuevo) {
+        (void)nuevo;
+        Invalidate();
+    }
     virtual void Invalidate();
     virtual bool OnNotify(int a, intptr_t b, intptr_t c);
     virtual void OnTimer();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graphics/bitmaps/dib_ig.h"
+#include "ui/engine/skin/skin_settings.h"
 
 namespace {
 
@@ -28,11 +29,14 @@ uint16_t* Unidades(TDibIG* dib, int& n) {
     return reinterpret_cast<uint16_t*>(dib->GetBits());
 }
 
+// Colour filters leave the skin's transparent colour as it is, so keyed pictures stay keyed.
 template <class F>
 void Cada_Pixel(TDibIG* dib, F&& f) {
     int n = 0;
     uint16_t* u = Unidades(dib, n);
-    for (int i = 0; i < n; ++i) u[i] = f(u[i]);
+    const uint16_t clave = static_cast<uint16_t>(GetPDAUIEngineSkinSettings()->transparentColor.Col16bits_565());
+    for (int i = 0; i < n; ++i)
+        if (u[i] != clave) u[i] = f(u[i]);
 }
 
 template <class F>

@@ -1,6 +1,7 @@
 #include "ui/engine/skin/skin_settings.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -70,4 +71,11 @@ void ResetPDAUIEngineSkinSettings() {
     delete Defecto();
     Defecto() = new TPDAUIEngineSkinSettings();
     Puntero() = Defecto();
+}
+
+DString PDAUIEngineNombreComun(const char* clave) {
+    const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
+    for (int k = 0; k < TPDAUIEngineSkinSettings::kNumBitmapsComunes; ++k)
+        if (std::strcmp(clave, TPDAUIEngineSkinSettings::kNombresBitmapsComunes[k]) == 0) return s->commonBitmaps[k];
+    return DString(clave);
 }

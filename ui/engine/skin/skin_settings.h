@@ -81,3 +81,6 @@ TPDAUIEngineSkinSettings* GetPDAUIEngineSkinSettings();
 void SetPDAUIEngineSkinSettings(TPDAUIEngineSkinSettings* ajustes);
 // The default record back to its initial values, and the pointer at it (tests start each case so).
 void ResetPDAUIEngineSkinSettings();
+// The bitmap name the loaded skin gives a common bitmap ("commonCheck", ...); the key itself for a
+// key that is not one of them.
+DString PDAUIEngineNombreComun(const char* clave);

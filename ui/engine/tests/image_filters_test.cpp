@@ -126,3 +126,22 @@ TEST(UIFiltros, PreparacionDelBitmap) {
 }
 
 }  // namespace
+
+// A night or grey theme darkens and greys the skin's pictures but keeps their magenta key, or the
+// keyed corners of check boxes and arrows would show.
+TEST(UIFiltros, LosFiltrosDeColorDejanLaClaveTransparente) {
+    const uint16_t magenta = 0xF81F;
+    const std::vector<uint16_t> px = {magenta, 0xFFFF, magenta, 0, 0x07E0, magenta, 0, 0};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        TBitmap3x2 b(px, std::vector<uint8_t>(8, 0));
+        if (i == 0) TPDAUIEngineImageFilterBrightnessContrast(-50, 0).Apply(&b.b);
+        else TPDAUIEngineImageFilterGrayscale().Apply(&b.b);
+        const std::vector<uint16_t> r = b.Pixeles();
+        EXPECT_EQ(r[0], magenta);
+        EXPECT_EQ(r[2], magenta);
+        EXPECT_EQ(r[5], magenta);
+        EXPECT_NE(r[1], 0xFFFF);  // the picture itself is filtered
+        EXPECT_NE(r[4], 0x07E0);
+    }
+}

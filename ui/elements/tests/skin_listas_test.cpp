@@ -1,0 +1,125 @@
+// The default skin's look of the list box and of a kinetic scroll box, portrait and landscape, by
+// day and by night, against goldens; and the scroll thumb that follows the position.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "graphics/colors/color_ig.h"
+#include "maps/mapas_inicio.h"
+#include "maps/plugins/plugins_inicio.h"
+#include "platform/files.h"
+#include "ui/elements/list/listbox.h"
+#include "ui/elements/tests/elementos_prueba.h"
+
+namespace {
+
+class UiSkinListas : public UiElementosBase {
+  protected:
+    void SetUp() override {
+        UiElementosBase::SetUp();
+        anterior_ = plat::Carpeta_Programa();
+        plat::Set_Carpeta_Programa(QUORV_DIST);
+        Mapas_Inicia();
+        DString errores;
+        PlugIns_Inicia(errores);
+        EXPECT_STREQ(errores.c_str(), "");
+    }
+    void TearDown() override {
+        UiElementosBase::TearDown();
+        PlugIns_Libera();
+        Mapas_Libera();
+        plat::Set_Carpeta_Programa(anterior_.c_str());
+    }
+    TPaginaLayout* Muestra(int w, int alto, bool apaisado, const std::string& tema) {
+        h = std::make_unique<UiHarness>(w, alto);
+        std::string error;
+        EXPECT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "default", tema, 1.0f, apaisado, false, error)) << error;
+        h->Engine().shuttingDown = 0;
+        TPaginaLayout* p = h->MuestraLayout("listas");
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lista", true));
+        EXPECT_NE(l, nullptr);
+        if (!l) return p;
+        static const char* const kNombres[] = {"Home", "Work", "Harbour", "Lighthouse", "Market", "Station",
+                                               "Bridge", "Castle", "Garden", "Museum", "Stadium", "Beach"};
+        for (int i = 0; i < 12; ++i) {
+            TPDAUIEngineElementListBox::ListBoxItem it;
+            it.label = kNombres[i];
+            it.description = ("Waypoint " + std::to_string(i + 1)).c_str();
+            it.checked = i % 3 == 0;
+            it.enabled = i != 4;
+            l->InsertItem(&it);
+        }
+        l->selectedIndex = 1;
+        l->SetBounds(l->left, l->top, l->width, l->height);
+        E().Repaint(1);
+        h->Pump();
+        return p;
+    }
+    // The pixels of the colour inside the rectangle of the frame.
+    int Cuenta(const std::vector<uint16_t>& f, int w, const TRectIG& r, TColorIG c) {
+        const uint16_t v = static_cast<uint16_t>(((c.Red() >> 3) << 11) | ((c.Green() >> 2) << 5) | (c.Blue() >> 3));
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (f[static_cast<size_t>(y) * w + x] == v) ++n;
+        return n;
+    }
+    std::string anterior_;
+};
+
+}  // namespace
+
+TEST_F(UiSkinListas, TheListAndTheScrollBoxEqualTheirGoldensByDayAndNight) {
+    struct Caso {
+        int w, alto;
+        bool apaisado;
+        const char* tema;
+        const char* golden;
+    };
+    const Caso casos[] = {{480, 640, false, "green", "default_listas_480x640_day.png"},
+                          {480, 640, false, "greendark", "default_listas_480x640_night.png"},
+                          {800, 480, true, "green", "default_listas_800x480_day.png"},
+                          {800, 480, true, "greendark", "default_listas_800x480_night.png"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.golden);
+        Muestra(c.w, c.alto, c.apaisado, c.tema);
+        int w = 0, alto = 0;
+        const auto f = h->Frame(&w, &alto);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
+}
+
+TEST_F(UiSkinListas, AKineticBarDrawsItsThumbWhereThePositionPutsIt) {
+    TPaginaLayout* p = Muestra(480, 640, false, "green");
+    auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p->FindElementByName("caja", true));
+    ASSERT_NE(caja, nullptr);
+    TPDAUIEngineElementVScrollBar* b = caja->ScrollBar();
+    ASSERT_TRUE(b && b->visible);
+    ASSERT_EQ(b->modo, kScrollIScroll);
+    ASSERT_EQ(b->width, 16);
+    const TRectIG cr = caja->GetScreenRect();
+    const TRectIG barra(cr.left + b->left, cr.top + b->top, cr.left + b->left + b->width, cr.top + b->top + b->height);
+    // The thumb is shorter than the bar: its first and last rows tell where it is.
+    const TRectIG mitad_alta(barra.left, barra.top, barra.right, barra.top + 8);
+    const TRectIG mitad_baja(barra.left, barra.bottom - 8, barra.right, barra.bottom);
+    const TColorIG oscuro(0x1B, 0x5E, 0x20);
+    int w = 0;
+    auto f = h->Frame(&w);
+    EXPECT_GT(Cuenta(f, w, mitad_alta, oscuro), 0);
+    EXPECT_EQ(Cuenta(f, w, mitad_baja, oscuro), 0);
+    caja->SetVScrollPosition(b->maximum);
+    E().Repaint(1);
+    h->Pump();
+    f = h->Frame(&w);
+    EXPECT_EQ(Cuenta(f, w, mitad_alta, oscuro), 0);
+    EXPECT_GT(Cuenta(f, w, mitad_baja, oscuro), 0);
+
+    // The list's own bar shows its thumb the same way.
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lista", true));
+    ASSERT_TRUE(l->ScrollBar()->visible);
+    const TRectIG lr = l->GetScreenRect();
+    TPDAUIEngineElementVScrollBar* lb = l->ScrollBar();
+    const TRectIG lbarra(lr.left + lb->left, lr.top + lb->top, lr.left + lb->left + lb->width,
+                         lr.top + lb->top + 8);
+    EXPECT_GT(Cuenta(f, w, lbarra, oscuro), 0);
+}
