@@ -110,7 +110,7 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
 
     // ---- what the map set's mix rules ask ---------------------------------------------------------
     // No routing network is read yet; the map declares no product, so rules match it by its type.
-    TRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
+    IRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
     bool Datos_Producto(int32_t& numero, DString&, DString&) override {
         numero = 0;
         return false;
