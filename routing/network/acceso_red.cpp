@@ -120,11 +120,12 @@ bool TRedMapa::Coord_Nodo(int32_t nodo, float& x, float& y, int32_t bloque) {
 }
 
 TPuntoCoord TRedMapa::PuntoCoord_Nodo(int32_t nodo, int32_t bloque) {
+    // Straight from the units: a float in degrees keeps only about 40 cm at these latitudes.
     TPuntoCoord p;
-    float x = 0, y = 0;
-    if (Coord_Nodo(nodo, x, y, bloque)) {
-        Grados_a_Interno(double(x), p.lon);
-        Grados_a_Interno(double(y), p.lat);
+    int32_t x = 0, y = 0;
+    if (Punto_Nodo(nodo, x, y, bloque)) {
+        p.lon = x > 0 ? x + 1 : x;
+        p.lat = y > 0 ? y + 1 : y;
     }
     return p;
 }
@@ -140,17 +141,15 @@ int32_t TRedMapa::Bloque_En_Punto(float x, float y, float margen) {
 }
 
 bool TRedMapa::Bloques_En_Caja(float x, float y, float lado, int32_t out[4]) {
-    const uint16_t xs[2] = {Cuantiza(x - lado, false), Cuantiza(x + lado, false)};
-    const uint16_t ys[2] = {Cuantiza(y - lado, true), Cuantiza(y + lado, true)};
+    const uint16_t x0 = Cuantiza(x - lado, false), x1 = Cuantiza(x + lado, false);
+    const uint16_t y0 = Cuantiza(y - lado, true), y1 = Cuantiza(y + lado, true);
     int n = 0;
     for (int i = 0; i < 4; ++i) out[i] = -1;
+    // Every block the square overlaps: one that lies wholly inside the square holds none of its
+    // corners and still holds the nearest node.
     for (int32_t b = 0; b < Num_Bloques() && n < 4; ++b) {
         const uint16_t* c = bloques_[size_t(b)].caja;
-        bool dentro = false;
-        for (uint16_t qx : xs)
-            for (uint16_t qy : ys)
-                if (qx >= c[0] && qx <= c[1] && qy >= c[2] && qy <= c[3]) dentro = true;
-        if (dentro) out[n++] = b;
+        if (x0 <= c[1] && x1 >= c[0] && y0 <= c[3] && y1 >= c[2]) out[n++] = b;
     }
     return n > 0;
 }
@@ -337,10 +336,17 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
     if (num_nodos <= 1) return false;
     const double x = p.Lon_Grados(), y = p.Lat_Grados();
     double d = dist;
-    auto d2 = [&](float nx, float ny) { return (nx - x) * (nx - x) + (ny - y) * (ny - y); };
+    auto d2 = [&](double nx, double ny) { return (nx - x) * (nx - x) + (ny - y) * (ny - y); };
+    auto grados = [&](int32_t n, double& nx, double& ny, int32_t b) {
+        const TPuntoCoord q = PuntoCoord_Nodo(n, b);
+        nx = q.Lon_Grados();
+        ny = q.Lat_Grados();
+        return q;
+    };
     if (Hay_Nodo(nodo) && nodo > 0) {
-        float nx = 0, ny = 0;
-        if (Coord_Nodo(nodo, nx, ny) && d2(nx, ny) < d * 0.001) {
+        double nx = 0, ny = 0;
+        grados(nodo, nx, ny, -1);
+        if (d2(nx, ny) < d * 0.001) {
             r.indice1 = -1;
             dist = float(d2(nx, ny));
             return true;
@@ -357,8 +363,8 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         for (int32_t i = 0; i < n; ++i) {
             TNodoRed nr;
             if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
-            float nx = 0, ny = 0;
-            Coord_Nodo(primero + i, nx, ny, b);
+            double nx = 0, ny = 0;
+            grados(primero + i, nx, ny, b);
             if (std::fabs(nx - x) >= lado || std::fabs(ny - y) >= lado) continue;
             const double e = d2(nx, ny);
             if (e < mejor) {
@@ -388,10 +394,9 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         for (int32_t i = 0; i < n; ++i) {
             TNodoRed nr;
             if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
-            float nx = 0, ny = 0;
-            Coord_Nodo(primero + i, nx, ny, b);
+            double nx = 0, ny = 0;
+            const TPuntoCoord pn = grados(primero + i, nx, ny, b);
             const double e = d2(nx, ny);
-            const TPuntoCoord pn = PuntoCoord_Nodo(primero + i, b);
             for (int k = 0; k < nr.num; ++k) {
                 const uint8_t* reg = nr.Registro(k);
                 if (!reg || Es_Enlace(nr.cabecera, k)) continue;

@@ -226,7 +226,7 @@ bool Decodifica_Bloque(TDatosBloqueRed& d, const std::vector<uint8_t>& z, char v
     const int64_t fin_ext = area + (extension ? 2 * int64_t(n) : 0);
     std::vector<int32_t> campos[12];
     const bool antigua = version < ';';
-    const int num_campos = antigua ? 12 : 11;
+    const int num_campos = antigua ? 11 : 10;
     for (int c = 0; c < num_campos; ++c) Serie(l, campos[c], M, false);
     const int32_t T = l.Lee(8, false);
     std::vector<int32_t> tmc;
@@ -319,7 +319,7 @@ bool Lee_Nombres_Bloque(TFicheroKVX& f, TDatosBloqueRed& d, char version, int co
     const int K = d.d.num_nombres, Y = d.d.tamano_nombres;
     if (K <= 0) return true;
     if (Y < 0 || int64_t(K) * 4 + Y > Queda(f)) return false;
-    std::vector<uint8_t> idx(size_t(K) * 4), texto(size_t(Y));
+    std::vector<uint8_t> idx(static_cast<size_t>(K) * 4), texto(static_cast<size_t>(Y));
     if (!f.LeeBytes(idx.data(), K * 4) || (Y > 0 && !f.LeeBytes(texto.data(), Y))) return false;
     d.indices_nombres.resize(size_t(K));
     for (int i = 0; i < K; ++i) d.indices_nombres[size_t(i)] = Lee32(idx.data() + 4 * i);
@@ -684,7 +684,7 @@ bool TRedMapa::Carga_Bloque(int32_t b, bool fijar, bool& fallo_descriptor) {
 
 bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor) {
     const int D = Longitud_Descriptor();
-    std::vector<uint8_t> desc(size_t(D));
+    std::vector<uint8_t> desc(static_cast<size_t>(D));
     if (!fichero_->LeeBytesPos(pos_descriptores_ + int64_t(D) * b, desc.data(), D)) {
         fallo_descriptor = true;
         return false;
@@ -697,7 +697,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
     if (d.num_nodos < 0 || d.d.ultimo != bloques_[size_t(b)].ultimo || U < 0 || U > kMaxBloqueRed || Z < 0 ||
         Z > kMaxBloqueRed || d.d.offset < 0 || d.d.offset > fin_fichero_ - Z || int64_t(d.num_nodos) * 4 > U)
         return false;
-    std::vector<uint8_t> z(size_t(Z));
+    std::vector<uint8_t> z(static_cast<size_t>(Z));
     if (Z > 0 && !fichero_->LeeBytesPos(d.d.offset, z.data(), int(Z))) return false;
     d.buffer.assign(size_t(U), 0);
     try {
@@ -720,6 +720,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
         return false;  // a malformed series: the block never counts as loaded
     }
     std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+    if (bloques_[size_t(b)].datos) return true;  // another reader loaded it while this one waited
     d.fijado = fijar;
     d.sello = Cache_Bloques_Red::Sello();
     bloques_[size_t(b)].datos = std::move(datos);

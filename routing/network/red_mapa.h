@@ -60,8 +60,8 @@ void Set_Longitud_Arco(uint8_t* registro, double metros);
 // ---- arc entries of a node header ------------------------------------------------------------------
 inline int Num_Arcos(const uint8_t* h) { return int(Lee32(h) >> 28 & 7); }
 inline bool Es_Compacto(const uint8_t* h) { return (Lee32(h) >> 31) != 0; }
-// The raw entry's words; compact entries have one.
-inline uint32_t Entrada_Arco(const uint8_t* h, int i) { return Es_Compacto(h) ? Lee32(h + 4 + 4 * i) : Lee32(h + 8 + 8 * i); }
+// The entry's first word: a compact entry's only one, a full entry's target.
+inline uint32_t Entrada_Arco(const uint8_t* h, int i) { return Es_Compacto(h) ? Lee32(h + 4 + 4 * i) : Lee32(h + 4 + 8 * i); }
 int32_t Destino_Arco_Red(const uint8_t* h, int i, int32_t nodo);
 int Indice_Arco(const uint8_t* h, int i);
 bool Arco_Saliente(const uint8_t* h, int i);

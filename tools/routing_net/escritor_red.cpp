@@ -20,10 +20,6 @@ void Pon(std::vector<uint8_t>& o, T v) {
     o.insert(o.end(), b, b + sizeof(T));
 }
 
-void Pon_En(std::vector<uint8_t>& o, size_t pos, uint32_t v) {
-    for (int i = 0; i < 4; ++i) o[pos + size_t(i)] = uint8_t(v >> (8 * i));
-}
-
 // The reader's fixed-point line of one axis; q of a coordinate in units.
 struct TLinea {
     int64_t pendiente = 0;
@@ -114,7 +110,7 @@ bool Escribe_Bloque(const TGrafoRed& g, TBloqueEscrito& b, const TOpcionesRed& o
     std::map<int, int> tmc_id;
     std::vector<uint32_t> tmc_lista;
     std::vector<const TArcoGrafo*> arcos;
-    std::vector<int32_t> qx(size_t(n)), qy(size_t(n));
+    std::vector<int32_t> qx(static_cast<size_t>(n)), qy(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         const TNodoGrafo& nd = g.nodos[size_t(b.primero + i)];
         qx[size_t(i)] = int32_t(lx.Q(nd.lon));
@@ -373,7 +369,6 @@ bool Escribe_Red(const TGrafoRed& g, bool primera, const TOpcionesRed& o, int64_
         if (!Escribe_Bloque(g, b, o, error)) return false;
         bloques.push_back(std::move(b));
     }
-    const size_t inicio = out.size();
     out.push_back(uint8_t(o.version));
     Pon(out, int32_t(N));
     int32_t datos = 0;
@@ -430,13 +425,11 @@ bool Escribe_Red(const TGrafoRed& g, bool primera, const TOpcionesRed& o, int64_
         }
         std::memcpy(out.data() + tabla + k * size_t(D), d.data(), size_t(D));
     }
-    (void)inicio;
     return true;
 }
 
 bool Escribe_Seccion_Routing(const std::vector<const TGrafoRed*>& redes, const TOpcionesRed& o, int64_t base,
                              std::vector<uint8_t>& out, std::string& error) {
-    const size_t inicio = out.size();
     Pon(out, uint32_t(0xFF894512u));
     Pon(out, int32_t(1));
     Pon(out, int32_t(redes.size()));
