@@ -25,7 +25,7 @@ class Capas : public TCapasPolilineas {
 
 class Vectorial : public TVectorialRed {
   public:
-    TRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
+    IRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
     bool Datos_Producto(int32_t& n, DString&, DString&) override {
         n = producto;
         return producto > 0;

@@ -11,6 +11,7 @@
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
 #include "platform/caja_mensaje.h"
 #include "platform/tarjetas.h"
 #include "routing/sound/servicios_sonido.h"
@@ -88,6 +89,7 @@ bool THostEngine::Arranca(DString& error) {
     // The receivers: the fleet's real-time sources and the protocol catalogue.
     Instala_Servicios_Comms();
     Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
     Instala_Servicios_Sonido(backend_ == plat::VENTANA_HEADLESS);
     engine_ = std::make_unique<TQuorvGPSEngineInterface>();
     engine_->Inicializa0();
@@ -188,6 +190,7 @@ void THostEngine::Cierra() {
     hub_propio_ = false;
     Retira_Servicios_Comms();
     Retira_Servicios_Vector();
+    Retira_Servicios_Routing();
     Retira_Servicios_Sonido();
     Set_Fuente_Tarjetas(nullptr);
 }

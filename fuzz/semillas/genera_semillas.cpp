@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "base/base_inicio.h"
+#include "routing/network/tests/secciones_a_mano.h"
+#include "tools/routing_net/escritor_red.h"
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
@@ -531,6 +533,61 @@ void Semillas_Indice() {
     Guarda("indexmap", "cuenta_enorme", {}, Lee(ruta));
 }
 
+// Routing sections: the writer's, two networks in each format version and storage with names,
+// TMC texts, a link and a ban, and the hand-built blocks of the network tests.
+void Semillas_Routing() {
+    TGrafoRed g;
+    g.nodos.resize(9);
+    for (int i = 0; i < 9; ++i) {
+        g.nodos[size_t(i)].lon = 7.42 + 0.0007 * i;
+        g.nodos[size_t(i)].lat = 43.73 + 0.0003 * (i % 3);
+    }
+    for (int i = 1; i < 8; ++i) {
+        TArcoGrafo a;
+        a.destino = i + 1;
+        a.carretera = 50 + i;
+        a.velocidad = 4 + i;
+        a.clase = i % 8;
+        a.metros = 40.0 * i;
+        a.nivel = i % 4;
+        a.tmc = i % 2;
+        a.nombre = i % 3 ? "Rue Grimaldi" : "";
+        TArcoGrafo b = a;
+        b.destino = i;
+        b.pasable = i != 4;
+        g.nodos[size_t(i)].arcos.push_back(a);
+        g.nodos[size_t(i + 1)].arcos.push_back(b);
+    }
+    g.nodos[3].arcos[0].giros = 0xFFF3;
+    TArcoGrafo enlace;
+    enlace.enlace = true;
+    enlace.carretera = 99;
+    enlace.metros = 5;
+    g.nodos[8].arcos.push_back(enlace);
+    g.enlaces.push_back({8, 2, 17});
+    g.tmc = {"+D01+12345", "-101N00007"};
+    struct Forma {
+        const char* hoja;
+        char version;
+        bool bits, extension;
+    } formas[] = {{"v7_zlib", '7', false, false}, {"v9_zlib_ext", '9', false, true}, {"v10_zlib", ':', false, true},
+                  {"v9_bits", '9', true, false},   {"v11_bits_ext", ';', true, true}};
+    for (const Forma& f : formas) {
+        TOpcionesRed o;
+        o.version = f.version;
+        o.bits = f.bits;
+        o.extension = f.extension;
+        o.nodos_bloque = 4;
+        std::vector<uint8_t> out;
+        std::string error;
+        if (!Escribe_Seccion_Routing({&g, &g}, o, 0, out, error)) std::abort();
+        Guarda("routing_section", f.hoja, {}, Bytes(out.begin(), out.end()));
+    }
+    const std::vector<uint8_t> z = prueba_red::Seccion_Zlib_A_Mano(), b = prueba_red::Seccion_Bits_A_Mano(':');
+    Guarda("routing_section", "a_mano_zlib", {}, Bytes(z.begin(), z.end()));
+    Guarda("routing_section", "a_mano_bits", {}, Bytes(b.begin(), b.end()));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: genera_semillas CORPUS_FOLDER\n");
@@ -554,6 +611,7 @@ int main(int argc, char** argv) {
     Semillas_GeoCode();
     Semillas_Gwpt();
     Semillas_Indice();
+    Semillas_Routing();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

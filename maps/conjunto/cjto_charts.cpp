@@ -34,7 +34,7 @@ int64_t Memoria_En_Uso(void* contexto, int64_t) {
 void Set_Creador_Router(FuncionCreaRouter f) {
     g_creador_router = f;
 }
-TMotorRouting* Crea_Router() {
+IMotorRouting* Crea_Router() {
     return g_creador_router ? g_creador_router() : nullptr;
 }
 void Set_Carga_Hipsometricos(FuncionCargaHipsometricos f) {

@@ -74,12 +74,12 @@ class TCjtoCharts : public TElementoGPS {
     IRelieves* Get_Relieves() { return relieves_; }
     // Objects the set only deletes when it is destroyed (0 to 2).
     void Set_Adjunto(int i, std::unique_ptr<TElementoGPS> o);
-    TMotorRouting* Router() { return router_.get(); }
+    IMotorRouting* Router() { return router_.get(); }
 
     // ---- routing over the loaded maps (rutas_charts.cpp) ------------------------------------------
     bool Busca_Punto_Red(const TPuntoCoord& p, float radio, int flag, TPuntoRed& punto);
     bool BuscaTramoVectorial(TParamsBuscaTramo& q);
-    TRuta* Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* monitor, TRedMapa* a, TRedMapa* b,
+    TRuta* Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* monitor, IRedMapa* a, IRedMapa* b,
                                   uint32_t& tiempo);
     bool Busca_Ruta_Tramos(std::vector<TParadaRuta>& paradas, const TPuntoCoord& inicio, float rumbo,
                            TMonitorProc* monitor);
@@ -180,7 +180,7 @@ class TCjtoCharts : public TElementoGPS {
 
     FuncionAbreMapa abridor_ = nullptr;
     void* contexto_abridor_ = nullptr;
-    std::unique_ptr<TMotorRouting> router_;
+    std::unique_ptr<IMotorRouting> router_;
     bool abriendo_ = false;
     VectorP<TMapa> cargados_{5, 5, true};
     VectorP<TMapa> orden_{5, 5, false};

@@ -20,8 +20,8 @@ int Datum_Trabajo() {
     return Datum_Configurado();
 }
 
-bool Red_Gruesa_Con_Datos(TRedMapa* red) {
-    TRedMapa* g = red ? red->Red_Gruesa() : nullptr;
+bool Red_Gruesa_Con_Datos(IRedMapa* red) {
+    IRedMapa* g = red ? red->Red_Gruesa() : nullptr;
     return g && g->HayRed();
 }
 
@@ -96,8 +96,8 @@ bool TCjtoCharts::Busca_Punto_Red(const TPuntoCoord& p, float radio, int flag, T
     return false;
 }
 
-TRuta* TCjtoCharts::Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* monitor, TRedMapa* a,
-                                           TRedMapa* b, uint32_t& tiempo) {
+TRuta* TCjtoCharts::Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* monitor, IRedMapa* a,
+                                           IRedMapa* b, uint32_t& tiempo) {
     tiempo = 0;
     if (!router_) return nullptr;
     std::unique_ptr<TMonitorProcHijo> hijo;
@@ -112,9 +112,9 @@ TRuta* TCjtoCharts::Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* m
     auto* ruta = new TRuta(nullptr);
     q.ruta = ruta;
     q.rumbo_inicio = -1.0f;
-    router_->Prepara_Redes(1, a, b);
-    std::unique_ptr<TBuscaRuta> busca(router_->Crea_Busqueda());
-    router_->Inicia_Relojes();
+    router_->Set_Redes(1, a, b);
+    std::unique_ptr<IBuscaRuta> busca(router_->Crea_Busqueda());
+    router_->Inicia_Cronometros();
     bool ok = false;
     if (busca) {
         ok = busca->Busca(q, 0.01f, nullptr, 2, 1);
@@ -124,7 +124,7 @@ TRuta* TCjtoCharts::Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* m
             router_->Libera_Cache_Redes();
         }
     }
-    tiempo = router_->Tiempo_Redes();
+    tiempo = router_->Ms_Cronometros();
     q.ruta = anterior;
     q.rumbo_inicio = rumbo;
     // The child monitor goes with the pass: the request gets the caller's monitor back either way.
@@ -171,8 +171,8 @@ bool TCjtoCharts::BuscaTramoVectorial(TParamsBuscaTramo& q) {
 
     if (q.ruta && router_->Es_Ruta_Virtual(*q.ruta)) {
         // A route that follows the road ahead is rebuilt from the start along the road.
-        router_->Prepara_Redes(0, a.red, b.red);
-        std::unique_ptr<TContextoRouting> contexto(router_->Crea_Contexto());
+        router_->Set_Redes(0, a.red, b.red);
+        std::unique_ptr<IContextoRouting> contexto(router_->Crea_Contexto());
         TRuta& r = *q.ruta;
         TThreadBlockElem bloqueo(&r, true, "TCjtoCharts::BuscaTramoVectorial");
         r.Vacia();
@@ -214,22 +214,22 @@ bool TCjtoCharts::BuscaTramoVectorial(TParamsBuscaTramo& q) {
     // Main pass. A new route without coarse networks is searched into a fresh route.
     TRuta* fresca = nullptr;
     if (!q.ruta) q.ruta = fresca = new TRuta(nullptr);
-    router_->Prepara_Redes(0, a.red, b.red);
-    std::unique_ptr<TBuscaRuta> busca(router_->Crea_Busqueda());
+    router_->Set_Redes(0, a.red, b.red);
+    std::unique_ptr<IBuscaRuta> busca(router_->Crea_Busqueda());
     TMonitorProc* propio = q.monitor;
     std::unique_ptr<TMonitorProcHijo> hijo;
     if (guia && propio) {
         hijo = std::make_unique<TMonitorProcHijo>(propio, 500);
         q.monitor = hijo.get();
     }
-    router_->Inicia_Relojes();
+    router_->Inicia_Cronometros();
     q.punto_inicio = a;
     q.punto_fin = b;
     const bool ok = busca && busca->Busca(q, kRadioSnapRed, guia, 0, 0);
     hijo.reset();
     q.monitor = propio;
     if (ok && q.ruta && q.ruta->Get_Camino())
-        Rellena_Estadisticas(*q.ruta->Get_Camino(), q, router_->Tiempo_Redes(), tiempo_grueso,
+        Rellena_Estadisticas(*q.ruta->Get_Camino(), q, router_->Ms_Cronometros(), tiempo_grueso,
                              GetTickCountAdv() - t0);
     if (ok && q.ruta) Datums_A_Trabajo(*q.ruta, a);
     if (!ok && fresca) {

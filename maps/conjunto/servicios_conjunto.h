@@ -15,42 +15,42 @@ class TElementoGPS;
 class TMapa;
 class TMonitorProc;
 class TPuntoCoord;
-class TRedMapa;
+class IRedMapa;
 class TRuta;
 struct TParamsBuscaTramo;
 
 // One route search of the router: the leg of the request into its route, with a guide route or
 // none; on failure a language text of section "MovingMap" is left in the request.
-class TBuscaRuta {
+class IBuscaRuta {
   public:
-    virtual ~TBuscaRuta() = default;
+    virtual ~IBuscaRuta() = default;
     virtual bool Busca(TParamsBuscaTramo& q, float tolerancia, TRuta* guia, int flag1, int flag2) = 0;
 };
 
 // A routing context, for a virtual route that follows the road ahead of its on-road point.
-class TContextoRouting {
+class IContextoRouting {
   public:
-    virtual ~TContextoRouting() = default;
+    virtual ~IContextoRouting() = default;
     virtual bool Sigue_Carretera(TRuta& ruta, int pasos, float rumbo, TMonitorProc* monitor) = 0;
 };
 
 // The on-road router the set owns; its lock serialises every route search against the
 // re-collection of the networks.
-class TMotorRouting {
+class IMotorRouting {
   public:
-    virtual ~TMotorRouting() = default;
+    virtual ~IMotorRouting() = default;
     virtual int64_t Memoria_Usada() = 0;
     // Sets the two end networks (mode 0 the networks, 1 their coarse ones) and registers every
     // loaded network numbered 2 to 63 for the search.
-    virtual void Prepara_Redes(int modo, TRedMapa* a, TRedMapa* b) = 0;
+    virtual void Set_Redes(int modo, IRedMapa* a, IRedMapa* b) = 0;
     // Re-collects the networks of the loaded maps.
     virtual void Recoge_Redes() = 0;
     virtual void Libera_Cache_Redes() = 0;
     // Start and read (milliseconds) the networks' search clocks.
-    virtual void Inicia_Relojes() = 0;
-    virtual uint32_t Tiempo_Redes() = 0;
-    virtual TBuscaRuta* Crea_Busqueda() = 0;
-    virtual TContextoRouting* Crea_Contexto() = 0;
+    virtual void Inicia_Cronometros() = 0;
+    virtual uint32_t Ms_Cronometros() = 0;
+    virtual IBuscaRuta* Crea_Busqueda() = 0;
+    virtual IContextoRouting* Crea_Contexto() = 0;
     // A route that follows the road ahead (rebuilt from its start by road-following).
     virtual bool Es_Ruta_Virtual(const TRuta& ruta) = 0;
     std::recursive_mutex& Lock() { return lock_; }
@@ -60,9 +60,9 @@ class TMotorRouting {
 };
 
 // Makes the router of a new set; none while no router is installed.
-using FuncionCreaRouter = TMotorRouting* (*)();
+using FuncionCreaRouter = IMotorRouting* (*)();
 void Set_Creador_Router(FuncionCreaRouter f);
-TMotorRouting* Crea_Router();
+IMotorRouting* Crea_Router();
 
 // Reloads the engine-wide hypsometric colours from the file "Colores"/"Hypsometric_Colors" names
 // (the built-in gradient when it cannot be read); the elevation library installs it. False while

@@ -20,13 +20,13 @@ TVectorialRed* Vectorial_Red(TMapa& mapa) {
 bool TMapa::Busca_Tramo(const TPuntoCoord& p, float& radio, int flag, TPuntoRed& punto) {
     TVectorialRed* v = Vectorial_Red(*this);
     if (!v) return false;
-    TRedMapa* red = v->Red_En_Punto(p, radio);
+    IRedMapa* red = v->Red_En_Punto(p, radio);
     if (!red) return false;
     const int trabajo = Datum_Configurado();
     punto.mismo_datum = red->Datum() == trabajo ? 1 : 0;
     TPuntoCoord q = p;
     if (!punto.mismo_datum) TPuntoCoord::Cambia_Datum(q, trabajo, red->Datum());
-    if (!red->Busca_Tramo_Cercano(q, radio, flag, punto.segmento, punto.punto)) return false;
+    if (!red->Nodo_Cercano(q, radio, flag, punto.segmento, punto.punto)) return false;
     punto.red = red;
     return true;
 }

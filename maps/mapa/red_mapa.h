@@ -12,8 +12,9 @@
 class TCapasPolilineas;
 class TMapa;
 
-// The nearest place on a segment as the router's nearest-segment search leaves it.
-struct TPuntoTramo {
+// Where a position lands on a network: the road, the fractional vertex number along the road's
+// geometry, the projected point and the arc's two end nodes (indice1 -1 when it lands on a node).
+struct TPuntoEnRed {
     int32_t indice = -1;
     float distancia = -1.0f;
     TPuntoCoord punto;
@@ -21,9 +22,9 @@ struct TPuntoTramo {
 };
 
 // One routing network of a vector map.
-class TRedMapa {
+class IRedMapa {
   public:
-    virtual ~TRedMapa() = default;
+    virtual ~IRedMapa() = default;
     // The network holds data.
     virtual bool HayRed() const = 0;
     virtual int Datum() const = 0;
@@ -31,17 +32,24 @@ class TRedMapa {
     virtual int Numero() const = 0;
     virtual int32_t Grupo() const = 0;
     // The coarse network over this one, or none.
-    virtual TRedMapa* Red_Gruesa() = 0;
-    // The router's nearest-segment search: the radius may shrink to the distance found.
-    virtual bool Busca_Tramo_Cercano(const TPuntoCoord& p, float& radio, int flag, int32_t& segmento,
-                                     TPuntoTramo& punto) = 0;
+    virtual IRedMapa* Red_Gruesa() = 0;
+    // The nearest node or arc within the squared distance (degrees squared), which shrinks to the
+    // distance found; with solo_nodo only nodes count. nodo is a hint in and the node out.
+    virtual bool Nodo_Cercano(const TPuntoCoord& p, float& radio, int solo_nodo, int32_t& nodo,
+                              TPuntoEnRed& punto) = 0;
+    // Releases the blocks loaded on demand.
+    virtual void Libera_Bloques() = 0;
+    // Loads every block.
+    virtual void Carga_Bloques() = 0;
+    // Loads each of the first 256 blocks and releases its cached copy: the loading-time test.
+    virtual void Recarga_Bloques() = 0;
 };
 
 // The place of a position on a routing network.
 struct TPuntoRed {
-    TRedMapa* red = nullptr;
+    IRedMapa* red = nullptr;
     int32_t segmento = -1;
-    TPuntoTramo punto;
+    TPuntoEnRed punto;
     uint8_t mismo_datum = 0;
 
     void Reinicia() { *this = TPuntoRed(); }
@@ -53,23 +61,13 @@ class TXErrorRouting : public std::exception {
     const char* what() const noexcept override { return "TXErrorRouting"; }
 };
 
-// One sub-network of a vector map's routing network, as far as the loading-time test drives its
-// blocks.
-class TRedRouting {
+// The routing networks of a vector map: the first (the map's main network) and the second (its
+// coarse network), 0 and 1.
+class IRedesMapa {
   public:
-    virtual ~TRedRouting() = default;
-    // Releases the blocks it has loaded.
-    virtual void Libera_Bloques() = 0;
-    // Loads its blocks, at most the first 256.
-    virtual void Carga_Bloques() = 0;
-};
-
-// The routing network of a vector map: its two sub-networks, 0 and 1.
-class TRedesMapa {
-  public:
-    virtual ~TRedesMapa() = default;
-    // The sub-network 0 or 1, or none.
-    virtual TRedRouting* Subred(int i) = 0;
+    virtual ~IRedesMapa() = default;
+    // The network 0 or 1, or none.
+    virtual IRedMapa* Subred(int i) = 0;
 };
 
 // The vector map of a map, as far as routing and the mix rules ask.
@@ -77,13 +75,13 @@ class TVectorialRed {
   public:
     virtual ~TVectorialRed() = default;
     // The network at a position within the radius (which the search may reduce), or none.
-    virtual TRedMapa* Red_En_Punto(const TPuntoCoord& p, float& radio) = 0;
+    virtual IRedMapa* Red_En_Punto(const TPuntoCoord& p, float& radio) = 0;
     // The product number (1 or more), name and value the vector map declares; false for none.
     virtual bool Datos_Producto(int32_t& numero, DString& nombre, DString& valor) = 0;
     // Its polyline layers (the layer list of the elements), or none.
     virtual TCapasPolilineas* Capas() = 0;
     // Its routing network, or none.
-    virtual TRedesMapa* Redes() { return nullptr; }
+    virtual IRedesMapa* Redes() { return nullptr; }
 };
 
 // The vector map of a map, or none; the vector maps install their view.

@@ -369,11 +369,21 @@ bool TMapaVectorialFast::Lee_MPVF(const TStringNomFitx& nombre, DString& error, 
         if (!Lee_Campo(f, red)) return Falla(error, kErrorTruncado);
         if (red) {
             Texto_Monitor(monitor, 218, true);
-            // No network reader is installed yet: the section is passed over by its length.
             const int64_t p = f.PosActual64();
             int64_t S = 0;
-            if (!Lee_Campo(f, S) || S < 8 || S > f.FileSize64() - p || !f.Posicionate64(p + S))
-                return Falla(error, kErrorTruncado);
+            if (!Lee_Campo(f, S) || S < 8 || S > f.FileSize64() - p) return Falla(error, kErrorTruncado);
+            redes.reset();
+            if (FuncionLeeRedes lee = Lector_Redes()) {
+                DString e;
+                redes.reset(lee(*this, fichero_mapa, e));
+                // A network that reads past its stored length belongs to no sound section.
+                if (!redes || f.PosActual64() > p + S) {
+                    redes.reset();
+                    error = e.IsEmpty() ? DString("Error reading routing info") : e;
+                    return false;
+                }
+            }
+            if (!f.Posicionate64(p + S)) return Falla(error, kErrorTruncado);
         }
     }
     tipo_celdas = 0;

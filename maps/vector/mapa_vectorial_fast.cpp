@@ -83,7 +83,30 @@ TMapaVectorialFast::TMapaVectorialFast(TElementoGPS* padre) : IMapaVectorial(kTi
     id_mapa = -1;
 }
 
+namespace {
+FuncionLeeRedes g_lector_redes = nullptr;
+}  // namespace
+
+void Set_Lector_Redes(FuncionLeeRedes f) {
+    g_lector_redes = f;
+}
+
+FuncionLeeRedes Lector_Redes() {
+    return g_lector_redes;
+}
+
+bool TMapaVectorialFast::Tiene_Red() const {
+    IRedMapa* r = redes ? redes->Subred(0) : nullptr;
+    return r && r->HayRed();
+}
+
+IRedMapa* TMapaVectorialFast::Red_En_Punto(const TPuntoCoord&, float&) {
+    IRedMapa* r = redes ? redes->Subred(0) : nullptr;
+    return r && r->HayRed() ? r : nullptr;
+}
+
 TMapaVectorialFast::~TMapaVectorialFast() {
+    redes.reset();
     // Levels first: each takes its cells out of the cache before the file and layers go.
     niveles.Vacia();
     if (capas) {

@@ -29,6 +29,13 @@ class TFicheroThreaded : public TFicheroKVX {
     TCriticalSectionKVX cerrojo;
 };
 
+// Reads the routing section at the file's position (just after its length) into the map's
+// networks; the routing library installs it. Until then, and for a section it refuses with a
+// text, the map has no network.
+using FuncionLeeRedes = IRedesMapa* (*)(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& error);
+void Set_Lector_Redes(FuncionLeeRedes f);
+FuncionLeeRedes Lector_Redes();
+
 // Files above this many levels are refused.
 constexpr int kMaxNivelesMPVF = 100;
 // The highest file version read.
@@ -93,7 +100,7 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     float Metros_Por_Pixel(bool del_nivel) override;
     int Num_Niveles() const override { return niveles.Num_Elem(); }
     float Max_Zoom() const override;
-    bool Tiene_Red() const override { return false; }
+    bool Tiene_Red() const override;
     int Num_Paises() const override { return nombres_zona.Num_Elem(); }
     const DString* Pais(int i) const override;
     const DString* Pais_Alternativo(int i) const override;
@@ -109,8 +116,10 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     TCapasPolilineasMain* Capas_Mapa() const { return capas; }
 
     // ---- what the map set's mix rules ask ---------------------------------------------------------
-    // No routing network is read yet; the map declares no product, so rules match it by its type.
-    TRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
+    // The map's first network when it holds data; the map declares no product, so rules match it
+    // by its type.
+    IRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override;
+    IRedesMapa* Redes() override { return redes.get(); }
     bool Datos_Producto(int32_t& numero, DString&, DString&) override {
         numero = 0;
         return false;
@@ -158,4 +167,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
 
     TCapasPolilineasMain* capas = nullptr;
     TFicheroThreaded fichero_mapa;
+
+  public:
+    // Read from the map file on demand: released before the file closes.
+    std::unique_ptr<IRedesMapa> redes;
 };

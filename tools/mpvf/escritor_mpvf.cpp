@@ -599,6 +599,10 @@ std::vector<uint8_t> Bloque_Cabecera_Aviso(const std::string& texto) {
 }
 
 std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m) {
+    return Escribe_Mapa(m, nullptr);
+}
+
+std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red) {
     const int v = m.version;
     TBytes f;
     f.I32(v);
@@ -656,6 +660,7 @@ std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m) {
         f.U8(m.red.empty() ? 0 : 1);
         if (!m.red.empty()) {
             f.I64(int64_t(m.red.size()) + 8);
+            if (offset_red) *offset_red = int64_t(f.b.size());
             f.Add(m.red);
         }
     }

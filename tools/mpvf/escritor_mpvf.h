@@ -117,6 +117,9 @@ std::vector<uint8_t> Seccion_Capas(const std::vector<int32_t>& ids);
 // The version of the cells of a file version.
 int Version_Celdas_De(int version_fichero);
 std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m);
+// The same, giving the file offset of the routing section's first byte (its blocks name absolute
+// offsets, and the section's size does not depend on where it lies).
+std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red);
 // The map header block of a map with an identifier: an int32 length, then an icon record whose
 // screen flag is set and whose text is the notice.
 std::vector<uint8_t> Bloque_Cabecera_Aviso(const std::string& texto);

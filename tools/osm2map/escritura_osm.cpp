@@ -16,6 +16,7 @@
 #include "geodesy/proyeccion_handle.h"
 #include "tools/mpvf/escritor_mpvf.h"
 #include "tools/osm2map/osm2map.h"
+#include "tools/routing_net/escritor_red.h"
 
 namespace {
 
@@ -401,8 +402,30 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
     TMapaEscritura m;
     TConstructor c(datos);
     if (!c.Construye(nombre, m, resumen, error)) return false;
+    // The routing section: its blocks name absolute offsets, so the map is laid out once to learn
+    // where the section starts (its size does not depend on it), then written with them.
+    TGrafoRed detalle, gruesa;
+    Construye_Redes_Osm(datos, detalle, gruesa, resumen);
+    TOpcionesRed opciones;
+    opciones.version = ';';
+    opciones.bits = true;
+    opciones.extension = true;
+    opciones.nodos_bloque = 256;
+    const bool con_red = detalle.nodos.size() > 1;
+    auto seccion = [&](int64_t base) {
+        m.red.clear();
+        std::vector<const TGrafoRed*> r{&detalle};
+        if (gruesa.nodos.size() > 1) r.push_back(&gruesa);
+        return Escribe_Seccion_Routing(r, opciones, base, m.red, error);
+    };
     std::vector<uint8_t> b;
     try {
+        int64_t base = 0;
+        if (con_red) {
+            if (!seccion(0)) return false;
+            Escribe_Mapa(m, &base);
+            if (!seccion(base)) return false;
+        }
         b = Escribe_Mapa(m);
     } catch (const std::exception& x) {
         error = x.what();

@@ -10,6 +10,9 @@
 #include <osmium/visitor.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -65,10 +68,35 @@ class TManejador : public osmium::handler::Handler {
         TEntidadOsm e = Entidad(*r, 0, w.tags());
         e.anillos.push_back(Anillo(w.nodes()));
         datos_.entidades.push_back(std::move(e));
+        Via_Ruta(w, *r);
     }
     void relation(const osmium::Relation& r) {
         ++datos_.relaciones;
         Fecha(r);
+        const osmium::TagList& t = r.tags();
+        if (!t.has_tag("type", "restriction")) return;
+        const char* que = t["restriction"];
+        if (!que) return;
+        TRestriccionOsm x;
+        if (std::strncmp(que, "only_", 5) == 0) x.solo = true;
+        else if (std::strncmp(que, "no_", 3) != 0) return;
+        int desde = 0, via = 0, hasta = 0;
+        for (const osmium::RelationMember& m : r.members()) {
+            if (std::strcmp(m.role(), "from") == 0 && m.type() == osmium::item_type::way) {
+                x.desde = m.ref();
+                ++desde;
+            } else if (std::strcmp(m.role(), "to") == 0 && m.type() == osmium::item_type::way) {
+                x.hasta = m.ref();
+                ++hasta;
+            } else if (std::strcmp(m.role(), "via") == 0) {
+                x.via = m.ref();
+                x.via_via = m.type() == osmium::item_type::way;
+                ++via;
+            }
+        }
+        // One from way, one to way and one via: anything else is counted as skipped.
+        if (desde != 1 || hasta != 1 || via != 1) x.via_via = true;
+        datos_.restricciones.push_back(x);
     }
     void area(const osmium::Area& a) {
         const osmium::TagList& t = a.tags();
@@ -100,6 +128,44 @@ class TManejador : public osmium::handler::Handler {
     }
 
   private:
+    // A road for the routing network: classes 1 (motorway) to 7 (service and tracks) that motor
+    // vehicles may use.
+    void Via_Ruta(const osmium::Way& w, const TReglaOsm& r) {
+        const osmium::TagList& t = w.tags();
+        if (r.clase < 1 || r.clase > 7 || !t["highway"]) return;
+        if (t.has_tag("access", "no") || t.has_tag("access", "private") || t.has_tag("motor_vehicle", "no")) return;
+        TViaRutaOsm v;
+        v.id = w.id();
+        v.clase = r.clase;
+        for (const osmium::NodeRef& n : w.nodes()) {
+            v.nodos.push_back(n.ref());
+            v.posiciones.emplace_back(n.location().lon(), n.location().lat());
+        }
+        const char* ow = t["oneway"];
+        if (ow && (!std::strcmp(ow, "yes") || !std::strcmp(ow, "1") || !std::strcmp(ow, "true"))) v.sentido = 1;
+        if (ow && !std::strcmp(ow, "-1")) v.sentido = -1;
+        v.rotonda = t.has_tag("junction", "roundabout");
+        if (v.rotonda || t.has_tag("highway", "motorway")) v.sentido = v.sentido ? v.sentido : 1;
+        static const char* const kSinAsfaltar[] = {"unpaved", "gravel", "dirt", "ground", "grass", "sand",
+                                                   "earth", "mud", "fine_gravel", "compacted", "pebblestone"};
+        if (const char* s = t["surface"])
+            for (const char* u : kSinAsfaltar)
+                if (!std::strcmp(s, u)) v.sin_asfaltar = true;
+        if (t.has_tag("highway", "track")) v.sin_asfaltar = true;
+        if (const char* m = t["maxspeed"]) {
+            char* fin = nullptr;
+            const double k = std::strtod(m, &fin);
+            if (fin != m && k > 0 && k < 400) {
+                while (*fin == ' ') ++fin;
+                v.kmh = int(std::lround(std::strcmp(fin, "mph") == 0 ? k * 1.609344 : k));
+                if (*fin && std::strcmp(fin, "mph") != 0) v.kmh = 0;
+            }
+        }
+        if (const char* l = t["layer"]) v.nivel = std::clamp(std::atoi(l), 0, 3);
+        v.nombre = Nombre(t);
+        datos_.vias_ruta.push_back(std::move(v));
+    }
+
     TEntidadOsm Entidad(const TReglaOsm& r, uint8_t tipo, const osmium::TagList& t) {
         TEntidadOsm e;
         e.capa = r.capa;

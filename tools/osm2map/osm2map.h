@@ -53,7 +53,30 @@ struct TZonaOsm {
     std::string nombre, en, es;
 };
 
+// A way the road network carries, with what routing needs of its tags.
+struct TViaRutaOsm {
+    int64_t id = 0;
+    std::vector<int64_t> nodos;
+    TAnilloOsm posiciones;
+    int32_t clase = 0;        // the tag table's road class, 1 (motorway) to 7
+    int sentido = 0;          // 0 both ways, 1 forward only, -1 backward only
+    bool rotonda = false;
+    bool sin_asfaltar = false;  // an unpaved surface or a track
+    int kmh = 0;              // maxspeed in km/h, 0 when absent or unreadable
+    int nivel = 0;            // layer, 0 to 3
+    std::string nombre;
+};
+
+// A turn restriction relation: from way, via node (or via way), to way.
+struct TRestriccionOsm {
+    int64_t desde = 0, via = 0, hasta = 0;
+    bool solo = false;     // only_*: every other turn from the from way is banned
+    bool via_via = false;  // the via member is a way
+};
+
 struct TDatosOsm {
+    std::vector<TViaRutaOsm> vias_ruta;
+    std::vector<TRestriccionOsm> restricciones;
     uint64_t nodos = 0, vias = 0, relaciones = 0;
     std::vector<TEntidadOsm> entidades;
     std::vector<TZonaOsm> zonas;
@@ -74,7 +97,15 @@ std::string Corta_Texto(const std::string& s, size_t n = 255);
 
 struct TResumenOsm2map {
     int niveles = 0, celdas = 0, arcos = 0, direcciones = 0;
+    int restricciones = 0, restricciones_saltadas = 0;  // applied at a node; skipped (via ways, missing ways)
 };
+
+struct TGrafoRed;
+// The map's two routing networks from its ways: the detail network of every routable way and the
+// coarse one of motorways to secondary roads. Ways split at every node another routable way
+// shares and at their ends; arcs carry the way's speed, one-way, class and layer; restrictions
+// with a via node clear turn bits there.
+void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen);
 
 // Writes the map; false with the reason. The layer block is the embedded layer file's.
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,

@@ -29,11 +29,29 @@
 #include "settings/lang/idioma_gps.h"
 #include "maps/raster/visor_rmap.h"
 #include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
 #include "tools/quorv/quorv.h"
 #include "maps/plugins/lista_plugins.h"
 #include "maps/plugins/visor_plugin.h"
 #include "platform/files.h"
 #include "settings/config/config.h"
+
+bool Inicia_Mapa() {
+    static bool hecho = false;
+    if (hecho) return true;
+    DString error;
+    if (!ListaDatums().Carga(error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return false;
+    }
+    DString e;
+    Inicia_Idioma_GPS(e);
+    ListaProyecciones().Carga(e);
+    Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
+    hecho = true;
+    return true;
+}
 
 namespace {
 
@@ -123,22 +141,6 @@ bool Es_Raster_PlugIn(const std::string& fichero) {
            ListaPlugIns()->Busca_PlugIn_Raster(fichero.c_str(), false) >= 0;
 }
 
-// Datums, projections and language texts, as the program starts them.
-bool Inicia_Mapa() {
-    static bool hecho = false;
-    if (hecho) return true;
-    DString error;
-    if (!ListaDatums().Carga(error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return false;
-    }
-    DString e;
-    Inicia_Idioma_GPS(e);
-    ListaProyecciones().Carga(e);
-    Instala_Servicios_Vector();
-    hecho = true;
-    return true;
-}
 
 bool Lee_Mapa(const std::string& fichero, TMapa& m) {
     if (!Inicia_Mapa()) return false;

@@ -27,5 +27,10 @@ int Familia_Dem(const std::vector<std::string>& args);
 int Familia_Engine(const std::vector<std::string>& args);
 // Runs "quorv ui tree|compile|shot ...": a skin's layout as the pages load it.
 int Familia_UI(const std::vector<std::string>& args);
+// Runs "quorv net info|dump|snap ...": the routing networks of a vector map or a routing section.
+int Familia_Net(const std::vector<std::string>& args);
+// Datums, projections and language texts, as the program starts them; false when they cannot be
+// loaded.
+bool Inicia_Mapa();
 // Runs "quorv sound ...": voice files decoded, announcement words, the voice pack installed.
 int Familia_Sound(const std::vector<std::string>& args);

@@ -37,12 +37,12 @@ int Anuncia_Demo(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, in
     return 1;
 }
 
-// The time in milliseconds to load every block of a sub-network from none loaded; it is left with
-// none loaded.
-uint32_t Tiempo_Carga(TRedRouting& red) {
+// The time in milliseconds to load the blocks of a network (the first 256) from none loaded; it is
+// left with none loaded.
+uint32_t Tiempo_Carga(IRedMapa& red) {
     red.Libera_Bloques();
     const uint32_t inicio = GetTickCountAdv();
-    red.Carga_Bloques();
+    red.Recarga_Bloques();
     const uint32_t fin = GetTickCountAdv();
     red.Libera_Bloques();
     return fin - inicio;
@@ -61,9 +61,9 @@ int Prueba_Red(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
     }
     TMapa* mapa = d->mapSet.GetMapa(0);
     TVectorialRed* vectorial = mapa ? Vectorial_Red(*mapa) : nullptr;
-    TRedesMapa* redes = vectorial ? vectorial->Redes() : nullptr;
-    TRedRouting* red0 = redes ? redes->Subred(0) : nullptr;
-    TRedRouting* red1 = redes ? redes->Subred(1) : nullptr;
+    IRedesMapa* redes = vectorial ? vectorial->Redes() : nullptr;
+    IRedMapa* red0 = redes ? redes->Subred(0) : nullptr;
+    IRedMapa* red1 = redes ? redes->Subred(1) : nullptr;
     if (!red0 || !red1) {
         // A map without a routing network has nothing to time.
         Aviso(v, "EL MAPA NO TIENE RED DE ROUTING!!", kEstiloPlano);

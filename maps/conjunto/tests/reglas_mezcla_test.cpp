@@ -36,7 +36,7 @@ class CapasFalsas : public TCapasPolilineas {
 
 class VectorialProducto : public TVectorialRed {
   public:
-    TRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
+    IRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
     bool Datos_Producto(int32_t& n, DString& nombre, DString& valor) override {
         if (producto < 1) return false;
         n = producto;

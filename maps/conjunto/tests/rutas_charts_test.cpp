@@ -20,7 +20,7 @@
 
 namespace {
 
-class RedFalsa : public TRedMapa {
+class RedFalsa : public IRedMapa {
   public:
     // A network along the meridian at centro: its distance from a position is the longitude gap
     // plus a fixed part.
@@ -30,9 +30,8 @@ class RedFalsa : public TRedMapa {
     int Datum() const override { return datum; }
     int Numero() const override { return numero; }
     int32_t Grupo() const override { return grupo; }
-    TRedMapa* Red_Gruesa() override { return gruesa; }
-    bool Busca_Tramo_Cercano(const TPuntoCoord& q, float& radio, int, int32_t& segmento,
-                             TPuntoTramo& p) override {
+    IRedMapa* Red_Gruesa() override { return gruesa; }
+    bool Nodo_Cercano(const TPuntoCoord& q, float& radio, int, int32_t& segmento, TPuntoEnRed& p) override {
         if (lanza) throw TXErrorRouting();
         const float d = distancia + static_cast<float>(std::fabs(q.Lon_Grados() - centro));
         if (d > radio) return false;
@@ -41,24 +40,28 @@ class RedFalsa : public TRedMapa {
         p.indice = numero;
         return true;
     }
+    void Libera_Bloques() override { ++liberadas; }
+    void Carga_Bloques() override {}
+    void Recarga_Bloques() override {}
     int numero, grupo;
+    int liberadas = 0;
     float distancia;  // degrees
     double centro;
     int datum = 0;
     bool hay = true;
     bool lanza = false;
-    TRedMapa* gruesa = nullptr;
+    IRedMapa* gruesa = nullptr;
 };
 
 class VectorialFalso : public TVectorialRed {
   public:
-    TRedMapa* Red_En_Punto(const TPuntoCoord&, float& radio) override {
+    IRedMapa* Red_En_Punto(const TPuntoCoord&, float& radio) override {
         radios.push_back(radio);
         return red;
     }
     bool Datos_Producto(int32_t&, DString&, DString&) override { return false; }
     TCapasPolilineas* Capas() override { return nullptr; }
-    TRedMapa* red = nullptr;
+    IRedMapa* red = nullptr;
     std::vector<float> radios;
 };
 
@@ -96,7 +99,7 @@ Registro g_reg;
 class MotorFalso;
 MotorFalso* g_motor = nullptr;
 
-class BuscaFalsa : public TBuscaRuta {
+class BuscaFalsa : public IBuscaRuta {
   public:
     explicit BuscaFalsa(std::recursive_mutex& m) : m_(m) {}
     bool Busca(TParamsBuscaTramo& q, float tolerancia, TRuta* guia, int f1, int, bool gruesa);
@@ -108,18 +111,18 @@ class BuscaFalsa : public TBuscaRuta {
     std::recursive_mutex& m_;
 };
 
-class MotorFalso : public TMotorRouting {
+class MotorFalso : public IMotorRouting {
   public:
     int64_t Memoria_Usada() override { return 0; }
-    void Prepara_Redes(int modo, TRedMapa*, TRedMapa*) override {
+    void Set_Redes(int modo, IRedMapa*, IRedMapa*) override {
         g_reg.pasos.push_back("prepara" + std::to_string(modo));
     }
     void Recoge_Redes() override { g_reg.pasos.push_back("recoge"); }
     void Libera_Cache_Redes() override { g_reg.pasos.push_back("libera"); }
-    void Inicia_Relojes() override {}
-    uint32_t Tiempo_Redes() override { return 2500; }
-    TBuscaRuta* Crea_Busqueda() override { return new BuscaFalsa(Lock()); }
-    TContextoRouting* Crea_Contexto() override { return nullptr; }
+    void Inicia_Cronometros() override {}
+    uint32_t Ms_Cronometros() override { return 2500; }
+    IBuscaRuta* Crea_Busqueda() override { return new BuscaFalsa(Lock()); }
+    IContextoRouting* Crea_Contexto() override { return nullptr; }
     bool Es_Ruta_Virtual(const TRuta&) override { return false; }
 };
 
@@ -151,7 +154,7 @@ bool BuscaFalsa::Busca(TParamsBuscaTramo& q, float tolerancia, TRuta* guia, int,
     return true;
 }
 
-TMotorRouting* Crea_Motor() {
+IMotorRouting* Crea_Motor() {
     return g_motor = new MotorFalso();
 }
 
@@ -191,7 +194,7 @@ class Rutas : public ::testing::Test {
         g_vectoriales.clear();
         SetServiciosIdioma(nullptr);
     }
-    MapaRuta* Anyade(const char* n, TRedMapa* red) {
+    MapaRuta* Anyade(const char* n, IRedMapa* red) {
         auto* m = new MapaRuta(n);
         DString error;
         EXPECT_TRUE(set->Anyade_Mapa(m, error, nullptr, nullptr));

@@ -6,18 +6,25 @@
 
 namespace {
 
-// A sub-network whose blocks take a fixed time to load on the host's clock.
-class TSubredPrueba : public TRedRouting {
+// A network whose blocks take a fixed time to load on the host's clock.
+class TSubredPrueba : public IRedMapa {
   public:
     TSubredPrueba(THostVisor& h, uint32_t ms) : host_(h), ms_(ms) {}
     void Libera_Bloques() override {
         cargada_ = false;
         ++liberadas_;
     }
-    void Carga_Bloques() override {
+    void Recarga_Bloques() override {
         host_.Avanza_Reloj(ms_);
         cargada_ = true;
     }
+    void Carga_Bloques() override { Recarga_Bloques(); }
+    bool HayRed() const override { return true; }
+    int Datum() const override { return 0; }
+    int Numero() const override { return 0; }
+    int32_t Grupo() const override { return 0; }
+    IRedMapa* Red_Gruesa() override { return nullptr; }
+    bool Nodo_Cercano(const TPuntoCoord&, float&, int, int32_t&, TPuntoEnRed&) override { return false; }
     bool cargada_ = false;
     int liberadas_ = 0;
 
@@ -26,14 +33,14 @@ class TSubredPrueba : public TRedRouting {
     uint32_t ms_;
 };
 
-class TVectorialPrueba : public TVectorialRed, public TRedesMapa {
+class TVectorialPrueba : public TVectorialRed, public IRedesMapa {
   public:
     explicit TVectorialPrueba(THostVisor& h) : red0_(h, 7), red1_(h, 19) {}
-    TRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
+    IRedMapa* Red_En_Punto(const TPuntoCoord&, float&) override { return nullptr; }
     bool Datos_Producto(int32_t&, DString&, DString&) override { return false; }
     TCapasPolilineas* Capas() override { return nullptr; }
-    TRedesMapa* Redes() override { return this; }
-    TRedRouting* Subred(int i) override { return i == 0 ? &red0_ : i == 1 ? &red1_ : nullptr; }
+    IRedesMapa* Redes() override { return this; }
+    IRedMapa* Subred(int i) override { return i == 0 ? &red0_ : i == 1 ? &red1_ : nullptr; }
     TSubredPrueba red0_, red1_;
 };
 

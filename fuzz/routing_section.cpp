@@ -1,0 +1,61 @@
+// Routing sections: the bytes as a section file, read as a vector map reads its section, then every
+// block, node and arc of each network read, with road names, TMC texts and a snap. A bad block may
+// throw the routing error; nothing may read outside its buffers.
+#include "fuzz/fuzz_comun.h"
+#include "base/files/fichero_kvx.h"
+#include "routing/network/red_tramos.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Inicia();
+    const std::string ruta = fuzz::Escribe("a.net", data, size);
+    {
+        TFicheroKVX f;
+        TCriticalSectionKVX cerrojo;
+        TRedesMapaTramos redes;
+        DString error;
+        if (f.Abre(ruta.c_str(), ABRE_LECTURA | ABRE_BINARIO, &error) &&
+            redes.Lee_Seccion_Routing(f, &cerrojo, true, 0, nullptr, error)) {
+            for (int i = 0; i < 2; ++i) {
+                auto* r = static_cast<TRedMapa*>(redes.Subred(i));
+                if (!r) continue;
+                r->Set_Nombres(true);
+                const int32_t n = std::min<int32_t>(r->num_nodos, 4096);
+                for (int32_t k = 0; k < n; ++k) {
+                    try {
+                        TNodoRed nr;
+                        if (!r->Lee_Nodo(k, nr)) continue;
+                        float x = 0, y = 0;
+                        r->Coord_Nodo(k, x, y);
+                        for (int a = 0; a < nr.num; ++a) {
+                            const uint8_t* reg = nr.Registro(a);
+                            const int32_t t = nr.Destino(a);
+                            (void)r->Codigo_Velocidad(nr, a);
+                            (void)Giro_Permitido(nr.cabecera, a, (a + 1) % nr.num);
+                            (void)r->Nombre_Arco(k, a);
+                            if (reg) {
+                                DString texto;
+                                r->TMC_En_Punto(nr.Punto(), Carretera_Registro(reg), texto);
+                                (void)Longitud_Registro(reg);
+                            }
+                            if (t > 0) r->Marca(t, k, a);
+                        }
+                    } catch (const TXErrorRouting&) {
+                    }
+                }
+                try {
+                    TPuntoCoord p;
+                    p.lon = int32_t(size * 7919);
+                    p.lat = int32_t(size * 104729);
+                    float d = 1e-4f;
+                    int32_t nodo = -1;
+                    TPuntoEnRed e;
+                    r->Nodo_Cercano(p, d, 0, nodo, e);
+                } catch (const TXErrorRouting&) {
+                }
+                r->Libera_Bloques();
+            }
+        }
+    }
+    fuzz::Vacia();
+    return 0;
+}

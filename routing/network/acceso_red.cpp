@@ -1,0 +1,429 @@
+// Reading nodes and arcs out of loaded blocks, the traversal marks and the snap of a position.
+#include <algorithm>
+#include <cmath>
+
+#include "routing/network/red_mapa.h"
+
+namespace {
+
+constexpr double kGradosUnidad = 180.0 / 1073741824.0;
+
+float Grados(int32_t c) {
+    // Positive coordinates sit one unit up, as the writer rounded them down.
+    return float(double(c > 0 ? c + 1 : c) * kGradosUnidad);
+}
+
+}  // namespace
+
+// ---- node records ----------------------------------------------------------------------------------
+
+int32_t TNodoRed::Destino(int i) const {
+    const int32_t t = Destino_Arco_Red(cabecera, i, id);
+    if (t < 0 || !red || t >= red->num_nodos) return 0;
+    return t;
+}
+
+int32_t TNodoRed::Enlace(int32_t carretera) const {
+    for (int i = 0; i < num; ++i) {
+        const uint8_t* r = Registro(i);
+        if (r && Carretera_Registro(r) == carretera) return Destino(i);
+    }
+    return -1;
+}
+
+const char* TNodoRed::Nombre(int i) const {
+    return red ? red->Nombre_Arco(id, i) : nullptr;
+}
+
+TPuntoCoord TNodoRed::Punto() const {
+    return red ? red->PuntoCoord_Nodo(id & kMascaraNodo) : TPuntoCoord();
+}
+
+// ---- blocks and headers ----------------------------------------------------------------------------
+
+int32_t TRedMapa::Nodos_Bloque(int32_t b) const {
+    if (b < 0 || b >= Num_Bloques()) return 0;
+    return bloques_[size_t(b)].ultimo - Primero_Bloque(b) + 1;
+}
+
+int32_t TRedMapa::Busca_Bloque(int32_t nodo) {
+    nodo &= kMascaraNodo;
+    const int32_t u = ultimo_bloque_;
+    if (u >= 0 && u < Num_Bloques() && nodo <= bloques_[size_t(u)].ultimo && nodo >= Primero_Bloque(u)) return u;
+    auto it = std::lower_bound(bloques_.begin(), bloques_.end(), nodo,
+                               [](const TBloqueRed& b, int32_t n) { return b.ultimo < n; });
+    if (it == bloques_.end()) return -1;
+    const int32_t b = int32_t(it - bloques_.begin());
+    ultimo_bloque_ = b;
+    return b;
+}
+
+const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqueRed>& datos, int32_t bloque) {
+    nodo &= kMascaraNodo;
+    const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
+    if (b < 0) throw TXErrorRoutingCodigo(1);
+    datos = Datos_Bloque(b);
+    if (!datos) {
+        if (fichero_) Libera_Bloques_Viejos();
+        bool fallo = false;
+        if (!Carga_Bloque(b, true, fallo)) throw TXErrorRoutingCodigo(fallo ? 1 : 0);
+        datos = Datos_Bloque(b);
+        if (!datos) throw TXErrorRoutingCodigo(0);
+    } else {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        if (datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
+    }
+    ultimo_bloque_ = b;
+    const int32_t local = nodo - Primero_Bloque(b);
+    if (local < 0 || local >= datos->num_nodos) throw TXErrorRoutingCodigo(0);
+    return datos->Cabecera(local);
+}
+
+bool TRedMapa::Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque) {
+    out = TNodoRed();
+    if (!Hay_Nodo(nodo & kMascaraNodo)) return false;
+    out.cabecera = Cabecera_Nodo(nodo, out.bloque, bloque);
+    out.id = nodo;
+    out.red = this;
+    out.num = Num_Arcos(out.cabecera);
+    out.num_registros = out.bloque->num_arcos;
+    out.arcos = out.bloque->offset_arcos >= 0 ? out.bloque->buffer.data() + out.bloque->offset_arcos : nullptr;
+    out.cambios = out.bloque->cambios.empty() ? nullptr : out.bloque->cambios.data();
+    return true;
+}
+
+bool TRedMapa::Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque) {
+    nodo &= kMascaraNodo;
+    if (!Hay_Nodo(nodo)) return false;
+    std::shared_ptr<TDatosBloqueRed> d;
+    const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
+    const uint8_t* h = Cabecera_Nodo(nodo, d, b);
+    const uint32_t w = Lee32(h);
+    int64_t qx = w & 0x3FFF, qy = w >> 14 & 0x3FFF;
+    if (d->bits22) {
+        const int32_t local = nodo - Primero_Bloque(b);
+        const uint8_t* e = d->buffer.data() + d->offset_extension + 2 * local;
+        qx = qx * 256 + e[0];
+        qy = qy * 256 + e[1];
+    }
+    x = d->lx.Aplica(qx);
+    y = d->ly.Aplica(qy);
+    return true;
+}
+
+bool TRedMapa::Coord_Nodo(int32_t nodo, float& x, float& y, int32_t bloque) {
+    int32_t ix = 0, iy = 0;
+    if (!Punto_Nodo(nodo, ix, iy, bloque)) return false;
+    x = Grados(ix);
+    y = Grados(iy);
+    return true;
+}
+
+TPuntoCoord TRedMapa::PuntoCoord_Nodo(int32_t nodo, int32_t bloque) {
+    // Straight from the units: a float in degrees keeps only about 40 cm at these latitudes.
+    TPuntoCoord p;
+    int32_t x = 0, y = 0;
+    if (Punto_Nodo(nodo, x, y, bloque)) {
+        p.lon = x > 0 ? x + 1 : x;
+        p.lat = y > 0 ? y + 1 : y;
+    }
+    return p;
+}
+
+int32_t TRedMapa::Bloque_En_Punto(float x, float y, float margen) {
+    const uint16_t x0 = Cuantiza(x - margen, false), x1 = Cuantiza(x + margen, false);
+    const uint16_t y0 = Cuantiza(y - margen, true), y1 = Cuantiza(y + margen, true);
+    for (int32_t b = 0; b < Num_Bloques(); ++b) {
+        const uint16_t* c = bloques_[size_t(b)].caja;
+        if (x0 >= c[0] && x1 <= c[1] && y0 >= c[2] && y1 <= c[3]) return b;
+    }
+    return -1;
+}
+
+bool TRedMapa::Bloques_En_Caja(float x, float y, float lado, int32_t out[4]) {
+    const uint16_t x0 = Cuantiza(x - lado, false), x1 = Cuantiza(x + lado, false);
+    const uint16_t y0 = Cuantiza(y - lado, true), y1 = Cuantiza(y + lado, true);
+    int n = 0;
+    for (int i = 0; i < 4; ++i) out[i] = -1;
+    // Every block the square overlaps: one that lies wholly inside the square holds none of its
+    // corners and still holds the nearest node.
+    for (int32_t b = 0; b < Num_Bloques() && n < 4; ++b) {
+        const uint16_t* c = bloques_[size_t(b)].caja;
+        if (x0 <= c[1] && x1 >= c[0] && y0 <= c[3] && y1 >= c[2]) out[n++] = b;
+    }
+    return n > 0;
+}
+
+int TRedMapa::Codigo_Velocidad(const TNodoRed& n, int i) const {
+    if (!Arco_Saliente(n.cabecera, i)) return 0;
+    const int k = Indice_Arco(n.cabecera, i);
+    if (k >= n.num_registros) return 0;  // an arc past the records is impassable
+    if (n.cambios && n.cambios[k]) return -int(n.cambios[k]);
+    return Velocidad_Registro(n.arcos + 8 * k);
+}
+
+int TRedMapa::Arcos_Utiles(const TNodoRed& n) const {
+    int c = 0;
+    for (int i = 0; i < n.num; ++i)
+        if (Codigo_Velocidad(n, i) != 0) ++c;
+    return c;
+}
+
+int TRedMapa::Busca_Arco_Destino(const TNodoRed& n, int32_t destino) {
+    for (int i = 0; i < n.num; ++i) {
+        const int32_t t = Destino_Arco_Red(n.cabecera, i, n.id);
+        if (t == destino || t == (destino & kMascaraNodo)) return i;
+    }
+    return -1;
+}
+
+int TRedMapa::Busca_Arco_Destino_Via(const TNodoRed& n, int32_t destino, int32_t carretera) {
+    for (int i = 0; i < n.num; ++i) {
+        const int32_t t = Destino_Arco_Red(n.cabecera, i, n.id);
+        if (t != destino && t != (destino & kMascaraNodo)) continue;
+        const uint8_t* r = n.Registro(i);
+        if (carretera <= 0 || (r && Carretera_Registro(r) == carretera)) return i;
+    }
+    return Busca_Arco_Destino(n, destino);
+}
+
+int32_t TRedMapa::Arco_Entre(int32_t a, int32_t b) {
+    for (int paso = 0; paso < 2; ++paso) {
+        TNodoRed n;
+        if (!Lee_Nodo(paso ? b : a, n)) continue;
+        const int32_t otro = paso ? a : b;
+        int32_t mejor = -1;
+        uint32_t corto = 0;
+        for (int i = 0; i < n.num; ++i) {
+            if (n.Destino(i) != (otro & kMascaraNodo)) continue;
+            const uint8_t* r = n.Registro(i);
+            if (!r) continue;
+            const uint32_t l = Arco_Saliente(n.cabecera, i) ? Longitud_Registro(r) : 0;
+            if (mejor < 0 || l < corto) {
+                mejor = Carretera_Registro(r);
+                corto = l;
+            }
+        }
+        if (mejor >= 0) return mejor;
+    }
+    return -1;
+}
+
+const char* TRedMapa::Nombre_Arco(int32_t nodo, int slot) {
+    nodo &= kMascaraNodo;
+    if (!Hay_Nodo(nodo)) return nullptr;
+    std::shared_ptr<TDatosBloqueRed> d;
+    const int32_t b = Busca_Bloque(nodo);
+    Cabecera_Nodo(nodo, d, b);
+    const uint32_t local = uint32_t(nodo - Primero_Bloque(b));
+    for (size_t i = 0; i < d->indices_nombres.size(); ++i) {
+        const uint32_t w = d->indices_nombres[i];
+        if ((w & 0xFFFF) == local && int(w >> 19 & 7) == slot)
+            return i < d->nombres.size() ? d->nombres[i].c_str() : nullptr;
+    }
+    return nullptr;
+}
+
+bool TRedMapa::TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& texto) {
+    if (!tmc) return false;
+    const int32_t b = Bloque_En_Punto(float(p.Lon_Grados()), float(p.Lat_Grados()), 0.0f);
+    if (b < 0) return false;
+    std::shared_ptr<TDatosBloqueRed> d = Datos_Bloque(b);
+    if (!d) {
+        bool fallo = false;
+        if (fichero_) Libera_Bloques_Viejos();
+        if (!Carga_Bloque(b, true, fallo)) return false;
+        d = Datos_Bloque(b);
+        if (!d) return false;
+    }
+    for (int i = 0; i < d->num_arcos; ++i) {
+        const uint8_t* r = d->Arco(i);
+        if (Carretera_Registro(r) != carretera) continue;
+        const int k = r[7];
+        // TMC byte k names the block's id k - 1.
+        if (k == 0 || k > d->num_tmc || d->offset_tmc < 0) return false;
+        const uint32_t id = Lee32(d->buffer.data() + d->offset_tmc + 4 * (k - 1));
+        return tmc->Texto(int(id), texto);
+    }
+    return false;
+}
+
+bool TRedMapa::Nivel_En_Punto(int32_t carretera, const TPuntoCoord& p, int& codigo) {
+    codigo = -1;
+    const int32_t b = Bloque_En_Punto(float(p.Lon_Grados()), float(p.Lat_Grados()), 0.0f);
+    if (b < 0) return false;
+    std::shared_ptr<TDatosBloqueRed> d = Datos_Bloque(b);
+    if (!d) {
+        bool fallo = false;
+        if (fichero_) Libera_Bloques_Viejos();
+        if (!Carga_Bloque(b, true, fallo)) return false;
+        d = Datos_Bloque(b);
+        if (!d) return false;
+    }
+    for (int i = 0; i < d->num_arcos; ++i) {
+        const uint8_t* r = d->Arco(i);
+        if (Carretera_Registro(r) == carretera) codigo = Nivel_Registro(r);
+    }
+    return codigo >= 0;
+}
+
+bool TRedMapa::Busca_Enlace(int32_t nodo, int32_t& red, int32_t& otro) {
+    for (const TNodoMapaEx& e : enlaces_)
+        if (e.nodo == nodo && e.otro != 0) {
+            red = e.red;
+            otro = e.otro;
+            return true;
+        }
+    return false;
+}
+
+// ---- marks -----------------------------------------------------------------------------------------
+
+bool TRedMapa::Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_destino, int32_t bloque_desde) {
+    if (destino == kNodoInicio) return true;
+    if (destino == kNodoFin || destino < 0) return false;
+    if (detalle && desde >= 0 && slot >= 0 && slot < 8) {
+        desde &= kMascaraNodo;
+        const int32_t b = bloque_desde >= 0 ? bloque_desde : Busca_Bloque(desde);
+        if (b < 0) return false;
+        const TBloqueRed& k = bloques_[size_t(b)];
+        const int32_t local = desde - Primero_Bloque(b);
+        if (k.marcas_arcos.empty()) return false;
+        return (k.marcas_arcos[size_t(local)] >> slot & 1) != 0;
+    }
+    destino &= kMascaraNodo;
+    const int32_t b = bloque_destino >= 0 ? bloque_destino : Busca_Bloque(destino);
+    if (b < 0) return false;
+    const TBloqueRed& k = bloques_[size_t(b)];
+    const int32_t local = destino - Primero_Bloque(b);
+    if (k.marcas.empty()) return false;
+    return (k.marcas[size_t(local) >> 3] >> (local & 7) & 1) != 0;
+}
+
+void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
+    if (nodo < 0) return;
+    auto prepara = [&](int32_t n, int32_t& b, int32_t& local) {
+        n &= kMascaraNodo;
+        b = Busca_Bloque(n);
+        if (b < 0) return false;
+        local = n - Primero_Bloque(b);
+        return local >= 0 && local < Nodos_Bloque(b);
+    };
+    int32_t b = 0, local = 0;
+    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && prepara(desde, b, local)) {
+        TBloqueRed& k = bloques_[size_t(b)];
+        try {
+            if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
+            k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
+            return;
+        } catch (const std::bad_alloc&) {
+            // falls back to the node's bit
+        }
+    }
+    if (!prepara(nodo, b, local)) return;
+    TBloqueRed& k = bloques_[size_t(b)];
+    try {
+        if (k.marcas.empty()) k.marcas.assign(size_t(Nodos_Bloque(b) + 7) / 8, 0);
+    } catch (const std::bad_alloc&) {
+        throw TXErrorRoutingCodigo(0);
+    }
+    k.marcas[size_t(local) >> 3] |= uint8_t(1u << (local & 7));
+}
+
+// ---- snapping --------------------------------------------------------------------------------------
+
+bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, int32_t& nodo, TPuntoEnRed& r) {
+    if (num_nodos <= 1) return false;
+    const double x = p.Lon_Grados(), y = p.Lat_Grados();
+    double d = dist;
+    auto d2 = [&](double nx, double ny) { return (nx - x) * (nx - x) + (ny - y) * (ny - y); };
+    auto grados = [&](int32_t n, double& nx, double& ny, int32_t b) {
+        const TPuntoCoord q = PuntoCoord_Nodo(n, b);
+        nx = q.Lon_Grados();
+        ny = q.Lat_Grados();
+        return q;
+    };
+    if (Hay_Nodo(nodo) && nodo > 0) {
+        double nx = 0, ny = 0;
+        grados(nodo, nx, ny, -1);
+        if (d2(nx, ny) < d * 0.001) {
+            r.indice1 = -1;
+            dist = float(d2(nx, ny));
+            return true;
+        }
+    }
+    const double lado = std::sqrt(std::max(d, 0.0));
+    int32_t cand[4];
+    if (!Bloques_En_Caja(float(x), float(y), float(lado), cand)) return false;
+    nodo = -1;
+    double mejor = d;
+    for (int32_t b : cand) {
+        if (b < 0) continue;
+        const int32_t primero = Primero_Bloque(b), n = Nodos_Bloque(b);
+        for (int32_t i = 0; i < n; ++i) {
+            TNodoRed nr;
+            if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
+            double nx = 0, ny = 0;
+            grados(primero + i, nx, ny, b);
+            if (std::fabs(nx - x) >= lado || std::fabs(ny - y) >= lado) continue;
+            const double e = d2(nx, ny);
+            if (e < mejor) {
+                mejor = e;
+                nodo = primero + i;
+            }
+        }
+    }
+    auto snap_nodo = [&]() {
+        TNodoRed nr;
+        Lee_Nodo(nodo, nr);
+        const uint8_t* reg = nr.num > 0 ? nr.Registro(0) : nullptr;
+        r.indice = reg ? Carretera_Registro(reg) : -1;
+        r.distancia = 0;
+        r.indice1 = -1;
+        r.indice2 = nodo;
+        r.punto = PuntoCoord_Nodo(nodo);
+        dist = float(mejor);
+        return true;
+    };
+    if (nodo >= 0 && (mejor < 1e-10 || solo_nodo)) return snap_nodo();
+    bool arco = false;
+    double mejor_arco = nodo >= 0 ? mejor : d;
+    for (int32_t b : cand) {
+        if (b < 0) continue;
+        const int32_t primero = Primero_Bloque(b), n = Nodos_Bloque(b);
+        for (int32_t i = 0; i < n; ++i) {
+            TNodoRed nr;
+            if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
+            double nx = 0, ny = 0;
+            const TPuntoCoord pn = grados(primero + i, nx, ny, b);
+            const double e = d2(nx, ny);
+            for (int k = 0; k < nr.num; ++k) {
+                const uint8_t* reg = nr.Registro(k);
+                if (!reg || Es_Enlace(nr.cabecera, k)) continue;
+                const double alcance = double(Longitud_Registro(reg)) * 9e-6;
+                if (e >= alcance * alcance) continue;
+                const int32_t t = nr.Destino(k);
+                if (t <= 0) continue;
+                int32_t carretera = Carretera_Registro(reg);
+                float posicion = 0;
+                TPuntoCoord punto;
+                const TPuntoCoord pt = PuntoCoord_Nodo(t);
+                if (Proyecta_Carretera(carretera, pn, pt, p, mejor_arco, posicion, punto)) {
+                    arco = true;
+                    r.indice = carretera;
+                    r.distancia = posicion;
+                    r.punto = punto;
+                    r.indice1 = primero + i;
+                    r.indice2 = t;
+                }
+            }
+        }
+    }
+    if (arco) {
+        nodo = -1;
+        dist = float(mejor_arco);
+        return true;
+    }
+    if (nodo >= 0) return snap_nodo();
+    return false;
+}

@@ -1,0 +1,351 @@
+// The routing networks a vector map carries: the section's networks, their blocks read from the
+// map file when first needed (zlib or bit-packed series storage), the road names and the TMC
+// location table, the process-wide cache of on-demand blocks, and the read operations over nodes
+// and arcs with the traversal marks and the snap of a position to the network.
+//
+// Everything read from the file is checked before use: sizes against the bytes left and a 16 MiB
+// block cap, every record, offset and index against its block. A bad value fails the block or
+// reads as absent; it never reaches outside a buffer.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/strings/dstring.h"
+#include "base/threads/critical_section.h"
+#include "geodesy/punto_coord.h"
+#include "maps/mapa/red_mapa.h"
+
+class TFicheroKVX;
+class TRedMapa;
+
+// ---- limits and failure texts -----------------------------------------------------------------------
+constexpr uint32_t kMagicRouting = 0xFF894512u;
+constexpr int32_t kMaxBloqueRed = 16 * 1024 * 1024;  // the largest stored or in-memory block
+constexpr int32_t kMaxBloquesRed = 1 << 20;
+constexpr int kSlotsCacheRed = 35;
+constexpr int kMaxCargadosRed = 30;  // eviction starts at this many on-demand blocks
+constexpr const char* kErrorRouting = "Error reading routing info";
+constexpr int32_t kNodoInicio = -0x40000;  // the search's virtual start
+constexpr int32_t kNodoFin = -0x40001;     // the search's virtual end
+constexpr int32_t kMascaraNodo = 0x1FFFFFF;
+
+// ---- little-endian access to the in-memory layout ----------------------------------------------------
+inline uint32_t Lee32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void Pon32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+inline uint16_t Lee16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// ---- one arc record (8 bytes) --------------------------------------------------------------------
+inline int Velocidad_Registro(const uint8_t* r) { return r[0] & 0x1F; }
+inline int Clase_Registro(const uint8_t* r) { return r[0] >> 5; }
+inline int32_t Carretera_Registro(const uint8_t* r) { return int32_t(r[1] | r[2] << 8 | r[3] << 16); }
+inline uint32_t Longitud_Registro(const uint8_t* r) { return uint32_t(Lee16(r + 4)) << (r[6] & 3); }
+inline int Nivel_Registro(const uint8_t* r) { return r[6] >> 6; }
+inline int Interno_Registro(const uint8_t* r) { return (r[6] >> 4) & 3; }
+// Stores metres with the smallest exponent whose mantissa fits 16 bits; longer arcs keep the
+// largest length a record holds.
+void Set_Longitud_Arco(uint8_t* registro, double metros);
+
+// ---- arc entries of a node header ------------------------------------------------------------------
+inline int Num_Arcos(const uint8_t* h) { return int(Lee32(h) >> 28 & 7); }
+inline bool Es_Compacto(const uint8_t* h) { return (Lee32(h) >> 31) != 0; }
+// The entry's first word: a compact entry's only one, a full entry's target.
+inline uint32_t Entrada_Arco(const uint8_t* h, int i) { return Es_Compacto(h) ? Lee32(h + 4 + 4 * i) : Lee32(h + 4 + 8 * i); }
+int32_t Destino_Arco_Red(const uint8_t* h, int i, int32_t nodo);
+int Indice_Arco(const uint8_t* h, int i);
+bool Arco_Saliente(const uint8_t* h, int i);
+bool Es_Enlace(const uint8_t* h, int i);
+uint16_t Mascara_Giros(const uint8_t* h, int i);
+int Giro_Permitido(const uint8_t* h, int llegada, int salida);
+
+// ---- TMC location codes ---------------------------------------------------------------------------
+// Packs a text "s d NN c number" into 32 bits; false for a text that is not one.
+bool Codifica_TMC(const char* texto, int n, uint32_t& codigo);
+void Decodifica_TMC(uint32_t codigo, DString& texto);
+
+// The TMC location table of a map, shared by its networks; read once, on first use, under the
+// map file's lock.
+class TTablaTMC {
+  public:
+    // Reads count and record size and skips the records; false for a table the file cannot hold.
+    bool Lee(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo);
+    bool Carga();
+    bool Texto(int indice, DString& texto);
+    int32_t Num() const { return count_; }
+    void Vacia();
+
+  private:
+    std::mutex mutex_;
+    TFicheroKVX* fichero_ = nullptr;
+    const TCriticalSectionKVX* cerrojo_ = nullptr;
+    int64_t posicion_ = 0;
+    int32_t count_ = 0, tamano_ = 0;
+    bool cargada_ = false;
+    std::vector<uint32_t> codigos_;
+    std::vector<uint8_t> validos_;
+};
+
+// ---- blocks ----------------------------------------------------------------------------------------
+// The fixed-point map of one axis of a block: q (1 to steps) to coordinate units.
+struct TLineaFija {
+    double pendiente = 0, origen = 0;  // the double line
+    int64_t pendiente_fija = 0;        // slope with 20 fraction bits
+    int32_t origen_fijo = 0;
+    int32_t Aplica(int64_t q) const { return int32_t(((q * pendiente_fija) >> 20) + origen_fijo); }
+};
+
+// The block descriptor as stored.
+struct TDescriptorBloque {
+    float caja[4] = {0, 0, 0, 0};  // x min, y min, x max, y max (degrees)
+    int32_t primero = 0, ultimo = 0, tamano = 0, comprimido = 0;
+    int64_t offset = 0;
+    int32_t arcos = 0, offset_arcos = 0, offset_extension = 0, offset_tmc = 0, reservado = 0;
+    int16_t num_tmc = 0, num_nombres = 0, tamano_nombres = 0;
+};
+
+// A loaded block, shared by the network's table and by every node record that points into it, so
+// that releasing it while a reader holds a node drops only a reference.
+struct TDatosBloqueRed {
+    TDescriptorBloque d;
+    std::vector<uint8_t> buffer;         // the in-memory layout
+    std::vector<uint32_t> nodos;         // offset of each node header in buffer
+    int32_t num_nodos = 0;
+    int32_t offset_arcos = -1;           // -1: no arc records
+    int32_t offset_extension = -1;       // -1: no extension bytes
+    int32_t offset_tmc = -1;             // -1: no TMC ids
+    int32_t num_arcos = 0, num_tmc = 0;
+    std::vector<uint32_t> indices_nombres;
+    std::vector<std::string> nombres;
+    std::vector<uint8_t> cambios;        // per-arc-record overrides; empty after every load
+    TLineaFija lx, ly;
+    bool bits22 = false;
+    bool fijado = false;                 // entered in the cache table
+    std::atomic<int32_t> sello{0};
+
+    const uint8_t* Cabecera(int32_t local) const { return buffer.data() + nodos[size_t(local)]; }
+    const uint8_t* Arco(int i) const {
+        return i >= 0 && i < num_arcos ? buffer.data() + offset_arcos + 8 * i : nullptr;
+    }
+    int32_t Memoria() const;
+};
+
+// One block of a network: its quantised box, last node, data when loaded and traversal marks.
+struct TBloqueRed {
+    uint16_t caja[4] = {0, 0, 0, 0};  // x min, x max, y min, y max
+    int32_t ultimo = -1;
+    std::shared_ptr<TDatosBloqueRed> datos;
+    std::vector<uint8_t> marcas;      // one bit per node
+    std::vector<uint8_t> marcas_arcos;  // one byte per node: arc slots left (detail networks)
+};
+
+// The process-wide table of on-demand blocks: a use clock and 35 slots {network, block}. Every
+// change happens under its mutex; each network's slots are its own.
+struct Cache_Bloques_Red {
+    struct Slot {
+        TRedMapa* red = nullptr;
+        int32_t bloque = -1;
+    };
+    static std::mutex& Mutex();
+    static int32_t cargados;
+    static int32_t reloj;
+    static Slot slots[kSlotsCacheRed];
+    static int32_t usados;
+    // The next stamp; the clock moves at every stamp.
+    static int32_t Sello();
+    static void Reinicia();
+    // Empties the slots of one network.
+    static void Olvida_Red(TRedMapa* red);
+};
+
+// A node record: the header inside its block, which it keeps alive.
+struct TNodoRed {
+    const uint8_t* cabecera = nullptr;
+    int32_t id = -1;
+    const uint8_t* arcos = nullptr;
+    int32_t num_registros = 0;
+    const uint8_t* cambios = nullptr;
+    TRedMapa* red = nullptr;
+    int num = 0;
+    std::shared_ptr<TDatosBloqueRed> bloque;
+
+    const uint8_t* Registro(int i) const {
+        const int k = Indice_Arco(cabecera, i);
+        return k < num_registros ? arcos + 8 * k : nullptr;
+    }
+    int32_t Destino(int i) const;
+    int32_t Enlace(int32_t carretera) const;
+    const char* Nombre(int i) const;
+    TPuntoCoord Punto() const;
+};
+
+// Where a snap, a load or a search stops on a bad network.
+class TXErrorRoutingCodigo : public TXErrorRouting {
+  public:
+    explicit TXErrorRoutingCodigo(int c) : codigo(c) {}
+    int codigo;
+};
+
+// ---- a network ----------------------------------------------------------------------------------------
+class TRedMapa : public IRedMapa {
+  public:
+    explicit TRedMapa(bool detalle);
+    ~TRedMapa() override;
+    TRedMapa(const TRedMapa&) = delete;
+    TRedMapa& operator=(const TRedMapa&) = delete;
+
+    // Reads one network at the file's position; on-demand blocks keep the file and its lock,
+    // which must outlive the network. False with a text for a network the file cannot hold.
+    bool Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool bajo_demanda, int datum,
+                 int32_t* info, DString& error);
+    void Vacia();
+    void Cambia_Datums_Todo(int datum) { datum_actual = datum; }
+
+    // Loads one block; pinned blocks enter the cache table. fallo_descriptor is set when the
+    // descriptor cannot be read.
+    bool Carga_Bloque(int32_t b, bool fijar, bool& fallo_descriptor);
+    void Libera_Bloques() override;
+    void Carga_Bloques() override;
+    void Recarga_Bloques() override;
+    void Libera_Marcas();
+    bool Set_Nombres(bool on);
+    int64_t Memoria_Usada();
+
+    // ---- IRedMapa -------------------------------------------------------------------------------
+    bool HayRed() const override { return num_nodos > 1; }
+    int Datum() const override { return datum_actual; }
+    int Numero() const override { return numero; }
+    int32_t Grupo() const override { return grupo; }
+    IRedMapa* Red_Gruesa() override { return gruesa; }
+    bool Nodo_Cercano(const TPuntoCoord& p, float& d, int solo_nodo, int32_t& nodo, TPuntoEnRed& r) override;
+
+    // ---- nodes and arcs ----------------------------------------------------------------------------
+    int32_t Busca_Bloque(int32_t nodo);
+    int32_t Nodos_Bloque(int32_t b) const;
+    int32_t Primero_Bloque(int32_t b) const { return b > 0 ? bloques_[size_t(b - 1)].ultimo + 1 : 0; }
+    // The header of a node, its block loaded (pinned) when needed; throws TXErrorRoutingCodigo
+    // (1: descriptor unreadable, 0: other) when the block cannot be loaded.
+    const uint8_t* Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqueRed>& datos, int32_t bloque = -1);
+    bool Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque = -1);
+    bool Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque = -1);
+    bool Coord_Nodo(int32_t nodo, float& x, float& y, int32_t bloque = -1);
+    TPuntoCoord PuntoCoord_Nodo(int32_t nodo, int32_t bloque = -1);
+    int32_t Bloque_En_Punto(float x, float y, float margen);
+    bool Bloques_En_Caja(float x, float y, float lado, int32_t out[4]);
+    int32_t Arco_Entre(int32_t a, int32_t b);
+    const char* Nombre_Arco(int32_t nodo, int slot);
+    bool TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& texto);
+    bool Nivel_En_Punto(int32_t carretera, const TPuntoCoord& p, int& codigo);
+    bool Busca_Enlace(int32_t nodo, int32_t& red, int32_t& otro);
+    bool Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_destino = -1, int32_t bloque_desde = -1);
+    void Marca(int32_t nodo, int32_t desde, int slot);
+    int Codigo_Velocidad(const TNodoRed& n, int i) const;
+    int Arcos_Utiles(const TNodoRed& n) const;
+    static int Busca_Arco_Destino(const TNodoRed& n, int32_t destino);
+    static int Busca_Arco_Destino_Via(const TNodoRed& n, int32_t destino, int32_t carretera);
+
+    // The road between two points of a road and the projection of a position onto a road; the
+    // vector map answers them; a plain network has no road geometry.
+    virtual bool Geometria_Carretera(int32_t /*carretera*/, const TPuntoCoord& /*a*/, const TPuntoCoord& /*b*/,
+                                     std::vector<TPuntoCoord>& /*puntos*/) {
+        return false;
+    }
+    virtual bool Proyecta_Carretera(int32_t& /*carretera*/, const TPuntoCoord& /*nodo*/, const TPuntoCoord& /*destino*/,
+                                    const TPuntoCoord& /*p*/, double& /*d2*/, float& /*posicion*/, TPuntoCoord& /*punto*/) {
+        return false;
+    }
+    virtual void Sin_Efecto() {}
+
+    int32_t Num_Bloques() const { return int32_t(bloques_.size()); }
+    const TBloqueRed& Bloque(int32_t b) const { return bloques_[size_t(b)]; }
+    std::shared_ptr<TDatosBloqueRed> Datos_Bloque(int32_t b);
+    bool Bloque_Cargado(int32_t b);
+    const std::vector<TDescriptorBloque>& Descriptores() const { return descriptores_; }
+    int Longitud_Descriptor() const { return version >= '9' ? 66 : 52; }
+    // The ids of the link table.
+    struct TNodoMapaEx {
+        int32_t nodo = 0, red = 0, otro = 0;
+    };
+    const std::vector<TNodoMapaEx>& Enlaces() const { return enlaces_; }
+    // The search's timer.
+    void Inicia_Cronometro();
+    uint32_t Ms_Cronometro() const;
+
+    char version = '9';
+    uint8_t capacidad = 1;
+    int32_t almacen = 0;
+    int32_t num_nodos = 0;
+    int32_t tamano_datos = 0;
+    int datum_leido = 0, datum_actual = 0;
+    double tolerancia = 0, tolerancia2 = 0;
+    bool detalle = false;
+    int numero = 0;
+    int32_t grupo = 0;
+    std::shared_ptr<TTablaTMC> tmc;
+    uint8_t en_una_red = 1;
+    bool nombres = false;
+    int codepage = 1252;
+    IRedMapa* gruesa = nullptr;
+
+  private:
+    friend struct Cache_Bloques_Red;
+    bool Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor);
+    void Libera_Bloques_Viejos();
+    void Libera_Bloque_Cache(int32_t b);
+    void Libera_Bloque(int32_t b);
+    void Registra_Bloque_Cache(int32_t b);
+    uint16_t Cuantiza(float v, bool eje_y) const;
+    bool Hay_Nodo(int32_t nodo) const { return nodo >= 0 && nodo < num_nodos; }
+
+    std::vector<TBloqueRed> bloques_;
+    std::vector<TDescriptorBloque> descriptores_;
+    std::vector<TNodoMapaEx> enlaces_;
+    TFicheroKVX* fichero_ = nullptr;
+    const TCriticalSectionKVX* cerrojo_ = nullptr;
+    int64_t pos_descriptores_ = 0;
+    int64_t fin_fichero_ = 0;
+    std::atomic<int32_t> ultimo_bloque_{-1};
+    double qx_[2] = {0, 1}, qy_[2] = {0, 1};  // network quantisation: intercept, slope
+    uint32_t inicio_crono_ = 0;
+};
+
+// The two networks of a map and their TMC table.
+class TRedesMapa : public IRedesMapa {
+  public:
+    TRedesMapa();
+    ~TRedesMapa() override;
+    // Reads the section at the file's position (blocks on demand with the lock given); reading
+    // ends after the last network. False with a text for a section the file cannot hold.
+    bool Lee_Seccion_Routing(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool bajo_demanda, int datum,
+                             int32_t* info, DString& error);
+    void Vacia();
+    void Cambia_Datums_Todo(int datum);
+    TRedMapa* Red() { return red1_.get(); }
+    TRedMapa* Red_Perfil(bool segunda) { return segunda && red2_ ? red2_.get() : red1_.get(); }
+    TRedMapa* Segunda() { return red2_.get(); }
+    void Set_Numero(int numero, int32_t grupo);
+    int64_t Memoria_Usada();
+    IRedMapa* Subred(int i) override {
+        return i == 0 ? static_cast<IRedMapa*>(red1_.get()) : i == 1 && red2_ ? red2_.get() : nullptr;
+    }
+    int32_t version = 0;
+    int32_t num_redes = 0;
+
+  protected:
+    // The networks it makes; the vector map's form gives them its road geometry.
+    virtual std::unique_ptr<TRedMapa> Crea_Red(bool detalle) { return std::make_unique<TRedMapa>(detalle); }
+
+  private:
+    std::unique_ptr<TRedMapa> red1_, red2_;
+    std::shared_ptr<TTablaTMC> tmc_;
+};

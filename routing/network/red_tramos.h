@@ -1,0 +1,19 @@
+// A network whose roads run straight from node to node: the road projection of the snap without a
+// vector map's geometry. "quorv net snap" and the tests use it.
+#pragma once
+#include "routing/network/red_mapa.h"
+
+class TRedMapaTramos : public TRedMapa {
+  public:
+    using TRedMapa::TRedMapa;
+    // Projects onto the segment from the node to the target (plain degrees, like the snap's
+    // distances); the position along the road is the fraction of the segment.
+    bool Proyecta_Carretera(int32_t& carretera, const TPuntoCoord& nodo, const TPuntoCoord& destino,
+                            const TPuntoCoord& p, double& d2, float& posicion, TPuntoCoord& punto) override;
+};
+
+// The network set that makes straight-road networks.
+class TRedesMapaTramos : public TRedesMapa {
+  protected:
+    std::unique_ptr<TRedMapa> Crea_Red(bool detalle) override { return std::make_unique<TRedMapaTramos>(detalle); }
+};

@@ -1,0 +1,258 @@
+// Node access, marks, snapping and the block cache over written networks.
+#include <atomic>
+#include <thread>
+
+#include "routing/network/tests/red_prueba.h"
+
+using namespace prueba_red;
+
+namespace {
+
+class AccesoRedTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        Cache_Bloques_Red::Reinicia();
+    }
+};
+
+// A line of nodes along a parallel, 0.001 degrees apart, each joined to the next both ways; one
+// node per block unless told.
+TGrafoRed Linea(int n, double lon0 = 7.40, double lat = 43.73, double paso = 0.001) {
+    TGrafoRed g;
+    g.nodos.resize(size_t(n) + 1);
+    g.nodos[0].lon = lon0 - 0.01;  // the reserved node, away from the others
+    g.nodos[0].lat = lat;
+    for (int i = 1; i <= n; ++i) {
+        g.nodos[size_t(i)].lon = lon0 + paso * (i - 1);
+        g.nodos[size_t(i)].lat = lat;
+        g.nodos[size_t(i)].arcos.reserve(2);
+    }
+    for (int i = 1; i < n; ++i) {
+        const double m = paso * 80000.0;
+        g.nodos[size_t(i)].arcos.push_back(Arco(i + 1, 1000 + i, 10, m));
+        g.nodos[size_t(i + 1)].arcos.push_back(Arco(i, 1000 + i, 10, m));
+        g.nodos[size_t(i)].arcos.back().tmc = i % 3;
+        g.nodos[size_t(i + 1)].arcos.back().tmc = i % 3;
+    }
+    g.tmc = {"+101N00001", "+101N00002", "+101N00003"};
+    return g;
+}
+
+TPuntoCoord Punto(double lon, double lat) {
+    TPuntoCoord p;
+    Grados_a_Interno(lon, p.lon);
+    Grados_a_Interno(lat, p.lat);
+    return p;
+}
+
+TEST_F(AccesoRedTest, MarksCountTheVirtualEndsAndTheArcSlotsOfDetailNetworks) {
+    TGrafoRed g = Linea(6);
+    TOpcionesRed o;
+    o.nodos_bloque = 3;
+    TSeccion s("marcas.net", Seccion({&g, &g}, o));
+    ASSERT_TRUE(s.ok) << s.error.c_str();
+    for (int i = 0; i < 2; ++i) {
+        TRedMapa& r = s.Red(i);
+        EXPECT_TRUE(r.Marcado(kNodoInicio, -1, -1));
+        EXPECT_FALSE(r.Marcado(kNodoFin, -1, -1));
+        EXPECT_FALSE(r.Marcado(4, 3, 0));
+        r.Marca(4, 3, 0);
+        // Detail networks mark the arc (3, slot 0); the others mark node 4.
+        EXPECT_TRUE(r.Marcado(4, 3, 0));
+        EXPECT_EQ(r.Marcado(4, 3, 1), i == 1);
+        EXPECT_EQ(r.Marcado(4, -1, -1), i == 1);
+        r.Marca(5, -1, -1);
+        EXPECT_TRUE(r.Marcado(5, -1, -1));
+        r.Marca(kNodoInicio, -1, -1);  // nothing for negative ids
+        r.Libera_Marcas();
+        EXPECT_FALSE(r.Marcado(4, 3, 0));
+        EXPECT_FALSE(r.Marcado(5, -1, -1));
+    }
+}
+
+TEST_F(AccesoRedTest, SnapsLandOnANodeAnArcOrNothing) {
+    TGrafoRed g = Linea(5);
+    TOpcionesRed o;
+    o.nodos_bloque = 2;
+    TSeccion s("snap.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    struct Caso {
+        const char* nombre;
+        double lon, lat;
+        float d;
+        int solo_nodo;
+        bool ok;
+        int32_t desde, hasta;  // desde -1: a node snap on hasta
+        float fraccion;
+    } casos[] = {
+        {"within 1e-5 of node 2", 7.401 + 6e-6, 43.73 + 6e-6, 1e-6f, 0, true, -1, 2, 0},
+        {"beside the arc 2-3", 7.4014, 43.7302, 1e-6f, 0, true, 2, 3, 0.4f},
+        {"beside the arc, nodes only", 7.4014, 43.7302, 1e-6f, 1, true, -1, 2, 0},
+        {"too far", 7.4014, 43.74, 1e-6f, 0, false, 0, 0, 0},
+        {"outside every block", 8.5, 44.5, 1e-6f, 0, false, 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        float d = c.d;
+        int32_t nodo = -1;
+        TPuntoEnRed p;
+        ASSERT_EQ(r.Nodo_Cercano(Punto(c.lon, c.lat), d, c.solo_nodo, nodo, p), c.ok);
+        if (!c.ok) continue;
+        EXPECT_EQ(p.indice1, c.desde);
+        EXPECT_EQ(p.indice2, c.hasta);
+        EXPECT_LT(d, c.d);
+        if (c.desde >= 0) {
+            // The foot of the perpendicular on the straight road between the two nodes.
+            EXPECT_NEAR(p.distancia, c.fraccion, 1e-3);
+            EXPECT_EQ(p.indice, 1002);
+            EXPECT_NEAR(p.punto.Lon_Grados(), 7.4014, 1e-6);
+            EXPECT_NEAR(p.punto.Lat_Grados(), 43.73, 1e-6);
+            EXPECT_NEAR(d, 0.0002 * 0.0002, 1e-10);
+        }
+    }
+    // A kept node: the hint near enough to the position is the answer at once.
+    float d = 1e-6f;
+    int32_t nodo = 3;
+    TPuntoEnRed p;
+    EXPECT_TRUE(r.Nodo_Cercano(Punto(7.402, 43.73), d, 0, nodo, p));
+    EXPECT_EQ(nodo, 3);
+    EXPECT_EQ(p.indice1, -1);
+}
+
+TEST_F(AccesoRedTest, TheSnapFindsANodeAcrossABlockEdgeWithTheRootOfTheDistance) {
+    // Two blocks far apart; the position lies 0.0005 degrees west of the second block's box.
+    TGrafoRed g = Linea(4);
+    for (int i = 3; i <= 4; ++i) g.nodos[size_t(i)].lon += 0.5;
+    g.nodos[2].arcos.clear();
+    g.nodos[3].arcos.erase(g.nodos[3].arcos.begin());
+    TOpcionesRed o;
+    o.nodos_bloque = 3;  // nodes 0-2, then 3-4
+    TSeccion s("borde.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    ASSERT_EQ(r.Num_Bloques(), 2);
+    float d = 1e-6f;  // a square of half side 0.001, where d itself would give 1e-6
+    int32_t nodo = -1;
+    TPuntoEnRed p;
+    ASSERT_TRUE(r.Nodo_Cercano(Punto(7.902 - 0.0005, 43.73), d, 1, nodo, p));
+    EXPECT_EQ(nodo, 3);
+}
+
+TEST_F(AccesoRedTest, TheBoxQueryKeepsTheFirstFourBlocks) {
+    TGrafoRed g = Linea(10, 7.40, 43.73, 1e-7);
+    TOpcionesRed o;
+    o.nodos_bloque = 2;
+    TSeccion s("caja.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    int32_t b[4];
+    ASSERT_TRUE(s.Red().Bloques_En_Caja(7.4000005f, 43.73f, 0.01f, b));
+    EXPECT_EQ(b[0], 0);
+    EXPECT_EQ(b[1], 1);
+    EXPECT_EQ(b[2], 2);
+    EXPECT_EQ(b[3], 3);
+    EXPECT_FALSE(s.Red().Bloques_En_Caja(9.0f, 43.73f, 0.01f, b));
+}
+
+TEST_F(AccesoRedTest, TmcTextsStayInsideTheTable) {
+    TGrafoRed g = Linea(4);
+    TOpcionesRed o;
+    TSeccion s("tmc.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TTablaTMC& t = *s.Red().tmc;
+    DString texto;
+    EXPECT_TRUE(t.Texto(2, texto));
+    EXPECT_STREQ(texto.c_str(), "+101N00003");
+    EXPECT_FALSE(t.Texto(3, texto));
+    EXPECT_FALSE(t.Texto(-1, texto));
+    // Arc (2, 3) carries TMC index 2 % 3 = 2: the block's id list maps it to table entry 2.
+    EXPECT_TRUE(s.Red().TMC_En_Punto(Punto(7.401, 43.73), 1002, texto));
+    EXPECT_STREQ(texto.c_str(), "+101N00003");
+    int nivel = 0;
+    EXPECT_TRUE(s.Red().Nivel_En_Punto(1002, Punto(7.401, 43.73), nivel));
+    EXPECT_EQ(nivel, 0);
+    EXPECT_FALSE(s.Red().Nivel_En_Punto(5555, Punto(7.401, 43.73), nivel));
+    EXPECT_EQ(nivel, -1);
+}
+
+TEST_F(AccesoRedTest, TheThirtyFirstBlockEvictsTheOldestAndKeepsItsMarks) {
+    TGrafoRed g = Linea(40);
+    TOpcionesRed o;
+    o.nodos_bloque = 1;
+    TSeccion s("cache.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    TNodoRed n, viejo;
+    for (int32_t i = 1; i <= 30; ++i) ASSERT_TRUE(r.Lee_Nodo(i, i == 5 ? viejo : n));
+    r.Marca(1, -1, -1);
+    ASSERT_TRUE(r.Lee_Nodo(2, n));  // block 2 is used again: block 1 is now the oldest
+    EXPECT_TRUE(r.Bloque_Cargado(1));
+    ASSERT_TRUE(r.Lee_Nodo(31, n));
+    EXPECT_FALSE(r.Bloque_Cargado(1));
+    EXPECT_TRUE(r.Bloque_Cargado(2));
+    EXPECT_TRUE(r.Bloque_Cargado(31));
+    EXPECT_EQ(Cache_Bloques_Red::cargados, 30);
+    EXPECT_TRUE(r.Marcado(1, -1, -1));
+    // A node record keeps its block's data alive across the eviction.
+    for (int32_t i = 32; i <= 40; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+    EXPECT_FALSE(r.Bloque_Cargado(5));
+    EXPECT_EQ(viejo.Destino(0), 4);
+    EXPECT_EQ(Carretera_Registro(viejo.Registro(0)), 1004);
+}
+
+TEST_F(AccesoRedTest, TwoNetworksReleaseApart) {
+    TGrafoRed g = Linea(8);
+    TOpcionesRed o;
+    o.nodos_bloque = 2;
+    TSeccion s("dos.net", Seccion({&g, &g}, o));
+    ASSERT_TRUE(s.ok);
+    TNodoRed n;
+    for (int32_t i = 1; i <= 8; ++i) {
+        ASSERT_TRUE(s.Red(0).Lee_Nodo(i, n));
+        ASSERT_TRUE(s.Red(1).Lee_Nodo(i, n));
+    }
+    s.Red(1).Libera_Bloques();
+    EXPECT_FALSE(s.Red(1).Bloque_Cargado(0));
+    for (int32_t b = 0; b < s.Red(0).Num_Bloques(); ++b) EXPECT_TRUE(s.Red(0).Bloque_Cargado(b));
+    EXPECT_EQ(Cache_Bloques_Red::cargados, s.Red(0).Num_Bloques());
+    // The loading-time reload releases its own cached blocks, never the other network's.
+    s.Red(1).Recarga_Bloques();
+    for (int32_t b = 0; b < s.Red(0).Num_Bloques(); ++b) EXPECT_TRUE(s.Red(0).Bloque_Cargado(b));
+    s.Red(0).Vacia();
+    EXPECT_EQ(Cache_Bloques_Red::cargados, 0);
+}
+
+TEST_F(AccesoRedTest, ASearchAndTmcReadersShareFortyBlocksSafely) {
+    TGrafoRed g = Linea(40);
+    TOpcionesRed o;
+    o.nodos_bloque = 1;
+    TSeccion s("hilos.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    std::recursive_mutex router;  // the search's lock; the TMC reader never takes it
+    std::atomic<bool> fin{false};
+    std::atomic<int> textos{0};
+    std::thread lector([&] {
+        for (int vuelta = 0; vuelta < 20; ++vuelta)
+            for (int i = 1; i < 40; ++i) {
+                DString t;
+                if (r.TMC_En_Punto(Punto(7.40 + 0.001 * (i - 1), 43.73), 1000 + i, t)) ++textos;
+            }
+        fin = true;
+    });
+    int64_t suma = 0;
+    while (!fin) {
+        std::lock_guard<std::recursive_mutex> g2(router);
+        for (int32_t i = 1; i <= 40; ++i) {
+            TNodoRed n;
+            if (r.Lee_Nodo(i, n)) suma += n.Destino(0);
+            r.Marca(i, -1, -1);
+        }
+    }
+    lector.join();
+    EXPECT_GT(suma, 0);
+    EXPECT_EQ(textos.load(), 20 * 39);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "routing/search/areas_busqueda.h"
+
+#include <algorithm>
+#include <cmath>
+
+// ---- the open list -----------------------------------------------------------------------------------
+
+TListaAbierta::TListaAbierta() {
+    try {
+        pool_.resize(kPool);
+        en_arbol_.assign(kPool, 0);
+        libres_.reserve(kPool);
+    } catch (const std::bad_alloc&) {
+        throw TXErrorRouting();
+    }
+}
+
+int TListaAbierta::Reserva() {
+    if (!libres_.empty()) {
+        const int i = libres_.back();
+        libres_.pop_back();
+        return i;
+    }
+    if (usados_ >= kPool) throw TXErrorLimitesCaminoCorto();
+    return usados_++;
+}
+
+// Attaches the subtree whose top is sub where its top's key leads from the root.
+void TListaAbierta::Cuelga(int sub) {
+    TEntradaAbierta& s = pool_[size_t(sub)];
+    if (raiz_ < 0) {
+        raiz_ = sub;
+        s.arriba = -1;
+        return;
+    }
+    int p = raiz_;
+    for (;;) {
+        TEntradaAbierta& q = pool_[size_t(p)];
+        int16_t& hijo = s.clave < q.clave ? q.izq : q.der;
+        if (hijo < 0) {
+            hijo = int16_t(sub);
+            s.arriba = int16_t(p);
+            return;
+        }
+        p = hijo;
+    }
+}
+
+TEntradaAbierta& TListaAbierta::Inserta(float clave) {
+    const int i = Reserva();
+    TEntradaAbierta& e = pool_[size_t(i)];
+    e = TEntradaAbierta();
+    e.clave = clave;
+    en_arbol_[size_t(i)] = 1;
+    Cuelga(i);
+    return e;
+}
+
+void TListaAbierta::Quita(int i) {
+    TEntradaAbierta& e = pool_[size_t(i)];
+    const int izq = e.izq, der = e.der;
+    if (e.arriba >= 0) {
+        TEntradaAbierta& p = pool_[size_t(e.arriba)];
+        if (p.izq == i) p.izq = -1;
+        else p.der = -1;
+        if (izq >= 0) Cuelga(izq);
+        if (der >= 0) Cuelga(der);
+    } else {
+        raiz_ = izq >= 0 ? izq : der;
+        if (raiz_ >= 0) pool_[size_t(raiz_)].arriba = -1;
+        if (izq >= 0 && der >= 0) Cuelga(der);
+    }
+    e.izq = e.der = e.arriba = -1;
+    en_arbol_[size_t(i)] = 0;
+}
+
+TEntradaAbierta* TListaAbierta::Saca_Minimo() {
+    if (raiz_ < 0) return nullptr;
+    int i = raiz_;
+    while (pool_[size_t(i)].izq >= 0) i = pool_[size_t(i)].izq;
+    Quita(i);
+    return &pool_[size_t(i)];
+}
+
+void TListaAbierta::Libera(TEntradaAbierta& e) {
+    const int i = Indice(e);
+    if (i < 0 || i >= kPool) return;
+    if (en_arbol_[size_t(i)]) Quita(i);
+    if (i == usados_ - 1) {
+        --usados_;
+        return;
+    }
+    if (int(libres_.size()) >= kPool) throw TXErrorLimitesCaminoCorto();
+    libres_.push_back(i);
+}
+
+void TListaAbierta::Reinicia() {
+    raiz_ = -1;
+    usados_ = 0;
+    libres_.clear();
+    std::fill(en_arbol_.begin(), en_arbol_.end(), 0);
+}
+
+// ---- the node store ----------------------------------------------------------------------------------
+
+TAlmacenNodos::TAlmacenNodos() {
+    try {
+        trozos_.emplace_back(new TNodoBusqueda[kTrozo]);
+        libres_.reserve(kPila);
+    } catch (const std::bad_alloc&) {
+        throw TXErrorRouting();
+    }
+}
+
+TNodoBusqueda* TAlmacenNodos::Nodo(int32_t i) {
+    return Valido(i) ? &trozos_[size_t(i / kTrozo)][i % kTrozo] : nullptr;
+}
+
+bool TAlmacenNodos::Valido(int32_t i) const {
+    return i >= 0 && i / kTrozo < int32_t(trozos_.size());
+}
+
+int32_t TAlmacenNodos::Indice(const TNodoBusqueda* n) const {
+    for (size_t t = 0; t < trozos_.size(); ++t) {
+        const TNodoBusqueda* base = trozos_[t].get();
+        if (n >= base && n < base + kTrozo) return int32_t(n - base) + kTrozo * int32_t(t);
+    }
+    return -1;
+}
+
+TNodoBusqueda& TAlmacenNodos::Reserva() {
+    int32_t i;
+    if (!libres_.empty()) {
+        i = libres_.back();
+        libres_.pop_back();
+    } else {
+        i = siguiente_;
+        if (i / kTrozo >= int32_t(trozos_.size())) {
+            if (int32_t(trozos_.size()) >= kMaxTrozos) throw TXErrorLimitesCaminoCorto();
+            try {
+                trozos_.emplace_back(new TNodoBusqueda[kTrozo]);
+            } catch (const std::bad_alloc&) {
+                throw TXErrorRouting();
+            }
+        }
+        ++siguiente_;
+    }
+    TNodoBusqueda& n = *Nodo(i);
+    n = TNodoBusqueda();
+    n.id = 0;
+    return n;
+}
+
+void TAlmacenNodos::Libera_Uno(TNodoBusqueda& n) {
+    if (int32_t(libres_.size()) >= kPila) throw TXErrorLimitesCaminoCorto();
+    n.id = -1;
+    libres_.push_back(Indice(&n));
+}
+
+void TAlmacenNodos::Libera(TNodoBusqueda& n) {
+    TNodoBusqueda* p = n.padre;
+    Libera_Uno(n);
+    // Iterative: a long chain of single children would otherwise recurse as deep as the path.
+    while (p && p->id != -1) {
+        if (p->hijos > 1) --ramas;
+        if (p->hijos > 0) --p->hijos;
+        if (p->hijos > 0 || p->abiertos > 0) break;
+        TNodoBusqueda* q = p->padre;
+        Libera_Uno(*p);
+        p = q;
+    }
+}
+
+void TAlmacenNodos::Libera_Indice(int32_t i) {
+    if (TNodoBusqueda* n = Nodo(i)) Libera(*n);
+}
+
+TNodoBusqueda* TAlmacenNodos::Busca(int32_t id) {
+    for (int32_t i = 0; i < siguiente_; ++i) {
+        TNodoBusqueda* n = Nodo(i);
+        if (n->id != -1 && n->id == id) return n;
+    }
+    return nullptr;
+}
+
+void TAlmacenNodos::Reinicia() {
+    trozos_.resize(1);
+    for (int i = 0; i < kTrozo; ++i) trozos_[0][i] = TNodoBusqueda();
+    siguiente_ = 0;
+    libres_.clear();
+    ramas = 0;
+}
+
+// ---- the corridor ----------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int64_t kDesplaza = int64_t(1) << 29;
+constexpr double kUnidades = 1073741824.0 / 180.0;
+
+int64_t Clave(int64_t tx, int64_t ty) {
+    return (tx << 32) ^ (ty & 0xFFFFFFFF);
+}
+
+}  // namespace
+
+TLineaCorredor::TLineaCorredor(const std::vector<TPuntoCoord>& p, const std::vector<uint8_t>& n, double factor)
+    : puntos(p), niveles(n) {
+    if (puntos.size() >= 2) Cajas_Corredor(*this, factor, false, {});
+}
+
+void Cajas_Corredor(TLineaCorredor& linea, double factor, bool rehace, const std::vector<float>& legs) {
+    linea.cajas.clear();
+    const int n = int(linea.puntos.size()) - 1;
+    std::vector<uint8_t>& q = linea.niveles;
+    const bool con_niveles = q.size() == linea.puntos.size();
+    for (int i = 0; i < n; ++i) {
+        const TPuntoCoord& a = linea.puntos[size_t(i)];
+        const TPuntoCoord& b = linea.puntos[size_t(i + 1)];
+        const double ax = a.Lon_Grados(), ay = a.Lat_Grados(), bx = b.Lon_Grados(), by = b.Lat_Grados();
+        const double l = std::hypot(bx - ax, by - ay);
+        double m = 1.0;
+        if (!legs.empty() && l > 1e-4 && size_t(i) < legs.size()) {
+            const double t = TPuntoCoord::Distancia(a, b, 1), u = legs[size_t(i)];
+            if (u > t && t > 1.0) m = u / t;
+        }
+        double w;
+        if (rehace || (l <= 1.0 && (i < 24 || i >= n - 5))) w = m * 0.85 * l;
+        else if (l > 1.0) w = m > 1.1 ? m * 0.4 * l : m * 0.05 * l;
+        else w = m * 0.4 * l;
+        if (con_niveles && i > 0) {
+            const int sube = std::min(int(q[size_t(i)]) - int(q[size_t(i - 1)]), 2);
+            if (sube > 0) w += sube * 0.015 + 0.02;
+            if (i + 2 < int(q.size())) {
+                const int baja = std::min(int(q[size_t(i + 1)]) - int(q[size_t(i + 2)]), 2);
+                if (baja > 0) w += baja * 0.015 + 0.02;
+            }
+            if (l > 1.0) q[size_t(i)] = 6;
+        }
+        const double c = std::max(std::cos((ay + by) * 0.5 * M_PI / 180.0), 1e-6);
+        const double gx = w / c + factor, gy = w + factor;
+        TRectCaja r;
+        r.izq = int32_t(std::clamp((std::min(ax, bx) - gx) * kUnidades, -2147483647.0, 2147483647.0));
+        r.der = int32_t(std::clamp((std::max(ax, bx) + gx) * kUnidades, -2147483647.0, 2147483647.0));
+        r.abajo = int32_t(std::clamp((std::min(ay, by) - gy) * kUnidades, -2147483647.0, 2147483647.0));
+        r.arriba = int32_t(std::clamp((std::max(ay, by) + gy) * kUnidades, -2147483647.0, 2147483647.0));
+        r.x1 = a.lon, r.y1 = a.lat, r.x2 = b.lon, r.y2 = b.lat;
+        r.ancho = int32_t(std::min(2 * w * kUnidades, 2147483647.0));
+        r.trazo = 0;
+        linea.cajas.push_back(r);
+    }
+}
+
+TRejillaCorredor::TRejillaCorredor(const TPuntoCoord& inicio, const TPuntoCoord& fin) {
+    inicio_cx = (int64_t(inicio.lon) + kDesplaza) >> 15;
+    inicio_cy = (int64_t(inicio.lat) + kDesplaza) >> 15;
+    fin_cx = (int64_t(fin.lon) + kDesplaza) >> 15;
+    fin_cy = (int64_t(fin.lat) + kDesplaza) >> 15;
+}
+
+TRejillaCorredor::TTesela* TRejillaCorredor::Tesela(int32_t x, int32_t y, bool crea) {
+    const int64_t k = Clave((int64_t(x) + kDesplaza) >> 22, (int64_t(y) + kDesplaza) >> 22);
+    auto it = teselas_.find(k);
+    if (it != teselas_.end()) return it->second.get();
+    if (!crea) return nullptr;
+    try {
+        auto t = std::make_unique<TTesela>();
+        TTesela* r = t.get();
+        teselas_.emplace(k, std::move(t));
+        return r;
+    } catch (const std::bad_alloc&) {
+        throw TXErrorRouting();
+    }
+}
+
+int64_t Pinta_Corredor(const TLineaCorredor& linea, TRejillaCorredor& rejilla) {
+    const int n = int(linea.cajas.size());
+    const bool con_niveles = linea.niveles.size() == linea.puntos.size();
+    auto nivel = [&](int i) {
+        const int c = con_niveles ? linea.niveles[size_t(i)] : 0;
+        if (i < 15 || i > n - 5) return c == 6 ? 6 : 4;
+        return c;
+    };
+    for (int codigo : {6, 0, 1, 2, 3, 4})
+        for (int i = 0; i < n; ++i) {
+            if (nivel(i) != codigo) continue;
+            const TRectCaja& r = linea.cajas[size_t(i)];
+            const uint8_t valor = uint8_t(codigo + 1);
+            // Cell rows and columns of the rectangle, in the grid's shifted units.
+            const int64_t cx0 = (int64_t(r.izq) + kDesplaza) >> 15, cx1 = (int64_t(r.der) + kDesplaza) >> 15;
+            const int64_t cy0 = (int64_t(r.abajo) + kDesplaza) >> 15, cy1 = (int64_t(r.arriba) + kDesplaza) >> 15;
+            for (int64_t ty = cy0 >> 7; ty <= cy1 >> 7; ++ty)
+                for (int64_t tx = cx0 >> 7; tx <= cx1 >> 7; ++tx) {
+                    TRejillaCorredor::TTesela* t =
+                        rejilla.Tesela(int32_t((tx << 22) - kDesplaza), int32_t((ty << 22) - kDesplaza), true);
+                    const int64_t x0 = std::max(cx0, tx << 7), x1 = std::min(cx1, (tx << 7) + 127);
+                    const int64_t y0 = std::max(cy0, ty << 7), y1 = std::min(cy1, (ty << 7) + 127);
+                    for (int64_t y = y0; y <= y1; ++y)
+                        for (int64_t x = x0; x <= x1; ++x) t->celdas[(y & 127) * 128 + (x & 127)] = valor;
+                    if (t->caja < 0 || i < t->caja) t->caja = i;
+                }
+        }
+    return rejilla.Memoria();
+}
+
+bool Anillo_Corredor(TRejillaCorredor& rejilla, const TPuntoCoord& p, int& anillo, int& distancia) {
+    TRejillaCorredor::TTesela* t = rejilla.Tesela(p.lon, p.lat, false);
+    if (!t) return false;
+    const int64_t cx = (int64_t(p.lon) + kDesplaza) >> 15, cy = (int64_t(p.lat) + kDesplaza) >> 15;
+    const uint8_t v = t->celdas[(cy & 127) * 128 + (cx & 127)];
+    if (v == 0) return false;
+    anillo = v - 1;
+    distancia = int(std::llabs(cx - rejilla.inicio_cx) + std::llabs(cy - rejilla.inicio_cy));
+    return true;
+}

@@ -1,0 +1,144 @@
+// The search's work areas at and past their limits, and corridors painted along lines.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "routing/search/areas_busqueda.h"
+
+namespace {
+
+TPuntoCoord Punto(double lon, double lat) {
+    TPuntoCoord p;
+    Grados_a_Interno(lon, p.lon);
+    Grados_a_Interno(lat, p.lat);
+    return p;
+}
+
+TEST(ListaAbierta, EqualKeysLeaveInInsertionOrderAndKeysInOrder) {
+    TListaAbierta l;
+    const float claves[] = {5, 3, 5, 1, 8, 3, 5, 0.5f, 9, 2};
+    for (int i = 0; i < 10; ++i) l.Inserta(claves[i]).destino = i;
+    std::vector<int> orden;
+    while (TEntradaAbierta* e = l.Saca_Minimo()) {
+        orden.push_back(e->destino);
+        l.Libera(*e);
+    }
+    EXPECT_EQ(orden, (std::vector<int>{7, 3, 9, 1, 5, 0, 2, 6, 4, 8}));
+    EXPECT_TRUE(l.Vacia());
+}
+
+TEST(ListaAbierta, RemovingInnerEntriesKeepsTheOrder) {
+    TListaAbierta l;
+    std::vector<TEntradaAbierta*> e;
+    for (int i = 0; i < 50; ++i) {
+        e.push_back(&l.Inserta(float((i * 37) % 50)));
+        e.back()->destino = (i * 37) % 50;
+    }
+    // Every third entry leaves from the middle of the tree; the rest still come out sorted.
+    for (int i = 0; i < 50; i += 3) l.Libera(*e[size_t(i)]);
+    float ultima = -1;
+    int n = 0;
+    while (TEntradaAbierta* x = l.Saca_Minimo()) {
+        EXPECT_GE(x->clave, ultima);
+        ultima = x->clave;
+        ++n;
+        l.Libera(*x);
+    }
+    EXPECT_EQ(n, 50 - 17);
+}
+
+TEST(ListaAbierta, TheTenThousandFirstOpenEntryThrows) {
+    TListaAbierta l;
+    for (int i = 0; i < TListaAbierta::kPool; ++i) l.Inserta(float(i % 97));
+    EXPECT_THROW(l.Inserta(1.0f), TXErrorLimitesCaminoCorto);
+    // Freed slots are taken again.
+    TEntradaAbierta* e = l.Saca_Minimo();
+    l.Libera(*e);
+    EXPECT_NO_THROW(l.Inserta(2.0f));
+    l.Reinicia();
+    EXPECT_TRUE(l.Vacia());
+    EXPECT_NO_THROW(l.Inserta(2.0f));
+}
+
+TEST(AlmacenNodos, TheThirtyNineThousandFirstFreshNodeThrows) {
+    TAlmacenNodos a;
+    for (int i = 0; i < 39000; ++i) a.Reserva().id = i;
+    EXPECT_THROW(a.Reserva(), TXErrorLimitesCaminoCorto);
+    EXPECT_EQ(a.Busca(38999), a.Nodo(38999));
+    EXPECT_EQ(a.Indice(a.Nodo(12345)), 12345);
+    a.Reinicia();
+    EXPECT_EQ(a.Busca(5), nullptr);
+}
+
+TEST(AlmacenNodos, TheTwentyThousandFirstReleaseThrows) {
+    TAlmacenNodos a;
+    std::vector<TNodoBusqueda*> n;
+    for (int i = 0; i < 20001; ++i) {
+        n.push_back(&a.Reserva());
+        n.back()->id = i;
+    }
+    for (int i = 0; i < 20000; ++i) a.Libera(*n[size_t(i)]);
+    EXPECT_THROW(a.Libera(*n[20000]), TXErrorLimitesCaminoCorto);
+}
+
+TEST(AlmacenNodos, ReleasingALeafReleasesTheParentsItLeavesEmpty) {
+    // A chain root - p - q with q a leaf, and a second child r of root that stays open.
+    TAlmacenNodos a;
+    TNodoBusqueda& root = a.Reserva();
+    root.id = 1;
+    TNodoBusqueda& p = a.Reserva();
+    p.id = 2;
+    p.padre = &root;
+    TNodoBusqueda& r = a.Reserva();
+    r.id = 3;
+    r.padre = &root;
+    r.abiertos = 1;
+    root.hijos = 2;
+    a.ramas = 1;
+    TNodoBusqueda& q = a.Reserva();
+    q.id = 4;
+    q.padre = &p;
+    p.hijos = 1;
+    a.Libera(q);
+    EXPECT_EQ(q.id, -1);
+    EXPECT_EQ(p.id, -1);   // left with no child and no open entry
+    EXPECT_EQ(root.id, 1); // still has r
+    EXPECT_EQ(root.hijos, 1);
+    EXPECT_EQ(a.ramas, 0);
+    EXPECT_EQ(a.Busca(2), nullptr);
+    EXPECT_EQ(a.Busca(3), &r);
+}
+
+// Corridors along a line at each longitude: the start's cell paints ring 0 of the box's level,
+// a point off the corridor answers false.
+TEST(Corredor, RingsAlongLinesAtAnyLongitude) {
+    for (double lon : {2.0, 120.0, -70.0, 179.0}) {
+        SCOPED_TRACE(lon);
+        std::vector<TPuntoCoord> puntos;
+        std::vector<uint8_t> niveles;
+        for (int i = 0; i <= 80; ++i) {
+            puntos.push_back(Punto(lon + 0.004 * i, 10.0 + 0.001 * i));
+            niveles.push_back(i >= 40 && i < 50 ? 1 : 0);
+        }
+        TLineaCorredor l(puntos, niveles, 0.0005);
+        ASSERT_EQ(l.cajas.size(), 80u);
+        TRejillaCorredor g(puntos.front(), puntos.back());
+        const int64_t memoria = Pinta_Corredor(l, g);
+        EXPECT_GT(g.Num_Teselas(), 0u);
+        EXPECT_EQ(memoria, 16 + 16388 * int64_t(g.Num_Teselas()));
+        int anillo = -1, distancia = -1;
+        // The ends count as level 4; the middle boxes keep their own levels.
+        ASSERT_TRUE(Anillo_Corredor(g, puntos.front(), anillo, distancia));
+        EXPECT_EQ(anillo, 4);
+        EXPECT_EQ(distancia, 0);
+        ASSERT_TRUE(Anillo_Corredor(g, puntos[20], anillo, distancia));
+        EXPECT_EQ(anillo, 0);
+        EXPECT_GT(distancia, 0);
+        ASSERT_TRUE(Anillo_Corredor(g, puntos[45], anillo, distancia));
+        EXPECT_EQ(anillo, 1);
+        EXPECT_FALSE(Anillo_Corredor(g, Punto(lon, 10.5), anillo, distancia));
+        EXPECT_FALSE(Anillo_Corredor(g, Punto(lon > 0 ? lon - 60 : lon + 60, 10.0), anillo, distancia));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#include "routing/servicios/servicios_routing.h"
+
+#include "maps/vector/mapa_vectorial_fast.h"
+#include "routing/network/red_mapa.h"
+
+namespace {
+
+// The networks of a vector map, read with their blocks on demand under the map file's lock.
+IRedesMapa* Lee_Redes(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& error) {
+    auto redes = std::make_unique<TRedesMapa>();
+    if (!redes->Lee_Seccion_Routing(f, &f.cerrojo, true, mapa.datum, nullptr, error)) return nullptr;
+    redes->Set_Numero(0, mapa.id_mapa);
+    for (int i = 0; i < 2; ++i)
+        if (TRedMapa* r = static_cast<TRedMapa*>(redes->Subred(i))) r->codepage = mapa.codepage ? mapa.codepage : 1252;
+    if (mapa.version < 23) redes->Red()->capacidad = 0;
+    return redes.release();
+}
+
+}  // namespace
+
+void Instala_Servicios_Routing() {
+    Set_Lector_Redes(Lee_Redes);
+}
+
+void Retira_Servicios_Routing() {
+    Set_Lector_Redes(nullptr);
+}
