@@ -460,6 +460,38 @@ bool Desenzipa_Todo(const char* archivo, const char* carpeta, DString* error, TM
     return !rechazado;
 }
 
+namespace {
+
+// Starts a deflated member; names inside the archive are '/'-separated UTF-8, and marked so.
+bool Abre_Miembro_Escritura(void* zf, const DString& miembro, time_t fecha) {
+    DString nombre(miembro);
+    nombre.ChangeCodepage(65001);
+    nombre.Sustituye('\\', '/');
+    zip_fileinfo zi = Fecha_Miembro(fecha);
+    return zipOpenNewFileInZip4_64(zf, nombre.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                   Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                   0, 0, 0x800, 1) == ZIP_OK;
+}
+
+}  // namespace
+
+bool Enzipa_Memoria(const char* archivo, const std::vector<std::pair<std::string, std::string>>& miembros,
+                    time_t fecha) {
+    if (!archivo) return false;
+    void* zf = Crea_Zip_Escritura(DString(archivo));
+    if (!zf) return false;
+    bool ok = true;
+    for (const auto& [nombre, datos] : miembros) {
+        ok = Abre_Miembro_Escritura(zf, DString(nombre.c_str()), fecha);
+        if (ok && !datos.empty())
+            ok = zipWriteInFileInZip(zf, datos.data(), static_cast<unsigned>(datos.size())) == ZIP_OK;
+        if (zipCloseFileInZip(zf) != ZIP_OK) ok = false;
+        if (!ok) break;
+    }
+    if (zipClose(zf, nullptr) != ZIP_OK) ok = false;
+    return ok;
+}
+
 bool Enzipa_Ficheros(const char* archivo, const Vector<DString>& miembros, const Vector<DString>& fuentes) {
     if (!archivo || miembros.Num_Elem() != fuentes.Num_Elem()) return false;
     void* zf = Crea_Zip_Escritura(DString(archivo));
@@ -467,10 +499,6 @@ bool Enzipa_Ficheros(const char* archivo, const Vector<DString>& miembros, const
     std::unique_ptr<char[]> buf(new char[kBloqueCopia]);
     bool ok = true;
     for (int i = 0; ok && i < miembros.Num_Elem(); ++i) {
-        // Names inside the archive are '/'-separated UTF-8, and marked so.
-        DString nombre(miembros[i]);
-        nombre.ChangeCodepage(65001);
-        nombre.Sustituye('\\', '/');
         FILE* f = plat::Abre_Stream(Nombre_Sistema(fuentes[i]).c_str(), "rb");
         if (!f) {
             ok = false;
@@ -478,10 +506,7 @@ bool Enzipa_Ficheros(const char* archivo, const Vector<DString>& miembros, const
         }
         // The member carries its file's modification time.
         struct stat st {};
-        zip_fileinfo zi = Fecha_Miembro(::fstat(fileno(f), &st) == 0 ? st.st_mtime : std::time(nullptr));
-        ok = zipOpenNewFileInZip4_64(zf, nombre.c_str(), &zi, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                     Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                     nullptr, 0, 0, 0x800, 1) == ZIP_OK;
+        ok = Abre_Miembro_Escritura(zf, miembros[i], ::fstat(fileno(f), &st) == 0 ? st.st_mtime : std::time(nullptr));
         while (ok) {
             size_t n = std::fread(buf.get(), 1, kBloqueCopia, f);
             if (n < static_cast<size_t>(kBloqueCopia) && std::ferror(f)) ok = false;

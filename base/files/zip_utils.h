@@ -6,6 +6,10 @@
 // or a drive is refused and said in the common log.
 #pragma once
 #include <cstdint>
+#include <ctime>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/files/nom_fitx.h"
@@ -67,5 +71,9 @@ bool Crea_Carpetas_Zip(const char* carpeta, void* handle);
 bool Desenzipa_Todo(const char* archivo, const char* carpeta, DString* error, TMonitorProc* monitor);
 // Creates an archive of the files under the member names (the two lists pair up).
 bool Enzipa_Ficheros(const char* archivo, const Vector<DString>& miembros, const Vector<DString>& fuentes);
+// Creates an archive of the byte blocks under the member names, every member dated fecha, so that the
+// same blocks give the same archive.
+bool Enzipa_Memoria(const char* archivo, const std::vector<std::pair<std::string, std::string>>& miembros,
+                    time_t fecha);
 // Unpacks the regular files of a tar.gz stream into one folder, without their paths.
 bool Desenzipa_TarGz(const char* archivo, const char* carpeta);

@@ -693,6 +693,34 @@ TEST_F(Zip, MembersCarryTheirFilesModificationTime) {
     EXPECT_EQ(python, "(2021, 6, 15, 13, 45, 30)\n");
 }
 
+// Blocks of memory as members, all of one date: the same blocks give the same archive, which an
+// independent reader reads back.
+TEST_F(Zip, MembersFromMemoryMakeTheSameArchiveTwice) {
+    const std::vector<std::pair<std::string, std::string>> miembros = {
+        {"icons/a.bmp", std::string("BM\0\x01", 4) + std::string(300, 'a')}, {"empty.txt", ""}, {"b.txt", "bee"}};
+    struct tm l {};
+    ASSERT_NE(strptime("2022-03-04 05:06:08", "%Y-%m-%d %H:%M:%S", &l), nullptr);
+    l.tm_isdst = -1;
+    const time_t t = mktime(&l);
+    ASSERT_TRUE(Enzipa_Memoria(Ruta("m1.zip").c_str(), miembros, t));
+    ASSERT_TRUE(Enzipa_Memoria(Ruta("m2.zip").c_str(), miembros, t));
+    EXPECT_EQ(Contenido(Ruta("m1.zip")), Contenido(Ruta("m2.zip")));
+    const std::string cmd = "python3 -c \"import zipfile,sys; z=zipfile.ZipFile(sys.argv[1]); "
+                            "[print(i.filename, i.date_time, len(z.read(i))) for i in z.infolist()]\" '" +
+                            Ruta("m1.zip") + "' 2>&1";
+    std::string r;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char b[256];
+        while (std::fgets(b, sizeof b, p)) r += b;
+        pclose(p);
+    }
+    EXPECT_EQ(r,
+              "icons/a.bmp (2022, 3, 4, 5, 6, 8) 304\n"
+              "empty.txt (2022, 3, 4, 5, 6, 8) 0\n"
+              "b.txt (2022, 3, 4, 5, 6, 8) 3\n");
+    EXPECT_FALSE(Enzipa_Memoria(Ruta("no/such/folder/m.zip").c_str(), miembros, t));
+}
+
 TEST_F(Zip, TemporaryExtractionOfAnImageInAPack) {
     ASSERT_TRUE(plat::Crea_Carpeta(Ruta("icons").c_str()));
     Crea_Zip(Ruta("icons/pack.zip"), {{"x.bmp", "BMdata"}, {"dir/y.gif", "GIF89a"}});

@@ -10,6 +10,7 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
+#include "elements/campos/val_campo.h"
 #include "geodesy/datums.h"
 #include "geodesy/punto_coord.h"
 #include "geodesy/punto_coord_e.h"
@@ -18,6 +19,7 @@
 #include "maps/dem/filtro_dem.h"
 #include "maps/mapa/mapa.h"
 #include "maps/raster/visor_rmap.h"
+#include "settings/fields/campos.h"
 
 namespace {
 
@@ -325,6 +327,62 @@ bool Tdem::Incre_Extremos(TRectCoord& r) {
     r.Crece_Incluyendo(a, 0, true);
     r.Crece_Incluyendo(b, 0, true);
     return true;
+}
+
+bool Tdem::Incre_Extremos2(TRectCoordProy& r) {
+    TElementoGPS::Incre_Extremos2(r);
+    return false;
+}
+
+TDibIGyMask* Tdem::GetIcon(int& indice, TStringNomFitx& fichero) {
+    indice = 1;
+    fichero.Vacia();
+    return nullptr;
+}
+
+void Tdem::Obten_Campos_Props(TCampos& campos) {
+    for (TEnumCampo c : {1601, 1602, 812, 816, 1603, 1604, 807}) campos.Anyade(c);
+}
+
+bool Tdem::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo&) {
+    valor.texto = "";
+    switch (campo) {
+        case 812: {
+            const TProyeccionVirtual* p = proyeccion.Get_Proyeccion();
+            valor.texto = p ? p->unidades.Nombre_Unidad() : DString();
+            return true;
+        }
+        case 813:
+            valor.texto << columnas << " x " << filas;
+            return true;
+        case 814:
+            valor.SetInteger(bytes_muestra * 8);
+            valor.texto << bytes_muestra * 8;
+            return true;
+        case 815:
+            return true;
+        case 816:
+            ListaDatums().Get_Nombre(valor.texto, datum);
+            return true;
+        case 1602: {
+            // The cell in metres on the ground at the grid's first corner.
+            double ex = 1.0, ey = 1.0;
+            proyeccion.Escalas(rectangulo.Esquina_InfIzq(), ex, ey);
+            valor.texto.SetPrecision_Floats(2);
+            valor.texto << celda_x * ex << " x " << celda_y * ey;
+            return true;
+        }
+        case 1603:
+            valor.SetInteger(filas);
+            valor.texto << filas;
+            return true;
+        case 1604:
+            valor.SetInteger(columnas);
+            valor.texto << columnas;
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool Tdem::BitsLoaded() {

@@ -51,7 +51,11 @@ class Tdem : public TElementoGPS {
     bool LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera,
                const char* opciones) override;
     void Cambia_Datums_Todo(int de, int a) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     bool Incre_Extremos(TRectCoord& r) override;
+    bool Incre_Extremos2(TRectCoordProy& r) override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    void Obten_Campos_Props(TCampos& campos) override;
     bool Visible_Modificable() override { return true; }
     bool BitsLoaded() override;
     bool OpenBits(DString& error, TMonitorProc* monitor, const char* opciones) override;

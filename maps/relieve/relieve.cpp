@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "base/services/servicios.h"
+#include "elements/campos/val_campo.h"
 #include "elements/model/bloqueo_elemento.h"
+#include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
 #include "settings/units/unidades.h"
 #include "viewer/view/alt_server.h"
@@ -146,6 +148,39 @@ bool TRelieve::Incre_Extremos(TRectCoord& r) {
     if (!dem_ || !dem_->rectangulo.valido) return false;
     r.Crece_Incluyendo_Rect(dem_->rectangulo);
     return true;
+}
+
+bool TRelieve::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) {
+    valor.texto = "";
+    valor.valor = 0;
+    try {
+        if (campo == 1601) {
+            valor.SetString(nombre.nom_fitx_ext());
+            Prepara_String_Campo(campo, valor, p);
+            return true;
+        }
+        if (!dem_) {
+            valor.texto = "Internal Error";
+            return false;
+        }
+        return dem_->Retorna_Val_Campo_Global2(campo, valor, p);
+    } catch (...) {
+        valor.texto = "Undef. error in TRelieve::Retorna_Val_Campo_Global2";
+        return false;
+    }
+}
+
+TDibIGyMask* TRelieve::GetIcon(int& indice, TStringNomFitx& fichero) {
+    indice = 1;
+    fichero.Vacia();
+    return nullptr;
+}
+
+void TRelieve::Obten_Campos_Props(TCampos& campos) {
+    if (dem_)
+        dem_->Obten_Campos_Props(campos);
+    else
+        campos.Anyade(1601);
 }
 
 bool TRelieve::Contiene_Punto(const TPuntoCoord& p, float) {

@@ -24,7 +24,12 @@ class TRelieve : public TMapa {
     bool Es_Vacio() const override { return !dem_; }
     TStringNomFitx Get_Nom_Guardar_Como() override;
     void Cambia_Datums_Todo(int de, int a) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     bool Incre_Extremos(TRectCoord& r) override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    // A relief map is changed as an element: the map's vector-file rule does not apply.
+    void TeModifique(TeModifiqueParam* param) override { TElementoGPS::TeModifique(param); }
     bool NombreElemNatural() const override;
     bool RequierePreguntarProy(const TStringNomFitx& fichero) const override;
     bool Modificado() const override;

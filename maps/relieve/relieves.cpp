@@ -5,11 +5,14 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "elements/campos/val_campo.h"
 #include "geodesy/proyeccion_handle.h"
 #include "geodesy/rect_coord.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/raster/cache_celdas.h"
 #include "maps/relieve/relieve.h"
+#include "settings/fields/campos.h"
+#include "settings/menus/vector_comandas.h"
 
 namespace {
 
@@ -312,6 +315,31 @@ bool TRelieves::Incre_Extremos(TRectCoord& r) {
     Lectura l(cerrojo_);
     for (int i = 0; i < combinados.Num_Elem(); ++i)
         if (TMapa* m = combinados.Elem(i)) m->Incre_Extremos(r);
+    return true;
+}
+
+bool TRelieves::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) {
+    valor.texto = "";
+    valor.valor = 0;
+    if (campo != 2001) return false;
+    valor.SetInteger(Num_Propios());
+    valor.texto << Num_Propios();
+    Prepara_String_Campo(campo, valor, p);
+    return true;
+}
+
+TDibIGyMask* TRelieves::GetIcon(int& indice, TStringNomFitx& fichero) {
+    indice = 1;
+    fichero.Vacia();
+    return nullptr;
+}
+
+void TRelieves::Obten_Campos_Props(TCampos& campos) {
+    campos.Anyade(2001);
+}
+
+bool TRelieves::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS, int) {
+    for (int c : {601, 602, 605, 151}) menu.Anyade_Comanda(c);
     return true;
 }
 

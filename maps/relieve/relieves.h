@@ -39,7 +39,11 @@ class TRelieves : public TElementoGPS, public IRelieves {
     // ---- element operations ----------------------------------------------------------------------
     void Vacia() override;
     void Cambia_Datums_Todo(int de, int a) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     bool Incre_Extremos(TRectCoord& r) override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
     int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
     int TieneHijos() const override { return Num_Propios(); }
     bool Saca_Hijo(TElementoGPS& hijo) override;

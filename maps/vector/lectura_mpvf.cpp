@@ -2,6 +2,8 @@
 // border, the icon pack, the layers, the sections it carries (routing network, address index),
 // the level table and the level headers. Every count, length and offset is checked against the
 // bytes left before anything is reserved or sought.
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -192,10 +194,13 @@ bool TMapaVectorialFast::Lee_Paquete_Iconos(TFicheroKVX& f, bool copiar, DString
             existente.FileSize64() >= L)
             return Salta(f, L) || Falla(error, kErrorTruncado);
     }
-    // Copied under a temporary name beside it and renamed, so no reader sees half a pack.
+    // Copied under a temporary name beside it and renamed, so no reader sees half a pack. The name is
+    // this process's and this copy's own: two programs opening maps at once never share one.
     std::vector<char> b(static_cast<size_t>(L));
     if (!f.LeeTokenBin(b.data(), L)) return Falla(error, kErrorTruncado);
-    const std::string temporal = std::string(pack.nom_total()) + ".tmp";
+    static std::atomic<uint32_t> copias{0};
+    const std::string temporal = std::string(pack.nom_total()) + "." + std::to_string(::getpid()) + "." +
+                                 std::to_string(copias.fetch_add(1)) + ".tmp";
     if (std::FILE* out = std::fopen(temporal.c_str(), "wb")) {
         const bool ok = std::fwrite(b.data(), 1, b.size(), out) == b.size();
         if (std::fclose(out) == 0 && ok)

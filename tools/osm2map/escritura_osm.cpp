@@ -1,7 +1,8 @@
 // The mapped extract written as a fast vector map: UTM of the extract's centre on WGS 84, three
 // levels of cells (all features; roads from tertiary up and large areas; primary and up, the coast
 // and the borders), the embedded layer file, the region names in English and Spanish, the
-// extract's box as the border and the OpenStreetMap notice as the map's copyright.
+// extract's box as the border, the OpenStreetMap notice as the map's copyright and the POI icon
+// pack embedded.
 #include <unistd.h>
 
 #include <algorithm>
@@ -247,7 +248,7 @@ class TConstructor {
         m.borde = {{datos_.caja[0], datos_.caja[1]}, {datos_.caja[2], datos_.caja[1]},
                    {datos_.caja[2], datos_.caja[3]}, {datos_.caja[0], datos_.caja[3]},
                    {datos_.caja[0], datos_.caja[1]}};
-        m.paquete_iconos = "osm_pois.zip";
+        m.paquete_iconos = kPaqueteIconosOsm;
         if (!Capas(m.capas, error)) return false;
         m.tipo_celdas = 1;
         m.id_mapa = 1;
@@ -418,6 +419,10 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
         if (gruesa.nodos.size() > 1) r.push_back(&gruesa);
         return Escribe_Seccion_Routing(r, opciones, base, m.red, error);
     };
+    // The icons carry the extract's date, so that one extract always gives the same bytes.
+    if (!Paquete_Iconos_Osm(static_cast<time_t>(datos.ultima_fecha), salida + ".iconos" + std::to_string(getpid()),
+                            m.iconos, error))
+        return false;
     std::vector<uint8_t> b;
     try {
         int64_t base = 0;

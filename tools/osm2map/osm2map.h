@@ -3,6 +3,7 @@
 // its administrative boundaries; then written as a three-level fast vector map.
 #pragma once
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,3 +113,13 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
                       TResumenOsm2map& resumen, std::string& error);
 // The built-in layer file (data/maps/osm.clay).
 const char* Texto_Capas_Osm();
+
+// The POI icon pack the maps embed. A point layer names its icon "osm_pois.zip/NAME.bmp", a member
+// of the pack that the map's reader copies into the symbols folder.
+constexpr const char* kPaqueteIconosOsm = "osm_pois.zip";
+// The pack's members, name and 24-bit BMP bytes, one per layer whose icon lies in the pack, drawn
+// in the layer's colour with its category's sign.
+std::vector<std::pair<std::string, std::string>> Iconos_Osm();
+// The pack as zip bytes, every member dated fecha; made under the temporary file name given, which
+// is removed. False with the reason.
+bool Paquete_Iconos_Osm(time_t fecha, const std::string& temporal, std::vector<uint8_t>& bytes, std::string& error);

@@ -96,6 +96,43 @@ TEST_F(Relieve, HeaderOnlyAndFullOpens) {
     EXPECT_FALSE(x.BitsLoaded());
 }
 
+TEST_F(Relieve, AGeographicGridsCellSizeComesFromItsExtent) {
+    // 3 arc-second cells from 7 E 44 N. A geographic grid's cell in metres is its extent's: the width
+    // along the parallel nearer the equator on the datum's semi-major axis, the height the UTM
+    // northings' difference of the two corners (each in its own zone, here 32), shared by the columns
+    // and rows. PROJ gives the northings.
+    constexpr int kCols = 120, kRows = 90;
+    constexpr double kPaso = 1.0 / 1200, kLon = 7.0, kLat = 44.0;
+    TRejillaBIL r = Rejilla(kCols, kRows, kPaso, kLon, kLat, [](int x, int y) { return 300 + x + y; });
+    r.prj = "Projection GEOGRAPHIC\r\nDatum WGS 84\r\nUnits DD";
+    const std::string f = Carpeta("geografica") + "/g.cdem";
+    Escribe_Cdem(f, r);
+    const double este = kLon + (kCols - 1) * kPaso, sur = kLat - (kRows - 1) * kPaso;
+    int estado = 0;
+    std::ostringstream esquinas;
+    esquinas.precision(17);
+    esquinas << kLon << " " << sur << "\n" << este << " " << kLat << "\n";
+    const auto utm = Lineas(Ejecuta("cs2cs -f %.4f +proj=longlat +datum=WGS84 +to +proj=utm +zone=32 +datum=WGS84",
+                                    estado, esquinas.str()));
+    ASSERT_EQ(estado, 0) << "cs2cs (proj-bin) is needed";
+    ASSERT_EQ(utm.size(), 2u);
+    double x1, y1, x2, y2;
+    std::istringstream(utm[0]) >> x1 >> y1;
+    std::istringstream(utm[1]) >> x2 >> y2;
+    const double ancho = std::cos(sur * M_PI / 180) * 6378137.0 * (este - kLon) * M_PI / 180;
+    const double esperado = (ancho / kCols + std::fabs(y2 - y1) / kRows) / 2;
+    for (const bool completo : {false, true}) {
+        Tdem d(nullptr);
+        DString error;
+        ASSERT_TRUE(d.LeeEx(TStringNomFitx(f.c_str()), error, nullptr, !completo, "/nofilter")) << error.c_str();
+        EXPECT_NEAR(d.celda_metros, esperado, 0.01) << (completo ? "full" : "header only");
+        EXPECT_NEAR(d.Escala(), 1 / esperado, 0.01 / (esperado * esperado));
+        if (completo) {
+            EXPECT_EQ(d.Muestra(5, 7, -1, nullptr), 312.0f);
+        }
+    }
+}
+
 TEST_F(Relieve, InterpolationCases) {
     const std::string dir = Carpeta("interpola");
     Tdem d(nullptr);

@@ -1,6 +1,7 @@
 // The elevation grids judged by GDAL: grids the test writes as ASCII grids, turned into ESRI grids by
 // gdal_translate and converted by "quorv dem convert", then sampled by "quorv dem alt" and shaded by
-// "quorv dem shade" beside gdallocationinfo, gdalwarp and gdaldem on the same samples.
+// "quorv dem shade" beside gdallocationinfo, gdalwarp and gdaldem on the same samples, at points
+// whose degrees PROJ's cs2cs gives.
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -64,6 +65,26 @@ std::vector<int> Grises(const std::string& imagen, const std::string& pgm, int& 
     return v;
 }
 
+// UTM 31N metres as WGS 84 "LON LAT" lines by PROJ's cs2cs, so that the points the tools are given
+// are PROJ's and not the system's own degrees; empty when cs2cs fails.
+std::string Lineas_Grados(const std::vector<std::pair<double, double>>& xy) {
+    std::ostringstream in;
+    in.precision(17);
+    for (const auto& [x, y] : xy) in << x << " " << y << "\n";
+    int estado = 0;
+    const std::string s = Ejecuta("cs2cs -f %.10f +proj=utm +zone=31 +datum=WGS84 +to +proj=longlat +datum=WGS84",
+                                  estado, in.str());
+    if (estado != 0) return "";
+    std::ostringstream out;
+    for (const std::string& l : Lineas(s)) {
+        std::istringstream c(l);
+        std::string lon, lat;
+        c >> lon >> lat;
+        out << lon << " " << lat << "\n";
+    }
+    return out.str();
+}
+
 // The datums loaded as for every relief test: the points' degrees need them even when run alone.
 class GdalDem : public Relieve {
   protected:
@@ -115,22 +136,18 @@ TEST_F(GdalDem, NearestSamplesAtRandomPointsEqualGdallocationinfo) {
     std::mt19937 rng(69);
     std::uniform_real_distribution<double> fr(0.05, 0.45);
     std::uniform_int_distribution<int> col(0, kColumnas - 1), fil(0, kFilas - 1), lado(0, 1);
-    std::ostringstream puntos;
-    int n = 0;
-    for (int i = 0; i < 200; ++i) {
+    std::vector<std::pair<double, double>> xy;
+    const int n = 200;
+    for (int i = 0; i < n; ++i) {
         // Away from the cells' edges by more than the two projections' disagreement.
         const double fx = lado(rng) ? fr(rng) : 1 - fr(rng), fy = lado(rng) ? fr(rng) : 1 - fr(rng);
-        const double x = kBordeX + (col(rng) + fx) * kCelda, y = kBordeY - (fil(rng) + fy) * kCelda;
-        double lon, lat;
-        Grados(x, y, lon, lat);
-        char l[96];
-        std::snprintf(l, sizeof l, "%.10f %.10f\n", lon, lat);
-        puntos << l;
-        ++n;
+        xy.push_back({kBordeX + (col(rng) + fx) * kCelda, kBordeY - (fil(rng) + fy) * kCelda});
     }
+    const std::string puntos = Lineas_Grados(xy);
+    ASSERT_EQ(Lineas(puntos).size(), size_t(n)) << "cs2cs (proj-bin) is needed";
     int e1 = 0, e2 = 0;
-    const auto gdal = Lineas(Ejecuta("gdallocationinfo -valonly -wgs84 '" + dir + "/g.bil'", e1, puntos.str()));
-    const auto nuestro = Lineas(Ejecuta(Quorv() + " dem alt '" + dir + "/g.cdem' --kind 4", e2, puntos.str()));
+    const auto gdal = Lineas(Ejecuta("gdallocationinfo -valonly -wgs84 '" + dir + "/g.bil'", e1, puntos));
+    const auto nuestro = Lineas(Ejecuta(Quorv() + " dem alt '" + dir + "/g.cdem' --kind 4", e2, puntos));
     ASSERT_EQ(e1, 0) << "gdallocationinfo (gdal-bin) is needed";
     ASSERT_EQ(e2, 0);
     ASSERT_EQ(gdal.size(), size_t(n));
@@ -147,15 +164,22 @@ TEST_F(GdalDem, NearestSamplesAtRandomPointsEqualGdallocationinfo) {
     EXPECT_LT(sin_datos, n / 4);
 }
 
-TEST_F(GdalDem, BilinearAtQuarterCellPointsEqualsGdalwarpWithinTwoCentimetres) {
+// The system holds a position in 32-bit words of 180 / 2^30 degrees, truncated: a point may move by
+// that much (1.9 cm north-south here) before it is looked up, and its altitude by the slope times it.
+// Beyond that the two bilinear values agree within a centimetre.
+TEST_F(GdalDem, BilinearAtQuarterCellPointsEqualsGdalwarpWithinOneCentimetre) {
     Convierte();
     int estado = 0;
     const std::string w = Ejecuta("gdalwarp -q -overwrite -r bilinear -ot Float32 -tr 15 15 '" + dir + "/g.bil' '" +
                                       dir + "/w.tif'",
                                   estado);
     ASSERT_EQ(estado, 0) << "gdalwarp (gdal-bin) is needed: " << w;
-    std::ostringstream pixeles, puntos;
+    std::ostringstream pixeles;
     std::vector<std::pair<int, int>> usados;
+    std::vector<std::pair<double, double>> xy;
+    std::vector<double> tolerancias;
+    const double paso_palabra = 180.0 / (1 << 30) * M_PI / 180 * 6378137.0;  // metres of latitude
+    const double paso_lon = paso_palabra * std::cos(41.4 * M_PI / 180);
     for (int j = 1; j < 2 * kFilas - 1; ++j)
         for (int i = 1; i < 2 * kColumnas - 1; ++i) {
             // The four samples around the point, all with data.
@@ -165,41 +189,41 @@ TEST_F(GdalDem, BilinearAtQuarterCellPointsEqualsGdalwarpWithinTwoCentimetres) {
                 for (int b = 0; b < 2; ++b) datos = datos && Muestra(c0 + a, r0 + b) != -9999;
             if (!datos || (i * 7 + j * 3) % 5 != 0) continue;
             pixeles << i << " " << j << "\n";
-            double lon, lat;
-            Grados(kBordeX + 7.5 + 15 * i, kBordeY - 7.5 - 15 * j, lon, lat);
-            char l[96];
-            std::snprintf(l, sizeof l, "%.10f %.10f\n", lon, lat);
-            puntos << l;
+            xy.push_back({kBordeX + 7.5 + 15 * i, kBordeY - 7.5 - 15 * j});
             usados.push_back({i, j});
+            // The slope at the point, from its four samples.
+            const double fx = (i % 2) ? 0.25 : 0.75, fy = (j % 2) ? 0.25 : 0.75;
+            const double s00 = Muestra(c0, r0), s10 = Muestra(c0 + 1, r0), s01 = Muestra(c0, r0 + 1),
+                         s11 = Muestra(c0 + 1, r0 + 1);
+            const double dx = ((s10 - s00) * (1 - fy) + (s11 - s01) * fy) / kCelda;
+            const double dy = ((s01 - s00) * (1 - fx) + (s11 - s10) * fx) / kCelda;
+            tolerancias.push_back(0.01 + std::fabs(dx) * paso_lon + std::fabs(dy) * paso_palabra);
         }
+    const std::string puntos = Lineas_Grados(xy);
+    ASSERT_EQ(Lineas(puntos).size(), xy.size()) << "cs2cs (proj-bin) is needed";
     int e1 = 0, e2 = 0;
     const auto gdal = Lineas(Ejecuta("gdallocationinfo -valonly '" + dir + "/w.tif'", e1, pixeles.str()));
-    const auto nuestro = Lineas(Ejecuta(Quorv() + " dem alt '" + dir + "/g.cdem'", e2, puntos.str()));
+    const auto nuestro = Lineas(Ejecuta(Quorv() + " dem alt '" + dir + "/g.cdem'", e2, puntos));
     ASSERT_EQ(e1, 0);
     ASSERT_EQ(e2, 0);
     ASSERT_EQ(gdal.size(), usados.size());
     ASSERT_EQ(nuestro.size(), usados.size());
     ASSERT_GT(usados.size(), 200u);
     for (size_t k = 0; k < usados.size(); ++k)
-        EXPECT_NEAR(std::atof(nuestro[k].c_str()), std::atof(gdal[k].c_str()), 0.02)
+        EXPECT_NEAR(std::atof(nuestro[k].c_str()), std::atof(gdal[k].c_str()), tolerancias[k])
             << "pixel " << usados[k].first << "," << usados[k].second;
 }
 
 TEST_F(GdalDem, NoDataSamplesAndPointsOutsideAnswerNodata) {
     Convierte();
-    std::ostringstream puntos;
-    double lon, lat;
     // The middle of the no-data block, with both kinds; then points beyond the grid.
-    Grados(kBordeX + 31.5 * kCelda, kBordeY - 21.5 * kCelda, lon, lat);
-    char l[96];
-    std::snprintf(l, sizeof l, "%.10f %.10f\n", lon, lat);
-    puntos << l;
-    Grados(kBordeX - 100 * kCelda, kBordeY, lon, lat);
-    std::snprintf(l, sizeof l, "%.10f %.10f\n", lon, lat);
-    puntos << l << "120.0 -30.0\n";
+    const std::string puntos =
+        Lineas_Grados({{kBordeX + 31.5 * kCelda, kBordeY - 21.5 * kCelda}, {kBordeX - 100 * kCelda, kBordeY}}) +
+        "120.0 -30.0\n";
+    ASSERT_EQ(Lineas(puntos).size(), 3u) << "cs2cs (proj-bin) is needed";
     for (const char* tipo : {"0", "4"}) {
         int estado = 0;
-        const auto s = Lineas(Ejecuta(Quorv() + " dem alt '" + dir + "/g.cdem' --kind " + tipo, estado, puntos.str()));
+        const auto s = Lineas(Ejecuta(Quorv() + " dem alt '" + dir + "/g.cdem' --kind " + tipo, estado, puntos));
         ASSERT_EQ(estado, 0);
         EXPECT_EQ(s, (std::vector<std::string>{"nodata", "nodata", "nodata"})) << "kind " << tipo;
     }

@@ -1,5 +1,5 @@
 // Helpers of the elevation tests: a scratch folder, commands run with their output, small CDEM grids
-// written by the CDEM writer, and UTM 31N positions as WGS 84 degrees.
+// written by the CDEM writer, and UTM 31N positions as coordinates.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -104,19 +104,11 @@ inline const TProyeccion& UTM31() {
     return p;
 }
 
-// UTM 31N metres to a coordinate (WGS 84, the working datum of the tests), and back.
+// UTM 31N metres to a coordinate (WGS 84, the working datum of the tests).
 inline TPuntoCoord Coord(double x, double y) {
     TPuntoCoord c;
     UTM31().Proy_a_Coord(x, y, c);
     return c;
-}
-
-inline void Grados(double x, double y, double& lon, double& lat) {
-    const TPuntoCoord c = Coord(x, y);
-    TPuntoGrados g;
-    c.Coord_a_Grados(g);
-    lon = g.lon;
-    lat = g.lat;
 }
 
 // Datums loaded and the raster readers installed, for every test.

@@ -4,10 +4,14 @@
 #include <atomic>
 #include <thread>
 
+#include "elements/campos/val_campo.h"
+#include "geodesy/datums.h"
 #include "geodesy/rect_coord.h"
 #include "maps/relieve/relieve.h"
 #include "maps/relieve/relieves.h"
 #include "maps/relieve/tests/prueba_relieve.h"
+#include "settings/fields/campos.h"
+#include "settings/menus/vector_comandas.h"
 
 using namespace prueba_relieve;
 
@@ -179,4 +183,88 @@ TEST_F(Relieve, AReliefMapAnswersAltitudesHintsAndItsModel) {
     EXPECT_NE(std::string(error.c_str()).find("r.xyz"), std::string::npos);
     EXPECT_FALSE(x.Lee(TStringNomFitx((dir + "/r.3dr").c_str()), error, nullptr));
     EXPECT_TRUE(x.Es_Vacio());
+}
+
+namespace {
+
+std::vector<int> Ids(TElementoGPS& e) {
+    TCampos c;
+    e.Obten_Campos_Props(c);
+    std::vector<int> v;
+    for (int i = 0; i < c.Numero(); ++i) v.push_back(c[i].id);
+    return v;
+}
+
+}  // namespace
+
+TEST_F(Relieve, TheGridTheReliefMapAndTheListAnswerTheirFields) {
+    const std::string dir = Carpeta("campos");
+    std::unique_ptr<TRelieve> r(Relieve_Plano(dir, "r", 30, 420, kX - 300, kY + 300, 25, 21));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Ids(*r), (std::vector<int>{1601, 1602, 812, 816, 1603, 1604, 807}));
+    DString datum;
+    ListaDatums().Get_Nombre(datum, r->Dem()->datum);
+    struct Caso {
+        int id;
+        bool responde;
+        std::string texto;
+        double numero;
+    } casos[] = {
+        {1601, true, "r.cdem", 0},     {813, true, "25 x 21", 0}, {814, true, "16", 16},
+        {815, true, "", 0},            {816, true, datum.c_str(), 0}, {1603, true, "21", 21},
+        {1604, true, "25", 25},        {807, false, "", 0},       {999, false, "", 0},
+    };
+    TParamsRetValCampo p;
+    p.SinConvertir = true;
+    for (const Caso& c : casos) {
+        TValCampo v;
+        v.texto = "stale";
+        EXPECT_EQ(r->Retorna_Val_Campo_Global2(c.id, v, p), c.responde) << c.id;
+        EXPECT_EQ(std::string(v.texto.c_str()), c.texto) << c.id;
+        if (c.numero != 0) {
+            EXPECT_EQ(v.valor, c.numero) << c.id;
+        }
+    }
+    EXPECT_FALSE(datum.IsEmpty());
+    // The cell on the ground: 30 m by the projection's scale at the corner (UTM's 0.9996 or so).
+    TValCampo celda;
+    ASSERT_TRUE(r->Retorna_Val_Campo_Global2(1602, celda, p));
+    double ancho = 0, alto = 0;
+    ASSERT_EQ(std::sscanf(celda.texto.c_str(), "%lf x %lf", &ancho, &alto), 2) << celda.texto.c_str();
+    EXPECT_NEAR(ancho, 30, 0.05);
+    EXPECT_NEAR(alto, 30, 0.05);
+    TValCampo unidad;
+    ASSERT_TRUE(r->Retorna_Val_Campo_Global2(812, unidad, p));
+    EXPECT_FALSE(unidad.texto.IsEmpty());
+    int icono = 0;
+    TStringNomFitx f("x.png");
+    EXPECT_EQ(r->GetIcon(icono, f), nullptr);
+    EXPECT_EQ(icono, 1);
+    EXPECT_TRUE(f.IsEmpty());
+
+    // Without a grid only the file name is known.
+    TRelieve vacio(nullptr);
+    EXPECT_EQ(Ids(vacio), std::vector<int>{1601});
+    TValCampo v;
+    EXPECT_FALSE(vacio.Retorna_Val_Campo_Global2(1603, v, p));
+    EXPECT_STREQ(v.texto.c_str(), "Internal Error");
+
+    TRelieves l(nullptr);
+    EXPECT_EQ(Ids(l), std::vector<int>{2001});
+    TValCampo n;
+    ASSERT_TRUE(l.Retorna_Val_Campo_Global2(2001, n, p));
+    EXPECT_EQ(n.valor, 0);
+    l.Anyade_Relieve(r.release());
+    ASSERT_TRUE(l.Retorna_Val_Campo_Global2(2001, n, p));
+    EXPECT_EQ(n.valor, 1);
+    EXPECT_STREQ(n.texto.c_str(), "1");
+    EXPECT_FALSE(l.Retorna_Val_Campo_Global2(1603, n, p));
+    icono = 0;
+    EXPECT_EQ(l.GetIcon(icono, f), nullptr);
+    EXPECT_EQ(icono, 1);
+    TVectorComandas menu;
+    EXPECT_TRUE(l.SetMenuPopup(menu, 0, 0));
+    std::vector<int> comandas;
+    for (int i = 0; i < menu.Numero(); ++i) comandas.push_back(menu[i]->comanda);
+    EXPECT_EQ(comandas, (std::vector<int>{601, 602, 605, 151}));
 }

@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "base/files/zip_utils.h"
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "geodesy/polyline/polilinea.h"
 #include "geodesy/proyeccion_handle.h"
+#include "graphics/icons/dib_cache.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/reglas_mezcla.h"
 #include "elements/capas/capa_polilineas.h"
 #include "maps/mapa/mapa.h"
+#include "maps/vector/cache_mpvf.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
+#include "platform/files.h"
 #include "tools/osm2map/osm2map.h"
 
 namespace {
@@ -182,6 +187,105 @@ TEST(Osm2map, MissingNodesTextsAndBadInput) {
     EXPECT_FALSE(e.empty());
     const std::string roto = "<osm version='0.6'><node id='1' lat='x'";
     EXPECT_FALSE(Lee_Osm_Memoria(roto.data(), roto.size(), TTablaEtiquetas::Defecto(), x, e));
+}
+
+TEST(Osm2map, TheMapCarriesItsPoiIconsAndTheReaderHandsThemToItsLayers) {
+    const std::string xml =
+        Osm(Nodo(1, 7.0, 43.0, Tag("amenity", "cafe") + Tag("name", "Bar")) +
+            Nodo(2, 7.01, 43.01, Tag("amenity", "pharmacy")) + Nodo(3, 7.0, 43.01) + Nodo(4, 7.01, 43.0) +
+            Via(10, {3, 4}, Tag("highway", "primary")));
+    const TDatosOsm d = Mapea(xml);
+    const std::string dir = Carpeta() + "/iconos";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/symbols");
+    const std::string mapa = dir + "/poi.mpvf";
+    Config_Memoria_Vacia();
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    TResumenOsm2map r;
+    std::string e;
+    ASSERT_TRUE(Escribe_Mapa_Osm(d, "Poi", mapa, r, e)) << e;
+    // One icon per point layer of the layer file, whatever the extract holds, and nothing left beside.
+    const auto iconos = Iconos_Osm();
+    ASSERT_EQ(iconos.size(), 8u);
+    for (const auto& entrada : std::filesystem::directory_iterator(dir))
+        EXPECT_TRUE(entrada.path().filename() == "poi.mpvf" || entrada.path().filename() == "symbols")
+            << entrada.path();
+
+    plat::Set_Carpeta_Programa(dir.c_str());
+    // As the program starts: zip members readable as files, the map cell cache and the icon cache.
+    Instala_Backend_Zip();
+    Crea_Cache_MPVF();
+    Crea_DibCache();
+    const std::string pack = dir + "/symbols/osm_pois.zip";
+    {
+        // The header alone never writes the pack.
+        TMapaVectorialFast v(nullptr);
+        TPolilineaCoords borde;
+        ASSERT_TRUE(v.Lee_MPVF(TStringNomFitx(mapa.c_str()), error, true, borde, nullptr)) << error.c_str();
+        EXPECT_FALSE(std::filesystem::exists(pack));
+    }
+    {
+        TMapaVectorialFast v(nullptr);
+        TPolilineaCoords borde;
+        ASSERT_TRUE(v.Lee_MPVF(TStringNomFitx(mapa.c_str()), error, false, borde, nullptr)) << error.c_str();
+        ASSERT_TRUE(std::filesystem::exists(pack));
+        EXPECT_EQ(std::string(v.GetPathIcons().c_str()), pack);
+        Vector<DString> miembros(10, 10);
+        ASSERT_TRUE(Lista_Zip(pack.c_str(), miembros));
+        ASSERT_EQ(miembros.Num_Elem(), int(iconos.size()));
+        for (size_t i = 0; i < iconos.size(); ++i) EXPECT_STREQ(miembros[int(i)].c_str(), iconos[i].first.c_str());
+        // The layers read their icons out of the copied pack: a disc of the layer's colour on a
+        // transparent ground.
+        for (int32_t id : {300, 304, 306}) {
+            SCOPED_TRACE(id);
+            TCapaPolilineas* capa = v.Capas_Mapa()->Busca_Capa_Id(id);
+            ASSERT_NE(capa, nullptr);
+            TDibIGyMask* icono = capa->Icono_Actual();
+            ASSERT_NE(icono, nullptr) << capa->fichero_icono.c_str();
+            ASSERT_EQ(icono->Width(), 16);
+            ASSERT_EQ(icono->Height(), 16);
+            const TDibIG& dib = icono->Dib();
+            EXPECT_EQ(dib.GetPixel(2, 7).Col16bits(), capa->dia.Color_Linea.Col16bits());
+            EXPECT_EQ(dib.GetPixel(13, 8).Col16bits(), capa->dia.Color_Linea.Col16bits());
+            ASSERT_TRUE(dib.Tiene_Alphas());
+            // The transparency: a plane beside the pixels, or the fourth byte of 32-bit ones.
+            auto alfa = [&dib](int x, int y) -> int {
+                if (dib.alphas) return dib.alphas[y * dib.BytesFilaAlphas() + x];
+                return dib.GetBits()[int64_t(y) * dib.LineSizeBytes() + 4 * x + 3];
+            };
+            ASSERT_TRUE(dib.alphas || dib.Bits_Per_Pixel() == 32);
+            EXPECT_EQ(alfa(0, 0), 0) << "a corner is the ground";
+            EXPECT_EQ(alfa(15, 15), 0);
+            EXPECT_EQ(alfa(2, 7), 255) << "the disc is not";
+        }
+        // The signs tell the categories apart.
+        const TDibIG& comida = v.Capas_Mapa()->Busca_Capa_Id(300)->Icono_Actual()->Dib();
+        const TDibIG& salud = v.Capas_Mapa()->Busca_Capa_Id(304)->Icono_Actual()->Dib();
+        int distintos = 0;
+        for (int y = 3; y < 12; ++y)
+            for (int x = 3; x < 12; ++x)
+                distintos += (comida.GetPixel(x, y).Col16bits() == 0xFFFF) != (salud.GetPixel(x, y).Col16bits() == 0xFFFF);
+        EXPECT_GT(distintos, 10);
+    }
+    Libera_DibCache();
+    Destruye_Cache_MPVF();
+    plat::Set_Carpeta_Programa("");
+    Config_Memoria_Vacia();
+}
+
+TEST(Osm2map, TheIconPackIsTheSameForTheSameExtract) {
+    const TDatosOsm d = Mapea(Osm(Nodo(1, 7.0, 43.0, Tag("amenity", "cafe")) + Nodo(2, 7.01, 43.01)));
+    std::vector<uint8_t> a, b;
+    std::string e;
+    ASSERT_TRUE(Paquete_Iconos_Osm(static_cast<time_t>(d.ultima_fecha), Carpeta() + "/p1.zip", a, e)) << e;
+    ASSERT_TRUE(Paquete_Iconos_Osm(static_cast<time_t>(d.ultima_fecha), Carpeta() + "/p2.zip", b, e)) << e;
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_FALSE(std::filesystem::exists(Carpeta() + "/p1.zip"));
+    EXPECT_FALSE(Paquete_Iconos_Osm(0, Carpeta() + "/no/such/folder/p.zip", a, e));
+    EXPECT_NE(e.find("icon pack"), std::string::npos) << e;
 }
 
 class Monaco : public ::testing::Test {
