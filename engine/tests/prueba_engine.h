@@ -84,7 +84,8 @@ inline void Carga_Datums_Prueba() {
 }
 
 // A new folder below the tests' output with what the engine's start-up reads, copied from build/dist
-// (the program's data, the skins, the executables and libraries the case does not name are left out);
+// (the program's data, the skins, the executables and libraries the case does not name are left out,
+// and so is the map catalogue a run of the program left there, which would hide maps built since);
 // empty when it cannot be made.
 inline std::string Copia_Programa_Prueba(const char* prefijo, const std::set<std::string>& omite) {
     namespace fs = std::filesystem;
@@ -94,7 +95,7 @@ inline std::string Copia_Programa_Prueba(const char* prefijo, const std::set<std
     if (!plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, prefijo, t)) return "";
     for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
         const std::string n = e.path().filename().string();
-        if (omite.count(n)) continue;
+        if (omite.count(n) || n == "indexmap.dat") continue;
         fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
     }
     return t;
