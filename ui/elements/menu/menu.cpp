@@ -431,7 +431,7 @@ bool TPDAUIEngineElementMenuItem::OnKeyUp(int key, bool& handled, unsigned ms) {
         return true;
     }
     if (key == 27 && parent && parent->IsPopup()) {
-        page->ClosePopup(parent);
+        parent->page->ClosePopup(parent);
         handled = true;
         return true;
     }

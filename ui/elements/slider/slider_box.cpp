@@ -143,7 +143,8 @@ void TPDAUIEngineElementSliderBox::Paint(IDC& dc, int x, int y) {
         PintaHijo(dc, layoutCardIndex, ox, oy);
         return;
     }
-    if (sliderVelocity == 0) {
+    // A speed of 0 or below never moves: the change shows at once.
+    if (sliderVelocity <= 0) {
         if (layoutCardIndex < 0 || layoutCardIndex >= n) layoutCardIndex = n - 1;
         PintaHijo(dc, layoutCardIndex, ox, oy);
         StopAnimation();

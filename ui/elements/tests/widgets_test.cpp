@@ -430,7 +430,16 @@ TEST_F(UiWidgets, ASliderBoxSlidesTheNewChildInByTheClock) {
     Pinta();
     EXPECT_EQ(Pixel(120, 220), C16(verde));
     EXPECT_EQ(sb->previousIndex, -1);
+    // A speed below 1 animates nothing either: the new child is in its place at the next frame.
+    sb->sliderKind = kSliderHorizontal;
+    sb->sliderVelocity = -5;
+    sb->ShowNext();
+    EXPECT_FALSE(sb->timerRegistered);
+    Pinta();
+    EXPECT_EQ(Pixel(120, 220), C16(azul));
+    EXPECT_EQ(sb->previousIndex, -1);
     sb->children.Elem(0)->visible = sb->children.Elem(2)->visible = false;
+    sb->layoutCardIndex = 1;
     sb->ShowNext();
     EXPECT_EQ(sb->CurrentIndex(), 1);
     EXPECT_EQ(sb->previousIndex, -1);
