@@ -1,7 +1,7 @@
 // The demo elevation model drawn as a relief map, one pixel a sample, over the lake's shore: by the
 // inspection command's render with the settings' defaults (slopes shaded from the top), and in
-// process with the relief view on, the shading off and contour lines every 50 m. Each frame is judged pixel by pixel
-// against the samples the demo world's generator wrote and the built-in hypsometric table (blue
+// process with the relief view on, the shading off and contour lines every 50 m. Each frame is judged pixel
+// by pixel against the samples the demo world's generator wrote and the built-in hypsometric table (blue
 // below 1 m, then green to yellow up to 1000 m).
 #include <algorithm>
 #include <cmath>
@@ -131,7 +131,8 @@ std::vector<uint8_t> Lee_PPM(const std::string& f, int& w, int& h) {
 TEST_F(RenderDem, TheCommandsRenderShowsTheHypsometricTableShadedFromTheTop) {
     const std::string dir = Carpeta("render");
     char opciones[160];
-    std::snprintf(opciones, sizeof opciones, " --center %.10f,%.10f --ppm %.15f --size %dx%d ", lon_, lat_, kPpm, W, H);
+    std::snprintf(opciones, sizeof opciones, " --center %.10f,%.10f --ppm %.15f --size %dx%d ", lon_, lat_,
+                  kPpm, W, H);
     int estado = 0;
     const std::string salida =
         Ejecuta(Quorv() + " map render --maps '" + kDem + "'" + opciones + "'" + dir + "/dem.ppm'", estado);
@@ -206,7 +207,8 @@ TEST_F(RenderDem, UnshadedWithContoursEveryFiftyMetresInProcess) {
             };
             bool borde = false;
             for (int dj = -2; dj <= 2; ++dj)
-                for (int di = -2; di <= 2; ++di) borde = borde || !mismo_paso(Muestra(i, j), Muestra(i + di, j + dj));
+                for (int di = -2; di <= 2; ++di)
+                    borde = borde || !mismo_paso(Muestra(i, j), Muestra(i + di, j + dj));
             if (p == 0) {
                 // A contour pixel lies where the 50 m step changes.
                 EXPECT_TRUE(borde) << x << "," << y;

@@ -48,7 +48,8 @@ TEST_F(VisorTest, ATrackColouredByItsClimbTakesTheSpeedGradientsColours) {
     for (int i = 0; i < t->Num_Vertices(); ++i) {
         const double x = v[size_t(i)];
         const TColorIG c = t->Puntos[i].color;
-        SCOPED_TRACE(testing::Message() << "point " << i << " at " << x << " in " << minimo << " to " << maximo);
+        SCOPED_TRACE(testing::Message()
+                     << "point " << i << " at " << x << " in " << minimo << " to " << maximo);
         EXPECT_LE(c.Blue(), 4);
         if (x > 0.01) {
             // Yellow to green: full green, the red falling as the climb grows.
