@@ -444,6 +444,10 @@ int Render(const std::vector<std::string>& a) {
     }
     if (!Inicia_Mapa()) return 1;
     TSesionMapas sesion;
+    // A grid named for the render is shown: the relief view is on for it (in memory only).
+    if (std::any_of(ficheros.begin(), ficheros.end(),
+                    [](const std::string& f) { return TStringNomFitx(f.c_str()).es_extension("cdem"); }))
+        Config_EscribeBool("DEM", "Pintar_Grid_Todo__DEM", true);
     int estado = 0;
     {
         TCjtoCharts set(nullptr);
