@@ -9,6 +9,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/scroll/vscrollbar.h"
 #include "ui/elements/text/textbox.h"
+#include "ui/elements/trackbar/trackbar.h"
 
 namespace {
 
@@ -31,4 +32,5 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("listbox", &Crea<TPDAUIEngineElementListBox>);
     TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
     TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
+    TPDAUIEngineElement::RegisterTag("trackbar", &Crea<TPDAUIEngineElementTrackBar>);
 }
