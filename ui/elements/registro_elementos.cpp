@@ -7,7 +7,9 @@
 #include "ui/elements/label/label.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/elements/repeater/repeater.h"
 #include "ui/elements/scroll/vscrollbar.h"
+#include "ui/elements/tabs/tabbox.h"
 #include "ui/elements/text/textbox.h"
 #include "ui/elements/trackbar/trackbar.h"
 
@@ -33,4 +35,11 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
     TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
     TPDAUIEngineElement::RegisterTag("trackbar", &Crea<TPDAUIEngineElementTrackBar>);
+    TPDAUIEngineElement::RegisterTag("repeater", &Crea<TPDAUIEngineElementRepeater>);
+    TPDAUIEngineElement::RegisterTag("repeateritem", &Crea<TPDAUIEngineElementRepeaterItem>);
+    TPDAUIEngineElement::RegisterTag("tabbox", &Crea<TPDAUIEngineElementTabBox>);
+    TPDAUIEngineElement::RegisterTag("tabboxbuttons", &Crea<TPDAUIEngineElementTabBoxButtons>);
+    TPDAUIEngineElement::RegisterTag("tabboxbutton", &Crea<TPDAUIEngineElementTabBoxButton>);
+    TPDAUIEngineElement::RegisterTag("tabboxpages", &Crea<TPDAUIEngineElementTabBoxPages>);
+    TPDAUIEngineElement::RegisterTag("tabboxpage", &Crea<TPDAUIEngineElementTabBoxPage>);
 }
