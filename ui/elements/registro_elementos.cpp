@@ -4,6 +4,7 @@
 #include "ui/elements/box/box.h"
 #include "ui/elements/button/button.h"
 #include "ui/elements/canvas/canvas.h"
+#include "ui/elements/frame/iframe.h"
 #include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/label/label.h"
 #include "ui/elements/list/combobox.h"
@@ -36,6 +37,8 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
     TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
     TPDAUIEngineElement::RegisterTag("trackbar", &Crea<TPDAUIEngineElementTrackBar>);
+    TPDAUIEngineElement::RegisterTag("htmllabel", &Crea<TPDAUIEngineElementHtmlLabel>);
+    TPDAUIEngineElement::RegisterTag("iframe", &Crea<TPDAUIEngineElementIFrame>);
     TPDAUIEngineElement::RegisterTag("keyboardbox", &Crea<TPDAUIEngineElementKeyboardBox>);
     TPDAUIEngineElement::RegisterTag("repeater", &Crea<TPDAUIEngineElementRepeater>);
     TPDAUIEngineElement::RegisterTag("repeateritem", &Crea<TPDAUIEngineElementRepeaterItem>);
