@@ -1,5 +1,6 @@
 // The default skin's look of the list box and of a kinetic scroll box, portrait and landscape, by
-// day and by night, against goldens; and the scroll thumb that follows the position.
+// day and by night, against goldens; the scroll thumb that follows the position; and a form of the
+// text box, the combo box, the track bar, the tab box and the keyboard against goldens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/elements/tabs/tabbox.h"
+#include "ui/elements/trackbar/trackbar.h"
 #include "ui/elements/tests/elementos_prueba.h"
 
 namespace {
@@ -122,4 +125,36 @@ TEST_F(UiSkinListas, AKineticBarDrawsItsThumbWhereThePositionPutsIt) {
     const TRectIG lbarra(lr.left + lb->left, lr.top + lb->top, lr.left + lb->left + lb->width,
                          lr.top + lb->top + 8);
     EXPECT_GT(Cuenta(f, w, lbarra, oscuro), 0);
+}
+
+TEST_F(UiSkinListas, AFormOfTheOtherElementsEqualsItsGoldensByDayAndNight) {
+    struct Caso {
+        int w, alto;
+        bool apaisado;
+        const char* tema;
+        const char* golden;
+    };
+    const Caso casos[] = {{480, 640, false, "green", "default_formulario_480x640_day.png"},
+                          {800, 480, true, "greendark", "default_formulario_800x480_night.png"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.golden);
+        h = std::make_unique<UiHarness>(c.w, c.alto);
+        std::string error;
+        ASSERT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "default", c.tema, 1.0f, c.apaisado, false, error)) << error;
+        h->Engine().shuttingDown = 0;
+        E().keyboardLayouts = "@QWERTYUIOP ASDFGHJKL\xc3\x91 ZXCVBNM|#0123456789";
+        TPaginaLayout* p = h->MuestraLayout("formulario");
+        // The style sheet gives the track bar its thumb and the tab buttons their bitmaps.
+        auto* pista = dynamic_cast<TPDAUIEngineElementTrackBar*>(p->FindElementByName("zoom", true));
+        ASSERT_NE(pista, nullptr);
+        EXPECT_NE(pista->imageBitmap, nullptr);
+        TPDAUIEngineElement* boton = p->FindElementByName("a", true);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_NE(boton->backgrounds[kEstadoNormal].bitmap, nullptr);
+        E().Repaint(1);
+        h->Pump();
+        int w = 0, alto = 0;
+        const auto f = h->Frame(&w, &alto);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
 }

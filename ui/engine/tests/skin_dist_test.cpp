@@ -163,7 +163,9 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
         EXPECT_EQ(Ejecuta("cmp -s '" + e.path().string() + "' '" + kSkins + "/default/" + hoja + "'"), 0) << hoja;
         ++n;
     }
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1);
+    // The common bitmaps, the one named by the skin settings and those the style sheet names for
+    // the keyboard, the track bar and the tab buttons.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 6);
     std::filesystem::remove_all(dir);
 }
 
