@@ -203,6 +203,33 @@ int main(int argc, char** argv) {
         {"commonScrollTrackSimple", 16, 32, [](TLienzo& l) { l.Relleno(kVerde); l.dc.Rectangle_Arrodonit(TRectIG(4, 0, 12, 32), 4); }},
         {"commonScrollTransparentVerticalBorder", 8, 64, [](TLienzo& l) { l.Relleno(kTexto); l.dc.Rectangle(TRectIG(0, 0, 8, 64)); }},
         {"commonContextMenuAnimation", 640, 64, [](TLienzo& l) { for (int k = 0; k < 10; ++k) Marco_Feedback(l, k); }},
+        // The keyboard's capital and backspace keys, the track bar's thumb and the tabs' look.
+        {"commonCapital", 24, 24,
+         [](TLienzo& l) {
+             Flecha(l, 0, kBlanco, 4);
+             l.Relleno(kBlanco);
+             l.dc.Rectangle(TRectIG(9, 15, 15, 20));
+         }},
+        {"commonBackspace", 32, 24,
+         [](TLienzo& l) {
+             const TPointIG p[5] = {TPointIG(3, 12), TPointIG(11, 4), TPointIG(29, 4), TPointIG(29, 20), TPointIG(11, 20)};
+             l.Relleno(kBlanco);
+             l.dc.Polygon(p, 5, true);
+             l.dc.SetPen(kVerdeOscuro, 2, 0);
+             const TPointIG a[2] = {TPointIG(15, 8), TPointIG(23, 16)};
+             const TPointIG b[2] = {TPointIG(23, 8), TPointIG(15, 16)};
+             l.dc.Polyline(a, 2, nullptr, 2, true);
+             l.dc.Polyline(b, 2, nullptr, 2, true);
+         }},
+        {"commonTrackBarThumb", 20, 28, [](TLienzo& l) { Caja(l, 1, kVerdeOscuro, kVerde); }},
+        {"commonTrackBarTrack", 32, 32,
+         [](TLienzo& l) {
+             // A bar across the middle rows on the colour key: the nine slices stretch it along.
+             l.Relleno(kVerdeOscuro);
+             l.dc.Rectangle_Arrodonit(TRectIG(2, 13, 30, 19), 3);
+         }},
+        {"commonTab", 32, 32, [](TLienzo& l) { Caja(l, 0, kVerdeOscuro, kVerdeClaro); }},
+        {"commonTabSelected", 32, 32, [](TLienzo& l) { Caja(l, 0, kVerdeOscuro, kVerde); }},
         {"commonSandClock", 32, 32,
          [](TLienzo& l) {
              Caja(l, 0, kVerdeOscuro, kBlanco);

@@ -4,9 +4,12 @@
 #include "ui/elements/box/box.h"
 #include "ui/elements/button/button.h"
 #include "ui/elements/canvas/canvas.h"
+#include "ui/elements/frame/iframe.h"
+#include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/label/label.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/elements/repeater/repeater.h"
 #include "ui/elements/scroll/vscrollbar.h"
 // Menus, the toolbar and the small widgets.
 #include "ui/elements/checkbox/check_box.h"
@@ -20,7 +23,9 @@
 #include "ui/elements/widgets/radio_button.h"
 #include "ui/elements/widgets/separator.h"
 #include "ui/elements/widgets/splitter.h"
+#include "ui/elements/tabs/tabbox.h"
 #include "ui/elements/text/textbox.h"
+#include "ui/elements/trackbar/trackbar.h"
 
 namespace {
 
@@ -56,4 +61,15 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("listbox", &Crea<TPDAUIEngineElementListBox>);
     TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
     TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
+    TPDAUIEngineElement::RegisterTag("trackbar", &Crea<TPDAUIEngineElementTrackBar>);
+    TPDAUIEngineElement::RegisterTag("htmllabel", &Crea<TPDAUIEngineElementHtmlLabel>);
+    TPDAUIEngineElement::RegisterTag("iframe", &Crea<TPDAUIEngineElementIFrame>);
+    TPDAUIEngineElement::RegisterTag("keyboardbox", &Crea<TPDAUIEngineElementKeyboardBox>);
+    TPDAUIEngineElement::RegisterTag("repeater", &Crea<TPDAUIEngineElementRepeater>);
+    TPDAUIEngineElement::RegisterTag("repeateritem", &Crea<TPDAUIEngineElementRepeaterItem>);
+    TPDAUIEngineElement::RegisterTag("tabbox", &Crea<TPDAUIEngineElementTabBox>);
+    TPDAUIEngineElement::RegisterTag("tabboxbuttons", &Crea<TPDAUIEngineElementTabBoxButtons>);
+    TPDAUIEngineElement::RegisterTag("tabboxbutton", &Crea<TPDAUIEngineElementTabBoxButton>);
+    TPDAUIEngineElement::RegisterTag("tabboxpages", &Crea<TPDAUIEngineElementTabBoxPages>);
+    TPDAUIEngineElement::RegisterTag("tabboxpage", &Crea<TPDAUIEngineElementTabBoxPage>);
 }

@@ -165,8 +165,7 @@ void TPDAUIEngineElementButton::Paint(IDC& dc, int x, int y) {
         const int w = static_cast<int>(static_cast<float>(img->Width()) * s);
         const int h = static_cast<int>(static_cast<float>(std::abs(img->Height())) * s);
         const int l = R.left + R.Width() / 2 - w / 2, t = R.top + R.Height() / 2 - h / 2;
-        const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-        dc.StretchDIBits_Transparent(TRectIG(l, t, l + w, t + h), img->Rect(), *img, &transparente);
+        PintaBitmapSkin(dc, TRectIG(l, t, l + w, t + h), img->Rect(), *img);
     }
 
     DString t(label);

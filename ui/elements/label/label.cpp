@@ -140,8 +140,7 @@ void TPDAUIEngineElementLabel::Paint(IDC& dc, int x, int y) {
             texto_r.right = img.left - padding.inner;
         }
         const TRectIG dst(img.left + 1, img.top + 1, img.right - 1, img.bottom - 1);
-        const TColorIG transparente = GetPDAUIEngineSkinSettings()->transparentColor;
-        dc.StretchDIBits_Transparent(dst, imageBitmap->Rect(), *imageBitmap, &transparente);
+        PintaBitmapSkin(dc, dst, imageBitmap->Rect(), *imageBitmap);
     }
     const DString t = En_Caja(label, font);
     if (t.IsEmpty() || !engine) return;

@@ -190,7 +190,11 @@ bool TPDAUIEngineElementComboBox::OnPointerDown(int, int, int kind, intptr_t, in
     pressed = 1;
     if (page) page->SetFocus(this, 0);
     Invalidate();
-    if (mode == kComboDefault) ShowList();
+    if (mode == kComboDefault) {
+        // The release goes to the list that opens here; the open list keeps the pressed look.
+        ShowList();
+        if (IsListOpen()) pressed = 0;
+    }
     return true;
 }
 

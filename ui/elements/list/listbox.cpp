@@ -517,7 +517,10 @@ int TPDAUIEngineElementListBox::GetPreferredHeight(int ancho) {
 
 TRectIG TPDAUIEngineElementListBox::ItemRect(int indice) const {
     const int k = GetVisiblePosition(indice);
-    if (k < 0) return TRectIG();
+    return k < 0 ? TRectIG() : RectVisible(k);
+}
+
+TRectIG TPDAUIEngineElementListBox::RectVisible(int k) const {
     const TRectIG c = Contenido();
     const int pI = padding.inner;
     if (showHorizontal) {
@@ -552,11 +555,17 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int x, int y) {
     c.Offset(ox, oy);
     {
         TAmbitoClipIG clip(dc, c);
-        for (int i = 0; i < items.Num_Elem(); ++i) {
+        // Rows come in order: those above the view are skipped, the first below it ends the walk.
+        const bool filas = !showHorizontal;
+        for (int i = 0, k = 0; i < items.Num_Elem(); ++i) {
             if (!items.Elem(i)->visible) continue;
-            TRectIG r = ItemRect(i);
+            TRectIG r = RectVisible(k++);
             r.Offset(ox, oy);
-            if (r.bottom < c.top || r.top > c.bottom) continue;
+            if (r.bottom < c.top) continue;
+            if (r.top > c.bottom) {
+                if (filas) break;
+                continue;
+            }
             PintaItem(dc, i, r);
         }
     }

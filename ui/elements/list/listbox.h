@@ -82,6 +82,8 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement, public IFuenteScr
 
     // Geometry shared by painting and hit tests, relative to the list's own top-left corner.
     TRectIG ItemRect(int indice) const;
+    // The same for the k-th visible item.
+    TRectIG RectVisible(int k) const;
     int ItemsPerRow() const;
     int ItemHeight() const { return itemHeight; }
     // The enabled visible item under the point (relative to the list), or -1.

@@ -34,10 +34,12 @@ int TPDAUIEngineElementListBox::ItemAt(int x, int y) const {
             if (GetVisiblePosition(i) == k) return i;
         return -1;
     }
-    for (int i = items.Num_Elem() - 1; i >= 0; --i) {
+    for (int i = items.Num_Elem() - 1, k = GetVisibleItemCount(); i >= 0; --i) {
         const ListBoxItem* it = items.Elem(i);
-        if (!it->visible || !it->enabled) continue;
-        const TRectIG r = ItemRect(i);
+        if (!it->visible) continue;
+        --k;
+        if (!it->enabled) continue;
+        const TRectIG r = RectVisible(k);
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return i;
     }
     return -1;

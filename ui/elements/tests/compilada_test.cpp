@@ -10,6 +10,8 @@
 
 #include "base/files/fichero_kvx_datos.h"
 #include "ui/elements/canvas/canvas.h"
+#include "ui/elements/repeater/repeater.h"
+#include "ui/elements/tabs/tabbox.h"
 #include "ui/elements/tests/elementos_prueba.h"
 #include "ui/engine/xml/ui_xml.h"
 
@@ -198,4 +200,36 @@ TEST_F(UiCompilada, AVerticalInvertedBoxKeepsItsOrderThroughACompiledPage) {
     EXPECT_EQ(leida->layout, kLayoutVertical);
     EXPECT_EQ(leida->GetChildAt(0)->name, "b");
     EXPECT_EQ(leida->GetChildAt(1)->name, "a");
+}
+
+// Every element of the lists, text, track bar, tab and repeater families writes what it reads: their
+// fixture pages read back from their compiled records to the same trees and the same selections.
+TEST_F(UiCompilada, TheListTextTabAndTrackBarPagesReadBackFromTheirCompiledRecords) {
+    for (const char* nombre : {"listtest", "texttest", "combotest", "trackbartest", "tabtest"}) {
+        SCOPED_TRACE(nombre);
+        Arranca_En(1.0f);
+        TPaginaLayout* xml = h->MuestraLayout(nombre);
+        if (auto* r = xml->FindElementByName("repetidor", false)) dynamic_cast<TPDAUIEngineElementRepeater*>(r)->selectedIndex = 2;
+        if (auto* t = dynamic_cast<TPDAUIEngineElementTabBox*>(xml->FindElementByName("pestanas", false))) {
+            t->SelectTab(1);
+            xml->SetBounds(0, 0, xml->width, xml->height);
+        }
+        const auto arbol_xml = Arbol_Elementos(*xml);
+        const std::vector<char> v = Compila(*xml);
+        h.reset();
+        Guarda(v, (std::string(nombre) + ".cpage").c_str());
+        Arranca_En(1.0f);
+        TPaginaLayout* c = h->MuestraLayout(nombre);
+        EXPECT_EQ(c->sourceName, nombre);
+        EXPECT_TRUE(h->Mensajes().empty());
+        EXPECT_EQ(Arbol_Elementos(*c), arbol_xml);
+        if (auto* r = c->FindElementByName("repetidor", false)) {
+            EXPECT_EQ(dynamic_cast<TPDAUIEngineElementRepeater*>(r)->GetSelectedIndex(), 2);
+        }
+        if (auto* t = dynamic_cast<TPDAUIEngineElementTabBox*>(c->FindElementByName("pestanas", false))) {
+            EXPECT_EQ(t->GetSelectedIndex(), 1);
+        }
+        h.reset();
+        fs::remove(raiz / "elemtest" / (std::string(nombre) + ".cpage"));
+    }
 }

@@ -1,14 +1,21 @@
 // The default skin's look of the list box and of a kinetic scroll box, portrait and landscape, by
-// day and by night, against goldens; and the scroll thumb that follows the position.
+// day and by night, against goldens; the scroll thumb that follows the position; and a form of the
+// text box, the combo box, the track bar, the tab box and the keyboard against goldens.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "graphics/colors/color_ig.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
+#include "ui/elements/keyboard/keyboardbox.h"
+#include "ui/elements/list/combobox.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/elements/tabs/tabbox.h"
+#include "ui/elements/trackbar/trackbar.h"
 #include "ui/elements/tests/elementos_prueba.h"
 
 namespace {
@@ -63,6 +70,33 @@ class UiSkinListas : public UiElementosBase {
             for (int x = r.left; x < r.right; ++x)
                 if (f[static_cast<size_t>(y) * w + x] == v) ++n;
         return n;
+    }
+    // The form page with a layouts text holding a capital N with tilde, three choices and three list
+    // items.
+    TPaginaLayout* MuestraFormulario() {
+        E().keyboardLayouts = "@QWERTYUIOP ASDFGHJKL\xc3\x91 ZXCVBNM|#0123456789";
+        TPaginaLayout* p = h->MuestraLayout("formulario");
+        auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(p->FindElementByName("tipo", true));
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lista", true));
+        EXPECT_TRUE(combo && l);
+        if (!combo || !l) return p;
+        static const char* const kNombres[] = {"Waypoint", "Track", "Route"};
+        for (const char* n : kNombres) {
+            TPDAUIEngineElementListBox::ListBoxItem it;
+            it.label = n;
+            combo->List()->InsertItem(&it);
+            l->InsertItem(&it);
+        }
+        l->SetBounds(l->left, l->top, l->width, l->height);
+        E().Repaint(1);
+        h->Pump();
+        p->comandos.clear();
+        return p;
+    }
+    void Toca(TPDAUIEngineElement* e) {
+        ASSERT_NE(e, nullptr);
+        const TRectIG r = e->GetScreenRect();
+        h->Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
     std::string anterior_;
 };
@@ -122,4 +156,95 @@ TEST_F(UiSkinListas, AKineticBarDrawsItsThumbWhereThePositionPutsIt) {
     const TRectIG lbarra(lr.left + lb->left, lr.top + lb->top, lr.left + lb->left + lb->width,
                          lr.top + lb->top + 8);
     EXPECT_GT(Cuenta(f, w, lbarra, oscuro), 0);
+}
+
+TEST_F(UiSkinListas, AFormOfTheOtherElementsEqualsItsGoldensByDayAndNight) {
+    struct Caso {
+        int w, alto;
+        bool apaisado;
+        const char* tema;
+        const char* golden;
+    };
+    const Caso casos[] = {{480, 640, false, "green", "default_formulario_480x640_day.png"},
+                          {800, 480, true, "greendark", "default_formulario_800x480_night.png"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.golden);
+        h = std::make_unique<UiHarness>(c.w, c.alto);
+        std::string error;
+        ASSERT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "default", c.tema, 1.0f, c.apaisado, false, error)) << error;
+        h->Engine().shuttingDown = 0;
+        TPaginaLayout* p = MuestraFormulario();
+        // The style sheet gives the track bar its thumb and the tab buttons their bitmaps.
+        auto* pista = dynamic_cast<TPDAUIEngineElementTrackBar*>(p->FindElementByName("zoom", true));
+        ASSERT_NE(pista, nullptr);
+        EXPECT_NE(pista->imageBitmap, nullptr);
+        TPDAUIEngineElement* boton = p->FindElementByName("a", true);
+        ASSERT_NE(boton, nullptr);
+        EXPECT_NE(boton->backgrounds[kEstadoNormal].bitmap, nullptr);
+        E().Repaint(1);
+        h->Pump();
+        int w = 0, alto = 0;
+        const auto f = h->Frame(&w, &alto);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
+}
+
+TEST_F(UiSkinListas, AUserFillsTheFormAndThePageHearsEachStep) {
+    h = std::make_unique<UiHarness>(480, 640);
+    std::string error;
+    ASSERT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "default", "green", 1.0f, false, false, error)) << error;
+    h->Engine().shuttingDown = 0;
+    TPaginaLayout* p = MuestraFormulario();
+    auto* teclado = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(p->FindElementByName("teclas", true));
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(p->FindElementByName("tipo", true));
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lista", true));
+    auto* pestanas = dynamic_cast<TPDAUIEngineElementTabBox*>(p->FindElementByName("pestanas", true));
+    ASSERT_TRUE(teclado && combo && l && pestanas);
+    auto tecla = [&](const char* etiqueta) -> TPDAUIEngineElement* {
+        for (auto* t : teclado->Teclas())
+            if (t->label == etiqueta) return t;
+        return nullptr;
+    };
+    struct Paso {
+        const char* que;
+        std::function<void()> hace;
+        std::vector<std::string> comandos;
+    };
+    const Paso pasos[] = {
+        {"the key \xc3\x91", [&] { Toca(tecla("\xc3\x91")); }, {"key209"}},
+        {"the key A", [&] { Toca(tecla("A")); }, {"key65"}},
+        {"a combo pick",
+         [&] {
+             Toca(combo);
+             ASSERT_TRUE(combo->IsListOpen());
+             TPDAUIEngineElementListBox* cl = combo->List();
+             const TRectIG r = cl->ItemRect(2);
+             const TRectIG s = cl->GetScreenRect();
+             h->Tap(s.left + (r.left + r.right) / 2, s.top + (r.top + r.bottom) / 2);
+         },
+         {"tipo"}},
+        {"a list check",
+         [&] {
+             const TRectIG s = l->GetScreenRect();
+             const TRectIG r = l->ItemRect(0);
+             h->Tap(s.left + 4, s.top + (r.top + r.bottom) / 2);
+         },
+         {"sel", "check"}},
+        {"a tab switch", [&] { Toca(p->FindElementByName("c", true)); }, {}},
+    };
+    for (const Paso& paso : pasos) {
+        SCOPED_TRACE(paso.que);
+        p->comandos.clear();
+        paso.hace();
+        EXPECT_EQ(p->comandos, paso.comandos);
+    }
+    EXPECT_EQ(combo->GetSelectedIndex(), 2);
+    EXPECT_EQ(l->selectedIndex, 0);
+    EXPECT_FALSE(combo->pressed);  // the release went to the list it opened
+    EXPECT_EQ(pestanas->GetSelectedIndex(), 2);
+    E().Repaint(1);
+    h->Pump();
+    int w = 0, alto = 0;
+    const auto f = h->Frame(&w, &alto);
+    Compara_Con_Golden(f, w, alto, "default_formulario_filled_480x640_day.png");
 }

@@ -279,7 +279,9 @@ bool TPDAUIEngineElement::OnMouseWheel(int x, int y, int delta) {
 }
 
 bool TPDAUIEngineElement::OnPointerUp(int x, int y, int kind, bool& handled) {
-    if (!onCommand.IsEmpty() && kind == 0 && page && page->popups.Num_Elem() == 0) {
+    // Popups live on the root page, also for the elements of a page hosted in a frame.
+    TPDAUIEngineElementPage* raiz = GetPage();
+    if (!onCommand.IsEmpty() && kind == 0 && raiz && raiz->popups.Num_Elem() == 0) {
         pressed = 0;
         Invalidate();
         if (x >= 0 && x < width && y >= 0 && y < height && enabled)
@@ -344,7 +346,8 @@ void TPDAUIEngineElement::OnCommand(TPDAUIEngineCommand& comando) {
 
 void TPDAUIEngineElement::Detach() {
     if (page) {
-        if (IsPopup()) page->popups.Vacia(false);
+        // Only this element leaves the root page's popups; the others stay open.
+        if (TPDAUIEngineElementPage* raiz = GetPage()) raiz->popups.Elimina_Ptr(this);
         StopTimer();
         if (page->focused == this) page->focused = nullptr;
         if (page->pointerTarget == this) page->pointerTarget = nullptr;
@@ -473,9 +476,16 @@ void TPDAUIEngineElement::StopTimer() {
     if (timerRegistered && engine) engine->UnregisterElementTimer(this);
 }
 
-bool TPDAUIEngineElement::HasFocus() { return page && page->focused == this; }
+// The focus is kept by the root page: a hosted page hands its focus moves to it.
+bool TPDAUIEngineElement::HasFocus() {
+    TPDAUIEngineElementPage* raiz = GetPage();
+    return raiz && raiz->focused == this;
+}
 
-bool TPDAUIEngineElement::IsPopup() { return page && page->popups.Indice(this) >= 0; }
+bool TPDAUIEngineElement::IsPopup() {
+    TPDAUIEngineElementPage* raiz = GetPage();
+    return raiz && raiz->popups.Indice(this) >= 0;
+}
 
 int TPDAUIEngineElement::GetEstado() {
     if (!enabled) return kEstadoDisabled;

@@ -91,6 +91,9 @@ uint8_t TPDAUIEngine::ShowPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
         page->flex = 1;
         page->shown = 1;
         page->parent = host;
+        // A frame hosts the page as its child, so that it is laid out, painted and hit.
+        if (auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(host))
+            if (caja->IndexOfChild(page) < 0) caja->AddChild(page, nullptr, nullptr);
         if (TPDAUIEngineElementPage* p = host->GetPage()) p->Relayout();
         Repaint(1);
         return page->result;

@@ -163,8 +163,10 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
         EXPECT_EQ(Ejecuta("cmp -s '" + e.path().string() + "' '" + kSkins + "/default/" + hoja + "'"), 0) << hoja;
         ++n;
     }
-    // The common bitmaps, the busy clock, and the check-box, separator and more-button pictures.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4);
+    // The common bitmaps, the one named by the skin settings, the check-box, separator and
+    // more-button pictures, and those the style sheet names for the keyboard, the track bar and the
+    // tab buttons.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6);
     std::filesystem::remove_all(dir);
 }
 
