@@ -34,8 +34,8 @@ int64_t Memoria_En_Uso(void* contexto, int64_t) {
 void Set_Creador_Router(FuncionCreaRouter f) {
     g_creador_router = f;
 }
-IMotorRouting* Crea_Router() {
-    return g_creador_router ? g_creador_router() : nullptr;
+IMotorRouting* Crea_Router(TCjtoCharts& set) {
+    return g_creador_router ? g_creador_router(set) : nullptr;
 }
 void Set_Carga_Hipsometricos(FuncionCargaHipsometricos f) {
     g_carga_hipsometricos = f;
@@ -51,7 +51,7 @@ FuncionReglasMezcla Reglas_Mezcla() {
 }
 
 TCjtoCharts::TCjtoCharts(TElementoGPS* padre)
-    : TElementoGPS(kTipoElementoCharts, padre), router_(Crea_Router()), borrador_(this) {
+    : TElementoGPS(kTipoElementoCharts, padre), router_(Crea_Router(*this)), borrador_(this) {
     nombre = TStringNomFitx("Charts");
 }
 

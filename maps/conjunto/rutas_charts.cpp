@@ -124,6 +124,8 @@ TRuta* TCjtoCharts::Busca_Tramo_Aproximado(TParamsBuscaTramo& q, TMonitorProc* m
             router_->Libera_Cache_Redes();
         }
     }
+    // A router that offers no search yet joins no network, as when there is none.
+    if (!busca && q.error.IsEmpty()) q.error = Texto_Idioma("MovingMap", 170);
     tiempo = router_->Ms_Cronometros();
     q.ruta = anterior;
     q.rumbo_inicio = rumbo;
@@ -187,6 +189,7 @@ bool TCjtoCharts::BuscaTramoVectorial(TParamsBuscaTramo& q) {
         camino.Anyade_Punto(segmento, a.punto.indice, 0.0f, 1.0f, 0, -1);
         camino[camino.Num() - 1].tiempo = 1.0f;
         const bool ok = contexto && contexto->Sigue_Carretera(r, 15, q.rumbo_inicio, q.monitor);
+        if (!contexto && q.error.IsEmpty()) q.error = Texto_Idioma("MovingMap", 170);
         router_->Libera_Cache_Redes();
         r.Reset_Cache_Posicion();
         if (ok) Datums_A_Trabajo(r, a);
@@ -226,6 +229,7 @@ bool TCjtoCharts::BuscaTramoVectorial(TParamsBuscaTramo& q) {
     q.punto_inicio = a;
     q.punto_fin = b;
     const bool ok = busca && busca->Busca(q, kRadioSnapRed, guia, 0, 0);
+    if (!busca && q.error.IsEmpty()) q.error = Texto_Idioma("MovingMap", 170);
     hijo.reset();
     q.monitor = propio;
     if (ok && q.ruta && q.ruta->Get_Camino())

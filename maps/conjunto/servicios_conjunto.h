@@ -59,10 +59,10 @@ class IMotorRouting {
     std::recursive_mutex lock_;
 };
 
-// Makes the router of a new set; none while no router is installed.
-using FuncionCreaRouter = IMotorRouting* (*)();
+// Makes the router of a new set, which walks the set's maps; none while no router is installed.
+using FuncionCreaRouter = IMotorRouting* (*)(TCjtoCharts& set);
 void Set_Creador_Router(FuncionCreaRouter f);
-IMotorRouting* Crea_Router();
+IMotorRouting* Crea_Router(TCjtoCharts& set);
 
 // Reloads the engine-wide hypsometric colours from the file "Colores"/"Hypsometric_Colors" names
 // (the built-in gradient when it cannot be read); the elevation library installs it. False while

@@ -179,9 +179,13 @@ struct TNodoRed {
     int num = 0;
     std::shared_ptr<TDatosBloqueRed> bloque;
 
+    // The record of entry i; the record's count, not the header's, bounds the entries (a merged
+    // junction holds up to 16).
     const uint8_t* Registro(int i) const {
-        const int k = Indice_Arco(cabecera, i);
-        return k < num_registros ? arcos + 8 * k : nullptr;
+        if (!cabecera || i < 0 || i >= num) return nullptr;
+        const int k = Es_Compacto(cabecera) ? int(Lee32(cabecera + 4 + 4 * i) >> 18 & 0xFFF)
+                                            : int(Lee32(cabecera + 8 + 8 * i) & 0xFFF);
+        return k < num_registros && arcos ? arcos + 8 * k : nullptr;
     }
     int32_t Destino(int i) const;
     int32_t Enlace(int32_t carretera) const;

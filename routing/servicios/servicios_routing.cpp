@@ -2,6 +2,7 @@
 
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "routing/network/red_mapa.h"
+#include "routing/router/motor_routing.h"
 
 namespace {
 
@@ -20,8 +21,10 @@ IRedesMapa* Lee_Redes(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& er
 
 void Instala_Servicios_Routing() {
     Set_Lector_Redes(Lee_Redes);
+    Set_Creador_Router(Crea_Motor_Routing);
 }
 
 void Retira_Servicios_Routing() {
     Set_Lector_Redes(nullptr);
+    Set_Creador_Router(nullptr);
 }

@@ -106,7 +106,13 @@ struct TGrafoRed;
 // coarse one of motorways to secondary roads. Ways split at every node another routable way
 // shares and at their ends; arcs carry the way's speed, one-way, class and layer; restrictions
 // with a via node clear turn bits there.
-void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen);
+// The way piece under a detail arc: the arc's node and entry, and the piece's positions from it.
+struct TPiezaRedOsm {
+    int32_t nodo = 0, entrada = 0;
+    TAnilloOsm posiciones;
+};
+void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
+                         std::vector<TPiezaRedOsm>* piezas = nullptr);
 
 // Writes the map; false with the reason. The layer block is the embedded layer file's.
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,

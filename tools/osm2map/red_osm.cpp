@@ -46,7 +46,7 @@ uint64_t Morton(double lon, double lat) {
 }
 
 void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, TGrafoRed& g,
-               TResumenOsm2map* resumen) {
+               TResumenOsm2map* resumen, std::vector<TPiezaRedOsm>* piezas) {
     // Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes.
     std::unordered_map<int64_t, int> usos;
     for (const TViaRutaOsm* v : vias)
@@ -100,6 +100,10 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, 
                 entradas[{v->id, nb}].push_back(int(g.nodos[size_t(nb)].arcos.size()));
                 g.nodos[size_t(na)].arcos.push_back(x);
                 g.nodos[size_t(nb)].arcos.push_back(y);
+                if (piezas)
+                    piezas->push_back({na, int32_t(g.nodos[size_t(na)].arcos.size()) - 1,
+                                       TAnilloOsm(v->posiciones.begin() + std::ptrdiff_t(a),
+                                                  v->posiciones.begin() + std::ptrdiff_t(i) + 1)});
                 if (resumen) ++resumen->arcos;
             }
             a = i;
@@ -128,16 +132,17 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, 
 
 }  // namespace
 
-void Construye_Redes_Osm(const TDatosOsm& d, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen) {
+void Construye_Redes_Osm(const TDatosOsm& d, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
+                         std::vector<TPiezaRedOsm>* piezas) {
     std::vector<const TViaRutaOsm*> todas, grandes;
     for (const TViaRutaOsm& v : d.vias_ruta) {
         if (v.nodos.size() < 2) continue;
         todas.push_back(&v);
         if (v.clase >= 1 && v.clase <= 4) grandes.push_back(&v);
     }
-    Construye(d, todas, detalle, &resumen);
+    Construye(d, todas, detalle, &resumen, piezas);
     TResumenOsm2map r2;
-    Construye(d, grandes, gruesa, &r2);
+    Construye(d, grandes, gruesa, &r2, nullptr);
     resumen.arcos += r2.arcos;
     detalle.tolerancia = gruesa.tolerancia = 0.0001;
 }

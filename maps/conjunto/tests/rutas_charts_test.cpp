@@ -154,7 +154,7 @@ bool BuscaFalsa::Busca(TParamsBuscaTramo& q, float tolerancia, TRuta* guia, int,
     return true;
 }
 
-IMotorRouting* Crea_Motor() {
+IMotorRouting* Crea_Motor(TCjtoCharts&) {
     return g_motor = new MotorFalso();
 }
 

@@ -1,0 +1,138 @@
+// The on-road router of a map set: which networks take part in a search, global node ids that
+// carry the network index, the virtual start, end and junction nodes, and node, coordinate, arc and
+// geometry services over all of them. The search itself sits above it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "maps/conjunto/servicios_conjunto.h"
+#include "routing/network/red_mapa.h"
+
+class TCjtoCharts;
+
+constexpr int32_t kNodoVirtualInicio = -262144;
+constexpr int32_t kNodoVirtualFin = -262145;
+constexpr int32_t kNodoVirtualUnion = -262146;
+
+// The maps the router walks for their networks.
+class IFuenteRedes {
+  public:
+    virtual ~IFuenteRedes() = default;
+    virtual int Num_Mapas() = 0;
+    // The network set of map i, or none.
+    virtual TRedesMapa* Redes(int i) = 0;
+};
+
+// The loaded maps of a map set.
+class TFuenteRedesCharts : public IFuenteRedes {
+  public:
+    explicit TFuenteRedesCharts(TCjtoCharts& set) : set_(set) {}
+    int Num_Mapas() override;
+    TRedesMapa* Redes(int i) override;
+
+  private:
+    TCjtoCharts& set_;
+};
+
+class TMotorRouting : public IMotorRouting {
+  public:
+    explicit TMotorRouting(IFuenteRedes* fuente, bool propia = false);
+    ~TMotorRouting() override;
+
+    // ---- the map set's seam -------------------------------------------------------------------------
+    int64_t Memoria_Usada() override { return 0; }
+    void Set_Redes(int perfil, IRedMapa* inicio, IRedMapa* fin) override;
+    void Recoge_Redes() override;
+    void Libera_Cache_Redes() override;
+    void Inicia_Cronometros() override;
+    uint32_t Ms_Cronometros() override;
+    // The search and the routing context come with the route search.
+    IBuscaRuta* Crea_Busqueda() override { return nullptr; }
+    IContextoRouting* Crea_Contexto() override { return nullptr; }
+    bool Es_Ruta_Virtual(const TRuta& ruta) override;
+
+    // ---- networks and ids ---------------------------------------------------------------------------
+    // The network of a node id, the id reduced to its node number; none for no node.
+    TRedMapa* Red_Nodo(int32_t& id);
+    TRedMapa* Busca_Red_Indice(int indice);
+    void Codifica_Nodos(int32_t& id1, int32_t& id2);
+    int32_t Con_Indice(int32_t nodo, const TRedMapa* red) const;
+
+    // ---- node services ----------------------------------------------------------------------------
+    bool Lee_Nodo(int32_t id, TNodoRed& out);
+    bool Coord_Nodo(int32_t id, float& lon, float& lat);
+    bool Punto_Nodo(int32_t id, int32_t& x, int32_t& y);
+    TPuntoCoord PuntoCoord_Nodo(int32_t id);
+    int32_t Destino_Arco(const TNodoRed& n, int i);
+    int32_t Busca_Bloque(int32_t id);
+    int32_t Arco_Entre(int32_t a, int32_t b);
+    bool Marcado(int32_t nodo, int32_t desde, int slot);
+    void Marca(int32_t nodo, int32_t desde, int slot);
+    // The bearing (radians) where arc i leaves the node, the road's name and category.
+    bool Geometria_Arco(const TNodoRed& n, int i, float& rumbo, std::string& nombre, int& categoria);
+
+    // ---- virtual nodes ----------------------------------------------------------------------------
+    void Reset_Nodos_Virtuales();
+    void Crea_Nodos_Extremos(int32_t& inicio, const TPuntoEnRed& si, int32_t& fin, const TPuntoEnRed& sf);
+    int32_t Crea_Nodo_Union(int32_t primero, int32_t excluido, int32_t segundo);
+    int Num_Arcos_Union() const { return union_.num; }
+
+    // ---- maintenance ------------------------------------------------------------------------------
+    void Set_Nombres_Redes(bool on);
+    void Libera_Marcas_Redes();
+
+    TRedMapa* Red_Inicio() const { return red_inicio_; }
+    TRedMapa* Red_Fin() const { return red_fin_; }
+    bool Multi() const { return multi_; }
+
+  private:
+    struct TNodoCopia {
+        int32_t id = -1;
+        float x = -1.0f, y = -1.0f;
+        uint8_t registro[4 + 8 * 16] = {};
+        int32_t originales[16] = {};  // the targets before redirection
+        int num = 0;
+        TRedMapa* red = nullptr;
+    };
+    template <class F>
+    void Cada_Red(F f);
+    TRedMapa* Red_Perfil(TRedesMapa* r) const;
+    void Limpia_Tabla();
+    void Guarda_En_Tabla(TRedMapa* r);
+    int Nuevo_Registro(const uint8_t* copia, int velocidad, double metros, int32_t carretera);
+    void Copia_Nodo(TNodoCopia& c, int32_t id, TRedMapa* red);
+    void Redirige(TNodoCopia& c, int32_t original, int32_t virtual_id, double metros, int32_t carretera);
+    void Crea_Extremo(bool fin, int32_t& id, const TPuntoEnRed& s);
+    TNodoCopia* Copia_De(int32_t id);
+    void Anyade_Union(int32_t destino, const uint8_t* registro, bool pasable);
+
+    IFuenteRedes* fuente_;
+    bool propia_;
+    TRedMapa* red_inicio_ = nullptr;
+    TRedMapa* red_fin_ = nullptr;
+    bool multi_ = false;
+    std::vector<TRedMapa*> tabla_;  // 64 entries once used; null for not looked up
+    std::vector<uint8_t> ausente_;
+    int perfil_ = 0;
+    int32_t grupo_ = 0;
+
+    // Virtual nodes: the start and end records with the copies of their arcs' two nodes.
+    TNodoCopia extremo_[2];      // start, end
+    TNodoCopia copias_[4];       // A, B, A', B'
+    int32_t carretera_[2] = {-1, -1};
+    uint8_t registros_[32 * 8] = {};  // two full sets of copies fit
+    int num_registros_ = 0;
+    struct {
+        int num = 0;
+        uint8_t registro[4 + 8 * 16] = {};
+        uint8_t arcos[30 * 8] = {};
+        std::vector<int32_t> visitados;
+        float x = -1.0f, y = -1.0f;
+        TRedMapa* red = nullptr;
+        int32_t excluido = -1;
+    } union_;
+};
+
+// Installs the router as the maker of every new map set's router.
+IMotorRouting* Crea_Motor_Routing(TCjtoCharts& set);
