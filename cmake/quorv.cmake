@@ -50,15 +50,12 @@ function(quorv_tests name label)
     QUORV_TEST_DATA="${Q_DIR}/data"
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
     QUORV_DIST="${QUORV_DIST_DIR}")
-  set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
-  if(QUORV_SANITIZE AND label STREQUAL "graphics")
-    # Mesa unloads its driver at eglTerminate, so what it keeps for the process cannot be told
-    # from our allocations by a suppression: leak checking is left to the other subsystems here,
-    # the address and undefined-behaviour checks stay on.
-    set(env "ASAN_OPTIONS=detect_leaks=0")
-  endif()
+  # One variable only: the discovered tests' properties are passed on as a flat list, in which a
+  # second ENVIRONMENT entry would become a property name of its own and be lost.
   if(QUORV_TSAN)
-    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp second_deadlock_stack=1")
+    set(env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp second_deadlock_stack=1")
+  else()
+    set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
                        ENVIRONMENT "${env}"

@@ -1,6 +1,7 @@
 #include "platform/libreria.h"
 
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +81,31 @@ void* Libreria_Funcion(void* libreria, const char* nombre) {
 
 void Libreria_Libera(void* libreria) {
     if (libreria) dlclose(libreria);
+}
+
+std::vector<std::string> Librerias_Cargadas() {
+    std::vector<std::string> r;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* datos) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(datos)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &r);
+    return r;
+}
+
+bool Libreria_Retiene(const char* ruta) {
+    t_error.clear();
+    if (!ruta || !*ruta) {
+        t_error = "empty library name";
+        return false;
+    }
+    // The handle is kept on purpose: with it the library's count never falls to zero.
+    if (dlopen(ruta, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) return true;
+    const char* e = dlerror();
+    t_error = e ? e : "not loaded";
+    return false;
 }
 
 const char* Libreria_Error() {

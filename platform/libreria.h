@@ -1,6 +1,9 @@
 // Libraries loaded by name at run time and their exported functions looked up by name.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace plat {
 
 // Loads a library by its 8-bit name and returns its handle, or null. A name the system spells
@@ -15,6 +18,11 @@ bool Libreria_Fiable(const char* ruta);
 void* Libreria_Funcion(void* libreria, const char* nombre);
 // Unloads a library loaded by Libreria_Carga (the data plug-in host frees its plug-ins at shut-down).
 void Libreria_Libera(void* libreria);
+// The paths of the shared libraries loaded in the process now (the program itself not among them).
+std::vector<std::string> Librerias_Cargadas();
+// Keeps a library that is already loaded in memory to the end of the process, even once the code
+// that loaded it unloads it; false when it is not loaded.
+bool Libreria_Retiene(const char* ruta);
 // The system's text for the last failed load or lookup of this thread ("" when none).
 const char* Libreria_Error();
 

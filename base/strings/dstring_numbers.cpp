@@ -500,7 +500,8 @@ int64_t CDString::atoi64() const {
         uint64_t bajo = static_cast<uint64_t>(LeeEntero(r));
         v = static_cast<int64_t>(alto * 100000000ull + bajo);
     }
-    return neg ? -v : v;
+    // Negated as unsigned: the lowest value (or a wrapped one) has no signed opposite.
+    return neg ? static_cast<int64_t>(0 - static_cast<uint64_t>(v)) : v;
 }
 
 int CDString::ahextoi(int) const {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "base/strings/dstring.h"
@@ -70,6 +71,8 @@ TEST(DStringNumbers, Parsing) {
     EXPECT_EQ(CDString("-12345678901").atoi64(), -12345678901LL);
     EXPECT_EQ(CDString("12345678901234567").atoi64(), 12345678901234567LL);
     EXPECT_EQ(CDString("1234").atoi64(), 1234);
+    // The lowest value has no positive counterpart to negate (the undefined-behaviour check sees it).
+    EXPECT_EQ(CDString("-9223372036854775808").atoi64(), INT64_MIN);
     EXPECT_EQ(CDString("ff").ahextoi(), 255);
     EXPECT_EQ(CDString("0x1f").ahextoi(), 31);
     EXPECT_EQ(CDString("0x").ahextoi(), 33);

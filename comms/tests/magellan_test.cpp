@@ -6,7 +6,10 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "base/services/servicios.h"
 #include "comms/gps/tests/pty_prueba.h"
@@ -28,9 +31,18 @@ class TSimuladorMagellan : public TSimuladorPty {
     // What each command answers: sentence bodies; "WAYPOINT" and "ROUTE" wait for acknowledgements.
     std::map<std::string, std::vector<std::string>> listados;
     std::string version = "PMGNVER,1,MAP410,4.03";
-    std::vector<std::string> antes_version;
+    // The sentences sent before the version's answer; the test changes them while the thread runs.
+    void Pon_Antes_Version(std::vector<std::string> v) {
+        std::lock_guard<std::mutex> g(mtx);
+        antes_version = std::move(v);
+    }
 
   private:
+    std::vector<std::string> antes_version;
+    std::vector<std::string> Antes_Version() {
+        std::lock_guard<std::mutex> g(mtx);
+        return antes_version;
+    }
     void Envia(const std::string& cuerpo, bool acuse) {
         pty.Escribe(Con_Checksum(cuerpo));
         if (!acuse) return;
@@ -43,7 +55,7 @@ class TSimuladorMagellan : public TSimuladorPty {
             if (l.compare(0, 9, "$PMGNCMD,") != 0) continue;
             const std::string orden = l.substr(9, l.find_first_of(",*", 9) - 9);
             if (orden == "VERSION") {
-                for (const std::string& s : antes_version) Envia(s, false);
+                for (const std::string& s : Antes_Version()) Envia(s, false);
                 if (!version.empty()) Envia(version, true);
             } else if (listados.count(orden)) {
                 const bool acuse = orden != "TRACK";
@@ -160,13 +172,13 @@ TEST_F(Magellan, ConnectsAndIdentifies) {
 
 TEST_F(Magellan, IdentificationWithoutAnAnswer) {
     sim.version.clear();
-    sim.antes_version.assign(8, "GPGGA,1");
+    sim.Pon_Antes_Version(std::vector<std::string>(8, "GPGGA,1"));
     sim.Arranca();
     TIdentidadGPS id;
     TErrorPr e;
     EXPECT_TRUE(p.Identifica(ctx, id, port, false, 0, e));
     EXPECT_TRUE(id.producto.IsEmpty());
-    sim.antes_version.clear();
+    sim.Pon_Antes_Version({});
     EXPECT_FALSE(p.Identifica(ctx, id, port, false, 0, e));  // silent for two reads
 }
 

@@ -1,12 +1,15 @@
 #include "graphics/opengl/idc_opengl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "base/services/servicios.h"
 #include "platform/draw/superficie.h"
 #include "platform/draw/ventana.h"
+#include "platform/libreria.h"
 
 namespace {
 
@@ -19,6 +22,16 @@ std::map<EGLDisplay, int>& Usos_Display() {
     static std::map<EGLDisplay, int>* usos = new std::map<EGLDisplay, int>();
     return *usos;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking runs at exit, after eglTerminate has unloaded the driver that opening the display
+// loaded: what the driver keeps for the process would show without a library name for the
+// suppressions to match. Under the address sanitizer, the libraries loaded since `antes` stay.
+void Retiene_Librerias_Nuevas(const std::vector<std::string>& antes) {
+    for (const std::string& r : plat::Librerias_Cargadas())
+        if (std::find(antes.begin(), antes.end(), r) == antes.end()) plat::Libreria_Retiene(r.c_str());
+}
+#endif
 
 // Bytes of 1/256 steps, as the device's drivers turned colour bytes into floats.
 GLfloat Canal(int v) {
@@ -174,6 +187,9 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
         error = "Error in IDCOpenGL::SetWindow, minimized window!";
         return false;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    const std::vector<std::string> cargadas = plat::Librerias_Cargadas();
+#endif
     display = Obten_Display(nativa);
     if (!display) {
         error = "eglGetDisplay failed";
@@ -185,6 +201,9 @@ bool IDCOpenGL::SetDC_Interno(void* nativo_, int bits, TColorIG fondo, const TRe
         error = "eglInitialize failed";
         return false;
     }
+#if defined(__SANITIZE_ADDRESS__)
+    Retiene_Librerias_Nuevas(cargadas);
+#endif
     ++Usos_Display()[display];
     EGLint num = 0;
     if (!f.eglGetConfigs(display, nullptr, 0, &num)) {

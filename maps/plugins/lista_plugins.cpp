@@ -346,6 +346,12 @@ int32_t TFormatMapaPlugIn::GPS_GetRealTimeData(intptr_t handle, DString& respues
 // ---- the list -------------------------------------------------------------------------------------
 
 void TListaMapasPlugIn::Libera_PlugIns() {
+    std::set<TInfoRasterPlugIn*> abiertos;
+    {
+        std::lock_guard<std::mutex> l(mtx_abiertos_);
+        abiertos.swap(abiertos_);
+    }
+    for (TInfoRasterPlugIn* r : abiertos) Cierra_Raster(*r);
     for (auto& p : plugins_) p->Descarga();
     plugins_.clear();
 }

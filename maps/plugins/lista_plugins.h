@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,8 @@ public:
     // Empties the list and loads every plug-in of the program folder; one line for each library
     // that failed is appended to errores.
     void Carga_PlugIns(DString& errores);
+    // Closes the rasters still open through the plug-ins, then unloads them: a raster source that
+    // outlives its plug-in finds its raster closed rather than another plug-in at its index.
     void Libera_PlugIns();
 
     int Num_PlugIns() const { return static_cast<int>(plugins_.size()); }
@@ -230,6 +234,9 @@ public:
 private:
     int Busca_Categoria(const char* fichero, std::vector<TTipotFitxPlugIn> TFormatMapaPlugIn::* lista) const;
     std::vector<std::unique_ptr<TFormatMapaPlugIn>> plugins_;
+    // The rasters opened and not yet closed; sources open and close them on their own threads.
+    std::mutex mtx_abiertos_;
+    std::set<TInfoRasterPlugIn*> abiertos_;
 };
 
 // The one list of the process (made by PlugIns_Inicia); null outside it.

@@ -252,8 +252,11 @@ bool TListaMapasPlugIn::Abre_Raster(const char* fichero, const char* nombre_plug
     if (!r) {
         raster.indice = -1;
         if (error && error->IsEmpty()) *error = "Error in QuorvPlugIn_Abre_Raster";
+        return false;
     }
-    return r != 0;
+    std::lock_guard<std::mutex> l(mtx_abiertos_);
+    abiertos_.insert(&raster);
+    return true;
 }
 
 bool TListaMapasPlugIn::Abre_Zona(TInfoRasterPlugIn& raster, const TRectIG& zona, int ancho, int alto, TDibIG& bitmap,
@@ -344,6 +347,10 @@ bool TListaMapasPlugIn::Abre_Zona(TInfoRasterPlugIn& raster, const TRectIG& zona
 }
 
 void TListaMapasPlugIn::Cierra_Raster(TInfoRasterPlugIn& raster) {
+    {
+        std::lock_guard<std::mutex> l(mtx_abiertos_);
+        abiertos_.erase(&raster);
+    }
     TFormatMapaPlugIn* p = PlugIn(raster.indice);
     if (p && p->f.Cierra_Raster) {
         try {

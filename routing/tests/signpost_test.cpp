@@ -49,6 +49,14 @@ std::string BMP(int w, int h, uint32_t rgb) {
     return b;
 }
 
+// A painter that ends the paint before it goes, as the program's paint cycle does: the context holds
+// the painter's font until then, and a font still selected into a context is not deleted.
+struct Pintor : TSignPostPaint {
+    explicit Pintor(IDC& d) : dc(d) {}
+    ~Pintor() { dc.RestoreAll(); }
+    IDC& dc;
+};
+
 class Signpost : public SonidoPrueba {
   protected:
     static constexpr int W = 400, H = 120;
@@ -92,7 +100,7 @@ class Signpost : public SonidoPrueba {
 };
 
 TEST_F(Signpost, ItemsMakeLinesAndTheHashStartsOneAsPlainText) {
-    TSignPostPaint s;
+    Pintor s(dc);
     s.NewSignPost(dc, DString("4A1~6test#Bxyz"), nullptr, 14, 0, TColoresIG::F_White(), 0, 2);
     EXPECT_EQ(s.Num_Items(), 3);
     EXPECT_EQ(s.Num_Lineas(), 2);
@@ -133,7 +141,7 @@ TEST_F(Signpost, BoxesTakeTheirColoursAndThePlateIsTranslucent) {
     for (const Caso& c : casos) {
         dc.SetBrush(TColoresIG::F_Black());
         dc.Rectangle(TRectIG(0, 0, W, H));
-        TSignPostPaint s;
+        Pintor s(dc);
         s.NewSignPost(dc, DString(c.texto), nullptr, 14, 0, TColoresIG::F_White(), 0, 0);
         s.Pinta(dc, TPointIG(0, 0), false, false, 0, 0, TColoresIG::F_White(), 0, 0);
         int fondo = 0;
@@ -143,7 +151,7 @@ TEST_F(Signpost, BoxesTakeTheirColoursAndThePlateIsTranslucent) {
     // The plate: white at alpha 176 over black.
     dc.SetBrush(TColoresIG::F_Black());
     dc.Rectangle(TRectIG(0, 0, W, H));
-    TSignPostPaint s;
+    Pintor s(dc);
     s.NewSignPost(dc, DString("xy"), nullptr, 14, 0, TColoresIG::F_White(), 0, 0);
     s.Pinta(dc, TPointIG(20, 20), true, true, 0, 0, TColoresIG::F_Black(), 0, 0);
     const uint32_t g = P(20 + s.Size().width - 3, 20 + s.Size().height - 3);
@@ -152,11 +160,11 @@ TEST_F(Signpost, BoxesTakeTheirColoursAndThePlateIsTranslucent) {
 }
 
 TEST_F(Signpost, ALineLimitMeasuresAndPaintsOnlyTheFirstLines) {
-    TSignPostPaint s;
+    Pintor s(dc);
     s.NewSignPost(dc, DString("Gfirst@Gsecond@Gthird"), nullptr, 14, 0, TColoresIG::F_White(), 1, 4);
     // A line that starts within the limit closes the one before it with its gap.
     EXPECT_EQ(s.Size().height, 14 + 4);
-    TSignPostPaint t;
+    Pintor t(dc);
     t.NewSignPost(dc, DString("Gfirst@Gsecond@Gthird"), nullptr, 14, 0, TColoresIG::F_White(), 2, 4);
     EXPECT_EQ(t.Size().height, 14 + 4 + 14 + 4);
     t.Pinta(dc, TPointIG(0, 0), false, false, 0, 0, TColoresIG::F_White(), 2, 4);
@@ -167,7 +175,7 @@ TEST_F(Signpost, ALineLimitMeasuresAndPaintsOnlyTheFirstLines) {
     // At most 64 items are kept.
     std::string largo;
     for (int i = 0; i < 100; ++i) largo += "~Ga";
-    TSignPostPaint u;
+    Pintor u(dc);
     u.NewSignPost(dc, DString(largo.c_str()), nullptr, 14, 0, TColoresIG::F_White(), 0, 0);
     EXPECT_EQ(u.Num_Items(), TSignPostPaint::kMaxItems);
 }

@@ -720,7 +720,8 @@ bool Guarda_Bytes(const std::string& fichero, const std::vector<uint8_t>& b, std
         error = "cannot create " + fichero;
         return false;
     }
-    const bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
+    // An empty vector's data() may be null, which fwrite may not be given.
+    const bool ok = b.empty() || std::fwrite(b.data(), 1, b.size(), f) == b.size();
     if (std::fclose(f) != 0 || !ok) {
         error = "cannot write " + fichero;
         return false;

@@ -1,5 +1,7 @@
 // Point operations of a track: the nearest point within a limit, the end of a joined run, deleting
 // the only point, and filling in missing positions and altitudes.
+#include <memory>
+
 #include "tracks/tests/prueba_tracks.h"
 
 namespace {
@@ -10,7 +12,8 @@ TEST_F(PuntosTrack, NearestPointAndRuns) {
     TVolGPS v;
     Llena(v, {Punto_M(0, 0, 10, 100), Punto_M(100, 0, 10, 110), Punto_M(200, 0, 10, 120), Punto_M(300, 0, 10, 130),
               Punto_M(400, 0, 10, 140)});
-    TPuntoCoord cerca = Punto_M(195, 5)->coord;
+    std::unique_ptr<TPuntVol> punto_cerca(Punto_M(195, 5));
+    const TPuntoCoord cerca = punto_cerca->coord;
     struct {
         int primero;
         double limite;

@@ -204,6 +204,29 @@ TEST_F(RasterPlugIn, OnlyTheFirst19FailedZonesReachTheLog) {
     EXPECT_EQ(g_registro[0], "Plug-in zone error: fake zone failure");
 }
 
+// Unloading the plug-ins (at the engine's close, or on a reload) closes the rasters still open
+// through them: the plug-in frees its raster while its code is there, and a source that outlives it
+// finds its raster closed rather than the plug-in that a reload puts at its index.
+TEST_F(RasterPlugIn, UnloadingThePlugInsClosesTheRastersStillOpen) {
+    TVisorPlugInRasters f, g;
+    DString error;
+    ASSERT_TRUE(f.Abre(fichero.c_str(), &error, 1, nullptr)) << error;
+    ASSERT_TRUE(g.Abre(fichero.c_str(), &error, 1, nullptr)) << error;
+    g.Cierra();
+    ASSERT_NE(f.Raster().handle, nullptr);
+    Lista().Carga_PlugIns(errores);
+    ASSERT_EQ(Lista().Num_PlugIns(), 1) << errores;
+    EXPECT_EQ(f.Raster().indice, -1);
+    EXPECT_EQ(f.Raster().handle, nullptr);
+    TDibIG dib;
+    TParamsSubTDib p;
+    EXPECT_FALSE(Zona(f, 0, dib, p));
+    ASSERT_TRUE(g.Abre(fichero.c_str(), &error, 1, nullptr)) << error;
+    Lista().Libera_PlugIns();
+    EXPECT_EQ(g.Raster().indice, -1);
+    EXPECT_EQ(g.Raster().handle, nullptr);
+}
+
 TEST(DescargaPlugIn, TextCopiesAtMostTheCapacityAndFilesKeepTheirHeaders) {
     std::string cuerpo(5000, 'x');
     for (size_t i = 0; i < cuerpo.size(); ++i) cuerpo[i] = char('a' + i % 26);

@@ -95,13 +95,18 @@ inline void Escribe_Cdem(const std::string& fichero, const TRejillaBIL& r, int c
     ASSERT_TRUE(Escribe_Fichero_Atomico(fichero, bytes, error)) << error;
 }
 
+// Made once by a static's initialiser, which threads wait for: the thread tests call it from
+// several threads at once.
 inline const TProyeccion& UTM31() {
-    static TProyeccion p;
-    if (p.Es_Vacia()) {
-        DString e;
-        p.String_a_Proyeccion("0,UTM,31,N,", e);
-    }
-    return p;
+    struct TUTM31 {
+        TProyeccion p;
+        TUTM31() {
+            DString e;
+            p.String_a_Proyeccion("0,UTM,31,N,", e);
+        }
+    };
+    static const TUTM31 u;
+    return u.p;
 }
 
 // UTM 31N metres to a coordinate (WGS 84, the working datum of the tests).

@@ -324,12 +324,14 @@ TEST_F(NavegacionTest, ARecalculationIsDueOnlyAfterTheOffRouteTime) {
     visor_->Sigue_Ruta(movil_);
     Espera_Routing();
     EXPECT_EQ(router_.busquedas.load(), 0);
+    // The first position after the search has ended activates the recalculated route in place: the
+    // next one, or the asking one itself when the search ends before it looks (a new thread may
+    // run first, as under the thread sanitizer).
+    TLogPrueba log;
     host_->Avanza_Reloj(500);
     visor_->Sigue_Ruta(movil_);
     Espera_Routing();
     EXPECT_EQ(router_.busquedas.load(), 1);
-    // The next position activates the recalculated route in place.
-    TLogPrueba log;
     movil_->offCourseCount = 0;
     visor_->Sigue_Ruta(movil_);
     EXPECT_EQ(r->Num_Balizas(), 3);
