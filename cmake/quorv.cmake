@@ -46,6 +46,13 @@ function(quorv_tests name label)
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Q_LINK} GTest::gtest GTest::gmock)
+  if(QUORV_TESTS_LIGEROS)
+    # Most of a cold build is the test sources, each compiling GoogleTest and the subsystems'
+    # headers again: at -O1 with line tables only they compile in about half the time and link
+    # in a fraction, while the code under test keeps the build type's flags and full debug info.
+    target_compile_options(${name} PRIVATE -O1 -g1)
+    target_link_options(${name} PRIVATE -fuse-ld=lld)
+  endif()
   target_compile_definitions(${name} PRIVATE
     QUORV_TEST_DATA="${Q_DIR}/data"
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
@@ -28,9 +29,24 @@ std::atomic<bool> g_mensaje_en_curso{false};
 // runner owns it and frees it once the worker has ended, also when the user gave up waiting.
 struct TDatosProcesoFichero : TObjetoVirtual {
     TElementoGPS* elemento = nullptr;
-    VectorP<TElementoGPS>* lista = nullptr;
     TStringNomFitx fichero;
     DString opciones;
+};
+
+// What a save worker is handed, shared by the caller and the runner. The worker writes the files
+// and records each outcome here; only the caller, once it is back and the worker has ended, marks
+// the elements saved. A worker the user gave up on thus never changes an element or a list
+// afterwards: its late outcomes land in this record alone.
+struct TDatosGuardado {
+    std::vector<TElementoGPS*> elementos;  // the list as it stood when the save began
+    std::vector<TStringNomFitx> ficheros;  // one per element
+    DString opciones;
+    std::vector<uint8_t> correctos;  // written by the worker
+    std::atomic<bool> acabado{false};  // set once the worker no longer touches any element
+};
+
+struct TParteGuardado : TObjetoVirtual {
+    std::shared_ptr<TDatosGuardado> datos;
 };
 
 const char* Opciones_O_Nada(const DString& o) {
@@ -60,55 +76,66 @@ bool Trabajo_Abre(void* user, DString& error, TMonitorProc* monitor) {
     }
 }
 
-// One element written; the flags follow the outcome. A writer's exception counts as its failure.
+// One element written. A writer's exception counts as its failure.
 bool Graba_Uno(TElementoGPS& e, const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                const char* opciones) {
-    bool ok = false;
     // A list shares one error text: what the elements before this one reported stays in it.
     const DString antes = error;
     try {
-        ok = e.GravateComo(fichero, error, monitor, opciones);
+        return e.GravateComo(fichero, error, monitor, opciones);
     } catch (...) {
         error = antes;
         if (!error.IsEmpty()) error << "\r\n";
         error << "Undefined Exception writing " << fichero.nom_total();
-        ok = false;
+        return false;
     }
-    if (ok)
-        e.TeGuarde();
-    else
-        e.Set_Flag(bGuardarDirecto, false);
-    return ok;
 }
 
 bool Trabajo_Guarda(void* user, DString& error, TMonitorProc* monitor) {
-    auto& d = *static_cast<TDatosProcesoFichero*>(user);
-    return Graba_Uno(*d.elemento, d.fichero, error, monitor, Opciones_O_Nada(d.opciones));
-}
-
-bool Trabajo_Guarda_Lista(void* user, DString& error, TMonitorProc* monitor) {
-    auto& d = *static_cast<TDatosProcesoFichero*>(user);
+    auto& d = *static_cast<TDatosGuardado*>(user);
     bool todos = true;
-    for (int i = 0; i < d.lista->Num_Elem(); ++i) {
-        if (!d.lista->Hay_Elem(i)) continue;
-        TElementoGPS& e = (*d.lista)[i];
-        const TStringNomFitx nombre = e.nombre;
-        if (!Graba_Uno(e, nombre, error, monitor, Opciones_O_Nada(d.opciones))) todos = false;
+    for (size_t i = 0; i < d.elementos.size(); ++i) {
+        const bool ok = Graba_Uno(*d.elementos[i], d.ficheros[i], error, monitor, Opciones_O_Nada(d.opciones));
+        d.correctos[i] = ok ? 1 : 0;
+        if (!ok) todos = false;
     }
+    d.acabado.store(true, std::memory_order_release);
     return todos;
 }
 
-bool Ejecuta_Fichero(TFuncProcesoLento trabajo, TDatosProcesoFichero* d, DString& error, const char* mensaje,
-                     const char* titulo, bool en_hilo) {
+bool Ejecuta_Fichero(TFuncProcesoLento trabajo, void* user, TObjetoVirtual* propio, DString& error,
+                     const char* mensaje, const char* titulo, bool en_hilo) {
     TDatosProcesoLento p;
     p.operacion = trabajo;
-    p.user = d;
-    p.objeto = d;
+    p.user = user;
+    p.objeto = propio;
     p.mensaje = mensaje;
     p.caption = titulo;
     p.en_hilo = en_hilo;
     const bool ok = Ejecuta_Proceso_Lento_Ex(p);
     error = p.resultado;
+    return ok;
+}
+
+// Saves the elements on the runner, then marks those written as saved and clears the direct save of
+// the others; false when one failed or the user gave up waiting (then no element is marked).
+bool Guarda_En_Hilo(std::vector<TElementoGPS*> elementos, std::vector<TStringNomFitx> ficheros,
+                    const char* opciones, DString& error, const char* mensaje, const char* titulo) {
+    auto d = std::make_shared<TDatosGuardado>();
+    d->elementos = std::move(elementos);
+    d->ficheros = std::move(ficheros);
+    d->opciones = opciones ? opciones : "";
+    d->correctos.assign(d->elementos.size(), 0);
+    auto* parte = new TParteGuardado;
+    parte->datos = d;
+    const bool ok = Ejecuta_Fichero(Trabajo_Guarda, d.get(), parte, error, mensaje, titulo, true);
+    if (!d->acabado.load(std::memory_order_acquire)) return false;
+    for (size_t i = 0; i < d->elementos.size(); ++i) {
+        if (d->correctos[i])
+            d->elementos[i]->TeGuarde();
+        else
+            d->elementos[i]->Set_Flag(bGuardarDirecto, false);
+    }
     return ok;
 }
 
@@ -215,7 +242,7 @@ bool TFicherosElementos::Abre_Con_Progreso(TElementoGPS& e, const TStringNomFitx
             return Trabajo_Abre(d, error, monitor);
         }
         const DString titulo = Texto_Idioma("DuvidAZI", 1);
-        return Ejecuta_Fichero(Trabajo_Abre, d, error, mensaje.c_str(), titulo.c_str(), progreso);
+        return Ejecuta_Fichero(Trabajo_Abre, d, d, error, mensaje.c_str(), titulo.c_str(), progreso);
     } catch (...) {
         error = "Undefined Exception reading ";
         error << fichero.nom_total();
@@ -224,14 +251,10 @@ bool TFicherosElementos::Abre_Con_Progreso(TElementoGPS& e, const TStringNomFitx
 }
 
 bool TFicherosElementos::Guarda_Como(const TStringNomFitx& fichero, TElementoGPS& e, const char* opciones) {
-    auto* d = new TDatosProcesoFichero;
-    d->elemento = &e;
-    d->fichero = fichero;
-    d->opciones = opciones ? opciones : "";
     const DString mensaje = Formatea_Texto(Texto_Idioma("DuvidAZI", 122).c_str(), {fichero.nom_fitx_ext()});
     const DString titulo = Texto_Idioma("DuvidAZI", 1);
     DString error;
-    const bool ok = Ejecuta_Fichero(Trabajo_Guarda, d, error, mensaje.c_str(), titulo.c_str(), true);
+    const bool ok = Guarda_En_Hilo({&e}, {fichero}, opciones, error, mensaje.c_str(), titulo.c_str());
     Informa(ok, error);
     return ok;
 }
@@ -268,12 +291,17 @@ bool TFicherosElementos::Guarda_Elementos(VectorP<TElementoGPS>& lista, bool uno
 }
 
 bool TFicherosElementos::Guarda_Lista(VectorP<TElementoGPS>& lista, const char* opciones) {
-    auto* d = new TDatosProcesoFichero;
-    d->lista = &lista;
-    d->opciones = opciones ? opciones : "";
+    std::vector<TElementoGPS*> elementos;
+    std::vector<TStringNomFitx> ficheros;
+    for (int i = 0; i < lista.Num_Elem(); ++i) {
+        if (!lista.Hay_Elem(i)) continue;
+        elementos.push_back(&lista[i]);
+        ficheros.push_back(lista[i].nombre);
+    }
     const DString titulo = Texto_Idioma("DuvidAZI", 1);
     DString error;
-    const bool ok = Ejecuta_Fichero(Trabajo_Guarda_Lista, d, error, "Saving Files...", titulo.c_str(), true);
+    const bool ok = Guarda_En_Hilo(std::move(elementos), std::move(ficheros), opciones, error, "Saving Files...",
+                                   titulo.c_str());
     Informa(ok, error);
     return ok;
 }

@@ -21,7 +21,7 @@ namespace {
 // An element whose reader and writer record what they were given and answer as told.
 class TElemFichero : public TElementoGPS {
   public:
-    enum EModo { BIEN, FALLA, LANZA, AVISO, TEXTO, RENOMBRA, LENTO };
+    enum EModo { BIEN, FALLA, LANZA, AVISO, TEXTO, RENOMBRA, LENTO, PUERTA };
     explicit TElemFichero(int tipo = TOG_Balizas, const char* n = "") : TElementoGPS(tipo, nullptr) {
         nombre.Set_nom_total(n);
         Set_Flag(bGuardarDirecto, true);
@@ -51,6 +51,10 @@ class TElemFichero : public TElementoGPS {
             case LENTO:
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 return true;
+            case PUERTA:
+                // Bounded: a test that never opens the gate still ends.
+                for (int i = 0; i < 10000 && !puerta.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return true;
             case BIEN:
                 return true;
         }
@@ -74,6 +78,7 @@ class TElemFichero : public TElementoGPS {
     bool NombreElemNatural() const override { return natural; }
 
     EModo modo = BIEN;
+    std::atomic<bool> puerta{false};  // PUERTA: the writer waits until it opens
     bool vacio = false;
     bool natural = true;
     TStringNomFitx propuesto;
@@ -152,6 +157,12 @@ class Ficheros : public CarpetaPrueba {
         return true;
     }
     void Con_Progreso() { SetCallbackProcesosLentos(Pagina, nullptr, this); }
+    // A progress page whose user gives up at once.
+    static bool Pagina_Abandona(void*, TMonitorProc&, const char*, const char*, bool& abandona, EModoProcesosLentos,
+                                bool) {
+        abandona = true;
+        return true;
+    }
 
     TIdiomaPrueba idioma_;
     TSelector selector_;
@@ -282,6 +293,31 @@ TEST_F(Ficheros, ListGoesOnAfterAFailure) {
     EXPECT_FALSE(FicherosElementos()->Guarda_Elementos(lista, true));
     EXPECT_EQ(a.escrituras, 1);
     EXPECT_EQ(c.escrituras, 0);
+}
+
+TEST_F(Ficheros, AWorkerGivenUpOnNeverMarksTheElementsNorFollowsTheList) {
+    SetCallbackProcesosLentos(Pagina_Abandona, nullptr, this);
+    VectorP<TElementoGPS> lista(10, 10, false);
+    TElemFichero a(TOG_Balizas, "/x/a.wpt"), b(TOG_Balizas, "/x/b.wpt"), c(TOG_Balizas, "/x/c.wpt");
+    a.modo = TElemFichero::PUERTA;
+    b.modo = TElemFichero::FALLA;
+    for (TElemFichero* e : {&a, &b}) lista.Inserta(e);
+    EXPECT_FALSE(FicherosElementos()->Guarda_Elementos(lista, false));
+    ASSERT_EQ(Procesos_Lentos_Abandonados(), 1);
+    // The user goes on: the list changes while the worker still writes the first element.
+    lista.Elimina_Ptr(&b);
+    lista.Inserta(&c);
+    a.puerta.store(true);
+    for (int i = 0; i < 5000 && Procesos_Lentos_Abandonados() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Libera_Procesos_Abandonados();
+    }
+    ASSERT_EQ(Procesos_Lentos_Abandonados(), 0);
+    EXPECT_EQ(c.escrituras, 0) << "the worker followed the list after the user gave up";
+    EXPECT_EQ(b.escrituras, 1) << "the worker writes the list as it stood when the save began";
+    EXPECT_TRUE(a.Flag(bModificado)) << "an outcome nobody waited for marked the element saved";
+    EXPECT_TRUE(b.Flag(bGuardarDirecto));
+    EXPECT_TRUE(c.Flag(bModificado));
 }
 
 TEST_F(Ficheros, SaveAsKeepsOrRestoresTheName) {

@@ -14,6 +14,7 @@
 
 #include "base/dates/temps.h"
 #include "base/files/nom_fitx.h"
+#include "base/geometry/rect_ig.h"
 #include "base/numeric/matrices.h"
 #include "base/numeric/vectores.h"
 #include "base/strings/dstring.h"
@@ -85,6 +86,17 @@ struct TParamsLeeZona {
     TMonitorProc* monitor = nullptr;
     DString error;  // out
 };
+
+// One such zone worked out: the image's pixels and the size they are read at.
+struct TZonaLeeZona {
+    TRectIG zona;
+    TRectIG destino;
+    int nivel = 0;
+};
+class TVisorGrandesBitmaps;
+// Reads the zone from the large-image source at once, as TMapa::Lee_Zona does: what the map's
+// calibration gave is all it needs, so another thread may read while the map changes.
+bool Lee_Zona_Fuente(TVisorGrandesBitmaps& fuente, const TZonaLeeZona& z, TMonitorProc* monitor, DString& error);
 
 // The members every map and catalogue entry share.
 class TChartBase : public TElementoGPS {
@@ -285,6 +297,8 @@ class TMapa : public TChartBase {
     // large-image source: a cached source keeps the cells, a downloading one stores their tiles in
     // the disk cache. False without such a source, off the image or when the read fails.
     bool Lee_Zona(TParamsLeeZona& peticion);
+    // The zone Lee_Zona reads for that position and level; false off the image or without a source.
+    bool Zona_Lee_Zona(const TPuntoCoord& punto, int nivel, TZonaLeeZona& z);
 
     // ---- members ---------------------------------------------------------------------------------
     bool necesita_mezcla = false;

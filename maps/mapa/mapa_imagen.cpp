@@ -157,14 +157,14 @@ void Cuadrilatero_Rect_Entero(const vector2D q[4], TRectIG& out) {
     }
 }
 
-bool TMapa::Lee_Zona(TParamsLeeZona& q) {
+bool TMapa::Zona_Lee_Zona(const TPuntoCoord& punto, int n, TZonaLeeZona& z) {
     TVisorGrandesBitmaps* f = imagen ? imagen->Fuente() : nullptr;
     // Levels past 30 would shift past the width of the sizes.
-    if (!f || q.nivel < 0 || q.nivel > 30) return false;
+    if (!f || n < 0 || n > 30) return false;
     vector2D px;
-    if (!Coord_a_Pixel(q.punto, px, -1) || !std::isfinite(px.x) || !std::isfinite(px.y)) return false;
+    if (!Coord_a_Pixel(punto, px, -1) || !std::isfinite(px.x) || !std::isfinite(px.y)) return false;
     const TPointIG celda = f->Tamanyo_Celda();
-    const int64_t escala = int64_t(1) << q.nivel;
+    const int64_t escala = int64_t(1) << n;
     const int64_t lado_x = (celda.x > 0 ? celda.x : 256) * escala,
                   lado_y = (celda.y > 0 ? celda.y : 256) * escala;
     const int64_t w = f->ancho, h = std::abs(static_cast<int64_t>(f->alto));
@@ -173,21 +173,31 @@ bool TMapa::Lee_Zona(TParamsLeeZona& q) {
     const int64_t x0 = std::max<int64_t>(0, cx - lado_x / 2), y0 = std::max<int64_t>(0, cy - lado_y / 2);
     const int64_t x1 = std::min(w, x0 + lado_x), y1 = std::min(h, y0 + lado_y);
     if (x1 <= x0 || y1 <= y0) return false;
-    const TRectIG zona(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1),
-                       static_cast<int>(y1));
-    const TRectIG destino(0, 0, static_cast<int>(std::max<int64_t>(1, (x1 - x0) / escala)),
-                          static_cast<int>(std::max<int64_t>(1, (y1 - y0) / escala)));
+    z.zona = TRectIG(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
+    z.destino = TRectIG(0, 0, static_cast<int>(std::max<int64_t>(1, (x1 - x0) / escala)),
+                        static_cast<int>(std::max<int64_t>(1, (y1 - y0) / escala)));
+    z.nivel = n;
+    return true;
+}
+
+bool Lee_Zona_Fuente(TVisorGrandesBitmaps& f, const TZonaLeeZona& z, TMonitorProc* monitor, DString& error) {
     TDibIGformat dib;
     TParamsSubTDib p;
     p.dib = &dib;
-    p.monitor = q.monitor;
+    p.monitor = monitor;
     p.multithread = 0;
     p.progress_bars = 0;
-    int32_t nivel = q.nivel;
+    int32_t nivel = z.nivel;
     p.level_override = &nivel;
-    const bool ok = f->Lee_Zona_Ex(zona, destino, p);
-    if (!ok) q.error = p.error;
+    const bool ok = f.Lee_Zona_Ex(z.zona, z.destino, p);
+    if (!ok) error = p.error;
     return ok;
+}
+
+bool TMapa::Lee_Zona(TParamsLeeZona& q) {
+    TZonaLeeZona z;
+    if (!Zona_Lee_Zona(q.punto, q.nivel, z)) return false;
+    return Lee_Zona_Fuente(*imagen->Fuente(), z, q.monitor, q.error);
 }
 
 bool Esquinas_Imagen_Margen(const TMapa& m, IDCcoord& dc, vector2D out[4], double margen) {

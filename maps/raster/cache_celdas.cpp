@@ -32,8 +32,15 @@ void Crea_Cache_Celdas() {
     if (!g_cache) g_cache = new TCacheCeldas_GENERAL();
 }
 void Libera_Cache_Celdas() {
-    delete g_cache;
+    TCacheCeldas_GENERAL* c = g_cache;
     g_cache = nullptr;
+    if (!c) return;
+    if (!c->Para_Cargadores()) {
+        // A loader that outlives the wait still reaches the cache and its cell: both are left to it.
+        EntornoRaster().Aviso(1003, "Libera_Cache_Celdas: a loader thread did not stop; the cache is left to it");
+        return;
+    }
+    delete c;
 }
 void Cache_Celdas_Pon_Modo_Vista(const int32_t* modo) {
     if (!g_cache) return;
@@ -55,11 +62,7 @@ TCacheCeldas_GENERAL::TCacheCeldas_GENERAL() {
 }
 
 TCacheCeldas_GENERAL::~TCacheCeldas_GENERAL() {
-    if (hilo_global) {
-        // A loader that does not stop in time is left running with its objects: never freed under it.
-        if (hilo_global->Para()) delete hilo_global;
-        hilo_global = nullptr;
-    }
+    Para_Cargadores();
     // Without the lock: a finishing per-cell loader still takes it before it lets its cell go.
     while (true) {
         TElemCeldaCache_GENERAL* e;
@@ -69,10 +72,50 @@ TCacheCeldas_GENERAL::~TCacheCeldas_GENERAL() {
             e = entradas.back();
             entradas.pop_back();
         }
-        delete e->celda;
+        // A cell somebody still holds is never freed under them (its destructor reports it).
+        if (e->celda->blocked_use.load() > 0 || En_Carga(e->celda)) {
+            EntornoRaster().Aviso(1002, "~TCacheCeldas_GENERAL: a cell still in use is left to its holder");
+        } else {
+            delete e->celda;
+        }
         delete e;
     }
     Libera_Hilos_Acabados(true);
+}
+
+bool TCacheCeldas_GENERAL::En_Carga(TCeldaRaster_GENERAL* c) { return c->flag_thread_ahora.load() || Tiene_Hilo(c); }
+
+bool TCacheCeldas_GENERAL::Para_Cargadores() {
+    TEntornoRaster& en = EntornoRaster();
+    bool global_parado = true;
+    if (hilo_global) {
+        // A shared loader that does not stop in time keeps its object: never freed under it.
+        global_parado = hilo_global->Para();
+        if (global_parado) {
+            TCriticalSectionKVXEntra cs(cerrojo);
+            delete hilo_global;
+            hilo_global = nullptr;
+        }
+    }
+    for (int ronda = 0;; ++ronda) {
+        bool ocupado = false;
+        {
+            TCriticalSectionKVXEntra cs(cerrojo);
+            // A deferred loader is started cancelled, so that it ends without reading.
+            for (TElemCeldaCache_GENERAL* e : entradas)
+                if (En_Carga(e->celda)) {
+                    Cancela(*e);
+                    ocupado = true;
+                }
+            for (TThreadCacheCelda* h : acabados_)
+                if (!h->Acabado()) ocupado = true;
+        }
+        if (!ocupado) break;
+        if (ronda >= en.esperas_hilo_celda) return false;
+        en.Duerme(en.paso_espera);
+    }
+    Libera_Hilos_Acabados(false);
+    return global_parado;
 }
 
 int TCacheCeldas_GENERAL::Num_Entradas() {
@@ -358,7 +401,7 @@ void TCacheCeldas_GENERAL::CancelaCapa(TLevelRaster_BASE* nivel) {
         if (entradas[i]->nivel == nivel && entradas[i]->id_nivel == nivel->id) Cancela(*entradas[i]);
 }
 
-void TCacheCeldas_GENERAL::VaciaCapa(TLevelRaster_BASE* nivel) {
+bool TCacheCeldas_GENERAL::VaciaCapa(TLevelRaster_BASE* nivel) {
     TEntornoRaster& en = EntornoRaster();
     CancelaCapa(nivel);
     int quedan = 0;
@@ -380,12 +423,13 @@ void TCacheCeldas_GENERAL::VaciaCapa(TLevelRaster_BASE* nivel) {
                 }
             }
         }
-        if (quedan == 0) return;
+        if (quedan == 0) return true;
         en.Duerme(en.paso_espera);
     }
     DString m("TCacheCeldas_GENERAL::VaciaCapa: time-out: algun thread no acaba ");
     m << "nth=" << quedan << " umapa=" << fichero;
     en.Aviso(1008, m.c_str());
+    return false;
 }
 
 void TCacheCeldas_GENERAL::Reset_Filtro_Fuente(TVisorQuorvGPSFormat_BASE* fuente) {

@@ -17,7 +17,7 @@ class TCacheCeldas_BASE {
 public:
     TCacheCeldas_BASE() : cerrojo(new TCriticalSectionKVX()) {}
     virtual ~TCacheCeldas_BASE() { delete cerrojo; }
-    virtual void VaciaCapa(TLevelRaster_BASE* nivel) = 0;
+    virtual bool VaciaCapa(TLevelRaster_BASE* nivel) = 0;
     virtual void CancelaCapa(TLevelRaster_BASE* nivel) = 0;
     virtual TCeldaRaster_GENERAL* Busca_o_Crea(TLevelRaster_BASE* nivel, int fila, int columna, TParamsSubTDib& params,
                                                TBlockerCelda& bloqueo) = 0;
@@ -49,7 +49,9 @@ public:
     TCacheCeldas_GENERAL();
     ~TCacheCeldas_GENERAL() override;
 
-    void VaciaCapa(TLevelRaster_BASE* nivel) override;
+    // False when a loader of the level's cells did not stop in time (reported as 1008): its
+    // cells stay listed and the level, its source and what it reads must stay too.
+    bool VaciaCapa(TLevelRaster_BASE* nivel) override;
     void CancelaCapa(TLevelRaster_BASE* nivel) override;
     TCeldaRaster_GENERAL* Busca_o_Crea(TLevelRaster_BASE* nivel, int fila, int columna, TParamsSubTDib& params,
                                        TBlockerCelda& bloqueo) override;
@@ -76,6 +78,9 @@ public:
     void Cancela(TElemCeldaCache_GENERAL& e);
     // A per-cell loader whose run ended; freed once its system thread is gone.
     void Hilo_Acabado(TThreadCacheCelda* hilo);
+    // Cancels every loader and waits, bounded, until none runs or holds a cell; false when one
+    // is still at work (the cache must then not be freed: the loader still reaches it).
+    bool Para_Cargadores();
 
     int Num_Entradas();
     bool Hilo_Global_Trabajando();
@@ -106,6 +111,8 @@ private:
     // Gives a pending cell of a parallel-loading source its own loader, started or deferred.
     void Pon_Hilo_Celda(TCeldaRaster_GENERAL* c);
     void Libera_Hilos_Acabados(bool esperando);
+    // The cell is read, or about to be read, by a loader.
+    static bool En_Carga(TCeldaRaster_GENERAL* c);
 
     std::vector<TThreadCacheCelda*> acabados_;
 };

@@ -102,11 +102,16 @@ void TCeldaRaster_BASE::Calcula_Memoria() {
 }
 
 TDibIG* TCeldaRaster_BASE::GetDibFiltrado(bool hacer, TMonitorProc* monitor, int v) {
-    char pedida = marca_pedida.load();
-    if (pedida != marca_cargada) {
-        // Content made for another variant (another view direction) must be fetched again.
-        if (marca_cargada != '*' && marca_cargada != ' ') failed.store(1);
-        marca_cargada = '*';
+    {
+        // Under the lock of the loader's swap: a bitmap loaded for the wanted variant meanwhile
+        // must not be marked as failed.
+        TCriticalSectionKVXEntra cs(Cerrojo_Global_Dibs());
+        char pedida = marca_pedida.load();
+        if (pedida != marca_cargada) {
+            // Content made for another variant (another view direction) must be fetched again.
+            if (marca_cargada != '*' && marca_cargada != ' ') failed.store(1);
+            marca_cargada = '*';
+        }
     }
     TFiltroDib* filtro = fuente ? fuente->filtro_uso : nullptr;
     if (!filtro) return dib;

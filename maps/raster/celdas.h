@@ -94,7 +94,9 @@ public:
     uint32_t expira_terreno = 1;
     TDibIG* textura_terreno = nullptr;
     std::atomic<char> marca_pedida{' '};
-    std::atomic<char> marca_cargada{' '};  // written by the loader thread, read by the painter
+    // The variant the bitmap holds; compared and changed under the bitmaps' lock, where the
+    // loader swaps a new bitmap in.
+    char marca_cargada = ' ';
     int32_t altura_plana = -1;
     std::atomic<int32_t> memoria{0};
     int32_t estado1 = 2;  // 2 not made, 1 to be made again, 0 made

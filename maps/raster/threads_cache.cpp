@@ -59,9 +59,9 @@ bool Carga_Celda(TCeldaRaster_GENERAL* celda, TMonitorProc* monitor) {
         {
             TCriticalSectionKVXEntra cs(Cerrojo_Global_Dibs());
             celda->dib->Swap(*temp);
+            celda->marca_cargada = params.variant_mark;
         }
         f->valor_fuente.store(params.valor_fuente);
-        celda->marca_cargada = celda->marca_pedida.load();
         celda->Pon_Texto("");
     }
     celda->GetDibFiltrado(true, monitor, 1);

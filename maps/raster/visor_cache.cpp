@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "base/numeric/matrices.h"
 #include "base/services/servicios.h"
@@ -13,6 +15,19 @@
 #include "maps/raster/cache_disco.h"
 #include "maps/raster/zona_nivel.h"
 #include "viewer/view/idc_quorvgps.h"
+
+namespace {
+// What a loader that outlived its stop still reads: kept, reachable, for the rest of the process.
+struct TRetenidos {
+    std::mutex m;
+    std::vector<TLevelRaster_BASE*> niveles;
+    std::vector<TVisorGrandesBitmaps*> imagenes;
+};
+TRetenidos& Retenidos() {
+    static TRetenidos* r = new TRetenidos();
+    return *r;
+}
+}  // namespace
 
 TVisorQuorvGPSFormat_Cache::TVisorQuorvGPSFormat_Cache(TVisorGrandesBitmaps* in, int cw, int ch, bool fondo, float q,
                                                        bool disco, bool barras, bool corta, int hilos, int b)
@@ -33,19 +48,38 @@ TVisorQuorvGPSFormat_Cache::~TVisorQuorvGPSFormat_Cache() {
     Vacia_Piramide();
 }
 
-void TVisorQuorvGPSFormat_Cache::Vacia_Piramide() {
-    if (cache)
+bool TVisorQuorvGPSFormat_Cache::Vacia_Piramide() {
+    bool vacia = true;
+    if (cache) {
+        // Every level's loaders are cancelled first, so that they stop side by side.
         for (TLevelRaster_BASE* n : niveles) cache->CancelaCapa(n);
-    for (TLevelRaster_BASE* n : niveles) delete n;
+        for (TLevelRaster_BASE* n : niveles) vacia = cache->VaciaCapa(n) && vacia;
+    }
+    if (vacia) {
+        for (TLevelRaster_BASE* n : niveles) delete n;
+    } else {
+        // A loader still at work reads its cell's level after the read: the levels are left to it.
+        TRetenidos& r = Retenidos();
+        std::lock_guard<std::mutex> l(r.m);
+        r.niveles.insert(r.niveles.end(), niveles.begin(), niveles.end());
+    }
     niveles.clear();
+    return vacia;
 }
 
 void TVisorQuorvGPSFormat_Cache::Cierra() {
-    Vacia_Piramide();
+    bool vacia = Vacia_Piramide();
     codigo_formato = 0;
     paleta_interior = nullptr;
     filtro_uso = nullptr;
-    delete interior;
+    if (vacia) {
+        delete interior;
+    } else if (interior) {
+        // Nor is the image freed while a loader may still be reading it.
+        TRetenidos& r = Retenidos();
+        std::lock_guard<std::mutex> l(r.m);
+        r.imagenes.push_back(interior);
+    }
     interior = nullptr;
 }
 

@@ -72,6 +72,8 @@ public:
     uint8_t corta_borde;
 
 private:
-    void Vacia_Piramide();
+    // Stops the levels' loaders and frees the levels; false when a loader did not stop in time,
+    // and then the levels are kept (its cell still names one).
+    bool Vacia_Piramide();
     TCeldaRaster_GENERAL* Celda_En(int nivel, int x, int y, TBlockerCelda& b, int& dx, int& dy, bool crea);
 };

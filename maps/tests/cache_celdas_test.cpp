@@ -360,6 +360,49 @@ TEST_F(Mapas, EmptyingALevelWithABusyCellTimesOut) {
     b.Desbloquea();
 }
 
+TEST_F(Mapas, ReleasingTheCacheStopsAPerCellLoaderBeforeItsCellGoes) {
+    TCacheada s(1024, 256, 256, true, 10);
+    s.fuente->para_al_cancelar = true;
+    s.fuente->Abre_Puerta(false);
+    {
+        TParamsSubTDib p;
+        TBlockerCelda b;
+        ASSERT_NE(CacheCeldas()->Busca_o_Crea(s.cache->niveles[0], 0, 0, p, b), nullptr);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(1));
+    Libera_Cache_Celdas();
+    EXPECT_EQ(CacheCeldas(), nullptr);
+    EXPECT_EQ(entorno.Cuenta(1002), 0) << "the loader let its cell go before the cell was freed";
+    EXPECT_EQ(entorno.Cuenta(1003), 0) << "the cancelled loader stopped within the wait";
+    // A loader still reading would now run into the freed cell and cache.
+    s.fuente->Abre_Puerta(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(s.fuente->Lecturas(), 1);
+    s.cache->cache = nullptr;  // the source must not reach the released cache when it goes
+}
+
+TEST_F(Mapas, AReloadWhoseLoaderOutlivesTheWaitLeavesItTheLevelAndTheImage) {
+    entorno.rondas_vacia = 3;
+    TCacheada s(1024, 256, 256, true, 10);
+    s.fuente->Abre_Puerta(false);  // this read ignores the cancellation
+    TCeldaRaster_GENERAL* c;
+    {
+        TParamsSubTDib p;
+        TBlockerCelda b;
+        c = CacheCeldas()->Busca_o_Crea(s.cache->niveles[0], 0, 0, p, b);
+        ASSERT_NE(c, nullptr);
+    }
+    ASSERT_TRUE(s.fuente->Espera_Leyendo(1));
+    s.cache->Cierra();
+    EXPECT_EQ(entorno.Cuenta(1008), 1);
+    EXPECT_TRUE(s.cache->niveles.empty());
+    // The late read ends in the image and the level it began with, which are still there.
+    s.fuente->Abre_Puerta(true);
+    for (int i = 0; i < 2000 && c->Cargando(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(c->Cargando());
+    EXPECT_EQ(s.fuente->Lecturas(), 1);
+}
+
 TEST_F(Mapas, PerCellThreadsAtMostTenAndStaleOnesCancelled) {
     TCacheada s(65536, 256, 256, true, 10);
     s.fuente->Abre_Puerta(false);

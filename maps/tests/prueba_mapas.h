@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/monitors/monitor_proc.h"
 #include "base/services/servicios.h"
 #include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/mapas_inicio.h"
@@ -100,13 +101,19 @@ public:
             ++lecturas;
             ++leyendo;
             cv.notify_all();
-            cv.wait(l, [this] {
+            bool cancelada = false;
+            auto pasa = [&] {
                 if (abierta) return true;
+                if (para_al_cancelar && params.monitor && params.monitor->HayStop()) return cancelada = true;
                 if (pases < 1) return false;
                 --pases;
                 return true;
-            });
+            };
+            // The monitor says nothing when it is cancelled: a cancellable read looks again now and then.
+            while (!cv.wait_for(l, std::chrono::milliseconds(1), pasa)) {
+            }
             --leyendo;
+            if (cancelada) return false;
         }
         if (falla) return false;
         int dw = destino.Width(), dh = destino.Height();
@@ -140,6 +147,7 @@ public:
     }
     bool cabe = false;
     std::atomic<bool> falla{false};
+    std::atomic<bool> para_al_cancelar{false};  // a read waiting at the gate ends when cancelled
     std::mutex m;
     std::condition_variable cv;
     bool abierta = true;

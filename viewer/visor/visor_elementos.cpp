@@ -30,6 +30,7 @@
 #include "maps/mapa/mapa.h"
 #include "settings/config/config.h"
 #include "settings/menus/vector_comandas.h"
+#include "viewer/visor/cachea_mapas.h"
 #include "viewer/visor/visor_ficheros.h"
 #include "settings/units/unidades.h"
 #include "tracks/reduccion.h"
@@ -727,14 +728,23 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         case 407:
             return Comanda_Fichero_Balizas(*this, id, e);
         case 153: {
-            TPeticionCacheaMapas peticion;
-            peticion.visor = this;
-            peticion.elemento = e;
+            auto peticion = std::make_unique<TPeticionCacheaMapas>();
             DString resultado;
+            bool ok = Prepara_Cachea_Mapas(*this, e, *peticion, resultado);
+            if (ok) {
+                // The runner owns the request: a worker the user gave up on still reads it.
+                const DString nombre = Nombre_Comanda(id), titulo = Titulo_Aplicacion();
+                TDatosProcesoLento p;
+                p.operacion = &Cachea_Mapas_Remotos;
+                p.user = peticion.get();
+                p.objeto = peticion.release();
+                p.mensaje = nombre.c_str();
+                p.caption = titulo.c_str();
+                ok = Proceso_Lento(p);
+                resultado = p.resultado;
+            }
             // The failure's text is the user's only answer: the slow operation shows none itself.
-            if (!Proceso_Lento(&Cachea_Mapas_Remotos, &peticion, resultado, Nombre_Comanda(id).c_str(),
-                               Titulo_Aplicacion().c_str(), true) &&
-                !resultado.IsEmpty())
+            if (!ok && !resultado.IsEmpty())
                 hub.MessageBox(resultado.c_str(), Titulo_Aplicacion().c_str(), kErrorSimple);
             return 1;
         }

@@ -17,6 +17,7 @@
 #include "elements/campos/val_campo.h"
 #include "elements/waypoints/baliza.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "graphics/pictures/dib_format.h"
 #include "engine/rutas/thread_routing.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/conjunto/cjto_charts.h"
@@ -24,6 +25,7 @@
 #include "platform/escritorio.h"
 #include "settings/config/config.h"
 #include "tracks/track_ruta_base.h"
+#include "viewer/visor/cachea_mapas.h"
 #include "viewer/visor/visor_inicio.h"
 #include "viewer/visor/visor_quorvgps.h"
 
@@ -275,9 +277,8 @@ bool TVisor_QuorvGPSPocket::Progreso_Trabajo(TValCampo& valor) {
 
 // ---- the remote-map tiles along a track or route -----------------------------------------------
 
-bool Cachea_Mapas_Remotos(void* user, DString& error, TMonitorProc* monitor) {
-    auto* q = static_cast<TPeticionCacheaMapas*>(user);
-    TDatos_QuorvGPS* hub = q && q->visor ? q->visor->Datos : nullptr;
+bool Prepara_Cachea_Mapas(TVisor_QuorvGPS_Comun& v, TElementoGPS* e, TPeticionCacheaMapas& q, DString& error) {
+    TDatos_QuorvGPS* hub = v.Datos;
     if (!hub) return false;
     VectorP<TMapa> remotos(2, 2, false);
     hub->mapSet.Lista_Mapas_Remotos(remotos);
@@ -290,23 +291,38 @@ bool Cachea_Mapas_Remotos(void* user, DString& error, TMonitorProc* monitor) {
         error = "Cache of remote maps is disabled!";
         return false;
     }
-    auto* linea = dynamic_cast<TTrackRutaBase*>(q->elemento);
+    auto* linea = dynamic_cast<TTrackRutaBase*>(e);
     if (!linea) return false;
     TMapa& mapa = remotos[0];
+    q.fuente = mapa.imagen ? mapa.imagen->Fuente() : nullptr;
+    const int n = linea->Num_Vertices();
+    q.vertices.assign(static_cast<size_t>(n > 0 ? n : 0), {});
+    for (int i = 0; i < n; ++i) {
+        const TPuntoCoord* c = linea->Coord_Vertice(i);
+        if (!c || !c->Rellenado()) continue;
+        for (int nivel = 0; nivel < kNivelesCacheados; ++nivel) {
+            TZonaLeeZona z;
+            if (mapa.Zona_Lee_Zona(*c, nivel, z)) q.vertices[static_cast<size_t>(i)].push_back(z);
+        }
+    }
+    return true;
+}
+
+bool Cachea_Mapas_Remotos(void* user, DString& error, TMonitorProc* monitor) {
+    auto* q = static_cast<TPeticionCacheaMapas*>(user);
+    if (!q) return false;
     TMonitorProc privado;
     TMonitorProc& m = monitor ? *monitor : privado;
-    const int n = linea->Num_Vertices();
+    const int n = static_cast<int>(q->vertices.size());
     // Starting the count clears the cancel mark: one given before is taken first.
     if (!m.HayStop()) m.Start(n);
-    for (int i = 0; i < n; ++i) {
+    for (const std::vector<TZonaLeeZona>& zonas : q->vertices) {
         if (m.HayStop()) break;
-        if (const TPuntoCoord* c = linea->Coord_Vertice(i); c && c->Rellenado())
-            for (int nivel = 0; nivel < kNivelesCacheados && !m.HayStop(); ++nivel) {
-                TParamsLeeZona zona;
-                zona.nivel = nivel;
-                zona.punto = *c;
-                mapa.Lee_Zona(zona);
-            }
+        for (const TZonaLeeZona& z : zonas) {
+            if (m.HayStop() || !q->fuente) break;
+            DString e;
+            Lee_Zona_Fuente(*q->fuente, z, &m, e);
+        }
         if (!m.Incre(1)) break;
     }
     if (m.HayStop()) {

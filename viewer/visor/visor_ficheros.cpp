@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "base/logs/registra.h"
@@ -198,18 +199,55 @@ class TBorraTemporal {
 };
 
 // One download, held by the caller and by the runner's object, so that a worker the user gave up
-// waiting for writes into nothing freed.
+// waiting for writes into nothing freed. The worker reads into a name of its own and puts the file
+// in place under the lock, unless the caller gave up meanwhile: then the worker is cancelled and
+// removes what it read, so no file turns up after the caller has cleaned up.
 struct TDescarga {
     DString url;
     DString local;
     DString servidor;
+    std::mutex m;
+    TMonitorProc* monitor = nullptr;  // the worker's, while it reads
+    bool acabada = false;
+    bool abandonada = false;
 };
+
+void Borra_Parcial(const TStringNomFitx& f) {
+    TFitxUtils::Delete_File(f);
+    // The safe write's backup of what it replaced.
+    TFitxUtils::Delete_File(TStringNomFitx(f.d_str() + ".BAK"));
+}
 
 bool Cuerpo_Descarga(void* user, DString& error, TMonitorProc* monitor) {
     TDescarga& d = *static_cast<TDescarga*>(user);
+    {
+        std::lock_guard<std::mutex> l(d.m);
+        if (d.abandonada) {
+            d.acabada = true;
+            return false;
+        }
+        d.monitor = monitor;
+    }
+    const TStringNomFitx parcial(d.local + ".part");
     TClienteHTTP cliente(nullptr, nullptr, nullptr);
-    DString fallo;
-    if (cliente.Descarga_Fichero(d.url.c_str(), d.local.c_str(), &fallo, monitor, &d.servidor)) return true;
+    DString fallo, servidor;
+    bool ok = cliente.Descarga_Fichero(d.url.c_str(), parcial.nom_total(), &fallo, monitor, &servidor);
+    std::lock_guard<std::mutex> l(d.m);
+    d.monitor = nullptr;
+    d.acabada = true;
+    if (d.abandonada) {
+        Borra_Parcial(parcial);
+        return false;
+    }
+    if (ok) {
+        // The caller's placeholder (an empty file) gives way to the download.
+        TFitxUtils::Delete_File(TStringNomFitx(d.local));
+        ok = TFitxUtils::Move_File(parcial, TStringNomFitx(d.local));
+        if (!ok) fallo << "Cannot write " << d.local;
+        d.servidor = servidor;
+    }
+    Borra_Parcial(parcial);
+    if (ok) return true;
     error = fallo.IsEmpty() ? DString("Download failed: ") << TClienteHTTP::URL_Para_Registro(d.url.c_str())
                             : fallo;
     return false;
@@ -462,6 +500,14 @@ bool TVisor_QuorvGPS_Comun::Descarga_URL_Fichero(const char* url, const TStringN
     const DString caption = Texto_Idioma(SECCION_DUVIDAZI, 1);
     DString error;
     if (!Lento_Compartido(*this, d, Cuerpo_Descarga, titulo, caption.c_str(), true, error)) {
+        {
+            // The user gave up on a worker still reading: it stops and writes nothing more.
+            std::lock_guard<std::mutex> l(d->m);
+            if (!d->acabada) {
+                d->abandonada = true;
+                if (d->monitor) d->monitor->Cancelar();
+            }
+        }
         if (Datos) Datos->MessageBox(error.c_str(), caption.c_str(), plat::kMB_ICONSTOP);
         return false;
     }

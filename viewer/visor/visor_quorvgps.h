@@ -937,11 +937,4 @@ void Retira_Visor();
 // 403 (close or save), 406 (save the waypoint files) and 407 (save as) on the waypoint file of the
 // element, the active one without an element (visor_cmd_elementos.cpp); 1.
 int Comanda_Fichero_Balizas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TElementoGPS* e);
-// What the remote-map caching works on: the viewer and the track or route along which it caches.
-struct TPeticionCacheaMapas {
-    TVisor_QuorvGPS_Comun* visor = nullptr;
-    TElementoGPS* elemento = nullptr;
-};
-// The slow-operation body (user: a TPeticionCacheaMapas): reads the one remote map's zones around
-// every point at the levels 0 to 3, so that their tiles land in the disk cache (visor_enlaces.cpp).
-bool Cachea_Mapas_Remotos(void* peticion, DString& error, TMonitorProc* monitor);
+// The remote-map caching's request and body: viewer/visor/cachea_mapas.h.

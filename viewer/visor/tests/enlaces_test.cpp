@@ -28,6 +28,7 @@
 #include "base/logs/registra.h"
 #include "elements/campos/val_campo.h"
 #include "settings/config/config.h"
+#include "viewer/visor/cachea_mapas.h"
 #include "viewer/visor/tests/prueba_visor.h"
 #include "viewer/visor/tests/shell_prueba.h"
 
@@ -381,11 +382,10 @@ TEST_F(CacheaMapasTest, WithoutOneRemoteMapOrTheCacheNothingIsFetched) {
     EXPECT_EQ(Cajas(), cajas);
     // A cancelled run stops before the first point.
     TPeticionCacheaMapas q;
-    q.visor = visor_;
-    q.elemento = track_;
+    DString error;
+    ASSERT_TRUE(Prepara_Cachea_Mapas(*visor_, track_, q, error)) << error.c_str();
     TMonitorProc monitor;
     monitor.Cancelar();
-    DString error;
     const size_t peticiones = servidor_->Peticiones().size(), teselas = Teselas().size();
     EXPECT_FALSE(Cachea_Mapas_Remotos(&q, error, &monitor));
     EXPECT_STREQ(error.c_str(), "Operation cancelled by the user");

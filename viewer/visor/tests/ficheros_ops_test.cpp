@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "base/files/fitx_utils.h"
+#include "base/monitors/procesos_lentos.h"
 #include "comms/web/tests/servidor_prueba.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "engine/hooks/servicios_movil.h"
@@ -276,6 +278,40 @@ TEST_F(FicherosOpsTest, DownloadsOpenFromATemporaryFileThatGoesAfterwards) {
     EXPECT_EQ(cajas_.size(), 1u);
     EXPECT_EQ(Cuenta_Temporales(), antes);
     EXPECT_EQ(srv.Peticiones().size(), 3u);
+}
+
+// The user gives up on every slow operation at once.
+bool Abandona_Ya(void*, TMonitorProc&, const char*, const char*, bool& abandona, EModoProcesosLentos, bool) {
+    abandona = true;
+    return true;
+}
+
+TEST_F(FicherosOpsTest, ADownloadGivenUpOnLeavesNoFileThenOrLater) {
+    std::atomic<bool> sigue{false};
+    const std::string respuesta = Respuesta(200, std::string(100000, 'x'));
+    TServidorPrueba srv([&](const TPeticionPrueba&, TConexionPrueba& c) {
+        // Half the answer, then the rest once the user has given up.
+        c.Envia(respuesta.substr(0, respuesta.size() / 2));
+        for (int i = 0; i < 10000 && !sigue.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        c.Envia(respuesta.substr(respuesta.size() / 2));
+    });
+    const std::string carpeta = carpeta_ + "/bajadas";
+    fs::create_directories(carpeta);
+    SetCallbackProcesosLentos(Abandona_Ya, nullptr, nullptr);
+    EXPECT_FALSE(visor_->Descarga_URL_Fichero((srv.Base() + "/lento.gpx").c_str(),
+                                              TStringNomFitx((carpeta + "/lento.gpx").c_str()), "Downloading...",
+                                              nullptr));
+    SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+    sigue.store(true);
+    for (int i = 0; i < 10000 && Procesos_Lentos_Abandonados() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Libera_Procesos_Abandonados();
+    }
+    ASSERT_EQ(Procesos_Lentos_Abandonados(), 0);
+    std::vector<std::string> quedan;
+    for (const auto& f : fs::directory_iterator(carpeta)) quedan.push_back(f.path().filename().string());
+    EXPECT_TRUE(quedan.empty()) << quedan.front();
+    EXPECT_EQ(cajas_.size(), 1u) << "the user is told the download was given up";
 }
 
 struct Dialogos {
