@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/dates/fecha_vacia.h"
 #include "base/files/fichero_kvx.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/services/servicios.h"
@@ -215,7 +216,11 @@ bool TVolGPS::Escribe_TRK(TFicheroKVX& f, TMonitorProc* monitor) {
     Linea_Si(l, "s  ", Nombre_Corto);
     {
         DString fecha;
-        Fecha_Texto.Fecha_Hora_Mes_Str2(fecha);
+        // An unset date is written as the format's empty date, not as day 0 of month "NUL".
+        if (Fecha_Texto.Es_Nulo())
+            fecha = kFechaVaciaTexto;
+        else
+            Fecha_Texto.Fecha_Hora_Mes_Str2(fecha);
         l << "E " << (sin_tiempos ? 1 : 0) << "|" << (Marca_E ? 1 : 0) << "|" << fecha << "|";
         Texto_Diferencia(l, Dif_Texto);
         l << "|" << (Resumen ? 1 : 0) << "|" << Puntos.Num_Elem() << "\r\n";
@@ -338,7 +343,8 @@ bool TVolGPS::Lee_TRK(TFicheroKVX& f, DString& error, TMonitorProc* monitor, boo
                 if (n >= 4) {
                     // Kept so that a track written again carries the same values.
                     TTemps t;
-                    if (t.Lee_Fecha_Hora_Mes(partes[2].c_str())) Fecha_Texto = t;
+                    if (!Es_Fecha_Vacia_Texto(partes[2].c_str()) && t.Lee_Fecha_Hora_Mes(partes[2].c_str()))
+                        Fecha_Texto = t;
                     TDifTemps d;
                     if (d.Lee_Str(partes[3].c_str())) Dif_Texto = d;
                 }

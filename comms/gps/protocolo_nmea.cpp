@@ -1,5 +1,8 @@
 #include "comms/gps/protocolo_nmea.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "base/services/servicios.h"
@@ -117,6 +120,27 @@ bool TProtocolo_Terminal::ConectaP(TContextoComm& ctx, TPuertoCom& port, TIdenti
     return true;
 }
 
+namespace {
+
+// One read of up to ms that ends as soon as the terminator has arrived: a port read waits out its
+// whole time unless its byte count is reached, so it is made in short slices.
+void Lee_Hasta_Terminador(TRscombase& port, int ms, std::string& bytes, int max_bytes, char term) {
+    constexpr int kTajada = 20;
+    bytes.clear();
+    const uint64_t inicio = plat::Tick_Ms64();
+    std::string trozo;
+    for (;;) {
+        const int pasado = static_cast<int>(plat::Tick_Ms64() - inicio);
+        const int resto = ms - pasado;
+        if (resto <= 0) break;
+        port.Lee(std::min(kTajada, resto), trozo, max_bytes - static_cast<int>(bytes.size()), true);
+        bytes += trozo;
+        if (bytes.find(term) != std::string::npos || static_cast<int>(bytes.size()) >= max_bytes) break;
+    }
+}
+
+}  // namespace
+
 bool TProtocolo_Terminal::Lee_Linea(TRscombase& port, std::string& linea, int& pos, TErrorPr& error, bool informa,
                                     int max_silencios, int max_bytes) {
     if (max_bytes < 1) max_bytes = 1000;
@@ -128,10 +152,11 @@ bool TProtocolo_Terminal::Lee_Linea(TRscombase& port, std::string& linea, int& p
         std::string bytes;
         int silencios = 0;
         for (;;) {
-            port.Lee(timeout_linea, bytes, max_bytes, true);
-            if (!bytes.empty() && bytes.size() < 100) {
+            Lee_Hasta_Terminador(port, timeout_linea, bytes, max_bytes, term);
+            // A short piece without its line end is followed at once by one more read.
+            if (!bytes.empty() && bytes.size() < 100 && bytes.find(term) == std::string::npos) {
                 std::string mas;
-                port.Lee(timeout_linea, mas, max_bytes, true);
+                Lee_Hasta_Terminador(port, timeout_linea, mas, max_bytes, term);
                 bytes += mas;
             }
             if (!bytes.empty()) break;
@@ -178,6 +203,9 @@ bool TProtocolo_Terminal::Pregunta_Datos_Actual(TListaDatosGPS& l, TPuertoCom& p
     const int limite = Config_LeeInt("TiempoReal", "Num_Mensajes_NMEA_Error", 50);
     TEstadoLecturaNMEA& estado = port.estado_nmea;
     int sin_posicion = 0;
+    // Every sentence without a fix counts towards the limit, also those the reader refuses or
+    // skips (bad checksums, unknown types), so that a stream of them cannot hold the call for ever.
+    int sin_fijo = 0;
     std::string s;
     for (;;) {
         int estadistica = f.estadistica_lectura;
@@ -199,7 +227,8 @@ bool TProtocolo_Terminal::Pregunta_Datos_Actual(TListaDatosGPS& l, TPuertoCom& p
         }
         if (port.aux_salida) port.aux_salida->Escribe(s.data(), static_cast<int>(s.size()), true);
         if (fijo) return true;
-        if (sin_posicion >= limite || ctx.Cancelado()) break;
+        ++sin_fijo;
+        if (sin_posicion >= limite || sin_fijo >= limite || ctx.Cancelado()) break;
     }
     if (ctx.Cancelado()) {
         error = TErrorPr(1, Texto_Idioma("Comunicaciones", 8).c_str(), "");
@@ -240,7 +269,9 @@ int TProtocoloNMEA::Lee_Sentencia_NMEA(TRscombase& port, std::string& sentencia,
         port.Lee(limite, bytes, 1000, false);
         const int tomado = std::max(limite, static_cast<int>(plat::Tick_Ms64() - t0));
         transcurrido += tomado;
-        estadistica += tomado + 10000 * (port.llamadas_lectura - 1);
+        // A read that made no call adds no calls; the sum stops at the top of its range.
+        const int64_t suma = int64_t(estadistica) + tomado + 10000 * int64_t(std::max(0, port.llamadas_lectura - 1));
+        estadistica = static_cast<int>(std::clamp<int64_t>(suma, 0, INT32_MAX));
         if (espera && !bytes.empty() && port.buffer_rx.size() < 100) transcurrido = 0;
         port.Anyade_Rx(bytes.data(), bytes.size());
         if (!espera) transcurrido = 2999;

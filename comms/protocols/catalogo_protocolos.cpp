@@ -19,45 +19,6 @@
 
 namespace {
 
-// A catalogue place whose class is not in this build: a base protocol with the place's name and
-// code and the shared answers of its class, which declines every connection.
-class TProtocoloPendiente : public TProtocolo {
-  public:
-    TProtocoloPendiente(TClaseProtocolo clase, const char* nombre, const char* codigo)
-        : TProtocolo(nombre, codigo), clase_(clase) {
-        // An empty short code stays empty (the APRS protocol has none).
-        if (!codigo || !*codigo) codigo_ = "";
-    }
-    bool ConectaP(TContextoComm&, TPuertoCom&, TIdentidadGPS&, int, bool, TErrorPr& error) override {
-        error = TErrorPr(0, "NOP", nombre_.c_str());
-        return false;
-    }
-    bool Identifica(TContextoComm&, TIdentidadGPS&, TPuertoCom&, bool, int, TErrorPr& error) override {
-        error = TErrorPr(0, "NOP", nombre_.c_str());
-        return false;
-    }
-    bool Pregunta_Datos_Actual(TListaDatosGPS&, TPuertoCom&, int, TErrorPr& error, TContextoComm&) override {
-        error = TErrorPr(0, "NOP", nombre_.c_str());
-        return false;
-    }
-    void Opciones_Conexion(bool& a, bool& b) override {
-        a = clase_ == kClaseAPRS;
-        b = false;
-    }
-    int Baudios_Defecto(TPuertoCom*, int) override { return -1; }
-    bool Usa_Puerto_Serie() override {
-        return clase_ != kClaseAmigos && clase_ != kClaseAmigosBroadcast;
-    }
-    bool Admite_USB() override { return clase_ == kClaseGarmin || clase_ == kClaseMagellan; }
-    bool Requiere_Comprobacion() override {
-        return clase_ != kClaseAmigos && clase_ != kClaseAmigosBroadcast;
-    }
-    bool Reservada_D() override { return false; }
-
-  private:
-    TClaseProtocolo clase_;
-};
-
 TListaProtocolos* g_protocolos = nullptr;
 
 // ASCII comparison without regard to case (names are ASCII; no locale).
@@ -134,7 +95,6 @@ bool TProtocolo_Kenwood_Nmea::Pregunta_Datos_Actual(TListaDatosGPS& l, TPuertoCo
 }
 
 TProtocolo* Crea_Protocolo(TClaseProtocolo clase, const char* nombre, const char* codigo) {
-    // Where a class lands, its constructor takes the place of the stand-in here.
     switch (clase) {
         case kClaseGarmin:
             return Nuevo_Protocolo_Garmin();
@@ -153,9 +113,8 @@ TProtocolo* Crea_Protocolo(TClaseProtocolo clase, const char* nombre, const char
             return new TProtocolo_JHW();
         case kClaseAmigosBroadcast:
             return new TProtocolo_JHW_Broadcast();
-        default:
-            return new TProtocoloPendiente(clase, nombre, codigo);
     }
+    return nullptr;
 }
 
 // ---- The catalogue ------------------------------------------------------------------------------------

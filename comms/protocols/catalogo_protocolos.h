@@ -40,8 +40,8 @@ enum TClaseProtocolo {
     kClaseAmigos,           // "Quorv-Friends"
     kClaseAmigosBroadcast,  // "Quorv-Broadcast"
 };
-// The protocol of a class with its display name and short code. Until a class lands, its place holds
-// a base protocol with that name and code that declines every connection ("NOP").
+// The protocol of a class (the name and short code are those of a plug-in's protocol); null for a
+// value that names no class.
 TProtocolo* Crea_Protocolo(TClaseProtocolo clase, const char* nombre, const char* codigo);
 
 class TListaProtocolos : public VectorP<TProtocolo> {

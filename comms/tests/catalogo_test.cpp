@@ -134,6 +134,8 @@ TEST_F(Catalogo, OrderNamesAndCodes) {
     lista.Elem(8)->Opciones_Conexion(a, b);
     EXPECT_TRUE(a);
     EXPECT_FALSE(b);
+    // Every class makes its own protocol; a value that names none makes nothing.
+    EXPECT_EQ(Crea_Protocolo(static_cast<TClaseProtocolo>(99), "x", "y"), nullptr);
 }
 
 TEST_F(Catalogo, SlotProtocols) {

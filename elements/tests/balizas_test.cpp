@@ -271,7 +271,8 @@ TEST_F(Formato, ReadingTheFixturesGivesTheWaypointsBack) {
     ASSERT_EQ(s.Num_Balizas(), 1);
     EXPECT_STREQ(s.GetBaliza(0)->GetSubString(0).c_str(), "");
     EXPECT_FLOAT_EQ(s.GetBaliza(0)->coord.altura, -9999);
-    EXPECT_LT(s.GetBaliza(0)->tiempo, 1.0);  // 27-MAR-62 is before 1970
+    // The format's empty date is no time at all.
+    EXPECT_EQ(s.GetBaliza(0)->tiempo, 0.0);
 
     TBalizas a;
     ASSERT_TRUE(a.Lee(Fixture("atributos.wpt").c_str(), e, nullptr));

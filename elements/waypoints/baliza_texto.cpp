@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/dates/fecha_vacia.h"
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
 #include "base/services/servicios.h"
@@ -14,7 +15,6 @@
 
 namespace {
 constexpr const char* kErrorWPT = "Error in WPT file";
-constexpr const char* kFechaNula = "27-MAR-62 00:00:00";
 
 int Campo_Int(const Vector<DString>& v, int i) { return v[i].atoi(); }
 
@@ -67,7 +67,7 @@ void TBaliza::Texto_WPT(DString& out, int sistema, int datum, bool extendido) co
         t.Set_Segundos1970(tiempo);
         t.Fecha_Hora_Mes_Str(fecha);
     }
-    if (fecha.IsEmpty()) fecha = kFechaNula;
+    if (fecha.IsEmpty()) fecha = kFechaVaciaTexto;
     const double altura = coord.altura <= -1000.0f ? -9999.0 : coord.altura;
     DString desc(GetSubString(TEXTO_DESCRIPCION).c_str());
     desc.CodificaComasRet();
@@ -112,7 +112,10 @@ bool TBaliza::Lee_Linea_W(const DString& linea, int datum, DString& error, int s
     double t = 0;
     if (n > s + 6) {
         TTemps fecha;
-        if (fecha.Lee_Fecha_Mes(w[s + 5].c_str()) && fecha.Lee_Hora(w[s + 6].c_str())) t = fecha.Segundos1970();
+        // The format's empty date is no time, not a day of 1962.
+        if (!Es_Fecha_Vacia_Texto(w[s + 5].c_str(), w[s + 6].c_str()) && fecha.Lee_Fecha_Mes(w[s + 5].c_str()) &&
+            fecha.Lee_Hora(w[s + 6].c_str()))
+            t = fecha.Segundos1970();
     }
     DString desc;
     for (int i = s + 8; i < n; ++i) {

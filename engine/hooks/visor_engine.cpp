@@ -7,10 +7,17 @@
 
 namespace {
 std::atomic<FabricaVisor> g_fabrica{nullptr};
+std::atomic<uint32_t> g_tamanyo{0};
+}  // namespace
+
+void Pon_Fabrica_Visor(FabricaVisor f, uint32_t tamanyo) {
+    g_tamanyo.store(f ? tamanyo : 0);
+    g_fabrica.store(f);
 }
 
-void Pon_Fabrica_Visor(FabricaVisor f) {
-    g_fabrica.store(f);
+uint32_t Tamanyo_Visor_Engine() {
+    const uint32_t t = g_tamanyo.load();
+    return t ? t : static_cast<uint32_t>(sizeof(TVisorRaiz));
 }
 
 IVisorEngine* Crea_Visor_Engine() {

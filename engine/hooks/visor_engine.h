@@ -160,8 +160,11 @@ class TVisorRaiz : public IVisorEngine {
     TEstadoAPI api_;
 };
 
-// Null restores the bare root element.
+// Null restores the bare root element. The size is that of the concrete class the factory makes,
+// which the engine interface's compatibility check compares (0: the bare root's).
 using FabricaVisor = IVisorEngine* (*)();
-void Pon_Fabrica_Visor(FabricaVisor f);
+void Pon_Fabrica_Visor(FabricaVisor f, uint32_t tamanyo = 0);
+// The size of the concrete viewer class that Crea_Visor_Engine makes.
+uint32_t Tamanyo_Visor_Engine();
 // A new viewer, owned by the caller; null when the factory fails.
 IVisorEngine* Crea_Visor_Engine();

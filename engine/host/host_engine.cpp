@@ -10,6 +10,7 @@
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "maps/vector/servicios_vector.h"
 #include "routing/servicios/servicios_routing.h"
 #include "platform/caja_mensaje.h"
@@ -104,7 +105,7 @@ bool THostEngine::Arranca(DString& error) {
     ventana_->Pon_Descarte(Descarta_Mensaje);
     engine_->Inicializa2_hWnd(ventana_, nullptr, ventana_);
     DString e;
-    if (!engine_->Inicializa(e)) {
+    if (!engine_->Inicializa(e, tamanyo_visor_)) {
         error = "Error: ";
         error << e;
         return false;

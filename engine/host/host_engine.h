@@ -34,6 +34,9 @@ class THostEngine {
     // A procedure that sees the main window's messages first (the map page of a host above the
     // engine); true when it handled the message.
     using ProcPrevio = bool (*)(void* dato, uint32_t mensaje, intptr_t p1, intptr_t p2);
+    // The size of the viewer class the caller installed, for the engine's compatibility check
+    // (by default the bare root viewer's).
+    void Pon_Tamanyo_Visor(uint32_t t) { tamanyo_visor_ = t; }
     void Pon_Proc_Previo(ProcPrevio f, void* dato) {
         proc_previo_ = f;
         dato_previo_ = dato;
@@ -50,6 +53,7 @@ class THostEngine {
     std::unique_ptr<TQuorvGPSEngineInterface> engine_;
     plat::TVentanaUI* ventana_ = nullptr;
     DString aviso_menus_;
+    uint32_t tamanyo_visor_ = static_cast<uint32_t>(sizeof(TVisorRaiz));
     ProcPrevio proc_previo_ = nullptr;
     void* dato_previo_ = nullptr;
 };

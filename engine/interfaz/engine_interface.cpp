@@ -13,6 +13,7 @@
 #include "comms/web/web_inicio.h"
 #include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "engine/canal/canal_api.h"
 #include "engine/canal/instancia_unica.h"
 #include "elements/colecciones/manager_tramos.h"
@@ -111,8 +112,9 @@ TQuorvGPSEngineInterface::TQuorvGPSEngineInterface() {
     unidades_ = Crea_Unidades();
     log_ = RegistroGPS();
     for (int i = 0; i < kNumMenusEngine; ++i) comandas_[i] = &Menu_Engine(i);
-    tamanyos_[TAM_DATOS] = sizeof(IDatosEngine);
-    tamanyos_[TAM_VISOR] = sizeof(IVisorEngine);
+    // The concrete classes as this library was built: a change of either shows in its size.
+    tamanyos_[TAM_DATOS] = sizeof(TDatos_QuorvGPS);
+    tamanyos_[TAM_VISOR] = Tamanyo_Visor_Engine();
     tamanyos_[TAM_ENGINEINTERFACE] = sizeof(TQuorvGPSEngineInterface);
     tamanyos_[TAM_TEMPS_UTC] = sizeof(TTempsUTC);
     tamanyos_[TAM_CONFIG] = sizeof(TConfig);

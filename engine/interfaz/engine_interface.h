@@ -45,10 +45,13 @@ class TQuorvGPSEngineInterface {
     void Inicializa0();
     // The main window (also the dialog owner), the module instance and the viewer's window.
     void Inicializa2_hWnd(plat::TVentanaUI* principal, void* instancia, plat::TVentanaUI* ventana_visor);
-    // Compiled on the caller's side: its own sizes, mask and version against the engine's.
-    bool Inicializa(DString& error) {
+    // Compiled on the caller's side: its own sizes, mask and version against the engine's. The sizes
+    // are those of the hub class and of the viewer class the caller runs (the bare root viewer
+    // unless it installs another), which must be complete where this is called.
+    template <class Datos = TDatos_QuorvGPS>
+    bool Inicializa(DString& error, uint32_t tamanyo_visor = static_cast<uint32_t>(sizeof(TVisorRaiz))) {
         const uint32_t t[kNumTamanyosEngine] = {
-            static_cast<uint32_t>(sizeof(IDatosEngine)), static_cast<uint32_t>(sizeof(IVisorEngine)),
+            static_cast<uint32_t>(sizeof(Datos)), tamanyo_visor,
             static_cast<uint32_t>(sizeof(TQuorvGPSEngineInterface)), static_cast<uint32_t>(sizeof(TTempsUTC)),
             static_cast<uint32_t>(sizeof(TConfig))};
         return Inicializa_Compatible(t, kMaskDefineEngine, QUORV_ENGINE_VERSION, error);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/datos/datos_quorvgps.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/host/host_engine.h"
 #include "engine/tests/prueba_engine.h"
@@ -263,6 +264,29 @@ TEST_F(EngineInterfaceTest, HandshakeNamesOnlyWhatDiffers) {
     visor << "Error sizeof dll visor: " << t[TAM_VISOR] << ":" << t[TAM_VISOR] + 8;
     EXPECT_EQ(lineas[0], visor.str());
     EXPECT_EQ(lineas[1], "Error sizeof dll mask 1:283 2: 282");
+}
+
+// The check compares the concrete hub and viewer classes, so a change of either is caught.
+TEST_F(EngineInterfaceTest, HandshakeComparesTheConcreteClasses) {
+    {
+        TQuorvGPSEngineInterface engine;
+        EXPECT_EQ(engine.Tamanyo_Registrado(TAM_DATOS), sizeof(TDatos_QuorvGPS));
+        EXPECT_EQ(engine.Tamanyo_Registrado(TAM_VISOR), sizeof(TVisorRaiz));
+    }
+    // A viewer class of another size installed in the engine library: a caller that knows only the
+    // bare root viewer is refused.
+    Pon_Fabrica_Visor([]() -> IVisorEngine* { return new TVisorRaiz(); }, sizeof(TVisorRaiz) + 16);
+    TQuorvGPSEngineInterface engine;
+    engine.Inicializa0();
+    EXPECT_EQ(engine.Tamanyo_Registrado(TAM_VISOR), sizeof(TVisorRaiz) + 16);
+    DString error;
+    EXPECT_FALSE(engine.Inicializa(error));
+    EXPECT_STREQ(error.c_str(), "sizeof error dll");
+    // The caller that runs that viewer agrees.
+    error = "";
+    EXPECT_TRUE(engine.Inicializa(error, sizeof(TVisorRaiz) + 16)) << error.c_str();
+    Pon_Fabrica_Visor(nullptr);
+    EXPECT_EQ(Tamanyo_Visor_Engine(), sizeof(TVisorRaiz));
 }
 
 TEST_F(EngineInterfaceTest, AutomaticNightMode) {

@@ -21,6 +21,7 @@ class IDCcoord;
 class TDibIG;
 class TCriticalSectionKVX;
 class TFicheroKVX;
+class TRuta;
 
 // Kinds of polyline.
 constexpr uint8_t POLI_AREA = 3;           // polygon, rings allowed
@@ -144,6 +145,14 @@ class TPolilineaCoords : public TElementoGPS {
     // The positions of the waypoints of an element that holds a waypoint list, in order (compiled
     // into the waypoint library, which holds the lists). False when the element holds none.
     bool Desde_Balizas(const TElementoGPS& lista);
+    // The route from this line (compiled into the tracks library, which holds the routes): emptied,
+    // then a "Start" and an "End" point at its ends, line width 5, and a copy of the line as the road
+    // geometry of its one leg. False, the route untouched, for fewer than 2 points.
+    bool A_Ruta(TRuta& ruta) const;
+    // The route's points appended in order, each followed by the road geometry of its leg when it
+    // has one; the route's colour and width as the line's style, the kind a route's road geometry.
+    // False, the line untouched, for a route of fewer than 2 points.
+    bool Desde_Ruta(const TRuta& ruta);
 
     // ---- binary stream ---------------------------------------------------------------------------
     bool Guarda_Binario(TFicheroKVX& f, bool geografico) const;

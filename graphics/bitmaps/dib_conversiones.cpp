@@ -228,7 +228,7 @@ bool TDibIG::ConvierteDIB_Pal_32(int alpha) {
                 uint32_t i = GetPixelIndex(x, y);
                 v = i < n ? pal[i] : 0;
             } else {
-                v = GetPixel(x, y).Palabra();
+                v = GetPixel(x, y).Col24inv();  // blue, green, red in byte order
             }
             v = (v & 0xFFFFFFu) | a;
             std::memcpy(d + 4 * x, &v, 4);

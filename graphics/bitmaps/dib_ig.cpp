@@ -422,7 +422,6 @@ TColorIG TDibIG::GetPixel(int x, int y) const {
         case 16: {
             TColorIG c;
             c.Lee16bits_565(static_cast<uint16_t>(GetPixelIndex(x, y)));
-            c.Invierte_Rojo_Azul();
             return c;
         }
         case 1:
@@ -432,7 +431,8 @@ TColorIG TDibIG::GetPixel(int x, int y) const {
             uint32_t i = GetPixelIndex(x, y);
             const uint32_t* pal = GetPallete();
             if (!pal || static_cast<int>(i) >= GetNumColorsPallete()) return TColorIG();
-            return TColorIG(pal[i]);
+            // Palette entries hold blue in the low byte, as the picture files store them.
+            return TColorIG(TColorIG(pal[i]).Col24inv());
         }
         default: return TColorIG();
     }
@@ -523,7 +523,7 @@ int TDibIG::IndexColorPal(TColorIG color, bool cercano) const {
     int n = GetNumColorsPallete();
     if (!pal || n <= 0) return color.Palabra() != 0 ? 1 : 0;
     for (int i = 0; i < n; ++i)
-        if (pal[i] == color.Palabra()) return i;
+        if ((pal[i] & 0xFFFFFFu) == color.Col24inv()) return i;
     if (!cercano) return 0;
     int mejor = 0;
     int distancia = INT32_MAX;

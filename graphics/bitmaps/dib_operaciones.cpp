@@ -22,15 +22,6 @@ bool Progreso_Fila(TMonitorProc* m, int fila) {
     return !m->HayStop();
 }
 
-// The pixel's colour with red in the red place for every depth (GetPixel gives 16-bit and palette
-// pixels with red and blue exchanged, which its callers rely on).
-TColorIG TDibIG_Color_Verdadero(const TDibIG& dib, int x, int y) {
-    TColorIG c = dib.GetPixel(x, y);
-    int b = dib.Bits_Per_Pixel();
-    if (b <= 16) c.Invierte_Rojo_Azul();
-    return c;
-}
-
 // One row of a stretched copy between equal depths of whole bytes: the source column starts at the
 // source left and grows by the step, truncated at each pixel; the plane bytes follow when given.
 template <int N>
@@ -157,7 +148,7 @@ bool TDibIG::StretchDIBits(const TRectIG& destino, const TRectIG& origen, const 
             if (b == sb) {
                 SetPixel(x, y, dib.GetPixelIndex(sx, sy));
             } else {
-                SetPixel(x, y, TDibIG_Color_Verdadero(dib, sx, sy), -1);
+                SetPixel(x, y, dib.GetPixel(sx, sy), -1);
             }
         }
     }

@@ -46,14 +46,11 @@ bool Escribe_PNG_Filas(const char* nombre, int w, int h, bool alfa, const std::f
 bool Guarda_PNG(const TDibIG& dib, const char* nombre, DString* error) {
     const int w = dib.Width();
     std::vector<uint8_t> fila(size_t(w > 0 ? w : 0) * 3);
-    // GetPixel gives 16-bit and palette pixels with red and blue exchanged.
-    const bool invierte = dib.Bits_Per_Pixel() <= 16;
     return Escribe_PNG_Filas(
         nombre, w, dib.AHeight(), false,
         [&](int y) {
             for (int x = 0; x < w; ++x) {
                 TColorIG c = dib.GetPixel(x, y);
-                if (invierte) c.Invierte_Rojo_Azul();
                 fila[size_t(x) * 3] = static_cast<uint8_t>(c.Red());
                 fila[size_t(x) * 3 + 1] = static_cast<uint8_t>(c.Green());
                 fila[size_t(x) * 3 + 2] = static_cast<uint8_t>(c.Blue());

@@ -9,6 +9,7 @@
 #include "base/files/zip_utils.h"
 #include "base/services/servicios.h"
 #include "graphics/icons/dib_cache.h"
+#include "graphics/icons/paquetes_zip.h"
 #include "graphics/pictures/dib_format.h"
 #include "graphics/tests/ficheros_prueba.h"
 
@@ -244,6 +245,53 @@ TEST_F(Iconos, InternalPicturesAndOverlays) {
     EXPECT_EQ(abajo.Dib().GetPixelIndex(1, 0), uint32_t((30 << 11) | (62 << 5) | 30));
     EXPECT_EQ(abajo.Dib().alphas[0], 0);
     EXPECT_EQ(abajo.Dib().alphas[1], 0);
+}
+
+// The symbols the program ships as 24-bit BMPs (the waypoint and course-point packs, the track's
+// point marker) keep their background, the bottom-right colour, transparent once loaded, however
+// they are reached: as files, as members named through their pack, and as members the cache loads
+// from the pack's bytes.
+TEST(IconosEntregados, The24BitSymbolsKeepTheirTransparentColour) {
+    Instala_Backend_Zip();
+    const std::string simbolos = std::string(QUORV_DIST) + "/symbols";
+    std::vector<std::string> nombres = {simbolos + "/marca_punto.bmp"};
+    int miembros = 0;
+    for (const char* pack : {"quorvgps.zip", "garmin_edge.zip"}) {
+        Vector<DString> lista;
+        ASSERT_TRUE(Lista_Miembros_Paquete((simbolos + "/" + pack).c_str(), lista)) << pack;
+        for (int i = 0; i < lista.Num_Elem(); ++i)
+            if (TStringNomFitx(lista[i].c_str()).es_extension("bmp")) {
+                nombres.push_back(simbolos + "/" + pack + "!/" + lista[i].c_str());
+                ++miembros;
+            }
+    }
+    ASSERT_GT(miembros, 10);
+    auto Comprueba = [](const TDibIGyMask& icono, const std::string& nombre) {
+        const TDibIG& d = icono.Dib();
+        ASSERT_TRUE(d.Tiene_Alphas()) << nombre;
+        ASSERT_EQ(d.Bits_Per_Pixel(), 32) << nombre;
+        const int w = d.Width(), h = d.AHeight();
+        // Top-down after loading: the stored last row is the picture's bottom row.
+        EXPECT_EQ(d.GetPixelIndex(w - 1, h - 1) >> 24, 0u) << nombre;
+        int opacos = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) opacos += (d.GetPixelIndex(x, y) >> 24) == 255;
+        EXPECT_GT(opacos, 0) << nombre;
+        EXPECT_LT(opacos, w * h) << nombre;
+    };
+    for (const std::string& n : nombres) {
+        TDibIGyMask icono;
+        DString error;
+        ASSERT_TRUE(icono.Lee(n.c_str(), &error)) << n << ": " << error.c_str();
+        Comprueba(icono, n);
+    }
+    // The cache's own loading of a pack's members.
+    TDibCache cache;
+    EXPECT_GT(Carga_Miembros_Paquete((simbolos + "/quorvgps.zip").c_str(), cache), 10);
+    ASSERT_GT(cache.Num_Entradas(), 10);
+    TDibIGyMask* bell = cache.Busca_o_Carga((simbolos + "/quorvgps.zip/Bell").c_str(), true);
+    ASSERT_NE(bell, nullptr);
+    Comprueba(*bell, "Bell");
 }
 
 }  // namespace

@@ -80,9 +80,8 @@ TEST(DibIG, PalettePixelsAndIndices) {
     ASSERT_TRUE(d.Crea(5, 2, 2, 4, pal));
     EXPECT_EQ(d.GetNumColorsPallete(), 4);
     d.SetPixel(2, 1, 3u);
-    // GetPixel hands back the raw entry: its blue byte arrives in the colour's red byte.
-    EXPECT_EQ(d.GetPixel(2, 1).Palabra(), 0x0000FFu);
-    EXPECT_EQ(d.GetPixel(2, 1).Red(), 255);
+    // GetPixel answers the entry's colour: the last entry is blue.
+    EXPECT_EQ(d.GetPixel(2, 1), TColorIG(0, 0, 255));
     // Colour setters go through the nearest entry.
     d.SetPixel(0, 0, TColorIG(250, 3, 2), -1);  // red
     EXPECT_EQ(d.GetPixelIndex(0, 0), 1u);
@@ -90,10 +89,9 @@ TEST(DibIG, PalettePixelsAndIndices) {
     EXPECT_EQ(d.IndexColorPal(TColorIG(1, 240, 1), false), 0);
     EXPECT_EQ(d.IndexColorPal(TColorIG(1, 240, 1), true), 2);
     EXPECT_EQ(d.IndexColorPal(TColorIG(1, 2, 200), true), 3);
-
-    // The exact match compares raw words (an entry's blue byte against the colour's red byte);
-    // only the nearest search compares channel by channel.
-    EXPECT_EQ(d.IndexColorPal(TColorIG(0, 0, 255), true), 1);
+    // The exact match compares colours too, whatever the colour's alpha.
+    EXPECT_EQ(d.IndexColorPal(TColorIG(0, 0, 255), false), 3);
+    EXPECT_EQ(d.IndexColorPal(TColorIG(255, 0, 0, 255), false), 1);
     // A fill paints every pixel of a sub-byte depth.
     d.SetAllPixels(TColorIG(0, 0, 250));
     for (int x = 0; x < 5; ++x) EXPECT_EQ(d.GetPixelIndex(x, 1), 3u) << x;
@@ -121,6 +119,27 @@ TEST(DibIG, PalettePixelsAndIndices) {
     EXPECT_EQ(s.IndexColorPal(TColorIG(), true), 0);
 }
 
+// What SetPixel wrote, GetPixel answers, at every depth (colours a 565 pixel holds exactly, and
+// palettes that hold them).
+TEST(DibIG, GetPixelAnswersWhatSetPixelWrote) {
+    const TColorIG colores[] = {TColorIG(248, 0, 0), TColorIG(0, 252, 0), TColorIG(0, 0, 248),
+                                TColorIG(200, 100, 8), TColorIG(8, 4, 248), TColorIG(248, 252, 248)};
+    const uint32_t pal[4] = {};
+    for (int bits : {1, 2, 4, 8, 16, 24, 32}) {
+        TDibIG d;
+        const int n = bits <= 8 ? (1 << bits < 6 ? 1 << bits : 6) : 0;
+        ASSERT_TRUE(bits <= 8 ? d.Crea(6, 2, bits, 1 << bits, pal) : d.Crea(6, 2, bits, bits == 16 ? 565 : 0))
+            << bits;
+        for (int i = 0; i < n; ++i) d.SetColorIndex(i, colores[i]);
+        const int cuantos = bits <= 8 ? n : 6;
+        for (int i = 0; i < cuantos; ++i) d.SetPixel(i, 1, colores[i], 255);
+        for (int i = 0; i < cuantos; ++i) {
+            TColorIG c = d.GetPixel(i, 1);
+            EXPECT_EQ(c.Palabra() & 0xFFFFFFu, colores[i].Palabra()) << bits << " bits, colour " << i;
+        }
+    }
+}
+
 TEST(DibIG, SixteenBitPixelsAndPlane) {
     TDibIG d;
     ASSERT_TRUE(d.Crea(3, -2, 16, 565));
@@ -131,9 +150,9 @@ TEST(DibIG, SixteenBitPixelsAndPlane) {
     EXPECT_TRUE(d.Tiene_Alphas());
     d.SetPixel(2, 1, 0xF800u);
     TColorIG c = d.GetPixel(2, 1);
-    // The pixel's top five bits arrive in the colour's blue byte.
-    EXPECT_EQ(c.Blue(), 248);
-    EXPECT_EQ(c.Red(), 0);
+    // The pixel's top five bits are red.
+    EXPECT_EQ(c.Red(), 248);
+    EXPECT_EQ(c.Blue(), 0);
     d.SetPixel(1, 1, TColoresIG::F_LtRed(), 77);
     EXPECT_EQ(d.GetPixelIndex(1, 1), 0xF800u);
     EXPECT_EQ(d.alphas[1 * d.BytesFilaAlphas() + 1], 77);

@@ -281,7 +281,8 @@ TEST(Operaciones, GreyLevels) {
     ASSERT_TRUE(p.ConvertDIB_Grises(pg));
     EXPECT_TRUE(pg.Es_Sistema());
     EXPECT_EQ(pg.Bits_Per_Pixel(), 16);
-    EXPECT_EQ(pg.GetPixelIndex(0, 0), 0x18C3u);
+    // Red's grey level (74 of 248): 74 in each 565 field.
+    EXPECT_EQ(pg.GetPixelIndex(0, 0), 0x4A49u);
     ASSERT_NE(pg.alphas, nullptr);
     EXPECT_EQ(pg.alphas[0], 42);
 }

@@ -51,7 +51,7 @@ class IDCOpenGLMesa : public TPruebaMesa {
     for (int yv = y0; yv < y1; ++yv)
         for (int x = x0; x < x1; ++x) {
             int y = d.Height() > 0 ? d.AHeight() - 1 - yv : yv;  // stored row of a bottom-up picture
-            // The stored 565 word itself (GetPixel hands 16-bit colours over with red and blue exchanged).
+            // The stored 565 word itself.
             TColorIG p;
             p.Lee16bits_565(static_cast<uint16_t>(d.GetPixelIndex(x, y)));
             if (std::abs(p.Red() - c.Red()) > 8 || std::abs(p.Green() - c.Green()) > 4 ||

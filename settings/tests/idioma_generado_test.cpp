@@ -53,6 +53,19 @@ TEST_F(IdiomaGenerado, CargaConLosTextosDeLaTabla) {
     EXPECT_EQ(d.seccion_B.Numero_Lineas(), Lineas_Windows(t));
 }
 
+// The lines that name the element collections and lists: the map list (command 342 and the hub's
+// map set, capitalised by their callers), the waypoint files and waypoint list, and the tracks.
+TEST_F(IdiomaGenerado, LasColeccionesSeLlamanPorLoQueSon) {
+    TIdiomaDefGPS d(Def().c_str());
+    DString e;
+    ASSERT_TRUE(d.Init2(0, e)) << e.c_str();
+    TIdiomaSeccion* menu = d.Seccion(7);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(std::string((*menu)[5].c_str()), "maps");
+    EXPECT_EQ(std::string((*menu)[17].c_str()), "Waypoints");
+    EXPECT_EQ(std::string((*menu)[42].c_str()), "tracks");
+}
+
 TEST_F(IdiomaGenerado, IconvDevuelveLosTextos) {
     std::string salida = Ruta("idioma.utf8");
     std::string cmd = "iconv -f UTF-16 -t UTF-8 '" + Def() + "' > '" + salida + "'";

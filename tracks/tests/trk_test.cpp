@@ -108,6 +108,10 @@ TEST_F(TRK, WrittenTrackReadsBackAndWritesTheSameBytes) {
     EXPECT_NE(texto.find(" 80\r\n"), std::string::npos);  // course byte 40 is 80 degrees
     EXPECT_NE(texto.find(" -9999 0 0 0 0 -1000 -1 "), std::string::npos);
     EXPECT_NE(texto.find("Q  extra text\r\n"), std::string::npos);
+    // A track without a date writes the format's empty date, which reads back as none.
+    EXPECT_NE(texto.find("\r\nE 0|0|27-MAR-62 00:00:00|"), std::string::npos);
+    EXPECT_EQ(texto.find("NUL"), std::string::npos);
+    EXPECT_TRUE(r.Fecha_Texto.Es_Nulo());
 }
 
 TEST_F(TRK, PointLines) {

@@ -79,6 +79,7 @@ bool THostVisor::Arranca(DString& error) {
     dc_.SetViewSize(static_cast<float>(ancho_), static_cast<float>(alto_));
     Instala_Visor();
     visor_propio_ = true;
+    engine_.Pon_Tamanyo_Visor(static_cast<uint32_t>(sizeof(TVisor_QuorvGPSPocket)));
     engine_.Pon_Proc_Previo(Proc_Previo, this);
     if (!engine_.Arranca(error)) return false;
     if (!Visor()) {

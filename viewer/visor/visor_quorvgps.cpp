@@ -93,7 +93,7 @@ TVisor_QuorvGPSPocket* Visor_Actual() {
 }
 
 void Instala_Visor() {
-    Pon_Fabrica_Visor(Crea_Visor_Pocket);
+    Pon_Fabrica_Visor(Crea_Visor_Pocket, static_cast<uint32_t>(sizeof(TVisor_QuorvGPSPocket)));
 }
 
 void Retira_Visor() {

@@ -1,8 +1,12 @@
 // The protocol base and the text-stream and NMEA protocols, over the byte-buffer port and ptys.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "base/services/servicios.h"
 #include "comms/gps/protocolo_nmea.h"
@@ -371,6 +375,94 @@ TEST(ProtocoloNMEAPty, SilenceAndTwoLinesAtOnce) {
     EXPECT_NE(lb.Actual().texto_satelites.strstr("$GPGSV,2,2,05,02"), -1);
     EXPECT_EQ(lb.Actual().texto_satelites.strstr(",01,"), -1);
     Config_Memoria_Vacia();
+}
+
+// A receiver on a pseudo-terminal behind port COM1.
+class PuertoPty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Config_Memoria_Vacia();
+        Config_EscribeString("LinuxSerial", "COM1", a.ruta.c_str());
+        ASSERT_TRUE(pa.Conecta(4800, 0, 4800, e, ajustes));
+    }
+    void TearDown() override {
+        pa.Cierra();
+        Config_Memoria_Vacia();
+    }
+    TPtyPrueba a;
+    TConfigPuerto ajustes{nullptr};
+    TPuertoCom pa;
+    TErrorPr e;
+};
+
+// A receiver that sends only sentences without a position (here its satellite status) ends the
+// call after the configured number of them, however long its stream goes on.
+TEST_F(PuertoPty, ASentenceStreamWithoutAFixEndsTheCall) {
+    Config_EscribeInt("TiempoReal", "Num_Mensajes_NMEA_Error", 10);
+    TProtocoloNMEA p;
+    TContextoComm ctx;
+    TListaDatosGPS l;
+    std::atomic<bool> fin{false};
+    const std::string gsa = Con_Checksum("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9");
+    std::thread emisor([&] {
+        // Bounded: about three seconds of sentences at most.
+        for (int i = 0; i < 600 && !fin.load(); ++i) {
+            a.Escribe(gsa);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const bool r = p.Pregunta_Datos_Actual(l, pa, 0, e, ctx);
+    fin.store(true);
+    emisor.join();
+    EXPECT_FALSE(r);
+    EXPECT_STREQ(e.Texto.c_str(), kTextoSinPosicionNMEA);
+    EXPECT_GE(l.Actual().estadistica_lectura, 0);
+}
+
+// A port whose reads make no read call (the text-fed port) adds no calls to the read statistic.
+TEST(ProtocoloNMEAPty, TheReadStatisticIsNeverNegative) {
+    Config_Memoria_Vacia();
+    TConfigPuerto ajustes(nullptr);
+    TPuertoCom texto;
+    TErrorPr e;
+    ASSERT_TRUE(texto.Conecta(4800, kPuertoTexto, 4800, e, ajustes));
+    TRscombase::Pon_Texto_Virtual(kGGA.c_str());
+    std::string s;
+    int est = 0;
+    EXPECT_GT(TProtocoloNMEA::Lee_Sentencia_NMEA(texto, s, true, est, e), 0);
+    EXPECT_GE(est, 0);
+    int casi = INT32_MAX - 5;
+    TRscombase::Pon_Texto_Virtual(kGGA.c_str());
+    EXPECT_GT(TProtocoloNMEA::Lee_Sentencia_NMEA(texto, s, true, casi, e), 0);
+    EXPECT_EQ(casi, INT32_MAX);
+    TRscombase::Borra_Texto_Virtual();
+    Config_Memoria_Vacia();
+}
+
+// Lines already waiting on the port are read without waiting out the line time-out for each.
+TEST_F(PuertoPty, WaitingLinesAreReadWithoutTheTimeOut) {
+    TProtocoloNMEA p;
+    p.timeout_linea = 4000;
+    const auto inicio = std::chrono::steady_clock::now();
+    std::thread emisor([&] {
+        for (int i = 0; i < 3; ++i) {
+            a.Escribe("line " + std::to_string(i) + "\r\n");
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    });
+    std::vector<std::string> leidas;
+    for (int i = 0; i < 3; ++i) {
+        std::string linea;
+        int pos = 0;
+        ASSERT_TRUE(p.Lee_Linea(pa, linea, pos, e, true, 2, 1000)) << i;
+        leidas.push_back(linea);
+    }
+    emisor.join();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_EQ(leidas, (std::vector<std::string>{"line 0\r", "line 1\r", "line 2\r"}));
+    // Each line came well inside one time-out; the old reads waited it out for every line.
+    EXPECT_LT(ms, 4000);
 }
 
 }  // namespace

@@ -79,9 +79,6 @@ TEST(DemoConjunto, TheDemoMapsGiveTheDemoWorldsColours) {
                     // One 565 step; the JPEG tiles within their error.
                     const int tol = m->nombre.es_extension("imp") ? 24 : 8;
                     TColorIG got = Color_Cargado(*m, p);
-                    // The own raster format's cells are 16-bit, whose pixels come with red and blue
-                    // exchanged, as every reader of 16-bit pixels gets them.
-                    if (m->nombre.es_extension("rmap")) got.Invierte_Rojo_Azul();
                     EXPECT_LE(Diferencia(esperado, got), tol)
                         << m->nombre.d_str().c_str() << " at " << lon << " " << lat;
                     leido[i] = (uint32_t(got.Red()) << 16) | (uint32_t(got.Green()) << 8) | got.Blue();
