@@ -377,18 +377,14 @@ bool Lee_Grados_Texto(const char* texto, bool& es_latitud, double& angulo, DStri
         return false;
     }
     t.Elimina_Caracteres_Todos("WENSwens");
-    if (t.strchr('\'') < 0) {
-        t.Elimina_Caracter_Todos('\xBA');
-        angulo = t.atof();
-    } else {
-        TPalabrasStr w(t, " \xB0\xBA'\t\"", 3);
-        double g = w.Existe(0) ? w[0].atof() : 0.0;
-        double m = w.Existe(1) ? w[1].atof() : 0.0;
-        double s = w.Existe(2) ? w[2].atof() : 0.0;
-        angulo = s * SEGUNDO;
-        angulo += m * MINUTO;
-        angulo += g;
-    }
+    // Degrees, minutes and seconds apart by blanks or by their signs ("41 30.5N" as "41º30.5'N").
+    TPalabrasStr w(t, " \xB0\xBA'\t\"", 3);
+    double g = w.Existe(0) ? w[0].atof() : 0.0;
+    double m = w.Existe(1) ? w[1].atof() : 0.0;
+    double s = w.Existe(2) ? w[2].atof() : 0.0;
+    angulo = s * SEGUNDO;
+    angulo += m * MINUTO;
+    angulo += g;
     if (negativo) angulo = -angulo;
     return true;
 }
@@ -397,8 +393,10 @@ bool Lee_Grados_Texto(const char* texto, bool& es_latitud, double& angulo, DStri
 
 double Lee_Numero_Cuadrante(const char* texto) {
     if (!texto || !texto[0]) return 0.0;
+    // The reader already signs a number with its hemisphere letter; a letter after the first
+    // character makes it southern or western whatever the number's own sign.
     double v = CDString(texto).atof();
-    if (std::strchr(texto + 1, 'S') || std::strchr(texto + 1, 'W')) v = -v;
+    if (std::strchr(texto + 1, 'S') || std::strchr(texto + 1, 'W')) v = -std::fabs(v);
     return v;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/strings/coordenada_texto.h"
 #include "base/strings/dstring.h"
 
 namespace {
@@ -404,8 +405,110 @@ int DString::Dsnprintf(const char* f, ...) {
 
 // ---- parsing ----------------------------------------------------------------------------------
 
+namespace {
+
+bool Es_Hemisferio(char c) { return c == 'N' || c == 'S' || c == 'E' || c == 'W'; }
+
+void Salta_Blancos(const char*& p) {
+    while (*p == ' ' || *p == '\t') ++p;
+}
+
+// A degree sign in the engine's code page or in UTF-8, either the ordinal or the ring.
+bool Salta_Signo_Grado(const char*& p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == 0xBA || c == 0xB0) {
+        ++p;
+        return true;
+    }
+    if (c == 0xC2 && (static_cast<unsigned char>(p[1]) == 0xBA || static_cast<unsigned char>(p[1]) == 0xB0)) {
+        p += 2;
+        return true;
+    }
+    return false;
+}
+
+// Digits with an optional fraction; false when no digit stands there.
+bool Lee_Decimal(const char*& p, bool coma, double& v, bool& entero) {
+    std::string num;
+    while (*p >= '0' && *p <= '9') num += *p++;
+    entero = true;
+    if (*p == '.' || (coma && *p == ',')) {
+        const char* q = p + 1;
+        std::string frac;
+        while (*q >= '0' && *q <= '9') frac += *q++;
+        if (!frac.empty()) {
+            p = q;
+            entero = false;
+            if (num.empty()) num.push_back('0');
+            num += '.';
+            num += frac;
+        }
+    }
+    if (num.empty()) return false;
+    std::from_chars(num.data(), num.data() + num.size(), v);
+    return true;
+}
+
+}  // namespace
+
+int Lee_Coordenada_Texto(const char* t, bool coma, double& v) {
+    v = 0.0;
+    if (!t) return -1;
+    const char* p = t;
+    Salta_Blancos(p);
+    char h1 = 0, h2 = 0;
+    if (Es_Hemisferio(*p)) {
+        h1 = *p++;
+        Salta_Blancos(p);
+    }
+    char signo = 0;
+    if (*p == '-' || *p == '+') signo = *p++;
+    double g = 0, m = 0, s = 0;
+    bool g_entero = true, m_entero = true, s_entero = true;
+    if (!Lee_Decimal(p, coma, g, g_entero)) return h1 ? 0 : -1;
+    bool marcas = Salta_Signo_Grado(p);
+    Salta_Blancos(p);
+    int partes = 1;
+    if (*p >= '0' && *p <= '9') {
+        if (!Lee_Decimal(p, coma, m, m_entero)) return -1;
+        partes = 2;
+        if (*p == '\'') {
+            ++p;
+            marcas = true;
+        }
+        Salta_Blancos(p);
+        if (*p >= '0' && *p <= '9') {
+            if (!Lee_Decimal(p, coma, s, s_entero)) return -1;
+            partes = 3;
+            if (p[0] == '\'' && p[1] == '\'') p += 2, marcas = true;
+            else if (*p == '"') ++p, marcas = true;
+            Salta_Blancos(p);
+        }
+    }
+    if (Es_Hemisferio(*p)) {
+        h2 = *p++;
+        Salta_Blancos(p);
+    }
+    // Anything else after the numbers: not a coordinate, the plain reader takes it.
+    if (*p) return -1;
+    const char h = h1 ? h1 : h2;
+    if (!h && !marcas) return -1;
+    // Below: a coordinate text, read whole or refused.
+    if (h1 && h2) return 0;
+    if (h && signo) return 0;
+    if (partes >= 2 && (!g_entero || m >= 60)) return 0;
+    if (partes == 3 && (!m_entero || s >= 60)) return 0;
+    // No range check: the own file formats carry the raw words of any position, and read them back.
+    double a = g + m / 60.0 + s / 3600.0;
+    if (h == 'S' || h == 'W' || signo == '-') a = -a;
+    v = a;
+    return 1;
+}
+
 double Datof(const char* t, bool coma) {
     if (!t) return 0.0;
+    double coordenada;
+    if (Lee_Coordenada_Texto(t, coma, coordenada) >= 0) return coordenada;
     const char* p = t;
     while (*p == ' ') ++p;
     bool neg = false;

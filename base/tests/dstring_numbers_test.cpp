@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/strings/coordenada_texto.h"
 #include "base/strings/dstring.h"
 
 namespace {
@@ -94,6 +95,41 @@ TEST(DStringNumbers, Parsing) {
     EXPECT_EQ(Datof("0.1", false), 0.1);  // correctly rounded, as strtod would read it
     EXPECT_EQ(CDString("2,5").atof_formula(), 2.0);
     EXPECT_EQ(CDString().atof(), 0.0);
+}
+
+// A number with a hemisphere letter or degree and minute signs reads as the coordinate it writes;
+// one that cannot be a coordinate reads 0; plain numbers keep the decimal reader above.
+TEST(DStringNumbers, CoordinateTexts) {
+    struct Caso {
+        const char* t;
+        int forma;  // what Lee_Coordenada_Texto answers
+        double v;
+    };
+    const Caso casos[] = {
+        {"N12.5", 1, 12.5},
+        {"41 30.5N", 1, 41 + 30.5 / 60},
+        {"12 30 S", 1, -12.5},
+        {" W 3 30 36 ", 1, -(3 + 30 / 60.0 + 36 / 3600.0)},
+        {"41\xBA 07' 24.4\"N", 1, 41 + 7 / 60.0 + 24.4 / 3600},
+        {"41\xC2\xB0" "30'", 1, 41.5},
+        {"3,5E", 1, 3.5},
+        {"-3.5\xBA", 1, -3.5},
+        {"12 60 N", 0, 0.0},
+        {"12.5 30 N", 0, 0.0},
+        {"N12.5S", 0, 0.0},
+        {"-12 S", 0, 0.0},
+        {"N", 0, 0.0},
+        {"12.5", -1, 12.5},
+        {"12 ab.5", -1, 12.5},
+        {"3 Sat", -1, 3.0},
+        {"", -1, 0.0},
+    };
+    for (const Caso& c : casos) {
+        double v = 1234;
+        EXPECT_EQ(Lee_Coordenada_Texto(c.t, true, v), c.forma) << c.t;
+        EXPECT_DOUBLE_EQ(Datof(c.t, true), c.v) << c.t;
+        EXPECT_DOUBLE_EQ(CDString(c.t).atof(), c.v) << c.t;
+    }
 }
 
 TEST(DStringNumbers, WordClasses) {

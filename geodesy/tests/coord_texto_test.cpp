@@ -238,6 +238,9 @@ TEST_F(Texto, LeeGradosTexto) {
         {"s 12\xBA" "59'57.3\"", true, true, -(12 + 59 / 60.0 + 57.3 / 3600)},
         {"12.25e", true, false, 12.25},
         {"89'N", true, true, 89},
+        {"41 30.5N", true, true, 41 + 30.5 / 60},
+        {"12 30 S", true, true, -12.5},
+        {"N12.5", true, true, 12.5},
         {"41'", false, false, 0},
         {"41.5", false, false, 0},
         {"", false, false, 0},
@@ -290,7 +293,7 @@ TEST_F(Texto, PalabrasDeFichero) {
         const char* palabra;
         double numero;
     } numeros[] = {{"12.5S", -12.5}, {"12.5W", -12.5}, {"12.5N", 12.5}, {"12.5E", 12.5},
-                   {"N12", 0},       {"-7", -7},       {"", 0},         {"3,25", 3.25}};
+                   {"N12", 12},      {"S12", -12},     {"-7", -7},      {"", 0},        {"3,25", 3.25}};
     for (auto& n : numeros) EXPECT_DOUBLE_EQ(Lee_Numero_Cuadrante(n.palabra), n.numero) << n.palabra;
 
     // Latitude first when its word carries the letter; longitude first otherwise.

@@ -124,7 +124,7 @@ TEST(DibIG, PalettePixelsAndIndices) {
 TEST(DibIG, GetPixelAnswersWhatSetPixelWrote) {
     const TColorIG colores[] = {TColorIG(248, 0, 0), TColorIG(0, 252, 0), TColorIG(0, 0, 248),
                                 TColorIG(200, 100, 8), TColorIG(8, 4, 248), TColorIG(248, 252, 248)};
-    const uint32_t pal[4] = {};
+    const uint32_t pal[256] = {};  // as many entries as the deepest palette takes
     for (int bits : {1, 2, 4, 8, 16, 24, 32}) {
         TDibIG d;
         const int n = bits <= 8 ? (1 << bits < 6 ? 1 << bits : 6) : 0;
