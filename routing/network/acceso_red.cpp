@@ -64,11 +64,9 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     if (b < 0) throw TXErrorRoutingCodigo(1);
     datos = Datos_Bloque(b);
     if (!datos) {
-        if (fichero_) Libera_Bloques_Viejos();
         bool fallo = false;
-        if (!Carga_Bloque(b, true, fallo)) throw TXErrorRoutingCodigo(fallo ? 1 : 0);
-        datos = Datos_Bloque(b);
-        if (!datos) throw TXErrorRoutingCodigo(0);
+        datos = Retiene_Bloque(b, fallo);
+        if (!datos) throw TXErrorRoutingCodigo(fallo ? 1 : 0);
     } else {
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
         if (datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
@@ -228,14 +226,9 @@ bool TRedMapa::TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& te
     if (!tmc) return false;
     const int32_t b = Bloque_En_Punto(float(p.Lon_Grados()), float(p.Lat_Grados()), 0.0f);
     if (b < 0) return false;
-    std::shared_ptr<TDatosBloqueRed> d = Datos_Bloque(b);
-    if (!d) {
-        bool fallo = false;
-        if (fichero_) Libera_Bloques_Viejos();
-        if (!Carga_Bloque(b, true, fallo)) return false;
-        d = Datos_Bloque(b);
-        if (!d) return false;
-    }
+    bool fallo = false;
+    const std::shared_ptr<TDatosBloqueRed> d = Retiene_Bloque(b, fallo);
+    if (!d) return false;
     for (int i = 0; i < d->num_arcos; ++i) {
         const uint8_t* r = d->Arco(i);
         if (Carretera_Registro(r) != carretera) continue;
@@ -252,14 +245,9 @@ bool TRedMapa::Nivel_En_Punto(int32_t carretera, const TPuntoCoord& p, int& codi
     codigo = -1;
     const int32_t b = Bloque_En_Punto(float(p.Lon_Grados()), float(p.Lat_Grados()), 0.0f);
     if (b < 0) return false;
-    std::shared_ptr<TDatosBloqueRed> d = Datos_Bloque(b);
-    if (!d) {
-        bool fallo = false;
-        if (fichero_) Libera_Bloques_Viejos();
-        if (!Carga_Bloque(b, true, fallo)) return false;
-        d = Datos_Bloque(b);
-        if (!d) return false;
-    }
+    bool fallo = false;
+    const std::shared_ptr<TDatosBloqueRed> d = Retiene_Bloque(b, fallo);
+    if (!d) return false;
     for (int i = 0; i < d->num_arcos; ++i) {
         const uint8_t* r = d->Arco(i);
         if (Carretera_Registro(r) == carretera) codigo = Nivel_Registro(r);

@@ -829,6 +829,17 @@ std::shared_ptr<TDatosBloqueRed> TRedMapa::Datos_Bloque(int32_t b) {
     return bloques_[size_t(b)].datos;
 }
 
+std::shared_ptr<TDatosBloqueRed> TRedMapa::Retiene_Bloque(int32_t b, bool& fallo) {
+    fallo = false;
+    std::shared_ptr<TDatosBloqueRed> d = Datos_Bloque(b);
+    for (int intento = 0; !d && intento < 4; ++intento) {
+        if (fichero_) Libera_Bloques_Viejos();
+        if (!Carga_Bloque(b, true, fallo)) return nullptr;
+        d = Datos_Bloque(b);
+    }
+    return d;
+}
+
 bool TRedMapa::Bloque_Cargado(int32_t b) {
     return Datos_Bloque(b) != nullptr;
 }

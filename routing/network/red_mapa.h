@@ -273,6 +273,10 @@ class TRedMapa : public IRedMapa {
     int32_t Num_Bloques() const { return int32_t(bloques_.size()); }
     const TBloqueRed& Bloque(int32_t b) const { return bloques_[size_t(b)]; }
     std::shared_ptr<TDatosBloqueRed> Datos_Bloque(int32_t b);
+    // The block's data, loaded first where needed, held by the caller: another reader may release
+    // the block between its load and the hold, so the load is tried again (a few times, bounded).
+    // Null when it cannot be loaded; `fallo` tells a bad descriptor.
+    std::shared_ptr<TDatosBloqueRed> Retiene_Bloque(int32_t b, bool& fallo);
     bool Bloque_Cargado(int32_t b);
     const std::vector<TDescriptorBloque>& Descriptores() const { return descriptores_; }
     int Longitud_Descriptor() const { return version >= '9' ? 66 : 52; }
