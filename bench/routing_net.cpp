@@ -39,11 +39,7 @@ struct TEntorno {
         DString error;
         if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) return;
         Instala_Servicios_Vector();
-        Set_Lector_Redes([](TMapaVectorialFast& v, TFicheroThreaded& f, DString& e) -> IRedesMapa* {
-            auto r = std::make_unique<TRedesMapaTramos>();
-            if (!r->Lee_Seccion_Routing(f, &f.cerrojo, true, v.datum, nullptr, e)) return nullptr;
-            return r.release();
-        });
+        Set_Lector_Redes(Lee_Redes_Tramos);
         mapa = std::make_unique<TMapaVectorialFast>(nullptr);
         TPolilineaCoords borde;
         if (!mapa->Lee_MPVF(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), error, false, borde, nullptr)) return;

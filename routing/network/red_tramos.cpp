@@ -18,3 +18,9 @@ bool TRedMapaTramos::Proyecta_Carretera(int32_t& carretera, const TPuntoCoord& n
     (void)carretera;
     return true;
 }
+
+IRedesMapa* Lee_Redes_Tramos(TMapaVectorialFast& mapa, TFicheroThreaded& fichero, DString& error) {
+    auto r = std::make_unique<TRedesMapaTramos>();
+    if (!r->Lee_Seccion_Routing(fichero, &fichero.cerrojo, true, mapa.datum, nullptr, error)) return nullptr;
+    return r.release();
+}

@@ -1,6 +1,7 @@
 // A network whose roads run straight from node to node: the road projection of the snap without a
 // vector map's geometry. "quorv net snap" and the tests use it.
 #pragma once
+#include "maps/vector/mapa_vectorial_fast.h"
 #include "routing/network/red_mapa.h"
 
 class TRedMapaTramos : public TRedMapa {
@@ -17,3 +18,6 @@ class TRedesMapaTramos : public TRedesMapa {
   protected:
     std::unique_ptr<TRedMapa> Crea_Red(bool detalle) override { return std::make_unique<TRedMapaTramos>(detalle); }
 };
+
+// The vector maps' section reader for straight-road networks, to install with Set_Lector_Redes.
+IRedesMapa* Lee_Redes_Tramos(TMapaVectorialFast& mapa, TFicheroThreaded& fichero, DString& error);

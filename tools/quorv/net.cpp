@@ -53,11 +53,7 @@ struct TFuente {
             return false;
         }
         Instala_Servicios_Vector();
-        Set_Lector_Redes([](TMapaVectorialFast& v, TFicheroThreaded& fichero, DString& err) -> IRedesMapa* {
-            auto r = std::make_unique<TRedesMapaTramos>();
-            if (!r->Lee_Seccion_Routing(fichero, &fichero.cerrojo, true, v.datum, nullptr, err)) return nullptr;
-            return r.release();
-        });
+        Set_Lector_Redes(Lee_Redes_Tramos);
         mapa = std::make_unique<TMapaVectorialFast>(nullptr);
         TPolilineaCoords borde;
         if (!mapa->Lee_MPVF(TStringNomFitx(nombre.c_str()), e, false, borde, nullptr)) {

@@ -188,11 +188,7 @@ void TPDAUIEngineElementCheckBox::Paint(IDC& dc, int x, int y) {
     if (a == kAlignEnd) flags |= 0x2;
     if (wordEllipsis) flags |= 0x40000;
 
-    int color = kEstadoNormal;
-    if (!enabled) color = kEstadoDisabled;
-    else if (hover && !foco) color = kEstadoHover;
-    else if (foco) color = kEstadoFocus;
-    const TColorIG tinta = foregrounds[color];
+    const TColorIG tinta = foregrounds[estado];
     dc.SetPen(tinta, std::max(1, si), 0);
 
     if (!imageBitmap) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/files/fichero_kvx.h"
+#include "base/strings/letras.h"
 #include "base/strings/unicode.h"
 #include "ui/elements/label/label.h"
 #include "ui/elements/page/page.h"
@@ -42,19 +43,6 @@ bool Contiene(const std::u32string& v, const char* ascii) {
     std::u32string t;
     for (const char* p = ascii; *p; ++p) t.push_back(static_cast<unsigned char>(*p));
     return v.find(t) != std::u32string::npos;
-}
-
-// Case of the Latin letters (ASCII, Latin-1 and Latin Extended-A); other characters keep theirs.
-uint32_t Minuscula(uint32_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && (c & 1) == 0) return c + 1;
-    return c;
-}
-
-uint32_t Mayuscula(uint32_t c) {
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-    if (c >= 0x101 && c <= 0x17F && c != 0x131 && c != 0x138 && (c & 1) == 1) return c - 1;
-    return c;
 }
 
 bool Maquina(const std::u32string& v) { return Contiene(v, "QWERTY") || Contiene(v, "AZERTY"); }
@@ -267,7 +255,7 @@ void TPDAUIEngineElementKeyboardBox::Construye(int n) {
         t->raiseMultipleCommandsWhenPressed = true;
         t->onMultipleCommandEnd = "unkey";
         t->name = "";
-        const uint32_t mostrado = capitales ? c : Minuscula(c);
+        const uint32_t mostrado = capitales ? c : Unicode_Minuscula(c);
         t->codigo = mostrado;
         t->label = Codifica(mostrado).c_str();
         t->onCommand = ("key" + std::to_string(mostrado)).c_str();
@@ -328,7 +316,7 @@ void TPDAUIEngineElementKeyboardBox::Construye(int n) {
         const std::u32string& s = views[(size_t(n) + 1) % views.size()];
         std::string t;
         if (s[0] == U'@') {
-            for (size_t i = 1; i < s.size() && i <= 3; ++i) t += Codifica(Minuscula(s[i]));
+            for (size_t i = 1; i < s.size() && i <= 3; ++i) t += Codifica(Unicode_Minuscula(s[i]));
         } else if (s[0] == U'#') {
             t = "123 ";
         } else if (s[0] == U'!') {
@@ -384,7 +372,7 @@ void TPDAUIEngineElementKeyboardBox::AplicaPermitidos() {
     const bool todos = p == U"*";
     for (TPDAUIEngineElementButton* t : Teclas()) {
         const uint32_t c = CodigoDe(t);
-        t->enabled = todos || p.find(c) != std::u32string::npos || p.find(Mayuscula(c)) != std::u32string::npos;
+        t->enabled = todos || p.find(c) != std::u32string::npos || p.find(Unicode_Mayuscula(c)) != std::u32string::npos;
     }
     if (keySpace)
         keySpace->enabled = p.find(U' ') != std::u32string::npos || p.find(U'_') != std::u32string::npos ||
