@@ -8,6 +8,8 @@
 namespace {
 // The frames of the layout: boxes whose id names the page they host.
 constexpr const char* kFrameMapa = "pageMap";
+// The map page's refresh, in ms.
+constexpr unsigned kRefresco = 1000;
 }  // namespace
 
 TPageMain::TPageMain(TZelnorApp& app) : app_(app) {
@@ -22,6 +24,7 @@ void TPageMain::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEl
     }
     LoadPage(e, this, padre, "pageMain");
     name = "pageMain";
+    timerInterval = kRefresco;
     Relayout();
     frames_.Vacia();
     map_ = nullptr;
@@ -64,6 +67,11 @@ bool TPageMain::IsAnimating() {
     return map_ != nullptr;
 }
 
+void TPageMain::OnTimer() {
+    app_.UpdateAutoNightMode();
+    RefreshMapPage();
+}
+
 void TPageMain::RefreshMapPage() {
     if (map_) map_->RefreshControls();
     Invalidate();
@@ -88,6 +96,7 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c) {
         c.handled = true;
     }
     if (t == "load") {
+        StartTimer();
         if (map_) map_->RefreshControls();
         Invalidate();
         Envia("showPageAdvice", this);

@@ -21,6 +21,8 @@ class TPageMain : public TPDAUIEngineElementPage {
     void Reload() override;
     int WantsOpenGL() override { return 0; }
     bool IsAnimating() override;
+    // The periodic refresh: the night mode, alarms, battery and the engine's beat, then the map page.
+    void OnTimer() override;
 
     void RefreshMapPage();
     void UpdateFrameOrientation();

@@ -113,8 +113,11 @@ void Init_Dialog_Shell(plat::TVentanaUI* v, int flags) {
     PocketSH_InitDialog(d);
 }
 
+// Without the device's shell, PocketSH_FullScreen shows the window full screen whatever the flags;
+// only flags that hide the task bar (0x2) ask for that, so a windowed mode stays a window.
 void Full_Screen_Shell(plat::TVentanaUI* v, int flags) {
-    PocketSH_FullScreen(v, static_cast<uint32_t>(flags));
+    constexpr int kOcultaBarra = 0x2;
+    if (PocketSH_Init().SHFullScreen || (flags & kOcultaBarra)) PocketSH_FullScreen(v, static_cast<uint32_t>(flags));
 }
 
 const TShellVentanaUI kShellApp{Init_Dialog_Shell, Full_Screen_Shell};

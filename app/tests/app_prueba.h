@@ -116,6 +116,7 @@ class TFabricaGrabadora : public TAppPageFactory {
     std::vector<std::string> paginas;
 };
 
+#ifdef QUORV_TEST_OUT
 // A copy of the program folder without what runs leave there.
 inline std::string Copia_Programa(const char* prefijo) {
     namespace fs = std::filesystem;
@@ -131,3 +132,4 @@ inline std::string Copia_Programa(const char* prefijo) {
     }
     return t;
 }
+#endif
