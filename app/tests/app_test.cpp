@@ -214,6 +214,55 @@ TEST_F(App, TheGadgetPassesPointerEventsInScreenCoordinatesAndPlacesTheCar) {
     EXPECT_TRUE(app_->UI()->ClosePage(pagina, true));
 }
 
+TEST_F(App, TheBatteryWatchReportsALowLevelOnceEveryTwoMinutesAtMost) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    auto paginas = [&] {
+        return static_cast<int>(std::count(fabrica_.paginas.begin(), fabrica_.paginas.end(), "TPageBatteryLow"));
+    };
+    // Within the first two minutes the report is noted but no page opens.
+    motor_->bateria = 10;
+    app_->UpdateBatteryState();
+    EXPECT_EQ(paginas(), 0);
+    const struct {
+        unsigned avanza;
+        double nivel;
+        int paginas;
+    } pasos[] = {
+        {2100, 11, 0}, {121000, 10, 1}, {2100, 9, 1}, {2100, 11, 1}, {2100, 10, 1}, {121000, 50, 1}, {2100, 10, 2},
+        {2100, 95, 2}, {500, 5, 2},  // checks closer than 2 s apart do nothing
+    };
+    for (const auto& p : pasos) {
+        reloj_.Avanza(p.avanza);
+        motor_->bateria = p.nivel;
+        app_->UpdateBatteryState();
+        EXPECT_EQ(paginas(), p.paginas) << p.nivel;
+    }
+}
+
+TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    Config_EscribeInt("Windows", "Vision_Nocturna__Auto", 3);
+    const struct {
+        int noche;
+        double luz;
+        const char* llamada;  // null: no switch
+    } casos[] = {{1, 1, "cmd 129 0 -1"}, {1, 2, nullptr}, {0, 2, "cmd 129 1 -1"}, {0, 1, nullptr}, {0, 0, nullptr}};
+    for (const auto& c : casos) {
+        Config_EscribeInt("Windows", "Vision_Nocturna", c.noche);
+        motor_->luz = c.luz;
+        motor_->llamadas.clear();
+        reloj_.Avanza(2100);
+        app_->UpdateAutoNightMode();
+        const bool hay = std::find(motor_->llamadas.begin(), motor_->llamadas.end(), "cmd 129 0 -1") != motor_->llamadas.end() ||
+                         std::find(motor_->llamadas.begin(), motor_->llamadas.end(), "cmd 129 1 -1") != motor_->llamadas.end();
+        if (c.llamada) EXPECT_EQ(Posicion(motor_->llamadas, c.llamada) < motor_->llamadas.size(), true) << c.luz;
+        else EXPECT_FALSE(hay) << c.noche << " " << c.luz;
+    }
+    Config_EscribeInt("Windows", "Vision_Nocturna", 0);
+}
+
 // Callbacks from a worker run on the UI thread through message 5702.
 TEST_F(App, ACallbackFromAWorkerRunsOnTheWindowThread) {
     Arranca();
