@@ -4,6 +4,7 @@
 #include "elements/campos/val_campo.h"
 #include "graphics/dc/idc.h"
 #include "settings/menus/vector_comandas.h"
+#include "viewer/visor/visor_inicio.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 TAppEngine::TAppEngine() = default;
@@ -178,4 +179,8 @@ int TAppEngine::Mensaje_Tiempo_Real(int tipo, void* registro) {
 }
 void TAppEngine::LeeNuevoPunto_NMEA(const char* sentencia) {
     if (TVisor_QuorvGPSPocket* v = Visor()) v->LeeNuevoPunto_NMEA(sentencia);
+}
+bool TAppEngine::Inicio_Terminado() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
 }

@@ -84,6 +84,8 @@ class TAppEngine {
     virtual void Carga_AutoOpen2();
     virtual int Mensaje_Tiempo_Real(int tipo, void* registro);
     virtual void LeeNuevoPunto_NMEA(const char* sentencia);
+    // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
+    virtual bool Inicio_Terminado();
 
   protected:
     TVisor_QuorvGPSPocket* Visor();
