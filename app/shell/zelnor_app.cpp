@@ -1,6 +1,9 @@
 #include "app/shell/zelnor_app.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cinttypes>
@@ -13,6 +16,7 @@
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
+#include "app/shell/listas_campos.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
@@ -29,6 +33,7 @@
 #include "platform/files.h"
 #include "platform/tarjetas.h"
 #include "routing/sound/servicios_sonido.h"
+#include "settings/config/carpetas_usadas.h"
 #include "settings/config/config.h"
 #include "settings/lang/idioma_def.h"
 #include "ui/elements/registro_elementos.h"
@@ -56,8 +61,12 @@ constexpr const char* kDatosModificados = "quorvEngine_datosModificados";
 constexpr const char* kObjetoSeleccionado = "quorvEngine_cambiadoObjetoSeleccionado";
 constexpr intptr_t kAvisoError = 1;  // message 5202's code for an error record
 
-// Commands this Part answers itself.
+// Commands the application answers itself.
 enum : int {
+    kCmdModoVentana = 128,
+    kCmdAyudaRoadbook = 198,
+    kCmdQuitaCampo = 240,
+    kCmdCaptura = 550,
     kCmdZoomModal = 157,
     kCmdAplicaTema = 169,
     kCmdPreguntaSalir = 506,
@@ -798,8 +807,33 @@ void TZelnorApp::BroadcastDataModified() {
     }
 }
 
+// A screenshot under the first free name, created exclusively so that no file is overwritten.
+bool TZelnorApp::Captura_Pantalla() {
+    if (!ui_) return false;
+    std::string carpeta = plat::Carpeta_Programa() + "/ZelnorData/Data";
+    if (TConfig* c = Config()) {
+        const std::string d = Carpetas_Usadas(*c, c->Data).c_str();
+        const std::string primera = d.substr(0, d.find(';'));
+        if (!primera.empty()) carpeta = primera;
+    }
+    for (int n = 1; n < 10000; ++n) {
+        const std::string f = carpeta + "/screenshot-" + std::to_string(n) + ".png";
+        const int fd = ::open(f.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        ::close(fd);
+        if (!ui_->SaveScreenToFile(f.c_str())) return false;
+        if (Config_LeeBool("Balizas", "Attach_Screenshot_WPT", false)) engine_.EjecutaComandaElemento(205, f.c_str(), -1);
+        ShowMessageBox("{R209}", "", 0x1000, 1, nullptr, nullptr);
+        return true;
+    }
+    return false;
+}
+
 bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, int indice, const DString& texto,
-                                  const TUIArg&, TPDAUIEngineElement*) {
+                                  const TUIArg& arg, TPDAUIEngineElement*) {
     bool resultado = true;
     switch (comanda) {
         case kCmdAplicaTema:
@@ -830,6 +864,44 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdBloqueo:
             Empuja(*this, "TPageBlocker", "");
+            break;
+        case kCmdModoVentana: {
+            const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;
+            Config_EscribeInt("Windows", "WindowsMaximizeMode", modo);
+            if (ui_) ui_->SetWindowMode(modo, false);
+            break;
+        }
+        case kCmdQuitaCampo: {
+            const bool ant = Config_LeeBool("General", "IsANTPlus", false);
+            const char* clave = ant ? "Campos_Status_MovingMap_OnOffRoadANTPlus7" : "Campos_Status_MovingMap_OnOffRoad7";
+            TConfig* c = Config();
+            const DString antes = c ? (ant ? c->Campos_Status_MovingMap_OnOffRoadANTPlus7.GetValor()
+                                           : c->Campos_Status_MovingMap_OnOffRoad7.GetValor())
+                                    : Config_LeeString("TiempoReal", clave, "");
+            const DString despues = Quita_Campo_Lista(antes.c_str(), arg.value);
+            if (c && ant) c->Campos_Status_MovingMap_OnOffRoadANTPlus7 = despues;
+            else if (c) c->Campos_Status_MovingMap_OnOffRoad7 = despues;
+            else Config_EscribeString("TiempoReal", clave, despues.c_str());
+            BroadcastDataModified();
+            break;
+        }
+        case kCmdAyudaRoadbook: {
+            // The short name comes from the language file: only [A-Za-z0-9_-] may name a file.
+            const char* corto = engine_.Interfaz().NomCurtIdioma2();
+            std::string n = corto ? corto : "";
+            const bool valido = !n.empty() && n.size() <= 16 &&
+                                n.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
+                                    std::string::npos;
+            if (!valido) n = "en";
+            DString error;
+            DString nombre(("roadbookAlarm_" + n + ".txt").c_str()), defecto("roadbookAlarm_en.txt");
+            DString t = ui_ ? ui_->resourceManager.LoadTextResource(nombre, error) : DString();
+            if (t.IsEmpty() && ui_) t = ui_->resourceManager.LoadTextResource(defecto, error);
+            ShowMessageBox(t.c_str(), "", 0x1000, 0, nullptr, nullptr);
+            break;
+        }
+        case kCmdCaptura:
+            Captura_Pantalla();
             break;
         default:
             resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;

@@ -104,6 +104,8 @@ class TZelnorApp {
     void OnLanguageChanged();
     void OnSaveWindowPlacement(int modo, int x, int y, int w, int h);
     void OnScreenOrientationChanged(int grados);
+    // Command 550: the screen saved as the first free "screenshot-N.png" of the data folder.
+    bool Captura_Pantalla();
     // The exit request: fonts released once, every modal loop ends.
     void RequestExit();
 

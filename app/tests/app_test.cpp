@@ -263,6 +263,17 @@ TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {
     Config_EscribeInt("Windows", "Vision_Nocturna", 0);
 }
 
+TEST_F(App, Command128SwitchesBetweenFullScreenAndAWindow) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    Config_EscribeInt("Windows", "WindowsMaximizeMode", 3);
+    for (int esperado : {1, 3, 1}) {
+        EXPECT_TRUE(app_->ExecuteUICommand(128, nullptr, -1, DString()));
+        EXPECT_EQ(Config_LeeInt("Windows", "WindowsMaximizeMode", 0), esperado);
+        EXPECT_EQ(app_->UI()->windowMode, esperado);
+    }
+}
+
 // Callbacks from a worker run on the UI thread through message 5702.
 TEST_F(App, ACallbackFromAWorkerRunsOnTheWindowThread) {
     Arranca();

@@ -8,6 +8,7 @@
 #include "app/controls/gadget_visor2d.h"
 #include "app/pages/page_splash.h"
 #include "app/shell/ejecucion.h"
+#include "app/shell/listas_campos.h"
 #include "app/shell/zelnor_app.h"
 
 namespace {
@@ -156,6 +157,24 @@ TEST(NmeaLog, FixesGroupTheSentencesOfOneTime) {
     EXPECT_EQ(fixes[0].frases.size(), 2u);
     EXPECT_EQ(fixes[1].ms - fixes[0].ms, 1000);
     EXPECT_FALSE(Lee_Log_NMEA(f + ".none", fixes, dia, error));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FieldList, RemovingAFieldKeepsTheGroupsAndFillsAnEmptiedMiddleOne) {
+    const struct {
+        const char* lista;
+        int32_t b;
+        const char* resultado;
+    } casos[] = {
+        {"1,7,3;7;9", 7, "1,3;86;9"}, {"17,3", 7, "17,3"},  {"17,3", 17, "3"},      {"17,3", 3, "17"},
+        {"7;9", 7, ";9"},             {"9;7", 7, "9;"},     {"7,7,1", 7, "1"},      {"", 7, ""},
+        {"1,x,2;3", 3, "1,2;"},       {"4;;5", 9, "4;;5"},  {"2147483647,1", 1, "2147483647"},
+    };
+    for (const auto& c : casos)
+        EXPECT_STREQ(Quita_Campo_Lista(c.lista, c.b).c_str(), c.resultado) << c.lista << " without " << c.b;
 }
 
 }  // namespace
