@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -129,6 +130,22 @@ class AppWindow : public ::testing::Test {
         }
         return 0;
     }
+    // A read-back of the program's window, found again at each try: SDL may map it anew while the
+    // start-up sets its mode. Waits for the condition on the pixels, at most ms.
+    bool Captura(std::vector<uint16_t>& px, int ms, const std::function<bool(const std::vector<uint16_t>&)>& listo) {
+        for (int i = 0; i < ms / 100; ++i) {
+            int ancho = 0, alto = 0;
+            if (Window w = Espera_Ventana(100))
+                if (Lee_Ventana(d_, w, px, ancho, alto) && ancho == 480 && alto == 640 && listo(px)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    static bool No_Uniforme(const std::vector<uint16_t>& px) {
+        for (uint16_t p : px)
+            if (p != px[0]) return true;
+        return false;
+    }
     Display* d_ = nullptr;
     std::string carpeta_;
 };
@@ -146,42 +163,28 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     fs::remove(fs::path(carpeta_) / "gps.ini", ec);
 
     const pid_t pid = Lanza(carpeta_, demo, true);
-    const Window w = Espera_Ventana(20000);
-    ASSERT_NE(w, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_NE(Espera_Ventana(20000), 0u);
+    EXPECT_EQ(gw, 480);
+    EXPECT_EQ(gh, 640);
+    // The window shows the golden once its maps are drawn, pixel for pixel.
     std::vector<uint16_t> px;
-    int ancho = 0, alto = 0;
-    ASSERT_TRUE(Lee_Ventana(d_, w, px, ancho, alto));
-    EXPECT_EQ(ancho, 480);
-    EXPECT_EQ(alto, 640);
-    EXPECT_EQ(ancho, gw);
-    EXPECT_EQ(alto, gh);
+    const bool igual = Captura(px, 15000, [&](const std::vector<uint16_t>& p) { return p == golden; });
     size_t distintos = 0;
     for (size_t i = 0; i < std::min(px.size(), golden.size()); ++i) distintos += px[i] != golden[i];
-    EXPECT_EQ(distintos, 0u);
+    EXPECT_TRUE(igual) << distintos << " pixels differ";
     kill(pid, SIGTERM);
     EXPECT_EQ(Espera(pid, 10000), 0);
 }
 
 TEST_F(AppWindow, WithTheDriveReplayedTheMapMovesAndNothingElse) {
     const pid_t pid = Lanza(carpeta_, {"maps/demo/demo_drive.cjt", "--gps-replay", "maps/demo/demo_drive.nmea:4"}, true);
-    const Window w = Espera_Ventana(20000);
-    ASSERT_NE(w, 0u);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    ASSERT_NE(Espera_Ventana(20000), 0u);
     std::vector<uint16_t> a, b;
-    int ancho = 0, alto = 0;
-    ASSERT_TRUE(Lee_Ventana(d_, w, a, ancho, alto));
+    // The map is drawn: the gadget is not uniform.
+    EXPECT_TRUE(Captura(a, 15000, No_Uniforme));
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    ASSERT_TRUE(Lee_Ventana(d_, w, b, ancho, alto));
-    // The gadget fills the "pageMap" frame, which fills the main page.
-    size_t distintos = 0;
-    bool uniforme = true;
-    for (size_t i = 0; i < a.size(); ++i) {
-        distintos += a[i] != b[i];
-        uniforme = uniforme && a[i] == a[0];
-    }
-    EXPECT_FALSE(uniforme);
-    EXPECT_GT(distintos, 0u);
+    // The gadget fills the "pageMap" frame, which fills the main page: the drive moves it.
+    EXPECT_TRUE(Captura(b, 5000, [&](const std::vector<uint16_t>& p) { return p != a; }));
     kill(pid, SIGTERM);
     EXPECT_EQ(Espera(pid, 10000), 0);
 }
