@@ -29,6 +29,8 @@ void Aborta_Proceso(int codigo) {
     _exit(codigo);
 }
 FuncionAbortaUI g_aborta = &Aborta_Proceso;
+ProcAplicacionUI g_proc_app = nullptr;
+void* g_dato_proc_app = nullptr;
 
 void Shell_Dialogo(TVentanaUI* v) {
     if (g_shell && g_shell->initDialog) g_shell->initDialog(v, 16);
@@ -41,6 +43,10 @@ void Shell_Pantalla(TVentanaUI* v, int flags) {
 
 void SetShellVentanaUI(const TShellVentanaUI* shell) { g_shell = shell; }
 void SetFuncionAbortaUI(FuncionAbortaUI f) { g_aborta = f ? f : &Aborta_Proceso; }
+void SetProcAplicacionUI(ProcAplicacionUI f, void* dato) {
+    g_proc_app = f;
+    g_dato_proc_app = dato;
+}
 
 unsigned TPDAUIEngineWinCE::Reloj_Ventana(void* dato) { return static_cast<TRelojVentana*>(dato)->Ahora(); }
 
@@ -113,6 +119,7 @@ intptr_t TPDAUIEngineWinCE::MainWndProc(void* dato, TVentanaUI* v, uint32_t m, i
 }
 
 intptr_t TPDAUIEngineWinCE::HandleWindowMessage(TVentanaUI* v, uint32_t m, intptr_t p1, intptr_t p2) {
+    if (g_proc_app && g_proc_app(g_dato_proc_app, m, p1, p2)) return 0;
     const int x = X_Mensaje(p2), y = Y_Mensaje(p2);
     switch (m) {
         case WM_DESTROY:

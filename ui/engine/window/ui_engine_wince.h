@@ -19,6 +19,12 @@ struct TShellVentanaUI {
 };
 void SetShellVentanaUI(const TShellVentanaUI* shell);
 
+// The application's own procedure: it sees every message of the main window before the engine does
+// (messages whose parameters carry pointers, requests to run on the window's thread); true when it
+// handled the message. Null removes it.
+using ProcAplicacionUI = bool (*)(void* dato, uint32_t mensaje, intptr_t p1, intptr_t p2);
+void SetProcAplicacionUI(ProcAplicacionUI f, void* dato);
+
 // What ends the process at once (Abort): the log is flushed, then _exit(255). Tests install their own.
 using FuncionAbortaUI = void (*)(int codigo);
 void SetFuncionAbortaUI(FuncionAbortaUI f);

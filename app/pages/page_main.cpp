@@ -1,0 +1,171 @@
+#include "app/pages/page_main.h"
+
+#include "app/pages/page_map_gadget.h"
+#include "app/shell/zelnor_app.h"
+#include "base/services/servicios.h"
+#include "ui/engine/engine/ui_engine.h"
+
+namespace {
+// The frames of the layout: boxes whose id names the page they host.
+constexpr const char* kFrameMapa = "pageMap";
+// The map page's refresh, in ms.
+constexpr unsigned kRefresco = 1000;
+}  // namespace
+
+TPageMain::TPageMain(TZelnorApp& app) : app_(app) {
+    name = "pageMain";
+}
+
+void TPageMain::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+                     TFicheroKVX* flujo) {
+    if (nodo || flujo) {
+        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+        return;
+    }
+    LoadPage(e, this, padre, "pageMain");
+    name = "pageMain";
+    timerInterval = kRefresco;
+    Relayout();
+    frames_.Vacia();
+    map_ = nullptr;
+    VectorP<TPDAUIEngineElement> todos(5, 5, false);
+    CollectElements(todos);
+    for (int i = 0; i < todos.Num_Elem(); ++i) {
+        TPDAUIEngineElement* f = todos.Elem(i);
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(f);
+        if (!caja || f == this || f->name != kFrameMapa) continue;
+        frames_.Inserta(f);
+        auto* mapa = new TPageMapGadget(app_);
+        if (f->width > f->height) mapa->landscapeOnly = 1;
+        else mapa->portraitOnly = 1;
+        caja->AddChild(mapa, nullptr, nullptr);
+        map_ = mapa;
+        if (engine) engine->ShowPage(mapa, caja);
+    }
+}
+
+void TPageMain::Reload() {
+    TPDAUIEngine* e = engine;
+    TPDAUIEngineElement* padre = parent;
+    Detach();
+    Load(e, this, padre, nullptr);
+    SetBounds(left, top, width, height);
+    Invalidate();
+}
+
+bool TPageMain::OnMouseWheel(int x, int y, int delta) {
+    if (map_) return map_->OnMouseWheel(x, y, delta);
+    return TPDAUIEngineElementBox::OnMouseWheel(x, y, delta);
+}
+
+bool TPageMain::OnKeyDown(int, bool&, bool&) {
+    // The map page's key-down does nothing: keys never move the focus here.
+    return false;
+}
+
+bool TPageMain::IsAnimating() {
+    return map_ != nullptr;
+}
+
+void TPageMain::OnTimer() {
+    app_.UpdateAutoNightMode();
+    RefreshMapPage();
+}
+
+void TPageMain::RefreshMapPage() {
+    if (map_) map_->RefreshControls();
+    Invalidate();
+}
+
+void TPageMain::Envia(const char* comando, TPDAUIEngineElement* emisor) {
+    TPDAUIEngineCommand c(emisor, comando);
+    OnCommand(c);
+}
+
+void TPageMain::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
+    pagina->endCommand = TPDAUIEngineCommand(this, fin);
+    if (engine) engine->ShowPage(pagina, nullptr);
+}
+
+void TPageMain::OnCommand(TPDAUIEngineCommand& c) {
+    const DString& t = c.command;
+    const bool paso = t == "load" || t == "showPageAdvice" || t == "showPageAdviceEnd" || t == "showPageRadars" ||
+                      t == "showPageRadarsEnd" || t == "showPageInitialSteps" || t == "showPageInitialStepsEnd";
+    if (paso) {
+        pasos.Anyade(t);
+        c.handled = true;
+    }
+    if (t == "load") {
+        StartTimer();
+        if (map_) map_->RefreshControls();
+        Invalidate();
+        Envia("showPageAdvice", this);
+        app_.Engine().Carga_AutoOpen2();
+    } else if (t == "showPageAdvice") {
+        TPDAUIEngineElementPage* aviso =
+            Config_LeeBool("Windows", "Show_Warning", true) ? app_.Factory().Advice(app_) : nullptr;
+        // Without the advice page the start goes on as with the advice switched off.
+        if (aviso) Empuja(aviso, "showPageAdviceEnd");
+        else Envia("showPageAdviceEnd", nullptr);
+    } else if (t == "showPageAdviceEnd") {
+        auto* aviso = dynamic_cast<TPDAUIEngineElementPage*>(c.sender);
+        if (aviso && aviso != this && aviso->endCommand.command == "cancel") {
+            if (!app_.Engine().PreparaCierre()) return;
+            app_.Engine().Log("----> SHUTDOWN TPageMain::OnCommand showPageAdviceEnd");
+            app_.RequestExit();
+            Close(1);
+            return;
+        }
+        Envia("showPageRadars", this);
+    } else if (t == "showPageRadars") {
+        Envia("showPageRadarsEnd", this);
+    } else if (t == "showPageRadarsEnd") {
+        Envia("showPageInitialSteps", this);
+    } else if (t == "showPageInitialSteps") {
+        const DString pasos_iniciales =
+            Config_LeeString("Windows", "UIPageInitialSteps",
+                             "stepShowContinueOrNewNavigation,stepShowPageIdioma:first,stepNavigateTo:previous");
+        TPDAUIEngineElementPage* p =
+            pasos_iniciales.IsEmpty() ? nullptr : app_.Factory().InitialSteps(app_, pasos_iniciales);
+        if (p) Empuja(p, "showPageInitialStepsEnd");
+        else Envia("showPageInitialStepsEnd", this);
+    } else if (paso) {
+        // "showPageInitialStepsEnd": the start-up sequence is over.
+    } else if (t == "splitterMoved" || t == "pageSizeChanged") {
+        UpdateFrameOrientation();
+        c.handled = true;
+    } else if (t == "repaint") {
+        Invalidate();
+        c.handled = true;
+    } else if (t == "refresh" && engine && engine->shuttingDown) {
+        Close(1);
+        c.handled = true;
+    } else if (map_) {
+        map_->OnCommand(c);
+    } else {
+        c.handled = false;
+    }
+}
+
+void TPageMain::UpdateFrameOrientation() {
+    for (int i = 0; i < frames_.Num_Elem(); ++i) {
+        TPDAUIEngineElement* f = frames_.Elem(i);
+        TPDAUIEngineElementPage* p = f == nullptr ? nullptr : (map_ && map_->parent == f ? map_ : nullptr);
+        if (!p) continue;
+        if (f->width > f->height) {
+            if (!p->landscapeOnly && !keepLayoutOnRotation) {
+                p->landscapeOnly = 1;
+                p->portraitOnly = 0;
+                p->Reload();
+                p->parent = f;
+                return;
+            }
+        } else if (!p->portraitOnly && !keepLayoutOnRotation) {
+            p->portraitOnly = 1;
+            p->landscapeOnly = 0;
+            p->Reload();
+            p->parent = f;
+            return;
+        }
+    }
+}

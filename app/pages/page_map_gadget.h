@@ -1,0 +1,27 @@
+// TPageMapGadget: the page a "pageMap" frame holds until the map page exists: one map view gadget
+// filling the frame, made in code without a layout. It serves what the main page hands its map page
+// (the bound window messages and the broadcasts), keeps the view painting while the viewer animates,
+// and answers the close button as the map page does.
+#pragma once
+#include "ui/elements/page/page.h"
+
+class TZelnorApp;
+class TGadgetVisor2D;
+
+class TPageMapGadget : public TPDAUIEngineElementPage {
+  public:
+    explicit TPageMapGadget(TZelnorApp& app);
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+              TFicheroKVX* flujo = nullptr) override;
+    void OnCommand(TPDAUIEngineCommand& c) override;
+    bool OnMouseWheel(int x, int y, int delta) override;
+    // The map page is always animating: in continuous-repaint mode the loop keeps painting it.
+    bool IsAnimating() override { return true; }
+    void RefreshControls();
+
+    TGadgetVisor2D* Gadget() { return gadget_; }
+
+  private:
+    TZelnorApp& app_;
+    TGadgetVisor2D* gadget_ = nullptr;  // a child of the page
+};

@@ -1,0 +1,186 @@
+#include "app/shell/app_engine.h"
+
+#include "base/files/nom_fitx.h"
+#include "elements/campos/val_campo.h"
+#include "graphics/dc/idc.h"
+#include "settings/menus/vector_comandas.h"
+#include "viewer/visor/visor_inicio.h"
+#include "viewer/visor/visor_quorvgps.h"
+
+TAppEngine::TAppEngine() = default;
+TAppEngine::~TAppEngine() = default;
+
+TVisor_QuorvGPSPocket* TAppEngine::Visor() {
+    return Visor_Actual();
+}
+
+void TAppEngine::Inicializa0() {
+    interfaz_.Inicializa0();
+}
+void TAppEngine::Inicializa2_hWnd(plat::TVentanaUI* principal) {
+    interfaz_.Inicializa2_hWnd(principal, nullptr, principal);
+}
+bool TAppEngine::Inicializa_Compatible(const uint32_t tamanyos[kNumTamanyosEngine], int mask, const char* version,
+                                       DString& error) {
+    return interfaz_.Inicializa_Compatible(tamanyos, mask, version, error);
+}
+bool TAppEngine::Inicializa2(DString& error) {
+    return interfaz_.Inicializa2(error);
+}
+void TAppEngine::Lee_Menus() {
+    // A missing list is no failure of the start-up: its text is not looked at.
+    DString aviso;
+    for (int i : kOrdenMenusEngine)
+        if (TVectorComandas* c = interfaz_.Comandas(i)) c->Lee(aviso);
+}
+void TAppEngine::Close() {
+    interfaz_.Close();
+}
+bool TAppEngine::Hay_Visor() {
+    return Visor() != nullptr;
+}
+
+void TAppEngine::Log(const char* texto) {
+    interfaz_.RegistraGPS2(DString(texto), true);
+}
+void TAppEngine::Sustituye_Id_Idioma(DString& texto) {
+    interfaz_.Sustituye_Id_Idioma(texto);
+}
+int TAppEngine::GetIdioma_IsRightToLeft() {
+    return interfaz_.GetIdioma_IsRightToLeft();
+}
+DString TAppEngine::Texto_GPS(int linea) {
+    const char* t = interfaz_.Get_Idioma_GPS(linea);
+    return DString(t ? t : "");
+}
+void TAppEngine::PlaySound(const DString& fichero, int tipo) {
+    Vector<TStringNomFitx> f(1, 1, true);
+    f.Anyade(TStringNomFitx(fichero.c_str()));
+    interfaz_.PlaySoundW(f, false, tipo);
+}
+int TAppEngine::GetSoundVolume() {
+    return interfaz_.GetSoundVolume();
+}
+void TAppEngine::SetSoundVolume(int v) {
+    interfaz_.SetSoundVolume(v);
+}
+int TAppEngine::GetSoundMute() {
+    return interfaz_.GetSoundMute() ? 1 : 0;
+}
+void TAppEngine::SetSoundMute(int m) {
+    interfaz_.SetSoundMute(m != 0);
+}
+int TAppEngine::GetBrightness() {
+    return interfaz_.GetBrightness();
+}
+void TAppEngine::SetBrightness(int b) {
+    interfaz_.SetBrightness(b);
+}
+bool TAppEngine::WakeUpClick() {
+    return interfaz_.WakeUpClick();
+}
+bool TAppEngine::SetVideoPowerOnIfOff() {
+    return interfaz_.SetVideoPowerOnIfOff();
+}
+
+int TAppEngine::EjecutaComanda(int comanda, const char* texto, int indice) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? v->Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(comanda), 0, texto, indice) : 0;
+}
+int TAppEngine::EjecutaComandaElemento(int comanda, const char* texto, int indice) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? v->Ejecuta_Comanda_Elemento(static_cast<TComandasQuorvGPS>(comanda), nullptr, 0, texto, indice) : 0;
+}
+bool TAppEngine::EstadoComanda(int comanda) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (!v) return false;
+    int estilo = 0, marcada = 0;
+    uint8_t visible = 1, activa = 1;
+    v->Estado_Comanda(static_cast<TComandasQuorvGPS>(comanda), estilo, marcada, visible, activa, "");
+    return marcada != 0;
+}
+bool TAppEngine::PreparaCierre() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return !v || v->Prepara_Cierre(true);
+}
+void TAppEngine::ReloadMenus() {
+    interfaz_.ReloadMenus();
+}
+void TAppEngine::Ejecuta_API(uint32_t codigo, intptr_t palabra) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Ejec_QuorvGPS_API(codigo, palabra);
+}
+
+void TAppEngine::Actu_Pantalla() {
+    interfaz_.Actu_Pantalla();
+}
+void TAppEngine::Comprobar_Alarmas() {
+    interfaz_.Comprobar_Alarmas();
+}
+void TAppEngine::OnTimerBeat() {
+    interfaz_.OnTimerBeat();
+}
+bool TAppEngine::Campo_Global(int campo, double& valor) {
+    TValCampo v;
+    if (!interfaz_.Retorna_Val_Campo_Global(campo, v, true, false)) return false;
+    if (v.tipo != kValNumero && v.tipo != kValEntero) return false;
+    valor = v.AsDouble();
+    return true;
+}
+
+void TAppEngine::Repinta(IDC& dc, const TRectIG& r, bool rapido) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->RepintateI(dc, &r, rapido);
+}
+void TAppEngine::Raton(int tipo, int x, int y, int boton) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (!v) return;
+    switch (tipo) {
+        case kRatonAbajo:
+            v->MouseDown(x, y, boton, 0.0);
+            break;
+        case kRatonMueve:
+            v->MouseMove(x, y, boton, 0.0);
+            break;
+        case kRatonArriba:
+            v->MouseUp(x, y, boton);
+            break;
+        default:
+            v->MouseDblClick(x, y);
+            break;
+    }
+}
+void TAppEngine::Punto_Actual(int x, int y) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Punto_Cursor = TPointIG(x, y);
+}
+bool TAppEngine::Menu_Al_Tocar() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Indicador_143 != 0;
+}
+void TAppEngine::Quita_Menu_Al_Tocar() {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Indicador_143 = 0;
+}
+void TAppEngine::ZoomWheel(int pasos, TPointIG p) {
+    interfaz_.ZoomWheel(pasos, p);
+}
+void TAppEngine::SetPixelPosMobile(TPointIG a, TPointIG b) {
+    interfaz_.SetPixelPosMobile(a, b);
+}
+bool TAppEngine::Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG p) {
+    return interfaz_.Abre_Archivos(ficheros, &p, true);
+}
+void TAppEngine::Carga_AutoOpen1(const char* fichero, int ancho, int alto, const DString& texto) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Carga_AutoOpen1(fichero, ancho, alto, texto);
+}
+void TAppEngine::Carga_AutoOpen2() {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Carga_AutoOpen2();
+}
+int TAppEngine::Mensaje_Tiempo_Real(int tipo, void* registro) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? v->Mensaje_Tiempo_Real(tipo, registro) : 0;
+}
+void TAppEngine::LeeNuevoPunto_NMEA(const char* sentencia) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->LeeNuevoPunto_NMEA(sentencia);
+}
+bool TAppEngine::Inicio_Terminado() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
+}

@@ -1,0 +1,95 @@
+// TAppEngine: the application's one seam to the engine library. It embeds the engine interface by
+// value (so the main program's own size of it enters the build check) and forwards, by default, to
+// the interface, the map viewer and the data hub. Pages, controls and the application call only
+// this; tests derive a fake that records and answers without an engine.
+#pragma once
+#include <cstdint>
+
+#include "base/containers/vector_templates.h"
+#include "base/geometry/rect_ig.h"
+#include "base/strings/dstring.h"
+#include "engine/interfaz/engine_interface.h"
+
+class IDC;
+class TStringNomFitx;
+class TVisor_QuorvGPSPocket;
+
+// Pointer events handed to the viewer.
+enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
+
+class TAppEngine {
+  public:
+    TAppEngine();
+    virtual ~TAppEngine();
+    TAppEngine(const TAppEngine&) = delete;
+    TAppEngine& operator=(const TAppEngine&) = delete;
+
+    TQuorvGPSEngineInterface& Interfaz() { return interfaz_; }
+
+    // ---- start-up and close ----
+    virtual void Inicializa0();
+    virtual void Inicializa2_hWnd(plat::TVentanaUI* principal);
+    // The build check against this program's sizes, mask and version, then Inicializa1.
+    virtual bool Inicializa_Compatible(const uint32_t tamanyos[kNumTamanyosEngine], int mask, const char* version,
+                                       DString& error);
+    virtual bool Inicializa2(DString& error);
+    virtual void Lee_Menus();
+    virtual void Close();
+    // Whether the viewer exists (the engine made it in Inicializa1).
+    virtual bool Hay_Visor();
+
+    // ---- log, languages, sound, brightness ----
+    // One line to the engine log, flushed.
+    virtual void Log(const char* texto);
+    virtual void Sustituye_Id_Idioma(DString& texto);
+    virtual int GetIdioma_IsRightToLeft();
+    virtual DString Texto_GPS(int linea);
+    virtual void PlaySound(const DString& fichero, int tipo);
+    virtual int GetSoundVolume();
+    virtual void SetSoundVolume(int v);
+    virtual int GetSoundMute();
+    virtual void SetSoundMute(int m);
+    virtual int GetBrightness();
+    virtual void SetBrightness(int b);
+    virtual bool WakeUpClick();
+    virtual bool SetVideoPowerOnIfOff();
+    virtual size_t Memoria_UI_Libre() { return 0; }
+
+    // ---- commands ----
+    virtual int EjecutaComanda(int comanda, const char* texto, int indice);
+    virtual int EjecutaComandaElemento(int comanda, const char* texto, int indice);
+    // The command's ticked state.
+    virtual bool EstadoComanda(int comanda);
+    virtual bool PreparaCierre();
+    virtual void ReloadMenus();
+    virtual void Ejecuta_API(uint32_t codigo, intptr_t palabra);
+
+    // ---- the periodic work ----
+    virtual void Actu_Pantalla();
+    virtual void Comprobar_Alarmas();
+    virtual void OnTimerBeat();
+    // A global data field as a number; false when it has none.
+    virtual bool Campo_Global(int campo, double& valor);
+
+    // ---- the map view ----
+    virtual void Repinta(IDC& dc, const TRectIG& r, bool rapido);
+    virtual void Raton(int tipo, int x, int y, int boton);
+    virtual void Punto_Actual(int x, int y);
+    virtual bool Menu_Al_Tocar();
+    virtual void Quita_Menu_Al_Tocar();
+    virtual void ZoomWheel(int pasos, TPointIG p);
+    virtual void SetPixelPosMobile(TPointIG a, TPointIG b);
+    virtual bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG p);
+    virtual void Carga_AutoOpen1(const char* fichero, int ancho, int alto, const DString& texto);
+    virtual void Carga_AutoOpen2();
+    virtual int Mensaje_Tiempo_Real(int tipo, void* registro);
+    virtual void LeeNuevoPunto_NMEA(const char* sentencia);
+    // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
+    virtual bool Inicio_Terminado();
+
+  protected:
+    TVisor_QuorvGPSPocket* Visor();
+
+  private:
+    TQuorvGPSEngineInterface interfaz_;
+};

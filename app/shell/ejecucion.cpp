@@ -1,0 +1,424 @@
+#include "app/shell/ejecucion.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "app/shell/app_engine.h"
+#include "app/pages/page_main.h"
+#include "app/shell/page_factory.h"
+#include "app/shell/zelnor_app.h"
+#include "base/strings/dustring.h"
+#include "comms/gps/error_pr.h"
+#include "comms/gps/mensaje_nmea.h"
+#include "engine/canal/instancia_unica.h"
+#include "engine/engine_library.h"
+#include "graphics/pictures/dib_format.h"
+#include "platform/calendario.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "ui/engine/window/ui_engine_wince.h"
+
+namespace {
+
+// ---- numbers of the command line -------------------------------------------------------------------
+
+bool Entero(const std::string& t, int minimo, int maximo, int& v) {
+    if (t.empty() || t.size() > 9) return false;
+    int64_t n = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n < minimo || n > maximo) return false;
+    v = static_cast<int>(n);
+    return true;
+}
+
+// A plain decimal ("4", "0.5"), read without the locale.
+bool Decimal(const std::string& t, double& v) {
+    if (t.empty() || t.size() > 16) return false;
+    double ent = 0, frac = 0, escala = 1;
+    bool punto = false, digito = false;
+    for (char c : t) {
+        if (c == '.' && !punto) {
+            punto = true;
+        } else if (c >= '0' && c <= '9') {
+            digito = true;
+            if (punto) frac += (escala /= 10) * (c - '0');
+            else ent = ent * 10 + (c - '0');
+        } else {
+            return false;
+        }
+    }
+    if (!digito) return false;
+    v = ent + frac;
+    return true;
+}
+
+// ---- the clocks of a headless replay ---------------------------------------------------------------
+
+plat::TRelojPruebaVentana* g_reloj = nullptr;
+std::atomic<int64_t> g_utc_base{0};
+std::atomic<uint32_t> g_tick_base{0};
+std::atomic<double> g_velocidad{1.0};
+
+uint64_t Tick_Programa() {
+    return g_reloj ? g_reloj->Ahora() : 0;
+}
+int64_t UTC_Programa() {
+    const uint32_t pasado = (g_reloj ? g_reloj->Ahora() : 0) - g_tick_base.load();
+    return g_utc_base.load() + static_cast<int64_t>(std::llround(pasado * g_velocidad.load()));
+}
+
+// "hhmmss[.ss]" into milliseconds of the day; -1 when malformed.
+int64_t Ms_Del_Dia(const std::string& t) {
+    if (t.size() < 6) return -1;
+    for (int i = 0; i < 6; ++i)
+        if (t[i] < '0' || t[i] > '9') return -1;
+    const int h = (t[0] - '0') * 10 + (t[1] - '0'), m = (t[2] - '0') * 10 + (t[3] - '0'),
+              s = (t[4] - '0') * 10 + (t[5] - '0');
+    if (h > 23 || m > 59 || s > 60) return -1;
+    int64_t ms = 0;
+    if (t.size() > 6 && t[6] == '.') {
+        int64_t escala = 100;
+        for (size_t i = 7; i < t.size() && escala > 0; ++i, escala /= 10) {
+            if (t[i] < '0' || t[i] > '9') return -1;
+            ms += (t[i] - '0') * escala;
+        }
+    }
+    return ((h * 60 + m) * 60 + s) * 1000LL + ms;
+}
+
+int64_t Dias_1970(const std::string& d) {
+    if (d.size() != 6) return -1;
+    for (char c : d)
+        if (c < '0' || c > '9') return -1;
+    const int dia = (d[0] - '0') * 10 + (d[1] - '0'), mes = (d[2] - '0') * 10 + (d[3] - '0');
+    if (mes < 1 || mes > 12 || dia < 1 || dia > 31) return -1;
+    return plat::Dias_Desde_1970(2000 + (d[4] - '0') * 10 + (d[5] - '0'), mes, dia);
+}
+
+// ---- SIGINT and SIGTERM ------------------------------------------------------------------------------
+
+std::atomic<plat::TVentanaUI*> g_ventana_senyal{nullptr};
+std::atomic<bool> g_senyal_pendiente{false};
+
+// The signals are blocked in every thread; this one waits for them and posts the close to the window,
+// so that nothing runs inside a signal handler.
+void Hilo_Senyales(sigset_t conjunto) {
+    for (;;) {
+        int s = 0;
+        if (sigwait(&conjunto, &s) != 0) continue;
+        if (plat::TVentanaUI* v = g_ventana_senyal.load()) v->Post(kMsgSenyalApp, 0, 0);
+        else g_senyal_pendiente = true;
+    }
+}
+
+// ---- the run's frames ---------------------------------------------------------------------------------
+
+constexpr uintptr_t kTimerFrames = 7401, kTimerReplay = 7402, kTimerFin = 7403;
+
+class TSesion {
+  public:
+    explicit TSesion(const TArgumentosZelnor& a) : a_(a) {}
+
+    void Ventana_Creada(plat::TVentanaUI* v) {
+        v_ = v;
+        g_ventana_senyal = v;
+        if (g_senyal_pendiente.exchange(false)) v->Post(kMsgSenyalApp, 0, 0);
+        v->Pon_Observador([](void* d, plat::TVentanaUI*) { ++static_cast<TSesion*>(d)->presentados_; }, this);
+        if (!a_.frames.empty() && a_.replay.empty()) v->SetTimer(kTimerFrames, static_cast<unsigned>(a_.frame_ms));
+        if (!a_.replay.empty()) v->SetTimer(kTimerReplay, 100);
+        if (a_.quit_after >= 0) v->SetTimer(kTimerFin, static_cast<unsigned>(a_.quit_after * 1000.0) + 1);
+    }
+
+    bool Proc(uint32_t m, intptr_t p1) {
+        if (m != plat::WM_TIMER || !v_) return false;
+        const uintptr_t id = static_cast<uintptr_t>(p1);
+        if (id == kTimerFrames) {
+            Escribe_Frame();
+            return true;
+        }
+        if (id == kTimerFin) {
+            v_->KillTimer(kTimerFin);
+            v_->Post(kMsgSenyalApp, 0, 0);
+            return true;
+        }
+        if (id == kTimerReplay) {
+            Paso_Replay();
+            return true;
+        }
+        return false;
+    }
+
+    void Cierre() {
+        g_ventana_senyal = nullptr;
+        if (v_) v_->Pon_Observador(nullptr, nullptr);
+        v_ = nullptr;
+    }
+
+    bool Carga_Replay(std::string& error) {
+        if (a_.replay.empty()) return true;
+        int64_t dia = 0;
+        if (!Lee_Log_NMEA(a_.replay, fixes_, dia, error)) return false;
+        if (fixes_.empty()) {
+            error = "no fix in " + a_.replay;
+            return false;
+        }
+        dia_ = dia;
+        return true;
+    }
+
+    int escritos = 0;
+    bool error_frames = false;
+    int Presentados() const { return presentados_; }
+
+  private:
+    void Escribe_Frame() {
+        TZelnorApp* app = App_Actual();
+        // Frames are of the main page: the picture plug-in that writes them comes with the engine.
+        if (!app || !app->UI() || error_frames || !app->Engine_Listo() || !app->MainPage() || !app->MainPage()->shown)
+            return;
+        app->UI()->Repaint(1);
+        std::vector<uint16_t> px;
+        int w = 0, h = 0;
+        if (!v_->Lee_Pantalla(px, w, h) || w <= 0 || h <= 0) return;
+        TDibIGformat copia;
+        if (!copia.Crea(w, -h, 16, 565, nullptr, true) || !copia.GetBits()) return;
+        const size_t fila = static_cast<size_t>((w * 16 + 31) / 32) * 4;
+        auto* bits = static_cast<uint8_t*>(copia.GetBits());
+        for (int y = 0; y < h; ++y) std::memcpy(bits + fila * y, px.data() + static_cast<size_t>(w) * y, w * 2u);
+        char nombre[32];
+        std::snprintf(nombre, sizeof nombre, "/frame_%04d.png", ++numero_);
+        DString e;
+        if (copia.Guarda((a_.frames + nombre).c_str(), &e)) {
+            ++escritos;
+        } else {
+            std::fprintf(stderr, "Zelnor: %s\n", e.c_str());
+            error_frames = true;
+        }
+    }
+
+    // One fix of the log at a time, at the fixes' pace times the speed; the main page must be up.
+    void Paso_Replay() {
+        TZelnorApp* app = App_Actual();
+        v_->KillTimer(kTimerReplay);
+        if (!app || !app->UI() || !app->Engine().Hay_Visor() || app->UI()->TopPage() != (TPDAUIEngineElementPage*)app->MainPage() ||
+            !app->MainPage() || !app->MainPage()->shown) {
+            v_->SetTimer(kTimerReplay, 100);
+            return;
+        }
+        if (siguiente_ >= fixes_.size()) return;
+        // The drive starts on the maps the start-up opens: a headless run waits for them, so that
+        // every run shows the same frames.
+        if (siguiente_ == 0 && a_.headless && !app->Engine().Inicio_Terminado()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            v_->SetTimer(kTimerReplay, 100);
+            return;
+        }
+        const TFixNMEA& f = fixes_[siguiente_];
+        if (siguiente_ == 0 && a_.headless) {
+            g_tick_base = g_reloj ? g_reloj->Ahora() : 0;
+            g_utc_base = dia_ * 86400000LL + f.ms;
+            plat::Set_Fuente_Hora_UTC(UTC_Programa);
+        }
+        for (const std::string& s : f.frases) app->Engine().LeeNuevoPunto_NMEA(s.c_str());
+        app->Engine().OnTimerBeat();
+        ++siguiente_;
+        if (!a_.frames.empty()) Escribe_Frame();
+        if (siguiente_ < fixes_.size()) {
+            int64_t paso = fixes_[siguiente_].ms - f.ms;
+            if (paso < 0) paso += 86400000;
+            const double ms = static_cast<double>(paso) / a_.velocidad;
+            v_->SetTimer(kTimerReplay, static_cast<unsigned>(std::max(1.0, std::min(ms, 3600000.0))));
+        } else if (a_.quit_after < 0) {
+            // The run ends after the last fix.
+            v_->Post(kMsgSenyalApp, 0, 0);
+        }
+    }
+
+    const TArgumentosZelnor& a_;
+    plat::TVentanaUI* v_ = nullptr;
+    int presentados_ = 0;
+    int numero_ = 0;
+    std::vector<TFixNMEA> fixes_;
+    size_t siguiente_ = 0;
+    int64_t dia_ = 0;
+};
+
+}  // namespace
+
+bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, std::string& error) {
+    std::string linea;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& s = args[i];
+        auto valor = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = s + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (s == "--version") {
+            a.version = true;
+        } else if (s == "--headless") {
+            a.headless = true;
+        } else if (s == "--root") {
+            if (!valor(a.root)) return false;
+        } else if (s == "--frames") {
+            if (!valor(a.frames)) return false;
+        } else if (s == "--screen") {
+            if (!valor(v)) return false;
+            const size_t x = v.find('x');
+            if (x == std::string::npos || !Entero(v.substr(0, x), 64, 8192, a.ancho) ||
+                !Entero(v.substr(x + 1), 64, 8192, a.alto)) {
+                error = "--screen wants WIDTHxHEIGHT, 64 to 8192 each: " + v;
+                return false;
+            }
+        } else if (s == "--frame-ms") {
+            if (!valor(v)) return false;
+            if (!Entero(v, 1, 3600000, a.frame_ms)) {
+                error = "--frame-ms wants 1 to 3600000: " + v;
+                return false;
+            }
+        } else if (s == "--quit-after") {
+            if (!valor(v)) return false;
+            if (!Decimal(v, a.quit_after) || a.quit_after > 86400) {
+                error = "--quit-after wants seconds, at most 86400: " + v;
+                return false;
+            }
+        } else if (s == "--gps-replay") {
+            if (!valor(v)) return false;
+            const size_t dos = v.rfind(':');
+            a.replay = v;
+            a.velocidad = 1.0;
+            if (dos != std::string::npos && dos + 1 < v.size()) {
+                double vel = 0;
+                if (!Decimal(v.substr(dos + 1), vel) || vel <= 0 || vel > 1000) {
+                    error = "--gps-replay wants FILE[:SPEED], SPEED above 0 and at most 1000: " + v;
+                    return false;
+                }
+                a.replay = v.substr(0, dos);
+                a.velocidad = vel;
+            }
+        } else {
+            if (!linea.empty()) linea += ' ';
+            linea += s.find(' ') != std::string::npos ? "\"" + s + "\"" : s;
+        }
+    }
+    a.linea = linea;
+    return true;
+}
+
+bool Lee_Log_NMEA(const std::string& fichero, std::vector<TFixNMEA>& fixes, int64_t& dia, std::string& error) {
+    std::ifstream f(fichero);
+    if (!f) {
+        error = "cannot read " + fichero;
+        return false;
+    }
+    dia = -1;
+    fixes.clear();
+    for (std::string l; std::getline(f, l);) {
+        while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+        if (l.size() < 7 || l.size() > 200 || l[0] != '$') continue;
+        TMensajeNMEA m;
+        TErrorPr e;
+        if (!m.Lee(l.c_str(), e)) continue;
+        if (dia < 0 && m.tipo == "RMC" && m.Num_Palabras() > 9) dia = Dias_1970(m.Palabra(9).c_str());
+        const int64_t ms = m.Num_Palabras() > 1 ? Ms_Del_Dia(m.Palabra(1).c_str()) : -1;
+        if (ms >= 0 && (fixes.empty() || fixes.back().ms != ms)) fixes.push_back(TFixNMEA{ms, {}});
+        if (!fixes.empty()) fixes.back().frases.push_back(l);
+    }
+    if (dia < 0) dia = 0;
+    return true;
+}
+
+int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
+    if (a.version) {
+        std::printf("Zelnor %s\n", Quorv_Version_Engine());
+        return 0;
+    }
+    // Before any thread exists (the instance socket's is the first): every thread inherits the
+    // blocked signals, and one thread takes them.
+    sigset_t senyales;
+    sigemptyset(&senyales);
+    sigaddset(&senyales, SIGINT);
+    sigaddset(&senyales, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &senyales, nullptr);
+    std::thread(Hilo_Senyales, senyales).detach();
+    if (!a.root.empty()) {
+        if (!plat::Existe(a.root.c_str())) {
+            std::fprintf(stderr, "Zelnor: no program folder %s\n", a.root.c_str());
+            return 1;
+        }
+        plat::Set_Carpeta_Programa(a.root.c_str());
+    }
+    const DUString ancha(a.linea.c_str(), -1, 65001);
+    if (!Ejecuta_CmdLine(ancha.c_str(), kClaseVentanaApp)) return 0;
+    if (!a.frames.empty()) plat::Crea_Carpeta(a.frames.c_str());
+
+
+    TSesion sesion(a);
+    std::string error;
+    if (!sesion.Carga_Replay(error)) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        return 1;
+    }
+    // A headless replay runs on the program's own clock, which the fixes move: each run gives the
+    // same frames, and idle time passes at once.
+    std::unique_ptr<plat::TRelojPruebaVentana> reloj;
+    if (a.headless && !a.replay.empty()) {
+        reloj = std::make_unique<plat::TRelojPruebaVentana>(1000);
+        g_reloj = reloj.get();
+        g_velocidad = a.velocidad;
+        plat::Set_Fuente_Tick(Tick_Programa);
+    }
+
+    TZelnorApp::Instala_Servicios(a.headless);
+    int estado = 0;
+    {
+        auto engine = std::make_unique<TAppEngine>();
+        TAppPageFactory factory;
+        TOpcionesApp o;
+        o.ventana.backend = a.headless ? plat::VENTANA_HEADLESS : plat::VENTANA_SDL;
+        o.ventana.reloj = reloj.get();
+        o.linea = a.linea;
+        o.ancho = a.ancho;
+        o.alto = a.alto;
+        if (a.headless && a.ancho > 0) {
+            o.ventana.ancho_pantalla = a.ancho;
+            o.ventana.alto_pantalla = a.alto;
+        }
+        o.ventana_creada = [&](plat::TVentanaUI* v) { sesion.Ventana_Creada(v); };
+        o.proc_extra = [&](uint32_t m, intptr_t p1, intptr_t) { return sesion.Proc(m, p1); };
+        auto app = std::make_unique<TZelnorAppWinCE>(*engine, factory, o);
+        const bool iniciada = app->Init();
+        const bool motor = app->Engine_Listo() && app->MainPage();
+        if (iniciada && motor && !app->UI()->shuttingDown) app->Run();
+        else estado = 1;
+        sesion.Cierre();
+        app.reset();
+        engine.reset();
+        if (!a.frames.empty())
+            std::printf("Zelnor: %d frames of %d written in %s\n", sesion.escritos, sesion.Presentados(),
+                        a.frames.c_str());
+        if (sesion.error_frames) estado = 1;
+    }
+    TZelnorApp::Retira_Servicios();
+    plat::Set_Fuente_Tick(nullptr);
+    plat::Set_Fuente_Hora_UTC(nullptr);
+    g_reloj = nullptr;
+    return estado;
+}

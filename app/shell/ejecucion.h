@@ -1,0 +1,35 @@
+// The program's run as the entry function drives it: the command line's own options, the single
+// instance, the services, the application with its window (SDL2, or the memory back-end writing PNG
+// frames), the NMEA replay into the moving map, SIGINT and SIGTERM, and the close.
+#pragma once
+#include <string>
+#include <vector>
+
+struct TArgumentosZelnor {
+    bool version = false;
+    std::string root;            // --root DIR: the program folder
+    bool headless = false;       // --headless: the memory back-end
+    int ancho = 0, alto = 0;     // --screen WxH
+    std::string frames;          // --frames DIR
+    int frame_ms = 200;          // --frame-ms N
+    double quit_after = -1;      // --quit-after S
+    std::string replay;          // --gps-replay FILE[:SPEED]
+    double velocidad = 1.0;
+    // The rest, joined into one command line (words with blanks quoted).
+    std::string linea;
+};
+
+// Strips the program's own options; false with the reason on a bad one.
+bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, std::string& error);
+
+// The whole run; the process's exit code.
+int Ejecuta_Zelnor(const TArgumentosZelnor& a);
+
+// One NMEA log grouped into fixes: the sentences of each distinct time, with the time of day (ms).
+struct TFixNMEA {
+    int64_t ms = 0;
+    std::vector<std::string> frases;
+};
+// The day of the log's first dated sentence (days since 1970, 0 when none) and its fixes; false
+// when the file cannot be read.
+bool Lee_Log_NMEA(const std::string& fichero, std::vector<TFixNMEA>& fixes, int64_t& dia, std::string& error);

@@ -1,0 +1,1020 @@
+#include "app/shell/zelnor_app.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/pages/page_main.h"
+#include "app/pages/page_map_gadget.h"
+#include "app/pages/page_splash.h"
+#include "app/shell/listas_campos.h"
+#include "base/monitors/monitor_proc.h"
+#include "base/monitors/procesos_lentos.h"
+#include "base/services/servicios.h"
+#include "comms/gps/error_pr.h"
+#include "comms/gps/protocolo.h"
+#include "comms/online/envio_mlp.h"
+#include "comms/threads/servicios_comms.h"
+#include "comms/threads/thread_tiempo_real.h"
+#include "engine/canal/instancia_unica.h"
+#include "engine/canal/peticiones_api.h"
+#include "engine/datos/datos_engine_hub.h"
+#include "engine/datos/datos_quorvgps.h"
+#include "engine/dispositivo/pocket_sh.h"
+#include "maps/vector/servicios_vector.h"
+#include "platform/files.h"
+#include "platform/tarjetas.h"
+#include "routing/sound/servicios_sonido.h"
+#include "settings/config/carpetas_usadas.h"
+#include "settings/config/config.h"
+#include "settings/lang/idioma_def.h"
+#include "ui/elements/registro_elementos.h"
+#include "ui/engine/window/ui_engine_wince.h"
+#include "viewer/view/idc_quorvgps.h"
+#include "viewer/visor/visor_inicio.h"
+#include "viewer/visor/visor_quorvgps.h"
+
+namespace {
+
+TZelnorApp* g_app = nullptr;
+bool g_hub_propio = false;
+
+TZelnorApp* App(void* u) {
+    return static_cast<TZelnorApp*>(u);
+}
+
+uint64_t Hilo_Actual() {
+    return static_cast<uint64_t>(pthread_self());
+}
+
+constexpr const char* kPrefijoComanda = "QuorvEngCommand:";
+constexpr size_t kLargoPrefijo = 16;
+constexpr const char* kDatosModificados = "quorvEngine_datosModificados";
+constexpr const char* kObjetoSeleccionado = "quorvEngine_cambiadoObjetoSeleccionado";
+constexpr intptr_t kAvisoError = 1;  // message 5202's code for an error record
+
+// Commands the application answers itself.
+enum : int {
+    kCmdModoVentana = 128,
+    kCmdAyudaRoadbook = 198,
+    kCmdQuitaCampo = 240,
+    kCmdCaptura = 550,
+    kCmdZoomModal = 157,
+    kCmdAplicaTema = 169,
+    kCmdPreguntaSalir = 506,
+    kCmdBloqueo = 548,
+    kCmdBateriaBaja = 671,
+    kCmdSinCorriente = 672,
+    kCmdSalir = 675,
+};
+
+// The storage cards: the removable media mounted for the user.
+void Tarjetas_Montadas(Vector<DString>& tarjetas) {
+    std::vector<std::string> t;
+    plat::Lista_Tarjetas(t);
+    for (const std::string& s : t) tarjetas.Anyade(DString(s.c_str()));
+}
+
+// A posted message the window dropped unrun: what its parameters carry is freed.
+void Descarta_Mensaje(void*, const plat::TMensaje& m) {
+    if (m.mensaje == static_cast<uint32_t>(kMsgTiempoReal) && m.p1 == kAvisoError) Libera_Aviso_Error(m.p2);
+    else if (m.mensaje == static_cast<uint32_t>(kMsgEstado)) Libera_Texto_Mensaje(reinterpret_cast<char*>(m.p1));
+}
+
+// The window poster of message 5702's requests.
+class TEventoVentanaApp : public TEventoGPS {
+  public:
+    explicit TEventoVentanaApp(plat::TVentanaUI* v) : v_(v) {}
+    bool Envia(int mensaje, intptr_t p1, intptr_t p2) override { return v_ && v_->Post(mensaje, p1, p2); }
+    bool Envia_Unico(int mensaje, intptr_t p1, intptr_t p2) override {
+        return v_ && v_->Post_Sin_Repetir(mensaje, p1, p2);
+    }
+
+  private:
+    plat::TVentanaUI* v_;
+};
+
+// ---- the installs of the UI engine's lower hooks --------------------------------------------------
+
+void Invalida_Ventana(plat::TVentana*, bool actualiza) {
+    TZelnorApp* a = g_app;
+    if (!a || !a->UI()) return;
+    a->UI()->Repaint(actualiza ? 1 : 0);
+}
+
+void Caja_Idioma(void*, const char* texto, const char* caption) {
+    TZelnorApp* a = g_app;
+    if (a && a->UI()) a->UI()->ShowErrorMessage(DString(texto ? texto : ""), DString(caption ? caption : ""));
+}
+
+void Init_Dialog_Shell(plat::TVentanaUI* v, int flags) {
+    TInicioDialogo d;
+    d.dialogo = v;
+    d.flags = static_cast<uint32_t>(flags);
+    PocketSH_InitDialog(d);
+}
+
+// Without the device's shell, PocketSH_FullScreen shows the window full screen whatever the flags;
+// only flags that hide the task bar (0x2) ask for that, so a windowed mode stays a window.
+void Full_Screen_Shell(plat::TVentanaUI* v, int flags) {
+    constexpr int kOcultaBarra = 0x2;
+    if (PocketSH_Init().SHFullScreen || (flags & kOcultaBarra)) PocketSH_FullScreen(v, static_cast<uint32_t>(flags));
+}
+
+const TShellVentanaUI kShellApp{Init_Dialog_Shell, Full_Screen_Shell};
+
+bool Proceso_Lento(void* host, TMonitorProc& monitor, const char* mensaje, const char* caption, bool& abandona,
+                   EModoProcesosLentos modo, bool texto_largo) {
+    return App(host)->OnSlowProcess(monitor, caption, mensaje, abandona, static_cast<int>(modo), texto_largo);
+}
+
+int Caja_Engine(void* host, const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* r) {
+    return App(host)->ShowMessageBox(texto, titulo, estilo, cuenta, r, nullptr);
+}
+
+// The message box's page code of a style's button set.
+int Codigo_Botones(int estilo) {
+    switch (estilo & 0xF) {
+        case 0:
+            return 0;
+        case 3:
+            return 4;
+        case 1:
+        case 2:
+        case 4:
+        case 5:
+            return 3;
+        default:
+            return 0;
+    }
+}
+
+// The routing profile's slot of a text setting kept one word per profile, separated by "|".
+DString Palabra_Perfil(const DString& texto, int indice) {
+    int i = 0;
+    DString palabra;
+    for (const char* p = texto.c_str();; ++p) {
+        if (*p == '|' || *p == '\0') {
+            if (i == indice) return palabra;
+            ++i;
+            palabra = "";
+            if (!*p) break;
+        } else {
+            palabra += *p;
+        }
+    }
+    return DString();
+}
+
+DString Tema_Perfil(int modo_ruta) {
+    if (TConfig* c = Config()) return c->UITheme.GetValor(modo_ruta);
+    const DString t = Config_LeeString("Windows", "UITheme", "green|green|green|highcontrast|gray|gray|gray|gray");
+    return Palabra_Perfil(t, modo_ruta);
+}
+
+int Rotacion_Perfil() {
+    if (TConfig* c = Config()) return c->WindowsScreenRotation.GetValor();
+    return 0;
+}
+
+// A float setting; a damaged value gives its default.
+float Ajuste_Float(const char* seccion, const char* clave, float defecto) {
+    const DString t = Config_LeeString(seccion, clave, "");
+    if (t.IsEmpty()) return defecto;
+    char* fin = nullptr;
+    const double v = std::strtod(t.c_str(), &fin);
+    if (fin == t.c_str() || *fin != '\0' || !(v == v) || v < -100.0 || v > 100.0) return defecto;
+    return static_cast<float>(v);
+}
+
+// The program folder's path of a name.
+DString En_Programa(const char* nombre) {
+    std::string r = plat::Carpeta_Programa();
+    r += "/";
+    r += nombre;
+    return DString(r.c_str());
+}
+
+// A relative temporary folder ("." by default) becomes a private one of our own.
+DString Carpeta_Temporal() {
+    const DString t = Config_LeeString("Directorios", "Temporal", ".");
+    if (!t.IsEmpty() && t.c_str()[0] == '/') return t;
+    static std::string privada;
+    if (privada.empty()) {
+        std::string plantilla = "/tmp/zelnor-XXXXXX";
+        std::vector<char> b(plantilla.begin(), plantilla.end());
+        b.push_back('\0');
+        if (mkdtemp(b.data())) privada = b.data();
+    }
+    return DString(privada.c_str());
+}
+
+}  // namespace
+
+TZelnorApp* App_Actual() {
+    return g_app;
+}
+
+bool Lee_Comanda_Engine(const char* texto, int32_t& numero, DString& parametro, bool& es_comanda) {
+    es_comanda = texto && std::strncmp(texto, kPrefijoComanda, kLargoPrefijo) == 0;
+    if (!es_comanda) return false;
+    const char* p = texto + kLargoPrefijo;
+    const char* coma = std::strchr(p, ',');
+    const size_t largo = coma ? static_cast<size_t>(coma - p) : std::strlen(p);
+    if (largo == 0 || largo > 10) return false;
+    int64_t n = 0;
+    for (size_t i = 0; i < largo; ++i) {
+        if (p[i] < '0' || p[i] > '9') return false;
+        n = n * 10 + (p[i] - '0');
+    }
+    if (n > INT32_MAX) return false;
+    numero = static_cast<int32_t>(n);
+    parametro = coma ? DString(coma + 1) : DString();
+    return true;
+}
+
+// ---- services ------------------------------------------------------------------------------------
+
+void TZelnorApp::Instala_Servicios(bool sin_sonido) {
+    Set_Fuente_Tarjetas(Tarjetas_Montadas);
+    if (!Fabrica_Datos()) {
+        Pon_Fabrica_Datos(Crea_Hub_Engine);
+        g_hub_propio = true;
+    }
+    Instala_Servicios_Comms();
+    Instala_Visor();
+    Envio_MLP_Inicia();
+    Instala_Servicios_Sonido(sin_sonido);
+    Instala_Servicios_Vector();
+}
+
+void TZelnorApp::Retira_Servicios() {
+    Retira_Servicios_Vector();
+    Retira_Servicios_Sonido();
+    Envio_MLP_Libera();
+    Retira_Visor();
+    Retira_Servicios_Comms();
+    if (g_hub_propio) Pon_Fabrica_Datos(nullptr);
+    g_hub_propio = false;
+    Set_Fuente_Tarjetas(nullptr);
+}
+
+// ---- construction and shut-down --------------------------------------------------------------------
+
+TZelnorApp::TZelnorApp(TAppEngine& engine, TAppPageFactory& factory, const TOpcionesApp& opciones)
+    : engine_(engine), factory_(factory), opciones_(opciones) {
+    DString v(kVersionPrograma);
+    v.Sustituye("_Version__", "", false);
+    version_ = v;
+    hilo_ui_ = Hilo_Actual();
+    g_app = this;
+}
+
+TZelnorApp::~TZelnorApp() {
+    // The engine's callbacks fall silent before the UI engine goes; then the hooks into us.
+    Silencia_Callbacks_Engine();
+    engine_.Close();
+    SetCallbackProcesosLentos(nullptr, nullptr, nullptr);
+    Set_Invalida_Ventana(nullptr);
+    TIdiomaDef::Set_Caja_Mensaje(nullptr);
+    SetShellVentanaUI(nullptr);
+    if (ui_) ui_->SetFontCallbacks(false);
+    Pon_Ventana_Dialogos_Engine(nullptr);
+    splash_.reset();
+    main_.reset();
+    SetProcAplicacionUI(nullptr, nullptr);
+    ui_.reset();
+    if (g_app == this) g_app = nullptr;
+}
+
+bool TZelnorApp::Crea_UI(int modo, float escala, int ancho, int alto, const DString& splash) {
+    plat::TOpcionesVentanaUI o = opciones_.ventana;
+    ui_ = std::make_unique<TPDAUIEngineWinCE>(
+        &o, kClaseVentanaApp, "Zelnor", modo, 0, escala, ancho, alto, Config_LeeInt("Windows", "WindowsForcedPosX", -1),
+        Config_LeeInt("Windows", "WindowsForcedPosY", -1), Config_LeeInt("Windows", "WindowsForcedVirtualKeyboard", 0),
+        Config_LeeString("Windows", "UIWindowBounds", "").c_str(), splash.c_str());
+    if (!ui_->Window()) return false;
+    ui_->Window()->Pon_Descarte(Descarta_Mensaje);
+    SetProcAplicacionUI([](void* d, uint32_t m, intptr_t p1, intptr_t p2) { return App(d)->Proc_Previo(m, p1, p2); },
+                        this);
+    if (opciones_.ventana_creada) opciones_.ventana_creada(ui_->Window());
+    return true;
+}
+
+bool TZelnorAppWinCE::Init() {
+    engine_.Inicializa0();
+    const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3);
+    const std::string& l = opciones_.linea;
+    const bool compila = l.find("/compileskins") != std::string::npos;
+    const bool incrementa = l.find("/inchversion") != std::string::npos;
+    int ancho = Config_LeeInt("Windows", "WindowsForcedWidth", 0), alto = Config_LeeInt("Windows", "WindowsForcedHeight", 0);
+    if (opciones_.ancho > 0 && opciones_.alto > 0) {
+        ancho = opciones_.ancho;
+        alto = opciones_.alto;
+    }
+    if (ancho < 0 || ancho > 8192 || alto < 0 || alto > 8192) ancho = alto = 0;
+    const float escala = compila ? 1.0f : Ajuste_Float("Windows", "WindowsScale", 0.0f);
+    if (!Crea_UI(modo, escala, ancho, alto, compila ? DString() : SplashImagePath())) {
+        std::fprintf(stderr, "Zelnor: Error: %s\n", plat::Ventana_UI_Error());
+        return false;
+    }
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", static_cast<double>(ui_->skinSettings.scale));
+    Config_EscribeString("Windows", "UIWindowsScale", t);
+    engine_.Inicializa2_hWnd(ui_->Window());
+    ui_->compilingSkins = compila ? 1 : 0;
+    ui_->versionStamping = incrementa ? 1 : 0;
+    return TZelnorApp::Init();
+}
+
+void TZelnorApp::Rellena_Callbacks_UI() {
+    TPDAUIEngineCallbacks& c = ui_->callbacks;
+    c.usuario = this;
+    c.translate = [](void* u, DString& t) { App(u)->Engine().Sustituye_Id_Idioma(t); };
+    c.playSound = [](void* u, const DString& f, int flags) { App(u)->Engine().PlaySound(f, flags); };
+    c.setVolume = [](void* u, int v) { App(u)->Engine().SetSoundVolume(v); };
+    c.getVolume = [](void* u) { return App(u)->Engine().GetSoundVolume(); };
+    c.getMute = [](void* u) { return App(u)->Engine().GetSoundMute(); };
+    c.setMute = [](void* u, int m) { App(u)->Engine().SetSoundMute(m); };
+    c.applyTheme = [](void* u, int, int) { App(u)->ApplySkinTheme(); };
+    c.wakeUpClick = [](void* u) { return App(u)->Engine().WakeUpClick(); };
+    c.modalExit = [](void* u) { App(u)->OnModalExit(); };
+    c.showTextInput = [](void* u, TPDAUIEngineElement* e) { App(u)->ShowInputForElement(e); };
+    c.showComboList = [](void* u, TPDAUIEngineElement* e) { App(u)->ShowComboList(e); };
+    c.showContextMenu = [](void* u, intptr_t m, int, int) {
+        App(u)->ShowContextMenu(reinterpret_cast<TPDAUIEngineElement*>(m));
+    };
+    c.setBrightness = [](void* u, int n) { App(u)->Engine().SetBrightness(n); };
+    c.getBrightness = [](void* u) { return App(u)->Engine().GetBrightness(); };
+    // No user control exists yet: every type yields no element.
+    c.createUserControl = [](void*, const char*) -> TPDAUIEngineElement* { return nullptr; };
+    c.commandHook = [](void* u, const DString& t, DString& s, int v, uint8_t& b) { App(u)->OnUICommandHook(t, s, v, b); };
+    c.lockedScreenCommand = [](void* u) { App(u)->ExecuteUICommand(kCmdBloqueo, nullptr, -1, DString()); };
+    c.saveWindowPlacement = [](void* u, int m, int x, int y, int w, int h) { App(u)->OnSaveWindowPlacement(m, x, y, w, h); };
+    c.orientationChanged = [](void* u, int g, int) { App(u)->OnScreenOrientationChanged(g); };
+}
+
+bool TZelnorApp::Init() {
+    SetCallbackProcesosLentos(Proceso_Lento, Caja_Engine, this);
+    Rellena_Callbacks_UI();
+    SetShellVentanaUI(&kShellApp);
+    Set_Invalida_Ventana(Invalida_Ventana);
+    TIdiomaDef::Set_Caja_Mensaje(Caja_Idioma);
+    Pon_Ventana_Dialogos_Engine(ui_->Window());
+    ui_->doubleBufferValue = Config_LeeInt("General", "idc__driver", 3);
+    ui_->soundsEnabled = Config_LeeBool("Windows", "Beep_on_Clicks", true) ? 1 : 0;
+    ui_->skinsPath = En_Programa("symbols/skins");
+    ui_->soundsPath = En_Programa("symbols/sounds");
+    ui_->tempPath = Carpeta_Temporal();
+    if (!ui_->keysManager.Load(En_Programa("ZlKeys.cxml").c_str()))
+        ui_->keysManager.Load(En_Programa("ZlKeys_D.cxml").c_str());
+    DString skin = Config_LeeString("Windows", "UISkin_Name", "sorbanta.cskin");
+    if (skin.IsEmpty()) skin = "default";
+    ui_->skinSettings.name = skin;
+    RegistraElementosUI();
+    if (!ApplySkinTheme()) return false;
+    if (TConfig* c = Config()) ui_->skinSettings.openGLSetting = &c->UIPagesOpenGL;
+    main_ = std::make_unique<TPageMain>(*this);
+    static const struct {
+        uint32_t mensaje;
+        const char* comando;
+    } kEnlaces[] = {{5202, "WM_POSTIEMPOREAL"},       {6103, "WM_ACTU_FRAME_GRAFICAS"},
+                    {6114, "WM_ACTU_PINTA_POLIVALENTE"}, {6113, "WM_CANCEL_MOVINGMAP_DEMO"},
+                    {17698, "WM_QUORVGPS_API"},        {6050, "WM_KVX_RELOADMENU"},
+                    {16, "WM_CLOSE"}};
+    for (const auto& e : kEnlaces) ui_->RegisterNativeMessageCommand(e.mensaje, DString(e.comando), main_.get());
+    OnLanguageChanged();
+    ui_->skinSettings.keyboardLayout = Config_LeeInt("Windows", "UIKeyboardlayout", 1);
+    ui_->skinSettings.soundExtension = "wav";
+    ui_->SetFontCallbacks(true);
+    ui_->InstallBusyIndicator();
+    splash_ = std::make_unique<TPageSplash>(*this);
+    ui_->ShowPageModal(splash_.get());
+    return true;
+}
+
+bool TZelnorApp::CheckEngineCompatibility(TAppEngine& engine, DString& error) {
+    const uint32_t t[kNumTamanyosEngine] = {
+        static_cast<uint32_t>(sizeof(TDatos_QuorvGPS)), static_cast<uint32_t>(sizeof(TVisor_QuorvGPSPocket)),
+        static_cast<uint32_t>(sizeof(TQuorvGPSEngineInterface)), static_cast<uint32_t>(sizeof(TTempsUTC)),
+        static_cast<uint32_t>(sizeof(TConfig))};
+    return engine.Inicializa_Compatible(t, kMascaraPrograma, kVersionPrograma, error);
+}
+
+bool TZelnorApp::InitEngine() {
+    ++veces_init_engine_;
+    DString error;
+    if (!CheckEngineCompatibility(engine_, error)) {
+        DString m = "Error: ";
+        m << error;
+        std::fprintf(stderr, "Zelnor: %s\n", m.c_str());
+        ui_->ShowErrorMessage(m, DString("Zelnor"));
+        return false;
+    }
+    int pedido = Rotacion_Perfil(), actual = 0;
+    if (ui_->SetScreenOrientation(pedido, actual)) orientacion_previa_ = actual;
+    ui_->SetBrightness(Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0 ? 25 : Config_LeeInt("Vistas", "Brightness", 100));
+    ui_->SetSoundVolume(Config_LeeInt("Vistas", "Volumen", 70));
+    engine_.EjecutaComanda(167, nullptr, -1);
+    engine_.EjecutaComanda(168, nullptr, -1);
+    ui_->skinSettings.rtl = engine_.GetIdioma_IsRightToLeft() ? 1 : 0;
+    ui_->skinSettings.title = engine_.Texto_GPS(1);
+    error = "";
+    if (!engine_.Inicializa2(error)) {
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        ui_->ShowErrorMessage(error, DString("Zelnor"));
+        return false;
+    }
+    Registra_Callbacks_Engine();
+    engine_.Lee_Menus();
+    engine_listo_ = true;
+    return true;
+}
+
+bool TZelnorApp::LaunchUpdaterIfPresent(TZelnorApp& app, const std::string&) {
+    static bool dicho = false;
+    if (!dicho) {
+        app.Engine().Log("No updater on this platform: the program is updated by its package");
+        dicho = true;
+    }
+    return false;
+}
+
+bool TZelnorApp::Run() {
+    splash_.reset();
+    if (LaunchUpdaterIfPresent(*this, opciones_.linea)) return false;
+    if (!ui_->shuttingDown) ui_->ShowPageModal(main_.get());
+    int pedido = orientacion_previa_, actual = 0;
+    ui_->SetScreenOrientation(pedido, actual);
+    return false;
+}
+
+DString TZelnorApp::SplashImagePath() {
+    std::string r = plat::Carpeta_Programa() + "/symbols/internal/pageSplashNormal";
+    if (ui_) {
+        if (ui_->skinSettings.width == ui_->skinSettings.height) r += "Square";
+        else if (ui_->skinSettings.landscape) r += "Landscape";
+    }
+    r += ".cbmp";
+    return plat::Existe(r.c_str()) ? DString(r.c_str()) : DString();
+}
+
+void TZelnorApp::RequestExit() {
+    if (ui_) ui_->ShutDown();
+}
+
+// ---- threads ---------------------------------------------------------------------------------------
+
+void TZelnorApp::En_Hilo_UI(void (*f)(void*), void* dato) {
+    if (Hilo_Actual() == hilo_ui_ || !ui_ || !ui_->Window()) {
+        f(dato);
+        return;
+    }
+    TEventoVentanaApp evento(ui_->Window());
+    TInformeComm ctx(&evento, nullptr);
+    TProtocolo::Ejecuta_En_Ventana(ctx, f, dato);
+}
+
+bool TZelnorApp::Proc_Previo(uint32_t m, intptr_t p1, intptr_t p2) {
+    if (opciones_.proc_extra && opciones_.proc_extra(m, p1, p2)) return true;
+    if (m == kMsgSenyalApp) {
+        ExecuteUICommand(kCmdSalir, nullptr, -1, DString());
+        return true;
+    }
+    if (m == static_cast<uint32_t>(kMsgEnVentana)) {
+        TProtocolo::Atiende_En_Ventana(p1);
+        return true;
+    }
+    if (m == static_cast<uint32_t>(kMsgTiempoReal)) {
+        // The record in p2 is a pointer: it cannot travel in a command's 32-bit positions.
+        if (engine_.Hay_Visor()) engine_.Mensaje_Tiempo_Real(static_cast<int>(p1), reinterpret_cast<void*>(p2));
+        else if (p1 == kAvisoError) Libera_Aviso_Error(p2);
+        return true;
+    }
+    if (m == kMsgPeticionVisor) {
+        Atiende_Peticion_Visor(p1);
+        return true;
+    }
+    if (m == WM_QUORVGPS_API) {
+        engine_.Ejecuta_API(static_cast<uint32_t>(p1), p2);
+        return true;
+    }
+    if (m == static_cast<uint32_t>(kMsgEstado)) {
+        Libera_Texto_Mensaje(reinterpret_cast<char*>(p1));
+        return true;
+    }
+    return false;
+}
+
+// ---- engine callbacks -----------------------------------------------------------------------------
+
+namespace {
+
+struct TLlamadaInvalida {
+    TZelnorApp* app;
+    bool inmediato;
+};
+
+}  // namespace
+
+void TZelnorApp::Registra_Callbacks_Engine() {
+    TQuorvGPSEngineInterface& e = engine_.Interfaz();
+    e.SetCallbackMessageBox(Caja_Engine, this);
+    e.SetCallbackProperties([](void* u, TElementoGPS* el, int modo) { return App(u)->ShowProperties(el, modo); }, this);
+    e.SetCallbackListas([](void* u, TElementoGPS* el, int flags, const TTipoObjetoGPS*, EFlagsContextMenuElemGPS,
+                           const char* titulo) { return App(u)->ShowLists(el, flags, titulo); },
+                        this);
+    e.SetCallbackFileOpen([](void* u, TOpenFileNameQuorv&) { return App(u)->ShowFileOpen(); }, this);
+    e.SetCallbackInputText(
+        [](void* u, const char* titulo, const char*, const char*, int, bool) { return App(u)->ShowInputText(titulo); },
+        this);
+    e.SetCallbackAskRadio([](void* u, const char* titulo, const char* texto, Vector<DString>& opciones,
+                             int) { return App(u)->AskOptions(titulo, texto, opciones.Num_Elem()); },
+                          this);
+    e.SetCallbackAskGeoCode(
+        [](void* u, const char* titulo, int flags, const char* mapa) { return App(u)->AskGeocode(titulo, flags, mapa); },
+        this);
+    e.SetCallbackActuScreen(
+        [](void* u) {
+            App(u)->En_Hilo_UI([](void* d) { App(d)->RefreshScreen(); }, u);
+        },
+        this);
+    e.SetCallbackInvalidate(
+        [](void* u, bool inmediato) {
+            TLlamadaInvalida l{App(u), inmediato};
+            App(u)->En_Hilo_UI([](void* d) {
+                auto* l = static_cast<TLlamadaInvalida*>(d);
+                l->app->OnInvalidate(l->inmediato);
+            }, &l);
+        },
+        this);
+    e.SetCallbackQuit([](void* u) { App(u)->En_Hilo_UI([](void* d) { App(d)->RequestExit(); }, u); }, this);
+    e.SetCallbackDatosModif([](void* u, TElementoGPS*) { App(u)->OnDataModified(); }, this);
+    e.SetCallbackClosePage([](void*, int) {}, this);
+    e.SetCallbackActuChecks([](void* u) { App(u)->En_Hilo_UI([](void* d) { App(d)->OnRefreshChecks(); }, u); }, this);
+    e.SetCallbackObjetoSelecc(
+        [](void* u) { App(u)->En_Hilo_UI([](void* d) { App(d)->OnSelectionChanged(); }, u); }, this);
+    e.SetCallbackFotoViews(
+        [](void* u, TStringNomFitx& f, const char* texto, int modo) { return App(u)->ShowImage(f.d_str().c_str(), texto, modo); },
+        this);
+    e.SetCallbackTextViews(
+        [](void* u, const char* texto, const char* titulo, int modo) { return App(u)->ShowText(texto, titulo, modo); },
+        this);
+    e.SetCallbackSkinChanged([](void* u) { App(u)->En_Hilo_UI([](void* d) { App(d)->ApplySkinTheme(); }, u); }, this);
+    e.SetCallbackLanguageChanged(
+        [](void* u) { App(u)->En_Hilo_UI([](void* d) { App(d)->OnLanguageChanged(); }, u); }, this);
+    e.SetCallbackGetUIEngineMemoryUsed(
+        [](void* u) { return App(u)->UI() ? static_cast<int>(App(u)->UI()->GetDebugMemoryUsed()) : 0; }, this);
+    e.SetCallBackCPU100mode(
+        [](void* u, bool on) {
+            if (App(u)->UI()) App(u)->UI()->SetContinuousRepaint(on);
+        },
+        this);
+    e.SetCallBackZoomToItModal(
+        [](void* u) { App(u)->ExecuteUICommand(kCmdZoomModal, nullptr, -1, DString()); }, this);
+    e.SetCallBackWakeUp([](void* u) { return App(u)->Engine().WakeUpClick(); }, this);
+    e.SetCallBackChangeUITheme([](void* u, const char* tema) { App(u)->ChangeUITheme(tema); }, this);
+    e.SetCallBackEjecutaComanda(
+        [](void* u, TComandasQuorvGPS c, const char* texto) { App(u)->OnExecuteCommand(static_cast<int>(c), texto); },
+        this);
+    callbacks_engine_ = true;
+}
+
+void TZelnorApp::Silencia_Callbacks_Engine() {
+    if (!callbacks_engine_) return;
+    TQuorvGPSEngineInterface& e = engine_.Interfaz();
+    e.SetCallbackMessageBox(nullptr, nullptr);
+    e.SetCallbackProperties(nullptr, nullptr);
+    e.SetCallbackListas(nullptr, nullptr);
+    e.SetCallbackFileOpen(nullptr, nullptr);
+    e.SetCallbackInputText(nullptr, nullptr);
+    e.SetCallbackAskRadio(nullptr, nullptr);
+    e.SetCallbackAskGeoCode(nullptr, nullptr);
+    e.SetCallbackActuScreen(nullptr, nullptr);
+    e.SetCallbackInvalidate(nullptr, nullptr);
+    e.SetCallbackQuit(nullptr, nullptr);
+    e.SetCallbackDatosModif(nullptr, nullptr);
+    e.SetCallbackClosePage(nullptr, nullptr);
+    e.SetCallbackActuChecks(nullptr, nullptr);
+    e.SetCallbackObjetoSelecc(nullptr, nullptr);
+    e.SetCallbackFotoViews(nullptr, nullptr);
+    e.SetCallbackTextViews(nullptr, nullptr);
+    e.SetCallbackSkinChanged(nullptr, nullptr);
+    e.SetCallbackLanguageChanged(nullptr, nullptr);
+    e.SetCallbackGetUIEngineMemoryUsed(nullptr, nullptr);
+    e.SetCallBackCPU100mode(nullptr, nullptr);
+    e.SetCallBackZoomToItModal(nullptr, nullptr);
+    e.SetCallBackWakeUp(nullptr, nullptr);
+    e.SetCallBackChangeUITheme(nullptr, nullptr);
+    e.SetCallBackEjecutaComanda(nullptr, nullptr);
+    callbacks_engine_ = false;
+}
+
+// ---- dialogs ----------------------------------------------------------------------------------------
+
+int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* r,
+                               const char* comando) {
+    TPedidoMessageBox p;
+    p.texto = texto ? texto : "";
+    p.titulo = titulo ? titulo : "";
+    p.codigo_botones = Codigo_Botones(estilo);
+    p.sincrono = (estilo & 0x1000) == 0;
+    p.cuenta_atras = cuenta;
+    p.con_palabras = r != nullptr;
+    if (comando) p.comando_retorno = comando;
+    TPDAUIEngineElementPage* pagina = ui_ ? factory_.MessageBox(*this, p) : nullptr;
+    if (!pagina) return 0;
+    if (!p.sincrono) {
+        ui_->ShowPage(pagina, nullptr);
+        return 0;
+    }
+    const int resultado = ui_->ShowPageModal(pagina);
+    delete pagina;
+    return resultado;
+}
+
+namespace {
+// A pushed dialog page from the factory; 0 either way (the page answers through the End operations).
+int Empuja(TZelnorApp& app, const char* clase, const char* titulo) {
+    TPDAUIEngineElementPage* p = app.UI() ? app.Factory().Dialogo(app, clase, DString(titulo ? titulo : "")) : nullptr;
+    if (p) app.UI()->ShowPage(p, nullptr);
+    return 0;
+}
+}  // namespace
+
+int TZelnorApp::ShowProperties(TElementoGPS*, int) {
+    return Empuja(*this, "TPageProperties", "");
+}
+int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo) {
+    if (!e) return 0;
+    return Empuja(*this, (flags & 0x80) ? "TPageArbolDeDatos" : "TPageListas", titulo);
+}
+int TZelnorApp::ShowFileOpen() {
+    return Empuja(*this, "TPageFileOpen", "");
+}
+int TZelnorApp::ShowInputText(const char* titulo) {
+    return Empuja(*this, "TPageInputBox", titulo);
+}
+int TZelnorApp::ShowInputForElement(TPDAUIEngineElement*) {
+    return Empuja(*this, "TPageInputBox", "");
+}
+int TZelnorApp::AskOptions(const char* titulo, const char*, int) {
+    return Empuja(*this, "TPageInputOptionsBox", titulo);
+}
+int TZelnorApp::ShowComboList(TPDAUIEngineElement*) {
+    return Empuja(*this, "TPageInputComboBox", "");
+}
+int TZelnorApp::ShowContextMenu(TPDAUIEngineElement*) {
+    return Empuja(*this, "TPageContextMenu", "");
+}
+bool TZelnorApp::ShowImage(const char*, const char* texto, int modo) {
+    if (modo == 1) Empuja(*this, "TPageImageViewer", texto);
+    return false;
+}
+bool TZelnorApp::ShowText(const char*, const char* titulo, int modo) {
+    if (modo == 1) Empuja(*this, "TPageTextViewer", titulo);
+    return false;
+}
+int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
+    const char* clase = nullptr;
+    if (flags & 0x01) clase = "TPageMenuAddress";
+    else if (flags & 0x02) clase = "TPageMenuPOIS";
+    else if (flags & 0x04) clase = "TPageChooseLocation";
+    else if (!(flags & 0x08)) clase = (flags & 0x10) ? "TPageMenuAddress" : nullptr;
+    else if (!(flags & 0x10)) clase = "TPageMenuPOISByName";
+    else clase = (mapa && std::strcmp(mapa, "Noms de lieux IGN.vmap") == 0) ? "TPageMenuPOISBdVosk" : "TPageMenuPOISByName";
+    if (clase) Empuja(*this, clase, titulo);
+    return 0;
+}
+
+bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const char*, bool&, int modo, bool) {
+    if (!ui_) return false;
+    if (ui_->NumPages() == 1 && ui_->PageAt(0) == splash_.get() && splash_) {
+        splash_->Estado(DString(titulo ? titulo : ""));
+        // Posted messages are served while the worker runs, so that its window requests are answered.
+        while (!monitor.acabado.load()) {
+            plat::TMensaje m;
+            for (int i = 0; i < 100 && ui_->Window()->Peek(m, true); ++i) {
+                if (m.mensaje == plat::WM_QUIT) break;
+                ui_->Window()->Dispatch(m);
+            }
+            ui_->Repaint(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    if (modo == 0) {
+        TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), true);
+        if (!p) return false;
+        const int r = ui_->ShowPageModal(p);
+        delete p;
+        return r != 0;
+    }
+    if (modo == 1) {
+        if (TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), false))
+            ui_->ShowPage(p, nullptr);
+    }
+    ui_->Repaint(1);
+    return false;
+}
+
+bool TZelnorApp::RefreshScreen() {
+    if (ui_) ui_->SetWindowMode(Config_LeeInt("Windows", "WindowsMaximizeMode", 3), false);
+    return true;
+}
+
+void TZelnorApp::OnInvalidate(bool inmediato) {
+    if (!ui_ || ui_->NumPages() == 0) return;
+    if (dynamic_cast<TPageMain*>(ui_->TopPage())) ui_->Repaint(inmediato ? 1 : 0);
+}
+
+void TZelnorApp::OnRefreshChecks() {
+    if (!ui_) return;
+    for (int i = 0; i < ui_->NumPages(); ++i)
+        if (auto* m = dynamic_cast<TPageMain*>(ui_->PageAt(i))) m->RefreshMapPage();
+}
+
+void TZelnorApp::OnSelectionChanged() {
+    if (!ui_) return;
+    for (int i = 0; i < ui_->NumPages(); ++i) {
+        TPDAUIEngineCommand c(nullptr, kObjetoSeleccionado);
+        ui_->PageAt(i)->OnCommand(c);
+    }
+}
+
+void TZelnorApp::OnDataModified() {
+    if (ui_) ui_->PostCommand(TPDAUIEngineCommand(nullptr, kDatosModificados));
+}
+
+void TZelnorApp::OnExecuteCommand(int comanda, const char* texto) {
+    DString t = kPrefijoComanda;
+    t << comanda;
+    if (texto && *texto) t << "," << texto;
+    if (ui_) ui_->PostCommand(TPDAUIEngineCommand(nullptr, t.c_str()));
+}
+
+void TZelnorApp::OnLanguageChanged() {
+    if (!ui_) return;
+    ui_->skinSettings.idLang = Config_LeeInt("General", "num_idioma", -1);
+    ui_->skinSettings.rtl = engine_.GetIdioma_IsRightToLeft() ? 1 : 0;
+}
+
+void TZelnorApp::OnSaveWindowPlacement(int modo, int x, int y, int w, int h) {
+    DString t;
+    t << modo << "," << x << "," << y << "," << w << "," << h;
+    Config_EscribeString("Windows", "UIWindowBounds", t.c_str());
+}
+
+void TZelnorApp::OnScreenOrientationChanged(int grados) {
+    TConfig* c = Config();
+    if (!c || !Config_LeeBool("Windows", "AutoRotate_Screen", true)) return;
+    c->WindowsScreenRotation = grados == 90 ? 1 : grados == 180 ? 2 : grados == 270 ? 4 : 0;
+}
+
+// ---- the command hook and the dispatcher ------------------------------------------------------------
+
+void TZelnorApp::OnUICommandHook(const DString& comando, DString& salida, int valor, uint8_t& atendido) {
+    int32_t numero = 0;
+    bool es_comanda = false;
+    DString parametro;
+    const bool valida = Lee_Comanda_Engine(comando.c_str(), numero, parametro, es_comanda);
+    if (!es_comanda) {
+        if (comando == kDatosModificados) BroadcastDataModified();
+        else atendido = 0;
+        return;
+    }
+    // A malformed number runs nothing.
+    if (!valida) return;
+    salida = parametro;
+    if (ui_ && ui_->inputLocked && numero != 548 && numero != 549 && numero != 551 && numero != 577) return;
+    ExecuteUICommand(numero, nullptr, valor, salida);
+    atendido = 1;
+}
+
+void TZelnorApp::BroadcastDataModified() {
+    if (!ui_) return;
+    for (int i = 0; i < ui_->NumPages(); ++i) {
+        TPDAUIEngineCommand c(nullptr, kDatosModificados);
+        ui_->PageAt(i)->OnCommand(c);
+    }
+}
+
+// A screenshot under the first free name, created exclusively so that no file is overwritten.
+bool TZelnorApp::Captura_Pantalla() {
+    if (!ui_) return false;
+    std::string carpeta = plat::Carpeta_Programa() + "/ZelnorData/Data";
+    if (TConfig* c = Config()) {
+        const std::string d = Carpetas_Usadas(*c, c->Data).c_str();
+        const std::string primera = d.substr(0, d.find(';'));
+        if (!primera.empty()) carpeta = primera;
+    }
+    for (int n = 1; n < 10000; ++n) {
+        const std::string f = carpeta + "/screenshot-" + std::to_string(n) + ".png";
+        const int fd = ::open(f.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        ::close(fd);
+        if (!ui_->SaveScreenToFile(f.c_str())) return false;
+        if (Config_LeeBool("Balizas", "Attach_Screenshot_WPT", false)) engine_.EjecutaComandaElemento(205, f.c_str(), -1);
+        ShowMessageBox("{R209}", "", 0x1000, 1, nullptr, nullptr);
+        return true;
+    }
+    return false;
+}
+
+bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, int indice, const DString& texto,
+                                  const TUIArg& arg, TPDAUIEngineElement*) {
+    bool resultado = true;
+    switch (comanda) {
+        case kCmdAplicaTema:
+            ApplySkinTheme();
+            break;
+        case kCmdPreguntaSalir: {
+            if (ui_ && (ui_->inputLocked)) break;
+            TPedidoMessageBox p;
+            p.texto = engine_.Texto_GPS(2);
+            p.codigo_botones = 5;
+            p.sincrono = false;
+            TPDAUIEngineElementPage* caja = ui_ ? factory_.MessageBox(*this, p) : nullptr;
+            // Without the question the close goes on as SIGTERM does.
+            if (caja) ui_->ShowPage(caja, nullptr);
+            else ExecuteUICommand(kCmdSalir, nullptr, -1, DString());
+            break;
+        }
+        case kCmdSalir:
+            if (engine_.PreparaCierre()) RequestExit();
+            break;
+        case kCmdBateriaBaja:
+            Empuja(*this, "TPageBatteryLow", "");
+            break;
+        case kCmdSinCorriente:
+            if (Config_LeeBool("Windows", "BatteryManagementON", false) && Config_LeeInt("General", "BatteryType", 0) == 0)
+                ShowMessageBox(engine_.Texto_GPS(260).c_str(), engine_.Texto_GPS(1).c_str(), 0x1000, 1800, nullptr,
+                               "QuorvEngCommand:675");
+            break;
+        case kCmdBloqueo:
+            Empuja(*this, "TPageBlocker", "");
+            break;
+        case kCmdModoVentana: {
+            const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;
+            Config_EscribeInt("Windows", "WindowsMaximizeMode", modo);
+            if (ui_) ui_->SetWindowMode(modo, false);
+            break;
+        }
+        case kCmdQuitaCampo: {
+            const bool ant = Config_LeeBool("General", "IsANTPlus", false);
+            const char* clave = ant ? "Campos_Status_MovingMap_OnOffRoadANTPlus7" : "Campos_Status_MovingMap_OnOffRoad7";
+            TConfig* c = Config();
+            const DString antes = c ? (ant ? c->Campos_Status_MovingMap_OnOffRoadANTPlus7.GetValor()
+                                           : c->Campos_Status_MovingMap_OnOffRoad7.GetValor())
+                                    : Config_LeeString("TiempoReal", clave, "");
+            const DString despues = Quita_Campo_Lista(antes.c_str(), arg.value);
+            if (c && ant) c->Campos_Status_MovingMap_OnOffRoadANTPlus7 = despues;
+            else if (c) c->Campos_Status_MovingMap_OnOffRoad7 = despues;
+            else Config_EscribeString("TiempoReal", clave, despues.c_str());
+            BroadcastDataModified();
+            break;
+        }
+        case kCmdAyudaRoadbook: {
+            // The short name comes from the language file: only [A-Za-z0-9_-] may name a file.
+            const char* corto = engine_.Interfaz().NomCurtIdioma2();
+            std::string n = corto ? corto : "";
+            const bool valido = !n.empty() && n.size() <= 16 &&
+                                n.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-") ==
+                                    std::string::npos;
+            if (!valido) n = "en";
+            DString error;
+            DString nombre(("roadbookAlarm_" + n + ".txt").c_str()), defecto("roadbookAlarm_en.txt");
+            DString t = ui_ ? ui_->resourceManager.LoadTextResource(nombre, error) : DString();
+            if (t.IsEmpty() && ui_) t = ui_->resourceManager.LoadTextResource(defecto, error);
+            ShowMessageBox(t.c_str(), "", 0x1000, 0, nullptr, nullptr);
+            break;
+        }
+        case kCmdCaptura:
+            Captura_Pantalla();
+            break;
+        default:
+            resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
+            break;
+    }
+    if (registro) registro->handled = resultado;
+    return resultado;
+}
+
+// ---- themes and the periodic checks -----------------------------------------------------------------
+
+DString TZelnorApp::TemaForzado() {
+    std::lock_guard<std::mutex> l(mtx_tema_);
+    return tema_forzado_;
+}
+
+bool TZelnorApp::ApplySkinTheme() {
+    if (!ui_) return false;
+    const bool noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
+    noche_ = noche ? 1 : 0;
+    DString tema1, tema2, color;
+    const DString forzado = TemaForzado();
+    if (!forzado.IsEmpty()) {
+        tema1 = tema2 = forzado;
+        color = "gray";
+    } else if (Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) == 1) {
+        tema1 = Tema_Perfil(1);
+        tema2 = Tema_Perfil(0);
+        color = "gray";
+    } else {
+        tema1 = Tema_Perfil(0);
+        tema2 = Tema_Perfil(1);
+        color = "green";
+    }
+    if (noche) {
+        tema1 += "dark";
+        tema2 += "dark";
+    }
+    DString nombre = ui_->skinSettings.name;
+    DString error;
+    const bool ok = ui_->LoadSkin(nombre, tema1, tema2, color, error);
+    if (ui_->NumPages() > 0) ui_->TopPage()->MarkForReload();
+    if (!ok) {
+        engine_.Log(error.c_str());
+        std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+        ui_->ShowErrorMessage(error, DString("Zelnor"));
+    }
+    return ok;
+}
+
+bool TZelnorApp::ChangeUITheme(const char* tema) {
+    {
+        std::lock_guard<std::mutex> l(mtx_tema_);
+        tema_forzado_ = tema ? tema : "";
+    }
+    DString t = kPrefijoComanda;
+    t << kCmdAplicaTema;
+    if (ui_) ui_->PostCommand(TPDAUIEngineCommand(nullptr, t.c_str()));
+    return true;
+}
+
+void TZelnorApp::UpdateAutoNightMode() {
+    engine_.Actu_Pantalla();
+    if (ui_ && Config_LeeInt("Windows", "Vision_Nocturna__Auto", 3) != 0) {
+        const unsigned ahora = ui_->GetElapsedMs();
+        if (ahora - ultima_noche_ > (sondeo_rapido_ ? 500u : 2000u)) {
+            ultima_noche_ = ahora;
+            double luz = 0;
+            const int c = engine_.Campo_Global(348, luz) ? static_cast<int>(luz + 0.1) : 0;
+            if (c != 0) {
+                sondeo_rapido_ = c == 3 ? 1 : 0;
+                const bool noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
+                if ((c != 1) != noche) {
+                    DString t;
+                    t << (c - 1);
+                    engine_.EjecutaComanda(129, t.c_str(), -1);
+                    ApplySkinTheme();
+                }
+            }
+        }
+    }
+    engine_.Comprobar_Alarmas();
+    UpdateBatteryState();
+    engine_.OnTimerBeat();
+}
+
+void TZelnorApp::UpdateBatteryState() {
+    if (!ui_) return;
+    const unsigned ahora = ui_->GetElapsedMs();
+    if (ahora - ultima_bateria_ < 2000u && ultima_bateria_ != 0) return;
+    ultima_bateria_ = ahora == 0 ? 1 : ahora;
+    if (Config_LeeInt("General", "BatteryType", 0) != 0) return;
+    const bool externa_antes = externa_ != 0;
+    double nivel = 100;
+    const bool hay = engine_.Campo_Global(98, nivel);
+    if (hay && nivel < 0) {
+        externa_ = 1;
+        bateria_baja_ = 0;
+    } else if (!hay || nivel >= 95) {
+        externa_ = bateria_baja_ = 0;
+    } else if (nivel <= 10) {
+        if (!bateria_baja_) {
+            bateria_baja_ = 1;
+            if (ahora - ultima_alerta_ > 120000u) {
+                ultima_alerta_ = ahora;
+                ExecuteUICommand(kCmdBateriaBaja, nullptr, -1, DString());
+            }
+        }
+        externa_ = 0;
+    } else {
+        externa_ = bateria_baja_ = 0;
+    }
+    if (Config_LeeBool("Windows", "BatteryManagementON", false) && externa_antes && !externa_)
+        ExecuteUICommand(kCmdSinCorriente, nullptr, -1, DString());
+}

@@ -1,0 +1,186 @@
+// TZelnorApp: the application object. It owns the UI engine and the first two pages, carries the
+// whole start-up (the UI engine and its window, every callback between the engine library, the UI
+// engine and the application, the splash page whose timer drives the engine's later steps, the
+// main page whose modal loop is the program's main loop) and the shut-down. Its virtual operations
+// answer the engine's dialog callbacks, the UI command dispatcher and the theme operations.
+// TZelnorAppWinCE is the windowed form the entry function creates.
+//
+// The engine is reached only through TAppEngine, the pages only through TAppPageFactory.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/shell/app_engine.h"
+#include "app/shell/page_factory.h"
+#include "base/strings/dstring.h"
+#include "platform/window/ventana_ui.h"
+
+class TPDAUIEngineWinCE;
+class TPDAUIEngineElement;
+class TPDAUIEngineElementPage;
+class TPDAUIEngineCommand;
+class TPageMain;
+class TPageSplash;
+class TMonitorProc;
+class TElementoGPS;
+class TCallbackQuorv;
+
+// The dispatcher's second parameter: a text for some commands, a number for others.
+struct TUIArg {
+    DString text;
+    int32_t value = 0;
+};
+
+// Build identity the main program compares with the engine library's.
+constexpr const char* kVersionPrograma = "_Version__2.3.8.g";
+constexpr int kMascaraPrograma = 282;
+constexpr const char* kClaseVentanaApp = "DOVUVOVUDAVOVURI";
+
+// SIGINT or SIGTERM reached the window: the close runs (command 675) whatever the input lock.
+constexpr uint32_t kMsgSenyalApp = plat::WM_APP + 20;
+
+// What the entry function hands the application: the window back-end and its clock, the command
+// line (UTF-8), the forced screen size of "--screen", and its own hooks into the main window (made,
+// and a procedure that sees the window's messages before the application).
+struct TOpcionesApp {
+    plat::TOpcionesVentanaUI ventana;
+    std::string linea;
+    int ancho = 0;
+    int alto = 0;
+    std::function<void(plat::TVentanaUI*)> ventana_creada;
+    std::function<bool(uint32_t, intptr_t, intptr_t)> proc_extra;
+};
+
+class TZelnorApp {
+  public:
+    TZelnorApp(TAppEngine& engine, TAppPageFactory& factory, const TOpcionesApp& opciones);
+    virtual ~TZelnorApp();
+    TZelnorApp(const TZelnorApp&) = delete;
+    TZelnorApp& operator=(const TZelnorApp&) = delete;
+
+    // The services of the subsystems above the engine, installed before the engine starts and
+    // removed after it is gone, in one order.
+    static void Instala_Servicios(bool sin_sonido);
+    static void Retira_Servicios();
+
+    virtual bool Init();
+    virtual bool InitEngine();
+    virtual bool Run();
+    virtual bool OnSlowProcess(TMonitorProc& monitor, const char* titulo, const char* texto, bool& cancela,
+                               int modo, bool flag);
+    virtual int ShowMessageBox(const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* respuesta,
+                               const char* comando);
+    virtual int ShowProperties(TElementoGPS* e, int modo);
+    virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo);
+    virtual int ShowFileOpen();
+    virtual int ShowInputText(const char* titulo);
+    virtual int ShowInputForElement(TPDAUIEngineElement* e);
+    virtual int AskOptions(const char* titulo, const char* texto, int opciones);
+    virtual int ShowComboList(TPDAUIEngineElement* combo);
+    virtual int ShowContextMenu(TPDAUIEngineElement* menu);
+    virtual bool ShowImage(const char* fichero, const char* texto, int modo);
+    virtual bool ShowText(const char* texto, const char* titulo, int modo);
+    virtual int AskGeocode(const char* titulo, int flags, const char* mapa);
+    virtual bool ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, int indice, const DString& texto,
+                                  const TUIArg& arg = TUIArg(), TPDAUIEngineElement* marco = nullptr);
+    virtual bool ApplySkinTheme();
+    virtual bool ChangeUITheme(const char* tema);
+    virtual bool RefreshScreen();
+    virtual void OnModalExit() = 0;
+    virtual DString SplashImagePath();
+
+    // ---- callbacks of the engine and of the UI engine ----
+    void OnUICommandHook(const DString& comando, DString& salida, int valor, uint8_t& atendido);
+    void BroadcastDataModified();
+    void OnInvalidate(bool inmediato);
+    void OnRefreshChecks();
+    void OnSelectionChanged();
+    void OnDataModified();
+    void OnExecuteCommand(int comanda, const char* texto);
+    void OnLanguageChanged();
+    void OnSaveWindowPlacement(int modo, int x, int y, int w, int h);
+    void OnScreenOrientationChanged(int grados);
+    // Command 550: the screen saved as the first free "screenshot-N.png" of the data folder.
+    bool Captura_Pantalla();
+    // The exit request: fonts released once, every modal loop ends.
+    void RequestExit();
+
+    // ---- the periodic checks ----
+    void UpdateAutoNightMode();
+    void UpdateBatteryState();
+
+    // The 24 engine callbacks, registered; silenced again before the UI engine goes.
+    void Registra_Callbacks_Engine();
+    void Silencia_Callbacks_Engine();
+    // The build check, which runs Inicializa1 when the builds agree.
+    static bool CheckEngineCompatibility(TAppEngine& engine, DString& error);
+    // No updater exists on this platform: false, logged once.
+    static bool LaunchUpdaterIfPresent(TZelnorApp& app, const std::string& linea);
+
+    // Runs the function on the UI thread and waits (at once when already on it).
+    void En_Hilo_UI(void (*f)(void*), void* dato);
+    // The window's messages the application serves before the UI engine: 5702, the real-time and
+    // viewer messages (whose parameters carry pointers), the external channel's requests, SIGINT and
+    // SIGTERM, and the close button.
+    bool Proc_Previo(uint32_t mensaje, intptr_t p1, intptr_t p2);
+
+    TAppEngine& Engine() { return engine_; }
+    TAppPageFactory& Factory() { return factory_; }
+    TPDAUIEngineWinCE* UI() { return ui_.get(); }
+    TPageMain* MainPage() { return main_.get(); }
+    TPageSplash* Splash() { return splash_.get(); }
+    const DString& Version() const { return version_; }
+    const std::string& Linea() const { return opciones_.linea; }
+    const DString& ArgInicio() const { return arg_inicio_; }
+    DString TemaForzado();
+    bool Noche() const { return noche_ != 0; }
+    int Veces_InitEngine() const { return veces_init_engine_; }
+    // The engine's start-up went through (InitEngine answered true).
+    bool Engine_Listo() const { return engine_listo_; }
+
+  protected:
+    // The UI engine and its window; false when the window cannot be made.
+    bool Crea_UI(int modo, float escala, int ancho, int alto, const DString& splash);
+    void Rellena_Callbacks_UI();
+
+    TAppEngine& engine_;
+    TAppPageFactory& factory_;
+    TOpcionesApp opciones_;
+    std::unique_ptr<TPDAUIEngineWinCE> ui_;
+    std::unique_ptr<TPageMain> main_;
+    std::unique_ptr<TPageSplash> splash_;
+    DString version_;
+    std::mutex mtx_tema_;
+    DString tema_forzado_;
+    DString arg_inicio_;
+    uint8_t noche_ = 0;
+    uint8_t sondeo_rapido_ = 0;
+    uint8_t externa_ = 0;
+    uint8_t bateria_baja_ = 0;
+    unsigned ultima_alerta_ = 0;
+    unsigned ultima_noche_ = 0;
+    unsigned ultima_bateria_ = 0;
+    int orientacion_previa_ = 0;
+    int veces_init_engine_ = 0;
+    bool callbacks_engine_ = false;
+    bool engine_listo_ = false;
+    uint64_t hilo_ui_ = 0;
+};
+
+class TZelnorAppWinCE : public TZelnorApp {
+  public:
+    using TZelnorApp::TZelnorApp;
+    bool Init() override;
+    void OnModalExit() override {}
+};
+
+// The application while one exists (signal handlers and the engine's window hooks reach it).
+TZelnorApp* App_Actual();
+
+// A hook's or dispatcher's command text "QuorvEngCommand:N[,text]": the number (decimal digits
+// within int32) and the text; false when the text is not such a command or its number is bad.
+bool Lee_Comanda_Engine(const char* texto, int32_t& numero, DString& parametro, bool& es_comanda);

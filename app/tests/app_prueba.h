@@ -1,0 +1,135 @@
+// What the application's tests share: a fake engine seam that records and answers without an
+// engine, a factory that records the pages asked for, and a private copy of the program folder.
+#pragma once
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shell/app_engine.h"
+#include "app/shell/page_factory.h"
+#include "base/strings/dstring.h"
+#include "platform/files.h"
+
+class TMotorFalso : public TAppEngine {
+  public:
+    bool Inicializa_Compatible(const uint32_t*, int, const char*, DString& error) override {
+        if (!error_compatible.empty()) {
+            error = error_compatible.c_str();
+            return false;
+        }
+        return true;
+    }
+    bool Inicializa2(DString&) override { return true; }
+    void Inicializa0() override {}
+    void Inicializa2_hWnd(plat::TVentanaUI*) override {}
+    void Lee_Menus() override {}
+    void Close() override {}
+    bool Hay_Visor() override { return false; }
+    void Log(const char* t) override { log.push_back(t); }
+    int EjecutaComanda(int c, const char* t, int i) override { return Anota("cmd", c, t, i); }
+    int EjecutaComandaElemento(int c, const char* t, int i) override { return Anota("elem", c, t, i); }
+    bool EstadoComanda(int c) override { return c == 269 && tres_d; }
+    bool PreparaCierre() override {
+        llamadas.push_back("PreparaCierre");
+        return true;
+    }
+    void Raton(int tipo, int x, int y, int b) override {
+        llamadas.push_back("raton " + std::to_string(tipo) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                           std::to_string(b));
+    }
+    void Punto_Actual(int x, int y) override {
+        llamadas.push_back("punto " + std::to_string(x) + " " + std::to_string(y));
+    }
+    bool Menu_Al_Tocar() override { return menu_al_tocar; }
+    void Quita_Menu_Al_Tocar() override { menu_al_tocar = false; }
+    void ZoomWheel(int pasos, TPointIG p) override {
+        llamadas.push_back("zoom " + std::to_string(pasos) + " " + std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+    void SetPixelPosMobile(TPointIG a, TPointIG b) override {
+        llamadas.push_back("movil " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
+                           std::to_string(b.y));
+    }
+    void Repinta(IDC&, const TRectIG& r, bool) override {
+        llamadas.push_back("repinta " + std::to_string(r.left) + " " + std::to_string(r.top) + " " +
+                           std::to_string(r.right) + " " + std::to_string(r.bottom));
+    }
+    void Carga_AutoOpen1(const char* f, int, int, const DString&) override {
+        llamadas.push_back(std::string("autoopen1 ") + (f ? f : ""));
+    }
+    void Carga_AutoOpen2() override { llamadas.push_back("autoopen2"); }
+    DString Texto_GPS(int linea) override {
+        DString t = "GPS ";
+        t << linea;
+        return t;
+    }
+    bool Campo_Global(int campo, double& v) override {
+        if (campo == 98 && bateria >= -1000) {
+            v = bateria;
+            return true;
+        }
+        if (campo == 348 && luz >= 0) {
+            v = luz;
+            return true;
+        }
+        return false;
+    }
+    void OnTimerBeat() override {}
+    void Actu_Pantalla() override {}
+    void Comprobar_Alarmas() override {}
+    int GetIdioma_IsRightToLeft() override { return 0; }
+    void Sustituye_Id_Idioma(DString&) override {}
+
+    std::string error_compatible;
+    bool tres_d = false;
+    bool menu_al_tocar = false;
+    double bateria = -2000;
+    double luz = -1;
+    std::vector<std::string> log;
+    std::vector<std::string> llamadas;
+
+  private:
+    int Anota(const char* que, int c, const char* t, int i) {
+        llamadas.push_back(std::string(que) + " " + std::to_string(c) + " " + (t ? t : "") + " " + std::to_string(i));
+        return 1;
+    }
+};
+
+class TFabricaGrabadora : public TAppPageFactory {
+  public:
+    TPDAUIEngineElementPage* MessageBox(TZelnorApp&, const TPedidoMessageBox& p) override {
+        paginas.push_back("TPageMessageBox " + std::to_string(p.codigo_botones) + (p.sincrono ? " modal" : " pushed"));
+        return nullptr;
+    }
+    TPDAUIEngineElementPage* Advice(TZelnorApp&) override {
+        paginas.push_back("TPageAdvice");
+        return nullptr;
+    }
+    TPDAUIEngineElementPage* InitialSteps(TZelnorApp&, const DString& pasos) override {
+        paginas.push_back(std::string("TPageInitialSteps ") + pasos.c_str());
+        return nullptr;
+    }
+    TPDAUIEngineElementPage* Dialogo(TZelnorApp&, const char* clase, const DString&) override {
+        paginas.push_back(clase);
+        return nullptr;
+    }
+    std::vector<std::string> paginas;
+};
+
+#ifdef QUORV_TEST_OUT
+// A copy of the program folder without what runs leave there.
+inline std::string Copia_Programa(const char* prefijo) {
+    namespace fs = std::filesystem;
+    static const std::set<std::string> omite{"gps.ini", "quorvgps_log.txt", "frames", "skins"};
+    std::string t;
+    std::error_code ec;
+    fs::create_directories(QUORV_TEST_OUT, ec);
+    if (!plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, prefijo, t)) return "";
+    for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
+        const std::string n = e.path().filename().string();
+        if (omite.count(n)) continue;
+        fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
+    }
+    return t;
+}
+#endif

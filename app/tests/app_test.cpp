@@ -1,0 +1,303 @@
+// The application object on the fake engine seam and a recording page factory, with a headless UI
+// engine on a clock the test owns: the start-up's steps and their order, the build check's failure,
+// the command hook, the message box's forms and the map view gadget.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "app/controls/gadget_visor2d.h"
+#include "app/pages/page_main.h"
+#include "app/pages/page_map_gadget.h"
+#include "app/pages/page_splash.h"
+#include "app/shell/zelnor_app.h"
+#include "app/tests/app_prueba.h"
+#include "base/services/servicios.h"
+#include "ui/engine/window/ui_engine_wince.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class App : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::error_code ec;
+        fs::create_directories(QUORV_TEST_OUT, ec);
+        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "app_", carpeta_));
+        fs::create_directories(fs::path(carpeta_) / "symbols", ec);
+        fs::copy(fs::path(QUORV_DIST) / "symbols" / "skins", fs::path(carpeta_) / "symbols" / "skins",
+                 fs::copy_options::recursive, ec);
+        fs::copy(fs::path(QUORV_DIST) / "ZlKeys_D.cxml", fs::path(carpeta_) / "ZlKeys_D.cxml", ec);
+        anterior_ = plat::Carpeta_Programa();
+        plat::Set_Carpeta_Programa(carpeta_.c_str());
+        Config_EscribeString("Windows", "UISkin_Name", "default");
+        Config_EscribeInt("Windows", "WindowsMaximizeMode", 1);
+    }
+    void TearDown() override {
+        app_.reset();
+        motor_.reset();
+        plat::Set_Carpeta_Programa(anterior_.c_str());
+        std::error_code ec;
+        fs::remove_all(carpeta_, ec);
+    }
+
+    // The application through its splash page, on the test's clock, at 480 by 640.
+    void Arranca(const char* linea = "maps/demo/demo_drive.cjt") {
+        motor_ = std::make_unique<TMotorFalso>();
+        Arranca_Con(linea);
+    }
+    void Arranca_Con(const char* linea) {
+        TOpcionesApp o;
+        o.ventana.reloj = &reloj_;
+        o.ventana.ancho_pantalla = 480;
+        o.ventana.alto_pantalla = 640;
+        o.ancho = 480;
+        o.alto = 640;
+        o.linea = linea;
+        app_ = std::make_unique<TZelnorAppWinCE>(*motor_, fabrica_, o);
+        iniciada_ = app_->Init();
+    }
+    std::vector<std::string> Cajas() { return app_->UI()->Window()->Cajas_Mostradas(); }
+
+    plat::TRelojPruebaVentana reloj_;
+    std::unique_ptr<TMotorFalso> motor_;
+    TFabricaGrabadora fabrica_;
+    std::unique_ptr<TZelnorAppWinCE> app_;
+    bool iniciada_ = false;
+    std::string carpeta_, anterior_;
+};
+
+size_t Posicion(const std::vector<std::string>& v, const std::string& s) {
+    return static_cast<size_t>(std::find(v.begin(), v.end(), s) - v.begin());
+}
+
+TEST_F(App, StartUpRunsTheEngineStepsInOrderAndTheMainPageSequence) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    ASSERT_TRUE(app_->Engine_Listo());
+    TPageSplash* s = app_->Splash();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Paso(), TPageSplash::kFicheros);
+    // The start-up files come on a later tick, 100 ms at least after the engine's start.
+    EXPECT_GE(s->Ms_Ficheros() - s->Ms_InitEngine(), 100u);
+    const auto& l = motor_->llamadas;
+    EXPECT_LT(Posicion(l, "cmd 167  -1"), Posicion(l, "cmd 168  -1"));
+    EXPECT_LT(Posicion(l, "cmd 168  -1"), Posicion(l, "autoopen1 maps/demo/demo_drive.cjt"));
+    EXPECT_LT(Posicion(l, "autoopen1 maps/demo/demo_drive.cjt"), l.size());
+    EXPECT_EQ(Posicion(l, "autoopen2"), l.size());
+
+    // The close asked from outside (SIGTERM's message) ends the main loop.
+    app_->UI()->Window()->Post(kMsgSenyalApp, 0, 0);
+    app_->Run();
+    EXPECT_LT(Posicion(l, "autoopen2"), l.size());
+    EXPECT_LT(Posicion(l, "autoopen1 maps/demo/demo_drive.cjt"), Posicion(l, "autoopen2"));
+    EXPECT_LT(Posicion(l, "PreparaCierre"), l.size());
+    ASSERT_NE(app_->MainPage(), nullptr);
+    std::vector<std::string> pasos;
+    for (int i = 0; i < app_->MainPage()->pasos.Num_Elem(); ++i) pasos.push_back(app_->MainPage()->pasos.Elem(i)->c_str());
+    EXPECT_EQ(pasos, (std::vector<std::string>{"load", "showPageAdvice", "showPageAdviceEnd", "showPageRadars",
+                                                "showPageRadarsEnd", "showPageInitialSteps",
+                                                "showPageInitialStepsEnd"}));
+    // The pages the factory does not have yet are asked for and the start goes on without them.
+    EXPECT_LT(Posicion(fabrica_.paginas, "TPageAdvice"), fabrica_.paginas.size());
+    EXPECT_NE(app_->MainPage()->MapPage(), nullptr);
+}
+
+TEST_F(App, ABuildMismatchShowsItsErrorAndTheEngineIsNotReady) {
+    for (const char* error : {"sizeof error dll", "Incorrect dll-exe versions"}) {
+        motor_ = std::make_unique<TMotorFalso>();
+        motor_->error_compatible = error;
+        Arranca_Con("");
+        EXPECT_TRUE(iniciada_) << error;
+        EXPECT_FALSE(app_->Engine_Listo()) << error;
+        const auto cajas = Cajas();
+        EXPECT_NE(std::find(cajas.begin(), cajas.end(), std::string("Zelnor: Error: ") + error), cajas.end()) << error;
+        EXPECT_EQ(Posicion(motor_->llamadas, "cmd 167  -1"), motor_->llamadas.size()) << error;
+        app_.reset();
+    }
+}
+
+TEST_F(App, TheHookRunsOnlyWellFormedCommandsAndRespectsTheInputLock) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    struct {
+        const char* texto;
+        const char* llamada;  // null: nothing runs
+        uint8_t atendido;
+    } casos[] = {
+        {"QuorvEngCommand:184", "elem 184  7", 1},
+        {"QuorvEngCommand:17,3", "elem 17 3 7", 1},
+        {"QuorvEngCommand:2508,monaco.mpvf", "elem 2508 monaco.mpvf 7", 1},
+        {"QuorvEngCommand:12a", nullptr, 9},
+        {"QuorvEngCommand:1099511627776", nullptr, 9},
+        {"somethingElse", nullptr, 0},
+    };
+    for (const auto& c : casos) {
+        motor_->llamadas.clear();
+        DString salida;
+        uint8_t atendido = 9;
+        app_->OnUICommandHook(DString(c.texto), salida, 7, atendido);
+        EXPECT_EQ(atendido, c.atendido) << c.texto;
+        if (c.llamada) EXPECT_EQ(motor_->llamadas, std::vector<std::string>{c.llamada}) << c.texto;
+        else EXPECT_TRUE(motor_->llamadas.empty()) << c.texto;
+    }
+    app_->UI()->inputLocked = 1;
+    for (const char* t : {"QuorvEngCommand:547", "QuorvEngCommand:551"}) {
+        motor_->llamadas.clear();
+        DString salida;
+        uint8_t atendido = 0;
+        app_->OnUICommandHook(DString(t), salida, -1, atendido);
+        if (std::string(t).find("551") != std::string::npos)
+            EXPECT_EQ(motor_->llamadas, std::vector<std::string>{"elem 551  -1"});
+        else
+            EXPECT_TRUE(motor_->llamadas.empty());
+    }
+    app_->UI()->inputLocked = 0;
+}
+
+TEST_F(App, MessageBoxStylesPickTheButtonSetAndTheForm) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    const struct {
+        int estilo;
+        const char* pagina;
+    } casos[] = {{0x1001, "TPageMessageBox 3 pushed"}, {3, "TPageMessageBox 4 modal"}, {7, "TPageMessageBox 0 modal"},
+                 {4, "TPageMessageBox 3 modal"},       {0, "TPageMessageBox 0 modal"}};
+    for (const auto& c : casos) {
+        fabrica_.paginas.clear();
+        // No message-box page yet: the call answers 0 at once.
+        EXPECT_EQ(app_->ShowMessageBox("Delete it?", "Zelnor", c.estilo, 0, nullptr, nullptr), 0);
+        EXPECT_EQ(fabrica_.paginas, std::vector<std::string>{c.pagina}) << c.estilo;
+    }
+}
+
+TEST_F(App, TheGadgetPassesPointerEventsInScreenCoordinatesAndPlacesTheCar) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    auto* pagina = new TPageMapGadget(*app_);
+    app_->UI()->ShowPage(pagina, nullptr);
+    TGadgetVisor2D* g = pagina->Gadget();
+    ASSERT_NE(g, nullptr);
+    motor_->llamadas.clear();
+    g->SetBounds(0, 0, 480, 640);
+    // The default skin's "50;80;50;70" in portrait.
+    EXPECT_EQ(motor_->llamadas, std::vector<std::string>{"movil 240 320 240 512"});
+
+    motor_->llamadas.clear();
+    bool atendido = true;
+    g->OnPointerDown(10, 20, 0, 0, 0);
+    g->OnPointerUp(10, 20, 0, atendido);
+    EXPECT_FALSE(atendido);  // a tap is the page's click too
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"punto 10 20", "raton 0 10 20 1", "punto 10 20",
+                                                           "raton 2 10 20 1"}));
+    g->OnPointerDown(10, 20, 0, 0, 0);
+    bool mov = false;
+    g->OnPointerMove(30, 40, 0, mov, 0, 0);
+    g->OnPointerUp(30, 40, 0, atendido);
+    EXPECT_TRUE(mov);
+    EXPECT_TRUE(atendido);  // a drag swallows the click
+
+    motor_->llamadas.clear();
+    g->OnMouseWheel(100, 700, 1);
+    g->OnMouseWheel(100, 200, -2);
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"zoom -1 100 320", "zoom 2 100 200"}));
+
+    // A long press at the screen's origin keeps the viewer's point.
+    motor_->llamadas.clear();
+    bool h = false;
+    g->OnLongPress(0, 0, h);
+    EXPECT_TRUE(h);
+    EXPECT_TRUE(motor_->llamadas.empty());
+    EXPECT_TRUE(app_->UI()->ClosePage(pagina, true));
+}
+
+TEST_F(App, TheBatteryWatchReportsALowLevelOnceEveryTwoMinutesAtMost) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    auto paginas = [&] {
+        return static_cast<int>(std::count(fabrica_.paginas.begin(), fabrica_.paginas.end(), "TPageBatteryLow"));
+    };
+    // Within the first two minutes the report is noted but no page opens.
+    motor_->bateria = 10;
+    app_->UpdateBatteryState();
+    EXPECT_EQ(paginas(), 0);
+    const struct {
+        unsigned avanza;
+        double nivel;
+        int paginas;
+    } pasos[] = {
+        {2100, 11, 0}, {121000, 10, 1}, {2100, 9, 1}, {2100, 11, 1}, {2100, 10, 1}, {121000, 50, 1}, {2100, 10, 2},
+        {2100, 95, 2}, {500, 5, 2},  // checks closer than 2 s apart do nothing
+    };
+    for (const auto& p : pasos) {
+        reloj_.Avanza(p.avanza);
+        motor_->bateria = p.nivel;
+        app_->UpdateBatteryState();
+        EXPECT_EQ(paginas(), p.paginas) << p.nivel;
+    }
+}
+
+TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    Config_EscribeInt("Windows", "Vision_Nocturna__Auto", 3);
+    const struct {
+        int noche;
+        double luz;
+        const char* llamada;  // null: no switch
+    } casos[] = {{1, 1, "cmd 129 0 -1"}, {1, 2, nullptr}, {0, 2, "cmd 129 1 -1"}, {0, 1, nullptr}, {0, 0, nullptr}};
+    for (const auto& c : casos) {
+        Config_EscribeInt("Windows", "Vision_Nocturna", c.noche);
+        motor_->luz = c.luz;
+        motor_->llamadas.clear();
+        reloj_.Avanza(2100);
+        app_->UpdateAutoNightMode();
+        const bool hay = std::find(motor_->llamadas.begin(), motor_->llamadas.end(), "cmd 129 0 -1") != motor_->llamadas.end() ||
+                         std::find(motor_->llamadas.begin(), motor_->llamadas.end(), "cmd 129 1 -1") != motor_->llamadas.end();
+        if (c.llamada) EXPECT_EQ(Posicion(motor_->llamadas, c.llamada) < motor_->llamadas.size(), true) << c.luz;
+        else EXPECT_FALSE(hay) << c.noche << " " << c.luz;
+    }
+    Config_EscribeInt("Windows", "Vision_Nocturna", 0);
+}
+
+TEST_F(App, Command128SwitchesBetweenFullScreenAndAWindow) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    Config_EscribeInt("Windows", "WindowsMaximizeMode", 3);
+    for (int esperado : {1, 3, 1}) {
+        EXPECT_TRUE(app_->ExecuteUICommand(128, nullptr, -1, DString()));
+        EXPECT_EQ(Config_LeeInt("Windows", "WindowsMaximizeMode", 0), esperado);
+        EXPECT_EQ(app_->UI()->windowMode, esperado);
+    }
+}
+
+// Callbacks from a worker run on the UI thread through message 5702.
+TEST_F(App, ACallbackFromAWorkerRunsOnTheWindowThread) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    plat::TVentanaUI* v = app_->UI()->Window();
+    bool en_hilo = false;
+    struct TDato {
+        plat::TVentanaUI* v;
+        bool* en_hilo;
+    } d{v, &en_hilo};
+    std::thread t([&] {
+        app_->En_Hilo_UI([](void* p) {
+            auto* d = static_cast<TDato*>(p);
+            *d->en_hilo = d->v->En_Hilo_Ventana();
+        }, &d);
+    });
+    // The window thread serves the request as its loop would.
+    for (int i = 0; i < 2000 && !en_hilo; ++i) {
+        plat::TMensaje m;
+        if (v->Peek(m, true)) v->Dispatch(m);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    t.join();
+    EXPECT_TRUE(en_hilo);
+}
+
+}  // namespace

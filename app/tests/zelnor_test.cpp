@@ -1,0 +1,144 @@
+// The program itself in a copy of the program folder, headless: the demo start-up with the drive
+// replayed, the end by SIGTERM, and a second start handing its command line to the first.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/app_prueba.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lee(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The environment of a run without a display, with its own instance socket.
+std::string Entorno(const std::string& carpeta) {
+    std::error_code ec;
+    fs::create_directories(fs::path(carpeta) / "run", ec);
+    return "cd '" + carpeta + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR='" + carpeta + "/run' ";
+}
+
+std::vector<fs::path> Pngs(const fs::path& d) {
+    std::vector<fs::path> v;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(d, ec))
+        if (e.path().extension() == ".png") v.push_back(e.path());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A child process of the program with arguments; its pid.
+pid_t Lanza(const std::string& carpeta, const std::vector<std::string>& args) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(carpeta.c_str()) != 0) _exit(127);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
+        std::vector<char*> argv;
+        std::string exe = carpeta + "/Zelnor";
+        argv.push_back(exe.data());
+        std::vector<std::string> copia = args;
+        for (std::string& a : copia) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits at most ms for the child; its exit code, -1 when it did not end.
+int Espera(pid_t pid, int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+        int estado = 0;
+        if (waitpid(pid, &estado, WNOHANG) == pid) return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool Espera_Fichero(const fs::path& f, int ms) {
+    for (int i = 0; i < ms / 20; ++i) {
+        if (fs::exists(f)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFix) {
+    const std::string carpeta = Copia_Programa("zelnor_demo_");
+    ASSERT_FALSE(carpeta.empty());
+    const std::string orden = Entorno(carpeta) +
+                              "./Zelnor --headless --frames frames --frame-ms 1000 maps/demo/demo_drive.cjt "
+                              "--gps-replay maps/demo/demo_drive.nmea > salida.txt 2>&1";
+    const int estado = std::system(orden.c_str());
+    const std::string salida = Lee(fs::path(carpeta) / "salida.txt");
+    ASSERT_TRUE(WIFEXITED(estado)) << salida;
+    ASSERT_EQ(WEXITSTATUS(estado), 0) << salida;
+    EXPECT_NE(salida.find("Zelnor: 121 frames of "), std::string::npos) << salida;
+    const std::vector<fs::path> pngs = Pngs(fs::path(carpeta) / "frames");
+    ASSERT_EQ(pngs.size(), 121u);
+    for (size_t i : {size_t{0}, size_t{29}, size_t{120}}) {
+        const std::string c = "pngcheck -q '" + pngs[i].string() + "' > /dev/null";
+        EXPECT_EQ(std::system(c.c_str()), 0) << c;
+    }
+    // The map moves with the drive.
+    EXPECT_NE(Lee(pngs[0]), Lee(pngs[29]));
+    EXPECT_NE(Lee(pngs[29]), Lee(pngs[120]));
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+TEST(Zelnor, SigtermEndsTheRunWithZero) {
+    const std::string carpeta = Copia_Programa("zelnor_term_");
+    ASSERT_FALSE(carpeta.empty());
+    Entorno(carpeta);
+    const pid_t pid = Lanza(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
+    ASSERT_GT(pid, 0);
+    // The first frame is written once the main page shows.
+    const bool arrancado = Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000);
+    kill(pid, SIGTERM);
+    EXPECT_TRUE(arrancado);
+    EXPECT_EQ(Espera(pid, 10000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
+    const std::string carpeta = Copia_Programa("zelnor_dos_");
+    ASSERT_FALSE(carpeta.empty());
+    Entorno(carpeta);
+    const pid_t primero = Lanza(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
+    ASSERT_GT(primero, 0);
+    ASSERT_TRUE(Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000));
+    const auto inicio = std::chrono::steady_clock::now();
+    const pid_t segundo = Lanza(carpeta, {"/reloadmenu"});
+    EXPECT_EQ(Espera(segundo, 5000), 0);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    EXPECT_LT(ms, 1000);
+    kill(primero, SIGTERM);
+    EXPECT_EQ(Espera(primero, 10000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace

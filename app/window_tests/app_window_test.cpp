@@ -1,0 +1,196 @@
+// The program in a real window on the X server the test runs under (xvfb-run): the window found by
+// its title and read back from the server with XGetImage, as RGB565. Without the replay it shows
+// what the headless run of the same start-up writes; with the drive replayed the map moves inside
+// the map gadget only; SIGTERM ends it with 0.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/tests/app_prueba.h"
+#include "ui/harness/golden.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+pid_t Lanza(const std::string& carpeta, const std::vector<std::string>& args, bool con_pantalla) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(carpeta.c_str()) != 0) _exit(127);
+        if (!con_pantalla) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
+        std::vector<std::string> copia = args;
+        std::string exe = carpeta + "/Zelnor";
+        std::vector<char*> argv{exe.data()};
+        for (std::string& a : copia) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+int Espera(pid_t pid, int ms) {
+    for (int i = 0; i < ms / 10; ++i) {
+        int estado = 0;
+        if (waitpid(pid, &estado, WNOHANG) == pid) return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// The top-level window with that title, depth first; 0 when none.
+Window Busca(Display* d, Window w, const char* titulo) {
+    char* nombre = nullptr;
+    if (XFetchName(d, w, &nombre) && nombre) {
+        const bool igual = std::strcmp(nombre, titulo) == 0;
+        XFree(nombre);
+        if (igual) return w;
+    }
+    Window raiz, padre, *hijos = nullptr;
+    unsigned n = 0;
+    Window hallada = 0;
+    if (XQueryTree(d, w, &raiz, &padre, &hijos, &n)) {
+        for (unsigned i = 0; i < n && !hallada; ++i) hallada = Busca(d, hijos[i], titulo);
+        if (hijos) XFree(hijos);
+    }
+    return hallada;
+}
+
+// The window's pixels as RGB565, top row first.
+bool Lee_Ventana(Display* d, Window w, std::vector<uint16_t>& px, int& ancho, int& alto) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a)) return false;
+    XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!img) return false;
+    ancho = a.width;
+    alto = a.height;
+    px.resize(static_cast<size_t>(ancho) * alto);
+    for (int y = 0; y < alto; ++y)
+        for (int x = 0; x < ancho; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            px[static_cast<size_t>(y) * ancho + x] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        }
+    XDestroyImage(img);
+    return true;
+}
+
+// Windows come and go while SDL sets its own up: errors about them are not the test's.
+int Ignora_Error(Display*, XErrorEvent*) {
+    return 0;
+}
+
+class AppWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        XSetErrorHandler(Ignora_Error);
+        d_ = XOpenDisplay(nullptr);
+        ASSERT_NE(d_, nullptr) << "no X display: this test runs under xvfb-run";
+        carpeta_ = Copia_Programa("app_window_");
+        ASSERT_FALSE(carpeta_.empty());
+        std::error_code ec;
+        fs::create_directories(fs::path(carpeta_) / "run", ec);
+    }
+    void TearDown() override {
+        if (d_) XCloseDisplay(d_);
+        std::error_code ec;
+        fs::remove_all(carpeta_, ec);
+    }
+    // The program's window once it is mapped at its size; 0 when none came.
+    Window Espera_Ventana(int ms) {
+        for (int i = 0; i < ms / 50; ++i) {
+            XSync(d_, False);
+            if (Window w = Busca(d_, DefaultRootWindow(d_), "Zelnor")) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable && a.width == 480 && a.height == 640)
+                    return w;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+    // A read-back of the program's window, found again at each try: SDL may map it anew while the
+    // start-up sets its mode. Waits for the condition on the pixels, at most ms.
+    bool Captura(std::vector<uint16_t>& px, int ms, const std::function<bool(const std::vector<uint16_t>&)>& listo) {
+        for (int i = 0; i < ms / 100; ++i) {
+            int ancho = 0, alto = 0;
+            if (Window w = Espera_Ventana(100))
+                if (Lee_Ventana(d_, w, px, ancho, alto) && ancho == 480 && alto == 640 && listo(px)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+    static bool No_Uniforme(const std::vector<uint16_t>& px) {
+        for (uint16_t p : px)
+            if (p != px[0]) return true;
+        return false;
+    }
+    Display* d_ = nullptr;
+    std::string carpeta_;
+};
+
+TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
+    const std::vector<std::string> demo{"maps/demo/demo_drive.cjt"};
+    // The headless golden of the same start-up: its frame once the maps are up.
+    std::vector<std::string> sin = demo;
+    for (const char* a : {"--headless", "--frames", "golden", "--frame-ms", "2500", "--quit-after", "2.6"}) sin.push_back(a);
+    ASSERT_EQ(Espera(Lanza(carpeta_, sin, false), 30000), 0);
+    std::vector<uint16_t> golden;
+    int gw = 0, gh = 0;
+    ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta_) / "golden" / "frame_0001.png").string(), golden, gw, gh));
+    // The window runs from a fresh copy of the program: the headless run's shut-down saved its
+    // settings and workspace state, which the next start would take up.
+    const std::string otra = Copia_Programa("app_window_");
+    ASSERT_FALSE(otra.empty());
+    std::error_code ec;
+    fs::create_directories(fs::path(otra) / "run", ec);
+    const pid_t pid = Lanza(otra, demo, true);
+    ASSERT_NE(Espera_Ventana(20000), 0u);
+    EXPECT_EQ(gw, 480);
+    EXPECT_EQ(gh, 640);
+    // The window shows the golden once its maps are drawn, pixel for pixel.
+    std::vector<uint16_t> px;
+    const bool igual = Captura(px, 15000, [&](const std::vector<uint16_t>& p) { return p == golden; });
+    size_t distintos = 0;
+    for (size_t i = 0; i < std::min(px.size(), golden.size()); ++i) distintos += px[i] != golden[i];
+    EXPECT_TRUE(igual) << distintos << " pixels differ";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Espera(pid, 10000), 0);
+    fs::remove_all(otra, ec);
+}
+
+TEST_F(AppWindow, WithTheDriveReplayedTheMapMovesAndNothingElse) {
+    const pid_t pid = Lanza(carpeta_, {"maps/demo/demo_drive.cjt", "--gps-replay", "maps/demo/demo_drive.nmea:4"}, true);
+    ASSERT_NE(Espera_Ventana(20000), 0u);
+    std::vector<uint16_t> a, b;
+    // The map is drawn: the gadget is not uniform.
+    EXPECT_TRUE(Captura(a, 15000, No_Uniforme));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    // The gadget fills the "pageMap" frame, which fills the main page: the drive moves it.
+    EXPECT_TRUE(Captura(b, 5000, [&](const std::vector<uint16_t>& p) { return p != a; }));
+    kill(pid, SIGTERM);
+    EXPECT_EQ(Espera(pid, 10000), 0);
+}
+
+}  // namespace
