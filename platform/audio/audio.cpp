@@ -150,8 +150,14 @@ bool Reproduce_SDL(const char* fichero, const std::atomic<bool>* parar) {
         return false;
     }
     Aplica_Ganancia(buf, len, spec.format, Volumen_Audio() & 0xFFFFu);
-    const bool ok = SDL_QueueAudio(dev, buf, len) == 0;
+    bool ok = SDL_QueueAudio(dev, buf, len) == 0;
     SDL_FreeWAV(buf);
+    // One device buffer of silence behind the sound: once SDL has pulled it from the queue, the
+    // buffers before it have been handed to the device, however late its thread ran.
+    if (ok && obtenido.size > 0) {
+        std::vector<Uint8> silencio(obtenido.size, obtenido.silence);
+        ok = SDL_QueueAudio(dev, silencio.data(), static_cast<Uint32>(silencio.size())) == 0;
+    }
     SDL_PauseAudioDevice(dev, 0);
     while (ok && SDL_GetQueuedAudioSize(dev) > 0)
         if (!Espera_Parable(kPaso, parar)) break;

@@ -117,12 +117,17 @@ TEST_F(Audio, TheDiskDriverReceivesTheSamplesScaledByTheGain) {
     plat::Pon_Volumen_Audio(32767u + (32767u << 16));  // half
     ASSERT_TRUE(plat::Reproduce_WAV((dir + "/s.wav").c_str(), nullptr));
     const std::string d = Lee(raw);
-    ASSERT_GE(d.size(), m.size() * 2);
-    // The device keeps the file's format; the first samples come out halved.
-    for (size_t i = 0; i < 100; ++i) {
-        const int16_t s = static_cast<int16_t>(static_cast<uint8_t>(d[2 * i]) | (static_cast<uint8_t>(d[2 * i + 1]) << 8));
-        EXPECT_EQ(s, static_cast<int16_t>(static_cast<int64_t>(m[i]) * 32767 / 65535)) << i;
-    }
+    auto muestra = [&](size_t i) {
+        return static_cast<int16_t>(static_cast<uint8_t>(d[2 * i]) | (static_cast<uint8_t>(d[2 * i + 1]) << 8));
+    };
+    // SDL writes silence while the device is still paused, as long as the machine takes to queue
+    // the sound: the sound starts at the first sample that is not silent.
+    size_t inicio = 0;
+    while (2 * inicio + 1 < d.size() && muestra(inicio) == 0) ++inicio;
+    ASSERT_GE(d.size(), (inicio + m.size()) * 2);
+    // The device keeps the file's format; every sample comes out halved, the last one too.
+    for (size_t i = 0; i < m.size(); ++i)
+        ASSERT_EQ(muestra(inicio + i), static_cast<int16_t>(static_cast<int64_t>(m[i]) * 32767 / 65535)) << i;
     unsetenv("SDL_AUDIODRIVER");
 }
 
