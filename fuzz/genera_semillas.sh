@@ -5,7 +5,7 @@
 # packs (the project writes none) come from python3's tarfile. Files of the same names are
 # rewritten; every other file of the corpus (the inputs that once failed) stays.
 #
-#   fuzz/genera_semillas.sh        (after a configure of build/, e.g. by scripts/test)
+#   fuzz/genera_semillas.sh        (after a configure of build/: cmake --preset default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 corpus=fuzz/corpus

@@ -94,9 +94,7 @@ int TDibIGformat::MemoriaUsada() const {
 }
 
 void TDibIGformat::Deletea() {
-    if (propietario && fuente_) delete fuente_;
-    fuente_ = nullptr;
-    propietario = true;
+    fuente_.reset();
     TDibIG::Deletea();
 }
 
@@ -119,9 +117,7 @@ void TDibIGformat::SetTransparentColor(TParansTransparentColor& t) {
 bool TDibIGformat::EsTransparente() const { return fuente_ ? fuente_->EsTransparente() : false; }
 
 void TDibIGformat::Pon_Fuente(TVisorGrandesBitmaps* fuente) {
-    if (fuente_ && fuente_ != fuente && propietario) delete fuente_;
-    fuente_ = fuente;
-    propietario = true;
+    if (fuente != fuente_.get()) fuente_.reset(fuente);
 }
 
 bool TDibIGformat::Genera_SubTdib2(TRectIG& origen, TRectIG& destino, TParamsSubTDib& params) {
@@ -365,10 +361,7 @@ bool TDibIGformat::Lee_GranBitmap(const char* nombre, DString* error, TMonitorPr
 bool TDibIGformat::Carga_GranBitmapEntero(DString* error) {
     if (!fuente_) return false;
     // Detached first, so that the bitmap answers with its own storage while the zone is written.
-    std::unique_ptr<TVisorGrandesBitmaps> fuente(fuente_);
-    bool era_propietario = propietario;
-    fuente_ = nullptr;
-    propietario = true;
+    const std::shared_ptr<TVisorGrandesBitmaps> fuente = std::move(fuente_);
     TParamsSubTDib params;
     params.dib = this;
     params.multithread = 0;
@@ -381,7 +374,6 @@ bool TDibIGformat::Carga_GranBitmapEntero(DString* error) {
         ok = false;
         params.error = "Exception in pVisorGrandesBitmaps->Lee_Zona_Ex";
     }
-    if (!era_propietario) fuente.release();
     if (ok) {
         if (cabecera_) {
             cabecera_->res_x = 7874;

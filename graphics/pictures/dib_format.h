@@ -8,6 +8,8 @@
 // "/forcetiles", "/notiles", "/nobits", and " /x=", " /y=" for SVG sizes. Any other option is
 // handed on unchanged to the source that opens the file.
 #pragma once
+#include <memory>
+
 #include "base/files/nom_fitx.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/pictures/grandes_bitmaps.h"
@@ -45,12 +47,14 @@ public:
     int GetNumLevels() const { return fuente_ ? fuente_->GetNumLevels() : -1; }
     bool FragmentaEnCeldas();
 
-    TVisorGrandesBitmaps* Fuente() const { return fuente_; }
-    // Takes over a large-image source that serves the bitmap's zones (deleted with the bitmap); a
-    // holder that opened it itself marks it open.
+    TVisorGrandesBitmaps* Fuente() const { return fuente_.get(); }
+    // A hold on the source for a worker that reads it on another thread: the source lives until
+    // the last hold goes, even when the bitmap (its map closed meanwhile) is gone before.
+    std::shared_ptr<TVisorGrandesBitmaps> Comparte_Fuente() const { return fuente_; }
+    // Takes over a large-image source that serves the bitmap's zones (deleted with the bitmap and
+    // the last hold); a holder that opened it itself marks it open.
     void Pon_Fuente(TVisorGrandesBitmaps* fuente);
     const TStringNomFitx& Nombre() const { return nombre_; }
-    bool propietario = true;  // the source is deleted with the bitmap
 
 private:
     bool Lee2(const char* nombre, DString* error, TMonitorProc* monitor, const char* opciones);
@@ -66,7 +70,7 @@ private:
     bool Guarda_PlugIn(const char* nombre, DString* error, TMonitorProc* monitor);
     bool Guarda_CBMP(const char* nombre, DString* error);
 
-    TVisorGrandesBitmaps* fuente_ = nullptr;
+    std::shared_ptr<TVisorGrandesBitmaps> fuente_;
     TStringNomFitx nombre_;
     DString opciones_;
 };

@@ -1,6 +1,7 @@
 // Caching a remote map's tiles along a track or route. The map set belongs to the painting thread:
 // the request is taken there, whole, and the slow operation's worker reads only the request.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "base/monitors/procesos_lentos.h"
@@ -12,9 +13,11 @@ class TVisor_QuorvGPS_Comun;
 class TVisorGrandesBitmaps;
 
 // The one remote map's image source and, vertex by vertex, its zones at the levels 0 to 3. The
-// runner frees it once the worker has ended, also when the user gave up waiting.
+// runner frees it once the worker has ended, also when the user gave up waiting. The request holds
+// the source: the painting thread may close the map (a map added to an empty set empties it) while
+// the worker still reads.
 struct TPeticionCacheaMapas : TObjetoVirtual {
-    TVisorGrandesBitmaps* fuente = nullptr;
+    std::shared_ptr<TVisorGrandesBitmaps> fuente;
     std::vector<std::vector<TZonaLeeZona>> vertices;
 };
 

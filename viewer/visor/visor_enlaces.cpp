@@ -294,7 +294,7 @@ bool Prepara_Cachea_Mapas(TVisor_QuorvGPS_Comun& v, TElementoGPS* e, TPeticionCa
     auto* linea = dynamic_cast<TTrackRutaBase*>(e);
     if (!linea) return false;
     TMapa& mapa = remotos[0];
-    q.fuente = mapa.imagen ? mapa.imagen->Fuente() : nullptr;
+    q.fuente = mapa.imagen ? mapa.imagen->Comparte_Fuente() : nullptr;
     const int n = linea->Num_Vertices();
     q.vertices.assign(static_cast<size_t>(n > 0 ? n : 0), {});
     for (int i = 0; i < n; ++i) {

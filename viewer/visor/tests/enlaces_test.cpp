@@ -361,6 +361,20 @@ TEST_F(CacheaMapasTest, TheTilesAlongATrackLandInTheDiskCache) {
     EXPECT_EQ(servidor_->Peticiones().size(), peticiones);
 }
 
+// The painting thread may close the remote map while the worker still reads its tiles: the map is
+// closed here between the request and the worker's run, which must still fill the disk cache.
+TEST_F(CacheaMapasTest, AMapClosedBeforeTheWorkerRunsLeavesTheWorkerItsSource) {
+    TMapa* m = Mapa_Web("web");
+    TPeticionCacheaMapas q;
+    DString error;
+    ASSERT_TRUE(Prepara_Cachea_Mapas(*visor_, track_, q, error)) << error.c_str();
+    ASSERT_TRUE(hub_->mapSet.Elimina_Mapa(m));
+    ASSERT_EQ(hub_->mapSet.Num_Mapas(), 0);
+    EXPECT_TRUE(Cachea_Mapas_Remotos(&q, error, nullptr)) << error.c_str();
+    EXPECT_FALSE(Teselas().empty());
+    EXPECT_FALSE(servidor_->Peticiones().empty());
+}
+
 TEST_F(CacheaMapasTest, WithoutOneRemoteMapOrTheCacheNothingIsFetched) {
     auto ultima = [&] { return host_->Cajas().back(); };
     // No remote map, then two.
