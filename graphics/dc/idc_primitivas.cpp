@@ -621,11 +621,42 @@ bool A_16_Para_Raster(TDibIG& dib) {
     return dib.Bits_Per_Pixel() == 16 && dib.Height() < 0;
 }
 
+// Clips the source to the bitmap and cuts the destination in proportion, so a blit that samples
+// its source rectangle (the quads of OpenGL) reads nothing outside the bitmap. Either axis may be
+// mirrored. False when nothing of the source lies inside.
+bool Recorta_Origen(TRectIG& dst, TRectIG& src, int ancho, int alto) {
+    auto eje = [](int32_t& d0, int32_t& d1, int32_t& s0, int32_t& s1, int n) {
+        if (s0 == s1) return false;
+        const int32_t c0 = std::clamp(s0, 0, n), c1 = std::clamp(s1, 0, n);
+        if (c0 == c1) return false;
+        if (c0 == s0 && c1 == s1) return true;
+        const int64_t ds = int64_t(d1) - d0, ss = int64_t(s1) - s0;
+        auto en = [&](int32_t s) { return static_cast<int32_t>(d0 + (int64_t(s) - s0) * ds / ss); };
+        const int32_t n0 = en(c0), n1 = en(c1);
+        d0 = n0;
+        d1 = n1;
+        s0 = c0;
+        s1 = c1;
+        return d0 != d1;
+    };
+    return eje(dst.left, dst.right, src.left, src.right, ancho) && eje(dst.top, dst.bottom, src.top, src.bottom, alto);
+}
+
+// A bitmap 0 wide or high has nothing to draw.
+bool Sin_Pixeles(TDibIG& dib) {
+    return dib.Width() <= 0 || dib.AHeight() <= 0;
+}
+
 }  // namespace
 
 bool IDC::StretchDIBits(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop) {
+    if (!dib.EsDinamico() && Sin_Pixeles(dib)) return false;
     // A dynamic bitmap (one that fills itself from a source) is not made a texture.
-    if (UsandoOpenGL() && !dib.EsDinamico()) return gl_->StretchDIBits(dst, src, dib, nullptr);
+    if (UsandoOpenGL() && !dib.EsDinamico()) {
+        TRectIG d = dst, s = src;
+        if (!Recorta_Origen(d, s, dib.Width(), dib.AHeight())) return false;
+        return gl_->StretchDIBits(d, s, dib, nullptr);
+    }
     if (rasterizer_) {
         if (!dib.GetBits()) return false;
         TRasterizerKVX fuente;
@@ -651,7 +682,12 @@ bool IDC::StretchDIBits_dcwin32(const TRectIG& dst, const TRectIG& src, TDibIG& 
 
 bool IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TColorIG* color) {
     dib.PrepareToPaint(dst.right - dst.left, dst.bottom - dst.top);
-    if (UsandoOpenGL() && !dib.EsDinamico()) return gl_->StretchDIBits(dst, src, dib, nullptr);
+    if (Sin_Pixeles(dib)) return false;
+    if (UsandoOpenGL() && !dib.EsDinamico()) {
+        TRectIG d = dst, s = src;
+        if (!Recorta_Origen(d, s, dib.Width(), dib.AHeight())) return false;
+        return gl_->StretchDIBits(d, s, dib, nullptr);
+    }
     if (rasterizer_) {
         dib.premultiplicado = false;
         if (!A_16_Para_Raster(dib)) return false;
@@ -678,7 +714,7 @@ bool IDC::StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask
 
 bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData* d) {
     if (!d || d->flags == 0) return StretchDIBits(dst, src, dib, 0);
-    if (UsandoOpenGL()) return StretchDIBits_Adv_GL(dst, src, dib, *d);
+    if (UsandoOpenGL()) return !Sin_Pixeles(dib) && StretchDIBits_Adv_GL(dst, src, dib, *d);
     if (d->flags == TAdvStetchDIBitsData::TRANSPARENTE && !dib.GetAlphas())
         return StretchDIBits_Transparent(dst, src, dib, &d->color_transparente);
     const bool transformada = (d->flags & TAdvStetchDIBitsData::TRANSFORMADA) && d->transformada;
@@ -745,5 +781,8 @@ bool IDC::StretchDIBits_Adv_GL(const TRectIG& dst, const TRectIG& src, TDibIG& d
         escala.m[1][2] = dst.top - src.top * ky;
         o.matriz = &escala;
     }
-    return gl_->StretchDIBits_Adv(dst, src, dib, o);
+    // The matrix keeps the scale; only the part of the source inside the bitmap is drawn.
+    TRectIG dd = dst, s = src;
+    if (!Recorta_Origen(dd, s, dib.Width(), dib.AHeight())) return false;
+    return gl_->StretchDIBits_Adv(dd, s, dib, o);
 }
