@@ -458,18 +458,26 @@ void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, con
         const int x0 = r.left + ox, y0 = r.top + oy;
         const int xa = std::max(0, c.left - x0), xb = std::min(g.columns, c.right - x0);
         const int ya = std::max(0, c.top - y0), yb = std::min(g.rows, c.bottom - y0);
-        TMezcla565 m;
+        // The blend of the rasteriser, one multiply per term: the three channels of a pixel spread
+        // 16 bits apart, where no sum reaches the next field. Alphas of one half take its shift blend.
+        TMezcla565 mitad;
+        Prepara_Mezcla565(mitad, v, 128);
+        const uint64_t cc = uint64_t(v >> 11) | (uint64_t((v >> 5) & 63) << 16) | (uint64_t(v & 31) << 32);
         for (int y = ya; y < yb; ++y) {
             const uint8_t* fila = g.coverage.data() + size_t(y) * size_t(g.columns);
             uint16_t* q = ras->Pixel(x0 + xa, y0 + y);
             for (int x = xa; x < xb; ++x, ++q) {
-                const int a = fila[x];
+                const uint32_t a = fila[x];
                 if (!a) continue;
                 if (a >= 255) {
                     *q = v;
+                } else if (a == 127 || a == 128) {
+                    *q = Mezcla565(*q, mitad);
                 } else {
-                    Prepara_Mezcla565(m, v, a);
-                    *q = Mezcla565(*q, m);
+                    const uint16_t p = *q;
+                    const uint64_t pp = uint64_t(p >> 11) | (uint64_t((p >> 5) & 63) << 16) | (uint64_t(p & 31) << 32);
+                    const uint64_t t = pp * (255 - a) + cc * a + (uint64_t(1) << 32);
+                    *q = static_cast<uint16_t>((((t >> 8) & 31) << 11) | (((t >> 24) & 63) << 5) | ((t >> 40) & 31));
                 }
             }
         }
