@@ -726,13 +726,17 @@ bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib,
         if (!Fuente_Raster(dib, fuente)) return false;
         const int alpha = (d->flags & TAdvStetchDIBitsData::ALPHA) ? static_cast<int>(d->alpha) : 255;
         // The transparent 16-bit value becomes a transparency plane over the source for this call.
-        std::vector<uint8_t> plano;
+        // Only the part the blit can sample is filled: the source rectangle and one pixel round it.
+        thread_local std::vector<uint8_t> plano;
         const uint8_t* alphas = dib.GetAlphas();
         if (clave16) {
             const int w = dib.Width(), h = dib.AHeight(), fila = dib.BytesFilaAlphas();
-            plano.assign(static_cast<size_t>(fila) * static_cast<size_t>(h), 0);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
+            const size_t tam = static_cast<size_t>(fila) * static_cast<size_t>(h);
+            if (plano.size() < tam) plano.resize(tam);
+            const int x0 = std::max(std::min(src.left, src.right) - 1, 0), x1 = std::min(std::max(src.left, src.right) + 1, w);
+            const int y0 = std::max(std::min(src.top, src.bottom) - 1, 0), y1 = std::min(std::max(src.top, src.bottom) + 1, h);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
                     const size_t i = static_cast<size_t>(y) * static_cast<size_t>(fila) + static_cast<size_t>(x);
                     const uint16_t v = fuente.pixels[static_cast<size_t>(y) * static_cast<size_t>(fuente.stride) + x];
                     plano[i] = v == static_cast<uint16_t>(d->transparente16) ? 255 : (alphas ? alphas[i] : 0);
