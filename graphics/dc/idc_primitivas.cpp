@@ -621,11 +621,42 @@ bool A_16_Para_Raster(TDibIG& dib) {
     return dib.Bits_Per_Pixel() == 16 && dib.Height() < 0;
 }
 
+// Clips the source to the bitmap and cuts the destination in proportion, so a blit that samples
+// its source rectangle (the quads of OpenGL) reads nothing outside the bitmap. Either axis may be
+// mirrored. False when nothing of the source lies inside.
+bool Recorta_Origen(TRectIG& dst, TRectIG& src, int ancho, int alto) {
+    auto eje = [](int32_t& d0, int32_t& d1, int32_t& s0, int32_t& s1, int n) {
+        if (s0 == s1) return false;
+        const int32_t c0 = std::clamp(s0, 0, n), c1 = std::clamp(s1, 0, n);
+        if (c0 == c1) return false;
+        if (c0 == s0 && c1 == s1) return true;
+        const int64_t ds = int64_t(d1) - d0, ss = int64_t(s1) - s0;
+        auto en = [&](int32_t s) { return static_cast<int32_t>(d0 + (int64_t(s) - s0) * ds / ss); };
+        const int32_t n0 = en(c0), n1 = en(c1);
+        d0 = n0;
+        d1 = n1;
+        s0 = c0;
+        s1 = c1;
+        return d0 != d1;
+    };
+    return eje(dst.left, dst.right, src.left, src.right, ancho) && eje(dst.top, dst.bottom, src.top, src.bottom, alto);
+}
+
+// A bitmap 0 wide or high has nothing to draw.
+bool Sin_Pixeles(TDibIG& dib) {
+    return dib.Width() <= 0 || dib.AHeight() <= 0;
+}
+
 }  // namespace
 
 bool IDC::StretchDIBits(const TRectIG& dst, const TRectIG& src, TDibIG& dib, int rop) {
+    if (!dib.EsDinamico() && Sin_Pixeles(dib)) return false;
     // A dynamic bitmap (one that fills itself from a source) is not made a texture.
-    if (UsandoOpenGL() && !dib.EsDinamico()) return gl_->StretchDIBits(dst, src, dib, nullptr);
+    if (UsandoOpenGL() && !dib.EsDinamico()) {
+        TRectIG d = dst, s = src;
+        if (!Recorta_Origen(d, s, dib.Width(), dib.AHeight())) return false;
+        return gl_->StretchDIBits(d, s, dib, nullptr);
+    }
     if (rasterizer_) {
         if (!dib.GetBits()) return false;
         TRasterizerKVX fuente;
@@ -651,7 +682,12 @@ bool IDC::StretchDIBits_dcwin32(const TRectIG& dst, const TRectIG& src, TDibIG& 
 
 bool IDC::StretchDIBits_Transparent(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TColorIG* color) {
     dib.PrepareToPaint(dst.right - dst.left, dst.bottom - dst.top);
-    if (UsandoOpenGL() && !dib.EsDinamico()) return gl_->StretchDIBits(dst, src, dib, nullptr);
+    if (Sin_Pixeles(dib)) return false;
+    if (UsandoOpenGL() && !dib.EsDinamico()) {
+        TRectIG d = dst, s = src;
+        if (!Recorta_Origen(d, s, dib.Width(), dib.AHeight())) return false;
+        return gl_->StretchDIBits(d, s, dib, nullptr);
+    }
     if (rasterizer_) {
         dib.premultiplicado = false;
         if (!A_16_Para_Raster(dib)) return false;
@@ -678,7 +714,7 @@ bool IDC::StretchDIBits_Mask(const TRectIG& dst, const TRectIG& src, TDibIGyMask
 
 bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib, const TAdvStetchDIBitsData* d) {
     if (!d || d->flags == 0) return StretchDIBits(dst, src, dib, 0);
-    if (UsandoOpenGL()) return StretchDIBits_Adv_GL(dst, src, dib, *d);
+    if (UsandoOpenGL()) return !Sin_Pixeles(dib) && StretchDIBits_Adv_GL(dst, src, dib, *d);
     if (d->flags == TAdvStetchDIBitsData::TRANSPARENTE && !dib.GetAlphas())
         return StretchDIBits_Transparent(dst, src, dib, &d->color_transparente);
     const bool transformada = (d->flags & TAdvStetchDIBitsData::TRANSFORMADA) && d->transformada;
@@ -690,13 +726,17 @@ bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib,
         if (!Fuente_Raster(dib, fuente)) return false;
         const int alpha = (d->flags & TAdvStetchDIBitsData::ALPHA) ? static_cast<int>(d->alpha) : 255;
         // The transparent 16-bit value becomes a transparency plane over the source for this call.
-        std::vector<uint8_t> plano;
+        // Only the part the blit can sample is filled: the source rectangle and one pixel round it.
+        thread_local std::vector<uint8_t> plano;
         const uint8_t* alphas = dib.GetAlphas();
         if (clave16) {
             const int w = dib.Width(), h = dib.AHeight(), fila = dib.BytesFilaAlphas();
-            plano.assign(static_cast<size_t>(fila) * static_cast<size_t>(h), 0);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
+            const size_t tam = static_cast<size_t>(fila) * static_cast<size_t>(h);
+            if (plano.size() < tam) plano.resize(tam);
+            const int x0 = std::max(std::min(src.left, src.right) - 1, 0), x1 = std::min(std::max(src.left, src.right) + 1, w);
+            const int y0 = std::max(std::min(src.top, src.bottom) - 1, 0), y1 = std::min(std::max(src.top, src.bottom) + 1, h);
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
                     const size_t i = static_cast<size_t>(y) * static_cast<size_t>(fila) + static_cast<size_t>(x);
                     const uint16_t v = fuente.pixels[static_cast<size_t>(y) * static_cast<size_t>(fuente.stride) + x];
                     plano[i] = v == static_cast<uint16_t>(d->transparente16) ? 255 : (alphas ? alphas[i] : 0);
@@ -745,5 +785,8 @@ bool IDC::StretchDIBits_Adv_GL(const TRectIG& dst, const TRectIG& src, TDibIG& d
         escala.m[1][2] = dst.top - src.top * ky;
         o.matriz = &escala;
     }
-    return gl_->StretchDIBits_Adv(dst, src, dib, o);
+    // The matrix keeps the scale; only the part of the source inside the bitmap is drawn.
+    TRectIG dd = dst, s = src;
+    if (!Recorta_Origen(dd, s, dib.Width(), dib.AHeight())) return false;
+    return gl_->StretchDIBits_Adv(dd, s, dib, o);
 }

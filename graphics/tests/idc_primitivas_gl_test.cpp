@@ -312,6 +312,41 @@ TEST_F(PrimitivasGLFalso, BitmapsAsQuadsAndThroughTheIntegerMatrix) {
               (std::vector<double>{2, 2, 0, 2, 18, 0, 34, 18, 0, 2, 2, 0, 34, 18, 0, 34, 2, 0}));
 }
 
+TEST_F(PrimitivasGLFalso, AQuadSamplesOnlyTheBitmapItsSourceOverlaps) {
+    TDibIG d;
+    ASSERT_TRUE(d.Crea(16, -8, 16, 565));
+    d.SetAllPixels(TColorIG(0, 255, 0));
+    struct Caso {
+        TRectIG origen;
+        bool dibuja;
+        std::vector<double> vertices;  // right-bottom, right-top, left-bottom, left-top
+    };
+    const Caso casos[] = {
+        // Half the source past the right edge: the quad keeps the half that lies inside.
+        {TRectIG(8, 0, 24, 8), true, {20, 21, 0, 20, 5, 0, 4, 21, 0, 4, 5, 0}},
+        // Above and to the left: cut at the top left, the scale kept.
+        {TRectIG(-8, -4, 8, 4), true, {36, 21, 0, 36, 13, 0, 20, 21, 0, 20, 13, 0}},
+        // Wholly beyond the strip: nothing drawn.
+        {TRectIG(16, 0, 32, 8), false, {}},
+    };
+    for (const Caso& c : casos) {
+        g_arrays.dibujos.clear();
+        EXPECT_EQ(dc.StretchDIBits(TRectIG(4, 5, 36, 21), c.origen, d, 0), c.dibuja);
+        if (!c.dibuja) {
+            EXPECT_TRUE(g_arrays.dibujos.empty());
+            continue;
+        }
+        ASSERT_EQ(g_arrays.dibujos.size(), 1u);
+        EXPECT_EQ(g_arrays.dibujos[0].vertices, c.vertices);
+    }
+    // A bitmap with no pixels draws nothing.
+    TDibIG vacio;
+    g_arrays.dibujos.clear();
+    EXPECT_FALSE(dc.StretchDIBits(TRectIG(4, 5, 36, 21), TRectIG(0, 0, 16, 8), vacio, 0));
+    EXPECT_FALSE(dc.StretchDIBits_Transparent(TRectIG(4, 5, 36, 21), TRectIG(0, 0, 16, 8), vacio, nullptr));
+    EXPECT_TRUE(g_arrays.dibujos.empty());
+}
+
 // A font of the driver that remembers what it was asked.
 struct TFuentePrueba : IFuenteGL {
     static inline std::vector<std::string> textos;

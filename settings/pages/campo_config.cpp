@@ -300,10 +300,20 @@ bool TCampoConfigAdv::Retorna_Valor(TValCampo& valor, bool formato) {
         d.Lee_Str(t.c_str());
         valor.valor = d.segundos;
     } else if (magnitud_ == 16) {
+        // A date setting answers its date, "@" resolved to its default; a plain text is read.
         TTemps f;
-        if (f.Lee_Fecha_Hora_Mes(t.c_str())) {
+        bool leida = false;
+        if (auto* fecha = dynamic_cast<TTempsConfig*>(Ajuste())) {
+            f = fecha->ReadValT();
+            leida = true;
+        } else {
+            leida = f.Lee_Fecha_Hora_Mes(t.c_str());
+        }
+        if (leida) {
             valor.valor = f.Segundos1970();
-            f.Fecha_Str(valor.texto);
+            // No date given shows empty, not as fields of zero.
+            if (f.Es_Nulo()) valor.texto = "";
+            else f.Fecha_Str(valor.texto);
         }
     }
     for (int i = 0; i < opciones_.Num_Elem(); ++i) {
@@ -375,8 +385,10 @@ bool TCampoConfigAdv::Modifica_Valor(TValCampo& valor) {
         }
         case 15: TDifTemps(valor.valor).A_String(t); break;
         case 16: {
+            // An emptied date is stored as the null date, not as the first second of 1970.
             TTemps f;
-            f.Set_Segundos1970(valor.valor);
+            if (valor.texto.IsEmpty() && valor.valor == 0) f.Set_Nulo();
+            else f.Set_Segundos1970(valor.valor);
             f.Fecha_Hora_Mes_Str(t);
             break;
         }

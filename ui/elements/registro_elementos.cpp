@@ -5,6 +5,7 @@
 #include "ui/elements/button/button.h"
 #include "ui/elements/canvas/canvas.h"
 #include "ui/elements/frame/iframe.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/label/label.h"
 #include "ui/elements/list/combobox.h"
@@ -62,6 +63,10 @@ void RegistraElementosUI() {
     TPDAUIEngineElement::RegisterTag("textbox", &Crea<TPDAUIEngineElementTextBox>);
     TPDAUIEngineElement::RegisterTag("combobox", &Crea<TPDAUIEngineElementComboBox>);
     TPDAUIEngineElement::RegisterTag("trackbar", &Crea<TPDAUIEngineElementTrackBar>);
+    TPDAUIEngineElement::RegisterTag("imagebox", &Crea<TPDAUIEngineElementImageBox>);
+    TPDAUIEngineElement::RegisterTag("imagelist", &Crea<TPDAUIEngineElementImageList>);
+    TPDAUIEngineElement::RegisterTag("imageanimatedbox", &Crea<TPDAUIEngineElementImageAnimatedBox>);
+    TPDAUIEngineElement::RegisterTag("imagezoomeablebox", &Crea<TPDAUIEngineElementImageZoomeableBox>);
     TPDAUIEngineElement::RegisterTag("htmllabel", &Crea<TPDAUIEngineElementHtmlLabel>);
     TPDAUIEngineElement::RegisterTag("iframe", &Crea<TPDAUIEngineElementIFrame>);
     TPDAUIEngineElement::RegisterTag("keyboardbox", &Crea<TPDAUIEngineElementKeyboardBox>);

@@ -196,4 +196,35 @@ TEST_F(TiposOpcion, FontsIntegerColoursAndProfileTexts) {
     EXPECT_EQ(b.dato, nullptr);
 }
 
+TEST_F(TiposOpcion, ADateShowsItsDayAndNoDateShowsEmpty) {
+    Idioma();
+    TvarConfig* ajuste = Config()->Busca("Mapa", "LastTime_Scan_forMaps");
+    ASSERT_NE(ajuste, nullptr);
+    TCampoConfigAdv o("x", 3, "Mapa", "LastTime_Scan_forMaps", "", 16, "", &visor_);
+    struct Caso {
+        const char* guardado;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"24-DEC-2007 08:05:03", "24-12-2007"},
+        {"00-NUL-0 00:00:00", ""},  // the null date, as the writers store it
+        {"@", "01-01-2000"},         // the setting's default
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.guardado);
+        ajuste->SetValorStr(c.guardado, false);
+        TValCampo r;
+        ASSERT_TRUE(o.Retorna_Valor(r, false));
+        EXPECT_STREQ(r.texto.c_str(), c.mostrado);
+    }
+    // An emptied date is stored as the null date, which shows empty again.
+    visor_.escritos.clear();
+    TValCampo vacia(0, "", nullptr);
+    EXPECT_TRUE(o.Modifica_Valor(vacia));
+    EXPECT_EQ(visor_.escritos, std::vector<std::string>{"Mapa/LastTime_Scan_forMaps=00-NUL-0 00:00:00"});
+    TValCampo r;
+    ASSERT_TRUE(o.Retorna_Valor(r, false));
+    EXPECT_STREQ(r.texto.c_str(), "");
+}
+
 }  // namespace

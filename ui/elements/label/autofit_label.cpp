@@ -74,10 +74,13 @@ void TPDAUIEngineElementAutoFitLabel::Paint(IDC& dc, int x, int y) {
     int flags = align == kAlignCenter ? 0x1 : (align == kAlignEnd ? 0x2 : 0);
     int lineas;
     if (autoCalculateMaxLines) {
-        std::string s(label.c_str());
-        for (char& c : s)
-            if (c == '\r' || c == '\n') c = ' ';
-        label = s.c_str();
+        // Line breaks become blanks; a text without any is left as it is, uncopied.
+        if (std::strpbrk(label.c_str(), "\r\n")) {
+            std::string s(label.c_str());
+            for (char& c : s)
+                if (c == '\r' || c == '\n') c = ' ';
+            label = s.c_str();
+        }
         lineas = -1;
         flags |= 0x14;
     } else {

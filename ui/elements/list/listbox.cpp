@@ -557,7 +557,22 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int x, int y) {
         TAmbitoClipIG clip(dc, c);
         // Rows come in order: those above the view are skipped, the first below it ends the walk.
         const bool filas = !showHorizontal;
-        for (int i = 0, k = 0; i < items.Num_Elem(); ++i) {
+        const int n = items.Num_Elem();
+        int i = 0, k = 0;
+        const int paso = padding.inner + itemHeight;
+        if (filas && paso > 0 && n > 0) {
+            // The rows wholly above the view are found from the first row's bottom and only counted,
+            // so a long list scrolled far costs no rectangle per item passed.
+            TRectIG r0 = RectVisible(0);
+            r0.Offset(ox, oy);
+            if (r0.bottom < c.top) {
+                const int64_t filas_arriba = (int64_t(c.top) - r0.bottom + paso - 1) / paso;
+                const int64_t saltar = filas_arriba * ItemsPerRow();
+                for (; i < n && k < saltar; ++i)
+                    if (items.Elem(i)->visible) ++k;
+            }
+        }
+        for (; i < n; ++i) {
             if (!items.Elem(i)->visible) continue;
             TRectIG r = RectVisible(k++);
             r.Offset(ox, oy);

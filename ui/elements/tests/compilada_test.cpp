@@ -205,7 +205,7 @@ TEST_F(UiCompilada, AVerticalInvertedBoxKeepsItsOrderThroughACompiledPage) {
 // Every element of the lists, text, track bar, tab and repeater families writes what it reads: their
 // fixture pages read back from their compiled records to the same trees and the same selections.
 TEST_F(UiCompilada, TheListTextTabAndTrackBarPagesReadBackFromTheirCompiledRecords) {
-    for (const char* nombre : {"listtest", "texttest", "combotest", "trackbartest", "tabtest"}) {
+    for (const char* nombre : {"listtest", "texttest", "combotest", "trackbartest", "tabtest", "imagenes"}) {
         SCOPED_TRACE(nombre);
         Arranca_En(1.0f);
         TPaginaLayout* xml = h->MuestraLayout(nombre);

@@ -1,6 +1,7 @@
 // The default skin's look of the list box and of a kinetic scroll box, portrait and landscape, by
 // day and by night, against goldens; the scroll thumb that follows the position; and a form of the
-// text box, the combo box, the track bar, the tab box and the keyboard against goldens.
+// text box, the combo box, the track bar, the tab box and the keyboard against goldens; and the
+// picture elements against theirs.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/list/listbox.h"
@@ -181,6 +183,41 @@ TEST_F(UiSkinListas, AFormOfTheOtherElementsEqualsItsGoldensByDayAndNight) {
         TPDAUIEngineElement* boton = p->FindElementByName("a", true);
         ASSERT_NE(boton, nullptr);
         EXPECT_NE(boton->backgrounds[kEstadoNormal].bitmap, nullptr);
+        E().Repaint(1);
+        h->Pump();
+        int w = 0, alto = 0;
+        const auto f = h->Frame(&w, &alto);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
+}
+
+TEST_F(UiSkinListas, ThePicturesEqualTheirGoldensByDayAndNight) {
+    struct Caso {
+        int w, alto;
+        bool apaisado;
+        const char* tema;
+        const char* golden;
+    };
+    const Caso casos[] = {{480, 640, false, "green", "default_imagenes_480x640_day.png"},
+                          {480, 640, false, "greendark", "default_imagenes_480x640_night.png"},
+                          {800, 480, true, "green", "default_imagenes_800x480_day.png"},
+                          {800, 480, true, "greendark", "default_imagenes_800x480_night.png"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.golden);
+        h = std::make_unique<UiHarness>(c.w, c.alto);
+        std::string error;
+        ASSERT_TRUE(h->CargaSkin(QUORV_SKINS_PRUEBA, "default", c.tema, 1.0f, c.apaisado, false, error)) << error;
+        h->Engine().shuttingDown = 0;
+        TPaginaLayout* p = h->MuestraLayout("imagenes");
+        auto* animada = dynamic_cast<TPDAUIEngineElementImageAnimatedBox*>(p->FindElementByName("animada", true));
+        auto* zoom = dynamic_cast<TPDAUIEngineElementImageZoomeableBox*>(p->FindElementByName("zoom", true));
+        ASSERT_TRUE(animada && zoom);
+        ASSERT_NE(animada->imageBitmap, nullptr);
+        ASSERT_NE(zoom->imageBitmap, nullptr);
+        animada->currentFrame = 6;
+        zoom->zoom = 3.0;
+        zoom->offsetX = 20;
+        zoom->Normaliza();
         E().Repaint(1);
         h->Pump();
         int w = 0, alto = 0;

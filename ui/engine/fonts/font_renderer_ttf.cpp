@@ -12,6 +12,7 @@
 #include "base/files/nom_fitx.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
+#include "graphics/raster/rasterizer_kvx.h"
 #include "platform/files.h"
 
 namespace {
@@ -448,6 +449,40 @@ void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, con
                  int desc, int orient, TColorIG color) {
     if (g.code == u'\t' || g.coverage.empty()) return;
     const int ox = g.left, oy = tam + desc - g.top;
+    TRasterizerKVX16s* ras = orient == 0 && !dc.UsandoOpenGL() ? dc.GetRasterizer() : nullptr;
+    if (ras) {
+        // Upright on the software surface: the coverage blended straight into the rows, clipped
+        // once per glyph, with the blend of a pixel set through the context.
+        const uint16_t v = static_cast<uint16_t>(((color.Red() >> 3) << 11) | ((color.Green() >> 2) << 5) | (color.Blue() >> 3));
+        const TRectIG& c = ras->GetClipRect();
+        const int x0 = r.left + ox, y0 = r.top + oy;
+        const int xa = std::max(0, c.left - x0), xb = std::min(g.columns, c.right - x0);
+        const int ya = std::max(0, c.top - y0), yb = std::min(g.rows, c.bottom - y0);
+        // The blend of the rasteriser, one multiply per term: the three channels of a pixel spread
+        // 16 bits apart, where no sum reaches the next field. Alphas of one half take its shift blend.
+        TMezcla565 mitad;
+        Prepara_Mezcla565(mitad, v, 128);
+        const uint64_t cc = uint64_t(v >> 11) | (uint64_t((v >> 5) & 63) << 16) | (uint64_t(v & 31) << 32);
+        for (int y = ya; y < yb; ++y) {
+            const uint8_t* fila = g.coverage.data() + size_t(y) * size_t(g.columns);
+            uint16_t* q = ras->Pixel(x0 + xa, y0 + y);
+            for (int x = xa; x < xb; ++x, ++q) {
+                const uint32_t a = fila[x];
+                if (!a) continue;
+                if (a >= 255) {
+                    *q = v;
+                } else if (a == 127 || a == 128) {
+                    *q = Mezcla565(*q, mitad);
+                } else {
+                    const uint16_t p = *q;
+                    const uint64_t pp = uint64_t(p >> 11) | (uint64_t((p >> 5) & 63) << 16) | (uint64_t(p & 31) << 32);
+                    const uint64_t t = pp * (255 - a) + cc * a + (uint64_t(1) << 32);
+                    *q = static_cast<uint16_t>((((t >> 8) & 31) << 11) | (((t >> 24) & 63) << 5) | ((t >> 40) & 31));
+                }
+            }
+        }
+        return;
+    }
     for (int y = 0; y < g.rows; ++y) {
         const uint8_t* fila = g.coverage.data() + size_t(y) * size_t(g.columns);
         for (int x = 0; x < g.columns; ++x) {

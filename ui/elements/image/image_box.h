@@ -1,0 +1,107 @@
+// The picture elements: one placed and scaled picture (ImageBox), one square frame of a picture
+// strip chosen by index (ImageList), a strip cycled on the element timer (ImageAnimatedBox), and a
+// picture the user pans and zooms (ImageZoomeableBox). All leave out the skin's transparent colour.
+#pragma once
+#include "ui/engine/elements/element.h"
+
+class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
+  public:
+    TPDAUIEngineElementImageBox();
+    ~TPDAUIEngineElementImageBox() override = default;
+
+    void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
+    int GetPreferredHeight(int ancho) override;
+    int GetPreferredWidth(int alto) override;
+    void Paint(IDC& dc, int x, int y) override;
+    void CopyFrom(const TPDAUIEngineElement& origen) override;
+    void WriteCompiled(TFicheroKVX& flujo) override;
+
+    // The drawing scale: imageScale when above 0.1, else the skin's scale factor.
+    static float Escala(float imageScale);
+
+    bool maintainAspect = false;
+    float imageScale = 0.0f;
+    bool maximizeImageSize = false;
+
+  protected:
+    // The bounds less the normal border and the paddings.
+    TRectIG Contenido(int x, int y) const;
+    // Preferred extent of a picture of the given size along one axis, within the limits.
+    int Preferido(int extension, float escala, int inicio, int fin, int minimo, int maximo) const;
+};
+
+class TPDAUIEngineElementImageList : public TPDAUIEngineElementImageBox {
+  public:
+    TPDAUIEngineElementImageList();
+
+    void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
+    int GetPreferredHeight(int ancho) override;
+    int GetPreferredWidth(int alto) override;
+    void Paint(IDC& dc, int x, int y) override;
+    void CopyFrom(const TPDAUIEngineElement& origen) override;
+    void WriteCompiled(TFicheroKVX& flujo) override;
+
+    // Shows another frame; a negative index selects the first. The index is not checked against
+    // the strip: a frame beyond it shows nothing.
+    void SetSelectedIndex(int indice);
+
+    int32_t selectedIndex = 0;
+    float frameScale = 0.0f;  // the list's own "imageScale", the one it measures and paints with
+};
+
+class TPDAUIEngineElementImageAnimatedBox : public TPDAUIEngineElementImageBox {
+  public:
+    TPDAUIEngineElementImageAnimatedBox();
+
+    void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
+    int GetPreferredHeight(int ancho) override;
+    int GetPreferredWidth(int alto) override;
+    void Paint(IDC& dc, int x, int y) override;
+    void OnTimer() override;
+    void CopyFrom(const TPDAUIEngineElement& origen) override;
+    void WriteCompiled(TFicheroKVX& flujo) override;
+
+    // Kept, copied and stored; the frames always cycle.
+    bool repeat = false;
+    int32_t frames = 2;
+    float frameScale = 0.0f;  // the box's own "imageScale"
+    int32_t currentFrame = 0;
+};
+
+class TPDAUIEngineElementImageZoomeableBox : public TPDAUIEngineElement {
+  public:
+    static constexpr double kZoomMinimo = 0.1;
+    static constexpr double kZoomMaximo = 3.0;
+
+    TPDAUIEngineElementImageZoomeableBox();
+    ~TPDAUIEngineElementImageZoomeableBox() override = default;
+
+    void Paint(IDC& dc, int x, int y) override;
+    bool OnPointerDown(int x, int y, int kind, intptr_t e1, intptr_t e2) override;
+    bool OnPointerMove(int x, int y, int kind, bool& handled, intptr_t e1, intptr_t e2) override;
+    bool OnMouseWheel(int x, int y, int delta) override;
+    bool OnPointerUp(int x, int y, int kind, bool& handled) override;
+    bool OnDoubleClick(int x, int y, int kind) override;
+
+    // The picture viewer page's zoom commands; without a picture they do nothing.
+    void ZoomToFit();
+    void ZoomActualSize();
+    void ZoomIn();
+    void ZoomOut();
+    // Keeps the zoom within its limits and the picture inside the box, then tells the page.
+    void Normaliza();
+    // Where the picture lies on the screen at the current zoom and offsets.
+    TRectIG RectanguloImagen(int x, int y) const;
+
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    double zoom = 1.0;
+    int32_t lastX = 0;
+    int32_t lastY = 0;
+
+  private:
+    TRectIG Contenido(int x, int y) const;
+};
