@@ -50,9 +50,11 @@ class TListaAbierta {
     int Reserva();
     void Cuelga(int sub);
     void Quita(int i);
+    int Mas_Izquierda(int i) const;
     std::vector<TEntradaAbierta> pool_;
     std::vector<uint8_t> en_arbol_;
     int raiz_ = -1, usados_ = 0;
+    int minimo_ = -1;  // the entry of least key, -1 when the tree is empty
     std::vector<int32_t> libres_;
 };
 
