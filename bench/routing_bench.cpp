@@ -90,7 +90,7 @@ struct TMonaco {
             Routino_ParseXMLTranslations("/usr/share/routino/translations.xml") != 0)
             return;
         perfil = Routino_GetProfile("motorcar");
-        traduccion = Routino_GetTranslation("");
+        traduccion = Routino_GetTranslation("en");
         if (!perfil || !traduccion || Routino_ValidateProfile(base, perfil) != 0) return;
         // 200 fixed pairs of nodes that both searches reach.
         std::mt19937 g(20261218);
@@ -152,7 +152,7 @@ void BM_Monaco_Routino_CalculateRoute(benchmark::State& state) {
             if (!a || !b) continue;
             Routino_Waypoint* w[2] = {a, b};
             Routino_Output* r = Routino_CalculateRoute(m.base, m.perfil, m.traduccion, w, 2,
-                                                       ROUTINO_ROUTE_SHORTEST | ROUTINO_ROUTE_LIST_TEXT, nullptr);
+                                                       ROUTINO_ROUTE_SHORTEST | ROUTINO_ROUTE_LIST_TEXT_ALL, nullptr);
             if (r) {
                 ++halladas;
                 Routino_DeleteRoute(r);
@@ -202,10 +202,10 @@ struct TRejillaBench {
         router->Set_Redes(0, redes.Red(), redes.Red());
         g = std::make_unique<Grafo>(r.grafo.nodos.size());
         for (const auto& a : r.arcos) boost::add_edge(size_t(a.a), size_t(a.b), a.metros, *g);
-        // Fixed routes of about 20 km: 150 steps east and 100 north, from varied corners.
+        // Three fixed routes of about 20 km: 150 steps east and 100 to 200 north.
         std::mt19937 azar(5);
         std::uniform_int_distribution<int> x(0, 149), y(0, 199);
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < 3; ++i) {
             const int x0 = x(azar), y0 = y(azar) % 100;
             pares.push_back({r.Nodo(x0, y0), r.Nodo(x0 + 150, y0 + 100 + y(azar) % 100)});
         }
@@ -245,7 +245,7 @@ void BM_Rejilla_Busqueda(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(r.pares.size()));
 }
 // Arguments: storage (1 bit-packed, 0 zlib), cache (0 warm, 1 emptied before each route).
-BENCHMARK(BM_Rejilla_Busqueda)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Rejilla_Busqueda)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct TLlegada {};
 struct TParaEnDestino : boost::default_dijkstra_visitor {
