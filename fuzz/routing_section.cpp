@@ -1,9 +1,14 @@
 // Routing sections: the bytes as a section file, read as a vector map reads its section, then every
-// block, node and arc of each network read, with road names, TMC texts and a snap. A bad block may
-// throw the routing error; nothing may read outside its buffers.
+// block, node and arc of each network read, with road names, TMC texts, a snap and a route search
+// between the snapped positions of its first and last nodes. A bad block may throw the routing
+// error and a search may run out of its areas; nothing may read outside its buffers.
 #include "fuzz/fuzz_comun.h"
 #include "base/files/fichero_kvx.h"
 #include "routing/network/red_tramos.h"
+#include "routing/router/motor_routing.h"
+#include "routing/search/busqueda_ruta.h"
+#include "tracks/camino_onroad.h"
+#include "tracks/ruta.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Inicia();
@@ -51,6 +56,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     TPuntoEnRed e;
                     r->Nodo_Cercano(p, d, 0, nodo, e);
                 } catch (const TXErrorRouting&) {
+                }
+                try {
+                    // A route between the snapped positions of the first and the last node.
+                    TMotorRouting router(nullptr);
+                    router.Set_Redes(0, r, r);
+                    TPuntoEnRed si, sf;
+                    int32_t a = -1, b = -1;
+                    float da = 1e-6f, db = 1e-6f;
+                    if (r->num_nodos > 2 && r->Nodo_Cercano(r->PuntoCoord_Nodo(1), da, 0, a, si) &&
+                        r->Nodo_Cercano(r->PuntoCoord_Nodo(r->num_nodos - 1), db, 0, b, sf)) {
+                        if (si.indice1 >= 0) a = -1;
+                        if (sf.indice1 >= 0) b = -1;
+                        router.Crea_Nodos_Extremos(a, si, b, sf);
+                        router.Codifica_Nodos(a, b);
+                        TBusquedaRuta busca(router);
+                        TRuta ruta;
+                        float coste = 0;
+                        DString texto;
+                        busca.Busca_Camino(a, b, -1.0f, ruta, coste, nullptr, texto, 1.39, 0, 1);
+                        router.Reset_Nodos_Virtuales();
+                    }
+                } catch (const TXErrorRouting&) {
+                } catch (const TXErrorLimitesCaminoCorto&) {
                 }
                 r->Libera_Bloques();
             }

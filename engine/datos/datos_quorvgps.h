@@ -232,7 +232,6 @@ class TDatos_QuorvGPS {
     plat::TVentanaUI* mainWindow = nullptr;        // not owned
     plat::TVentanaUI* ventana_dialogos = nullptr;  // not owned
     // The itinerary calculation thread, made on the first itinerary refresh; it goes first.
-    std::unique_ptr<IThreadItinerario> itineraryThread;
     // The on-road recalculation and itinerary detail threads, made on first need; stopped first.
     std::unique_ptr<TThreadRouting> routingThread;
     std::unique_ptr<TThreadDetallado> detailThread;

@@ -12,7 +12,6 @@ IEnvioPosiciones* g_envio = nullptr;
 
 std::atomic<ISonidosMovil*> g_sonidos{nullptr};
 std::atomic<IFrasesGuia*> g_frases{nullptr};
-std::atomic<FabricaThreadItinerario> g_fabrica_itinerario{nullptr};
 std::atomic<FuncionDibujoCarril> g_dibujo_carril{nullptr};
 
 }  // namespace
@@ -129,15 +128,6 @@ void Pon_Frases_Guia(IFrasesGuia* f) {
 
 IFrasesGuia* Frases_Guia() {
     return g_frases.load();
-}
-
-void Pon_Fabrica_Thread_Itinerario(FabricaThreadItinerario f) {
-    g_fabrica_itinerario.store(f);
-}
-
-IThreadItinerario* Crea_Thread_Itinerario() {
-    FabricaThreadItinerario f = g_fabrica_itinerario.load();
-    return f ? f() : nullptr;
 }
 
 void Pon_Dibujo_Carril(FuncionDibujoCarril f) {

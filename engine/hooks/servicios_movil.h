@@ -146,29 +146,6 @@ class IFrasesGuia {
 void Pon_Frases_Guia(IFrasesGuia* f);
 IFrasesGuia* Frases_Guia();
 
-// ---- itinerary thread -----------------------------------------------------------------------------
-
-class TListaGeoCodes;
-class TPuntoCoord;
-
-// The route calculation thread that times the stops of an itinerary.
-class IThreadItinerario {
-  public:
-    virtual ~IThreadItinerario() = default;
-    virtual bool Ejecutando() = 0;
-    // Stops a running calculation.
-    virtual void Cancel() = 0;
-    // Starts the calculation along the list from the start at the speed (m/s); the list must outlive
-    // the calculation.
-    virtual void Calcula_Itinerario(TListaGeoCodes& lista, const TPuntoCoord& inicio, float velocidad) = 0;
-};
-
-// Null restores the default, which makes no thread: no itinerary is calculated.
-using FabricaThreadItinerario = IThreadItinerario* (*)();
-void Pon_Fabrica_Thread_Itinerario(FabricaThreadItinerario f);
-// A new thread, owned by the caller; null when none is installed.
-IThreadItinerario* Crea_Thread_Itinerario();
-
 // ---- lane pictures --------------------------------------------------------------------------------
 
 class TDibIG;

@@ -13,6 +13,7 @@
 #include "engine/dispositivo/energia_pantalla.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/hooks/servicios_movil.h"
+#include "engine/rutas/thread_routing.h"
 #include "engine/interfaz/engine_interface.h"
 #include "graphics/icons/dib_cache.h"
 #include "platform/threads.h"
@@ -211,17 +212,18 @@ void TQuorvGPSEngineInterface::RefreshItinerary(int tipo, DString& error, bool s
     TDatos_QuorvGPS* h = Hub(datos_);
     if (!h) return;
     if (solo_cancelar) {
-        if (h->itineraryThread && h->itineraryThread->Ejecutando()) h->itineraryThread->Cancel();
+        if (h->routingThread) h->routingThread->Cancel();
         return;
     }
     TControlFlota& flota = h->fleet;
     if (tipo == kListaItinerario) flota.Refresca_Itinerario(tipo, error);
     if (!error.IsEmpty()) return;
     TListaGeoCodes* lista = flota.Get_Lista_Destinos(tipo);
-    if (!h->itineraryThread)
-        h->itineraryThread.reset(Crea_Thread_Itinerario());
-    else if (h->itineraryThread->Ejecutando())
-        h->itineraryThread->Cancel();
+    // The one routing thread of the hub times the stops; a running job is cancelled first.
+    if (!h->routingThread)
+        h->routingThread = std::make_unique<TThreadRouting>(*h);
+    else
+        h->routingThread->Cancel();
     TDatosMovilMovingMap* m = Movil_Actual_o_Propio(flota);
     if (!m) return;
     TPuntoCoord inicio;
@@ -231,7 +233,7 @@ void TQuorvGPSEngineInterface::RefreshItinerary(int tipo, DString& error, bool s
         if (!g) return;
         inicio = g->posicion;
     }
-    if (h->itineraryThread && lista) h->itineraryThread->Calcula_Itinerario(*lista, inicio, m->speed);
+    if (lista) h->routingThread->Calcula_Itinerario(*lista, inicio, m->bearing);
 }
 
 void TQuorvGPSEngineInterface::RecalculaRutaRouting() {

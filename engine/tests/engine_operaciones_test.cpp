@@ -4,10 +4,12 @@
 // destinations' saving, the video power, the sound thread and the language lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/files/fitx_utils.h"
@@ -82,34 +84,6 @@ IVisorEngine* Crea_Visor_Escala() {
     return new TVisorEscala();
 }
 
-// An itinerary thread that records what it was asked.
-struct TPedidosItinerario {
-    int creados = 0, calculos = 0, cancelados = 0;
-    bool ejecutando = false;
-    TPuntoCoord inicio;
-    TListaGeoCodes* lista = nullptr;
-};
-TPedidosItinerario g_itinerario;
-
-class TThreadItinerarioPrueba : public IThreadItinerario {
-  public:
-    bool Ejecutando() override { return g_itinerario.ejecutando; }
-    void Cancel() override {
-        ++g_itinerario.cancelados;
-        g_itinerario.ejecutando = false;
-    }
-    void Calcula_Itinerario(TListaGeoCodes& lista, const TPuntoCoord& inicio, float) override {
-        ++g_itinerario.calculos;
-        g_itinerario.lista = &lista;
-        g_itinerario.inicio = inicio;
-        g_itinerario.ejecutando = true;
-    }
-};
-IThreadItinerario* Crea_Itinerario_Prueba() {
-    ++g_itinerario.creados;
-    return new TThreadItinerarioPrueba();
-}
-
 class EngineOperaciones : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -121,8 +95,6 @@ class EngineOperaciones : public ::testing::Test {
         // The destination lists of each case in its own folder.
         TStringNomFitx::Set_this_Path_de_AppData(carpeta_.c_str());
         Pon_Fabrica_Visor(&Crea_Visor_Escala);
-        g_itinerario = TPedidosItinerario();
-        Pon_Fabrica_Thread_Itinerario(&Crea_Itinerario_Prueba);
         Sonidos_Grabados().Borra();
         // The recorder stands in for the host's sound thread.
         Pon_Sonidos_Movil(&Sonidos_Grabados());
@@ -131,7 +103,6 @@ class EngineOperaciones : public ::testing::Test {
         if (host_) host_->Cierra();
         host_.reset();
         Pon_Fabrica_Visor(nullptr);
-        Pon_Fabrica_Thread_Itinerario(nullptr);
         Pon_Sonidos_Movil(nullptr);
         Sonidos_Grabados().Borra();
         unsetenv("QUORVHAL_SYSFS_ROOT");
@@ -296,30 +267,28 @@ TEST_F(EngineOperaciones, RefreshingTheItineraryWithoutAStartSaysSoAndCalculates
     EXPECT_FALSE(error.IsEmpty());
     EXPECT_STREQ(error.c_str(), Texto_Idioma("MovingMap", 172).c_str());
     EXPECT_STREQ(error.c_str(), E().Get_Idioma_Movingmap(172));
-    EXPECT_EQ(g_itinerario.creados, 0);
-    EXPECT_EQ(g_itinerario.calculos, 0);
+    EXPECT_EQ(Hub()->routingThread, nullptr);
 
-    // With a past destination the stops are timed from it, on the one thread of the hub.
+    // With a past destination the stops are timed from it, on the one routing thread of the hub.
+    // No map routes here: the leg fails and the stop's time stays unknown.
     Flota().Anyade_Historico(Lugar("last", 2.1, 41.1));
     Flota().Get_Lista_Destinos(1)->geocodes.Inserta(new TGeoCode(Lugar("stop", 2.3, 41.3)));
     error = "";
     E().RefreshItinerary(1, error, false);
     EXPECT_TRUE(error.IsEmpty()) << error.c_str();
-    EXPECT_EQ(g_itinerario.creados, 1);
-    ASSERT_EQ(g_itinerario.calculos, 1);
-    EXPECT_EQ(g_itinerario.lista, Flota().Get_Lista_Destinos(1));
-    EXPECT_TRUE(g_itinerario.inicio == Flota().Primer_Historico()->posicion);
+    ASSERT_NE(Hub()->routingThread, nullptr);
+    TThreadRouting* hilo = Hub()->routingThread.get();
+    for (int i = 0; i < 1000 && hilo->Ocupado(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_FALSE(hilo->Ocupado());
+    EXPECT_EQ(Flota().Get_Lista_Destinos(1)->GeoCode(0)->tiempo, -1);
 
-    // A second refresh cancels the running calculation first; cancel-only does just that.
+    // A second refresh reuses the thread; cancel-only on an idle thread does nothing.
     E().RefreshItinerary(1, error, false);
-    EXPECT_EQ(g_itinerario.creados, 1);
-    EXPECT_EQ(g_itinerario.cancelados, 1);
-    EXPECT_EQ(g_itinerario.calculos, 2);
+    EXPECT_EQ(Hub()->routingThread.get(), hilo);
     E().RefreshItinerary(1, error, true);
-    EXPECT_EQ(g_itinerario.cancelados, 2);
-    EXPECT_EQ(g_itinerario.calculos, 2);
+    for (int i = 0; i < 1000 && hilo->Ocupado(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     E().RefreshItinerary(1, error, true);
-    EXPECT_EQ(g_itinerario.cancelados, 2);
+    EXPECT_FALSE(hilo->Ocupado());
 }
 
 TEST_F(EngineOperaciones, SavingDestinationsOfAnyKindSavesTheOwnOnes) {

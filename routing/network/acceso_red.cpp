@@ -152,6 +152,17 @@ bool TRedMapa::Bloques_En_Caja(float x, float y, float lado, int32_t out[4]) {
     return n > 0;
 }
 
+std::vector<int32_t> TRedMapa::Bloques_En_Caja_Todos(float x, float y, float lado) {
+    const uint16_t x0 = Cuantiza(x - lado, false), x1 = Cuantiza(x + lado, false);
+    const uint16_t y0 = Cuantiza(y - lado, true), y1 = Cuantiza(y + lado, true);
+    std::vector<int32_t> out;
+    for (int32_t b = 0; b < Num_Bloques(); ++b) {
+        const uint16_t* c = bloques_[size_t(b)].caja;
+        if (x0 <= c[1] && x1 >= c[0] && y0 <= c[3] && y1 >= c[2]) out.push_back(b);
+    }
+    return out;
+}
+
 int TRedMapa::Codigo_Velocidad(const TNodoRed& n, int i) const {
     if (!Arco_Saliente(n.cabecera, i)) return 0;
     const int k = Indice_Arco(n.cabecera, i);
@@ -341,8 +352,8 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         }
     }
     const double lado = std::sqrt(std::max(d, 0.0));
-    int32_t cand[4];
-    if (!Bloques_En_Caja(float(x), float(y), float(lado), cand)) return false;
+    const std::vector<int32_t> cand = Bloques_En_Caja_Todos(float(x), float(y), float(lado));
+    if (cand.empty()) return false;
     nodo = -1;
     double mejor = d;
     for (int32_t b : cand) {

@@ -246,6 +246,9 @@ class TRedMapa : public IRedMapa {
     TPuntoCoord PuntoCoord_Nodo(int32_t nodo, int32_t bloque = -1);
     int32_t Bloque_En_Punto(float x, float y, float margen);
     bool Bloques_En_Caja(float x, float y, float lado, int32_t out[4]);
+    // Every block the square overlaps, for the snap: a radius wider than a few blocks must still
+    // reach the block that holds the nearest node.
+    std::vector<int32_t> Bloques_En_Caja_Todos(float x, float y, float lado);
     int32_t Arco_Entre(int32_t a, int32_t b);
     const char* Nombre_Arco(int32_t nodo, int slot);
     bool TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& texto);

@@ -1,5 +1,8 @@
 #include "routing/router/motor_routing.h"
 
+#include "routing/router/contexto_routing.h"
+#include "routing/search/busqueda_ruta.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -49,6 +52,14 @@ TMotorRouting::TMotorRouting(IFuenteRedes* fuente, bool propia) : fuente_(fuente
 
 TMotorRouting::~TMotorRouting() {
     if (propia_) delete fuente_;
+}
+
+IBuscaRuta* TMotorRouting::Crea_Busqueda() {
+    return new TBusquedaRuta(*this);
+}
+
+IContextoRouting* TMotorRouting::Crea_Contexto() {
+    return new TContextoRouting(*this);
 }
 
 bool TMotorRouting::Es_Ruta_Virtual(const TRuta& ruta) {

@@ -47,9 +47,9 @@ class TMotorRouting : public IMotorRouting {
     void Libera_Cache_Redes() override;
     void Inicia_Cronometros() override;
     uint32_t Ms_Cronometros() override;
-    // The search and the routing context come with the route search.
-    IBuscaRuta* Crea_Busqueda() override { return nullptr; }
-    IContextoRouting* Crea_Contexto() override { return nullptr; }
+    // A leg search over the networks set now, and a routing context of the current profile.
+    IBuscaRuta* Crea_Busqueda() override;
+    IContextoRouting* Crea_Contexto() override;
     bool Es_Ruta_Virtual(const TRuta& ruta) override;
 
     // ---- networks and ids ---------------------------------------------------------------------------

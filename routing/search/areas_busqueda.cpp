@@ -52,6 +52,8 @@ TEntradaAbierta& TListaAbierta::Inserta(float clave) {
     e = TEntradaAbierta();
     e.clave = clave;
     en_arbol_[size_t(i)] = 1;
+    // Equal keys hang to the right: only a strictly smaller key becomes the new least entry.
+    if (raiz_ < 0 || minimo_ < 0 || clave < pool_[size_t(minimo_)].clave) minimo_ = i;
     Cuelga(i);
     return e;
 }
@@ -72,14 +74,29 @@ void TListaAbierta::Quita(int i) {
     }
     e.izq = e.der = e.arriba = -1;
     en_arbol_[size_t(i)] = 0;
+    if (i == minimo_) minimo_ = Mas_Izquierda(raiz_);
+}
+
+int TListaAbierta::Mas_Izquierda(int i) const {
+    if (i < 0) return -1;
+    while (pool_[size_t(i)].izq >= 0) i = pool_[size_t(i)].izq;
+    return i;
 }
 
 TEntradaAbierta* TListaAbierta::Saca_Minimo() {
     if (raiz_ < 0) return nullptr;
-    int i = raiz_;
-    while (pool_[size_t(i)].izq >= 0) i = pool_[size_t(i)].izq;
-    Quita(i);
-    return &pool_[size_t(i)];
+    const int i = minimo_ >= 0 ? minimo_ : Mas_Izquierda(raiz_);
+    // The least entry has no left subtree: its right subtree takes its place, and the next least
+    // entry is the leftmost of that subtree, or its parent. No walk from the root.
+    TEntradaAbierta& e = pool_[size_t(i)];
+    const int der = e.der, arriba = e.arriba;
+    if (arriba >= 0) pool_[size_t(arriba)].izq = int16_t(der);
+    else raiz_ = der;
+    if (der >= 0) pool_[size_t(der)].arriba = int16_t(arriba);
+    minimo_ = der >= 0 ? Mas_Izquierda(der) : arriba;
+    e.izq = e.der = e.arriba = -1;
+    en_arbol_[size_t(i)] = 0;
+    return &e;
 }
 
 void TListaAbierta::Libera(TEntradaAbierta& e) {
@@ -96,6 +113,7 @@ void TListaAbierta::Libera(TEntradaAbierta& e) {
 
 void TListaAbierta::Reinicia() {
     raiz_ = -1;
+    minimo_ = -1;
     usados_ = 0;
     libres_.clear();
     std::fill(en_arbol_.begin(), en_arbol_.end(), 0);

@@ -50,9 +50,11 @@ class TListaAbierta {
     int Reserva();
     void Cuelga(int sub);
     void Quita(int i);
+    int Mas_Izquierda(int i) const;
     std::vector<TEntradaAbierta> pool_;
     std::vector<uint8_t> en_arbol_;
     int raiz_ = -1, usados_ = 0;
+    int minimo_ = -1;  // the entry of least key, -1 when the tree is empty
     std::vector<int32_t> libres_;
 };
 
@@ -64,6 +66,10 @@ struct TNodoBusqueda {
     int16_t distancia_corredor = -1;
     uint16_t hijos = 0, abiertos = 0;  // children in the store and open entries that name it
     uint8_t slot = 0;
+    // The arrival arc: its road, level, speed figure (5 x speed code, or 1) and end-zone code.
+    int32_t carretera = -1;
+    uint8_t nivel = 0, velocidad = 0;
+    int8_t zona = 0;
 };
 
 class TAlmacenNodos {
@@ -81,6 +87,9 @@ class TAlmacenNodos {
     // The first live node with that id in index order, or none.
     TNodoBusqueda* Busca(int32_t id);
     void Reinicia();
+    // Slots ever handed out since the last reset, and those live now.
+    int32_t Usados() const { return siguiente_; }
+    int32_t Vivos() const { return siguiente_ - int32_t(libres_.size()); }
     int32_t ramas = 0;  // the search's branching count
 
   private:

@@ -2,13 +2,16 @@
 
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "routing/network/red_mapa.h"
+#include "routing/network/red_tramos.h"
 #include "routing/router/motor_routing.h"
 
 namespace {
 
-// The networks of a vector map, read with their blocks on demand under the map file's lock.
+// The networks of a vector map, read with their blocks on demand under the map file's lock. Until
+// the vector map gives its roads' geometry, roads run straight between their nodes, so that a
+// position snaps onto the arc beside it.
 IRedesMapa* Lee_Redes(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& error) {
-    auto redes = std::make_unique<TRedesMapa>();
+    auto redes = std::make_unique<TRedesMapaTramos>();
     if (!redes->Lee_Seccion_Routing(f, &f.cerrojo, true, mapa.datum, nullptr, error)) return nullptr;
     redes->Set_Numero(0, mapa.id_mapa);
     for (int i = 0; i < 2; ++i)

@@ -33,6 +33,7 @@ void Uso() {
                  "       quorv map cell FILE LEVEL COL ROW [--ll]\n"
                  "       quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n"
                  "       quorv net info FILE [--blocks] | dump FILE NET | snap FILE NET LAT LON [--node]\n"
+                 "       quorv route MAP.mpvf[,MAP...] LAT1 LON1 LAT2 LON2 [--fastest|--shortest] [--vehicle N] [--heading RAD]\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
                  "       quorv sound ogg2wav IN OUT | words METRES CODE [SECOND] | install DIR\n"
                  "       quorv dem alt FILE[,FILE...] [--kind K]\n"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "osm2map") == 0) return Familia_Osm2map(args);
     if (std::strcmp(argv[1], "sound") == 0) return Familia_Sound(args);
     if (std::strcmp(argv[1], "net") == 0) return Familia_Net(args);
+    if (std::strcmp(argv[1], "route") == 0) return Familia_Route(args);
     Uso();
     return 2;
 }

@@ -29,6 +29,8 @@ int Familia_Engine(const std::vector<std::string>& args);
 int Familia_UI(const std::vector<std::string>& args);
 // Runs "quorv net info|dump|snap ...": the routing networks of a vector map or a routing section.
 int Familia_Net(const std::vector<std::string>& args);
+// Runs "quorv route MAPS LAT1 LON1 LAT2 LON2 [options]": the map set's leg search between two positions.
+int Familia_Route(const std::vector<std::string>& args);
 // Datums, projections and language texts, as the program starts them; false when they cannot be
 // loaded.
 bool Inicia_Mapa();

@@ -623,12 +623,12 @@ void TVisor_QuorvGPS_Comun::Sigue_Ruta(TDatosMovilMovingMap* m) {
             if (!Datos->routingThread) Datos->routingThread = std::make_unique<TThreadRouting>(*Datos);
             TPuntoCoord p;
             m->Ultimo(p);
-            if (TRuta* r = Datos->Busca_Ruta(seguida)) Datos->routingThread->Pide_Recalculo(r, p, m->bearing);
+            if (TRuta* r = Datos->Busca_Ruta(seguida)) Datos->routingThread->Recalc(r, p, m->bearing);
         }
     }
 
     // A finished recalculation becomes the followed route.
-    if (TRuta* r = Datos->routingThread ? Datos->routingThread->Recoge_Ruta() : nullptr) {
+    if (TRuta* r = Datos->routingThread ? Datos->routingThread->Resultado() : nullptr) {
         RegistraComun("Activando ruta recalculada\n", true);
         TThreadBlockElem bloqueo(r, true, "Actu_Thread_Routing");
         r->nueva = 1;
@@ -659,7 +659,7 @@ void TVisor_QuorvGPS_Comun::Sigue_Ruta(TDatosMovilMovingMap* m) {
         r->Anyade_Punto(p, "");
         Datos->routes.Anyade_Ruta(r, -1);
         m->Ini_Navegacion(r, 0);
-        Datos->routingThread->Pide_Recalculo(r, p, m->bearing);
+        Datos->routingThread->Recalc(r, p, m->bearing);
         Comprueba_Baliza_Destino();
         return;
     }

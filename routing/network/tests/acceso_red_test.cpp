@@ -155,6 +155,22 @@ TEST_F(AccesoRedTest, TheBoxQueryKeepsTheFirstFourBlocks) {
     EXPECT_FALSE(s.Red().Bloques_En_Caja(9.0f, 43.73f, 0.01f, b));
 }
 
+TEST_F(AccesoRedTest, AWideSnapReachesTheNearestNodePastTheFirstFourBlocks) {
+    // Twenty nodes 0.001 degrees apart, two to a block; the map set snaps with a radius of about
+    // 0.03 degrees, which covers every block.
+    TGrafoRed g = Linea(20);
+    TOpcionesRed o;
+    o.nodos_bloque = 2;
+    TSeccion s("ancha.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    ASSERT_GT(s.Red().Num_Bloques(), 8);
+    float d = 0.000895f;
+    int32_t nodo = -1;
+    TPuntoEnRed r;
+    ASSERT_TRUE(s.Red().Nodo_Cercano(Punto(7.40 + 0.001 * 16, 43.73), d, 1, nodo, r));
+    EXPECT_EQ(nodo, 17);
+}
+
 TEST_F(AccesoRedTest, TmcTextsStayInsideTheTable) {
     TGrafoRed g = Linea(4);
     TOpcionesRed o;

@@ -209,7 +209,7 @@ TEST_F(EnlacesTest, TheProgressFieldFollowsARouteCalculation) {
     b.Grados_a_Coord(TPuntoGrados(2.1, 41.1));
     ruta.Anyade_Punto(a, "a");
     ruta.Anyade_Punto(b, "b");
-    ASSERT_TRUE(hub_->routingThread->Pide_Recalculo(&ruta, a, -1.0f));
+    ASSERT_TRUE(hub_->routingThread->Recalc(&ruta, a, -1.0f));
     while (!router.dentro) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     TValCampo v;
     TParamsRetValCampo p;
@@ -218,7 +218,7 @@ TEST_F(EnlacesTest, TheProgressFieldFollowsARouteCalculation) {
     EXPECT_DOUBLE_EQ(v.AsDouble(), 25.0);
     router.suelta = true;
     while (hub_->routingThread->Ocupado()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    hub_->routingThread->Recoge_Ruta();
+    hub_->routingThread->Resultado();
     Pon_Router_OnRoad(nullptr);
     // No calculation: the start-up thread's progress at most, and false.
     EXPECT_FALSE(visor_->Retorna_Val_Campo_Global2(2206, v, p));

@@ -1,0 +1,331 @@
+// The search core: costs, relaxation and expansion.
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <string>
+
+#include "routing/router/motor_routing.h"
+#include "routing/search/busqueda_ruta.h"
+#include "settings/config/config.h"
+
+namespace {
+
+constexpr double kMetrosUnidad = 0.0186405;
+constexpr double kGradoUnidades = 1073741824.0 / 180.0;
+
+// The difference of two bearings folded into [-pi, pi], so that roads near north are not refused.
+double Diferencia_Rumbo(double a, double b) {
+    double d = std::fmod(a - b, 2 * std::numbers::pi);
+    if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
+    if (d < -std::numbers::pi) d += 2 * std::numbers::pi;
+    return d;
+}
+
+int Red_De(int32_t id) { return id > 0 ? (id >> 25) & 63 : -1; }
+
+bool Es_Via_Principal(const TNodoRed& n, int i) {
+    if (Es_Enlace(n.cabecera, i)) return true;
+    const uint8_t* r = n.Registro(i);
+    return r && (r[6] & 4) != 0;
+}
+
+}  // namespace
+
+int32_t Distancia_Red(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int modo) {
+    const int64_t dy = std::llabs(int64_t(ya) - int64_t(yb));
+    const int64_t dx = std::llabs(((int64_t(xa) - int64_t(xb)) >> 4) * 11);
+    int64_t u;
+    if (modo == 5) {
+        u = dx + dy;
+    } else {
+        const int64_t a = dy >> 16, b = dx >> 16;
+        u = int64_t(std::sqrt(double(a * a + b * b))) << 16;
+    }
+    return int32_t(double(u) * float(kMetrosUnidad));
+}
+
+TAjustesBusqueda TAjustesBusqueda::De_Config() {
+    TAjustesBusqueda a;
+    if (TConfig* c = Config()) {
+        a.flags = c->Params_Shortest_Route.GetValor();
+        a.algoritmo = c->Algorithm_Shortest_Route.GetValor();
+        a.vehiculo = c->Vehicle_Type.GetValor();
+        if (c->Modo_Emergencia.GetValor()) a.flags |= 1;
+    }
+    return a;
+}
+
+TContextoBusqueda::TContextoBusqueda(TMotorRouting& router, int tope_velocidad, const TAjustesBusqueda& ajustes)
+    : router_(router),
+      abierta_(std::make_unique<TListaAbierta>()),
+      almacen_ptr_(std::make_unique<TAlmacenNodos>()),
+      almacen_(*almacen_ptr_),
+      ajustes_(ajustes),
+      tope_velocidad_(tope_velocidad < 1 ? 1 : tope_velocidad) {}
+
+bool TContextoBusqueda::En_Caja(int c, int32_t x, int32_t y) const {
+    const int32_t* k = cajas_[c];
+    return x >= k[0] && x <= k[2] && y >= k[1] && y <= k[3];
+}
+
+void TContextoBusqueda::Inicia_Busqueda(int32_t a, int32_t b, float rumbo, const TLineaCorredor* linea,
+                                        TRejillaCorredor* rejilla, double factor, int16_t e) {
+    router_.Punto_Nodo(a, ax_, ay_);
+    router_.Punto_Nodo(b, bx_, by_);
+    inicio_ = a;
+    fin_ = b;
+    d_ = Distancia_Red(ax_, ay_, bx_, by_, 5);
+    elipse_ = double(d_) * factor + 10000.0;
+    largo_ = d_ > 110000;
+    estrecho_ = factor < 1.9;
+    cota_movil_ = 2 * int64_t(d_);
+    mejor_restante_ = d_;
+    linea_ = linea && linea->puntos.size() >= 2 ? linea : nullptr;
+    rejilla_ = linea_ ? rejilla : nullptr;
+    corredor_inicio_ = e;
+    mayores_fuera_ = 0;
+    if (linea_) {
+        double margen_a = estrecho_ ? 2000 : 4000, margen_b = margen_a;
+        TPuntoCoord pa, pb;
+        pa.lon = ax_, pa.lat = ay_, pb.lon = bx_, pb.lat = by_;
+        const auto& p = linea_->puntos;
+        if (p.size() > 3) {
+            const size_t k = size_t(std::max<int16_t>(e, 0)) < p.size() ? size_t(std::max<int16_t>(e, 0)) : 0;
+            margen_a += 2 * TPuntoCoord::Distancia(pa, p[k], 2);
+            margen_b += 2 * TPuntoCoord::Distancia(pb, p.back(), 2);
+        }
+        const double ia = margen_a * 8.993215e-6, ib = margen_b * 8.993215e-6;
+        const double oa = estrecho_ ? ia : ia * 2 + 0.0899321586, ob = estrecho_ ? ib : ib * 2 + 0.0899321586;
+        auto caja = [&](int c, int32_t x, int32_t y, double medio) {
+            const int32_t m = int32_t(std::min(medio * kGradoUnidades, 1.0e9));
+            cajas_[c][0] = int32_t(std::max<int64_t>(int64_t(x) - m, INT32_MIN));
+            cajas_[c][1] = int32_t(std::max<int64_t>(int64_t(y) - m, INT32_MIN));
+            cajas_[c][2] = int32_t(std::min<int64_t>(int64_t(x) + m, INT32_MAX));
+            cajas_[c][3] = int32_t(std::min<int64_t>(int64_t(y) + m, INT32_MAX));
+        };
+        caja(0, ax_, ay_, ia);
+        caja(1, bx_, by_, ib);
+        caja(2, ax_, ay_, oa);
+        caja(3, bx_, by_, ob);
+    }
+    abierta_->Reinicia();
+    almacen_.Reinicia();
+    ultimo_ = nullptr;
+    TNodoBusqueda& n = almacen_.Reserva();
+    n.id = a;
+    n.coste = 0;
+    n.distancia_corredor = e;
+    if (Relaja_Arcos(n, rumbo, almacen_.Vivos()) == 0 && rumbo > -0.1f) Relaja_Arcos(n, -1.0f, almacen_.Vivos());
+    almacen_.ramas = 1;
+}
+
+int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) const {
+    if (k < 0) {
+        if (k == -7) {
+            k = 0;
+            return 0;
+        }
+        const int tipo = k - 3;
+        k = 1;
+        return tipo;
+    }
+    if (k > tope_velocidad_) k = tope_velocidad_;
+    if (k < 1) {
+        if ((ajustes_.flags & 32) == 0) return 0;
+        k = 1;
+    }
+    if (relajado) return 4 - nivel;
+    const TRedMapa* inicio = router_.Red_Inicio();
+    if (inicio && inicio->capacidad && flag_b && (ajustes_.flags & 1) == 0) return -2;
+    static constexpr int kBit[8] = {-1, -1, 1, -1, 2, 3, 0, 4};
+    if (kBit[clase & 7] >= 0 && (ajustes_.flags >> kBit[clase & 7] & 1) == 0) return -3;
+    if (ajustes_.vehiculo <= 1 && (clase == 0 || clase == 2 || clase == 6)) return -1;
+    if (ajustes_.vehiculo == 0) return 1;
+    return 4 - nivel;
+}
+
+int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cerca_fin) const {
+    const int64_t l = metros;
+    int64_t c;
+    if (ajustes_.algoritmo != 1) {
+        c = tipo == -3 ? l * 32 : tipo == -2 ? l * 8 : tipo == -1 ? l * 2 : l;
+        return int32_t(std::min<int64_t>(c, INT32_MAX));
+    }
+    switch (tipo) {
+        case -9: c = l * 10; break;
+        case -8: c = l * 2; break;
+        case -7: c = l; break;
+        case -6: c = int64_t(float(l) * (2.0f / 3.0f)); break;
+        case -5: c = int64_t(float(l) * 0.5f); break;
+        case -4: c = int64_t(float(l) * 0.4f); break;
+        case -3: c = l * 4; break;
+        case -2: c = l >> 1; break;
+        case -1: c = l * 2; break;
+        default: {
+            static constexpr int kCerca[4] = {1, 6, 8, 10}, kLejos[4] = {-1, 8, 10, 18};
+            const int t = tipo < 1 ? 0 : tipo > 4 ? 3 : tipo - 1;
+            const int divisor = k + (cerca_fin ? kCerca[t] : kLejos[t]);
+            c = divisor > 0 ? l / divisor : l;
+        }
+    }
+    if (c == 0) c = 2;
+    return int32_t(std::min<int64_t>(c, INT32_MAX));
+}
+
+int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
+    TNodoRed r;
+    if (!router_.Lee_Nodo(n.id, r)) return n.abiertos;
+    const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
+    int llegada = -2;  // the entry back to the parent, looked up once
+    for (int i = 0; i < r.num; ++i) {
+        const int32_t t = router_.Destino_Arco(r, i);
+        if (t == 0 || t == padre) continue;
+        if (router_.Marcado(t, n.id, i)) continue;
+        const uint8_t* reg = r.Registro(i);
+        if (!reg) continue;
+        const bool cruce = t > 0 && n.id > 0 && Red_De(t) != Red_De(n.id);
+        const int nivel = cruce ? 0 : Nivel_Registro(reg);
+        const int clase = cruce ? 2 : Clase_Registro(reg);
+        bool cerca_fin = false, principal = false, en_interior = false;
+        int16_t corredor = int16_t(corredor_inicio_ - 1);
+        bool punto = false;
+        int32_t tx = 0, ty = 0;
+        auto Punto = [&]() {
+            if (!punto) punto = router_.Punto_Nodo(t, tx, ty);
+            return punto;
+        };
+        if (linea_ && Punto()) {
+            const bool ini = En_Caja(0, tx, ty), fin = En_Caja(1, tx, ty);
+            en_interior = ini || fin;
+            if (fin) cerca_fin = true;
+            if (!en_interior) {
+                principal = Es_Via_Principal(r, i);
+                const bool exterior = !estrecho_ && principal && (En_Caja(2, tx, ty) || En_Caja(3, tx, ty));
+                if (!exterior && almacen_.Usados() >= 100 && mayores_fuera_ >= 50) {
+                    if (!principal) continue;
+                    int anillo = 8, distancia = 0;
+                    TPuntoCoord p;
+                    p.lon = tx, p.lat = ty;
+                    if (!rejilla_ || !Anillo_Corredor(*rejilla_, p, anillo, distancia)) {
+                        if (vivos >= 100) {
+                            router_.Marca(t, n.id, i);
+                            continue;
+                        }
+                        corredor = 0;
+                    } else {
+                        corredor = int16_t(std::min(distancia, 32767));
+                        if (reglas_nivel && estrecho_) {
+                            if (anillo < nivel && clase != 4) continue;
+                            if (anillo == 6 && !(nivel == 3 && clase == 4)) continue;
+                        }
+                    }
+                }
+            }
+        } else if (largo_ && Punto()) {
+            const int64_t g = Distancia_Red(ax_, ay_, tx, ty, 5), e = Distancia_Red(bx_, by_, tx, ty, 5);
+            cerca_fin = e < 4000;
+            if (double(g + e) > elipse_ || (acotado && e > cota_movil_)) {
+                router_.Marca(t, n.id, i);
+                continue;
+            }
+            if (estrecho_ && reglas_nivel && g > 50000 && e > 50000 && clase != 4) {
+                const int L = (ajustes_.flags & 3) == 3 ? 1 : 2;
+                const int nivel_padre = n.padre ? n.padre->nivel : n.nivel;
+                if (L < nivel && (L < nivel_padre || L < nivel - 1)) continue;
+            }
+        }
+        int k = 1;
+        if (!cruce) k = r.red ? r.red->Codigo_Velocidad(r, i) : (Arco_Saliente(r.cabecera, i) ? Velocidad_Registro(reg) : 0);
+        const int k0 = k;
+        int tipo = Evalua_Arco(k, clase, n.nivel, (reg[6] & 8) != 0 && !cruce);
+        if (tipo == 0) continue;
+        if (en_interior && tipo > 0 && Es_Via_Principal(r, i)) ++tipo;
+        const uint16_t giros = Mascara_Giros(r.cabecera, i);
+        if (n.padre && giros != 0 && r.num <= 8) {
+            if (llegada == -2) {
+                llegada = -1;
+                for (int j = 0; j < r.num && llegada < 0; ++j) {
+                    const uint8_t* rj = r.Registro(j);
+                    if (router_.Destino_Arco(r, j) == padre && rj && Carretera_Registro(rj) == n.carretera) llegada = j;
+                }
+                for (int j = 0; j < r.num && llegada < 0; ++j)
+                    if (router_.Destino_Arco(r, j) == padre) llegada = j;
+            }
+            if (llegada >= 0 && llegada < 8 && (giros >> (2 * llegada) & 3) == 0) continue;
+        }
+        if (tipo == -3 && !cerca_fin && almacen_.ramas >= 51) continue;
+        if (rumbo > -0.1f) {
+            float b = 0;
+            std::string nombre;
+            int categoria = 0;
+            if (router_.Geometria_Arco(r, i, b, nombre, categoria) &&
+                std::fabs(Diferencia_Rumbo(b, rumbo)) > std::numbers::pi / 2)
+                continue;
+        }
+        const uint32_t metros = Longitud_Registro(reg);
+        TEntradaAbierta& e = abierta_->Inserta(n.coste + float(Coste_Arco(metros, k, tipo, cerca_fin)));
+        e.padre = &n;
+        e.destino = t;
+        e.slot = uint8_t(i);
+        e.distancia_corredor = corredor;
+        e.carretera = Carretera_Registro(reg);
+        e.metros = float(metros);
+        e.nivel = uint8_t(nivel);
+        e.velocidad = uint8_t(k0 < 0 ? 1 : std::min(5 * k0, 255));
+        e.zona = int8_t(cerca_fin && tipo >= -3 && tipo <= 0 ? tipo - 1 : 0);
+        if (principal && !en_interior) ++mayores_fuera_;
+        ++n.abiertos;
+    }
+    return n.abiertos;
+}
+
+int32_t TContextoBusqueda::Expande_Nodo() {
+    for (;;) {
+        TEntradaAbierta* e = abierta_->Saca_Minimo();
+        if (!e) return -1;
+        TNodoBusqueda* padre = e->padre;
+        if (router_.Marcado(e->destino, padre ? padre->id : -1, e->slot)) {
+            abierta_->Libera(*e);
+            if (padre) {
+                if (padre->abiertos > 0) --padre->abiertos;
+                if (padre->hijos == 0 && padre->abiertos == 0) almacen_.Libera(*padre);
+            }
+            continue;
+        }
+        TNodoBusqueda& n = almacen_.Reserva();
+        n.padre = padre;
+        n.id = e->destino;
+        n.coste = e->clave;
+        n.carretera = e->carretera;
+        n.metros = e->metros;
+        n.distancia_corredor = e->distancia_corredor;
+        n.slot = e->slot;
+        n.nivel = e->nivel;
+        n.velocidad = e->velocidad;
+        n.zona = e->zona;
+        int32_t x = 0, y = 0;
+        if (router_.Punto_Nodo(n.id, x, y)) {
+            const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
+            if (d < mejor_restante_) {
+                mejor_restante_ = d;
+                cota_movil_ = int64_t(d) + 200000;
+            }
+        }
+        const int32_t id = n.id;
+        const int abiertos = Relaja_Arcos(n, -1.0f, almacen_.Vivos());
+        router_.Marca(n.id, padre ? padre->id : -1, n.slot);
+        abierta_->Libera(*e);
+        if (padre && padre->abiertos > 0) --padre->abiertos;
+        ultimo_ = &n;
+        if (abiertos > 0 || n.id == fin_) {
+            if (padre && ++padre->hijos > 1) ++almacen_.ramas;
+        } else if (libera_muertos) {
+            // A dead end goes at once; it was never counted as its parent's child.
+            n.padre = nullptr;
+            almacen_.Libera(n);
+            ultimo_ = nullptr;
+            if (padre && padre->hijos == 0 && padre->abiertos == 0) almacen_.Libera(*padre);
+        }
+        return id;
+    }
+}

@@ -1,0 +1,122 @@
+// "quorv route": the map set's leg search between two positions over vector maps, as the program
+// runs it, printed as the route's length and time, its points and its instructions.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/files/nom_fitx.h"
+#include "elements/waypoints/baliza.h"
+#include "maps/conjunto/cjto_charts.h"
+#include "maps/conjunto/rutas_charts.h"
+#include "maps/mapa/mapa.h"
+#include "maps/mapas_inicio.h"
+#include "settings/config/config.h"
+#include "tools/quorv/quorv.h"
+#include "tracks/camino_onroad.h"
+#include "tracks/ruta.h"
+
+namespace {
+
+int Uso_Route() {
+    std::fprintf(stderr,
+                 "use: quorv route MAP.mpvf[,MAP...] LAT1 LON1 LAT2 LON2 [--fastest|--shortest] [--vehicle N] "
+                 "[--heading RAD]\n");
+    return 2;
+}
+
+bool Numero(const std::string& s, double& v) {
+    char* fin = nullptr;
+    v = std::strtod(s.c_str(), &fin);
+    return !s.empty() && fin && *fin == 0;
+}
+
+}  // namespace
+
+int Familia_Route(const std::vector<std::string>& a) {
+    if (a.size() < 5) return Uso_Route();
+    std::vector<std::string> ficheros;
+    for (size_t i = 0; i <= a[0].size();) {
+        size_t j = a[0].find(',', i);
+        if (j == std::string::npos) j = a[0].size();
+        if (j > i) ficheros.push_back(a[0].substr(i, j - i));
+        i = j + 1;
+    }
+    double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    if (!Numero(a[1], lat1) || !Numero(a[2], lon1) || !Numero(a[3], lat2) || !Numero(a[4], lon2) ||
+        std::abs(lat1) > 90 || std::abs(lat2) > 90 || std::abs(lon1) > 180 || std::abs(lon2) > 180)
+        return Uso_Route();
+    bool rapida = true;
+    double rumbo = -1.0, vehiculo = -1;
+    for (size_t i = 5; i < a.size(); ++i) {
+        if (a[i] == "--fastest") rapida = true;
+        else if (a[i] == "--shortest") rapida = false;
+        else if (a[i] == "--vehicle" && i + 1 < a.size() && Numero(a[i + 1], vehiculo) && vehiculo >= 0 && vehiculo <= 7 &&
+                 vehiculo == int(vehiculo))
+            ++i;
+        else if (a[i] == "--heading" && i + 1 < a.size() && Numero(a[i + 1], rumbo) && rumbo >= 0 && rumbo < 7)
+            ++i;
+        else
+            return Uso_Route();
+    }
+    if (!Inicia_Mapa()) return 1;
+    const bool config_propia = !Config();
+    // In memory only: the inspection writes no settings file.
+    if (config_propia) Crea_Config()->Init();
+    Mapas_Inicia();
+    int estado = 0;
+    {
+        TConfig& c = *Config();
+        // Profile N is road mode N / 4 with vehicle type N % 4.
+        if (vehiculo >= 0) {
+            c.OffRoadOnRoadMode = int(vehiculo) / 4;
+            c.Vehicle_Type = int(vehiculo) % 4;
+        }
+        c.Algorithm_Shortest_Route = rapida ? 1 : 2;
+        TCjtoCharts set(nullptr);
+        for (const std::string& f : ficheros) {
+            auto* m = new TMapa(nullptr);
+            DString error;
+            // Reading the map opens its vector part already: the set does not open it a second time.
+            if (!m->Lee(TStringNomFitx(f.c_str()), error, nullptr) || !set.Anyade_Mapa(m, error, nullptr, "/noimage")) {
+                delete m;
+                std::fprintf(stderr, "error: %s: %s\n", f.c_str(), error.IsEmpty() ? "the map could not be read" : error.c_str());
+                estado = 1;
+                break;
+            }
+        }
+        if (estado == 0) {
+            set.Refresca_Redes_Routing();
+            TParamsBuscaTramo q;
+            q.inicio.Grados_a_Coord(TPuntoGrados(lon1, lat1));
+            q.fin.Grados_a_Coord(TPuntoGrados(lon2, lat2));
+            q.rumbo_inicio = float(rumbo);
+            TRuta ruta;
+            q.ruta = &ruta;
+            if (!set.BuscaTramoVectorial(q) || !q.ruta) {
+                std::fprintf(stderr, "%s\n", q.error.IsEmpty() ? "no route" : q.error.c_str());
+                estado = 1;
+            } else {
+                TRuta& r = *q.ruta;
+                TCaminoOnRoad* camino = r.Get_Camino();
+                const double metros = camino ? camino->Longitud() : r.Distancia_Total();
+                const double segundos = camino ? camino->Tiempo() : 0.0;
+                std::printf("route %.1f %.1f %d\n", metros, segundos, r.Num_Balizas());
+                for (int i = 0; i < r.Num_Balizas(); ++i)
+                    std::printf("pt %.7f %.7f\n", r.GetBaliza(i)->coord.Lat_Grados(), r.GetBaliza(i)->coord.Lon_Grados());
+                // Instructions: the route points with a known guidance code.
+                double desde = 0;
+                for (int i = 0; i < r.Num_Balizas(); ++i) {
+                    const TBaliza& b = *r.GetBaliza(i);
+                    if (b.num_icono > 1) std::printf("step %.1f %d -\n", desde, int(b.num_icono));
+                    if (camino && camino->Existe(i)) desde += (*camino)[i].longitud;
+                }
+            }
+            if (q.ruta != &ruta) delete q.ruta;
+        }
+    }
+    Mapas_Libera();
+    if (config_propia) Libera_Config();
+    return estado;
+}
