@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
@@ -17,8 +20,11 @@
 #include "maps/mapa/vectorial.h"
 #include "maps/raster/celdas.h"
 
+class IDC_QuorvGPS;
 class TCapasPolilineasMain;
+class TCeldaMPVF;
 class TDibIGformat;
+class TStackBocaTunel;
 class TDibVect;
 class TMapaVectorialFast;
 
@@ -110,6 +116,20 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool GetProyeccion(TProyeccion& p) override;
     DString GetPathIcons() override;
 
+    // ---- drawing (dibuja_vect.cpp) -------------------------------------------------------------------
+    bool Pinta(IDC_QuorvGPS& vista, int modo, int flags, int32_t nivel_forzado) override;
+    // Its areas are painted opaque over the map's own ground.
+    bool Transparente() const override { return false; }
+    // Draws the level chosen for the view (or from the selector when it is 0 or more); a negative
+    // selector receives -(index + 1) of the level drawn.
+    bool Dibuja(IDC_QuorvGPS& vista, int32_t& selector);
+    bool Pinta_Nivel(TLevelVectorialFast& nivel, IDC_QuorvGPS& vista);
+    int Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nivel, IDC_QuorvGPS& vista, const TRectIGd& zona,
+                    int pasada);
+    // Pushes the cell's map-to-view transform when the view needs one (cached per view projection).
+    bool Prepara_Transformacion(TCeldaMPVF& celda, IDC_QuorvGPS& vista, bool& empujada);
+    TStackBocaTunel& Bocas();
+
     // The nominal resolution raised to 0.45; the largest drawing resolution.
     float Resolucion_Nominal() const;
     float Escala_Maxima() const;
@@ -165,8 +185,14 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool Lee_Paquete_Iconos(TFicheroKVX& f, bool copiar, DString& error);
     bool Lee_Bloque_Cabecera(TFicheroKVX& f, DString& error);
 
+    bool Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
+    void Marca_Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
+
     TCapasPolilineasMain* capas = nullptr;
     TFicheroThreaded fichero_mapa;
+    std::unique_ptr<TStackBocaTunel> bocas_;
+    std::mutex fallidas_cerrojo_;
+    std::set<std::tuple<int, int, int>> fallidas_;
 
   public:
     // Read from the map file on demand: released before the file closes.

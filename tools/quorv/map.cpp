@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "graphics/pictures/dib_format.h"
+#include "graphics/icons/dib_cache.h"
+#include "base/files/zip_kvx.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "base/files/fitx_utils.h"
@@ -47,6 +49,10 @@ bool Inicia_Mapa() {
     DString e;
     Inicia_Idioma_GPS(e);
     ListaProyecciones().Carga(e);
+    // The icons of vector map layers (members of their zip packs) and the tunnel mouths come from
+    // the icon cache.
+    Instala_Backend_Zip();
+    Crea_DibCache();
     Instala_Servicios_Vector();
     Instala_Servicios_Routing();
     hecho = true;
