@@ -76,6 +76,8 @@ void Set_Ordena_Candidatos_GeoCode(FuncionOrdenaGeoCodes f) {
     g_ordena = f ? f : Ordena_Por_Distancia;
 }
 
+void Ordena_Candidatos_GeoCode(VectorP<TGeoCode>& candidatos) { g_ordena(candidatos); }
+
 bool TBalizasPOIs::Busca_Elemento_GPS(const TElementoGPS& e) const {
     return (capa && &e == capa) || TBalizas::Busca_Elemento_GPS(e);
 }

@@ -25,6 +25,22 @@ class TCapasPolilineasMain;
 class TCeldaMPVF;
 class TDibIGformat;
 class TStackBocaTunel;
+class TBlockerCelda;
+class TGeoCode;
+class TDibVect;
+
+// Kind flags of the nearest-feature search: the next single point, a feature by the geocode's
+// search text, and roads only (features that carry a network link).
+constexpr int kBuscaSoloCalles = 0x1;
+constexpr int kBuscaPunto = 0x4;
+constexpr int kBuscaNombre = 0x8;
+
+// The progress of a ring search: cells done, cells to visit, and a request to stop.
+struct TProgresoBusqueda {
+    int32_t hechas = 0;
+    int32_t total = 0;
+    int32_t cancelar = 0;
+};
 class TDibVect;
 class TMapaVectorialFast;
 
@@ -130,6 +146,26 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool Prepara_Transformacion(TCeldaMPVF& celda, IDC_QuorvGPS& vista, bool& empujada);
     TStackBocaTunel& Bocas();
 
+    // ---- searches (busquedas_vect.cpp), on level 0 ----------------------------------------------------
+    // The feature at or nearest to a position (within the tolerance, metres) into the geocode.
+    bool Busca_Cercano(const TPuntoCoord& p, float radio, TGeoCode& g, int flags, float rumbo, float tolerancia);
+    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) override;
+    // POIs of a layer (11500: any under the POI group) by rings of cells around the position,
+    // at most 50, in the candidate order; the count found.
+    int Busca_POIs(const TPuntoCoord& p, int32_t categoria, VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso,
+                   const char* exacto, int cuenta, bool lista_vacia);
+    bool Busca_POIs_Anillo(const TPuntoCoord& p, int columna, int fila, int anillo, int32_t categoria,
+                           VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso, const char* exacto);
+    // A POI by its exact name near a position.
+    bool Busca_Por_Nombre(const TPuntoCoord& centro, const char* nombre, TPuntoCoord& out);
+    void Busca_Elementos_Capa(const TPuntoCoord& p, int capa, const DString& filtro, VectorP<TElementoGPS>& lista,
+                              int max, int flags) override;
+    // The feature a tap selects, from cells drawing has cached: Vertice = level | feature << 8,
+    // Segmento = column | row << 16.
+    bool Busca_Objeto_Cercano(const TPuntoCoord& p, TBusquedaPuntoCercano& b, float radio, float tolerancia) override;
+    bool Posicion_Mapa(const TPuntoCoord& p, double& x, double& y) const;
+    bool Coordenada_Mapa(double x, double y, TPuntoCoord& c) const;
+
     // The nominal resolution raised to 0.45; the largest drawing resolution.
     float Resolucion_Nominal() const;
     float Escala_Maxima() const;
@@ -185,6 +221,10 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool Lee_Paquete_Iconos(TFicheroKVX& f, bool copiar, DString& error);
     bool Lee_Bloque_Cabecera(TFicheroKVX& f, DString& error);
 
+    // The level with its header read; null when it cannot be read.
+    TLevelVectorialFast* Nivel_Leido(int i);
+    TCeldaMPVF* Celda_Busqueda(int fila, int columna, TBlockerCelda& b, bool leer);
+    void Rellena_GeoCode(TDibVect& d, int registro, float posicion, const double* cercano, TGeoCode& g, bool con_capa);
     bool Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
     void Marca_Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
 

@@ -515,6 +515,10 @@ int Familia_Map(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "px2ll") return Pixeles(args[1], true);
     if (!args.empty() && args[0] == "catalogue") return Catalogo(args);
     if (!args.empty() && args[0] == "render") return Render(args);
+    if (!args.empty() && (args[0] == "near" || args[0] == "pois")) {
+        if (!Inicia_Mapa()) return 1;
+        return args[0] == "near" ? Cerca_Vectorial(args) : POIs_Vectorial(args);
+    }
     if (!args.empty() && args[0] == "cell") {
         if (!Inicia_Mapa()) return 1;
         return Celda_Vectorial(args);
@@ -524,6 +528,8 @@ int Familia_Map(const std::vector<std::string>& args) {
                  "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
-                 "       quorv map cell FILE LEVEL COL ROW [--ll]\n");
+                 "       quorv map cell FILE LEVEL COL ROW [--ll]\n"
+                 "       quorv map near FILE [--links] < lonlat.txt\n"
+                 "       quorv map pois FILE CATEGORY LAT LON [NAME]\n");
     return 2;
 }
