@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/logs/registra.h"
-#include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 #include "geodesy/punto_coord.h"
 #include "maps/vector/cache_mpvf.h"
@@ -16,6 +15,8 @@
 #include "viewer/view/idc_quorvgps.h"
 
 namespace {
+
+FuncionAvisoCelda g_aviso_celda = nullptr;
 
 // The cells a level may draw in the plan view, the perspective view and the textured 3D view.
 int Max_Celdas(int modo_3d) { return modo_3d == 0 ? 9 : modo_3d == 1 ? 6 : 4; }
@@ -30,6 +31,8 @@ bool Corners_Vista(IDC_QuorvGPS& v, const TRectIG& r, vector2D out[4]) {
 }
 
 }  // namespace
+
+void Set_Aviso_Celda(FuncionAvisoCelda f) { g_aviso_celda = f; }
 
 TStackBocaTunel& TMapaVectorialFast::Bocas() {
     if (!bocas_) bocas_ = std::make_unique<TStackBocaTunel>();
@@ -201,5 +204,5 @@ void TMapaVectorialFast::Marca_Celda_Fallida(const TLevelVectorialFast& nivel, i
     std::snprintf(t, sizeof t, "%s: cell %d,%d of level %d cannot be read; it is not drawn\n",
                   fichero.nom_fitx_ext(), columna, fila, nivel.numero);
     if (TRegistra* log = TRegistra::Comun()) log->Escribe(t);
-    Avisa_Error_Global(100002, t, 0);
+    if (g_aviso_celda) g_aviso_celda(t);
 }

@@ -58,6 +58,10 @@ using FuncionLeeRedes = IRedesMapa* (*)(TMapaVectorialFast& mapa, TFicheroThread
 void Set_Lector_Redes(FuncionLeeRedes f);
 FuncionLeeRedes Lector_Redes();
 
+// Where the drawing tells a cell it cannot read (once per cell); the log only until one is set.
+using FuncionAvisoCelda = void (*)(const char* texto);
+void Set_Aviso_Celda(FuncionAvisoCelda f);
+
 // Files above this many levels are refused.
 constexpr int kMaxNivelesMPVF = 100;
 // The highest file version read.

@@ -30,6 +30,7 @@
 #include "viewer/view/idc_quorvgps.h"
 #include "settings/lang/idioma_gps.h"
 #include "maps/raster/visor_rmap.h"
+#include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
 #include "routing/servicios/servicios_routing.h"
 #include "tools/quorv/quorv.h"
@@ -449,6 +450,8 @@ int Render(const std::vector<std::string>& a) {
         i = j + 1;
     }
     if (!Inicia_Mapa()) return 1;
+    // A vector map cell that cannot be read is skipped; the user is told which.
+    Set_Aviso_Celda([](const char* t) { std::fprintf(stderr, "warning: %s", t); });
     TSesionMapas sesion;
     // A grid named for the render is shown: the relief view is on for it (in memory only).
     if (std::any_of(ficheros.begin(), ficheros.end(),
