@@ -170,6 +170,20 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool Posicion_Mapa(const TPuntoCoord& p, double& x, double& y) const;
     bool Coordenada_Mapa(double x, double y, TPuntoCoord& c) const;
 
+    // ---- the element (elemento_vect.cpp) --------------------------------------------------------------
+    // The hint of a feature: a = level | feature << 8, b = column | row << 16 (a cached cell).
+    void Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t b) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    bool Modificado() const override { return false; }
+    void TeModifique(TeModifiqueParam*) override {}
+    int TieneHijos() const override { return 1; }
+    bool Cambia_Idioma() override;
+    void Refresca() override;
+
     // The nominal resolution raised to 0.45; the largest drawing resolution.
     float Resolucion_Nominal() const;
     float Escala_Maxima() const;

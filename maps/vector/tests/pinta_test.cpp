@@ -13,6 +13,8 @@
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
 #include "graphics/icons/dib_ig_mask.h"
+#include "elements/campos/val_campo.h"
+#include "geodesy/polyline/polilinea.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/pinta_vect.h"
 #include "maps/vector/tests/prueba_vector.h"
@@ -321,6 +323,66 @@ TEST_F(PintaVector, AreasOnlyModeAndHiddenLayer) {
         EXPECT_EQ(p.Pixel(l.x, l.y), C16(kRojo));
         EXPECT_EQ(p.Pixel(a.x, a.y), C16(0xFFFFFFu));
     }
+}
+
+TEST_F(PintaVector, HintSelectionAndFields) {
+    const std::string f = Escribe_Mapa_Prueba("dos_celdas_hint.mpvf", Mapa_Dos_Celdas());
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    Estilos(v);
+    TPuntoCoord sobre_linea, sobre_area;
+    TProyeccion utm;
+    ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,31,N,", error));
+    const int wgs = ListaDatums().Busca_Datum("WGS 84");
+    // On the line, and a metre inside the area's southern edge.
+    const vector2D l = Mapa(0, 2000, 3600), a = Mapa(0, 2500, 1004);
+    ASSERT_TRUE(utm.Proy_a_Coord(l.x, l.y, sobre_linea, wgs));
+    ASSERT_TRUE(utm.Proy_a_Coord(a.x, a.y, sobre_area, wgs));
+    TBusquedaPuntoCercano b;
+    // Selection uses cached cells only: nothing before the map has been drawn.
+    EXPECT_FALSE(v.Busca_Objeto_Cercano(sobre_linea, b, 50, 5));
+    {
+        TVistaPrueba p(500, 300, 501000, 4980500, 0.25f);
+        int32_t s = -1;
+        ASSERT_TRUE(v.Dibuja(p.v, s));
+    }
+    ASSERT_TRUE(v.Busca_Objeto_Cercano(sobre_linea, b, 50, 5));
+    EXPECT_EQ(b.Segmento, 0);  // column 0, row 0
+    DString hint;
+    v.Hint_Elemento(hint, b.Vertice, nullptr, b.Segmento);
+    EXPECT_STREQ(hint.c_str(), "Main");
+    // A feature without text shows its layer's name.
+    ASSERT_TRUE(v.Busca_Objeto_Cercano(sobre_area, b, 50, 5));
+    v.Hint_Elemento(hint, b.Vertice, nullptr, b.Segmento);
+    DString capa;
+    v.Capas_Mapa()->Busca_Capa_Id(2)->Nom__Elemento(capa);
+    EXPECT_STREQ(hint.c_str(), capa.c_str());
+    struct Campo {
+        TEnumCampo id;
+        bool ok;
+        double valor;
+    };
+    for (const Campo c : {Campo{808, true, 65001}, Campo{819, true, 0}, Campo{835, true, 0}, Campo{851, true, 0},
+                          Campo{854, true, 26}, Campo{1, false, 0}}) {
+        SCOPED_TRACE(c.id);
+        TValCampo val;
+        TParamsRetValCampo pr;
+        EXPECT_EQ(v.Retorna_Val_Campo_Global2(c.id, val, pr), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(val.AsDouble(), c.valor);
+        } else {
+            EXPECT_STREQ(val.texto.c_str(), "Internal Error");
+        }
+    }
+    EXPECT_TRUE(v.Campo_Global_Editable(851));
+    EXPECT_FALSE(v.Campo_Global_Editable(808));
+    TValCampo uno;
+    uno.SetInteger(7);
+    DString e;
+    EXPECT_TRUE(v.Modifica_Campo_Global2(851, uno, e));
+    EXPECT_EQ(v.primer_nivel, 0);  // the file has one level
+    EXPECT_FALSE(v.Modifica_Campo_Global2(808, uno, e));
 }
 
 // Three levels over one 4 x 3 km frame: 4 x 3, 2 x 2 and 1 x 1 cells, each a line.
