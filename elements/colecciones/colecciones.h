@@ -18,8 +18,6 @@ class TGeoCode;
 // Orders search candidates (routing installs its order); by default by ascending distance.
 using FuncionOrdenaGeoCodes = void (*)(VectorP<TGeoCode>& candidatos);
 void Set_Ordena_Candidatos_GeoCode(FuncionOrdenaGeoCodes f);
-// Orders candidates with the installed order.
-void Ordena_Candidatos_GeoCode(VectorP<TGeoCode>& candidatos);
 
 class TVecBalizas : public TElementoGPS {
   public:

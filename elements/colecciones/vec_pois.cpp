@@ -9,6 +9,7 @@
 #include "base/monitors/monitor_proc.h"
 #include "base/services/servicios.h"
 #include "elements/colecciones/colecciones.h"
+#include "elements/colecciones/orden_candidatos.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/geocode/geocode.h"
 #include "graphics/icons/dib_cache.h"

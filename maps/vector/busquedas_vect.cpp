@@ -8,6 +8,7 @@
 #include "base/strings/dstring.h"
 #include "elements/capas/capa_polilineas.h"
 #include "elements/colecciones/colecciones.h"
+#include "elements/colecciones/orden_candidatos.h"
 #include "elements/geocode/geocode.h"
 #include "geodesy/polyline/polilinea.h"
 #include "geodesy/punto_coord.h"

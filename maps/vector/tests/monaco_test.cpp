@@ -412,3 +412,31 @@ TEST_F(Monaco, RenderOfAMapWithACutCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// After a change of the user's language to Spanish the regions take their "name:es" of the extract.
+TEST_F(Monaco, LanguageChangeShowsTheSpanishNames) {
+    Config_EscribeInt("General", "num_idioma", 0);
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
+    const auto nombres = [&] {
+        std::set<std::string> r;
+        for (int i = 0; i < v.Num_Paises(); ++i) {
+            const DString* a = v.Pais_Alternativo(i);
+            r.insert(a ? a->c_str() : v.Pais(i)->c_str());
+        }
+        return r;
+    };
+    EXPECT_TRUE(nombres().count("Monaco"));
+    EXPECT_FALSE(nombres().count("Mónaco"));
+    Config_EscribeInt("General", "num_idioma", 1);  // "es"
+    EXPECT_TRUE(v.Cambia_Idioma());
+    EXPECT_TRUE(nombres().count("Mónaco"));
+    Config_EscribeInt("General", "num_idioma", 0);
+    v.Cambia_Idioma();
+    EXPECT_TRUE(nombres().count("Monaco"));
+}
+
+}  // namespace
