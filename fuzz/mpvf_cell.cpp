@@ -1,9 +1,69 @@
 // One stored vector map cell: the first byte gives the cell version (9 to 15) and the storage kind
 // (0 to 2), the second the level's grid parameter; the rest is the block. A decoded cell is then
-// queried.
+// queried and painted in both passes on the rasteriser, road names included (with a font of fixed
+// advances), its grid filling a small frame.
+#include <cmath>
+#include <memory>
+
 #include "base/files/fichero_kvx_datos.h"
 #include "fuzz/fuzz_comun.h"
+#include "graphics/bitmaps/dib_ig.h"
 #include "maps/vector/dib_vect.h"
+#include "maps/vector/etiquetas_vect.h"
+#include "maps/vector/pinta_vect.h"
+#include "viewer/view/idc_quorvgps.h"
+
+namespace {
+
+class TFuenteFija : public TFuenteGlifos {
+  public:
+    TSizeIG Extension(const char16_t* t) override {
+        int n = 0;
+        while (t && t[n]) ++n;
+        return TSizeIG(6 * n, 8);
+    }
+    int Dibuja_Glifo(IDC&, char16_t, const TMatriz3&) override { return 6; }
+};
+
+bool Finita(const TMatriz3& m) {
+    for (const auto& f : m.m)
+        for (double v : f)
+            if (!std::isfinite(v) || std::fabs(v) > 1e12) return false;
+    return true;
+}
+
+void Pinta(TDibVect& d) {
+    static bool fuente = [] {
+        Pon_Fuente_Etiquetas(std::make_unique<TFuenteFija>());
+        return true;
+    }();
+    (void)fuente;
+    if (!Finita(d.mapa_a_rejilla) || !Finita(d.rejilla_a_mapa)) return;
+    static TDibIGrasterizable frame;
+    static const bool creado = frame.Crea(64, 64);
+    if (!creado) return;
+    IDC_QuorvGPS v;
+    v.BeginPaint(frame);
+    // Map to grid, then the grid's 4096 units onto the 64 pixels.
+    TMatriz3 escala;
+    escala.Escala(64.0 / 4096.0);
+    v.Set_Plano(escala * d.mapa_a_rejilla);
+    TStackBocaTunel bocas;
+    TParamsPintaVect p;
+    p.vista = TRectIG(0, 0, 64, 64);
+    p.mapa_inf = vector2D::XY(d.esquinas[0], d.esquinas[1]);
+    p.mapa_sup = vector2D::XY(d.esquinas[2], d.esquinas[3]);
+    p.codepage = 65001;
+    p.bocas = &bocas;
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        p.pasada = pasada;
+        d.Pinta(v, p);
+    }
+    if (d.num_registros > 0) d.Pinta_Grupo(v, d.num_registros - 1, true, 65001);
+    v.EndPaint();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
@@ -22,12 +82,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int i;
         float pos;
         d.Busca_Elemento(d.esquinas[0], d.esquinas[1], i, pos, 10, 1.0f, false, 1.0f, nullptr, true);
+        d.Busca_Siguiente_Punto(d.esquinas[2], d.esquinas[3], i, pos);
+        if (i >= 0) d.Angulo_Punto(i, pos);
         for (int r = 0; r < d.num_registros; ++r) {
             d.Texto_4(r);
             int a, b;
             d.Rango_Grupo(r, a, b);
         }
         d.Memoria();
+        Pinta(d);
     }
     return 0;
 }

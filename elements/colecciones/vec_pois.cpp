@@ -9,6 +9,7 @@
 #include "base/monitors/monitor_proc.h"
 #include "base/services/servicios.h"
 #include "elements/colecciones/colecciones.h"
+#include "elements/colecciones/orden_candidatos.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/geocode/geocode.h"
 #include "graphics/icons/dib_cache.h"
@@ -75,6 +76,8 @@ FuncionOrdenaGeoCodes g_ordena = Ordena_Por_Distancia;
 void Set_Ordena_Candidatos_GeoCode(FuncionOrdenaGeoCodes f) {
     g_ordena = f ? f : Ordena_Por_Distancia;
 }
+
+void Ordena_Candidatos_GeoCode(VectorP<TGeoCode>& candidatos) { g_ordena(candidatos); }
 
 bool TBalizasPOIs::Busca_Elemento_GPS(const TElementoGPS& e) const {
     return (capa && &e == capa) || TBalizas::Busca_Elemento_GPS(e);

@@ -382,7 +382,8 @@ bool TMapa::Abre_Vectorial(DString& error, int pregunta, TMonitorProc* monitor, 
         error = e;
         return false;
     }
-    registro_icono = std::move(v->registro_icono);
+    // A vector part opened already by the map's read handed its record over then.
+    if (v->registro_icono) registro_icono = std::move(v->registro_icono);
     Actualiza_Rutable();
     return true;
 }

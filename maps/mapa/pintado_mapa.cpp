@@ -407,6 +407,27 @@ bool Pinta_Raster(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSub
     return ok;
 }
 
+void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r) {
+    const uint32_t flags = dc.IsPrinter() ? r.flags_impresora : r.flags_pantalla;
+    const TRectIG c = dc.GetClientRectV();
+    const int margen = 10 * std::max(1, dc.escala_dispositivo);
+    int x = c.left + margen;
+    const int base = c.bottom - margen;
+    if ((flags & 0x2) && r.bitmap && r.bitmap->Width() > 0) {
+        const int w = r.bitmap->Width(), h = r.bitmap->AHeight();
+        TRectIG dst(x, base - h, x + w, base);
+        dc.StretchDIBits(dst, TRectIG(0, 0, w, h), *r.bitmap, 0);
+        x += w + margen / 2;
+    }
+    if ((flags & 0x4) && !r.texto.IsEmpty()) {
+        dc.SetFont("DejaVu Sans", 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false, false, 0);
+        dc.SetBkMode(1);
+        dc.SetTextColor(TColorIG(0x000000u));
+        const TSizeIG t = dc.GetTextExtent(r.texto.c_str(), -1, 65001);
+        dc.TextOut(x, base - t.height, r.texto.c_str(), 65001);
+    }
+}
+
 bool Pinta_Vectorial(IDC_QuorvGPS& v, TMapa& m, int modo, int flags) {
     if (!m.vectorial) return false;
     m.vectorial->Pinta(v, modo, flags, m.nivel_forzado);
@@ -422,6 +443,7 @@ bool Pinta_Mapa(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSubTD
     bool pintado = false;
     if (flags & kPintaRaster) pintado = Pinta_Raster(s, m, a, params);
     if (Pinta_Vectorial(v, m, modo, flags)) pintado = true;
+    if (m.registro_icono) Pinta_Registro_Icono(v, *m.registro_icono);
     m.ultimo_pintado = GetTickCountAdv();
     s.Mapa_Pintado(m, pintado);
     return pintado;

@@ -12,6 +12,7 @@
 #include "base/geometry/rect_ig.h"
 #include "graphics/colors/color_ig.h"
 
+class IDC;
 class IDC_QuorvGPS;
 class IDCcoord;
 class TBalizas;
@@ -22,6 +23,7 @@ class TPuntoCoord;
 class TStringNomFitx;
 struct TAdvStetchDIBitsData;
 struct TParamsSubTDib;
+struct TRegistroIcono;
 
 // Zoom and heading: s is the view's pixels per metre, rumbo its heading in radians.
 bool Visible_En_Vista(const TMapa& m, float s, float rumbo);
@@ -105,6 +107,10 @@ bool Pinta_Mapa(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSubTD
 bool Pinta_Raster(TSalidaMapas& s, TMapa& m, const TArgsPintaMapa& a, TParamsSubTDib* params);
 // TMapa::Zona_Visible: the image zone to read (pixels) and the screen rectangle it goes to.
 bool Zona_Visible(IDC_QuorvGPS& v, TMapa& m, TRectIG& zona, TRectIG& pantalla);
+// The icon record in the view's bottom-left corner, 10 pixels (times the pixel scale) from the
+// edges: its bitmap (flag 0x2), then its text to the bitmap's right (flag 0x4); a printer context
+// uses the printer flags.
+void Pinta_Registro_Icono(IDC& dc, const TRegistroIcono& r);
 // TMapa::Pinta_Vectorial: the vector part paints with the map's forced level; false without one.
 bool Pinta_Vectorial(IDC_QuorvGPS& v, TMapa& m, int modo, int flags);
 // TMapa::Pinta_Borde: flag 1 a wide violet pen, flag 2 a blue one, else the frame colour setting.

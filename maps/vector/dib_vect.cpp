@@ -10,6 +10,8 @@
 #include "base/files/zip_utils.h"
 #include "base/logs/registra.h"
 #include "base/numeric/calibracion.h"
+#include "maps/vector/etiquetas_vect.h"
+#include "maps/vector/pinta_vect.h"
 #include "elements/capas/capa_polilineas.h"
 #include "platform/clock.h"
 
@@ -75,6 +77,7 @@ TDibVect::TDibVect() = default;
 TDibVect::~TDibVect() { Vacia(); }
 
 void TDibVect::Vacia() {
+    proyeccion_.reset();
     num_puntos = num_registros = max_puntos = lon_textos = 0;
     puntos.clear();
     puntos.shrink_to_fit();

@@ -15,8 +15,12 @@
 #include "base/strings/dstring.h"
 #include "graphics/bitmaps/dib_ig.h"
 
+class IDC_QuorvGPS;
 class TCapaPolilineas;
 class TCapasPolilineas;
+class TEtiquetaRecorrido;
+struct TParamsPintaVect;
+struct TProyeccionVect;
 class TFicheroKVX;
 struct TLectorBits;
 
@@ -136,6 +140,20 @@ class TDibVect {
     float Angulo_Punto(int registro, float posicion) const;
     bool Tiene_Direcciones() const { return direcciones_hechas_.load(std::memory_order_acquire); }
 
+    // ---- painting (pinta_vect.cpp) ------------------------------------------------------------------
+    // Paints the cell for the parameters' pass; the caller has pushed the map-to-view transform.
+    void Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p);
+    // Paints the run of records sharing the record's text highlighted, at full detail.
+    void Pinta_Grupo(IDC_QuorvGPS& dc, int registro, bool resaltado, int codepage);
+    // Decides the visibility of records registro..ultimo (-1: all) and projects the visible ones.
+    void Proyecta(IDC_QuorvGPS& dc, const TParamsPintaVect& p, int registro, int ultimo);
+    void Proyecta_Registro(IDC_QuorvGPS& dc, int registro);
+    void Pinta_Registro(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int registro);
+    void Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int registro);
+    void Pinta_Punto(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int registro);
+    const TProyeccionVect* Proyeccion_Pintado() const { return proyeccion_.get(); }
+    TEtiquetaRecorrido& Etiqueta();
+
     // ---- the decoded content ---------------------------------------------------------------------
     int bits_rejilla = 12;
     int16_t mascara = 0xFFF;
@@ -184,6 +202,10 @@ class TDibVect {
     void Pon_Puntos_Fondo();
     void Pon_Punto(int i, int32_t x, int32_t y);
     const char* Parte(int registro, int n) const;
+
+    void Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int registro);
+    std::unique_ptr<TProyeccionVect> proyeccion_;
+    std::unique_ptr<TEtiquetaRecorrido> etiqueta_;
 
     // Built once under the lock; readers test the flag first.
     std::vector<uint8_t> direcciones_;

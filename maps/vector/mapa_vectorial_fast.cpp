@@ -7,6 +7,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "graphics/pictures/dib_format.h"
 #include "maps/vector/cache_mpvf.h"
+#include "maps/vector/pinta_vect.h"
 
 namespace {
 
@@ -125,7 +126,9 @@ bool TMapaVectorialFast::Abre_Con_Borde(const TStringNomFitx& f, DString& error,
 
 bool TMapaVectorialFast::Abre(const TStringNomFitx& f, const TProyeccion&, int, DString& error,
                               TMonitorProc* monitor) {
-    // The file carries its own projection and datum; the map's calibration is not needed.
+    // The file carries its own projection and datum; the map's calibration is not needed. A map
+    // read whole already (not as a catalogue entry) is open: its content is not read twice.
+    if (fichero_mapa.Abierto() && niveles.Num_Elem() > 0) return true;
     TPolilineaCoords borde;
     return Lee_MPVF(f, error, false, borde, monitor);
 }

@@ -5,6 +5,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <tuple>
 
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
@@ -17,8 +20,27 @@
 #include "maps/mapa/vectorial.h"
 #include "maps/raster/celdas.h"
 
+class IDC_QuorvGPS;
 class TCapasPolilineasMain;
+class TCeldaMPVF;
 class TDibIGformat;
+class TStackBocaTunel;
+class TBlockerCelda;
+class TGeoCode;
+class TDibVect;
+
+// Kind flags of the nearest-feature search: the next single point, a feature by the geocode's
+// search text, and roads only (features that carry a network link).
+constexpr int kBuscaSoloCalles = 0x1;
+constexpr int kBuscaPunto = 0x4;
+constexpr int kBuscaNombre = 0x8;
+
+// The progress of a ring search: cells done, cells to visit, and a request to stop.
+struct TProgresoBusqueda {
+    int32_t hechas = 0;
+    int32_t total = 0;
+    int32_t cancelar = 0;
+};
 class TDibVect;
 class TMapaVectorialFast;
 
@@ -35,6 +57,10 @@ class TFicheroThreaded : public TFicheroKVX {
 using FuncionLeeRedes = IRedesMapa* (*)(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& error);
 void Set_Lector_Redes(FuncionLeeRedes f);
 FuncionLeeRedes Lector_Redes();
+
+// Where the drawing tells a cell it cannot read (once per cell); the log only until one is set.
+using FuncionAvisoCelda = void (*)(const char* texto);
+void Set_Aviso_Celda(FuncionAvisoCelda f);
 
 // Files above this many levels are refused.
 constexpr int kMaxNivelesMPVF = 100;
@@ -110,6 +136,54 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool GetProyeccion(TProyeccion& p) override;
     DString GetPathIcons() override;
 
+    // ---- drawing (dibuja_vect.cpp) -------------------------------------------------------------------
+    bool Pinta(IDC_QuorvGPS& vista, int modo, int flags, int32_t nivel_forzado) override;
+    // Its areas are painted opaque over the map's own ground.
+    bool Transparente() const override { return false; }
+    // Draws the level chosen for the view (or from the selector when it is 0 or more); a negative
+    // selector receives -(index + 1) of the level drawn.
+    bool Dibuja(IDC_QuorvGPS& vista, int32_t& selector);
+    bool Pinta_Nivel(TLevelVectorialFast& nivel, IDC_QuorvGPS& vista);
+    int Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nivel, IDC_QuorvGPS& vista, const TRectIGd& zona,
+                    int pasada);
+    // Pushes the cell's map-to-view transform when the view needs one (cached per view projection).
+    bool Prepara_Transformacion(TCeldaMPVF& celda, IDC_QuorvGPS& vista, bool& empujada);
+    TStackBocaTunel& Bocas();
+
+    // ---- searches (busquedas_vect.cpp), on level 0 ----------------------------------------------------
+    // The feature at or nearest to a position (within the tolerance, metres) into the geocode.
+    bool Busca_Cercano(const TPuntoCoord& p, float radio, TGeoCode& g, int flags, float rumbo, float tolerancia);
+    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) override;
+    // POIs of a layer (11500: any under the POI group) by rings of cells around the position,
+    // at most 50, in the candidate order; the count found.
+    int Busca_POIs(const TPuntoCoord& p, int32_t categoria, VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso,
+                   const char* exacto, int cuenta, bool lista_vacia);
+    bool Busca_POIs_Anillo(const TPuntoCoord& p, int columna, int fila, int anillo, int32_t categoria,
+                           VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso, const char* exacto);
+    // A POI by its exact name near a position.
+    bool Busca_Por_Nombre(const TPuntoCoord& centro, const char* nombre, TPuntoCoord& out);
+    void Busca_Elementos_Capa(const TPuntoCoord& p, int capa, const DString& filtro, VectorP<TElementoGPS>& lista,
+                              int max, int flags) override;
+    // The feature a tap selects, from cells drawing has cached: Vertice = level | feature << 8,
+    // Segmento = column | row << 16.
+    bool Busca_Objeto_Cercano(const TPuntoCoord& p, TBusquedaPuntoCercano& b, float radio, float tolerancia) override;
+    bool Posicion_Mapa(const TPuntoCoord& p, double& x, double& y) const;
+    bool Coordenada_Mapa(double x, double y, TPuntoCoord& c) const;
+
+    // ---- the element (elemento_vect.cpp) --------------------------------------------------------------
+    // The hint of a feature: a = level | feature << 8, b = column | row << 16 (a cached cell).
+    void Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t b) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
+    bool Busca_Elemento_GPS(const TElementoGPS& e) const override;
+    bool Modificado() const override { return false; }
+    void TeModifique(TeModifiqueParam*) override {}
+    int TieneHijos() const override { return 1; }
+    bool Cambia_Idioma() override;
+    void Refresca() override;
+
     // The nominal resolution raised to 0.45; the largest drawing resolution.
     float Resolucion_Nominal() const;
     float Escala_Maxima() const;
@@ -165,8 +239,18 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool Lee_Paquete_Iconos(TFicheroKVX& f, bool copiar, DString& error);
     bool Lee_Bloque_Cabecera(TFicheroKVX& f, DString& error);
 
+    // The level with its header read; null when it cannot be read.
+    TLevelVectorialFast* Nivel_Leido(int i);
+    TCeldaMPVF* Celda_Busqueda(int fila, int columna, TBlockerCelda& b, bool leer);
+    void Rellena_GeoCode(TDibVect& d, int registro, float posicion, const double* cercano, TGeoCode& g, bool con_capa);
+    bool Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
+    void Marca_Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
+
     TCapasPolilineasMain* capas = nullptr;
     TFicheroThreaded fichero_mapa;
+    std::unique_ptr<TStackBocaTunel> bocas_;
+    std::mutex fallidas_cerrojo_;
+    std::set<std::tuple<int, int, int>> fallidas_;
 
   public:
     // Read from the map file on demand: released before the file closes.

@@ -1,10 +1,14 @@
 #include "maps/vector/servicios_vector.h"
 
+#include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_engine.h"
+#include "engine/movil/entrada_movil.h"
+#include "elements/geocode/geocode.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/red_mapa.h"
 #include "maps/vector/cache_mpvf.h"
+#include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 
 namespace {
@@ -37,8 +41,15 @@ int64_t Memoria_Cache() {
     return c ? c->Memoria() : 0;
 }
 
+// The road magnet's street: the nearest road of the map set's vector maps within the radius.
+bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double, TGeoCode& g) {
+    if (!hub) return false;
+    return hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles, g, static_cast<float>(radio));
+}
+
 void Libera_Cache() {
     if (TCacheCeldasMPVF* c = Cache_MPVF()) c->Destruye();
+    Libera_Fuente_Etiquetas();
 }
 
 }  // namespace
@@ -53,6 +64,7 @@ void Instala_Servicios_Vector() {
     Set_Servicios_Indice(s);
     ServiciosEngine().memoria_cache_vectorial = Memoria_Cache;
     ServiciosEngine().libera_cache_vectorial = Libera_Cache;
+    Set_Busca_Calle(Busca_Calle);
 }
 
 void Retira_Servicios_Vector() {
@@ -64,5 +76,7 @@ void Retira_Servicios_Vector() {
     Set_Servicios_Indice(s);
     ServiciosEngine().memoria_cache_vectorial = nullptr;
     ServiciosEngine().libera_cache_vectorial = nullptr;
+    Set_Busca_Calle(nullptr);
     Destruye_Cache_MPVF();
+    Libera_Fuente_Etiquetas();
 }

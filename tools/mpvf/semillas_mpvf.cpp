@@ -23,7 +23,12 @@ TCeldaEscritura Celda(int version) {
     TRegistroEscritura p;
     p.capa = 3, p.tipo = 1, p.puntos = {{500, 500}}, p.texto = version >= 13 ? "Cafe|1|" : "Cafe";
     if (version >= 13) a.con_3d = true, a.a3d.altura = 20, a.a3d.color = 0x1234;
-    c.registros = {l, a, p};
+    // The road goes on through a tunnel: the painter joins the pieces for its name and marks the mouths.
+    TRegistroEscritura t = l;
+    t.puntos = {{4000, 4000}, {4090, 2000}, {3000, 100}};
+    t.tunel = version >= 13 ? 1 : 0;
+    t.sentido_directo = version >= 10 ? 1 : 0;
+    c.registros = {l, t, a, p};
     if (version < 14) c.etiquetas.push_back({500100.0f, 4980100.0f, "Label", 3});
     return c;
 }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "graphics/pictures/dib_format.h"
+#include "graphics/icons/dib_cache.h"
+#include "base/files/zip_kvx.h"
 #include "geodesy/datums.h"
 #include "geodesy/lista_proyecciones.h"
 #include "base/files/fitx_utils.h"
@@ -28,6 +30,7 @@
 #include "viewer/view/idc_quorvgps.h"
 #include "settings/lang/idioma_gps.h"
 #include "maps/raster/visor_rmap.h"
+#include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
 #include "routing/servicios/servicios_routing.h"
 #include "tools/quorv/quorv.h"
@@ -47,6 +50,10 @@ bool Inicia_Mapa() {
     DString e;
     Inicia_Idioma_GPS(e);
     ListaProyecciones().Carga(e);
+    // The icons of vector map layers (members of their zip packs) and the tunnel mouths come from
+    // the icon cache.
+    Instala_Backend_Zip();
+    Crea_DibCache();
     Instala_Servicios_Vector();
     Instala_Servicios_Routing();
     hecho = true;
@@ -443,6 +450,8 @@ int Render(const std::vector<std::string>& a) {
         i = j + 1;
     }
     if (!Inicia_Mapa()) return 1;
+    // A vector map cell that cannot be read is skipped; the user is told which.
+    Set_Aviso_Celda([](const char* t) { std::fprintf(stderr, "warning: %s", t); });
     TSesionMapas sesion;
     // A grid named for the render is shown: the relief view is on for it (in memory only).
     if (std::any_of(ficheros.begin(), ficheros.end(),
@@ -509,6 +518,10 @@ int Familia_Map(const std::vector<std::string>& args) {
     if (args.size() == 2 && args[0] == "px2ll") return Pixeles(args[1], true);
     if (!args.empty() && args[0] == "catalogue") return Catalogo(args);
     if (!args.empty() && args[0] == "render") return Render(args);
+    if (!args.empty() && (args[0] == "near" || args[0] == "pois")) {
+        if (!Inicia_Mapa()) return 1;
+        return args[0] == "near" ? Cerca_Vectorial(args) : POIs_Vectorial(args);
+    }
     if (!args.empty() && args[0] == "cell") {
         if (!Inicia_Mapa()) return 1;
         return Celda_Vectorial(args);
@@ -518,6 +531,8 @@ int Familia_Map(const std::vector<std::string>& args) {
                  "       quorv map px2proj FILE < px.txt\n       quorv map px2ll FILE < px.txt\n"
                  "       quorv map catalogue --maps DIR[,DIR...] [--index FILE] [--force]\n"
                  "       quorv map render --maps A[,B...] --center LON,LAT --ppm P --size WxH OUT.ppm\n"
-                 "       quorv map cell FILE LEVEL COL ROW [--ll]\n");
+                 "       quorv map cell FILE LEVEL COL ROW [--ll]\n"
+                 "       quorv map near FILE [--links] < lonlat.txt\n"
+                 "       quorv map pois FILE CATEGORY LAT LON [NAME]\n");
     return 2;
 }

@@ -1,9 +1,11 @@
 // "quorv map info" and "quorv map cell" for fast vector maps: the header, levels and countries as
 // the program reads them, and one decoded cell record by record.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "elements/geocode/geocode.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/cache_mpvf.h"
@@ -102,4 +104,70 @@ int Celda_Vectorial(const std::vector<std::string>& a) {
     Retira_Servicios_Vector();
     Retira_Servicios_Routing();
     return r;
+}
+
+namespace {
+
+bool Numero(const std::string& s, double& v) {
+    char* fin = nullptr;
+    v = std::strtod(s.c_str(), &fin);
+    return fin && !*fin && !s.empty() && std::isfinite(v);
+}
+
+TPuntoCoord Grados(double lon, double lat) {
+    TPuntoCoord c;
+    c.Grados_a_Coord(TPuntoGrados(lon, lat));
+    return c;
+}
+
+}  // namespace
+
+int Cerca_Vectorial(const std::vector<std::string>& a) {
+    const bool enlaces = a.size() == 3 && a[2] == "--links";
+    if (a.size() != 2 && !enlaces) return Falla("use: quorv map near FILE [--links] < lonlat.txt");
+    int r = 0;
+    {
+        TMapaVectorialFast v(nullptr);
+        if (!Abre(v, a[1])) return 1;
+        char linea[256];
+        while (std::fgets(linea, sizeof linea, stdin)) {
+            double lon = 0, lat = 0;
+            char resto = 0;
+            const int n = std::sscanf(linea, "%lf %lf %c", &lon, &lat, &resto);
+            if (n == EOF) continue;
+            if (n != 2 || std::fabs(lon) > 180 || std::fabs(lat) > 90) {
+                r = Falla(std::string("not a \"LON LAT\" line: ") + linea);
+                break;
+            }
+            const TPuntoCoord p = Grados(lon, lat);
+            TGeoCode g;
+            if (!v.Busca_Cercano(p, 50.0f, g, enlaces ? kBuscaSoloCalles : 0, -1.0f, 50.0f)) {
+                std::printf("none\n");
+                continue;
+            }
+            const double d = TPuntoCoord::Distancia(p, g.posicion, 0);
+            std::printf("near %.7f %.7f %.1f %d %.2f %d %d %s\n", g.posicion.Lat_Grados(), g.posicion.Lon_Grados(), d,
+                        g.id_arco, g.velocidad_maxima < 0 ? 0.0 : g.velocidad_maxima, g.sentido_unico, g.direccion,
+                        g.calle.c_str());
+        }
+    }
+    return r;
+}
+
+int POIs_Vectorial(const std::vector<std::string>& a) {
+    double categoria = 0, lat = 0, lon = 0;
+    if ((a.size() != 5 && a.size() != 6) || !Numero(a[2], categoria) || !Numero(a[3], lat) || !Numero(a[4], lon) ||
+        std::fabs(lat) > 90 || std::fabs(lon) > 180 || categoria < 0 || categoria > 65535)
+        return Falla("use: quorv map pois FILE CATEGORY LAT LON [NAME]");
+    TMapaVectorialFast v(nullptr);
+    if (!Abre(v, a[1])) return 1;
+    const TPuntoCoord p = Grados(lon, lat);
+    VectorP<TGeoCode> r(16, 16, true);
+    v.Busca_POIs(p, static_cast<int32_t>(categoria), r, nullptr, a.size() == 6 ? a[5].c_str() : nullptr, 0, true);
+    for (int i = 0; i < r.Num_Elem(); ++i) {
+        const TGeoCode& g = r[i];
+        std::printf("poi %.7f %.7f %.1f %d %s\n", g.posicion.Lat_Grados(), g.posicion.Lon_Grados(), g.distancia,
+                    g.id_capa, g.texto_busqueda.c_str());
+    }
+    return 0;
 }

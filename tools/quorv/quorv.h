@@ -19,6 +19,9 @@ int Familia_Map(const std::vector<std::string>& args);
 int Info_Vectorial(const std::string& fichero, int (*info_mapa)(const std::string&));
 // "quorv map cell FILE LEVEL COL ROW [--ll]": one decoded cell.
 int Celda_Vectorial(const std::vector<std::string>& args);
+// "quorv map near FILE [--links]" and "quorv map pois FILE CATEGORY LAT LON [NAME]".
+int Cerca_Vectorial(const std::vector<std::string>& args);
+int POIs_Vectorial(const std::vector<std::string>& args);
 // "quorv osm2map IN OUT [--name TEXT]": an OpenStreetMap extract made a vector map.
 int Familia_Osm2map(const std::vector<std::string>& args);
 // Runs "quorv dem ...": elevation grids, their altitudes, colouring and conversion.

@@ -5,7 +5,7 @@
 // 24-bit BMP per named symbol of the symbol table, a coloured sign with the symbol's initial, and
 // the course-point icon pack "garmin_edge.zip" ("0.bmp" to "15.bmp", by course-point type) and the
 // moving-map symbol pack "movingmap.zip" (arrows, turned by the course when drawn), the no-fix mark
-// "internal/error.png" and the mobiles' 3D symbols "3D/TrianguloDNP_3.3di" and
+// "internal/error.png", the tunnel mouth "internal/tunnel.png" and the mobiles' 3D symbols "3D/TrianguloDNP_3.3di" and
 // "3D/TrianguloDNP_3_GREEN.3di" in the model language.
 // genera_simbolos --radares OUTDIR: writes the radar folder's default data: the radar icon "radar1"
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
@@ -220,6 +220,21 @@ bool Marca_Sin_Fijo(const fs::path& fichero) {
     return Escribe_PNG(fichero, l);
 }
 
+// A tunnel mouth seen from above, opening downwards (the painter turns it to face out of the
+// tunnel): a dark arch with a lighter portal, on a transparent background.
+bool Boca_Tunel(const fs::path& fichero) {
+    TLienzo l(16, 16, kClave);
+    l.dc.SetPen(TColorIG(60, 60, 60), 1, 0);
+    l.dc.SetBrush(TColorIG(60, 60, 60));
+    const TPointIG arco[8] = {{1, 15}, {1, 6}, {4, 2}, {8, 1}, {12, 2}, {15, 6}, {15, 15}, {1, 15}};
+    l.dc.Polygon(arco, 8, true);
+    l.dc.SetPen(TColorIG(200, 200, 200), 1, 0);
+    l.dc.SetBrush(TColorIG(200, 200, 200));
+    const TPointIG portal[6] = {{4, 15}, {4, 7}, {6, 5}, {10, 5}, {12, 7}, {12, 15}};
+    l.dc.Polygon(portal, 6, true);
+    return Escribe_PNG(fichero, l);
+}
+
 // A mobile's 3D symbol in the model language: a flat arrow one unit thick pointing along +x (the
 // painting turns it by the course), its top face in the colour, its sides darker.
 bool Modelo_Flecha(const fs::path& fichero, const TColorIG& c) {
@@ -403,7 +418,7 @@ int main(int argc, char** argv) {
     // The no-fix mark and the mobiles' 3D symbols (the own mobile's red, the replay's green).
     const fs::path modelos = salida / "3D";
     fs::create_directories(modelos, ec);
-    if (!Marca_Sin_Fijo(internas / "error.png") ||
+    if (!Marca_Sin_Fijo(internas / "error.png") || !Boca_Tunel(internas / "tunnel.png") ||
         !Modelo_Flecha(modelos / "TrianguloDNP_3.3di", TColorIG(220, 0, 0)) ||
         !Modelo_Flecha(modelos / "TrianguloDNP_3_GREEN.3di", TColorIG(0, 170, 0))) {
         std::fprintf(stderr, "genera_simbolos: cannot write the moving map's symbols in %s\n",

@@ -1,0 +1,197 @@
+#include "maps/vector/etiquetas_vect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/services/servicios.h"
+#include "base/strings/dstring.h"
+#include "base/strings/dustring.h"
+#include "graphics/dc/idc.h"
+#include "graphics/fonts/font_glf.h"
+
+namespace {
+
+// Places a glyph cell with the caller's transform.
+class TColocacionFija : public TColocacionGLF {
+  public:
+    explicit TColocacionFija(const TMatriz3& m) : m_(m) {}
+    bool Coloca(const TRectIG&, const TRectIG&, TMatriz3& out) override {
+        out = m_;
+        return true;
+    }
+
+  private:
+    const TMatriz3& m_;
+};
+
+// The glyph-atlas pages of one face.
+class TFuenteAtlas : public TFuenteGlifos {
+  public:
+    bool Crea(const char* cara, int tam) { return paginas_.Crea(cara, tam, ESTILO_GLF_CALLE, true, false); }
+    TSizeIG Extension(const char16_t* texto) override { return paginas_.Tamany_Texto(texto); }
+    int Dibuja_Glifo(IDC& dc, char16_t c, const TMatriz3& m) override {
+        TColocacionFija col(m);
+        return paginas_.Pinta_Char(c, nullptr, &col, 0, dc);
+    }
+
+  private:
+    TFontGLFPaginas paginas_;
+};
+
+std::unique_ptr<TFuenteGlifos> g_fuente;
+bool g_fuente_intentada = false;
+
+int Raiz_Entera(int64_t d2) { return static_cast<int>(std::lround(std::sqrt(static_cast<double>(d2)))); }
+
+int Longitud(const TPointIG& a, const TPointIG& b) {
+    const int64_t dx = b.x - a.x, dy = b.y - a.y;
+    return Raiz_Entera(dx * dx + dy * dy);
+}
+
+}  // namespace
+
+TFuenteGlifos* Fuente_Etiquetas(IDC& dc) {
+    if (!g_fuente && !g_fuente_intentada) {
+        g_fuente_intentada = true;
+        auto f = std::make_unique<TFuenteAtlas>();
+        if (f->Crea("arial", 16 * std::max(1, dc.escala_dispositivo))) g_fuente = std::move(f);
+    }
+    return g_fuente.get();
+}
+
+void Libera_Fuente_Etiquetas() {
+    g_fuente.reset();
+    g_fuente_intentada = false;
+}
+
+void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f) {
+    g_fuente = std::move(f);
+    g_fuente_intentada = true;
+}
+
+void Pon_Fuente_Etiquetas_Puntos(IDC& dc) {
+    const DString cara = Config_LeeString("Balizas", "Fuente", "Tahoma");
+    dc.SetFont(cara.c_str(), 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false, false, 0);
+    dc.SetTextColor(Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0 ? TColorIG(0xFFFFFFu) : TColorIG(0u));
+    dc.SetBkMode(1);
+}
+
+void TEtiquetaRecorrido::Vacia() {
+    cuenta_ = 0;
+    texto_impresion_ = texto_calle_ = ultimo_escrito_ = nullptr;
+    sentido_ = -2;
+}
+
+void TEtiquetaRecorrido::Descarga(IDC& dc, const TRectIG& vista, int codepage) {
+    if (texto_impresion_ == ultimo_escrito_) texto_impresion_ = nullptr;
+    if (Pinta(dc, vista, codepage))
+        ultimo_escrito_ = texto_calle_;
+    else
+        texto_calle_ = texto_impresion_ = nullptr;
+    sentido_ = -2;
+    cuenta_ = 0;
+}
+
+void TEtiquetaRecorrido::Anyade_Tramo(IDC& dc, const TPointIG* pts, int n, const char* p, int ancho,
+                                      const TRectIG& vista, int d, int codepage) {
+    if (!pts || n < 2 || (!p && d == 0)) return;
+    ancho_ = ancho;
+    if (cuenta_ > 0 && ((p != texto_impresion_ && p != texto_calle_) || pts[0] != puntos_[cuenta_ - 1] || sentido_ != d))
+        Descarga(dc, vista, codepage);
+    const char* impresion = p;
+    if (cuenta_ == 0 && (p == texto_impresion_ || p == texto_calle_)) {
+        if (d == 0) return;
+        // The name was written in this cell already: only the direction mark.
+        if (p == texto_calle_) impresion = nullptr;
+    }
+    if (puntos_.empty()) puntos_.assign(kCapacidad, TPointIG(0, 0));
+    if (cuenta_ + n > kCapacidad) return;
+    texto_impresion_ = impresion;
+    texto_calle_ = p;
+    const int desde = cuenta_ > 0 ? 1 : 0;
+    for (int i = desde; i < n; ++i) puntos_[static_cast<size_t>(cuenta_++)] = pts[i];
+    if (sentido_ == -2) sentido_ = d;
+}
+
+bool TEtiquetaRecorrido::Pinta(IDC& dc, const TRectIG& vista, int codepage) {
+    if (cuenta_ < 2 || cuenta_ > kMaxPuntosEtiqueta) return false;
+    TFuenteGlifos* fuente = Fuente_Etiquetas(dc);
+    if (!fuente) return false;
+    std::vector<TPointIG> q(puntos_.begin(), puntos_.begin() + cuenta_);
+    int sentido = sentido_;
+    // Text always runs left to right.
+    if (q.back().x < q.front().x) {
+        std::reverse(q.begin(), q.end());
+        if (sentido == 1 || sentido == -1) sentido = -sentido;
+    }
+    std::string texto;
+    if (texto_impresion_ && texto_impresion_ != ultimo_escrito_) texto = texto_impresion_;
+    if (sentido == 1 || sentido == -1) {
+        if (!texto.empty()) texto += "  ";
+        texto += sentido == 1 ? ">" : "<";
+    }
+    const DUString ancho_texto(texto.c_str(), -1, codepage);
+    const char16_t* u = ancho_texto.c_str();
+    const int nu = ancho_texto.strlen();
+
+    std::vector<int> seg(q.size() - 1);
+    int L = 0;
+    for (size_t i = 0; i + 1 < q.size(); ++i) L += seg[i] = Longitud(q[i], q[i + 1]);
+    const TSizeIG ext = fuente->Extension(u);
+    const int W = ext.width + ancho_;
+    const int h = ext.height;
+    size_t a = 0, b = q.size() - 1;  // the first and last point kept
+    const auto fuera = [&](const TPointIG& p) { return !vista.Contains(p); };
+    while (fuera(q[a]) && b - a + 1 > 2 && W < L - seg[a]) L -= seg[a++];
+    while (fuera(q[b]) && b - a + 1 > 2 && W < L - seg[b - 1]) L -= seg[--b];
+    if (b - a + 1 < 2 || W > L) return false;
+
+    int t = ancho_ / 2;
+    for (bool quitado = true; 2 * W < L && quitado;) {
+        quitado = false;
+        if (b - a + 1 > 2 && L - seg[a] > 2 * W) {
+            L -= seg[a];
+            t -= seg[a];
+            ++a;
+            quitado = true;
+        }
+        if (b - a + 1 > 2 && L - seg[b - 1] > 2 * W) {
+            L -= seg[b - 1];
+            --b;
+            quitado = true;
+        }
+    }
+    t = std::clamp(t, 0, 10);
+
+    int k = 0;
+    for (size_t i = a; i < b && k < nu; ++i) {
+        const int len = seg[i];
+        if (len < 6) {
+            t = 1;
+            continue;
+        }
+        const double ux = double(q[i + 1].x - q[i].x) / len, uy = double(q[i + 1].y - q[i].y) / len;
+        // Across the segment by half the text height, so that the text is centred on the road.
+        const double sx = 0.5 * h * uy, sy = -0.5 * h * ux;
+        const double x0 = q[i].x + sx, y0 = q[i].y + sy, x1 = q[i + 1].x + sx, y1 = q[i + 1].y + sy;
+        const double bx0 = std::min(x0, x1), bx1 = std::max(x0, x1), by0 = std::min(y0, y1), by1 = std::max(y0, y1);
+        double px = x0 + t * ux, py = y0 + t * uy;
+        const auto dentro = [&] {
+            const double fx = std::floor(px), fy = std::floor(py);
+            return fx >= std::floor(bx0) && fx <= bx1 && fy >= std::floor(by0) && fy <= by1;
+        };
+        bool primero = true;
+        while (k < nu && (primero || dentro())) {
+            primero = false;
+            TMatriz3 m;
+            m.m[0][0] = ux, m.m[0][1] = -uy, m.m[0][2] = px;
+            m.m[1][0] = uy, m.m[1][1] = ux, m.m[1][2] = py;
+            const int avance = fuente->Dibuja_Glifo(dc, u[k++], m);
+            px += avance * ux;
+            py += avance * uy;
+        }
+        t = static_cast<int>(std::lround(std::hypot(px - x1, py - y1))) + 1;
+    }
+    return true;
+}

@@ -1,0 +1,60 @@
+// Painting of decoded vector cells: the paint parameters the map element fills per cell, the
+// per-cell projection buffer, and the tunnel mouths collected over a level and drawn after it.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "base/geometry/rect_ig.h"
+#include "base/numeric/vectores.h"
+
+class IDC;
+class IDC_QuorvGPS;
+class TDibIGyMask;
+class TStackBocaTunel;
+
+struct TParamsPintaVect {
+    TRectIG vista{0, 0, 0, 0};         // screen pixels
+    vector2D mapa_inf = vector2D::XY(0, 0), mapa_sup = vector2D::XY(0, 0);  // the view in map units
+    int32_t pasada = 0;
+    int32_t modo = 0;  // 1 areas only, 2 lines, points and flagged areas, else everything
+    float escala = 0;  // the view's map scale (metres per pixel) for layer visibility
+    int32_t codepage = 0;
+    int32_t elevacion[2] = {0, 0};
+    float detalle = 1.0f, inv_detalle = 1.0f;
+    int32_t nivel_detalle = 0;
+    bool polilinea = false;
+    int32_t opcion_polilinea = 0;
+    bool noche = false;
+    int32_t fila_horizonte = 0;
+    TStackBocaTunel* bocas = nullptr;
+};
+
+// What a cell keeps of its last paint: a screen point per point plus one per record (a record's
+// points start at its first point plus its index), a visibility byte per record (0 hidden, 1
+// visible, 2 visible and clipped), a projection flag per point, the view in grid units.
+struct TProyeccionVect {
+    std::vector<TPointIG> puntos;
+    std::vector<uint8_t> visible;
+    std::vector<uint8_t> marcas;
+    int16_t vista_rejilla[4] = {0, 0, 0, 0};
+};
+
+class TStackBocaTunel {
+  public:
+    static constexpr int kMaxBocas = 20;
+    struct TPointBocaTunel {
+        int32_t x = 0, y = 0;
+        float angulo = 0;
+    };
+
+    // Remembers the ends of a tunnel that lie in the view.
+    void Anyade(const TPointIG* pts, int n, const TRectIG& vista);
+    // Draws and forgets the remembered mouths; two mouths at one place (pieces meeting) draw none.
+    void Pinta(IDC& dc);
+    void Vacia() { cuenta = 0; }
+
+    TDibIGyMask* icono = nullptr;  // the icon cache's
+    int32_t cuenta = 0;
+    int32_t estado = 0;  // 0 not tried, 1 loaded, 2 failed
+    std::vector<TPointBocaTunel> bocas;
+};
