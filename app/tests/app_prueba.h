@@ -10,6 +10,7 @@
 #include "app/shell/page_factory.h"
 #include "base/strings/dstring.h"
 #include "platform/files.h"
+#include "settings/menus/vector_comandas.h"
 
 class TMotorFalso : public TAppEngine {
   public:
@@ -36,6 +37,11 @@ class TMotorFalso : public TAppEngine {
         activa = !inactivas.count(c);
     }
     int Get3DMode() override { return modo_3d; }
+    void Menu_Contextual_Mapa(TVectorComandas& l) override {
+        llamadas.push_back("contextual");
+        for (const auto& [c, p] : contextual) l.Anyade_Comanda(c, false, p.c_str(), p.c_str());
+    }
+    void PauseMovingMapCentering(bool p) override { llamadas.push_back(p ? "pausa 1" : "pausa 0"); }
     std::vector<DString> Ficheros_Recientes() override { return recientes; }
     bool PreparaCierre() override {
         llamadas.push_back("PreparaCierre");
@@ -90,6 +96,7 @@ class TMotorFalso : public TAppEngine {
     std::string error_compatible;
     std::set<int> marcadas, ocultas, inactivas;
     std::vector<DString> recientes;
+    std::vector<std::pair<int, std::string>> contextual;  // command, name and parameter
     int modo_3d = 0;
     bool tres_d = false;
     bool menu_al_tocar = false;

@@ -215,7 +215,9 @@ TEST_F(App, TheGadgetPassesPointerEventsInScreenCoordinatesAndPlacesTheCar) {
     bool h = false;
     g->OnLongPress(0, 0, h);
     EXPECT_TRUE(h);
-    EXPECT_TRUE(motor_->llamadas.empty());
+    EXPECT_EQ(std::count_if(motor_->llamadas.begin(), motor_->llamadas.end(),
+                            [](const std::string& l) { return l.rfind("punto", 0) == 0; }),
+              0);
     EXPECT_TRUE(app_->UI()->ClosePage(pagina, true));
 }
 
@@ -473,6 +475,40 @@ TEST_F(App, TheRefreshAsksTheStatesAgainAndListsTheRecentFiles) {
     app_->BuildRecentFilesMenu(menu, cambiado);
     EXPECT_EQ(Contenido(recientes), (std::vector<std::string>{"1 Walk.gpx"}));
     pagina->RemoveChild(menu);
+}
+
+TEST_F(App, ALongPressOnTheMapPopsUpItsCommandsAndAChoiceRunsOne) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    motor_->contextual = {{101, "centre here"}, {10, ""}, {17, "waypoint"}};
+    TPageMapGadget pagina(*app_);
+    pagina.Load(app_->UI(), nullptr, nullptr, nullptr);
+    pagina.SetBounds(0, 0, 480, 640);
+    ASSERT_NE(pagina.Gadget(), nullptr);
+    ASSERT_NE(pagina.ContextMenu(), nullptr);
+    bool h = false;
+    motor_->llamadas.clear();
+    pagina.Gadget()->OnLongPress(100, 200, h);
+    TPDAUIEngineElementMenu* menu = pagina.ContextMenu();
+    EXPECT_TRUE(menu->IsPopup());
+    EXPECT_EQ(Contenido(menu), (std::vector<std::string>{"Centre here", "-", "Waypoint"}));
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"punto 100 200", "contextual", "pausa 1"}));
+
+    // Choosing closes the menu (the centring goes on) and runs the item's command with its text.
+    motor_->llamadas.clear();
+    TPDAUIEngineElementMenuItem* punto = Item(menu, 2);
+    ASSERT_NE(punto, nullptr);
+    punto->OnPointerUp(0, 0, 0, h);
+    EXPECT_FALSE(menu->IsPopup());
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"pausa 0", "elem 17 waypoint -1"}));
+
+    // With the setting off no menu shows.
+    Config_EscribeBool("Windows", "UIPageMapCanShowContextMenu", false);
+    motor_->llamadas.clear();
+    pagina.Gadget()->OnLongPress(100, 200, h);
+    EXPECT_FALSE(menu->IsPopup());
+    EXPECT_EQ(std::count(motor_->llamadas.begin(), motor_->llamadas.end(), "contextual"), 0);
+    Config_EscribeBool("Windows", "UIPageMapCanShowContextMenu", true);
 }
 
 }  // namespace
