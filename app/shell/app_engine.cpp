@@ -216,3 +216,6 @@ bool TAppEngine::Inicio_Terminado() {
     TVisor_QuorvGPSPocket* v = Visor();
     return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
 }
+void TAppEngine::Lecturas_Completas(bool si) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Dc_Pocket.Lecturas_Completas = si ? 1 : 0;
+}

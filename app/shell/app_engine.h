@@ -97,6 +97,8 @@ class TAppEngine {
     virtual void LeeNuevoPunto_NMEA(const char* sentencia);
     // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
     virtual bool Inicio_Terminado();
+    // Every paint reads the map zones it shows completely, with no loading in the background.
+    virtual void Lecturas_Completas(bool si);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -436,6 +436,7 @@ bool TZelnorApp::InitEngine() {
     }
     Registra_Callbacks_Engine();
     engine_.Lee_Menus();
+    if (opciones_.lecturas_completas) engine_.Lecturas_Completas(true);
     engine_listo_ = true;
     return true;
 }

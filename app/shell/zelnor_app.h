@@ -53,6 +53,9 @@ struct TOpcionesApp {
     std::string linea;
     int ancho = 0;
     int alto = 0;
+    // Paints read their maps completely, never in the background: a headless run's frames then
+    // show every map cell they cover, the same in every run.
+    bool lecturas_completas = false;
     std::function<void(plat::TVentanaUI*)> ventana_creada;
     std::function<bool(uint32_t, intptr_t, intptr_t)> proc_extra;
 };
