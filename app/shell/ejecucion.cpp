@@ -67,6 +67,14 @@ bool Decimal(const std::string& t, double& v) {
 
 // ---- the clocks of a headless replay ---------------------------------------------------------------
 
+// The clock of a headless replay: the fixes' timers move it, never the number of paints the
+// machine happens to make between them.
+class TRelojReplay : public plat::TRelojPruebaVentana {
+  public:
+    using plat::TRelojPruebaVentana::TRelojPruebaVentana;
+    void Repintado_Inmediato() override {}
+};
+
 plat::TRelojPruebaVentana* g_reloj = nullptr;
 std::atomic<int64_t> g_utc_base{0};
 std::atomic<uint32_t> g_tick_base{0};
@@ -400,7 +408,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
     // same frames, and idle time passes at once.
     std::unique_ptr<plat::TRelojPruebaVentana> reloj;
     if (a.headless && !a.replay.empty()) {
-        reloj = std::make_unique<plat::TRelojPruebaVentana>(1000);
+        reloj = std::make_unique<TRelojReplay>(1000);
         g_reloj = reloj.get();
         g_velocidad = a.velocidad;
         plat::Set_Fuente_Tick(Tick_Programa);

@@ -53,8 +53,9 @@ struct TOpcionesApp {
     std::string linea;
     int ancho = 0;
     int alto = 0;
-    // Paints read their maps completely, never in the background: a headless run's frames then
-    // show every map cell they cover, the same in every run.
+    // Paints read their maps completely, never in the background, and the view never paints on
+    // continuously: a headless run's frames then show every map cell they cover, the same in
+    // every run.
     bool lecturas_completas = false;
     std::function<void(plat::TVentanaUI*)> ventana_creada;
     std::function<bool(uint32_t, intptr_t, intptr_t)> proc_extra;
@@ -152,6 +153,8 @@ class TZelnorApp {
     const DString& ArgInicio() const { return arg_inicio_; }
     DString TemaForzado();
     bool Noche() const { return noche_ != 0; }
+    bool Sin_Repintado_Continuo() const { return opciones_.lecturas_completas; }
+    bool En_Hilo_Ventana() const;
     int Veces_InitEngine() const { return veces_init_engine_; }
     // The engine's start-up went through (InitEngine answered true).
     bool Engine_Listo() const { return engine_listo_; }
