@@ -3,14 +3,19 @@
 // (the bound window messages and the broadcasts), keeps the view painting while the viewer animates,
 // and answers the close button as the map page does.
 #pragma once
+#include <memory>
+
 #include "ui/elements/page/page.h"
 
 class TZelnorApp;
 class TGadgetVisor2D;
+class TPDAUIEngineElementMenu;
+class TVectorComandas;
 
 class TPageMapGadget : public TPDAUIEngineElementPage {
   public:
     explicit TPageMapGadget(TZelnorApp& app);
+    ~TPageMapGadget() override;
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
               TFicheroKVX* flujo = nullptr) override;
     void OnCommand(TPDAUIEngineCommand& c) override;
@@ -20,8 +25,17 @@ class TPageMapGadget : public TPDAUIEngineElementPage {
     void RefreshControls();
 
     TGadgetVisor2D* Gadget() { return gadget_; }
+    // The map's context menu, filled at each long press.
+    TPDAUIEngineElementMenu* ContextMenu() { return menu_; }
 
   private:
+    void Muestra_Menu_Contextual(int x, int y);
+    void Elegido(TPDAUIEngineCommand& c);
+    void Fin_Elegido(TPDAUIEngineCommand& c);
+
     TZelnorApp& app_;
-    TGadgetVisor2D* gadget_ = nullptr;  // a child of the page
+    TGadgetVisor2D* gadget_ = nullptr;        // a child of the page
+    TPDAUIEngineElementMenu* menu_ = nullptr;  // a child of the page
+    // The commands the context menu's items point into.
+    std::unique_ptr<TVectorComandas> comandas_;
 };

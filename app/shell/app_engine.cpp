@@ -2,6 +2,7 @@
 
 #include "base/files/nom_fitx.h"
 #include "elements/campos/val_campo.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "graphics/dc/idc.h"
 #include "settings/menus/vector_comandas.h"
 #include "viewer/visor/visor_inicio.h"
@@ -99,6 +100,28 @@ bool TAppEngine::EstadoComanda(int comanda) {
     v->Estado_Comanda(static_cast<TComandasQuorvGPS>(comanda), estilo, marcada, visible, activa, "");
     return marcada != 0;
 }
+void TAppEngine::Estado_Comanda(int comanda, const char* parametro, int& marcada, bool& visible, bool& activa) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    marcada = 0;
+    visible = activa = false;
+    if (!v) return;
+    int estilo = 0;
+    uint8_t vis = 1, act = 1;
+    v->Estado_Comanda(static_cast<TComandasQuorvGPS>(comanda), estilo, marcada, vis, act, parametro ? parametro : "");
+    visible = vis != 0;
+    activa = act != 0;
+}
+int TAppEngine::Get3DMode() {
+    return interfaz_.Get3DMode();
+}
+std::vector<DString> TAppEngine::Ficheros_Recientes() {
+    std::vector<DString> r;
+    if (TConfig* c = Config()) {
+        c->Recent.Recent.ReadRecents();
+        for (int i = 0; i < c->Recent.Recent.Numero(); ++i) r.push_back(c->Recent.Recent[i]);
+    }
+    return r;
+}
 bool TAppEngine::PreparaCierre() {
     TVisor_QuorvGPSPocket* v = Visor();
     return !v || v->Prepara_Cierre(true);
@@ -161,6 +184,15 @@ void TAppEngine::Quita_Menu_Al_Tocar() {
 void TAppEngine::ZoomWheel(int pasos, TPointIG p) {
     interfaz_.ZoomWheel(pasos, p);
 }
+void TAppEngine::Menu_Contextual_Mapa(TVectorComandas& lista) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (!v) return;
+    v->SetFocus_Objeto_Coords(v->Punto_Cursor, false);
+    interfaz_.GetContextMenuMapa(lista, 1, v->Datos ? v->Datos->currentElement : nullptr);
+}
+void TAppEngine::PauseMovingMapCentering(bool pausa) {
+    interfaz_.PauseMovingMapCentering(pausa);
+}
 void TAppEngine::SetPixelPosMobile(TPointIG a, TPointIG b) {
     interfaz_.SetPixelPosMobile(a, b);
 }
@@ -183,4 +215,7 @@ void TAppEngine::LeeNuevoPunto_NMEA(const char* sentencia) {
 bool TAppEngine::Inicio_Terminado() {
     TVisor_QuorvGPSPocket* v = Visor();
     return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
+}
+void TAppEngine::Lecturas_Completas(bool si) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Dc_Pocket.Lecturas_Completas = si ? 1 : 0;
 }

@@ -4,6 +4,7 @@
 // this; tests derive a fake that records and answers without an engine.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/geometry/rect_ig.h"
@@ -12,6 +13,7 @@
 
 class IDC;
 class TStringNomFitx;
+class TVectorComandas;
 class TVisor_QuorvGPSPocket;
 
 // Pointer events handed to the viewer.
@@ -60,6 +62,11 @@ class TAppEngine {
     virtual int EjecutaComandaElemento(int comanda, const char* texto, int indice);
     // The command's ticked state.
     virtual bool EstadoComanda(int comanda);
+    // The command's ticked, shown and enabled states for a parameter text (all off without a viewer).
+    virtual void Estado_Comanda(int comanda, const char* parametro, int& marcada, bool& visible, bool& activa);
+    virtual int Get3DMode();
+    // The recent files of the "Files" section, newest first.
+    virtual std::vector<DString> Ficheros_Recientes();
     virtual bool PreparaCierre();
     virtual void ReloadMenus();
     virtual void Ejecuta_API(uint32_t codigo, intptr_t palabra);
@@ -78,6 +85,10 @@ class TAppEngine {
     virtual bool Menu_Al_Tocar();
     virtual void Quita_Menu_Al_Tocar();
     virtual void ZoomWheel(int pasos, TPointIG p);
+    // The map's context menu: the object at the view's current point selected, then the commands
+    // for it.
+    virtual void Menu_Contextual_Mapa(TVectorComandas& lista);
+    virtual void PauseMovingMapCentering(bool pausa);
     virtual void SetPixelPosMobile(TPointIG a, TPointIG b);
     virtual bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG p);
     virtual void Carga_AutoOpen1(const char* fichero, int ancho, int alto, const DString& texto);
@@ -86,6 +97,8 @@ class TAppEngine {
     virtual void LeeNuevoPunto_NMEA(const char* sentencia);
     // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
     virtual bool Inicio_Terminado();
+    // Every paint reads the map zones it shows completely, with no loading in the background.
+    virtual void Lecturas_Completas(bool si);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -67,6 +67,14 @@ bool Decimal(const std::string& t, double& v) {
 
 // ---- the clocks of a headless replay ---------------------------------------------------------------
 
+// The clock of a headless replay: the fixes' timers move it, never the number of paints the
+// machine happens to make between them.
+class TRelojReplay : public plat::TRelojPruebaVentana {
+  public:
+    using plat::TRelojPruebaVentana::TRelojPruebaVentana;
+    void Repintado_Inmediato() override {}
+};
+
 plat::TRelojPruebaVentana* g_reloj = nullptr;
 std::atomic<int64_t> g_utc_base{0};
 std::atomic<uint32_t> g_tick_base{0};
@@ -127,6 +135,8 @@ void Hilo_Senyales(sigset_t conjunto) {
 // ---- the run's frames ---------------------------------------------------------------------------------
 
 constexpr uintptr_t kTimerFrames = 7401, kTimerReplay = 7402, kTimerFin = 7403;
+// How long a headless frame waits at most for the maps the start-up opens.
+constexpr int kEsperaMapasS = 30;
 
 class TSesion {
   public:
@@ -187,8 +197,12 @@ class TSesion {
     void Escribe_Frame() {
         TZelnorApp* app = App_Actual();
         // Frames are of the main page: the picture plug-in that writes them comes with the engine.
-        if (!app || !app->UI() || error_frames || !app->Engine_Listo() || !app->MainPage() || !app->MainPage()->shown)
+        if (!app || !app->UI() || error_frames || !app->Engine_Listo() || !app->MainPage() || !app->MainPage()->shown ||
+            escribiendo_)
             return;
+        escribiendo_ = true;
+        Espera_Mapas(*app);
+        escribiendo_ = false;
         app->UI()->Repaint(1);
         std::vector<uint16_t> px;
         int w = 0, h = 0;
@@ -206,6 +220,19 @@ class TSesion {
         } else {
             std::fprintf(stderr, "Zelnor: %s\n", e.c_str());
             error_frames = true;
+        }
+    }
+
+    // A headless frame shows the maps the start-up opens: it waits (bounded) for the viewer's
+    // start-up thread, serving the window's messages meanwhile, since that thread may wait for the
+    // window. A window shows the maps as they come.
+    void Espera_Mapas(TZelnorApp& app) {
+        if (!a_.headless) return;
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(kEsperaMapasS);
+        while (!app.Engine().Inicio_Terminado() && std::chrono::steady_clock::now() < limite) {
+            plat::TMensaje m;
+            if (v_->Peek(m, true)) v_->Dispatch(m);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
 
@@ -251,6 +278,7 @@ class TSesion {
     plat::TVentanaUI* v_ = nullptr;
     int presentados_ = 0;
     int numero_ = 0;
+    bool escribiendo_ = false;
     std::vector<TFixNMEA> fixes_;
     size_t siguiente_ = 0;
     int64_t dia_ = 0;
@@ -380,7 +408,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
     // same frames, and idle time passes at once.
     std::unique_ptr<plat::TRelojPruebaVentana> reloj;
     if (a.headless && !a.replay.empty()) {
-        reloj = std::make_unique<plat::TRelojPruebaVentana>(1000);
+        reloj = std::make_unique<TRelojReplay>(1000);
         g_reloj = reloj.get();
         g_velocidad = a.velocidad;
         plat::Set_Fuente_Tick(Tick_Programa);
@@ -395,6 +423,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         o.ventana.backend = a.headless ? plat::VENTANA_HEADLESS : plat::VENTANA_SDL;
         o.ventana.reloj = reloj.get();
         o.linea = a.linea;
+        o.lecturas_completas = a.headless;
         o.ancho = a.ancho;
         o.alto = a.alto;
         if (a.headless && a.ancho > 0) {

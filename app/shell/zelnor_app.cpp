@@ -108,7 +108,9 @@ class TEventoVentanaApp : public TEventoGPS {
 void Invalida_Ventana(plat::TVentana*, bool actualiza) {
     TZelnorApp* a = g_app;
     if (!a || !a->UI()) return;
-    a->UI()->Repaint(actualiza ? 1 : 0);
+    // Off the window's thread only the invalidation is posted: the window paints it on its own
+    // thread, and a headless run's clock moves only with the window's own paints.
+    a->UI()->Repaint(actualiza && a->En_Hilo_Ventana() ? 1 : 0);
 }
 
 void Caja_Idioma(void*, const char* texto, const char* caption) {
@@ -436,6 +438,7 @@ bool TZelnorApp::InitEngine() {
     }
     Registra_Callbacks_Engine();
     engine_.Lee_Menus();
+    if (opciones_.lecturas_completas) engine_.Lecturas_Completas(true);
     engine_listo_ = true;
     return true;
 }
@@ -473,6 +476,10 @@ void TZelnorApp::RequestExit() {
 }
 
 // ---- threads ---------------------------------------------------------------------------------------
+
+bool TZelnorApp::En_Hilo_Ventana() const {
+    return Hilo_Actual() == hilo_ui_;
+}
 
 void TZelnorApp::En_Hilo_UI(void (*f)(void*), void* dato) {
     if (Hilo_Actual() == hilo_ui_ || !ui_ || !ui_->Window()) {
@@ -576,7 +583,9 @@ void TZelnorApp::Registra_Callbacks_Engine() {
         [](void* u) { return App(u)->UI() ? static_cast<int>(App(u)->UI()->GetDebugMemoryUsed()) : 0; }, this);
     e.SetCallBackCPU100mode(
         [](void* u, bool on) {
-            if (App(u)->UI()) App(u)->UI()->SetContinuousRepaint(on);
+            // A headless run paints its frames when it takes them: painting on between them would
+            // move its clock by as many frames as the machine happens to paint.
+            if (App(u)->UI()) App(u)->UI()->SetContinuousRepaint(on && !App(u)->Sin_Repintado_Continuo());
         },
         this);
     e.SetCallBackZoomToItModal(

@@ -23,6 +23,8 @@ class TPDAUIEngineWinCE;
 class TPDAUIEngineElement;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineCommand;
+class TPDAUIEngineElementMenu;
+class TVectorComandas;
 class TPageMain;
 class TPageSplash;
 class TMonitorProc;
@@ -51,6 +53,10 @@ struct TOpcionesApp {
     std::string linea;
     int ancho = 0;
     int alto = 0;
+    // Paints read their maps completely, never in the background, and the view never paints on
+    // continuously: a headless run's frames then show every map cell they cover, the same in
+    // every run.
+    bool lecturas_completas = false;
     std::function<void(plat::TVentanaUI*)> ventana_creada;
     std::function<bool(uint32_t, intptr_t, intptr_t)> proc_extra;
 };
@@ -87,6 +93,15 @@ class TZelnorApp {
     virtual int AskGeocode(const char* titulo, int flags, const char* mapa);
     virtual bool ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, int indice, const DString& texto,
                                   const TUIArg& arg = TUIArg(), TPDAUIEngineElement* marco = nullptr);
+    // Fills a menu or toolbar with one element per command of the list (a separator for 10), each
+    // taking the container's look, its picture from the skin and its states from the viewer;
+    // sub-lists become hidden sub-menus. With inserta the elements go in front. A separator right
+    // after another or ending the list is hidden.
+    virtual void BuildCommandItems(TPDAUIEngineElementMenu* contenedor, const TVectorComandas& lista, int profundidad,
+                                   const char* comando, int valor, int valor2, const DString& texto3, bool inserta);
+    // Asks the viewer again for the states of the container's command items (cambiado is set when
+    // one's visibility changed), rebuilds the recent-files sub-menu and the 3D view's picture.
+    virtual void BuildRecentFilesMenu(TPDAUIEngineElementMenu* contenedor, bool& cambiado);
     virtual bool ApplySkinTheme();
     virtual bool ChangeUITheme(const char* tema);
     virtual bool RefreshScreen();
@@ -138,6 +153,8 @@ class TZelnorApp {
     const DString& ArgInicio() const { return arg_inicio_; }
     DString TemaForzado();
     bool Noche() const { return noche_ != 0; }
+    bool Sin_Repintado_Continuo() const { return opciones_.lecturas_completas; }
+    bool En_Hilo_Ventana() const;
     int Veces_InitEngine() const { return veces_init_engine_; }
     // The engine's start-up went through (InitEngine answered true).
     bool Engine_Listo() const { return engine_listo_; }

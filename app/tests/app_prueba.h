@@ -10,6 +10,7 @@
 #include "app/shell/page_factory.h"
 #include "base/strings/dstring.h"
 #include "platform/files.h"
+#include "settings/menus/vector_comandas.h"
 
 class TMotorFalso : public TAppEngine {
   public:
@@ -30,6 +31,18 @@ class TMotorFalso : public TAppEngine {
     int EjecutaComanda(int c, const char* t, int i) override { return Anota("cmd", c, t, i); }
     int EjecutaComandaElemento(int c, const char* t, int i) override { return Anota("elem", c, t, i); }
     bool EstadoComanda(int c) override { return c == 269 && tres_d; }
+    void Estado_Comanda(int c, const char*, int& marcada, bool& visible, bool& activa) override {
+        marcada = marcadas.count(c) ? 1 : 0;
+        visible = !ocultas.count(c);
+        activa = !inactivas.count(c);
+    }
+    int Get3DMode() override { return modo_3d; }
+    void Menu_Contextual_Mapa(TVectorComandas& l) override {
+        llamadas.push_back("contextual");
+        for (const auto& [c, p] : contextual) l.Anyade_Comanda(c, false, p.c_str(), p.c_str());
+    }
+    void PauseMovingMapCentering(bool p) override { llamadas.push_back(p ? "pausa 1" : "pausa 0"); }
+    std::vector<DString> Ficheros_Recientes() override { return recientes; }
     bool PreparaCierre() override {
         llamadas.push_back("PreparaCierre");
         return true;
@@ -81,6 +94,10 @@ class TMotorFalso : public TAppEngine {
     void Sustituye_Id_Idioma(DString&) override {}
 
     std::string error_compatible;
+    std::set<int> marcadas, ocultas, inactivas;
+    std::vector<DString> recientes;
+    std::vector<std::pair<int, std::string>> contextual;  // command, name and parameter
+    int modo_3d = 0;
     bool tres_d = false;
     bool menu_al_tocar = false;
     double bateria = -2000;

@@ -15,6 +15,11 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "base/services/servicios.h"
+#include "graphics/pictures/dib_format.h"
+#include "settings/menus/vector_comandas.h"
+#include "ui/elements/menu/menu.h"
+#include "ui/elements/menu/toolbar.h"
+#include "ui/elements/widgets/separator.h"
 #include "ui/engine/window/ui_engine_wince.h"
 
 namespace fs = std::filesystem;
@@ -210,7 +215,9 @@ TEST_F(App, TheGadgetPassesPointerEventsInScreenCoordinatesAndPlacesTheCar) {
     bool h = false;
     g->OnLongPress(0, 0, h);
     EXPECT_TRUE(h);
-    EXPECT_TRUE(motor_->llamadas.empty());
+    EXPECT_EQ(std::count_if(motor_->llamadas.begin(), motor_->llamadas.end(),
+                            [](const std::string& l) { return l.rfind("punto", 0) == 0; }),
+              0);
     EXPECT_TRUE(app_->UI()->ClosePage(pagina, true));
 }
 
@@ -298,6 +305,210 @@ TEST_F(App, ACallbackFromAWorkerRunsOnTheWindowThread) {
     }
     t.join();
     EXPECT_TRUE(en_hilo);
+}
+
+// ---- menus and toolbars from command lists ----------------------------------------------------------
+
+// What a built container holds, one word per child: "-" a separator, else the item's label; a
+// hidden child in brackets.
+std::vector<std::string> Contenido(TPDAUIEngineElement* c) {
+    std::vector<std::string> r;
+    for (int i = 0; i < c->GetNumChildren(); ++i) {
+        TPDAUIEngineElement* e = c->GetChildAt(i);
+        std::string w = dynamic_cast<TPDAUIEngineElementSeparator*>(e) ? "-" : e->label.c_str();
+        r.push_back(e->visible ? w : "[" + w + "]");
+    }
+    return r;
+}
+
+TPDAUIEngineElementMenuItem* Item(TPDAUIEngineElement* c, int i) {
+    return dynamic_cast<TPDAUIEngineElementMenuItem*>(c->GetChildAt(i));
+}
+
+// A page of the application's UI engine to build menus in.
+std::unique_ptr<TPDAUIEngineElementPage> Pagina(TZelnorApp& app) {
+    auto p = std::make_unique<TPDAUIEngineElementPage>();
+    p->Load(app.UI(), nullptr, nullptr, nullptr);
+    return p;
+}
+
+struct CasoSeparadores {
+    std::vector<int> comandas;  // 10 is a separator
+    std::vector<std::string> contenido;
+};
+
+TEST_F(App, BuiltMenusShowOneSeparatorOfARunAndNoneAtTheEnd) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    auto pagina = Pagina(*app_);
+    const CasoSeparadores casos[] = {
+        {{101, 10, 10, 102, 10}, {"C101", "-", "[-]", "C102", "[-]"}},
+        {{10, 101, 102}, {"-", "C101", "C102"}},
+        // A hidden item between two separators leaves them in a row.
+        {{101, 10, 103, 10, 102}, {"C101", "-", "[C103]", "[-]", "C102"}},
+        {{101, 10, 10, 10}, {"C101", "[-]", "[-]", "[-]"}},
+    };
+    motor_->ocultas = {103};
+    for (const CasoSeparadores& c : casos) {
+        TVectorComandas lista;
+        for (int n : c.comandas) {
+            DString nombre;
+            nombre << "c" << n;
+            lista.Anyade_Comanda(n, false, n == 10 ? nullptr : nombre.c_str());
+        }
+        auto* menu = new TPDAUIEngineElementMenu();
+        pagina->AddChild(menu, nullptr, nullptr);
+        app_->BuildCommandItems(menu, lista, 0, "menuItemClicked", 0, 0, DString(), false);
+        EXPECT_EQ(Contenido(menu), c.contenido);
+        pagina->RemoveChild(menu);
+    }
+}
+
+TEST_F(App, BuiltItemsCarryTheirCommandTakeTheContainersLookAndTheViewersStates) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    auto pagina = Pagina(*app_);
+    // A command picture of the skin, with its pressed form, in the pictures' own format.
+    const fs::path skin = fs::path(carpeta_) / "symbols" / "skins" / "default";
+    app_->UI()->skinSettings.bitmapExtension = "bmp";
+    for (const char* n : {"commonCommand101.bmp", "commonCommand101Pressed.bmp"}) {
+        TDibIGformat b;
+        ASSERT_TRUE(b.Crea(8, -8, 16, 565, nullptr, true));
+        ASSERT_TRUE(b.Guarda((skin / n).string().c_str(), nullptr));
+    }
+    motor_->marcadas = {101, 102};
+    motor_->inactivas = {102};
+    TVectorComandas lista;
+    lista.Anyade_Comanda(101, false, "&zoom in");
+    TItemComanda* inverso = lista.Anyade_Comanda(102, false, "north up");
+    inverso->inverso = true;
+    lista.Anyade_Comanda(3015, false, "check");
+    auto* sub = new TVectorComandas();
+    sub->Anyade_Comanda(104, false, "inner");
+    lista.Anyade_Popup("more", sub, 105);
+
+    auto* barra = new TPDAUIEngineElementToolBar();
+    barra->layout = kLayoutHorizontal;
+    barra->minimumHeight = 30;
+    barra->maximumHeight = 40;
+    barra->foregrounds[kEstadoHover] = TColorIG(1, 2, 3);
+    barra->font.size = 17;
+    barra->showImages = false;
+    pagina->AddChild(barra, nullptr, nullptr);
+    // Inserted in front of what the bar holds, in the list's order.
+    auto* viejo = new TPDAUIEngineElementMenuItem();
+    viejo->label = "old";
+    barra->AddChild(viejo, nullptr, nullptr);
+    app_->BuildCommandItems(barra, lista, 0, "menuItemClicked", 7, 9, DString("extra"), true);
+
+    EXPECT_EQ(Contenido(barra), (std::vector<std::string>{"Zoom in", "North up", "Check", "More", "old"}));
+    for (int i = 0; i < 4; ++i) {
+        TPDAUIEngineElementMenuItem* m = Item(barra, i);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->commandItem, lista[i]);
+        EXPECT_STREQ(m->onCommand.c_str(), "menuItemClicked");
+        EXPECT_EQ(m->value, 7);
+        EXPECT_EQ(m->value2, 9);
+        EXPECT_STREQ(m->text3.c_str(), "extra");
+        EXPECT_EQ(m->minimumWidth, 30);
+        EXPECT_EQ(m->minimumHeight, 30);
+        EXPECT_EQ(m->maximumWidth, 40);
+        EXPECT_EQ(m->maximumHeight, 40);
+        EXPECT_TRUE(m->foregrounds[kEstadoHover] == TColorIG(1, 2, 3));
+        EXPECT_EQ(m->font.size, 17);
+        EXPECT_EQ(m->backgrounds[kEstadoNormal].kind, kFondoNinguno);
+        EXPECT_FALSE(m->showImage);
+    }
+    TPDAUIEngineElementMenuItem* zoom = Item(barra, 0);
+    EXPECT_STREQ(zoom->image.c_str(), "commonCommand101");
+    EXPECT_NE(zoom->imageBitmap, nullptr);
+    EXPECT_NE(zoom->bitmapPressed, nullptr);
+    EXPECT_EQ(zoom->checked, 1);
+    EXPECT_TRUE(zoom->enabled);
+    // The inverse item shows the opposite tick; the viewer disabled it.
+    EXPECT_EQ(Item(barra, 1)->checked, 0);
+    EXPECT_FALSE(Item(barra, 1)->enabled);
+    EXPECT_STREQ(Item(barra, 2)->image.c_str(), "commonCheckBoxSmall");
+    // The sub-list is a hidden sub-menu built with the second value cleared and no text.
+    TPDAUIEngineElementMenu* submenu = Item(barra, 3)->SubMenu();
+    ASSERT_NE(submenu, nullptr);
+    EXPECT_FALSE(submenu->visible);
+    EXPECT_EQ(submenu->borders[kEstadoNormal].style, kBordeSolid);
+    ASSERT_EQ(Contenido(submenu), (std::vector<std::string>{"Inner"}));
+    EXPECT_EQ(Item(submenu, 0)->value, 7);
+    EXPECT_EQ(Item(submenu, 0)->value2, 0);
+    EXPECT_TRUE(Item(submenu, 0)->text3.IsEmpty());
+}
+
+TEST_F(App, TheRefreshAsksTheStatesAgainAndListsTheRecentFiles) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    auto pagina = Pagina(*app_);
+    TVectorComandas lista;
+    lista.Anyade_Comanda(101, false, "first");
+    lista.Anyade_Comanda(509, false, "recent files");
+    auto* menu = new TPDAUIEngineElementMenu();
+    pagina->AddChild(menu, nullptr, nullptr);
+    app_->BuildCommandItems(menu, lista, 0, "menuItemClicked", 0, 0, DString(), false);
+    TPDAUIEngineElementMenu* recientes = Item(menu, 1)->SubMenu();
+    ASSERT_NE(recientes, nullptr);
+    EXPECT_EQ(recientes->GetNumChildren(), 0);
+
+    bool cambiado = false;
+    app_->BuildRecentFilesMenu(menu, cambiado);
+    EXPECT_FALSE(cambiado);
+    motor_->ocultas = {101};
+    motor_->marcadas = {509};
+    motor_->recientes = {"/home/u/maps/alps.cjt", "", "walk.gpx"};
+    app_->BuildRecentFilesMenu(menu, cambiado);
+    EXPECT_TRUE(cambiado);
+    EXPECT_FALSE(Item(menu, 0)->visible);
+    EXPECT_EQ(Item(menu, 1)->checked, 1);
+    // Entries keep their numbers; an empty one is left out.
+    EXPECT_EQ(Contenido(recientes), (std::vector<std::string>{"1 Alps.cjt", "3 Walk.gpx"}));
+    EXPECT_STREQ(Item(recientes, 0)->onCommand.c_str(), "openRecentFile0");
+    EXPECT_STREQ(Item(recientes, 1)->onCommand.c_str(), "openRecentFile2");
+    EXPECT_EQ(Item(recientes, 1)->commandItem, nullptr);
+    EXPECT_FALSE(Item(recientes, 1)->showcheck);
+    // A second refresh rebuilds the list rather than adding to it.
+    motor_->recientes = {"walk.gpx"};
+    app_->BuildRecentFilesMenu(menu, cambiado);
+    EXPECT_EQ(Contenido(recientes), (std::vector<std::string>{"1 Walk.gpx"}));
+    pagina->RemoveChild(menu);
+}
+
+TEST_F(App, ALongPressOnTheMapPopsUpItsCommandsAndAChoiceRunsOne) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    motor_->contextual = {{101, "centre here"}, {10, ""}, {17, "waypoint"}};
+    TPageMapGadget pagina(*app_);
+    pagina.Load(app_->UI(), nullptr, nullptr, nullptr);
+    pagina.SetBounds(0, 0, 480, 640);
+    ASSERT_NE(pagina.Gadget(), nullptr);
+    ASSERT_NE(pagina.ContextMenu(), nullptr);
+    bool h = false;
+    motor_->llamadas.clear();
+    pagina.Gadget()->OnLongPress(100, 200, h);
+    TPDAUIEngineElementMenu* menu = pagina.ContextMenu();
+    EXPECT_TRUE(menu->IsPopup());
+    EXPECT_EQ(Contenido(menu), (std::vector<std::string>{"Centre here", "-", "Waypoint"}));
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"punto 100 200", "contextual", "pausa 1"}));
+
+    // Choosing closes the menu (the centring goes on) and runs the item's command with its text.
+    motor_->llamadas.clear();
+    TPDAUIEngineElementMenuItem* punto = Item(menu, 2);
+    ASSERT_NE(punto, nullptr);
+    punto->OnPointerUp(0, 0, 0, h);
+    EXPECT_FALSE(menu->IsPopup());
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"pausa 0", "elem 17 waypoint -1"}));
+
+    // With the setting off no menu shows.
+    Config_EscribeBool("Windows", "UIPageMapCanShowContextMenu", false);
+    motor_->llamadas.clear();
+    pagina.Gadget()->OnLongPress(100, 200, h);
+    EXPECT_FALSE(menu->IsPopup());
+    EXPECT_EQ(std::count(motor_->llamadas.begin(), motor_->llamadas.end(), "contextual"), 0);
+    Config_EscribeBool("Windows", "UIPageMapCanShowContextMenu", true);
 }
 
 }  // namespace

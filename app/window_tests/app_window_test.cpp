@@ -174,7 +174,13 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     const bool igual = Captura(px, 15000, [&](const std::vector<uint16_t>& p) { return p == golden; });
     size_t distintos = 0;
     for (size_t i = 0; i < std::min(px.size(), golden.size()); ++i) distintos += px[i] != golden[i];
-    EXPECT_TRUE(igual) << distintos << " pixels differ";
+    if (!igual && px.size() == golden.size()) {
+        // Both pictures stay beside the test's output to be looked at.
+        Escribe_PNG_565(std::string(QUORV_TEST_OUT) + "/app_window.fail.png", px, 480, 640);
+        Escribe_PNG_565(std::string(QUORV_TEST_OUT) + "/app_window.golden.png", golden, 480, 640);
+    }
+    EXPECT_TRUE(igual) << distintos << " pixels differ; see app_window.fail.png and app_window.golden.png in "
+                       << QUORV_TEST_OUT;
     kill(pid, SIGTERM);
     EXPECT_EQ(Espera(pid, 10000), 0);
     fs::remove_all(otra, ec);

@@ -201,6 +201,10 @@ void TPDAUIEngineElementMenuItem::CopyFrom(const TPDAUIEngineElement& origen) {
     bitmapPressed = o->bitmapPressed;
     raiseMultipleCommandsWhenPressed = o->raiseMultipleCommandsWhenPressed;
     imageScale = o->imageScale;
+    commandItem = o->commandItem;
+    value = o->value;
+    value2 = o->value2;
+    text3 = o->text3;
 }
 
 float TPDAUIEngineElementMenuItem::EscalaImagen() const {

@@ -7,6 +7,7 @@
 #include "ui/elements/box/box.h"
 
 class TDibIG;
+class TItemComanda;
 
 // Display modes of a menu.
 enum : int { kMenuDefault = 0, kMenuWindow = 1 };
@@ -79,6 +80,12 @@ class TPDAUIEngineElementMenuItem : public TPDAUIEngineElementBox {
     bool raiseMultipleCommandsWhenPressed = false;
     bool repetido = false;
     float imageScale = 0.0f;
+    // What an item built from a command list carries back to the page that handles its command:
+    // the command item (the list's, not owned) and the builder's two values and text.
+    TItemComanda* commandItem = nullptr;
+    int value = 0;
+    int value2 = 0;
+    DString text3;
 
   private:
     void CargaImagenes();
