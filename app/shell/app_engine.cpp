@@ -184,3 +184,18 @@ bool TAppEngine::Inicio_Terminado() {
     TVisor_QuorvGPSPocket* v = Visor();
     return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
 }
+
+void TAppEngine::EndMessageBox(int boton) {
+    interfaz_.EndMessageBox(boton);
+}
+void TAppEngine::EndInputText(int resultado, const char* texto) {
+    interfaz_.EndInputText(resultado, texto);
+}
+void TAppEngine::EndLists(TElementoGPS* listado, int resultado, TElementoGPS* elegido) {
+    interfaz_.EndLists(listado, resultado, elegido);
+}
+DString TAppEngine::FormateaTiempo(int segundos, bool horas, bool minutos, bool segs) {
+    DString t;
+    interfaz_.FormateaTiempo(segundos, horas, minutos, segs, t);
+    return t;
+}

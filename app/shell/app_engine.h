@@ -87,6 +87,13 @@ class TAppEngine {
     // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
     virtual bool Inicio_Terminado();
 
+    // ---- the dialog pages' answers ----
+    virtual void EndMessageBox(int boton);
+    virtual void EndInputText(int resultado, const char* texto);
+    virtual void EndLists(TElementoGPS* listado, int resultado, TElementoGPS* elegido);
+    // Seconds as "ss" or "mm:ss" (hours, minutes and seconds each on or off).
+    virtual DString FormateaTiempo(int segundos, bool horas, bool minutos, bool segs);
+
   protected:
     TVisor_QuorvGPSPocket* Visor();
 

@@ -1,5 +1,6 @@
 #include "app/shell/page_factory.h"
 
+#include "app/dialogs/page_message_box.h"
 #include "base/services/servicios.h"
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
@@ -9,8 +10,20 @@ TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
     return nullptr;
 }
 
-TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp&, const TPedidoMessageBox&) {
-    return No_Disponible("TPageMessageBox");
+TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp& app, const TPedidoMessageBox& p) {
+    auto* caja = new TPageMessageBox(app, p.cuenta_atras);
+    caja->kind = p.codigo_botones;
+    caja->text = p.texto;
+    caja->title = p.titulo;
+    caja->exportFlag = !p.sincrono;
+    caja->followUpCommand = p.comanda_siguiente;
+    caja->yesCommand = p.textos[0];
+    caja->yesParameter = p.textos[1];
+    caja->cancelCommand = p.textos[2];
+    caja->cancelParameter = p.textos[3];
+    if (p.respuesta) caja->record = *p.respuesta;
+    caja->endCommand.command = p.comando_retorno;
+    return caja;
 }
 TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp&) {
     return No_Disponible("TPageAdvice");

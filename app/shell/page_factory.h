@@ -1,12 +1,13 @@
 // TAppPageFactory: where the application gets the pages of its dialogs and start-up steps. Each call
-// answers a new page (the caller shows it and, for a modal one, deletes it) or null. Until the
-// application pages are installed, every call logs "page X not available" and answers null, and
-// the callers go on as without the page.
+// answers a new page (the caller shows it and, for a modal one, deletes it) or null. A page that
+// does not exist yet is logged as "page X not available" and answered null, and the callers go on
+// as without the page.
 #pragma once
 #include <cstdint>
 
 #include "base/strings/dstring.h"
 
+class TCallbackQuorv;
 class TPDAUIEngineElementPage;
 class TZelnorApp;
 
@@ -14,13 +15,13 @@ class TZelnorApp;
 struct TPedidoMessageBox {
     DString texto;
     DString titulo;
-    int codigo_botones = 0;  // the page's button-set code
+    int codigo_botones = 0;  // the page's kind (icon and buttons)
     bool sincrono = true;    // modal, answering at once; else pushed, answering through EndMessageBox
     int cuenta_atras = 0;
-    int32_t palabras[5] = {};  // the engine's answer object, when given
-    bool con_palabras = false;
-    DString comando_retorno;
-    DString textos[4];
+    const TCallbackQuorv* respuesta = nullptr;  // the requester's answer record, copied by the page
+    DString comando_retorno;                    // given to the page beneath when the box closes
+    DString textos[4];                          // yes command and parameter, cancel command and parameter
+    int comanda_siguiente = -1;                 // an application command run after "yes"
 };
 
 class TAppPageFactory {

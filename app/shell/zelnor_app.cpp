@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/page_message_box.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
@@ -139,23 +140,6 @@ bool Proceso_Lento(void* host, TMonitorProc& monitor, const char* mensaje, const
 
 int Caja_Engine(void* host, const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* r) {
     return App(host)->ShowMessageBox(texto, titulo, estilo, cuenta, r, nullptr);
-}
-
-// The message box's page code of a style's button set.
-int Codigo_Botones(int estilo) {
-    switch (estilo & 0xF) {
-        case 0:
-            return 0;
-        case 3:
-            return 4;
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-            return 3;
-        default:
-            return 0;
-    }
 }
 
 // The routing profile's slot of a text setting kept one word per profile, separated by "|".
@@ -626,10 +610,10 @@ int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo
     TPedidoMessageBox p;
     p.texto = texto ? texto : "";
     p.titulo = titulo ? titulo : "";
-    p.codigo_botones = Codigo_Botones(estilo);
+    p.codigo_botones = Tipo_Caja_De_Estilo(estilo);
     p.sincrono = (estilo & 0x1000) == 0;
     p.cuenta_atras = cuenta;
-    p.con_palabras = r != nullptr;
+    p.respuesta = r;
     if (comando) p.comando_retorno = comando;
     TPDAUIEngineElementPage* pagina = ui_ ? factory_.MessageBox(*this, p) : nullptr;
     if (!pagina) return 0;
@@ -638,8 +622,11 @@ int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo
         return 0;
     }
     const int resultado = ui_->ShowPageModal(pagina);
+    // The engine's modal box answers its button (6, 7 or 2), not the page's result byte.
+    const TPageMessageBox* caja = dynamic_cast<TPageMessageBox*>(pagina);
+    const int respuesta = caja ? caja->answer : resultado;
     delete pagina;
-    return resultado;
+    return respuesta;
 }
 
 namespace {

@@ -77,6 +77,14 @@ class TMotorFalso : public TAppEngine {
     void OnTimerBeat() override {}
     void Actu_Pantalla() override {}
     void Comprobar_Alarmas() override {}
+    void EndMessageBox(int b) override { llamadas.push_back("EndMessageBox " + std::to_string(b)); }
+    void EndInputText(int r, const char* t) override {
+        llamadas.push_back("EndInputText " + std::to_string(r) + " " + (t ? t : ""));
+    }
+    void EndLists(TElementoGPS* l, int r, TElementoGPS* e) override {
+        llamadas.push_back("EndLists " + std::to_string(r) + (l ? " list" : " -") + (e ? " chosen" : " none"));
+        elegido = e;
+    }
     int GetIdioma_IsRightToLeft() override { return 0; }
     void Sustituye_Id_Idioma(DString&) override {}
 
@@ -87,6 +95,7 @@ class TMotorFalso : public TAppEngine {
     double luz = -1;
     std::vector<std::string> log;
     std::vector<std::string> llamadas;
+    TElementoGPS* elegido = nullptr;
 
   private:
     int Anota(const char* que, int c, const char* t, int i) {
