@@ -199,3 +199,7 @@ DString TAppEngine::FormateaTiempo(int segundos, bool horas, bool minutos, bool 
     interfaz_.FormateaTiempo(segundos, horas, minutos, segs, t);
     return t;
 }
+DString TAppEngine::NomCurtIdioma2() {
+    const char* n = interfaz_.NomCurtIdioma2();
+    return DString(n ? n : "");
+}

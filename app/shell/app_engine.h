@@ -93,6 +93,8 @@ class TAppEngine {
     virtual void EndLists(TElementoGPS* listado, int resultado, TElementoGPS* elegido);
     // Seconds as "ss" or "mm:ss" (hours, minutes and seconds each on or off).
     virtual DString FormateaTiempo(int segundos, bool horas, bool minutos, bool segs);
+    // The current language's short name ("en", ...).
+    virtual DString NomCurtIdioma2();
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

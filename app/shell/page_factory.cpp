@@ -1,6 +1,7 @@
 #include "app/shell/page_factory.h"
 
 #include "app/dialogs/page_message_box.h"
+#include "app/dialogs/page_viewers.h"
 #include "base/services/servicios.h"
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
@@ -25,8 +26,8 @@ TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp& app, const TPed
     caja->endCommand.command = p.comando_retorno;
     return caja;
 }
-TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp&) {
-    return No_Disponible("TPageAdvice");
+TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp& app) {
+    return new TPageAdvice(app);
 }
 TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DString&) {
     return No_Disponible("TPageInitialSteps");
@@ -36,4 +37,8 @@ TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp&, const char* clase
 }
 TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp&, const DString&, bool) {
     return No_Disponible("TPageLoading");
+}
+TPDAUIEngineElementPage* TAppPageFactory::TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
+                                                     bool signpost) {
+    return new TPageTextViewer(app, titulo, texto, signpost);
 }

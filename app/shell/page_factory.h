@@ -33,6 +33,9 @@ class TAppPageFactory {
     // A dialog page by its class name ("TPageProperties", "TPageListas", ...).
     virtual TPDAUIEngineElementPage* Dialogo(TZelnorApp& app, const char* clase, const DString& titulo);
     virtual TPDAUIEngineElementPage* Loading(TZelnorApp& app, const DString& titulo, bool modal);
+    // The text viewer (with the signpost flag, the text goes into the signpost element).
+    virtual TPDAUIEngineElementPage* TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
+                                                bool signpost);
 
   protected:
     // The log line of a page that is not there.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dialogs/page_message_box.h"
+#include "app/dialogs/page_viewers.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
@@ -667,9 +668,19 @@ bool TZelnorApp::ShowImage(const char*, const char* texto, int modo) {
     if (modo == 1) Empuja(*this, "TPageImageViewer", texto);
     return false;
 }
-bool TZelnorApp::ShowText(const char*, const char* titulo, int modo) {
-    if (modo == 1) Empuja(*this, "TPageTextViewer", titulo);
-    return false;
+bool TZelnorApp::ShowText(const char* texto, const char* titulo, int modo) {
+    if (!ui_) return false;
+    if (modo == 1) {
+        TPDAUIEngineElementPage* p = factory_.TextViewer(*this, DString(titulo ? titulo : ""), DString(texto ? texto : ""),
+                                                         false);
+        if (p) ui_->ShowPage(p, nullptr);
+        return p != nullptr;
+    }
+    // Any other mode takes the open text viewers down.
+    for (int i = ui_->NumPages() - 1; i >= 0; --i)
+        if (auto* v = dynamic_cast<TPageTextViewer*>(ui_->PageAt(i))) v->Close(0);
+    ui_->CloseMarkedPages();
+    return true;
 }
 int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     const char* clase = nullptr;

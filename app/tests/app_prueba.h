@@ -1,6 +1,7 @@
 // What the application's tests share: a fake engine seam that records and answers without an
 // engine, a factory that records the pages asked for, and a private copy of the program folder.
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -138,6 +139,12 @@ inline std::string Copia_Programa(const char* prefijo) {
         const std::string n = e.path().filename().string();
         if (omite.count(n)) continue;
         fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
+    }
+    // A user who has accepted the start-up notice: the advice page would wait for a tap.
+    std::FILE* f = std::fopen((fs::path(t) / "gps.ini").c_str(), "w");
+    if (f) {
+        std::fputs("[Windows]\nShow_Warning=0\n", f);
+        std::fclose(f);
     }
     return t;
 }

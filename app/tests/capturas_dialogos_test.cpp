@@ -1,8 +1,10 @@
 // The dialog pages of the default skin against their goldens at 480 x 640 and 800 x 480, shown by
-// the application over a page beneath: a question box and a countdown box.
+// the application over a page beneath: a question box and a countdown box, the text viewer and
+// the advice page.
 #include <gtest/gtest.h>
 
 #include "app/dialogs/page_message_box.h"
+#include "app/dialogs/page_viewers.h"
 #include "app/tests/dialogos_prueba.h"
 #include "ui/harness/golden_gtest.h"
 
@@ -43,6 +45,22 @@ TEST_P(DialogosPantalla, TheQuestionAndCountdownBoxesEqualTheirGoldens) {
         f = Pantalla(w, h);
         Compara_Con_Golden(f, w, h, std::string("pageMessageBox_countdown_") + p.sufijo + ".png");
     }
+}
+
+TEST_P(DialogosPantalla, TheTextViewerAndTheAdvicePageEqualTheirGoldens) {
+    const Pantalla_& p = GetParam();
+    app_->ShowText("Leave the roundabout at the third exit onto the A40 towards Cheltenham. Keep to the left-hand "
+                   "lane for the next 2 miles; the right-hand lane closes at the junction with the B4070.",
+                   "Next manoeuvre", 1);
+    int w = 0, h = 0;
+    auto f = Pantalla(w, h);
+    Compara_Con_Golden(f, w, h, std::string("pageTextViewer_") + p.sufijo + ".png");
+    UI().TopPage()->Close(0);
+    Avanza(50);
+
+    UI().ShowPage(new TPageAdvice(*app_), nullptr);
+    f = Pantalla(w, h);
+    Compara_Con_Golden(f, w, h, std::string("pageAdvice_") + p.sufijo + ".png");
 }
 
 }  // namespace

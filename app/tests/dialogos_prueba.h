@@ -49,6 +49,8 @@ class TMotorDialogos : public TMotorFalso {
     void Sustituye_Id_Idioma(DString& t) override {
         if (IdiomaGPS()) IdiomaGPS()->Sustituye_Id_Idioma(t);
     }
+    DString NomCurtIdioma2() override { return idioma.empty() ? TMotorFalso::NomCurtIdioma2() : DString(idioma.c_str()); }
+    std::string idioma;
 };
 
 // The real factory, but the pages that belong to later work are recorded pages beneath-style.
@@ -75,6 +77,7 @@ class Dialogos : public ::testing::Test {
                  fs::copy_options::recursive, ec);
         fs::copy(fs::path(QUORV_DIST) / "ZlKeys_D.cxml", fs::path(carpeta_) / "ZlKeys_D.cxml", ec);
         fs::copy(fs::path(QUORV_DIST) / "idioma.def", fs::path(carpeta_) / "idioma.def", ec);
+        fs::copy(fs::path(QUORV_DIST) / "advice_en.txt", fs::path(carpeta_) / "advice_en.txt", ec);
         anterior_ = plat::Carpeta_Programa();
         // The skin's pictures are read through the picture plug-in of the program folder.
         plat::Set_Carpeta_Programa(QUORV_DIST);
@@ -94,6 +97,7 @@ class Dialogos : public ::testing::Test {
     // The application on a screen of that size (landscape when wider), with the recording page.
     void Arranca(int w, int h) {
         motor_ = std::make_unique<TMotorDialogos>();
+        motor_dlg_ = static_cast<TMotorDialogos*>(motor_.get());
         TOpcionesApp o;
         o.ventana.reloj = &reloj_;
         o.ventana.ancho_pantalla = w;
@@ -161,6 +165,7 @@ class Dialogos : public ::testing::Test {
 
     plat::TRelojPruebaVentana reloj_;
     std::unique_ptr<TMotorFalso> motor_;
+    TMotorDialogos* motor_dlg_ = nullptr;
     TFabricaDialogos fabrica_;
     std::unique_ptr<TZelnorAppWinCE> app_;
     TPaginaTestigo* base_ = nullptr;
