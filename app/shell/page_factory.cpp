@@ -1,5 +1,6 @@
 #include "app/shell/page_factory.h"
 
+#include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "base/services/servicios.h"
@@ -16,7 +17,9 @@ TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp& app, const TPed
     caja->kind = p.codigo_botones;
     caja->text = p.texto;
     caja->title = p.titulo;
-    caja->exportFlag = !p.sincrono;
+    // A box with a return command answers its creator through that command, never the engine, so
+    // that an application's question cannot answer an engine dialog that is waiting.
+    caja->exportFlag = !p.sincrono && p.comando_retorno.IsEmpty();
     caja->followUpCommand = p.comanda_siguiente;
     caja->yesCommand = p.textos[0];
     caja->yesParameter = p.textos[1];
@@ -41,4 +44,9 @@ TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp&, const DString&, b
 TPDAUIEngineElementPage* TAppPageFactory::TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
                                                      bool signpost) {
     return new TPageTextViewer(app, titulo, texto, signpost);
+}
+TPDAUIEngineElementPage* TAppPageFactory::InputBox(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                                   const DString& inicial, TPDAUIEngineElementTextBox* origen, int modo,
+                                                   bool selecciona_todo, bool cierra_todo) {
+    return new TPageInputBox(app, titulo, mensaje, inicial, origen, modo, selecciona_todo, cierra_todo);
 }

@@ -9,6 +9,7 @@
 
 class TCallbackQuorv;
 class TPDAUIEngineElementPage;
+class TPDAUIEngineElementTextBox;
 class TZelnorApp;
 
 // What a message box shows and how it answers.
@@ -33,6 +34,10 @@ class TAppPageFactory {
     // A dialog page by its class name ("TPageProperties", "TPageListas", ...).
     virtual TPDAUIEngineElementPage* Dialogo(TZelnorApp& app, const char* clase, const DString& titulo);
     virtual TPDAUIEngineElementPage* Loading(TZelnorApp& app, const DString& titulo, bool modal);
+    // The text input page (for a source text box, the box gets the text on OK).
+    virtual TPDAUIEngineElementPage* InputBox(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                              const DString& inicial, TPDAUIEngineElementTextBox* origen, int modo,
+                                              bool selecciona_todo, bool cierra_todo);
     // The text viewer (with the signpost flag, the text goes into the signpost element).
     virtual TPDAUIEngineElementPage* TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
                                                 bool signpost);

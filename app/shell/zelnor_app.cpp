@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/page_main.h"
@@ -40,6 +41,7 @@
 #include "settings/config/config.h"
 #include "settings/lang/idioma_def.h"
 #include "ui/elements/registro_elementos.h"
+#include "ui/elements/text/textbox.h"
 #include "ui/engine/window/ui_engine_wince.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/visor/visor_inicio.h"
@@ -520,7 +522,9 @@ void TZelnorApp::Registra_Callbacks_Engine() {
                         this);
     e.SetCallbackFileOpen([](void* u, TOpenFileNameQuorv&) { return App(u)->ShowFileOpen(); }, this);
     e.SetCallbackInputText(
-        [](void* u, const char* titulo, const char*, const char*, int, bool) { return App(u)->ShowInputText(titulo); },
+        [](void* u, const char* titulo, const char* pregunta, const char* inicial, int modo, bool cierra) {
+            return App(u)->ShowInputText(titulo, pregunta, inicial, modo, cierra);
+        },
         this);
     e.SetCallbackAskRadio([](void* u, const char* titulo, const char* texto, Vector<DString>& opciones,
                              int) { return App(u)->AskOptions(titulo, texto, opciones.Num_Elem()); },
@@ -649,11 +653,21 @@ int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo) {
 int TZelnorApp::ShowFileOpen() {
     return Empuja(*this, "TPageFileOpen", "");
 }
-int TZelnorApp::ShowInputText(const char* titulo) {
-    return Empuja(*this, "TPageInputBox", titulo);
+int TZelnorApp::ShowInputText(const char* titulo, const char* mensaje, const char* inicial, int modo, bool cierra_todo) {
+    TPDAUIEngineElementPage* p =
+        ui_ ? factory_.InputBox(*this, DString(titulo ? titulo : ""), DString(mensaje ? mensaje : ""),
+                                DString(inicial ? inicial : ""), nullptr, modo, true, cierra_todo)
+            : nullptr;
+    if (p) ui_->ShowPage(p, nullptr);
+    return 0;
 }
-int TZelnorApp::ShowInputForElement(TPDAUIEngineElement*) {
-    return Empuja(*this, "TPageInputBox", "");
+int TZelnorApp::ShowInputForElement(TPDAUIEngineElement* e) {
+    auto* caja = dynamic_cast<TPDAUIEngineElementTextBox*>(e);
+    if (!caja || !ui_) return 0;
+    TPDAUIEngineElementPage* p = factory_.InputBox(*this, DString(), DString(), caja->text, caja,
+                                                   caja->onlyAcceptKeyCharNumbers ? 1 : 0, true, false);
+    if (p) ui_->ShowPage(p, nullptr);
+    return 0;
 }
 int TZelnorApp::AskOptions(const char* titulo, const char*, int) {
     return Empuja(*this, "TPageInputOptionsBox", titulo);
