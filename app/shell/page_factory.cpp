@@ -1,6 +1,7 @@
 #include "app/shell/page_factory.h"
 
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "base/services/servicios.h"
@@ -49,4 +50,7 @@ TPDAUIEngineElementPage* TAppPageFactory::InputBox(TZelnorApp& app, const DStrin
                                                    const DString& inicial, TPDAUIEngineElementTextBox* origen, int modo,
                                                    bool selecciona_todo, bool cierra_todo) {
     return new TPageInputBox(app, titulo, mensaje, inicial, origen, modo, selecciona_todo, cierra_todo);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Login(TZelnorApp& app, const DString& parametros) {
+    return new TPageLoginPasswordInputBox(app, parametros);
 }

@@ -38,6 +38,8 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* InputBox(TZelnorApp& app, const DString& titulo, const DString& mensaje,
                                               const DString& inicial, TPDAUIEngineElementTextBox* origen, int modo,
                                               bool selecciona_todo, bool cierra_todo);
+    // The login and password page of an online service, for the command's parameter text.
+    virtual TPDAUIEngineElementPage* Login(TZelnorApp& app, const DString& parametros);
     // The text viewer (with the signpost flag, the text goes into the signpost element).
     virtual TPDAUIEngineElementPage* TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
                                                 bool signpost);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/page_main.h"
@@ -72,6 +73,7 @@ enum : int {
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
     kCmdCaptura = 550,
+    kCmdLogin = 545,
     kCmdZoomModal = 157,
     kCmdAplicaTema = 169,
     kCmdPreguntaSalir = 506,
@@ -877,6 +879,9 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdBloqueo:
             Empuja(*this, "TPageBlocker", "");
+            break;
+        case kCmdLogin:
+            if (ui_) ui_->ShowPage(factory_.Login(*this, texto), nullptr);
             break;
         case kCmdModoVentana: {
             const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;
