@@ -1,6 +1,7 @@
 #include "app/shell/page_factory.h"
 
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
@@ -39,8 +40,11 @@ TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DStrin
 TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp&, const char* clase, const DString&) {
     return No_Disponible(clase);
 }
-TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp&, const DString&, bool) {
-    return No_Disponible("TPageLoading");
+TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {
+    // A modal page belongs to an operation on a worker: it closes itself when the monitor finishes.
+    auto* p = new TPageLoading(app, modal, false);
+    p->title = titulo;
+    return p;
 }
 TPDAUIEngineElementPage* TAppPageFactory::TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
                                                      bool signpost) {

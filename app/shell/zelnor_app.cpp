@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
@@ -710,12 +711,15 @@ int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     return 0;
 }
 
-bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const char*, bool&, int modo, bool) {
+bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const char* mensaje, bool&, int modo,
+                               bool pantalla_completa) {
     if (!ui_) return false;
     if (ui_->NumPages() == 1 && ui_->PageAt(0) == splash_.get() && splash_) {
         splash_->Estado(DString(titulo ? titulo : ""));
-        // Posted messages are served while the worker runs, so that its window requests are answered.
-        while (!monitor.acabado.load()) {
+        // Only a worker's operation (mode 0) finishes while we wait; the others run on this thread
+        // and call back from inside, so waiting for them would never end.
+        while (modo == 0 && !monitor.acabado.load()) {
+            // Posted messages are served while the worker runs, so that its window requests are answered.
             plat::TMensaje m;
             for (int i = 0; i < 100 && ui_->Window()->Peek(m, true); ++i) {
                 if (m.mensaje == plat::WM_QUIT) break;
@@ -724,18 +728,44 @@ bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const 
             ui_->Repaint(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        ui_->Repaint(1);
         return false;
     }
-    if (modo == 0) {
-        TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), true);
-        if (!p) return false;
-        const int r = ui_->ShowPageModal(p);
-        delete p;
-        return r != 0;
-    }
-    if (modo == 1) {
-        if (TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), false))
-            ui_->ShowPage(p, nullptr);
+    auto nueva = [&](bool modal) -> TPageLoading* {
+        TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), modal);
+        auto* l = dynamic_cast<TPageLoading*>(p);
+        if (!l) {
+            delete p;
+            return nullptr;
+        }
+        l->monitor = &monitor;
+        l->message = mensaje ? mensaje : "";
+        l->fullScreenFlag = pantalla_completa;
+        return l;
+    };
+    auto* arriba = dynamic_cast<TPageLoading*>(ui_->TopPage());
+    switch (modo) {
+        case 0: {
+            TPageLoading* p = nueva(true);
+            if (!p) return false;
+            const int r = ui_->ShowPageModal(p);
+            delete p;
+            return r != 0;
+        }
+        case 1:
+            if (TPageLoading* p = nueva(false)) ui_->ShowPage(p, nullptr);
+            break;
+        case 2:
+            if (arriba) arriba->OnTimer();
+            break;
+        case 3:
+            if (arriba) {
+                arriba->Close(1);
+                ui_->CloseMarkedPages();
+            }
+            break;
+        default:
+            break;
     }
     ui_->Repaint(1);
     return false;

@@ -1,11 +1,13 @@
 // The dialog pages of the default skin against their goldens at 480 x 640 and 800 x 480, shown by
-// the application over a page beneath: a question box and a countdown box, the text viewer and
-// the advice page.
+// the application over a page beneath: a question box and a countdown box, the loading page at
+// 40 %, the text viewer and the advice page.
 #include <gtest/gtest.h>
 
+#include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/tests/dialogos_prueba.h"
+#include "base/monitors/monitor_proc.h"
 #include "ui/harness/golden_gtest.h"
 
 namespace {
@@ -61,6 +63,18 @@ TEST_P(DialogosPantalla, TheTextViewerAndTheAdvicePageEqualTheirGoldens) {
     UI().ShowPage(new TPageAdvice(*app_), nullptr);
     f = Pantalla(w, h);
     Compara_Con_Golden(f, w, h, std::string("pageAdvice_") + p.sufijo + ".png");
+}
+
+TEST_P(DialogosPantalla, TheLoadingPageAtFortyPerCentEqualsItsGolden) {
+    TMonitorProc m;
+    m.n_total.store(10);
+    m.n_hecho.store(4);
+    m.SetTexto("Track 4 of 10");
+    bool abandona = false;
+    app_->OnSlowProcess(m, "Importing tracks", "Reading the receiver's track log", abandona, 1, false);
+    int w = 0, h = 0;
+    auto f = Pantalla(w, h);
+    Compara_Con_Golden(f, w, h, std::string("pageLoading_40_") + GetParam().sufijo + ".png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/page_loading.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "base/services/servicios.h"
@@ -61,6 +62,25 @@ class TFabricaDialogos : public TAppPageFactory {
         if (guardar && std::string(clase) == "TPageInputSaveFiles") return new TPaginaTestigo;
         return TAppPageFactory::Dialogo(app, clase, titulo);
     }
+    // The progress page, which notes the clock when it marks itself for closing.
+    class TCargaAnotada : public TPageLoading {
+      public:
+        TCargaAnotada(TZelnorApp& app, bool modal, unsigned& cerrada) : TPageLoading(app, modal, false), cerrada_(cerrada) {}
+        void OnTimer() override {
+            TPageLoading::OnTimer();
+            if (markedForClosing && !cerrada_ && engine) cerrada_ = engine->Reloj();
+        }
+
+      private:
+        unsigned& cerrada_;
+    };
+    TPDAUIEngineElementPage* Loading(TZelnorApp& app, const DString& titulo, bool modal) override {
+        pedidas.push_back(std::string("TPageLoading ") + (modal ? "modal" : "pushed"));
+        auto* p = new TCargaAnotada(app, modal, carga_cerrada);
+        p->title = titulo;
+        return p;
+    }
+    unsigned carga_cerrada = 0;
     std::vector<std::string> pedidas;
     bool guardar = false;
 };
