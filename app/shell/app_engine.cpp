@@ -219,3 +219,22 @@ bool TAppEngine::Inicio_Terminado() {
 void TAppEngine::Lecturas_Completas(bool si) {
     if (TVisor_QuorvGPSPocket* v = Visor()) v->Dc_Pocket.Lecturas_Completas = si ? 1 : 0;
 }
+
+void TAppEngine::EndMessageBox(int boton) {
+    interfaz_.EndMessageBox(boton);
+}
+void TAppEngine::EndInputText(int resultado, const char* texto) {
+    interfaz_.EndInputText(resultado, texto);
+}
+void TAppEngine::EndLists(TElementoGPS* listado, int resultado, TElementoGPS* elegido) {
+    interfaz_.EndLists(listado, resultado, elegido);
+}
+DString TAppEngine::FormateaTiempo(int segundos, bool horas, bool minutos, bool segs) {
+    DString t;
+    interfaz_.FormateaTiempo(segundos, horas, minutos, segs, t);
+    return t;
+}
+DString TAppEngine::NomCurtIdioma2() {
+    const char* n = interfaz_.NomCurtIdioma2();
+    return DString(n ? n : "");
+}

@@ -100,6 +100,15 @@ class TAppEngine {
     // Every paint reads the map zones it shows completely, with no loading in the background.
     virtual void Lecturas_Completas(bool si);
 
+    // ---- the dialog pages' answers ----
+    virtual void EndMessageBox(int boton);
+    virtual void EndInputText(int resultado, const char* texto);
+    virtual void EndLists(TElementoGPS* listado, int resultado, TElementoGPS* elegido);
+    // Seconds as "ss" or "mm:ss" (hours, minutes and seconds each on or off).
+    virtual DString FormateaTiempo(int segundos, bool horas, bool minutos, bool segs);
+    // The current language's short name ("en", ...).
+    virtual DString NomCurtIdioma2();
+
   protected:
     TVisor_QuorvGPSPocket* Visor();
 

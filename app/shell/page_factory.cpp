@@ -1,5 +1,10 @@
 #include "app/shell/page_factory.h"
 
+#include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_loading.h"
+#include "app/dialogs/page_login.h"
+#include "app/dialogs/page_message_box.h"
+#include "app/dialogs/page_viewers.h"
 #include "base/services/servicios.h"
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
@@ -9,11 +14,25 @@ TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
     return nullptr;
 }
 
-TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp&, const TPedidoMessageBox&) {
-    return No_Disponible("TPageMessageBox");
+TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp& app, const TPedidoMessageBox& p) {
+    auto* caja = new TPageMessageBox(app, p.cuenta_atras);
+    caja->kind = p.codigo_botones;
+    caja->text = p.texto;
+    caja->title = p.titulo;
+    // A box with a return command answers its creator through that command, never the engine, so
+    // that an application's question cannot answer an engine dialog that is waiting.
+    caja->exportFlag = !p.sincrono && p.comando_retorno.IsEmpty();
+    caja->followUpCommand = p.comanda_siguiente;
+    caja->yesCommand = p.textos[0];
+    caja->yesParameter = p.textos[1];
+    caja->cancelCommand = p.textos[2];
+    caja->cancelParameter = p.textos[3];
+    if (p.respuesta) caja->record = *p.respuesta;
+    caja->endCommand.command = p.comando_retorno;
+    return caja;
 }
-TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp&) {
-    return No_Disponible("TPageAdvice");
+TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp& app) {
+    return new TPageAdvice(app);
 }
 TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DString&) {
     return No_Disponible("TPageInitialSteps");
@@ -21,6 +40,21 @@ TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DStrin
 TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp&, const char* clase, const DString&) {
     return No_Disponible(clase);
 }
-TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp&, const DString&, bool) {
-    return No_Disponible("TPageLoading");
+TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {
+    // A modal page belongs to an operation on a worker: it closes itself when the monitor finishes.
+    auto* p = new TPageLoading(app, modal, false);
+    p->title = titulo;
+    return p;
+}
+TPDAUIEngineElementPage* TAppPageFactory::TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
+                                                     bool signpost) {
+    return new TPageTextViewer(app, titulo, texto, signpost);
+}
+TPDAUIEngineElementPage* TAppPageFactory::InputBox(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                                   const DString& inicial, TPDAUIEngineElementTextBox* origen, int modo,
+                                                   bool selecciona_todo, bool cierra_todo) {
+    return new TPageInputBox(app, titulo, mensaje, inicial, origen, modo, selecciona_todo, cierra_todo);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Login(TZelnorApp& app, const DString& parametros) {
+    return new TPageLoginPasswordInputBox(app, parametros);
 }

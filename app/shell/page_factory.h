@@ -1,26 +1,28 @@
 // TAppPageFactory: where the application gets the pages of its dialogs and start-up steps. Each call
-// answers a new page (the caller shows it and, for a modal one, deletes it) or null. Until the
-// application pages are installed, every call logs "page X not available" and answers null, and
-// the callers go on as without the page.
+// answers a new page (the caller shows it and, for a modal one, deletes it) or null. A page that
+// does not exist yet is logged as "page X not available" and answered null, and the callers go on
+// as without the page.
 #pragma once
 #include <cstdint>
 
 #include "base/strings/dstring.h"
 
+class TCallbackQuorv;
 class TPDAUIEngineElementPage;
+class TPDAUIEngineElementTextBox;
 class TZelnorApp;
 
 // What a message box shows and how it answers.
 struct TPedidoMessageBox {
     DString texto;
     DString titulo;
-    int codigo_botones = 0;  // the page's button-set code
+    int codigo_botones = 0;  // the page's kind (icon and buttons)
     bool sincrono = true;    // modal, answering at once; else pushed, answering through EndMessageBox
     int cuenta_atras = 0;
-    int32_t palabras[5] = {};  // the engine's answer object, when given
-    bool con_palabras = false;
-    DString comando_retorno;
-    DString textos[4];
+    const TCallbackQuorv* respuesta = nullptr;  // the requester's answer record, copied by the page
+    DString comando_retorno;                    // given to the page beneath when the box closes
+    DString textos[4];                          // yes command and parameter, cancel command and parameter
+    int comanda_siguiente = -1;                 // an application command run after "yes"
 };
 
 class TAppPageFactory {
@@ -32,6 +34,15 @@ class TAppPageFactory {
     // A dialog page by its class name ("TPageProperties", "TPageListas", ...).
     virtual TPDAUIEngineElementPage* Dialogo(TZelnorApp& app, const char* clase, const DString& titulo);
     virtual TPDAUIEngineElementPage* Loading(TZelnorApp& app, const DString& titulo, bool modal);
+    // The text input page (for a source text box, the box gets the text on OK).
+    virtual TPDAUIEngineElementPage* InputBox(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                              const DString& inicial, TPDAUIEngineElementTextBox* origen, int modo,
+                                              bool selecciona_todo, bool cierra_todo);
+    // The login and password page of an online service, for the command's parameter text.
+    virtual TPDAUIEngineElementPage* Login(TZelnorApp& app, const DString& parametros);
+    // The text viewer (with the signpost flag, the text goes into the signpost element).
+    virtual TPDAUIEngineElementPage* TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
+                                                bool signpost);
 
   protected:
     // The log line of a page that is not there.

@@ -13,6 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_loading.h"
+#include "app/dialogs/page_login.h"
+#include "app/dialogs/page_message_box.h"
+#include "app/dialogs/page_viewers.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
@@ -38,6 +43,7 @@
 #include "settings/config/config.h"
 #include "settings/lang/idioma_def.h"
 #include "ui/elements/registro_elementos.h"
+#include "ui/elements/text/textbox.h"
 #include "ui/engine/window/ui_engine_wince.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/visor/visor_inicio.h"
@@ -68,6 +74,7 @@ enum : int {
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
     kCmdCaptura = 550,
+    kCmdLogin = 545,
     kCmdZoomModal = 157,
     kCmdAplicaTema = 169,
     kCmdPreguntaSalir = 506,
@@ -141,23 +148,6 @@ bool Proceso_Lento(void* host, TMonitorProc& monitor, const char* mensaje, const
 
 int Caja_Engine(void* host, const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* r) {
     return App(host)->ShowMessageBox(texto, titulo, estilo, cuenta, r, nullptr);
-}
-
-// The message box's page code of a style's button set.
-int Codigo_Botones(int estilo) {
-    switch (estilo & 0xF) {
-        case 0:
-            return 0;
-        case 3:
-            return 4;
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-            return 3;
-        default:
-            return 0;
-    }
 }
 
 // The routing profile's slot of a text setting kept one word per profile, separated by "|".
@@ -542,7 +532,9 @@ void TZelnorApp::Registra_Callbacks_Engine() {
                         this);
     e.SetCallbackFileOpen([](void* u, TOpenFileNameQuorv&) { return App(u)->ShowFileOpen(); }, this);
     e.SetCallbackInputText(
-        [](void* u, const char* titulo, const char*, const char*, int, bool) { return App(u)->ShowInputText(titulo); },
+        [](void* u, const char* titulo, const char* pregunta, const char* inicial, int modo, bool cierra) {
+            return App(u)->ShowInputText(titulo, pregunta, inicial, modo, cierra);
+        },
         this);
     e.SetCallbackAskRadio([](void* u, const char* titulo, const char* texto, Vector<DString>& opciones,
                              int) { return App(u)->AskOptions(titulo, texto, opciones.Num_Elem()); },
@@ -635,10 +627,10 @@ int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo
     TPedidoMessageBox p;
     p.texto = texto ? texto : "";
     p.titulo = titulo ? titulo : "";
-    p.codigo_botones = Codigo_Botones(estilo);
+    p.codigo_botones = Tipo_Caja_De_Estilo(estilo);
     p.sincrono = (estilo & 0x1000) == 0;
     p.cuenta_atras = cuenta;
-    p.con_palabras = r != nullptr;
+    p.respuesta = r;
     if (comando) p.comando_retorno = comando;
     TPDAUIEngineElementPage* pagina = ui_ ? factory_.MessageBox(*this, p) : nullptr;
     if (!pagina) return 0;
@@ -647,8 +639,11 @@ int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo
         return 0;
     }
     const int resultado = ui_->ShowPageModal(pagina);
+    // The engine's modal box answers its button (6, 7 or 2), not the page's result byte.
+    const TPageMessageBox* caja = dynamic_cast<TPageMessageBox*>(pagina);
+    const int respuesta = caja ? caja->answer : resultado;
     delete pagina;
-    return resultado;
+    return respuesta;
 }
 
 namespace {
@@ -670,11 +665,21 @@ int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo) {
 int TZelnorApp::ShowFileOpen() {
     return Empuja(*this, "TPageFileOpen", "");
 }
-int TZelnorApp::ShowInputText(const char* titulo) {
-    return Empuja(*this, "TPageInputBox", titulo);
+int TZelnorApp::ShowInputText(const char* titulo, const char* mensaje, const char* inicial, int modo, bool cierra_todo) {
+    TPDAUIEngineElementPage* p =
+        ui_ ? factory_.InputBox(*this, DString(titulo ? titulo : ""), DString(mensaje ? mensaje : ""),
+                                DString(inicial ? inicial : ""), nullptr, modo, true, cierra_todo)
+            : nullptr;
+    if (p) ui_->ShowPage(p, nullptr);
+    return 0;
 }
-int TZelnorApp::ShowInputForElement(TPDAUIEngineElement*) {
-    return Empuja(*this, "TPageInputBox", "");
+int TZelnorApp::ShowInputForElement(TPDAUIEngineElement* e) {
+    auto* caja = dynamic_cast<TPDAUIEngineElementTextBox*>(e);
+    if (!caja || !ui_) return 0;
+    TPDAUIEngineElementPage* p = factory_.InputBox(*this, DString(), DString(), caja->text, caja,
+                                                   caja->onlyAcceptKeyCharNumbers ? 1 : 0, true, false);
+    if (p) ui_->ShowPage(p, nullptr);
+    return 0;
 }
 int TZelnorApp::AskOptions(const char* titulo, const char*, int) {
     return Empuja(*this, "TPageInputOptionsBox", titulo);
@@ -689,9 +694,19 @@ bool TZelnorApp::ShowImage(const char*, const char* texto, int modo) {
     if (modo == 1) Empuja(*this, "TPageImageViewer", texto);
     return false;
 }
-bool TZelnorApp::ShowText(const char*, const char* titulo, int modo) {
-    if (modo == 1) Empuja(*this, "TPageTextViewer", titulo);
-    return false;
+bool TZelnorApp::ShowText(const char* texto, const char* titulo, int modo) {
+    if (!ui_) return false;
+    if (modo == 1) {
+        TPDAUIEngineElementPage* p = factory_.TextViewer(*this, DString(titulo ? titulo : ""), DString(texto ? texto : ""),
+                                                         false);
+        if (p) ui_->ShowPage(p, nullptr);
+        return p != nullptr;
+    }
+    // Any other mode takes the open text viewers down.
+    for (int i = ui_->NumPages() - 1; i >= 0; --i)
+        if (auto* v = dynamic_cast<TPageTextViewer*>(ui_->PageAt(i))) v->Close(0);
+    ui_->CloseMarkedPages();
+    return true;
 }
 int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     const char* clase = nullptr;
@@ -705,12 +720,15 @@ int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     return 0;
 }
 
-bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const char*, bool&, int modo, bool) {
+bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const char* mensaje, bool&, int modo,
+                               bool pantalla_completa) {
     if (!ui_) return false;
     if (ui_->NumPages() == 1 && ui_->PageAt(0) == splash_.get() && splash_) {
         splash_->Estado(DString(titulo ? titulo : ""));
-        // Posted messages are served while the worker runs, so that its window requests are answered.
-        while (!monitor.acabado.load()) {
+        // Only a worker's operation (mode 0) finishes while we wait; the others run on this thread
+        // and call back from inside, so waiting for them would never end.
+        while (modo == 0 && !monitor.acabado.load()) {
+            // Posted messages are served while the worker runs, so that its window requests are answered.
             plat::TMensaje m;
             for (int i = 0; i < 100 && ui_->Window()->Peek(m, true); ++i) {
                 if (m.mensaje == plat::WM_QUIT) break;
@@ -719,18 +737,44 @@ bool TZelnorApp::OnSlowProcess(TMonitorProc& monitor, const char* titulo, const 
             ui_->Repaint(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        ui_->Repaint(1);
         return false;
     }
-    if (modo == 0) {
-        TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), true);
-        if (!p) return false;
-        const int r = ui_->ShowPageModal(p);
-        delete p;
-        return r != 0;
-    }
-    if (modo == 1) {
-        if (TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), false))
-            ui_->ShowPage(p, nullptr);
+    auto nueva = [&](bool modal) -> TPageLoading* {
+        TPDAUIEngineElementPage* p = factory_.Loading(*this, DString(titulo ? titulo : ""), modal);
+        auto* l = dynamic_cast<TPageLoading*>(p);
+        if (!l) {
+            delete p;
+            return nullptr;
+        }
+        l->monitor = &monitor;
+        l->message = mensaje ? mensaje : "";
+        l->fullScreenFlag = pantalla_completa;
+        return l;
+    };
+    auto* arriba = dynamic_cast<TPageLoading*>(ui_->TopPage());
+    switch (modo) {
+        case 0: {
+            TPageLoading* p = nueva(true);
+            if (!p) return false;
+            const int r = ui_->ShowPageModal(p);
+            delete p;
+            return r != 0;
+        }
+        case 1:
+            if (TPageLoading* p = nueva(false)) ui_->ShowPage(p, nullptr);
+            break;
+        case 2:
+            if (arriba) arriba->OnTimer();
+            break;
+        case 3:
+            if (arriba) {
+                arriba->Close(1);
+                ui_->CloseMarkedPages();
+            }
+            break;
+        default:
+            break;
     }
     ui_->Repaint(1);
     return false;
@@ -874,6 +918,9 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdBloqueo:
             Empuja(*this, "TPageBlocker", "");
+            break;
+        case kCmdLogin:
+            if (ui_) ui_->ShowPage(factory_.Login(*this, texto), nullptr);
             break;
         case kCmdModoVentana: {
             const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;

@@ -83,7 +83,8 @@ class TZelnorApp {
     virtual int ShowProperties(TElementoGPS* e, int modo);
     virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo);
     virtual int ShowFileOpen();
-    virtual int ShowInputText(const char* titulo);
+    // The engine's text request: pushes the input page, which answers through EndInputText.
+    virtual int ShowInputText(const char* titulo, const char* mensaje, const char* inicial, int modo, bool cierra_todo);
     virtual int ShowInputForElement(TPDAUIEngineElement* e);
     virtual int AskOptions(const char* titulo, const char* texto, int opciones);
     virtual int ShowComboList(TPDAUIEngineElement* combo);

@@ -1,6 +1,7 @@
 // What the application's tests share: a fake engine seam that records and answers without an
 // engine, a factory that records the pages asked for, and a private copy of the program folder.
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -90,6 +91,14 @@ class TMotorFalso : public TAppEngine {
     void OnTimerBeat() override {}
     void Actu_Pantalla() override {}
     void Comprobar_Alarmas() override {}
+    void EndMessageBox(int b) override { llamadas.push_back("EndMessageBox " + std::to_string(b)); }
+    void EndInputText(int r, const char* t) override {
+        llamadas.push_back("EndInputText " + std::to_string(r) + " " + (t ? t : ""));
+    }
+    void EndLists(TElementoGPS* l, int r, TElementoGPS* e) override {
+        llamadas.push_back("EndLists " + std::to_string(r) + (l ? " list" : " -") + (e ? " chosen" : " none"));
+        elegido = e;
+    }
     int GetIdioma_IsRightToLeft() override { return 0; }
     void Sustituye_Id_Idioma(DString&) override {}
 
@@ -104,6 +113,7 @@ class TMotorFalso : public TAppEngine {
     double luz = -1;
     std::vector<std::string> log;
     std::vector<std::string> llamadas;
+    TElementoGPS* elegido = nullptr;
 
   private:
     int Anota(const char* que, int c, const char* t, int i) {
@@ -146,6 +156,12 @@ inline std::string Copia_Programa(const char* prefijo) {
         const std::string n = e.path().filename().string();
         if (omite.count(n)) continue;
         fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
+    }
+    // A user who has accepted the start-up notice: the advice page would wait for a tap.
+    std::FILE* f = std::fopen((fs::path(t) / "gps.ini").c_str(), "w");
+    if (f) {
+        std::fputs("[Windows]\nShow_Warning=0\n", f);
+        std::fclose(f);
     }
     return t;
 }

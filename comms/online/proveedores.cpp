@@ -78,6 +78,46 @@ DString Enmascara_Pwd(const char* texto) {
     return DString(s.c_str());
 }
 
+DString Codifica_Pwd(const DString& pwd) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string r;
+    for (const char* c = pwd.c_str(); *c; ++c) {
+        const unsigned char u = static_cast<unsigned char>(*c);
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || std::strchr("-._~/", u)) {
+            r += static_cast<char>(u);
+        } else {
+            r += '%';
+            r += kHex[u >> 4];
+            r += kHex[u & 0xF];
+        }
+    }
+    return DString(r.c_str());
+}
+
+DString Decodifica_Pwd(const DString& codificado) {
+    auto valor = [](char h) -> int {
+        if (h >= '0' && h <= '9') return h - '0';
+        if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+        if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+        return -1;
+    };
+    const std::string t = codificado.c_str();
+    std::string r;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '%' && i + 2 < t.size() && valor(t[i + 1]) >= 0 && valor(t[i + 2]) >= 0) {
+            const char c = static_cast<char>(valor(t[i + 1]) * 16 + valor(t[i + 2]));
+            // A NUL would cut the password short: it stays as written.
+            if (c != 0) {
+                r += c;
+                i += 2;
+                continue;
+            }
+        }
+        r += t[i];
+    }
+    return DString(r.c_str());
+}
+
 bool Es_Nombre_Simple(const char* nombre) {
     if (!nombre || !*nombre || std::strcmp(nombre, ".") == 0 || std::strcmp(nombre, "..") == 0) return false;
     for (const char* p = nombre; *p; ++p) {
@@ -320,7 +360,7 @@ bool DownloadRemoteData::DownloadDataFromExtraProvider(const char* detalle, Vect
         const bool con_pwd = i >= 0;
         if (con_pwd) {
             const std::string r = orden.c_str() + i + 5;
-            pwd = r.substr(0, r.find(' ')).c_str();
+            pwd = Decodifica_Pwd(DString(r.substr(0, r.find(' ')).c_str()));
         } else if (TConfig* c = Config()) {
             pwd = c->DropBoxPass.Valor();
         }

@@ -21,6 +21,11 @@ constexpr const char* kProveedorDropbox = "Dropbox";
 
 // The text with the values of "/pwd=" (up to the next blank) masked.
 DString Enmascara_Pwd(const char* texto);
+// The password as it travels in "/pwd=": every byte outside [A-Za-z0-9-._~/] as "%XX", so that
+// blanks and the field markers arrive whole; and back (a "%XX" that is not hexadecimal, or would
+// be a NUL, stays as written).
+DString Codifica_Pwd(const DString& pwd);
+DString Decodifica_Pwd(const DString& codificado);
 // A name from outside as a bare file name: false for an empty one, ".", "..", a separator, a drive
 // or a control character.
 bool Es_Nombre_Simple(const char* nombre);

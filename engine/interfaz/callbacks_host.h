@@ -4,6 +4,7 @@
 // its setters and answers to it. An empty callback does nothing (the message box then is the
 // system's). Everything runs on the main window's thread.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,31 @@ namespace plat {
 class TVentanaUI;
 }
 class TGeoCode;
+
+// The answer record of a message box, handed from the requester to the page in the same process
+// only. The page writes the button id into `respuesta` and, when `funcion` is set, calls it with the
+// record once the user has answered. The requester's three words come back unchanged; the last is
+// -1 in a record made for a request that carried none.
+// Layout on 64-bit Linux (LP64): respuesta at 0 (4 bytes, then 4 of padding), palabras at 8, 16 and
+// 24, funcion at 32; 40 bytes in all.
+class TCallbackQuorv {
+  public:
+    using Funcion = void (*)(TCallbackQuorv* registro);
+
+    int32_t respuesta = 0;
+    intptr_t palabras[3] = {0, 0, -1};
+    Funcion funcion = nullptr;
+
+    // Writes the answer and calls the function; nothing without one.
+    void Notifica(int32_t boton) {
+        if (!funcion) return;
+        respuesta = boton;
+        funcion(this);
+    }
+};
+static_assert(sizeof(void*) != 8 || (sizeof(TCallbackQuorv) == 40 && offsetof(TCallbackQuorv, palabras) == 8 &&
+                                     offsetof(TCallbackQuorv, funcion) == 32),
+              "the answer record's 64-bit layout");
 
 // The callbacks' signatures after the context (TCallbackMessageBox is the base library's).
 using TCallbackProperties = int (*)(void* contexto, TElementoGPS* elemento, int modo);

@@ -2,7 +2,8 @@
 // into OUTDIR as PNG: the widget pieces (check marks and check-box frames, radio buttons, combo
 // arrows, the scroll bar's parts, the separator line, the toolbar's more button), the long-press
 // feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
-// "commonSandClock". Opaque pictures key their transparent pixels in magenta, the skin's
+// "commonSandClock", and the message box's icons (information, warning, error and question, 48 x 48,
+// their glyphs drawn as shapes so that no font is needed). Opaque pictures key their transparent pixels in magenta, the skin's
 // transparent colour; the scroll bar's transparent border carries an alpha channel. The output is
 // the same on every run.
 #include <cmath>
@@ -146,6 +147,47 @@ void Marco_Feedback(TLienzo& l, int k) {
     }
 }
 
+const TColorIG kAmbar(249, 168, 37);
+const TColorIG kRojo(198, 40, 40);
+
+// A round icon of that colour: a disc with a white ring inside its edge.
+void Disco(TLienzo& l, const TColorIG& c) {
+    const int m = l.W() / 2;
+    l.Relleno(c);
+    l.dc.CircleSolid(TPointIG(m, m), static_cast<float>(m) - 1.0f);
+}
+
+// The glyph "i": a dot over a bar.
+void Letra_I(TLienzo& l, const TColorIG& c) {
+    const int m = l.W() / 2;
+    l.Relleno(c);
+    l.dc.CircleSolid(TPointIG(m, l.H() * 13 / 48), 3.5f);
+    l.dc.Rectangle_Arrodonit(TRectIG(m - 3, l.H() * 19 / 48, m + 3, l.H() * 37 / 48), 2);
+}
+
+// The glyph "!": a bar over a dot.
+void Admiracion(TLienzo& l, const TColorIG& c, int arriba, int abajo, int punto) {
+    const int m = l.W() / 2;
+    l.Relleno(c);
+    l.dc.Rectangle_Arrodonit(TRectIG(m - 3, arriba, m + 3, abajo), 2);
+    l.dc.CircleSolid(TPointIG(m, punto), 3.5f);
+}
+
+// The glyph "?": a hook of line segments over a dot.
+void Interrogacion(TLienzo& l, const TColorIG& c) {
+    const double pi = std::acos(-1.0);
+    std::vector<TPointIG> p;
+    for (int i = 0; i <= 10; ++i) {
+        const double a = pi + pi * 1.25 * i / 10.0;
+        p.emplace_back(24 + static_cast<int>(std::lround(8 * std::cos(a))), 18 + static_cast<int>(std::lround(8 * std::sin(a))));
+    }
+    p.emplace_back(24, 30);
+    l.dc.SetPen(c, 5, 0);
+    l.dc.Polyline(p.data(), static_cast<int>(p.size()), nullptr, 5, true);
+    l.Relleno(c);
+    l.dc.CircleSolid(TPointIG(24, 37), 3.5f);
+}
+
 struct TBitmap {
     const char* nombre;
     int w, h;
@@ -230,6 +272,24 @@ int main(int argc, char** argv) {
          }},
         {"commonTab", 32, 32, [](TLienzo& l) { Caja(l, 0, kVerdeOscuro, kVerdeClaro); }},
         {"commonTabSelected", 32, 32, [](TLienzo& l) { Caja(l, 0, kVerdeOscuro, kVerde); }},
+        {"commonInformation", 48, 48, [](TLienzo& l) { Disco(l, kVerde); Letra_I(l, kBlanco); }},
+        {"commonQuestion", 48, 48, [](TLienzo& l) { Disco(l, kVerde); Interrogacion(l, kBlanco); }},
+        {"commonError", 48, 48,
+         [](TLienzo& l) {
+             Disco(l, kRojo);
+             const TPointIG a[2] = {TPointIG(15, 15), TPointIG(33, 33)};
+             const TPointIG b[2] = {TPointIG(33, 15), TPointIG(15, 33)};
+             l.dc.SetPen(kBlanco, 6, 0);
+             l.dc.Polyline(a, 2, nullptr, 6, true);
+             l.dc.Polyline(b, 2, nullptr, 6, true);
+         }},
+        {"commonWarning", 48, 48,
+         [](TLienzo& l) {
+             const TPointIG t[3] = {TPointIG(24, 3), TPointIG(46, 44), TPointIG(2, 44)};
+             l.Relleno(kAmbar);
+             l.dc.Polygon(t, 3, true);
+             Admiracion(l, kTexto, 16, 33, 39);
+         }},
         {"commonSandClock", 32, 32,
          [](TLienzo& l) {
              Caja(l, 0, kVerdeOscuro, kBlanco);

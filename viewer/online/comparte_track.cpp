@@ -3,6 +3,7 @@
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
+#include "comms/online/proveedores.h"
 #include "comms/web/cliente_http.h"
 #include "comms/web/dropbox.h"
 #include "comms/web/dropbox_config.h"
@@ -121,7 +122,7 @@ void TComparteTrack::Envia_Dropbox(TElementoGPS* elemento, const char* texto) {
     if (fichero.IsEmpty()) return;
     if (!dropbox_) {
         const DString usuario = Config_LeeString("General", "DropBoxUser", "");
-        DString password = comando.GetParam("/pwd=", " ");
+        DString password = Decodifica_Pwd(comando.GetParam("/pwd=", " "));
         if (password.IsEmpty())
             password = Password_Guardado();
         else

@@ -164,9 +164,9 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
         ++n;
     }
     // The common bitmaps, the one named by the skin settings, the check-box, separator and
-    // more-button pictures, and those the style sheet names for the keyboard, the track bar and the
-    // tab buttons.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6);
+    // more-button pictures, those the style sheet names for the keyboard, the track bar and the
+    // tab buttons, and the message box's four icons.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4);
     std::filesystem::remove_all(dir);
 }
 

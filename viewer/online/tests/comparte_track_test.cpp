@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "comms/online/proveedores.h"
 #include "comms/web/dropbox.h"
 #include "platform/escritorio.h"
 #include "tracks/vol_gps.h"
@@ -231,6 +232,18 @@ TEST_F(Dropbox, NothingHappensWithoutAFileAndAFailedUploadShowsTheClientsError) 
     // The client's own text of the failure.
     EXPECT_EQ(cajas.back().texto, "full");
     EXPECT_EQ(cajas.back().titulo, "QuorvGPS Zelnor");
+}
+
+TEST_F(Dropbox, ThePasswordTheLoginPageSendsArrivesWithItsBlank) {
+    TVisorPrueba visor(host, nullptr);
+    auto c = Nuevo(visor);
+    // The stored password is wrong: only the typed one, blank and all, logs in.
+    const std::string f = dir.Ruta("track.gpx");
+    const std::string pwd = Codifica_Pwd(DString("right pw")).c_str();
+    c->Envia_Dropbox(nullptr, ("/pwd=" + pwd + " /fitx=" + f + "!@").c_str());
+    EXPECT_TRUE(c->Conectado_Dropbox());
+    EXPECT_TRUE(comandas.empty());
+    EXPECT_EQ(Registro().find("right"), std::string::npos) << Registro();
 }
 
 }  // namespace
