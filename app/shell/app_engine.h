@@ -11,6 +11,7 @@
 #include "engine/interfaz/engine_interface.h"
 
 class IDC;
+class TValCampo;
 class TStringNomFitx;
 class TVisor_QuorvGPSPocket;
 
@@ -70,6 +71,9 @@ class TAppEngine {
     virtual void OnTimerBeat();
     // A global data field as a number; false when it has none.
     virtual bool Campo_Global(int campo, double& valor);
+    // A global data field's whole value: in the user's units unless sin_convertir, with the unit's
+    // name appended when con_unidad; false when the engine has none.
+    virtual bool Val_Campo(int campo, TValCampo& valor, bool sin_convertir, bool con_unidad);
 
     // ---- the map view ----
     virtual void Repinta(IDC& dc, const TRectIG& r, bool rapido);

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/controls/fabrica_controles.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
@@ -355,8 +356,7 @@ void TZelnorApp::Rellena_Callbacks_UI() {
     };
     c.setBrightness = [](void* u, int n) { App(u)->Engine().SetBrightness(n); };
     c.getBrightness = [](void* u) { return App(u)->Engine().GetBrightness(); };
-    // No user control exists yet: every type yields no element.
-    c.createUserControl = [](void*, const char*) -> TPDAUIEngineElement* { return nullptr; };
+    c.createUserControl = &Crea_Control_Usuario_App;
     c.commandHook = [](void* u, const DString& t, DString& s, int v, uint8_t& b) { App(u)->OnUICommandHook(t, s, v, b); };
     c.lockedScreenCommand = [](void* u) { App(u)->ExecuteUICommand(kCmdBloqueo, nullptr, -1, DString()); };
     c.saveWindowPlacement = [](void* u, int m, int x, int y, int w, int h) { App(u)->OnSaveWindowPlacement(m, x, y, w, h); };
