@@ -22,6 +22,7 @@
 #include "ui/elements/label/autofit_label.h"
 #include "ui/elements/widgets/progress_bar.h"
 #include "ui/engine/engine/ui_engine.h"
+#include "ui/harness/golden_gtest.h"
 #include "ui/harness/ui_harness.h"
 
 namespace fs = std::filesystem;
@@ -172,10 +173,10 @@ TEST_F(Controles, ABatteryTypeWithoutInformationPaintsNotEvenTheBackground) {
     Muestra();
     auto* b = Busca<TUserControlBattery>("bateria");
     ASSERT_NE(b, nullptr);
-    EXPECT_GT(Pixeles(b, 0x0000FF), 0);
+    EXPECT_GT(Pixeles(b, 0xA5D6A7), 0);
     Config_EscribeInt("General", "BatteryType", 1);
     Repinta();
-    EXPECT_EQ(Pixeles(b, 0x0000FF), 0);
+    EXPECT_EQ(Pixeles(b, 0xA5D6A7), 0);
     EXPECT_GT(Pixeles(b, 0xF4F8F4), 0);
 }
 
@@ -378,6 +379,64 @@ TEST_F(Controles, TheDataItemKeepsItsFieldInItsCompiledRecord) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->campo, 21);
     EXPECT_EQ(d->borders[kEstadoNormal].width, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The controls' look in the default skin: the test page with every control filled, both ways, by
+// day and by night.
+TEST_F(Controles, TheControlsEqualTheirGoldensBothWaysDayAndNight) {
+    const struct {
+        int w, h;
+        const char* tema;
+        const char* golden;
+    } casos[] = {{480, 640, "green", "controles_480x640_green.png"},
+                 {480, 640, "greendark", "controles_480x640_greendark.png"},
+                 {800, 480, "green", "controles_800x480_green.png"},
+                 {800, 480, "greendark", "controles_800x480_greendark.png"}};
+    motor_.Pon(98, 64, "64 %");
+    motor_.Pon(2103, 40, "40 %");
+    motor_.Pon(21, 87, "87", kUnidadKmh);
+    motor_.Pon(352, 80, "80", kUnidadKmh);
+    motor_.Pon(99, 50, "50", kUnidadKmh);
+    motor_.Pon(12, 1234, "1234", kUnidadMetro);
+    for (const auto& c : casos) {
+        Muestra(c.w, c.h, c.tema);
+        int w = 0, alto = 0;
+        const auto f = h_->Frame(&w, &alto);
+        ASSERT_EQ(w, c.w);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
+}
+
+// The speed-alert page as the speed-limit control pushes it, with the program's alert picture.
+TEST_F(Controles, TheSpeedAlertPageEqualsItsGoldensBothWaysDayAndNight) {
+    const struct {
+        int w, h;
+        const char* tema;
+        const char* golden;
+    } casos[] = {{480, 640, "green", "pageSpeedAlert_480x640_green.png"},
+                 {480, 640, "greendark", "pageSpeedAlert_480x640_greendark.png"},
+                 {800, 480, "green", "pageSpeedAlert_800x480_green.png"},
+                 {800, 480, "greendark", "pageSpeedAlert_800x480_greendark.png"}};
+    Config_EscribeInt("TiempoReal", "SpeedAlertType", 4);
+    motor_.Pon(99, 50, "50");
+    motor_.Pon(21, 87, "87");
+    for (const auto& c : casos) {
+        Muestra(c.w, c.h, c.tema);
+        h_->Advance(60);
+        auto* m = Busca<TUserControlMaxVelocity>("limite");
+        ASSERT_NE(m, nullptr);
+        ASSERT_NE(m->Alerta(), nullptr);
+        ASSERT_EQ(h_->Engine().TopPage(), m->Alerta());
+        for (const char* id : {"imbImage", "lblMessage", "btnCancel"})
+            EXPECT_NE(m->Alerta()->FindElementByName(id, false), nullptr) << id;
+        int w = 0, alto = 0;
+        const auto f = h_->Frame(&w, &alto);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
 }
 
 }  // namespace

@@ -157,13 +157,11 @@ void Senyal_Limite(TLienzo& l) {
     l.dc.CircleSolid(TPointIG(c, c), r * 0.74f);
 }
 
-// A progress bar's track or fill: square corners and a one-pixel edge, so that it stretches to any
-// length without distorting.
+// A progress bar's track or fill: one flat colour, so that it stretches to any length and the fill
+// cut at any value without edges out of place.
 void Barra(TLienzo& l, const TColorIG& relleno) {
-    l.Relleno(kVerdeOscuro);
-    l.dc.Rectangle(TRectIG(0, 0, l.W(), l.H()));
     l.Relleno(relleno);
-    l.dc.Rectangle(TRectIG(1, 1, l.W() - 1, l.H() - 1));
+    l.dc.Rectangle(TRectIG(0, 0, l.W(), l.H()));
 }
 
 // The external-power plug: a body with two pins and a cable.
@@ -271,7 +269,7 @@ int main(int argc, char** argv) {
              l.dc.Polygon(abajo, 3, true);
          }},
         // The user controls: the progress bar's track and fill, the plug, the speed-limit sign.
-        {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kBlanco); }},
+        {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kVerdeClaro); }},
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},
         {"userControlBatteryAC", 24, 24, [](TLienzo& l) { Enchufe(l); }},
         {"userControlMaxVelocitySign", 48, 48, [](TLienzo& l) { Senyal_Limite(l); }},
