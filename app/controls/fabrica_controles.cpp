@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "app/controls/carriles.h"
 #include "app/controls/controles_basicos.h"
 #include "app/controls/dato_polivalente.h"
 #include "app/shell/zelnor_app.h"
@@ -22,6 +23,7 @@ const struct {
     {"usercontrol/usercontrolVelocityBig", &Crea<TUserControlVelocityBig>},
     {"usercontrol/usercontrolMaxVelocity", &Crea<TUserControlMaxVelocity>},
     {"usercontrol/usercontrolPolivalentDataItem", &Crea<TUserControlPolivalentDataItem>},
+    {"usercontrol/usercontrolLanes", &Crea<TUserControlLanes>},
 };
 
 }  // namespace

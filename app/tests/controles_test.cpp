@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "app/controls/carriles.h"
 #include "app/controls/controles_basicos.h"
 #include "app/controls/dato_polivalente.h"
 #include "app/controls/fabrica_controles.h"
@@ -16,6 +17,8 @@
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "graphics/colors/color_ig.h"
+#include "graphics/dc/idc.h"
+#include "graphics/dc/imagen_ig.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "settings/units/unidades.h"
@@ -46,7 +49,25 @@ class TMotorCampos : public TMotorFalso {
         v.alarma = alarma;
         campos[campo] = v;
     }
+    TDibIG* Dib_Carril(char16_t c) override {
+        const auto i = carriles.find(c);
+        return i == carriles.end() ? nullptr : i->second.get();
+    }
+    // A lane picture of one colour.
+    void Carril(char c, int ancho, uint32_t rgb) {
+        auto d = std::make_unique<TDibIGrasterizable>();
+        d->Crea(ancho, 24);
+        IDC dc;
+        dc.BeginPaint(*d);
+        const TColorIG color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        dc.SetPen(color, 1, 0);
+        dc.SetBrush(color);
+        dc.Rectangle(TRectIG(0, 0, ancho, 24));
+        dc.EndPaint();
+        carriles[static_cast<char16_t>(c)] = std::move(d);
+    }
     std::map<int, TValCampo> campos;
+    std::map<char16_t, std::unique_ptr<TDibIGrasterizable>> carriles;
 };
 
 uint16_t Rgb565(uint32_t rgb) {
@@ -402,6 +423,13 @@ TEST_F(Controles, TheControlsEqualTheirGoldensBothWaysDayAndNight) {
     motor_.Pon(352, 80, "80", kUnidadKmh);
     motor_.Pon(99, 50, "50", kUnidadKmh);
     motor_.Pon(12, 1234, "1234", kUnidadMetro);
+    motor_.Pon(300, 250, "250");
+    motor_.Carril('a', 32, 0x9E9E9E);
+    motor_.Carril('B', 32, 0x2E7D32);
+    motor_.Carril('1', 4, 0xFFFFFF);
+    TValCampo carriles;
+    carriles.SetString("a1B1a");
+    motor_.campos[364] = carriles;
     for (const auto& c : casos) {
         Muestra(c.w, c.h, c.tema);
         int w = 0, alto = 0;
@@ -437,6 +465,75 @@ TEST_F(Controles, TheSpeedAlertPageEqualsItsGoldensBothWaysDayAndNight) {
         const auto f = h_->Frame(&w, &alto);
         Compara_Con_Golden(f, w, alto, c.golden);
     }
+}
+
+TEST(Carriles, ALongLaneStringIsCutRoundTheLanesToTake) {
+    const struct {
+        const char* entrada;
+        const char* salida;
+    } casos[] = {
+        {"#aB1c", "aB1c"},
+        {"a1A1a1a1a1a1a1", "a1A1a1a)"},        // the lane to take near the start: the first 7 and ')'
+        {"a1a1a1a1a11B1a", "(11B1a"},          // near the end: '(' and the last 5
+        {"a1a1a1a1a1a1a1", "a1a1a1a1a1a1a1"},  // nothing to take: unchanged
+        {"#", ""},
+        {"A1a1a1a1a1a1a1", "A1a1a1a)"},        // the first character starts a lane
+        {"1A1a1a1a1a1a1a1", "1A1a1a1)"},
+        {"aaaaaaaaaaaaaaaaaaaaaaaB", "aaaaaaaaaaaaaaaaaaaaaaaB"},  // no lane start but the first
+    };
+    for (const auto& c : casos) EXPECT_EQ(Corta_Carriles(c.entrada), c.salida) << c.entrada;
+    EXPECT_EQ(Ancho_Carriles("aB1c", 32, 4), 68);
+    EXPECT_EQ(Ancho_Carriles("", 32, 4), 0);
+}
+
+TEST_F(Controles, TheLanesDrawOverlaidPicturesPerLaneInABoxAsWideAsTheLanes) {
+    motor_.Carril('a', 32, 0xFF0000);
+    motor_.Carril('B', 32, 0x00FF00);
+    motor_.Carril('1', 4, 0x0000FF);
+    motor_.Carril('c', 32, 0xFFFF00);
+    motor_.Pon(300, 250, "250");
+    TValCampo v;
+    v.SetString("#aB1c");
+    motor_.campos[364] = v;
+    Muestra();
+    auto* l = Busca<TUserControlLanes>("carriles");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->HayContenido());
+    EXPECT_EQ(l->AnchoCaja(), 76);
+    int w = 0, alto = 0;
+    const auto f = h_->Frame(&w, &alto);
+    const TRectIG r = l->GetScreenRect();
+    const int x0 = r.left + 1 + l->padding.left, y0 = r.top + 1 + l->padding.top + 4 + 10;
+    auto px = [&](int x) { return f[static_cast<size_t>(y0) * w + x]; };
+    EXPECT_EQ(px(x0 + 16), Rgb565(0x00FF00));  // 'B' over 'a'
+    EXPECT_EQ(px(x0 + 33), Rgb565(0x0000FF));  // '1' beside them
+    EXPECT_EQ(px(x0 + 50), Rgb565(0xFFFF00));  // 'c' after it
+    EXPECT_EQ(Pixeles(l, 0xFF0000), 0);
+    EXPECT_NE(l->HitTest(l->left + 2, l->top + 2), nullptr);
+}
+
+TEST_F(Controles, TheLanesShowNothingAndLetTapsThroughOutsideTheManoeuvresRange) {
+    motor_.Carril('a', 32, 0xFF0000);
+    TValCampo v;
+    v.SetString("aa");
+    for (const double d : {1000.5, 0.0, -3.0}) {
+        motor_.Pon(300, d, "");
+        motor_.campos[364] = v;
+        Muestra();
+        auto* l = Busca<TUserControlLanes>("carriles");
+        ASSERT_NE(l, nullptr);
+        EXPECT_FALSE(l->HayContenido()) << d;
+        EXPECT_EQ(l->HitTest(l->left + 2, l->top + 2), nullptr) << d;
+        EXPECT_EQ(Pixeles(l, 0xFF0000), 0) << d;
+    }
+    // A string of characters without pictures draws the box and skips them.
+    motor_.Pon(300, 100, "");
+    v.SetString("#x\xc3\xa9Q2");
+    motor_.campos[364] = v;
+    Muestra();
+    auto* l = Busca<TUserControlLanes>("carriles");
+    ASSERT_NE(l, nullptr);
+    EXPECT_TRUE(l->HayContenido());
 }
 
 }  // namespace
