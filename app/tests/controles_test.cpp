@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/controls/carriles.h"
 #include "app/controls/controles_basicos.h"
@@ -534,6 +535,44 @@ TEST_F(Controles, TheLanesShowNothingAndLetTapsThroughOutsideTheManoeuvresRange)
     auto* l = Busca<TUserControlLanes>("carriles");
     ASSERT_NE(l, nullptr);
     EXPECT_TRUE(l->HayContenido());
+}
+
+// The layout check of the default skin's controls: each one made by its tag loads its layout at
+// both design sizes with no message and binds its names; the speed-alert page binds its own.
+TEST_F(Controles, TheControlsLayoutsLoadBothWaysAndBindTheirNames) {
+    const struct {
+        const char* tag;
+        std::vector<const char*> nombres;
+    } controles[] = {
+        {"usercontrol/usercontrolBattery", {"imgBatteryAC", "pgbLevelBattery"}},
+        {"usercontrol/usercontrolVelocity", {"lblValue"}},
+        {"usercontrol/usercontrolVelocityBig", {"lblValue"}},
+        {"usercontrol/usercontrolMaxVelocity", {"lblMaxVelocityValue", "lblMaxVelocityBigValue"}},
+        {"usercontrol/usercontrolPolivalentDataItem", {}},
+        {"usercontrol/usercontrolLanes", {}},
+    };
+    for (const bool apaisado : {false, true}) {
+        Muestra(apaisado ? 800 : 480, apaisado ? 480 : 640);
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(pagina_->FindElementByName("sinUnidades", false));
+        ASSERT_NE(caja, nullptr);
+        for (const auto& c : controles) {
+            auto* e = dynamic_cast<TPDAUIEngineElementBox*>(CreateUserControl(*app_, c.tag));
+            ASSERT_NE(e, nullptr) << c.tag;
+            caja->AddChild(e, nullptr, nullptr);
+            EXPECT_GT(e->GetNumChildren() + (std::string(c.tag).find("Lanes") != std::string::npos), 0) << c.tag;
+            for (const char* n : c.nombres) EXPECT_NE(e->FindElementByName(n, false), nullptr) << c.tag << " " << n;
+        }
+        Repinta();
+        EXPECT_TRUE(h_->Mensajes().empty()) << (h_->Mensajes().empty() ? "" : h_->Mensajes()[0]);
+        auto enlace = std::make_shared<TEnlaceAlerta>();
+        auto* alerta = new TPageSpeedAlert(*app_, enlace);
+        enlace->pagina = alerta;
+        h_->Engine().ShowPage(alerta, nullptr);
+        for (const char* n : {"imbImage", "lblMessage", "btnCancel"}) EXPECT_NE(alerta->FindElementByName(n, false), nullptr) << n;
+        EXPECT_TRUE(h_->Mensajes().empty());
+        EXPECT_TRUE(h_->Engine().ClosePage(alerta, true));
+        EXPECT_EQ(enlace->pagina, nullptr);
+    }
 }
 
 }  // namespace
