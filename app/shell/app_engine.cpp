@@ -149,6 +149,10 @@ bool TAppEngine::Campo_Global(int campo, double& valor) {
     valor = v.AsDouble();
     return true;
 }
+bool TAppEngine::Val_Campo(int campo, TValCampo& valor, bool sin_convertir, bool con_unidad) {
+    return interfaz_.Retorna_Val_Campo_Global(campo, valor, sin_convertir, con_unidad);
+}
+TDibIG* TAppEngine::Dib_Carril(char16_t caracter) { return interfaz_.GetDibLaneInfoChar(caracter); }
 
 void TAppEngine::Repinta(IDC& dc, const TRectIG& r, bool rapido) {
     if (TVisor_QuorvGPSPocket* v = Visor()) v->RepintateI(dc, &r, rapido);

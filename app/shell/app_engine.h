@@ -12,6 +12,8 @@
 #include "engine/interfaz/engine_interface.h"
 
 class IDC;
+class TDibIG;
+class TValCampo;
 class TStringNomFitx;
 class TVectorComandas;
 class TVisor_QuorvGPSPocket;
@@ -77,6 +79,11 @@ class TAppEngine {
     virtual void OnTimerBeat();
     // A global data field as a number; false when it has none.
     virtual bool Campo_Global(int campo, double& valor);
+    // A global data field's whole value: in the user's units unless sin_convertir, with the unit's
+    // name appended when con_unidad; false when the engine has none.
+    virtual bool Val_Campo(int campo, TValCampo& valor, bool sin_convertir, bool con_unidad);
+    // The guidance's lane picture of one lane character; null when it has none.
+    virtual TDibIG* Dib_Carril(char16_t caracter);
 
     // ---- the map view ----
     virtual void Repinta(IDC& dc, const TRectIG& r, bool rapido);

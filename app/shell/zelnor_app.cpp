@@ -18,6 +18,7 @@
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
+#include "app/controls/fabrica_controles.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
@@ -347,8 +348,7 @@ void TZelnorApp::Rellena_Callbacks_UI() {
     };
     c.setBrightness = [](void* u, int n) { App(u)->Engine().SetBrightness(n); };
     c.getBrightness = [](void* u) { return App(u)->Engine().GetBrightness(); };
-    // No user control exists yet: every type yields no element.
-    c.createUserControl = [](void*, const char*) -> TPDAUIEngineElement* { return nullptr; };
+    c.createUserControl = &Crea_Control_Usuario_App;
     c.commandHook = [](void* u, const DString& t, DString& s, int v, uint8_t& b) { App(u)->OnUICommandHook(t, s, v, b); };
     c.lockedScreenCommand = [](void* u) { App(u)->ExecuteUICommand(kCmdBloqueo, nullptr, -1, DString()); };
     c.saveWindowPlacement = [](void* u, int m, int x, int y, int w, int h) { App(u)->OnSaveWindowPlacement(m, x, y, w, h); };

@@ -2,8 +2,9 @@
 // into OUTDIR as PNG: the widget pieces (check marks and check-box frames, radio buttons, combo
 // arrows, the scroll bar's parts, the separator line, the toolbar's more button), the long-press
 // feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
-// "commonSandClock", and the message box's icons (information, warning, error and question, 48 x 48,
-// their glyphs drawn as shapes so that no font is needed). Opaque pictures key their transparent pixels in magenta, the skin's
+// "commonSandClock", the message box's icons (information, warning, error and question, 48 x 48,
+// their glyphs drawn as shapes so that no font is needed), the user controls' pictures and, into
+// INTERNALDIR, the speed-alert page's picture. Opaque pictures key their transparent pixels in magenta, the skin's
 // transparent colour; the scroll bar's transparent border carries an alpha channel. The output is
 // the same on every run.
 #include <cmath>
@@ -188,6 +189,33 @@ void Interrogacion(TLienzo& l, const TColorIG& c) {
     l.dc.CircleSolid(TPointIG(24, 37), 3.5f);
 }
 
+// A speed-limit sign: a red ring round a white disc, filling the picture.
+void Senyal_Limite(TLienzo& l) {
+    const int c = l.W() / 2;
+    const float r = static_cast<float>(c);
+    l.Relleno(TColorIG(211, 47, 47));
+    l.dc.CircleSolid(TPointIG(c, c), r - 1.0f);
+    l.Relleno(kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), r * 0.74f);
+}
+
+// A progress bar's track or fill: one flat colour, so that it stretches to any length and the fill
+// cut at any value without edges out of place.
+void Barra(TLienzo& l, const TColorIG& relleno) {
+    l.Relleno(relleno);
+    l.dc.Rectangle(TRectIG(0, 0, l.W(), l.H()));
+}
+
+// The external-power plug: a body with two pins and a cable.
+void Enchufe(TLienzo& l) {
+    const int w = l.W(), h = l.H();
+    l.Relleno(kVerdeOscuro);
+    l.dc.Rectangle(TRectIG(w * 7 / 24, h * 3 / 24, w * 9 / 24, h * 8 / 24));
+    l.dc.Rectangle(TRectIG(w * 15 / 24, h * 3 / 24, w * 17 / 24, h * 8 / 24));
+    l.dc.Rectangle_Arrodonit(TRectIG(w * 4 / 24, h * 8 / 24, w * 20 / 24, h * 15 / 24), 3);
+    l.dc.Rectangle(TRectIG(w * 11 / 24, h * 15 / 24, w * 13 / 24, h * 22 / 24));
+}
+
 struct TBitmap {
     const char* nombre;
     int w, h;
@@ -197,8 +225,8 @@ struct TBitmap {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: genera_skin OUTDIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: genera_skin OUTDIR [INTERNALDIR]\n");
         return 2;
     }
     const fs::path dir(argv[1]);
@@ -300,6 +328,11 @@ int main(int argc, char** argv) {
              l.Relleno(kVerdeClaro);
              l.dc.Polygon(abajo, 3, true);
          }},
+        // The user controls: the progress bar's track and fill, the plug, the speed-limit sign.
+        {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kVerdeClaro); }},
+        {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},
+        {"userControlBatteryAC", 24, 24, [](TLienzo& l) { Enchufe(l); }},
+        {"userControlMaxVelocitySign", 48, 48, [](TLienzo& l) { Senyal_Limite(l); }},
     };
     for (const TBitmap& b : bitmaps) {
         TLienzo l(b.w, b.h);
@@ -309,6 +342,17 @@ int main(int argc, char** argv) {
         if (std::string(b.nombre) == "commonScrollTransparentVerticalBorder")
             alfa = [](int x, int) { return static_cast<uint8_t>(160 - 20 * x); };
         if (!Escribe(dir / (std::string(b.nombre) + ".png"), l, alfa)) return 1;
+    }
+    // The program's own pictures outside the skin: the speed-alert page's sign with its mark.
+    if (argc == 3) {
+        const fs::path interna(argv[2]);
+        fs::create_directories(interna, ec);
+        TLienzo l(128, 128);
+        Senyal_Limite(l);
+        l.Relleno(kTexto);
+        l.dc.Rectangle_Arrodonit(TRectIG(57, 30, 71, 80), 5);
+        l.dc.CircleSolid(TPointIG(64, 95), 8.0f);
+        if (!Escribe(interna / "pageSpeedAlertImage.png", l)) return 1;
     }
     return 0;
 }

@@ -1,0 +1,33 @@
+// What the application's user controls share: the application they read the engine through, the
+// field query, the lookup of the label that shows their value's unit and the visibility change
+// that asks for a relayout only when a flag really changed.
+#pragma once
+#include "elements/campos/val_campo.h"
+#include "ui/elements/usercontrol/user_control.h"
+
+class TZelnorApp;
+
+class TUserControlApp : public TPDAUIEngineElementUserControl {
+  public:
+    TUserControlApp(TZelnorApp& app, const char* tipo);
+
+    TZelnorApp& App() { return *app_; }
+
+  protected:
+    // The global field in the user's units without the unit name; an empty value (text "--")
+    // when the engine has none.
+    TValCampo Campo(int campo);
+    // A child named so, reporting and aborting the load when it is missing.
+    TPDAUIEngineElement* Hijo(const char* nombre);
+    // The label that shows the value's unit: "lblPolivalentDataItemUnits" or "lblUnits" in the
+    // parent, else "lblUnits" in the parent's parent; null when none. donde is the box it was in.
+    TPDAUIEngineElement* Etiqueta_Unidades(TPDAUIEngineElement** donde = nullptr);
+    // Sets the visible and enabled flags; true when either changed.
+    static bool Muestra(TPDAUIEngineElement* e, bool visible);
+
+  private:
+    TZelnorApp* app_;  // not owned
+};
+
+// The short name of a unit in the user's language; empty for none.
+DString Nombre_Unidad_Corto(int unidad);

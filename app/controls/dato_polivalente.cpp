@@ -1,0 +1,147 @@
+#include "app/controls/dato_polivalente.h"
+
+#include <cstring>
+
+#include "app/controls/controles_basicos.h"
+#include "base/files/fichero_kvx.h"
+#include "ui/elements/label/autofit_label.h"
+#include "ui/elements/page/page.h"
+#include "ui/elements/widgets/progress_bar.h"
+#include "ui/engine/engine/ui_engine.h"
+#include "ui/engine/xml/ui_xml.h"
+
+namespace {
+
+const TColorIG kRojoClaro(0x0000FF);
+
+bool Es_Barra(int campo) { return campo == 98 || campo == 2103; }
+
+}  // namespace
+
+TUserControlPolivalentDataItem::TUserControlPolivalentDataItem(TZelnorApp& app)
+    : TUserControlApp(app, "usercontrol/usercontrolPolivalentDataItem") {
+    for (auto& b : borders) {
+        b.width = 0;
+        b.style = kBordeNinguno;
+    }
+}
+
+void TUserControlPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                                          TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    TPDAUIEngineElementUserControl::Load(e, p, padre, nodo, flujo);
+    if (flujo) {
+        int32_t c = campo;
+        *flujo >> c;
+        if (!flujo->Error_Lectura()) campo = c;
+    } else if (nodo) {
+        campo = nodo->GetAttributeInt("campo", campo, 1.0f);
+    }
+    fondo_cargado = backgrounds[kEstadoNormal].kind;
+    color_cargado = backgrounds[kEstadoNormal].colour;
+    // A skin compilation writes the item's record alone; the child is built again when it loads.
+    if (engine && engine->compilingSkins) return;
+    Crea_Hijo();
+}
+
+bool TUserControlPolivalentDataItem::Hijo_Propio() const { return campo == 99; }
+
+void TUserControlPolivalentDataItem::Crea_Hijo() {
+    const float s = GetPDAUIEngineSkinSettings()->scale;
+    auto etiqueta = [&](int minimo) {
+        auto* l = new TPDAUIEngineElementAutoFitLabel();
+        for (int i = 0; i < kNumEstados; ++i) l->foregrounds[i] = foregrounds[i];
+        l->font = font;
+        l->flex = 1;
+        l->minimumFontSize = minimo;
+        return l;
+    };
+    if (campo == 99) {
+        auto* v = new TUserControlMaxVelocity(App());
+        v->name = "usercontrolMaxVelocity";
+        v->flex = 1;
+        AddChild(v, nullptr, nullptr);
+        v->minimumHeight = 0;
+        v->minimumWidth = 0;
+        return;
+    }
+    if (Es_Barra(campo)) {
+        margin = TPDAUIEngineMargin();
+        auto* l = etiqueta(12);
+        l->padding.left = l->padding.right = 2;
+        AddChild(l, nullptr, nullptr);
+        etiqueta_ = l;
+        auto* b = new TPDAUIEngineElementProgressBar();
+        b->value = 50;
+        b->flex = 1;
+        b->maximumHeight = static_cast<int>(16 * s);
+        const int m = static_cast<int>(5 * s);
+        b->margin.left = b->margin.top = b->margin.right = b->margin.bottom = m;
+        AddChild(b, nullptr, nullptr);
+        TPDAUIEngineResourceManager& rm = page ? page->resourceManager : engine->resourceManager;
+        b->backgrounds[kEstadoNormal].kind = kFondoBitmap;
+        b->backgrounds[kEstadoNormal].imageName = "commonProgressBar";
+        b->backgrounds[kEstadoNormal].bitmap = rm.GetBitmap(DString("commonProgressBar"));
+        b->image = "commonProgressBarFull";
+        b->imageBitmap = rm.GetBitmap(DString("commonProgressBarFull"));
+        barra_ = b;
+        layout = kLayoutTable;
+        layoutColumns = 1;
+        layoutRows = 2;
+        return;
+    }
+    // Every other field, the position (19) included: its value in a label that fits the item.
+    auto* l = etiqueta(campo == 19 ? 10 : font.size);
+    AddChild(l, nullptr, nullptr);
+    etiqueta_ = l;
+}
+
+void TUserControlPolivalentDataItem::Paint(IDC& dc, int x, int y) {
+    if (Hijo_Propio() || !etiqueta_) {
+        TPDAUIEngineElementBox::Paint(dc, x, y);
+        return;
+    }
+    const TValCampo v = Campo(campo);
+    const TColorIG color = v.alarma ? kRojoClaro : foregrounds[kEstadoNormal];
+    etiqueta_->foregrounds[kEstadoNormal] = color;
+    if (barra_) {
+        etiqueta_->label = v.texto;
+        barra_->value = v.AsInteger();
+        const bool con_barra = height > 31 && v.AsDouble() > 0;
+        const int filas = con_barra ? 2 : 1;
+        Muestra(barra_, con_barra);
+        if (filas != layoutRows) {
+            layoutRows = filas;
+            Relayout();
+        }
+    } else {
+        DString texto = v.texto;
+        const DString unidad = Nombre_Unidad_Corto(v.unidad);
+        TPDAUIEngineElement* donde = nullptr;
+        if (TPDAUIEngineElement* u = Etiqueta_Unidades(&donde)) {
+            if (std::strcmp(u->label.c_str(), unidad.c_str()) != 0) {
+                u->label = unidad;
+                if (donde) donde->Relayout();
+            }
+        } else if (!unidad.IsEmpty()) {
+            texto << " " << unidad;
+        }
+        etiqueta_->label = texto;
+    }
+    TPDAUIEngineElementBox::Paint(dc, x, y);
+}
+
+bool TUserControlPolivalentDataItem::OnLongPress(int x, int y, bool& handled) {
+    if (onContextMenuCommand.IsEmpty()) {
+        handled = false;
+        return false;
+    }
+    const TRectIG r = GetScreenRect();
+    RaiseCommand(onContextMenuCommand.c_str(), r.left + x, r.top + y, true);
+    handled = true;
+    return true;
+}
+
+void TUserControlPolivalentDataItem::WriteCompiled(TFicheroKVX& flujo) {
+    TPDAUIEngineElementUserControl::WriteCompiled(flujo);
+    flujo << static_cast<int32_t>(campo);
+}

@@ -1,0 +1,40 @@
+#include "app/controls/fabrica_controles.h"
+
+#include <cstring>
+
+#include "app/controls/carriles.h"
+#include "app/controls/controles_basicos.h"
+#include "app/controls/dato_polivalente.h"
+#include "app/shell/zelnor_app.h"
+
+namespace {
+
+template <class T>
+TPDAUIEngineElement* Crea(TZelnorApp& app) {
+    return new T(app);
+}
+
+const struct {
+    const char* tag;
+    TPDAUIEngineElement* (*crea)(TZelnorApp&);
+} kControles[] = {
+    {"usercontrol/usercontrolBattery", &Crea<TUserControlBattery>},
+    {"usercontrol/usercontrolVelocity", &Crea<TUserControlVelocity>},
+    {"usercontrol/usercontrolVelocityBig", &Crea<TUserControlVelocityBig>},
+    {"usercontrol/usercontrolMaxVelocity", &Crea<TUserControlMaxVelocity>},
+    {"usercontrol/usercontrolPolivalentDataItem", &Crea<TUserControlPolivalentDataItem>},
+    {"usercontrol/usercontrolLanes", &Crea<TUserControlLanes>},
+};
+
+}  // namespace
+
+TPDAUIEngineElement* CreateUserControl(TZelnorApp& app, const char* tag) {
+    if (!tag) return nullptr;
+    for (const auto& c : kControles)
+        if (std::strcmp(c.tag, tag) == 0) return c.crea(app);
+    return nullptr;
+}
+
+TPDAUIEngineElement* Crea_Control_Usuario_App(void* usuario, const char* tag) {
+    return usuario ? CreateUserControl(*static_cast<TZelnorApp*>(usuario), tag) : nullptr;
+}
