@@ -46,6 +46,12 @@ class TCamposXML {
     bool Lee_Propiedades(TFicheroKVX& f, DString& error);
     // Deletes the definitions; the loaded flag stays.
     void Vacia();
+    // Deletes the definitions and the loaded flag: a new start of the engine reads the file again
+    // on first use, instead of keeping what the last release emptied.
+    void Reinicia() {
+        Vacia();
+        cargado_ = 0;
+    }
 
     int Num_Definiciones() const { return definiciones_.Num_Elem(); }
     bool Cargado() const { return cargado_ != 0; }

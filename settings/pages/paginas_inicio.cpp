@@ -24,12 +24,13 @@ TCamposXMLElementos g_campos_xml;
 }  // namespace
 
 void Paginas_Ajustes_Inicia() {
+    CamposXML_Global().Reinicia();
     Set_Campos_XML(&g_campos_xml);
 }
 
 void Paginas_Ajustes_Libera() {
     Set_Campos_XML(nullptr);
-    // The definitions go; the file is not read again in this run.
+    // The definitions go; the file is read again only by a new start.
     CamposXML_Global().Vacia();
     Libera_Menus_Engine();
 }

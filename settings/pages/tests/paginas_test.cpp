@@ -384,6 +384,13 @@ TEST_F(Paginas, FieldDefinitionsInstalledForTheElements) {
     EXPECT_TRUE(CamposXML().Obten_Campos(c, 2, 0, "x"));
     Paginas_Ajustes_Libera();
     EXPECT_EQ(CamposXML().Campo_Principal(2, nullptr), -1);
+    // A new start reads the file again rather than keeping what the release emptied.
+    Escribe(Ruta("properties.cxml"),
+            "<QuorvGPSPropertiesDef><ElementProperties type=\"2\"><Property field=\"7\" main=\"1\"/>"
+            "</ElementProperties></QuorvGPSPropertiesDef>");
+    Paginas_Ajustes_Inicia();
+    EXPECT_EQ(CamposXML().Campo_Principal(2, nullptr), 7);
+    Paginas_Ajustes_Libera();
 }
 
 }  // namespace
