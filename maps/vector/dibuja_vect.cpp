@@ -45,7 +45,9 @@ bool TMapaVectorialFast::Pinta(IDC_QuorvGPS& vista, int, int, int32_t nivel_forz
 }
 
 bool TMapaVectorialFast::Dibuja(IDC_QuorvGPS& v, int32_t& selector) {
-    if (v.Modo_3D() == 2 && !contenido_3d.load()) return false;
+    // The textured 3D view has no cell painter of its own: nothing is drawn there rather than
+    // flat cells under its camera.
+    if (v.Modo_3D() == 2) return false;
     if (niveles.Num_Elem() == 0 || !v.Get_Proyeccion()) return false;
     TPuntoCoord centro;
     v.Coord_Objetivo(centro);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "elements/capas/capa_polilineas.h"
+#include "elements/geocode/geocode.h"
 #include "geodesy/proyeccion_handle.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/icons/dib_cache.h"
@@ -437,6 +440,56 @@ TEST_F(Monaco, LanguageChangeShowsTheSpanishNames) {
     Config_EscribeInt("General", "num_idioma", 0);
     v.Cambia_Idioma();
     EXPECT_TRUE(nombres().count("Monaco"));
+}
+
+}  // namespace
+
+namespace {
+
+// Four threads search Monaco while a fifth paints it: they share cells through the cache.
+TEST_F(Monaco, SearchesWhilePainting) {
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
+    TProyeccion p;
+    ASSERT_TRUE(p.String_a_Proyeccion("0,UTM,32,N,", error));
+    std::atomic<bool> fin{false};
+    std::atomic<int> halladas{0};
+    std::vector<std::thread> hilos;
+    for (int k = 0; k < 4; ++k)
+        hilos.emplace_back([&, k] {
+            int i = 0;
+            while (!fin.load()) {
+                TPuntoCoord c;
+                c.Grados_a_Coord(TPuntoGrados(7.40 + 0.01 * ((i + k) % 5), 43.725 + 0.005 * (i % 5)));
+                if (k % 2) {
+                    TGeoCode g;
+                    if (v.Busca_Cercano(c, 50, g, 0, -1, 50)) halladas.fetch_add(1);
+                } else {
+                    VectorP<TGeoCode> r(8, 8, true);
+                    if (v.Busca_POIs(c, 300, r, nullptr, nullptr, 2, true) > 0) halladas.fetch_add(1);
+                }
+                ++i;
+            }
+        });
+    for (int f = 0; f < 12; ++f) {
+        TDibIGrasterizable frame;
+        ASSERT_TRUE(frame.Crea(kW, kH));
+        IDC_QuorvGPS vista;
+        vista.BeginPaint(frame);
+        vista.Set_Proyeccion(p);
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(7.405 + 0.004 * f, 43.73 + 0.001 * f));
+        const TOpcionesRepinta o(0, 0, 1);
+        ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, 1.0f, &o));
+        ASSERT_TRUE(vista.Recalcula_Matrices());
+        int32_t s = -1;
+        EXPECT_TRUE(v.Dibuja(vista, s));
+        vista.EndPaint();
+    }
+    fin = true;
+    for (auto& h : hilos) h.join();
+    EXPECT_GT(halladas.load(), 0);
 }
 
 }  // namespace
