@@ -126,6 +126,7 @@ class TFabricaGrabadora : public TAppPageFactory {
   public:
     TPDAUIEngineElementPage* MessageBox(TZelnorApp&, const TPedidoMessageBox& p) override {
         paginas.push_back("TPageMessageBox " + std::to_string(p.codigo_botones) + (p.sincrono ? " modal" : " pushed"));
+        textos_caja.push_back(p.texto.c_str());
         return nullptr;
     }
     TPDAUIEngineElementPage* Advice(TZelnorApp&) override {
@@ -141,6 +142,7 @@ class TFabricaGrabadora : public TAppPageFactory {
         return nullptr;
     }
     std::vector<std::string> paginas;
+    std::vector<std::string> textos_caja;  // each message box's text
 };
 
 #ifdef QUORV_TEST_OUT

@@ -179,6 +179,17 @@ TEST_F(App, MessageBoxStylesPickTheButtonSetAndTheForm) {
     }
 }
 
+TEST_F(App, TheRoadBookHelpShowsTheSkinsEnglishTextWhenTheLanguageHasNone) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    fabrica_.textos_caja.clear();
+    fabrica_.paginas.clear();
+    // The fake engine names no language, so the shipped English text is the one shown.
+    EXPECT_TRUE(app_->ExecuteUICommand(198, nullptr, -1, DString()));
+    ASSERT_EQ(fabrica_.paginas, std::vector<std::string>{"TPageMessageBox 0 pushed"});
+    EXPECT_EQ(fabrica_.textos_caja[0].rfind("Road-book alarm\n", 0), 0u) << fabrica_.textos_caja[0];
+}
+
 TEST_F(App, TheGadgetPassesPointerEventsInScreenCoordinatesAndPlacesTheCar) {
     Arranca();
     ASSERT_TRUE(iniciada_);

@@ -10,6 +10,7 @@
 #include "app/shell/ejecucion.h"
 #include "app/shell/listas_campos.h"
 #include "app/shell/zelnor_app.h"
+#include "graphics/pictures/dib_format.h"
 
 namespace {
 
@@ -93,6 +94,31 @@ TEST(SplashPicture, FitsTheAreaKeepingItsAspect) {
         Ajuste_Imagen_Splash(c.pw, c.ph, c.w, c.h, w, h);
         EXPECT_EQ(w, c.ancho) << c.pw << "x" << c.ph << " in " << c.w << "x" << c.h;
         EXPECT_EQ(h, c.alto) << c.pw << "x" << c.ph << " in " << c.w << "x" << c.h;
+    }
+}
+
+// The build draws one splash picture per screen shape; each must read back at its size and show
+// more than its background.
+TEST(SplashPicture, TheProgramFolderHoldsOneForEachScreenShape) {
+    const struct {
+        const char* nombre;
+        int w, h;
+    } casos[] = {{"pageSplashNormal", 480, 640}, {"pageSplashNormalSquare", 480, 480},
+                 {"pageSplashNormalLandscape", 800, 480}};
+    for (const auto& c : casos) {
+        const std::string ruta = std::string(QUORV_DIST) + "/symbols/internal/" + c.nombre + ".cbmp";
+        TDibIGformat d;
+        DString error;
+        ASSERT_TRUE(d.Lee(ruta.c_str(), &error)) << ruta << ": " << error.c_str();
+        EXPECT_EQ(d.Width(), c.w) << c.nombre;
+        EXPECT_EQ(d.AHeight(), c.h) << c.nombre;
+        // The pin's white at the centre stands out of the green corner.
+        const TColorIG esquina = d.GetPixel(2, 2), pin = d.GetPixel(c.w / 2, static_cast<int>(c.h * 0.44) +
+                                                                                     static_cast<int>(std::min(c.w, c.h) * 0.08));
+        EXPECT_GT(esquina.Green(), esquina.Red()) << c.nombre;
+        EXPECT_GT(pin.Green(), 240) << c.nombre;
+        EXPECT_GT(pin.Blue(), 240) << c.nombre;
+        EXPECT_GT(pin.Red(), 240) << c.nombre;
     }
 }
 

@@ -14,6 +14,7 @@
 // folder: "soundClick.wav" and "soundMaxVelocityReached.wav" in the sounds folder and the speed
 // warning's "blip1.wav" in the program folder, short 16-bit PCM tones.
 // The output is the same on every run.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "base/containers/vector_templates.h"
+#include "base/files/fichero_kvx.h"
 #include "base/files/zip_utils.h"
 #include "base/strings/dstring.h"
 #include "elements/waypoints/iconos_garmin.h"
@@ -373,6 +375,49 @@ int Sonidos(const fs::path& sonidos, const fs::path& programa) {
 
 }  // namespace
 
+// A splash picture: the skin's green, darker towards the foot, with a white position pin ringed by the
+// receiver's signal, centred a little above the middle. Computed per pixel so the edges are smooth.
+bool Splash(const fs::path& fichero, int w, int h) {
+    TLienzo l(w, h, TColorIG(46, 125, 50));
+    const double lado = std::min(w, h);
+    const double cx = w / 2.0, cy = h * 0.44;
+    const double r_cabeza = lado * 0.11, punta = lado * 0.20;  // the pin's head radius, tip below the centre
+    auto mezcla = [](double a, double b, double t) { return a + (b - a) * std::clamp(t, 0.0, 1.0); };
+    for (int y = 0; y < h; ++y) {
+        const double t = static_cast<double>(y) / (h - 1);
+        const double fr = mezcla(56, 22, t), fg = mezcla(142, 84, t), fb = mezcla(60, 30, t);
+        for (int x = 0; x < w; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::hypot(dx, dy);
+            double r = fr, g = fg, b = fb;
+            // Three signal rings above the pin, fading outwards.
+            for (int k = 1; k <= 3; ++k) {
+                const double radio = r_cabeza * (1.3 + 0.75 * k), grosor = lado * 0.012;
+                const double cubre = std::clamp(grosor / 2 + 0.5 - std::fabs(d - radio), 0.0, 1.0) *
+                                     (dy < -r_cabeza * 0.2 ? 1.0 : 0.0) * (1.0 - 0.22 * k);
+                r = mezcla(r, 200, cubre), g = mezcla(g, 230, cubre), b = mezcla(b, 201, cubre);
+            }
+            // The pin: a disc with a hole, drawn down to a point by two tangent edges.
+            double dentro = std::clamp(r_cabeza + 0.5 - d, 0.0, 1.0);
+            if (dy > 0 && dy < punta) {
+                const double semi = r_cabeza * (1.0 - dy / punta);
+                dentro = std::max(dentro, std::clamp(semi + 0.5 - std::fabs(dx), 0.0, 1.0));
+            }
+            dentro *= 1.0 - std::clamp(r_cabeza * 0.42 + 0.5 - d, 0.0, 1.0);
+            r = mezcla(r, 255, dentro), g = mezcla(g, 255, dentro), b = mezcla(b, 255, dentro);
+            l.dc.SetPixel(x, y, TColorIG(static_cast<int>(r + 0.5), static_cast<int>(g + 0.5), static_cast<int>(b + 0.5)));
+        }
+    }
+    TFicheroKVX f;
+    DString error;
+    const bool ok = f.Abre(fichero.string().c_str(), ABRE_ESCRITURA | ABRE_BINARIO, &error) &&
+                    l.dib.Guarda_CBMP(f, &error, nullptr);
+    if (!f.CierraEx(ok, &error) || !ok) {
+        std::fprintf(stderr, "genera_simbolos: cannot write %s: %s\n", fichero.string().c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--radares") return Radares(fs::path(argv[2]));
     if (argc == 4 && std::string(argv[1]) == "--sonidos") return Sonidos(fs::path(argv[2]), fs::path(argv[3]));
@@ -394,6 +439,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    // The splash pictures of portrait, square and landscape screens.
+    if (!Splash(internas / "pageSplashNormal.cbmp", 480, 640) ||
+        !Splash(internas / "pageSplashNormalSquare.cbmp", 480, 480) ||
+        !Splash(internas / "pageSplashNormalLandscape.cbmp", 800, 480))
+        return 1;
 
     // The waypoint icon pack: one icon per named symbol, under the symbol's name.
     std::vector<std::pair<std::string, std::string>> iconos;
