@@ -107,7 +107,7 @@ void TPageInputBox::Tecla(int vk) {
 
 void TPageInputBox::Ok() {
     value = txtValue_->text;
-    app_.Engine().EndInputText(1, value.c_str());
+    if (answersEngine) app_.Engine().EndInputText(1, value.c_str());
     if (origen_) {
         origen_->text = value;
         origen_->cursor = static_cast<int32_t>(std::strlen(value.c_str()));
@@ -170,7 +170,7 @@ void TPageInputBox::OnCommand(TPDAUIEngineCommand& c) {
             TPDAUIEngineCommand a(this, "showCancelAdvice");
             OnCommand(a);
         } else {
-            app_.Engine().EndInputText(0, txtValue_->text.c_str());
+            if (answersEngine) app_.Engine().EndInputText(0, txtValue_->text.c_str());
             Close(0);
         }
     } else if (t == "showCancelAdvice") {
@@ -179,7 +179,7 @@ void TPageInputBox::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "showCancelAdviceEnd") {
         const auto* caja = dynamic_cast<const TPageMessageBox*>(c.sender);
         if (caja && caja->answer == TPageMessageBox::kSi) {
-            app_.Engine().EndInputText(0, txtValue_->text.c_str());
+            if (answersEngine) app_.Engine().EndInputText(0, txtValue_->text.c_str());
             Close(0);
         }
     } else {

@@ -26,6 +26,8 @@ class TPageInputBox : public TPDAUIEngineElementPage {
     bool modified = false;
     bool closeAll = false;
     DString value;  // set on OK
+    // Clear for a page that answers the application (its creator reads value), not the engine.
+    bool answersEngine = true;
 
   private:
     void Refresca_Teclas();

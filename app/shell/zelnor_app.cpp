@@ -19,6 +19,7 @@
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/controls/fabrica_controles.h"
+#include "app/dialogs/pregunta_envio.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_splash.h"
@@ -26,6 +27,7 @@
 #include "base/monitors/monitor_proc.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
+#include "comms/garmin/protocolo_garmin.h"
 #include "comms/gps/error_pr.h"
 #include "comms/gps/protocolo.h"
 #include "comms/online/envio_mlp.h"
@@ -244,6 +246,7 @@ void TZelnorApp::Instala_Servicios(bool sin_sonido) {
         g_hub_propio = true;
     }
     Instala_Servicios_Comms();
+    Set_Pregunta_Envio_Track(Pregunta_Envio_Track_App);
     Instala_Visor();
     Envio_MLP_Inicia();
     Instala_Servicios_Sonido(sin_sonido);
@@ -255,6 +258,7 @@ void TZelnorApp::Retira_Servicios() {
     Retira_Servicios_Sonido();
     Envio_MLP_Libera();
     Retira_Visor();
+    Set_Pregunta_Envio_Track(nullptr);
     Retira_Servicios_Comms();
     if (g_hub_propio) Pon_Fabrica_Datos(nullptr);
     g_hub_propio = false;

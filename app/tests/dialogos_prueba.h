@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,18 @@ class TFabricaDialogos : public TAppPageFactory {
         return p;
     }
     unsigned carga_cerrada = 0;
+    // A test's own form of the message box and of the input page, when set.
+    TPDAUIEngineElementPage* MessageBox(TZelnorApp& app, const TPedidoMessageBox& p) override {
+        if (caja) return caja(app, p);
+        return TAppPageFactory::MessageBox(app, p);
+    }
+    TPDAUIEngineElementPage* InputBox(TZelnorApp& app, const DString& t, const DString& m, const DString& i,
+                                      TPDAUIEngineElementTextBox* o, int modo, bool s, bool c) override {
+        if (entrada) return entrada(app, t, m, i);
+        return TAppPageFactory::InputBox(app, t, m, i, o, modo, s, c);
+    }
+    std::function<TPDAUIEngineElementPage*(TZelnorApp&, const TPedidoMessageBox&)> caja;
+    std::function<TPDAUIEngineElementPage*(TZelnorApp&, const DString&, const DString&, const DString&)> entrada;
     std::vector<std::string> pedidas;
     bool guardar = false;
 };
