@@ -16,6 +16,7 @@
 #include "app/controls/fabrica_controles.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
+#include "app/pages/page_satellites.h"
 #include "app/pages/page_splash.h"
 #include "app/shell/listas_campos.h"
 #include "base/monitors/monitor_proc.h"
@@ -68,6 +69,7 @@ enum : int {
     kCmdModoVentana = 128,
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
+    kCmdSatelites = 232,
     kCmdCaptura = 550,
     kCmdZoomModal = 157,
     kCmdAplicaTema = 169,
@@ -865,6 +867,9 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdBloqueo:
             Empuja(*this, "TPageBlocker", "");
+            break;
+        case kCmdSatelites:
+            if (ui_) ui_->ShowPage(new TPageSatellites(*this), nullptr);
             break;
         case kCmdModoVentana: {
             const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;
