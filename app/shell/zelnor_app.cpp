@@ -17,6 +17,7 @@
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_satellites.h"
+#include "app/pages/page_status.h"
 #include "app/pages/page_splash.h"
 #include "app/shell/listas_campos.h"
 #include "base/monitors/monitor_proc.h"
@@ -70,6 +71,7 @@ enum : int {
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
     kCmdSatelites = 232,
+    kCmdEstado = 600,
     kCmdCaptura = 550,
     kCmdZoomModal = 157,
     kCmdAplicaTema = 169,
@@ -870,6 +872,9 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdSatelites:
             if (ui_) ui_->ShowPage(new TPageSatellites(*this), nullptr);
+            break;
+        case kCmdEstado:
+            if (ui_) ui_->ShowPage(new TPageStatus(*this), nullptr);
             break;
         case kCmdModoVentana: {
             const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;

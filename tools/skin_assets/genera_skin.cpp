@@ -299,6 +299,18 @@ int main(int argc, char** argv) {
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},
         {"userControlBatteryAC", 24, 24, [](TLienzo& l) { Enchufe(l); }},
         {"userControlMaxVelocitySign", 48, 48, [](TLienzo& l) { Senyal_Limite(l); }},
+        // The status page's muted loudspeaker.
+        {"userControlVolumeMuted", 24, 24,
+         [](TLienzo& l) {
+             const TPointIG p[6] = {TPointIG(3, 9), TPointIG(8, 9), TPointIG(14, 4), TPointIG(14, 20), TPointIG(8, 15), TPointIG(3, 15)};
+             l.Relleno(kTexto);
+             l.dc.Polygon(p, 6, true);
+             l.dc.SetPen(TColorIG(198, 40, 40), 2, 0);
+             const TPointIG a[2] = {TPointIG(16, 8), TPointIG(22, 16)};
+             const TPointIG b[2] = {TPointIG(22, 8), TPointIG(16, 16)};
+             l.dc.Polyline(a, 2, nullptr, 2, true);
+             l.dc.Polyline(b, 2, nullptr, 2, true);
+         }},
         // The satellites page: the sky, a satellite's mark and the receiver-state strips of 8 cells.
         {"pageSatellitesSky", 200, 200, [](TLienzo& l) { Cielo(l); }},
         {"pageSatellitesSkySatellite", 20, 16, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle_Arrodonit(TRectIG(0, 0, 20, 16), 5); }},
