@@ -1,6 +1,9 @@
 #include "app/shell/app_engine.h"
 
 #include "base/files/nom_fitx.h"
+#include "comms/gps/datos_gps.h"
+#include "engine/datos/datos_engine_hub.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "elements/campos/val_campo.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "graphics/dc/idc.h"
@@ -151,6 +154,16 @@ bool TAppEngine::Campo_Global(int campo, double& valor) {
 }
 bool TAppEngine::Val_Campo(int campo, TValCampo& valor, bool sin_convertir, bool con_unidad) {
     return interfaz_.Retorna_Val_Campo_Global(campo, valor, sin_convertir, con_unidad);
+}
+bool TAppEngine::Sentencias_Satelites(DString& texto, bool& fijo, double& dilucion) {
+    TDatos_QuorvGPS* h = Hub_Engine(interfaz_.Datos());
+    if (!h) return false;
+    const TDatosGPSActual f = h->fleet.Fijo_Fuente();
+    texto = f.texto_satelites;
+    texto << f.texto_gsa;
+    fijo = f.valido;
+    dilucion = f.hdop;
+    return true;
 }
 TDibIG* TAppEngine::Dib_Carril(char16_t caracter) { return interfaz_.GetDibLaneInfoChar(caracter); }
 

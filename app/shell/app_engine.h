@@ -82,6 +82,9 @@ class TAppEngine {
     // A global data field's whole value: in the user's units unless sin_convertir, with the unit's
     // name appended when con_unidad; false when the engine has none.
     virtual bool Val_Campo(int campo, TValCampo& valor, bool sin_convertir, bool con_unidad);
+    // The receiver's last satellite sentences (its GSV group and its GSA, joined), whether it has a
+    // fix and its horizontal dilution; false when there is no source record.
+    virtual bool Sentencias_Satelites(DString& texto, bool& fijo, double& dilucion);
     // The guidance's lane picture of one lane character; null when it has none.
     virtual TDibIG* Dib_Carril(char16_t caracter);
 

@@ -22,6 +22,9 @@
 #include "app/dialogs/pregunta_envio.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
+#include "app/pages/page_satellites.h"
+#include "app/pages/page_status.h"
+#include "app/pages/page_volume.h"
 #include "app/pages/page_splash.h"
 #include "app/shell/listas_campos.h"
 #include "base/monitors/monitor_proc.h"
@@ -76,6 +79,10 @@ enum : int {
     kCmdModoVentana = 128,
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
+    kCmdSatelites = 232,
+    kCmdEstado = 600,
+    kCmdSubeVolumen = 2434,
+    kCmdBajaVolumen = 2435,
     kCmdCaptura = 550,
     kCmdLogin = 545,
     kCmdZoomModal = 157,
@@ -926,6 +933,26 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdLogin:
             if (ui_) ui_->ShowPage(factory_.Login(*this, texto), nullptr);
             break;
+        case kCmdSatelites:
+            if (ui_) ui_->ShowPage(new TPageSatellites(*this), nullptr);
+            break;
+        case kCmdEstado:
+            if (ui_) ui_->ShowPage(new TPageStatus(*this), nullptr);
+            break;
+        case kCmdSubeVolumen:
+        case kCmdBajaVolumen: {
+            if (!ui_) break;
+            // A key within the overlay's second reuses it; otherwise a new overlay comes up.
+            auto* v = dynamic_cast<TPageVolume*>(ui_->TopPage());
+            if (v && v->markedForClosing) v = nullptr;
+            if (!v) {
+                v = new TPageVolume(*this, true);
+                ui_->ShowPage(v, nullptr);
+            }
+            if (comanda == kCmdSubeVolumen) v->VolumeUp();
+            else v->VolumeDown();
+            break;
+        }
         case kCmdModoVentana: {
             const int modo = Config_LeeInt("Windows", "WindowsMaximizeMode", 3) == 3 ? 1 : 3;
             Config_EscribeInt("Windows", "WindowsMaximizeMode", modo);

@@ -11,7 +11,10 @@
 #include "app/controls/gadget_visor2d.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
+#include "app/pages/page_satellites.h"
 #include "app/pages/page_splash.h"
+#include "app/pages/page_status.h"
+#include "app/pages/page_volume.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "base/services/servicios.h"
@@ -256,6 +259,39 @@ TEST_F(App, TheBatteryWatchReportsALowLevelOnceEveryTwoMinutesAtMost) {
         app_->UpdateBatteryState();
         EXPECT_EQ(paginas(), p.paginas) << p.nivel;
     }
+}
+
+// The volume keys share one overlay while it is up; a key after it closed brings a new one.
+TEST_F(App, TheVolumeKeysReuseTheOverlayAndCommandsOpenTheSatellitesAndStatusPages) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    TPDAUIEngineWinCE* ui = app_->UI();
+    // Over the map page the status page offers only the way to the map.
+    ui->ShowPage(new TPageMain(*app_), nullptr);
+    ASSERT_NE(dynamic_cast<TPageMain*>(ui->TopPage()), nullptr);
+    app_->ExecuteUICommand(600, nullptr, -1, DString());
+    auto* estado = dynamic_cast<TPageStatus*>(ui->TopPage());
+    ASSERT_NE(estado, nullptr);
+    EXPECT_TRUE(estado->FindElementByName("btnMap", false)->visible);
+    EXPECT_FALSE(estado->FindElementByName("btnCancel", false)->visible);
+    const int antes = ui->NumPages();
+    app_->ExecuteUICommand(2434, nullptr, -1, DString());
+    auto* v = dynamic_cast<TPageVolume*>(ui->TopPage());
+    ASSERT_NE(v, nullptr);
+    app_->ExecuteUICommand(2435, nullptr, -1, DString());
+    app_->ExecuteUICommand(2434, nullptr, -1, DString());
+    EXPECT_EQ(ui->TopPage(), v);
+    EXPECT_EQ(ui->NumPages(), antes + 1);
+    EXPECT_FALSE(v->FindElementByName("btnCancel", false)->visible);
+    v->markedForClosing = 1;
+    app_->ExecuteUICommand(2434, nullptr, -1, DString());
+    EXPECT_NE(ui->TopPage(), v);
+    EXPECT_NE(dynamic_cast<TPageVolume*>(ui->TopPage()), nullptr);
+
+    app_->ExecuteUICommand(232, nullptr, -1, DString());
+    EXPECT_NE(dynamic_cast<TPageSatellites*>(ui->TopPage()), nullptr);
+    app_->ExecuteUICommand(600, nullptr, -1, DString());
+    EXPECT_NE(dynamic_cast<TPageStatus*>(ui->TopPage()), nullptr);
 }
 
 TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {

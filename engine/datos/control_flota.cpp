@@ -370,6 +370,13 @@ int TControlFlota::Estado_Fuente() {
     const bool seleccionado = selectedSource >= 0 && !Get_Movil_Simulando();
     if (!Hay_Movil_Activo() && !seleccionado) return 0;
     if (seleccionado) return 6;
+    const TDatosGPSActual f = Fijo_Fuente();
+    if (f.estado_datos == 0) return 3;
+    if (f.estado_datos == 2) return 2;
+    return f.valido ? 5 : 4;
+}
+
+TDatosGPSActual TControlFlota::Fijo_Fuente() {
     TDatosGPSActual f;
     IFuenteTiempoReal* t;
     {
@@ -378,9 +385,7 @@ int TControlFlota::Estado_Fuente() {
         if (!t) f = currentFix;
     }
     if (t) f = t->Fijo_Actual();
-    if (f.estado_datos == 0) return 3;
-    if (f.estado_datos == 2) return 2;
-    return f.valido ? 5 : 4;
+    return f;
 }
 
 void TControlFlota::Set_DatosGPSActual(const TDatosGPSActual& fix) {

@@ -123,6 +123,8 @@ class TControlFlota : public TElementoGPS {
     void Set_Navegacion_Estatica(bool activa) { staticNavigation = activa; }
     // The status code of the moving-map source (0 none, 2 to 5 the receiver's state, 6 selected).
     int Estado_Fuente();
+    // The moving-map source's last record: its real-time thread's, else the fleet's current fix.
+    TDatosGPSActual Fijo_Fuente();
 
     // ---- fix delivery (on the delivering thread) ---------------------------------------------
     bool Nueva_Posicion(int source, const TDatosGPSActual& fix);

@@ -216,6 +216,32 @@ void Enchufe(TLienzo& l) {
     l.dc.Rectangle(TRectIG(w * 11 / 24, h * 15 / 24, w * 13 / 24, h * 22 / 24));
 }
 
+// The receiver's state k (0 none to 6, 7 unknown) as a dish whose colour says how far it got.
+void Estado_GPS(TLienzo& l, int k, int x0) {
+    static const TColorIG kColores[8] = {TColorIG(158, 158, 158), TColorIG(158, 158, 158), TColorIG(198, 40, 40),
+                                         TColorIG(239, 108, 0),   TColorIG(249, 168, 37),  kVerde,
+                                         TColorIG(21, 101, 192),  TColorIG(97, 97, 97)};
+    const int h = l.H();
+    l.Relleno(kColores[k]);
+    l.dc.CircleSolid(TPointIG(x0 + h / 2, h / 2), h * 0.42f);
+    l.Relleno(kBlanco);
+    l.dc.CircleSolid(TPointIG(x0 + h / 2, h / 2), h * 0.16f);
+}
+
+// The sky plot's background: the horizon and the 30 and 60 degree rings with the cardinal ticks.
+void Cielo(TLienzo& l) {
+    const int w = l.W(), c = w / 2;
+    l.Borde(kVerdeOscuro, kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), c - 1.0f);
+    l.dc.SetBrush(kBlanco);
+    l.dc.SetPen(kVerdeClaro, 1, 0);
+    l.dc.Circle(c, c, (c - 7) * 2.0f / 3);
+    l.dc.Circle(c, c, (c - 7) / 3.0f);
+    l.Relleno(kVerdeClaro);
+    l.dc.Rectangle(TRectIG(c, 4, c + 1, w - 4));
+    l.dc.Rectangle(TRectIG(4, c, w - 4, c + 1));
+}
+
 struct TBitmap {
     const char* nombre;
     int w, h;
@@ -333,6 +359,24 @@ int main(int argc, char** argv) {
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},
         {"userControlBatteryAC", 24, 24, [](TLienzo& l) { Enchufe(l); }},
         {"userControlMaxVelocitySign", 48, 48, [](TLienzo& l) { Senyal_Limite(l); }},
+        // The status page's muted loudspeaker.
+        {"userControlVolumeMuted", 24, 24,
+         [](TLienzo& l) {
+             const TPointIG p[6] = {TPointIG(3, 9), TPointIG(8, 9), TPointIG(14, 4), TPointIG(14, 20), TPointIG(8, 15), TPointIG(3, 15)};
+             l.Relleno(kTexto);
+             l.dc.Polygon(p, 6, true);
+             l.dc.SetPen(TColorIG(198, 40, 40), 2, 0);
+             const TPointIG a[2] = {TPointIG(16, 8), TPointIG(22, 16)};
+             const TPointIG b[2] = {TPointIG(22, 8), TPointIG(16, 16)};
+             l.dc.Polyline(a, 2, nullptr, 2, true);
+             l.dc.Polyline(b, 2, nullptr, 2, true);
+         }},
+        // The satellites page: the sky, a satellite's mark and the receiver-state strips of 8 cells.
+        {"pageSatellitesSky", 200, 200, [](TLienzo& l) { Cielo(l); }},
+        {"pageSatellitesSkySatellite", 20, 16, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle_Arrodonit(TRectIG(0, 0, 20, 16), 5); }},
+        {"pageMainSatelliteImageList", 192, 24, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 24 * k); }},
+        {"pageSatellitesStatus1ImageList", 256, 32, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k); }},
+        {"pageSatellitesStatus2ImageList", 256, 32, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k); }},
     };
     for (const TBitmap& b : bitmaps) {
         TLienzo l(b.w, b.h);
@@ -341,6 +385,13 @@ int main(int argc, char** argv) {
         // The border fades out towards the content: alpha falls from the edge inwards.
         if (std::string(b.nombre) == "commonScrollTransparentVerticalBorder")
             alfa = [](int x, int) { return static_cast<uint8_t>(160 - 20 * x); };
+        // The round pictures drawn over other content: the key colour becomes clear.
+        const std::string nombre = b.nombre;
+        if (nombre.rfind("pageSatellites", 0) == 0 || nombre == "pageMainSatelliteImageList")
+            alfa = [&l](int x, int y) {
+                const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
+                return static_cast<uint8_t>(c.Red() == 255 && c.Green() == 0 && c.Blue() == 255 ? 0 : 255);
+            };
         if (!Escribe(dir / (std::string(b.nombre) + ".png"), l, alfa)) return 1;
     }
     // The program's own pictures outside the skin: the speed-alert page's sign with its mark.

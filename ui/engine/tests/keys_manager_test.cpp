@@ -194,7 +194,13 @@ TEST_F(UiTeclas, TheShippedDefaultLoads) {
     const std::string f = std::string(QUORV_DIST) + "/ZlKeys_D.cxml";
     Xmllint(f);
     ASSERT_TRUE(K().Load(f.c_str()));
-    ASSERT_EQ(K().definitions.Num_Elem(), 4);
+    ASSERT_EQ(K().definitions.Num_Elem(), 6);
+    // F8 and F7 raise and lower the volume on every page.
+    EXPECT_EQ(K().definitions[4].key, 119);
+    EXPECT_STREQ(K().definitions[4].command.c_str(), "QuorvEngCommand:2434");
+    EXPECT_EQ(K().definitions[5].key, 118);
+    EXPECT_STREQ(K().definitions[5].command.c_str(), "QuorvEngCommand:2435");
+    EXPECT_STREQ(K().definitions[5].onlyInPages.c_str(), "*");
     // The keypad and main-keyboard "+" zoom in while held, "-" zooms out.
     struct Caso {
         int vk;
