@@ -48,8 +48,8 @@ TEST_F(IdiomaGenerado, CargaConLosTextosDeLaTabla) {
         EXPECT_EQ(std::string((*s)[clave.second].c_str()), esperado) << fuente.origen;
     }
     // Lines nobody asks for are there, empty.
-    EXPECT_TRUE(d.seccion_E.Existe(2));
-    EXPECT_EQ(d.seccion_E[2], "");
+    EXPECT_TRUE(d.seccion_E.Existe(36));
+    EXPECT_EQ(d.seccion_E[36], "");
     EXPECT_EQ(d.seccion_B.Numero_Lineas(), Lineas_Windows(t));
 }
 
@@ -118,7 +118,7 @@ TEST(IdiomaCompleto, NombraCadaLineaQueFalta) {
         "sub/codigo.cc:7: section constant SECCION_NADA is not defined as a text",
         "sub/codigo.cc:8: computed language line (\"Menu\", 370 + i) without a comment declaring its range",
         "sub/codigo.cc:5: Menu line 9999 (H9999) is not in the language file",
-        "sub/codigo.cc:6: DuvidAZI line 2 (E2) is empty in the language file",
+        "sub/codigo.cc:6: DuvidAZI line 36 (E36) is empty in the language file",
         "sub/codigo.cc:12: unknown language section 'Nowhere'",
         "datos.txt:1: TrackServer line 5 (Q5) is not in the language file",
         "tabla.tab:3: Menu line 9998 (H9998) is not in the language file",

@@ -165,8 +165,9 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     }
     // The common bitmaps, the one named by the skin settings, the check-box, separator and
     // more-button pictures, those the style sheet names for the keyboard, the track bar and the
-    // tab buttons, and the message box's four icons.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4);
+    // tab buttons, the message box's four icons, the user controls' four pictures and the six of the
+    // satellites, status and volume pages.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6);
     std::filesystem::remove_all(dir);
 }
 
