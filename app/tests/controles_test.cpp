@@ -15,6 +15,7 @@
 #include "app/pages/page_speed_alert.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
+#include "app/tests/carpeta_paginas.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "graphics/colors/color_ig.h"
@@ -71,27 +72,13 @@ class TMotorCampos : public TMotorFalso {
     std::map<char16_t, std::unique_ptr<TDibIGrasterizable>> carriles;
 };
 
-uint16_t Rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
 class Controles : public ::testing::Test {
   protected:
     void SetUp() override {
+        ASSERT_TRUE(Prepara_Carpeta_Paginas("controles_", carpeta_, anterior_));
         std::error_code ec;
-        fs::create_directories(QUORV_TEST_OUT, ec);
-        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "controles_", carpeta_));
-        fs::copy(fs::path(QUORV_DIST) / "symbols", fs::path(carpeta_) / "symbols", fs::copy_options::recursive, ec);
-        // The picture reader is the program folder's plug-in.
-        fs::copy(fs::path(QUORV_DIST) / "QuorvPlugIn_PNG.so", fs::path(carpeta_) / "QuorvPlugIn_PNG.so", ec);
         fs::copy(fs::path(QUORV_TEST_DATA) / "skin_controles" / "controles.xml",
                  fs::path(carpeta_) / "symbols" / "skins" / "default" / "controles.xml", ec);
-        anterior_ = plat::Carpeta_Programa();
-        plat::Set_Carpeta_Programa(carpeta_.c_str());
-        Mapas_Inicia();
-        DString errores;
-        PlugIns_Inicia(errores);
         for (const char* c : {"BatteryType"}) Config_EscribeInt("General", c, 0);
         Config_EscribeInt("TiempoReal", "SpeedAlertType", 2);
         Config_EscribeBool("Windows", "UIPageMapBigSpeedIcon", false);
@@ -102,11 +89,7 @@ class Controles : public ::testing::Test {
     void TearDown() override {
         h_.reset();
         app_.reset();
-        PlugIns_Libera();
-        Mapas_Libera();
-        plat::Set_Carpeta_Programa(anterior_.c_str());
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
+        Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
     void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
         h_ = std::make_unique<UiHarness>(w, alto);

@@ -12,6 +12,7 @@
 #include "app/pages/page_status.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
+#include "app/tests/carpeta_paginas.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "maps/mapas_inicio.h"
@@ -50,16 +51,7 @@ int g_volumen = 40, g_silencio = 0, g_brillo = -1;
 class Estado : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::error_code ec;
-        fs::create_directories(QUORV_TEST_OUT, ec);
-        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "estado_", carpeta_));
-        fs::copy(fs::path(QUORV_DIST) / "symbols", fs::path(carpeta_) / "symbols", fs::copy_options::recursive, ec);
-        fs::copy(fs::path(QUORV_DIST) / "QuorvPlugIn_PNG.so", fs::path(carpeta_) / "QuorvPlugIn_PNG.so", ec);
-        anterior_ = plat::Carpeta_Programa();
-        plat::Set_Carpeta_Programa(carpeta_.c_str());
-        Mapas_Inicia();
-        DString errores;
-        PlugIns_Inicia(errores);
+        ASSERT_TRUE(Prepara_Carpeta_Paginas("estado_", carpeta_, anterior_));
         Config_EscribeInt("General", "BatteryType", 0);
         Config_EscribeInt("Windows", "UIBrightness", 0);
         Config_EscribeBool("Windows", "UIPageStatusHideTrackLogButtons", false);
@@ -74,12 +66,8 @@ class Estado : public ::testing::Test {
     void TearDown() override {
         h_.reset();
         app_.reset();
-        PlugIns_Libera();
-        Mapas_Libera();
         Config_EscribeInt("Windows", "UIBrightness", 1);
-        plat::Set_Carpeta_Programa(anterior_.c_str());
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
+        Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
     void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
         h_ = std::make_unique<UiHarness>(w, alto);

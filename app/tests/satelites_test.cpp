@@ -16,6 +16,7 @@
 #include "app/pages/page_satellites.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
+#include "app/tests/carpeta_paginas.h"
 #include "base/services/servicios.h"
 #include "comms/gps/datos_gps.h"
 #include "elements/campos/val_campo.h"
@@ -114,24 +115,10 @@ std::string Sentencias_Log(const fs::path& log) {
     return std::string();
 }
 
-uint16_t Rgb565(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
-
 class Satelites : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::error_code ec;
-        fs::create_directories(QUORV_TEST_OUT, ec);
-        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "satelites_", carpeta_));
-        fs::copy(fs::path(QUORV_DIST) / "symbols", fs::path(carpeta_) / "symbols", fs::copy_options::recursive, ec);
-        fs::copy(fs::path(QUORV_DIST) / "QuorvPlugIn_PNG.so", fs::path(carpeta_) / "QuorvPlugIn_PNG.so", ec);
-        anterior_ = plat::Carpeta_Programa();
-        plat::Set_Carpeta_Programa(carpeta_.c_str());
-        Mapas_Inicia();
-        DString errores;
-        PlugIns_Inicia(errores);
+        ASSERT_TRUE(Prepara_Carpeta_Paginas("satelites_", carpeta_, anterior_));
         Config_EscribeInt("General", "BatteryType", 0);
         Config_EscribeBool("Com", "ConfigReadOnly", false);
         Config_EscribeBool("Windows", "UIPageSatellitesUseSN", false);
@@ -146,13 +133,9 @@ class Satelites : public ::testing::Test {
     void TearDown() override {
         h_.reset();
         app_.reset();
-        PlugIns_Libera();
-        Mapas_Libera();
         Config_EscribeBool("Com", "ConfigReadOnly", false);
         Config_EscribeBool("Windows", "UIPageSatellitesUseSN", false);
-        plat::Set_Carpeta_Programa(anterior_.c_str());
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
+        Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
     void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
         h_ = std::make_unique<UiHarness>(w, alto);

@@ -10,6 +10,7 @@
 #include "app/pages/page_volume.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
+#include "app/tests/carpeta_paginas.h"
 #include "base/services/servicios.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
@@ -30,16 +31,7 @@ std::vector<std::string> g_sonidos;
 class Volumen : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::error_code ec;
-        fs::create_directories(QUORV_TEST_OUT, ec);
-        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "volumen_", carpeta_));
-        fs::copy(fs::path(QUORV_DIST) / "symbols", fs::path(carpeta_) / "symbols", fs::copy_options::recursive, ec);
-        fs::copy(fs::path(QUORV_DIST) / "QuorvPlugIn_PNG.so", fs::path(carpeta_) / "QuorvPlugIn_PNG.so", ec);
-        anterior_ = plat::Carpeta_Programa();
-        plat::Set_Carpeta_Programa(carpeta_.c_str());
-        Mapas_Inicia();
-        DString errores;
-        PlugIns_Inicia(errores);
+        ASSERT_TRUE(Prepara_Carpeta_Paginas("volumen_", carpeta_, anterior_));
         g_volumen = 50, g_silencio = 0;
         g_sonidos.clear();
         TOpcionesApp o;
@@ -48,11 +40,7 @@ class Volumen : public ::testing::Test {
     void TearDown() override {
         h_.reset();
         app_.reset();
-        PlugIns_Libera();
-        Mapas_Libera();
-        plat::Set_Carpeta_Programa(anterior_.c_str());
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
+        Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
     void Muestra(bool auto_cierre, int w = 480, int alto = 640, const char* tema = "green") {
         h_ = std::make_unique<UiHarness>(w, alto);
