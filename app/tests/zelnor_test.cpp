@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/tests/app_prueba.h"
+#include "app/tests/lanza_programa.h"
 
 namespace fs = std::filesystem;
 
@@ -41,38 +42,6 @@ std::vector<fs::path> Pngs(const fs::path& d) {
         if (e.path().extension() == ".png") v.push_back(e.path());
     std::sort(v.begin(), v.end());
     return v;
-}
-
-// A child process of the program with arguments; its pid.
-pid_t Lanza(const std::string& carpeta, const std::vector<std::string>& args) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(carpeta.c_str()) != 0) _exit(127);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
-        std::vector<char*> argv;
-        std::string exe = carpeta + "/Zelnor";
-        argv.push_back(exe.data());
-        std::vector<std::string> copia = args;
-        for (std::string& a : copia) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// Waits at most ms for the child; its exit code, -1 when it did not end.
-int Espera(pid_t pid, int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-        int estado = 0;
-        if (waitpid(pid, &estado, WNOHANG) == pid) return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
 }
 
 bool Espera_Fichero(const fs::path& f, int ms) {
@@ -111,13 +80,13 @@ TEST(Zelnor, SigtermEndsTheRunWithZero) {
     const std::string carpeta = Copia_Programa("zelnor_term_");
     ASSERT_FALSE(carpeta.empty());
     Entorno(carpeta);
-    const pid_t pid = Lanza(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
+    const pid_t pid = Lanza_Programa(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
     ASSERT_GT(pid, 0);
     // The first frame is written once the main page shows.
     const bool arrancado = Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000);
     kill(pid, SIGTERM);
     EXPECT_TRUE(arrancado);
-    EXPECT_EQ(Espera(pid, 10000), 0);
+    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }
@@ -126,17 +95,17 @@ TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     const std::string carpeta = Copia_Programa("zelnor_dos_");
     ASSERT_FALSE(carpeta.empty());
     Entorno(carpeta);
-    const pid_t primero = Lanza(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
+    const pid_t primero = Lanza_Programa(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
     ASSERT_GT(primero, 0);
     ASSERT_TRUE(Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000));
     const auto inicio = std::chrono::steady_clock::now();
-    const pid_t segundo = Lanza(carpeta, {"/reloadmenu"});
-    EXPECT_EQ(Espera(segundo, 5000), 0);
+    const pid_t segundo = Lanza_Programa(carpeta, {"/reloadmenu"});
+    EXPECT_EQ(Espera_Programa(segundo, 5000), 0);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
     EXPECT_LT(ms, 1000);
     kill(primero, SIGTERM);
-    EXPECT_EQ(Espera(primero, 10000), 0);
+    EXPECT_EQ(Espera_Programa(primero, 10000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }

@@ -22,42 +22,12 @@
 #include <vector>
 
 #include "app/tests/app_prueba.h"
+#include "app/tests/lanza_programa.h"
 #include "ui/harness/golden.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-pid_t Lanza(const std::string& carpeta, const std::vector<std::string>& args, bool con_pantalla) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(carpeta.c_str()) != 0) _exit(127);
-        if (!con_pantalla) {
-            unsetenv("DISPLAY");
-            unsetenv("WAYLAND_DISPLAY");
-        }
-        setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
-        std::vector<std::string> copia = args;
-        std::string exe = carpeta + "/Zelnor";
-        std::vector<char*> argv{exe.data()};
-        for (std::string& a : copia) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-int Espera(pid_t pid, int ms) {
-    for (int i = 0; i < ms / 10; ++i) {
-        int estado = 0;
-        if (waitpid(pid, &estado, WNOHANG) == pid) return WIFEXITED(estado) ? WEXITSTATUS(estado) : 128;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
 
 // The top-level window with that title, depth first; 0 when none.
 Window Busca(Display* d, Window w, const char* titulo) {
@@ -155,7 +125,7 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     // The headless golden of the same start-up: its frame once the maps are up.
     std::vector<std::string> sin = demo;
     for (const char* a : {"--headless", "--frames", "golden", "--frame-ms", "2500", "--quit-after", "2.6"}) sin.push_back(a);
-    ASSERT_EQ(Espera(Lanza(carpeta_, sin, false), 30000), 0);
+    ASSERT_EQ(Espera_Programa(Lanza_Programa(carpeta_, sin, false), 30000), 0);
     std::vector<uint16_t> golden;
     int gw = 0, gh = 0;
     ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta_) / "golden" / "frame_0001.png").string(), golden, gw, gh));
@@ -165,7 +135,7 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     ASSERT_FALSE(otra.empty());
     std::error_code ec;
     fs::create_directories(fs::path(otra) / "run", ec);
-    const pid_t pid = Lanza(otra, demo, true);
+    const pid_t pid = Lanza_Programa(otra, demo, true);
     ASSERT_NE(Espera_Ventana(20000), 0u);
     EXPECT_EQ(gw, 480);
     EXPECT_EQ(gh, 640);
@@ -182,12 +152,12 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     EXPECT_TRUE(igual) << distintos << " pixels differ; see app_window.fail.png and app_window.golden.png in "
                        << QUORV_TEST_OUT;
     kill(pid, SIGTERM);
-    EXPECT_EQ(Espera(pid, 10000), 0);
+    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
     fs::remove_all(otra, ec);
 }
 
 TEST_F(AppWindow, WithTheDriveReplayedTheMapMovesAndNothingElse) {
-    const pid_t pid = Lanza(carpeta_, {"maps/demo/demo_drive.cjt", "--gps-replay", "maps/demo/demo_drive.nmea:4"}, true);
+    const pid_t pid = Lanza_Programa(carpeta_, {"maps/demo/demo_drive.cjt", "--gps-replay", "maps/demo/demo_drive.nmea:4"}, true);
     ASSERT_NE(Espera_Ventana(20000), 0u);
     std::vector<uint16_t> a, b;
     // The map is drawn: the gadget is not uniform.
@@ -196,7 +166,7 @@ TEST_F(AppWindow, WithTheDriveReplayedTheMapMovesAndNothingElse) {
     // The gadget fills the "pageMap" frame, which fills the main page: the drive moves it.
     EXPECT_TRUE(Captura(b, 5000, [&](const std::vector<uint16_t>& p) { return p != a; }));
     kill(pid, SIGTERM);
-    EXPECT_EQ(Espera(pid, 10000), 0);
+    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
 }
 
 }  // namespace
