@@ -6,6 +6,7 @@
 
 #include "app/controls/control_app.h"
 #include "app/controls/gadget_mapa_satelites.h"
+#include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
@@ -18,15 +19,6 @@ namespace {
 const TColorIG kUsado(0x4B, 0x57, 0xB3);
 const TColorIG kNegro(0, 0, 0);
 
-void Texto(TPDAUIEngineElement* e, const DString& t) {
-    if (e) e->label = t;
-}
-void Visible(TPDAUIEngineElement* e, bool v) {
-    if (e) e->visible = v;
-}
-void Barra(TPDAUIEngineElement* e, int valor) {
-    if (auto* b = dynamic_cast<TPDAUIEngineElementProgressBar*>(e)) b->value = valor;
-}
 DString Numero(int n) {
     char b[16];
     std::snprintf(b, sizeof b, "%d", n);
@@ -116,9 +108,9 @@ void TPageSatellites::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
         g->Pon_Mapa(&mapa_);
         cielo_ = g;
     }
-    Visible(caja_rds_, false);
-    Visible(caja_bateria_, Config_LeeInt("General", "BatteryType", 0) == 0);
-    Visible(ajustes_, !Config_LeeBool("Com", "ConfigReadOnly", false));
+    Pon_Visible(caja_rds_, false);
+    Pon_Visible(caja_bateria_, Config_LeeInt("General", "BatteryType", 0) == 0);
+    Pon_Visible(ajustes_, !Config_LeeBool("Com", "ConfigReadOnly", false));
     if (focusFirstOnShow && cancelar_) SetFocus(cancelar_, 0);
     cargada_ = true;
     Update();
@@ -147,11 +139,11 @@ void TPageSatellites::Update() {
     };
     const TValCampo bateria = campo(98);
     const int nivel = static_cast<int>(std::fabs(bateria.AsDouble()));
-    Barra(barra_bateria_, nivel);
-    Texto(etiqueta_bateria_, Numero(nivel) << "%");
-    Visible(icono_corriente_, bateria.AsDouble() <= 0);
-    Visible(barra_bateria_, bateria.AsDouble() > 0);
-    Visible(etiqueta_bateria_, bateria.AsDouble() > 0);
+    Pon_Barra(barra_bateria_, nivel);
+    Pon_Texto(etiqueta_bateria_, Numero(nivel) << "%");
+    Pon_Visible(icono_corriente_, bateria.AsDouble() <= 0);
+    Pon_Visible(barra_bateria_, bateria.AsDouble() > 0);
+    Pon_Visible(etiqueta_bateria_, bateria.AsDouble() > 0);
 
     const int s = static_cast<int>(campo(330).AsDouble());
     DString sentencias;
@@ -166,19 +158,19 @@ void TPageSatellites::Update() {
             const TInfoSatelite& sat = mapa_.Satelite(i);
             if (sn) {
                 const int n = sat.senyal > 99 ? 50 : static_cast<int>(sat.senyal * 0.5);
-                Barra(barras_[i], n);
-                Texto(etiquetas_[i], Numero(n));
+                Pon_Barra(barras_[i], n);
+                Pon_Texto(etiquetas_[i], Numero(n));
             } else {
-                Barra(barras_[i], static_cast<int>(sat.senyal));
+                Pon_Barra(barras_[i], static_cast<int>(sat.senyal));
                 if (barras_[i]) barras_[i]->foregrounds[kEstadoNormal] = sat.usado ? kUsado : kNegro;
-                Texto(etiquetas_[i], Numero(sat.numero));
+                Pon_Texto(etiquetas_[i], Numero(sat.numero));
             }
         } else {
-            Barra(barras_[i], 0);
-            Texto(etiquetas_[i], DString());
+            Pon_Barra(barras_[i], 0);
+            Pon_Texto(etiquetas_[i], DString());
         }
     }
-    Visible(caja_cielo_, mapa_.activo != 0);
+    Pon_Visible(caja_cielo_, mapa_.activo != 0);
     Celda(estado1_, "pageSatellitesStatus1ImageList", s == 5 ? 5 : 7);
     Celda(estado2_, "pageSatellitesStatus2ImageList", s);
 
@@ -194,25 +186,25 @@ void TPageSatellites::Update() {
         default: break;
     }
     if (clave) {
-        Texto(conectado_, engine ? engine->TranslateText(DString(clave)) : DString(clave));
+        Pon_Texto(conectado_, engine ? engine->TranslateText(DString(clave)) : DString(clave));
         if (conectar_) conectar_->pressed = s >= 2 ? 1 : 0;
     }
     Celda(icono_estado_, "pageMainSatelliteImageList", s);
-    Texto(precision_, s == 5 ? Texto_Precision(mapa_.hdop) : DString());
-    Texto(porcentaje_, campo(363).texto);
+    Pon_Texto(precision_, s == 5 ? Texto_Precision(mapa_.hdop) : DString());
+    Pon_Texto(porcentaje_, campo(363).texto);
 
     DString formato, n1, n2, v1, v2;
     motor.Interfaz().GetStringCoords(formato, n1, n2, v1, v2);
-    Texto(nombre1_, n1 << ":");
-    Texto(nombre2_, n2 << ":");
-    Texto(valor1_, v1);
-    Texto(valor2_, v2);
+    Pon_Texto(nombre1_, n1 << ":");
+    Pon_Texto(nombre2_, n2 << ":");
+    Pon_Texto(valor1_, v1);
+    Pon_Texto(valor2_, v2);
 
     const TValCampo altitud = campo(41);
-    Texto(altitud_, altitud.texto);
-    Texto(unidad_altitud_, Nombre_Unidad_Corto(altitud.unidad));
-    Texto(hora_, campo(366).texto);
-    Texto(dia_, campo(349).texto);
+    Pon_Texto(altitud_, altitud.texto);
+    Pon_Texto(unidad_altitud_, Nombre_Unidad_Corto(altitud.unidad));
+    Pon_Texto(hora_, campo(366).texto);
+    Pon_Texto(dia_, campo(349).texto);
     Relayout();
     Invalidate();
 }

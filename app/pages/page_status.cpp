@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/pages/elementos_pagina.h"
 #include "app/pages/page_main.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr int kCmdTraza = 202;
 
-void Texto(TPDAUIEngineElement* e, const DString& t) {
-    if (e) e->label = t;
-}
-void Visible(TPDAUIEngineElement* e, bool v) {
-    if (e) e->visible = v;
-}
-void Barra(TPDAUIEngineElement* e, int valor) {
-    if (auto* b = dynamic_cast<TPDAUIEngineElementProgressBar*>(e)) b->value = valor;
-}
 DString Porcentaje(int n) {
     char b[24];
     std::snprintf(b, sizeof b, "%d %%", n);
@@ -81,8 +73,8 @@ void TPageStatus::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
         TPDAUIEngineElementPage* debajo = engine->PageAt(engine->NumPages() - 2);
         if (debajo == this && engine->NumPages() > 2) debajo = engine->PageAt(engine->NumPages() - 3);
         const bool sobre_mapa = dynamic_cast<TPageMain*>(debajo) != nullptr;
-        Visible(mapa_, true);
-        Visible(cancelar_, !sobre_mapa);
+        Pon_Visible(mapa_, true);
+        Pon_Visible(cancelar_, !sobre_mapa);
     }
     cargada_ = true;
     Update();
@@ -96,9 +88,9 @@ void TPageStatus::Update() {
     if (!cargada_) return;
     TAppEngine& motor = app_.Engine();
     if (Config_LeeInt("General", "BatteryType", 0) != 0) {
-        Visible(caja_bateria_, false);
+        Pon_Visible(caja_bateria_, false);
     } else {
-        Visible(caja_bateria_, true);
+        Pon_Visible(caja_bateria_, true);
         TValCampo v;
         const double valor = motor.Val_Campo(98, v, false, false) ? v.AsDouble() : 255;
         const int nivel = std::isfinite(valor) ? static_cast<int>(std::min(1e6, std::fabs(valor))) : 255;
@@ -107,36 +99,36 @@ void TPageStatus::Update() {
             if (valor <= 0) barra_bateria_->StartTimer();
             else {
                 barra_bateria_->StopTimer();
-                Barra(barra_bateria_, nivel);
+                Pon_Barra(barra_bateria_, nivel);
             }
         }
-        Texto(etiqueta_bateria_, nivel == 255 ? DString() : Porcentaje(nivel));
+        Pon_Texto(etiqueta_bateria_, nivel == 255 ? DString() : Porcentaje(nivel));
     }
     const int volumen = engine ? engine->GetSoundVolume() : 0;
-    Barra(barra_volumen_, volumen);
-    Texto(etiqueta_volumen_, Porcentaje(volumen));
-    Visible(silencio_, engine && engine->GetSoundMute() != 0);
+    Pon_Barra(barra_volumen_, volumen);
+    Pon_Texto(etiqueta_volumen_, Porcentaje(volumen));
+    Pon_Visible(silencio_, engine && engine->GetSoundMute() != 0);
 
     if (Config_LeeInt("Windows", "UIBrightness", 1) != 0) {
-        Visible(caja_brillo_, false);
+        Pon_Visible(caja_brillo_, false);
     } else {
         const int brillo = engine ? engine->GetBrightness() : -1;
-        Barra(barra_brillo_, brillo < 0 ? 0 : brillo);
-        Texto(etiqueta_brillo_, brillo < 0 ? DString() : Porcentaje(brillo));
-        Visible(caja_brillo_, true);
+        Pon_Barra(barra_brillo_, brillo < 0 ? 0 : brillo);
+        Pon_Texto(etiqueta_brillo_, brillo < 0 ? DString() : Porcentaje(brillo));
+        Pon_Visible(caja_brillo_, true);
     }
 
     TValCampo recepcion;
     double r = motor.Val_Campo(363, recepcion, false, false) ? recepcion.AsDouble() : 0;
     if (!std::isfinite(r)) r = 0;
     const int pct = static_cast<int>(std::clamp(r, 0.0, 100.0));
-    Barra(barra_satelites_, pct);
-    Texto(etiqueta_satelites_, Porcentaje(pct));
+    Pon_Barra(barra_satelites_, pct);
+    Pon_Texto(etiqueta_satelites_, Porcentaje(pct));
 
     if (Config_LeeBool("Windows", "UIPageStatusHideTrackLogButtons", false)) {
-        Visible(caja_traza_, false);
+        Pon_Visible(caja_traza_, false);
     } else {
-        Visible(caja_traza_, true);
+        Pon_Visible(caja_traza_, true);
         const bool grabando = Grabando();
         const bool activos = Config_LeeInt("TiempoReal", "Modo_Intervalo_Grabacion", 0) != 3;
         if (grabar_) {
