@@ -57,12 +57,9 @@ bool TMapaVectorialFast::Dibuja(IDC_QuorvGPS& v, int32_t& selector) {
     const int inicio = selector >= 0 ? selector : primer_nivel;
     const int n = niveles.Num_Elem();
     for (int i = std::max(0, inicio); i < n; ++i) {
-        TLevelVectorialFast& nivel = niveles[i];
-        if (!nivel.cabecera_leida) {
-            DString error;
-            TCriticalSectionKVXEntra cs(fichero_mapa.cerrojo);
-            if (!nivel.Lee_Cabecera(fichero_mapa, version, error)) continue;
-        }
+        TLevelVectorialFast* leido = Nivel_Leido(i);
+        if (!leido) continue;
+        TLevelVectorialFast& nivel = *leido;
         if (!(nivel.umbral < 1e-5f || nivel.umbral > r || i == n - 1 || inicio > 0)) continue;
         if (Pinta_Nivel(nivel, v)) {
             if (selector < 0) selector = -(i + 1);
@@ -181,6 +178,7 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     p.elevacion[1] = proyeccion.Es_Vacia() ? 0 : static_cast<int32_t>(proyeccion.Get_Id());
     p.opcion_polilinea = v.Estilo_Polilinea;
     p.noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
+    Lee_Ajustes_Pintado(p);
     p.bocas = pasada == 1 ? &Bocas() : nullptr;
     bool empujada = false;
     if (!Prepara_Transformacion(celda, v, empujada)) return 0;

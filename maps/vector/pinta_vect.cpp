@@ -195,6 +195,12 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
     dc.Pop_Matriz2D();
 }
 
+void Lee_Ajustes_Pintado(TParamsPintaVect& p) {
+    p.flechas = Config_LeeBool("Mapa", "DrawStreetArrows", true);
+    p.nombres_calles = Config_LeeBool("Mapa", "DrawStreetNames", true);
+    p.pois_sin_nombre = Config_LeeBool("Mapa", "ShowPOIs_on_Map", true);
+}
+
 void TDibVect::Pinta_Grupo(IDC_QuorvGPS& dc, int registro, bool resaltado, int codepage) {
     if (num_puntos <= 0 || !proyeccion_ || registro < 0 || registro >= num_registros) return;
     dc.Push_Matriz2D(rejilla_a_mapa, false, true);
@@ -206,6 +212,7 @@ void TDibVect::Pinta_Grupo(IDC_QuorvGPS& dc, int registro, bool resaltado, int c
     p.fila_horizonte = dc.Modo_3D() != 0 ? dc.Fila_Horizonte : 0;
     p.modo = 3;
     p.polilinea = true;
+    Lee_Ajustes_Pintado(p);
     // The whole group, wherever the last paint left it.
     for (int r = a; r <= b; ++r) {
         proyeccion_->visible[size_t(r)] = registros[size_t(r)].n_puntos > 0 ? 1 : 0;
@@ -277,8 +284,8 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     if (resaltado || p.pasada != 1) return;
     if (g.tunel && p.bocas) p.bocas->Anyade(q, g.n_puntos, p.vista);
     if (ancho > 6 && !dc.Dibujo_Simplificado && dc.Modo_3D() != 2) {
-        const bool flechas = Config_LeeBool("Mapa", "DrawStreetArrows", true);
-        const bool nombres = Config_LeeBool("Mapa", "DrawStreetNames", true);
+        const bool flechas = p.flechas;
+        const bool nombres = p.nombres_calles;
         if (!flechas && !nombres) return;
         const char* t = nombres ? Texto(r) : nullptr;
         if (t && !*t) t = nullptr;
@@ -303,9 +310,11 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
     if (g.atributos) relleno = TColorIG(g.atributos->Color_24());
     const int n = g.n_puntos;
     const TPointIG* q0 = &proyeccion_->puntos[size_t(g.primer_punto + r)];
-    std::vector<TPointIG> q(q0, q0 + n);
     const int alfa = opacidad >= 1 && opacidad <= 254 && n > 2 ? opacidad : 255;
+    // Only a blended fill is moved, so only then are the points copied.
+    std::vector<TPointIG> q;
     if (alfa != 255) {
+        q.assign(q0, q0 + n);
         // A blended fill split over cells would show a seam: close it by a pixel.
         for (int i = 0; i < n; ++i) {
             const int j = (i + 1) % n;
@@ -315,7 +324,7 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
         }
     }
     dc.SetBrush(relleno);
-    dc.AlphaBlend_Polygon_i(q.data(), n, alfa, nullptr);
+    dc.AlphaBlend_Polygon_i(alfa != 255 ? q.data() : q0, n, alfa, nullptr);
     const bool con_contorno = ancho_contorno >= 1 && contorno.Palabra() != relleno.Palabra();
     if (!con_contorno && !resaltado) return;
     dc.SetPen(resaltado ? TColoresIG::F_LtRed() : contorno, 1, 0);
@@ -347,7 +356,7 @@ void TDibVect::Pinta_Punto(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     if (g.capa) {
         icono = p.noche ? g.capa->icono_noche : g.capa->icono_dia;
         nombres = g.capa->Etiquetas_Visibles();
-        if (icono && !nombres && !Config_LeeBool("Mapa", "ShowPOIs_on_Map", true)) return;
+        if (icono && !nombres && !p.pois_sin_nombre) return;
     }
     if (resaltado) {
         dc.SetPen(TColoresIG::F_LtRed(), 2, 0);

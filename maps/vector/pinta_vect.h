@@ -25,9 +25,14 @@ struct TParamsPintaVect {
     bool polilinea = false;
     int32_t opcion_polilinea = 0;
     bool noche = false;
+    // The map settings a paint reads once rather than per road or point (Lee_Ajustes_Pintado).
+    bool flechas = true, nombres_calles = true, pois_sin_nombre = true;
     int32_t fila_horizonte = 0;
     TStackBocaTunel* bocas = nullptr;
 };
+
+// Fills the parameters' map settings: street arrows, street names, icons of unnamed POIs.
+void Lee_Ajustes_Pintado(TParamsPintaVect& p);
 
 // What a cell keeps of its last paint: a screen point per point plus one per record (a record's
 // points start at its first point plus its index), a visibility byte per record (0 hidden, 1

@@ -11,7 +11,6 @@
 #include "maps/vector/cache_mpvf.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
-#include "routing/servicios/servicios_routing.h"
 #include "tools/quorv/quorv.h"
 
 namespace {
@@ -56,7 +55,6 @@ int Celda_Vectorial(const std::vector<std::string>& a) {
         return Falla("use: quorv map cell FILE LEVEL COL ROW [--ll]");
     const bool ll = a.size() == 6;
     Instala_Servicios_Vector();
-    Instala_Servicios_Routing();
     int r = 0;
     {
         TMapaVectorialFast v(nullptr);
@@ -102,7 +100,6 @@ int Celda_Vectorial(const std::vector<std::string>& a) {
         }
     }
     Retira_Servicios_Vector();
-    Retira_Servicios_Routing();
     return r;
 }
 
