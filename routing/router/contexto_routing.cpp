@@ -45,7 +45,7 @@ void TContextoRouting::Construye_Ruta(TParamsBuscaTramo& q, int modo) {
         return;
     }
     Crea_Puntos_Ruta(q);
-    camino->longitud_total = camino->Longitud();
+    camino->Longitud();  // also keeps the sum in longitud_total
     q.estadisticas[3] = int32_t(GetTickCountAdv() - t0);
 }
 

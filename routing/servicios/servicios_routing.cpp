@@ -11,13 +11,13 @@ namespace {
 // the vector map gives its roads' geometry, roads run straight between their nodes, so that a
 // position snaps onto the arc beside it.
 IRedesMapa* Lee_Redes(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& error) {
-    auto redes = std::make_unique<TRedesMapaTramos>();
-    if (!redes->Lee_Seccion_Routing(f, &f.cerrojo, true, mapa.datum, nullptr, error)) return nullptr;
+    auto* redes = static_cast<TRedesMapaTramos*>(Lee_Redes_Tramos(mapa, f, error));
+    if (!redes) return nullptr;
     redes->Set_Numero(0, mapa.id_mapa);
     for (int i = 0; i < 2; ++i)
         if (TRedMapa* r = static_cast<TRedMapa*>(redes->Subred(i))) r->codepage = mapa.codepage ? mapa.codepage : 1252;
     if (mapa.version < 23) redes->Red()->capacidad = 0;
-    return redes.release();
+    return redes;
 }
 
 }  // namespace
