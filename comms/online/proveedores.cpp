@@ -359,8 +359,7 @@ bool DownloadRemoteData::DownloadDataFromExtraProvider(const char* detalle, Vect
         const int i = orden.strstr("/pwd=");
         const bool con_pwd = i >= 0;
         if (con_pwd) {
-            const std::string r = orden.c_str() + i + 5;
-            pwd = Decodifica_Pwd(DString(r.substr(0, r.find(' ')).c_str()));
+            pwd = Decodifica_Pwd(orden.GetParam("/pwd=", " "));
         } else if (TConfig* c = Config()) {
             pwd = c->DropBoxPass.Valor();
         }
