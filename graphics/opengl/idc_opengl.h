@@ -183,6 +183,9 @@ class IDCOpenGL {
     void Polygon(const vector3D* puntos, int n, const TColorIG* colores, int modo);
     // 16-bit xyz points; coordinates 16-bit pairs unless GL_FLOAT. True when it was not convex.
     bool PolygonTex(const GLshort* puntos, int n, const void* coords, GLenum tipo_coords);
+    // The same drawing; true when the outline was cut into triangles whole, false when what no ear
+    // could be cut from was drawn as a fan.
+    bool Poligono_Teselado(const GLshort* puntos, int n, const void* coords, GLenum tipo_coords);
     // cache: 0 unknown, 1 convex, 2 concave (or null).
     void AlphaBlend_Polygon(const TPointIG* puntos, int n, const void* coords, GLenum tipo_coords,
                             uint8_t* cache);
@@ -253,6 +256,8 @@ class IDCOpenGL {
     // The triangles (index triples into the points) in one draw.
     void Dibuja_Triangulos(const GLshort* puntos, const void* coords, GLenum tipo_coords,
                            const std::vector<int>& indices);
+    // PolygonTex and Poligono_Teselado: whether the outline was cut whole, and whether it was concave.
+    bool Tesela_Poligono(const GLshort* puntos, int n, const void* coords, GLenum tipo_coords, bool& concavo);
 
     IFuenteGL* fuente_ = nullptr;
     bool fuente_probada_ = false;

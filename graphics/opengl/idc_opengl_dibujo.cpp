@@ -458,11 +458,23 @@ void IDCOpenGL::Dibuja_Triangulos(const GLshort* puntos, const void* coords, GLe
 }
 
 bool IDCOpenGL::PolygonTex(const GLshort* p, int n, const void* coords, GLenum tipo_coords) {
+    bool concavo = false;
+    Tesela_Poligono(p, n, coords, tipo_coords, concavo);
+    return concavo;
+}
+
+bool IDCOpenGL::Poligono_Teselado(const GLshort* p, int n, const void* coords, GLenum tipo_coords) {
+    bool concavo = false;
+    return Tesela_Poligono(p, n, coords, tipo_coords, concavo);
+}
+
+bool IDCOpenGL::Tesela_Poligono(const GLshort* p, int n, const void* coords, GLenum tipo_coords, bool& concavo) {
+    concavo = false;
     if (!p || n < 1) return false;
     const GLenum tipo = tipo_coords == GL_FLOAT ? GL_FLOAT : GL_SHORT;
     if (n <= 3) {
         DrawArraysTex(p, GL_SHORT, coords, tipo, n, GL_TRIANGLE_FAN);
-        return false;
+        return true;
     }
     // Reflex means against the outline's own winding, whichever way it was given.
     const int sentido = Sentido(p, n);
@@ -474,9 +486,10 @@ bool IDCOpenGL::PolygonTex(const GLshort* p, int n, const void* coords, GLenum t
             tri = {0, 2, 3, 0, 1, 2};
         } else {
             DrawArraysTex(p, GL_SHORT, coords, tipo, 4, GL_TRIANGLE_FAN);
-            return false;
+            return true;
         }
         Dibuja_Triangulos(p, coords, tipo, tri);
+        concavo = true;
         return true;
     }
     // Ear clipping over a ring of the uncut vertices.
@@ -485,7 +498,6 @@ bool IDCOpenGL::PolygonTex(const GLshort* p, int n, const void* coords, GLenum t
         ant[i] = (i + n - 1) % n;
         sig[i] = (i + 1) % n;
     }
-    bool concavo = false;
     int quedan = n, d = 0;
     tri.reserve(static_cast<size_t>(n - 2) * 3);
     for (int intentos = 8 * n; quedan > 3 && intentos > 0; --intentos) {
@@ -506,9 +518,10 @@ bool IDCOpenGL::PolygonTex(const GLshort* p, int n, const void* coords, GLenum t
         }
     }
     // The last three, or (for an outline no ear can be cut from) a fan of what is left.
+    const bool completo = quedan <= 3;
     for (int b = sig[d], c = sig[b]; c != d; b = c, c = sig[c]) tri.insert(tri.end(), {d, b, c});
     Dibuja_Triangulos(p, coords, tipo, tri);
-    return concavo;
+    return completo;
 }
 
 void IDCOpenGL::AlphaBlend_Polygon(const TPointIG* pts, int n, const void* coords, GLenum tipo_coords,

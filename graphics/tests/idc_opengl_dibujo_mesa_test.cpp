@@ -142,13 +142,13 @@ TEST_F(DibujoGLMesa, PolygonsAreFilledExactlyWhateverTheirWindingAndConcavity) {
         gl->ClearColor(fondo);
         gl->SetColor(TColorIG(255, 255, 0, 255));
         std::vector<int> a = u, b = quad, c = dardo;
+        // The same outlines in the opposite order.
+        auto Invierte = [](std::vector<int>& v) {
+            std::vector<int> r;
+            for (size_t i = v.size(); i >= 2; i -= 2) r.insert(r.end(), {v[i - 2], v[i - 1]});
+            v = r;
+        };
         if (invertido) {
-            // The same outlines in the opposite order.
-            auto Invierte = [](std::vector<int>& v) {
-                std::vector<int> r;
-                for (size_t i = v.size(); i >= 2; i -= 2) r.insert(r.end(), {v[i - 2], v[i - 1]});
-                v = r;
-            };
             Invierte(a);
             Invierte(b);
             Invierte(c);
@@ -157,6 +157,15 @@ TEST_F(DibujoGLMesa, PolygonsAreFilledExactlyWhateverTheirWindingAndConcavity) {
         EXPECT_TRUE(gl->PolygonTex(va.data(), 8, nullptr, GL_SHORT));
         EXPECT_FALSE(gl->PolygonTex(vb.data(), 4, nullptr, GL_SHORT));
         EXPECT_TRUE(gl->PolygonTex(vc.data(), 4, nullptr, GL_SHORT));
+        // Concave or not, each is cut whole; an outline crossing itself that no ear can be cut
+        // from is not (its rest is a fan), drawn off the picture's checked parts.
+        EXPECT_TRUE(gl->Poligono_Teselado(va.data(), 8, nullptr, GL_SHORT));
+        EXPECT_TRUE(gl->Poligono_Teselado(vb.data(), 4, nullptr, GL_SHORT));
+        std::vector<int> lazo = {23, 21, 25, 23, 22, 21, 24, 24, 22, 23, 25, 19, 20, 18};
+        for (size_t i = 0; i < lazo.size(); ++i) lazo[i] += i % 2 ? 28 : 40;
+        if (invertido) Invierte(lazo);
+        auto vl = Corto(lazo);
+        EXPECT_FALSE(gl->Poligono_Teselado(vl.data(), 7, nullptr, GL_SHORT));
         gl->Finish();
         TDibIG d;
         ASSERT_TRUE(d.Crea(W, -H, 16, 565));

@@ -96,6 +96,8 @@ void TDibVect::Vacia() {
     escala_textura[0] = escala_textura[1] = 1;
     alturas_absolutas = false;
     valores_z.clear();
+    alturas.clear();
+    tick_alturas = 0;
     enlaces.clear();
     num_enlaces = 0;
     std::lock_guard<std::mutex> l(direcciones_cerrojo_);
@@ -109,6 +111,7 @@ int32_t TDibVect::Memoria() const {
     if (!pares_textura.empty()) m += 4 * int64_t(num_pares);
     if (!valores_z.empty()) m += num_puntos;
     if (Tiene_Direcciones()) m += num_puntos;
+    m += 2 * int64_t(alturas.size()) + 4 * int64_t(colores_paredes.size());
     if (imagen.Width() > 0 && imagen.Height() > 0) m += imagen.MemoriaUsada();
     m += 4 * int64_t(num_enlaces);
     return static_cast<int32_t>(std::min<int64_t>(m, INT32_MAX));
@@ -511,6 +514,8 @@ bool TDibVect::Lee_Datos_(TFicheroKVX& f, const TCapasPolilineas* capas, int v, 
     for (int32_t i = 0; i < lon_textos; ++i)
         if (textos[size_t(i)] == '|') textos[size_t(i)] = 0;
     Orienta_Poligonos();
+    // The walls follow the outlines as oriented.
+    if (!atributos3d.empty()) Calcula_Colores_Paredes();
     return true;
 }
 
@@ -774,7 +779,6 @@ bool TDibVect::Lee_3D(const std::vector<uint8_t>& datos, bool con_nota) {
     valores_z.assign(size_t(tam_z), 0);
     atributos3d.reserve(size_t(num_registros));
     int pares_usados = 0, z_usados = 0;
-    int64_t paredes = 0;
     std::vector<int> con_atributo(size_t(num_registros), -1);
     for (int i = 0; i < num_registros; ++i) {
         if (!Campo(r, 1)) continue;
@@ -804,10 +808,6 @@ bool TDibVect::Lee_3D(const std::vector<uint8_t>& datos, bool con_nota) {
                 a.textura[1] = static_cast<uint16_t>(Campo(r, 16));
             }
         }
-        if (a.Es_Bloque_Extruido()) {
-            a.indice_paredes = static_cast<uint16_t>(std::min<int64_t>(paredes + 1, 0xFFFF));
-            paredes += g.n_puntos;
-        }
         if (J >= 5 && Campo(r, 1)) {
             const int n = std::max<int>(g.n_puntos, rr);
             if (z_usados + n > tam_z) return false;
@@ -819,16 +819,6 @@ bool TDibVect::Lee_3D(const std::vector<uint8_t>& datos, bool con_nota) {
     }
     for (int i = 0; i < num_registros; ++i)
         if (con_atributo[size_t(i)] >= 0) registros[size_t(i)].atributos = &atributos3d[size_t(con_atributo[size_t(i)])];
-    // One wall colour per vertex of every extruded block: its own colour, until the 3D painter
-    // shades them.
-    colores_paredes.assign(size_t(paredes), 0);
-    for (int i = 0; i < num_registros; ++i) {
-        const TAtributos3DVect* a = registros[size_t(i)].atributos;
-        if (!a || !a->Es_Bloque_Extruido()) continue;
-        const size_t desde = size_t(a->indice_paredes - 1);
-        for (size_t k = 0; k < registros[size_t(i)].n_puntos && desde + k < colores_paredes.size(); ++k)
-            colores_paredes[desde + k] = a->Color_24();
-    }
     return true;
 }
 

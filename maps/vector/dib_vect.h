@@ -16,6 +16,8 @@
 #include "graphics/bitmaps/dib_ig.h"
 
 class IDC_QuorvGPS;
+class IDCOpenGL;
+class TColorIG;
 class TCapaPolilineas;
 class TCapasPolilineas;
 class TEtiquetaRecorrido;
@@ -154,6 +156,26 @@ class TDibVect {
     const TProyeccionVect* Proyeccion_Pintado() const { return proyeccion_.get(); }
     TEtiquetaRecorrido& Etiqueta();
 
+    // ---- the 3D view (pinta_3d_vect.cpp) ---------------------------------------------------------
+    // The per-point terrain heights, asked of the view's elevation source in one batch and kept
+    // until its retry tick comes.
+    void Calcula_Alturas(IDC_QuorvGPS& dc, const int32_t elevacion[2]);
+    // Zeroed attribute records for the records of raised layers, when the cell stores none.
+    void Crea_Atributos_3D();
+    // The shaded colour of every wall of the records that stand as blocks (of every record with
+    // attributes when they were made here), each record's index set to its first wall plus one.
+    void Calcula_Colores_Paredes();
+    // A line as a ribbon on the terrain, or a line strip when it is thinner than a pixel.
+    void Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int registro, TParamsPintaVect& p, int ancho_pixels,
+                               float ancho_metros, int estilo, const TColorIG& color);
+    // A building (walls and roof) or a raised panel; pass 1 only.
+    void Pinta_Edificio_3D(IDC_QuorvGPS& dc, int registro, TParamsPintaVect& p);
+    // Whether the record stands as a building in the 3D view.
+    bool Es_Edificio(int registro) const;
+    int16_t Altura_Punto(int i) const {
+        return i >= 0 && size_t(i) < alturas.size() ? alturas[size_t(i)] : int16_t(0);
+    }
+
     // ---- the decoded content ---------------------------------------------------------------------
     int bits_rejilla = 12;
     int16_t mascara = 0xFFF;
@@ -182,6 +204,9 @@ class TDibVect {
     int32_t escala_textura[2] = {1, 1};
     bool alturas_absolutas = false;
     std::vector<int16_t> valores_z;
+    // Made by the first 3D paint.
+    std::vector<int16_t> alturas;  // one per point
+    uint32_t tick_alturas = 0;     // when the heights may be asked again; 0 never
 
     std::vector<TEnlaceVect> enlaces;
     int32_t num_enlaces = 0;
@@ -204,6 +229,8 @@ class TDibVect {
     const char* Parte(int registro, int n) const;
 
     void Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int registro);
+    // A filled outline in the 3D view, tessellated until the context once fails to, then a fan.
+    void Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n);
     std::unique_ptr<TProyeccionVect> proyeccion_;
     std::unique_ptr<TEtiquetaRecorrido> etiqueta_;
 

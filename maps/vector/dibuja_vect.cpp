@@ -45,9 +45,8 @@ bool TMapaVectorialFast::Pinta(IDC_QuorvGPS& vista, int, int, int32_t nivel_forz
 }
 
 bool TMapaVectorialFast::Dibuja(IDC_QuorvGPS& v, int32_t& selector) {
-    // The textured 3D view has no cell painter of its own: nothing is drawn there rather than
-    // flat cells under its camera.
-    if (v.Modo_3D() == 2) return false;
+    // The textured 3D view shows only maps with 3D content.
+    if (v.Modo_3D() == 2 && !contenido_3d.load()) return false;
     if (niveles.Num_Elem() == 0 || !v.Get_Proyeccion()) return false;
     TPuntoCoord centro;
     v.Coord_Objetivo(centro);
@@ -143,6 +142,16 @@ bool TMapaVectorialFast::Pinta_Nivel(TLevelVectorialFast& nivel, IDC_QuorvGPS& v
 
 bool TMapaVectorialFast::Prepara_Transformacion(TCeldaMPVF& celda, IDC_QuorvGPS& v, bool& empujada) {
     empujada = false;
+    const TMatriz3* m = nullptr;
+    if (!Transformacion_Celda(celda, v, m)) return false;
+    if (!m) return true;
+    v.Push_Matriz2D(*m, false, true);
+    empujada = true;
+    return true;
+}
+
+bool TMapaVectorialFast::Transformacion_Celda(TCeldaMPVF& celda, IDC_QuorvGPS& v, const TMatriz3*& m) {
+    m = nullptr;
     TProyeccion* pv = v.Get_Proyeccion();
     if (!pv) return false;
     const int dc = Datum_Configurado();
@@ -158,8 +167,7 @@ bool TMapaVectorialFast::Prepara_Transformacion(TCeldaMPVF& celda, IDC_QuorvGPS&
         celda.proyeccion_vista = pv;
         celda.datum_vista = dc;
     }
-    v.Push_Matriz2D(celda.transformacion, false, true);
-    empujada = true;
+    m = &celda.transformacion;
     return true;
 }
 
@@ -181,7 +189,12 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     Lee_Ajustes_Pintado(p);
     p.bocas = pasada == 1 ? &Bocas() : nullptr;
     bool empujada = false;
-    if (!Prepara_Transformacion(celda, v, empujada)) return 0;
+    if (v.Modo_3D() == 2) {
+        // The 3D view composes the transform with the cell's own matrix.
+        if (!Transformacion_Celda(celda, v, p.transformacion)) return 0;
+    } else if (!Prepara_Transformacion(celda, v, empujada)) {
+        return 0;
+    }
     const float factor = v.Modo_3D() != 0 ? 10.0f : v.Escala_Fila(0);
     if (factor != 1e-7f && factor > 0) {
         p.escala = 1.0f / factor;

@@ -148,6 +148,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
                     int pasada);
     // Pushes the cell's map-to-view transform when the view needs one (cached per view projection).
     bool Prepara_Transformacion(TCeldaMPVF& celda, IDC_QuorvGPS& vista, bool& empujada);
+    // The cell's map-to-view transform, made once per view projection; null when none is needed.
+    bool Transformacion_Celda(TCeldaMPVF& celda, IDC_QuorvGPS& vista, const TMatriz3*& m);
     TStackBocaTunel& Bocas();
 
     // ---- searches (busquedas_vect.cpp), on level 0 ----------------------------------------------------

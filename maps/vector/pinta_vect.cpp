@@ -9,6 +9,7 @@
 #include "graphics/colors/color_ig.h"
 #include "graphics/icons/dib_cache.h"
 #include "graphics/icons/dib_ig_mask.h"
+#include "graphics/opengl/idc_opengl.h"
 #include "maps/vector/dib_vect.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "viewer/view/idc_quorvgps.h"
@@ -120,6 +121,8 @@ void TDibVect::Proyecta_Registro(IDC_QuorvGPS& dc, int r) {
             q.x = static_cast<int>(std::lround(m[0][0] * x + m[0][1] * y + m[0][2]));
             q.y = static_cast<int>(std::lround(m[1][0] * x + m[1][1] * y + m[1][2]));
             marca = 1;
+        } else if (dc.Modo_3D() == 2) {
+            marca = dc.cvar(vector3D(x, y, Altura_Punto(g.primer_punto + i)), q) ? 1 : 0;
         } else {
             marca = dc.cvar(vector2D::XY(x, y), q) ? 1 : 0;
         }
@@ -176,8 +179,16 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
         proyeccion_->visible.assign(size_t(num_registros), 0);
         proyeccion_->marcas.assign(size_t(num_puntos), 0);
     }
-    dc.Push_Matriz2D(rejilla_a_mapa, false, true);
+    const bool en_3d = dc.Modo_3D() == 2;
+    if (en_3d) {
+        // The cell's grid points with their heights, through the view's 3D transform.
+        const TMatriz3 m = p.transformacion ? *p.transformacion * rejilla_a_mapa : rejilla_a_mapa;
+        dc.Inicia_Transformacion_Objeto(m, 0, 1, !valores_z.empty() || num_pares > 0 ? 0.01 : 1.0);
+    } else {
+        dc.Push_Matriz2D(rejilla_a_mapa, false, true);
+    }
     if (p.pasada == 0) {
+        if (en_3d) Calcula_Alturas(dc, p.elevacion);
         const vector2D a = mapa_a_rejilla.Transforma(p.mapa_inf), c = mapa_a_rejilla.Transforma(p.mapa_sup);
         const auto corta = [](double v) { return static_cast<int16_t>(std::clamp(v, -32768.0, 32767.0)); };
         int16_t* vr = proyeccion_->vista_rejilla;
@@ -187,18 +198,34 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
         vr[3] = corta(std::ceil(std::max(a.y, c.y)));
         Proyecta(dc, p, -1, -1);
     }
+    IDCOpenGL* gl = dc.UsandoOpenGL() ? dc.GetOpenGL() : nullptr;
+    if (en_3d) {
+        Crea_Atributos_3D();
+        if (gl && !atributos3d.empty()) gl->SetTextureScale(escala_textura[0], escala_textura[1]);
+    }
     TEtiquetaRecorrido& e = Etiqueta();
     e.Vacia();
-    for (int r = 0; r < num_registros; ++r)
+    for (int r = 0; r < num_registros; ++r) {
+        if (en_3d && dc.Primitivas_3D_Dibujadas > p.max_primitivas) break;
         if (proyeccion_->visible[size_t(r)]) Pinta_Registro(dc, p, false, r);
+    }
     e.Pinta(dc, p.vista, p.codepage);
-    dc.Pop_Matriz2D();
+    if (en_3d)
+        dc.Fin_Transformacion_Objeto();
+    else
+        dc.Pop_Matriz2D();
+    if (gl) {
+        gl->ResetTexturaBlend();
+        gl->SetCullFace(0);
+    }
 }
 
 void Lee_Ajustes_Pintado(TParamsPintaVect& p) {
     p.flechas = Config_LeeBool("Mapa", "DrawStreetArrows", true);
     p.nombres_calles = Config_LeeBool("Mapa", "DrawStreetNames", true);
     p.pois_sin_nombre = Config_LeeBool("Mapa", "ShowPOIs_on_Map", true);
+    p.modo_rasterizado = Config_LeeInt("3D", "RasterizationMode", 0);
+    p.max_primitivas = Config_LeeInt("3D", "MaxBuildingFacesToDraw", 8000);
 }
 
 void TDibVect::Pinta_Grupo(IDC_QuorvGPS& dc, int registro, bool resaltado, int codepage) {
@@ -229,9 +256,20 @@ void TDibVect::Pinta_Grupo(IDC_QuorvGPS& dc, int registro, bool resaltado, int c
 void TDibVect::Pinta_Registro(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int r) {
     const TRegistroVect& g = registros[size_t(r)];
     if (g.n_puntos <= 0) return;
+    const bool gl_3d = dc.Modo_3D() == 2 && dc.UsandoOpenGL();
+    if (gl_3d && g.atributos && !resaltado) {
+        // A raised feature stands in pass 1, as an area.
+        if (p.pasada == 1) Pinta_Poligono(dc, p, false, r);
+        return;
+    }
     if (g.Es_Poligono()) {
         if (resaltado) {
             Pinta_Linea(dc, p, true, r);
+            return;
+        }
+        if (gl_3d) {
+            // Buildings rise in pass 1; layers carry no area flags, so no other area is raised.
+            if (Es_Edificio(r)) Pinta_Edificio_3D(dc, r, p);
             return;
         }
         if (p.pasada != 0) return;
@@ -260,6 +298,16 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
         return;  // pass 0 draws only the casing of double lines
     }
     if (e.ancho % 2 == 0) e.ancho -= 1;
+    if (dc.Modo_3D() == 2 && dc.UsandoOpenGL() && !resaltado) {
+        int estilo = g.tunel ? 8 : std::max(0, e.estilo);
+        TColorIG pluma = e.pluma;
+        if (estilo == 6 || estilo == 7) {
+            if (p.pasada == 1) pluma = e.segundo;
+            estilo = p.pasada == 1 ? (estilo == 6 ? 1236 : 1237) : (estilo == 6 ? 1235 : 1238);
+        }
+        Pinta_Linea_Gruesa_GL(dc, r, p, std::max(1, e.ancho), e.metros, estilo, pluma);
+        return;
+    }
     int ancho = std::max(e.ancho, static_cast<int>(e.metros * dc.Escala_Fila(0)));
     ancho = std::max(ancho, 1);
     if (ancho < 3 && e.estilo > 5) {
@@ -297,6 +345,10 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
 
 void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int r) {
     const TRegistroVect& g = registros[size_t(r)];
+    if (dc.Modo_3D() == 2 && dc.UsandoOpenGL()) {
+        if (Es_Edificio(r)) Pinta_Edificio_3D(dc, r, p);
+        return;
+    }
     const TEstiloPolilinea* s = Estilo_Capa(g.capa, p.noche);
     TColorIG relleno(0xFFFFFFu), contorno(0u);
     int opacidad = 255, ancho_contorno = 1;

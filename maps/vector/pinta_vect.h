@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/geometry/rect_ig.h"
+#include "base/numeric/matrices.h"
 #include "base/numeric/vectores.h"
 
 class IDC;
@@ -27,11 +28,18 @@ struct TParamsPintaVect {
     bool noche = false;
     // The map settings a paint reads once rather than per road or point (Lee_Ajustes_Pintado).
     bool flechas = true, nombres_calles = true, pois_sin_nombre = true;
+    // The 3D view's: "RasterizationMode" 2 draws no lines, at most "MaxBuildingFacesToDraw"
+    // primitives are drawn per paint.
+    int32_t modo_rasterizado = 0;
+    int32_t max_primitivas = 8000;
+    // The map-to-view transform the 3D view composes with the cell's own; null when none is needed.
+    const TMatriz3* transformacion = nullptr;
     int32_t fila_horizonte = 0;
     TStackBocaTunel* bocas = nullptr;
 };
 
-// Fills the parameters' map settings: street arrows, street names, icons of unnamed POIs.
+// Fills the parameters' map settings: street arrows, street names, icons of unnamed POIs, the 3D
+// view's line mode and primitive limit.
 void Lee_Ajustes_Pintado(TParamsPintaVect& p);
 
 // What a cell keeps of its last paint: a screen point per point plus one per record (a record's

@@ -1,0 +1,400 @@
+// The 3D view of vector maps: on the recording OpenGL table the ribbons of lines (their width, the
+// narrower inner line of a double road, contour heights), buildings (walls only above 10 units,
+// shaded walls, a roof the tessellator rejects drawn as a fan from then on) and the primitive
+// limit; on Mesa's software renderer, headless, a building read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geodesy/proyeccion_handle.h"
+#include "graphics/opengl/idc_opengl.h"
+#include "graphics/opengl/textura_ig.h"
+#include "graphics/tests/gl_falso.h"
+#include "graphics/tests/mesa_prueba.h"
+#include "maps/vector/dib_vect.h"
+#include "maps/vector/pinta_vect.h"
+#include "maps/vector/tests/prueba_vector.h"
+#include "platform/draw/superficie.h"
+#include "viewer/view/alt_server.h"
+#include "viewer/view/idc_quorvgps.h"
+#include "viewer/view/opciones_repinta.h"
+
+namespace {
+
+using Puntos = std::vector<std::pair<int32_t, int32_t>>;
+
+constexpr uint32_t kRojo = 0x0000C0u, kBlanco = 0xFFFFFFu, kVerde = 0x00A000u;
+constexpr int kCapaCalle = 1, kCapaEdificio = 2, kCapaCurva = 1061;
+
+// What the client arrays held at each draw of 16-bit vertices.
+struct TDibujo {
+    GLenum modo = 0;
+    std::vector<int> v;  // x, y, z
+    uint32_t color = 0;  // 0x00BBGGRR of the current colour
+    int Cuenta() const { return int(v.size() / 3); }
+};
+struct TGrabacion {
+    const GLshort* vertices = nullptr;
+    GLenum tipo = 0;
+    int componentes = 0;
+    uint32_t color = 0;
+    std::vector<TDibujo> dibujos;
+};
+TGrabacion g_g;
+
+// Colours read back through the GL floats: within 2 on each channel.
+bool Cerca(uint32_t a, uint32_t b) {
+    for (int k = 0; k < 24; k += 8)
+        if (std::abs(int((a >> k) & 0xFF) - int((b >> k) & 0xFF)) > 2) return false;
+    return true;
+}
+
+// A source of terrain heights that leaves the heights it is given (contours keep theirs) and
+// counts its batches.
+class TAlturasFijas : public TAltServer {
+  public:
+    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override { return false; }
+    bool Hay_Datos_Relieve() override { return true; }
+    bool Rejilla_Alturas(int n, const uint8_t*, int16_t* h, const TMatriz3&, int, const vector2D&, const vector2D&,
+                         int, uint32_t& tick) override {
+        ++consultas;
+        for (int i = 0; i < n; ++i) h[i] = static_cast<int16_t>(h[i] + suelo);
+        tick = 0;
+        return true;
+    }
+    bool Altura_En(float&, const TPuntoCoord&) override { return false; }
+    bool Punto3D_Con_Altura(vector3D&, int) override { return false; }
+    bool Pantalla_A_Coord(const TPointIG&, TPuntoCoord&) override { return false; }
+    int consultas = 0;
+    int16_t suelo = 0;
+};
+
+TRegistroEscritura Registro(int capa, uint8_t tipo, Puntos p, std::string texto = "") {
+    TRegistroEscritura r;
+    r.capa = capa;
+    r.tipo = tipo;
+    r.puntos = std::move(p);
+    r.texto = std::move(texto);
+    return r;
+}
+
+TRegistroEscritura Bloque(Puntos p, uint16_t altura, uint16_t color = 0xF800) {
+    TRegistroEscritura r = Registro(kCapaEdificio, 3, std::move(p));
+    r.con_3d = true;
+    r.a3d.altura = altura;
+    r.a3d.color = color;
+    return r;
+}
+
+// A one-cell map of 1 km from (500000, 4980000) in UTM 31 with the records given.
+std::string Mapa_Una_Celda(const std::string& nombre, const std::vector<TRegistroEscritura>& registros) {
+    TMapaEscritura m = Mapa_Basico();
+    m.marco[2] = 501000, m.marco[3] = 4981000;
+    m.capas = Seccion_Capas({kCapaCalle, kCapaEdificio, kCapaCurva});
+    m.niveles.clear();
+    TNivelEscritura n;
+    n.columnas = 1, n.filas = 1, n.umbral = 50;
+    TCeldaEscritura c;
+    c.esquinas[0] = 500000, c.esquinas[1] = 4980000, c.esquinas[2] = 501000, c.esquinas[3] = 4981000;
+    c.registros = registros;
+    n.celdas.push_back(Escribe_Celda(c, Version_Celdas_De(m.version), m.tipo_celdas, 12));
+    m.niveles.push_back(n);
+    return Escribe_Mapa_Prueba(nombre, m);
+}
+
+class TVistaGL : public IDC_QuorvGPS {};
+
+// A map view in the 3D mode drawing through OpenGL over the map's one cell.
+class Pinta3DBase : public VectorPrueba {
+  protected:
+    void SetUp() override {
+        VectorPrueba::SetUp();
+        Reinicia_Estado_Texturas_GL();
+        OpenGL_Inicia();
+        vista.view_ancho = 200;
+        vista.view_alto = 150;
+        ASSERT_TRUE(vista.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
+        DString error;
+        ASSERT_TRUE(vista.BeginOpenGL("", error)) << error.c_str();
+        vista.gl_activo = true;
+        ASSERT_TRUE(proy.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
+        vista.Set_Proyeccion(proy);
+        vista.Servidor_Alturas = &alturas;
+    }
+    void TearDown() override {
+        vista.Fin_3D_GL();
+        vista.EndPaintDBuffer(nullptr);
+        vista.Cerrar();
+        OpenGL_Libera();
+        Reinicia_Estado_Texturas_GL();
+        VectorPrueba::TearDown();
+    }
+    // Looks at the cell's centre from above (the plan view) or tilted in 3D.
+    void Mira(int modo_3d) {
+        vista.Set_Modo_3D(modo_3d);
+        vista.Inclinacion = modo_3d ? 0.3f : 0.0f;
+        TPuntoCoord c;
+        ASSERT_TRUE(proy.Proy_a_Coord(500500, 4980500, c));
+        const TOpcionesRepinta sin_repintar(0, 0, 1);
+        ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, 0.2f, &sin_repintar));
+        ASSERT_TRUE(vista.Recalcula_Matrices());
+    }
+    // Opens the map, reads its cell with a plan-view paint, then paints it in the 3D view.
+    void Abre_Y_Pinta(TMapaVectorialFast& v, const std::string& f) {
+        DString error;
+        ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+        Estilos(v);
+        Mira(0);
+        int32_t selector = -1;
+        vista.gl_activo = false;
+        ASSERT_TRUE(v.Dibuja(vista, selector));
+        vista.gl_activo = true;
+        ASSERT_TRUE(v.contenido_3d.load());
+        Mira(2);
+        Pinta(v);
+    }
+    bool Pinta(TMapaVectorialFast& v) {
+        g_g.dibujos.clear();
+        EXPECT_TRUE(vista.Inicia_3D_GL(0, false));
+        vista.Primitivas_3D_Dibujadas = 0;
+        int32_t selector = -1;
+        vista.Texto_Estado = "";
+        const bool r = v.Dibuja(vista, selector);
+        vista.Fin_3D_GL();
+        return r;
+    }
+    static void Estilos(TMapaVectorialFast& v) {
+        TCapaPolilineas* calle = v.Capas_Mapa()->Busca_Capa_Id(kCapaCalle);
+        TCapaPolilineas* edificio = v.Capas_Mapa()->Busca_Capa_Id(kCapaEdificio);
+        TCapaPolilineas* curva = v.Capas_Mapa()->Busca_Capa_Id(kCapaCurva);
+        ASSERT_TRUE(calle && edificio && curva);
+        calle->dia.Color_Linea = TColorIG(kRojo);
+        calle->dia.Color_Relleno = TColorIG(kBlanco);
+        calle->dia.Estilo_Pluma = 7;  // a double road
+        calle->dia.Ancho_Pluma = 3;
+        calle->dia.Ancho_Metros = 20;
+        edificio->dia.Color_Linea = TColorIG(kVerde);
+        edificio->dia.Color_Relleno = TColorIG(kVerde);
+        curva->dia.Color_Linea = TColorIG(kRojo);
+        curva->dia.Ancho_Pluma = 1;
+        curva->dia.Ancho_Metros = 0;
+        for (TCapaPolilineas* c : {calle, edificio, curva}) c->noche = c->dia;
+    }
+    std::vector<TDibujo> De(GLenum modo) const {
+        std::vector<TDibujo> r;
+        for (const TDibujo& d : g_g.dibujos)
+            if (d.modo == modo) r.push_back(d);
+        return r;
+    }
+    TVistaGL vista;
+    TProyeccion proy;
+    TAlturasFijas alturas;
+};
+
+class Pinta3D : public Pinta3DBase {
+  protected:
+    void SetUp() override {
+        g_g = TGrabacion();
+        TFuncionesGL& t = falso.tabla;
+        t.glVertexPointer = [](GLint n, GLenum tipo, GLsizei, const void* p) {
+            g_g.vertices = static_cast<const GLshort*>(p);
+            g_g.tipo = tipo;
+            g_g.componentes = n;
+        };
+        t.glColor4f = [](GLfloat r, GLfloat g, GLfloat b, GLfloat) {
+            const auto k = [](GLfloat x) { return uint32_t(std::lround(x * 255)); };
+            g_g.color = k(r) | (k(g) << 8) | (k(b) << 16);
+        };
+        t.glDrawArrays = [](GLenum m, GLint primero, GLsizei n) {
+            if (g_g.tipo != GL_SHORT || g_g.componentes != 3) return;
+            TDibujo d;
+            d.modo = m;
+            d.color = g_g.color;
+            for (int i = primero; i < primero + n; ++i)
+                for (int k = 0; k < 3; ++k) d.v.push_back(g_g.vertices[3 * i + k]);
+            g_g.dibujos.push_back(std::move(d));
+        };
+        Pinta3DBase::SetUp();
+    }
+    TFalsoGL falso;
+};
+
+TEST_F(Pinta3D, LinesLieAsRibbonsAndContoursAtTheirHeight) {
+    const std::string f = Mapa_Una_Celda(
+        "cintas.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}, {2000, 3000}}, "Road"),
+                        Registro(kCapaCurva, 0, {{1000, 1000}, {3000, 1100}, {3100, 3000}}, "250"),
+                        Bloque({{2500, 2500}, {2600, 2500}, {2600, 2600}, {2500, 2600}}, 5)});
+    TMapaVectorialFast v(nullptr);
+    alturas.suelo = 7;
+    Abre_Y_Pinta(v, f);
+    EXPECT_EQ(alturas.consultas, 1);
+    const std::vector<TDibujo> tiras = De(GL_TRIANGLE_STRIP);
+    // The casing in pass 0 in the pen colour, the inner line in pass 1 in the second colour.
+    ASSERT_EQ(tiras.size(), 2u);
+    EXPECT_TRUE(Cerca(tiras[0].color, kRojo)) << std::hex << tiras[0].color;
+    EXPECT_TRUE(Cerca(tiras[1].color, kBlanco)) << std::hex << tiras[1].color;
+    const double paso = 1000.0 / (4093 - 2);
+    for (size_t t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        // Two vertices a point, at the point's terrain height.
+        ASSERT_EQ(tiras[t].Cuenta(), 6);
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(tiras[t].v[3 * size_t(i) + 2], 7);
+    }
+    // Across the first point (the road runs east): 1.3 times the 20 m, and the inner line two
+    // grid units narrower a side.
+    const int fuera = tiras[0].v[1] - tiras[0].v[4], dentro = tiras[1].v[1] - tiras[1].v[4];
+    EXPECT_NEAR(fuera * paso, 26.0, 2 * paso);
+    EXPECT_EQ(dentro, fuera - 4);
+    EXPECT_EQ(tiras[0].v[0], 1000);
+    EXPECT_EQ(tiras[0].v[3], 1000);
+    // The corner point takes the mean of both segments' offsets.
+    EXPECT_EQ(tiras[0].v[6] - 2000, -(tiras[0].v[9] - 2000));
+    EXPECT_NE(tiras[0].v[6], 2000);
+    EXPECT_NE(tiras[0].v[7], 2000);
+    // A line without a metre width is a line strip, and a contour stands at its label's height.
+    const std::vector<TDibujo> lineas = De(GL_LINE_STRIP);
+    ASSERT_EQ(lineas.size(), 1u);
+    ASSERT_EQ(lineas[0].Cuenta(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lineas[0].v[3 * size_t(i) + 2], 257);
+    // The heights are kept: a second paint asks for none.
+    ASSERT_TRUE(Pinta(v));
+    EXPECT_EQ(alturas.consultas, 1);
+    EXPECT_EQ(De(GL_TRIANGLE_STRIP).size(), 2u);
+}
+
+TEST_F(Pinta3D, RasterizationModeTwoDrawsNoLines) {
+    const std::string f = Mapa_Una_Celda("sin_lineas.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}}),
+                                                            Bloque({{1900, 1900}, {2100, 1900}, {2100, 2100}, {1900, 2100}}, 40)});
+    Config_EscribeInt("3D", "RasterizationMode", 2);
+    TMapaVectorialFast v(nullptr);
+    Abre_Y_Pinta(v, f);
+    EXPECT_TRUE(De(GL_TRIANGLE_STRIP).empty());
+    EXPECT_TRUE(De(GL_LINE_STRIP).empty());
+    EXPECT_FALSE(De(GL_TRIANGLE_FAN).empty());
+}
+
+TEST_F(Pinta3D, BuildingsShowWallsAboveTenUnitsAndShadedByTheLight) {
+    const std::string f = Mapa_Una_Celda("bloques.mpvf", {Bloque({{1500, 1900}, {1700, 1900}, {1700, 2100}, {1500, 2100}}, 10),
+                                                          Bloque({{2000, 1900}, {2200, 1900}, {2200, 2100}, {2000, 2100}}, 11)});
+    TMapaVectorialFast v(nullptr);
+    Abre_Y_Pinta(v, f);
+    std::vector<TDibujo> techos, paredes;
+    for (const TDibujo& d : De(GL_TRIANGLE_FAN)) {
+        ASSERT_EQ(d.Cuenta(), 4);
+        const bool plano = d.v[2] == d.v[5] && d.v[5] == d.v[8] && d.v[8] == d.v[11];
+        (plano ? techos : paredes).push_back(d);
+    }
+    // Two roofs at their heights in the block colour (RGB565 red), walls only round the 11.
+    ASSERT_EQ(techos.size(), 2u);
+    EXPECT_EQ(techos[0].v[2], 10);
+    EXPECT_EQ(techos[1].v[2], 11);
+    EXPECT_TRUE(Cerca(techos[0].color, 0xF8)) << std::hex << techos[0].color;
+    ASSERT_EQ(paredes.size(), 4u);
+    for (const TDibujo& p : paredes) {
+        EXPECT_GE(p.v[0], 2000);
+        EXPECT_EQ(std::max({p.v[2], p.v[5], p.v[8], p.v[11]}), 11);
+        EXPECT_EQ(std::min({p.v[2], p.v[5], p.v[8], p.v[11]}), 0);
+    }
+    // Lit from the south-west above: the walls facing north and south catch more light than
+    // those facing east and west, which keep the ambient part alone.
+    const auto rojo = [](const TDibujo& d) { return int(d.color & 0xFF); };
+    const auto este_oeste = [](const TDibujo& d) { return d.v[0] == d.v[3]; };
+    for (const TDibujo& p : paredes) {
+        SCOPED_TRACE(p.v[0]);
+        if (este_oeste(p))
+            EXPECT_NEAR(rojo(p), 0.2 * 0xF8, 3);
+        else
+            EXPECT_NEAR(rojo(p), (0.2 + 0.8 * 1.2 * std::sqrt(0.5)) * 0xF8, 3);
+    }
+    EXPECT_EQ(vista.Primitivas_3D_Dibujadas, 2 + 4 + 4);
+}
+
+TEST_F(Pinta3D, ARoofTheTessellatorRejectsIsAFanFromThenOn) {
+    // An outline crossing itself, from which ear clipping cannot cut every triangle whichever way
+    // round it is given.
+    const Puntos lazo = {{2300, 2100}, {2500, 2300}, {2200, 2100}, {2400, 2400}, {2200, 2300}, {2500, 1900}, {2000, 1800}};
+    const std::string f = Mapa_Una_Celda("lazo.mpvf", {Bloque(lazo, 5)});
+    TMapaVectorialFast v(nullptr);
+    Abre_Y_Pinta(v, f);
+    const size_t primeros = De(GL_TRIANGLE_FAN).size();
+    ASSERT_TRUE(Pinta(v));
+    // The second paint draws the whole outline as one fan.
+    const std::vector<TDibujo> abanicos = De(GL_TRIANGLE_FAN);
+    ASSERT_EQ(abanicos.size(), 1u);
+    EXPECT_EQ(abanicos[0].Cuenta(), int(lazo.size()));
+    EXPECT_TRUE(De(GL_TRIANGLES).empty());
+    EXPECT_LE(primeros, 1u);
+}
+
+TEST_F(Pinta3D, PrimitiveLimitStopsTheCell) {
+    std::vector<TRegistroEscritura> r;
+    for (int i = 0; i < 6; ++i)
+        r.push_back(Bloque({{1000 + 400 * i, 1900}, {1200 + 400 * i, 1900}, {1200 + 400 * i, 2100}, {1000 + 400 * i, 2100}}, 50));
+    const std::string f = Mapa_Una_Celda("limite.mpvf", r);
+    Config_EscribeInt("3D", "MaxBuildingFacesToDraw", 10);
+    TMapaVectorialFast v(nullptr);
+    Abre_Y_Pinta(v, f);
+    // Each block counts 4 walls, 4 for the building and 1 roof: the second passes the limit.
+    EXPECT_EQ(De(GL_TRIANGLE_FAN).size(), 10u);
+    EXPECT_EQ(vista.Primitivas_3D_Dibujadas, 18);
+}
+
+TEST_F(Pinta3D, AMapWithoutThreeDContentDrawsNothingInTheThreeDView) {
+    const std::string f = Mapa_Una_Celda("plano.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}})});
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    Mira(2);
+    EXPECT_FALSE(Pinta(v));
+    EXPECT_TRUE(g_g.dibujos.empty());
+}
+
+// ---- on Mesa ----------------------------------------------------------------------------------------
+
+class Pinta3DMesa : public Pinta3DBase {
+  protected:
+    static void SetUpTestSuite() { Usa_Mesa_Sin_Pantalla(); }
+};
+
+TEST_F(Pinta3DMesa, ABuildingAndARoadStandWhereTheirGroundIs) {
+    // A green block of 40 units round the cell's centre, and a road to its south.
+    TRegistroEscritura b = Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}}, 40, 0x07E0);
+    const std::string f =
+        Mapa_Una_Celda("mesa.mpvf", {b, Registro(kCapaCalle, 0, {{500, 1200}, {3500, 1200}}, "Road")});
+    TMapaVectorialFast v(nullptr);
+    vista.Clear(TColorIG(0, 0, 0));
+    Abre_Y_Pinta(v, f);
+    vista.EndPaintDBuffer(nullptr);
+    TDibIG out;
+    ASSERT_TRUE(vista.SavePaintDBuffer(out, false));
+    int verdes = 0, xs = 0, ys = 0, calle = 0, otros = 0, calle_y0 = 150, calle_y1 = -1;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            TColorIG c;
+            c.Lee16bits_565(static_cast<uint16_t>(out.GetPixelIndex(x, y)));
+            const int r = c.Red(), g = c.Green(), a = c.Blue();
+            if (g > 40 && r < 30 && a < 30) {
+                ++verdes, xs += x, ys += y;
+            } else if ((r > 200 && g > 200 && a > 200) || (r > 150 && g < 30 && a < 30)) {
+                ++calle;
+                calle_y0 = std::min(calle_y0, y), calle_y1 = std::max(calle_y1, y);
+            } else if (r + g + a > 0) {
+                ++otros;
+            }
+        }
+    // The roof (about 75 m square at 0.2 pixels per metre) in the middle of the view, seen from
+    // above: the upward faces are not culled.
+    ASSERT_GT(verdes, 150);
+    EXPECT_NEAR(xs / verdes, 100, 10);
+    EXPECT_NEAR(ys / verdes, 75, 15);
+    // The road runs across the view below the block (south), a few pixels wide.
+    EXPECT_GT(calle, 150 * 2);
+    EXPECT_GT(calle_y0, ys / verdes + 10);
+    EXPECT_LE(calle_y1 - calle_y0, 8);
+    EXPECT_EQ(otros, 0);
+}
+
+}  // namespace
