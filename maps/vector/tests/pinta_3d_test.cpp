@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/files/fichero_kvx_datos.h"
 #include "geodesy/proyeccion_handle.h"
 #include "graphics/opengl/idc_opengl.h"
 #include "graphics/opengl/textura_ig.h"
@@ -395,6 +396,49 @@ TEST_F(Pinta3DMesa, ABuildingAndARoadStandWhereTheirGroundIs) {
     EXPECT_GT(calle_y0, ys / verdes + 10);
     EXPECT_LE(calle_y1 - calle_y0, 8);
     EXPECT_EQ(otros, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Atributos3DLocales, RaisedLayersGetZeroedRecordsAndShadedWalls) {
+    TCapasPolilineas capas;
+    auto* alta = new TCapaPolilineas();
+    alta->id = kCapaEdificio;
+    alta->altura = 2.0f;
+    alta->dia.Color_Linea = TColorIG(0x0000F0u);
+    capas.Anyade_Capa(alta);
+    auto* llana = new TCapaPolilineas();
+    llana->id = kCapaCalle;
+    capas.Anyade_Capa(llana);
+    TCeldaEscritura c;
+    c.esquinas[0] = 500000, c.esquinas[1] = 4980000, c.esquinas[2] = 501000, c.esquinas[3] = 4981000;
+    c.registros = {Registro(kCapaEdificio, 3, {{100, 100}, {300, 100}, {300, 300}, {100, 300}}),
+                   Registro(kCapaCalle, 0, {{0, 0}, {50, 50}})};
+    const std::vector<uint8_t> b = Escribe_Celda(c, 15, 1, 12);
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, b.data(), static_cast<int>(b.size()));
+    TDibVect d;
+    ASSERT_TRUE(d.Lee_Celda(f, 1, &capas, 15, 12));
+    ASSERT_TRUE(d.atributos3d.empty());
+    d.Crea_Atributos_3D();
+    EXPECT_TRUE(d.atributos_locales);
+    ASSERT_NE(d.registros[0].atributos, nullptr);
+    EXPECT_EQ(d.registros[1].atributos, nullptr);
+    EXPECT_EQ(d.registros[0].atributos->altura, 0);
+    EXPECT_TRUE(d.Es_Edificio(0));
+    // One wall a point, in the layer's colour lit by the scene's light.
+    EXPECT_EQ(d.registros[0].atributos->indice_paredes, 1);
+    ASSERT_EQ(d.colores_paredes.size(), 4u);
+    for (uint32_t k : d.colores_paredes) {
+        const int rojo = int(k & 0xFF);
+        EXPECT_TRUE(std::abs(rojo - int(0.2 * 0xF0)) <= 1 ||
+                    std::abs(rojo - int((0.2 + 0.8 * 1.2 * std::sqrt(0.5)) * 0xF0)) <= 1)
+            << rojo;
+    }
+    // Made once: a second call changes nothing.
+    d.Crea_Atributos_3D();
+    EXPECT_EQ(d.atributos3d.size(), 1u);
 }
 
 }  // namespace
