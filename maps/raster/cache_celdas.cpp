@@ -62,7 +62,6 @@ TCacheCeldas_GENERAL::TCacheCeldas_GENERAL() {
 }
 
 TCacheCeldas_GENERAL::~TCacheCeldas_GENERAL() {
-    Para_Cargadores();
     // Without the lock: a finishing per-cell loader still takes it before it lets its cell go.
     while (true) {
         TElemCeldaCache_GENERAL* e;

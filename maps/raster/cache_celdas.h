@@ -47,6 +47,8 @@ using FuncionCeldaCargada = void (*)(void* contexto);
 class TCacheCeldas_GENERAL : public TCacheCeldas_BASE {
 public:
     TCacheCeldas_GENERAL();
+    // Its owner has stopped the loaders (Libera_Cache_Celdas): only a cache whose loaders all
+    // stopped is deleted.
     ~TCacheCeldas_GENERAL() override;
 
     // False when a loader of the level's cells did not stop in time (reported as 1008): its

@@ -185,7 +185,6 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     p.elevacion[0] = nivel.numero;
     p.elevacion[1] = proyeccion.Es_Vacia() ? 0 : static_cast<int32_t>(proyeccion.Get_Id());
     p.opcion_polilinea = v.Estilo_Polilinea;
-    p.noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
     Lee_Ajustes_Pintado(p);
     p.bocas = pasada == 1 ? &Bocas() : nullptr;
     bool empujada = false;

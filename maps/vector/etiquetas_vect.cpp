@@ -70,10 +70,9 @@ void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f) {
     g_fuente_intentada = true;
 }
 
-void Pon_Fuente_Etiquetas_Puntos(IDC& dc) {
-    const DString cara = Config_LeeString("Balizas", "Fuente", "Tahoma");
-    dc.SetFont(cara.c_str(), 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false, false, 0);
-    dc.SetTextColor(Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0 ? TColorIG(0xFFFFFFu) : TColorIG(0u));
+void Pon_Fuente_Etiquetas_Puntos(IDC& dc, const char* cara, bool noche) {
+    dc.SetFont(cara && *cara ? cara : "Tahoma", 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false, false, 0);
+    dc.SetTextColor(noche ? TColorIG(0xFFFFFFu) : TColorIG(0u));
     dc.SetBkMode(1);
 }
 

@@ -27,8 +27,8 @@ TFuenteGlifos* Fuente_Etiquetas(IDC& dc);
 void Libera_Fuente_Etiquetas();
 // Puts another font in its place (tests); the previous one is freed.
 void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f);
-// Selects the point-label font and colours.
-void Pon_Fuente_Etiquetas_Puntos(IDC& dc);
+// Selects the point-label font (the face of "Balizas"/"Fuente") and colours.
+void Pon_Fuente_Etiquetas_Puntos(IDC& dc, const char* cara, bool noche);
 
 class TEtiquetaRecorrido {
   public:

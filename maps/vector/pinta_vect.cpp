@@ -221,6 +221,8 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
 }
 
 void Lee_Ajustes_Pintado(TParamsPintaVect& p) {
+    p.noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
+    p.fuente_puntos = Config_LeeString("Balizas", "Fuente", "Tahoma");
     p.flechas = Config_LeeBool("Mapa", "DrawStreetArrows", true);
     p.nombres_calles = Config_LeeBool("Mapa", "DrawStreetNames", true);
     p.pois_sin_nombre = Config_LeeBool("Mapa", "ShowPOIs_on_Map", true);
@@ -426,6 +428,6 @@ void TDibVect::Pinta_Punto(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     if (!nombres) return;
     const char* t = Texto(r);
     if (!t || !*t) return;
-    Pon_Fuente_Etiquetas_Puntos(dc);
+    Pon_Fuente_Etiquetas_Puntos(dc, p.fuente_puntos.c_str(), p.noche);
     dc.TextOut(etiqueta.x + 2, etiqueta.y - 6, t, p.codepage);
 }

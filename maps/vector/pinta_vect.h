@@ -7,6 +7,7 @@
 #include "base/geometry/rect_ig.h"
 #include "base/numeric/matrices.h"
 #include "base/numeric/vectores.h"
+#include "base/strings/dstring.h"
 
 class IDC;
 class IDC_QuorvGPS;
@@ -28,6 +29,7 @@ struct TParamsPintaVect {
     bool noche = false;
     // The map settings a paint reads once rather than per road or point (Lee_Ajustes_Pintado).
     bool flechas = true, nombres_calles = true, pois_sin_nombre = true;
+    DString fuente_puntos;  // the point-label face
     // The 3D view's: "RasterizationMode" 2 draws no lines, at most "MaxBuildingFacesToDraw"
     // primitives are drawn per paint.
     int32_t modo_rasterizado = 0;
@@ -38,8 +40,8 @@ struct TParamsPintaVect {
     TStackBocaTunel* bocas = nullptr;
 };
 
-// Fills the parameters' map settings: street arrows, street names, icons of unnamed POIs, the 3D
-// view's line mode and primitive limit.
+// Fills the parameters' map settings: the night style, street arrows, street names, icons of
+// unnamed POIs, the point-label face, the 3D view's line mode and primitive limit.
 void Lee_Ajustes_Pintado(TParamsPintaVect& p);
 
 // What a cell keeps of its last paint: a screen point per point plus one per record (a record's

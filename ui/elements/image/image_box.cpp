@@ -22,6 +22,13 @@ float Escala_Cargada(float v) {
     return GetPDAUIEngineSkinSettings()->scale > 1.5f ? 0.0f : v;
 }
 
+// The element's bounds less its normal border and its paddings.
+TRectIG Contenido_Caja(const TPDAUIEngineElement& e, int x, int y) {
+    const int bw = e.borders[kEstadoNormal].width;
+    return TRectIG(x + e.left + bw + e.padding.left, y + e.top + bw + e.padding.top,
+                   x + e.left + e.width - bw - e.padding.right, y + e.top + e.height - bw - e.padding.bottom);
+}
+
 // A picture that has pixels to draw; a bitmap 0 wide or high draws nothing.
 bool Dibujable(const TDibIG* b) {
     return b && b->Width() > 0 && b->Height() != 0;
@@ -95,11 +102,7 @@ void TPDAUIEngineElementImageBox::CopyFrom(const TPDAUIEngineElement& origen) {
     maximizeImageSize = o->maximizeImageSize;
 }
 
-TRectIG TPDAUIEngineElementImageBox::Contenido(int x, int y) const {
-    const int bw = borders[kEstadoNormal].width;
-    return TRectIG(x + left + bw + padding.left, y + top + bw + padding.top, x + left + width - bw - padding.right,
-                   y + top + height - bw - padding.bottom);
-}
+TRectIG TPDAUIEngineElementImageBox::Contenido(int x, int y) const { return Contenido_Caja(*this, x, y); }
 
 int TPDAUIEngineElementImageBox::Preferido(int extension, float escala, int inicio, int fin, int minimo,
                                            int maximo) const {
@@ -341,14 +344,8 @@ TPDAUIEngineElementImageZoomeableBox::TPDAUIEngineElementImageZoomeableBox() {
     align = kAlignStretch;
 }
 
-TRectIG TPDAUIEngineElementImageZoomeableBox::Contenido(int x, int y) const {
-    const int bw = borders[kEstadoNormal].width;
-    return TRectIG(x + left + bw + padding.left, y + top + bw + padding.top, x + left + width - bw - padding.right,
-                   y + top + height - bw - padding.bottom);
-}
-
 TRectIG TPDAUIEngineElementImageZoomeableBox::RectanguloImagen(int x, int y) const {
-    const TRectIG c = Contenido(x, y);
+    const TRectIG c = Contenido_Caja(*this, x, y);
     if (!Dibujable(imageBitmap)) return TRectIG(c.left, c.top, c.left, c.top);
     const int w = static_cast<int>(imageBitmap->Width() * zoom), h = static_cast<int>(std::abs(imageBitmap->Height()) * zoom);
     const int px = c.left + (c.Width() - w) / 2 + offsetX, py = c.top + (c.Height() - h) / 2 + offsetY;
@@ -370,7 +367,7 @@ void TPDAUIEngineElementImageZoomeableBox::Normaliza() {
                 desfase -= inicio - c_inicio;
             }
         };
-        const TRectIG c = Contenido(-left, -top);
+        const TRectIG c = Contenido_Caja(*this, -left, -top);
         const TRectIG r = RectanguloImagen(-left, -top);
         eje(offsetX, r.left, r.right, c.left, c.right);
         eje(offsetY, r.top, r.bottom, c.top, c.bottom);
@@ -380,7 +377,7 @@ void TPDAUIEngineElementImageZoomeableBox::Normaliza() {
 
 void TPDAUIEngineElementImageZoomeableBox::ZoomToFit() {
     if (!Dibujable(imageBitmap)) return;
-    const TRectIG c = Contenido(0, 0);
+    const TRectIG c = Contenido_Caja(*this, 0, 0);
     const double iw = imageBitmap->Width(), ih = std::abs(imageBitmap->Height());
     zoom = c.Width() / iw;
     if (ih * zoom > c.Height()) zoom = c.Height() / ih;
@@ -416,7 +413,7 @@ void TPDAUIEngineElementImageZoomeableBox::Paint(IDC& dc, int x, int y) {
     const TRectIG R(x + left, y + top, x + left + width, y + top + height);
     Fondo_Dentro(*this, dc, R, Estado_Focusable(*this));
     if (!Dibujable(imageBitmap)) return;
-    const TRectIG c = Contenido(x, y);
+    const TRectIG c = Contenido_Caja(*this, x, y);
     const TRectIG r = RectanguloImagen(x, y);
     if (r.Width() <= 0 || r.Height() <= 0) return;
     // The part of the picture inside the box, and the bitmap part it shows.

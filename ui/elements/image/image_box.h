@@ -101,7 +101,4 @@ class TPDAUIEngineElementImageZoomeableBox : public TPDAUIEngineElement {
     double zoom = 1.0;
     int32_t lastX = 0;
     int32_t lastY = 0;
-
-  private:
-    TRectIG Contenido(int x, int y) const;
 };
