@@ -167,7 +167,9 @@ bool TEtiquetaRecorrido::Pinta(IDC& dc, const TRectIG& vista, int codepage) {
     for (size_t i = a; i < b && k < nu; ++i) {
         const int len = seg[i];
         if (len < 6) {
-            t = 1;
+            // Too short to carry a glyph: the pen passes over it, so that the next glyph neither
+            // leaves a gap nor overlaps the last one.
+            t = k == 0 ? std::max(0, t - len) : t - len;
             continue;
         }
         const double ux = double(q[i + 1].x - q[i].x) / len, uy = double(q[i + 1].y - q[i].y) / len;

@@ -143,6 +143,33 @@ TEST_F(Etiquetas, PathLimits) {
     }
 }
 
+TEST_F(Etiquetas, ASegmentTooShortForAGlyphLeavesNoGap) {
+    static const char pool[] = "ABCDEFGHIJ\0";
+    struct Caso {
+        const char* nombre;
+        int fin_primero, fin_corto;  // x where the first segment and the short one end
+    };
+    const Caso casos[] = {
+        {"the last glyph ends just past the first segment", 57, 62},
+        {"the last glyph ends well past the short segment", 51, 54},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        glifos.clear();
+        TEtiquetaRecorrido e;
+        e.Vacia();
+        const TPointIG a[4] = {{10, 100}, {c.fin_primero, 100}, {c.fin_corto, 100}, {200, 100}};
+        e.Anyade_Tramo(dc, a, 4, pool, 0, vista, 0, 65001);
+        ASSERT_TRUE(e.Pinta(dc, vista, 65001));
+        ASSERT_EQ(Texto(glifos), "ABCDEFGHIJ");
+        // Each glyph one advance after the last, one pixel more where a segment begins.
+        for (size_t i = 1; i < glifos.size(); ++i) {
+            const double d = glifos[i].x - glifos[i - 1].x;
+            EXPECT_TRUE(d == 8 || d == 9) << i << ": " << d;
+        }
+    }
+}
+
 TEST_F(Etiquetas, GlyphsFollowEachSegment) {
     static const char pool[] = "ABCDEFGHIJKLMNOPQRSTUVWXY\0";
     TEtiquetaRecorrido e;
