@@ -45,6 +45,10 @@ TEstiloLinea Estilo_Linea(TCapaPolilineas* capa, bool noche) {
     return e;
 }
 
+// The hatch of a fill style: 0 solid (also for an unset style or one with bit 7), 1 hollow, 2 to
+// 7 the hatch patterns.
+int Trama_Relleno(int estilo) { return estilo <= 0 || (estilo & 0x80) || estilo > 7 ? 0 : estilo; }
+
 bool Es_Rojo_Claro(const TColorIG& c) { return (c.Palabra() & 0xFFFFFFu) == (TColoresIG::F_LtRed().Palabra() & 0xFFFFFFu); }
 
 }  // namespace
@@ -353,15 +357,17 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
     }
     const TEstiloPolilinea* s = Estilo_Capa(g.capa, p.noche);
     TColorIG relleno(0xFFFFFFu), contorno(0u);
-    int opacidad = 255, ancho_contorno = 1;
+    int opacidad = 255, ancho_contorno = 1, trama = 0;
     if (s) {
         relleno = Sin_Color(s->Color_Relleno) ? TColorIG(0xFFFFFFu) : s->Color_Relleno;
         contorno = Sin_Color(s->Color_Linea) ? relleno : s->Color_Linea;
         opacidad = s->Alpha_Relleno;
         if (opacidad <= 0 || opacidad > 255) opacidad = 255;
         ancho_contorno = s->Ancho_Pluma;
+        trama = Trama_Relleno(s->Estilo_Relleno);
     }
-    if (g.atributos) relleno = TColorIG(g.atributos->Color_24());
+    // A feature of its own colour fills solid with it.
+    if (g.atributos) relleno = TColorIG(g.atributos->Color_24()), trama = 0;
     const int n = g.n_puntos;
     const TPointIG* q0 = &proyeccion_->puntos[size_t(g.primer_punto + r)];
     const int alfa = opacidad >= 1 && opacidad <= 254 && n > 2 ? opacidad : 255;
@@ -377,9 +383,16 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
             if ((ci & cj & 2) != 0) ++q[size_t(i)].y, ++q[size_t(j)].y;
         }
     }
-    dc.SetBrush(relleno);
-    dc.AlphaBlend_Polygon_i(alfa != 255 ? q.data() : q0, n, alfa, nullptr);
-    const bool con_contorno = ancho_contorno >= 1 && contorno.Palabra() != relleno.Palabra();
+    // Through OpenGL a patterned area shows its outline only.
+    if (trama == 0) {
+        dc.SetBrush(relleno);
+        dc.AlphaBlend_Polygon_i(alfa != 255 ? q.data() : q0, n, alfa, nullptr);
+    } else if (!dc.UsandoOpenGL()) {
+        dc.SetHatchBrush(relleno, trama);
+        dc.AlphaBlend_Polygon_i(alfa != 255 ? q.data() : q0, n, alfa, nullptr);
+        dc.SetBrush(relleno);  // the next fill is solid again
+    }
+    const bool con_contorno = ancho_contorno >= 1 && (trama != 0 || contorno.Palabra() != relleno.Palabra());
     if (!con_contorno && !resaltado) return;
     dc.SetPen(resaltado ? TColoresIG::F_LtRed() : contorno, 1, 0);
     // Broken at the edges along the cell border, so that the cut is not outlined.

@@ -323,6 +323,49 @@ TEST_F(PintaVector, FillsLinesAndNoOutlineAlongTheCellBorder) {
     for (int dx = -2; dx <= 2; ++dx) EXPECT_EQ(p.Pixel(b.x + dx, b.y), C16(kVerde)) << dx;
 }
 
+TEST_F(PintaVector, FillStylesSolidHollowAndHatched) {
+    const std::string f = Escribe_Mapa_Prueba("dos_celdas_trama.mpvf", Mapa_Dos_Celdas());
+    struct Caso {
+        const char* que;
+        int8_t estilo;
+        uint32_t linea;    // the outline colour (the fill is green)
+        int filas_verdes;  // of 16 rows inside the area
+        uint32_t borde;    // the pixel on the outline
+    };
+    const Caso casos[] = {
+        {"unset: solid", -1, kAzul, 16, kAzul},
+        {"solid", 0, kAzul, 16, kAzul},
+        {"bit 7: no pattern", int8_t(0x80), kAzul, 16, kAzul},
+        {"hollow: the outline alone", 1, kAzul, 0, kAzul},
+        {"horizontal hatch: one row in eight", 2, kAzul, 2, kAzul},
+        // A pattern keeps the outline even in the fill's colour, or nothing would show.
+        {"hollow in the fill's colour", 1, kVerde, 0, kVerde},
+        {"hatched in the fill's colour", 2, kVerde, 2, kVerde},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TMapaVectorialFast v(nullptr);
+        DString error;
+        ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+        Estilos(v);
+        TCapaPolilineas* a = v.Capas_Mapa()->Busca_Capa_Id(2);
+        a->dia.Estilo_Relleno = c.estilo;
+        a->dia.Color_Linea = TColorIG(c.linea);
+        a->noche = a->dia;
+        TVistaPrueba p(500, 300, 501000, 4980500, 0.25f);
+        int32_t selector = -1;
+        ASSERT_TRUE(v.Dibuja(p.v, selector));
+        const vector2D m = Mapa(0, 2500, 2000);
+        const TPointIG dentro = p.En(m.x, m.y);
+        int verdes = 0;
+        for (int dy = 0; dy < 16; ++dy) verdes += p.Pixel(dentro.x, dentro.y + dy) == C16(kVerde);
+        EXPECT_EQ(verdes, c.filas_verdes);
+        const vector2D b = Mapa(0, 1000, 2000);
+        const TPointIG borde = p.En(b.x, b.y);
+        EXPECT_EQ(p.Pixel(borde.x, borde.y), C16(c.borde));
+    }
+}
+
 TEST_F(PintaVector, AreasOnlyModeAndHiddenLayer) {
     const std::string f = Escribe_Mapa_Prueba("dos_celdas_modo.mpvf", Mapa_Dos_Celdas());
     TMapaVectorialFast v(nullptr);
