@@ -1,13 +1,15 @@
 // The vector map as an element of the data tree: the hint of a selected feature, its fields (code
 // page, 3D content, network, first level to draw, file version), the first level as the one
-// editable field, a language change and a refresh.
+// editable field, the highlight of the feature under the pointer, a language change and a refresh.
 #include <cstring>
 
 #include "elements/campos/val_campo.h"
 #include "elements/capas/capa_polilineas.h"
+#include "elements/model/seleccion_elementos.h"
 #include "maps/vector/cache_mpvf.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "settings/fields/campos.h"
+#include "viewer/view/idc_quorvgps.h"
 
 namespace {
 
@@ -26,16 +28,41 @@ void Anyade_Texto(DString& texto, const char* t, int codepage) {
 
 }  // namespace
 
-void TMapaVectorialFast::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord*, int64_t b) {
-    texto = "";
+TCeldaMPVF* TMapaVectorialFast::Celda_Seleccion(int64_t a, int64_t b, TBlockerCelda& bl, int& registro) {
     TLevelVectorialFast* n = Nivel(static_cast<int>(a & 0xFF));
     TCacheCeldasMPVF* cache = Cache_MPVF();
-    if (!n || !cache) return;
+    if (!n || !cache) return nullptr;
     const int fila = static_cast<int>((b >> 16) & 0xFFFF), columna = static_cast<int16_t>(b & 0xFFFF);
-    TBlockerCelda bl;
     TCeldaMPVF* c = cache->Busca(n, fila, columna, bl);
-    const int r = static_cast<int>(a >> 8);
-    if (!c || r < 0 || r >= c->dib.num_registros) return;
+    registro = static_cast<int>(a >> 8);
+    return c && registro >= 0 && registro < c->dib.num_registros ? c : nullptr;
+}
+
+void TMapaVectorialFast::Pinta_Elemento(IDCcoord& dc, TParamsSubTDib*, TTElementoGPS_Sels* sels) {
+    auto* v = dynamic_cast<IDC_QuorvGPS*>(&dc);
+    if (v && sels) Pinta_Seleccion(*v, *sels);
+}
+
+bool TMapaVectorialFast::Pinta_Seleccion(IDC_QuorvGPS& v, const TTElementoGPS_Sels& s) {
+    if (v.Modo_3D() == 2 || (s.elemento == -1 && s.celda == -1)) return false;
+    if (!(s.flags & TTElementoGPS_Sels::kBajoPuntero)) return false;
+    TBlockerCelda bl;
+    int r = -1;
+    TCeldaMPVF* c = Celda_Seleccion(s.elemento, s.celda, bl, r);
+    if (!c) return false;
+    bool empujada = false;
+    if (!Prepara_Transformacion(*c, v, empujada)) return false;
+    c->dib.Pinta_Grupo(v, r, true, codepage);
+    if (empujada) v.Pop_Matriz2D();
+    return true;
+}
+
+void TMapaVectorialFast::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord*, int64_t b) {
+    texto = "";
+    TBlockerCelda bl;
+    int r = -1;
+    TCeldaMPVF* c = Celda_Seleccion(a, b, bl, r);
+    if (!c) return;
     const TDibVect& d = c->dib;
     if (const char* t = d.Texto(r)) {
         texto = t;

@@ -175,6 +175,9 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     // ---- the element (elemento_vect.cpp) --------------------------------------------------------------
     // The hint of a feature: a = level | feature << 8, b = column | row << 16 (a cached cell).
     void Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t b) override;
+    // The feature under the pointer (the record's packed values) drawn highlighted.
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
+    bool Pinta_Seleccion(IDC_QuorvGPS& vista, const TTElementoGPS_Sels& sel);
     bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     void Obten_Campos_Props(TCampos& campos) override;
     bool Campo_Global_Editable(TEnumCampo campo) const override;
@@ -244,6 +247,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     // The level with its header read; null when it cannot be read.
     TLevelVectorialFast* Nivel_Leido(int i);
     TCeldaMPVF* Celda_Busqueda(int fila, int columna, TBlockerCelda& b, bool leer);
+    // The cached cell and record of a search's packed values; null when either is gone.
+    TCeldaMPVF* Celda_Seleccion(int64_t a, int64_t b, TBlockerCelda& bl, int& registro);
     void Rellena_GeoCode(TDibVect& d, int registro, float posicion, const double* cercano, TGeoCode& g, bool con_capa);
     bool Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);
     void Marca_Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna);

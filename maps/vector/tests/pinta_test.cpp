@@ -14,6 +14,7 @@
 #include "graphics/dc/idc.h"
 #include "graphics/icons/dib_ig_mask.h"
 #include "elements/campos/val_campo.h"
+#include "elements/model/seleccion_elementos.h"
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/pinta_vect.h"
@@ -392,6 +393,55 @@ TEST_F(PintaVector, AreasOnlyModeAndHiddenLayer) {
         const TPointIG l = p.En(linea.x, linea.y), a = p.En(area.x, area.y);
         EXPECT_EQ(p.Pixel(l.x, l.y), C16(kRojo));
         EXPECT_EQ(p.Pixel(a.x, a.y), C16(0xFFFFFFu));
+    }
+}
+
+TEST_F(PintaVector, TheFeatureUnderThePointerIsHighlighted) {
+    const std::string f = Escribe_Mapa_Prueba("dos_celdas_sel.mpvf", Mapa_Dos_Celdas());
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    Estilos(v);
+    TProyeccion utm;
+    ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,31,N,", error));
+    TPuntoCoord sobre_linea;
+    const vector2D l = Mapa(0, 2000, 3600);
+    ASSERT_TRUE(utm.Proy_a_Coord(l.x, l.y, sobre_linea, ListaDatums().Busca_Datum("WGS 84")));
+    TBusquedaPuntoCercano b;
+    {
+        TVistaPrueba p(500, 300, 501000, 4980500, 0.25f);
+        int32_t s = -1;
+        ASSERT_TRUE(v.Dibuja(p.v, s));
+    }
+    ASSERT_TRUE(v.Busca_Objeto_Cercano(sobre_linea, b, 50, 5));
+    struct Caso {
+        const char* que;
+        uint32_t flags;
+        int32_t elemento, celda;
+        int modo_3d;
+        bool resaltada;
+    };
+    const Caso casos[] = {
+        {"under the pointer", TTElementoGPS_Sels::kBajoPuntero, b.Vertice, b.Segmento, 0, true},
+        {"selected only", TTElementoGPS_Sels::kSeleccionado, b.Vertice, b.Segmento, 0, false},
+        {"no feature", TTElementoGPS_Sels::kBajoPuntero, -1, -1, 0, false},
+        {"a feature beyond the cell", TTElementoGPS_Sels::kBajoPuntero, b.Vertice + (1000 << 8), b.Segmento, 0, false},
+        {"the textured 3D view", TTElementoGPS_Sels::kBajoPuntero, b.Vertice, b.Segmento, 2, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TVistaPrueba p(500, 300, 501000, 4980500, 0.25f);
+        TTElementoGPS_Sels s;
+        s.flags = c.flags;
+        s.elemento = c.elemento;
+        s.celda = c.celda;
+        const TPointIG px = p.En(l.x, l.y);
+        p.v.Set_Modo_3D(c.modo_3d);
+        v.Pinta_Elemento(p.v, nullptr, &s);
+        p.v.Set_Modo_3D(0);
+        // The line (a darker red of its own) drawn in light red over the white ground.
+        EXPECT_EQ(p.Pixel(px.x, px.y) == C16(TColoresIG::F_LtRed().Palabra()), c.resaltada);
+        EXPECT_EQ(p.Pixel(px.x, px.y) == C16(0xFFFFFFu), !c.resaltada);
     }
 }
 
