@@ -1,10 +1,13 @@
 // Searches over a vector map: the nearest feature into a geocode (name, link, speed limit, one
-// way), POIs by rings of cells with their progress and the exact-name stop, and positions outside
-// the grid.
+// way), POIs by rings of cells with their progress and the exact-name stop, positions outside the
+// grid, and searches running while the map paints.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "elements/geocode/geocode.h"
 #include "geodesy/proyeccion_handle.h"
@@ -148,6 +151,41 @@ TEST_F(Busquedas, PoiByExactNameAndOutsideTheGrid) {
     VectorP<TGeoCode> nada(8, 8, true);
     EXPECT_EQ(v.Busca_POIs(En(520000, 4982500), 3, nada, nullptr, nullptr, 4, true), 0);
     EXPECT_EQ(Cache_MPVF()->Lecturas(), lecturas);
+}
+
+TEST_F(Busquedas, FourThreadsSearchWhileAFifthPaints) {
+    std::atomic<int> calles{0}, pois{0}, pinturas{0};
+    std::vector<std::thread> hilos;
+    const double k = 1000.0 / (4093 - 2);
+    const TPuntoCoord en_calle = En(502500, 4982000 + (1000 - 2) * k + 10), centro = En(502500, 4982500);
+    // What one thread alone finds.
+    VectorP<TGeoCode> solo(10, 10, true);
+    const int n_pois = v.Busca_POIs(centro, 3, solo, nullptr, nullptr, 5, true);
+    ASSERT_GT(n_pois, 0);
+    for (int t = 0; t < 4; ++t)
+        hilos.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                if (t % 2 == 0) {
+                    TGeoCode g;
+                    if (v.Busca_Cercano(en_calle, 50, g, 0, -1, 50) && std::string(g.calle.c_str()) == "Main") ++calles;
+                } else {
+                    VectorP<TGeoCode> r(10, 10, true);
+                    if (v.Busca_POIs(centro, 3, r, nullptr, nullptr, 5, true) == n_pois) ++pois;
+                }
+            }
+        });
+    hilos.emplace_back([&] {
+        // Around the centre and out to the corners, so that cells are read and dropped meanwhile.
+        for (int i = 0; i < 20; ++i) {
+            TVistaPrueba p(320, 240, 500500 + 1000.0 * (i % 5), 4980500 + 1000.0 * ((i / 5) % 5), 0.25f);
+            int32_t s = -1;
+            if (v.Dibuja(p.v, s)) ++pinturas;
+        }
+    });
+    for (auto& h : hilos) h.join();
+    EXPECT_EQ(calles.load(), 80);
+    EXPECT_EQ(pois.load(), 80);
+    EXPECT_EQ(pinturas.load(), 20);
 }
 
 }  // namespace

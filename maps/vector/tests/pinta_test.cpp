@@ -194,39 +194,6 @@ TEST_F(Etiquetas, GlyphsFollowEachSegment) {
 
 // ---- cells on the rasteriser ------------------------------------------------------------------------
 
-// A frame of the rasteriser with a view in UTM 31 north centred on a projected point.
-struct TVistaPrueba {
-    TVistaPrueba(int w, int h, double x, double y, float ppm) {
-        DString error;
-        EXPECT_TRUE(proy.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
-        EXPECT_TRUE(frame.Crea(w, h));
-        v.BeginPaint(frame);
-        v.Set_Proyeccion(proy);
-        TPuntoCoord c;
-        EXPECT_TRUE(proy.Proy_a_Coord(x, y, c));
-        const TOpcionesRepinta sin_repintar(0, 0, 1);
-        EXPECT_TRUE(v.Centra_En_Coord_Pixel(c, nullptr, ppm, &sin_repintar));
-        EXPECT_TRUE(v.Recalcula_Matrices());
-        v.Lecturas_Completas = 1;
-        v.SetBrush(TColorIG(0xFFFFFFu));
-        v.Rectangle(TRectIG(0, 0, w, h));
-    }
-    ~TVistaPrueba() { v.EndPaint(); }
-    uint16_t Pixel(int x, int y) {
-        const int fila = frame.Height() < 0 ? y : frame.AHeight() - 1 - y;
-        return static_cast<uint16_t>(frame.GetPixelIndex(x, fila));
-    }
-    // The pixel of a projected point.
-    TPointIG En(double x, double y) {
-        vector2D s;
-        EXPECT_TRUE(v.Proy_a_Pantalla(vector3D(x, y, 0), s));
-        return TPointIG(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
-    }
-    TProyeccion proy;
-    TDibIGrasterizable frame;
-    IDC_QuorvGPS v;
-};
-
 constexpr uint32_t kRojo = 0x0000C0u, kVerde = 0x00A000u, kAzul = 0xC00000u;
 
 uint16_t C16(uint32_t c) { return TColorIG(c).Col16bits(); }

@@ -1,9 +1,10 @@
 // Shared pieces of the vector map tests: a program folder of their own (symbols, borders.dat),
-// the datum file, and maps written by the vector map writer.
+// the datum file, maps written by the vector map writer, and a view painting into an RGB565 frame.
 #pragma once
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@
 #include "elements/capas/capa_polilineas.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
+#include "geodesy/proyeccion_handle.h"
+#include "graphics/bitmaps/dib_ig.h"
 #include "maps/vector/cache_mpvf.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "platform/files.h"
 #include "tools/mpvf/escritor_mpvf.h"
+#include "viewer/view/idc_quorvgps.h"
+#include "viewer/view/opciones_repinta.h"
 
 inline std::string Carpeta_Vector() {
     static std::string c = [] {
@@ -86,4 +91,37 @@ class VectorPrueba : public ::testing::Test {
         TPolilineaCoords borde;
         return v.Lee_MPVF(TStringNomFitx(f.c_str()), error, cabecera, borde, nullptr);
     }
+};
+
+// A frame of the rasteriser with a view in UTM 31 north centred on a projected point.
+struct TVistaPrueba {
+    TVistaPrueba(int w, int h, double x, double y, float ppm) {
+        DString error;
+        EXPECT_TRUE(proy.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
+        EXPECT_TRUE(frame.Crea(w, h));
+        v.BeginPaint(frame);
+        v.Set_Proyeccion(proy);
+        TPuntoCoord c;
+        EXPECT_TRUE(proy.Proy_a_Coord(x, y, c));
+        const TOpcionesRepinta sin_repintar(0, 0, 1);
+        EXPECT_TRUE(v.Centra_En_Coord_Pixel(c, nullptr, ppm, &sin_repintar));
+        EXPECT_TRUE(v.Recalcula_Matrices());
+        v.Lecturas_Completas = 1;
+        v.SetBrush(TColorIG(0xFFFFFFu));
+        v.Rectangle(TRectIG(0, 0, w, h));
+    }
+    ~TVistaPrueba() { v.EndPaint(); }
+    uint16_t Pixel(int x, int y) {
+        const int fila = frame.Height() < 0 ? y : frame.AHeight() - 1 - y;
+        return static_cast<uint16_t>(frame.GetPixelIndex(x, fila));
+    }
+    // The pixel of a projected point.
+    TPointIG En(double x, double y) {
+        vector2D s;
+        EXPECT_TRUE(v.Proy_a_Pantalla(vector3D(x, y, 0), s));
+        return TPointIG(static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y)));
+    }
+    TProyeccion proy;
+    TDibIGrasterizable frame;
+    IDC_QuorvGPS v;
 };
