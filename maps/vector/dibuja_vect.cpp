@@ -1,6 +1,7 @@
 // Drawing of a fast vector map into a map view: the level whose scale suits the view, its visible
-// cells (at most 9 in the plan view, else a coarser level is tried), two passes over them (areas
-// and casings, then lines, points and labels) and the tunnel mouths of the level.
+// cells (at most 9 in the plan view, else a coarser level is tried; in the 3D views the nearest of
+// those under the view's ground quadrilateral), two passes over them (areas and casings, then lines,
+// points and labels) and the tunnel mouths of the level.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -28,6 +29,50 @@ bool Corners_Vista(IDC_QuorvGPS& v, const TRectIG& r, vector2D out[4]) {
     for (int i = 0; i < 4; ++i)
         if (!v.Pantalla_a_Proy(s[i], out[i])) return false;
     return true;
+}
+
+// The cells of the range that meet the view's quadrilateral on the ground (q in cell units), the
+// nearest to the base point first, at most max; the whole range in row order when the quadrilateral
+// is empty (a view whose visible zone was never computed).
+std::vector<std::pair<int, int>> Celdas_Frustum(const vector2D q[4], const vector2D& base, int c0, int c1, int r0,
+                                                int r1, size_t max) {
+    std::vector<std::pair<int, int>> r;  // column, row
+    double area = 0;
+    for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+    const bool vacio = !std::isfinite(area) || std::fabs(area) < 1e-9;
+    const auto corta = [&](int c, int f) {
+        if (vacio) return true;
+        const vector2D e[4] = {vector2D::XY(c, f), vector2D::XY(c + 1, f), vector2D::XY(c + 1, f + 1),
+                               vector2D::XY(c, f + 1)};
+        // Separating axes: the cell's two and the normals of the quadrilateral's edges.
+        const auto separa = [&](double nx, double ny) {
+            double a0 = 1e300, a1 = -1e300, b0 = 1e300, b1 = -1e300;
+            for (int i = 0; i < 4; ++i) {
+                const double a = q[i].x * nx + q[i].y * ny, b = e[i].x * nx + e[i].y * ny;
+                a0 = std::min(a0, a), a1 = std::max(a1, a), b0 = std::min(b0, b), b1 = std::max(b1, b);
+            }
+            return a1 < b0 || b1 < a0;
+        };
+        if (separa(1, 0) || separa(0, 1)) return false;
+        for (int i = 0; i < 4; ++i) {
+            const vector2D& a = q[i];
+            const vector2D& b = q[(i + 1) % 4];
+            if (separa(a.y - b.y, b.x - a.x)) return false;
+        }
+        return true;
+    };
+    for (int f = r0; f <= r1; ++f)
+        for (int c = c0; c <= c1; ++c)
+            if (corta(c, f)) r.emplace_back(c, f);
+    if (!vacio) {
+        const auto d2 = [&](const std::pair<int, int>& k) {
+            const double dx = k.first + 0.5 - base.x, dy = k.second + 0.5 - base.y;
+            return dx * dx + dy * dy;
+        };
+        std::stable_sort(r.begin(), r.end(), [&](const auto& a, const auto& b) { return d2(a) < d2(b); });
+    }
+    if (r.size() > max) r.resize(max);
+    return r;
 }
 
 }  // namespace
@@ -105,28 +150,49 @@ bool TMapaVectorialFast::Pinta_Nivel(TLevelVectorialFast& nivel, IDC_QuorvGPS& v
     const int c0 = limita(caja.xmin, nivel.columnas - 1), c1 = limita(caja.xmax, nivel.columnas - 1);
     const int r0 = limita(caja.ymin, nivel.filas - 1), r1 = limita(caja.ymax, nivel.filas - 1);
     const int N = (c1 - c0 + 1) * (r1 - r0 + 1);
-    if (N > Max_Celdas(v.Modo_3D())) {
-        v.Texto_Estado += "ncells>maxcells\r\n ";
-        return false;
+    const int M = Max_Celdas(v.Modo_3D());
+    std::vector<std::pair<int, int>> elegidas;  // column, row
+    if (v.Modo_3D() != 0) {
+        // The cells under the view's ground quadrilateral, the nearest M of them.
+        if (N > 64 * M) {
+            v.Texto_Estado += "ncells>maxcells\r\n ";
+            return false;
+        }
+        vector2D q[4], base = v.Puntos_Frustum[4];
+        for (int i = 0; i < 4; ++i) q[i] = v.Puntos_Frustum[i];
+        if (!(datum == dc && proyeccion == *pv)) {
+            for (vector2D& p : q) p = vista_a_mapa.Transforma(p);
+            base = vista_a_mapa.Transforma(base);
+        }
+        for (vector2D& p : q) p = nivel.matriz.Transforma(p);
+        base = nivel.matriz.Transforma(base);
+        elegidas = Celdas_Frustum(q, base, c0, c1, r0, r1, size_t(2 * M));
+        if (elegidas.size() > size_t(M)) elegidas.resize(size_t(M));
+    } else {
+        if (N > M) {
+            v.Texto_Estado += "ncells>maxcells\r\n ";
+            return false;
+        }
+        for (int f = r0; f <= r1; ++f)
+            for (int c = c0; c <= c1; ++c) elegidas.emplace_back(c, f);
     }
     TCacheCeldasMPVF* cache = Cache_MPVF();
     if (!cache) return false;
     // Every chosen cell is fetched once and held through both passes.
     std::vector<std::unique_ptr<TBlockerCelda>> bloqueos;
     std::vector<TCeldaMPVF*> celdas;
-    for (int f = r0; f <= r1; ++f)
-        for (int c = c0; c <= c1; ++c) {
-            if (Celda_Fallida(nivel, f, c)) continue;
-            auto b = std::make_unique<TBlockerCelda>();
-            TCeldaMPVF* celda = v.Pintado_Rapido ? cache->Busca(&nivel, f, c, *b)
-                                                 : cache->Busca_o_Crea(*this, nivel, f, c, *b);
-            if (!celda) {
-                if (!v.Pintado_Rapido) Marca_Celda_Fallida(nivel, f, c);
-                continue;
-            }
-            celdas.push_back(celda);
-            bloqueos.push_back(std::move(b));
+    for (const auto& [c, f] : elegidas) {
+        if (Celda_Fallida(nivel, f, c)) continue;
+        auto b = std::make_unique<TBlockerCelda>();
+        TCeldaMPVF* celda =
+            v.Pintado_Rapido ? cache->Busca(&nivel, f, c, *b) : cache->Busca_o_Crea(*this, nivel, f, c, *b);
+        if (!celda) {
+            if (!v.Pintado_Rapido) Marca_Celda_Fallida(nivel, f, c);
+            continue;
         }
+        celdas.push_back(celda);
+        bloqueos.push_back(std::move(b));
+    }
     TStackBocaTunel& bocas = Bocas();
     bocas.Vacia();
     const int pasadas = v.Modo_Dibujo == 1 ? 1 : 2;

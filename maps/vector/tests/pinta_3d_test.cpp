@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,7 @@ class Pinta3DBase : public VectorPrueba {
         const TOpcionesRepinta sin_repintar(0, 0, 1);
         ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, 0.2f, &sin_repintar));
         ASSERT_TRUE(vista.Recalcula_Matrices());
+        ASSERT_TRUE(vista.Calcula_Zona_Visible());
     }
     // Opens the map, reads its cell with a plan-view paint, then paints it in the 3D view.
     void Abre_Y_Pinta(TMapaVectorialFast& v, const std::string& f) {
@@ -341,6 +343,35 @@ TEST_F(Pinta3D, PrimitiveLimitStopsTheCell) {
     // Each block counts 4 walls, 4 for the building and 1 roof: the second passes the limit.
     EXPECT_EQ(De(GL_TRIANGLE_FAN).size(), 10u);
     EXPECT_EQ(vista.Primitivas_3D_Dibujadas, 18);
+}
+
+TEST_F(Pinta3D, TheNearestCellsUnderTheViewAreDrawn) {
+    // 3 x 3 cells of 300 m round the view's centre, each with a block whose height tells its cell.
+    TMapaEscritura m = Mapa_Basico();
+    m.marco[0] = 500050, m.marco[1] = 4980050, m.marco[2] = 500950, m.marco[3] = 4980950;
+    m.capas = Seccion_Capas({kCapaCalle, kCapaEdificio, kCapaCurva});
+    m.niveles.clear();
+    TNivelEscritura n;
+    n.columnas = 3, n.filas = 3, n.umbral = 50;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            TCeldaEscritura celda;
+            celda.esquinas[0] = 500050 + 300.0 * c, celda.esquinas[1] = 4980050 + 300.0 * r;
+            celda.esquinas[2] = celda.esquinas[0] + 300, celda.esquinas[3] = celda.esquinas[1] + 300;
+            celda.registros.push_back(Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}},
+                                             uint16_t(20 + 3 * r + c)));
+            n.celdas.push_back(Escribe_Celda(celda, Version_Celdas_De(m.version), m.tipo_celdas, 12));
+        }
+    m.niveles.push_back(n);
+    const std::string f = Escribe_Mapa_Prueba("frustum.mpvf", m);
+    TMapaVectorialFast v(nullptr);
+    Abre_Y_Pinta(v, f);
+    std::set<int> celdas;
+    for (const TDibujo& d : De(GL_TRIANGLE_FAN))
+        if (d.v[2] == d.v[5] && d.v[5] == d.v[8]) celdas.insert(d.v[2] - 20);
+    // Four of the nine: the bottom row's middle cell, under the view's base point, and its three
+    // neighbours; the far row none.
+    EXPECT_EQ(celdas, (std::set<int>{0, 1, 2, 4}));
 }
 
 TEST_F(Pinta3D, AMapWithoutThreeDContentDrawsNothingInTheThreeDView) {
