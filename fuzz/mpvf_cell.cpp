@@ -1,16 +1,19 @@
 // One stored vector map cell: the first byte gives the cell version (9 to 15) and the storage kind
 // (0 to 2), the second the level's grid parameter; the rest is the block. A decoded cell is then
 // queried and painted in both passes on the rasteriser, road names included (with a font of fixed
-// advances), its grid filling a small frame.
+// advances), its grid filling a small frame, and again in the textured 3D view through the
+// recording OpenGL table (ribbons, buildings, their z and wall tables).
 #include <cmath>
 #include <memory>
 
 #include "base/files/fichero_kvx_datos.h"
 #include "fuzz/fuzz_comun.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "graphics/tests/gl_falso.h"
 #include "maps/vector/dib_vect.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/pinta_vect.h"
+#include "platform/draw/superficie.h"
 #include "viewer/view/idc_quorvgps.h"
 
 namespace {
@@ -63,6 +66,41 @@ void Pinta(TDibVect& d) {
     v.EndPaint();
 }
 
+// The 3D view over the recording table, made once: the table stays installed for the process.
+IDC_QuorvGPS* Vista_3D() {
+    static IDC_QuorvGPS* v = [] {
+        static TFalsoGL falso;
+        auto* w = new IDC_QuorvGPS();
+        w->view_ancho = 64;
+        w->view_alto = 64;
+        DString error;
+        if (!w->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true) || !w->BeginOpenGL("", error)) {
+            delete w;
+            return static_cast<IDC_QuorvGPS*>(nullptr);
+        }
+        w->gl_activo = true;
+        w->Set_Modo_3D(2);
+        return w;
+    }();
+    return v;
+}
+
+void Pinta_3D(TDibVect& d) {
+    IDC_QuorvGPS* v = Vista_3D();
+    if (!v || !Finita(d.rejilla_a_mapa)) return;
+    FalsoGL().Limpia();
+    TParamsPintaVect p;
+    p.vista = TRectIG(0, 0, 64, 64);
+    p.mapa_inf = vector2D::XY(d.esquinas[0], d.esquinas[1]);
+    p.mapa_sup = vector2D::XY(d.esquinas[2], d.esquinas[3]);
+    p.codepage = 65001;
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        p.pasada = pasada;
+        v->Primitivas_3D_Dibujadas = 0;
+        d.Pinta(*v, p);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -91,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         d.Memoria();
         Pinta(d);
+        Pinta_3D(d);
     }
     return 0;
 }

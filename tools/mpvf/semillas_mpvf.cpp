@@ -23,12 +23,20 @@ TCeldaEscritura Celda(int version) {
     TRegistroEscritura p;
     p.capa = 3, p.tipo = 1, p.puntos = {{500, 500}}, p.texto = version >= 13 ? "Cafe|1|" : "Cafe";
     if (version >= 13) a.con_3d = true, a.a3d.altura = 20, a.a3d.color = 0x1234;
+    // A block standing on its own z values, and a wall panel with texture pairs.
+    TRegistroEscritura w;
+    w.capa = 2, w.puntos = {{1000, 1000}, {1200, 1000}};
+    if (version >= 15) {
+        a.a3d.z = {5, 6, 7, 8};
+        w.con_3d = true, w.a3d.altura = 30, w.a3d.techo = {{1, 2}, {3, 4}};
+    }
     // The road goes on through a tunnel: the painter joins the pieces for its name and marks the mouths.
     TRegistroEscritura t = l;
     t.puntos = {{4000, 4000}, {4090, 2000}, {3000, 100}};
     t.tunel = version >= 13 ? 1 : 0;
     t.sentido_directo = version >= 10 ? 1 : 0;
     c.registros = {l, t, a, p};
+    if (version >= 15) c.registros.push_back(w);
     if (version < 14) c.etiquetas.push_back({500100.0f, 4980100.0f, "Label", 3});
     return c;
 }
