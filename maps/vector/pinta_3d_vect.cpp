@@ -153,7 +153,6 @@ void TDibVect::Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int r, TParamsPintaVect& 
     if (ancho_metros <= 0 || bajo_pixel || paso <= 0) {
         gl->SetLineWidth(float(std::max(1, ancho_pixels)));
         gl->DrawArrays16(v.data(), n, GL_LINE_STRIP, 3);
-        ++dc.Primitivas_3D_Dibujadas;
         return;
     }
     const int w = static_cast<int>(ancho * 1.3f / paso);
@@ -187,7 +186,6 @@ void TDibVect::Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int r, TParamsPintaVect& 
     gl->SetCullFace(Lado_Oculto(dc));
     gl->DrawArrays16(tira.data(), 2 * n, GL_TRIANGLE_STRIP, 3);
     gl->SetCullFace(0);
-    ++dc.Primitivas_3D_Dibujadas;
 }
 
 bool TDibVect::Es_Edificio(int r) const {
