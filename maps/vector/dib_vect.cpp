@@ -111,7 +111,6 @@ int32_t TDibVect::Memoria() const {
     if (!pares_textura.empty()) m += 4 * int64_t(num_pares);
     if (!valores_z.empty()) m += num_puntos;
     if (Tiene_Direcciones()) m += num_puntos;
-    m += 2 * int64_t(alturas.size()) + 4 * int64_t(colores_paredes.size());
     if (imagen.Width() > 0 && imagen.Height() > 0) m += imagen.MemoriaUsada();
     m += 4 * int64_t(num_enlaces);
     return static_cast<int32_t>(std::min<int64_t>(m, INT32_MAX));

@@ -118,9 +118,16 @@ bool TMapaVectorialFast::Pinta_Nivel(TLevelVectorialFast& nivel, IDC_QuorvGPS& v
     if (!pv) return false;
     const TRectIG cliente = v.GetClientRectV();
     vector2D esquinas[4];
-    if (!Corners_Vista(v, cliente, esquinas)) return false;
     TRectIGd zona;
-    IDCcoord::Cuadrilatero_Rect_Doubles(esquinas, zona);
+    const TRectIGd& caja_vista = v.Caja_Visible;
+    if (v.Modo_3D() != 0 && caja_vista.xmax > caja_vista.xmin && caja_vista.ymax > caja_vista.ymin) {
+        // The ground the view shows up to its horizon, where the client's top corners may see sky.
+        for (int i = 0; i < 4; ++i) esquinas[i] = v.Esquinas_Visibles[i];
+        zona = caja_vista;
+    } else {
+        if (!Corners_Vista(v, cliente, esquinas)) return false;
+        IDCcoord::Cuadrilatero_Rect_Doubles(esquinas, zona);
+    }
     // The visible area in map coordinates.
     const int dc = Datum_Configurado();
     TMatriz3 vista_a_mapa;

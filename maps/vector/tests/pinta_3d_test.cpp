@@ -135,9 +135,9 @@ class Pinta3DBase : public VectorPrueba {
         VectorPrueba::TearDown();
     }
     // Looks at the cell's centre from above (the plan view) or tilted in 3D.
-    void Mira(int modo_3d) {
+    void Mira(int modo_3d, float inclinacion = 0.3f) {
         vista.Set_Modo_3D(modo_3d);
-        vista.Inclinacion = modo_3d ? 0.3f : 0.0f;
+        vista.Inclinacion = modo_3d ? inclinacion : 0.0f;
         TPuntoCoord c;
         ASSERT_TRUE(proy.Proy_a_Coord(500500, 4980500, c));
         const TOpcionesRepinta sin_repintar(0, 0, 1);
@@ -146,7 +146,7 @@ class Pinta3DBase : public VectorPrueba {
         ASSERT_TRUE(vista.Calcula_Zona_Visible());
     }
     // Opens the map, reads its cell with a plan-view paint, then paints it in the 3D view.
-    void Abre_Y_Pinta(TMapaVectorialFast& v, const std::string& f) {
+    void Abre_Y_Pinta(TMapaVectorialFast& v, const std::string& f, float inclinacion = 0.3f) {
         DString error;
         ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
         Estilos(v);
@@ -156,7 +156,7 @@ class Pinta3DBase : public VectorPrueba {
         ASSERT_TRUE(v.Dibuja(vista, selector));
         vista.gl_activo = true;
         ASSERT_TRUE(v.contenido_3d.load());
-        Mira(2);
+        Mira(2, inclinacion);
         Pinta(v);
     }
     bool Pinta(TMapaVectorialFast& v) {
@@ -372,6 +372,17 @@ TEST_F(Pinta3D, TheNearestCellsUnderTheViewAreDrawn) {
     // Four of the nine: the bottom row's middle cell, under the view's base point, and its three
     // neighbours; the far row none.
     EXPECT_EQ(celdas, (std::set<int>{0, 1, 2, 4}));
+}
+
+TEST_F(Pinta3D, AViewWhoseTopShowsSkyDrawsTheGroundBelowItsHorizon) {
+    const std::string f =
+        Mapa_Una_Celda("cielo.mpvf", {Bloque({{1900, 1900}, {2100, 1900}, {2100, 2100}, {1900, 2100}}, 40)});
+    TMapaVectorialFast v(nullptr);
+    Abre_Y_Pinta(v, f, 1.3f);
+    // The client's top corners see no ground.
+    vector2D suelo;
+    EXPECT_FALSE(vista.Pantalla_a_Proy(vector2D::XY(0, 0), suelo));
+    EXPECT_EQ(De(GL_TRIANGLE_FAN).size(), 5u);
 }
 
 TEST_F(Pinta3D, AMapWithoutThreeDContentDrawsNothingInTheThreeDView) {
