@@ -33,6 +33,12 @@ int16_t Altura_Texto(const char* t) {
 
 int16_t Corta16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
 
+// A layer's or a width's value truncated to an integer, bounded (a layer file may hold anything).
+int64_t Entero_Acotado(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int64_t>(std::clamp(v, -1e9, 1e9));
+}
+
 // The layer's style set of the paint.
 const TEstiloPolilinea* Estilo(const TCapaPolilineas* capa, bool noche) {
     if (!capa) return nullptr;
@@ -155,7 +161,7 @@ void TDibVect::Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int r, TParamsPintaVect& 
         gl->DrawArrays16(v.data(), n, GL_LINE_STRIP, 3);
         return;
     }
-    const int w = static_cast<int>(ancho * 1.3f / paso);
+    const int w = static_cast<int>(std::min<int64_t>(Entero_Acotado(double(ancho) * 1.3 / paso), 1 << 16));
     const bool interior = estilo == 1236 || estilo == 1237;
     // The half offsets across each segment; a segment of no length has none.
     std::vector<int> ox(size_t(n - 1), 0), oy(size_t(n - 1), 0);
@@ -191,7 +197,7 @@ void TDibVect::Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int r, TParamsPintaVect& 
 bool TDibVect::Es_Edificio(int r) const {
     const TRegistroVect& g = registros[size_t(r)];
     if (g.atributos && !atributos_locales) return g.atributos->altura > 1 || g.atributos->altura_2 != 0;
-    return g.capa && static_cast<int>(g.capa->altura) > 1;
+    return g.capa && Entero_Acotado(g.capa->altura) > 1;
 }
 
 void TDibVect::Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n) {
@@ -222,7 +228,7 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
         pared = cubierta = TColorIG(a->Color_24());
     } else {
         const TEstiloPolilinea* s = Estilo(g.capa, p.noche);
-        techo = static_cast<int64_t>(double(g.capa ? g.capa->altura : 0) * 100 + double(suelo));
+        techo = Entero_Acotado(double(g.capa ? g.capa->altura : 0) * 100 + double(suelo));
         pared = s ? Color_O(s->Color_Linea, TColorIG(0u)) : TColorIG(0u);
         cubierta = s ? Color_O(s->Color_Relleno, TColorIG(0xFFFFFFu)) : TColorIG(0xFFFFFFu);
     }
