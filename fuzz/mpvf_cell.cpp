@@ -74,7 +74,8 @@ IDC_QuorvGPS* Vista_3D() {
         w->view_ancho = 64;
         w->view_alto = 64;
         DString error;
-        if (!w->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true) || !w->BeginOpenGL("", error)) {
+        if (!w->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true) ||
+            !w->BeginOpenGL("", error)) {
             delete w;
             return static_cast<IDC_QuorvGPS*>(nullptr);
         }

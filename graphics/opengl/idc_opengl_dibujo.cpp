@@ -468,7 +468,8 @@ bool IDCOpenGL::Poligono_Teselado(const GLshort* p, int n, const void* coords, G
     return Tesela_Poligono(p, n, coords, tipo_coords, concavo);
 }
 
-bool IDCOpenGL::Tesela_Poligono(const GLshort* p, int n, const void* coords, GLenum tipo_coords, bool& concavo) {
+bool IDCOpenGL::Tesela_Poligono(const GLshort* p, int n, const void* coords, GLenum tipo_coords,
+                                bool& concavo) {
     concavo = false;
     if (!p || n < 1) return false;
     const GLenum tipo = tipo_coords == GL_FLOAT ? GL_FLOAT : GL_SHORT;

@@ -817,7 +817,8 @@ bool TDibVect::Lee_3D(const std::vector<uint8_t>& datos, bool con_nota) {
         atributos3d.push_back(a);
     }
     for (int i = 0; i < num_registros; ++i)
-        if (con_atributo[size_t(i)] >= 0) registros[size_t(i)].atributos = &atributos3d[size_t(con_atributo[size_t(i)])];
+        if (con_atributo[size_t(i)] >= 0)
+            registros[size_t(i)].atributos = &atributos3d[size_t(con_atributo[size_t(i)])];
     return true;
 }
 

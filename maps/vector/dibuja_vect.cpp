@@ -34,8 +34,8 @@ bool Corners_Vista(IDC_QuorvGPS& v, const TRectIG& r, vector2D out[4]) {
 // The cells of the range that meet the view's quadrilateral on the ground (q in cell units), the
 // nearest to the base point first, at most max; the whole range in row order when the quadrilateral
 // is empty (a view whose visible zone was never computed).
-std::vector<std::pair<int, int>> Celdas_Frustum(const vector2D q[4], const vector2D& base, int c0, int c1, int r0,
-                                                int r1, size_t max) {
+std::vector<std::pair<int, int>> Celdas_Frustum(const vector2D q[4], const vector2D& base, int c0, int c1,
+                                                int r0, int r1, size_t max) {
     std::vector<std::pair<int, int>> r;  // column, row
     double area = 0;
     for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;

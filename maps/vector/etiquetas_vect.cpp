@@ -71,7 +71,8 @@ void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f) {
 }
 
 void Pon_Fuente_Etiquetas_Puntos(IDC& dc, const char* cara, bool noche) {
-    dc.SetFont(cara && *cara ? cara : "Tahoma", 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false, false, 0);
+    dc.SetFont(cara && *cara ? cara : "Tahoma", 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false,
+               false, 0);
     dc.SetTextColor(noche ? TColorIG(0xFFFFFFu) : TColorIG(0u));
     dc.SetBkMode(1);
 }

@@ -17,7 +17,9 @@
 namespace {
 
 // Layers whose records stand at the height their text gives (contour lines).
-bool Es_Capa_Curva_Nivel(int id) { return id == 63 || id == 1061 || id == 1062; }
+bool Es_Capa_Curva_Nivel(int id) {
+    return id == 63 || id == 1061 || id == 1062;
+}
 
 // A decimal height text, bounded: no digits give 0, an overflow is clamped to 16 bits.
 int16_t Altura_Texto(const char* t) {
@@ -31,7 +33,9 @@ int16_t Altura_Texto(const char* t) {
     return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
 }
 
-int16_t Corta16(int64_t v) { return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX)); }
+int16_t Corta16(int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
 
 // A layer's or a width's value truncated to an integer, bounded (a layer file may hold anything).
 int64_t Entero_Acotado(double v) {
@@ -64,7 +68,9 @@ bool Visible_En(IDC_QuorvGPS& dc, TCapaPolilineas* capa, int x, int y, int z, in
 
 // The side culled under ribbons and roofs: the one facing down. Outlines run anticlockwise seen
 // from above, which the surface's y flip turns into the back side.
-int Lado_Oculto(const IDC_QuorvGPS& dc) { return dc.Voltea_Y_GL ? 1 : -1; }
+int Lado_Oculto(const IDC_QuorvGPS& dc) {
+    return dc.Voltea_Y_GL ? 1 : -1;
+}
 
 }  // namespace
 
@@ -167,7 +173,8 @@ void TDibVect::Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int r, TParamsPintaVect& 
     std::vector<int> ox(size_t(n - 1), 0), oy(size_t(n - 1), 0);
     std::vector<uint8_t> con(size_t(n - 1), 0);
     for (int i = 0; i + 1 < n; ++i) {
-        const int64_t dx = v[3 * size_t(i + 1)] - v[3 * size_t(i)], dy = v[3 * size_t(i + 1) + 1] - v[3 * size_t(i) + 1];
+        const int64_t dx = v[3 * size_t(i + 1)] - v[3 * size_t(i)],
+                      dy = v[3 * size_t(i + 1) + 1] - v[3 * size_t(i) + 1];
         const int64_t largo = std::llround(std::sqrt(double(dx * dx + dy * dy)));
         if (largo == 0) continue;
         int a = Divide_Redondeando(dy * w, largo) >> 1, b = Divide_Redondeando(dx * w, largo) >> 1;
@@ -245,7 +252,8 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
     }
     float escala = 0;
     const TRectIG vista = p.vista;
-    if (!Visible_En(dc, g.capa, arriba[0], arriba[1], arriba[2], (vista.top + vista.bottom) / 2, escala)) return;
+    if (!Visible_En(dc, g.capa, arriba[0], arriba[1], arriba[2], (vista.top + vista.bottom) / 2, escala))
+        return;
     gl->SetDepthTest(true);
     const int forma = z ? z->forma : 0;
     if (forma == 1 && n == 4)
@@ -260,12 +268,14 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
         return;
     }
     if (techo - base > 10 && forma == 0) {
-        const size_t primera = g.atributos && g.atributos->indice_paredes > 0 ? size_t(g.atributos->indice_paredes - 1)
-                                                                              : colores_paredes.size();
+        const size_t primera = g.atributos && g.atributos->indice_paredes > 0
+                                   ? size_t(g.atributos->indice_paredes - 1)
+                                   : colores_paredes.size();
         for (int j = 0; j < n; ++j) {
             const size_t a0 = 3 * size_t(j), a1 = 3 * size_t((j + 1) % n);
-            const int16_t q[12] = {arriba[a0], arriba[a0 + 1], arriba[a0 + 2], arriba[a1], arriba[a1 + 1], arriba[a1 + 2],
-                                   abajo[a1],  abajo[a1 + 1],  abajo[a1 + 2],  abajo[a0],  abajo[a0 + 1],  abajo[a0 + 2]};
+            const int16_t q[12] = {arriba[a0],     arriba[a0 + 1], arriba[a0 + 2], arriba[a1],
+                                   arriba[a1 + 1], arriba[a1 + 2], abajo[a1],      abajo[a1 + 1],
+                                   abajo[a1 + 2],  abajo[a0],      abajo[a0 + 1],  abajo[a0 + 2]};
             const size_t e = primera + size_t(j);
             gl->SetColor(e < colores_paredes.size() ? TColorIG(colores_paredes[e]) : pared);
             gl->DrawArrays16(q, 4, GL_TRIANGLE_FAN, 3);

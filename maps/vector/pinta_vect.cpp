@@ -47,7 +47,9 @@ TEstiloLinea Estilo_Linea(TCapaPolilineas* capa, bool noche) {
 
 // The hatch of a fill style: 0 solid (also for an unset style or one with bit 7), 1 hollow, 2 to
 // 7 the hatch patterns.
-int Trama_Relleno(int estilo) { return estilo <= 0 || (estilo & 0x80) || estilo > 7 ? 0 : estilo; }
+int Trama_Relleno(int estilo) {
+    return estilo <= 0 || (estilo & 0x80) || estilo > 7 ? 0 : estilo;
+}
 
 bool Es_Rojo_Claro(const TColorIG& c) { return (c.Palabra() & 0xFFFFFFu) == (TColoresIG::F_LtRed().Palabra() & 0xFFFFFFu); }
 

@@ -167,7 +167,8 @@ TEST_F(Busquedas, FourThreadsSearchWhileAFifthPaints) {
             for (int i = 0; i < 40; ++i) {
                 if (t % 2 == 0) {
                     TGeoCode g;
-                    if (v.Busca_Cercano(en_calle, 50, g, 0, -1, 50) && std::string(g.calle.c_str()) == "Main") ++calles;
+                    if (v.Busca_Cercano(en_calle, 50, g, 0, -1, 50) && std::string(g.calle.c_str()) == "Main")
+                        ++calles;
                 } else {
                     VectorP<TGeoCode> r(10, 10, true);
                     if (v.Busca_POIs(centro, 3, r, nullptr, nullptr, 5, true) == n_pois) ++pois;

@@ -58,10 +58,12 @@ bool Cerca(uint32_t a, uint32_t b) {
 // counts its batches.
 class TAlturasFijas : public TAltServer {
   public:
-    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override { return false; }
+    bool Imagen_Relieve_Area(TDibIG&, const TMatriz3&, int, int, int, int, int&, uint32_t&) override {
+        return false;
+    }
     bool Hay_Datos_Relieve() override { return true; }
-    bool Rejilla_Alturas(int n, const uint8_t*, int16_t* h, const TMatriz3&, int, const vector2D&, const vector2D&,
-                         int, uint32_t& tick) override {
+    bool Rejilla_Alturas(int n, const uint8_t*, int16_t* h, const TMatriz3&, int, const vector2D&,
+                         const vector2D&, int, uint32_t& tick) override {
         ++consultas;
         for (int i = 0; i < n; ++i) h[i] = static_cast<int16_t>(h[i] + suelo);
         tick = 0;
@@ -269,8 +271,9 @@ TEST_F(Pinta3D, LinesLieAsRibbonsAndContoursAtTheirHeight) {
 }
 
 TEST_F(Pinta3D, RasterizationModeTwoDrawsNoLines) {
-    const std::string f = Mapa_Una_Celda("sin_lineas.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}}),
-                                                            Bloque({{1900, 1900}, {2100, 1900}, {2100, 2100}, {1900, 2100}}, 40)});
+    const std::string f = Mapa_Una_Celda(
+        "sin_lineas.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}}),
+                            Bloque({{1900, 1900}, {2100, 1900}, {2100, 2100}, {1900, 2100}}, 40)});
     Config_EscribeInt("3D", "RasterizationMode", 2);
     TMapaVectorialFast v(nullptr);
     Abre_Y_Pinta(v, f);
@@ -280,8 +283,9 @@ TEST_F(Pinta3D, RasterizationModeTwoDrawsNoLines) {
 }
 
 TEST_F(Pinta3D, BuildingsShowWallsAboveTenUnitsAndShadedByTheLight) {
-    const std::string f = Mapa_Una_Celda("bloques.mpvf", {Bloque({{1500, 1900}, {1700, 1900}, {1700, 2100}, {1500, 2100}}, 10),
-                                                          Bloque({{2000, 1900}, {2200, 1900}, {2200, 2100}, {2000, 2100}}, 11)});
+    const std::string f = Mapa_Una_Celda(
+        "bloques.mpvf", {Bloque({{1500, 1900}, {1700, 1900}, {1700, 2100}, {1500, 2100}}, 10),
+                         Bloque({{2000, 1900}, {2200, 1900}, {2200, 2100}, {2000, 2100}}, 11)});
     TMapaVectorialFast v(nullptr);
     Abre_Y_Pinta(v, f);
     std::vector<TDibujo> techos, paredes;
@@ -318,7 +322,8 @@ TEST_F(Pinta3D, BuildingsShowWallsAboveTenUnitsAndShadedByTheLight) {
 TEST_F(Pinta3D, ARoofTheTessellatorRejectsIsAFanFromThenOn) {
     // An outline crossing itself, from which ear clipping cannot cut every triangle whichever way
     // round it is given.
-    const Puntos lazo = {{2300, 2100}, {2500, 2300}, {2200, 2100}, {2400, 2400}, {2200, 2300}, {2500, 1900}, {2000, 1800}};
+    const Puntos lazo = {{2300, 2100}, {2500, 2300}, {2200, 2100}, {2400, 2400},
+                         {2200, 2300}, {2500, 1900}, {2000, 1800}};
     const std::string f = Mapa_Una_Celda("lazo.mpvf", {Bloque(lazo, 5)});
     TMapaVectorialFast v(nullptr);
     Abre_Y_Pinta(v, f);
@@ -335,7 +340,9 @@ TEST_F(Pinta3D, ARoofTheTessellatorRejectsIsAFanFromThenOn) {
 TEST_F(Pinta3D, PrimitiveLimitStopsTheCell) {
     std::vector<TRegistroEscritura> r;
     for (int i = 0; i < 6; ++i)
-        r.push_back(Bloque({{1000 + 400 * i, 1900}, {1200 + 400 * i, 1900}, {1200 + 400 * i, 2100}, {1000 + 400 * i, 2100}}, 50));
+        r.push_back(Bloque(
+            {{1000 + 400 * i, 1900}, {1200 + 400 * i, 1900}, {1200 + 400 * i, 2100}, {1000 + 400 * i, 2100}},
+            50));
     const std::string f = Mapa_Una_Celda("limite.mpvf", r);
     Config_EscribeInt("3D", "MaxBuildingFacesToDraw", 10);
     TMapaVectorialFast v(nullptr);
@@ -358,8 +365,8 @@ TEST_F(Pinta3D, TheNearestCellsUnderTheViewAreDrawn) {
             TCeldaEscritura celda;
             celda.esquinas[0] = 500050 + 300.0 * c, celda.esquinas[1] = 4980050 + 300.0 * r;
             celda.esquinas[2] = celda.esquinas[0] + 300, celda.esquinas[3] = celda.esquinas[1] + 300;
-            celda.registros.push_back(Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}},
-                                             uint16_t(20 + 3 * r + c)));
+            celda.registros.push_back(
+                Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}}, uint16_t(20 + 3 * r + c)));
             n.celdas.push_back(Escribe_Celda(celda, Version_Celdas_De(m.version), m.tipo_celdas, 12));
         }
     m.niveles.push_back(n);
@@ -386,7 +393,8 @@ TEST_F(Pinta3D, AViewWhoseTopShowsSkyDrawsTheGroundBelowItsHorizon) {
 }
 
 TEST_F(Pinta3D, AMapWithoutThreeDContentDrawsNothingInTheThreeDView) {
-    const std::string f = Mapa_Una_Celda("plano.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}})});
+    const std::string f =
+        Mapa_Una_Celda("plano.mpvf", {Registro(kCapaCalle, 0, {{1000, 2000}, {2000, 2000}})});
     TMapaVectorialFast v(nullptr);
     DString error;
     ASSERT_TRUE(Abre(v, f, error)) << error.c_str();

@@ -392,7 +392,8 @@ TEST_F(PintaVector, TheFeatureUnderThePointerIsHighlighted) {
         {"under the pointer", TTElementoGPS_Sels::kBajoPuntero, b.Vertice, b.Segmento, 0, true},
         {"selected only", TTElementoGPS_Sels::kSeleccionado, b.Vertice, b.Segmento, 0, false},
         {"no feature", TTElementoGPS_Sels::kBajoPuntero, -1, -1, 0, false},
-        {"a feature beyond the cell", TTElementoGPS_Sels::kBajoPuntero, b.Vertice + (1000 << 8), b.Segmento, 0, false},
+        {"a feature beyond the cell", TTElementoGPS_Sels::kBajoPuntero, b.Vertice + (1000 << 8), b.Segmento,
+         0, false},
         {"the textured 3D view", TTElementoGPS_Sels::kBajoPuntero, b.Vertice, b.Segmento, 2, false},
     };
     for (const Caso& c : casos) {

@@ -102,7 +102,9 @@ void TPDAUIEngineElementImageBox::CopyFrom(const TPDAUIEngineElement& origen) {
     maximizeImageSize = o->maximizeImageSize;
 }
 
-TRectIG TPDAUIEngineElementImageBox::Contenido(int x, int y) const { return Contenido_Caja(*this, x, y); }
+TRectIG TPDAUIEngineElementImageBox::Contenido(int x, int y) const {
+    return Contenido_Caja(*this, x, y);
+}
 
 int TPDAUIEngineElementImageBox::Preferido(int extension, float escala, int inicio, int fin, int minimo,
                                            int maximo) const {
