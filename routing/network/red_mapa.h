@@ -21,6 +21,7 @@
 #include "maps/mapa/red_mapa.h"
 
 class TFicheroKVX;
+class TPolilineaCoords;
 class TRedMapa;
 
 // ---- limits and failure texts -----------------------------------------------------------------------
@@ -273,6 +274,19 @@ class TRedMapa : public IRedMapa {
     }
     virtual void Sin_Efecto() {}
 
+    // The vertices of a road's geometry nearest to two of its points, each within twice the squared
+    // snap tolerance (one missing is found by projecting its point), in order; invertido when q's
+    // vertex comes first. The vector map cuts a road between two nodes with it.
+    bool Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, const TPuntoCoord& q, int& primero,
+                         int& ultimo, bool& invertido) const;
+    // The point of the geometry's vertices primero..ultimo nearest to a position when closer than
+    // d2, which becomes its squared distance. Distances are degrees of latitude, longitude scaled to
+    // the position's parallel, so that the foot is the metric one; posicion is the fractional
+    // vertex number.
+    static bool Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int ultimo, const TPuntoCoord& p,
+                                      float& d2, TPuntoCoord& punto, float& posicion);
+    bool Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio, TPuntoEnRed& punto) override;
+
     int32_t Num_Bloques() const { return int32_t(bloques_.size()); }
     const TBloqueRed& Bloque(int32_t b) const { return bloques_[size_t(b)]; }
     std::shared_ptr<TDatosBloqueRed> Datos_Bloque(int32_t b);
@@ -310,6 +324,9 @@ class TRedMapa : public IRedMapa {
 
   private:
     friend struct Cache_Bloques_Red;
+    // The snap's arc step over the candidate blocks, for every road or for one (carretera >= 0).
+    bool Proyecta_Arcos(const std::vector<int32_t>& bloques, const TPuntoCoord& p, double& mejor, int32_t carretera,
+                        TPuntoEnRed& r);
     bool Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor);
     void Libera_Bloques_Viejos();
     void Libera_Bloque_Cache(int32_t b);

@@ -10,6 +10,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
+#include "routing/network/red_mapa_mpvf.h"
 #include "routing/network/red_tramos.h"
 #include "routing/servicios/servicios_routing.h"
 #include "tools/quorv/quorv.h"
@@ -21,8 +22,8 @@ int Falla(const std::string& m) {
     return 1;
 }
 
-// The networks of the file: a routing section on its own, or the section of a vector map. Roads
-// run straight between their nodes, as no road geometry is read here.
+// The networks of the file: a routing section on its own, whose roads run straight between their
+// nodes, or the section of a vector map, whose roads are the map's road features.
 struct TFuente {
     TFicheroKVX f;
     TCriticalSectionKVX cerrojo;
@@ -53,7 +54,7 @@ struct TFuente {
             return false;
         }
         Instala_Servicios_Vector();
-        Set_Lector_Redes(Lee_Redes_Tramos);
+        Set_Lector_Redes(Lee_Redes_MPVF);
         mapa = std::make_unique<TMapaVectorialFast>(nullptr);
         TPolilineaCoords borde;
         if (!mapa->Lee_MPVF(TStringNomFitx(nombre.c_str()), e, false, borde, nullptr)) {
