@@ -18,6 +18,7 @@
 #include "base/strings/dstring.h"
 #include "base/threads/critical_section.h"
 #include "geodesy/punto_coord.h"
+#include "elements/model/elemento_gps.h"
 #include "maps/mapa/red_mapa.h"
 
 class TFicheroKVX;
@@ -202,7 +203,11 @@ class TXErrorRoutingCodigo : public TXErrorRouting {
 };
 
 // ---- a network ----------------------------------------------------------------------------------------
-class TRedMapa : public IRedMapa {
+// A network is an element of its own (type 255), so that emptying and datum changes reach it as
+// they reach every element.
+constexpr int kTipoElementoRed = 255;
+
+class TRedMapa : public TElementoGPS, public IRedMapa {
   public:
     explicit TRedMapa(bool detalle);
     ~TRedMapa() override;
@@ -213,8 +218,9 @@ class TRedMapa : public IRedMapa {
     // which must outlive the network. False with a text for a network the file cannot hold.
     bool Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool bajo_demanda, int datum,
                  int32_t* info, DString& error);
-    void Vacia();
-    void Cambia_Datums_Todo(int datum) { datum_actual = datum; }
+    void Vacia() override;
+    void Cambia_Datums_Todo(int /*de*/, int a) override { datum_actual = a; }
+    unsigned int MemoriaUsada() override { return unsigned(Memoria_Usada()); }
 
     // Loads one block; pinned blocks enter the cache table. fallo_descriptor is set when the
     // descriptor cannot be read.
@@ -348,7 +354,7 @@ class TRedMapa : public IRedMapa {
 };
 
 // The two networks of a map and their TMC table.
-class TRedesMapa : public IRedesMapa {
+class TRedesMapa : public TElementoGPS, public IRedesMapa {
   public:
     TRedesMapa();
     ~TRedesMapa() override;
@@ -356,8 +362,9 @@ class TRedesMapa : public IRedesMapa {
     // ends after the last network. False with a text for a section the file cannot hold.
     bool Lee_Seccion_Routing(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool bajo_demanda, int datum,
                              int32_t* info, DString& error);
-    void Vacia();
-    void Cambia_Datums_Todo(int datum);
+    void Vacia() override;
+    void Cambia_Datums_Todo(int de, int a) override;
+    unsigned int MemoriaUsada() override { return unsigned(Memoria_Usada()); }
     TRedMapa* Red() { return red1_.get(); }
     TRedMapa* Red_Perfil(bool segunda) { return segunda && red2_ ? red2_.get() : red1_.get(); }
     TRedMapa* Segunda() { return red2_.get(); }
