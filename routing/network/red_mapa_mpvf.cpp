@@ -9,7 +9,7 @@ namespace {
 
 // Links above this select the map's level 1 for their cells.
 constexpr int32_t kEnlaceNivel1 = 0x0FFFFFFF;
-constexpr size_t kEnlacesGuardados = 32;
+constexpr size_t kEnlacesGuardados = 4096;
 
 }  // namespace
 
@@ -67,14 +67,19 @@ bool TRedMapaMPVF::Longitud_Tramo(int32_t& enlace, const TPuntoCoord& a, const T
 std::shared_ptr<const TPolilineaCoords> TRedMapaMPVF::Enlace_Entero(int32_t enlace, const TPuntoCoord& a) {
     {
         std::lock_guard<std::mutex> l(cerrojo_);
-        for (const auto& e : enlaces_)
-            if (e.first == enlace) return e.second;
+        const auto it = enlaces_.find(enlace);
+        if (it != enlaces_.end()) return it->second;
     }
     auto g = std::make_shared<TPolilineaCoords>();
     if (!mapa_.Geometria_Enlace(enlace > kEnlaceNivel1 ? 1 : 0, a, a, uint32_t(enlace), *g, false, 1)) return nullptr;
     std::lock_guard<std::mutex> l(cerrojo_);
-    if (enlaces_.size() >= kEnlacesGuardados) enlaces_.erase(enlaces_.begin());
-    enlaces_.emplace_back(enlace, g);
+    if (enlaces_.emplace(enlace, g).second) {
+        orden_.push_back(enlace);
+        if (orden_.size() > kEnlacesGuardados) {
+            enlaces_.erase(orden_.front());
+            orden_.pop_front();
+        }
+    }
     return g;
 }
 

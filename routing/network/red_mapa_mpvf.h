@@ -3,8 +3,10 @@
 // link id its road features carry, and the snap projects positions onto that geometry.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -42,13 +44,14 @@ class TRedMapaMPVF : public TRedMapa {
     TMapaVectorialFast& Mapa() { return mapa_; }
 
   private:
-    // A whole link's geometry, from a small table of the last ones collected: a snap projects onto
-    // every arc of the links around it, and a way is one link.
+    // A whole link's geometry, from a table of the last 4096 collected: a snap projects onto every
+    // arc of the links around it, and a way is one link.
     std::shared_ptr<const TPolilineaCoords> Enlace_Entero(int32_t enlace, const TPuntoCoord& a);
 
     TMapaVectorialFast& mapa_;
     std::mutex cerrojo_;
-    std::vector<std::pair<int32_t, std::shared_ptr<const TPolilineaCoords>>> enlaces_;
+    std::unordered_map<int32_t, std::shared_ptr<const TPolilineaCoords>> enlaces_;
+    std::deque<int32_t> orden_;  // the oldest first out
 };
 
 // The network set of a vector map: both networks are the map's views.
