@@ -6,6 +6,7 @@
 #include <set>
 
 #include "base/services/servicios.h"
+#include "elements/geocode/geocode.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/cache_mpvf.h"
@@ -331,6 +332,37 @@ TEST_F(OsmRedTest, APositionSnapsOntoTheRoadsGeometryAndItsLinkIsFoundByPosition
         ASSERT_TRUE(m->mapa->Busca_Enlace(c.pie, 1e-6f, e));
         EXPECT_EQ(e.indice, c.carretera);
         EXPECT_LT(TPuntoCoord::Distancia(e.punto, c.pie, 1), 0.5);
+    }
+}
+
+// Level 0's road records carry the link the arcs take as road id, the posted speed and the
+// one-way sense, as the map's nearest-road search reports them.
+TEST_F(OsmRedTest, RoadRecordsCarryTheirLinkSpeedAndOneWaySense) {
+    struct Caso {
+        const char* nombre;
+        const char* mapa;
+        double kmh;   // -1: none posted
+        int sentido;  // 1 along the drawing, 255 against it, 0 both ways
+    } casos[] = {
+        {"one-way, 30 posted", "A-----B\n\nA-B highway=residential oneway=yes maxspeed=30\n", 30, 1},
+        {"one-way against", "A-----B\n\nA-B highway=residential oneway=-1\n", -1, 255},
+        {"both ways, 50 posted", "A-----B\n\nA-B highway=primary maxspeed=50\n", 50, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto m = Lee(c.mapa);
+        ASSERT_NE(m->red, nullptr);
+        TNodoRed n;
+        const int i = m->Entrada('A', 'B', n);
+        ASSERT_GE(i, 0);
+        const TPuntoCoord medio = Entre(m->Punto('A'), m->Punto('B'), 0.5);
+        EXPECT_EQ(m->mapa->Enlace_En_Punto(medio, 0.1f, 1.0f), uint32_t(Carretera_Registro(n.Registro(i))));
+        TGeoCode g;
+        ASSERT_TRUE(m->mapa->Busca_Cercano(medio, 50, g, 0, -1.0f, 5));
+        EXPECT_EQ(g.id_arco, Carretera_Registro(n.Registro(i)));
+        EXPECT_EQ(int(g.sentido_unico), c.sentido);
+        if (c.kmh < 0) EXPECT_LT(g.velocidad_maxima, 0);
+        else EXPECT_NEAR(g.velocidad_maxima, c.kmh / 3.6, 0.01);
     }
 }
 
