@@ -237,8 +237,28 @@ TEST_F(OsmRedTest, ALinkIsFollowedThroughTheCellsItCrossesEachReadOnce) {
                                TPuntoCoord::Distancia(g.Punto(g.Num_Puntos() - 1), m->Punto('A'), 1));
     EXPECT_LT(ea, 1.0);
     EXPECT_STREQ(g.nombre.nom_total(), "Main");
+    // Mode 2 looks in every cell of the box of its two ends; an id's bits above 24 are not compared.
+    ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('C'), uint32_t(main) | 0x01000000u, g, false, 2));
+    EXPECT_NEAR(Largo(g), ac, 2.0);
     // A cell that does not hold the link fails when the first must.
     EXPECT_FALSE(m->mapa->Geometria_Enlace(0, m->Punto('D'), m->Punto('D'), uint32_t(main) + 7, g, true, 1));
+}
+
+TEST_F(OsmRedTest, ABoxOfMoreThan64CellsIsRefused) {
+    // A short road at one corner of a map 9 cells wide and high.
+    std::string dibujo = "A-B\n";
+    for (int i = 0; i < 22; ++i) dibujo += " \n";
+    dibujo += std::string(26, ' ') + "C\n\nA-B highway=residential\n";
+    auto m = Lee(dibujo, kPasoL);
+    ASSERT_NE(m->red, nullptr);
+    TNodoRed n;
+    const int i = m->Entrada('A', 'B', n);
+    ASSERT_GE(i, 0);
+    const uint32_t enlace = uint32_t(Carretera_Registro(n.Registro(i)));
+    TPolilineaCoords g;
+    EXPECT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('B'), enlace, g, false, 2));
+    EXPECT_FALSE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('C'), enlace, g, false, 2));
+    EXPECT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('C'), enlace, g, false, 0));
 }
 
 TEST_F(OsmRedTest, AnArcIsItsLinkCutBetweenItsNodes) {
