@@ -250,6 +250,9 @@ TEST(MonacoRed, ASnapLandsWhereRoutinoStartsItsRouteOnTheSameRoad) {
         double fr = 0, slat = 0, slon = 0, dist = 0;
         ASSERT_EQ(std::sscanf(snap.c_str(), "snap %d %lf %lf %lf %d %d %lf", &road, &fr, &slat, &slon, &de, &a, &dist), 7)
             << snap;
+        // FRACTION runs from FROM to TO along the arc.
+        EXPECT_GE(fr, 0.0) << snap;
+        EXPECT_LE(fr, 1.0) << snap;
         std::snprintf(cmd, sizeof cmd,
                       "cd %s && routino-router --dir=%s --profiles=/usr/share/routino/profiles.xml "
                       "--translations=/usr/share/routino/translations.xml --profile=motorcar --shortest "
