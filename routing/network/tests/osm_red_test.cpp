@@ -376,6 +376,14 @@ TEST_F(OsmRedTest, RoadRecordsCarryTheirLinkSpeedAndOneWaySense) {
         const int i = m->Entrada('A', 'B', n);
         ASSERT_GE(i, 0);
         const TPuntoCoord medio = Entre(m->Punto('A'), m->Punto('B'), 0.5);
+        // A link inside one cell is one piece, read without its neighbours.
+        Cache_MPVF()->Destruye();
+        const int32_t antes = Cache_MPVF()->Lecturas();
+        TPolilineaCoords linea;
+        ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('A'), uint32_t(Carretera_Registro(n.Registro(i))),
+                                              linea, true, 1));
+        EXPECT_EQ(Cache_MPVF()->Lecturas() - antes, 1);
+        EXPECT_NEAR(Largo(linea), TPuntoCoord::Distancia(m->Punto('A'), m->Punto('B'), 1), 1.0);
         EXPECT_EQ(m->mapa->Enlace_En_Punto(medio, 0.1f, 1.0f), uint32_t(Carretera_Registro(n.Registro(i))));
         TGeoCode g;
         ASSERT_TRUE(m->mapa->Busca_Cercano(medio, 50, g, 0, -1.0f, 5));
