@@ -398,8 +398,8 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
     return false;
 }
 
-bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoord& p, double& mejor, int32_t carretera,
-                              TPuntoEnRed& r) {
+bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoord& p, double& mejor,
+                              int32_t carretera, TPuntoEnRed& r) {
     const double x = p.Lon_Grados(), y = p.Lat_Grados();
     bool arco = false;
     for (int32_t b : cand) {
@@ -438,7 +438,8 @@ bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoor
 bool TRedMapa::Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio, TPuntoEnRed& r) {
     if (num_nodos <= 1 || carretera < 0) return false;
     const double lado = std::sqrt(std::max(double(radio), 0.0));
-    const std::vector<int32_t> cand = Bloques_En_Caja_Todos(float(p.Lon_Grados()), float(p.Lat_Grados()), float(lado));
+    const std::vector<int32_t> cand =
+        Bloques_En_Caja_Todos(float(p.Lon_Grados()), float(p.Lat_Grados()), float(lado));
     double mejor = radio;
     return !cand.empty() && Proyecta_Arcos(cand, p, mejor, carretera, r);
 }
@@ -491,8 +492,8 @@ bool TRedMapa::Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int
     }
     for (int i = primero + 1; i <= ultimo; ++i) {
         const vector2D a = plano.A_Plano(g.Punto(i - 1)), b = plano.A_Plano(g.Punto(i));
-        if (std::min(a.x, b.x) - mejor > 0 || std::max(a.x, b.x) + mejor < 0 || std::min(a.y, b.y) - mejor > 0 ||
-            std::max(a.y, b.y) + mejor < 0)
+        if (std::min(a.x, b.x) - mejor > 0 || std::max(a.x, b.x) + mejor < 0 ||
+            std::min(a.y, b.y) - mejor > 0 || std::max(a.y, b.y) + mejor < 0)
             continue;
         vector2D pie;
         const double e = Distancia_Punto_Segmento(o, a, b, &pie);
@@ -508,8 +509,8 @@ bool TRedMapa::Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int
     return hallado;
 }
 
-bool TRedMapa::Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, const TPuntoCoord& q, int& primero,
-                               int& ultimo, bool& invertido) const {
+bool TRedMapa::Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, const TPuntoCoord& q,
+                               int& primero, int& ultimo, bool& invertido) const {
     const int n = g.Num_Puntos();
     invertido = false;
     if (n == 0) return false;

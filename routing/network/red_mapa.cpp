@@ -599,8 +599,8 @@ bool TRedMapa::Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool 
     int32_t bloques = 0, spare = 0;
     char spare_c = 0;
     double tol = 0;
-    if (!::Lee(f, num_nodos) || !::Lee(f, tamano_datos) || !::Lee(f, bloques) || !::Lee(f, spare_c) || !::Lee(f, tol) ||
-        !::Lee(f, spare) || !::Lee(f, almacen))
+    if (!::Lee(f, num_nodos) || !::Lee(f, tamano_datos) || !::Lee(f, bloques) || !::Lee(f, spare_c) ||
+        !::Lee(f, tol) || !::Lee(f, spare) || !::Lee(f, almacen))
         return Falla(error, kErrorRouting);
     if (num_nodos < 0 || num_nodos > kMascaraNodo + 1 || !std::isfinite(tol)) return Falla(error, kErrorRouting);
     tolerancia = tol;
@@ -611,7 +611,8 @@ bool TRedMapa::Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool 
             return Falla(error, kErrorRouting);
         enlaces_.resize(size_t(L));
         for (auto& e : enlaces_)
-            if (!::Lee(f, e.nodo) || !::Lee(f, e.red) || !::Lee(f, e.otro)) return Falla(error, kErrorRouting);
+            if (!::Lee(f, e.nodo) || !::Lee(f, e.red) || !::Lee(f, e.otro))
+                return Falla(error, kErrorRouting);
     }
     if (version >= '9' && detalle) {
         if (!tmc) tmc = std::make_shared<TTablaTMC>();
@@ -901,8 +902,8 @@ bool TRedesMapa::Lee_Seccion_Routing(TFicheroKVX& f, const TCriticalSectionKVX* 
     if (!red1_) red1_ = Crea_Red(true);
     red1_->tmc = tmc_;
     uint32_t magia = 0;
-    if (!::Lee(f, magia) || !::Lee(f, version) || !::Lee(f, num_redes) || magia != kMagicRouting || version < 0 || version > 1 ||
-        num_redes < 1)
+    if (!::Lee(f, magia) || !::Lee(f, version) || !::Lee(f, num_redes) || magia != kMagicRouting ||
+        version < 0 || version > 1 || num_redes < 1)
         return Falla(error, kErrorRouting);
     if (!red1_->Lee_Red(f, cerrojo, bajo_demanda, datum, info, error)) return false;
     if (num_redes >= 2) {

@@ -289,9 +289,10 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     // d2, which becomes its squared distance. Distances are degrees of latitude, longitude scaled to
     // the position's parallel, so that the foot is the metric one; posicion is the fractional
     // vertex number.
-    static bool Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int ultimo, const TPuntoCoord& p,
-                                      float& d2, TPuntoCoord& punto, float& posicion);
-    bool Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio, TPuntoEnRed& punto) override;
+    static bool Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int ultimo,
+                                      const TPuntoCoord& p, float& d2, TPuntoCoord& punto, float& posicion);
+    bool Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio,
+                            TPuntoEnRed& punto) override;
 
     int32_t Num_Bloques() const { return int32_t(bloques_.size()); }
     const TBloqueRed& Bloque(int32_t b) const { return bloques_[size_t(b)]; }
@@ -331,8 +332,8 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
   private:
     friend struct Cache_Bloques_Red;
     // The snap's arc step over the candidate blocks, for every road or for one (carretera >= 0).
-    bool Proyecta_Arcos(const std::vector<int32_t>& bloques, const TPuntoCoord& p, double& mejor, int32_t carretera,
-                        TPuntoEnRed& r);
+    bool Proyecta_Arcos(const std::vector<int32_t>& bloques, const TPuntoCoord& p, double& mejor,
+                        int32_t carretera, TPuntoEnRed& r);
     bool Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor);
     void Libera_Bloques_Viejos();
     void Libera_Bloque_Cache(int32_t b);

@@ -15,7 +15,8 @@ constexpr size_t kEnlacesGuardados = 4096;
 
 bool TRedMapaMPVF::Geometria_Tramo(int32_t enlace, int nivel, const TPuntoCoord& a, const TPuntoCoord& b,
                                    TPolilineaCoords& out, int modo) {
-    if (modo == 1 || modo == 2) return mapa_.Geometria_Enlace(nivel, a, b, uint32_t(enlace), out, false, modo);
+    if (modo == 1 || modo == 2)
+        return mapa_.Geometria_Enlace(nivel, a, b, uint32_t(enlace), out, false, modo);
     TPolilineaCoords todo;
     if (!mapa_.Geometria_Enlace(nivel, a, b, uint32_t(enlace), todo, false, 0)) return false;
     out.Vacia();
@@ -33,8 +34,8 @@ bool TRedMapaMPVF::Geometria_Tramo(int32_t enlace, int nivel, const TPuntoCoord&
     return true;
 }
 
-bool TRedMapaMPVF::Geometria_Arco(int32_t& enlace, float /*posicion*/, const TPuntoCoord& a, const TPuntoCoord& b,
-                                  TPolilineaCoords& out, int modo) {
+bool TRedMapaMPVF::Geometria_Arco(int32_t& enlace, float /*posicion*/, const TPuntoCoord& a,
+                                  const TPuntoCoord& b, TPolilineaCoords& out, int modo) {
     if (enlace >= 0 && enlace != kEnlaceNinguno)
         return Geometria_Tramo(enlace, enlace > kEnlaceNivel1 ? 1 : 0, a, b, out, modo);
     const uint32_t hallado = mapa_.Enlace_En_Punto(a, -1.0f, -1.0f);
@@ -43,8 +44,8 @@ bool TRedMapaMPVF::Geometria_Arco(int32_t& enlace, float /*posicion*/, const TPu
     return Geometria_Tramo(enlace, 0, a, b, out, modo);
 }
 
-bool TRedMapaMPVF::Longitud_Tramo(int32_t& enlace, const TPuntoCoord& a, const TPuntoCoord& b, bool primera_celda,
-                                  float& metros) {
+bool TRedMapaMPVF::Longitud_Tramo(int32_t& enlace, const TPuntoCoord& a, const TPuntoCoord& b,
+                                  bool primera_celda, float& metros) {
     TPolilineaCoords g;
     int primero = 0, ultimo = 0;
     if (enlace < 0 || enlace == kEnlaceNinguno) {
@@ -71,7 +72,8 @@ std::shared_ptr<const TPolilineaCoords> TRedMapaMPVF::Enlace_Entero(int32_t enla
         if (it != enlaces_.end()) return it->second;
     }
     auto g = std::make_shared<TPolilineaCoords>();
-    if (!mapa_.Geometria_Enlace(enlace > kEnlaceNivel1 ? 1 : 0, a, a, uint32_t(enlace), *g, false, 1)) return nullptr;
+    if (!mapa_.Geometria_Enlace(enlace > kEnlaceNivel1 ? 1 : 0, a, a, uint32_t(enlace), *g, false, 1))
+        return nullptr;
     std::lock_guard<std::mutex> l(cerrojo_);
     if (enlaces_.emplace(enlace, g).second) {
         orden_.push_back(enlace);
@@ -111,7 +113,8 @@ IRedesMapa* Lee_Redes_MPVF(TMapaVectorialFast& mapa, TFicheroThreaded& f, DStrin
     if (!redes->Lee_Seccion_Routing(f, &f.cerrojo, true, mapa.datum, nullptr, error)) return nullptr;
     redes->Set_Numero(0, mapa.id_mapa);
     for (int i = 0; i < 2; ++i)
-        if (TRedMapa* r = static_cast<TRedMapa*>(redes->Subred(i))) r->codepage = mapa.codepage ? mapa.codepage : 1252;
+        if (TRedMapa* r = static_cast<TRedMapa*>(redes->Subred(i)))
+            r->codepage = mapa.codepage ? mapa.codepage : 1252;
     if (mapa.version < 23) redes->Red()->capacidad = 0;
     return redes.release();
 }

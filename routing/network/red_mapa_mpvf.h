@@ -60,7 +60,9 @@ class TRedesMapaMPVF : public TRedesMapa {
     explicit TRedesMapaMPVF(TMapaVectorialFast& mapa) : mapa_(mapa) {}
 
   protected:
-    std::unique_ptr<TRedMapa> Crea_Red(bool detalle) override { return std::make_unique<TRedMapaMPVF>(detalle, mapa_); }
+    std::unique_ptr<TRedMapa> Crea_Red(bool detalle) override {
+        return std::make_unique<TRedMapaMPVF>(detalle, mapa_);
+    }
 
   private:
     TMapaVectorialFast& mapa_;

@@ -316,7 +316,8 @@ void Traza_Caja(const TRectCaja& c, uint8_t valor, int64_t tx, int64_t ty, TReji
     s.r.SetPenWidth(std::max(1, c.ancho >> 15));
     s.r.Line(a, b);
     const int m = c.ancho >> 16;
-    for (const TPointIG& p : {a, b}) s.r.FillRect(TRectIG(p.x - m, p.y - m, p.x + m + 1, p.y + m + 1), 0xFFFF);
+    for (const TPointIG& p : {a, b})
+        s.r.FillRect(TRectIG(p.x - m, p.y - m, p.x + m + 1, p.y + m + 1), 0xFFFF);
     for (int i = 0; i < 128 * 128; ++i)
         if (s.pixels[size_t(i)] && t.celdas[i] < valor) t.celdas[i] = valor;
 }

@@ -380,7 +380,8 @@ class TConstructor {
                         for (size_t k = 0; k + 1 < g.size(); k += 2046) {
                             TRegistroEscritura s = r;
                             Pon_Enlace(s, t);
-                            s.puntos.assign(g.begin() + long(k), g.begin() + long(std::min(g.size(), k + 2047)));
+                            s.puntos.assign(g.begin() + long(k),
+                                            g.begin() + long(std::min(g.size(), k + 2047)));
                             celda.registros.push_back(std::move(s));
                         }
                     }

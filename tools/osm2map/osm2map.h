@@ -121,8 +121,9 @@ struct TEnlaceOsm {
     int32_t desde = 0, hasta = 0;  // vertex numbers of the way, inclusive
     uint32_t id = 0;
 };
-void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
-                         std::vector<TPiezaRedOsm>* piezas = nullptr, std::vector<TEnlaceOsm>* enlaces = nullptr);
+void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa,
+                         TResumenOsm2map& resumen, std::vector<TPiezaRedOsm>* piezas = nullptr,
+                         std::vector<TEnlaceOsm>* enlaces = nullptr);
 
 // Writes the map; false with the reason. The layer block is the embedded layer file's.
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,

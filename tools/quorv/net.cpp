@@ -142,7 +142,8 @@ int Dump(const std::vector<std::string>& a) {
 double Fraccion_Arco(TRedMapa& r, const TPuntoEnRed& e) {
     if (e.indice1 < 0) return 0;
     std::vector<TPuntoCoord> g;
-    if (!r.Geometria_Carretera(e.indice, r.PuntoCoord_Nodo(e.indice1), r.PuntoCoord_Nodo(e.indice2), g) || g.size() < 2)
+    if (!r.Geometria_Carretera(e.indice, r.PuntoCoord_Nodo(e.indice1), r.PuntoCoord_Nodo(e.indice2), g) ||
+        g.size() < 2)
         return double(e.distancia);
     TPolilineaCoords linea;
     linea.Set_Puntos(g.data(), int(g.size()));
@@ -152,8 +153,10 @@ double Fraccion_Arco(TRedMapa& r, const TPuntoEnRed& e) {
     double total = 0, hasta = 0;
     for (size_t i = 1; i < g.size(); ++i) {
         const double m = TPuntoCoord::Distancia(g[i - 1], g[i], 1);
-        if (double(i) <= posicion) hasta += m;
-        else if (double(i) - 1 < posicion) hasta += m * (double(posicion) - double(i - 1));
+        if (double(i) <= posicion)
+            hasta += m;
+        else if (double(i) - 1 < posicion)
+            hasta += m * (double(posicion) - double(i - 1));
         total += m;
     }
     return total > 0 ? hasta / total : 0;
@@ -188,8 +191,8 @@ int Snap(const std::vector<std::string>& a) {
     } catch (const TXErrorRouting&) {
         return Falla(a[1] + ": a routing block could not be read");
     }
-    std::printf("snap %d %.6f %.7f %.7f %d %d %.2f\n", e.indice, fraccion, e.punto.Lat_Grados(), e.punto.Lon_Grados(),
-                e.indice1, e.indice2, TPuntoCoord::Distancia(p, e.punto, 1));
+    std::printf("snap %d %.6f %.7f %.7f %d %d %.2f\n", e.indice, fraccion, e.punto.Lat_Grados(),
+                e.punto.Lon_Grados(), e.indice1, e.indice2, TPuntoCoord::Distancia(p, e.punto, 1));
     return 0;
 }
 

@@ -19,7 +19,9 @@ constexpr int kMaxCeldasCaja = 64;
 
 using TCeldaPos = std::pair<int, int>;  // column, row
 
-bool Contiene(const std::vector<TCeldaPos>& v, TCeldaPos c) { return std::find(v.begin(), v.end(), c) != v.end(); }
+bool Contiene(const std::vector<TCeldaPos>& v, TCeldaPos c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ int TMapaVectorialFast::Busca_Registro_Enlace(const TDibVect& celda, uint32_t en
     return -1;
 }
 
-void TMapaVectorialFast::Polilinea_Registro(const TDibVect& celda, int registro, TPolilineaCoords& out) const {
+void TMapaVectorialFast::Polilinea_Registro(const TDibVect& celda, int registro,
+                                            TPolilineaCoords& out) const {
     out.Vacia();
     if (registro < 0 || registro >= celda.num_registros) return;
     const TRegistroVect& r = celda.registros[size_t(registro)];
@@ -48,13 +51,16 @@ void TMapaVectorialFast::Polilinea_Registro(const TDibVect& celda, int registro,
     nombre.ChangeCodepage(-1);
     out.nombre.Set_nom_total(nombre);
     out.Capa = r.capa;
-    out.Tipo_Polilinea = r.n_puntos == 1 || r.tipo == kTipoPunto ? 9 : r.tipo == kTipoArea ? POLI_AREA : POLI_RUTA;
+    out.Tipo_Polilinea = r.n_puntos == 1 || r.tipo == kTipoPunto ? 9
+                         : r.tipo == kTipoArea                   ? POLI_AREA
+                                                                 : POLI_RUTA;
     out.Direccion = r.sentido_directo ? 1 : 0;
     out.Recalcula_Extremos();
 }
 
-bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const TPuntoCoord& b, uint32_t enlace,
-                                          TPolilineaCoords& out, bool primera_celda, int modo) {
+bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const TPuntoCoord& b,
+                                          uint32_t enlace, TPolilineaCoords& out, bool primera_celda,
+                                          int modo) {
     TLevelVectorialFast* n = Nivel_Leido(nivel);
     TCacheCeldasMPVF* cache = Cache_MPVF();
     int ca = 0, fa = 0;
@@ -66,7 +72,8 @@ bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const
     if (modo == 2) {
         int cb = 0, fb = 0;
         if (n->Coord_a_Celda(b, cb, fb)) {
-            const int c0 = std::min(ca, cb), c1 = std::max(ca, cb), f0 = std::min(fa, fb), f1 = std::max(fa, fb);
+            const int c0 = std::min(ca, cb), c1 = std::max(ca, cb), f0 = std::min(fa, fb),
+                      f1 = std::max(fa, fb);
             if ((c1 - c0 + 1) * (f1 - f0 + 1) > kMaxCeldasCaja) return false;
             for (int f = f0; f <= f1; ++f)
                 for (int c = c0; c <= c1; ++c) trabajo.emplace_back(c, f);
@@ -88,7 +95,8 @@ bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const
         }
         const TDibVect& d = celda->dib;
         int bordes = 0, halladas = 0;
-        for (int i = Busca_Registro_Enlace(d, enlace, 0); i >= 0; i = Busca_Registro_Enlace(d, enlace, i + 1)) {
+        for (int i = Busca_Registro_Enlace(d, enlace, 0); i >= 0;
+             i = Busca_Registro_Enlace(d, enlace, i + 1)) {
             auto* pieza = new TPolilineaCoords();
             Polilinea_Registro(d, i, *pieza);
             if (pieza->Num_Puntos() == 0) {
@@ -102,8 +110,10 @@ bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const
         if (halladas == 0 && (requerida || primera_celda)) return false;
         requerida = primera_celda = false;
         if (halladas == 0 || bordes == 0) continue;
-        const TCeldaPos vecinas[4] = {{p.first - 1, p.second}, {p.first + 1, p.second},
-                                      {p.first, p.second - 1}, {p.first, p.second + 1}};
+        const TCeldaPos vecinas[4] = {{p.first - 1, p.second},
+                                      {p.first + 1, p.second},
+                                      {p.first, p.second - 1},
+                                      {p.first, p.second + 1}};
         const int codigos[4] = {8, 4, 1, 2};
         for (int k = 0; k < 4; ++k) {
             const TCeldaPos v = vecinas[k];

@@ -189,7 +189,8 @@ TEST(MonacoRed, ASnapLandsWhereRoutinoStartsItsRouteOnTheSameRoad) {
     const std::string dir = plantilla;
     int estado = 0;
     std::string out = Ejecuta("planetsplitter --dir=" + dir + " --tagging=/usr/share/routino/tagging.xml " +
-                                  "--prune-none " + kExtracto, estado, true);
+                                  "--prune-none " + kExtracto,
+                              estado, true);
     ASSERT_EQ(estado, 0) << "planetsplitter (package routino) must run: " << out;
     // Road names by arc, and 50 positions beside the network's nodes, off them by up to 25 m.
     const std::string dump = Ejecuta(kQuorv + " net dump " + kMonaco + " 0", estado);
@@ -228,27 +229,35 @@ TEST(MonacoRed, ASnapLandsWhereRoutinoStartsItsRouteOnTheSameRoad) {
     // Arcs longer than 60 m in turn, each position beside the middle of the longest segment of its road.
     std::vector<std::pair<int, int>> arcos;
     for (const auto& [arco, nombre] : nombres)
-        if (arco.second > 0 && TPuntoCoord::Distancia(red->PuntoCoord_Nodo(arco.first), red->PuntoCoord_Nodo(arco.second), 1) > 60)
+        if (arco.second > 0 && TPuntoCoord::Distancia(red->PuntoCoord_Nodo(arco.first),
+                                                      red->PuntoCoord_Nodo(arco.second), 1) > 60)
             arcos.push_back(arco);
     ASSERT_GT(arcos.size(), 200u);
     for (int i = 0; i < 50; ++i) {
         const auto [na, nb] = arcos[size_t(i) * arcos.size() / 50];
         std::vector<TPuntoCoord> camino;
         const int32_t carretera = red->Arco_Entre(na, nb);
-        if (!red->Geometria_Carretera(carretera, red->PuntoCoord_Nodo(na), red->PuntoCoord_Nodo(nb), camino)) continue;
+        if (!red->Geometria_Carretera(carretera, red->PuntoCoord_Nodo(na), red->PuntoCoord_Nodo(nb), camino))
+            continue;
         size_t k = 1;
         for (size_t j = 2; j < camino.size(); ++j)
-            if (TPuntoCoord::Distancia(camino[j - 1], camino[j], 1) > TPuntoCoord::Distancia(camino[k - 1], camino[k], 1))
+            if (TPuntoCoord::Distancia(camino[j - 1], camino[j], 1) >
+                TPuntoCoord::Distancia(camino[k - 1], camino[k], 1))
                 k = j;
-        const double lat = (camino[k - 1].Lat_Grados() + camino[k].Lat_Grados()) / 2 + (azar() - 0.5) * 30 / 111132.0;
-        const double lon = (camino[k - 1].Lon_Grados() + camino[k].Lon_Grados()) / 2 + (azar() - 0.5) * 30 / 80400.0;
+        const double lat =
+            (camino[k - 1].Lat_Grados() + camino[k].Lat_Grados()) / 2 + (azar() - 0.5) * 30 / 111132.0;
+        const double lon =
+            (camino[k - 1].Lon_Grados() + camino[k].Lon_Grados()) / 2 + (azar() - 0.5) * 30 / 80400.0;
         char cmd[1024];
-        std::snprintf(cmd, sizeof cmd, "%s net snap %s 0 %.7f %.7f", kQuorv.c_str(), kMonaco.c_str(), lat, lon);
+        std::snprintf(cmd, sizeof cmd, "%s net snap %s 0 %.7f %.7f", kQuorv.c_str(), kMonaco.c_str(), lat,
+                      lon);
         const std::string snap = Ejecuta(cmd, estado);
         if (estado != 0) continue;
         int road = 0, de = 0, a = 0;
         double fr = 0, slat = 0, slon = 0, dist = 0;
-        ASSERT_EQ(std::sscanf(snap.c_str(), "snap %d %lf %lf %lf %d %d %lf", &road, &fr, &slat, &slon, &de, &a, &dist), 7)
+        ASSERT_EQ(std::sscanf(snap.c_str(), "snap %d %lf %lf %lf %d %d %lf", &road, &fr, &slat, &slon, &de,
+                              &a, &dist),
+                  7)
             << snap;
         // FRACTION runs from FROM to TO along the arc.
         EXPECT_GE(fr, 0.0) << snap;
@@ -279,7 +288,8 @@ TEST(MonacoRed, ASnapLandsWhereRoutinoStartsItsRouteOnTheSameRoad) {
         Grados_a_Interno(rlon, q.lon);
         Grados_a_Interno(rlat, q.lat);
         std::vector<TPuntoCoord> g;
-        ASSERT_TRUE(red->Geometria_Carretera(road, red->PuntoCoord_Nodo(de), red->PuntoCoord_Nodo(a), g)) << snap;
+        ASSERT_TRUE(red->Geometria_Carretera(road, red->PuntoCoord_Nodo(de), red->PuntoCoord_Nodo(a), g))
+            << snap;
         TPolilineaCoords linea_arco;
         linea_arco.Set_Puntos(g.data(), int(g.size()));
         float d2 = 1e30f, pos = 0;
@@ -293,15 +303,19 @@ TEST(MonacoRed, ASnapLandsWhereRoutinoStartsItsRouteOnTheSameRoad) {
         Grados_a_Interno(lat, origen.lat);
         if (Recorta(filas[0].size() > 2 ? filas[0][2] : "") != "-1") {
             ++en_nodo;
-            EXPECT_LE(TPuntoCoord::Distancia(origen, p, 1), TPuntoCoord::Distancia(origen, q, 1) + 0.25) << cmd << "\n" << snap;
+            EXPECT_LE(TPuntoCoord::Distancia(origen, p, 1), TPuntoCoord::Distancia(origen, q, 1) + 0.25)
+                << cmd << "\n"
+                << snap;
             continue;
         }
         ++comparadas;
-        EXPECT_LT(TPuntoCoord::Distancia(p, q, 1), 1.0) << cmd << "\n" << snap << "routino " << rlat << " " << rlon << " "
-                                                         << via;
+        EXPECT_LT(TPuntoCoord::Distancia(p, q, 1), 1.0)
+            << cmd << "\n"
+            << snap << "routino " << rlat << " " << rlon << " " << via;
     }
-    std::printf("%d of 50 positions on a road of Routino's name: %d from Routino's projection, %d from its node\n",
-                iguales, comparadas, en_nodo);
+    std::printf(
+        "%d of 50 positions on a road of Routino's name: %d from Routino's projection, %d from its node\n",
+        iguales, comparadas, en_nodo);
     // Most positions are compared: the check is not met by roads that never agree.
     EXPECT_GE(comparadas, 10);
     mapa.reset();

@@ -238,7 +238,8 @@ TEST_F(OsmRedTest, ALinkIsFollowedThroughTheCellsItCrossesEachReadOnce) {
     EXPECT_LT(ea, 1.0);
     EXPECT_STREQ(g.nombre.nom_total(), "Main");
     // Mode 2 looks in every cell of the box of its two ends; an id's bits above 24 are not compared.
-    ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('C'), uint32_t(main) | 0x01000000u, g, false, 2));
+    ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('C'), uint32_t(main) | 0x01000000u, g,
+                                          false, 2));
     EXPECT_NEAR(Largo(g), ac, 2.0);
     // A cell that does not hold the link fails when the first must.
     EXPECT_FALSE(m->mapa->Geometria_Enlace(0, m->Punto('D'), m->Punto('D'), uint32_t(main) + 7, g, true, 1));
@@ -380,8 +381,8 @@ TEST_F(OsmRedTest, RoadRecordsCarryTheirLinkSpeedAndOneWaySense) {
         Cache_MPVF()->Destruye();
         const int32_t antes = Cache_MPVF()->Lecturas();
         TPolilineaCoords linea;
-        ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('A'), uint32_t(Carretera_Registro(n.Registro(i))),
-                                              linea, true, 1));
+        ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('A'),
+                                              uint32_t(Carretera_Registro(n.Registro(i))), linea, true, 1));
         EXPECT_EQ(Cache_MPVF()->Lecturas() - antes, 1);
         EXPECT_NEAR(Largo(linea), TPuntoCoord::Distancia(m->Punto('A'), m->Punto('B'), 1), 1.0);
         EXPECT_EQ(m->mapa->Enlace_En_Punto(medio, 0.1f, 1.0f), uint32_t(Carretera_Registro(n.Registro(i))));
@@ -389,8 +390,10 @@ TEST_F(OsmRedTest, RoadRecordsCarryTheirLinkSpeedAndOneWaySense) {
         ASSERT_TRUE(m->mapa->Busca_Cercano(medio, 50, g, 0, -1.0f, 5));
         EXPECT_EQ(g.id_arco, Carretera_Registro(n.Registro(i)));
         EXPECT_EQ(int(g.sentido_unico), c.sentido);
-        if (c.kmh < 0) EXPECT_LT(g.velocidad_maxima, 0);
-        else EXPECT_NEAR(g.velocidad_maxima, c.kmh / 3.6, 0.01);
+        if (c.kmh < 0)
+            EXPECT_LT(g.velocidad_maxima, 0);
+        else
+            EXPECT_NEAR(g.velocidad_maxima, c.kmh / 3.6, 0.01);
     }
 }
 

@@ -343,7 +343,10 @@ TEST(RedMapaNombres, RoadNamesComeInTheProgramsCodePage) {
         const char* leido;
     } casos[] = {
         {"an accent in 1252", 1252, "Caf\xE9", "Caf\xC3\xA9"},
-        {"0xAC in 1252 is an at sign", 1252, "a\xAC" "b", "a@b"},
+        {"0xAC in 1252 is an at sign", 1252,
+         "a\xAC"
+         "b",
+         "a@b"},
         {"UTF-8 stays", 65001, "Caf\xC3\xA9", "Caf\xC3\xA9"},
     };
     for (const Caso& c : casos) {

@@ -177,7 +177,8 @@ TEST_F(CmdDemoTest, TheRoutingTestTimesBothNetworksOfTheDemoVectorMap) {
             [&] {
                 ASSERT_EQ(cajas_.size(), 1u);
                 int red0 = -1, red1 = -1;
-                EXPECT_EQ(std::sscanf(cajas_[0].c_str(), "TEST FINALIZADO, RESULTADOS EN QUORVLOG!! RED0 %d ms RED1 %d ms",
+                EXPECT_EQ(std::sscanf(cajas_[0].c_str(),
+                                      "TEST FINALIZADO, RESULTADOS EN QUORVLOG!! RED0 %d ms RED1 %d ms",
                                       &red0, &red1),
                           2)
                     << cajas_[0];
