@@ -1,5 +1,5 @@
-// Snapping positions to the road network: the demo map's detail network (Nodo_Cercano, roads
-// straight between their nodes) beside Routino's Routino_FindWaypoint over planetsplitter's
+// Snapping positions to the road network: the demo map's detail network (Nodo_Cercano, projecting
+// onto the roads' geometry from the map's cells) beside Routino's Routino_FindWaypoint over planetsplitter's
 // database of the same extract, on the same 10,000 fixed random positions.
 #include <benchmark/benchmark.h>
 #include <routino.h>
@@ -17,7 +17,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
-#include "routing/network/red_tramos.h"
+#include "routing/network/red_mapa_mpvf.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ struct TEntorno {
         DString error;
         if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) return;
         Instala_Servicios_Vector();
-        Set_Lector_Redes(Lee_Redes_Tramos);
+        Set_Lector_Redes(Lee_Redes_MPVF);
         mapa = std::make_unique<TMapaVectorialFast>(nullptr);
         TPolilineaCoords borde;
         if (!mapa->Lee_MPVF(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), error, false, borde, nullptr)) return;

@@ -43,6 +43,12 @@ class IRedMapa {
     virtual void Carga_Bloques() = 0;
     // Loads each of the first 256 blocks and releases its cached copy: the loading-time test.
     virtual void Recarga_Bloques() = 0;
+    // Where a position lands on one road: the nearest point of the road's arcs within the squared
+    // distance (degrees squared); false when none lies that near.
+    virtual bool Punto_En_Carretera(int32_t /*carretera*/, const TPuntoCoord& /*p*/, float /*radio*/,
+                                    TPuntoEnRed& /*punto*/) {
+        return false;
+    }
 };
 
 // The place of a position on a routing network.

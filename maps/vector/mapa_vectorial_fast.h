@@ -27,6 +27,7 @@ class TDibIGformat;
 class TStackBocaTunel;
 class TBlockerCelda;
 class TGeoCode;
+class TPolilineaCoords;
 class TDibVect;
 
 // Kind flags of the nearest-feature search: the next single point, a feature by the geocode's
@@ -171,6 +172,24 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     bool Busca_Objeto_Cercano(const TPuntoCoord& p, TBusquedaPuntoCercano& b, float radio, float tolerancia) override;
     bool Posicion_Mapa(const TPuntoCoord& p, double& x, double& y) const;
     bool Coordenada_Mapa(double x, double y, TPuntoCoord& c) const;
+
+    // ---- network links (network/enlaces_vect.cpp) ------------------------------------------------------
+    // The first feature of the cell from desde on that carries the link (its low 24 bits); -1 none.
+    static int Busca_Registro_Enlace(const TDibVect& celda, uint32_t enlace, int desde);
+    // One feature as a polyline in the map's datum: its points, name (in the default code page),
+    // layer, kind (4 line, 3 area, 9 point) and one-way flag.
+    void Polilinea_Registro(const TDibVect& celda, int registro, TPolilineaCoords& out) const;
+    // The link's pieces on a level, joined, into out (emptied first). Mode 2 seeds every cell of the
+    // box of a and b (at most 64); the other modes start at a's cell, which must hold the link, as
+    // must the first cell when primera_celda is set. Cells are followed where pieces end at edges.
+    bool Geometria_Enlace(int nivel, const TPuntoCoord& a, const TPuntoCoord& b, uint32_t enlace,
+                          TPolilineaCoords& out, bool primera_celda, int modo);
+    // The link of the road feature nearest to a position on level 0 (tolerance in metres, at least
+    // 2); 0xFFFFFF for none.
+    uint32_t Enlace_En_Punto(const TPuntoCoord& p, float tolerancia, float escala);
+    // The road feature nearest to a position, and where the position lands on the first network's
+    // arcs of its link within the squared distance.
+    bool Busca_Enlace(const TPuntoCoord& p, float radio, TPuntoEnRed& r);
 
     // ---- the element (elemento_vect.cpp) --------------------------------------------------------------
     // The hint of a feature: a = level | feature << 8, b = column | row << 16 (a cached cell).

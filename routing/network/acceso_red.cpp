@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/numeric/vectores.h"
+#include "geodesy/polyline/polilinea.h"
 #include "routing/network/red_mapa.h"
 
 namespace {
@@ -385,31 +387,43 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         return true;
     };
     if (nodo >= 0 && (mejor < 1e-10 || solo_nodo)) return snap_nodo();
-    bool arco = false;
     double mejor_arco = nodo >= 0 ? mejor : d;
+    const bool arco = Proyecta_Arcos(cand, p, mejor_arco, -1, r);
+    if (arco) {
+        nodo = -1;
+        dist = float(mejor_arco);
+        return true;
+    }
+    if (nodo >= 0) return snap_nodo();
+    return false;
+}
+
+bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoord& p, double& mejor,
+                              int32_t carretera, TPuntoEnRed& r) {
+    const double x = p.Lon_Grados(), y = p.Lat_Grados();
+    bool arco = false;
     for (int32_t b : cand) {
         if (b < 0) continue;
         const int32_t primero = Primero_Bloque(b), n = Nodos_Bloque(b);
         for (int32_t i = 0; i < n; ++i) {
             TNodoRed nr;
             if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
-            double nx = 0, ny = 0;
-            const TPuntoCoord pn = grados(primero + i, nx, ny, b);
-            const double e = d2(nx, ny);
+            const TPuntoCoord pn = PuntoCoord_Nodo(primero + i, b);
+            const double nx = pn.Lon_Grados() - x, ny = pn.Lat_Grados() - y, e = nx * nx + ny * ny;
             for (int k = 0; k < nr.num; ++k) {
                 const uint8_t* reg = nr.Registro(k);
                 if (!reg || Es_Enlace(nr.cabecera, k)) continue;
+                if (carretera >= 0 && Carretera_Registro(reg) != carretera) continue;
                 const double alcance = double(Longitud_Registro(reg)) * 9e-6;
                 if (e >= alcance * alcance) continue;
                 const int32_t t = nr.Destino(k);
                 if (t <= 0) continue;
-                int32_t carretera = Carretera_Registro(reg);
+                int32_t via = Carretera_Registro(reg);
                 float posicion = 0;
                 TPuntoCoord punto;
-                const TPuntoCoord pt = PuntoCoord_Nodo(t);
-                if (Proyecta_Carretera(carretera, pn, pt, p, mejor_arco, posicion, punto)) {
+                if (Proyecta_Carretera(via, pn, PuntoCoord_Nodo(t), p, mejor, posicion, punto)) {
                     arco = true;
-                    r.indice = carretera;
+                    r.indice = via;
                     r.distancia = posicion;
                     r.punto = punto;
                     r.indice1 = primero + i;
@@ -418,11 +432,118 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
             }
         }
     }
-    if (arco) {
-        nodo = -1;
-        dist = float(mejor_arco);
-        return true;
+    return arco;
+}
+
+bool TRedMapa::Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio, TPuntoEnRed& r) {
+    if (num_nodos <= 1 || carretera < 0) return false;
+    const double lado = std::sqrt(std::max(double(radio), 0.0));
+    const std::vector<int32_t> cand =
+        Bloques_En_Caja_Todos(float(p.Lon_Grados()), float(p.Lat_Grados()), float(lado));
+    double mejor = radio;
+    return !cand.empty() && Proyecta_Arcos(cand, p, mejor, carretera, r);
+}
+
+// ---- road geometry ---------------------------------------------------------------------------------
+
+namespace {
+
+// A local plane around a position: longitude scaled to its parallel, both in units of 1e-5 degrees
+// of latitude (about 1.1 m), in which the segment distance helper's thresholds are negligible.
+struct TPlanoLocal {
+    double lon0, lat0, escala;
+    explicit TPlanoLocal(const TPuntoCoord& p)
+        : lon0(p.Lon_Grados()), lat0(p.Lat_Grados()), escala(std::cos(p.Lat_Grados() * M_PI / 180.0)) {}
+    vector2D A_Plano(const TPuntoCoord& q) const {
+        return vector2D::XY((q.Lon_Grados() - lon0) * escala * 1e5, (q.Lat_Grados() - lat0) * 1e5);
     }
-    if (nodo >= 0) return snap_nodo();
-    return false;
+    TPuntoCoord A_Coord(const vector2D& v) const {
+        TPuntoCoord c;
+        Grados_a_Interno(lon0 + v.x / (escala * 1e5), c.lon);
+        Grados_a_Interno(lat0 + v.y / 1e5, c.lat);
+        return c;
+    }
+};
+
+}  // namespace
+
+bool TRedMapa::Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int ultimo, const TPuntoCoord& p,
+                                     float& d2, TPuntoCoord& punto, float& posicion) {
+    const int n = g.Num_Puntos();
+    primero = std::max(primero, 0);
+    ultimo = std::min(ultimo, n - 1);
+    if (primero > ultimo) return false;
+    const TPlanoLocal plano(p);
+    const vector2D o = vector2D::XY(0, 0);
+    double mejor = d2 > 0 ? std::sqrt(double(d2)) * 1e5 : 0;
+    bool hallado = false;
+    for (int i = primero; i <= ultimo; ++i) {
+        const double e = plano.A_Plano(g.Punto(i)).Modulo();
+        if (e < mejor) {
+            mejor = e;
+            punto = g.Punto(i);
+            posicion = float(i);
+            hallado = true;
+            if (e < 1e-3) {  // 1e-8 degrees
+                d2 = float((e / 1e5) * (e / 1e5));
+                return true;
+            }
+        }
+    }
+    for (int i = primero + 1; i <= ultimo; ++i) {
+        const vector2D a = plano.A_Plano(g.Punto(i - 1)), b = plano.A_Plano(g.Punto(i));
+        if (std::min(a.x, b.x) - mejor > 0 || std::max(a.x, b.x) + mejor < 0 ||
+            std::min(a.y, b.y) - mejor > 0 || std::max(a.y, b.y) + mejor < 0)
+            continue;
+        vector2D pie;
+        const double e = Distancia_Punto_Segmento(o, a, b, &pie);
+        if (e > -0.5 && e < mejor) {
+            mejor = e;
+            punto = plano.A_Coord(pie);
+            const double l = vector2D::Distancia(a, b);
+            posicion = float(i - 1 + (l > 0 ? vector2D::Distancia(a, pie) / l : 0));
+            hallado = true;
+        }
+    }
+    if (hallado) d2 = float((mejor / 1e5) * (mejor / 1e5));
+    return hallado;
+}
+
+bool TRedMapa::Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, const TPuntoCoord& q,
+                               int& primero, int& ultimo, bool& invertido) const {
+    const int n = g.Num_Puntos();
+    invertido = false;
+    if (n == 0) return false;
+    auto cercano = [&](const TPuntoCoord& a) {
+        const double x = a.Lon_Grados(), y = a.Lat_Grados();
+        double mejor = 2 * tolerancia2;
+        int v = -1;
+        for (int i = 0; i < n; ++i) {
+            const double dx = g.Punto(i).Lon_Grados() - x, dy = g.Punto(i).Lat_Grados() - y;
+            if (dx * dx + dy * dy < mejor) {
+                mejor = dx * dx + dy * dy;
+                v = i;
+            }
+        }
+        return v;
+    };
+    primero = cercano(p);
+    ultimo = cercano(q);
+    if (primero < 0 && ultimo < 0) return false;
+    // The missing end from the segment its point projects onto, on the far side of the found one.
+    auto proyectado = [&](const TPuntoCoord& a, int hallado) {
+        float d2 = 1e30f, posicion = 0;
+        TPuntoCoord punto;
+        if (!Proyecta_En_Polilinea(g, 0, n - 1, a, d2, punto, posicion)) return -1;
+        const int s = std::min(int(posicion), n - 1);
+        return s < hallado ? std::min(s + 1, n - 1) : s;
+    };
+    if (primero < 0) primero = proyectado(p, ultimo);
+    if (ultimo < 0) ultimo = proyectado(q, primero);
+    if (primero < 0 || ultimo < 0) return false;
+    if (ultimo < primero) {
+        std::swap(primero, ultimo);
+        invertido = true;
+    }
+    return true;
 }

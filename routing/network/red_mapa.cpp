@@ -347,6 +347,15 @@ bool Lee_Nombres_Bloque(TFicheroKVX& f, TDatosBloqueRed& d, char version, int co
         d.nombres.emplace_back(reinterpret_cast<const char*>(plano.data() + p), size_t(z - plano.begin()) - p);
         p = size_t(z - plano.begin()) + 1;
     }
+    // The names in the program's code page, as every text the router hands on.
+    const int destino = DString().GetCodepage();
+    if (Resuelve_Codepage(codepage) != destino)
+        for (std::string& n : d.nombres) {
+            DString t(n.c_str());
+            t.SetCodepage(codepage);
+            t.ChangeCodepage(destino);
+            n = t.c_str();
+        }
     return true;
 }
 
@@ -542,7 +551,7 @@ int32_t TDatosBloqueRed::Memoria() const {
 
 // ---- networks -------------------------------------------------------------------------------------
 
-TRedMapa::TRedMapa(bool detalle_) : detalle(detalle_) {}
+TRedMapa::TRedMapa(bool detalle_) : TElementoGPS(kTipoElementoRed, nullptr), detalle(detalle_) {}
 
 TRedMapa::~TRedMapa() {
     std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
@@ -579,7 +588,7 @@ bool TRedMapa::Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool 
     datum_leido = datum_actual = datum;
     Vacia();
     char v = 0;
-    if (!Lee(f, v)) return Falla(error, kErrorRouting);
+    if (!::Lee(f, v)) return Falla(error, kErrorRouting);
     if (v < '7') {
         error = Texto_Idioma("Mapas", 230);
         if (error.IsEmpty()) error = kErrorRouting;
@@ -590,19 +599,20 @@ bool TRedMapa::Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool 
     int32_t bloques = 0, spare = 0;
     char spare_c = 0;
     double tol = 0;
-    if (!Lee(f, num_nodos) || !Lee(f, tamano_datos) || !Lee(f, bloques) || !Lee(f, spare_c) || !Lee(f, tol) ||
-        !Lee(f, spare) || !Lee(f, almacen))
+    if (!::Lee(f, num_nodos) || !::Lee(f, tamano_datos) || !::Lee(f, bloques) || !::Lee(f, spare_c) ||
+        !::Lee(f, tol) || !::Lee(f, spare) || !::Lee(f, almacen))
         return Falla(error, kErrorRouting);
     if (num_nodos < 0 || num_nodos > kMascaraNodo + 1 || !std::isfinite(tol)) return Falla(error, kErrorRouting);
     tolerancia = tol;
     tolerancia2 = std::max(tol * tol, 9e-11);
     if (version >= '8') {
         int32_t L = 0, S = 0;
-        if (!Lee(f, L) || !Lee(f, S) || S != 12 || L < 0 || int64_t(L) * 12 > Queda(f))
+        if (!::Lee(f, L) || !::Lee(f, S) || S != 12 || L < 0 || int64_t(L) * 12 > Queda(f))
             return Falla(error, kErrorRouting);
         enlaces_.resize(size_t(L));
         for (auto& e : enlaces_)
-            if (!Lee(f, e.nodo) || !Lee(f, e.red) || !Lee(f, e.otro)) return Falla(error, kErrorRouting);
+            if (!::Lee(f, e.nodo) || !::Lee(f, e.red) || !::Lee(f, e.otro))
+                return Falla(error, kErrorRouting);
     }
     if (version >= '9' && detalle) {
         if (!tmc) tmc = std::make_shared<TTablaTMC>();
@@ -854,7 +864,7 @@ uint32_t TRedMapa::Ms_Cronometro() const {
 
 // ---- the network set ------------------------------------------------------------------------------
 
-TRedesMapa::TRedesMapa() = default;
+TRedesMapa::TRedesMapa() : TElementoGPS(kTipoElementoRed, nullptr) {}
 TRedesMapa::~TRedesMapa() = default;
 
 void TRedesMapa::Vacia() {
@@ -862,9 +872,9 @@ void TRedesMapa::Vacia() {
     if (red2_) red2_->Vacia();
 }
 
-void TRedesMapa::Cambia_Datums_Todo(int datum) {
-    if (red1_) red1_->Cambia_Datums_Todo(datum);
-    if (red2_) red2_->Cambia_Datums_Todo(datum);
+void TRedesMapa::Cambia_Datums_Todo(int de, int a) {
+    if (red1_) red1_->Cambia_Datums_Todo(de, a);
+    if (red2_) red2_->Cambia_Datums_Todo(de, a);
 }
 
 void TRedesMapa::Set_Numero(int numero, int32_t grupo) {
@@ -892,8 +902,8 @@ bool TRedesMapa::Lee_Seccion_Routing(TFicheroKVX& f, const TCriticalSectionKVX* 
     if (!red1_) red1_ = Crea_Red(true);
     red1_->tmc = tmc_;
     uint32_t magia = 0;
-    if (!Lee(f, magia) || !Lee(f, version) || !Lee(f, num_redes) || magia != kMagicRouting || version < 0 || version > 1 ||
-        num_redes < 1)
+    if (!::Lee(f, magia) || !::Lee(f, version) || !::Lee(f, num_redes) || magia != kMagicRouting ||
+        version < 0 || version > 1 || num_redes < 1)
         return Falla(error, kErrorRouting);
     if (!red1_->Lee_Red(f, cerrojo, bajo_demanda, datum, info, error)) return false;
     if (num_redes >= 2) {

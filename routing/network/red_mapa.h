@@ -18,9 +18,11 @@
 #include "base/strings/dstring.h"
 #include "base/threads/critical_section.h"
 #include "geodesy/punto_coord.h"
+#include "elements/model/elemento_gps.h"
 #include "maps/mapa/red_mapa.h"
 
 class TFicheroKVX;
+class TPolilineaCoords;
 class TRedMapa;
 
 // ---- limits and failure texts -----------------------------------------------------------------------
@@ -201,7 +203,11 @@ class TXErrorRoutingCodigo : public TXErrorRouting {
 };
 
 // ---- a network ----------------------------------------------------------------------------------------
-class TRedMapa : public IRedMapa {
+// A network is an element of its own (type 255), so that emptying and datum changes reach it as
+// they reach every element.
+constexpr int kTipoElementoRed = 255;
+
+class TRedMapa : public TElementoGPS, public IRedMapa {
   public:
     explicit TRedMapa(bool detalle);
     ~TRedMapa() override;
@@ -212,8 +218,9 @@ class TRedMapa : public IRedMapa {
     // which must outlive the network. False with a text for a network the file cannot hold.
     bool Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool bajo_demanda, int datum,
                  int32_t* info, DString& error);
-    void Vacia();
-    void Cambia_Datums_Todo(int datum) { datum_actual = datum; }
+    void Vacia() override;
+    void Cambia_Datums_Todo(int /*de*/, int a) override { datum_actual = a; }
+    unsigned int MemoriaUsada() override { return unsigned(Memoria_Usada()); }
 
     // Loads one block; pinned blocks enter the cache table. fallo_descriptor is set when the
     // descriptor cannot be read.
@@ -273,6 +280,20 @@ class TRedMapa : public IRedMapa {
     }
     virtual void Sin_Efecto() {}
 
+    // The vertices of a road's geometry nearest to two of its points, each within twice the squared
+    // snap tolerance (one missing is found by projecting its point), in order; invertido when q's
+    // vertex comes first. The vector map cuts a road between two nodes with it.
+    bool Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, const TPuntoCoord& q, int& primero,
+                         int& ultimo, bool& invertido) const;
+    // The point of the geometry's vertices primero..ultimo nearest to a position when closer than
+    // d2, which becomes its squared distance. Distances are degrees of latitude, longitude scaled to
+    // the position's parallel, so that the foot is the metric one; posicion is the fractional
+    // vertex number.
+    static bool Proyecta_En_Polilinea(const TPolilineaCoords& g, int primero, int ultimo,
+                                      const TPuntoCoord& p, float& d2, TPuntoCoord& punto, float& posicion);
+    bool Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio,
+                            TPuntoEnRed& punto) override;
+
     int32_t Num_Bloques() const { return int32_t(bloques_.size()); }
     const TBloqueRed& Bloque(int32_t b) const { return bloques_[size_t(b)]; }
     std::shared_ptr<TDatosBloqueRed> Datos_Bloque(int32_t b);
@@ -310,6 +331,9 @@ class TRedMapa : public IRedMapa {
 
   private:
     friend struct Cache_Bloques_Red;
+    // The snap's arc step over the candidate blocks, for every road or for one (carretera >= 0).
+    bool Proyecta_Arcos(const std::vector<int32_t>& bloques, const TPuntoCoord& p, double& mejor,
+                        int32_t carretera, TPuntoEnRed& r);
     bool Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor);
     void Libera_Bloques_Viejos();
     void Libera_Bloque_Cache(int32_t b);
@@ -331,7 +355,7 @@ class TRedMapa : public IRedMapa {
 };
 
 // The two networks of a map and their TMC table.
-class TRedesMapa : public IRedesMapa {
+class TRedesMapa : public TElementoGPS, public IRedesMapa {
   public:
     TRedesMapa();
     ~TRedesMapa() override;
@@ -339,8 +363,9 @@ class TRedesMapa : public IRedesMapa {
     // ends after the last network. False with a text for a section the file cannot hold.
     bool Lee_Seccion_Routing(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool bajo_demanda, int datum,
                              int32_t* info, DString& error);
-    void Vacia();
-    void Cambia_Datums_Todo(int datum);
+    void Vacia() override;
+    void Cambia_Datums_Todo(int de, int a) override;
+    unsigned int MemoriaUsada() override { return unsigned(Memoria_Usada()); }
     TRedMapa* Red() { return red1_.get(); }
     TRedMapa* Red_Perfil(bool segunda) { return segunda && red2_ ? red2_.get() : red1_.get(); }
     TRedMapa* Segunda() { return red2_.get(); }

@@ -1,5 +1,6 @@
 // A network whose roads run straight from node to node: the road projection of the snap without a
-// vector map's geometry. "quorv net snap" and the tests use it.
+// vector map's geometry, for a routing section on its own ("quorv net" of a written section) and
+// the tests of the network alone.
 #pragma once
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "routing/network/red_mapa.h"

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+#include "graphics/raster/rasterizer_kvx.h"
 
 // ---- the open list -----------------------------------------------------------------------------------
 
@@ -291,8 +294,39 @@ TRejillaCorredor::TTesela* TRejillaCorredor::Tesela(int32_t x, int32_t y, bool c
     }
 }
 
+namespace {
+
+// A drawn box on one tile: its segment in white with a pen of its width, a square around each end,
+// on a cleared 128 x 128 surface of the 16-bit rasteriser; every set pixel raises its cell to at
+// least the value.
+struct TSuperficieCorredor {
+    std::vector<uint16_t> pixels = std::vector<uint16_t>(128 * 128);
+    TRasterizerKVX16s r;
+    TSuperficieCorredor() { r.Crea(128, 128, 565, pixels.data()); }
+};
+
+void Traza_Caja(const TRectCaja& c, uint8_t valor, int64_t tx, int64_t ty, TRejillaCorredor::TTesela& t,
+                TSuperficieCorredor& s) {
+    auto celda = [&](int32_t v, int64_t tesela) {
+        return int(((int64_t(v) + kDesplaza) >> 15) - (tesela << 7));
+    };
+    const TPointIG a(celda(c.x1, tx), celda(c.y1, ty)), b(celda(c.x2, tx), celda(c.y2, ty));
+    s.r.Clear(0);
+    s.r.SetPenColor(TColorIG(255, 255, 255));
+    s.r.SetPenWidth(std::max(1, c.ancho >> 15));
+    s.r.Line(a, b);
+    const int m = c.ancho >> 16;
+    for (const TPointIG& p : {a, b})
+        s.r.FillRect(TRectIG(p.x - m, p.y - m, p.x + m + 1, p.y + m + 1), 0xFFFF);
+    for (int i = 0; i < 128 * 128; ++i)
+        if (s.pixels[size_t(i)] && t.celdas[i] < valor) t.celdas[i] = valor;
+}
+
+}  // namespace
+
 int64_t Pinta_Corredor(const TLineaCorredor& linea, TRejillaCorredor& rejilla) {
     const int n = int(linea.cajas.size());
+    std::unique_ptr<TSuperficieCorredor> superficie;  // made for the first drawn box
     const bool con_niveles = linea.niveles.size() == linea.puntos.size();
     auto nivel = [&](int i) {
         const int c = con_niveles ? linea.niveles[size_t(i)] : 0;
@@ -311,10 +345,15 @@ int64_t Pinta_Corredor(const TLineaCorredor& linea, TRejillaCorredor& rejilla) {
                 for (int64_t tx = cx0 >> 7; tx <= cx1 >> 7; ++tx) {
                     TRejillaCorredor::TTesela* t =
                         rejilla.Tesela(int32_t((tx << 22) - kDesplaza), int32_t((ty << 22) - kDesplaza), true);
-                    const int64_t x0 = std::max(cx0, tx << 7), x1 = std::min(cx1, (tx << 7) + 127);
-                    const int64_t y0 = std::max(cy0, ty << 7), y1 = std::min(cy1, (ty << 7) + 127);
-                    for (int64_t y = y0; y <= y1; ++y)
-                        for (int64_t x = x0; x <= x1; ++x) t->celdas[(y & 127) * 128 + (x & 127)] = valor;
+                    if (r.trazo) {
+                        if (!superficie) superficie = std::make_unique<TSuperficieCorredor>();
+                        Traza_Caja(r, valor, tx, ty, *t, *superficie);
+                    } else {
+                        const int64_t x0 = std::max(cx0, tx << 7), x1 = std::min(cx1, (tx << 7) + 127);
+                        const int64_t y0 = std::max(cy0, ty << 7), y1 = std::min(cy1, (ty << 7) + 127);
+                        for (int64_t y = y0; y <= y1; ++y)
+                            for (int64_t x = x0; x <= x1; ++x) t->celdas[(y & 127) * 128 + (x & 127)] = valor;
+                    }
                     if (t->caja < 0 || i < t->caja) t->caja = i;
                 }
         }

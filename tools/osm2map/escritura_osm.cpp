@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
@@ -154,7 +155,12 @@ std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4]) {
 
 class TConstructor {
   public:
-    TConstructor(const TDatosOsm& d) : datos_(d) {}
+    // The links name the runs of the routable ways that level 0's road records carry.
+    TConstructor(const TDatosOsm& d, const std::vector<TEnlaceOsm>& enlaces) : datos_(d) {
+        for (const TViaRutaOsm& v : d.vias_ruta)
+            if (v.entidad >= 0) vias_[v.entidad] = &v;
+        for (const TEnlaceOsm& e : enlaces) enlaces_[e.entidad].push_back(e);
+    }
 
     bool Construye(const std::string& nombre, TMapaEscritura& m, TResumenOsm2map& resumen, std::string& error) {
         if (!datos_.con_caja) {
@@ -367,15 +373,18 @@ class TConstructor {
                 r.puntos = std::move(g);
                 celda.registros.push_back(std::move(r));
             } else {
-                for (const std::vector<P2>& trozo : Recorta_Linea(p.puntos, caja)) {
-                    auto g = cuantiza(trozo, false);
-                    if (g.size() < 2) continue;
-                    for (size_t k = 0; k + 1 < g.size(); k += 2046) {
-                        TRegistroEscritura s = r;
-                        s.puntos.assign(g.begin() + long(k), g.begin() + long(std::min(g.size(), k + 2047)));
-                        celda.registros.push_back(std::move(s));
+                for (const TTramoLinea& t : Tramos(p, nivel))
+                    for (const std::vector<P2>& trozo : Recorta_Linea(t.puntos, caja)) {
+                        auto g = cuantiza(trozo, false);
+                        if (g.size() < 2) continue;
+                        for (size_t k = 0; k + 1 < g.size(); k += 2046) {
+                            TRegistroEscritura s = r;
+                            Pon_Enlace(s, t);
+                            s.puntos.assign(g.begin() + long(k),
+                                            g.begin() + long(std::min(g.size(), k + 2047)));
+                            celda.registros.push_back(std::move(s));
+                        }
                     }
-                }
             }
         }
         // Areas first, lines over them, points on top; a stable order keeps a road's pieces together.
@@ -388,7 +397,44 @@ class TConstructor {
         return !celda.registros.empty();
     }
 
+    // A run of a line's points and the link that names it (none: 0).
+    struct TTramoLinea {
+        std::vector<P2> puntos;
+        uint32_t id = 0;
+        const TViaRutaOsm* via = nullptr;
+    };
+    // The line whole, or on level 0 a routable way cut at its links' ends.
+    std::vector<TTramoLinea> Tramos(const TProyectada& p, int nivel) const {
+        const auto v = vias_.find(int32_t(p.e - datos_.entidades.data()));
+        const auto e = v == vias_.end() ? enlaces_.end() : enlaces_.find(v->first);
+        if (nivel > 0 || e == enlaces_.end()) return {{p.puntos, 0, nullptr}};
+        std::vector<TTramoLinea> r;
+        auto trozo = [&](int32_t a, int32_t b, uint32_t id) {
+            if (b <= a || b >= int32_t(p.puntos.size())) return;
+            r.push_back({std::vector<P2>(p.puntos.begin() + a, p.puntos.begin() + b + 1), id, v->second});
+        };
+        int32_t hecho = 0;
+        for (const TEnlaceOsm& x : e->second) {
+            trozo(hecho, x.desde, 0);
+            trozo(x.desde, x.hasta, x.id);
+            hecho = std::max(hecho, x.hasta);
+        }
+        trozo(hecho, int32_t(p.puntos.size()) - 1, 0);
+        return r;
+    }
+    // A road record's link: its id, the way's posted speed in 5 km/h units and its one-way sense.
+    static void Pon_Enlace(TRegistroEscritura& s, const TTramoLinea& t) {
+        if (!t.via || !t.id) return;
+        s.con_enlace = true;
+        s.id_enlace = t.id;
+        s.velocidad = uint8_t(t.via->kmh > 0 ? std::clamp((t.via->kmh + 2) / 5, 1, 31) : 0);
+        s.sentido_directo = t.via->sentido > 0;
+        s.sentido_inverso = t.via->sentido < 0;
+    }
+
     const TDatosOsm& datos_;
+    std::map<int32_t, const TViaRutaOsm*> vias_;
+    std::map<int32_t, std::vector<TEnlaceOsm>> enlaces_;
     TProyeccion proyeccion_;
     int wgs84_ = -1;
     std::vector<TProyectada> proyectadas_;
@@ -401,12 +447,14 @@ const char* Texto_Capas_Osm() { return kCapasOsm; }
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
                       TResumenOsm2map& resumen, std::string& error) {
     TMapaEscritura m;
-    TConstructor c(datos);
+    // The networks first: their links go into the road records.
+    TGrafoRed detalle, gruesa;
+    std::vector<TEnlaceOsm> enlaces;
+    Construye_Redes_Osm(datos, detalle, gruesa, resumen, nullptr, &enlaces);
+    TConstructor c(datos, enlaces);
     if (!c.Construye(nombre, m, resumen, error)) return false;
     // The routing section: its blocks name absolute offsets, so the map is laid out once to learn
     // where the section starts (its size does not depend on it), then written with them.
-    TGrafoRed detalle, gruesa;
-    Construye_Redes_Osm(datos, detalle, gruesa, resumen);
     TOpcionesRed opciones;
     opciones.version = ';';
     opciones.bits = true;

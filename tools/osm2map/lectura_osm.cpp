@@ -163,6 +163,7 @@ class TManejador : public osmium::handler::Handler {
         }
         if (const char* l = t["layer"]) v.nivel = std::clamp(std::atoi(l), 0, 3);
         v.nombre = Nombre(t);
+        v.entidad = int32_t(datos_.entidades.size()) - 1;
         datos_.vias_ruta.push_back(std::move(v));
     }
 

@@ -66,6 +66,7 @@ struct TViaRutaOsm {
     int kmh = 0;              // maxspeed in km/h, 0 when absent or unreadable
     int nivel = 0;            // layer, 0 to 3
     std::string nombre;
+    int32_t entidad = -1;     // the line that draws it, in entidades
 };
 
 // A turn restriction relation: from way, via node (or via way), to way.
@@ -111,8 +112,18 @@ struct TPiezaRedOsm {
     int32_t nodo = 0, entrada = 0;
     TAnilloOsm posiciones;
 };
-void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
-                         std::vector<TPiezaRedOsm>* piezas = nullptr);
+// A run of a routable way's vertices named by one link id: the road records that draw it carry the
+// id, and every arc along it takes the id as its road id. A way is one link unless it comes back
+// to a junction it has passed (a loop), where a new link starts, so that the two nodes of an arc
+// cut its link's geometry in one place only.
+struct TEnlaceOsm {
+    int32_t entidad = -1;
+    int32_t desde = 0, hasta = 0;  // vertex numbers of the way, inclusive
+    uint32_t id = 0;
+};
+void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa,
+                         TResumenOsm2map& resumen, std::vector<TPiezaRedOsm>* piezas = nullptr,
+                         std::vector<TEnlaceOsm>* enlaces = nullptr);
 
 // Writes the map; false with the reason. The layer block is the embedded layer file's.
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,

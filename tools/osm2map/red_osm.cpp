@@ -45,14 +45,56 @@ uint64_t Morton(double lon, double lat) {
     return m;
 }
 
-void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, TGrafoRed& g,
-               TResumenOsm2map* resumen, std::vector<TPiezaRedOsm>* piezas) {
-    // Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes.
+// Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes.
+std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias) {
     std::unordered_map<int64_t, int> usos;
     for (const TViaRutaOsm* v : vias)
         for (size_t i = 0; i < v->nodos.size(); ++i) usos[v->nodos[i]] += (i == 0 || i + 1 == v->nodos.size()) ? 2 : 1;
     for (const TRestriccionOsm& r : d.restricciones)
         if (!r.via_via && usos.count(r.via)) usos[r.via] += 2;
+    return usos;
+}
+
+// The links of each way, in the order of the ways, numbered from 1: a link runs along the way's
+// pieces until the next piece would end at a junction the link already holds.
+std::vector<std::vector<TEnlaceOsm>> Enlaces_Vias(const std::vector<const TViaRutaOsm*>& vias,
+                                                  std::unordered_map<int64_t, int>& usos) {
+    std::vector<std::vector<TEnlaceOsm>> r(vias.size());
+    uint32_t siguiente = 1;
+    for (size_t k = 0; k < vias.size(); ++k) {
+        const TViaRutaOsm& v = *vias[k];
+        TEnlaceOsm e;
+        e.entidad = v.entidad;
+        std::vector<int64_t> nodos{v.nodos[0]};
+        size_t a = 0;
+        for (size_t i = 1; i < v.nodos.size(); ++i) {
+            if (usos[v.nodos[i]] < 2) continue;
+            if (std::find(nodos.begin(), nodos.end(), v.nodos[i]) != nodos.end() && e.hasta > e.desde) {
+                r[k].push_back(e);
+                e.desde = int32_t(a);
+                nodos.assign(1, v.nodos[a]);
+            }
+            nodos.push_back(v.nodos[i]);
+            e.hasta = int32_t(i);
+            a = i;
+        }
+        if (e.hasta > e.desde) r[k].push_back(e);
+        for (TEnlaceOsm& x : r[k]) x.id = std::min<uint32_t>(siguiente++, 0xFFFFFE);
+    }
+    return r;
+}
+
+// The link id of the piece that leaves vertex a of a way.
+uint32_t Enlace_En(const std::vector<TEnlaceOsm>& enlaces, size_t a) {
+    for (const TEnlaceOsm& e : enlaces)
+        if (int32_t(a) >= e.desde && int32_t(a) < e.hasta) return e.id;
+    return 0xFFFFFF;
+}
+
+void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
+               const std::vector<std::vector<TEnlaceOsm>>& enlaces, TGrafoRed& g, TResumenOsm2map* resumen,
+               std::vector<TPiezaRedOsm>* piezas) {
+    std::unordered_map<int64_t, int> usos = Usos(d, vias);
     std::unordered_map<int64_t, std::pair<double, double>> posicion;
     for (const TViaRutaOsm* v : vias)
         for (size_t i = 0; i < v->nodos.size(); ++i)
@@ -75,7 +117,8 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, 
     // Arcs: each way piece between split points, both ways, the forbidden direction impassable.
     // (way, node) -> the entry of that node along that way, for the restrictions.
     std::map<std::pair<int64_t, int32_t>, std::vector<int>> entradas;
-    for (const TViaRutaOsm* v : vias) {
+    for (size_t k = 0; k < vias.size(); ++k) {
+        const TViaRutaOsm* v = vias[k];
         size_t a = 0;
         double metros = 0;
         for (size_t i = 1; i < v->nodos.size(); ++i) {
@@ -86,7 +129,7 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, 
             if (na != nb && g.nodos[size_t(na)].arcos.size() < 7 && g.nodos[size_t(nb)].arcos.size() < 7) {
                 TArcoGrafo x;
                 x.destino = nb;
-                x.carretera = int32_t(v->id & 0xFFFFFF);
+                x.carretera = int32_t(Enlace_En(enlaces[k], a));
                 x.velocidad = std::clamp((kmh + 2) / 5, 1, 31);
                 x.clase = Clase_Red(*v);
                 x.metros = metros;
@@ -133,16 +176,25 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias, 
 }  // namespace
 
 void Construye_Redes_Osm(const TDatosOsm& d, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
-                         std::vector<TPiezaRedOsm>* piezas) {
+                         std::vector<TPiezaRedOsm>* piezas, std::vector<TEnlaceOsm>* enlaces) {
     std::vector<const TViaRutaOsm*> todas, grandes;
-    for (const TViaRutaOsm& v : d.vias_ruta) {
-        if (v.nodos.size() < 2) continue;
-        todas.push_back(&v);
-        if (v.clase >= 1 && v.clase <= 4) grandes.push_back(&v);
-    }
-    Construye(d, todas, detalle, &resumen, piezas);
+    for (const TViaRutaOsm& v : d.vias_ruta)
+        if (v.nodos.size() >= 2) todas.push_back(&v);
+    // The links follow the detail network's split points; a coarse arc takes the link of the way
+    // piece it starts with.
+    std::unordered_map<int64_t, int> usos = Usos(d, todas);
+    const std::vector<std::vector<TEnlaceOsm>> por_via = Enlaces_Vias(todas, usos);
+    std::vector<std::vector<TEnlaceOsm>> por_grande;
+    for (size_t k = 0; k < todas.size(); ++k)
+        if (todas[k]->clase >= 1 && todas[k]->clase <= 4) {
+            grandes.push_back(todas[k]);
+            por_grande.push_back(por_via[k]);
+        }
+    Construye(d, todas, por_via, detalle, &resumen, piezas);
     TResumenOsm2map r2;
-    Construye(d, grandes, gruesa, &r2, nullptr);
+    Construye(d, grandes, por_grande, gruesa, &r2, nullptr);
     resumen.arcos += r2.arcos;
     detalle.tolerancia = gruesa.tolerancia = 0.0001;
+    if (enlaces)
+        for (const auto& v : por_via) enlaces->insert(enlaces->end(), v.begin(), v.end());
 }

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/files/fichero_kvx.h"
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
+#include "routing/network/red_mapa_mpvf.h"
 #include "routing/network/red_tramos.h"
 #include "routing/servicios/servicios_routing.h"
 #include "tools/quorv/quorv.h"
@@ -21,8 +23,8 @@ int Falla(const std::string& m) {
     return 1;
 }
 
-// The networks of the file: a routing section on its own, or the section of a vector map. Roads
-// run straight between their nodes, as no road geometry is read here.
+// The networks of the file: a routing section on its own, whose roads run straight between their
+// nodes, or the section of a vector map, whose roads are the map's road features.
 struct TFuente {
     TFicheroKVX f;
     TCriticalSectionKVX cerrojo;
@@ -53,7 +55,7 @@ struct TFuente {
             return false;
         }
         Instala_Servicios_Vector();
-        Set_Lector_Redes(Lee_Redes_Tramos);
+        Set_Lector_Redes(Lee_Redes_MPVF);
         mapa = std::make_unique<TMapaVectorialFast>(nullptr);
         TPolilineaCoords borde;
         if (!mapa->Lee_MPVF(TStringNomFitx(nombre.c_str()), e, false, borde, nullptr)) {
@@ -135,6 +137,31 @@ int Dump(const std::vector<std::string>& a) {
     return 0;
 }
 
+// How far along its arc, from FROM (0) to TO (1), a snap lands: measured along the road's geometry
+// where the network has one, else the straight road's own fraction.
+double Fraccion_Arco(TRedMapa& r, const TPuntoEnRed& e) {
+    if (e.indice1 < 0) return 0;
+    std::vector<TPuntoCoord> g;
+    if (!r.Geometria_Carretera(e.indice, r.PuntoCoord_Nodo(e.indice1), r.PuntoCoord_Nodo(e.indice2), g) ||
+        g.size() < 2)
+        return double(e.distancia);
+    TPolilineaCoords linea;
+    linea.Set_Puntos(g.data(), int(g.size()));
+    float d2 = 1e30f, posicion = 0;
+    TPuntoCoord pie;
+    if (!TRedMapa::Proyecta_En_Polilinea(linea, 0, int(g.size()) - 1, e.punto, d2, pie, posicion)) return 0;
+    double total = 0, hasta = 0;
+    for (size_t i = 1; i < g.size(); ++i) {
+        const double m = TPuntoCoord::Distancia(g[i - 1], g[i], 1);
+        if (double(i) <= posicion)
+            hasta += m;
+        else if (double(i) - 1 < posicion)
+            hasta += m * (double(posicion) - double(i - 1));
+        total += m;
+    }
+    return total > 0 ? hasta / total : 0;
+}
+
 int Snap(const std::vector<std::string>& a) {
     if (a.size() < 5 || a.size() > 6 || (a.size() == 6 && a[5] != "--node"))
         return Falla("use: quorv net snap FILE NET LAT LON [--node]");
@@ -158,7 +185,13 @@ int Snap(const std::vector<std::string>& a) {
     } catch (const TXErrorRouting&) {
         return Falla(a[1] + ": a routing block could not be read");
     }
-    std::printf("snap %d %.6f %.7f %.7f %d %d %.2f\n", e.indice, double(e.distancia), e.punto.Lat_Grados(),
+    double fraccion = 0;
+    try {
+        fraccion = Fraccion_Arco(*r, e);
+    } catch (const TXErrorRouting&) {
+        return Falla(a[1] + ": a routing block could not be read");
+    }
+    std::printf("snap %d %.6f %.7f %.7f %d %d %.2f\n", e.indice, fraccion, e.punto.Lat_Grados(),
                 e.punto.Lon_Grados(), e.indice1, e.indice2, TPuntoCoord::Distancia(p, e.punto, 1));
     return 0;
 }

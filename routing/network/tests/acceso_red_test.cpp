@@ -258,14 +258,15 @@ TEST_F(AccesoRedTest, ASearchAndTmcReadersShareFortyBlocksSafely) {
         fin = true;
     });
     int64_t suma = 0;
-    while (!fin) {
+    // At least one pass, however soon the reader ends.
+    do {
         std::lock_guard<std::recursive_mutex> g2(router);
         for (int32_t i = 1; i <= 40; ++i) {
             TNodoRed n;
             if (r.Lee_Nodo(i, n)) suma += n.Destino(0);
             r.Marca(i, -1, -1);
         }
-    }
+    } while (!fin);
     lector.join();
     EXPECT_GT(suma, 0);
     EXPECT_EQ(textos.load(), 20 * 39);

@@ -329,3 +329,74 @@ TEST_F(RedMapaTest, ArcLengthsTakeTheSmallestExponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Road names are read in the map's code page and handed on in the program's.
+TEST(RedMapaNombres, RoadNamesComeInTheProgramsCodePage) {
+    const int antes = GetCodepageGlobal();
+    SetCodepageGlobal(65001);
+    struct Caso {
+        const char* nombre;
+        int codepage;
+        const char* guardado;
+        const char* leido;
+    } casos[] = {
+        {"an accent in 1252", 1252, "Caf\xE9", "Caf\xC3\xA9"},
+        {"0xAC in 1252 is an at sign", 1252,
+         "a\xAC"
+         "b",
+         "a@b"},
+        {"UTF-8 stays", 65001, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TGrafoRed g = prueba_red::Grafo_12();
+        for (TNodoGrafo& n : g.nodos)
+            for (TArcoGrafo& a : n.arcos)
+                if (!a.nombre.empty()) a.nombre = c.guardado;
+        TOpcionesRed o;
+        o.version = ';';
+        o.bits = true;
+        o.extension = true;
+        prueba_red::TSeccion s("nombres.net", prueba_red::Seccion({&g}, o));
+        ASSERT_TRUE(s.ok) << s.error.c_str();
+        TRedMapa& r = s.Red();
+        r.codepage = c.codepage;
+        r.Set_Nombres(true);
+        // Node 2's first arc is one of the named ones.
+        TNodoRed n;
+        ASSERT_TRUE(r.Lee_Nodo(2, n));
+        bool visto = false;
+        for (int a = 0; a < n.num; ++a)
+            if (const char* t = r.Nombre_Arco(2, a); t && *t) {
+                EXPECT_STREQ(t, c.leido);
+                visto = true;
+            }
+        EXPECT_TRUE(visto);
+    }
+    SetCodepageGlobal(antes);
+}
+
+}  // namespace
+
+namespace {
+
+// The networks and their set are elements: a datum change and emptying reach both networks
+// through the element base.
+TEST(RedMapaElemento, TheSetForwardsDatumChangesAndEmptyingToBothNetworks) {
+    TGrafoRed g = prueba_red::Grafo_12(), h = prueba_red::Grafo_12();
+    TOpcionesRed o;
+    prueba_red::TSeccion s("elemento.net", prueba_red::Seccion({&g, &h}, o));
+    ASSERT_TRUE(s.ok) << s.error.c_str();
+    TElementoGPS& e = s.redes;
+    e.Cambia_Datums_Todo(0, 7);
+    EXPECT_EQ(s.Red(0).Datum(), 7);
+    EXPECT_EQ(s.Red(1).Datum(), 7);
+    EXPECT_GT(e.MemoriaUsada(), 0u);
+    e.Vacia();
+    EXPECT_FALSE(s.Red(0).HayRed());
+    EXPECT_FALSE(s.Red(1).HayRed());
+}
+
+}  // namespace

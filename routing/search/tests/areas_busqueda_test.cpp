@@ -141,4 +141,39 @@ TEST(Corredor, RingsAlongLinesAtAnyLongitude) {
     }
 }
 
+// A drawn box paints its segment as a thick line, with a square at each end, where a filled box
+// paints its whole rectangle.
+TEST(Corredor, ADrawnBoxPaintsItsSegmentAndAFilledOneItsRectangle) {
+    // One tile's first cell, in coordinate units; a cell is 2^15 units.
+    const int32_t x0 = 2 << 22, y0 = 2 << 22, c = 1 << 15;
+    auto punto = [&](int cx, int cy) {
+        TPuntoCoord p;
+        p.lon = x0 + cx * c + c / 2;
+        p.lat = y0 + cy * c + c / 2;
+        return p;
+    };
+    for (uint8_t trazo : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(trazo));
+        TLineaCorredor l({punto(10, 10), punto(100, 100)}, {}, 0.0);
+        ASSERT_EQ(l.cajas.size(), 1u);
+        TRectCaja& r = l.cajas[0];
+        r.izq = x0 + 5 * c, r.abajo = y0 + 5 * c, r.der = x0 + 105 * c, r.arriba = y0 + 105 * c;
+        r.x1 = r.y1 = x0 + 10 * c + c / 2;
+        r.x2 = r.y2 = x0 + 100 * c + c / 2;
+        r.ancho = 6 * c;
+        r.trazo = trazo;
+        TRejillaCorredor g(punto(10, 10), punto(100, 100));
+        Pinta_Corredor(l, g);
+        int anillo = -1, distancia = -1;
+        // Along the segment, at its ends and in the square around an end: ring 4 (a first box).
+        for (auto [cx, cy] : {std::pair{55, 55}, std::pair{10, 10}, std::pair{100, 100}, std::pair{12, 8}}) {
+            ASSERT_TRUE(Anillo_Corredor(g, punto(cx, cy), anillo, distancia)) << cx << " " << cy;
+            EXPECT_EQ(anillo, 4);
+        }
+        // Off the segment, inside the rectangle: only the filled box covers it.
+        EXPECT_EQ(Anillo_Corredor(g, punto(90, 20), anillo, distancia), trazo == 0);
+        EXPECT_EQ(Anillo_Corredor(g, punto(30, 80), anillo, distancia), trazo == 0);
+    }
+}
+
 }  // namespace

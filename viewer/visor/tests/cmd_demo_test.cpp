@@ -1,6 +1,8 @@
 // The demonstration, test and diagnostic commands over the headless map page: each row sets a
 // context (the loaded maps, a routing network stand-in, the host's text dialog), then checks the
 // state record and what running the command did.
+#include <cstdio>
+
 #include "maps/mapa/red_mapa.h"
 #include "viewer/visor/tests/prueba_comandas.h"
 
@@ -165,6 +167,24 @@ TEST_F(CmdDemoTest, TheRoutingTestNeedsExactlyOneMapWithANetwork) {
              EXPECT_EQ(vectorial.red0_.liberadas_, 2);
          }},
     });
+}
+
+// On the demo vector map, whose section holds a detail and a coarse network, both are timed.
+TEST_F(CmdDemoTest, TheRoutingTestTimesBothNetworksOfTheDemoVectorMap) {
+    ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo("monaco.mpvf").c_str()), 0, "", false, -1), nullptr);
+    ASSERT_EQ(hub_->mapSet.Num_Mapas(), 1);
+    Corre({{"monaco", 2461, "", -1, [&] { cajas_.clear(); }, TEstadoVisto{0, 0, 1, 1},
+            [&] {
+                ASSERT_EQ(cajas_.size(), 1u);
+                int red0 = -1, red1 = -1;
+                EXPECT_EQ(std::sscanf(cajas_[0].c_str(),
+                                      "TEST FINALIZADO, RESULTADOS EN QUORVLOG!! RED0 %d ms RED1 %d ms",
+                                      &red0, &red1),
+                          2)
+                    << cajas_[0];
+                EXPECT_GE(red0, 0);
+                EXPECT_GE(red1, 0);
+            }}});
 }
 
 }  // namespace
