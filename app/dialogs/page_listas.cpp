@@ -95,7 +95,10 @@ void TPageListas::RebuildList() {
         Fila(*hijo, item);
         lstItems_->InsertItem(&item);
     }
-    lstItems_->showDescription = true;
+    // Two lines a row only when some row has a second line.
+    lstItems_->showDescription = false;
+    for (int i = 0; i < lstItems_->NumItems(); ++i)
+        if (lstItems_->Item(i)->hasDescription) lstItems_->showDescription = true;
     if (lstItems_->NumItems() > 0) {
         lstItems_->selectedIndex = 0;
         lstItems_->EnsureVisible(0);
@@ -128,6 +131,12 @@ void TPageListas::ShowContextMenu(int x, int y) {
     app_.Engine().Menu_Contextual_Lista(menuKind, e, comandas_);
     ctmContextMenu_->RemoveAllChildren();
     app_.BuildCommandItems(ctmContextMenu_, comandas_, 0, "menuItemClicked", 0, 0, DString(), false);
+    // Rows a finger can hit, as tall as the list's own.
+    for (int i = 0; i < ctmContextMenu_->GetNumChildren(); ++i)
+        if (auto* m = dynamic_cast<TPDAUIEngineElementMenuItem*>(ctmContextMenu_->GetChildAt(i))) {
+            m->minimumHeight = lstItems_->ItemHeight();
+            m->padding.left = m->padding.right = lstItems_->paddingItem.left;
+        }
     if (ctmContextMenu_->GetNumChildren() > 0) ctmContextMenu_->Popup(x, y, "");
 }
 
