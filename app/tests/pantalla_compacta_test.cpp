@@ -37,7 +37,7 @@ TEST_F(Dialogos, OnACompactScreenTheTypingPagesHideTheirKeyboards) {
         UI().TopPage()->Close(0);
         Avanza(50);
 
-        UI().ShowPage(new TPageLoginPasswordInputBox(*app_, DString("Dropbox|545|file.gpx|message")), nullptr);
+        UI().ShowPage(new TPageLoginPasswordInputBox(*app_, DString("/service=Dropbox /command=2619 /fitx=a!@")), nullptr);
         Avanza(50);
         ASSERT_NE(dynamic_cast<TPageLoginPasswordInputBox*>(UI().TopPage()), nullptr);
         EXPECT_EQ(UI().TopPage()->FindElementByName("kbbKeyboardBox", true)->visible, !compacta) << modo;
