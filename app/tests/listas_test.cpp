@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -289,6 +291,49 @@ TEST_F(Listas, TheTrackChoiceAnswersATrackAllOrGiveUpFromACommThread) {
         EXPECT_EQ(respuesta->load(), c.respuesta) << c.fila;
         EXPECT_EQ(UI().TopPage(), base_);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The waypoints' names in gpsbabel's order: its CSV output's third field, one line a waypoint.
+std::vector<std::string> Nombres_Gpsbabel(const std::string& gpx) {
+    std::vector<std::string> r;
+    const std::string orden = "gpsbabel -i gpx -f '" + gpx + "' -x nuketypes,tracks,routes -o csv -F - 2>/dev/null";
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p) return r;
+    char linea[512];
+    while (std::fgets(linea, sizeof linea, p)) {
+        std::string l = linea;
+        const size_t coma = l.find(',', l.find(',') + 1);
+        if (coma == std::string::npos) continue;
+        std::string n = l.substr(coma + 1);
+        n.erase(0, n.find_first_not_of(' '));
+        n.erase(n.find_last_not_of("\r\n ") + 1);
+        r.push_back(n);
+    }
+    pclose(p);
+    return r;
+}
+
+// The list of the demo drive's waypoint file shows what an independent reader finds there, in its
+// order, and a pick answers the engine with the waypoint of that name.
+TEST_F(Listas, TheDemoWaypointsListInTheOrderGpsbabelReadsThem) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    const std::vector<std::string> esperados = Nombres_Gpsbabel(QUORV_DIST "/maps/demo/demo_drive.gpx");
+    ASSERT_EQ(esperados.size(), 5u);
+    TBalizas b;
+    Lee_Demo(b);
+    app_->ShowLists(&b, 1, "");
+    Avanza(50);
+    EXPECT_EQ(Filas(), esperados);
+    Toca_Fila(3);
+    ASSERT_EQ(Cuenta("EndLists 1 list chosen"), 1);
+    ASSERT_NE(motor_->elegido, nullptr);
+    DString nombre;
+    motor_->elegido->Nom__Elemento(nombre);
+    EXPECT_EQ(std::string(nombre.c_str()), esperados[3]);
 }
 
 }  // namespace
