@@ -69,12 +69,12 @@ TPageAdvice::TPageAdvice(TZelnorApp& app) : app_(app) {
 TPageAdvice::~TPageAdvice() = default;
 
 namespace {
-// The text of a file of the program folder, read by its full path; empty when it cannot be read.
-DString Texto_Programa(TPDAUIEngine* e, const DString& fichero) {
+// The text of a file of the program folder, read by its full path; empty, with the reader's reason,
+// when it cannot be read.
+DString Texto_Programa(TPDAUIEngine* e, const DString& fichero, DString& error) {
     if (!e) return DString();
     DString ruta = plat::Carpeta_Programa().c_str();
     ruta << "/" << fichero;
-    DString error;
     return e->resourceManager.LoadTextResource(ruta, error);
 }
 }  // namespace
@@ -92,9 +92,14 @@ void TPageAdvice::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
     chkCheckBox_ = FindElementByName("chkCheckBox", true);
     btnOk_ = FindElementByName("btnOk", true);
     btnCancel_ = FindElementByName("btnCancel", true);
-    DString texto = Texto_Programa(engine, Fichero_Advice(app_.Engine().NomCurtIdioma2().c_str()));
-    if (texto.IsEmpty()) texto = Texto_Programa(engine, DString("advice_en.txt"));
-    lblAdvice_->label = texto;
+    DString error;
+    DString texto = Texto_Programa(engine, Fichero_Advice(app_.Engine().NomCurtIdioma2().c_str()), error);
+    if (texto.IsEmpty()) {
+        error = DString();
+        texto = Texto_Programa(engine, DString("advice_en.txt"), error);
+    }
+    // Without a notice to read the page says why, and still closes normally.
+    lblAdvice_->label = texto.IsEmpty() ? error : texto;
     if (auto* chk = dynamic_cast<TPDAUIEngineElementCheckBox*>(chkCheckBox_))
         chk->checked = !Config_LeeBool("Windows", "Show_Warning", true);
     TranslateLabel();

@@ -93,6 +93,16 @@ TEST_F(Visores, APictureThatDoesNotDecodeShowsTheReadersErrorAndStillCloses) {
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+TEST_F(Visores, WithoutANoticeToReadTheAdvicePageSaysWhyAndStillCloses) {
+    std::filesystem::remove(std::filesystem::path(carpeta_) / "advice_en.txt");
+    UI().ShowPage(new TPageAdvice(*app_), nullptr);
+    Avanza(50);
+    const std::string texto = UI().TopPage()->FindElementByName("lblAdvice", true)->label.c_str();
+    EXPECT_NE(texto.find("advice_en.txt"), std::string::npos) << texto;
+    Toca("btnOk");
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
 TEST_F(Visores, TheLanguageChooserTicksTheLanguageInUseAndChangesOnOk) {
     motor_listas_->idiomas = {"English", "", "Deutsch"};
     Config_EscribeInt("General", "num_idioma", 2);
