@@ -12,6 +12,7 @@
 #include "elements/exchange/intercambio.h"
 #include "elements/waypoints/balizas.h"
 #include "geodesy/datums.h"
+#include "graphics/icons/dib_cache.h"
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/menu/menu.h"
 
@@ -52,8 +53,14 @@ class Listas : public Dialogos {
         ListaDatums().Vacia();
         ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
         Intercambio_Inicia();
+        // The waypoints' symbols, from the shipped pack.
+        std::error_code ec;
+        std::filesystem::copy(std::filesystem::path(QUORV_DIST) / "symbols" / "quorvgps.zip",
+                              std::filesystem::path(carpeta_) / "symbols" / "quorvgps.zip", ec);
+        Crea_DibCache();
     }
     void TearDown() override {
+        Libera_DibCache();
         Intercambio_Libera();
         Dialogos::TearDown();
         ListaDatums().Vacia();
