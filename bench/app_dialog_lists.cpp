@@ -50,16 +50,17 @@ bool Genera() {
     unsigned x = 12345;
     for (int i = 0; i < kBalizas; ++i) {
         x = x * 1103515245u + 12345u;
-        std::fprintf(f, "%d,WPT%05d,%.6f,%.6f,40000.5,%d,1,3,0,65535,Harbour road %d,0,0,0,%.1f,6,0,17\r\n", i + 1, i,
-                     41.0 + (x % 100000) / 100000.0, 2.0 + ((x >> 7) % 100000) / 100000.0, static_cast<int>(x % 100),
-                     i % 97, (x % 3000) / 10.0);
+        std::fprintf(f, "%d,WPT%05d,%.6f,%.6f,40000.5,%d,1,3,0,65535,Harbour road %d,0,0,0,%.1f,6,0,17\r\n",
+                     i + 1, i, 41.0 + (x % 100000) / 100000.0, 2.0 + ((x >> 7) % 100000) / 100000.0,
+                     static_cast<int>(x % 100), i % 97, (x % 3000) / 10.0);
     }
     std::fclose(f);
     TBalizas l;
     DString e;
     if (!l.Lee(TStringNomFitx(ozi.c_str()), e, nullptr)) return false;
     // Every waypoint with the shipped waypoint symbol, as a receiver's download has them.
-    for (int i = 0; i < l.Num_Balizas(); ++i) l.GetBaliza(i)->SetSubString(TBaliza::TEXTO_SIMBOLO, "Waypoint");
+    for (int i = 0; i < l.Num_Balizas(); ++i)
+        l.GetBaliza(i)->SetSubString(TBaliza::TEXTO_SIMBOLO, "Waypoint");
     if (!l.GravateComo(TStringNomFitx(g_gpx.c_str()), e, nullptr, nullptr)) return false;
     g_lista = std::make_unique<TBalizas>();
     return g_lista->Lee(TStringNomFitx(g_gpx.c_str()), e, nullptr) && g_lista->Num_Balizas() == kBalizas;
@@ -71,7 +72,8 @@ std::unique_ptr<UiHarness> Harness() {
     RegistraElementosUI();
     auto h = std::make_unique<UiHarness>(W, H);
     std::string error;
-    if (!h->CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error)) return nullptr;
+    if (!h->CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error))
+        return nullptr;
     h->Engine().shuttingDown = 0;
     return h;
 }

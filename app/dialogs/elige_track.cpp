@@ -96,7 +96,8 @@ void Elige_Track_App(const TVectorTracksDisp& lista, std::shared_ptr<std::atomic
                 q->respuesta->store(-2);
                 return;
             }
-            q->app->UI()->ShowPage(new TPageEligeTrack(*q->app, std::move(q->nombres), q->respuesta), nullptr);
+            q->app->UI()->ShowPage(new TPageEligeTrack(*q->app, std::move(q->nombres), q->respuesta),
+                                   nullptr);
         },
         &p);
 }

@@ -17,7 +17,8 @@ class TZelnorApp;
 class TPageEligeTrack : public TPDAUIEngineElementPage {
   public:
     // Row 0 is "all the tracks"; row i + 1 is the receiver's track i.
-    TPageEligeTrack(TZelnorApp& app, std::vector<DString> nombres, std::shared_ptr<std::atomic<int32_t>> respuesta);
+    TPageEligeTrack(TZelnorApp& app, std::vector<DString> nombres,
+                    std::shared_ptr<std::atomic<int32_t>> respuesta);
     // A page closed without an answer gives up, so that the waiting transfer ends.
     ~TPageEligeTrack() override;
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,

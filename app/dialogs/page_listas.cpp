@@ -32,8 +32,8 @@ TPageListas::TPageListas(TZelnorApp& app, TElementoGPS* elemento, int tipo_menu,
 
 TPageListas::~TPageListas() = default;
 
-void TPageListas::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
-                       TFicheroKVX* flujo) {
+void TPageListas::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                       TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
     if (nodo || flujo) {
         TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
         return;
@@ -44,7 +44,8 @@ void TPageListas::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
     lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementByName("lstItems", true));
     ctmContextMenu_ = dynamic_cast<TPDAUIEngineElementMenu*>(FindElementByName("ctmContextMenu", true));
     btnCancel_ = FindElementByName("btnCancel", true);
-    if (!lblTitle_ || !lstItems_ || !ctmContextMenu_ || !btnCancel_) std::abort();  // the skin's layout is wrong
+    if (!lblTitle_ || !lstItems_ || !ctmContextMenu_ || !btnCancel_)
+        std::abort();  // the skin's layout is wrong
     ctmContextMenu_->visible = false;
     TranslateLabel();
     RebuildList();
@@ -153,8 +154,10 @@ void TPageListas::OnCommand(TPDAUIEngineCommand& c) {
         } else if (listFlags >= 1 && listFlags <= 3) {
             TElementoGPS* e = Elemento_Fila(lstItems_);
             // The pick answers only with an element the engine still holds.
-            if (e && app_.Engine().IsElementKnown(e)) Termina(1, e, 1);
-            else Termina(0, nullptr, 0);
+            if (e && app_.Engine().IsElementKnown(e))
+                Termina(1, e, 1);
+            else
+                Termina(0, nullptr, 0);
         }
     } else if (t == "showContextMenu") {
         ShowContextMenu(c.x, c.y);
@@ -167,8 +170,10 @@ void TPageListas::OnCommand(TPDAUIEngineCommand& c) {
         OnCommand(fin);
     } else if (t == "menuItemClickedEnd") {
         if (!resultado || !c.item) return;
-        if (!ComandaCierraMenu(c.item->comanda)) RebuildList();
-        else Termina(0, nullptr, 1);
+        if (!ComandaCierraMenu(c.item->comanda))
+            RebuildList();
+        else
+            Termina(0, nullptr, 1);
     } else if (t == "quorvEngine_datosModificados") {
         RebuildList();
     } else if (t == "cancel") {
@@ -259,7 +264,8 @@ void TPageContextMenu::Rellena(TPDAUIEngineElementListBox& lista, TPDAUIEngineEl
 
 void TPageContextMenu::AbreSubNivel() {
     const TPDAUIEngineElementListBox::ListBoxItem* fila = lstItems_->Item(lstItems_->selectedIndex);
-    auto* m = fila ? dynamic_cast<TPDAUIEngineElementMenuItem*>(static_cast<TPDAUIEngineElement*>(fila->data)) : nullptr;
+    auto* m = fila ? dynamic_cast<TPDAUIEngineElementMenuItem*>(static_cast<TPDAUIEngineElement*>(fila->data))
+                   : nullptr;
     TPDAUIEngineElementMenu* sub = m ? m->SubMenu() : nullptr;
     if (!sub) return;
     Rellena(*lstSubItems_, *sub);
@@ -325,13 +331,17 @@ void TPageContextMenu::OnCommand(TPDAUIEngineCommand& c) {
     if (t == "load") {
     } else if (t == "menuItemClicked") {
         if (c.sender == lstItems_ && lstItems_->Item(lstItems_->selectedIndex)) {
-            const auto* e = static_cast<const TPDAUIEngineElement*>(lstItems_->Item(lstItems_->selectedIndex)->data);
+            const auto* e =
+                static_cast<const TPDAUIEngineElement*>(lstItems_->Item(lstItems_->selectedIndex)->data);
             const auto* m = dynamic_cast<const TPDAUIEngineElementMenuItem*>(e);
             const TItemComanda* it = m ? m->commandItem : nullptr;
-            if (it && it->Sub() && it->Sub()->Numero() > 0) AbreSubNivel();
-            else Toca(*lstItems_);
+            if (it && it->Sub() && it->Sub()->Numero() > 0)
+                AbreSubNivel();
+            else
+                Toca(*lstItems_);
         } else if (c.sender == lstSubItems_ && lstSubItems_->Item(lstSubItems_->selectedIndex)) {
-            const auto* e = static_cast<const TPDAUIEngineElement*>(lstSubItems_->Item(lstSubItems_->selectedIndex)->data);
+            const auto* e = static_cast<const TPDAUIEngineElement*>(
+                lstSubItems_->Item(lstSubItems_->selectedIndex)->data);
             const auto* m = dynamic_cast<const TPDAUIEngineElementMenuItem*>(e);
             const TItemComanda* it = m ? m->commandItem : nullptr;
             if (!(it && it->Sub() && it->Sub()->Numero() > 0)) Toca(*lstSubItems_);

@@ -66,7 +66,8 @@ TEST_P(ListasPantalla, TheWaypointListAndItsContextMenuEqualTheirGoldens) {
 
 TEST_P(ListasPantalla, TheMenuPageEqualsItsGolden) {
     TVectorComandas lista;
-    for (const auto& [c, n] : motor_listas_->menu) lista.Anyade_Comanda(c, false, n.empty() ? nullptr : n.c_str());
+    for (const auto& [c, n] : motor_listas_->menu)
+        lista.Anyade_Comanda(c, false, n.empty() ? nullptr : n.c_str());
     auto* sub = new TVectorComandas();
     sub->Anyade_Comanda(104, false, "Send to the receiver");
     lista.Anyade_Popup("Share", sub, 105);

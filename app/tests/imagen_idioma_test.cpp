@@ -61,7 +61,8 @@ TEST_F(Visores, TheZoomCommandsMoveByFivePerCentFromTheNaturalSize) {
     Avanza(50);
     // Without a title the file's name is the title; the picture is fitted at first.
     EXPECT_STREQ(UI().TopPage()->FindElementByName("lblTitle", true)->label.c_str(), "foto_200x100.bmp");
-    auto* img = dynamic_cast<TPDAUIEngineElementImageZoomeableBox*>(UI().TopPage()->FindElementByName("imgImage", true));
+    auto* img = dynamic_cast<TPDAUIEngineElementImageZoomeableBox*>(
+        UI().TopPage()->FindElementByName("imgImage", true));
     ASSERT_NE(img, nullptr);
     ASSERT_NE(img->imageBitmap, nullptr);
     EXPECT_GT(img->zoom, 1.5);
@@ -83,7 +84,8 @@ TEST_F(Visores, APictureThatDoesNotDecodeShowsTheReadersErrorAndStillCloses) {
     std::filesystem::resize_file(f, 100);
     UI().ShowPage(new TPageImageViewer(*app_, TStringNomFitx(f.c_str()), DString("Broken")), nullptr);
     Avanza(50);
-    auto* img = dynamic_cast<TPDAUIEngineElementImageZoomeableBox*>(UI().TopPage()->FindElementByName("imgImage", true));
+    auto* img = dynamic_cast<TPDAUIEngineElementImageZoomeableBox*>(
+        UI().TopPage()->FindElementByName("imgImage", true));
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->imageBitmap, nullptr);
     EXPECT_FALSE(Zoom().empty());

@@ -68,7 +68,8 @@ class Listas : public Dialogos {
     // The demo drive's five waypoints.
     void Lee_Demo(TBalizas& b) {
         DString error;
-        ASSERT_TRUE(b.Lee(TStringNomFitx(QUORV_DIST "/maps/demo/demo_drive.gpx"), error, nullptr)) << error.c_str();
+        ASSERT_TRUE(b.Lee(TStringNomFitx(QUORV_DIST "/maps/demo/demo_drive.gpx"), error, nullptr))
+            << error.c_str();
         ASSERT_EQ(b.Num_Balizas(), 5);
     }
     TPDAUIEngineElementListBox* Lista(const char* nombre = "lstItems") {

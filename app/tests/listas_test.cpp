@@ -185,7 +185,8 @@ TEST_F(Listas, TheMenuBuilderIndentsSeparatorsAndStopsAtEightLevels) {
     int niveles = 0;
     for (TPDAUIEngineElementMenu* m = menu; m;) {
         ++niveles;
-        auto* item = m->GetNumChildren() > 0 ? dynamic_cast<TPDAUIEngineElementMenuItem*>(m->GetChildAt(0)) : nullptr;
+        auto* item =
+            m->GetNumChildren() > 0 ? dynamic_cast<TPDAUIEngineElementMenuItem*>(m->GetChildAt(0)) : nullptr;
         m = item ? item->SubMenu() : nullptr;
     }
     EXPECT_EQ(niveles, 8);
@@ -224,7 +225,8 @@ TEST_F(Listas, TheContextMenuPageListsTheItemsAndOpensOneSubLevel) {
     EXPECT_FALSE(Lista()->Item(0)->hasCheckBox);
     EXPECT_TRUE(Lista()->Item(2)->hasMoreItems);
 
-    auto* cartas = dynamic_cast<TPDAUIEngineElementSliderBox*>(UI().TopPage()->FindElementByName("slbSliderBox", true));
+    auto* cartas =
+        dynamic_cast<TPDAUIEngineElementSliderBox*>(UI().TopPage()->FindElementByName("slbSliderBox", true));
     ASSERT_NE(cartas, nullptr);
     Toca_Fila(2);
     EXPECT_EQ(cartas->CurrentIndex(), 1);
@@ -277,16 +279,20 @@ TEST_F(Listas, TheTrackChoiceAnswersATrackAllOrGiveUpFromACommThread) {
         });
         for (int i = 0; i < 5000 && !hecho.load(); ++i) {
             plat::TMensaje m;
-            if (Ventana().Peek(m, true)) Ventana().Dispatch(m);
-            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (Ventana().Peek(m, true))
+                Ventana().Dispatch(m);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         comm.join();
         Avanza(50);
         ASSERT_NE(dynamic_cast<TPageEligeTrack*>(UI().TopPage()), nullptr);
         EXPECT_EQ(Filas(), (std::vector<std::string>{"All the tracks", "Morning", "Evening"}));
         EXPECT_EQ(respuesta->load(), -33);
-        if (c.fila >= 0) Toca_Fila(c.fila);
-        else Tecla(27);
+        if (c.fila >= 0)
+            Toca_Fila(c.fila);
+        else
+            Tecla(27);
         Avanza(50);
         EXPECT_EQ(respuesta->load(), c.respuesta) << c.fila;
         EXPECT_EQ(UI().TopPage(), base_);
@@ -300,7 +306,8 @@ namespace {
 // The waypoints' names in gpsbabel's order: its CSV output's third field, one line a waypoint.
 std::vector<std::string> Nombres_Gpsbabel(const std::string& gpx) {
     std::vector<std::string> r;
-    const std::string orden = "gpsbabel -i gpx -f '" + gpx + "' -x nuketypes,tracks,routes -o csv -F - 2>/dev/null";
+    const std::string orden =
+        "gpsbabel -i gpx -f '" + gpx + "' -x nuketypes,tracks,routes -o csv -F - 2>/dev/null";
     FILE* p = popen(orden.c_str(), "r");
     if (!p) return r;
     char linea[512];

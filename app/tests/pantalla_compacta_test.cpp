@@ -14,9 +14,9 @@ TEST(TecleaComando, AKeyCommandTypesItsCharacterAndOthersAreNoKeys) {
         const char* comando;
         bool tecla;
         const char* texto;
-    } casos[] = {{"key65", true, "A"},     {"key233", true, "\xC3\xA9"}, {"key8364", true, "\xE2\x82\xAC"},
-                 {"key0", true, ""},       {"key1114112", true, ""},     {"key", false, ""},
-                 {"keyX", false, ""},      {"space", false, ""},         {"monkey65", false, ""}};
+    } casos[] = {{"key65", true, "A"}, {"key233", true, "\xC3\xA9"}, {"key8364", true, "\xE2\x82\xAC"},
+                 {"key0", true, ""},   {"key1114112", true, ""},     {"key", false, ""},
+                 {"keyX", false, ""},  {"space", false, ""},         {"monkey65", false, ""}};
     for (const auto& c : casos) {
         TPDAUIEngineElementTextBox caja;
         EXPECT_EQ(Teclea_Comando(&caja, DString(c.comando)), c.tecla) << c.comando;
@@ -37,7 +37,9 @@ TEST_F(Dialogos, OnACompactScreenTheTypingPagesHideTheirKeyboards) {
         UI().TopPage()->Close(0);
         Avanza(50);
 
-        UI().ShowPage(new TPageLoginPasswordInputBox(*app_, DString("/service=Dropbox /command=2619 /fitx=a!@")), nullptr);
+        UI().ShowPage(
+            new TPageLoginPasswordInputBox(*app_, DString("/service=Dropbox /command=2619 /fitx=a!@")),
+            nullptr);
         Avanza(50);
         ASSERT_NE(dynamic_cast<TPageLoginPasswordInputBox*>(UI().TopPage()), nullptr);
         EXPECT_EQ(UI().TopPage()->FindElementByName("kbbKeyboardBox", true)->visible, !compacta) << modo;

@@ -80,7 +80,8 @@ int Ignora_Error(Display*, XErrorEvent*) {
 bool Centro(const std::string& id, int& x, int& y) {
     UiHarness h(480, 640);
     std::string error;
-    if (!h.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error)) return false;
+    if (!h.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error))
+        return false;
     h.Engine().shuttingDown = 0;
     TPaginaLayout* p = h.MuestraLayout("pageAdvice");
     if (!p) return false;
@@ -117,12 +118,13 @@ std::string Valor_Ini(const std::string& carpeta, const std::string& clave) {
 bool Ultimo_Frame(const std::string& carpeta, std::vector<uint16_t>& px) {
     std::error_code ec;
     fs::remove_all(fs::path(carpeta) / "frames", ec);
-    if (Espera_Programa(Lanza_Programa(carpeta, {"--headless", "--root", carpeta, "--frames", "frames", "--frame-ms",
-                                                 "1000", "--quit-after", "2.2"}),
+    if (Espera_Programa(Lanza_Programa(carpeta, {"--headless", "--root", carpeta, "--frames", "frames",
+                                                 "--frame-ms", "1000", "--quit-after", "2.2"}),
                         30000) != 0)
         return false;
     int w = 0, h = 0;
-    return Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0002.png").string(), px, w, h) && w == 480 && h == 640;
+    return Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0002.png").string(), px, w, h) && w == 480 &&
+           h == 640;
 }
 
 TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
