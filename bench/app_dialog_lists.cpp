@@ -2,7 +2,8 @@
 // back by the GPX reader) at 480 x 640 on the headless harness with the shipped default skin:
 // opening it (its rows with their list fields and icons, and the first frame), then the frames of a
 // flick through it. Beside it, in the same run, the bare list box of the same layout filled directly
-// with the same 10,000 label-and-description rows, and the same flick over it.
+// with the same 10,000 label-and-description rows, and the same flick over it (also with the rows'
+// pictures, to tell the pictures' cost from the page's).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include "elements/exchange/intercambio.h"
 #include "elements/waypoints/balizas.h"
 #include "geodesy/datums.h"
+#include "graphics/icons/dib_ig_mask.h"
 #include "maps/mapas_inicio.h"
 #include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
@@ -79,11 +81,14 @@ std::unique_ptr<UiHarness> Harness() {
 }
 
 // The application object the page needs, with the engine seam and the factory it never calls here.
+// One for the run, as in the program: its engine interface owns the icon cache the waypoints' icons
+// live in.
 struct TAplicacion {
     TAppEngine engine;
     TAppPageFactory fabrica;
     TZelnorAppWinCE app{engine, fabrica, TOpcionesApp()};
 };
+std::unique_ptr<TAplicacion> g_app;
 
 void Primer_Frame(UiHarness& h) {
     h.Engine().Repaint(1);
@@ -126,14 +131,22 @@ const std::vector<std::pair<DString, DString>>& Filas() {
     return f;
 }
 
-void Llena_Directa(TPDAUIEngineElementListBox& l) {
+// With iconos every row also shows its waypoint's symbol, as the page's rows do.
+void Llena_Directa(TPDAUIEngineElementListBox& l, bool iconos) {
     l.ClearItems();
+    int i = 0;
     for (const auto& [n, d] : Filas()) {
         TPDAUIEngineElementListBox::ListBoxItem it;
         it.label = n;
         it.description = d;
         it.hasDescription = !d.IsEmpty();
+        if (iconos) {
+            int indice = -1;
+            TStringNomFitx f;
+            if (TDibIGyMask* icono = g_lista->GetBaliza(i)->GetIcon(indice, f)) it.image = &icono->Dib();
+        }
         l.InsertItem(&it);
+        ++i;
     }
     l.showDescription = true;
     l.selectedIndex = 0;
@@ -146,9 +159,8 @@ void BM_Pagina_Abre(benchmark::State& st) {
         st.SkipWithError("the default skin is missing");
         return;
     }
-    TAplicacion a;
     for (auto _ : st) {
-        auto* p = new TPageListas(a.app, g_lista.get(), TPageListas::kMenuListaEngine, 1);
+        auto* p = new TPageListas(g_app->app, g_lista.get(), TPageListas::kMenuListaEngine, 1);
         h->Engine().ShowPage(p, nullptr);
         Primer_Frame(*h);
         st.PauseTiming();
@@ -172,7 +184,7 @@ void BM_Directa_Llena(benchmark::State& st) {
         st.PauseTiming();
         TPaginaLayout* p = h->MuestraLayout("pageListas");
         st.ResumeTiming();
-        Llena_Directa(*Lista(p));
+        Llena_Directa(*Lista(p), false);
         Primer_Frame(*h);
     }
     st.SetItemsProcessed(st.iterations() * kBalizas);
@@ -184,33 +196,42 @@ void BM_Pagina_Desliza(benchmark::State& st) {
         st.SkipWithError("the default skin is missing");
         return;
     }
-    TAplicacion a;
-    auto* p = new TPageListas(a.app, g_lista.get(), TPageListas::kMenuListaEngine, 1);
+    auto* p = new TPageListas(g_app->app, g_lista.get(), TPageListas::kMenuListaEngine, 1);
     h->Engine().ShowPage(p, nullptr);
     Primer_Frame(*h);
     Desliza(st, *h, *Lista(p));
 }
 
-void BM_Directa_Desliza(benchmark::State& st) {
+void Directa_Desliza(benchmark::State& st, bool iconos) {
     auto h = Harness();
     if (!h) {
         st.SkipWithError("the default skin is missing");
         return;
     }
     TPaginaLayout* p = h->MuestraLayout("pageListas");
-    Llena_Directa(*Lista(p));
+    Llena_Directa(*Lista(p), iconos);
     Primer_Frame(*h);
     Desliza(st, *h, *Lista(p));
+}
+void BM_Directa_Desliza(benchmark::State& st) {
+    Directa_Desliza(st, false);
+}
+// The same rows with the page's pictures: what drawing the symbols costs a frame.
+void BM_Directa_Desliza_Iconos(benchmark::State& st) {
+    Directa_Desliza(st, true);
 }
 
 BENCHMARK(BM_Pagina_Abre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directa_Llena)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Pagina_Desliza)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Directa_Desliza)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Directa_Desliza_Iconos)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program folder: the skin's pictures through its picture plug-in, the waypoints' symbols.
+    TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
     Base_Inicia();
     SetCodepageGlobal(65001);
     DString error;
@@ -220,10 +241,9 @@ int main(int argc, char** argv) {
     }
     Elementos_Inicia();
     Intercambio_Inicia();
-    // The skin's pictures are read through the program folder's picture plug-in.
-    plat::Set_Carpeta_Programa(QUORV_DIST);
     Mapas_Inicia();
     PlugIns_Inicia(error);
+    g_app = std::make_unique<TAplicacion>();
     if (!Genera()) {
         std::fprintf(stderr, "the waypoint file could not be made in %s\n", g_dir.c_str());
         return 1;
@@ -232,6 +252,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_lista.reset();
+    g_app.reset();
     std::system(("rm -rf '" + g_dir + "'").c_str());
     PlugIns_Libera();
     Mapas_Libera();

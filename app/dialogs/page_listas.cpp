@@ -52,18 +52,21 @@ void TPageListas::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
     if (lstItems_->NumItems() == 0 && focusFirstOnShow) SetFocus(btnCancel_, 1);
 }
 
-void TPageListas::Fila(TElementoGPS& hijo, TPDAUIEngineElementListBox::ListBoxItem& item) {
+void TPageListas::Fila(TElementoGPS& hijo, TPDAUIEngineElementListBox::ListBoxItem& item,
+                       std::map<std::string, TDibIG*>& skin) {
     int indice = -1;
     TStringNomFitx fichero;
     TDibIGyMask* icono = hijo.GetIcon(indice, fichero);
     if (indice >= 0) {
         item.image = resourceManager.GetBitmapCell(DString("toolbar_quorv_zl2"), indice, 32, 32, false);
-    } else {
-        const DString nombre = fichero.nom_total();
-        if (!nombre.IsEmpty()) item.image = resourceManager.GetBitmap(nombre);
-        // An element's own picture (a waypoint's symbol file) when the skin has none of that name.
-        if (!item.image && icono && icono->Width() > 0) item.image = &icono->Dib();
+    } else if (*fichero.nom_total()) {
+        // A miss is looked for on disk: once for each file.
+        auto [it, nuevo] = skin.try_emplace(fichero.nom_total(), nullptr);
+        if (nuevo) it->second = resourceManager.GetBitmap(DString(fichero.nom_total()));
+        item.image = it->second;
     }
+    // An element's own picture (a waypoint's symbol file) when the skin has none of that name.
+    if (!item.image && icono && icono->Width() > 0) item.image = &icono->Dib();
     TCampos campos;
     hijo.Obten_Campos_Listas(campos);
     for (int i = 0; i < campos.Numero(); ++i) {
@@ -89,11 +92,12 @@ void TPageListas::RebuildList() {
     lblTitle_->label = titulo;
     lstItems_->ClearItems();
     if (listFlags >= 0 && listFlags <= 3) btnCancel_->visible = true;
+    std::map<std::string, TDibIG*> skin;
     for (int i = 0; i < children.Num_Elem(); ++i) {
         TElementoGPS* hijo = children.Elem(i);
         if (!hijo) continue;
         TPDAUIEngineElementListBox::ListBoxItem item;
-        Fila(*hijo, item);
+        Fila(*hijo, item, skin);
         lstItems_->InsertItem(&item);
     }
     // Two lines a row only when some row has a second line.

@@ -4,6 +4,9 @@
 // TPageContextMenu shows the items of a menu as a full-page list, with one level of sub-items on a
 // second card, for the menus the UI engine shows as a window.
 #pragma once
+#include <map>
+#include <string>
+
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 #include "settings/menus/vector_comandas.h"
@@ -11,6 +14,7 @@
 #include "ui/elements/page/page.h"
 
 class TAppEngine;
+class TDibIG;
 class TElementoGPS;
 class TPDAUIEngineElementMenu;
 class TPDAUIEngineElementSliderBox;
@@ -39,8 +43,10 @@ class TPageListas : public TPDAUIEngineElementPage {
 
   private:
     void ShowContextMenu(int x, int y);
-    // A child's row: its icon, the first list field as label and the others as description.
-    void Fila(TElementoGPS& hijo, TPDAUIEngineElementListBox::ListBoxItem& item);
+    // A child's row: its icon, the first list field as label and the others as description. The
+    // skin's answer for each icon file is asked once a rebuild (rows share their few symbols).
+    void Fila(TElementoGPS& hijo, TPDAUIEngineElementListBox::ListBoxItem& item,
+              std::map<std::string, TDibIG*>& skin);
     void Termina(int resultado, TElementoGPS* elegido, int cierre);
 
     TZelnorApp& app_;
