@@ -21,6 +21,19 @@ DString Permitidos_Decimal(const DString& texto, int cursor) {
     return p;
 }
 
+bool Teclea_Comando(TPDAUIEngineElementTextBox* caja, const DString& comando) {
+    const char* t = comando.c_str();
+    if (std::strncmp(t, "key", 3) != 0 || t[3] < '0' || t[3] > '9') return false;
+    const long codigo = std::strtol(t + 3, nullptr, 10);
+    char u[8] = {};
+    if (caja && codigo > 0 && codigo <= 0x10FFFF) {
+        const int n = UTF8_Escribe_Caracter(static_cast<uint32_t>(codigo), u);
+        u[n > 0 && n < 8 ? n : 0] = 0;
+        caja->InsertText(DString(u));
+    }
+    return true;
+}
+
 TPageInputBox::TPageInputBox(TZelnorApp& app, const DString& titulo, const DString& mensaje, const DString& inicial_,
                              TPDAUIEngineElementTextBox* origen, int modo, bool selecciona_todo, bool cierra_todo)
     : title(titulo), message(mensaje), initial(inicial_), mode(modo), selectAll(selecciona_todo),
@@ -80,6 +93,8 @@ void TPageInputBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngi
     if (mode == kDecimal) teclado_->ShowSymbolsView();
     else if (mode == kNumeros) teclado_->ShowNumbersView();
     else teclado_->ShowLettersView();
+    // A compact screen has no room for the keyboard: the device's keys type.
+    teclado_->visible = !(e && e->IsCompactScreen());
     if (selectAll) {
         txtValue_->anchor = 0;
         txtValue_->cursor = static_cast<int32_t>(std::strlen(txtValue_->text.c_str()));
@@ -143,14 +158,7 @@ void TPageInputBox::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "left" || t == "right") {
         Tecla(t == "left" ? 37 : 39);
         Refresca_Teclas();
-    } else if (std::strncmp(t.c_str(), "key", 3) == 0 && t.c_str()[3] >= '0' && t.c_str()[3] <= '9') {
-        const long codigo = std::strtol(t.c_str() + 3, nullptr, 10);
-        char u[8] = {};
-        if (codigo > 0 && codigo <= 0x10FFFF) {
-            const int n = UTF8_Escribe_Caracter(static_cast<uint32_t>(codigo), u);
-            u[n > 0 && n < 8 ? n : 0] = 0;
-            txtValue_->InsertText(DString(u));
-        }
+    } else if (Teclea_Comando(txtValue_, t)) {
         modified = true;
         Refresca_Teclas();
     } else if (t == "copy") {

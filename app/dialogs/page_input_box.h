@@ -48,6 +48,10 @@ class TPageInputBox : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* btnCancel_ = nullptr;
 };
 
+// A keyboard key's command "keyN" (N the character's code point, decimal) types the character into
+// the box; false for any other command. A code outside Unicode types nothing but is a key command.
+bool Teclea_Comando(TPDAUIEngineElementTextBox* caja, const DString& comando);
+
 // The characters a decimal number accepts next: digits; "." and "," after the first character until
 // the text holds one; "-" at the start while the text holds none.
 DString Permitidos_Decimal(const DString& texto, int cursor);

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/dialogs/page_input_box.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
-#include "base/strings/unicode.h"
 #include "comms/online/proveedores.h"
 #include "ui/elements/checkbox/check_box.h"
 #include "ui/elements/keyboard/keyboardbox.h"
@@ -99,6 +99,8 @@ void TPageLoginPasswordInputBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* 
     lblMessage_->label = params.mensaje;
     lblMessage_->visible = !params.mensaje.IsEmpty();
     teclado_->ShowLettersView();
+    // A compact screen has no room for the keyboard: the device's keys type.
+    teclado_->visible = !(e && e->IsCompactScreen());
     SetFocus(txtLogin_, 1);
     TranslateLabel();
     Refresca();
@@ -177,14 +179,7 @@ void TPageLoginPasswordInputBox::OnCommand(TPDAUIEngineCommand& c) {
             f->OnKeyUp(39, h, 0);
         }
         Refresca();
-    } else if (std::strncmp(t.c_str(), "key", 3) == 0 && t.c_str()[3] >= '0' && t.c_str()[3] <= '9') {
-        const long codigo = std::strtol(t.c_str() + 3, nullptr, 10);
-        char u[8] = {};
-        if (f && codigo > 0 && codigo <= 0x10FFFF) {
-            const int n = UTF8_Escribe_Caracter(static_cast<uint32_t>(codigo), u);
-            u[n > 0 && n < 8 ? n : 0] = 0;
-            f->InsertText(DString(u));
-        }
+    } else if (Teclea_Comando(f, t)) {
         Refresca();
     } else if (t == "space") {
         if (f) f->InsertText(DString(" "));

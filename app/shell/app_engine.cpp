@@ -114,6 +114,14 @@ void TAppEngine::Estado_Comanda(int comanda, const char* parametro, int& marcada
     visible = vis != 0;
     activa = act != 0;
 }
+bool TAppEngine::Comanda_Dos_Estados(int comanda, const char* parametro) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (!v) return false;
+    int estilo = 0, marcada = 0;
+    uint8_t vis = 1, act = 1;
+    v->Estado_Comanda(static_cast<TComandasQuorvGPS>(comanda), estilo, marcada, vis, act, parametro ? parametro : "");
+    return estilo != 0;
+}
 int TAppEngine::Get3DMode() {
     return interfaz_.Get3DMode();
 }
@@ -254,4 +262,29 @@ DString TAppEngine::FormateaTiempo(int segundos, bool horas, bool minutos, bool 
 DString TAppEngine::NomCurtIdioma2() {
     const char* n = interfaz_.NomCurtIdioma2();
     return DString(n ? n : "");
+}
+int TAppEngine::GetIdioma_Count() {
+    return interfaz_.GetIdioma_Count();
+}
+DString TAppEngine::GetIdioma_Name(int idioma) {
+    return interfaz_.GetIdioma_Name(idioma);
+}
+void TAppEngine::CambiaIdioma(int idioma) {
+    interfaz_.CambiaIdioma(idioma);
+}
+
+void TAppEngine::Menu_Contextual_Lista(int tipo, TElementoGPS* e, TVectorComandas& lista) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->Get_Context_Menu_List(tipo, e, lista);
+}
+bool TAppEngine::IsElementKnown(const TElementoGPS* e) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return e && v && v->Elemento_Conocido(e, 0);
+}
+void TAppEngine::Pon_Elemento_Actual(TElementoGPS* e) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (v && v->Datos) v->Datos->currentElement = e;
+}
+TElementoGPS* TAppEngine::Elemento_Flota() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Datos ? &v->Datos->fleet : nullptr;
 }

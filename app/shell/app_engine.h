@@ -66,6 +66,8 @@ class TAppEngine {
     virtual bool EstadoComanda(int comanda);
     // The command's ticked, shown and enabled states for a parameter text (all off without a viewer).
     virtual void Estado_Comanda(int comanda, const char* parametro, int& marcada, bool& visible, bool& activa);
+    // Whether the command has an on/off state (its menu row shows a check box).
+    virtual bool Comanda_Dos_Estados(int comanda, const char* parametro);
     virtual int Get3DMode();
     // The recent files of the "Files" section, newest first.
     virtual std::vector<DString> Ficheros_Recientes();
@@ -118,6 +120,21 @@ class TAppEngine {
     virtual DString FormateaTiempo(int segundos, bool horas, bool minutos, bool segs);
     // The current language's short name ("en", ...).
     virtual DString NomCurtIdioma2();
+    // The user-interface languages: their count, the name of one (empty for a gap) and the change.
+    virtual int GetIdioma_Count();
+    virtual DString GetIdioma_Name(int idioma);
+    virtual void CambiaIdioma(int idioma);
+
+    // ---- the list pages ----
+    // The context-menu commands of a list page for its menu kind (0 engine lists, 4 the viewer's
+    // data list) and element.
+    virtual void Menu_Contextual_Lista(int tipo, TElementoGPS* e, TVectorComandas& lista);
+    // Whether the engine still holds the element (a list's pick may outlive it).
+    virtual bool IsElementKnown(const TElementoGPS* e);
+    // The data hub's current element, which the element commands act on.
+    virtual void Pon_Elemento_Actual(TElementoGPS* e);
+    // The fleet object the viewer's data list shows (command 247); null without a hub.
+    virtual TElementoGPS* Elemento_Flota();
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

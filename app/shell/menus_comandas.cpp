@@ -1,6 +1,7 @@
 // Menus and toolbars built from the settings' command lists, and their refresh.
 #include <string>
 
+#include "app/dialogs/page_listas.h"
 #include "app/shell/zelnor_app.h"
 #include "settings/commands/comandas.h"
 #include "settings/menus/vector_comandas.h"
@@ -15,6 +16,8 @@ constexpr int kSeparador = 10;
 constexpr int kRecientes = 509;
 constexpr int kVista3D = 269;
 constexpr int kCasilla = 3015;
+// Menu levels a command list may nest; deeper sub-lists are left out.
+constexpr int kNivelesMenu = 8;
 
 // The look every built element takes from its container: the foreground colours and backgrounds of
 // the five states, the borders but the disabled one (which stays the element's own) and the font size.
@@ -25,14 +28,6 @@ void Toma_Aspecto(TPDAUIEngineElement& e, const TPDAUIEngineElement& c) {
         if (k != kEstadoDisabled) e.borders[k] = c.borders[k];
     }
     e.font.size = c.font.size;
-}
-
-// A label of the command vocabulary as a menu shows it: translated, no ampersands, capitalised.
-DString Etiqueta(TAppEngine& engine, DString t) {
-    engine.Sustituye_Id_Idioma(t);
-    t.Elimina_Umpersand();
-    t.Primera_Letra_Mayusculas();
-    return t;
 }
 
 TPDAUIEngineResourceManager* Recursos(TPDAUIEngineElement* c, TPDAUIEngineWinCE* ui) {
@@ -53,6 +48,13 @@ void Aplica_Estado(TAppEngine& engine, TPDAUIEngineElementMenuItem& m, const TIt
 
 }  // namespace
 
+DString Etiqueta_Menu(TAppEngine& engine, DString t) {
+    engine.Sustituye_Id_Idioma(t);
+    t.Elimina_Umpersand();
+    t.Primera_Letra_Mayusculas();
+    return t;
+}
+
 void TZelnorApp::BuildCommandItems(TPDAUIEngineElementMenu* c, const TVectorComandas& lista, int profundidad,
                                    const char* comando, int valor, int valor2, const DString& texto3, bool inserta) {
     if (!c) return;
@@ -70,11 +72,15 @@ void TZelnorApp::BuildCommandItems(TPDAUIEngineElementMenu* c, const TVectorComa
         if (it->comanda == kSeparador) {
             auto* s = new TPDAUIEngineElementSeparator();
             s->foregrounds[kEstadoNormal] = c->foregrounds[kEstadoNormal];
+            // The line starts under the labels, past the pictures' column.
+            const float escala = ui_ ? ui_->skinSettings.scale : 1.0f;
+            s->margin.left = static_cast<int>(22 * escala);
+            s->margin.right = static_cast<int>(8 * escala);
             anyade(s);
             continue;
         }
         auto* m = new TPDAUIEngineElementMenuItem();
-        m->label = Etiqueta(engine_, it->Nombre());
+        m->label = Etiqueta_Menu(engine_, it->Nombre());
         m->onCommand = comando ? comando : "";
         m->commandItem = it;
         m->value = valor;
@@ -121,7 +127,7 @@ void TZelnorApp::BuildCommandItems(TPDAUIEngineElementMenu* c, const TVectorComa
         bool cambiado = false;
         Aplica_Estado(engine_, *m, *it, cambiado);
         const TVectorComandas* hijos = it->Sub();
-        if (hijos && hijos->Numero() > 0) {
+        if (hijos && hijos->Numero() > 0 && profundidad + 1 < kNivelesMenu) {
             auto* sub = new TPDAUIEngineElementMenu();
             sub->visible = false;
             Toma_Aspecto(*sub, *c);
@@ -180,7 +186,7 @@ void TZelnorApp::BuildRecentFilesMenu(TPDAUIEngineElementMenu* c, bool& cambiado
                 if (barra != std::string::npos) ruta.erase(0, barra + 1);
                 // The number leads the label; menus here have no keyboard mnemonics.
                 DString etiqueta;
-                etiqueta << static_cast<int>(k + 1) << " " << Etiqueta(engine_, DString(ruta.c_str()));
+                etiqueta << static_cast<int>(k + 1) << " " << Etiqueta_Menu(engine_, DString(ruta.c_str()));
                 auto* r = new TPDAUIEngineElementMenuItem();
                 r->label = etiqueta;
                 r->onCommand = "";

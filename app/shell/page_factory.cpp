@@ -1,6 +1,7 @@
 #include "app/shell/page_factory.h"
 
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_listas.h"
 #include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
@@ -57,4 +58,17 @@ TPDAUIEngineElementPage* TAppPageFactory::InputBox(TZelnorApp& app, const DStrin
 }
 TPDAUIEngineElementPage* TAppPageFactory::Login(TZelnorApp& app, const DString& parametros) {
     return new TPageLoginPasswordInputBox(app, parametros);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Listas(TZelnorApp& app, TElementoGPS* e, int tipo_menu, int flags) {
+    return new TPageListas(app, e, tipo_menu, flags);
+}
+TPDAUIEngineElementPage* TAppPageFactory::ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu) {
+    return new TPageContextMenu(app, menu);
+}
+TPDAUIEngineElementPage* TAppPageFactory::ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero,
+                                                      const DString& titulo) {
+    return new TPageImageViewer(app, fichero, titulo);
+}
+TPDAUIEngineElementPage* TAppPageFactory::ChooseLanguage(TZelnorApp& app) {
+    return new TPageChooseLanguage(app);
 }

@@ -8,6 +8,9 @@
 #include "base/strings/dstring.h"
 
 class TCallbackQuorv;
+class TElementoGPS;
+class TPDAUIEngineElementMenu;
+class TStringNomFitx;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineElementTextBox;
 class TZelnorApp;
@@ -43,6 +46,12 @@ class TAppPageFactory {
     // The text viewer (with the signpost flag, the text goes into the signpost element).
     virtual TPDAUIEngineElementPage* TextViewer(TZelnorApp& app, const DString& titulo, const DString& texto,
                                                 bool signpost);
+    // The element list over an element's children, for a context-menu kind and list flags.
+    virtual TPDAUIEngineElementPage* Listas(TZelnorApp& app, TElementoGPS* e, int tipo_menu, int flags);
+    // A menu shown as a full page.
+    virtual TPDAUIEngineElementPage* ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu);
+    virtual TPDAUIEngineElementPage* ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero, const DString& titulo);
+    virtual TPDAUIEngineElementPage* ChooseLanguage(TZelnorApp& app);
 
   protected:
     // The log line of a page that is not there.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cinttypes>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_listas.h"
 #include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
@@ -48,6 +50,8 @@
 #include "settings/config/carpetas_usadas.h"
 #include "settings/config/config.h"
 #include "settings/lang/idioma_def.h"
+#include "graphics/pictures/dib_format.h"
+#include "ui/elements/menu/menu.h"
 #include "ui/elements/registro_elementos.h"
 #include "ui/elements/text/textbox.h"
 #include "ui/engine/window/ui_engine_wince.h"
@@ -92,6 +96,8 @@ enum : int {
     kCmdBateriaBaja = 671,
     kCmdSinCorriente = 672,
     kCmdSalir = 675,
+    kCmdIdioma = 199,
+    kCmdListaDatos = 247,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -671,7 +677,10 @@ int TZelnorApp::ShowProperties(TElementoGPS*, int) {
 }
 int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo) {
     if (!e) return 0;
-    return Empuja(*this, (flags & 0x80) ? "TPageArbolDeDatos" : "TPageListas", titulo);
+    if (flags & 0x80) return Empuja(*this, "TPageArbolDeDatos", titulo);
+    if (TPDAUIEngineElementPage* p = ui_ ? factory_.Listas(*this, e, TPageListas::kMenuListaEngine, flags) : nullptr)
+        ui_->ShowPage(p, nullptr);
+    return 0;
 }
 int TZelnorApp::ShowFileOpen() {
     return Empuja(*this, "TPageFileOpen", "");
@@ -698,11 +707,30 @@ int TZelnorApp::AskOptions(const char* titulo, const char*, int) {
 int TZelnorApp::ShowComboList(TPDAUIEngineElement*) {
     return Empuja(*this, "TPageInputComboBox", "");
 }
-int TZelnorApp::ShowContextMenu(TPDAUIEngineElement*) {
-    return Empuja(*this, "TPageContextMenu", "");
+int TZelnorApp::ShowContextMenu(TPDAUIEngineElement* e) {
+    auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(e);
+    TPDAUIEngineElementPage* p = menu && ui_ ? factory_.ContextMenu(*this, menu) : nullptr;
+    if (!p) return 0;
+    // The menu's popup command reaches its page when the menu page closes.
+    p->endCommand.command = menu->onHideCommand;
+    p->endCommand.sender = menu;
+    ui_->ShowPage(p, nullptr);
+    return 0;
 }
-bool TZelnorApp::ShowImage(const char*, const char* texto, int modo) {
-    if (modo == 1) Empuja(*this, "TPageImageViewer", texto);
+bool TZelnorApp::ShowImage(const char* fichero, const char* texto, int modo) {
+    if (!ui_) return false;
+    if (modo == 1) {
+        int w = 0, h = 0, bits = 0;
+        // Small pictures (an icon's size) are no page of their own.
+        if (!fichero || !TDibIGformat::Lee_Cabecera_File(fichero, w, h, bits) || (w <= 64 && std::abs(h) <= 64))
+            return false;
+        TPDAUIEngineElementPage* p = factory_.ImageViewer(*this, TStringNomFitx(fichero), DString(texto ? texto : ""));
+        if (p) ui_->ShowPage(p, nullptr);
+        return p != nullptr;
+    }
+    for (int i = ui_->NumPages() - 1; i >= 0; --i)
+        if (auto* v = dynamic_cast<TPageImageViewer*>(ui_->PageAt(i))) v->Close(0);
+    ui_->CloseMarkedPages();
     return false;
 }
 bool TZelnorApp::ShowText(const char* texto, const char* titulo, int modo) {
@@ -808,9 +836,13 @@ void TZelnorApp::OnRefreshChecks() {
 }
 
 void TZelnorApp::OnSelectionChanged() {
+    A_Todas_Las_Paginas(kObjetoSeleccionado);
+}
+
+void TZelnorApp::A_Todas_Las_Paginas(const char* comando) {
     if (!ui_) return;
     for (int i = 0; i < ui_->NumPages(); ++i) {
-        TPDAUIEngineCommand c(nullptr, kObjetoSeleccionado);
+        TPDAUIEngineCommand c(nullptr, comando);
         ui_->PageAt(i)->OnCommand(c);
     }
 }
@@ -865,11 +897,7 @@ void TZelnorApp::OnUICommandHook(const DString& comando, DString& salida, int va
 }
 
 void TZelnorApp::BroadcastDataModified() {
-    if (!ui_) return;
-    for (int i = 0; i < ui_->NumPages(); ++i) {
-        TPDAUIEngineCommand c(nullptr, kDatosModificados);
-        ui_->PageAt(i)->OnCommand(c);
-    }
+    A_Todas_Las_Paginas(kDatosModificados);
 }
 
 // A screenshot under the first free name, created exclusively so that no file is overwritten.
@@ -991,6 +1019,22 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdCaptura:
             Captura_Pantalla();
             break;
+        case kCmdIdioma:
+            if (TPDAUIEngineElementPage* p = ui_ ? factory_.ChooseLanguage(*this) : nullptr) ui_->ShowPage(p, nullptr);
+            break;
+        case kCmdListaDatos: {
+            TElementoGPS* flota = engine_.Elemento_Flota();
+            TPDAUIEngineElementPage* p =
+                ui_ && flota ? factory_.Listas(*this, flota, TPageListas::kMenuListaDatos, TPageListas::kExplora) : nullptr;
+            if (!p) break;
+            // The page's return command goes back without the command item.
+            if (registro) {
+                p->endCommand = *registro;
+                p->endCommand.item = nullptr;
+            }
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
         default:
             resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
             break;

@@ -161,6 +161,8 @@ class TZelnorApp {
     bool Engine_Listo() const { return engine_listo_; }
 
   protected:
+    // Gives the command to every open page, bottom first.
+    void A_Todas_Las_Paginas(const char* comando);
     // The UI engine and its window; false when the window cannot be made.
     bool Crea_UI(int modo, float escala, int ancho, int alto, const DString& splash);
     void Rellena_Callbacks_UI();

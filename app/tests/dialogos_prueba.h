@@ -127,10 +127,13 @@ class Dialogos : public ::testing::Test {
     }
     // The screen's size, for the fixtures that test both orientations.
     virtual void Tamanyo(int&, int&) {}
+    // The fake seam, for the fixtures that answer more of it.
+    virtual std::unique_ptr<TMotorDialogos> Crea_Motor() { return std::make_unique<TMotorDialogos>(); }
     // The application on a screen of that size (landscape when wider), with the recording page.
     void Arranca(int w, int h) {
-        motor_ = std::make_unique<TMotorDialogos>();
-        motor_dlg_ = static_cast<TMotorDialogos*>(motor_.get());
+        std::unique_ptr<TMotorDialogos> m = Crea_Motor();
+        motor_dlg_ = m.get();
+        motor_ = std::move(m);
         TOpcionesApp o;
         o.ventana.reloj = &reloj_;
         o.ventana.ancho_pantalla = w;

@@ -40,7 +40,8 @@ std::vector<TNodo> Lee_Arbol(const std::vector<std::string>& lineas) {
 TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
     ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
     const char* const layouts[] = {"pageMessageBox", "pageInputBox", "pageLoginPasswordInputBox", "pageLoading",
-                                   "pageTextViewer", "pageAdvice"};
+                                   "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
+                                   "pageImageViewer", "pageChooseLanguage"};
     struct Pantalla {
         int w, h;
         bool apaisado;

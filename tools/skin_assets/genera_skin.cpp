@@ -4,14 +4,16 @@
 // feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
 // "commonSandClock", the message box's icons (information, warning, error and question, 48 x 48,
 // their glyphs drawn as shapes so that no font is needed), the user controls' pictures and, into
-// INTERNALDIR, the speed-alert page's picture. Opaque pictures key their transparent pixels in magenta, the skin's
-// transparent colour; the scroll bar's transparent border carries an alpha channel. The output is
-// the same on every run.
+// INTERNALDIR, the speed-alert page's picture; the list pages' element icons "toolbar_quorv_zl2" and
+// the language flags "languageFlags" (strips of 32 x 32 cells). Opaque pictures key their
+// transparent pixels in magenta, the skin's transparent colour; the scroll bar's transparent border
+// carries an alpha channel. The output is the same on every run.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,136 @@ struct TBitmap {
 
 }  // namespace
 
+// ---- the list pages' element icons (32 x 32 cells of "toolbar_quorv_zl2") and the flags ----------
+
+// Points of a polyline or polygon, moved into cell k.
+std::vector<TPointIG> En_Celda(int k, std::initializer_list<TPointIG> p) {
+    std::vector<TPointIG> r;
+    for (const TPointIG& q : p) r.emplace_back(q.x + 32 * k, q.y);
+    return r;
+}
+
+void Linea(TLienzo& l, const std::vector<TPointIG>& p, const TColorIG& c, int ancho) {
+    l.dc.SetPen(c, ancho, 0);
+    l.dc.Polyline(p.data(), static_cast<int>(p.size()), nullptr, ancho, true);
+}
+
+void Poligono(TLienzo& l, const std::vector<TPointIG>& p, const TColorIG& relleno) {
+    l.Relleno(relleno);
+    l.dc.Polygon(p.data(), static_cast<int>(p.size()), true);
+}
+
+// A waypoint's pin: a round head over a point, at (x, y) of its tip.
+void Pin(TLienzo& l, int x, int y, int r, const TColorIG& c) {
+    Poligono(l, {TPointIG(x - r, y - 2 * r), TPointIG(x + r, y - 2 * r), TPointIG(x, y)}, c);
+    l.Relleno(c);
+    l.dc.CircleSolid(TPointIG(x, y - 2 * r), static_cast<float>(r));
+    l.Relleno(kBlanco);
+    l.dc.CircleSolid(TPointIG(x, y - 2 * r), static_cast<float>(r) / 2.5f);
+}
+
+// Cell k of the element icons. The cells the elements name: 1 elevation, 2 map tiles, 3 track,
+// 5 route, 6 layer, 7 fleet, 9 folder, 12 the selected layer, 26 the track being recorded,
+// 28 flights, 29 waypoint files, 30 route files; every other cell is a document.
+void Icono_Elemento(TLienzo& l, int k) {
+    const int x = 32 * k;
+    switch (k) {
+        case 1:
+            Poligono(l, En_Celda(k, {TPointIG(2, 27), TPointIG(12, 9), TPointIG(17, 17), TPointIG(22, 11), TPointIG(30, 27)}), kVerde);
+            Poligono(l, En_Celda(k, {TPointIG(9, 14), TPointIG(12, 9), TPointIG(15, 14)}), kBlanco);
+            break;
+        case 2:
+            Poligono(l, En_Celda(k, {TPointIG(3, 7), TPointIG(11, 4), TPointIG(21, 7), TPointIG(29, 4), TPointIG(29, 25), TPointIG(21, 28), TPointIG(11, 25), TPointIG(3, 28)}), kVerdeClaro);
+            Linea(l, En_Celda(k, {TPointIG(11, 4), TPointIG(11, 25)}), kVerdeOscuro, 2);
+            Linea(l, En_Celda(k, {TPointIG(21, 7), TPointIG(21, 28)}), kVerdeOscuro, 2);
+            Linea(l, En_Celda(k, {TPointIG(5, 20), TPointIG(13, 14), TPointIG(19, 18), TPointIG(27, 10)}), kRojo, 2);
+            break;
+        case 3:
+        case 26:
+            Linea(l, En_Celda(k, {TPointIG(4, 26), TPointIG(10, 14), TPointIG(17, 20), TPointIG(22, 8), TPointIG(28, 6)}), kVerde, 3);
+            l.Relleno(kVerdeOscuro);
+            l.dc.CircleSolid(TPointIG(x + 4, 26), 3.0f);
+            l.Relleno(k == 26 ? kRojo : kVerdeOscuro);
+            l.dc.CircleSolid(TPointIG(x + 27, 6), k == 26 ? 4.5f : 3.0f);
+            break;
+        case 5:
+        case 30:
+            Linea(l, En_Celda(k, {TPointIG(5, 25), TPointIG(13, 12), TPointIG(22, 20), TPointIG(27, 7)}), kVerdeOscuro, 2);
+            for (const TPointIG& p : En_Celda(k, {TPointIG(5, 25), TPointIG(13, 12), TPointIG(22, 20)})) {
+                l.Relleno(kVerdeOscuro);
+                l.dc.CircleSolid(p, 3.5f);
+                l.Relleno(kBlanco);
+                l.dc.CircleSolid(p, 1.5f);
+            }
+            // The route's goal, a flag; the file of routes shows a second one.
+            Linea(l, En_Celda(k, {TPointIG(27, 3), TPointIG(27, 14)}), kTexto, 2);
+            Poligono(l, En_Celda(k, {TPointIG(28, 3), TPointIG(31, 5), TPointIG(28, 8)}), kRojo);
+            if (k == 30) {
+                Linea(l, En_Celda(k, {TPointIG(4, 4), TPointIG(4, 14)}), kTexto, 2);
+                Poligono(l, En_Celda(k, {TPointIG(5, 4), TPointIG(9, 6), TPointIG(5, 8)}), kVerde);
+            }
+            break;
+        case 6:
+        case 12:
+            for (int i = 2; i >= 0; --i) {
+                const int y = 8 + 6 * i;
+                Poligono(l, En_Celda(k, {TPointIG(16, y - 6), TPointIG(30, y + 1), TPointIG(16, y + 8), TPointIG(2, y + 1)}),
+                         i == 0 ? (k == 12 ? kVerde : kVerdeClaro) : kVerdeOscuro);
+            }
+            break;
+        case 7:
+            l.Relleno(kVerde);
+            l.dc.Rectangle_Arrodonit(TRectIG(x + 3, 13, x + 29, 23), 3);
+            Poligono(l, En_Celda(k, {TPointIG(8, 13), TPointIG(11, 6), TPointIG(21, 6), TPointIG(24, 13)}), kVerdeOscuro);
+            l.Relleno(kTexto);
+            l.dc.CircleSolid(TPointIG(x + 9, 24), 3.5f);
+            l.dc.CircleSolid(TPointIG(x + 23, 24), 3.5f);
+            break;
+        case 9:
+            Poligono(l, En_Celda(k, {TPointIG(2, 7), TPointIG(12, 7), TPointIG(15, 10), TPointIG(30, 10), TPointIG(30, 27), TPointIG(2, 27)}), kAmbar);
+            Linea(l, En_Celda(k, {TPointIG(2, 13), TPointIG(30, 13)}), TColorIG(200, 130, 20), 1);
+            break;
+        case 28:
+            Poligono(l, En_Celda(k, {TPointIG(16, 2), TPointIG(19, 12), TPointIG(30, 18), TPointIG(19, 18), TPointIG(18, 26), TPointIG(22, 30), TPointIG(10, 30), TPointIG(14, 26), TPointIG(13, 18), TPointIG(2, 18), TPointIG(13, 12)}), kVerde);
+            break;
+        case 29:
+            Pin(l, x + 10, 28, 5, kVerdeOscuro);
+            Pin(l, x + 22, 22, 5, kVerde);
+            break;
+        case 4:
+            Pin(l, x + 16, 29, 7, kVerde);
+            break;
+        default: {
+            // A sheet with a folded corner and two lines of text.
+            Poligono(l, En_Celda(k, {TPointIG(6, 2), TPointIG(20, 2), TPointIG(27, 9), TPointIG(27, 30), TPointIG(6, 30)}), kVerdeOscuro);
+            Poligono(l, En_Celda(k, {TPointIG(8, 4), TPointIG(19, 4), TPointIG(25, 10), TPointIG(25, 28), TPointIG(8, 28)}), kBlanco);
+            Poligono(l, En_Celda(k, {TPointIG(19, 4), TPointIG(25, 10), TPointIG(19, 10)}), kVerdeClaro);
+            l.Relleno(kVerdeClaro);
+            for (int y : {14, 19, 24}) l.dc.Rectangle(TRectIG(x + 11, y, x + 22, y + 2));
+            break;
+        }
+    }
+}
+
+// The flags of the language file's languages, in its order: cell 0 English (a blue field with the
+// white and red crosses, straight and diagonal, drawn in the project's own plain form).
+void Bandera(TLienzo& l, int k) {
+    const int x = 32 * k;
+    const TColorIG azul(1, 33, 105), rojo(200, 16, 46);
+    l.Relleno(azul);
+    l.dc.Rectangle(TRectIG(x, 6, x + 32, 26));
+    Linea(l, En_Celda(k, {TPointIG(0, 6), TPointIG(31, 25)}), kBlanco, 4);
+    Linea(l, En_Celda(k, {TPointIG(0, 25), TPointIG(31, 6)}), kBlanco, 4);
+    Linea(l, En_Celda(k, {TPointIG(0, 6), TPointIG(31, 25)}), rojo, 1);
+    Linea(l, En_Celda(k, {TPointIG(0, 25), TPointIG(31, 6)}), rojo, 1);
+    l.Relleno(kBlanco);
+    l.dc.Rectangle(TRectIG(x + 13, 6, x + 19, 26));
+    l.dc.Rectangle(TRectIG(x, 13, x + 32, 19));
+    l.Relleno(rojo);
+    l.dc.Rectangle(TRectIG(x + 14, 6, x + 18, 26));
+    l.dc.Rectangle(TRectIG(x, 14, x + 32, 18));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: genera_skin OUTDIR [INTERNALDIR]\n");
@@ -377,6 +509,9 @@ int main(int argc, char** argv) {
         {"pageMainSatelliteImageList", 192, 24, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 24 * k); }},
         {"pageSatellitesStatus1ImageList", 256, 32, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k); }},
         {"pageSatellitesStatus2ImageList", 256, 32, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k); }},
+        // The list pages' element icons and the language chooser's flags.
+        {"toolbar_quorv_zl2", 32 * 32, 32, [](TLienzo& l) { for (int k = 0; k < 32; ++k) Icono_Elemento(l, k); }},
+        {"languageFlags", 32, 32, [](TLienzo& l) { Bandera(l, 0); }},
     };
     for (const TBitmap& b : bitmaps) {
         TLienzo l(b.w, b.h);

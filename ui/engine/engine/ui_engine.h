@@ -107,6 +107,9 @@ class TPDAUIEngine {
     virtual void ShowComboList(TPDAUIEngineElement* combo);
     virtual void ShowContextMenuWindow(intptr_t menu, int x, int y);
     virtual bool HasHardwareKeyboard() = 0;
+    // The forced compact mode or a 240 by 240 screen: pages leave out their on-screen keyboards and
+    // typing comes from the device's keys, as HasHardwareKeyboard answers.
+    bool IsCompactScreen() { return HasHardwareKeyboard(); }
     virtual bool HasHardwareKeyboardMultiplexed() = 0;
     virtual bool HasHardwareMouse() = 0;
     virtual bool HasHardwareMouseTouchScreen() = 0;

@@ -155,7 +155,8 @@ TDibIG* TPDAUIEngineResourceManager::Lee_Bitmap(const DString& n) const {
 
 TDibIG* TPDAUIEngineResourceManager::GetBitmap(const DString& n, bool celdas, bool recarga) {
     uintptr_t direccion = 0;
-    if (Contiene(n, "0x")) {
+    // A file path is never an address, whatever its name holds ("/photos/1920x1080.jpg").
+    if (!Contiene(n, "/") && !Contiene(n, "\\") && Contiene(n, "0x")) {
         if (!Direccion(n, direccion)) return nullptr;
         for (TDibIG* b : Bitmaps_Aplicacion())
             if (reinterpret_cast<uintptr_t>(b) == direccion) return b;

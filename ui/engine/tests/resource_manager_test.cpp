@@ -220,6 +220,11 @@ TEST_F(UIRecursos, BitmapsDeLaAplicacionSoloRegistrados) {
     for (const char* n : {ajeno.c_str(), "0x1234", "0x", "0xZZ"}) EXPECT_EQ(pagina.GetBitmap(n), nullptr) << n;
     TPDAUIEngineResourceManager::UnregisterApplicationBitmap(&propio);
     EXPECT_EQ(pagina.GetBitmap(nombre), nullptr);
+    // A picture file whose path holds "0x" is read as the file it is.
+    Bmp("photos/1920x1080.bmp", 3, 2);
+    TDibIG* foto = pagina.GetBitmap(DString(Ruta("skins/photos/1920x1080.bmp").c_str()));
+    ASSERT_NE(foto, nullptr);
+    EXPECT_EQ(foto->Width(), 3);
 }
 
 TEST_F(UIRecursos, ElTemaFiltraLoQueSeCarga) {
