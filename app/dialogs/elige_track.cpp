@@ -9,11 +9,6 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/engine/window/ui_engine_wince.h"
 
-namespace {
-constexpr int kLineaTitulo = 70;
-constexpr int kLineaTodos = 71;
-}  // namespace
-
 TPageEligeTrack::TPageEligeTrack(TZelnorApp& app, std::vector<DString> nombres,
                                  std::shared_ptr<std::atomic<int32_t>> respuesta)
     : app_(app), nombres_(std::move(nombres)), respuesta_(std::move(respuesta)) {
@@ -37,9 +32,9 @@ void TPageEligeTrack::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
     TPDAUIEngineElement* menu = FindElementByName("ctmContextMenu", true);
     if (!titulo || !lstItems_) std::abort();  // the skin's layout is wrong
     if (menu) menu->visible = false;
-    titulo->label = Texto_Idioma(SECCION_COMUNICACIONES, kLineaTitulo);
+    titulo->label = Texto_Idioma(SECCION_COMUNICACIONES, 70);  // the page's title
     TPDAUIEngineElementListBox::ListBoxItem todos;
-    todos.label = Texto_Idioma(SECCION_COMUNICACIONES, kLineaTodos);
+    todos.label = Texto_Idioma(SECCION_COMUNICACIONES, 71);  // "all the tracks"
     lstItems_->InsertItem(&todos);
     for (const DString& n : nombres_) {
         TPDAUIEngineElementListBox::ListBoxItem item;
