@@ -47,6 +47,11 @@ void TContextoRouting::Construye_Ruta(TParamsBuscaTramo& q, int modo) {
     Crea_Puntos_Ruta(q);
     camino->Longitud();  // also keeps the sum in longitud_total
     q.estadisticas[3] = int32_t(GetTickCountAdv() - t0);
+    const uint32_t t1 = GetTickCountAdv();
+    int limite = ruta->Num_Balizas() - 1;
+    if (q.limite_detalle > 0 && q.limite_detalle < limite) limite = q.limite_detalle;
+    Detalla_Itinerario(*ruta, limite, q.monitor);
+    q.estadisticas[4] = int32_t(GetTickCountAdv() - t1);
 }
 
 void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
@@ -79,6 +84,7 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
         }
         TBaliza* b = Nuevo_Punto(router_.PuntoCoord_Nodo(camino[i].nodo), nombre, codigo, 0.0f);
         b->SetSubString(TBaliza::TEXTO_SIMBOLO, "");
+        if (i == 0 || i == n - 1) Asigna_Iconos(*b);
         b->Set_Flag(0xFF, false);
         b->Set_Flag(4, true);
         ruta.Anyade_Baliza(b, -1, false);
@@ -95,11 +101,15 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
         Tramo_Recto(ruta, 0, 1);
     }
     if (fin_fuera) {
-        ruta.Anyade_Baliza(Nuevo_Punto(fin, Texto_Idioma("MovingMap", 191), codigo_fin, kProximidadRuta), -1, true);
+        TBaliza* b = Nuevo_Punto(fin, Texto_Idioma("MovingMap", 191), codigo_fin, kProximidadRuta);
+        Asigna_Iconos(*b);
+        ruta.Anyade_Baliza(b, -1, true);
         camino.Anyade_Punto(-1, -1, 0.0f, 1.0f, 0, -1);
         Tramo_Recto(ruta, ruta.Num_Balizas() - 2, ruta.Num_Balizas() - 1);
     } else if (ruta.Num_Balizas() >= 2) {
-        ruta.GetBaliza(ruta.Num_Balizas() - 1)->num_icono = codigo_fin;
+        TBaliza& b = *ruta.GetBaliza(ruta.Num_Balizas() - 1);
+        b.num_icono = codigo_fin;
+        Asigna_Iconos(b);
     }
 }
 

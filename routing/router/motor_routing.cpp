@@ -45,13 +45,52 @@ IMotorRouting* Crea_Motor_Routing(TCjtoCharts& set) {
     return new TMotorRouting(new TFuenteRedesCharts(set), true);
 }
 
+namespace {
+
+// The routers alive, newest last, and the one that searched last.
+struct TRegistroRouters {
+    std::mutex mutex;
+    std::vector<TMotorRouting*> vivos;
+    TMotorRouting* reciente = nullptr;
+};
+
+TRegistroRouters& Registro() {
+    static TRegistroRouters r;
+    return r;
+}
+
+}  // namespace
+
 TMotorRouting::TMotorRouting(IFuenteRedes* fuente, bool propia) : fuente_(fuente), propia_(propia) {
     union_.visitados.reserve(10);
     Reset_Nodos_Virtuales();
+    TRegistroRouters& r = Registro();
+    std::lock_guard<std::mutex> g(r.mutex);
+    r.vivos.push_back(this);
 }
 
 TMotorRouting::~TMotorRouting() {
+    {
+        // Waits for a detail that holds this router through Reciente.
+        TRegistroRouters& r = Registro();
+        std::lock_guard<std::mutex> g(r.mutex);
+        r.vivos.erase(std::remove(r.vivos.begin(), r.vivos.end(), this), r.vivos.end());
+        if (r.reciente == this) r.reciente = nullptr;
+    }
     if (propia_) delete fuente_;
+}
+
+std::unique_lock<std::mutex> TMotorRouting::Reciente(TMotorRouting*& router) {
+    TRegistroRouters& r = Registro();
+    std::unique_lock<std::mutex> l(r.mutex);
+    router = r.reciente ? r.reciente : r.vivos.empty() ? nullptr : r.vivos.back();
+    return l;
+}
+
+void TMotorRouting::Marca_Reciente() {
+    TRegistroRouters& r = Registro();
+    std::lock_guard<std::mutex> g(r.mutex);
+    r.reciente = this;
 }
 
 IBuscaRuta* TMotorRouting::Crea_Busqueda() {
@@ -162,12 +201,13 @@ void TMotorRouting::Codifica_Nodos(int32_t& id1, int32_t& id2) {
 
 template <class F>
 void TMotorRouting::Cada_Red(F f) {
-    if (tabla_.empty()) {
-        if (red_inicio_) f(*red_inicio_);
-        return;
-    }
+    // The table holds networks numbered 2 to 63 only: the default and end networks are visited
+    // besides it, each once.
     for (TRedMapa* r : tabla_)
         if (r) f(*r);
+    auto fuera = [this](TRedMapa* r) { return r && std::find(tabla_.begin(), tabla_.end(), r) == tabla_.end(); };
+    if (fuera(red_inicio_)) f(*red_inicio_);
+    if (red_fin_ != red_inicio_ && fuera(red_fin_)) f(*red_fin_);
 }
 
 void TMotorRouting::Libera_Cache_Redes() {
@@ -346,10 +386,14 @@ bool TMotorRouting::Geometria_Arco(const TNodoRed& n, int i, float& rumbo, std::
     size_t k = 1;
     while (k + 1 < puntos.size() && TPuntoCoord::Distancia(puntos[0], puntos[k], 1) < 5.0) ++k;
     rumbo = TPuntoCoord::Rumbo_a(puntos[0], puntos[k], false);
-    const char* nm = n.bloque && n.red ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
-    nombre = nm ? nm : "";
+    nombre = Nombre_Arco(n, i);
     categoria = reg ? Clase_Registro(reg) : 0;
     return true;
+}
+
+std::string TMotorRouting::Nombre_Arco(const TNodoRed& n, int i) {
+    const char* nm = n.bloque && n.red && n.id >= 0 ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
+    return nm ? nm : "";
 }
 
 // ---- virtual nodes ----------------------------------------------------------------------------------
