@@ -108,11 +108,13 @@ int16_t TContextoRouting::Calcula_Maniobra(int32_t nodo, int32_t desde, int32_t 
 int16_t TContextoRouting::Maniobra_Especial(TDatosCruce& d, int32_t desde, bool en_rotonda, bool sig_rotonda,
                                             bool prev_interno, bool sig_interno) {
     if (sig_rotonda && !en_rotonda) {
+        // The rotation is that of the roundabout arc the route can take: the arc arriving against
+        // the one-way ring leads the other way round.
         const TPuntoCoord p = router_.PuntoCoord_Nodo(d.nodo.id);
         for (int i = 0; i < d.num; ++i) {
             const int32_t t = router_.Destino_Arco(d.nodo, i);
             const uint8_t* r = d.nodo.Registro(i);
-            if (t == desde || !r || Clase_Registro(r) != 3) continue;
+            if (t == desde || !r || Clase_Registro(r) != 3 || d.Velocidad(i) == 0) continue;
             const vector2D u = Unitario(TPuntoCoord::Rumbo_a(p, router_.PuntoCoord_Nodo(desde), false));
             const vector2D v = Unitario(TPuntoCoord::Rumbo_a(p, router_.PuntoCoord_Nodo(t), false));
             return vector2D::Producto_Vectorial(u, v) > 0 ? 550 : 501;
