@@ -12,6 +12,7 @@
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
 
+class TAlternativasRuta;
 class TBaliza;
 class TMotorRouting;
 class TRuta;
@@ -26,6 +27,8 @@ constexpr int16_t kCodigoSinClasificar = 1;
 constexpr int16_t kCodigoDecideAngulo = 2000;
 // Added to both ends of a merged complex junction while arrows are drawn, until the arrows are made.
 constexpr int16_t kMarcaCruce = 10000;
+// The virtual route's steps at most.
+constexpr int kMaxPasosVirtual = 1000;
 
 // Road categories by importance: a lower weight is a more important road. Menor(a, b): b is the
 // more important; Mayor(a, b): a is.
@@ -44,7 +47,12 @@ class TContextoRouting : public IContextoRouting {
     void Ruta_Recta(const TPuntoCoord& inicio, const TPuntoCoord& fin, TRuta& ruta);
     // Both ends on one arc: a start and an end point joined by the road between them.
     void Construye_Tramo(TParamsBuscaTramo& q, const std::vector<TPuntoCoord>& puntos);
+    // The virtual route: from its one on-road point along the road ahead, step by step, until the
+    // steps are made and the setting's distance is covered, a roundabout is met or no road goes on.
     bool Sigue_Carretera(TRuta& ruta, int pasos, float rumbo, TMonitorProc* monitor) override;
+    // Of the listed roads, the one that goes on with the road's name within a quarter turn of the
+    // heading, else the last within it, else the first; -1 before a roundabout or with none.
+    int Elige_Continuacion(TAlternativasRuta& alternativas, float rumbo, const std::string& via);
 
     // ---- the detailed itinerary ------------------------------------------------------------------
     // Details the legs up to the limit (-1: the next ten points), which comes back moved where the

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/rutas/alternativas_ruta.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/mapa/mapa.h"
 #include "tracks/ruta.h"
@@ -389,6 +391,66 @@ bool TMotorRouting::Geometria_Arco(const TNodoRed& n, int i, float& rumbo, std::
     nombre = Nombre_Arco(n, i);
     categoria = reg ? Clase_Registro(reg) : 0;
     return true;
+}
+
+void TMotorRouting::Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasRuta& alt, bool todas) {
+    if (!red || id < 0 || (id & kMascaraNodo) >= red->num_nodos) return;
+    if (id > 0) id = Con_Indice(id & kMascaraNodo, red);
+    alt.Vacia();
+    TNodoRed n;
+    if (!Lee_Nodo(id, n)) return;
+    alt.indice1 = id;
+    alt.posicion = PuntoCoord_Nodo(id);
+    // The arc that leads nowhere carries the lane turns; networks hold none, so no lane is flagged.
+    int g = -1;
+    for (int i = 0; i < n.num; ++i)
+        if (Destino_Arco(n, i) == -1) g = i;
+    alt.seleccion = n.num;
+    for (int i = 0; i < n.num; ++i) {
+        const uint8_t* reg = n.Registro(i);
+        const float v = float(red->Codigo_Velocidad(n, i));
+        bool transitable = v > 0.5f || v < -0.5f;
+        bool carril_a = false, carril_b = false;
+        if (transitable && Mascara_Giros(n.cabecera, i) != 0 && g >= 0 && g <= 7 && n.num <= 8) {
+            const int t = Mascara_Giros(n.cabecera, i) >> (2 * g) & 3;
+            carril_a = t == 1;
+            carril_b = t == 2;
+            transitable = t != 0;
+        }
+        if (Es_Enlace(n.cabecera, i)) {
+            --alt.seleccion;
+            continue;
+        }
+        if (!reg || (!transitable && !todas)) continue;
+        const int32_t destino = Destino_Arco(n, i);
+        const TPuntoCoord fin = PuntoCoord_Nodo(destino);
+        std::vector<TPuntoCoord> puntos;
+        // A network whose roads run straight gives no geometry: the road is the line to the target.
+        if (!red->Geometria_Carretera(Carretera_Registro(reg), alt.posicion, fin, puntos) || puntos.size() < 2)
+            puntos = {alt.posicion, fin};
+        auto* a = new TAlternativaRuta();
+        a->linea.Set_Puntos(puntos.data(), int(puntos.size()));
+        a->linea.Punto(0) = alt.posicion;
+        a->linea.Punto(a->linea.Num_Puntos() - 1) = fin;
+        a->linea.Recalcula_Extremos();
+        a->linea.Calcula_Longitud();
+        const std::string via = Nombre_Arco(n, i);
+        a->linea.nombre = via.c_str();
+        const double km = a->linea.Longitud() * 0.001;
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%d: (%.*f Km) ", i, km < 0.1 ? 3 : km < 1.0 ? 2 : 1, km);
+        a->nombre = texto;
+        a->nombre << via.c_str();
+        std::snprintf(texto, sizeof texto, "  (%.0fKm/h)", v * 1.3888889 * 3.6);
+        a->nombre << texto;
+        a->posicion = fin;
+        a->destino = destino;
+        a->arco = i;
+        a->flag1 = carril_a;
+        a->flag2 = carril_b;
+        a->velocidad = v;
+        alt.alternativas.Inserta(a);
+    }
 }
 
 std::string TMotorRouting::Nombre_Arco(const TNodoRed& n, int i) {

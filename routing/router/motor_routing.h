@@ -10,6 +10,7 @@
 #include "maps/conjunto/servicios_conjunto.h"
 #include "routing/network/red_mapa.h"
 
+class TAlternativasRuta;
 class TCjtoCharts;
 
 constexpr int32_t kNodoVirtualInicio = -262144;
@@ -72,6 +73,8 @@ class TMotorRouting : public IMotorRouting {
     void Marca(int32_t nodo, int32_t desde, int slot);
     // The bearing (radians) where arc i leaves the node, the road's name and category.
     bool Geometria_Arco(const TNodoRed& n, int i, float& rumbo, std::string& nombre, int& categoria);
+    // The roads that leave a node of the network, passable ones only unless all are asked for.
+    void Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasRuta& alternativas, bool todas);
     // The name of the road along arc i (empty when the network gives none).
     std::string Nombre_Arco(const TNodoRed& n, int i);
 
