@@ -164,6 +164,8 @@ bool TContextoRouting::Sigue_Carretera(TRuta& ruta, int pasos, float rumbo, TMon
     TCaminoOnRoad* camino = ruta.Get_Camino();
     if (!camino || camino->Num() == 0 || ruta.Num_Balizas() == 0) return false;
     if (router_.Tiene_Mapas()) router_.Recoge_Redes();
+    // The road ahead keeps to its name: the names are read.
+    router_.Set_Nombres_Redes(true);
     const int minimo = Config() ? Config()->OnRoadVirtualRouteDist_p.GetValor() : 0;
     std::string via;
     double acumulado = 0;

@@ -310,4 +310,36 @@ TEST_F(ItinerarioTest, AStaircaseIsDetailedTenPointsAtATimeAndItsLastLegAtOnce) 
     busqueda.join();
 }
 
+TEST_F(ItinerarioTest, AVirtualRouteFollowsTheRoadAheadAndKeepsOnePointPerStop) {
+    // The grid's top row is a road named Top; the roads south leave it at a right angle.
+    TRejilla g = Rejilla(13, 13, 5);
+    for (int x = 0; x < 13; ++x)
+        for (TArcoGrafo& a : g.grafo.nodos[size_t(g.Nodo(x, 12))].arcos)
+            if (a.destino == g.Nodo(x - 1, 12) || a.destino == g.Nodo(x + 1, 12)) a.nombre = "Top";
+    TSeccion seccion("virtual.net", Seccion({&g.grafo}, TOpcionesRed()));
+    ASSERT_TRUE(seccion.ok);
+    TMotorRouting router(nullptr);
+    router.Set_Redes(0, &seccion.Red(), &seccion.Red());
+    TRuta r;
+    r.es_virtual = 1;
+    r.Set_Camino(new TCaminoOnRoad());
+    auto* b = new TBaliza(nullptr);
+    b->coord = router.PuntoCoord_Nodo(g.Nodo(2, 12));
+    b->num_icono = kCodigoInicio;
+    r.Anyade_Baliza(b, -1, false);
+    r.Get_Camino()->Anyade_Punto(g.Nodo(2, 12), -1, 0, 1, 0, -1);
+    // Heading east-north-east: east is the one road ahead; then Top goes on ahead of the road south.
+    ASSERT_TRUE(TContextoRouting(router).Sigue_Carretera(r, 4, float(std::numbers::pi / 2 - 0.3), nullptr));
+    ASSERT_EQ(r.Num_Balizas(), 2);
+    EXPECT_EQ(r.GetBaliza(1)->num_icono, kCodigoFin);
+    EXPECT_EQ(r.GetBaliza(1)->coord, router.PuntoCoord_Nodo(g.Nodo(6, 12)));
+    ASSERT_NE(r.GetBaliza(0)->polilinea, nullptr);
+    EXPECT_EQ(r.GetBaliza(0)->polilinea->Num_Puntos(), 5);
+    EXPECT_STREQ(r.GetBaliza(0)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "Top");
+    // Not a virtual route: nothing is done.
+    TRuta otra;
+    otra.Set_Camino(new TCaminoOnRoad());
+    EXPECT_FALSE(TContextoRouting(router).Sigue_Carretera(otra, 4, 0, nullptr));
+}
+
 }  // namespace
