@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double kUnidadesGrado = 1073741824.0 / 180.0;
-
 void Pon_Entrada(uint8_t* registro, int i, int32_t destino, int indice, bool pasable, uint16_t giros) {
     Pon32(registro + 4 + 8 * i, uint32_t(destino));
     Pon32(registro + 8 + 8 * i, uint32_t(indice & 0xFFF) | (pasable ? 1u << 12 : 0u) | uint32_t(giros) << 16);
@@ -304,9 +302,7 @@ bool TMotorRouting::Punto_Nodo(int32_t id, int32_t& x, int32_t& y) {
     if (id < 0 || Copia_De(id)) {
         float lon = 0, lat = 0;
         if (!Coord_Nodo(id, lon, lat)) return false;
-        x = int32_t(double(lon) * kUnidadesGrado);
-        y = int32_t(double(lat) * kUnidadesGrado);
-        return true;
+        return Grados_a_Interno(lon, x) && Grados_a_Interno(lat, y);
     }
     int32_t n = id;
     TRedMapa* r = Red_Nodo(n);
