@@ -296,7 +296,7 @@ TEST_F(EngineOperaciones, RefreshingTheItineraryWithoutAStartSaysSoAndCalculates
 }
 
 // Three stops across Monaco timed on the routing thread from a past destination: each stop's
-// distance adds up the legs the map set finds between the same positions, each a detailed route.
+// distance adds up the legs the map set finds between the same positions as new routes.
 TEST_F(EngineOperaciones, AnItineraryOfThreeMonacoStopsIsTimedLegByLeg) {
     Arranca("");
     const std::string monaco = QUORV_DIST "/maps/demo/monaco.mpvf";
