@@ -7,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <numbers>
+#include <regex>
 #include <thread>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "base/services/servicios.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/baliza.h"
+#include "engine/rutas/alternativas_ruta.h"
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "routing/network/tests/red_prueba.h"
@@ -310,7 +312,7 @@ TEST_F(ItinerarioTest, AStaircaseIsDetailedTenPointsAtATimeAndItsLastLegAtOnce) 
     busqueda.join();
 }
 
-TEST_F(ItinerarioTest, AVirtualRouteFollowsTheRoadAheadAndKeepsOnePointPerStop) {
+TEST_F(ItinerarioTest, AVirtualRouteFollowsTheRoadAheadAndANodesRoadsAreListed) {
     // The grid's top row is a road named Top; the roads south leave it at a right angle.
     TRejilla g = Rejilla(13, 13, 5);
     for (int x = 0; x < 13; ++x)
@@ -336,6 +338,29 @@ TEST_F(ItinerarioTest, AVirtualRouteFollowsTheRoadAheadAndKeepsOnePointPerStop) 
     ASSERT_NE(r.GetBaliza(0)->polilinea, nullptr);
     EXPECT_EQ(r.GetBaliza(0)->polilinea->Num_Puntos(), 5);
     EXPECT_STREQ(r.GetBaliza(0)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "Top");
+    // The roads at a node of Top: three, each with its index, length, name and speed.
+    TAlternativasRuta alt;
+    router.Set_Nombres_Redes(true);
+    router.Lista_Alternativas(&seccion.Red(), g.Nodo(4, 12), alt, false);
+    ASSERT_EQ(alt.alternativas.Num_Elem(), 3);
+    EXPECT_EQ(alt.seleccion, 3);
+    EXPECT_EQ(alt.indice1, g.Nodo(4, 12));
+    int en_top = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TAlternativaRuta& a = alt.alternativas[i];
+        const std::string texto = a.nombre.c_str();
+        // Along Top the 81 m roads are below 0.1 km: three decimals; the 111 m road south two.
+        EXPECT_TRUE(std::regex_match(texto, std::regex("[0-2]: \\(0\\.0[0-9][0-9] Km\\) Top  \\(50Km/h\\)")) ||
+                    std::regex_match(texto, std::regex("[0-2]: \\(0\\.1[0-9] Km\\)   \\(50Km/h\\)")))
+            << texto;
+        en_top += texto.find("Top") != std::string::npos;
+        EXPECT_EQ(a.linea.Punto(0), alt.posicion);
+        EXPECT_EQ(a.linea.Punto(a.linea.Num_Puntos() - 1), a.posicion);
+    }
+    EXPECT_EQ(en_top, 2);
+    // A negative node lists nothing and leaves the list as it was.
+    router.Lista_Alternativas(&seccion.Red(), -5, alt, false);
+    EXPECT_EQ(alt.alternativas.Num_Elem(), 3);
     // Not a virtual route: nothing is done.
     TRuta otra;
     otra.Set_Camino(new TCaminoOnRoad());
