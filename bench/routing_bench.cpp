@@ -1,7 +1,7 @@
 // The route search beside its peers on the same inputs in one run:
 // - Monaco: 200 fixed node pairs of the demo map's detail network, shortest profile, warm, beside
 //   libroutino's Routino_CalculateRoute (motorcar, shortest) on planetsplitter's database of the
-//   same extract;
+//   same extract; the search alone, and the whole detailed leg through the driver;
 // - grids: 300 x 300 road grids in both storages (bit-packed series and zlib), fixed routes warm and
 //   from an emptied cache, beside Boost Graph's dijkstra_shortest_paths stopped at the target and
 //   astar_search on the same graph and integer costs.
@@ -25,11 +25,13 @@
 #include "geodesy/datums.h"
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/conjunto/rutas_charts.h"
 #include "maps/vector/servicios_vector.h"
 #include "routing/network/red_tramos.h"
 #include "routing/router/motor_routing.h"
 #include "routing/search/busqueda_ruta.h"
 #include "routing/search/tests/rejilla_prueba.h"
+#include "settings/config/config.h"
 #include "tools/routing_net/escritor_red.h"
 #include "tracks/camino_onroad.h"
 #include "tracks/ruta.h"
@@ -105,6 +107,7 @@ struct TMonaco {
         ok = pares.size() == 200;
     }
     ~TMonaco() {
+        if (Config()) Libera_Config();
         router.reset();
         if (base) Routino_UnloadDatabase(base);
         Routino_FreeXMLProfiles();
@@ -132,6 +135,35 @@ void BM_Monaco_Busqueda(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.pares.size()));
 }
 BENCHMARK(BM_Monaco_Busqueda)->Unit(benchmark::kMillisecond);
+
+// The whole leg of the same pairs through the search driver: both snaps, the search, the route
+// points and the detailed itinerary (road names, manoeuvres, arrows, announcements), the car
+// profile's shortest route; beside Routino's route with its full text list.
+void BM_Monaco_Tramo_Detallado(benchmark::State& state) {
+    TMonaco& m = Monaco();
+    if (!m.ok) {
+        state.SkipWithError("the demo map or Routino's database could not be prepared");
+        return;
+    }
+    if (!Config()) Crea_Config();
+    Config()->Algorithm_Shortest_Route = 2;
+    Config()->Vehicle_Type = 2;
+    int64_t hallados = 0;
+    for (auto _ : state)
+        for (auto [a, b] : m.pares) {
+            TParamsBuscaTramo q;
+            q.inicio = q.copia_inicio = m.red->PuntoCoord_Nodo(a);
+            q.fin = q.copia_fin = m.red->PuntoCoord_Nodo(b);
+            q.limite_inicio = q.limite_fin = 30000.0f;
+            TRuta ruta;
+            q.ruta = &ruta;
+            TBusquedaRuta busca(*m.router);
+            hallados += busca.Busca(q, kRadioSnapRed, nullptr, 0, 0);
+        }
+    state.counters["found"] = double(hallados) / double(state.iterations());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.pares.size()));
+}
+BENCHMARK(BM_Monaco_Tramo_Detallado)->Unit(benchmark::kMillisecond);
 
 void BM_Monaco_Routino_CalculateRoute(benchmark::State& state) {
     TMonaco& m = Monaco();

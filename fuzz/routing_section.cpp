@@ -1,10 +1,14 @@
 // Routing sections: the bytes as a section file, read as a vector map reads its section, then every
 // block, node and arc of each network read, with road names, TMC texts, a snap and a route search
-// between the snapped positions of its first and last nodes. A bad block may throw the routing
+// between the snapped positions of its first and last nodes, whose path is built into a route and
+// its itinerary detailed (manoeuvres over the fuzzed arcs). A bad block may throw the routing
 // error and a search may run out of its areas; nothing may read outside its buffers.
 #include "fuzz/fuzz_comun.h"
 #include "base/files/fichero_kvx.h"
+#include "geodesy/datums.h"
 #include "routing/network/red_tramos.h"
+#include "maps/conjunto/rutas_charts.h"
+#include "routing/router/contexto_routing.h"
 #include "routing/router/motor_routing.h"
 #include "routing/search/busqueda_ruta.h"
 #include "tracks/camino_onroad.h"
@@ -12,6 +16,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Inicia();
+    static const bool datums = [] {
+        // The manoeuvres measure bearings on the datums the program starts with.
+        DString error;
+        if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) std::abort();
+        return true;
+    }();
+    (void)datums;
     const std::string ruta = fuzz::Escribe("a.net", data, size);
     {
         TFicheroKVX f;
@@ -74,7 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         TRuta ruta;
                         float coste = 0;
                         DString texto;
-                        busca.Busca_Camino(a, b, -1.0f, ruta, coste, nullptr, texto, 1.39, 0, 1);
+                        if (busca.Busca_Camino(a, b, -1.0f, ruta, coste, nullptr, texto, 1.39, 0, 1)) {
+                            TParamsBuscaTramo q;
+                            q.inicio = q.copia_inicio = si.punto;
+                            q.fin = q.copia_fin = sf.punto;
+                            q.ruta = &ruta;
+                            TContextoRouting(router).Construye_Ruta(q, 0);
+                        }
                         router.Reset_Nodos_Virtuales();
                     }
                 } catch (const TXErrorRouting&) {

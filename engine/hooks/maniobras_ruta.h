@@ -1,6 +1,6 @@
-// The next manoeuvres of the route follower, which the map viewer computes while a calculated road
-// route is followed. The engine cannot link the viewer, so the viewer installs its form here; until
-// then a mobile knows no manoeuvre.
+// The next manoeuvres of the route follower, read from the detailed itinerary of the calculated
+// road route a mobile follows. The engine cannot link the routing library, which installs its form
+// here; until then a mobile knows no manoeuvre.
 #pragma once
 #include <cstdint>
 

@@ -1,5 +1,8 @@
 // TAlternativasRuta: the alternative routes offered for a destination, each a TAlternativaRuta with
 // its route line. The routing code fills them; the viewer shows them and centres the view on them.
+// The router also lists the roads that leave one node in it: then the count of the node's arcs is
+// the selection, the node's id the first further index, and each item keeps its road's target node,
+// arc and speed code.
 #pragma once
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
@@ -18,6 +21,9 @@ class TAlternativaRuta {
     DString marca{"_!!!"};
     bool flag1 = false, flag2 = false;
     DString texto;
+    int32_t destino = -1;  // the road's target node
+    int32_t arco = -1;     // the road's arc at the listed node
+    float velocidad = 0;   // the road's speed code
 };
 
 class TAlternativasRuta : public TElementoGPS {

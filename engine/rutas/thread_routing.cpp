@@ -362,8 +362,11 @@ void TThreadDetallado::Detalla(TRuta* ruta) {
             if (desde >= ultimo) break;
             const int hasta = std::min(desde + kPasoDetalle, ultimo);
             // A router busy with a search details nothing this time; the next step tries again.
+            const int32_t antes = *detallado;
             if (router->Detalla_Itinerario(*ruta, hasta, 0)) {
-                *fondo = hasta;
+                // A router that keeps the detailed-up-to index counts the points its passes
+                // dropped: the next step starts there, not past the shortened route's end.
+                *fondo = *detallado != antes ? *detallado : hasta;
                 fallos = 0;
             } else {
                 ++fallos;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
@@ -22,6 +24,13 @@
 #include "geodesy/datums.h"
 #include "platform/clock.h"
 #include "settings/config/config.h"
+#include "engine/rutas/thread_routing.h"
+#include "maps/conjunto/rutas_charts.h"
+#include "maps/mapa/mapa.h"
+#include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
+#include "routing/tests/fixtures/ejecuta.h"
+#include "tracks/camino_onroad.h"
 #include "tracks/ruta.h"
 
 namespace {
@@ -266,6 +275,69 @@ TEST_F(CamposMovil, ValuesAndTextsOfAFollowedRoute) {
     EXPECT_FALSE(m->accelWanted);
     Numero(25);
     EXPECT_TRUE(m->accelWanted);
+}
+
+// A route across Monaco found by the installed on-road router: the mobile's next manoeuvres are
+// the steps "quorv route" prints for the same request, from their distance along the route.
+TEST_F(CamposMovil, ARoutedMonacoRouteAnswersTheNextManoeuvresOfItsItinerary) {
+    const std::string monaco = QUORV_DIST "/maps/demo/monaco.mpvf";
+    int estado = 0;
+    const std::string salida = prueba_comando::Ejecuta(
+        QUORV_DIST "/quorv route " + monaco + " 43.72846 7.41637 43.73958 7.42757 --shortest --vehicle 2", estado);
+    ASSERT_EQ(estado, 0) << salida;
+    double longitud = 0;
+    std::vector<std::pair<double, int>> pasos;  // distance along the route, code
+    std::istringstream in(salida);
+    for (std::string linea; std::getline(in, linea);) {
+        double d = 0;
+        int codigo = 0;
+        if (std::sscanf(linea.c_str(), "route %lf", &d) == 1) longitud = d;
+        // The start is no manoeuvre, nor is leaving a roundabout (its entry says the exit).
+        if (std::sscanf(linea.c_str(), "step %lf %d", &d, &codigo) == 2 && codigo != 401 && codigo != 504)
+            pasos.emplace_back(d, codigo);
+    }
+    ASSERT_GE(pasos.size(), 3u);
+
+    // A map set made once the routing services are in: it gets its router.
+    Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
+    // Profile 2 (a car on the roads), shortest, as asked of quorv route.
+    Config()->OffRoadOnRoadMode = 0;
+    Config()->Vehicle_Type = 2;
+    Config()->Algorithm_Shortest_Route = 2;
+    TCjtoCharts mapas(nullptr);
+    auto* mapa = new TMapa(nullptr);
+    DString error;
+    ASSERT_TRUE(mapa->Lee(TStringNomFitx(monaco.c_str()), error, nullptr)) << error.c_str();
+    ASSERT_TRUE(mapas.Anyade_Mapa(mapa, error, nullptr, "/noimage")) << error.c_str();
+    mapas.Refresca_Redes_Routing();
+    TParamsBuscaTramo q;
+    q.inicio.Grados_a_Coord(TPuntoGrados(7.41637, 43.72846));
+    q.fin.Grados_a_Coord(TPuntoGrados(7.42757, 43.73958));
+    auto seguida = std::make_unique<TRuta>(nullptr);
+    q.ruta = seguida.get();
+    ASSERT_TRUE(Busca_Tramo_OnRoad(mapas, q)) << q.error.c_str();
+    ASSERT_NE(seguida->Get_Camino(), nullptr);
+    EXPECT_NEAR(seguida->Get_Camino()->Longitud(), longitud, 0.1);
+
+    m->Ini_Navegacion(seguida.get(), 0);
+    m->routeIndex = 0;
+    m->routeDistance = 0;
+    const double deg = kPi / 180;
+    EXPECT_NEAR(Numero(351), pasos[0].first, 0.2);
+    EXPECT_NEAR(Numero(352), (pasos[0].second & 0xF) * 10 * deg, 1e-4);
+    EXPECT_NEAR(Numero(367), pasos[1].first, 0.2);
+    // Past the first manoeuvre the next one is the second.
+    int k = 1;
+    while (seguida->GetBaliza(k)->num_icono != pasos[0].second) ++k;
+    m->routeIndex = float(k) + 0.5f;
+    m->routeDistance = float(pasos[0].first) + 10;
+    EXPECT_NEAR(Numero(351), pasos[1].first - pasos[0].first - 10, 0.2);
+    EXPECT_NEAR(Numero(352), (pasos[1].second & 0xF) * 10 * deg, 1e-4);
+
+    m->Reset_Navegacion();
+    Retira_Servicios_Routing();
+    Retira_Servicios_Vector();
 }
 
 TEST_F(CamposMovil, NotAvailableFormsAndLimits) {

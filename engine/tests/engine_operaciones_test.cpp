@@ -27,6 +27,10 @@
 #include "graphics/dc/imagen_ig.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/vectorial.h"
+#include "engine/rutas/thread_routing.h"
+#include "maps/conjunto/rutas_charts.h"
+#include "tracks/camino_onroad.h"
+#include "tracks/ruta.h"
 #include "platform/caja_mensaje.h"
 #include "settings/config/config.h"
 #include "settings/lang/idioma_def.h"
@@ -289,6 +293,46 @@ TEST_F(EngineOperaciones, RefreshingTheItineraryWithoutAStartSaysSoAndCalculates
     for (int i = 0; i < 1000 && hilo->Ocupado(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     E().RefreshItinerary(1, error, true);
     EXPECT_FALSE(hilo->Ocupado());
+}
+
+// Three stops across Monaco timed on the routing thread from a past destination: each stop's
+// distance adds up the legs the map set finds between the same positions as new routes.
+TEST_F(EngineOperaciones, AnItineraryOfThreeMonacoStopsIsTimedLegByLeg) {
+    Arranca("");
+    const std::string monaco = QUORV_DIST "/maps/demo/monaco.mpvf";
+    Config()->OffRoadOnRoadMode = 0;
+    Config()->Vehicle_Type = 2;
+    Config()->Algorithm_Shortest_Route = 1;
+    auto* mapa = new TMapa(nullptr);
+    DString error;
+    ASSERT_TRUE(mapa->Lee(TStringNomFitx(monaco.c_str()), error, nullptr)) << error.c_str();
+    ASSERT_TRUE(Hub()->mapSet.Anyade_Mapa(mapa, error, nullptr, "/noimage")) << error.c_str();
+    Hub()->mapSet.Refresca_Redes_Routing();
+    const double puntos[4][2] = {{7.41637, 43.72846}, {7.42757, 43.73958}, {7.43245, 43.74575}, {7.42060, 43.73470}};
+    Flota().Anyade_Historico(Lugar("start", puntos[0][0], puntos[0][1]));
+    TListaGeoCodes& paradas = *Flota().Get_Lista_Destinos(1);
+    for (int i = 1; i < 4; ++i) paradas.geocodes.Inserta(new TGeoCode(Lugar("stop", puntos[i][0], puntos[i][1])));
+    E().RefreshItinerary(1, error, false);
+    ASSERT_TRUE(error.IsEmpty()) << error.c_str();
+    TThreadRouting* hilo = Hub()->routingThread.get();
+    ASSERT_NE(hilo, nullptr);
+    for (int i = 0; i < 5000 && hilo->Ocupado(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(hilo->Ocupado());
+    // Each leg searched again on this thread, as one route request of the map set.
+    double suma = 0;
+    for (int i = 1; i < 4; ++i) {
+        TParamsBuscaTramo q;
+        q.inicio.Grados_a_Coord(TPuntoGrados(puntos[i - 1][0], puntos[i - 1][1]));
+        q.fin.Grados_a_Coord(TPuntoGrados(puntos[i][0], puntos[i][1]));
+        q.tipo_fin = kTipoFinTramo;
+        ASSERT_TRUE(Busca_Tramo_OnRoad(Hub()->mapSet, q)) << q.error.c_str();
+        std::unique_ptr<TRuta> tramo(q.ruta);
+        ASSERT_NE(tramo->Get_Camino(), nullptr);
+        suma += tramo->Get_Camino()->Longitud();
+        const TGeoCode& g = *paradas.GeoCode(i - 1);
+        EXPECT_GT(g.tiempo, 0) << i;
+        EXPECT_NEAR(g.distancia, suma, 1.0) << i;
+    }
 }
 
 TEST_F(EngineOperaciones, SavingDestinationsOfAnyKindSavesTheOwnOnes) {

@@ -19,7 +19,11 @@
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/rutas/thread_routing.h"
 #include "geodesy/datums.h"
+#include "maps/conjunto/cjto_charts.h"
 #include "maps/conjunto/rutas_charts.h"
+#include "maps/mapa/mapa.h"
+#include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
 #include "settings/config/config.h"
 #include "tracks/camino_onroad.h"
 #include "tracks/ruta.h"
@@ -231,6 +235,47 @@ TEST_F(ThreadRouting, TheDetailThreadDetailsTwentyFivePointsToTheEnd) {
     // A whole route: nothing more to do.
     hilo.Start(*r);
     EXPECT_FALSE(hilo.Ejecutando());
+}
+
+// With the routing services' router: a Monaco route whose search details only its first stretch is
+// detailed to its end by the thread, every leg with its road and every point classified.
+TEST_F(ThreadRouting, TheDetailThreadFinishesARoutedMonacoItinerary) {
+    Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
+    Config()->OffRoadOnRoadMode = 0;
+    Config()->Vehicle_Type = 2;
+    {
+        TCjtoCharts mapas(nullptr);
+        auto* mapa = new TMapa(nullptr);
+        DString error;
+        ASSERT_TRUE(mapa->Lee(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), error, nullptr)) << error.c_str();
+        ASSERT_TRUE(mapas.Anyade_Mapa(mapa, error, nullptr, "/noimage")) << error.c_str();
+        mapas.Refresca_Redes_Routing();
+        TParamsBuscaTramo q;
+        q.inicio = Punto(7.41637, 43.72846);
+        q.fin = Punto(7.43245, 43.74575);
+        q.limite_detalle = 2;
+        auto* r = new TRuta(&hub->routes);
+        q.ruta = r;
+        hub->routes.Anyade_Ruta(r, -1);
+        ASSERT_TRUE(Busca_Tramo_OnRoad(mapas, q)) << q.error.c_str();
+        const int n = r->Num_Balizas();
+        ASSERT_GT(n, 12);
+        int sin_detalle = 0;
+        for (int i = 0; i < n - 1; ++i) sin_detalle += r->GetBaliza(i)->polilinea == nullptr;
+        EXPECT_GT(sin_detalle, 0);
+        TThreadDetallado hilo;
+        hilo.pausa = [](int) {};
+        hilo.Start(*r);
+        Espera([&] { return !hilo.Ejecutando(); });
+        for (int i = 0; i < r->Num_Balizas() - 1; ++i) {
+            EXPECT_NE(r->GetBaliza(i)->polilinea, nullptr) << i;
+            EXPECT_NE(r->GetBaliza(i)->num_icono, 1) << i;
+        }
+        hilo.Stop();
+    }
+    Retira_Servicios_Routing();
+    Retira_Servicios_Vector();
 }
 
 }  // namespace

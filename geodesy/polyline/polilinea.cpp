@@ -442,14 +442,15 @@ void TPolilineaCoords::Extrae_Tramo(TPolilineaCoords& otra, double s, double e) 
     if (primero > 0 && g[primero] - s > 0.01 && g[primero] - g[primero - 1] > 0.01f) {
         TPuntoCoord q;
         const float t = static_cast<float>((s1 - g[primero - 1]) / (g[primero] - g[primero - 1]));
-        TPuntoCoord::Interpola(q, puntos_[primero - 1], t, puntos_[primero]);
+        // Interpola weighs its first point by t: the point at t along the segment is weighed from its end.
+        TPuntoCoord::Interpola(q, puntos_[primero], t, puntos_[primero - 1]);
         tramo.push_back(q);
     }
     for (int i = primero; i <= ultimo; ++i) tramo.push_back(puntos_[i]);
     if (ultimo < n - 1 && e - g[ultimo] > 0.01 && g[ultimo + 1] - g[ultimo] > 0.01f) {
         TPuntoCoord q;
         const float t = static_cast<float>((e1 - g[ultimo]) / (g[ultimo + 1] - g[ultimo]));
-        TPuntoCoord::Interpola(q, puntos_[ultimo], std::min(t, 1.0f), puntos_[ultimo + 1]);
+        TPuntoCoord::Interpola(q, puntos_[ultimo + 1], std::min(t, 1.0f), puntos_[ultimo]);
         tramo.push_back(q);
     }
     otra.Reemplaza_Puntos(otra.Puntos(), otra.Num_Puntos(), tramo.data(), static_cast<int>(tramo.size()));

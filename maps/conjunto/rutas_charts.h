@@ -41,6 +41,8 @@ struct TParamsBuscaTramo {
     int32_t estadisticas[10] = {};
     int32_t valor_router6 = 0;
     int32_t valor_router7 = -1;
+    // The points the first itinerary stretch details (0: up to the end).
+    int32_t limite_detalle = 0;
 };
 
 // One stop of an itinerary: its position and what the legs up to it add up to.

@@ -9,6 +9,7 @@
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "elements/waypoints/baliza.h"
+#include "engine/rutas/alternativas_ruta.h"
 #include "geodesy/polyline/polilinea.h"
 #include "routing/router/motor_routing.h"
 #include "settings/config/config.h"
@@ -47,6 +48,11 @@ void TContextoRouting::Construye_Ruta(TParamsBuscaTramo& q, int modo) {
     Crea_Puntos_Ruta(q);
     camino->Longitud();  // also keeps the sum in longitud_total
     q.estadisticas[3] = int32_t(GetTickCountAdv() - t0);
+    const uint32_t t1 = GetTickCountAdv();
+    int limite = ruta->Num_Balizas() - 1;
+    if (q.limite_detalle > 0 && q.limite_detalle < limite) limite = q.limite_detalle;
+    Detalla_Itinerario(*ruta, limite, q.monitor);
+    q.estadisticas[4] = int32_t(GetTickCountAdv() - t1);
 }
 
 void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
@@ -79,6 +85,7 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
         }
         TBaliza* b = Nuevo_Punto(router_.PuntoCoord_Nodo(camino[i].nodo), nombre, codigo, 0.0f);
         b->SetSubString(TBaliza::TEXTO_SIMBOLO, "");
+        if (i == 0 || i == n - 1) Asigna_Iconos(*b);
         b->Set_Flag(0xFF, false);
         b->Set_Flag(4, true);
         ruta.Anyade_Baliza(b, -1, false);
@@ -95,11 +102,15 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
         Tramo_Recto(ruta, 0, 1);
     }
     if (fin_fuera) {
-        ruta.Anyade_Baliza(Nuevo_Punto(fin, Texto_Idioma("MovingMap", 191), codigo_fin, kProximidadRuta), -1, true);
+        TBaliza* b = Nuevo_Punto(fin, Texto_Idioma("MovingMap", 191), codigo_fin, kProximidadRuta);
+        Asigna_Iconos(*b);
+        ruta.Anyade_Baliza(b, -1, true);
         camino.Anyade_Punto(-1, -1, 0.0f, 1.0f, 0, -1);
         Tramo_Recto(ruta, ruta.Num_Balizas() - 2, ruta.Num_Balizas() - 1);
     } else if (ruta.Num_Balizas() >= 2) {
-        ruta.GetBaliza(ruta.Num_Balizas() - 1)->num_icono = codigo_fin;
+        TBaliza& b = *ruta.GetBaliza(ruta.Num_Balizas() - 1);
+        b.num_icono = codigo_fin;
+        Asigna_Iconos(b);
     }
 }
 
@@ -128,57 +139,66 @@ void TContextoRouting::Construye_Tramo(TParamsBuscaTramo& q, const std::vector<T
     ruta.Set_Tramo_OnRoad(g, 0, false);
 }
 
+int TContextoRouting::Elige_Continuacion(TAlternativasRuta& alt, float rumbo, const std::string& via) {
+    const int n = alt.alternativas.Num_Elem();
+    const int defecto = n > 0 ? 0 : -1;
+    TNodoRed nodo;
+    if (!router_.Lee_Nodo(alt.indice1, nodo)) return defecto;
+    int candidata = -1, misma = -1;
+    for (int i = 0; i < n; ++i) {
+        TAlternativaRuta& a = alt.alternativas[i];
+        // The road ahead ends before a roundabout.
+        const uint8_t* reg = nodo.Registro(a.arco);
+        if (reg && Clase_Registro(reg) == 3) return -1;
+        const double b = a.linea.Rumbo_Extremo(false, -1);
+        if (rumbo >= 0 && !(std::fabs(Diferencia_Angulos_D(b, rumbo)) < std::numbers::pi / 2)) continue;
+        candidata = i;
+        if (!via.empty() && via == a.linea.nombre.nom_total()) misma = i;
+    }
+    return misma >= 0 ? misma : candidata >= 0 ? candidata : defecto;
+}
+
 bool TContextoRouting::Sigue_Carretera(TRuta& ruta, int pasos, float rumbo, TMonitorProc* monitor) {
     std::unique_lock<std::recursive_mutex> cerrojo(router_.Lock(), std::try_to_lock);
     if (!cerrojo.owns_lock() || !ruta.es_virtual) return false;
     TCaminoOnRoad* camino = ruta.Get_Camino();
     if (!camino || camino->Num() == 0 || ruta.Num_Balizas() == 0) return false;
+    if (router_.Tiene_Mapas()) router_.Recoge_Redes();
+    // The road ahead keeps to its name: the names are read.
+    router_.Set_Nombres_Redes(true);
     const int minimo = Config() ? Config()->OnRoadVirtualRouteDist_p.GetValor() : 0;
     std::string via;
     double acumulado = 0;
     // At most 1,000 steps: a road that loops back on itself would otherwise never end.
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kMaxPasosVirtual; ++i) {
         if (i >= pasos && acumulado >= minimo) break;
         if (monitor && monitor->HayStop()) return false;
-        int32_t id = (*camino)[camino->Num() - 1].nodo;
-        TNodoRed n;
-        if (!router_.Lee_Nodo(id, n)) break;
-        const int32_t previo = camino->Num() > 1 ? (*camino)[camino->Num() - 2].nodo : INT32_MIN;
-        int elegido = -1, mismo = -1, primero = -1;
-        for (int k = 0; k < n.num; ++k) {
-            const uint8_t* reg = n.Registro(k);
-            const int32_t t = router_.Destino_Arco(n, k);
-            if (!reg || t <= 0 || t == previo || Es_Enlace(n.cabecera, k) || !Arco_Saliente(n.cabecera, k)) continue;
-            if (Clase_Registro(reg) == 3) {
-                elegido = mismo = -2;  // roundabouts end the road ahead
-                break;
-            }
-            float b = 0;
-            std::string nombre;
-            int categoria = 0;
-            if (!router_.Geometria_Arco(n, k, b, nombre, categoria)) continue;
-            double d = std::fmod(double(b) - rumbo, 2 * std::numbers::pi);
-            if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
-            if (d < -std::numbers::pi) d += 2 * std::numbers::pi;
-            if (primero < 0) primero = k;
-            if (rumbo >= 0 && std::fabs(d) >= std::numbers::pi / 2) continue;
-            elegido = k;
-            if (!via.empty() && nombre == via) mismo = k;
-        }
-        // The same road, else the last road ahead, else the first road listed.
-        const int k = elegido == -2 ? -1 : mismo >= 0 ? mismo : elegido >= 0 ? elegido : primero;
+        if (i >= camino->Num() || i >= ruta.Num_Balizas()) break;
+        int32_t id = (*camino)[i].nodo;
+        int32_t local = id;
+        TRedMapa* red = router_.Red_Nodo(local);
+        TAlternativasRuta alt;
+        router_.Lista_Alternativas(red, id, alt, false);
+        const int k = Elige_Continuacion(alt, rumbo, via);
         if (k < 0) break;
-        const int32_t t = router_.Destino_Arco(n, k);
-        const TPuntoCoord p = router_.PuntoCoord_Nodo(t);
-        ruta.Anyade_Baliza(Nuevo_Punto(p, DString(), 0, kProximidadRuta), -1, true);
-        const double metros = Longitud_Registro(n.Registro(k));
-        camino->Anyade_Punto(t, -1, float(metros), 1.0f, 0, -1);
-        acumulado += metros;
-        rumbo = TPuntoCoord::Rumbo_a(router_.PuntoCoord_Nodo(id), p, false);
-        float b = 0;
-        int categoria = 0;
-        router_.Geometria_Arco(n, k, b, via, categoria);
+        TAlternativaRuta& a = alt.alternativas[k];
+        ruta.Anyade_Baliza(Nuevo_Punto(a.posicion, DString(), 0, kProximidadRuta), -1, true);
+        auto* g = new TPolilineaCoords(&ruta);
+        g->Set_Puntos(a.linea.Puntos(), a.linea.Num_Puntos());
+        g->nombre = a.linea.nombre;
+        ruta.Set_Tramo_OnRoad(g, i, true);
+        TBaliza& punto = *ruta.GetBaliza(i);
+        if (punto.GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty())
+            punto.SetSubString(TBaliza::TEXTO_NOMBRE, a.linea.nombre.nom_total());
+        camino->Anyade_Punto(a.destino, -1, a.linea.Longitud(), 1.0f, 0, -1);
+        acumulado += a.linea.Longitud();
+        rumbo = g->Rumbo_Extremo(true, -1);
+        via = a.linea.nombre.nom_total();
     }
-    if (ruta.Num_Balizas() > 0) ruta.GetBaliza(ruta.Num_Balizas() - 1)->num_icono = kCodigoFin;
+    int ultimo = ruta.Num_Balizas() - 1;
+    ruta.GetBaliza(ultimo)->num_icono = kCodigoFin;
+    if (ultimo > 0) Simplifica_Maniobras(ruta, 0, ultimo);
+    camino->palabra_reserva = camino->Num() + 1;
+    camino->Compacta(true);
     return true;
 }

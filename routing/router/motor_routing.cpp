@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "engine/rutas/alternativas_ruta.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/mapa/mapa.h"
 #include "tracks/ruta.h"
 
 namespace {
-
-constexpr double kUnidadesGrado = 1073741824.0 / 180.0;
 
 void Pon_Entrada(uint8_t* registro, int i, int32_t destino, int indice, bool pasable, uint16_t giros) {
     Pon32(registro + 4 + 8 * i, uint32_t(destino));
@@ -45,13 +45,52 @@ IMotorRouting* Crea_Motor_Routing(TCjtoCharts& set) {
     return new TMotorRouting(new TFuenteRedesCharts(set), true);
 }
 
+namespace {
+
+// The routers alive, newest last, and the one that searched last.
+struct TRegistroRouters {
+    std::mutex mutex;
+    std::vector<TMotorRouting*> vivos;
+    TMotorRouting* reciente = nullptr;
+};
+
+TRegistroRouters& Registro() {
+    static TRegistroRouters r;
+    return r;
+}
+
+}  // namespace
+
 TMotorRouting::TMotorRouting(IFuenteRedes* fuente, bool propia) : fuente_(fuente), propia_(propia) {
     union_.visitados.reserve(10);
     Reset_Nodos_Virtuales();
+    TRegistroRouters& r = Registro();
+    std::lock_guard<std::mutex> g(r.mutex);
+    r.vivos.push_back(this);
 }
 
 TMotorRouting::~TMotorRouting() {
+    {
+        // Waits for a detail that holds this router through Reciente.
+        TRegistroRouters& r = Registro();
+        std::lock_guard<std::mutex> g(r.mutex);
+        r.vivos.erase(std::remove(r.vivos.begin(), r.vivos.end(), this), r.vivos.end());
+        if (r.reciente == this) r.reciente = nullptr;
+    }
     if (propia_) delete fuente_;
+}
+
+std::unique_lock<std::mutex> TMotorRouting::Reciente(TMotorRouting*& router) {
+    TRegistroRouters& r = Registro();
+    std::unique_lock<std::mutex> l(r.mutex);
+    router = r.reciente ? r.reciente : r.vivos.empty() ? nullptr : r.vivos.back();
+    return l;
+}
+
+void TMotorRouting::Marca_Reciente() {
+    TRegistroRouters& r = Registro();
+    std::lock_guard<std::mutex> g(r.mutex);
+    r.reciente = this;
 }
 
 IBuscaRuta* TMotorRouting::Crea_Busqueda() {
@@ -162,12 +201,13 @@ void TMotorRouting::Codifica_Nodos(int32_t& id1, int32_t& id2) {
 
 template <class F>
 void TMotorRouting::Cada_Red(F f) {
-    if (tabla_.empty()) {
-        if (red_inicio_) f(*red_inicio_);
-        return;
-    }
+    // The table holds networks numbered 2 to 63 only: the default and end networks are visited
+    // besides it, each once.
     for (TRedMapa* r : tabla_)
         if (r) f(*r);
+    auto fuera = [this](TRedMapa* r) { return r && std::find(tabla_.begin(), tabla_.end(), r) == tabla_.end(); };
+    if (fuera(red_inicio_)) f(*red_inicio_);
+    if (red_fin_ != red_inicio_ && fuera(red_fin_)) f(*red_fin_);
 }
 
 void TMotorRouting::Libera_Cache_Redes() {
@@ -262,9 +302,7 @@ bool TMotorRouting::Punto_Nodo(int32_t id, int32_t& x, int32_t& y) {
     if (id < 0 || Copia_De(id)) {
         float lon = 0, lat = 0;
         if (!Coord_Nodo(id, lon, lat)) return false;
-        x = int32_t(double(lon) * kUnidadesGrado);
-        y = int32_t(double(lat) * kUnidadesGrado);
-        return true;
+        return Grados_a_Interno(lon, x) && Grados_a_Interno(lat, y);
     }
     int32_t n = id;
     TRedMapa* r = Red_Nodo(n);
@@ -346,10 +384,74 @@ bool TMotorRouting::Geometria_Arco(const TNodoRed& n, int i, float& rumbo, std::
     size_t k = 1;
     while (k + 1 < puntos.size() && TPuntoCoord::Distancia(puntos[0], puntos[k], 1) < 5.0) ++k;
     rumbo = TPuntoCoord::Rumbo_a(puntos[0], puntos[k], false);
-    const char* nm = n.bloque && n.red ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
-    nombre = nm ? nm : "";
+    nombre = Nombre_Arco(n, i);
     categoria = reg ? Clase_Registro(reg) : 0;
     return true;
+}
+
+void TMotorRouting::Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasRuta& alt, bool todas) {
+    if (!red || id < 0 || (id & kMascaraNodo) >= red->num_nodos) return;
+    if (id > 0) id = Con_Indice(id & kMascaraNodo, red);
+    alt.Vacia();
+    TNodoRed n;
+    if (!Lee_Nodo(id, n)) return;
+    alt.indice1 = id;
+    alt.posicion = PuntoCoord_Nodo(id);
+    // The arc that leads nowhere carries the lane turns; networks hold none, so no lane is flagged.
+    int g = -1;
+    for (int i = 0; i < n.num; ++i)
+        if (Destino_Arco(n, i) == -1) g = i;
+    alt.seleccion = n.num;
+    for (int i = 0; i < n.num; ++i) {
+        const uint8_t* reg = n.Registro(i);
+        const float v = float(red->Codigo_Velocidad(n, i));
+        bool transitable = v > 0.5f || v < -0.5f;
+        bool carril_a = false, carril_b = false;
+        if (transitable && Mascara_Giros(n.cabecera, i) != 0 && g >= 0 && g <= 7 && n.num <= 8) {
+            const int t = Mascara_Giros(n.cabecera, i) >> (2 * g) & 3;
+            carril_a = t == 1;
+            carril_b = t == 2;
+            transitable = t != 0;
+        }
+        if (Es_Enlace(n.cabecera, i)) {
+            --alt.seleccion;
+            continue;
+        }
+        if (!reg || (!transitable && !todas)) continue;
+        const int32_t destino = Destino_Arco(n, i);
+        const TPuntoCoord fin = PuntoCoord_Nodo(destino);
+        std::vector<TPuntoCoord> puntos;
+        // A network whose roads run straight gives no geometry: the road is the line to the target.
+        if (!red->Geometria_Carretera(Carretera_Registro(reg), alt.posicion, fin, puntos) || puntos.size() < 2)
+            puntos = {alt.posicion, fin};
+        auto* a = new TAlternativaRuta();
+        a->linea.Set_Puntos(puntos.data(), int(puntos.size()));
+        a->linea.Punto(0) = alt.posicion;
+        a->linea.Punto(a->linea.Num_Puntos() - 1) = fin;
+        a->linea.Recalcula_Extremos();
+        a->linea.Calcula_Longitud();
+        const std::string via = Nombre_Arco(n, i);
+        a->linea.nombre = via.c_str();
+        const double km = a->linea.Longitud() * 0.001;
+        char texto[64];
+        std::snprintf(texto, sizeof texto, "%d: (%.*f Km) ", i, km < 0.1 ? 3 : km < 1.0 ? 2 : 1, km);
+        a->nombre = texto;
+        a->nombre << via.c_str();
+        std::snprintf(texto, sizeof texto, "  (%.0fKm/h)", v * 1.3888889 * 3.6);
+        a->nombre << texto;
+        a->posicion = fin;
+        a->destino = destino;
+        a->arco = i;
+        a->flag1 = carril_a;
+        a->flag2 = carril_b;
+        a->velocidad = v;
+        alt.alternativas.Inserta(a);
+    }
+}
+
+std::string TMotorRouting::Nombre_Arco(const TNodoRed& n, int i) {
+    const char* nm = n.bloque && n.red && n.id >= 0 ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
+    return nm ? nm : "";
 }
 
 // ---- virtual nodes ----------------------------------------------------------------------------------

@@ -3,12 +3,14 @@
 // geometry services over all of them. The search itself sits above it.
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "maps/conjunto/servicios_conjunto.h"
 #include "routing/network/red_mapa.h"
 
+class TAlternativasRuta;
 class TCjtoCharts;
 
 constexpr int32_t kNodoVirtualInicio = -262144;
@@ -71,6 +73,10 @@ class TMotorRouting : public IMotorRouting {
     void Marca(int32_t nodo, int32_t desde, int slot);
     // The bearing (radians) where arc i leaves the node, the road's name and category.
     bool Geometria_Arco(const TNodoRed& n, int i, float& rumbo, std::string& nombre, int& categoria);
+    // The roads that leave a node of the network, passable ones only unless all are asked for.
+    void Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasRuta& alternativas, bool todas);
+    // The name of the road along arc i (empty when the network gives none).
+    std::string Nombre_Arco(const TNodoRed& n, int i);
 
     // ---- virtual nodes ----------------------------------------------------------------------------
     void Reset_Nodos_Virtuales();
@@ -82,9 +88,15 @@ class TMotorRouting : public IMotorRouting {
     void Set_Nombres_Redes(bool on);
     void Libera_Marcas_Redes();
 
+    // ---- the routers alive ------------------------------------------------------------------------
+    // The router that searched last (else the newest alive), or none, held alive while the lock is.
+    static std::unique_lock<std::mutex> Reciente(TMotorRouting*& router);
+    void Marca_Reciente();
+
     TRedMapa* Red_Inicio() const { return red_inicio_; }
     TRedMapa* Red_Fin() const { return red_fin_; }
     bool Multi() const { return multi_; }
+    bool Tiene_Mapas() const { return fuente_ != nullptr; }
 
   private:
     struct TNodoCopia {

@@ -6,20 +6,13 @@
 
 #include "routing/router/motor_routing.h"
 #include "routing/search/busqueda_ruta.h"
+#include "base/numeric/numeros.h"
 #include "settings/config/config.h"
 
 namespace {
 
 constexpr double kMetrosUnidad = 0.0186405;
 constexpr double kGradoUnidades = 1073741824.0 / 180.0;
-
-// The difference of two bearings folded into [-pi, pi], so that roads near north are not refused.
-double Diferencia_Rumbo(double a, double b) {
-    double d = std::fmod(a - b, 2 * std::numbers::pi);
-    if (d > std::numbers::pi) d -= 2 * std::numbers::pi;
-    if (d < -std::numbers::pi) d += 2 * std::numbers::pi;
-    return d;
-}
 
 int Red_De(int32_t id) { return id > 0 ? (id >> 25) & 63 : -1; }
 
@@ -259,7 +252,8 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
             std::string nombre;
             int categoria = 0;
             if (router_.Geometria_Arco(r, i, b, nombre, categoria) &&
-                std::fabs(Diferencia_Rumbo(b, rumbo)) > std::numbers::pi / 2)
+                // Folded into [-pi, pi], so that roads near north are not refused.
+                std::fabs(Diferencia_Angulos_D(b, rumbo)) > std::numbers::pi / 2)
                 continue;
         }
         const uint32_t metros = Longitud_Registro(reg);

@@ -1,5 +1,6 @@
 // "quorv route": the map set's leg search between two positions over vector maps, as the program
-// runs it, printed as the route's length and time, its points and its instructions.
+// runs it, printed as the route's length and time, its points and its instructions; with --detail
+// each instruction's announcement distances and words.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "base/files/nom_fitx.h"
+#include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/baliza.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/conjunto/rutas_charts.h"
@@ -22,7 +24,7 @@ namespace {
 int Uso_Route() {
     std::fprintf(stderr,
                  "use: quorv route MAP.mpvf[,MAP...] LAT1 LON1 LAT2 LON2 [--fastest|--shortest] [--vehicle N] "
-                 "[--heading RAD]\n");
+                 "[--heading RAD] [--detail]\n");
     return 2;
 }
 
@@ -47,11 +49,12 @@ int Familia_Route(const std::vector<std::string>& a) {
     if (!Numero(a[1], lat1) || !Numero(a[2], lon1) || !Numero(a[3], lat2) || !Numero(a[4], lon2) ||
         std::abs(lat1) > 90 || std::abs(lat2) > 90 || std::abs(lon1) > 180 || std::abs(lon2) > 180)
         return Uso_Route();
-    bool rapida = true;
+    bool rapida = true, detalle = false;
     double rumbo = -1.0, vehiculo = -1;
     for (size_t i = 5; i < a.size(); ++i) {
         if (a[i] == "--fastest") rapida = true;
         else if (a[i] == "--shortest") rapida = false;
+        else if (a[i] == "--detail") detalle = true;
         else if (a[i] == "--vehicle" && i + 1 < a.size() && Numero(a[i + 1], vehiculo) && vehiculo >= 0 && vehiculo <= 7 &&
                  vehiculo == int(vehiculo))
             ++i;
@@ -105,12 +108,22 @@ int Familia_Route(const std::vector<std::string>& a) {
                 std::printf("route %.1f %.1f %d\n", metros, segundos, r.Num_Balizas());
                 for (int i = 0; i < r.Num_Balizas(); ++i)
                     std::printf("pt %.7f %.7f\n", r.GetBaliza(i)->coord.Lat_Grados(), r.GetBaliza(i)->coord.Lon_Grados());
-                // Instructions: the route points with a known guidance code.
-                double desde = 0;
+                // Instructions: the route points with a known guidance code, and the road they take.
                 for (int i = 0; i < r.Num_Balizas(); ++i) {
                     const TBaliza& b = *r.GetBaliza(i);
-                    if (b.num_icono > 1) std::printf("step %.1f %d -\n", desde, int(b.num_icono));
-                    if (camino && camino->Existe(i)) desde += (*camino)[i].longitud;
+                    if (b.num_icono <= 1) continue;
+                    std::string giro = std::to_string(b.num_icono);
+                    if (b.num_icono2 != 0) giro += "/" + std::to_string(b.num_icono2);
+                    const DString via(b.GetSubString(TBaliza::TEXTO_DESCRIPCION).c_str());
+                    std::printf("step %.1f %s %s\n", double(r.Distancia_Entre_Balizas(0, i)), giro.c_str(),
+                                via.IsEmpty() ? "-" : via.c_str());
+                    if (!detalle || !b.contenedor) continue;
+                    for (int k = 0; k < b.contenedor->avisos.Num_Elem(); ++k)
+                        std::printf("warn %.1f %d\n", double(b.contenedor->avisos[k].distancia),
+                                    int(b.contenedor->avisos[k].codigo));
+                    for (int k = 0; k < b.contenedor->adjuntos.Num_Elem(); ++k)
+                        if (b.contenedor->adjuntos.Hay_Elem(k))
+                            std::printf("word %s\n", b.contenedor->adjuntos[k].nombre.nom_fitx_ext());
                 }
             }
             if (q.ruta != &ruta) delete q.ruta;

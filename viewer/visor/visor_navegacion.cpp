@@ -681,7 +681,9 @@ void TVisor_QuorvGPS_Comun::Sigue_Ruta(TDatosMovilMovingMap* m) {
     const uint32_t t0 = GetTickCountAdv();
     {
         TThreadBlockElem bloqueo(r, true, "Actu_Thread_Routing-2");
-        if (router->Detalla_Itinerario(*r, limite, 0)) *detallado = limite;
+        // A router that keeps the detailed-up-to index itself has counted the points it dropped.
+        const int32_t antes = *detallado;
+        if (router->Detalla_Itinerario(*r, limite, 0) && *detallado == antes) *detallado = limite;
         Datos->mapSet.Refresca_Redes_Routing();
         r->ApoyaSuelo(*this, nullptr);
         r->Reset_Cache_Posicion();

@@ -168,6 +168,12 @@ TEST_F(Polilinea, ExtractAStretchOfVertices) {
     EXPECT_NEAR(TPuntoCoord::Distancia(denso.Punto(0), medio.Punto(0), 1), 125, 0.5);
     EXPECT_EQ(medio.Punto(1), denso.Punto(3));
     EXPECT_NEAR(TPuntoCoord::Distancia(denso.Punto(0), medio.Punto(3), 1), 225, 0.5);
+    // Off the middle of their segments the ends lie at their own distances, not mirrored.
+    TPolilineaCoords corto;
+    denso.Extrae_Tramo(corto, 110, 160);
+    ASSERT_EQ(corto.Num_Puntos(), 3);
+    EXPECT_NEAR(TPuntoCoord::Distancia(denso.Punto(0), corto.Punto(0), 1), 110, 0.5);
+    EXPECT_NEAR(TPuntoCoord::Distancia(denso.Punto(0), corto.Punto(2), 1), 160, 0.5);
 }
 
 TEST_F(Polilinea, EndBearings) {

@@ -17,6 +17,7 @@
 #include "maps/vector/servicios_vector.h"
 #include "routing/network/tests/red_prueba.h"
 #include "routing/servicios/servicios_routing.h"
+#include "routing/tests/fixtures/ejecuta.h"
 #include "tools/osm2map/osm2map.h"
 
 namespace {
@@ -25,21 +26,7 @@ const std::string kQuorv = QUORV_DIST "/quorv";
 const std::string kMonaco = QUORV_DIST "/maps/demo/monaco.mpvf";
 const std::string kExtracto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
 
-// Standard output and the exit status of a command.
-std::string Ejecuta(const std::string& cmd, int& estado, bool con_error = false) {
-    FILE* p = popen((cmd + (con_error ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
-    std::string out;
-    if (!p) {
-        estado = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int s = pclose(p);
-    estado = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
-}
+using prueba_comando::Ejecuta;
 
 TEST(MonacoRed, InfoListsTheDetailAndTheCoarseNetwork) {
     int estado = 0;

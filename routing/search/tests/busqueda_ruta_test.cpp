@@ -299,15 +299,23 @@ TEST_F(BusquedaTest, TheDriverAnswersEachKindOfRequest) {
         EXPECT_STREQ(p2.q.error.c_str(), "MovingMap:170");
     }
     {
-        // Two ends on nodes: route points from start to end, 401 first, 402 last.
+        // Two ends on nodes: a path of ten nodes, detailed to the end: 401 first, 402 last, every
+        // point between a manoeuvre (the straight-on ones dropped), every leg with its road.
         TPeticion p(Punto(Lon(r, 0), Lat(r, 0)), Punto(Lon(r, 5), Lat(r, 4)));
         TBusquedaRuta b(*red.router);
         ASSERT_TRUE(b.Busca(p.q, radio, nullptr, 0, 0)) << p.q.error.c_str();
-        ASSERT_EQ(p.ruta.Num_Balizas(), 10);
+        const int n = p.ruta.Num_Balizas();
+        ASSERT_GE(n, 2);
+        ASSERT_LE(n, 10);
         EXPECT_EQ(p.ruta.GetBaliza(0)->num_icono, kCodigoInicio);
-        EXPECT_EQ(p.ruta.GetBaliza(9)->num_icono, kCodigoFin);
-        for (int i = 1; i < 9; ++i) EXPECT_EQ(p.ruta.GetBaliza(i)->num_icono, kCodigoSinClasificar);
-        EXPECT_EQ(p.ruta.Get_Camino()->Num(), 10);
+        EXPECT_EQ(p.ruta.GetBaliza(n - 1)->num_icono, kCodigoFin);
+        for (int i = 1; i < n - 1; ++i) {
+            const int c = p.ruta.GetBaliza(i)->num_icono;
+            EXPECT_TRUE(c >= 200 && c <= 303) << i << ": " << c;
+        }
+        for (int i = 0; i < n - 1; ++i) EXPECT_NE(p.ruta.GetBaliza(i)->polilinea, nullptr) << i;
+        EXPECT_EQ(p.ruta.Get_Camino()->Num(), n);
+        EXPECT_EQ(p.ruta.Get_Camino()->palabra_reserva, n);
     }
     {
         // The end 50 m off the road with a threshold of 30 m: an end point joined straight.

@@ -16,26 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "routing/tests/fixtures/ejecuta.h"
+
 namespace {
 
 const std::string kQuorv = QUORV_DIST "/quorv";
 const std::string kMonaco = QUORV_DIST "/maps/demo/monaco.mpvf";
 const std::string kExtracto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
 
-std::string Ejecuta(const std::string& cmd, int& estado) {
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    std::string out;
-    if (!p) {
-        estado = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int s = pclose(p);
-    estado = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-    return out;
-}
+std::string Ejecuta(const std::string& cmd, int& estado) { return prueba_comando::Ejecuta(cmd, estado, true); }
 
 struct TPar {
     double lat1, lon1, lat2, lon2;
