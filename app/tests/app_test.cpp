@@ -45,7 +45,7 @@ class App : public ::testing::Test {
         Config_EscribeInt("Windows", "WindowsMaximizeMode", 1);
     }
     void TearDown() override {
-        app_.reset();
+        Cierra();
         motor_.reset();
         plat::Set_Carpeta_Programa(anterior_.c_str());
         std::error_code ec;
@@ -67,6 +67,11 @@ class App : public ::testing::Test {
         o.linea = linea;
         app_ = std::make_unique<TZelnorAppWinCE>(*motor_, fabrica_, o);
         iniciada_ = app_->Init();
+    }
+    // The application goes as at the shut-down: the pages a test showed are closed first.
+    void Cierra() {
+        if (app_ && app_->UI()) Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
+        app_.reset();
     }
     std::vector<std::string> Cajas() { return app_->UI()->Window()->Cajas_Mostradas(); }
 
@@ -124,7 +129,7 @@ TEST_F(App, ABuildMismatchShowsItsErrorAndTheEngineIsNotReady) {
         const auto cajas = Cajas();
         EXPECT_NE(std::find(cajas.begin(), cajas.end(), std::string("Zelnor: Error: ") + error), cajas.end()) << error;
         EXPECT_EQ(Posicion(motor_->llamadas, "cmd 167  -1"), motor_->llamadas.size()) << error;
-        app_.reset();
+        Cierra();
     }
 }
 
