@@ -36,6 +36,7 @@
 #include "comms/online/envio_mlp.h"
 #include "comms/threads/servicios_comms.h"
 #include "comms/threads/thread_tiempo_real.h"
+#include "elements/campos/val_campo.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -91,7 +92,10 @@ enum : int {
     kCmdBloqueo = 548,
     kCmdBateriaBaja = 671,
     kCmdSinCorriente = 672,
+    kCmdApagado = 673,
+    kCmdApagadoBateria = 674,
     kCmdSalir = 675,
+    kCmdDesenchufado = 680,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -923,9 +927,23 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             Empuja(*this, "TPageBatteryLow", "");
             break;
         case kCmdSinCorriente:
-            if (Config_LeeBool("Windows", "BatteryManagementON", false) && Config_LeeInt("General", "BatteryType", 0) == 0)
+            if (Config_LeeBool("Windows", "BatteryManagementON", false) &&
+                Config_LeeInt("General", "BatteryType", 0) == 0) {
+                Aviso_Sonoro();
                 ShowMessageBox(engine_.Texto_GPS(260).c_str(), engine_.Texto_GPS(1).c_str(), 0x1000, 1800, nullptr,
                                "QuorvEngCommand:675");
+            }
+            break;
+        case kCmdApagado:
+        case kCmdApagadoBateria:
+            if (comanda == kCmdApagadoBateria && Config_LeeInt("General", "BatteryType", 0) != 0) break;
+            Aviso_Sonoro();
+            ShowMessageBox(engine_.Texto_GPS(comanda == kCmdApagado ? 268 : 270).c_str(),
+                           engine_.Texto_GPS(1).c_str(), 0x1000, 10, nullptr, "QuorvEngCommand:675");
+            break;
+        case kCmdDesenchufado:
+            Aviso_Sonoro();
+            ShowMessageBox(engine_.Texto_Menu(357).c_str(), "AC unplugged", 0x1000, 0, nullptr, nullptr);
             break;
         case kCmdBloqueo:
             Empuja(*this, "TPageBlocker", "");
@@ -985,7 +1003,21 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             DString nombre(("roadbookAlarm_" + n + ".txt").c_str()), defecto("roadbookAlarm_en.txt");
             DString t = ui_ ? ui_->resourceManager.LoadTextResource(nombre, error) : DString();
             if (t.IsEmpty() && ui_) t = ui_->resourceManager.LoadTextResource(defecto, error);
-            ShowMessageBox(t.c_str(), "", 0x1000, 0, nullptr, nullptr);
+            // The help goes on with the alarm's present setting, field 19.
+            DString rotulo("{H180}");
+            engine_.Sustituye_Id_Idioma(rotulo);
+            TValCampo v;
+            DString valor;
+            if (engine_.Val_Campo(19, v, false, true)) {
+                if (!v.texto.IsEmpty())
+                    valor = v.texto;
+                else if (v.tipo == kValNumero || v.tipo == kValEntero)
+                    valor << v.AsDouble();
+            }
+            t << "\n" << rotulo << ":\n" << valor;
+            DString titulo("{E1}");
+            engine_.Sustituye_Id_Idioma(titulo);
+            ShowMessageBox(t.c_str(), titulo.c_str(), 0x1000, 0, nullptr, nullptr);
             break;
         }
         case kCmdCaptura:
@@ -997,6 +1029,12 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
     }
     if (registro) registro->handled = resultado;
     return resultado;
+}
+
+// The power warnings wake the device and sound before their box.
+void TZelnorApp::Aviso_Sonoro() {
+    engine_.WakeUpClick();
+    if (ui_) ui_->PlaySound(DString("soundMessageBox.wav"), 0, 1);
 }
 
 // ---- themes and the periodic checks -----------------------------------------------------------------
@@ -1011,6 +1049,11 @@ bool TZelnorApp::ApplySkinTheme() {
     const bool noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
     noche_ = noche ? 1 : 0;
     DString tema1, tema2, color;
+    static const char* const kEstadosOff[] = {"pagemenuheaderoff", "commonoff", "commonoffpressed",
+                                              "commonofffocused"};
+    static const char* const kEstadosOn[] = {"pagemenuheaderon", "commonon", "commononfocused",
+                                             "commononpressed"};
+    const char* const* estados = kEstadosOff;
     const DString forzado = TemaForzado();
     if (!forzado.IsEmpty()) {
         tema1 = tema2 = forzado;
@@ -1023,7 +1066,11 @@ bool TZelnorApp::ApplySkinTheme() {
         tema1 = Tema_Perfil(0);
         tema2 = Tema_Perfil(1);
         color = "green";
+        estados = kEstadosOn;
     }
+    Vector<DString>& nombres = ui_->skinSettings.themeObject.names;
+    nombres.Vacia();
+    for (int i = 0; i < 4; ++i) nombres.Anyade(DString(estados[i]));
     if (noche) {
         tema1 += "dark";
         tema2 += "dark";

@@ -122,6 +122,8 @@ class TZelnorApp {
     void OnScreenOrientationChanged(int grados);
     // Command 550: the screen saved as the first free "screenshot-N.png" of the data folder.
     bool Captura_Pantalla();
+    // Before a power warning's box: the device woken and the skin's "soundMessageBox.wav".
+    void Aviso_Sonoro();
     // The exit request: fonts released once, every modal loop ends.
     void RequestExit();
 
