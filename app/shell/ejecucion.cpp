@@ -246,13 +246,10 @@ class TSesion {
             return;
         }
         if (siguiente_ >= fixes_.size()) return;
-        // The drive starts on the maps the start-up opens: a headless run waits for them, so that
-        // every run shows the same frames.
-        if (siguiente_ == 0 && a_.headless && !app->Engine().Inicio_Terminado()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            v_->SetTimer(kTimerReplay, 100);
-            return;
-        }
+        // The drive starts on the maps the start-up opens: a headless run waits for them here, with
+        // its clock standing, so that the first fix comes at the same time of the program's clock in
+        // every run and every run shows the same frames.
+        if (siguiente_ == 0 && a_.headless) Espera_Mapas(*app);
         const TFixNMEA& f = fixes_[siguiente_];
         if (siguiente_ == 0 && a_.headless) {
             g_tick_base = g_reloj ? g_reloj->Ahora() : 0;
