@@ -476,6 +476,12 @@ DString TZelnorApp::SplashImagePath() {
     return plat::Existe(r.c_str()) ? DString(r.c_str()) : DString();
 }
 
+void TZelnorApp::Repintado_Continuo(bool on) {
+    // A headless run paints its frames when it takes them: painting on between them would move its
+    // clock by as many frames as the machine happens to paint.
+    if (ui_) ui_->SetContinuousRepaint(on && !Sin_Repintado_Continuo());
+}
+
 void TZelnorApp::RequestExit() {
     if (ui_) ui_->ShutDown();
 }
@@ -500,6 +506,10 @@ bool TZelnorApp::Proc_Previo(uint32_t m, intptr_t p1, intptr_t p2) {
     if (opciones_.proc_extra && opciones_.proc_extra(m, p1, p2)) return true;
     if (m == kMsgSenyalApp) {
         ExecuteUICommand(kCmdSalir, nullptr, -1, DString());
+        return true;
+    }
+    if (m == kMsgRepintadoContinuo) {
+        Repintado_Continuo(p1 != 0);
         return true;
     }
     if (m == static_cast<uint32_t>(kMsgEnVentana)) {
@@ -590,9 +600,13 @@ void TZelnorApp::Registra_Callbacks_Engine() {
         [](void* u) { return App(u)->UI() ? static_cast<int>(App(u)->UI()->GetDebugMemoryUsed()) : 0; }, this);
     e.SetCallBackCPU100mode(
         [](void* u, bool on) {
-            // A headless run paints its frames when it takes them: painting on between them would
-            // move its clock by as many frames as the machine happens to paint.
-            if (App(u)->UI()) App(u)->UI()->SetContinuousRepaint(on && !App(u)->Sin_Repintado_Continuo());
+            // The viewer asks from its threads too; the window's thread sets it, without waiting.
+            TPDAUIEngineWinCE* ui = App(u)->UI();
+            if (!ui) return;
+            if (App(u)->En_Hilo_Ventana())
+                App(u)->Repintado_Continuo(on);
+            else if (ui->Window())
+                ui->Window()->Post(kMsgRepintadoContinuo, on ? 1 : 0, 0);
         },
         this);
     e.SetCallBackZoomToItModal(

@@ -453,6 +453,18 @@ TEST_F(App, ACallbackFromAWorkerRunsOnTheWindowThread) {
     }
     t.join();
     EXPECT_TRUE(en_hilo);
+
+    // The viewer's continuous painting asked from a worker is set by the window's thread, on the
+    // window thread at once.
+    TPDAUIEngineWinCE* ui = app_->UI();
+    ui->continuousRepaint = 0;
+    std::thread([&] { motor_->Interfaz().Callbacks().CPU100_Mode(true); }).join();
+    EXPECT_EQ(ui->continuousRepaint, 0);
+    plat::TMensaje m;
+    while (v->Peek(m, true)) v->Dispatch(m);
+    EXPECT_EQ(ui->continuousRepaint, 1);
+    motor_->Interfaz().Callbacks().CPU100_Mode(false);
+    EXPECT_EQ(ui->continuousRepaint, 0);
 }
 
 // ---- menus and toolbars from command lists ----------------------------------------------------------
