@@ -297,6 +297,8 @@ TZelnorApp::~TZelnorApp() {
     SetShellVentanaUI(nullptr);
     if (ui_) ui_->SetFontCallbacks(false);
     Pon_Ventana_Dialogos_Engine(nullptr);
+    // A second start's frames arriving now wait for no window: the window goes with the UI engine.
+    Instancia_Pon_Ventana(nullptr);
     splash_.reset();
     main_.reset();
     SetProcAplicacionUI(nullptr, nullptr);
