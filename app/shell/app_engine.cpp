@@ -57,6 +57,10 @@ DString TAppEngine::Texto_GPS(int linea) {
     const char* t = interfaz_.Get_Idioma_GPS(linea);
     return DString(t ? t : "");
 }
+DString TAppEngine::Texto_Menu(int linea) {
+    const char* t = interfaz_.Get_Idioma_Menu(linea);
+    return DString(t ? t : "");
+}
 void TAppEngine::PlaySound(const DString& fichero, int tipo) {
     Vector<TStringNomFitx> f(1, 1, true);
     f.Anyade(TStringNomFitx(fichero.c_str()));

@@ -48,6 +48,7 @@ class TAppEngine {
     virtual void Sustituye_Id_Idioma(DString& texto);
     virtual int GetIdioma_IsRightToLeft();
     virtual DString Texto_GPS(int linea);
+    virtual DString Texto_Menu(int linea);
     virtual void PlaySound(const DString& fichero, int tipo);
     virtual int GetSoundVolume();
     virtual void SetSoundVolume(int v);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/shell/app_engine.h"
@@ -118,8 +119,11 @@ int64_t Dias_1970(const std::string& d) {
 
 // ---- SIGINT and SIGTERM ------------------------------------------------------------------------------
 
-std::atomic<plat::TVentanaUI*> g_ventana_senyal{nullptr};
-std::atomic<bool> g_senyal_pendiente{false};
+// The window the signals go to, and a signal that came before it; the lock keeps the window from
+// going while the signal thread posts to it.
+std::mutex g_mtx_senyal;
+plat::TVentanaUI* g_ventana_senyal = nullptr;
+bool g_senyal_pendiente = false;
 
 // The signals are blocked in every thread; this one waits for them and posts the close to the window,
 // so that nothing runs inside a signal handler.
@@ -127,7 +131,9 @@ void Hilo_Senyales(sigset_t conjunto) {
     for (;;) {
         int s = 0;
         if (sigwait(&conjunto, &s) != 0) continue;
-        if (plat::TVentanaUI* v = g_ventana_senyal.load()) v->Post(kMsgSenyalApp, 0, 0);
+        std::lock_guard<std::mutex> l(g_mtx_senyal);
+        if (g_ventana_senyal)
+            g_ventana_senyal->Post(kMsgSenyalApp, 0, 0);
         else g_senyal_pendiente = true;
     }
 }
@@ -144,8 +150,12 @@ class TSesion {
 
     void Ventana_Creada(plat::TVentanaUI* v) {
         v_ = v;
-        g_ventana_senyal = v;
-        if (g_senyal_pendiente.exchange(false)) v->Post(kMsgSenyalApp, 0, 0);
+        {
+            std::lock_guard<std::mutex> l(g_mtx_senyal);
+            g_ventana_senyal = v;
+            if (g_senyal_pendiente) v->Post(kMsgSenyalApp, 0, 0);
+            g_senyal_pendiente = false;
+        }
         v->Pon_Observador([](void* d, plat::TVentanaUI*) { ++static_cast<TSesion*>(d)->presentados_; }, this);
         if (!a_.frames.empty() && a_.replay.empty()) v->SetTimer(kTimerFrames, static_cast<unsigned>(a_.frame_ms));
         if (!a_.replay.empty()) v->SetTimer(kTimerReplay, 100);
@@ -172,7 +182,10 @@ class TSesion {
     }
 
     void Cierre() {
-        g_ventana_senyal = nullptr;
+        {
+            std::lock_guard<std::mutex> l(g_mtx_senyal);
+            g_ventana_senyal = nullptr;
+        }
         if (v_) v_->Pon_Observador(nullptr, nullptr);
         v_ = nullptr;
     }
@@ -246,13 +259,10 @@ class TSesion {
             return;
         }
         if (siguiente_ >= fixes_.size()) return;
-        // The drive starts on the maps the start-up opens: a headless run waits for them, so that
-        // every run shows the same frames.
-        if (siguiente_ == 0 && a_.headless && !app->Engine().Inicio_Terminado()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            v_->SetTimer(kTimerReplay, 100);
-            return;
-        }
+        // The drive starts on the maps the start-up opens: a headless run waits for them here, with
+        // its clock standing, so that the first fix comes at the same time of the program's clock in
+        // every run and every run shows the same frames.
+        if (siguiente_ == 0 && a_.headless) Espera_Mapas(*app);
         const TFixNMEA& f = fixes_[siguiente_];
         if (siguiente_ == 0 && a_.headless) {
             g_tick_base = g_reloj ? g_reloj->Ahora() : 0;

@@ -38,6 +38,7 @@
 #include "comms/online/envio_mlp.h"
 #include "comms/threads/servicios_comms.h"
 #include "comms/threads/thread_tiempo_real.h"
+#include "elements/campos/val_campo.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -95,9 +96,12 @@ enum : int {
     kCmdBloqueo = 548,
     kCmdBateriaBaja = 671,
     kCmdSinCorriente = 672,
+    kCmdApagado = 673,
+    kCmdApagadoBateria = 674,
     kCmdSalir = 675,
     kCmdIdioma = 199,
     kCmdListaDatos = 247,
+    kCmdDesenchufado = 680,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -299,6 +303,8 @@ TZelnorApp::~TZelnorApp() {
     SetShellVentanaUI(nullptr);
     if (ui_) ui_->SetFontCallbacks(false);
     Pon_Ventana_Dialogos_Engine(nullptr);
+    // A second start's frames arriving now wait for no window: the window goes with the UI engine.
+    Instancia_Pon_Ventana(nullptr);
     splash_.reset();
     main_.reset();
     SetProcAplicacionUI(nullptr, nullptr);
@@ -478,6 +484,12 @@ DString TZelnorApp::SplashImagePath() {
     return plat::Existe(r.c_str()) ? DString(r.c_str()) : DString();
 }
 
+void TZelnorApp::Repintado_Continuo(bool on) {
+    // A headless run paints its frames when it takes them: painting on between them would move its
+    // clock by as many frames as the machine happens to paint.
+    if (ui_) ui_->SetContinuousRepaint(on && !Sin_Repintado_Continuo());
+}
+
 void TZelnorApp::RequestExit() {
     if (ui_) ui_->ShutDown();
 }
@@ -502,6 +514,10 @@ bool TZelnorApp::Proc_Previo(uint32_t m, intptr_t p1, intptr_t p2) {
     if (opciones_.proc_extra && opciones_.proc_extra(m, p1, p2)) return true;
     if (m == kMsgSenyalApp) {
         ExecuteUICommand(kCmdSalir, nullptr, -1, DString());
+        return true;
+    }
+    if (m == kMsgRepintadoContinuo) {
+        Repintado_Continuo(p1 != 0);
         return true;
     }
     if (m == static_cast<uint32_t>(kMsgEnVentana)) {
@@ -592,9 +608,13 @@ void TZelnorApp::Registra_Callbacks_Engine() {
         [](void* u) { return App(u)->UI() ? static_cast<int>(App(u)->UI()->GetDebugMemoryUsed()) : 0; }, this);
     e.SetCallBackCPU100mode(
         [](void* u, bool on) {
-            // A headless run paints its frames when it takes them: painting on between them would
-            // move its clock by as many frames as the machine happens to paint.
-            if (App(u)->UI()) App(u)->UI()->SetContinuousRepaint(on && !App(u)->Sin_Repintado_Continuo());
+            // The viewer asks from its threads too; the window's thread sets it, without waiting.
+            TPDAUIEngineWinCE* ui = App(u)->UI();
+            if (!ui) return;
+            if (App(u)->En_Hilo_Ventana())
+                App(u)->Repintado_Continuo(on);
+            else if (ui->Window())
+                ui->Window()->Post(kMsgRepintadoContinuo, on ? 1 : 0, 0);
         },
         this);
     e.SetCallBackZoomToItModal(
@@ -951,9 +971,23 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             Empuja(*this, "TPageBatteryLow", "");
             break;
         case kCmdSinCorriente:
-            if (Config_LeeBool("Windows", "BatteryManagementON", false) && Config_LeeInt("General", "BatteryType", 0) == 0)
+            if (Config_LeeBool("Windows", "BatteryManagementON", false) &&
+                Config_LeeInt("General", "BatteryType", 0) == 0) {
+                Aviso_Sonoro();
                 ShowMessageBox(engine_.Texto_GPS(260).c_str(), engine_.Texto_GPS(1).c_str(), 0x1000, 1800, nullptr,
                                "QuorvEngCommand:675");
+            }
+            break;
+        case kCmdApagado:
+        case kCmdApagadoBateria:
+            if (comanda == kCmdApagadoBateria && Config_LeeInt("General", "BatteryType", 0) != 0) break;
+            Aviso_Sonoro();
+            ShowMessageBox(engine_.Texto_GPS(comanda == kCmdApagado ? 268 : 270).c_str(),
+                           engine_.Texto_GPS(1).c_str(), 0x1000, 10, nullptr, "QuorvEngCommand:675");
+            break;
+        case kCmdDesenchufado:
+            Aviso_Sonoro();
+            ShowMessageBox(engine_.Texto_Menu(357).c_str(), "AC unplugged", 0x1000, 0, nullptr, nullptr);
             break;
         case kCmdBloqueo:
             Empuja(*this, "TPageBlocker", "");
@@ -1013,7 +1047,21 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             DString nombre(("roadbookAlarm_" + n + ".txt").c_str()), defecto("roadbookAlarm_en.txt");
             DString t = ui_ ? ui_->resourceManager.LoadTextResource(nombre, error) : DString();
             if (t.IsEmpty() && ui_) t = ui_->resourceManager.LoadTextResource(defecto, error);
-            ShowMessageBox(t.c_str(), "", 0x1000, 0, nullptr, nullptr);
+            // The help goes on with the alarm's present setting, field 19.
+            DString rotulo("{H180}");
+            engine_.Sustituye_Id_Idioma(rotulo);
+            TValCampo v;
+            DString valor;
+            if (engine_.Val_Campo(19, v, false, true)) {
+                if (!v.texto.IsEmpty())
+                    valor = v.texto;
+                else if (v.tipo == kValNumero || v.tipo == kValEntero)
+                    valor << v.AsDouble();
+            }
+            t << "\n" << rotulo << ":\n" << valor;
+            DString titulo("{E1}");
+            engine_.Sustituye_Id_Idioma(titulo);
+            ShowMessageBox(t.c_str(), titulo.c_str(), 0x1000, 0, nullptr, nullptr);
             break;
         }
         case kCmdCaptura:
@@ -1043,6 +1091,12 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
     return resultado;
 }
 
+// The power warnings wake the device and sound before their box.
+void TZelnorApp::Aviso_Sonoro() {
+    engine_.WakeUpClick();
+    if (ui_) ui_->PlaySound(DString("soundMessageBox.wav"), 0, 1);
+}
+
 // ---- themes and the periodic checks -----------------------------------------------------------------
 
 DString TZelnorApp::TemaForzado() {
@@ -1055,6 +1109,11 @@ bool TZelnorApp::ApplySkinTheme() {
     const bool noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
     noche_ = noche ? 1 : 0;
     DString tema1, tema2, color;
+    static const char* const kEstadosOff[] = {"pagemenuheaderoff", "commonoff", "commonoffpressed",
+                                              "commonofffocused"};
+    static const char* const kEstadosOn[] = {"pagemenuheaderon", "commonon", "commononfocused",
+                                             "commononpressed"};
+    const char* const* estados = kEstadosOff;
     const DString forzado = TemaForzado();
     if (!forzado.IsEmpty()) {
         tema1 = tema2 = forzado;
@@ -1067,7 +1126,11 @@ bool TZelnorApp::ApplySkinTheme() {
         tema1 = Tema_Perfil(0);
         tema2 = Tema_Perfil(1);
         color = "green";
+        estados = kEstadosOn;
     }
+    Vector<DString>& nombres = ui_->skinSettings.themeObject.names;
+    nombres.Vacia();
+    for (int i = 0; i < 4; ++i) nombres.Anyade(DString(estados[i]));
     if (noche) {
         tema1 += "dark";
         tema2 += "dark";

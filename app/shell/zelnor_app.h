@@ -44,6 +44,9 @@ constexpr const char* kClaseVentanaApp = "DOVUVOVUDAVOVURI";
 
 // SIGINT or SIGTERM reached the window: the close runs (command 675) whatever the input lock.
 constexpr uint32_t kMsgSenyalApp = plat::WM_APP + 20;
+// The engine's continuous-painting mode (on when p1 is not 0), asked from any thread and set on the
+// window's.
+constexpr uint32_t kMsgRepintadoContinuo = plat::WM_APP + 21;
 
 // What the entry function hands the application: the window back-end and its clock, the command
 // line (UTF-8), the forced screen size of "--screen", and its own hooks into the main window (made,
@@ -122,8 +125,12 @@ class TZelnorApp {
     void OnScreenOrientationChanged(int grados);
     // Command 550: the screen saved as the first free "screenshot-N.png" of the data folder.
     bool Captura_Pantalla();
+    // Before a power warning's box: the device woken and the skin's "soundMessageBox.wav".
+    void Aviso_Sonoro();
     // The exit request: fonts released once, every modal loop ends.
     void RequestExit();
+    // The engine's continuous painting on or off (never in a headless run); window thread only.
+    void Repintado_Continuo(bool on);
 
     // ---- the periodic checks ----
     void UpdateAutoNightMode();

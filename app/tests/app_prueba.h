@@ -1,17 +1,25 @@
 // What the application's tests share: a fake engine seam that records and answers without an
 // engine, a factory that records the pages asked for, and a private copy of the program folder.
 #pragma once
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/pages/page_main.h"
+#include "app/pages/page_splash.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "base/strings/dstring.h"
+#include "elements/campos/val_campo.h"
 #include "platform/files.h"
 #include "settings/menus/vector_comandas.h"
+#include "ui/elements/page/page.h"
+#include "ui/engine/engine/ui_engine.h"
 
 class TMotorFalso : public TAppEngine {
   public:
@@ -77,6 +85,22 @@ class TMotorFalso : public TAppEngine {
         t << linea;
         return t;
     }
+    DString Texto_Menu(int linea) override {
+        DString t = "Menu ";
+        t << linea;
+        return t;
+    }
+    void PlaySound(const DString& f, int tipo) override { sonidos.push_back(std::string(f.c_str()) + " " + std::to_string(tipo)); }
+    bool WakeUpClick() override {
+        ++despertares;
+        return false;
+    }
+    bool Val_Campo(int campo, TValCampo& v, bool, bool) override {
+        const auto i = campos_texto.find(campo);
+        if (i == campos_texto.end()) return false;
+        v.SetString(i->second.c_str());
+        return true;
+    }
     bool Campo_Global(int campo, double& v) override {
         if (campo == 98 && bateria >= -1000) {
             v = bateria;
@@ -113,6 +137,9 @@ class TMotorFalso : public TAppEngine {
     double luz = -1;
     std::vector<std::string> log;
     std::vector<std::string> llamadas;
+    std::vector<std::string> sonidos;         // each sound played, with its kind
+    int despertares = 0;                       // WakeUpClick calls
+    std::map<int, std::string> campos_texto;  // global fields answered as texts
     TElementoGPS* elegido = nullptr;
 
   private:
@@ -144,6 +171,24 @@ class TFabricaGrabadora : public TAppPageFactory {
     std::vector<std::string> paginas;
     std::vector<std::string> textos_caja;  // each message box's text
 };
+
+// Closes what a test left shown as the shut-down does, before the engine goes: every page on the
+// stack is closed and deleted, top first, except those owned elsewhere (the application's splash and
+// main pages, the harness's layouts), which only leave the stack.
+inline void Cierra_Paginas(TPDAUIEngine& e, std::initializer_list<const TPDAUIEngineElementPage*> ajenas = {}) {
+    e.shuttingDown = 1;
+    while (TPDAUIEngineElementPage* p = e.TopPage()) {
+        if (std::find(ajenas.begin(), ajenas.end(), p) != ajenas.end()) {
+            p->Detach();
+            while (e.pages.Elimina_Ptr(p)) {
+            }
+            continue;
+        }
+        // A page that refuses to close would stay; at the end of a test nothing may refuse.
+        p->closeRefused = 0;
+        if (!e.ClosePage(p, true)) break;
+    }
+}
 
 #ifdef QUORV_TEST_OUT
 // A copy of the program folder without what runs leave there.

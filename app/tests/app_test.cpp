@@ -45,7 +45,7 @@ class App : public ::testing::Test {
         Config_EscribeInt("Windows", "WindowsMaximizeMode", 1);
     }
     void TearDown() override {
-        app_.reset();
+        Cierra();
         motor_.reset();
         plat::Set_Carpeta_Programa(anterior_.c_str());
         std::error_code ec;
@@ -67,6 +67,11 @@ class App : public ::testing::Test {
         o.linea = linea;
         app_ = std::make_unique<TZelnorAppWinCE>(*motor_, fabrica_, o);
         iniciada_ = app_->Init();
+    }
+    // The application goes as at the shut-down: the pages a test showed are closed first.
+    void Cierra() {
+        if (app_ && app_->UI()) Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
+        app_.reset();
     }
     std::vector<std::string> Cajas() { return app_->UI()->Window()->Cajas_Mostradas(); }
 
@@ -124,7 +129,7 @@ TEST_F(App, ABuildMismatchShowsItsErrorAndTheEngineIsNotReady) {
         const auto cajas = Cajas();
         EXPECT_NE(std::find(cajas.begin(), cajas.end(), std::string("Zelnor: Error: ") + error), cajas.end()) << error;
         EXPECT_EQ(Posicion(motor_->llamadas, "cmd 167  -1"), motor_->llamadas.size()) << error;
-        app_.reset();
+        Cierra();
     }
 }
 
@@ -187,10 +192,54 @@ TEST_F(App, TheRoadBookHelpShowsTheSkinsEnglishTextWhenTheLanguageHasNone) {
     ASSERT_TRUE(iniciada_);
     fabrica_.textos_caja.clear();
     fabrica_.paginas.clear();
-    // The fake engine names no language, so the shipped English text is the one shown.
+    motor_->campos_texto[19] = "150 m";
+    // The fake engine names no language, so the shipped English text is the one shown, followed by
+    // the alarm's present setting.
     EXPECT_TRUE(app_->ExecuteUICommand(198, nullptr, -1, DString()));
     ASSERT_EQ(fabrica_.paginas, std::vector<std::string>{"TPageMessageBox 0 pushed"});
-    EXPECT_EQ(fabrica_.textos_caja[0].rfind("Road-book alarm\n", 0), 0u) << fabrica_.textos_caja[0];
+    const std::string& t = fabrica_.textos_caja[0];
+    EXPECT_EQ(t.rfind("Road-book alarm\n", 0), 0u) << t;
+    const std::string fin = "\n{H180}:\n150 m";
+    ASSERT_GT(t.size(), fin.size());
+    EXPECT_EQ(t.substr(t.size() - fin.size()), fin) << t;
+}
+
+TEST_F(App, ThePowerWarningsWakeTheDeviceSoundAndShowTheirBox) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    const std::string sonido = std::string(app_->UI()->soundsPath.c_str()) + "/soundMessageBox.wav 1";
+    const struct {
+        int comanda;
+        bool gestion;       // "BatteryManagementON"
+        int tipo;           // "BatteryType"
+        const char* texto;  // null: nothing happens
+    } casos[] = {{672, true, 0, "GPS 260"},  {672, false, 0, nullptr},   {672, true, 1, nullptr},
+                 {673, false, 1, "GPS 268"}, {674, false, 0, "GPS 270"}, {674, false, 1, nullptr},
+                 {680, false, 1, "Menu 357"}};
+    for (const auto& c : casos) {
+        Config_EscribeBool("Windows", "BatteryManagementON", c.gestion);
+        Config_EscribeInt("General", "BatteryType", c.tipo);
+        fabrica_.paginas.clear();
+        fabrica_.textos_caja.clear();
+        motor_->sonidos.clear();
+        motor_->despertares = 0;
+        app_->ExecuteUICommand(c.comanda, nullptr, -1, DString());
+        if (!c.texto) {
+            EXPECT_TRUE(fabrica_.paginas.empty()) << c.comanda;
+            EXPECT_TRUE(motor_->sonidos.empty()) << c.comanda;
+            continue;
+        }
+        EXPECT_EQ(fabrica_.paginas, std::vector<std::string>{"TPageMessageBox 0 pushed"}) << c.comanda;
+        EXPECT_EQ(fabrica_.textos_caja, std::vector<std::string>{c.texto}) << c.comanda;
+        EXPECT_EQ(motor_->sonidos, std::vector<std::string>{sonido}) << c.comanda;
+        EXPECT_EQ(motor_->despertares, 1) << c.comanda;
+    }
+    Config_EscribeBool("Windows", "BatteryManagementON", false);
+    Config_EscribeInt("General", "BatteryType", 0);
+    // The tone is shipped in the program folder.
+    const fs::path tono = fs::path(QUORV_DIST) / "symbols" / "sounds" / "soundMessageBox.wav";
+    ASSERT_TRUE(fs::exists(tono));
+    EXPECT_GT(fs::file_size(tono), 44u);
 }
 
 TEST_F(App, TheGadgetPassesPointerEventsInScreenCoordinatesAndPlacesTheCar) {
@@ -317,6 +366,58 @@ TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {
     Config_EscribeInt("Windows", "Vision_Nocturna", 0);
 }
 
+TEST_F(App, TheThemeFollowsTheModeNightVisionAndAForcedNameWithTheModesStateNames) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    TConfig* config = Config();
+    ASSERT_NE(config, nullptr);
+    using V = std::vector<std::string>;
+    const V on{"pagemenuheaderon", "commonon", "commononfocused", "commononpressed"};
+    const V off{"pagemenuheaderoff", "commonoff", "commonoffpressed", "commonofffocused"};
+    // The off-road profile's theme is green and the on-road profile's high contrast: an assignment
+    // goes to the present profile.
+    const int perfiles = Config_LeeInt("General", "UseProfiles", 0);
+    Config_EscribeInt("General", "UseProfiles", 1);
+    DString antes[2];
+    for (int modo = 0; modo < 2; ++modo) {
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", modo);
+        antes[modo] = config->UITheme.GetValor();
+        config->UITheme = modo ? "highcontrast" : "green";
+    }
+    const struct {
+        int carretera, noche;
+        const char* forzado;  // null: none
+        const char* tema;
+        const char* tema2;
+        const V* estados;
+    } casos[] = {{0, 0, nullptr, "green", "highcontrast", &on},
+                 {0, 1, nullptr, "greendark", "highcontrastdark", &on},
+                 {1, 0, nullptr, "highcontrast", "green", &off},
+                 {1, 1, "gray", "graydark", "graydark", &off}};
+    TPDAUIEngineSkinSettings& s = app_->UI()->skinSettings;
+    for (const auto& c : casos) {
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", c.carretera);
+        Config_EscribeInt("Windows", "Vision_Nocturna", c.noche);
+        if (c.forzado) {
+            EXPECT_TRUE(app_->ChangeUITheme(c.forzado));
+        }
+        ASSERT_TRUE(app_->ApplySkinTheme()) << c.tema;
+        EXPECT_STREQ(s.theme.c_str(), c.tema);
+        EXPECT_STREQ(s.theme2.c_str(), c.tema2);
+        V nombres;
+        for (int i = 0; i < s.themeObject.names.Num_Elem(); ++i)
+            nombres.push_back(s.themeObject.names[i].c_str());
+        EXPECT_EQ(nombres, *c.estados) << c.tema;
+    }
+    for (int modo = 0; modo < 2; ++modo) {
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", modo);
+        config->UITheme = antes[modo];
+    }
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
+    Config_EscribeInt("Windows", "Vision_Nocturna", 0);
+    Config_EscribeInt("General", "UseProfiles", perfiles);
+}
+
 TEST_F(App, Command128SwitchesBetweenFullScreenAndAWindow) {
     Arranca();
     ASSERT_TRUE(iniciada_);
@@ -352,6 +453,18 @@ TEST_F(App, ACallbackFromAWorkerRunsOnTheWindowThread) {
     }
     t.join();
     EXPECT_TRUE(en_hilo);
+
+    // The viewer's continuous painting asked from a worker is set by the window's thread, on the
+    // window thread at once.
+    TPDAUIEngineWinCE* ui = app_->UI();
+    ui->continuousRepaint = 0;
+    std::thread([&] { motor_->Interfaz().Callbacks().CPU100_Mode(true); }).join();
+    EXPECT_EQ(ui->continuousRepaint, 0);
+    plat::TMensaje m;
+    while (v->Peek(m, true)) v->Dispatch(m);
+    EXPECT_EQ(ui->continuousRepaint, 1);
+    motor_->Interfaz().Callbacks().CPU100_Mode(false);
+    EXPECT_EQ(ui->continuousRepaint, 0);
 }
 
 // ---- menus and toolbars from command lists ----------------------------------------------------------

@@ -3,8 +3,17 @@
 // page's "pageMap" frame filling the page both ways.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
+
+#include "app/tests/carpeta_paginas.h"
+#include "graphics/bitmaps/dib_ig.h"
+#include "settings/commands/comandas.h"
 
 #include "ui/harness/golden_gtest.h"
 #include "ui/harness/ui_harness.h"
@@ -52,6 +61,63 @@ TEST(AppCapturas, TheMainPagesMapFrameFillsThePageBothWays) {
         const TRectIG r = marco->GetScreenRect();
         EXPECT_EQ(r, TRectIG(0, 0, c.w, c.h));
     }
+}
+
+// Every command the shipped menus hold has its icon in three forms and its cell in the toolbar strip.
+TEST(AppCapturas, EveryCommandOfTheShippedMenusHasItsIconsAndItsToolbarCell) {
+    std::set<int> comandas;
+    for (const auto& e : std::filesystem::directory_iterator(QUORV_DIST)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("ZlMenu", 0) != 0 || e.path().extension() != ".cxml") continue;
+        std::ifstream f(e.path());
+        std::stringstream t;
+        t << f.rdbuf();
+        const std::string texto = t.str();
+        const std::regex item("command=\"([0-9]+)\"");
+        for (auto i = std::sregex_iterator(texto.begin(), texto.end(), item); i != std::sregex_iterator();
+             ++i)
+            comandas.insert(std::stoi((*i)[1]));
+    }
+    comandas.erase(10);  // the separator
+    ASSERT_GE(comandas.size(), 20u);
+    // The pictures are read through the picture plug-in of a program folder.
+    std::string carpeta, anterior;
+    ASSERT_TRUE(Prepara_Carpeta_Paginas("iconos_", carpeta, anterior));
+    UiHarness h(480, 640);
+    std::string error;
+    ASSERT_TRUE(h.CargaSkin(carpeta + "/symbols/skins", "default", "green", 1.0f, false, false, error))
+        << error;
+    TPDAUIEngineResourceManager& rm = h.Engine().resourceManager;
+    for (int c : comandas) {
+        for (const char* forma : {"", "Pressed", "Disabled"}) {
+            const std::string n = "commonCommand" + std::to_string(c) + forma;
+            TDibIG* b = rm.GetBitmap(DString(n.c_str()));
+            ASSERT_NE(b, nullptr) << n;
+            EXPECT_EQ(b->Width(), 32) << n;
+            EXPECT_EQ(b->AHeight(), 32) << n;
+        }
+        const int celda = IDiconComanda(c);
+        ASSERT_GE(celda, 0) << c;
+        EXPECT_NE(rm.GetBitmapCell("toolbar_quorv_zl", celda, 16, 16, false), nullptr) << c;
+    }
+    EXPECT_NE(rm.GetBitmap(DString("commonCheckBoxSmall")), nullptr);
+    Libera_Carpeta_Paginas(carpeta, anterior);
+}
+
+// The README's picture is the main page's portrait golden, so that it shows what the program shows.
+TEST(AppCapturas, TheReadmeScreenshotIsTheMainPagesPortraitGolden) {
+    auto lee = [](const std::filesystem::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        std::stringstream t;
+        t << in.rdbuf();
+        return t.str();
+    };
+    const std::string golden =
+        lee(std::filesystem::path(QUORV_TEST_DATA) / "golden" / "pageMain_480x640_green.png");
+    ASSERT_GT(golden.size(), 1000u);
+    EXPECT_TRUE(golden ==
+                lee(std::filesystem::path(QUORV_TEST_DATA) / ".." / ".." / ".." / "docs" / "screenshot.png"))
+        << "docs/screenshot.png is not app/tests/data/golden/pageMain_480x640_green.png";
 }
 
 }  // namespace

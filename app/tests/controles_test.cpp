@@ -87,11 +87,19 @@ class Controles : public ::testing::Test {
         app_ = std::make_unique<TZelnorAppWinCE>(motor_, fabrica_, o);
     }
     void TearDown() override {
-        h_.reset();
+        Cierra();
         app_.reset();
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
+    // The pages shown on the harness go as at the shut-down, before the harness; the layout is the
+    // harness's own.
+    void Cierra() {
+        if (h_) Cierra_Paginas(h_->Engine(), {pagina_});
+        h_.reset();
+        pagina_ = nullptr;
+    }
     void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
+        Cierra();
         h_ = std::make_unique<UiHarness>(w, alto);
         std::string error;
         ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", tema, 1.0f, w > alto, false, error)) << error;

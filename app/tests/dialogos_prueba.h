@@ -155,6 +155,7 @@ class Dialogos : public ::testing::Test {
         return px;
     }
     void TearDown() override {
+        if (app_ && app_->UI()) Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
         app_.reset();
         motor_.reset();
         PlugIns_Libera();

@@ -64,12 +64,18 @@ class Estado : public ::testing::Test {
         app_ = std::make_unique<TZelnorAppWinCE>(motor_, fabrica_, o);
     }
     void TearDown() override {
-        h_.reset();
+        Cierra();
         app_.reset();
         Config_EscribeInt("Windows", "UIBrightness", 1);
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
+    // The pages shown on the harness go as at the shut-down, before the harness.
+    void Cierra() {
+        if (h_) Cierra_Paginas(h_->Engine());
+        h_.reset();
+    }
     void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
+        Cierra();
         h_ = std::make_unique<UiHarness>(w, alto);
         std::string error;
         ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", tema, 1.0f, w > alto, false, error)) << error;
@@ -115,7 +121,7 @@ TEST_F(Estado, TheBatteryBarAndTextFollowFieldNinetyEight) {
         EXPECT_EQ(Valor("pgbBattery"), c.barra) << c.campo;
         EXPECT_EQ(Texto("lblBattery"), c.texto) << c.campo;
         EXPECT_EQ(E("pgbBattery")->timerRegistered, c.animada) << c.campo;
-        h_.reset();
+        Cierra();
     }
     Config_EscribeInt("General", "BatteryType", 1);
     Muestra();
@@ -144,7 +150,7 @@ TEST_F(Estado, ReceptionIsClampedAndVolumeBrightnessAndMuteShow) {
         EXPECT_TRUE(E("boxBrightness")->visible);
         EXPECT_EQ(Valor("pgbBrightness"), c.barra_b);
         EXPECT_EQ(Texto("lblBrightness"), c.texto_b);
-        h_.reset();
+        Cierra();
     }
     // The default brightness setting leaves the brightness to the system.
     Config_EscribeInt("Windows", "UIBrightness", 1);
@@ -174,7 +180,7 @@ TEST_F(Estado, TheTrackButtonsFollowCommandTwoHundredTwoAndSendItOnlyToChangeIt)
         } else {
             EXPECT_TRUE(motor_.llamadas.empty()) << c.comando << " " << motor_.llamadas[0];
         }
-        h_.reset();
+        Cierra();
     }
     Config_EscribeInt("TiempoReal", "Modo_Intervalo_Grabacion", 3);
     Muestra();

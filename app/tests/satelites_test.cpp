@@ -131,13 +131,19 @@ class Satelites : public ::testing::Test {
         app_ = std::make_unique<TZelnorAppWinCE>(motor_, fabrica_, o);
     }
     void TearDown() override {
-        h_.reset();
+        Cierra();
         app_.reset();
         Config_EscribeBool("Com", "ConfigReadOnly", false);
         Config_EscribeBool("Windows", "UIPageSatellitesUseSN", false);
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
+    // The pages shown on the harness go as at the shut-down, before the harness.
+    void Cierra() {
+        if (h_) Cierra_Paginas(h_->Engine());
+        h_.reset();
+    }
     void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
+        Cierra();
         h_ = std::make_unique<UiHarness>(w, alto);
         std::string error;
         ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", tema, 1.0f, w > alto, false, error)) << error;
@@ -267,7 +273,7 @@ TEST_F(Satelites, TheStateSetsTheTextTheButtonAndWhetherConnectSendsTheCommand) 
         EXPECT_TRUE(cmd.handled);
         const bool enviado = !motor_.llamadas.empty() && motor_.llamadas.back().rfind("elem 201 ", 0) == 0;
         EXPECT_EQ(enviado, c.envia) << c.estado;
-        h_.reset();
+        Cierra();
     }
 }
 

@@ -38,11 +38,17 @@ class Volumen : public ::testing::Test {
         app_ = std::make_unique<TZelnorAppWinCE>(motor_, fabrica_, o);
     }
     void TearDown() override {
-        h_.reset();
+        Cierra();
         app_.reset();
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
+    // The pages shown on the harness go as at the shut-down, before the harness.
+    void Cierra() {
+        if (h_) Cierra_Paginas(h_->Engine());
+        h_.reset();
+    }
     void Muestra(bool auto_cierre, int w = 480, int alto = 640, const char* tema = "green") {
+        Cierra();
         h_ = std::make_unique<UiHarness>(w, alto);
         std::string error;
         ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", tema, 1.0f, w > alto, false, error)) << error;
@@ -97,7 +103,7 @@ TEST_F(Volumen, StepsOfFiveStayWithinTheRangeWithOneClickEach) {
         EXPECT_STREQ(E("btnVolumeIcon")->label.c_str(), c.texto);
         ASSERT_EQ(g_sonidos.size(), 1u) << c.antes;
         EXPECT_NE(g_sonidos[0].find("soundClick"), std::string::npos) << g_sonidos[0];
-        h_.reset();
+        Cierra();
     }
 }
 

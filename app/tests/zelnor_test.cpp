@@ -18,6 +18,7 @@
 
 #include "app/tests/app_prueba.h"
 #include "app/tests/lanza_programa.h"
+#include "ui/harness/golden_gtest.h"
 
 namespace fs = std::filesystem;
 
@@ -52,18 +53,34 @@ bool Espera_Fichero(const fs::path& f, int ms) {
     return false;
 }
 
-TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFix) {
-    const std::string carpeta = Copia_Programa("zelnor_demo_");
-    ASSERT_FALSE(carpeta.empty());
-    const std::string orden = Entorno(carpeta) +
-                              "./Zelnor --headless --frames frames --frame-ms 1000 maps/demo/demo_drive.cjt "
-                              "--gps-replay maps/demo/demo_drive.nmea > salida.txt 2>&1";
-    const int estado = std::system(orden.c_str());
-    const std::string salida = Lee(fs::path(carpeta) / "salida.txt");
-    ASSERT_TRUE(WIFEXITED(estado)) << salida;
-    ASSERT_EQ(WEXITSTATUS(estado), 0) << salida;
+// The demo drive replayed headless in each folder at once, with the options given; false when a
+// run does not end with 0, with its output.
+bool Replays_Demo(const std::vector<std::string>& carpetas, const std::vector<std::string>& opciones,
+                  std::string& salidas) {
+    std::string orden;
+    for (size_t i = 0; i < carpetas.size(); ++i)
+        orden += "(" + Entorno(carpetas[i]) + "./Zelnor --headless --frames frames --frame-ms 1000 " +
+                 opciones[i] +
+                 " maps/demo/demo_drive.cjt --gps-replay maps/demo/demo_drive.nmea > salida.txt 2>&1; echo "
+                 "$? > fin.txt) & ";
+    orden += "wait";
+    std::system(orden.c_str());
+    bool ok = true;
+    for (const std::string& c : carpetas) {
+        salidas += Lee(fs::path(c) / "salida.txt");
+        ok = ok && Lee(fs::path(c) / "fin.txt") == "0\n";
+    }
+    return ok;
+}
+
+TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFixTheSameEveryRun) {
+    const std::vector<std::string> carpetas = {Copia_Programa("zelnor_demo_"),
+                                               Copia_Programa("zelnor_demo_")};
+    for (const std::string& c : carpetas) ASSERT_FALSE(c.empty());
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo(carpetas, {"", ""}, salida)) << salida;
     EXPECT_NE(salida.find("Zelnor: 121 frames of "), std::string::npos) << salida;
-    const std::vector<fs::path> pngs = Pngs(fs::path(carpeta) / "frames");
+    const std::vector<fs::path> pngs = Pngs(fs::path(carpetas[0]) / "frames");
     ASSERT_EQ(pngs.size(), 121u);
     for (size_t i : {size_t{0}, size_t{29}, size_t{120}}) {
         const std::string c = "pngcheck -q '" + pngs[i].string() + "' > /dev/null";
@@ -72,8 +89,45 @@ TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFix) {
     // The map moves with the drive.
     EXPECT_NE(Lee(pngs[0]), Lee(pngs[29]));
     EXPECT_NE(Lee(pngs[29]), Lee(pngs[120]));
+    // The second run, alongside, gives the same frames.
+    const std::vector<fs::path> otra = Pngs(fs::path(carpetas[1]) / "frames");
+    ASSERT_EQ(otra.size(), pngs.size());
+    for (size_t i = 0; i < pngs.size(); ++i) EXPECT_EQ(Lee(pngs[i]), Lee(otra[i])) << pngs[i].filename();
     std::error_code ec;
-    fs::remove_all(carpeta, ec);
+    for (const std::string& c : carpetas) fs::remove_all(c, ec);
+}
+
+// The main page after fix 30 of the demo drive: the map gadget over the demo map, portrait and
+// landscape, by day and by night.
+TEST(Zelnor, TheMainPageAtFixThirtyOfTheDemoDriveEqualsItsGoldens) {
+    const struct {
+        const char* pantalla;
+        int noche;
+        const char* golden;
+    } casos[] = {{"480x640", 0, "pageMain_480x640_green.png"},
+                 {"480x640", 1, "pageMain_480x640_greendark.png"},
+                 {"800x480", 0, "pageMain_800x480_green.png"},
+                 {"800x480", 1, "pageMain_800x480_greendark.png"}};
+    std::vector<std::string> carpetas, opciones;
+    for (const auto& c : casos) {
+        carpetas.push_back(Copia_Programa("zelnor_fix30_"));
+        ASSERT_FALSE(carpetas.back().empty());
+        // Night vision as asked, not by the light at the drive's time and place.
+        std::ofstream ini(fs::path(carpetas.back()) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna__Auto=0\nVision_Nocturna=" << c.noche << "\n";
+        opciones.push_back(std::string("--quit-after 32 --screen ") + c.pantalla);
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo(carpetas, opciones, salida)) << salida;
+    for (size_t i = 0; i < carpetas.size(); ++i) {
+        std::vector<uint16_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(Lee_PNG_565((fs::path(carpetas[i]) / "frames" / "frame_0030.png").string(), px, w, h))
+            << salida;
+        Compara_Con_Golden(px, w, h, casos[i].golden);
+    }
+    std::error_code ec;
+    for (const std::string& c : carpetas) fs::remove_all(c, ec);
 }
 
 TEST(Zelnor, SigtermEndsTheRunWithZero) {

@@ -3,11 +3,14 @@
 // arrows, the scroll bar's parts, the separator line, the toolbar's more button), the long-press
 // feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
 // "commonSandClock", the message box's icons (information, warning, error and question, 48 x 48,
-// their glyphs drawn as shapes so that no font is needed), the user controls' pictures and, into
-// INTERNALDIR, the speed-alert page's picture; the list pages' element icons "toolbar_quorv_zl2" and
-// the language flags "languageFlags" (strips of 32 x 32 cells). Opaque pictures key their
-// transparent pixels in magenta, the skin's transparent colour; the scroll bar's transparent border
-// carries an alpha channel. The output is the same on every run.
+// their glyphs drawn as shapes so that no font is needed), the user controls' pictures, the icon of
+// every command the shipped menus hold ("commonCommand<n>" with its "Pressed" and "Disabled" forms,
+// and the toolbar strip "toolbar_quorv_zl" of 16 x 16 cells), the list pages' element icons
+// "toolbar_quorv_zl2" and the language flags "languageFlags" (strips of 32 x 32 cells) and, into
+// INTERNALDIR, the speed-alert page's picture. Opaque pictures key their transparent pixels in
+// magenta, the skin's transparent colour; the scroll bar's transparent border and the command icons
+// carry an alpha channel. The output is the same on every run.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/colors/color_ig.h"
@@ -250,6 +254,398 @@ struct TBitmap {
     std::function<void(TLienzo&)> pinta;
 };
 
+// ---- the command icons -------------------------------------------------------------------------------
+
+const TColorIG kGris(158, 158, 158);
+
+// A pen over a square of 24 units: points, stroke widths and radii in units, drawn at any size.
+struct TPluma {
+    IDC& dc;
+    int x0, y0;
+    double k;
+    TPointIG P(double x, double y) const {
+        return TPointIG(x0 + static_cast<int>(std::lround(x * k)), y0 + static_cast<int>(std::lround(y * k)));
+    }
+    int G(double ancho) const { return std::max(1, static_cast<int>(std::lround(ancho * k))); }
+    void Linea(std::initializer_list<std::pair<double, double>> puntos, double ancho, const TColorIG& c) {
+        std::vector<TPointIG> p;
+        for (const auto& q : puntos) p.push_back(P(q.first, q.second));
+        Trazo(p, ancho, c);
+    }
+    void Trazo(const std::vector<TPointIG>& p, double ancho, const TColorIG& c) {
+        dc.SetPen(c, G(ancho), 0);
+        dc.Polyline(p.data(), static_cast<int>(p.size()), nullptr, G(ancho), true);
+    }
+    void Poligono(std::initializer_list<std::pair<double, double>> puntos, const TColorIG& c) {
+        std::vector<TPointIG> p;
+        for (const auto& q : puntos) p.push_back(P(q.first, q.second));
+        dc.SetPen(c, 1, 0);
+        dc.SetBrush(c);
+        dc.Polygon(p.data(), static_cast<int>(p.size()), true);
+    }
+    void Disco(double x, double y, double r, const TColorIG& c) {
+        dc.SetPen(c, 1, 0);
+        dc.SetBrush(c);
+        dc.CircleSolid(P(x, y), static_cast<float>(r * k));
+    }
+    // An arc from a0 to a1 (degrees, clockwise from east, as the screen's y grows downwards).
+    void Arco(double x, double y, double r, double a0, double a1, double ancho, const TColorIG& c) {
+        std::vector<TPointIG> p;
+        const double pi = std::acos(-1.0);
+        const int n = std::max(8, static_cast<int>(std::fabs(a1 - a0) / 8));
+        for (int i = 0; i <= n; ++i) {
+            const double a = (a0 + (a1 - a0) * i / n) * pi / 180.0;
+            p.push_back(P(x + r * std::cos(a), y + r * std::sin(a)));
+        }
+        Trazo(p, ancho, c);
+    }
+    void Anillo(double x, double y, double r, double ancho, const TColorIG& c) {
+        Arco(x, y, r, 0, 360, ancho, c);
+    }
+    void Caja(double x0_, double y0_, double x1, double y1, const TColorIG& c) {
+        dc.SetPen(c, 1, 0);
+        dc.SetBrush(c);
+        dc.Rectangle(TRectIG(P(x0_, y0_).x, P(x0_, y0_).y, P(x1, y1).x, P(x1, y1).y));
+    }
+};
+
+// The magnifier of the zoom commands, its lens at (x, y).
+void Lupa(TPluma& p, double x, double y, double r, const TColorIG& tinta) {
+    p.Anillo(x, y, r, 2.2, tinta);
+    p.Linea({{x + r * 0.72, y + r * 0.72}, {x + r * 1.75, y + r * 1.75}}, 3.2, tinta);
+}
+
+// The corners of the extent the "zoom to" commands fit.
+void Esquinas(TPluma& p, const TColorIG& c) {
+    p.Linea({{2, 7}, {2, 2}, {7, 2}}, 2, c);
+    p.Linea({{17, 2}, {22, 2}, {22, 7}}, 2, c);
+    p.Linea({{22, 17}, {22, 22}, {17, 22}}, 2, c);
+    p.Linea({{7, 22}, {2, 22}, {2, 17}}, 2, c);
+}
+
+// An arrow along the line, its head at the end.
+void Flecha_Recta(TPluma& p, double x0, double y0, double x1, double y1, const TColorIG& c) {
+    const double dx = x1 - x0, dy = y1 - y0, l = std::hypot(dx, dy), ux = dx / l, uy = dy / l;
+    const double bx = x1 - ux * 6, by = y1 - uy * 6;
+    p.Linea({{x0, y0}, {bx, by}}, 2.6, c);
+    p.Poligono({{x1, y1}, {bx - uy * 4.5, by + ux * 4.5}, {bx + uy * 4.5, by - ux * 4.5}}, c);
+}
+
+// The head of a curved arrow at (x, y), pointing along the angle (degrees).
+void Punta(TPluma& p, double x, double y, double grados, const TColorIG& c) {
+    const double a = grados * std::acos(-1.0) / 180.0, ux = std::cos(a), uy = std::sin(a);
+    p.Poligono({{x + ux * 4.5, y + uy * 4.5},
+                {x - ux * 2 - uy * 4.5, y - uy * 2 + ux * 4.5},
+                {x - ux * 2 + uy * 4.5, y - uy * 2 - ux * 4.5}},
+               c);
+}
+
+// A map pin, its point at (x, y).
+void Chincheta(TPluma& p, double x, double y, double r, const TColorIG& tinta, const TColorIG& hueco) {
+    p.Disco(x, y - r * 1.9, r, tinta);
+    p.Poligono({{x - r * 0.86, y - r * 1.4}, {x + r * 0.86, y - r * 1.4}, {x, y}}, tinta);
+    p.Disco(x, y - r * 1.9, r * 0.42, hueco);
+}
+
+// A recorded track: a winding line ending in a dot.
+void Track(TPluma& p, const TColorIG& tinta, const TColorIG& acento) {
+    p.Linea({{3, 20}, {7, 13}, {12, 16}, {16, 8}, {20, 6}}, 2.4, tinta);
+    p.Disco(20, 6, 2.8, acento);
+}
+
+// The glyph of a command in the 24-unit square; false for a command without one.
+bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const TColorIG& fondo) {
+    switch (comanda) {
+        case 101:  // zoom in
+            Lupa(p, 10, 10, 6.5, t);
+            p.Linea({{7, 10}, {13, 10}}, 2.2, a);
+            p.Linea({{10, 7}, {10, 13}}, 2.2, a);
+            return true;
+        case 102:  // zoom out
+            Lupa(p, 10, 10, 6.5, t);
+            p.Linea({{7, 10}, {13, 10}}, 2.2, a);
+            return true;
+        case 103:  // zoom to the map: a folded sheet inside the extent
+            Esquinas(p, t);
+            p.Poligono({{6, 7}, {10, 6}, {14, 7}, {18, 6}, {18, 17}, {14, 18}, {10, 17}, {6, 18}}, a);
+            p.Linea({{10, 6}, {10, 17}}, 1.2, fondo);
+            p.Linea({{14, 7}, {14, 18}}, 1.2, fondo);
+            return true;
+        case 104:  // zoom to the track
+            Esquinas(p, t);
+            p.Linea({{6, 17}, {9, 10}, {13, 14}, {18, 7}}, 2.4, a);
+            return true;
+        case 105:  // previous view
+            Flecha_Recta(p, 20, 12, 3, 12, t);
+            return true;
+        case 106:  // next view
+            Flecha_Recta(p, 4, 12, 21, 12, t);
+            return true;
+        case 107:  // grid
+            for (double x : {3.0, 9.0, 15.0, 21.0}) p.Linea({{x, 3}, {x, 21}}, 1.6, t);
+            for (double y : {3.0, 9.0, 15.0, 21.0}) p.Linea({{3, y}, {21, y}}, 1.6, t);
+            p.Caja(9.8, 9.8, 14.2, 14.2, a);
+            return true;
+        case 108:  // zoom window: a dashed frame and the lens
+            for (double x = 2; x < 20; x += 5) {
+                p.Linea({{x, 3}, {x + 3, 3}}, 1.8, t);
+                p.Linea({{x, 19}, {x + 3, 19}}, 1.8, t);
+            }
+            for (double y = 3; y < 19; y += 5) {
+                p.Linea({{2, y}, {2, y + 3}}, 1.8, t);
+                p.Linea({{19, y}, {19, y + 3}}, 1.8, t);
+            }
+            Lupa(p, 13, 13, 4.2, a);
+            return true;
+        case 109:  // pan: the four ways
+            Flecha_Recta(p, 12, 12, 12, 2, t);
+            Flecha_Recta(p, 12, 12, 12, 22, t);
+            Flecha_Recta(p, 12, 12, 2, 12, t);
+            Flecha_Recta(p, 12, 12, 22, 12, t);
+            p.Disco(12, 12, 2.6, a);
+            return true;
+        case 110:  // measure distance: a ruler
+            p.Poligono({{2, 16}, {16, 2}, {22, 8}, {8, 22}}, t);
+            for (int i = 0; i < 5; ++i) {
+                const double x = 5.5 + i * 2.6, y = 15.5 - i * 2.6, l = i % 2 ? 2.2 : 3.6;
+                p.Linea({{x, y}, {x + l * 0.7, y + l * 0.7}}, 1.2, fondo);
+            }
+            return true;
+        case 111:  // refresh: a circling arrow
+            p.Arco(12, 12, 8, -60, 230, 2.6, t);
+            Punta(p, 12 + 8 * std::cos(-60 * std::acos(-1.0) / 180),
+                  12 + 8 * std::sin(-60 * std::acos(-1.0) / 180), 30, t);
+            return true;
+        case 112:  // centre on the position
+            p.Anillo(12, 12, 7, 2.2, t);
+            p.Linea({{12, 1}, {12, 6}}, 2.2, t);
+            p.Linea({{12, 18}, {12, 23}}, 2.2, t);
+            p.Linea({{1, 12}, {6, 12}}, 2.2, t);
+            p.Linea({{18, 12}, {23, 12}}, 2.2, t);
+            p.Disco(12, 12, 3, a);
+            return true;
+        case 113:  // north up: the needle upright
+            p.Poligono({{12, 2}, {17, 12}, {7, 12}}, a);
+            p.Poligono({{7, 12}, {17, 12}, {12, 22}}, t);
+            return true;
+        case 114:  // rotate map: the needle turned, a turning arrow round it
+            p.Poligono({{17, 5}, {14.5, 14.5}, {9.5, 9.5}}, a);
+            p.Poligono({{9.5, 9.5}, {14.5, 14.5}, {7, 19}}, t);
+            p.Arco(12, 12, 10, 160, 250, 2, t);
+            Punta(p, 12 + 10 * std::cos(250 * std::acos(-1.0) / 180),
+                  12 + 10 * std::sin(250 * std::acos(-1.0) / 180), 340, t);
+            return true;
+        case 116:  // toolbar: a window with a row of buttons
+            p.Linea({{3, 4}, {21, 4}, {21, 20}, {3, 20}, {3, 4}}, 2, t);
+            for (double x : {5.5, 10.5, 15.5}) p.Caja(x, 6.5, x + 3.5, 10, a);
+            return true;
+        case 201:  // moving map: the position's arrow
+            p.Poligono({{12, 2}, {20, 21}, {12, 16}, {4, 21}}, t);
+            p.Poligono({{12, 6}, {16.5, 17}, {12, 14}}, a);
+            return true;
+        case 202:  // start navigation: the flag at the destination
+            p.Linea({{6, 3}, {6, 22}}, 2.4, t);
+            p.Poligono({{7, 3}, {20, 7.5}, {7, 12}}, a);
+            return true;
+        case 203:  // start recording
+            // The recording red, but for the white of the pressed form and the grey of the disabled one.
+            p.Disco(12, 12, 8, t == kVerdeOscuro ? kRojo : t);
+            return true;
+        case 204:  // pause recording
+            p.Caja(6, 4, 10, 20, t);
+            p.Caja(14, 4, 18, 20, t);
+            return true;
+        case 205:  // track recording
+            Track(p, t, a);
+            return true;
+        case 206:  // navigation: the road ahead
+            p.Poligono({{9, 2}, {15, 2}, {22, 22}, {2, 22}}, t);
+            for (double y : {4.0, 10.0, 16.0}) p.Linea({{12, y}, {12, y + 3}}, 1.6, fondo);
+            return true;
+        case 209:  // new track segment
+            Track(p, t, a);
+            p.Linea({{15, 18}, {22, 18}}, 2.2, a);
+            p.Linea({{18.5, 14.5}, {18.5, 21.5}}, 2.2, a);
+            return true;
+        case 210:  // save the recorded track: a disk
+            p.Poligono({{3, 3}, {18, 3}, {21, 6}, {21, 21}, {3, 21}}, t);
+            p.Caja(7, 3, 16, 9, fondo);
+            p.Caja(12.5, 4, 14.5, 8, t);
+            p.Caja(6, 13, 18, 21, a);
+            return true;
+        case 211:  // reverse the route
+            Flecha_Recta(p, 8, 21, 8, 3, t);
+            Flecha_Recta(p, 16, 3, 16, 21, a);
+            return true;
+        case 212:  // stop recording
+            p.Caja(5, 5, 19, 19, t);
+            return true;
+        case 216:  // mark with a sound: a loudspeaker and its waves
+            p.Poligono({{3, 9}, {7, 9}, {12, 4}, {12, 20}, {7, 15}, {3, 15}}, t);
+            p.Arco(12, 12, 4.5, -45, 45, 1.8, a);
+            p.Arco(12, 12, 8.5, -50, 50, 1.8, a);
+            return true;
+        case 217:  // mark with a photo: a camera
+            p.Poligono({{2, 8}, {7, 8}, {9, 5}, {15, 5}, {17, 8}, {22, 8}, {22, 20}, {2, 20}}, t);
+            p.Disco(12, 14, 4.4, fondo);
+            p.Disco(12, 14, 2.6, a);
+            return true;
+        case 218:  // mark and name: the pin with its label
+            Chincheta(p, 8, 22, 4, t, fondo);
+            p.Caja(13, 5, 22, 7, a);
+            p.Caja(13, 10, 20, 12, a);
+            return true;
+        case 219:  // mark position
+            Chincheta(p, 12, 22, 5.5, t, fondo);
+            return true;
+        case 220:  // restart the route: back to the start
+            p.Caja(4, 5, 7, 19, t);
+            p.Poligono({{8, 12}, {19, 4}, {19, 20}}, a);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One of a command's three forms: at rest (dark strokes, green accent), pressed (white on the
+// green of a pressed button) and disabled (grey).
+enum TForma { kReposo, kPulsado, kInactivo };
+
+bool Pinta_Comanda(TPluma& p, int comanda, TForma f) {
+    switch (f) {
+        case kReposo:
+            return Glifo(p, comanda, kVerdeOscuro, kVerde, kBlanco);
+        case kPulsado:
+            p.dc.SetPen(kVerde, 1, 0);
+            p.dc.SetBrush(kVerde);
+            p.dc.Rectangle_Arrodonit(TRectIG(p.P(0, 0).x, p.P(0, 0).y, p.P(24, 24).x, p.P(24, 24).y), p.G(4));
+            return Glifo(p, comanda, kBlanco, kVerdeClaro, kVerde);
+        case kInactivo:
+            return Glifo(p, comanda, kGris, kGris, kBlanco);
+    }
+    return false;
+}
+
+// A picture with a true alpha channel: drawn four times larger over black and over white, the
+// difference gives each pixel's coverage, then averaged down. RGBA rows, top first.
+std::vector<uint8_t> Con_Alfa(int w, int h, const std::function<void(IDC&, int)>& pinta) {
+    constexpr int F = 4;
+    std::vector<uint8_t> capas[2];
+    // The bitmaps hold fewer bits than eight a channel: the backgrounds as they read give the scale.
+    double fondos[2][3];
+    for (int c = 0; c < 2; ++c) {
+        TDibIGrasterizable dib;
+        dib.Crea(w * F, h * F);
+        IDC dc;
+        dc.BeginPaint(dib);
+        const TColorIG fondo = c ? kBlanco : TColorIG(0, 0, 0);
+        dc.SetPen(fondo, 1, 0);
+        dc.SetBrush(fondo);
+        dc.Rectangle(TRectIG(0, 0, w * F, h * F));
+        const TColorIG leido = dc.GetPixel(TPointIG(0, 0));
+        fondos[c][0] = leido.Red(), fondos[c][1] = leido.Green(), fondos[c][2] = leido.Blue();
+        pinta(dc, F);
+        capas[c].resize(static_cast<size_t>(w) * F * h * F * 3);
+        for (int y = 0; y < h * F; ++y)
+            for (int x = 0; x < w * F; ++x) {
+                const TColorIG px = dc.GetPixel(TPointIG(x, y));
+                uint8_t* q = &capas[c][(static_cast<size_t>(y) * w * F + x) * 3];
+                q[0] = static_cast<uint8_t>(px.Red());
+                q[1] = static_cast<uint8_t>(px.Green());
+                q[2] = static_cast<uint8_t>(px.Blue());
+            }
+        dc.EndPaint();
+    }
+    const double* negro = fondos[0];
+    const double* blanco = fondos[1];
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double suma[3] = {0, 0, 0}, alfa = 0;
+            for (int j = 0; j < F; ++j)
+                for (int i = 0; i < F; ++i) {
+                    const size_t k = (static_cast<size_t>(y * F + j) * w * F + x * F + i) * 3;
+                    const uint8_t* n = &capas[0][k];
+                    const uint8_t* b = &capas[1][k];
+                    double claro = 0;
+                    for (int c = 0; c < 3; ++c) claro += (b[c] - n[c]) / (blanco[c] - negro[c]);
+                    const double a = std::clamp(255.0 * (1.0 - claro / 3.0), 0.0, 255.0);
+                    alfa += a;
+                    // Over black: the colour times its coverage.
+                    for (int c = 0; c < 3; ++c) suma[c] += (n[c] - negro[c]) * 255.0 / (blanco[c] - negro[c]);
+                }
+            uint8_t* o = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                o[c] = alfa > 0
+                           ? static_cast<uint8_t>(std::clamp(std::lround(suma[c] * 255.0 / alfa), 0L, 255L))
+                           : 0;
+            o[3] = static_cast<uint8_t>(std::lround(alfa / (F * F)));
+        }
+    return rgba;
+}
+
+bool Escribe_RGBA(const fs::path& fichero, int w, int h, const std::vector<uint8_t>& rgba) {
+    DString error;
+    const bool ok = Escribe_PNG_Filas(
+        fichero.string().c_str(), w, h, true, [&](int y) { return &rgba[static_cast<size_t>(y) * w * 4]; },
+        &error);
+    if (!ok) std::fprintf(stderr, "genera_skin: %s: %s\n", fichero.string().c_str(), error.c_str());
+    return ok;
+}
+
+// The commands of the shipped menus, each with its cell in the toolbar strip (and the cell of its
+// ticked state where it has one of its own).
+struct TIconoComanda {
+    int comanda;
+    int celda, celda_marcada;
+};
+const TIconoComanda kIconos[] = {{101, 4, -1},  {102, 3, -1},  {103, 18, -1}, {104, 5, -1},  {105, 6, -1},
+                                 {106, 7, -1},  {107, 38, -1}, {108, 50, -1}, {109, 51, -1}, {110, 49, -1},
+                                 {111, 61, -1}, {112, 8, -1},  {113, 75, -1}, {114, 74, -1}, {116, 223, -1},
+                                 {201, 14, 29}, {202, 19, -1}, {203, 52, -1}, {204, 53, -1}, {205, 54, -1},
+                                 {206, 22, -1}, {209, 55, -1}, {210, 56, -1}, {211, 20, -1}, {212, 57, -1},
+                                 {216, 26, -1}, {217, 25, -1}, {218, 27, -1}, {219, 21, -1}, {220, 30, -1}};
+constexpr int kCeldaStrip = 16;
+
+// "commonCommand<n>", its "Pressed" and "Disabled" forms at 32 x 32, and the toolbar strip
+// "toolbar_quorv_zl" of 16 x 16 cells (a ticked cell shows the pressed form).
+bool Iconos_Comandas(const fs::path& dir) {
+    static const struct {
+        TForma forma;
+        const char* sufijo;
+    } kFormas[] = {{kReposo, ""}, {kPulsado, "Pressed"}, {kInactivo, "Disabled"}};
+    for (const TIconoComanda& i : kIconos)
+        for (const auto& f : kFormas) {
+            bool hay = true;
+            const auto rgba = Con_Alfa(32, 32, [&](IDC& dc, int F) {
+                TPluma p{dc, 0, 0, 32.0 * F / 24.0};
+                hay = Pinta_Comanda(p, i.comanda, f.forma);
+            });
+            if (!hay) {
+                std::fprintf(stderr, "genera_skin: no glyph for command %d\n", i.comanda);
+                return false;
+            }
+            if (!Escribe_RGBA(dir / ("commonCommand" + std::to_string(i.comanda) + f.sufijo + ".png"), 32, 32,
+                              rgba))
+                return false;
+        }
+    int celdas = 0;
+    for (const TIconoComanda& i : kIconos) celdas = std::max({celdas, i.celda + 1, i.celda_marcada + 1});
+    const int w = celdas * kCeldaStrip;
+    const auto tira = Con_Alfa(w, kCeldaStrip, [&](IDC& dc, int F) {
+        for (const TIconoComanda& i : kIconos) {
+            // A little margin: at 16 pixels the strokes would touch the cell's edge.
+            TPluma p{dc, (i.celda * kCeldaStrip + 1) * F, F, 14.0 * F / 24.0};
+            Pinta_Comanda(p, i.comanda, kReposo);
+            if (i.celda_marcada >= 0) {
+                TPluma q{dc, (i.celda_marcada * kCeldaStrip + 1) * F, F, 14.0 * F / 24.0};
+                Pinta_Comanda(q, i.comanda, kPulsado);
+            }
+        }
+    });
+    return Escribe_RGBA(dir / "toolbar_quorv_zl.png", w, kCeldaStrip, tira);
+}
+
 }  // namespace
 
 // ---- the list pages' element icons (32 x 32 cells of "toolbar_quorv_zl2") and the flags ----------
@@ -400,7 +796,17 @@ int main(int argc, char** argv) {
              Caja(l, 3, kVerdeOscuro, kBlanco);
          }},
         {"commonCheckBoxHover", 24, 24, [](TLienzo& l) { Caja(l, 2, kVerde, kVerdeClaro); }},
-        {"commonSeparatorBackground", 8, 2, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle(TRectIG(0, 0, 8, 2)); }},
+        // The menus' small check box, ticked: the last resort of a two-state command's picture.
+        {"commonCheckBoxSmall", 16, 16,
+         [](TLienzo& l) {
+             Caja(l, 1, kVerdeOscuro, kBlanco);
+             Marca(l, kVerde, 2);
+         }},
+        {"commonSeparatorBackground", 8, 2,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeClaro);
+             l.dc.Rectangle(TRectIG(0, 0, 8, 2));
+         }},
         // Three dots on the toolbar's accent: the items that did not fit.
         {"commonToolBarButtonMore", 24, 24,
          [](TLienzo& l) {
@@ -424,13 +830,40 @@ int main(int argc, char** argv) {
         {"commonScrollDownPressed", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 1, true); }},
         {"commonScrollDownLarge", 32, 32, [](TLienzo& l) { Boton_Scroll(l, 1, false); }},
         {"commonScrollDownLargePressed", 32, 32, [](TLienzo& l) { Boton_Scroll(l, 1, true); }},
-        {"commonScrollTrackHeader", 16, 8, [](TLienzo& l) { l.Relleno(kVerdeOscuro); l.dc.Rectangle_Arrodonit(TRectIG(2, 0, 14, 12), 4); }},
-        {"commonScrollTrack", 16, 16, [](TLienzo& l) { l.Relleno(kVerdeOscuro); l.dc.Rectangle(TRectIG(2, 0, 14, 16)); }},
-        {"commonScrollTrackFooter", 16, 8, [](TLienzo& l) { l.Relleno(kVerdeOscuro); l.dc.Rectangle_Arrodonit(TRectIG(2, -4, 14, 8), 4); }},
-        {"commonScrollTrackBack", 16, 16, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle(TRectIG(5, 0, 11, 16)); }},
-        {"commonScrollTrackSimple", 16, 32, [](TLienzo& l) { l.Relleno(kVerde); l.dc.Rectangle_Arrodonit(TRectIG(4, 0, 12, 32), 4); }},
-        {"commonScrollTransparentVerticalBorder", 8, 64, [](TLienzo& l) { l.Relleno(kTexto); l.dc.Rectangle(TRectIG(0, 0, 8, 64)); }},
-        {"commonContextMenuAnimation", 640, 64, [](TLienzo& l) { for (int k = 0; k < 10; ++k) Marco_Feedback(l, k); }},
+        {"commonScrollTrackHeader", 16, 8,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeOscuro);
+             l.dc.Rectangle_Arrodonit(TRectIG(2, 0, 14, 12), 4);
+         }},
+        {"commonScrollTrack", 16, 16,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeOscuro);
+             l.dc.Rectangle(TRectIG(2, 0, 14, 16));
+         }},
+        {"commonScrollTrackFooter", 16, 8,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeOscuro);
+             l.dc.Rectangle_Arrodonit(TRectIG(2, -4, 14, 8), 4);
+         }},
+        {"commonScrollTrackBack", 16, 16,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeClaro);
+             l.dc.Rectangle(TRectIG(5, 0, 11, 16));
+         }},
+        {"commonScrollTrackSimple", 16, 32,
+         [](TLienzo& l) {
+             l.Relleno(kVerde);
+             l.dc.Rectangle_Arrodonit(TRectIG(4, 0, 12, 32), 4);
+         }},
+        {"commonScrollTransparentVerticalBorder", 8, 64,
+         [](TLienzo& l) {
+             l.Relleno(kTexto);
+             l.dc.Rectangle(TRectIG(0, 0, 8, 64));
+         }},
+        {"commonContextMenuAnimation", 640, 64,
+         [](TLienzo& l) {
+             for (int k = 0; k < 10; ++k) Marco_Feedback(l, k);
+         }},
         // The keyboard's capital and backspace keys, the track bar's thumb and the tabs' look.
         {"commonCapital", 24, 24,
          [](TLienzo& l) {
@@ -458,8 +891,16 @@ int main(int argc, char** argv) {
          }},
         {"commonTab", 32, 32, [](TLienzo& l) { Caja(l, 0, kVerdeOscuro, kVerdeClaro); }},
         {"commonTabSelected", 32, 32, [](TLienzo& l) { Caja(l, 0, kVerdeOscuro, kVerde); }},
-        {"commonInformation", 48, 48, [](TLienzo& l) { Disco(l, kVerde); Letra_I(l, kBlanco); }},
-        {"commonQuestion", 48, 48, [](TLienzo& l) { Disco(l, kVerde); Interrogacion(l, kBlanco); }},
+        {"commonInformation", 48, 48,
+         [](TLienzo& l) {
+             Disco(l, kVerde);
+             Letra_I(l, kBlanco);
+         }},
+        {"commonQuestion", 48, 48,
+         [](TLienzo& l) {
+             Disco(l, kVerde);
+             Interrogacion(l, kBlanco);
+         }},
         {"commonError", 48, 48,
          [](TLienzo& l) {
              Disco(l, kRojo);
@@ -505,10 +946,23 @@ int main(int argc, char** argv) {
          }},
         // The satellites page: the sky, a satellite's mark and the receiver-state strips of 8 cells.
         {"pageSatellitesSky", 200, 200, [](TLienzo& l) { Cielo(l); }},
-        {"pageSatellitesSkySatellite", 20, 16, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle_Arrodonit(TRectIG(0, 0, 20, 16), 5); }},
-        {"pageMainSatelliteImageList", 192, 24, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 24 * k); }},
-        {"pageSatellitesStatus1ImageList", 256, 32, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k); }},
-        {"pageSatellitesStatus2ImageList", 256, 32, [](TLienzo& l) { for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k); }},
+        {"pageSatellitesSkySatellite", 20, 16,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeClaro);
+             l.dc.Rectangle_Arrodonit(TRectIG(0, 0, 20, 16), 5);
+         }},
+        {"pageMainSatelliteImageList", 192, 24,
+         [](TLienzo& l) {
+             for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 24 * k);
+         }},
+        {"pageSatellitesStatus1ImageList", 256, 32,
+         [](TLienzo& l) {
+             for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k);
+         }},
+        {"pageSatellitesStatus2ImageList", 256, 32,
+         [](TLienzo& l) {
+             for (int k = 0; k < 8; ++k) Estado_GPS(l, k, 32 * k);
+         }},
         // The list pages' element icons and the language chooser's flags.
         {"toolbar_quorv_zl2", 32 * 32, 32, [](TLienzo& l) { for (int k = 0; k < 32; ++k) Icono_Elemento(l, k); }},
         {"languageFlags", 32, 32, [](TLienzo& l) { Bandera(l, 0); }},
@@ -529,6 +983,7 @@ int main(int argc, char** argv) {
             };
         if (!Escribe(dir / (std::string(b.nombre) + ".png"), l, alfa)) return 1;
     }
+    if (!Iconos_Comandas(dir)) return 1;
     // The program's own pictures outside the skin: the speed-alert page's sign with its mark.
     if (argc == 3) {
         const fs::path interna(argv[2]);

@@ -11,8 +11,9 @@
 // and the speed-limit signs "10" to "150" (24-bit BMP), the warning picture "radar3.png" and the
 // warning sound "red_alert.wav" (a short tone, 16-bit PCM).
 // genera_simbolos --sonidos SOUNDSDIR PROGRAMDIR: writes the tones that lie outside the voice pack's
-// folder: "soundClick.wav" and "soundMaxVelocityReached.wav" in the sounds folder and the speed
-// warning's "blip1.wav" in the program folder, short 16-bit PCM tones.
+// folder: "soundClick.wav", "soundMaxVelocityReached.wav" and the message boxes' alert
+// "soundMessageBox.wav" in the sounds folder and the speed warning's "blip1.wav" in the program
+// folder, short 16-bit PCM tones.
 // The output is the same on every run.
 #include <algorithm>
 #include <cmath>
@@ -368,6 +369,7 @@ int Sonidos(const fs::path& sonidos, const fs::path& programa) {
     // tones played from it are members of the pack.
     const bool ok = Escribe_Tono(sonidos / "soundClick.wav", 2000, 30) &&
                     Escribe_Tono(sonidos / "soundMaxVelocityReached.wav", 1500, 350) &&
+                    Escribe_Tono(sonidos / "soundMessageBox.wav", 1175, 220) &&
                     Escribe_Tono(programa / "blip1.wav", 1760, 90);
     if (!ok) std::fprintf(stderr, "genera_simbolos: cannot write %s\n", sonidos.string().c_str());
     return ok ? 0 : 1;

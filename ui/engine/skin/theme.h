@@ -60,4 +60,7 @@ class TPDAUIEngineTheme {
     VectorP<TThemeRuleImage> imageRules{25, 10, true};
     VectorP<TThemeRuleColor> colorRules{25, 10, true};
     VectorP<TThemeStockColor> stockColors{25, 10, true};
+    // The application's state names: the on-road or off-road forms of the common bitmaps that the
+    // present mode stands for, in the order given. Loading a theme keeps them.
+    Vector<DString> names{4, 4, true};
 };

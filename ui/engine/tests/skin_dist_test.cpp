@@ -166,8 +166,10 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // The common bitmaps, the one named by the skin settings, the check-box, separator and
     // more-button pictures, those the style sheet names for the keyboard, the track bar and the
     // tab buttons, the message box's four icons, the user controls' four pictures, the six of the
-    // satellites, status and volume pages, and the list pages' element icons and language flags.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 2);
+    // satellites, status and volume pages, the menus' small check box, the three forms of the icon of
+    // each of the 30 commands of the shipped menus and the toolbar strip, and the list pages' element
+    // icons and language flags.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2);
     std::filesystem::remove_all(dir);
 }
 
