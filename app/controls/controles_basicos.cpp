@@ -7,6 +7,7 @@
 #include "app/pages/page_speed_alert.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/widgets/progress_bar.h"
 #include "ui/engine/engine/ui_engine.h"
 
@@ -58,6 +59,22 @@ void TUserControlBattery::Paint(IDC& dc, int x, int y) {
         ++relayouts_;
         Relayout();
     }
+    TPDAUIEngineElementBox::Paint(dc, x, y);
+}
+
+// ---- receiver state --------------------------------------------------------------------------------
+
+TUserControlSatellites::TUserControlSatellites(TZelnorApp& app)
+    : TUserControlApp(app, "usercontrol/usercontrolSatellites") {}
+
+void TUserControlSatellites::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                                  TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    TPDAUIEngineElementUserControl::Load(e, p, padre, nodo, flujo);
+    lista_ = dynamic_cast<TPDAUIEngineElementImageList*>(Hijo("imlSatellite"));
+}
+
+void TUserControlSatellites::Paint(IDC& dc, int x, int y) {
+    if (lista_) lista_->SetSelectedIndex(Campo(330).AsInteger());
     TPDAUIEngineElementBox::Paint(dc, x, y);
 }
 

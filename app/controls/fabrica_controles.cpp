@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "app/controls/brujula.h"
 #include "app/controls/carriles.h"
 #include "app/controls/controles_basicos.h"
 #include "app/controls/dato_polivalente.h"
+#include "app/controls/escala_mapa.h"
 #include "app/shell/zelnor_app.h"
 
 namespace {
@@ -24,6 +26,11 @@ const struct {
     {"usercontrol/usercontrolMaxVelocity", &Crea<TUserControlMaxVelocity>},
     {"usercontrol/usercontrolPolivalentDataItem", &Crea<TUserControlPolivalentDataItem>},
     {"usercontrol/usercontrolLanes", &Crea<TUserControlLanes>},
+    {"usercontrol/usercontrolSatellites", &Crea<TUserControlSatellites>},
+    {"usercontrol/usercontrolCompass", &Crea<TUserControlCompass>},
+    {"usercontrol/usercontrolMapScale", &Crea<TUserControlMapScale>},
+    {"usercontrol/usercontrolMapStatus", &Crea<TUserControlMapStatus>},
+    {"usercontrol/usercontrolMapScaleOrStatus", &Crea<TUserControlMapScaleOrStatus>},
 };
 
 }  // namespace
