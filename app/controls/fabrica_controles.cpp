@@ -7,6 +7,8 @@
 #include "app/controls/controles_basicos.h"
 #include "app/controls/dato_polivalente.h"
 #include "app/controls/escala_mapa.h"
+#include "app/controls/info_mapa.h"
+#include "app/controls/radares.h"
 #include "app/shell/zelnor_app.h"
 
 namespace {
@@ -31,6 +33,11 @@ const struct {
     {"usercontrol/usercontrolMapScale", &Crea<TUserControlMapScale>},
     {"usercontrol/usercontrolMapStatus", &Crea<TUserControlMapStatus>},
     {"usercontrol/usercontrolMapScaleOrStatus", &Crea<TUserControlMapScaleOrStatus>},
+    {"usercontrol/usercontrolSignpost", &Crea<TUserControlSignpost>},
+    {"usercontrol/usercontrolMapInfoCurrent", &Crea<TUserControlMapInfoCurrent>},
+    {"usercontrol/usercontrolMapInfoNext", &Crea<TUserControlMapInfoNext>},
+    {"usercontrol/usercontrolDistNextRadar", &Crea<TUserControlDistNextRadar>},
+    {"usercontrol/usercontrolRadarBar", &Crea<TUserControlRadarBar>},
 };
 
 }  // namespace

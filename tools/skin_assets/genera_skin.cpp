@@ -505,6 +505,52 @@ int main(int argc, char** argv) {
         {"commonCompasArrow2", 96, 96, [](TLienzo& l) { Puntero_Borde(l, kVerde, 14); }},
         {"commonCompas3Background", 48, 48, [](TLienzo& l) { Esfera(l); }},
         {"commonCompas3Foreground", 48, 48, [](TLienzo& l) { Aguja(l); }},
+        // The information bars' attachments button: a paper clip.
+        {"userControlInfoAttachments", 24, 24,
+         [](TLienzo& l) {
+             l.dc.SetPen(kVerdeOscuro, 2, 0);
+             const TPointIG p[7] = {TPointIG(15, 8),  TPointIG(15, 18), TPointIG(12, 21), TPointIG(9, 18),
+                                    TPointIG(9, 5),   TPointIG(12, 2),  TPointIG(18, 5)};
+             l.dc.Polyline(p, 7, nullptr, 2, true);
+             const TPointIG q[2] = {TPointIG(18, 5), TPointIG(18, 16)};
+             l.dc.Polyline(q, 2, nullptr, 2, true);
+         }},
+        // The speed-camera bar: the scale (green round the limit, amber, red above), the distance
+        // mark, the two pointers and the camera.
+        {"userControlRadaBarBase", 16, 128,
+         [](TLienzo& l) {
+             const TColorIG franjas[4] = {kRojo, kAmbar, kVerde, kVerdeClaro};
+             for (int k = 0; k < 4; ++k) {
+                 l.Relleno(franjas[k]);
+                 l.dc.Rectangle(TRectIG(2, k * 32, 14, k * 32 + 32));
+             }
+             l.Relleno(kTexto);
+             l.dc.Rectangle(TRectIG(0, 63, 16, 65));
+         }},
+        {"userControlRadaBarDist", 16, 16, [](TLienzo& l) { l.Relleno(kTexto); l.dc.Rectangle(TRectIG(0, 7, 16, 9)); }},
+        {"userControlRadaBarPointer1", 24, 12,
+         [](TLienzo& l) {
+             const TPointIG p[3] = {TPointIG(0, 0), TPointIG(23, 6), TPointIG(0, 11)};
+             l.Borde(kTexto, kVerde);
+             l.dc.Polygon(p, 3, true);
+         }},
+        {"userControlRadaBarPointer2", 24, 12,
+         [](TLienzo& l) {
+             const TPointIG p[3] = {TPointIG(0, 0), TPointIG(23, 6), TPointIG(0, 11)};
+             l.Borde(kTexto, kRojo);
+             l.dc.Polygon(p, 3, true);
+         }},
+        {"userControlRadaBarRadar", 24, 24,
+         [](TLienzo& l) {
+             l.Borde(kTexto, kBlanco);
+             l.dc.Rectangle_Arrodonit(TRectIG(1, 5, 23, 19), 3);
+             l.Relleno(kTexto);
+             l.dc.CircleSolid(TPointIG(12, 12), 5.0f);
+             l.Relleno(kBlanco);
+             l.dc.CircleSolid(TPointIG(12, 12), 2.0f);
+             l.Relleno(kRojo);
+             l.dc.Rectangle(TRectIG(17, 2, 22, 5));
+         }},
     };
     for (const TBitmap& b : bitmaps) {
         TLienzo l(b.w, b.h);
@@ -516,7 +562,7 @@ int main(int argc, char** argv) {
         // The round pictures drawn over other content: the key colour becomes clear.
         const std::string nombre = b.nombre;
         if (nombre.rfind("pageSatellites", 0) == 0 || nombre == "pageMainSatelliteImageList" ||
-            nombre.rfind("commonCompas", 0) == 0)
+            nombre.rfind("commonCompas", 0) == 0 || nombre == "userControlInfoAttachments")
             alfa = [&l](int x, int y) {
                 const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
                 return static_cast<uint8_t>(c.Red() == 255 && c.Green() == 0 && c.Blue() == 255 ? 0 : 255);
