@@ -24,19 +24,23 @@ TValCampo TUserControlApp::Campo(int campo) {
 TPDAUIEngineElement* TUserControlApp::Hijo(const char* nombre) { return FindElementByName(nombre, true); }
 
 TPDAUIEngineElement* TUserControlApp::Etiqueta_Unidades(TPDAUIEngineElement** donde) {
+    return ::Etiqueta_Unidades(*this, donde);
+}
+
+TPDAUIEngineElement* Etiqueta_Unidades(TPDAUIEngineElement& e, TPDAUIEngineElement** donde) {
     auto busca = [](TPDAUIEngineElement* caja, const char* nombre) -> TPDAUIEngineElement* {
         auto* b = dynamic_cast<TPDAUIEngineElementBox*>(caja);
         return b ? b->FindElementByName(nombre, false) : nullptr;
     };
-    TPDAUIEngineElement* abuelo = parent ? parent->parent : nullptr;
+    TPDAUIEngineElement* abuelo = e.parent ? e.parent->parent : nullptr;
     const struct {
         TPDAUIEngineElement* caja;
         const char* nombre;
-    } orden[] = {{parent, "lblPolivalentDataItemUnits"}, {parent, "lblUnits"}, {abuelo, "lblUnits"}};
+    } orden[] = {{e.parent, "lblPolivalentDataItemUnits"}, {e.parent, "lblUnits"}, {abuelo, "lblUnits"}};
     for (const auto& o : orden)
-        if (TPDAUIEngineElement* e = busca(o.caja, o.nombre)) {
+        if (TPDAUIEngineElement* u = busca(o.caja, o.nombre)) {
             if (donde) *donde = o.caja;
-            return e;
+            return u;
         }
     return nullptr;
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/controls/controles_basicos.h"
+#include "app/controls/gadgets_mapa.h"
+#include "app/controls/info_mapa.h"
 #include "base/files/fichero_kvx.h"
 #include "ui/elements/label/autofit_label.h"
 #include "ui/elements/page/page.h"
@@ -43,7 +45,13 @@ void TUserControlPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPa
     Crea_Hijo();
 }
 
-bool TUserControlPolivalentDataItem::Hijo_Propio() const { return campo == 99; }
+bool TUserControlPolivalentDataItem::Hijo_Propio() const {
+    switch (campo) {
+        case 47: case 66: case 99: case 313: case 314: case 318: case 319: case 339: case 372: case 805:
+        case 1502: case 1503: return true;
+        default: return false;
+    }
+}
 
 void TUserControlPolivalentDataItem::Crea_Hijo() {
     const float s = GetPDAUIEngineSkinSettings()->scale;
@@ -55,6 +63,25 @@ void TUserControlPolivalentDataItem::Crea_Hijo() {
         l->minimumFontSize = minimo;
         return l;
     };
+    if (campo != 373) {
+        if (TPDAUIEngineElement* h = Crea_Hijo_Dato(App(), campo, *this)) {
+            AddChild(h, nullptr, nullptr);
+            if (campo == 47) h->minimumHeight = h->minimumWidth = 0;
+            return;
+        }
+    }
+    if (campo == 318) {
+        auto* n = new TUserControlMapInfoNext(App());
+        n->font.size = 16;
+        n->font.bold = true;
+        n->fijo = true;
+        n->backgrounds[kEstadoNormal].kind = kFondoColor;
+        n->backgrounds[kEstadoNormal].alpha = 1;
+        n->flex = 1;
+        for (int i = 0; i < kNumEstados; ++i) n->foregrounds[i] = foregrounds[i];
+        AddChild(n, nullptr, nullptr);
+        return;
+    }
     if (campo == 99) {
         auto* v = new TUserControlMaxVelocity(App());
         v->name = "usercontrolMaxVelocity";
@@ -131,14 +158,7 @@ void TUserControlPolivalentDataItem::Paint(IDC& dc, int x, int y) {
 }
 
 bool TUserControlPolivalentDataItem::OnLongPress(int x, int y, bool& handled) {
-    if (onContextMenuCommand.IsEmpty()) {
-        handled = false;
-        return false;
-    }
-    const TRectIG r = GetScreenRect();
-    RaiseCommand(onContextMenuCommand.c_str(), r.left + x, r.top + y, true);
-    handled = true;
-    return true;
+    return Pulsacion_Menu_Contextual(*this, x, y, handled);
 }
 
 void TUserControlPolivalentDataItem::WriteCompiled(TFicheroKVX& flujo) {

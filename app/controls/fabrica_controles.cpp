@@ -7,6 +7,7 @@
 #include "app/controls/controles_basicos.h"
 #include "app/controls/dato_polivalente.h"
 #include "app/controls/escala_mapa.h"
+#include "app/controls/grafica.h"
 #include "app/controls/info_mapa.h"
 #include "app/controls/radares.h"
 #include "app/shell/zelnor_app.h"
@@ -16,6 +17,10 @@ namespace {
 template <class T>
 TPDAUIEngineElement* Crea(TZelnorApp& app) {
     return new T(app);
+}
+
+TPDAUIEngineElement* Crea_Grafica(TZelnorApp& app) {
+    return new TUserControlGraph(app, TUserControlGraph::kAutomatico, nullptr, 1);
 }
 
 const struct {
@@ -38,6 +43,7 @@ const struct {
     {"usercontrol/usercontrolMapInfoNext", &Crea<TUserControlMapInfoNext>},
     {"usercontrol/usercontrolDistNextRadar", &Crea<TUserControlDistNextRadar>},
     {"usercontrol/usercontrolRadarBar", &Crea<TUserControlRadarBar>},
+    {"usercontrol/usercontrolGraph", &Crea_Grafica},
 };
 
 }  // namespace

@@ -505,6 +505,14 @@ int main(int argc, char** argv) {
         {"commonCompasArrow2", 96, 96, [](TLienzo& l) { Puntero_Borde(l, kVerde, 14); }},
         {"commonCompas3Background", 48, 48, [](TLienzo& l) { Esfera(l); }},
         {"commonCompas3Foreground", 48, 48, [](TLienzo& l) { Aguja(l); }},
+        // The destination arrow, pointing up: a filled head on a short shaft.
+        {"commonArrowGoto", 48, 48,
+         [](TLienzo& l) {
+             const TPointIG p[7] = {TPointIG(24, 3),  TPointIG(42, 24), TPointIG(31, 24), TPointIG(31, 44),
+                                    TPointIG(17, 44), TPointIG(17, 24), TPointIG(6, 24)};
+             l.Borde(kVerdeOscuro, kVerde);
+             l.dc.Polygon(p, 7, true);
+         }},
         // The information bars' attachments button: a paper clip.
         {"userControlInfoAttachments", 24, 24,
          [](TLienzo& l) {
@@ -562,7 +570,8 @@ int main(int argc, char** argv) {
         // The round pictures drawn over other content: the key colour becomes clear.
         const std::string nombre = b.nombre;
         if (nombre.rfind("pageSatellites", 0) == 0 || nombre == "pageMainSatelliteImageList" ||
-            nombre.rfind("commonCompas", 0) == 0 || nombre == "userControlInfoAttachments")
+            nombre.rfind("commonCompas", 0) == 0 || nombre == "userControlInfoAttachments" ||
+            nombre == "commonArrowGoto")
             alfa = [&l](int x, int y) {
                 const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
                 return static_cast<uint8_t>(c.Red() == 255 && c.Green() == 0 && c.Blue() == 255 ? 0 : 255);
