@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/controls/carriles.h"
@@ -440,7 +441,23 @@ TEST_F(Controles, TheControlsLayoutsLoadBothWaysAndBindTheirNames) {
         {"usercontrol/usercontrolMaxVelocity", {"lblMaxVelocityValue", "lblMaxVelocityBigValue"}},
         {"usercontrol/usercontrolPolivalentDataItem", {}},
         {"usercontrol/usercontrolLanes", {}},
+        {"usercontrol/usercontrolSatellites", {"imlSatellite"}},
+        {"usercontrol/usercontrolCompass", {}},
+        {"usercontrol/usercontrolMapInfoCurrent", {"lblValue", "btnMore", "usercontrolCompass"}},
+        {"usercontrol/usercontrolMapInfoNext",
+         {"lblText", "usercontrolSignpost", "btnShowAttachments", "imbMore", "imbLess", "boxMoreLess"}},
+        {"usercontrol/usercontrolSignpost", {}},
+        {"usercontrol/usercontrolMapScale", {}},
+        {"usercontrol/usercontrolMapStatus", {"lblValue", "pgbProgressBar"}},
+        {"usercontrol/usercontrolMapScaleOrStatus", {"boxSliderBox", "usercontrolMapScale", "usercontrolMapStatus"}},
+        {"usercontrol/usercontrolGraph", {"btnGraphZoomIn", "btnGraphZoomOut"}},
+        {"usercontrol/usercontrolRadarBar", {}},
+        {"usercontrol/usercontrolDistNextRadar", {"lblTitle", "pgbProgressbar"}},
     };
+    // The controls that draw everything themselves and have no children.
+    const std::set<std::string> sin_hijos{"usercontrol/usercontrolLanes", "usercontrol/usercontrolCompass",
+                                          "usercontrol/usercontrolSignpost", "usercontrol/usercontrolMapScale",
+                                          "usercontrol/usercontrolRadarBar"};
     for (const bool apaisado : {false, true}) {
         Muestra(apaisado ? 800 : 480, apaisado ? 480 : 640);
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(pagina_->FindElementByName("sinUnidades", false));
@@ -449,7 +466,7 @@ TEST_F(Controles, TheControlsLayoutsLoadBothWaysAndBindTheirNames) {
             auto* e = dynamic_cast<TPDAUIEngineElementBox*>(CreateUserControl(*app_, c.tag));
             ASSERT_NE(e, nullptr) << c.tag;
             caja->AddChild(e, nullptr, nullptr);
-            EXPECT_GT(e->GetNumChildren() + (std::string(c.tag).find("Lanes") != std::string::npos), 0) << c.tag;
+            EXPECT_GT(e->GetNumChildren() + static_cast<int>(sin_hijos.count(c.tag)), 0) << c.tag;
             for (const char* n : c.nombres) EXPECT_NE(e->FindElementByName(n, false), nullptr) << c.tag << " " << n;
         }
         Repinta();
