@@ -54,15 +54,7 @@ bool TUserControlPolivalentDataItem::Hijo_Propio() const {
 }
 
 void TUserControlPolivalentDataItem::Crea_Hijo() {
-    const float s = GetPDAUIEngineSkinSettings()->scale;
-    auto etiqueta = [&](int minimo) {
-        auto* l = new TPDAUIEngineElementAutoFitLabel();
-        for (int i = 0; i < kNumEstados; ++i) l->foregrounds[i] = foregrounds[i];
-        l->font = font;
-        l->flex = 1;
-        l->minimumFontSize = minimo;
-        return l;
-    };
+    auto etiqueta = [this](int minimo) { return Etiqueta_Ajustable(*this, minimo); };
     if (campo != 373) {
         if (TPDAUIEngineElement* h = Crea_Hijo_Dato(App(), campo, *this)) {
             AddChild(h, nullptr, nullptr);
@@ -71,15 +63,7 @@ void TUserControlPolivalentDataItem::Crea_Hijo() {
         }
     }
     if (campo == 318) {
-        auto* n = new TUserControlMapInfoNext(App());
-        n->font.size = 16;
-        n->font.bold = true;
-        n->fijo = true;
-        n->backgrounds[kEstadoNormal].kind = kFondoColor;
-        n->backgrounds[kEstadoNormal].alpha = 1;
-        n->flex = 1;
-        for (int i = 0; i < kNumEstados; ++i) n->foregrounds[i] = foregrounds[i];
-        AddChild(n, nullptr, nullptr);
+        AddChild(Crea_Info_Fija(App(), *this), nullptr, nullptr);
         return;
     }
     if (campo == 99) {
@@ -92,28 +76,9 @@ void TUserControlPolivalentDataItem::Crea_Hijo() {
         return;
     }
     if (Es_Barra(campo)) {
-        margin = TPDAUIEngineMargin();
         auto* l = etiqueta(12);
-        l->padding.left = l->padding.right = 2;
-        AddChild(l, nullptr, nullptr);
         etiqueta_ = l;
-        auto* b = new TPDAUIEngineElementProgressBar();
-        b->value = 50;
-        b->flex = 1;
-        b->maximumHeight = static_cast<int>(16 * s);
-        const int m = static_cast<int>(5 * s);
-        b->margin.left = b->margin.top = b->margin.right = b->margin.bottom = m;
-        AddChild(b, nullptr, nullptr);
-        TPDAUIEngineResourceManager& rm = page ? page->resourceManager : engine->resourceManager;
-        b->backgrounds[kEstadoNormal].kind = kFondoBitmap;
-        b->backgrounds[kEstadoNormal].imageName = "commonProgressBar";
-        b->backgrounds[kEstadoNormal].bitmap = rm.GetBitmap(DString("commonProgressBar"));
-        b->image = "commonProgressBarFull";
-        b->imageBitmap = rm.GetBitmap(DString("commonProgressBarFull"));
-        barra_ = b;
-        layout = kLayoutTable;
-        layoutColumns = 1;
-        layoutRows = 2;
+        barra_ = Pon_Etiqueta_Y_Barra(*this, l);
         return;
     }
     // Every other field, the position (19) included: its value in a label that fits the item.

@@ -14,6 +14,8 @@
 #include "graphics/dc/idc.h"
 #include "graphics/icons/dib_ig_mask.h"
 #include "settings/config/config.h"
+#include "settings/fields/campos.h"
+#include "ui/elements/list/listbox.h"
 #include "settings/units/unidades.h"
 #include "ui/elements/label/autofit_label.h"
 #include "ui/elements/page/page.h"
@@ -62,6 +64,12 @@ TRectIG Ajusta(const TRectIG& caja, int w, int h) {
     return TRectIG(l, t, l + aw, t + ah);
 }
 
+void Toma_Color(TPDAUIEngineElement& hijo, const TPDAUIEngineElement& dato) {
+    for (int i = 0; i < kNumEstados; ++i) hijo.foregrounds[i] = dato.foregrounds[i];
+}
+
+}  // namespace
+
 TPDAUIEngineElementAutoFitLabel* Etiqueta_Ajustable(const TPDAUIEngineElement& dato, int minimo) {
     auto* l = new TPDAUIEngineElementAutoFitLabel();
     for (int i = 0; i < kNumEstados; ++i) l->foregrounds[i] = dato.foregrounds[i];
@@ -70,12 +78,6 @@ TPDAUIEngineElementAutoFitLabel* Etiqueta_Ajustable(const TPDAUIEngineElement& d
     l->minimumFontSize = minimo;
     return l;
 }
-
-void Toma_Color(TPDAUIEngineElement& hijo, const TPDAUIEngineElement& dato) {
-    for (int i = 0; i < kNumEstados; ++i) hijo.foregrounds[i] = dato.foregrounds[i];
-}
-
-}  // namespace
 
 bool Pulsacion_Menu_Contextual(TPDAUIEngineElement& e, int x, int y, bool& handled) {
     if (e.onContextMenuCommand.IsEmpty()) {
@@ -94,6 +96,41 @@ DString Agrupa_Posicion(const DString& t) {
     std::string r = s.substr(0, 3) + " " + s.substr(3, 2) + " " + s.substr(5, 5);
     if (s.size() > 10) r += " " + s.substr(10, 89);
     return DString(r.c_str());
+}
+
+TUserControlMapInfoNext* Crea_Info_Fija(TZelnorApp& app, const TPDAUIEngineElement& dato) {
+    auto* n = new TUserControlMapInfoNext(app);
+    n->font.size = 16;
+    n->font.bold = true;
+    n->fijo = true;
+    n->backgrounds[kEstadoNormal].kind = kFondoColor;
+    n->backgrounds[kEstadoNormal].alpha = 1;
+    n->flex = 1;
+    Toma_Color(*n, dato);
+    return n;
+}
+
+TPDAUIEngineElementProgressBar* Pon_Etiqueta_Y_Barra(TPDAUIEngineElementBox& dato, TPDAUIEngineElement* etiqueta) {
+    const float s = GetPDAUIEngineSkinSettings()->scale;
+    dato.margin = TPDAUIEngineMargin();
+    etiqueta->padding.left = etiqueta->padding.right = 2;
+    dato.AddChild(etiqueta, nullptr, nullptr);
+    auto* b = new TPDAUIEngineElementProgressBar();
+    b->value = 50;
+    b->flex = 1;
+    b->maximumHeight = static_cast<int>(16 * s);
+    const int m = static_cast<int>(5 * s);
+    b->margin.left = b->margin.top = b->margin.right = b->margin.bottom = m;
+    dato.AddChild(b, nullptr, nullptr);
+    b->backgrounds[kEstadoNormal].kind = kFondoBitmap;
+    b->backgrounds[kEstadoNormal].imageName = "commonProgressBar";
+    b->backgrounds[kEstadoNormal].bitmap = Bitmap_Pagina(dato, "commonProgressBar");
+    b->image = "commonProgressBarFull";
+    b->imageBitmap = Bitmap_Pagina(dato, "commonProgressBarFull");
+    dato.layout = kLayoutTable;
+    dato.layoutColumns = 1;
+    dato.layoutRows = 2;
+    return b;
 }
 
 TPDAUIEngineElement* Crea_Hijo_Dato(TZelnorApp& app, int campo, const TPDAUIEngineElement& dato) {
@@ -258,7 +295,6 @@ TGadgetPolivalentDataItem::TGadgetPolivalentDataItem(TZelnorApp& app, int campo,
 void TGadgetPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                      TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
     TPDAUIEngineElementBox::Load(e, p, padre, nodo, flujo);
-    const float s = GetPDAUIEngineSkinSettings()->scale;
     TPDAUIEngineElement* hijo = Crea_Hijo_Dato(*app_, campo_, *this);
     if (!hijo) {
         switch (campo_) {
@@ -274,16 +310,8 @@ void TGadgetPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p
                 auto* caja = new TPDAUIEngineElementBox();
                 caja->layout = kLayoutVerticalScroll;
                 caja->flex = 1;
-                auto* n = new TUserControlMapInfoNext(*app_);
-                n->font.size = 16;
-                n->font.bold = true;
-                n->fijo = true;
-                n->backgrounds[kEstadoNormal].kind = kFondoColor;
-                n->backgrounds[kEstadoNormal].alpha = 1;
-                n->flex = 1;
-                Toma_Color(*n, *this);
                 AddChild(caja, nullptr, nullptr);
-                caja->AddChild(n, nullptr, nullptr);
+                caja->AddChild(Crea_Info_Fija(*app_, *this), nullptr, nullptr);
                 break;
             }
             case 99:
@@ -303,28 +331,10 @@ void TGadgetPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p
             }
             case 379: hijo = new TUserControlSatellites(*app_); break;
             case 2103: {
-                margin = TPDAUIEngineMargin();
                 auto* l = Etiqueta_Ajustable(*this, 12);
                 l->align = kAlignCenter;
-                l->padding.left = l->padding.right = 2;
-                AddChild(l, nullptr, nullptr);
                 etiqueta_ = l;
-                auto* b = new TPDAUIEngineElementProgressBar();
-                b->value = 50;
-                b->flex = 1;
-                b->maximumHeight = static_cast<int>(16 * s);
-                const int m = static_cast<int>(5 * s);
-                b->margin.left = b->margin.top = b->margin.right = b->margin.bottom = m;
-                b->backgrounds[kEstadoNormal].kind = kFondoBitmap;
-                b->backgrounds[kEstadoNormal].imageName = "commonProgressBar";
-                b->backgrounds[kEstadoNormal].bitmap = Bitmap_Pagina(*this, "commonProgressBar");
-                b->image = "commonProgressBarFull";
-                b->imageBitmap = Bitmap_Pagina(*this, "commonProgressBarFull");
-                AddChild(b, nullptr, nullptr);
-                barra_ = b;
-                layout = kLayoutTable;
-                layoutColumns = 1;
-                layoutRows = 2;
+                barra_ = Pon_Etiqueta_Y_Barra(*this, l);
                 break;
             }
             default:
@@ -337,7 +347,6 @@ void TGadgetPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p
                 }
                 auto* l = Etiqueta_Ajustable(*this, campo_ == 19 ? 10 : font.size);
                 if (campo_ == 19) {
-                    l->minimumFontSize = font.size;
                     l->maxLines = 3;
                     l->autoCalculateMaxLines = true;
                 }
@@ -396,4 +405,64 @@ void TGadgetPolivalentDataItem::Paint(IDC& dc, int x, int y) {
 
 bool TGadgetPolivalentDataItem::OnLongPress(int x, int y, bool& handled) {
     return Pulsacion_Menu_Contextual(*this, x, y, handled);
+}
+
+// ---- GPS-element combo -----------------------------------------------------------------------------
+
+namespace {
+
+// The magnitude kind of the fields whose value is a choice the element paints with a margin.
+constexpr TEnumTipoMagnitudes kMagnitudElegida = 14;
+const TColorIG kTransparentePropiedad(0xFF00FF);
+
+}  // namespace
+
+TGadgetElementoGPSAutoPintable::TGadgetElementoGPSAutoPintable(TZelnorApp& app, TElementoGPS* elemento, int campo)
+    : app_(&app), elemento_(elemento), campo_(campo) {
+    tag = "gadgetElementoGPSAutoPintable";
+}
+
+void TGadgetElementoGPSAutoPintable::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                                          TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    TPDAUIEngineElementComboBox::Load(e, p, padre, nodo, flujo);
+    if (TPDAUIEngineElementListBox* l = List()) {
+        l->ownerDraw = true;
+        l->paintCallbackUser = this;
+        l->paintCallback = &TPDAUIEngineElementComboBox::PintaItemLista;
+    }
+}
+
+void TGadgetElementoGPSAutoPintable::Paint(IDC& dc, int x, int y) {
+    // The box, its frame and its button only: the element paints the value.
+    const DString texto = label, valor = value;
+    label = DString();
+    value = DString();
+    TPDAUIEngineElementComboBox::Paint(dc, x, y);
+    label = texto;
+    value = valor;
+    if (!elemento_) return;
+    TRectIG r = Interior(*this, x, y);
+    r.right -= r.Height();
+    TColorIG fondo = kTransparentePropiedad, color = foregrounds[kEstadoNormal];
+    if (Magnitud_Campo(campo_) == kMagnitudElegida) {
+        TValCampo v;
+        elemento_->Retorna_Val_Campo_Global1(campo_, v, false, false);
+        if (v.AsDouble() == -1.0) {
+            label = engine ? engine->TranslateText(DString("{E54}")) : DString("{E54}");
+            TPDAUIEngineElementComboBox::Paint(dc, x, y);
+            label = texto;
+            return;
+        }
+    }
+    elemento_->PintaPropiedad(dc, r, fondo, color, campo_, nullptr, true);
+}
+
+void TGadgetElementoGPSAutoPintable::PaintItem(IDC& dc, int l, int t, int r, int b, int indice, bool seleccionado,
+                                               bool) {
+    if (!elemento_ || !valores.Hay_Elem(indice)) return;
+    const bool elegida = Magnitud_Campo(campo_) == kMagnitudElegida;
+    const int mx = elegida ? 40 : 1, my = elegida ? 5 : 1;
+    TColorIG fondo = kTransparentePropiedad, color = foregrounds[kEstadoNormal];
+    elemento_->PintaPropiedad(dc, TRectIG(l + mx, t + my, r - mx, b - my), fondo, color, campo_, valores.Elem(indice),
+                              seleccionado);
 }

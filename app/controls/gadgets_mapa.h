@@ -4,11 +4,17 @@
 // and unit or through a richer child element.
 #pragma once
 #include "app/controls/control_app.h"
+#include "base/containers/vector_templates.h"
+#include "elements/campos/val_campo.h"
 #include "ui/elements/box/box.h"
+#include "ui/elements/list/combobox.h"
 
 class TZelnorApp;
 class TDibIG;
+class TElementoGPS;
 class TPDAUIEngineElementProgressBar;
+class TUserControlMapInfoNext;
+class TPDAUIEngineElementAutoFitLabel;
 
 class TGadgetArrowGoto : public TPDAUIEngineElement {
   public:
@@ -72,9 +78,35 @@ class TGadgetPolivalentDataItem : public TPDAUIEngineElementBox {
     TPDAUIEngineElementProgressBar* barra_ = nullptr;
 };
 
+// A combo box whose value and drop-down items a GPS element paints with its own property painter;
+// the creating page fills the value list, one value per item.
+class TGadgetElementoGPSAutoPintable : public TPDAUIEngineElementComboBox {
+  public:
+    TGadgetElementoGPSAutoPintable(TZelnorApp& app, TElementoGPS* elemento, int campo);
+    void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
+    void Paint(IDC& dc, int x, int y) override;
+    // An index outside the value list paints nothing.
+    void PaintItem(IDC& dc, int l, int t, int r, int b, int indice, bool seleccionado, bool con_label) override;
+
+    VectorP<TValCampo> valores{10, 10, true};
+
+  private:
+    TZelnorApp* app_;
+    TElementoGPS* elemento_;  // not owned
+    int campo_;
+};
+
 // The child element that shows a field in a data item, for the fields that have one of their own
 // (compass, graphs, arrow, manoeuvre, next info, map scale); null for the others.
 TPDAUIEngineElement* Crea_Hijo_Dato(TZelnorApp& app, int campo, const TPDAUIEngineElement& dato);
+// An auto-fit label in the item's font and colours, filling it.
+TPDAUIEngineElementAutoFitLabel* Etiqueta_Ajustable(const TPDAUIEngineElement& dato, int minimo);
+// The next info a data item of field 318 holds: every line shown, no taps, bold 16.
+TUserControlMapInfoNext* Crea_Info_Fija(TZelnorApp& app, const TPDAUIEngineElement& dato);
+// The value's label and, below it, the level bar of the battery-style fields; the item becomes a
+// table of one column and two rows. Answers the bar.
+TPDAUIEngineElementProgressBar* Pon_Etiqueta_Y_Barra(TPDAUIEngineElementBox& dato, TPDAUIEngineElement* etiqueta);
 // Field 19 in the coordinate system 32 grouped as the grid's zone, square and the two numbers;
 // a text shorter than 10 characters comes back unchanged.
 DString Agrupa_Posicion(const DString& texto);

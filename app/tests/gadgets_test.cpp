@@ -9,6 +9,8 @@
 #include "app/controls/gadgets_mapa.h"
 #include "app/controls/grafica.h"
 #include "app/tests/motor_campos.h"
+#include "elements/model/elemento_gps.h"
+#include "graphics/dc/idc.h"
 #include "graphics/icons/dib_ig_mask.h"
 #include "ui/engine/engine/ui_engine.h"
 
@@ -150,6 +152,48 @@ TEST_F(Gadgets, TheDataGadgetShowsItsFieldWithTheUnitOrGroupedPosition) {
     Config_EscribeInt("Coordenadas", "Sistema", 1);
     Repinta();
     EXPECT_EQ(sin_saltos(p->GetChildAt(0)->label), "30TVK1234567890");
+}
+
+// An element that records what its property painter is asked to paint.
+class TElementoPintor : public TElementoGPS {
+  public:
+    TElementoPintor() : TElementoGPS(TOG_Visor, nullptr) {}
+    bool PintaPropiedad(IDC&, const TRectIG& r, TColorIG&, TColorIG&, TEnumCampo campo, TValCampo* v,
+                        bool) override {
+        pintados.push_back({r, campo, v ? v->texto.c_str() : "(value)"});
+        return true;
+    }
+    struct TPintado {
+        TRectIG r;
+        int campo;
+        std::string texto;
+    };
+    std::vector<TPintado> pintados;
+};
+
+TEST_F(Gadgets, TheElementComboHasItsElementPaintTheValueAndEachListedItem) {
+    Muestra_Gadgets();
+    TElementoPintor e;
+    auto* c = Pon("cajaDato", new TGadgetElementoGPSAutoPintable(*app_, &e, 12));
+    ASSERT_FALSE(e.pintados.empty());
+    EXPECT_EQ(e.pintados.back().texto, "(value)");
+    EXPECT_EQ(e.pintados.back().campo, 12);
+    // The value leaves the drop-down button's square at the right.
+    const TRectIG r = e.pintados.back().r;
+    EXPECT_LE(r.right, c->GetScreenRect().right - r.Height());
+    for (const char* t : {"red", "blue"}) {
+        auto* v = new TValCampo();
+        v->texto = t;
+        c->valores.Inserta(v, -1);
+    }
+    e.pintados.clear();
+    IDC dc;
+    c->PaintItem(dc, 0, 0, 100, 30, 1, false, true);
+    c->PaintItem(dc, 0, 0, 100, 30, 2, false, true);
+    c->PaintItem(dc, 0, 0, 100, 30, -1, false, true);
+    ASSERT_EQ(e.pintados.size(), 1u);
+    EXPECT_EQ(e.pintados[0].texto, "blue");
+    EXPECT_EQ(e.pintados[0].r, TRectIG(1, 1, 99, 29));
 }
 
 TEST_F(Gadgets, AGraphTapOnlyRepaintsUnlessTheViewerArmedItsContextRequest) {

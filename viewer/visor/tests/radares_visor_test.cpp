@@ -18,16 +18,6 @@
 
 namespace {
 
-std::vector<std::string> Sentencias(const std::string& fichero) {
-    std::vector<std::string> v;
-    std::ifstream in(fichero);
-    for (std::string l; std::getline(in, l);) {
-        while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-        if (!l.empty()) v.push_back(l);
-    }
-    return v;
-}
-
 TEST_F(VisorTest, TheRouteCamerasAndTheSpeedBarFollowTheDrivesPositions) {
     std::vector<TDatosGPSActual> fijos;
     {
@@ -57,7 +47,7 @@ TEST_F(VisorTest, TheRouteCamerasAndTheSpeedBarFollowTheDrivesPositions) {
     ASSERT_NE(movil, nullptr);
     movil->Ini_Navegacion(ruta.get(), 0);
 
-    const std::vector<std::string> s = Sentencias(Demo("demo_drive.nmea"));
+    const std::vector<std::string> s = Sentencias_Fichero(Demo("demo_drive.nmea"));
     std::vector<int> distancias;
     for (size_t i = 0; i < s.size() && i < 2 * 36; ++i) {
         visor_->LeeNuevoPunto_NMEA(s[i].c_str());
