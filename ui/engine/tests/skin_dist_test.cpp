@@ -166,8 +166,9 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // The common bitmaps, the one named by the skin settings, the check-box, separator and
     // more-button pictures, those the style sheet names for the keyboard, the track bar and the
     // tab buttons, the message box's four icons, the user controls' four pictures and the six of the
-    // satellites, status and volume pages.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6);
+    // satellites, status and volume pages, the compass's eight, and the seven of the information
+    // bars, the speed-camera bar and the destination arrow.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 8 + 7);
     std::filesystem::remove_all(dir);
 }
 
