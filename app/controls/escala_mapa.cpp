@@ -40,7 +40,7 @@ int TUserControlMapScale::GetPreferredWidth(int) {
 }
 
 void TUserControlMapScale::Paint(IDC& dc, int x, int y) {
-    barra_ = TRectIG();
+    barra_ = TRectIG(0, 0, 0, 0);
     TConfig* config = Config();
     if (config && config->Map_Scale_Roler.GetValor() == 0) return;
     const TRectIG e(x + left, y + top, x + left + width, y + top + height);

@@ -20,7 +20,7 @@ class TUserControlMapScale : public TUserControlApp {
     TRectIG Barra() const { return barra_; }
 
   private:
-    TRectIG barra_;
+    TRectIG barra_{0, 0, 0, 0};
 };
 
 class TUserControlMapStatus : public TUserControlApp {

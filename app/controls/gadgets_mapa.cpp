@@ -185,7 +185,7 @@ void TGadgetArrowGoto::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIE
 
 void TGadgetArrowGoto::Paint(IDC& dc, int x, int y) {
     Pinta_Fondo(*this, dc, x, y);
-    destino_ = TRectIG();
+    destino_ = TRectIG(0, 0, 0, 0);
     pintada_ = false;
     const TValCampo v = Lee_Campo(*app_, 313);
     if (v.AsDouble() == -360.0) return;
@@ -244,7 +244,7 @@ void TGadgetNextManuobre::SetBounds(int l, int t, int w, int h) {
 }
 
 void TGadgetNextManuobre::Paint(IDC& dc, int x, int y) {
-    imagen_ = TRectIG();
+    imagen_ = TRectIG(0, 0, 0, 0);
     pequenya_ = false;
     const TValCampo v = Lee_Campo(*app_, campo_);
     TDibIG* dib = v.icono ? &v.icono->Dib() : nullptr;

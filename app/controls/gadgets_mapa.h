@@ -32,7 +32,7 @@ class TGadgetArrowGoto : public TPDAUIEngineElement {
   private:
     TZelnorApp* app_;
     TDibIG* flecha_ = nullptr;  // the skin's, not owned
-    TRectIG destino_;
+    TRectIG destino_{0, 0, 0, 0};
     bool pintada_ = false;
 };
 
@@ -53,7 +53,7 @@ class TGadgetNextManuobre : public TPDAUIEngineElement {
     TZelnorApp* app_;
     TGadgetArrowGoto flecha_;
     int campo_;
-    TRectIG imagen_;
+    TRectIG imagen_{0, 0, 0, 0};
     bool pequenya_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/controls/info_mapa.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/shell/zelnor_app.h"
@@ -234,7 +235,7 @@ void TUserControlMapInfoNext::ShowSignpost(IDC* dc, const DString& t) {
         if (engine && etiqueta_) {
             const int alto = engine->MeasureText(plano, etiqueta_->font, disponible, 16).height;
             const int linea = engine->GetLineHeight(etiqueta_->font, plano, 1);
-            necesarias_ = linea > 0 ? alto / linea : 1;
+            necesarias_ = linea > 0 ? std::max(1, alto / linea) : 1;
         }
         Reparte_Lineas();
         Limita_Lineas(etiqueta_, mostradas_);

@@ -211,6 +211,7 @@ TEST_F(ControlesGuia, ASignpostLongerThanTheLimitOpensTheTextViewerOnATap) {
     EXPECT_TRUE(visor->signpost);
     EXPECT_STREQ(visor->text.c_str(), largo.c_str());
     EXPECT_EQ(n->Mostradas(), 1);
+    EXPECT_TRUE(h_->Engine().ClosePage(visor, true));
 }
 
 TEST_F(ControlesGuia, AFixedNextInfoShowsEveryLineAndIgnoresTaps) {

@@ -77,7 +77,7 @@ TEST_F(Gadgets, WithoutItsPictureTheArrowIsDrawnAlongTheBearing) {
     for (auto& c : nueva->foregrounds) c = TColorIG(27, 94, 32);
     auto* f = Pon("cajaFlecha", nueva);
     ASSERT_TRUE(f->Pintada());
-    EXPECT_EQ(f->Destino(), TRectIG());
+    EXPECT_EQ(f->Destino(), TRectIG(0, 0, 0, 0));
     const TRectIG r = f->GetScreenRect();
     const int cx = r.left + 30, cy = r.top + 20;
     int vertical = 0, horizontal = 0;
