@@ -3,6 +3,9 @@
 // and the receiver-state icon.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "app/controls/brujula.h"
 #include "app/controls/controles_basicos.h"
 #include "app/controls/escala_mapa.h"
@@ -39,6 +42,18 @@ TEST_F(ControlesMapa, TheCompassStyleFollowsItsSize) {
         auto* b = Busca<TUserControlCompass>(c.id);
         ASSERT_NE(b, nullptr) << c.id;
         EXPECT_EQ(b->Estilo(), c.estilo) << c.id;
+    }
+}
+
+TEST_F(ControlesMapa, WithOnlyTheTapeInTheSkinEverySizePaintsTheTape) {
+    for (const char* b : {"commonCompas", "commonCompas3Background", "commonCompas3Foreground"})
+        std::filesystem::remove(std::filesystem::path(carpeta_) / "symbols" / "skins" / "default" / (std::string(b) + ".png"));
+    motor_.Pon(47, 0, "0");
+    Muestra_Mapa();
+    for (const char* id : {"rosa", "esfera", "cinta"}) {
+        auto* b = Busca<TUserControlCompass>(id);
+        ASSERT_NE(b, nullptr) << id;
+        EXPECT_EQ(b->Estilo(), TUserControlCompass::kCinta) << id;
     }
 }
 
