@@ -10,6 +10,8 @@
 #include "app/controls/grafica.h"
 #include "app/tests/motor_campos.h"
 #include "elements/model/elemento_gps.h"
+#include "engine/datos/datos_quorvgps.h"
+#include "tracks/ruta.h"
 #include "graphics/dc/idc.h"
 #include "graphics/icons/dib_ig_mask.h"
 #include "ui/engine/engine/ui_engine.h"
@@ -194,6 +196,31 @@ TEST_F(Gadgets, TheElementComboHasItsElementPaintTheValueAndEachListedItem) {
     ASSERT_EQ(e.pintados.size(), 1u);
     EXPECT_EQ(e.pintados[0].texto, "blue");
     EXPECT_EQ(e.pintados[0].r, TRectIG(1, 1, 99, 29));
+}
+
+TEST_F(Gadgets, AnAutomaticGraphShowsTheRouteWhileThereIsOneAndTheTrackOtherwise) {
+    TElementoGPS raiz(TOG_Visor, nullptr);
+    auto hub = std::make_unique<TDatos_QuorvGPS_Pocket>(&raiz);
+    motor_.datos = hub.get();
+    Muestra_Gadgets();
+    auto* g = Busca<TUserControlGraph>("grafica");
+    ASSERT_NE(g, nullptr);
+    g->IsSelectable();
+    EXPECT_EQ(g->Tipo(), TUserControlGraph::kTrack);
+    auto* r = new TRuta(&hub->routes);
+    TPuntoCoord a, b;
+    a.Grados_a_Coord(TPuntoGrados(1.0, 40.0, 0));
+    b.Grados_a_Coord(TPuntoGrados(1.01, 40.0, 0));
+    r->Anyade_Punto(a, "a");
+    r->Anyade_Punto(b, "b");
+    hub->routes.Anyade_Ruta(r, -1);
+    g->IsSelectable();
+    EXPECT_EQ(g->Tipo(), TUserControlGraph::kRuta);
+    hub->routes.rutas.Elimina_Ptr(r);  // the collection deletes it
+    g->IsSelectable();
+    EXPECT_EQ(g->Tipo(), TUserControlGraph::kTrack);
+    h_.reset();
+    motor_.datos = nullptr;
 }
 
 TEST_F(Gadgets, AGraphTapOnlyRepaintsUnlessTheViewerArmedItsContextRequest) {

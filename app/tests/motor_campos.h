@@ -74,6 +74,7 @@ class TMotorCampos : public TMotorFalso {
     void Abre_Adjuntos(TElementoGPS* e) override { adjuntos_abiertos.push_back(e); }
     bool Barra_Radares_Visible() override { return barra_radares; }
     const TSpeedGadgetKVX* Gadget_Velocidad() override { return &gadget; }
+    TDatos_QuorvGPS* Datos() override { return datos; }
 
     std::map<int, TValCampo> campos;
     int escala = 0;  // the bar's length in pixels; 0 for no scale
@@ -82,6 +83,7 @@ class TMotorCampos : public TMotorFalso {
     std::vector<TElementoGPS*> adjuntos_abiertos;
     bool barra_radares = false;
     TSpeedGadgetKVX gadget;
+    TDatos_QuorvGPS* datos = nullptr;  // not owned
     std::map<char16_t, std::unique_ptr<TDibIGrasterizable>> carriles;
 };
 
