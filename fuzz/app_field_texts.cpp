@@ -1,6 +1,8 @@
 // The field texts the user controls show: the input's first line is the lane string (field 364),
 // the second the position text (field 19) and the rest the text of every other field; they go
-// through the lanes control and data items on a fake engine seam, painted on a headless harness.
+// through the lanes control, the data items, the data gadget of the position, the next-info control
+// (as its signpost and its next text) and a signpost of its own text on a fake engine seam, painted
+// on a headless harness.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +13,12 @@
 #include "app/controls/carriles.h"
 #include "app/controls/dato_polivalente.h"
 #include "app/controls/fabrica_controles.h"
+#include "app/controls/gadgets_mapa.h"
+#include "app/controls/info_mapa.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "elements/campos/val_campo.h"
+#include "graphics/dc/idc.h"
 #include "graphics/dc/imagen_ig.h"
 #include "platform/files.h"
 #include "ui/engine/engine/ui_engine.h"
@@ -91,8 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.campos[364] = Texto(carriles, 0);
     m.campos[300] = Texto("", static_cast<double>(size % 1200));
     m.campos[19] = Texto(posicion, 0);
-    for (const int c : {21, 98, 99, 352, 2103, 12})
+    for (const int c : {21, 98, 99, 352, 2103, 12, 308})
         m.campos[c] = Texto(resto, static_cast<double>(static_cast<int>(size % 300) - 100));
+    // The signpost text, plain behind a ':' on every other run.
+    m.campos[318] = Texto(size % 2 ? ":" + resto : resto, 0);
 
     // A fresh set of controls each run, made by their tags as a layout makes them.
     TPDAUIEngineElementPage* p = banco->pagina;
@@ -106,8 +113,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         caja->AddChild(d, nullptr, nullptr);
     }
     caja->AddChild(CreateUserControl(*banco->app, "usercontrol/usercontrolLanes"), nullptr, nullptr);
+    caja->AddChild(new TGadgetPolivalentDataItem(*banco->app, 19, 0), nullptr, nullptr);
+    auto* siguiente = static_cast<TUserControlMapInfoNext*>(
+        CreateUserControl(*banco->app, "usercontrol/usercontrolMapInfoNext"));
+    caja->AddChild(siguiente, nullptr, nullptr);
+    auto* senyal = CreateUserControl(*banco->app, "usercontrol/usercontrolSignpost");
+    senyal->label = resto.c_str();
+    caja->AddChild(senyal, nullptr, nullptr);
     p->Relayout();
     p->Invalidate();
     banco->h->Pump();
+    // The next info as a paint a second later prepares it: the signpost measured on a context.
+    TDibIGrasterizable lienzo;
+    lienzo.Crea(480, 64);
+    IDC dc;
+    dc.BeginPaint(lienzo);
+    siguiente->Update(&dc);
+    m.campos.erase(318);
+    siguiente->Update(&dc);
+    dc.EndPaint();
     return 0;
 }

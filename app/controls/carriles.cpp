@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/zelnor_app.h"
-#include "base/services/servicios.h"
+#include "settings/config/config.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
 #include "ui/engine/skin/skin_settings.h"
@@ -59,7 +59,7 @@ TPDAUIEngineElement* TUserControlLanes::HitTest(int x, int y) {
 }
 
 void TUserControlLanes::Paint(IDC& dc, int x, int y) {
-    if (!Config_LeeBool("TiempoReal", "Draw_Lane_Info", true)) return;
+    if (TConfig* c = Config(); c && !c->Draw_Lane_Info.GetValor()) return;
     const float s = GetPDAUIEngineSkinSettings()->scale;
     TValCampo distancia;
     if (!App().Engine().Val_Campo(300, distancia, true, false)) distancia.valor = -1;

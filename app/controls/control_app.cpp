@@ -1,6 +1,12 @@
 #include "app/controls/control_app.h"
 
 #include "app/shell/zelnor_app.h"
+#include "base/numeric/matrices.h"
+#include "graphics/bitmaps/dib_ig.h"
+#include "graphics/dc/idc.h"
+#include "ui/elements/page/page.h"
+#include "ui/engine/engine/ui_engine.h"
+#include "ui/engine/skin/skin_settings.h"
 #include "settings/units/unidades.h"
 #include "ui/elements/box/box.h"
 
@@ -18,19 +24,23 @@ TValCampo TUserControlApp::Campo(int campo) {
 TPDAUIEngineElement* TUserControlApp::Hijo(const char* nombre) { return FindElementByName(nombre, true); }
 
 TPDAUIEngineElement* TUserControlApp::Etiqueta_Unidades(TPDAUIEngineElement** donde) {
+    return ::Etiqueta_Unidades(*this, donde);
+}
+
+TPDAUIEngineElement* Etiqueta_Unidades(TPDAUIEngineElement& e, TPDAUIEngineElement** donde) {
     auto busca = [](TPDAUIEngineElement* caja, const char* nombre) -> TPDAUIEngineElement* {
         auto* b = dynamic_cast<TPDAUIEngineElementBox*>(caja);
         return b ? b->FindElementByName(nombre, false) : nullptr;
     };
-    TPDAUIEngineElement* abuelo = parent ? parent->parent : nullptr;
+    TPDAUIEngineElement* abuelo = e.parent ? e.parent->parent : nullptr;
     const struct {
         TPDAUIEngineElement* caja;
         const char* nombre;
-    } orden[] = {{parent, "lblPolivalentDataItemUnits"}, {parent, "lblUnits"}, {abuelo, "lblUnits"}};
+    } orden[] = {{e.parent, "lblPolivalentDataItemUnits"}, {e.parent, "lblUnits"}, {abuelo, "lblUnits"}};
     for (const auto& o : orden)
-        if (TPDAUIEngineElement* e = busca(o.caja, o.nombre)) {
+        if (TPDAUIEngineElement* u = busca(o.caja, o.nombre)) {
             if (donde) *donde = o.caja;
-            return e;
+            return u;
         }
     return nullptr;
 }
@@ -41,6 +51,30 @@ bool TUserControlApp::Muestra(TPDAUIEngineElement* e, bool visible) {
     e->visible = visible;
     e->enabled = visible;
     return cambia;
+}
+
+TDibIG* TUserControlApp::Bitmap_Skin(const char* nombre) {
+    TPDAUIEngineResourceManager* rm = page ? &page->resourceManager : engine ? &engine->resourceManager : nullptr;
+    return rm ? rm->GetBitmap(DString(nombre)) : nullptr;
+}
+
+TRectIG TUserControlApp::Contenido(int x, int y) const {
+    const int b = borders[kEstadoNormal].width;
+    return TRectIG(x + left + b + padding.left, y + top + b + padding.top, x + left + width - b - padding.right,
+                   y + top + height - b - padding.bottom);
+}
+
+void Pinta_Girado(IDC& dc, TDibIG& dib, const TRectIG& destino, float angulo, bool convierte) {
+    if (convierte && dib.Bits_Per_Pixel() != 16) dib.ConvertDIB_16xAlpha(false);
+    const TRectIG origen(0, 0, dib.Width(), dib.AHeight());
+    const TMatriz3RodAdv giro(destino, origen, angulo);
+    // The skin's colour key, as the skin's plain pictures leave it out, becomes transparency too.
+    TAdvStetchDIBitsData d;
+    d.flags = TAdvStetchDIBitsData::TRANSFORMADA | TAdvStetchDIBitsData::TRANSPARENTE16;
+    d.alpha = 255;
+    d.transparente16 = GetPDAUIEngineSkinSettings()->transparentColor.Col16bits_565();
+    d.transformada = &giro;
+    dc.StretchDIBits_Adv(destino, origen, dib, &d);
 }
 
 DString Nombre_Unidad_Corto(int unidad) {

@@ -6,7 +6,8 @@
 
 #include "app/pages/page_speed_alert.h"
 #include "app/shell/zelnor_app.h"
-#include "base/services/servicios.h"
+#include "settings/config/config.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/widgets/progress_bar.h"
 #include "ui/engine/engine/ui_engine.h"
 
@@ -43,7 +44,7 @@ void TUserControlBattery::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDA
 }
 
 void TUserControlBattery::Paint(IDC& dc, int x, int y) {
-    if (Config_LeeInt("General", "BatteryType", 0) != 0) return;
+    if (TConfig* c = Config(); c && c->BatteryType.GetValor() != 0) return;
     const TValCampo v = Campo(98);
     // Negative while on external power; its magnitude is still the level.
     const bool externa = v.AsDouble() < 0;
@@ -58,6 +59,22 @@ void TUserControlBattery::Paint(IDC& dc, int x, int y) {
         ++relayouts_;
         Relayout();
     }
+    TPDAUIEngineElementBox::Paint(dc, x, y);
+}
+
+// ---- receiver state --------------------------------------------------------------------------------
+
+TUserControlSatellites::TUserControlSatellites(TZelnorApp& app)
+    : TUserControlApp(app, "usercontrol/usercontrolSatellites") {}
+
+void TUserControlSatellites::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                                  TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    TPDAUIEngineElementUserControl::Load(e, p, padre, nodo, flujo);
+    lista_ = dynamic_cast<TPDAUIEngineElementImageList*>(Hijo("imlSatellite"));
+}
+
+void TUserControlSatellites::Paint(IDC& dc, int x, int y) {
+    if (lista_) lista_->SetSelectedIndex(Campo(330).AsInteger());
     TPDAUIEngineElementBox::Paint(dc, x, y);
 }
 
@@ -134,13 +151,15 @@ void TUserControlMaxVelocity::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, 
     TPDAUIEngineElementUserControl::Load(e, p, padre, nodo, flujo);
     pequenya_ = Hijo("lblMaxVelocityValue");
     grande_ = Hijo("lblMaxVelocityBigValue");
-    const bool big = Config_LeeBool("Windows", "UIPageMapBigSpeedIcon", false);
+    TConfig* c = Config();
+    const bool big = c && c->UIPageMapBigSpeedIcon.GetValor();
     Muestra(pequenya_, !big);
     Muestra(grande_, big);
 }
 
 void TUserControlMaxVelocity::Update() {
-    const int tipo = Config_LeeInt("TiempoReal", "SpeedAlertType", 2);
+    TConfig* c = Config();
+    const int tipo = c ? c->SpeedAlertType.GetValor() : 2;
     visible_ = false;
     const TValCampo limite_v = Campo(campo);
     if (tipo != 0) visible_ = limite_v.AsDouble() >= 1.0;

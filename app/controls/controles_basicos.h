@@ -4,6 +4,7 @@
 #include "app/controls/control_app.h"
 
 class TPDAUIEngineElementProgressBar;
+class TPDAUIEngineElementImageList;
 
 class TUserControlBattery : public TUserControlApp {
   public:
@@ -20,6 +21,18 @@ class TUserControlBattery : public TUserControlApp {
     TPDAUIEngineElement* icono_ = nullptr;
     TPDAUIEngineElementProgressBar* barra_ = nullptr;
     int relayouts_ = 0;
+};
+
+// The receiver's state (field 330) as one picture of the image list "imlSatellite".
+class TUserControlSatellites : public TUserControlApp {
+  public:
+    explicit TUserControlSatellites(TZelnorApp& app);
+    void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
+              TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
+    void Paint(IDC& dc, int x, int y) override;
+
+  private:
+    TPDAUIEngineElementImageList* lista_ = nullptr;
 };
 
 // The current speed; red and bordered while the speed is highlighted or above the next speed

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/controls/controles_basicos.h"
+#include "app/controls/gadgets_mapa.h"
+#include "app/controls/info_mapa.h"
 #include "base/files/fichero_kvx.h"
 #include "ui/elements/label/autofit_label.h"
 #include "ui/elements/page/page.h"
@@ -43,18 +45,27 @@ void TUserControlPolivalentDataItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPa
     Crea_Hijo();
 }
 
-bool TUserControlPolivalentDataItem::Hijo_Propio() const { return campo == 99; }
+bool TUserControlPolivalentDataItem::Hijo_Propio() const {
+    switch (campo) {
+        case 47: case 66: case 99: case 313: case 314: case 318: case 319: case 339: case 372: case 805:
+        case 1502: case 1503: return true;
+        default: return false;
+    }
+}
 
 void TUserControlPolivalentDataItem::Crea_Hijo() {
-    const float s = GetPDAUIEngineSkinSettings()->scale;
-    auto etiqueta = [&](int minimo) {
-        auto* l = new TPDAUIEngineElementAutoFitLabel();
-        for (int i = 0; i < kNumEstados; ++i) l->foregrounds[i] = foregrounds[i];
-        l->font = font;
-        l->flex = 1;
-        l->minimumFontSize = minimo;
-        return l;
-    };
+    auto etiqueta = [this](int minimo) { return Etiqueta_Ajustable(*this, minimo); };
+    if (campo != 373) {
+        if (TPDAUIEngineElement* h = Crea_Hijo_Dato(App(), campo, *this)) {
+            AddChild(h, nullptr, nullptr);
+            if (campo == 47) h->minimumHeight = h->minimumWidth = 0;
+            return;
+        }
+    }
+    if (campo == 318) {
+        AddChild(Crea_Info_Fija(App(), *this), nullptr, nullptr);
+        return;
+    }
     if (campo == 99) {
         auto* v = new TUserControlMaxVelocity(App());
         v->name = "usercontrolMaxVelocity";
@@ -65,28 +76,9 @@ void TUserControlPolivalentDataItem::Crea_Hijo() {
         return;
     }
     if (Es_Barra(campo)) {
-        margin = TPDAUIEngineMargin();
         auto* l = etiqueta(12);
-        l->padding.left = l->padding.right = 2;
-        AddChild(l, nullptr, nullptr);
         etiqueta_ = l;
-        auto* b = new TPDAUIEngineElementProgressBar();
-        b->value = 50;
-        b->flex = 1;
-        b->maximumHeight = static_cast<int>(16 * s);
-        const int m = static_cast<int>(5 * s);
-        b->margin.left = b->margin.top = b->margin.right = b->margin.bottom = m;
-        AddChild(b, nullptr, nullptr);
-        TPDAUIEngineResourceManager& rm = page ? page->resourceManager : engine->resourceManager;
-        b->backgrounds[kEstadoNormal].kind = kFondoBitmap;
-        b->backgrounds[kEstadoNormal].imageName = "commonProgressBar";
-        b->backgrounds[kEstadoNormal].bitmap = rm.GetBitmap(DString("commonProgressBar"));
-        b->image = "commonProgressBarFull";
-        b->imageBitmap = rm.GetBitmap(DString("commonProgressBarFull"));
-        barra_ = b;
-        layout = kLayoutTable;
-        layoutColumns = 1;
-        layoutRows = 2;
+        barra_ = Pon_Etiqueta_Y_Barra(*this, l);
         return;
     }
     // Every other field, the position (19) included: its value in a label that fits the item.
@@ -131,14 +123,7 @@ void TUserControlPolivalentDataItem::Paint(IDC& dc, int x, int y) {
 }
 
 bool TUserControlPolivalentDataItem::OnLongPress(int x, int y, bool& handled) {
-    if (onContextMenuCommand.IsEmpty()) {
-        handled = false;
-        return false;
-    }
-    const TRectIG r = GetScreenRect();
-    RaiseCommand(onContextMenuCommand.c_str(), r.left + x, r.top + y, true);
-    handled = true;
-    return true;
+    return Pulsacion_Menu_Contextual(*this, x, y, handled);
 }
 
 void TUserControlPolivalentDataItem::WriteCompiled(TFicheroKVX& flujo) {

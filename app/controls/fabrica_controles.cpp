@@ -2,9 +2,14 @@
 
 #include <cstring>
 
+#include "app/controls/brujula.h"
 #include "app/controls/carriles.h"
 #include "app/controls/controles_basicos.h"
 #include "app/controls/dato_polivalente.h"
+#include "app/controls/escala_mapa.h"
+#include "app/controls/grafica.h"
+#include "app/controls/info_mapa.h"
+#include "app/controls/radares.h"
 #include "app/shell/zelnor_app.h"
 
 namespace {
@@ -12,6 +17,10 @@ namespace {
 template <class T>
 TPDAUIEngineElement* Crea(TZelnorApp& app) {
     return new T(app);
+}
+
+TPDAUIEngineElement* Crea_Grafica(TZelnorApp& app) {
+    return new TUserControlGraph(app, TUserControlGraph::kAutomatico, nullptr, 1);
 }
 
 const struct {
@@ -24,6 +33,17 @@ const struct {
     {"usercontrol/usercontrolMaxVelocity", &Crea<TUserControlMaxVelocity>},
     {"usercontrol/usercontrolPolivalentDataItem", &Crea<TUserControlPolivalentDataItem>},
     {"usercontrol/usercontrolLanes", &Crea<TUserControlLanes>},
+    {"usercontrol/usercontrolSatellites", &Crea<TUserControlSatellites>},
+    {"usercontrol/usercontrolCompass", &Crea<TUserControlCompass>},
+    {"usercontrol/usercontrolMapScale", &Crea<TUserControlMapScale>},
+    {"usercontrol/usercontrolMapStatus", &Crea<TUserControlMapStatus>},
+    {"usercontrol/usercontrolMapScaleOrStatus", &Crea<TUserControlMapScaleOrStatus>},
+    {"usercontrol/usercontrolSignpost", &Crea<TUserControlSignpost>},
+    {"usercontrol/usercontrolMapInfoCurrent", &Crea<TUserControlMapInfoCurrent>},
+    {"usercontrol/usercontrolMapInfoNext", &Crea<TUserControlMapInfoNext>},
+    {"usercontrol/usercontrolDistNextRadar", &Crea<TUserControlDistNextRadar>},
+    {"usercontrol/usercontrolRadarBar", &Crea<TUserControlRadarBar>},
+    {"usercontrol/usercontrolGraph", &Crea_Grafica},
 };
 
 }  // namespace

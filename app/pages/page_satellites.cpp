@@ -8,6 +8,7 @@
 #include "app/controls/gadget_mapa_satelites.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
+#include "ui/elements/image/image_box.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "ui/elements/widgets/progress_bar.h"
@@ -74,8 +75,8 @@ void TPageSatellites::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
     caja_cielo_ = Busca("boxSkyContainer");
     cielo_caja_ = Busca("boxSky");
     icono_estado_ = Busca("imgStatusSatellite");
-    estado1_ = Busca("imlSatelliteStatus1");
-    estado2_ = Busca("imlSatelliteStatus2");
+    estado1_ = dynamic_cast<TPDAUIEngineElementImageList*>(Busca("imlSatelliteStatus1"));
+    estado2_ = dynamic_cast<TPDAUIEngineElementImageList*>(Busca("imlSatelliteStatus2"));
     conectado_ = Busca("lblStatusConnected");
     Busca("lblStatusPrecision");
     precision_ = Busca("lblStatusPrecisionValue");
@@ -171,8 +172,8 @@ void TPageSatellites::Update() {
         }
     }
     Pon_Visible(caja_cielo_, mapa_.activo != 0);
-    Celda(estado1_, "pageSatellitesStatus1ImageList", s == 5 ? 5 : 7);
-    Celda(estado2_, "pageSatellitesStatus2ImageList", s);
+    if (estado1_) estado1_->SetSelectedIndex(s == 5 ? 5 : 7);
+    if (estado2_) estado2_->SetSelectedIndex(s);
 
     const char* clave = nullptr;
     switch (s) {

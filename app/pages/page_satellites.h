@@ -5,6 +5,7 @@
 #include "comms/satelites/mapa_satelites.h"
 #include "ui/elements/page/page.h"
 
+class TPDAUIEngineElementImageList;
 class TZelnorApp;
 class TGadgetMapaSatelites;
 
@@ -43,8 +44,8 @@ class TPageSatellites : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* caja_cielo_ = nullptr;
     TPDAUIEngineElement* cielo_caja_ = nullptr;
     TPDAUIEngineElement* icono_estado_ = nullptr;
-    TPDAUIEngineElement* estado1_ = nullptr;
-    TPDAUIEngineElement* estado2_ = nullptr;
+    TPDAUIEngineElementImageList* estado1_ = nullptr;
+    TPDAUIEngineElementImageList* estado2_ = nullptr;
     TPDAUIEngineElement* conectado_ = nullptr;
     TPDAUIEngineElement* precision_ = nullptr;
     TPDAUIEngineElement* nombre1_ = nullptr;

@@ -292,3 +292,25 @@ TElementoGPS* TAppEngine::Elemento_Flota() {
     TVisor_QuorvGPSPocket* v = Visor();
     return v && v->Datos ? &v->Datos->fleet : nullptr;
 }
+
+bool TAppEngine::Datos_Escala(TPointIG& p1, TPointIG& p2, DString& texto) {
+    double longitud = 0;
+    return interfaz_.DatosEscala(p1, p2, texto, longitud);
+}
+bool TAppEngine::Nombre_Fichero_Actual(DString& nombre) {
+    return interfaz_.CurrentFileName(nombre);
+}
+void TAppEngine::Abre_Adjuntos(TElementoGPS* e) {
+    if (TVisor_QuorvGPSPocket* v = Visor(); v && e) v->Ejecuta_Comanda_Elemento(static_cast<TComandasQuorvGPS>(150), e, 0, "-2", -1);
+}
+bool TAppEngine::Barra_Radares_Visible() {
+    return interfaz_.SpeedRadarBar_Visible();
+}
+const TSpeedGadgetKVX* TAppEngine::Gadget_Velocidad() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? &v->Radares.Gadget_Velocidad : nullptr;
+}
+TDatos_QuorvGPS* TAppEngine::Datos() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? v->Hub() : nullptr;
+}

@@ -17,6 +17,9 @@ class TValCampo;
 class TStringNomFitx;
 class TVectorComandas;
 class TVisor_QuorvGPSPocket;
+class TSpeedGadgetKVX;
+class TDatos_QuorvGPS;
+class TElementoGPS;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -136,6 +139,21 @@ class TAppEngine {
     virtual void Pon_Elemento_Actual(TElementoGPS* e);
     // The fleet object the viewer's data list shows (command 247); null without a hub.
     virtual TElementoGPS* Elemento_Flota();
+
+    // ---- the user controls' engine data ----
+    // A scale bar from p1 towards p2: the points moved to the bar's ends and its distance text;
+    // false without a map view to measure.
+    virtual bool Datos_Escala(TPointIG& p1, TPointIG& p2, DString& texto);
+    // The name of the route or track the current mobile follows; false when none.
+    virtual bool Nombre_Fichero_Actual(DString& nombre);
+    // The element's attachments shown (engine command 150 on it).
+    virtual void Abre_Adjuntos(TElementoGPS* e);
+    // Whether the speed-camera bar is to be shown, and the viewer's record it paints from (null
+    // without a viewer).
+    virtual bool Barra_Radares_Visible();
+    virtual const TSpeedGadgetKVX* Gadget_Velocidad();
+    // The data hub the profile frames plot from; null without one.
+    virtual TDatos_QuorvGPS* Datos();
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "app/controls/carriles.h"
@@ -16,6 +17,7 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
+#include "app/tests/motor_campos.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "graphics/colors/color_ig.h"
@@ -34,109 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The fake seam answering the global fields from a table.
-class TMotorCampos : public TMotorFalso {
-  public:
-    bool Val_Campo(int campo, TValCampo& v, bool, bool) override {
-        const auto i = campos.find(campo);
-        if (i == campos.end()) return false;
-        v = i->second;
-        return true;
-    }
-    void Pon(int campo, double valor, const char* texto, int unidad = 0, bool alarma = false) {
-        TValCampo v;
-        v.SetDouble(valor);
-        v.texto = texto;
-        v.unidad = unidad;
-        v.alarma = alarma;
-        campos[campo] = v;
-    }
-    TDibIG* Dib_Carril(char16_t c) override {
-        const auto i = carriles.find(c);
-        return i == carriles.end() ? nullptr : i->second.get();
-    }
-    // A lane picture of one colour.
-    void Carril(char c, int ancho, uint32_t rgb) {
-        auto d = std::make_unique<TDibIGrasterizable>();
-        d->Crea(ancho, 24);
-        IDC dc;
-        dc.BeginPaint(*d);
-        const TColorIG color((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-        dc.SetPen(color, 1, 0);
-        dc.SetBrush(color);
-        dc.Rectangle(TRectIG(0, 0, ancho, 24));
-        dc.EndPaint();
-        carriles[static_cast<char16_t>(c)] = std::move(d);
-    }
-    std::map<int, TValCampo> campos;
-    std::map<char16_t, std::unique_ptr<TDibIGrasterizable>> carriles;
-};
-
-class Controles : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(Prepara_Carpeta_Paginas("controles_", carpeta_, anterior_));
-        std::error_code ec;
-        fs::copy(fs::path(QUORV_TEST_DATA) / "skin_controles" / "controles.xml",
-                 fs::path(carpeta_) / "symbols" / "skins" / "default" / "controles.xml", ec);
-        for (const char* c : {"BatteryType"}) Config_EscribeInt("General", c, 0);
-        Config_EscribeInt("TiempoReal", "SpeedAlertType", 2);
-        Config_EscribeBool("Windows", "UIPageMapBigSpeedIcon", false);
-        if (!Unidades()) Crea_Unidades();
-        TOpcionesApp o;
-        app_ = std::make_unique<TZelnorAppWinCE>(motor_, fabrica_, o);
-    }
-    void TearDown() override {
-        Cierra();
-        app_.reset();
-        Libera_Carpeta_Paginas(carpeta_, anterior_);
-    }
-    // The pages shown on the harness go as at the shut-down, before the harness; the layout is the
-    // harness's own.
-    void Cierra() {
-        if (h_) Cierra_Paginas(h_->Engine(), {pagina_});
-        h_.reset();
-        pagina_ = nullptr;
-    }
-    void Muestra(int w = 480, int alto = 640, const char* tema = "green") {
-        Cierra();
-        h_ = std::make_unique<UiHarness>(w, alto);
-        std::string error;
-        ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", tema, 1.0f, w > alto, false, error)) << error;
-        h_->Engine().shuttingDown = 0;
-        h_->Engine().callbacks.usuario = app_.get();
-        h_->Engine().callbacks.createUserControl = &Crea_Control_Usuario_App;
-        pagina_ = h_->MuestraLayout("controles");
-        ASSERT_NE(pagina_, nullptr);
-    }
-    // Paints the page again with the engine's present values.
-    void Repinta() {
-        pagina_->Invalidate();
-        h_->Pump();
-    }
-    template <class T>
-    T* Busca(const char* id) {
-        return dynamic_cast<T*>(pagina_->FindElementByName(id, false));
-    }
-    // How many pixels of the element's screen rectangle have that colour.
-    int Pixeles(TPDAUIEngineElement* e, uint32_t rgb) {
-        int w = 0, alto = 0;
-        const auto f = h_->Frame(&w, &alto);
-        const TRectIG r = e->GetScreenRect();
-        int n = 0;
-        for (int y = std::max(0, r.top); y < std::min(alto, r.bottom); ++y)
-            for (int x = std::max(0, r.left); x < std::min(w, r.right); ++x)
-                n += f[static_cast<size_t>(y) * w + x] == Rgb565(rgb);
-        return n;
-    }
-
-    TMotorCampos motor_;
-    TFabricaGrabadora fabrica_;
-    std::unique_ptr<TZelnorAppWinCE> app_;
-    std::unique_ptr<UiHarness> h_;
-    TPaginaLayout* pagina_ = nullptr;
-    std::string carpeta_, anterior_;
-};
+class Controles : public PruebaControles {};
 
 TEST_F(Controles, TheFactoryMakesTheClassOfEachTagAndNothingForAnUnknownOne) {
     const struct {
@@ -541,7 +441,23 @@ TEST_F(Controles, TheControlsLayoutsLoadBothWaysAndBindTheirNames) {
         {"usercontrol/usercontrolMaxVelocity", {"lblMaxVelocityValue", "lblMaxVelocityBigValue"}},
         {"usercontrol/usercontrolPolivalentDataItem", {}},
         {"usercontrol/usercontrolLanes", {}},
+        {"usercontrol/usercontrolSatellites", {"imlSatellite"}},
+        {"usercontrol/usercontrolCompass", {}},
+        {"usercontrol/usercontrolMapInfoCurrent", {"lblValue", "btnMore", "usercontrolCompass"}},
+        {"usercontrol/usercontrolMapInfoNext",
+         {"lblText", "usercontrolSignpost", "btnShowAttachments", "imbMore", "imbLess", "boxMoreLess"}},
+        {"usercontrol/usercontrolSignpost", {}},
+        {"usercontrol/usercontrolMapScale", {}},
+        {"usercontrol/usercontrolMapStatus", {"lblValue", "pgbProgressBar"}},
+        {"usercontrol/usercontrolMapScaleOrStatus", {"boxSliderBox", "usercontrolMapScale", "usercontrolMapStatus"}},
+        {"usercontrol/usercontrolGraph", {"btnGraphZoomIn", "btnGraphZoomOut"}},
+        {"usercontrol/usercontrolRadarBar", {}},
+        {"usercontrol/usercontrolDistNextRadar", {"lblTitle", "pgbProgressbar"}},
     };
+    // The controls that draw everything themselves and have no children.
+    const std::set<std::string> sin_hijos{"usercontrol/usercontrolLanes", "usercontrol/usercontrolCompass",
+                                          "usercontrol/usercontrolSignpost", "usercontrol/usercontrolMapScale",
+                                          "usercontrol/usercontrolRadarBar"};
     for (const bool apaisado : {false, true}) {
         Muestra(apaisado ? 800 : 480, apaisado ? 480 : 640);
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(pagina_->FindElementByName("sinUnidades", false));
@@ -550,7 +466,7 @@ TEST_F(Controles, TheControlsLayoutsLoadBothWaysAndBindTheirNames) {
             auto* e = dynamic_cast<TPDAUIEngineElementBox*>(CreateUserControl(*app_, c.tag));
             ASSERT_NE(e, nullptr) << c.tag;
             caja->AddChild(e, nullptr, nullptr);
-            EXPECT_GT(e->GetNumChildren() + (std::string(c.tag).find("Lanes") != std::string::npos), 0) << c.tag;
+            EXPECT_GT(e->GetNumChildren() + static_cast<int>(sin_hijos.count(c.tag)), 0) << c.tag;
             for (const char* n : c.nombres) EXPECT_NE(e->FindElementByName(n, false), nullptr) << c.tag << " " << n;
         }
         Repinta();

@@ -27,6 +27,7 @@
 #include "ui/elements/widgets/progress_bar.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/harness/golden_gtest.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/harness/ui_harness.h"
 
 namespace fs = std::filesystem;
@@ -260,12 +261,18 @@ TEST_F(Satelites, TheStateSetsTheTextTheButtonAndWhetherConnectSendsTheCommand) 
         int pulsado;
         bool envia;
         const char* precision;
-    } casos[] = {{1, 0, true, ""}, {3, 1, false, ""}, {5, 1, false, "\xC2\xB1 3m"}, {0, 0, true, ""}};
+        int imagen1, imagen2;  // the two state image lists' pictures
+    } casos[] = {{1, 0, true, "", 7, 1}, {3, 1, false, "", 7, 3}, {5, 1, false, "\xC2\xB1 3m", 5, 5}, {0, 0, true, "", 7, 0}};
     for (const auto& c : casos) {
         motor_.Pon(330, c.estado);
         motor_.llamadas.clear();
         Muestra();
         EXPECT_EQ(E("btnConnectGPS")->pressed, c.pulsado) << c.estado;
+        auto* l1 = dynamic_cast<TPDAUIEngineElementImageList*>(E("imlSatelliteStatus1"));
+        auto* l2 = dynamic_cast<TPDAUIEngineElementImageList*>(E("imlSatelliteStatus2"));
+        ASSERT_TRUE(l1 && l2);
+        EXPECT_EQ(l1->selectedIndex, c.imagen1) << c.estado;
+        EXPECT_EQ(l2->selectedIndex, c.imagen2) << c.estado;
         EXPECT_FALSE(E("lblStatusConnected")->label.IsEmpty()) << c.estado;
         EXPECT_STREQ(E("lblStatusPrecisionValue")->label.c_str(), c.precision) << c.estado;
         TPDAUIEngineCommand cmd(nullptr, "connectGPS");

@@ -248,6 +248,117 @@ void Cielo(TLienzo& l) {
     l.dc.Rectangle(TRectIG(4, c, w - 4, c + 1));
 }
 
+// A cardinal letter (N, E, S or W) as strokes in a box of w by h with its top left at (x, y).
+void Letra_Cardinal(TLienzo& l, char c, int x, int y, int w, int h, const TColorIG& color) {
+    l.dc.SetPen(color, 2, 0);
+    auto trazo = [&](std::initializer_list<TPointIG> p) {
+        std::vector<TPointIG> v(p);
+        l.dc.Polyline(v.data(), static_cast<int>(v.size()), nullptr, 2, true);
+    };
+    const int r = x + w, b = y + h, m = y + h / 2;
+    switch (c) {
+        case 'N': trazo({TPointIG(x, b), TPointIG(x, y), TPointIG(r, b), TPointIG(r, y)}); break;
+        case 'E':
+            trazo({TPointIG(r, y), TPointIG(x, y), TPointIG(x, b), TPointIG(r, b)});
+            trazo({TPointIG(x, m), TPointIG(r - 1, m)});
+            break;
+        case 'S':
+            trazo({TPointIG(r, y), TPointIG(x, y), TPointIG(x, m), TPointIG(r, m), TPointIG(r, b), TPointIG(x, b)});
+            break;
+        case 'W':
+            trazo({TPointIG(x, y), TPointIG(x + w / 4, b), TPointIG(x + w / 2, m), TPointIG(x + 3 * w / 4, b),
+                   TPointIG(r, y)});
+            break;
+        default: break;
+    }
+}
+
+// The heading tape: one pixel per degree, north in the middle, a tick every 10 degrees (longer
+// every 30) and the four cardinal letters.
+void Cinta_Rumbo(TLienzo& l) {
+    l.Relleno(kFondo);
+    l.dc.Rectangle(TRectIG(0, 0, 360, 32));
+    l.Relleno(kVerdeOscuro);
+    for (int g = 0; g < 360; g += 10) {
+        const int x = (g + 180) % 360;
+        const int alto = g % 30 == 0 ? 8 : 4;
+        l.dc.Rectangle(TRectIG(x, 32 - alto, x + 1, 32));
+    }
+    const struct {
+        char c;
+        int grados;
+    } letras[] = {{'N', 0}, {'E', 90}, {'S', 180}, {'W', 270}};
+    for (const auto& k : letras) {
+        const int x = (k.grados + 180) % 360;
+        const TColorIG color = k.c == 'N' ? TColorIG(198, 40, 40) : kTexto;
+        // S sits on both ends of the tape: half of it at each.
+        Letra_Cardinal(l, k.c, x - 5, 4, 10, 14, color);
+        if (x == 0) Letra_Cardinal(l, k.c, 360 - 5, 4, 10, 14, color);
+    }
+    l.Relleno(kVerdeClaro);
+    l.dc.Rectangle(TRectIG(0, 31, 360, 32));
+}
+
+// The compass rose: a disc with its ring, the eight points and the north point in red.
+void Rosa(TLienzo& l) {
+    const int w = l.W(), c = w / 2;
+    l.Borde(kVerdeOscuro, kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), c - 1.0f);
+    l.dc.SetBrush(kBlanco);
+    l.dc.SetPen(kVerdeClaro, 1, 0);
+    l.dc.Circle(c, c, c * 0.62f);
+    const float largo = c * 0.58f, corto = c * 0.36f, ancho = c * 0.12f;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * 3.14159265358979 / 4;
+        const float r = k % 2 == 0 ? largo : corto;
+        const double ca = std::cos(a), sa = std::sin(a);
+        const TPointIG p[4] = {TPointIG(c + static_cast<int>(sa * r), c - static_cast<int>(ca * r)),
+                               TPointIG(c + static_cast<int>(ca * ancho), c + static_cast<int>(sa * ancho)),
+                               TPointIG(c, c),
+                               TPointIG(c - static_cast<int>(ca * ancho), c - static_cast<int>(sa * ancho))};
+        l.Relleno(k == 0 ? TColorIG(198, 40, 40) : k % 2 == 0 ? kVerdeOscuro : kVerde);
+        l.dc.Polygon(p, 4, true);
+    }
+    l.Relleno(kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), 2.0f);
+}
+
+// A pointer at the top rim of a square picture, pointing outwards: the target's direction.
+void Puntero_Borde(TLienzo& l, const TColorIG& color, int largo) {
+    const int w = l.W(), c = w / 2;
+    const TPointIG p[3] = {TPointIG(c, 1), TPointIG(c + largo / 2, 1 + largo), TPointIG(c - largo / 2, 1 + largo)};
+    l.Borde(kTexto, color);
+    l.dc.Polygon(p, 3, true);
+}
+
+// The dial under the needle: a disc with a tick every 30 degrees.
+void Esfera(TLienzo& l) {
+    const int w = l.W(), c = w / 2;
+    l.Borde(kVerdeOscuro, kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), c - 1.0f);
+    l.Relleno(kVerdeOscuro);
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * 3.14159265358979 / 6;
+        const float r0 = c - 3.0f, r1 = k % 3 == 0 ? c - 8.0f : c - 5.0f;
+        const TPointIG p[2] = {TPointIG(c + static_cast<int>(std::sin(a) * r0), c - static_cast<int>(std::cos(a) * r0)),
+                               TPointIG(c + static_cast<int>(std::sin(a) * r1), c - static_cast<int>(std::cos(a) * r1))};
+        l.dc.Polyline(p, 2, nullptr, 2, true);
+    }
+}
+
+// The needle: red towards north, dark towards south.
+void Aguja(TLienzo& l) {
+    const int w = l.W(), c = w / 2, r = c - 9, a = c / 6;
+    const TPointIG norte[3] = {TPointIG(c, c - r), TPointIG(c + a, c), TPointIG(c - a, c)};
+    const TPointIG sur[3] = {TPointIG(c, c + r), TPointIG(c - a, c), TPointIG(c + a, c)};
+    l.Relleno(TColorIG(198, 40, 40));
+    l.dc.Polygon(norte, 3, true);
+    l.Relleno(kTexto);
+    l.dc.Polygon(sur, 3, true);
+    l.Relleno(kBlanco);
+    l.dc.CircleSolid(TPointIG(c, c), 2.0f);
+}
+
 struct TBitmap {
     const char* nombre;
     int w, h;
@@ -966,6 +1077,76 @@ int main(int argc, char** argv) {
         // The list pages' element icons and the language chooser's flags.
         {"toolbar_quorv_zl2", 32 * 32, 32, [](TLienzo& l) { for (int k = 0; k < 32; ++k) Icono_Elemento(l, k); }},
         {"languageFlags", 32, 32, [](TLienzo& l) { Bandera(l, 0); }},
+        // The compass: the rose, the heading tape with its centre mark, the dial and its needle, the
+        // target pointers.
+        {"commonCompas", 96, 96, [](TLienzo& l) { Rosa(l); }},
+        {"commonCompas2Background", 360, 32, [](TLienzo& l) { Cinta_Rumbo(l); }},
+        {"commonCompas2Foreground", 360, 32,
+         [](TLienzo& l) {
+             const TPointIG p[3] = {TPointIG(174, 0), TPointIG(186, 0), TPointIG(180, 7)};
+             l.Relleno(TColorIG(198, 40, 40));
+             l.dc.Polygon(p, 3, true);
+             l.dc.Rectangle(TRectIG(179, 0, 181, 32));
+         }},
+        {"commonCompas2Foreground2", 360, 32, [](TLienzo& l) { l.Relleno(kVerdeClaro); l.dc.Rectangle(TRectIG(0, 0, 360, 1)); }},
+        {"commonCompasArrow1", 96, 96, [](TLienzo& l) { Puntero_Borde(l, kAmbar, 14); }},
+        {"commonCompasArrow2", 96, 96, [](TLienzo& l) { Puntero_Borde(l, kVerde, 14); }},
+        {"commonCompas3Background", 48, 48, [](TLienzo& l) { Esfera(l); }},
+        {"commonCompas3Foreground", 48, 48, [](TLienzo& l) { Aguja(l); }},
+        // The destination arrow, pointing up: a filled head on a short shaft.
+        {"commonArrowGoto", 48, 48,
+         [](TLienzo& l) {
+             const TPointIG p[7] = {TPointIG(24, 3),  TPointIG(42, 24), TPointIG(31, 24), TPointIG(31, 44),
+                                    TPointIG(17, 44), TPointIG(17, 24), TPointIG(6, 24)};
+             l.Borde(kVerdeOscuro, kVerde);
+             l.dc.Polygon(p, 7, true);
+         }},
+        // The information bars' attachments button: a paper clip.
+        {"userControlInfoAttachments", 24, 24,
+         [](TLienzo& l) {
+             l.dc.SetPen(kVerdeOscuro, 2, 0);
+             const TPointIG p[7] = {TPointIG(15, 8),  TPointIG(15, 18), TPointIG(12, 21), TPointIG(9, 18),
+                                    TPointIG(9, 5),   TPointIG(12, 2),  TPointIG(18, 5)};
+             l.dc.Polyline(p, 7, nullptr, 2, true);
+             const TPointIG q[2] = {TPointIG(18, 5), TPointIG(18, 16)};
+             l.dc.Polyline(q, 2, nullptr, 2, true);
+         }},
+        // The speed-camera bar: the scale (green round the limit, amber, red above), the distance
+        // mark, the two pointers and the camera.
+        {"userControlRadaBarBase", 16, 128,
+         [](TLienzo& l) {
+             const TColorIG franjas[4] = {kRojo, kAmbar, kVerde, kVerdeClaro};
+             for (int k = 0; k < 4; ++k) {
+                 l.Relleno(franjas[k]);
+                 l.dc.Rectangle(TRectIG(2, k * 32, 14, k * 32 + 32));
+             }
+             l.Relleno(kTexto);
+             l.dc.Rectangle(TRectIG(0, 63, 16, 65));
+         }},
+        {"userControlRadaBarDist", 16, 16, [](TLienzo& l) { l.Relleno(kTexto); l.dc.Rectangle(TRectIG(0, 7, 16, 9)); }},
+        {"userControlRadaBarPointer1", 24, 12,
+         [](TLienzo& l) {
+             const TPointIG p[3] = {TPointIG(0, 0), TPointIG(23, 6), TPointIG(0, 11)};
+             l.Borde(kTexto, kVerde);
+             l.dc.Polygon(p, 3, true);
+         }},
+        {"userControlRadaBarPointer2", 24, 12,
+         [](TLienzo& l) {
+             const TPointIG p[3] = {TPointIG(0, 0), TPointIG(23, 6), TPointIG(0, 11)};
+             l.Borde(kTexto, kRojo);
+             l.dc.Polygon(p, 3, true);
+         }},
+        {"userControlRadaBarRadar", 24, 24,
+         [](TLienzo& l) {
+             l.Borde(kTexto, kBlanco);
+             l.dc.Rectangle_Arrodonit(TRectIG(1, 5, 23, 19), 3);
+             l.Relleno(kTexto);
+             l.dc.CircleSolid(TPointIG(12, 12), 5.0f);
+             l.Relleno(kBlanco);
+             l.dc.CircleSolid(TPointIG(12, 12), 2.0f);
+             l.Relleno(kRojo);
+             l.dc.Rectangle(TRectIG(17, 2, 22, 5));
+         }},
     };
     for (const TBitmap& b : bitmaps) {
         TLienzo l(b.w, b.h);
@@ -976,7 +1157,9 @@ int main(int argc, char** argv) {
             alfa = [](int x, int) { return static_cast<uint8_t>(160 - 20 * x); };
         // The round pictures drawn over other content: the key colour becomes clear.
         const std::string nombre = b.nombre;
-        if (nombre.rfind("pageSatellites", 0) == 0 || nombre == "pageMainSatelliteImageList")
+        if (nombre.rfind("pageSatellites", 0) == 0 || nombre == "pageMainSatelliteImageList" ||
+            nombre.rfind("commonCompas", 0) == 0 || nombre == "userControlInfoAttachments" ||
+            nombre == "commonArrowGoto")
             alfa = [&l](int x, int y) {
                 const TColorIG c = l.dc.GetPixel(TPointIG(x, y));
                 return static_cast<uint8_t>(c.Red() == 255 && c.Green() == 0 && c.Blue() == 255 ? 0 : 255);

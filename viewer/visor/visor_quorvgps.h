@@ -67,6 +67,7 @@
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/view/opciones_repinta.h"
 #include "viewer/online/visor_online.h"
+#include "viewer/radares/radares_ruta.h"
 
 class TDatos_QuorvGPS;
 class TDatos_QuorvGPS_Pocket;
@@ -148,13 +149,6 @@ class TTransicionador3D : public TElementoGPS {
     uint8_t En_Marcha = 0;
     int32_t Clase_Respuesta = 0;  // 2 while following an element
     TElementoGPS* Seguido = nullptr;  // not owned; asked every step where it is
-};
-
-// The viewer's own state of the speed-radar bar (the speed gadget itself is TSpeedGadgetKVX).
-struct TBarraRadarVelocidad {
-    bool visible = false;
-    float velocidad = -1.0f, limite = -1.0f, distancia = -1.0f;
-    DString texto;
 };
 
 // The start-up loading thread (visor_inicio.h).
@@ -576,6 +570,10 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVi
     TCursorCruz Cursor_Teclas;
     TPointIG Punto_Cursor{0, 0};
     uint8_t Indicador_143 = 0;
+    // The cameras along the followed route and the speed gadget, refreshed on each position;
+    // Barra_Radares is whether the main program shows the gadget's bar.
+    TRadaresRuta Radares{nullptr};
+    bool Barra_Radares = false;
     // The position whose properties the view-centre commands show.
     TPuntoCoord Coord_Propiedades;
     // Scales the zoom step of a held key.
@@ -604,6 +602,7 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     }
     void ReconnectGPS() override { TVisor_QuorvGPS_Comun::ReconnectGPS(); }
     IDC_QuorvGPS* Contexto_Mapa() override { return Dc; }
+    bool SpeedRadarBar_Visible() override { return Barra_Radares; }
     // Navigation (visor_navegacion.cpp).
     using TVisor_QuorvGPS_Comun::Moving_Map_Goto_Waypoint;
     void Moving_Map_Goto_Waypoint(TBaliza& baliza) override;
@@ -829,7 +828,6 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     plat::TVentanaUI* Ventana = nullptr;  // not owned
     TImagenIG Imagen;
     std::atomic<bool> Mapas_Indexados{false};  // set by the start-up thread
-    TBarraRadarVelocidad Gadget_Velocidad;
     uint32_t Fin_CPU100 = 0;
     std::atomic<bool> Modo_CPU100_Activo{false};  // read by the cell cache's loader threads
     uint32_t Tick_CPU100 = 0;

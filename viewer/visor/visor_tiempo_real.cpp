@@ -110,6 +110,7 @@ int TVisor_QuorvGPS_Comun::MsgTiempoReal(int tipo, void* registro) {
                 marca = 2;
                 Procesa_Movil(Datos->fleet.Movil(indice));
                 marca = 3;
+
                 Vigila_Parada(indice);
             }
             marca = 4;
@@ -156,6 +157,9 @@ void TVisor_QuorvGPS_Comun::Procesa_Movil(TDatosMovilMovingMap* movil) {
     if (!sin_seguir) Cambio_Mapa_Automatico(p, movil);
     Alerta_Proximidad(p, movil);
     Sigue_Ruta(movil);
+    // The route's cameras and the speed gadget follow every new position, replays included.
+    Radares.Datos = Datos;
+    Barra_Radares = Radares.SpeedRadarBar_Visible(Estado);
 }
 
 void TVisor_QuorvGPS_Comun::Vigila_Parada(int indice) {

@@ -232,8 +232,10 @@ int TPDAUIEngineElementImageList::GetPreferredWidth(int) {
 }
 
 void TPDAUIEngineElementImageList::SetSelectedIndex(int indice) {
+    // A negative index is the first frame: asking for it again is no change and no repaint.
+    indice = std::max(indice, 0);
     if (indice == selectedIndex) return;
-    selectedIndex = std::max(indice, 0);
+    selectedIndex = indice;
     Invalidate();
 }
 

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_movil.h"
@@ -13,6 +15,17 @@
 #include "platform/clock.h"
 #include "viewer/host/host_visor.h"
 #include "viewer/visor/visor_quorvgps.h"
+
+// The lines of a recorded NMEA file, without their line ends and without empty lines.
+inline std::vector<std::string> Sentencias_Fichero(const std::string& fichero) {
+    std::vector<std::string> v;
+    std::ifstream in(fichero);
+    for (std::string l; std::getline(in, l);) {
+        while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
+        if (!l.empty()) v.push_back(l);
+    }
+    return v;
+}
 
 // 2024-05-06 12:00:00 UTC.
 constexpr int64_t kHoraPrueba = 1714996800000LL;

@@ -19,17 +19,6 @@ namespace {
 // 2024-05-18 10:00:10 UTC, ten seconds after the demo drive's first fix.
 constexpr int64_t kHoraRecorrido = 1716026410000LL;
 
-// The demo drive's sentences.
-std::vector<std::string> Sentencias_Demo(const std::string& fichero) {
-    std::vector<std::string> v;
-    std::ifstream in(fichero);
-    for (std::string l; std::getline(in, l);) {
-        while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-        if (!l.empty()) v.push_back(l);
-    }
-    return v;
-}
-
 // A receiver's real-time source that delivers the first fixes of the demo drive when it starts,
 // as the real-time thread does: into the fleet, then message 5202.
 struct TFuenteGuionVisor : public IFuenteTiempoReal {
@@ -67,7 +56,7 @@ class TiempoRealTest : public VisorTest {
     }
     // Every sentence of the demo drive up to the fix at that many seconds.
     void Inyecta(int segundos) {
-        const std::vector<std::string> s = Sentencias_Demo(Demo("demo_drive.nmea"));
+        const std::vector<std::string> s = Sentencias_Fichero(Demo("demo_drive.nmea"));
         for (size_t i = 0; i < s.size() && i < static_cast<size_t>(2 * (segundos + 1)); ++i)
             visor_->LeeNuevoPunto_NMEA(s[i].c_str());
     }
@@ -208,7 +197,7 @@ TEST_F(TiempoRealTest, InjectedSentencesFeedTheOwnMobile) {
     TPuntoCoord p;
     m->Ultimo(p, 0);
     // The fix at 10 s lies 138.9 m along the road from the start.
-    const std::vector<std::string> s = Sentencias_Demo(Demo("demo_drive.nmea"));
+    const std::vector<std::string> s = Sentencias_Fichero(Demo("demo_drive.nmea"));
     EXPECT_NEAR(p.Lat_Grados(), 41.4136 + 0.00085, 0.0003);
     EXPECT_NEAR(p.Lon_Grados(), 2.106 + 0.0013, 0.0003);
     EXPECT_EQ(visor_->Ultima_Sentencia_NMEA, DString(s[21].c_str()));
