@@ -1,6 +1,9 @@
 #include "routing/servicios/servicios_routing.h"
 
+#include "elements/colecciones/colecciones.h"
 #include "maps/vector/mapa_vectorial_fast.h"
+#include "routing/address/indice_geocodes.h"
+#include "routing/address/servicios_geocodes.h"
 #include "routing/network/red_mapa.h"
 #include "routing/network/red_tramos.h"
 #include "routing/router/motor_routing.h"
@@ -25,9 +28,11 @@ IRedesMapa* Lee_Redes(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& er
 void Instala_Servicios_Routing() {
     Set_Lector_Redes(Lee_Redes);
     Set_Creador_Router(Crea_Motor_Routing);
+    Instala_Servicios_Geocodes();
 }
 
 void Retira_Servicios_Routing() {
     Set_Lector_Redes(nullptr);
     Set_Creador_Router(nullptr);
+    Retira_Servicios_Geocodes();
 }
