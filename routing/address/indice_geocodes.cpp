@@ -575,7 +575,8 @@ int32_t TIndiceGeoCodesMPVF::Id_Ciudad(const DString& pais, const DString& ciuda
     for (int32_t a = 0; a < Num_Areas(); ++a) {
         if (Tipo_Area(a) <= 7) continue;
         const DString n = Nombre_Area(a);
-        if (n.strstrpos(q.c_str(), 0, false, true, true) == 0 && n.strlen() == q.strlen())
+        // The lengths compare in the normalised form, which may hold fewer bytes than the name.
+        if (n.strstrpos(q.c_str(), 0, false, true, true) == 0 && Normaliza(n).strlen() == q.strlen())
             r = Tipo_Area(a) == 8 ? a : Padre_Area(a);
     }
     return r;
@@ -688,6 +689,7 @@ bool TIndiceGeoCodesMPVF::Ciudad_En_Posicion(const TPuntoCoord& p, TGeoCode& g) 
         bool varios = false;
         g.codigo_postal = Codigo_Postal(mejor, varios);
     } else {
+        if (g.region.IsEmpty()) g.region.SetCodepage(codepage_);
         const DString ruta = Ruta_Regiones(mejor);
         if (!ruta.IsEmpty()) {
             if (!g.region.IsEmpty()) g.region += " > ";
