@@ -1,6 +1,7 @@
 // The address and POI searches of the index: the entry, the city searches over the area tree and
 // over the area table, the street and house-number search, and the POI search.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -309,8 +310,9 @@ void TIndiceGeoCodesMPVF::Posicion_Numero(const uint8_t* segmento, float fraccio
         double resto = std::clamp<double>(fraccion, 0, 1) * total;
         for (size_t i = 0; i < tramos.size(); ++i) {
             if (resto <= tramos[i] || i + 1 == tramos.size()) {
-                const float t = tramos[i] > 0 ? float(std::min(1.0, resto / tramos[i])) : 0.0f;
-                TPuntoCoord::Interpola(p, puntos[i], t, puntos[i + 1]);
+                const double t = tramos[i] > 0 ? std::min(1.0, resto / tramos[i]) : 0.0;
+                p.lon = int32_t(std::lround(puntos[i].lon + t * (double(puntos[i + 1].lon) - puntos[i].lon)));
+                p.lat = int32_t(std::lround(puntos[i].lat + t * (double(puntos[i + 1].lat) - puntos[i].lat)));
                 return;
             }
             resto -= tramos[i];

@@ -286,6 +286,9 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         }
         int32_t c = ciudad_nombre(x.ciudad);
         if (c < 0) c = ciudad_en(x.lon, x.lat);
+        // A point outside every city's outline takes the city its street's arc lies in.
+        for (size_t k = 0; c < 0 && k < piezas[pieza].posiciones.size(); ++k)
+            c = ciudad_en(piezas[pieza].posiciones[k].first, piezas[pieza].posiciones[k].second);
         if (c < 0 || c > 0xFFFF) {
             ++resumen.direcciones_sin_calle;
             continue;
@@ -301,7 +304,11 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         v.desde = p.nodo;
         v.hacia = a.destino;
         v.carretera = a.carretera;
-        v.fraccion = mejor.fraccion;
+        // The network's arcs run straight between their nodes, and positions are placed and read
+        // along that line: the fraction is the point's projection onto it.
+        const TAnilloOsm cuerda{{g.nodos[size_t(v.desde)].lon, g.nodos[size_t(v.desde)].lat},
+                                {g.nodos[size_t(v.hacia)].lon, g.nodos[size_t(v.hacia)].lat}};
+        v.fraccion = Proyecta(cuerda, {x.lon, x.lat}).fraccion;
         v.lado = mejor.lado;
         numeros[{c, x.calle}].push_back(v);
     }
