@@ -3,6 +3,7 @@
 #include "routing/address/indice_geocodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "base/bits/lector_bits.h"
@@ -654,6 +655,38 @@ bool TIndiceGeoCodesMPVF::Calle_En_Posicion(const TPuntoCoord& p, int32_t arco, 
     return seg != nullptr;
 }
 
+int32_t TIndiceGeoCodesMPVF::Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p) {
+    const int s = Lee16(registro + 2), ts = Tam_Segmento();
+    const double k = std::cos(p.Lat_Grados() * 3.14159265358979 / 180.0);
+    double mejor = 100.0;  // metres
+    int32_t numero = 0;
+    for (int i = 0; i < s; ++i) {
+        const uint8_t* seg = registro + 16 + i * ts;
+        if (I16(seg + 8) <= 0 && (ts < 16 || I16(seg + 12) <= 0)) continue;
+        try {
+            const int32_t nodo = int32_t(Lee32(seg + 4));
+            TNodoRed n;
+            if (!red_->Lee_Nodo(nodo, n)) continue;
+            const int32_t b = n.Enlace(int32_t(Lee32(seg) & 0xFFFFFF));
+            if (b <= 0) continue;
+            const TPuntoCoord a = red_->PuntoCoord_Nodo(nodo), c = red_->PuntoCoord_Nodo(b);
+            // The point's projection onto the arc's straight line, in local metres.
+            const double ax = (a.Lon_Grados() - p.Lon_Grados()) * k, ay = a.Lat_Grados() - p.Lat_Grados();
+            const double dx = (c.Lon_Grados() - a.Lon_Grados()) * k, dy = c.Lat_Grados() - a.Lat_Grados();
+            const double l2 = dx * dx + dy * dy;
+            const double t = l2 > 0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
+            const double d = std::hypot(ax + t * dx, ay + t * dy) * 111195.0;
+            if (d < mejor) {
+                mejor = d;
+                numero = Numero_En(seg, float(t), version_ >= 4);
+            }
+        } catch (...) {
+            // A network block that cannot be read: that arc is not a candidate.
+        }
+    }
+    return numero;
+}
+
 bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int32_t nodo, int32_t otro,
                                         float fraccion, TGeoCode& g) {
     std::lock_guard<std::mutex> l(cerrojo_);
@@ -665,6 +698,8 @@ bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int3
     if (ciudad >= 0) Rellena_Ciudad(g, ciudad);
     if (seg) {
         g.numero = Numero_En(seg, desde_otro ? 1.0f - fraccion : fraccion, version_ >= 4);
+        // An arc of the street without numbers: the number of the street's nearest numbered arc.
+        if (g.numero <= 0 && red_) g.numero = Numero_Cercano(registro, p);
         g.calle = reinterpret_cast<const char*>(registro + 16 + Lee16(registro + 2) * Tam_Segmento());
         g.calle.SetCodepage(codepage_);
         g.id_arco = arco;

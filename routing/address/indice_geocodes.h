@@ -124,6 +124,8 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     const uint8_t* Busca_Segmento(const TPuntoCoord& p, int32_t arco, int32_t nodo, int32_t otro,
                                   int32_t& ciudad, const uint8_t*& registro, bool& desde_otro);
     void Rellena_Ciudad(TGeoCode& g, int32_t ciudad);
+    // The number at the street's numbered arc nearest to p (within 100 m); 0 for none.
+    int32_t Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p);
     bool Lee_Lista(int64_t pos, int32_t n, std::vector<std::string>& l);
     bool Inflate(const std::vector<uint8_t>& z, std::vector<uint8_t>& out, int64_t tamano);
     TZonaArbol Zona() const;

@@ -239,7 +239,8 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
         if (mejor <= 30)
             ++halladas;
         else
-            std::printf("not within 30 m: %s %d (%.0f m)\n", x.calle.c_str(), x.numero, mejor);
+            std::printf("not within 30 m: %s %d (%s)\n", x.calle.c_str(), x.numero,
+                        mejor > 1e9 ? "not listed" : (std::to_string(int(mejor)) + " m").c_str());
         char at[96];
         std::snprintf(at, sizeof at, " --at %.7f %.7f", x.p.second, x.p.first);
         const std::vector<TLinea> r = Lineas(Ejecuta(kQuorv + " address " + kMonaco + at, estado));
