@@ -3,6 +3,7 @@
 // reverse geocoding there names that street and number.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +24,8 @@ const std::string kMonaco = QUORV_DIST "/maps/demo/monaco.mpvf";
 const std::string kExtracto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
 
 std::string Ejecuta(const std::string& cmd, int& estado, std::string* error = nullptr) {
-    const std::string err = std::string(QUORV_TEST_OUT) + "/direcciones_err.txt";
+    const std::string err =
+        std::string(QUORV_TEST_OUT) + "/direcciones_err_" + std::to_string(getpid()) + ".txt";
     FILE* p = popen((cmd + " 2>" + err).c_str(), "r");
     std::string out;
     if (!p) {
@@ -41,6 +43,7 @@ std::string Ejecuta(const std::string& cmd, int& estado, std::string* error = nu
         t << in.rdbuf();
         *error = t.str();
     }
+    std::remove(err.c_str());
     return out;
 }
 
@@ -176,7 +179,8 @@ class MonacoDirecciones : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         std::filesystem::create_directories(QUORV_TEST_OUT);
-        const std::string salida = std::string(QUORV_TEST_OUT) + "/monaco_direcciones.txt";
+        const std::string salida =
+            std::string(QUORV_TEST_OUT) + "/monaco_direcciones_" + std::to_string(getpid()) + ".txt";
         int estado = 0;
         Ejecuta("osmium export " + kExtracto + " -f text -o " + salida + " --overwrite -a id", estado);
         ASSERT_EQ(estado, 0) << "osmium export (osmium-tool) must run";
@@ -292,10 +296,11 @@ TEST_F(MonacoDirecciones, ANewUserFindsAPOIAStreetAndNothingWhereThereIsNothing)
     TNivelEscritura n;
     n.celdas.emplace_back();
     m.niveles.push_back(n);
-    const std::string sin = std::string(QUORV_TEST_OUT) + "/sin_indice.mpvf";
+    const std::string sin = std::string(QUORV_TEST_OUT) + "/sin_indice_" + std::to_string(getpid()) + ".mpvf";
     std::string e;
     ASSERT_TRUE(Guarda_Bytes(sin, Escribe_Mapa(m), e)) << e;
     Ejecuta(kQuorv + " address " + sin + " Monaco", estado, &error);
     EXPECT_EQ(estado, 1);
     EXPECT_EQ(error, sin + ": no address index\n");
+    std::remove(sin.c_str());
 }
