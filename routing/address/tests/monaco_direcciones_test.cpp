@@ -219,6 +219,7 @@ class MonacoDirecciones : public testing::Test {
         for (const TObjeto& o : objetos)
             if (o.tipo == "POINT" && o.tags.count("name") && o.tags.at("name") == "Palais de Justice")
                 palais_ = o.puntos[0];
+        std::remove(salida.c_str());
     }
     static std::vector<TDireccion> direcciones_;
     static P2 palais_;
