@@ -174,6 +174,13 @@ class TDatos_QuorvGPS {
     const char16_t* Teclado_Pais();
     // Bit 0: the routing map has a geocoding index with entries; bit 1: the catalogue lists a country.
     int Capacidades_Geocodificacion();
+    // Address to positions: a place to search for is looked up in the map set's address indexes,
+    // distances measured from the current position (flag 0x08: from the place's own); any other
+    // geocode is listed once at the current position. The search's answer.
+    int Geocode_a_Coords(const TGeoCode& g, VectorP<TGeoCode>& resultados, int flags, int limite, DString& siguientes);
+    // Position to address through the map set (kind 16: with the city, street and number); false
+    // when no map answers, or on a fault (reported as diagnostic 12001).
+    bool Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& g, int tipo);
     void Cambia_Datums_Todo(int de, int a);
     bool Sin_Datos();
     bool Solo_Balizas_Defecto();

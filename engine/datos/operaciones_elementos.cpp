@@ -4,12 +4,14 @@
 #include <cstring>
 #include <memory>
 
+#include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
 #include "elements/model/bloqueo_elemento.h"
 #include "comms/web/correo_mapi.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/exchange/kml.h"
 #include "elements/ficheros/ficheros_elementos.h"
+#include "elements/geocode/geocode.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/hooks/servicios_engine.h"
 #include "geodesy/polyline/polilinea.h"
@@ -329,6 +331,41 @@ const char16_t* TDatos_QuorvGPS::Teclado_Pais() {
     TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed);
     const char16_t* t = m && m->vectorial ? m->vectorial->Teclado() : nullptr;
     return t ? t : TIdiomaDef::GetStaticCountryKeyboard();
+}
+
+int TDatos_QuorvGPS::Geocode_a_Coords(const TGeoCode& g, VectorP<TGeoCode>& resultados, int flags, int limite,
+                                      DString& siguientes) {
+    TPuntoCoord actual;
+    fleet.Posicion_Actual(actual);
+    const bool lugar = !g.ciudad.IsEmpty() || !g.distrito.IsEmpty() || !g.calle.IsEmpty() || !g.nombre_calle.IsEmpty() ||
+                       !g.nombre_poi.IsEmpty() || g.categoria_poi >= 0 || !g.codigo_postal.IsEmpty();
+    if (!lugar) {
+        auto* c = new TGeoCode(g);
+        c->posicion = actual;
+        resultados.Inserta(c);
+        return 1;
+    }
+    TGeoCode consulta(g);
+    TPeticionGeoCode p;
+    p.pais = g.pais;
+    p.mapa = g.fichero;
+    p.consulta = &consulta;
+    p.resultados = &resultados;
+    p.flags = flags;
+    p.limite = limite;
+    p.referencia = (flags & 0x08) ? g.posicion : actual;
+    const int n = mapSet.Busca_GeoCode(p, flags);
+    siguientes = p.siguientes;
+    return n;
+}
+
+bool TDatos_QuorvGPS::Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& g, int tipo) {
+    try {
+        return mapSet.GeoCode_En_Punto(p, tipo, g, radio > 0 ? radio : 50.0f);
+    } catch (...) {
+        Avisa_Error_Global(12001, "TDatos_QuorvGPS::Coords_a_Geocode", 0);
+        return false;
+    }
 }
 
 int TDatos_QuorvGPS::Capacidades_Geocodificacion() {

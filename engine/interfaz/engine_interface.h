@@ -157,6 +157,12 @@ class TQuorvGPSEngineInterface {
     bool HayMapasGeocodes();
     bool HayMapasRutablesOnRoad();
     int GetAdvGeocodingCaps();
+    // Address to positions (the candidates and the letters that may follow) and position to
+    // address, through the hub; 0 or false without one. The last three arguments of the reverse
+    // search are passed on unread.
+    int Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags, int limite,
+                         DString& siguientes);
+    bool Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo, uint16_t, float, float);
 
     // ---- itinerary, navigation and simulation ----
     void PrepareItinerary();

@@ -191,6 +191,18 @@ int TQuorvGPSEngineInterface::GetAdvGeocodingCaps() {
     return h ? h->Capacidades_Geocodificacion() : 0;
 }
 
+int TQuorvGPSEngineInterface::Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags,
+                                               int limite, DString& siguientes) {
+    TDatos_QuorvGPS* h = Hub(datos_);
+    return h ? h->Geocode_a_Coords(lugar, resultados, flags, limite, siguientes) : 0;
+}
+
+bool TQuorvGPSEngineInterface::Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo, uint16_t,
+                                                float, float) {
+    TDatos_QuorvGPS* h = Hub(datos_);
+    return h && h->Coords_a_Geocode(p, radio, lugar, tipo);
+}
+
 bool TQuorvGPSEngineInterface::HayMapasRutablesOnRoad() {
     TDatos_QuorvGPS* h = Hub(datos_);
     if (!h || !h->catalogue) return false;

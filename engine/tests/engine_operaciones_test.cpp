@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "maps/mapa/mapa_vacio.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
+#include "elements/geocode/geocode.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "elements/model/servicios_elementos.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -290,7 +292,8 @@ TEST_F(EngineOperaciones, RefreshingTheItineraryWithoutAStartSaysSoAndCalculates
     E().RefreshItinerary(1, error, false);
     EXPECT_EQ(Hub()->routingThread.get(), hilo);
     E().RefreshItinerary(1, error, true);
-    for (int i = 0; i < 1000 && hilo->Ocupado(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 1000 && hilo->Ocupado(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     E().RefreshItinerary(1, error, true);
     EXPECT_FALSE(hilo->Ocupado());
 }
@@ -557,4 +560,54 @@ TEST_F(EngineOperaciones, TheAlarmCheckSoundsTheCurrentMobilesFieldAlarms) {
     Sonidos_Grabados().Borra();
     E().Comprobar_Alarmas();
     EXPECT_EQ(Sonidos_Grabados().Pedidos().size(), 0u);
+}
+
+// The hub's address search and reverse geocoding over the demo map answer as "quorv address" does.
+TEST_F(EngineOperaciones, AddressesToPositionsAndBackAnswerAsTheInspectionCommand) {
+    Arranca();
+    const std::string monaco = QUORV_DIST "/maps/demo/monaco.mpvf";
+    auto* m = new TMapa(nullptr);
+    DString error;
+    ASSERT_TRUE(m->Lee(TStringNomFitx(monaco.c_str()), error, nullptr)) << error.c_str();
+    ASSERT_TRUE(Hub()->mapSet.Anyade_Mapa(m, error, nullptr, "/noimage")) << error.c_str();
+    auto quorv = [](const std::string& args) {
+        FILE* p = popen((std::string(QUORV_DIST "/quorv address ") + args + " 2>/dev/null").c_str(), "r");
+        char linea[512] = "";
+        double lat = 0, lon = 0;
+        if (p && std::fgets(linea, sizeof linea, p)) std::sscanf(linea, "addr %lf %lf", &lat, &lon);
+        if (p) pclose(p);
+        return std::make_pair(lat, lon);
+    };
+    // A street in its city.
+    TGeoCode q;
+    q.ciudad = "Monaco";
+    q.calle = "Rue Grimaldi";
+    VectorP<TGeoCode> r(10, 10, true);
+    DString siguientes;
+    ASSERT_GT(E().Geocode_a_Coords(q, r, 1, 10, siguientes), 0);
+    ASSERT_GT(r.Num_Elem(), 0);
+    EXPECT_STREQ(r[0].calle.c_str(), "Rue Grimaldi");
+    const auto [lat, lon] = quorv(monaco + " \"Rue Grimaldi, Monaco\"");
+    EXPECT_NEAR(r[0].posicion.Lat_Grados(), lat, 1e-6);
+    EXPECT_NEAR(r[0].posicion.Lon_Grados(), lon, 1e-6);
+    // A geocode that names no place stays one entry at the current position.
+    VectorP<TGeoCode> s(2, 2, true);
+    EXPECT_EQ(E().Geocode_a_Coords(TGeoCode(), s, 0, 10, siguientes), 1);
+    EXPECT_EQ(s.Num_Elem(), 1);
+    // Back: the street and number at a house of Avenue des Papalins.
+    TPuntoCoord p;
+    p.Grados_a_Coord(TPuntoGrados(7.4172013, 43.7291884));
+    TGeoCode g;
+    ASSERT_TRUE(E().Coords_a_Geocode(p, 50, g, 0x10 | 0x1, 0, 0, 0));
+    FILE* f = popen(
+        QUORV_DIST "/quorv address " QUORV_DIST "/maps/demo/monaco.mpvf --at 43.7291884 7.4172013", "r");
+    char linea[512] = "";
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(std::fgets(linea, sizeof linea, f), nullptr);
+    pclose(f);
+    const std::string l = linea;
+    EXPECT_NE(l.find(std::string("|") + g.calle.c_str() + "|"), std::string::npos) << l;
+    if (g.numero > 0) EXPECT_NE(l.find("|" + std::to_string(g.numero) + "|"), std::string::npos) << l;
+    EXPECT_NE(l.find(std::string("|") + g.ciudad.c_str() + "|"), std::string::npos) << l;
+    EXPECT_FALSE(g.ciudad.IsEmpty());
 }

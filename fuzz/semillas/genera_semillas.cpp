@@ -17,6 +17,7 @@
 
 #include "base/base_inicio.h"
 #include "routing/network/tests/secciones_a_mano.h"
+#include "tools/address_index/escritor_indice.h"
 #include "tools/routing_net/escritor_red.h"
 #include "base/containers/vector_templates.h"
 #include "base/dates/temps.h"
@@ -588,6 +589,33 @@ void Semillas_Routing() {
     Guarda("routing_section", "a_mano_bits", {}, Bytes(b.begin(), b.end()));
 }
 
+// Address index sections: a small gazetteer in every version the index reads, each behind the four
+// bytes of its POI section's position.
+void Semillas_Direcciones() {
+    const char* const kGazetteer =
+        "prefix|Calle\nprefix|Avenida\nsuffix|Norte\n"
+        "area|0|-|España|-10,35,5,44\narea|2|España|Andalucía|-8,36,-1,39\n"
+        "area|8|Andalucía|Málaga|-0.01,39.98,0.03,40.02|29001,29002\narea|9|Málaga|El Palo|0.015,39.98,0.03,40.0|29018\n"
+        "area|8|Andalucía|Las Vegas|-4.0,41.0,-3.9,41.1\narea|8|Andalucía|Santa Pola|-4.2,41.2,-4.1,41.3\n"
+        "street|Málaga|0|Rosa|100,1,1,49,2,50;100,2,51,99,52,100\nstreet|Málaga|1|La Rosa|200,4,1,19,2,20\n"
+        "street|Málaga|0|Rosales|0xFFFFFF,3,1,9,0,0\n"
+        "poi|1205|Gasolinera Norte|0.012,40.004\npoi|1205|Gasolinera|0.0,40.0|12|0.002\npoi|1200|Café Málaga|0.001,40.002\n";
+    for (int v = 3; v <= 8; ++v) {
+        TIndiceEscritura d;
+        std::string error;
+        if (!Lee_Gazetteer(kGazetteer, v == 6 ? 1252 : 65001, d, error)) std::abort();
+        d.version = v;
+        d.teclado = u"**GR";
+        std::vector<uint8_t> out;
+        int32_t pois = -1;
+        if (!Escribe_Indice(d, 0, out, pois, error)) std::abort();
+        Bytes b(4);
+        std::memcpy(b.data(), &pois, 4);
+        b.insert(b.end(), out.begin(), out.end());
+        Guarda("address_index", "v" + std::to_string(v), {}, b);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: genera_semillas CORPUS_FOLDER\n");
@@ -612,6 +640,7 @@ int main(int argc, char** argv) {
     Semillas_Gwpt();
     Semillas_Indice();
     Semillas_Routing();
+    Semillas_Direcciones();
     Graficos_Libera();
     Base_Libera();
     std::string cmd = std::string("rm -rf '") + g_tmp + "'";

@@ -9,6 +9,7 @@
 #include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
 #include "elements/model/elemento_gps.h"
+#include "geodesy/punto_coord.h"
 #include "graphics/bitmaps/dib_ig.h"
 
 class IDC_QuorvGPS;
@@ -23,12 +24,20 @@ class TTElementoGPS_Sels;
 struct TBusquedaPuntoCercano;
 struct TParamsSubTDib;
 
-// An address search by text: the country (empty: the default one) and the name of the map to ask
-// first (empty: none).
+// An address search: the country (empty: the default one), the name of the map to ask first
+// (empty: none), and the query geocode with its result list (owned by the caller), the search
+// flags, the most results to list, the letters that may follow the typed text (filled) and the
+// position distances are measured from. Without a query, the text is read as "city|street|number".
 struct TPeticionGeoCode {
     DString pais;
     DString mapa;
     DString texto;
+    TGeoCode* consulta = nullptr;
+    VectorP<TGeoCode>* resultados = nullptr;
+    int flags = 0;
+    int limite = 10;
+    DString siguientes;
+    TPuntoCoord referencia;
 };
 
 // The mark a vector map leaves in the view's bottom-left corner: its bitmap (flag 0x2) and, to the

@@ -152,10 +152,6 @@ bool TMapaVectorialFast::Busca_Cercano(const TPuntoCoord& p, float radio, TGeoCo
     return true;
 }
 
-bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) {
-    return Busca_Cercano(p, tolerancia, g, args, -1.0f, tolerancia);
-}
-
 bool TMapaVectorialFast::Busca_POIs_Anillo(const TPuntoCoord& p, int columna, int fila, int i, int32_t categoria,
                                            VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso,
                                            const char* exacto) {

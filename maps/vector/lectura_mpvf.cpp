@@ -414,7 +414,20 @@ bool TMapaVectorialFast::Lee_MPVF(const TStringNomFitx& nombre, DString& error, 
                 error = "Error Reading the geocodes index";
                 return false;
             }
-            // No index reader is installed yet: the section is passed over by its length.
+            indice.reset();
+            if (FuncionLeeIndice lee = Lector_Indice()) {
+                DString e;
+                indice.reset(lee(*this, fichero_mapa, P + S, parametro, e));
+                if (!indice) {
+                    error = "Error Reading the geocodes index";
+                    if (!e.IsEmpty()) {
+                        error += " ";
+                        error += e.c_str();
+                    }
+                    return false;
+                }
+            }
+            // The map's own reading goes on after the section, whatever the reader left.
             if (!f.Posicionate64(P + S)) return Falla(error, kErrorTruncado);
         }
     }

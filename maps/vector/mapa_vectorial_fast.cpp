@@ -107,6 +107,8 @@ IRedMapa* TMapaVectorialFast::Red_En_Punto(const TPuntoCoord&, float&) {
 }
 
 TMapaVectorialFast::~TMapaVectorialFast() {
+    // The index places numbers on the network: it goes first.
+    indice.reset();
     redes.reset();
     // Levels first: each takes its cells out of the cache before the file and layers go.
     niveles.Vacia();

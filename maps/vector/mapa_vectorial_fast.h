@@ -19,6 +19,7 @@
 #include "maps/mapa/red_mapa.h"
 #include "maps/mapa/vectorial.h"
 #include "maps/raster/celdas.h"
+#include "maps/vector/indice_vect.h"
 
 class IDC_QuorvGPS;
 class TCapasPolilineasMain;
@@ -156,6 +157,7 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     // ---- searches (busquedas_vect.cpp), on level 0 ----------------------------------------------------
     // The feature at or nearest to a position (within the tolerance, metres) into the geocode.
     bool Busca_Cercano(const TPuntoCoord& p, float radio, TGeoCode& g, int flags, float rumbo, float tolerancia);
+    // With flag 0x10 the address index adds the city, street and house number of the position.
     bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) override;
     // POIs of a layer (11500: any under the POI group) by rings of cells around the position,
     // at most 50, in the candidate order; the count found.
@@ -281,4 +283,14 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
   public:
     // Read from the map file on demand: released before the file closes.
     std::unique_ptr<IRedesMapa> redes;
+
+    // ---- the address index (geocoder_vect.cpp) ------------------------------------------------------
+    bool Tiene_Geocoder() const override { return indice != nullptr; }
+    bool Geocoder_Con_Datos() const override;
+    const char16_t* Teclado() const override;
+    void Limpia_Cache_Geocode() override;
+    // The query's texts in the map's code page, the index's search, the results back in the
+    // program's; 0 for a country the map does not list.
+    int Busca_GeoCode(TPeticionGeoCode& peticion, int args) override;
+    std::unique_ptr<IIndiceGeoCodes> indice;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "elements/colecciones/colecciones.h"
 #include "elements/model/bloqueo_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "engine/hooks/maniobras_ruta.h"
@@ -10,6 +11,8 @@
 #include "engine/rutas/thread_routing.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/vector/mapa_vectorial_fast.h"
+#include "routing/address/indice_geocodes.h"
+#include "routing/address/servicios_geocodes.h"
 #include "routing/guidance/iconos_guia.h"
 #include "routing/network/red_mapa.h"
 #include "routing/network/red_mapa_mpvf.h"
@@ -63,6 +66,7 @@ void Instala_Servicios_Routing() {
     Set_Creador_Router(Crea_Motor_Routing);
     Pon_Router_OnRoad(&g_router);
     Set_Maniobra_Ruta(Maniobra_Seguida);
+    Instala_Servicios_Geocodes();
 }
 
 void Retira_Servicios_Routing() {
@@ -70,4 +74,5 @@ void Retira_Servicios_Routing() {
     Set_Creador_Router(nullptr);
     Pon_Router_OnRoad(nullptr);
     Set_Maniobra_Ruta(nullptr);
+    Retira_Servicios_Geocodes();
 }

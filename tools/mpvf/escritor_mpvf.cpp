@@ -602,7 +602,7 @@ std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m) {
     return Escribe_Mapa(m, nullptr);
 }
 
-std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red) {
+std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red, int64_t* offset_indice) {
     const int v = m.version;
     TBytes f;
     f.I32(v);
@@ -681,6 +681,7 @@ std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red) 
             const size_t p = f.b.size();
             f.I32(0);
             if (v >= 24 && m.flag_indice > 1) f.I32(m.parametro_indice);
+            if (offset_indice) *offset_indice = int64_t(f.b.size());
             f.Add(m.indice);
             f.Set_I32(p, static_cast<int32_t>(f.b.size() - p));
         }

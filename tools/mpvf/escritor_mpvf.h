@@ -119,7 +119,9 @@ int Version_Celdas_De(int version_fichero);
 std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m);
 // The same, giving the file offset of the routing section's first byte (its blocks name absolute
 // offsets, and the section's size does not depend on where it lies).
-std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red);
+// offset_indice likewise receives where the address index section's bytes begin (its positions are
+// absolute too).
+std::vector<uint8_t> Escribe_Mapa(const TMapaEscritura& m, int64_t* offset_red, int64_t* offset_indice = nullptr);
 // The map header block of a map with an identifier: an int32 length, then an icon record whose
 // screen flag is set and whose text is the notice.
 std::vector<uint8_t> Bloque_Cabecera_Aviso(const std::string& texto);

@@ -16,6 +16,7 @@
 #include "elements/capas/capa_polilineas.h"
 #include "geodesy/datums.h"
 #include "geodesy/proyeccion_handle.h"
+#include "tools/address_index/escritor_indice.h"
 #include "tools/mpvf/escritor_mpvf.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
@@ -450,11 +451,21 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
     // The networks first: their links go into the road records.
     TGrafoRed detalle, gruesa;
     std::vector<TEnlaceOsm> enlaces;
-    Construye_Redes_Osm(datos, detalle, gruesa, resumen, nullptr, &enlaces);
+    std::vector<TPiezaRedOsm> piezas;
+    Construye_Redes_Osm(datos, detalle, gruesa, resumen, &piezas, &enlaces);
     TConstructor c(datos, enlaces);
     if (!c.Construye(nombre, m, resumen, error)) return false;
     // The routing section: its blocks name absolute offsets, so the map is laid out once to learn
     // where the section starts (its size does not depend on it), then written with them.
+    // The address index: its trees and POI records name absolute positions, so it is laid out
+    // with the rest below and written again where it lands (its size does not depend on it).
+    TIndiceEscritura indice;
+    Construye_Indice_Osm(datos, detalle, piezas, indice, resumen);
+    auto seccion_indice = [&](int64_t base) {
+        m.indice.clear();
+        m.flag_indice = 2;
+        return Escribe_Indice(indice, base, m.indice, m.parametro_indice, error);
+    };
     TOpcionesRed opciones;
     opciones.version = ';';
     opciones.bits = true;
@@ -473,12 +484,12 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
         return false;
     std::vector<uint8_t> b;
     try {
-        int64_t base = 0;
-        if (con_red) {
-            if (!seccion(0)) return false;
-            Escribe_Mapa(m, &base);
-            if (!seccion(base)) return false;
-        }
+        int64_t base = 0, base_indice = 0;
+        if (con_red && !seccion(0)) return false;
+        if (!seccion_indice(0)) return false;
+        Escribe_Mapa(m, &base, &base_indice);
+        if (con_red && !seccion(base)) return false;
+        if (!seccion_indice(base_indice)) return false;
         b = Escribe_Mapa(m);
     } catch (const std::exception& x) {
         error = x.what();

@@ -45,6 +45,11 @@ class TManejador : public osmium::handler::Handler {
         ++datos_.nodos;
         Fecha(n);
         if (n.tags().empty() || !n.location().valid()) return;
+        Direccion(n.tags(), n.location().lon(), n.location().lat());
+        if (const char* p = n.tags()["place"])
+            if (n.tags()["name"] && (!std::strcmp(p, "city") || !std::strcmp(p, "town") || !std::strcmp(p, "village") ||
+                                     !std::strcmp(p, "suburb")))
+                datos_.lugares.push_back({n.location().lon(), n.location().lat(), Nombre(n.tags()), p});
         const TReglaOsm* r = tabla_.Busca(n.tags(), TTipoRegla::Punto);
         if (!r) return;
         TEntidadOsm e = Entidad(*r, 1, n.tags());
@@ -111,10 +116,32 @@ class TManejador : public osmium::handler::Handler {
                 }
                 const char* nivel = t["admin_level"];
                 const int n = nivel ? std::atoi(nivel) : 0;
+                if (n >= 2 && n <= 10 && t["name"]) {
+                    TLimiteOsm l;
+                    l.nivel_admin = n;
+                    l.nombre = Nombre(t);
+                    l.postal = Nombre(t, "postal_code");
+                    for (const osmium::OuterRing& o : a.outer_rings()) l.anillos.push_back(Anillo(o));
+                    datos_.limites.push_back(std::move(l));
+                }
                 if (n >= 2 && n <= 8 && t["name"])
                     datos_.zonas.push_back({n, Nombre(t), Nombre(t, "name:en"), Nombre(t, "name:es")});
                 return;
             }
+        }
+        if (t["building"] && t["addr:housenumber"]) {
+            // A building's address lies at its outer rings' centroid.
+            double sx = 0, sy = 0, sa = 0;
+            for (const osmium::OuterRing& o : a.outer_rings()) {
+                const TAnilloOsm r = Anillo(o);
+                for (size_t i = 0; i + 1 < r.size(); ++i) {
+                    const double c = r[i].first * r[i + 1].second - r[i + 1].first * r[i].second;
+                    sa += c;
+                    sx += (r[i].first + r[i + 1].first) * c;
+                    sy += (r[i].second + r[i + 1].second) * c;
+                }
+            }
+            if (std::fabs(sa) > 0) Direccion(t, sx / (3 * sa), sy / (3 * sa));
         }
         const TReglaOsm* r = tabla_.Busca(t, TTipoRegla::Area);
         if (!r && a.from_way() && t.has_tag("area", "yes")) r = tabla_.Busca(t, TTipoRegla::Linea);
@@ -128,6 +155,14 @@ class TManejador : public osmium::handler::Handler {
     }
 
   private:
+    void Direccion(const osmium::TagList& t, double lon, double lat) {
+        const char* numero = t["addr:housenumber"];
+        const char* calle = t["addr:street"];
+        if (!numero || !calle) return;
+        datos_.direcciones.push_back({lon, lat, Corta_Texto(calle), Corta_Texto(numero), Nombre(t, "addr:city"),
+                                      Nombre(t, "addr:postcode")});
+    }
+
     // A road for the routing network: classes 1 (motorway) to 7 (service and tracks) that motor
     // vehicles may use.
     void Via_Ruta(const osmium::Way& w, const TReglaOsm& r) {

@@ -76,7 +76,30 @@ struct TRestriccionOsm {
     bool via_via = false;  // the via member is a way
 };
 
+// An address: addr:housenumber with addr:street on a node or a building (at its centroid).
+struct TDireccionOsm {
+    double lon = 0, lat = 0;
+    std::string calle, numero, ciudad, postal;
+};
+
+// A place node (city, town, village or suburb) with its name.
+struct TLugarOsm {
+    double lon = 0, lat = 0;
+    std::string nombre, tipo;
+};
+
+// An administrative boundary assembled as an area: its level (2 to 10), name, postcode and outer
+// rings.
+struct TLimiteOsm {
+    int32_t nivel_admin = 0;
+    std::string nombre, postal;
+    std::vector<TAnilloOsm> anillos;
+};
+
 struct TDatosOsm {
+    std::vector<TDireccionOsm> direcciones;
+    std::vector<TLugarOsm> lugares;
+    std::vector<TLimiteOsm> limites;
     std::vector<TViaRutaOsm> vias_ruta;
     std::vector<TRestriccionOsm> restricciones;
     uint64_t nodos = 0, vias = 0, relaciones = 0;
@@ -99,6 +122,7 @@ std::string Corta_Texto(const std::string& s, size_t n = 255);
 
 struct TResumenOsm2map {
     int niveles = 0, celdas = 0, arcos = 0, direcciones = 0;
+    int direcciones_sin_calle = 0;  // house numbers with no street of that name within 100 m
     int restricciones = 0, restricciones_saltadas = 0;  // applied at a node; skipped (via ways, missing ways)
 };
 
@@ -124,6 +148,13 @@ struct TEnlaceOsm {
 void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa,
                          TResumenOsm2map& resumen, std::vector<TPiezaRedOsm>* piezas = nullptr,
                          std::vector<TEnlaceOsm>* enlaces = nullptr);
+
+struct TIndiceEscritura;
+// The address index of the map from the extract's boundaries, places, named roads, house numbers
+// and named points, the numbers placed on the detail network's arcs (the pieces of
+// Construye_Redes_Osm). The summary counts the numbers written and those left out.
+void Construye_Indice_Osm(const TDatosOsm& datos, const TGrafoRed& detalle, const std::vector<TPiezaRedOsm>& piezas,
+                          TIndiceEscritura& indice, TResumenOsm2map& resumen);
 
 // Writes the map; false with the reason. The layer block is the embedded layer file's.
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,

@@ -35,6 +35,7 @@ void Uso() {
                  "       quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n"
                  "       quorv net info FILE [--blocks] | dump FILE NET | snap FILE NET LAT LON [--node]\n"
                  "       quorv route MAP.mpvf[,MAP...] LAT1 LON1 LAT2 LON2 [--fastest|--shortest] [--vehicle N] [--heading RAD]\n"
+                 "       quorv address MAP.mpvf[,MAP...] TEXT... | address MAP.mpvf --at LAT LON\n"
                  "       quorv engine intake [--folder DIR] LOG\n"
                  "       quorv sound ogg2wav IN OUT | words METRES CODE [SECOND] | install DIR\n"
                  "       quorv dem alt FILE[,FILE...] [--kind K]\n"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "sound") == 0) return Familia_Sound(args);
     if (std::strcmp(argv[1], "net") == 0) return Familia_Net(args);
     if (std::strcmp(argv[1], "route") == 0) return Familia_Route(args);
+    if (std::strcmp(argv[1], "address") == 0) return Familia_Address(args);
     Uso();
     return 2;
 }

@@ -56,6 +56,7 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
     std::printf("osm2map %llu %llu %llu -> %s %d %d %d %d\n", static_cast<unsigned long long>(datos.nodos),
                 static_cast<unsigned long long>(datos.vias), static_cast<unsigned long long>(datos.relaciones),
                 out.c_str(), r.niveles, r.celdas, r.arcos, r.direcciones);
+    if (r.direcciones_sin_calle) std::printf("addresses without their street %d\n", r.direcciones_sin_calle);
     if (r.restricciones || r.restricciones_saltadas)
         std::printf("restrictions %d skipped %d\n", r.restricciones, r.restricciones_saltadas);
     return 0;

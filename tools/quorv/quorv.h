@@ -34,6 +34,9 @@ int Familia_UI(const std::vector<std::string>& args);
 int Familia_Net(const std::vector<std::string>& args);
 // Runs "quorv route MAPS LAT1 LON1 LAT2 LON2 [options]": the map set's leg search between two positions.
 int Familia_Route(const std::vector<std::string>& args);
+// Runs "quorv address MAPS TEXT..." and "quorv address MAP --at LAT LON": the address indexes'
+// search and reverse geocoding.
+int Familia_Address(const std::vector<std::string>& args);
 // Datums, projections and language texts, as the program starts them; false when they cannot be
 // loaded.
 bool Inicia_Mapa();

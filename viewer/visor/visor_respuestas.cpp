@@ -101,6 +101,12 @@ int TVisor_QuorvGPSPocket::Nueva_Baliza_GeoCode(TElementoGPS* lista, const TPunt
         b->SetSubString(TBaliza::TEXTO_SIMBOLO, Config_LeeString("Balizas", "Simbolo", "Waypoint").c_str());
     }
     if (p.Rellenado()) b->coord = p;
+    // A new place takes its address, where the maps know one, as its description.
+    TGeoCode direccion;
+    DString texto;
+    if (!origen && b->coord.Rellenado() && Datos->Coords_a_Geocode(b->coord, 0, direccion, 16) &&
+        direccion.A_StrTot(texto, false) && !direccion.ciudad.IsEmpty())
+        b->SetSubString(TBaliza::TEXTO_DESCRIPCION, texto.c_str());
     b->Set_Flag(kFlagElementoNuevo, true);
     balizas->Anyade_Baliza(b, -1, true);
     Avisa_Properties(b, 1);

@@ -1,0 +1,102 @@
+// The vector map's geocoder: its address index's answers behind the map element's seam, and the
+// address added to a position's road.
+#include <cmath>
+
+#include "elements/geocode/geocode.h"
+#include "maps/mapa/red_mapa.h"
+#include "maps/vector/mapa_vectorial_fast.h"
+
+namespace {
+
+FuncionLeeIndice g_lector_indice = nullptr;
+
+// The texts a search reads and writes, moved between code pages.
+void Cambia_Textos(TGeoCode& g, int cp) {
+    for (DString* t : {&g.pais, &g.ciudad, &g.region, &g.distrito, &g.calle, &g.codigo_postal,
+                       &g.prefijo_calle, &g.nombre_calle, &g.sufijo_calle, &g.nombre_poi, &g.calle_cruce})
+        if (!t->IsEmpty())
+            t->ChangeCodepage(cp);
+        else
+            t->SetCodepage(cp);
+}
+
+}  // namespace
+
+void Set_Lector_Indice(FuncionLeeIndice f) {
+    g_lector_indice = f;
+}
+FuncionLeeIndice Lector_Indice() {
+    return g_lector_indice;
+}
+
+bool TMapaVectorialFast::Geocoder_Con_Datos() const {
+    return indice != nullptr;
+}
+
+const char16_t* TMapaVectorialFast::Teclado() const {
+    return indice ? indice->Teclado() : nullptr;
+}
+
+void TMapaVectorialFast::Limpia_Cache_Geocode() {
+    if (indice) indice->Libera_Memoria();
+}
+
+int TMapaVectorialFast::Busca_GeoCode(TPeticionGeoCode& p, int) {
+    if (!indice) return 0;
+    if (!p.pais.IsEmpty() && Num_Paises() > 0) {
+        bool listado = false;
+        for (int i = 0; i < Num_Paises() && !listado; ++i) {
+            DString nombre = p.pais;
+            nombre.ChangeCodepage(Pais(i)->GetCodepage());
+            listado = Pais(i)->Strcmpi(nombre.c_str()) == 0;
+            if (const DString* a = Pais_Alternativo(i)) listado = listado || a->Strcmpi(nombre.c_str()) == 0;
+        }
+        if (!listado) return 0;
+    }
+    TGeoCode propia;
+    VectorP<TGeoCode> propios(10, 10, true);
+    TGeoCode& q = p.consulta ? *p.consulta : propia;
+    if (!p.consulta) q.ParseString(p.texto.c_str());
+    VectorP<TGeoCode>& r = p.resultados ? *p.resultados : propios;
+    const int cp = codepage ? codepage : 1252, global = GetCodepageGlobal();
+    if (q.pais.IsEmpty()) q.pais = p.pais;
+    Cambia_Textos(q, cp);
+    const int antes = r.Num_Elem();
+    const int n = indice->Busca(q, r, p.flags, p.limite, p.siguientes, p.referencia);
+    Cambia_Textos(q, global);
+    for (int i = antes; i < r.Num_Elem(); ++i)
+        if (r.Hay_Elem(i)) Cambia_Textos(r[i], global);
+    if (!p.siguientes.IsEmpty()) p.siguientes.ChangeCodepage(global);
+    return n;
+}
+
+bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) {
+    const bool en_calle = Busca_Cercano(p, tolerancia, g, args & ~0x10, -1.0f, tolerancia);
+    if (!(args & 0x10) || !indice) return en_calle;
+    const int global = GetCodepageGlobal(), cp = codepage ? codepage : 1252;
+    // The road's arc and the fraction along it from the network's snap, which knows the arcs the
+    // index's segments name.
+    IRedMapa* red = redes ? redes->Subred(0) : nullptr;
+    bool numero = false;
+    if (red && red->HayRed()) {
+        const float grados = std::max(tolerancia, 1.0f) / 80000.0f;
+        float radio = grados * grados;
+        int32_t nodo = -1;
+        TPuntoEnRed r;
+        try {
+            if (red->Nodo_Cercano(p, radio, 0, nodo, r) && r.indice1 >= 0) {
+                Cambia_Textos(g, cp);
+                numero = indice->Calle_En_Arco(p, r.indice, r.indice1, r.indice2, r.distancia, g);
+                Cambia_Textos(g, global);
+            }
+        } catch (...) {
+            numero = false;
+        }
+    }
+    if (numero) return true;
+    // Off the network's arcs: the city or region that holds the point; the road keeps its name.
+    Cambia_Textos(g, cp);
+    const bool ciudad = indice->Ciudad_En_Posicion(p, g);
+    Cambia_Textos(g, global);
+    return en_calle || ciudad;
+}

@@ -1,0 +1,558 @@
+// The address and POI searches of the index: the entry, the city searches over the area tree and
+// over the area table, the street and house-number search, and the POI search.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/files/fichero_kvx.h"
+#include "base/strings/bmstring.h"
+#include "elements/colecciones/orden_candidatos.h"
+#include "elements/geocode/geocode.h"
+#include "geodesy/rect_coord.h"
+#include "routing/address/indice_geocodes.h"
+#include "routing/network/red_mapa.h"
+
+namespace {
+
+int16_t I16(const uint8_t* p) {
+    return int16_t(Lee16(p));
+}
+
+// A search text is matched as a name only: it is cut to 255 bytes at a character boundary.
+DString Corta(const DString& t) {
+    DString r(t.c_str());
+    r.SetCodepage(t.GetCodepage());
+    int n = r.strlen();
+    if (n <= kMaxTextoBusqueda) return r;
+    n = kMaxTextoBusqueda;
+    while (n > 0 && (static_cast<unsigned char>(r[n]) & 0xC0) == 0x80) --n;
+    return r.Mid(0, n);
+}
+
+void Texto_Siguientes(const std::set<std::string>& s, DString& out, int codepage, bool expande) {
+    out = "";
+    for (const std::string& t : s) out += t.c_str();
+    out.SetCodepage(codepage);
+    if (expande) out.ExpandeEnyesStrassenEtc();
+}
+
+void Inserta_Frente(VectorP<TGeoCode>& v, TGeoCode* g) {
+    v.Inserta(g, 0);
+}
+
+}  // namespace
+
+int TIndiceGeoCodesMPVF::Busca(TGeoCode& q, VectorP<TGeoCode>& resultados, int flags, int limite,
+                               DString& siguientes, const TPuntoCoord& referencia) {
+    std::lock_guard<std::mutex> l(cerrojo_);
+    for (DString* t :
+         {&q.ciudad, &q.distrito, &q.calle, &q.nombre_calle, &q.nombre_poi, &q.pais, &q.calle_cruce})
+        *t = Corta(*t);
+    limite = std::clamp(limite, 1, 10000);
+    if (q.categoria_poi >= 0 || !q.nombre_poi.IsEmpty())
+        return Busca_POIs(q, resultados, limite, siguientes, flags, referencia);
+    if (!Carga_Areas()) return 0;
+    if (!q.calle.IsEmpty() || !q.nombre_calle.IsEmpty()) {
+        if (q.id_area <= 0)
+            q.id_area = Id_Ciudad(q.pais, q.distrito.IsEmpty() ? q.ciudad : q.distrito, q.codigo_postal);
+        if (q.id_area < 0 || !Area(q.id_area)) return -1;
+        if (Tipo_Crudo(q.id_area) > 8 && Padre_Area(q.id_area) >= 0) q.id_area = Padre_Area(q.id_area);
+        Carga_Prefijos();
+        return Busca_Calles(q.id_area, q, resultados, limite, siguientes, flags);
+    }
+    return version_ < 5 ? Busca_Ciudades_Lista(q, resultados, limite, siguientes, flags)
+                        : Busca_Ciudades(q, resultados, limite, siguientes, flags);
+}
+
+void TIndiceGeoCodesMPVF::Ordena_Por_Longitud(VectorP<TGeoCode>& r, bool por_calle) {
+    const int n = r.Num_Elem();
+    auto largo = [&](int i) { return por_calle ? r[i].calle.strlen() : r[i].ciudad.strlen(); };
+    for (int i = 0; i < n; ++i) {
+        int m = i;
+        for (int j = i + 1; j < n; ++j)
+            if (largo(j) < largo(m)) m = j;
+        if (m != i) {
+            r.Mueve(m, i);
+            r.Mueve(i + 1, m);
+        }
+    }
+}
+
+int TIndiceGeoCodesMPVF::Busca_Ciudades(TGeoCode& q, VectorP<TGeoCode>& r, int limite, DString& siguientes,
+                                        int flags) {
+    const DString Q = Normaliza(q.distrito.IsEmpty() ? q.ciudad : q.distrito), C = Normaliza(q.pais);
+    AreaIdx clase;
+    TstTree arbol(clase);
+    TstSearch s;
+    s.limite = limite;
+    s.utf8 = codepage_ == 65001;
+    {
+        TCriticalSectionKVXEntra e(cerrojo_fichero_);
+        const int64_t antes = f_->PosActual64();
+        arbol.Busca(Zona(), pos_arbol_, std::string(C.c_str()) + "#" + Q.c_str(), s, version_ >= 7);
+        f_->Posicionate64(antes);
+    }
+    Texto_Siguientes(s.siguientes, siguientes, codepage_, true);
+    VectorP<TGeoCode> cubos[6] = {VectorP<TGeoCode>(10, 5, false), VectorP<TGeoCode>(10, 5, false),
+                                  VectorP<TGeoCode>(10, 5, false), VectorP<TGeoCode>(10, 5, false),
+                                  VectorP<TGeoCode>(10, 5, false), VectorP<TGeoCode>(10, 5, false)};
+    auto cubo = [&](const TGeoCode& g) {
+        DString N = g.distrito.IsEmpty() ? g.ciudad : g.distrito;
+        const int base = g.distrito.IsEmpty() ? 0 : 3;
+        if (N.strstrpos(Q.c_str(), 0, false, true, true) == 0) return base;
+        const int w = N.Obten_Siguiente_Palabra(" ");
+        if (w > 0 && N.strstrpos(Q.c_str(), w, false, true, true) == w) return base + 1;
+        return base + 2;
+    };
+    int hechos = 0;
+    bool mas = false;
+    const bool posiciones = (flags & 3) != 0;
+    for (const TstItem& it : s.exactas)
+        for (uint32_t v32 : it.valores) {
+            const int32_t v = int32_t(v32);
+            if (Tipo_Area(v) < 8) continue;
+            auto g = std::make_unique<TGeoCode>(q);
+            Rellena_GeoCode(*g, v, posiciones && v == q.id_area);
+            if (Normaliza(g->pais) != C.c_str() || (q.id_area >= 0 && v != q.id_area)) continue;
+            const int k = cubo(*g);
+            Inserta_Frente(cubos[k], g.release());
+            ++hechos;
+        }
+    if ((hechos < limite && int(s.prefijos.size()) < limite) ||
+        (int(s.prefijos.size()) >= limite && siguientes == " ")) {
+        for (const TstItem& it : s.prefijos)
+            for (uint32_t v32 : it.valores) {
+                const int32_t v = int32_t(v32);
+                if (Tipo_Area(v) < 8) continue;
+                if (hechos >= limite) {
+                    mas = true;
+                    break;
+                }
+                auto g = std::make_unique<TGeoCode>(q);
+                Rellena_GeoCode(*g, v, posiciones);
+                if (Normaliza(g->pais) != C.c_str()) continue;
+                const int k = cubo(*g);
+                if (k % 3 == 1)
+                    Inserta_Frente(cubos[k], g.release());
+                else
+                    cubos[k].Inserta(g.release());
+                ++hechos;
+            }
+    }
+    int listados = 0;
+    for (auto& c : cubos)
+        for (int i = 0; i < c.Num_Elem(); ++i, ++listados) r.Inserta(c.Elem(i));
+    if ((mas || listados >= limite || int(s.prefijos.size()) >= limite) && !Q.IsEmpty() &&
+        (flags == 0 || listados > 0)) {
+        auto g = new TGeoCode(q);
+        g->ciudad = "...";
+        r.Inserta(g);
+    }
+    if (Q.IsEmpty()) {
+        // Only the letters: the listed results go.
+        for (int i = 0; i < listados; ++i) r.Elimina(r.Num_Elem() - 1);
+    }
+    return q.id_area < 0 ? int(s.total) : hechos;
+}
+
+int TIndiceGeoCodesMPVF::Busca_Ciudades_Lista(TGeoCode& q, VectorP<TGeoCode>& r, int limite,
+                                              DString& siguientes, int flags) {
+    DString Q(q.distrito.IsEmpty() ? q.ciudad.c_str() : q.distrito.c_str());
+    Q.SetCodepage(codepage_);
+    Q.A_Mayusculas();
+    Q.SimplificaAcentosEnyesEtc();
+    DString C(q.pais.c_str());
+    C.SetCodepage(codepage_);
+    C.A_Mayusculas();
+    const int32_t desde = (flags & 1) && q.id_area > 0 ? q.id_area : 0;
+    std::set<std::string> letras;
+    int coincidencias = 0, exactos = 0;
+    VectorP<TGeoCode> propios(10, 10, false);
+    BMString patron(Q.c_str());
+    for (int32_t a = desde; a < Num_Areas(); ++a) {
+        if (Tipo_Crudo(a) < 8 || !*Area(a)->nombre) continue;
+        DString N = Normaliza(Nombre_Area(a));
+        const int pos = N.search(patron);
+        if (pos < 0) continue;
+        if (!C.IsEmpty()) {
+            DString pa = Pais_Area(a);
+            pa.A_Mayusculas();
+            if (pa != C.c_str()) continue;
+        }
+        const bool exacto = int(std::strlen(Area(a)->nombre)) == Q.strlen();
+        if (exacto) ++exactos;
+        if (!(flags & 1) || exacto) {
+            if (propios.Num_Elem() < limite || exacto) {
+                auto* g = new TGeoCode(q);
+                Rellena_GeoCode(*g, a, (flags & 3) != 0);
+                if (flags & 3) {
+                    propios.Inserta(g, 0);
+                    if (flags & 1) {
+                        for (int i = 0; i < propios.Num_Elem(); ++i) r.Inserta(propios.Elem(i));
+                        return propios.Num_Elem();
+                    }
+                } else if (exacto) {
+                    propios.Inserta(g, 0);
+                } else {
+                    propios.Inserta(g);
+                }
+            }
+        }
+        N.SetCodepage(codepage_);
+        const DString sig = N.GetNextChar(pos + Q.strlen());
+        if (!sig.IsEmpty()) {
+            DString m(sig.c_str());
+            m.SetCodepage(codepage_);
+            m.A_Mayusculas();
+            letras.insert(m.c_str());
+        }
+        ++coincidencias;
+    }
+    Texto_Siguientes(letras, siguientes, codepage_, false);
+    if (coincidencias > limite) {
+        while (propios.Num_Elem() > exactos) {
+            delete propios.Elem(propios.Num_Elem() - 1);
+            propios.Elimina(propios.Num_Elem() - 1);
+        }
+    } else {
+        Ordena_Por_Longitud(propios, false);
+    }
+    for (int i = 0; i < propios.Num_Elem(); ++i) r.Inserta(propios.Elem(i));
+    return coincidencias;
+}
+
+// ---- streets -----------------------------------------------------------------------------------------
+
+const uint8_t* TIndiceGeoCodesMPVF::Segmento_Por_Numero(const uint8_t* registro, int32_t n, float& fraccion,
+                                                        int& lado) const {
+    const int s = Lee16(registro + 2), ts = Tam_Segmento();
+    if (s == 0) return nullptr;
+    const uint8_t* seg = registro + 16;
+    if (n < 1) {
+        fraccion = 0;
+        lado = 1;
+        return seg;
+    }
+    auto parte = [](int32_t n, int32_t a, int32_t b) -> float {
+        if (a == b) return 0.0f;
+        if (a < b) return float(n - a) / float(b - a);
+        return 1.0f - float(n - b) / float(a - b);
+    };
+    if (version_ >= 4) {
+        for (int k = 0; k < s; ++k) {
+            const uint8_t* g = seg + k * ts;
+            for (int l = 0; l < 2; ++l) {
+                const int32_t a = I16(g + 8 + 4 * l), b = I16(g + 10 + 4 * l);
+                if (a >= 1 && (a & 1) == (n & 1) && n >= std::min(a, b) && n <= std::max(a, b)) {
+                    lado = l + 1;
+                    fraccion = parte(n, a, b);
+                    return g;
+                }
+            }
+        }
+        return nullptr;
+    }
+    fraccion = 0;
+    lado = 2;
+    const uint8_t* mejor = nullptr;
+    int32_t dmin = INT32_MAX;
+    for (int k = 0; k < s; ++k) {
+        const uint8_t* g = seg + k * ts;
+        const int32_t a = I16(g + 8), b = I16(g + 10);
+        if (a <= n && b > n) return g;
+        const int32_t d = std::max(std::abs(n - a), std::abs(n - b));
+        if (d < dmin) dmin = d, mejor = g;
+    }
+    return mejor;
+}
+
+void TIndiceGeoCodesMPVF::Rango_Numeros(const uint8_t* registro, int32_t& minimo, int32_t& maximo) const {
+    minimo = maximo = 0;
+    if (version_ < 4) return;
+    const int s = Lee16(registro + 2);
+    for (int k = 0; k < s; ++k)
+        for (int j = 0; j < 4; ++j) {
+            const int32_t v = I16(registro + 16 + k * 16 + 8 + 2 * j);
+            if (v <= 0) continue;
+            minimo = minimo == 0 ? v : std::min(minimo, v);
+            maximo = std::max(maximo, v);
+        }
+}
+
+void TIndiceGeoCodesMPVF::Posicion_Numero(const uint8_t* segmento, float fraccion, TPuntoCoord& p,
+                                          const double caja[4]) {
+    if (!red_ || !red_->HayRed()) return;
+    const uint32_t arco = Lee32(segmento) & 0xFFFFFF;
+    const int32_t nodo = int32_t(Lee32(segmento + 4));
+    try {
+        TPuntoCoord a = red_->PuntoCoord_Nodo(nodo);
+        if (!a.Es_Valido()) {
+            // No node to start from: the city's corners bound the road's points.
+            a.Grados_a_Coord(TPuntoGrados(caja[0], caja[1]));
+        }
+        p = a;
+        TNodoRed n;
+        if (!red_->Lee_Nodo(nodo, n)) return;
+        const int32_t b = n.Enlace(int32_t(arco));
+        if (b <= 0) return;
+        const TPuntoCoord fin = red_->PuntoCoord_Nodo(b);
+        std::vector<TPuntoCoord> puntos;
+        // The road's points where the map gives them; a straight arc between its nodes otherwise.
+        if (!red_->Geometria_Carretera(int32_t(arco), a, fin, puntos) || puntos.size() < 2) puntos = {a, fin};
+        double total = 0;
+        std::vector<double> tramos;
+        for (size_t i = 1; i < puntos.size(); ++i) {
+            tramos.push_back(TPuntoCoord::Distancia(puntos[i - 1], puntos[i], 0));
+            total += tramos.back();
+        }
+        double resto = std::clamp<double>(fraccion, 0, 1) * total;
+        for (size_t i = 0; i < tramos.size(); ++i) {
+            if (resto <= tramos[i] || i + 1 == tramos.size()) {
+                const double t = tramos[i] > 0 ? std::min(1.0, resto / tramos[i]) : 0.0;
+                p.lon = int32_t(std::lround(puntos[i].lon + t * (double(puntos[i + 1].lon) - puntos[i].lon)));
+                p.lat = int32_t(std::lround(puntos[i].lat + t * (double(puntos[i + 1].lat) - puntos[i].lat)));
+                return;
+            }
+            resto -= tramos[i];
+        }
+    } catch (...) {
+        // A network block that cannot be read leaves the position as it was.
+    }
+}
+
+int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCode>& r, int limite,
+                                      DString& siguientes, int flags) {
+    siguientes = "";
+    auto indice = [](const std::vector<std::string>& l, const DString& t) {
+        if (t.IsEmpty()) return -1;
+        for (size_t i = 0; i < l.size(); ++i)
+            if (l[i] == t.c_str()) return int(i);
+        return -1;
+    };
+    const int ip = indice(prefijos_, q.prefijo_calle), is = indice(sufijos_, q.sufijo_calle);
+    const DString T = Normaliza(q.nombre_calle.IsEmpty() ? q.calle : q.nombre_calle);
+    const int L = T.strlen();
+    BMString patron(T.c_str());
+    const int ts = Tam_Segmento();
+    const uint16_t clave = uint16_t(area);
+    std::set<std::string> letras;
+    int coincidencias = 0, exactos = 0, finales = 0;
+    VectorP<TGeoCode> propios(10, 10, false);
+    const TAreaGeo* ciudad = Area(area);
+    bool parar = false;
+    for (int32_t i = 0; i < Num_Bloques() && !parar; ++i) {
+        if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
+            continue;
+        if (Lee32(descriptores_.data() + size_t(i) * 36 + 32) == 0) continue;
+        const uint8_t* fin = nullptr;
+        for (const uint8_t* reg = Bloques_Area(i, clave, fin); reg && Registro_Valido(reg, fin) && !parar;
+             reg += Lee16(reg)) {
+            uint16_t k = 0;
+            for (int j = 3; j >= 0 && !k; --j) k = Lee16(reg + 4 + 2 * j);
+            if (k != clave) continue;
+            const int s = Lee16(reg + 2);
+            const char* nombre = reinterpret_cast<const char*>(reg + 16 + s * ts);
+            DString N(nombre);
+            N.SetCodepage(codepage_);
+            N.SimplificaAcentosEnyesEtc();
+            N.A_Mayusculas();
+            const int P = N.search(patron);
+            if (P < 0) continue;
+            const int16_t rp = I16(reg + 12), rs = I16(reg + 14);
+            if ((ip >= 0 && ip != rp) || (is >= 0 && is != rs)) continue;
+            const uint8_t* seg = nullptr;
+            float fraccion = 0;
+            int lado = 1;
+            if (flags & 1) {
+                seg = Segmento_Por_Numero(reg, q.numero > 0 ? q.numero : 1, fraccion, lado);
+                // A street asked for without a number resolves to its start when it holds no 1.
+                if (!seg && q.numero <= 0) seg = Segmento_Por_Numero(reg, 0, fraccion, lado);
+            }
+            if (!q.calle_cruce.IsEmpty() && N.strlen() == L) parar = true;
+            if ((flags & 1) && !seg) continue;
+            const bool exacto = N.strlen() == L;
+            const bool final_ = !exacto && N.strlen() - P == L;
+            if (exacto) ++exactos;
+            if (final_) ++finales;
+            if (propios.Num_Elem() < limite || exacto || final_) {
+                auto* g = new TGeoCode(q);
+                g->calle = "";
+                g->prefijo_calle = "";
+                g->sufijo_calle = "";
+                if (rp >= 0 && rp < int(prefijos_.size()) && !prefijos_[size_t(rp)].empty()) {
+                    const std::string& t = prefijos_[size_t(rp)];
+                    g->prefijo_calle = t.c_str();
+                    g->calle = t.c_str();
+                    if (t.back() != '\'') g->calle += " ";
+                }
+                g->nombre_calle = nombre;
+                g->calle += nombre;
+                if (rs >= 0 && rs < int(sufijos_.size()) && !sufijos_[size_t(rs)].empty()) {
+                    g->sufijo_calle = sufijos_[size_t(rs)].c_str();
+                    g->calle += " ";
+                    g->calle += sufijos_[size_t(rs)].c_str();
+                }
+                for (DString* t : {&g->ciudad, &g->calle, &g->nombre_calle, &g->prefijo_calle})
+                    t->SetCodepage(codepage_);
+                g->id_area = area;
+                if (seg) {
+                    g->id_arco = int32_t(Lee32(seg) & 0xFFFFFF);
+                    if (ciudad) Posicion_Numero(seg, fraccion, g->posicion, ciudad->caja);
+                }
+                Rango_Numeros(reg, g->numero_minimo, g->numero_maximo);
+                if (exacto)
+                    propios.Inserta(g, 0);
+                else if (final_)
+                    propios.Inserta(g, std::min(exactos + finales - 1, propios.Num_Elem()));
+                else
+                    propios.Inserta(g);
+            }
+            if (L + P < N.strlen()) {
+                const DString sig = N.GetNextChar(L + P);
+                if (!sig.IsEmpty()) letras.insert(sig.c_str());
+            }
+            ++coincidencias;
+        }
+    }
+    Texto_Siguientes(letras, siguientes, codepage_, false);
+    if (coincidencias > limite) {
+        const int D = L < 2 ? 0 : std::min(exactos + finales, 2 * limite);
+        while (propios.Num_Elem() > D) {
+            delete propios.Elem(propios.Num_Elem() - 1);
+            propios.Elimina(propios.Num_Elem() - 1);
+        }
+    } else {
+        Ordena_Por_Longitud(propios, true);
+    }
+    const int listados = propios.Num_Elem();
+    for (int i = 0; i < listados; ++i) r.Inserta(propios.Elem(i));
+    if (listados < coincidencias && !T.IsEmpty() && (flags == 0 || listados > 0)) {
+        auto* g = new TGeoCode();
+        g->calle = "...";
+        g->ciudad = q.ciudad;
+        g->distrito = q.distrito;
+        g->id_area = area;
+        r.Inserta(g);
+    }
+    return coincidencias;
+}
+
+// ---- POIs --------------------------------------------------------------------------------------------
+
+int TIndiceGeoCodesMPVF::Busca_POIs(TGeoCode& q, VectorP<TGeoCode>& r, int limite, DString& siguientes,
+                                    int flags, const TPuntoCoord& referencia) {
+    const DString N = Normaliza(q.nombre_poi);
+    char cat[16] = "????";
+    if (q.categoria_poi >= 0) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%X", unsigned(q.categoria_poi));
+        if (std::strlen(t) == 4) {
+            std::memcpy(cat, t, 5);
+            if (cat[2] == '0' && cat[3] == '0') cat[2] = cat[3] = '?';
+        }
+    }
+    if (pos_pois_ < 0 || !f_) return -1;
+    TCriticalSectionKVXEntra e(cerrojo_fichero_);
+    const int64_t antes = f_->PosActual64();
+    struct TVuelve {
+        TFicheroKVX* f;
+        int64_t p;
+        ~TVuelve() { f->Posicionate64(p); }
+    } vuelve{f_, antes};
+    uint8_t h[16];
+    if (pos_pois_ < inicio_ || pos_pois_ + 16 > fin_ || !f_->LeeBytesPos(pos_pois_, h, 16)) return -1;
+    const int64_t pos_arbol = int32_t(Lee32(h));
+    categorias_pois_ = h[4];
+    const int bx = h[5], by = h[6], desplaza = h[7];
+    const int32_t x0 = int32_t(Lee32(h + 8)), y0 = int32_t(Lee32(h + 12));
+    if (pos_arbol == pos_pois_ + 16) return -1;
+    if (bx > 32 || by > 32) return -1;
+    const std::string patron = categorias_pois_ ? std::string(cat) + N.c_str() : std::string(N.c_str());
+    POIIdx clase;
+    TstTree arbol(clase);
+    TstSearch s;
+    s.limite = limite;
+    s.utf8 = codepage_ == 65001;
+    const TZonaArbol z = Zona();
+    arbol.Busca(z, pos_arbol, patron, s, version_ >= 7);
+    auto categoria = [&](const TstItem& it) {
+        if (!categorias_pois_ || it.clave.size() < 4) return -1;
+        return int(CDString(it.clave.substr(0, 4).c_str()).ahextoi());
+    };
+    auto geocode = [&](const TRegistroPOI& p, const TPuntoCoord& pos, int cuenta, int cat) {
+        auto* g = new TGeoCode(q);
+        g->posicion = pos;
+        g->cuenta_poi = cuenta;
+        g->nombre_poi = p.nombre.c_str();
+        g->nombre_poi.SetCodepage(codepage_);
+        g->categoria_poi = cat;
+        g->fichero = fichero_mapa_.c_str();
+        return g;
+    };
+    const bool lugares = q.cuenta_poi >= 1;
+    int listados = 0;
+    bool mas = false;
+    for (const TstItem& it : s.exactas)
+        for (uint32_t v : it.valores) {
+            TRegistroPOI p;
+            if (!p.Lee(z, v, bx, by, desplaza, x0, y0, false) || p.puntos.empty()) continue;
+            if (!lugares) {
+                TGeoCode* g = geocode(p, p.puntos[0], p.cuenta, categoria(it));
+                g->distancia = p.cuenta == 1 ? TPuntoCoord::Distancia(referencia, g->posicion, 1) : -1.0;
+                r.Inserta(g, 0);
+                ++listados;
+                continue;
+            }
+            if (!(p.cuenta == q.cuenta_poi || q.cuenta_poi == 1) ||
+                Normaliza(Texto(p.nombre.c_str())) != N.c_str())
+                continue;
+            const TPuntoCoord origen = q.cuenta_poi == 1 ? q.posicion : referencia;
+            if (!p.Lee(z, v, bx, by, desplaza, x0, y0, true)) continue;
+            TRectCoord cerca;
+            cerca.Set_Esquinas(referencia, referencia);
+            cerca.Amplia_Margen(50000.0f);
+            VectorP<TGeoCode> temporal(10, 10, true);
+            for (const TPuntoCoord& x : p.puntos) {
+                if (!cerca.Contains(x) && temporal.Num_Elem() >= 2 * limite) continue;
+                TGeoCode* g = geocode(p, x, 1, categoria(it));
+                g->distancia = TPuntoCoord::Distancia(origen, x, 1);
+                temporal.Inserta(g);
+            }
+            Ordena_Candidatos_GeoCode(temporal);
+            for (int i = 0; i < temporal.Num_Elem() && i < 2 * limite; ++i) {
+                auto* g = new TGeoCode(temporal[i]);
+                if (q.cuenta_poi == 1) g->distancia = TPuntoCoord::Distancia(referencia, g->posicion, 1);
+                r.Inserta(g);
+                ++listados;
+            }
+        }
+    if (!lugares && listados < limite && int(s.prefijos.size()) < limite) {
+        for (const TstItem& it : s.prefijos) {
+            size_t usados = 0;
+            for (uint32_t v : it.valores) {
+                if (listados >= limite) break;
+                ++usados;
+                TRegistroPOI p;
+                if (!p.Lee(z, v, bx, by, desplaza, x0, y0, false) || p.puntos.empty()) continue;
+                TGeoCode* g = geocode(p, p.puntos[0], p.cuenta, categoria(it));
+                g->distancia = p.cuenta == 1 ? TPuntoCoord::Distancia(referencia, g->posicion, 1) : -1.0;
+                r.Inserta(g);
+                ++listados;
+            }
+            if (usados < it.valores.size()) mas = true;
+            if (listados >= limite) break;
+        }
+    }
+    const int tope = lugares ? 2 * limite : limite;
+    if (!mas) mas = listados >= tope || int(s.prefijos.size()) >= tope;
+    if (mas && !N.IsEmpty() && (flags == 0 || listados > 0)) {
+        auto* g = new TGeoCode(q);
+        g->nombre_poi = "...";
+        g->nombre_poi.SetCodepage(codepage_);
+        r.Inserta(g);
+    }
+    Texto_Siguientes(s.siguientes, siguientes, codepage_, true);
+    return int(s.total);
+}

@@ -1,0 +1,357 @@
+// The address index of an OpenStreetMap map: areas from the administrative boundaries (level 2 the
+// country, 3 to 7 regions, 8 cities, 9 and 10 districts) and from place nodes no boundary names,
+// postcodes, the named roads of each city with their house numbers placed on the network's arcs,
+// and the named points as POIs of their layer.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "geodesy/punto_coord.h"
+#include "tools/address_index/escritor_indice.h"
+#include "tools/osm2map/osm2map.h"
+#include "tools/routing_net/escritor_red.h"
+
+namespace {
+
+using P2 = std::pair<double, double>;
+
+struct TAreaOsm {
+    TAreaIndice a;
+    std::vector<TAnilloOsm> anillos;  // empty: the box is the area
+    P2 punto{0, 0};                   // a point inside it
+};
+
+bool Dentro_Anillo(const TAnilloOsm& r, double x, double y) {
+    bool d = false;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+        const P2 &a = r[i], &b = r[j];
+        if ((a.second > y) != (b.second > y) &&
+            x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
+            d = !d;
+    }
+    return d;
+}
+
+bool Contiene(const TAreaOsm& a, double x, double y) {
+    if (x < a.a.caja[0] || x > a.a.caja[2] || y < a.a.caja[1] || y > a.a.caja[3]) return false;
+    if (a.anillos.empty()) return true;
+    for (const TAnilloOsm& r : a.anillos)
+        if (r.size() > 2 && Dentro_Anillo(r, x, y)) return true;
+    return false;
+}
+
+int Tipo_Nivel(int nivel) {
+    return nivel == 2 ? 0 : nivel < 8 ? nivel - 2 : nivel;
+}
+
+// Metres east and north of an origin, on the sphere's local plane.
+P2 Local(const P2& o, const P2& p) {
+    const double k = M_PI / 180.0 * 6371000.0;
+    return {(p.first - o.first) * k * std::cos(o.second * M_PI / 180.0), (p.second - o.second) * k};
+}
+
+struct TProyeccionArco {
+    double distancia = 1e300, fraccion = 0;
+    int lado = 1;  // 1 right of the arc's direction, 2 left
+};
+
+TProyeccionArco Proyecta(const TAnilloOsm& l, const P2& p) {
+    TProyeccionArco r;
+    double total = 0, hasta = 0;
+    std::vector<double> tramos;
+    for (size_t i = 1; i < l.size(); ++i) {
+        const P2 a = Local(p, l[i - 1]), b = Local(p, l[i]);
+        tramos.push_back(std::hypot(b.first - a.first, b.second - a.second));
+        total += tramos.back();
+    }
+    for (size_t i = 1; i < l.size(); ++i) {
+        const P2 a = Local(p, l[i - 1]), b = Local(p, l[i]);
+        const double dx = b.first - a.first, dy = b.second - a.second, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp((-a.first * dx - a.second * dy) / l2, 0.0, 1.0) : 0.0;
+        const double fx = a.first + t * dx, fy = a.second + t * dy, d = std::hypot(fx, fy);
+        if (d < r.distancia) {
+            r.distancia = d;
+            r.fraccion = total > 0 ? (hasta + t * tramos[i - 1]) / total : 0;
+            // The point (the origin) to the right of a to b: the cross product is negative.
+            r.lado = (dx * (0 - a.second) - dy * (0 - a.first)) < 0 ? 1 : 2;
+        }
+        hasta += tramos[i - 1];
+    }
+    return r;
+}
+
+// The leading integer of a house number ("12", "12bis", "12-14"); 0 for none.
+int Numero(const std::string& t) {
+    const int n = std::atoi(t.c_str());
+    return n > 0 && n < 32000 ? n : 0;
+}
+
+std::string Mayusculas(const std::string& s) {
+    return Clave_Indice(s, 65001);
+}
+
+// The first arc from a node along a road: the node the reader reaches along it.
+int32_t Primer_Destino(const TGrafoRed& g, int32_t nodo, int32_t carretera) {
+    for (const TArcoGrafo& a : g.nodos[size_t(nodo)].arcos)
+        if (a.carretera == carretera) return a.destino;
+    return -1;
+}
+
+struct TNumeroCalle {
+    int n = 0;
+    int32_t desde = 0, hacia = 0;  // the arc's nodes
+    int32_t carretera = 0;
+    double fraccion = 0;
+    int lado = 1;
+};
+
+// A segment whose range places n at its fraction, from whichever end the reader finds the arc
+// from, holding no other number of the street of n's parity, so that n finds its own segment.
+TSegmentoIndice Segmento_Numero(const TNumeroCalle& x, const std::vector<int>& otros, const TGrafoRed& g) {
+    struct TOpcion {
+        int32_t nodo;
+        double f;
+        int lado;
+    };
+    std::vector<TOpcion> opciones;
+    if (Primer_Destino(g, x.desde, x.carretera) == x.hacia) opciones.push_back({x.desde, x.fraccion, x.lado});
+    if (Primer_Destino(g, x.hacia, x.carretera) == x.desde)
+        opciones.push_back({x.hacia, 1 - x.fraccion, 3 - x.lado});
+    if (opciones.empty()) opciones.push_back({x.desde, x.fraccion, x.lado});
+    TSegmentoIndice mejor;
+    double error = 2;
+    int ancho = 0;
+    for (const TOpcion& o : opciones) {
+        auto prueba = [&](int F, int L) {
+            if (F < 1 || F > 32767 || L < -32768 || L > 32767 || F == L) return;
+            const double f = double(x.n - F) / double(L - F);
+            const int lo = std::min(F, L), hi = std::max(F, L);
+            for (int m : otros)
+                if (m != x.n && (m & 1) == (x.n & 1) && m >= lo && m <= hi) return;
+            const double e = std::fabs(f - o.f);
+            if (e < error - 1e-9 || (std::fabs(e - error) <= 1e-9 && hi - lo < ancho)) {
+                error = e;
+                ancho = hi - lo;
+                mejor = TSegmentoIndice();
+                mejor.arco = uint32_t(x.carretera) & 0xFFFFFF;
+                mejor.nodo = uint32_t(o.nodo);
+                const int k = o.lado == 1 ? 0 : 2;
+                mejor.numeros[k] = int16_t(F);
+                mejor.numeros[k + 1] = int16_t(L);
+            }
+        };
+        for (int m = 1; m <= 40; ++m) {
+            if (o.f > 1e-3) prueba(x.n - 2 * m, int(std::lround(x.n - 2 * m + 2.0 * m / o.f)));
+            if (o.f < 1 - 1e-3) prueba(x.n + 2 * m, int(std::lround(x.n + 2 * m - 2.0 * m / (1 - o.f))));
+        }
+    }
+    if (error > 1) {
+        // No range fits: the number at the arc's nearer end.
+        const TOpcion& o = opciones[0];
+        mejor.arco = uint32_t(x.carretera) & 0xFFFFFF;
+        mejor.nodo = uint32_t(o.nodo);
+        const int k = o.lado == 1 ? 0 : 2;
+        mejor.numeros[k] = mejor.numeros[k + 1] = int16_t(x.n);
+    }
+    return mejor;
+}
+
+}  // namespace
+
+void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vector<TPiezaRedOsm>& piezas,
+                          TIndiceEscritura& indice, TResumenOsm2map& resumen) {
+    std::vector<TAreaOsm> areas;
+    for (const TLimiteOsm& l : d.limites) {
+        if (l.anillos.empty()) continue;
+        TAreaOsm a;
+        a.a.nombre = l.nombre;
+        a.a.tipo = Tipo_Nivel(l.nivel_admin);
+        a.anillos = l.anillos;
+        a.a.caja[0] = a.a.caja[1] = 1e300, a.a.caja[2] = a.a.caja[3] = -1e300;
+        for (const TAnilloOsm& r : l.anillos)
+            for (auto [x, y] : r) {
+                a.a.caja[0] = std::min(a.a.caja[0], x), a.a.caja[2] = std::max(a.a.caja[2], x);
+                a.a.caja[1] = std::min(a.a.caja[1], y), a.a.caja[3] = std::max(a.a.caja[3], y);
+            }
+        // A point inside: the first ring's centroid when it lies within, else a vertex nudged in.
+        a.punto = l.anillos[0][0];
+        double sx = 0, sy = 0, sa = 0;
+        const TAnilloOsm& r0 = l.anillos[0];
+        for (size_t i = 0; i + 1 < r0.size(); ++i) {
+            const double c = r0[i].first * r0[i + 1].second - r0[i + 1].first * r0[i].second;
+            sa += c, sx += (r0[i].first + r0[i + 1].first) * c, sy += (r0[i].second + r0[i + 1].second) * c;
+        }
+        if (std::fabs(sa) > 0 && Dentro_Anillo(r0, sx / (3 * sa), sy / (3 * sa)))
+            a.punto = {sx / (3 * sa), sy / (3 * sa)};
+        if (!l.postal.empty()) a.a.postales.push_back(l.postal);
+        areas.push_back(std::move(a));
+    }
+    for (const TLugarOsm& p : d.lugares) {
+        const int tipo = p.tipo == "suburb" ? 9 : 8;
+        const bool nombrada = std::any_of(areas.begin(), areas.end(), [&](const TAreaOsm& a) {
+            return a.a.nombre == p.nombre && (a.a.tipo >= 8) == (tipo >= 8);
+        });
+        if (nombrada) continue;
+        const double r = p.tipo == "city"      ? 0.02
+                         : p.tipo == "town"    ? 0.01
+                         : p.tipo == "village" ? 0.005
+                                               : 0.003;
+        const double rx = r / std::max(0.1, std::cos(p.lat * M_PI / 180.0));
+        TAreaOsm a;
+        a.a.nombre = p.nombre;
+        a.a.tipo = tipo;
+        a.a.caja[0] = p.lon - rx, a.a.caja[1] = p.lat - r, a.a.caja[2] = p.lon + rx, a.a.caja[3] = p.lat + r;
+        a.punto = {p.lon, p.lat};
+        areas.push_back(std::move(a));
+    }
+    // Countries first: a city never gets index 0, which streets read as no area.
+    std::stable_sort(areas.begin(), areas.end(),
+                     [](const TAreaOsm& a, const TAreaOsm& b) { return a.a.tipo < b.a.tipo; });
+    if (areas.empty() || areas[0].a.tipo >= 8) {
+        TAreaOsm pais;
+        pais.a.tipo = 0;
+        for (int k = 0; k < 4; ++k) pais.a.caja[k] = d.caja[k];
+        areas.insert(areas.begin(), std::move(pais));
+    }
+    // Parents: the nearest enclosing area of a lower kind, the smaller on ties.
+    for (size_t i = 0; i < areas.size(); ++i) {
+        double mejor_tipo = -1, mejor_caja = 1e300;
+        for (size_t j = 0; j < areas.size(); ++j) {
+            if (areas[j].a.tipo >= areas[i].a.tipo ||
+                !Contiene(areas[j], areas[i].punto.first, areas[i].punto.second))
+                continue;
+            const double c =
+                (areas[j].a.caja[2] - areas[j].a.caja[0]) * (areas[j].a.caja[3] - areas[j].a.caja[1]);
+            if (areas[j].a.tipo > mejor_tipo || (areas[j].a.tipo == mejor_tipo && c < mejor_caja)) {
+                mejor_tipo = areas[j].a.tipo;
+                mejor_caja = c;
+                areas[i].a.padre = int32_t(j);
+            }
+        }
+    }
+    auto ciudad_en = [&](double x, double y) {
+        int32_t r = -1;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (areas[i].a.tipo == 8 && Contiene(areas[i], x, y)) return int32_t(i);
+        return r;
+    };
+    auto ciudad_nombre = [&](const std::string& n) {
+        if (n.empty()) return int32_t(-1);
+        const std::string k = Mayusculas(n);
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (areas[i].a.tipo == 8 && Mayusculas(areas[i].a.nombre) == k) return int32_t(i);
+        return int32_t(-1);
+    };
+
+    // Streets: every named arc in every city it crosses, a segment without numbers each.
+    std::map<std::pair<int32_t, std::string>, TCalleIndice> calles;
+    std::map<std::string, std::vector<size_t>> piezas_calle;
+    for (size_t k = 0; k < piezas.size(); ++k) {
+        const TPiezaRedOsm& p = piezas[k];
+        const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
+        if (a.nombre.empty()) continue;
+        piezas_calle[a.nombre].push_back(k);
+        std::vector<int32_t> vistas;
+        for (auto [x, y] : p.posiciones) {
+            const int32_t c = ciudad_en(x, y);
+            if (c < 0 || c > 0xFFFF || std::find(vistas.begin(), vistas.end(), c) != vistas.end()) continue;
+            vistas.push_back(c);
+            TCalleIndice& s = calles[{c, a.nombre}];
+            s.area = c;
+            s.nombre = a.nombre;
+            TSegmentoIndice seg;
+            seg.arco = uint32_t(a.carretera) & 0xFFFFFF;
+            seg.nodo = uint32_t(
+                Primer_Destino(g, p.nodo, a.carretera) == a.destino || a.destino <= 0 ? p.nodo : a.destino);
+            s.segmentos.push_back(seg);
+        }
+    }
+
+    // House numbers on the nearest arc of their street within 100 m.
+    std::map<std::pair<int32_t, std::string>, std::vector<TNumeroCalle>> numeros;
+    for (const TDireccionOsm& x : d.direcciones) {
+        const int n = Numero(x.numero);
+        auto it = piezas_calle.find(x.calle);
+        TProyeccionArco mejor;
+        size_t pieza = 0;
+        if (n > 0 && it != piezas_calle.end())
+            for (size_t k : it->second) {
+                const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x.lon, x.lat});
+                if (pr.distancia < mejor.distancia) mejor = pr, pieza = k;
+            }
+        if (n <= 0 || mejor.distancia > 100) {
+            ++resumen.direcciones_sin_calle;
+            continue;
+        }
+        int32_t c = ciudad_nombre(x.ciudad);
+        if (c < 0) c = ciudad_en(x.lon, x.lat);
+        // A point outside every city's outline takes the city its street's arc lies in.
+        for (size_t k = 0; c < 0 && k < piezas[pieza].posiciones.size(); ++k)
+            c = ciudad_en(piezas[pieza].posiciones[k].first, piezas[pieza].posiciones[k].second);
+        if (c < 0 || c > 0xFFFF) {
+            ++resumen.direcciones_sin_calle;
+            continue;
+        }
+        if (!x.postal.empty()) {
+            std::vector<std::string>& pc = areas[size_t(c)].a.postales;
+            if (std::find(pc.begin(), pc.end(), x.postal) == pc.end()) pc.push_back(x.postal);
+        }
+        const TPiezaRedOsm& p = piezas[pieza];
+        const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
+        TNumeroCalle v;
+        v.n = n;
+        v.desde = p.nodo;
+        v.hacia = a.destino;
+        v.carretera = a.carretera;
+        // The network's arcs run straight between their nodes, and positions are placed and read
+        // along that line: the fraction is the point's projection onto it.
+        const TAnilloOsm cuerda{{g.nodos[size_t(v.desde)].lon, g.nodos[size_t(v.desde)].lat},
+                                {g.nodos[size_t(v.hacia)].lon, g.nodos[size_t(v.hacia)].lat}};
+        v.fraccion = Proyecta(cuerda, {x.lon, x.lat}).fraccion;
+        v.lado = mejor.lado;
+        numeros[{c, x.calle}].push_back(v);
+    }
+    for (auto& [clave, lista] : numeros) {
+        TCalleIndice& s = calles[clave];
+        s.area = clave.first;
+        s.nombre = clave.second;
+        std::vector<int> todos;
+        for (const TNumeroCalle& v : lista) todos.push_back(v.n);
+        std::vector<TSegmentoIndice> segs;
+        for (const TNumeroCalle& v : lista) {
+            if (std::count(todos.begin(), todos.end(), v.n) > 1 &&
+                std::any_of(segs.begin(), segs.end(), [&](const TSegmentoIndice& q) {
+                    return q.numeros[0] == v.n || q.numeros[2] == v.n;
+                }))
+                continue;  // one place per number
+            segs.push_back(Segmento_Numero(v, todos, g));
+            ++resumen.direcciones;
+        }
+        // Numbered segments first: a number finds its own range before the plain arcs.
+        s.segmentos.insert(s.segmentos.begin(), segs.begin(), segs.end());
+    }
+    for (auto& a : areas) {
+        indice.areas.push_back(std::move(a.a));
+    }
+    for (auto& [k, s] : calles) indice.calles.push_back(std::move(s));
+
+    // POIs: named points by name and layer, each place of that name one position.
+    std::map<std::pair<std::string, int32_t>, size_t> pois;
+    for (const TEntidadOsm& e : d.entidades) {
+        if (e.tipo != 1 || e.nombre.empty() || e.anillos.empty() || e.anillos[0].empty()) continue;
+        auto [it, nuevo] = pois.try_emplace({e.nombre, e.capa}, indice.pois.size());
+        if (nuevo) {
+            TPOIIndice p;
+            p.nombre = e.nombre;
+            p.categoria = e.capa;
+            indice.pois.push_back(std::move(p));
+        }
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(e.anillos[0][0].first, e.anillos[0][0].second));
+        indice.pois[it->second].lugares.emplace_back(c.lon, c.lat);
+    }
+    indice.version = 8;
+    indice.codepage = 65001;
+    indice.con_pois = true;
+}
