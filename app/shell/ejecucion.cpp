@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/shell/app_engine.h"
@@ -118,8 +119,11 @@ int64_t Dias_1970(const std::string& d) {
 
 // ---- SIGINT and SIGTERM ------------------------------------------------------------------------------
 
-std::atomic<plat::TVentanaUI*> g_ventana_senyal{nullptr};
-std::atomic<bool> g_senyal_pendiente{false};
+// The window the signals go to, and a signal that came before it; under the lock, so that the window
+// is not taken away between the signal thread's read and its post.
+std::mutex g_senyal_mtx;
+plat::TVentanaUI* g_ventana_senyal = nullptr;
+bool g_senyal_pendiente = false;
 
 // The signals are blocked in every thread; this one waits for them and posts the close to the window,
 // so that nothing runs inside a signal handler.
@@ -127,7 +131,9 @@ void Hilo_Senyales(sigset_t conjunto) {
     for (;;) {
         int s = 0;
         if (sigwait(&conjunto, &s) != 0) continue;
-        if (plat::TVentanaUI* v = g_ventana_senyal.load()) v->Post(kMsgSenyalApp, 0, 0);
+        std::lock_guard<std::mutex> g(g_senyal_mtx);
+        if (g_ventana_senyal)
+            g_ventana_senyal->Post(kMsgSenyalApp, 0, 0);
         else g_senyal_pendiente = true;
     }
 }
@@ -144,8 +150,12 @@ class TSesion {
 
     void Ventana_Creada(plat::TVentanaUI* v) {
         v_ = v;
-        g_ventana_senyal = v;
-        if (g_senyal_pendiente.exchange(false)) v->Post(kMsgSenyalApp, 0, 0);
+        {
+            std::lock_guard<std::mutex> g(g_senyal_mtx);
+            g_ventana_senyal = v;
+            if (g_senyal_pendiente) v->Post(kMsgSenyalApp, 0, 0);
+            g_senyal_pendiente = false;
+        }
         v->Pon_Observador([](void* d, plat::TVentanaUI*) { ++static_cast<TSesion*>(d)->presentados_; }, this);
         if (!a_.frames.empty() && a_.replay.empty()) v->SetTimer(kTimerFrames, static_cast<unsigned>(a_.frame_ms));
         if (!a_.replay.empty()) v->SetTimer(kTimerReplay, 100);
@@ -172,7 +182,10 @@ class TSesion {
     }
 
     void Cierre() {
-        g_ventana_senyal = nullptr;
+        {
+            std::lock_guard<std::mutex> g(g_senyal_mtx);
+            g_ventana_senyal = nullptr;
+        }
         if (v_) v_->Pon_Observador(nullptr, nullptr);
         v_ = nullptr;
     }

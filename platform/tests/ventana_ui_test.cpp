@@ -279,3 +279,20 @@ TEST_F(VentanaUI, GetWithALimitTakesWhatComesBeforeItAndTimesOutAfter) {
     ASSERT_TRUE(v->Get_Con_Limite(m, 10));
     EXPECT_EQ(m.mensaje, WM_QUIT);
 }
+
+// A window its own thread deletes as soon as a post from another thread arrives: the poster must be
+// done with the window (its lock and its wake-up) before the deletion can go on.
+TEST(VentanaUIHilos, AWindowDeletedAsSoonAsAPostArrivesIsNoLongerTouchedByThePoster) {
+    for (int i = 0; i < 20; ++i) {
+        TRegistro r;
+        std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(TOpcionesVentanaUI{}, "prueba", &Proc_UI, &r));
+        ASSERT_TRUE(v);
+        std::thread t([&] { EXPECT_TRUE(v->Post(WM_USER + 9, i, 0)); });
+        TMensaje m;
+        ASSERT_TRUE(v->Get(m));
+        EXPECT_EQ(m.mensaje, WM_USER + 9);
+        EXPECT_EQ(m.p1, i);
+        v.reset();
+        t.join();
+    }
+}
