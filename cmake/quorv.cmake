@@ -64,7 +64,7 @@ set(QUORV_TESTS_LOTE 8 CACHE STRING "Test sources compiled together in one unit 
 # quorv_tests_por_lotes(TARGET SOURCES)
 # Compiles the test sources in batches of QUORV_TESTS_LOTE, each batch one unit: GoogleTest and the
 # subsystems' headers are parsed, and their inline code generated, once per batch instead of once
-# per file, which takes a test executable's compile time to about a third. The test files of one
+# per file, which takes a test executable's compile time to about half. The test files of one
 # executable therefore keep their file-local names (anonymous namespaces, statics) distinct.
 # Sources added to the target later (hosts, fakes from other folders) are compiled on their own.
 function(quorv_tests_por_lotes name srcs)
