@@ -28,6 +28,60 @@ function(quorv_library_de name)
   target_link_libraries(${name} PUBLIC ${Q_LINK})
 endfunction()
 
+# quorv_entorno_sanitizer(VAR)
+# The environment every test runs with: the sanitizer's suppression file of the build. One variable
+# only: the discovered tests' properties are passed on as a flat list, in which a second ENVIRONMENT
+# entry would become a property name of its own and be lost.
+function(quorv_entorno_sanitizer var)
+  if(QUORV_TSAN)
+    set(${var} "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp second_deadlock_stack=1"
+        PARENT_SCOPE)
+  else()
+    set(${var} "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# quorv_ligero(TARGET)
+# Most of a cold build is test code (the test executables and the fuzz targets' replays), each
+# source compiling GoogleTest and the subsystems' headers again: at -O1 with line tables only it
+# compiles in about half the time and links by lld in a fraction, while the code under test keeps
+# the build type's flags and full debug info.
+function(quorv_ligero name)
+  target_compile_options(${name} PRIVATE -O1 -g1)
+  target_link_options(${name} PRIVATE -fuse-ld=lld)
+endfunction()
+
+# Test sources compiled one by one rather than in a batch: each defines a file-local name that
+# another test file of its executable defines too (paths from the source folder).
+set(QUORV_TESTS_SUELTOS
+    routing/network/tests/motor_routing_test.cpp
+    routing/search/tests/busqueda_ruta_test.cpp
+    routing/tests/ogg_wav_test.cpp
+    routing/tests/quorv_sound_test.cpp
+    app/tests/volumen_test.cpp)
+set(QUORV_TESTS_LOTE 8 CACHE STRING "Test sources compiled together in one unit (QUORV_TESTS_LIGEROS)")
+
+# quorv_tests_por_lotes(TARGET SOURCES)
+# Compiles the test sources in batches of QUORV_TESTS_LOTE, each batch one unit: GoogleTest and the
+# subsystems' headers are parsed, and their inline code generated, once per batch instead of once
+# per file, which takes a test executable's compile time to about half. The test files of one
+# executable therefore keep their file-local names (anonymous namespaces, statics) distinct.
+# Sources added to the target later (hosts, fakes from other folders) are compiled on their own.
+function(quorv_tests_por_lotes name srcs)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  set(n 0)
+  foreach(src ${srcs})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    # Data folders may hold sources meant to disagree (the one-definition check's planted clash).
+    if(rel IN_LIST QUORV_TESTS_SUELTOS OR rel MATCHES "/tests/data/")
+      continue()
+    endif()
+    math(EXPR lote "${n} / ${QUORV_TESTS_LOTE}")
+    set_source_files_properties(${src} PROPERTIES UNITY_GROUP ${name}_${lote})
+    math(EXPR n "${n} + 1")
+  endforeach()
+endfunction()
+
 # quorv_tests(NAME LABEL [DIR tests-folder] [LINK libs...])
 # One GoogleTest executable per subsystem folder, from tests/*.cpp (or the *.cpp of DIR, for a
 # library built from more than one folder).
@@ -47,23 +101,14 @@ function(quorv_tests name label)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${Q_LINK} GTest::gtest GTest::gmock)
   if(QUORV_TESTS_LIGEROS)
-    # Most of a cold build is the test sources, each compiling GoogleTest and the subsystems'
-    # headers again: at -O1 with line tables only they compile in about half the time and link
-    # in a fraction, while the code under test keeps the build type's flags and full debug info.
-    target_compile_options(${name} PRIVATE -O1 -g1)
-    target_link_options(${name} PRIVATE -fuse-ld=lld)
+    quorv_ligero(${name})
+    quorv_tests_por_lotes(${name} "${srcs}")
   endif()
   target_compile_definitions(${name} PRIVATE
     QUORV_TEST_DATA="${Q_DIR}/data"
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
     QUORV_DIST="${QUORV_DIST_DIR}")
-  # One variable only: the discovered tests' properties are passed on as a flat list, in which a
-  # second ENVIRONMENT entry would become a property name of its own and be lost.
-  if(QUORV_TSAN)
-    set(env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp second_deadlock_stack=1")
-  else()
-    set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp")
-  endif()
+  quorv_entorno_sanitizer(env)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
                        ENVIRONMENT "${env}"
                        DISCOVERY_TIMEOUT 60)

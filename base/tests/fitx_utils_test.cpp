@@ -21,7 +21,7 @@
 
 namespace {
 
-using Nombre = TStringNomFitx;
+using NombreFitx = TStringNomFitx;
 
 // An archive listing over fixed entries, standing in for the zip reader.
 class ListadorPrueba : public TListadorArchivos {
@@ -54,7 +54,7 @@ class ListadorPrueba : public TListadorArchivos {
 };
 
 // A container hook over files named *.cskin: member "a.wav" is bytes 4-8, "b.txt" bytes 10-13.
-class HookPrueba : public TVirtualFatMultipleFiles {
+class HookFitx : public TVirtualFatMultipleFiles {
   public:
     bool Smell(const char* n) override { return std::strstr(n, ".cskin") != nullptr; }
     bool Lee_Posiciones(TFicheroKVX*, const char*, const char* miembro, int64_t& off, int64_t& tam,
@@ -102,12 +102,12 @@ class FitxUtils : public CarpetaPrueba {
         TStringNomFitx::Set_this_Path_de_AppData("");
         CarpetaPrueba::TearDown();
     }
-    Nombre N(const std::string& rel) const { return Nombre(Ruta(rel).c_str()); }
+    NombreFitx N(const std::string& rel) const { return NombreFitx(Ruta(rel).c_str()); }
     TListadorArchivos* listador_previo_ = nullptr;
     TVirtualFatMultipleFiles* hook_previo_ = nullptr;
     std::vector<std::string> Itera(const std::string& patron, bool ocultos = false) {
         std::vector<std::string> r;
-        TIteradorFitx it(Nombre(patron.c_str()));
+        TIteradorFitx it(NombreFitx(patron.c_str()));
         it.Con_Ocultos = ocultos;
         while (it.Siguiente())
             r.push_back(std::string(it.Fitx_Actual.nom_total()) + (it.Es_Carpeta ? "/" : ""));
@@ -124,17 +124,18 @@ TEST_F(FitxUtils, ExistenceSeesFilesArchiveMembersAndContainerMembers) {
     EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(N("f.txt")));
     EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(N("d")));
     EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(N("missing")));
-    EXPECT_TRUE(TFitxUtils::Es_Miembro_Zip(Nombre((Ruta("p.zip") + "!\\x.png").c_str())));
+    EXPECT_TRUE(TFitxUtils::Es_Miembro_Zip(NombreFitx((Ruta("p.zip") + "!\\x.png").c_str())));
     // Without an archive reader members are not seen.
-    EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(Nombre((Ruta("p.zip") + "!\\x.png").c_str())));
+    EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(NombreFitx((Ruta("p.zip") + "!\\x.png").c_str())));
     ListadorPrueba listador;
     TFitxUtils::SetListadorArchivos(&listador);
-    EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(Nombre((Ruta("p.zip") + "!\\x.png").c_str())));
-    EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(Nombre((Ruta("p.zip") + "!\\sub\\y.png").c_str())));
-    EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(Nombre((Ruta("p.zip") + "!\\z.png").c_str())));
+    EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(NombreFitx((Ruta("p.zip") + "!\\x.png").c_str())));
+    EXPECT_TRUE(
+        TFitxUtils::Verifica_Existencia_Archivo(NombreFitx((Ruta("p.zip") + "!\\sub\\y.png").c_str())));
+    EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(NombreFitx((Ruta("p.zip") + "!\\z.png").c_str())));
 
     EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(N("voice.cskin/a.wav")));
-    HookPrueba hook;
+    HookFitx hook;
     TFicheroKVX::SetContainerHook(&hook);
     EXPECT_TRUE(TFitxUtils::Existe_Contenedor(N("voice.cskin/a.wav")));
     EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(N("voice.cskin/a.wav")));
@@ -148,12 +149,12 @@ TEST_F(FitxUtils, FoldersAreCreatedWithTheirParentsButNeverAtTheTop) {
     EXPECT_FALSE(plat::Existe(Ruta("b/c/f.txt").c_str()));
     // Device-style names too.
     std::string dev = Ruta("x") + "\\y\\z\\";
-    EXPECT_TRUE(TFitxUtils::Crea_Directorio(Nombre(dev.c_str()), false));
+    EXPECT_TRUE(TFitxUtils::Crea_Directorio(NombreFitx(dev.c_str()), false));
     EXPECT_TRUE(plat::Es_Carpeta(Ruta("x/y/z").c_str()));
     EXPECT_TRUE(TFitxUtils::Crea_Directorio(N("x/y"), false));  // exists already
-    EXPECT_FALSE(TFitxUtils::Crea_Directorio(Nombre("/quorv_no_top_folder_here/b/"), false));
+    EXPECT_FALSE(TFitxUtils::Crea_Directorio(NombreFitx("/quorv_no_top_folder_here/b/"), false));
     EXPECT_FALSE(plat::Existe("/quorv_no_top_folder_here"));
-    EXPECT_FALSE(TFitxUtils::Crea_Directorio(Nombre("quorv_relative_top"), false));
+    EXPECT_FALSE(TFitxUtils::Crea_Directorio(NombreFitx("quorv_relative_top"), false));
     EXPECT_FALSE(plat::Existe("quorv_relative_top"));
 
     EXPECT_FALSE(TFitxUtils::Borra_Carpeta(N("x/y")));  // not empty
@@ -274,7 +275,7 @@ TEST_F(FitxUtils, FolderIterationByWildcard) {
     EXPECT_FALSE(it.Siguiente());
 
     Vector<DString> lista;
-    EXPECT_TRUE(TFitxUtils::Lista_Archivos_Carpeta(Nombre(dir_.c_str()), lista));
+    EXPECT_TRUE(TFitxUtils::Lista_Archivos_Carpeta(NombreFitx(dir_.c_str()), lista));
     EXPECT_EQ(lista.Num_Elem(), 6);
 }
 
@@ -289,28 +290,28 @@ TEST_F(FitxUtils, ArchiveIterationThroughTheListing) {
     EXPECT_TRUE(Itera(zip + "!\\s*.png").empty());
     EXPECT_EQ(Itera(zip + "!\\s*"), std::vector<std::string>{zip + "!\\sub/"});
     Vector<DString> lista;
-    EXPECT_TRUE(TFitxUtils::Lista_Archivos_Carpeta(Nombre(zip.c_str()), lista));
+    EXPECT_TRUE(TFitxUtils::Lista_Archivos_Carpeta(NombreFitx(zip.c_str()), lista));
     EXPECT_EQ(lista.Num_Elem(), 3);
 }
 
 TEST_F(FitxUtils, ContainerMembersBecomePlainFilesAndTheirFoldersGo) {
     ASSERT_EQ(mkdir(Ruta("snd").c_str(), 0755), 0);
     Escribe(Ruta("snd/voice.cskin"), "HDR:hello:TAIL");
-    HookPrueba hook;
+    HookFitx hook;
     TFicheroKVX::SetContainerHook(&hook);
 
-    Nombre n = N("snd/voice.cskin/a.wav");
+    NombreFitx n = N("snd/voice.cskin/a.wav");
     ASSERT_TRUE(TFitxUtils::Extrae_Miembro(n));
     EXPECT_STREQ(n.nom_total(), Ruta("snd/a.wav").c_str());
     EXPECT_EQ(Contenido(Ruta("snd/a.wav")), "hello");
 
-    Nombre m = N("snd/voice.cskin/a.wav");
+    NombreFitx m = N("snd/voice.cskin/a.wav");
     ASSERT_TRUE(TFitxUtils::Extrae_Miembro(m, Ruta("out").c_str()));
     EXPECT_STREQ(m.nom_total(), Ruta("out/_splitvoice.cskin/a.wav").c_str());
     EXPECT_EQ(Contenido(Ruta("out/_splitvoice.cskin/a.wav")), "hello");
 
     // Names that are no members stay as they are.
-    Nombre otro = N("snd/voice.cskin/b.wav");
+    NombreFitx otro = N("snd/voice.cskin/b.wav");
     EXPECT_TRUE(TFitxUtils::Extrae_Miembro(otro));
     EXPECT_STREQ(otro.nom_total(), Ruta("snd/voice.cskin/b.wav").c_str());
 
@@ -346,7 +347,7 @@ TEST_F(FitxUtils, TemporaryFilesAreUnpredictableExclusiveAndRecorded) {
     {
         TRegistroTemporales r;
         for (int i = 7; i <= 9; ++i) {
-            Nombre n;
+            NombreFitx n;
             ASSERT_TRUE(TFitxUtils::Crea_Nombre_Temporal(r, n, "bmp"));
             std::string s = n.nom_total();
             EXPECT_TRUE(std::regex_match(
@@ -360,20 +361,20 @@ TEST_F(FitxUtils, TemporaryFilesAreUnpredictableExclusiveAndRecorded) {
         }
         EXPECT_EQ(Config_LeeInt("Directorios", "num_temp", 0), 10);
         // An extension from outside cannot move the file elsewhere.
-        Nombre fuera;
+        NombreFitx fuera;
         ASSERT_TRUE(TFitxUtils::Crea_Nombre_Temporal(r, fuera, "/../../x"));
         EXPECT_STREQ(fuera.npath().c_str(), Ruta("tmp").c_str());
 
         // A registered name keeps its file name, in a folder of its own.
-        Nombre reg;
-        TFitxUtils::Registra_Temporal(r, reg, Nombre("http/../../photo.jpg"));
+        NombreFitx reg;
+        TFitxUtils::Registra_Temporal(r, reg, NombreFitx("http/../../photo.jpg"));
         EXPECT_STREQ(reg.nom_fitx_ext(), "photo.jpg");
         EXPECT_TRUE(plat::Existe(reg.nom_total()));
         EXPECT_TRUE(std::regex_match(std::string(reg.npath().c_str()),
                                      std::regex(Ruta("tmp/TEMP11_[A-Za-z0-9]{6}"))));
         EXPECT_EQ(r.Num_Elem(), 5);
 
-        Nombre nuevo(Ruta("tmp/renamed.jpg").c_str());
+        NombreFitx nuevo(Ruta("tmp/renamed.jpg").c_str());
         EXPECT_TRUE(TFitxUtils::Renombra_Temporal(r, reg, nuevo));
         EXPECT_FALSE(plat::Existe(reg.npath().c_str()));  // its folder went with it
         EXPECT_TRUE(r.Contiene(nuevo));
@@ -392,7 +393,7 @@ TEST_F(FitxUtils, TemporaryFilesAreUnpredictableExclusiveAndRecorded) {
     TStringNomFitx::Set_this_Path_de_AppData(Ruta("data").c_str());
     ASSERT_EQ(mkdir(Ruta("data").c_str(), 0755), 0);
     TRegistroTemporales r;
-    Nombre n;
+    NombreFitx n;
     ASSERT_TRUE(TFitxUtils::Crea_Nombre_Temporal(r, n, ".txt"));
     EXPECT_STREQ(n.npath().c_str(), Ruta("data/temp").c_str());
     TFitxUtils::Borra_Temporales(r);

@@ -547,9 +547,9 @@ TEST_F(ProcesoLento, DirectRunWithoutPageOrWorker) {
 
 namespace {
 
-std::atomic<uint64_t> g_tick{0};
+std::atomic<uint64_t> g_tick_monitor{0};
 uint64_t TickPrueba() {
-    return g_tick.load();
+    return g_tick_monitor.load();
 }
 std::vector<plat::TCursor>* g_cursores = nullptr;
 void CursorPrueba(plat::TCursor c) {
@@ -560,7 +560,7 @@ class RelojTierra : public ::testing::Test {
 protected:
     void SetUp() override {
         g_cursores = &cursores;
-        g_tick = 100000;
+        g_tick_monitor = 100000;
         plat::Set_Fuente_Tick(TickPrueba);
         plat::Set_Hook_Cursor(CursorPrueba);
         TRelojTierra::Reinicia_Estado();
@@ -590,7 +590,7 @@ TEST_F(RelojTierra, NestedIndicatorsShowTheCursorOnce) {
         EXPECT_EQ(cursores, (std::vector<C>{C::Espera, C::Ninguno}));  // the first destroyed hides it
     }
     EXPECT_EQ(cursores.size(), 2u);
-    g_tick += 1000;
+    g_tick_monitor += 1000;
     TRelojTierra c(false);
     EXPECT_EQ(cursores.size(), 2u);
     c.Activa(true);
@@ -602,11 +602,11 @@ TEST_F(RelojTierra, NoFlickerBetweenShortWaits) {
     r.Activa();
     r.Desactiva();
     ASSERT_EQ(cursores.size(), 2u);
-    g_tick += 199;
+    g_tick_monitor += 199;
     r.Activa();  // within 200 ms of the hide: nothing
     r.Desactiva();
     EXPECT_EQ(cursores.size(), 2u);
-    g_tick += 1;
+    g_tick_monitor += 1;
     r.Activa();
     EXPECT_EQ(cursores.size(), 3u);
     EXPECT_EQ(cursores.back(), C::Espera);

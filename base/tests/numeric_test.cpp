@@ -10,7 +10,7 @@
 
 namespace {
 
-vector2D V(double x, double y) {
+vector2D V_Num(double x, double y) {
     return vector2D::XY(x, y);
 }
 
@@ -105,7 +105,7 @@ TEST(Vectores, TwoDimensionalOperations) {
     EXPECT_NEAR(polar.x, 0, 1e-12);
     EXPECT_NEAR(polar.y, 2, 1e-12);
 
-    vector2D a = V(3, 4), b = V(1, 2);
+    vector2D a = V_Num(3, 4), b = V_Num(1, 2);
     EXPECT_DOUBLE_EQ(a.Modulo(), 5);
     EXPECT_DOUBLE_EQ(vector2D::Distancia2(a, b), 8);
     EXPECT_DOUBLE_EQ(vector2D::Producto_Escalar(a, b), 11);
@@ -118,15 +118,15 @@ TEST(Vectores, TwoDimensionalOperations) {
 
     ASSERT_TRUE(a.Normaliza());
     EXPECT_DOUBLE_EQ(a.x, 0.6);
-    vector2D chico = V(0, 1e-10);
+    vector2D chico = V_Num(0, 1e-10);
     EXPECT_FALSE(chico.Normaliza());
     EXPECT_EQ(chico.y, 1e-10);
 
     double l = 9, ang = 9;
-    V(1e-6, -1e-6).A_Polar(l, ang);
+    V_Num(1e-6, -1e-6).A_Polar(l, ang);
     EXPECT_EQ(l, 0);
     EXPECT_EQ(ang, 0);
-    V(0, -3).A_Polar(l, ang);
+    V_Num(0, -3).A_Polar(l, ang);
     EXPECT_DOUBLE_EQ(l, 3);
     EXPECT_DOUBLE_EQ(ang, -M_PI / 2);
 
@@ -167,25 +167,26 @@ TEST(Vectores, ThreeDimensionalOperations) {
 }
 
 TEST(Vectores, PointToSegment) {
-    vector2D a = V(0, 0), b = V(10, 0), cerca = V(99, 99);
-    EXPECT_DOUBLE_EQ(Distancia_Punto_Segmento(V(5, 5), a, b, &cerca), 5);
+    vector2D a = V_Num(0, 0), b = V_Num(10, 0), cerca = V_Num(99, 99);
+    EXPECT_DOUBLE_EQ(Distancia_Punto_Segmento(V_Num(5, 5), a, b, &cerca), 5);
     EXPECT_NEAR(cerca.x, 5, 1e-12);
     EXPECT_NEAR(cerca.y, 0, 1e-12);
-    EXPECT_EQ(Distancia_Punto_Segmento(V(15, 5), a, b, &cerca), -1);
+    EXPECT_EQ(Distancia_Punto_Segmento(V_Num(15, 5), a, b, &cerca), -1);
     EXPECT_NEAR(cerca.x, 15, 1e-12);  // the foot is still reported
-    EXPECT_EQ(Distancia_Punto_Segmento(V(0, 0), a, b, nullptr), -1);
-    EXPECT_EQ(Distancia_Punto_Segmento(V(10, 0), a, b, &cerca), 0);
+    EXPECT_EQ(Distancia_Punto_Segmento(V_Num(0, 0), a, b, nullptr), -1);
+    EXPECT_EQ(Distancia_Punto_Segmento(V_Num(10, 0), a, b, &cerca), 0);
     EXPECT_EQ(cerca.x, 10);
-    cerca = V(99, 99);
-    EXPECT_EQ(Distancia_Punto_Segmento(V(4, 0), a, b, &cerca), 0);  // on the segment
+    cerca = V_Num(99, 99);
+    EXPECT_EQ(Distancia_Punto_Segmento(V_Num(4, 0), a, b, &cerca), 0);  // on the segment
     EXPECT_EQ(cerca.x, 4);
-    EXPECT_DOUBLE_EQ(Distancia_Punto_Segmento(V(3, 4), a, a, &cerca), 5);  // no length: distance to the end
+    // No length: the distance to the end.
+    EXPECT_DOUBLE_EQ(Distancia_Punto_Segmento(V_Num(3, 4), a, a, &cerca), 5);
 
     TSegmento2D s(a, b);
-    EXPECT_DOUBLE_EQ(s.Distancia(V(5, -2), nullptr), 2);
-    EXPECT_TRUE(s.A_La_Izquierda(V(5, 1)));
-    EXPECT_FALSE(s.A_La_Izquierda(V(5, -1)));
-    EXPECT_FALSE(s.A_La_Izquierda(V(5, 0)));
+    EXPECT_DOUBLE_EQ(s.Distancia(V_Num(5, -2), nullptr), 2);
+    EXPECT_TRUE(s.A_La_Izquierda(V_Num(5, 1)));
+    EXPECT_FALSE(s.A_La_Izquierda(V_Num(5, -1)));
+    EXPECT_FALSE(s.A_La_Izquierda(V_Num(5, 0)));
 }
 
 TEST(Vectores, LinesAndPlanes) {
@@ -215,11 +216,11 @@ void Espera_Igual(const TMatriz3& a, const TMatriz3& b, double tol = 1e-12) {
 
 TEST(Matrices, ThreeByThreeTransforms) {
     TMatriz3 T, R, E;
-    T.Traslacion(V(10, 20));
+    T.Traslacion(V_Num(10, 20));
     R.Rotacion(M_PI / 2);
     E.Escala(2);
     // In T * R * E, the scale acts first.
-    vector2D p = (T * R * E).Transforma(V(1, 0));
+    vector2D p = (T * R * E).Transforma(V_Num(1, 0));
     EXPECT_NEAR(p.x, 10, 1e-12);
     EXPECT_NEAR(p.y, 22, 1e-12);
     TMatriz3 M = T;
@@ -239,7 +240,7 @@ TEST(Matrices, ThreeByThreeTransforms) {
     EXPECT_EQ(inv.m[0][0], 42);
 
     TMatriz3 F;
-    F.Set_Fila(2, V(1, 2), 3);
+    F.Set_Fila(2, V_Num(1, 2), 3);
     vector3D t = F.Transforma3D(vector3D(1, 1, 1));
     EXPECT_EQ(t.z, 6);
 }
@@ -250,16 +251,16 @@ TEST(Matrices, ViewMatrices) {
 
     // The source centre lands on the destination centre; the width ratio scales.
     TMatriz3RodAdv m(TRectIG(0, 0, 200, 100), TRectIG(10, 10, 110, 60), 0.0f);
-    vector2D c = m.Transforma(V(60, 35));
+    vector2D c = m.Transforma(V_Num(60, 35));
     EXPECT_NEAR(c.x, 100, 1e-9);
     EXPECT_NEAR(c.y, 50, 1e-9);
-    vector2D d = m.Transforma(V(110, 35));
+    vector2D d = m.Transforma(V_Num(110, 35));
     EXPECT_NEAR(d.x, 200, 1e-9);
 
     TRectIG out;
     TMatriz3RodAvd2 v(TPointIG(50, 50), TRectIG(0, 0, 100, 60), static_cast<float>(M_PI / 2), 0.5f, out);
     EXPECT_EQ(out, TRectIG(25, 35, 75, 65));
-    vector2D e = v.Transforma(V(100, 30));  // right edge centre, rotated a quarter turn
+    vector2D e = v.Transforma(V_Num(100, 30));  // right edge centre, rotated a quarter turn
     EXPECT_NEAR(e.x, 50, 1e-4);             // the angle is a float
     EXPECT_NEAR(e.y, 75, 1e-4);
 }

@@ -334,7 +334,7 @@ uint64_t TickFijo() {
     return g_tick;
 }
 int64_t g_utc = 0;
-int64_t UtcFijo() {
+int64_t UtcFijo_Temps() {
     return g_utc;
 }
 
@@ -349,7 +349,7 @@ TEST(Temps, InjectedClocks) {
     EXPECT_DOUBLE_EQ(c.Transcurrido().segundos, 0.0);
     plat::Set_Fuente_Tick(nullptr);
 
-    plat::Set_Fuente_Hora_UTC(UtcFijo);
+    plat::Set_Fuente_Hora_UTC(UtcFijo_Temps);
     g_utc = 1275395445250;  // 2010-06-01 12:30:45.250 UTC
     TTempsUTC u;
     u.Set_Ahora();

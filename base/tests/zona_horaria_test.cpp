@@ -24,9 +24,9 @@ struct Linea {
     std::string texto;
     bool hora;
 };
-std::vector<Linea> g_log;
+std::vector<Linea> g_log_zona;
 void Captura(const char* texto, bool hora) {
-    g_log.push_back({texto, hora});
+    g_log_zona.push_back({texto, hora});
 }
 
 int64_t Ms(int anyo, int mes, int dia, int hora, int minuto) {
@@ -80,7 +80,7 @@ class ZonasHorarias : public ::testing::Test {
         setenv("TZ", "UTC", 1);
         plat::Zona_Horaria_Del_Sistema();
         Config_Memoria_Vacia();
-        g_log.clear();
+        g_log_zona.clear();
         SetRegistraComun(Captura);
         plat::Set_Fuente_Hora_UTC(UtcFijo);
         Set_Diferencia_Horaria(0);
@@ -147,7 +147,7 @@ TEST_F(ZonasHorarias, DefaultZoneIsCentralEuropeWithItsSummerTime) {
     ASSERT_TRUE(Actualiza_Diferencia_Horaria());
     EXPECT_EQ(Diferencia_Horaria.load(), -3600);
     EXPECT_EQ(Minutos(), -60);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(g_log_zona.empty());
 
     Vector<TTimeZonesKVX> lista;
     ASSERT_TRUE(Lee_Lista_Zonas(lista));
@@ -325,16 +325,16 @@ TEST_F(ZonasHorarias, SettingTheDeviceClockKeepsAnOffset) {
 TEST_F(ZonasHorarias, MissingTableIsLoggedAndFails) {
     uint8_t r[kTamRegistroZona];
     EXPECT_FALSE(Lee_Zona_Actual(r));
-    ASSERT_EQ(g_log.size(), 1u);
-    EXPECT_EQ(g_log[0].texto, "ERROR: Problemas al abrir el archivo timezones.dat");
-    EXPECT_TRUE(g_log[0].hora);
+    ASSERT_EQ(g_log_zona.size(), 1u);
+    EXPECT_EQ(g_log_zona[0].texto, "ERROR: Problemas al abrir el archivo timezones.dat");
+    EXPECT_TRUE(g_log_zona[0].hora);
 
     Vector<TTimeZonesKVX> lista;
     lista.Anyade_Nuevo();
     EXPECT_FALSE(Lee_Lista_Zonas(lista));
     EXPECT_EQ(lista.Num_Elem(), 0);
-    EXPECT_EQ(g_log.size(), 2u);
-    EXPECT_EQ(g_log[1].texto, "ERROR: Problemas al abrir el archivo timezones.dat");
+    EXPECT_EQ(g_log_zona.size(), 2u);
+    EXPECT_EQ(g_log_zona[1].texto, "ERROR: Problemas al abrir el archivo timezones.dat");
 
     // The offset in effect stays.
     Set_Diferencia_Horaria(-3600);
@@ -360,7 +360,7 @@ TEST_F(ZonasHorarias, ListAndBadRecords) {
     EXPECT_EQ(lista[1].Bias(), -60);
     EXPECT_EQ(lista[1].Fecha_Verano().mes, 3);
     EXPECT_EQ(lista[1].Fecha_Estandar().dia, 5);
-    ASSERT_EQ(g_log.size(), 1u);  // the trailing part
+    ASSERT_EQ(g_log_zona.size(), 1u);  // the trailing part
 
     g_utc_ms = Ms(2010, 1, 15, 0, 0);
     Set_Zona_Horaria(1);
@@ -368,11 +368,11 @@ TEST_F(ZonasHorarias, ListAndBadRecords) {
 
     // Beyond the last record, before the first, and a bias no zone has: nothing changes.
     for (int id : {3, -1, 2}) {
-        g_log.clear();
+        g_log_zona.clear();
         Set_Zona_Horaria(id);
         EXPECT_EQ(Diferencia_Horaria.load(), -3600) << id;
         EXPECT_EQ(Minutos(), -60) << id;
-        EXPECT_EQ(g_log.size(), 1u) << id;
+        EXPECT_EQ(g_log_zona.size(), 1u) << id;
     }
 
     // A name that fills its field without a terminator is cut at the field's end.

@@ -19,7 +19,7 @@ std::vector<std::string>& Log() {
     static std::vector<std::string> l;
     return l;
 }
-void Anota(const char* texto, bool) {
+void Anota_Id(const char* texto, bool) {
     Log().push_back(texto ? texto : "");
 }
 
@@ -30,7 +30,7 @@ class IdMaquina : public ::testing::Test {
         ASSERT_NE(mkdtemp(plantilla), nullptr);
         dir_ = plantilla;
         Log().clear();
-        SetRegistraComun(&Anota);
+        SetRegistraComun(&Anota_Id);
         Libera_Id_Maquina();
     }
     void TearDown() override {

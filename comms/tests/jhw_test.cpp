@@ -31,20 +31,20 @@ constexpr const char* kSesion = "S3CR3T77";
 constexpr int64_t kAhoraMs = 1700000000000;
 constexpr int32_t kAhora2000 = 1700000000 - 946684800;
 
-std::atomic<int64_t> g_ahora{kAhoraMs};
-int64_t Ahora() {
-    return g_ahora.load();
+std::atomic<int64_t> g_ahora_jhw{kAhoraMs};
+int64_t Ahora_Jhw() {
+    return g_ahora_jhw.load();
 }
 
-std::mutex g_log_mtx;
-std::vector<std::string> g_log;
-void Anota(const char* texto, bool) {
-    std::lock_guard<std::mutex> l(g_log_mtx);
-    g_log.push_back(texto ? texto : "");
+std::mutex g_log_mtx_jhw;
+std::vector<std::string> g_log_jhw;
+void Anota_Jhw(const char* texto, bool) {
+    std::lock_guard<std::mutex> l(g_log_mtx_jhw);
+    g_log_jhw.push_back(texto ? texto : "");
 }
-std::vector<std::string> Log() {
-    std::lock_guard<std::mutex> l(g_log_mtx);
-    return g_log;
+std::vector<std::string> Log_Jhw() {
+    std::lock_guard<std::mutex> l(g_log_mtx_jhw);
+    return g_log_jhw;
 }
 
 // A position word: the time in seconds since 2000, degrees x 100,000 and metres.
@@ -108,14 +108,14 @@ class JHW : public ::testing::Test {
     void SetUp() override {
         Config_Memoria_Vacia();
         Config_EscribeString("GPRS", "GPRS_User_Name", "ana & co");
-        SetRegistraComun(&Anota);
-        plat::Set_Fuente_Hora_UTC(&Ahora);
-        g_ahora.store(kAhoraMs);
+        SetRegistraComun(&Anota_Jhw);
+        plat::Set_Fuente_Hora_UTC(&Ahora_Jhw);
+        g_ahora_jhw.store(kAhoraMs);
         Set_Escala_Pausas(0.01);
         TStringNomFitx::Set_this_Path_de_AppData(carpeta_.Dir().c_str());
         Libera_Registro_Interaccion_JHW();
-        std::lock_guard<std::mutex> l(g_log_mtx);
-        g_log.clear();
+        std::lock_guard<std::mutex> l(g_log_mtx_jhw);
+        g_log_jhw.clear();
     }
     void TearDown() override {
         Libera_Registro_Interaccion_JHW();
@@ -133,7 +133,7 @@ class JHW : public ::testing::Test {
                 EXPECT_EQ(p.cuerpo.rfind(std::string("sid=") + kSesion, 0), 0u) << p.cuerpo;
             }
         }
-        for (const std::string& l : Log()) EXPECT_EQ(l.find(kSesion), std::string::npos) << l;
+        for (const std::string& l : Log_Jhw()) EXPECT_EQ(l.find(kSesion), std::string::npos) << l;
         EXPECT_EQ(Interaccion().find(kSesion), std::string::npos);
     }
     std::string Interaccion() {
@@ -236,10 +236,10 @@ TEST_F(JHW, LoginStateAndPositionsKeepTheSessionOutOfSight) {
     Sin_Sesion_A_La_Vista(s);
 
     // A reconnect 30 s later keeps the session.
-    g_ahora.fetch_add(30000);
+    g_ahora_jhw.fetch_add(30000);
     ASSERT_TRUE(p.ConectaP(ctx_, port_, id, 14, true, error));
     EXPECT_EQ(s.Cuenta("/login.php"), 1);
-    g_ahora.fetch_add(31000);
+    g_ahora_jhw.fetch_add(31000);
     ASSERT_TRUE(p.ConectaP(ctx_, port_, id, 14, true, error));
     EXPECT_EQ(s.Cuenta("/login.php"), 2);
 }
@@ -283,7 +283,7 @@ TEST_F(JHW, ThreeFailedTransportsEndThePoll) {
     EXPECT_TRUE(error.Reintentable());
     EXPECT_EQ(s.Cuenta("/gete.php"), 3);
     int n1004 = 0;
-    for (const std::string& linea : Log()) n1004 += linea.rfind("MLPErr:errcode=1004", 0) == 0;
+    for (const std::string& linea : Log_Jhw()) n1004 += linea.rfind("MLPErr:errcode=1004", 0) == 0;
     EXPECT_EQ(n1004, 1);
     // The report carries the request and the error as hexadecimal text.
     ASSERT_EQ(s.Cuenta("/regerror.php"), 1);

@@ -133,7 +133,7 @@ class TSimuladorMLR : public TSimuladorPty {
     std::vector<speed_t> velocidades;
 };
 
-struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
+struct TTracksMlr : IListaTracksGPS, IReceptorTracksGPS {
     struct P {
         TPuntoCoord c;
         double t;
@@ -147,7 +147,7 @@ struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
     }
     DString Nombre_Track(int) const override { return DString(nombre.c_str()); }
 };
-struct TRutasPrueba : IListaRutasGPS, IReceptorRutasGPS {
+struct TRutasMlr : IListaRutasGPS, IReceptorRutasGPS {
     std::vector<std::vector<std::string>> rutas;
     void Anyade_Ruta(const TRuta& r) override {
         rutas.emplace_back();
@@ -279,7 +279,7 @@ TEST_F(MLR, BinaryTrackAt38400AndBackAt4800) {
         Datos('T', 2, {Punto(2, kSegundos + 20, -33.5, -70.25, std::string("\x00\x00\x00", 3), 1)}) +
         Fin('T', 3);
     sim.Arranca();
-    TTracksPrueba t;
+    TTracksMlr t;
     t.nombre = kTrackRetrasadoMLR;
     ASSERT_EQ(Falla([&] { p.Recibe_Tracks(ctx, t, port, false, 2); }), "");
     ASSERT_EQ(t.puntos.size(), 3u);
@@ -322,7 +322,7 @@ TEST_F(MLR, BlockErrors) {
         TOtroReceptor o;
         o.sim.bloques_track = c.bytes;
         ASSERT_TRUE(o.Conecta(38400));
-        TTracksPrueba t;
+        TTracksMlr t;
         EXPECT_EQ(Falla([&] { p.Recibe_Tracks(ctx, t, o.port, false, 0); }), c.error) << c.error;
         EXPECT_EQ(o.port.baudios, 4800) << c.error;  // the failed transfer still ended
     }
@@ -331,7 +331,7 @@ TEST_F(MLR, BlockErrors) {
 TEST_F(MLR, NoTrackStartHeader) {
     sim.bloques_track = Inicio('W');
     sim.Arranca();
-    TTracksPrueba t;
+    TTracksMlr t;
     const std::string e = Falla([&] { p.Recibe_Tracks(ctx, t, port, false, 0); });
     EXPECT_EQ(e.compare(0, 13, "Error MLR-11 "), 0) << e;
 }
@@ -374,7 +374,7 @@ TEST_F(MLR, NmeaModeTrackFromTR0000) {
                  "GPWPL,4815.000,N,01130.000,E,TR0000 A 000100 101500 050109"};
     sim.Arranca();
     TProtocolo_MLR_Nmea n;
-    TTracksPrueba t;
+    TTracksMlr t;
     ASSERT_EQ(Falla([&] { n.Recibe_Tracks(ctx, t, port, false, 0); }), "");
     ASSERT_EQ(t.puntos.size(), 3u);
     EXPECT_NEAR(t.puntos[2].c.Lat_Grados(), 48.25333, 1e-5);
@@ -398,7 +398,7 @@ TEST_F(MLR, NmeaModeTrackFailures) {
         o.sim.flujo = c.flujo;
         ASSERT_TRUE(o.Conecta(4800));
         TProtocolo_MLR_Nmea n;
-        TTracksPrueba t;
+        TTracksMlr t;
         EXPECT_EQ(Falla([&] { n.Recibe_Tracks(ctx, t, o.port, false, 0); }), c.error);
     }
 }
@@ -408,7 +408,7 @@ TEST_F(MLR, RoutesAndARouteInTrackMode) {
                  "GPRTE,1,1,C,03,A1,A2,,,", "GPWPL,4815.000,N,01130.000,E,A1    5one---"};
     sim.al_arrancar = true;
     sim.Arranca();
-    TRutasPrueba r;
+    TRutasMlr r;
     ASSERT_EQ(Falla([&] { p.Recibe_Rutas(ctx, r, port); }), "");
     ASSERT_EQ(r.rutas.size(), 1u);
     EXPECT_EQ(r.rutas[0], (std::vector<std::string>{"A1", "A2"}));

@@ -22,7 +22,7 @@
 
 namespace {
 
-struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
+struct TTracksPlugin : IListaTracksGPS, IReceptorTracksGPS {
     struct P {
         TPuntoCoord c;
         double t;
@@ -31,7 +31,7 @@ struct TTracksPrueba : IListaTracksGPS, IReceptorTracksGPS {
     void Vacia_Track(int) override { puntos.clear(); }
     void Anyade_Punto_Tramo(int, const TPuntoCoord& c, double t, bool) override { puntos.push_back({c, t}); }
 };
-struct TRutasPrueba : IListaRutasGPS, IReceptorRutasGPS {
+struct TRutasPlugin : IListaRutasGPS, IReceptorRutasGPS {
     std::vector<std::pair<std::string, std::vector<std::string>>> rutas;
     void Anyade_Ruta(const TRuta& r) override {
         rutas.emplace_back(r.nombre.d_str().c_str(), std::vector<std::string>());
@@ -156,7 +156,7 @@ TEST_F(PlugInGPS, RoutesTracksAndFlightLogs) {
     TIdentidadGPS id;
     TErrorPr e;
     ASSERT_TRUE(p.ConectaP(ctx, port, id, 0, false, e));
-    TRutasPrueba r;
+    TRutasPlugin r;
     p.Recibe_Rutas(ctx, r, port);
     ASSERT_EQ(r.rutas.size(), 2u);
     EXPECT_EQ(r.rutas[0].first, "A");
@@ -164,7 +164,7 @@ TEST_F(PlugInGPS, RoutesTracksAndFlightLogs) {
     EXPECT_EQ(r.rutas[1].first, "B");
     EXPECT_EQ(r.rutas[1].second.size(), 1u);
 
-    TTracksPrueba t;
+    TTracksPlugin t;
     p.Recibe_Tracks(ctx, t, port, false, 0);
     ASSERT_EQ(t.puntos.size(), 2u);
     EXPECT_FLOAT_EQ(t.puntos[0].c.altura, 250.0f);  // -1000 is no altitude: the second one is taken
@@ -172,7 +172,7 @@ TEST_F(PlugInGPS, RoutesTracksAndFlightLogs) {
     EXPECT_NEAR(t.puntos[0].c.Lat_Grados(), 48.25, 1e-6);
     EXPECT_DOUBLE_EQ(t.puntos[0].t, 1231150500.0);
 
-    TTracksPrueba igc;
+    TTracksPlugin igc;
     p.Recibe_Tracks(ctx, igc, port, false, 1);
     ASSERT_EQ(igc.puntos.size(), 2u);
     EXPECT_NEAR(igc.puntos[0].c.Lat_Grados(), 48.1173, 1e-6);

@@ -155,7 +155,7 @@ class VisorPrueba : public IVisorOnline {
 };
 
 std::mutex g_mtx_log;
-std::string g_log;
+std::string g_log_proveedores;
 
 TEST_F(Proveedores, DropboxFoldersComeFirstAndAFailedLoginAsksTheUser) {
     TCertificadosPrueba cert{dir_};
@@ -182,7 +182,7 @@ TEST_F(Proveedores, DropboxFoldersComeFirstAndAFailedLoginAsksTheUser) {
     Config_EscribeString("Internet", "CA_Bundle", cert.ca.c_str());
     SetRegistraComun([](const char* t, bool) {
         std::lock_guard<std::mutex> l(g_mtx_log);
-        g_log += std::string(t) + "\n";
+        g_log_proveedores += std::string(t) + "\n";
     });
 
     VisorPrueba visor;
@@ -204,7 +204,7 @@ TEST_F(Proveedores, DropboxFoldersComeFirstAndAFailedLoginAsksTheUser) {
                                                   "1:/Data/a.kmz:a.kmz"}));
     SetRegistraComun(nullptr);
     std::lock_guard<std::mutex> g(g_mtx_log);
-    EXPECT_EQ(g_log.find("s3cret"), std::string::npos) << g_log;
+    EXPECT_EQ(g_log_proveedores.find("s3cret"), std::string::npos) << g_log_proveedores;
 }
 
 }  // namespace

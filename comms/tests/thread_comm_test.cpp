@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string Lee_Fichero(const std::string& n) {
+std::string Lee_Fichero_Comm(const std::string& n) {
     std::ifstream f(std::string(QUORV_TEST_DATA) + "/" + n, std::ios::binary);
     std::ostringstream o;
     o << f.rdbuf();
@@ -68,7 +68,7 @@ class Receptor {
     std::thread hilo_;
 };
 
-TConfigPuerto* g_entrada = nullptr;
+TConfigPuerto* g_entrada_comm = nullptr;
 
 struct TVectorTracks : IListaTracksGPS {
     VectorP<TVolGPS> v;
@@ -84,8 +84,8 @@ class Runner : public ::testing::Test {
         for (int i = 0; i < 12; ++i) unsetenv(("ZELNOR_COM" + std::to_string(i)).c_str());
         entrada.puerto = 0;
         entrada.nombre_protocolo = "NMEA";
-        g_entrada = &entrada;
-        Set_Acceso_Ajustes_Puertos({[](int s) { return s == 0 ? g_entrada : nullptr; }, [] {}});
+        g_entrada_comm = &entrada;
+        Set_Acceso_Ajustes_Puertos({[](int s) { return s == 0 ? g_entrada_comm : nullptr; }, [] {}});
         Set_Descriptores_GPS([](std::vector<DString>&) {});
         Inicia_Protocolos();
     }
@@ -110,7 +110,7 @@ class Runner : public ::testing::Test {
 
 TEST_F(Runner, AutoDetectionFindsPortRateAndProtocol) {
     {
-        Receptor nmea(Lee_Fichero("bu353s4.log"), B4800);
+        Receptor nmea(Lee_Fichero_Comm("bu353s4.log"), B4800);
         setenv("ZELNOR_COM4", nmea.pty.ruta.c_str(), 1);
         const TResultadoAutoDetect r = Detecta();
         ASSERT_TRUE(r.encontrado) << r.error.c_str();
@@ -119,7 +119,7 @@ TEST_F(Runner, AutoDetectionFindsPortRateAndProtocol) {
         EXPECT_STREQ(r.protocolo.c_str(), "NMEA");
     }
     {
-        const std::string sirf = Lee_Fichero("sirfstarv.log");
+        const std::string sirf = Lee_Fichero_Comm("sirfstarv.log");
         Receptor binario(sirf.substr(sirf.find('\xA0')), B9600);
         setenv("ZELNOR_COM4", binario.pty.ruta.c_str(), 1);
         const TResultadoAutoDetect r = Detecta();
@@ -282,7 +282,7 @@ TEST_F(Runner, TrackChoiceListsWaitsForTheHostAndGivesUp) {
 }
 
 TEST_F(Runner, FacadeNamesTheDetectedConnectionAndSkipsNeedlessChecks) {
-    Receptor nmea(Lee_Fichero("bu353s4.log"), B4800);
+    Receptor nmea(Lee_Fichero_Comm("bu353s4.log"), B4800);
     setenv("ZELNOR_COM4", nmea.pty.ruta.c_str(), 1);
     TComunicacionGPS comm;
     DString texto;

@@ -87,12 +87,12 @@ void Sumidero(int s) {
     g_sonidos.push_back(s == kSonidoPitido ? "beep" : Nombre_Sonido_GPS(s));
 }
 
-TConfigPuerto* g_entrada = nullptr;
+TConfigPuerto* g_entrada_tiempo = nullptr;
 
 // Writes lines to a pty's master from a thread of its own, once or over and over, a few ms apart.
-class Emisor {
+class EmisorTiempoReal {
   public:
-    Emisor(TPtyPrueba& pty, std::vector<std::string> lineas, bool repite) {
+    EmisorTiempoReal(TPtyPrueba& pty, std::vector<std::string> lineas, bool repite) {
         hilo_ = std::thread([this, &pty, lineas, repite] {
             plat::Duerme(200);
             do {
@@ -104,7 +104,7 @@ class Emisor {
             } while (repite && !fin_);
         });
     }
-    ~Emisor() {
+    ~EmisorTiempoReal() {
         fin_ = true;
         hilo_.join();
     }
@@ -140,8 +140,8 @@ class TiempoReal : public ::testing::Test {
         for (int i = 0; i < 12; ++i) unsetenv(("ZELNOR_COM" + std::to_string(i)).c_str());
         entrada.puerto = 0;
         entrada.nombre_protocolo = "NMEA";
-        g_entrada = &entrada;
-        Set_Acceso_Ajustes_Puertos({[](int s) { return s == 0 ? g_entrada : nullptr; }, [] {}});
+        g_entrada_tiempo = &entrada;
+        Set_Acceso_Ajustes_Puertos({[](int s) { return s == 0 ? g_entrada_tiempo : nullptr; }, [] {}});
         Set_Descriptores_GPS([](std::vector<DString>&) {});
         Inicia_Protocolos();
         Set_Sonido_GPS(Sumidero);
@@ -209,7 +209,7 @@ TEST_F(TiempoReal, NmeaFixesInOrderThenSilence) {
     std::vector<std::string> lineas{"$" + sin_fijo + suma + "\r\n"};
     for (const std::string& l : Lineas_Captura("bu353s4.log")) lineas.push_back(l);
     TThreadTiempoReal hilo(0, &flota);
-    Emisor emisor(pty, lineas, false);
+    EmisorTiempoReal emisor(pty, lineas, false);
     hilo.Inicia(&poster);
     ASSERT_TRUE(Espera(
         [&] {
@@ -281,7 +281,7 @@ TEST_F(TiempoReal, EngineSourceZeroReachesTheFleet) {
     {
         TDatos_QuorvGPS_Pocket hub;
         TControlFlota& flota = hub.fleet;
-        Emisor emisor(pty, lineas, true);
+        EmisorTiempoReal emisor(pty, lineas, true);
         flota.Inicia_Fuente(0, &poster);
         EXPECT_TRUE(flota.Fuente_Activa(0));
         TPuntVol p;
@@ -345,7 +345,7 @@ TEST_F(TiempoReal, SirfFixesEqualTheDecoder) {
     for (size_t i = 0; i < binario.size(); i += 64) trozos.push_back(binario.substr(i, 64));
     {
         TThreadTiempoReal hilo(0, &flota);
-        Emisor emisor(pty, trozos, false);
+        EmisorTiempoReal emisor(pty, trozos, false);
         hilo.Inicia(&poster);
         Espera(
             [&] {
@@ -396,7 +396,7 @@ TEST_F(TiempoReal, StopKeepingTheConnection) {
     for (bool mantiene : {true, false}) {
         contado->desconexiones = 0;
         TThreadTiempoReal hilo(0, &flota);
-        Emisor emisor(
+        EmisorTiempoReal emisor(
             pty, {"$GPGGA,021714.00,4404.1257368,N,12118.8482559,W,1,00,1.95,1142.96,M,-22.155,M,,*6B\r\n"},
             true);
         hilo.Inicia(&poster);

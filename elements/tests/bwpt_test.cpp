@@ -38,7 +38,7 @@ std::string Cabecera(uint32_t version, uint32_t cuenta, const std::string& magic
     return b;
 }
 
-struct Registro {
+struct RegistroBwpt {
     int32_t lon = 0x10000000;  // 45 degrees
     int32_t lat = 0x08000000;  // 22.5 degrees
     std::string nombre = "A";
@@ -52,7 +52,7 @@ struct Registro {
     std::string link;
 };
 
-std::string Bytes_Registro(const Registro& r, int v) {
+std::string Bytes_Registro(const RegistroBwpt& r, int v) {
     std::string b;
     Pon32(b, static_cast<uint32_t>(r.lon));
     Pon32(b, static_cast<uint32_t>(r.lat));
@@ -137,7 +137,7 @@ class Bwpt : public BalizasPrueba {
 };
 
 TEST_F(Bwpt, StreamsAndTheirFailures) {
-    Registro a, b, c;
+    RegistroBwpt a, b, c;
     a.nombre = "A";
     b.nombre = "B";
     c.nombre = "C";
@@ -188,7 +188,7 @@ TEST_F(Bwpt, StreamsAndTheirFailures) {
 }
 
 TEST_F(Bwpt, AContainerMemberReadsAsThePlainStreamAndAMissingFileIsNamed) {
-    Registro r;
+    RegistroBwpt r;
     r.nombre = "Inside";
     const std::string stream = Cabecera(9, 1) + Bloque(Bytes_Registro(r, 9), 1) + Fin();
     for (const std::string& bytes : {stream, En_Contenedor(stream)}) {
@@ -205,7 +205,7 @@ TEST_F(Bwpt, AContainerMemberReadsAsThePlainStreamAndAMissingFileIsNamed) {
 }
 
 TEST_F(Bwpt, EachVersionReadsItsFields) {
-    Registro r;
+    RegistroBwpt r;
     r.nombre = "Caf\xE9";  // code page 1252 below version 5
     r.descripcion = "d";
     r.direccion = 45;
@@ -233,7 +233,7 @@ TEST_F(Bwpt, EachVersionReadsItsFields) {
     };
     for (const Caso& k : casos) {
         SCOPED_TRACE(k.version);
-        Registro x = r;
+        RegistroBwpt x = r;
         if (k.version >= 5) x.nombre = "Caf\xC3\xA9";
         TBalizas l;
         DString e;
@@ -350,7 +350,7 @@ class MonitorCorta : public TMonitorProc {
 };
 
 TEST_F(Bwpt, ACancelledReadSaysStopAndKeepsWhatWasRead) {
-    Registro a;
+    RegistroBwpt a;
     std::string s;
     for (int i = 0; i < 5; ++i) s += Bytes_Registro(a, 9);
     const std::string f = Ruta("stop.bwpt");

@@ -46,7 +46,7 @@ struct Bytes {
 };
 
 // One record of version v, as the writer of that version lays it out; no sub-layers.
-void Registro(Bytes& o, uint32_t v, uint32_t id, const std::string& nombre, double escala_max) {
+void Registro_Capa(Bytes& o, uint32_t v, uint32_t id, const std::string& nombre, double escala_max) {
     o.u32(id).u32(0x112233).u32(0x445566).u8(1).f64(escala_max);
     if (v > 1) o.str(nombre);
     if (v > 2) o.f64(127.0 / 255.0);
@@ -69,7 +69,7 @@ void Registro(Bytes& o, uint32_t v, uint32_t id, const std::string& nombre, doub
 std::string Fichero(uint32_t v, int n, const std::string& externo = "", uint32_t cuenta = 0xFFFFFFFFu) {
     Bytes lista;
     lista.u32(v).u32(cuenta == 0xFFFFFFFFu ? static_cast<uint32_t>(n) : cuenta);
-    for (int i = 0; i < n; ++i) Registro(lista, v, 10 + i, "L" + std::to_string(i), 1000);
+    for (int i = 0; i < n; ++i) Registro_Capa(lista, v, 10 + i, "L" + std::to_string(i), 1000);
     if (v > 9) lista.u32(11);
     Bytes cab;
     if (v >= 16) cab.u32(v);

@@ -33,10 +33,10 @@ void Anota_Aviso(int codigo, const char* texto, int) {
     g_avisos.emplace_back(codigo, texto);
 }
 
-class Contenedor : public CarpetaPrueba {
+class Contenedor : public CarpetaImagenes {
   protected:
     void SetUp() override {
-        CarpetaPrueba::SetUp();
+        CarpetaImagenes::SetUp();
         Elementos_Inicia();
         SetServiciosIdioma(&idioma_);
         g_avisos.clear();
@@ -45,7 +45,7 @@ class Contenedor : public CarpetaPrueba {
     void TearDown() override {
         SetServiciosIdioma(nullptr);
         Elementos_Libera();
-        CarpetaPrueba::TearDown();
+        CarpetaImagenes::TearDown();
     }
     // Reads a stream record over the bytes.
     bool Lee_Stream(TContenedor& c, const std::string& bytes, int version, int tipo,

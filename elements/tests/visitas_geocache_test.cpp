@@ -17,9 +17,9 @@
 
 namespace {
 
-int64_t g_ahora_ms = 0;
-int64_t Reloj() {
-    return g_ahora_ms;
+int64_t g_ahora_visitas = 0;
+int64_t Reloj_Visitas() {
+    return g_ahora_visitas;
 }
 constexpr int64_t k20260101 = 1767225600000;  // 2026-01-01T00:00:00Z
 
@@ -32,8 +32,8 @@ class Visitas : public CarpetaPrueba {
         SetCodepageGlobal(65001);
         SetServiciosIdioma(&idioma_);
         Config_EscribeString("Directorios", "Data", dir_.c_str());
-        g_ahora_ms = k20260101;
-        plat::Set_Fuente_Hora_UTC(Reloj);
+        g_ahora_visitas = k20260101;
+        plat::Set_Fuente_Hora_UTC(Reloj_Visitas);
     }
     void TearDown() override {
         plat::Set_Fuente_Hora_UTC(nullptr);
@@ -125,15 +125,15 @@ TEST_F(Visitas, RecordsReadFromTheFile) {
 TEST_F(Visitas, WritingReplacesTheLastLineOrAppends) {
     TVisitasGeocache notas;
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("first"));
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("second, longer comment"));
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("third"));
     EXPECT_EQ(Por_Iconv(), "GC1,2026-01-01T00:02:00Z,Didn't find it,\"third\"\r\n");
 
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC2", kCampoEstadoVisita, Texto("Balizas 738"));  // the shown name of "Found it"
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC1", kCampoEstadoVisita, Texto("Needs maintenance"));
     EXPECT_EQ(Por_Iconv(),
               "GC1,2026-01-01T00:02:00Z,Didn't find it,\"third\"\r\n"
@@ -145,7 +145,7 @@ TEST_F(Visitas, WritingReplacesTheLastLineOrAppends) {
     // that cache appends instead of cutting someone else's line (the record of GC1 is read again,
     // as GC2 was asked for in between).
     Escribe(Fichero(), UTF16("GC9,2025-01-01T00:00:00Z,Found it,\"kept\""));
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("after"));
     EXPECT_EQ(Por_Iconv(),
               "GC9,2025-01-01T00:00:00Z,Found it,\"kept\"\r\n"
@@ -161,14 +161,14 @@ TEST_F(Visitas, ALineAddedBehindOursIsNotCut) {
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("first"));
     // Another program adds a record behind our line.
     Escribe(Fichero(), Contenido(Fichero()) + UTF16("GC2,2025-01-01T00:00:00Z,Found it,\"theirs\"\r\n"));
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("second"));
     EXPECT_EQ(Por_Iconv(),
               "GC1,2026-01-01T00:00:00Z,Didn't find it,\"first\"\r\n"
               "GC2,2025-01-01T00:00:00Z,Found it,\"theirs\"\r\n"
               "GC1,2026-01-01T00:01:00Z,Didn't find it,\"second\"\r\n");
     // The appended line is ours now, and the last one: it is rewritten in place again.
-    g_ahora_ms += 60000;
+    g_ahora_visitas += 60000;
     notas.Set_Campo("GC1", kCampoComentarioVisita, Texto("third"));
     EXPECT_EQ(Por_Iconv(),
               "GC1,2026-01-01T00:00:00Z,Didn't find it,\"first\"\r\n"

@@ -45,9 +45,9 @@ constexpr int64_t kAhoraMs = 1780315200000LL;
 int64_t Hora() {
     return kAhoraMs;
 }
-uint64_t tick_prueba = 500000;
-uint64_t Tick() {
-    return tick_prueba;
+uint64_t tick_campos = 500000;
+uint64_t Tick_Campos() {
+    return tick_campos;
 }
 
 // Metres north and east of (40 N, 1 E).
@@ -94,7 +94,7 @@ class CamposMovil : public CarpetaPrueba {
     void SetUp() override {
         CarpetaPrueba::SetUp();
         plat::Set_Fuente_Hora_UTC(&Hora);
-        plat::Set_Fuente_Tick(&Tick);
+        plat::Set_Fuente_Tick(&Tick_Campos);
         Crea_Config();
         Carga_Datums_Prueba();
         Elementos_Inicia();

@@ -34,7 +34,7 @@ struct TCaja {
     std::string texto, caption;
     int estilo = -1, n = -1, llamadas = 0;
 };
-int Caja(void* c, const char* texto, const char* caption, int estilo, int n, TCallbackQuorv*) {
+int Caja_Comandos(void* c, const char* texto, const char* caption, int estilo, int n, TCallbackQuorv*) {
     auto& l = *static_cast<TCaja*>(c);
     l.texto = texto ? texto : "";
     l.caption = caption ? caption : "";
@@ -44,7 +44,7 @@ int Caja(void* c, const char* texto, const char* caption, int estilo, int n, TCa
     return 1;
 }
 
-intptr_t Proc(void*, plat::TVentanaUI* v, uint32_t m, intptr_t a, intptr_t b) {
+intptr_t Proc_Comandos(void*, plat::TVentanaUI* v, uint32_t m, intptr_t a, intptr_t b) {
     return v->Proc_Defecto(m, a, b);
 }
 
@@ -58,7 +58,7 @@ class ComandosTexto : public CarpetaPrueba {
         raiz = std::make_unique<TElementoGPS>(TOG_Visor, nullptr);
         hub = std::make_unique<TDatos_QuorvGPS_Pocket>(raiz.get());
         hub->Set_Visor(&visor);
-        hub->SetCallbackMessageBox(&Caja, &caja);
+        hub->SetCallbackMessageBox(&Caja_Comandos, &caja);
     }
     void TearDown() override {
         hub->SetCallbackMessageBox(nullptr, nullptr);
@@ -217,7 +217,7 @@ TEST_F(ComandosTexto, TheNumberedActionsChangeTheCurrentFileAndNotify) {
 
     // 25 ends the program by destroying the main window; an unknown action does nothing.
     plat::TOpcionesVentanaUI o;
-    std::unique_ptr<plat::TVentanaUI> principal(plat::TVentanaUI::Crea(o, "main", &Proc, nullptr));
+    std::unique_ptr<plat::TVentanaUI> principal(plat::TVentanaUI::Crea(o, "main", &Proc_Comandos, nullptr));
     ASSERT_TRUE(principal);
     hub->Pon_Ventana_Principal(principal.get());
     hub->Ejecuta_Accion_Texto(99, "x");

@@ -22,7 +22,7 @@
 
 namespace {
 
-intptr_t Proc(void*, plat::TVentanaUI* v, uint32_t m, intptr_t a, intptr_t b) {
+intptr_t Proc_Datos(void*, plat::TVentanaUI* v, uint32_t m, intptr_t a, intptr_t b) {
     return v->Proc_Defecto(m, a, b);
 }
 
@@ -219,8 +219,8 @@ TEST_F(Datos, MessageBoxesGoToTheHostUnlessHiddenOrForAnotherWindow) {
     EXPECT_EQ(host.texto, "from the opener");
     // A dialog owned by another window than the main one goes to the system's box.
     plat::TOpcionesVentanaUI o;
-    std::unique_ptr<plat::TVentanaUI> principal(plat::TVentanaUI::Crea(o, "main", &Proc, nullptr));
-    std::unique_ptr<plat::TVentanaUI> otra(plat::TVentanaUI::Crea(o, "other", &Proc, nullptr));
+    std::unique_ptr<plat::TVentanaUI> principal(plat::TVentanaUI::Crea(o, "main", &Proc_Datos, nullptr));
+    std::unique_ptr<plat::TVentanaUI> otra(plat::TVentanaUI::Crea(o, "other", &Proc_Datos, nullptr));
     ASSERT_TRUE(principal && otra);
     hub->Pon_Ventana_Principal(principal.get());
     hub->Set_Ventana_Dialogos(otra.get());
@@ -237,7 +237,7 @@ TEST_F(Datos, MessageBoxesGoToTheHostUnlessHiddenOrForAnotherWindow) {
 TEST_F(Datos, ABurstOfRealTimeMessagesLeavesAtMostOneQueued) {
     EXPECT_EQ(hub->eventPoster, nullptr);
     plat::TOpcionesVentanaUI o;
-    std::unique_ptr<plat::TVentanaUI> v(plat::TVentanaUI::Crea(o, "main", &Proc, nullptr));
+    std::unique_ptr<plat::TVentanaUI> v(plat::TVentanaUI::Crea(o, "main", &Proc_Datos, nullptr));
     ASSERT_TRUE(v);
     hub->Pon_Ventana_Principal(v.get());
     ASSERT_NE(hub->eventPoster, nullptr);

@@ -26,7 +26,7 @@
 namespace {
 
 std::atomic<uint64_t> g_tick{100000};
-uint64_t Tick() {
+uint64_t Tick_Dispositivo() {
     return g_tick;
 }
 
@@ -151,7 +151,7 @@ class Bateria : public ::testing::Test {
         ASSERT_FALSE(arbol.raiz.empty());
         arbol.Vacia_Clase("power_supply");
         plat::Pon_Raiz_Sysfs(arbol.raiz.c_str());
-        plat::Set_Fuente_Tick(&Tick);
+        plat::Set_Fuente_Tick(&Tick_Dispositivo);
     }
     void TearDown() override {
         plat::Set_Fuente_Tick(nullptr);

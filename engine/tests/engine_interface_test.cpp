@@ -43,9 +43,9 @@ IDatosEngine* Crea_Datos_Prueba(TElementoGPS* padre) {
     return new TDatosPrueba();
 }
 
-uint64_t g_tick = 0;
+uint64_t g_tick_interfaz = 0;
 uint64_t Tick_Prueba() {
-    return g_tick;
+    return g_tick_interfaz;
 }
 int64_t g_hora_utc = 0;
 int64_t Hora_Prueba() {
@@ -120,7 +120,7 @@ class EngineInterfaceTest : public ::testing::Test {
 
 TEST_F(EngineInterfaceTest, StartsBeatsClosesAndStartsAgain) {
     plat::Set_Fuente_Tick(&Tick_Prueba);
-    g_tick = 1000;
+    g_tick_interfaz = 1000;
     {
         THostEngine host;
         DString error;
@@ -140,7 +140,7 @@ TEST_F(EngineInterfaceTest, StartsBeatsClosesAndStartsAgain) {
         Memoria_Libre_Mb(5);
         for (int latido = 0; latido < 200; ++latido) {
             host.Latido();
-            g_tick += 1000;
+            g_tick_interfaz += 1000;
         }
         // Beat 0, then once the minute has passed (beat 60 at 61 s, beat 121, beat 182).
         EXPECT_EQ(g_cuentas.acumulados, 4);

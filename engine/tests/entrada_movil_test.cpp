@@ -27,12 +27,12 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kT0 = 1715000000.0;  // 2024-05-06 12:53:20 UTC
-uint64_t g_tick = 0;
-uint64_t Tick() {
-    return g_tick;
+uint64_t g_tick_entrada = 0;
+uint64_t Tick_Entrada() {
+    return g_tick_entrada;
 }
-int64_t Hora() {
-    return static_cast<int64_t>(kT0 * 1000.0) + static_cast<int64_t>(g_tick);
+int64_t Hora_Entrada() {
+    return static_cast<int64_t>(kT0 * 1000.0) + static_cast<int64_t>(g_tick_entrada);
 }
 
 // Metres east and north of (41.38 N, 2.17 E).
@@ -80,9 +80,9 @@ class EntradaMovil : public ::testing::Test {
         ListaDatums().Vacia();
         DString error;
         ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
-        g_tick = 100000;
-        plat::Set_Fuente_Tick(Tick);
-        plat::Set_Fuente_Hora_UTC(Hora);
+        g_tick_entrada = 100000;
+        plat::Set_Fuente_Tick(Tick_Entrada);
+        plat::Set_Fuente_Hora_UTC(Hora_Entrada);
         plat::Restablece_Reloj();
         Reinicia_Reloj_GPS();
         Reinicia_Entrada();
@@ -108,7 +108,7 @@ class EntradaMovil : public ::testing::Test {
     TDatosMovilMovingMap& Movil() { return *hub_->fleet.Movil(0); }
     // The mobile takes the fix as the fleet hands it over; the tick counter is the fix's time.
     bool Entra(const TFijo& d) {
-        g_tick = 100000 + static_cast<uint64_t>(d.t * 1000.0);
+        g_tick_entrada = 100000 + static_cast<uint64_t>(d.t * 1000.0);
         return Movil().Anyade(true, Fijo(d));
     }
     TVolGPS& Con_Log() {

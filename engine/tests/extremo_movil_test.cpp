@@ -35,7 +35,7 @@ constexpr int64_t kDesfaseMs = 30000;  // the device clock runs 30 s ahead of GP
 
 // The host's clock: set by the scripted source to each fix's time plus the device's error.
 std::atomic<int64_t> g_hora_ms{0};
-int64_t Hora() {
+int64_t Hora_Extremo() {
     return g_hora_ms.load();
 }
 
@@ -120,7 +120,7 @@ class ExtremoMovil : public ::testing::Test {
         exe_anterior_ = TStringNomFitx::Ret_Path_Exe();
         zona_anterior_ = Diferencia_Horaria.load();
         TStringNomFitx::Set_this_Path_Exe((carpeta_ / "Zelnor").c_str());
-        plat::Set_Fuente_Hora_UTC(Hora);
+        plat::Set_Fuente_Hora_UTC(Hora_Extremo);
         Pon_Fabrica_Fuente_Tiempo_Real(Crea_Fuente);
     }
     void TearDown() override {

@@ -26,18 +26,18 @@ namespace {
 
 constexpr double kLat0 = 40.0;
 constexpr double kLon0 = 1.0;
-constexpr double kMetrosGrado = 111194.9;  // on the sphere of the distances, method 1
+constexpr double kMetrosGradoNav = 111194.9;  // on the sphere of the distances, method 1
 
 // A position given in metres north and east of (40 N, 1 E).
-TPuntoCoord En(double norte, double este) {
+TPuntoCoord En_Nav(double norte, double este) {
     TPuntoCoord c;
-    TPuntoGrados g(kLon0 + este / (kMetrosGrado * std::cos(kLat0 * M_PI / 180.0)),
-                   kLat0 + norte / kMetrosGrado, 0);
+    TPuntoGrados g(kLon0 + este / (kMetrosGradoNav * std::cos(kLat0 * M_PI / 180.0)),
+                   kLat0 + norte / kMetrosGradoNav, 0);
     c.Grados_a_Coord(g);
     return c;
 }
 
-uint64_t tick_prueba = 100000;
+uint64_t tick_nav = 100000;
 
 // The files of the n-th list the recording sound thread was given.
 std::vector<std::string> Ficheros(size_t n) {
@@ -47,15 +47,15 @@ std::vector<std::string> Ficheros(size_t n) {
         for (const DString& f : pedidos[n].ficheros) v.emplace_back(f.c_str());
     return v;
 }
-uint64_t Tick_Prueba() {
-    return tick_prueba;
+uint64_t Tick_Nav() {
+    return tick_nav;
 }
 
 class Navegacion : public CarpetaPrueba {
   protected:
     void SetUp() override {
         CarpetaPrueba::SetUp();
-        plat::Set_Fuente_Tick(&Tick_Prueba);
+        plat::Set_Fuente_Tick(&Tick_Nav);
         Crea_Config();
         DString error;
         ListaDatums().Vacia();
@@ -83,12 +83,12 @@ class Navegacion : public CarpetaPrueba {
         ruta = std::make_unique<TRuta>(nullptr);
         for (int i = 0; i < puntos; ++i) {
             const std::string n = "P" + std::to_string(i);
-            ruta->Anyade_Punto(En(1000.0 * i, 0), n.c_str());
+            ruta->Anyade_Punto(En_Nav(1000.0 * i, 0), n.c_str());
         }
         if (onroad)
             for (int i = 0; i + 1 < puntos; ++i) {
                 auto* g = new TPolilineaCoords(ruta.get());
-                for (int k = 0; k <= 10; ++k) g->Anyade_Punto(En(1000.0 * i + 100.0 * k, 0));
+                for (int k = 0; k <= 10; ++k) g->Anyade_Punto(En_Nav(1000.0 * i + 100.0 * k, 0));
                 g->Calcula_Distancias(0);
                 ruta->Set_Tramo_OnRoad(g, i, false);
             }
@@ -99,9 +99,9 @@ class Navegacion : public CarpetaPrueba {
         VectorQ<TPuntVol>& p = movil->recentFixes.Puntos;
         const int n = p.Num_Elem();
         ASSERT_GE(n, 2);
-        p[n - 2].coord = En(norte - paso, este);
+        p[n - 2].coord = En_Nav(norte - paso, este);
         p[n - 2].tiempo = 1.0e9;
-        p[n - 1].coord = En(norte, este);
+        p[n - 1].coord = En_Nav(norte, este);
         p[n - 1].tiempo = 1.0e9 + 1;
     }
     // Eight recent fixes northward along the meridian at a constant speed, one second apart, the
@@ -110,7 +110,7 @@ class Navegacion : public CarpetaPrueba {
         VectorQ<TPuntVol>& p = movil->recentFixes.Puntos;
         const int n = p.Num_Elem();
         for (int i = 0; i < n; ++i) {
-            p[i].coord = En(norte - velocidad * (n - 1 - i), 0);
+            p[i].coord = En_Nav(norte - velocidad * (n - 1 - i), 0);
             p[i].tiempo = 1.0e9 + i;
         }
     }
@@ -141,7 +141,7 @@ TEST_F(Navegacion, StartingAtAWaypointFollowsTheRouteFromTheLegEndingThereAndAnO
     EXPECT_TRUE(log.Contiene("TDatosMovilMovingMap::Ini_Navegacion (P2)"));
 
     TBaliza fuera;
-    fuera.coord = En(0, 5000);
+    fuera.coord = En_Nav(0, 5000);
     movil->Ini_Navegacion(&fuera);
     EXPECT_EQ(movil->route, nullptr);
     EXPECT_EQ(movil->target, &fuera);
@@ -297,7 +297,7 @@ TEST_F(Navegacion, AdvancingMovesTheItineraryPositionAndHoldsTheSearchForThreeSe
     movil->Avanza_Navegacion(1);
     EXPECT_EQ(movil->routeState.calcRouteIndex, 2);
     EXPECT_EQ(movil->routeState.calcRouteFlag, 0);
-    EXPECT_EQ(movil->searchHoldUntil, static_cast<uint32_t>(tick_prueba + 3000));
+    EXPECT_EQ(movil->searchHoldUntil, static_cast<uint32_t>(tick_nav + 3000));
     movil->Set_Posicion_En_Ruta(nullptr, -1);
     movil->routeIndex = -3.0f;
     movil->Avanza_Navegacion(0);
@@ -327,10 +327,10 @@ TEST_F(Navegacion, AFixBesideAnOnRoadRouteIsShownOnItWithinTheMagnetDistance) {
         TPuntoCoord p;
         movil->Ultimo(p, 1, false, false);
         EXPECT_EQ(p == movil->targetCopy.coord, en_ruta) << iman;
-        EXPECT_EQ(p == En(550, 25), !en_ruta) << iman;
+        EXPECT_EQ(p == En_Nav(550, 25), !en_ruta) << iman;
         // Without a choice the fix itself.
         movil->Ultimo(p, 0, false, false);
-        EXPECT_EQ(p, En(550, 25));
+        EXPECT_EQ(p, En_Nav(550, 25));
     }
 }
 
@@ -352,7 +352,7 @@ TEST_F(Navegacion, FixesBeyondTheRecalculationDistanceCountOffCourseUntilOneIsBa
 
 TEST_F(Navegacion, TheTimesToATargetFollowTheAverageSpeed) {
     TBaliza destino;
-    destino.coord = En(1000, 0);
+    destino.coord = En_Nav(1000, 0);
     movil->Ini_Navegacion(&destino);
     Config()->CruiseSpeed = 4.0f;
     Posicion(0, 0, 5);
@@ -458,9 +458,9 @@ class TFrasesPrueba : public IFrasesGuia {
 
 TEST_F(Navegacion, AFarApproachSaysTheDistanceFirstAndChainsASuccessorCloseBehind) {
     ruta = std::make_unique<TRuta>(nullptr);
-    ruta->Anyade_Punto(En(0, 0), "A");
-    ruta->Anyade_Punto(En(1000, 0), "B");
-    ruta->Anyade_Punto(En(1200, 0), "C");
+    ruta->Anyade_Punto(En_Nav(0, 0), "A");
+    ruta->Anyade_Punto(En_Nav(1000, 0), "B");
+    ruta->Anyade_Punto(En_Nav(1200, 0), "C");
     TBaliza& b = *ruta->GetBaliza(1);
     b.CreateContenedor();
     b.contenedor->Anyade_Fichero("bell.wav", "", kAdjuntoSonido);
@@ -508,14 +508,14 @@ TEST_F(Navegacion, TheRoutePositionGlidesBySpeedElapsedTimeAndLookAhead) {
         movil->routeIndex = 0.5f;
         movil->routeDistance = 300.0f;
         movil->distToRoute = c.fuera;
-        movil->targetCopy.coord = En(300, 0);
+        movil->targetCopy.coord = En_Nav(300, 0);
         Recorrido(300, c.velocidad);
         int codigo = 0;
         EXPECT_EQ(movil->Extrapola(500, codigo), c.movido) << c.nombre;
         EXPECT_EQ(codigo, c.codigo) << c.nombre;
         if (!c.movido) continue;
         EXPECT_NEAR(movil->routeDistanceShown, 300.0 + c.avance, 0.01) << c.nombre;
-        EXPECT_NEAR(TPuntoCoord::Distancia(movil->targetCopy.coord, En(300 + c.avance, 0), 1), 0, 0.2)
+        EXPECT_NEAR(TPuntoCoord::Distancia(movil->targetCopy.coord, En_Nav(300 + c.avance, 0), 1), 0, 0.2)
             << c.nombre;
         EXPECT_NEAR(movil->distToNext, 1000.0 - 300.0 - c.avance, 0.5) << c.nombre;
     }
@@ -538,8 +538,8 @@ TEST_F(Navegacion, TheViewsTimerExtrapolatesOnlyInOnRoadModeAfterALocation) {
     movil->routeDistance = 300.0f;
     movil->distToRoute = 5.0f;
     Recorrido(300, 20.0f);
-    movil->lastLocateTick = static_cast<uint32_t>(tick_prueba);
-    tick_prueba += 500;
+    movil->lastLocateTick = static_cast<uint32_t>(tick_nav);
+    tick_nav += 500;
     EXPECT_FALSE(movil->Timer_Play());
     Config()->OffRoadOnRoadMode = 1;
     EXPECT_TRUE(movil->Timer_Play());

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiPintura = 3.14159265358979323846;
 
 class PinturaMovil : public VistaHub {
   protected:
@@ -81,13 +81,13 @@ TEST_F(PinturaMovil, TheShippedArrowPointsAlongTheCourseAtTheScreenPosition) {
     EXPECT_EQ(P(12, 0), Blanca());
     // East: the tip to the right.
     Blanco();
-    M().bearing = static_cast<float>(kPi / 2);
+    M().bearing = static_cast<float>(kPiPintura / 2);
     ASSERT_TRUE(M().Pinta(dc(), false, false));
     EXPECT_EQ(P(8, 0), K(kRojoFlecha));
     EXPECT_EQ(P(0, -12), Blanca());
     // The view turned by the same angle brings it back up.
     Blanco();
-    dc().Set_Rotacion(static_cast<float>(kPi / 2));
+    dc().Set_Rotacion(static_cast<float>(kPiPintura / 2));
     ASSERT_TRUE(dc().Recalcula_Matrices());
     ASSERT_TRUE(M().Pinta(dc(), false, false));
     EXPECT_EQ(P(0, -8), K(kRojoFlecha));
@@ -332,9 +332,9 @@ TEST_F(PinturaMovil, ScreenRotationAndSecondsWithoutData) {
         int pasos;
         float radianes;
     } casos[] = {{0, 0},
-                 {1, static_cast<float>(kPi / 2)},
-                 {3, static_cast<float>(3 * kPi / 2)},
-                 {4, static_cast<float>(3 * kPi / 2)}};
+                 {1, static_cast<float>(kPiPintura / 2)},
+                 {3, static_cast<float>(3 * kPiPintura / 2)},
+                 {4, static_cast<float>(3 * kPiPintura / 2)}};
     for (const auto& c : casos) {
         Config()->WindowsScreenRotation = c.pasos;
         EXPECT_FLOAT_EQ(M().Angulo_Pantalla(), c.radianes) << c.pasos;
@@ -449,7 +449,7 @@ TEST_F(PinturaMovilMesa, TheShippedThreeDArrowIsDrawnAtTheMobileAlongItsCourse) 
     };
     for (int rumbo = 0; rumbo < 2; ++rumbo) {
         if (rumbo == 1) {
-            M().bearing = static_cast<float>(kPi / 2);
+            M().bearing = static_cast<float>(kPiPintura / 2);
             ASSERT_TRUE(gl->BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
             DString error;
             ASSERT_TRUE(gl->BeginOpenGL("", error)) << error.c_str();

@@ -30,9 +30,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // The tick counter: whole seconds at the start, so that the sentences' fractions match the clock's.
-uint64_t g_tick = 0;
-uint64_t Tick() {
-    return g_tick;
+uint64_t g_tick_reproduccion = 0;
+uint64_t Tick_Reproduccion() {
+    return g_tick_reproduccion;
 }
 
 // Latitude and longitude by UTC second of day, from gpsbabel's unicsv output.
@@ -77,8 +77,8 @@ class ReproduccionExtremo : public ::testing::Test {
                                                      "quorv", "idioma.fst", "gps.ini", "quorvgps_log.txt"});
         ASSERT_FALSE(carpeta_.empty());
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_.string());
-        g_tick = 5000000;
-        plat::Set_Fuente_Tick(&Tick);
+        g_tick_reproduccion = 5000000;
+        plat::Set_Fuente_Tick(&Tick_Reproduccion);
         TRscombase::Borra_Texto_Virtual();
         DString error;
         ASSERT_TRUE(host_.Arranca(error)) << error.c_str();
@@ -116,7 +116,7 @@ class ReproduccionExtremo : public ::testing::Test {
     }
     // One tick of the view's timer.
     bool Tick_Vista() {
-        g_tick += 250;
+        g_tick_reproduccion += 250;
         bool repinta = false;
         return hub_->Paso_Animador(250, repinta);
     }

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TPuntoCoord Punto(double lon, double lat) {
+TPuntoCoord Punto_Log(double lon, double lat) {
     TPuntoGrados g;
     g.lon = lon;
     g.lat = lat;
@@ -65,7 +65,7 @@ class TrackLogMovil : public ::testing::Test {
     static void Escribe_Log(const TStringNomFitx& nombre, const TTempsUTC& hora) {
         TVolGPS t;
         auto* p = new TPuntVol();
-        p->coord = Punto(2.17, 41.38);
+        p->coord = Punto_Log(2.17, 41.38);
         p->tiempo = hora.Segundos1970();
         t.Anyade_Punt(p);
         t.nombre = nombre;
@@ -169,7 +169,7 @@ TEST_F(TrackLogMovil, DeletingTheCurrentSegment) {
     ASSERT_NE(t, nullptr);
     for (int i = 0; i < 5; ++i) {
         auto* p = new TPuntVol();
-        p->coord = Punto(2.17, 41.38 + i * 0.001);
+        p->coord = Punto_Log(2.17, 41.38 + i * 0.001);
         p->tiempo = 1.7e9 + i;
         p->Set_Continua(i > 0);
         t->Anyade_Punt(p);
@@ -185,7 +185,7 @@ TEST_F(TrackLogMovil, DeletingTheCurrentSegment) {
     // Straight on a fresh log of one segment: the current position stays.
     for (int i = 0; i < 3; ++i) {
         auto* p = new TPuntVol();
-        p->coord = Punto(2.18, 41.38 + i * 0.001);
+        p->coord = Punto_Log(2.18, 41.38 + i * 0.001);
         p->tiempo = 1.8e9 + i;
         t->Anyade_Punt(p);
     }

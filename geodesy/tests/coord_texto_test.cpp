@@ -20,7 +20,7 @@ std::string Str(const DString& s) {
     return s.c_str();
 }
 
-TPuntoCoord Punto(double lon, double lat) {
+TPuntoCoord Punto_Texto(double lon, double lat) {
     TPuntoCoord p;
     p.Grados_a_Coord(TPuntoGrados(lon, lat));
     return p;
@@ -126,22 +126,22 @@ TEST_F(Texto, Formatos) {
              return Metros(4556789.7, true);
          },
          "4556790"},
-        {"display UTM", [] { return Pantalla(Punto(3, 0), 0).substr(0, 10); }, "31M  x=500"},
-        {"display UTM tabs", [] { return Pantalla(Punto(3, 0), 0, true).substr(0, 5); }, "31M\t5"},
+        {"display UTM", [] { return Pantalla(Punto_Texto(3, 0), 0).substr(0, 10); }, "31M  x=500"},
+        {"display UTM tabs", [] { return Pantalla(Punto_Texto(3, 0), 0, true).substr(0, 5); }, "31M\t5"},
         {"display degrees",
          [] {
              Config_EscribeInt("Coordenadas", "Modo_Grados_Min_Seg", 1);
-             return Pantalla(Punto(-3.5, 41.5), 1);
+             return Pantalla(Punto_Texto(-3.5, 41.5), 1);
          },
          "41" + G + "30.000'N 003" + G + "30.000'W"},
-        {"display degrees tabs", [] { return Pantalla(Punto(-3.5, 41.5), 1, true); },
+        {"display degrees tabs", [] { return Pantalla(Punto_Texto(-3.5, 41.5), 1, true); },
          "41" + G + "30.000'N\t003" + G + "30.000'W"},
         {"display from setting",
          [] {
              Config_EscribeInt("Coordenadas", "Sistema", 1);
              Config_EscribeInt("Coordenadas", "Modo_Grados_Min_Seg", 4);
              DString s;
-             Punto(-3.5, 41.5).Coord_a_String(s, false, -1);
+             Punto_Texto(-3.5, 41.5).Coord_a_String(s, false, -1);
              return Str(s);
          },
          "41.5000000 -3.5000000"},
@@ -189,14 +189,17 @@ TEST_F(Texto, Formatos) {
         {"UTM southern near equator", [] { return LeeUTM("500000", "9990000", "31M"); }, "ok"},
         {"UTM southern near pole", [] { return LeeUTM("500000", "100000", "23K"); },
          "Error in the Y Coordinate(100000.0)"},
-        {"file words UTM south", [] { return Fitx(Punto(-45, -23), 0).substr(0, 13); }, ">23K 500000.0"},
-        {"file words UTM north", [] { return Fitx(Punto(3, 0.5), 0).substr(0, 13); }, ">31N 500000.0"},
-        {"file words degrees", [&] { return Fitx(exacto, 1); }, ">A 45.00000000" + G + "S 22.50000000" + G + "W"},
+        {"file words UTM south", [] { return Fitx(Punto_Texto(-45, -23), 0).substr(0, 13); },
+         ">23K 500000.0"},
+        {"file words UTM north", [] { return Fitx(Punto_Texto(3, 0.5), 0).substr(0, 13); }, ">31N 500000.0"},
+        {"file words degrees", [&] { return Fitx(exacto, 1); },
+         ">A 45.00000000" + G + "S 22.50000000" + G + "W"},
         {"file words other type", [&] { return Fitx(exacto, 2); }, "false"},
         {"file line back",
          [] {
              TPuntoCoord p;
-             if (!TPuntoCoord::String_a_Coord(p, "23K 500000.0 17000000.0", " ", 0)) return std::string("false");
+             if (!TPuntoCoord::String_a_Coord(p, "23K 500000.0 17000000.0", " ", 0))
+                 return std::string("false");
              TPuntoUTM u;
              TPuntoCoord::Coord_a_UTM(p, u, -1);
              char b[64];
@@ -335,7 +338,7 @@ TEST_F(Texto, PalabrasDeFicheroIdaYVuelta) {
     for (int tipo : {0, 1})
         for (double lat : {41.3, 0.2, -0.2, -23.5, -71.0})
             for (double lon : {-70.25, 2.9, 151.2}) {
-                TPuntoCoord p = Punto(lon, lat), q;
+                TPuntoCoord p = Punto_Texto(lon, lat), q;
                 DString s;
                 ASSERT_TRUE(TPuntoCoord::Coord_a_String_Fitx(p, s, ",", tipo));
                 ASSERT_TRUE(TPuntoCoord::String_a_Coord(q, s.c_str(), ",", tipo)) << s.c_str();
@@ -380,7 +383,7 @@ TEST_F(Texto, UTMTextosYCampos) {
     EXPECT_EQ(Str(error).rfind("line 3: Error in the X Coordinate", 0), 0u);
 
     // Waypoint fields: the zone number without its band and the truncated metres, padded.
-    TPuntoCoord p = Punto(2.5, 0.5);
+    TPuntoCoord p = Punto_Texto(2.5, 0.5);
     TPuntoUTM v;
     TPuntoCoord::Coord_a_UTM(p, v, -1);
     DString x, y;
@@ -465,7 +468,7 @@ struct TextoLista : Geodesia {
 };
 
 TEST_F(TextoLista, OtrosSistemas) {
-    const TPuntoCoord p = Punto(2.0004, 41.0006), n = Punto(-2.0006, -41.0004);
+    const TPuntoCoord p = Punto_Texto(2.0004, 41.0006), n = Punto_Texto(-2.0006, -41.0004);
     EXPECT_EQ(Pantalla(p, 7), "x=2000  y=41001");
     EXPECT_EQ(Pantalla(n, 7), "x=-2000  y=-40999");
     EXPECT_EQ(Pantalla(p, 7, true), "2000\t41001");
@@ -507,7 +510,7 @@ TEST_F(Texto, ReferenciaMGRSComoGeoConvert) {
                  {-58.3816, -34.6037}, {5.1214, -0.0123}};
     std::string in;
     for (auto& c : casos) {
-        TPuntoCoord p = Punto(c.lon, c.lat);
+        TPuntoCoord p = Punto_Texto(c.lon, c.lat);
         char b[80];
         std::snprintf(b, sizeof b, "%.12f %.12f\n", p.Lat_Grados(), p.Lon_Grados());
         in += b;
@@ -516,7 +519,7 @@ TEST_F(Texto, ReferenciaMGRSComoGeoConvert) {
     ASSERT_EQ(g.size(), std::size(casos));
     for (size_t i = 0; i < std::size(casos); ++i) {
         // GeoConvert pads the zone to two digits.
-        std::string nuestro = Pantalla(Punto(casos[i].lon, casos[i].lat), 32);
+        std::string nuestro = Pantalla(Punto_Texto(casos[i].lon, casos[i].lat), 32);
         if (nuestro.size() == 14) nuestro = "0" + nuestro;
         EXPECT_EQ(nuestro, g[i]) << casos[i].lon << " " << casos[i].lat;
     }
@@ -537,7 +540,7 @@ TEST_F(Texto, ComoGeoConvert) {
         char b[80];
         std::snprintf(b, sizeof b, "%.10f %.10f\n", c.lat, c.lon);
         in += b;
-        TPuntoCoord p = Punto(c.lon, c.lat);
+        TPuntoCoord p = Punto_Texto(c.lon, c.lat);
         std::snprintf(b, sizeof b, "%.12f %.12f\n", p.Lat_Grados(), p.Lon_Grados());
         in_puntos += b;
     }
@@ -554,7 +557,7 @@ TEST_F(Texto, ComoGeoConvert) {
         for (size_t k; (k = nuestro.find(G)) != std::string::npos;) nuestro.replace(k, G.size(), "d");
         EXPECT_EQ(nuestro, dms[i]);
 
-        TPuntoCoord p = Punto(casos[i].lon, casos[i].lat);
+        TPuntoCoord p = Punto_Texto(casos[i].lon, casos[i].lat);
         for (int precision : {0, 2}) {
             Config_EscribeInt("Coordenadas", "Precision_Display", precision);
             std::string t = Pantalla(p, 0);

@@ -173,14 +173,14 @@ TEST_F(Handle, ReconoceProyeccion) {
     }
 }
 
-struct Texto {
+struct TextoHandle {
     const char* texto;
     int tipo;             // -1: refused
     const char* error;    // the message of a refusal
 };
 
 TEST_F(Handle, DefinitionTexts) {
-    const Texto tabla[] = {
+    const TextoHandle tabla[] = {
         {"0,UTM,30,N,", 0, nullptr},
         {"3", 3, nullptr},
         {"3|ft,ft,1,500,500", 3, nullptr},
@@ -202,7 +202,7 @@ TEST_F(Handle, DefinitionTexts) {
         {"13", -1, "Projection not found"},
         {",,,", -1, "Projection not found"},
     };
-    for (const Texto& t : tabla) {
+    for (const TextoHandle& t : tabla) {
         TProyeccion p;
         DString error;
         error = "before";

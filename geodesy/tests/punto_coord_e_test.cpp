@@ -9,7 +9,7 @@ namespace {
 
 using PuntoE = Geodesia;
 
-TPuntoCoordE UTM(int zona, char banda, double x, double y) {
+TPuntoCoordE UTM_E(int zona, char banda, double x, double y) {
     TPuntoCoordE p;
     p.sistema = TPuntoCoordE::SISTEMA_UTM;
     p.zona = static_cast<int8_t>(zona);
@@ -27,8 +27,8 @@ TEST_F(PuntoE, Rellenado) {
     EXPECT_TRUE(p.Rellenado());
     p.x = 190;
     EXPECT_FALSE(p.Rellenado());
-    EXPECT_FALSE(UTM(31, 'T', 0.0005, 0).Rellenado());
-    EXPECT_TRUE(UTM(31, 'T', 0.002, 0).Rellenado());
+    EXPECT_FALSE(UTM_E(31, 'T', 0.0005, 0).Rellenado());
+    EXPECT_TRUE(UTM_E(31, 'T', 0.002, 0).Rellenado());
 }
 
 TEST_F(PuntoE, CambiaSistemaIdaYVuelta) {
@@ -53,7 +53,7 @@ TEST_F(PuntoE, CambiaSistemaIdaYVuelta) {
 }
 
 TEST_F(PuntoE, LimitesYComparaciones) {
-    TPuntoCoordE a = UTM(-3, 'T', 1, 1), b = UTM(61, 'T', 1, 1), c = UTM(0, 'T', 123, 1);
+    TPuntoCoordE a = UTM_E(-3, 'T', 1, 1), b = UTM_E(61, 'T', 1, 1), c = UTM_E(0, 'T', 123, 1);
     a.Limita_X();
     b.Limita_X();
     c.Limita_X();
@@ -63,7 +63,7 @@ TEST_F(PuntoE, LimitesYComparaciones) {
     EXPECT_EQ(b.x, 750000);
     EXPECT_EQ(c.zona, 0);
     EXPECT_EQ(c.x, 123);
-    TPuntoCoordE z30 = UTM(30, 'T', 700000, 4500000), z31 = UTM(31, 'T', 300000, 4600000), out;
+    TPuntoCoordE z30 = UTM_E(30, 'T', 700000, 4500000), z31 = UTM_E(31, 'T', 300000, 4600000), out;
     TPuntoCoordE::Max_X(out, z30, z31);
     EXPECT_EQ(out.zona, 31);
     EXPECT_EQ(out.x, 300000);

@@ -5,7 +5,7 @@ namespace {
 
 using Sol = Geodesia;
 
-TPuntoCoord P(double lon, double lat) {
+TPuntoCoord P_Sol(double lon, double lat) {
     TPuntoCoord p;
     p.Grados_a_Coord(TPuntoGrados(lon, lat));
     return p;
@@ -28,7 +28,7 @@ TEST_F(Sol, HorasDeLaTabla) {
                  {139.69, 35.68, 6, 21, 21, 19, 25, 22, 10, 0},
                  {-118.25, 34.05, 6, 21, 21, 12, 42, 22, 3, 7}};
     for (auto& c : casos) {
-        TSunPosition s(P(c.lon, c.lat), c.dia, c.mes, 2009);
+        TSunPosition s(P_Sol(c.lon, c.lat), c.dia, c.mes, 2009);
         TTempsUTC a, b;
         s.getSunRise(a);
         s.getSunSet(b);
@@ -40,7 +40,7 @@ TEST_F(Sol, HorasDeLaTabla) {
 TEST_F(Sol, NOAA) {
     TSunPosition s;
     s.SetAlgorithm(TSunPosition::NOAA);
-    s.calcSun(P(2.1734, 41.3851), 21, 6, 2009);
+    s.calcSun(P_Sol(2.1734, 41.3851), 21, 6, 2009);
     TTempsUTC a, b;
     s.getSunRise(a);
     s.getSunSet(b);
@@ -51,7 +51,7 @@ TEST_F(Sol, NOAA) {
 }
 
 TEST_F(Sol, IsSunOnDesplazaElPar) {
-    TSunPosition s(P(2.1734, 41.3851), 21, 6, 2009);
+    TSunPosition s(P_Sol(2.1734, 41.3851), 21, 6, 2009);
     EXPECT_TRUE(s.IsSunOn(TTempsUTC(2009, 6, 21, 13, 0, 0)));
     EXPECT_FALSE(s.IsSunOn(TTempsUTC(2009, 6, 21, 22, 0, 0)));
     TTempsUTC a;
@@ -66,15 +66,15 @@ TEST_F(Sol, IsSunOnDesplazaElPar) {
 }
 
 TEST_F(Sol, DiaYNochePolares) {
-    TSunPosition verano(P(15, 78), 21, 6, 2009);
+    TSunPosition verano(P_Sol(15, 78), 21, 6, 2009);
     EXPECT_EQ(verano.Tipo_Dia(), TSunPosition::DIA_POLAR);
     EXPECT_TRUE(verano.IsSunOn(TTempsUTC(2009, 6, 21, 0, 0, 0)));
     EXPECT_TRUE(verano.IsSunOn(TTempsUTC(2030, 6, 21, 12, 0, 0)));
-    TSunPosition invierno(P(15, 78), 21, 12, 2009);
+    TSunPosition invierno(P_Sol(15, 78), 21, 12, 2009);
     EXPECT_EQ(invierno.Tipo_Dia(), TSunPosition::NOCHE_POLAR);
     EXPECT_FALSE(invierno.IsSunOn(TTempsUTC(2009, 12, 21, 12, 0, 0)));
     // A moment far from the computed date ends in bounded time.
-    TSunPosition lejos(P(2, 41), 21, 6, 2009);
+    TSunPosition lejos(P_Sol(2, 41), 21, 6, 2009);
     (void)lejos.IsSunOn(TTempsUTC(2100, 1, 1, 12, 0, 0));
     SUCCEED();
 }
@@ -88,26 +88,26 @@ TEST_F(Sol, CuandoRecalcula) {
         s.getSunRise(a);
         EXPECT_EQ(a.dia, 23);
     };
-    s.calcSun(P(2, 41), TTempsUTC(2009, 6, 21, 12, 0, 0));
+    s.calcSun(P_Sol(2, 41), TTempsUTC(2009, 6, 21, 12, 0, 0));
     desplaza();
-    s.calcSun(P(2.001, 41), TTempsUTC(2009, 6, 21, 12, 1, 0));
+    s.calcSun(P_Sol(2.001, 41), TTempsUTC(2009, 6, 21, 12, 1, 0));
     s.getSunRise(a);
     EXPECT_EQ(a.dia, 23);  // kept
-    s.calcSun(P(2, 41), TTempsUTC(2009, 6, 21, 11, 0, 0));
+    s.calcSun(P_Sol(2, 41), TTempsUTC(2009, 6, 21, 11, 0, 0));
     s.getSunRise(a);
     EXPECT_EQ(a.dia, 23);  // an earlier time does not count
-    s.calcSun(P(2, 41), TTempsUTC(2009, 6, 21, 12, 3, 0));
+    s.calcSun(P_Sol(2, 41), TTempsUTC(2009, 6, 21, 12, 3, 0));
     s.getSunRise(a);
     EXPECT_EQ(a.dia, 21);  // three minutes later
     desplaza();
-    s.calcSun(P(2.2, 41), TTempsUTC(2009, 6, 21, 12, 4, 0));
+    s.calcSun(P_Sol(2.2, 41), TTempsUTC(2009, 6, 21, 12, 4, 0));
     s.getSunRise(a);
     EXPECT_EQ(a.dia, 21);  // 0.2 degree away
     desplaza();
-    s.calcSun(P(50, 41), 21, 6, 2009);
+    s.calcSun(P_Sol(50, 41), 21, 6, 2009);
     s.getSunRise(a);
     EXPECT_EQ(a.dia, 23);  // a date alone ignores time and position
-    s.calcSun(P(2, 41), TTempsUTC(2009, 6, 22, 0, 1, 0));
+    s.calcSun(P_Sol(2, 41), TTempsUTC(2009, 6, 22, 0, 1, 0));
     s.getSunRise(a);
     EXPECT_EQ(a.dia, 22);  // the next day after midnight
 }

@@ -40,10 +40,10 @@ public:
     std::vector<Item> items;
 };
 
-class Iconos : public CarpetaPrueba {
-protected:
+class Iconos : public CarpetaImagenes {
+  protected:
     void SetUp() override {
-        CarpetaPrueba::SetUp();
+        CarpetaImagenes::SetUp();
         Instala_Backend_Zip();
         exe_anterior_ = TStringNomFitx::Ret_Path_Exe().c_str();
         TStringNomFitx::Set_this_Path_Exe(Ruta("zelnor").c_str());
@@ -75,7 +75,7 @@ protected:
         cache_.reset();
         Config_Memoria_Vacia();
         TStringNomFitx::Set_this_Path_Exe((exe_anterior_ + "/x").c_str());
-        CarpetaPrueba::TearDown();
+        CarpetaImagenes::TearDown();
     }
     // A 4 x 8 sheet of two 4 x 4 icons: pixel words 0x100 + index, plane bytes of the index.
     static Bytes Hoja(const std::string& texto) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-using BMP = CarpetaPrueba;
+using BMP = CarpetaImagenes;
 
 // A 3 x 2 24-bit picture: top row red, green, blue; bottom row white, black, grey.
 std::vector<Bytes> Filas_24() {
@@ -138,7 +138,7 @@ TEST(BMPMemory, InformationHeaderWithoutFileHeader) {
 
 // ---- CBMP ---------------------------------------------------------------------------------------
 
-using CBMP = CarpetaPrueba;
+using CBMP = CarpetaImagenes;
 
 Bytes Pixels_565(int ancho, int alto, uint16_t base) {
     int fila = ((ancho * 16 + 31) / 32) * 4;

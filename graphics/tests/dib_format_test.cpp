@@ -14,7 +14,7 @@ namespace {
 
 // ---- GIF ----------------------------------------------------------------------------------------
 
-using GIF = CarpetaPrueba;
+using GIF = CarpetaImagenes;
 
 std::vector<uint32_t> Tabla(int n) {
     std::vector<uint32_t> t(static_cast<size_t>(n));
@@ -146,7 +146,7 @@ TEST_F(GIF, Refusals) {
 
 // ---- the dispatcher -----------------------------------------------------------------------------
 
-using Dispatcher = CarpetaPrueba;
+using Dispatcher = CarpetaImagenes;
 
 Bytes BMP_2x2() { return BMP_Prueba(2, 2, 24, {}, {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 9, 9, 9}}); }
 
@@ -399,16 +399,16 @@ public:
     std::string guardado;
 };
 
-class PlugIns : public CarpetaPrueba {
-protected:
+class PlugIns : public CarpetaImagenes {
+  protected:
     void SetUp() override {
-        CarpetaPrueba::SetUp();
+        CarpetaImagenes::SetUp();
         SetFuentesImagen(&fuentes_);
         FuentePlugIn::teselas = 0;
     }
     void TearDown() override {
         SetFuentesImagen(nullptr);
-        CarpetaPrueba::TearDown();
+        CarpetaImagenes::TearDown();
     }
     Fuentes fuentes_;
 };

@@ -24,8 +24,8 @@ inline void Pon32(Bytes& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
 
-class CarpetaPrueba : public ::testing::Test {
-protected:
+class CarpetaImagenes : public ::testing::Test {
+  protected:
     void SetUp() override {
         char plantilla[] = "/tmp/quorv_pict_XXXXXX";
         ASSERT_NE(mkdtemp(plantilla), nullptr);

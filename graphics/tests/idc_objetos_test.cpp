@@ -2,35 +2,35 @@
 #include "graphics/tests/idc_prueba.h"
 
 namespace {
-const TColorIG kRojo(0x0000FFu), kNegro(0u);
+const TColorIG kRojoObjetos(0x0000FFu), kNegroObjetos(0u);
 }
 
 TEST(IDCObjetos, PlumaRepetidaNoSeSeleccionaDeNuevo) {
     Lienzo_IDC l(Fondo::Contexto);
-    l.dc.SetPen(kRojo, 2, 0);
+    l.dc.SetPen(kRojoObjetos, 2, 0);
     const int plumas = TContadoresIDC::pens;
-    l.dc.SetPen(kRojo, 2, 0);
+    l.dc.SetPen(kRojoObjetos, 2, 0);
     EXPECT_EQ(TContadoresIDC::pens, plumas);
-    l.dc.SetPen(kNegro, 2, 0);
+    l.dc.SetPen(kNegroObjetos, 2, 0);
     EXPECT_EQ(TContadoresIDC::pens, plumas);  // the old own pen deleted, the new one counted
     l.dc.RestorePen();
     EXPECT_EQ(TContadoresIDC::pens, plumas - 1);
     EXPECT_EQ(l.dc.pen_color, -1);
 
     Lienzo_IDC r(Fondo::Rasterizer);
-    r.dc.SetPen(kRojo, 3, 0);
+    r.dc.SetPen(kRojoObjetos, 3, 0);
     r.dc.GetRasterizer()->SetPenWidth(9);  // a change behind the context's back
-    r.dc.SetPen(kRojo, 3, 0);
+    r.dc.SetPen(kRojoObjetos, 3, 0);
     EXPECT_EQ(r.dc.GetRasterizer()->pen_width, 9);  // the cache answered
 }
 
 TEST(IDCObjetos, Estilo8VaAlRasterizerYEsEspecialEnElContexto) {
     Lienzo_IDC r(Fondo::Rasterizer);
-    r.dc.SetPen(kRojo, 3, 8);
+    r.dc.SetPen(kRojoObjetos, 3, 8);
     EXPECT_EQ(r.dc.GetRasterizer()->pen_style, RASTER_PS_DOUBLE_ALTERNATE);
     EXPECT_EQ(r.dc.estilo_linea_especial, 0);
     Lienzo_IDC d(Fondo::Contexto);
-    d.dc.SetPen(kRojo, 3, 8);
+    d.dc.SetPen(kRojoObjetos, 3, 8);
     EXPECT_EQ(d.dc.estilo_linea_especial, 8);
     EXPECT_EQ(d.dc.pen_style, 0);
 }
@@ -38,10 +38,10 @@ TEST(IDCObjetos, Estilo8VaAlRasterizerYEsEspecialEnElContexto) {
 TEST(IDCObjetos, BrochasHuecasRayadasYSolidas) {
     Lienzo_IDC d(Fondo::Contexto);
     d.dc.SetBkMode(2);
-    TBrushIG hueca(kRojo, 1);
+    TBrushIG hueca(kRojoObjetos, 1);
     d.dc.RestoreBrush();
     const int brochas = TContadoresIDC::brushes;
-    d.dc.SetPen(kNegro, 1, 0);
+    d.dc.SetPen(kNegroObjetos, 1, 0);
     d.dc.SetBrush(hueca);
     EXPECT_EQ(TContadoresIDC::brushes, brochas);
     EXPECT_FALSE(d.dc.fondo_opaco);
@@ -49,18 +49,18 @@ TEST(IDCObjetos, BrochasHuecasRayadasYSolidas) {
     EXPECT_TRUE(d.Blanco(20, 20));
     EXPECT_FALSE(d.Blanco(10, 20));
     // A hatch style on the device context draws solid.
-    d.dc.SetHatchBrush(kRojo, 1);
+    d.dc.SetHatchBrush(kRojoObjetos, 1);
     d.dc.Rectangle(TRectIG(40, 10, 60, 30));
-    EXPECT_EQ(d.P(50, 20), Lienzo_IDC::C(kRojo));
+    EXPECT_EQ(d.P(50, 20), Lienzo_IDC::C(kRojoObjetos));
     d.dc.RestoreAll();
 
     // On the rasteriser the hatch pattern shows: horizontal lines every eighth row.
     Lienzo_IDC r(Fondo::Rasterizer);
-    r.dc.SetHatchBrush(kRojo, 2);
-    r.dc.SetPen(kRojo, 1, RASTER_PS_NULL);
+    r.dc.SetHatchBrush(kRojoObjetos, 2);
+    r.dc.SetPen(kRojoObjetos, 1, RASTER_PS_NULL);
     r.dc.Rectangle(TRectIG(0, 0, 40, 16));
     int filas = 0;
-    for (int y = 1; y < 15; ++y) filas += r.P(20, y) == Lienzo_IDC::C(kRojo);
+    for (int y = 1; y < 15; ++y) filas += r.P(20, y) == Lienzo_IDC::C(kRojoObjetos);
     EXPECT_GE(filas, 1);
     EXPECT_LE(filas, 2);
     EXPECT_EQ(Patron_Hatch(7)[1], 0x7D);
@@ -118,7 +118,7 @@ TEST(IDCObjetos, ContextoBorradoAntesDeRestaurar) {
     {
         IDC dc;
         dc.BeginPaint(m);
-        dc.SetPen(kRojo, 1, 0);
+        dc.SetPen(kRojoObjetos, 1, 0);
         EXPECT_EQ(TContadoresIDC::pens, plumas + 1);
         plat::Contexto_Borra(m);
         EXPECT_FALSE(plat::Contexto_Existe(m));

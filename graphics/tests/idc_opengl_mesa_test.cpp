@@ -47,7 +47,7 @@ class IDCOpenGLMesa : public TPruebaMesa {
 };
 
 // Every pixel of the region (x0, y0)-(x1, y1), y downwards, within one 565 step of the colour.
-::testing::AssertionResult Region_Es(const TDibIG& d, int x0, int y0, int x1, int y1, TColorIG c) {
+::testing::AssertionResult Region_Es_565(const TDibIG& d, int x0, int y0, int x1, int y1, TColorIG c) {
     for (int yv = y0; yv < y1; ++yv)
         for (int x = x0; x < x1; ++x) {
             int y = d.Height() > 0 ? d.AHeight() - 1 - yv : yv;  // stored row of a bottom-up picture
@@ -76,10 +76,10 @@ TEST_F(IDCOpenGLMesa, OffScreenFrameReadsBackIntoA16BitPicture) {
         TDibIG d;
         ASSERT_TRUE(d.Crea(64, alto, 16, 565));
         ASSERT_TRUE(gl->CopiaA_Dib(d));
-        EXPECT_TRUE(Region_Es(d, 10, 5, 30, 20, rojo)) << alto;
-        EXPECT_TRUE(Region_Es(d, 0, 0, 64, 5, fondo)) << alto;
-        EXPECT_TRUE(Region_Es(d, 0, 20, 64, 48, fondo)) << alto;
-        EXPECT_TRUE(Region_Es(d, 30, 0, 64, 48, fondo)) << alto;
+        EXPECT_TRUE(Region_Es_565(d, 10, 5, 30, 20, rojo)) << alto;
+        EXPECT_TRUE(Region_Es_565(d, 0, 0, 64, 5, fondo)) << alto;
+        EXPECT_TRUE(Region_Es_565(d, 0, 20, 64, 48, fondo)) << alto;
+        EXPECT_TRUE(Region_Es_565(d, 30, 0, 64, 48, fondo)) << alto;
     }
     TDibIG otro;
     ASSERT_TRUE(otro.Crea(32, 48, 16, 565));
@@ -105,10 +105,10 @@ TEST_F(IDCOpenGLMesa, BitmapFrameStartsFromThePictureAndEndsInIt) {
     gl->EndPaint();
 
     TDibIG leido(bmp, false, true);
-    EXPECT_TRUE(Region_Es(leido, 0, 0, 8, 6, amarillo));
-    EXPECT_TRUE(Region_Es(leido, 32, 24, 40, 30, TColorIG(255, 0, 255)));
-    EXPECT_TRUE(Region_Es(leido, 8, 0, 32, 30, verde));
-    EXPECT_TRUE(Region_Es(leido, 0, 6, 8, 30, verde));
+    EXPECT_TRUE(Region_Es_565(leido, 0, 0, 8, 6, amarillo));
+    EXPECT_TRUE(Region_Es_565(leido, 32, 24, 40, 30, TColorIG(255, 0, 255)));
+    EXPECT_TRUE(Region_Es_565(leido, 8, 0, 32, 30, verde));
+    EXPECT_TRUE(Region_Es_565(leido, 0, 6, 8, 30, verde));
 }
 
 TEST_F(IDCOpenGLMesa, TexturedRectangleShowsTheBitmap) {
@@ -125,8 +125,8 @@ TEST_F(IDCOpenGLMesa, TexturedRectangleShowsTheBitmap) {
     TDibIG r;
     ASSERT_TRUE(r.Crea(32, -32, 16, 565));
     ASSERT_TRUE(gl->CopiaA_Dib(r));
-    EXPECT_TRUE(Region_Es(r, 4, 4, 24, 14, cian));
-    EXPECT_TRUE(Region_Es(r, 0, 16, 32, 32, TColoresIG::F_Black()));
+    EXPECT_TRUE(Region_Es_565(r, 4, 4, 24, 14, cian));
+    EXPECT_TRUE(Region_Es_565(r, 0, 16, 32, 32, TColoresIG::F_Black()));
 }
 
 TEST_F(IDCOpenGLMesa, TwoDriversShareTheDisplay) {
@@ -148,8 +148,8 @@ TEST_F(IDCOpenGLMesa, TwoDriversShareTheDisplay) {
     TDibIG r;
     ASSERT_TRUE(r.Crea(16, -16, 16, 565));
     ASSERT_TRUE(gl->CopiaA_Dib(r));
-    EXPECT_TRUE(Region_Es(r, 0, 0, 16, 8, azul));
-    EXPECT_TRUE(Region_Es(r, 0, 8, 16, 16, TColoresIG::F_White()));
+    EXPECT_TRUE(Region_Es_565(r, 0, 0, 16, 8, azul));
+    EXPECT_TRUE(Region_Es_565(r, 0, 8, 16, 16, TColoresIG::F_White()));
 }
 
 // A surface of no pixels is refused before EGL makes it: Mesa wrote past a zero-height pbuffer
@@ -177,8 +177,8 @@ TEST_F(IDCOpenGLMesa, EmptySizeIsRefusedBeforeAnySurfaceIsMade) {
     TDibIG r;
     ASSERT_TRUE(r.Crea(16, -8, 16, 565));
     ASSERT_TRUE(gl->CopiaA_Dib(r));
-    EXPECT_TRUE(Region_Es(r, 0, 0, 8, 8, rojo));
-    EXPECT_TRUE(Region_Es(r, 8, 0, 16, 8, TColoresIG::F_White()));
+    EXPECT_TRUE(Region_Es_565(r, 0, 0, 8, 8, rojo));
+    EXPECT_TRUE(Region_Es_565(r, 8, 0, 16, 8, TColoresIG::F_White()));
 }
 
 }  // namespace
@@ -215,9 +215,9 @@ TEST_F(IDCConOpenGL, DriversOnTheOffScreenImageHandTheirFrameToIt) {
         dc.EndPaintDBuffer(nullptr);
         TDibIG out;
         ASSERT_TRUE(dc.SavePaintDBuffer(out, false));
-        EXPECT_TRUE(Region_Es(out, 10, 10, 20, 15, rojo)) << driver;
-        EXPECT_TRUE(Region_Es(out, 0, 0, 40, 10, verde)) << driver;
-        EXPECT_TRUE(Region_Es(out, 0, 15, 40, 30, verde)) << driver;
+        EXPECT_TRUE(Region_Es_565(out, 10, 10, 20, 15, rojo)) << driver;
+        EXPECT_TRUE(Region_Es_565(out, 0, 0, 40, 10, verde)) << driver;
+        EXPECT_TRUE(Region_Es_565(out, 0, 15, 40, 30, verde)) << driver;
         EXPECT_EQ(IDC::GetOpenGL_Mode(), driver == 2 ? 2 : 3);
     }
 }
@@ -246,8 +246,8 @@ TEST_F(IDCConOpenGL, KeptOffScreenDriverFollowsANewViewSize) {
         TDibIG out;
         ASSERT_TRUE(dc.SavePaintDBuffer(out, false));
         ASSERT_EQ(out.Width(), ancho);
-        EXPECT_TRUE(Region_Es(out, ancho - 8, 0, ancho, 8, rojo)) << ancho;
-        EXPECT_TRUE(Region_Es(out, 0, 8, ancho, 24, fondo)) << ancho;
+        EXPECT_TRUE(Region_Es_565(out, ancho - 8, 0, ancho, 8, rojo)) << ancho;
+        EXPECT_TRUE(Region_Es_565(out, 0, 8, ancho, 24, fondo)) << ancho;
     }
 }
 

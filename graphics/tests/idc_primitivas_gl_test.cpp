@@ -385,7 +385,7 @@ TEST_F(PrimitivasGLFalso, TextGoesToTheDriversFontInTheTextColourAndKeepsTheLabe
 
 // ---- Mesa ---------------------------------------------------------------------------------------
 
-::testing::AssertionResult Region_Es(const TDibIG& d, int x0, int y0, int x1, int y1, TColorIG c) {
+::testing::AssertionResult Region_Es_GL(const TDibIG& d, int x0, int y0, int x1, int y1, TColorIG c) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             const int fila = d.Height() > 0 ? d.AHeight() - 1 - y : y;
@@ -427,11 +427,11 @@ TEST_F(PrimitivasGLMesa, FilledPolygonAndThickLineThroughTheContext) {
     dc.EndPaintDBuffer(nullptr);
     TDibIG out;
     ASSERT_TRUE(dc.SavePaintDBuffer(out, false));
-    EXPECT_TRUE(Region_Es(out, 5, 5, 27, 23, azul));
-    EXPECT_TRUE(Region_Es(out, 37, 26, 59, 34, rojo));  // 10 wide about row 30, ends past by half
-    EXPECT_TRUE(Region_Es(out, 0, 0, 64, 3, fondo));
-    EXPECT_TRUE(Region_Es(out, 30, 0, 64, 24, fondo));
-    EXPECT_TRUE(Region_Es(out, 0, 37, 64, 48, fondo));
+    EXPECT_TRUE(Region_Es_GL(out, 5, 5, 27, 23, azul));
+    EXPECT_TRUE(Region_Es_GL(out, 37, 26, 59, 34, rojo));  // 10 wide about row 30, ends past by half
+    EXPECT_TRUE(Region_Es_GL(out, 0, 0, 64, 3, fondo));
+    EXPECT_TRUE(Region_Es_GL(out, 30, 0, 64, 24, fondo));
+    EXPECT_TRUE(Region_Es_GL(out, 0, 37, 64, 48, fondo));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint16_t BLANCO = 0xffff;
+constexpr uint16_t BLANCO_565 = 0xffff;
 constexpr uint16_t MITAD_GRIS = 0x7bef;  // white and black averaged per channel
 
 // ---- blend formulas and colours ----------------------------------------------------------------
@@ -21,24 +21,24 @@ TEST(Mezclas565, FormulasOnHandComputedValues) {
     Prepara_Mezcla565(m, 0x5678, 128);
     EXPECT_TRUE(m.mitad);
     EXPECT_EQ(Mezcla565(0x1234, m), 0x3456);
-    Prepara_Mezcla565(m, BLANCO, 127);
+    Prepara_Mezcla565(m, BLANCO_565, 127);
     EXPECT_EQ(Mezcla565(0x0000, m), MITAD_GRIS);
-    Prepara_Mezcla565(m, BLANCO, 200);
+    Prepara_Mezcla565(m, BLANCO_565, 200);
     EXPECT_FALSE(m.mitad);
     // red (0xf800*200+1)>>8 = 0xc1c0 -> 0xc000; green 0x627 -> 0x620; blue 24.
     EXPECT_EQ(Mezcla565(0x0000, m), 0xc638);
 
-    EXPECT_EQ(Mezcla565_Suma(BLANCO, 0x1234, 255), BLANCO);
-    EXPECT_EQ(Mezcla565_Suma(BLANCO, 0x1234, 0), 0x1234);
-    EXPECT_EQ(Mezcla565_Suma(BLANCO, 0x0000, 128), MITAD_GRIS);
-    EXPECT_EQ(Escala565(BLANCO, 128), MITAD_GRIS);
+    EXPECT_EQ(Mezcla565_Suma(BLANCO_565, 0x1234, 255), BLANCO_565);
+    EXPECT_EQ(Mezcla565_Suma(BLANCO_565, 0x1234, 0), 0x1234);
+    EXPECT_EQ(Mezcla565_Suma(BLANCO_565, 0x0000, 128), MITAD_GRIS);
+    EXPECT_EQ(Escala565(BLANCO_565, 128), MITAD_GRIS);
     EXPECT_EQ(Escala565(0x1234, 0), 0);
-    EXPECT_EQ(Interpola565(BLANCO, 0x0000, 128), MITAD_GRIS);
+    EXPECT_EQ(Interpola565(BLANCO_565, 0x0000, 128), MITAD_GRIS);
     EXPECT_EQ(Interpola565(0x1234, 0x4321, 255), 0x1234);
     EXPECT_EQ(Interpola565(0x1234, 0x4321, 0), 0x4321);
     for (uint16_t c : {0x0000, 0x1234, 0xf81f, 0xffff}) {
-        EXPECT_EQ(Multiplica565(c, BLANCO), c);
-        EXPECT_EQ(Multiplica565(BLANCO, c), c);
+        EXPECT_EQ(Multiplica565(c, BLANCO_565), c);
+        EXPECT_EQ(Multiplica565(BLANCO_565, c), c);
         EXPECT_EQ(Multiplica565(c, 0), 0);
     }
 }
@@ -59,7 +59,7 @@ TEST_F(RasterTest, ColoursAndPenAlpha) {
         uint16_t esperado;
     } casos[] = {{0, 0x0000}, {255, 0x0000}, {128, MITAD_GRIS}, {127, MITAD_GRIS}, {126, MITAD_GRIS}, {130, MITAD_GRIS}};
     for (const Caso& k : casos) {
-        Llena(BLANCO);
+        Llena(BLANCO_565);
         r.SetPenColor(TColorIG(0, 0, 0, k.alpha));
         r.SetPenWidth(3);
         r.SetPenStyle(0);
@@ -72,7 +72,7 @@ TEST_F(RasterTest, ColoursAndPenAlpha) {
 // ---- spans, styles and fills -------------------------------------------------------------------
 
 TEST_F(RasterTest, SpanEndsAndClip) {
-    r.span_color = BLANCO;
+    r.span_color = BLANCO_565;
     r.Span_H(10, 5, 1);  // reversed: 6..10
     r.Span_H(5, 10, 2);  // forward: 5..9
     r.Span_V(3, 8, 5);   // reversed vertical: rows 6..8
@@ -103,7 +103,7 @@ TEST_F(RasterTest, DashPatternsRunAcrossCalls) {
     // NULL draws nothing, thin or thick.
     Llena(0);
     r.SetPenStyle(RASTER_PS_NULL);
-    r.LineFina({0, 1}, {30, 9}, BLANCO);
+    r.LineFina({0, 1}, {30, 9}, BLANCO_565);
     r.SetPenWidth(4);
     r.SetPenStyle(RASTER_PS_NULL);
     r.Line({0, 20}, {30, 30});
@@ -124,18 +124,18 @@ TEST_F(RasterTest, ThickDashAdvancesOncePerStep) {
 TEST_F(RasterTest, HatchClearAndTranslucentRect) {
     static const uint8_t rayas[8] = {0x00, 0xff, 0x00, 0xff, 0x00, 0xff, 0x00, 0xff};
     r.hatch = rayas;
-    r.Clear(BLANCO);
+    r.Clear(BLANCO_565);
     EXPECT_EQ(Mascara(0, 0, 3, 3), Lineas({"####", "....", "####", "...."}));
     r.hatch = nullptr;
-    Llena(BLANCO);
+    Llena(BLANCO_565);
     r.SetBrushColor(TColorIG(0, 0, 0));
     r.SetClipRect({0, 0, 40, 30});
     r.RectangleA({30, 20, 100, 100}, 128);
     EXPECT_EQ(P(30, 20), MITAD_GRIS);
     EXPECT_EQ(P(39, 29), MITAD_GRIS);
-    EXPECT_EQ(P(40, 29), BLANCO);
-    EXPECT_EQ(P(39, 30), BLANCO);
-    EXPECT_EQ(P(29, 25), BLANCO);
+    EXPECT_EQ(P(40, 29), BLANCO_565);
+    EXPECT_EQ(P(39, 30), BLANCO_565);
+    EXPECT_EQ(P(29, 25), BLANCO_565);
 }
 
 TEST_F(RasterTest, GradientSpreadsOverVisibleRows) {
@@ -153,7 +153,7 @@ TEST_F(RasterTest, CirclesFilledAndOutlined) {
     r.SetBrushColor(TColorIG(255, 255, 255));
     r.CircleSolid({5, 5}, 0);
     EXPECT_EQ(Cuenta(), 1);
-    EXPECT_EQ(P(5, 5), BLANCO);
+    EXPECT_EQ(P(5, 5), BLANCO_565);
     Llena(0);
     r.CircleSolid({5, 5}, 3);
     EXPECT_EQ(Mascara(2, 2, 8, 8),
@@ -175,10 +175,10 @@ TEST_F(RasterTest, AntiAliasedCircleIsSolidInsideAndSoftAtTheRim) {
     // Centred half a pixel left: columns 29 and 30 mirror each other.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < 60; ++x) ASSERT_EQ(P(x, y), P(59 - x, y)) << x << "," << y;
-    EXPECT_EQ(P(30, 24), BLANCO);
-    EXPECT_EQ(P(25, 20), BLANCO);
+    EXPECT_EQ(P(30, 24), BLANCO_565);
+    EXPECT_EQ(P(25, 20), BLANCO_565);
     int parciales = 0;
-    for (uint16_t p : buf) parciales += p != 0 && p != BLANCO;
+    for (uint16_t p : buf) parciales += p != 0 && p != BLANCO_565;
     EXPECT_GT(parciales, 20);
     EXPECT_EQ(P(30, 24 - 12), 0);
     EXPECT_EQ(P(30 + 12, 24), 0);
@@ -191,13 +191,13 @@ TEST_F(RasterTest, EllipseOutlineAndFill) {
     g.SetPenColor(TColorIG(255, 255, 255));
     g.Elipse({50, 50}, 6, 3, false);
     for (TPointIG p : {TPointIG(45, 49), TPointIG(55, 49), TPointIG(50, 46), TPointIG(50, 52)})
-        EXPECT_EQ(px[p.x + p.y * 100], BLANCO) << p.x << "," << p.y;
+        EXPECT_EQ(px[p.x + p.y * 100], BLANCO_565) << p.x << "," << p.y;
     EXPECT_EQ(px[50 + 49 * 100], 0);  // the centre row's middle stays empty
     g.SetBrushColor(TColorIG(255, 0, 0));
     g.Elipse({50, 50}, 6, 3, true);
     EXPECT_EQ(px[50 + 49 * 100], 0xf800);
     EXPECT_EQ(px[45 + 49 * 100], 0xf800);
-    EXPECT_EQ(px[55 + 49 * 100], BLANCO);  // fill row ends before c.x + x
+    EXPECT_EQ(px[55 + 49 * 100], BLANCO_565);  // fill row ends before c.x + x
 }
 
 TEST_F(RasterTest, RoundedRectangles) {
@@ -216,27 +216,27 @@ TEST_F(RasterTest, RoundedRectangles) {
 
 TEST_F(RasterTest, ThinLinesExcludeOrIncludeTheirEnd) {
     r.SetPenColor(TColorIG(255, 255, 255));
-    r.LineFina({0, 0}, {10, 2}, BLANCO);
+    r.LineFina({0, 0}, {10, 2}, BLANCO_565);
     EXPECT_EQ(Mascara(0, 0, 10, 2), Lineas({"#####......", ".....#####.", "..........."}));
     Llena(0);
-    r.LineFina({0, 0}, {2, 10}, BLANCO);
+    r.LineFina({0, 0}, {2, 10}, BLANCO_565);
     EXPECT_EQ(Cuenta(), 11);
     EXPECT_EQ(Mascara(0, 0, 2, 10),
               Lineas({"#..", "#..", "#..", "#..", "#..", ".#.", ".#.", ".#.", ".#.", ".#.", "..#"}));
     // Outside the clip: nothing; across it: only what lies inside.
     Llena(0);
-    r.LineFina({-10, -10}, {-1, 30}, BLANCO);
+    r.LineFina({-10, -10}, {-1, 30}, BLANCO_565);
     EXPECT_EQ(Cuenta(), 0);
     // The end moved onto the last column is excluded like any second end.
-    r.LineFina({-10, 5}, {100, 5}, BLANCO);
+    r.LineFina({-10, 5}, {100, 5}, BLANCO_565);
     EXPECT_EQ(Cuenta_Fila(5), W - 1);
     // Far-away ends from outside data are clipped without overflow.
     Llena(0);
-    r.LineFina({-2000000000, -2000000000}, {2000000000, 2000000000}, BLANCO);
+    r.LineFina({-2000000000, -2000000000}, {2000000000, 2000000000}, BLANCO_565);
     r.SetPenWidth(5);
     r.Line({-2000000000, 10}, {2000000000, 12});
     EXPECT_GT(Cuenta(), 0);
-    EXPECT_EQ(P(10, 10), BLANCO);
+    EXPECT_EQ(P(10, 10), BLANCO_565);
 }
 
 TEST_F(RasterTest, ThickLinesAcrossAndAlong) {
@@ -245,19 +245,19 @@ TEST_F(RasterTest, ThickLinesAcrossAndAlong) {
     r.SetPenStyle(0);
     r.Line({10, 10}, {30, 10});
     EXPECT_EQ(Cuenta_Columna(20), 5);
-    EXPECT_EQ(P(20, 8), BLANCO);
-    EXPECT_EQ(P(20, 12), BLANCO);
+    EXPECT_EQ(P(20, 8), BLANCO_565);
+    EXPECT_EQ(P(20, 12), BLANCO_565);
     EXPECT_EQ(P(30, 10), 0);
-    EXPECT_EQ(P(10, 10), BLANCO);
+    EXPECT_EQ(P(10, 10), BLANCO_565);
     Llena(0);
     r.Line({40, 5}, {40, 25});
     EXPECT_EQ(Cuenta_Fila(15), 5);
-    EXPECT_EQ(P(38, 25), BLANCO);  // vertical runs include the last row
+    EXPECT_EQ(P(38, 25), BLANCO_565);  // vertical runs include the last row
     Llena(0);
     // 45 degrees: vertical spans of round(5 * sqrt 2) = 7.
     r.Line({10, 10}, {30, 30});
     EXPECT_EQ(Cuenta_Columna(20), 7);
-    EXPECT_EQ(P(20, 20), BLANCO);
+    EXPECT_EQ(P(20, 20), BLANCO_565);
     // A shallow slope keeps its width: about 5 pixels measured vertically.
     Llena(0);
     r.Line({5, 20}, {55, 30});
@@ -265,14 +265,14 @@ TEST_F(RasterTest, ThickLinesAcrossAndAlong) {
 }
 
 TEST_F(RasterTest, AntiAliasedLinesShareCoverageBetweenTwoPixels) {
-    r.LineAA({0, 0}, {40, 10}, BLANCO, 0, -1, nullptr, nullptr);
+    r.LineAA({0, 0}, {40, 10}, BLANCO_565, 0, -1, nullptr, nullptr);
     for (int x = 1; x < 40; ++x) {
         int verde = 0;
         for (int y = 0; y < H; ++y) verde += (P(x, y) >> 5) & 63;
         EXPECT_NEAR(verde, 63, 2) << "column " << x;
     }
-    EXPECT_EQ(P(0, 0), BLANCO);
-    EXPECT_EQ(P(40, 10), BLANCO);
+    EXPECT_EQ(P(0, 0), BLANCO_565);
+    EXPECT_EQ(P(40, 10), BLANCO_565);
     // Thick anti-aliased lines: a solid core with soft edges.
     Llena(0);
     r.SetPenColor(TColorIG(255, 255, 255));
@@ -282,14 +282,14 @@ TEST_F(RasterTest, AntiAliasedLinesShareCoverageBetweenTwoPixels) {
     int solidos = 0, parciales = 0;
     for (int y = 0; y < H; ++y) {
         uint16_t p = P(30, y);
-        solidos += p == BLANCO;
-        parciales += p != 0 && p != BLANCO;
+        solidos += p == BLANCO_565;
+        parciales += p != 0 && p != BLANCO_565;
     }
     EXPECT_GE(solidos, 4);
     EXPECT_LE(solidos, 6);
     EXPECT_GE(parciales, 1);
     // A translucent pen stays translucent whatever the line mode.
-    Llena(BLANCO);
+    Llena(BLANCO_565);
     r.SetPenColor(TColorIG(0, 0, 0, 128));
     r.SetPenWidth(9);
     r.SetPenStyle(RASTER_PS_CUERPO);
@@ -324,9 +324,9 @@ TEST_F(RasterTest, PolylinesWithRoundJoins) {
     const TPointIG pts[3] = {{10, 10}, {40, 10}, {40, 40}};
     r.PolylineDIR(pts, 3, false);
     // Round caps and join: the circle of radius 4 reaches past the corner and the ends.
-    EXPECT_EQ(P(44, 10), BLANCO);
-    EXPECT_EQ(P(6, 10), BLANCO);
-    EXPECT_EQ(P(40, 44), BLANCO);
+    EXPECT_EQ(P(44, 10), BLANCO_565);
+    EXPECT_EQ(P(6, 10), BLANCO_565);
+    EXPECT_EQ(P(40, 44), BLANCO_565);
     EXPECT_EQ(P(20, 20), 0);
     // The brush is put back.
     EXPECT_EQ(r.brush_color, 0xf800);
@@ -336,39 +336,39 @@ TEST_F(RasterTest, PolylinesWithRoundJoins) {
 
 TEST_F(RasterTest, PolygonRowsIncludeTheLastRowOnly) {
     const TPointIG rombo[4] = {{4, 0}, {8, 4}, {4, 8}, {0, 4}};
-    EXPECT_EQ(r.Polygon(rombo, 4, BLANCO), 1);
+    EXPECT_EQ(r.Polygon(rombo, 4, BLANCO_565), 1);
     EXPECT_EQ(Mascara(0, 0, 8, 8), Lineas({"....#....", "...###...", "..#####..", ".#######.", "#########",
                                             ".#######.", "..#####..", "...###...", "....#...."}));
-    EXPECT_EQ(r.Polygon(rombo, 0, BLANCO), 0);
+    EXPECT_EQ(r.Polygon(rombo, 0, BLANCO_565), 0);
     // Translucent fill.
-    Llena(BLANCO);
+    Llena(BLANCO_565);
     EXPECT_EQ(r.Polygon(rombo, 4, 0x0000, false, 128), 1);
     EXPECT_EQ(P(4, 4), MITAD_GRIS);
-    EXPECT_EQ(P(9, 4), BLANCO);
+    EXPECT_EQ(P(9, 4), BLANCO_565);
     Llena(0);
-    r.Polygon(rombo, 4, BLANCO);
+    r.Polygon(rombo, 4, BLANCO_565);
     // Two polygons sharing an edge row: the lower end belongs to the next row.
     Llena(0);
     const TPointIG v[3] = {{20, 10}, {30, 20}, {20, 20}};
-    r.Polygon(v, 3, BLANCO);
+    r.Polygon(v, 3, BLANCO_565);
     EXPECT_EQ(Cuenta_Fila(20), 11);
     EXPECT_EQ(Cuenta_Fila(21), 0);
 }
 
 TEST_F(RasterTest, PolygonCoveringTheSurface) {
     const TPointIG todo[4] = {{-5, -5}, {W + 5, -5}, {W + 5, H + 5}, {-5, H + 5}};
-    EXPECT_EQ(r.Polygon(todo, 4, BLANCO), 2);
+    EXPECT_EQ(r.Polygon(todo, 4, BLANCO_565), 2);
     EXPECT_EQ(Cuenta(), W * H);
     Llena(0);
     r.SetStencilMode(3);
-    EXPECT_EQ(r.Polygon(todo, 4, BLANCO), 2);
+    EXPECT_EQ(r.Polygon(todo, 4, BLANCO_565), 2);
     const TPointIG parte[3] = {{0, 0}, {W, 0}, {0, H}};
-    EXPECT_EQ(r.Polygon(parte, 3, BLANCO), 1);
+    EXPECT_EQ(r.Polygon(parte, 3, BLANCO_565), 1);
     EXPECT_EQ(Cuenta(), 0);
     r.SetStencilMode(0);
     // Covering the top rows only: those are filled at once and the rest drawn row by row.
     const TPointIG casi[4] = {{-5, -5}, {W + 5, -5}, {W + 5, 20}, {-5, 40}};
-    EXPECT_EQ(r.Polygon(casi, 4, BLANCO), 1);
+    EXPECT_EQ(r.Polygon(casi, 4, BLANCO_565), 1);
     EXPECT_EQ(Cuenta_Fila(0), W);
     EXPECT_EQ(Cuenta_Fila(19), W);
     EXPECT_EQ(Cuenta_Fila(30), 33);  // the lower edge crosses row 30 at x = 32
@@ -378,30 +378,30 @@ TEST_F(RasterTest, PolygonCoveringTheSurface) {
 TEST_F(RasterTest, AntiAliasedPolygonEdgeAlpha) {
     // Left crossing on row 1 is 10.5 (10752): pixel 10 takes alpha 255 - 128.
     const TPointIG p[5] = {{10, 0}, {20, 0}, {20, 4}, {12, 4}, {11, 2}};
-    r.Polygon(p, 5, BLANCO, true, 0);
+    r.Polygon(p, 5, BLANCO_565, true, 0);
     EXPECT_EQ(P(10, 1), MITAD_GRIS);
-    EXPECT_EQ(P(11, 1), BLANCO);
-    EXPECT_EQ(P(19, 1), BLANCO);
+    EXPECT_EQ(P(11, 1), BLANCO_565);
+    EXPECT_EQ(P(19, 1), BLANCO_565);
     EXPECT_EQ(P(20, 1), 0);  // fraction 0 on the right: nothing blended
-    EXPECT_TRUE(r.PolygonAA(p, 5, BLANCO));
+    EXPECT_TRUE(r.PolygonAA(p, 5, BLANCO_565));
 }
 
 TEST_F(RasterTest, PolyPolygonEvenOddAndColumns) {
     const TPointIG anillos[8] = {{2, 2}, {20, 2}, {20, 20}, {2, 20}, {8, 8}, {14, 8}, {14, 14}, {8, 14}};
     const int cuentas[2] = {4, 4};
-    EXPECT_TRUE(r.PolyPolygon(anillos, cuentas, 2, BLANCO));
-    EXPECT_EQ(P(4, 4), BLANCO);
+    EXPECT_TRUE(r.PolyPolygon(anillos, cuentas, 2, BLANCO_565));
+    EXPECT_EQ(P(4, 4), BLANCO_565);
     EXPECT_EQ(P(11, 11), 0);  // the hole
-    EXPECT_EQ(P(8, 11), BLANCO);  // spans include their right crossing
+    EXPECT_EQ(P(8, 11), BLANCO_565);  // spans include their right crossing
     EXPECT_EQ(P(9, 11), 0);
-    EXPECT_FALSE(r.PolyPolygon(anillos, cuentas, 0, BLANCO));
+    EXPECT_FALSE(r.PolyPolygon(anillos, cuentas, 0, BLANCO_565));
     // The column filler covers the same pixels as the row filler for a rectangle.
     Llena(0);
     const TPointIG rect[4] = {{30, 5}, {50, 5}, {50, 15}, {30, 15}};
-    r.Polygon_Columnas(rect, 4, BLANCO);
+    r.Polygon_Columnas(rect, 4, BLANCO_565);
     std::vector<uint16_t> col = buf;
     Llena(0);
-    r.Polygon(rect, 4, BLANCO);
+    r.Polygon(rect, 4, BLANCO_565);
     EXPECT_EQ(buf, col);
 }
 
@@ -522,14 +522,14 @@ TEST_F(BlitTest, AlphaPlaneTranslucencyAndMultiply) {
         plano[size_t(x)] = 128;
         fuente[size_t(x)] = 0;  // black pre-multiplied stays black
     }
-    Llena(BLANCO);
+    Llena(BLANCO_565);
     TMatriz3 id;
     EXPECT_TRUE(r.StretchBlt_Matriz({0, 0, W, H}, {0, 0, 10, 10}, src, id, plano.data(), 255));
-    EXPECT_EQ(P(2, 5), BLANCO);
+    EXPECT_EQ(P(2, 5), BLANCO_565);
     EXPECT_EQ(P(7, 5), fuente[size_t(7 + 50)]);
     EXPECT_EQ(P(7, 0), MITAD_GRIS);
     // Multiply: white leaves the destination, black makes it black.
-    std::vector<uint16_t> blanco(100, BLANCO), negro(100, 0);
+    std::vector<uint16_t> blanco(100, BLANCO_565), negro(100, 0);
     TRasterizerKVX sb, sn;
     sb.Crea(10, 10, 565, blanco.data());
     sn.Crea(10, 10, 565, negro.data());
@@ -561,8 +561,8 @@ TEST_F(BlitTest, TintedMaskAndRotation) {
     TMatriz3Entera id;
     id.Identidad();
     EXPECT_TRUE(r.StretchBlt_Transformado({0, 0, 16, 4}, {0, 0, 16, 4}, m, id, nullptr, 255));
-    EXPECT_EQ(P(1, 1), BLANCO);
-    EXPECT_EQ(P(2, 1), Escala565(BLANCO, 127));
+    EXPECT_EQ(P(1, 1), BLANCO_565);
+    EXPECT_EQ(P(2, 1), Escala565(BLANCO_565, 127));
     EXPECT_EQ(P(3, 1), 0);
     // A quarter turn: destination (x, y) shows source (y, 9 - x) (pixel corners: u = y, v = 10 - x).
     Llena(0);
@@ -579,13 +579,13 @@ TEST_F(BlitTest, TintedMaskAndRotation) {
 }
 
 TEST_F(BlitTest, BilinearMagnificationBlendsNeighbours) {
-    std::vector<uint16_t> dos = {0, BLANCO, 0, BLANCO};
+    std::vector<uint16_t> dos = {0, BLANCO_565, 0, BLANCO_565};
     TRasterizerKVX s;
     s.Crea(2, 2, 565, dos.data());
     r.halftone = true;
     EXPECT_TRUE(r.StretchBlt_Rect({0, 0, 8, 2}, {0, 0, 2, 2}, s, nullptr));
     int intermedios = 0;
-    for (int x = 0; x < 8; ++x) intermedios += P(x, 0) != 0 && P(x, 0) != BLANCO;
+    for (int x = 0; x < 8; ++x) intermedios += P(x, 0) != 0 && P(x, 0) != BLANCO_565;
     EXPECT_GE(intermedios, 2);
     r.halftone = false;
     Llena(0);

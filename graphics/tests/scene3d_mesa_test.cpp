@@ -63,7 +63,7 @@ class Escena3DMesa : public TPruebaMesa {
 };
 
 // Every pixel of the region (x0, y0)-(x1, y1), y downwards, within one 565 step of the colour.
-::testing::AssertionResult Region_Es(const TDibIG& d, int x0, int y0, int x1, int y1, TColorIG c) {
+::testing::AssertionResult Region_Es_Escena(const TDibIG& d, int x0, int y0, int x1, int y1, TColorIG c) {
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
             TColorIG p;
@@ -99,9 +99,9 @@ TEST_F(Escena3DMesa, LitCubeSeenFromAbove) {
     // The top face, shaded by the model light: 0.7 + 0.3 * 0.7 * sin 0.2 of the colour.
     const TColorIG arriba = Sombreado(TColorIG(200, 100, 50), vector3D(0, 0, 1));
     EXPECT_EQ(arriba, TColorIG(148, 74, 37));
-    EXPECT_TRUE(Region_Es(d, 17, 17, 47, 47, arriba));
-    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 15, fondo));
-    EXPECT_TRUE(Region_Es(d, 0, 49, 64, 64, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 17, 17, 47, 47, arriba));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 0, 64, 15, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 49, 64, 64, fondo));
 }
 
 TEST_F(Escena3DMesa, TurnAndTiltShowASideFace) {
@@ -115,11 +115,11 @@ TEST_F(Escena3DMesa, TurnAndTiltShowASideFace) {
     const TColorIG arriba = Sombreado(TColorIG(200, 100, 50), vector3D(0, 0, 1));
     const TColorIG lado = Sombreado(TColorIG(200, 100, 50), vector3D(1, 0, 0));
     // Each face spans 1.414 model units, about 22 pixels.
-    EXPECT_TRUE(Region_Es(d, 18, 11, 46, 30, lado));
-    EXPECT_TRUE(Region_Es(d, 18, 34, 46, 53, arriba));
-    EXPECT_FALSE(Region_Es(d, 18, 11, 46, 30, arriba));
-    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 8, fondo));
-    EXPECT_TRUE(Region_Es(d, 0, 57, 64, 64, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 18, 11, 46, 30, lado));
+    EXPECT_TRUE(Region_Es_Escena(d, 18, 34, 46, 53, arriba));
+    EXPECT_FALSE(Region_Es_Escena(d, 18, 11, 46, 30, arriba));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 0, 64, 8, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 57, 64, 64, fondo));
 }
 
 TEST_F(Escena3DMesa, ShadedMeshAndDisk) {
@@ -133,10 +133,10 @@ TEST_F(Escena3DMesa, ShadedMeshAndDisk) {
     TColorIG verde(0, 200, 0);
     LuzObjeto3D().Sombrea(verde, vector3D(0, 0, 1), false);
     // The mesh: x from -1.5 to -0.5, y from -0.5 to 0.5.
-    EXPECT_TRUE(Region_Es(d, 10, 26, 22, 38, verde));
+    EXPECT_TRUE(Region_Es_Escena(d, 10, 26, 22, 38, verde));
     // The disk: centre (1, 0), radius 0.8.
-    EXPECT_TRUE(Region_Es(d, 44, 28, 52, 36, verde));
-    EXPECT_TRUE(Region_Es(d, 26, 26, 34, 38, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 44, 28, 52, 36, verde));
+    EXPECT_TRUE(Region_Es_Escena(d, 26, 26, 34, 38, fondo));
 }
 
 TEST_F(Escena3DMesa, TexturedQuad) {
@@ -149,8 +149,8 @@ TEST_F(Escena3DMesa, TexturedQuad) {
     Frame(m, d);
     // White shaded by the light, times the texels.
     const TColorIG cian = Sombreado(TColorIG(0, 255, 255), vector3D(0, 0, 1));
-    EXPECT_TRUE(Region_Es(d, 18, 18, 46, 46, cian));
-    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 14, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 18, 18, 46, 46, cian));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 0, 64, 14, fondo));
     EXPECT_EQ(m.texturas.Actual()->imagen, nullptr);
     ASSERT_TRUE(m.texturas.Actual()->gl.creada);
     // Released with the model, through the deletion queue.
@@ -178,8 +178,8 @@ TEST_F(Escena3DMesa, CylinderThroughTheDriversConeShadedOneSided) {
             ASSERT_LE(p.Red(), claro.Red() + 8) << x << "," << y;
             ASSERT_LE(p.Blue(), claro.Blue() + 8) << x << "," << y;
         }
-    EXPECT_TRUE(Region_Es(d, 0, 0, 64, 22, fondo));
-    EXPECT_TRUE(Region_Es(d, 0, 42, 64, 64, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 0, 64, 22, fondo));
+    EXPECT_TRUE(Region_Es_Escena(d, 0, 42, 64, 64, fondo));
 }
 
 TEST(Escena3DAdaptador, InstallsTheScenesLightAsTheDriversShading) {

@@ -18,7 +18,7 @@ struct TRegistro {
     std::vector<std::thread::id> hilos;
 };
 
-intptr_t Proc(void* d, TVentanaUI* v, uint32_t m, intptr_t p1, intptr_t p2) {
+intptr_t Proc_UI(void* d, TVentanaUI* v, uint32_t m, intptr_t p1, intptr_t p2) {
     auto* r = static_cast<TRegistro*>(d);
     r->vistos.push_back(m);
     r->hilos.push_back(std::this_thread::get_id());
@@ -31,7 +31,7 @@ class VentanaUI : public ::testing::Test {
     void SetUp() override {
         TOpcionesVentanaUI o;
         o.reloj = &reloj;
-        v.reset(TVentanaUI::Crea(o, "prueba", &Proc, &r));
+        v.reset(TVentanaUI::Crea(o, "prueba", &Proc_UI, &r));
         ASSERT_TRUE(v);
     }
     // Takes every message that is ready, dispatching each, and answers their numbers.
@@ -227,14 +227,14 @@ TEST(VentanaUIHeadless, ClipboardAndMessageBoxes) {
     TRegistro r;
     TOpcionesVentanaUI o;
     o.respuesta_mensaje = 7;
-    std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(o, "t", &Proc, &r));
+    std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(o, "t", &Proc_UI, &r));
     ASSERT_TRUE(v);
     EXPECT_TRUE(v->Pon_Portapapeles("texto"));
     EXPECT_EQ(v->Lee_Portapapeles(), "texto");
     EXPECT_EQ(v->Caja_Mensaje("fallo", "Zelnor"), 7);
     EXPECT_EQ(v->Cajas_Mostradas(), std::vector<std::string>{"Zelnor: fallo"});
     o.ancho = 0;
-    EXPECT_EQ(TVentanaUI::Crea(o, "t", &Proc, &r), nullptr);
+    EXPECT_EQ(TVentanaUI::Crea(o, "t", &Proc_UI, &r), nullptr);
 }
 
 }  // namespace
@@ -278,4 +278,21 @@ TEST_F(VentanaUI, GetWithALimitTakesWhatComesBeforeItAndTimesOutAfter) {
     v->PostQuit(0);
     ASSERT_TRUE(v->Get_Con_Limite(m, 10));
     EXPECT_EQ(m.mensaje, WM_QUIT);
+}
+
+// A window its own thread deletes as soon as a post from another thread arrives: the poster must be
+// done with the window (its lock and its wake-up) before the deletion can go on.
+TEST(VentanaUIHilos, AWindowDeletedAsSoonAsAPostArrivesIsNoLongerTouchedByThePoster) {
+    for (int i = 0; i < 20; ++i) {
+        TRegistro r;
+        std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(TOpcionesVentanaUI{}, "prueba", &Proc_UI, &r));
+        ASSERT_TRUE(v);
+        std::thread t([&] { EXPECT_TRUE(v->Post(WM_USER + 9, i, 0)); });
+        TMensaje m;
+        ASSERT_TRUE(v->Get(m));
+        EXPECT_EQ(m.mensaje, WM_USER + 9);
+        EXPECT_EQ(m.p1, i);
+        v.reset();
+        t.join();
+    }
 }

@@ -106,6 +106,9 @@ TVentanaUI* TVentanaUI::Crea(const TOpcionesVentanaUI& o, const char* titulo, Pr
 
 TVentanaUI::~TVentanaUI() {
     Destruye();
+    // Other threads wake the window while they hold its lock (see Post): once the lock is free here,
+    // none of them touches the window again.
+    { std::lock_guard<std::mutex> g(m_); }
     if (superficie_) Ventana_Borra(superficie_);
 }
 
@@ -123,13 +126,15 @@ void TVentanaUI::Rehace_Superficie(int ancho, int alto) {
 
 // ---- the queue -----------------------------------------------------------------------------------
 
+// Every wake-up from another thread happens under the lock: the window's thread may delete the window
+// as soon as it sees the message, and the destructor waits for the lock.
 bool TVentanaUI::Post(uint32_t mensaje, intptr_t p1, intptr_t p2) {
     {
         std::lock_guard<std::mutex> g(m_);
         if (destruida_) return false;
         cola_.push_back(TMensaje{this, mensaje, p1, p2});
+        c_.notify_all();
     }
-    c_.notify_all();
     return true;
 }
 
@@ -140,8 +145,8 @@ bool TVentanaUI::Post_Sin_Repetir(uint32_t mensaje, intptr_t p1, intptr_t p2) {
         for (const TMensaje& m : cola_)
             if (m.mensaje == mensaje) return false;
         cola_.push_back(TMensaje{this, mensaje, p1, p2});
+        c_.notify_all();
     }
-    c_.notify_all();
     return true;
 }
 
@@ -165,8 +170,8 @@ void TVentanaUI::PostQuit(int codigo) {
         std::lock_guard<std::mutex> g(m_);
         quit_ = true;
         codigo_quit_ = codigo;
+        c_.notify_all();
     }
-    c_.notify_all();
 }
 
 void TVentanaUI::Atiende_Enviados(std::unique_lock<std::mutex>& l) {
@@ -291,8 +296,8 @@ void TVentanaUI::Invalida() {
         std::lock_guard<std::mutex> g(m_);
         if (destruida_) return;
         invalida_ = true;
+        c_.notify_all();
     }
-    c_.notify_all();
 }
 
 bool TVentanaUI::Invalidada() {
@@ -334,8 +339,8 @@ bool TVentanaUI::SetTimer(uintptr_t id, unsigned ms) {
         auto i = std::find_if(timers_.begin(), timers_.end(), [&](const TTimer& t) { return t.id == id; });
         if (i != timers_.end()) *i = TTimer{id, std::max(ms, 1u), siguiente};
         else timers_.push_back(TTimer{id, std::max(ms, 1u), siguiente});
+        c_.notify_all();
     }
-    c_.notify_all();
     return true;
 }
 

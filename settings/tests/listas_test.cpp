@@ -14,7 +14,7 @@
 namespace {
 
 // The texts of the language lines used here, as the language file gives them in English.
-class IdiomaPrueba : public IServiciosIdioma {
+class IdiomaListas : public IServiciosIdioma {
   public:
     DString Texto(const char* seccion, int linea) override {
         if (std::string(seccion) == "Comunicaciones" && linea == 25) return DString("%s");
@@ -49,7 +49,7 @@ class Listas : public AjustesPrueba {
     }
     std::unique_ptr<TConfiguracion> store_;
     std::unique_ptr<TServiciosConfigAjustes> servicios_;
-    IdiomaPrueba idioma_;
+    IdiomaListas idioma_;
 };
 
 TEST_F(Listas, PerProfileSlots) {

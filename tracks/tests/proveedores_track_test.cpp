@@ -5,10 +5,7 @@
 #include <sstream>
 #include <thread>
 
-// The web tests' loopback server brings its own shell runner: renamed here beside the tracks' one.
-#define Ejecuta_Orden Ejecuta_Orden_Web
 #include "comms/web/tests/servidor_prueba.h"
-#undef Ejecuta_Orden
 #include "settings/menus/vector_comandas.h"
 #include "tracks/proveedores_track.h"
 #include "tracks/tests/prueba_tracks.h"

@@ -25,7 +25,7 @@ struct Grado {
     float alt = 0;
 };
 
-TPuntoCoord Coord(double lat, double lon, float alt = 0) {
+TPuntoCoord Coord_Ruta(double lat, double lon, float alt = 0) {
     TPuntoCoord c;
     c.Grados_a_Coord(TPuntoGrados(lon, lat, alt));
     c.altura = alt;
@@ -38,12 +38,12 @@ class RutaElem : public TracksPrueba {
         for (size_t i = 0; i < g.size(); ++i) {
             DString n;
             n << "P" << static_cast<int>(i);
-            r.Anyade_Punto(Coord(g[i].lat, g[i].lon, g[i].alt), n.c_str());
+            r.Anyade_Punto(Coord_Ruta(g[i].lat, g[i].lon, g[i].alt), n.c_str());
         }
     }
     static TPolilineaCoords* Geometria(TRuta& r, const std::vector<Grado>& g) {
         auto* p = new TPolilineaCoords(&r);
-        for (const Grado& x : g) p->Anyade_Punto(Coord(x.lat, x.lon, x.alt));
+        for (const Grado& x : g) p->Anyade_Punto(Coord_Ruta(x.lat, x.lon, x.alt));
         return p;
     }
 };
@@ -187,7 +187,7 @@ TEST_F(RutaElem, FaiRecordSetsRadiiAndKeepsTheTriangleClosed) {
         if (puntos == 4) {
             EXPECT_EQ(t.GetBaliza(0)->coord, lejos);
         } else {
-            EXPECT_EQ(t.GetBaliza(0)->coord, Coord(40.0, 1.0));
+            EXPECT_EQ(t.GetBaliza(0)->coord, Coord_Ruta(40.0, 1.0));
         }
     }
 }
@@ -195,13 +195,13 @@ TEST_F(RutaElem, FaiRecordSetsRadiiAndKeepsTheTriangleClosed) {
 TEST_F(RutaElem, PointFields) {
     TRuta r;
     // A leg of about 1000 m climbing from 100.9 m to 102.1 m.
-    TPuntoCoord a = Coord(40.0, 1.0, 100.9f);
+    TPuntoCoord a = Coord_Ruta(40.0, 1.0, 100.9f);
     TPuntoCoord b;
     TPuntoCoord::Desplaza_Rumbo_Distancia(a, b, 0, 1000);
     b.altura = 102.1f;
     r.Anyade_Punto(a, "A");
     r.Anyade_Punto(b, "B");
-    TPuntoCoord c = Coord(40.02, 1.0, -9999.0f);
+    TPuntoCoord c = Coord_Ruta(40.02, 1.0, -9999.0f);
     r.Anyade_Punto(c, "C");
     TValCampo v;
     TParamsRetValCampo p;
@@ -274,16 +274,16 @@ TEST_F(RutaElem, ReversingAndSwappingMoveTheGeometriesToTheLegsStart) {
     Llena(r, {{40.0, 1.0}, {40.01, 1.0}, {40.02, 1.0}});
     r.Set_Tramo_OnRoad(Geometria(r, {{40.0, 1.0}, {40.005, 1.002}, {40.01, 1.0}}), 0, false);
     r.Set_Tramo_OnRoad(Geometria(r, {{40.01, 1.0}, {40.015, 1.003}, {40.02, 1.0}}), 1, false);
-    const TPuntoCoord medio0 = Coord(40.005, 1.002), medio1 = Coord(40.015, 1.003);
+    const TPuntoCoord medio0 = Coord_Ruta(40.005, 1.002), medio1 = Coord_Ruta(40.015, 1.003);
     r.Invierte();
     EXPECT_STREQ(r.GetBaliza(0)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "P2");
     EXPECT_STREQ(r.GetBaliza(2)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "P0");
     ASSERT_NE(r.GetBaliza(0)->polilinea, nullptr);
     ASSERT_NE(r.GetBaliza(1)->polilinea, nullptr);
     EXPECT_EQ(r.GetBaliza(2)->polilinea, nullptr);
-    EXPECT_EQ(r.GetBaliza(0)->polilinea->Punto(0), Coord(40.02, 1.0));
+    EXPECT_EQ(r.GetBaliza(0)->polilinea->Punto(0), Coord_Ruta(40.02, 1.0));
     EXPECT_EQ(r.GetBaliza(0)->polilinea->Punto(1), medio1);
-    EXPECT_EQ(r.GetBaliza(1)->polilinea->Punto(0), Coord(40.01, 1.0));
+    EXPECT_EQ(r.GetBaliza(1)->polilinea->Punto(0), Coord_Ruta(40.01, 1.0));
     EXPECT_EQ(r.GetBaliza(1)->polilinea->Punto(1), medio0);
     EXPECT_TRUE(r.Modificado());
 
@@ -292,7 +292,7 @@ TEST_F(RutaElem, ReversingAndSwappingMoveTheGeometriesToTheLegsStart) {
     EXPECT_STREQ(r.GetBaliza(0)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "P1");
     EXPECT_STREQ(r.GetBaliza(1)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "P2");
     EXPECT_NE(r.GetBaliza(0)->polilinea, nullptr);
-    EXPECT_EQ(r.GetBaliza(0)->polilinea->Punto(0), Coord(40.01, 1.0));
+    EXPECT_EQ(r.GetBaliza(0)->polilinea->Punto(0), Coord_Ruta(40.01, 1.0));
     EXPECT_EQ(r.GetBaliza(1)->polilinea, nullptr);
 }
 
@@ -306,7 +306,7 @@ TEST_F(RutaElem, NewRoutesTakeTheFirstFreeNumber) {
         f << "x";
     }
     TRuta r;
-    r.Anyade_Punto(Coord(40, 1), "A");
+    r.Anyade_Punto(Coord_Ruta(40, 1), "A");
     r.TeModifique(nullptr);
     const std::string nombre = r.nombre.nom_fitx_ext();
     ASSERT_EQ(chdir(antes), 0);

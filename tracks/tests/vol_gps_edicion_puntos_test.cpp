@@ -223,7 +223,7 @@ TEST_F(EdicionPuntos, VisibilityCanBeSwitchedUnlessHiddenOrFiltered) {
     EXPECT_TRUE(v.Visible_Modificable());
 }
 
-std::vector<int> Comandos(const TVectorComandas& m) {
+std::vector<int> Comandos_Edicion(const TVectorComandas& m) {
     std::vector<int> v;
     for (int i = 0; i < m.Numero(); ++i) v.push_back(m[i]->comanda);
     return v;
@@ -258,7 +258,7 @@ TEST_F(EdicionPuntos, ContextMenuPerModeBit) {
         v.Set_Flag(bSoloLectura, c.solo_lectura);
         TVectorComandas m;
         EXPECT_TRUE(v.SetMenuPopup(m, c.modo, -1));
-        EXPECT_EQ(Comandos(m), c.esperado) << c.modo << " " << c.fichero << c.log << c.solo_lectura;
+        EXPECT_EQ(Comandos_Edicion(m), c.esperado) << c.modo << " " << c.fichero << c.log << c.solo_lectura;
         if (c.modo == 0x08) {
             EXPECT_TRUE(m[0]->defecto);
         }
@@ -269,7 +269,7 @@ TEST_F(EdicionPuntos, ContextMenuPerModeBit) {
     v.SetMenuPopup(m, 0, -1);
     std::vector<std::vector<int>> subs;
     for (int i = 0; i < m.Numero(); ++i)
-        if (m[i]->Sub()) subs.push_back(Comandos(*m[i]->Sub()));
+        if (m[i]->Sub()) subs.push_back(Comandos_Edicion(*m[i]->Sub()));
     EXPECT_EQ(subs, (std::vector<std::vector<int>>{{767, 768, 769, 788, S},
                                                    {786, 2202, 2206, 2207, 2208, 2209, 754, 2215, 153}}));
     // The colouring sub-menu of mode 0x01: "none" with -1, then one entry a field.
@@ -286,7 +286,7 @@ TEST_F(EdicionPuntos, ContextMenuPerModeBit) {
     v.Puntos[1].CreateContenedor(&v)->Anyade_Fichero("/photos/bridge.jpg", "", 0);
     TVectorComandas uno;
     v.SetMenuPopup(uno, 0, 1);
-    std::vector<int> u = Comandos(uno);
+    std::vector<int> u = Comandos_Edicion(uno);
     ASSERT_GT(u.size(), 7u);
     EXPECT_EQ(u[5], 150);
     EXPECT_TRUE(uno[5]->defecto);
@@ -296,7 +296,7 @@ TEST_F(EdicionPuntos, ContextMenuPerModeBit) {
     TVectorComandas dos;
     v.SetMenuPopup(dos, 0, 1);
     ASSERT_NE(dos[5]->Sub(), nullptr);
-    EXPECT_EQ(Comandos(*dos[5]->Sub()), (std::vector<int>{150, 150}));
+    EXPECT_EQ(Comandos_Edicion(*dos[5]->Sub()), (std::vector<int>{150, 150}));
     EXPECT_STREQ((*dos[5]->Sub())[1]->parametro.c_str(), "/photos/bridge.mp4");
 }
 

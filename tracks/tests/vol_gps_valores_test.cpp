@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiValores = 3.14159265358979323846;
 
 // Points at exact position words: a whole number of units east of 0 on one parallel, so that
 // projected velocities are exactly equal.
@@ -33,13 +33,19 @@ TEST_F(ValoresTrack, DerivationsAtPoints) {
         double tolerancia;
     } casos[] = {
         {"100 m in 10 s at the first point",
-         [](TVolGPS& v) { Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(100, 0, 0, 1e9 + 10)}); },
+         [](TVolGPS& v) {
+             Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(100, 0, 0, 1e9 + 10)});
+         },
          [](TVolGPS& v) { return v.Velocidad_Punto(0); }, 10, 0.01},
         {"100 m in 10 s at the second point",
-         [](TVolGPS& v) { Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(100, 0, 0, 1e9 + 10)}); },
+         [](TVolGPS& v) {
+             Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(100, 0, 0, 1e9 + 10)});
+         },
          [](TVolGPS& v) { return v.Velocidad_Punto(1); }, 10, 0.01},
         {"equal times",
-         [](TVolGPS& v) { Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(100, 0, 0, 1e9)}); },
+         [](TVolGPS& v) {
+             Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(100, 0, 0, 1e9)});
+         },
          [](TVolGPS& v) { return v.Velocidad_Punto(1); }, 0, 0},
         {"neighbours 2 km and 1 s apart",
          [](TVolGPS& v) {
@@ -52,7 +58,9 @@ TEST_F(ValoresTrack, DerivationsAtPoints) {
          },
          [](TVolGPS& v) { return v.Velocidad_Vertical_Punto(1); }, 5, 1e-9},
         {"vertical speed at the first point: no point before it",
-         [](TVolGPS& v) { Llena(v, {Punto_M(0, 0, 100, 1e9), Punto_M(100, 0, 150, 1e9 + 10)}); },
+         [](TVolGPS& v) {
+             Llena(v, {Punto_M(0, 0, 100, 1e9), Punto_M(100, 0, 150, 1e9 + 10)});
+         },
          [](TVolGPS& v) { return v.Velocidad_Vertical_Punto(0); }, 0, 0},
         {"vertical speed with an altitude of -9999",
          [](TVolGPS& v) {
@@ -82,19 +90,24 @@ TEST_F(ValoresTrack, DerivationsAtPoints) {
              Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(0, 100, 0, 1e9 + 10)});
              v.Puntos[0].rumbo = 45;
          },
-         [](TVolGPS& v) { return v.Rumbo_Punto(0); }, kPi / 2, 1e-6},
+         [](TVolGPS& v) { return v.Rumbo_Punto(0); }, kPiValores / 2, 1e-6},
         {"the course without a byte: northward",
-         [](TVolGPS& v) { Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(0, 100, 0, 1e9 + 10)}); },
+         [](TVolGPS& v) {
+             Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(0, 100, 0, 1e9 + 10)});
+         },
          [](TVolGPS& v) { return v.Rumbo_Punto(1); }, 0, 1e-3},
         {"climbing 3 m, dropping 2 m and climbing 10 m",
          [](TVolGPS& v) {
              const float alt[] = {0, 3, 1, 11};
-             for (int i = 0; i < 4; ++i) v.Inserta_Punt(Punto_M(10.0 * i, 0, alt[i], 1e9 + 60 * i), -1, false);
+             for (int i = 0; i < 4; ++i)
+                 v.Inserta_Punt(Punto_M(10.0 * i, 0, alt[i], 1e9 + 60 * i), -1, false);
              v.Recalcula();
          },
          [](TVolGPS& v) { return v.Desnivel_Acumulado(0, 3, true); }, 11, 1e-4},
         {"a single climb of 4 m",
-         [](TVolGPS& v) { Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(10, 0, 4, 1e9 + 60)}); },
+         [](TVolGPS& v) {
+             Llena(v, {Punto_M(0, 0, 0, 1e9), Punto_M(10, 0, 4, 1e9 + 60)});
+         },
          [](TVolGPS& v) { return v.Desnivel_Acumulado(0, 1, true); }, 0, 0},
         {"a square of 100 m clockwise",
          [](TVolGPS& v) {
@@ -129,7 +142,8 @@ TEST_F(ValoresTrack, DerivationsAtPoints) {
          [](TVolGPS& v) { return v.Tiempo_Entre_Distancias(0, 50).segundos; }, 0, 0},
         {"a straight track at constant speed: turn radius",
          [](TVolGPS& v) {
-             for (int i = 0; i < 8; ++i) v.Inserta_Punt(Punto_Palabras(5000 * i, 240000000, 1e9 + 10 * i), -1, false);
+             for (int i = 0; i < 8; ++i)
+                 v.Inserta_Punt(Punto_Palabras(5000 * i, 240000000, 1e9 + 10 * i), -1, false);
              v.Calcula_Proyectadas(2);
          },
          [](TVolGPS& v) {

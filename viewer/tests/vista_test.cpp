@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiVista = 3.14159265358979323846;
 
 // A pinhole camera at the eye, looking along heading h tilted by t from straight down; vertical
 // field of view fov; the principal point shifted to the anchor pixel.
@@ -21,7 +21,7 @@ struct TPinhole {
         fwd = vector3D(-std::sin(h) * std::sin(t), std::cos(h) * std::sin(t), -std::cos(t));
         right = vector3D(std::cos(h), std::sin(h), 0);
         up = vector3D::Producto_Vectorial(right, fwd);
-        focal = (H / 2.0) / std::tan(fov * kPi / 360.0);
+        focal = (H / 2.0) / std::tan(fov * kPiVista / 360.0);
         cx = W / 2.0 + (ancla.x - W / 2.0);
         cy = H / 2.0 + (ancla.y - H / 2.0);
     }
@@ -44,7 +44,7 @@ struct TCasoVista {
 
 const TCasoVista kCasos[] = {
     {"2D north up", 0, 0, 0, {0, 0}},
-    {"2D turned 30 degrees", 0, 30 * kPi / 180, 0, {0, 0}},
+    {"2D turned 30 degrees", 0, 30 * kPiVista / 180, 0, {0, 0}},
     {"2D anchor low", 0, 0.3, 0, {320, 540}},
     {"flat 3D tilt 0.8", 1, 0, 0.8, {0, 0}},
     {"flat 3D turned, anchor low", 1, -1.1, 0.8, {300, 600}},

@@ -12,9 +12,9 @@
 
 namespace {
 
-uint64_t g_tick = 0;
-uint64_t Tick() {
-    return g_tick;
+uint64_t g_tick_zoom = 0;
+uint64_t Tick_Zoom() {
+    return g_tick_zoom;
 }
 
 class TGestosPrueba : public TZoomScrolls {
@@ -63,11 +63,11 @@ class TGestosPrueba : public TZoomScrolls {
 class Gestos : public ::testing::Test {
   protected:
     void SetUp() override {
-        g_tick = 50000;
-        plat::Set_Fuente_Tick(Tick);
+        g_tick_zoom = 50000;
+        plat::Set_Fuente_Tick(Tick_Zoom);
     }
     void TearDown() override { plat::Set_Fuente_Tick(nullptr); }
-    uint32_t Ahora() const { return static_cast<uint32_t>(g_tick); }
+    uint32_t Ahora() const { return static_cast<uint32_t>(g_tick_zoom); }
     TGestosPrueba z;
 };
 
@@ -162,10 +162,10 @@ TEST_F(Gestos, ZoomAboutAPointOrTheCentre) {
 // Moves of a finger at a steady speed, sampled by the timer between moves.
 void Arrastra(Gestos* g, TGestosPrueba& z, int pasos, int dx, uint32_t dt, TPointIG& p) {
     for (int i = 0; i < pasos; ++i) {
-        g_tick += dt;
+        g_tick_zoom += dt;
         p.x += dx;
-        z.Mueve(p, true, 0, true, static_cast<uint32_t>(g_tick));
-        z.Paso_Inercia(static_cast<uint32_t>(g_tick), 10);
+        z.Mueve(p, true, 0, true, static_cast<uint32_t>(g_tick_zoom));
+        z.Paso_Inercia(static_cast<uint32_t>(g_tick_zoom), 10);
     }
     (void)g;
 }
@@ -173,7 +173,7 @@ void Arrastra(Gestos* g, TGestosPrueba& z, int pasos, int dx, uint32_t dt, TPoin
 TEST_F(Gestos, TheGlideFollowsTheFingerAndGoesOnAfterRelease) {
     TPointIG p(100, 100);
     z.Pulsa(p, 0);
-    g_tick += 20;
+    g_tick_zoom += 20;
     p.x += 4;
     // With inertial panning a move does not scroll by itself.
     EXPECT_FALSE(z.Mueve(p, true, 0, true, Ahora()));
@@ -187,7 +187,7 @@ TEST_F(Gestos, TheGlideFollowsTheFingerAndGoesOnAfterRelease) {
     EXPECT_GT(tras_arrastre, 0);
     EXPECT_FALSE(z.Suelta(p, 10, true));  // the glide goes on
     for (int i = 0; i < 10; ++i) {
-        g_tick += 30;
+        g_tick_zoom += 30;
         z.Paso_Inercia(Ahora(), 10);
     }
     EXPECT_GT(z.Total_X(), tras_arrastre);
@@ -197,7 +197,7 @@ TEST_F(Gestos, TheGlideFollowsTheFingerAndGoesOnAfterRelease) {
 TEST_F(Gestos, AGlideIsCappedAndStopsWithinASecondOfItsLastStep) {
     TPointIG p(0, 100);
     z.Pulsa(p, 0);
-    g_tick += 20;
+    g_tick_zoom += 20;
     p.x += 30;
     z.Mueve(p, true, 0, true, Ahora());
     Arrastra(this, z, 5, 30, 20, p);  // 1.5 px/ms asked
@@ -205,7 +205,7 @@ TEST_F(Gestos, AGlideIsCappedAndStopsWithinASecondOfItsLastStep) {
     z.Suelta(p, 10, true);
     // Each step slows it; never faster than 0.4 px/ms.
     for (int i = 0; i < 200 && z.Inercia_En_Marcha(); ++i) {
-        g_tick += 16;
+        g_tick_zoom += 16;
         const size_t n = z.desplazamientos.size();
         z.Paso_Inercia(Ahora(), 10);
         if (z.desplazamientos.size() > n) {
@@ -218,13 +218,13 @@ TEST_F(Gestos, AGlideIsCappedAndStopsWithinASecondOfItsLastStep) {
 
     // A glide whose timer stalls for more than 1000 ms stops at the next step.
     z.Pulsa(p, 0);
-    g_tick += 20;
+    g_tick_zoom += 20;
     p.x += 5;
     z.Mueve(p, true, 0, true, Ahora());
     Arrastra(this, z, 3, 5, 20, p);
     z.Suelta(p, 1, true);
     const size_t n = z.desplazamientos.size();
-    g_tick += 1001;
+    g_tick_zoom += 1001;
     z.Paso_Inercia(Ahora(), 10);
     EXPECT_FALSE(z.Inercia_En_Marcha());
     EXPECT_EQ(z.desplazamientos.size(), n);
@@ -233,7 +233,7 @@ TEST_F(Gestos, AGlideIsCappedAndStopsWithinASecondOfItsLastStep) {
 TEST_F(Gestos, ReversingTheFingerStopsTheGlideForTheRestOfTheGesture) {
     TPointIG p(100, 100);
     z.Pulsa(p, 0);
-    g_tick += 20;
+    g_tick_zoom += 20;
     p.x += 4;
     z.Mueve(p, true, 0, true, Ahora());
     Arrastra(this, z, 4, 4, 20, p);
@@ -243,7 +243,7 @@ TEST_F(Gestos, ReversingTheFingerStopsTheGlideForTheRestOfTheGesture) {
     EXPECT_TRUE(z.inercia_deshabilitada);
     // Now moves pan directly, and the next press clears the block.
     const size_t n = z.desplazamientos.size();
-    g_tick += 20;
+    g_tick_zoom += 20;
     p.x -= 6;
     EXPECT_TRUE(z.Mueve(p, true, 0, true, Ahora()));
     EXPECT_EQ(z.desplazamientos.size(), n + 1);

@@ -61,7 +61,7 @@ class TSimuladorGarmin {
     std::vector<TTramaSim> pvt;             // 51 and 114 records (command 49)
     std::string posicion;                   // D700 (command 2); empty: no answer
     std::string fecha;                      // D600 (command 5); empty: no answer
-    int id_fecha = 14;                      // the packet id that answers command 5
+    std::atomic<int> id_fecha{14};          // the packet id that answers command 5 (changed while running)
     std::atomic<int> naks{0};               // the next packets received are refused
     std::atomic<int> naks_enviados{0};      // the next records sent are NAKs
     std::atomic<bool> eco{false};           // every frame received is sent back as it came

@@ -14,16 +14,17 @@
 
 namespace {
 
-std::string Con_Checksum(const std::string& cuerpo) {
+std::string Con_Checksum_Nmea(const std::string& cuerpo) {
     char b[8];
     std::snprintf(b, sizeof b, "*%02X", TMensajeNMEA::Calcula_Checksum(cuerpo.c_str(), -1));
     return "$" + cuerpo + b + "\r\n";
 }
 
-const std::string kGGA = Con_Checksum("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
-const std::string kRMC = Con_Checksum("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
-const std::string kGLL = Con_Checksum("GPGLL,4916.45,N,12311.12,W,225444,A");
-const std::string kVTG = Con_Checksum("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
+const std::string kGGA = Con_Checksum_Nmea("GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,");
+const std::string kRMC =
+    Con_Checksum_Nmea("GPRMC,123520,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W");
+const std::string kGLL = Con_Checksum_Nmea("GPGLL,4916.45,N,12311.12,W,225444,A");
+const std::string kVTG = Con_Checksum_Nmea("GPVTG,054.7,T,034.4,M,005.5,N,010.2,K");
 
 class ProtocoloNMEA : public ::testing::Test {
   protected:
@@ -128,19 +129,21 @@ TEST_F(ProtocoloNMEA, GllOnlyUntilTheFirstPositionSentence) {
 }
 
 TEST_F(ProtocoloNMEA, DepthReplacesTheAltitude) {
-    port.Pon_Datos(Con_Checksum("SDDBT,41.0,f,12.5,M,6.8,F") + kGGA);
+    port.Pon_Datos(Con_Checksum_Nmea("SDDBT,41.0,f,12.5,M,6.8,F") + kGGA);
     ASSERT_TRUE(Pregunta());
     EXPECT_FLOAT_EQ(lista.Actual().punto.altura, 12.4968f);  // 41 ft
-    port.Pon_Datos(Con_Checksum("SDDBT,12.5,M,,,,") + kGGA);
+    port.Pon_Datos(Con_Checksum_Nmea("SDDBT,12.5,M,,,,") + kGGA);
     ASSERT_TRUE(Pregunta());
     EXPECT_FLOAT_EQ(lista.Actual().punto.altura, 12.5f);
     EXPECT_TRUE(lista.Actual().Presente[TDatosGPSActual::kHayProfundidad]);
 }
 
 TEST_F(ProtocoloNMEA, SatelliteGroupsAndSentencesWithoutPosition) {
-    const std::string g1 = Con_Checksum("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
-    const std::string g2 = Con_Checksum("GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00");
-    const std::string g3 = Con_Checksum("GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00");
+    const std::string g1 =
+        Con_Checksum_Nmea("GPGSV,3,1,11,03,03,111,00,04,15,270,00,06,01,010,00,13,06,292,00");
+    const std::string g2 =
+        Con_Checksum_Nmea("GPGSV,3,2,11,14,25,170,00,16,57,208,39,18,67,296,40,19,40,246,00");
+    const std::string g3 = Con_Checksum_Nmea("GPGSV,3,3,11,22,42,067,42,24,14,311,43,27,05,244,00");
     std::string s = g1 + g2;
     port.Pon_Datos(s);
     EXPECT_FALSE(Pregunta());
@@ -349,8 +352,8 @@ TEST(ProtocoloNMEAPty, SilenceAndTwoLinesAtOnce) {
     EXPECT_TRUE(e.Reintentable());
 
     auto grupo = [](const char* sat) {
-        return Con_Checksum(std::string("GPGSV,2,1,05,") + sat + ",40,083,46") +
-               Con_Checksum(std::string("GPGSV,2,2,05,") + sat + ",17,308,41") + kGGA;
+        return Con_Checksum_Nmea(std::string("GPGSV,2,1,05,") + sat + ",40,083,46") +
+               Con_Checksum_Nmea(std::string("GPGSV,2,2,05,") + sat + ",17,308,41") + kGGA;
     };
     std::thread ha([&] {
         const std::string s = grupo("01");
@@ -403,7 +406,7 @@ TEST_F(PuertoPty, ASentenceStreamWithoutAFixEndsTheCall) {
     TContextoComm ctx;
     TListaDatosGPS l;
     std::atomic<bool> fin{false};
-    const std::string gsa = Con_Checksum("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9");
+    const std::string gsa = Con_Checksum_Nmea("GPGSA,A,1,,,,,,,,,,,,,99.9,99.9,99.9");
     std::thread emisor([&] {
         // Bounded: about three seconds of sentences at most.
         for (int i = 0; i < 600 && !fin.load(); ++i) {

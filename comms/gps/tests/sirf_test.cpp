@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string Datos(const std::string& n) {
+std::string Datos_Sirf(const std::string& n) {
     return std::string(QUORV_TEST_DATA) + "/" + n;
 }
 
@@ -230,17 +230,17 @@ TEST(SirfCaptura, DecodeEqualsGpsdGpsdecodeAndCartConvert) {
     int estado = 0;
     const std::string salida =
         Ejecuta_Orden(std::string(QUORV_HERRAMIENTA) + " nmea decode --protocol Sirf --reloj 2019-06-01 " +
-                          Datos("sirfstarv.log"),
+                          Datos_Sirf("sirfstarv.log"),
                       &estado);
     ASSERT_EQ(estado, 0);
-    const std::string crudo = Ejecuta_Orden("gpsdecode < " + Datos("sirfstarv.log"), &estado);
+    const std::string crudo = Ejecuta_Orden("gpsdecode < " + Datos_Sirf("sirfstarv.log"), &estado);
     ASSERT_EQ(estado, 0) << "gpsdecode is needed";
     ASSERT_FALSE(crudo.empty()) << "gpsdecode is needed";
 
     // The ECEF of every message 2, straight from the packets.
     TPuertoBuffer port;
     {
-        FILE* f = std::fopen(Datos("sirfstarv.log").c_str(), "rb");
+        FILE* f = std::fopen(Datos_Sirf("sirfstarv.log").c_str(), "rb");
         ASSERT_NE(f, nullptr);
         std::string b;
         char k[4096];
@@ -287,7 +287,7 @@ TEST(SirfCaptura, DecodeEqualsGpsdGpsdecodeAndCartConvert) {
 
     std::string chk;
     {
-        FILE* f = std::fopen(Datos("sirfstarv.log.chk").c_str(), "rb");
+        FILE* f = std::fopen(Datos_Sirf("sirfstarv.log.chk").c_str(), "rb");
         ASSERT_NE(f, nullptr);
         char k[4096];
         size_t n;

@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/tests/orden_prueba.h"
+
 struct TPeticionPrueba {
     std::string metodo, destino, cabeceras, cuerpo;
     // The value of a header, names compared without case; empty when absent.
@@ -241,22 +243,6 @@ class TCarpetaTemporal {
   private:
     std::string dir_;
 };
-
-// Runs a shell command and gives its standard output; the exit status in `estado`.
-inline std::string Ejecuta_Orden(const std::string& orden, int* estado = nullptr) {
-    std::string salida;
-    FILE* f = ::popen(orden.c_str(), "r");
-    if (!f) {
-        if (estado) *estado = -1;
-        return salida;
-    }
-    char b[4096];
-    size_t k;
-    while ((k = std::fread(b, 1, sizeof b, f)) > 0) salida.append(b, k);
-    int r = ::pclose(f);
-    if (estado) *estado = r;
-    return salida;
-}
 
 // A test certificate authority, a server certificate for 127.0.0.1 signed by it, one for another
 // name, and an unrelated authority; made with the openssl tool into the folder.

@@ -4,10 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
-// The web tests' loopback server brings its own shell runner: renamed here beside the tracks' one.
-#define Ejecuta_Orden Ejecuta_Orden_Web
 #include "comms/web/tests/servidor_prueba.h"
-#undef Ejecuta_Orden
 #include "base/xml/parser_xml.h"
 #include "elements/exchange/kml.h"
 #include "elements/exchange/tests/prueba_intercambio.h"
@@ -21,10 +18,10 @@ std::string Kml(const std::string& cuerpo) {
            cuerpo + "</kml>\n";
 }
 
-double Lat(const TPuntoCoord& p) {
+double Lat_Kml(const TPuntoCoord& p) {
     return p.Lat_Grados();
 }
-double Lon(const TPuntoCoord& p) {
+double Lon_Kml(const TPuntoCoord& p) {
     return p.Lon_Grados();
 }
 
@@ -80,7 +77,7 @@ TEST_F(Kml_Lectura, StylesPlacemarksFoldersAndPolygons) {
     EXPECT_STREQ(despues->nombre.nom_total(), "Despues");
     EXPECT_EQ(despues->Color.Palabra(), 0xff0000ffu);
     ASSERT_EQ(despues->Puntos.Num_Elem(), 3);
-    EXPECT_NEAR(Lat(despues->Puntos[1].coord), 20.5, 1e-6);
+    EXPECT_NEAR(Lat_Kml(despues->Puntos[1].coord), 20.5, 1e-6);
     EXPECT_FLOAT_EQ(despues->Puntos[0].coord.altura, 100);
     EXPECT_FALSE(despues->Puntos[1].Tiene_Altitud());
     EXPECT_FALSE(despues->Puntos[2].Tiene_Altitud());
@@ -98,8 +95,8 @@ TEST_F(Kml_Lectura, StylesPlacemarksFoldersAndPolygons) {
     const TBaliza& p = *w->GetBaliza(0);
     EXPECT_STREQ(p.GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "P");
     EXPECT_STREQ(p.GetSubString(TBaliza::TEXTO_DESCRIPCION).c_str(), "d");
-    EXPECT_NEAR(Lat(p.coord), 40.25, 1e-6);
-    EXPECT_NEAR(Lon(p.coord), -3.5, 1e-6);
+    EXPECT_NEAR(Lat_Kml(p.coord), 40.25, 1e-6);
+    EXPECT_NEAR(Lon_Kml(p.coord), -3.5, 1e-6);
     EXPECT_FLOAT_EQ(p.coord.altura, 650);
     // Degrees beyond the antimeridian leave the position empty.
     EXPECT_FALSE(w->GetBaliza(1)->coord.Rellenado());
@@ -229,8 +226,8 @@ TEST_F(Kml_Lectura, GpsbabelKml) {
     auto* t = Elemento<TVolGPS>(l, TOG_Track);
     EXPECT_EQ(t->Color.Palabra(), 0xff00aa11u);
     ASSERT_EQ(t->Puntos.Num_Elem(), 4);
-    EXPECT_NEAR(Lat(t->Puntos[3].coord), 40.4, 1e-6);
-    EXPECT_NEAR(Lon(t->Puntos[3].coord), -3.4, 1e-6);
+    EXPECT_NEAR(Lat_Kml(t->Puntos[3].coord), 40.4, 1e-6);
+    EXPECT_NEAR(Lon_Kml(t->Puntos[3].coord), -3.4, 1e-6);
     EXPECT_FLOAT_EQ(t->Puntos[2].coord.altura, 120);
 }
 
@@ -399,7 +396,7 @@ TEST_F(Kml_Lectura, NetworkLinks) {
         auto* w = Elemento<TBalizas>(l, TOG_Balizas);
         ASSERT_EQ(w->Num_Balizas(), 1);
         EXPECT_STREQ(w->GetBaliza(0)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "Enlazado");
-        EXPECT_NEAR(Lat(w->GetBaliza(0)->coord), 6, 1e-6);
+        EXPECT_NEAR(Lat_Kml(w->GetBaliza(0)->coord), 6, 1e-6);
     }
     EXPECT_TRUE(std::filesystem::is_empty(Ruta("tmp"))) << Ejecuta_Orden("ls -la " + Ruta("tmp"));
     int cadena = 0;

@@ -48,7 +48,7 @@ uint64_t Tick() {
     return g_tick;
 }
 
-class CatalogoFalso : public TIndiceMapas {
+class CatalogoFalsoConsultas : public TIndiceMapas {
   public:
     bool Fichero_Entrada(int, int, TStringNomFitx&) override { return false; }
     int Num_Entradas() override { return 0; }
@@ -180,7 +180,7 @@ TEST_F(Consultas, LoadingStateOfTheVisibleMaps) {
 }
 
 TEST_F(Consultas, MapsOfferedAtAPositionAndListsOfTheDisplayOrder) {
-    CatalogoFalso catalogo;
+    CatalogoFalsoConsultas catalogo;
     set.Set_Catalogo(&catalogo);
     TMapa* m = Mapa("detail.bmp", 2.0, 41.0, 2.5, 41.5, 200, true);
     VectorP<TElementoGPS> lista(5, 5, false);

@@ -53,7 +53,7 @@ class RedFalsa : public IRedMapa {
     IRedMapa* gruesa = nullptr;
 };
 
-class VectorialFalso : public TVectorialRed {
+class VectorialFalsoRutas : public TVectorialRed {
   public:
     IRedMapa* Red_En_Punto(const TPuntoCoord&, float& radio) override {
         radios.push_back(radio);
@@ -65,7 +65,7 @@ class VectorialFalso : public TVectorialRed {
     std::vector<float> radios;
 };
 
-std::map<TMapa*, VectorialFalso*> g_vectoriales;
+std::map<TMapa*, VectorialFalsoRutas*> g_vectoriales;
 TVectorialRed* Vectorial_De(TMapa& m) {
     auto i = g_vectoriales.find(&m);
     return i == g_vectoriales.end() ? nullptr : i->second;
@@ -198,7 +198,7 @@ class Rutas : public ::testing::Test {
         auto* m = new MapaRuta(n);
         DString error;
         EXPECT_TRUE(set->Anyade_Mapa(m, error, nullptr, nullptr));
-        vectoriales.push_back(std::make_unique<VectorialFalso>());
+        vectoriales.push_back(std::make_unique<VectorialFalsoRutas>());
         vectoriales.back()->red = red;
         g_vectoriales[m] = vectoriales.back().get();
         return m;
@@ -222,7 +222,7 @@ class Rutas : public ::testing::Test {
         return q;
     }
     std::deque<RedFalsa> redes;
-    std::vector<std::unique_ptr<VectorialFalso>> vectoriales;
+    std::vector<std::unique_ptr<VectorialFalsoRutas>> vectoriales;
     std::unique_ptr<TCjtoCharts> set;
 };
 
@@ -276,7 +276,7 @@ class CatalogoRutas : public TIndiceMapas {
 struct ContextoApertura {
     TCjtoCharts* set;
     RedFalsa* red;
-    std::vector<std::unique_ptr<VectorialFalso>>* vectoriales;
+    std::vector<std::unique_ptr<VectorialFalsoRutas>>* vectoriales;
     std::vector<std::string> abiertos;
 };
 
@@ -286,7 +286,7 @@ TMapa* Abre_Catalogo(void* c, const TStringNomFitx& f) {
     auto* m = new MapaRuta(f.nom_total());
     DString error;
     if (!k->set->Anyade_Mapa(m, error, nullptr, nullptr)) return nullptr;
-    k->vectoriales->push_back(std::make_unique<VectorialFalso>());
+    k->vectoriales->push_back(std::make_unique<VectorialFalsoRutas>());
     k->vectoriales->back()->red = std::string(f.nom_total()) == "cat2.mpvf" ? k->red : nullptr;
     g_vectoriales[m] = k->vectoriales->back().get();
     return m;
@@ -342,7 +342,7 @@ TEST_F(Rutas, LegFailuresLeaveTheirLines) {
             delete q.ruta;
         }
         // Every snap starts at the leg radius with the first map in display order.
-        VectorialFalso* primero = g_vectoriales[set->GetOrden(0)];
+        VectorialFalsoRutas* primero = g_vectoriales[set->GetOrden(0)];
         ASSERT_FALSE(primero->radios.empty());
         for (float r : primero->radios) EXPECT_FLOAT_EQ(r, kRadioSnapRed);
         TearDown();

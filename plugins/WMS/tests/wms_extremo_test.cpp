@@ -19,7 +19,7 @@ namespace {
 
 using wms_prueba::Ejecuta;
 
-std::string Lee(const std::string& f) {
+std::string Lee_Extremo(const std::string& f) {
     std::ifstream s(f, std::ios::binary);
     std::stringstream b;
     b << s.rdbuf();
@@ -32,7 +32,7 @@ struct TPPM {
 };
 
 bool Lee_PPM(const std::string& f, TPPM& p) {
-    std::string d = Lee(f);
+    std::string d = Lee_Extremo(f);
     std::istringstream s(d);
     std::string magia;
     int max = 0;
@@ -79,7 +79,7 @@ class WMSExtremo : public ::testing::Test {
             ASSERT_EQ(e, 0) << orden;
         }
         // The key of the settings' secrets is the shipped one; K is stored enciphered under it.
-        std::string defecto = Lee(prog + "/gps.default");
+        std::string defecto = Lee_Extremo(prog + "/gps.default");
         size_t p = defecto.find("\nClave_Cifrado=");
         ASSERT_NE(p, std::string::npos);
         std::string clave = defecto.substr(p + 15, defecto.find('\n', p + 1) - p - 15);
@@ -186,7 +186,7 @@ TEST_F(WMSExtremo, InfoRenderYCacheDeDisco) {
     std::string r2 = Quorv(std::string(args) + "'" + dir + "/r2.ppm'", e);
     ASSERT_EQ(e, 0) << r2;
     EXPECT_EQ(servidor->Peticiones().size(), antes) << Ejecuta("ls -laR '" + dir + "/cache'", e);
-    EXPECT_EQ(Lee(dir + "/r2.ppm"), Lee(dir + "/r1.ppm"));
+    EXPECT_EQ(Lee_Extremo(dir + "/r2.ppm"), Lee_Extremo(dir + "/r1.ppm"));
 
     // A zone of the raster, also from the disk cache.
     std::string z = Quorv("map zone loopback.cwms 0 0 256 256 256 256 '" + dir + "/z.ppm'", e);

@@ -45,7 +45,7 @@ uint16_t Tematiza(const TPDAUIEngineTheme& t, const char* nombre, bool* premulti
     return *reinterpret_cast<const uint16_t*>(b.GetBits());
 }
 
-constexpr uint16_t kRojo = 0xF800, kCian = 0x07FF, kBlanco = 0xFFFF, kNegro = 0;
+constexpr uint16_t kRojoTema = 0xF800, kCian = 0x07FF, kBlancoTema = 0xFFFF, kNegro = 0;
 
 TEST(UITemas, ReglasDeImagenPorNombre) {
     const std::string exacta = Imagen("Button", "fill(255,0,0)");
@@ -54,17 +54,17 @@ TEST(UITemas, ReglasDeImagenPorNombre) {
         const char* nombre;
         uint16_t pixel;
     } casos[] = {
-        {exacta, "button", kRojo},
-        {exacta, "BUTTONLandscape", kRojo},
-        {exacta, "buttonlandscapeSmall", kRojo},
+        {exacta, "button", kRojoTema},
+        {exacta, "BUTTONLandscape", kRojoTema},
+        {exacta, "buttonlandscapeSmall", kRojoTema},
         {exacta, "bigbutton", kNegro},
         {exacta, "buttons", kNegro},
-        {Imagen("*button", "fill(255,0,0)"), "bigbuttons", kRojo},
-        {Imagen("bu*tton", "fill(255,0,0)"), "xbuttonx", kRojo},
-        {Imagen("*", "invert"), "anything", kBlanco},
+        {Imagen("*button", "fill(255,0,0)"), "bigbuttons", kRojoTema},
+        {Imagen("bu*tton", "fill(255,0,0)"), "xbuttonx", kRojoTema},
+        {Imagen("*", "invert"), "anything", kBlancoTema},
         // Both rules apply, in order; a break on the first stops there.
         {exacta + Imagen("butt*", "invert"), "button", kCian},
-        {Imagen("button", "fill(255,0,0)", true) + Imagen("butt*", "invert"), "button", kRojo},
+        {Imagen("button", "fill(255,0,0)", true) + Imagen("butt*", "invert"), "button", kRojoTema},
         // A rule without a usable filter still matches, and its break still stops.
         {Imagen("button", "bogus", true) + Imagen("*", "invert"), "button", kNegro},
     };

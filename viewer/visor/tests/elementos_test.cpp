@@ -372,7 +372,7 @@ struct TReproducido {
 };
 TReproducido g_reproducido;
 
-bool Reproduce_Registrando(TVisor_QuorvGPS_Comun&, TContenedor* c, int tipo, DString*, int indice) {
+bool Reproduce_Registrando_Elementos(TVisor_QuorvGPS_Comun&, TContenedor* c, int tipo, DString*, int indice) {
     g_reproducido = {c, tipo, indice, g_reproducido.veces + 1};
     return true;
 }
@@ -539,7 +539,7 @@ TEST_F(ElementosTest, ReplayFollowingAndAttachmentCommands) {
     EXPECT_EQ(m->route, r);
 
     // 2000 plays the attachment itself, kind 5 with its index; 150 the selection's.
-    const TReproductorAdjuntos antes = Pon_Reproductor_Adjuntos(Reproduce_Registrando);
+    const TReproductorAdjuntos antes = Pon_Reproductor_Adjuntos(Reproduce_Registrando_Elementos);
     TBalizas* b = Fichero("a.wpt", {"uno"});
     TBaliza* w = b->GetBaliza(0);
     auto* cont = new TContenedor(w);
