@@ -22,7 +22,7 @@
 #include "ui/harness/ui_harness.h"
 
 // Last: its macros (None, True, ...) would clash with the headers above.
-#include <X11/Xlib.h>
+#include "app/window_tests/ventana_x11.h"
 
 namespace fs = std::filesystem;
 
@@ -54,27 +54,6 @@ struct TXTest {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 };
-
-Window Busca(Display* d, Window w, const char* titulo) {
-    char* nombre = nullptr;
-    if (XFetchName(d, w, &nombre) && nombre) {
-        const bool igual = std::string(nombre) == titulo;
-        XFree(nombre);
-        if (igual) return w;
-    }
-    Window raiz, padre, *hijos = nullptr;
-    unsigned n = 0;
-    Window hallada = 0;
-    if (XQueryTree(d, w, &raiz, &padre, &hijos, &n)) {
-        for (unsigned i = 0; i < n && !hallada; ++i) hallada = Busca(d, hijos[i], titulo);
-        if (hijos) XFree(hijos);
-    }
-    return hallada;
-}
-
-int Ignora_Error(Display*, XErrorEvent*) {
-    return 0;
-}
 
 // The middle of a visible element of the advice page's layout at 480 by 640, from its element lines.
 bool Centro(const std::string& id, int& x, int& y) {
@@ -114,17 +93,20 @@ std::string Valor_Ini(const std::string& carpeta, const std::string& clave) {
     return "";
 }
 
-// The last frame a headless start writes in a second or two.
+// The last frame a headless start writes in its first seconds.
 bool Ultimo_Frame(const std::string& carpeta, std::vector<uint16_t>& px) {
     std::error_code ec;
     fs::remove_all(fs::path(carpeta) / "frames", ec);
     if (Espera_Programa(Lanza_Programa(carpeta, {"--headless", "--root", carpeta, "--frames", "frames",
-                                                 "--frame-ms", "1000", "--quit-after", "2.2"}),
+                                                 "--frame-ms", "1000", "--quit-after", "6"}),
                         30000) != 0)
         return false;
+    // A slow start (under the sanitizers) writes fewer frames: the one with the highest number.
+    fs::path ultimo;
+    for (const auto& e : fs::directory_iterator(fs::path(carpeta) / "frames", ec))
+        if (e.path().extension() == ".png" && e.path().filename() > ultimo.filename()) ultimo = e.path();
     int w = 0, h = 0;
-    return Lee_PNG_565((fs::path(carpeta) / "frames" / "frame_0002.png").string(), px, w, h) && w == 480 &&
-           h == 640;
+    return !ultimo.empty() && Lee_PNG_565(ultimo.string(), px, w, h) && w == 480 && h == 640;
 }
 
 TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
@@ -164,8 +146,15 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
         if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_NE(w, 0u);
-    // The page is up once the start-up is done.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    // The page is up once the start-up is done: the window shows what the headless start wrote.
+    std::vector<uint16_t> vista;
+    bool arriba = false;
+    for (int i = 0; i < 300 && !arriba; ++i) {
+        int va = 0, vh = 0;
+        arriba = Lee_Ventana(d, w, vista, va, vh) && vista == aviso;
+        if (!arriba) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(arriba) << "the window does not show the advice page";
     xtest.Toca(d, w, xc, yc);
     xtest.Toca(d, w, xo, yo);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));

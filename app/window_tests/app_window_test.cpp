@@ -4,8 +4,6 @@
 // the map gadget only; SIGTERM ends it with 0.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,51 +23,12 @@
 #include "app/tests/lanza_programa.h"
 #include "ui/harness/golden.h"
 
+// Last: its macros would clash with the headers above.
+#include "app/window_tests/ventana_x11.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// The top-level window with that title, depth first; 0 when none.
-Window Busca(Display* d, Window w, const char* titulo) {
-    char* nombre = nullptr;
-    if (XFetchName(d, w, &nombre) && nombre) {
-        const bool igual = std::strcmp(nombre, titulo) == 0;
-        XFree(nombre);
-        if (igual) return w;
-    }
-    Window raiz, padre, *hijos = nullptr;
-    unsigned n = 0;
-    Window hallada = 0;
-    if (XQueryTree(d, w, &raiz, &padre, &hijos, &n)) {
-        for (unsigned i = 0; i < n && !hallada; ++i) hallada = Busca(d, hijos[i], titulo);
-        if (hijos) XFree(hijos);
-    }
-    return hallada;
-}
-
-// The window's pixels as RGB565, top row first.
-bool Lee_Ventana(Display* d, Window w, std::vector<uint16_t>& px, int& ancho, int& alto) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, w, &a)) return false;
-    XImage* img = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!img) return false;
-    ancho = a.width;
-    alto = a.height;
-    px.resize(static_cast<size_t>(ancho) * alto);
-    for (int y = 0; y < alto; ++y)
-        for (int x = 0; x < ancho; ++x) {
-            const unsigned long p = XGetPixel(img, x, y);
-            const unsigned r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
-            px[static_cast<size_t>(y) * ancho + x] = static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        }
-    XDestroyImage(img);
-    return true;
-}
-
-// Windows come and go while SDL sets its own up: errors about them are not the test's.
-int Ignora_Error(Display*, XErrorEvent*) {
-    return 0;
-}
 
 class AppWindow : public ::testing::Test {
   protected:
