@@ -49,6 +49,10 @@ class IRedMapa {
                                     TPuntoEnRed& /*punto*/) {
         return false;
     }
+    // How far along its arc, from FROM (indice1, 0) to TO (indice2, 1), a snap of Nodo_Cercano or
+    // Punto_En_Carretera lands: along the road's geometry where the network has one. A network of
+    // straight arcs gives the snap's own fraction.
+    virtual double Fraccion_Arco(const TPuntoEnRed& punto) { return double(punto.distancia); }
 };
 
 // The place of a position on a routing network.

@@ -74,8 +74,8 @@ bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCo
     const bool en_calle = Busca_Cercano(p, tolerancia, g, args & ~0x10, -1.0f, tolerancia);
     if (!(args & 0x10) || !indice) return en_calle;
     const int global = GetCodepageGlobal(), cp = codepage ? codepage : 1252;
-    // The road's arc and the fraction along it from the network's snap, which knows the arcs the
-    // index's segments name.
+    // The road's arc and the fraction along its geometry from the network's snap, as the index
+    // writer placed its numbers: the snap knows the arcs the index's segments name.
     IRedMapa* red = redes ? redes->Subred(0) : nullptr;
     bool numero = false;
     if (red && red->HayRed()) {
@@ -86,7 +86,8 @@ bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCo
         try {
             if (red->Nodo_Cercano(p, radio, 0, nodo, r) && r.indice1 >= 0) {
                 Cambia_Textos(g, cp);
-                numero = indice->Calle_En_Arco(p, r.indice, r.indice1, r.indice2, r.distancia, g);
+                const float fraccion = float(red->Fraccion_Arco(r));
+                numero = indice->Calle_En_Arco(p, r.indice, r.indice1, r.indice2, fraccion, g);
                 Cambia_Textos(g, global);
             }
         } catch (...) {

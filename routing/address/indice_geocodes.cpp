@@ -594,31 +594,50 @@ int32_t TIndiceGeoCodesMPVF::Siguiente_Area_En(int32_t despues, const TPuntoCoor
     return -1;
 }
 
+int32_t TIndiceGeoCodesMPVF::Fin_Segmento(const uint8_t* seg) {
+    if (!red_ || !red_->HayRed()) return -1;
+    try {
+        TNodoRed n;
+        if (!red_->Lee_Nodo(int32_t(Lee32(seg + 4)), n)) return -1;
+        const int32_t b = n.Enlace(int32_t(Lee32(seg) & 0xFFFFFF));
+        return b > 0 ? b : -1;
+    } catch (...) {
+        return -1;  // a network block that cannot be read
+    }
+}
+
 const uint8_t* TIndiceGeoCodesMPVF::Busca_Segmento(const TPuntoCoord& p, int32_t arco, int32_t nodo,
                                                    int32_t otro, int32_t& ciudad, const uint8_t*& registro,
-                                                   bool& desde_otro) {
+                                                   bool& desde_otro, bool* exacto) {
     const int ts = Tam_Segmento();
+    if (exacto) *exacto = false;
     ciudad = -1;
     if (arco < 0) return nullptr;
-    for (int32_t a = Siguiente_Area_En(-1, p, 8, 8); a >= 0; a = Siguiente_Area_En(a, p, 8, 8)) {
-        ciudad = a;
-        // Street keys are 16-bit: a city's streets are those of its low 16 bits.
-        const uint16_t clave = uint16_t(a);
-        for (int32_t i = 0; i < Num_Bloques(); ++i) {
-            if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
-                continue;
-            const uint8_t* fin = nullptr;
-            for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin);
-                 r += Lee16(r)) {
-                const int s = Lee16(r + 2);
-                for (int k = 0; k < s; ++k) {
-                    const uint8_t* seg = r + 16 + k * ts;
-                    if ((Lee32(seg) & 0xFFFFFF) != (uint32_t(arco) & 0xFFFFFF)) continue;
-                    const int32_t n = int32_t(Lee32(seg + 4));
-                    if (nodo >= 0 && n != nodo && n != otro) continue;
-                    desde_otro = nodo >= 0 && n == otro && n != nodo;
-                    registro = r;
-                    return seg;
+    // With the arc's nodes: its own segment first, then any of the link's at either node.
+    const bool con_red = nodo >= 0 && red_ && red_->HayRed();
+    for (int pasada = con_red ? 0 : 1; pasada < 2; ++pasada) {
+        for (int32_t a = Siguiente_Area_En(-1, p, 8, 8); a >= 0; a = Siguiente_Area_En(a, p, 8, 8)) {
+            ciudad = a;
+            // Street keys are 16-bit: a city's streets are those of its low 16 bits.
+            const uint16_t clave = uint16_t(a);
+            for (int32_t i = 0; i < Num_Bloques(); ++i) {
+                if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
+                    continue;
+                const uint8_t* fin = nullptr;
+                for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin);
+                     r += Lee16(r)) {
+                    const int s = Lee16(r + 2);
+                    for (int k = 0; k < s; ++k) {
+                        const uint8_t* seg = r + 16 + k * ts;
+                        if ((Lee32(seg) & 0xFFFFFF) != (uint32_t(arco) & 0xFFFFFF)) continue;
+                        const int32_t n = int32_t(Lee32(seg + 4));
+                        if (nodo >= 0 && n != nodo && n != otro) continue;
+                        if (pasada == 0 && Fin_Segmento(seg) != (n == nodo ? otro : nodo)) continue;
+                        desde_otro = nodo >= 0 && n == otro && n != nodo;
+                        registro = r;
+                        if (exacto) *exacto = pasada == 0 || !con_red;
+                        return seg;
+                    }
                 }
             }
         }
@@ -639,7 +658,12 @@ void TIndiceGeoCodesMPVF::Rellena_Ciudad(TGeoCode& g, int32_t ciudad) {
 static int32_t Numero_En(const uint8_t* seg, float t, bool dos_lados) {
     t = std::clamp(t, 0.0f, 1.0f);
     const int k = dos_lados && I16(seg + 8) <= 0 && I16(seg + 12) > 0 ? 12 : 8;
-    return int32_t((1 - t) * I16(seg + k) + t * I16(seg + k + 2));
+    const int32_t a = I16(seg + k), b = I16(seg + k + 2);
+    const int32_t n = int32_t((1 - t) * a + t * b);
+    // A range running below 0 places a low number at its fraction: past the number, its positive
+    // end, not none.
+    if (n < 1 && std::min(a, b) < 0) return std::max(a, b);
+    return n;
 }
 
 bool TIndiceGeoCodesMPVF::Calle_En_Posicion(const TPuntoCoord& p, int32_t arco, float fraccion, TGeoCode& g) {
@@ -657,25 +681,23 @@ bool TIndiceGeoCodesMPVF::Calle_En_Posicion(const TPuntoCoord& p, int32_t arco, 
 
 int32_t TIndiceGeoCodesMPVF::Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p) {
     const int s = Lee16(registro + 2), ts = Tam_Segmento();
-    const double k = std::cos(p.Lat_Grados() * 3.14159265358979 / 180.0);
     double mejor = 100.0;  // metres
     int32_t numero = 0;
     for (int i = 0; i < s; ++i) {
         const uint8_t* seg = registro + 16 + i * ts;
         if (I16(seg + 8) <= 0 && (ts < 16 || I16(seg + 12) <= 0)) continue;
+        const int32_t b = Fin_Segmento(seg);
+        if (b <= 0) continue;
         try {
-            const int32_t nodo = int32_t(Lee32(seg + 4));
-            TNodoRed n;
-            if (!red_->Lee_Nodo(nodo, n)) continue;
-            const int32_t b = n.Enlace(int32_t(Lee32(seg) & 0xFFFFFF));
-            if (b <= 0) continue;
-            const TPuntoCoord a = red_->PuntoCoord_Nodo(nodo), c = red_->PuntoCoord_Nodo(b);
-            // The point's projection onto the arc's straight line, in local metres.
-            const double ax = (a.Lon_Grados() - p.Lon_Grados()) * k, ay = a.Lat_Grados() - p.Lat_Grados();
-            const double dx = (c.Lon_Grados() - a.Lon_Grados()) * k, dy = c.Lat_Grados() - a.Lat_Grados();
-            const double l2 = dx * dx + dy * dy;
-            const double t = l2 > 0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
-            const double d = std::hypot(ax + t * dx, ay + t * dy) * 111195.0;
+            const int32_t arco = int32_t(Lee32(seg) & 0xFFFFFF);
+            const TPuntoCoord a = red_->PuntoCoord_Nodo(int32_t(Lee32(seg + 4)));
+            const TPuntoCoord c = red_->PuntoCoord_Nodo(b);
+            // The point's foot on the arc's road, measured along it as the writer placed the
+            // numbers; a straight arc where the map gives no geometry.
+            std::vector<TPuntoCoord> puntos;
+            if (!red_->Geometria_Carretera(arco, a, c, puntos) || puntos.size() < 2) puntos = {a, c};
+            double d = 1e300;
+            const double t = TRedMapa::Fraccion_En_Puntos(puntos, p, nullptr, &d);
             if (d < mejor) {
                 mejor = d;
                 numero = Numero_En(seg, float(t), version_ >= 4);
@@ -693,11 +715,12 @@ bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int3
     if (!Carga_Areas()) return false;
     int32_t ciudad = -1;
     const uint8_t* registro = nullptr;
-    bool desde_otro = false;
-    const uint8_t* seg = Busca_Segmento(p, arco, nodo, otro, ciudad, registro, desde_otro);
+    bool desde_otro = false, exacto = false;
+    const uint8_t* seg = Busca_Segmento(p, arco, nodo, otro, ciudad, registro, desde_otro, &exacto);
     if (ciudad >= 0) Rellena_Ciudad(g, ciudad);
     if (seg) {
-        g.numero = Numero_En(seg, desde_otro ? 1.0f - fraccion : fraccion, version_ >= 4);
+        // Only the arc's own segment places a number at the snap's fraction.
+        g.numero = exacto ? Numero_En(seg, desde_otro ? 1.0f - fraccion : fraccion, version_ >= 4) : 0;
         // An arc of the street without numbers: the number of the street's nearest numbered arc.
         if (g.numero <= 0 && red_) g.numero = Numero_Cercano(registro, p);
         g.calle = reinterpret_cast<const char*>(registro + 16 + Lee16(registro + 2) * Tam_Segmento());

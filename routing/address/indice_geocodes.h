@@ -120,9 +120,15 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // The block's records between cuerpo and fin, each checked before use.
     bool Registro_Valido(const uint8_t* r, const uint8_t* fin) const;
     // The first segment of the cities holding p whose arc is arco (and, with nodo 0 or more, whose
-    // node is nodo or otro; desde_otro tells which). The city looked at last is left in ciudad.
+    // node is nodo or otro; desde_otro tells which). A road id names a whole link, so a segment
+    // whose arc runs between nodo and otro comes first (exacto); one of the link's other arcs at
+    // either node after it. The city looked at last is left in ciudad.
     const uint8_t* Busca_Segmento(const TPuntoCoord& p, int32_t arco, int32_t nodo, int32_t otro,
-                                  int32_t& ciudad, const uint8_t*& registro, bool& desde_otro);
+                                  int32_t& ciudad, const uint8_t*& registro, bool& desde_otro,
+                                  bool* exacto = nullptr);
+    // The node a segment's arc leads to: the first arc of the segment's road from its node, as the
+    // writer placed it; -1 for none.
+    int32_t Fin_Segmento(const uint8_t* seg);
     void Rellena_Ciudad(TGeoCode& g, int32_t ciudad);
     // The number at the street's numbered arc nearest to p (within 100 m); 0 for none.
     int32_t Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p);

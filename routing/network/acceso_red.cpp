@@ -444,6 +444,37 @@ bool TRedMapa::Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float
     return !cand.empty() && Proyecta_Arcos(cand, p, mejor, carretera, r);
 }
 
+double TRedMapa::Fraccion_En_Puntos(const std::vector<TPuntoCoord>& g, const TPuntoCoord& p, TPuntoCoord* pie,
+                                    double* metros) {
+    if (g.size() < 2) return 0;
+    TPolilineaCoords linea;
+    linea.Set_Puntos(g.data(), int(g.size()));
+    float d2 = 1e30f, posicion = 0;
+    TPuntoCoord q = g.front();
+    if (!Proyecta_En_Polilinea(linea, 0, int(g.size()) - 1, p, d2, q, posicion)) posicion = 0;
+    if (pie) *pie = q;
+    if (metros) *metros = TPuntoCoord::Distancia(p, q, 1);
+    double total = 0, hasta = 0;
+    for (size_t i = 1; i < g.size(); ++i) {
+        const double m = TPuntoCoord::Distancia(g[i - 1], g[i], 1);
+        if (double(i) <= posicion)
+            hasta += m;
+        else if (double(i) - 1 < posicion)
+            hasta += m * (double(posicion) - double(i - 1));
+        total += m;
+    }
+    return total > 0 ? hasta / total : 0;
+}
+
+double TRedMapa::Fraccion_Arco(const TPuntoEnRed& e) {
+    if (e.indice1 < 0) return 0;
+    std::vector<TPuntoCoord> g;
+    if (!Geometria_Carretera(e.indice, PuntoCoord_Nodo(e.indice1), PuntoCoord_Nodo(e.indice2), g) ||
+        g.size() < 2)
+        return double(e.distancia);
+    return Fraccion_En_Puntos(g, e.punto);
+}
+
 // ---- road geometry ---------------------------------------------------------------------------------
 
 namespace {

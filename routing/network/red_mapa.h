@@ -293,6 +293,12 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
                                       const TPuntoCoord& p, float& d2, TPuntoCoord& punto, float& posicion);
     bool Punto_En_Carretera(int32_t carretera, const TPuntoCoord& p, float radio,
                             TPuntoEnRed& punto) override;
+    // Measured in metres along the road's points between FROM and TO (Geometria_Carretera).
+    double Fraccion_Arco(const TPuntoEnRed& punto) override;
+    // The fraction of a road's points (in order) at which a position's foot lies, by metres along
+    // them; the foot and its distance in metres when asked.
+    static double Fraccion_En_Puntos(const std::vector<TPuntoCoord>& puntos, const TPuntoCoord& p,
+                                     TPuntoCoord* pie = nullptr, double* metros = nullptr);
 
     int32_t Num_Bloques() const { return int32_t(bloques_.size()); }
     const TBloqueRed& Bloque(int32_t b) const { return bloques_[size_t(b)]; }

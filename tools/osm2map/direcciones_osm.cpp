@@ -141,9 +141,15 @@ TSegmentoIndice Segmento_Numero(const TNumeroCalle& x, const std::vector<int>& o
                 mejor.numeros[k + 1] = int16_t(L);
             }
         };
+        // Ranges from F, 2m below or above n, through n at the fraction f: L = F + (n - F) / f;
+        // or from n itself, for a number at the node.
         for (int m = 1; m <= 40; ++m) {
-            if (o.f > 1e-3) prueba(x.n - 2 * m, int(std::lround(x.n - 2 * m + 2.0 * m / o.f)));
-            if (o.f < 1 - 1e-3) prueba(x.n + 2 * m, int(std::lround(x.n + 2 * m - 2.0 * m / (1 - o.f))));
+            if (o.f > 1e-3) {
+                prueba(x.n - 2 * m, int(std::lround(x.n - 2 * m + 2.0 * m / o.f)));
+                prueba(x.n + 2 * m, int(std::lround(x.n + 2 * m - 2.0 * m / o.f)));
+            }
+            prueba(x.n, x.n + 2 * m);
+            prueba(x.n, x.n - 2 * m);
         }
     }
     if (error > 1) {
@@ -270,6 +276,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
 
     // House numbers on the nearest arc of their street within 100 m.
     std::map<std::pair<int32_t, std::string>, std::vector<TNumeroCalle>> numeros;
+    std::vector<std::pair<int32_t, size_t>> arcos_ciudad;  // (city, piece) of each number
     for (const TDireccionOsm& x : d.direcciones) {
         const int n = Numero(x.numero);
         auto it = piezas_calle.find(x.calle);
@@ -304,14 +311,22 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         v.desde = p.nodo;
         v.hacia = a.destino;
         v.carretera = a.carretera;
-        // The network's arcs run straight between their nodes, and positions are placed and read
-        // along that line: the fraction is the point's projection onto it.
-        const TAnilloOsm cuerda{{g.nodos[size_t(v.desde)].lon, g.nodos[size_t(v.desde)].lat},
-                                {g.nodos[size_t(v.hacia)].lon, g.nodos[size_t(v.hacia)].lat}};
-        v.fraccion = Proyecta(cuerda, {x.lon, x.lat}).fraccion;
+        // The arc's road is the way piece from its node to its destination, and the map's network
+        // places and reads positions by metres along that geometry: the fraction is the point's
+        // foot on the piece.
+        v.fraccion = mejor.fraccion;
         v.lado = mejor.lado;
         numeros[{c, x.calle}].push_back(v);
+        arcos_ciudad.emplace_back(c, pieza);
     }
+    // Reverse geocoding looks for a position's numbers in the cities whose box holds it: a city's
+    // box covers the arcs its numbers lie on, also where addr:city named a city the arc is outside.
+    for (auto [c, k] : arcos_ciudad)
+        for (auto [x, y] : piezas[k].posiciones) {
+            double* caja = areas[size_t(c)].a.caja;
+            caja[0] = std::min(caja[0], x), caja[2] = std::max(caja[2], x);
+            caja[1] = std::min(caja[1], y), caja[3] = std::max(caja[3], y);
+        }
     for (auto& [clave, lista] : numeros) {
         TCalleIndice& s = calles[clave];
         s.area = clave.first;

@@ -137,31 +137,6 @@ int Dump(const std::vector<std::string>& a) {
     return 0;
 }
 
-// How far along its arc, from FROM (0) to TO (1), a snap lands: measured along the road's geometry
-// where the network has one, else the straight road's own fraction.
-double Fraccion_Arco(TRedMapa& r, const TPuntoEnRed& e) {
-    if (e.indice1 < 0) return 0;
-    std::vector<TPuntoCoord> g;
-    if (!r.Geometria_Carretera(e.indice, r.PuntoCoord_Nodo(e.indice1), r.PuntoCoord_Nodo(e.indice2), g) ||
-        g.size() < 2)
-        return double(e.distancia);
-    TPolilineaCoords linea;
-    linea.Set_Puntos(g.data(), int(g.size()));
-    float d2 = 1e30f, posicion = 0;
-    TPuntoCoord pie;
-    if (!TRedMapa::Proyecta_En_Polilinea(linea, 0, int(g.size()) - 1, e.punto, d2, pie, posicion)) return 0;
-    double total = 0, hasta = 0;
-    for (size_t i = 1; i < g.size(); ++i) {
-        const double m = TPuntoCoord::Distancia(g[i - 1], g[i], 1);
-        if (double(i) <= posicion)
-            hasta += m;
-        else if (double(i) - 1 < posicion)
-            hasta += m * (double(posicion) - double(i - 1));
-        total += m;
-    }
-    return total > 0 ? hasta / total : 0;
-}
-
 int Snap(const std::vector<std::string>& a) {
     if (a.size() < 5 || a.size() > 6 || (a.size() == 6 && a[5] != "--node"))
         return Falla("use: quorv net snap FILE NET LAT LON [--node]");
@@ -187,7 +162,7 @@ int Snap(const std::vector<std::string>& a) {
     }
     double fraccion = 0;
     try {
-        fraccion = Fraccion_Arco(*r, e);
+        fraccion = r->Fraccion_Arco(e);
     } catch (const TXErrorRouting&) {
         return Falla(a[1] + ": a routing block could not be read");
     }

@@ -260,11 +260,12 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
             std::printf("read back at %s %d: %s %s\n", x.calle.c_str(), x.numero, r[0].campos[2].c_str(),
                         r[0].campos[3].c_str());
     }
-    // Numbers lie on the network's arcs, which run straight between their nodes until the map
-    // gives them their road's shape, and a way's arcs share its road id: these are the figures
-    // reached so far, kept from falling back.
-    EXPECT_GE(halladas, 19);
-    EXPECT_GE(leidas, 9);
+    // Numbers are placed and read by their arc's link id and node pair, at their fraction along
+    // the road's shape. Not reached: numbers whose point and street lie in no city area of the
+    // extract (left out of the index), and points whose nearest road in the map is another one
+    // than by the extract's lines. These are the figures reached so far, kept from falling back.
+    EXPECT_GE(halladas, 25);
+    EXPECT_GE(leidas, 15);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
 }
