@@ -173,8 +173,7 @@ bool TMapaVectorialFast::Pinta_Nivel(TLevelVectorialFast& nivel, IDC_QuorvGPS& v
         }
         for (vector2D& p : q) p = nivel.matriz.Transforma(p);
         base = nivel.matriz.Transforma(base);
-        elegidas = Celdas_Frustum(q, base, c0, c1, r0, r1, size_t(2 * M));
-        if (elegidas.size() > size_t(M)) elegidas.resize(size_t(M));
+        elegidas = Celdas_Frustum(q, base, c0, c1, r0, r1, size_t(M));
     } else {
         if (N > M) {
             v.Texto_Estado += "ncells>maxcells\r\n ";

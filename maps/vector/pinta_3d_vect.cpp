@@ -43,16 +43,6 @@ int64_t Entero_Acotado(double v) {
     return static_cast<int64_t>(std::clamp(v, -1e9, 1e9));
 }
 
-// The layer's style set of the paint.
-const TEstiloPolilinea* Estilo(const TCapaPolilineas* capa, bool noche) {
-    if (!capa) return nullptr;
-    return noche ? &capa->noche : &capa->dia;
-}
-
-TColorIG Color_O(const TColorIG& c, const TColorIG& defecto) {
-    return TEstiloPolilinea::Color_Sin_Fijar(c) ? defecto : c;
-}
-
 // The integer part of a / b rounded half away from zero.
 int Divide_Redondeando(int64_t a, int64_t b) {
     const int64_t q = (2 * std::llabs(a) + std::llabs(b)) / (2 * std::llabs(b));
@@ -123,8 +113,8 @@ void TDibVect::Calcula_Colores_Paredes() {
         if (g.n_puntos < 2 || colores_paredes.size() + size_t(g.n_puntos) > 0xFFFF) continue;
         TColorIG base(a->Color_24());
         if (atributos_locales) {
-            const TEstiloPolilinea* s = Estilo(g.capa, false);
-            base = s ? Color_O(s->Color_Linea, TColorIG(0u)) : TColorIG(0u);
+            const TEstiloPolilinea* s = Estilo_Capa(g.capa, false);
+            base = s ? (Sin_Color(s->Color_Linea) ? TColorIG(0u) : s->Color_Linea) : TColorIG(0u);
         }
         a->indice_paredes = static_cast<uint16_t>(colores_paredes.size() + 1);
         for (int j = 0; j < g.n_puntos; ++j) {
@@ -234,10 +224,10 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
         base = suelo + a->altura_base;
         pared = cubierta = TColorIG(a->Color_24());
     } else {
-        const TEstiloPolilinea* s = Estilo(g.capa, p.noche);
+        const TEstiloPolilinea* s = Estilo_Capa(g.capa, p.noche);
         techo = Entero_Acotado(double(g.capa ? g.capa->altura : 0) * 100 + double(suelo));
-        pared = s ? Color_O(s->Color_Linea, TColorIG(0u)) : TColorIG(0u);
-        cubierta = s ? Color_O(s->Color_Relleno, TColorIG(0xFFFFFFu)) : TColorIG(0xFFFFFFu);
+        pared = s ? (Sin_Color(s->Color_Linea) ? TColorIG(0u) : s->Color_Linea) : TColorIG(0u);
+        cubierta = s ? (Sin_Color(s->Color_Relleno) ? TColorIG(0xFFFFFFu) : s->Color_Relleno) : TColorIG(0xFFFFFFu);
     }
     const TAtributos3DVect* z = g.atributos;  // the z table and shape of stored and local records alike
     const bool con_z = z && z->indice_z > 0 && size_t(z->indice_z - 1 + n) <= valores_z.size();

@@ -26,13 +26,6 @@ struct TEstiloLinea {
     float metros = 0;
 };
 
-const TEstiloPolilinea* Estilo_Capa(TCapaPolilineas* capa, bool noche) {
-    if (!capa) return nullptr;
-    return noche ? &capa->noche : &capa->dia;
-}
-
-bool Sin_Color(const TColorIG& c) { return TEstiloPolilinea::Color_Sin_Fijar(c); }
-
 TEstiloLinea Estilo_Linea(TCapaPolilineas* capa, bool noche) {
     TEstiloLinea e;
     const TEstiloPolilinea* s = Estilo_Capa(capa, noche);
@@ -54,6 +47,13 @@ int Trama_Relleno(int estilo) {
 bool Es_Rojo_Claro(const TColorIG& c) { return (c.Palabra() & 0xFFFFFFu) == (TColoresIG::F_LtRed().Palabra() & 0xFFFFFFu); }
 
 }  // namespace
+
+const TEstiloPolilinea* Estilo_Capa(const TCapaPolilineas* capa, bool noche) {
+    if (!capa) return nullptr;
+    return noche ? &capa->noche : &capa->dia;
+}
+
+bool Sin_Color(const TColorIG& c) { return TEstiloPolilinea::Color_Sin_Fijar(c); }
 
 // ---- tunnel mouths ------------------------------------------------------------------------------------
 

@@ -11,6 +11,9 @@
 
 class IDC;
 class IDC_QuorvGPS;
+class TCapaPolilineas;
+class TColorIG;
+struct TEstiloPolilinea;
 class TDibIGyMask;
 class TStackBocaTunel;
 
@@ -43,6 +46,10 @@ struct TParamsPintaVect {
 // Fills the parameters' map settings: the night style, street arrows, street names, icons of
 // unnamed POIs, the point-label face, the 3D view's line mode and primitive limit.
 void Lee_Ajustes_Pintado(TParamsPintaVect& p);
+
+// A layer's day or night style (none without a layer), and whether a style colour is left unset.
+const TEstiloPolilinea* Estilo_Capa(const TCapaPolilineas* capa, bool noche);
+bool Sin_Color(const TColorIG& c);
 
 // What a cell keeps of its last paint: a screen point per point plus one per record (a record's
 // points start at its first point plus its index), a visibility byte per record (0 hidden, 1

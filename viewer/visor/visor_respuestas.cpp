@@ -105,7 +105,7 @@ int TVisor_QuorvGPSPocket::Nueva_Baliza_GeoCode(TElementoGPS* lista, const TPunt
     TGeoCode direccion;
     DString texto;
     if (!origen && b->coord.Rellenado() && Datos->Coords_a_Geocode(b->coord, 0, direccion, 16) &&
-        direccion.A_StrTot(texto, false) && !direccion.ciudad.IsEmpty())
+        !direccion.ciudad.IsEmpty() && direccion.A_StrTot(texto, false))
         b->SetSubString(TBaliza::TEXTO_DESCRIPCION, texto.c_str());
     b->Set_Flag(kFlagElementoNuevo, true);
     balizas->Anyade_Baliza(b, -1, true);
