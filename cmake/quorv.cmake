@@ -52,7 +52,8 @@ function(quorv_ligero name)
 endfunction()
 
 # Test sources compiled one by one rather than in a batch: each defines a file-local name that
-# another test file of its executable defines too (paths from the source folder).
+# another test file of its executable defines too, or derives its tests from a fixture of its
+# anonymous namespace, which GCC takes for a header's inside a batch (paths from the source folder).
 set(QUORV_TESTS_SUELTOS
     routing/network/tests/motor_routing_test.cpp
     routing/search/tests/busqueda_ruta_test.cpp
@@ -61,7 +62,9 @@ set(QUORV_TESTS_SUELTOS
     app/tests/volumen_test.cpp
     maps/vector/tests/pinta_3d_test.cpp
     maps/vector/tests/pinta_test.cpp
-    routing/search/tests/monaco_ruta_test.cpp)
+    routing/search/tests/monaco_ruta_test.cpp
+    routing/address/tests/indice_test.cpp
+    routing/address/tests/monaco_direcciones_test.cpp)
 set(QUORV_TESTS_LOTE 8 CACHE STRING "Test sources compiled together in one unit (QUORV_TESTS_LIGEROS)")
 
 # quorv_tests_por_lotes(TARGET SOURCES)

@@ -96,11 +96,11 @@ bool TUserControlMapStatus::Update() {
     DString texto = etiqueta_->label;
     int progreso = barra_->value;
     const int estado = static_cast<int>(Campo(2205).AsDouble());
+    const TValCampo s = Campo(2206);
     if ((estado & 0x17) == 0x17) {
         texto = engine ? engine->TranslateText(DString("{J27}")) : DString("{J27}");
         progreso = 25;
     } else {
-        const TValCampo s = Campo(2206);
         const bool hay = !s.texto.IsEmpty() && std::strcmp(s.texto.c_str(), "--") != 0;
         texto = hay ? s.texto : DString();
         progreso = hay ? 25 : 0;
@@ -111,7 +111,6 @@ bool TUserControlMapStatus::Update() {
         texto = tarea.texto;
         progreso = static_cast<int>(t);
     } else {
-        const TValCampo s = Campo(2206);
         const double v = s.AsDouble();
         if (v != 0 && v != 100) {
             texto = s.texto;
@@ -135,7 +134,6 @@ void TUserControlMapScaleOrStatus::Load(TPDAUIEngine* e, TPDAUIEngineElementPage
                                         TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
     TPDAUIEngineElementUserControl::Load(e, p, padre, nodo, flujo);
     deslizante_ = dynamic_cast<TPDAUIEngineElementSliderBox*>(Hijo("boxSliderBox"));
-    Hijo("usercontrolMapScale");
     estado_ = dynamic_cast<TUserControlMapStatus*>(Hijo("usercontrolMapStatus"));
 }
 

@@ -391,10 +391,11 @@ void TGadgetPolivalentDataItem::Paint(IDC& dc, int x, int y) {
         etiqueta_->foregrounds[kEstadoNormal] = color;
         if (auto* l = dynamic_cast<TPDAUIEngineElementAutoFitLabel*>(etiqueta_); l && l->maxLines == -1) l->maxLines = 2;
         const DString unidad = Nombre_Unidad_Corto(v.unidad);
-        if (TPDAUIEngineElement* u = Etiqueta_Unidades(*this)) {
+        TPDAUIEngineElement* donde = nullptr;
+        if (TPDAUIEngineElement* u = Etiqueta_Unidades(*this, &donde)) {
             if (std::strcmp(u->label.c_str(), unidad.c_str()) != 0) {
                 u->label = unidad;
-                if (parent) parent->Relayout();
+                if (donde) donde->Relayout();
             }
         } else if (!unidad.IsEmpty()) {
             etiqueta_->label << " " << unidad;

@@ -484,7 +484,7 @@ namespace {
 struct TPlanoLocal {
     double lon0, lat0, escala;
     explicit TPlanoLocal(const TPuntoCoord& p)
-        : lon0(p.Lon_Grados()), lat0(p.Lat_Grados()), escala(std::cos(p.Lat_Grados() * M_PI / 180.0)) {}
+        : lon0(p.Lon_Grados()), lat0(p.Lat_Grados()), escala(std::cos(p.Lat_Grados() * GRADOS_A_RAD)) {}
     vector2D A_Plano(const TPuntoCoord& q) const {
         return vector2D::XY((q.Lon_Grados() - lon0) * escala * 1e5, (q.Lat_Grados() - lat0) * 1e5);
     }

@@ -121,6 +121,7 @@ void TContextoRouting::Revisa_Cruces_Complejos(TRuta& ruta, int primero, int ult
     TCaminoOnRoad* camino = ruta.Get_Camino();
     const int n = ruta.Num_Balizas();
     ultimo = std::min(ultimo, n - 1);
+    const bool flechas = Flechas_Activas();
     for (int a = std::max(primero, 0); a <= ultimo;) {
         if (Codigo(ruta, a) != 1600 || !camino->Existe(a)) {
             ++a;
@@ -137,7 +138,7 @@ void TContextoRouting::Revisa_Cruces_Complejos(TRuta& ruta, int primero, int ult
         const int16_t c = Calcula_Maniobra(union_id, (*camino)[a].arco_entrada, siguiente, -1, -1, false, false, false,
                                            false);
         ruta.GetBaliza(a)->num_icono = c;
-        if (Flechas_Activas() && c != 0) {
+        if (flechas && c != 0) {
             ruta.GetBaliza(a)->num_icono = int16_t(c + kMarcaCruce);
             ruta.GetBaliza(i)->num_icono = int16_t(Codigo(ruta, i) + kMarcaCruce);
         }

@@ -178,7 +178,9 @@ TEST_P(IndiceGeo, AnExactCityComesFirstAndASecondWordAfterTheNamesThatBeginWithI
     VectorP<TGeoCode> e(4, 4, true);
     Ciudades("", e);
     EXPECT_EQ(e.Num_Elem(), 0);
-    if (V() >= 5) EXPECT_NE(siguientes_.find('S'), std::string::npos);
+    if (V() >= 5) {
+        EXPECT_NE(siguientes_.find('S'), std::string::npos);
+    }
 }
 
 TEST_P(IndiceGeo, AnAreaIdResolvesThatCityWithItsPosition) {
@@ -328,7 +330,9 @@ TEST_P(IndiceGeo, POIsByNameAndCategory) {
     EXPECT_EQ(Utf8(l[20].nombre_poi), "...");
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(l[i].cuenta_poi, 1);
-        if (i > 0) EXPECT_LE(l[i - 1].distancia, l[i].distancia);
+        if (i > 0) {
+            EXPECT_LE(l[i - 1].distancia, l[i].distancia);
+        }
     }
     // The nearest place (lon 0.01) first, at no distance.
     EXPECT_NEAR(l[0].posicion.Lon_Grados(), 0.01, 1e-5);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/tests/orden_prueba.h"
 #include "tools/mpvf/escritor_mpvf.h"
 
 namespace {
@@ -26,17 +27,7 @@ const std::string kExtracto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
 std::string Ejecuta(const std::string& cmd, int& estado, std::string* error = nullptr) {
     const std::string err =
         std::string(QUORV_TEST_OUT) + "/direcciones_err_" + std::to_string(getpid()) + ".txt";
-    FILE* p = popen((cmd + " 2>" + err).c_str(), "r");
-    std::string out;
-    if (!p) {
-        estado = -1;
-        return out;
-    }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    const int s = pclose(p);
-    estado = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+    const std::string out = Ejecuta_Orden(cmd + " 2>" + err, &estado);
     if (error) {
         std::ifstream in(err);
         std::stringstream t;
