@@ -52,8 +52,7 @@ function(quorv_ligero name)
 endfunction()
 
 # Test sources compiled one by one rather than in a batch: each defines a file-local name that
-# another test file of its executable defines too, or derives its tests from a fixture of its
-# anonymous namespace, which GCC takes for a header's inside a batch (paths from the source folder).
+# another test file of its executable defines too (paths from the source folder).
 set(QUORV_TESTS_SUELTOS
     routing/network/tests/motor_routing_test.cpp
     routing/search/tests/busqueda_ruta_test.cpp
@@ -62,9 +61,7 @@ set(QUORV_TESTS_SUELTOS
     app/tests/volumen_test.cpp
     maps/vector/tests/pinta_3d_test.cpp
     maps/vector/tests/pinta_test.cpp
-    routing/search/tests/monaco_ruta_test.cpp
-    routing/address/tests/indice_test.cpp
-    routing/address/tests/monaco_direcciones_test.cpp)
+    routing/search/tests/monaco_ruta_test.cpp)
 set(QUORV_TESTS_LOTE 8 CACHE STRING "Test sources compiled together in one unit (QUORV_TESTS_LIGEROS)")
 
 # quorv_tests_por_lotes(TARGET SOURCES)
@@ -75,6 +72,11 @@ set(QUORV_TESTS_LOTE 8 CACHE STRING "Test sources compiled together in one unit 
 # Sources added to the target later (hosts, fakes from other folders) are compiled on their own.
 function(quorv_tests_por_lotes name srcs)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes the files a batch includes for headers, and warns of every test whose fixture lives in
+  # an anonymous namespace; each file is included by one batch only, so the warning says nothing here.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   set(n 0)
   foreach(src ${srcs})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})

@@ -53,15 +53,23 @@ bool TUserControlApp::Muestra(TPDAUIEngineElement* e, bool visible) {
     return cambia;
 }
 
-TDibIG* TUserControlApp::Bitmap_Skin(const char* nombre) {
-    TPDAUIEngineResourceManager* rm = page ? &page->resourceManager : engine ? &engine->resourceManager : nullptr;
+TDibIG* Bitmap_Pagina(TPDAUIEngineElement& e, const char* nombre) {
+    TPDAUIEngineResourceManager* rm = e.page ? &e.page->resourceManager : e.engine ? &e.engine->resourceManager : nullptr;
     return rm ? rm->GetBitmap(DString(nombre)) : nullptr;
 }
 
+TRectIG Contenido_Elemento(const TPDAUIEngineElement& e, int x, int y) {
+    const int b = e.borders[kEstadoNormal].width;
+    return TRectIG(x + e.left + b + e.padding.left, y + e.top + b + e.padding.top,
+                   x + e.left + e.width - b - e.padding.right, y + e.top + e.height - b - e.padding.bottom);
+}
+
+TDibIG* TUserControlApp::Bitmap_Skin(const char* nombre) {
+    return Bitmap_Pagina(*this, nombre);
+}
+
 TRectIG TUserControlApp::Contenido(int x, int y) const {
-    const int b = borders[kEstadoNormal].width;
-    return TRectIG(x + left + b + padding.left, y + top + b + padding.top, x + left + width - b - padding.right,
-                   y + top + height - b - padding.bottom);
+    return Contenido_Elemento(*this, x, y);
 }
 
 void Pinta_Girado(IDC& dc, TDibIG& dib, const TRectIG& destino, float angulo, bool convierte) {

@@ -44,6 +44,12 @@ class TUserControlApp : public TPDAUIEngineElementUserControl {
 // with an alpha plane.
 void Pinta_Girado(IDC& dc, TDibIG& dib, const TRectIG& destino, float angulo, bool convierte);
 
+// An element's content rectangle at (x, y): its bounds less its normal border and its paddings.
+TRectIG Contenido_Elemento(const TPDAUIEngineElement& e, int x, int y);
+
+// A skin picture by name from the element's page, else from its engine; null when none.
+TDibIG* Bitmap_Pagina(TPDAUIEngineElement& e, const char* nombre);
+
 // The label that shows an element's value unit: "lblPolivalentDataItemUnits" or "lblUnits" in its
 // parent, else "lblUnits" in the parent's parent; null when none. donde is the box it was in.
 TPDAUIEngineElement* Etiqueta_Unidades(TPDAUIEngineElement& e, TPDAUIEngineElement** donde = nullptr);

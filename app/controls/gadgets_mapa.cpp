@@ -37,22 +37,11 @@ TValCampo Lee_Campo(TZelnorApp& app, int campo) {
     return v;
 }
 
-TRectIG Interior(const TPDAUIEngineElement& e, int x, int y) {
-    const int b = e.borders[kEstadoNormal].width;
-    return TRectIG(x + e.left + b + e.padding.left, y + e.top + b + e.padding.top,
-                   x + e.left + e.width - b - e.padding.right, y + e.top + e.height - b - e.padding.bottom);
-}
-
 void Pinta_Fondo(const TPDAUIEngineElement& e, IDC& dc, int x, int y) {
     const TRectIG r(x + e.left, y + e.top, x + e.left + e.width, y + e.top + e.height);
     const int b = e.borders[kEstadoNormal].width;
     e.backgrounds[kEstadoNormal].Paint(dc, TRectIG(r.left + b, r.top + b, r.right - b, r.bottom - b));
     e.borders[kEstadoNormal].Paint(dc, r);
-}
-
-TDibIG* Bitmap_Pagina(TPDAUIEngineElement& e, const char* nombre) {
-    TPDAUIEngineResourceManager* rm = e.page ? &e.page->resourceManager : e.engine ? &e.engine->resourceManager : nullptr;
-    return rm ? rm->GetBitmap(DString(nombre)) : nullptr;
 }
 
 // The source rectangle fitted into the box keeping its proportions, centred.
@@ -212,7 +201,7 @@ void TGadgetArrowGoto::Paint(IDC& dc, int x, int y) {
         Pinta_Girado(dc, *flecha_, r, static_cast<float>(a), true);
         return;
     }
-    const TRectIG c = Interior(*this, x, y);
+    const TRectIG c = Contenido_Elemento(*this, x, y);
     const TPointIG centro(c.left + c.Width() / 2, c.top + c.Height() / 2);
     const double r = std::min(c.Width(), c.Height()) * 5 / 12;
     const double a = (v.AsDouble() + 90) * kPi / 180.0;
@@ -249,7 +238,7 @@ void TGadgetNextManuobre::Paint(IDC& dc, int x, int y) {
     const TValCampo v = Lee_Campo(*app_, campo_);
     TDibIG* dib = v.icono ? &v.icono->Dib() : nullptr;
     const bool ausente = v.AsDouble() < 0;
-    const TRectIG c = Interior(*this, x, y);
+    const TRectIG c = Contenido_Elemento(*this, x, y);
     TConfig* config = Config();
     const bool en_carretera = config && config->OffRoadOnRoadMode.GetValor() == 1;
     if (!en_carretera || ausente) {
@@ -442,7 +431,7 @@ void TGadgetElementoGPSAutoPintable::Paint(IDC& dc, int x, int y) {
     label = texto;
     value = valor;
     if (!elemento_) return;
-    TRectIG r = Interior(*this, x, y);
+    TRectIG r = Contenido_Elemento(*this, x, y);
     r.right -= r.Height();
     TColorIG fondo = kTransparentePropiedad, color = foregrounds[kEstadoNormal];
     if (Magnitud_Campo(campo_) == kMagnitudElegida) {

@@ -607,7 +607,9 @@ TEST_F(EngineOperaciones, AddressesToPositionsAndBackAnswerAsTheInspectionComman
     pclose(f);
     const std::string l = linea;
     EXPECT_NE(l.find(std::string("|") + g.calle.c_str() + "|"), std::string::npos) << l;
-    if (g.numero > 0) EXPECT_NE(l.find("|" + std::to_string(g.numero) + "|"), std::string::npos) << l;
+    if (g.numero > 0) {
+        EXPECT_NE(l.find("|" + std::to_string(g.numero) + "|"), std::string::npos) << l;
+    }
     EXPECT_NE(l.find(std::string("|") + g.ciudad.c_str() + "|"), std::string::npos) << l;
     EXPECT_FALSE(g.ciudad.IsEmpty());
 }
