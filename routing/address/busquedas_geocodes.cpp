@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 
 #include "base/files/fichero_kvx.h"
 #include "base/strings/bmstring.h"
@@ -12,7 +13,10 @@
 #include "elements/geocode/geocode.h"
 #include "geodesy/rect_coord.h"
 #include "routing/address/indice_geocodes.h"
+#include "engine/rutas/alternativas_ruta.h"
+#include "maps/conjunto/cjto_charts.h"
 #include "routing/network/red_mapa.h"
+#include "routing/router/motor_routing.h"
 
 namespace {
 
@@ -342,6 +346,7 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
     VectorP<TGeoCode> propios(10, 10, false);
     const TAreaGeo* ciudad = Area(area);
     bool parar = false;
+    const uint8_t* elegida = nullptr;  // the whole street typed, whose crossings are asked for
     for (int32_t i = 0; i < Num_Bloques() && !parar; ++i) {
         if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
             continue;
@@ -370,7 +375,10 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                 // A street asked for without a number resolves to its start when it holds no 1.
                 if (!seg && q.numero <= 0) seg = Segmento_Por_Numero(reg, 0, fraccion, lado);
             }
-            if (!q.calle_cruce.IsEmpty() && N.strlen() == L) parar = true;
+            if (!q.calle_cruce.IsEmpty() && N.strlen() == L) {
+                parar = true;
+                elegida = reg;
+            }
             if ((flags & 1) && !seg) continue;
             const bool exacto = N.strlen() == L;
             const bool final_ = !exacto && N.strlen() - P == L;
@@ -416,6 +424,7 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             ++coincidencias;
         }
     }
+    if (elegida) coincidencias = exactos = Busca_Cruces(elegida, q, propios, limite);
     Texto_Siguientes(letras, siguientes, codepage_, false);
     if (coincidencias > limite) {
         const int D = L < 2 ? 0 : std::min(exactos + finales, 2 * limite);
@@ -437,6 +446,73 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
         r.Inserta(g);
     }
     return coincidencias;
+}
+
+int TIndiceGeoCodesMPVF::Busca_Cruces(const uint8_t* registro, TGeoCode& q, VectorP<TGeoCode>& r, int limite) {
+    if (version_ < 4) return 0;
+    r.Vacia(true);
+    if (!cruces_) cruces_ = std::make_unique<VectorP<TGeoCode>>(50, 50, true);
+    if (q.calle_cruce == "*") {
+        cruces_->Vacia();
+        TElementoGPS* elemento = mapa_ ? mapa_->GetPadre() : nullptr;
+        auto* set = dynamic_cast<TCjtoCharts*>(elemento ? elemento->GetPadre() : nullptr);
+        auto* router = set ? dynamic_cast<TMotorRouting*>(set->Router()) : nullptr;
+        if (!router || !red_ || !red_->HayRed()) return 0;
+        // Index, then router (a route search holds it for its whole run), then the map file.
+        std::lock_guard<std::recursive_mutex> l(set->Router()->Lock());
+        router->Recoge_Redes();
+        router->Set_Redes(0, red_, red_);
+        // Road names are read with the blocks only when asked for; the network keeps its choice.
+        const bool con_nombres = red_->nombres;
+        if (!con_nombres) router->Set_Nombres_Redes(true);
+        const int s = Lee16(registro + 2), ts = Tam_Segmento();
+        // The junctions: both ends of every segment's arc. The writer gives each arc the node its
+        // road leaves from, so consecutive segments need not chain from one end to the next.
+        std::vector<int32_t> cruces;
+        for (int k = 0; k < s; ++k) {
+            cruces.push_back(int32_t(Lee32(registro + 16 + k * ts + 4)));
+            cruces.push_back(Fin_Segmento(registro + 16 + k * ts));
+        }
+        const DString propia = Normaliza(q.calle);
+        std::set<std::string> vistas;
+        TAlternativasRuta alternativas;
+        for (size_t k = 0; k < cruces.size(); ++k) {
+            if (cruces[k] < 0 || std::find(cruces.begin(), cruces.begin() + long(k), cruces[k]) !=
+                                      cruces.begin() + long(k))
+                continue;
+            try {
+                router->Lista_Alternativas(red_, cruces[k], alternativas, true);
+            } catch (...) {
+                continue;  // a network block that cannot be read gives no roads there
+            }
+            for (int i = 0; i < alternativas.alternativas.Num_Elem(); ++i) {
+                const char* via = alternativas.alternativas[i].linea.nombre.nom_total();
+                const DString clave = Normaliza(Texto(via));
+                // Unnamed roads name no crossing.
+                if (clave.IsEmpty() || clave == propia.c_str() || !vistas.insert(clave.c_str()).second) continue;
+                auto* g = new TGeoCode();
+                g->pais = q.pais;
+                g->ciudad = q.ciudad;
+                g->calle = Texto(via);
+                g->calle_cruce = Texto(q.calle.c_str());
+                g->posicion = alternativas.posicion;
+                g->id_area = q.id_area;
+                cruces_->Inserta(g);
+            }
+        }
+        if (!con_nombres) router->Set_Nombres_Redes(false);
+    }
+    const DString filtro = Normaliza(q.calle_cruce);
+    const bool todas = q.calle_cruce == "*" || q.calle_cruce == " ";
+    int n = 0;
+    for (int i = 0; i < cruces_->Num_Elem(); ++i) {
+        TGeoCode& g = (*cruces_)[i];
+        g.calle.SetCodepage(codepage_);
+        if (!todas && Normaliza(g.calle).search(filtro.c_str()) < 0) continue;
+        if (r.Num_Elem() < limite) r.Inserta(new TGeoCode(g));
+        ++n;
+    }
+    return n;
 }
 
 // ---- POIs --------------------------------------------------------------------------------------------

@@ -47,7 +47,8 @@ constexpr const char* kErrTruncado = "cut section";
 
 }  // namespace
 
-TIndiceGeoCodesMPVF::TIndiceGeoCodesMPVF(TRedMapa* red, int codepage, const char* fichero_mapa, void* mapa)
+TIndiceGeoCodesMPVF::TIndiceGeoCodesMPVF(TRedMapa* red, int codepage, const char* fichero_mapa,
+                                         TElementoGPS* mapa)
     : red_(red), codepage_(codepage), fichero_mapa_(fichero_mapa ? fichero_mapa : ""), mapa_(mapa) {}
 
 TIndiceGeoCodesMPVF::~TIndiceGeoCodesMPVF() = default;
@@ -394,6 +395,7 @@ void TIndiceGeoCodesMPVF::Libera_Bloques() {
     run_.shrink_to_fit();
     run_inicios_.clear();
     run_primero_ = run_ultimo_ = -1;
+    cruces_.reset();
 }
 
 bool TIndiceGeoCodesMPVF::Registro_Valido(const uint8_t* r, const uint8_t* fin) const {

@@ -20,6 +20,7 @@
 #include "maps/vector/indice_vect.h"
 #include "routing/address/arbol_nombres.h"
 
+class TElementoGPS;
 class TFicheroKVX;
 class TGeoCode;
 class TRedMapa;
@@ -44,7 +45,9 @@ struct TAreaGeo {
 
 class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
   public:
-    TIndiceGeoCodesMPVF(TRedMapa* red, int codepage, const char* fichero_mapa, void* mapa);
+    // The map is the vector map element whose parents, its map and the map set, lead to the router
+    // the crossing search asks; null for an index read alone.
+    TIndiceGeoCodesMPVF(TRedMapa* red, int codepage, const char* fichero_mapa, TElementoGPS* mapa);
     ~TIndiceGeoCodesMPVF() override;
 
     // Reads the section at the file's position; fin bounds every later read. False with a short
@@ -107,6 +110,10 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     const uint8_t* Segmento_Por_Numero(const uint8_t* registro, int32_t n, float& fraccion, int& lado) const;
     void Posicion_Numero(const uint8_t* segmento, float fraccion, TPuntoCoord& p, const double caja[4]);
     void Rango_Numeros(const uint8_t* registro, int32_t& minimo, int32_t& maximo) const;
+    // The streets that cross a street record, one geocode each at the junction, filtered by the
+    // query's crossing-street text; "*" asks the map set's router for them again. Their number.
+    int Busca_Cruces(const uint8_t* registro, TGeoCode& q, VectorP<TGeoCode>& r, int limite);
+    int Num_Cruces() const { return cruces_ ? cruces_->Num_Elem() : 0; }
     static void Ordena_Por_Longitud(VectorP<TGeoCode>& r, bool por_calle);
 
     int32_t Version() const { return version_; }
@@ -141,7 +148,7 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     TRedMapa* red_ = nullptr;
     int codepage_ = 0;
     std::string fichero_mapa_;
-    void* mapa_ = nullptr;
+    TElementoGPS* mapa_ = nullptr;
     FuncionPosicionCiudad posicion_ciudad_ = nullptr;
     void* contexto_ = nullptr;
     int64_t pos_pois_ = -1;
@@ -174,6 +181,9 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     int lecturas_bloques_ = 0;
     std::u16string teclado_;
     uint8_t categorias_pois_ = 0;
+    // The streets crossing the chosen one, kept while its letters are typed; it goes with the
+    // block run.
+    std::unique_ptr<VectorP<TGeoCode>> cruces_;
 };
 
 // The candidate order: by distance (unmeasured first), the first 50 kept.
