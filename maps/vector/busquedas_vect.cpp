@@ -221,15 +221,7 @@ int TMapaVectorialFast::Busca_POIs(const TPuntoCoord& p, int32_t categoria, Vect
     }
     Ordena_Candidatos_GeoCode(resultados);
     while (resultados.Num_Elem() > kMaxResultadosPOIs) resultados.Elimina(resultados.Num_Elem() - 1);
-    for (int i = 0; i < resultados.Num_Elem(); ++i) {
-        TGeoCode& g = resultados[i];
-        if (g.id_capa < 0) continue;
-        if (TCapaPolilineas* c = capas->Busca_Capa_Id(g.id_capa)) {
-            TStringNomFitx f;
-            int k = 0;
-            g.num_icono = c->GetIcon(k, f) ? k : -1;
-        }
-    }
+    Pon_Iconos_GeoCodes(resultados, 0);
     return resultados.Num_Elem();
 }
 

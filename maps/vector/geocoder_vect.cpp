@@ -1,6 +1,9 @@
 // The vector map's geocoder: its address index's answers behind the map element's seam, and the
 // address added to a position's road.
+#include <algorithm>
 #include <cmath>
+
+#include "elements/capas/capa_polilineas.h"
 
 #include "elements/geocode/geocode.h"
 #include "maps/mapa/red_mapa.h"
@@ -41,29 +44,73 @@ void TMapaVectorialFast::Limpia_Cache_Geocode() {
     if (indice) indice->Libera_Memoria();
 }
 
+void TMapaVectorialFast::Pon_Iconos_GeoCodes(VectorP<TGeoCode>& r, int desde) {
+    if (!capas) return;
+    for (int i = std::max(desde, 0); i < r.Num_Elem(); ++i) {
+        if (!r.Hay_Elem(i) || r[i].id_capa < 0) continue;
+        if (TCapaPolilineas* c = capas->Busca_Capa_Id(r[i].id_capa)) {
+            TStringNomFitx f;
+            int k = 0;
+            r[i].num_icono = c->GetIcon(k, f) ? k : -1;
+        }
+    }
+}
+
 int TMapaVectorialFast::Busca_GeoCode(TPeticionGeoCode& p, int) {
     if (!indice) return 0;
-    if (!p.pais.IsEmpty() && Num_Paises() > 0) {
-        bool listado = false;
-        for (int i = 0; i < Num_Paises() && !listado; ++i) {
-            DString nombre = p.pais;
-            nombre.ChangeCodepage(Pais(i)->GetCodepage());
-            listado = Pais(i)->Strcmpi(nombre.c_str()) == 0;
-            if (const DString* a = Pais_Alternativo(i)) listado = listado || a->Strcmpi(nombre.c_str()) == 0;
-        }
-        if (!listado) return 0;
-    }
     TGeoCode propia;
     VectorP<TGeoCode> propios(10, 10, true);
     TGeoCode& q = p.consulta ? *p.consulta : propia;
     if (!p.consulta) q.ParseString(p.texto.c_str());
+    const DString region = q.pais;
+    if (q.pais.IsEmpty()) q.pais = p.pais;
+    // A map that names its countries answers only for one of them; a country asked by its other
+    // name is searched by the name the index holds.
+    if (!q.pais.IsEmpty() && Num_Paises() > 0) {
+        bool listado = false;
+        for (int i = 0; i < Num_Paises() && !listado; ++i) {
+            DString nombre = q.pais;
+            nombre.ChangeCodepage(Pais(i)->GetCodepage());
+            listado = Pais(i)->Strcmpi(nombre.c_str()) == 0;
+            const DString* a = Pais_Alternativo(i);
+            if (!listado && a && a->Strcmpi(nombre.c_str()) == 0) {
+                listado = true;
+                q.pais = *Pais(i);
+            }
+        }
+        if (!listado) {
+            q.pais = region;
+            return 0;
+        }
+    }
     VectorP<TGeoCode>& r = p.resultados ? *p.resultados : propios;
     const int cp = codepage ? codepage : 1252, global = GetCodepageGlobal();
-    if (q.pais.IsEmpty()) q.pais = p.pais;
     Cambia_Textos(q, cp);
     const int antes = r.Num_Elem();
     const int n = indice->Busca(q, r, p.flags, p.limite, p.siguientes, p.referencia);
+    const bool refina = !q.texto_busqueda.IsEmpty() && (p.flags & 1);
+    for (int i = antes; i < r.Num_Elem(); ++i) {
+        if (!r.Hay_Elem(i)) continue;
+        TGeoCode& g = r[i];
+        if (refina) {
+            if (g.texto_busqueda == "...") continue;
+            // The map's own feature of that text near the index's place.
+            TGeoCode f(g);
+            f.nombre_poi = q.nombre_poi;
+            if (Busca_Cercano(g.posicion, 4000.0f, f, kBuscaNombre, -1.0f, 0.0f)) {
+                f.distancia = TPuntoCoord::Distancia(p.referencia, f.posicion, 0);
+                g = f;
+            }
+            if (g.id_capa >= 0 && capas)
+                if (TCapaPolilineas* c = capas->Busca_Capa_Id(g.id_capa)) g.nombre_capa = c->Nombre_Mostrado();
+        } else {
+            g.fichero = fichero.nom_fitx_ext();
+        }
+        if (!region.IsEmpty()) g.pais = region;
+    }
+    Pon_Iconos_GeoCodes(r, antes);
     Cambia_Textos(q, global);
+    q.pais = region;
     for (int i = antes; i < r.Num_Elem(); ++i)
         if (r.Hay_Elem(i)) Cambia_Textos(r[i], global);
     if (!p.siguientes.IsEmpty()) p.siguientes.ChangeCodepage(global);

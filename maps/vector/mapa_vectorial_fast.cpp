@@ -96,6 +96,13 @@ FuncionLeeRedes Lector_Redes() {
     return g_lector_redes;
 }
 
+unsigned int TMapaVectorialFast::MemoriaUsada() {
+    int64_t m = 592 + 160 * int64_t(niveles.Num_Elem());
+    if (auto* r = dynamic_cast<TElementoGPS*>(redes.get())) m += r->MemoriaUsada();
+    if (indice) m += indice->Memoria_Usada();
+    return m > 0xffffffffLL ? 0xffffffffu : static_cast<unsigned int>(m);
+}
+
 bool TMapaVectorialFast::Tiene_Red() const {
     IRedMapa* r = redes ? redes->Subred(0) : nullptr;
     return r && r->HayRed();

@@ -129,6 +129,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     int Num_Niveles() const override { return niveles.Num_Elem(); }
     float Max_Zoom() const override;
     bool Tiene_Red() const override;
+    // Bytes held: the network set, the address index's loaded data and the levels.
+    unsigned int MemoriaUsada() override;
     int Num_Paises() const override { return nombres_zona.Num_Elem(); }
     const DString* Pais(int i) const override;
     const DString* Pais_Alternativo(int i) const override;
@@ -165,6 +167,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
                    const char* exacto, int cuenta, bool lista_vacia);
     bool Busca_POIs_Anillo(const TPuntoCoord& p, int columna, int fila, int anillo, int32_t categoria,
                            VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso, const char* exacto);
+    // Each result from desde on with a layer takes that layer's icon.
+    void Pon_Iconos_GeoCodes(VectorP<TGeoCode>& r, int desde);
     // A POI by its exact name near a position.
     bool Busca_Por_Nombre(const TPuntoCoord& centro, const char* nombre, TPuntoCoord& out);
     void Busca_Elementos_Capa(const TPuntoCoord& p, int capa, const DString& filtro, VectorP<TElementoGPS>& lista,
@@ -290,7 +294,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     const char16_t* Teclado() const override;
     void Limpia_Cache_Geocode() override;
     // The query's texts in the map's code page, the index's search, the results back in the
-    // program's; 0 for a country the map does not list.
+    // program's; 0 for a country the map does not list. With a search text and flag 1 each result
+    // is placed on the map's feature of that text near it; otherwise it takes the map's name.
     int Busca_GeoCode(TPeticionGeoCode& peticion, int args) override;
     std::unique_ptr<IIndiceGeoCodes> indice;
 };

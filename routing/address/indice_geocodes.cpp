@@ -446,6 +446,7 @@ int64_t TIndiceGeoCodesMPVF::Memoria_Usada() {
     for (const std::string& s : prefijos_) m += int64_t(s.capacity()) + 4;
     for (const std::string& s : sufijos_) m += int64_t(s.capacity()) + 4;
     if (!areas_.empty()) m += int64_t(num_areas_) * tam_area_;
+    if (cruces_) m += int64_t(cruces_->Num_Elem()) * int64_t(sizeof(TGeoCode));
     return m + int64_t(run_.capacity());
 }
 

@@ -258,11 +258,56 @@ TEST_F(RedDirecciones, TheStreetsThatCrossAChosenOneComeFromItsJunctions) {
         EXPECT_EQ(m.Busca(g, x, 0, f.limite), f.cuenta);
         EXPECT_EQ(calles(x), f.listadas);
     }
+    // The map's memory figure holds the index's loaded data, the crossings among it, which a
+    // release of the geocode cache gives back.
+    TMapa& mapa = *m.set.GetMapa(0);
+    IMapaVectorial* v = mapa.vectorial.get();
+    const unsigned int lleno = v->MemoriaUsada();
+    const int64_t mapa_lleno = mapa.Memoria_Usada(false);
+    v->Limpia_Cache_Geocode();
+    EXPECT_LT(v->MemoriaUsada(), lleno);
+    EXPECT_GT(v->MemoriaUsada(), 592u);
+    EXPECT_EQ(mapa_lleno - mapa.Memoria_Usada(false), int64_t(lleno) - int64_t(v->MemoriaUsada()));
     // A street typed in part chooses none: the street search answers.
     TGeoCode parte = Consulta("Rue Gra", -1, "*");
     VectorP<TGeoCode> p(4, 4, true);
     EXPECT_EQ(m.Busca(parte, p, 0), 1);
     EXPECT_EQ(calles(p), std::vector<std::string>{"Rue Grande"});
+}
+
+TEST_F(RedDirecciones, TheMapHandsOnItsResultsWithItsNameOrOnItsOwnFeature) {
+    const std::string dibujo =
+        "A-------B\n"
+        "\n"
+        "A-B highway=residential name=Rue_Grande\n";
+    TMapaDibujado m(dibujo, {{'A', 0, 10, "place=town name=Villa"}, {'B', -20, 12, "amenity=pharmacy name=Pharmacie_du_Port"}});
+    ASSERT_TRUE(m.ok);
+    IMapaVectorial* v = m.set.GetMapa(0)->vectorial.get();
+    // A street carries the map it came from; the query keeps its own texts.
+    TGeoCode q = Consulta("Rue Grande");
+    VectorP<TGeoCode> r(4, 4, true);
+    ASSERT_EQ(m.Busca(q, r, 1), 1);
+    EXPECT_STREQ(r[0].fichero.c_str(), v->fichero.nom_fitx_ext());
+    EXPECT_STREQ(q.calle.c_str(), "Rue Grande");
+    EXPECT_TRUE(q.pais.IsEmpty());
+    // A POI asked with its text and resolved is placed on the map's feature of that text, with its
+    // layer's name and icon and its distance from the reference position.
+    const auto [lon, lat] = m.Posicion({'B', -20, 12, ""});
+    TGeoCode poi;
+    poi.nombre_poi = "Pharmacie du Port";
+    poi.texto_busqueda = "Pharmacie du Port";
+    VectorP<TGeoCode> x(4, 4, true);
+    TPeticionGeoCode p;
+    p.consulta = &poi;
+    p.resultados = &x;
+    p.flags = 1;
+    p.referencia.Grados_a_Coord(TPuntoGrados(lon, lat - 0.001));  // 111 m south
+    ASSERT_GT(v->Busca_GeoCode(p, 0), 0);
+    ASSERT_GT(x.Num_Elem(), 0);
+    EXPECT_LE(Metros(x[0].posicion, lon, lat), 1.0);
+    EXPECT_GE(x[0].id_capa, 0);
+    EXPECT_FALSE(x[0].nombre_capa.IsEmpty());
+    EXPECT_NEAR(x[0].distancia, 111.0, 2.0);
 }
 
 TEST_F(RedDirecciones, AMapOutsideAMapSetListsNoCrossings) {

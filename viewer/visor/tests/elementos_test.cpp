@@ -782,3 +782,35 @@ TEST_F(ElementosTest, AnEmptyViewGivesNoPositionMenu) {
 }
 
 }  // namespace
+
+TEST_F(ElementosTest, ANewWaypointAtAnAddressTakesItAsItsDescription) {
+    ASSERT_NE(visor_->Abre_Fichero(TStringNomFitx(Demo("monaco.mpvf").c_str()), 0, "", true, -1), nullptr);
+    TBalizas* b = Fichero("direcciones.wpt", {});
+    struct {
+        double lon, lat;
+        const char* calle;  // null: no description
+    } casos[] = {
+        {7.4211587, 43.7367444, "Rue Grimaldi"},  // where the address search places that street
+        {7.4600, 43.7000, nullptr},               // at sea, in no city
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.lat);
+        const int antes = b->Num_Balizas();
+        visor_->Nueva_Baliza_GeoCode(b, Punto(c.lon, c.lat), nullptr);
+        ASSERT_EQ(b->Num_Balizas(), antes + 1);
+        const std::string d = b->GetBaliza(antes)->GetSubString(TBaliza::TEXTO_DESCRIPCION).c_str();
+        if (!c.calle) {
+            EXPECT_EQ(d, "");
+            continue;
+        }
+        // The city first, then the street: the street runs through more than one city's box.
+        const size_t k = d.find(c.calle);
+        EXPECT_NE(k, std::string::npos) << d;
+        EXPECT_GT(k, 0u) << d;
+    }
+    // A copy keeps the description it had.
+    TBaliza* w = b->GetBaliza(0);
+    w->SetSubString(TBaliza::TEXTO_DESCRIPCION, "mine");
+    visor_->Nueva_Baliza_GeoCode(b, Punto(7.4211587, 43.7367444), w);
+    EXPECT_STREQ(b->GetBaliza(b->Num_Balizas() - 1)->GetSubString(TBaliza::TEXTO_DESCRIPCION).c_str(), "mine");
+}
