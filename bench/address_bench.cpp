@@ -1,17 +1,24 @@
 // The address index's keystrokes beside SQLite FTS5 prefix queries (limit 10) on the same names: a
 // written index of 20,000 cities and 500,000 streets, a city typed letter by letter, then a street
-// of the largest city, warm and after the index releases its memory.
+// of the largest city, warm and after the index releases its memory; and every street of the Monaco
+// demo map typed letter by letter through the map's own address search.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/files/fichero_kvx_datos.h"
 #include "elements/geocode/geocode.h"
+#include "geodesy/datums.h"
+#include "geodesy/polyline/polilinea.h"
+#include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/vector/servicios_vector.h"
 #include "routing/address/indice_geocodes.h"
+#include "routing/servicios/servicios_routing.h"
 #include "tools/address_index/escritor_indice.h"
 
 namespace {
@@ -164,6 +171,117 @@ void Teclea_FTS5(benchmark::State& st, bool calle) {
     st.SetItemsProcessed(teclas);
 }
 
+// The Monaco demo map with its streets, each with its city, and the same names in FTS5.
+struct TMonaco {
+    struct TCalle {
+        std::string pais, ciudad, nombre;
+        int32_t area;
+    };
+    std::unique_ptr<TMapaVectorialFast> mapa;
+    std::vector<TCalle> calles;
+    sqlite3* db = nullptr;
+
+    TMonaco() {
+        DString error;
+        if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) std::abort();
+        Instala_Servicios_Vector();
+        Instala_Servicios_Routing();
+        mapa = std::make_unique<TMapaVectorialFast>(nullptr);
+        TPolilineaCoords borde;
+        if (!mapa->Lee_MPVF(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), error, false, borde, nullptr) ||
+            !mapa->indice)
+            std::abort();
+        // Every street of every city: one letter lists them all when the limit holds them.
+        VectorP<TGeoCode> ciudades(20, 20, true);
+        mapa->indice->Lista_Ciudades(ciudades);
+        std::set<std::pair<int32_t, std::string>> vistas;
+        for (int i = 0; i < ciudades.Num_Elem(); ++i)
+            for (char c = ' '; c <= 'Z'; ++c) {
+                if (c != ' ' && (c < '0' || (c > '9' && c < 'A'))) continue;
+                TGeoCode q;
+                q.pais = ciudades[i].pais;
+                q.ciudad = ciudades[i].ciudad;
+                q.id_area = ciudades[i].id_area;
+                q.calle = std::string(1, c).c_str();
+                VectorP<TGeoCode> r(100, 100, true);
+                TPeticionGeoCode p;
+                p.consulta = &q;
+                p.resultados = &r;
+                p.limite = 10000;
+                mapa->Busca_GeoCode(p, 0);
+                for (int k = 0; k < r.Num_Elem(); ++k) {
+                    const std::string n = r[k].nombre_calle.c_str();
+                    if (n.empty() || r[k].calle == "..." || !vistas.insert({q.id_area, n}).second) continue;
+                    calles.push_back({q.pais.c_str(), q.ciudad.c_str(), n, q.id_area});
+                }
+            }
+        sqlite3_open(":memory:", &db);
+        sqlite3_exec(db, "CREATE VIRTUAL TABLE calles USING fts5(nombre, ciudad UNINDEXED, prefix='1 2 3 4');BEGIN;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO calles(nombre, ciudad) VALUES (?, ?)", -1, &s, nullptr);
+        for (const TCalle& c : calles) {
+            sqlite3_bind_text(s, 1, c.nombre.c_str(), -1, SQLITE_STATIC);
+            sqlite3_bind_int(s, 2, c.area);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    }
+    ~TMonaco() { sqlite3_close(db); }
+};
+
+TMonaco& Monaco() {
+    static TMonaco m;
+    return m;
+}
+
+void BM_Monaco_Calles(benchmark::State& st) {
+    TMonaco& m = Monaco();
+    int64_t teclas = 0;
+    for (auto _ : st)
+        for (const TMonaco::TCalle& c : m.calles)
+            for (size_t n = 1; n <= c.nombre.size(); ++n) {
+                TGeoCode q;
+                q.pais = c.pais.c_str();
+                q.ciudad = c.ciudad.c_str();
+                q.id_area = c.area;
+                q.calle = c.nombre.substr(0, n).c_str();
+                VectorP<TGeoCode> r(10, 10, true);
+                TPeticionGeoCode p;
+                p.consulta = &q;
+                p.resultados = &r;
+                benchmark::DoNotOptimize(m.mapa->Busca_GeoCode(p, 0));
+                ++teclas;
+            }
+    st.counters["streets"] = double(m.calles.size());
+    st.SetItemsProcessed(teclas);
+}
+
+void BM_Monaco_Calles_FTS5(benchmark::State& st) {
+    TMonaco& m = Monaco();
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(m.db, "SELECT nombre FROM calles WHERE calles MATCH ? AND ciudad = ? LIMIT 10", -1, &s,
+                       nullptr);
+    int64_t teclas = 0, filas = 0;
+    for (auto _ : st)
+        for (const TMonaco::TCalle& c : m.calles)
+            for (size_t n = 1; n <= c.nombre.size(); ++n) {
+                const std::string parte = c.nombre.substr(0, n);
+                if (parte.back() == ' ' || parte.find('"') != std::string::npos) continue;
+                const std::string q = "\"" + parte + "\"*";
+                sqlite3_bind_text(s, 1, q.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_int(s, 2, c.area);
+                while (sqlite3_step(s) == SQLITE_ROW) ++filas;
+                sqlite3_reset(s);
+                ++teclas;
+            }
+    benchmark::DoNotOptimize(filas);
+    sqlite3_finalize(s);
+    st.SetItemsProcessed(teclas);
+}
+
 void BM_Ciudad_Indice(benchmark::State& st) {
     Teclea_Indice(st, false, false);
 }
@@ -191,4 +309,6 @@ BENCHMARK(BM_Ciudad_FTS5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Calle_Indice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calle_Indice_Liberado)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calle_FTS5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Monaco_Calles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Monaco_Calles_FTS5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

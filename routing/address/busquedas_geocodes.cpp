@@ -359,10 +359,15 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             if (k != clave) continue;
             const int s = Lee16(reg + 2);
             const char* nombre = reinterpret_cast<const char*>(reg + 16 + s * ts);
-            DString N(nombre);
-            N.SetCodepage(codepage_);
-            N.SimplificaAcentosEnyesEtc();
-            N.A_Mayusculas();
+            // Each name of the run is simplified once, not at every keystroke.
+            auto [it, nuevo] = nombres_run_.try_emplace(size_t(reg - run_.data()));
+            if (nuevo) {
+                it->second = nombre;
+                it->second.SetCodepage(codepage_);
+                it->second.SimplificaAcentosEnyesEtc();
+                it->second.A_Mayusculas();
+            }
+            const DString& N = it->second;
             const int P = N.search(patron);
             if (P < 0) continue;
             const int16_t rp = I16(reg + 12), rs = I16(reg + 14);

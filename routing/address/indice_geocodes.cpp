@@ -395,6 +395,7 @@ void TIndiceGeoCodesMPVF::Libera_Bloques() {
     run_.shrink_to_fit();
     run_inicios_.clear();
     run_primero_ = run_ultimo_ = -1;
+    nombres_run_.clear();
     cruces_.reset();
 }
 
@@ -447,6 +448,7 @@ int64_t TIndiceGeoCodesMPVF::Memoria_Usada() {
     for (const std::string& s : sufijos_) m += int64_t(s.capacity()) + 4;
     if (!areas_.empty()) m += int64_t(num_areas_) * tam_area_;
     if (cruces_) m += int64_t(cruces_->Num_Elem()) * int64_t(sizeof(TGeoCode));
+    for (const auto& [k, n] : nombres_run_) m += int64_t(sizeof(k) + sizeof(n)) + n.strlen() + 1;
     return m + int64_t(run_.capacity());
 }
 

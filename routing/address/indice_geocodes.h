@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/containers/vector_templates.h"
@@ -178,6 +179,7 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     std::vector<uint8_t> run_;
     int32_t run_primero_ = -1, run_ultimo_ = -1;
     std::vector<int64_t> run_inicios_;
+    std::unordered_map<size_t, DString> nombres_run_;  // normalised street names by run offset
     int lecturas_bloques_ = 0;
     std::u16string teclado_;
     uint8_t categorias_pois_ = 0;

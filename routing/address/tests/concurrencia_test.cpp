@@ -1,0 +1,88 @@
+// Address searches and route searches at once on one map set over the Monaco demo map: the index,
+// the router and the map file are shared, and each search still answers as it does alone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "elements/geocode/geocode.h"
+#include "geodesy/datums.h"
+#include "maps/conjunto/cjto_charts.h"
+#include "maps/conjunto/rutas_charts.h"
+#include "maps/mapa/mapa.h"
+#include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
+#include "tracks/ruta.h"
+
+namespace concurrencia_direcciones {
+
+TPuntoCoord Lugar(double lon, double lat) {
+    TPuntoCoord p;
+    p.Grados_a_Coord(TPuntoGrados(lon, lat));
+    return p;
+}
+
+TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
+    DString error;
+    ListaDatums().Vacia();
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
+    {
+        TCjtoCharts set(nullptr);
+        auto* mapa = new TMapa(nullptr);
+        ASSERT_TRUE(mapa->Lee(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), error, nullptr)) << error.c_str();
+        ASSERT_TRUE(set.Anyade_Mapa(mapa, error, nullptr, "/noimage")) << error.c_str();
+        set.Refresca_Redes_Routing();
+        IMapaVectorial& v = *mapa->vectorial;
+        constexpr int kVueltas = 40;
+        std::atomic<int> rutas{0}, ciudades{0}, cruces{0}, calles{0};
+        std::thread rutero([&] {
+            for (int i = 0; i < kVueltas; ++i) {
+                TParamsBuscaTramo q;
+                q.inicio = Lugar(7.41637, 43.72846);  // Avenue des Castelans
+                q.fin = Lugar(7.42757, 43.73958);     // Place du Casino
+                if (set.BuscaTramoVectorial(q) && q.ruta && q.ruta->Num_Balizas() > 2) ++rutas;
+                delete q.ruta;
+            }
+        });
+        std::thread buscador([&] {
+            for (int i = 0; i < kVueltas; ++i) {
+                // The city, a street of it with the streets that cross it, and a position's road,
+                // the last one releasing the index's loaded data each time.
+                TGeoCode c;
+                c.ciudad = "Mona";
+                VectorP<TGeoCode> r(10, 10, true);
+                TPeticionGeoCode p;
+                p.consulta = &c;
+                p.resultados = &r;
+                if (v.Busca_GeoCode(p, 0) > 0 && r.Num_Elem() > 0 && r[0].ciudad == "Monaco") ++ciudades;
+                TGeoCode s;
+                s.ciudad = "Monaco";
+                s.calle = "Rue Grimaldi";
+                s.calle_cruce = "*";
+                VectorP<TGeoCode> x(10, 10, true);
+                p.consulta = &s;
+                p.resultados = &x;
+                if (v.Busca_GeoCode(p, 0) > 0 && x.Num_Elem() > 0) ++cruces;
+                TGeoCode g;
+                if (v.GeoCode_En_Punto(Lugar(7.4211587, 43.7367444), kBuscaSoloCalles | 0x10, g, 50.0f) &&
+                    g.calle == "Rue Grimaldi")
+                    ++calles;
+                v.Limpia_Cache_Geocode();
+            }
+        });
+        rutero.join();
+        buscador.join();
+        EXPECT_EQ(rutas, kVueltas);
+        EXPECT_EQ(ciudades, kVueltas);
+        EXPECT_EQ(cruces, kVueltas);
+        EXPECT_EQ(calles, kVueltas);
+    }
+    Retira_Servicios_Routing();
+    Retira_Servicios_Vector();
+}
+
+}  // namespace concurrencia_direcciones
