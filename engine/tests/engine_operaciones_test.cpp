@@ -578,8 +578,9 @@ TEST_F(EngineOperaciones, AddressesToPositionsAndBackAnswerAsTheInspectionComman
         if (p) pclose(p);
         return std::make_pair(lat, lon);
     };
-    // A street in its city.
+    // A street in its city, of the country the extract's Monaco relation names.
     TGeoCode q;
+    q.pais = "Monaco";
     q.ciudad = "Monaco";
     q.calle = "Rue Grimaldi";
     VectorP<TGeoCode> r(10, 10, true);

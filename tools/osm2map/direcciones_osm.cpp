@@ -100,6 +100,7 @@ int32_t Primer_Destino(const TGrafoRed& g, int32_t nodo, int32_t carretera) {
 
 struct TNumeroCalle {
     int n = 0;
+    bool simple = true;  // the text is the number alone ("4", not "4bis")
     int32_t desde = 0, hacia = 0;  // the arc's nodes
     int32_t carretera = 0;
     double fraccion = 0;
@@ -236,6 +237,37 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             }
         }
     }
+    // A country the extract leaves open (no ring assembled) holds the city its relation names as
+    // centre, over that city's box, where no assembled country holds that city already; the city's
+    // districts climb to it through the city.
+    for (const TCentroPaisOsm& c : d.centros_pais) {
+        const bool cerrado = std::any_of(areas.begin(), areas.end(), [&](const TAreaOsm& a) {
+            return a.a.tipo == 0 && a.a.nombre == c.nombre;
+        });
+        auto lugar = std::find_if(d.lugares.begin(), d.lugares.end(), [&](const TLugarOsm& l) { return l.id == c.centro; });
+        if (cerrado || lugar == d.lugares.end()) continue;
+        int32_t ciudad = -1;
+        double menor = 1e300;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const double* b = areas[i].a.caja;
+            const double t = (b[2] - b[0]) * (b[3] - b[1]);
+            if (areas[i].a.tipo == 8 && Contiene(areas[i], lugar->lon, lugar->lat) && t < menor) {
+                ciudad = int32_t(i);
+                menor = t;
+            }
+        }
+        if (ciudad < 0) continue;
+        int32_t k = areas[size_t(ciudad)].a.padre;
+        for (size_t n = 0; k >= 0 && n < areas.size() && areas[size_t(k)].a.tipo != 0; ++n) k = areas[size_t(k)].a.padre;
+        if (k >= 0 && !areas[size_t(k)].a.nombre.empty()) continue;
+        TAreaOsm pais;
+        pais.a.nombre = c.nombre;
+        pais.a.tipo = 0;
+        std::copy(std::begin(areas[size_t(ciudad)].a.caja), std::end(areas[size_t(ciudad)].a.caja), pais.a.caja);
+        pais.punto = {lugar->lon, lugar->lat};
+        areas[size_t(ciudad)].a.padre = int32_t(areas.size());
+        areas.push_back(std::move(pais));
+    }
     auto ciudad_en = [&](double x, double y) {
         int32_t r = -1;
         for (size_t i = 0; i < areas.size(); ++i)
@@ -308,6 +340,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
         TNumeroCalle v;
         v.n = n;
+        v.simple = x.numero.find_first_not_of("0123456789") == std::string::npos;
         v.desde = p.nodo;
         v.hacia = a.destino;
         v.carretera = a.carretera;
@@ -328,6 +361,8 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             caja[1] = std::min(caja[1], y), caja[3] = std::max(caja[3], y);
         }
     for (auto& [clave, lista] : numeros) {
+        // Where "4" and "4bis" share the number, the plain one's place is kept.
+        std::stable_partition(lista.begin(), lista.end(), [](const TNumeroCalle& v) { return v.simple; });
         TCalleIndice& s = calles[clave];
         s.area = clave.first;
         s.nombre = clave.second;

@@ -49,7 +49,7 @@ class TManejador : public osmium::handler::Handler {
         if (const char* p = n.tags()["place"])
             if (n.tags()["name"] && (!std::strcmp(p, "city") || !std::strcmp(p, "town") || !std::strcmp(p, "village") ||
                                      !std::strcmp(p, "suburb")))
-                datos_.lugares.push_back({n.location().lon(), n.location().lat(), Nombre(n.tags()), p});
+                datos_.lugares.push_back({n.location().lon(), n.location().lat(), Nombre(n.tags()), p, n.id()});
         const TReglaOsm* r = tabla_.Busca(n.tags(), TTipoRegla::Punto);
         if (!r) return;
         TEntidadOsm e = Entidad(*r, 1, n.tags());
@@ -79,6 +79,12 @@ class TManejador : public osmium::handler::Handler {
         ++datos_.relaciones;
         Fecha(r);
         const osmium::TagList& t = r.tags();
+        if (t.has_tag("boundary", "administrative") && t.has_tag("admin_level", "2") && t["name"]) {
+            for (const osmium::RelationMember& m : r.members())
+                if (m.type() == osmium::item_type::node && std::strcmp(m.role(), "admin_centre") == 0)
+                    datos_.centros_pais.push_back({Nombre(t), Nombre(t, "name:en"), Nombre(t, "name:es"), m.ref()});
+            return;
+        }
         if (!t.has_tag("type", "restriction")) return;
         const char* que = t["restriction"];
         if (!que) return;
@@ -251,6 +257,11 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
                     }
             datos.con_caja = !primero;
         }
+        // A country the extract leaves open is still a region of the map where its centre is a place
+        // the extract holds.
+        for (const TCentroPaisOsm& c : datos.centros_pais)
+            if (std::any_of(datos.lugares.begin(), datos.lugares.end(), [&](const TLugarOsm& l) { return l.id == c.centro; }))
+                datos.zonas.push_back({2, c.nombre, c.en, c.es});
         // Region names by level then name, each once.
         std::stable_sort(datos.zonas.begin(), datos.zonas.end(), [](const TZonaOsm& a, const TZonaOsm& b) {
             return a.nivel_admin != b.nivel_admin ? a.nivel_admin < b.nivel_admin : a.nombre < b.nombre;

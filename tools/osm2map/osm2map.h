@@ -86,6 +86,13 @@ struct TDireccionOsm {
 struct TLugarOsm {
     double lon = 0, lat = 0;
     std::string nombre, tipo;
+    int64_t id = 0;
+};
+
+// A country's boundary relation (admin_level 2) and the node it names as its centre.
+struct TCentroPaisOsm {
+    std::string nombre, en, es;
+    int64_t centro = 0;
 };
 
 // An administrative boundary assembled as an area: its level (2 to 10), name, postcode and outer
@@ -100,6 +107,7 @@ struct TDatosOsm {
     std::vector<TDireccionOsm> direcciones;
     std::vector<TLugarOsm> lugares;
     std::vector<TLimiteOsm> limites;
+    std::vector<TCentroPaisOsm> centros_pais;
     std::vector<TViaRutaOsm> vias_ruta;
     std::vector<TRestriccionOsm> restricciones;
     uint64_t nodos = 0, vias = 0, relaciones = 0;

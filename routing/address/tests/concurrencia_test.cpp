@@ -53,6 +53,7 @@ TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
                 // The city, a street of it with the streets that cross it, and a position's road,
                 // the last one releasing the index's loaded data each time.
                 TGeoCode c;
+                c.pais = "Monaco";
                 c.ciudad = "Mona";
                 VectorP<TGeoCode> r(10, 10, true);
                 TPeticionGeoCode p;
@@ -60,6 +61,7 @@ TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
                 p.resultados = &r;
                 if (v.Busca_GeoCode(p, 0) > 0 && r.Num_Elem() > 0 && r[0].ciudad == "Monaco") ++ciudades;
                 TGeoCode s;
+                s.pais = "Monaco";
                 s.ciudad = "Monaco";
                 s.calle = "Rue Grimaldi";
                 s.calle_cruce = "*";

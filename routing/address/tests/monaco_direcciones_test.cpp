@@ -256,7 +256,7 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
     // extract (left out of the index), and points whose nearest road in the map is another one
     // than by the extract's lines. These are the figures reached so far, kept from falling back.
     EXPECT_GE(halladas, 25);
-    EXPECT_GE(leidas, 15);
+    EXPECT_GE(leidas, 16);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
 }
@@ -275,6 +275,8 @@ TEST_F(MonacoDirecciones, ANewUserFindsAPOIAStreetAndNothingWhereThereIsNothing)
     r = Lineas(Ejecuta(kQuorv + " address " + kMonaco + " \"Rue Grimaldi, Monaco\"", estado));
     ASSERT_FALSE(r.empty());
     EXPECT_EQ(r[0].tipo, "street");
+    // The extract cuts the principality's boundary open; its relation's centre lies in the city.
+    EXPECT_EQ(r[0].campos[0], "Monaco");
     EXPECT_EQ(r[0].campos[1], "Monaco");
     EXPECT_EQ(r[0].campos[2], "Rue Grimaldi");
     // Nothing: one line on standard error, exit 1.
