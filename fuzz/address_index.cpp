@@ -12,8 +12,9 @@
 namespace {
 
 void Busca(TIndiceGeoCodesMPVF& x, const char* pais, const char* ciudad, const char* calle, const char* poi,
-           int categoria, int cuenta, int flags, int32_t area = -1) {
+           int categoria, int cuenta, int flags, int32_t area = -1, const char* cruce = "") {
     TGeoCode q;
+    q.calle_cruce = cruce;
     q.pais = pais;
     q.ciudad = ciudad;
     q.calle = calle;
@@ -35,6 +36,9 @@ void Todo(TIndiceGeoCodesMPVF& x) {
     Busca(x, "", "M?L*", "", "", -1, -1, 2);
     Busca(x, "ESPANA", "MALAGA", "ROSA", "", -1, -1, 1);
     Busca(x, "ESPANA", "MALAGA", "A", "", -1, -1, 0, 3);
+    // The crossings of a whole street: none without a map set, the scan still chooses it.
+    Busca(x, "ESPANA", "MALAGA", "ROSA", "", -1, -1, 0, -1, "*");
+    Busca(x, "ESPANA", "MALAGA", "ROSA", "", -1, -1, 0, -1, "AV");
     Busca(x, "", "", "", "GASOLINERA", 0x1205, -1, 0);
     Busca(x, "", "", "", "GASOLINERA", -1, 120, 0);
     Busca(x, "", "", "", "", 0x1200, 1, 0);

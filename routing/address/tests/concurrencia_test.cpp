@@ -1,5 +1,6 @@
-// Address searches and route searches at once on one map set over the Monaco demo map: the index,
-// the router and the map file are shared, and each search still answers as it does alone.
+// The Monaco demo map in one map set: address searches and route searches at once (the index, the
+// router and the map file are shared, and each search still answers as it does alone), and the POIs
+// around a place in the installed candidate order.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "maps/mapa/mapa.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
+#include "geodesy/polyline/polilinea.h"
 #include "routing/servicios/servicios_routing.h"
 #include "tracks/ruta.h"
 
@@ -82,6 +84,34 @@ TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
         EXPECT_EQ(ciudades, kVueltas);
         EXPECT_EQ(cruces, kVueltas);
         EXPECT_EQ(calles, kVueltas);
+    }
+    Retira_Servicios_Routing();
+    Retira_Servicios_Vector();
+}
+
+TEST(ConcurrenciaDirecciones, POIsAroundPlaceDuCasinoComeNearestFirstAndAtMostFifty) {
+    constexpr int32_t kRestaurantes = 300;  // the tag table's layer of restaurants and cafés
+    DString error;
+    ListaDatums().Vacia();
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
+    {
+        TMapaVectorialFast v(nullptr);
+        TPolilineaCoords borde;
+        ASSERT_TRUE(v.Lee_MPVF(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), error, false, borde, nullptr))
+            << error.c_str();
+        VectorP<TGeoCode> r(10, 10, true);
+        const TPuntoCoord casino = Lugar(7.42757, 43.73958);
+        v.Busca_POIs(casino, kRestaurantes, r, nullptr, nullptr, 20, true);
+        // Monte-Carlo holds more restaurants than the order keeps.
+        ASSERT_EQ(r.Num_Elem(), 50);
+        for (int i = 0; i < r.Num_Elem(); ++i) {
+            EXPECT_NEAR(r[i].distancia, TPuntoCoord::Distancia(casino, r[i].posicion, 0), 1.0) << i;
+            if (i > 0) {
+                EXPECT_LE(r[i - 1].distancia, r[i].distancia) << i;
+            }
+        }
     }
     Retira_Servicios_Routing();
     Retira_Servicios_Vector();
