@@ -102,11 +102,18 @@ void Reconoce_Coordenada(const DString& texto, const DString& grado, TEntradaCoo
             forma = kFormaValor;
         } else {
             hemisferio = &palabras.back();
-            if (*hemisferio != "N" && *hemisferio != "S" && *hemisferio != "E" && *hemisferio != "W")
+            if (*hemisferio != "N" && *hemisferio != "S" && *hemisferio != "E" && *hemisferio != "W") {
                 forma = kFormaValor;
+                hemisferio = nullptr;
+            }
         }
     }
     e.forma = forma;
+    // The hemisphere word decides, whatever other letters the text holds.
+    if (hemisferio) {
+        e.latitud = *hemisferio == "N" || *hemisferio == "S";
+        e.hemisferio = *hemisferio == "S" || *hemisferio == "W" ? 1 : 0;
+    }
     const int grados = e.latitud ? 2 : 3;
     switch (forma) {
         case kFormaGrados:
@@ -129,10 +136,6 @@ void Reconoce_Coordenada(const DString& texto, const DString& grado, TEntradaCoo
             break;
         default:
             break;
-    }
-    if (hemisferio) {
-        e.latitud = *hemisferio == "N" || *hemisferio == "S";
-        e.hemisferio = *hemisferio == "S" || *hemisferio == "W" ? 1 : 0;
     }
     const int cajas = forma == kFormaValor ? 1 : kPalabras[forma] - 1;
     for (int i = 0; i < 4; ++i) {
