@@ -50,9 +50,7 @@ bool Admite(const std::vector<DString>& patrones, const TStringNomFitx& fichero)
 }
 
 // A mounted storage card's rows say so before their name.
-bool Es_Tarjeta(const DString& ruta) {
-    std::vector<std::string> tarjetas;
-    plat::Lista_Tarjetas(tarjetas);
+bool Es_Tarjeta(const std::vector<std::string>& tarjetas, const DString& ruta) {
     for (const std::string& t : tarjetas)
         if (strcasecmp(Con_Separador(DString(t.c_str())).c_str(), Con_Separador(ruta).c_str()) == 0)
             return true;
@@ -211,6 +209,8 @@ void TPageFileOpen::Lista(bool con_padre) {
         Lista_Carpeta_Dialogo(carpeta_, Patrones(), entradas);
         if (con_padre) entradas.insert(entradas.begin(), {TStringNomFitx(carpeta_ + ".."), true});
     }
+    std::vector<std::string> tarjetas;
+    plat::Lista_Tarjetas(tarjetas);
     TDibIG* carpeta = resourceManager.GetBitmap(DString("commonFolder"));
     TDibIG* fichero = resourceManager.GetBitmap(DString("commonFile"));
     filas_.reserve(entradas.size());
@@ -225,7 +225,7 @@ void TPageFileOpen::Lista(bool con_padre) {
         }
         it.label = nombre;
         if (e.carpeta) {
-            if (nombre != ".." && Es_Tarjeta(e.ruta.d_str())) {
+            if (nombre != ".." && Es_Tarjeta(tarjetas, e.ruta.d_str())) {
                 DString l = "[Storage Card] ";
                 l << nombre;
                 it.label = l;
