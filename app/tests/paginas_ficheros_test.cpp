@@ -21,6 +21,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/text/textbox.h"
 #include "ui/elements/widgets/radio_button.h"
+#include "ui/harness/golden_gtest.h"
 
 namespace fs = std::filesystem;
 
@@ -367,6 +368,48 @@ TEST_F(PaginasFicheros, TheFolderTreeOpensEachFolderOnTheWayAndHighlightsTheCurr
     EXPECT_GE(lista->NumItems(), 1);
     EXPECT_EQ(lista->selectedIndex, -1);
     Orden(p, "cancel");
+}
+
+// ---- the screenshots -------------------------------------------------------------------------------
+
+struct PantallaFicheros {
+    int w, h;
+    const char* sufijo;
+};
+
+class PaginasFicherosPantalla : public PaginasFicheros,
+                                public ::testing::WithParamInterface<PantallaFicheros> {
+  protected:
+    void Tamanyo(int& w, int& h) override {
+        w = GetParam().w;
+        h = GetParam().h;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ambas, PaginasFicherosPantalla,
+                         ::testing::Values(PantallaFicheros{480, 640, "480x640"},
+                                           PantallaFicheros{800, 480, "800x480"}),
+                         [](const auto& i) { return std::string(i.param.sufijo); });
+
+// The save dialog over the fixture folder; the folder is shown under the documents macro, so the
+// frame does not depend on where the test runs.
+TEST_P(PaginasFicherosPantalla, TheFileDialogOverTheFixtureFolderEqualsItsGolden) {
+    const std::string d = Carpeta_Fixture();
+    DString docs, palabra;
+    const bool habia = TStringNomFitx::GetMyDocsPath(docs, palabra);
+    TStringNomFitx::Set_this_Path_MyDocuments(carpeta_.c_str());
+    TOpenFileNameQuorv r;
+    Pide(r, kDialogoGuardarComo, d, "2024.05.01 walk.gpx");
+    r.titulo = "Save the track";
+    TPageFileOpen* p = Abre(r);
+    ASSERT_NE(p, nullptr);
+    int w = 0, h = 0;
+    auto f = Pantalla(w, h);
+    TStringNomFitx::Set_this_Path_MyDocuments(habia ? docs.c_str() : "");
+    EXPECT_STREQ(
+        dynamic_cast<TPDAUIEngineElementTextBox*>(p->FindElementByName("txtFolder", true))->text.c_str(),
+        "Docs/datos/");
+    Compara_Con_Golden(f, w, h, std::string("pageFileOpen_") + GetParam().sufijo + ".png");
 }
 
 }  // namespace

@@ -903,12 +903,21 @@ void Carpeta(TLienzo& l) {
 }
 void Fichero(TLienzo& l) {
     const TPointIG p[5] = {TPointIG(6, 2), TPointIG(20, 2), TPointIG(27, 9), TPointIG(27, 30), TPointIG(6, 30)};
-    l.Borde(kVerdeOscuro, kBlanco);
+    l.Relleno(TColorIG(232, 245, 233));
     l.dc.Polygon(p, 5, true);
+    // The outline: the edges as bars, the cut corner as a line.
+    l.Relleno(kVerdeOscuro);
+    l.dc.Rectangle(TRectIG(6, 2, 8, 31));
+    l.dc.Rectangle(TRectIG(6, 29, 28, 31));
+    l.dc.Rectangle(TRectIG(26, 9, 28, 31));
+    l.dc.Rectangle(TRectIG(6, 2, 21, 4));
+    const TPointIG corte[2] = {TPointIG(20, 2), TPointIG(27, 9)};
+    l.dc.SetPen(kVerdeOscuro, 2, 0);
+    l.dc.Polyline(corte, 2, nullptr, 2, true);
     const TPointIG d[3] = {TPointIG(20, 2), TPointIG(20, 9), TPointIG(27, 9)};
     l.Borde(kVerdeOscuro, kVerdeClaro);
     l.dc.Polygon(d, 3, true);
-    l.Relleno(kVerdeClaro);
+    l.Relleno(kVerde);
     for (int y = 14; y <= 24; y += 5) l.dc.Rectangle(TRectIG(10, y, 24, y + 2));
 }
 // A funnel: the data tree's filter button, plain, pressed, and with a track's line for categories.
