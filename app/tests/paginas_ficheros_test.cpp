@@ -412,4 +412,28 @@ TEST_P(PaginasFicherosPantalla, TheFileDialogOverTheFixtureFolderEqualsItsGolden
     Compara_Con_Golden(f, w, h, std::string("pageFileOpen_") + GetParam().sufijo + ".png");
 }
 
+// The combo list page over the file dialog's type chooser: the types as rows, a tap choosing at once,
+// the choice written into the combo box and the dialog told through the combo box's command.
+TEST_F(PaginasFicheros, TheComboListPageChoosesATypeWithOneTap) {
+    const std::string d = Carpeta_Fixture();
+    TOpenFileNameQuorv r;
+    Pide(r, 0, d);
+    TPageFileOpen* p = Abre(r);
+    auto* tipos = dynamic_cast<TPDAUIEngineElementComboBox*>(p->FindElementByName("cbbFileType", true));
+    app_->ShowComboList(tipos);
+    auto* lista = Arriba<TPageInputComboBox>();
+    ASSERT_NE(lista, nullptr);
+    EXPECT_EQ(Filas(lista, "lstItems"), (std::vector<std::string>{"GPX files", "Every file"}));
+    EXPECT_TRUE(lista->FindElementByName("btnOk", true)->enabled);
+    auto* items = dynamic_cast<TPDAUIEngineElementListBox*>(lista->FindElementByName("lstItems", true));
+    const TRectIG fila = items->ItemRect(1);
+    const TRectIG caja = items->GetScreenRect();
+    const int x = caja.left + (fila.left + fila.right) / 2, y = caja.top + (fila.top + fila.bottom) / 2;
+    Ventana().Entrada_Boton(0, true, x, y);
+    Ventana().Entrada_Boton(0, false, x, y);
+    EXPECT_EQ(Arriba<TPageFileOpen>(), p);
+    EXPECT_EQ(tipos->GetSelectedIndex(), 1);
+    EXPECT_EQ(Filas(p, "lstElements").size(), 6u);  // c.txt joins the rows
+}
+
 }  // namespace
