@@ -14,7 +14,12 @@
 #include "app/dialogs/page_message_box.h"
 #include "app/tests/dialogos_prueba.h"
 #include "elements/ficheros/dialogo_fichero.h"
+#include "elements/elementos_inicio.h"
+#include "elements/exchange/intercambio.h"
+#include "elements/ficheros/ficheros_elementos.h"
+#include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "geodesy/datums.h"
 #include "ui/elements/box/box.h"
 #include "ui/elements/checkbox/check_box.h"
 #include "ui/elements/list/combobox.h"
@@ -434,6 +439,97 @@ TEST_F(PaginasFicheros, TheComboListPageChoosesATypeWithOneTap) {
     EXPECT_EQ(Arriba<TPageFileOpen>(), p);
     EXPECT_EQ(tipos->GetSelectedIndex(), 1);
     EXPECT_EQ(Filas(p, "lstElements").size(), 6u);  // c.txt joins the rows
+}
+
+// The save page over the real file saver: two modified waypoint files read from GPX, one unticked;
+// gpsbabel reads the saved one back with its new name, the other is left as it was; a file whose
+// folder is gone keeps the page and shows the saver's error.
+class MotorGuardaReal : public TMotorFicheros {
+  public:
+    bool Guarda_Elementos(VectorP<TElementoGPS>& l, bool p) override {
+        TMotorFicheros::Guarda_Elementos(l, p);
+        return FicherosElementos()->Guarda_Elementos(l, p);
+    }
+};
+
+class GuardaReal : public PaginasFicheros {
+  protected:
+    std::unique_ptr<TMotorDialogos> Crea_Motor() override { return std::make_unique<MotorGuardaReal>(); }
+    void SetUp() override {
+        DString error;
+        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+        Elementos_Inicia();
+        Intercambio_Inicia();
+        PaginasFicheros::SetUp();
+        FicherosElementos()->Set_Callback(
+            [](void* c, const char* t, const char*, int) {
+                static_cast<GuardaReal*>(c)->errores_.push_back(t ? t : "");
+                return 1;
+            },
+            this);
+    }
+    void TearDown() override {
+        PaginasFicheros::TearDown();
+        Intercambio_Libera();
+        Elementos_Libera();
+    }
+    std::unique_ptr<TBalizas> Lee_Gpx(const std::string& f, const char* nombre) {
+        std::ofstream(f)
+            << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" "
+               "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<wpt lat=\"41.5\" lon=\"2.25\"><name>"
+            << nombre << "</name></wpt>\n</gpx>\n";
+        auto b = std::make_unique<TBalizas>();
+        DString error;
+        EXPECT_TRUE(b->Lee(TStringNomFitx(f.c_str()), error, nullptr)) << error.c_str();
+        return b;
+    }
+    static std::string Gpsbabel(const std::string& f) {
+        const std::string orden = "gpsbabel -i gpx -f '" + f + "' -o unicsv -F - 2>&1";
+        std::string r;
+        if (FILE* p = ::popen(orden.c_str(), "r")) {
+            char b[256];
+            while (std::fgets(b, sizeof b, p)) r += b;
+            ::pclose(p);
+        }
+        return r;
+    }
+    std::vector<std::string> errores_;
+};
+
+TEST_F(GuardaReal, TheTickedFileIsWrittenAndGpsbabelReadsItBack) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    const std::string a = carpeta_ + "/walk.gpx", b = carpeta_ + "/ride.gpx";
+    auto uno = Lee_Gpx(a, "Spring");
+    auto dos = Lee_Gpx(b, "Bridge");
+    ASSERT_EQ(uno->Num_Balizas(), 1);
+    uno->GetBaliza(0)->SetSubString(TBaliza::TEXTO_NOMBRE, "Fountain");
+    dos->GetBaliza(0)->SetSubString(TBaliza::TEXTO_NOMBRE, "Tower");
+    uno->Set_Flag(bModificado, true);
+    dos->Set_Flag(bModificado, true);
+    Motor().para_guardar = {uno.get(), dos.get()};
+    app_->ExecuteUICommand(502, nullptr, -1, DString("saveAndQuit"));
+    auto* p = Arriba<TPageInputSaveFiles>();
+    ASSERT_NE(p, nullptr);
+    auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p->FindElementByName("boxOptions", true));
+    ASSERT_EQ(caja->GetNumChildren(), 2);
+    dynamic_cast<TPDAUIEngineElementCheckBox*>(caja->GetChildAt(1))->checked = false;
+
+    // First into a folder that is gone: the page stays, with the saver's error, and nothing quits.
+    uno->nombre = TStringNomFitx((carpeta_ + "/gone/walk.gpx").c_str());
+    Orden(p, "yes");
+    EXPECT_EQ(Arriba<TPageInputSaveFiles>(), p);
+    EXPECT_FALSE(errores_.empty());
+    EXPECT_EQ(Cuenta("PreparaCierre"), 0);
+
+    uno->nombre = TStringNomFitx(a.c_str());
+    Orden(p, "yes");
+    EXPECT_EQ(Cuenta("PreparaCierre"), 1);
+    const std::string leido = Gpsbabel(a);
+    EXPECT_NE(leido.find("Fountain"), std::string::npos) << leido;
+    EXPECT_EQ(leido.find("Spring"), std::string::npos) << leido;
+    const std::string otro = Gpsbabel(b);
+    EXPECT_NE(otro.find("Bridge"), std::string::npos) << otro;
+    EXPECT_EQ(otro.find("Tower"), std::string::npos) << otro;
 }
 
 }  // namespace
