@@ -17,6 +17,7 @@
 
 #include "app/dialogs/page_file_open.h"
 #include "app/shell/zelnor_app.h"
+#include "bench/paginas_bench.h"
 #include "base/base_inicio.h"
 #include "elements/elementos_inicio.h"
 #include "elements/ficheros/dialogo_fichero.h"
@@ -34,27 +35,11 @@ namespace {
 
 constexpr int W = 480, H = 640;
 
-void Sin_Salir(int) {}
-
 std::unique_ptr<UiHarness> Harness() {
-    ResetPDAUIEngineSkinSettings();
-    SetFuncionAbortaUI(&Sin_Salir);
-    RegistraElementosUI();
-    auto h = std::make_unique<UiHarness>(W, H);
-    std::string error;
-    if (!h->CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error))
-        return nullptr;
-    h->Engine().shuttingDown = 0;
-    return h;
+    return Harness_Paginas(W, H);
 }
 
-// The application object the page answers through; one for the run.
-struct TAplicacion {
-    TAppEngine engine;
-    TAppPageFactory fabrica;
-    TZelnorAppWinCE app{engine, fabrica, TOpcionesApp()};
-};
-std::unique_ptr<TAplicacion> g_app;
+std::unique_ptr<TAplicacionBench> g_app;
 
 // ---- the file dialog -------------------------------------------------------------------------------
 
@@ -150,7 +135,7 @@ int main(int argc, char** argv) {
     Elementos_Inicia();
     Mapas_Inicia();
     PlugIns_Inicia(error);
-    g_app = std::make_unique<TAplicacion>();
+    g_app = std::make_unique<TAplicacionBench>();
     if (!Genera_Carpeta()) {
         std::fprintf(stderr, "the folder could not be made in %s\n", g_carpeta.c_str());
         return 1;
