@@ -15,6 +15,7 @@
 
 #include "app/dialogs/page_listas.h"
 #include "app/shell/zelnor_app.h"
+#include "bench/paginas_bench.h"
 #include "base/base_inicio.h"
 #include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr int W = 480, H = 640, kBalizas = 10000, kPaso = 23;
 std::string g_dir, g_gpx;
 std::unique_ptr<TBalizas> g_lista;
-
-void Sin_Salir(int) {}
 
 // The file: an OziExplorer list made here, saved as GPX by the program's writer, read back.
 bool Genera() {
@@ -69,26 +68,10 @@ bool Genera() {
 }
 
 std::unique_ptr<UiHarness> Harness() {
-    ResetPDAUIEngineSkinSettings();
-    SetFuncionAbortaUI(&Sin_Salir);
-    RegistraElementosUI();
-    auto h = std::make_unique<UiHarness>(W, H);
-    std::string error;
-    if (!h->CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error))
-        return nullptr;
-    h->Engine().shuttingDown = 0;
-    return h;
+    return Harness_Paginas(W, H);
 }
 
-// The application object the page needs, with the engine seam and the factory it never calls here.
-// One for the run, as in the program: its engine interface owns the icon cache the waypoints' icons
-// live in.
-struct TAplicacion {
-    TAppEngine engine;
-    TAppPageFactory fabrica;
-    TZelnorAppWinCE app{engine, fabrica, TOpcionesApp()};
-};
-std::unique_ptr<TAplicacion> g_app;
+std::unique_ptr<TAplicacionBench> g_app;
 
 void Primer_Frame(UiHarness& h) {
     h.Engine().Repaint(1);
@@ -243,7 +226,7 @@ int main(int argc, char** argv) {
     Intercambio_Inicia();
     Mapas_Inicia();
     PlugIns_Inicia(error);
-    g_app = std::make_unique<TAplicacion>();
+    g_app = std::make_unique<TAplicacionBench>();
     if (!Genera()) {
         std::fprintf(stderr, "the waypoint file could not be made in %s\n", g_dir.c_str());
         return 1;

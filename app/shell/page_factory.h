@@ -4,6 +4,7 @@
 // as without the page.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/strings/dstring.h"
 
@@ -14,6 +15,8 @@ class TStringNomFitx;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineElementTextBox;
 class TZelnorApp;
+class TPDAUIEngineElement;
+struct TOpenFileNameQuorv;
 
 // What a message box shows and how it answers.
 struct TPedidoMessageBox {
@@ -52,6 +55,17 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu);
     virtual TPDAUIEngineElementPage* ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero, const DString& titulo);
     virtual TPDAUIEngineElementPage* ChooseLanguage(TZelnorApp& app);
+    // The radio question, the full-page list of a combo box, and the save page of a mode (0 save,
+    // 1 then close the data, 2 then leave).
+    virtual TPDAUIEngineElementPage* InputOptions(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                                  const std::vector<DString>& opciones, int inicial);
+    virtual TPDAUIEngineElementPage* InputComboBox(TZelnorApp& app, TPDAUIEngineElement* combo);
+    virtual TPDAUIEngineElementPage* InputSaveFiles(TZelnorApp& app, int modo);
+    // The file dialog of a request, the folder dialog from a start folder, and the coordinate
+    // editor of a shown coordinate text.
+    virtual TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, const TOpenFileNameQuorv& peticion);
+    virtual TPDAUIEngineElementPage* FolderOpen(TZelnorApp& app, const DString& inicial);
+    virtual TPDAUIEngineElementPage* CoordinatesInput(TZelnorApp& app, const DString& titulo, const DString& valor);
 
   protected:
     // The log line of a page that is not there.

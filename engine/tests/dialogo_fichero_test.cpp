@@ -10,6 +10,7 @@
 #include "elements/ficheros/dialogo_fichero.h"
 #include "elements/model/servicios_elementos.h"
 #include "engine/interfaz/callbacks_host.h"
+#include "engine/interfaz/engine_interface.h"
 
 namespace {
 
@@ -208,6 +209,33 @@ TEST_F(DialogoFichero, WithoutAHostCallbackNoDialogShows) {
     EXPECT_TRUE(flag);
     EXPECT_EQ(m.n, 1);
     EXPECT_EQ(m.titulo, "Unknown extension");
+}
+
+// A file field's request: the registry's filter and folder for the field's category (3107 a sound,
+// 2851 an attachment, any other the open-anything one), no folders per
+// type, and the requester's own title, kind and restrict flag kept.
+TEST_F(DialogoFichero, AFileFieldsRequestComesFromTheRegistry) {
+    TQuorvGPSEngineInterface engine;
+    struct Caso {
+        int campo;
+        const char* patron;
+    } const casos[] = {{3107, "*.WAV;*.WMA;*.MP3"}, {2851, "*.JPG;*.PNG;*.BMP"}, {133, "*.*"}};
+    for (const Caso& c : casos) {
+        TOpenFileNameQuorv r;
+        r.tipo_dialogo = 0;
+        r.titulo = "Sound";
+        r.filtro = "*.*|*.*";
+        r.carpetas_tipos = "/somewhere|";
+        r.carpetas_fijas = true;
+        ASSERT_TRUE(engine.GetOpenDataCampo(c.campo, r)) << c.campo;
+        EXPECT_NE(std::string(r.filtro.c_str()).find(c.patron), std::string::npos)
+            << c.campo << " " << r.filtro.c_str();
+        EXPECT_STREQ(r.carpetas_tipos.c_str(), "") << c.campo;
+        EXPECT_FALSE(r.carpeta_inicial.IsEmpty()) << c.campo;
+        EXPECT_STREQ(r.titulo.c_str(), "Sound");
+        EXPECT_EQ(r.tipo_dialogo, 0);
+        EXPECT_TRUE(r.carpetas_fijas);
+    }
 }
 
 }  // namespace

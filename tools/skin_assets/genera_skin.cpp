@@ -3,7 +3,8 @@
 // arrows, the scroll bar's parts, the separator line, the toolbar's more button), the long-press
 // feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
 // "commonSandClock", the message box's icons (information, warning, error and question, 48 x 48,
-// their glyphs drawn as shapes so that no font is needed), the user controls' pictures, the icon of
+// their glyphs drawn as shapes so that no font is needed), the file dialog's folder and file pictures,
+// the data tree's filter buttons, the user controls' pictures, the icon of
 // every command the shipped menus hold ("commonCommand<n>" with its "Pressed" and "Disabled" forms,
 // and the toolbar strip "toolbar_quorv_zl" of 16 x 16 cells), the list pages' element icons
 // "toolbar_quorv_zl2" and the language flags "languageFlags" (strips of 32 x 32 cells) and, into
@@ -889,6 +890,44 @@ void Bandera(TLienzo& l, int k) {
     l.dc.Rectangle(TRectIG(x, 14, x + 32, 18));
 }
 
+// The file dialog's row pictures: a folder with its tab, a page with a folded corner, and the folder
+// with an arrow up for the parent folder button.
+void Carpeta(TLienzo& l) {
+    const TColorIG ambar(249, 190, 70), borde(176, 120, 20);
+    const TPointIG p[6] = {TPointIG(2, 7),   TPointIG(12, 7),  TPointIG(15, 10),
+                           TPointIG(30, 10), TPointIG(30, 27), TPointIG(2, 27)};
+    l.Borde(borde, ambar);
+    l.dc.Polygon(p, 6, true);
+    l.Borde(borde, TColorIG(252, 214, 120));
+    l.dc.Rectangle(TRectIG(2, 13, 31, 28));
+}
+void Fichero(TLienzo& l) {
+    const TPointIG p[5] = {TPointIG(6, 2), TPointIG(20, 2), TPointIG(27, 9), TPointIG(27, 30), TPointIG(6, 30)};
+    l.Relleno(TColorIG(232, 245, 233));
+    l.dc.Polygon(p, 5, true);
+    // The outline: the edges as bars, the cut corner as a line.
+    l.Relleno(kVerdeOscuro);
+    l.dc.Rectangle(TRectIG(6, 2, 8, 31));
+    l.dc.Rectangle(TRectIG(6, 29, 28, 31));
+    l.dc.Rectangle(TRectIG(26, 9, 28, 31));
+    l.dc.Rectangle(TRectIG(6, 2, 21, 4));
+    const TPointIG corte[2] = {TPointIG(20, 2), TPointIG(27, 9)};
+    l.dc.SetPen(kVerdeOscuro, 2, 0);
+    l.dc.Polyline(corte, 2, nullptr, 2, true);
+    const TPointIG d[3] = {TPointIG(20, 2), TPointIG(20, 9), TPointIG(27, 9)};
+    l.Borde(kVerdeOscuro, kVerdeClaro);
+    l.dc.Polygon(d, 3, true);
+    l.Relleno(kVerde);
+    for (int y = 14; y <= 24; y += 5) l.dc.Rectangle(TRectIG(10, y, 24, y + 2));
+}
+// A funnel: the data tree's filter button, plain, pressed, and with a track's line for categories.
+void Embudo(TLienzo& l, const TColorIG& c) {
+    const TPointIG p[6] = {TPointIG(3, 5),   TPointIG(29, 5),  TPointIG(19, 16),
+                           TPointIG(19, 28), TPointIG(13, 24), TPointIG(13, 16)};
+    l.Relleno(c);
+    l.dc.Polygon(p, 6, true);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: genera_skin OUTDIR [INTERNALDIR]\n");
@@ -1006,6 +1045,28 @@ int main(int argc, char** argv) {
          [](TLienzo& l) {
              Disco(l, kVerde);
              Letra_I(l, kBlanco);
+         }},
+        {"commonFolder", 32, 32, [](TLienzo& l) { Carpeta(l); }},
+        {"commonFolderParent", 32, 32,
+         [](TLienzo& l) {
+             Carpeta(l);
+             const TPointIG f[7] = {TPointIG(16, 12), TPointIG(23, 19), TPointIG(19, 19), TPointIG(19, 25),
+                                    TPointIG(13, 25), TPointIG(13, 19), TPointIG(9, 19)};
+             l.Relleno(kVerdeOscuro);
+             l.dc.Polygon(f, 7, true);
+         }},
+        {"commonFile", 32, 32, [](TLienzo& l) { Fichero(l); }},
+        {"commonFilter", 32, 32, [](TLienzo& l) { Embudo(l, kVerdeOscuro); }},
+        {"commonFilterPressed", 32, 32,
+         [](TLienzo& l) {
+             Caja(l, 0, kVerdeOscuro, kVerde);
+             Embudo(l, kBlanco);
+         }},
+        {"commonFilterTrackCategories", 32, 32,
+         [](TLienzo& l) {
+             Embudo(l, kVerdeOscuro);
+             Linea(l, {TPointIG(2, 30), TPointIG(9, 25), TPointIG(16, 29), TPointIG(23, 23), TPointIG(30, 27)}, kRojo,
+                   2);
          }},
         {"commonQuestion", 48, 48,
          [](TLienzo& l) {

@@ -435,7 +435,8 @@ void TVisor_QuorvGPSPocket::EndLists(TElementoGPS*, TElementoGPS*, TElementoGPS*
 void TVisor_QuorvGPSPocket::EndFileOpen(int resultado, const char* ruta, int indice_filtro) {
     const int codigo = DlgStat;
     if (codigo == 9 && resultado == 1 && ruta) {
-        Config_EscribeInt("Windows", "Last_Open_Format", indice_filtro);
+        // The answer counts the types from 0; the setting, as the file request, from 1.
+        Config_EscribeInt("Windows", "Last_Open_Format", indice_filtro + 1);
         DlgStat = 0;
         Abre_Fichero(TStringNomFitx(ruta), 0, "", true, -1);
         return;

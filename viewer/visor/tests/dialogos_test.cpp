@@ -4,6 +4,7 @@
 #include <string>
 
 #include "elements/contenedor/contenedor.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "elements/waypoints/balizas.h"
 #include "engine/alarmas/alarma_campo.h"
 #include "engine/interfaz/engine_interface.h"
@@ -491,6 +492,17 @@ TEST_F(DialogosTest, AFoundPlaceIsCentredAndMarkedOnlyForTheSearchCode) {
     float escala = 0;
     ASSERT_TRUE(visor_->Dc_Pocket.Centro_Vista(centro, escala));
     EXPECT_LT(TPuntoCoord::Distancia(centro, lugar.posicion, 0), 1.0);
+}
+
+// The open dialog's answer counts its types from 0; the next open dialog preselects the same type,
+// which the request counts from 1.
+TEST_F(DialogosTest, TheOpenDialogsTypeIsPreselectedNextTime) {
+    Pendiente(9);
+    Engine().EndFileOpen(1, "/nonexistent/x.gpx", 2);
+    EXPECT_EQ(Config_LeeInt("Windows", "Last_Open_Format", 0), 3);
+    TOpenFileNameQuorv r;
+    r.Prepara(43, TStringNomFitx(""), 0, "Open", nullptr, nullptr);  // the open-anything dialog
+    EXPECT_EQ(r.tipo_seleccionado, 3);
 }
 
 }  // namespace
