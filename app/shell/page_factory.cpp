@@ -72,3 +72,6 @@ TPDAUIEngineElementPage* TAppPageFactory::ImageViewer(TZelnorApp& app, const TSt
 TPDAUIEngineElementPage* TAppPageFactory::ChooseLanguage(TZelnorApp& app) {
     return new TPageChooseLanguage(app);
 }
+TPDAUIEngineElementPage* TAppPageFactory::MainMenu(TZelnorApp&, const DString&) {
+    return No_Disponible("TPageMenu");
+}

@@ -215,6 +215,8 @@ class TPDAUIEngine {
     VectorI<TPDAUIEngineElementPage> pages{5, 5, false};
     int elementCounter = 0;
     uint8_t inputLocked = 0;
+    // What the lock that set inputLocked shows; whoever locked tells its own lock by it.
+    DString lockText;
     int scrollOrigin = 0;
     uint8_t painting = 0;
     IDC dc;
