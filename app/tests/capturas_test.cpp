@@ -101,6 +101,8 @@ TEST(AppCapturas, EveryCommandOfTheShippedMenusHasItsIconsAndItsToolbarCell) {
         EXPECT_NE(rm.GetBitmapCell("toolbar_quorv_zl", celda, 16, 16, false), nullptr) << c;
     }
     EXPECT_NE(rm.GetBitmap(DString("commonCheckBoxSmall")), nullptr);
+    // The map page's menu button in its two modes.
+    for (const char* n : {"pageMainButtonMenuIcon", "pageMainButtonMenuIconOn"}) EXPECT_NE(rm.GetBitmap(DString(n)), nullptr) << n;
     Libera_Carpeta_Paginas(carpeta, anterior);
 }
 
