@@ -114,11 +114,30 @@ void Lee_Vista_Mapa(const char* texto, int& vista, int& botones) {
     std::string t(texto);
     const size_t barra = t.find('|');
     const std::string a = t.substr(0, barra);
+    // A negative index is the first card, as a bad one is.
     int v = 0;
-    vista = Entero(a.c_str(), v) ? v : 0;
+    vista = Entero(a.c_str(), v) ? std::max(0, v) : 0;
     if (barra == std::string::npos) return;
     const std::string b = t.substr(barra + 1, t.find('|', barra + 1) - barra - 1);
-    botones = Entero(b.c_str(), v) ? v : 0;
+    botones = Entero(b.c_str(), v) ? std::max(0, v) : 0;
+}
+
+bool Campos_Primer_Grupo(const char* texto, std::vector<int>& campos) {
+    campos.clear();
+    const std::string t(texto ? texto : "");
+    const std::string grupo = t.substr(0, t.find(';'));
+    if (grupo.empty()) return true;
+    const size_t dos = grupo.find(':');
+    const std::string lista = dos == std::string::npos ? grupo : grupo.substr(dos + 1);
+    bool bien = true;
+    for (size_t i = 0; i <= lista.size();) {
+        const size_t j = std::min(lista.find(',', i), lista.size());
+        int v = 0;
+        if (Entero(lista.substr(i, j - i).c_str(), v) && v >= 0) campos.push_back(v);
+        else bien = false;
+        i = j + 1;
+    }
+    return bien;
 }
 
 TPageMap::TPageMap(TZelnorApp& app) : app_(app), comandas_(std::make_unique<TVectorComandas>()) {
@@ -522,27 +541,11 @@ void TPageMap::Carga_Campos() {
     if (!plantilla_ || plantilla_->GetNumChildren() == 0) return;
     const DString texto = Conjuntos_Campos();
     std::vector<int> campos;
-    bool hay_grupo = false;
-    {
-        std::string t(texto.c_str());
-        const std::string grupo = t.substr(0, t.find(';'));
-        hay_grupo = !grupo.empty();
-        const size_t dos = grupo.find(':');
-        std::string lista = dos == std::string::npos ? grupo : grupo.substr(dos + 1);
-        size_t i = 0;
-        bool malo = false;
-        while (hay_grupo && i <= lista.size()) {
-            const size_t j = std::min(lista.find(',', i), lista.size());
-            int v = 0;
-            if (Entero(lista.substr(i, j - i).c_str(), v) && v >= 0) campos.push_back(v);
-            else malo = true;
-            i = j + 1;
-        }
-        if (malo) {
-            DString linea("pageMap: the field set \"");
-            linea << grupo.c_str() << "\" holds a word that is not a field; it is left out";
-            RegistraComun(linea.c_str());
-        }
+    const bool hay_grupo = !texto.IsEmpty() && texto[0] != ';';
+    if (!Campos_Primer_Grupo(texto.c_str(), campos)) {
+        DString linea("pageMap: the field set \"");
+        linea << texto << "\" holds a word that is not a field; it is left out";
+        RegistraComun(linea.c_str());
     }
     if (hay_grupo) {
         while (plantilla_->GetNumChildren() > 1) plantilla_->RemoveChild(plantilla_->GetChildAt(1));

@@ -6,6 +6,7 @@
 // answers the window messages the main page hands it.
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "ui/elements/page/page.h"
 
@@ -109,5 +110,8 @@ class TPageMap : public TPDAUIEngineElementPage {
 };
 
 // The view-slider setting "UIPageMapView": the card indexes of the view and button sliders, "a|b";
-// a part that is not a whole number reads 0, a missing one -1 (left as it is).
+// a part that is not a whole number, or is negative, reads 0; a missing one -1 (left as it is).
 void Lee_Vista_Mapa(const char* texto, int& vista, int& botones);
+// The field ids of the first group of a data-strip field set ("{R137}_0:41,301,21,86;..."): what
+// follows its first ":", split at ","; false when a word is not a field id (it is left out).
+bool Campos_Primer_Grupo(const char* texto, std::vector<int>& campos);
