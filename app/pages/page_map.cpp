@@ -308,11 +308,10 @@ void TPageMap::Bloqueo_Velocidad() {
     const int velocidad = static_cast<int>(v);
     const DString texto_bloqueo = engine->TranslateText(DString("{H301}"));
     if (hay && velocidad >= 1 && limite >= 1 && velocidad >= limite && !engine->inputLocked) {
+        // The dispatcher takes the lock's title as the text and the lock text as the argument's.
         TUIArg arg;
-        arg.text = engine->TranslateText(DString("{R232}"));
-        arg.text << "\n" << texto_bloqueo << "\n" << engine->TranslateText(DString("{R214}")) << "\n"
-                 << engine->TranslateText(DString("{R204}"));
-        app_.ExecuteUICommand(kBloqueo, nullptr, 0, DString(), arg);
+        arg.text = texto_bloqueo;
+        app_.ExecuteUICommand(kBloqueo, nullptr, 0, engine->TranslateText(DString("{R232}")), arg);
         engine->lockText = texto_bloqueo;
     } else if (!(hay && velocidad >= limite) && engine->inputLocked && engine->lockText == texto_bloqueo) {
         app_.ExecuteUICommand(kDesbloqueo, nullptr, -1, DString());
@@ -821,7 +820,8 @@ void TPageMap::OnCommand(TPDAUIEngineCommand& c) {
                 break;
         }
     } else if (t == "showMenu") {
-        TPDAUIEngineElementPage* p = engine ? app_.Factory().MainMenu(app_, engine->skinSettings.name) : nullptr;
+        // The factory picks the menu page the skin's name asks for.
+        TPDAUIEngineElementPage* p = engine ? app_.Factory().Menu(app_, -1) : nullptr;
         if (p) {
             p->endCommand = TPDAUIEngineCommand(this, "refresh");
             engine->ShowPage(p, nullptr);

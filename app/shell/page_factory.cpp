@@ -72,6 +72,6 @@ TPDAUIEngineElementPage* TAppPageFactory::ImageViewer(TZelnorApp& app, const TSt
 TPDAUIEngineElementPage* TAppPageFactory::ChooseLanguage(TZelnorApp& app) {
     return new TPageChooseLanguage(app);
 }
-TPDAUIEngineElementPage* TAppPageFactory::MainMenu(TZelnorApp&, const DString&) {
+TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp&, int) {
     return No_Disponible("TPageMenu");
 }

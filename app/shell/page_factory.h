@@ -52,8 +52,8 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu);
     virtual TPDAUIEngineElementPage* ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero, const DString& titulo);
     virtual TPDAUIEngineElementPage* ChooseLanguage(TZelnorApp& app);
-    // The main menu for the skin of that name (the map page's menu button).
-    virtual TPDAUIEngineElementPage* MainMenu(TZelnorApp& app, const DString& skin);
+    // The main menu, at the sub-menu of a command (-1: the main level).
+    virtual TPDAUIEngineElementPage* Menu(TZelnorApp& app, int submenu);
 
   protected:
     // The log line of a page that is not there.

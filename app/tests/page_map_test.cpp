@@ -222,7 +222,7 @@ TEST_F(PaginaMapa, TheSpeedLockEngagesOnceAndOnlyItsOwnLockIsTakenAway) {
     TPDAUIEngine& e = *app_->UI();
     int veces = 0;
     auto bloqueos = [&] {
-        for (const std::string& d : Despachos()) veces += d == "elem 551  0";
+        for (const std::string& d : Despachos()) veces += d == "elem 551 {R232} 0";
         motor_->llamadas.clear();
         return veces;
     };

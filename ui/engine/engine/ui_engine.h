@@ -215,7 +215,9 @@ class TPDAUIEngine {
     VectorI<TPDAUIEngineElementPage> pages{5, 5, false};
     int elementCounter = 0;
     uint8_t inputLocked = 0;
-    // What the lock that set inputLocked shows; whoever locked tells its own lock by it.
+    // The display switched off by the lock (while set, the lock commands wake it), and the text
+    // the lock reminder shows.
+    uint8_t screenOff = 0;
     DString lockText;
     int scrollOrigin = 0;
     uint8_t painting = 0;
