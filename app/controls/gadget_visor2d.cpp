@@ -1,5 +1,7 @@
 #include "app/controls/gadget_visor2d.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "app/shell/zelnor_app.h"
@@ -79,7 +81,17 @@ void TGadgetVisor2D::Paint(IDC& dc, int x, int y) {
               top + height - b - padding.bottom + y);
     if (r.right <= r.left || r.bottom <= r.top) return;
     if (engine) dc.escala_dispositivo = static_cast<int>(engine->skinSettings.scale);
+    // The viewer draws the whole view: what lies outside the gadget (the heading line, labels) must
+    // not reach the panels around it.
+    TRectIG antes(0, 0, 0, 0);
+    const bool recortaba = dc.GetClipRect(antes);
+    TRectIG recorte = r;
+    if (recortaba) recorte = TRectIG(std::max(r.left, antes.left), std::max(r.top, antes.top),
+                                     std::min(r.right, antes.right), std::min(r.bottom, antes.bottom));
+    dc.SelectClipRect(recorte);
     app_.Engine().Repinta(dc, r, fastPaint != 0);
+    if (recortaba) dc.SelectClipRect(antes);
+    else dc.Fin_SelectClipRgn();
     fastPaint = 0;
 }
 

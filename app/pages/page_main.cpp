@@ -1,6 +1,6 @@
 #include "app/pages/page_main.h"
 
-#include "app/pages/page_map_gadget.h"
+#include "app/pages/page_map.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
 #include "ui/engine/engine/ui_engine.h"
@@ -35,7 +35,7 @@ void TPageMain::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEl
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(f);
         if (!caja || f == this || f->name != kFrameMapa) continue;
         frames_.Inserta(f);
-        auto* mapa = new TPageMapGadget(app_);
+        auto* mapa = new TPageMap(app_);
         if (f->width > f->height) mapa->landscapeOnly = 1;
         else mapa->portraitOnly = 1;
         caja->AddChild(mapa, nullptr, nullptr);

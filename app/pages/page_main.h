@@ -8,7 +8,7 @@
 #include "ui/elements/page/page.h"
 
 class TZelnorApp;
-class TPageMapGadget;
+class TPageMap;
 
 class TPageMain : public TPDAUIEngineElementPage {
   public:
@@ -27,7 +27,7 @@ class TPageMain : public TPDAUIEngineElementPage {
     void RefreshMapPage();
     void UpdateFrameOrientation();
 
-    TPageMapGadget* MapPage() { return map_; }
+    TPageMap* MapPage() { return map_; }
     // The start-up sequence's steps as they ran (tests read them).
     Vector<DString> pasos{10, 10, true};
 
@@ -37,5 +37,5 @@ class TPageMain : public TPDAUIEngineElementPage {
 
     TZelnorApp& app_;
     VectorP<TPDAUIEngineElement> frames_{10, 10, false};
-    TPageMapGadget* map_ = nullptr;  // a child of its frame
+    TPageMap* map_ = nullptr;  // a child of its frame
 };

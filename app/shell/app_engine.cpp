@@ -334,3 +334,32 @@ TDatos_QuorvGPS* TAppEngine::Datos() {
     TVisor_QuorvGPSPocket* v = Visor();
     return v ? v->Hub() : nullptr;
 }
+
+bool TAppEngine::Navegacion_Activada() {
+    return interfaz_.Navegacion_Activada();
+}
+bool TAppEngine::ControlFlota_EsActivo() {
+    return interfaz_.ControlFlota_EsActivo();
+}
+bool TAppEngine::IsOkToRepaint() {
+    return interfaz_.IsOkToRepaint();
+}
+int TAppEngine::RequieresOpenGL() {
+    return interfaz_.RequieresOpenGL();
+}
+void TAppEngine::CancelPowerOff(int p1, int p2) {
+    interfaz_.CancelPowerOff(p1, p2);
+}
+void TAppEngine::CancelMovingMap() {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->CancelMovingMap();
+}
+TPointIG TAppEngine::Punto_Cursor() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? v->Punto_Cursor : TPointIG(0, 0);
+}
+void TAppEngine::Menu_Contextual_Dato(TVectorComandas& lista, int campo) {
+    interfaz_.GetContextMenuPolivData(lista, static_cast<TEnumCampo>(campo));
+}
+TVectorComandas* TAppEngine::Comandas_Menu(int i) {
+    return i >= 0 && i < 7 ? interfaz_.Comandas(i) : nullptr;
+}

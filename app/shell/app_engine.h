@@ -166,6 +166,21 @@ class TAppEngine {
     // The data hub the profile frames plot from; null without one.
     virtual TDatos_QuorvGPS* Datos();
 
+    // ---- the map page ----
+    virtual bool Navegacion_Activada();
+    virtual bool ControlFlota_EsActivo();
+    virtual bool IsOkToRepaint();
+    virtual int RequieresOpenGL();
+    virtual void CancelPowerOff(int p1, int p2);
+    virtual void CancelMovingMap();
+    // The view's current point (where the last press was), in the view's own coordinates.
+    virtual TPointIG Punto_Cursor();
+    // A data field's context menu.
+    virtual void Menu_Contextual_Dato(TVectorComandas& lista, int campo);
+    // One of the engine's command lists, in the order of the menu files (3 to 5 the toolbars of the
+    // on-road, off-road and sea modes); null when not read.
+    virtual TVectorComandas* Comandas_Menu(int i);
+
   protected:
     TVisor_QuorvGPSPocket* Visor();
 

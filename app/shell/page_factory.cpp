@@ -102,3 +102,6 @@ TPDAUIEngineElementPage* TAppPageFactory::CoordinatesInput(TZelnorApp& app, cons
                                                            const DString& valor) {
     return new TPageCoordinatesInputBox(app, titulo, valor);
 }
+TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp&, int) {
+    return No_Disponible("TPageMenu");
+}

@@ -66,6 +66,8 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, const TOpenFileNameQuorv& peticion);
     virtual TPDAUIEngineElementPage* FolderOpen(TZelnorApp& app, const DString& inicial);
     virtual TPDAUIEngineElementPage* CoordinatesInput(TZelnorApp& app, const DString& titulo, const DString& valor);
+    // The main menu, at the sub-menu of a command (-1: the main level).
+    virtual TPDAUIEngineElementPage* Menu(TZelnorApp& app, int submenu);
 
   protected:
     // The log line of a page that is not there.

@@ -25,7 +25,7 @@
 #include "app/controls/fabrica_controles.h"
 #include "app/dialogs/pregunta_envio.h"
 #include "app/pages/page_main.h"
-#include "app/pages/page_map_gadget.h"
+#include "app/pages/page_map.h"
 #include "app/pages/page_satellites.h"
 #include "app/pages/page_status.h"
 #include "app/pages/page_volume.h"
@@ -773,13 +773,17 @@ bool TZelnorApp::ShowImage(const char* fichero, const char* texto, int modo) {
     if (!ui_) return false;
     if (modo == 1) {
         int w = 0, h = 0, bits = 0;
-        // Small pictures (an icon's size) are no page of their own.
-        if (!fichero || !TDibIGformat::Lee_Cabecera_File(fichero, w, h, bits) || (w <= 64 && std::abs(h) <= 64))
-            return false;
+        if (!fichero || !TDibIGformat::Lee_Cabecera_File(fichero, w, h, bits)) return false;
+        // Small pictures (an icon's size) are no page of their own: the map page shows them.
+        if (w <= 64 && std::abs(h) <= 64) {
+            TPageMap* m = main_ ? main_->MapPage() : nullptr;
+            return m && m->ShowMainPhoto(fichero, DString(texto ? texto : ""), 1);
+        }
         TPDAUIEngineElementPage* p = factory_.ImageViewer(*this, TStringNomFitx(fichero), DString(texto ? texto : ""));
         if (p) ui_->ShowPage(p, nullptr);
         return p != nullptr;
     }
+    if (TPageMap* m = main_ ? main_->MapPage() : nullptr) m->ShowMainPhoto(nullptr, DString(), modo);
     for (int i = ui_->NumPages() - 1; i >= 0; --i)
         if (auto* v = dynamic_cast<TPageImageViewer*>(ui_->PageAt(i))) v->Close(0);
     ui_->CloseMarkedPages();

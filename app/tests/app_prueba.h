@@ -39,7 +39,7 @@ class TMotorFalso : public TAppEngine {
     void Log(const char* t) override { log.push_back(t); }
     int EjecutaComanda(int c, const char* t, int i) override { return Anota("cmd", c, t, i); }
     int EjecutaComandaElemento(int c, const char* t, int i) override { return Anota("elem", c, t, i); }
-    bool EstadoComanda(int c) override { return c == 269 && tres_d; }
+    bool EstadoComanda(int c) override { return (c == 269 && tres_d) || (c != 269 && marcadas.count(c)); }
     void Estado_Comanda(int c, const char*, int& marcada, bool& visible, bool& activa) override {
         marcada = marcadas.count(c) ? 1 : 0;
         visible = !ocultas.count(c);
@@ -54,7 +54,7 @@ class TMotorFalso : public TAppEngine {
     std::vector<DString> Ficheros_Recientes() override { return recientes; }
     bool PreparaCierre() override {
         llamadas.push_back("PreparaCierre");
-        return true;
+        return acepta_cierre;
     }
     void Raton(int tipo, int x, int y, int b) override {
         llamadas.push_back("raton " + std::to_string(tipo) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
@@ -110,8 +110,23 @@ class TMotorFalso : public TAppEngine {
             v = luz;
             return true;
         }
-        return false;
+        const auto i = campos_numero.find(campo);
+        if (i == campos_numero.end()) return false;
+        v = i->second;
+        return true;
     }
+    // The map page's questions.
+    bool Navegacion_Activada() override { return navegando; }
+    bool ControlFlota_EsActivo() override { return navegando; }
+    bool IsOkToRepaint() override { return true; }
+    bool SetVideoPowerOnIfOff() override {
+        llamadas.push_back("SetVideoPowerOnIfOff");
+        return pantalla_encendida;
+    }
+    void CancelPowerOff(int a, int b) override {
+        llamadas.push_back("CancelPowerOff " + std::to_string(a) + " " + std::to_string(b));
+    }
+    TVectorComandas* Comandas_Menu(int i) override { return i >= 0 && i < 7 ? menus[i] : nullptr; }
     void OnTimerBeat() override {}
     void Actu_Pantalla() override {}
     void Comprobar_Alarmas() override {}
@@ -141,6 +156,11 @@ class TMotorFalso : public TAppEngine {
     int despertares = 0;                       // WakeUpClick calls
     std::map<int, std::string> campos_texto;  // global fields answered as texts
     TElementoGPS* elegido = nullptr;
+    std::map<int, double> campos_numero;     // global fields answered as numbers
+    bool navegando = false;
+    bool pantalla_encendida = true;           // SetVideoPowerOnIfOff's answer
+    bool acepta_cierre = true;                // PreparaCierre's answer
+    TVectorComandas* menus[7] = {};           // the engine's command lists (not owned)
 
   private:
     int Anota(const char* que, int c, const char* t, int i) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/dialogs/page_viewers.h"
+#include "app/pages/page_map_toolbar.h"
 #include "app/tests/listas_prueba.h"
 #include "ui/harness/golden_gtest.h"
 
@@ -92,6 +93,19 @@ TEST_P(ListasPantalla, ThePictureViewerAndTheLanguageChooserEqualTheirGoldens) {
     Config_EscribeInt("General", "num_idioma", 0);
     UI().ShowPage(new TPageChooseLanguage(*app_), nullptr);
     Compara("pageChooseLanguage");
+}
+
+// The map toolbar page: the driving mode's toolbar commands as a menu page.
+TEST_P(ListasPantalla, TheMapToolbarPageEqualsItsGolden) {
+    TVectorComandas lista;
+    for (const auto& [c, n] : std::initializer_list<std::pair<int, const char*>>{
+             {101, "Zoom in"}, {102, "Zoom out"}, {112, "Centre on the position"}, {203, "Start recording"}})
+        lista.Anyade_Comanda(static_cast<TComandasQuorvGPS>(c), false, n);
+    UI().ShowPage(new TPageMapToolbar(*app_, lista), nullptr);
+    Avanza(50);
+    Compara("pageMapToolbar");
+    UI().TopPage()->Close(0);
+    Avanza(50);
 }
 
 }  // namespace

@@ -101,11 +101,14 @@ TEST(AppCapturas, EveryCommandOfTheShippedMenusHasItsIconsAndItsToolbarCell) {
         EXPECT_NE(rm.GetBitmapCell("toolbar_quorv_zl", celda, 16, 16, false), nullptr) << c;
     }
     EXPECT_NE(rm.GetBitmap(DString("commonCheckBoxSmall")), nullptr);
+    // The map page's menu button in its two modes.
+    for (const char* n : {"pageMainButtonMenuIcon", "pageMainButtonMenuIconOn"}) EXPECT_NE(rm.GetBitmap(DString(n)), nullptr) << n;
     Libera_Carpeta_Paginas(carpeta, anterior);
 }
 
-// The README's picture is the main page's portrait golden, so that it shows what the program shows.
-TEST(AppCapturas, TheReadmeScreenshotIsTheMainPagesPortraitGolden) {
+// The README's picture is the map page's portrait golden over Monaco, so that it shows what the
+// program shows.
+TEST(AppCapturas, TheReadmeScreenshotIsTheMapPagesPortraitGoldenOverMonaco) {
     auto lee = [](const std::filesystem::path& f) {
         std::ifstream in(f, std::ios::binary);
         std::stringstream t;
@@ -113,11 +116,11 @@ TEST(AppCapturas, TheReadmeScreenshotIsTheMainPagesPortraitGolden) {
         return t.str();
     };
     const std::string golden =
-        lee(std::filesystem::path(QUORV_TEST_DATA) / "golden" / "pageMain_480x640_green.png");
+        lee(std::filesystem::path(QUORV_TEST_DATA) / "golden" / "pageMap_monaco_480x640_green.png");
     ASSERT_GT(golden.size(), 1000u);
     EXPECT_TRUE(golden ==
                 lee(std::filesystem::path(QUORV_TEST_DATA) / ".." / ".." / ".." / "docs" / "screenshot.png"))
-        << "docs/screenshot.png is not app/tests/data/golden/pageMain_480x640_green.png";
+        << "docs/screenshot.png is not app/tests/data/golden/pageMap_monaco_480x640_green.png";
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
                                    "pageImageViewer", "pageChooseLanguage",
                                    "pageInputOptionsBox", "pageInputComboBox", "pageInputSaveFiles", "pageFileOpen",
-                                   "pageFolderOpen", "pageCoordinatesInputBox"};
+                                   "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar"};
     struct Pantalla {
         int w, h;
         bool apaisado;

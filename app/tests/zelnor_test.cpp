@@ -56,12 +56,12 @@ bool Espera_Fichero(const fs::path& f, int ms) {
 // The demo drive replayed headless in each folder at once, with the options given; false when a
 // run does not end with 0, with its output.
 bool Replays_Demo(const std::vector<std::string>& carpetas, const std::vector<std::string>& opciones,
-                  std::string& salidas) {
+                  std::string& salidas, const std::string& drive = "demo_drive") {
     std::string orden;
     for (size_t i = 0; i < carpetas.size(); ++i)
         orden += "(" + Entorno(carpetas[i]) + "./Zelnor --headless --frames frames --frame-ms 1000 " +
-                 opciones[i] +
-                 " maps/demo/demo_drive.cjt --gps-replay maps/demo/demo_drive.nmea > salida.txt 2>&1; echo "
+                 opciones[i] + " maps/demo/" + drive + ".cjt --gps-replay maps/demo/" + drive +
+                 ".nmea > salida.txt 2>&1; echo "
                  "$? > fin.txt) & ";
     orden += "wait";
     std::system(orden.c_str());
@@ -119,6 +119,38 @@ TEST(Zelnor, TheMainPageAtFixThirtyOfTheDemoDriveEqualsItsGoldens) {
     }
     std::string salida;
     ASSERT_TRUE(Replays_Demo(carpetas, opciones, salida)) << salida;
+    for (size_t i = 0; i < carpetas.size(); ++i) {
+        std::vector<uint16_t> px;
+        int w = 0, h = 0;
+        ASSERT_TRUE(Lee_PNG_565((fs::path(carpetas[i]) / "frames" / "frame_0030.png").string(), px, w, h))
+            << salida;
+        Compara_Con_Golden(px, w, h, casos[i].golden);
+    }
+    std::error_code ec;
+    for (const std::string& c : carpetas) fs::remove_all(c, ec);
+}
+
+// The map page over the vector map of Monaco at fix 30 of its drive, portrait and landscape, by day
+// and by night.
+TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
+    const struct {
+        const char* pantalla;
+        int noche;
+        const char* golden;
+    } casos[] = {{"480x640", 0, "pageMap_monaco_480x640_green.png"},
+                 {"480x640", 1, "pageMap_monaco_480x640_greendark.png"},
+                 {"800x480", 0, "pageMap_monaco_800x480_green.png"},
+                 {"800x480", 1, "pageMap_monaco_800x480_greendark.png"}};
+    std::vector<std::string> carpetas, opciones;
+    for (const auto& c : casos) {
+        carpetas.push_back(Copia_Programa("zelnor_monaco_"));
+        ASSERT_FALSE(carpetas.back().empty());
+        std::ofstream ini(fs::path(carpetas.back()) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna__Auto=0\nVision_Nocturna=" << c.noche << "\n";
+        opciones.push_back(std::string("--quit-after 32 --screen ") + c.pantalla);
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo(carpetas, opciones, salida, "monaco_drive")) << salida;
     for (size_t i = 0; i < carpetas.size(); ++i) {
         std::vector<uint16_t> px;
         int w = 0, h = 0;

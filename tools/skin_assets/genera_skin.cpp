@@ -214,6 +214,20 @@ void Barra(TLienzo& l, const TColorIG& relleno) {
 }
 
 // The external-power plug: a body with two pins and a cable.
+// White bars on the colour key, drawn over the green of the button; the on-road form narrows the
+// bars to the top and lays a road with its dashed centre line below them.
+void Boton_Menu(TLienzo& l, bool carretera) {
+    l.Relleno(kBlanco);
+    const int filas = carretera ? 2 : 3;
+    for (int i = 0; i < filas; ++i) l.dc.Rectangle_Arrodonit(TRectIG(6, 7 + 7 * i, 26, 11 + 7 * i), 2);
+    if (!carretera) return;
+    const TPointIG via[4] = {TPointIG(11, 21), TPointIG(21, 21), TPointIG(26, 29), TPointIG(6, 29)};
+    l.dc.Polygon(via, 4, true);
+    l.Relleno(kVerde);
+    l.dc.Rectangle(TRectIG(15, 22, 17, 25));
+    l.dc.Rectangle(TRectIG(15, 26, 17, 29));
+}
+
 void Enchufe(TLienzo& l) {
     const int w = l.W(), h = l.H();
     l.Relleno(kVerdeOscuro);
@@ -1116,6 +1130,9 @@ int main(int argc, char** argv) {
              l.dc.Polyline(a, 2, nullptr, 2, true);
              l.dc.Polyline(b, 2, nullptr, 2, true);
          }},
+        // The map page's menu button: three bars, and for the on-road mode a road beneath them.
+        {"pageMainButtonMenuIcon", 32, 32, [](TLienzo& l) { Boton_Menu(l, false); }},
+        {"pageMainButtonMenuIconOn", 32, 32, [](TLienzo& l) { Boton_Menu(l, true); }},
         // The satellites page: the sky, a satellite's mark and the receiver-state strips of 8 cells.
         {"pageSatellitesSky", 200, 200, [](TLienzo& l) { Cielo(l); }},
         {"pageSatellitesSkySatellite", 20, 16,

@@ -276,6 +276,11 @@ void TPDAUIEngineWinCE::Pinta() {
     if (!por_gl || !window_->Nativa()) window_->Presenta();
 }
 
+namespace {
+// The shortest interval between two frames of the continuous repaint (about 30 a second).
+constexpr unsigned kMsFrameContinuo = 33;
+}  // namespace
+
 int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
     if (!window_) return 1;
     if (pages.Num_Elem() == 1) SetWindowMode(windowMode, true);
@@ -287,8 +292,21 @@ int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
             top ? ((continuousRepaint && top->IsAnimating()) || top->animating != 0) : continuousRepaint != 0;
         TMensaje msg;
         if (pointerDown || animando) {
-            if (window_->Peek(msg, true)) window_->Dispatch(msg);
-            else Repaint(1);
+            if (window_->Peek(msg, true)) {
+                window_->Dispatch(msg);
+                continue;
+            }
+            // An animating page repaints while the loop is idle, but at most one frame per
+            // kMsFrameContinuo: the rest of the interval waits for messages instead of spinning.
+            const unsigned ahora = reloj_ventana_ ? reloj_ventana_->Ahora() : 0;
+            const unsigned pasado = ahora - ultimoFrameContinuo_;
+            if (!pointerDown && reloj_ventana_ && hayFrameContinuo_ && pasado < kMsFrameContinuo) {
+                if (window_->Get_Con_Limite(msg, kMsFrameContinuo - pasado)) window_->Dispatch(msg);
+                continue;
+            }
+            ultimoFrameContinuo_ = ahora;
+            hayFrameContinuo_ = true;
+            Repaint(1);
         } else {
             window_->Get(msg);
             window_->Dispatch(msg);

@@ -97,6 +97,9 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
 
     std::unique_ptr<plat::TVentanaUI> window_;
     plat::TRelojVentana* reloj_ventana_ = nullptr;
+    // When the idle loop of the continuous repaint last presented a frame (window clock, ms).
+    unsigned ultimoFrameContinuo_ = 0;
+    bool hayFrameContinuo_ = false;
     VectorI<NativeMessageCommand> bindings_{5, 5, true};
     int despachando_ = 0;  // nesting of the bindings' dispatch
 };

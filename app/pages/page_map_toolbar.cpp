@@ -1,0 +1,98 @@
+#include "app/pages/page_map_toolbar.h"
+
+#include "app/shell/zelnor_app.h"
+#include "settings/menus/vector_comandas.h"
+#include "ui/elements/menu/menu.h"
+#include "ui/engine/engine/ui_engine.h"
+
+namespace {
+constexpr int kSalir = 506;
+}
+
+TPageMapToolbar::TPageMapToolbar(TZelnorApp& app, TVectorComandas& lista) : app_(app), lista_(lista) {
+    name = "pageMapToolbar";
+}
+
+TPageMapToolbar::~TPageMapToolbar() {
+    RemoveAllChildren();
+}
+
+void TPageMapToolbar::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                           TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    if (nodo || flujo) {
+        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+        return;
+    }
+    LoadPage(e, this, padre, "pageMapToolbar");
+    name = "pageMapToolbar";
+    titulo_ = FindElementByName("lblTitle", true);
+    menu_ = dynamic_cast<TPDAUIEngineElementMenu*>(FindElementByName("mnuMenu", true));
+    cancelar_ = FindElementByName("btnCancel", true);
+    if (menu_) app_.BuildCommandItems(menu_, lista_, 0, "menuItemClicked", 0, 0, DString(), false);
+}
+
+void TPageMapToolbar::Fin_Elegido(TPDAUIEngineCommand& c) {
+    TPDAUIEngineCommand r(this, "refreshMenuItems");
+    OnCommand(r);
+    if (c.item && c.handled) {
+        Relayout();
+        Invalidate();
+    }
+    Close(1);
+}
+
+void TPageMapToolbar::OnCommand(TPDAUIEngineCommand& c) {
+    const DString& t = c.command;
+    // The record's handled flag arrives as the dispatcher's result.
+    const bool resultado = c.handled;
+    c.handled = true;
+    if (t == "load") {
+        if (menu_) SetFocus(menu_, 0);
+    } else if (t == "menuItemClicked") {
+        auto* m = dynamic_cast<TPDAUIEngineElementMenuItem*>(c.sender);
+        TItemComanda* it = m ? m->commandItem : nullptr;
+        if (!it) return;
+        TPDAUIEngineCommand fin(this, "menuItemClickedEnd", it);
+        TUIArg arg;
+        arg.text = m->text3;
+        arg.value = m->value2;
+        app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro, arg);
+        Fin_Elegido(fin);
+    } else if (t == "menuItemClickedEnd") {
+        c.handled = resultado;
+        Fin_Elegido(c);
+        c.handled = true;
+    } else if (t == "refreshMenuItems") {
+        bool cambiado = false;
+        if (menu_) app_.BuildRecentFilesMenu(menu_, cambiado);
+        if (cambiado) {
+            Relayout();
+            Invalidate();
+        }
+    } else if (t == "quorvEngine_datosModificados") {
+        Close(1);
+    } else if (t == "cancel") {
+        Close(0);
+    } else if (c.item) {
+        if (resultado) {
+            if (engine && engine->shuttingDown) {
+                Close(1);
+            } else if (c.item->comanda == kSalir) {
+                if (app_.Engine().PreparaCierre()) {
+                    app_.Engine().Log("----> SHUTDOWN TPageContextMenu::OnLoad");
+                    app_.RequestExit();
+                    Close(1);
+                }
+            } else {
+                Close(1);
+            }
+        }
+        if (engine && engine->NumPages() > 1) {
+            TPDAUIEngineElementPage* abajo = engine->PageAt(engine->NumPages() - 2);
+            if (abajo && abajo != this) abajo->OnCommand(c);
+        }
+        c.handled = true;
+    } else {
+        c.handled = false;
+    }
+}
