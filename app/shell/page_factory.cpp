@@ -6,6 +6,8 @@
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
+#include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/data/page_properties.h"
 #include "base/services/servicios.h"
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
@@ -71,4 +73,20 @@ TPDAUIEngineElementPage* TAppPageFactory::ImageViewer(TZelnorApp& app, const TSt
 }
 TPDAUIEngineElementPage* TAppPageFactory::ChooseLanguage(TZelnorApp& app) {
     return new TPageChooseLanguage(app);
+}
+TPDAUIEngineElementPage* TAppPageFactory::ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
+                                                       bool con_ok, const DString& titulo, bool fila_raiz) {
+    return new TPageArbolDeDatos(app, raiz, modo, tipos, con_ok, titulo, fila_raiz);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Properties(TZelnorApp& app, TElementoGPS* e, int modo) {
+    return new TPageProperties(app, e, modo);
+}
+TPDAUIEngineElementPage* TAppPageFactory::CoordinatesInputBox(TZelnorApp&, const DString&, const DString&) {
+    return No_Disponible("TPageCoordinatesInputBox");
+}
+TPDAUIEngineElementPage* TAppPageFactory::FileOpen(TZelnorApp&, TOpenFileNameQuorv&) {
+    return No_Disponible("TPageFileOpen");
+}
+bool TAppPageFactory::Resultado_Texto(TPDAUIEngineElementPage*, DString&) {
+    return false;
 }

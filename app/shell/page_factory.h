@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "base/strings/dstring.h"
+#include "elements/model/tipo_objeto.h"
 
 class TCallbackQuorv;
+struct TOpenFileNameQuorv;
 class TElementoGPS;
 class TPDAUIEngineElementMenu;
 class TStringNomFitx;
@@ -52,6 +54,19 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu);
     virtual TPDAUIEngineElementPage* ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero, const DString& titulo);
     virtual TPDAUIEngineElementPage* ChooseLanguage(TZelnorApp& app);
+
+    // The data tree (app/pages/data): a root element's children; the type list, when given, ends with -1.
+    virtual TPDAUIEngineElementPage* ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
+                                                  bool con_ok, const DString& titulo, bool fila_raiz);
+    // The property sheet (app/pages/data) of an element in a mode (0 to 5).
+    virtual TPDAUIEngineElementPage* Properties(TZelnorApp& app, TElementoGPS* e, int modo);
+    // The coordinate editor "pageCoordinatesInputBox" for a title and a starting coordinate text.
+    virtual TPDAUIEngineElementPage* CoordinatesInputBox(TZelnorApp& app, const DString& titulo, const DString& valor);
+    // The file dialog "pageFileOpen" for a file request (the page copies it).
+    virtual TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, TOpenFileNameQuorv& pedido);
+    // What a closed coordinate editor or file dialog chose: the composed coordinate or the path;
+    // false for any other page.
+    virtual bool Resultado_Texto(TPDAUIEngineElementPage* p, DString& texto);
 
   protected:
     // The log line of a page that is not there.

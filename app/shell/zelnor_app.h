@@ -84,7 +84,10 @@ class TZelnorApp {
     virtual int ShowMessageBox(const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* respuesta,
                                const char* comando);
     virtual int ShowProperties(TElementoGPS* e, int modo);
-    virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo);
+    // The engine's lists dialog: with flag 0x80 the data tree (0x10 any element, 0x1 OK shown, 0x4
+    // the children option), else the list page.
+    virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo, const TTipoObjetoGPS* tipos = nullptr,
+                          uint32_t menu = 0);
     virtual int ShowFileOpen();
     // The engine's text request: pushes the input page, which answers through EndInputText.
     virtual int ShowInputText(const char* titulo, const char* mensaje, const char* inicial, int modo, bool cierra_todo);
