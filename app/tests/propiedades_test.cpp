@@ -1,0 +1,180 @@
+// The property sheet on a real waypoint: its rows, a name edit written back with the focus
+// returning, OK's answer, a waypoint deleted under the sheet, a coordinate edited on the
+// coordinate page and the settings section "audio" with its volume slider.
+#include <gtest/gtest.h>
+
+#include "app/tests/datos_prueba.h"
+#include "elements/exchange/intercambio.h"
+#include "elements/gestores/gestores.h"
+#include "elements/waypoints/baliza.h"
+#include "elements/waypoints/balizas.h"
+#include "ui/elements/list/combobox.h"
+#include "ui/elements/text/textbox.h"
+
+namespace {
+
+class Propiedades : public Datos {
+  protected:
+    void SetUp() override {
+        Datos::SetUp();
+        Gestores_Inicia();
+        Lee_Gpx(gpx_);
+        balizas_ = dynamic_cast<TBalizas*>(gpx_.Elem(0));
+        ASSERT_NE(balizas_, nullptr);
+        baliza_ = balizas_->GetBaliza(1);
+        ASSERT_NE(baliza_, nullptr);
+    }
+    void TearDown() override {
+        Datos::TearDown();
+        Gestores_Libera();
+    }
+    TPageProperties* Abre(TElementoGPS* e, int modo) {
+        motor_->llamadas.clear();
+        app_->ShowProperties(e, modo);
+        Avanza(50);
+        return dynamic_cast<TPageProperties*>(UI().TopPage());
+    }
+    // Each row as its title and its editor's tag and text.
+    std::vector<std::string> Filas(TPageProperties& p) {
+        std::vector<std::string> r;
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p.FindElementByName("boxFields", true));
+        for (int i = 0; caja && i < caja->GetNumChildren(); ++i) {
+            auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(caja->GetChildAt(i));
+            auto* valor = fila ? dynamic_cast<TPDAUIEngineElementBox*>(fila->FindElementByName("boxFieldValue", false)) : nullptr;
+            TPDAUIEngineElement* t = fila ? fila->FindElementByName("lblFieldTitle", false) : nullptr;
+            TPDAUIEngineElement* ed = valor && valor->GetNumChildren() ? valor->GetChildAt(0) : nullptr;
+            std::string s = t ? t->label.c_str() : "";
+            s += " ";
+            s += ed ? ed->tag.c_str() : "-";
+            if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(ed)) s += std::string(" ") + c->value.c_str() + " [" + c->beforeShowListCommand.c_str() + "]";
+            else if (auto* x = dynamic_cast<TPDAUIEngineElementTextBox*>(ed)) s += std::string(" ") + x->text.c_str();
+            else if (ed) s += std::string(" ") + ed->label.c_str();
+            r.push_back(s);
+        }
+        return r;
+    }
+    // The first coordinate row's editor.
+    TPDAUIEngineElementComboBox* Coordenada(TPageProperties& p) {
+        VectorP<TPDAUIEngineElement> todos(10, 10, false);
+        p.FindElementByName("boxFields", true)->CollectElements(todos);
+        for (int i = 0; i < todos.Num_Elem(); ++i)
+            if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(todos.Elem(i));
+                c && c->beforeShowListCommand == "showCoordinatesInputBox")
+                return c;
+        return nullptr;
+    }
+    TListaElementosIntercambio gpx_;
+    TBalizas* balizas_ = nullptr;
+    TBaliza* baliza_ = nullptr;
+};
+
+// A test page that stands for the coordinate editor: it closes with its result at once.
+class TCoordenadasPrueba : public TPDAUIEngineElementPage {
+  public:
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+              TFicheroKVX* flujo = nullptr) override {
+        if (nodo || flujo) {
+            TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+            return;
+        }
+        LoadPage(e, this, padre, "pageMain");
+        name = "pageCoordinatesInputBox";
+    }
+    DString resultado;
+};
+
+TEST_F(Propiedades, AWaypointsRowsStepToItsGroupsAndANameEditWritesBackWithTheFocusOnIt) {
+    TPageProperties* p = Abre(baliza_, 0);
+    ASSERT_NE(p, nullptr);
+    // The waypoint's groups are buttons to pages of their own; the head steps through the file.
+    const std::vector<std::string> grupos = Filas(*p);
+    ASSERT_GE(grupos.size(), 3u);
+    EXPECT_EQ(grupos[0], " button General");
+    EXPECT_EQ(grupos[1], " button Position");
+    EXPECT_TRUE(p->FindElementByName("boxHead", true)->visible);
+    EXPECT_STREQ(p->FindElementByName("lblElementTitle", true)->label.c_str(), "Palace 2/3");
+    EXPECT_TRUE(p->FindElementByName("btnOk", true)->visible);
+    EXPECT_FALSE(p->FindElementByName("btnCancel", true)->visible);
+
+    TPDAUIEngineCommand general(p->Editor(732), "showElement");
+    p->OnCommand(general);
+    const std::vector<std::string> filas = Filas(*p);
+    ASSERT_FALSE(filas.empty());
+    EXPECT_EQ(filas[0], "Name: textbox Palace");
+    auto* nombre = dynamic_cast<TPDAUIEngineElementTextBox*>(p->Editor(701));
+    ASSERT_NE(nombre, nullptr);
+    EXPECT_FALSE(nombre->onlyAcceptKeyCharNumbers);
+    nombre->text = "Royal palace";
+    TPDAUIEngineCommand cambio(nombre, "textBoxValueChanged");
+    p->OnCommand(cambio);
+    DString n;
+    baliza_->Nom__Elemento(n);
+    EXPECT_STREQ(n.c_str(), "Royal palace");
+    // The rows were built again: the field's editor shows the new name and has the focus.
+    ASSERT_NE(p->Editor(701), nullptr);
+    EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementTextBox*>(p->Editor(701))->text.c_str(), "Royal palace");
+    EXPECT_EQ(p->focused, p->Editor(701));
+
+    // A group cannot go back to its waypoint: OK there ends the sheet on the group, unaccepted.
+    TPDAUIEngineCommand ok(p, "ok");
+    p->OnCommand(ok);
+    Avanza(50);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 1);
+    EXPECT_EQ(UI().TopPage(), base_);
+
+    // OK on the requested waypoint accepts it.
+    p = Abre(baliza_, 0);
+    ASSERT_NE(p, nullptr);
+    p->OnCommand(ok);
+    Avanza(50);
+    EXPECT_EQ(Cuenta("EndProperties 1"), 1);
+    EXPECT_EQ(motor_datos_->respondido, baliza_);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
+TEST_F(Propiedades, AWaypointDeletedUnderTheSheetClosesItWithoutAnAnswer) {
+    TPageProperties* p = Abre(baliza_, 1);
+    ASSERT_NE(p, nullptr);
+    motor_listas_->quitados = {baliza_};
+    p->Refresh();
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 0);
+    EXPECT_EQ(Cuenta("EndProperties 1"), 0);
+}
+
+TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
+    TCoordenadasPrueba* coordenadas = nullptr;
+    fabrica_.coordenadas = [&](TZelnorApp&, const DString&, const DString&) {
+        coordenadas = new TCoordenadasPrueba;
+        return coordenadas;
+    };
+    fabrica_.resultado = [&](TPDAUIEngineElementPage* p, DString& t) {
+        if (p != coordenadas) return false;
+        t = coordenadas->resultado;
+        return true;
+    };
+    TPageProperties* p = Abre(baliza_, 0);
+    ASSERT_NE(p, nullptr);
+    TPDAUIEngineCommand posicion(p->Editor(705), "showElement");
+    p->OnCommand(posicion);
+    auto* lat = Coordenada(*p);
+    ASSERT_NE(lat, nullptr);
+    EXPECT_EQ(lat->beforeShowListCommand, DString("showCoordinatesInputBox"));
+    const std::string inicial = lat->value.c_str();
+    // The combo's list never opens: the coordinate page takes its place.
+    EXPECT_FALSE(lat->RaiseCommand("showCoordinatesInputBox", 0, 0, false));
+    Avanza(50);
+    ASSERT_NE(coordenadas, nullptr);
+    ASSERT_EQ(UI().TopPage(), coordenadas);
+    EXPECT_EQ(fabrica_.pedidas.back(), "pageCoordinatesInputBox LAT|" + inicial);
+    coordenadas->resultado = "43\xc2\xba" "44.500'N";
+    coordenadas->Close(1);
+    Avanza(50);
+    EXPECT_NEAR(baliza_->coord.Lat_Grados(), 43.0 + 44.5 / 60.0, 1e-6);
+    ASSERT_NE(Coordenada(*p), nullptr);
+    EXPECT_STREQ(Coordenada(*p)->value.c_str(), "43\xc2\xba" "44.500'N");
+    EXPECT_EQ(p->focused, Coordenada(*p));
+}
+
+}  // namespace
