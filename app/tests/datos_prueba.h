@@ -21,6 +21,10 @@ class TMotorDatos : public TMotorListas {
         respondido = e;
     }
     bool RefreshMenu() override { return false; }
+    void Menu_Contextual_Elemento(uint32_t flags, TElementoGPS* e, TVectorComandas& l) override {
+        llamadas.push_back("menu flags " + std::to_string(flags) + (e ? " element" : " none"));
+        for (const auto& [c, n] : menu) l.Anyade_Comanda(c, false, n.c_str());
+    }
     TElementoGPS* respondido = nullptr;
 };
 

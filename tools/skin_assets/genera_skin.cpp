@@ -778,6 +778,16 @@ void Poligono(TLienzo& l, const std::vector<TPointIG>& p, const TColorIG& rellen
     l.dc.Polygon(p.data(), static_cast<int>(p.size()), true);
 }
 
+// The data tree's filter button: a funnel in the colour of the button's text; the track categories'
+// form carries a short track line beside it.
+void Embudo(TLienzo& l, const TColorIG& c, bool categorias) {
+    const int d = categorias ? -4 : 0;
+    Poligono(l, {TPointIG(5 + d, 6), TPointIG(27 + d, 6), TPointIG(18 + d, 16), TPointIG(18 + d, 26),
+                 TPointIG(14 + d, 23), TPointIG(14 + d, 16)},
+             c);
+    if (categorias) Linea(l, {TPointIG(22, 26), TPointIG(26, 20), TPointIG(29, 23), TPointIG(31, 16)}, c, 2);
+}
+
 // A waypoint's pin: a round head over a point, at (x, y) of its tip.
 void Pin(TLienzo& l, int x, int y, int r, const TColorIG& c) {
     Poligono(l, {TPointIG(x - r, y - 2 * r), TPointIG(x + r, y - 2 * r), TPointIG(x, y)}, c);
@@ -924,6 +934,9 @@ int main(int argc, char** argv) {
              l.Relleno(kBlanco);
              for (int i = 0; i < 3; ++i) l.dc.CircleSolid(TPointIG(6 + 6 * i, 12), 2.5f);
          }},
+        {"commonFilter", 32, 32, [](TLienzo& l) { Embudo(l, kBlanco, false); }},
+        {"commonFilterPressed", 32, 32, [](TLienzo& l) { Embudo(l, kVerdeClaro, false); }},
+        {"commonFilterTrackCategories", 32, 32, [](TLienzo& l) { Embudo(l, kBlanco, true); }},
         {"commonMoreItems", 16, 16, [](TLienzo& l) { Flecha(l, 2, kTexto, 3); }},
         {"commonMoreItemsExpanded", 16, 16, [](TLienzo& l) { Flecha(l, 1, kTexto, 3); }},
         {"commonRadioButton", 24, 24, [](TLienzo& l) { Radio(l, false, false); }},
