@@ -41,7 +41,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
     ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
     const char* const layouts[] = {"pageMessageBox", "pageInputBox", "pageLoginPasswordInputBox", "pageLoading",
                                    "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
-                                   "pageImageViewer", "pageChooseLanguage"};
+                                   "pageImageViewer", "pageChooseLanguage", "pageArbolDeDatos", "pageProperties"};
     struct Pantalla {
         int w, h;
         bool apaisado;
@@ -72,6 +72,32 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                     EXPECT_FALSE(cruza) << donde << ": " << n.tag << " " << n.id << " under " << o.tag << " " << o.id;
                 }
             }
+        }
+    }
+}
+
+// The pages that insert command buttons into their bar count on its own buttons being there.
+TEST(LayoutsDialogos, TheDataPagesButtonBarsHoldTheirOwnChildren) {
+    struct Caso {
+        const char* layout;
+        int hijos;
+    } const casos[] = {{"pageArbolDeDatos", 3}, {"pageProperties", 4}};
+    for (const Caso& c : casos) {
+        for (bool apaisado : {false, true}) {
+            UiHarness h(apaisado ? 800 : 480, apaisado ? 480 : 640);
+            std::string error;
+            ASSERT_TRUE(h.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, apaisado, false, error))
+                << error;
+            h.Engine().shuttingDown = 0;
+            TPaginaLayout* pagina = h.MuestraLayout(c.layout);
+            ASSERT_NE(pagina, nullptr) << c.layout;
+            TPDAUIEngineElement* barra = pagina->FindElementByName("boxButtons", false);
+            ASSERT_NE(barra, nullptr) << c.layout;
+            EXPECT_EQ(barra->GetNumChildren(), c.hijos) << c.layout;
+            // The template a button is cloned from is no child of the bar.
+            TPDAUIEngineElement* plantilla = pagina->FindElementByName("btnItemButtonTemplate", false);
+            ASSERT_NE(plantilla, nullptr) << c.layout;
+            EXPECT_NE(plantilla->parent, barra) << c.layout;
         }
     }
 }

@@ -130,12 +130,19 @@ void TPageArbolDeDatos::Anyade_Fila_Raiz(bool con_imagen) {
     lstItems_->InsertItem(&item);
 }
 
+TPageArbolDeDatos::TExpansion::TExpansion(const DString& filtro)
+    : patron(filtro), campo_descripcion(Config_LeeInt("Windows", "UIPageArbolDeDatosWaypointDescription", 713)) {
+    patron.A_Mayusculas();
+    filtra = !patron.IsEmpty();
+    if (filtra) bm.Init(patron.c_str());
+}
+
 int TPageArbolDeDatos::ExpandChildren(TElementoGPS* e, int& cuenta) {
     if (!e || !lstItems_) return 0;
     TRelojTierra reloj(true);
     const int fila = Fila_De(e);
     const int nivel = fila >= 0 ? lstItems_->Item(fila)->level + 1 : 0;
-    const int n = Expande(e, fila, nivel, cuenta);
+    const int n = Expande(e, fila, nivel, cuenta, TExpansion(filter));
     if (profundidad_ == 0) {
         Restaura_Seleccion();
         Actualiza_Info();
@@ -145,7 +152,7 @@ int TPageArbolDeDatos::ExpandChildren(TElementoGPS* e, int& cuenta) {
     return n;
 }
 
-int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta) {
+int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta, const TExpansion& x) {
     // Hostile nesting opens no deeper than the limit; the element keeps its bit for a later look.
     if (nivel >= kNivelMaximoArbol) return 0;
     e->Set_Flag(kExpandido, true);
@@ -155,12 +162,9 @@ int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta
     params.flags = childrenOption | static_cast<int>(contextMenuFlags & 0x8);
     e->ObtenHijos_Adv(hijos, &params);
 
-    DString patron = filter;
-    patron.A_Mayusculas();
-    BMString bm;
-    const bool filtra = !patron.IsEmpty();
-    if (filtra) bm.Init(patron.c_str());
-    const int campo_descripcion = Config_LeeInt("Windows", "UIPageArbolDeDatosWaypointDescription", 713);
+    const bool filtra = x.filtra;
+    const BMString& bm = x.bm;
+    const int campo_descripcion = x.campo_descripcion;
     const bool bajo_baliza = e->Tipo_Obj() == kTipoBaliza;
 
     ++profundidad_;
@@ -195,7 +199,7 @@ int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta
         ++insertadas;
         if (c->Flag(kExpandido)) {
             int visibles = 0;
-            const int n = Expande(c, fila_c, nivel + 1, visibles);
+            const int n = Expande(c, fila_c, nivel + 1, visibles, x);
             pos += n;
             insertadas += n;
             cuenta += visibles;
@@ -260,7 +264,7 @@ void TPageArbolDeDatos::Restaura_Seleccion() {
         TPDAUIEngineElementListBox::ListBoxItem* it = lstItems_->Item(f);
         if (k + 1 < nombres.size() && !Expandida(*it) && it->data) {
             int cuenta = 0;
-            Expande(static_cast<TElementoGPS*>(it->data), f, it->level + 1, cuenta);
+            Expande(static_cast<TElementoGPS*>(it->data), f, it->level + 1, cuenta, TExpansion(filter));
         }
     }
     if (hallada >= 0) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "base/strings/bmstring.h"
 #include "base/strings/dstring.h"
 #include "elements/model/tipo_objeto.h"
 #include "settings/menus/vector_comandas.h"
@@ -68,8 +69,16 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
     bool answersEngine = false;
 
   private:
+    // What every level of one expansion shares: the filter prepared once, the waypoints' second line.
+    struct TExpansion {
+        explicit TExpansion(const DString& filtro);
+        DString patron;  // upper-cased; the search below points into it
+        BMString bm;
+        bool filtra = false;
+        int campo_descripcion;
+    };
     // The children of the element whose row is at fila (-1: none, the list's top) at the level.
-    int Expande(TElementoGPS* e, int fila, int nivel, int& cuenta);
+    int Expande(TElementoGPS* e, int fila, int nivel, int& cuenta, const TExpansion& x);
     void Fila(TElementoGPS& e, TPDAUIEngineElementListBox::ListBoxItem& item, int nivel, bool raiz);
     int Fila_De(const TElementoGPS* e) const;
     void Restaura_Seleccion();
