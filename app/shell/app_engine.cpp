@@ -258,6 +258,26 @@ void TAppEngine::EndInputText(int resultado, const char* texto) {
 void TAppEngine::EndLists(TElementoGPS* listado, int resultado, TElementoGPS* elegido) {
     interfaz_.EndLists(listado, resultado, elegido);
 }
+void TAppEngine::EndAskRadio(int resultado, int indice) {
+    interfaz_.EndAskRadio(resultado, indice);
+}
+void TAppEngine::EndFileOpen(int resultado, const char* ruta, int tipo) {
+    interfaz_.EndFileOpen(resultado, ruta, tipo);
+}
+bool TAppEngine::Guarda_Elementos_autoguardar() {
+    TDatos_QuorvGPS* d = Datos();
+    return d && d->Guarda_Elementos_autoguardar();
+}
+void TAppEngine::GetElemParaGuardar(VectorP<TElementoGPS>& lista) {
+    if (TDatos_QuorvGPS* d = Datos()) d->GetElemParaGuardar(lista);
+}
+bool TAppEngine::Guarda_Elementos(VectorP<TElementoGPS>& lista, bool preguntar) {
+    TDatos_QuorvGPS* d = Datos();
+    return d && d->Guarda_Elementos(lista, preguntar);
+}
+bool TAppEngine::GetOpenDataCampo(int campo, TOpenFileNameQuorv& peticion) {
+    return interfaz_.GetOpenDataCampo(static_cast<TEnumCampo>(campo), peticion);
+}
 DString TAppEngine::FormateaTiempo(int segundos, bool horas, bool minutos, bool segs) {
     DString t;
     interfaz_.FormateaTiempo(segundos, horas, minutos, segs, t);

@@ -129,6 +129,17 @@ class TAppEngine {
     virtual DString GetIdioma_Name(int idioma);
     virtual void CambiaIdioma(int idioma);
 
+    // ---- the option, save and file pages ----
+    virtual void EndAskRadio(int resultado, int indice);
+    virtual void EndFileOpen(int resultado, const char* ruta, int tipo);
+    // The data hub's saving: the elements saved automatically, the modified ones still to save,
+    // and those of the list (false when one could not be written; the hub has said why).
+    virtual bool Guarda_Elementos_autoguardar();
+    virtual void GetElemParaGuardar(VectorP<TElementoGPS>& lista);
+    virtual bool Guarda_Elementos(VectorP<TElementoGPS>& lista, bool preguntar);
+    // The file request of a data field whose value is a file, from the file-format registry.
+    virtual bool GetOpenDataCampo(int campo, TOpenFileNameQuorv& peticion);
+
     // ---- the list pages ----
     // The context-menu commands of a list page for its menu kind (0 engine lists, 4 the viewer's
     // data list) and element.

@@ -1,6 +1,11 @@
 #include "app/shell/page_factory.h"
 
+#include <cstring>
+
+#include "app/dialogs/page_coordinates.h"
+#include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_input_options.h"
 #include "app/dialogs/page_listas.h"
 #include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_login.h"
@@ -9,6 +14,7 @@
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
 #include "base/services/servicios.h"
+#include "ui/elements/list/combobox.h"
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
     DString linea = "page ";
@@ -40,7 +46,9 @@ TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp& app) {
 TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DString&) {
     return No_Disponible("TPageInitialSteps");
 }
-TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp&, const char* clase, const DString&) {
+TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp& app, const char* clase, const DString&) {
+    // The save-before-exit box asks for the save page by name: it leaves the program after.
+    if (std::strcmp(clase, "TPageInputSaveFiles") == 0) return InputSaveFiles(app, TPageInputSaveFiles::kGuardarYSalir);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {
@@ -74,19 +82,32 @@ TPDAUIEngineElementPage* TAppPageFactory::ImageViewer(TZelnorApp& app, const TSt
 TPDAUIEngineElementPage* TAppPageFactory::ChooseLanguage(TZelnorApp& app) {
     return new TPageChooseLanguage(app);
 }
+TPDAUIEngineElementPage* TAppPageFactory::InputOptions(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                                       const std::vector<DString>& opciones, int inicial) {
+    return new TPageInputOptionsBox(app, titulo, mensaje, opciones, inicial,
+                                    Opciones_A_Pantalla_Completa(mensaje, static_cast<int>(opciones.size())));
+}
+TPDAUIEngineElementPage* TAppPageFactory::InputComboBox(TZelnorApp& app, TPDAUIEngineElement* combo) {
+    auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(combo);
+    return c ? new TPageInputComboBox(app, DString(), c) : nullptr;
+}
+TPDAUIEngineElementPage* TAppPageFactory::InputSaveFiles(TZelnorApp& app, int modo) {
+    return new TPageInputSaveFiles(app, modo, DString(), DString());
+}
+TPDAUIEngineElementPage* TAppPageFactory::FileOpen(TZelnorApp& app, const TOpenFileNameQuorv& peticion) {
+    return new TPageFileOpen(app, peticion);
+}
+TPDAUIEngineElementPage* TAppPageFactory::FolderOpen(TZelnorApp& app, const DString& inicial) {
+    return new TPageFolderOpen(app, inicial);
+}
+TPDAUIEngineElementPage* TAppPageFactory::CoordinatesInput(TZelnorApp& app, const DString& titulo,
+                                                           const DString& valor) {
+    return new TPageCoordinatesInputBox(app, titulo, valor);
+}
 TPDAUIEngineElementPage* TAppPageFactory::ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
                                                        bool con_ok, const DString& titulo, bool fila_raiz) {
     return new TPageArbolDeDatos(app, raiz, modo, tipos, con_ok, titulo, fila_raiz);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Properties(TZelnorApp& app, TElementoGPS* e, int modo) {
     return new TPageProperties(app, e, modo);
-}
-TPDAUIEngineElementPage* TAppPageFactory::CoordinatesInputBox(TZelnorApp&, const DString&, const DString&) {
-    return No_Disponible("TPageCoordinatesInputBox");
-}
-TPDAUIEngineElementPage* TAppPageFactory::FileOpen(TZelnorApp&, TOpenFileNameQuorv&) {
-    return No_Disponible("TPageFileOpen");
-}
-bool TAppPageFactory::Resultado_Texto(TPDAUIEngineElementPage*, DString&) {
-    return false;
 }

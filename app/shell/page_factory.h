@@ -4,6 +4,7 @@
 // as without the page.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/strings/dstring.h"
 #include "elements/model/tipo_objeto.h"
@@ -16,6 +17,7 @@ class TStringNomFitx;
 class TPDAUIEngineElementPage;
 class TPDAUIEngineElementTextBox;
 class TZelnorApp;
+class TPDAUIEngineElement;
 
 // What a message box shows and how it answers.
 struct TPedidoMessageBox {
@@ -54,19 +56,23 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu);
     virtual TPDAUIEngineElementPage* ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero, const DString& titulo);
     virtual TPDAUIEngineElementPage* ChooseLanguage(TZelnorApp& app);
+    // The radio question, the full-page list of a combo box, and the save page of a mode (0 save,
+    // 1 then close the data, 2 then leave).
+    virtual TPDAUIEngineElementPage* InputOptions(TZelnorApp& app, const DString& titulo, const DString& mensaje,
+                                                  const std::vector<DString>& opciones, int inicial);
+    virtual TPDAUIEngineElementPage* InputComboBox(TZelnorApp& app, TPDAUIEngineElement* combo);
+    virtual TPDAUIEngineElementPage* InputSaveFiles(TZelnorApp& app, int modo);
+    // The file dialog of a request, the folder dialog from a start folder, and the coordinate
+    // editor of a shown coordinate text.
+    virtual TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, const TOpenFileNameQuorv& peticion);
+    virtual TPDAUIEngineElementPage* FolderOpen(TZelnorApp& app, const DString& inicial);
+    virtual TPDAUIEngineElementPage* CoordinatesInput(TZelnorApp& app, const DString& titulo, const DString& valor);
 
     // The data tree (app/pages/data): a root element's children; the type list, when given, ends with -1.
     virtual TPDAUIEngineElementPage* ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
                                                   bool con_ok, const DString& titulo, bool fila_raiz);
     // The property sheet (app/pages/data) of an element in a mode (0 to 5).
     virtual TPDAUIEngineElementPage* Properties(TZelnorApp& app, TElementoGPS* e, int modo);
-    // The coordinate editor "pageCoordinatesInputBox" for a title and a starting coordinate text.
-    virtual TPDAUIEngineElementPage* CoordinatesInputBox(TZelnorApp& app, const DString& titulo, const DString& valor);
-    // The file dialog "pageFileOpen" for a file request (the page copies it).
-    virtual TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, TOpenFileNameQuorv& pedido);
-    // What a closed coordinate editor or file dialog chose: the composed coordinate or the path;
-    // false for any other page.
-    virtual bool Resultado_Texto(TPDAUIEngineElementPage* p, DString& texto);
 
   protected:
     // The log line of a page that is not there.

@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_input_options.h"
 #include "app/dialogs/page_listas.h"
 #include "app/dialogs/page_loading.h"
 #include "app/dialogs/page_login.h"
@@ -104,6 +106,8 @@ enum : int {
     kCmdSalir = 675,
     kCmdIdioma = 199,
     kCmdListaDatos = 247,
+    kCmdGuardarFicheros = 502,
+    kCmdGuardarYCerrar = 503,
     kCmdDesenchufado = 680,
     kCmdPropiedades = 151,
     kCmdAjustes = 501,
@@ -573,15 +577,19 @@ void TZelnorApp::Registra_Callbacks_Engine() {
                            EFlagsContextMenuElemGPS menu,
                            const char* titulo) { return App(u)->ShowLists(el, flags, titulo, tipos, menu); },
                         this);
-    e.SetCallbackFileOpen([](void* u, TOpenFileNameQuorv&) { return App(u)->ShowFileOpen(); }, this);
+    e.SetCallbackFileOpen([](void* u, TOpenFileNameQuorv& r) { return App(u)->ShowFileOpen(r); }, this);
     e.SetCallbackInputText(
         [](void* u, const char* titulo, const char* pregunta, const char* inicial, int modo, bool cierra) {
             return App(u)->ShowInputText(titulo, pregunta, inicial, modo, cierra);
         },
         this);
-    e.SetCallbackAskRadio([](void* u, const char* titulo, const char* texto, Vector<DString>& opciones,
-                             int) { return App(u)->AskOptions(titulo, texto, opciones.Num_Elem()); },
-                          this);
+    e.SetCallbackAskRadio(
+        [](void* u, const char* titulo, const char* texto, Vector<DString>& opciones, int inicial) {
+            std::vector<DString> o;
+            for (int i = 0; i < opciones.Num_Elem(); ++i) o.push_back(opciones.Hay_Elem(i) ? opciones[i] : DString());
+            return App(u)->AskOptions(titulo, texto, o, inicial);
+        },
+        this);
     e.SetCallbackAskGeoCode(
         [](void* u, const char* titulo, int flags, const char* mapa) { return App(u)->AskGeocode(titulo, flags, mapa); },
         this);
@@ -727,8 +735,22 @@ int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo, const 
         ui_->ShowPage(p, nullptr);
     return 0;
 }
-int TZelnorApp::ShowFileOpen() {
-    return Empuja(*this, "TPageFileOpen", "");
+int TZelnorApp::ShowFileOpen(TOpenFileNameQuorv& r) {
+    TPDAUIEngineElementPage* p = ui_ ? factory_.FileOpen(*this, r) : nullptr;
+    if (!p) return 0;
+    if (!r.sincrono) {
+        ui_->ShowPage(p, nullptr);
+        return 0;
+    }
+    const int resultado = ui_->ShowPageModal(p);
+    r.aceptado = resultado == 1;
+    if (const auto* f = dynamic_cast<TPageFileOpen*>(p)) {
+        r.fichero = f->chosenPath;
+        // The request counts its types from 1.
+        r.tipo_seleccionado = f->chosenType + 1;
+    }
+    delete p;
+    return resultado;
 }
 int TZelnorApp::ShowInputText(const char* titulo, const char* mensaje, const char* inicial, int modo, bool cierra_todo) {
     TPDAUIEngineElementPage* p =
@@ -746,11 +768,21 @@ int TZelnorApp::ShowInputForElement(TPDAUIEngineElement* e) {
     if (p) ui_->ShowPage(p, nullptr);
     return 0;
 }
-int TZelnorApp::AskOptions(const char* titulo, const char*, int) {
-    return Empuja(*this, "TPageInputOptionsBox", titulo);
+int TZelnorApp::AskOptions(const char* titulo, const char* texto, const std::vector<DString>& opciones, int inicial) {
+    TPDAUIEngineElementPage* p =
+        ui_ ? factory_.InputOptions(*this, DString(titulo ? titulo : ""), DString(texto ? texto : ""), opciones, inicial)
+            : nullptr;
+    if (p) ui_->ShowPage(p, nullptr);
+    return 0;
 }
-int TZelnorApp::ShowComboList(TPDAUIEngineElement*) {
-    return Empuja(*this, "TPageInputComboBox", "");
+int TZelnorApp::ShowComboList(TPDAUIEngineElement* combo) {
+    TPDAUIEngineElementPage* p = ui_ && combo ? factory_.InputComboBox(*this, combo) : nullptr;
+    if (!p) return 0;
+    // The choice reaches the combo box's page as the combo box's own command.
+    p->endCommand.command = combo->onCommand;
+    p->endCommand.sender = combo;
+    ui_->ShowPage(p, nullptr);
+    return 0;
 }
 int TZelnorApp::ShowContextMenu(TPDAUIEngineElement* e) {
     auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(e);
@@ -1097,6 +1129,22 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdIdioma:
             if (TPDAUIEngineElementPage* p = ui_ ? factory_.ChooseLanguage(*this) : nullptr) ui_->ShowPage(p, nullptr);
             break;
+        case kCmdGuardarFicheros:
+        case kCmdGuardarYCerrar: {
+            int modo = TPageInputSaveFiles::kGuardarYCerrar;
+            if (comanda == kCmdGuardarFicheros)
+                modo = texto == "saveAndQuit"    ? TPageInputSaveFiles::kGuardarYSalir
+                       : texto == "saveAndClose" ? TPageInputSaveFiles::kGuardarYCerrar
+                                                 : TPageInputSaveFiles::kGuardar;
+            TPDAUIEngineElementPage* p = ui_ ? factory_.InputSaveFiles(*this, modo) : nullptr;
+            if (!p) break;
+            if (registro) {
+                p->endCommand = *registro;
+                p->endCommand.item = nullptr;
+            }
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
         case kCmdListaDatos: {
             TElementoGPS* flota = engine_.Elemento_Flota();
             TPDAUIEngineElementPage* p =

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
@@ -30,6 +31,7 @@ class TPageSplash;
 class TMonitorProc;
 class TElementoGPS;
 class TCallbackQuorv;
+struct TOpenFileNameQuorv;
 
 // The dispatcher's second parameter: a text for some commands, a number for others.
 struct TUIArg {
@@ -88,11 +90,13 @@ class TZelnorApp {
     // the children option), else the list page.
     virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo, const TTipoObjetoGPS* tipos = nullptr,
                           uint32_t menu = 0);
-    virtual int ShowFileOpen();
+    // The engine's file request: shown modally with the request's wait flag (the answer goes into
+    // the request), else pushed, answering through EndFileOpen.
+    virtual int ShowFileOpen(TOpenFileNameQuorv& peticion);
     // The engine's text request: pushes the input page, which answers through EndInputText.
     virtual int ShowInputText(const char* titulo, const char* mensaje, const char* inicial, int modo, bool cierra_todo);
     virtual int ShowInputForElement(TPDAUIEngineElement* e);
-    virtual int AskOptions(const char* titulo, const char* texto, int opciones);
+    virtual int AskOptions(const char* titulo, const char* texto, const std::vector<DString>& opciones, int inicial);
     virtual int ShowComboList(TPDAUIEngineElement* combo);
     virtual int ShowContextMenu(TPDAUIEngineElement* menu);
     virtual bool ShowImage(const char* fichero, const char* texto, int modo);

@@ -147,16 +147,13 @@ TEST_F(Dialogos, AYesCommandTheHookRunsWhenThePageBeneathLeavesIt) {
 }
 
 TEST_F(Dialogos, TheSaveBeforeExitQuestionClosesOnlyAfterTheSavePageReturns) {
-    // Without a save page the box stays, so nothing quits with unsaved data.
+    // The box waits under the save page, so nothing quits before the data is saved.
+    fabrica_.guardar = true;
     app_->ExecuteUICommand(506, nullptr, -1, DString());
     TPageMessageBox* caja = Caja(UI());
     ASSERT_NE(caja, nullptr);
     ASSERT_EQ(caja->kind, TPageMessageBox::kGuardarAntesDeSalir);
     caja->endCommand.command = "test:salida";
-    Toca("btnYes");
-    EXPECT_EQ(Caja(UI()), caja);
-
-    fabrica_.guardar = true;
     Toca("btnYes");
     TPDAUIEngineElementPage* guardar = UI().TopPage();
     ASSERT_NE(dynamic_cast<TPaginaTestigo*>(guardar), nullptr);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dialogs/page_loading.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "base/services/servicios.h"
@@ -92,25 +93,11 @@ class TFabricaDialogos : public TAppPageFactory {
         if (entrada) return entrada(app, t, m, i);
         return TAppPageFactory::InputBox(app, t, m, i, o, modo, s, c);
     }
-    // The coordinate editor and the file dialog, when a test gives its own page for them, and what
-    // such a page chose.
-    TPDAUIEngineElementPage* CoordinatesInputBox(TZelnorApp& app, const DString& t, const DString& v) override {
-        pedidas.push_back(std::string("pageCoordinatesInputBox ") + t.c_str() + "|" + v.c_str());
-        if (coordenadas) return coordenadas(app, t, v);
-        return TAppPageFactory::CoordinatesInputBox(app, t, v);
-    }
-    TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, TOpenFileNameQuorv& pedido) override {
-        pedidas.push_back("pageFileOpen");
-        if (fichero) return fichero(app, pedido);
+    // The file dialog as asked, each request's title and file, when a test looks at them.
+    TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, const TOpenFileNameQuorv& pedido) override {
+        pedidas.push_back(std::string("pageFileOpen ") + pedido.titulo.c_str() + "|" + pedido.fichero.c_str());
         return TAppPageFactory::FileOpen(app, pedido);
     }
-    bool Resultado_Texto(TPDAUIEngineElementPage* p, DString& texto) override {
-        if (resultado) return resultado(p, texto);
-        return TAppPageFactory::Resultado_Texto(p, texto);
-    }
-    std::function<TPDAUIEngineElementPage*(TZelnorApp&, const DString&, const DString&)> coordenadas;
-    std::function<TPDAUIEngineElementPage*(TZelnorApp&, TOpenFileNameQuorv&)> fichero;
-    std::function<bool(TPDAUIEngineElementPage*, DString&)> resultado;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const TPedidoMessageBox&)> caja;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const DString&, const DString&, const DString&)> entrada;
     std::vector<std::string> pedidas;

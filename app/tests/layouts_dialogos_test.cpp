@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/harness/pagina_layout.h"
@@ -41,7 +42,9 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
     ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
     const char* const layouts[] = {"pageMessageBox", "pageInputBox", "pageLoginPasswordInputBox", "pageLoading",
                                    "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
-                                   "pageImageViewer", "pageChooseLanguage", "pageArbolDeDatos", "pageProperties"};
+                                   "pageImageViewer", "pageChooseLanguage",
+                                   "pageInputOptionsBox", "pageInputComboBox", "pageInputSaveFiles", "pageFileOpen",
+                                   "pageFolderOpen", "pageCoordinatesInputBox", "pageArbolDeDatos", "pageProperties"};
     struct Pantalla {
         int w, h;
         bool apaisado;
@@ -74,6 +77,33 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
             }
         }
     }
+}
+
+// The option pages count positions among the children of "boxOptions": their templates lie outside it.
+TEST(LayoutsDialogos, TheOptionTemplatesLieOutsideTheOptionsBox) {
+    const std::pair<const char*, const char*> casos[] = {{"pageInputOptionsBox", "rbtTemplate"},
+                                                         {"pageInputSaveFiles", "chkTemplate"}};
+    for (const auto& [nombre, plantilla] : casos)
+        for (bool apaisado : {false, true}) {
+            UiHarness h(apaisado ? 800 : 480, apaisado ? 480 : 640);
+            std::string error;
+            ASSERT_TRUE(h.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, apaisado, false, error))
+                << error;
+            h.Engine().shuttingDown = 0;
+            TPaginaLayout* pagina = h.MuestraLayout(nombre);
+            ASSERT_NE(pagina, nullptr) << nombre;
+            const std::vector<TNodo> arbol = Lee_Arbol(Arbol_Elementos(*pagina));
+            int caja = -1, vistos = 0;
+            for (size_t i = 0; i < arbol.size(); ++i) {
+                if (arbol[i].id == "boxOptions") caja = static_cast<int>(i);
+                if (arbol[i].id != plantilla) continue;
+                ++vistos;
+                for (int p = arbol[i].padre; p >= 0; p = arbol[static_cast<size_t>(p)].padre)
+                    EXPECT_NE(arbol[static_cast<size_t>(p)].id, "boxOptions") << nombre;
+            }
+            EXPECT_GE(caja, 0) << nombre;
+            EXPECT_EQ(vistos, 1) << nombre;
+        }
 }
 
 // The pages that insert command buttons into their bar count on its own buttons being there.

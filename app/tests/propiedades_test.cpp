@@ -3,6 +3,7 @@
 // coordinate page and the settings section "audio" with its volume slider.
 #include <gtest/gtest.h>
 
+#include "app/dialogs/page_coordinates.h"
 #include "app/tests/datos_prueba.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/gestores/gestores.h"
@@ -68,21 +69,6 @@ class Propiedades : public Datos {
     TBaliza* baliza_ = nullptr;
 };
 
-// A test page that stands for the coordinate editor: it closes with its result at once.
-class TCoordenadasPrueba : public TPDAUIEngineElementPage {
-  public:
-    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
-              TFicheroKVX* flujo = nullptr) override {
-        if (nodo || flujo) {
-            TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-            return;
-        }
-        LoadPage(e, this, padre, "pageMain");
-        name = "pageCoordinatesInputBox";
-    }
-    DString resultado;
-};
-
 TEST_F(Propiedades, AWaypointsRowsStepToItsGroupsAndANameEditWritesBackWithTheFocusOnIt) {
     TPageProperties* p = Abre(baliza_, 0);
     ASSERT_NE(p, nullptr);
@@ -144,16 +130,6 @@ TEST_F(Propiedades, AWaypointDeletedUnderTheSheetClosesItWithoutAnAnswer) {
 }
 
 TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
-    TCoordenadasPrueba* coordenadas = nullptr;
-    fabrica_.coordenadas = [&](TZelnorApp&, const DString&, const DString&) {
-        coordenadas = new TCoordenadasPrueba;
-        return coordenadas;
-    };
-    fabrica_.resultado = [&](TPDAUIEngineElementPage* p, DString& t) {
-        if (p != coordenadas) return false;
-        t = coordenadas->resultado;
-        return true;
-    };
     TPageProperties* p = Abre(baliza_, 0);
     ASSERT_NE(p, nullptr);
     TPDAUIEngineCommand posicion(p->Editor(705), "showElement");
@@ -165,10 +141,11 @@ TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
     // The combo's list never opens: the coordinate page takes its place.
     EXPECT_FALSE(lat->RaiseCommand("showCoordinatesInputBox", 0, 0, false));
     Avanza(50);
+    auto* coordenadas = dynamic_cast<TPageCoordinatesInputBox*>(UI().TopPage());
     ASSERT_NE(coordenadas, nullptr);
-    ASSERT_EQ(UI().TopPage(), coordenadas);
-    EXPECT_EQ(fabrica_.pedidas.back(), "pageCoordinatesInputBox LAT|" + inicial);
-    coordenadas->resultado = "43\xc2\xba" "44.500'N";
+    EXPECT_EQ(coordenadas->title, DString("LAT"));
+    EXPECT_EQ(coordenadas->value, DString(inicial.c_str()));
+    coordenadas->result = "43\xc2\xba" "44.500'N";
     coordenadas->Close(1);
     Avanza(50);
     EXPECT_NEAR(baliza_->coord.Lat_Grados(), 43.0 + 44.5 / 60.0, 1e-6);

@@ -190,6 +190,10 @@ class TQuorvGPSEngineInterface {
     void GetContextMenuMapa(TVectorComandas& comandas, EFlagsContextMenuElemGPS flags, TElementoGPS* e);
     void GetContextMenuPolivData(TVectorComandas& comandas, TEnumCampo campo);
     bool Abre_Archivos(Vector<TStringNomFitx>& ficheros, TPointIG* punto, bool flag);
+    // The file request of a field whose value is a file: the initial folder, the filter and the
+    // preselected type of the field's registry category, with no per-type folders. False, the
+    // request untouched, for a category the registry does not know.
+    bool GetOpenDataCampo(TEnumCampo campo, TOpenFileNameQuorv& peticion);
 
     // ---- sound ----
     bool GetSoundMute();

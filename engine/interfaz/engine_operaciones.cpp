@@ -6,6 +6,7 @@
 #include "base/logs/registra.h"
 #include "base/strings/unicode.h"
 #include "elements/campos/val_campo.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "elements/model/servicios_elementos.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -17,6 +18,7 @@
 #include "engine/interfaz/engine_interface.h"
 #include "graphics/icons/dib_cache.h"
 #include "platform/threads.h"
+#include "settings/fields/campos.h"
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
 #include "settings/units/unidades.h"
@@ -319,6 +321,20 @@ bool TQuorvGPSEngineInterface::Retorna_Val_Campo_Global(TEnumCampo campo, TValCa
     p.SinConvertir = sin_convertir;
     p.ConUnidad = con_unidad;
     return visor_->Elemento()->Retorna_Val_Campo_Global2(campo, valor, p);
+}
+
+bool TQuorvGPSEngineInterface::GetOpenDataCampo(TEnumCampo campo, TOpenFileNameQuorv& peticion) {
+    TOpenFileNameQuorv r;
+    const TStringNomFitx inicial(peticion.fichero);
+    if (!r.Prepara(Tipo_Fichero_Campo(campo), inicial, peticion.tipo_dialogo, peticion.titulo.c_str(), nullptr,
+                   nullptr))
+        return false;
+    peticion.carpeta_inicial = r.carpeta_inicial;
+    peticion.filtro = r.filtro;
+    peticion.carpetas_tipos = "";
+    peticion.tipo_seleccionado = r.tipo_seleccionado;
+    peticion.extension_defecto = r.extension_defecto;
+    return true;
 }
 
 bool TQuorvGPSEngineInterface::Modifica_Campo_Global3(TElementoGPS* e, TEnumCampo campo, TValCampo& valor,

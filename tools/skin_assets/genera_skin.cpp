@@ -3,7 +3,8 @@
 // arrows, the scroll bar's parts, the separator line, the toolbar's more button), the long-press
 // feedback strip "commonContextMenuAnimation" (ten 64 x 64 frames side by side) and the busy clock
 // "commonSandClock", the message box's icons (information, warning, error and question, 48 x 48,
-// their glyphs drawn as shapes so that no font is needed), the user controls' pictures, the icon of
+// their glyphs drawn as shapes so that no font is needed), the file dialog's folder and file pictures,
+// the data tree's filter buttons, the user controls' pictures, the icon of
 // every command the shipped menus hold ("commonCommand<n>" with its "Pressed" and "Disabled" forms,
 // and the toolbar strip "toolbar_quorv_zl" of 16 x 16 cells), the list pages' element icons
 // "toolbar_quorv_zl2" and the language flags "languageFlags" (strips of 32 x 32 cells) and, into
@@ -778,16 +779,6 @@ void Poligono(TLienzo& l, const std::vector<TPointIG>& p, const TColorIG& rellen
     l.dc.Polygon(p.data(), static_cast<int>(p.size()), true);
 }
 
-// The data tree's filter button: a funnel in the colour of the button's text; the track categories'
-// form carries a short track line beside it.
-void Embudo(TLienzo& l, const TColorIG& c, bool categorias) {
-    const int d = categorias ? -4 : 0;
-    Poligono(l, {TPointIG(5 + d, 6), TPointIG(27 + d, 6), TPointIG(18 + d, 16), TPointIG(18 + d, 26),
-                 TPointIG(14 + d, 23), TPointIG(14 + d, 16)},
-             c);
-    if (categorias) Linea(l, {TPointIG(22, 26), TPointIG(26, 20), TPointIG(29, 23), TPointIG(31, 16)}, c, 2);
-}
-
 // A waypoint's pin: a round head over a point, at (x, y) of its tip.
 void Pin(TLienzo& l, int x, int y, int r, const TColorIG& c) {
     Poligono(l, {TPointIG(x - r, y - 2 * r), TPointIG(x + r, y - 2 * r), TPointIG(x, y)}, c);
@@ -899,6 +890,35 @@ void Bandera(TLienzo& l, int k) {
     l.dc.Rectangle(TRectIG(x, 14, x + 32, 18));
 }
 
+// The file dialog's row pictures: a folder with its tab, a page with a folded corner, and the folder
+// with an arrow up for the parent folder button.
+void Carpeta(TLienzo& l) {
+    const TColorIG ambar(249, 190, 70), borde(176, 120, 20);
+    const TPointIG p[6] = {TPointIG(2, 7),   TPointIG(12, 7),  TPointIG(15, 10),
+                           TPointIG(30, 10), TPointIG(30, 27), TPointIG(2, 27)};
+    l.Borde(borde, ambar);
+    l.dc.Polygon(p, 6, true);
+    l.Borde(borde, TColorIG(252, 214, 120));
+    l.dc.Rectangle(TRectIG(2, 13, 31, 28));
+}
+void Fichero(TLienzo& l) {
+    const TPointIG p[5] = {TPointIG(6, 2), TPointIG(20, 2), TPointIG(27, 9), TPointIG(27, 30), TPointIG(6, 30)};
+    l.Borde(kVerdeOscuro, kBlanco);
+    l.dc.Polygon(p, 5, true);
+    const TPointIG d[3] = {TPointIG(20, 2), TPointIG(20, 9), TPointIG(27, 9)};
+    l.Borde(kVerdeOscuro, kVerdeClaro);
+    l.dc.Polygon(d, 3, true);
+    l.Relleno(kVerdeClaro);
+    for (int y = 14; y <= 24; y += 5) l.dc.Rectangle(TRectIG(10, y, 24, y + 2));
+}
+// A funnel: the data tree's filter button, plain, pressed, and with a track's line for categories.
+void Embudo(TLienzo& l, const TColorIG& c) {
+    const TPointIG p[6] = {TPointIG(3, 5),   TPointIG(29, 5),  TPointIG(19, 16),
+                           TPointIG(19, 28), TPointIG(13, 24), TPointIG(13, 16)};
+    l.Relleno(c);
+    l.dc.Polygon(p, 6, true);
+}
+
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
         std::fprintf(stderr, "usage: genera_skin OUTDIR [INTERNALDIR]\n");
@@ -934,9 +954,6 @@ int main(int argc, char** argv) {
              l.Relleno(kBlanco);
              for (int i = 0; i < 3; ++i) l.dc.CircleSolid(TPointIG(6 + 6 * i, 12), 2.5f);
          }},
-        {"commonFilter", 32, 32, [](TLienzo& l) { Embudo(l, kBlanco, false); }},
-        {"commonFilterPressed", 32, 32, [](TLienzo& l) { Embudo(l, kVerdeClaro, false); }},
-        {"commonFilterTrackCategories", 32, 32, [](TLienzo& l) { Embudo(l, kBlanco, true); }},
         {"commonMoreItems", 16, 16, [](TLienzo& l) { Flecha(l, 2, kTexto, 3); }},
         {"commonMoreItemsExpanded", 16, 16, [](TLienzo& l) { Flecha(l, 1, kTexto, 3); }},
         {"commonRadioButton", 24, 24, [](TLienzo& l) { Radio(l, false, false); }},
@@ -1019,6 +1036,28 @@ int main(int argc, char** argv) {
          [](TLienzo& l) {
              Disco(l, kVerde);
              Letra_I(l, kBlanco);
+         }},
+        {"commonFolder", 32, 32, [](TLienzo& l) { Carpeta(l); }},
+        {"commonFolderParent", 32, 32,
+         [](TLienzo& l) {
+             Carpeta(l);
+             const TPointIG f[7] = {TPointIG(16, 12), TPointIG(23, 19), TPointIG(19, 19), TPointIG(19, 25),
+                                    TPointIG(13, 25), TPointIG(13, 19), TPointIG(9, 19)};
+             l.Relleno(kVerdeOscuro);
+             l.dc.Polygon(f, 7, true);
+         }},
+        {"commonFile", 32, 32, [](TLienzo& l) { Fichero(l); }},
+        {"commonFilter", 32, 32, [](TLienzo& l) { Embudo(l, kVerdeOscuro); }},
+        {"commonFilterPressed", 32, 32,
+         [](TLienzo& l) {
+             Caja(l, 0, kVerdeOscuro, kVerde);
+             Embudo(l, kBlanco);
+         }},
+        {"commonFilterTrackCategories", 32, 32,
+         [](TLienzo& l) {
+             Embudo(l, kVerdeOscuro);
+             Linea(l, {TPointIG(2, 30), TPointIG(9, 25), TPointIG(16, 29), TPointIG(23, 23), TPointIG(30, 27)}, kRojo,
+                   2);
          }},
         {"commonQuestion", 48, 48,
          [](TLienzo& l) {

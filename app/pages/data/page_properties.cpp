@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/controls/gadgets_mapa.h"
+#include "app/dialogs/page_coordinates.h"
+#include "app/dialogs/page_file_open.h"
 #include "app/shell/zelnor_app.h"
 #include "base/monitors/reloj_tierra.h"
 #include "elements/campos/val_campo.h"
@@ -601,6 +603,7 @@ void TPageProperties::Abre_Fichero(int campo) {
     pedido.tipo_dialogo = 0;
     pedido.filtro = "*.*|*.*";
     pedido.carpetas_fijas = true;
+    app_.Engine().GetOpenDataCampo(campo, pedido);
     Nombre_Campo(campo, pedido.titulo, 0);
     TValCampo v;
     if (current->Retorna_Val_Campo_Global1(campo, v, true, true) && !v.texto.IsEmpty()) {
@@ -620,7 +623,7 @@ void TPageProperties::Abre_Coordenadas(int campo, TPDAUIEngineElement* editor) {
     DString titulo;
     Nombre_Campo(campo, titulo, 0);
     auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(editor);
-    TPDAUIEngineElementPage* p = app_.Factory().CoordinatesInputBox(app_, titulo, c ? c->value : DString());
+    TPDAUIEngineElementPage* p = app_.Factory().CoordinatesInput(app_, titulo, c ? c->value : DString());
     if (!p || !engine) return;
     p->endCommand.command = "showCoordinatesInputBoxEnd";
     campo_dialogo_ = campo;
@@ -723,6 +726,14 @@ void TPageProperties::Cambia_Tema(int campo, TPDAUIEngineElementComboBox& combo)
     app_.ApplySkinTheme();
 }
 
+bool TPageProperties::Resultado_Dialogo(TPDAUIEngineElement* pagina, DString& texto) {
+    if (auto* f = dynamic_cast<TPageFileOpen*>(pagina)) texto = f->chosenPath;
+    else if (auto* d = dynamic_cast<TPageFolderOpen*>(pagina)) texto = d->currentFolder;
+    else if (auto* k = dynamic_cast<TPageCoordinatesInputBox*>(pagina)) texto = k->result;
+    else return false;
+    return true;
+}
+
 // ---- navigation, OK and cancel ----------------------------------------------------------------
 
 bool TPageProperties::Vuelve_Al_Padre() {
@@ -812,7 +823,7 @@ void TPageProperties::OnCommand(TPDAUIEngineCommand& c) {
         c.handled = false;
     } else if (t == "showFolderOpen") {
         auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(c.sender);
-        TPDAUIEngineElementPage* p = app_.Factory().Dialogo(app_, "TPageFolderOpen", combo ? combo->value : DString());
+        TPDAUIEngineElementPage* p = app_.Factory().FolderOpen(app_, combo ? combo->value : DString());
         if (p && engine) {
             p->endCommand.command = "showFolderOpenEnd";
             campo_dialogo_ = campo;
@@ -825,8 +836,7 @@ void TPageProperties::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "showFileOpenEnd" || t == "showFolderOpenEnd" || t == "showCoordinatesInputBoxEnd") {
         const int f = campo_dialogo_;
         DString r;
-        auto* p = dynamic_cast<TPDAUIEngineElementPage*>(c.sender);
-        if (!resultado || !p || !app_.Factory().Resultado_Texto(p, r)) return;
+        if (!resultado || !Resultado_Dialogo(c.sender, r)) return;
         if (t == "showCoordinatesInputBoxEnd") {
             if (r.IsEmpty()) return;
             Escribe(f, std::atof(r.c_str()), r);

@@ -53,6 +53,8 @@ class TPageProperties : public TPDAUIEngineElementPage {
     bool Rellena_Pintado(int campo, TPDAUIEngineElementComboBox& combo);
     void Cambia_Combo(int campo, TPDAUIEngineElementComboBox& combo);
     void Cambia_Tema(int campo, TPDAUIEngineElementComboBox& combo);
+    // What a closed file, folder or coordinate page chose; false for any other sender.
+    static bool Resultado_Dialogo(TPDAUIEngineElement* pagina, DString& texto);
     bool Vuelve_Al_Padre();
     void Ok();
     void Cancela();

@@ -169,9 +169,10 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // satellites, status and volume pages, the menus' small check box, the three forms of the icon of
     // each of the 30 commands of the shipped menus and the toolbar strip, the list pages' element
     // icons and language flags, the compass's eight, and the seven of the information bars, the
-    // speed-camera bar and the destination arrow, and the data tree's three filter buttons.
+    // speed-camera bar and the destination arrow, the file dialogs' folder, parent-folder and file
+    // pictures and the data tree's three filter buttons.
     EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2 + 8 + 7 +
-                     3);
+                     3 + 3);
     std::filesystem::remove_all(dir);
 }
 
