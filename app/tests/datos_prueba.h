@@ -11,6 +11,7 @@
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
 #include "app/tests/listas_prueba.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "elements/model/elemento_gps.h"
 
 class TMotorDatos : public TMotorListas {
@@ -24,6 +25,13 @@ class TMotorDatos : public TMotorListas {
     void Menu_Contextual_Elemento(uint32_t flags, TElementoGPS* e, TVectorComandas& l) override {
         llamadas.push_back("menu flags " + std::to_string(flags) + (e ? " element" : " none"));
         for (const auto& [c, n] : menu) l.Anyade_Comanda(c, false, n.c_str());
+    }
+    // A file field's request, as the file-format registry fills it for a track file.
+    bool GetOpenDataCampo(int campo, TOpenFileNameQuorv& p) override {
+        llamadas.push_back("GetOpenDataCampo " + std::to_string(campo));
+        p.filtro = "Tracks|*.gpx;*.trk";
+        p.carpeta_inicial = "/tracks";
+        return true;
     }
     TElementoGPS* respondido = nullptr;
 };

@@ -3,12 +3,17 @@
 // coordinate page and the settings section "audio" with its volume slider.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/dialogs/page_coordinates.h"
+#include "app/dialogs/page_file_open.h"
 #include "app/tests/datos_prueba.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/gestores/gestores.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "settings/pages/campo_config.h"
+#include "settings/pages/config_manager.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/text/textbox.h"
 
@@ -152,6 +157,34 @@ TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
     ASSERT_NE(Coordenada(*p), nullptr);
     EXPECT_STREQ(Coordenada(*p)->value.c_str(), "43\xc2\xba" "44.500'N");
     EXPECT_EQ(p->focused, Coordenada(*p));
+}
+
+TEST_F(Propiedades, AFileFieldOpensTheFileDialogThatTheRegistryFilled) {
+    const std::string opciones = carpeta_ + "/files.cxml";
+    std::ofstream(opciones) << "<TConfigManager name=\"Files\" id=\"files\">"
+                               "<Property name=\"Track file\" type=\"9\" c1=\"Files\" c2=\"Track\"/>"
+                               "</TConfigManager>";
+    TConfigManagerMain ajustes(nullptr, nullptr);
+    ajustes.nombre = TStringNomFitx(opciones.c_str());
+    DString error;
+    ASSERT_TRUE(ajustes.Lee_Fichero(error)) << error.c_str();
+    motor_datos_->actual = &ajustes;
+    TPageProperties* p = Abre(&ajustes, 0);
+    ASSERT_NE(p, nullptr);
+    VectorP<TPDAUIEngineElement> todos(10, 10, false);
+    p->FindElementByName("boxFields", true)->CollectElements(todos);
+    TPDAUIEngineElementComboBox* fichero = nullptr;
+    for (int i = 0; i < todos.Num_Elem(); ++i)
+        if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(todos.Elem(i)); c && c->beforeShowListCommand == "showFileOpen")
+            fichero = c;
+    ASSERT_NE(fichero, nullptr);
+    EXPECT_FALSE(fichero->RaiseCommand("showFileOpen", 0, 0, false));
+    Avanza(50);
+    auto* dialogo = dynamic_cast<TPageFileOpen*>(UI().TopPage());
+    ASSERT_NE(dialogo, nullptr);
+    EXPECT_EQ(Cuenta("GetOpenDataCampo " + std::to_string(ajustes.Opcion(0)->campo)), 1);
+    EXPECT_EQ(dialogo->filters, DString("Tracks|*.gpx;*.trk"));
+    EXPECT_EQ(dialogo->title, DString("Track file"));
 }
 
 }  // namespace
