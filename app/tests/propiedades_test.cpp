@@ -9,11 +9,14 @@
 #include "app/dialogs/page_file_open.h"
 #include "app/tests/datos_prueba.h"
 #include "elements/exchange/intercambio.h"
+#include "engine/alarmas/alarma_campo.h"
+#include "engine/alarmas/alarms_manager.h"
 #include "elements/gestores/gestores.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "settings/pages/campo_config.h"
 #include "settings/pages/config_manager.h"
+#include "ui/elements/checkbox/check_box.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/text/textbox.h"
 
@@ -185,6 +188,41 @@ TEST_F(Propiedades, AFileFieldOpensTheFileDialogThatTheRegistryFilled) {
     EXPECT_EQ(Cuenta("GetOpenDataCampo " + std::to_string(ajustes.Opcion(0)->campo)), 1);
     EXPECT_EQ(dialogo->filters, DString("Tracks|*.gpx;*.trk"));
     EXPECT_EQ(dialogo->title, DString("Track file"));
+}
+
+// The sheet the alarm command opens through the engine's properties callback: the alarms manager
+// over one of the fleet's alarms. A limit typed in and a tick change what the alarm holds.
+TEST_F(Propiedades, AnAlarmsSheetEditsWhatTheAlarmHolds) {
+    TAlarmaCampo alarma;
+    alarma.fieldId = 1;
+    alarma.aboveOn = 1;
+    alarma.limitHigh = 100;
+    TAlarmsManager gestor;
+    gestor.Set_Alarma(&alarma);
+    motor_datos_->actual = &gestor;
+    TPageProperties* p = Abre(&gestor, 1);
+    ASSERT_NE(p, nullptr);
+    auto* maximo = dynamic_cast<TPDAUIEngineElementTextBox*>(p->Editor(kCampoAlarmaMaximo));
+    ASSERT_NE(maximo, nullptr);
+    EXPECT_TRUE(maximo->onlyAcceptKeyCharNumbers);
+    maximo->text = "120.5";
+    TPDAUIEngineCommand cambio(maximo, "textBoxValueChanged");
+    p->OnCommand(cambio);
+    EXPECT_DOUBLE_EQ(alarma.limitHigh, 120.5);
+    // The tick below opens the lower limit's row.
+    EXPECT_EQ(p->Editor(kCampoAlarmaMinimo), nullptr);
+    auto* debajo = dynamic_cast<TPDAUIEngineElementCheckBox*>(p->Editor(kCampoAlarmaDebajo));
+    ASSERT_NE(debajo, nullptr);
+    debajo->checked = true;
+    TPDAUIEngineCommand tick(debajo, "checkBoxValueChanged");
+    p->OnCommand(tick);
+    EXPECT_EQ(alarma.belowOn, 1);
+    EXPECT_NE(p->Editor(kCampoAlarmaMinimo), nullptr);
+    TPDAUIEngineCommand cancela(p, "cancel");
+    p->OnCommand(cancela);
+    Avanza(50);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 1);
+    EXPECT_EQ(UI().TopPage(), base_);
 }
 
 }  // namespace
