@@ -4,6 +4,7 @@
 
 #include "app/dialogs/page_input_box.h"
 #include "app/pages/common/formato_idioma.h"
+#include "app/pages/data/botones_comandas.h"
 #include "app/shell/zelnor_app.h"
 #include "base/monitors/reloj_tierra.h"
 #include "base/services/servicios.h"
@@ -20,13 +21,8 @@ namespace {
 
 constexpr int kTipoBaliza = 2;
 constexpr int kTipoTracks = 26;
-constexpr int kComandaSinBoton = 10;
 constexpr int kComandaVerEnMapa = 157;
 constexpr int kComandaFiltroCategorias = 561;
-// The commands after which every page above the main page closes.
-bool Cierra_Hasta_Principal(int comanda) {
-    return comanda == 453 || comanda == 758 || comanda == 853;
-}
 // Row tag bit: the row's children are listed below it.
 constexpr int32_t kFilaExpandida = 1;
 
@@ -364,25 +360,8 @@ void TPageArbolDeDatos::Menu_Contextual(int x, int y) {
     if (ctmContextMenu_->GetNumChildren() > 0) ctmContextMenu_->Popup(x, y, "showContextMenuEnd");
 }
 
-TPDAUIEngineElement* TPageArbolDeDatos::Boton(const DString& imagen, const char* comando) {
-    TPDAUIEngineElement* b = btnItemButtonTemplate_->Clone();
-    if (!b) return nullptr;
-    b->visible = true;
-    b->enabled = true;
-    b->onCommand = comando;
-    b->image = imagen;
-    if (auto* bt = dynamic_cast<TPDAUIEngineElementButton*>(b)) {
-        bt->imagePressed = imagen;
-        bt->imagePressed << "Pressed";
-    }
-    return b;
-}
-
 void TPageArbolDeDatos::Botones_Comandas() {
-    while (boxButtons_->GetNumChildren() > 3) {
-        items_.erase(boxButtons_->GetChildAt(1));
-        boxButtons_->RemoveChild(boxButtons_->GetChildAt(1));
-    }
+    Quita_Botones_Comandas(*boxButtons_, 3, items_);
     TElementoGPS* e = GetSelectedElement();
     if (!e) e = root;
     comandas_.Vacia();
@@ -390,31 +369,15 @@ void TPageArbolDeDatos::Botones_Comandas() {
         app_.Engine().Pon_Elemento_Actual(e);
         if (!showOk) app_.Engine().Menu_Contextual_Elemento(contextMenuFlags | 0x40, e, comandas_);
     }
-    int pos = 1;
-    for (int i = 0; i < comandas_.Numero(); ++i) {
-        TItemComanda* it = comandas_.Item(i);
-        if (!it || it->comanda == kComandaSinBoton) continue;
-        DString imagen = "commonCommand";
-        imagen << it->comanda;
-        TPDAUIEngineElement* b = Boton(imagen, "menuItemClicked");
-        if (!b) continue;
-        b->label = it->Nombre();
-        int marcada = 0;
-        bool visible = true, activa = true;
-        app_.Engine().Estado_Comanda(it->comanda, it->parametro.c_str(), marcada, visible, activa);
-        b->pressed = marcada;
-        b->visible = visible;
-        b->enabled = activa;
-        items_[b] = it;
-        boxButtons_->InsertChild(b, pos++, nullptr, nullptr);
-    }
-    if (TPDAUIEngineElement* f = Boton(DString("commonFilter"), "filterSelect")) {
+    Pon_Botones_Comandas(app_, *boxButtons_, *btnItemButtonTemplate_, comandas_, items_);
+    if (TPDAUIEngineElement* f = Boton_Plantilla(*btnItemButtonTemplate_, "commonFilter", "filterSelect")) {
         f->label = DString();
         boxButtons_->InsertChild(f, boxButtons_->GetNumChildren() - 2, nullptr, nullptr);
     }
     if (root && root->Tipo_Obj() == kTipoTracks &&
         Config_LeeBool("Windows", "UIPageArbolDeDatosTracksShowFilterByCategory", false))
-        if (TPDAUIEngineElement* f = Boton(DString("commonFilterTrackCategories"), "filterTrackCategoriesSelect")) {
+        if (TPDAUIEngineElement* f = Boton_Plantilla(*btnItemButtonTemplate_, "commonFilterTrackCategories",
+                                                     "filterTrackCategoriesSelect")) {
             f->label = DString();
             boxButtons_->InsertChild(f, boxButtons_->GetNumChildren() - 2, nullptr, nullptr);
         }
@@ -524,7 +487,7 @@ void TPageArbolDeDatos::OnCommand(TPDAUIEngineCommand& c) {
         OnCommand(fin);
     } else if (t == "menuItemClickedEnd") {
         if (!resultado || !c.item) return;
-        if (Cierra_Hasta_Principal(c.item->comanda)) {
+        if (Comanda_Cierra_Paginas(c.item->comanda)) {
             if (engine) engine->CloseAllPagesButFirst();
         } else {
             RaiseCommand("quorvEngine_datosModificados", 0, 0, false);

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "app/pages/data/botones_comandas.h"
 #include "base/strings/bmstring.h"
 #include "base/strings/dstring.h"
 #include "elements/model/tipo_objeto.h"
@@ -89,7 +90,6 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
     void Cambia_Marca();
     void Menu_Contextual(int x, int y);
     void Botones_Comandas();
-    TPDAUIEngineElement* Boton(const DString& imagen, const char* comando);
     bool Tipo_Permitido(const TElementoGPS& e) const;
     void Elige();
     void Termina(int resultado, TElementoGPS* elegido);
@@ -106,7 +106,7 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* btnOk_ = nullptr;
     TVectorComandas comandas_;
     // The command item each context button stands for.
-    std::map<const TPDAUIEngineElement*, TItemComanda*> items_;
+    TItemsBotones items_;
     bool marcando_ = false;
     bool restaurando_ = false;
     int profundidad_ = 0;

@@ -9,6 +9,7 @@
 #include "app/controls/gadgets_mapa.h"
 #include "app/dialogs/page_coordinates.h"
 #include "app/dialogs/page_file_open.h"
+#include "app/pages/data/botones_comandas.h"
 #include "app/shell/zelnor_app.h"
 #include "base/monitors/reloj_tierra.h"
 #include "elements/campos/val_campo.h"
@@ -53,13 +54,9 @@ enum : int {
     kEdOculto = 106,
 };
 constexpr int kCampoIdioma = 10021;
-constexpr int kComandaSinBoton = 10;
 constexpr int kComandaVerEnMapa = 157;
 constexpr uint32_t kMenuHoja = 128;
 
-bool Cierra_Hasta_Principal(int comanda) {
-    return comanda == 453 || comanda == 758 || comanda == 853;
-}
 
 DString Recortado(const DString& t) {
     DString r = t;
@@ -538,37 +535,12 @@ void TPageProperties::Botones_Modo() {
 }
 
 void TPageProperties::Botones_Comandas() {
-    while (boxButtons_->GetNumChildren() > 4) {
-        items_.erase(boxButtons_->GetChildAt(1));
-        boxButtons_->RemoveChild(boxButtons_->GetChildAt(1));
-    }
+    Quita_Botones_Comandas(*boxButtons_, 4, items_);
     comandas_.Vacia();
     if (!current) return;
     app_.Engine().Pon_Elemento_Actual(current);
     app_.Engine().Menu_Contextual_Elemento(kMenuHoja, current, comandas_);
-    int pos = 1;
-    for (int i = 0; i < comandas_.Numero(); ++i) {
-        TItemComanda* it = comandas_.Item(i);
-        if (!it || it->comanda == kComandaSinBoton) continue;
-        TPDAUIEngineElement* b = Clona(btnItemButtonTemplate_);
-        if (!b) continue;
-        b->label = it->Nombre();
-        b->onCommand = "menuItemClicked";
-        b->image = "commonCommand";
-        b->image << it->comanda;
-        if (auto* bt = dynamic_cast<TPDAUIEngineElementButton*>(b)) {
-            bt->imagePressed = b->image;
-            bt->imagePressed << "Pressed";
-        }
-        int marcada = 0;
-        bool visible = true, activa = true;
-        app_.Engine().Estado_Comanda(it->comanda, it->parametro.c_str(), marcada, visible, activa);
-        b->pressed = marcada;
-        b->visible = visible;
-        b->enabled = activa;
-        items_[b] = it;
-        boxButtons_->InsertChild(b, pos++, nullptr, nullptr);
-    }
+    Pon_Botones_Comandas(app_, *boxButtons_, *btnItemButtonTemplate_, comandas_, items_);
 }
 
 // ---- write-back ---------------------------------------------------------------------------------
@@ -892,7 +864,7 @@ void TPageProperties::OnCommand(TPDAUIEngineCommand& c) {
         OnCommand(fin);
     } else if (t == "menuItemClickedEnd") {
         if (!resultado || !c.item) return;
-        if (Cierra_Hasta_Principal(c.item->comanda)) {
+        if (Comanda_Cierra_Paginas(c.item->comanda)) {
             if (engine) engine->CloseAllPagesButFirst();
         } else {
             RaiseCommand("showContextMenuAsButtons", 0, 0, false);

@@ -8,6 +8,7 @@
 #pragma once
 #include <map>
 
+#include "app/pages/data/botones_comandas.h"
 #include "base/strings/dstring.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
@@ -67,7 +68,7 @@ class TPageProperties : public TPDAUIEngineElementPage {
     // The field each editor (and each remove button) stands for, and each context button's item.
     std::map<const TPDAUIEngineElement*, int> campo_editor_;
     std::map<int, TPDAUIEngineElement*> editor_campo_;
-    std::map<const TPDAUIEngineElement*, TItemComanda*> items_;
+    TItemsBotones items_;
     TPDAUIEngineElement *lblTitle_ = nullptr, *boxHead_ = nullptr, *btnElementPrevious_ = nullptr,
                         *lblElementTitle_ = nullptr, *btnElementNext_ = nullptr, *boxFieldTemplate_ = nullptr,
                         *btnZoomTo_ = nullptr, *btnCancel_ = nullptr, *btnOk_ = nullptr,
