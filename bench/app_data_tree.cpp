@@ -14,21 +14,11 @@
 #include <vector>
 
 #include "app/pages/data/page_arbol_datos.h"
-#include "app/shell/zelnor_app.h"
-#include "base/base_inicio.h"
-#include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/waypoints/balizas.h"
-#include "geodesy/datums.h"
 #include "graphics/icons/dib_ig_mask.h"
-#include "maps/mapas_inicio.h"
-#include "maps/plugins/plugins_inicio.h"
+#include "bench/paginas_bench.h"
 #include "ui/elements/list/listbox.h"
-#include "ui/elements/registro_elementos.h"
-#include "ui/engine/skin/skin_settings.h"
-#include "ui/engine/window/ui_engine_wince.h"
-#include "ui/harness/pagina_layout.h"
-#include "ui/harness/ui_harness.h"
 
 namespace {
 
@@ -37,8 +27,6 @@ constexpr int W = 480, H = 640, kBalizas = 10000;
 const char* const kFiltro = "WPT000";
 std::string g_dir;
 std::unique_ptr<TBalizas> g_lista;
-
-void Sin_Salir(int) {}
 
 // The root the tree lists: the one waypoint file.
 class TRaiz : public TElementoGPS {
@@ -79,33 +67,13 @@ bool Genera() {
 }
 
 std::unique_ptr<UiHarness> Harness() {
-    ResetPDAUIEngineSkinSettings();
-    SetFuncionAbortaUI(&Sin_Salir);
-    RegistraElementosUI();
-    auto h = std::make_unique<UiHarness>(W, H);
-    std::string error;
-    if (!h->CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error))
-        return nullptr;
-    h->Engine().shuttingDown = 0;
-    return h;
+    return Harness_Bench(W, H);
 }
 
-struct TAplicacion {
-    TAppEngine engine;
-    TAppPageFactory fabrica;
-    TZelnorAppWinCE app{engine, fabrica, TOpcionesApp()};
-};
+using TAplicacion = TAplicacionBench;
 std::unique_ptr<TAplicacion> g_app;
 TRaiz g_raiz;
 
-void Primer_Frame(UiHarness& h) {
-    h.Engine().Repaint(1);
-    h.Pump();
-}
-
-TPDAUIEngineElementListBox* Lista(TPDAUIEngineElementPage* p) {
-    return p ? dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true)) : nullptr;
-}
 
 // The tree's rows, as the bare list gets them: the file's row, then each waypoint's name and
 // description one level in, with the file's and the waypoints' icons.
@@ -214,18 +182,7 @@ BENCHMARK(BM_Directa_Llena_Filtrada)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
-    Base_Inicia();
-    SetCodepageGlobal(65001);
-    DString error;
-    if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    Elementos_Inicia();
-    Intercambio_Inicia();
-    Mapas_Inicia();
-    PlugIns_Inicia(error);
+    if (!Inicia_Bench_Paginas()) return 1;
     g_app = std::make_unique<TAplicacion>();
     if (!Genera()) {
         std::fprintf(stderr, "the waypoint file could not be made in %s\n", g_dir.c_str());
@@ -237,9 +194,6 @@ int main(int argc, char** argv) {
     g_lista.reset();
     g_app.reset();
     std::system(("rm -rf '" + g_dir + "'").c_str());
-    PlugIns_Libera();
-    Mapas_Libera();
-    Intercambio_Libera();
-    Elementos_Libera();
+    Libera_Bench_Paginas();
     return 0;
 }

@@ -14,30 +14,18 @@
 #include <vector>
 
 #include "app/dialogs/page_listas.h"
-#include "app/shell/zelnor_app.h"
-#include "base/base_inicio.h"
-#include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/waypoints/balizas.h"
-#include "geodesy/datums.h"
 #include "graphics/icons/dib_ig_mask.h"
-#include "maps/mapas_inicio.h"
-#include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
+#include "bench/paginas_bench.h"
 #include "ui/elements/list/listbox.h"
-#include "ui/elements/registro_elementos.h"
-#include "ui/engine/skin/skin_settings.h"
-#include "ui/engine/window/ui_engine_wince.h"
-#include "ui/harness/pagina_layout.h"
-#include "ui/harness/ui_harness.h"
 
 namespace {
 
 constexpr int W = 480, H = 640, kBalizas = 10000, kPaso = 23;
 std::string g_dir, g_gpx;
 std::unique_ptr<TBalizas> g_lista;
-
-void Sin_Salir(int) {}
 
 // The file: an OziExplorer list made here, saved as GPX by the program's writer, read back.
 bool Genera() {
@@ -69,31 +57,11 @@ bool Genera() {
 }
 
 std::unique_ptr<UiHarness> Harness() {
-    ResetPDAUIEngineSkinSettings();
-    SetFuncionAbortaUI(&Sin_Salir);
-    RegistraElementosUI();
-    auto h = std::make_unique<UiHarness>(W, H);
-    std::string error;
-    if (!h->CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, false, false, error))
-        return nullptr;
-    h->Engine().shuttingDown = 0;
-    return h;
+    return Harness_Bench(W, H);
 }
 
-// The application object the page needs, with the engine seam and the factory it never calls here.
-// One for the run, as in the program: its engine interface owns the icon cache the waypoints' icons
-// live in.
-struct TAplicacion {
-    TAppEngine engine;
-    TAppPageFactory fabrica;
-    TZelnorAppWinCE app{engine, fabrica, TOpcionesApp()};
-};
+using TAplicacion = TAplicacionBench;
 std::unique_ptr<TAplicacion> g_app;
-
-void Primer_Frame(UiHarness& h) {
-    h.Engine().Repaint(1);
-    h.Pump();
-}
 
 // One frame per iteration at the next position of the fling, wrapping at the end.
 void Desliza(benchmark::State& st, UiHarness& h, TPDAUIEngineElementListBox& l) {
@@ -114,9 +82,6 @@ void Desliza(benchmark::State& st, UiHarness& h, TPDAUIEngineElementListBox& l) 
     st.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
-TPDAUIEngineElementListBox* Lista(TPDAUIEngineElementPage* p) {
-    return p ? dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true)) : nullptr;
-}
 
 // The rows the bare list gets: the same names and descriptions the page shows.
 const std::vector<std::pair<DString, DString>>& Filas() {
@@ -230,19 +195,7 @@ BENCHMARK(BM_Directa_Desliza_Iconos)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The program folder: the skin's pictures through its picture plug-in, the waypoints' symbols.
-    TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
-    Base_Inicia();
-    SetCodepageGlobal(65001);
-    DString error;
-    if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    Elementos_Inicia();
-    Intercambio_Inicia();
-    Mapas_Inicia();
-    PlugIns_Inicia(error);
+    if (!Inicia_Bench_Paginas()) return 1;
     g_app = std::make_unique<TAplicacion>();
     if (!Genera()) {
         std::fprintf(stderr, "the waypoint file could not be made in %s\n", g_dir.c_str());
@@ -254,9 +207,6 @@ int main(int argc, char** argv) {
     g_lista.reset();
     g_app.reset();
     std::system(("rm -rf '" + g_dir + "'").c_str());
-    PlugIns_Libera();
-    Mapas_Libera();
-    Intercambio_Libera();
-    Elementos_Libera();
+    Libera_Bench_Paginas();
     return 0;
 }
