@@ -153,7 +153,8 @@ int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta
     if (nivel >= kNivelMaximoArbol) return 0;
     e->Set_Flag(kExpandido, true);
     if (fila >= 0) Pon_Expandida(*lstItems_->Item(fila), true);
-    VectorP<TElementoGPS> hijos(10, 10, false);
+    // No room until a child comes: most elements a filter searches through (waypoints) have none.
+    VectorP<TElementoGPS> hijos(0, 10, false);
     TObtenHijosParams params;
     params.flags = childrenOption | static_cast<int>(contextMenuFlags & 0x8);
     e->ObtenHijos_Adv(hijos, &params);
