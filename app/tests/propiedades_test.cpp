@@ -3,6 +3,8 @@
 // coordinate page and the settings section "audio" with its volume slider.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "app/dialogs/page_coordinates.h"
@@ -11,7 +13,9 @@
 #include "elements/exchange/intercambio.h"
 #include "engine/alarmas/alarma_campo.h"
 #include "engine/alarmas/alarms_manager.h"
+#include "elements/ficheros/ficheros_elementos.h"
 #include "elements/gestores/gestores.h"
+#include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "settings/pages/campo_config.h"
@@ -223,6 +227,37 @@ TEST_F(Propiedades, AnAlarmsSheetEditsWhatTheAlarmHolds) {
     Avanza(50);
     EXPECT_EQ(Cuenta("EndProperties 0"), 1);
     EXPECT_EQ(UI().TopPage(), base_);
+}
+
+// A demo waypoint renamed on its sheet and saved is read back by gpsbabel under its new name.
+TEST_F(Propiedades, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    const std::string copia = carpeta_ + "/demo_drive.gpx";
+    std::filesystem::copy_file(QUORV_DIST "/maps/demo/demo_drive.gpx", copia);
+    TBalizas demo;
+    DString error;
+    ASSERT_TRUE(demo.Lee(TStringNomFitx(copia.c_str()), error, nullptr)) << error.c_str();
+    const std::vector<std::string> antes = Nombres_Gpsbabel(copia);
+    ASSERT_EQ(antes.size(), 5u);
+    TPageProperties* p = Abre(demo.GetBaliza(2), 0);
+    ASSERT_NE(p, nullptr);
+    TPDAUIEngineCommand general(p->Editor(732), "showElement");
+    p->OnCommand(general);
+    auto* nombre = dynamic_cast<TPDAUIEngineElementTextBox*>(p->Editor(701));
+    ASSERT_NE(nombre, nullptr);
+    nombre->text = "Lighthouse";
+    TPDAUIEngineCommand cambio(nombre, "textBoxValueChanged");
+    p->OnCommand(cambio);
+    TPDAUIEngineCommand ok(p, "ok");
+    p->OnCommand(ok);
+    Avanza(50);
+    EXPECT_TRUE(demo.Flag(bModificado));
+    VectorP<TElementoGPS> lista(2, 2, false);
+    lista.Inserta(&demo);
+    ASSERT_TRUE(FicherosElementos()->Guarda_Elementos(lista, false));
+    std::vector<std::string> esperados = antes;
+    esperados[2] = "Lighthouse";
+    EXPECT_EQ(Nombres_Gpsbabel(copia), esperados);
 }
 
 }  // namespace
