@@ -23,6 +23,7 @@
 #include "ui/elements/checkbox/check_box.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/text/textbox.h"
+#include "ui/elements/trackbar/trackbar.h"
 
 namespace {
 
@@ -258,6 +259,45 @@ TEST_F(Propiedades, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) 
     std::vector<std::string> esperados = antes;
     esperados[2] = "Lighthouse";
     EXPECT_EQ(Nombres_Gpsbabel(copia), esperados);
+}
+
+// The sliders of the settings section "audio" take the volume slider's template; elsewhere the plain one.
+TEST_F(Propiedades, TheAudioSectionsSlidersAreVolumeSliders) {
+    const std::string opciones = carpeta_ + "/sliders.cxml";
+    std::ofstream(opciones) << "<TConfigManager name=\"All\">"
+                               "<TConfigManager name=\"Sound\" id=\"audio\">"
+                               "<Property name=\"Voices\" type=\"10\" c1=\"Vistas\" c2=\"Volumen_Voces\"/>"
+                               "</TConfigManager>"
+                               "<TConfigManager name=\"Map\" id=\"map\">"
+                               "<Property name=\"Opacity\" type=\"10\" c1=\"Vistas\" c2=\"Opacidad\"/>"
+                               "</TConfigManager></TConfigManager>";
+    TConfigManagerMain ajustes(nullptr, nullptr);
+    ajustes.nombre = TStringNomFitx(opciones.c_str());
+    DString error;
+    ASSERT_TRUE(ajustes.Lee_Fichero(error)) << error.c_str();
+    for (const char* id : {"audio", "map"}) {
+        TConfigManager* seccion = ajustes.Busca_Seccion(id);
+        ASSERT_NE(seccion, nullptr) << id;
+        motor_datos_->actual = seccion;
+        TPageProperties* p = Abre(seccion, 0);
+        ASSERT_NE(p, nullptr);
+        auto* plantilla = dynamic_cast<TPDAUIEngineElementTrackBar*>(
+            p->FindElementByName(std::string(id) == "audio" ? "tkbTrackBarVolume" : "tkbTrackBar", true));
+        ASSERT_NE(plantilla, nullptr);
+        VectorP<TPDAUIEngineElement> todos(10, 10, false);
+        p->FindElementByName("boxFields", true)->CollectElements(todos);
+        TPDAUIEngineElementTrackBar* barra = nullptr;
+        for (int i = 0; i < todos.Num_Elem(); ++i)
+            if (auto* t = dynamic_cast<TPDAUIEngineElementTrackBar*>(todos.Elem(i))) barra = t;
+        ASSERT_NE(barra, nullptr) << id;
+        EXPECT_EQ(barra->onCommand, DString("trackBarValueChanged"));
+        // Only the volume template shows its value as text.
+        EXPECT_EQ(barra->showValueAsText, std::string(id) == "audio") << id;
+        EXPECT_EQ(barra->showValueAsText, plantilla->showValueAsText) << id;
+        TPDAUIEngineCommand ok(p, "ok");
+        p->OnCommand(ok);
+        Avanza(50);
+    }
 }
 
 }  // namespace
