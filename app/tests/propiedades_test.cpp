@@ -300,4 +300,56 @@ TEST_F(Propiedades, TheAudioSectionsSlidersAreVolumeSliders) {
     }
 }
 
+// An element with one list field whose writes fail without a reason.
+class TListaTerca : public TElementoGPS {
+  public:
+    TListaTerca() : TElementoGPS(TOG_Contenedor, nullptr) { nombre.Set_nom_total("Stubborn"); }
+    void Obten_Campos_Props(TCampos& c) override { c.Anyade(1); }
+    bool Hay_Lista_Campo(TEnumCampo) override { return true; }
+    bool Campo_Global_Editable(TEnumCampo) const override { return true; }
+    bool Get_Lista_Campo(IDCcoord*, TEnumCampo, VectorP<TValCampo>& l) override {
+        l.Inserta(new TValCampo(0, "North", nullptr));
+        l.Inserta(new TValCampo(1, "South", nullptr));
+        return true;
+    }
+    bool Retorna_Val_Campo_Global2(TEnumCampo, TValCampo& v, TParamsRetValCampo&) override {
+        v.SetString("North");
+        return true;
+    }
+    bool Modifica_Campo_Global2(TEnumCampo, TValCampo&, DString&) override {
+        ++escrituras;
+        return false;
+    }
+    int escrituras = 0;
+};
+
+// A combo change the element refuses, without saying why, is reported and the row shows again what
+// the element holds, never a blank box.
+TEST_F(Propiedades, ARefusedComboChangeIsReportedAndTheRowShowsTheElementsValue) {
+    std::vector<std::string> cajas;
+    fabrica_.caja = [&](TZelnorApp& app, const TPedidoMessageBox& m) {
+        cajas.push_back(m.texto.c_str());
+        return fabrica_.TAppPageFactory::MessageBox(app, m);
+    };
+    TListaTerca e;
+    motor_datos_->actual = &e;
+    TPageProperties* p = Abre(&e, 0);
+    ASSERT_NE(p, nullptr);
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(p->Editor(1));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_STREQ(combo->value.c_str(), "North");
+    EXPECT_TRUE(combo->RaiseCommand("fillElementFieldOptionsCombo", 0, 0, false));
+    ASSERT_EQ(combo->List()->NumItems(), 2);
+    EXPECT_EQ(combo->List()->selectedIndex, 0);
+    combo->List()->selectedIndex = 1;
+    combo->value = "";
+    TPDAUIEngineCommand cambio(combo, "comboBoxValueChanged");
+    p->OnCommand(cambio);
+    EXPECT_EQ(e.escrituras, 1);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_FALSE(cajas[0].empty());
+    ASSERT_NE(p->Editor(1), nullptr);
+    EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementComboBox*>(p->Editor(1))->value.c_str(), "North");
+}
+
 }  // namespace
