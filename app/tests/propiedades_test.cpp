@@ -9,6 +9,7 @@
 
 #include "app/dialogs/page_coordinates.h"
 #include "app/dialogs/page_file_open.h"
+#include "app/dialogs/page_viewers.h"
 #include "app/tests/datos_prueba.h"
 #include "elements/exchange/intercambio.h"
 #include "engine/alarmas/alarma_campo.h"
@@ -350,6 +351,44 @@ TEST_F(Propiedades, ARefusedComboChangeIsReportedAndTheRowShowsTheElementsValue)
     EXPECT_FALSE(cajas[0].empty());
     ASSERT_NE(p->Editor(1), nullptr);
     EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementComboBox*>(p->Editor(1))->value.c_str(), "North");
+}
+
+// An element with one enciphered field (a service password).
+class TClave : public TElementoGPS {
+  public:
+    TClave() : TElementoGPS(TOG_Contenedor, nullptr) { nombre.Set_nom_total("Account"); }
+    void Obten_Campos_Props(TCampos& c) override { c.Anyade(2); }
+    TEnumTipoMagnitudes Magnitud_Campo(TEnumCampo) override { return 100; }
+    bool Campo_Global_Editable(TEnumCampo) const override { return true; }
+    bool Retorna_Val_Campo_Global2(TEnumCampo, TValCampo& v, TParamsRetValCampo&) override {
+        v.SetString("s3cret-key");
+        return true;
+    }
+};
+
+// The enciphered value shows only when its button is pressed, on a page of its own.
+TEST_F(Propiedades, AnEncipheredValueShowsOnlyOnItsButton) {
+    TClave e;
+    motor_datos_->actual = &e;
+    TPageProperties* p = Abre(&e, 0);
+    ASSERT_NE(p, nullptr);
+    VectorP<TPDAUIEngineElement> todos(10, 10, false);
+    p->CollectElements(todos);
+    for (int i = 0; i < todos.Num_Elem(); ++i) {
+        EXPECT_EQ(std::string(todos.Elem(i)->label.c_str()).find("s3cret"), std::string::npos);
+        if (auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(todos.Elem(i)))
+            EXPECT_EQ(std::string(t->text.c_str()).find("s3cret"), std::string::npos);
+    }
+    TPDAUIEngineElement* boton = p->Editor(2);
+    ASSERT_NE(boton, nullptr);
+    EXPECT_EQ(boton->tag, DString("button"));
+    EXPECT_EQ(boton->label, DString("Warning"));
+    TPDAUIEngineCommand ver(boton, "showStringEncriptValue");
+    p->OnCommand(ver);
+    Avanza(50);
+    auto* visor = dynamic_cast<TPageTextViewer*>(UI().TopPage());
+    ASSERT_NE(visor, nullptr);
+    EXPECT_EQ(visor->text, DString("s3cret-key"));
 }
 
 }  // namespace

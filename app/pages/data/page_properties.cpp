@@ -64,6 +64,12 @@ DString Recortado(const DString& t) {
     return r;
 }
 
+// A text cut before its first "|" (a language line's long form; a title's own part).
+DString Antes_De_Barra(const DString& t) {
+    const char* barra = std::strchr(t.c_str(), '|');
+    return barra ? DString(std::string(t.c_str(), barra).c_str()) : t;
+}
+
 // The part of a text after its last backslash or slash.
 DString Tras_Ultima_Barra(const DString& t) {
     const char* s = t.c_str();
@@ -236,8 +242,7 @@ void TPageProperties::RebuildFields(int campo_foco) {
         titulo << propio;
         if (!info.IsEmpty()) titulo << " " << info;
     }
-    if (const char* barra = std::strchr(titulo.c_str(), '|')) titulo = DString(std::string(titulo.c_str(), barra).c_str());
-    lblTitle_->label = titulo;
+    lblTitle_->label = Antes_De_Barra(titulo);
     lblElementTitle_->label = DString();
 
     campos_.Vacia();
@@ -417,7 +422,7 @@ bool TPageProperties::Fila(int i, int& salta, TPDAUIEngineElement*& foco_defecto
         ed = Clona(btnStringEncryptTemplate_);
         // The stored text itself never shows in the row.
         if (ed) {
-            ed->label = engine ? engine->TranslateText(DString("{R239}")) : DString("{R239}");
+            ed->label = Antes_De_Barra(engine ? engine->TranslateText(DString("{R239}")) : DString("{R239}"));
             ed->onCommand = "showStringEncriptValue";
             ed->enabled = btnStringEncryptTemplate_->enabled;
         }
