@@ -14,23 +14,12 @@
 #include <vector>
 
 #include "app/dialogs/page_listas.h"
-#include "app/shell/zelnor_app.h"
-#include "bench/paginas_bench.h"
-#include "base/base_inicio.h"
-#include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/waypoints/balizas.h"
-#include "geodesy/datums.h"
 #include "graphics/icons/dib_ig_mask.h"
-#include "maps/mapas_inicio.h"
-#include "maps/plugins/plugins_inicio.h"
 #include "platform/files.h"
+#include "bench/paginas_bench.h"
 #include "ui/elements/list/listbox.h"
-#include "ui/elements/registro_elementos.h"
-#include "ui/engine/skin/skin_settings.h"
-#include "ui/engine/window/ui_engine_wince.h"
-#include "ui/harness/pagina_layout.h"
-#include "ui/harness/ui_harness.h"
 
 namespace {
 
@@ -68,15 +57,11 @@ bool Genera() {
 }
 
 std::unique_ptr<UiHarness> Harness() {
-    return Harness_Paginas(W, H);
+    return Harness_Bench(W, H);
 }
 
-std::unique_ptr<TAplicacionBench> g_app;
-
-void Primer_Frame(UiHarness& h) {
-    h.Engine().Repaint(1);
-    h.Pump();
-}
+using TAplicacion = TAplicacionBench;
+std::unique_ptr<TAplicacion> g_app;
 
 // One frame per iteration at the next position of the fling, wrapping at the end.
 void Desliza(benchmark::State& st, UiHarness& h, TPDAUIEngineElementListBox& l) {
@@ -97,9 +82,6 @@ void Desliza(benchmark::State& st, UiHarness& h, TPDAUIEngineElementListBox& l) 
     st.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
-TPDAUIEngineElementListBox* Lista(TPDAUIEngineElementPage* p) {
-    return p ? dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true)) : nullptr;
-}
 
 // The rows the bare list gets: the same names and descriptions the page shows.
 const std::vector<std::pair<DString, DString>>& Filas() {
@@ -213,20 +195,8 @@ BENCHMARK(BM_Directa_Desliza_Iconos)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The program folder: the skin's pictures through its picture plug-in, the waypoints' symbols.
-    TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
-    Base_Inicia();
-    SetCodepageGlobal(65001);
-    DString error;
-    if (!ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
-    Elementos_Inicia();
-    Intercambio_Inicia();
-    Mapas_Inicia();
-    PlugIns_Inicia(error);
-    g_app = std::make_unique<TAplicacionBench>();
+    if (!Inicia_Bench_Paginas()) return 1;
+    g_app = std::make_unique<TAplicacion>();
     if (!Genera()) {
         std::fprintf(stderr, "the waypoint file could not be made in %s\n", g_dir.c_str());
         return 1;
@@ -237,9 +207,6 @@ int main(int argc, char** argv) {
     g_lista.reset();
     g_app.reset();
     std::system(("rm -rf '" + g_dir + "'").c_str());
-    PlugIns_Libera();
-    Mapas_Libera();
-    Intercambio_Libera();
-    Elementos_Libera();
+    Libera_Bench_Paginas();
     return 0;
 }

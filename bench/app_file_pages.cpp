@@ -36,7 +36,7 @@ namespace {
 constexpr int W = 480, H = 640;
 
 std::unique_ptr<UiHarness> Harness() {
-    return Harness_Paginas(W, H);
+    return Harness_Bench(W, H);
 }
 
 std::unique_ptr<TAplicacionBench> g_app;
@@ -128,13 +128,7 @@ BENCHMARK(BM_DialogoFicheros_LsL)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // The program folder: the skin's pictures through its picture plug-in.
-    TStringNomFitx::Set_this_Path_Exe(QUORV_DIST "/Zelnor");
-    Base_Inicia();
-    SetCodepageGlobal(65001);
-    DString error;
-    Elementos_Inicia();
-    Mapas_Inicia();
-    PlugIns_Inicia(error);
+    if (!Inicia_Bench_Paginas()) return 1;
     g_app = std::make_unique<TAplicacionBench>();
     if (!Genera_Carpeta()) {
         std::fprintf(stderr, "the folder could not be made in %s\n", g_carpeta.c_str());
@@ -145,8 +139,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     g_app.reset();
     std::system(("rm -rf '" + g_carpeta + "'").c_str());
-    PlugIns_Libera();
-    Mapas_Libera();
-    Elementos_Libera();
+    Libera_Bench_Paginas();
     return 0;
 }

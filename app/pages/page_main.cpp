@@ -1,5 +1,6 @@
 #include "app/pages/page_main.h"
 
+#include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/page_map.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
@@ -8,6 +9,7 @@
 namespace {
 // The frames of the layout: boxes whose id names the page they host.
 constexpr const char* kFrameMapa = "pageMap";
+constexpr const char* kFrameArbol = "pageArbolDeDatos";
 // The map page's refresh, in ms.
 constexpr unsigned kRefresco = 1000;
 }  // namespace
@@ -33,7 +35,17 @@ void TPageMain::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEl
     for (int i = 0; i < todos.Num_Elem(); ++i) {
         TPDAUIEngineElement* f = todos.Elem(i);
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(f);
-        if (!caja || f == this || f->name != kFrameMapa) continue;
+        if (!caja || f == this) continue;
+        if (f->name == kFrameArbol) {
+            // The viewer's whole tree, its own element the first row, without the button bar.
+            auto* arbol = new TPageArbolDeDatos(app_, app_.Engine().Elemento_Visor(), TPageArbolDeDatos::kExplora,
+                                                nullptr, false, DString(), true);
+            arbol->buttonBar = false;
+            caja->AddChild(arbol, nullptr, nullptr);
+            if (engine) engine->ShowPage(arbol, caja);
+            continue;
+        }
+        if (f->name != kFrameMapa) continue;
         frames_.Inserta(f);
         auto* mapa = new TPageMap(app_);
         if (f->width > f->height) mapa->landscapeOnly = 1;

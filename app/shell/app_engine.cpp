@@ -363,3 +363,41 @@ void TAppEngine::Menu_Contextual_Dato(TVectorComandas& lista, int campo) {
 TVectorComandas* TAppEngine::Comandas_Menu(int i) {
     return i >= 0 && i < 7 ? interfaz_.Comandas(i) : nullptr;
 }
+void TAppEngine::Menu_Contextual_Elemento(uint32_t flags, TElementoGPS* e, TVectorComandas& lista) {
+    interfaz_.GetContextMenuMapa(lista, flags, e);
+}
+TElementoGPS* TAppEngine::Elemento_Actual() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Datos ? v->Datos->currentElement : nullptr;
+}
+TElementoGPS* TAppEngine::Elemento_Visor() {
+    return Visor();
+}
+bool TAppEngine::Siguientes_Info(TElementoGPS* e, DString& texto, bool& anterior, bool& siguiente) {
+    return interfaz_.ElementoGPS_Siguientes_Info(e, texto, anterior, siguiente);
+}
+TElementoGPS* TAppEngine::Siguiente_Elem(TElementoGPS* e, int direccion) {
+    return interfaz_.ElementoGPS_Siguiente_Elem(e, direccion);
+}
+bool TAppEngine::Modifica_Campo(TElementoGPS* e, int campo, TValCampo& valor, DString& error) {
+    return interfaz_.Modifica_Campo_Global3(e, campo, valor, error);
+}
+void TAppEngine::EndProperties(TElementoGPS* e, int resultado) {
+    interfaz_.EndProperties(e, resultado);
+}
+bool TAppEngine::RefreshMenu() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->RefreshMenu();
+}
+bool TAppEngine::Accion_Campo(TElementoGPS* e, int campo) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && e && v->Accion_Elemento(e, campo);
+}
+TElementoGPS* TAppEngine::Config_Manager(int comanda, const char* seccion, DString& error) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (!v) {
+        error = "no viewer";
+        return nullptr;
+    }
+    return v->GetConfigManager(error, comanda, seccion);
+}

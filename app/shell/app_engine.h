@@ -180,6 +180,26 @@ class TAppEngine {
     // One of the engine's command lists, in the order of the menu files (3 to 5 the toolbars of the
     // on-road, off-road and sea modes); null when not read.
     virtual TVectorComandas* Comandas_Menu(int i);
+    // ---- the data tree and the property sheet ----
+    // An element's context-menu commands for the menu flags (the pages' button bars).
+    virtual void Menu_Contextual_Elemento(uint32_t flags, TElementoGPS* e, TVectorComandas& lista);
+    // The data hub's current element; null without one.
+    virtual TElementoGPS* Elemento_Actual();
+    // The viewer's own element, the root of the whole data tree; null without a viewer.
+    virtual TElementoGPS* Elemento_Visor();
+    // The sheet's head: the element's information text and whether it has a previous and a next
+    // sibling to step to; false when it has no siblings.
+    virtual bool Siguientes_Info(TElementoGPS* e, DString& texto, bool& anterior, bool& siguiente);
+    virtual TElementoGPS* Siguiente_Elem(TElementoGPS* e, int direccion);
+    // A field written through the engine (with its name checks); false with the reason.
+    virtual bool Modifica_Campo(TElementoGPS* e, int campo, TValCampo& valor, DString& error);
+    virtual void EndProperties(TElementoGPS* e, int resultado);
+    // Reads and clears the viewer's menu-refresh flag.
+    virtual bool RefreshMenu();
+    // The viewer's action of an element's field; true when it changed something.
+    virtual bool Accion_Campo(TElementoGPS* e, int campo);
+    // The settings element of an options-file section (empty: the whole file); null with the reason.
+    virtual TElementoGPS* Config_Manager(int comanda, const char* seccion, DString& error);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

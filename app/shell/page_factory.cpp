@@ -11,6 +11,8 @@
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
+#include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/data/page_properties.h"
 #include "base/services/servicios.h"
 #include "ui/elements/list/combobox.h"
 
@@ -104,4 +106,11 @@ TPDAUIEngineElementPage* TAppPageFactory::CoordinatesInput(TZelnorApp& app, cons
 }
 TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp&, int) {
     return No_Disponible("TPageMenu");
+}
+TPDAUIEngineElementPage* TAppPageFactory::ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
+                                                       bool con_ok, const DString& titulo, bool fila_raiz) {
+    return new TPageArbolDeDatos(app, raiz, modo, tipos, con_ok, titulo, fila_raiz);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Properties(TZelnorApp& app, TElementoGPS* e, int modo) {
+    return new TPageProperties(app, e, modo);
 }

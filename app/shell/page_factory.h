@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "base/strings/dstring.h"
+#include "elements/model/tipo_objeto.h"
 
 class TCallbackQuorv;
+struct TOpenFileNameQuorv;
 class TElementoGPS;
 class TPDAUIEngineElementMenu;
 class TStringNomFitx;
@@ -68,6 +70,12 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* CoordinatesInput(TZelnorApp& app, const DString& titulo, const DString& valor);
     // The main menu, at the sub-menu of a command (-1: the main level).
     virtual TPDAUIEngineElementPage* Menu(TZelnorApp& app, int submenu);
+
+    // The data tree (app/pages/data): a root element's children; the type list, when given, ends with -1.
+    virtual TPDAUIEngineElementPage* ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
+                                                  bool con_ok, const DString& titulo, bool fila_raiz);
+    // The property sheet (app/pages/data) of an element in a mode (0 to 5).
+    virtual TPDAUIEngineElementPage* Properties(TZelnorApp& app, TElementoGPS* e, int modo);
 
   protected:
     // The log line of a page that is not there.

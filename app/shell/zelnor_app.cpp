@@ -24,6 +24,8 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/controls/fabrica_controles.h"
 #include "app/dialogs/pregunta_envio.h"
+#include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/data/page_properties.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map.h"
 #include "app/pages/page_satellites.h"
@@ -45,6 +47,7 @@
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "settings/commands/comandas.h"
 #include "engine/dispositivo/pocket_sh.h"
 #include "maps/vector/servicios_vector.h"
 #include "platform/files.h"
@@ -106,6 +109,12 @@ enum : int {
     kCmdGuardarFicheros = 502,
     kCmdGuardarYCerrar = 503,
     kCmdDesenchufado = 680,
+    kCmdPropiedades = 151,
+    kCmdAjustes = 501,
+    kCmdArbolVisor = 126,
+    kCmdArbolBalizas = 405,
+    kCmdArbolTracks = 702,
+    kCmdArbolRutas = 802,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -564,8 +573,9 @@ void TZelnorApp::Registra_Callbacks_Engine() {
     TQuorvGPSEngineInterface& e = engine_.Interfaz();
     e.SetCallbackMessageBox(Caja_Engine, this);
     e.SetCallbackProperties([](void* u, TElementoGPS* el, int modo) { return App(u)->ShowProperties(el, modo); }, this);
-    e.SetCallbackListas([](void* u, TElementoGPS* el, int flags, const TTipoObjetoGPS*, EFlagsContextMenuElemGPS,
-                           const char* titulo) { return App(u)->ShowLists(el, flags, titulo); },
+    e.SetCallbackListas([](void* u, TElementoGPS* el, int flags, const TTipoObjetoGPS* tipos,
+                           EFlagsContextMenuElemGPS menu,
+                           const char* titulo) { return App(u)->ShowLists(el, flags, titulo, tipos, menu); },
                         this);
     e.SetCallbackFileOpen([](void* u, TOpenFileNameQuorv& r) { return App(u)->ShowFileOpen(r); }, this);
     e.SetCallbackInputText(
@@ -700,12 +710,27 @@ int Empuja(TZelnorApp& app, const char* clase, const char* titulo) {
 }
 }  // namespace
 
-int TZelnorApp::ShowProperties(TElementoGPS*, int) {
-    return Empuja(*this, "TPageProperties", "");
+int TZelnorApp::ShowProperties(TElementoGPS* e, int modo) {
+    TPDAUIEngineElementPage* p = ui_ && e ? factory_.Properties(*this, e, modo) : nullptr;
+    if (p) ui_->ShowPage(p, nullptr);
+    return 0;
 }
-int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo) {
+int TZelnorApp::ShowLists(TElementoGPS* e, int flags, const char* titulo, const TTipoObjetoGPS* tipos, uint32_t menu) {
     if (!e) return 0;
-    if (flags & 0x80) return Empuja(*this, "TPageArbolDeDatos", titulo);
+    if (flags & 0x80) {
+        TPDAUIEngineElementPage* p =
+            ui_ ? factory_.ArbolDeDatos(*this, e, (flags & 0x10) ? TPageArbolDeDatos::kEligeCualquiera
+                                                                 : TPageArbolDeDatos::kEligeCargado,
+                                        tipos, (flags & 0x1) != 0, DString(titulo ? titulo : ""), false)
+                : nullptr;
+        if (auto* a = dynamic_cast<TPageArbolDeDatos*>(p)) {
+            a->contextMenuFlags = menu | 0x2;
+            a->childrenOption = (flags & 0x4) ? 1 : 0;
+            a->answersEngine = true;
+        }
+        if (p) ui_->ShowPage(p, nullptr);
+        return 0;
+    }
     if (TPDAUIEngineElementPage* p = ui_ ? factory_.Listas(*this, e, TPageListas::kMenuListaEngine, flags) : nullptr)
         ui_->ShowPage(p, nullptr);
     return 0;
@@ -887,8 +912,10 @@ void TZelnorApp::OnInvalidate(bool inmediato) {
 
 void TZelnorApp::OnRefreshChecks() {
     if (!ui_) return;
-    for (int i = 0; i < ui_->NumPages(); ++i)
+    for (int i = 0; i < ui_->NumPages(); ++i) {
         if (auto* m = dynamic_cast<TPageMain*>(ui_->PageAt(i))) m->RefreshMapPage();
+        if (auto* h = dynamic_cast<TPageProperties*>(ui_->PageAt(i)); h && !h->markedForClosing) h->Refresh();
+    }
 }
 
 void TZelnorApp::OnSelectionChanged() {
@@ -1133,6 +1160,35 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                 p->endCommand.item = nullptr;
             }
             ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdPropiedades:
+            if (TElementoGPS* e = engine_.Elemento_Actual()) ShowProperties(e, 0);
+            break;
+        case kCmdAjustes: {
+            DString error;
+            TElementoGPS* e = engine_.Config_Manager(comanda, texto.c_str(), error);
+            if (e) ShowProperties(e, 0);
+            else if (!error.IsEmpty()) ShowMessageBox(error.c_str(), "", 0x1000, 0, nullptr, nullptr);
+            break;
+        }
+        case kCmdArbolVisor:
+        case kCmdArbolBalizas:
+        case kCmdArbolTracks:
+        case kCmdArbolRutas: {
+            TElementoGPS* raiz = nullptr;
+            TDatos_QuorvGPS* h = engine_.Datos();
+            if (comanda == kCmdArbolVisor) raiz = engine_.Elemento_Visor();
+            else if (h && comanda == kCmdArbolBalizas) raiz = &h->waypointFiles;
+            else if (h && comanda == kCmdArbolTracks) raiz = &h->tracks;
+            else if (h) raiz = &h->routes;
+            DString titulo;
+            if (comanda != kCmdArbolVisor) NomComanda(comanda, titulo);
+            TPDAUIEngineElementPage* p =
+                ui_ && raiz ? factory_.ArbolDeDatos(*this, raiz, TPageArbolDeDatos::kExplora, nullptr, false, titulo,
+                                                    comanda == kCmdArbolVisor)
+                            : nullptr;
+            if (p) ui_->ShowPage(p, nullptr);
             break;
         }
         default:

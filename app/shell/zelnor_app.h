@@ -86,7 +86,10 @@ class TZelnorApp {
     virtual int ShowMessageBox(const char* texto, const char* titulo, int estilo, int cuenta, TCallbackQuorv* respuesta,
                                const char* comando);
     virtual int ShowProperties(TElementoGPS* e, int modo);
-    virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo);
+    // The engine's lists dialog: with flag 0x80 the data tree (0x10 any element, 0x1 OK shown, 0x4
+    // the children option), else the list page.
+    virtual int ShowLists(TElementoGPS* e, int flags, const char* titulo, const TTipoObjetoGPS* tipos = nullptr,
+                          uint32_t menu = 0);
     // The engine's file request: shown modally with the request's wait flag (the answer goes into
     // the request), else pushed, answering through EndFileOpen.
     virtual int ShowFileOpen(TOpenFileNameQuorv& peticion);

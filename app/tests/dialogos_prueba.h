@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/dialogs/page_loading.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "base/services/servicios.h"
@@ -91,6 +92,11 @@ class TFabricaDialogos : public TAppPageFactory {
                                       TPDAUIEngineElementTextBox* o, int modo, bool s, bool c) override {
         if (entrada) return entrada(app, t, m, i);
         return TAppPageFactory::InputBox(app, t, m, i, o, modo, s, c);
+    }
+    // The file dialog as asked, each request's title and file, when a test looks at them.
+    TPDAUIEngineElementPage* FileOpen(TZelnorApp& app, const TOpenFileNameQuorv& pedido) override {
+        pedidas.push_back(std::string("pageFileOpen ") + pedido.titulo.c_str() + "|" + pedido.fichero.c_str());
+        return TAppPageFactory::FileOpen(app, pedido);
     }
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const TPedidoMessageBox&)> caja;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const DString&, const DString&, const DString&)> entrada;

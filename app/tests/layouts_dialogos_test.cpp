@@ -44,7 +44,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
                                    "pageImageViewer", "pageChooseLanguage",
                                    "pageInputOptionsBox", "pageInputComboBox", "pageInputSaveFiles", "pageFileOpen",
-                                   "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar"};
+                                   "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar",
+                                   "pageArbolDeDatos", "pageProperties"};
     struct Pantalla {
         int w, h;
         bool apaisado;
@@ -104,6 +105,32 @@ TEST(LayoutsDialogos, TheOptionTemplatesLieOutsideTheOptionsBox) {
             EXPECT_GE(caja, 0) << nombre;
             EXPECT_EQ(vistos, 1) << nombre;
         }
+}
+
+// The pages that insert command buttons into their bar count on its own buttons being there.
+TEST(LayoutsDialogos, TheDataPagesButtonBarsHoldTheirOwnChildren) {
+    struct Caso {
+        const char* layout;
+        int hijos;
+    } const casos[] = {{"pageArbolDeDatos", 3}, {"pageProperties", 4}};
+    for (const Caso& c : casos) {
+        for (bool apaisado : {false, true}) {
+            UiHarness h(apaisado ? 800 : 480, apaisado ? 480 : 640);
+            std::string error;
+            ASSERT_TRUE(h.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, apaisado, false, error))
+                << error;
+            h.Engine().shuttingDown = 0;
+            TPaginaLayout* pagina = h.MuestraLayout(c.layout);
+            ASSERT_NE(pagina, nullptr) << c.layout;
+            TPDAUIEngineElement* barra = pagina->FindElementByName("boxButtons", false);
+            ASSERT_NE(barra, nullptr) << c.layout;
+            EXPECT_EQ(barra->GetNumChildren(), c.hijos) << c.layout;
+            // The template a button is cloned from is no child of the bar.
+            TPDAUIEngineElement* plantilla = pagina->FindElementByName("btnItemButtonTemplate", false);
+            ASSERT_NE(plantilla, nullptr) << c.layout;
+            EXPECT_NE(plantilla->parent, barra) << c.layout;
+        }
+    }
 }
 
 }  // namespace

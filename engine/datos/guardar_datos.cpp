@@ -70,6 +70,13 @@ bool TDatos_QuorvGPS::Renombra_Fichero(TElementoGPS* e, const char* nuevo) {
     ruta.Set_nom_fitx_ext(nuevo);
     if (!*ruta.extension() && !ext.IsEmpty()) ruta.Cambia_Ext(ext.c_str());
     if (e->IsFile()) {
+        // A rename never replaces another file.
+        if (Dstrcmpi(ruta.nom_total(), anterior.nom_total()) != 0 && TFitxUtils::Existe_Fichero(ruta)) {
+            DString linea("Renombra_Fichero: file exists ");
+            linea << ruta.nom_total();
+            RegistraComun(linea.c_str(), true);
+            return false;
+        }
         TFicherosElementos* fe = FicherosElementos();
         TFicherosElementos local;
         // The old file goes only once the new one is written.
@@ -81,6 +88,7 @@ bool TDatos_QuorvGPS::Renombra_Fichero(TElementoGPS* e, const char* nuevo) {
             DString linea("Renombra_Fichero: saving failed ");
             linea << ruta.nom_total();
             RegistraComun(linea.c_str(), true);
+            return false;
         }
     } else {
         e->nombre = ruta;

@@ -344,8 +344,13 @@ bool TQuorvGPSEngineInterface::Modifica_Campo_Global3(TElementoGPS* e, TEnumCamp
         if (c != campo) continue;
         // A sub-field element names its parent.
         TElementoGPS* destino = e->Tipo_Obj() == TOG_SubCampos ? e->GetPadre() : e;
-        if (TDatos_QuorvGPS* h = Hub(datos_); h && destino) h->Renombra_Fichero(destino, valor.texto.c_str());
-        return true;
+        TDatos_QuorvGPS* h = Hub(datos_);
+        // Without a hub the element's own checks rename it.
+        if (!h || !destino) return e->Modifica_Campo_Global2(campo, valor, error);
+        if (h->Renombra_Fichero(destino, valor.texto.c_str())) return true;
+        error = "The name is not valid or another file has it: ";
+        error << valor.texto;
+        return false;
     }
     return e->Modifica_Campo_Global2(campo, valor, error);
 }

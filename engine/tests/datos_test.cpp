@@ -2,6 +2,7 @@
 // routing, the window poster under many threads, and saving, renaming and the vanished-file sweep.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -351,11 +352,22 @@ TEST_F(Datos, ARenameThatCannotBeWrittenKeepsTheOldFileAndName) {
         EXPECT_EQ(std::string(b->nombre.nom_total()), antes);
     }
     EXPECT_FALSE(TFitxUtils::Verifica_Existencia_Archivo(TStringNomFitx(Ruta("x.gpx").c_str())));
-    // No waypoint-file writer makes KML: the save fails, is logged, and the old file stays.
-    EXPECT_TRUE(hub->Renombra_Fichero(b, "Holiday.kml"));
+    // No waypoint-file writer makes KML: the save fails, is reported and logged, and the old file stays.
+    EXPECT_FALSE(hub->Renombra_Fichero(b, "Holiday.kml"));
     EXPECT_EQ(std::string(b->nombre.nom_total()), antes);
     EXPECT_TRUE(TFitxUtils::Verifica_Existencia_Archivo(b->nombre));
     EXPECT_TRUE(log.Contiene("Renombra_Fichero: saving failed " + Ruta("Holiday.kml")));
+    // Another file of the new name is never replaced.
+    {
+        FILE* f = std::fopen(Ruta("Taken.gpx").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("kept", f);
+        std::fclose(f);
+    }
+    EXPECT_FALSE(hub->Renombra_Fichero(b, "Taken"));
+    EXPECT_EQ(std::string(b->nombre.nom_total()), antes);
+    EXPECT_EQ(Texto(Ruta("Taken.gpx")), "kept");
+    EXPECT_TRUE(log.Contiene("Renombra_Fichero: file exists " + Ruta("Taken.gpx")));
     // Read-only: nothing happens.
     b->Set_Flag(bSoloLectura, true);
     hub->Renombra_Fichero(b, "Other");
