@@ -1,7 +1,8 @@
 // The on-road demonstration as a new user meets it, on the real engine and the headless map page: a
 // workspace of the Monaco map and a drive along the route "quorv route" finds across it, the
-// demonstration command answered, the drive replayed to its end; the route is built and detailed
-// on the routing threads, and the announcements go through the sound thread into "audio.log".
+// demonstration command answered, the drive replayed to its end. The route is searched as a slow
+// operation on its worker thread and detailed ahead of the mobile as it drives; the announcements
+// go through the sound thread into "audio.log".
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -94,9 +95,11 @@ class DemoCarreteraTest : public VisorTest {
 };
 
 TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrder) {
-    // The route from Avenue des Castelans to Place du Casino, as the inspection tool gives it.
+    // The route from Avenue des Castelans to Place du Casino, as the inspection tool gives it; run
+    // from the program folder's copy, it reads the same default profiles as the engine here.
+    std::filesystem::copy_file(QUORV_DIST "/quorv", carpeta_ + "/quorv");
     int estado = -1;
-    const std::string salida = Ejecuta_Orden(std::string(QUORV_DIST "/quorv route ") + Demo("monaco.mpvf") +
+    const std::string salida = Ejecuta_Orden(carpeta_ + "/quorv route " + Demo("monaco.mpvf") +
                                                  " 43.72846 7.41637 43.73958 7.42757 --fastest --vehicle 6 --detail",
                                              &estado);
     ASSERT_EQ(estado, 0) << salida;
