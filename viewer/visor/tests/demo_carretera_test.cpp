@@ -51,12 +51,14 @@ TRutaQuorv Lee_Ruta_Quorv(const std::string& salida) {
 
 double Metros(const std::pair<double, double>& a, const std::pair<double, double>& b) {
     const double k = 6371000.0 * M_PI / 180.0;
-    const double x = (b.second - a.second) * k * std::cos(a.first * M_PI / 180.0), y = (b.first - a.first) * k;
+    const double x = (b.second - a.second) * k * std::cos(a.first * M_PI / 180.0),
+                 y = (b.first - a.first) * k;
     return std::hypot(x, y);
 }
 
 // The drive: the route's points at a steady speed, one fix a second between them.
-void Escribe_GPX(const std::string& fichero, const std::vector<std::pair<double, double>>& puntos, double velocidad) {
+void Escribe_GPX(const std::string& fichero, const std::vector<std::pair<double, double>>& puntos,
+                 double velocidad) {
     std::ofstream f(fichero);
     f << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
@@ -65,8 +67,9 @@ void Escribe_GPX(const std::string& fichero, const std::vector<std::pair<double,
     auto punto = [&](double lat, double lon) {
         const int s = static_cast<int>(t);
         char b[160];
-        std::snprintf(b, sizeof b, "<trkpt lat=\"%.7f\" lon=\"%.7f\"><time>2024-05-06T12:%02d:%02dZ</time></trkpt>\n",
-                      lat, lon, s / 60, s % 60);
+        std::snprintf(b, sizeof b,
+                      "<trkpt lat=\"%.7f\" lon=\"%.7f\"><time>2024-05-06T12:%02d:%02dZ</time></trkpt>\n", lat,
+                      lon, s / 60, s % 60);
         f << b;
     };
     for (size_t i = 0; i + 1 < puntos.size(); ++i) {
@@ -99,9 +102,10 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
     // from the program folder's copy, it reads the same default profiles as the engine here.
     std::filesystem::copy_file(QUORV_DIST "/quorv", carpeta_ + "/quorv");
     int estado = -1;
-    const std::string salida = Ejecuta_Orden(carpeta_ + "/quorv route " + Demo("monaco.mpvf") +
-                                                 " 43.72846 7.41637 43.73958 7.42757 --fastest --vehicle 6 --detail",
-                                             &estado);
+    const std::string salida =
+        Ejecuta_Orden(carpeta_ + "/quorv route " + Demo("monaco.mpvf") +
+                          " 43.72846 7.41637 43.73958 7.42757 --fastest --vehicle 6 --detail",
+                      &estado);
     ASSERT_EQ(estado, 0) << salida;
     const TRutaQuorv esperada = Lee_Ruta_Quorv(salida);
     ASSERT_GE(esperada.puntos.size(), 2u);
@@ -186,7 +190,8 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
         visto[k] = true;
     }
     EXPECT_TRUE(std::all_of(visto.begin(), visto.end(), [](bool v) { return v; }))
-        << "said: " << texto << "\n" << salida;
+        << "said: " << texto << "\n"
+        << salida;
 }
 
 }  // namespace
