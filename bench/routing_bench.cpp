@@ -3,8 +3,9 @@
 //   libroutino's Routino_CalculateRoute (motorcar, shortest) on planetsplitter's database of the
 //   same extract; the search alone, and the whole detailed leg through the driver;
 // - grids: 300 x 300 road grids in both storages (bit-packed series and zlib), fixed routes warm and
-//   from an emptied cache, beside Boost Graph's dijkstra_shortest_paths stopped at the target and
-//   astar_search on the same graph and integer costs.
+//   from an emptied cache, with the default block cache of 30 and with a larger one, beside Boost
+//   Graph's dijkstra_shortest_paths stopped at the target and astar_search on the same graph and
+//   integer costs.
 #include <benchmark/benchmark.h>
 #include <routino.h>
 #include <unistd.h>
@@ -44,10 +45,11 @@ TAjustesBusqueda Corta() {
     return a;
 }
 
-// The search's cost between two node ids; -1 when none.
-float Busca(TMotorRouting& router, int32_t a, int32_t b) {
+// The search's cost between two node ids; -1 when none. bloques: the block cache's size.
+float Busca(TMotorRouting& router, int32_t a, int32_t b, int bloques = 30) {
     TBusquedaRuta busca(router);
     busca.ajustes = Corta();
+    busca.ajustes.bloques_cache = bloques;
     TRuta ruta;
     float coste = -1;
     DString error;
@@ -272,12 +274,20 @@ void BM_Rejilla_Busqueda(benchmark::State& state) {
                 Cache_Bloques_Red::Reinicia();
                 state.ResumeTiming();
             }
-            benchmark::DoNotOptimize(Busca(*r.router, a, b));
+            benchmark::DoNotOptimize(Busca(*r.router, a, b, int(state.range(2))));
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(r.pares.size()));
 }
-// Arguments: storage (1 bit-packed, 0 zlib), cache (0 warm, 1 emptied before each route).
-BENCHMARK(BM_Rejilla_Busqueda)->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arguments: storage (1 bit-packed, 0 zlib), cache (0 warm, 1 emptied before each route), the
+// cache's size in blocks ("Routing_Block_Cache": 30 by default).
+BENCHMARK(BM_Rejilla_Busqueda)
+    ->Args({1, 0, 30})
+    ->Args({1, 0, 4096})
+    ->Args({0, 0, 4096})
+    ->Args({1, 1, 4096})
+    ->Args({0, 1, 4096})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 struct TLlegada {};
 struct TParaEnDestino : boost::default_dijkstra_visitor {

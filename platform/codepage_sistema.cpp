@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace plat {
@@ -50,6 +51,26 @@ class TIconv {
     iconv_t cd_;
 };
 
+// Opening a converter costs far more than converting a short text (a road name, of which a map
+// block holds hundreds): each thread keeps the last converter of each direction, reset to its
+// initial state before every use.
+TIconv& Conversor(int cp, bool a_utf16) {
+    struct TUltimo {
+        int cp = -1;
+        std::unique_ptr<TIconv> c;
+    };
+    thread_local TUltimo ultimos[2];
+    TUltimo& u = ultimos[a_utf16 ? 0 : 1];
+    if (!u.c || u.cp != cp) {
+        char nombre[32];
+        Nombre_Iconv(cp, nombre, sizeof nombre);
+        u.c = a_utf16 ? std::make_unique<TIconv>(kUTF16, nombre) : std::make_unique<TIconv>(nombre, kUTF16);
+        u.cp = cp;
+    }
+    if (u.c->ok()) iconv(u.c->cd(), nullptr, nullptr, nullptr, nullptr);
+    return *u.c;
+}
+
 // Converts everything into a growing buffer; 'sustituto' (of 'paso' input bytes skipped) replaces
 // input the conversion rejects.
 bool Convierte(TIconv& c, const char* in, size_t n, std::vector<char>& res, const char* sustituto,
@@ -95,9 +116,7 @@ bool Convierte(TIconv& c, const char* in, size_t n, std::vector<char>& res, cons
 }  // namespace
 
 int MultiByte_a_UTF16(int cp, const char* bytes, int n, char16_t* out, int out_units) {
-    char nombre[32];
-    Nombre_Iconv(cp, nombre, sizeof nombre);
-    TIconv c(kUTF16, nombre);
+    TIconv& c = Conversor(cp, true);
     if (!c.ok()) return 0;
     if (n < 0) n = 0;
     std::vector<char> res;
@@ -114,9 +133,7 @@ int MultiByte_a_UTF16(int cp, const char* bytes, int n, char16_t* out, int out_u
 }
 
 int UTF16_a_MultiByte(int cp, const char16_t* u, int n, char* out, int out_bytes) {
-    char nombre[32];
-    Nombre_Iconv(cp, nombre, sizeof nombre);
-    TIconv c(nombre, kUTF16);
+    TIconv& c = Conversor(cp, false);
     if (!c.ok()) return 0;
     if (n < 0) n = 0;
     std::vector<char> res;
@@ -127,7 +144,7 @@ int UTF16_a_MultiByte(int cp, const char16_t* u, int n, char* out, int out_bytes
     // of whole characters that fits is written.
     int k = bytes;
     for (int m = n - 1; k > out_bytes - 1 && m > 0; --m) {
-        TIconv c2(nombre, kUTF16);
+        TIconv& c2 = Conversor(cp, false);
         if (!c2.ok() ||
             !Convierte(c2, reinterpret_cast<const char*>(u), static_cast<size_t>(m) * 2, res, "?", 1, 2))
             return 0;

@@ -394,7 +394,7 @@ void TRuta::Set_Tramo_OnRoad(TPolilineaCoords* g, int a, bool ajusta) {
     }
 }
 
-bool TRuta::Elimina_Punto(int a) {
+bool TRuta::Elimina_Punto(int a, bool avisa) {
     const int n = Num_Balizas();
     if (a <= 0 || a >= n - 1) return false;
     TBaliza* prev = GetBaliza(a - 1);
@@ -414,7 +414,7 @@ bool TRuta::Elimina_Punto(int a) {
     }
     balizas.Elimina(a);
     if (camino) camino->Une_Tramos(a - 1, a);
-    TeModifique(nullptr);
+    if (avisa) TeModifique(nullptr);
     return true;
 }
 

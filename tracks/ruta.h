@@ -117,7 +117,9 @@ class TRuta : public TTrackRutaBase {
     void Intercambia_Puntos(int a, int b);
     // Gives leg a its road geometry (owned from now on; null removes it).
     void Set_Tramo_OnRoad(TPolilineaCoords* geometria, int a, bool ajusta);
-    bool Elimina_Punto(int a);
+    // Removes inner point a, joining its two legs. A caller that removes many points at once
+    // passes avisa false and calls TeModifique once after them: each notice rebuilds the extent.
+    bool Elimina_Punto(int a, bool avisa = true);
     TBaliza* Anyade_Punto(const TPuntoCoord& p, const char* nombre);
     void Nombra_Punto(TBaliza& b);
     TPolilineaCoords* Get_Polilinea();

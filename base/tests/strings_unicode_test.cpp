@@ -126,6 +126,20 @@ TEST_F(Conversion, CadenaSinTablaUsaElSistemaYLuegoEnsancha) {
     EXPECT_EQ(out[0], 0);
 }
 
+// The system converter is kept between texts: each text starts afresh, whatever the last one of
+// that page left pending or whichever page came between.
+TEST_F(Conversion, ElConversorDelSistemaEmpiezaCadaTextoDeNuevo) {
+    char16_t out[8];
+    CodePage_a_UTF16(932, "\x82", 1, out, 8);  // a lead byte without its trail
+    EXPECT_EQ(Decodifica(932, "\x82\xA0"), u"\u3042");
+    EXPECT_EQ(Decodifica(932, "A"), u"A");
+    EXPECT_EQ(Decodifica(28595, "\xE0"), u"\u0440");
+    EXPECT_EQ(Decodifica(28591, "\xE0"), u"\u00E0");
+    EXPECT_EQ(Decodifica(28595, "\xE0"), u"\u0440");
+    EXPECT_EQ(Codifica(28595, u"\u0440"), "\xE0");
+    EXPECT_EQ(Codifica(932, u"\u3042"), "\x82\xA0");
+}
+
 TEST_F(Conversion, NombresDeCodificacion) {
     EXPECT_EQ(Codepage_Encoding("utf-8"), 65001);
     EXPECT_EQ(Codepage_Encoding("iso-8859-1"), 28591);

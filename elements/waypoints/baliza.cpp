@@ -100,11 +100,21 @@ uint32_t TBaliza::Atributos_Defecto() {
     return a;
 }
 
-TBaliza::TBaliza(TElementoGPS* padre) : TElementoGPS(TOG_Baliza, padre) {
+TAspectoBaliza TAspectoBaliza::De_Config() {
+    TAspectoBaliza a;
+    a.atributos = TBaliza::Atributos_Defecto();
+    a.color_fondo = Color_a_RGB565(static_cast<uint32_t>(Config_LeeInt("Balizas", "Color_Fondo", 0xFFFFFF)));
+    a.color = Color_a_RGB565(static_cast<uint32_t>(Config_LeeInt("Balizas", "Color", 255)));
+    return a;
+}
+
+TBaliza::TBaliza(TElementoGPS* padre) : TBaliza(padre, TAspectoBaliza::De_Config()) {}
+
+TBaliza::TBaliza(TElementoGPS* padre, const TAspectoBaliza& aspecto) : TElementoGPS(TOG_Baliza, padre) {
     coord.altura = -9999.0f;
-    atributos = Atributos_Defecto();
-    color_fondo = Color_a_RGB565(static_cast<uint32_t>(Config_LeeInt("Balizas", "Color_Fondo", 0xFFFFFF)));
-    color = Color_a_RGB565(static_cast<uint32_t>(Config_LeeInt("Balizas", "Color", 255)));
+    atributos = aspecto.atributos;
+    color_fondo = aspecto.color_fondo;
+    color = aspecto.color;
 }
 
 TBaliza::~TBaliza() {

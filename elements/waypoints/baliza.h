@@ -33,6 +33,15 @@ class IGeoCode {
     virtual TPuntoCoord Posicion() const = 0;
 };
 
+// The look a new waypoint takes from the settings ("Balizas"): code that makes many waypoints at
+// once (a route's points) reads it once and hands it to each.
+struct TAspectoBaliza {
+    uint32_t atributos = 0;
+    uint16_t color_fondo = 0;
+    uint16_t color = 0;
+    static TAspectoBaliza De_Config();
+};
+
 class TBaliza : public TElementoGPS {
   public:
     enum { TEXTO_NOMBRE = 0, TEXTO_DESCRIPCION = 1, TEXTO_SIMBOLO = 2, TEXTO_ICONO2 = 3, TEXTO_LINK = 4 };
@@ -45,6 +54,7 @@ class TBaliza : public TElementoGPS {
     static constexpr uint32_t bitCirculo = 1u << 5;
 
     explicit TBaliza(TElementoGPS* padre = nullptr);
+    TBaliza(TElementoGPS* padre, const TAspectoBaliza& aspecto);
     ~TBaliza() override;
     TBaliza(const TBaliza&) = delete;
     TBaliza& operator=(const TBaliza&) = delete;

@@ -349,8 +349,17 @@ bool Lee_Nombres_Bloque(TFicheroKVX& f, TDatosBloqueRed& d, char version, int co
     }
     // The names in the program's code page, as every text the router hands on.
     const int destino = DString().GetCodepage();
-    if (Resuelve_Codepage(codepage) != destino)
+    const int origen = Resuelve_Codepage(codepage);
+    // Both pages keep ASCII where it is (UTF-8, the Windows and ISO pages, the East-Asian double-
+    // byte pages): a name of ASCII bytes only reads the same in both, and most names are such.
+    auto ascii = [](int cp) {
+        return cp == 65001 || cp == 20127 || cp == 874 || cp == 932 || cp == 936 || cp == 949 || cp == 950 ||
+               (cp >= 1250 && cp <= 1258) || (cp >= 28591 && cp <= 28605);
+    };
+    const bool ascii_igual = ascii(origen) && ascii(destino);
+    if (origen != destino)
         for (std::string& n : d.nombres) {
+            if (ascii_igual && std::all_of(n.begin(), n.end(), [](char c) { return uint8_t(c) < 0x80; })) continue;
             DString t(n.c_str());
             t.SetCodepage(codepage);
             t.ChangeCodepage(destino);
@@ -510,8 +519,10 @@ void TTablaTMC::Vacia() {
 
 int32_t Cache_Bloques_Red::cargados = 0;
 int32_t Cache_Bloques_Red::reloj = 1;
-Cache_Bloques_Red::Slot Cache_Bloques_Red::slots[kSlotsCacheRed];
+std::vector<Cache_Bloques_Red::Slot> Cache_Bloques_Red::slots(kSlotsCacheRed);
 int32_t Cache_Bloques_Red::usados = 0;
+int32_t Cache_Bloques_Red::limite = kMaxCargadosRed;
+int64_t Cache_Bloques_Red::memoria = 0;
 
 std::mutex& Cache_Bloques_Red::Mutex() {
     static std::mutex m;
@@ -526,17 +537,27 @@ void Cache_Bloques_Red::Reinicia() {
     cargados = 0;
     reloj = 1;
     usados = 0;
-    for (Slot& s : slots) s = Slot();
+    memoria = 0;
+    limite = kMaxCargadosRed;
+    slots.assign(kSlotsCacheRed, Slot());
+}
+
+void Cache_Bloques_Red::Pon_Limite(int bloques) {
+    limite = std::clamp(bloques, kMaxCargadosRed, kMaxLimiteCacheRed);
+    const size_t n = size_t(limite + kSlotsCacheRed - kMaxCargadosRed);
+    if (slots.size() < n) slots.resize(n);
 }
 
 void Cache_Bloques_Red::Olvida_Red(TRedMapa* red) {
     for (int i = 0; i < usados; ++i)
-        if (slots[i].red == red) {
-            slots[i] = Slot();
+        if (slots[size_t(i)].red == red) {
+            memoria -= slots[size_t(i)].memoria;
+            slots[size_t(i)] = Slot();
             --cargados;
         }
-    while (usados > 0 && !slots[usados - 1].red) --usados;
+    while (usados > 0 && !slots[size_t(usados - 1)].red) --usados;
     if (cargados < 0) cargados = 0;
+    if (memoria < 0 || usados == 0) memoria = 0;
     if (usados == 0) reloj = 1;
 }
 
@@ -741,12 +762,15 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
 void TRedMapa::Registra_Bloque_Cache(int32_t b) {
     using C = Cache_Bloques_Red;
     int i = 0;
-    while (i < C::usados && C::slots[i].red) ++i;
+    while (i < C::usados && C::slots[size_t(i)].red) ++i;
     if (i == C::usados) {
-        if (C::usados >= kSlotsCacheRed) return;  // a full table: the block stays loaded, unregistered
+        // A full table: the block stays loaded, unregistered.
+        if (C::usados >= int32_t(C::slots.size())) return;
         ++C::usados;
     }
-    C::slots[i] = {this, b};
+    const int32_t m = bloques_[size_t(b)].datos ? bloques_[size_t(b)].datos->Memoria() : 0;
+    C::slots[size_t(i)] = {this, b, m};
+    C::memoria += m;
     ++C::cargados;
 }
 
@@ -754,13 +778,13 @@ void TRedMapa::Libera_Bloques_Viejos() {
     using C = Cache_Bloques_Red;
     std::lock_guard<std::mutex> g(C::Mutex());
     if (C::cargados > C::usados) C::cargados = C::usados;
-    while (C::cargados >= kMaxCargadosRed) {
+    while (C::cargados >= C::limite || (C::cargados >= kMaxCargadosRed && C::memoria > kMaxMemoriaCacheRed)) {
         int mejor = -1;
         int32_t sello = 0;
         for (int i = 0; i < C::usados; ++i) {
-            TRedMapa* r = C::slots[i].red;
+            TRedMapa* r = C::slots[size_t(i)].red;
             if (!r) continue;
-            const auto& d = r->bloques_[size_t(C::slots[i].bloque)].datos;
+            const auto& d = r->bloques_[size_t(C::slots[size_t(i)].bloque)].datos;
             if (!d) continue;
             if (mejor < 0 || d->sello < sello) {
                 mejor = i;
@@ -769,8 +793,10 @@ void TRedMapa::Libera_Bloques_Viejos() {
         }
         if (mejor < 0) break;
         // The marks stay: a search that evicts a block must still see what it closed there.
-        C::slots[mejor].red->bloques_[size_t(C::slots[mejor].bloque)].datos.reset();
-        C::slots[mejor] = C::Slot();
+        C::Slot& s = C::slots[size_t(mejor)];
+        s.red->bloques_[size_t(s.bloque)].datos.reset();
+        C::memoria -= s.memoria;
+        s = C::Slot();
         --C::cargados;
     }
 }
@@ -779,9 +805,10 @@ void TRedMapa::Libera_Bloque_Cache(int32_t b) {
     using C = Cache_Bloques_Red;
     std::lock_guard<std::mutex> g(C::Mutex());
     for (int i = 0; i < C::usados; ++i)
-        if (C::slots[i].red == this && C::slots[i].bloque == b) {
+        if (C::slots[size_t(i)].red == this && C::slots[size_t(i)].bloque == b) {
             bloques_[size_t(b)].datos.reset();
-            C::slots[i] = C::Slot();
+            C::memoria -= C::slots[size_t(i)].memoria;
+            C::slots[size_t(i)] = C::Slot();
             --C::cargados;
             break;
         }

@@ -31,6 +31,10 @@ constexpr int32_t kMaxBloqueRed = 16 * 1024 * 1024;  // the largest stored or in
 constexpr int32_t kMaxBloquesRed = 1 << 20;
 constexpr int kSlotsCacheRed = 35;
 constexpr int kMaxCargadosRed = 30;  // eviction starts at this many on-demand blocks
+// A larger cache ("Rutas"/"Routing_Block_Cache" blocks) keeps at most this many blocks, and
+// beyond the 30 only while their decoded data stays within the byte bound.
+constexpr int kMaxLimiteCacheRed = 4096;
+constexpr int64_t kMaxMemoriaCacheRed = int64_t(64) << 20;
 constexpr const char* kErrorRouting = "Error reading routing info";
 constexpr int32_t kNodoInicio = -0x40000;  // the search's virtual start
 constexpr int32_t kNodoFin = -0x40001;     // the search's virtual end
@@ -151,18 +155,24 @@ struct TBloqueRed {
     std::vector<uint8_t> marcas_arcos;  // one byte per node: arc slots left (detail networks)
 };
 
-// The process-wide table of on-demand blocks: a use clock and 35 slots {network, block}. Every
-// change happens under its mutex; each network's slots are its own.
+// The process-wide table of on-demand blocks: a use clock and 35 slots {network, block}, five
+// more than the eviction threshold, which is 30 unless a search sets a larger one. Every change
+// happens under its mutex; each network's slots are its own.
 struct Cache_Bloques_Red {
     struct Slot {
         TRedMapa* red = nullptr;
         int32_t bloque = -1;
+        int32_t memoria = 0;  // the block's decoded bytes when registered
     };
     static std::mutex& Mutex();
     static int32_t cargados;
     static int32_t reloj;
-    static Slot slots[kSlotsCacheRed];
+    static std::vector<Slot> slots;
     static int32_t usados;
+    static int32_t limite;    // eviction starts at this many blocks
+    static int64_t memoria;   // the registered blocks' decoded bytes
+    // The eviction threshold, clamped to 30 .. kMaxLimiteCacheRed; the table grows to fit it.
+    static void Pon_Limite(int bloques);
     // The next stamp; the clock moves at every stamp.
     static int32_t Sello();
     static void Reinicia();

@@ -18,8 +18,9 @@
 
 namespace {
 
-TBaliza* Nuevo_Punto(const TPuntoCoord& p, const DString& nombre, int16_t codigo, float proximidad) {
-    auto* b = new TBaliza(nullptr);
+TBaliza* Nuevo_Punto(const TAspectoBaliza& aspecto, const TPuntoCoord& p, const DString& nombre, int16_t codigo,
+                     float proximidad) {
+    auto* b = new TBaliza(nullptr, aspecto);
     b->coord = p;
     b->SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
     b->num_icono = codigo;
@@ -29,7 +30,8 @@ TBaliza* Nuevo_Punto(const TPuntoCoord& p, const DString& nombre, int16_t codigo
 
 }  // namespace
 
-TContextoRouting::TContextoRouting(TMotorRouting& router) : router_(router) {
+TContextoRouting::TContextoRouting(TMotorRouting& router)
+    : router_(router), aspecto_(TAspectoBaliza::De_Config()) {
     params_ = Config() ? Config()->Params_Shortest_Route.GetValor() : 28;
 }
 
@@ -40,7 +42,7 @@ void TContextoRouting::Construye_Ruta(TParamsBuscaTramo& q, int modo) {
     const uint32_t t0 = GetTickCountAdv();
     if (modo == 2) {
         for (int i = 0; i < camino->Num(); ++i)
-            ruta->Anyade_Baliza(Nuevo_Punto(router_.PuntoCoord_Nodo((*camino)[i].nodo), DString(), 0, kProximidadRuta),
+            ruta->Anyade_Baliza(Nuevo_Punto(aspecto_, router_.PuntoCoord_Nodo((*camino)[i].nodo), DString(), 0, kProximidadRuta),
                                 -1, false);
         q.estadisticas[3] = int32_t(GetTickCountAdv() - t0);
         return;
@@ -66,7 +68,7 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
     const DString nombre_inicio = inicio_fuera ? Texto_Idioma("MovingMap", 211) : Texto_Idioma("OLC", 21);
     const DString nombre_fin = fin_fuera ? Texto_Idioma("MovingMap", 214) : Texto_Idioma("MovingMap", 191);
     const int16_t codigo_fin = q.tipo_fin > 0 && q.tipo_fin < 32768 ? int16_t(q.tipo_fin) : kCodigoFin;
-    if (inicio_fuera) ruta.Anyade_Baliza(Nuevo_Punto(inicio, "Start", kCodigoInicio, kProximidadRuta), -1, true);
+    if (inicio_fuera) ruta.Anyade_Baliza(Nuevo_Punto(aspecto_, inicio, "Start", kCodigoInicio, kProximidadRuta), -1, true);
     const int n = camino.Num();
     if (q.monitor) q.monitor->Start(n);
     for (int i = 0; i < n; ++i) {
@@ -83,7 +85,7 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
             nombre = nombre_fin;
             codigo = fin_fuera ? kCodigoFinFuera : codigo_fin;
         }
-        TBaliza* b = Nuevo_Punto(router_.PuntoCoord_Nodo(camino[i].nodo), nombre, codigo, 0.0f);
+        TBaliza* b = Nuevo_Punto(aspecto_, router_.PuntoCoord_Nodo(camino[i].nodo), nombre, codigo, 0.0f);
         b->SetSubString(TBaliza::TEXTO_SIMBOLO, "");
         if (i == 0 || i == n - 1) Asigna_Iconos(*b);
         b->Set_Flag(0xFF, false);
@@ -102,7 +104,7 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
         Tramo_Recto(ruta, 0, 1);
     }
     if (fin_fuera) {
-        TBaliza* b = Nuevo_Punto(fin, Texto_Idioma("MovingMap", 191), codigo_fin, kProximidadRuta);
+        TBaliza* b = Nuevo_Punto(aspecto_, fin, Texto_Idioma("MovingMap", 191), codigo_fin, kProximidadRuta);
         Asigna_Iconos(*b);
         ruta.Anyade_Baliza(b, -1, true);
         camino.Anyade_Punto(-1, -1, 0.0f, 1.0f, 0, -1);
@@ -124,15 +126,15 @@ void TContextoRouting::Tramo_Recto(TRuta& ruta, int a, int b) {
 
 void TContextoRouting::Ruta_Recta(const TPuntoCoord& inicio, const TPuntoCoord& fin, TRuta& ruta) {
     ruta.Vacia();
-    ruta.Anyade_Baliza(Nuevo_Punto(inicio, Texto_Idioma("OLC", 21), kCodigoInicio, kProximidadRuta), -1, true);
-    ruta.Anyade_Baliza(Nuevo_Punto(fin, Texto_Idioma("MovingMap", 191), kCodigoFin, kProximidadRuta), -1, true);
+    ruta.Anyade_Baliza(Nuevo_Punto(aspecto_, inicio, Texto_Idioma("OLC", 21), kCodigoInicio, kProximidadRuta), -1, true);
+    ruta.Anyade_Baliza(Nuevo_Punto(aspecto_, fin, Texto_Idioma("MovingMap", 191), kCodigoFin, kProximidadRuta), -1, true);
 }
 
 void TContextoRouting::Construye_Tramo(TParamsBuscaTramo& q, const std::vector<TPuntoCoord>& puntos) {
     TRuta& ruta = *q.ruta;
-    ruta.Anyade_Baliza(Nuevo_Punto(puntos.front(), Texto_Idioma("OLC", 21), kCodigoInicio, kProximidadRuta), -1,
+    ruta.Anyade_Baliza(Nuevo_Punto(aspecto_, puntos.front(), Texto_Idioma("OLC", 21), kCodigoInicio, kProximidadRuta), -1,
                        true);
-    ruta.Anyade_Baliza(Nuevo_Punto(puntos.back(), Texto_Idioma("MovingMap", 191), kCodigoFin, kProximidadRuta), -1,
+    ruta.Anyade_Baliza(Nuevo_Punto(aspecto_, puntos.back(), Texto_Idioma("MovingMap", 191), kCodigoFin, kProximidadRuta), -1,
                        true);
     auto* g = new TPolilineaCoords(&ruta);
     for (const TPuntoCoord& p : puntos) g->Anyade_Punto(p);
@@ -182,7 +184,7 @@ bool TContextoRouting::Sigue_Carretera(TRuta& ruta, int pasos, float rumbo, TMon
         const int k = Elige_Continuacion(alt, rumbo, via);
         if (k < 0) break;
         TAlternativaRuta& a = alt.alternativas[k];
-        ruta.Anyade_Baliza(Nuevo_Punto(a.posicion, DString(), 0, kProximidadRuta), -1, true);
+        ruta.Anyade_Baliza(Nuevo_Punto(aspecto_, a.posicion, DString(), 0, kProximidadRuta), -1, true);
         auto* g = new TPolilineaCoords(&ruta);
         g->Set_Puntos(a.linea.Puntos(), a.linea.Num_Puntos());
         g->nombre = a.linea.nombre;

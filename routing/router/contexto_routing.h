@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "base/numeric/vectores.h"
+#include "elements/waypoints/baliza.h"
 
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
 
 class TAlternativasRuta;
-class TBaliza;
 class TMotorRouting;
 class TRuta;
 struct TDatosCruce;
@@ -88,4 +88,6 @@ class TContextoRouting : public IContextoRouting {
 
     TMotorRouting& router_;
     int params_;
+    // The look of the route points, read once for the whole route or pass.
+    TAspectoBaliza aspecto_;
 };

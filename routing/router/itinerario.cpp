@@ -165,6 +165,7 @@ void TContextoRouting::Cuenta_Salidas_Rotonda(TRuta& ruta, int primero, int ulti
 }
 
 void TContextoRouting::Simplifica_Maniobras(TRuta& ruta, int primero, int& ultimo) {
+    bool quitados = false;
     for (int i = ultimo - 1; i >= std::max(primero, 1); --i) {
         if (i >= ruta.Num_Balizas() - 1) continue;
         const int j = i - 1;
@@ -189,14 +190,16 @@ void TContextoRouting::Simplifica_Maniobras(TRuta& ruta, int primero, int& ultim
             quita = c == 502 || c == 403 || c == 1600 || c == 1601 || c == 1602 || c == 0;
         }
         if (!quita) continue;
-        ruta.Elimina_Punto(i);
+        ruta.Elimina_Punto(i, false);
+        quitados = true;
         --ultimo;
         if (c == kCodigoDecideAngulo + kMarcaCruce && i < ruta.Num_Balizas() - 1 &&
             Codigo(ruta, i) == 1601 + kMarcaCruce) {
-            ruta.Elimina_Punto(i);
+            ruta.Elimina_Punto(i, false);
             --ultimo;
         }
     }
+    if (quitados) ruta.TeModifique(nullptr);
 }
 
 void TContextoRouting::Prepara_Avisos(TRuta& ruta, int primero, int& ultimo) {

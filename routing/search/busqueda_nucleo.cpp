@@ -7,6 +7,7 @@
 #include "routing/router/motor_routing.h"
 #include "routing/search/busqueda_ruta.h"
 #include "base/numeric/numeros.h"
+#include "base/services/servicios.h"
 #include "settings/config/config.h"
 
 namespace {
@@ -45,6 +46,7 @@ TAjustesBusqueda TAjustesBusqueda::De_Config() {
         a.vehiculo = c->Vehicle_Type.GetValor();
         if (c->Modo_Emergencia.GetValor()) a.flags |= 1;
     }
+    a.bloques_cache = Config_LeeInt("Rutas", "Routing_Block_Cache", kMaxCargadosRed);
     return a;
 }
 

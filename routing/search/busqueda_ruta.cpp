@@ -206,6 +206,10 @@ bool TBusquedaRuta::Busca_Camino(int32_t a, int32_t b, float rumbo, TRuta& ruta,
                                  TMonitorProc* monitor, DString& error, double factor, int relajado,
                                  int reglas_nivel) {
     ruta.Vacia();
+    {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        Cache_Bloques_Red::Pon_Limite(ajustes.bloques_cache);
+    }
     TCaminoOnRoad* camino = nullptr;
     try {
         camino = new TCaminoOnRoad();

@@ -29,6 +29,8 @@ struct TAjustesBusqueda {
     int flags = 28;      // "Params_Shortest_Route", with bit 0 in emergency mode
     int algoritmo = 1;   // "Algorithm_Shortest_Route": 1 fastest, others shortest
     int vehiculo = 0;    // "Vehicle_Type"
+    // "Rutas"/"Routing_Block_Cache": the on-demand blocks the process keeps (30 at least).
+    int bloques_cache = 30;
     static TAjustesBusqueda De_Config();
 };
 

@@ -1,6 +1,7 @@
 // "quorv route": the map set's leg search between two positions over vector maps, as the program
 // runs it, printed as the route's length and time, its points and its instructions; with --detail
 // each instruction's announcement distances and words.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "base/files/nom_fitx.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/baliza.h"
+#include "geodesy/polyline/polilinea.h"
 #include "maps/conjunto/cjto_charts.h"
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/mapa/mapa.h"
@@ -105,9 +107,21 @@ int Familia_Route(const std::vector<std::string>& a) {
                 TCaminoOnRoad* camino = r.Get_Camino();
                 const double metros = camino ? camino->Longitud() : r.Distancia_Total();
                 const double segundos = camino ? camino->Tiempo() : 0.0;
-                std::printf("route %.1f %.1f %d\n", metros, segundos, r.Num_Balizas());
-                for (int i = 0; i < r.Num_Balizas(); ++i)
-                    std::printf("pt %.7f %.7f\n", r.GetBaliza(i)->coord.Lat_Grados(), r.GetBaliza(i)->coord.Lon_Grados());
+                // The route's line: each point, then the road geometry of the leg it starts.
+                std::vector<TPuntoCoord> linea;
+                auto anyade = [&linea](const TPuntoCoord& p) {
+                    if (linea.empty() || std::fabs(p.Lat_Grados() - linea.back().Lat_Grados()) > 5e-8 ||
+                        std::fabs(p.Lon_Grados() - linea.back().Lon_Grados()) > 5e-8)
+                        linea.push_back(p);
+                };
+                for (int i = 0; i < r.Num_Balizas(); ++i) {
+                    const TBaliza& b = *r.GetBaliza(i);
+                    anyade(b.coord);
+                    if (b.polilinea && i + 1 < r.Num_Balizas())
+                        for (int k = 0; k < b.polilinea->Num_Puntos(); ++k) anyade(b.polilinea->Punto(k));
+                }
+                std::printf("route %.1f %.1f %d\n", metros, segundos, int(linea.size()));
+                for (const TPuntoCoord& p : linea) std::printf("pt %.7f %.7f\n", p.Lat_Grados(), p.Lon_Grados());
                 // Instructions: the route points with a known guidance code, and the road they take.
                 for (int i = 0; i < r.Num_Balizas(); ++i) {
                     const TBaliza& b = *r.GetBaliza(i);

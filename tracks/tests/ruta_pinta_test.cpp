@@ -133,7 +133,7 @@ TEST_F(PinturaRuta, OnRoadLegsOfOnePixelRunInFours) {
 }
 
 TEST_F(PinturaRuta, ManoeuvresInTheirTwoColoursAndRoadGeometries) {
-    Config_EscribeBool("TiempoReal", "DrawOnRoadRouteArrows", true);
+    // The arrows are drawn unless "DrawOnRoadRouteArrows" is off (the settings table has it on).
     TRuta r;
     Horizontal(r, 3);
     r.grosor = 9;
@@ -150,6 +150,12 @@ TEST_F(PinturaRuta, ManoeuvresInTheirTwoColoursAndRoadGeometries) {
     // The inner line in the second colour, its border in the first.
     EXPECT_EQ(P(a.x, a.y), C(0x24B4A1)) << std::hex << P(a.x, a.y);
     EXPECT_EQ(P(a.x + 4, a.y), C(0x0E1B27)) << std::hex << P(a.x + 4, a.y);
+    Config_EscribeBool("TiempoReal", "DrawOnRoadRouteArrows", false);
+    Blanco();
+    r.Pinta(dc(), false, -1, 0, -1, true);
+    EXPECT_NE(P(a.x, a.y), C(0x24B4A1));
+    EXPECT_NE(P(a.x + 4, a.y), C(0x0E1B27));
+    Config_EscribeBool("TiempoReal", "DrawOnRoadRouteArrows", true);
 
     // A leg with a road geometry is drawn along it, in the route colour.
     Blanco();

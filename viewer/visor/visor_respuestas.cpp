@@ -225,6 +225,10 @@ void TVisor_QuorvGPSPocket::Inicia_Demo() {
         // The demonstration drives on the roads: without a routing map the user is told so.
         Abre_Mapa_Routing(true, 0, nullptr, DString());
         Msg_Timer_Play();
+        // The timer step ends at once within the tick the replay started in: one animation step, as
+        // the replay command runs, gives the drive's first fix, from which the route is searched.
+        uint8_t repinta = 0;
+        Paso_Animacion_Visor(0, repinta);
         Moving_Map_Goto_Punto(Destino_Demo(), "Demo Destination");
     } else if (Datos->tracks.Num_Vuelos() > 0) {
         Navega_Ruta(Datos->tracks.Vuelo(0), 0, true);

@@ -217,6 +217,33 @@ TEST_F(AccesoRedTest, TheThirtyFirstBlockEvictsTheOldestAndKeepsItsMarks) {
     EXPECT_EQ(Carretera_Registro(viejo.Registro(0)), 1004);
 }
 
+// A larger cache keeps that many blocks before the oldest goes; below 30 it stays at 30.
+TEST_F(AccesoRedTest, ALargerCacheKeepsThatManyBlocksAndNeverFewerThanThirty) {
+    TGrafoRed g = Linea(60);
+    TOpcionesRed o;
+    o.nodos_bloque = 1;
+    TSeccion s("cache_grande.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    for (const auto& [pedido, tope] : {std::pair{45, 45}, std::pair{10, 30}}) {
+        SCOPED_TRACE(pedido);
+        r.Libera_Bloques();
+        {
+            std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+            Cache_Bloques_Red::Pon_Limite(pedido);
+        }
+        TNodoRed n;
+        for (int32_t i = 1; i <= tope; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+        EXPECT_EQ(Cache_Bloques_Red::cargados, tope);
+        EXPECT_TRUE(r.Bloque_Cargado(1));
+        ASSERT_TRUE(r.Lee_Nodo(tope + 1, n));
+        EXPECT_FALSE(r.Bloque_Cargado(1));
+        EXPECT_TRUE(r.Bloque_Cargado(2));
+        EXPECT_EQ(Cache_Bloques_Red::cargados, tope);
+        EXPECT_GT(Cache_Bloques_Red::memoria, 0);
+    }
+}
+
 TEST_F(AccesoRedTest, TwoNetworksReleaseApart) {
     TGrafoRed g = Linea(8);
     TOpcionesRed o;

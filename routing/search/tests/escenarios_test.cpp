@@ -3,7 +3,8 @@
 // from the manoeuvre rules. The map is made with "quorv osm2map", as a user makes one.
 //
 //   # what the scenario shows
-//   map                       the drawing and its ways (routing/tests/fixtures/mapa_ascii.h)
+//   map [STEP]                the drawing and its ways (routing/tests/fixtures/mapa_ascii.h),
+//                             STEP degrees a character (0.0001 unless given)
 //   ...
 //   end
 //   route A C --shortest      from letter to letter, with quorv route's options
@@ -32,6 +33,7 @@ const std::string kEscenarios = QUORV_SOURCE "/routing/tests/data/scenarios";
 
 struct TEscenario {
     std::string mapa;
+    double paso = mapa_ascii::kPaso;  // degrees a character: "map STEP"
     std::vector<std::string> ruta;  // from, to, options
     std::vector<std::string> esperado;
 };
@@ -48,7 +50,8 @@ TEscenario Lee_Escenario(const std::filesystem::path& f) {
             continue;
         }
         if (linea.empty() || linea[0] == '#') continue;
-        if (linea == "map") {
+        if (linea == "map" || linea.rfind("map ", 0) == 0) {
+            if (linea.size() > 4) e.paso = std::stod(linea.substr(4));
             parte = 1;
         } else if (linea == "expect") {
             parte = 2;
@@ -129,7 +132,7 @@ TEST(Escenarios, EachDrawnRouteGivesTheInstructionsOfItsTable) {
         ++vistos;
         const TEscenario e = Lee_Escenario(f.path());
         ASSERT_GE(e.ruta.size(), 2u);
-        const mapa_ascii::TMapaAscii m = mapa_ascii::Convierte(e.mapa);
+        const mapa_ascii::TMapaAscii m = mapa_ascii::Convierte(e.mapa, e.paso);
         const std::filesystem::path osm = dir / (f.path().stem().string() + ".osm");
         const std::filesystem::path mpvf = dir / (f.path().stem().string() + ".mpvf");
         std::ofstream(osm) << Con_Marco(m);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int W = 800, H = 480;
+constexpr int kAncho3D = 800, kAlto3D = 480;
 
 class Modo3DTest : public VisorTest {
   protected:
@@ -453,15 +453,15 @@ TEST_F(Modo3DTest, AFlat3DFrameShowsTheSkyAboveTheHorizon) {
     host_->Pinta();
     const int horizonte = dc().Fila_Horizonte;
     ASSERT_GT(horizonte, 10);
-    ASSERT_LT(horizonte, H / 2);
+    ASSERT_LT(horizonte, kAlto3D / 2);
     // Above the horizon every row is one colour; below it the demo world shows.
     for (int y = 0; y < horizonte - 1; y += 3) {
         const uint16_t c = host_->Pixel(0, y);
-        for (int x = 0; x < W; x += 37) ASSERT_EQ(host_->Pixel(x, y), c) << x << " " << y;
+        for (int x = 0; x < kAncho3D; x += 37) ASSERT_EQ(host_->Pixel(x, y), c) << x << " " << y;
     }
     int probados = 0;
-    for (int y = horizonte + 60; y < H; y += 17) {
-        for (int x = 5; x < W; x += 29) {
+    for (int y = horizonte + 60; y < kAlto3D; y += 17) {
+        for (int x = 5; x < kAncho3D; x += 29) {
             TPuntoCoord c;
             if (!dc().Pixel_a_Coord(TPointIG(x, y), c) || !Uniforme_Demo(c.Lon_Grados(), c.Lat_Grados()))
                 continue;

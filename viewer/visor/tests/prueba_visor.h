@@ -37,8 +37,9 @@ class VisorTest : public ::testing::Test {
                                                     "gps.ini", "quorvgps_log.txt", "frames"});
         ASSERT_FALSE(carpeta_.empty());
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
-        // The viewer's sounds are judged on the recorder, which the host's sound thread leaves in place.
-        Pon_Sonidos_Movil(&Sonidos_Grabados());
+        // The viewer's sounds are judged on the recorder, which the host's sound thread leaves in place;
+        // without it they go to the sound thread, whose null sink writes them into "audio.log".
+        if (grabar_sonidos_) Pon_Sonidos_Movil(&Sonidos_Grabados());
         host_ = std::make_unique<THostVisor>(800, 480);
         host_->Pon_Reloj(kHoraPrueba);
         DString error;
@@ -57,6 +58,7 @@ class VisorTest : public ::testing::Test {
     }
     std::string Demo(const char* fichero) const { return carpeta_ + "/maps/demo/" + fichero; }
 
+    bool grabar_sonidos_ = true;
     std::string carpeta_;
     std::unique_ptr<TCarpetaProgramaPrueba> programa_;
     std::unique_ptr<THostVisor> host_;
