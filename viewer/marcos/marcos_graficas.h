@@ -12,6 +12,9 @@
 #include "graphics/dc/imagen_ig.h"
 #include "viewer/perfil/grafica_perfil.h"
 
+// The window message that asks the main window to repaint the profile strips.
+constexpr uint32_t kMensajeActuGraficas = 6103;
+
 class IDC;
 class TDatos_QuorvGPS;
 class TDatosMovilMovingMap;
