@@ -97,6 +97,9 @@ class TFrameGraficasInferior_Track : public TFrameGraficasInferior {
     bool Recalcula_Ruta_Grafica() override;
 
     TVolGPS* Track_Fijo = nullptr;  // not owned; plotted instead of the automatic choice
+    // The display flag its hosts hand it (1 from the map's graph controls, 0 from the track-graph
+    // page); kept for them, the frame's drawing does not depend on it.
+    int Mostrar = 1;
     int Puntos_Track = -1;
     TTempsUTC Hora_Reconstruccion;
 };
