@@ -354,7 +354,8 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     }
 }
 
-void TDibVect::Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, int r, int minimo, float metros) {
+void TDibVect::Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, int r, int minimo,
+                                       float metros) {
     const TRegistroVect& g = registros[size_t(r)];
     TProyeccionVect& b = *proyeccion_;
     TPointIG* q = &b.puntos[size_t(g.primer_punto + r)];
