@@ -331,6 +331,37 @@ TEST_F(PunteroTest, TheTapHintFollowsTheCurrentProfilesSettings) {
     visor_->Dc_Pocket.Set_Modo_3D(0);
 }
 
+// The hint gets the whole pair of what was picked: a route's leg shows that leg's summary rather
+// than the route's length.
+TEST_F(PunteroTest, APickedRouteLegHintsItsLeg) {
+    TPuntoCoord arriba, abajo;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 100, kCy - 200), arriba));
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 100, kCy + 200), abajo));
+    auto* ruta = new TRuta(nullptr);
+    ruta->nombre = "leg.rte";
+    ruta->Anyade_Punto(arriba, "");
+    ruta->Anyade_Punto(abajo, "");
+    ruta->Set_Flag(bVisible, true);
+    hub_->routes.Anyade_Ruta(ruta, -1);
+    Config_EscribeString("Windows", "Hint_Mode_Enabled", "1,1,1,1,1,1,1,1");
+    Config_EscribeString("Windows", "Hint_Mode_Standard", "1,1,1,1,1,1,1,1");
+    Config_EscribeString("Windows", "Hint_Mode_Coordinates", "0,0,0,0,0,0,0,0");
+    // A press while moving elements picks routes too (it is not a tap search).
+    visor_->Estado = ESTADO_MUEVE_ELEMENTO;
+    visor_->MouseDown(kCx + 100, kCy + 100, 1, 0);
+    visor_->MouseUp(kCx + 100, kCy + 100, 1);
+    visor_->Estado = ESTADO_NORMAL;
+    ASSERT_EQ(hub_->currentElement, ruta);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[0], -1);  // the first leg
+    EXPECT_EQ(visor_->Subindice_Seleccionado[1], -1);
+    TPuntoCoord q;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 100, kCy + 100), q));
+    DString texto;
+    visor_->Construye_Pista(texto, q);
+    const std::string t = texto.c_str();
+    EXPECT_EQ(t.rfind("leg.rte\r\n", 0), 0u) << t;
+}
+
 // A tap on a road of the demo vector map selects the map with the road's feature and cell, the
 // hint names the road, and the point-editing view draws the road highlighted.
 TEST_F(VisorTest, ATapOnAVectorRoadSelectsItsFeatureAndTheEditingViewHighlightsIt) {
