@@ -1,5 +1,7 @@
 #include "app/controls/control_app.h"
 
+#include <algorithm>
+
 #include "app/shell/zelnor_app.h"
 #include "base/numeric/matrices.h"
 #include "graphics/bitmaps/dib_ig.h"
@@ -9,6 +11,7 @@
 #include "ui/engine/skin/skin_settings.h"
 #include "settings/units/unidades.h"
 #include "ui/elements/box/box.h"
+#include "viewer/radares/radares_ruta.h"
 
 TUserControlApp::TUserControlApp(TZelnorApp& app, const char* tipo) : app_(&app) { tag = tipo; }
 
@@ -17,6 +20,23 @@ TValCampo TUserControlApp::Campo(int campo) {
     if (!app_->Engine().Val_Campo(campo, v, false, false)) {
         v = TValCampo();
         v.texto = "--";
+    }
+    return v;
+}
+
+int TUserControlApp::Limite_Camara() {
+    const TSpeedGadgetKVX* g = app_->Engine().Gadget_Velocidad();
+    return g && g->Distancia_Radar >= 0 ? std::max(0, g->Limite_Radar) : 0;
+}
+
+TValCampo TUserControlApp::Distancia_Camara() {
+    TValCampo v;
+    v.SetDouble(-1);
+    v.texto = "";
+    const TSpeedGadgetKVX* g = app_->Engine().Gadget_Velocidad();
+    if (g && g->Distancia_Radar >= 0) {
+        v.SetDouble(g->Distancia_Radar);
+        v.texto = g->Texto_Radar;
     }
     return v;
 }

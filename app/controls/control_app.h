@@ -20,6 +20,11 @@ class TUserControlApp : public TPDAUIEngineElementUserControl {
     // The global field in the user's units without the unit name; an empty value (text "--")
     // when the engine has none.
     TValCampo Campo(int campo);
+    // The next speed camera as the viewer's camera record holds it (fields 351 and 352 are the
+    // next manoeuvre's): its limit in the user's speed unit, 0 when none; its distance in metres
+    // with the text in the user's unit, -1 and an empty text when none lies ahead.
+    int Limite_Camara();
+    TValCampo Distancia_Camara();
     // A child named so, reporting and aborting the load when it is missing.
     TPDAUIEngineElement* Hijo(const char* nombre);
     // The label that shows the value's unit: "lblPolivalentDataItemUnits" or "lblUnits" in the

@@ -91,8 +91,8 @@ void TUserControlVelocityBig::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, 
 void TUserControlVelocityBig::Paint(IDC& dc, int x, int y) {
     const TValCampo v = Campo(21);
     if (valor_) valor_->label = v.texto;
-    const TValCampo camara = Campo(352);
-    const bool sobre = camara.AsDouble() > 0 && v.AsDouble() > camara.AsDouble();
+    const int camara = Limite_Camara();
+    const bool sobre = camara > 0 && v.AsDouble() > camara;
     const bool alerta = v.alarma || sobre;
     if (TPDAUIEngineElement* u = Etiqueta_Unidades()) {
         if (alerta) {
@@ -161,7 +161,11 @@ void TUserControlMaxVelocity::Update() {
     TConfig* c = Config();
     const int tipo = c ? c->SpeedAlertType.GetValor() : 2;
     visible_ = false;
-    const TValCampo limite_v = Campo(campo);
+    TValCampo limite_v;
+    if (campo == kCampoLimiteCamara)
+        limite_v.SetDouble(Limite_Camara());
+    else
+        limite_v = Campo(campo);
     if (tipo != 0) visible_ = limite_v.AsDouble() >= 1.0;
     TValCampo redondeo;
     redondeo.valor = limite_v.AsDouble() + 0.5;

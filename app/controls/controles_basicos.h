@@ -55,6 +55,9 @@ class TUserControlVelocity : public TUserControlVelocityBig {
 
 class TPageSpeedAlert;
 
+// The map gadget's field that stands for the next camera's limit.
+constexpr int kCampoLimiteCamara = 352;
+
 // The speed limit at the current position. Alert types ("TiempoReal"/"SpeedAlertType"): 0 never
 // shown, 2 and 3 disable the labels while over the limit (the skin's disabled look is the alert),
 // 4 pushes the speed-alert page until the speed is back at or below the limit.
@@ -71,7 +74,9 @@ class TUserControlMaxVelocity : public TUserControlApp {
     // Recomputes the flags and the labels' texts from the engine.
     void Update();
 
-    int campo = 99;  // the limit's field; the next camera's limit (352) for the map gadget's child
+    // The limit's field; for the map gadget's child of field 352 the next camera's limit, which
+    // the viewer's camera record holds.
+    int campo = 99;
     bool Visible() const { return visible_; }
     bool Over() const { return over_; }
     // The alert page while one exists (not yet shown, or shown and not yet closed).

@@ -188,6 +188,8 @@ void TGadgetArrowGoto::Paint(IDC& dc, int x, int y) {
         // The field's unit 0 or -1 is its magnitude's own, the degree.
         double a = v.AsDouble();
         if (v.unidad == kUnidadGrado || v.unidad <= 0) a = a * kPi / 180.0;
+        // On a screen shown upside down the bearing turns back with it.
+        if (dc.Media_Vuelta()) a += kPi;
         TValCampo precision;
         const bool mala = app_->Engine().Val_Campo(317, precision, false, false) && precision.AsDouble() > 50.0;
         if (mala) {

@@ -20,6 +20,7 @@ void TUserControlGraph::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUI
     track_.Init(datos);
     ruta_.Init(datos);
     if (track_fijo_) track_.Track_Fijo = track_fijo_;
+    track_.Mostrar = mostrar_;
     const TPDAUIEngineTheme& tema = GetPDAUIEngineSkinSettings()->themeObject;
     for (TFrameGraficasInferior* m : {static_cast<TFrameGraficasInferior*>(&track_), static_cast<TFrameGraficasInferior*>(&ruta_)}) {
         const struct {

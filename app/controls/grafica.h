@@ -35,5 +35,5 @@ class TUserControlGraph : public TUserControlApp {
     int tipo_configurado_;
     int tipo_;
     TVolGPS* track_fijo_;  // not owned
-    int mostrar_;  // the display flag the track frame's callers pass; the frame has no use for it
+    int mostrar_;  // the display flag, handed to the track frame at the load
 };

@@ -23,11 +23,7 @@ void TUserControlDistNextRadar::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p
 }
 
 void TUserControlDistNextRadar::Paint(IDC& dc, int x, int y) {
-    TValCampo v;
-    if (!App().Engine().Val_Campo(351, v, false, true)) {
-        v = TValCampo();
-        v.valor = -1;
-    }
+    const TValCampo v = Distancia_Camara();
     const double d = v.AsDouble();
     if (barra_) {
         barra_->minimumValue = 0;

@@ -234,8 +234,11 @@ TEST_F(ControlesGuia, TheNextCamerasDistanceFillsTheBarGreenAmberThenRed) {
         int valor;
         uint32_t color;
     } casos[] = {{150, 850, 0x1402FD}, {350, 650, 0x00E2FD}, {1200, 0, 0x06FD05}, {-1, 1000, 0}};
+    // The next manoeuvre 100 m ahead (field 351) is not the camera.
+    motor_.Pon(351, 100, "100 m");
     for (const auto& c : casos) {
-        motor_.Pon(351, c.distancia, "150 m");
+        motor_.gadget.Distancia_Radar = static_cast<int>(c.distancia);
+        motor_.gadget.Texto_Radar = c.distancia < 0 ? "" : "150 m";
         Muestra_Guia();
         auto* d = Busca<TUserControlDistNextRadar>("distanciaRadar");
         ASSERT_NE(d, nullptr);
@@ -294,8 +297,8 @@ TEST_F(ControlesGuia, TheGuidanceControlsEqualTheirGoldensBothWaysDayAndNight) {
     TElementoAdjuntos cima("Summit cairn", true);
     Elemento(374, &cima);
     Texto(318, "BA34~AOxford@CM40~ALondon");
-    motor_.Pon(351, 350, "350 m");
     motor_.barra_radares = true;
+    motor_.gadget.Distancia_Radar = 350;
     motor_.gadget.Velocidad = 58;
     motor_.gadget.Velocidad_Limite = 50;
     motor_.gadget.Limite_Radar = 30;

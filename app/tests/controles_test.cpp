@@ -101,7 +101,10 @@ TEST_F(Controles, TheSpeedTurnsRedOnlyAboveTheNextCamerasLimit) {
     } casos[] = {{0, false, false}, {80, false, true}, {95, false, false}, {0, true, true}};
     for (const auto& c : casos) {
         motor_.Pon(21, 90, "90", kUnidadKmh, c.alarma);
-        motor_.Pon(352, c.camara, "");
+        // The camera of the viewer's record; field 352 (the next manoeuvre's angle) is not it.
+        motor_.Pon(352, 1.5, "");
+        motor_.gadget.Limite_Radar = static_cast<int>(c.camara);
+        motor_.gadget.Distancia_Radar = c.camara > 0 ? 300 : -1;
         Muestra();
         auto* v = Busca<TUserControlVelocity>("velocidad");
         ASSERT_NE(v, nullptr);
@@ -312,7 +315,8 @@ TEST_F(Controles, TheControlsEqualTheirGoldensBothWaysDayAndNight) {
     motor_.Pon(98, 64, "64 %");
     motor_.Pon(2103, 40, "40 %");
     motor_.Pon(21, 87, "87", kUnidadKmh);
-    motor_.Pon(352, 80, "80", kUnidadKmh);
+    motor_.gadget.Limite_Radar = 80;
+    motor_.gadget.Distancia_Radar = 300;
     motor_.Pon(99, 50, "50", kUnidadKmh);
     motor_.Pon(12, 1234, "1234", kUnidadMetro);
     motor_.Pon(300, 250, "250");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/controls/gadgets_mapa.h"
 #include "app/controls/grafica.h"
@@ -69,6 +70,33 @@ TEST_F(Gadgets, TheArrowDrawsNothingWithoutADestinationAndSquaresItsPicture) {
     const int cx = r.left + 30;
     EXPECT_EQ(Pixel(cx, r.top + 20), Rgb565(0x2E7D32));
     EXPECT_NE(Pixel(r.left + 12, r.top + 34), Rgb565(0x2E7D32));
+}
+
+TEST_F(Gadgets, OnAScreenShownUpsideDownTheArrowTurnsBackByHalfATurn) {
+    motor_.Pon(313, 0, "0");
+    Muestra_Gadgets();
+    auto* f = Pon("cajaFlecha", new TGadgetArrowGoto(*app_));
+    const TRectIG r = f->GetScreenRect();
+    auto caja = [&] {
+        Repinta();
+        std::vector<uint16_t> p;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) p.push_back(Pixel(x, y));
+        return p;
+    };
+    const auto arriba = caja();
+    motor_.Pon(313, 180, "180");
+    const auto abajo = caja();
+    ASSERT_NE(arriba, abajo);
+    struct Caso {
+        int grados;  // of the screen's orientation
+        bool vuelta;
+    } casos[] = {{180, true}, {90, false}, {0, false}};
+    motor_.Pon(313, 0, "0");
+    for (const Caso& c : casos) {
+        h_->Engine().skinSettings.rotation = c.grados;
+        EXPECT_EQ(caja() == abajo, c.vuelta) << c.grados;
+    }
 }
 
 TEST_F(Gadgets, WithoutItsPictureTheArrowIsDrawnAlongTheBearing) {

@@ -313,6 +313,10 @@ public:
 
     // ---- fields the owner and the primitives use ----
     int escala_dispositivo = 1;
+    // The quarter turns (0 to 3) the surface is shown turned by, the screen's orientation; a
+    // picture that points somewhere on the ground turns back by them (2 is half a turn).
+    int cuartos_giro = 0;
+    bool Media_Vuelta() const { return (cuartos_giro & 3) == 2; }
     float view_ancho = -1, view_alto = -1;
     float pixels_por_mm = -1;
     int pen_color = -1, pen_style = -1, pen_width = -1;

@@ -138,9 +138,9 @@ void TMapa::Nom__Elemento(DString& texto) {
     texto = nombre.nom_fitx_sinext();
 }
 
-void TMapa::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t) {
+void TMapa::Hint_Elemento(DString& texto, int64_t a, TPuntoCoord* p, int64_t b) {
     texto = "";
-    if (vectorial) vectorial->Hint_Elemento(texto, a, p, -1);
+    if (vectorial) vectorial->Hint_Elemento(texto, a, p, b);
 }
 
 bool TMapa::Es_Vacio() const {

@@ -84,8 +84,9 @@ class IMapaVectorial : public TElementoGPS {
     }
     // Its paint object draws with transparency, so that rasters below it stay visible.
     virtual bool Transparente() const { return false; }
-    // The nearest object to a position within the radius (metres) and tolerance; the object found
-    // is left in the record's Vertice and Segmento, -1 when none.
+    // The nearest object to a position within the radius (metres), on the level drawn at the
+    // tolerance (the view's metres per pixel); the object found is left in the record's Vertice
+    // and Segmento, -1 when none.
     virtual bool Busca_Objeto_Cercano(const TPuntoCoord&, TBusquedaPuntoCercano&, float /*radio*/,
                                       float /*tolerancia*/) {
         return false;

@@ -256,8 +256,9 @@ bool TMapaVectorialFast::Busca_Objeto_Cercano(const TPuntoCoord& p, TBusquedaPun
     b.Encontrado = false;
     double x = 0, y = 0;
     if (!Posicion_Mapa(p, x, y)) return false;
-    // The level drawing would choose for a view of this many metres per pixel.
-    const float r = radio > 0 ? radio / 10.0f : 1.0f;
+    // The level drawing would choose for a view of this many metres per pixel; the radius is the
+    // search's reach in metres.
+    const float r = tolerancia > 0 ? tolerancia : 1.0f;
     const int inicio = std::max(0, primer_nivel);
     for (int i = inicio; i < niveles.Num_Elem(); ++i) {
         TLevelVectorialFast& n = niveles[i];
@@ -272,7 +273,7 @@ bool TMapaVectorialFast::Busca_Objeto_Cercano(const TPuntoCoord& p, TBusquedaPun
         int indice = -1;
         float posicion = 0;
         double cercano[2] = {x, y};
-        celda->dib.Busca_Elemento(x, y, indice, posicion, tolerancia, r, false, -1.0f, cercano, true);
+        celda->dib.Busca_Elemento(x, y, indice, posicion, radio, r, false, -1.0f, cercano, true);
         if (indice < 0) return false;
         b.Segmento = (columna & 0xFFFF) | (fila << 16);
         b.Vertice = (i & 0xFF) | (indice << 8);

@@ -229,6 +229,10 @@ class TDibVect {
     const char* Parte(int registro, int n) const;
 
     void Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int registro);
+    // The perspective view's line: its points cut at twice the view's bottom row (once per paint),
+    // each segment on the ground side of the horizon a trapezoid whose ends are the metre width at
+    // their rows' scale, at least minimo pixels.
+    void Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, int registro, int minimo, float metros);
     // A filled outline in the 3D view, tessellated until the context once fails to, then a fan.
     void Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n);
     std::unique_ptr<TProyeccionVect> proyeccion_;

@@ -336,7 +336,10 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     if (estilo == 8) dc.SetBrush((e.segundo.Palabra() & 0xFFFFFFu) == 0 ? TColorIG(0xFFFFFFu) : e.segundo);
     dc.SetPen(pluma, ancho, estilo);
     const TPointIG* q = &proyeccion_->puntos[size_t(g.primer_punto + r)];
-    dc.Polyline(q, g.n_puntos, nullptr, ancho, p.polilinea);
+    if (dc.Modo_3D() == 1 && !resaltado && e.metros > 0)
+        Pinta_Linea_Perspectiva(dc, p, r, std::max(1, e.ancho), e.metros);
+    else
+        dc.Polyline(q, g.n_puntos, nullptr, ancho, p.polilinea);
     if (resaltado || p.pasada != 1) return;
     if (g.tunel && p.bocas) p.bocas->Anyade(q, g.n_puntos, p.vista);
     if (ancho > 6 && !dc.Dibujo_Simplificado && dc.Modo_3D() != 2) {
@@ -348,6 +351,35 @@ void TDibVect::Pinta_Linea(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
         int d = 0;
         if (flechas) d = g.sentido_inverso ? -1 : g.sentido_directo ? 1 : 0;
         Etiqueta().Anyade_Tramo(dc, q, g.n_puntos, t, ancho, p.vista, d, p.codepage);
+    }
+}
+
+void TDibVect::Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, int r, int minimo,
+                                       float metros) {
+    const TRegistroVect& g = registros[size_t(r)];
+    TProyeccionVect& b = *proyeccion_;
+    TPointIG* q = &b.puntos[size_t(g.primer_punto + r)];
+    uint8_t& visible = b.visible[size_t(r)];
+    if (visible == 1) {
+        int n = g.n_puntos;
+        Recorta_Puntos_W(n, 2 * p.vista.bottom, false, q, &b.marcas[size_t(g.primer_punto)], false);
+        visible = 2;
+    }
+    const int bits = dc.Get_Bits_Escala_Fila();
+    const auto ancho = [&](int fila) {
+        const double w = std::ldexp(double(metros) * dc.Escala_Fila_Fija(fila), -bits);
+        return static_cast<int>(std::clamp(w, double(minimo), 4096.0));
+    };
+    for (int i = 0; i + 1 < g.n_puntos; ++i) {
+        const TPointIG& a = q[i];
+        const TPointIG& c = q[i + 1];
+        if (a.y < p.fila_horizonte && c.y < p.fila_horizonte) continue;  // both in the sky
+        if (a.y > p.vista.bottom && c.y > p.vista.bottom) continue;      // both below the view
+        if (g.capa &&
+            !g.capa->Visible_Zoom(std::max(dc.Escala_Fila(a.y), dc.Escala_Fila(c.y)), p.nivel_detalle))
+            continue;
+        const int w[2] = {ancho(a.y), ancho(c.y)};
+        dc.PolylineTrapz(&q[i], w, 2, p.polilinea, p.opcion_polilinea);
     }
 }
 

@@ -1118,9 +1118,10 @@ int main(int argc, char** argv) {
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},
         {"userControlBatteryAC", 24, 24, [](TLienzo& l) { Enchufe(l); }},
         {"userControlMaxVelocitySign", 48, 48, [](TLienzo& l) { Senyal_Limite(l); }},
-        // The status page's muted loudspeaker.
+        // The status page's muted loudspeaker, on a light plate that stays readable at night.
         {"userControlVolumeMuted", 24, 24,
          [](TLienzo& l) {
+             Caja(l, 0, kVerdeOscuro, kBlanco);
              const TPointIG p[6] = {TPointIG(3, 9), TPointIG(8, 9), TPointIG(14, 4), TPointIG(14, 20), TPointIG(8, 15), TPointIG(3, 15)};
              l.Relleno(kTexto);
              l.dc.Polygon(p, 6, true);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/datos/evento_ventana.h"
 #include "engine/movil/movil_moving_map.h"
 #include "graphics/dc/idc.h"
 #include "platform/clock.h"
@@ -130,8 +131,11 @@ void TFrameGraficasInferior::After_Paint(IDC& dc) {
     if (!m) return;
     const float c = Grafica->Columna_De_X(Posicion_Actual);
     Pinta_Movil(dc, Rect_Pantalla, Posicion_Actual, m);
-    // The window follows the position: the new picture shows at the next repaint.
-    if (Verifica_Topes(static_cast<int>(c), Rect_Pantalla)) Pinta_Grafica_Bitmap();
+    // The window follows the position: the new picture shows at the next repaint, which the
+    // graph-update message asks of the main window (once, however many frames follow).
+    if (!Verifica_Topes(static_cast<int>(c), Rect_Pantalla)) return;
+    Pinta_Grafica_Bitmap();
+    if (Datos && Datos->eventPoster) Datos->eventPoster->PostEventoSinRepetir(kMensajeActuGraficas, 0, 0);
 }
 
 void TFrameGraficasInferior::Pinta_Movil(IDC& dc, const TRectIG& r, float posicion,

@@ -12,6 +12,9 @@
 #include "graphics/dc/imagen_ig.h"
 #include "viewer/perfil/grafica_perfil.h"
 
+// The window message that asks the main window to repaint the profile strips.
+constexpr uint32_t kMensajeActuGraficas = 6103;
+
 class IDC;
 class TDatos_QuorvGPS;
 class TDatosMovilMovingMap;
@@ -94,6 +97,9 @@ class TFrameGraficasInferior_Track : public TFrameGraficasInferior {
     bool Recalcula_Ruta_Grafica() override;
 
     TVolGPS* Track_Fijo = nullptr;  // not owned; plotted instead of the automatic choice
+    // The display flag its hosts hand it (1 from the map's graph controls, 0 from the track-graph
+    // page); kept for them, the frame's drawing does not depend on it.
+    int Mostrar = 1;
     int Puntos_Track = -1;
     TTempsUTC Hora_Reconstruccion;
 };

@@ -17,6 +17,7 @@
 #include "graphics/colors/color_ig.h"
 #include "graphics/dc/idc.h"
 #include "settings/config/config.h"
+#include "settings/units/unidades.h"
 #include "tracks/camino_onroad.h"
 #include "tracks/track_ruta_base.h"
 
@@ -33,7 +34,12 @@ bool Sirve_Slot(const TBalizasPOIs& f, int slot, const DString& categoria) {
            f.capa->nombre_raw.Strcmpi(categoria.c_str()) == 0;
 }
 
-int Entero_Campo(TDatosMovilMovingMap& m, int campo, DString* texto = nullptr) {
+// The waypoint field of a speed limit.
+constexpr TEnumCampo kCampoLimiteBaliza = 728;
+// The guidance field whose short-distance form the camera's distance text takes.
+constexpr TEnumCampo kCampoDistanciaGuia = 351;
+
+int Entero_Campo(TElementoGPS& m, int campo, DString* texto = nullptr) {
     TValCampo v;
     TParamsRetValCampo p;
     if (!m.Retorna_Val_Campo_Global2(campo, v, p)) return 0;
@@ -128,15 +134,35 @@ void TRadaresRuta::Calcula_Radares_Ruta() {
 
 // ---- the speed gadget ------------------------------------------------------------------------------
 
-void TRadaresRuta::Actualiza_Gadget_Velocidad() {
+void TRadaresRuta::Actualiza_Camara() {
     Calcula_Radares_Ruta();
+    TSpeedGadgetKVX& g = Gadget_Velocidad;
+    g.Limite_Radar = 0;
+    g.Distancia_Radar = -1;
+    g.Texto_Radar = "";
+    TDatosMovilMovingMap* movil = Datos ? Datos->fleet.Movil_Actual() : nullptr;
+    if (!movil || !movil->route) return;
+    TThreadBlockElem bloqueo(movil->route, false, "Radares:Camara");
+    TCachePosicion* c = movil->route->Get_Cache_Posicion(false);
+    if (!c || c[0].estado != 1 || !c[0].elemento) return;
+    const double d = c[0].distancia - movil->routeDistance;
+    g.Distancia_Radar = std::isfinite(d) && std::fabs(d) < 1e9 ? static_cast<int>(d) : -1;
+    TValCampo v;
+    v.SetDouble(d);
+    TParamsRetValCampo p;
+    p.ConUnidad = true;
+    TElementoGPS::Prepara_String_Campo_S(kCampoDistanciaGuia, v, p, kMagDistanciaCorta);
+    g.Texto_Radar = v.texto;
+    g.Limite_Radar = Entero_Campo(*c[0].elemento, kCampoLimiteBaliza);
+}
+
+void TRadaresRuta::Actualiza_Gadget_Velocidad() {
+    Actualiza_Camara();
     TDatosMovilMovingMap* movil = Datos ? Datos->fleet.Movil_Actual() : nullptr;
     if (!movil) return;
     TSpeedGadgetKVX& g = Gadget_Velocidad;
     g.Velocidad = Entero_Campo(*movil, 21);
     g.Velocidad_Limite = Entero_Campo(*movil, 99);
-    g.Limite_Radar = Entero_Campo(*movil, 352);
-    g.Distancia_Radar = Entero_Campo(*movil, 351, &g.Texto_Radar);
     g.Aviso_Velocidad(GetTickCountAdv());
 }
 

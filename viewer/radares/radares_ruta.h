@@ -38,7 +38,7 @@ class TSpeedGadgetKVX {
     int Velocidad_Limite = 0;
     int Limite_Radar = 0;
     DString Texto_Radar;
-    int Distancia_Radar = 0;
+    int Distancia_Radar = -1;  // metres; negative while no camera lies ahead
     double Factor = 1.0;
     double Desplazamiento = 0;
     int Modo_Aviso = 0;
@@ -52,9 +52,13 @@ class TRadaresRuta {
 
     // Refreshes the radar slots of the route the current mobile follows.
     void Calcula_Radares_Ruta();
-    // Refreshes the slots and the gadget from the current mobile's data fields 21 (speed), 99 (the
-    // road's limit), 351 (distance to the next camera, with its text) and 352 (its limit), as the
-    // mobile answers them, then lets the speed warning beep.
+    // Refreshes the slots and the gadget's camera from the camera slot: the distance along the
+    // route to the next camera (with its text in the user's unit) and that camera's speed limit
+    // (its waypoint's limit, in the user's unit). The mobile's fields 351 and 352 are its next
+    // manoeuvre's, not the camera's.
+    void Actualiza_Camara();
+    // The camera as above, then the current mobile's speed (field 21) and the road's limit (99);
+    // then lets the speed warning beep.
     void Actualiza_Gadget_Velocidad();
     // Whether the main program shows the bar; refreshes the gadget unless neither the gadget nor
     // any POI category is wanted. estado_ventana is the viewer's map-window state.

@@ -148,6 +148,8 @@ void TVisor_QuorvGPSPocket::Pinta(bool rapido) {
                     TTElementoGPS_Sels s;
                     s.flags = sel == Elemento_Resaltado ? TTElementoGPS_Sels::kBajoPuntero
                                                         : TTElementoGPS_Sels::kSeleccionado;
+                    s.elemento = Subindice_Seleccionado[0];
+                    s.celda = Subindice_Seleccionado[1];
                     sel->Pinta_Elemento(dc, nullptr, &s);
                 }
                 if (Elemento_Resaltado && Elemento_Resaltado != sel) {
@@ -156,6 +158,8 @@ void TVisor_QuorvGPSPocket::Pinta(bool rapido) {
                     } else if (Elemento_Resaltado->Tipo_Obj() == TOG_Mapa) {
                         TTElementoGPS_Sels s;
                         s.flags = TTElementoGPS_Sels::kBajoPuntero;
+                        s.elemento = Subindice_Resaltado[0];
+                        s.celda = Subindice_Resaltado[1];
                         Elemento_Resaltado->Pinta_Elemento(dc, nullptr, &s);
                     }
                 }

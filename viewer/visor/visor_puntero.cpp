@@ -249,16 +249,18 @@ TElementoGPS* TVisor_QuorvGPSPocket::Objeto_En_Punto(const TPointIG& p, int32_t 
     par[0] = par[1] = -1;
     TCronometro reloj;
     reloj.Reinicia();
-    TElementoGPS* r = Busca_En_Punto(p, par[0], solo_toque);
-    par[1] = r && par[0] < 0 ? -1 : 0;
+    par[1] = -2;
+    TElementoGPS* r = Busca_En_Punto(p, par, solo_toque);
+    if (par[1] == -2) par[1] = r && par[0] < 0 ? -1 : 0;
     if (!r) par[0] = par[1] = -1;
     Duracion_Busqueda = static_cast<int64_t>(reloj.Transcurrido_ms());
     return r;
 }
 
 // The search of the hit test, first answer wins. Route answers give the point's index, or
-// -1 - the leg's index for a leg.
-TElementoGPS* TVisor_QuorvGPSPocket::Busca_En_Punto(const TPointIG& p, int32_t& indice, bool solo_toque) {
+// -1 - the leg's index for a leg; a vector map gives its feature (level and index) and its cell.
+TElementoGPS* TVisor_QuorvGPSPocket::Busca_En_Punto(const TPointIG& p, int32_t par[2], bool solo_toque) {
+    int32_t& indice = par[0];
     TPuntoCoord c;
     if (!Datos || !Pantalla_A_Coord(p, c) || !c.Es_Valido()) return nullptr;
     TDatos_QuorvGPS& d = *Datos;
@@ -298,10 +300,12 @@ TElementoGPS* TVisor_QuorvGPSPocket::Busca_En_Punto(const TPointIG& p, int32_t& 
                 }
         }
     }
-    int orden = -1;
-    if (TMapa* m = d.mapSet.Busca_Mapa_En_Punto(c, 0.0f, 0, &orden, nullptr)) {
+    // A vector map answers with the feature under the point, searched on the level the view draws.
+    int elemento = -1, celda = -1;
+    if (TMapa* m = d.mapSet.Busca_Mapa_En_Punto(c, Dc_Pocket.Pixels_Por_Metro(), 0, &elemento, &celda)) {
         if (!m->IsVisible()) return nullptr;
-        indice = orden;
+        indice = elemento;
+        if (m->Get_Vectorial()) par[1] = celda;
         if (m->GetTipoMapa() & kMapaCarta) {
             // The chart's own objects near the point: ten pixels, at most 50 m.
             TPuntoCoord q = c;
@@ -403,10 +407,11 @@ void TVisor_QuorvGPSPocket::Construye_Pista(DString& texto, const TPuntoCoord& c
     texto = "";
     if (cfg->Hint_Mode_Standard.GetValor() != 0 || adjuntos) {
         TElementoGPS* e = Elemento_Resaltado;
-        int64_t par = Subindice_Resaltado[0];
+        int64_t par = Subindice_Resaltado[0], par_b = Subindice_Resaltado[1];
         if (!e && Datos) {
             e = Datos->currentElement;
             par = Subindice_Seleccionado[0];
+            par_b = Subindice_Seleccionado[1];
         }
         // A chart symbol stands for the chart's object at its place: the hint is that object's,
         // when the chart gives exactly one there, and the object becomes the selection.
@@ -421,7 +426,7 @@ void TVisor_QuorvGPSPocket::Construye_Pista(DString& texto, const TPuntoCoord& c
         if (e && activo && cfg->Hint_Mode_Standard.GetValor() != 0) {
             DString h;
             TPuntoCoord q = c;
-            e->Hint_Elemento(h, par, &q, 0);
+            e->Hint_Elemento(h, par, &q, par_b);
             h.ChangeCodepage(2);
             texto = h;
         }

@@ -791,7 +791,8 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // Zoom about a screen point (null: the centre) by steps of the wheel.
     void Zoom_Rueda(float pasos, const TPointIG* punto, float factor);
     void Construye_Pista(DString& texto, const TPuntoCoord& c);
-    TElementoGPS* Busca_En_Punto(const TPointIG& p, int32_t& indice, bool solo_toque);
+    // par[1] is set by the vector maps only (their feature's cell); -2 leaves it to the caller.
+    TElementoGPS* Busca_En_Punto(const TPointIG& p, int32_t par[2], bool solo_toque);
     TElementoGPS* Movil_En_Punto(const TPointIG& p, float tolerancia);
     void Olvida_Consulta_Carta();
 

@@ -157,8 +157,10 @@ void TVisor_QuorvGPS_Comun::Procesa_Movil(TDatosMovilMovingMap* movil) {
     if (!sin_seguir) Cambio_Mapa_Automatico(p, movil);
     Alerta_Proximidad(p, movil);
     Sigue_Ruta(movil);
-    // The route's cameras and the speed gadget follow every new position, replays included.
+    // The route's cameras and the speed gadget follow every new position, replays included; the
+    // camera controls read the next camera also while the bar is not wanted.
     Radares.Datos = Datos;
+    Radares.Actualiza_Camara();
     Barra_Radares = Radares.SpeedRadarBar_Visible(Estado);
 }
 

@@ -291,6 +291,49 @@ TEST_F(PintaVector, FillsLinesAndNoOutlineAlongTheCellBorder) {
     for (int dx = -2; dx <= 2; ++dx) EXPECT_EQ(p.Pixel(b.x + dx, b.y), C16(kVerde)) << dx;
 }
 
+// In the perspective view a road of a ground width is drawn as trapezoids: wide near the viewer,
+// narrower towards the horizon.
+TEST_F(PintaVector, APerspectiveRoadNarrowsTowardsTheHorizon) {
+    TMapaEscritura m = Mapa_Dos_Celdas();
+    {
+        TCeldaEscritura celda;
+        celda.esquinas[0] = 500000, celda.esquinas[1] = 4980000;
+        celda.esquinas[2] = 501000, celda.esquinas[3] = 4981000;
+        TRegistroEscritura linea;
+        linea.capa = 1;
+        linea.puntos = {{2047, 2}, {2047, 4093}};  // south to north through the cell's middle
+        celda.registros.push_back(linea);
+        m.niveles[0].columnas = 1;
+        m.niveles[0].celdas.clear();
+        m.niveles[0].celdas.push_back(Escribe_Celda(celda, Version_Celdas_De(m.version), m.tipo_celdas, 12));
+        m.marco[2] = 501000;
+    }
+    const std::string f = Escribe_Mapa_Prueba("perspectiva.mpvf", m);
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    Estilos(v);
+    TCapaPolilineas* l = v.Capas_Mapa()->Busca_Capa_Id(1);
+    l->dia.Ancho_Pluma = 1;
+    l->dia.Ancho_Metros = 20;
+    l->noche = l->dia;
+    TVistaPrueba p(400, 300, 500500, 4980300, 0.5f);
+    p.v.Set_Modo_3D(1);
+    p.v.Inclinacion = 1.0f;
+    ASSERT_TRUE(p.v.Recalcula_Matrices());
+    int32_t selector = -1;
+    ASSERT_TRUE(v.Dibuja(p.v, selector));
+    // The road's red pixels on a row.
+    const auto ancho = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < 400; ++x) n += p.Pixel(x, y) == C16(kRojo);
+        return n;
+    };
+    const int abajo = ancho(290), medio = ancho(200);
+    EXPECT_GT(abajo, medio);
+    EXPECT_GT(medio, 1);
+}
+
 TEST_F(PintaVector, FillStylesSolidHollowAndHatched) {
     const std::string f = Escribe_Mapa_Prueba("dos_celdas_trama.mpvf", Mapa_Dos_Celdas());
     struct Caso {

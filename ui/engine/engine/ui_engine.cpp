@@ -312,6 +312,7 @@ void TPDAUIEngine::PintaSnapshot(TPDAUIEngineElementPage* p) {
 
 void TPDAUIEngine::PaintPages() {
     painting = 1;
+    dc.cuartos_giro = ((skinSettings.rotation / 90) % 4 + 4) % 4;
     lastPaintTime = static_cast<int>(GetElapsedMs());
     const int n = pages.Num_Elem();
     if (n > 0) {

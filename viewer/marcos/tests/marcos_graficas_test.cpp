@@ -14,6 +14,7 @@
 #include "geodesy/datums.h"
 #include "graphics/dc/idc.h"
 #include "platform/clock.h"
+#include "platform/window/ventana_ui.h"
 #include "settings/config/config.h"
 #include "tracks/punt_vol.h"
 #include "tracks/ruta.h"
@@ -164,6 +165,52 @@ TEST_F(MarcosGraficas, AMarkerNearTheLeftQuarterAtTheStartDoesNotRenderAgain) {
     Repinta(f);  // the window touches the start: the marker in the left quarter changes nothing
     EXPECT_TRUE(f.En_Tope_Izq);
     EXPECT_EQ(f.Tick_Pintado, pintado);
+}
+
+intptr_t Proc_Ventana(void*, plat::TVentanaUI* v, uint32_t m, intptr_t a, intptr_t b) {
+    return v->Proc_Defecto(m, a, b);
+}
+
+// Graph-update messages queued on the window.
+int Mensajes_Graficas(plat::TVentanaUI& v) {
+    int n = 0;
+    plat::TMensaje m;
+    while (v.Peek(m, true))
+        if (m.mensaje == kMensajeActuGraficas) ++n;
+    return n;
+}
+
+TEST_F(MarcosGraficas, AWindowThatFollowsThePositionAsksTheMainWindowForARepaint) {
+    plat::TOpcionesVentanaUI o;
+    std::unique_ptr<plat::TVentanaUI> v(plat::TVentanaUI::Crea(o, "main", &Proc_Ventana, nullptr));
+    ASSERT_TRUE(v);
+    hub->Pon_Ventana_Principal(v.get());
+    TFrameGraficasInferior_Track f;
+    f.Init(hub.get());
+    f.Track_Fijo = Track(100);
+    TDatosMovilMovingMap* m = Movil(5000);
+    Repinta(f);
+    ASSERT_TRUE(f.ZoomDins());  // the window 2500 to 7500 m, the position in its middle
+    Repinta(f);
+    EXPECT_EQ(Mensajes_Graficas(*v), 0);
+    // Into the right quarter: the picture is rendered again around the position and the map page
+    // is asked once to show it, however many paints come before it does.
+    m->routeDistance = 7000;
+    Tick() += 100000;
+    Repinta(f);
+    EXPECT_EQ(f.Tick_Pintado, static_cast<uint32_t>(Tick()));
+    m->routeDistance = 9000;
+    Tick() += 100000;
+    Repinta(f);
+    EXPECT_EQ(Mensajes_Graficas(*v), 1);
+    // At the end of the track the window cannot follow: nothing is asked.
+    m->routeDistance = 9900;
+    Tick() += 100000;
+    Repinta(f);
+    Repinta(f);
+    EXPECT_TRUE(f.En_Tope_Der);
+    EXPECT_EQ(Mensajes_Graficas(*v), 0);
+    hub->Pon_Ventana_Principal(nullptr);
 }
 
 TEST_F(MarcosGraficas, ARenderingIsNotRepeatedWithinFiveTimesItsDuration) {

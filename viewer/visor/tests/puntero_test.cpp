@@ -7,6 +7,8 @@
 #include "engine/datos/datos_quorvgps.h"
 #include "geodesy/proyeccion.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/vectorial.h"
+#include "geodesy/polyline/polilinea.h"
 #include "settings/config/config.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/balizas.h"
@@ -327,6 +329,101 @@ TEST_F(PunteroTest, TheTapHintFollowsTheCurrentProfilesSettings) {
     visor_->Construye_Pista(texto, c);
     EXPECT_TRUE(texto.IsEmpty());
     visor_->Dc_Pocket.Set_Modo_3D(0);
+}
+
+// The hint gets the whole pair of what was picked: a route's leg shows that leg's summary rather
+// than the route's length.
+TEST_F(PunteroTest, APickedRouteLegHintsItsLeg) {
+    TPuntoCoord arriba, abajo;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 100, kCy - 200), arriba));
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 100, kCy + 200), abajo));
+    auto* ruta = new TRuta(nullptr);
+    ruta->nombre = "leg.rte";
+    ruta->Anyade_Punto(arriba, "");
+    ruta->Anyade_Punto(abajo, "");
+    ruta->Set_Flag(bVisible, true);
+    hub_->routes.Anyade_Ruta(ruta, -1);
+    Config_EscribeString("Windows", "Hint_Mode_Enabled", "1,1,1,1,1,1,1,1");
+    Config_EscribeString("Windows", "Hint_Mode_Standard", "1,1,1,1,1,1,1,1");
+    Config_EscribeString("Windows", "Hint_Mode_Coordinates", "0,0,0,0,0,0,0,0");
+    // A press while moving elements picks routes too (it is not a tap search).
+    visor_->Estado = ESTADO_MUEVE_ELEMENTO;
+    visor_->MouseDown(kCx + 100, kCy + 100, 1, 0);
+    visor_->MouseUp(kCx + 100, kCy + 100, 1);
+    visor_->Estado = ESTADO_NORMAL;
+    ASSERT_EQ(hub_->currentElement, ruta);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[0], -1);  // the first leg
+    EXPECT_EQ(visor_->Subindice_Seleccionado[1], -1);
+    TPuntoCoord q;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(TPointIG(kCx + 100, kCy + 100), q));
+    DString texto;
+    visor_->Construye_Pista(texto, q);
+    const std::string t = texto.c_str();
+    EXPECT_EQ(t.rfind("leg.rte\r\n", 0), 0u) << t;
+}
+
+// A tap on a road of the demo vector map selects the map with the road's feature and cell, the
+// hint names the road, and the point-editing view draws the road highlighted.
+TEST_F(VisorTest, ATapOnAVectorRoadSelectsItsFeatureAndTheEditingViewHighlightsIt) {
+    auto* mapa = dynamic_cast<TMapa*>(
+        visor_->Abre_Fichero(TStringNomFitx(Demo("monaco.mpvf").c_str()), 0, "", true, -1));
+    ASSERT_NE(mapa, nullptr);
+    ASSERT_NE(mapa->Get_Vectorial(), nullptr);
+    TProyeccion utm;
+    DString error;
+    ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,32,N,", error)) << error.c_str();
+    visor_->Dc_Pocket.Set_Proyeccion(utm);
+    TPuntoCoord centro;
+    centro.Grados_a_Coord(TPuntoGrados(7.42474, 43.73908));  // at Avenue de la Costa
+    const TOpcionesRepinta sin_repintar(0, 0, 1);
+    // The opening flies the view to the map; once it has landed, a paint at 1 px/m caches the cells
+    // of the finest level, which the hit test reads.
+    for (int i = 0; i < 5; ++i) {
+        host_->Avanza_Reloj(1000);
+        host_->Latido();
+        host_->Pinta();
+    }
+    ASSERT_TRUE(visor_->Dc_Pocket.Centra_En_Coord_Pixel(centro, nullptr, 1.0f, &sin_repintar));
+    host_->Pinta();
+    const float mpp = visor_->Dc_Pocket.Pixels_Por_Metro();
+    // The road under the centre, and the screen point on it.
+    IMapaVectorial* v = mapa->Get_Vectorial();
+    TBusquedaPuntoCercano b;
+    ASSERT_TRUE(v->Busca_Objeto_Cercano(centro, b, 10 * mpp, mpp));
+    TPointIG sobre;
+    ASSERT_TRUE(visor_->Dc_Pocket.Coord_a_Pixel(b.Punto, sobre));
+    DString nombre;
+    mapa->Hint_Elemento(nombre, b.Vertice, nullptr, b.Segmento);
+    // The avenue meets another there: either one's name, not a layer's.
+    EXPECT_EQ(std::string(nombre.c_str()).rfind("Avenue ", 0), 0u) << nombre.c_str();
+    int32_t par[2] = {0, 0};
+    EXPECT_EQ(visor_->Objeto_En_Punto(sobre, par, true), mapa);
+    EXPECT_EQ(par[0], b.Vertice);
+    EXPECT_EQ(par[1], b.Segmento);
+    // The tap selects the map with that pair; the hint starts with the road's text.
+    Config_EscribeString("Windows", "Hint_Mode_Enabled", "1,1,1,1,1,1,1,1");
+    Config_EscribeString("Windows", "Hint_Mode_Standard", "1,1,1,1,1,1,1,1");
+    visor_->MouseDown(sobre.x, sobre.y, 1, 0);
+    visor_->MouseUp(sobre.x, sobre.y, 1);
+    EXPECT_EQ(hub_->currentElement, mapa);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[0], b.Vertice);
+    EXPECT_EQ(visor_->Subindice_Seleccionado[1], b.Segmento);
+    EXPECT_EQ(std::string(visor_->Texto_Pista.c_str()).rfind(nombre.c_str(), 0), 0u)
+        << visor_->Texto_Pista.c_str();
+    // Light red around the point only while the selection is drawn: in the point-editing view.
+    auto rojos = [&] {
+        host_->Pinta();
+        int n = 0;
+        for (int y = sobre.y - 3; y <= sobre.y + 3; ++y)
+            for (int x = sobre.x - 3; x <= sobre.x + 3; ++x) n += host_->Pixel(x, y) == 0xF800;
+        return n;
+    };
+    visor_->Texto_Pista = "";
+    EXPECT_EQ(rojos(), 0);
+    visor_->Elemento_Resaltado = mapa;
+    visor_->Estado = ESTADO_EDITA_PUNTOS;
+    EXPECT_GT(rojos(), 0);
+    visor_->Estado = ESTADO_NORMAL;
 }
 
 }  // namespace
