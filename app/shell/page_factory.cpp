@@ -6,7 +6,13 @@
 #include "app/dialogs/page_login.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
+#include "app/pages/page_avisos.h"
+#include "app/pages/page_help_about.h"
+#include "app/pages/page_initial_steps.h"
+#include "app/pages/page_menu.h"
 #include "base/services/servicios.h"
+
+#include <string>
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
     DString linea = "page ";
@@ -35,10 +41,14 @@ TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp& app, const TPed
 TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp& app) {
     return new TPageAdvice(app);
 }
-TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DString&) {
-    return No_Disponible("TPageInitialSteps");
+TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp& app, const DString& pasos) {
+    return new TPageInitialSteps(app, pasos);
 }
-TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp&, const char* clase, const DString&) {
+TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp& app, const char* clase, const DString&) {
+    const std::string c = clase ? clase : "";
+    if (c == "TPageBatteryLow") return new TPageBatteryLow(app);
+    if (c == "TPageHelpAbout") return new TPageHelpAbout(app);
+    if (c == "TPageUIEngineStatus") return new TPageUIEngineStatus(app);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {
@@ -71,4 +81,11 @@ TPDAUIEngineElementPage* TAppPageFactory::ImageViewer(TZelnorApp& app, const TSt
 }
 TPDAUIEngineElementPage* TAppPageFactory::ChooseLanguage(TZelnorApp& app) {
     return new TPageChooseLanguage(app);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp& app, int submenu) {
+    return new TPageMenu(app, submenu);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, const DString& texto1,
+                                                  const DString& texto2, const DString& texto3, const DString& texto4) {
+    return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
 }

@@ -52,6 +52,11 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* ContextMenu(TZelnorApp& app, TPDAUIEngineElementMenu* menu);
     virtual TPDAUIEngineElementPage* ImageViewer(TZelnorApp& app, const TStringNomFitx& fichero, const DString& titulo);
     virtual TPDAUIEngineElementPage* ChooseLanguage(TZelnorApp& app);
+    // The main menu, at the sub-menu of a command (-1: the main level).
+    virtual TPDAUIEngineElementPage* Menu(TZelnorApp& app, int submenu);
+    // The screen lock's page in one of its modes, with its four texts.
+    virtual TPDAUIEngineElementPage* Blocker(TZelnorApp& app, int modo, const DString& texto1, const DString& texto2,
+                                             const DString& texto3, const DString& texto4);
 
   protected:
     // The log line of a page that is not there.

@@ -22,6 +22,7 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/controls/fabrica_controles.h"
 #include "app/dialogs/pregunta_envio.h"
+#include "app/pages/page_avisos.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_satellites.h"
@@ -102,6 +103,13 @@ enum : int {
     kCmdIdioma = 199,
     kCmdListaDatos = 247,
     kCmdDesenchufado = 680,
+    kCmdMenu = 12,
+    kCmdMenuRuta = 3001,
+    kCmdEstadoUI = 577,
+    kCmdAcercaDe = 1504,
+    kCmdBloqueoConmuta = 547,
+    kCmdBloqueoApaga = 549,
+    kCmdBloqueoPropio = 551,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -953,7 +961,10 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             ApplySkinTheme();
             break;
         case kCmdPreguntaSalir: {
-            if (ui_ && (ui_->inputLocked)) break;
+            if (ui_ && (ui_->inputLocked || ui_->screenOff)) break;
+            // One question at a time.
+            if (auto* caja = ui_ ? dynamic_cast<TPageMessageBox*>(ui_->TopPage()) : nullptr; caja && caja->kind == 5)
+                break;
             TPedidoMessageBox p;
             p.texto = engine_.Texto_GPS(2);
             p.codigo_botones = 5;
@@ -989,8 +1000,49 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             Aviso_Sonoro();
             ShowMessageBox(engine_.Texto_Menu(357).c_str(), "AC unplugged", 0x1000, 0, nullptr, nullptr);
             break;
+        case kCmdMenu:
+        case kCmdMenuRuta:
+            if (!ui_) break;
+            if (ui_->NumPages() == 1 && dynamic_cast<TPageMain*>(ui_->TopPage())) {
+                if (TPDAUIEngineElementPage* m = factory_.Menu(*this, comanda == kCmdMenu ? -1 : kCmdMenuRuta)) {
+                    m->endCommand.command = "refresh";
+                    ui_->ShowPage(m, nullptr);
+                }
+            } else if (ui_->NumPages() > 1) {
+                bool h = false;
+                ui_->TopPage()->OnLongPress(0, 0, h);
+            }
+            break;
+        case kCmdEstadoUI:
+            Empuja(*this, "TPageUIEngineStatus", "");
+            break;
+        case kCmdAcercaDe:
+            Empuja(*this, "TPageHelpAbout", "");
+            break;
+        case kCmdBloqueoConmuta:
+            if (!ui_) break;
+            if (ui_->screenOff) ExecuteUICommand(kCmdBloqueoApaga, nullptr, -1, texto, arg);
+            else if (ui_->inputLocked) ExecuteUICommand(kCmdBloqueoPropio, nullptr, -1, texto, arg);
+            break;
         case kCmdBloqueo:
-            Empuja(*this, "TPageBlocker", "");
+            // The reminder, only over a locked screen and never over another lock page.
+            if (ui_ && ui_->inputLocked && ui_->NumPages() > 0 && !dynamic_cast<TPageBlocker*>(ui_->TopPage()))
+                Empuja_Bloqueo(TPageBlocker::kRecuerda, texto, ui_->lockText, arg);
+            break;
+        case kCmdBloqueoApaga:
+            if (!ui_ || (ui_->inputLocked && !ui_->screenOff)) break;
+            Empuja_Bloqueo(ui_->inputLocked ? TPageBlocker::kDespierta : TPageBlocker::kBloqueaApaga, texto, arg.text,
+                           arg);
+            break;
+        case kCmdBloqueoPropio:
+            if (!ui_ || ui_->screenOff) break;
+            if (ui_->inputLocked) {
+                Empuja_Bloqueo(TPageBlocker::kDesbloquea, texto, arg.text, arg);
+                ui_->lockText = DString();
+            } else {
+                Empuja_Bloqueo(TPageBlocker::kBloquea, texto, arg.text, arg);
+                ui_->lockText = arg.text;
+            }
             break;
         case kCmdLogin:
             if (ui_) ui_->ShowPage(factory_.Login(*this, texto), nullptr);
@@ -1089,6 +1141,13 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
     }
     if (registro) registro->handled = resultado;
     return resultado;
+}
+
+// A lock page with the command's texts. Its third text (the unlock message) is the command's third
+// text, of which the dispatcher has none: the command's number there would be shown as the message.
+void TZelnorApp::Empuja_Bloqueo(int modo, const DString& texto, const DString& segundo, const TUIArg&) {
+    if (TPDAUIEngineElementPage* p = ui_ ? factory_.Blocker(*this, modo, texto, segundo, DString(), DString()) : nullptr)
+        ui_->ShowPage(p, nullptr);
 }
 
 // The power warnings wake the device and sound before their box.

@@ -215,6 +215,10 @@ class TPDAUIEngine {
     VectorI<TPDAUIEngineElementPage> pages{5, 5, false};
     int elementCounter = 0;
     uint8_t inputLocked = 0;
+    // The display switched off by the lock (while set, the lock commands wake it), and the text
+    // the lock reminder shows.
+    uint8_t screenOff = 0;
+    DString lockText;
     int scrollOrigin = 0;
     uint8_t painting = 0;
     IDC dc;
