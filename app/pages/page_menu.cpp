@@ -869,7 +869,8 @@ void TPageMenuRaw::Rellena_Lista() {
     lb->ClearItems();
     for (int i = 0; lista_ && i < lista_->Numero(); ++i) {
         TItemComanda* it = (*lista_)[i];
-        if (!it) continue;
+        // A separator is no row of a list to choose.
+        if (!it || it->comanda == kSeparador) continue;
         TPDAUIEngineElementListBox::ListBoxItem fila;
         fila.label = Etiqueta(app_, it->Nombre());
         DString icono = Icono_Menu(*it);

@@ -41,7 +41,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
     ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
     const char* const layouts[] = {"pageMessageBox", "pageInputBox", "pageLoginPasswordInputBox", "pageLoading",
                                    "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
-                                   "pageImageViewer", "pageChooseLanguage"};
+                                   "pageImageViewer", "pageChooseLanguage", "pageMenu", "pageBatteryLow",
+                                   "pageBlocker", "pageHelpAbout", "pageUIEngineStatus", "pageInitialSteps"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -786,12 +786,12 @@ void Siguiente(TPluma& p, const TColorIG& t, const TColorIG& a) {
     p.Linea({{12, 4}, {20, 12}, {12, 20}}, 3, a);
 }
 
-std::vector<uint8_t> Icono_Menu(int comanda, bool marcada, bool& hay) {
-    return Con_Alfa(kIconoMenu, kIconoMenu, [&](IDC& dc, int F) {
-        TPluma tile{dc, 0, 0, kIconoMenu * F / 24.0};
+std::vector<uint8_t> Icono_Menu(int comanda, bool marcada, bool& hay, int lado = kIconoMenu) {
+    return Con_Alfa(lado, lado, [&](IDC& dc, int F) {
+        TPluma tile{dc, 0, 0, lado * F / 24.0};
         Baldosa(tile, marcada);
-        // The glyph in the middle 40 pixels of the tile.
-        TPluma g{dc, 12 * F, 12 * F, 40.0 * F / 24.0};
+        // The glyph in the middle five eighths of the tile.
+        TPluma g{dc, lado * 3 / 16 * F, lado * 3 / 16 * F, lado * 5.0 / 8.0 * F / 24.0};
         const TColorIG t = marcada ? kBlanco : kVerdeOscuro, a = marcada ? kVerdeClaro : kVerde;
         if (comanda < 0) {
             Siguiente(g, t, a);
@@ -802,8 +802,9 @@ std::vector<uint8_t> Icono_Menu(int comanda, bool marcada, bool& hay) {
     });
 }
 
-// "pageMenuIcon<n>" and "pageMenuIcon<n>Checked" for every command the shipped menus hold, and the
-// next-page icon "pageMenuIcon-2" with its "Pressed" form.
+// "pageMenuIcon<n>" and "pageMenuIcon<n>Checked" for every command the shipped menus hold, their
+// small forms "Small" and "SmallPressed" for a bottom bar, and the next-page icon "pageMenuIcon-2"
+// with its "Pressed" form.
 bool Iconos_Menu(const fs::path& dir) {
     for (const TIconoComanda& i : kIconos)
         for (bool marcada : {false, true}) {
@@ -812,6 +813,10 @@ bool Iconos_Menu(const fs::path& dir) {
             if (!hay) return false;
             const std::string n = "pageMenuIcon" + std::to_string(i.comanda) + (marcada ? "Checked" : "");
             if (!Escribe_RGBA(dir / (n + ".png"), kIconoMenu, kIconoMenu, rgba)) return false;
+            // The small form of a bottom bar's button, 40 x 40.
+            const auto chico = Icono_Menu(i.comanda, marcada, hay, 40);
+            const std::string s = "pageMenuIcon" + std::to_string(i.comanda) + "Small" + (marcada ? "Pressed" : "");
+            if (!Escribe_RGBA(dir / (s + ".png"), 40, 40, chico)) return false;
         }
     for (bool pulsado : {false, true}) {
         bool hay = false;
@@ -823,22 +828,21 @@ bool Iconos_Menu(const fs::path& dir) {
     return true;
 }
 
-// A battery lying on its side, 96 x 96: the body, the terminal and the charge left, amber when low
-// and red with a warning mark when critical.
+// A battery lying on its side, 96 x 96: the body, the terminal and the charge left, amber when low,
+// and red, body and all, when critical.
 void Bateria(TPluma& p, bool critica) {
-    const TColorIG carga = critica ? kRojo : kAmbar;
-    p.Caja(2, 7, 20, 17, kVerdeOscuro);
-    p.Caja(3.2, 8.2, 18.8, 15.8, kBlanco);
-    p.Caja(20, 10, 22, 14, kVerdeOscuro);
-    p.Caja(4.2, 9.2, critica ? 6.2 : 8.2, 14.8, carga);
-    if (critica) {
-        p.Caja(11.2, 9, 12.8, 13.2, kRojo);
-        p.Caja(11.2, 14.2, 12.8, 15.4, kRojo);
-    }
+    const TColorIG carga = critica ? kRojo : kAmbar, cuerpo = critica ? kRojo : kVerdeOscuro;
+    // A light disc behind, so that the night themes' dimming leaves it standing out of a dark page.
+    p.Disco(12, 12, 11.5, kVerdeClaro);
+    p.Caja(3, 8, 19, 16, cuerpo);
+    p.Caja(4.2, 9.2, 17.8, 14.8, kBlanco);
+    p.Caja(19, 10, 21, 14, cuerpo);
+    p.Caja(5.2, 10.2, critica ? 7 : 9.4, 13.8, carga);
 }
 
 // A padlock, 96 x 96: the shackle over the body with its keyhole.
 void Candado(TPluma& p) {
+    p.Disco(12, 12, 11.5, kVerdeClaro);
     p.Arco(12, 9, 5, 180, 360, 2.6, kVerdeOscuro);
     p.Linea({{7, 9}, {7, 12}}, 2.6, kVerdeOscuro);
     p.Linea({{17, 9}, {17, 12}}, 2.6, kVerdeOscuro);
