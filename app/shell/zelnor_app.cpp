@@ -24,6 +24,7 @@
 #include "app/dialogs/pregunta_envio.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_main.h"
+#include "app/pages/page_show_in_map.h"
 #include "app/pages/page_map_gadget.h"
 #include "app/pages/page_satellites.h"
 #include "app/pages/page_status.h"
@@ -39,7 +40,9 @@
 #include "comms/online/envio_mlp.h"
 #include "comms/threads/servicios_comms.h"
 #include "comms/threads/thread_tiempo_real.h"
+#include "tracks/vol_gps.h"
 #include "elements/campos/val_campo.h"
+#include "elements/geocode/geocode.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -110,6 +113,11 @@ enum : int {
     kCmdBloqueoConmuta = 547,
     kCmdBloqueoApaga = 549,
     kCmdBloqueoPropio = 551,
+    kCmdVerEnMapa = 123,
+    kCmdVerCasa = 185,
+    kCmdDondeEstoy = 188,
+    kCmdGraficaTrack = 755,
+    kCmdGraficaRuta = 865,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -1012,6 +1020,24 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                 bool h = false;
                 ui_->TopPage()->OnLongPress(0, 0, h);
             }
+            break;
+        case kCmdVerEnMapa:
+        case kCmdZoomModal:
+            if (TElementoGPS* e = ui_ ? engine_.Elemento_Actual() : nullptr) ui_->ShowPage(new TPageShowInMap(*this, e), nullptr);
+            break;
+        case kCmdVerCasa: {
+            // The page copies the geocode, which is the engine's to keep.
+            TGeoCode casa;
+            if (ui_ && engine_.Geocode(casa, 5)) ui_->ShowPage(new TPageShowInMap(*this, &casa), nullptr);
+            break;
+        }
+        case kCmdDondeEstoy:
+            if (ui_) ui_->ShowPage(new TPageWhereIAm(*this), nullptr);
+            break;
+        case kCmdGraficaTrack:
+        case kCmdGraficaRuta:
+            if (auto* t = ui_ ? dynamic_cast<TVolGPS*>(engine_.Elemento_Actual()) : nullptr)
+                ui_->ShowPage(new TPageTrackGraph(*this, t), nullptr);
             break;
         case kCmdEstadoUI:
             Empuja(*this, "TPageUIEngineStatus", "");

@@ -10,6 +10,8 @@
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_menu.h"
+#include "app/pages/page_show_in_map.h"
+#include "elements/geocode/geocode.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
@@ -134,6 +136,17 @@ TEST_P(CapturasPaginas, TheBatteryLowLockAndAboutPagesEqualTheirGoldens) {
     Compara("pageBlocker");
     Muestra(new TPageHelpAbout(*app_));
     Compara("pageHelpAbout");
+}
+
+// The map pages over the seam's map view, which draws nothing of its own.
+TEST_P(CapturasPaginas, TheShowInMapWhereIAmAndTrackGraphPagesEqualTheirGoldens) {
+    TGeoCode lugar;
+    Muestra(new TPageShowInMap(*app_, &lugar));
+    Compara("pageShowInMap");
+    Muestra(new TPageWhereIAm(*app_));
+    Compara("pageWhereIAm");
+    Muestra(new TPageTrackGraph(*app_, nullptr));
+    Compara("pageTrackGraph");
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
     const char* const layouts[] = {"pageMessageBox", "pageInputBox", "pageLoginPasswordInputBox", "pageLoading",
                                    "pageTextViewer", "pageAdvice", "pageListas", "pageContextMenu",
                                    "pageImageViewer", "pageChooseLanguage", "pageMenu", "pageBatteryLow",
-                                   "pageBlocker", "pageHelpAbout", "pageUIEngineStatus", "pageInitialSteps"};
+                                   "pageBlocker", "pageHelpAbout", "pageUIEngineStatus", "pageInitialSteps",
+                                   "pageShowInMap", "pageWhereIAm", "pageTrackGraph"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
+#include "app/pages/page_show_in_map.h"
+#include "elements/geocode/geocode.h"
 #include "app/tests/dialogos_prueba.h"
 #include "settings/config/config.h"
 
@@ -22,7 +25,32 @@ class TMotorPaginas : public TMotorDialogos {
         llamadas.push_back(std::string("video ") + (on ? "1" : "0") + (retener ? " 1" : " 0"));
     }
     DString Version_Extra() override { return DString(extra.c_str()); }
+    // The map pages' viewer: its window state, the element commands, the cursor mode (130), the
+    // properties request's answer and the present position's geocode.
+    void Estado_Visor(int e) override { llamadas.push_back("estado " + std::to_string(e)); }
+    int EjecutaComanda_En(int c, TElementoGPS* e, const char*, int) override {
+        llamadas.push_back("en " + std::to_string(c) + (e == esperado ? " el" : " otro"));
+        return 1;
+    }
+    int EjecutaComanda(int c, const char* t, int i) override {
+        if (c == 130) cursor = !cursor;
+        return TMotorDialogos::EjecutaComanda(c, t, i);
+    }
+    bool EstadoComanda(int c) override { return c == 130 ? cursor : TMotorDialogos::EstadoComanda(c); }
+    void EndProperties(TElementoGPS* e, int r) override {
+        llamadas.push_back("EndProperties " + std::to_string(r) + (e == esperado ? " el" : " otro"));
+    }
+    bool IsElementKnown(const TElementoGPS* e) override { return conocido && e == esperado; }
+    bool Geocode(TGeoCode& g, int tipo) override {
+        if (!lugar || tipo != 0) return false;
+        g = *lugar;
+        return true;
+    }
     std::string extra;
+    TElementoGPS* esperado = nullptr;
+    bool conocido = true;
+    bool cursor = false;
+    TGeoCode* lugar = nullptr;
 };
 
 class Paginas : public Dialogos {
@@ -278,6 +306,121 @@ TEST_F(Paginas, TheInterfaceStatusReportListsEveryPageAndEndsWithTheTempFolder) 
     EXPECT_EQ(r.find("* scale: 1,"), std::string::npos);
     Comando(p, "cancel");
     EXPECT_EQ(UI().TopPage(), base_);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped notices name the map data's licence and every library and font the program folder
+// carries.
+TEST(Licencias, TheShippedNoticesNameTheMapDataAndEveryLibraryAndFont) {
+    std::ifstream f(std::string(QUORV_DIST) + "/licenses.txt");
+    ASSERT_TRUE(f.good());
+    std::stringstream t;
+    t << f.rdbuf();
+    const std::string texto = t.str();
+    for (const char* aviso : {"maps/demo/monaco.mpvf", "\xC2\xA9 OpenStreetMap contributors", "ODbL) 1.0", "DejaVu",
+                              "zlib", "minizip", "SDL2", "libpng", "libjpeg-turbo", "FreeType", "Fontconfig",
+                              "libcurl", "OpenSSL", "libvorbis", "Mesa"})
+        EXPECT_NE(texto.find(aviso), std::string::npos) << aviso;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Paginas, TheShowInMapPageZoomsTwiceAndAnswersThePropertiesRequestAsItCloses) {
+    TGeoCode lugar;
+    M().esperado = &lugar;
+    struct Caso {
+        const char* pasos;  // commands given in turn
+        bool cursor;        // the cursor mode on at the start
+        std::vector<std::string> al_cerrar;
+        bool cerrada;
+    } const casos[] = {
+        {"cancel", false, {"estado 0", "EndProperties 0 el"}, true},
+        // With the cursor on, the first cancel only leaves the cursor mode.
+        {"cancel", true, {"cmd 130  -1"}, false},
+        {"ok", false, {"estado 0"}, true},
+        {"gotoMap", false, {"estado 0", "EndProperties 2 el"}, true},
+    };
+    for (const Caso& c : casos) {
+        M().cursor = c.cursor;
+        motor_->llamadas.clear();
+        auto* p = new TPageShowInMap(*app_, &lugar);
+        UI().ShowPage(p, nullptr);
+        Avanza(50);
+        UI().Repaint(1);
+        EXPECT_EQ(motor_->llamadas[0], "estado 21") << c.pasos;
+        EXPECT_EQ(Cuenta("en 123 el"), 2) << c.pasos;
+        motor_->llamadas.clear();
+        TPDAUIEngineCommand k(nullptr, c.pasos);
+        p->OnCommand(k);
+        EXPECT_EQ(motor_->llamadas, c.al_cerrar) << c.pasos;
+        Avanza(50);
+        EXPECT_EQ(UI().TopPage() != p, c.cerrada) << c.pasos;
+        if (UI().TopPage() == p) {
+            TPDAUIEngineCommand otra(nullptr, "cancel");
+            p->OnCommand(otra);
+            EXPECT_EQ(Cuenta("EndProperties 0 el"), 1);
+            Avanza(50);
+        }
+        EXPECT_EQ(UI().TopPage(), base_) << c.pasos;
+    }
+}
+
+TEST_F(Paginas, AGeocodeTheEngineDoesNotHoldIsCopiedSoItsOwnerMayFreeIt) {
+    auto* lugar = new TGeoCode;
+    lugar->ciudad = "Monaco";
+    M().esperado = lugar;
+    M().conocido = false;
+    auto* p = new TPageShowInMap(*app_, lugar);
+    EXPECT_TRUE(p->Es_Copia());
+    EXPECT_NE(p->Elemento(), lugar);
+    // The page that owned the geocode frees it while the map shows.
+    delete lugar;
+    M().esperado = nullptr;
+    UI().ShowPage(p, nullptr);
+    Avanza(50);
+    EXPECT_STREQ(static_cast<TGeoCode*>(p->Elemento())->ciudad.c_str(), "Monaco");
+    Comando(p, "cancel");
+    EXPECT_EQ(UI().TopPage(), base_);
+    // An element the engine holds is shown as it is.
+    TGeoCode suyo;
+    M().esperado = &suyo;
+    M().conocido = true;
+    TPageShowInMap q(*app_, &suyo);
+    EXPECT_FALSE(q.Es_Copia());
+    EXPECT_EQ(q.Elemento(), &suyo);
+}
+
+TEST_F(Paginas, WhereIAmShowsTheAddressWhenThereIsOneAndGivesTheMainMapBackWhenItCloses) {
+    TGeoCode aqui;
+    aqui.pais = "Monaco";
+    aqui.ciudad = ", Monte-Carlo";
+    aqui.calle = ", Avenue de Grande-Bretagne";
+    for (TGeoCode* g : {&aqui, static_cast<TGeoCode*>(nullptr)}) {
+        M().lugar = g;
+        motor_->llamadas.clear();
+        app_->ExecuteUICommand(188, nullptr, -1, DString());
+        Avanza(50);
+        TPDAUIEngineElementPage* p = UI().TopPage();
+        ASSERT_NE(dynamic_cast<TPageWhereIAm*>(p), nullptr);
+        EXPECT_EQ(Cuenta("estado 21"), 1);
+        const std::string direccion = p->FindElementByName("lblCurrentAddress", false)->label.c_str();
+        const std::string coordenadas = p->FindElementByName("lblCoordinates", false)->label.c_str();
+        if (g) {
+            EXPECT_EQ(direccion, "Monaco, Monte-Carlo, Avenue de Grande-Bretagne");
+            EXPECT_NE(coordenadas, "No address for the present position");
+        } else {
+            EXPECT_EQ(direccion, "");
+            EXPECT_EQ(coordenadas, "No address for the present position");
+        }
+        Comando(p, "cancel");
+        EXPECT_EQ(UI().TopPage(), base_);
+        EXPECT_EQ(Cuenta("estado 0"), 1);
+    }
 }
 
 }  // namespace
