@@ -103,13 +103,24 @@ void TPageInitialSteps::OnCommand(TPDAUIEngineCommand& c) {
         visible = false;
         if (indice_ == -1) Envia("nextStep");
     } else if (t == "nextStep") {
-        if (++indice_ >= n) {
-            Termina();
+        // A step that moves on at once asks for the next one from inside this loop: the request is
+        // noted and the loop goes on, so a long list of skipped steps never deepens the stack.
+        if (en_pasos_) {
+            otro_paso_ = true;
             return;
         }
-        TPDAUIEngineCommand paso(this, pasos_[indice_].c_str());
-        OnCommand(paso);
-        if (!paso.handled) Envia("nextStep");
+        en_pasos_ = true;
+        for (;;) {
+            otro_paso_ = false;
+            if (++indice_ >= n) {
+                Termina();
+                break;
+            }
+            TPDAUIEngineCommand paso(this, pasos_[indice_].c_str());
+            OnCommand(paso);
+            if (paso.handled && !otro_paso_) break;
+        }
+        en_pasos_ = false;
     } else if (t == "previousStep") {
         if (--indice_ < 0) indice_ = 0;
         if (indice_ >= n) {

@@ -38,4 +38,6 @@ class TPageInitialSteps : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* titulo_ = nullptr;
     std::vector<DString> pasos_;
     int32_t indice_ = -1;
+    bool en_pasos_ = false;
+    bool otro_paso_ = false;
 };

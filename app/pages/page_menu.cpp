@@ -180,6 +180,12 @@ DString Icono_Menu(const TItemComanda& item) {
     return n;
 }
 
+TPDAUIEngineElementPage* Pagina_Menu_Skin(TZelnorApp& app, const DString& skin) {
+    if (skin.strstr("dorvex") >= 0) return new TPageMenuDorvex(app, -1);
+    if (skin.strstr("android") >= 0) return new TPageMenuRaw(app, nullptr);
+    return new TPageMenu(app, -1);
+}
+
 // ---- the main menu -------------------------------------------------------------------------------
 
 TPageMenu::TPageMenu(TZelnorApp& app, int submenu_inicial) : app_(app), submenu_inicial_(submenu_inicial) {

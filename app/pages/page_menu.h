@@ -22,6 +22,9 @@ TVectorComandas* Lista_Menu_Principal(TZelnorApp& app, bool con_mar);
 int Paginas_Menu(int n, int m);
 // The picture name of an item: its own icon attribute, else "pageMenuIcon" and its command.
 DString Icono_Menu(const TItemComanda& item);
+// The menu page the map's "showMenu" opens for a skin: the partner edition's when its name holds
+// "dorvex", the plain list when it holds "android", else the main menu.
+TPDAUIEngineElementPage* Pagina_Menu_Skin(TZelnorApp& app, const DString& skin);
 
 class TPageMenu : public TPDAUIEngineElementPage {
   public:

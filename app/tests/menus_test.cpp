@@ -307,6 +307,15 @@ TEST_F(Menus, TheEditionMenuOpensItsSecondBottomItemAndBringsTheBarBackOnCancel)
     if (!ComandaCierraMenu(110)) EXPECT_EQ(caja->GetNumChildren(), 9);
 }
 
+TEST_F(Menus, TheSkinsNameChoosesTheMenuPage) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"default", "pageMenu"}, {"dorvex_blue", "pageMenuDorvex"}, {"myandroid", "pageMenuRaw"}};
+    for (const auto& [skin, pagina] : casos) {
+        std::unique_ptr<TPDAUIEngineElementPage> p(Pagina_Menu_Skin(*app_, DString(skin)));
+        EXPECT_STREQ(p->name.c_str(), pagina) << skin;
+    }
+}
+
 // The shipped menus' pages: every page of this work loads, and the menus fit the four pages.
 TEST_F(Menus, EveryShippedMainMenuFitsTheGridsFourPagesBothWays) {
     for (const auto& e : fs::directory_iterator(QUORV_DIST)) {

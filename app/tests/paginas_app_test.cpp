@@ -216,6 +216,21 @@ TEST_F(Paginas, TheStartUpStepsRunInOrderRewriteThemselvesAndAreStored) {
     EXPECT_TRUE(Config_LeeBool("TiempoReal", "AskReRoutingAtStart", true) == false);
 }
 
+// The list comes from the settings file: a hundred thousand steps that move on at once end the
+// sequence without a call per step on the stack.
+TEST_F(Paginas, AVeryLongListOfSkippedStepsEndsTheSequence) {
+    Config_EscribeString("TiempoReal", "IsRoutingNow", "");
+    Config_EscribeString("TiempoReal", "Default_Navigation", "");
+    std::string lista;
+    for (int i = 0; i < 100000; ++i) lista += i % 2 ? "stepNavigateTo:x," : "stepUnknown,";
+    lista += "stepShowPageIdioma:never";
+    auto* p = new TPageInitialSteps(*app_, DString(lista.c_str()));
+    UI().ShowPage(p, nullptr);
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(Config_LeeString("Windows", "UIPageInitialSteps", "").strlen(), static_cast<int>(lista.size()));
+}
+
 TEST_F(Paginas, AnInterruptedNavigationIsAskedAboutByItsFileNameAndAYesJumpsToTheNavigation) {
     Config_EscribeString("TiempoReal", "IsRoutingNow", "R>/home/ana/routes/Coast road.rte>3>more");
     Config_EscribeString("TiempoReal", "Default_Navigation", "");
