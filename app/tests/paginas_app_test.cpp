@@ -3,6 +3,10 @@
 // steps, the about page's notices and the interface status report.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -436,6 +440,34 @@ TEST_F(Paginas, WhereIAmShowsTheAddressWhenThereIsOneAndGivesTheMainMapBackWhenI
         EXPECT_EQ(UI().TopPage(), base_);
         EXPECT_EQ(Cuenta("estado 0"), 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A comma locale built for the test (glibc reads it from LOCPATH): the report's numbers keep their
+// point.
+TEST_F(Paginas, TheStatusReportWritesItsNumbersWithAPointUnderACommaLocale) {
+    const std::string dir = carpeta_ + "/locales";
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(std::system(("localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1").c_str()) & 0xFF00,
+              0)
+        << "localedef could not build de_DE.UTF-8";
+    setenv("LOCPATH", dir.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+    char coma[16];
+    std::snprintf(coma, sizeof coma, "%.2f", 1.25);
+    EXPECT_STREQ(coma, "1,25") << "the locale is no comma locale";
+    UI().skinSettings.scale = 1.5f;
+    UI().skinSettings.ppi = 120.5f;
+    const std::string r = TPageUIEngineStatus::Informe(UI()).c_str();
+    std::setlocale(LC_ALL, "C");
+    unsetenv("LOCPATH");
+    UI().skinSettings.scale = 1.0f;
+    EXPECT_NE(r.find("* scale: 1.5\n"), std::string::npos) << r;
+    EXPECT_NE(r.find("* ppi: 120.5\n"), std::string::npos) << r;
+    EXPECT_EQ(r.find("1,5"), std::string::npos);
 }
 
 }  // namespace
