@@ -169,8 +169,10 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // satellites, status and volume pages, the menus' small check box, the three forms of the icon of
     // each of the 30 commands of the shipped menus and the toolbar strip, the list pages' element
     // icons and language flags, the compass's eight, and the seven of the information bars, the
-    // speed-camera bar and the destination arrow.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2 + 8 + 7);
+    // speed-camera bar and the destination arrow; the main menu's four tiles of each of those 30
+    // commands, its two next-page icons and the three pictures of the battery-low and lock pages.
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2 + 8 + 7 +
+                     4 * 30 + 2 + 3);
     std::filesystem::remove_all(dir);
 }
 
