@@ -605,6 +605,10 @@ void TPageMenuDorvex::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
 }
 
 void TPageMenuDorvex::Barra_Inferior(TVectorComandas& lista, const DString* seleccion) {
+    // The bar's old buttons go: their bindings first, while the buttons still exist.
+    items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                [&](const auto& p) { return p.first->parent == botones_; }),
+                 items_.end());
     Vacia(botones_);
     for (int i = 0; i < lista.Numero(); ++i) {
         TItemComanda* it = lista[i];
