@@ -303,8 +303,13 @@ TEST_F(Menus, TheEditionMenuOpensItsSecondBottomItemAndBringsTheBarBackOnCancel)
     motor_->llamadas.clear();
     Comando(p, "menuItemBottomClicked", barra->GetChildAt(2));
     EXPECT_EQ(Cuenta("elem 110  -1"), 1);
-    EXPECT_EQ(p->Niveles(), 0);
-    if (!ComandaCierraMenu(110)) EXPECT_EQ(caja->GetNumChildren(), 9);
+    // A command that closes the menu takes the page down; any other leaves no level open.
+    if (ComandaCierraMenu(110)) {
+        EXPECT_NE(UI().TopPage(), p);
+    } else {
+        EXPECT_EQ(p->Niveles(), 0);
+        EXPECT_EQ(caja->GetNumChildren(), 9);
+    }
 }
 
 TEST_F(Menus, TheSkinsNameChoosesTheMenuPage) {
