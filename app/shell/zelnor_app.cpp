@@ -115,6 +115,7 @@ enum : int {
     kCmdBloqueoPropio = 551,
     kCmdVerEnMapa = 123,
     kCmdVerCasa = 185,
+    kCmdMisDestinos = 367,
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
@@ -1028,7 +1029,18 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdVerCasa: {
             // The page copies the geocode, which is the engine's to keep.
             TGeoCode casa;
-            if (ui_ && engine_.Geocode(casa, 5)) ui_->ShowPage(new TPageShowInMap(*this, &casa), nullptr);
+            if (!ui_) break;
+            if (engine_.Geocode(casa, 5)) {
+                ui_->ShowPage(new TPageShowInMap(*this, &casa), nullptr);
+                break;
+            }
+            // No home yet: the question whose yes opens the own destinations to set one.
+            TPedidoMessageBox p;
+            p.texto = ui_->TranslateText(DString("{R202}"));
+            p.codigo_botones = 3;
+            p.sincrono = false;
+            p.comanda_siguiente = kCmdMisDestinos;
+            if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
             break;
         }
         case kCmdDondeEstoy:

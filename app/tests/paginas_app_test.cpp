@@ -414,6 +414,18 @@ TEST_F(Paginas, AGeocodeTheEngineDoesNotHoldIsCopiedSoItsOwnerMayFreeIt) {
     EXPECT_EQ(q.Elemento(), &suyo);
 }
 
+TEST_F(Paginas, WithoutAHomeCommand185AsksWhetherToChooseOne) {
+    app_->ExecuteUICommand(185, nullptr, -1, DString());
+    Avanza(20);
+    auto* caja = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+    ASSERT_NE(caja, nullptr);
+    EXPECT_EQ(caja->followUpCommand, 367);
+    EXPECT_NE(caja->text.strstr("home"), -1) << caja->text.c_str();
+    caja->Close(0);
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
 TEST_F(Paginas, WhereIAmShowsTheAddressWhenThereIsOneAndGivesTheMainMapBackWhenItCloses) {
     TGeoCode aqui;
     aqui.pais = "Monaco";
