@@ -366,6 +366,30 @@ TVectorComandas* TAppEngine::Comandas_Menu(int i) {
 void TAppEngine::Menu_Contextual_Elemento(uint32_t flags, TElementoGPS* e, TVectorComandas& lista) {
     interfaz_.GetContextMenuMapa(lista, flags, e);
 }
+TVectorComandas* TAppEngine::Menu_Principal(int modo) {
+    return modo >= 0 && modo < 3 ? interfaz_.Comandas(modo) : nullptr;
+}
+bool TAppEngine::Hay_Mapas_Rutables_OnRoad() {
+    return interfaz_.HayMapasRutablesOnRoad();
+}
+void TAppEngine::SetVideoPower(bool encendido, bool retener) {
+    interfaz_.SetVideoPower(encendido, retener);
+}
+DString TAppEngine::Version_Extra() {
+    DString t;
+    interfaz_.GetExtraVersionInfo(t);
+    return t;
+}
+bool TAppEngine::Geocode(TGeoCode& lugar, int tipo) {
+    return interfaz_.GetGeocode(lugar, tipo);
+}
+void TAppEngine::Estado_Visor(int estado) {
+    if (TVisor_QuorvGPSPocket* v = Visor()) v->SetEstado(estado);
+}
+int TAppEngine::EjecutaComanda_En(int comanda, TElementoGPS* e, const char* texto, int indice) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v ? v->Ejecuta_Comanda_Elemento(static_cast<TComandasQuorvGPS>(comanda), e, 0, texto, indice) : 0;
+}
 TElementoGPS* TAppEngine::Elemento_Actual() {
     TVisor_QuorvGPSPocket* v = Visor();
     return v && v->Datos ? v->Datos->currentElement : nullptr;
@@ -400,4 +424,9 @@ TElementoGPS* TAppEngine::Config_Manager(int comanda, const char* seccion, DStri
         return nullptr;
     }
     return v->GetConfigManager(error, comanda, seccion);
+}
+bool TAppEngine::ShellOpen(const char* fichero) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    DString error;
+    return v && fichero && v->ShellOpen(TStringNomFitx(fichero), nullptr, error);
 }

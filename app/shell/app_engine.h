@@ -20,6 +20,7 @@ class TVisor_QuorvGPSPocket;
 class TSpeedGadgetKVX;
 class TDatos_QuorvGPS;
 class TElementoGPS;
+class TGeoCode;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -200,6 +201,23 @@ class TAppEngine {
     virtual bool Accion_Campo(TElementoGPS* e, int campo);
     // The settings element of an options-file section (empty: the whole file); null with the reason.
     virtual TElementoGPS* Config_Manager(int comanda, const char* seccion, DString& error);
+    // ---- the menus and the application pages ----
+    // The engine's main-menu list of a mode (0 on-road, 1 off-road, 2 sea); null when it has none.
+    virtual TVectorComandas* Menu_Principal(int modo);
+    // Whether a loaded map routes on roads.
+    virtual bool Hay_Mapas_Rutables_OnRoad();
+    // The display on or off through the hardware library; retener keeps it off against wake-ups.
+    virtual void SetVideoPower(bool encendido, bool retener);
+    // The operating system's version text from the hardware library; empty when none.
+    virtual DString Version_Extra();
+    // The geocode of a kind (0 the current position); false when there is none.
+    virtual bool Geocode(TGeoCode& lugar, int tipo);
+    // The viewer's map window state (0 the main map, 21 a page's own map).
+    virtual void Estado_Visor(int estado);
+    // A command run on an element through the viewer.
+    virtual int EjecutaComanda_En(int comanda, TElementoGPS* e, const char* texto, int indice);
+    // A document (a video) handed to the desktop's handler through the viewer; false when not.
+    virtual bool ShellOpen(const char* fichero);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

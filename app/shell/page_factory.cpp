@@ -13,8 +13,14 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/page_avisos.h"
+#include "app/pages/page_help_about.h"
+#include "app/pages/page_initial_steps.h"
+#include "app/pages/page_menu.h"
 #include "base/services/servicios.h"
 #include "ui/elements/list/combobox.h"
+
+#include <string>
 
 TPDAUIEngineElementPage* TAppPageFactory::No_Disponible(const char* clase) {
     DString linea = "page ";
@@ -43,12 +49,16 @@ TPDAUIEngineElementPage* TAppPageFactory::MessageBox(TZelnorApp& app, const TPed
 TPDAUIEngineElementPage* TAppPageFactory::Advice(TZelnorApp& app) {
     return new TPageAdvice(app);
 }
-TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp&, const DString&) {
-    return No_Disponible("TPageInitialSteps");
+TPDAUIEngineElementPage* TAppPageFactory::InitialSteps(TZelnorApp& app, const DString& pasos) {
+    return new TPageInitialSteps(app, pasos);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp& app, const char* clase, const DString&) {
+    const std::string c = clase ? clase : "";
     // The save-before-exit box asks for the save page by name: it leaves the program after.
-    if (std::strcmp(clase, "TPageInputSaveFiles") == 0) return InputSaveFiles(app, TPageInputSaveFiles::kGuardarYSalir);
+    if (c == "TPageInputSaveFiles") return InputSaveFiles(app, TPageInputSaveFiles::kGuardarYSalir);
+    if (c == "TPageBatteryLow") return new TPageBatteryLow(app);
+    if (c == "TPageHelpAbout") return new TPageHelpAbout(app);
+    if (c == "TPageUIEngineStatus") return new TPageUIEngineStatus(app);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {
@@ -104,13 +114,19 @@ TPDAUIEngineElementPage* TAppPageFactory::CoordinatesInput(TZelnorApp& app, cons
                                                            const DString& valor) {
     return new TPageCoordinatesInputBox(app, titulo, valor);
 }
-TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp&, int) {
-    return No_Disponible("TPageMenu");
-}
 TPDAUIEngineElementPage* TAppPageFactory::ArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int modo, const TTipoObjetoGPS* tipos,
                                                        bool con_ok, const DString& titulo, bool fila_raiz) {
     return new TPageArbolDeDatos(app, raiz, modo, tipos, con_ok, titulo, fila_raiz);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Properties(TZelnorApp& app, TElementoGPS* e, int modo) {
     return new TPageProperties(app, e, modo);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp& app, int submenu) {
+    // The main level takes the menu page the skin's name asks for.
+    if (submenu < 0) return Pagina_Menu_Skin(app, Config_LeeString("Windows", "UISkin_Name", "sorbanta.cskin"));
+    return new TPageMenu(app, submenu);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, const DString& texto1,
+                                                  const DString& texto2, const DString& texto3, const DString& texto4) {
+    return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
 }

@@ -76,6 +76,9 @@ class TAppPageFactory {
                                                   bool con_ok, const DString& titulo, bool fila_raiz);
     // The property sheet (app/pages/data) of an element in a mode (0 to 5).
     virtual TPDAUIEngineElementPage* Properties(TZelnorApp& app, TElementoGPS* e, int modo);
+    // The screen lock's page in one of its modes, with its four texts.
+    virtual TPDAUIEngineElementPage* Blocker(TZelnorApp& app, int modo, const DString& texto1, const DString& texto2,
+                                             const DString& texto3, const DString& texto4);
 
   protected:
     // The log line of a page that is not there.

@@ -28,6 +28,8 @@
 #include "app/pages/data/page_properties.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map.h"
+#include "app/pages/page_avisos.h"
+#include "app/pages/page_show_in_map.h"
 #include "app/pages/page_satellites.h"
 #include "app/pages/page_status.h"
 #include "app/pages/page_volume.h"
@@ -42,7 +44,9 @@
 #include "comms/online/envio_mlp.h"
 #include "comms/threads/servicios_comms.h"
 #include "comms/threads/thread_tiempo_real.h"
+#include "tracks/vol_gps.h"
 #include "elements/campos/val_campo.h"
+#include "elements/geocode/geocode.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/canal/peticiones_api.h"
 #include "engine/datos/datos_engine_hub.h"
@@ -115,6 +119,19 @@ enum : int {
     kCmdArbolBalizas = 405,
     kCmdArbolTracks = 702,
     kCmdArbolRutas = 802,
+    kCmdMenu = 12,
+    kCmdMenuRuta = 3001,
+    kCmdEstadoUI = 577,
+    kCmdAcercaDe = 1504,
+    kCmdBloqueoConmuta = 547,
+    kCmdBloqueoApaga = 549,
+    kCmdBloqueoPropio = 551,
+    kCmdVerEnMapa = 123,
+    kCmdVerCasa = 185,
+    kCmdMisDestinos = 367,
+    kCmdDondeEstoy = 188,
+    kCmdGraficaTrack = 755,
+    kCmdGraficaRuta = 865,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -1016,7 +1033,10 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             ApplySkinTheme();
             break;
         case kCmdPreguntaSalir: {
-            if (ui_ && (ui_->inputLocked)) break;
+            if (ui_ && (ui_->inputLocked || ui_->screenOff)) break;
+            // One question at a time.
+            if (auto* caja = ui_ ? dynamic_cast<TPageMessageBox*>(ui_->TopPage()) : nullptr; caja && caja->kind == 5)
+                break;
             TPedidoMessageBox p;
             p.texto = engine_.Texto_GPS(2);
             p.codigo_botones = 5;
@@ -1052,8 +1072,78 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             Aviso_Sonoro();
             ShowMessageBox(engine_.Texto_Menu(357).c_str(), "AC unplugged", 0x1000, 0, nullptr, nullptr);
             break;
+        case kCmdMenu:
+        case kCmdMenuRuta:
+            if (!ui_) break;
+            if (ui_->NumPages() == 1 && dynamic_cast<TPageMain*>(ui_->TopPage())) {
+                if (TPDAUIEngineElementPage* m = factory_.Menu(*this, comanda == kCmdMenu ? -1 : kCmdMenuRuta)) {
+                    m->endCommand.command = "refresh";
+                    ui_->ShowPage(m, nullptr);
+                }
+            } else if (ui_->NumPages() > 1) {
+                bool h = false;
+                ui_->TopPage()->OnLongPress(0, 0, h);
+            }
+            break;
+        case kCmdVerEnMapa:
+        case kCmdZoomModal:
+            if (TElementoGPS* e = ui_ ? engine_.Elemento_Actual() : nullptr) ui_->ShowPage(new TPageShowInMap(*this, e), nullptr);
+            break;
+        case kCmdVerCasa: {
+            // The page copies the geocode, which is the engine's to keep.
+            TGeoCode casa;
+            if (!ui_) break;
+            if (engine_.Geocode(casa, 5)) {
+                ui_->ShowPage(new TPageShowInMap(*this, &casa), nullptr);
+                break;
+            }
+            // No home yet: the question whose yes opens the own destinations to set one.
+            TPedidoMessageBox p;
+            p.texto = ui_->TranslateText(DString("{R202}"));
+            p.codigo_botones = 3;
+            p.sincrono = false;
+            p.comanda_siguiente = kCmdMisDestinos;
+            if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
+            break;
+        }
+        case kCmdDondeEstoy:
+            if (ui_) ui_->ShowPage(new TPageWhereIAm(*this), nullptr);
+            break;
+        case kCmdGraficaTrack:
+        case kCmdGraficaRuta:
+            if (auto* t = ui_ ? dynamic_cast<TVolGPS*>(engine_.Elemento_Actual()) : nullptr)
+                ui_->ShowPage(new TPageTrackGraph(*this, t), nullptr);
+            break;
+        case kCmdEstadoUI:
+            Empuja(*this, "TPageUIEngineStatus", "");
+            break;
+        case kCmdAcercaDe:
+            Empuja(*this, "TPageHelpAbout", "");
+            break;
+        case kCmdBloqueoConmuta:
+            if (!ui_) break;
+            if (ui_->screenOff) ExecuteUICommand(kCmdBloqueoApaga, nullptr, -1, texto, arg);
+            else if (ui_->inputLocked) ExecuteUICommand(kCmdBloqueoPropio, nullptr, -1, texto, arg);
+            break;
         case kCmdBloqueo:
-            Empuja(*this, "TPageBlocker", "");
+            // The reminder, only over a locked screen and never over another lock page.
+            if (ui_ && ui_->inputLocked && ui_->NumPages() > 0 && !dynamic_cast<TPageBlocker*>(ui_->TopPage()))
+                Empuja_Bloqueo(TPageBlocker::kRecuerda, texto, ui_->lockText, arg);
+            break;
+        case kCmdBloqueoApaga:
+            if (!ui_ || (ui_->inputLocked && !ui_->screenOff)) break;
+            Empuja_Bloqueo(ui_->inputLocked ? TPageBlocker::kDespierta : TPageBlocker::kBloqueaApaga, texto, arg.text,
+                           arg);
+            break;
+        case kCmdBloqueoPropio:
+            if (!ui_ || ui_->screenOff) break;
+            if (ui_->inputLocked) {
+                Empuja_Bloqueo(TPageBlocker::kDesbloquea, texto, arg.text, arg);
+                ui_->lockText = DString();
+            } else {
+                Empuja_Bloqueo(TPageBlocker::kBloquea, texto, arg.text, arg);
+                ui_->lockText = arg.text;
+            }
             break;
         case kCmdLogin:
             if (ui_) ui_->ShowPage(factory_.Login(*this, texto), nullptr);
@@ -1197,6 +1287,13 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
     }
     if (registro) registro->handled = resultado;
     return resultado;
+}
+
+// A lock page with the command's texts. Its third text (the unlock message) is the command's third
+// text, of which the dispatcher has none: the command's number there would be shown as the message.
+void TZelnorApp::Empuja_Bloqueo(int modo, const DString& texto, const DString& segundo, const TUIArg&) {
+    if (TPDAUIEngineElementPage* p = ui_ ? factory_.Blocker(*this, modo, texto, segundo, DString(), DString()) : nullptr)
+        ui_->ShowPage(p, nullptr);
 }
 
 // The power warnings wake the device and sound before their box.

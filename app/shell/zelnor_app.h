@@ -134,6 +134,8 @@ class TZelnorApp {
     bool Captura_Pantalla();
     // Before a power warning's box: the device woken and the skin's "soundMessageBox.wav".
     void Aviso_Sonoro();
+    // Pushes the lock page in a mode with the lock command's texts.
+    void Empuja_Bloqueo(int modo, const DString& texto, const DString& segundo, const TUIArg& arg);
     // The exit request: fonts released once, every modal loop ends.
     void RequestExit();
     // The engine's continuous painting on or off (never in a headless run); window thread only.

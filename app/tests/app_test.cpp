@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/controls/gadget_visor2d.h"
+#include "app/pages/page_avisos.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map.h"
 #include "app/pages/page_satellites.h"
@@ -163,10 +164,16 @@ TEST_F(App, TheHookRunsOnlyWellFormedCommandsAndRespectsTheInputLock) {
         DString salida;
         uint8_t atendido = 0;
         app_->OnUICommandHook(DString(t), salida, -1, atendido);
-        if (std::string(t).find("551") != std::string::npos)
-            EXPECT_EQ(motor_->llamadas, std::vector<std::string>{"elem 551  -1"});
-        else
-            EXPECT_TRUE(motor_->llamadas.empty());
+        EXPECT_TRUE(motor_->llamadas.empty()) << t;
+        // 551 passes the lock and unlocks: the lock page comes up in its unlock mode.
+        auto* b = dynamic_cast<TPageBlocker*>(app_->UI()->TopPage());
+        if (std::string(t).find("551") != std::string::npos) {
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->Modo(), TPageBlocker::kDesbloquea);
+            EXPECT_EQ(app_->UI()->inputLocked, 0);
+        } else {
+            EXPECT_EQ(b, nullptr);
+        }
     }
     app_->UI()->inputLocked = 0;
 }

@@ -45,7 +45,9 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageImageViewer", "pageChooseLanguage",
                                    "pageInputOptionsBox", "pageInputComboBox", "pageInputSaveFiles", "pageFileOpen",
                                    "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar",
-                                   "pageArbolDeDatos", "pageProperties"};
+                                   "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
+                                   "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
+                                   "pageTrackGraph"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -123,7 +123,9 @@ int HAL_QuorvHAL_Version(char* out, int cap) {
 }
 
 // The screen stays on: switching it off would leave a desktop without a picture.
-void HAL_Video_PowerOn(void) {}
+void HAL_Video_PowerOn(void) {
+    Registra("screen on asked");
+}
 void HAL_Video_PowerOff(void) {
     Registra("screen off asked; the screen stays on");
 }

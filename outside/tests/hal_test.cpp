@@ -196,9 +196,13 @@ TEST_F(Hal, SleepRebootShutdownAndUsbAreOnlyLogged) {
     EXPECT_NE(ENTRADA(HAL_PowerShutdown)(), 0);
     EXPECT_NE(ENTRADA(HAL_DisableUSBFunction)(), 0);
     EXPECT_NE(ENTRADA(HAL_SetUSBMode)(2), 0);
+    // The screen lock's display power reaches the stand-in, which keeps the screen on.
+    ENTRADA(HAL_Video_PowerOff)();
+    ENTRADA(HAL_Video_PowerOn)();
     const std::string log = testing::internal::GetCapturedStderr();
     for (const char* t : {"QuorvHAL: sleep asked", "QuorvHAL: reboot asked", "QuorvHAL: shut-down asked",
-                          "QuorvHAL: USB function off asked", "QuorvHAL: USB mode 2 asked"})
+                          "QuorvHAL: USB function off asked", "QuorvHAL: USB mode 2 asked",
+                          "QuorvHAL: screen off asked", "QuorvHAL: screen on asked"})
         EXPECT_NE(log.find(t), std::string::npos) << t;
     EXPECT_EQ(ENTRADA(HAL_GetUSBMode)(), 2);
 }

@@ -6,7 +6,9 @@
 // their glyphs drawn as shapes so that no font is needed), the file dialog's folder and file pictures,
 // the data tree's filter buttons, the user controls' pictures, the icon of
 // every command the shipped menus hold ("commonCommand<n>" with its "Pressed" and "Disabled" forms,
-// and the toolbar strip "toolbar_quorv_zl" of 16 x 16 cells), the list pages' element icons
+// and the toolbar strip "toolbar_quorv_zl" of 16 x 16 cells), the main menu's icon tiles
+// ("pageMenuIcon<n>" and its "Checked" form, the next-page "pageMenuIcon-2"), the battery-low and
+// lock pages' pictures, the list pages' element icons
 // "toolbar_quorv_zl2" and the language flags "languageFlags" (strips of 32 x 32 cells) and, into
 // INTERNALDIR, the speed-alert page's picture. Opaque pictures key their transparent pixels in
 // magenta, the skin's transparent colour; the scroll bar's transparent border and the command icons
@@ -774,6 +776,115 @@ bool Iconos_Comandas(const fs::path& dir) {
 
 }  // namespace
 
+// ---- the main menu's icons and the pictures of the lock and battery pages --------------------------
+
+// The menu grid's cell of 64 x 64: a rounded tile with the command's glyph inside it. At rest a
+// white tile ringed in light green with the dark glyph; checked (and the next-page icon pressed)
+// the accent tile with the white glyph. Both keep a light and a dark part, so that the night
+// themes' dimming leaves the glyph readable over a dark page.
+constexpr int kIconoMenu = 64;
+
+void Baldosa(TPluma& p, bool marcada) {
+    const TRectIG fuera(p.P(0.5, 0.5).x, p.P(0.5, 0.5).y, p.P(23.5, 23.5).x, p.P(23.5, 23.5).y);
+    const TRectIG dentro(p.P(1.5, 1.5).x, p.P(1.5, 1.5).y, p.P(22.5, 22.5).x, p.P(22.5, 22.5).y);
+    p.dc.SetPen(marcada ? kVerdeOscuro : kVerdeClaro, 1, 0);
+    p.dc.SetBrush(marcada ? kVerdeOscuro : kVerdeClaro);
+    p.dc.Rectangle_Arrodonit(fuera, p.G(5));
+    p.dc.SetPen(marcada ? kVerde : kBlanco, 1, 0);
+    p.dc.SetBrush(marcada ? kVerde : kBlanco);
+    p.dc.Rectangle_Arrodonit(dentro, p.G(4));
+}
+
+// The next page: two chevrons pointing on.
+void Siguiente(TPluma& p, const TColorIG& t, const TColorIG& a) {
+    p.Linea({{5, 4}, {13, 12}, {5, 20}}, 3, t);
+    p.Linea({{12, 4}, {20, 12}, {12, 20}}, 3, a);
+}
+
+std::vector<uint8_t> Icono_Menu(int comanda, bool marcada, bool& hay, int lado = kIconoMenu) {
+    return Con_Alfa(lado, lado, [&](IDC& dc, int F) {
+        TPluma tile{dc, 0, 0, lado * F / 24.0};
+        Baldosa(tile, marcada);
+        // The glyph in the middle five eighths of the tile.
+        TPluma g{dc, lado * 3 / 16 * F, lado * 3 / 16 * F, lado * 5.0 / 8.0 * F / 24.0};
+        const TColorIG t = marcada ? kBlanco : kVerdeOscuro, a = marcada ? kVerdeClaro : kVerde;
+        if (comanda < 0) {
+            Siguiente(g, t, a);
+            hay = true;
+        } else {
+            hay = Glifo(g, comanda, t, a, marcada ? kVerde : kBlanco);
+        }
+    });
+}
+
+// "pageMenuIcon<n>" and "pageMenuIcon<n>Checked" for every command the shipped menus hold, their
+// small forms "Small" and "SmallPressed" for a bottom bar, and the next-page icon "pageMenuIcon-2"
+// with its "Pressed" form.
+bool Iconos_Menu(const fs::path& dir) {
+    for (const TIconoComanda& i : kIconos)
+        for (bool marcada : {false, true}) {
+            bool hay = false;
+            const auto rgba = Icono_Menu(i.comanda, marcada, hay);
+            if (!hay) return false;
+            const std::string n = "pageMenuIcon" + std::to_string(i.comanda) + (marcada ? "Checked" : "");
+            if (!Escribe_RGBA(dir / (n + ".png"), kIconoMenu, kIconoMenu, rgba)) return false;
+            // The small form of a bottom bar's button, 40 x 40.
+            const auto chico = Icono_Menu(i.comanda, marcada, hay, 40);
+            const std::string s = "pageMenuIcon" + std::to_string(i.comanda) + "Small" + (marcada ? "Pressed" : "");
+            if (!Escribe_RGBA(dir / (s + ".png"), 40, 40, chico)) return false;
+        }
+    for (bool pulsado : {false, true}) {
+        bool hay = false;
+        const auto rgba = Icono_Menu(-2, pulsado, hay);
+        if (!Escribe_RGBA(dir / (std::string("pageMenuIcon-2") + (pulsado ? "Pressed" : "") + ".png"), kIconoMenu,
+                          kIconoMenu, rgba))
+            return false;
+    }
+    return true;
+}
+
+// A battery lying on its side, 96 x 96: the body, the terminal and the charge left, amber when low,
+// and red, body and all, when critical.
+void Bateria(TPluma& p, bool critica) {
+    const TColorIG carga = critica ? kRojo : kAmbar, cuerpo = critica ? kRojo : kVerdeOscuro;
+    // A light disc behind, so that the night themes' dimming leaves it standing out of a dark page.
+    p.Disco(12, 12, 11.5, kVerdeClaro);
+    p.Caja(3, 8, 19, 16, cuerpo);
+    p.Caja(4.2, 9.2, 17.8, 14.8, kBlanco);
+    p.Caja(19, 10, 21, 14, cuerpo);
+    p.Caja(5.2, 10.2, critica ? 7 : 9.4, 13.8, carga);
+}
+
+// A padlock, 96 x 96: the shackle over the body with its keyhole.
+void Candado(TPluma& p) {
+    p.Disco(12, 12, 11.5, kVerdeClaro);
+    p.Arco(12, 9, 5, 180, 360, 2.6, kVerdeOscuro);
+    p.Linea({{7, 9}, {7, 12}}, 2.6, kVerdeOscuro);
+    p.Linea({{17, 9}, {17, 12}}, 2.6, kVerdeOscuro);
+    p.dc.SetPen(kVerde, 1, 0);
+    p.dc.SetBrush(kVerde);
+    p.dc.Rectangle_Arrodonit(TRectIG(p.P(4, 11).x, p.P(4, 11).y, p.P(20, 22).x, p.P(20, 22).y), p.G(2));
+    p.Disco(12, 15.5, 1.8, kBlanco);
+    p.Caja(11.3, 16, 12.7, 19, kBlanco);
+}
+
+bool Pinturas_Paginas(const fs::path& dir) {
+    const struct {
+        const char* nombre;
+        std::function<void(TPluma&)> pinta;
+    } kPinturas[] = {{"pageBatteryLowImageLow", [](TPluma& p) { Bateria(p, false); }},
+                     {"pageBatteryLowImageCritical", [](TPluma& p) { Bateria(p, true); }},
+                     {"pageBlockerLock", [](TPluma& p) { Candado(p); }}};
+    for (const auto& k : kPinturas) {
+        const auto rgba = Con_Alfa(96, 96, [&](IDC& dc, int F) {
+            TPluma p{dc, 0, 0, 96.0 * F / 24.0};
+            k.pinta(p);
+        });
+        if (!Escribe_RGBA(dir / (std::string(k.nombre) + ".png"), 96, 96, rgba)) return false;
+    }
+    return true;
+}
+
 // ---- the list pages' element icons (32 x 32 cells of "toolbar_quorv_zl2") and the flags ----------
 
 // Points of a polyline or polygon, moved into cell k.
@@ -1246,6 +1357,7 @@ int main(int argc, char** argv) {
         if (!Escribe(dir / (std::string(b.nombre) + ".png"), l, alfa)) return 1;
     }
     if (!Iconos_Comandas(dir)) return 1;
+    if (!Iconos_Menu(dir) || !Pinturas_Paginas(dir)) return 1;
     // The program's own pictures outside the skin: the speed-alert page's sign with its mark.
     if (argc == 3) {
         const fs::path interna(argv[2]);

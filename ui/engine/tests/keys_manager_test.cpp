@@ -194,13 +194,22 @@ TEST_F(UiTeclas, TheShippedDefaultLoads) {
     const std::string f = std::string(QUORV_DIST) + "/ZlKeys_D.cxml";
     Xmllint(f);
     ASSERT_TRUE(K().Load(f.c_str()));
-    ASSERT_EQ(K().definitions.Num_Elem(), 6);
+    ASSERT_EQ(K().definitions.Num_Elem(), 11);
     // F8 and F7 raise and lower the volume on every page.
     EXPECT_EQ(K().definitions[4].key, 119);
     EXPECT_STREQ(K().definitions[4].command.c_str(), "QuorvEngCommand:2434");
     EXPECT_EQ(K().definitions[5].key, 118);
     EXPECT_STREQ(K().definitions[5].command.c_str(), "QuorvEngCommand:2435");
     EXPECT_STREQ(K().definitions[5].onlyInPages.c_str(), "*");
+    // F1 the help, F2 and F3 the locks (which pass a locked screen), F4 the menu, F10 the quit.
+    const std::pair<int, const char*> kTeclasF[] = {{112, "QuorvEngCommand:1505"}, {113, "QuorvEngCommand:551"},
+                                                    {114, "QuorvEngCommand:549"},  {115, "QuorvEngCommand:12"},
+                                                    {121, "QuorvEngCommand:506"}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(K().definitions[6 + i].key, kTeclasF[i].first);
+        EXPECT_STREQ(K().definitions[6 + i].command.c_str(), kTeclasF[i].second);
+        EXPECT_STREQ(K().definitions[6 + i].onlyInPages.c_str(), "*");
+    }
     // The keypad and main-keyboard "+" zoom in while held, "-" zooms out.
     struct Caso {
         int vk;

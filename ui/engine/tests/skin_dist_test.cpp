@@ -170,9 +170,11 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // each of the 30 commands of the shipped menus and the toolbar strip, the list pages' element
     // icons and language flags, the compass's eight, the seven of the information bars, the
     // speed-camera bar and the destination arrow, the file dialog's three and the data tree's
-    // three filter buttons, and the map page's menu button in its two forms.
+    // three filter buttons, the map page's menu button in its two forms, the main menu's four tiles
+    // of each of those 30 commands, its two next-page icons and the three pictures of the
+    // battery-low and lock pages.
     EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2 + 8 + 7 +
-                     3 + 3 + 2);
+                     3 + 3 + 2 + 4 * 30 + 2 + 3);
     std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,152 @@
+// The main menu pages over the engine's menu tree. TPageMenu shows a level as a grid of icons, page
+// by page (at most four pages a level: what lies past them cannot be reached), with sub-menus, a
+// breadcrumb caption, the on-road/off-road switch at the main level and the ways back. The partner
+// edition's TPageMenuDorvex adds a bar of small buttons with the top-level items; TPageMenuRaw shows
+// one level as a plain list, a page per level. A chosen command goes to the dispatcher.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "base/strings/dstring.h"
+#include "ui/elements/page/page.h"
+
+class TItemComanda;
+class TVectorComandas;
+class TZelnorApp;
+
+// The main menu list the mode in force shows: on-road when "OffRoadOnRoadMode" is set, else the sea
+// list for vehicle type 3 (when sea counts), else off-road; null when the engine has none.
+TVectorComandas* Lista_Menu_Principal(TZelnorApp& app, bool con_mar);
+// The pages a level of n items takes with m icons a page: every page of several holds m - 1 items
+// and the next-page icon, and no level has more than four.
+int Paginas_Menu(int n, int m);
+// The picture name of an item: its own icon attribute, else "pageMenuIcon" and its command.
+DString Icono_Menu(const TItemComanda& item);
+// The menu page the map's "showMenu" opens for a skin: the partner edition's when its name holds
+// "dorvex", the plain list when it holds "android", else the main menu.
+TPDAUIEngineElementPage* Pagina_Menu_Skin(TZelnorApp& app, const DString& skin);
+
+class TPageMenu : public TPDAUIEngineElementPage {
+  public:
+    TPageMenu(TZelnorApp& app, int submenu_inicial);
+    ~TPageMenu() override;
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+              TFicheroKVX* flujo = nullptr) override;
+    bool OnKeyDown(int key, bool& handled, bool& swallow) override;
+    void OnCommand(TPDAUIEngineCommand& c) override;
+
+    int Pagina() const { return pagina_; }
+    int Num_Paginas() const { return paginas_; }
+    int Iconos_Por_Pagina() const { return por_pagina_; }
+    int Niveles() const { return static_cast<int>(niveles_.size()); }
+    // The item a grid element stands for; null for the next-page icon and padding.
+    TItemComanda* Item_De(const TPDAUIEngineElement* e) const;
+
+  private:
+    void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco);
+    void Rellena_Item(const DString& etiqueta, const DString& icono, const DString& icono_marcado, const char* comando,
+                      TItemComanda* item, TPDAUIEngineElement* e);
+    void Elige(TPDAUIEngineCommand& c);
+    void Fin_Comanda(TPDAUIEngineCommand& c);
+    void Atras();
+    void Ejecuta(int comanda);
+    bool Modo_Carretera() const;
+
+    TZelnorApp& app_;
+    int submenu_inicial_;
+    bool plano_ = false;
+    std::vector<TVectorComandas*> niveles_;
+    std::vector<DString> titulos_;
+    std::vector<TItemComanda*> elegidos_;
+    std::vector<std::pair<TPDAUIEngineElement*, TItemComanda*>> items_;
+    int por_pagina_ = 6;
+    int paginas_ = 0;
+    int pagina_ = -1;
+    TVectorComandas* principal_ = nullptr;
+    bool tras_comanda_ = false;
+    bool cargada_ = false;
+
+    TPDAUIEngineElement* titulo_ = nullptr;
+    TPDAUIEngineElement* caption_ = nullptr;
+    TPDAUIEngineElement* cabecera_ = nullptr;
+    TPDAUIEngineElement* fondo_on_ = nullptr;
+    TPDAUIEngineElement* fondo_off_ = nullptr;
+    TPDAUIEngineElement* fondo_ = nullptr;
+    TPDAUIEngineElement* on_road_ = nullptr;
+    TPDAUIEngineElement* off_road_ = nullptr;
+    TPDAUIEngineElement* salir_ = nullptr;
+    TPDAUIEngineElement* items_caja_ = nullptr;
+    TPDAUIEngineElement* plantilla_principal_ = nullptr;
+    TPDAUIEngineElement* plantilla_ = nullptr;
+    TPDAUIEngineElement* sub_caja_ = nullptr;
+    TPDAUIEngineElement* plantilla_sub_ = nullptr;
+    TPDAUIEngineElement* cancelar_ = nullptr;
+    TPDAUIEngineElement* mapa_ = nullptr;
+    TPDAUIEngineElement* botones_ = nullptr;
+};
+
+class TPageMenuDorvex : public TPDAUIEngineElementPage {
+  public:
+    TPageMenuDorvex(TZelnorApp& app, int submenu_inicial);
+    ~TPageMenuDorvex() override;
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+              TFicheroKVX* flujo = nullptr) override;
+    bool OnKeyDown(int key, bool& handled, bool& swallow) override;
+    void OnCommand(TPDAUIEngineCommand& c) override;
+
+    int Pagina() const { return pagina_; }
+    int Num_Paginas() const { return paginas_; }
+    int Niveles() const { return static_cast<int>(niveles_.size()); }
+    TItemComanda* Item_De(const TPDAUIEngineElement* e) const;
+
+  private:
+    void Barra_Inferior(TVectorComandas& lista, const DString* seleccion);
+    void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco);
+    void Rellena_Item(const DString& etiqueta, const DString& icono, const DString& icono_marcado, TItemComanda* item,
+                      TPDAUIEngineElement* e);
+    TDibIG* Bitmap_Modo(const DString& nombre);
+    void Elige(TPDAUIEngineCommand& c);
+    void Fin_Comanda(TPDAUIEngineCommand& c);
+    void Cambia_Modo(bool carretera);
+    void Atras();
+    void Ejecuta(int comanda);
+
+    TZelnorApp& app_;
+    int submenu_inicial_;
+    std::vector<TVectorComandas*> niveles_;
+    std::vector<DString> titulos_;
+    std::vector<TItemComanda*> elegidos_;
+    std::vector<std::pair<TPDAUIEngineElement*, TItemComanda*>> items_;
+    int por_pagina_ = 6;
+    int paginas_ = 0;
+    int pagina_ = -1;
+    bool tras_comanda_ = false;
+    bool cargada_ = false;
+
+    TPDAUIEngineElement* titulo_ = nullptr;
+    TPDAUIEngineElement* items_caja_ = nullptr;
+    TPDAUIEngineElement* plantilla_ = nullptr;
+    TPDAUIEngineElement* plantilla_siguiente_ = nullptr;
+    TPDAUIEngineElement* plantilla_inferior_ = nullptr;
+    TPDAUIEngineElement* botones_ = nullptr;
+    TPDAUIEngineElement* atras_ = nullptr;
+};
+
+class TPageMenuRaw : public TPDAUIEngineElementPage {
+  public:
+    TPageMenuRaw(TZelnorApp& app, TItemComanda* item);
+    ~TPageMenuRaw() override;
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+              TFicheroKVX* flujo = nullptr) override;
+    void OnCommand(TPDAUIEngineCommand& c) override;
+
+  private:
+    void Rellena_Lista();
+
+    TZelnorApp& app_;
+    TItemComanda* item_;
+    TVectorComandas* lista_ = nullptr;
+    TPDAUIEngineElement* titulo_ = nullptr;
+    TPDAUIEngineElement* caption_ = nullptr;
+    TPDAUIEngineElement* lista_caja_ = nullptr;
+};

@@ -1,0 +1,377 @@
+// The menu pages over the fake seam in the default skin: the grid's pages and next-page icon, the
+// sub-menus, the caption and the ways back, the commands run through the dispatcher; the plain list
+// and the partner edition's pages of the test skin; the shipped menus' icons and page counts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app/pages/page_menu.h"
+#include "app/tests/dialogos_prueba.h"
+#include "settings/menus/vector_comandas.h"
+#include "ui/elements/box/box.h"
+#include "ui/elements/list/listbox.h"
+#include "ui/harness/golden_gtest.h"
+#include "ui/harness/pagina_layout.h"
+#include "ui/harness/ui_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFueraCarretera = 1;
+
+// The fake seam with the mode's main list and a command log of what the dispatcher hands on.
+class TMotorMenus : public TMotorDialogos {
+  public:
+    TVectorComandas* Menu_Principal(int modo) override { return modo == kFueraCarretera ? &lista : &otra; }
+    bool Hay_Mapas_Rutables_OnRoad() override { return rutables; }
+    bool Comanda_Dos_Estados(int c, const char*) override { return dos_estados.count(c) != 0; }
+    TVectorComandas lista, otra;
+    std::set<int> dos_estados;
+    bool rutables = false;
+};
+
+class Menus : public Dialogos {
+  protected:
+    std::unique_ptr<TMotorDialogos> Crea_Motor() override { return std::make_unique<TMotorMenus>(); }
+    void SetUp() override {
+        Dialogos::SetUp();
+        // The partner edition's and the plain list's layouts live in a test skin.
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(fs::path(QUORV_TEST_DATA) / "skin_menus"))
+            fs::copy(f.path(), fs::path(carpeta_) / "symbols" / "skins" / "default" / f.path().filename(), ec);
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
+    }
+    TMotorMenus& M() { return *static_cast<TMotorMenus*>(motor_dlg_); }
+    // n plain commands (201, 202, ...) in the off-road list.
+    void Lista(int n) {
+        M().lista.Vacia();
+        for (int i = 0; i < n; ++i) M().lista.Anyade_Comanda(201 + i);
+    }
+    TPageMenu* Abre(int submenu = -1) {
+        auto* p = new TPageMenu(*app_, submenu);
+        UI().ShowPage(p, nullptr);
+        Avanza(20);
+        return p;
+    }
+    // The grid's cells in order: the command of each item, -2 for the next-page icon, 0 for padding.
+    std::vector<int> Celdas(TPageMenu* p) {
+        std::vector<int> r;
+        TPDAUIEngineElement* caja = p->FindElementByName("boxMenuItems", false);
+        for (int i = 0; i < caja->GetNumChildren(); ++i) {
+            TPDAUIEngineElement* e = caja->GetChildAt(i);
+            if (TItemComanda* it = p->Item_De(e)) r.push_back(it->comanda);
+            else r.push_back(e->onCommand == "showNextPage" ? -2 : 0);
+        }
+        return r;
+    }
+    void Comando(TPDAUIEngineElementPage* p, const char* t, TPDAUIEngineElement* de = nullptr) {
+        TPDAUIEngineCommand c(de, t);
+        p->OnCommand(c);
+        Avanza(20);
+    }
+    // Every page above the recording page closed.
+    void Hasta_Base() {
+        for (int i = 0; i < 10 && UI().TopPage() != base_; ++i) {
+            UI().TopPage()->Close(0);
+            Avanza(20);
+        }
+        ASSERT_EQ(UI().TopPage(), base_);
+    }
+    TPDAUIEngineElement* Celda(TPageMenu* p, int i) {
+        return p->FindElementByName("boxMenuItems", false)->GetChildAt(i);
+    }
+    void TearDown() override {
+        M().lista.Vacia();
+        M().otra.Vacia();
+        Dialogos::TearDown();
+    }
+};
+
+std::vector<int> Secuencia(int desde, int n) {
+    std::vector<int> r;
+    for (int i = 0; i < n; ++i) r.push_back(desde + i);
+    return r;
+}
+
+TEST_F(Menus, ALevelTakesPagesOfMMinusOneItemsAndTheNextPageIconAtMostFour) {
+    // The portrait grid holds 3 by 4 icons.
+    Lista(1);
+    TPageMenu* p = Abre();
+    ASSERT_EQ(p->Iconos_Por_Pagina(), 12);
+    Hasta_Base();
+    struct Caso {
+        int items;
+        int paginas;
+        std::vector<std::vector<int>> celdas;  // per page
+    };
+    std::vector<int> p2 = Secuencia(212, 2);
+    for (int i = 0; i < 9; ++i) p2.push_back(0);
+    p2.push_back(-2);
+    std::vector<int> ultima = Secuencia(234, 11);
+    ultima.push_back(-2);
+    const Caso casos[] = {
+        {12, 1, {Secuencia(201, 12)}},
+        {13, 2, {[] { auto v = Secuencia(201, 11); v.push_back(-2); return v; }(), p2}},
+        // 50 visible items: four pages, and the items past the fourth are out of reach.
+        {50, 4, {{}, {}, {}, ultima}},
+    };
+    for (const Caso& c : casos) {
+        Lista(c.items);
+        p = Abre();
+        EXPECT_EQ(p->Num_Paginas(), c.paginas) << c.items;
+        for (int k = 0; k < c.paginas; ++k) {
+            EXPECT_EQ(p->Pagina(), k);
+            if (!c.celdas[k].empty()) EXPECT_EQ(Celdas(p), c.celdas[k]) << c.items << " page " << k;
+            if (c.paginas > 1) {
+                DString esperado;
+                esperado << " " << (k + 1) << "/" << c.paginas << " ";
+                EXPECT_STREQ(p->FindElementByName("lblTitle", false)->label.c_str(), esperado.c_str());
+            }
+            Comando(p, "showNextPage");
+        }
+        // Past the last page the first comes back.
+        EXPECT_EQ(p->Pagina(), 0) << c.items;
+        Hasta_Base();
+    }
+}
+
+TEST_F(Menus, SeparatorsHiddenViewsAndHiddenStatesShapeTheGrid) {
+    M().lista.Vacia();
+    for (int c : {201, 10, 202, 203, 204}) M().lista.Anyade_Comanda(c);
+    M().lista[3]->vista = "hidden";  // 203: no cell, but it counts for the pages
+    M().ocultas = {204};             // 204: a cell that does not show
+    TPageMenu* p = Abre();
+    EXPECT_EQ(Celdas(p), (std::vector<int>{201, 202, 204}));
+    EXPECT_FALSE(Celda(p, 2)->visible);
+    EXPECT_TRUE(Celda(p, 0)->visible);
+}
+
+TEST_F(Menus, ASubMenuOpensWithItsCaptionAndCancelGoesBackThenCloses) {
+    Lista(2);
+    auto* sub = new TVectorComandas;
+    sub->Anyade_Comanda(110);
+    sub->Anyade_Comanda(112);
+    M().lista.Anyade_Popup("Tools", sub, 3000);
+    TPageMenu* p = Abre();
+    EXPECT_TRUE(p->FindElementByName("boxHeader", false)->visible);
+    EXPECT_FALSE(p->FindElementByName("btnCancel", false)->visible);
+    Comando(p, "menuItemClicked", Celda(p, 2));
+    EXPECT_EQ(p->Niveles(), 2);
+    EXPECT_EQ(Celdas(p), (std::vector<int>{110, 112}));
+    EXPECT_STREQ(p->FindElementByName("lblTitle", false)->label.c_str(), "Tools");
+    EXPECT_FALSE(p->FindElementByName("boxHeader", false)->visible);
+    EXPECT_TRUE(p->FindElementByName("btnCancel", false)->visible);
+    EXPECT_TRUE(p->FindElementByName("boxCaption", false)->visible);
+    Comando(p, "cancel");
+    EXPECT_EQ(p->Niveles(), 1);
+    EXPECT_EQ(UI().TopPage(), p);
+    Comando(p, "cancel");
+    EXPECT_NE(UI().TopPage(), p);
+}
+
+TEST_F(Menus, OpenedAtASubMenuTheCaptionStartsWithItsTitle) {
+    Lista(1);
+    auto* sub = new TVectorComandas;
+    sub->Anyade_Comanda(110);
+    M().lista.Anyade_Popup("Route", sub, 3001);
+    TPageMenu* p = Abre(3001);
+    EXPECT_EQ(Celdas(p), (std::vector<int>{110}));
+    EXPECT_STREQ(p->FindElementByName("lblTitle", false)->label.c_str(), "Route");
+    EXPECT_FALSE(p->FindElementByName("btnMap", false)->visible);
+}
+
+TEST_F(Menus, AChosenCommandRunsThroughTheDispatcherAndClosesTheMenuWhenItCloses) {
+    M().lista.Vacia();
+    for (int c : {101, 107}) M().lista.Anyade_Comanda(c);
+    for (int c : {101, 107}) {
+        TPageMenu* p = Abre();
+        motor_->llamadas.clear();
+        Comando(p, "menuItemClicked", Celda(p, c == 101 ? 0 : 1));
+        EXPECT_EQ(Cuenta("elem " + std::to_string(c) + "  -1"), 1) << c;
+        // The fake answers every command as done.
+        if (ComandaCierraMenu(c)) EXPECT_NE(UI().TopPage(), p) << c;
+        else EXPECT_EQ(UI().TopPage(), p) << c;
+        Hasta_Base();
+    }
+}
+
+TEST_F(Menus, TheModeSwitchAndTheQuitRunTheirCommandsOnlyWhenTheyChangeSomething) {
+    Lista(2);
+    TPageMenu* p = Abre();
+    EXPECT_EQ(p->FindElementByName("btnOffRoad", false)->pressed, 1);
+    EXPECT_FALSE(p->FindElementByName("btnOnRoad", false)->enabled);  // no map routes on roads
+    motor_->llamadas.clear();
+    Comando(p, "setModeOffRoad");
+    EXPECT_EQ(Cuenta("elem 276  -1"), 0);
+    Comando(p, "setModeOnRoad");
+    EXPECT_EQ(Cuenta("elem 276  -1"), 1);
+    Comando(p, "returnToMap");
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
+TEST_F(Menus, TwoStateItemsShowTheirCheckedIconAndDataChangesShowTheLevelAgain) {
+    M().lista.Vacia();
+    M().lista.Anyade_Comanda(113);
+    M().dos_estados = {113};
+    TPageMenu* p = Abre();
+    auto* celda = dynamic_cast<TPDAUIEngineElementBox*>(Celda(p, 0));
+    ASSERT_NE(celda, nullptr);
+    TDibIG* reposo = celda->FindElementByName("imgImage", false)->imageBitmap;
+    ASSERT_NE(reposo, nullptr);
+    M().marcadas = {113};
+    Comando(p, "quorvEngine_datosModificados");
+    celda = dynamic_cast<TPDAUIEngineElementBox*>(Celda(p, 0));
+    TDibIG* marcada = celda->FindElementByName("imgImage", false)->imageBitmap;
+    EXPECT_EQ(marcada, p->resourceManager.GetBitmap(DString("pageMenuIcon113Checked")));
+    EXPECT_NE(marcada, reposo);
+    EXPECT_FALSE(celda->FindElementByName("imgImageCheck", false)->visible);
+}
+
+TEST_F(Menus, ThePlainListPushesAPagePerLevelAndReturnToMapClosesThemAll) {
+    Lista(1);
+    auto* sub = new TVectorComandas;
+    sub->Anyade_Comanda(110);
+    M().lista.Anyade_Popup("Tools", sub, 3000);
+    auto* vacio = new TVectorComandas;
+    M().lista.Anyade_Popup("Empty", vacio, 3002);
+    UI().ShowPage(new TPageMenuRaw(*app_, nullptr), nullptr);
+    Avanza(20);
+    TPDAUIEngineElementPage* raiz = UI().TopPage();
+    auto* lb = dynamic_cast<TPDAUIEngineElementListBox*>(raiz->FindElementByName("lstItems", false));
+    ASSERT_NE(lb, nullptr);
+    ASSERT_EQ(lb->NumItems(), 3);
+    motor_->llamadas.clear();
+    // An item whose sub-menu is empty runs its own command.
+    lb->selectedIndex = 2;
+    Comando(raiz, "ok");
+    EXPECT_EQ(Cuenta("elem 3002  -1"), 1);
+    lb->selectedIndex = 1;
+    Comando(raiz, "ok");
+    ASSERT_NE(UI().TopPage(), raiz);
+    EXPECT_STREQ(UI().TopPage()->FindElementByName("lblTitle", false)->label.c_str(), "Tools");
+    Comando(UI().TopPage(), "cancel");
+    EXPECT_EQ(UI().TopPage(), raiz);
+    Comando(raiz, "ok");
+    Comando(UI().TopPage(), "returnToMap");
+    EXPECT_EQ(UI().NumPages(), 1);
+}
+
+TEST_F(Menus, TheEditionMenuOpensItsSecondBottomItemAndBringsTheBarBackOnCancel) {
+    auto* a = new TVectorComandas;
+    a->Anyade_Comanda(101);
+    auto* b = new TVectorComandas;
+    for (int c = 0; c < 9; ++c) b->Anyade_Comanda(201 + c);
+    (*b)[3]->vista = "hidden";
+    auto* hondo = new TVectorComandas;
+    hondo->Anyade_Comanda(110);
+    b->Anyade_Popup("Deeper", hondo, 3003);
+    M().lista.Vacia();
+    M().lista.Anyade_Popup("Map", a, 3000);
+    M().lista.Anyade_Popup("Track", b, 3001);
+    M().lista.Anyade_Comanda(110);
+    auto* p = new TPageMenuDorvex(*app_, -1);
+    UI().ShowPage(p, nullptr);
+    Avanza(20);
+    TPDAUIEngineElement* barra = p->FindElementByName("boxButtons", false);
+    ASSERT_EQ(barra->GetNumChildren(), 3);
+    EXPECT_EQ(barra->GetChildAt(1)->pressed, 1);
+    EXPECT_EQ(barra->GetChildAt(0)->pressed, 0);
+    // 10 items (one hidden) with 12 a page: one page, nine cells.
+    EXPECT_EQ(p->Num_Paginas(), 1);
+    EXPECT_EQ(p->FindElementByName("boxMenuItems", false)->GetNumChildren(), 9);
+    EXPECT_TRUE(barra->visible);
+    TPDAUIEngineElement* caja = p->FindElementByName("boxMenuItems", false);
+    Comando(p, "menuItemClicked", caja->GetChildAt(8));
+    EXPECT_FALSE(barra->visible);
+    EXPECT_TRUE(p->FindElementByName("boxBack", false)->visible);
+    Comando(p, "cancel");
+    EXPECT_TRUE(barra->visible);
+    EXPECT_FALSE(p->FindElementByName("boxBack", false)->visible);
+    // Both names of the data change show the level again.
+    for (const char* t : {"datosModificados", "quorvEngine_datosModificados"}) {
+        TPDAUIEngineCommand c(nullptr, t);
+        p->OnCommand(c);
+        EXPECT_TRUE(c.handled) << t;
+        EXPECT_EQ(caja->GetNumChildren(), 9) << t;
+    }
+    // A top-level item without a sub-menu runs its command, and the grid keeps its content.
+    motor_->llamadas.clear();
+    Comando(p, "menuItemBottomClicked", barra->GetChildAt(2));
+    EXPECT_EQ(Cuenta("elem 110  -1"), 1);
+    // A command that closes the menu takes the page down; any other leaves no level open.
+    if (ComandaCierraMenu(110)) {
+        EXPECT_NE(UI().TopPage(), p);
+    } else {
+        EXPECT_EQ(p->Niveles(), 0);
+        EXPECT_EQ(caja->GetNumChildren(), 9);
+    }
+}
+
+TEST_F(Menus, TheSkinsNameChoosesTheMenuPage) {
+    const std::pair<const char*, const char*> casos[] = {
+        {"default", "pageMenu"}, {"dorvex_blue", "pageMenuDorvex"}, {"myandroid", "pageMenuRaw"}};
+    for (const auto& [skin, pagina] : casos) {
+        std::unique_ptr<TPDAUIEngineElementPage> p(Pagina_Menu_Skin(*app_, DString(skin)));
+        EXPECT_STREQ(p->name.c_str(), pagina) << skin;
+    }
+}
+
+// The shipped menus' pages: every page of this work loads, and the menus fit the four pages.
+TEST_F(Menus, EveryShippedMainMenuFitsTheGridsFourPagesBothWays) {
+    for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("ZlMenu2_", 0) != 0) continue;
+        TVectorComandas l;
+        DString error;
+        ASSERT_TRUE(l.Lee(e.path().c_str(), error)) << n << " " << error.c_str();
+        int items = 0;
+        for (int i = 0; i < l.Numero(); ++i) items += l[i]->comanda != 10;
+        for (const auto& [w, h] : {std::pair{480, 640}, std::pair{800, 480}}) {
+            UiHarness u(w, h);
+            std::string err;
+            ASSERT_TRUE(u.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, w > h, false, err)) << err;
+            u.Engine().shuttingDown = 0;
+            TPaginaLayout* p = u.MuestraLayout("pageMenu");
+            ASSERT_NE(p, nullptr);
+            auto* grid = dynamic_cast<TPDAUIEngineElementBox*>(p->FindElementByName("boxMenuItems", false));
+            ASSERT_NE(grid, nullptr);
+            const int m = grid->layoutColumns * grid->layoutRows;
+            EXPECT_LE(items, 4 * (m - 1)) << n << " " << w << "x" << h;
+            // And they show on one page, at a glance.
+            EXPECT_EQ(Paginas_Menu(items, m), 1) << n << " " << w << "x" << h;
+        }
+    }
+}
+
+// Every command the shipped menus hold has its grid icon and checked icon; the next page its two.
+TEST(MenusIconos, EveryCommandOfTheShippedMenusHasItsMenuIcons) {
+    std::set<int> comandas;
+    for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("ZlMenu", 0) != 0 || e.path().extension() != ".cxml") continue;
+        std::ifstream f(e.path());
+        std::stringstream t;
+        t << f.rdbuf();
+        const std::string texto = t.str();
+        const std::regex item("command=\"([0-9]+)\"");
+        for (auto i = std::sregex_iterator(texto.begin(), texto.end(), item); i != std::sregex_iterator(); ++i)
+            comandas.insert(std::stoi((*i)[1]));
+    }
+    comandas.erase(10);
+    ASSERT_GE(comandas.size(), 20u);
+    std::vector<std::string> nombres = {"pageMenuIcon-2", "pageMenuIcon-2Pressed"};
+    for (int c : comandas)
+        for (const char* forma : {"", "Checked"}) nombres.push_back("pageMenuIcon" + std::to_string(c) + forma);
+    for (const std::string& n : nombres) {
+        const fs::path f = fs::path(QUORV_DIST) / "symbols" / "skins" / "default" / (n + ".png");
+        EXPECT_TRUE(fs::exists(f)) << n;
+        EXPECT_EQ(std::system(("pngcheck -q '" + f.string() + "' >/dev/null").c_str()), 0) << n;
+    }
+}
+
+}  // namespace
