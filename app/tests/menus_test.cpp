@@ -126,7 +126,9 @@ TEST_F(Menus, ALevelTakesPagesOfMMinusOneItemsAndTheNextPageIconAtMostFour) {
         EXPECT_EQ(p->Num_Paginas(), c.paginas) << c.items;
         for (int k = 0; k < c.paginas; ++k) {
             EXPECT_EQ(p->Pagina(), k);
-            if (!c.celdas[k].empty()) EXPECT_EQ(Celdas(p), c.celdas[k]) << c.items << " page " << k;
+            if (!c.celdas[k].empty()) {
+                EXPECT_EQ(Celdas(p), c.celdas[k]) << c.items << " page " << k;
+            }
             if (c.paginas > 1) {
                 DString esperado;
                 esperado << " " << (k + 1) << "/" << c.paginas << " ";

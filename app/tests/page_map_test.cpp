@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/controls/gadgets_mapa.h"
+#include "app/pages/page_avisos.h"
 #include "app/pages/page_map.h"
 #include "app/pages/page_map_toolbar.h"
 #include "app/shell/zelnor_app.h"
@@ -220,37 +221,40 @@ TEST_F(PaginaMapa, TheSpeedLockEngagesOnceAndOnlyItsOwnLockIsTakenAway) {
     Config_EscribeString("TiempoReal", "BlockingSpeed_p", "30");
     TPageMap& p = Carga();
     TPDAUIEngine& e = *app_->UI();
-    int veces = 0;
+    const DString propio = e.TranslateText(DString("{H301}"));
+    // The lock pages the dispatcher has pushed, in their modes.
     auto bloqueos = [&] {
-        for (const std::string& d : Despachos()) veces += d == "elem 551 {R232} 0";
-        motor_->llamadas.clear();
-        return veces;
+        std::vector<int> modos;
+        for (int i = 0; i < e.NumPages(); ++i)
+            if (auto* b = dynamic_cast<TPageBlocker*>(e.PageAt(i))) modos.push_back(b->Modo());
+        return modos;
     };
     motor_->campos_numero[21] = 29.9;
     p.RefreshControls();
-    EXPECT_EQ(bloqueos(), 0);
+    EXPECT_TRUE(bloqueos().empty());
     motor_->campos_numero[21] = 30;
     p.RefreshControls();
-    EXPECT_EQ(bloqueos(), 1);
+    EXPECT_EQ(bloqueos(), std::vector<int>{TPageBlocker::kBloquea});
+    EXPECT_EQ(e.lockText, propio);
     // The blocker locks the input; while it does no second one comes.
     e.inputLocked = 1;
     p.RefreshControls();
-    EXPECT_EQ(bloqueos(), 1);
+    EXPECT_EQ(bloqueos().size(), 1u);
     // Slower: the lock goes, but a lock the user set stays.
     motor_->campos_numero[21] = 12;
-    EXPECT_EQ(bloqueos(), 1);
     e.lockText = "user lock";
     p.RefreshControls();
-    EXPECT_TRUE(Despachos().empty());
-    e.lockText = e.TranslateText(DString("{H301}"));
+    EXPECT_EQ(bloqueos().size(), 1u);
+    e.lockText = propio;
     p.RefreshControls();
-    EXPECT_EQ(Despachos(), std::vector<std::string>{"elem 547  -1"});
+    EXPECT_EQ(bloqueos(), (std::vector<int>{TPageBlocker::kBloquea, TPageBlocker::kDesbloquea}));
+    EXPECT_TRUE(e.lockText.IsEmpty());
     e.inputLocked = 0;
     // Without a limit nothing locks.
     Config_EscribeString("TiempoReal", "BlockingSpeed_p", "0");
     motor_->campos_numero[21] = 200;
     p.RefreshControls();
-    EXPECT_EQ(bloqueos(), 1);
+    EXPECT_EQ(bloqueos().size(), 2u);
 }
 
 // Behaviours 1 and 2 look for their card at most once round the slider: a skin whose card there is

@@ -131,7 +131,9 @@ TEST_F(Paginas, TheLockCommandsPickTheirModeFromTheLockAndTheHookLetsOnlyTheLock
         EXPECT_EQ(UI().inputLocked != 0, c.bloqueada_despues) << donde;
         EXPECT_EQ(UI().screenOff != 0, c.apagada_despues) << donde;
         EXPECT_EQ(Cuenta("video 0 1") + Cuenta("video 1 0"), c.video ? 1 : 0) << donde;
-        if (c.video) EXPECT_EQ(Cuenta(c.video), 1) << donde;
+        if (c.video) {
+            EXPECT_EQ(Cuenta(c.video), 1) << donde;
+        }
         // The notice goes by itself after a second; the lock stays as it was set.
         Avanza(1100);
         EXPECT_EQ(UI().TopPage(), base_) << donde;
@@ -149,7 +151,9 @@ TEST_F(Paginas, TheReminderKeepsTheLayoutsHintUnlessItHasATextOfItsOwn) {
         Avanza(20);
         TPDAUIEngineElementPage* b = UI().TopPage();
         const bool con_texto = *propio != 0;
-        if (con_texto) EXPECT_STREQ(b->FindElementByName("lblText", false)->label.c_str(), propio);
+        if (con_texto) {
+            EXPECT_STREQ(b->FindElementByName("lblText", false)->label.c_str(), propio);
+        }
         EXPECT_EQ(b->FindElementByName("lblSubtext", false)->label.IsEmpty(), con_texto);
         Avanza(1100);
     }
