@@ -1,3 +1,25 @@
+# quorv_cabeceras_librerias(NAME)
+# With QUORV_PCH_LIBRERIAS (the ci preset), the library's C++ files are compiled over one
+# precompiled header of standard headers, cmake/cabeceras_librerias.h. ccache caches such compiles
+# only with the sloppiness its manual gives for precompiled headers, set for these compiles alone.
+option(QUORV_PCH_LIBRERIAS "Compile the libraries over a precompiled header of standard headers" OFF)
+function(quorv_cabeceras_librerias name)
+  if(NOT QUORV_PCH_LIBRERIAS)
+    return()
+  endif()
+  target_precompile_headers(${name} PRIVATE
+                            "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/cabeceras_librerias.h>")
+  # GCC 12 reports std::string's inlined copies as out of bounds or overflowing once <string> comes
+  # precompiled (its system-header silence does not carry over); the plain build keeps both warnings.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-stringop-overflow>")
+  endif()
+  if(CCACHE_PROGRAM)
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
+  endif()
+endfunction()
+
 # quorv_library(NAME DIR [LINK libs...] [EXCLUDE folders...])
 # One static library per subsystem folder: every .cpp below DIR except tests/ and the named
 # sub-folders (which build libraries of their own).
@@ -11,6 +33,7 @@ function(quorv_library name)
   endforeach()
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${Q_LINK})
+  quorv_cabeceras_librerias(${name})
 endfunction()
 
 # quorv_library_de(NAME BASE dir DIRS folders... [LINK libs...])
@@ -26,6 +49,7 @@ function(quorv_library_de name)
   list(FILTER srcs EXCLUDE REGEX "/tests/")
   add_library(${name} STATIC ${srcs})
   target_link_libraries(${name} PUBLIC ${Q_LINK})
+  quorv_cabeceras_librerias(${name})
 endfunction()
 
 # quorv_entorno_sanitizer(VAR)

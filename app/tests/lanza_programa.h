@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,4 +47,25 @@ inline int Espera_Programa(pid_t pid, int ms) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     return -1;
+}
+
+// A headless run that writes frames into its folder frames, ended by SIGTERM once frame n is there:
+// its exit code, -1 when the frame did not come within ms. Every frame is whole once the program has
+// ended. It is ended by a signal, not by "--quit-after": a run given a time on the real clock is cut
+// short by a slow start (a loaded machine, the sanitizers) before its page is up, and then fails.
+inline int Frames_Hasta(const std::string& carpeta, std::vector<std::string> args, const std::string& frames, int n,
+                        int ms) {
+    char nombre[32];
+    std::snprintf(nombre, sizeof nombre, "frame_%04d.png", n);
+    const std::filesystem::path frame = std::filesystem::path(carpeta) / frames / nombre;
+    for (const char* a : {"--headless", "--frames"}) args.push_back(a);
+    args.push_back(frames);
+    const pid_t pid = Lanza_Programa(carpeta, args);
+    if (pid <= 0) return -1;
+    bool escrito = false;
+    for (int i = 0; i < ms / 20 && !(escrito = std::filesystem::exists(frame)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(pid, SIGTERM);
+    const int fin = Espera_Programa(pid, 30000);
+    return escrito ? fin : -1;
 }

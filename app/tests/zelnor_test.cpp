@@ -184,12 +184,13 @@ TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     const pid_t primero = Lanza_Programa(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
     ASSERT_GT(primero, 0);
     ASSERT_TRUE(Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000));
-    const auto inicio = std::chrono::steady_clock::now();
-    const pid_t segundo = Lanza_Programa(carpeta, {"/reloadmenu"});
-    EXPECT_EQ(Espera_Programa(segundo, 5000), 0);
-    const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
-    EXPECT_LT(ms, 1000);
+    // Asked to run headless into a frames folder of its own, a second start that went on starting
+    // would make that folder at once; handing over, it ends before it makes anything. The wait only
+    // guards against a hang: how fast the hand-over is belongs to no test.
+    const pid_t segundo =
+        Lanza_Programa(carpeta, {"--headless", "--frames", "segundo", "--quit-after", "5", "/reloadmenu"});
+    EXPECT_EQ(Espera_Programa(segundo, 60000), 0);
+    EXPECT_FALSE(fs::exists(fs::path(carpeta) / "segundo")) << "the second start went on starting";
     kill(primero, SIGTERM);
     EXPECT_EQ(Espera_Programa(primero, 10000), 0);
     std::error_code ec;

@@ -97,11 +97,7 @@ std::string Valor_Ini(const std::string& carpeta, const std::string& clave) {
 bool Ultimo_Frame(const std::string& carpeta, std::vector<uint16_t>& px) {
     std::error_code ec;
     fs::remove_all(fs::path(carpeta) / "frames", ec);
-    if (Espera_Programa(Lanza_Programa(carpeta, {"--headless", "--root", carpeta, "--frames", "frames",
-                                                 "--frame-ms", "1000", "--quit-after", "6"}),
-                        30000) != 0)
-        return false;
-    // A slow start (under the sanitizers) writes fewer frames: the one with the highest number.
+    if (Frames_Hasta(carpeta, {"--root", carpeta, "--frame-ms", "1000"}, "frames", 5, 60000) != 0) return false;
     fs::path ultimo;
     for (const auto& e : fs::directory_iterator(fs::path(carpeta) / "frames", ec))
         if (e.path().extension() == ".png" && e.path().filename() > ultimo.filename()) ultimo = e.path();

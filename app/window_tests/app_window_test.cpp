@@ -83,8 +83,8 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     const std::vector<std::string> demo{"maps/demo/demo_drive.cjt"};
     // The headless golden of the same start-up: its frame once the maps are up.
     std::vector<std::string> sin = demo;
-    for (const char* a : {"--headless", "--frames", "golden", "--frame-ms", "2500", "--quit-after", "2.6"}) sin.push_back(a);
-    ASSERT_EQ(Espera_Programa(Lanza_Programa(carpeta_, sin, false), 30000), 0);
+    for (const char* a : {"--frame-ms", "2500"}) sin.push_back(a);
+    ASSERT_EQ(Frames_Hasta(carpeta_, sin, "golden", 1, 60000), 0);
     std::vector<uint16_t> golden;
     int gw = 0, gh = 0;
     ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta_) / "golden" / "frame_0001.png").string(), golden, gw, gh));

@@ -5,6 +5,7 @@
 // section bitmap of the drawing layer that the system drawing calls accept.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/geometry/rect_ig.h"
 #include "base/strings/dstring.h"
@@ -129,7 +130,7 @@ public:
     virtual bool Genera_SubTdib2(TRectIG&, TRectIG&, TParamsSubTDib&) { return false; }
     virtual bool EsDinamico() const { return false; }
     virtual int Bits_Per_Pixel() const;
-    virtual void Aplica_Filtro(TFiltroDib* filtro);
+    virtual void Aplica_Filtro(const std::shared_ptr<TFiltroDib>& filtro);
     virtual void ResetFiltro() {}
     virtual void PrepareToPaint(int, int) {}
     virtual void SetTransparentColor(TParansTransparentColor& t);

@@ -310,7 +310,7 @@ bool TDibIG::ConvertDIB_Grises() {
     return true;
 }
 
-void TDibIG::Aplica_Filtro(TFiltroDib* filtro) {
+void TDibIG::Aplica_Filtro(const std::shared_ptr<TFiltroDib>& filtro) {
     // A plain bitmap has no neighbours and no cell transform: filters that need them pass it by.
     if (!filtro || !GetBits() || filtro->Necesita_Vecinas(1) || filtro->Necesita_Transformacion(1)) return;
     TDibIG filtrado;

@@ -100,7 +100,7 @@ void TDibIGformat::Deletea() {
 
 int TDibIGformat::Bits_Per_Pixel() const { return fuente_ ? fuente_->Bits_Per_Pixel() : TDibIG::Bits_Per_Pixel(); }
 
-void TDibIGformat::Aplica_Filtro(TFiltroDib* filtro) {
+void TDibIGformat::Aplica_Filtro(const std::shared_ptr<TFiltroDib>& filtro) {
     if (fuente_) fuente_->Aplica_Filtro(filtro);
     else TDibIG::Aplica_Filtro(filtro);
 }

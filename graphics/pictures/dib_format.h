@@ -31,7 +31,7 @@ public:
     bool Genera_SubTdib2(TRectIG& origen, TRectIG& destino, TParamsSubTDib& params) override;
     bool EsDinamico() const override { return fuente_ != nullptr; }
     int Bits_Per_Pixel() const override;
-    void Aplica_Filtro(TFiltroDib* filtro) override;
+    void Aplica_Filtro(const std::shared_ptr<TFiltroDib>& filtro) override;
     void ResetFiltro() override;
     void PrepareToPaint(int ancho, int alto) override;
     void SetTransparentColor(TParansTransparentColor& t) override;

@@ -11,6 +11,7 @@
 // independent bitmaps (positive: stored bottom row first); every size test uses the absolute value.
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "base/geometry/rect_ig.h"
 #include "base/strings/dstring.h"
@@ -20,7 +21,9 @@ class TDibIGformat;
 class TItemXML;
 class TMonitorProc;
 
-class TVisorGrandesBitmaps {
+// Held by shared pointers (the bitmap that shows it, the workers that read it): a loader on another
+// thread takes its own hold through weak_from_this, so a source closed under it lives until it ends.
+class TVisorGrandesBitmaps : public std::enable_shared_from_this<TVisorGrandesBitmaps> {
 public:
     TVisorGrandesBitmaps() = default;
     // Frees the strip and the palette.
@@ -47,8 +50,8 @@ public:
     // The raw pixel value, through a strip of about 128000 pixels fetched once and reused.
     virtual uint32_t GetPixelIndex(int x, int y);
     virtual bool GetMinMax(const TRectIG& /*r*/, int& /*minimo*/, int& /*maximo*/) { return false; }
-    virtual void Aplica_Filtro(TFiltroDib* f) { filtro = f; }
-    virtual void ResetFiltro() { filtro = nullptr; }
+    virtual void Aplica_Filtro(std::shared_ptr<TFiltroDib> f) { filtro = std::move(f); }
+    virtual void ResetFiltro() { filtro.reset(); }
     virtual bool Consulta_Reservada(int& /*a*/, DString& /*texto*/, void* /*reserva*/, int& b) {
         b = 0;
         return false;
@@ -83,7 +86,7 @@ public:
     uint8_t abierto = 0;  // set by the holder once the source stays in use for zone reading
     TDibIGformat* strip = nullptr;  // owned: rows last fetched for pixel queries
     TRectIG strip_rect{0, 0, 0, 0};
-    TFiltroDib* filtro = nullptr;  // not owned
+    std::shared_ptr<TFiltroDib> filtro;  // shared with whoever set it
     int32_t formato_pixel = 0;
     uint32_t* paleta = nullptr;  // owned (new[]); null when none
     int32_t num_paleta = 0;

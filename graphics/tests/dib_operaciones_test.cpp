@@ -299,14 +299,15 @@ TEST(Operaciones, Filters) {
         }
         int Bits_Salida() override { return 0; }
         bool Pasa_Sin_Cambio(int) override { return false; }
-    } filtro;
+    };
+    auto filtro = std::make_shared<Invierte>();
     TDibIG d;
     Rejilla24(d, 2, 1);
-    filtro.acepta = false;
-    d.Aplica_Filtro(&filtro);
+    filtro->acepta = false;
+    d.Aplica_Filtro(filtro);
     EXPECT_EQ(d.GetPixel(1, 0), Celda(1, 0));
-    filtro.acepta = true;
-    d.Aplica_Filtro(&filtro);
+    filtro->acepta = true;
+    d.Aplica_Filtro(filtro);
     EXPECT_EQ(d.GetPixel(1, 0), TColorIG(254, 255, 248));
     d.Aplica_Filtro(nullptr);
     EXPECT_EQ(d.GetPixel(1, 0), TColorIG(254, 255, 248));

@@ -73,6 +73,10 @@ void TLevelRaster_BASE::Vacia() {
 
 TCeldaRaster_BASE::TCeldaRaster_BASE(TVisorQuorvGPSFormat_BASE* f, TLevelRaster_BASE* n, int c, int r)
     : dib(new TDibIGformat()), fuente(f), nivel(n), columna(c), fila(r) {
+    if (f) {
+        fuente_viva = f->weak_from_this();
+        fuente_compartida = !fuente_viva.expired();
+    }
     dib->listener = this;
     last_use.store(EntornoRaster().Tick());
 }
@@ -113,7 +117,7 @@ TDibIG* TCeldaRaster_BASE::GetDibFiltrado(bool hacer, TMonitorProc* monitor, int
             marca_cargada = '*';
         }
     }
-    TFiltroDib* filtro = fuente ? fuente->filtro_uso : nullptr;
+    const std::shared_ptr<TFiltroDib> filtro = fuente ? fuente->Filtro() : nullptr;
     if (!filtro) return dib;
     TCriticalSectionKVXEntra cs(Cerrojo_Global_Dibs());
     TDibIG*& d = v == 2 ? derivada2 : derivada1;

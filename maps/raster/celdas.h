@@ -5,6 +5,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/strings/dstring.h"
@@ -16,6 +17,7 @@ class TMonitorProc;
 class TPoligono2D;
 class TVisorQuorvGPSFormat_BASE;
 class TThreadCacheCelda;
+class TVisorGrandesBitmaps;
 struct TMatriz3;
 
 // The lock of every use count and last use; last of the raster lock order.
@@ -104,6 +106,17 @@ public:
     uint8_t directo16 = 0;
     int32_t left = 0, top = 0, right = 0, bottom = 0;  // in full-resolution pixels
     TVisorQuorvGPSFormat_BASE* fuente;
+    // A loader on another thread reads the source only through a hold taken here, so that a map
+    // closed under it keeps its source until the read ends. A source nobody held by a shared
+    // pointer when the cell was made (a caller's own) is read unheld: its owner outlives the reads.
+    std::weak_ptr<TVisorGrandesBitmaps> fuente_viva;
+    bool fuente_compartida = false;
+    // The hold; empty, with ida set, when the source is going and must not be read.
+    std::shared_ptr<TVisorGrandesBitmaps> Retiene_Fuente(bool& ida) const {
+        std::shared_ptr<TVisorGrandesBitmaps> h = fuente_viva.lock();
+        ida = !h && fuente_compartida;
+        return h;
+    }
     TLevelRaster_BASE* nivel;
     std::atomic<uint8_t> ready{0};
     std::atomic<uint8_t> failed{0};

@@ -112,6 +112,9 @@ bool Lee_Raster_Thread(TCacheCeldas_GENERAL* cache, TCeldaRaster_GENERAL* celda,
         return true;
     }
     try {
+        // Declared first, so let go last: when the map closed meanwhile, the source goes here, once
+        // its cell is no longer held.
+        std::shared_ptr<TVisorGrandesBitmaps> fuente;
         TBlockerCelda b;
         TCeldaRaster_GENERAL* c = nullptr;
         uint32_t inicio;
@@ -128,6 +131,9 @@ bool Lee_Raster_Thread(TCacheCeldas_GENERAL* cache, TCeldaRaster_GENERAL* celda,
             c = mejor->celda;
             b.Block(c);
             c->pending.store(0);
+            bool ida = false;
+            fuente = c->Retiene_Fuente(ida);
+            if (ida) return true;  // its map is closing: the cell goes unread
             inicio = en.Tick();
             c->inicio_carga.store(inicio);
             c->duracion_esperada.store(cache->duracion_esperada.load());
@@ -197,10 +203,15 @@ void TThreadCacheCelda::Arranca() {
 
 int TThreadCacheCelda::Run() {
     deferred.store(0);
+    // Let go last, once the cell and this object are no longer touched: when the map closed during
+    // the read, the source goes on this thread.
+    bool ida = false;
+    const std::shared_ptr<TVisorGrandesBitmaps> fuente = celda->Retiene_Fuente(ida);
     TBlockerCelda b;
     b.Block(celda);
-    if (monitor.HayStop()) {
-        // Cancelled before it ran: the cell is left empty, not pending, until it is wanted again.
+    if (ida || monitor.HayStop()) {
+        // Cancelled before it ran, or its map is closing: the cell is left empty, not pending,
+        // until it is wanted again.
         TCriticalSectionKVXEntra cs(cache->cerrojo);
         celda->pending.store(0);
     } else {

@@ -41,9 +41,16 @@ void Libera_Error_Tile() {
 
 TVisorQuorvGPSFormat_BASE::TVisorQuorvGPSFormat_BASE() : cache(CacheCeldas()), error_tile(Error_Tile()) {}
 
-TVisorQuorvGPSFormat_BASE::~TVisorQuorvGPSFormat_BASE() {
-    delete filtro_transp;
-    delete interior;
+TVisorQuorvGPSFormat_BASE::~TVisorQuorvGPSFormat_BASE() { delete interior; }
+
+void TVisorQuorvGPSFormat_BASE::Aplica_Filtro(std::shared_ptr<TFiltroDib> f) {
+    std::lock_guard<std::mutex> l(cerrojo_filtro_);
+    filtro_uso_ = std::move(f);
+}
+
+std::shared_ptr<TFiltroDib> TVisorQuorvGPSFormat_BASE::Filtro() const {
+    std::lock_guard<std::mutex> l(cerrojo_filtro_);
+    return filtro_uso_;
 }
 
 void TVisorQuorvGPSFormat_BASE::Calcula_Pasos() {
@@ -66,17 +73,18 @@ void TVisorQuorvGPSFormat_BASE::SetTransparentColor(TDibIG::TParansTransparentCo
     if (!t.Tiene_Color() && !t.poligono) {
         if (filtro_transp) {
             ResetFiltro();
-            if (filtro_uso == filtro_transp) filtro_uso = nullptr;
-            delete filtro_transp;
-            filtro_transp = nullptr;
+            if (Filtro() == filtro_transp) Aplica_Filtro(nullptr);
+            filtro_transp.reset();
         }
         return;
     }
     ResetFiltro();
-    if (!filtro_transp) filtro_transp = new TFiltroDibColorTransp();
-    filtro_transp->color = t.Tiene_Color() ? static_cast<int32_t>(t.color.Palabra() & 0xFFFFFFu) : -1;
-    filtro_transp->tolerancia = t.tolerancia;
-    filtro_transp->poligono = t.poligono;
-    filtro_transp->alpha = t.alpha;
-    filtro_uso = filtro_transp;
+    // A new filter each time: a loader still applying the old one keeps it unchanged.
+    auto f = std::make_shared<TFiltroDibColorTransp>();
+    f->color = t.Tiene_Color() ? static_cast<int32_t>(t.color.Palabra() & 0xFFFFFFu) : -1;
+    f->tolerancia = t.tolerancia;
+    f->poligono = t.poligono;
+    f->alpha = t.alpha;
+    filtro_transp = f;
+    Aplica_Filtro(std::move(f));
 }

@@ -3,6 +3,8 @@
 // loader threads.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include "base/files/fichero_kvx.h"
 #include "base/files/nom_fitx.h"
@@ -18,7 +20,10 @@ public:
 
     bool Usa_Cache_Celdas() override { return true; }
     int Bits_Per_Pixel() override { return bits; }
-    void Aplica_Filtro(TFiltroDib* f) override { filtro_uso = f; }
+    // The loaders take the filter with Filtro and keep it for the read: one the owner drops (its
+    // map closed) goes only when the last loader has applied it.
+    void Aplica_Filtro(std::shared_ptr<TFiltroDib> f) override;
+    std::shared_ptr<TFiltroDib> Filtro() const;
     void ResetFiltro() override;
     void SetTransparentColor(TDibIG::TParansTransparentColor& t) override;
     int Num_Teselas() override { return interior ? interior->Num_Teselas() : 0; }
@@ -38,7 +43,6 @@ public:
     int32_t num_niveles = 0;
     int32_t codigo_formato = 0;
     const uint32_t* paleta_interior = nullptr;
-    TFiltroDib* filtro_uso = nullptr;
     int32_t barras_carga = 0;
     TFicheroKVX fichero;
     TVisorGrandesBitmaps* interior = nullptr;  // owned
@@ -53,9 +57,13 @@ public:
     uint8_t muestra_error_tile = 1;
     uint8_t suaviza_texturas = 1;
     uint8_t sombrea_terreno = 1;
-    TFiltroDibColorTransp* filtro_transp = nullptr;  // owned
+    std::shared_ptr<TFiltroDibColorTransp> filtro_transp;
     // Serialises the reads of the inner source or the file.
     TCriticalSectionKVX cerrojo_lectura;
+
+private:
+    mutable std::mutex cerrojo_filtro_;
+    std::shared_ptr<TFiltroDib> filtro_uso_;  // guarded by cerrojo_filtro_
 };
 
 // The shared error tile: 64 x 64 light grey in RGB 5-6-5, or "symbols/internal/dib_error.png" of

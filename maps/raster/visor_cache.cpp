@@ -71,7 +71,7 @@ void TVisorQuorvGPSFormat_Cache::Cierra() {
     bool vacia = Vacia_Piramide();
     codigo_formato = 0;
     paleta_interior = nullptr;
-    filtro_uso = nullptr;
+    Aplica_Filtro(nullptr);
     if (vacia) {
         delete interior;
     } else if (interior) {
@@ -236,7 +236,7 @@ TColorIG TVisorQuorvGPSFormat_Cache::GetPixel(int x, int y, int zoom) {
     int dx, dy;
     TCeldaRaster_GENERAL* c = Celda_En(d, x, y, b, dx, dy, true);
     if (!c || !c->ready.load()) return TColorIG(0u);
-    TDibIG* dib = filtro_uso ? c->GetDibFiltrado(false, nullptr, 1) : c->dib;
+    TDibIG* dib = Filtro() ? c->GetDibFiltrado(false, nullptr, 1) : c->dib;
     if (!dib || !dib->Es_Ok(1)) dib = c->dib;
     return dib->GetPixel(dx, dy);
 }

@@ -119,8 +119,9 @@ bool Dibuja_Celda(TLevelRaster_BASE* nivel, TCeldaRaster_GENERAL* celda, TRectIG
             bits = 16;
             formato = 565;
         }
-        if (f->filtro_uso && f->filtro_uso->Bits_Salida() > 0) {
-            bits = f->filtro_uso->Bits_Salida();
+        const std::shared_ptr<TFiltroDib> filtro = f->Filtro();
+        if (filtro && filtro->Bits_Salida() > 0) {
+            bits = filtro->Bits_Salida();
             if (bits == 16) formato = 565;
         }
         int w = destino.right, h = destino.bottom;

@@ -50,7 +50,7 @@ int32_t Entero_Limitado(double v) {
 Tdem::Tdem(TElementoGPS* padre, TMapa* mapa) : TElementoGPS(kTipoElementoDem, padre), mapa_(mapa) {}
 
 Tdem::~Tdem() {
-    // The map's image holds the filter: it lets it go before the filter is released.
+    // The map's image lets the filter go; a loader still applying it keeps its own hold.
     if (mapa_ && mapa_->imagen && filtro_) mapa_->imagen->Aplica_Filtro(nullptr);
 }
 
@@ -701,7 +701,8 @@ void Tdem::Crea_Mapa_Color(bool refresca, TMonitorProc*) {
     Genera_Calibracion(*mapa_);
     mapa_->fichero_imagen = nombre;
     if (!BitsLoaded()) return;
-    if (!filtro_) filtro_ = std::make_unique<TFiltroDibDem>();
+    // A new filter: a loader of the image let go may still be applying the old one, which it holds.
+    filtro_ = std::make_shared<TFiltroDibDem>();
     filtro_->lsb_primero = lsb_primero;
     filtro_->escala_altitud = static_cast<int32_t>(celda_metros * 2.0);
     filtro_->sin_datos = sin_datos;
@@ -712,11 +713,11 @@ void Tdem::Crea_Mapa_Color(bool refresca, TMonitorProc*) {
         delete im;
         return;
     }
-    im->Aplica_Filtro(filtro_.get());
+    im->Aplica_Filtro(filtro_);
     mapa_->imagen = mapa_->imagen_pintada = im;
     mapa_->bits_pixel = 16;
 }
 
 void Tdem::Reinicia_Filtro() {
-    if (mapa_ && mapa_->imagen && filtro_) mapa_->imagen->Aplica_Filtro(filtro_.get());
+    if (mapa_ && mapa_->imagen && filtro_) mapa_->imagen->Aplica_Filtro(filtro_);
 }

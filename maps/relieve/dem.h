@@ -148,7 +148,7 @@ class Tdem : public TElementoGPS {
     std::vector<TCeldaLeida> celdas_;
 
     TMapa* mapa_ = nullptr;  // not owned
-    std::unique_ptr<TFiltroDibDem> filtro_;
+    std::shared_ptr<TFiltroDibDem> filtro_;  // shared with the image's loaders
     std::unique_ptr<TVisorQuorvGPSFormat> lector_;
     std::recursive_mutex lector_lock_;  // the reader's strip is one per reader
 };

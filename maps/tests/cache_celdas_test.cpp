@@ -403,6 +403,52 @@ TEST_F(Mapas, AReloadWhoseLoaderOutlivesTheWaitLeavesItTheLevelAndTheImage) {
     EXPECT_EQ(s.fuente->Lecturas(), 1);
 }
 
+// Counts its uses; makes a blank copy of the bitmap's size.
+struct TFiltroContado : TFiltroDib {
+    bool Necesita_Vecinas(int) override { return false; }
+    bool Necesita_Transformacion(int) override { return false; }
+    bool Aplica(const TDibIG& origen, TDibIG& destino, TDibIG* const*, double, TMonitorProc*, int,
+                const TMatriz3*) override {
+        ++usos;
+        return destino.Crea(origen.Width(), origen.Height(), 24);
+    }
+    int Bits_Salida() override { return 24; }
+    bool Pasa_Sin_Cambio(int) override { return false; }
+    std::atomic<int> usos{0};
+};
+
+TEST_F(Mapas, AMapClosedUnderALoaderThatOutlivesTheWaitLeavesItTheSourceAndTheFilter) {
+    entorno.rondas_vacia = 3;
+    auto* fuente = new TFuenteSintetica(1024, 256);
+    auto* cacheada = new TVisorQuorvGPSFormat_Cache(fuente, 256, 256, true, 0.75f, false, false, false, 10, 0);
+    DString e;
+    ASSERT_TRUE(cacheada->Abre("sintetica.png", &e, 1, nullptr));
+    auto imagen = std::make_unique<TDibIGformat>();
+    imagen->Pon_Fuente(cacheada);
+    std::weak_ptr<TVisorGrandesBitmaps> viva = imagen->Comparte_Fuente();
+    auto filtro = std::make_shared<TFiltroContado>();
+    std::weak_ptr<TFiltroContado> filtro_vivo = filtro;
+    imagen->Aplica_Filtro(filtro);
+    fuente->Abre_Puerta(false);  // this read ignores the cancellation
+    {
+        TParamsSubTDib p;
+        TBlockerCelda b;
+        ASSERT_NE(CacheCeldas()->Busca_o_Crea(cacheada->niveles[0], 0, 0, p, b), nullptr);
+    }
+    ASSERT_TRUE(fuente->Espera_Leyendo(1));
+    // The map goes, and with it its filter's owner, while the loader is still reading.
+    imagen.reset();
+    filtro.reset();
+    EXPECT_FALSE(viva.expired()) << "the loader holds the source it reads";
+    EXPECT_FALSE(filtro_vivo.expired()) << "the loader holds the filter it will apply";
+    fuente->Abre_Puerta(true);
+    for (int i = 0; i < 10000 && !(viva.expired() && filtro_vivo.expired()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(viva.expired()) << "the source goes with its last loader";
+    EXPECT_TRUE(filtro_vivo.expired());
+    EXPECT_EQ(CacheCeldas()->Num_Entradas(), 0) << "the source's cells went with it";
+}
+
 TEST_F(Mapas, PerCellThreadsAtMostTenAndStaleOnesCancelled) {
     TCacheada s(65536, 256, 256, true, 10);
     s.fuente->Abre_Puerta(false);
