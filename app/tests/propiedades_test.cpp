@@ -376,8 +376,9 @@ TEST_F(Propiedades, AnEncipheredValueShowsOnlyOnItsButton) {
     p->CollectElements(todos);
     for (int i = 0; i < todos.Num_Elem(); ++i) {
         EXPECT_EQ(std::string(todos.Elem(i)->label.c_str()).find("s3cret"), std::string::npos);
-        if (auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(todos.Elem(i)))
+        if (auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(todos.Elem(i))) {
             EXPECT_EQ(std::string(t->text.c_str()).find("s3cret"), std::string::npos);
+        }
     }
     TPDAUIEngineElement* boton = p->Editor(2);
     ASSERT_NE(boton, nullptr);
