@@ -11,6 +11,7 @@
 #include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/tests/datos_prueba.h"
+#include "elements/elementos_inicio.h"
 #include "elements/exchange/intercambio.h"
 #include "engine/alarmas/alarma_campo.h"
 #include "engine/alarmas/alarms_manager.h"
@@ -234,6 +235,12 @@ TEST_F(Propiedades, AnAlarmsSheetEditsWhatTheAlarmHolds) {
 // A demo waypoint renamed on its sheet and saved is read back by gpsbabel under its new name.
 TEST_F(Propiedades, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) {
     ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    // The saver is the element library's, which the program starts with the elements.
+    struct Elementos {
+        Elementos() { Elementos_Inicia(); }
+        ~Elementos() { Elementos_Libera(); }
+    } elementos;
+    ASSERT_NE(FicherosElementos(), nullptr);
     const std::string copia = carpeta_ + "/demo_drive.gpx";
     std::filesystem::copy_file(QUORV_DIST "/maps/demo/demo_drive.gpx", copia);
     TBalizas demo;
