@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -160,6 +161,55 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
     }
     std::error_code ec;
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
+}
+
+// The first "pt" line of `quorv track info --points`, or of gpsbabel's unicsv: latitude, longitude.
+bool Primer_Punto(const std::string& orden, const std::string& prefijo, char sep, double& lat, double& lon) {
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p) return false;
+    char b[512];
+    bool ok = false;
+    while (!ok && std::fgets(b, sizeof b, p)) {
+        const std::string l = b;
+        if (l.compare(0, prefijo.size(), prefijo) != 0) continue;
+        const size_t a = l.find(sep, prefijo.size());
+        ok = a != std::string::npos && std::sscanf(l.c_str() + prefijo.size(), "%lf", &lat) == 1 &&
+             std::sscanf(l.c_str() + a + 1, "%lf", &lon) == 1;
+    }
+    pclose(p);
+    return ok;
+}
+
+// Without frames the replay takes the serial road: a pty pair whose slave the first source opens as
+// a COM port, the real-time thread, the intake and the track log.
+TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    const std::string carpeta = Copia_Programa("zelnor_pty_");
+    ASSERT_FALSE(carpeta.empty());
+    std::error_code ec;
+    const fs::path tracklog = fs::path(carpeta) / "ZelnorData" / "Data" / "Tracklog";
+    fs::remove_all(tracklog, ec);
+    const std::string orden = Entorno(carpeta) +
+                              "./Zelnor --headless maps/demo/monaco_drive.cjt --gps-replay "
+                              "maps/demo/monaco_drive.nmea:10 --quit-after 6 > salida.txt 2>&1";
+    ASSERT_EQ(std::system(orden.c_str()), 0) << Lee(fs::path(carpeta) / "salida.txt");
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_NE(log.find("Thread Connected"), std::string::npos) << log;
+    EXPECT_EQ(log.find("catch(...)"), std::string::npos) << log;
+    std::vector<fs::path> trks;
+    for (const auto& e : fs::directory_iterator(tracklog, ec))
+        if (e.path().extension() == ".TRK") trks.push_back(e.path());
+    ASSERT_EQ(trks.size(), 1u);
+    // The track starts at the log's first fix as gpsbabel reads it.
+    double lat = 0, lon = 0, glat = 0, glon = 0;
+    ASSERT_TRUE(Primer_Punto("cd '" + carpeta + "' && ./quorv track info --points '" + trks[0].string() + "'", "pt ",
+                             ' ', lat, lon));
+    ASSERT_TRUE(Primer_Punto("gpsbabel -t -i nmea -f '" + carpeta +
+                                 "/maps/demo/monaco_drive.nmea' -x transform,wpt=trk -o unicsv -F -",
+                             "1,", ',', glat, glon));
+    EXPECT_NEAR(lat, glat, 1e-5);
+    EXPECT_NEAR(lon, glon, 1e-5);
+    fs::remove_all(carpeta, ec);
 }
 
 TEST(Zelnor, SigtermEndsTheRunWithZero) {
