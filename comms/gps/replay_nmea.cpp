@@ -50,7 +50,8 @@ constexpr int64_t kPausaMaximaMs = 3600000;
 
 }  // namespace
 
-bool Lee_Log_NMEA(const std::string& fichero, std::vector<TFixNMEA>& fixes, int64_t& dia, std::string& error) {
+bool Lee_Log_NMEA(const std::string& fichero, std::vector<TFixNMEA>& fixes, int64_t& dia,
+                  std::string& error) {
     std::ifstream f(fichero);
     if (!f) {
         error = "cannot read " + fichero;
@@ -124,7 +125,9 @@ int64_t TReplayPty::Pausa_Ms(const TFixNMEA& a, const TFixNMEA& b, int ms_fijo, 
 void TReplayPty::Inicia(std::vector<TFixNMEA> pasos, int ms_fijo, double velocidad) {
     if (maestro_ < 0 || hilo_.joinable()) return;
     terminado_ = false;
-    hilo_ = std::thread([this, p = std::move(pasos), ms_fijo, velocidad]() mutable { Hilo(std::move(p), ms_fijo, velocidad); });
+    hilo_ = std::thread([this, p = std::move(pasos), ms_fijo, velocidad]() mutable {
+        Hilo(std::move(p), ms_fijo, velocidad);
+    });
 }
 
 void TReplayPty::Espera() {
@@ -146,7 +149,9 @@ void TReplayPty::Hilo(std::vector<TFixNMEA> pasos, int ms_fijo, double velocidad
     // Fixed steps wait before each line, as a receiver's first sentence comes a period after it
     // is plugged in; timed steps start with the first fix at once.
     for (size_t i = 0; i < pasos.size(); ++i) {
-        const int64_t pausa = ms_fijo > 0 ? ms_fijo : i == 0 ? 0 : Pausa_Ms(pasos[i - 1], pasos[i], 0, velocidad);
+        const int64_t pausa = ms_fijo > 0 ? ms_fijo
+                              : i == 0    ? 0
+                                          : Pausa_Ms(pasos[i - 1], pasos[i], 0, velocidad);
         if (!Duerme(pausa)) break;
         std::string bloque;
         for (const std::string& s : pasos[i].frases) bloque += s + "\r\n";

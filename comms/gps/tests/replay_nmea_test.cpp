@@ -21,13 +21,13 @@ TEST(ReplayPty, PacesByFixedMillisecondsOrByTheFixesTimes) {
         double velocidad;
         int64_t pausa;
     } casos[] = {
-        {1000, 2000, 0, 1.0, 1000},           // one second apart at the fixes' pace
-        {1000, 2000, 0, 4.0, 250},            // four times as fast
-        {1000, 1500, 0, 0.5, 1000},           // half as fast
-        {86399000, 1000, 0, 1.0, 2000},       // past midnight counts forward
-        {0, 7200000, 0, 1.0, 3600000},        // a gap is at most an hour
-        {5000, 1000, 0, 1.0, 3600000},        // a step back waits the day round, bounded
-        {1000, 9000, 20, 1.0, 20},            // fixed milliseconds ignore the times
+        {1000, 2000, 0, 1.0, 1000},      // one second apart at the fixes' pace
+        {1000, 2000, 0, 4.0, 250},       // four times as fast
+        {1000, 1500, 0, 0.5, 1000},      // half as fast
+        {86399000, 1000, 0, 1.0, 2000},  // past midnight counts forward
+        {0, 7200000, 0, 1.0, 3600000},   // a gap is at most an hour
+        {5000, 1000, 0, 1.0, 3600000},   // a step back waits the day round, bounded
+        {1000, 9000, 20, 1.0, 20},       // fixed milliseconds ignore the times
     };
     for (const auto& c : casos)
         EXPECT_EQ(TReplayPty::Pausa_Ms(TFixNMEA{c.a, {}}, TFixNMEA{c.b, {}}, c.ms_fijo, c.velocidad), c.pausa)
@@ -49,7 +49,8 @@ TEST(ReplayPty, ThePortOnTheSlaveReadsTheFixesInOrderEachLineEndedByCrLf) {
     std::string error;
     ASSERT_TRUE(Lee_Log_NMEA(log, fixes, dia, error)) << error;
     ASSERT_EQ(fixes.size(), 2u);
-    const std::string esperado = fixes[0].frases[0] + "\r\n" + fixes[0].frases[1] + "\r\n" + fixes[1].frases[0] + "\r\n";
+    const std::string esperado =
+        fixes[0].frases[0] + "\r\n" + fixes[0].frases[1] + "\r\n" + fixes[1].frases[0] + "\r\n";
 
     TReplayPty pty;
     ASSERT_TRUE(pty.Abre(error)) << error;
@@ -67,7 +68,9 @@ TEST(ReplayPty, ThePortOnTheSlaveReadsTheFixesInOrderEachLineEndedByCrLf) {
         if (k <= 0) break;
         leido.append(b, static_cast<size_t>(k));
     }
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio)
+            .count();
     pty.Espera();
     close(fd);
     EXPECT_EQ(leido, esperado);
