@@ -18,15 +18,16 @@
 #include "app/pages/page_main.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
+#include "base/services/servicios.h"
 #include "base/strings/dustring.h"
-#include "comms/gps/error_pr.h"
-#include "comms/gps/mensaje_nmea.h"
+#include "comms/protocols/catalogo_protocolos.h"
 #include "engine/canal/instancia_unica.h"
 #include "engine/engine_library.h"
 #include "graphics/pictures/dib_format.h"
 #include "platform/calendario.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "settings/config/config_puertos.h"
 #include "ui/engine/window/ui_engine_wince.h"
 
 namespace {
@@ -89,34 +90,6 @@ int64_t UTC_Programa() {
     return g_utc_base.load() + static_cast<int64_t>(std::llround(pasado * g_velocidad.load()));
 }
 
-// "hhmmss[.ss]" into milliseconds of the day; -1 when malformed.
-int64_t Ms_Del_Dia(const std::string& t) {
-    if (t.size() < 6) return -1;
-    for (int i = 0; i < 6; ++i)
-        if (t[i] < '0' || t[i] > '9') return -1;
-    const int h = (t[0] - '0') * 10 + (t[1] - '0'), m = (t[2] - '0') * 10 + (t[3] - '0'),
-              s = (t[4] - '0') * 10 + (t[5] - '0');
-    if (h > 23 || m > 59 || s > 60) return -1;
-    int64_t ms = 0;
-    if (t.size() > 6 && t[6] == '.') {
-        int64_t escala = 100;
-        for (size_t i = 7; i < t.size() && escala > 0; ++i, escala /= 10) {
-            if (t[i] < '0' || t[i] > '9') return -1;
-            ms += (t[i] - '0') * escala;
-        }
-    }
-    return ((h * 60 + m) * 60 + s) * 1000LL + ms;
-}
-
-int64_t Dias_1970(const std::string& d) {
-    if (d.size() != 6) return -1;
-    for (char c : d)
-        if (c < '0' || c > '9') return -1;
-    const int dia = (d[0] - '0') * 10 + (d[1] - '0'), mes = (d[2] - '0') * 10 + (d[3] - '0');
-    if (mes < 1 || mes > 12 || dia < 1 || dia > 31) return -1;
-    return plat::Dias_Desde_1970(2000 + (d[4] - '0') * 10 + (d[5] - '0'), mes, dia);
-}
-
 // ---- SIGINT and SIGTERM ------------------------------------------------------------------------------
 
 // The window the signals go to, and a signal that came before it; the lock keeps the window from
@@ -141,6 +114,15 @@ void Hilo_Senyales(sigset_t conjunto) {
 // ---- the run's frames ---------------------------------------------------------------------------------
 
 constexpr uintptr_t kTimerFrames = 7401, kTimerReplay = 7402, kTimerFin = 7403;
+// The command that starts and stops the moving map's sources.
+constexpr int kComandaMovingMap = 201;
+
+// The connection a replay through the serial road gives the first source: NMEA at 4800 on the
+// COM port mapped to the pair's slave, never saved.
+TConfigPuerto g_entrada_replay(nullptr);
+TConfigPuerto* Entrada_Replay(int slot) {
+    return slot == 0 ? &g_entrada_replay : nullptr;
+}
 // How long a headless frame waits at most for the maps the start-up opens.
 constexpr int kEsperaMapasS = 30;
 
@@ -182,6 +164,11 @@ class TSesion {
     }
 
     void Cierre() {
+        if (pty_en_marcha_) {
+            pty_.Para();
+            pty_.Espera();
+            Set_Acceso_Ajustes_Puertos({});
+        }
         {
             std::lock_guard<std::mutex> l(g_mtx_senyal);
             g_ventana_senyal = nullptr;
@@ -189,6 +176,12 @@ class TSesion {
         if (v_) v_->Pon_Observador(nullptr, nullptr);
         v_ = nullptr;
     }
+
+    // A replay takes the serial road (pty, port, real-time thread, intake), except a headless run
+    // writing frames: that one feeds the fixes straight in on the program's own clock, so that
+    // each frame follows its fix's repaint and two runs give the same frames.
+    bool Por_Pty() const { return !a_.replay.empty() && !(a_.headless && !a_.frames.empty()); }
+    bool Reloj_Propio() const { return !a_.replay.empty() && !Por_Pty(); }
 
     bool Carga_Replay(std::string& error) {
         if (a_.replay.empty()) return true;
@@ -253,6 +246,12 @@ class TSesion {
     void Paso_Replay() {
         TZelnorApp* app = App_Actual();
         v_->KillTimer(kTimerReplay);
+        // The serial road needs the moving map, not the main page on top: a page over it (the
+        // advice at start) does not hold the receiver back.
+        if (Por_Pty() && app && app->UI() && app->Engine().Hay_Visor() && app->MainPage() && app->MainPage()->shown) {
+            Paso_Pty(*app);
+            return;
+        }
         if (!app || !app->UI() || !app->Engine().Hay_Visor() || app->UI()->TopPage() != (TPDAUIEngineElementPage*)app->MainPage() ||
             !app->MainPage() || !app->MainPage()->shown) {
             v_->SetTimer(kTimerReplay, 100);
@@ -284,8 +283,46 @@ class TSesion {
         }
     }
 
+    // The first step maps a COM port to the pair's slave, starts the moving map on it and the
+    // writer; the later ones watch the writer and end the run a second after the last fix.
+    void Paso_Pty(TZelnorApp& app) {
+        if (pty_en_marcha_) {
+            if (!pty_.Terminado()) {
+                v_->SetTimer(kTimerReplay, 200);
+            } else if (a_.quit_after < 0) {
+                if (++esperas_fin_ > 5) v_->Post(kMsgSenyalApp, 0, 0);
+                else v_->SetTimer(kTimerReplay, 200);
+            }
+            return;
+        }
+        std::string error;
+        if (!pty_.Abre(error)) {
+            std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+            v_->Post(kMsgSenyalApp, 0, 0);
+            return;
+        }
+        // The first COM port the settings do not map themselves ("LinuxSerial") is the slave's.
+        int n = 1;
+        while (n < 99 && !Config_LeeString("LinuxSerial", ("COM" + std::to_string(n)).c_str(), "").IsEmpty()) ++n;
+        setenv(("ZELNOR_COM" + std::to_string(n)).c_str(), pty_.Esclavo().c_str(), 1);
+        g_entrada_replay = TConfigPuerto(nullptr);
+        g_entrada_replay.puerto = n - 1;
+        g_entrada_replay.nombre_protocolo = "NMEA";
+        g_entrada_replay.baudios = 4800;
+        Set_Acceso_Ajustes_Puertos({Entrada_Replay, [] {}});
+        // Sources already running were started on the saved connection: they start again on this one.
+        if (app.Engine().EstadoComanda(kComandaMovingMap)) app.Engine().EjecutaComanda(kComandaMovingMap, "", 0);
+        app.Engine().EjecutaComanda(kComandaMovingMap, "", 0);
+        pty_.Inicia(fixes_, 0, a_.velocidad);
+        pty_en_marcha_ = true;
+        v_->SetTimer(kTimerReplay, 200);
+    }
+
     const TArgumentosZelnor& a_;
     plat::TVentanaUI* v_ = nullptr;
+    TReplayPty pty_;
+    bool pty_en_marcha_ = false;
+    int esperas_fin_ = 0;
     int presentados_ = 0;
     int numero_ = 0;
     bool escribiendo_ = false;
@@ -360,29 +397,6 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
     return true;
 }
 
-bool Lee_Log_NMEA(const std::string& fichero, std::vector<TFixNMEA>& fixes, int64_t& dia, std::string& error) {
-    std::ifstream f(fichero);
-    if (!f) {
-        error = "cannot read " + fichero;
-        return false;
-    }
-    dia = -1;
-    fixes.clear();
-    for (std::string l; std::getline(f, l);) {
-        while (!l.empty() && (l.back() == '\r' || l.back() == '\n')) l.pop_back();
-        if (l.size() < 7 || l.size() > 200 || l[0] != '$') continue;
-        TMensajeNMEA m;
-        TErrorPr e;
-        if (!m.Lee(l.c_str(), e)) continue;
-        if (dia < 0 && m.tipo == "RMC" && m.Num_Palabras() > 9) dia = Dias_1970(m.Palabra(9).c_str());
-        const int64_t ms = m.Num_Palabras() > 1 ? Ms_Del_Dia(m.Palabra(1).c_str()) : -1;
-        if (ms >= 0 && (fixes.empty() || fixes.back().ms != ms)) fixes.push_back(TFixNMEA{ms, {}});
-        if (!fixes.empty()) fixes.back().frases.push_back(l);
-    }
-    if (dia < 0) dia = 0;
-    return true;
-}
-
 int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
     if (a.version) {
         std::printf("Zelnor %s\n", Quorv_Version_Engine());
@@ -417,7 +431,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
     // A headless replay runs on the program's own clock, which the fixes move: each run gives the
     // same frames, and idle time passes at once.
     std::unique_ptr<plat::TRelojPruebaVentana> reloj;
-    if (a.headless && !a.replay.empty()) {
+    if (sesion.Reloj_Propio()) {
         reloj = std::make_unique<TRelojReplay>(1000);
         g_reloj = reloj.get();
         g_velocidad = a.velocidad;

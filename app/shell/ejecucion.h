@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "comms/gps/replay_nmea.h"
+
 struct TArgumentosZelnor {
     bool version = false;
     std::string root;            // --root DIR: the program folder
@@ -24,12 +26,3 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
 
 // The whole run; the process's exit code.
 int Ejecuta_Zelnor(const TArgumentosZelnor& a);
-
-// One NMEA log grouped into fixes: the sentences of each distinct time, with the time of day (ms).
-struct TFixNMEA {
-    int64_t ms = 0;
-    std::vector<std::string> frases;
-};
-// The day of the log's first dated sentence (days since 1970, 0 when none) and its fixes; false
-// when the file cannot be read.
-bool Lee_Log_NMEA(const std::string& fichero, std::vector<TFixNMEA>& fixes, int64_t& dia, std::string& error);

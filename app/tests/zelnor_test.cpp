@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,7 +17,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
+#include "comms/gps/replay_nmea.h"
+#include "engine/canal/peticiones_api.h"
+#include "platform/instancia.h"
 #include "app/tests/lanza_programa.h"
 #include "ui/harness/golden_gtest.h"
 
@@ -160,6 +165,118 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
     }
     std::error_code ec;
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
+}
+
+// The first "pt" line of `quorv track info --points`, or of gpsbabel's unicsv: latitude, longitude.
+bool Primer_Punto(const std::string& orden, const std::string& prefijo, char sep, double& lat, double& lon) {
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p) return false;
+    char b[512];
+    bool ok = false;
+    while (!ok && std::fgets(b, sizeof b, p)) {
+        const std::string l = b;
+        if (l.compare(0, prefijo.size(), prefijo) != 0) continue;
+        const size_t a = l.find(sep, prefijo.size());
+        ok = a != std::string::npos && std::sscanf(l.c_str() + prefijo.size(), "%lf", &lat) == 1 &&
+             std::sscanf(l.c_str() + a + 1, "%lf", &lon) == 1;
+    }
+    pclose(p);
+    return ok;
+}
+
+// Without frames the replay takes the serial road: a pty pair whose slave the first source opens as
+// a COM port, the real-time thread, the intake and the track log.
+TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    const std::string carpeta = Copia_Programa("zelnor_pty_");
+    ASSERT_FALSE(carpeta.empty());
+    std::error_code ec;
+    const fs::path tracklog = fs::path(carpeta) / "ZelnorData" / "Data" / "Tracklog";
+    fs::remove_all(tracklog, ec);
+    const std::string orden = Entorno(carpeta) +
+                              "./Zelnor --headless maps/demo/monaco_drive.cjt --gps-replay "
+                              "maps/demo/monaco_drive.nmea:10 --quit-after 6 > salida.txt 2>&1";
+    ASSERT_EQ(std::system(orden.c_str()), 0) << Lee(fs::path(carpeta) / "salida.txt");
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_NE(log.find("Thread Connected"), std::string::npos) << log;
+    EXPECT_EQ(log.find("catch(...)"), std::string::npos) << log;
+    std::vector<fs::path> trks;
+    for (const auto& e : fs::directory_iterator(tracklog, ec))
+        if (e.path().extension() == ".TRK") trks.push_back(e.path());
+    ASSERT_EQ(trks.size(), 1u);
+    // The track starts at the log's first fix as gpsbabel reads it.
+    double lat = 0, lon = 0, glat = 0, glon = 0;
+    ASSERT_TRUE(Primer_Punto("cd '" + carpeta + "' && ./quorv track info --points '" + trks[0].string() + "'", "pt ",
+                             ' ', lat, lon));
+    ASSERT_TRUE(Primer_Punto("gpsbabel -t -i nmea -f '" + carpeta +
+                                 "/maps/demo/monaco_drive.nmea' -x transform,wpt=trk -o unicsv -F -",
+                             "1,", ',', glat, glon));
+    EXPECT_NEAR(lat, glat, 1e-5);
+    EXPECT_NEAR(lon, glon, 1e-5);
+    fs::remove_all(carpeta, ec);
+}
+
+// A request through transport 0, as a requesting program makes it: the request file, the frame on
+// the instance socket, the reply file (polled, since the reply event is shared by the user's runs).
+std::string Pide(const fs::path& carpeta, const std::string& peticion, int ms = 5000) {
+    std::error_code ec;
+    fs::remove(carpeta / "PACKETRX.DAT", ec);
+    std::ofstream(carpeta / "PACKETTX.DAT", std::ios::binary) << peticion;
+    plat::TTramaInstancia t;
+    t.tipo = plat::TRAMA_MENSAJE;
+    t.mensaje = WM_QUORVGPS_API;
+    t.p1 = static_cast<int32_t>(kApiTransporte);
+    t.p2 = 0;
+    std::string error;
+    if (!plat::Envia_Tramas_Instancia(kClaseVentanaApp, {t}, error)) return "send: " + error;
+    if (!Espera_Fichero(carpeta / "PACKETRX.DAT", ms)) return "no reply";
+    return Lee(carpeta / "PACKETRX.DAT");
+}
+
+// The whole road from outside: COM1 is the slave of a pty this test opens, the program starts its
+// moving map on request and reads the drive's fixes from the serial port.
+TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
+    const std::string carpeta = Copia_Programa("zelnor_e2e_");
+    ASSERT_FALSE(carpeta.empty());
+    TReplayPty pty;
+    std::string error;
+    ASSERT_TRUE(pty.Abre(error)) << error;
+    {
+        std::ofstream ini(fs::path(carpeta) / "gps.ini", std::ios::app);
+        ini << "[LinuxSerial]\nCOM1=" << pty.Esclavo() << "\n[Com]\ntotal_puertos=1\nconfig0=1,0,0,4800,-2,-2,0,0.0,NMEA,1\n";
+    }
+    std::vector<TFixNMEA> fixes;
+    int64_t dia = 0;
+    ASSERT_TRUE(Lee_Log_NMEA(carpeta + "/maps/demo/monaco_drive.nmea", fixes, dia, error)) << error;
+    ASSERT_GE(fixes.size(), 60u);
+    fixes.resize(60);
+    Entorno(carpeta);
+    const pid_t pid = Lanza_Programa(carpeta, {"--headless", "--screen", "480x640", "--frames", "frames", "--frame-ms",
+                                               "500", "maps/demo/monaco_drive.cjt"});
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000));
+    setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
+    EXPECT_EQ(Pide(carpeta, "I|201"), "A|");
+    // Ten fixes a second.
+    pty.Inicia(fixes, 100, 1.0);
+    pty.Espera();
+    // At once: a receiver silent for long brings up the lost-GPS box, which waits for a tap. A request
+    // needs a parameter ("R|" alone is malformed and gets no reply).
+    EXPECT_EQ(Pide(carpeta, "R|0"), "A|");
+    unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(Espera_Programa(pid, 20000), 0);
+    const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_NE(log.find("Thread Connected"), std::string::npos) << log;
+    EXPECT_EQ(log.find("catch(...)"), std::string::npos) << log;
+    EXPECT_EQ(log.find("_???_"), std::string::npos) << log;
+    // The map moved with the fixes.
+    const std::vector<fs::path> pngs = Pngs(fs::path(carpeta) / "frames");
+    ASSERT_GE(pngs.size(), 3u);
+    EXPECT_NE(Lee(pngs[1]), Lee(pngs.back()));
+    EXPECT_EQ(std::system(("pngcheck -q '" + pngs.back().string() + "' > /dev/null").c_str()), 0);
+    // A failed run's folder stays to be looked at.
+    std::error_code ec;
+    if (!HasFailure()) fs::remove_all(carpeta, ec);
 }
 
 TEST(Zelnor, SigtermEndsTheRunWithZero) {

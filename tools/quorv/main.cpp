@@ -21,7 +21,7 @@ void Uso() {
                  "       quorv view ll2px|px2ll --proj DEF --center LON,LAT --scale PPM [--rot DEG] [--tilt RAD]\n"
                  "                  [--mode 0|1] [--size WxH]\n"
                  "       quorv nmea decode [--datum N] [--geoide 0|1] [FILE]\n"
-                 "       quorv nmea replay FILE [--ms N]\n"
+                 "       quorv nmea replay FILE [--ms N | --speed S]\n"
                  "       quorv elem dump FILE\n"
                  "       quorv elem convert [--format CODE] [--kind wpt|rte|trk] IN OUT\n"
                  "       quorv track info [--points] FILE\n"

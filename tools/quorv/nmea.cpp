@@ -6,14 +6,10 @@
 // quorv nmea decode --protocol Sirf [--reloj YYYY-MM-DD] [FILE]: a recorded SiRF binary stream
 // (leading "#" lines skipped) through the buffer port, packet by packet: the same line for each
 // message 2 ("MID2"); the device clock may be set first (the GPS week is resolved near it).
-// quorv nmea replay FILE [--ms N]: opens a pseudo-terminal, prints "pty PATH", keeps its slave open
-// and writes the log's sentences to it N ms apart (100), then ends.
+// quorv nmea replay FILE [--ms N | --speed S]: opens a pseudo-terminal, prints "pty PATH", keeps its
+// slave open and writes the log's lines to it N ms apart (100), or its fixes at their own times
+// divided by S, then ends.
 // quorv nmea decode --protocol Garmin FILE: a recorded Garmin binary stream into the same lines.
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +22,7 @@
 
 #include "comms/gps/protocolo_nmea.h"
 #include "comms/gps/protocolo_sirf.h"
+#include "comms/gps/replay_nmea.h"
 #include "platform/clock.h"
 #include "geodesy/datums.h"
 #include "platform/threads.h"
@@ -187,41 +184,39 @@ int Decode(const std::vector<std::string>& args) {
 int Replay(const std::vector<std::string>& args) {
     std::string fichero;
     int ms = 100;
+    double velocidad = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--ms" && i + 1 < args.size())
             ms = std::atoi(args[++i].c_str());
+        else if (args[i] == "--speed" && i + 1 < args.size())
+            velocidad = std::atof(args[++i].c_str());
         else
             fichero = args[i];
     }
-    std::ifstream f(fichero, std::ios::binary);
-    if (fichero.empty() || !f) {
+    if (velocidad < 0 || velocidad > 1000 || ms < 0) {
+        std::fprintf(stderr, "error: --speed wants above 0 to 1000, --ms 0 or more\n");
+        return 2;
+    }
+    std::vector<TFixNMEA> pasos;
+    std::string error;
+    int64_t dia = 0;
+    const bool leido = velocidad > 0 ? Lee_Log_NMEA(fichero, pasos, dia, error) : Lee_Lineas_Log(fichero, pasos, error);
+    if (fichero.empty() || !leido) {
         std::fprintf(stderr, "error: cannot read %s\n", fichero.c_str());
         return 1;
     }
-    int maestro = -1, esclavo = -1;
-    char nombre[256] = {};
-    if (openpty(&maestro, &esclavo, nombre, nullptr, nullptr) != 0) {
-        std::perror("error: openpty");
+    TReplayPty pty;
+    if (!pty.Abre(error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
-    termios t{};
-    tcgetattr(esclavo, &t);
-    cfmakeraw(&t);
-    tcsetattr(esclavo, TCSANOW, &t);
-    std::printf("pty %s\n", nombre);
+    std::printf("pty %s\n", pty.Esclavo().c_str());
     std::fflush(stdout);
-    std::string linea;
-    while (std::getline(f, linea)) {
-        if (linea.empty() || linea[0] == '#') continue;
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        linea += "\r\n";
-        if (ms > 0) plat::Duerme(static_cast<uint32_t>(ms));
-        if (write(maestro, linea.data(), linea.size()) < 0) break;
-    }
+    // Lines all stand at time 0: with --ms 0 their pace by time writes them at once.
+    pty.Inicia(std::move(pasos), velocidad > 0 ? 0 : ms, velocidad > 0 ? velocidad : 1.0);
+    pty.Espera();
     // Let the reader take the last bytes before the pair goes.
     plat::Duerme(static_cast<uint32_t>(std::max(ms, 100) * 3));
-    close(maestro);
-    close(esclavo);
     return 0;
 }
 
