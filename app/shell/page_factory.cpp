@@ -13,6 +13,7 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/editors/page_keys_selector.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -59,6 +60,7 @@ TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp& app, const char* c
     if (c == "TPageBatteryLow") return new TPageBatteryLow(app);
     if (c == "TPageHelpAbout") return new TPageHelpAbout(app);
     if (c == "TPageUIEngineStatus") return new TPageUIEngineStatus(app);
+    if (c == "TPageKeysSelector") return new TPageKeysSelector(app);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {

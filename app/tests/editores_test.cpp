@@ -1,0 +1,191 @@
+// The editors of what the user assigns: the key assignment page over a key-definition file of the
+// program folder (rows, preselection, what OK saves and the keys manager reads back) and the menu
+// reset that leaves the key file alone.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/pages/editors/page_keys_selector.h"
+#include "app/shell/zelnor_app.h"
+#include "app/tests/app_prueba.h"
+#include "app/tests/carpeta_paginas.h"
+#include "settings/commands/comandas.h"
+#include "settings/menus/vector_comandas.h"
+#include "ui/elements/box/box.h"
+#include "ui/elements/label/label.h"
+#include "ui/elements/list/combobox.h"
+#include "ui/engine/engine/ui_engine.h"
+#include "ui/engine/keys/keys_manager.h"
+#include "ui/harness/ui_harness.h"
+
+namespace {
+
+// Two editable definitions (a short press running 193, a long press running a UI command text)
+// around one the page must not show.
+const char kTeclas[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<keysDefinitions>\n"
+    "    <keyReplace from=\"193\" to=\"13\" comments=\"action key\"/>\n"
+    "    <keyDefinition key=\"13\" when=\"shortpressed\" command=\"QuorvEngCommand:193\" editable=\"true\" "
+    "title=\"Action short\"/>\n"
+    "    <keyDefinition key=\"38\" when=\"press\" command=\"up\" title=\"Up\"/>\n"
+    "    <keyDefinition key=\"13\" when=\"longpressed\" command=\"showMenu\" editable=\"true\" "
+    "title=\"Action long\"/>\n"
+    "</keysDefinitions>\n";
+
+std::string Lee(const std::string& f) {
+    std::ifstream i(f, std::ios::binary);
+    std::ostringstream s;
+    s << i.rdbuf();
+    return s.str();
+}
+
+class Editores : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(Prepara_Carpeta_Paginas("editores_", carpeta_, anterior_));
+        teclas_ = carpeta_ + "/ZlKeys.cxml";
+        std::ofstream(teclas_, std::ios::binary) << kTeclas;
+        TOpcionesApp o;
+        app_ = std::make_unique<TZelnorAppWinCE>(motor_, fabrica_, o);
+    }
+    void TearDown() override {
+        if (h_) Cierra_Paginas(h_->Engine());
+        h_.reset();
+        app_.reset();
+        Libera_Menus_Engine();
+        Libera_Carpeta_Paginas(carpeta_, anterior_);
+    }
+    void Muestra() {
+        h_ = std::make_unique<UiHarness>(480, 640);
+        std::string error;
+        ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", "green", 1.0f, false, false, error))
+            << error;
+        TPDAUIEngine& e = h_->Engine();
+        e.shuttingDown = 0;
+        e.callbacks.usuario = app_.get();
+        ASSERT_TRUE(e.keysManager.Load(teclas_.c_str()));
+        pagina_ = new TPageKeysSelector(*app_);
+        e.ShowPage(pagina_, nullptr);
+        h_->Pump();
+    }
+    std::vector<TPDAUIEngineElementComboBox*> Combos() {
+        std::vector<TPDAUIEngineElementComboBox*> r;
+        auto* rep = dynamic_cast<TPDAUIEngineElementBox*>(pagina_->FindElementByName("rptRepeater", false));
+        for (int i = 0; rep && i < rep->GetNumChildren(); ++i) {
+            auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(rep->GetChildAt(i));
+            if (!fila || !fila->visible) continue;
+            for (int j = 0; j < fila->GetNumChildren(); ++j)
+                if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(fila->GetChildAt(j))) r.push_back(c);
+        }
+        return r;
+    }
+    // Opens a combo's list the way the combo does and picks the offered command.
+    void Elige(TPDAUIEngineElementComboBox* c, int comanda) {
+        ASSERT_TRUE(c->RaiseCommand("fillAvailableCommands", 0, 0, false));
+        const auto& o = pagina_->availableCommands;
+        int i = 0;
+        while (i < static_cast<int>(o.size()) && o[static_cast<size_t>(i)] != comanda) ++i;
+        ASSERT_LT(i, static_cast<int>(o.size())) << comanda;
+        c->SetSelectedIndex(i);
+        c->RaiseCommand("comboBoxValueChanged", 0, 0, false);
+    }
+    std::string Texto(const char* id) { return h_->Engine().TranslateText(DString(id)).c_str(); }
+
+    TMotorFalso motor_;
+    TFabricaGrabadora fabrica_;
+    std::unique_ptr<TZelnorAppWinCE> app_;
+    std::unique_ptr<UiHarness> h_;
+    TPageKeysSelector* pagina_ = nullptr;
+    std::string carpeta_, anterior_, teclas_;
+};
+
+TEST_F(Editores, KeysRowsShowEditableDefinitionsByNameWithTheirCommandPreselected) {
+    Muestra();
+    const std::vector<TPDAUIEngineElementComboBox*> c = Combos();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(pagina_->availableCommands.size(), 28u);
+    DString n193;
+    NomComanda(193, n193);
+    EXPECT_STREQ(c[0]->value.c_str(), n193.c_str());
+    EXPECT_STREQ(c[1]->value.c_str(), "showMenu");
+    // The title follows its combo box and has the press word in the language's text.
+    auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(c[0]->parent);
+    ASSERT_NE(fila, nullptr);
+    auto* t0 = dynamic_cast<TPDAUIEngineElementLabel*>(fila->FindElementByName("lblElementTitle", false));
+    ASSERT_NE(t0, nullptr);
+    EXPECT_EQ(std::string(t0->label.c_str()), "Action " + Texto("{H443}") + ":");
+    EXPECT_STREQ(t0->forId.c_str(), c[0]->name.c_str());
+    EXPECT_FALSE(c[0]->name.IsEmpty());
+    EXPECT_NE(c[0]->name, c[1]->name);
+    // The lists fill when opened: 193 preselected, nothing for the UI command text.
+    ASSERT_TRUE(c[0]->RaiseCommand("fillAvailableCommands", 0, 0, false));
+    ASSERT_TRUE(c[1]->RaiseCommand("fillAvailableCommands", 0, 0, false));
+    EXPECT_EQ(c[0]->List()->items.Num_Elem(), 28);
+    EXPECT_EQ(c[0]->List()->selectedIndex, 1);
+    EXPECT_EQ(c[1]->List()->selectedIndex, -1);
+    EXPECT_STREQ(c[0]->List()->items.Elem(0)->label.c_str(), Texto("{H367}").c_str());
+    // Unchanged, OK is off and cancel closes at once without saving.
+    EXPECT_FALSE(pagina_->FindElementByName("btnOk", false)->enabled);
+    TPDAUIEngineCommand cancela(nullptr, "cancel");
+    pagina_->OnCommand(cancela);
+    EXPECT_TRUE(pagina_->markedForClosing);
+    EXPECT_EQ(Lee(teclas_), kTeclas);
+}
+
+TEST_F(Editores, KeysOkSavesTheChosenCommandsForTheKeysManagerToReload) {
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
+    Muestra();
+    std::vector<TPDAUIEngineElementComboBox*> c = Combos();
+    ASSERT_EQ(c.size(), 2u);
+    Elige(c[1], 193);
+    Elige(c[0], -1);
+    EXPECT_TRUE(pagina_->FindElementByName("btnOk", false)->enabled);
+    EXPECT_TRUE(pagina_->modified);
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    pagina_->OnCommand(ok);
+    EXPECT_TRUE(pagina_->markedForClosing);
+    EXPECT_EQ(std::system(("xmllint --noout '" + teclas_ + "'").c_str()), 0);
+    // The manager in memory has them at once; a fresh one reads them from the file.
+    TPDAUIEngineKeysManager otro(&h_->Engine());
+    ASSERT_TRUE(otro.Load(teclas_.c_str()));
+    ASSERT_EQ(otro.definitions.Num_Elem(), 3);
+    EXPECT_STREQ(otro.definitions[0].command.c_str(), "");
+    EXPECT_STREQ(otro.definitions[1].command.c_str(), "up");
+    EXPECT_STREQ(otro.definitions[2].command.c_str(), "QuorvEngCommand:193");
+    EXPECT_EQ(otro.replaces.Num_Elem(), 1);
+    EXPECT_STREQ(h_->Engine().keysManager.definitions[2].command.c_str(), "QuorvEngCommand:193");
+}
+
+TEST_F(Editores, KeysWithRowsAndDefinitionsOutOfStepChangeNothing) {
+    Muestra();
+    std::vector<TPDAUIEngineElementComboBox*> c = Combos();
+    ASSERT_EQ(c.size(), 2u);
+    Elige(c[0], 221);
+    // One more editable definition than rows.
+    h_->Engine().keysManager.definitions[1].editable = true;
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    pagina_->OnCommand(ok);
+    EXPECT_TRUE(pagina_->markedForClosing);
+    TPDAUIEngineKeysManager otro(&h_->Engine());
+    ASSERT_TRUE(otro.Load(teclas_.c_str()));
+    ASSERT_EQ(otro.definitions.Num_Elem(), 3);
+    EXPECT_STREQ(otro.definitions[0].command.c_str(), "QuorvEngCommand:193");
+    EXPECT_STREQ(otro.definitions[2].command.c_str(), "showMenu");
+}
+
+// The menu reset restores the menu files, never the key assignments.
+TEST_F(Editores, MenuResetLeavesTheKeyFileByteIdentical) {
+    DString error;
+    Lee_Menus_Engine(error);
+    Reset_Menus_Engine(error);
+    EXPECT_EQ(Lee(teclas_), kTeclas);
+    EXPECT_FALSE(std::filesystem::exists(teclas_ + ".bak"));
+}
+
+}  // namespace
