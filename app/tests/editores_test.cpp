@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "app/pages/editors/page_keys_selector.h"
+#include "app/pages/editors/page_toolbar_buttons_selector.h"
+#include "settings/config/config.h"
+#include "ui/elements/checkbox/check_box.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
@@ -61,7 +64,8 @@ class Editores : public ::testing::Test {
         Libera_Menus_Engine();
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
-    void Muestra() {
+    void Muestra(TPDAUIEngineElementPage* otra = nullptr) {
+        if (h_) Cierra_Paginas(h_->Engine());
         h_ = std::make_unique<UiHarness>(480, 640);
         std::string error;
         ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", "green", 1.0f, false, false, error))
@@ -70,8 +74,12 @@ class Editores : public ::testing::Test {
         e.shuttingDown = 0;
         e.callbacks.usuario = app_.get();
         ASSERT_TRUE(e.keysManager.Load(teclas_.c_str()));
-        pagina_ = new TPageKeysSelector(*app_);
-        e.ShowPage(pagina_, nullptr);
+        if (otra) {
+            e.ShowPage(otra, nullptr);
+        } else {
+            pagina_ = new TPageKeysSelector(*app_);
+            e.ShowPage(pagina_, nullptr);
+        }
         h_->Pump();
     }
     std::vector<TPDAUIEngineElementComboBox*> Combos() {
@@ -186,6 +194,146 @@ TEST_F(Editores, MenuResetLeavesTheKeyFileByteIdentical) {
     Reset_Menus_Engine(error);
     EXPECT_EQ(Lee(teclas_), kTeclas);
     EXPECT_FALSE(std::filesystem::exists(teclas_ + ".bak"));
+}
+
+// ---- the toolbar editor -----------------------------------------------------------------------
+
+class EditorBarra : public Editores {
+  protected:
+    void SetUp() override {
+        Editores::SetUp();
+        config_propia_ = Config() == nullptr;
+        Crea_Config();
+        const char* nombres[] = {"ZlMenu_ONROAD.cxml", "ZlMenu_OFFROAD.cxml", "ZlMenu_SEA.cxml"};
+        for (int i = 0; i < 3; ++i) {
+            listas_[i] = std::make_unique<TVectorComandas>((carpeta_ + "/" + nombres[i]).c_str(), 2);
+            motor_.menus[3 + i] = listas_[i].get();
+        }
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
+        Config()->Vehicle_Type = 0;
+    }
+    void TearDown() override {
+        Editores::TearDown();
+        for (auto*& m : motor_.menus) m = nullptr;
+        if (config_propia_) Libera_Config();
+    }
+    TPageToolbarButtonsSelector* Abre(int lista, std::initializer_list<int> comandas) {
+        listas_[lista]->Vacia();
+        for (int c : comandas) listas_[lista]->Anyade_Comanda(c, false, nullptr, nullptr, nullptr, -1, false);
+        barra_ = new TPageToolbarButtonsSelector(*app_);
+        Muestra(barra_);
+        return barra_;
+    }
+    // The visible rows: command, ticked, up shown, down shown.
+    struct Fila {
+        int comanda;
+        bool marcada, arriba, abajo;
+        bool operator==(const Fila& o) const {
+            return comanda == o.comanda && marcada == o.marcada && arriba == o.arriba && abajo == o.abajo;
+        }
+    };
+    std::vector<Fila> Filas() {
+        std::vector<Fila> r;
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(barra_->FindElementByName("boxElements", false));
+        for (int i = 0; caja && i < caja->GetNumChildren(); ++i) {
+            auto* f = dynamic_cast<TPDAUIEngineElementBox*>(caja->GetChildAt(i));
+            if (!f || !f->visible) continue;
+            auto* chk = dynamic_cast<TPDAUIEngineElementCheckBox*>(f->FindElementByName("chkElement", false));
+            r.push_back({barra_->Comanda_De(f), chk && chk->checked,
+                         f->FindElementByName("btnMoveUp", false)->visible != 0,
+                         f->FindElementByName("btnMoveDown", false)->visible != 0});
+        }
+        return r;
+    }
+    TPDAUIEngineElementCheckBox* Casilla(int comanda) {
+        auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(barra_->FindElementByName("boxElements", false));
+        for (int i = 0; caja && i < caja->GetNumChildren(); ++i) {
+            auto* f = dynamic_cast<TPDAUIEngineElementBox*>(caja->GetChildAt(i));
+            if (f && f->visible && barra_->Comanda_De(f) == comanda)
+                return dynamic_cast<TPDAUIEngineElementCheckBox*>(f->FindElementByName("chkElement", false));
+        }
+        return nullptr;
+    }
+    void Pulsa(int comanda, const char* orden) {
+        TPDAUIEngineCommand c(Casilla(comanda), orden);
+        ASSERT_NE(c.sender, nullptr) << comanda;
+        barra_->OnCommand(c);
+    }
+
+    std::unique_ptr<TVectorComandas> listas_[3];
+    TPageToolbarButtonsSelector* barra_ = nullptr;
+    bool config_propia_ = false;
+};
+
+TEST_F(EditorBarra, TheToolbarComesFirstTickedWithItsMoveButtonsThenTheOfferedRest) {
+    Abre(1, {193, 2420});
+    const std::vector<Fila> f = Filas();
+    ASSERT_EQ(f.size(), 20u);
+    EXPECT_EQ(f[0], (Fila{193, true, false, true}));
+    EXPECT_EQ(f[1], (Fila{2420, true, true, false}));
+    for (size_t i = 2; i < f.size(); ++i) {
+        EXPECT_FALSE(f[i].marcada || f[i].arriba || f[i].abajo) << f[i].comanda;
+        EXPECT_NE(f[i].comanda, 193);
+        EXPECT_NE(f[i].comanda, 2420);
+    }
+    DString n;
+    NomComanda(2420, n);
+    EXPECT_STREQ(Casilla(2420)->label.c_str(), n.c_str());
+    // Ticking appends the command and focuses its row.
+    Pulsa(289, "fieldChecked");
+    EXPECT_EQ(barra_->toolbar, (std::vector<int>{193, 2420, 289}));
+    EXPECT_EQ(barra_->focused, Casilla(289));
+    EXPECT_EQ(Filas()[2], (Fila{289, true, true, false}));
+    EXPECT_TRUE(barra_->modified);
+}
+
+TEST_F(EditorBarra, TwiceTheSameCommandUntickingRemovesBothAndMovingTakesTheFirst) {
+    Abre(1, {221, 193, 193});
+    Pulsa(193, "moveUp");
+    EXPECT_EQ(barra_->toolbar, (std::vector<int>{193, 221, 193}));
+    Pulsa(193, "moveUp");
+    EXPECT_EQ(barra_->toolbar, (std::vector<int>{193, 221, 193}));
+    Pulsa(221, "moveDown");
+    EXPECT_EQ(barra_->toolbar, (std::vector<int>{193, 193, 221}));
+    Pulsa(193, "fieldUnchecked");
+    EXPECT_EQ(barra_->toolbar, (std::vector<int>{221}));
+    // Left and right on a focused box move it.
+    Pulsa(289, "fieldChecked");
+    bool manejada = false, traga = false;
+    barra_->OnKeyDown(37, manejada, traga);
+    EXPECT_EQ(barra_->toolbar, (std::vector<int>{289, 221}));
+}
+
+TEST_F(EditorBarra, TheDrivingModeChoosesTheListThatIsEditedAndWritten) {
+    ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
+    const struct {
+        int on_road, vehiculo, lista;
+        const char* fichero;
+    } casos[] = {
+        {0, 0, 1, "ZlMenu_OFFROAD.cxml"}, {0, 3, 2, "ZlMenu_SEA.cxml"}, {1, 3, 0, "ZlMenu_ONROAD.cxml"}};
+    for (const auto& c : casos) {
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", c.on_road);
+        Config()->Vehicle_Type = c.vehiculo;
+        for (auto& l : listas_) l->Vacia();
+        // 150 is not offered: unseen, it keeps its place.
+        Abre(c.lista, {150, 193});
+        ASSERT_EQ(barra_->toolbar, (std::vector<int>{150, 193})) << c.fichero;
+        EXPECT_EQ(Filas()[0], (Fila{193, true, true, false})) << c.fichero;
+        Pulsa(224, "fieldChecked");
+        Pulsa(224, "moveUp");
+        TPDAUIEngineCommand ok(nullptr, "ok");
+        barra_->OnCommand(ok);
+        EXPECT_TRUE(barra_->markedForClosing);
+        const std::string f = carpeta_ + "/" + c.fichero;
+        EXPECT_EQ(std::system(("xmllint --noout '" + f + "'").c_str()), 0) << c.fichero;
+        TVectorComandas leida;
+        DString error;
+        ASSERT_TRUE(leida.Lee(f.c_str(), error)) << error.c_str();
+        std::vector<int> v;
+        for (int i = 0; i < leida.Numero(); ++i) v.push_back(leida[i]->comanda);
+        EXPECT_EQ(v, (std::vector<int>{150, 224, 193})) << c.fichero;
+        std::filesystem::remove(f);
+    }
 }
 
 }  // namespace
