@@ -3,6 +3,7 @@
 // reset that leaves the key file alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "app/pages/editors/page_keys_selector.h"
+#include "app/pages/editors/page_menu_skin_manager.h"
+#include "ui/elements/list/listbox.h"
 #include "app/pages/editors/page_toolbar_buttons_selector.h"
 #include "settings/config/config.h"
 #include "ui/elements/checkbox/check_box.h"
@@ -334,6 +337,116 @@ TEST_F(EditorBarra, TheDrivingModeChoosesTheListThatIsEditedAndWritten) {
         EXPECT_EQ(v, (std::vector<int>{150, 224, 193})) << c.fichero;
         std::filesystem::remove(f);
     }
+}
+
+// ---- the skin chooser ---------------------------------------------------------------------------
+
+class ElegirSkin : public Editores {
+  protected:
+    void SetUp() override {
+        Editores::SetUp();
+        config_propia_ = Config() == nullptr;
+        Crea_Config();
+        skins_ = carpeta_ + "/symbols/skins";
+    }
+    void TearDown() override {
+        Editores::TearDown();
+        if (config_propia_) Libera_Config();
+    }
+    static std::string Skin(int version, const std::string& extra) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<skin version=\"" + std::to_string(version) +
+               "\" title=\"Packed\" description=\"Green and light\" " + extra +
+               ">\n    <defaultSkinName value=\"default\"/>\n</skin>\n";
+    }
+    // A compiled skin of the default skin's files with its own description; more members as
+    // (name, file).
+    void Empaqueta(const std::string& nombre, const std::string& xml,
+                   const std::vector<std::pair<std::string, std::string>>& mas = {}) {
+        const std::string x = carpeta_ + "/" + nombre + ".xml";
+        std::ofstream(x, std::ios::binary) << xml;
+        std::string cmd = std::string("cd '") + skins_ + "/default' && '" + QUORV_EMPAQUETADOR + "' '" +
+                          skins_ + "/" + nombre + "' 'skin.xml=" + x + "'";
+        for (const auto& e : std::filesystem::directory_iterator(skins_ + "/default"))
+            if (e.path().filename() != "skin.xml") cmd += " '" + e.path().filename().string() + "'";
+        for (const auto& [m, f] : mas) cmd += " '" + m + "=" + f + "'";
+        ASSERT_EQ(std::system((cmd + " >/dev/null").c_str()), 0) << cmd;
+    }
+    TPDAUIEngineElementListBox* Lista() {
+        return dynamic_cast<TPDAUIEngineElementListBox*>(skin_->FindElementByName("lstItems", false));
+    }
+    void Abre() {
+        skin_ = new TPageMenuSkinManager(*app_);
+        Muestra(skin_);
+    }
+    std::string skins_;
+    TPageMenuSkinManager* skin_ = nullptr;
+    bool config_propia_ = false;
+};
+
+TEST_F(ElegirSkin, OnlyCompiledSkinsOfTheNeededVersionAreListedTheOneInUseTicked) {
+    const std::string png = skins_ + "/default/pageBlockerLock.png";
+    Empaqueta("default.cskin", Skin(440, "image=\"preview\""), {{"preview.png", png}});
+    Empaqueta("old.cskin", Skin(439, ""));
+    Empaqueta("escape.cskin", Skin(440, "image=\"../default/pageBlockerLock\""));
+    std::ofstream(skins_ + "/broken.cskin", std::ios::binary) << "not a container";
+    Empaqueta("huge.cskin", Skin(440, "author=\"" + std::string(2 << 20, 'x') + "\""));
+    std::filesystem::create_directories(skins_ + "/folder.cskin.d");
+    Abre();
+    std::vector<std::string> nombres;
+    for (const DString& n : skin_->skinNames) nombres.push_back(n.c_str());
+    std::sort(nombres.begin(), nombres.end());
+    EXPECT_EQ(nombres, (std::vector<std::string>{"default.cskin", "escape.cskin"}));
+    TPDAUIEngineElementListBox* l = Lista();
+    ASSERT_EQ(l->items.Num_Elem(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto* it = l->Item(i);
+        const bool defecto = skin_->skinNames[static_cast<size_t>(i)] == "default.cskin";
+        EXPECT_STREQ(it->label.c_str(), "Packed");
+        EXPECT_STREQ(it->description.c_str(), "Green and light (compiled)");
+        // The skin in use is the folder "default": its compiled form is the same name.
+        EXPECT_EQ(it->checked, defecto);
+        // The preview from inside the container, named without its extension; none from outside.
+        EXPECT_EQ(it->image != nullptr, defecto) << skin_->skinNames[static_cast<size_t>(i)].c_str();
+        if (defecto) EXPECT_EQ(l->selectedIndex, i);
+    }
+}
+
+TEST_F(ElegirSkin, ChoosingASkinLoadsItAndStoresItsName) {
+    Empaqueta("default.cskin", Skin(440, ""));
+    Config_EscribeString("Windows", "UISkin_Name", "default");
+    Abre();
+    ASSERT_EQ(skin_->skinNames.size(), 1u);
+    Lista()->selectedIndex = 0;
+    TPDAUIEngineCommand c(Lista(), "listBoxElementSelected");
+    skin_->OnCommand(c);
+    EXPECT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
+    EXPECT_TRUE(h_->Engine().skinSettings.compiledSkin);
+    EXPECT_STREQ(Config_LeeString("Windows", "UISkin_Name", "").c_str(), "default.cskin");
+}
+
+TEST_F(ElegirSkin, WithoutCompiledSkinsCancelHasTheFocus) {
+    Abre();
+    EXPECT_TRUE(skin_->skinNames.empty());
+    EXPECT_EQ(skin_->focused, skin_->FindElementByName("btnCancel", false));
+}
+
+TEST(NombreImagenSkin, PreviewNamesStayInsideTheSkin) {
+    const struct {
+        const char* nombre;
+        bool valido;
+    } casos[] = {{"preview", true},
+                 {"img/preview.png", true},
+                 {"a..b", true},
+                 {"..", false},
+                 {"../x", false},
+                 {"a/../../x", false},
+                 {"a\\..\\x", false},
+                 {"/etc/x", false},
+                 {"\\windows\\x", false},
+                 {"c:x", false},
+                 {"", false}};
+    for (const auto& c : casos)
+        EXPECT_EQ(TPageMenuSkinManager::Nombre_Imagen_Valido(DString(c.nombre)), c.valido) << c.nombre;
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
                                    "pageTrackGraph",
-                                   "pageKeysSelector", "pageToolbarButtonsSelector"};
+                                   "pageKeysSelector", "pageToolbarButtonsSelector",
+                                   "pageMenuSkinManager"};
     struct Pantalla {
         int w, h;
         bool apaisado;
