@@ -407,12 +407,23 @@ TEST_F(ElegirSkin, OnlyCompiledSkinsOfTheNeededVersionAreListedTheOneInUseTicked
         EXPECT_EQ(it->checked, defecto);
         // The preview from inside the container, named without its extension; none from outside.
         EXPECT_EQ(it->image != nullptr, defecto) << skin_->skinNames[static_cast<size_t>(i)].c_str();
-        if (defecto) EXPECT_EQ(l->selectedIndex, i);
+        if (defecto) {
+            EXPECT_EQ(l->selectedIndex, i);
+        }
     }
 }
 
+TEST_F(ElegirSkin, TheShippedCompiledSkinIsListedWithItsPreview) {
+    Abre();
+    ASSERT_EQ(skin_->skinNames.size(), 1u);
+    EXPECT_STREQ(skin_->skinNames[0].c_str(), "default.cskin");
+    const auto* it = Lista()->Item(0);
+    EXPECT_STREQ(it->label.c_str(), "Default");
+    EXPECT_STREQ(it->description.c_str(), "The default skin of the program (compiled)");
+    EXPECT_NE(it->image, nullptr);
+}
+
 TEST_F(ElegirSkin, ChoosingASkinLoadsItAndStoresItsName) {
-    Empaqueta("default.cskin", Skin(440, ""));
     Config_EscribeString("Windows", "UISkin_Name", "default");
     Abre();
     ASSERT_EQ(skin_->skinNames.size(), 1u);
@@ -425,6 +436,7 @@ TEST_F(ElegirSkin, ChoosingASkinLoadsItAndStoresItsName) {
 }
 
 TEST_F(ElegirSkin, WithoutCompiledSkinsCancelHasTheFocus) {
+    std::filesystem::remove(skins_ + "/default.cskin");
     Abre();
     EXPECT_TRUE(skin_->skinNames.empty());
     EXPECT_EQ(skin_->focused, skin_->FindElementByName("btnCancel", false));
