@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/dialogs/page_message_box.h"
 #include "app/pages/editors/page_keys_selector.h"
 #include "app/pages/editors/page_menu_skin_manager.h"
 #include "ui/elements/list/listbox.h"
@@ -171,6 +172,24 @@ TEST_F(Editores, KeysOkSavesTheChosenCommandsForTheKeysManagerToReload) {
     EXPECT_STREQ(otro.definitions[2].command.c_str(), "QuorvEngCommand:193");
     EXPECT_EQ(otro.replaces.Num_Elem(), 1);
     EXPECT_STREQ(h_->Engine().keysManager.definitions[2].command.c_str(), "QuorvEngCommand:193");
+}
+
+// After a change, cancel asks first; only a yes closes the page, and nothing is saved.
+TEST_F(Editores, KeysCancelAfterAChangeClosesOnlyOnYes) {
+    Muestra();
+    Elige(Combos()[0], 221);
+    TPDAUIEngineCommand cancela(nullptr, "cancel");
+    pagina_->OnCommand(cancela);
+    EXPECT_TRUE(cancela.handled);
+    EXPECT_FALSE(pagina_->markedForClosing);
+    for (int respuesta : {TPageMessageBox::kNo, TPageMessageBox::kSi}) {
+        TPageMessageBox caja(*app_, 0);
+        caja.answer = respuesta;
+        TPDAUIEngineCommand fin(&caja, "showCancelAdviceEnd");
+        pagina_->OnCommand(fin);
+        EXPECT_EQ(pagina_->markedForClosing != 0, respuesta == TPageMessageBox::kSi) << respuesta;
+    }
+    EXPECT_EQ(Lee(teclas_), kTeclas);
 }
 
 TEST_F(Editores, KeysWithRowsAndDefinitionsOutOfStepChangeNothing) {

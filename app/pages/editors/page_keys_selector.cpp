@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/dialogs/page_message_box.h"
+#include "app/pages/editors/cancela_editor.h"
 #include "app/shell/zelnor_app.h"
 #include "base/files/nom_fitx.h"
 #include "base/services/servicios.h"
@@ -190,19 +190,7 @@ void TPageKeysSelector::OnCommand(TPDAUIEngineCommand& c) {
         Guarda();
         app_.BroadcastDataModified();
         Close(1);
-    } else if (t == "cancel") {
-        if (!modified) {
-            Close(0);
-        } else {
-            TPDAUIEngineCommand a(this, "showCancelAdvice");
-            OnCommand(a);
-        }
-    } else if (t == "showCancelAdvice") {
-        const DString pregunta = engine ? engine->TranslateText(DString("{E318}")) : DString("{E318}");
-        app_.ShowMessageBox(pregunta.c_str(), "", 0x1004, 0, nullptr, "showCancelAdviceEnd");
-    } else if (t == "showCancelAdviceEnd") {
-        const auto* caja = dynamic_cast<const TPageMessageBox*>(c.sender);
-        if (caja && caja->answer == TPageMessageBox::kSi) Close(0);
+    } else if (Cancela_Editor(*this, app_, c, modified)) {
     } else {
         c.handled = false;
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/dialogs/page_message_box.h"
+#include "app/pages/editors/cancela_editor.h"
 #include "app/pages/page_map.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
@@ -159,19 +159,7 @@ void TPageToolbarButtonsSelector::OnCommand(TPDAUIEngineCommand& c) {
         Guarda();
         app_.BroadcastDataModified();
         Close(1);
-    } else if (t == "cancel") {
-        if (!modified) {
-            Close(0);
-        } else {
-            TPDAUIEngineCommand a(this, "showCancelAdvice");
-            OnCommand(a);
-        }
-    } else if (t == "showCancelAdvice") {
-        const DString pregunta = engine ? engine->TranslateText(DString("{E318}")) : DString("{E318}");
-        app_.ShowMessageBox(pregunta.c_str(), "", 0x1004, 0, nullptr, "showCancelAdviceEnd");
-    } else if (t == "showCancelAdviceEnd") {
-        const auto* caja = dynamic_cast<const TPageMessageBox*>(c.sender);
-        if (caja && caja->answer == TPageMessageBox::kSi) Close(0);
+    } else if (Cancela_Editor(*this, app_, c, modified)) {
     } else {
         c.handled = false;
     }
