@@ -292,11 +292,11 @@ bool TPageMap::OnLongPress(int, int, bool& handled) {
     return true;
 }
 
-TVectorComandas* TPageMap::Lista_Modo() {
+TVectorComandas* TPageMap::Lista_Modo(TZelnorApp& app) {
     int i = kMenuOffRoad;
     if (Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) != 0) i = kMenuOnRoad;
     else if (Vehiculo() == kVehiculoBarco) i = kMenuSea;
-    return app_.Engine().Comandas_Menu(i);
+    return app.Engine().Comandas_Menu(i);
 }
 
 void TPageMap::Bloqueo_Velocidad() {

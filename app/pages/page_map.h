@@ -47,10 +47,12 @@ class TPageMap : public TPDAUIEngineElementPage {
     TPDAUIEngineElementSliderBox* ButtonsSlider() { return slider_botones_; }
     bool FullScreen() const { return pantalla_completa_ != 0; }
     bool DataBarShown() const { return barra_datos_ != 0; }
+    // The command list of the present driving mode's toolbar (on-road, else sea for a boat, else
+    // off-road); null when not read.
+    static TVectorComandas* Lista_Modo(TZelnorApp& app);
 
   private:
-    // The command list of the present driving mode's toolbar; null when not read.
-    TVectorComandas* Lista_Modo();
+    TVectorComandas* Lista_Modo() { return Lista_Modo(app_); }
     void Carga_Toolbar();
     void Carga_Campos();
     void Bloqueo_Velocidad();

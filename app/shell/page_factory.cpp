@@ -13,6 +13,9 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/editors/page_keys_selector.h"
+#include "app/pages/editors/page_menu_skin_manager.h"
+#include "app/pages/editors/page_toolbar_buttons_selector.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -59,6 +62,9 @@ TPDAUIEngineElementPage* TAppPageFactory::Dialogo(TZelnorApp& app, const char* c
     if (c == "TPageBatteryLow") return new TPageBatteryLow(app);
     if (c == "TPageHelpAbout") return new TPageHelpAbout(app);
     if (c == "TPageUIEngineStatus") return new TPageUIEngineStatus(app);
+    if (c == "TPageKeysSelector") return new TPageKeysSelector(app);
+    if (c == "TPageToolbarButtonsSelector") return new TPageToolbarButtonsSelector(app);
+    if (c == "TPageMenuSkinManager") return new TPageMenuSkinManager(app);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Loading(TZelnorApp& app, const DString& titulo, bool modal) {

@@ -132,6 +132,9 @@ enum : int {
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
+    kCmdTeclas = 546,
+    kCmdBarraHerramientas = 508,
+    kCmdSkins = 147,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -1220,6 +1223,21 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdCaptura:
             Captura_Pantalla();
             break;
+        case kCmdTeclas:
+        case kCmdBarraHerramientas:
+        case kCmdSkins: {
+            const char* clase = comanda == kCmdTeclas              ? "TPageKeysSelector"
+                                : comanda == kCmdBarraHerramientas ? "TPageToolbarButtonsSelector"
+                                                                   : "TPageMenuSkinManager";
+            TPDAUIEngineElementPage* p = ui_ ? factory_.Dialogo(*this, clase, DString()) : nullptr;
+            if (!p) break;
+            if (registro) {
+                p->endCommand = *registro;
+                p->endCommand.item = nullptr;
+            }
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
         case kCmdIdioma:
             if (TPDAUIEngineElementPage* p = ui_ ? factory_.ChooseLanguage(*this) : nullptr) ui_->ShowPage(p, nullptr);
             break;

@@ -47,7 +47,9 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar",
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
-                                   "pageTrackGraph"};
+                                   "pageTrackGraph",
+                                   "pageKeysSelector", "pageToolbarButtonsSelector",
+                                   "pageMenuSkinManager"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -868,13 +868,30 @@ void Candado(TPluma& p) {
     p.Caja(11.3, 16, 12.7, 19, kBlanco);
 }
 
+// The skin chooser's preview of this skin: a handheld showing the map page, its green title, the
+// road with the position and the two buttons of the bar.
+void Vista_Previa(TPluma& p) {
+    p.dc.SetPen(kVerdeOscuro, 1, 0);
+    p.dc.SetBrush(kVerdeOscuro);
+    p.dc.Rectangle_Arrodonit(TRectIG(p.P(4, 1).x, p.P(4, 1).y, p.P(20, 23).x, p.P(20, 23).y), p.G(2));
+    p.Caja(5, 2, 19, 22, kBlanco);
+    p.Caja(5, 2, 19, 5, kVerde);
+    p.Caja(7, 3.2, 15, 3.8, kBlanco);
+    p.Caja(5, 5, 19, 18.5, TColorIG(240, 244, 232));
+    p.Linea({{8, 18.5}, {11, 13}, {11, 10}, {16, 5}}, 1.6, TColorIG(255, 193, 7));
+    p.Disco(11, 12.5, 1.6, kVerdeOscuro);
+    p.Caja(5.5, 19, 11.7, 21.5, kVerde);
+    p.Caja(12.3, 19, 18.5, 21.5, kVerde);
+}
+
 bool Pinturas_Paginas(const fs::path& dir) {
     const struct {
         const char* nombre;
         std::function<void(TPluma&)> pinta;
     } kPinturas[] = {{"pageBatteryLowImageLow", [](TPluma& p) { Bateria(p, false); }},
                      {"pageBatteryLowImageCritical", [](TPluma& p) { Bateria(p, true); }},
-                     {"pageBlockerLock", [](TPluma& p) { Candado(p); }}};
+                     {"pageBlockerLock", [](TPluma& p) { Candado(p); }},
+                     {"skinPreview", [](TPluma& p) { Vista_Previa(p); }}};
     for (const auto& k : kPinturas) {
         const auto rgba = Con_Alfa(96, 96, [&](IDC& dc, int F) {
             TPluma p{dc, 0, 0, 96.0 * F / 24.0};

@@ -129,9 +129,11 @@ bool TPDAUIEngineKeysManager::Save(const char* fichero) {
     }
     const DString texto = raiz.Write(0);
     TFicheroKVX f;
-    if (!fichero || !f.Abre(fichero, ABRE_ESCRITURA | ABRE_BINARIO)) return false;
+    // Written beside the file and swapped in on close: a failed save keeps the old assignments.
+    if (!fichero || !f.Abre(fichero, ABRE_ESCRITURA | ABRE_BINARIO | ABRE_SEGURO)) return false;
     f.PonTokenBin(texto.c_str(), texto.strlen());
-    return f.CierraEx(true, nullptr) && !f.Error_Escritura();
+    const bool escrito = !f.Error_Escritura();
+    return f.CierraEx(escrito, nullptr) && escrito;
 }
 
 // ---- translation and look-up ---------------------------------------------------------------------
