@@ -132,6 +132,8 @@ enum : int {
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
+    kCmdDescargaDatos = 682,
+    kCmdTienda = 196,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -1279,6 +1281,18 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                                                     comanda == kCmdArbolVisor)
                             : nullptr;
             if (p) ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdDescargaDatos:
+        case kCmdTienda: {
+            TPDAUIEngineElementPage* p =
+                !ui_ ? nullptr : comanda == kCmdTienda ? factory_.Buy(*this) : factory_.RemoteDataDownloader(*this);
+            if (!p) break;
+            if (registro) {
+                p->endCommand = *registro;
+                p->endCommand.item = nullptr;
+            }
+            ui_->ShowPage(p, nullptr);
             break;
         }
         default:
