@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/pages/online/page_buy.h"
@@ -18,6 +20,7 @@
 #include "settings/config/config.h"
 #include "settings/store/var_config.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/elements/slider/slider_box.h"
 
 namespace {
 
@@ -75,7 +78,21 @@ class Online : public Dialogos {
         web_.reset();
         Libera_Config();
     }
-    virtual std::string Tienda(const std::string&) { return ""; }
+    // The store's answer: the catalogue enciphered under the store key, for a catalogue request.
+    std::string Tienda(const std::string& destino) {
+        const size_t par = destino.find("par=");
+        DString plano, cifrado, error;
+        if (par == std::string::npos || !InAppStore::Descifra(destino.substr(par + 4).c_str(), plano)) return "";
+        if (std::string(plano.c_str()).rfind("tipo=PRODUCTLIST", 0) != 0) return "";
+        EXPECT_TRUE(InAppStore::Cifra(catalogo_.c_str(), cifrado, error)) << error.c_str();
+        return cifrado.c_str();
+    }
+    void Pon_Clave_Tienda(const char* clave) {
+        TConfig* c = Config();
+        c->Clave_Cifrado = "the key of these settings, test only";
+        TCryptStringConfig k(true, kSeccionTienda, kClaveTienda, c, "");
+        k.SetValorStr(clave, true);
+    }
 
     // Opens the page for its command, with a return command to the page beneath.
     template <class P>
@@ -129,6 +146,7 @@ class Online : public Dialogos {
     int estado_proveedores_ = 200;
     std::string proveedores_ = kProveedores;
     std::vector<std::string> cajas_;
+    std::string catalogo_;
 };
 
 TEST_F(Online, TheDownloaderWalksToADetailDownloadsItAndWalksBack) {
@@ -238,6 +256,119 @@ TEST_F(Online, AProviderListThatFailsClosesThePageWithTheClientsError) {
         EXPECT_GT(cajas.back().size(), 0u) << c.nombre;
     }
     EXPECT_TRUE(Nombres(dir_.Ruta("datos")).empty());
+}
+
+// ---- the store ---------------------------------------------------------------------------------
+
+constexpr const char* kClave = "A test key, thirty-one chars ok";
+
+class Tienda : public Online {
+  protected:
+    void SetUp() override {
+        Online::SetUp();
+        Pon_Clave_Tienda(kClave);
+        // A real PNG: one of the skin's pictures.
+        std::error_code ec;
+        std::filesystem::copy_file(std::string(QUORV_DIST) + "/symbols/skins/default/commonFile.png",
+                                   dir_.Ruta("pic.png"), ec);
+        catalogo_ = R"([
+ {"id":"1","name":"A","categories":[{"id":"11","name":"B","productos":[
+   {"id":"p2","name":"Deep","description":"\n\n\tText","image":")" +
+                    web_->Base() + R"(/pic.png"}]}],
+  "productos":[{"id":"p1","name":"Plain","description":"No picture"}]},
+ {"id":"2","name":"Radars"}])";
+    }
+    TPDAUIEngineElementSliderBox* Slider(TPDAUIEngineElementPage* p) {
+        return dynamic_cast<TPDAUIEngineElementSliderBox*>(p->FindElementByName("boxSlider", false));
+    }
+};
+
+TEST_F(Tienda, CategoryTitlesFollowThePathDownAndBack) {
+    auto* p = Abre<TPageBuy>(196);
+    ASSERT_NE(p, nullptr);
+    struct Paso {
+        const char* orden;
+        int fila;
+        const char* titulo;
+        std::vector<std::string> filas;
+    } const pasos[] = {
+        {"", -1, "Store", {"A", "Radars"}},
+        {"ok", 0, "Store: A", {"B", "Plain"}},
+        {"ok", 0, "Store: A / B", {"Deep"}},
+        {"cancel", -1, "Store: A", {"B", "Plain"}},
+        {"cancel", -1, "Store", {"A", "Radars"}},
+    };
+    for (const Paso& s : pasos) {
+        if (s.fila >= 0) Elige(p, "lstItems", s.fila, "itemsSelectedIndexChanged");
+        if (*s.orden) Orden(p, s.orden);
+        EXPECT_EQ(Texto(p, "lblTitle"), s.titulo) << s.orden;
+        EXPECT_EQ(Filas(p, "lstItems"), s.filas) << s.titulo;
+        EXPECT_FALSE(p->FindElementByName("btnOk", false)->enabled) << s.titulo;
+        EXPECT_EQ(p->Titulos().size() + 1, p->Categorias().size()) << s.titulo;
+    }
+    Orden(p, "cancel");
+    EXPECT_TRUE(Cerrada(1));
+}
+
+TEST_F(Tienda, AProductShowsItsTextsAndItsPictureArrivesLater) {
+    auto* p = Abre<TPageBuy>(196);
+    ASSERT_NE(p, nullptr);
+    Elige(p, "lstItems", 0, "itemsSelectedIndexChanged");
+    Orden(p, "ok");
+    // A product without a picture leaves the icon empty.
+    Elige(p, "lstItems", 1, "itemsSelectedIndexChanged");
+    Orden(p, "ok");
+    EXPECT_EQ(Slider(p)->CurrentIndex(), 1);
+    EXPECT_EQ(Texto(p, "lblProductTitle"), "Plain");
+    EXPECT_EQ(Texto(p, "lblProductDescription"), "No picture");
+    EXPECT_EQ(Texto(p, "lblTitle"), "Store");
+    Avanza(300);
+    EXPECT_EQ(p->FindElementByName("imgProductIcon", false)->imageBitmap, nullptr);
+    Orden(p, "cancel");
+    EXPECT_EQ(Slider(p)->CurrentIndex(), 0);
+    EXPECT_EQ(Texto(p, "lblTitle"), "Store: A");
+
+    Elige(p, "lstItems", 0, "itemsSelectedIndexChanged");
+    Orden(p, "ok");
+    Elige(p, "lstItems", 0, "itemsSelectedIndexChanged");
+    Orden(p, "ok");
+    EXPECT_EQ(Texto(p, "lblProductTitle"), "Deep");
+    EXPECT_EQ(Texto(p, "lblProductDescription"), "Text");
+    TPDAUIEngineElement* icono = p->FindElementByName("imgProductIcon", false);
+    EXPECT_EQ(icono->imageBitmap, nullptr);
+    // The picture comes from the download thread: real time passes between the ticks.
+    for (int i = 0; i < 400 && !icono->imageBitmap; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Avanza(20);
+    }
+    EXPECT_NE(icono->imageBitmap, nullptr);
+    bool pedida = false;
+    for (const TPeticionPrueba& r : web_->Peticiones()) pedida = pedida || r.destino == "/pic.png";
+    EXPECT_TRUE(pedida);
+}
+
+TEST_F(Tienda, ACatalogueThatFailsClosesThePageAndWritesNothing) {
+    struct Caso {
+        const char* nombre;
+        const char* clave;
+        const char* catalogo;
+    } const casos[] = {
+        {"no key", "", "[]"},
+        {"malformed", kClave, "[{\"id\":"},
+    };
+    for (const Caso& c : casos) {
+        Pon_Clave_Tienda(c.clave);
+        catalogo_ = c.catalogo;
+        base_->resultados.clear();
+        const size_t antes = Ventana().Cajas_Mostradas().size();
+        Abre<TPageBuy>(196);
+        EXPECT_TRUE(Cerrada(0)) << c.nombre;
+        const std::vector<std::string> cajas = Ventana().Cajas_Mostradas();
+        ASSERT_EQ(cajas.size(), antes + 1) << c.nombre;
+        EXPECT_FALSE(cajas.back().empty()) << c.nombre;
+    }
+    EXPECT_TRUE(Nombres(dir_.Ruta("datos")).empty());
+    EXPECT_TRUE(Nombres(dir_.Ruta("mapas")).empty());
 }
 
 }  // namespace

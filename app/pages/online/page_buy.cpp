@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "app/shell/zelnor_app.h"
 #include "comms/online/elemento_lista.h"
@@ -62,6 +61,12 @@ DString TPageBuy::Traduce(const char* texto) const {
     return engine ? engine->TranslateText(DString(texto)) : DString(texto);
 }
 
+DString TPageBuy::Titulo_Categoria() const {
+    DString titulo = Traduce("{U114}");
+    for (size_t i = 0; i < titulos_.size(); ++i) titulo << (i == 0 ? ": " : " / ") << titulos_[i];
+    return titulo;
+}
+
 void TPageBuy::Lanza(const char* comando) {
     TPDAUIEngineCommand c(this, comando);
     OnCommand(c);
@@ -95,9 +100,7 @@ void TPageBuy::Muestra_Categoria(const char* id) {
     }
     lstItems_->selectedIndex = -1;
     lstItems_->EnsureVisible(0);
-    DString titulo = Traduce("{U114}");
-    for (size_t i = 0; i < titulos_.size(); ++i) titulo << (i == 0 ? ": " : " / ") << titulos_[i];
-    lblTitle_->label = titulo;
+    lblTitle_->label = Titulo_Categoria();
     btnOk_->enabled = false;
     slider_->SetCurrentIndex(0);
     Relayout();
@@ -121,13 +124,9 @@ void TPageBuy::Muestra_Producto() {
     for (int i = 0; i < 2 && *d == '\n'; ++i) ++d;
     if (*d == '\t') ++d;
     lblProductDescription_->label = DString(d);
-    // The picture comes later, from a web address only; the engine's download manager is made on
-    // first use.
-    if (!imagen.IsEmpty() && Es_URL_Web(imagen.c_str()) && engine) {
-        if (!engine->GetDownloadManager())
-            engine->SetDownloadManager(std::make_unique<PDAUIEngineDownloadManager>(engine));
-        engine->GetDownloadManager()->GetBitmapAsync(imgProductIcon_, imagen);
-    }
+    // The picture comes later, and from a web address only.
+    if (!imagen.IsEmpty() && Es_URL_Web(imagen.c_str()) && engine)
+        if (PDAUIEngineDownloadManager* m = engine->GetDownloadManager()) m->GetBitmapAsync(imgProductIcon_, imagen);
     slider_->SetCurrentIndex(1);
     lblTitle_->label = Traduce("{U114}");
     btnOk_->enabled = false;
@@ -157,7 +156,9 @@ void TPageBuy::Ok() {
 
 void TPageBuy::Cancela() {
     if (slider_->CurrentIndex() == 1) {
+        // The list's title comes back with it: the product view shows the store's name alone.
         slider_->SetCurrentIndex(0);
+        lblTitle_->label = Titulo_Categoria();
         Relayout();
         Invalidate();
         return;

@@ -34,6 +34,8 @@ class TPageBuy : public TPDAUIEngineElementPage {
     void Ok();
     void Cancela();
     DString Traduce(const char* texto) const;
+    // "{U114}", then ": " and the titles of the categories entered joined by " / ".
+    DString Titulo_Categoria() const;
 
     TZelnorApp& app_;
     TVisorOnlineApp visor_;
