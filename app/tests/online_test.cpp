@@ -7,20 +7,24 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/dialogs/page_login.h"
 #include "app/pages/online/page_buy.h"
 #include "app/pages/online/page_remote_data.h"
 #include "app/tests/dialogos_prueba.h"
 #include "base/files/nom_fitx.h"
 #include "comms/online/tienda.h"
+#include "comms/web/dropbox_config.h"
 #include "comms/web/tests/servidor_prueba.h"
 #include "settings/config/config.h"
 #include "settings/store/var_config.h"
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/slider/slider_box.h"
+#include "ui/elements/text/textbox.h"
 
 namespace {
 
@@ -256,6 +260,98 @@ TEST_F(Online, AProviderListThatFailsClosesThePageWithTheClientsError) {
         EXPECT_GT(cajas.back().size(), 0u) << c.nombre;
     }
     EXPECT_TRUE(Nombres(dir_.Ruta("datos")).empty());
+}
+
+// A Dropbox fake over TLS: the login takes one password, and three levels of folders.
+TEST_F(Online, ADropboxLoginAnswersThroughTheFilterCommandAndFoldersWalkBackToTheProviders) {
+    TCertificadosPrueba cert{dir_};
+    ASSERT_TRUE(cert.ok);
+    std::mutex mtx;
+    std::vector<std::string> logins;
+    auto carpeta = [](const std::string& ruta, const std::string& hijos) {
+        return Respuesta(200, "{\"path\":\"" + ruta + "\",\"is_dir\":true,\"contents\":[" + hijos + "]}");
+    };
+    TServidorPrueba dropbox(
+        [&](const TPeticionPrueba& p, TConexionPrueba& c) {
+            const std::string meta = "/0/metadata/dropbox";
+            if (p.destino.rfind("/0/token", 0) == 0) {
+                {
+                    std::lock_guard<std::mutex> l(mtx);
+                    logins.push_back(p.cuerpo);
+                }
+                c.Envia(p.cuerpo == "email=ana%40example.com&password=a%20b%21%40c"
+                            ? Respuesta(200, "{\"token\":\"TOK\",\"secret\":\"SEC\"}")
+                            : Respuesta(403, "{\"error\":\"bad\"}"));
+            } else if (p.destino.rfind(meta, 0) != 0) {
+                c.Envia(Respuesta(404, ""));
+            } else {
+                std::string ruta = p.destino.substr(meta.size());
+                ruta = ruta.substr(0, ruta.find('?'));
+                if (ruta.empty() || ruta == "/")
+                    c.Envia(carpeta("/", R"({"path":"/r.gpx","is_dir":false},{"path":"/Sub1","is_dir":true})"));
+                else if (ruta == "/Sub1")
+                    c.Envia(carpeta(ruta, R"({"path":"/Sub1/Sub2","is_dir":true})"));
+                else if (ruta == "/Sub1/Sub2")
+                    c.Envia(carpeta(ruta, R"({"path":"/Sub1/Sub2/deep.gpx","is_dir":false})"));
+                else
+                    c.Envia(Respuesta(404, "{}"));
+            }
+        },
+        cert.servidor, cert.clave);
+    const std::string host = "127.0.0.1:" + std::to_string(dropbox.Puerto());
+    Config_EscribeString("Dropbox", "Host_API", host.c_str());
+    Config_EscribeString("Dropbox", "Host_Contenido", host.c_str());
+    Config_EscribeString("Internet", "CA_Bundle", cert.ca.c_str());
+    Config_EscribeString("General", "DropBoxUser", "ana@example.com");
+    TConfig* c = Config();
+    c->Clave_Cifrado = "the key of these settings, test only";
+    Config_EscribeString(kSeccionDropbox, kClaveAplicacionDropbox, "key");
+    TCryptStringConfig secreto(true, kSeccionDropbox, kSecretoAplicacionDropbox, c, "");
+    secreto.SetValorStr("secret", true);
+
+    auto* p = Abre<TPageRemoteDataDownloader>(682);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(Filas(p, "lstItemsProviders"), (std::vector<std::string>{"Trails", "Dropbox"}));
+    Elige(p, "lstItemsProviders", 1, "providersSelectedIndexChanged");
+    Orden(p, "ok");
+    // Without a login the client asks for one: the login page comes up over the downloader.
+    auto* login = dynamic_cast<TPageLoginPasswordInputBox*>(UI().TopPage());
+    ASSERT_NE(login, nullptr);
+    auto* pwd = dynamic_cast<TPDAUIEngineElementTextBox*>(login->FindElementByName("txtPassword", false));
+    pwd->text = "a b!@c";
+    pwd->cursor = 6;
+    Orden(login, "ok");
+    EXPECT_EQ(UI().TopPage(), p);
+    {
+        std::lock_guard<std::mutex> l(mtx);
+        ASSERT_FALSE(logins.empty());
+        EXPECT_EQ(logins.back(), "email=ana%40example.com&password=a%20b%21%40c");
+    }
+    EXPECT_EQ(Filas(p, "lstItemsProviderDefaultList"), (std::vector<std::string>{"Sub1", "r.gpx"}));
+    auto* lista = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItemsProviderDefaultList", false));
+    EXPECT_NE(lista->Item(0)->image, lista->Item(1)->image);
+
+    // Two folders in, then three cancels: the first folder, the root, the providers.
+    struct Paso {
+        const char* orden;
+        std::vector<std::string> filas;
+        size_t ruta;
+    } const pasos[] = {
+        {"ok", {"Sub2"}, 2},
+        {"ok", {"deep.gpx"}, 3},
+        {"cancel", {"Sub2"}, 2},
+        {"cancel", {"Sub1", "r.gpx"}, 1},
+    };
+    for (const Paso& s : pasos) {
+        if (std::string(s.orden) == "ok") Elige(p, "lstItemsProviderDefaultList", 0, "providerDefaultListSelectedIndexChanged");
+        Orden(p, s.orden);
+        EXPECT_STREQ(p->Caja_Mostrada().c_str(), "boxProviderDefaultList") << s.orden;
+        EXPECT_EQ(Filas(p, "lstItemsProviderDefaultList"), s.filas) << s.orden;
+        EXPECT_EQ(p->Ruta().size(), s.ruta) << s.orden;
+    }
+    Orden(p, "cancel");
+    EXPECT_STREQ(p->Caja_Mostrada().c_str(), "boxProviders");
+    for (const std::string& l : motor_->log) EXPECT_EQ(l.find("a b!@c"), std::string::npos) << l;
 }
 
 // ---- the store ---------------------------------------------------------------------------------
