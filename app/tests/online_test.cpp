@@ -25,6 +25,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/slider/slider_box.h"
 #include "ui/elements/text/textbox.h"
+#include "ui/harness/golden_gtest.h"
 
 namespace {
 
@@ -465,6 +466,59 @@ TEST_F(Tienda, ACatalogueThatFailsClosesThePageAndWritesNothing) {
     }
     EXPECT_TRUE(Nombres(dir_.Ruta("datos")).empty());
     EXPECT_TRUE(Nombres(dir_.Ruta("mapas")).empty());
+}
+
+// ---- the screens ----------------------------------------------------------------------------------
+
+struct Pantalla_ {
+    int w, h;
+    const char* sufijo;
+};
+
+class OnlinePantalla : public Tienda, public ::testing::WithParamInterface<Pantalla_> {
+  protected:
+    void Tamanyo(int& w, int& h) override {
+        w = GetParam().w;
+        h = GetParam().h;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ambas, OnlinePantalla,
+                         ::testing::Values(Pantalla_{480, 640, "480x640"}, Pantalla_{800, 480, "800x480"}),
+                         [](const auto& i) { return std::string(i.param.sufijo); });
+
+TEST_P(OnlinePantalla, TheResultListAndTheProductViewEqualTheirGoldens) {
+    const Pantalla_& s = GetParam();
+    auto* d = Abre<TPageRemoteDataDownloader>(682);
+    ASSERT_NE(d, nullptr);
+    Elige(d, "lstItemsProviders", 0, "providersSelectedIndexChanged");
+    Orden(d, "ok");
+    Elige(d, "lstItemsProviderDefaultList", 0, "providerDefaultListSelectedIndexChanged");
+    Avanza(2500);  // the slider's animation ends (500 px a second)
+    int w = 0, h = 0;
+    auto f = Pantalla(w, h);
+    ASSERT_EQ(w, s.w);
+    Compara_Con_Golden(f, w, h, std::string("pageRemoteDataDownloader_results_") + s.sufijo + ".png");
+    d->Close(0);
+    Avanza(50);
+
+    auto* b = Abre<TPageBuy>(196);
+    ASSERT_NE(b, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        Elige(b, "lstItems", 0, "itemsSelectedIndexChanged");
+        Orden(b, "ok");
+    }
+    Elige(b, "lstItems", 0, "itemsSelectedIndexChanged");
+    Orden(b, "ok");
+    TPDAUIEngineElement* icono = b->FindElementByName("imgProductIcon", false);
+    for (int i = 0; i < 400 && !icono->imageBitmap; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Avanza(20);
+    }
+    ASSERT_NE(icono->imageBitmap, nullptr);
+    Avanza(2500);
+    f = Pantalla(w, h);
+    Compara_Con_Golden(f, w, h, std::string("pageBuy_product_") + s.sufijo + ".png");
 }
 
 }  // namespace
