@@ -54,7 +54,8 @@ TParametrosLogin Lee_Parametros_Login(const DString& texto) {
     p.fichero = fichero.c_str();
     p.mensaje = mensaje.c_str();
     p.comando_ui = ui.c_str();
-    p.valido = ok && con_servicio && !servicio.empty() && con_fichero;
+    // A page's own command needs no file: the data provider's login asks for its page's command alone.
+    p.valido = ok && con_servicio && !servicio.empty() && (con_fichero || (con_ui && !ui.empty()));
     return p;
 }
 

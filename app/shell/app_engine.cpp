@@ -430,3 +430,8 @@ bool TAppEngine::ShellOpen(const char* fichero) {
     DString error;
     return v && fichero && v->ShellOpen(TStringNomFitx(fichero), nullptr, error);
 }
+
+bool TAppEngine::Rect_Visible(TRectCoord& r) {
+    TVisor_QuorvGPSPocket* v = Hay_Visor() ? Visor() : nullptr;
+    return v && v->Rect_Visible(r, 1.0f);
+}

@@ -21,6 +21,7 @@ class TSpeedGadgetKVX;
 class TDatos_QuorvGPS;
 class TElementoGPS;
 class TGeoCode;
+class TRectCoord;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -218,6 +219,8 @@ class TAppEngine {
     virtual int EjecutaComanda_En(int comanda, TElementoGPS* e, const char* texto, int indice);
     // A document (a video) handed to the desktop's handler through the viewer; false when not.
     virtual bool ShellOpen(const char* fichero);
+    // The geographic rectangle of the visible map at factor 1.0; false without a viewer or a view.
+    virtual bool Rect_Visible(TRectCoord& r);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -20,6 +20,8 @@
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
 #include "app/pages/page_menu.h"
+#include "app/pages/online/page_buy.h"
+#include "app/pages/online/page_remote_data.h"
 #include "base/services/servicios.h"
 #include "ui/elements/list/combobox.h"
 
@@ -135,4 +137,10 @@ TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp& app, int submenu) {
 TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, const DString& texto1,
                                                   const DString& texto2, const DString& texto3, const DString& texto4) {
     return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
+}
+TPDAUIEngineElementPage* TAppPageFactory::RemoteDataDownloader(TZelnorApp& app) {
+    return new TPageRemoteDataDownloader(app);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Buy(TZelnorApp& app) {
+    return new TPageBuy(app);
 }

@@ -79,6 +79,9 @@ class TAppPageFactory {
     // The screen lock's page in one of its modes, with its four texts.
     virtual TPDAUIEngineElementPage* Blocker(TZelnorApp& app, int modo, const DString& texto1, const DString& texto2,
                                              const DString& texto3, const DString& texto4);
+    // The remote-data downloader and the store's catalogue (app/pages/online).
+    virtual TPDAUIEngineElementPage* RemoteDataDownloader(TZelnorApp& app);
+    virtual TPDAUIEngineElementPage* Buy(TZelnorApp& app);
 
   protected:
     // The log line of a page that is not there.

@@ -135,6 +135,8 @@ enum : int {
     kCmdTeclas = 546,
     kCmdBarraHerramientas = 508,
     kCmdSkins = 147,
+    kCmdDescargaDatos = 682,
+    kCmdTienda = 196,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -1297,6 +1299,18 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                                                     comanda == kCmdArbolVisor)
                             : nullptr;
             if (p) ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdDescargaDatos:
+        case kCmdTienda: {
+            TPDAUIEngineElementPage* p =
+                !ui_ ? nullptr : comanda == kCmdTienda ? factory_.Buy(*this) : factory_.RemoteDataDownloader(*this);
+            if (!p) break;
+            if (registro) {
+                p->endCommand = *registro;
+                p->endCommand.item = nullptr;
+            }
+            ui_->ShowPage(p, nullptr);
             break;
         }
         default:

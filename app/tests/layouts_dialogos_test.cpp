@@ -49,7 +49,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
                                    "pageTrackGraph",
                                    "pageKeysSelector", "pageToolbarButtonsSelector",
-                                   "pageMenuSkinManager"};
+                                   "pageMenuSkinManager", "pageRemoteDataDownloader", "pageBuy"};
     struct Pantalla {
         int w, h;
         bool apaisado;
@@ -133,6 +133,33 @@ TEST(LayoutsDialogos, TheDataPagesButtonBarsHoldTheirOwnChildren) {
             TPDAUIEngineElement* plantilla = pagina->FindElementByName("btnItemButtonTemplate", false);
             ASSERT_NE(plantilla, nullptr) << c.layout;
             EXPECT_NE(plantilla->parent, barra) << c.layout;
+        }
+    }
+}
+
+// The online pages find their cards by name and by position: each slider holds them in order.
+TEST(LayoutsDialogos, TheOnlinePagesSlidersHoldTheirCardsInOrder) {
+    struct Caso {
+        const char* layout;
+        std::vector<std::string> hijos;
+    } const casos[] = {
+        {"pageRemoteDataDownloader",
+         {"boxProviders", "boxProviderDefaultList", "boxProviderFilters", "boxForm", "boxDetail"}},
+        {"pageBuy", {"boxItems", "boxProduct"}}};
+    for (const Caso& c : casos) {
+        for (bool apaisado : {false, true}) {
+            UiHarness h(apaisado ? 800 : 480, apaisado ? 480 : 640);
+            std::string error;
+            ASSERT_TRUE(h.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, apaisado, false, error))
+                << error;
+            h.Engine().shuttingDown = 0;
+            TPaginaLayout* pagina = h.MuestraLayout(c.layout);
+            ASSERT_NE(pagina, nullptr) << c.layout;
+            TPDAUIEngineElement* slider = pagina->FindElementByName("boxSlider", false);
+            ASSERT_NE(slider, nullptr) << c.layout;
+            std::vector<std::string> nombres;
+            for (int i = 0; i < slider->GetNumChildren(); ++i) nombres.push_back(slider->GetChildAt(i)->name.c_str());
+            EXPECT_EQ(nombres, c.hijos) << c.layout;
         }
     }
 }

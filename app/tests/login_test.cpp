@@ -21,6 +21,8 @@ TEST(ParametrosLogin, FieldsThatAreMissingOrCutMakeTheTextUnusable) {
         {"/service=Dropbox /command=2619 /fitx=/data/a b.gpx!@", true, "Dropbox", 2619, "/data/a b.gpx"},
         {"/service=Dropbox /command=2619 /fitx=/data/a.gpx!@ /msg={H548}!@", true, "Dropbox", 2619, "/data/a.gpx"},
         {"/service=Web /UICommand=send:#@# /fitx=x!@", true, "Web", 0, "x"},
+        {"/service=Dropbox /UICommand=updateProviderData:#@# /msg={H548}!@", true, "Dropbox", 0, ""},
+        {"/service=Dropbox /UICommand=#@#", false, "Dropbox", 0, ""},
         {"/service=Dropbox /command=2619 /fitx=/data/a.gpx", false, "Dropbox", 2619, ""},
         {"/command=2619 /fitx=a!@", false, "", 2619, "a"},
         {"/service=Dropbox /command=26x9 /fitx=a!@", false, "Dropbox", 0, "a"},
