@@ -12,6 +12,7 @@
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/destinations/page_menu_address.h"
 #include "app/pages/data/page_properties.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
@@ -129,4 +130,7 @@ TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp& app, int submenu) {
 TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, const DString& texto1,
                                                   const DString& texto2, const DString& texto3, const DString& texto4) {
     return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
+}
+TPDAUIEngineElementPage* TAppPageFactory::MenuAddress(TZelnorApp& app, const DString& titulo, int modo) {
+    return new TPageMenuAddress(app, titulo, modo);
 }
