@@ -74,7 +74,7 @@ class TMotorDestinos : public TMotorListas {
     std::vector<std::string> paises;
     int pais_actual = -1;
     bool acepta_pais = true;
-    std::string teclados = "@QWERTYUIOPASDFGHJKLÉZXCVBNM|#1234567890";
+    std::string teclados = "@QWERTYUIOP ASDFGHJKLÉ ZXCVBNM|#7894561230+-";
     bool hay_direccion = false;
     TGeoCode direccion;
     bool mapa_routing = true;

@@ -79,10 +79,9 @@ void TPageMenuAddress::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIE
     // The page is the keyboard: its own box must not ask for another input page.
     txtValue_->showVirtualKeyboard = false;
     txtValue_->showVirtualKeyboardOnlyOnClick = false;
-    if (teclado_->keyCapital) teclado_->keyCapital->visible = false;
     const DString teclados = app_.Engine().GetCountryMapKeyboard();
     if (!teclados.IsEmpty()) teclado_->SetLayouts(teclados);
-    teclado_->RefreshView();
+    Vista_Teclado(-1);
 
     result.pais = DString();
     const bool con_paises = (app_.Engine().GetAdvGeocodingCaps() & 2) != 0;
@@ -104,6 +103,15 @@ void TPageMenuAddress::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIE
     Paso_Busqueda(DString());
     if (ltbResult_->NumItems() == 0) Lista_Recientes();
     Enfoca_Texto();
+}
+
+void TPageMenuAddress::Vista_Teclado(int vista) {
+    if (vista == '@') teclado_->ShowLettersView();
+    else if (vista == '#') teclado_->ShowNumbersView();
+    else teclado_->RefreshView();
+    // Names are searched in capitals: the keyboard has no small letters to offer.
+    if (teclado_->keyCapital) teclado_->keyCapital->visible = false;
+    teclado_->Relayout();
 }
 
 void TPageMenuAddress::Enfoca_Texto() {
@@ -329,10 +337,10 @@ void TPageMenuAddress::Coloca_Paso() {
     btnOk_->enabled = step == kCiudad ? Hay_Marcado() : true;
     txtValue_->onlyAcceptKeyCharNumbers = step == kNumero;
     if (step == kNumero) {
-        teclado_->ShowNumbersView();
+        Vista_Teclado('#');
         Tecla_Atras(false);
     } else {
-        teclado_->ShowLettersView();
+        Vista_Teclado('@');
     }
     if (step == kCiudad) {
         result.calle = DString();
@@ -406,7 +414,7 @@ void TPageMenuAddress::Cambia_Pais(TPDAUIEngineCommand& c) {
     result.numero = 0;
     savedCity = savedStreet = DString();
     step = kCiudad;
-    teclado_->ShowLettersView();
+    Vista_Teclado('@');
     Todas_Las_Teclas();
     Vacia_Candidatos();
     Coloca_Paso();
@@ -550,7 +558,7 @@ void TPageMenuAddress::OnCommand(TPDAUIEngineCommand& c) {
         Cambia_Pais(c);
         c.handled = true;
     } else if (t == "quorvEngine_datosModificados") {
-        teclado_->RefreshView();
+        Vista_Teclado(-1);
     } else if (t == "ok") {
         Ok();
     } else if (t == "cancel") {

@@ -59,6 +59,8 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
     void Tecla_Atras(bool activa);
     bool Hay_Marcado();
     void Enfoca_Texto();
+    // The keyboard's letters ('@') or numbers ('#') view, or the current one built again.
+    void Vista_Teclado(int vista);
 
     TZelnorApp& app_;
     TPDAUIEngineElement* lblTitle_ = nullptr;
