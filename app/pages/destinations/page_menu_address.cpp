@@ -301,13 +301,15 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
 }
 
 void TPageMenuAddress::Coloca_Paso() {
-    static const char* const titulos[] = {"{E279}:", "{U65}:", "{E273}:", "{R216}:"};
+    static const char* const titulos[] = {"{E279}", "{U65}", "{E273}", "{R216}"};
     txtValue_->text = DString();
     txtValue_->cursor = 0;
     lblResultCount_->label = DString();
     lblResultCount_->visible = true;
     if (step != kNumero) result.numero = 0;
-    lblValueTitle_->label = engine ? engine->TranslateText(DString(titulos[step])) : DString(titulos[step]);
+    DString titulo = Forma_Larga(engine ? engine->TranslateText(DString(titulos[step])) : DString(titulos[step]));
+    titulo << ":";
+    lblValueTitle_->label = titulo;
     DString sub;
     if (step != kCiudad) {
         sub = result.ciudad;

@@ -57,10 +57,7 @@ void TPageMenuPOIDetail::Anyade_Fila(const char* titulo, const DString& valor) {
     if (valor.IsEmpty() || !boxResult_ || !boxResultTemplate_) return;
     auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(boxResultTemplate_->Clone());
     if (!fila) return;
-    DString t = engine ? engine->TranslateText(DString(titulo)) : DString(titulo);
-    // A field name's line holds its long, medium and short forms: the row takes the long one.
-    const std::string largo = t.c_str();
-    t = largo.substr(0, largo.find('|')).c_str();
+    DString t = Forma_Larga(engine ? engine->TranslateText(DString(titulo)) : DString(titulo));
     t << ": ";
     fila->visible = true;
     fila->name = DString();

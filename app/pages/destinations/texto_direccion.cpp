@@ -52,6 +52,11 @@ DString Mayusculas_UTF8(const DString& texto) {
     return DString(r.c_str());
 }
 
+DString Forma_Larga(const DString& texto) {
+    const std::string t = texto.c_str();
+    return DString(t.substr(0, t.find('|')).c_str());
+}
+
 int Puntos_Codigo_UTF8(const DString& texto) {
     int n = 0;
     Recorre(texto, [&](int, int, uint32_t) { ++n; });

@@ -7,6 +7,8 @@ class TGeoCode;
 
 // The text with every letter in capitals, code point by code point.
 DString Mayusculas_UTF8(const DString& texto);
+// A translated language line's long form: a field name's line holds long|medium|short.
+DString Forma_Larga(const DString& texto);
 // The number of code points of a UTF-8 text.
 int Puntos_Codigo_UTF8(const DString& texto);
 // Cuts the last code point off the text and answers it (empty for an empty text).
