@@ -1,6 +1,10 @@
 #include "app/shell/app_engine.h"
 
+#include <string>
+
 #include "base/files/nom_fitx.h"
+#include "base/strings/unicode.h"
+#include "elements/geocode/geocode.h"
 #include "comms/gps/datos_gps.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -434,4 +438,51 @@ bool TAppEngine::ShellOpen(const char* fichero) {
 bool TAppEngine::Rect_Visible(TRectCoord& r) {
     TVisor_QuorvGPSPocket* v = Hay_Visor() ? Visor() : nullptr;
     return v && v->Rect_Visible(r, 1.0f);
+}
+// ---- the address search, the country chooser and the POI detail ----
+int TAppEngine::Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags, int limite,
+                                 DString& siguientes) {
+    return interfaz_.Geocode_a_Coords(lugar, resultados, flags, limite, siguientes);
+}
+bool TAppEngine::Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo, uint16_t a, float b,
+                                  float c) {
+    return interfaz_.Coords_a_Geocode(p, radio, lugar, tipo, a, b, c);
+}
+int TAppEngine::GetAdvGeocodingCaps() {
+    return interfaz_.GetAdvGeocodingCaps();
+}
+bool TAppEngine::GetCountryList(Vector<DString>& nombres, int& elegido) {
+    return interfaz_.GetCountryList(nombres, elegido);
+}
+DString TAppEngine::GetCountryMapKeyboard() {
+    const char16_t* u = interfaz_.GetCountryMapKeyboard();
+    DString t;
+    if (!u) return t;
+    const int n = UTF16_strlen(u);
+    std::string bytes(static_cast<size_t>(n) * 3 + 1, '\0');
+    const int k = UTF16_a_UTF8(u, n, bytes.data(), static_cast<int>(bytes.size()));
+    bytes.resize(k > 0 ? static_cast<size_t>(k) : 0);
+    t = bytes.c_str();
+    return t;
+}
+bool TAppEngine::SetDefaultCountry(const DString& pais) {
+    return interfaz_.SetDefaultCountry(pais);
+}
+bool TAppEngine::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
+    return interfaz_.ReCalcula_Coord_Geocode(lugar);
+}
+void TAppEngine::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {
+    interfaz_.Moving_Map_Goto_Geocode(lugar);
+}
+void TAppEngine::SetHomePosition(const TGeoCode& lugar, bool flag) {
+    interfaz_.SetHomePosition(lugar, flag);
+}
+void TAppEngine::EndAskGeoCode(int resultado, TGeoCode& lugar) {
+    interfaz_.EndAskGeoCode(resultado, lugar);
+}
+void TAppEngine::ClearGeocodeCache() {
+    interfaz_.ClearGeocodeCache();
+}
+bool TAppEngine::Carga_Mapa_Vectorial_Routing(int a, const char* fichero) {
+    return interfaz_.Carga_Mapa_Vectorial_Routing(a, fichero);
 }

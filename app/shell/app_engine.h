@@ -22,6 +22,7 @@ class TDatos_QuorvGPS;
 class TElementoGPS;
 class TGeoCode;
 class TRectCoord;
+class TPuntoCoord;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -221,6 +222,25 @@ class TAppEngine {
     virtual bool ShellOpen(const char* fichero);
     // The geographic rectangle of the visible map at factor 1.0; false without a viewer or a view.
     virtual bool Rect_Visible(TRectCoord& r);
+
+    // ---- the address search, the country chooser and the POI detail ----
+    // Address to candidates (owned by the caller) with their total and the characters that may
+    // follow the typed text; position to address (the trailing arguments passed on unread).
+    virtual int Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags, int limite,
+                                 DString& siguientes);
+    virtual bool Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo, uint16_t a, float b,
+                                  float c);
+    virtual int GetAdvGeocodingCaps();
+    virtual bool GetCountryList(Vector<DString>& nombres, int& elegido);
+    // The address map's keyboard layouts for its country, as UTF-8.
+    virtual DString GetCountryMapKeyboard();
+    virtual bool SetDefaultCountry(const DString& pais);
+    virtual bool ReCalcula_Coord_Geocode(TGeoCode& lugar);
+    virtual void Moving_Map_Goto_Geocode(const TGeoCode& lugar);
+    virtual void SetHomePosition(const TGeoCode& lugar, bool flag);
+    virtual void EndAskGeoCode(int resultado, TGeoCode& lugar);
+    virtual void ClearGeocodeCache();
+    virtual bool Carga_Mapa_Vectorial_Routing(int a, const char* fichero);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -12,6 +12,7 @@
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/destinations/page_menu_address.h"
 #include "app/pages/data/page_properties.h"
 #include "app/pages/editors/page_keys_selector.h"
 #include "app/pages/editors/page_menu_skin_manager.h"
@@ -143,4 +144,7 @@ TPDAUIEngineElementPage* TAppPageFactory::RemoteDataDownloader(TZelnorApp& app) 
 }
 TPDAUIEngineElementPage* TAppPageFactory::Buy(TZelnorApp& app) {
     return new TPageBuy(app);
+}
+TPDAUIEngineElementPage* TAppPageFactory::MenuAddress(TZelnorApp& app, const DString& titulo, int modo) {
+    return new TPageMenuAddress(app, titulo, modo);
 }

@@ -83,6 +83,10 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* RemoteDataDownloader(TZelnorApp& app);
     virtual TPDAUIEngineElementPage* Buy(TZelnorApp& app);
 
+    // The address search (app/pages/destinations) in a mode (0 go, 1 home, 2 answer the engine, 3
+    // for its creator, 5 show on the map).
+    virtual TPDAUIEngineElementPage* MenuAddress(TZelnorApp& app, const DString& titulo, int modo);
+
   protected:
     // The log line of a page that is not there.
     static TPDAUIEngineElementPage* No_Disponible(const char* clase);

@@ -137,6 +137,8 @@ enum : int {
     kCmdSkins = 147,
     kCmdDescargaDatos = 682,
     kCmdTienda = 196,
+    kCmdIrADireccion = 272,
+    kCmdCasaPorDireccion = 278,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -851,6 +853,13 @@ bool TZelnorApp::ShowText(const char* texto, const char* titulo, int modo) {
     return true;
 }
 int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
+    // The address search answers the question itself (bit 0) or, for 0x10 alone, shows the place.
+    if ((flags & 0x01) || (flags & 0x1F) == 0x10) {
+        const int modo = (flags & 0x01) ? 2 : 5;
+        if (TPDAUIEngineElementPage* p = ui_ ? factory_.MenuAddress(*this, DString(titulo ? titulo : ""), modo) : nullptr)
+            ui_->ShowPage(p, nullptr);
+        return 0;
+    }
     const char* clase = nullptr;
     if (flags & 0x01) clase = "TPageMenuAddress";
     else if (flags & 0x02) clase = "TPageMenuPOIS";
@@ -1111,6 +1120,17 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
             break;
         }
+        case kCmdIrADireccion:
+        case kCmdCasaPorDireccion:
+            if (!ui_) break;
+            // The address search needs a routing map's address index.
+            if (!engine_.Carga_Mapa_Vectorial_Routing(3, nullptr)) {
+                ShowMessageBox("{R105}", "", 0x1000, 0, nullptr, nullptr);
+                break;
+            }
+            if (TPDAUIEngineElementPage* p = factory_.MenuAddress(*this, DString(), comanda == kCmdIrADireccion ? 0 : 1))
+                ui_->ShowPage(p, nullptr);
+            break;
         case kCmdDondeEstoy:
             if (ui_) ui_->ShowPage(new TPageWhereIAm(*this), nullptr);
             break;

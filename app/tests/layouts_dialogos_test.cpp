@@ -49,7 +49,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
                                    "pageTrackGraph",
                                    "pageKeysSelector", "pageToolbarButtonsSelector",
-                                   "pageMenuSkinManager", "pageRemoteDataDownloader", "pageBuy"};
+                                   "pageMenuSkinManager", "pageRemoteDataDownloader", "pageBuy", "pageMenuAddress",
+                                   "pageChooseCountry", "pageMenuPOIDetail"};
     struct Pantalla {
         int w, h;
         bool apaisado;

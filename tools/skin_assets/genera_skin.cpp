@@ -1241,6 +1241,25 @@ int main(int argc, char** argv) {
              l.Relleno(kVerdeClaro);
              l.dc.Polygon(abajo, 3, true);
          }},
+        // The address search's rows: a city's skyline, a street in perspective, a house.
+        {"commonCity", 32, 32,
+         [](TLienzo& l) {
+             Poligono(l, {TPointIG(3, 29), TPointIG(3, 14), TPointIG(10, 14), TPointIG(10, 29)}, kVerde);
+             Poligono(l, {TPointIG(12, 29), TPointIG(12, 4), TPointIG(20, 4), TPointIG(20, 29)}, kVerdeOscuro);
+             Poligono(l, {TPointIG(22, 29), TPointIG(22, 10), TPointIG(29, 10), TPointIG(29, 29)}, kVerde);
+             for (int y = 8; y < 27; y += 5) Linea(l, {TPointIG(14, y), TPointIG(18, y)}, kBlanco, 2);
+         }},
+        {"commonStreet", 32, 32,
+         [](TLienzo& l) {
+             Poligono(l, {TPointIG(12, 3), TPointIG(20, 3), TPointIG(30, 29), TPointIG(2, 29)}, kVerdeOscuro);
+             for (int y = 6; y < 28; y += 7) Linea(l, {TPointIG(16, y), TPointIG(16, y + 3)}, kBlanco, 2);
+         }},
+        {"commonAddress", 32, 32,
+         [](TLienzo& l) {
+             Poligono(l, {TPointIG(16, 3), TPointIG(30, 15), TPointIG(2, 15)}, kVerdeOscuro);
+             Poligono(l, {TPointIG(6, 15), TPointIG(26, 15), TPointIG(26, 29), TPointIG(6, 29)}, kVerde);
+             Poligono(l, {TPointIG(13, 20), TPointIG(19, 20), TPointIG(19, 29), TPointIG(13, 29)}, kBlanco);
+         }},
         // The user controls: the progress bar's track and fill, the plug, the speed-limit sign.
         {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kVerdeClaro); }},
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},

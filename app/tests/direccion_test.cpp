@@ -1,0 +1,305 @@
+// The address search on the fake geocoder: the keys that follow the next characters, the count of
+// candidates, the recent cities through the settings, the whole address in each mode, cancel and
+// its answer, and the house number; then the country chooser.
+#include <gtest/gtest.h>
+
+#include "app/pages/destinations/page_choose_country.h"
+#include "app/pages/destinations/page_menu_address.h"
+#include "app/pages/destinations/texto_direccion.h"
+#include "app/tests/destinos_prueba.h"
+#include "settings/config/config.h"
+#include "ui/elements/keyboard/keyboardbox.h"
+#include "ui/elements/text/textbox.h"
+
+namespace {
+
+class Direccion : public Destinos {
+  protected:
+    void SetUp() override {
+        Destinos::SetUp();
+        if (TConfig* c = Config()) c->Recent_Cities.Clear();
+    }
+    TPageMenuAddress* Abre(int modo) {
+        auto* p = new TPageMenuAddress(*app_, DString(), modo);
+        UI().ShowPage(p, nullptr);
+        Avanza(50);
+        return p;
+    }
+    std::string Texto() {
+        return dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName("txtValue", true))->text.c_str();
+    }
+    TPDAUIEngineElementKeyboardBox* Teclado() {
+        return dynamic_cast<TPDAUIEngineElementKeyboardBox*>(UI().TopPage()->FindElementByName("kbdKeyboardBox", true));
+    }
+    // The characters of the enabled keys of the keyboard's view, in order.
+    std::u32string Teclas_Activas() {
+        std::u32string r;
+        for (TPDAUIEngineElementButton* t : Teclado()->Teclas())
+            if (t->enabled) r += static_cast<char32_t>(TPDAUIEngineElementKeyboardBox::CodigoDe(t));
+        return r;
+    }
+    void Tecla(char32_t c) { Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str()); }
+    bool Activo(const char* nombre) { return UI().TopPage()->FindElementByName(nombre, true)->enabled; }
+    std::string Etiqueta(const char* nombre) { return UI().TopPage()->FindElementByName(nombre, true)->label.c_str(); }
+    // Monaco, Rue du Ténao and its numbers, as the geocoder answers them letter by letter.
+    void Guion_Monaco() {
+        M().guion["city:M"] = {{Lugar("MONACO", "", "Monaco"), Lugar("MENTON", "", "Monaco")}, 2, "OE"};
+        M().guion["city:MO"] = {{Lugar("MONACO", "", "Monaco")}, 1, "N"};
+        M().guion["street:R"] = {{Lugar("MONACO", "RUE DU TÉNAO", "Monaco"), Lugar("MONACO", "RUE GRIMALDI", "Monaco")}, 2,
+                                 "U"};
+    }
+};
+
+TEST_F(Direccion, TheKeysFollowTheNextCharactersAndAKeyWithoutMatchChangesNothing) {
+    M().guion["city:R"] = {{Lugar("ROQUEBRUNE")}, 1, "OÉ"};
+    M().guion["city:RÉ"] = {{Lugar("RÉGNIÉ"), Lugar("RÉMY")}, 2, "GM"};
+    Abre(TPageMenuAddress::kParaCreador);
+    Tecla(U'R');
+    EXPECT_EQ(Texto(), "R");
+    EXPECT_EQ(Teclas_Activas(), U"OÉ");
+    // A small "é" from a hardware keyboard is the capital's key.
+    Tecla(U'é');
+    EXPECT_EQ(Texto(), "RÉ");
+    EXPECT_EQ(Teclas_Activas(), U"GM");
+    EXPECT_EQ(Filas("ltbResult"), (std::vector<std::string>{"RÉGNIÉ", "RÉMY"}));
+    // No city continues with X: the text, the list and the keys stay.
+    Tecla(U'X');
+    EXPECT_EQ(Texto(), "RÉ");
+    EXPECT_EQ(Filas("ltbResult"), (std::vector<std::string>{"RÉGNIÉ", "RÉMY"}));
+    EXPECT_EQ(Teclas_Activas(), U"GM");
+    // Back takes the whole "É" off.
+    Orden("back");
+    EXPECT_EQ(Texto(), "R");
+    EXPECT_EQ(Teclas_Activas(), U"OÉ");
+    // A key code that is half a surrogate pair types nothing.
+    Orden("key55357");
+    EXPECT_EQ(Texto(), "R");
+}
+
+TEST_F(Direccion, TheCountLabelShowsTheCandidatesHeldOfTheTotal) {
+    TRespuestaGeocoder r;
+    for (int i = 0; i < 10; ++i) r.candidatos.push_back(Lugar(("NICE " + std::to_string(i)).c_str()));
+    r.total = 1234;
+    r.siguientes = "I";
+    M().guion["city:N"] = r;
+    Abre(TPageMenuAddress::kParaCreador);
+    Tecla(U'N');
+    EXPECT_EQ(Etiqueta("lblResultCount"), "(10/1234)");
+    EXPECT_EQ(Lista("ltbResult")->NumItems(), 10);
+    // A city label carries the district and the postcode.
+    TGeoCode g = Lugar("MONACO");
+    g.distrito = "MONTE-CARLO";
+    g.codigo_postal = "98000";
+    M().guion["city:NI"] = {{g}, 1, ""};
+    Tecla(U'I');
+    EXPECT_EQ(Filas("ltbResult"), (std::vector<std::string>{"MONTE-CARLO (MONACO, 98000)"}));
+    EXPECT_EQ(Etiqueta("lblResultCount"), "(1/1)");
+}
+
+TEST_F(Direccion, RecentCitiesRoundTripThroughTheSettingsInBothForms) {
+    TGeoCode con = Lugar("MONACO", "", "Monaco");
+    const TGeoCode& con_c = con;
+    con.id_area = 12;
+    con.codigo_postal = "98000";
+    con.distrito = "MONTE\\CARLO";
+    con.region = "Europe/Monaco";
+    const TGeoCode sin = Lugar("NICE, CÔTE");
+    EXPECT_STREQ(Entrada_Ciudad_Reciente(con).c_str(), "Monaco\\MONACO\\12\\98000\\MONTECARLO\\Europe/Monaco");
+    EXPECT_STREQ(Entrada_Ciudad_Reciente(sin).c_str(), "NICE, CÔTE");
+    // Taking each city on the page puts its entry at the head of the list.
+    for (const TGeoCode* g : {&sin, &con_c}) {
+        M().guion["city:X"] = {{*g}, 1, ""};
+        Abre(TPageMenuAddress::kParaCreador);
+        Tecla(U'X');
+        Orden("resultListElementSelected");
+        EXPECT_EQ(static_cast<TPageMenuAddress*>(UI().TopPage())->step, TPageMenuAddress::kCalle);
+        Cierra_Paginas(UI(), {base_, app_->Splash(), app_->MainPage()});
+        UI().shuttingDown = 0;
+        UI().ShowPage(base_, nullptr);
+    }
+    // The setting holds both entries, newest first, and its stored text (the comma inside an entry
+    // escaped) reads back to the same entries.
+    TConfigRecent& r = Config()->Recent_Cities;
+    ASSERT_GE(r.Numero(), 2);
+    EXPECT_STREQ(r[0].c_str(), Entrada_Ciudad_Reciente(con).c_str());
+    EXPECT_STREQ(r[1].c_str(), "NICE, CÔTE");
+    DString guardadas[2] = {r[0], r[1]}, leidas[2];
+    TVecConfig<DString>::Lee_Texto_Lista(TVecConfig<DString>::Texto_Lista(guardadas, 2).c_str(), leidas, 2);
+    EXPECT_STREQ(leidas[0].c_str(), guardadas[0].c_str());
+    EXPECT_STREQ(leidas[1].c_str(), guardadas[1].c_str());
+    // With nothing typed the page lists them, and each reads back with its fields.
+    M().guion.clear();
+    auto* p = Abre(TPageMenuAddress::kParaCreador);
+    ASSERT_EQ(p->candidates.Num_Elem(), 2);
+    const TGeoCode& a = *p->candidates.Elem(0);
+    EXPECT_EQ(std::string(a.pais.c_str()) + "|" + a.ciudad.c_str() + "|" + std::to_string(a.id_area) + "|" +
+                  a.codigo_postal.c_str() + "|" + a.distrito.c_str() + "|" + a.region.c_str(),
+              "Monaco|MONACO|12|98000|MONTECARLO|Europe/Monaco");
+    EXPECT_STREQ(p->candidates.Elem(1)->ciudad.c_str(), "NICE, CÔTE");
+    EXPECT_TRUE(Activo("btnOk")) << "the first recent city is highlighted";
+}
+
+TEST(CiudadReciente, ShortAndBadEntriesReadWhatTheyHold) {
+    const struct {
+        const char* entrada;
+        const char* pais;
+        const char* ciudad;
+        int area;
+    } casos[] = {{"PARIS", "", "PARIS", -1},
+                 {"France\\PARIS", "France", "PARIS", -1},
+                 {"France\\PARIS\\x7", "France", "PARIS", 0},
+                 {"France\\PARIS\\99999999999", "France", "PARIS", 0},
+                 {"France\\PARIS\\-3\\75000\\A\\B\\C", "France", "PARIS", -3},
+                 {"\\", "", "", -1}};
+    for (const auto& c : casos) {
+        TGeoCode g;
+        Lee_Ciudad_Reciente(c.entrada, g);
+        EXPECT_STREQ(g.pais.c_str(), c.pais) << c.entrada;
+        EXPECT_STREQ(g.ciudad.c_str(), c.ciudad) << c.entrada;
+        EXPECT_EQ(g.id_area, c.area) << c.entrada;
+    }
+}
+
+TEST_F(Direccion, CityStreetNumberAndOkGoThereAsAnAddressWithTheNumber) {
+    Guion_Monaco();
+    Abre(TPageMenuAddress::kIr);
+    Tecla(U'M');
+    Tecla(U'O');
+    Orden("resultListElementSelected");
+    EXPECT_EQ(Etiqueta("lblSubTitle"), "MONACO");
+    EXPECT_EQ(Cuenta_Llamadas("SetDefaultCountry Monaco"), 1);
+    EXPECT_EQ(Cuenta_Llamadas("ReCalcula MONACO"), 1);
+    Tecla(U'R');
+    EXPECT_EQ(Filas("ltbResult"), (std::vector<std::string>{"RUE DU TÉNAO", "RUE GRIMALDI"}));
+    // The street query carries the city and the country.
+    EXPECT_NE(std::find(M().consultas.begin(), M().consultas.end(), "street:R flags 0 limit 10 in Monaco"),
+              M().consultas.end());
+    Orden("ok");  // a highlighted street goes on to the number
+    EXPECT_EQ(static_cast<TPageMenuAddress*>(UI().TopPage())->step, TPageMenuAddress::kNumero);
+    // Letters do nothing; the number takes six digits at most.
+    for (char32_t c : {U'A', U'1', U'2', U'3', U'4', U'5', U'6', U'7'}) Tecla(c);
+    EXPECT_EQ(Texto(), "123456");
+    for (int i = 0; i < 5; ++i) Orden("back");
+    EXPECT_EQ(Texto(), "1");
+    EXPECT_EQ(static_cast<TPageMenuAddress*>(UI().TopPage())->result.numero, 1);
+    Tecla(U'2');
+    Orden("ok");
+    EXPECT_EQ(Cuenta_Llamadas("Goto kind 1 Monaco|MONACO|RUE DU TÉNAO|12"), 1);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
+TEST_F(Direccion, OkInTheStreetStepWithoutAStreetTakesTheCityAndModeOneMakesItHome) {
+    Guion_Monaco();
+    Abre(TPageMenuAddress::kCasa);
+    Tecla(U'M');
+    Orden("ok");  // the highlighted city goes on to the street
+    Orden("ok");
+    EXPECT_EQ(Cuenta_Llamadas("SetHomePosition kind 1 Monaco|MONACO||0 1"), 1);
+}
+
+TEST_F(Direccion, CancelStepsBackAndAtTheCityAnswersTheEngineExceptForACreator) {
+    Guion_Monaco();
+    for (int modo : {TPageMenuAddress::kRespondeMotor, TPageMenuAddress::kParaCreador}) {
+        M().llamadas.clear();
+        auto* p = Abre(modo);
+        Tecla(U'M');
+        Tecla(U'O');
+        Orden("resultListElementSelected");
+        ASSERT_EQ(p->step, TPageMenuAddress::kCalle);
+        Orden("cancel");
+        // Back at the city, the typed city and its list come back.
+        EXPECT_EQ(p->step, TPageMenuAddress::kCiudad);
+        EXPECT_EQ(Texto(), "MO");
+        EXPECT_EQ(Filas("ltbResult"), (std::vector<std::string>{"MONACO"}));
+        EXPECT_EQ(Cuenta_Llamadas("EndAskGeoCode 0 kind 1 Monaco|MONACO||0"), 0);
+        Orden("cancel");
+        EXPECT_EQ(UI().TopPage(), base_);
+        const int respuestas = static_cast<int>(std::count_if(M().llamadas.begin(), M().llamadas.end(), [](const std::string& l) {
+            return l.rfind("EndAskGeoCode 0", 0) == 0;
+        }));
+        EXPECT_EQ(respuestas, modo == TPageMenuAddress::kRespondeMotor ? 1 : 0) << modo;
+    }
+}
+
+TEST_F(Direccion, ModeFiveShowsThePlaceAndLeavesNoSlotPointingAtTheClosedPage) {
+    Guion_Monaco();
+    auto* p = Abre(TPageMenuAddress::kVerEnMapa);
+    Tecla(U'M');
+    Orden("resultListElementSelected");
+    Orden("ok");
+    EXPECT_EQ(Cuenta_Llamadas("ReCalcula MONACO"), 2);
+    // The show-in-map page is over the closed address page, with its own copy of the place.
+    EXPECT_EQ(UI().TopPage()->name, DString("pageShowInMap"));
+    EXPECT_EQ(M().actual, &p->result);
+    Cierra_Paginas(UI(), {base_, app_->Splash(), app_->MainPage()});
+    EXPECT_EQ(M().actual, nullptr);
+}
+
+TEST_F(Direccion, TheCountryChooserEnablesOkOnlyForAnotherCountryAndTheSearchStartsThere) {
+    M().capacidades = 2;
+    M().paises = {"France", "Monaco", "Spain"};
+    M().pais_actual = 1;
+    auto* p = Abre(TPageMenuAddress::kParaCreador);
+    EXPECT_EQ(Etiqueta("btnChooseCountry"), "Monaco");
+    Toca("btnChooseCountry");
+    auto* c = dynamic_cast<TPageChooseCountry*>(UI().TopPage());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"France", "Monaco", "Spain"}));
+    EXPECT_TRUE(Lista()->Item(1)->checked);
+    EXPECT_FALSE(Activo("btnOk"));
+    Toca_Fila(1);
+    EXPECT_FALSE(Activo("btnOk")) << "the current country again";
+    Toca_Fila(2);
+    EXPECT_TRUE(Activo("btnOk"));
+    EXPECT_TRUE(Lista()->Item(2)->checked);
+    EXPECT_FALSE(Lista()->Item(1)->checked);
+    Toca("btnOk");
+    EXPECT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(Cuenta_Llamadas("SetDefaultCountry Spain"), 1);
+    EXPECT_STREQ(p->result.pais.c_str(), "Spain");
+    EXPECT_EQ(Etiqueta("btnChooseCountry"), "Spain");
+    // A country the engine refuses leaves the page as it was.
+    M().acepta_pais = false;
+    Toca("btnChooseCountry");
+    Toca_Fila(0);
+    Toca("btnOk");
+    EXPECT_STREQ(p->result.pais.c_str(), "Spain");
+}
+
+TEST_F(Direccion, WithoutACurrentCountryTheChooserHighlightsNothingAndOkWaits) {
+    M().paises = {"France", "Monaco"};
+    M().pais_actual = -1;
+    auto* c = new TPageChooseCountry(*app_);
+    UI().ShowPage(c, nullptr);
+    Avanza(50);
+    EXPECT_EQ(Lista()->selectedIndex, -1);
+    EXPECT_FALSE(Lista()->Item(0)->checked || Lista()->Item(1)->checked);
+    Orden("ok");
+    EXPECT_EQ(UI().TopPage(), c);
+    Toca_Fila(0);
+    // The page is read before the engine deletes it.
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    c->OnCommand(ok);
+    EXPECT_TRUE(c->markedForClosing);
+    EXPECT_STREQ(c->chosenCountry.c_str(), "France");
+}
+
+TEST_F(Direccion, CommandsTwoSeventyTwoAndSeventyEightNeedARoutingMap) {
+    M().mapa_routing = false;
+    app_->ExecuteUICommand(272, nullptr, -1, DString());
+    Avanza(50);
+    EXPECT_EQ(dynamic_cast<TPageMenuAddress*>(UI().TopPage()), nullptr);
+    M().mapa_routing = true;
+    for (int c : {272, 278}) {
+        Cierra_Paginas(UI(), {base_, app_->Splash(), app_->MainPage()});
+        UI().shuttingDown = 0;
+        UI().ShowPage(base_, nullptr);
+        app_->ExecuteUICommand(c, nullptr, -1, DString());
+        Avanza(50);
+        auto* p = dynamic_cast<TPageMenuAddress*>(UI().TopPage());
+        ASSERT_NE(p, nullptr) << c;
+        EXPECT_EQ(p->mode, c == 272 ? 0 : 1);
+    }
+}
+
+}  // namespace
