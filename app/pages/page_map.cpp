@@ -10,6 +10,7 @@
 #include "app/controls/grafica.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/pages/page_map_toolbar.h"
+#include "app/shell/listas_campos.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
@@ -89,15 +90,7 @@ double Velocidad_Bloqueo() {
     if (TConfig* c = Config()) return c->BlockingSpeed_p.GetValor();
     return Config_LeeDouble("TiempoReal", "BlockingSpeed_p", 0.0);
 }
-DString Conjuntos_Campos() {
-    const bool ant = Config_LeeBool("General", "IsANTPlus", false);
-    if (TConfig* c = Config())
-        return ant ? c->Campos_Status_MovingMap_OnOffRoadANTPlus7.GetValor() : c->Campos_Status_MovingMap_OnOffRoad7.GetValor();
-    DString t = Config_LeeString(
-        "TiempoReal", ant ? "Campos_Status_MovingMap_OnOffRoadANTPlus7" : "Campos_Status_MovingMap_OnOffRoad7", "");
-    const int barra = t.strstr("|");
-    return barra >= 0 ? DString(std::string(t.c_str(), barra).c_str()) : t;
-}
+DString Conjuntos_Campos() { return Lee_Lista_Paneles(); }
 
 // Visibility as a (c) step compares it: set and report whether it changed.
 void Visible(TPDAUIEngineElement* e, bool v, bool& cambiado) {

@@ -1,6 +1,10 @@
 #include "app/shell/listas_campos.h"
 
+#include <cstring>
 #include <string>
+
+#include "base/services/servicios.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -54,13 +58,123 @@ DString Escribe_Lista_Campos(const std::vector<std::vector<int32_t>>& grupos) {
 }
 
 DString Quita_Campo_Lista(const char* texto, int32_t b) {
-    std::vector<std::vector<int32_t>> grupos = Lee_Lista_Campos(texto);
-    for (size_t g = 0; g < grupos.size(); ++g) {
-        std::vector<int32_t>& v = grupos[g];
+    // Field by field inside each panel; the headers stay as they are.
+    std::vector<DString> paneles = Parte_Texto(texto, ';');
+    for (size_t g = 0; g < paneles.size(); ++g) {
+        TPanelDatos p = Lee_Panel(paneles[g].c_str());
+        std::vector<int32_t> v = Lee_Lista_Campos(p.campos.c_str())[0];
         const size_t antes = v.size();
         std::erase(v, b);
-        const bool medio = g > 0 && g + 1 < grupos.size();
+        const bool medio = g > 0 && g + 1 < paneles.size();
         if (v.empty() && antes > 0 && medio) v.push_back(kCampoVacio);
+        p.campos = Escribe_Lista_Campos({v});
+        paneles[g] = Escribe_Panel(p);
     }
-    return Escribe_Lista_Campos(grupos);
+    return Une_Textos(paneles, ';');
+}
+
+TPanelDatos Lee_Panel(const char* panel) {
+    TPanelDatos p;
+    const std::string t(panel ? panel : "");
+    const size_t dos = t.find(':');
+    if (dos == std::string::npos) {
+        p.campos = t.c_str();
+    } else {
+        p.con_cabecera = true;
+        p.cabecera = t.substr(0, dos).c_str();
+        p.campos = t.substr(dos + 1).c_str();
+    }
+    return p;
+}
+
+DString Escribe_Panel(const TPanelDatos& p) {
+    DString t;
+    if (p.con_cabecera || !p.cabecera.IsEmpty()) t << p.cabecera << ":";
+    t << p.campos;
+    return t;
+}
+
+std::vector<DString> Parte_Texto(const char* texto, char separador) {
+    std::vector<DString> r;
+    const std::string t(texto ? texto : "");
+    for (size_t i = 0;;) {
+        const size_t j = t.find(separador, i);
+        r.emplace_back(t.substr(i, j == std::string::npos ? std::string::npos : j - i).c_str());
+        if (j == std::string::npos) break;
+        i = j + 1;
+    }
+    return r;
+}
+
+DString Une_Textos(const std::vector<DString>& partes, char separador) {
+    DString t;
+    const char s[2] = {separador, 0};
+    for (size_t i = 0; i < partes.size(); ++i) {
+        if (i) t << s;
+        t << partes[i];
+    }
+    return t;
+}
+
+DString Titulo_Panel(const DString& cabecera) {
+    const std::string t(cabecera.c_str());
+    return DString(t.substr(0, t.find('_')).c_str());
+}
+
+int Plantilla_Panel(const DString& cabecera, int sin_guion) {
+    const std::string t(cabecera.c_str());
+    const size_t g = t.find('_');
+    if (g == std::string::npos) return sin_guion;
+    // The leading digits, as a C reading of the number takes them.
+    int32_t v = 0;
+    size_t fin = g + 1;
+    if (fin < t.size() && t[fin] == '-') ++fin;
+    while (fin < t.size() && fin - g <= 9 && t[fin] >= '0' && t[fin] <= '9') ++fin;
+    return Numero(t.substr(g + 1, fin - g - 1), v) ? v : 0;
+}
+
+int Huecos_Plantilla(int plantilla) {
+    static const int kHuecos[] = {5, 8, 7, 5, 4};
+    return plantilla >= 0 && plantilla <= 4 ? kHuecos[plantilla] : 8;
+}
+
+int32_t Campo_Entrada(const char* entrada) {
+    std::string t;
+    for (const char* p = entrada ? entrada : ""; *p; ++p)
+        if (*p != ' ') t += *p;
+    int32_t v = 0;
+    return Numero(t, v) ? v : 0;
+}
+
+DString Limpia_Titulo(const char* titulo) {
+    std::string t(titulo ? titulo : "");
+    for (char& c : t)
+        if (std::strchr(":;,=_|\r\n", c)) c = ' ';
+    const size_t a = t.find_first_not_of(" \t");
+    if (a == std::string::npos) return DString();
+    return DString(t.substr(a, t.find_last_not_of(" \t") - a + 1).c_str());
+}
+
+namespace {
+bool Con_ANT() { return Config_LeeBool("General", "IsANTPlus", false); }
+const char* Clave_Paneles() {
+    return Con_ANT() ? "Campos_Status_MovingMap_OnOffRoadANTPlus7" : "Campos_Status_MovingMap_OnOffRoad7";
+}
+}  // namespace
+
+DString Lee_Lista_Paneles() {
+    if (TConfig* c = Config())
+        return Con_ANT() ? c->Campos_Status_MovingMap_OnOffRoadANTPlus7.GetValor()
+                         : c->Campos_Status_MovingMap_OnOffRoad7.GetValor();
+    // Without the settings table the stored text holds every profile: the first is taken.
+    const DString t = Config_LeeString("TiempoReal", Clave_Paneles(), "");
+    const int barra = t.strstr("|");
+    return barra >= 0 ? DString(std::string(t.c_str(), barra).c_str()) : t;
+}
+
+void Escribe_Lista_Paneles(const DString& texto) {
+    TConfig* c = Config();
+    if (c && Con_ANT()) c->Campos_Status_MovingMap_OnOffRoadANTPlus7 = texto;
+    else if (c) c->Campos_Status_MovingMap_OnOffRoad7 = texto;
+    else Config_EscribeString("TiempoReal", Clave_Paneles(), texto.c_str());
 }
