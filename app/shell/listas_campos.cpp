@@ -176,5 +176,68 @@ void Escribe_Lista_Paneles(const DString& texto) {
     TConfig* c = Config();
     if (c && Con_ANT()) c->Campos_Status_MovingMap_OnOffRoadANTPlus7 = texto;
     else if (c) c->Campos_Status_MovingMap_OnOffRoad7 = texto;
-    else Config_EscribeString("TiempoReal", Clave_Paneles(), texto.c_str());
+    else {
+        // Only the first profile's value changes; the others' stay as stored.
+        const DString t = Config_LeeString("TiempoReal", Clave_Paneles(), "");
+        std::vector<DString> perfiles = Parte_Texto(t.c_str(), '|');
+        perfiles[0] = texto;
+        Config_EscribeString("TiempoReal", Clave_Paneles(), Une_Textos(perfiles, '|').c_str());
+    }
+}
+
+bool Reemplaza_Campo(const char* lista, int codigo, int32_t viejo, int32_t nuevo, DString& salida) {
+    std::vector<DString> paneles = Parte_Texto(lista, ';');
+    const int panel_codigo = codigo / 256, posicion = codigo % 256;
+    if (codigo < 0 || (codigo != 0 && posicion == 0)) return false;
+    DString viejo_texto, nuevo_texto;
+    viejo_texto << viejo;
+    nuevo_texto << nuevo;
+    for (size_t i = 0; i < paneles.size() && i < static_cast<size_t>(kMaxPaneles); ++i) {
+        if (codigo != 0 && static_cast<int>(i) != panel_codigo) continue;
+        TPanelDatos p = Lee_Panel(paneles[i].c_str());
+        std::vector<DString> entradas = p.campos.IsEmpty() ? std::vector<DString>() : Parte_Texto(p.campos.c_str(), ',');
+        bool hecho = false;
+        if (codigo == 0) {
+            for (DString& e : entradas)
+                if (e == viejo_texto) {
+                    e = nuevo_texto;
+                    hecho = true;
+                    break;
+                }
+        } else {
+            while (static_cast<int>(entradas.size()) < posicion) entradas.emplace_back("-1");
+            entradas[static_cast<size_t>(posicion - 1)] = nuevo_texto;
+            hecho = true;
+        }
+        if (!hecho) continue;
+        p.campos = Une_Textos(entradas, ',');
+        paneles[i] = Escribe_Panel(p);
+        salida = Une_Textos(paneles, ';');
+        return true;
+    }
+    return false;
+}
+
+DString Escribe_Paneles_Editados(const char* original, const std::vector<DString>& cabeceras,
+                                 const std::vector<DString>& campos) {
+    const std::vector<DString> antes = Parte_Texto(original, ';');
+    std::vector<DString> paneles;
+    for (size_t i = 0; i < cabeceras.size() && i < campos.size(); ++i) {
+        // A panel the editor left as it was keeps its stored text (a panel without a header stays so).
+        if (i < antes.size()) {
+            const TPanelDatos o = Lee_Panel(antes[i].c_str());
+            if (o.cabecera == cabeceras[i] && o.campos == campos[i] && !campos[i].IsEmpty()) {
+                paneles.push_back(antes[i]);
+                continue;
+            }
+        }
+        TPanelDatos p;
+        p.cabecera = cabeceras[i];
+        p.con_cabecera = true;
+        p.campos = campos[i];
+        if (p.campos.IsEmpty()) p.campos << kCampoVacio;
+        paneles.push_back(Escribe_Panel(p));
+    }
+    for (size_t i = kMaxPaneles; i < antes.size(); ++i) paneles.push_back(antes[i]);
+    return Une_Textos(paneles, ';');
 }

@@ -42,3 +42,13 @@ int32_t Campo_Entrada(const char* entrada);
 DString Limpia_Titulo(const char* titulo);
 DString Lee_Lista_Paneles();
 void Escribe_Lista_Paneles(const DString& texto);
+// The field chooser's replacement: with code 0 the first entry that reads "viejo" becomes "nuevo";
+// with a code panel * 256 + position (1-based) the entry at that position of that panel does, the
+// list padded with "-1" first. Only the first kMaxPaneles panels are looked at; every panel that is
+// not changed is written back as it was. False, and nothing changed, when no entry was replaced (a
+// position part of 0 names none).
+bool Reemplaza_Campo(const char* lista, int codigo, int32_t viejo, int32_t nuevo, DString& salida);
+// The editor's panels (header and field list, at most kMaxPaneles) written over a stored list: an
+// empty field list becomes kCampoVacio, and the stored panels beyond kMaxPaneles follow unchanged.
+DString Escribe_Paneles_Editados(const char* original, const std::vector<DString>& cabeceras,
+                                 const std::vector<DString>& campos);

@@ -36,6 +36,8 @@
 #include "app/pages/page_splash.h"
 #include "app/shell/listas_campos.h"
 #include "app/pages/panels/page_polivalent_data.h"
+#include "app/pages/panels/page_polivalent_data_selector.h"
+#include "app/pages/panels/page_selectores_campo.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
@@ -95,6 +97,8 @@ enum : int {
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
     kCmdPaneles = 193,
+    kCmdEditorPaneles = 230,
+    kCmdEligeCampo = 2464,
     kCmdSatelites = 232,
     kCmdEstado = 600,
     kCmdSubeVolumen = 2434,
@@ -1166,6 +1170,19 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                 ui_->ShowPage(p, nullptr);
             }
             break;
+        // The panel editor at a panel, and the field chooser at a code panel * 256 + position for a
+        // field id (without a code, the field's first entry); both answer the caller's return command
+        // when they close.
+        case kCmdEditorPaneles:
+        case kCmdEligeCampo: {
+            if (!ui_) break;
+            TPDAUIEngineElementPage* p = nullptr;
+            if (comanda == kCmdEditorPaneles) p = new TPagePolivalentDataSelector(*this, indice);
+            else p = new TPagePolivalentDataSelectorField(*this, std::max(0, indice), arg.value);
+            if (registro) p->endCommand = *registro;
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
         case kCmdSubeVolumen:
         case kCmdBajaVolumen: {
             if (!ui_) break;
