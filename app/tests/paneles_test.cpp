@@ -2,6 +2,8 @@
 // codec they share with the map page's data bar and command 240.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
 #include "base/services/servicios.h"
+#include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
 #include "settings/units/unidades.h"
 #include "ui/elements/checkbox/check_box.h"
@@ -22,6 +25,7 @@
 #include "ui/elements/menu/menu.h"
 #include "ui/elements/slider/slider_box.h"
 #include "ui/engine/engine/ui_engine.h"
+#include "ui/harness/golden_gtest.h"
 #include "ui/harness/ui_harness.h"
 
 namespace {
@@ -36,7 +40,16 @@ class TMotorPaneles : public TMotorFalso {
         pedido = campo;
         for (int c : {240, 2464, 230, 100}) lista.Anyade_Comanda(static_cast<TComandasQuorvGPS>(c));
     }
+    // Fixed values, so that the pages' pictures stay the same.
+    bool Val_Campo(int campo, TValCampo& v, bool, bool) override {
+        if (!valores) return false;
+        char b[24];
+        std::snprintf(b, sizeof b, "%d.%d", campo / 10, campo % 10);
+        v = TValCampo(campo / 10.0, b, nullptr);
+        return true;
+    }
     int pedido = 0;
+    bool valores = false;
 };
 
 // The application's message boxes, as texts.
@@ -54,6 +67,11 @@ class Paneles : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(Prepara_Carpeta_Paginas("paneles_", carpeta_, anterior_));
+        std::error_code ec;
+        std::filesystem::copy(std::filesystem::path(QUORV_DIST) / "idioma.def",
+                              std::filesystem::path(carpeta_) / "idioma.def", ec);
+        DString errores;
+        ASSERT_TRUE(Inicia_Idioma_GPS(errores)) << errores.c_str();
         if (!Unidades()) Crea_Unidades();
         Config_EscribeBool("General", "IsANTPlus", false);
         Config_EscribeInt("Windows", "UIPagePolivalentDataIndex", 0);
@@ -65,6 +83,7 @@ class Paneles : public ::testing::Test {
         Cierra();
         app_.reset();
         Config_EscribeString("TiempoReal", "Campos_Status_MovingMap_OnOffRoad7", "");
+        Libera_Idioma_GPS();
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
     void Lista(const char* t) { Escribe_Lista_Paneles(DString(t)); }
@@ -83,9 +102,8 @@ class Paneles : public ::testing::Test {
         ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", "green", 1.0f, w > alto, false, error)) << error;
         h_->Engine().shuttingDown = 0;
         h_->Engine().callbacks.usuario = app_.get();
-        // The one language line these tests read.
         h_->Engine().callbacks.translate = [](void*, DString& t) {
-            if (t == "{R160}") t = "This template holds at most 3 fields.";
+            if (IdiomaGPS()) IdiomaGPS()->Sustituye_Id_Idioma(t);
         };
         h_->Engine().ShowPage(p, nullptr);
         h_->Pump();
@@ -201,6 +219,26 @@ TEST_F(Paneles, ALongPressOnAnEmptySlotOffersOnlyTheFieldChooser) {
     pagina_->OnCommand(campo);
     EXPECT_EQ(motor_.pedido, 5);
     EXPECT_EQ(items(), (std::vector<int>{2464, 100}));
+}
+
+TEST_F(Paneles, EachTemplateEqualsItsGoldensBothWays) {
+    motor_.valores = true;
+    const char* const listas[] = {"B:1;Bar_0:300,301,307,22,317", "B:1;Trip_1:300,301,307,22,317,311,323,65",
+                                  "B:1;Route_2:300,301,307,22,317,311,323", "B:1;Terrain_3:59,383,373,337,338",
+                                  "B:1;Drive_4:300,301,307,22"};
+    for (int t = 0; t < 5; ++t) {
+        Lista(listas[t]);
+        for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+            Muestra(w, alto);
+            h_->Pump();
+            int fw = 0, fh = 0;
+            const auto f = h_->Frame(&fw, &fh);
+            ASSERT_EQ(fw, w);
+            Compara_Con_Golden(f, fw, fh,
+                               "pagePolivalentData" + std::to_string(t) + "_" + std::to_string(w) + "x" +
+                                   std::to_string(alto) + ".png");
+        }
+    }
 }
 
 TEST(ListaPaneles, RemovingAFieldKeepsTheHeadersAndTitlesLoseTheSeparators) {
