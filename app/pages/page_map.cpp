@@ -117,18 +117,13 @@ void Lee_Vista_Mapa(const char* texto, int& vista, int& botones) {
 
 bool Campos_Primer_Grupo(const char* texto, std::vector<int>& campos) {
     campos.clear();
-    const std::string t(texto ? texto : "");
-    const std::string grupo = t.substr(0, t.find(';'));
-    if (grupo.empty()) return true;
-    const size_t dos = grupo.find(':');
-    const std::string lista = dos == std::string::npos ? grupo : grupo.substr(dos + 1);
+    const DString grupo = Parte_Texto(texto, ';')[0];
+    if (grupo.IsEmpty()) return true;
     bool bien = true;
-    for (size_t i = 0; i <= lista.size();) {
-        const size_t j = std::min(lista.find(',', i), lista.size());
-        int v = 0;
-        if (Entero(lista.substr(i, j - i).c_str(), v) && v >= 0) campos.push_back(v);
+    for (const DString& e : Parte_Texto(Lee_Panel(grupo.c_str()).campos.c_str(), ',')) {
+        int32_t v = 0;
+        if (Lee_Entrada(e.c_str(), v) && v >= 0) campos.push_back(v);
         else bien = false;
-        i = j + 1;
     }
     return bien;
 }

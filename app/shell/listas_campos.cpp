@@ -138,6 +138,8 @@ int Huecos_Plantilla(int plantilla) {
     return plantilla >= 0 && plantilla <= 4 ? kHuecos[plantilla] : 8;
 }
 
+bool Lee_Entrada(const char* entrada, int32_t& v) { return Numero(entrada ? entrada : "", v); }
+
 int32_t Campo_Entrada(const char* entrada) {
     std::string t;
     for (const char* p = entrada ? entrada : ""; *p; ++p)

@@ -35,6 +35,8 @@ DString Titulo_Panel(const DString& cabecera);
 int Plantilla_Panel(const DString& cabecera, int sin_guion);
 // The field slots a template fills (5, 8, 7, 5, 4; 8 for any other number).
 int Huecos_Plantilla(int plantilla);
+// An entry that is a whole number within int32, with no blanks.
+bool Lee_Entrada(const char* entrada, int32_t& v);
 // The field id of an entry; 0 for text that is not a whole number.
 int32_t Campo_Entrada(const char* entrada);
 // A page title as a header can hold it: the separators of the list and of the profiles, and line
