@@ -149,6 +149,13 @@ TEST_F(Paneles, TheDefaultListGivesThreePagesOfTheirTemplatesAndTitles) {
     Manda("next");
     EXPECT_EQ(Titulo().substr(Titulo().size() - 4), " 2/3");
     EXPECT_EQ(Config_LeeInt("Windows", "UIPagePolivalentDataIndex", -1), 1);
+    // The stored index opens the page again; one beyond the pages (the list lost some since) the last.
+    Muestra();
+    EXPECT_EQ(Slider()->CurrentIndex(), 1);
+    Config_EscribeInt("Windows", "UIPagePolivalentDataIndex", 7);
+    Muestra();
+    EXPECT_EQ(Slider()->CurrentIndex(), 2);
+    EXPECT_EQ(Titulo().substr(Titulo().size() - 4), " 3/3");
 }
 
 TEST_F(Paneles, EntriesFillTheContainersInOrderAndTheRestIsDropped) {
