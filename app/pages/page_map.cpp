@@ -10,6 +10,7 @@
 #include "app/controls/grafica.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/pages/page_map_toolbar.h"
+#include "app/shell/listas_campos.h"
 #include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
@@ -89,15 +90,7 @@ double Velocidad_Bloqueo() {
     if (TConfig* c = Config()) return c->BlockingSpeed_p.GetValor();
     return Config_LeeDouble("TiempoReal", "BlockingSpeed_p", 0.0);
 }
-DString Conjuntos_Campos() {
-    const bool ant = Config_LeeBool("General", "IsANTPlus", false);
-    if (TConfig* c = Config())
-        return ant ? c->Campos_Status_MovingMap_OnOffRoadANTPlus7.GetValor() : c->Campos_Status_MovingMap_OnOffRoad7.GetValor();
-    DString t = Config_LeeString(
-        "TiempoReal", ant ? "Campos_Status_MovingMap_OnOffRoadANTPlus7" : "Campos_Status_MovingMap_OnOffRoad7", "");
-    const int barra = t.strstr("|");
-    return barra >= 0 ? DString(std::string(t.c_str(), barra).c_str()) : t;
-}
+DString Conjuntos_Campos() { return Lee_Lista_Paneles(); }
 
 // Visibility as a (c) step compares it: set and report whether it changed.
 void Visible(TPDAUIEngineElement* e, bool v, bool& cambiado) {
@@ -124,18 +117,13 @@ void Lee_Vista_Mapa(const char* texto, int& vista, int& botones) {
 
 bool Campos_Primer_Grupo(const char* texto, std::vector<int>& campos) {
     campos.clear();
-    const std::string t(texto ? texto : "");
-    const std::string grupo = t.substr(0, t.find(';'));
-    if (grupo.empty()) return true;
-    const size_t dos = grupo.find(':');
-    const std::string lista = dos == std::string::npos ? grupo : grupo.substr(dos + 1);
+    const DString grupo = Parte_Texto(texto, ';')[0];
+    if (grupo.IsEmpty()) return true;
     bool bien = true;
-    for (size_t i = 0; i <= lista.size();) {
-        const size_t j = std::min(lista.find(',', i), lista.size());
-        int v = 0;
-        if (Entero(lista.substr(i, j - i).c_str(), v) && v >= 0) campos.push_back(v);
+    for (const DString& e : Parte_Texto(Lee_Panel(grupo.c_str()).campos.c_str(), ',')) {
+        int32_t v = 0;
+        if (Lee_Entrada(e.c_str(), v) && v >= 0) campos.push_back(v);
         else bien = false;
-        i = j + 1;
     }
     return bien;
 }

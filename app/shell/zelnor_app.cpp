@@ -35,6 +35,9 @@
 #include "app/pages/page_volume.h"
 #include "app/pages/page_splash.h"
 #include "app/shell/listas_campos.h"
+#include "app/pages/panels/page_polivalent_data.h"
+#include "app/pages/panels/page_polivalent_data_selector.h"
+#include "app/pages/panels/page_selectores_campo.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
@@ -93,6 +96,9 @@ enum : int {
     kCmdModoVentana = 128,
     kCmdAyudaRoadbook = 198,
     kCmdQuitaCampo = 240,
+    kCmdPaneles = 193,
+    kCmdEditorPaneles = 230,
+    kCmdEligeCampo = 2464,
     kCmdSatelites = 232,
     kCmdEstado = 600,
     kCmdSubeVolumen = 2434,
@@ -1179,6 +1185,29 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdEstado:
             if (ui_) ui_->ShowPage(new TPageStatus(*this), nullptr);
             break;
+        case kCmdPaneles:
+            if (!ui_) break;
+            if (auto* arriba = dynamic_cast<TPagePolivalentData*>(ui_->TopPage()); arriba && !arriba->markedForClosing) {
+                arriba->ChangeView();
+            } else {
+                auto* p = new TPagePolivalentData(*this);
+                if (registro) p->endCommand = *registro;
+                ui_->ShowPage(p, nullptr);
+            }
+            break;
+        // The panel editor at a panel, and the field chooser at a code panel * 256 + position for a
+        // field id (without a code, the field's first entry); both answer the caller's return command
+        // when they close.
+        case kCmdEditorPaneles:
+        case kCmdEligeCampo: {
+            if (!ui_) break;
+            TPDAUIEngineElementPage* p = nullptr;
+            if (comanda == kCmdEditorPaneles) p = new TPagePolivalentDataSelector(*this, indice);
+            else p = new TPagePolivalentDataSelectorField(*this, std::max(0, indice), arg.value);
+            if (registro) p->endCommand = *registro;
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
         case kCmdSubeVolumen:
         case kCmdBajaVolumen: {
             if (!ui_) break;
@@ -1199,20 +1228,10 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (ui_) ui_->SetWindowMode(modo, false);
             break;
         }
-        case kCmdQuitaCampo: {
-            const bool ant = Config_LeeBool("General", "IsANTPlus", false);
-            const char* clave = ant ? "Campos_Status_MovingMap_OnOffRoadANTPlus7" : "Campos_Status_MovingMap_OnOffRoad7";
-            TConfig* c = Config();
-            const DString antes = c ? (ant ? c->Campos_Status_MovingMap_OnOffRoadANTPlus7.GetValor()
-                                           : c->Campos_Status_MovingMap_OnOffRoad7.GetValor())
-                                    : Config_LeeString("TiempoReal", clave, "");
-            const DString despues = Quita_Campo_Lista(antes.c_str(), arg.value);
-            if (c && ant) c->Campos_Status_MovingMap_OnOffRoadANTPlus7 = despues;
-            else if (c) c->Campos_Status_MovingMap_OnOffRoad7 = despues;
-            else Config_EscribeString("TiempoReal", clave, despues.c_str());
+        case kCmdQuitaCampo:
+            Escribe_Lista_Paneles(Quita_Campo_Lista(Lee_Lista_Paneles().c_str(), arg.value));
             BroadcastDataModified();
             break;
-        }
         case kCmdAyudaRoadbook: {
             // The short name comes from the language file: only [A-Za-z0-9_-] may name a file.
             const char* corto = engine_.Interfaz().NomCurtIdioma2();

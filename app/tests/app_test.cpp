@@ -12,6 +12,9 @@
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_main.h"
 #include "app/pages/page_map.h"
+#include "app/pages/panels/page_polivalent_data.h"
+#include "app/pages/panels/page_polivalent_data_selector.h"
+#include "app/pages/panels/page_selectores_campo.h"
 #include "app/pages/page_satellites.h"
 #include "app/pages/page_splash.h"
 #include "app/pages/page_status.h"
@@ -682,6 +685,37 @@ TEST_F(App, ALongPressOnTheMapPopsUpItsCommandsAndAChoiceRunsOne) {
     EXPECT_FALSE(menu->IsPopup());
     EXPECT_EQ(std::count(motor_->llamadas.begin(), motor_->llamadas.end(), "contextual"), 0);
     Config_EscribeBool("Windows", "UIPageMapCanShowContextMenu", true);
+}
+
+// Command 193 opens the data panels over the map, moves them on while on top and closes them at the
+// wrap; the panel editor and the field chooser open for commands 230 and 2464.
+TEST_F(App, TheDataPanelCommandsOpenMoveAndCloseTheirPages) {
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    Config_EscribeInt("Windows", "UIPagePolivalentDataIndex", 0);
+    Config_EscribeString("TiempoReal", "Campos_Status_MovingMap_OnOffRoad7", "B:1;P_1:2;Q_2:3");
+    TPDAUIEngineWinCE* ui = app_->UI();
+    ui->ShowPage(new TPageMain(*app_), nullptr);
+    EXPECT_TRUE(app_->ExecuteUICommand(193, nullptr, -1, DString()));
+    auto* p = dynamic_cast<TPagePolivalentData*>(ui->TopPage());
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(p->FindElementByName("btnMap", false)->visible);
+    EXPECT_FALSE(p->FindElementByName("btnCancel", false)->visible);
+    EXPECT_TRUE(app_->ExecuteUICommand(193, nullptr, -1, DString()));
+    EXPECT_EQ(ui->TopPage(), p);
+    EXPECT_EQ(p->ShownIndex(), 1);
+    EXPECT_FALSE(p->markedForClosing);
+    EXPECT_TRUE(app_->ExecuteUICommand(193, nullptr, -1, DString()));
+    EXPECT_TRUE(p->markedForClosing);
+
+    TUIArg campo;
+    campo.value = 3;
+    EXPECT_TRUE(app_->ExecuteUICommand(230, nullptr, 2, DString(), campo));
+    auto* e = dynamic_cast<TPagePolivalentDataSelector*>(ui->TopPage());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->Seleccionado(), 2);
+    EXPECT_TRUE(app_->ExecuteUICommand(2464, nullptr, 2 * 256 + 1, DString(), campo));
+    EXPECT_NE(dynamic_cast<TPagePolivalentDataSelectorField*>(ui->TopPage()), nullptr);
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageTrackGraph",
                                    "pageKeysSelector", "pageToolbarButtonsSelector",
                                    "pageMenuSkinManager", "pageRemoteDataDownloader", "pageBuy", "pageMenuAddress",
-                                   "pageChooseCountry", "pageMenuPOIDetail"};
+                                   "pageChooseCountry", "pageMenuPOIDetail", "pagePolivalentData",
+                                   "pagePolivalentDataSelectorField", "pagePolivalentDataSelectorTemplate",
+                                   "pagePolivalentDataSelector"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -8,7 +8,8 @@
 // every command the shipped menus hold ("commonCommand<n>" with its "Pressed" and "Disabled" forms,
 // and the toolbar strip "toolbar_quorv_zl" of 16 x 16 cells), the main menu's icon tiles
 // ("pageMenuIcon<n>" and its "Checked" form, the next-page "pageMenuIcon-2"), the battery-low and
-// lock pages' pictures, the list pages' element icons
+// lock pages' pictures, the data panels' page templates "pagePolivalentDataTemplate0" to "4", the
+// list pages' element icons
 // "toolbar_quorv_zl2" and the language flags "languageFlags" (strips of 32 x 32 cells) and, into
 // INTERNALDIR, the speed-alert page's picture. Opaque pictures key their transparent pixels in
 // magenta, the skin's transparent colour; the scroll bar's transparent border and the command icons
@@ -902,6 +903,47 @@ bool Pinturas_Paginas(const fs::path& dir) {
     return true;
 }
 
+// ---- the data panels' page templates, 64 x 64 -----------------------------------------------------
+
+// A page of the template: its rows of field boxes as the layout places them, the large ones amber.
+bool Plantillas_Paneles(const fs::path& dir) {
+    struct Fila {
+        int cajas;
+        bool grande;
+    };
+    const std::vector<Fila> kFilas[5] = {{{1, true}, {2, false}, {2, false}},
+                                         {{2, false}, {2, false}, {2, false}, {2, false}},
+                                         {{2, false}, {3, false}, {1, true}, {1, false}},
+                                         {{2, false}, {1, true}, {2, false}},
+                                         {{2, false}, {1, true}, {1, true}}};
+    for (int t = 0; t < 5; ++t) {
+        const auto rgba = Con_Alfa(64, 64, [&](IDC& dc, int F) {
+            TPluma p{dc, 0, 0, 64.0 * F / 24.0};
+            p.dc.SetPen(kVerdeOscuro, 1, 0);
+            p.dc.SetBrush(kVerdeOscuro);
+            p.dc.Rectangle_Arrodonit(TRectIG(p.P(2, 1).x, p.P(2, 1).y, p.P(22, 23).x, p.P(22, 23).y), p.G(2));
+            p.Caja(3, 2, 21, 22, kFondo);
+            double peso = 0;
+            for (const Fila& f : kFilas[t]) peso += f.grande ? 2 : 1;
+            const double alto = 18.5 / peso;
+            double y = 3;
+            for (const Fila& f : kFilas[t]) {
+                const double h = alto * (f.grande ? 2 : 1);
+                const double ancho = 16.5 / f.cajas;
+                for (int i = 0; i < f.cajas; ++i) {
+                    const double x = 4 + ancho * i;
+                    p.Caja(x, y, x + ancho - 0.8, y + h - 0.8, kVerde);
+                    p.Caja(x + 0.5, y + 0.5, x + ancho - 1.3, y + h - 1.3, f.grande ? kAmbar : kBlanco);
+                }
+                y += h;
+            }
+        });
+        if (!Escribe_RGBA(dir / ("pagePolivalentDataTemplate" + std::to_string(t) + ".png"), 64, 64, rgba))
+            return false;
+    }
+    return true;
+}
+
 // ---- the list pages' element icons (32 x 32 cells of "toolbar_quorv_zl2") and the flags ----------
 
 // Points of a polyline or polygon, moved into cell k.
@@ -1393,7 +1435,7 @@ int main(int argc, char** argv) {
         if (!Escribe(dir / (std::string(b.nombre) + ".png"), l, alfa)) return 1;
     }
     if (!Iconos_Comandas(dir)) return 1;
-    if (!Iconos_Menu(dir) || !Pinturas_Paginas(dir)) return 1;
+    if (!Iconos_Menu(dir) || !Pinturas_Paginas(dir) || !Plantillas_Paneles(dir)) return 1;
     // The program's own pictures outside the skin: the speed-alert page's sign with its mark.
     if (argc == 3) {
         const fs::path interna(argv[2]);
