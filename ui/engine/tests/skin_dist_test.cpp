@@ -172,9 +172,10 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // speed-camera bar and the destination arrow, the file dialog's three and the data tree's
     // three filter buttons, the map page's menu button in its two forms, the main menu's four tiles
     // of each of those 30 commands, its two next-page icons and the three pictures of the
-    // battery-low and lock pages, and the skin chooser's preview of the skin.
+    // battery-low and lock pages, the skin chooser's preview of the skin, the data panels' five
+    // template pictures and the address search's city, street and address icons.
     EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2 + 8 + 7 +
-                     3 + 3 + 2 + 4 * 30 + 2 + 3 + 1);
+                     3 + 3 + 2 + 4 * 30 + 2 + 3 + 1 + 5 + 3);
     std::filesystem::remove_all(dir);
 }
 
