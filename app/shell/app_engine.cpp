@@ -430,3 +430,32 @@ bool TAppEngine::ShellOpen(const char* fichero) {
     DString error;
     return v && fichero && v->ShellOpen(TStringNomFitx(fichero), nullptr, error);
 }
+
+bool TAppEngine::Carga_Mapa_Vectorial_Routing(int modo, const char* fichero) {
+    return interfaz_.Carga_Mapa_Vectorial_Routing(modo, fichero);
+}
+void TAppEngine::EndAskGeoCode(int resultado, TGeoCode& lugar) {
+    interfaz_.EndAskGeoCode(resultado, lugar);
+}
+bool TAppEngine::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
+    return interfaz_.ReCalcula_Coord_Geocode(lugar);
+}
+void TAppEngine::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {
+    interfaz_.Moving_Map_Goto_Geocode(lugar);
+}
+bool TAppEngine::GetProximityPOIS(int flags, TElementoGPS* categoria, int tipo_referencia, const TGeoCode& referencia,
+                                  const char* mapa, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) {
+    return interfaz_.GetProximityPOIS(flags, categoria, tipo_referencia, referencia, mapa, elementos, lugares);
+}
+bool TAppEngine::GetProximityPOIS_Numero(int flags, int categoria, int tipo_referencia, const TGeoCode& referencia,
+                                         const char* mapa, VectorP<TElementoGPS>& elementos,
+                                         Vector<TGeoCode>& lugares) {
+    return interfaz_.GetProximityPOIS(flags, tipo_referencia, categoria, 0, 0, referencia, mapa, elementos, lugares);
+}
+TElementoGPS* TAppEngine::CreaElementoGPS(int tipo, TElementoGPS* padre) {
+    return TDatos_QuorvGPS::CreaElementoGPS(tipo, padre);
+}
+TElementoGPS* TAppEngine::Ficheros_Balizas() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Datos ? &v->Datos->waypointFiles : nullptr;
+}

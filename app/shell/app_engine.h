@@ -218,6 +218,23 @@ class TAppEngine {
     virtual int EjecutaComanda_En(int comanda, TElementoGPS* e, const char* texto, int indice);
     // A document (a video) handed to the desktop's handler through the viewer; false when not.
     virtual bool ShellOpen(const char* fichero);
+    // ---- the destination pages ----
+    // The routing vector map at hand for a mode (2 loaded with data, 3 any, 4 that map by name).
+    virtual bool Carga_Mapa_Vectorial_Routing(int modo, const char* fichero);
+    // The answer to the engine's geocode question (1 with the place, 0 cancelled).
+    virtual void EndAskGeoCode(int resultado, TGeoCode& lugar);
+    virtual bool ReCalcula_Coord_Geocode(TGeoCode& lugar);
+    virtual void Moving_Map_Goto_Geocode(const TGeoCode& lugar);
+    // The POIs near a place, of a category element or of a category number; the elements the
+    // engine fills are not owned.
+    virtual bool GetProximityPOIS(int flags, TElementoGPS* categoria, int tipo_referencia, const TGeoCode& referencia,
+                                  const char* mapa, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares);
+    virtual bool GetProximityPOIS_Numero(int flags, int categoria, int tipo_referencia, const TGeoCode& referencia,
+                                         const char* mapa, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares);
+    // A new element of the data hub's factory (2 a waypoint), owned by the caller.
+    virtual TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* padre);
+    // The data hub's collection of open waypoint files; null without a hub.
+    virtual TElementoGPS* Ficheros_Balizas();
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -13,6 +13,7 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -129,4 +130,10 @@ TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp& app, int submenu) {
 TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, const DString& texto1,
                                                   const DString& texto2, const DString& texto3, const DString& texto4) {
     return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
+                                                  const DString&) {
+    const std::string c = clase ? clase : "";
+    if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, modo == 1, modo == 2);
+    return No_Disponible(clase);
 }

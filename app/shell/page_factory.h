@@ -80,6 +80,12 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* Blocker(TZelnorApp& app, int modo, const DString& texto1, const DString& texto2,
                                              const DString& texto3, const DString& texto4);
 
+    // A destination page (app/pages/destinations) by its class name, with its title, mode and map
+    // name; the location chooser's mode is 1 to answer the engine's question, 2 with the present
+    // position and destination rows hidden.
+    virtual TPDAUIEngineElementPage* Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
+                                             const DString& mapa);
+
   protected:
     // The log line of a page that is not there.
     static TPDAUIEngineElementPage* No_Disponible(const char* clase);

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/pages/destinations/geocode_resultado.h"
 #include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_input_options.h"
@@ -852,7 +853,13 @@ int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     else if (flags & 0x04) clase = "TPageChooseLocation";
     else if (!(flags & 0x08)) clase = (flags & 0x10) ? "TPageMenuAddress" : nullptr;
     else if (!(flags & 0x10)) clase = "TPageMenuPOISByName";
-    else clase = (mapa && std::strcmp(mapa, "Noms de lieux IGN.vmap") == 0) ? "TPageMenuPOISBdVosk" : "TPageMenuPOISByName";
+    else clase = (mapa && std::strcmp(mapa, kMapaNombresLugares) == 0) ? "TPageMenuPOISBdVosk" : "TPageMenuPOISByName";
+    // The location chooser answers the engine's question itself.
+    if (clase && std::strcmp(clase, "TPageChooseLocation") == 0) {
+        TPDAUIEngineElementPage* p = ui_ ? factory_.Destino(*this, clase, DString(titulo ? titulo : ""), 1, DString()) : nullptr;
+        if (p) ui_->ShowPage(p, nullptr);
+        return 0;
+    }
     if (clase) Empuja(*this, clase, titulo);
     return 0;
 }
