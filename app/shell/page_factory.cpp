@@ -14,6 +14,7 @@
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
 #include "app/pages/destinations/page_choose_location.h"
+#include "app/pages/destinations/page_pois.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -132,8 +133,16 @@ TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, con
     return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
 }
 TPDAUIEngineElementPage* TAppPageFactory::Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
-                                                  const DString&) {
+                                                  const DString& mapa) {
     const std::string c = clase ? clase : "";
     if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, modo == 1, modo == 2);
+    if (c == "TPageMenuPOIS") return MenuPOIS(app, titulo, modo, mapa, DString());
     return No_Disponible(clase);
+}
+TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DString& titulo, int modo,
+                                                   const DString& mapa, const DString& categorias) {
+    return new TPageMenuPOIS(app, titulo, modo, mapa, categorias);
+}
+TPDAUIEngineElementPage* TAppPageFactory::DetallePOI(TZelnorApp&, const TGeoCode&, const TGeoCode&, bool) {
+    return No_Disponible("TPageMenuPOIDetail");
 }

@@ -4,6 +4,8 @@
 
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/page_choose_location.h"
+#include "app/pages/destinations/page_pois.h"
+#include "app/pages/page_show_in_map.h"
 #include "app/tests/dialogos_prueba.h"
 #include "elements/colecciones/colecciones.h"
 #include "elements/geocode/geocode.h"
@@ -25,6 +27,37 @@ class TMotorDestinos : public TMotorDialogos {
         respuestas.push_back(std::to_string(r) + " " + std::to_string(g.tipo_geocode) + " " + g.nombre_baliza.c_str());
     }
     TElementoGPS* Ficheros_Balizas() override { return &ficheros; }
+    // The category query (flag 16) gives the category root; a search, the POIs of that category.
+    bool GetProximityPOIS(int flags, TElementoGPS* cat, int, const TGeoCode&, const char*,
+                          VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) override {
+        if (flags & 16) {
+            elementos.Inserta(&raiz_pois);
+            return true;
+        }
+        busquedas.push_back(cat == &raiz_pois ? "raiz" : cat ? "otra" : "ninguna");
+        for (const auto& [c, nombre] : pois) Anyade_POI(lugares, nombre, c);
+        return true;
+    }
+    bool GetProximityPOIS_Numero(int, int categoria, int tipo_ref, const TGeoCode&, const char*,
+                                 VectorP<TElementoGPS>&, Vector<TGeoCode>& lugares) override {
+        busquedas.push_back(std::to_string(categoria) + " ref " + std::to_string(tipo_ref));
+        for (const auto& [c, nombre] : pois)
+            if (c == categoria) Anyade_POI(lugares, nombre, c);
+        return true;
+    }
+    static void Anyade_POI(Vector<TGeoCode>& v, const std::string& nombre, int c) {
+        TGeoCode g;
+        g.nombre_poi = nombre.c_str();
+        g.categoria_poi = c;
+        g.distancia = 120;
+        v.Anyade(g);
+    }
+    void Pon_Elemento_Actual(TElementoGPS* e) override { actual = e; }
+    TElementoGPS* Elemento_Actual() override { return actual; }
+    std::vector<std::pair<int, std::string>> pois;  // category and name
+    std::vector<std::string> busquedas;
+    TGeoCode raiz_pois;
+    TElementoGPS* actual = nullptr;
     bool routing = true;
     std::unique_ptr<TGeoCode> posicion, destino;
     std::vector<std::string> respuestas;  // each EndAskGeoCode: result, kind and waypoint name
@@ -202,6 +235,113 @@ TEST_F(Destinos, TheEngineQuestionWithFlagFourOpensTheChooserAndAMissingWayLeave
     motor_->log.clear();
     Via(p, TPageChooseLocation::kDireccion);
     EXPECT_EQ(UI().TopPage(), p);
+}
+
+std::vector<std::string> Nombres(TPageMenuPOIS* p) {
+    std::vector<std::string> r;
+    for (int i = 0; i < p->Num_Candidatos(); ++i) r.push_back(p->Candidato(i).nombre_poi.c_str());
+    return r;
+}
+
+TEST_F(Destinos, NearbyByCategoryNumbersListsEachNumberInTurnAroundThePresentPosition) {
+    M().posicion.reset(Lugar(0, 7420, 43730));
+    M().pois = {{15, "Fuel B"}, {12, "Cafe A"}, {15, "Fuel C"}, {12, "Cafe D"}, {9, "Other"}};
+    auto* p = new TPageMenuPOIS(*app_, DString(), TPageMenuPOIS::kPorNumeros, DString(), DString("12,15"));
+    UI().ShowPage(p, nullptr);
+    Avanza(20);
+    EXPECT_EQ(M().busquedas, (std::vector<std::string>{"12 ref 0", "15 ref 0"}));
+    EXPECT_EQ(Nombres(p), (std::vector<std::string>{"Cafe A", "Cafe D", "Fuel B", "Fuel C"}));
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true));
+    ASSERT_EQ(l->NumItems(), 4);
+    EXPECT_EQ(l->selectedIndex, 0);
+    EXPECT_TRUE(p->FindElementByName("btnOk", true)->enabled);
+    EXPECT_EQ(p->FindElementByName("lblFooter", true)->label, DString("(4 items)"));
+    // OK goes there and closes.
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    p->OnCommand(ok);
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
+TEST_F(Destinos, NearbyWithoutPositionOrDestinationAsksAndItsCancelLeavesAnEmptyPage) {
+    M().pois = {{12, "Cafe A"}};
+    auto* p = new TPageMenuPOIS(*app_, DString(), TPageMenuPOIS::kPorNumeros, DString(), DString("12"));
+    UI().ShowPage(p, nullptr);
+    Avanza(20);
+    auto* elige = dynamic_cast<TPageChooseLocation*>(UI().TopPage());
+    ASSERT_NE(elige, nullptr);
+    elige->OnCommand(*std::make_unique<TPDAUIEngineCommand>(nullptr, "cancel"));
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(p->Num_Candidatos(), 0);
+    EXPECT_TRUE(M().busquedas.empty());
+    EXPECT_FALSE(p->FindElementByName("btnOk", true)->enabled);
+}
+
+TEST_F(Destinos, NearbyFirstRunClosesOnACancelledChoiceAndShowsOnTheMapInModeThree) {
+    M().posicion.reset(Lugar(0, 7420, 43730));
+    M().pois = {{3, "Museum"}};
+    // A first-run cancel of the reference, then of the category, closes the page.
+    for (int cancela : {0, 1}) {
+        auto* p = new TPageMenuPOIS(*app_, DString("POI"), TPageMenuPOIS::kMuestraEnMapa, DString(), DString());
+        UI().ShowPage(p, nullptr);
+        Avanza(20);
+        auto* elige = dynamic_cast<TPageChooseLocation*>(UI().TopPage());
+        ASSERT_NE(elige, nullptr);
+        if (cancela == 0) {
+            elige->Close(0);
+            Avanza(20);
+            EXPECT_EQ(UI().TopPage(), base_);
+            continue;
+        }
+        TPDAUIEngineCommand via(nullptr, "ok");
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(elige->FindElementByName("lstItems", true));
+        l->selectedIndex = 0;
+        elige->OnCommand(via);
+        Avanza(20);
+        auto* arbol = dynamic_cast<TPageArbolDeDatos*>(UI().TopPage());
+        ASSERT_NE(arbol, nullptr);
+        arbol->Close(0);
+        Avanza(20);
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
+    // Mode 3: the chosen POI becomes the current element, shown by 157, and the page stays; when
+    // it goes, the slot is cleared first.
+    auto* p = new TPageMenuPOIS(*app_, DString("POI"), TPageMenuPOIS::kMuestraEnMapa, DString(), DString());
+    UI().ShowPage(p, nullptr);
+    Avanza(20);
+    auto* elige = dynamic_cast<TPageChooseLocation*>(UI().TopPage());
+    ASSERT_NE(elige, nullptr);
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(elige->FindElementByName("lstItems", true));
+    l->selectedIndex = 0;
+    TPDAUIEngineCommand via(nullptr, "ok");
+    elige->OnCommand(via);
+    Avanza(20);
+    auto* arbol = dynamic_cast<TPageArbolDeDatos*>(UI().TopPage());
+    ASSERT_NE(arbol, nullptr);
+    arbol->chosen = &M().raiz_pois;
+    arbol->Close(1);
+    Avanza(20);
+    ASSERT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(M().busquedas, std::vector<std::string>{"raiz"});
+    EXPECT_EQ(Nombres(p), std::vector<std::string>{"Museum"});
+    motor_->llamadas.clear();
+    TPDAUIEngineCommand ok(nullptr, "ok");
+    p->OnCommand(ok);
+    Avanza(20);
+    EXPECT_EQ(M().actual, &p->Resultado());
+    EXPECT_EQ(p->Resultado().tipo_geocode, 3);
+    // The map page shows its own copy, as the hub does not know the page's geocode.
+    auto* mapa = dynamic_cast<TPageShowInMap*>(UI().TopPage());
+    ASSERT_NE(mapa, nullptr);
+    EXPECT_TRUE(mapa->Es_Copia());
+    EXPECT_EQ(UI().PageAt(UI().NumPages() - 2), p);
+    mapa->Close(0);
+    Avanza(20);
+    ASSERT_EQ(UI().TopPage(), p);
+    p->Close(0);
+    Avanza(20);
+    EXPECT_EQ(M().actual, nullptr);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar",
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
-                                   "pageTrackGraph", "pageChooseLocation"};
+                                   "pageTrackGraph", "pageChooseLocation", "pageMenuPOIS"};
     struct Pantalla {
         int w, h;
         bool apaisado;
