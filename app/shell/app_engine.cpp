@@ -459,3 +459,19 @@ TElementoGPS* TAppEngine::Ficheros_Balizas() {
     TVisor_QuorvGPSPocket* v = Visor();
     return v && v->Datos ? &v->Datos->waypointFiles : nullptr;
 }
+int TAppEngine::Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags, int limite,
+                                 DString& siguientes) {
+    return interfaz_.Geocode_a_Coords(lugar, resultados, flags, limite, siguientes);
+}
+bool TAppEngine::Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo) {
+    return interfaz_.Coords_a_Geocode(p, radio, lugar, tipo, 0, 0, -1);
+}
+int TAppEngine::GetAdvGeocodingCaps() {
+    return interfaz_.GetAdvGeocodingCaps();
+}
+bool TAppEngine::GetCountryList(Vector<DString>& nombres, int& elegido) {
+    return interfaz_.GetCountryList(nombres, elegido);
+}
+bool TAppEngine::SetDefaultCountry(const DString& pais) {
+    return interfaz_.SetDefaultCountry(pais);
+}

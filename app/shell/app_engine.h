@@ -21,6 +21,7 @@ class TSpeedGadgetKVX;
 class TDatos_QuorvGPS;
 class TElementoGPS;
 class TGeoCode;
+class TPuntoCoord;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -235,6 +236,14 @@ class TAppEngine {
     virtual TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* padre);
     // The data hub's collection of open waypoint files; null without a hub.
     virtual TElementoGPS* Ficheros_Balizas();
+    // The address index: candidates for a query and the characters that may follow, and the
+    // address of a position; 0 or false without a hub.
+    virtual int Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags, int limite,
+                                 DString& siguientes);
+    virtual bool Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo);
+    virtual int GetAdvGeocodingCaps();
+    virtual bool GetCountryList(Vector<DString>& nombres, int& elegido);
+    virtual bool SetDefaultCountry(const DString& pais);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -15,6 +15,7 @@
 #include "app/pages/data/page_properties.h"
 #include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_pois.h"
+#include "app/pages/destinations/page_pois_nombre.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -137,6 +138,8 @@ TPDAUIEngineElementPage* TAppPageFactory::Destino(TZelnorApp& app, const char* c
     const std::string c = clase ? clase : "";
     if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, modo == 1, modo == 2);
     if (c == "TPageMenuPOIS") return MenuPOIS(app, titulo, modo, mapa, DString());
+    if (c == "TPageMenuPOISByName") return new TPageMenuPOISByName(app, titulo, modo, mapa);
+    if (c == "TPageMenuPOISBdVosk") return new TPageMenuPOISBdVosk(app, titulo, modo, mapa);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DString& titulo, int modo,

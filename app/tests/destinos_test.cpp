@@ -5,6 +5,9 @@
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_pois.h"
+#include "app/pages/destinations/page_pois_nombre.h"
+#include "ui/elements/keyboard/keyboardbox.h"
+#include "ui/elements/text/textbox.h"
 #include "app/pages/page_show_in_map.h"
 #include "app/tests/dialogos_prueba.h"
 #include "elements/colecciones/colecciones.h"
@@ -52,6 +55,33 @@ class TMotorDestinos : public TMotorDialogos {
         g.distancia = 120;
         v.Anyade(g);
     }
+    // The name search: each query noted as flags, limit and name; the scripted candidates whose
+    // names start with the query's (the exact search: the same name), and their next letters.
+    int Geocode_a_Coords(const TGeoCode& q, VectorP<TGeoCode>& r, int flags, int limite, DString& sig) override {
+        consultas.push_back(std::to_string(flags) + " " + std::to_string(limite) + " " + q.nombre_poi.c_str());
+        const std::string n = q.nombre_poi.c_str();
+        for (const TGeoCode& g : nombres) {
+            const std::string m = g.nombre_poi.c_str();
+            if (flags == 1 ? m == n : m.rfind(n, 0) == 0) {
+                auto* c = new TGeoCode(g);
+                if (flags == 1) c->calle = "Exact";
+                r.Inserta(c);
+                if (m.size() > n.size()) sig << DString(m.substr(n.size(), 1).c_str());
+            }
+        }
+        return r.Num_Elem();
+    }
+    bool Coords_a_Geocode(const TPuntoCoord&, float, TGeoCode& g, int) override {
+        g.ciudad = "Monaco";
+        return true;
+    }
+    void Moving_Map_Goto_Geocode(const TGeoCode& g) override {
+        destinos.push_back(std::string(g.nombre_poi.c_str()) + " " + g.calle.c_str() + " " +
+                           std::to_string(g.tipo_geocode));
+    }
+    std::vector<std::string> destinos;  // each place gone to: name, street and kind
+    std::vector<TGeoCode> nombres;
+    std::vector<std::string> consultas;
     void Pon_Elemento_Actual(TElementoGPS* e) override { actual = e; }
     TElementoGPS* Elemento_Actual() override { return actual; }
     std::vector<std::pair<int, std::string>> pois;  // category and name
@@ -342,6 +372,131 @@ TEST_F(Destinos, NearbyFirstRunClosesOnACancelledChoiceAndShowsOnTheMapInModeThr
     p->Close(0);
     Avanza(20);
     EXPECT_EQ(M().actual, nullptr);
+}
+
+TGeoCode POI(const char* nombre, int cuenta, const char* extra) {
+    TGeoCode g;
+    g.nombre_poi = nombre;
+    g.cuenta_poi = cuenta;
+    g.texto_extra = extra;
+    return g;
+}
+
+class PorNombre : public Destinos {
+  protected:
+    TPageMenuPOISByName* Abre(int modo) {
+        M().nombres = {POI("Casino", 1, "Place"), POI("Cafe", 3, "Chain")};
+        auto* p = new TPageMenuPOISByName(*app_, DString("POI"), modo, DString());
+        UI().ShowPage(p, nullptr);
+        Avanza(20);
+        // The page starts by asking for the category.
+        auto* arbol = dynamic_cast<TPageArbolDeDatos*>(UI().TopPage());
+        EXPECT_NE(arbol, nullptr);
+        if (!arbol) return p;
+        arbol->chosen = &M().raiz_pois;
+        arbol->Close(1);
+        Avanza(20);
+        return p;
+    }
+    void Manda(TPDAUIEngineElementPage* p, const char* t) {
+        TPDAUIEngineCommand c(nullptr, t);
+        p->OnCommand(c);
+        Avanza(20);
+    }
+    static TPDAUIEngineElementListBox* Lista(TPDAUIEngineElementPage* p) {
+        return dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true));
+    }
+};
+
+TEST_F(PorNombre, KeysNarrowTheListAndTheKeyboardOffersOnlyTheNextLetters) {
+    TPageMenuPOISByName* p = Abre(TPageMenuPOISByName::kDevuelve);
+    for (const char* k : {"key67", "key97"}) {  // "C", "a"
+        Manda(p, k);
+        Manda(p, "searchElements");
+    }
+    auto* txt = dynamic_cast<TPDAUIEngineElementTextBox*>(p->FindElementByName("txtName", true));
+    EXPECT_EQ(txt->text, DString("Ca"));
+    auto* kb = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(p->FindElementByName("kbbKeyboardBox", true));
+    EXPECT_EQ(kb->allowedChars, DString("sf"));
+    EXPECT_EQ(p->Num_Candidatos(), 2);
+    EXPECT_EQ(M().consultas.back(), "0 10 Ca");
+    // A name that matches nothing: every key, an empty list, OK off and the focus on cancel.
+    Manda(p, "key120");
+    Manda(p, "searchElements");
+    EXPECT_EQ(kb->allowedChars, DString("*"));
+    EXPECT_EQ(p->Num_Candidatos(), 0);
+    EXPECT_FALSE(p->FindElementByName("btnOk", true)->enabled);
+    EXPECT_EQ(p->focused, p->FindElementByName("btnCancel", true));
+}
+
+TEST_F(PorNombre, ACountOfThreeOpensTheDetailsAskingThirteenAndThePickIsCompletedExactly) {
+    TPageMenuPOISByName* p = Abre(TPageMenuPOISByName::kVeAlli);
+    TPDAUIEngineElementListBox* l = Lista(p);
+    ASSERT_EQ(l->NumItems(), 2);
+    EXPECT_EQ(l->Item(1)->label, DString("Cafe"));
+    const std::string d = l->Item(1)->description.c_str();
+    EXPECT_EQ(d.substr(d.size() - 5), ", (3)");
+    l->selectedIndex = 1;
+    Manda(p, "listboxSelectedIndexChanged");
+    EXPECT_TRUE(p->FindElementByName("btnOk", true)->enabled);
+    EXPECT_FALSE(p->FindElementByName("btnDetails", true)->enabled);
+    M().consultas.clear();
+    Manda(p, "ok");
+    auto* det = dynamic_cast<TPageMenuPOISByNameDetails*>(UI().TopPage());
+    ASSERT_NE(det, nullptr);
+    EXPECT_EQ(M().consultas, std::vector<std::string>{"0 13 Cafe"});
+    TPDAUIEngineElementListBox* ld = Lista(det);
+    ASSERT_EQ(ld->NumItems(), 1);
+    EXPECT_EQ(ld->Item(0)->label, DString("Cafe - Monaco"));
+    // A cancelled details page leaves the search as it was.
+    Manda(det, "cancel");
+    ASSERT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(p->Num_Candidatos(), 2);
+    Manda(p, "ok");
+    det = dynamic_cast<TPageMenuPOISByNameDetails*>(UI().TopPage());
+    ASSERT_NE(det, nullptr);
+    M().consultas.clear();
+    Manda(det, "ok");
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(M().consultas, std::vector<std::string>{"1 10 Cafe"});
+    EXPECT_EQ(M().destinos, std::vector<std::string>{"Cafe Exact 3"});
+}
+
+TEST_F(PorNombre, ACountOfOneCompletesAtOnceWithFlagsOneAndAnswersTheEngine) {
+    TPageMenuPOISByName* p = Abre(TPageMenuPOISByName::kContestaEngine);
+    Lista(p)->selectedIndex = 0;
+    Manda(p, "listboxSelectedIndexChanged");
+    EXPECT_TRUE(p->FindElementByName("btnDetails", true)->enabled);
+    M().consultas.clear();
+    Manda(p, "ok");
+    EXPECT_EQ(M().consultas, std::vector<std::string>{"1 10 Casino"});
+    EXPECT_EQ(M().respuestas, std::vector<std::string>{"1 3 "});
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
+TEST_F(PorNombre, TheEngineQuestionOpensThePlaceNamePageOnlyForThePlaceNameMap) {
+    struct Caso {
+        int flags;
+        const char* mapa;
+        const char* pagina;
+    } const casos[] = {
+        {0x18, kMapaNombresLugares, "pageMenuPOISBdVosk"},
+        {0x18, "monaco.mpvf", "pageMenuPOISByName"},
+        {0x08, kMapaNombresLugares, "pageMenuPOISByName"},
+    };
+    for (const Caso& c : casos) {
+        app_->AskGeocode("Select POI", c.flags, c.mapa);
+        Avanza(20);
+        // The search by name asks for its category first; a first cancel there closes it too.
+        const bool lugares = std::string(c.pagina) == "pageMenuPOISBdVosk";
+        ASSERT_GE(UI().NumPages(), lugares ? 2 : 3);
+        TPDAUIEngineElementPage* p = UI().PageAt(UI().NumPages() - (lugares ? 1 : 2));
+        EXPECT_EQ(p->name, DString(c.pagina)) << c.flags << c.mapa;
+        // The place-name page has no category or country controls.
+        EXPECT_EQ(p->FindElementByName("btnCategory", false) == nullptr, lugares);
+        Manda(UI().TopPage(), "cancel");
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
 }
 
 }  // namespace

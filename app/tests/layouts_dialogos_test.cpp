@@ -47,7 +47,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar",
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
-                                   "pageTrackGraph", "pageChooseLocation", "pageMenuPOIS"};
+                                   "pageTrackGraph", "pageChooseLocation", "pageMenuPOIS", "pageMenuPOISByName", "pageMenuPOISBdVosk", "pageMenuPOISByNameDetails"};
     struct Pantalla {
         int w, h;
         bool apaisado;
