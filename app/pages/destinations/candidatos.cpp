@@ -3,6 +3,8 @@
 #include "app/shell/app_engine.h"
 #include "elements/geocode/geocode.h"
 #include "settings/units/unidades.h"
+#include "ui/elements/page/page.h"
+#include "ui/engine/engine/ui_engine.h"
 
 DString Texto_Distancia(double metros) {
     DString t;
@@ -34,4 +36,21 @@ bool Es_Marcador(const TGeoCode& g) {
 
 void Suelta_Elemento_Actual(TAppEngine& m, const TGeoCode* g) {
     if (g && m.Elemento_Actual() == g) m.Pon_Elemento_Actual(nullptr);
+}
+
+void Empuja_Hijo(TPDAUIEngineElementPage& padre, TPDAUIEngineElementPage* hijo, const char* fin) {
+    if (!hijo) return;
+    // No sender: the closing page becomes it, so that its result can be read.
+    hijo->endCommand = TPDAUIEngineCommand(nullptr, fin);
+    if (padre.engine) padre.engine->ShowPage(hijo, nullptr);
+    else delete hijo;
+}
+
+void Contesta_Geocode(TAppEngine& m, int resultado, TGeoCode& lugar) {
+    if (resultado) {
+        m.EndAskGeoCode(1, lugar);
+        return;
+    }
+    TGeoCode nada;
+    m.EndAskGeoCode(0, nada);
 }

@@ -1,10 +1,12 @@
-// What the POI pages share: a candidate's list row and the placeholder that is never taken.
+// What the destination pages share: a candidate's list row, the placeholder that is never taken,
+// pushing a child page and answering the engine's geocode question.
 #pragma once
 #include "base/strings/dstring.h"
 #include "ui/elements/list/listbox.h"
 
 class TGeoCode;
 class TAppEngine;
+class TPDAUIEngineElementPage;
 
 // A distance in metres in the user's fitting length unit.
 DString Texto_Distancia(double metros);
@@ -15,3 +17,7 @@ void Fila_Candidato(TGeoCode& g, bool con_cuenta, TPDAUIEngineElementListBox::Li
 bool Es_Marcador(const TGeoCode& g);
 // The hub's current element is cleared when it is that geocode, before the geocode goes.
 void Suelta_Elemento_Actual(TAppEngine& m, const TGeoCode* g);
+// The child page shown above the page, its return command fin read with the child as sender.
+void Empuja_Hijo(TPDAUIEngineElementPage& padre, TPDAUIEngineElementPage* hijo, const char* fin);
+// The engine's question answered: with the place on 1, with nothing on 0.
+void Contesta_Geocode(TAppEngine& m, int resultado, TGeoCode& lugar);

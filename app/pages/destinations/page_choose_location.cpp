@@ -1,6 +1,7 @@
 #include "app/pages/destinations/page_choose_location.h"
 
 #include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/destinations/candidatos.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/geocode/geocode.h"
@@ -84,20 +85,11 @@ void TPageChooseLocation::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDA
 }
 
 void TPageChooseLocation::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
-    if (!pagina) return;
-    // No sender: the closing page becomes it, so that its result can be read.
-    pagina->endCommand = TPDAUIEngineCommand(nullptr, fin);
-    if (engine) engine->ShowPage(pagina, nullptr);
+    Empuja_Hijo(*this, pagina, fin);
 }
 
 void TPageChooseLocation::Termina(int resultado) {
-    if (contesta_engine_) {
-        if (resultado) app_.Engine().EndAskGeoCode(1, *resultado_);
-        else {
-            TGeoCode nada;
-            app_.Engine().EndAskGeoCode(0, nada);
-        }
-    }
+    if (contesta_engine_) Contesta_Geocode(app_.Engine(), resultado, *resultado_);
     Close(resultado);
 }
 

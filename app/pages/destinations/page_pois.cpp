@@ -138,21 +138,11 @@ void TPageMenuPOIS::Rellena() {
 }
 
 void TPageMenuPOIS::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
-    if (!pagina) return;
-    // No sender: the closing page becomes it, so that its result can be read.
-    pagina->endCommand = TPDAUIEngineCommand(nullptr, fin);
-    if (engine) engine->ShowPage(pagina, nullptr);
+    Empuja_Hijo(*this, pagina, fin);
 }
 
 void TPageMenuPOIS::Termina(int resultado) {
-    TAppEngine& m = app_.Engine();
-    if (modo_ == kContestaEngine) {
-        if (resultado) m.EndAskGeoCode(1, *resultado_);
-        else {
-            TGeoCode nada;
-            m.EndAskGeoCode(0, nada);
-        }
-    }
+    if (modo_ == kContestaEngine) Contesta_Geocode(app_.Engine(), resultado, *resultado_);
     Close(resultado);
 }
 

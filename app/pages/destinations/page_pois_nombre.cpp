@@ -153,20 +153,11 @@ void TPageMenuPOISByName::Rellena() {
 }
 
 void TPageMenuPOISByName::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
-    if (!pagina) return;
-    // No sender: the closing page becomes it, so that its result can be read.
-    pagina->endCommand = TPDAUIEngineCommand(nullptr, fin);
-    if (engine) engine->ShowPage(pagina, nullptr);
+    Empuja_Hijo(*this, pagina, fin);
 }
 
 void TPageMenuPOISByName::Termina(int resultado) {
-    if (modo_ == kContestaEngine) {
-        if (resultado) app_.Engine().EndAskGeoCode(1, *resultado_);
-        else {
-            TGeoCode nada;
-            app_.Engine().EndAskGeoCode(0, nada);
-        }
-    }
+    if (modo_ == kContestaEngine) Contesta_Geocode(app_.Engine(), resultado, *resultado_);
     Close(resultado);
 }
 
@@ -372,11 +363,7 @@ void TPageMenuPOISByNameDetails::OnCommand(TPDAUIEngineCommand& c) {
         Invalidate();
     } else if (t == "showDetails") {
         TGeoCode vacio;
-        TPDAUIEngineElementPage* d = app_.Factory().DetallePOI(app_, elegido_, vacio, false);
-        if (d && engine) {
-            d->endCommand = TPDAUIEngineCommand(nullptr, "showDetailsEnd");
-            engine->ShowPage(d, nullptr);
-        }
+        Empuja_Hijo(*this, app_.Factory().DetallePOI(app_, elegido_, vacio, false), "showDetailsEnd");
     } else if (t == "showDetailsEnd") {
     } else if (t == "ok") {
         Close(1);
