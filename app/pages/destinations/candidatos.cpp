@@ -22,8 +22,9 @@ void Fila_Candidato(TGeoCode& g, bool con_cuenta, TPDAUIEngineElementListBox::Li
     fila.label = g.nombre_poi;
     DString d;
     if (g.distancia > -1) d = Texto_Distancia(g.distancia);
-    if (!g.texto_extra.IsEmpty()) d << ", " << g.texto_extra;
-    if (con_cuenta && g.cuenta_poi > 1) d << ", (" << g.cuenta_poi << ")";
+    // The parts are joined by ", ": a row without a distance does not start with one.
+    if (!g.texto_extra.IsEmpty()) d << (d.IsEmpty() ? "" : ", ") << g.texto_extra;
+    if (con_cuenta && g.cuenta_poi > 1) d << (d.IsEmpty() ? "(" : ", (") << g.cuenta_poi << ")";
     fila.description = d;
     fila.hasDescription = !d.IsEmpty();
     fila.image = g.CalculaSimbolo();
