@@ -486,3 +486,19 @@ void TAppEngine::ClearGeocodeCache() {
 bool TAppEngine::Carga_Mapa_Vectorial_Routing(int a, const char* fichero) {
     return interfaz_.Carga_Mapa_Vectorial_Routing(a, fichero);
 }
+bool TAppEngine::GetProximityPOIS(int flags, TElementoGPS* categoria, int tipo_referencia, const TGeoCode& referencia,
+                                  const char* mapa, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) {
+    return interfaz_.GetProximityPOIS(flags, categoria, tipo_referencia, referencia, mapa, elementos, lugares);
+}
+bool TAppEngine::GetProximityPOIS_Numero(int flags, int categoria, int tipo_referencia, const TGeoCode& referencia,
+                                         const char* mapa, VectorP<TElementoGPS>& elementos,
+                                         Vector<TGeoCode>& lugares) {
+    return interfaz_.GetProximityPOIS(flags, tipo_referencia, categoria, 0, 0, referencia, mapa, elementos, lugares);
+}
+TElementoGPS* TAppEngine::CreaElementoGPS(int tipo, TElementoGPS* padre) {
+    return TDatos_QuorvGPS::CreaElementoGPS(tipo, padre);
+}
+TElementoGPS* TAppEngine::Ficheros_Balizas() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Datos ? &v->Datos->waypointFiles : nullptr;
+}

@@ -228,8 +228,8 @@ class TAppEngine {
     // follow the typed text; position to address (the trailing arguments passed on unread).
     virtual int Geocode_a_Coords(const TGeoCode& lugar, VectorP<TGeoCode>& resultados, int flags, int limite,
                                  DString& siguientes);
-    virtual bool Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo, uint16_t a, float b,
-                                  float c);
+    virtual bool Coords_a_Geocode(const TPuntoCoord& p, float radio, TGeoCode& lugar, int tipo, uint16_t a = 0,
+                                  float b = 0, float c = -1);
     virtual int GetAdvGeocodingCaps();
     virtual bool GetCountryList(Vector<DString>& nombres, int& elegido);
     // The address map's keyboard layouts for its country, as UTF-8.
@@ -241,6 +241,16 @@ class TAppEngine {
     virtual void EndAskGeoCode(int resultado, TGeoCode& lugar);
     virtual void ClearGeocodeCache();
     virtual bool Carga_Mapa_Vectorial_Routing(int a, const char* fichero);
+    // The POIs near a place, of a category element or of a category number; the elements the
+    // engine fills are not owned.
+    virtual bool GetProximityPOIS(int flags, TElementoGPS* categoria, int tipo_referencia, const TGeoCode& referencia,
+                                  const char* mapa, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares);
+    virtual bool GetProximityPOIS_Numero(int flags, int categoria, int tipo_referencia, const TGeoCode& referencia,
+                                         const char* mapa, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares);
+    // A new element of the data hub's factory (2 a waypoint), owned by the caller.
+    virtual TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* padre);
+    // The data hub's collection of open waypoint files; null without a hub.
+    virtual TElementoGPS* Ficheros_Balizas();
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

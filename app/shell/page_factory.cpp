@@ -17,6 +17,10 @@
 #include "app/pages/editors/page_keys_selector.h"
 #include "app/pages/editors/page_menu_skin_manager.h"
 #include "app/pages/editors/page_toolbar_buttons_selector.h"
+#include "app/pages/destinations/page_choose_location.h"
+#include "app/pages/destinations/page_menu_poi_detail.h"
+#include "app/pages/destinations/page_pois.h"
+#include "app/pages/destinations/page_pois_nombre.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -147,4 +151,21 @@ TPDAUIEngineElementPage* TAppPageFactory::Buy(TZelnorApp& app) {
 }
 TPDAUIEngineElementPage* TAppPageFactory::MenuAddress(TZelnorApp& app, const DString& titulo, int modo) {
     return new TPageMenuAddress(app, titulo, modo);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
+                                                  const DString& mapa) {
+    const std::string c = clase ? clase : "";
+    if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, modo == 1, modo == 2);
+    if (c == "TPageMenuPOIS") return MenuPOIS(app, titulo, modo, mapa, DString());
+    if (c == "TPageMenuPOISByName") return new TPageMenuPOISByName(app, titulo, modo, mapa);
+    if (c == "TPageMenuPOISBdVosk") return new TPageMenuPOISBdVosk(app, titulo, modo, mapa);
+    return No_Disponible(clase);
+}
+TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DString& titulo, int modo,
+                                                   const DString& mapa, const DString& categorias) {
+    return new TPageMenuPOIS(app, titulo, modo, mapa, categorias);
+}
+TPDAUIEngineElementPage* TAppPageFactory::DetallePOI(TZelnorApp& app, const TGeoCode& poi, const TGeoCode& referencia,
+                                                     bool desde_cercanos) {
+    return new TPageMenuPOIDetail(app, poi, referencia, desde_cercanos);
 }

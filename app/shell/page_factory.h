@@ -10,6 +10,7 @@
 #include "elements/model/tipo_objeto.h"
 
 class TCallbackQuorv;
+class TGeoCode;
 struct TOpenFileNameQuorv;
 class TElementoGPS;
 class TPDAUIEngineElementMenu;
@@ -86,6 +87,19 @@ class TAppPageFactory {
     // The address search (app/pages/destinations) in a mode (0 go, 1 home, 2 answer the engine, 3
     // for its creator, 5 show on the map).
     virtual TPDAUIEngineElementPage* MenuAddress(TZelnorApp& app, const DString& titulo, int modo);
+
+    // A destination page (app/pages/destinations) by its class name, with its title, mode and map
+    // name; the location chooser's mode is 1 to answer the engine's question, 2 with the present
+    // position and destination rows hidden.
+    virtual TPDAUIEngineElementPage* Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
+                                             const DString& mapa);
+    // The nearby POIs of a list of category numbers (mode 4) or of a chosen category.
+    virtual TPDAUIEngineElementPage* MenuPOIS(TZelnorApp& app, const DString& titulo, int modo, const DString& mapa,
+                                              const DString& categorias);
+    // The detail page of a POI, with the reference its distance is from and whether the nearby
+    // list opened it.
+    virtual TPDAUIEngineElementPage* DetallePOI(TZelnorApp& app, const TGeoCode& poi, const TGeoCode& referencia,
+                                                bool desde_cercanos);
 
   protected:
     // The log line of a page that is not there.

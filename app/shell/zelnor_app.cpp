@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/pages/destinations/geocode_resultado.h"
 #include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_input_options.h"
@@ -872,7 +873,16 @@ int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     else if (flags & 0x04) clase = "TPageChooseLocation";
     else if (!(flags & 0x08)) clase = (flags & 0x10) ? "TPageMenuAddress" : nullptr;
     else if (!(flags & 0x10)) clase = "TPageMenuPOISByName";
-    else clase = (mapa && std::strcmp(mapa, "Noms de lieux IGN.vmap") == 0) ? "TPageMenuPOISBdVosk" : "TPageMenuPOISByName";
+    else clase = (mapa && std::strcmp(mapa, kMapaNombresLugares) == 0) ? "TPageMenuPOISBdVosk" : "TPageMenuPOISByName";
+    // The chooser and the POI pages answer the engine's question themselves; with 0x10 a POI page
+    // shows the chosen POI on the map and stays.
+    if (clase && std::strcmp(clase, "TPageMenuAddress") != 0) {
+        const int modo = std::strcmp(clase, "TPageChooseLocation") == 0 ? 1 : (flags & 0x10) ? 3 : 1;
+        TPDAUIEngineElementPage* p =
+            ui_ ? factory_.Destino(*this, clase, DString(titulo ? titulo : ""), modo, DString(mapa ? mapa : "")) : nullptr;
+        if (p) ui_->ShowPage(p, nullptr);
+        return 0;
+    }
     if (clase) Empuja(*this, clase, titulo);
     return 0;
 }

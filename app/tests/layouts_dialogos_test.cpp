@@ -52,7 +52,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageMenuSkinManager", "pageRemoteDataDownloader", "pageBuy", "pageMenuAddress",
                                    "pageChooseCountry", "pageMenuPOIDetail", "pagePolivalentData",
                                    "pagePolivalentDataSelectorField", "pagePolivalentDataSelectorTemplate",
-                                   "pagePolivalentDataSelector"};
+                                   "pagePolivalentDataSelector", "pageChooseLocation", "pageMenuPOIS",
+                                   "pageMenuPOISByName", "pageMenuPOISBdVosk", "pageMenuPOISByNameDetails"};
     struct Pantalla {
         int w, h;
         bool apaisado;

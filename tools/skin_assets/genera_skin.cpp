@@ -1301,6 +1301,43 @@ int main(int argc, char** argv) {
              Poligono(l, {TPointIG(16, 3), TPointIG(30, 15), TPointIG(2, 15)}, kVerdeOscuro);
              Poligono(l, {TPointIG(6, 15), TPointIG(26, 15), TPointIG(26, 29), TPointIG(6, 29)}, kVerde);
              Poligono(l, {TPointIG(13, 20), TPointIG(19, 20), TPointIG(19, 29), TPointIG(13, 29)}, kBlanco);
+        // The location chooser's and the POI lists' rows: the present position (a target), a
+        // folded map and a POI pin.
+        {"commonCurrentPosition", 32, 32,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeOscuro);
+             l.dc.CircleSolid(TPointIG(16, 16), 12.0f);
+             l.Relleno(kBlanco);
+             l.dc.CircleSolid(TPointIG(16, 16), 9.0f);
+             l.Relleno(kVerde);
+             l.dc.CircleSolid(TPointIG(16, 16), 5.0f);
+             l.dc.SetPen(kVerdeOscuro, 2, 0);
+             const TPointIG h[2] = {TPointIG(1, 16), TPointIG(31, 16)};
+             const TPointIG v[2] = {TPointIG(16, 1), TPointIG(16, 31)};
+             l.dc.Polyline(h, 2, nullptr, 2, true);
+             l.dc.Polyline(v, 2, nullptr, 2, true);
+         }},
+        {"commonMap", 32, 32,
+         [](TLienzo& l) {
+             const TPointIG p[8] = {TPointIG(2, 6),  TPointIG(11, 3),  TPointIG(21, 6),  TPointIG(30, 3),
+                                    TPointIG(30, 26), TPointIG(21, 29), TPointIG(11, 26), TPointIG(2, 29)};
+             l.Relleno(kVerdeClaro);
+             l.dc.Polygon(p, 8, true);
+             l.dc.SetPen(kVerdeOscuro, 2, 0);
+             const TPointIG a[2] = {TPointIG(11, 3), TPointIG(11, 26)};
+             const TPointIG b[2] = {TPointIG(21, 6), TPointIG(21, 29)};
+             l.dc.Polyline(a, 2, nullptr, 2, true);
+             l.dc.Polyline(b, 2, nullptr, 2, true);
+             Linea(l, {TPointIG(4, 20), TPointIG(12, 14), TPointIG(20, 18), TPointIG(28, 10)}, kVerde, 2);
+         }},
+        {"commonPOI", 32, 32,
+         [](TLienzo& l) {
+             const TPointIG punta[3] = {TPointIG(8, 16), TPointIG(24, 16), TPointIG(16, 31)};
+             l.Relleno(kVerdeOscuro);
+             l.dc.CircleSolid(TPointIG(16, 12), 10.0f);
+             l.dc.Polygon(punta, 3, true);
+             l.Relleno(kBlanco);
+             l.dc.CircleSolid(TPointIG(16, 12), 4.0f);
          }},
         // The user controls: the progress bar's track and fill, the plug, the speed-limit sign.
         {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kVerdeClaro); }},

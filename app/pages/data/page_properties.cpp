@@ -205,7 +205,8 @@ int TPageProperties::Campo_De(const TPDAUIEngineElement* e) const {
 }
 
 bool TPageProperties::Elemento_Perdido() {
-    if (current && app_.Engine().IsElementKnown(current)) return false;
+    // In mode 5 the element is the opener's own (a chooser's temporary waypoint), never the engine's.
+    if (current && (mode == 5 || app_.Engine().IsElementKnown(current))) return false;
     // The element went (deleted under the sheet): nothing of it may be read, and nobody waits.
     cerrada_ = true;
     campo_editor_.clear();
