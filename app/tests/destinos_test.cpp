@@ -17,7 +17,7 @@
 
 namespace {
 
-class TMotorDestinos : public TMotorDialogos {
+class TMotorLugares : public TMotorDialogos {
   public:
     bool Carga_Mapa_Vectorial_Routing(int modo, const char*) override { return modo == 3 && routing; }
     bool Geocode(TGeoCode& g, int tipo) override {
@@ -71,7 +71,7 @@ class TMotorDestinos : public TMotorDialogos {
         }
         return r.Num_Elem();
     }
-    bool Coords_a_Geocode(const TPuntoCoord&, float, TGeoCode& g, int) override {
+    bool Coords_a_Geocode(const TPuntoCoord&, float, TGeoCode& g, int, uint16_t, float, float) override {
         g.ciudad = "Monaco";
         return true;
     }
@@ -109,8 +109,8 @@ TGeoCode* Lugar(int tipo, int32_t lon, int32_t lat) {
 
 class Destinos : public Dialogos {
   protected:
-    std::unique_ptr<TMotorDialogos> Crea_Motor() override { return std::make_unique<TMotorDestinos>(); }
-    TMotorDestinos& M() { return *static_cast<TMotorDestinos*>(motor_dlg_); }
+    std::unique_ptr<TMotorDialogos> Crea_Motor() override { return std::make_unique<TMotorLugares>(); }
+    TMotorLugares& M() { return *static_cast<TMotorLugares*>(motor_dlg_); }
     TPageChooseLocation* Abre(bool contesta, bool oculta) {
         auto* p = new TPageChooseLocation(*app_, DString("Where?"), contesta, oculta);
         UI().ShowPage(p, nullptr);

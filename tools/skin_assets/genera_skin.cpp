@@ -1301,6 +1301,7 @@ int main(int argc, char** argv) {
              Poligono(l, {TPointIG(16, 3), TPointIG(30, 15), TPointIG(2, 15)}, kVerdeOscuro);
              Poligono(l, {TPointIG(6, 15), TPointIG(26, 15), TPointIG(26, 29), TPointIG(6, 29)}, kVerde);
              Poligono(l, {TPointIG(13, 20), TPointIG(19, 20), TPointIG(19, 29), TPointIG(13, 29)}, kBlanco);
+         }},
         // The location chooser's and the POI lists' rows: the present position (a target), a
         // folded map and a POI pin.
         {"commonCurrentPosition", 32, 32,
