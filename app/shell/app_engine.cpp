@@ -430,3 +430,19 @@ bool TAppEngine::ShellOpen(const char* fichero) {
     DString error;
     return v && fichero && v->ShellOpen(TStringNomFitx(fichero), nullptr, error);
 }
+
+TListaGeoCodes* TAppEngine::GetMyDestinations(int tipo) {
+    return interfaz_.GetMyDestinations(tipo);
+}
+bool TAppEngine::SaveMyDestinations(int tipo, DString& error) {
+    return interfaz_.SaveMyDestinations(tipo, error);
+}
+TListaGeoCodes* TAppEngine::GetListaBalizasHistorics() {
+    return interfaz_.GetListaBalizasHistorics();
+}
+void TAppEngine::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {
+    interfaz_.Moving_Map_Goto_Geocode(lugar);
+}
+bool TAppEngine::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
+    return interfaz_.ReCalcula_Coord_Geocode(lugar);
+}

@@ -21,6 +21,7 @@ class TSpeedGadgetKVX;
 class TDatos_QuorvGPS;
 class TElementoGPS;
 class TGeoCode;
+class TListaGeoCodes;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -218,6 +219,17 @@ class TAppEngine {
     virtual int EjecutaComanda_En(int comanda, TElementoGPS* e, const char* texto, int indice);
     // A document (a video) handed to the desktop's handler through the viewer; false when not.
     virtual bool ShellOpen(const char* fichero);
+
+    // ---- the destination pages ----
+    // The own destinations (kind 0, with the home) or the itinerary (kind 1); null without a hub.
+    virtual TListaGeoCodes* GetMyDestinations(int tipo);
+    // Saves the own destinations; false with the reason.
+    virtual bool SaveMyDestinations(int tipo, DString& error);
+    // The recent destinations, newest first; null without a hub.
+    virtual TListaGeoCodes* GetListaBalizasHistorics();
+    virtual void Moving_Map_Goto_Geocode(const TGeoCode& lugar);
+    // The place's position found again from its address; false when not found.
+    virtual bool ReCalcula_Coord_Geocode(TGeoCode& lugar);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -13,6 +13,8 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/destinations/page_historic.h"
+#include "app/pages/destinations/page_my_destinations.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -129,4 +131,17 @@ TPDAUIEngineElementPage* TAppPageFactory::Menu(TZelnorApp& app, int submenu) {
 TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, const DString& texto1,
                                                   const DString& texto2, const DString& texto3, const DString& texto4) {
     return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* clase, int modo, const DString&) {
+    const std::string c = clase ? clase : "";
+    if (c == "TPageMenuMyDestinations") return new TPageMenuMyDestinations(app, modo);
+    if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
+    if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
+    return No_Disponible(clase);
+}
+bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {
+    auto* p = dynamic_cast<TPaginaDestinos*>(pagina);
+    if (!p || !p->hay_elegido) return false;
+    lugar = p->elegido;
+    return true;
 }

@@ -12,6 +12,7 @@
 class TCallbackQuorv;
 struct TOpenFileNameQuorv;
 class TElementoGPS;
+class TGeoCode;
 class TPDAUIEngineElementMenu;
 class TStringNomFitx;
 class TPDAUIEngineElementPage;
@@ -79,6 +80,13 @@ class TAppPageFactory {
     // The screen lock's page in one of its modes, with its four texts.
     virtual TPDAUIEngineElementPage* Blocker(TZelnorApp& app, int modo, const DString& texto1, const DString& texto2,
                                              const DString& texto3, const DString& texto4);
+
+    // The destination pages by class name ("TPageMenuMyDestinations", "TPageMenuHistoric", ...) in a
+    // mode; the location chooser ("TPageChooseLocation") with its title, answer-engine and
+    // hide-current flags in the mode's bits 0 and 1.
+    virtual TPDAUIEngineElementPage* Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo);
+    // The place a closed destination page chose; false when it is not one of them or chose none.
+    virtual bool Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar);
 
   protected:
     // The log line of a page that is not there.

@@ -129,6 +129,9 @@ enum : int {
     kCmdVerEnMapa = 123,
     kCmdVerCasa = 185,
     kCmdMisDestinos = 367,
+    kCmdFavoritos = 274,
+    kCmdRecientes = 273,
+    kCmdGestorDestinos = 2519,
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
@@ -1104,6 +1107,19 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             p.sincrono = false;
             p.comanda_siguiente = kCmdMisDestinos;
             if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
+            break;
+        }
+        case kCmdFavoritos:
+        case kCmdRecientes:
+        case kCmdGestorDestinos:
+        case kCmdMisDestinos: {
+            const char* clase = comanda == kCmdFavoritos    ? "TPageMenuMyDestinations"
+                                : comanda == kCmdRecientes ? "TPageMenuHistoric"
+                                                           : "TPageMenuMyDestinationsManager";
+            TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, clase, comanda == kCmdMisDestinos ? 1 : 0, DString()) : nullptr;
+            if (!p) break;
+            if (registro) p->endCommand = *registro;
+            ui_->ShowPage(p, nullptr);
             break;
         }
         case kCmdDondeEstoy:

@@ -47,7 +47,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageFolderOpen", "pageCoordinatesInputBox", "pageMap", "pageMapToolbar",
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
-                                   "pageTrackGraph"};
+                                   "pageTrackGraph", "pageMenuMyDestinations", "pageMenuMyDestinationsManager",
+                                   "pageMenuMyDestinationsManagerNew", "pageMenuHistoric"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -153,10 +153,10 @@ TListaGeoCodes* TQuorvGPSEngineInterface::GetMyDestinations(int tipo) {
     return h ? h->fleet.Get_Lista_Destinos(tipo) : nullptr;
 }
 
-bool TQuorvGPSEngineInterface::SaveMyDestinations(int, DString&) {
+bool TQuorvGPSEngineInterface::SaveMyDestinations(int, DString& error) {
     // Only the own destinations are saved from here; the itinerary and history save themselves.
     TDatos_QuorvGPS* h = Hub(datos_);
-    return h && h->fleet.Guarda_Mis_Destinos();
+    return h && h->fleet.Guarda_Mis_Destinos(error);
 }
 
 void TQuorvGPSEngineInterface::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {

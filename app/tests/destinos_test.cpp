@@ -1,0 +1,419 @@
+// The own and recent destination pages on the fake seam, over real destination lists read from and
+// saved to their ".gwpt" files in the test's program folder: the favourites' filter and choice, the
+// manager's add, home, delete and rename, the new-entry page's home flag, and the recent rows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/dialogs/page_input_box.h"
+#include "app/dialogs/page_message_box.h"
+#include "app/pages/destinations/page_historic.h"
+#include "app/pages/destinations/page_my_destinations.h"
+#include "app/tests/dialogos_prueba.h"
+#include "elements/geocode/lista_geocodes.h"
+#include "ui/elements/list/listbox.h"
+#include "ui/elements/text/textbox.h"
+#include "ui/elements/widgets/radio_button.h"
+
+namespace {
+
+TGeoCode Lugar(const char* nombre, double lat, const char* ciudad = "", const char* calle = "", int tipo = kGeoCodeFavorito) {
+    TGeoCode g;
+    g.posicion.Grados_a_Coord(TPuntoGrados(7.42, lat));
+    g.nombre_lugar = nombre;
+    g.ciudad = ciudad;
+    g.calle = calle;
+    g.tipo_geocode = tipo;
+    return g;
+}
+
+std::string Lee_Todo(const std::string& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The seam's destination lists: the engine's own list objects, read from the program folder.
+class TMotorDestinos : public TMotorDialogos {
+  public:
+    TListaGeoCodes* GetMyDestinations(int) override { return Lista(mis, "MyDestinations.gwpt"); }
+    bool SaveMyDestinations(int, DString& error) override { return mis && mis->Guarda_Conservando(error); }
+    TListaGeoCodes* GetListaBalizasHistorics() override { return Lista(recientes_lista, "historics.gwpt"); }
+    void Moving_Map_Goto_Geocode(const TGeoCode& g) override {
+        llamadas.push_back(std::string("goto ") + g.nombre_lugar.c_str() + " " + std::to_string(g.tipo_geocode));
+    }
+    bool ReCalcula_Coord_Geocode(TGeoCode&) override {
+        llamadas.push_back("recalcula");
+        return true;
+    }
+    TListaGeoCodes* Lista(std::unique_ptr<TListaGeoCodes>& l, const char* fichero) {
+        if (!l) {
+            l = std::make_unique<TListaGeoCodes>();
+            l->nombre.Set_nom_total((carpeta + "/" + fichero).c_str());
+            DString error;
+            if (std::filesystem::exists(carpeta + "/" + fichero)) l->Lee(l->nombre, error, nullptr);
+        }
+        return l.get();
+    }
+    std::string carpeta;
+    std::unique_ptr<TListaGeoCodes> mis, recientes_lista;
+};
+
+// A location chooser that answers the place a test gives it.
+class TElectorFalso : public TPaginaDestinos {
+  public:
+    explicit TElectorFalso(TZelnorApp& app) : TPaginaDestinos(app) {}
+    void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
+              TFicheroKVX* flujo = nullptr) override {
+        if (nodo || flujo) {
+            TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+            return;
+        }
+        LoadPage(e, this, padre, "pageMain");
+        name = "pageChooseLocationTest";
+    }
+    void Responde(const TGeoCode* g) {
+        if (g) {
+            elegido = *g;
+            hay_elegido = true;
+        }
+        Close(g ? 1 : 0);
+    }
+};
+
+// The page beneath, which reads the place a closing destination page chose, as its creators do.
+class TPaginaLectora : public TPaginaTestigo {
+  public:
+    explicit TPaginaLectora(TAppPageFactory& f) : fabrica_(f) {}
+    void OnCommand(TPDAUIEngineCommand& c) override {
+        if (c.command == "chosen")
+            hay = fabrica_.Lugar_Elegido(dynamic_cast<TPDAUIEngineElementPage*>(c.sender), lugar) && c.handled;
+        TPaginaTestigo::OnCommand(c);
+    }
+    TGeoCode lugar;
+    bool hay = false;
+
+  private:
+    TAppPageFactory& fabrica_;
+};
+
+class Destinos : public Dialogos {
+  protected:
+    std::unique_ptr<TMotorDialogos> Crea_Motor() override {
+        auto m = std::make_unique<TMotorDestinos>();
+        m->carpeta = carpeta_;
+        return m;
+    }
+    TMotorDestinos& M() { return *static_cast<TMotorDestinos*>(motor_dlg_); }
+    void SetUp() override {
+        Dialogos::SetUp();
+        lectora_ = new TPaginaLectora(fabrica_);
+        UI().ShowPage(lectora_, nullptr);
+        base_ = lectora_;
+    }
+    TPaginaLectora* lectora_ = nullptr;
+    std::string Fichero(const char* n) { return carpeta_ + "/" + n; }
+    void Escribe(const char* fichero, const std::vector<TGeoCode>& lugares, const char* resto = "") {
+        std::ofstream f(Fichero(fichero), std::ios::binary);
+        // As the lists write themselves: with the UTF-8 mark.
+        f << "\xEF\xBB\xBF";
+        for (const TGeoCode& g : lugares) {
+            DString l;
+            g.Guarda_Str_wptg(l);
+            f << l.c_str() << "\r\n";
+        }
+        f << resto;
+    }
+    void Comando(const char* t) {
+        TPDAUIEngineCommand c(nullptr, t);
+        UI().TopPage()->OnCommand(c);
+        Avanza(20);
+    }
+    TPDAUIEngineElementListBox& Lista() {
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(UI().TopPage()->FindElementByName("lstItems", false));
+        EXPECT_NE(l, nullptr);
+        return *l;
+    }
+    std::vector<std::string> Filas() {
+        std::vector<std::string> f;
+        TPDAUIEngineElementListBox& l = Lista();
+        for (int i = 0; i < l.NumItems(); ++i)
+            f.push_back(std::string(l.Item(i)->label.c_str()) + "|" + l.Item(i)->description.c_str());
+        return f;
+    }
+    void Filtra(const char* texto) {
+        auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName("txtFilter", false));
+        ASSERT_NE(t, nullptr);
+        t->text = texto;
+        Comando("refresh");
+    }
+    std::string Info() { return UI().TopPage()->FindElementByName("lblInfo", false)->label.c_str(); }
+    TPDAUIEngineElementPage* Abre(const char* clase, int modo) {
+        TPDAUIEngineElementPage* p = fabrica_.Destinos(*app_, clase, modo, DString());
+        p->endCommand.command = "chosen";
+        UI().ShowPage(p, nullptr);
+        Avanza(20);
+        return p;
+    }
+    // The manager over a chooser the test answers.
+    TElectorFalso* elector_ = nullptr;
+    void Con_Elector() {
+        fabrica_.destinos = [this](TZelnorApp& app, const char* clase, int) -> TPDAUIEngineElementPage* {
+            if (std::string(clase) != "TPageChooseLocation") return nullptr;
+            elector_ = new TElectorFalso(app);
+            return elector_;
+        };
+    }
+};
+
+TEST_F(Destinos, TheFavouritesFilterFoldsCaseAndAccentsInNameCityOrPoiButNotStreet) {
+    TGeoCode poi = Lugar("Shop", 43.75);
+    poi.nombre_poi = "Boulangerie Mádrid";
+    Escribe("MyDestinations.gwpt", {Lugar("Work", 43.73, "Mádrid", "Gran Vía"), Lugar("Beach", 43.74, "Nice", "Rue Madrid"),
+                                    poi, Lugar("Casa", 43.72, "Monaco", "", kGeoCodeCasa)});
+    Abre("TPageMenuMyDestinations", 0);
+    // The home first under its word, the others by name.
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"Home|Monaco, ", "Beach|Nice, Rue Madrid", "Shop|Boulangerie Mádrid",
+                                                 "Work|Mádrid, Gran Vía"}));
+    EXPECT_EQ(Info(), "(4 items)");
+    const struct {
+        const char* filtro;
+        std::vector<std::string> nombres;
+    } casos[] = {{"MADRID", {"Shop", "Work"}}, {"mádrid", {"Shop", "Work"}}, {"  home ", {}}, {"nice", {"Beach"}},
+                 {"gran", {}}, {"", {"Home", "Beach", "Shop", "Work"}}};
+    for (const auto& c : casos) {
+        Filtra(c.filtro);
+        std::vector<std::string> n;
+        for (const std::string& f : Filas()) n.push_back(f.substr(0, f.find('|')));
+        EXPECT_EQ(n, c.nombres) << c.filtro;
+        EXPECT_EQ(UI().TopPage()->FindElementByName("btnOk", false)->enabled, !c.nombres.empty()) << c.filtro;
+    }
+}
+
+TEST_F(Destinos, OkUnderAFilterTakesTheShownEntryAsAFavouriteAndGoesThereInMode0) {
+    Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice"), Lugar("Bravo", 43.74, "Monaco"),
+                                    Lugar("Casa", 43.72, "Eze", "", kGeoCodeCasa)});
+    for (int modo : {0, 1}) {
+        Abre("TPageMenuMyDestinations", modo);
+        Filtra("monaco");
+        ASSERT_EQ(Filas().size(), 1u);
+        M().llamadas.clear();
+        lectora_->hay = false;
+        Comando("ok");
+        EXPECT_TRUE(lectora_->hay);
+        EXPECT_STREQ(lectora_->lugar.nombre_lugar.c_str(), "Bravo");
+        EXPECT_EQ(lectora_->lugar.tipo_geocode, kGeoCodeFavorito);
+        EXPECT_EQ(M().llamadas, modo == 0 ? std::vector<std::string>{"goto Bravo 8"} : std::vector<std::string>{});
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
+    // With nothing shown, OK does nothing.
+    Abre("TPageMenuMyDestinations", 0);
+    Filtra("zzz");
+    TPDAUIEngineElementPage* p = UI().TopPage();
+    Comando("ok");
+    EXPECT_EQ(UI().TopPage(), p);
+}
+
+TEST_F(Destinos, ANewHomeReplacesTheOldOneFirstInTheFileAndAHomeNamedFavouriteStaysAFavourite) {
+    Escribe("MyDestinations.gwpt", {Lugar("Old home", 43.72, "Eze", "", kGeoCodeCasa), Lugar("Alpha", 43.73, "Nice")});
+    Con_Elector();
+    Abre("TPageMenuMyDestinationsManager", 0);
+    const TGeoCode nuevo = Lugar("", 43.76, "Monaco", "Rue Grimaldi", kGeoCodeLugar);
+    struct Caso {
+        bool casa;
+        const char* nombre;
+        std::vector<std::string> fichero;  // names and kinds in the file, in order
+    } const casos[] = {
+        {true, "", {"Home 5", "Alpha 8"}},
+        // The name the new-entry page reports for the home, typed as another destination's name.
+        {false, "  ###HOME ", {"Home 5", "Alpha 8", "###HOME 1"}},
+    };
+    for (const Caso& c : casos) {
+        Comando("add");
+        ASSERT_NE(elector_, nullptr);
+        ASSERT_EQ(UI().TopPage(), elector_);
+        elector_->Responde(&nuevo);
+        Avanza(20);
+        auto* n = dynamic_cast<TPageMenuMyDestinationsManagerNew*>(UI().TopPage());
+        ASSERT_NE(n, nullptr);
+        // The name is proposed from the address, and "other" is chosen.
+        auto* nombre = dynamic_cast<TPDAUIEngineElementTextBox*>(n->FindElementByName("txtName", false));
+        EXPECT_STREQ(nombre->text.c_str(), "Rue Grimaldi, Monaco");
+        auto* casa = dynamic_cast<TPDAUIEngineElementRadioButton*>(n->FindElementByName("rdbIsHome", false));
+        auto* otro = dynamic_cast<TPDAUIEngineElementRadioButton*>(n->FindElementByName("rdbIsOther", false));
+        EXPECT_TRUE(otro->checked);
+        // Blanks only keep OK off for another destination; the home needs no name.
+        nombre->text = " \t ";
+        Comando("refreshButtons");
+        EXPECT_FALSE(n->FindElementByName("btnOk", false)->enabled);
+        casa->Select();
+        Avanza(20);
+        EXPECT_TRUE(n->FindElementByName("btnOk", false)->enabled);
+        EXPECT_FALSE(n->FindElementByName("boxName", false)->visible);
+        if (!c.casa) {
+            otro->Select();
+            nombre->text = c.nombre;
+            Comando("refreshButtons");
+            EXPECT_TRUE(n->FindElementByName("btnOk", false)->enabled);
+        }
+        Comando("ok");
+        TListaGeoCodes leida;
+        DString error;
+        ASSERT_TRUE(leida.Lee(TStringNomFitx(Fichero("MyDestinations.gwpt").c_str()), error, nullptr));
+        std::vector<std::string> f;
+        for (int i = 0; i < leida.Num_GeoCodes(); ++i)
+            f.push_back(std::string(leida.GeoCode(i)->nombre_lugar.c_str()) + " " +
+                        std::to_string(leida.GeoCode(i)->tipo_geocode));
+        EXPECT_EQ(f, c.fichero) << c.nombre;
+        EXPECT_EQ(Cuenta("recalcula"), c.casa ? 1 : 2);
+        // The new entry is highlighted.
+        ASSERT_TRUE(Lista().Item(Lista().selectedIndex));
+        EXPECT_TRUE(*M().mis->GeoCode(Lista().Item(Lista().selectedIndex)->tag) == nuevo);
+    }
+}
+
+TEST_F(Destinos, SettingTheHomeInMode1AndCancellingLeavesTheFileByteIdentical) {
+    Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice"), Lugar("Old", 43.72, "Eze", "", kGeoCodeCasa)});
+    const std::string antes = Lee_Todo(Fichero("MyDestinations.gwpt"));
+    Con_Elector();
+    // Mode 1 opens the chooser at once; its cancel closes the manager with 0 untouched.
+    Abre("TPageMenuMyDestinationsManager", 1);
+    ASSERT_EQ(UI().TopPage(), elector_);
+    elector_->Responde(nullptr);
+    Avanza(40);
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(Lee_Todo(Fichero("MyDestinations.gwpt")), antes);
+    // A chosen place becomes the only home, first, under the home word.
+    Abre("TPageMenuMyDestinationsManager", 1);
+    const TGeoCode nuevo = Lugar("", 43.76, "Monaco");
+    elector_->Responde(&nuevo);
+    Avanza(40);
+    EXPECT_EQ(UI().TopPage(), base_);
+    TListaGeoCodes leida;
+    DString error;
+    ASSERT_TRUE(leida.Lee(TStringNomFitx(Fichero("MyDestinations.gwpt").c_str()), error, nullptr));
+    ASSERT_EQ(leida.Num_GeoCodes(), 2);
+    EXPECT_STREQ(leida.GeoCode(0)->nombre_lugar.c_str(), "Home");
+    EXPECT_TRUE(*leida.GeoCode(0) == nuevo);
+    EXPECT_EQ(leida.GeoCode(1)->tipo_geocode, kGeoCodeFavorito);
+}
+
+TEST_F(Destinos, DeletingTheLastShownEntryKeepsAHighlightAndRenamingKeepsTheEntryHighlighted) {
+    Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice"), Lugar("Bravo", 43.74, "Nice"),
+                                    Lugar("Charlie", 43.75, "Monaco")});
+    Abre("TPageMenuMyDestinationsManager", 0);
+    Filtra("nice");
+    Lista().selectedIndex = 1;
+    Comando("refreshButtons");
+    EXPECT_TRUE(UI().TopPage()->FindElementByName("btnDelete", false)->visible);
+    Comando("delete");
+    auto* caja = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+    ASSERT_NE(caja, nullptr);
+    Comando("yes");
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"Alpha|Nice, "}));
+    EXPECT_EQ(Lista().selectedIndex, 0);
+    EXPECT_EQ(Info(), "(1 items)");
+    EXPECT_EQ(Lee_Todo(Fichero("MyDestinations.gwpt")).find("Bravo"), std::string::npos);
+    // Rename through the input page; the entry keeps its place and its highlight.
+    Filtra("");
+    Lista().selectedIndex = 1;
+    Comando("rename");
+    auto* entrada = dynamic_cast<TPageInputBox*>(UI().TopPage());
+    ASSERT_NE(entrada, nullptr);
+    entrada->value = "Zulu";
+    entrada->Close(1);
+    Avanza(40);
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"Alpha|Nice, ", "Zulu|Monaco, "}));
+    EXPECT_EQ(Lista().selectedIndex, 1);
+    EXPECT_NE(Lee_Todo(Fichero("MyDestinations.gwpt")).find("Zulu"), std::string::npos);
+    // With nothing highlighted the entry buttons go.
+    Lista().selectedIndex = -1;
+    Comando("refreshButtons");
+    EXPECT_FALSE(UI().TopPage()->FindElementByName("btnGo", false)->visible);
+    EXPECT_TRUE(UI().TopPage()->FindElementByName("btnAdd", false)->visible);
+}
+
+TEST_F(Destinos, ASaveAfterAReadThatLeftLinesBehindKeepsTheOldFileAsBak) {
+    Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice")}, "not a destination\r\n\r\nlater|text|\r\n");
+    const std::string antes = Lee_Todo(Fichero("MyDestinations.gwpt"));
+    Abre("TPageMenuMyDestinationsManager", 0);
+    Lista().selectedIndex = 0;
+    Comando("rename");
+    auto* entrada = dynamic_cast<TPageInputBox*>(UI().TopPage());
+    ASSERT_NE(entrada, nullptr);
+    entrada->value = "Renamed";
+    entrada->Close(1);
+    Avanza(40);
+    EXPECT_EQ(Lee_Todo(Fichero("MyDestinations.gwpt.bak")), antes);
+    EXPECT_NE(Lee_Todo(Fichero("MyDestinations.gwpt")).find("Renamed"), std::string::npos);
+    // A clean list saves without a copy.
+    std::filesystem::remove(Fichero("MyDestinations.gwpt.bak"));
+    Comando("rename");
+    entrada = dynamic_cast<TPageInputBox*>(UI().TopPage());
+    ASSERT_NE(entrada, nullptr);
+    entrada->value = "Again";
+    entrada->Close(1);
+    Avanza(40);
+    EXPECT_FALSE(std::filesystem::exists(Fichero("MyDestinations.gwpt.bak")));
+}
+
+TEST_F(Destinos, RecentRowsFollowTheTitleRulesAndAHomeNamedEntryShowsItsAddress) {
+    TGeoCode casa = Lugar("anything", 43.70, "Eze", "", kGeoCodeCasa);
+    TGeoCode falsa = Lugar("HOME", 43.71, "Nice", "Rue Verdi");
+    falsa.numero = 3;
+    falsa.pais = "France";
+    TGeoCode poi = Lugar("", 43.72);
+    poi.nombre_poi = "Casino";
+    TGeoCode calle = Lugar("", 43.73, "Monaco", "Rue Grimaldi");
+    TGeoCode ciudad = Lugar("", 43.74, "Menton");
+    ciudad.numero = 0;
+    TGeoCode pais = Lugar("", 43.75);
+    pais.pais = "Italy";
+    Escribe("historics.gwpt", {casa, falsa, poi, calle, ciudad, pais});
+    Abre("TPageMenuHistoric", 1);
+    DString pos;
+    poi.posicion.Coord_a_String(pos, false, -1);
+    EXPECT_EQ(Filas(), (std::vector<std::string>{"Home|Eze", "Rue Verdi, 3|France, Nice", std::string("Casino|") + pos.c_str(),
+                                                 "Rue Grimaldi|Monaco", "Menton|City centre", "Italy|"}));
+    // The engine's entry itself lost the home's name.
+    EXPECT_STREQ(M().recientes_lista->GeoCode(1)->nombre_lugar.c_str(), "");
+    EXPECT_EQ(Info(), "(6 items)");
+    Lista().selectedIndex = 3;
+    M().llamadas.clear();
+    Comando("ok");
+    EXPECT_TRUE(lectora_->hay);
+    EXPECT_STREQ(lectora_->lugar.calle.c_str(), "Rue Grimaldi");
+    // Mode 1 only hands the place back.
+    EXPECT_TRUE(M().llamadas.empty());
+    // An empty list: nothing to choose, OK stays off.
+    std::filesystem::remove(Fichero("historics.gwpt"));
+    M().recientes_lista.reset();
+    Abre("TPageMenuHistoric", 0);
+    EXPECT_TRUE(Filas().empty());
+    EXPECT_FALSE(UI().TopPage()->FindElementByName("btnOk", false)->enabled);
+    TPDAUIEngineElementPage* vacia = UI().TopPage();
+    Comando("ok");
+    EXPECT_EQ(UI().TopPage(), vacia);
+}
+
+TEST_F(Destinos, TheDestinationCommandsOpenTheirPagesInTheirModes) {
+    const struct {
+        int comanda;
+        const char* pedida;
+    } casos[] = {{274, "TPageMenuMyDestinations 0"}, {273, "TPageMenuHistoric 0"},
+                 {2519, "TPageMenuMyDestinationsManager 0"}};
+    for (const auto& c : casos) {
+        fabrica_.pedidas.clear();
+        EXPECT_TRUE(app_->ExecuteUICommand(c.comanda, nullptr, -1, DString()));
+        Avanza(20);
+        EXPECT_EQ(fabrica_.pedidas, std::vector<std::string>{c.pedida}) << c.comanda;
+        ASSERT_NE(UI().TopPage(), base_);
+        Comando("cancel");
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
+}
+
+}  // namespace
