@@ -446,3 +446,15 @@ void TAppEngine::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {
 bool TAppEngine::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
     return interfaz_.ReCalcula_Coord_Geocode(lugar);
 }
+void TAppEngine::PrepareItinerary() {
+    interfaz_.PrepareItinerary();
+}
+void TAppEngine::RefreshItinerary(bool cancelar, DString& error) {
+    interfaz_.RefreshItinerary(1, error, cancelar);
+}
+void TAppEngine::Moving_Map_Goto_Itinerary() {
+    interfaz_.Moving_Map_Goto_Itinerary();
+}
+bool TAppEngine::Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) {
+    return interfaz_.Carga_Mapa_Vectorial_Routing(tipo, fichero);
+}

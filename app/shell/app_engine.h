@@ -230,6 +230,13 @@ class TAppEngine {
     virtual void Moving_Map_Goto_Geocode(const TGeoCode& lugar);
     // The place's position found again from its address; false when not found.
     virtual bool ReCalcula_Coord_Geocode(TGeoCode& lugar);
+    // The itinerary: its first stop taken from the current destination when empty; the background
+    // timing of its stops restarted (cancelar false; an error text when it cannot) or cancelled;
+    // the navigation along it; and the routing map made ready for it (kind 3, no file).
+    virtual void PrepareItinerary();
+    virtual void RefreshItinerary(bool cancelar, DString& error);
+    virtual void Moving_Map_Goto_Itinerary();
+    virtual bool Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

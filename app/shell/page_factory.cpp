@@ -14,6 +14,7 @@
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
 #include "app/pages/destinations/page_historic.h"
+#include "app/pages/destinations/page_itinerary.h"
 #include "app/pages/destinations/page_my_destinations.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
@@ -137,6 +138,7 @@ TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* 
     if (c == "TPageMenuMyDestinations") return new TPageMenuMyDestinations(app, modo);
     if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
     if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
+    if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
     return No_Disponible(clase);
 }
 bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {

@@ -132,6 +132,7 @@ enum : int {
     kCmdFavoritos = 274,
     kCmdRecientes = 273,
     kCmdGestorDestinos = 2519,
+    kCmdItinerario = 2465,
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
@@ -1120,6 +1121,20 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (!p) break;
             if (registro) p->endCommand = *registro;
             ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdItinerario: {
+            if (!ui_) break;
+            engine_.PrepareItinerary();
+            if (!engine_.Carga_Mapa_Vectorial_Routing(3, nullptr)) {
+                TPedidoMessageBox p;
+                p.texto = ui_->TranslateText(DString("{R105}"));
+                p.sincrono = false;
+                if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
+                break;
+            }
+            if (TPDAUIEngineElementPage* p = factory_.Destinos(*this, "TPageMenuItinerary", 0, DString()))
+                ui_->ShowPage(p, nullptr);
             break;
         }
         case kCmdDondeEstoy:

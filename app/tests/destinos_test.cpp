@@ -10,6 +10,9 @@
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_message_box.h"
 #include "app/pages/destinations/page_historic.h"
+#include "app/pages/destinations/page_itinerary.h"
+#include "app/pages/page_show_in_map.h"
+#include "ui/elements/repeater/repeater.h"
 #include "app/pages/destinations/page_my_destinations.h"
 #include "app/tests/dialogos_prueba.h"
 #include "elements/geocode/lista_geocodes.h"
@@ -39,8 +42,38 @@ std::string Lee_Todo(const std::string& f) {
 // The seam's destination lists: the engine's own list objects, read from the program folder.
 class TMotorDestinos : public TMotorDialogos {
   public:
-    TListaGeoCodes* GetMyDestinations(int) override { return Lista(mis, "MyDestinations.gwpt"); }
-    bool SaveMyDestinations(int, DString& error) override { return mis && mis->Guarda_Conservando(error); }
+    TListaGeoCodes* GetMyDestinations(int tipo) override {
+        return tipo == 1 ? Lista(itinerario, "Itinerary.gwpt") : Lista(mis, "MyDestinations.gwpt");
+    }
+    bool SaveMyDestinations(int tipo, DString& error) override {
+        if (falla_guardar) {
+            error = "disk full";
+            return false;
+        }
+        TListaGeoCodes* l = GetMyDestinations(tipo);
+        return l && l->Guarda_Conservando(error);
+    }
+    // The background timing: a restart leaves the stops untimed, as a started calculation does.
+    void RefreshItinerary(bool cancelar, DString& error) override {
+        llamadas.push_back(cancelar ? "itinerario cancela" : "itinerario calcula");
+        if (!cancelar && itinerario)
+            for (int i = 0; i < itinerario->Num_GeoCodes(); ++i) itinerario->GeoCode(i)->tiempo = -1;
+        error = error_itinerario.c_str();
+    }
+    void Moving_Map_Goto_Itinerary() override { llamadas.push_back("goto itinerario"); }
+    void Pon_Elemento_Actual(TElementoGPS* e) override { actual = e; }
+    TElementoGPS* Elemento_Actual() override { return actual; }
+    bool IsElementKnown(const TElementoGPS*) override { return false; }
+    void PrepareItinerary() override { llamadas.push_back("prepara"); }
+    bool Carga_Mapa_Vectorial_Routing(int t, const char* f) override {
+        llamadas.push_back("mapa " + std::to_string(t) + (f ? " f" : " -"));
+        return con_mapa;
+    }
+    bool con_mapa = false;
+    TElementoGPS* actual = nullptr;
+    bool falla_guardar = false;
+    std::string error_itinerario;
+    std::unique_ptr<TListaGeoCodes> itinerario;
     TListaGeoCodes* GetListaBalizasHistorics() override { return Lista(recientes_lista, "historics.gwpt"); }
     void Moving_Map_Goto_Geocode(const TGeoCode& g) override {
         llamadas.push_back(std::string("goto ") + g.nombre_lugar.c_str() + " " + std::to_string(g.tipo_geocode));
@@ -413,6 +446,158 @@ TEST_F(Destinos, TheDestinationCommandsOpenTheirPagesInTheirModes) {
         ASSERT_NE(UI().TopPage(), base_);
         Comando("cancel");
         EXPECT_EQ(UI().TopPage(), base_);
+    }
+}
+
+// The itinerary's rows as title|description|distance, and its item buttons' states.
+class Itinerario : public Destinos {
+  protected:
+    TPDAUIEngineElementRepeater& Repetidor() {
+        auto* r = dynamic_cast<TPDAUIEngineElementRepeater*>(UI().TopPage()->FindElementByName("rptRepeater", false));
+        EXPECT_NE(r, nullptr);
+        return *r;
+    }
+    std::vector<std::string> Paradas() {
+        std::vector<std::string> f;
+        auto& r = Repetidor();
+        for (int i = 0; i < r.children.Num_Elem(); ++i) {
+            auto* item = dynamic_cast<TPDAUIEngineElementBox*>(r.children.Elem(i));
+            f.push_back(std::string(item->FindElementByName("lblElementTitle", false)->label.c_str()) + "|" +
+                        item->FindElementByName("lblElementDescription", false)->label.c_str() + "|" +
+                        item->FindElementByName("lblElementDistance", false)->label.c_str());
+        }
+        return f;
+    }
+    std::string Botones() {
+        std::string b;
+        auto& r = Repetidor();
+        for (int i = 0; i < r.children.Num_Elem(); ++i) {
+            auto* item = dynamic_cast<TPDAUIEngineElementBox*>(r.children.Elem(i));
+            b += item->FindElementByName("btnMoveUp", false)->enabled ? "u" : "-";
+            b += item->FindElementByName("btnMoveDown", false)->enabled ? "d" : "-";
+        }
+        for (const char* n : {"btnAdd", "btnGo", "btnRemove", "btnZoom"})
+            b += std::string(" ") + (UI().TopPage()->FindElementByName(n, false)->enabled ? "1" : "0");
+        return b;
+    }
+    // A command from a stop's own button.
+    void Del_Boton(int parada, const char* comando, const char* boton) {
+        auto* item = dynamic_cast<TPDAUIEngineElementBox*>(Repetidor().children.Elem(parada));
+        TPDAUIEngineCommand c(item->FindElementByName(boton, false), comando);
+        UI().TopPage()->OnCommand(c);
+        Avanza(20);
+    }
+    std::vector<std::string> En_Fichero() {
+        TListaGeoCodes l;
+        DString error;
+        l.Lee(TStringNomFitx(Fichero("Itinerary.gwpt").c_str()), error, nullptr);
+        std::vector<std::string> n;
+        for (int i = 0; i < l.Num_GeoCodes(); ++i) n.push_back(l.GeoCode(i)->nombre_lugar.c_str());
+        return n;
+    }
+    void Tres_Paradas() {
+        TGeoCode a = Lugar("Alpha", 43.73, "Monaco", "Rue Grimaldi");
+        a.numero = 12;
+        TGeoCode b = Lugar("Bravo", 43.74);
+        b.nombre_poi = "Casino";
+        Escribe("Itinerary.gwpt", {a, b, Lugar("Charlie", 43.75, "Nice", "Quai")});
+    }
+};
+
+TEST_F(Itinerario, AStopShowsTheStraightLineTextUntilTheNextTickBringsDistanceAndTime) {
+    Tres_Paradas();
+    Abre("TPageMenuItinerary", 0);
+    EXPECT_EQ(Botones(), "-dudu- 1 1 0 1");
+    const std::vector<std::string> f = Paradas();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].substr(0, f[0].rfind('|')), "1 Alpha Monaco|Rue Grimaldi, 12");
+    EXPECT_EQ(f[1].substr(0, f[1].rfind('|')), "2 Bravo|Casino");
+    EXPECT_EQ(f[0].substr(f[0].rfind('|') + 1, 15), "Straight line: ");
+    // The background calculation fills the times; the page shows them on its next tick only.
+    TListaGeoCodes& l = *M().itinerario;
+    for (int i = 0; i < 3; ++i) {
+        l.GeoCode(i)->distancia = 1000.0 * (i + 1);
+        l.GeoCode(i)->tiempo = 600 * (i + 1);
+    }
+    l.GeoCode(2)->tiempo = -2;
+    EXPECT_EQ(Paradas(), f);
+    Avanza(TPageMenuItinerary::kRefresco + 50);
+    const std::vector<std::string> g = Paradas();
+    DString d, t;
+    l.FormateaDistancia(0, d);
+    l.FormateaTiempo(0, t);
+    EXPECT_EQ(g[0].substr(g[0].rfind('|') + 1), std::string(d.c_str()) + ", " + t.c_str());
+    EXPECT_EQ(g[2].substr(g[2].rfind('|') + 1), "No route");
+}
+
+TEST_F(Itinerario, AMoveRewritesTheFileInTheNewOrderAndTheEndsDoNotMove) {
+    Tres_Paradas();
+    Abre("TPageMenuItinerary", 0);
+    Del_Boton(0, "moveUp", "btnMoveUp");
+    Del_Boton(2, "moveDown", "btnMoveDown");
+    EXPECT_EQ(Cuenta("itinerario calcula"), 0);
+    EXPECT_FALSE(std::filesystem::exists(Fichero("Itinerary.gwpt.bak")));
+    Del_Boton(0, "moveDown", "btnMoveDown");
+    EXPECT_EQ(En_Fichero(), (std::vector<std::string>{"Bravo", "Alpha", "Charlie"}));
+    EXPECT_EQ(Repetidor().GetSelectedIndex(), 1);
+    Del_Boton(2, "moveUp", "btnMoveUp");
+    EXPECT_EQ(En_Fichero(), (std::vector<std::string>{"Bravo", "Charlie", "Alpha"}));
+    EXPECT_EQ(Cuenta("itinerario calcula"), 2);
+    // A failed save shows the error and does not restart the calculation.
+    M().falla_guardar = true;
+    Del_Boton(1, "moveUp", "btnMoveUp");
+    EXPECT_EQ(Cuenta("itinerario calcula"), 2);
+    EXPECT_NE(dynamic_cast<TPageMessageBox*>(UI().TopPage()), nullptr);
+}
+
+TEST_F(Itinerario, RemovingTheOnlyStopLeavesOnlyAddAndGoCancelsTheCalculationFirst) {
+    Escribe("Itinerary.gwpt", {Lugar("Alpha", 43.73, "Monaco")});
+    Abre("TPageMenuItinerary", 0);
+    Repetidor().SetSelectedIndex(0);
+    Comando("refreshButtons");
+    EXPECT_EQ(Botones(), "-- 1 1 1 1");
+    Comando("delete");
+    ASSERT_NE(dynamic_cast<TPageMessageBox*>(UI().TopPage()), nullptr);
+    Comando("yes");
+    EXPECT_TRUE(Paradas().empty());
+    EXPECT_EQ(Botones(), " 1 0 0 0");
+    EXPECT_TRUE(En_Fichero().empty());
+    M().llamadas.clear();
+    Comando("go");
+    EXPECT_EQ(M().llamadas, (std::vector<std::string>{"itinerario cancela", "goto itinerario"}));
+}
+
+TEST_F(Itinerario, ZoomShowsACopyOfTheStopAndLeavesNoSlotBehind) {
+    Tres_Paradas();
+    Abre("TPageMenuItinerary", 0);
+    TPDAUIEngineElementPage* itinerario = UI().TopPage();
+    Repetidor().SetSelectedIndex(1);
+    Comando("zoom");
+    auto* mapa = dynamic_cast<TPageShowInMap*>(UI().TopPage());
+    ASSERT_NE(mapa, nullptr);
+    EXPECT_EQ(M().actual, nullptr);
+    auto* g = dynamic_cast<TGeoCode*>(mapa->Elemento());
+    ASSERT_NE(g, nullptr);
+    // The page's own copy, readable after the page's temporary went.
+    EXPECT_STREQ(g->nombre_lugar.c_str(), "Bravo");
+    EXPECT_NE(g, M().itinerario->GeoCode(1));
+    Comando("cancel");
+    EXPECT_EQ(UI().TopPage(), itinerario);
+}
+
+TEST_F(Itinerario, TheCommandOpensThePageOnlyWithARoutingMap) {
+    for (bool mapa : {false, true}) {
+        M().con_mapa = mapa;
+        M().llamadas.clear();
+        fabrica_.pedidas.clear();
+        EXPECT_TRUE(app_->ExecuteUICommand(2465, nullptr, -1, DString()));
+        Avanza(20);
+        EXPECT_EQ(M().llamadas, (std::vector<std::string>{"prepara", "mapa 3 -"}));
+        EXPECT_EQ(fabrica_.pedidas, mapa ? std::vector<std::string>{"TPageMenuItinerary 0"} : std::vector<std::string>{});
+        EXPECT_EQ(dynamic_cast<TPageMenuItinerary*>(UI().TopPage()) != nullptr, mapa);
+        EXPECT_EQ(dynamic_cast<TPageMessageBox*>(UI().TopPage()) != nullptr, !mapa);
+        Comando(mapa ? "cancel" : "yes");
+        EXPECT_EQ(UI().TopPage(), base_) << UI().TopPage()->name.c_str();
     }
 }
 

@@ -48,7 +48,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
                                    "pageTrackGraph", "pageMenuMyDestinations", "pageMenuMyDestinationsManager",
-                                   "pageMenuMyDestinationsManagerNew", "pageMenuHistoric"};
+                                   "pageMenuMyDestinationsManagerNew", "pageMenuHistoric", "pageMenuItinerary"};
     struct Pantalla {
         int w, h;
         bool apaisado;
