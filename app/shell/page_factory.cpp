@@ -13,6 +13,7 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/destinations/page_course_distance.h"
 #include "app/pages/destinations/page_historic.h"
 #include "app/pages/destinations/page_itinerary.h"
 #include "app/pages/destinations/page_my_destinations.h"
@@ -139,6 +140,7 @@ TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* 
     if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
     if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
     if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
+    if (c == "TPageMenuGotoByCourseAndDistance") return new TPageMenuGotoByCourseAndDistance(app, modo);
     return No_Disponible(clase);
 }
 bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {

@@ -133,6 +133,7 @@ enum : int {
     kCmdRecientes = 273,
     kCmdGestorDestinos = 2519,
     kCmdItinerario = 2465,
+    kCmdRumboDistancia = 2470,
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
@@ -1110,6 +1111,10 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
             break;
         }
+        case kCmdRumboDistancia:
+            if (TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, "TPageMenuGotoByCourseAndDistance", 0, DString()) : nullptr)
+                ui_->ShowPage(p, nullptr);
+            break;
         case kCmdFavoritos:
         case kCmdRecientes:
         case kCmdGestorDestinos:

@@ -7,8 +7,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "geodesy/datums.h"
+#include "tracks/ruta.h"
+
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_message_box.h"
+#include "app/pages/destinations/page_course_distance.h"
 #include "app/pages/destinations/page_historic.h"
 #include "app/pages/destinations/page_itinerary.h"
 #include "app/pages/page_show_in_map.h"
@@ -69,6 +73,12 @@ class TMotorDestinos : public TMotorDialogos {
         llamadas.push_back("mapa " + std::to_string(t) + (f ? " f" : " -"));
         return con_mapa;
     }
+    bool Geocode(TGeoCode& g, int tipo) override {
+        if (tipo != 0 || !aqui) return false;
+        g = *aqui;
+        return true;
+    }
+    const TGeoCode* aqui = nullptr;
     bool con_mapa = false;
     TElementoGPS* actual = nullptr;
     bool falla_guardar = false;
@@ -143,9 +153,17 @@ class Destinos : public Dialogos {
     TMotorDestinos& M() { return *static_cast<TMotorDestinos*>(motor_dlg_); }
     void SetUp() override {
         Dialogos::SetUp();
+        // The datums the UTM offsets of the bearing page work in.
+        DString error;
+        ListaDatums().Vacia();
+        ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
         lectora_ = new TPaginaLectora(fabrica_);
         UI().ShowPage(lectora_, nullptr);
         base_ = lectora_;
+    }
+    void TearDown() override {
+        Dialogos::TearDown();
+        ListaDatums().Vacia();
     }
     TPaginaLectora* lectora_ = nullptr;
     std::string Fichero(const char* n) { return carpeta_ + "/" + n; }
@@ -599,6 +617,97 @@ TEST_F(Itinerario, TheCommandOpensThePageOnlyWithARoutingMap) {
         Comando(mapa ? "cancel" : "yes");
         EXPECT_EQ(UI().TopPage(), base_) << UI().TopPage()->name.c_str();
     }
+}
+
+// GeoConvert's destination: the start's UTM position, moved by the offset, read back as degrees.
+void Destino_GeoConvert(double lat, double lon, double rumbo_rad, double metros, double& lat2, double& lon2) {
+    std::string orden = "echo '" + std::to_string(lat) + " " + std::to_string(lon) + "' | GeoConvert -u -p 6";
+    FILE* f = ::popen(orden.c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    char zona[16] = {};
+    double e = 0, n = 0;
+    ASSERT_EQ(std::fscanf(f, "%15s %lf %lf", zona, &e, &n), 3) << orden;
+    ::pclose(f);
+    e += std::sin(rumbo_rad) * metros;
+    n += std::cos(rumbo_rad) * metros;
+    char linea[160];
+    std::snprintf(linea, sizeof linea, "echo '%s %.6f %.6f' | GeoConvert -g -p 9", zona, e, n);
+    f = ::popen(linea, "r");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fscanf(f, "%lf %lf", &lat2, &lon2), 2) << linea;
+    ::pclose(f);
+}
+
+class RumboDistancia : public Destinos {
+  protected:
+    void Pon(const char* caja, const char* texto) {
+        auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName(caja, false));
+        ASSERT_NE(t, nullptr) << caja;
+        t->text = texto;
+        Comando("refresh");
+    }
+    bool Ok_Activo() { return UI().TopPage()->FindElementByName("btnOk", false)->enabled; }
+};
+
+TEST_F(RumboDistancia, OnlyABearingFrom0To359AndADistanceOfAtLeast1EnableOk) {
+    Abre("TPageMenuGotoByCourseAndDistance", 1);
+    EXPECT_FALSE(Ok_Activo());
+    const struct {
+        const char *rumbo, *distancia;
+        bool activo;
+    } casos[] = {{"0", "1", true},   {"359", "5000", true}, {"360", "5000", false}, {"", "5000", false},
+                 {"x", "5000", false}, {" 30 ", "10", true}, {"30", "0", false},   {"30", "", false},
+                 {"-1", "10", false}, {"3x", "10", false},   {"30", "x", false}};
+    for (const auto& c : casos) {
+        Pon("txtBearing", c.rumbo);
+        Pon("txtDistance", c.distancia);
+        EXPECT_EQ(Ok_Activo(), c.activo) << "'" << c.rumbo << "' '" << c.distancia << "'";
+        // OK with invalid values does nothing.
+        if (!c.activo) {
+            TPDAUIEngineElementPage* p = UI().TopPage();
+            Comando("ok");
+            EXPECT_EQ(UI().TopPage(), p);
+        }
+    }
+    // The present course fills the bearing.
+    motor_->campos_numero[TPageMenuGotoByCourseAndDistance::kCampoRumbo] = 123.9;
+    Comando("setCurrentBearing");
+    EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName("txtBearing", false))->text.c_str(),
+                 "123");
+}
+
+TEST_F(RumboDistancia, ThirtyDegreesAndFiveKilometresGiveGeoConvertsPointFromThePositionOrTheRouteEnd) {
+    ASSERT_EQ(std::system("command -v GeoConvert >/dev/null 2>&1"), 0) << "GeoConvert (geographiclib-tools) is missing";
+    const TGeoCode aqui = Lugar("", 43.73);
+    M().aqui = &aqui;
+    TRuta ruta;
+    TPuntoCoord fin;
+    fin.Grados_a_Coord(TPuntoGrados(7.30, 43.60));
+    TPuntoCoord otro;
+    otro.Grados_a_Coord(TPuntoGrados(7.50, 43.80));
+    ruta.Anyade_Punto(otro, "A");
+    ruta.Anyade_Punto(fin, "B");
+    const struct {
+        TElementoGPS* actual;
+        double lat, lon;
+    } casos[] = {{nullptr, 43.73, 7.42}, {&ruta, 43.60, 7.30}, {ruta.GetBaliza(0), 43.60, 7.30}};
+    const double rad = static_cast<double>(30.0f * static_cast<float>(M_PI / 180.0));
+    for (const auto& c : casos) {
+        M().actual = c.actual;
+        Abre("TPageMenuGotoByCourseAndDistance", 1);
+        Pon("txtBearing", "30");
+        Pon("txtDistance", "5000");
+        lectora_->hay = false;
+        Comando("ok");
+        ASSERT_TRUE(lectora_->hay);
+        TPuntoGrados g;
+        ASSERT_TRUE(lectora_->lugar.posicion.Coord_a_Grados(g));
+        double lat = 0, lon = 0;
+        Destino_GeoConvert(c.lat, c.lon, rad, 5000.0, lat, lon);
+        EXPECT_NEAR(g.lat, lat, 1e-6) << c.lat;
+        EXPECT_NEAR(g.lon, lon, 1e-6) << c.lon;
+    }
+    M().actual = nullptr;
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageArbolDeDatos", "pageProperties", "pageMenu", "pageBatteryLow", "pageBlocker", "pageHelpAbout",
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
                                    "pageTrackGraph", "pageMenuMyDestinations", "pageMenuMyDestinationsManager",
-                                   "pageMenuMyDestinationsManagerNew", "pageMenuHistoric", "pageMenuItinerary"};
+                                   "pageMenuMyDestinationsManagerNew", "pageMenuHistoric", "pageMenuItinerary",
+                                   "pageMenuGotoByCourseAndDistance"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -14,6 +14,7 @@ class TPaginaDestinos : public TPDAUIEngineElementPage {
     explicit TPaginaDestinos(TZelnorApp& app) : app_(app) {}
     TGeoCode elegido;
     bool hay_elegido = false;
+    int rumbo = 0;  // the bearing a map page in bearing mode hands back, in degrees
 
   protected:
     // The page's element of that name; a missing one is logged, and the page goes on without it.
