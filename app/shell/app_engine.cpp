@@ -458,3 +458,10 @@ void TAppEngine::Moving_Map_Goto_Itinerary() {
 bool TAppEngine::Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) {
     return interfaz_.Carga_Mapa_Vectorial_Routing(tipo, fichero);
 }
+bool TAppEngine::GetSelectedPos(TGeoCode& lugar) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->GetSelectedPos(lugar);
+}
+void TAppEngine::SetHomePosition(const TGeoCode& lugar, bool guarda) {
+    interfaz_.SetHomePosition(lugar, guarda);
+}

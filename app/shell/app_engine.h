@@ -237,6 +237,10 @@ class TAppEngine {
     virtual void RefreshItinerary(bool cancelar, DString& error);
     virtual void Moving_Map_Goto_Itinerary();
     virtual bool Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero);
+    // The map pick: the geocode of the viewer's selected position, with its address (false when
+    // none is selected), and a place made the home.
+    virtual bool GetSelectedPos(TGeoCode& lugar);
+    virtual void SetHomePosition(const TGeoCode& lugar, bool guarda);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

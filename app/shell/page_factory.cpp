@@ -13,6 +13,7 @@
 #include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
+#include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/destinations/page_course_distance.h"
 #include "app/pages/destinations/page_historic.h"
 #include "app/pages/destinations/page_itinerary.h"
@@ -134,13 +135,14 @@ TPDAUIEngineElementPage* TAppPageFactory::Blocker(TZelnorApp& app, int modo, con
                                                   const DString& texto2, const DString& texto3, const DString& texto4) {
     return new TPageBlocker(app, modo, texto1, texto2, texto3, texto4);
 }
-TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* clase, int modo, const DString&) {
+TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo) {
     const std::string c = clase ? clase : "";
     if (c == "TPageMenuMyDestinations") return new TPageMenuMyDestinations(app, modo);
     if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
     if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
     if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
     if (c == "TPageMenuGotoByCourseAndDistance") return new TPageMenuGotoByCourseAndDistance(app, modo);
+    if (c == "TPageMenuChooseWithMap") return new TPageMenuChooseWithMap(app, titulo, modo);
     return No_Disponible(clase);
 }
 bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {

@@ -134,6 +134,8 @@ enum : int {
     kCmdGestorDestinos = 2519,
     kCmdItinerario = 2465,
     kCmdRumboDistancia = 2470,
+    kCmdEligeEnMapa = 275,
+    kCmdCasaEnMapa = 279,
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
@@ -1111,6 +1113,12 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
             break;
         }
+        case kCmdEligeEnMapa:
+        case kCmdCasaEnMapa:
+            if (TPDAUIEngineElementPage* p =
+                    ui_ ? factory_.Destinos(*this, "TPageMenuChooseWithMap", comanda == kCmdCasaEnMapa ? 1 : 0, DString()) : nullptr)
+                ui_->ShowPage(p, nullptr);
+            break;
         case kCmdRumboDistancia:
             if (TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, "TPageMenuGotoByCourseAndDistance", 0, DString()) : nullptr)
                 ui_->ShowPage(p, nullptr);

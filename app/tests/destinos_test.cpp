@@ -12,6 +12,7 @@
 
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_message_box.h"
+#include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/destinations/page_course_distance.h"
 #include "app/pages/destinations/page_historic.h"
 #include "app/pages/destinations/page_itinerary.h"
@@ -79,6 +80,23 @@ class TMotorDestinos : public TMotorDialogos {
         return true;
     }
     const TGeoCode* aqui = nullptr;
+    // The viewer: its window states, the key cursor (130) and the selected position.
+    void Estado_Visor(int e) override { llamadas.push_back("estado " + std::to_string(e)); }
+    int EjecutaComanda(int c, const char* t, int i) override {
+        if (c == 130) cursor = !cursor;
+        return TMotorDialogos::EjecutaComanda(c, t, i);
+    }
+    bool EstadoComanda(int c) override { return c == 130 ? cursor : TMotorDialogos::EstadoComanda(c); }
+    bool GetSelectedPos(TGeoCode& g) override {
+        if (!seleccionado) return false;
+        g = *seleccionado;
+        return true;
+    }
+    void SetHomePosition(const TGeoCode& g, bool guarda) override {
+        llamadas.push_back(std::string("home ") + g.calle.c_str() + (guarda ? " 1" : " 0"));
+    }
+    bool cursor = false;
+    const TGeoCode* seleccionado = nullptr;
     bool con_mapa = false;
     TElementoGPS* actual = nullptr;
     bool falla_guardar = false;
@@ -455,7 +473,8 @@ TEST_F(Destinos, TheDestinationCommandsOpenTheirPagesInTheirModes) {
         int comanda;
         const char* pedida;
     } casos[] = {{274, "TPageMenuMyDestinations 0"}, {273, "TPageMenuHistoric 0"},
-                 {2519, "TPageMenuMyDestinationsManager 0"}};
+                 {2519, "TPageMenuMyDestinationsManager 0"}, {2470, "TPageMenuGotoByCourseAndDistance 0"},
+                 {275, "TPageMenuChooseWithMap 0"}, {279, "TPageMenuChooseWithMap 1"}};
     for (const auto& c : casos) {
         fabrica_.pedidas.clear();
         EXPECT_TRUE(app_->ExecuteUICommand(c.comanda, nullptr, -1, DString()));
@@ -708,6 +727,89 @@ TEST_F(RumboDistancia, ThirtyDegreesAndFiveKilometresGiveGeoConvertsPointFromThe
         EXPECT_NEAR(g.lon, lon, 1e-6) << c.lon;
     }
     M().actual = nullptr;
+}
+
+class MapaElige : public Destinos {
+  protected:
+    std::vector<std::string> Estados() {
+        std::vector<std::string> e;
+        for (const std::string& l : M().llamadas)
+            if (l.rfind("estado ", 0) == 0) e.push_back(l);
+        return e;
+    }
+    TPDAUIEngineElement* El(const char* n) { return UI().TopPage()->FindElementByName(n, false); }
+};
+
+TEST_F(MapaElige, TheViewerIsIn20Or25WhileOpenAndBackAt0OnEveryWayOut) {
+    TGeoCode calle = Lugar("", 43.73, "Monaco", "Rue Grimaldi", kGeoCodeLugar);
+    calle.numero = 4;
+    M().seleccionado = &calle;
+    const struct {
+        int modo;
+        const char* salida;
+        const char* estado;
+        std::vector<std::string> motor;  // what OK asked of the engine, besides the states
+    } casos[] = {{0, "ok", "estado 20", {"goto  2"}},
+                 {1, "ok", "estado 20", {"home Rue Grimaldi 1"}},
+                 {2, "ok", "estado 20", {}},
+                 {2, "cancel", "estado 20", {}},
+                 {3, "ok", "estado 25", {}},
+                 {3, "cancel", "estado 25", {}}};
+    for (const auto& c : casos) {
+        M().llamadas.clear();
+        Abre("TPageMenuChooseWithMap", c.modo);
+        // A pointing device: the key cursor stays off at load.
+        EXPECT_FALSE(M().cursor);
+        EXPECT_EQ(El("btnOk")->enabled, c.modo == 3) << c.modo;
+        if (c.modo != 3) {
+            Comando("coordSelected");
+            EXPECT_TRUE(El("lblPosition")->visible);
+            EXPECT_STREQ(El("lblPosition")->label.c_str(), "Rue Grimaldi, 4");
+            EXPECT_TRUE(El("btnOk")->enabled);
+        }
+        Comando(c.salida);
+        EXPECT_EQ(UI().TopPage(), base_) << c.modo << c.salida;
+        EXPECT_EQ(Estados(), (std::vector<std::string>{c.estado, "estado 0"})) << c.modo << c.salida;
+        std::vector<std::string> resto;
+        for (const std::string& l : M().llamadas)
+            if (l.rfind("goto ", 0) == 0 || l.rfind("home ", 0) == 0) resto.push_back(l);
+        EXPECT_EQ(resto, c.motor) << c.modo << c.salida;
+        EXPECT_EQ(lectora_->hay, std::string(c.salida) == "ok") << c.modo;
+    }
+}
+
+TEST_F(MapaElige, BearingModeReturnsField47WithoutATapAndCancelWithTheCursorOnOnlyTurnsItOff) {
+    motor_->campos_numero[TPageMenuChooseWithMap::kCampoRumbo] = 211.7;
+    auto* p = static_cast<TPageMenuChooseWithMap*>(Abre("TPageMenuChooseWithMap", 3));
+    // Enter switches the key cursor on; cancel then only switches it off.
+    bool h = false, s = false;
+    p->OnKeyDown(plat::VK_RETURN, h, s);
+    EXPECT_TRUE(M().cursor);
+    M().llamadas.clear();
+    Comando("cancel");
+    EXPECT_EQ(UI().TopPage(), p);
+    EXPECT_FALSE(M().cursor);
+    EXPECT_EQ(M().llamadas, (std::vector<std::string>{"cmd 130  -1"}));
+    // The bearing page takes the map's bearing into its box.
+    Comando("ok");
+    EXPECT_EQ(UI().TopPage(), base_);
+    Abre("TPageMenuGotoByCourseAndDistance", 1);
+    Comando("setBearingByMap");
+    ASSERT_NE(dynamic_cast<TPageMenuChooseWithMap*>(UI().TopPage()), nullptr);
+    Comando("ok");
+    auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(El("txtBearing"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->text.c_str(), "211");
+    // A selected position without a street hides the label, yet enables OK.
+    TGeoCode sin_calle = Lugar("", 43.73);
+    M().seleccionado = &sin_calle;
+    Abre("TPageMenuChooseWithMap", 2);
+    Comando("coordSelected");
+    EXPECT_FALSE(El("lblPosition")->visible);
+    EXPECT_TRUE(El("btnOk")->enabled);
+    M().seleccionado = nullptr;
+    Comando("coordSelected");
+    EXPECT_FALSE(El("btnOk")->enabled);
 }
 
 }  // namespace

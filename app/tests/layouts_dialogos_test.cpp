@@ -49,7 +49,7 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageUIEngineStatus", "pageInitialSteps", "pageShowInMap", "pageWhereIAm",
                                    "pageTrackGraph", "pageMenuMyDestinations", "pageMenuMyDestinationsManager",
                                    "pageMenuMyDestinationsManagerNew", "pageMenuHistoric", "pageMenuItinerary",
-                                   "pageMenuGotoByCourseAndDistance"};
+                                   "pageMenuGotoByCourseAndDistance", "pageMenuChooseWithMap"};
     struct Pantalla {
         int w, h;
         bool apaisado;
