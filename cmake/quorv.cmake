@@ -86,7 +86,8 @@ set(QUORV_TESTS_SUELTOS
     maps/vector/tests/pinta_3d_test.cpp
     maps/vector/tests/pinta_test.cpp
     routing/search/tests/monaco_ruta_test.cpp
-    app/tests/destinos_test.cpp)
+    app/tests/destinos_test.cpp
+    app/tests/favoritos_test.cpp)
 set(QUORV_TESTS_LOTE 8 CACHE STRING "Test sources compiled together in one unit (QUORV_TESTS_LIGEROS)")
 
 # quorv_tests_por_lotes(TARGET SOURCES)

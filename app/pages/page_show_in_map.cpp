@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kZoomIn = 101, kZoomOut = 102, kVerElemento = 123, kCursor = 130;
 
+}  // namespace
+
 TGadgetVisor2D* Crea_Visor(TZelnorApp& app, TPDAUIEngineElement* caja, const char* comando, const char* contexto) {
     auto* b = dynamic_cast<TPDAUIEngineElementBox*>(caja);
     if (!b) return nullptr;
@@ -25,8 +27,6 @@ TGadgetVisor2D* Crea_Visor(TZelnorApp& app, TPDAUIEngineElement* caja, const cha
     b->AddChild(g, nullptr, nullptr);
     return g;
 }
-
-}  // namespace
 
 // ---- an element on a map of its own ------------------------------------------------------------------
 

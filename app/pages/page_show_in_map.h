@@ -19,6 +19,11 @@ class TZelnorApp;
 constexpr int kEstadoMapaPrincipal = 0;
 constexpr int kEstadoMapaPagina = 21;
 
+class TGadgetVisor2D;
+// A map gadget filling the box, raising the command on a press (and the context command on a long
+// one when given); null when the element is not a box.
+TGadgetVisor2D* Crea_Visor(TZelnorApp& app, TPDAUIEngineElement* caja, const char* comando, const char* contexto);
+
 class TPageShowInMap : public TPDAUIEngineElementPage {
   public:
     // An element the engine does not hold (a page's geocode) is copied, so that its owner may free

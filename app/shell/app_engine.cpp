@@ -471,6 +471,15 @@ bool TAppEngine::SetDefaultCountry(const DString& pais) {
 bool TAppEngine::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
     return interfaz_.ReCalcula_Coord_Geocode(lugar);
 }
+TListaGeoCodes* TAppEngine::GetMyDestinations(int tipo) {
+    return interfaz_.GetMyDestinations(tipo);
+}
+bool TAppEngine::SaveMyDestinations(int tipo, DString& error) {
+    return interfaz_.SaveMyDestinations(tipo, error);
+}
+TListaGeoCodes* TAppEngine::GetListaBalizasHistorics() {
+    return interfaz_.GetListaBalizasHistorics();
+}
 void TAppEngine::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {
     interfaz_.Moving_Map_Goto_Geocode(lugar);
 }
@@ -501,4 +510,17 @@ TElementoGPS* TAppEngine::CreaElementoGPS(int tipo, TElementoGPS* padre) {
 TElementoGPS* TAppEngine::Ficheros_Balizas() {
     TVisor_QuorvGPSPocket* v = Visor();
     return v && v->Datos ? &v->Datos->waypointFiles : nullptr;
+}
+void TAppEngine::PrepareItinerary() {
+    interfaz_.PrepareItinerary();
+}
+void TAppEngine::RefreshItinerary(bool cancelar, DString& error) {
+    interfaz_.RefreshItinerary(1, error, cancelar);
+}
+void TAppEngine::Moving_Map_Goto_Itinerary() {
+    interfaz_.Moving_Map_Goto_Itinerary();
+}
+bool TAppEngine::GetSelectedPos(TGeoCode& lugar) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->GetSelectedPos(lugar);
 }

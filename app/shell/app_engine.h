@@ -23,6 +23,7 @@ class TElementoGPS;
 class TGeoCode;
 class TRectCoord;
 class TPuntoCoord;
+class TListaGeoCodes;
 
 // Pointer events handed to the viewer.
 enum : int { kRatonAbajo = 0, kRatonMueve = 1, kRatonArriba = 2, kRatonDoble = 3 };
@@ -251,6 +252,23 @@ class TAppEngine {
     virtual TElementoGPS* CreaElementoGPS(int tipo, TElementoGPS* padre);
     // The data hub's collection of open waypoint files; null without a hub.
     virtual TElementoGPS* Ficheros_Balizas();
+
+    // ---- the destination pages ----
+    // The own destinations (kind 0, with the home) or the itinerary (kind 1); null without a hub.
+    virtual TListaGeoCodes* GetMyDestinations(int tipo);
+    // Saves the own destinations; false with the reason.
+    virtual bool SaveMyDestinations(int tipo, DString& error);
+    // The recent destinations, newest first; null without a hub.
+    virtual TListaGeoCodes* GetListaBalizasHistorics();
+    // The itinerary: its first stop taken from the current destination when empty; the background
+    // timing of its stops restarted (cancelar false; an error text when it cannot) or cancelled;
+    // the navigation along it (the routing map is made ready by Carga_Mapa_Vectorial_Routing, kind 3).
+    virtual void PrepareItinerary();
+    virtual void RefreshItinerary(bool cancelar, DString& error);
+    virtual void Moving_Map_Goto_Itinerary();
+    // The map pick: the geocode of the viewer's selected position, with its address (false when
+    // none is selected).
+    virtual bool GetSelectedPos(TGeoCode& lugar);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

@@ -21,6 +21,11 @@
 #include "app/pages/destinations/page_menu_poi_detail.h"
 #include "app/pages/destinations/page_pois.h"
 #include "app/pages/destinations/page_pois_nombre.h"
+#include "app/pages/destinations/page_choose_with_map.h"
+#include "app/pages/destinations/page_course_distance.h"
+#include "app/pages/destinations/page_historic.h"
+#include "app/pages/destinations/page_itinerary.h"
+#include "app/pages/destinations/page_my_destinations.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -168,4 +173,26 @@ TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DStrin
 TPDAUIEngineElementPage* TAppPageFactory::DetallePOI(TZelnorApp& app, const TGeoCode& poi, const TGeoCode& referencia,
                                                      bool desde_cercanos) {
     return new TPageMenuPOIDetail(app, poi, referencia, desde_cercanos);
+}
+TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo) {
+    const std::string c = clase ? clase : "";
+    if (c == "TPageMenuMyDestinations") return new TPageMenuMyDestinations(app, modo);
+    if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
+    if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
+    if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
+    if (c == "TPageMenuGotoByCourseAndDistance") return new TPageMenuGotoByCourseAndDistance(app, modo);
+    if (c == "TPageMenuChooseWithMap") return new TPageMenuChooseWithMap(app, titulo, modo);
+    // The location chooser: bit 0 answers the engine's question, bit 1 hides the present places.
+    if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, (modo & 1) != 0, (modo & 2) != 0);
+    return Destino(app, clase, titulo, modo, DString());
+}
+bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {
+    if (auto* g = dynamic_cast<TPaginaConGeocode*>(pagina)) {
+        lugar = g->Resultado();
+        return true;
+    }
+    auto* p = dynamic_cast<TPaginaDestinos*>(pagina);
+    if (!p || !p->hay_elegido) return false;
+    lugar = p->elegido;
+    return true;
 }

@@ -13,6 +13,7 @@ class TCallbackQuorv;
 class TGeoCode;
 struct TOpenFileNameQuorv;
 class TElementoGPS;
+class TGeoCode;
 class TPDAUIEngineElementMenu;
 class TStringNomFitx;
 class TPDAUIEngineElementPage;
@@ -100,6 +101,13 @@ class TAppPageFactory {
     // list opened it.
     virtual TPDAUIEngineElementPage* DetallePOI(TZelnorApp& app, const TGeoCode& poi, const TGeoCode& referencia,
                                                 bool desde_cercanos);
+
+    // The destination pages by class name ("TPageMenuMyDestinations", "TPageMenuHistoric", ...) in a
+    // mode; the location chooser ("TPageChooseLocation") with its title, answer-engine and
+    // hide-current flags in the mode's bits 0 and 1.
+    virtual TPDAUIEngineElementPage* Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo);
+    // The place a closed destination page chose; false when it is not one of them or chose none.
+    virtual bool Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar);
 
   protected:
     // The log line of a page that is not there.

@@ -136,6 +136,13 @@ enum : int {
     kCmdVerEnMapa = 123,
     kCmdVerCasa = 185,
     kCmdMisDestinos = 367,
+    kCmdFavoritos = 274,
+    kCmdRecientes = 273,
+    kCmdGestorDestinos = 2519,
+    kCmdItinerario = 2465,
+    kCmdRumboDistancia = 2470,
+    kCmdEligeEnMapa = 275,
+    kCmdCasaEnMapa = 279,
     kCmdDondeEstoy = 188,
     kCmdGraficaTrack = 755,
     kCmdGraficaRuta = 865,
@@ -1147,6 +1154,43 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (TPDAUIEngineElementPage* p = factory_.MenuAddress(*this, DString(), comanda == kCmdIrADireccion ? 0 : 1))
                 ui_->ShowPage(p, nullptr);
             break;
+        case kCmdEligeEnMapa:
+        case kCmdCasaEnMapa:
+            if (TPDAUIEngineElementPage* p =
+                    ui_ ? factory_.Destinos(*this, "TPageMenuChooseWithMap", comanda == kCmdCasaEnMapa ? 1 : 0, DString()) : nullptr)
+                ui_->ShowPage(p, nullptr);
+            break;
+        case kCmdRumboDistancia:
+            if (TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, "TPageMenuGotoByCourseAndDistance", 0, DString()) : nullptr)
+                ui_->ShowPage(p, nullptr);
+            break;
+        case kCmdFavoritos:
+        case kCmdRecientes:
+        case kCmdGestorDestinos:
+        case kCmdMisDestinos: {
+            const char* clase = comanda == kCmdFavoritos    ? "TPageMenuMyDestinations"
+                                : comanda == kCmdRecientes ? "TPageMenuHistoric"
+                                                           : "TPageMenuMyDestinationsManager";
+            TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, clase, comanda == kCmdMisDestinos ? 1 : 0, DString()) : nullptr;
+            if (!p) break;
+            if (registro) p->endCommand = *registro;
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdItinerario: {
+            if (!ui_) break;
+            engine_.PrepareItinerary();
+            if (!engine_.Carga_Mapa_Vectorial_Routing(3, nullptr)) {
+                TPedidoMessageBox p;
+                p.texto = ui_->TranslateText(DString("{R105}"));
+                p.sincrono = false;
+                if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
+                break;
+            }
+            if (TPDAUIEngineElementPage* p = factory_.Destinos(*this, "TPageMenuItinerary", 0, DString()))
+                ui_->ShowPage(p, nullptr);
+            break;
+        }
         case kCmdDondeEstoy:
             if (ui_) ui_->ShowPage(new TPageWhereIAm(*this), nullptr);
             break;

@@ -98,6 +98,14 @@ class TFabricaDialogos : public TAppPageFactory {
         pedidas.push_back(std::string("pageFileOpen ") + pedido.titulo.c_str() + "|" + pedido.fichero.c_str());
         return TAppPageFactory::FileOpen(app, pedido);
     }
+    // The destination pages a test stands in for (the location chooser), when set.
+    TPDAUIEngineElementPage* Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo) override {
+        pedidas.push_back(std::string(clase) + " " + std::to_string(modo));
+        if (destinos)
+            if (TPDAUIEngineElementPage* p = destinos(app, clase, modo)) return p;
+        return TAppPageFactory::Destinos(app, clase, modo, titulo);
+    }
+    std::function<TPDAUIEngineElementPage*(TZelnorApp&, const char*, int)> destinos;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const TPedidoMessageBox&)> caja;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const DString&, const DString&, const DString&)> entrada;
     std::vector<std::string> pedidas;

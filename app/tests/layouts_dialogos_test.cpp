@@ -53,7 +53,9 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pageChooseCountry", "pageMenuPOIDetail", "pagePolivalentData",
                                    "pagePolivalentDataSelectorField", "pagePolivalentDataSelectorTemplate",
                                    "pagePolivalentDataSelector", "pageChooseLocation", "pageMenuPOIS",
-                                   "pageMenuPOISByName", "pageMenuPOISBdVosk", "pageMenuPOISByNameDetails"};
+                                   "pageMenuPOISByName", "pageMenuPOISBdVosk", "pageMenuPOISByNameDetails", "pageMenuMyDestinations",
+                                   "pageMenuMyDestinationsManager", "pageMenuMyDestinationsManagerNew", "pageMenuHistoric",
+                                   "pageMenuItinerary", "pageMenuGotoByCourseAndDistance", "pageMenuChooseWithMap"};
     struct Pantalla {
         int w, h;
         bool apaisado;

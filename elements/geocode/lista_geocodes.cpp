@@ -8,6 +8,7 @@
 
 #include "base/dates/temps.h"
 #include "base/files/fichero_kvx.h"
+#include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "graphics/bitmaps/dib_ig.h"
@@ -67,14 +68,42 @@ bool TListaGeoCodes::Lee(const TStringNomFitx& fichero, DString& error, TMonitor
     TFicheroKVX f;
     if (!f.Abre(fichero.nom_total(), ABRE_LECTURA | ABRE_TEXTO | ABRE_CACHE, &error)) return false;
     DString linea;
-    while (f.get_linea_CR(linea) && !linea.IsEmpty()) {
+    while (f.get_linea_CR(linea)) {
+        if (linea.IsEmpty()) {
+            // The list ends at an empty line; what follows it is not the list's, but it is the user's.
+            while (f.get_linea_CR(linea))
+                if (!linea.IsEmpty()) lectura_incompleta = true;
+            break;
+        }
         auto* g = new TGeoCode();
-        if (g->Lee_Str_wptg(linea.c_str()))
+        if (g->Lee_Str_wptg(linea.c_str())) {
             geocodes.Inserta(g);
-        else
+        } else {
             delete g;
+            lectura_incompleta = true;
+        }
     }
     f.Cierra();
+    return true;
+}
+
+bool TListaGeoCodes::Guarda_Conservando(DString& error) {
+    if (lectura_incompleta && TFitxUtils::Verifica_Existencia_Archivo(nombre)) {
+        TStringNomFitx copia;
+        DString n = nombre.nom_total();
+        n << ".bak";
+        copia.Set_nom_total(n.c_str());
+        if (!TFitxUtils::Copia_File(nombre, copia, false)) {
+            error = "cannot keep ";
+            error << nombre.nom_total() << " as " << n;
+            return false;
+        }
+        DString linea = "destination list: ";
+        linea << nombre.nom_total() << " held lines it could not read; the old file is kept as " << n;
+        RegistraComun(linea.c_str());
+    }
+    if (!GravateI(error, nullptr)) return false;
+    lectura_incompleta = false;
     return true;
 }
 

@@ -22,6 +22,10 @@ class TListaGeoCodes : public TElementoGPS {
                      const char* opciones) override;
     // Appends the geocodes of a "gwpt" file up to its first empty line; the list is not emptied.
     bool Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor) override;
+    // Saves the list to its own file. After a read that skipped a line or stopped at an empty line
+    // with more text behind it, the old file is first kept beside it as ".bak" (and logged), so a
+    // save never drops what the reader could not take.
+    bool Guarda_Conservando(DString& error);
     int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
     int TieneHijos() const override { return geocodes.Num_Elem(); }
 
@@ -45,4 +49,6 @@ class TListaGeoCodes : public TElementoGPS {
     TGeoCode* Busca_En(IDCcoord& dc, float tolerancia, const TPointIG& punto);
 
     VectorP<TGeoCode> geocodes{100, 100, true};
+    // The last read left lines of the file behind (see Guarda_Conservando).
+    bool lectura_incompleta = false;
 };

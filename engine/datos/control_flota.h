@@ -231,7 +231,7 @@ class TControlFlota : public TElementoGPS {
     TListaGeoCodes* Get_Lista_Destinos(int tipo);
     TGeoCode* Get_Home();
     void Set_Home(const TGeoCode& g);
-    bool Guarda_Mis_Destinos();
+    bool Guarda_Mis_Destinos(DString& error);
     // The current mobile's destination, as the newest history entry when that lies within 100 m.
     bool Destino_Actual(TGeoCode& p);
     void Prepara_Itinerario();

@@ -96,10 +96,9 @@ void TControlFlota::Set_Home(const TGeoCode& g) {
     Get_Lista_Destinos(0)->Anyade_Home(new TGeoCode(g));
 }
 
-bool TControlFlota::Guarda_Mis_Destinos() {
+bool TControlFlota::Guarda_Mis_Destinos(DString& error) {
     if (!myDestinations) return false;
-    DString error;
-    return myDestinations->GravateI(error, nullptr);
+    return myDestinations->Guarda_Conservando(error);
 }
 
 bool TControlFlota::Destino_Actual(TGeoCode& p) {

@@ -153,10 +153,16 @@ TListaGeoCodes* TQuorvGPSEngineInterface::GetMyDestinations(int tipo) {
     return h ? h->fleet.Get_Lista_Destinos(tipo) : nullptr;
 }
 
-bool TQuorvGPSEngineInterface::SaveMyDestinations(int, DString&) {
-    // Only the own destinations are saved from here; the itinerary and history save themselves.
+bool TQuorvGPSEngineInterface::SaveMyDestinations(int tipo, DString& error) {
+    // The own destinations or the itinerary, whose stops the itinerary page reorders; the history
+    // saves itself.
     TDatos_QuorvGPS* h = Hub(datos_);
-    return h && h->fleet.Guarda_Mis_Destinos();
+    if (!h) return false;
+    if (tipo == kListaItinerario) {
+        TListaGeoCodes* l = h->fleet.Get_Lista_Destinos(tipo);
+        return l && l->Guarda_Conservando(error);
+    }
+    return h->fleet.Guarda_Mis_Destinos(error);
 }
 
 void TQuorvGPSEngineInterface::Moving_Map_Goto_Geocode(const TGeoCode& lugar) {

@@ -105,7 +105,7 @@ TEST_F(DestinosFlota, TheHomeIsOneAndTheOwnDestinationsAreSortedWhenRead) {
     DString error;
     ASSERT_TRUE(antes.Lee(TStringNomFitx(Ruta("MyDestinations.gwpt").c_str()), error, nullptr));
     EXPECT_EQ(antes.Num_GeoCodes(), 2);
-    EXPECT_TRUE(flota().Guarda_Mis_Destinos());
+    EXPECT_TRUE(flota().Guarda_Mis_Destinos(error)) << error.c_str();
     TListaGeoCodes despues;
     ASSERT_TRUE(despues.Lee(TStringNomFitx(Ruta("MyDestinations.gwpt").c_str()), error, nullptr));
     EXPECT_EQ(despues.Num_GeoCodes(), 3);
