@@ -3,6 +3,8 @@
 // manager's add, home, delete and rename, the new-entry page's home flag, and the recent rows.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -161,7 +163,7 @@ class TPaginaLectora : public TPaginaTestigo {
     TAppPageFactory& fabrica_;
 };
 
-class Destinos : public Dialogos {
+class Favoritos : public Dialogos {
   protected:
     std::unique_ptr<TMotorDialogos> Crea_Motor() override {
         auto m = std::make_unique<TMotorDestinos>();
@@ -238,7 +240,7 @@ class Destinos : public Dialogos {
     }
 };
 
-TEST_F(Destinos, TheFavouritesFilterFoldsCaseAndAccentsInNameCityOrPoiButNotStreet) {
+TEST_F(Favoritos, TheFavouritesFilterFoldsCaseAndAccentsInNameCityOrPoiButNotStreet) {
     TGeoCode poi = Lugar("Shop", 43.75);
     poi.nombre_poi = "Boulangerie Mádrid";
     Escribe("MyDestinations.gwpt", {Lugar("Work", 43.73, "Mádrid", "Gran Vía"), Lugar("Beach", 43.74, "Nice", "Rue Madrid"),
@@ -262,7 +264,7 @@ TEST_F(Destinos, TheFavouritesFilterFoldsCaseAndAccentsInNameCityOrPoiButNotStre
     }
 }
 
-TEST_F(Destinos, OkUnderAFilterTakesTheShownEntryAsAFavouriteAndGoesThereInMode0) {
+TEST_F(Favoritos, OkUnderAFilterTakesTheShownEntryAsAFavouriteAndGoesThereInMode0) {
     Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice"), Lugar("Bravo", 43.74, "Monaco"),
                                     Lugar("Casa", 43.72, "Eze", "", kGeoCodeCasa)});
     for (int modo : {0, 1}) {
@@ -286,7 +288,7 @@ TEST_F(Destinos, OkUnderAFilterTakesTheShownEntryAsAFavouriteAndGoesThereInMode0
     EXPECT_EQ(UI().TopPage(), p);
 }
 
-TEST_F(Destinos, ANewHomeReplacesTheOldOneFirstInTheFileAndAHomeNamedFavouriteStaysAFavourite) {
+TEST_F(Favoritos, ANewHomeReplacesTheOldOneFirstInTheFileAndAHomeNamedFavouriteStaysAFavourite) {
     Escribe("MyDestinations.gwpt", {Lugar("Old home", 43.72, "Eze", "", kGeoCodeCasa), Lugar("Alpha", 43.73, "Nice")});
     Con_Elector();
     Abre("TPageMenuMyDestinationsManager", 0);
@@ -344,7 +346,7 @@ TEST_F(Destinos, ANewHomeReplacesTheOldOneFirstInTheFileAndAHomeNamedFavouriteSt
     }
 }
 
-TEST_F(Destinos, SettingTheHomeInMode1AndCancellingLeavesTheFileByteIdentical) {
+TEST_F(Favoritos, SettingTheHomeInMode1AndCancellingLeavesTheFileByteIdentical) {
     Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice"), Lugar("Old", 43.72, "Eze", "", kGeoCodeCasa)});
     const std::string antes = Lee_Todo(Fichero("MyDestinations.gwpt"));
     Con_Elector();
@@ -370,7 +372,7 @@ TEST_F(Destinos, SettingTheHomeInMode1AndCancellingLeavesTheFileByteIdentical) {
     EXPECT_EQ(leida.GeoCode(1)->tipo_geocode, kGeoCodeFavorito);
 }
 
-TEST_F(Destinos, DeletingTheLastShownEntryKeepsAHighlightAndRenamingKeepsTheEntryHighlighted) {
+TEST_F(Favoritos, DeletingTheLastShownEntryKeepsAHighlightAndRenamingKeepsTheEntryHighlighted) {
     Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice"), Lugar("Bravo", 43.74, "Nice"),
                                     Lugar("Charlie", 43.75, "Monaco")});
     Abre("TPageMenuMyDestinationsManager", 0);
@@ -405,7 +407,7 @@ TEST_F(Destinos, DeletingTheLastShownEntryKeepsAHighlightAndRenamingKeepsTheEntr
     EXPECT_TRUE(UI().TopPage()->FindElementByName("btnAdd", false)->visible);
 }
 
-TEST_F(Destinos, ASaveAfterAReadThatLeftLinesBehindKeepsTheOldFileAsBak) {
+TEST_F(Favoritos, ASaveAfterAReadThatLeftLinesBehindKeepsTheOldFileAsBak) {
     Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice")}, "not a destination\r\n\r\nlater|text|\r\n");
     const std::string antes = Lee_Todo(Fichero("MyDestinations.gwpt"));
     Abre("TPageMenuMyDestinationsManager", 0);
@@ -429,7 +431,7 @@ TEST_F(Destinos, ASaveAfterAReadThatLeftLinesBehindKeepsTheOldFileAsBak) {
     EXPECT_FALSE(std::filesystem::exists(Fichero("MyDestinations.gwpt.bak")));
 }
 
-TEST_F(Destinos, RecentRowsFollowTheTitleRulesAndAHomeNamedEntryShowsItsAddress) {
+TEST_F(Favoritos, RecentRowsFollowTheTitleRulesAndAHomeNamedEntryShowsItsAddress) {
     TGeoCode casa = Lugar("anything", 43.70, "Eze", "", kGeoCodeCasa);
     TGeoCode falsa = Lugar("HOME", 43.71, "Nice", "Rue Verdi");
     falsa.numero = 3;
@@ -468,7 +470,7 @@ TEST_F(Destinos, RecentRowsFollowTheTitleRulesAndAHomeNamedEntryShowsItsAddress)
     EXPECT_EQ(UI().TopPage(), vacia);
 }
 
-TEST_F(Destinos, TheDestinationCommandsOpenTheirPagesInTheirModes) {
+TEST_F(Favoritos, TheDestinationCommandsOpenTheirPagesInTheirModes) {
     const struct {
         int comanda;
         const char* pedida;
@@ -487,7 +489,7 @@ TEST_F(Destinos, TheDestinationCommandsOpenTheirPagesInTheirModes) {
 }
 
 // The itinerary's rows as title|description|distance, and its item buttons' states.
-class Itinerario : public Destinos {
+class Itinerario : public Favoritos {
   protected:
     TPDAUIEngineElementRepeater& Repetidor() {
         auto* r = dynamic_cast<TPDAUIEngineElementRepeater*>(UI().TopPage()->FindElementByName("rptRepeater", false));
@@ -657,7 +659,7 @@ void Destino_GeoConvert(double lat, double lon, double rumbo_rad, double metros,
     ::pclose(f);
 }
 
-class RumboDistancia : public Destinos {
+class RumboDistancia : public Favoritos {
   protected:
     void Pon(const char* caja, const char* texto) {
         auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName(caja, false));
@@ -729,7 +731,7 @@ TEST_F(RumboDistancia, ThirtyDegreesAndFiveKilometresGiveGeoConvertsPointFromThe
     M().actual = nullptr;
 }
 
-class MapaElige : public Destinos {
+class MapaElige : public Favoritos {
   protected:
     std::vector<std::string> Estados() {
         std::vector<std::string> e;

@@ -338,18 +338,24 @@ TEST_F(EngineOperaciones, AnItineraryOfThreeMonacoStopsIsTimedLegByLeg) {
     }
 }
 
-TEST_F(EngineOperaciones, SavingDestinationsOfAnyKindSavesTheOwnOnes) {
+// The itinerary kind saves the itinerary, whose stops its page reorders and deletes; every other
+// kind saves the own destinations.
+TEST_F(EngineOperaciones, SavingDestinationsSavesTheOwnOnesOrTheItinerary) {
     Arranca();
     DString error;
     // Never loaded: nothing to save.
-    EXPECT_FALSE(E().SaveMyDestinations(1, error));
+    EXPECT_FALSE(E().SaveMyDestinations(0, error));
     TListaGeoCodes* mias = E().GetMyDestinations(0);
     ASSERT_NE(mias, nullptr);
     mias->geocodes.Inserta(new TGeoCode(Lugar("work", 2.4, 41.4)));
-    E().GetMyDestinations(1);
-    EXPECT_TRUE(E().SaveMyDestinations(1, error));
+    TListaGeoCodes* itinerario = E().GetMyDestinations(1);
+    ASSERT_NE(itinerario, nullptr);
+    EXPECT_TRUE(E().SaveMyDestinations(0, error));
     EXPECT_TRUE(Existe_AppData("MyDestinations.gwpt"));
     EXPECT_FALSE(Existe_AppData("Itinerary.gwpt"));
+    itinerario->geocodes.Inserta(new TGeoCode(Lugar("stop", 2.5, 41.5)));
+    EXPECT_TRUE(E().SaveMyDestinations(1, error)) << error.c_str();
+    EXPECT_TRUE(Existe_AppData("Itinerary.gwpt"));
     EXPECT_EQ(E().GetListaBalizasHistorics(), Flota().Get_Historicos());
 }
 
