@@ -231,7 +231,7 @@ TEST_F(Direccion, ModeFiveShowsThePlaceAndLeavesNoSlotPointingAtTheClosedPage) {
     // The show-in-map page is over the closed address page, with its own copy of the place.
     EXPECT_EQ(UI().TopPage()->name, DString("pageShowInMap"));
     EXPECT_EQ(M().actual, &p->result);
-    Cierra_Paginas(UI(), {base_, app_->Splash(), app_->MainPage()});
+    Cierra_Paginas(UI(), {app_->Splash(), app_->MainPage()});
     EXPECT_EQ(M().actual, nullptr);
 }
 
