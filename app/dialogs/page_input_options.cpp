@@ -1,10 +1,9 @@
 #include "app/dialogs/page_input_options.h"
 
 #include <cstdlib>
-#include <cstring>
 
+#include "app/pages/common/texto_utf8.h"
 #include "app/shell/zelnor_app.h"
-#include "base/strings/unicode.h"
 #include "elements/model/elemento_gps.h"
 #include "ui/elements/box/box.h"
 #include "ui/elements/checkbox/check_box.h"
@@ -15,18 +14,6 @@
 #include "ui/engine/skin/skin_settings.h"
 
 namespace {
-
-int Puntos_Codigo(const DString& t) {
-    const char* s = t.c_str();
-    const int n = static_cast<int>(std::strlen(s));
-    int cuenta = 0;
-    for (int i = 0; i < n; ++cuenta) {
-        uint32_t cp = 0;
-        const int k = UTF8_Lee_Caracter(s + i, n - i, cp);
-        i += k > 0 ? k : 1;
-    }
-    return cuenta;
-}
 
 // A template of the layout cloned into the box, shown, with its label and command.
 TPDAUIEngineElement* Clona_En(TPDAUIEngineElement* plantilla, TPDAUIEngineElementBox* caja,
@@ -44,7 +31,7 @@ TPDAUIEngineElement* Clona_En(TPDAUIEngineElement* plantilla, TPDAUIEngineElemen
 }  // namespace
 
 bool Opciones_A_Pantalla_Completa(const DString& mensaje, int opciones) {
-    return opciones > kMaxOpcionesCompactas || Puntos_Codigo(mensaje) > kMaxCaracteresCompactos;
+    return opciones > kMaxOpcionesCompactas || Puntos_Codigo_UTF8(mensaje) > kMaxCaracteresCompactos;
 }
 
 // ---- the radio question --------------------------------------------------------------------------

@@ -57,12 +57,6 @@ DString Forma_Larga(const DString& texto) {
     return DString(t.substr(0, t.find('|')).c_str());
 }
 
-int Puntos_Codigo_UTF8(const DString& texto) {
-    int n = 0;
-    Recorre(texto, [&](int, int, uint32_t) { ++n; });
-    return n;
-}
-
 DString Quita_Ultimo_Caracter(DString& texto) {
     int ultimo = -1;
     Recorre(texto, [&](int i, int, uint32_t) { ultimo = i; });

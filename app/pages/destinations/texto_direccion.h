@@ -1,6 +1,7 @@
 // The texts of the address search: UTF-8 capitals and characters counted by code point, the
 // character a keyboard key stands for, and the recent-city entries of the settings.
 #pragma once
+#include "app/pages/common/texto_utf8.h"
 #include "base/strings/dstring.h"
 
 class TGeoCode;
@@ -9,8 +10,6 @@ class TGeoCode;
 DString Mayusculas_UTF8(const DString& texto);
 // A translated language line's long form: a field name's line holds long|medium|short.
 DString Forma_Larga(const DString& texto);
-// The number of code points of a UTF-8 text.
-int Puntos_Codigo_UTF8(const DString& texto);
 // Cuts the last code point off the text and answers it (empty for an empty text).
 DString Quita_Ultimo_Caracter(DString& texto);
 // A keyboard command "key" followed by a UTF-16 code, decimal: true, with the character as UTF-8
