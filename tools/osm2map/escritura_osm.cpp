@@ -380,7 +380,7 @@ class TConstructor {
                         if (g.size() < 2) continue;
                         for (size_t k = 0; k + 1 < g.size(); k += 2046) {
                             TRegistroEscritura s = r;
-                            Pon_Enlace(s, t);
+                            Pon_Enlace(s, t, e);
                             s.puntos.assign(g.begin() + long(k),
                                             g.begin() + long(std::min(g.size(), k + 2047)));
                             celda.registros.push_back(std::move(s));
@@ -423,14 +423,21 @@ class TConstructor {
         trozo(hecho, int32_t(p.puntos.size()) - 1, 0);
         return r;
     }
-    // A road record's link: its id, the way's posted speed in 5 km/h units and its one-way sense.
-    static void Pon_Enlace(TRegistroEscritura& s, const TTramoLinea& t) {
-        if (!t.via || !t.id) return;
+    // A line record's link attributes: on level 0's routable runs the link id and the way's posted
+    // speed in 5 km/h units; on every level the one-way sense and the tunnel flag, which the
+    // painter draws as arrows and tunnel mouths. A line with neither and no link carries none, and
+    // one with them but without a link keeps the id of no link.
+    static void Pon_Enlace(TRegistroEscritura& s, const TTramoLinea& t, const TEntidadOsm& e) {
+        const bool con_id = t.via && t.id;
+        if (!con_id && e.sentido == 0 && !e.tunel) return;
         s.con_enlace = true;
-        s.id_enlace = t.id;
-        s.velocidad = uint8_t(t.via->kmh > 0 ? std::clamp((t.via->kmh + 2) / 5, 1, 31) : 0);
-        s.sentido_directo = t.via->sentido > 0;
-        s.sentido_inverso = t.via->sentido < 0;
+        if (con_id) {
+            s.id_enlace = t.id;
+            s.velocidad = uint8_t(t.via->kmh > 0 ? std::clamp((t.via->kmh + 2) / 5, 1, 31) : 0);
+        }
+        s.sentido_directo = e.sentido > 0;
+        s.sentido_inverso = e.sentido < 0;
+        s.tunel = e.tunel;
     }
 
     const TDatosOsm& datos_;

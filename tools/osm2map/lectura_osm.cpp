@@ -72,6 +72,9 @@ class TManejador : public osmium::handler::Handler {
         if (w.is_closed() && w.tags().has_tag("area", "yes")) return;
         TEntidadOsm e = Entidad(*r, 0, w.tags());
         e.anillos.push_back(Anillo(w.nodes()));
+        if (r->clase > 0) e.sentido = Sentido(w.tags());
+        const char* tunel = w.tags()["tunnel"];
+        e.tunel = tunel && std::strcmp(tunel, "no") != 0;
         datos_.entidades.push_back(std::move(e));
         Via_Ruta(w, *r);
     }
@@ -161,6 +164,16 @@ class TManejador : public osmium::handler::Handler {
     }
 
   private:
+    // A road's sense of travel: 1 along its nodes, -1 against them, 0 both ways. Roundabouts and
+    // motorways are one-way unless tagged otherwise.
+    static int Sentido(const osmium::TagList& t) {
+        const char* ow = t["oneway"];
+        if (ow && (!std::strcmp(ow, "yes") || !std::strcmp(ow, "1") || !std::strcmp(ow, "true"))) return 1;
+        if (ow && !std::strcmp(ow, "-1")) return -1;
+        if (ow && !std::strcmp(ow, "no")) return 0;
+        return t.has_tag("junction", "roundabout") || t.has_tag("highway", "motorway") ? 1 : 0;
+    }
+
     void Direccion(const osmium::TagList& t, double lon, double lat) {
         const char* numero = t["addr:housenumber"];
         const char* calle = t["addr:street"];
@@ -182,11 +195,8 @@ class TManejador : public osmium::handler::Handler {
             v.nodos.push_back(n.ref());
             v.posiciones.emplace_back(n.location().lon(), n.location().lat());
         }
-        const char* ow = t["oneway"];
-        if (ow && (!std::strcmp(ow, "yes") || !std::strcmp(ow, "1") || !std::strcmp(ow, "true"))) v.sentido = 1;
-        if (ow && !std::strcmp(ow, "-1")) v.sentido = -1;
+        v.sentido = Sentido(t);
         v.rotonda = t.has_tag("junction", "roundabout");
-        if (v.rotonda || t.has_tag("highway", "motorway")) v.sentido = v.sentido ? v.sentido : 1;
         static const char* const kSinAsfaltar[] = {"unpaved", "gravel", "dirt", "ground", "grass", "sand",
                                                    "earth", "mud", "fine_gravel", "compacted", "pebblestone"};
         if (const char* s = t["surface"])

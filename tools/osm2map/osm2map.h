@@ -46,6 +46,8 @@ struct TEntidadOsm {
     int32_t nivel = 0;
     std::vector<TAnilloOsm> anillos;
     std::string nombre;
+    int sentido = 0;     // roads: 1 one-way along the points, -1 against them
+    bool tunel = false;  // lines: tunnel=* other than "no"
 };
 
 // A region name of an administrative boundary (admin_level 2 to 8).

@@ -288,6 +288,74 @@ TEST(Osm2map, TheIconPackIsTheSameForTheSameExtract) {
     EXPECT_NE(e.find("icon pack"), std::string::npos) << e;
 }
 
+// One-way senses and tunnels reach the line records of every level that keeps the line, with the
+// network's link where there is one and the id of no link elsewhere.
+TEST(Osm2map, OneWaysAndTunnelsReachTheLineRecordsOfEveryLevel) {
+    struct Caso {
+        const char* nombre;
+        std::string tags;
+        int sentido, tunel;
+        int nivel;     // the coarsest level that keeps it
+        bool enlace;   // routable: level 0's record carries a network link
+    };
+    const std::vector<Caso> casos = {
+        {"Uno", Tag("highway", "primary") + Tag("oneway", "yes"), 1, 0, 2, true},
+        {"Dos", Tag("highway", "primary") + Tag("oneway", "-1"), -1, 0, 2, true},
+        {"Tres", Tag("highway", "primary") + Tag("junction", "roundabout"), 1, 0, 2, true},
+        {"Cuatro", Tag("highway", "motorway"), 1, 0, 2, true},
+        {"Cinco", Tag("highway", "motorway") + Tag("oneway", "no"), 0, 0, 2, true},
+        {"Seis", Tag("highway", "primary") + Tag("tunnel", "yes") + Tag("layer", "-1"), 0, 1, 2, true},
+        {"Siete", Tag("railway", "rail") + Tag("tunnel", "yes"), 0, 1, 1, false},
+        {"Ocho", Tag("highway", "footway") + Tag("oneway", "yes"), 1, 0, 0, false},
+        {"Nueve", Tag("highway", "residential") + Tag("tunnel", "no") + Tag("oneway", "true"), 1, 0, 0, true},
+        {"Diez", Tag("highway", "secondary"), 0, 0, 1, true},
+        {"Once", Tag("waterway", "river") + Tag("oneway", "yes"), 0, 0, 1, false},
+    };
+    std::string cuerpo;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const int a = 100 + 2 * int(i);
+        const double lat = 43.0 + 0.0001 * double(i);
+        cuerpo += Nodo(a, 7.001, lat) + Nodo(a + 1, 7.004, lat);
+    }
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const int a = 100 + 2 * int(i);
+        cuerpo += Via(int(10 + i), {a, a + 1}, casos[i].tags + Tag("name", casos[i].nombre));
+    }
+    const std::string osm = Carpeta() + "/sentidos.osm", mapa = Carpeta() + "/sentidos.mpvf";
+    std::ofstream(osm) << Osm(cuerpo);
+    int estado = 0;
+    std::string s = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "'", estado, true);
+    ASSERT_EQ(estado, 0) << s;
+    for (int nivel = 0; nivel < 3; ++nivel) {
+        SCOPED_TRACE(nivel);
+        s = Ejecuta(kQuorv + " map cell '" + mapa + "' " + std::to_string(nivel) + " 0 0", estado, true);
+        ASSERT_EQ(estado, 0) << s;
+        // line INDEX LAYER POINTS LINK SPEED ONEWAY TUNNEL NAME
+        std::map<std::string, std::vector<int>> vistos;
+        std::istringstream in(s);
+        std::string l;
+        while (std::getline(in, l)) {
+            std::istringstream w(l);
+            std::string tipo, nombre;
+            int i, capa, n, enlace, vel, sentido, tunel;
+            if (!(w >> tipo >> i >> capa >> n >> enlace >> vel >> sentido >> tunel >> nombre) || tipo != "line") continue;
+            vistos[nombre] = {enlace, sentido, tunel};
+        }
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            const auto v = vistos.find(c.nombre);
+            if (nivel > c.nivel) {
+                EXPECT_EQ(v, vistos.end());
+                continue;
+            }
+            ASSERT_NE(v, vistos.end()) << s;
+            EXPECT_EQ(v->second[0] >= 0, nivel == 0 && c.enlace);
+            EXPECT_EQ(v->second[1], c.sentido);
+            EXPECT_EQ(v->second[2], c.tunel);
+        }
+    }
+}
+
 class Monaco : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
