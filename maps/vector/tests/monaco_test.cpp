@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -144,6 +145,8 @@ class Monaco : public VectorPrueba {
         Instala_Backend_Zip();
         Crea_DibCache();
     }
+    // What the label font writes over a frame at a zoom, in pixels per metre.
+    static std::string Etiquetas(float ppm);
     // The line colours of the road layers.
     static std::set<uint16_t> Colores_Carreteras() {
         TMapaVectorialFast v(nullptr);
@@ -288,34 +291,46 @@ class TFuenteRegistro : public TFuenteGlifos {
     std::u16string* texto = nullptr;
 };
 
-TEST_F(Monaco, RoadNamesAlongTheRoads) {
+std::string Monaco::Etiquetas(float ppm) {
     std::u16string escrito;
     auto f = std::make_unique<TFuenteRegistro>();
     f->texto = &escrito;
     Pon_Fuente_Etiquetas(std::move(f));
     TMapaVectorialFast v(nullptr);
     DString error;
-    ASSERT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
+    EXPECT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
     TProyeccion p;
-    ASSERT_TRUE(p.String_a_Proyeccion("0,UTM,32,N,", error));
+    EXPECT_TRUE(p.String_a_Proyeccion("0,UTM,32,N,", error));
     TDibIGrasterizable frame;
-    ASSERT_TRUE(frame.Crea(kW, kH));
+    EXPECT_TRUE(frame.Crea(kW, kH));
     IDC_QuorvGPS vista;
     vista.BeginPaint(frame);
     vista.Set_Proyeccion(p);
     TPuntoCoord c;
     c.Grados_a_Coord(TPuntoGrados(kLon, kLat));
     const TOpcionesRepinta o(0, 0, 1);
-    ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, 1.5f, &o));
-    ASSERT_TRUE(vista.Recalcula_Matrices());
+    EXPECT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, ppm, &o));
+    EXPECT_TRUE(vista.Recalcula_Matrices());
     int32_t s = -1;
-    ASSERT_TRUE(v.Dibuja(vista, s));
+    EXPECT_TRUE(v.Dibuja(vista, s));
     vista.EndPaint();
     Libera_Fuente_Etiquetas();
-    std::string t(escrito.begin(), escrito.end());
-    // The map writer stores no one-way flags, so Monaco's labels carry no direction marks.
+    return std::string(escrito.begin(), escrito.end());
+}
+
+TEST_F(Monaco, RoadNamesAlongTheRoads) {
+    const std::string t = Etiquetas(1.5f);
     EXPECT_NE(t.find("Boulevard"), std::string::npos) << t;
     EXPECT_NE(t.find("Rue"), std::string::npos) << t;
+}
+
+// Close in, streets are wide enough for their marks: a named one-way street's name is followed by
+// its direction, and unnamed one-way pieces get the mark alone.
+TEST_F(Monaco, OneWayStreetsCarryTheirDirectionMark) {
+    const std::string t = Etiquetas(2.0f);
+    const size_t marcas = size_t(std::count(t.begin(), t.end(), '>') + std::count(t.begin(), t.end(), '<'));
+    EXPECT_GE(marcas, 3u) << t;
+    EXPECT_TRUE(t.find("  >") != std::string::npos || t.find("  <") != std::string::npos) << t;
 }
 
 TEST_F(Monaco, NearAlongNamedHighwaysGivesTheirName) {
