@@ -388,11 +388,14 @@ class TConstructor {
                     }
             }
         }
-        // Areas first, lines over them, points on top; a stable order keeps a road's pieces together.
+        // Areas first, tunnels over them, the lines in the open over those and points on top; a
+        // stable order keeps a road's pieces together.
         std::stable_sort(celda.registros.begin(), celda.registros.end(),
                          [](const TRegistroEscritura& a, const TRegistroEscritura& b) {
-                             auto rango = [](uint8_t t) { return t == 3 ? 0 : t == 0 ? 1 : 2; };
-                             return rango(a.tipo) < rango(b.tipo);
+                             auto rango = [](const TRegistroEscritura& r) {
+                                 return r.tipo == 3 ? 0 : r.tipo == 0 ? (r.tunel ? 1 : 2) : 3;
+                             };
+                             return rango(a) < rango(b);
                          });
         if (celda.registros.size() > 0x7FFF) celda.registros.resize(0x7FFF);
         return !celda.registros.empty();
