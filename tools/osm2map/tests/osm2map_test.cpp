@@ -339,8 +339,14 @@ TEST(Osm2map, OneWaysAndTunnelsReachTheLineRecordsOfEveryLevel) {
             std::string tipo, nombre;
             int i, capa, n, enlace, vel, sentido, tunel;
             if (!(w >> tipo >> i >> capa >> n >> enlace >> vel >> sentido >> tunel >> nombre) || tipo != "line") continue;
-            vistos[nombre] = {enlace, sentido, tunel};
+            vistos[nombre] = {enlace, sentido, tunel, i};
         }
+        // Tunnels lie under the lines in the open.
+        int ultimo_tunel = -1, primera_abierta = 1 << 30;
+        for (const auto& [nombre, v] : vistos)
+            if (v[2]) ultimo_tunel = std::max(ultimo_tunel, v[3]);
+            else primera_abierta = std::min(primera_abierta, v[3]);
+        EXPECT_LT(ultimo_tunel, primera_abierta);
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.nombre);
             const auto v = vistos.find(c.nombre);
