@@ -308,9 +308,9 @@ class TConstructor {
         return std::isfinite(x) && std::isfinite(y);
     }
 
-    static bool Capas(std::vector<uint8_t>& b, std::string& error) {
+    bool Capas(std::vector<uint8_t>& b, std::string& error) {
         TFicheroKVXdatos texto(ABRE_LECTURA | ABRE_TEXTO, kCapasOsm, static_cast<int>(std::strlen(kCapasOsm)));
-        TCapasPolilineasMain l;
+        TCapasPolilineasMain& l = capas_;
         l.Lee_Capas_Fichero(texto, "");
         if (l.Num_Capas() == 0 || !l.Ids_En_Rango(0, 16383)) {
             error = "the layer file is wrong";
@@ -372,6 +372,7 @@ class TConstructor {
                     g = std::move(t);
                 }
                 r.puntos = std::move(g);
+                Pon_3D(r, e);
                 celda.registros.push_back(std::move(r));
             } else {
                 for (const TTramoLinea& t : Tramos(p, nivel))
@@ -443,7 +444,25 @@ class TConstructor {
         s.tunel = e.tunel;
     }
 
+    // A building with a height stands raised in the 3D view: its top and base in whole metres above
+    // the ground, in its own colour or else its layer's fill.
+    void Pon_3D(TRegistroEscritura& r, const TEntidadOsm& e) {
+        const auto metros = [](double m) { return uint16_t(std::clamp<double>(std::lround(m), 0, 0xFFFF)); };
+        if (metros(e.altura) == 0) return;
+        TColorIG c(0xFFFFFFu);
+        if (e.color >= 0) {
+            c = TColorIG((e.color >> 16) & 0xFF, (e.color >> 8) & 0xFF, e.color & 0xFF);
+        } else if (const TCapaPolilineas* capa = capas_.Busca_Capa_Id(e.capa)) {
+            c = capa->dia.Color_Relleno;
+        }
+        r.con_3d = true;
+        r.a3d.altura = metros(e.altura);
+        r.a3d.altura_base = std::min(metros(e.altura_base), r.a3d.altura);
+        r.a3d.color = c.Col16bits();
+    }
+
     const TDatosOsm& datos_;
+    TCapasPolilineasMain capas_;
     std::map<int32_t, const TViaRutaOsm*> vias_;
     std::map<int32_t, std::vector<TEnlaceOsm>> enlaces_;
     TProyeccion proyeccion_;
