@@ -308,9 +308,9 @@ class TConstructor {
         return std::isfinite(x) && std::isfinite(y);
     }
 
-    static bool Capas(std::vector<uint8_t>& b, std::string& error) {
+    bool Capas(std::vector<uint8_t>& b, std::string& error) {
         TFicheroKVXdatos texto(ABRE_LECTURA | ABRE_TEXTO, kCapasOsm, static_cast<int>(std::strlen(kCapasOsm)));
-        TCapasPolilineasMain l;
+        TCapasPolilineasMain& l = capas_;
         l.Lee_Capas_Fichero(texto, "");
         if (l.Num_Capas() == 0 || !l.Ids_En_Rango(0, 16383)) {
             error = "the layer file is wrong";
@@ -372,6 +372,7 @@ class TConstructor {
                     g = std::move(t);
                 }
                 r.puntos = std::move(g);
+                Pon_3D(r, e);
                 celda.registros.push_back(std::move(r));
             } else {
                 for (const TTramoLinea& t : Tramos(p, nivel))
@@ -380,7 +381,7 @@ class TConstructor {
                         if (g.size() < 2) continue;
                         for (size_t k = 0; k + 1 < g.size(); k += 2046) {
                             TRegistroEscritura s = r;
-                            Pon_Enlace(s, t);
+                            Pon_Enlace(s, t, e);
                             s.puntos.assign(g.begin() + long(k),
                                             g.begin() + long(std::min(g.size(), k + 2047)));
                             celda.registros.push_back(std::move(s));
@@ -388,11 +389,14 @@ class TConstructor {
                     }
             }
         }
-        // Areas first, lines over them, points on top; a stable order keeps a road's pieces together.
+        // Areas first, tunnels over them, the lines in the open over those and points on top; a
+        // stable order keeps a road's pieces together.
         std::stable_sort(celda.registros.begin(), celda.registros.end(),
                          [](const TRegistroEscritura& a, const TRegistroEscritura& b) {
-                             auto rango = [](uint8_t t) { return t == 3 ? 0 : t == 0 ? 1 : 2; };
-                             return rango(a.tipo) < rango(b.tipo);
+                             auto rango = [](const TRegistroEscritura& r) {
+                                 return r.tipo == 3 ? 0 : r.tipo == 0 ? (r.tunel ? 1 : 2) : 3;
+                             };
+                             return rango(a) < rango(b);
                          });
         if (celda.registros.size() > 0x7FFF) celda.registros.resize(0x7FFF);
         return !celda.registros.empty();
@@ -423,17 +427,42 @@ class TConstructor {
         trozo(hecho, int32_t(p.puntos.size()) - 1, 0);
         return r;
     }
-    // A road record's link: its id, the way's posted speed in 5 km/h units and its one-way sense.
-    static void Pon_Enlace(TRegistroEscritura& s, const TTramoLinea& t) {
-        if (!t.via || !t.id) return;
+    // A line record's link attributes: on level 0's routable runs the link id and the way's posted
+    // speed in 5 km/h units; on every level the one-way sense and the tunnel flag, which the
+    // painter draws as arrows and tunnel mouths. A line with neither and no link carries none, and
+    // one with them but without a link keeps the id of no link.
+    static void Pon_Enlace(TRegistroEscritura& s, const TTramoLinea& t, const TEntidadOsm& e) {
+        const bool con_id = t.via && t.id;
+        if (!con_id && e.sentido == 0 && !e.tunel) return;
         s.con_enlace = true;
-        s.id_enlace = t.id;
-        s.velocidad = uint8_t(t.via->kmh > 0 ? std::clamp((t.via->kmh + 2) / 5, 1, 31) : 0);
-        s.sentido_directo = t.via->sentido > 0;
-        s.sentido_inverso = t.via->sentido < 0;
+        if (con_id) {
+            s.id_enlace = t.id;
+            s.velocidad = uint8_t(t.via->kmh > 0 ? std::clamp((t.via->kmh + 2) / 5, 1, 31) : 0);
+        }
+        s.sentido_directo = e.sentido > 0;
+        s.sentido_inverso = e.sentido < 0;
+        s.tunel = e.tunel;
+    }
+
+    // A building with a height stands raised in the 3D view: its top and base in whole metres above
+    // the ground, in its own colour or else its layer's fill.
+    void Pon_3D(TRegistroEscritura& r, const TEntidadOsm& e) {
+        const auto metros = [](double m) { return uint16_t(std::clamp<double>(std::lround(m), 0, 0xFFFF)); };
+        if (metros(e.altura) == 0) return;
+        TColorIG c(0xFFFFFFu);
+        if (e.color >= 0) {
+            c = TColorIG((e.color >> 16) & 0xFF, (e.color >> 8) & 0xFF, e.color & 0xFF);
+        } else if (const TCapaPolilineas* capa = capas_.Busca_Capa_Id(e.capa)) {
+            c = capa->dia.Color_Relleno;
+        }
+        r.con_3d = true;
+        r.a3d.altura = metros(e.altura);
+        r.a3d.altura_base = std::min(metros(e.altura_base), r.a3d.altura);
+        r.a3d.color = c.Col16bits();
     }
 
     const TDatosOsm& datos_;
+    TCapasPolilineasMain capas_;
     std::map<int32_t, const TViaRutaOsm*> vias_;
     std::map<int32_t, std::vector<TEnlaceOsm>> enlaces_;
     TProyeccion proyeccion_;

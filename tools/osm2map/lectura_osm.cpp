@@ -10,6 +10,7 @@
 #include <osmium/visitor.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -72,6 +73,9 @@ class TManejador : public osmium::handler::Handler {
         if (w.is_closed() && w.tags().has_tag("area", "yes")) return;
         TEntidadOsm e = Entidad(*r, 0, w.tags());
         e.anillos.push_back(Anillo(w.nodes()));
+        if (r->clase > 0) e.sentido = Sentido(w.tags());
+        const char* tunel = w.tags()["tunnel"];
+        e.tunel = tunel && std::strcmp(tunel, "no") != 0;
         datos_.entidades.push_back(std::move(e));
         Via_Ruta(w, *r);
     }
@@ -154,6 +158,7 @@ class TManejador : public osmium::handler::Handler {
         if (!r) return;
         for (const osmium::OuterRing& o : a.outer_rings()) {
             TEntidadOsm e = Entidad(*r, 3, t);
+            if (t["building"]) Edificio(t, e);
             e.anillos.push_back(Anillo(o));
             for (const osmium::InnerRing& i : a.inner_rings(o)) e.anillos.push_back(Anillo(i));
             datos_.entidades.push_back(std::move(e));
@@ -161,6 +166,32 @@ class TManejador : public osmium::handler::Handler {
     }
 
   private:
+    // A road's sense of travel: 1 along its nodes, -1 against them, 0 both ways. Roundabouts and
+    // motorways are one-way unless tagged otherwise.
+    static int Sentido(const osmium::TagList& t) {
+        const char* ow = t["oneway"];
+        if (ow && (!std::strcmp(ow, "yes") || !std::strcmp(ow, "1") || !std::strcmp(ow, "true"))) return 1;
+        if (ow && !std::strcmp(ow, "-1")) return -1;
+        if (ow && !std::strcmp(ow, "no")) return 0;
+        return t.has_tag("junction", "roundabout") || t.has_tag("highway", "motorway") ? 1 : 0;
+    }
+
+    // A building's heights from height and min_height, or from its levels at 3 m each, and its
+    // colour.
+    static void Edificio(const osmium::TagList& t, TEntidadOsm& e) {
+        constexpr double kMetrosPlanta = 3.0;
+        double h = 0;
+        if (Lee_Altura_Osm(t["height"], h))
+            e.altura = h;
+        else if (Lee_Altura_Osm(t["building:levels"], h))
+            e.altura = h * kMetrosPlanta;
+        if (Lee_Altura_Osm(t["min_height"], h))
+            e.altura_base = h;
+        else if (Lee_Altura_Osm(t["building:min_level"], h))
+            e.altura_base = h * kMetrosPlanta;
+        e.color = Lee_Color_Osm(t["building:colour"]);
+    }
+
     void Direccion(const osmium::TagList& t, double lon, double lat) {
         const char* numero = t["addr:housenumber"];
         const char* calle = t["addr:street"];
@@ -182,11 +213,8 @@ class TManejador : public osmium::handler::Handler {
             v.nodos.push_back(n.ref());
             v.posiciones.emplace_back(n.location().lon(), n.location().lat());
         }
-        const char* ow = t["oneway"];
-        if (ow && (!std::strcmp(ow, "yes") || !std::strcmp(ow, "1") || !std::strcmp(ow, "true"))) v.sentido = 1;
-        if (ow && !std::strcmp(ow, "-1")) v.sentido = -1;
+        v.sentido = Sentido(t);
         v.rotonda = t.has_tag("junction", "roundabout");
-        if (v.rotonda || t.has_tag("highway", "motorway")) v.sentido = v.sentido ? v.sentido : 1;
         static const char* const kSinAsfaltar[] = {"unpaved", "gravel", "dirt", "ground", "grass", "sand",
                                                    "earth", "mud", "fine_gravel", "compacted", "pebblestone"};
         if (const char* s = t["surface"])
@@ -279,6 +307,41 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
 }
 
 }  // namespace
+
+bool Lee_Altura_Osm(const char* texto, double& metros) {
+    if (!texto) return false;
+    char* fin = nullptr;
+    const double v = std::strtod(texto, &fin);
+    if (fin == texto || !std::isfinite(v) || v < 0 || v > 10000) return false;
+    while (*fin == ' ') ++fin;
+    if (*fin == 'm' && fin[1] == 0) ++fin;
+    if (*fin) return false;
+    metros = v;
+    return true;
+}
+
+int32_t Lee_Color_Osm(const char* texto) {
+    if (!texto) return -1;
+    std::string c(texto);
+    std::transform(c.begin(), c.end(), c.begin(), [](unsigned char x) { return char(std::tolower(x)); });
+    if (!c.empty() && c[0] == '#') {
+        const std::string h = c.substr(1);
+        if ((h.size() != 3 && h.size() != 6) || h.find_first_not_of("0123456789abcdef") != std::string::npos)
+            return -1;
+        const int32_t v = int32_t(std::strtol(h.c_str(), nullptr, 16));
+        if (h.size() == 6) return v;
+        // #rgb: each digit twice.
+        return ((v >> 8) & 0xF) * 0x110000 + ((v >> 4) & 0xF) * 0x1100 + (v & 0xF) * 0x11;
+    }
+    static const std::pair<const char*, int32_t> kNombres[] = {
+        {"white", 0xFFFFFF}, {"black", 0x000000}, {"grey", 0x808080},  {"gray", 0x808080},
+        {"silver", 0xC0C0C0}, {"red", 0xFF0000}, {"maroon", 0x800000}, {"brown", 0xA52A2A},
+        {"orange", 0xFFA500}, {"yellow", 0xFFFF00}, {"beige", 0xF5F5DC}, {"tan", 0xD2B48C},
+        {"green", 0x008000}, {"blue", 0x0000FF}, {"pink", 0xFFC0CB}, {"purple", 0x800080}};
+    for (const auto& [n, v] : kNombres)
+        if (c == n) return v;
+    return -1;
+}
 
 std::string Corta_Texto(const std::string& s, size_t n) {
     if (s.size() <= n) return s;

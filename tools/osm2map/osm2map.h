@@ -46,7 +46,18 @@ struct TEntidadOsm {
     int32_t nivel = 0;
     std::vector<TAnilloOsm> anillos;
     std::string nombre;
+    int sentido = 0;     // roads: 1 one-way along the points, -1 against them
+    bool tunel = false;  // lines: tunnel=* other than "no"
+    // Buildings: top and base heights above the ground in metres (0: none; a building without a
+    // top height is not raised) and building:colour as 0xRRGGBB (-1: none).
+    double altura = 0, altura_base = 0;
+    int32_t color = -1;
 };
+
+// A height in metres: "12", "12.5", "12 m"; false for anything else (feet, words).
+bool Lee_Altura_Osm(const char* texto, double& metros);
+// A colour: "#rgb", "#rrggbb" or a basic colour name, as 0xRRGGBB; -1 for anything else.
+int32_t Lee_Color_Osm(const char* texto);
 
 // A region name of an administrative boundary (admin_level 2 to 8).
 struct TZonaOsm {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -136,6 +137,43 @@ std::string Filtro_Carreteras(int nivel) {
     return s + ")";
 }
 
+// The extract's features of an OSM layer matching the filter, as GDAL reads them in the frame's
+// projection: a point's position, or a line's two ends.
+std::vector<std::pair<double, double>> Puntos_GDAL(const std::string& capa, const std::string& filtro,
+                                                   const std::string& nombre) {
+    const std::string donde = Carpeta_Vector() + "/" + nombre + ".where", csv = Carpeta_Vector() + "/" + nombre + ".csv";
+    std::ofstream(donde) << filtro;
+    std::remove(csv.c_str());
+    int estado = -1;
+    const std::string s = Ejecuta("ogr2ogr -f CSV -lco GEOMETRY=AS_WKT -t_srs EPSG:32632 -where '@" + donde +
+                                      "' -select name '" + csv + "' '" + kExtracto + "' " + capa,
+                                  "", &estado);
+    EXPECT_EQ(estado, 0) << s;
+    std::vector<std::pair<double, double>> r;
+    std::ifstream in(csv);
+    std::string linea;
+    std::getline(in, linea);
+    while (std::getline(in, linea)) {
+        const size_t a = linea.find('('), b = linea.find(')');
+        if (a == std::string::npos || b == std::string::npos) continue;
+        std::vector<std::pair<double, double>> v;
+        std::stringstream ss(linea.substr(a + 1, b - a - 1));
+        for (std::string pt; std::getline(ss, pt, ',');) {
+            double x, y;
+            if (std::sscanf(pt.c_str(), "%lf %lf", &x, &y) == 2) v.push_back({x, y});
+        }
+        if (v.empty()) continue;
+        r.push_back(v.front());
+        if (v.size() > 1) r.push_back(v.back());
+    }
+    return r;
+}
+
+// The extract's tunnels of the drawn layers.
+const char* const kTuneles = "(highway IS NOT NULL OR railway IN ('rail','light_rail','subway','tram','narrow_gauge') "
+                             "OR waterway IN ('river','canal','stream','ditch','drain')) AND other_tags LIKE "
+                             "'%\"tunnel\"=>%' AND other_tags NOT LIKE '%\"tunnel\"=>\"no\"%'";
+
 class Monaco : public VectorPrueba {
   protected:
     void SetUp() override {
@@ -144,6 +182,8 @@ class Monaco : public VectorPrueba {
         Instala_Backend_Zip();
         Crea_DibCache();
     }
+    // What the label font writes over a frame at a zoom, in pixels per metre.
+    static std::string Etiquetas(float ppm);
     // The line colours of the road layers.
     static std::set<uint16_t> Colores_Carreteras() {
         TMapaVectorialFast v(nullptr);
@@ -178,6 +218,12 @@ TEST_F(Monaco, RoadColourLiesAlongTheExtractsHighways) {
         ASSERT_TRUE(Lee_PPM(ppm, rgb, w, h));
         ASSERT_EQ(w, kW);
         const std::vector<uint8_t> gdal = Rasteriza("lines", Filtro_Carreteras(z.nivel), Marco(z.ppm), "carreteras");
+        // Tunnels are drawn in the tunnel style, not in their road's colour.
+        const std::vector<uint8_t> abiertas = Rasteriza(
+            "lines",
+            Filtro_Carreteras(z.nivel) + " AND (other_tags IS NULL OR other_tags NOT LIKE '%\\\"tunnel\\\"=>%' OR "
+                                         "other_tags LIKE '%\\\"tunnel\\\"=>\\\"no\\\"%')",
+            Marco(z.ppm), "abiertas");
         const auto carretera = [&](int x, int y) {
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -188,14 +234,23 @@ TEST_F(Monaco, RoadColourLiesAlongTheExtractsHighways) {
                 }
             return false;
         };
+        // Nor is a road under a tunnel mouth's icon.
+        const TMarco m = Marco(z.ppm);
+        std::vector<uint8_t> bocas(size_t(kW) * kH, 0);
+        for (const auto& [X, Y] : Puntos_GDAL("lines", kTuneles, "tuneles")) {
+            const int bx = int(std::lround((X - m.x0) / (m.x1 - m.x0) * kW));
+            const int by = int(std::lround((m.y1 - Y) / (m.y1 - m.y0) * kH));
+            for (int y = std::max(0, by - 9); y <= std::min(kH - 1, by + 9); ++y)
+                for (int x = std::max(0, bx - 9); x <= std::min(kW - 1, bx + 9); ++x) bocas[size_t(y) * kW + x] = 1;
+        }
         int quemados = 0, cubiertos = 0;
         for (int y = 1; y < kH - 1; ++y)
             for (int x = 1; x < kW - 1; ++x)
-                if (gdal[size_t(y) * kW + x]) {
+                if (abiertas[size_t(y) * kW + x] && !bocas[size_t(y) * kW + x]) {
                     ++quemados;
                     if (carretera(x, y)) ++cubiertos;
                 }
-        ASSERT_GT(quemados, 500);
+        ASSERT_GT(quemados, 300);
         // Names, icons and the roads crossing over one another cover the rest.
         EXPECT_GT(double(cubiertos) / quemados, 0.95) << cubiertos << " of " << quemados;
         // And our road colour stands where GDAL has a road, within the widest road's half-width.
@@ -221,6 +276,86 @@ TEST_F(Monaco, RoadColourLiesAlongTheExtractsHighways) {
                 }
             EXPECT_GT(tinta, 100);
         }
+    }
+}
+
+// Tunnel mouths at the extract's tunnel ends and POI icons at its points, on a frame of
+// "quorv map render": the pixels of the mouth icon's dark arch and of a category's disc stand
+// near the extract's positions, several of them have their icon, and none lies elsewhere. The
+// frame is close enough for its tunnels to stay below the mouth stack's limit, past which the
+// second piece of a tunnel cut at a cell edge finds no room and its partner shows a mouth.
+TEST_F(Monaco, TunnelMouthsAndPoiIconsStandAtTheExtractsPositions) {
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
+    const uint8_t arco[3] = {60, 60, 60};  // the mouth icon's arch (tools/symbols)
+    struct Caso {
+        const char* nombre;
+        std::string capa, filtro;
+        uint16_t color;
+        int minimo;  // pixels of the colour that make an icon
+        float ppm;
+    };
+    auto categoria = [](std::initializer_list<const char*> valores) {
+        std::string f;
+        for (const char* a : valores)
+            f += std::string(f.empty() ? "" : " OR ") + "other_tags LIKE '%\"amenity\"=>\"" + a + "\"%'";
+        return f;
+    };
+    const Caso casos[] = {
+        {"tunnel mouths", "lines", kTuneles, A565(arco), 25, 2.0f},
+        {"health", "points", categoria({"hospital", "clinic", "pharmacy", "doctors", "dentist"}),
+         v.Capas_Mapa()->Busca_Capa_Id(304)->dia.Color_Linea.Col16bits(), 40, 1.0f},
+        {"transport", "points", categoria({"bus_station", "taxi", "parking", "fuel", "ferry_terminal"}),
+         v.Capas_Mapa()->Busca_Capa_Id(306)->dia.Color_Linea.Col16bits(), 40, 1.0f},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string ppm_f = Carpeta_Vector() + "/iconos.ppm";
+        int estado = -1;
+        char orden[400];
+        std::snprintf(orden, sizeof orden, "%s map render --maps '%s' --center %.4f,%.4f --ppm %g --size %dx%d '%s'",
+                      kQuorv.c_str(), kMonaco.c_str(), kLon, kLat, double(c.ppm), kW, kH, ppm_f.c_str());
+        const std::string s = Ejecuta(orden, "", &estado);
+        ASSERT_EQ(estado, 0) << s;
+        std::vector<uint8_t> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(Lee_PPM(ppm_f, rgb, w, h));
+        ASSERT_EQ(w, kW);
+        const TMarco m = Marco(c.ppm);
+        std::vector<std::pair<int, int>> sitios;
+        for (const auto& [x, y] : Puntos_GDAL(c.capa, c.filtro, "iconos"))
+            sitios.push_back({int(std::lround((x - m.x0) / (m.x1 - m.x0) * kW)),
+                              int(std::lround((m.y1 - y) / (m.y1 - m.y0) * kH))});
+        const auto color = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < kW && y < kH && A565(&rgb[(size_t(y) * kW + x) * 3]) == c.color;
+        };
+        const auto cuenta = [&](int x, int y, int r) {
+            int n = 0;
+            for (int dy = -r; dy <= r; ++dy)
+                for (int dx = -r; dx <= r; ++dx) n += color(x + dx, y + dy);
+            return n;
+        };
+        int en_vista = 0, con_icono = 0;
+        for (const auto& [x, y] : sitios) {
+            if (x < 10 || y < 10 || x >= kW - 10 || y >= kH - 10) continue;
+            ++en_vista;
+            if (cuenta(x, y, 9) >= c.minimo) ++con_icono;
+        }
+        EXPECT_GE(en_vista, 3);
+        EXPECT_GE(con_icono, 3) << "of " << en_vista;
+        // Where the colour gathers into an icon, the extract has a position nearby.
+        int iconos = 0, junto = 0;
+        for (int y = 0; y < kH; y += 3)
+            for (int x = 0; x < kW; x += 3) {
+                if (!color(x, y) || cuenta(x, y, 8) < c.minimo) continue;
+                ++iconos;
+                bool cerca = false;
+                for (const auto& [sx, sy] : sitios) cerca = cerca || (std::abs(sx - x) <= 14 && std::abs(sy - y) <= 14);
+                junto += cerca;
+            }
+        EXPECT_GT(iconos, 0);
+        EXPECT_EQ(junto, iconos);
     }
 }
 
@@ -288,34 +423,46 @@ class TFuenteRegistro : public TFuenteGlifos {
     std::u16string* texto = nullptr;
 };
 
-TEST_F(Monaco, RoadNamesAlongTheRoads) {
+std::string Monaco::Etiquetas(float ppm) {
     std::u16string escrito;
     auto f = std::make_unique<TFuenteRegistro>();
     f->texto = &escrito;
     Pon_Fuente_Etiquetas(std::move(f));
     TMapaVectorialFast v(nullptr);
     DString error;
-    ASSERT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
+    EXPECT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
     TProyeccion p;
-    ASSERT_TRUE(p.String_a_Proyeccion("0,UTM,32,N,", error));
+    EXPECT_TRUE(p.String_a_Proyeccion("0,UTM,32,N,", error));
     TDibIGrasterizable frame;
-    ASSERT_TRUE(frame.Crea(kW, kH));
+    EXPECT_TRUE(frame.Crea(kW, kH));
     IDC_QuorvGPS vista;
     vista.BeginPaint(frame);
     vista.Set_Proyeccion(p);
     TPuntoCoord c;
     c.Grados_a_Coord(TPuntoGrados(kLon, kLat));
     const TOpcionesRepinta o(0, 0, 1);
-    ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, 1.5f, &o));
-    ASSERT_TRUE(vista.Recalcula_Matrices());
+    EXPECT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, ppm, &o));
+    EXPECT_TRUE(vista.Recalcula_Matrices());
     int32_t s = -1;
-    ASSERT_TRUE(v.Dibuja(vista, s));
+    EXPECT_TRUE(v.Dibuja(vista, s));
     vista.EndPaint();
     Libera_Fuente_Etiquetas();
-    std::string t(escrito.begin(), escrito.end());
-    // The map writer stores no one-way flags, so Monaco's labels carry no direction marks.
+    return std::string(escrito.begin(), escrito.end());
+}
+
+TEST_F(Monaco, RoadNamesAlongTheRoads) {
+    const std::string t = Etiquetas(1.5f);
     EXPECT_NE(t.find("Boulevard"), std::string::npos) << t;
     EXPECT_NE(t.find("Rue"), std::string::npos) << t;
+}
+
+// Close in, streets are wide enough for their marks: a named one-way street's name is followed by
+// its direction, and unnamed one-way pieces get the mark alone.
+TEST_F(Monaco, OneWayStreetsCarryTheirDirectionMark) {
+    const std::string t = Etiquetas(2.0f);
+    const size_t marcas = size_t(std::count(t.begin(), t.end(), '>') + std::count(t.begin(), t.end(), '<'));
+    EXPECT_GE(marcas, 3u) << t;
+    EXPECT_TRUE(t.find("  >") != std::string::npos || t.find("  <") != std::string::npos) << t;
 }
 
 TEST_F(Monaco, NearAlongNamedHighwaysGivesTheirName) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -137,13 +139,13 @@ class Pinta3DBase : public VectorPrueba {
         VectorPrueba::TearDown();
     }
     // Looks at the cell's centre from above (the plan view) or tilted in 3D.
-    void Mira(int modo_3d, float inclinacion = 0.3f) {
+    void Mira(int modo_3d, float inclinacion = 0.3f, float ppm = 0.2f) {
         vista.Set_Modo_3D(modo_3d);
         vista.Inclinacion = modo_3d ? inclinacion : 0.0f;
         TPuntoCoord c;
         ASSERT_TRUE(proy.Proy_a_Coord(500500, 4980500, c));
         const TOpcionesRepinta sin_repintar(0, 0, 1);
-        ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, 0.2f, &sin_repintar));
+        ASSERT_TRUE(vista.Centra_En_Coord_Pixel(c, nullptr, ppm, &sin_repintar));
         ASSERT_TRUE(vista.Recalcula_Matrices());
         ASSERT_TRUE(vista.Calcula_Zona_Visible());
     }
@@ -401,6 +403,59 @@ TEST_F(Pinta3D, AMapWithoutThreeDContentDrawsNothingInTheThreeDView) {
     Mira(2);
     EXPECT_FALSE(Pinta(v));
     EXPECT_TRUE(g_g.dibujos.empty());
+}
+
+// A building of an OpenStreetMap extract with a height, a minimum height and a colour, made into a
+// map by "quorv osm2map", stands in the 3D view between its tagged heights in its colour.
+TEST_F(Pinta3D, ABuildingTheMapWriterRaisesStandsBetweenItsTaggedHeights) {
+    TPuntoCoord c;
+    ASSERT_TRUE(proy.Proy_a_Coord(500500, 4980500, c));
+    const double lon = c.Lon_Grados(), lat = c.Lat_Grados();
+    const double dy = 30 / 111320.0, dx = dy / std::cos(lat * M_PI / 180);
+    char osm[2048];
+    std::snprintf(osm, sizeof osm,
+                  "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6' generator='test'>\n"
+                  "<node id='1' version='1' lat='%.8f' lon='%.8f'/>\n<node id='2' version='1' lat='%.8f' lon='%.8f'/>\n"
+                  "<node id='3' version='1' lat='%.8f' lon='%.8f'/>\n<node id='4' version='1' lat='%.8f' lon='%.8f'/>\n"
+                  "<way id='10' version='1'><nd ref='1'/><nd ref='2'/><nd ref='3'/><nd ref='4'/><nd ref='1'/>"
+                  "<tag k='building' v='yes'/><tag k='height' v='25'/><tag k='min_height' v='5'/>"
+                  "<tag k='building:colour' v='#0000ff'/></way>\n</osm>\n",
+                  lat - dy, lon - dx, lat - dy, lon + dx, lat + dy, lon + dx, lat + dy, lon - dx);
+    const std::string fuente = Carpeta_Vector() + "/torre.osm", f = Carpeta_Vector() + "/torre.mpvf";
+    {
+        FILE* o = std::fopen(fuente.c_str(), "w");
+        ASSERT_NE(o, nullptr);
+        std::fputs(osm, o);
+        std::fclose(o);
+    }
+    ASSERT_EQ(std::system((std::string(QUORV_DIST "/quorv osm2map '") + fuente + "' '" + f + "' > /dev/null").c_str()),
+              0);
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    // Close enough for the finest level, the one that keeps buildings.
+    Mira(0, 0.3f, 1.0f);
+    int32_t selector = -1;
+    vista.gl_activo = false;
+    ASSERT_TRUE(v.Dibuja(vista, selector));
+    vista.gl_activo = true;
+    ASSERT_TRUE(v.contenido_3d.load());
+    Mira(2, 0.3f, 1.0f);
+    Pinta(v);
+    int techos = 0, paredes = 0;
+    for (const TDibujo& d : g_g.dibujos) {
+        std::set<int> z;
+        for (int i = 0; i < d.Cuenta(); ++i) z.insert(d.v[3 * size_t(i) + 2]);
+        if (z == std::set<int>{25}) {
+            ++techos;
+            // The tagged blue, through RGB565.
+            EXPECT_TRUE(Cerca(d.color, 0xF80000u)) << std::hex << d.color;
+        } else if (d.modo == GL_TRIANGLE_FAN && z == std::set<int>{5, 25}) {
+            ++paredes;
+        }
+    }
+    EXPECT_EQ(techos, 1);
+    EXPECT_EQ(paredes, 4);
 }
 
 // ---- on Mesa ----------------------------------------------------------------------------------------

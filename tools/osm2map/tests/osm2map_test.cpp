@@ -288,6 +288,150 @@ TEST(Osm2map, TheIconPackIsTheSameForTheSameExtract) {
     EXPECT_NE(e.find("icon pack"), std::string::npos) << e;
 }
 
+// One-way senses and tunnels reach the line records of every level that keeps the line, with the
+// network's link where there is one and the id of no link elsewhere.
+TEST(Osm2map, OneWaysAndTunnelsReachTheLineRecordsOfEveryLevel) {
+    struct Caso {
+        const char* nombre;
+        std::string tags;
+        int sentido, tunel;
+        int nivel;     // the coarsest level that keeps it
+        bool enlace;   // routable: level 0's record carries a network link
+    };
+    const std::vector<Caso> casos = {
+        {"Uno", Tag("highway", "primary") + Tag("oneway", "yes"), 1, 0, 2, true},
+        {"Dos", Tag("highway", "primary") + Tag("oneway", "-1"), -1, 0, 2, true},
+        {"Tres", Tag("highway", "primary") + Tag("junction", "roundabout"), 1, 0, 2, true},
+        {"Cuatro", Tag("highway", "motorway"), 1, 0, 2, true},
+        {"Cinco", Tag("highway", "motorway") + Tag("oneway", "no"), 0, 0, 2, true},
+        {"Seis", Tag("highway", "primary") + Tag("tunnel", "yes") + Tag("layer", "-1"), 0, 1, 2, true},
+        {"Siete", Tag("railway", "rail") + Tag("tunnel", "yes"), 0, 1, 1, false},
+        {"Ocho", Tag("highway", "footway") + Tag("oneway", "yes"), 1, 0, 0, false},
+        {"Nueve", Tag("highway", "residential") + Tag("tunnel", "no") + Tag("oneway", "true"), 1, 0, 0, true},
+        {"Diez", Tag("highway", "secondary"), 0, 0, 1, true},
+        {"Once", Tag("waterway", "river") + Tag("oneway", "yes"), 0, 0, 1, false},
+    };
+    std::string cuerpo;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const int a = 100 + 2 * int(i);
+        const double lat = 43.0 + 0.0001 * double(i);
+        cuerpo += Nodo(a, 7.001, lat) + Nodo(a + 1, 7.004, lat);
+    }
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const int a = 100 + 2 * int(i);
+        cuerpo += Via(int(10 + i), {a, a + 1}, casos[i].tags + Tag("name", casos[i].nombre));
+    }
+    const std::string osm = Carpeta() + "/sentidos.osm", mapa = Carpeta() + "/sentidos.mpvf";
+    std::ofstream(osm) << Osm(cuerpo);
+    int estado = 0;
+    std::string s = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "'", estado, true);
+    ASSERT_EQ(estado, 0) << s;
+    for (int nivel = 0; nivel < 3; ++nivel) {
+        SCOPED_TRACE(nivel);
+        s = Ejecuta(kQuorv + " map cell '" + mapa + "' " + std::to_string(nivel) + " 0 0", estado, true);
+        ASSERT_EQ(estado, 0) << s;
+        // line INDEX LAYER POINTS LINK SPEED ONEWAY TUNNEL NAME
+        std::map<std::string, std::vector<int>> vistos;
+        std::istringstream in(s);
+        std::string l;
+        while (std::getline(in, l)) {
+            std::istringstream w(l);
+            std::string tipo, nombre;
+            int i, capa, n, enlace, vel, sentido, tunel;
+            if (!(w >> tipo >> i >> capa >> n >> enlace >> vel >> sentido >> tunel >> nombre) || tipo != "line") continue;
+            vistos[nombre] = {enlace, sentido, tunel, i};
+        }
+        // Tunnels lie under the lines in the open.
+        int ultimo_tunel = -1, primera_abierta = 1 << 30;
+        for (const auto& [nombre, v] : vistos)
+            if (v[2]) ultimo_tunel = std::max(ultimo_tunel, v[3]);
+            else primera_abierta = std::min(primera_abierta, v[3]);
+        EXPECT_LT(ultimo_tunel, primera_abierta);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.nombre);
+            const auto v = vistos.find(c.nombre);
+            if (nivel > c.nivel) {
+                EXPECT_EQ(v, vistos.end());
+                continue;
+            }
+            ASSERT_NE(v, vistos.end()) << s;
+            EXPECT_EQ(v->second[0] >= 0, nivel == 0 && c.enlace);
+            EXPECT_EQ(v->second[1], c.sentido);
+            EXPECT_EQ(v->second[2], c.tunel);
+        }
+    }
+}
+
+// Buildings with a height carry their top, base and colour as 3D attributes; the rest stay flat.
+TEST(Osm2map, BuildingHeightsAndColoursBecomeTheirRaisedAttributes) {
+    struct Caso {
+        const char* nombre;
+        std::string tags;
+        bool elevado;
+        uint16_t altura, base;
+        int32_t color;  // 0xRRGGBB, -1: the layer's fill
+    };
+    const std::vector<Caso> casos = {
+        {"Alto", Tag("height", "12"), true, 12, 0, -1},
+        {"Metros", Tag("height", "12.6 m"), true, 13, 0, -1},
+        {"Plantas", Tag("building:levels", "4"), true, 12, 0, -1},
+        {"Ambos", Tag("height", "7") + Tag("building:levels", "9"), true, 7, 0, -1},
+        {"Rojo", Tag("height", "20") + Tag("min_height", "5") + Tag("building:colour", "#FF0000"), true, 20, 5, 0xFF0000},
+        {"Verde", Tag("building:levels", "3") + Tag("building:min_level", "1") + Tag("building:colour", "#0f0"), true, 9,
+         3, 0x00FF00},
+        {"Nombre", Tag("height", "30") + Tag("building:colour", "Brown"), true, 30, 0, 0xA52A2A},
+        {"Raro", Tag("height", "30") + Tag("building:colour", "#12345"), true, 30, 0, -1},
+        {"Pies", Tag("height", "40 ft"), false, 0, 0, 0},
+        {"Plano", Tag("building:colour", "red"), false, 0, 0, 0},
+        {"Negativo", Tag("height", "-3"), false, 0, 0, 0},
+        {"Base alta", Tag("height", "6") + Tag("min_height", "10"), true, 6, 6, -1},
+    };
+    std::string cuerpo;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const int a = 100 + 4 * int(i);
+        cuerpo += Cuadrado(a, 7.001 + 0.0002 * double(i), 43.0, 0.0001);
+        cuerpo += Via(int(10 + i), {a, a + 1, a + 2, a + 3, a},
+                      Tag("building", "yes") + casos[i].tags + Tag("name", casos[i].nombre));
+    }
+    const std::string osm = Carpeta() + "/edificios.osm", mapa = Carpeta() + "/edificios.mpvf";
+    std::ofstream(osm) << Osm(cuerpo);
+    int estado = 0;
+    const std::string s = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "'", estado, true);
+    ASSERT_EQ(estado, 0) << s;
+
+    Config_Memoria_Vacia();
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    Crea_Cache_MPVF();
+    {
+        TMapaVectorialFast v(nullptr);
+        TPolilineaCoords borde;
+        ASSERT_TRUE(v.Lee_MPVF(TStringNomFitx(mapa.c_str()), error, false, borde, nullptr)) << error.c_str();
+        const TColorIG relleno = v.Capas_Mapa()->Busca_Capa_Id(200)->dia.Color_Relleno;
+        TBlockerCelda b;
+        TCeldaMPVF* c = Cache_MPVF()->Busca_o_Crea(v, *v.Nivel(0), 0, 0, b);
+        ASSERT_NE(c, nullptr);
+        std::map<std::string, const TRegistroVect*> edificios;
+        for (int i = 0; i < c->dib.num_registros; ++i)
+            if (const char* t = c->dib.Texto(i)) edificios[t] = &c->dib.registros[size_t(i)];
+        for (const Caso& k : casos) {
+            SCOPED_TRACE(k.nombre);
+            ASSERT_TRUE(edificios.count(k.nombre));
+            const TAtributos3DVect* a = edificios[k.nombre]->atributos;
+            ASSERT_EQ(a != nullptr, k.elevado);
+            if (!a) continue;
+            EXPECT_EQ(a->altura, k.altura);
+            EXPECT_EQ(a->altura_base, k.base);
+            const TColorIG color = k.color < 0 ? relleno
+                                               : TColorIG((k.color >> 16) & 0xFF, (k.color >> 8) & 0xFF, k.color & 0xFF);
+            EXPECT_EQ(a->color, color.Col16bits());
+        }
+    }
+    Destruye_Cache_MPVF();
+    Config_Memoria_Vacia();
+}
+
 class Monaco : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
