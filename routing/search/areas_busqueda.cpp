@@ -13,7 +13,6 @@ TListaAbierta::TListaAbierta() {
         pool_.resize(kPool);
         monton_.reserve(kPool);
         lugar_.assign(kPool, -1);
-        turno_.assign(kPool, 0);
         libres_.reserve(kPool);
     } catch (const std::bad_alloc&) {
         throw TXErrorRouting();
@@ -31,28 +30,28 @@ int TListaAbierta::Reserva() {
 }
 
 void TListaAbierta::Sube(int pos) {
-    const int i = monton_[size_t(pos)];
+    const THueco h = monton_[size_t(pos)];
     while (pos > 0) {
         const int arriba = (pos - 1) / 2;
-        if (!Antes(i, monton_[size_t(arriba)])) break;
+        if (!Antes(h, monton_[size_t(arriba)])) break;
         Coloca(pos, monton_[size_t(arriba)]);
         pos = arriba;
     }
-    Coloca(pos, i);
+    Coloca(pos, h);
 }
 
 void TListaAbierta::Baja(int pos) {
     const int n = int(monton_.size());
-    const int i = monton_[size_t(pos)];
+    const THueco h = monton_[size_t(pos)];
     for (;;) {
         int hijo = 2 * pos + 1;
         if (hijo >= n) break;
         if (hijo + 1 < n && Antes(monton_[size_t(hijo + 1)], monton_[size_t(hijo)])) ++hijo;
-        if (!Antes(monton_[size_t(hijo)], i)) break;
+        if (!Antes(monton_[size_t(hijo)], h)) break;
         Coloca(pos, monton_[size_t(hijo)]);
         pos = hijo;
     }
-    Coloca(pos, i);
+    Coloca(pos, h);
 }
 
 TEntradaAbierta& TListaAbierta::Inserta(float clave) {
@@ -60,8 +59,7 @@ TEntradaAbierta& TListaAbierta::Inserta(float clave) {
     TEntradaAbierta& e = pool_[size_t(i)];
     e = TEntradaAbierta();
     e.clave = clave;
-    turno_[size_t(i)] = siguiente_turno_++;
-    monton_.push_back(int16_t(i));
+    monton_.push_back({clave, siguiente_turno_++, i});
     Sube(int(monton_.size()) - 1);
     return e;
 }
@@ -69,10 +67,10 @@ TEntradaAbierta& TListaAbierta::Inserta(float clave) {
 void TListaAbierta::Quita(int i) {
     const int pos = lugar_[size_t(i)];
     lugar_[size_t(i)] = -1;
-    const int ultimo = monton_.back();
+    const THueco ultimo = monton_.back();
     monton_.pop_back();
-    if (ultimo == i) return;
-    // The last entry fills the hole and moves whichever way its key sends it.
+    if (ultimo.indice == i) return;
+    // The last slot fills the hole and moves whichever way its key sends it.
     Coloca(pos, ultimo);
     if (pos > 0 && Antes(ultimo, monton_[size_t((pos - 1) / 2)])) Sube(pos);
     else Baja(pos);
@@ -80,7 +78,7 @@ void TListaAbierta::Quita(int i) {
 
 TEntradaAbierta* TListaAbierta::Saca_Minimo() {
     if (monton_.empty()) return nullptr;
-    const int i = monton_.front();
+    const int i = monton_.front().indice;
     Quita(i);
     return &pool_[size_t(i)];
 }
@@ -98,7 +96,7 @@ void TListaAbierta::Libera(TEntradaAbierta& e) {
 }
 
 void TListaAbierta::Reinicia() {
-    for (int16_t i : monton_) lugar_[size_t(i)] = -1;
+    for (const THueco& h : monton_) lugar_[size_t(h.indice)] = -1;
     monton_.clear();
     usados_ = 0;
     siguiente_turno_ = 0;

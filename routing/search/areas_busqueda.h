@@ -47,22 +47,26 @@ class TListaAbierta {
 
   private:
     int Reserva();
-    // Entry a leaves before entry b: the lesser key, and of equal keys the older.
-    bool Antes(int a, int b) const {
-        const TEntradaAbierta &x = pool_[size_t(a)], &y = pool_[size_t(b)];
-        return x.clave < y.clave || (!(y.clave < x.clave) && turno_[size_t(a)] < turno_[size_t(b)]);
+    // A heap slot carries its entry's key and turn, so that sifting never reads the pool.
+    struct THueco {
+        float clave;
+        uint32_t turno;  // insertion order, which breaks ties of key
+        int32_t indice;
+    };
+    // Slot a leaves before slot b: the lesser key, and of equal keys the older.
+    static bool Antes(const THueco& a, const THueco& b) {
+        return a.clave < b.clave || (!(b.clave < a.clave) && a.turno < b.turno);
     }
-    void Coloca(int pos, int i) {
-        monton_[size_t(pos)] = int16_t(i);
-        lugar_[size_t(i)] = int16_t(pos);
+    void Coloca(int pos, const THueco& h) {
+        monton_[size_t(pos)] = h;
+        lugar_[size_t(h.indice)] = int16_t(pos);
     }
     void Sube(int pos);
     void Baja(int pos);
     void Quita(int i);
     std::vector<TEntradaAbierta> pool_;
-    std::vector<int16_t> monton_;  // the heap of pool indexes
-    std::vector<int16_t> lugar_;   // each entry's place in the heap, -1 when out of it
-    std::vector<uint32_t> turno_;  // insertion order, which breaks ties of key
+    std::vector<THueco> monton_;
+    std::vector<int16_t> lugar_;  // each entry's place in the heap, -1 when out of it
     uint32_t siguiente_turno_ = 0;
     int usados_ = 0;
     std::vector<int32_t> libres_;
