@@ -888,6 +888,11 @@ void TRedMapa::Carga_Bloques() {
 }
 
 void TRedMapa::Recarga_Bloques() {
+    // The loading-time test times reading and decoding: what an earlier search kept goes first.
+    {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        Cache_Bloques_Red::Olvida_Guardados(this);
+    }
     bool fallo = false;
     for (int32_t b = 0; b < std::min<int32_t>(Num_Bloques(), 256); ++b) {
         Carga_Bloque(b, false, fallo);

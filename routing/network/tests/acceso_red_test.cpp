@@ -312,6 +312,12 @@ TEST_F(AccesoRedTest, KeptBlocksGoWithTheirNetwork) {
         s.Red(0).Vacia();
         EXPECT_EQ(Cache_Bloques_Red::guardados.size(), size_t(s.Red(1).Num_Bloques()));
         for (const auto& k : Cache_Bloques_Red::guardados) EXPECT_EQ(k.red, &s.Red(1));
+        // The loading-time test reads every block from the file again: with the file closed,
+        // none loads.
+        s.f.Cierra();
+        s.Red(1).Recarga_Bloques();
+        EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
+        for (int32_t b = 0; b < s.Red(1).Num_Bloques(); ++b) EXPECT_FALSE(s.Red(1).Bloque_Cargado(b)) << b;
     }
     // The map closed: nothing of it is kept.
     EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
