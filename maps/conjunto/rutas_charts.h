@@ -28,7 +28,9 @@ struct TParamsBuscaTramo {
     float limite_fin = -1.0f;
     TPuntoRed punto_fin;
     int32_t valor_router1 = 0;
-    float valor_router2 = 40.0f;
+    // Metres from an end to its snapped road position beyond which the end is off the road; the
+    // two limits above are the map set's search distances, not this.
+    float umbral_fuera_red = 40.0f;
     int32_t valor_router3 = 20;
     TPuntoCoord copia_inicio, copia_fin;
     TMonitorProc* monitor = nullptr;

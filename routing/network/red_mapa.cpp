@@ -523,6 +523,8 @@ std::vector<Cache_Bloques_Red::Slot> Cache_Bloques_Red::slots(kSlotsCacheRed);
 int32_t Cache_Bloques_Red::usados = 0;
 int32_t Cache_Bloques_Red::limite = kMaxCargadosRed;
 int64_t Cache_Bloques_Red::memoria = 0;
+std::vector<Cache_Bloques_Red::Guardado> Cache_Bloques_Red::guardados;
+int64_t Cache_Bloques_Red::memoria_guardada = 0;
 
 std::mutex& Cache_Bloques_Red::Mutex() {
     static std::mutex m;
@@ -540,6 +542,41 @@ void Cache_Bloques_Red::Reinicia() {
     memoria = 0;
     limite = kMaxCargadosRed;
     slots.assign(kSlotsCacheRed, Slot());
+    Olvida_Guardados(nullptr);
+}
+
+void Cache_Bloques_Red::Guarda(TRedMapa* red, int32_t bloque, std::shared_ptr<TDatosBloqueRed> datos) {
+    const int32_t m = datos->Memoria();
+    if (m > kMaxMemoriaCacheRed) return;
+    size_t quitar = 0;
+    while (quitar < guardados.size() &&
+           (int32_t(guardados.size() - quitar) >= limite || memoria_guardada + m > kMaxMemoriaCacheRed))
+        memoria_guardada -= guardados[quitar++].memoria;
+    guardados.erase(guardados.begin(), guardados.begin() + std::ptrdiff_t(quitar));
+    guardados.push_back({red, bloque, m, std::move(datos)});
+    memoria_guardada += m;
+}
+
+std::shared_ptr<TDatosBloqueRed> Cache_Bloques_Red::Recupera(TRedMapa* red, int32_t bloque) {
+    for (size_t i = 0; i < guardados.size(); ++i)
+        if (guardados[i].red == red && guardados[i].bloque == bloque) {
+            std::shared_ptr<TDatosBloqueRed> d = std::move(guardados[i].datos);
+            memoria_guardada -= guardados[i].memoria;
+            guardados.erase(guardados.begin() + std::ptrdiff_t(i));
+            return d;
+        }
+    return nullptr;
+}
+
+void Cache_Bloques_Red::Olvida_Guardados(TRedMapa* red) {
+    if (!red) {
+        guardados.clear();
+        memoria_guardada = 0;
+        return;
+    }
+    std::erase_if(guardados, [red](const Guardado& g) { return g.red == red; });
+    memoria_guardada = 0;
+    for (const Guardado& g : guardados) memoria_guardada += g.memoria;
 }
 
 void Cache_Bloques_Red::Pon_Limite(int bloques) {
@@ -577,12 +614,14 @@ TRedMapa::TRedMapa(bool detalle_) : TElementoGPS(kTipoElementoRed, nullptr), det
 TRedMapa::~TRedMapa() {
     std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
     Cache_Bloques_Red::Olvida_Red(this);
+    Cache_Bloques_Red::Olvida_Guardados(this);
 }
 
 void TRedMapa::Vacia() {
     {
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
         Cache_Bloques_Red::Olvida_Red(this);
+        Cache_Bloques_Red::Olvida_Guardados(this);
         bloques_.clear();
     }
     descriptores_.clear();
@@ -714,6 +753,19 @@ bool TRedMapa::Carga_Bloque(int32_t b, bool fijar, bool& fallo_descriptor) {
 }
 
 bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor) {
+    {
+        // A block kept from an earlier search needs neither the file nor decoding.
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        if (std::shared_ptr<TDatosBloqueRed> guardado = Cache_Bloques_Red::Recupera(this, b)) {
+            if (!bloques_[size_t(b)].datos) {
+                guardado->fijado = fijar;
+                guardado->sello = Cache_Bloques_Red::Sello();
+                bloques_[size_t(b)].datos = std::move(guardado);
+                if (fijar) Registra_Bloque_Cache(b);
+            }
+            return true;
+        }
+    }
     const int D = Longitud_Descriptor();
     std::vector<uint8_t> desc(static_cast<size_t>(D));
     if (!fichero_->LeeBytesPos(pos_descriptores_ + int64_t(D) * b, desc.data(), D)) {
@@ -817,6 +869,14 @@ void TRedMapa::Libera_Bloque_Cache(int32_t b) {
 void TRedMapa::Libera_Bloques() {
     if (!fichero_) return;
     std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+    // The decoded bytes outlive the release, oldest use first, so that the next search that needs
+    // a block finds it without decoding it again.
+    std::vector<int32_t> orden;
+    for (int32_t b = 0; b < Num_Bloques(); ++b)
+        if (bloques_[size_t(b)].datos) orden.push_back(b);
+    std::sort(orden.begin(), orden.end(),
+              [this](int32_t a, int32_t b) { return bloques_[size_t(a)].datos->sello < bloques_[size_t(b)].datos->sello; });
+    for (int32_t b : orden) Cache_Bloques_Red::Guarda(this, b, std::move(bloques_[size_t(b)].datos));
     for (TBloqueRed& b : bloques_) b.datos.reset();
     Cache_Bloques_Red::Olvida_Red(this);
     ultimo_bloque_ = -1;
@@ -828,6 +888,11 @@ void TRedMapa::Carga_Bloques() {
 }
 
 void TRedMapa::Recarga_Bloques() {
+    // The loading-time test times reading and decoding: what an earlier search kept goes first.
+    {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        Cache_Bloques_Red::Olvida_Guardados(this);
+    }
     bool fallo = false;
     for (int32_t b = 0; b < std::min<int32_t>(Num_Bloques(), 256); ++b) {
         Carga_Bloque(b, false, fallo);
@@ -847,6 +912,9 @@ bool TRedMapa::Set_Nombres(bool on) {
     if (on && !nombres) {
         nombres = true;
         Libera_Bloques();
+        // Kept blocks were decoded without their names.
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        Cache_Bloques_Red::Olvida_Guardados(this);
     }
     nombres = on;
     return true;

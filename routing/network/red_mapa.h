@@ -178,6 +178,22 @@ struct Cache_Bloques_Red {
     static void Reinicia();
     // Empties the slots of one network.
     static void Olvida_Red(TRedMapa* red);
+
+    // Blocks a search released, still decoded: the next load of the same block takes them instead
+    // of reading and decoding again. Oldest first; at most `limite` blocks and
+    // kMaxMemoriaCacheRed bytes. They go with their network (emptied, destroyed, names switched).
+    struct Guardado {
+        TRedMapa* red = nullptr;
+        int32_t bloque = -1;
+        int32_t memoria = 0;
+        std::shared_ptr<TDatosBloqueRed> datos;
+    };
+    static std::vector<Guardado> guardados;
+    static int64_t memoria_guardada;
+    static void Guarda(TRedMapa* red, int32_t bloque, std::shared_ptr<TDatosBloqueRed> datos);
+    static std::shared_ptr<TDatosBloqueRed> Recupera(TRedMapa* red, int32_t bloque);
+    // Drops the kept blocks of one network, or of all with none.
+    static void Olvida_Guardados(TRedMapa* red);
 };
 
 // A node record: the header inside its block, which it keeps alive.

@@ -62,9 +62,8 @@ void TContextoRouting::Crea_Puntos_Ruta(TParamsBuscaTramo& q) {
     TCaminoOnRoad& camino = *ruta.Get_Camino();
     const TPuntoCoord inicio = q.copia_inicio.lon || q.copia_inicio.lat ? q.copia_inicio : q.inicio;
     const TPuntoCoord fin = q.copia_fin.lon || q.copia_fin.lat ? q.copia_fin : q.fin;
-    const bool inicio_fuera =
-        q.limite_inicio >= 0 && TPuntoCoord::Distancia(inicio, q.posicion_router1, 1) > q.limite_inicio;
-    const bool fin_fuera = q.limite_fin >= 0 && TPuntoCoord::Distancia(fin, q.posicion_router2, 1) > q.limite_fin;
+    const bool inicio_fuera = TPuntoCoord::Distancia(inicio, q.posicion_router1, 1) > q.umbral_fuera_red;
+    const bool fin_fuera = TPuntoCoord::Distancia(fin, q.posicion_router2, 1) > q.umbral_fuera_red;
     const DString nombre_inicio = inicio_fuera ? Texto_Idioma("MovingMap", 211) : Texto_Idioma("OLC", 21);
     const DString nombre_fin = fin_fuera ? Texto_Idioma("MovingMap", 214) : Texto_Idioma("MovingMap", 191);
     const int16_t codigo_fin = q.tipo_fin > 0 && q.tipo_fin < 32768 ? int16_t(q.tipo_fin) : kCodigoFin;

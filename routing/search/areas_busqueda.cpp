@@ -11,7 +11,8 @@
 TListaAbierta::TListaAbierta() {
     try {
         pool_.resize(kPool);
-        en_arbol_.assign(kPool, 0);
+        monton_.reserve(kPool);
+        lugar_.assign(kPool, -1);
         libres_.reserve(kPool);
     } catch (const std::bad_alloc&) {
         throw TXErrorRouting();
@@ -28,25 +29,29 @@ int TListaAbierta::Reserva() {
     return usados_++;
 }
 
-// Attaches the subtree whose top is sub where its top's key leads from the root.
-void TListaAbierta::Cuelga(int sub) {
-    TEntradaAbierta& s = pool_[size_t(sub)];
-    if (raiz_ < 0) {
-        raiz_ = sub;
-        s.arriba = -1;
-        return;
+void TListaAbierta::Sube(int pos) {
+    const THueco h = monton_[size_t(pos)];
+    while (pos > 0) {
+        const int arriba = (pos - 1) / 2;
+        if (!Antes(h, monton_[size_t(arriba)])) break;
+        Coloca(pos, monton_[size_t(arriba)]);
+        pos = arriba;
     }
-    int p = raiz_;
+    Coloca(pos, h);
+}
+
+void TListaAbierta::Baja(int pos) {
+    const int n = int(monton_.size());
+    const THueco h = monton_[size_t(pos)];
     for (;;) {
-        TEntradaAbierta& q = pool_[size_t(p)];
-        int16_t& hijo = s.clave < q.clave ? q.izq : q.der;
-        if (hijo < 0) {
-            hijo = int16_t(sub);
-            s.arriba = int16_t(p);
-            return;
-        }
-        p = hijo;
+        int hijo = 2 * pos + 1;
+        if (hijo >= n) break;
+        if (hijo + 1 < n && Antes(monton_[size_t(hijo + 1)], monton_[size_t(hijo)])) ++hijo;
+        if (!Antes(monton_[size_t(hijo)], h)) break;
+        Coloca(pos, monton_[size_t(hijo)]);
+        pos = hijo;
     }
+    Coloca(pos, h);
 }
 
 TEntradaAbierta& TListaAbierta::Inserta(float clave) {
@@ -54,58 +59,34 @@ TEntradaAbierta& TListaAbierta::Inserta(float clave) {
     TEntradaAbierta& e = pool_[size_t(i)];
     e = TEntradaAbierta();
     e.clave = clave;
-    en_arbol_[size_t(i)] = 1;
-    // Equal keys hang to the right: only a strictly smaller key becomes the new least entry.
-    if (raiz_ < 0 || minimo_ < 0 || clave < pool_[size_t(minimo_)].clave) minimo_ = i;
-    Cuelga(i);
+    monton_.push_back({clave, siguiente_turno_++, i});
+    Sube(int(monton_.size()) - 1);
     return e;
 }
 
 void TListaAbierta::Quita(int i) {
-    TEntradaAbierta& e = pool_[size_t(i)];
-    const int izq = e.izq, der = e.der;
-    if (e.arriba >= 0) {
-        TEntradaAbierta& p = pool_[size_t(e.arriba)];
-        if (p.izq == i) p.izq = -1;
-        else p.der = -1;
-        if (izq >= 0) Cuelga(izq);
-        if (der >= 0) Cuelga(der);
-    } else {
-        raiz_ = izq >= 0 ? izq : der;
-        if (raiz_ >= 0) pool_[size_t(raiz_)].arriba = -1;
-        if (izq >= 0 && der >= 0) Cuelga(der);
-    }
-    e.izq = e.der = e.arriba = -1;
-    en_arbol_[size_t(i)] = 0;
-    if (i == minimo_) minimo_ = Mas_Izquierda(raiz_);
-}
-
-int TListaAbierta::Mas_Izquierda(int i) const {
-    if (i < 0) return -1;
-    while (pool_[size_t(i)].izq >= 0) i = pool_[size_t(i)].izq;
-    return i;
+    const int pos = lugar_[size_t(i)];
+    lugar_[size_t(i)] = -1;
+    const THueco ultimo = monton_.back();
+    monton_.pop_back();
+    if (ultimo.indice == i) return;
+    // The last slot fills the hole and moves whichever way its key sends it.
+    Coloca(pos, ultimo);
+    if (pos > 0 && Antes(ultimo, monton_[size_t((pos - 1) / 2)])) Sube(pos);
+    else Baja(pos);
 }
 
 TEntradaAbierta* TListaAbierta::Saca_Minimo() {
-    if (raiz_ < 0) return nullptr;
-    const int i = minimo_ >= 0 ? minimo_ : Mas_Izquierda(raiz_);
-    // The least entry has no left subtree: its right subtree takes its place, and the next least
-    // entry is the leftmost of that subtree, or its parent. No walk from the root.
-    TEntradaAbierta& e = pool_[size_t(i)];
-    const int der = e.der, arriba = e.arriba;
-    if (arriba >= 0) pool_[size_t(arriba)].izq = int16_t(der);
-    else raiz_ = der;
-    if (der >= 0) pool_[size_t(der)].arriba = int16_t(arriba);
-    minimo_ = der >= 0 ? Mas_Izquierda(der) : arriba;
-    e.izq = e.der = e.arriba = -1;
-    en_arbol_[size_t(i)] = 0;
-    return &e;
+    if (monton_.empty()) return nullptr;
+    const int i = monton_.front().indice;
+    Quita(i);
+    return &pool_[size_t(i)];
 }
 
 void TListaAbierta::Libera(TEntradaAbierta& e) {
     const int i = Indice(e);
     if (i < 0 || i >= kPool) return;
-    if (en_arbol_[size_t(i)]) Quita(i);
+    if (lugar_[size_t(i)] >= 0) Quita(i);
     if (i == usados_ - 1) {
         --usados_;
         return;
@@ -115,11 +96,11 @@ void TListaAbierta::Libera(TEntradaAbierta& e) {
 }
 
 void TListaAbierta::Reinicia() {
-    raiz_ = -1;
-    minimo_ = -1;
+    for (const THueco& h : monton_) lugar_[size_t(h.indice)] = -1;
+    monton_.clear();
     usados_ = 0;
+    siguiente_turno_ = 0;
     libres_.clear();
-    std::fill(en_arbol_.begin(), en_arbol_.end(), 0);
 }
 
 // ---- the node store ----------------------------------------------------------------------------------

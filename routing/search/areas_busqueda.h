@@ -1,4 +1,4 @@
-// The route search's work areas: the open list (a binary tree of pending arcs keyed by cost in a
+// The route search's work areas: the open list (a binary heap of pending arcs keyed by cost, in a
 // pool of 10,000 entries), the node store (chunks of 1,000 search nodes with a free stack) and the
 // corridor (boxes along a reference line painted into byte cells). Their limits are behaviour:
 // passing one ends the search with TXErrorLimitesCaminoCorto.
@@ -28,7 +28,6 @@ struct TEntradaAbierta {
     int16_t distancia_corredor = 0;
     uint8_t slot = 0, nivel = 0;
     int8_t zona = 0;
-    int16_t izq = -1, der = -1, arriba = -1;
     uint8_t velocidad = 0;
 };
 
@@ -36,25 +35,40 @@ class TListaAbierta {
   public:
     static constexpr int kPool = 10000;
     TListaAbierta();
-    // A new entry with that key in the tree; equal keys leave after the older ones.
+    // A new entry with that key in the list; equal keys leave after the older ones.
     TEntradaAbierta& Inserta(float clave);
-    // The entry of least key, out of the tree (still allocated until released); null when empty.
+    // The entry of least key, out of the list (still allocated until released); null when empty.
     TEntradaAbierta* Saca_Minimo();
-    // Takes an entry out of the tree, if it is in it, and frees its slot.
+    // Takes an entry out of the list, if it is in it, and frees its slot.
     void Libera(TEntradaAbierta& e);
     void Reinicia();
-    bool Vacia() const { return raiz_ < 0; }
+    bool Vacia() const { return monton_.empty(); }
     int Indice(const TEntradaAbierta& e) const { return int(&e - pool_.data()); }
 
   private:
     int Reserva();
-    void Cuelga(int sub);
+    // A heap slot carries its entry's key and turn, so that sifting never reads the pool.
+    struct THueco {
+        float clave;
+        uint32_t turno;  // insertion order, which breaks ties of key
+        int32_t indice;
+    };
+    // Slot a leaves before slot b: the lesser key, and of equal keys the older.
+    static bool Antes(const THueco& a, const THueco& b) {
+        return a.clave < b.clave || (!(b.clave < a.clave) && a.turno < b.turno);
+    }
+    void Coloca(int pos, const THueco& h) {
+        monton_[size_t(pos)] = h;
+        lugar_[size_t(h.indice)] = int16_t(pos);
+    }
+    void Sube(int pos);
+    void Baja(int pos);
     void Quita(int i);
-    int Mas_Izquierda(int i) const;
     std::vector<TEntradaAbierta> pool_;
-    std::vector<uint8_t> en_arbol_;
-    int raiz_ = -1, usados_ = 0;
-    int minimo_ = -1;  // the entry of least key, -1 when the tree is empty
+    std::vector<THueco> monton_;
+    std::vector<int16_t> lugar_;  // each entry's place in the heap, -1 when out of it
+    uint32_t siguiente_turno_ = 0;
+    int usados_ = 0;
     std::vector<int32_t> libres_;
 };
 

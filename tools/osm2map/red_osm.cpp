@@ -15,12 +15,15 @@ int Velocidad_Clase(int clase) {
     return kKmh[std::clamp(clase, 0, 7)];
 }
 
-// The network class: the tag table's class folded into 3 bits, 3 kept for roundabouts and 7 for
-// unpaved roads.
+// The network class of a road, as the router reads it: 2 a motorway (cars only, with exits and
+// entries), 0 a trunk road (open to all, walkers and cyclists kept off where they can be), 1 the
+// other main roads, 4 streets and service roads (every profile takes them), 3 roundabouts and 7
+// unpaved roads. Class 5 (walkers' ways) and 6 (the other motorway class) have no tag of their own
+// in the tag table.
 int Clase_Red(const TViaRutaOsm& v) {
     if (v.rotonda) return 3;
     if (v.sin_asfaltar) return 7;
-    static const int kClase[8] = {6, 0, 1, 2, 4, 5, 6, 6};
+    static const int kClase[8] = {4, 2, 0, 1, 1, 1, 4, 4};
     return kClase[std::clamp(v.clase, 0, 7)];
 }
 

@@ -244,6 +244,86 @@ TEST_F(AccesoRedTest, ALargerCacheKeepsThatManyBlocksAndNeverFewerThanThirty) {
     }
 }
 
+// A search releases its blocks, but their decoded bytes stay for the next search, up to the
+// cache's limit, newest kept: a kept block loads with its file closed, a dropped one cannot.
+TEST_F(AccesoRedTest, ReleasedBlocksComeBackUndecodedWithinTheCacheLimit) {
+    TGrafoRed g = Linea(40);
+    TOpcionesRed o;
+    o.nodos_bloque = 1;
+    TSeccion s("guardados.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    TNodoRed n;
+    std::vector<const TDatosBloqueRed*> antes;
+    for (int32_t i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(r.Lee_Nodo(i, n));
+        antes.push_back(r.Datos_Bloque(r.Busca_Bloque(i)).get());
+    }
+    r.Libera_Bloques();
+    EXPECT_EQ(Cache_Bloques_Red::cargados, 0);
+    EXPECT_FALSE(r.Bloque_Cargado(r.Busca_Bloque(1)));
+    for (int32_t i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(r.Lee_Nodo(i, n));
+        EXPECT_EQ(r.Datos_Bloque(r.Busca_Bloque(i)).get(), antes[size_t(i - 1)]) << i;
+        EXPECT_EQ(n.id, i);
+    }
+    EXPECT_EQ(Cache_Bloques_Red::cargados, 20);
+
+    // All 40 read in order, then released: only the last 30 used are kept.
+    for (int32_t i = 1; i <= 40; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+    r.Libera_Bloques();
+    EXPECT_EQ(Cache_Bloques_Red::guardados.size(), size_t(30));
+    EXPECT_GT(Cache_Bloques_Red::memoria_guardada, 0);
+    s.f.Cierra();
+    bool fallo = false;
+    struct Caso {
+        int32_t nodo;
+        bool carga;
+    };
+    for (const Caso& c : {Caso{40, true}, Caso{11, true}, Caso{10, false}, Caso{1, false}}) {
+        SCOPED_TRACE(c.nodo);
+        EXPECT_EQ(r.Carga_Bloque(r.Busca_Bloque(c.nodo), true, fallo), c.carga);
+    }
+    // Switching names on drops what was kept: those blocks were decoded without them.
+    r.Libera_Bloques();
+    EXPECT_FALSE(Cache_Bloques_Red::guardados.empty());
+    ASSERT_TRUE(r.Set_Nombres(true));
+    EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
+    EXPECT_EQ(Cache_Bloques_Red::memoria_guardada, 0);
+    EXPECT_FALSE(r.Carga_Bloque(r.Busca_Bloque(40), true, fallo));
+}
+
+TEST_F(AccesoRedTest, KeptBlocksGoWithTheirNetwork) {
+    TGrafoRed g = Linea(8);
+    TOpcionesRed o;
+    o.nodos_bloque = 2;
+    TNodoRed n;
+    {
+        TSeccion s("guardados_vacia.net", Seccion({&g, &g}, o));
+        ASSERT_TRUE(s.ok);
+        for (int32_t i = 1; i <= 8; ++i) {
+            ASSERT_TRUE(s.Red(0).Lee_Nodo(i, n));
+            ASSERT_TRUE(s.Red(1).Lee_Nodo(i, n));
+        }
+        s.Red(0).Libera_Bloques();
+        s.Red(1).Libera_Bloques();
+        const size_t ambas = Cache_Bloques_Red::guardados.size();
+        EXPECT_EQ(ambas, size_t(s.Red(0).Num_Bloques() + s.Red(1).Num_Bloques()));
+        s.Red(0).Vacia();
+        EXPECT_EQ(Cache_Bloques_Red::guardados.size(), size_t(s.Red(1).Num_Bloques()));
+        for (const auto& k : Cache_Bloques_Red::guardados) EXPECT_EQ(k.red, &s.Red(1));
+        // The loading-time test reads every block from the file again: with the file closed,
+        // none loads.
+        s.f.Cierra();
+        s.Red(1).Recarga_Bloques();
+        EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
+        for (int32_t b = 0; b < s.Red(1).Num_Bloques(); ++b) EXPECT_FALSE(s.Red(1).Bloque_Cargado(b)) << b;
+    }
+    // The map closed: nothing of it is kept.
+    EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
+    EXPECT_EQ(Cache_Bloques_Red::memoria_guardada, 0);
+}
+
 TEST_F(AccesoRedTest, TwoNetworksReleaseApart) {
     TGrafoRed g = Linea(8);
     TOpcionesRed o;

@@ -98,12 +98,14 @@ TEST_F(OsmRedTest, WaysMapToArcsAsTheirTagsSay) {
         bool ida, vuelta;      // passable from de to a, and back
         int kmh, clase;
     } casos[] = {
-        {"a one-way against its drawing", "A-----B\n\nA-B highway=residential oneway=-1\n", 'A', 'B', false, true, 30, 6},
-        {"a one-way with it", "A-----B\n\nA-B highway=residential oneway=yes\n", 'A', 'B', true, false, 30, 6},
+        {"a one-way against its drawing", "A-----B\n\nA-B highway=residential oneway=-1\n", 'A', 'B', false, true, 30, 4},
+        {"a one-way with it", "A-----B\n\nA-B highway=residential oneway=yes\n", 'A', 'B', true, false, 30, 4},
         {"a roundabout", "A-----B\n\nA-B highway=primary junction=roundabout\n", 'A', 'B', true, false, 70, 3},
-        {"a motorway", "A-----B\n\nA-B highway=motorway\n", 'A', 'B', true, false, 110, 0},
-        {"maxspeed 30", "A-----B\n\nA-B highway=primary maxspeed=30\n", 'A', 'B', true, true, 30, 2},
-        {"maxspeed 20 mph", "A-----B\n\nA-B highway=primary maxspeed=20_mph\n", 'A', 'B', true, true, 30, 2},
+        {"a motorway", "A-----B\n\nA-B highway=motorway\n", 'A', 'B', true, false, 110, 2},
+        {"a trunk road", "A-----B\n\nA-B highway=trunk\n", 'A', 'B', true, true, 90, 0},
+        {"a service road", "A-----B\n\nA-B highway=service\n", 'A', 'B', true, true, 20, 4},
+        {"maxspeed 30", "A-----B\n\nA-B highway=primary maxspeed=30\n", 'A', 'B', true, true, 30, 1},
+        {"maxspeed 20 mph", "A-----B\n\nA-B highway=primary maxspeed=20_mph\n", 'A', 'B', true, true, 30, 1},
         {"an unpaved road", "A-----B\n\nA-B highway=tertiary surface=gravel\n", 'A', 'B', true, true, 50, 7},
         {"a track", "A-----B\n\nA-B highway=track\n", 'A', 'B', true, true, 20, 7},
     };

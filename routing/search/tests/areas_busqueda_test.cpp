@@ -1,6 +1,8 @@
 // The search's work areas at and past their limits, and corridors painted along lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "routing/search/areas_busqueda.h"
@@ -45,6 +47,54 @@ TEST(ListaAbierta, RemovingInnerEntriesKeepsTheOrder) {
         l.Libera(*x);
     }
     EXPECT_EQ(n, 50 - 17);
+}
+
+// Long runs of inserts, pops and removals from the middle, with many equal keys: every pop is the
+// entry of least key, and of equal keys the one inserted first, as a plain sorted list answers.
+TEST(ListaAbierta, PopsFollowKeyThenInsertionOrderThroughMixedRuns) {
+    struct Caso {
+        unsigned semilla;
+        int claves_distintas;
+        int pasos;
+    };
+    for (const Caso& c : {Caso{1, 3, 20000}, Caso{7, 40, 20000}, Caso{11, 1000, 40000}, Caso{5, 1, 5000}}) {
+        TListaAbierta l;
+        // The model: (key, insertion number, entry) in pop order.
+        std::vector<std::tuple<float, int, TEntradaAbierta*>> modelo;
+        unsigned x = c.semilla;
+        auto azar = [&x](int n) {
+            x = x * 1103515245u + 12345u;
+            return int((x >> 8) % unsigned(n));
+        };
+        int turno = 0;
+        for (int paso = 0; paso < c.pasos; ++paso) {
+            const int op = azar(10);
+            if (op < 5 && modelo.size() < 9000) {
+                const float k = float(azar(c.claves_distintas)) * 0.5f;
+                TEntradaAbierta& e = l.Inserta(k);
+                e.destino = turno;
+                modelo.emplace_back(k, turno++, &e);
+                std::stable_sort(modelo.begin(), modelo.end(), [](const auto& a, const auto& b) {
+                    return std::get<0>(a) < std::get<0>(b);
+                });
+            } else if (op < 8) {
+                TEntradaAbierta* e = l.Saca_Minimo();
+                if (modelo.empty()) {
+                    ASSERT_EQ(e, nullptr);
+                    continue;
+                }
+                ASSERT_NE(e, nullptr);
+                ASSERT_EQ(e->destino, std::get<1>(modelo.front())) << "seed " << c.semilla << " step " << paso;
+                modelo.erase(modelo.begin());
+                l.Libera(*e);
+            } else if (!modelo.empty()) {
+                const size_t i = size_t(azar(int(modelo.size())));
+                l.Libera(*std::get<2>(modelo[i]));
+                modelo.erase(modelo.begin() + std::ptrdiff_t(i));
+            }
+            ASSERT_EQ(l.Vacia(), modelo.empty());
+        }
+    }
 }
 
 TEST(ListaAbierta, TheTenThousandFirstOpenEntryThrows) {

@@ -276,7 +276,7 @@ struct TPeticion {
         q.inicio = q.copia_inicio = a;
         q.fin = q.copia_fin = b;
         q.ruta = &ruta;
-        q.limite_inicio = q.limite_fin = 30.0f;
+        q.umbral_fuera_red = 30.0f;
     }
 };
 

@@ -26,14 +26,29 @@
 
 namespace {
 
+// A step with a word: its word file, its warnings and whether it lies so close behind the step
+// before it that no warning of its own falls on its leg. Such a step is said only after "then",
+// joined to the announcement of the step before, and goes unsaid when that one is itself only
+// joined to another.
+struct TPasoQuorv {
+    std::string palabra;
+    int avisos = 0;
+    bool solo_unido = false;
+};
+
 struct TRutaQuorv {
     std::vector<std::pair<double, double>> puntos;  // lat, lon
-    std::vector<std::string> palabras;              // the word files, in the itinerary's order
+    std::vector<TPasoQuorv> pasos;                  // the steps with a word, in the itinerary's order
 };
+
+// The shortest warning a step has on its own leg (metres).
+constexpr double kAvisoMinimo = 60.0;
 
 TRutaQuorv Lee_Ruta_Quorv(const std::string& salida) {
     TRutaQuorv r;
     std::istringstream in(salida);
+    double anterior = 0, distancia = 0;
+    int avisos = 0;
     for (std::string l; std::getline(in, l);) {
         std::istringstream w(l);
         std::string tipo;
@@ -41,9 +56,15 @@ TRutaQuorv Lee_Ruta_Quorv(const std::string& salida) {
         if (tipo == "pt") {
             double lat = 0, lon = 0;
             if (w >> lat >> lon) r.puntos.emplace_back(lat, lon);
+        } else if (tipo == "step") {
+            anterior = distancia;
+            w >> distancia;
+            avisos = 0;
+        } else if (tipo == "warn") {
+            ++avisos;
         } else if (tipo == "word") {
             std::string f;
-            if (w >> f) r.palabras.push_back(f);
+            if (w >> f) r.pasos.push_back({f, avisos, distancia - anterior < kAvisoMinimo});
         }
     }
     return r;
@@ -109,7 +130,7 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
     ASSERT_EQ(estado, 0) << salida;
     const TRutaQuorv esperada = Lee_Ruta_Quorv(salida);
     ASSERT_GE(esperada.puntos.size(), 2u);
-    ASSERT_GE(esperada.palabras.size(), 2u) << salida;
+    ASSERT_GE(esperada.pasos.size(), 2u) << salida;
 
     // The workspace the demonstration opens, in the program folder's copy.
     const std::string carpeta = carpeta_ + "/maps/On-Road";
@@ -157,10 +178,10 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
     ASSERT_NE(movil->route, seguida) << "the drive did not end";
     EXPECT_GE(detallado, seguida->Num_Balizas() - 1);
 
-    // The words said, in the itinerary's order. An announcement says its step's word, and joins the
-    // next step's after "then" when that one follows closely; every step's word is said, and none
-    // before the words of the steps ahead of it.
-    const std::vector<std::string>& e = esperada.palabras;
+    // The words said, in the itinerary's order. An announcement says the word of a step ahead, at
+    // most once a warning, and joins the next step's after "then" when that one follows closely;
+    // every step with a warning on its own leg is said, and none before the steps ahead of it.
+    const std::vector<TPasoQuorv>& e = esperada.pasos;
     std::vector<std::string> dichas;
     for (int espera = 0; espera < 500; ++espera) {
         dichas.clear();
@@ -168,30 +189,40 @@ TEST_F(DemoCarreteraTest, TheDriveIsRoutedDetailedAndAnnouncedInTheItinerarysOrd
         for (std::string l; std::getline(log, l);)
             dichas.push_back(std::filesystem::path(l.substr(0, l.find(' '))).filename().string());
         // The sound thread plays the queue on its own: the drive's last words may still be queued.
-        if (!dichas.empty() && dichas.back() == e.back()) break;
+        if (!dichas.empty() && dichas.back() == e.back().palabra) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::string texto;
     for (const std::string& d : dichas) texto += d + " ";
+    auto es_paso = [&e](const std::string& w) {
+        return std::any_of(e.begin(), e.end(), [&w](const TPasoQuorv& p) { return p.palabra == w; });
+    };
     size_t k = 0;
+    std::vector<int> veces(e.size(), 0);  // announcements of its own
     std::vector<bool> visto(e.size(), false);
     for (size_t i = 0; i < dichas.size(); ++i) {
-        if (std::find(e.begin(), e.end(), dichas[i]) == e.end()) continue;
+        if (!es_paso(dichas[i])) continue;
         if (i > 0 && dichas[i - 1] == "then.wav") {
-            ASSERT_TRUE(visto[k] && k + 1 < e.size() && dichas[i] == e[k + 1]) << texto;
+            ASSERT_TRUE(visto[k] && k + 1 < e.size() && dichas[i] == e[k + 1].palabra) << texto;
             visto[k + 1] = true;
             continue;
         }
+        // The step this word announces: the current one while it has warnings left, else the next
+        // one with that word; the steps passed on the way were said, or could only be joined.
         size_t j = k;
-        while (j < e.size() && e[j] != dichas[i]) ++j;
+        while (j < e.size() && (e[j].palabra != dichas[i] || (visto[j] && veces[j] >= e[j].avisos) ||
+                                (!visto[j] && e[j].solo_unido)))
+            ++j;
         ASSERT_LT(j, e.size()) << "said out of the itinerary's order: " << texto;
-        for (size_t m = k + 1; m < j; ++m) ASSERT_TRUE(visto[m]) << e[m] << " never said: " << texto;
+        for (size_t m = k + 1; m < j; ++m)
+            ASSERT_TRUE(visto[m] || e[m].solo_unido) << e[m].palabra << " never said: " << texto;
         k = j;
         visto[k] = true;
+        ++veces[k];
     }
-    EXPECT_TRUE(std::all_of(visto.begin(), visto.end(), [](bool v) { return v; }))
-        << "said: " << texto << "\n"
-        << salida;
+    for (size_t m = 0; m < e.size(); ++m)
+        EXPECT_TRUE(visto[m] || e[m].solo_unido) << e[m].palabra << " never said: " << texto << "\n"
+                                                 << salida;
 }
 
 }  // namespace
