@@ -58,6 +58,7 @@
 #include "settings/commands/comandas.h"
 #include "engine/dispositivo/pocket_sh.h"
 #include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
 #include "platform/files.h"
 #include "platform/tarjetas.h"
 #include "routing/sound/servicios_sonido.h"
@@ -320,9 +321,12 @@ void TZelnorApp::Instala_Servicios(bool sin_sonido) {
     Envio_MLP_Inicia();
     Instala_Servicios_Sonido(sin_sonido);
     Instala_Servicios_Vector();
+    // The on-road router and the vector maps' routing sections: without them no route is found.
+    Instala_Servicios_Routing();
 }
 
 void TZelnorApp::Retira_Servicios() {
+    Retira_Servicios_Routing();
     Retira_Servicios_Vector();
     Retira_Servicios_Sonido();
     Envio_MLP_Libera();
