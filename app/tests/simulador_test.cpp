@@ -296,8 +296,14 @@ TEST_F(Simulador, EachSourceOpensItsPickerAndItsChoiceBecomesTheStartOrTheEnd) {
 TEST_F(Simulador, TheHomeIsTakenOrItsAbsenceSaysSoAndOnlyAWaypointIsTakenFromTheDataTree) {
     M().hay_ultimo = true;
     M().ultimo = {Sitio(8, 43.73, "Office"), Sitio(0, 43.7)};
-    // Without a home: the box, and the start stays the favourite.
     TPageRouteSimulator* p = Abre(1);
+    // A list closed without a choice opens nothing.
+    Orden(p, "fromChange");
+    ASSERT_NE(UI().TopPage(), p);
+    Orden(UI().TopPage(), "cancel");
+    ASSERT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(Lado(p->Inicio()), "8 Office|");
+    // Without a home: the box, and the start stays the favourite.
     Elige(p, true, TPageRouteSimulator::kCasa);
     auto* caja = dynamic_cast<TPageMessageBox*>(UI().TopPage());
     ASSERT_NE(caja, nullptr);
