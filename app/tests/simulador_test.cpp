@@ -438,12 +438,12 @@ INSTANTIATE_TEST_SUITE_P(Dos, SimuladorPantalla,
                                            AspectoSimulador{800, 480, "800x480_green"}),
                          [](const auto& i) { return std::string(i.param.sufijo); });
 
-TEST_P(SimuladorPantalla, ThePageWithBothEndsChosenEqualsItsGolden) {
-    TGeoCode fin = Sitio(1, 43.74, "", "Boulevard du Larvotto", "Monaco");
-    fin.numero = 24;
-    fin.pais = "Monaco";
+TEST_P(SimuladorPantalla, ThePageFromTheHomeToThePresentPositionEqualsItsGolden) {
+    TGeoCode casa = Sitio(5, 43.74, "HOME", "Boulevard du Larvotto", "Monaco");
+    casa.numero = 24;
+    casa.pais = "Monaco";
     M().hay_ultimo = true;
-    M().ultimo = {Sitio(8, 43.73, "Office", "Rue Grimaldi", "Monaco"), fin};
+    M().ultimo = {casa, Sitio(0, 43.73)};
     Abre(1);
     int w = 0, h = 0;
     const auto f = Pantalla(w, h);
