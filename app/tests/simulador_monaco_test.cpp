@@ -69,7 +69,7 @@ class SimuladorMonaco : public ::testing::Test {
     void TearDown() override {
         app_.reset();
         motor_.reset();
-        TZelnorApp::Retira_Servicios();
+        if (servicios_) TZelnorApp::Retira_Servicios();
         programa_.reset();
         std::error_code ec;
         fs::remove_all(carpeta_, ec);
@@ -78,6 +78,7 @@ class SimuladorMonaco : public ::testing::Test {
     // The program as its run starts it, headless, with the map on its command line.
     void Arranca() {
         TZelnorApp::Instala_Servicios(true);
+        servicios_ = true;
         motor_ = std::make_unique<TAppEngine>();
         TOpcionesApp o;
         o.ventana.backend = plat::VENTANA_HEADLESS;
@@ -140,6 +141,7 @@ class SimuladorMonaco : public ::testing::Test {
     }
 
     std::string carpeta_;
+    bool servicios_ = false;
     std::unique_ptr<TCarpetaProgramaPrueba> programa_;
     std::unique_ptr<TAppEngine> motor_;
     TAppPageFactory fabrica_;
