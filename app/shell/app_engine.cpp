@@ -524,3 +524,9 @@ bool TAppEngine::GetSelectedPos(TGeoCode& lugar) {
     TVisor_QuorvGPSPocket* v = Visor();
     return v && v->GetSelectedPos(lugar);
 }
+bool TAppEngine::Simulate(TGeoCode& inicio, TGeoCode& fin) {
+    return interfaz_.Simulate(inicio, fin);
+}
+bool TAppEngine::GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& fin) {
+    return interfaz_.GetLastSimulateGeocodes(inicio, fin);
+}

@@ -269,6 +269,10 @@ class TAppEngine {
     // The map pick: the geocode of the viewer's selected position, with its address (false when
     // none is selected).
     virtual bool GetSelectedPos(TGeoCode& lugar);
+    // The route simulator: a drive routed between two places, which the engine keeps (false when no
+    // route was found), and the two places of the last one (false when it holds none).
+    virtual bool Simulate(TGeoCode& inicio, TGeoCode& fin);
+    virtual bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& fin);
 
   protected:
     TVisor_QuorvGPSPocket* Visor();

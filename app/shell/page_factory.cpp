@@ -21,6 +21,7 @@
 #include "app/pages/destinations/page_menu_poi_detail.h"
 #include "app/pages/destinations/page_pois.h"
 #include "app/pages/destinations/page_pois_nombre.h"
+#include "app/pages/destinations/page_route_simulator.h"
 #include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/destinations/page_course_distance.h"
 #include "app/pages/destinations/page_historic.h"
@@ -182,11 +183,17 @@ TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* 
     if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
     if (c == "TPageMenuGotoByCourseAndDistance") return new TPageMenuGotoByCourseAndDistance(app, modo);
     if (c == "TPageMenuChooseWithMap") return new TPageMenuChooseWithMap(app, titulo, modo);
+    if (c == "TPageRouteSimulator") return new TPageRouteSimulator(app);
     // The location chooser: bit 0 answers the engine's question, bit 1 hides the present places.
     if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, (modo & 1) != 0, (modo & 2) != 0);
     return Destino(app, clase, titulo, modo, DString());
 }
 bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {
+    // The address search keeps the address it found for its creator.
+    if (auto* d = dynamic_cast<TPageMenuAddress*>(pagina); d && d->mode == TPageMenuAddress::kParaCreador) {
+        lugar = d->result;
+        return true;
+    }
     if (auto* g = dynamic_cast<TPaginaConGeocode*>(pagina)) {
         lugar = g->Resultado();
         return true;

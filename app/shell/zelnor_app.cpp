@@ -58,6 +58,7 @@
 #include "settings/commands/comandas.h"
 #include "engine/dispositivo/pocket_sh.h"
 #include "maps/vector/servicios_vector.h"
+#include "routing/servicios/servicios_routing.h"
 #include "platform/files.h"
 #include "platform/tarjetas.h"
 #include "routing/sound/servicios_sonido.h"
@@ -153,6 +154,7 @@ enum : int {
     kCmdTienda = 196,
     kCmdIrADireccion = 272,
     kCmdCasaPorDireccion = 278,
+    kCmdSimulador = 807,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -319,9 +321,12 @@ void TZelnorApp::Instala_Servicios(bool sin_sonido) {
     Envio_MLP_Inicia();
     Instala_Servicios_Sonido(sin_sonido);
     Instala_Servicios_Vector();
+    // The on-road router and the vector maps' routing sections: without them no route is found.
+    Instala_Servicios_Routing();
 }
 
 void TZelnorApp::Retira_Servicios() {
+    Retira_Servicios_Routing();
     Retira_Servicios_Vector();
     Retira_Servicios_Sonido();
     Envio_MLP_Libera();
@@ -1189,6 +1194,27 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             }
             if (TPDAUIEngineElementPage* p = factory_.Destinos(*this, "TPageMenuItinerary", 0, DString()))
                 ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdSimulador: {
+            if (!ui_) break;
+            // On the roads the drive needs the first routing map; without it, a box of our own that
+            // answers nobody instead of the page.
+            if (Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) == 1 && !engine_.Carga_Mapa_Vectorial_Routing(1, nullptr)) {
+                TPedidoMessageBox p;
+                p.texto = ui_->TranslateText(DString("{R105}"));
+                p.codigo_botones = TPageMessageBox::kAviso;
+                p.sincrono = false;
+                TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p);
+                if (!caja) break;
+                if (auto* m = dynamic_cast<TPageMessageBox*>(caja)) m->exportFlag = false;
+                ui_->ShowPage(caja, nullptr);
+                break;
+            }
+            TPDAUIEngineElementPage* p = factory_.Destinos(*this, "TPageRouteSimulator", 0, DString());
+            if (!p) break;
+            if (registro) p->endCommand = *registro;
+            ui_->ShowPage(p, nullptr);
             break;
         }
         case kCmdDondeEstoy:

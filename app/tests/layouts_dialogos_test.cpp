@@ -55,7 +55,8 @@ TEST(LayoutsDialogos, EveryLayoutIsWellFormedInsideTheScreenAndUncovered) {
                                    "pagePolivalentDataSelector", "pageChooseLocation", "pageMenuPOIS",
                                    "pageMenuPOISByName", "pageMenuPOISBdVosk", "pageMenuPOISByNameDetails", "pageMenuMyDestinations",
                                    "pageMenuMyDestinationsManager", "pageMenuMyDestinationsManagerNew", "pageMenuHistoric",
-                                   "pageMenuItinerary", "pageMenuGotoByCourseAndDistance", "pageMenuChooseWithMap"};
+                                   "pageMenuItinerary", "pageMenuGotoByCourseAndDistance", "pageMenuChooseWithMap",
+                                   "pageRouteSimulator"};
     struct Pantalla {
         int w, h;
         bool apaisado;

@@ -1340,6 +1340,35 @@ int main(int argc, char** argv) {
              l.Relleno(kBlanco);
              l.dc.CircleSolid(TPointIG(16, 12), 4.0f);
          }},
+        // The route simulator's other sources: a clock for the recent destinations, a house with a
+        // chimney for the home, a star for a favourite and a flag for a waypoint.
+        {"commonHistoric", 32, 32,
+         [](TLienzo& l) {
+             l.Relleno(kVerdeOscuro);
+             l.dc.CircleSolid(TPointIG(16, 16), 14.0f);
+             l.Relleno(kBlanco);
+             l.dc.CircleSolid(TPointIG(16, 16), 11.0f);
+             Linea(l, {TPointIG(16, 8), TPointIG(16, 16), TPointIG(22, 20)}, kVerdeOscuro, 3);
+         }},
+        {"commonHome", 32, 32,
+         [](TLienzo& l) {
+             Poligono(l, {TPointIG(21, 4), TPointIG(25, 4), TPointIG(25, 12), TPointIG(21, 9)}, kVerdeOscuro);
+             Poligono(l, {TPointIG(16, 2), TPointIG(31, 16), TPointIG(1, 16)}, kRojo);
+             Poligono(l, {TPointIG(5, 16), TPointIG(27, 16), TPointIG(27, 30), TPointIG(5, 30)}, kVerdeOscuro);
+             Poligono(l, {TPointIG(13, 20), TPointIG(19, 20), TPointIG(19, 30), TPointIG(13, 30)}, kAmbar);
+         }},
+        {"commonMyDestination", 32, 32,
+         [](TLienzo& l) {
+             Poligono(l, {TPointIG(16, 2), TPointIG(20, 12), TPointIG(31, 12), TPointIG(22, 19), TPointIG(26, 30),
+                          TPointIG(16, 23), TPointIG(6, 30), TPointIG(10, 19), TPointIG(1, 12), TPointIG(12, 12)},
+                      kAmbar);
+         }},
+        {"commonWaypoint", 32, 32,
+         [](TLienzo& l) {
+             Linea(l, {TPointIG(8, 3), TPointIG(8, 30)}, kVerdeOscuro, 3);
+             Poligono(l, {TPointIG(9, 4), TPointIG(28, 10), TPointIG(9, 17)}, kVerde);
+             Poligono(l, {TPointIG(3, 28), TPointIG(14, 28), TPointIG(14, 31), TPointIG(3, 31)}, kVerdeOscuro);
+         }},
         // The user controls: the progress bar's track and fill, the plug, the speed-limit sign.
         {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kVerdeClaro); }},
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},

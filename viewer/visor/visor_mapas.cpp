@@ -191,7 +191,8 @@ bool TVisor_QuorvGPS_Comun::Abre_Mapa_Routing(bool avisar, int criterio, TMonito
             else
                 r = criterio != 0;
         }
-    } else if (mapas.Hay_Mapa_Vectorial_Con(criterio)) {
+    } else if (mapas.Hay_Mapa_Vectorial_Con(criterio == 1 ? kVectorialConRed : criterio)) {
+        // Kind 1 asks for any map that routes: one with a road network will do.
         r = true;
         buscar = false;
     }

@@ -483,6 +483,21 @@ TEST_F(CmdNavegacionTest, TheReplay) {
     });
 }
 
+// The pages' routing-map question: kind 1 takes any loaded map with a road network, kind 3 wants an
+// address index; with no map loaded none is found.
+TEST_F(CmdNavegacionTest, TheRoutingMapQuestionAnswersByKindOverTheLoadedMaps) {
+    TQuorvGPSEngineInterface& e = *EngineInterface();
+    struct Caso {
+        int tipo;
+        bool sin_mapa, con_mapa;
+    } const casos[] = {{0, false, true}, {1, false, true}, {3, false, false}};
+    for (const Caso& c : casos)
+        EXPECT_EQ(e.Carga_Mapa_Vectorial_Routing(c.tipo, nullptr), c.sin_mapa) << c.tipo;
+    ASSERT_TRUE(Anyade_Mapa_Routing(hub_->mapSet));
+    for (const Caso& c : casos)
+        EXPECT_EQ(e.Carga_Mapa_Vectorial_Routing(c.tipo, nullptr), c.con_mapa) << c.tipo;
+}
+
 TEST_F(CmdNavegacionTest, TheEngineSimulationRoutesBetweenTwoPlacesAndKeepsThem) {
     ASSERT_TRUE(Anyade_Mapa_Routing(hub_->mapSet));
     C().OffRoadOnRoadMode = 1;

@@ -1,0 +1,236 @@
+// The route simulator as a new user meets it, on the real engine in a copy of the program folder
+// with the vector map of Monaco: two addresses of the map, as "quorv address" finds them, kept as
+// favourites; command 807, each end picked from the favourites, OK, and the route's properties
+// accepted. The drive starts, its route ends by the second address and is as long as the one
+// "quorv route" finds between the same ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "app/pages/destinations/page_route_simulator.h"
+#include "app/shell/app_engine.h"
+#include "app/shell/page_factory.h"
+#include "app/shell/zelnor_app.h"
+#include "base/tests/orden_prueba.h"
+#include "elements/geocode/lista_geocodes.h"
+#include "engine/datos/datos_quorvgps.h"
+#include "engine/tests/prueba_engine.h"
+#include "settings/config/config.h"
+#include "tracks/ruta.h"
+#include "ui/elements/list/combobox.h"
+#include "ui/elements/list/listbox.h"
+#include "ui/engine/engine/ui_engine.h"
+#include "ui/engine/window/ui_engine_wince.h"
+#include "viewer/visor/visor_quorvgps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Metros_Entre(double lat1, double lon1, double lat2, double lon2) {
+    const double k = 6371000.0 * M_PI / 180.0;
+    return std::hypot((lon2 - lon1) * k * std::cos(lat1 * M_PI / 180.0), (lat2 - lat1) * k);
+}
+
+struct TDireccionQuorv {
+    double lat = 0, lon = 0;
+    bool hallada = false;
+};
+
+// The first "addr LAT LON KIND TEXT" line of the inspection tool.
+TDireccionQuorv Lee_Direccion(const std::string& salida) {
+    TDireccionQuorv d;
+    std::istringstream in(salida);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string tipo;
+        if (w >> tipo && tipo == "addr" && w >> d.lat >> d.lon) {
+            d.hallada = true;
+            break;
+        }
+    }
+    return d;
+}
+
+class SimuladorMonaco : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        carpeta_ = Copia_Programa_Prueba(
+            "simulador_", {"ZelnorData", "Zelnor", "idioma.fst", "gps.ini", "quorvgps_log.txt", "frames"});
+        ASSERT_FALSE(carpeta_.empty());
+        programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
+    }
+    void TearDown() override {
+        app_.reset();
+        motor_.reset();
+        if (servicios_) TZelnorApp::Retira_Servicios();
+        programa_.reset();
+        std::error_code ec;
+        fs::remove_all(carpeta_, ec);
+    }
+    std::string Mapa() const { return carpeta_ + "/maps/demo/monaco.mpvf"; }
+    // The program as its run starts it, headless, with the map on its command line.
+    void Arranca() {
+        TZelnorApp::Instala_Servicios(true);
+        servicios_ = true;
+        motor_ = std::make_unique<TAppEngine>();
+        TOpcionesApp o;
+        o.ventana.backend = plat::VENTANA_HEADLESS;
+        o.ventana.ancho_pantalla = 480;
+        o.ventana.alto_pantalla = 640;
+        o.ancho = 480;
+        o.alto = 640;
+        o.lecturas_completas = true;
+        o.linea = Mapa();
+        app_ = std::make_unique<TZelnorAppWinCE>(*motor_, fabrica_, o);
+        ASSERT_TRUE(app_->Init());
+        ASSERT_TRUE(app_->Engine_Listo());
+        ASSERT_NE(app_->MainPage(), nullptr);
+        // The map page, whose map gadget gives the engine its viewer; pushed, as the run's modal
+        // loop is the test's own here.
+        app_->UI()->ShowPage(app_->MainPage(), nullptr);
+        Bombea(200);
+    }
+    // Serves the window for that long, closing the pages marked for it.
+    void Bombea(int ms) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            plat::TMensaje m;
+            while (app_->UI()->Window()->Peek(m, true)) app_->UI()->Window()->Dispatch(m);
+            app_->UI()->CloseMarkedPages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < fin);
+    }
+    void Orden(TPDAUIEngineElementPage* p, const char* comando) {
+        TPDAUIEngineCommand c(nullptr, comando);
+        p->OnCommand(c);
+        Bombea(50);
+    }
+    // One end picked as the user picks it: its list, the favourites, the row of that name, OK.
+    void Elige_Favorito(TPageRouteSimulator* p, bool desde, const char* nombre) {
+        Orden(p, desde ? "fromChange" : "toChange");
+        TPDAUIEngineElementPage* lista = app_->UI()->TopPage();
+        ASSERT_NE(lista, p);
+        auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(
+            p->FindElementByName(desde ? "cbbFrom" : "cbbTo", true));
+        ASSERT_NE(combo, nullptr);
+        int fila = -1;
+        for (int i = 0; i < combo->List()->NumItems(); ++i)
+            if (combo->List()->Item(i)->tag == TPageRouteSimulator::kFavorito) fila = i;
+        ASSERT_GE(fila, 0);
+        dynamic_cast<TPDAUIEngineElementListBox*>(lista->FindElementByName("lstItems", true))->selectedIndex =
+            fila;
+        Orden(lista, "ok");
+        TPDAUIEngineElementPage* favoritos = app_->UI()->TopPage();
+        ASSERT_EQ(favoritos->name, DString("pageMenuMyDestinations"));
+        auto* filas =
+            dynamic_cast<TPDAUIEngineElementListBox*>(favoritos->FindElementByName("lstItems", true));
+        ASSERT_NE(filas, nullptr);
+        filas->selectedIndex = -1;
+        for (int i = 0; i < filas->NumItems(); ++i)
+            if (filas->Item(i)->label == DString(nombre)) filas->selectedIndex = i;
+        ASSERT_GE(filas->selectedIndex, 0) << nombre;
+        Orden(favoritos, "ok");
+        ASSERT_EQ(app_->UI()->TopPage(), p);
+    }
+
+    std::string carpeta_;
+    bool servicios_ = false;
+    std::unique_ptr<TCarpetaProgramaPrueba> programa_;
+    std::unique_ptr<TAppEngine> motor_;
+    TAppPageFactory fabrica_;
+    std::unique_ptr<TZelnorAppWinCE> app_;
+};
+
+TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsLongAsQuorvRoutesRoute) {
+    // The two addresses, by the inspection tool.
+    const char* const textos[] = {"Rue du Ténao 1", "Quai Antoine 1er 4"};
+    TDireccionQuorv dir[2];
+    for (int i = 0; i < 2; ++i) {
+        int estado = -1;
+        const std::string salida =
+            Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' '" + textos[i] + "'", &estado);
+        ASSERT_EQ(estado, 0) << salida;
+        dir[i] = Lee_Direccion(salida);
+        ASSERT_TRUE(dir[i].hallada) << textos[i] << ": " << salida;
+    }
+
+    Arranca();
+    // The car's profile on the roads, the fastest route: profile 6 of the inspection tool.
+    TConfig& c = *Config();
+    c.OffRoadOnRoadMode = 1;
+    c.Vehicle_Type = 2;
+    c.Algorithm_Shortest_Route = 1;
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 1);
+    // The map opened again as the command line opens it: the start-up's own workspace of the
+    // off-road mode replaced it.
+    motor_->Carga_AutoOpen1(Mapa().c_str(), 480, 640, DString());
+    Bombea(100);
+    // The addresses kept as favourites in the engine's own list.
+    TListaGeoCodes* mis = motor_->GetMyDestinations(0);
+    ASSERT_NE(mis, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        auto* g = new TGeoCode;
+        g->tipo_geocode = kGeoCodeFavorito;
+        g->nombre_lugar = textos[i];
+        g->ciudad = "Monaco";
+        g->posicion.Grados_a_Coord(TPuntoGrados(dir[i].lon, dir[i].lat));
+        mis->geocodes.Inserta(g);
+    }
+
+    ASSERT_TRUE(app_->ExecuteUICommand(807, nullptr, -1, DString()));
+    Bombea(50);
+    auto* p = dynamic_cast<TPageRouteSimulator*>(app_->UI()->TopPage());
+    ASSERT_NE(p, nullptr) << app_->UI()->TopPage()->name.c_str() << " "
+                          << app_->UI()->TopPage()->FindElementByName("lblText", true)->label.c_str();
+    Elige_Favorito(p, true, textos[0]);
+    Elige_Favorito(p, false, textos[1]);
+    EXPECT_EQ(p->FindElementByName("lblTo", true)->label, DString(textos[1]) + "\nMonaco");
+    ASSERT_TRUE(p->FindElementByName("btnOk", true)->enabled);
+
+    TVisor_QuorvGPSPocket* visor = Visor_Actual();
+    ASSERT_NE(visor, nullptr);
+    TDatos_QuorvGPS* hub = visor->Datos;
+    ASSERT_NE(hub, nullptr);
+    Orden(p, "ok");
+    // The route's properties come up for the answer that starts the drive.
+    TPDAUIEngineElementPage* hoja = app_->UI()->TopPage();
+    ASSERT_EQ(hoja->name, DString("pageProperties"))
+        << (hoja->FindElementByName("lblText", true) ? hoja->FindElementByName("lblText", true)->label.c_str()
+                                                     : "");
+    Orden(hoja, "ok");
+    Bombea(200);
+    ASSERT_TRUE(visor->Simulacion_OnRoad()) << "the drive did not start";
+    TRuta* ruta = hub->Busca_Ruta(hub->animElement);
+    ASSERT_NE(ruta, nullptr);
+    const int n = ruta->Num_Balizas();
+    ASSERT_GE(n, 2);
+    const TPuntoCoord& ultimo = ruta->GetBaliza(n - 1)->coord;
+    EXPECT_LT(Metros_Entre(ultimo.Lat_Grados(), ultimo.Lon_Grados(), dir[1].lat, dir[1].lon), 20.0);
+
+    // The inspection tool's route between the same two ends, from the same program folder.
+    int estado = -1;
+    char ends[160];
+    std::snprintf(ends, sizeof ends, " %.7f %.7f %.7f %.7f", dir[0].lat, dir[0].lon, dir[1].lat, dir[1].lon);
+    const std::string salida = Ejecuta_Orden(
+        "'" + carpeta_ + "/quorv' route '" + Mapa() + "'" + ends + " --fastest --vehicle 6", &estado);
+    ASSERT_EQ(estado, 0) << salida;
+    std::istringstream in(salida);
+    std::string palabra;
+    double longitud = 0;
+    ASSERT_TRUE(in >> palabra >> longitud && palabra == "route") << salida;
+    ASSERT_GT(longitud, 0);
+    EXPECT_NEAR(ruta->Distancia_Total(), longitud, longitud * 0.01) << salida.substr(0, salida.find('\n'));
+    // The engine keeps both ends for the next opening.
+    TGeoCode a, b;
+    ASSERT_TRUE(motor_->GetLastSimulateGeocodes(a, b));
+    EXPECT_EQ(b.nombre_lugar, DString(textos[1]));
+}
+
+}  // namespace
