@@ -162,6 +162,8 @@ class TPDAUIEngine {
     virtual bool OnKeyDown(int key);
     virtual bool OnChar(int caracter);
     virtual bool OnKeyUp(int key);
+    // Whether a Shift key is down now, as the keys manager saw it go down and not yet up.
+    bool IsShiftDown() const { return keysManager.shiftDown; }
     virtual size_t GetDebugMemoryUsed();
     virtual bool IsOpenGlRequired();
     virtual bool SetContinuousRepaint(bool on) {
