@@ -166,6 +166,35 @@ TEST_F(ArbolDatos, TheSelectionSurvivesADataBroadcast) {
     EXPECT_EQ(Arbol(), (std::vector<std::string>{"walk.gpx", "Coast", " Cape", " Beach", "level 0"}));
 }
 
+// The filter ignores case the same way for plain and accented names.
+TEST_F(ArbolDatos, TheFilterIgnoresCaseInPlainAndAccentedNames) {
+    TNodoPrueba raiz("names");
+    TNodoPrueba a("Café Sol"), b("CAFÉ"), c("cafe"), d("Harbour");
+    raiz.hijos = {&a, &b, &c, &d};
+    struct Caso {
+        const char* filtro;
+        std::vector<std::string> filas;
+    } const casos[] = {
+        {"café", {"Café Sol", "CAFÉ"}},
+        {"CAFE", {"cafe"}},
+        {"bOUr", {"Harbour"}},
+        {"é s", {"Café Sol"}},
+        {"x", {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.filtro);
+        auto* p = dynamic_cast<TPageArbolDeDatos*>(
+            fabrica_.ArbolDeDatos(*app_, &raiz, TPageArbolDeDatos::kExplora, nullptr, false, DString(), false));
+        ASSERT_NE(p, nullptr);
+        p->filter = k.filtro;
+        UI().ShowPage(p, nullptr);
+        Avanza(50);
+        EXPECT_EQ(Arbol(), k.filas);
+        p->Close(0);
+        Avanza(20);
+    }
+}
+
 // A skin whose main page frames the data tree: the tree shows the viewer's element as its first row,
 // without the button bar, and follows the application's data and selection broadcasts although
 // it is not on the page stack.
