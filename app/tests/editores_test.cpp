@@ -21,6 +21,7 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
+#include "base/files/archivo_multiple.h"
 #include "settings/commands/comandas.h"
 #include "settings/menus/vector_comandas.h"
 #include "ui/elements/box/box.h"
@@ -452,6 +453,47 @@ TEST_F(ElegirSkin, ChoosingASkinLoadsItAndStoresItsName) {
     EXPECT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
     EXPECT_TRUE(h_->Engine().skinSettings.compiledSkin);
     EXPECT_STREQ(Config_LeeString("Windows", "UISkin_Name", "").c_str(), "default.cskin");
+}
+
+// A listed skin that no longer loads (gone, or repacked at another version) is reported with the
+// loader's text; the skin in use and the setting stay, and no default skin stands in.
+TEST_F(ElegirSkin, ASkinThatFailsToLoadKeepsTheSkinInUseAndTheSetting) {
+    const struct {
+        const char* caso;
+        bool borra;
+        const char* error;
+    } casos[] = {{"gone", true, "unable to open"}, {"another version", false, "Invalid Skin version"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Empaqueta("other.cskin", Skin(440, ""));
+        Config_EscribeString("Windows", "UISkin_Name", "default");
+        Abre();
+        ASSERT_EQ(skin_->skinNames.size(), 2u);
+        auto elige = [&](const char* nombre) {
+            for (size_t i = 0; i < skin_->skinNames.size(); ++i)
+                if (skin_->skinNames[i] == nombre) Lista()->selectedIndex = static_cast<int>(i);
+            TPDAUIEngineCommand c(Lista(), "listBoxElementSelected");
+            skin_->OnCommand(c);
+        };
+        elige("default.cskin");
+        ASSERT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
+        if (k.borra) {
+            std::filesystem::remove(skins_ + "/other.cskin");
+        } else {
+            Empaqueta("other.cskin", Skin(439, ""));
+            // The container cache keeps what it opened for the listing.
+            TArchivoMultipleRead::Vacia_Cache();
+        }
+        const size_t antes = h_->Mensajes().size();
+        elige("other.cskin");
+        EXPECT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
+        EXPECT_TRUE(h_->Engine().skinSettings.compiledSkin);
+        EXPECT_STREQ(Config_LeeString("Windows", "UISkin_Name", "").c_str(), "default.cskin");
+        const std::vector<std::string> m = h_->Mensajes();
+        ASSERT_EQ(m.size(), antes + 1);
+        EXPECT_NE(m.back().find(k.error), std::string::npos) << m.back();
+        std::filesystem::remove(skins_ + "/other.cskin");
+    }
 }
 
 TEST_F(ElegirSkin, WithoutCompiledSkinsCancelHasTheFocus) {
