@@ -36,11 +36,7 @@ TZelnorApp* g_app = nullptr;
 TAppEngine* g_engine = nullptr;
 
 void BM_Pagina_Mapa(benchmark::State& state) {
-    for (auto _ : state) {
-        g_app->UI()->Repaint(1);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
+    Pinta_Pantalla(*g_app, state);
 }
 
 void BM_Solo_Mapa(benchmark::State& state) {

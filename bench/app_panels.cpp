@@ -13,15 +13,7 @@ namespace {
 constexpr int W = 800, H = 480;
 TZelnorApp* g_app = nullptr;
 
-void Pinta(benchmark::State& state) {
-    for (auto _ : state) {
-        g_app->UI()->Repaint(1);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_Pagina_Mapa(benchmark::State& state) { Pinta(state); }
+void BM_Pagina_Mapa(benchmark::State& state) { Pinta_Pantalla(*g_app, state); }
 
 void BM_Paneles(benchmark::State& state) {
     TPDAUIEngineWinCE* ui = g_app->UI();
@@ -29,7 +21,7 @@ void BM_Paneles(benchmark::State& state) {
     auto* p = new TPagePolivalentData(*g_app);
     ui->ShowPage(p, nullptr);
     ui->Repaint(1);
-    Pinta(state);
+    Pinta_Pantalla(*g_app, state);
     p->Close(0);
     ui->ClosePage(p, true);
 }

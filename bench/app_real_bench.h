@@ -3,6 +3,8 @@
 // headless at a screen size over the demo drive's workspace, and a hook that runs inside the window
 // loop once the start-up has opened the maps and the map page is shown; the program then ends.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -77,4 +79,13 @@ inline int Corre_App_Real(const char* prefijo, int w, int h,
     fs::current_path(antes, ec);
     fs::remove_all(carpeta, ec);
     return estado;
+}
+
+// The screen painted whole by the UI engine, once an iteration: a frame is an item.
+inline void Pinta_Pantalla(TZelnorApp& app, benchmark::State& state) {
+    for (auto _ : state) {
+        app.UI()->Repaint(1);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
 }

@@ -118,6 +118,8 @@ TPageFileOpen::TPageFileOpen(TZelnorApp& app, const TOpenFileNameQuorv& r)
       filterFolders(r.carpetas_tipos),
       chosenType(r.tipo_seleccionado - 1),
       restrictFlag(r.carpetas_fijas),
+      listCallback(r.lista),
+      listUserData(r.usuario_lista),
       app_(app) {
     name = "pageFileOpen";
 }
@@ -197,6 +199,7 @@ void TPageFileOpen::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngi
 
 void TPageFileOpen::Lista(bool con_padre) {
     filas_.clear();
+    rutas_filas_.clear();
     lstElements_->ClearItems();
     lstElements_->selectedIndex = -1;
     std::vector<TEntradaDialogo> entradas;
@@ -209,6 +212,7 @@ void TPageFileOpen::Lista(bool con_padre) {
         Lista_Carpeta_Dialogo(carpeta_, Patrones(), entradas);
         if (con_padre) entradas.insert(entradas.begin(), {TStringNomFitx(carpeta_ + ".."), true});
     }
+    if (listCallback) Pasa_Por_Llamada(entradas);
     std::vector<std::string> tarjetas;
     plat::Lista_Tarjetas(tarjetas);
     TDibIG* carpeta = resourceManager.GetBitmap(DString("commonFolder"));
@@ -235,9 +239,32 @@ void TPageFileOpen::Lista(bool con_padre) {
             it.image = fichero;
         }
         filas_.push_back(nombre);
+        rutas_filas_.push_back(e.ruta.d_str());
         lstElements_->InsertItem(&it);
     }
     if (!filas_.empty()) lstElements_->selectedIndex = 0;
+}
+
+void TPageFileOpen::Pasa_Por_Llamada(std::vector<TEntradaDialogo>& entradas) {
+    std::vector<TStringNomFitx> rutas;
+    rutas.reserve(entradas.size());
+    for (const TEntradaDialogo& e : entradas) rutas.push_back(e.ruta);
+    listCallback(listUserData, rutas);
+    std::vector<TEntradaDialogo> vistas;
+    vistas.reserve(rutas.size());
+    for (const TStringNomFitx& r : rutas) {
+        // A listed path keeps what the listing found; one the caller added is looked at.
+        bool carpeta = false, hallada = false;
+        for (const TEntradaDialogo& e : entradas)
+            if (e.ruta.d_str() == r.d_str()) {
+                carpeta = e.carpeta;
+                hallada = true;
+                break;
+            }
+        if (!hallada) carpeta = plat::Es_Carpeta(r.nom_total());
+        vistas.push_back({r, carpeta});
+    }
+    entradas.swap(vistas);
 }
 
 void TPageFileOpen::Refresca() {
@@ -273,8 +300,7 @@ void TPageFileOpen::Rellena_Nombre() {
     if (i < 0 || i >= static_cast<int>(filas_.size()) || modo_lista_) return;
     const DString& nombre = filas_[static_cast<size_t>(i)];
     if (nombre == "..") return;
-    TStringNomFitx ruta;
-    ruta.Set_Path_y_Fitx(carpeta_.c_str(), nombre.c_str());
+    const TStringNomFitx ruta(rutas_filas_[static_cast<size_t>(i)]);
     if (plat::Es_Carpeta(ruta.Nombre_Sistema().c_str())) return;
     txtFile_->text = kind == kDialogoGuardarComo ? Nombre_Sin_Extension(nombre) : nombre;
     txtFile_->cursor = static_cast<int32_t>(std::strlen(txtFile_->text.c_str()));
@@ -291,10 +317,13 @@ void TPageFileOpen::Abre_Fila() {
     }
     TStringNomFitx ruta;
     if (modo_lista_) {
-        ruta.Set_nom_total(Con_Separador(permitidas_[static_cast<size_t>(i)]));
+        ruta.Set_nom_total(Con_Separador(rutas_filas_[static_cast<size_t>(i)]));
         modo_lista_ = false;
     } else {
-        ruta.Set_Path_y_Fitx(carpeta_.c_str(), nombre.c_str());
+        // The row's own path: a list callback may list entries of other folders.
+        ruta.Set_nom_total(rutas_filas_[static_cast<size_t>(i)]);
+        if (!plat::Es_Carpeta(ruta.Nombre_Sistema().c_str()) && Con_Separador(ruta.npath()) != carpeta_)
+            Pon_Carpeta(ruta.npath());
     }
     if (plat::Es_Carpeta(ruta.Nombre_Sistema().c_str())) {
         if (chosenPath.IsEmpty()) txtFile_->text = "";

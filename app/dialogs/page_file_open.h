@@ -11,10 +11,10 @@
 
 #include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
+#include "elements/ficheros/dialogo_fichero.h"
 #include "ui/elements/page/page.h"
 
 class TZelnorApp;
-struct TOpenFileNameQuorv;
 class TPDAUIEngineElementComboBox;
 class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementTextBox;
@@ -61,6 +61,8 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
     DString filterFolders;
     int chosenType = 0;  // counted from 0
     bool restrictFlag = false;
+    FuncionListaDialogo listCallback = nullptr;
+    void* listUserData = nullptr;
 
     const DString& CurrentFolder() const { return carpeta_; }
     const std::vector<DString>& RowNames() const { return filas_; }
@@ -69,6 +71,8 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
   private:
     void Refresca();
     void Lista(bool con_padre);
+    // The listing as the request's list callback leaves it.
+    void Pasa_Por_Llamada(std::vector<TEntradaDialogo>& entradas);
     void Sube();
     void Rellena_Nombre();
     void Abre_Fila();
@@ -82,6 +86,7 @@ class TPageFileOpen : public TPDAUIEngineElementPage {
     DString carpeta_;
     DString tecleada_;
     std::vector<DString> filas_;
+    std::vector<DString> rutas_filas_;  // each row's whole path
     std::vector<DString> permitidas_;
     bool nombre_tecleado_ = false;
     bool carpeta_cambiada_ = false;

@@ -10,6 +10,9 @@ namespace {
 // The frames of the layout: boxes whose id names the page they host.
 constexpr const char* kFrameMapa = "pageMap";
 constexpr const char* kFrameArbol = "pageArbolDeDatos";
+// The application's broadcasts that the data tree follows.
+constexpr const char* kDatosModificados = "quorvEngine_datosModificados";
+constexpr const char* kObjetoSeleccionado = "quorvEngine_cambiadoObjetoSeleccionado";
 // The map page's refresh, in ms.
 constexpr unsigned kRefresco = 1000;
 }  // namespace
@@ -30,30 +33,39 @@ void TPageMain::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEl
     Relayout();
     frames_.Vacia();
     map_ = nullptr;
+    arbol_ = nullptr;
     VectorP<TPDAUIEngineElement> todos(5, 5, false);
     CollectElements(todos);
     for (int i = 0; i < todos.Num_Elem(); ++i) {
         TPDAUIEngineElement* f = todos.Elem(i);
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(f);
         if (!caja || f == this) continue;
+        TPDAUIEngineElementPage* alojada = nullptr;
         if (f->name == kFrameArbol) {
             // The viewer's whole tree, its own element the first row, without the button bar.
             auto* arbol = new TPageArbolDeDatos(app_, app_.Engine().Elemento_Visor(), TPageArbolDeDatos::kExplora,
                                                 nullptr, false, DString(), true);
             arbol->buttonBar = false;
-            caja->AddChild(arbol, nullptr, nullptr);
-            if (engine) engine->ShowPage(arbol, caja);
+            arbol_ = arbol;
+            alojada = arbol;
+        } else if (f->name == kFrameMapa) {
+            map_ = new TPageMap(app_);
+            alojada = map_;
+        } else {
             continue;
         }
-        if (f->name != kFrameMapa) continue;
         frames_.Inserta(f);
-        auto* mapa = new TPageMap(app_);
-        if (f->width > f->height) mapa->landscapeOnly = 1;
-        else mapa->portraitOnly = 1;
-        caja->AddChild(mapa, nullptr, nullptr);
-        map_ = mapa;
-        if (engine) engine->ShowPage(mapa, caja);
+        if (f->width > f->height) alojada->landscapeOnly = 1;
+        else alojada->portraitOnly = 1;
+        caja->AddChild(alojada, nullptr, nullptr);
+        if (engine) engine->ShowPage(alojada, caja);
     }
+}
+
+TPDAUIEngineElementPage* TPageMain::Alojada(TPDAUIEngineElement* frame) {
+    if (map_ && map_->parent == frame) return map_;
+    if (arbol_ && arbol_->parent == frame) return arbol_;
+    return nullptr;
 }
 
 void TPageMain::Reload() {
@@ -152,8 +164,15 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "refresh" && engine && engine->shuttingDown) {
         Close(1);
         c.handled = true;
-    } else if (map_) {
-        map_->OnCommand(c);
+    } else if (map_ || arbol_) {
+        // The application's data broadcasts reach only the stacked pages: the framed tree gets
+        // them here, before the map page.
+        if (arbol_ && (t == kDatosModificados || t == kObjetoSeleccionado)) {
+            TPDAUIEngineCommand copia(c.sender, t.c_str());
+            arbol_->OnCommand(copia);
+        }
+        if (map_) map_->OnCommand(c);
+        else c.handled = t == kDatosModificados || t == kObjetoSeleccionado;
     } else {
         c.handled = false;
     }
@@ -162,7 +181,7 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c) {
 void TPageMain::UpdateFrameOrientation() {
     for (int i = 0; i < frames_.Num_Elem(); ++i) {
         TPDAUIEngineElement* f = frames_.Elem(i);
-        TPDAUIEngineElementPage* p = f == nullptr ? nullptr : (map_ && map_->parent == f ? map_ : nullptr);
+        TPDAUIEngineElementPage* p = f == nullptr ? nullptr : Alojada(f);
         if (!p) continue;
         if (f->width > f->height) {
             if (!p->landscapeOnly && !keepLayoutOnRotation) {

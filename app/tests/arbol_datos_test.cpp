@@ -1,9 +1,11 @@
 // The data tree over a GPX's waypoint list and route and a chain of elements nested 100 deep:
 // expanding, collapsing and a filter that keeps the path to a match, the 64-level limit, the tick
-// that loads and unloads, the choice in mode 2 and the selection across a data broadcast.
+// that loads and unloads, the choice in mode 2, the selection across a data broadcast, and the tree
+// in the main page's frame, which the broadcasts reach too.
 #include <gtest/gtest.h>
 
 #include "app/dialogs/page_input_box.h"
+#include "app/pages/page_main.h"
 #include "app/tests/datos_prueba.h"
 #include "elements/exchange/intercambio.h"
 
@@ -162,6 +164,78 @@ TEST_F(ArbolDatos, TheSelectionSurvivesADataBroadcast) {
     ASSERT_NE(Lista()->Item(Lista()->selectedIndex), nullptr);
     EXPECT_STREQ(Lista()->Item(Lista()->selectedIndex)->label.c_str(), "Beach");
     EXPECT_EQ(Arbol(), (std::vector<std::string>{"walk.gpx", "Coast", " Cape", " Beach", "level 0"}));
+}
+
+// The filter ignores case the same way for plain and accented names.
+TEST_F(ArbolDatos, TheFilterIgnoresCaseInPlainAndAccentedNames) {
+    TNodoPrueba raiz("names");
+    TNodoPrueba a("Café Sol"), b("CAFÉ"), c("cafe"), d("Harbour");
+    raiz.hijos = {&a, &b, &c, &d};
+    struct Caso {
+        const char* filtro;
+        std::vector<std::string> filas;
+    } const casos[] = {
+        {"café", {"Café Sol", "CAFÉ"}},
+        {"CAFE", {"cafe"}},
+        {"bOUr", {"Harbour"}},
+        {"é s", {"Café Sol"}},
+        {"x", {}},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.filtro);
+        auto* p = dynamic_cast<TPageArbolDeDatos*>(
+            fabrica_.ArbolDeDatos(*app_, &raiz, TPageArbolDeDatos::kExplora, nullptr, false, DString(), false));
+        ASSERT_NE(p, nullptr);
+        p->filter = k.filtro;
+        UI().ShowPage(p, nullptr);
+        Avanza(50);
+        EXPECT_EQ(Arbol(), k.filas);
+        p->Close(0);
+        Avanza(20);
+    }
+}
+
+// A skin whose main page frames the data tree: the tree shows the viewer's element as its first row,
+// without the button bar, and follows the application's data and selection broadcasts although
+// it is not on the page stack.
+TEST_F(ArbolDatos, TheMainPagesFramedTreeFollowsTheDataAndSelectionBroadcasts) {
+    {
+        std::ofstream o(carpeta_ + "/symbols/skins/default/pageMain.xml");
+        o << R"(<?xml version="1.0" encoding="utf-8"?>
+<page id="pageMain" layout="Vertical"><box id="pageArbolDeDatos" flex="1" layout="Vertical"/></page>
+)";
+    }
+    Config_EscribeBool("Windows", "Show_Warning", false);
+    Config_EscribeString("Windows", "UIPageInitialSteps", "");
+    cadena_.Set_Flag(TPageArbolDeDatos::kExpandido, false);
+    motor_datos_->visor = &raiz_;
+    auto* principal = new TPageMain(*app_);
+    UI().ShowPage(principal, nullptr);
+    Avanza(50);
+    ASSERT_EQ(UI().TopPage(), principal);
+    TPageArbolDeDatos* arbol = principal->TreePage();
+    ASSERT_NE(arbol, nullptr);
+    EXPECT_EQ(Arbol(), (std::vector<std::string>{"root", " walk.gpx", " Coast", " level 0"}));
+    EXPECT_FALSE(arbol->FindElementByName("boxButtons", true)->visible);
+
+    // The selection stays on its row when the data change under it.
+    Lista()->selectedIndex = Fila("Coast");
+    arbol->RaiseCommand("listboxSelectedIndexChanged", 0, 0, false);
+    TNodoPrueba nuevo("added");
+    raiz_.hijos.push_back(&nuevo);
+    app_->BroadcastDataModified();
+    EXPECT_EQ(Arbol(), (std::vector<std::string>{"root", " walk.gpx", " Coast", " level 0", " added"}));
+    ASSERT_NE(Lista()->Item(Lista()->selectedIndex), nullptr);
+    EXPECT_STREQ(Lista()->Item(Lista()->selectedIndex)->label.c_str(), "Coast");
+
+    // The engine's selection moves the tree's.
+    motor_datos_->actual = &nuevo;
+    app_->OnSelectionChanged();
+    ASSERT_NE(Lista()->Item(Lista()->selectedIndex), nullptr);
+    EXPECT_STREQ(Lista()->Item(Lista()->selectedIndex)->label.c_str(), "added");
+    principal->Close(0);
+    Avanza(20);
+    raiz_.hijos.pop_back();
 }
 
 }  // namespace

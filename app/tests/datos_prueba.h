@@ -17,6 +17,9 @@
 class TMotorDatos : public TMotorListas {
   public:
     TElementoGPS* Elemento_Actual() override { return actual; }
+    // The viewer's element, the root of the main page's tree, when a test gives one.
+    TElementoGPS* Elemento_Visor() override { return visor ? visor : TMotorListas::Elemento_Visor(); }
+    TElementoGPS* visor = nullptr;
     void EndProperties(TElementoGPS* e, int r) override {
         llamadas.push_back("EndProperties " + std::to_string(r));
         respondido = e;

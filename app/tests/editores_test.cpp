@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -21,13 +22,16 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
+#include "base/files/archivo_multiple.h"
 #include "settings/commands/comandas.h"
+#include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
 #include "ui/elements/box/box.h"
 #include "ui/elements/label/label.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/keys/keys_manager.h"
+#include "ui/harness/golden_gtest.h"
 #include "ui/harness/ui_harness.h"
 
 namespace {
@@ -56,6 +60,11 @@ class Editores : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(Prepara_Carpeta_Paginas("editores_", carpeta_, anterior_));
+        std::error_code ec;
+        std::filesystem::copy(std::filesystem::path(QUORV_DIST) / "idioma.def",
+                              std::filesystem::path(carpeta_) / "idioma.def", ec);
+        DString errores;
+        ASSERT_TRUE(Inicia_Idioma_GPS(errores)) << errores.c_str();
         teclas_ = carpeta_ + "/ZlKeys.cxml";
         std::ofstream(teclas_, std::ios::binary) << kTeclas;
         TOpcionesApp o;
@@ -66,17 +75,21 @@ class Editores : public ::testing::Test {
         h_.reset();
         app_.reset();
         Libera_Menus_Engine();
+        Libera_Idioma_GPS();
         Libera_Carpeta_Paginas(carpeta_, anterior_);
     }
-    void Muestra(TPDAUIEngineElementPage* otra = nullptr) {
+    void Muestra(TPDAUIEngineElementPage* otra = nullptr, int w = 480, int alto = 640) {
         if (h_) Cierra_Paginas(h_->Engine());
-        h_ = std::make_unique<UiHarness>(480, 640);
+        h_ = std::make_unique<UiHarness>(w, alto);
         std::string error;
-        ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", "green", 1.0f, false, false, error))
+        ASSERT_TRUE(h_->CargaSkin(carpeta_ + "/symbols/skins", "default", "green", 1.0f, w > alto, false, error))
             << error;
         TPDAUIEngine& e = h_->Engine();
         e.shuttingDown = 0;
         e.callbacks.usuario = app_.get();
+        e.callbacks.translate = [](void*, DString& t) {
+            if (IdiomaGPS()) IdiomaGPS()->Sustituye_Id_Idioma(t);
+        };
         ASSERT_TRUE(e.keysManager.Load(teclas_.c_str()));
         if (otra) {
             e.ShowPage(otra, nullptr);
@@ -148,6 +161,17 @@ TEST_F(Editores, KeysRowsShowEditableDefinitionsByNameWithTheirCommandPreselecte
     pagina_->OnCommand(cancela);
     EXPECT_TRUE(pagina_->markedForClosing);
     EXPECT_EQ(Lee(teclas_), kTeclas);
+}
+
+TEST_F(Editores, TheKeyPageEqualsItsGoldensBothWays) {
+    for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        Muestra(nullptr, w, alto);
+        h_->Pump();
+        int fw = 0, fh = 0;
+        const auto f = h_->Frame(&fw, &fh);
+        ASSERT_EQ(fw, w);
+        Compara_Con_Golden(f, fw, fh, "pageKeysSelector_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+    }
 }
 
 TEST_F(Editores, KeysOkSavesTheChosenCommandsForTheKeysManagerToReload) {
@@ -393,9 +417,9 @@ class ElegirSkin : public Editores {
     TPDAUIEngineElementListBox* Lista() {
         return dynamic_cast<TPDAUIEngineElementListBox*>(skin_->FindElementByName("lstItems", false));
     }
-    void Abre() {
+    void Abre(int w = 480, int alto = 640) {
         skin_ = new TPageMenuSkinManager(*app_);
-        Muestra(skin_);
+        Muestra(skin_, w, alto);
     }
     std::string skins_;
     TPageMenuSkinManager* skin_ = nullptr;
@@ -452,6 +476,62 @@ TEST_F(ElegirSkin, ChoosingASkinLoadsItAndStoresItsName) {
     EXPECT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
     EXPECT_TRUE(h_->Engine().skinSettings.compiledSkin);
     EXPECT_STREQ(Config_LeeString("Windows", "UISkin_Name", "").c_str(), "default.cskin");
+}
+
+// A listed skin that no longer loads (gone, or repacked at another version) is reported with the
+// loader's text; the skin in use and the setting stay, and no default skin stands in.
+TEST_F(ElegirSkin, ASkinThatFailsToLoadKeepsTheSkinInUseAndTheSetting) {
+    const struct {
+        const char* caso;
+        bool borra;
+        const char* error;
+    } casos[] = {{"gone", true, "unable to open"}, {"another version", false, "Invalid Skin version"}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Empaqueta("other.cskin", Skin(440, ""));
+        Config_EscribeString("Windows", "UISkin_Name", "default");
+        Abre();
+        ASSERT_EQ(skin_->skinNames.size(), 2u);
+        auto elige = [&](const char* nombre) {
+            for (size_t i = 0; i < skin_->skinNames.size(); ++i)
+                if (skin_->skinNames[i] == nombre) Lista()->selectedIndex = static_cast<int>(i);
+            TPDAUIEngineCommand c(Lista(), "listBoxElementSelected");
+            skin_->OnCommand(c);
+        };
+        elige("default.cskin");
+        ASSERT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
+        if (k.borra) {
+            std::filesystem::remove(skins_ + "/other.cskin");
+        } else {
+            Empaqueta("other.cskin", Skin(439, ""));
+            // The container cache keeps what it opened for the listing.
+            TArchivoMultipleRead::Vacia_Cache();
+        }
+        const size_t antes = h_->Mensajes().size();
+        elige("other.cskin");
+        EXPECT_STREQ(h_->Engine().skinSettings.name.c_str(), "default.cskin");
+        EXPECT_TRUE(h_->Engine().skinSettings.compiledSkin);
+        EXPECT_STREQ(Config_LeeString("Windows", "UISkin_Name", "").c_str(), "default.cskin");
+        const std::vector<std::string> m = h_->Mensajes();
+        ASSERT_EQ(m.size(), antes + 1);
+        EXPECT_NE(m.back().find(k.error), std::string::npos) << m.back();
+        std::filesystem::remove(skins_ + "/other.cskin");
+    }
+}
+
+// The shipped compiled skin and a second one, the first ticked as the skin in use.
+TEST_F(ElegirSkin, TheSkinChooserEqualsItsGoldensBothWays) {
+    Empaqueta("night.cskin", Skin(440, ""));
+    Config_EscribeString("Windows", "UISkin_Name", "default");
+    for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        Abre(w, alto);
+        ASSERT_EQ(skin_->skinNames.size(), 2u);
+        h_->Pump();
+        int fw = 0, fh = 0;
+        const auto f = h_->Frame(&fw, &fh);
+        ASSERT_EQ(fw, w);
+        Compara_Con_Golden(f, fw, fh, "pageMenuSkinManager_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+    }
 }
 
 TEST_F(ElegirSkin, WithoutCompiledSkinsCancelHasTheFocus) {

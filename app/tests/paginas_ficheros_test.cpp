@@ -234,6 +234,39 @@ TEST_F(PaginasFicheros, TheFileDialogListsFoldersAndMatchingFilesByNameWithoutCa
     EXPECT_EQ(Cuenta("EndFileOpen 0  0"), 1);
 }
 
+// The request's list callback sees each listing before it shows, ".." first, and what it leaves is
+// what the page lists: here it drops a file and adds a folder from elsewhere, which opens.
+TEST_F(PaginasFicheros, TheRequestsListCallbackChangesWhatThePageLists) {
+    const std::string d = Carpeta_Fixture();
+    fs::create_directories(carpeta_ + "/otra/Dentro");
+    struct Visto {
+        std::vector<std::string> nombres;
+        std::string otra;
+    } visto{{}, carpeta_ + "/otra"};
+    TOpenFileNameQuorv r;
+    Pide(r, 0, d);
+    r.usuario_lista = &visto;
+    r.lista = [](void* u, std::vector<TStringNomFitx>& rutas) {
+        auto* v = static_cast<Visto*>(u);
+        v->nombres.clear();
+        for (const TStringNomFitx& x : rutas) v->nombres.push_back(x.nom_fitx_ext());
+        rutas.erase(std::remove_if(rutas.begin(), rutas.end(),
+                                   [](const TStringNomFitx& x) { return std::string(x.nom_fitx_ext()) == "B.gpx"; }),
+                    rutas.end());
+        if (v->nombres.size() > 1 && v->nombres[1] != "Dentro") rutas.push_back(TStringNomFitx(v->otra.c_str()));
+    };
+    TPageFileOpen* p = Abre(r);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(visto.nombres, (std::vector<std::string>{"..", "2024.05.01 walk.gpx", "a.GPX", "B.gpx", "Sub"}));
+    EXPECT_EQ(Filas(p, "lstElements"), (std::vector<std::string>{"..", "2024.05.01 walk.gpx", "a.GPX", "Sub", "otra"}));
+    // The added path is a folder: OK on its row opens it.
+    dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstElements", true))->selectedIndex = 4;
+    Orden(p, "ok");
+    EXPECT_STREQ(p->CurrentFolder().c_str(), (carpeta_ + "/otra/").c_str());
+    EXPECT_EQ(Filas(p, "lstElements"), (std::vector<std::string>{"..", "Dentro"}));
+    Orden(p, "cancel");
+}
+
 TEST_F(PaginasFicheros, OpeningAsksForAFileThatExistsAndAnswersItsPathAndType) {
     const std::string d = Carpeta_Fixture();
     Anota_Cajas();

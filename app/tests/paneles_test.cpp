@@ -363,6 +363,19 @@ TEST_F(Editor, ItOpensAtThePanelWithItsFieldsTickedAndTheLargeSlotMarked) {
     EXPECT_FALSE(e->FindElementByName("btnRemovePage", false)->enabled);
 }
 
+TEST_F(Editor, ThePanelEditorEqualsItsGoldensBothWays) {
+    for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        auto* e = new TPagePolivalentDataSelector(*app_, 2);
+        Abre(e, w, alto);
+        h_->Pump();
+        int fw = 0, fh = 0;
+        const auto f = h_->Frame(&fw, &fh);
+        ASSERT_EQ(fw, w);
+        Compara_Con_Golden(f, fw, fh,
+                           "pagePolivalentDataSelector_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+    }
+}
+
 TEST_F(Editor, AFullTemplateWarnsWithItsSlotCountAndAnEmptiedPanelStoresEightySix) {
     TPagePolivalentDataSelector* e = Editar(3);
     const auto filas = Filas(e);

@@ -133,6 +133,69 @@ TEST_F(Propiedades, AWaypointsRowsStepToItsGroupsAndANameEditWritesBackWithTheFo
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+// Tab walks the focus forward through the sheet; with Shift held it walks back.
+TEST_F(Propiedades, ShiftTabMovesTheFocusBack) {
+    TPageProperties* p = Abre(baliza_, 0);
+    ASSERT_NE(p, nullptr);
+    TPDAUIEngineElement* primero = p->Editor(732);
+    ASSERT_NE(primero, nullptr);
+    p->SetFocus(primero, 1);
+    auto pulsa = [&](int vk, bool abajo) {
+        Ventana().Entrada_Tecla(vk, abajo);
+        Avanza(20);
+    };
+    pulsa(9, true);
+    pulsa(9, false);
+    TPDAUIEngineElement* segundo = p->focused;
+    ASSERT_NE(segundo, nullptr);
+    EXPECT_NE(segundo, primero);
+    pulsa(16, true);
+    pulsa(9, true);
+    pulsa(9, false);
+    EXPECT_EQ(p->focused, primero);
+    pulsa(16, false);
+    pulsa(9, true);
+    pulsa(9, false);
+    EXPECT_EQ(p->focused, segundo);
+}
+
+// Which of OK and Cancel show, and which answer, by the mode and the skin: the partner skin keeps
+// both buttons on the bar and disables the one that does not apply.
+TEST_F(Propiedades, ThePartnerSkinShowsTheButtonsThatDoNotApplyDisabled) {
+    struct Caso {
+        const char* skin;
+        int modo;
+        bool grupo;  // stepped into one of the waypoint's groups
+        bool ok_visible, ok_activo, cancel_visible, cancel_activo;
+    } const casos[] = {
+        {"default", 0, false, true, true, false, false},
+        {"dorvex_blue", 0, false, true, true, true, false},
+        {"default", 1, false, true, true, true, true},
+        {"default", 1, true, false, false, true, true},
+        {"dorvex_blue", 1, true, true, false, true, true},
+        {"dorvex_blue", 1, false, true, true, true, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.skin) + " mode " + std::to_string(c.modo) + (c.grupo ? " group" : ""));
+        UI().skinSettings.name = c.skin;
+        TPageProperties* p = Abre(baliza_, c.modo);
+        ASSERT_NE(p, nullptr);
+        if (c.grupo) {
+            TPDAUIEngineCommand general(p->Editor(732), "showElement");
+            p->OnCommand(general);
+        }
+        const TPDAUIEngineElement* ok = p->FindElementByName("btnOk", true);
+        const TPDAUIEngineElement* cancel = p->FindElementByName("btnCancel", true);
+        EXPECT_EQ(ok->visible != 0, c.ok_visible);
+        EXPECT_EQ(ok->enabled != 0, c.ok_activo);
+        EXPECT_EQ(cancel->visible != 0, c.cancel_visible);
+        EXPECT_EQ(cancel->enabled != 0, c.cancel_activo);
+        p->Close(0);
+        Avanza(50);
+        ASSERT_EQ(UI().TopPage(), base_);
+    }
+}
+
 TEST_F(Propiedades, AWaypointDeletedUnderTheSheetClosesItWithoutAnAnswer) {
     TPageProperties* p = Abre(baliza_, 1);
     ASSERT_NE(p, nullptr);

@@ -77,6 +77,7 @@ bool Centro(const std::string& id, int& x, int& y) {
     return false;
 }
 
+// The notice on, and the automatic night view off: the golden is the day theme at any hour.
 void Pon_Aviso(const std::string& carpeta) {
     std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::trunc);
     f << "[Windows]\nShow_Warning=1\nVision_Nocturna__Auto=0\nVision_Nocturna=0\n";

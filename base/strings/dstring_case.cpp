@@ -10,13 +10,15 @@ namespace {
 
 // Character-wise rewrite of UTF-8 text from a byte position: each code point is mapped and, when
 // it changes, its UTF-8 form replaces the old one (the rest of the text moving as needed).
+// The length is measured again only when a character changes its size: names are walked often.
 template <class F>
 bool Convierte_UTF8(DString& s, int inicio, F mapa) {
     bool cambio = false;
     int pos = inicio;
-    while (pos < s.strlen()) {
+    int n = s.strlen();
+    while (pos < n) {
         uint32_t c;
-        int k = UTF8_Lee_Caracter(s.c_str() + pos, s.strlen() - pos, c);
+        int k = UTF8_Lee_Caracter(s.c_str() + pos, n - pos, c);
         uint32_t m = mapa(c);
         if (m == c) {
             pos += k;
@@ -33,6 +35,7 @@ bool Convierte_UTF8(DString& s, int inicio, F mapa) {
                 s += b;
             else
                 s.Inserta(b, pos);
+            n = s.strlen();
         }
         pos += k2;
         cambio = true;

@@ -248,7 +248,7 @@ constexpr TBase kBases[] = {
 }  // namespace
 
 uint32_t Unicode_Mayuscula(uint32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
+    if (c < 0x80) return c >= 'a' && c <= 'z' ? c - 32 : c;
     if ((c >= 0xE0 && c <= 0xF6) || (c >= 0xF8 && c <= 0xFE)) return c - 32;
     if (Par_Extendido_A(c) == -1) return c - 1;
     for (const TPar& p : kMayusculasSueltas)
@@ -257,7 +257,7 @@ uint32_t Unicode_Mayuscula(uint32_t c) {
 }
 
 uint32_t Unicode_Minuscula(uint32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
+    if (c < 0x80) return c >= 'A' && c <= 'Z' ? c + 32 : c;
     if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xDE)) return c + 32;
     if (Par_Extendido_A(c) == 1) return c + 1;
     for (const TPar& p : kMinusculasSueltas)

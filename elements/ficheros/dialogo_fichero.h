@@ -5,6 +5,7 @@
 // their answer later through EndFileOpen.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/files/nom_fitx.h"
 #include "base/strings/dstring.h"
@@ -15,6 +16,10 @@ constexpr int kDialogoGuardarComo = 3;
 inline bool Es_Dialogo_Guardar(int tipo_dialogo) {
     return tipo_dialogo >= 2 && tipo_dialogo <= 4;
 }
+
+// Called with the paths a file dialog is about to list (in their order, ".." first when it is
+// offered) and the caller's value; it may take paths out, add them or reorder them.
+using FuncionListaDialogo = void (*)(void* usuario, std::vector<TStringNomFitx>& rutas);
 
 // One file open or save request, as it travels to the host.
 struct TOpenFileNameQuorv {
@@ -45,6 +50,9 @@ struct TOpenFileNameQuorv {
     int tipo_seleccionado = 0;
     // The caller's two values, passed to the host unchanged.
     intptr_t valores[2] = {0, 0};
+    // The caller's look at each listing, and its value; none by default.
+    FuncionListaDialogo lista = nullptr;
+    void* usuario_lista = nullptr;
     // The setting "Directorios"/"never_show_other_folders".
     bool carpetas_fijas = false;
     DString extension_defecto;

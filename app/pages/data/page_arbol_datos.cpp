@@ -95,12 +95,15 @@ bool TPageArbolDeDatos::OnLongPress(int x, int y, bool& handled) {
 // ---- rows ---------------------------------------------------------------------------------------
 
 void TPageArbolDeDatos::Fila(TElementoGPS& e, TPDAUIEngineElementListBox::ListBoxItem& item, int nivel, bool raiz) {
-    DString n;
-    e.Nom__Elemento(n);
-    n.Trim();
-    item.label = n.IsEmpty() ? DString(raiz ? "***" : "****") : n;
+    e.Nom__Elemento(item.label);
+    item.label.Trim();
+    if (item.label.IsEmpty()) item.label = raiz ? "***" : "****";
     item.data = &e;
     item.level = nivel;
+}
+
+void TPageArbolDeDatos::Completa_Fila(TElementoGPS& e, TPDAUIEngineElementListBox::ListBoxItem& item,
+                                      int campo_descripcion) {
     int indice = -1;
     TStringNomFitx fichero;
     TDibIGyMask* icono = e.GetIcon(indice, fichero);
@@ -110,6 +113,13 @@ void TPageArbolDeDatos::Fila(TElementoGPS& e, TPDAUIEngineElementListBox::ListBo
         item.image = resourceManager.GetBitmap(DString(fichero.nom_total()));
     else if (indice >= 0)
         item.image = resourceManager.GetBitmapCell(DString("toolbar_quorv_zl2"), indice, 32, 32, false);
+    if (e.Tipo_Obj() == kTipoBaliza && campo_descripcion != 0) {
+        TValCampo v;
+        if (e.Retorna_Val_Campo_Global1(campo_descripcion, v, false, true) && !v.texto.IsEmpty()) {
+            item.description = v.texto;
+            item.hasDescription = true;
+        }
+    }
 }
 
 int TPageArbolDeDatos::Fila_De(const TElementoGPS* e) const {
@@ -122,7 +132,7 @@ void TPageArbolDeDatos::Anyade_Fila_Raiz(bool con_imagen) {
     if (!root) return;
     TPDAUIEngineElementListBox::ListBoxItem item;
     Fila(*root, item, 0, true);
-    if (!con_imagen) item.image = nullptr;
+    if (con_imagen) Completa_Fila(*root, item, 0);
     lstItems_->InsertItem(&item);
 }
 
@@ -131,6 +141,21 @@ TPageArbolDeDatos::TExpansion::TExpansion(const DString& filtro)
     patron.A_Mayusculas();
     filtra = !patron.IsEmpty();
     if (filtra) bm.Init(patron.c_str());
+}
+
+bool TPageArbolDeDatos::TExpansion::Coincide(const DString& nombre) const {
+    const char* t = nombre.c_str();
+    mayusculas.clear();
+    for (const char* q = t; *q; ++q) {
+        const unsigned char b = static_cast<unsigned char>(*q);
+        if (b >= 0x80) {
+            DString n = nombre;
+            n.A_Mayusculas();
+            return n.search(bm) >= 0;
+        }
+        mayusculas.push_back(static_cast<char>(b >= 'a' && b <= 'z' ? b - 32 : b));
+    }
+    return bm.Busca(mayusculas.data(), static_cast<int>(mayusculas.size())) >= 0;
 }
 
 int TPageArbolDeDatos::ExpandChildren(TElementoGPS* e, int& cuenta) {
@@ -160,7 +185,6 @@ int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta
     e->ObtenHijos_Adv(hijos, &params);
 
     const bool filtra = x.filtra;
-    const BMString& bm = x.bm;
     const int campo_descripcion = x.campo_descripcion;
     const bool bajo_baliza = e->Tipo_Obj() == kTipoBaliza;
 
@@ -172,24 +196,17 @@ int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta
         if (!c) continue;
         TPDAUIEngineElementListBox::ListBoxItem item;
         Fila(*c, item, nivel, false);
-        if (c->Tipo_Obj() == kTipoBaliza && campo_descripcion != 0) {
-            TValCampo v;
-            if (c->Retorna_Val_Campo_Global1(campo_descripcion, v, false, true) && !v.texto.IsEmpty()) {
-                item.description = v.texto;
-                item.hasDescription = true;
-            }
-        }
         if (mode != kEligeCualquiera && c->Load_Modificable()) {
             item.hasCheckBox = true;
             item.checked = c->Flag(kCargado);
         }
         if (filtra) {
-            DString nombre = item.label;
-            nombre.A_Mayusculas();
-            if (!bajo_baliza && nombre.search(bm) < 0) item.visible = false;
+            if (!bajo_baliza && !x.Coincide(item.label)) item.visible = false;
             if (c->Flag(kCargado)) c->Set_Flag(kExpandido, true);
         }
         if (c->HideElement()) item.visible = false;
+        // Icon and second line only for a row in view: a filter hides most rows.
+        if (item.visible) Completa_Fila(*c, item, campo_descripcion);
         lstItems_->InsertItem(&item, pos);
         const int fila_c = pos;
         ++pos;
@@ -201,7 +218,11 @@ int TPageArbolDeDatos::Expande(TElementoGPS* e, int fila, int nivel, int& cuenta
             insertadas += n;
             cuenta += visibles;
             // The path to a match stays in view.
-            if (filtra && visibles > 0 && !c->HideElement()) lstItems_->Item(fila_c)->visible = true;
+            TPDAUIEngineElementListBox::ListBoxItem* it = lstItems_->Item(fila_c);
+            if (filtra && visibles > 0 && !c->HideElement() && !it->visible) {
+                it->visible = true;
+                Completa_Fila(*c, *it, campo_descripcion);
+            }
         }
         if (lstItems_->Item(fila_c)->visible) ++cuenta;
     }

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "app/pages/data/botones_comandas.h"
@@ -77,10 +78,17 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
         BMString bm;
         bool filtra = false;
         int campo_descripcion;
+        // Whether the upper-cased name holds the pattern. Plain ASCII names are upper-cased into
+        // one reused buffer, the rest through the text's own case rules.
+        bool Coincide(const DString& nombre) const;
+        mutable std::string mayusculas;
     };
     // The children of the element whose row is at fila (-1: none, the list's top) at the level.
     int Expande(TElementoGPS* e, int fila, int nivel, int& cuenta, const TExpansion& x);
+    // A row's name, element and level.
     void Fila(TElementoGPS& e, TPDAUIEngineElementListBox::ListBoxItem& item, int nivel, bool raiz);
+    // Its icon and, for a waypoint, its second line (the field; 0 for none).
+    void Completa_Fila(TElementoGPS& e, TPDAUIEngineElementListBox::ListBoxItem& item, int campo_descripcion);
     int Fila_De(const TElementoGPS* e) const;
     void Restaura_Seleccion();
     void Actualiza_Info();

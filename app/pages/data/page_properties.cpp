@@ -164,8 +164,8 @@ bool TPageProperties::OnKeyDown(int key, bool& handled, bool& swallow) {
             FocusDown();
             break;
         case kTab:
-            // The UI engine keeps no Shift state: Tab always moves forward.
-            FocusNext();
+            if (engine && engine->IsShiftDown()) FocusPrevious();
+            else FocusNext();
             break;
         case kIzquierda:
             if (!btnElementPrevious_ || !btnElementPrevious_->visible)
@@ -504,14 +504,17 @@ bool TPageProperties::Fila(int i, int& salta, TPDAUIEngineElement*& foco_defecto
 
 void TPageProperties::Botones_Modo() {
     btnZoomTo_->visible = false;
+    // The partner skin keeps its button bar whole: buttons that do not apply show disabled.
+    const bool socio = engine && engine->skinSettings.name.strstr("dorvex") >= 0;
     switch (mode) {
         case 0:
             btnOk_->visible = true;
-            btnCancel_->visible = false;
+            btnCancel_->visible = socio;
             btnCancel_->enabled = false;
             break;
         case 1:
-            btnOk_->visible = current == requested;
+            btnOk_->visible = socio || current == requested;
+            btnOk_->enabled = current == requested;
             btnCancel_->visible = true;
             break;
         case 2:

@@ -131,7 +131,8 @@ void TPageMenuSkinManager::Elige() {
     DString nombre = skinNames[static_cast<size_t>(i)];
     const DString tema(engine->skinSettings.theme), tema2(engine->skinSettings.theme2);
     DString error;
-    if (engine->LoadSkin(nombre, tema, tema2, tema, error)) {
+    // A skin that fails keeps the one in use and the setting: no default skin stands in for it.
+    if (engine->Carga_Skin_Exacta(nombre, tema, tema2, tema, error)) {
         Config_EscribeString("Windows", "UISkin_Name", nombre.c_str());
         MarkForReload();
     } else {

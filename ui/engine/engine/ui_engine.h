@@ -162,6 +162,8 @@ class TPDAUIEngine {
     virtual bool OnKeyDown(int key);
     virtual bool OnChar(int caracter);
     virtual bool OnKeyUp(int key);
+    // Whether a Shift key is down now, as the keys manager saw it go down and not yet up.
+    bool IsShiftDown() const { return keysManager.shiftDown; }
     virtual size_t GetDebugMemoryUsed();
     virtual bool IsOpenGlRequired();
     virtual bool SetContinuousRepaint(bool on) {
@@ -176,6 +178,10 @@ class TPDAUIEngine {
     // error text filled when no usable skin exists.
     virtual bool LoadSkin(DString& nombre, const DString& tema, const DString& tema2, const DString& color,
                           DString& error);
+    // The same skin or nothing: a skin that does not open or has another version fails with the
+    // error text filled, and the skin in use stays whole (no default skin takes its place).
+    bool Carga_Skin_Exacta(DString& nombre, const DString& tema, const DString& tema2, const DString& color,
+                           DString& error);
 
     unsigned Reloj() const { return reloj_ ? reloj_(dato_reloj_) : DefaultReloj(); }
     TPDAUIEngineElementPage* TopPage();

@@ -63,8 +63,10 @@ bool Nombre_Fuente_Valido(const DString& n) {
     return !n.IsEmpty() && n.strchr('\\') < 0 && n.strchr('/') < 0 && n.strstr("..") < 0 && n.strchr(':') < 0;
 }
 
+// Without alternatives a skin that does not open or has another version fails, and nothing of the
+// skin in use changes; with them the default skin takes its place.
 bool Carga_Skin(TPDAUIEngine& e, DString& nombre, const DString& tema_pedido, const DString& tema2_pedido,
-                const DString& color, DString& error, bool permite_alternativa) {
+                const DString& color, DString& error, bool permite_alternativa, bool sin_alternativas = false) {
     TPDAUIEngineSkinSettings& s = e.skinSettings;
     const DString& carpeta = e.skinsPath;
     // The names may be the settings' own members: copies first.
@@ -76,7 +78,9 @@ bool Carga_Skin(TPDAUIEngine& e, DString& nombre, const DString& tema_pedido, co
     DString ruta = Une(Une(carpeta, n), "skin.xml");
     std::string texto;
     bool abierto = Lee_Texto(ruta, texto);
-    if (!abierto && ruta.strstr(kCskin) >= 0) {
+    if (sin_alternativas) {
+        // Neither the other form of the name nor a default skin.
+    } else if (!abierto && ruta.strstr(kCskin) >= 0) {
         DString r(ruta);
         r.Sustituye(kCskin, "", false);
         ruta = r;
@@ -86,7 +90,7 @@ bool Carga_Skin(TPDAUIEngine& e, DString& nombre, const DString& tema_pedido, co
         if ((abierto = Lee_Texto(ruta, texto))) n += kCskin;
     }
     for (const char* defecto : {"default", "default.cskin"}) {
-        if (abierto) break;
+        if (abierto || sin_alternativas) break;
         ruta = Une(Une(carpeta, defecto), "skin.xml");
         if ((abierto = Lee_Texto(ruta, texto))) n = defecto;
     }
@@ -104,7 +108,7 @@ bool Carga_Skin(TPDAUIEngine& e, DString& nombre, const DString& tema_pedido, co
 
     // 3. Only the exact version passes; another skin falls back to the default skin, once.
     if (s.checkVersion && s.requiredVersion != 0 && version != s.requiredVersion) {
-        if (permite_alternativa && n != s.defaultSkinName) {
+        if (permite_alternativa && !sin_alternativas && n != s.defaultSkinName) {
             DString alternativa(s.defaultSkinName);
             const DString tema_alternativo(s.defaultSkinTheme), tema2_previo(s.theme2);
             if (!Carga_Skin(e, alternativa, tema_alternativo, tema2_previo, color, error, false)) return false;
@@ -226,4 +230,9 @@ bool Carga_Skin(TPDAUIEngine& e, DString& nombre, const DString& tema_pedido, co
 bool TPDAUIEngine::LoadSkin(DString& nombre, const DString& tema, const DString& tema2, const DString& color,
                             DString& error) {
     return Carga_Skin(*this, nombre, tema, tema2, color, error, true);
+}
+
+bool TPDAUIEngine::Carga_Skin_Exacta(DString& nombre, const DString& tema, const DString& tema2, const DString& color,
+                                     DString& error) {
+    return Carga_Skin(*this, nombre, tema, tema2, color, error, false, true);
 }
