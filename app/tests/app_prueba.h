@@ -224,11 +224,11 @@ inline std::string Copia_Programa(const char* prefijo) {
         if (omite.count(n)) continue;
         fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
     }
-    // A user who has accepted the start-up notice: the advice page would wait for a tap. Day
-    // colours by hand, so that frames do not follow the hour the tests run at.
+    // A user who has accepted the start-up notice: the advice page would wait for a tap. No night
+    // view by the hour the tests run at; a test that wants the night sets it below this section.
     std::FILE* f = std::fopen((fs::path(t) / "gps.ini").c_str(), "w");
     if (f) {
-        std::fputs("[Windows]\nShow_Warning=0\nVision_Nocturna__Auto=0\nVision_Nocturna=0\n", f);
+        std::fputs("[Windows]\nShow_Warning=0\nVision_Nocturna__Auto=0\n", f);
         std::fclose(f);
     }
     return t;
