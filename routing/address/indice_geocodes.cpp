@@ -684,6 +684,50 @@ bool TIndiceGeoCodesMPVF::Calle_En_Posicion(const TPuntoCoord& p, int32_t arco, 
     return seg != nullptr;
 }
 
+int32_t TIndiceGeoCodesMPVF::Numero_En_Arco(const uint8_t* registro, int32_t arco, int32_t nodo, int32_t otro,
+                                            float t) {
+    // The segments of a street are ordered for the number search, which takes the first range
+    // holding a number; a later range on the arc may read a number an earlier one places
+    // elsewhere. So each number read here is checked against where the search puts it.
+    const int s = Lee16(registro + 2), ts = Tam_Segmento();
+    constexpr float kNodo = 0.05f;  // a point this near an arc's end stands at its node too
+    // The point's fraction along a segment's arc from the segment's node: on the arc itself, or
+    // at an end of an arc that meets it at the node it stands at; -1 otherwise.
+    auto en_segmento = [&](const uint8_t* seg) {
+        const int32_t n = int32_t(Lee32(seg + 4)), fin = Fin_Segmento(seg);
+        if ((Lee32(seg) & 0xFFFFFF) == (uint32_t(arco) & 0xFFFFFF) && (n == nodo || n == otro) &&
+            fin == (n == nodo ? otro : nodo))
+            return n == nodo ? t : 1.0f - t;
+        const int32_t junto = t <= kNodo ? nodo : t >= 1 - kNodo ? otro : -1;
+        if (junto < 0) return -1.0f;
+        return n == junto ? 0.0f : fin == junto ? 1.0f : -1.0f;
+    };
+    int32_t numero = 0;
+    float cerca = 2.0f;
+    for (int i = 0; i < s; ++i) {
+        const uint8_t* seg = registro + 16 + i * ts;
+        const float u = en_segmento(seg);
+        if (u < 0) continue;
+        for (int l = 0; l < (version_ >= 4 ? 2 : 1); ++l) {
+            const int32_t a = I16(seg + 8 + 4 * l), b = I16(seg + 10 + 4 * l);
+            if (a < 1) continue;
+            const int32_t leido = int32_t(std::lround((1 - u) * a + u * b));
+            // The numbers of the range's parity about the one read.
+            for (int32_t n = leido - 3; n <= leido + 3; ++n) {
+                if (n < 1 || (n & 1) != (a & 1) || n < std::min(a, b) || n > std::max(a, b)) continue;
+                float f = 0;
+                int lado = 0;
+                const uint8_t* suyo = Segmento_Por_Numero(registro, n, f, lado);
+                const float v = suyo ? en_segmento(suyo) : -1.0f;
+                if (v < 0) continue;
+                const float d = std::fabs(f - v);
+                if (d < cerca) cerca = d, numero = n;
+            }
+        }
+    }
+    return numero;
+}
+
 int32_t TIndiceGeoCodesMPVF::Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p) {
     const int s = Lee16(registro + 2), ts = Tam_Segmento();
     double mejor = 100.0;  // metres
@@ -725,7 +769,7 @@ bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int3
     if (ciudad >= 0) Rellena_Ciudad(g, ciudad);
     if (seg) {
         // Only the arc's own segment places a number at the snap's fraction.
-        g.numero = exacto ? Numero_En(seg, desde_otro ? 1.0f - fraccion : fraccion, version_ >= 4) : 0;
+        g.numero = exacto ? Numero_En_Arco(registro, arco, nodo, otro, fraccion) : 0;
         // An arc of the street without numbers: the number of the street's nearest numbered arc.
         if (g.numero <= 0 && red_) g.numero = Numero_Cercano(registro, p);
         g.calle = reinterpret_cast<const char*>(registro + 16 + Lee16(registro + 2) * Tam_Segmento());

@@ -138,6 +138,9 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // writer placed it; -1 for none.
     int32_t Fin_Segmento(const uint8_t* seg);
     void Rellena_Ciudad(TGeoCode& g, int32_t ciudad);
+    // The number at fraction t of the arc from nodo to otro: of the numbers the street's segments on
+    // that arc read there, the one the number search places nearest t; 0 for none.
+    int32_t Numero_En_Arco(const uint8_t* registro, int32_t arco, int32_t nodo, int32_t otro, float t);
     // The number at the street's numbered arc nearest to p (within 100 m); 0 for none.
     int32_t Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p);
     bool Lee_Lista(int64_t pos, int32_t n, std::vector<std::string>& l);
