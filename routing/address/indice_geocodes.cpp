@@ -351,12 +351,12 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
     const int32_t n = Num_Bloques();
     if (i < 0 || i >= n) return nullptr;
     auto tam = [&](int32_t k) { return int64_t(Lee32(descriptores_.data() + size_t(k) * 36 + 24)); };
-    if (run_primero_ >= 0 && i >= run_primero_ && i <= run_ultimo_) {
-        const int64_t a = run_inicios_[size_t(i - run_primero_)];
-        fin = run_.data() + a + tam(i);
-        return run_.data() + a;
-    }
-    Libera_Bloques();
+    for (const auto& r : runs_)
+        if (i >= r->primero && i <= r->ultimo) {
+            const int64_t a = r->inicios[size_t(i - r->primero)];
+            fin = r->datos.data() + a + tam(i);
+            return r->datos.data() + a;
+        }
     int32_t ultimo = i;
     int64_t total = tam(i), mayor = Lee32(descriptores_.data() + size_t(i) * 36 + 28);
     while (ultimo + 1 < n && Clave_Descriptor(ultimo + 1) == uint16_t(area) && total < kRunBloques) {
@@ -364,9 +364,13 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
         total += tam(ultimo);
         mayor = std::max<int64_t>(mayor, Lee32(descriptores_.data() + size_t(ultimo) * 36 + 28));
     }
+    // Another area's runs, or more than the kept runs may hold, go before this one is read.
+    int64_t guardado = 0;
+    for (const auto& r : runs_) guardado += int64_t(r->datos.size());
+    if (uint16_t(area) != clave_runs_ || guardado + total > kMaxRunsArea) Libera_Bloques();
     if (total > kMaxBloqueCalles || mayor > kMaxBloqueCalles) return nullptr;
-    std::vector<uint8_t> run(static_cast<size_t>(total));
-    std::vector<int64_t> inicios;
+    auto run = std::make_unique<TRunBloques>();
+    run->datos.resize(static_cast<size_t>(total));
     {
         TCriticalSectionKVXEntra e(cerrojo_fichero_);
         int64_t a = 0;
@@ -376,26 +380,55 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
             if (!f_ || !f_->LeeBytesPos(pos_calles_ + Lee32(d + 20), z.data(), int(z.size())) ||
                 !Inflate(z, plano, tam(k)))
                 return nullptr;
-            std::copy(plano.begin(), plano.end(), run.begin() + long(a));
-            inicios.push_back(a);
+            std::copy(plano.begin(), plano.end(), run->datos.begin() + long(a));
+            run->inicios.push_back(a);
             a += tam(k);
         }
     }
     ++lecturas_bloques_;
-    run_ = std::move(run);
-    run_inicios_ = std::move(inicios);
-    run_primero_ = i;
-    run_ultimo_ = ultimo;
-    fin = run_.data() + tam(i);
-    return run_.data();
+    run->primero = i;
+    run->ultimo = ultimo;
+    run->nombres.resize(size_t(ultimo - i + 1));
+    clave_runs_ = uint16_t(area);
+    runs_.push_back(std::move(run));
+    fin = runs_.back()->datos.data() + tam(i);
+    return runs_.back()->datos.data();
+}
+
+const TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
+    const uint8_t* fin = nullptr;
+    const uint8_t* reg = Bloques_Area(i, area, fin);
+    if (!reg) return nullptr;
+    TRunBloques* run = nullptr;
+    for (const auto& r : runs_)
+        if (i >= r->primero && i <= r->ultimo) run = r.get();
+    TNombresBloque& b = run->nombres[size_t(i - run->primero)];
+    if (b.area == area) return &b;
+    b = TNombresBloque();
+    b.area = area;
+    const int ts = Tam_Segmento();
+    for (; Registro_Valido(reg, fin); reg += Lee16(reg)) {
+        uint16_t k = 0;
+        for (int j = 3; j >= 0 && !k; --j) k = Lee16(reg + 4 + 2 * j);
+        if (k != uint16_t(area)) continue;
+        DString n(reinterpret_cast<const char*>(reg + 16 + Lee16(reg + 2) * ts));
+        n.SetCodepage(codepage_);
+        n.SimplificaAcentosEnyesEtc();
+        n.A_Mayusculas();
+        b.registros.push_back(reg);
+        b.prefijos.push_back(I16(reg + 12));
+        b.sufijos.push_back(I16(reg + 14));
+        b.inicios.push_back(uint32_t(b.texto.size()));
+        b.texto.append(n.c_str(), size_t(n.strlen()));
+        b.texto.push_back('\0');
+    }
+    b.inicios.push_back(uint32_t(b.texto.size()));
+    return &b;
 }
 
 void TIndiceGeoCodesMPVF::Libera_Bloques() {
-    run_.clear();
-    run_.shrink_to_fit();
-    run_inicios_.clear();
-    run_primero_ = run_ultimo_ = -1;
-    nombres_run_.clear();
+    runs_.clear();
+    runs_.shrink_to_fit();
     cruces_.reset();
 }
 
@@ -448,8 +481,14 @@ int64_t TIndiceGeoCodesMPVF::Memoria_Usada() {
     for (const std::string& s : sufijos_) m += int64_t(s.capacity()) + 4;
     if (!areas_.empty()) m += int64_t(num_areas_) * tam_area_;
     if (cruces_) m += int64_t(cruces_->Num_Elem()) * int64_t(sizeof(TGeoCode));
-    for (const auto& [k, n] : nombres_run_) m += int64_t(sizeof(k) + sizeof(n)) + n.strlen() + 1;
-    return m + int64_t(run_.capacity());
+    for (const auto& r : runs_) {
+        m += int64_t(r->datos.capacity()) + int64_t(r->inicios.capacity() * sizeof(int64_t));
+        for (const TNombresBloque& b : r->nombres)
+            m += int64_t(b.texto.capacity() + b.registros.capacity() * sizeof(const uint8_t*) +
+                         (b.prefijos.capacity() + b.sufijos.capacity()) * sizeof(int16_t) +
+                         b.inicios.capacity() * sizeof(uint32_t));
+    }
+    return m;
 }
 
 // ---- areas ----------------------------------------------------------------------------------------
