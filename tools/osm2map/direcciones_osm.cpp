@@ -257,7 +257,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         areas.insert(areas.begin(), std::move(pais));
     }
     // Parents: the nearest enclosing area of a lower kind, the smaller on ties.
-    for (size_t i = 0; i < areas.size(); ++i) {
+    auto pon_padre = [&](size_t i) {
         double mejor_tipo = -1, mejor_caja = 1e300;
         for (size_t j = 0; j < areas.size(); ++j) {
             if (areas[j].a.tipo >= areas[i].a.tipo ||
@@ -271,7 +271,8 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
                 areas[i].a.padre = int32_t(j);
             }
         }
-    }
+    };
+    for (size_t i = 0; i < areas.size(); ++i) pon_padre(i);
     // A country the extract leaves open (no ring assembled) holds the city its relation names as
     // centre, over that city's box, where no assembled country holds that city already; the city's
     // districts climb to it through the city.
@@ -366,6 +367,19 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         // A point outside every city's outline takes the city its street's arc lies in.
         for (size_t k = 0; c < 0 && k < piezas[pieza].posiciones.size(); ++k)
             c = ciudad_en(piezas[pieza].posiciones[k].first, piezas[pieza].posiciones[k].second);
+        // A city addr:city names that no area of the extract gives (its outline cut off, no
+        // place node) is a city of its own, over its numbers and their arcs, under the areas that
+        // hold its first number.
+        if (c < 0 && !x.ciudad.empty()) {
+            TAreaOsm a;
+            a.a.nombre = x.ciudad;
+            a.a.tipo = 8;
+            a.a.caja[0] = a.a.caja[2] = x.lon, a.a.caja[1] = a.a.caja[3] = x.lat;
+            a.punto = {x.lon, x.lat};
+            areas.push_back(std::move(a));
+            pon_padre(areas.size() - 1);
+            c = int32_t(areas.size() - 1);
+        }
         if (c < 0 || c > 0xFFFF) {
             ++resumen.direcciones_sin_calle;
             continue;

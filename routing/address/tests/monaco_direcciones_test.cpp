@@ -253,10 +253,11 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
     }
     // Numbers are placed and read by their arc's link id and node pair, at their fraction along
     // the road's shape. Not reached: numbers whose point and street lie in no city area of the
-    // extract (left out of the index), and points whose nearest road in the map is another one
-    // than by the extract's lines. These are the figures reached so far, kept from falling back.
-    EXPECT_GE(halladas, 25);
-    EXPECT_GE(leidas, 16);
+    // extract and that name no city (left out of the index), and points whose nearest road in the
+    // map is another one than by the extract's lines. These are the figures reached so far, kept
+    // from falling back.
+    EXPECT_GE(halladas, 26);
+    EXPECT_GE(leidas, 17);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
 }
