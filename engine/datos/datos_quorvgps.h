@@ -170,6 +170,10 @@ class TDatos_QuorvGPS {
     // An e-mail with the file attached and the subject "QuorvGPS Files"; 0 when it failed.
     int Envia_Fichero_Email(const TStringNomFitx& fichero);
     bool Lista_Paises(Vector<DString>& lista, int& posicion);
+    // The country of an address search that names none: the "DefaultCountry" setting, or while it
+    // is empty the routing map's first country (a map of one country makes it the default); empty
+    // without either.
+    DString Pais_Defecto();
     // The keyboard of the address search: the routing map's, else the built-in country keyboard.
     const char16_t* Teclado_Pais();
     // Bit 0: the routing map has a geocoding index with entries; bit 1: the catalogue lists a country.

@@ -327,6 +327,15 @@ bool TDatos_QuorvGPS::Lista_Paises(Vector<DString>& lista, int& posicion) {
     return lista.Num_Elem() > 0;
 }
 
+DString TDatos_QuorvGPS::Pais_Defecto() {
+    DString s = Config_LeeString("Mapa", "DefaultCountry", "");
+    if (!s.IsEmpty()) return s;
+    TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed);
+    if (m && m->vectorial && m->vectorial->Num_Paises() > 0)
+        if (const DString* p = m->vectorial->Pais(0)) s = *p;
+    return s;
+}
+
 const char16_t* TDatos_QuorvGPS::Teclado_Pais() {
     TMapa* m = mapSet.Busca_Mapa_Vectorial(kVectorialConRed);
     const char16_t* t = m && m->vectorial ? m->vectorial->Teclado() : nullptr;
@@ -347,7 +356,7 @@ int TDatos_QuorvGPS::Geocode_a_Coords(const TGeoCode& g, VectorP<TGeoCode>& resu
     }
     TGeoCode consulta(g);
     TPeticionGeoCode p;
-    p.pais = g.pais;
+    p.pais = g.pais.IsEmpty() ? Pais_Defecto() : g.pais;
     p.mapa = g.fichero;
     p.consulta = &consulta;
     p.resultados = &resultados;

@@ -620,3 +620,44 @@ TEST_F(EngineOperaciones, AddressesToPositionsAndBackAnswerAsTheInspectionComman
     EXPECT_NE(l.find(std::string("|") + g.ciudad.c_str() + "|"), std::string::npos) << l;
     EXPECT_FALSE(g.ciudad.IsEmpty());
 }
+
+// A search that names no country takes the "DefaultCountry" setting, and while that is empty the
+// routing map's first country: a map of one country needs no country chosen.
+TEST_F(EngineOperaciones, ACitySearchWithoutACountryTakesTheDefaultOrTheRoutingMapsCountry) {
+    Arranca();
+    const std::string monaco = QUORV_DIST "/maps/demo/monaco.mpvf";
+    auto* m = new TMapa(nullptr);
+    DString error;
+    ASSERT_TRUE(m->Lee(TStringNomFitx(monaco.c_str()), error, nullptr)) << error.c_str();
+    ASSERT_TRUE(Hub()->mapSet.Anyade_Mapa(m, error, nullptr, "/noimage")) << error.c_str();
+    struct TCaso {
+        const char* ajuste;  // the "DefaultCountry" setting
+        const char* pais;    // the query's country
+        bool hallada;
+    } casos[] = {
+        {"", "", true},              // the map's one country
+        {"Monaco", "", true},        // the setting
+        {"Andorra", "", false},      // a setting no map serves holds over the map's country
+        {"Andorra", "Monaco", true}, // the query's own country holds over the setting
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.ajuste) + "/" + c.pais);
+        Config_EscribeString("Mapa", "DefaultCountry", c.ajuste);
+        TGeoCode q;
+        q.pais = c.pais;
+        q.ciudad = "Monaco";
+        VectorP<TGeoCode> r(10, 10, true);
+        DString siguientes;
+        const int n = E().Geocode_a_Coords(q, r, 0, 10, siguientes);
+        bool monaco_hallada = false;
+        for (int i = 0; i < r.Num_Elem(); ++i)
+            if (r.Hay_Elem(i) && std::string(r[i].ciudad.c_str()) == "Monaco" &&
+                std::string(r[i].pais.c_str()) == "Monaco")
+                monaco_hallada = true;
+        EXPECT_EQ(monaco_hallada, c.hallada);
+        EXPECT_EQ(n > 0, c.hallada) << n;
+        // The search reads the setting and leaves it as it was.
+        EXPECT_STREQ(Config_LeeString("Mapa", "DefaultCountry", "").c_str(), c.ajuste);
+    }
+    Config_EscribeString("Mapa", "DefaultCountry", "");
+}

@@ -9,6 +9,7 @@
 
 #include "base/files/fichero_kvx.h"
 #include "base/strings/bmstring.h"
+#include "base/strings/unicode.h"
 #include "elements/colecciones/orden_candidatos.h"
 #include "elements/geocode/geocode.h"
 #include "geodesy/rect_coord.h"
@@ -338,10 +339,10 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
     const int ip = indice(prefijos_, q.prefijo_calle), is = indice(sufijos_, q.sufijo_calle);
     const DString T = Normaliza(q.nombre_calle.IsEmpty() ? q.calle : q.nombre_calle);
     const int L = T.strlen();
-    BMString patron(T.c_str());
     const int ts = Tam_Segmento();
     const uint16_t clave = uint16_t(area);
     std::set<std::string> letras;
+    bool vistas[256] = {};
     int coincidencias = 0, exactos = 0, finales = 0;
     VectorP<TGeoCode> propios(10, 10, false);
     const TAreaGeo* ciudad = Area(area);
@@ -351,27 +352,28 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
         if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
             continue;
         if (Lee32(descriptores_.data() + size_t(i) * 36 + 32) == 0) continue;
-        const uint8_t* fin = nullptr;
-        for (const uint8_t* reg = Bloques_Area(i, clave, fin); reg && Registro_Valido(reg, fin) && !parar;
-             reg += Lee16(reg)) {
-            uint16_t k = 0;
-            for (int j = 3; j >= 0 && !k; --j) k = Lee16(reg + 4 + 2 * j);
-            if (k != clave) continue;
-            const int s = Lee16(reg + 2);
-            const char* nombre = reinterpret_cast<const char*>(reg + 16 + s * ts);
-            // Each name of the run is simplified once, not at every keystroke.
-            auto [it, nuevo] = nombres_run_.try_emplace(size_t(reg - run_.data()));
-            if (nuevo) {
-                it->second = nombre;
-                it->second.SetCodepage(codepage_);
-                it->second.SimplificaAcentosEnyesEtc();
-                it->second.A_Mayusculas();
+        const TNombresBloque* b = Nombres_Bloque(i, clave);
+        if (!b) continue;
+        // The block's names back to back: each match found in them is the first in its name.
+        const char* texto = b->texto.data();
+        const size_t largo = b->texto.size();
+        size_t desde = 0, r = 0;  // the scan's place and the record it lies in
+        while (desde < largo && !parar) {
+            int P = 0;
+            if (L > 0) {
+                const void* hit = memmem(texto + desde, largo - desde, T.c_str(), size_t(L));
+                if (!hit) break;
+                const size_t en = size_t(static_cast<const char*>(hit) - texto);
+                while (b->inicios[r + 1] <= en) ++r;
+                P = int(en - b->inicios[r]);
             }
-            const DString& N = it->second;
-            const int P = N.search(patron);
-            if (P < 0) continue;
-            const int16_t rp = I16(reg + 12), rs = I16(reg + 14);
-            if ((ip >= 0 && ip != rp) || (is >= 0 && is != rs)) continue;
+            desde = b->inicios[r + 1];
+            const size_t este = r++;
+            if ((ip >= 0 && ip != b->prefijos[este]) || (is >= 0 && is != b->sufijos[este])) continue;
+            const uint8_t* reg = b->registros[este];
+            const char* N = texto + b->inicios[este];
+            const int largo_n = int(b->inicios[este + 1] - b->inicios[este]) - 1;
+            const int16_t rp = b->prefijos[este], rs = b->sufijos[este];
             const uint8_t* seg = nullptr;
             float fraccion = 0;
             int lado = 1;
@@ -380,16 +382,21 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                 // A street asked for without a number resolves to its start when it holds no 1.
                 if (!seg && q.numero <= 0) seg = Segmento_Por_Numero(reg, 0, fraccion, lado);
             }
-            if (!q.calle_cruce.IsEmpty() && N.strlen() == L) {
+            if (!q.calle_cruce.IsEmpty() && largo_n == L) {
                 parar = true;
                 elegida = reg;
             }
             if ((flags & 1) && !seg) continue;
-            const bool exacto = N.strlen() == L;
-            const bool final_ = !exacto && N.strlen() - P == L;
+            const bool exacto = largo_n == L;
+            const bool final_ = !exacto && largo_n - P == L;
             if (exacto) ++exactos;
             if (final_) ++finales;
-            if (propios.Num_Elem() < limite || exacto || final_) {
+            // A result the trimming below would delete is not made: with more matches than the limit
+            // only the first D survive, none for a one-letter text, and an ending match lands past
+            // 2 x limit for good (later matches only push it back).
+            const bool borrado =
+                (L < 2 && coincidencias >= limite) || (final_ && exactos + finales - 1 >= 2 * limite);
+            if ((propios.Num_Elem() < limite || exacto || final_) && !borrado) {
                 auto* g = new TGeoCode(q);
                 g->calle = "";
                 g->prefijo_calle = "";
@@ -400,6 +407,7 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                     g->calle = t.c_str();
                     if (t.back() != '\'') g->calle += " ";
                 }
+                const char* nombre = reinterpret_cast<const char*>(reg + 16 + Lee16(reg + 2) * ts);
                 g->nombre_calle = nombre;
                 g->calle += nombre;
                 if (rs >= 0 && rs < int(sufijos_.size()) && !sufijos_[size_t(rs)].empty()) {
@@ -422,9 +430,20 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                 else
                     propios.Inserta(g);
             }
-            if (L + P < N.strlen()) {
-                const DString sig = N.GetNextChar(L + P);
-                if (!sig.IsEmpty()) letras.insert(sig.c_str());
+            if (L + P < largo_n) {
+                // The character after the match, whole in UTF-8; single bytes are looked up once.
+                const int pos = L + P;
+                int k = 1;
+                if (codepage_ == 65001 && static_cast<unsigned char>(N[pos]) >= 0x80)
+                    while (pos + k < largo_n && UTF8_Es_Continuacion(static_cast<unsigned char>(N[pos + k])))
+                        ++k;
+                const auto byte = static_cast<unsigned char>(N[pos]);
+                if (k > 1)
+                    letras.insert(std::string(N + pos, size_t(k)));
+                else if (!vistas[byte]) {
+                    vistas[byte] = true;
+                    letras.insert(std::string(1, char(byte)));
+                }
             }
             ++coincidencias;
         }

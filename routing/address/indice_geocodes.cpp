@@ -351,12 +351,12 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
     const int32_t n = Num_Bloques();
     if (i < 0 || i >= n) return nullptr;
     auto tam = [&](int32_t k) { return int64_t(Lee32(descriptores_.data() + size_t(k) * 36 + 24)); };
-    if (run_primero_ >= 0 && i >= run_primero_ && i <= run_ultimo_) {
-        const int64_t a = run_inicios_[size_t(i - run_primero_)];
-        fin = run_.data() + a + tam(i);
-        return run_.data() + a;
-    }
-    Libera_Bloques();
+    for (const auto& r : runs_)
+        if (i >= r->primero && i <= r->ultimo) {
+            const int64_t a = r->inicios[size_t(i - r->primero)];
+            fin = r->datos.data() + a + tam(i);
+            return r->datos.data() + a;
+        }
     int32_t ultimo = i;
     int64_t total = tam(i), mayor = Lee32(descriptores_.data() + size_t(i) * 36 + 28);
     while (ultimo + 1 < n && Clave_Descriptor(ultimo + 1) == uint16_t(area) && total < kRunBloques) {
@@ -364,9 +364,13 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
         total += tam(ultimo);
         mayor = std::max<int64_t>(mayor, Lee32(descriptores_.data() + size_t(ultimo) * 36 + 28));
     }
+    // Another area's runs, or more than the kept runs may hold, go before this one is read.
+    int64_t guardado = 0;
+    for (const auto& r : runs_) guardado += int64_t(r->datos.size());
+    if (uint16_t(area) != clave_runs_ || guardado + total > kMaxRunsArea) Libera_Bloques();
     if (total > kMaxBloqueCalles || mayor > kMaxBloqueCalles) return nullptr;
-    std::vector<uint8_t> run(static_cast<size_t>(total));
-    std::vector<int64_t> inicios;
+    auto run = std::make_unique<TRunBloques>();
+    run->datos.resize(static_cast<size_t>(total));
     {
         TCriticalSectionKVXEntra e(cerrojo_fichero_);
         int64_t a = 0;
@@ -376,26 +380,55 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
             if (!f_ || !f_->LeeBytesPos(pos_calles_ + Lee32(d + 20), z.data(), int(z.size())) ||
                 !Inflate(z, plano, tam(k)))
                 return nullptr;
-            std::copy(plano.begin(), plano.end(), run.begin() + long(a));
-            inicios.push_back(a);
+            std::copy(plano.begin(), plano.end(), run->datos.begin() + long(a));
+            run->inicios.push_back(a);
             a += tam(k);
         }
     }
     ++lecturas_bloques_;
-    run_ = std::move(run);
-    run_inicios_ = std::move(inicios);
-    run_primero_ = i;
-    run_ultimo_ = ultimo;
-    fin = run_.data() + tam(i);
-    return run_.data();
+    run->primero = i;
+    run->ultimo = ultimo;
+    run->nombres.resize(size_t(ultimo - i + 1));
+    clave_runs_ = uint16_t(area);
+    runs_.push_back(std::move(run));
+    fin = runs_.back()->datos.data() + tam(i);
+    return runs_.back()->datos.data();
+}
+
+const TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
+    const uint8_t* fin = nullptr;
+    const uint8_t* reg = Bloques_Area(i, area, fin);
+    if (!reg) return nullptr;
+    TRunBloques* run = nullptr;
+    for (const auto& r : runs_)
+        if (i >= r->primero && i <= r->ultimo) run = r.get();
+    TNombresBloque& b = run->nombres[size_t(i - run->primero)];
+    if (b.area == area) return &b;
+    b = TNombresBloque();
+    b.area = area;
+    const int ts = Tam_Segmento();
+    for (; Registro_Valido(reg, fin); reg += Lee16(reg)) {
+        uint16_t k = 0;
+        for (int j = 3; j >= 0 && !k; --j) k = Lee16(reg + 4 + 2 * j);
+        if (k != uint16_t(area)) continue;
+        DString n(reinterpret_cast<const char*>(reg + 16 + Lee16(reg + 2) * ts));
+        n.SetCodepage(codepage_);
+        n.SimplificaAcentosEnyesEtc();
+        n.A_Mayusculas();
+        b.registros.push_back(reg);
+        b.prefijos.push_back(I16(reg + 12));
+        b.sufijos.push_back(I16(reg + 14));
+        b.inicios.push_back(uint32_t(b.texto.size()));
+        b.texto.append(n.c_str(), size_t(n.strlen()));
+        b.texto.push_back('\0');
+    }
+    b.inicios.push_back(uint32_t(b.texto.size()));
+    return &b;
 }
 
 void TIndiceGeoCodesMPVF::Libera_Bloques() {
-    run_.clear();
-    run_.shrink_to_fit();
-    run_inicios_.clear();
-    run_primero_ = run_ultimo_ = -1;
-    nombres_run_.clear();
+    runs_.clear();
+    runs_.shrink_to_fit();
     cruces_.reset();
 }
 
@@ -448,8 +481,14 @@ int64_t TIndiceGeoCodesMPVF::Memoria_Usada() {
     for (const std::string& s : sufijos_) m += int64_t(s.capacity()) + 4;
     if (!areas_.empty()) m += int64_t(num_areas_) * tam_area_;
     if (cruces_) m += int64_t(cruces_->Num_Elem()) * int64_t(sizeof(TGeoCode));
-    for (const auto& [k, n] : nombres_run_) m += int64_t(sizeof(k) + sizeof(n)) + n.strlen() + 1;
-    return m + int64_t(run_.capacity());
+    for (const auto& r : runs_) {
+        m += int64_t(r->datos.capacity()) + int64_t(r->inicios.capacity() * sizeof(int64_t));
+        for (const TNombresBloque& b : r->nombres)
+            m += int64_t(b.texto.capacity() + b.registros.capacity() * sizeof(const uint8_t*) +
+                         (b.prefijos.capacity() + b.sufijos.capacity()) * sizeof(int16_t) +
+                         b.inicios.capacity() * sizeof(uint32_t));
+    }
+    return m;
 }
 
 // ---- areas ----------------------------------------------------------------------------------------
@@ -684,6 +723,50 @@ bool TIndiceGeoCodesMPVF::Calle_En_Posicion(const TPuntoCoord& p, int32_t arco, 
     return seg != nullptr;
 }
 
+int32_t TIndiceGeoCodesMPVF::Numero_En_Arco(const uint8_t* registro, int32_t arco, int32_t nodo, int32_t otro,
+                                            float t) {
+    // The segments of a street are ordered for the number search, which takes the first range
+    // holding a number; a later range on the arc may read a number an earlier one places
+    // elsewhere. So each number read here is checked against where the search puts it.
+    const int s = Lee16(registro + 2), ts = Tam_Segmento();
+    constexpr float kNodo = 0.05f;  // a point this near an arc's end stands at its node too
+    // The point's fraction along a segment's arc from the segment's node: on the arc itself, or
+    // at an end of an arc that meets it at the node it stands at; -1 otherwise.
+    auto en_segmento = [&](const uint8_t* seg) {
+        const int32_t n = int32_t(Lee32(seg + 4)), fin = Fin_Segmento(seg);
+        if ((Lee32(seg) & 0xFFFFFF) == (uint32_t(arco) & 0xFFFFFF) && (n == nodo || n == otro) &&
+            fin == (n == nodo ? otro : nodo))
+            return n == nodo ? t : 1.0f - t;
+        const int32_t junto = t <= kNodo ? nodo : t >= 1 - kNodo ? otro : -1;
+        if (junto < 0) return -1.0f;
+        return n == junto ? 0.0f : fin == junto ? 1.0f : -1.0f;
+    };
+    int32_t numero = 0;
+    float cerca = 2.0f;
+    for (int i = 0; i < s; ++i) {
+        const uint8_t* seg = registro + 16 + i * ts;
+        const float u = en_segmento(seg);
+        if (u < 0) continue;
+        for (int l = 0; l < (version_ >= 4 ? 2 : 1); ++l) {
+            const int32_t a = I16(seg + 8 + 4 * l), b = I16(seg + 10 + 4 * l);
+            if (a < 1) continue;
+            const int32_t leido = int32_t(std::lround((1 - u) * a + u * b));
+            // The numbers of the range's parity about the one read.
+            for (int32_t n = leido - 3; n <= leido + 3; ++n) {
+                if (n < 1 || (n & 1) != (a & 1) || n < std::min(a, b) || n > std::max(a, b)) continue;
+                float f = 0;
+                int lado = 0;
+                const uint8_t* suyo = Segmento_Por_Numero(registro, n, f, lado);
+                const float v = suyo ? en_segmento(suyo) : -1.0f;
+                if (v < 0) continue;
+                const float d = std::fabs(f - v);
+                if (d < cerca) cerca = d, numero = n;
+            }
+        }
+    }
+    return numero;
+}
+
 int32_t TIndiceGeoCodesMPVF::Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p) {
     const int s = Lee16(registro + 2), ts = Tam_Segmento();
     double mejor = 100.0;  // metres
@@ -725,7 +808,7 @@ bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int3
     if (ciudad >= 0) Rellena_Ciudad(g, ciudad);
     if (seg) {
         // Only the arc's own segment places a number at the snap's fraction.
-        g.numero = exacto ? Numero_En(seg, desde_otro ? 1.0f - fraccion : fraccion, version_ >= 4) : 0;
+        g.numero = exacto ? Numero_En_Arco(registro, arco, nodo, otro, fraccion) : 0;
         // An arc of the street without numbers: the number of the street's nearest numbered arc.
         if (g.numero <= 0 && red_) g.numero = Numero_Cercano(registro, p);
         g.calle = reinterpret_cast<const char*>(registro + 16 + Lee16(registro + 2) * Tam_Segmento());

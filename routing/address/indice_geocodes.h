@@ -28,6 +28,7 @@ class TRedMapa;
 
 constexpr int32_t kMaxBloqueCalles = 64 * 1024 * 1024;
 constexpr int32_t kRunBloques = 1000000;
+constexpr int64_t kMaxRunsArea = 48 * 1024 * 1024;
 constexpr int kMaxTextoBusqueda = 255;
 
 // The position of a city by its area box (internal units: west, south, east, north) and name;
@@ -138,6 +139,9 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // writer placed it; -1 for none.
     int32_t Fin_Segmento(const uint8_t* seg);
     void Rellena_Ciudad(TGeoCode& g, int32_t ciudad);
+    // The number at fraction t of the arc from nodo to otro: of the numbers the street's segments on
+    // that arc read there, the one the number search places nearest t; 0 for none.
+    int32_t Numero_En_Arco(const uint8_t* registro, int32_t arco, int32_t nodo, int32_t otro, float t);
     // The number at the street's numbered arc nearest to p (within 100 m); 0 for none.
     int32_t Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p);
     bool Lee_Lista(int64_t pos, int32_t n, std::vector<std::string>& l);
@@ -176,10 +180,26 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     std::vector<uint8_t> postales_;
     std::vector<int32_t> postales_area_;
     bool postales_cargadas_ = false;
-    std::vector<uint8_t> run_;
-    int32_t run_primero_ = -1, run_ultimo_ = -1;
-    std::vector<int64_t> run_inicios_;
-    std::unordered_map<size_t, DString> nombres_run_;  // normalised street names by run offset
+    // The street names of one decoded block, normalised once for the street search: the records
+    // of one area in order, and their names back to back, each ending in a zero byte.
+    struct TNombresBloque {
+        int32_t area = -1;  // -1: not built
+        std::vector<const uint8_t*> registros;
+        std::vector<int16_t> prefijos, sufijos;  // each record's prefix and suffix index
+        std::string texto;
+        std::vector<uint32_t> inicios;
+    };
+    struct TRunBloques {
+        int32_t primero = -1, ultimo = -1;  // descriptors
+        std::vector<uint8_t> datos;
+        std::vector<int64_t> inicios;
+        std::vector<TNombresBloque> nombres;  // by descriptor from primero
+    };
+    // The decoded runs of one area: a city's street search keys through all of them at each letter,
+    // so they stay while that city is searched, up to kMaxRunsArea bytes.
+    std::vector<std::unique_ptr<TRunBloques>> runs_;
+    uint16_t clave_runs_ = 0;
+    const TNombresBloque* Nombres_Bloque(int32_t i, int32_t area);
     int lecturas_bloques_ = 0;
     std::u16string teclado_;
     uint8_t categorias_pois_ = 0;

@@ -100,68 +100,103 @@ int32_t Primer_Destino(const TGrafoRed& g, int32_t nodo, int32_t carretera) {
 
 struct TNumeroCalle {
     int n = 0;
-    bool simple = true;  // the text is the number alone ("4", not "4bis")
+    bool simple = true;            // the text is the number alone ("4", not "4bis")
     int32_t desde = 0, hacia = 0;  // the arc's nodes
     int32_t carretera = 0;
     double fraccion = 0;
     int lado = 1;
+    double longitud = 0;  // the arc's length in metres
 };
 
-// A segment whose range places n at its fraction, from whichever end the reader finds the arc
-// from, holding no other number of the street of n's parity, so that n finds its own segment.
-TSegmentoIndice Segmento_Numero(const TNumeroCalle& x, const std::vector<int>& otros, const TGrafoRed& g) {
-    struct TOpcion {
-        int32_t nodo;
-        double f;
-        int lado;
-    };
-    std::vector<TOpcion> opciones;
-    if (Primer_Destino(g, x.desde, x.carretera) == x.hacia) opciones.push_back({x.desde, x.fraccion, x.lado});
+// Where one number's segment may start: an end from which the reader finds the arc, the number's
+// fraction from there and its side.
+struct TOpcionNumero {
+    int32_t nodo;
+    double f;
+    int lado;
+};
+
+std::vector<TOpcionNumero> Opciones_Numero(const TNumeroCalle& x, const TGrafoRed& g) {
+    std::vector<TOpcionNumero> o;
+    if (Primer_Destino(g, x.desde, x.carretera) == x.hacia) o.push_back({x.desde, x.fraccion, x.lado});
     if (Primer_Destino(g, x.hacia, x.carretera) == x.desde)
-        opciones.push_back({x.hacia, 1 - x.fraccion, 3 - x.lado});
-    if (opciones.empty()) opciones.push_back({x.desde, x.fraccion, x.lado});
-    TSegmentoIndice mejor;
-    double error = 2;
-    int ancho = 0;
-    for (const TOpcion& o : opciones) {
-        auto prueba = [&](int F, int L) {
-            if (F < 1 || F > 32767 || L < -32768 || L > 32767 || F == L) return;
-            const double f = double(x.n - F) / double(L - F);
-            const int lo = std::min(F, L), hi = std::max(F, L);
-            for (int m : otros)
-                if (m != x.n && (m & 1) == (x.n & 1) && m >= lo && m <= hi) return;
-            const double e = std::fabs(f - o.f);
-            if (e < error - 1e-9 || (std::fabs(e - error) <= 1e-9 && hi - lo < ancho)) {
-                error = e;
-                ancho = hi - lo;
-                mejor = TSegmentoIndice();
-                mejor.arco = uint32_t(x.carretera) & 0xFFFFFF;
-                mejor.nodo = uint32_t(o.nodo);
-                const int k = o.lado == 1 ? 0 : 2;
-                mejor.numeros[k] = int16_t(F);
-                mejor.numeros[k + 1] = int16_t(L);
+        o.push_back({x.hacia, 1 - x.fraccion, 3 - x.lado});
+    if (o.empty()) o.push_back({x.desde, x.fraccion, x.lado});
+    return o;
+}
+
+// The numbered segments of one street, in an order the reader can follow. The reader takes the
+// first segment whose range holds the number asked for, so each number is placed by the first range
+// that holds it, whichever number that range was made for. The list is built from the front: each
+// step adds the range, through some unplaced number's place, whose worst miss over the unplaced
+// numbers it holds is the fewest metres (more numbers held, then a narrower range, on ties); a
+// range holding an unplaced number of another arc is never taken. A range's worst miss only shrinks
+// as numbers are placed, so no order over these ranges keeps the worst miss smaller.
+std::vector<TSegmentoIndice> Segmentos_Numeros(const std::vector<TNumeroCalle>& lista, const TGrafoRed& g) {
+    constexpr int kPasos = 40;  // range ends tried each way from a number, in steps of 2
+    std::vector<TSegmentoIndice> salida;
+    for (int paridad = 0; paridad < 2; ++paridad) {
+        std::vector<const TNumeroCalle*> grupo;
+        std::map<int, size_t> libres;  // the numbers no range places yet, to their index in grupo
+        for (const TNumeroCalle& v : lista)
+            if ((v.n & 1) == paridad && libres.emplace(v.n, grupo.size()).second) grupo.push_back(&v);
+        std::vector<std::vector<TOpcionNumero>> opciones;
+        for (const TNumeroCalle* v : grupo) opciones.push_back(Opciones_Numero(*v, g));
+        while (!libres.empty()) {
+            double mejor_error = 1e300;
+            int mejor_cuenta = 0, mejor_ancho = 0;
+            TSegmentoIndice mejor;
+            for (const auto& [n, i] : libres) {
+                const TNumeroCalle& x = *grupo[i];
+                for (const TOpcionNumero& o : opciones[i]) {
+                    auto prueba = [&](int F, int L) {
+                        if (F < 1 || F > 32767 || L < -32768 || L > 32767 || F == L) return;
+                        const int lo = std::min(F, L), hi = std::max(F, L);
+                        double peor = 0;
+                        int cuenta = 0;
+                        for (auto it = libres.lower_bound(lo); it != libres.end() && it->first <= hi; ++it) {
+                            const TNumeroCalle& y = *grupo[it->second];
+                            if (y.carretera != x.carretera || y.desde != x.desde || y.hacia != x.hacia)
+                                return;
+                            const double fy = o.nodo == y.desde ? y.fraccion : 1 - y.fraccion;
+                            const double f = double(y.n - F) / double(L - F);
+                            peor = std::max(peor, std::fabs(f - fy) * y.longitud);
+                            if (peor > mejor_error + 1e-9) return;
+                            ++cuenta;
+                        }
+                        if (peor > mejor_error - 1e-9 &&
+                            (cuenta < mejor_cuenta || (cuenta == mejor_cuenta && hi - lo >= mejor_ancho)))
+                            return;
+                        mejor_error = peor;
+                        mejor_cuenta = cuenta;
+                        mejor_ancho = hi - lo;
+                        mejor = TSegmentoIndice();
+                        mejor.arco = uint32_t(x.carretera) & 0xFFFFFF;
+                        mejor.nodo = uint32_t(o.nodo);
+                        const int k = o.lado == 1 ? 0 : 2;
+                        mejor.numeros[k] = int16_t(F);
+                        mejor.numeros[k + 1] = int16_t(L);
+                    };
+                    // At the node: a range holding the number alone.
+                    prueba(n, n + 1);
+                    // From F, 2m below or above the number, through it at its fraction.
+                    for (int m = 1; m <= kPasos && o.f > 1e-3; ++m)
+                        for (const int F : {n - 2 * m, n + 2 * m}) {
+                            const double L = F + double(n - F) / o.f;
+                            if (std::fabs(L) > 40000) continue;
+                            prueba(F, int(std::floor(L)));
+                            prueba(F, int(std::ceil(L)));
+                        }
+                }
             }
-        };
-        // Ranges from F, 2m below or above n, through n at the fraction f: L = F + (n - F) / f;
-        // or from n itself, for a number at the node.
-        for (int m = 1; m <= 40; ++m) {
-            if (o.f > 1e-3) {
-                prueba(x.n - 2 * m, int(std::lround(x.n - 2 * m + 2.0 * m / o.f)));
-                prueba(x.n + 2 * m, int(std::lround(x.n + 2 * m - 2.0 * m / o.f)));
-            }
-            prueba(x.n, x.n + 2 * m);
-            prueba(x.n, x.n - 2 * m);
+            const int k = mejor.numeros[0] >= 1 ? 0 : 2;
+            const int lo = std::min(mejor.numeros[k], mejor.numeros[k + 1]);
+            const int hi = std::max(mejor.numeros[k], mejor.numeros[k + 1]);
+            libres.erase(libres.lower_bound(lo), libres.upper_bound(hi));
+            salida.push_back(mejor);
         }
     }
-    if (error > 1) {
-        // No range fits: the number at the arc's nearer end.
-        const TOpcion& o = opciones[0];
-        mejor.arco = uint32_t(x.carretera) & 0xFFFFFF;
-        mejor.nodo = uint32_t(o.nodo);
-        const int k = o.lado == 1 ? 0 : 2;
-        mejor.numeros[k] = mejor.numeros[k + 1] = int16_t(x.n);
-    }
-    return mejor;
+    return salida;
 }
 
 }  // namespace
@@ -222,7 +257,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         areas.insert(areas.begin(), std::move(pais));
     }
     // Parents: the nearest enclosing area of a lower kind, the smaller on ties.
-    for (size_t i = 0; i < areas.size(); ++i) {
+    auto pon_padre = [&](size_t i) {
         double mejor_tipo = -1, mejor_caja = 1e300;
         for (size_t j = 0; j < areas.size(); ++j) {
             if (areas[j].a.tipo >= areas[i].a.tipo ||
@@ -236,7 +271,8 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
                 areas[i].a.padre = int32_t(j);
             }
         }
-    }
+    };
+    for (size_t i = 0; i < areas.size(); ++i) pon_padre(i);
     // A country the extract leaves open (no ring assembled) holds the city its relation names as
     // centre, over that city's box, where no assembled country holds that city already; the city's
     // districts climb to it through the city.
@@ -244,7 +280,8 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const bool cerrado = std::any_of(areas.begin(), areas.end(), [&](const TAreaOsm& a) {
             return a.a.tipo == 0 && a.a.nombre == c.nombre;
         });
-        auto lugar = std::find_if(d.lugares.begin(), d.lugares.end(), [&](const TLugarOsm& l) { return l.id == c.centro; });
+        auto lugar = std::find_if(d.lugares.begin(), d.lugares.end(),
+                                  [&](const TLugarOsm& l) { return l.id == c.centro; });
         if (cerrado || lugar == d.lugares.end()) continue;
         int32_t ciudad = -1;
         double menor = 1e300;
@@ -258,12 +295,14 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         }
         if (ciudad < 0) continue;
         int32_t k = areas[size_t(ciudad)].a.padre;
-        for (size_t n = 0; k >= 0 && n < areas.size() && areas[size_t(k)].a.tipo != 0; ++n) k = areas[size_t(k)].a.padre;
+        for (size_t n = 0; k >= 0 && n < areas.size() && areas[size_t(k)].a.tipo != 0; ++n)
+            k = areas[size_t(k)].a.padre;
         if (k >= 0 && !areas[size_t(k)].a.nombre.empty()) continue;
         TAreaOsm pais;
         pais.a.nombre = c.nombre;
         pais.a.tipo = 0;
-        std::copy(std::begin(areas[size_t(ciudad)].a.caja), std::end(areas[size_t(ciudad)].a.caja), pais.a.caja);
+        std::copy(std::begin(areas[size_t(ciudad)].a.caja), std::end(areas[size_t(ciudad)].a.caja),
+                  pais.a.caja);
         pais.punto = {lugar->lon, lugar->lat};
         areas[size_t(ciudad)].a.padre = int32_t(areas.size());
         areas.push_back(std::move(pais));
@@ -328,6 +367,19 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         // A point outside every city's outline takes the city its street's arc lies in.
         for (size_t k = 0; c < 0 && k < piezas[pieza].posiciones.size(); ++k)
             c = ciudad_en(piezas[pieza].posiciones[k].first, piezas[pieza].posiciones[k].second);
+        // A city addr:city names that no area of the extract gives (its outline cut off, no
+        // place node) is a city of its own, over its numbers and their arcs, under the areas that
+        // hold its first number.
+        if (c < 0 && !x.ciudad.empty()) {
+            TAreaOsm a;
+            a.a.nombre = x.ciudad;
+            a.a.tipo = 8;
+            a.a.caja[0] = a.a.caja[2] = x.lon, a.a.caja[1] = a.a.caja[3] = x.lat;
+            a.punto = {x.lon, x.lat};
+            areas.push_back(std::move(a));
+            pon_padre(areas.size() - 1);
+            c = int32_t(areas.size() - 1);
+        }
         if (c < 0 || c > 0xFFFF) {
             ++resumen.direcciones_sin_calle;
             continue;
@@ -349,6 +401,10 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         // foot on the piece.
         v.fraccion = mejor.fraccion;
         v.lado = mejor.lado;
+        for (size_t k = 1; k < p.posiciones.size(); ++k) {
+            const P2 d = Local(p.posiciones[k - 1], p.posiciones[k]);
+            v.longitud += std::hypot(d.first, d.second);
+        }
         numeros[{c, x.calle}].push_back(v);
         arcos_ciudad.emplace_back(c, pieza);
     }
@@ -366,18 +422,11 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         TCalleIndice& s = calles[clave];
         s.area = clave.first;
         s.nombre = clave.second;
-        std::vector<int> todos;
-        for (const TNumeroCalle& v : lista) todos.push_back(v.n);
-        std::vector<TSegmentoIndice> segs;
-        for (const TNumeroCalle& v : lista) {
-            if (std::count(todos.begin(), todos.end(), v.n) > 1 &&
-                std::any_of(segs.begin(), segs.end(), [&](const TSegmentoIndice& q) {
-                    return q.numeros[0] == v.n || q.numeros[2] == v.n;
-                }))
-                continue;  // one place per number
-            segs.push_back(Segmento_Numero(v, todos, g));
-            ++resumen.direcciones;
-        }
+        const std::vector<TSegmentoIndice> segs = Segmentos_Numeros(lista, g);
+        std::vector<int> escritos;
+        for (const TNumeroCalle& v : lista) escritos.push_back(v.n);
+        std::sort(escritos.begin(), escritos.end());
+        resumen.direcciones += int(std::unique(escritos.begin(), escritos.end()) - escritos.begin());
         // Numbered segments first: a number finds its own range before the plain arcs.
         s.segmentos.insert(s.segmentos.begin(), segs.begin(), segs.end());
     }

@@ -490,6 +490,15 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
     // with the rest below and written again where it lands (its size does not depend on it).
     TIndiceEscritura indice;
     Construye_Indice_Osm(datos, detalle, piezas, indice, resumen);
+    // The map's first listed country is the address search's default: the countries the address
+    // index holds come before those it has no area of (a country whose outline the extract cuts).
+    auto en_indice = [&](const TNombreZona& z) {
+        return !z.variantes.empty() &&
+               std::any_of(indice.areas.begin(), indice.areas.end(), [&](const TAreaIndice& a) {
+                   return a.tipo == 0 && !a.nombre.empty() && a.nombre == z.variantes[0].first;
+               });
+    };
+    std::stable_partition(m.nombres.begin(), m.nombres.end(), en_indice);
     auto seccion_indice = [&](int64_t base) {
         m.indice.clear();
         m.flag_indice = 2;

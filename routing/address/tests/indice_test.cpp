@@ -387,8 +387,52 @@ TEST(IndiceGeoBloques, ARunStopsAtAnotherAreaAndAtItsSizeAndIsReadOnce) {
     EXPECT_EQ(x->Lecturas_Bloques(), 2);
     ASSERT_NE(x->Bloques_Area(29, 3, fin), nullptr);
     EXPECT_EQ(x->Lecturas_Bloques(), 2);
+    // The area's earlier run stays while the area is searched.
+    ASSERT_NE(x->Bloques_Area(3, 3, fin), nullptr);
+    EXPECT_EQ(x->Lecturas_Bloques(), 2) << "the runs of the searched area are kept";
     ASSERT_NE(x->Bloques_Area(30, 4, fin), nullptr);
     EXPECT_EQ(x->Lecturas_Bloques(), 3) << "another area is another run";
+}
+
+TEST(IndiceGeoBloques, AStreetTypedInACityOfSeveralRunsReadsTheRunsOnceAndFindsItInAny) {
+    TIndiceEscritura d = Gazetteer(8, 65001);
+    d.calles_bloque = 1;
+    d.calles.clear();
+    for (int i = 0; i < 1000; ++i) {
+        TCalleIndice c;
+        c.area = 3;  // Málaga, in three runs of about 1,000,000 bytes
+        c.nombre = "Calle " + std::to_string(i) + " " + std::string(2400, 'x');
+        d.calles.push_back(c);
+    }
+    TIndicePrueba x(d);
+    ASSERT_TRUE(x.ok) << x.error.c_str();
+    struct TCaso {
+        const char* texto;
+        int coincidencias;
+        const char* primera;  // the first listed street's start
+    } casos[] = {
+        {"C", 1000, nullptr},           {"CALLE 5", 111, nullptr},        {"CALLE 59", 11, nullptr},
+        {"CALLE 999", 1, "Calle 999 "}, {"CALLE 999 X", 1, "Calle 999 "}, {"CALLE 0 X", 1, "Calle 0 "},
+        {"CALLE 1000", 0, nullptr}};
+    int lecturas = -1;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        TGeoCode q;
+        q.pais = "España";
+        q.ciudad = "Málaga";
+        q.calle = c.texto;
+        VectorP<TGeoCode> r(10, 10, true);
+        DString sig;
+        EXPECT_EQ(x->Busca(q, r, 0, 10, sig, TPuntoCoord()), c.coincidencias);
+        if (c.primera) {
+            ASSERT_GT(r.Num_Elem(), 0);
+            EXPECT_EQ(std::string(r[0].calle.c_str()).rfind(c.primera, 0), 0u) << r[0].calle.c_str();
+        }
+        // The first letter reads the city's runs; the later ones read nothing.
+        if (lecturas < 0) lecturas = x->Lecturas_Bloques();
+        EXPECT_EQ(x->Lecturas_Bloques(), lecturas);
+    }
+    EXPECT_EQ(lecturas, 3);
 }
 
 TEST(IndiceGeoTeclado, BuiltInLayoutsByCodeAndOwnTexts) {

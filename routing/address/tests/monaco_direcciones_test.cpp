@@ -154,6 +154,7 @@ std::vector<TLinea> Lineas(const std::string& out) {
 struct TDireccion {
     std::string calle;
     int numero;
+    std::string texto;  // the number as the extract writes it ("4bis")
     P2 p;
     std::vector<P2> lugares;   // every place of the extract bearing this street and number
     bool en_su_calle = false;  // the nearest road a car may take is this street
@@ -183,18 +184,24 @@ class MonacoDirecciones : public testing::Test {
                 if (!nombre.empty()) calles[nombre].push_back(o.puntos);
                 if (Para_Coches(o.tags.at("highway"))) coches[nombre].push_back(o.puntos);
             }
-        std::map<std::pair<std::string, int>, size_t> vistas;
+        std::map<std::pair<std::string, std::string>, size_t> vistas;
         for (const TObjeto& o : objetos) {
             auto c = o.tags.find("addr:street"), n = o.tags.find("addr:housenumber");
             if (c == o.tags.end() || n == o.tags.end() || o.puntos.empty()) continue;
-            if (n->second.find_first_not_of("0123456789") != std::string::npos) continue;
+            // A number, or a number with a letter or word after it ("4bis", "5b"): not a range.
+            const std::string& t = n->second;
+            const size_t cifras = t.find_first_not_of("0123456789");
+            if (cifras == 0 || t[0] == '0' ||
+                (cifras != std::string::npos &&
+                 t.find_first_not_of("abcdefghijklmnopqrstuvwxyz", cifras) != std::string::npos))
+                continue;
             const P2 p = o.tipo == "POINT" ? o.puntos[0] : Centroide(o.puntos);
             auto l = calles.find(c->second);
             if (l == calles.end()) continue;
             double d = 1e300;
             for (const auto& x : l->second) d = std::min(d, A_Linea(x, p));
             if (d > 25) continue;
-            const std::pair<std::string, int> k{c->second, std::atoi(n->second.c_str())};
+            const std::pair<std::string, std::string> k{c->second, n->second};
             if (vistas.count(k)) {
                 direcciones_[vistas[k]].lugares.push_back(p);
                 continue;
@@ -205,7 +212,8 @@ class MonacoDirecciones : public testing::Test {
             for (const auto& [nombre, lineas] : coches)
                 for (const auto& x : lineas)
                     if (const double e = A_Linea(x, p); e < dc) dc = e, cerca = nombre;
-            direcciones_.push_back({k.first, k.second, p, {p}, cerca == k.first});
+            direcciones_.push_back(
+                {k.first, std::atoi(k.second.c_str()), k.second, p, {p}, cerca == k.first});
         }
         for (const TObjeto& o : objetos)
             if (o.tipo == "POINT" && o.tags.count("name") && o.tags.at("name") == "Palais de Justice")
@@ -221,13 +229,14 @@ P2 MonacoDirecciones::palais_{0, 0};
 }  // namespace
 
 TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackThere) {
-    // The extract holds 28 numbered addresses within 25 m of a road of their street.
-    ASSERT_GE(direcciones_.size(), 28u) << "addresses of the extract by a road of their street";
+    // The extract holds 30 numbered addresses (two of them lettered) within 25 m of a road of their
+    // street.
+    ASSERT_GE(direcciones_.size(), 30u) << "addresses of the extract by a road of their street";
     int halladas = 0, leidas = 0, en_su_calle = 0;
     for (const TDireccion& x : direcciones_) {
         int estado = 0;
         const std::string out = Ejecuta(
-            kQuorv + " address " + kMonaco + " \"" + x.calle + " " + std::to_string(x.numero) + "\"", estado);
+            kQuorv + " address " + kMonaco + " \"" + x.calle + " " + x.texto + "\"", estado);
         double mejor = 1e300;
         for (const TLinea& l : Lineas(out))
             if (l.tipo == "number" && l.campos[2] == x.calle && l.campos[3] == std::to_string(x.numero))
@@ -235,7 +244,7 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
         if (mejor <= 30)
             ++halladas;
         else
-            std::printf("not within 30 m: %s %d (%s)\n", x.calle.c_str(), x.numero,
+            std::printf("not within 30 m: %s %s (%s)\n", x.calle.c_str(), x.texto.c_str(),
                         mejor > 1e9 ? "not listed" : (std::to_string(int(mejor)) + " m").c_str());
         char at[96];
         std::snprintf(at, sizeof at, " --at %.7f %.7f", x.p.second, x.p.first);
@@ -253,10 +262,11 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
     }
     // Numbers are placed and read by their arc's link id and node pair, at their fraction along
     // the road's shape. Not reached: numbers whose point and street lie in no city area of the
-    // extract (left out of the index), and points whose nearest road in the map is another one
-    // than by the extract's lines. These are the figures reached so far, kept from falling back.
-    EXPECT_GE(halladas, 25);
-    EXPECT_GE(leidas, 16);
+    // extract and that name no city (left out of the index), and points whose nearest road in the
+    // map is another one than by the extract's lines. These are the figures reached so far, kept
+    // from falling back.
+    EXPECT_GE(halladas, 28);
+    EXPECT_GE(leidas, 17);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
 }

@@ -140,8 +140,7 @@ TGeoCode Consulta(const char* calle, int numero = -1, const char* cruce = nullpt
 
 TEST_F(RedDirecciones, HouseNumbersArePlacedAlongTheirArcInEitherDirectionAndOnEitherSide) {
     // Two streets of three arcs each (ten characters, about 80 m), one drawn west to east and one
-    // east to west, with a number on each side of each arc 6 m off the road: odd north, even south. Numbers
-    // lie apart, as the writer's ranges must not hold a later number of the street's.
+    // east to west, with a number on each side of each arc 6 m off the road: odd north, even south.
     const std::string dibujo =
         "A---------B---------C---------D\n"
         "          |         |\n"
@@ -194,8 +193,7 @@ TEST_F(RedDirecciones, HouseNumbersArePlacedAlongTheirArcInEitherDirectionAndOnE
         // The number's foot on its road: the point 6 m off it.
         const auto [lon, lat] = m.Posicion(c.punto);
         EXPECT_LE(Metros(r[0].posicion, lon, lat), 8.0);
-        // Read back at its own place: the street, and a number of the arc (reverse geocoding
-        // reads an arc's first numbered side).
+        // Read back at its own place: the street, and a number of the arc.
         TGeoCode g;
         TPuntoCoord p;
         p.Grados_a_Coord(TPuntoGrados(lon, lat));
@@ -204,6 +202,95 @@ TEST_F(RedDirecciones, HouseNumbersArePlacedAlongTheirArcInEitherDirectionAndOnE
         EXPECT_STREQ(g.calle.c_str(), c.calle);
         EXPECT_GT(g.numero, 0);
     }
+}
+
+TEST_F(RedDirecciones, EveryNumberOfADenselyNumberedStreetIsFoundAtItsPlaceAndReadBack) {
+    // The same two streets, numbered without gaps: 1, 3, 5 ... 39 on one side and 2, 4 ... 40 on
+    // the other, a number every 12 m on each, so that every range through a number holds its
+    // neighbours.
+    const std::string dibujo =
+        "A---------B---------C---------D\n"
+        "          |         |\n"
+        "          |         |\n"
+        "          |         |\n"
+        "E---------F---------G---------H\n"
+        "\n"
+        "A-B-C-D highway=residential name=Rue_Haute\n"
+        "H-G-F-E highway=residential name=Rue_Basse\n"
+        "B-F highway=residential\n"
+        "C-G highway=residential\n";
+    struct TCalleDensa {
+        const char* calle;
+        char inicio;   // where number 1 lies
+        double hacia;  // 1 east, -1 west
+    } calles[] = {{"Rue Haute", 'A', 1}, {"Rue Basse", 'H', -1}};
+    struct TCaso {
+        const char* calle;
+        int numero;
+        TPuntoEtiquetado punto;
+    };
+    std::vector<TCaso> casos;
+    for (const TCalleDensa& c : calles)
+        for (int k = 0; k < 20; ++k) {
+            // Odd numbers on the street's left, even ones on its right, 6 m off the road.
+            const double izquierda = 6 * c.hacia;
+            casos.push_back({c.calle, 2 * k + 1, {c.inicio, c.hacia * (6 + 12 * k), izquierda, ""}});
+            casos.push_back({c.calle, 2 * k + 2, {c.inicio, c.hacia * (10 + 12 * k), -izquierda, ""}});
+        }
+    std::vector<TPuntoEtiquetado> puntos = {{'F', 0, 20, "place=town name=Villa"}};
+    for (TCaso& c : casos) {
+        std::string calle = c.calle;
+        for (char& x : calle)
+            if (x == ' ') x = '_';
+        c.punto.etiquetas = "addr:street=" + calle + " addr:housenumber=" + std::to_string(c.numero);
+        puntos.push_back(c.punto);
+    }
+    TMapaDibujado m(dibujo, puntos);
+    ASSERT_TRUE(m.ok);
+    EXPECT_EQ(m.resumen.direcciones, int(casos.size()));
+    IMapaVectorial* v = m.set.GetMapa(0)->vectorial.get();
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::string(c.calle) + " " + std::to_string(c.numero));
+        TGeoCode q = Consulta(c.calle, c.numero);
+        VectorP<TGeoCode> r(4, 4, true);
+        ASSERT_GT(m.Busca(q, r, 1), 0);
+        ASSERT_GT(r.Num_Elem(), 0);
+        EXPECT_STREQ(r[0].calle.c_str(), c.calle);
+        const auto [lon, lat] = m.Posicion(c.punto);
+        EXPECT_LE(Metros(r[0].posicion, lon, lat), 8.0);
+        // Read back beside the road at its place (1 m off, nearer the street than any cross
+        // street): the street, and the number within 2 (the next one of its side at a corner).
+        TPuntoEtiquetado junto = c.punto;
+        junto.norte /= 6;
+        const auto [jlon, jlat] = m.Posicion(junto);
+        TGeoCode g;
+        TPuntoCoord p;
+        p.Grados_a_Coord(TPuntoGrados(jlon, jlat));
+        ASSERT_TRUE(v->GeoCode_En_Punto(p, kBuscaSoloCalles | 0x10, g, 20.0f));
+        EXPECT_STREQ(g.calle.c_str(), c.calle);
+        EXPECT_LE(std::abs(g.numero - c.numero), 2);
+    }
+}
+
+TEST_F(RedDirecciones, ANumberOutsideEveryCityGoesToTheCityItsAddressNames) {
+    // No city area at all: a number naming its city makes that city; one naming none is left out.
+    const std::string dibujo =
+        "A---------B\n"
+        "\n"
+        "A-B highway=residential name=Rue_Longue\n";
+    const TPuntoEtiquetado nombrada{'A', 20, 6, "addr:street=Rue_Longue addr:housenumber=5 addr:city=Menton"};
+    TMapaDibujado m(dibujo, {nombrada, {'A', 50, 6, "addr:street=Rue_Longue addr:housenumber=9"}});
+    ASSERT_TRUE(m.ok);
+    EXPECT_EQ(m.resumen.direcciones, 1);
+    EXPECT_EQ(m.resumen.direcciones_sin_calle, 1);
+    TGeoCode q = Consulta("Rue Longue", 5);
+    q.ciudad = "Menton";
+    VectorP<TGeoCode> r(4, 4, true);
+    ASSERT_GT(m.Busca(q, r, 1), 0);
+    ASSERT_GT(r.Num_Elem(), 0);
+    EXPECT_STREQ(r[0].ciudad.c_str(), "Menton");
+    const auto [lon, lat] = m.Posicion(nombrada);
+    EXPECT_LE(Metros(r[0].posicion, lon, lat), 8.0);
 }
 
 TEST_F(RedDirecciones, TheStreetsThatCrossAChosenOneComeFromItsJunctions) {
