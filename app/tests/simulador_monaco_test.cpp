@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/pages/destinations/page_route_simulator.h"
+#include "app/pages/page_main.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"

@@ -146,7 +146,7 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
     // The page is up once the start-up is done: the window shows what the headless start wrote.
     std::vector<uint16_t> vista;
     bool arriba = false;
-    for (int i = 0; i < 300 && !arriba; ++i) {
+    for (int i = 0; i < 600 && !arriba; ++i) {
         int va = 0, vh = 0;
         arriba = Lee_Ventana(d, w, vista, va, vh) && vista == aviso;
         if (!arriba) std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -154,7 +154,15 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
     ASSERT_TRUE(arriba) << "the window does not show the advice page";
     xtest.Toca(d, w, xc, yc);
     xtest.Toca(d, w, xo, yo);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // OK closes the page: the end is asked only once the window has left it, however loaded the
+    // machine.
+    bool cerrada = false;
+    for (int i = 0; i < 300 && !cerrada; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        int va = 0, vh = 0;
+        cerrada = Lee_Ventana(d, w, vista, va, vh) && vista != aviso;
+    }
+    EXPECT_TRUE(cerrada) << "OK does not close the advice page";
     kill(pid, SIGTERM);
     EXPECT_EQ(Espera_Programa(pid, 10000), 0);
     EXPECT_EQ(Valor_Ini(carpeta, "Show_Warning"), "0");

@@ -81,26 +81,37 @@ class AppWindow : public ::testing::Test {
 
 TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     const std::vector<std::string> demo{"maps/demo/demo_drive.cjt"};
-    // The headless golden of the same start-up: its frame once the maps are up.
+    // The headless golden of the same start-up: its frame once the maps are up, from a folder of its
+    // own (a run's shut-down saves its settings and workspace state, which the next start would take
+    // up).
     std::vector<std::string> sin = demo;
     for (const char* a : {"--frame-ms", "2500"}) sin.push_back(a);
-    ASSERT_EQ(Frames_Hasta(carpeta_, sin, "golden", 1, 60000), 0);
+    auto Golden = [&](const std::string& carpeta, std::vector<uint16_t>& golden) {
+        int gw = 0, gh = 0;
+        return Frames_Hasta(carpeta, sin, "golden", 1, 60000) == 0 &&
+               Lee_PNG_565((fs::path(carpeta) / "golden" / "frame_0001.png").string(), golden, gw, gh) &&
+               gw == 480 && gh == 640;
+    };
     std::vector<uint16_t> golden;
-    int gw = 0, gh = 0;
-    ASSERT_TRUE(Lee_PNG_565((fs::path(carpeta_) / "golden" / "frame_0001.png").string(), golden, gw, gh));
-    // The window runs from a fresh copy of the program: the headless run's shut-down saved its
-    // settings and workspace state, which the next start would take up.
+    ASSERT_TRUE(Golden(carpeta_, golden));
     const std::string otra = Copia_Programa("app_window_");
     ASSERT_FALSE(otra.empty());
     std::error_code ec;
     fs::create_directories(fs::path(otra) / "run", ec);
     const pid_t pid = Lanza_Programa(otra, demo, true);
     ASSERT_NE(Espera_Ventana(20000), 0u);
-    EXPECT_EQ(gw, 480);
-    EXPECT_EQ(gh, 640);
-    // The window shows the golden once its maps are drawn, pixel for pixel.
+    // The window shows the golden once its maps are drawn, pixel for pixel. Both show the wall
+    // clock's minute: when the minute turned between the two starts, a second headless start
+    // gives the golden of the minute the window shows.
     std::vector<uint16_t> px;
-    const bool igual = Captura(px, 15000, [&](const std::vector<uint16_t>& p) { return p == golden; });
+    bool igual = Captura(px, 60000, [&](const std::vector<uint16_t>& p) { return p == golden; });
+    if (!igual) {
+        const std::string tercera = Copia_Programa("app_window_");
+        ASSERT_FALSE(tercera.empty());
+        ASSERT_TRUE(Golden(tercera, golden));
+        igual = Captura(px, 10000, [&](const std::vector<uint16_t>& p) { return p == golden; });
+        fs::remove_all(tercera, ec);
+    }
     size_t distintos = 0;
     for (size_t i = 0; i < std::min(px.size(), golden.size()); ++i) distintos += px[i] != golden[i];
     if (!igual && px.size() == golden.size()) {
