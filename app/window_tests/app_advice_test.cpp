@@ -79,7 +79,8 @@ bool Centro(const std::string& id, int& x, int& y) {
 
 void Pon_Aviso(const std::string& carpeta) {
     std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::trunc);
-    f << "[Windows]\nShow_Warning=1\n";
+    // By day whatever the hour: the golden is the day theme's.
+    f << "[Windows]\nShow_Warning=1\nVision_Nocturna__Auto=0\nVision_Nocturna=0\n";
 }
 
 // The value of the setting in the folder's gps.ini, empty when it is not there.
