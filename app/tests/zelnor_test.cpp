@@ -356,13 +356,15 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     // The screenshot command leaves the first free screenshot in the data folder.
     EXPECT_EQ(Pide(carpeta, "I|550"), "A|");
     const fs::path captura = fs::path(carpeta) / "ZelnorData" / "Data" / "screenshot-1.png";
-    ASSERT_TRUE(Espera_Fichero(captura, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The name is taken first and the picture written after it: read once it is whole.
+    std::vector<uint16_t> px;
+    int w = 0, h = 0;
+    bool leida = false;
+    for (int i = 0; i < 250 && !(leida = Lee_PNG_565(captura.string(), px, w, h)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(leida) << captura;
     EXPECT_EQ(std::system(("pngcheck -q '" + captura.string() + "' > /dev/null").c_str()), 0);
     {
-        std::vector<uint16_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(Lee_PNG_565(captura.string(), px, w, h));
         EXPECT_EQ(w, 480);
         EXPECT_EQ(h, 640);
         EXPECT_NE(std::count(px.begin(), px.end(), px[0]), static_cast<std::ptrdiff_t>(px.size()));
