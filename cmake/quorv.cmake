@@ -141,9 +141,9 @@ function(quorv_tests name label)
   target_compile_definitions(${name} PRIVATE
     QUORV_TEST_DATA="${Q_DIR}/data"
     QUORV_TEST_OUT="${CMAKE_BINARY_DIR}/test-out"
-    QUORV_DIST="${QUORV_DIST_DIR}")
+    QUORV_DIST="${QUORV_DIST_PRUEBAS}")
   quorv_entorno_sanitizer(env)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
-                       ENVIRONMENT "${env}"
+                       ENVIRONMENT "${env}" FIXTURES_REQUIRED programa
                        DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -574,6 +574,9 @@ class TVolGPS : public TTrackRutaBase {
     int32_t Indice_Append1 = -1, Indice_Append2 = -1;
     // Points already written by the incremental append.
     int32_t Puntos_Escritos_Append = 0;
+    // Index of the last point written; it holds while that point keeps the time of Tiempo_Append.
+    // A log whose times ran back (the receiver's clock corrected) is no longer ordered by time.
+    int32_t Indice_Escrito = -1;
 
   private:
     // The waypoint as the note of its nearest point; false when none is near.

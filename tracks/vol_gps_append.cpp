@@ -1,5 +1,6 @@
 // The growing log: each call appends to the track's file only the points added since the last
 // write, and then thins the old points in memory while the file keeps all of them.
+#include <cmath>
 #include <cstdio>
 
 #include "base/files/fichero_kvx.h"
@@ -53,7 +54,11 @@ bool TVolGPS::GravateAppendReduciendo(DString& error, int recientes) {
         }
         Puntos_Escritos_Append = Puntos.Num_Elem();
     } else {
-        const int i = Vertice_En_Tiempo(Tiempo_Append.Segundos1970(), true);
+        const double hecho = Tiempo_Append.Segundos1970();
+        const bool indice_vale = Indice_Escrito >= 0 && Indice_Escrito < Puntos.Num_Elem() &&
+                                 Puntos.Existe(Indice_Escrito) &&
+                                 std::fabs(Puntos[Indice_Escrito].tiempo - hecho) < 0.001;
+        const int i = indice_vale ? Indice_Escrito : Vertice_En_Tiempo(hecho, true);
         DString l;
         if (igc) {
             ok = Lineas_Append_IGC(i + 1, l, error);
@@ -86,6 +91,7 @@ bool TVolGPS::GravateAppendReduciendo(DString& error, int recientes) {
     if (f.Abierto() && !f.CierraEx(true, &error)) return false;
     if (Inicio_Registro.Segundos1970() < 1.0) Inicio_Registro.Set_Segundos1970(Puntos[0].tiempo);
     Tiempo_Append.Set_Segundos1970(Puntos[Puntos.Num_Elem() - 1].tiempo);
+    Indice_Escrito = Puntos.Num_Elem() - 1;
 
     // Thinning of the old points in memory.
     const int n = Puntos.Num_Elem();
@@ -110,6 +116,7 @@ bool TVolGPS::GravateAppendReduciendo(DString& error, int recientes) {
             }
             Puntos.Intercambia(quedan);
             Indice_Append1 -= borrados;
+            Indice_Escrito -= borrados;
             Indice_Append2 = Indice_Append1;
             Puntos_Quitados += borrados;
             TeModifique(nullptr);

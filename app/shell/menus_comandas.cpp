@@ -9,6 +9,7 @@
 #include "ui/elements/page/page.h"
 #include "ui/elements/widgets/separator.h"
 #include "ui/engine/window/ui_engine_wince.h"
+#include "ui/engine/xml/ui_xml.h"
 
 namespace {
 
@@ -28,6 +29,26 @@ void Toma_Aspecto(TPDAUIEngineElement& e, const TPDAUIEngineElement& c) {
         if (k != kEstadoDisabled) e.borders[k] = c.borders[k];
     }
     e.font.size = c.font.size;
+}
+
+// The row height and font the skin's style sheet gives an item of a menu with a class, as if the item
+// were written inside the menu in a layout ("menu.pagemenu menuitem"); the item keeps its own where
+// no rule names them.
+void Estilo_Item(const TPDAUIEngineElement& c, TPDAUIEngineWinCE* ui, TPDAUIEngineElement& m) {
+    if (!ui || c.clase.IsEmpty()) return;
+    TPDAUIEngineXml menu;
+    menu.name = "menu";
+    menu.SetAttribute("class", c.clase.c_str());
+    if (!c.name.IsEmpty()) menu.SetAttribute("id", c.name.c_str());
+    auto* item = new TPDAUIEngineXml;
+    item->name = "menuitem";
+    item->parent = &menu;
+    menu.children.Inserta(item);
+    ui->skinSettings.styleSheet.Apply(&menu);
+    const float s = ui->skinSettings.scale;
+    m.minimumHeight = item->GetAttributeInt("minimumHeight", m.minimumHeight, s);
+    if (!item->GetAttribute("fontSize", "").IsEmpty())
+        m.font.size = item->GetAttributeInt("fontSize", m.font.size, s) + ui->skinSettings.fontSizeIncrement;
 }
 
 TPDAUIEngineResourceManager* Recursos(TPDAUIEngineElement* c, TPDAUIEngineWinCE* ui) {
@@ -87,6 +108,7 @@ void TZelnorApp::BuildCommandItems(TPDAUIEngineElementMenu* c, const TVectorComa
         m->value2 = valor2;
         m->text3 = texto3;
         Toma_Aspecto(*m, *c);
+        Estilo_Item(*c, ui_.get(), *m);
         m->backgrounds[kEstadoNormal].kind = kFondoNinguno;
         m->backgrounds[kEstadoDisabled].kind = kFondoNinguno;
         m->imageScale = 1.0f;

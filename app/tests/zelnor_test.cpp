@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <chrono>
 #include <cstdlib>
@@ -167,21 +168,52 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
 }
 
-// The first "pt" line of `quorv track info --points`, or of gpsbabel's unicsv: latitude, longitude.
-bool Primer_Punto(const std::string& orden, const std::string& prefijo, char sep, double& lat, double& lon) {
+// A track point as "YYYY-MM-DDTHH:MM:SS" with its position.
+struct TPuntoLeido {
+    std::string hora;
+    double lat = 0, lon = 0;
+};
+
+// The output lines of a command.
+std::vector<std::string> Lineas_De(const std::string& orden) {
+    std::vector<std::string> v;
     FILE* p = popen(orden.c_str(), "r");
-    if (!p) return false;
+    if (!p) return v;
     char b[512];
-    bool ok = false;
-    while (!ok && std::fgets(b, sizeof b, p)) {
-        const std::string l = b;
-        if (l.compare(0, prefijo.size(), prefijo) != 0) continue;
-        const size_t a = l.find(sep, prefijo.size());
-        ok = a != std::string::npos && std::sscanf(l.c_str() + prefijo.size(), "%lf", &lat) == 1 &&
-             std::sscanf(l.c_str() + a + 1, "%lf", &lon) == 1;
-    }
+    while (std::fgets(b, sizeof b, p)) v.push_back(b);
     pclose(p);
-    return ok;
+    return v;
+}
+
+// The points of `quorv track info --points`.
+std::vector<TPuntoLeido> Puntos_Track(const std::string& orden) {
+    std::vector<TPuntoLeido> v;
+    for (const std::string& l : Lineas_De(orden)) {
+        TPuntoLeido p;
+        char hora[32] = {0};
+        if (std::sscanf(l.c_str(), "pt %lf %lf %*s %19s", &p.lat, &p.lon, hora) != 3) continue;
+        p.hora = hora;
+        v.push_back(p);
+    }
+    return v;
+}
+
+// The points of gpsbabel's unicsv (No,Latitude,Longitude,...,Date,Time), dated the same way.
+std::vector<TPuntoLeido> Puntos_Gpsbabel(const std::string& orden) {
+    std::vector<TPuntoLeido> v;
+    for (const std::string& l : Lineas_De(orden)) {
+        TPuntoLeido p;
+        int n = 0, a = 0, m = 0, d = 0, h = 0, mi = 0, se = 0;
+        const size_t fecha = l.find_last_of('/');
+        if (std::sscanf(l.c_str(), "%d,%lf,%lf,", &n, &p.lat, &p.lon) != 3 || fecha == std::string::npos ||
+            std::sscanf(l.c_str() + fecha - 7, "%d/%d/%d,%d:%d:%d", &a, &m, &d, &h, &mi, &se) != 6)
+            continue;
+        char t[32];
+        std::snprintf(t, sizeof t, "%04d-%02d-%02dT%02d:%02d:%02d", a, m, d, h, mi, se);
+        p.hora = t;
+        v.push_back(p);
+    }
+    return v;
 }
 
 // Without frames the replay takes the serial road: a pty pair whose slave the first source opens as
@@ -195,7 +227,7 @@ TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
     fs::remove_all(tracklog, ec);
     const std::string orden = Entorno(carpeta) +
                               "./Zelnor --headless maps/demo/monaco_drive.cjt --gps-replay "
-                              "maps/demo/monaco_drive.nmea:10 --quit-after 6 > salida.txt 2>&1";
+                              "maps/demo/monaco_drive.nmea:10 --quit-after 8 > salida.txt 2>&1";
     ASSERT_EQ(std::system(orden.c_str()), 0) << Lee(fs::path(carpeta) / "salida.txt");
     const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_NE(log.find("Thread Connected"), std::string::npos) << log;
@@ -204,15 +236,31 @@ TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
     for (const auto& e : fs::directory_iterator(tracklog, ec))
         if (e.path().extension() == ".TRK") trks.push_back(e.path());
     ASSERT_EQ(trks.size(), 1u);
-    // The track starts at the log's first fix as gpsbabel reads it.
-    double lat = 0, lon = 0, glat = 0, glon = 0;
-    ASSERT_TRUE(Primer_Punto("cd '" + carpeta + "' && ./quorv track info --points '" + trks[0].string() + "'", "pt ",
-                             ' ', lat, lon));
-    ASSERT_TRUE(Primer_Punto("gpsbabel -t -i nmea -f '" + carpeta +
-                                 "/maps/demo/monaco_drive.nmea' -x transform,wpt=trk -o unicsv -F -",
-                             "1,", ',', glat, glon));
-    EXPECT_NEAR(lat, glat, 1e-5);
-    EXPECT_NEAR(lon, glon, 1e-5);
+    // The track holds the fed fixes as gpsbabel reads them, one a second (the recording interval),
+    // from the first to the last it logged. Before the receiver gave a date, the first position was
+    // dated by the device's clock: that one point stands apart, at the first fix's place.
+    const std::vector<TPuntoLeido> track =
+        Puntos_Track("cd '" + carpeta + "' && ./quorv track info --points '" + trks[0].string() + "'");
+    const std::vector<TPuntoLeido> babel = Puntos_Gpsbabel("gpsbabel -t -i nmea -f '" + carpeta +
+                                                           "/maps/demo/monaco_drive.nmea' -x transform,wpt=trk -o unicsv -F -");
+    ASSERT_GE(babel.size(), 60u);
+    ASSERT_GE(track.size(), 30u);
+    std::vector<TPuntoLeido> fechados, otros;
+    for (const TPuntoLeido& p : track) (p.hora.compare(0, 10, babel[0].hora, 0, 10) == 0 ? fechados : otros).push_back(p);
+    ASSERT_LE(otros.size(), 1u);
+    for (const TPuntoLeido& p : otros) {
+        EXPECT_EQ(p.hora.substr(10), babel[0].hora.substr(10));
+        EXPECT_NEAR(p.lat, babel[0].lat, 1e-5);
+        EXPECT_NEAR(p.lon, babel[0].lon, 1e-5);
+    }
+    ASSERT_GE(fechados.size(), 30u);
+    ASSERT_LE(fechados.size(), babel.size());
+    for (size_t i = 0; i < fechados.size(); ++i) {
+        SCOPED_TRACE(fechados[i].hora);
+        EXPECT_EQ(fechados[i].hora, babel[i].hora);
+        EXPECT_NEAR(fechados[i].lat, babel[i].lat, 1e-5);
+        EXPECT_NEAR(fechados[i].lon, babel[i].lon, 1e-5);
+    }
     fs::remove_all(carpeta, ec);
 }
 
@@ -231,6 +279,23 @@ std::string Pide(const fs::path& carpeta, const std::string& peticion, int ms = 
     if (!plat::Envia_Tramas_Instancia(kClaseVentanaApp, {t}, error)) return "send: " + error;
     if (!Espera_Fichero(carpeta / "PACKETRX.DAT", ms)) return "no reply";
     return Lee(carpeta / "PACKETRX.DAT");
+}
+
+// The position of a fix's GGA sentence in degrees; false without one.
+bool Posicion_GGA(const TFixNMEA& fix, double& lat, double& lon) {
+    for (const std::string& l : fix.frases) {
+        double a = 0, o = 0;
+        char ns = 0, ew = 0;
+        if (l.find("GGA,") == std::string::npos ||
+            std::sscanf(l.c_str() + l.find("GGA,") + 4, "%*[^,],%lf,%c,%lf,%c", &a, &ns, &o, &ew) != 4)
+            continue;
+        lat = static_cast<int>(a / 100) + std::fmod(a, 100.0) / 60.0;
+        lon = static_cast<int>(o / 100) + std::fmod(o, 100.0) / 60.0;
+        if (ns == 'S') lat = -lat;
+        if (ew == 'W') lon = -lon;
+        return true;
+    }
+    return false;
 }
 
 // The whole road from outside: COM1 is the slave of a pty this test opens, the program starts its
@@ -254,17 +319,61 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     const pid_t pid = Lanza_Programa(carpeta, {"--headless", "--screen", "480x640", "--frames", "frames", "--frame-ms",
                                                "500", "maps/demo/monaco_drive.cjt"});
     ASSERT_GT(pid, 0);
+    // A failed assertion leaves no program running behind it.
+    struct TFin {
+        pid_t pid;
+        ~TFin() {
+            unsetenv("XDG_RUNTIME_DIR");
+            if (pid > 0) Espera_Programa(pid, 0);
+        }
+    } fin{pid};
     ASSERT_TRUE(Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000));
     setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
     EXPECT_EQ(Pide(carpeta, "I|201"), "A|");
     // Ten fixes a second.
     pty.Inicia(fixes, 100, 1.0);
     pty.Espera();
-    // At once: a receiver silent for long brings up the lost-GPS box, which waits for a tap. A request
-    // needs a parameter ("R|" alone is malformed and gets no reply).
+    // The receiver then falls silent; the real-time thread reports it and retries, and the channel
+    // goes on answering.
+    const fs::path registro = fs::path(carpeta) / "quorvgps_log.txt";
+    auto silencios = [&] {
+        const std::string t = Lee(registro);
+        size_t n = 0;
+        for (size_t i = 0; (i = t.find("Error receiving NMEA", i)) != std::string::npos; ++i) ++n;
+        return n;
+    };
+    const size_t antes = silencios();
+    for (int i = 0; i < 1000 && silencios() < antes + 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(silencios(), antes + 3) << "the silent receiver was not reported";
+    // The own mobile stands at the last fix fed, as far as the intake moves it.
+    const std::string f = Pide(carpeta, "F|3,0");
+    double lon = 0, lat = 0;
+    ASSERT_EQ(std::sscanf(f.c_str(), "G|%lf,%lf,", &lon, &lat), 2) << f;
+    double glat = 0, glon = 0;
+    ASSERT_TRUE(Posicion_GGA(fixes.back(), glat, glon));
+    EXPECT_NEAR(lat, glat, 2e-4) << f;
+    EXPECT_NEAR(lon, glon, 2e-4) << f;
+    // The screenshot command leaves the first free screenshot in the data folder.
+    EXPECT_EQ(Pide(carpeta, "I|550"), "A|");
+    const fs::path captura = fs::path(carpeta) / "ZelnorData" / "Data" / "screenshot-1.png";
+    // The name is taken first and the picture written after it: read once it is whole.
+    std::vector<uint16_t> px;
+    int w = 0, h = 0;
+    bool leida = false;
+    for (int i = 0; i < 250 && !(leida = Lee_PNG_565(captura.string(), px, w, h)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(leida) << captura;
+    EXPECT_EQ(std::system(("pngcheck -q '" + captura.string() + "' > /dev/null").c_str()), 0);
+    {
+        EXPECT_EQ(w, 480);
+        EXPECT_EQ(h, 640);
+        EXPECT_NE(std::count(px.begin(), px.end(), px[0]), static_cast<std::ptrdiff_t>(px.size()));
+    }
+    // A request needs a parameter ("R|" alone is malformed and gets no reply).
     EXPECT_EQ(Pide(carpeta, "R|0"), "A|");
     unsetenv("XDG_RUNTIME_DIR");
     EXPECT_EQ(Espera_Programa(pid, 20000), 0);
+    fin.pid = 0;
     const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_NE(log.find("Thread Connected"), std::string::npos) << log;
     EXPECT_EQ(log.find("catch(...)"), std::string::npos) << log;

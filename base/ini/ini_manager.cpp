@@ -100,6 +100,17 @@ DString TIniManager::Texto() const {
 
 bool TIniManager::Abre(const char* nombre, const char* alternativo) {
     TCriticalSectionKVXEntra e(lock_);
+    en_memoria_ = false;
+    return Abre_Texto(nombre, alternativo);
+}
+
+bool TIniManager::Abre_En_Memoria(const char* nombre) {
+    TCriticalSectionKVXEntra e(lock_);
+    en_memoria_ = true;
+    return Abre_Texto(nombre, nullptr);
+}
+
+bool TIniManager::Abre_Texto(const char* nombre, const char* alternativo) {
     Vacia();
     nombre_ = nombre ? nombre : "";
     TStringNomFitx defecto(nombre_);
@@ -114,7 +125,7 @@ bool TIniManager::Abre(const char* nombre, const char* alternativo) {
         if (alternativo && *alternativo && f.Abre(alternativo, ABRE_LECTURA | ABRE_TEXTO)) {
             // Saved under the settings name with the next save.
             modificado_ = true;
-        } else {
+        } else if (!en_memoria_) {
             TFicheroKVX nuevo;
             if (nuevo.Abre(nombre_.c_str(), ABRE_ESCRITURA | ABRE_TEXTO | ABRE_PRIVADO)) nuevo.Cierra();
         }
@@ -290,7 +301,7 @@ void TIniManager::Marca_Modificado() {
 
 bool TIniManager::Flush() {
     TCriticalSectionKVXEntra e(lock_);
-    if (!modificado_) return true;
+    if (!modificado_ || en_memoria_) return true;
     if (nombre_.IsEmpty()) return false;
     TFicheroKVX f;
     bool ascii = true;

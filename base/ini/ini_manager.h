@@ -39,6 +39,9 @@ class TIniManager {
     // Loads the settings file (created when missing; the alternative file is read instead when
     // given and the settings file is missing) and its defaults file. Always true.
     bool Abre(const char* nombre, const char* alternativo = nullptr);
+    // Abre without ever writing: a missing file is not created, and changes stay in memory (an
+    // inspection tool that reads the settings and writes none).
+    bool Abre_En_Memoria(const char* nombre);
     // Deletes the settings file, then Abre.
     bool Borra_y_Abre(const char* nombre, const char* alternativo = nullptr);
     // The value in the settings text, else in the defaults; false when neither has the key.
@@ -55,6 +58,8 @@ class TIniManager {
     DString Texto() const;
 
   private:
+    // Abre under the lock, in the mode set.
+    bool Abre_Texto(const char* nombre, const char* alternativo);
     void Vacia();
     // Reads a whole file into a text and its index; true when a trailing run of line ends was cut.
     static bool Lee_Texto(TFicheroKVX& f, DString& texto, Vector<TSeccionIni>& secciones);
@@ -71,6 +76,7 @@ class TIniManager {
     DString texto_defecto_;
     DString nombre_;
     bool modificado_ = false;
+    bool en_memoria_ = false;
     bool sin_marca_ = false;  // the file was read without a byte-order mark
     TCriticalSectionKVX lock_;
     uint64_t ultimo_guardado_ms_ = 0;

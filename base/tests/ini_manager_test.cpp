@@ -308,3 +308,43 @@ TEST_F(IniManager, SettingsFilesStayTheOwnersAndKeepTheirMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// In memory the store reads the file and its defaults and writes nothing, whether the file is there
+// or not, through throttled saves, Flush and the end alike; a later Abre writes again.
+TEST_F(IniManager, InMemoryTheSettingsFileIsReadAndNeverWritten) {
+    Escribe(Ruta("prog/gps.default"), "[S]\r\nd=default\r\n");
+    for (const bool existe : {true, false}) {
+        SCOPED_TRACE(existe ? "file there" : "no file");
+        ::unlink(ini_.c_str());
+        if (existe) Escribe(ini_, "[S]\r\nk=file\r\n");
+        {
+            TIniManager m;
+            ASSERT_TRUE(m.Abre_En_Memoria(ini_.c_str()));
+            EXPECT_EQ(Lee(m, "S", "k"), existe ? "file" : "<none>");
+            EXPECT_EQ(Lee(m, "S", "d"), "default");
+            g_tick += 20000;
+            m.Escribe_Valor("S", "k", "changed");
+            m.Escribe_Valor("T", "n", "1");
+            EXPECT_EQ(Lee(m, "S", "k"), "changed");
+            EXPECT_EQ(Lee(m, "T", "n"), "1");
+            EXPECT_TRUE(m.Flush());
+            if (existe) EXPECT_EQ(Texto(ini_), "[S]\r\nk=file\r\n");
+            else EXPECT_FALSE(plat::Existe(ini_.c_str()));
+            // Opened again the usual way, the manager writes.
+            if (!existe) continue;
+            ASSERT_TRUE(m.Abre(ini_.c_str()));
+            m.Escribe_Valor("S", "k", "saved");
+            EXPECT_TRUE(m.Flush());
+            EXPECT_EQ(Texto(ini_), "[S]\r\nk=saved\r\n");
+            ::unlink(ini_.c_str());
+            ASSERT_TRUE(m.Abre_En_Memoria(ini_.c_str()));
+            m.Escribe_Valor("S", "k", "again");
+        }
+        // Neither the end nor anything before it made the file again.
+        EXPECT_FALSE(plat::Existe(ini_.c_str()));
+    }
+}
+
+}  // namespace

@@ -235,8 +235,10 @@ TVolGPS* TDatos_QuorvGPS::Busca_o_Crea_Track(const TStringNomFitx& fichero) {
     if (Config_LeeInt("Tracks", "DefaultTrackFormat", 0) == 2) t->Inicia_Firma_IGC();
     if (TFitxUtils::Verifica_Existencia_Archivo(fichero)) {
         DString error;
-        if (t->Lee(fichero, error, nullptr) && t->Puntos.Num_Elem() > 0)
+        if (t->Lee(fichero, error, nullptr) && t->Puntos.Num_Elem() > 0) {
             t->Tiempo_Append.Set_Segundos1970(t->Puntos[t->Puntos.Num_Elem() - 1].tiempo);
+            t->Indice_Escrito = t->Puntos.Num_Elem() - 1;
+        }
         t->nombre = fichero;
     }
     tracks.Anyade_Vuelo(t, -1);

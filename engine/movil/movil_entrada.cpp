@@ -147,6 +147,18 @@ void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool ace
         default:
             break;
     }
+    // A fix well before the log's end: the receiver's time ran back, so the points before it were
+    // dated by a clock since corrected (a position sentence dated by the device before the receiver
+    // gave its date). It starts a segment at the end, where the next append finds it; inserted by
+    // time it would fall behind the points already written, and it and its followers never reach
+    // the file.
+    if (aceptado && p.tiempo < t.Puntos[n - 1].tiempo - umbral) {
+        p.Set_Continua(false);
+        TThreadBlockElem b(&t, true, "MMap:Anyade-8");
+        t.Anyade_Punt(new TPuntVol(p));
+        t.Set_Flag(bModificado, false);
+        return;
+    }
     if (commit && aceptado) {
         int k;
         {

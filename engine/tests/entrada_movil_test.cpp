@@ -230,6 +230,45 @@ TEST_F(EntradaMovil, CommitRules) {
     }
 }
 
+// The receiver's time running back: a position sentence dated by a wrong device clock before the
+// receiver gave its date, then the receiver's own dates, two years earlier. Every fix after it still
+// reaches the file, in the order received, and the first one back starts a segment. The program
+// clock goes forward all along, so the log is appended once a minute.
+TEST_F(EntradaMovil, ALogWhoseTimeRunsBackStillAppendsEveryFixToItsFile) {
+    const struct {
+        const char* nombre;
+        double adelanto;  // how far ahead the first fix is dated, in seconds
+    } casos[] = {{"two years", 2 * 365 * 86400.0}, {"ten minutes", 600.0}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        hub_->fleet.Vacia();
+        Reinicia_Entrada();
+        c_->Modo_Intervalo_Grabacion = 0;
+        c_->Intervalo_Grabacion = 1;
+        TVolGPS& t = Con_Log();
+        t.Puntos.Vacia();
+        t.Tiempo_Append.Set_Nulo();
+        std::vector<TFijo> fijos{{k.adelanto, 0, 0}};
+        for (int i = 0; i < 200; ++i) fijos.push_back({static_cast<double>(i), 0, i * 10.0});
+        for (size_t i = 0; i < fijos.size(); ++i) {
+            g_tick_entrada = 100000 + i * 1000;
+            Movil().Anyade(true, Fijo(fijos[i]));
+        }
+        DString error;
+        ASSERT_TRUE(t.GravateAppendReduciendo(error, 10)) << error.c_str();
+        TVolGPS r;
+        ASSERT_TRUE(r.LeeEx(t.nombre, error, nullptr, false, nullptr)) << error.c_str();
+        const std::vector<double> v = Tiempos(r);
+        ASSERT_EQ(v.size(), fijos.size());
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], fijos[i].t, 1e-3) << i;
+        EXPECT_FALSE(r.Puntos[1].Continua());
+        EXPECT_TRUE(r.Puntos[2].Continua());
+        t.Movil = nullptr;
+        std::error_code ec;
+        fs::remove(t.nombre.nom_total(), ec);
+    }
+}
+
 // With the aberration protection, fixes from 4 satellites are averaged 8 at a time and from 3
 // satellites 16 at a time; only the averaged point is committed.
 TEST_F(EntradaMovil, AveragingFromFewSatellites) {

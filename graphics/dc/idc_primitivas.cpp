@@ -735,12 +735,19 @@ bool IDC::StretchDIBits_Adv(const TRectIG& dst, const TRectIG& src, TDibIG& dib,
             if (plano.size() < tam) plano.resize(tam);
             const int x0 = std::max(std::min(src.left, src.right) - 1, 0), x1 = std::min(std::max(src.left, src.right) + 1, w);
             const int y0 = std::max(std::min(src.top, src.bottom) - 1, 0), y1 = std::min(std::max(src.top, src.bottom) + 1, h);
-            for (int y = y0; y < y1; ++y)
-                for (int x = x0; x < x1; ++x) {
-                    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(fila) + static_cast<size_t>(x);
-                    const uint16_t v = fuente.pixels[static_cast<size_t>(y) * static_cast<size_t>(fuente.stride) + x];
-                    plano[i] = v == static_cast<uint16_t>(d->transparente16) ? 255 : (alphas ? alphas[i] : 0);
+            // Row by row, with and without a plane of its own, so that each run is a plain loop the
+            // compiler vectorises: the skins' pictures go through here on every frame.
+            const uint16_t clave = static_cast<uint16_t>(d->transparente16);
+            for (int y = y0; y < y1; ++y) {
+                const uint16_t* px = fuente.pixels + static_cast<size_t>(y) * static_cast<size_t>(fuente.stride);
+                uint8_t* destino = plano.data() + static_cast<size_t>(y) * static_cast<size_t>(fila);
+                if (alphas) {
+                    const uint8_t* a = alphas + static_cast<size_t>(y) * static_cast<size_t>(fila);
+                    for (int x = x0; x < x1; ++x) destino[x] = px[x] == clave ? uint8_t{255} : a[x];
+                } else {
+                    for (int x = x0; x < x1; ++x) destino[x] = px[x] == clave ? uint8_t{255} : uint8_t{0};
                 }
+            }
             alphas = plano.data();
         }
         if (transformada) return rasterizer_->StretchBlt_Matriz(dst, src, fuente, *d->transformada, alphas, alpha);

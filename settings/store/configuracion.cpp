@@ -37,12 +37,15 @@ TConfiguracion::~TConfiguracion() {
     memoria_.Vacia(false);
 }
 
-void TConfiguracion::Init() {
+void TConfiguracion::Init(bool en_memoria) {
     if (modo_ != kModoIni) return;
     TStringNomFitx n(nombre_);
     if (!n.Path_Absoluto()) n.Set_Path_Exe_o_AppData();
     TIniManager* nuevo = new TIniManager;
-    nuevo->Abre(n.nom_total(), nullptr);
+    if (en_memoria)
+        nuevo->Abre_En_Memoria(n.nom_total());
+    else
+        nuevo->Abre(n.nom_total(), nullptr);
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     nombre_ = n.d_str();
     delete ini_;

@@ -38,8 +38,9 @@ class TConfiguracion {
     TConfiguracion& operator=(const TConfiguracion&) = delete;
 
     // Ini mode only: makes the file name absolute (in the application-data folder, else the
-    // program folder) and loads the file and its defaults file.
-    void Init();
+    // program folder) and loads the file and its defaults file. In memory, the store reads the file
+    // and never writes it (nor makes it when missing).
+    void Init(bool en_memoria = false);
     // Writes the file when its text changed.
     void Flush();
 

@@ -263,7 +263,7 @@ int Familia_Address(const std::vector<std::string>& a) {
     if (ficheros.empty()) return Uso();
     if (!Inicia_Mapa()) return 1;
     const bool config_propia = !Config();
-    if (config_propia) Crea_Config()->Init();
+    if (config_propia) Crea_Config()->Init(true);
     Mapas_Inicia();
     const int r = Ejecuta(ficheros, a);
     Mapas_Libera();

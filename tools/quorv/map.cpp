@@ -108,7 +108,7 @@ class TSesionMapas {
     TSesionMapas() {
         if (!Config()) {
             // Read only: the inspection writes no settings file.
-            Crea_Config()->Init();
+            Crea_Config()->Init(true);
             config_propia_ = true;
         }
         const char* tmp = std::getenv("TMPDIR");

@@ -68,7 +68,7 @@ int Familia_Route(const std::vector<std::string>& a) {
     if (!Inicia_Mapa()) return 1;
     const bool config_propia = !Config();
     // In memory only: the inspection writes no settings file.
-    if (config_propia) Crea_Config()->Init();
+    if (config_propia) Crea_Config()->Init(true);
     Mapas_Inicia();
     int estado = 0;
     {

@@ -175,7 +175,9 @@ int TVisor_QuorvGPSPocket::Ejecuta_Peticion_API(int codigo, DString& texto) {
             int orden = 0;
             DString resto;
             Orden_Y_Texto(texto, orden, resto);
-            Ejecuta_Comanda(orden, resto.c_str());
+            // A command of the user interface (a screenshot, a page) goes on to the host.
+            if (!Ejecuta_Comanda(static_cast<TComandasQuorvGPS>(orden), 0, resto.c_str(), -1))
+                Avisa_EjecutaComanda(static_cast<TComandasQuorvGPS>(orden), resto.c_str());
             break;
         }
         case 14: {

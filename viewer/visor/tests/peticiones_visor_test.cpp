@@ -7,10 +7,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/canal/canal_api.h"
 #include "engine/canal/peticiones_api.h"
+#include "engine/interfaz/engine_interface.h"
 #include "platform/ipc.h"
 #include "settings/config/config.h"
 #include "viewer/visor/tests/prueba_visor.h"
@@ -76,6 +78,35 @@ TEST_F(PeticionesVisorTest, TextRequestsAnswerOneDataReplyAndSilentCommandsNone)
         SCOPED_TRACE(c.peticion);
         EXPECT_EQ(Pide(c.peticion), c.respuesta);
     }
+}
+
+// "I|" runs a command: one the viewer knows runs there; any other (a screenshot, a page of the user
+// interface) goes on to the host with its text, and only once.
+TEST_F(PeticionesVisorTest, ACommandTheViewerDoesNotKnowGoesOnToTheHost) {
+    struct THost {
+        std::vector<std::pair<int, std::string>> pedidas;
+    } host;
+    TCallbacksHost& c = EngineInterface()->Callbacks();
+    c.SetCallBackEjecutaComanda(
+        [](void* u, TComandasQuorvGPS n, const char* t) {
+            static_cast<THost*>(u)->pedidas.emplace_back(static_cast<int>(n), t ? t : "");
+        },
+        &host);
+    const struct {
+        const char* peticion;
+        std::vector<std::pair<int, std::string>> pedidas;
+    } casos[] = {
+        {"I|550", {{550, ""}}},
+        {"I|1234,abc", {{1234, "abc"}}},
+        {"I|101", {}},  // zoom in: the viewer's own
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.peticion);
+        host.pedidas.clear();
+        EXPECT_EQ(Pide(k.peticion), "A|");
+        EXPECT_EQ(host.pedidas, k.pedidas);
+    }
+    c.SetCallBackEjecutaComanda(nullptr, nullptr);
 }
 
 TEST_F(PeticionesVisorTest, PositionsAreTakenOnlyWhileAcceptedAndCode2AcceptsThemAgain) {
