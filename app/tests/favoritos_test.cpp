@@ -223,7 +223,7 @@ class Favoritos : public Dialogos {
     }
     std::string Info() { return UI().TopPage()->FindElementByName("lblInfo", false)->label.c_str(); }
     TPDAUIEngineElementPage* Abre(const char* clase, int modo) {
-        TPDAUIEngineElementPage* p = fabrica_.Destinos(*app_, clase, modo, DString());
+        TPDAUIEngineElementPage* p = fabrica_.Destino(*app_, clase, DString(), modo, DString());
         p->endCommand.command = "chosen";
         UI().ShowPage(p, nullptr);
         Avanza(20);

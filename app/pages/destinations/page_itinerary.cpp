@@ -174,7 +174,8 @@ void TPageMenuItinerary::OnCommand(TPDAUIEngineCommand& c) {
         Rellena(-1);
     } else if (t == "add") {
         // Hide-current (bit 1): the stops start from the present position anyway.
-        TPDAUIEngineElementPage* p = app_.Factory().Destinos(app_, "TPageChooseLocation", 2, DString());
+        TPDAUIEngineElementPage* p =
+            app_.Factory().Destino(app_, "TPageChooseLocation", DString(), 2, DString());
         if (!p) return;
         p->endCommand.command = "addEnd";
         if (engine) engine->ShowPage(p, nullptr);

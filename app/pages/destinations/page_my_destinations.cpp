@@ -233,7 +233,7 @@ void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& c) {
         Rellena_Actual(nullptr, -1);
     } else if (t == "add") {
         TPDAUIEngineElementPage* p =
-            app_.Factory().Destinos(app_, "TPageChooseLocation", 0, DString());
+            app_.Factory().Destino(app_, "TPageChooseLocation", DString(), 0, DString());
         if (!p) {
             if (modo_ == kPonCasa) Close(0);
             return;
