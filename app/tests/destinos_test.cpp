@@ -15,6 +15,8 @@
 #include "elements/geocode/geocode.h"
 #include "elements/waypoints/baliza.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/harness/golden_gtest.h"
+#include "settings/units/unidades.h"
 
 namespace {
 
@@ -565,6 +567,38 @@ TEST_F(PorNombre, TheEngineQuestionOpensThePlaceNamePageOnlyForThePlaceNameMap) 
         Manda(UI().TopPage(), "cancel");
         EXPECT_EQ(UI().TopPage(), base_);
     }
+}
+
+
+// The nearby list of the default skin against its golden, at both sizes.
+struct AspectoCercanos {
+    int w, h;
+    const char* sufijo;
+};
+
+class CercanosPantalla : public Destinos, public ::testing::WithParamInterface<AspectoCercanos> {
+  protected:
+    void Tamanyo(int& w, int& h) override {
+        w = GetParam().w;
+        h = GetParam().h;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Dos, CercanosPantalla,
+                         ::testing::Values(AspectoCercanos{480, 640, "480x640_green"},
+                                           AspectoCercanos{800, 480, "800x480_green"}),
+                         [](const auto& i) { return std::string(i.param.sufijo); });
+
+TEST_P(CercanosPantalla, TheNearbyListEqualsItsGolden) {
+    if (!Unidades()) Crea_Unidades();
+    M().posicion.reset(Lugar(0, 7420, 43730));
+    M().pois = {{12, "Café de Paris"}, {15, "Station Esso"}, {12, "Le Bar Américain"}, {15, "Total Fontvieille"}};
+    UI().ShowPage(new TPageMenuPOIS(*app_, DString(), TPageMenuPOIS::kPorNumeros, DString(), DString("12,15")),
+                  nullptr);
+    int w = 0, h = 0;
+    const auto f = Pantalla(w, h);
+    ASSERT_EQ(w, GetParam().w);
+    Compara_Con_Golden(f, w, h, std::string("pageMenuPOIS_") + GetParam().sufijo + ".png");
 }
 
 }  // namespace

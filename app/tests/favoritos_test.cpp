@@ -26,6 +26,8 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/text/textbox.h"
 #include "ui/elements/widgets/radio_button.h"
+#include "ui/harness/golden_gtest.h"
+#include "settings/units/unidades.h"
 
 namespace {
 
@@ -812,6 +814,72 @@ TEST_F(MapaElige, BearingModeReturnsField47WithoutATapAndCancelWithTheCursorOnOn
     M().seleccionado = nullptr;
     Comando("coordSelected");
     EXPECT_FALSE(El("btnOk")->enabled);
+}
+
+
+// The own, recent and itinerary lists of the default skin against their goldens, at both sizes.
+struct AspectoListas {
+    int w, h;
+    const char* sufijo;
+};
+
+class DestinosListasPantalla : public Itinerario, public ::testing::WithParamInterface<AspectoListas> {
+  protected:
+    void Tamanyo(int& w, int& h) override {
+        w = GetParam().w;
+        h = GetParam().h;
+    }
+    void SetUp() override {
+        Itinerario::SetUp();
+        if (!Unidades()) Crea_Unidades();
+    }
+    void Compara(const char* pagina) {
+        int w = 0, h = 0;
+        const auto f = Pantalla(w, h);
+        ASSERT_EQ(w, GetParam().w);
+        Compara_Con_Golden(f, w, h, std::string(pagina) + "_" + GetParam().sufijo + ".png");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Dos, DestinosListasPantalla,
+                         ::testing::Values(AspectoListas{480, 640, "480x640_green"},
+                                           AspectoListas{800, 480, "800x480_green"}),
+                         [](const auto& i) { return std::string(i.param.sufijo); });
+
+TEST_P(DestinosListasPantalla, TheFavouritesEqualTheirGolden) {
+    TGeoCode poi = Lugar("Bakery", 43.75);
+    poi.nombre_poi = "Boulangerie du Port";
+    TGeoCode trabajo = Lugar("Work", 43.73, "Monaco", "Boulevard Albert 1er");
+    trabajo.numero = 12;
+    Escribe("MyDestinations.gwpt", {trabajo, Lugar("Beach", 43.74, "Nice", "Promenade des Anglais"), poi,
+                                    Lugar("Casa", 43.72, "Monaco", "Rue Grimaldi", kGeoCodeCasa)});
+    Abre("TPageMenuMyDestinations", 0);
+    Compara("pageMenuMyDestinations");
+}
+
+TEST_P(DestinosListasPantalla, TheRecentDestinationsEqualTheirGolden) {
+    TGeoCode casa = Lugar("", 43.70, "Eze", "", kGeoCodeCasa);
+    TGeoCode calle = Lugar("", 43.73, "Monaco", "Rue Grimaldi");
+    calle.numero = 3;
+    calle.pais = "Monaco";
+    TGeoCode poi = Lugar("", 43.72);
+    poi.nombre_poi = "Casino";
+    TGeoCode ciudad = Lugar("", 43.74, "Menton");
+    Escribe("historics.gwpt", {casa, calle, poi, ciudad});
+    Abre("TPageMenuHistoric", 0);
+    Compara("pageMenuHistoric");
+}
+
+TEST_P(DestinosListasPantalla, TheItineraryWithThreeTimedStopsEqualsItsGolden) {
+    Tres_Paradas();
+    Abre("TPageMenuItinerary", 0);
+    TListaGeoCodes& l = *M().itinerario;
+    for (int i = 0; i < 3; ++i) {
+        l.GeoCode(i)->distancia = 1500.0 * (i + 1);
+        l.GeoCode(i)->tiempo = 240 * (i + 1);
+    }
+    Avanza(TPageMenuItinerary::kRefresco + 50);
+    Compara("pageMenuItinerary");
 }
 
 }  // namespace

@@ -301,7 +301,7 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
 }
 
 void TPageMenuAddress::Coloca_Paso() {
-    static const char* const titulos[] = {"{E279}", "{U65}", "{E273}", "{R216}"};
+    static const char* const titulos[] = {"{E279}", "{U65}", "{R8301}", "{R216}"};
     txtValue_->text = DString();
     txtValue_->cursor = 0;
     lblResultCount_->label = DString();
