@@ -60,6 +60,7 @@
 #include "maps/vector/servicios_vector.h"
 #include "platform/files.h"
 #include "platform/tarjetas.h"
+#include "routing/servicios/servicios_routing.h"
 #include "routing/sound/servicios_sonido.h"
 #include "settings/config/carpetas_usadas.h"
 #include "settings/config/config.h"
@@ -322,9 +323,12 @@ void TZelnorApp::Instala_Servicios(bool sin_sonido) {
     Envio_MLP_Inicia();
     Instala_Servicios_Sonido(sin_sonido);
     Instala_Servicios_Vector();
+    // The vector maps' road networks and address indexes are read through the routing services.
+    Instala_Servicios_Routing();
 }
 
 void TZelnorApp::Retira_Servicios() {
+    Retira_Servicios_Routing();
     Retira_Servicios_Vector();
     Retira_Servicios_Sonido();
     Envio_MLP_Libera();

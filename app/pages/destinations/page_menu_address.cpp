@@ -244,7 +244,10 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
     VectorP<TGeoCode> encontrados(10, 10, true);
     DString siguientes;
     const int total = app_.Engine().Geocode_a_Coords(q, encontrados, 0, kLimite, siguientes);
-    const bool hay = total > 0 && encontrados.Num_Elem() > 0;
+    // A city query that names nothing is answered with the present position and no next
+    // characters: that is no city to list, and the keyboard keeps every key.
+    const bool sin_lugar = step == kCiudad && consulta.IsEmpty() && siguientes.IsEmpty();
+    const bool hay = total > 0 && encontrados.Num_Elem() > 0 && !sin_lugar;
 
     auto acepta_texto = [&] {
         if (!borra) {
