@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/page_menu_address.h"
+#include "app/pages/destinations/page_pois_nombre.h"
 #include "app/shell/app_engine.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
@@ -398,6 +400,53 @@ TEST_F(MonacoDestinos, ThreeAddressesTypedKeyByKeyGiveADestinationAtTheirPositio
         const TPunto d{destino.posicion.Lon_Grados(), destino.posicion.Lat_Grados()};
         EXPECT_LT(Metros_A_Direccion(osm, d), 25.0) << d.lat << " " << d.lon;
     }
+}
+
+
+// The courthouse found by its name among the map's POIs and gone to: the destination lies at its
+// node in the extract.
+TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
+    const auto nodos = Geometrias(Ogrinfo("points", "name = 'Palais de Justice'"));
+    ASSERT_EQ(nodos.size(), 1u) << "ogrinfo found no single courthouse node";
+    const TPunto nodo = nodos[0][0];
+    app_->ExecuteUICommand(2528, nullptr, -1, DString());
+    Avanza(100);
+    // The first run asks for the category: the whole POI tree.
+    if (auto* arbol = dynamic_cast<TPageArbolDeDatos*>(UI().TopPage())) {
+        auto* nombre = dynamic_cast<TPageMenuPOISByName*>(UI().PageAt(UI().NumPages() - 2));
+        ASSERT_NE(nombre, nullptr) << Textos(UI().TopPage());
+        arbol->chosen = arbol->root;
+        arbol->Close(1);
+        Avanza(100);
+    }
+    auto* p = dynamic_cast<TPageMenuPOISByName*>(UI().TopPage());
+    ASSERT_NE(p, nullptr) << Textos(UI().TopPage());
+    for (char32_t c : Mayusculas_U32("Palais de J")) Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str());
+    Orden("searchElements");
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true));
+    ASSERT_NE(l, nullptr);
+    std::string filas;
+    for (int i = 0; i < l->NumItems(); ++i) {
+        filas += std::string(l->Item(i)->label.c_str()) + "; ";
+        if (std::string(l->Item(i)->label.c_str()).rfind("Palais de Justice", 0) == 0) l->selectedIndex = i;
+    }
+    ASSERT_GE(l->selectedIndex, 0) << filas;
+    Orden("listboxSelectedIndexChanged");
+    Orden("ok");
+    Avanza(200);
+    if (auto* detalles = dynamic_cast<TPageMenuPOISByNameDetails*>(UI().TopPage())) {
+        auto* d = dynamic_cast<TPDAUIEngineElementListBox*>(detalles->FindElementByName("lstItems", true));
+        ASSERT_TRUE(d && d->NumItems() > 0);
+        d->selectedIndex = 0;
+        Orden("listboxSelectedIndexChanged");
+        Orden("ok");
+        Avanza(200);
+    }
+    EXPECT_EQ(UI().TopPage(), base_) << Textos(UI().TopPage());
+    TGeoCode destino;
+    ASSERT_TRUE(engine_->Geocode(destino, 6));
+    const TPunto d{destino.posicion.Lon_Grados(), destino.posicion.Lat_Grados()};
+    EXPECT_LT(Metros_Entre(nodo, d), 25.0) << d.lat << " " << d.lon;
 }
 
 }  // namespace monaco_destinos
