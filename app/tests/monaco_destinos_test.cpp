@@ -449,4 +449,5 @@ TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
     EXPECT_LT(Metros_Entre(nodo, d), 25.0) << d.lat << " " << d.lon;
 }
 
+
 }  // namespace monaco_destinos
