@@ -112,8 +112,9 @@ class TMotorDestinos : public TMotorDialogos {
     }
     bool ReCalcula_Coord_Geocode(TGeoCode&) override {
         llamadas.push_back("recalcula");
-        return true;
+        return !sin_posicion;
     }
+    bool sin_posicion = false;  // no position can be worked out for the chosen place
     TListaGeoCodes* Lista(std::unique_ptr<TListaGeoCodes>& l, const char* fichero) {
         if (!l) {
             l = std::make_unique<TListaGeoCodes>();
@@ -606,6 +607,40 @@ TEST_F(Itinerario, RemovingTheOnlyStopLeavesOnlyAddAndGoCancelsTheCalculationFir
     M().llamadas.clear();
     Comando("go");
     EXPECT_EQ(M().llamadas, (std::vector<std::string>{"itinerario cancela", "goto itinerario"}));
+}
+
+TEST_F(Itinerario, APlaceWithoutAPositionIsAddedNeitherAsAStopNorAsADestination) {
+    Tres_Paradas();
+    Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice")});
+    const std::string itinerario = Lee_Todo(Fichero("Itinerary.gwpt"));
+    const std::string mis = Lee_Todo(Fichero("MyDestinations.gwpt"));
+    M().sin_posicion = true;
+    Con_Elector();
+    TGeoCode sin;
+    sin.ciudad = "Nowhere";
+    const struct {
+        const char* clase;
+        int modo;
+        bool sigue_abierta;  // the page stays; else it closes with nothing
+    } casos[] = {{"TPageMenuItinerary", 0, true}, {"TPageMenuMyDestinationsManager", 0, true},
+                 {"TPageMenuMyDestinationsManager", 1, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.clase) + " " + std::to_string(c.modo));
+        elector_ = nullptr;
+        TPDAUIEngineElementPage* p = Abre(c.clase, c.modo);
+        if (c.modo == 0) Comando("add");
+        ASSERT_NE(elector_, nullptr);
+        elector_->Responde(&sin);
+        Avanza(20);
+        EXPECT_EQ(Cuenta("recalcula"), 1);
+        M().llamadas.clear();
+        EXPECT_EQ(UI().TopPage(), c.sigue_abierta ? p : static_cast<TPDAUIEngineElementPage*>(base_));
+        EXPECT_EQ(Lee_Todo(Fichero("Itinerary.gwpt")), itinerario);
+        EXPECT_EQ(Lee_Todo(Fichero("MyDestinations.gwpt")), mis);
+        if (c.sigue_abierta) Comando("cancel");
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
+    EXPECT_EQ(M().itinerario->Num_GeoCodes(), 3);
 }
 
 TEST_F(Itinerario, ZoomShowsACopyOfTheStopAndLeavesNoSlotBehind) {

@@ -183,7 +183,8 @@ void TPageMenuItinerary::OnCommand(TPDAUIEngineCommand& c) {
         TGeoCode lugar;
         if (!resultado || !l || !app_.Factory().Lugar_Elegido(dynamic_cast<TPDAUIEngineElementPage*>(c.sender), lugar))
             return;
-        app_.Engine().ReCalcula_Coord_Geocode(lugar);
+        // A place whose position cannot be worked out is no stop to drive to.
+        if (!app_.Engine().ReCalcula_Coord_Geocode(lugar)) return;
         l->geocodes.Inserta(new TGeoCode(lugar));
         DString error;
         app_.Engine().RefreshItinerary(false, error);

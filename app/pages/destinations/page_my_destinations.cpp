@@ -246,7 +246,11 @@ void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& c) {
             if (modo_ == kPonCasa) Close(0);
             return;
         }
-        app_.Engine().ReCalcula_Coord_Geocode(lugar);
+        // A place whose position cannot be worked out is kept neither as a destination nor as home.
+        if (!app_.Engine().ReCalcula_Coord_Geocode(lugar)) {
+            if (modo_ == kPonCasa) Close(0);
+            return;
+        }
         if (modo_ == kGestiona) {
             auto* p = new TPageMenuMyDestinationsManagerNew(app_, lugar, TPageMenuMyDestinationsManagerNew::kPregunta);
             p->endCommand.command = "addEnd";
