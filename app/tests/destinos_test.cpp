@@ -15,7 +15,7 @@
 #include "elements/geocode/geocode.h"
 #include "elements/waypoints/baliza.h"
 #include "ui/elements/list/listbox.h"
-#include "ui/harness/golden_gtest.h"
+#include "app/tests/pantalla_doble.h"
 #include "settings/units/unidades.h"
 
 namespace {
@@ -571,23 +571,8 @@ TEST_F(PorNombre, TheEngineQuestionOpensThePlaceNamePageOnlyForThePlaceNameMap) 
 
 
 // The nearby list of the default skin against its golden, at both sizes.
-struct AspectoCercanos {
-    int w, h;
-    const char* sufijo;
-};
-
-class CercanosPantalla : public Destinos, public ::testing::WithParamInterface<AspectoCercanos> {
-  protected:
-    void Tamanyo(int& w, int& h) override {
-        w = GetParam().w;
-        h = GetParam().h;
-    }
-};
-
-INSTANTIATE_TEST_SUITE_P(Dos, CercanosPantalla,
-                         ::testing::Values(AspectoCercanos{480, 640, "480x640_green"},
-                                           AspectoCercanos{800, 480, "800x480_green"}),
-                         [](const auto& i) { return std::string(i.param.sufijo); });
+using CercanosPantalla = TPantallaDoble<Destinos>;
+INSTANTIATE_TEST_SUITE_P(Dos, CercanosPantalla, Dos_Aspectos(), Nombre_Aspecto);
 
 TEST_P(CercanosPantalla, TheNearbyListEqualsItsGolden) {
     if (!Unidades()) Crea_Unidades();
@@ -595,10 +580,7 @@ TEST_P(CercanosPantalla, TheNearbyListEqualsItsGolden) {
     M().pois = {{12, "Café de Paris"}, {15, "Station Esso"}, {12, "Le Bar Américain"}, {15, "Total Fontvieille"}};
     UI().ShowPage(new TPageMenuPOIS(*app_, DString(), TPageMenuPOIS::kPorNumeros, DString(), DString("12,15")),
                   nullptr);
-    int w = 0, h = 0;
-    const auto f = Pantalla(w, h);
-    ASSERT_EQ(w, GetParam().w);
-    Compara_Con_Golden(f, w, h, std::string("pageMenuPOIS_") + GetParam().sufijo + ".png");
+    Compara("pageMenuPOIS");
 }
 
 }  // namespace

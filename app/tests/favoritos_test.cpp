@@ -26,7 +26,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/text/textbox.h"
 #include "ui/elements/widgets/radio_button.h"
-#include "ui/harness/golden_gtest.h"
+#include "app/tests/pantalla_doble.h"
 #include "settings/units/unidades.h"
 
 namespace {
@@ -853,33 +853,15 @@ TEST_F(MapaElige, BearingModeReturnsField47WithoutATapAndCancelWithTheCursorOnOn
 
 
 // The own, recent and itinerary lists of the default skin against their goldens, at both sizes.
-struct AspectoListas {
-    int w, h;
-    const char* sufijo;
-};
-
-class DestinosListasPantalla : public Itinerario, public ::testing::WithParamInterface<AspectoListas> {
+class DestinosListasPantalla : public TPantallaDoble<Itinerario> {
   protected:
-    void Tamanyo(int& w, int& h) override {
-        w = GetParam().w;
-        h = GetParam().h;
-    }
     void SetUp() override {
-        Itinerario::SetUp();
+        TPantallaDoble<Itinerario>::SetUp();
         if (!Unidades()) Crea_Unidades();
     }
-    void Compara(const char* pagina) {
-        int w = 0, h = 0;
-        const auto f = Pantalla(w, h);
-        ASSERT_EQ(w, GetParam().w);
-        Compara_Con_Golden(f, w, h, std::string(pagina) + "_" + GetParam().sufijo + ".png");
-    }
 };
 
-INSTANTIATE_TEST_SUITE_P(Dos, DestinosListasPantalla,
-                         ::testing::Values(AspectoListas{480, 640, "480x640_green"},
-                                           AspectoListas{800, 480, "800x480_green"}),
-                         [](const auto& i) { return std::string(i.param.sufijo); });
+INSTANTIATE_TEST_SUITE_P(Dos, DestinosListasPantalla, Dos_Aspectos(), Nombre_Aspecto);
 
 TEST_P(DestinosListasPantalla, TheFavouritesEqualTheirGolden) {
     TGeoCode poi = Lugar("Bakery", 43.75);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -199,31 +200,15 @@ std::u32string Mayusculas_U32(const std::string& s) {
     return r;
 }
 
-// The program folder's copy: the large binaries linked, the rest copied, as a user who accepted
-// the start-up notice has it.
+// The program folder's copy, with the receiver on COM1, the slave of a pseudo-terminal (a missing
+// port would stop the run with its message box), and Monaco as the country the address search
+// starts in.
 std::string Copia_Carpeta_Programa(const char* prefijo, const std::string& puerto) {
-    std::string t;
-    std::error_code ec;
-    fs::create_directories(QUORV_TEST_OUT, ec);
-    if (!plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, prefijo, t)) return "";
-    for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
-        const std::string n = e.path().filename().string();
-        if (n == "gps.ini" || n == "gps.ini.BAK" || n == "quorvgps_log.txt" || n == "frames") continue;
-        if (e.is_regular_file() && e.file_size() > (1u << 20))
-            fs::create_symlink(e.path(), fs::path(t) / n, ec);
-        else
-            fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
-    }
-    // The receiver on COM1, the slave of a pseudo-terminal (a missing port would stop the run with
-    // its message box), and Monaco as the country the address search starts in.
-    std::FILE* f = std::fopen((fs::path(t) / "gps.ini").c_str(), "w");
-    if (f) {
-        const std::string ini = "[Windows]\nShow_Warning=0\n[LinuxSerial]\nCOM1=" + puerto +
-                                "\n[Com]\ntotal_puertos=1\nconfig0=1,0,0,4800,-2,-2,0,0.0,NMEA,1\n"
-                                "[Mapa]\nDefaultCountry=Monaco\n";
-        std::fputs(ini.c_str(), f);
-        std::fclose(f);
-    }
+    const std::string t = Copia_Programa(prefijo, true);
+    if (t.empty()) return t;
+    std::ofstream(fs::path(t) / "gps.ini", std::ios::app)
+        << "[LinuxSerial]\nCOM1=" << puerto << "\n[Com]\ntotal_puertos=1\nconfig0=1,0,0,4800,-2,-2,0,0.0,NMEA,1\n"
+        << "[Mapa]\nDefaultCountry=Monaco\n";
     return t;
 }
 
