@@ -341,6 +341,22 @@ class MonacoDestinos : public ::testing::Test {
         FAIL() << texto << " not among " << filas;
     }
 
+    // City, street and number typed on the address page on top, each step's row chosen, then OK.
+    void Teclea_Direccion(const TDireccionQuorv& q) {
+        auto* p = dynamic_cast<TPageMenuAddress*>(UI().TopPage());
+        ASSERT_NE(p, nullptr) << Textos(UI().TopPage());
+        Teclea(q.ciudad);
+        Elige_Fila(q.ciudad);
+        ASSERT_EQ(p->step, TPageMenuAddress::kCalle);
+        Teclea(q.calle);
+        Elige_Fila(q.calle);
+        ASSERT_EQ(p->step, TPageMenuAddress::kNumero);
+        Teclea(q.numero);
+        Orden("ok");
+        Avanza(200);
+        EXPECT_NE(UI().TopPage(), p);
+    }
+
     TReplayPty pty_;
     plat::TRelojPruebaVentana reloj_;
     std::unique_ptr<TAppEngine> engine_;
@@ -368,18 +384,7 @@ TEST_F(MonacoDestinos, ThreeAddressesTypedKeyByKeyGiveADestinationAtTheirPositio
         ASSERT_EQ(UI().TopPage(), base_) << Textos(UI().TopPage());
         app_->ExecuteUICommand(272, nullptr, -1, DString());
         Avanza(100);
-        auto* p = dynamic_cast<TPageMenuAddress*>(UI().TopPage());
-        ASSERT_NE(p, nullptr) << Textos(UI().TopPage());
-        Teclea(q.ciudad);
-        Elige_Fila(q.ciudad);
-        ASSERT_EQ(p->step, TPageMenuAddress::kCalle);
-        Teclea(q.calle);
-        Elige_Fila(q.calle);
-        ASSERT_EQ(p->step, TPageMenuAddress::kNumero);
-        Teclea(q.numero);
-        Orden("ok");
-        Avanza(200);
-        EXPECT_NE(UI().TopPage(), p);
+        ASSERT_NO_FATAL_FAILURE(Teclea_Direccion(q));
         TGeoCode destino;
         ASSERT_TRUE(engine_->Geocode(destino, 6));
         const TPunto d{destino.posicion.Lon_Grados(), destino.posicion.Lat_Grados()};
@@ -433,6 +438,7 @@ TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
     const TPunto d{destino.posicion.Lon_Grados(), destino.posicion.Lat_Grados()};
     EXPECT_LT(Metros_Entre(nodo, d), 25.0) << d.lat << " " << d.lon;
 }
+
 
 
 }  // namespace monaco_destinos
