@@ -479,7 +479,7 @@ void TPageMenu::Fin_Comanda(TPDAUIEngineCommand& c) {
     }
 }
 
-void TPageMenu::Atras() {
+void TPaginaNivelesMenu::Atras() {
     if (!niveles_.empty()) niveles_.pop_back();
     if (!titulos_.empty()) titulos_.pop_back();
     if (!elegidos_.empty() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_) Ejecuta(kComandaRecalcula);
@@ -781,23 +781,6 @@ void TPageMenuDorvex::Cambia_Modo(bool carretera) {
             niveles_.push_back(l);
             Muestra_Nivel(l, nullptr);
         }
-    }
-}
-
-void TPageMenuDorvex::Atras() {
-    if (!niveles_.empty()) niveles_.pop_back();
-    if (!titulos_.empty()) titulos_.pop_back();
-    if (!elegidos_.empty() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_) Ejecuta(kComandaRecalcula);
-    if (!niveles_.empty()) {
-        TItemComanda* foco = nullptr;
-        if (!elegidos_.empty()) {
-            foco = elegidos_.back();
-            elegidos_.pop_back();
-        }
-        pagina_ = 0;
-        Muestra_Nivel(niveles_.back(), foco);
-    } else {
-        Close(0);
     }
 }
 

@@ -26,7 +26,24 @@ DString Icono_Menu(const TItemComanda& item);
 // "dorvex", the plain list when it holds "android", else the main menu.
 TPDAUIEngineElementPage* Pagina_Menu_Skin(TZelnorApp& app, const DString& skin);
 
-class TPageMenu : public TPDAUIEngineElementPage {
+// What both icon menus share: the stack of levels shown, with each level's title and the item chosen
+// on it, and the way back one level.
+class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
+  protected:
+    virtual void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco) = 0;
+    virtual void Ejecuta(int comanda) = 0;
+    // Back one level, to the item chosen there; the route steps' level recalculates on the way out
+    // when a command ran from it; with no level left the menu closes.
+    void Atras();
+
+    std::vector<TVectorComandas*> niveles_;
+    std::vector<DString> titulos_;
+    std::vector<TItemComanda*> elegidos_;
+    int pagina_ = -1;
+    bool tras_comanda_ = false;
+};
+
+class TPageMenu : public TPaginaNivelesMenu {
   public:
     TPageMenu(TZelnorApp& app, int submenu_inicial);
     ~TPageMenu() override;
@@ -43,27 +60,21 @@ class TPageMenu : public TPDAUIEngineElementPage {
     TItemComanda* Item_De(const TPDAUIEngineElement* e) const;
 
   private:
-    void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco);
     void Rellena_Item(const DString& etiqueta, const DString& icono, const DString& icono_marcado, const char* comando,
                       TItemComanda* item, TPDAUIEngineElement* e);
     void Elige(TPDAUIEngineCommand& c);
     void Fin_Comanda(TPDAUIEngineCommand& c);
-    void Atras();
-    void Ejecuta(int comanda);
+    void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco) override;
+    void Ejecuta(int comanda) override;
     bool Modo_Carretera() const;
 
     TZelnorApp& app_;
     int submenu_inicial_;
     bool plano_ = false;
-    std::vector<TVectorComandas*> niveles_;
-    std::vector<DString> titulos_;
-    std::vector<TItemComanda*> elegidos_;
     std::vector<std::pair<TPDAUIEngineElement*, TItemComanda*>> items_;
     int por_pagina_ = 6;
     int paginas_ = 0;
-    int pagina_ = -1;
     TVectorComandas* principal_ = nullptr;
-    bool tras_comanda_ = false;
     bool cargada_ = false;
 
     TPDAUIEngineElement* titulo_ = nullptr;
@@ -85,7 +96,7 @@ class TPageMenu : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* botones_ = nullptr;
 };
 
-class TPageMenuDorvex : public TPDAUIEngineElementPage {
+class TPageMenuDorvex : public TPaginaNivelesMenu {
   public:
     TPageMenuDorvex(TZelnorApp& app, int submenu_inicial);
     ~TPageMenuDorvex() override;
@@ -101,26 +112,20 @@ class TPageMenuDorvex : public TPDAUIEngineElementPage {
 
   private:
     void Barra_Inferior(TVectorComandas& lista, const DString* seleccion);
-    void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco);
     void Rellena_Item(const DString& etiqueta, const DString& icono, const DString& icono_marcado, TItemComanda* item,
                       TPDAUIEngineElement* e);
     TDibIG* Bitmap_Modo(const DString& nombre);
     void Elige(TPDAUIEngineCommand& c);
     void Fin_Comanda(TPDAUIEngineCommand& c);
     void Cambia_Modo(bool carretera);
-    void Atras();
-    void Ejecuta(int comanda);
+    void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco) override;
+    void Ejecuta(int comanda) override;
 
     TZelnorApp& app_;
     int submenu_inicial_;
-    std::vector<TVectorComandas*> niveles_;
-    std::vector<DString> titulos_;
-    std::vector<TItemComanda*> elegidos_;
     std::vector<std::pair<TPDAUIEngineElement*, TItemComanda*>> items_;
     int por_pagina_ = 6;
     int paginas_ = 0;
-    int pagina_ = -1;
-    bool tras_comanda_ = false;
     bool cargada_ = false;
 
     TPDAUIEngineElement* titulo_ = nullptr;

@@ -27,6 +27,7 @@
 #include "app/pages/destinations/page_historic.h"
 #include "app/pages/destinations/page_itinerary.h"
 #include "app/pages/destinations/page_my_destinations.h"
+#include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
@@ -161,10 +162,20 @@ TPDAUIEngineElementPage* TAppPageFactory::MenuAddress(TZelnorApp& app, const DSt
 TPDAUIEngineElementPage* TAppPageFactory::Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
                                                   const DString& mapa) {
     const std::string c = clase ? clase : "";
-    if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, modo == 1, modo == 2);
+    // The location chooser: bit 0 answers the engine's question, bit 1 hides the present places.
+    if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, (modo & 1) != 0, (modo & 2) != 0);
+    if (c == "TPageMenuAddress") return MenuAddress(app, titulo, modo);
+    if (c == "TPageChooseCountry") return new TPageChooseCountry(app);
     if (c == "TPageMenuPOIS") return MenuPOIS(app, titulo, modo, mapa, DString());
     if (c == "TPageMenuPOISByName") return new TPageMenuPOISByName(app, titulo, modo, mapa);
     if (c == "TPageMenuPOISBdVosk") return new TPageMenuPOISBdVosk(app, titulo, modo, mapa);
+    if (c == "TPageMenuMyDestinations") return new TPageMenuMyDestinations(app, modo);
+    if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
+    if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
+    if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
+    if (c == "TPageMenuGotoByCourseAndDistance") return new TPageMenuGotoByCourseAndDistance(app, modo);
+    if (c == "TPageMenuChooseWithMap") return new TPageMenuChooseWithMap(app, titulo, modo);
+    if (c == "TPageRouteSimulator") return new TPageRouteSimulator(app);
     return No_Disponible(clase);
 }
 TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DString& titulo, int modo,
@@ -174,19 +185,6 @@ TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DStrin
 TPDAUIEngineElementPage* TAppPageFactory::DetallePOI(TZelnorApp& app, const TGeoCode& poi, const TGeoCode& referencia,
                                                      bool desde_cercanos) {
     return new TPageMenuPOIDetail(app, poi, referencia, desde_cercanos);
-}
-TPDAUIEngineElementPage* TAppPageFactory::Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo) {
-    const std::string c = clase ? clase : "";
-    if (c == "TPageMenuMyDestinations") return new TPageMenuMyDestinations(app, modo);
-    if (c == "TPageMenuMyDestinationsManager") return new TPageMenuMyDestinationsManager(app, modo);
-    if (c == "TPageMenuHistoric") return new TPageMenuHistoric(app, modo);
-    if (c == "TPageMenuItinerary") return new TPageMenuItinerary(app);
-    if (c == "TPageMenuGotoByCourseAndDistance") return new TPageMenuGotoByCourseAndDistance(app, modo);
-    if (c == "TPageMenuChooseWithMap") return new TPageMenuChooseWithMap(app, titulo, modo);
-    if (c == "TPageRouteSimulator") return new TPageRouteSimulator(app);
-    // The location chooser: bit 0 answers the engine's question, bit 1 hides the present places.
-    if (c == "TPageChooseLocation") return new TPageChooseLocation(app, titulo, (modo & 1) != 0, (modo & 2) != 0);
-    return Destino(app, clase, titulo, modo, DString());
 }
 bool TAppPageFactory::Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar) {
     // The address search keeps the address it found for its creator.

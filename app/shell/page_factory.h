@@ -89,9 +89,10 @@ class TAppPageFactory {
     // for its creator, 5 show on the map).
     virtual TPDAUIEngineElementPage* MenuAddress(TZelnorApp& app, const DString& titulo, int modo);
 
-    // A destination page (app/pages/destinations) by its class name, with its title, mode and map
-    // name; the location chooser's mode is 1 to answer the engine's question, 2 with the present
-    // position and destination rows hidden.
+    // A destination page (app/pages/destinations) by its class name ("TPageMenuMyDestinations",
+    // "TPageMenuHistoric", "TPageMenuPOIS", ...), with its title, mode and map name; the location
+    // chooser ("TPageChooseLocation") takes its answer-engine and hide-current flags in the mode's
+    // bits 0 and 1.
     virtual TPDAUIEngineElementPage* Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
                                              const DString& mapa);
     // The nearby POIs of a list of category numbers (mode 4) or of a chosen category.
@@ -102,10 +103,6 @@ class TAppPageFactory {
     virtual TPDAUIEngineElementPage* DetallePOI(TZelnorApp& app, const TGeoCode& poi, const TGeoCode& referencia,
                                                 bool desde_cercanos);
 
-    // The destination pages by class name ("TPageMenuMyDestinations", "TPageMenuHistoric", ...) in a
-    // mode; the location chooser ("TPageChooseLocation") with its title, answer-engine and
-    // hide-current flags in the mode's bits 0 and 1.
-    virtual TPDAUIEngineElementPage* Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo);
     // The place a closed destination page chose; false when it is not one of them or chose none.
     virtual bool Lugar_Elegido(TPDAUIEngineElementPage* pagina, TGeoCode& lugar);
 

@@ -58,9 +58,9 @@
 #include "settings/commands/comandas.h"
 #include "engine/dispositivo/pocket_sh.h"
 #include "maps/vector/servicios_vector.h"
-#include "routing/servicios/servicios_routing.h"
 #include "platform/files.h"
 #include "platform/tarjetas.h"
+#include "routing/servicios/servicios_routing.h"
 #include "routing/sound/servicios_sonido.h"
 #include "settings/config/carpetas_usadas.h"
 #include "settings/config/config.h"
@@ -155,6 +155,9 @@ enum : int {
     kCmdIrADireccion = 272,
     kCmdCasaPorDireccion = 278,
     kCmdSimulador = 807,
+    kCmdPOIsPorCategorias = 2463,
+    kCmdPOIsDeMapa = 2508,
+    kCmdPOIsPorNombre = 2528,
 };
 
 // The storage cards: the removable media mounted for the user.
@@ -1159,14 +1162,41 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (TPDAUIEngineElementPage* p = factory_.MenuAddress(*this, DString(), comanda == kCmdIrADireccion ? 0 : 1))
                 ui_->ShowPage(p, nullptr);
             break;
+        case kCmdPOIsPorCategorias:
+        case kCmdPOIsDeMapa:
+        case kCmdPOIsPorNombre: {
+            if (!ui_) break;
+            const DString& mapa = texto;
+            // The map's POIs need its search loaded (kind 2), the name search its names (kind 4).
+            if (comanda != kCmdPOIsPorCategorias &&
+                !engine_.Carga_Mapa_Vectorial_Routing(comanda == kCmdPOIsDeMapa ? 2 : 4,
+                                                      mapa.IsEmpty() ? nullptr : mapa.c_str())) {
+                ShowMessageBox("{R105}", "", 0x1000, 0, nullptr, nullptr);
+                break;
+            }
+            auto titulo = [&](const char* tipo) {
+                DString t = ui_->TranslateText(DString("{E223}"));
+                t << " / " << ui_->TranslateText(DString(tipo));
+                return t;
+            };
+            TPDAUIEngineElementPage* p = nullptr;
+            if (comanda == kCmdPOIsPorCategorias) p = factory_.MenuPOIS(*this, DString(), 4, DString(), mapa);
+            else if (comanda == kCmdPOIsDeMapa) p = factory_.MenuPOIS(*this, titulo("{Y9}"), 0, mapa, DString());
+            else if (mapa == kMapaNombresLugares) p = factory_.Destino(*this, "TPageMenuPOISBdVosk", DString(), 0, mapa);
+            else p = factory_.Destino(*this, "TPageMenuPOISByName", titulo("{Y10}"), 0, mapa);
+            if (!p) break;
+            if (registro) p->endCommand = *registro;
+            ui_->ShowPage(p, nullptr);
+            break;
+        }
         case kCmdEligeEnMapa:
         case kCmdCasaEnMapa:
             if (TPDAUIEngineElementPage* p =
-                    ui_ ? factory_.Destinos(*this, "TPageMenuChooseWithMap", comanda == kCmdCasaEnMapa ? 1 : 0, DString()) : nullptr)
+                    ui_ ? factory_.Destino(*this, "TPageMenuChooseWithMap", DString(), comanda == kCmdCasaEnMapa ? 1 : 0, DString()) : nullptr)
                 ui_->ShowPage(p, nullptr);
             break;
         case kCmdRumboDistancia:
-            if (TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, "TPageMenuGotoByCourseAndDistance", 0, DString()) : nullptr)
+            if (TPDAUIEngineElementPage* p = ui_ ? factory_.Destino(*this, "TPageMenuGotoByCourseAndDistance", DString(), 0, DString()) : nullptr)
                 ui_->ShowPage(p, nullptr);
             break;
         case kCmdFavoritos:
@@ -1176,7 +1206,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             const char* clase = comanda == kCmdFavoritos    ? "TPageMenuMyDestinations"
                                 : comanda == kCmdRecientes ? "TPageMenuHistoric"
                                                            : "TPageMenuMyDestinationsManager";
-            TPDAUIEngineElementPage* p = ui_ ? factory_.Destinos(*this, clase, comanda == kCmdMisDestinos ? 1 : 0, DString()) : nullptr;
+            TPDAUIEngineElementPage* p = ui_ ? factory_.Destino(*this, clase, DString(), comanda == kCmdMisDestinos ? 1 : 0, DString()) : nullptr;
             if (!p) break;
             if (registro) p->endCommand = *registro;
             ui_->ShowPage(p, nullptr);
@@ -1192,7 +1222,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                 if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
                 break;
             }
-            if (TPDAUIEngineElementPage* p = factory_.Destinos(*this, "TPageMenuItinerary", 0, DString()))
+            if (TPDAUIEngineElementPage* p = factory_.Destino(*this, "TPageMenuItinerary", DString(), 0, DString()))
                 ui_->ShowPage(p, nullptr);
             break;
         }
@@ -1211,7 +1241,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                 ui_->ShowPage(caja, nullptr);
                 break;
             }
-            TPDAUIEngineElementPage* p = factory_.Destinos(*this, "TPageRouteSimulator", 0, DString());
+            TPDAUIEngineElementPage* p = factory_.Destino(*this, "TPageRouteSimulator", DString(), 0, DString());
             if (!p) break;
             if (registro) p->endCommand = *registro;
             ui_->ShowPage(p, nullptr);

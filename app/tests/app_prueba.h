@@ -211,8 +211,9 @@ inline void Cierra_Paginas(TPDAUIEngine& e, std::initializer_list<const TPDAUIEn
 }
 
 #ifdef QUORV_TEST_OUT
-// A copy of the program folder without what runs leave there.
-inline std::string Copia_Programa(const char* prefijo) {
+// A copy of the program folder without what runs leave there; with enlaza_grandes the files above
+// a megabyte (the programs and the engine library, which a run only reads) are linked instead.
+inline std::string Copia_Programa(const char* prefijo, bool enlaza_grandes = false) {
     namespace fs = std::filesystem;
     static const std::set<std::string> omite{"gps.ini", "quorvgps_log.txt", "frames", "skins"};
     std::string t;
@@ -222,7 +223,10 @@ inline std::string Copia_Programa(const char* prefijo) {
     for (const auto& e : fs::directory_iterator(QUORV_DIST)) {
         const std::string n = e.path().filename().string();
         if (omite.count(n)) continue;
-        fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
+        if (enlaza_grandes && e.is_regular_file() && e.file_size() > (1u << 20))
+            fs::create_symlink(e.path(), fs::path(t) / n, ec);
+        else
+            fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
     }
     // A user who has accepted the start-up notice: the advice page would wait for a tap. No night
     // view by the hour the tests run at; a test that wants the night sets it below this section.

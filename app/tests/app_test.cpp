@@ -147,7 +147,7 @@ TEST_F(App, TheHookRunsOnlyWellFormedCommandsAndRespectsTheInputLock) {
     } casos[] = {
         {"QuorvEngCommand:184", "elem 184  7", 1},
         {"QuorvEngCommand:17,3", "elem 17 3 7", 1},
-        {"QuorvEngCommand:2508,monaco.mpvf", "elem 2508 monaco.mpvf 7", 1},
+        {"QuorvEngCommand:2514,monaco.mpvf", "elem 2514 monaco.mpvf 7", 1},
         {"QuorvEngCommand:12a", nullptr, 9},
         {"QuorvEngCommand:1099511627776", nullptr, 9},
         {"somethingElse", nullptr, 0},

@@ -6,33 +6,12 @@
 #include "app/pages/destinations/page_menu_poi_detail.h"
 #include "app/tests/destinos_prueba.h"
 #include "settings/units/unidades.h"
-#include "ui/harness/golden_gtest.h"
+#include "app/tests/pantalla_doble.h"
 
 namespace {
 
-struct AspectoDestinos {
-    int w, h;
-    const char* sufijo;
-};
-
-class DestinosPantalla : public Destinos, public ::testing::WithParamInterface<AspectoDestinos> {
-  protected:
-    void Tamanyo(int& w, int& h) override {
-        w = GetParam().w;
-        h = GetParam().h;
-    }
-    void Compara(const char* pagina) {
-        int w = 0, h = 0;
-        const auto f = Pantalla(w, h);
-        ASSERT_EQ(w, GetParam().w);
-        Compara_Con_Golden(f, w, h, std::string(pagina) + "_" + GetParam().sufijo + ".png");
-    }
-};
-
-INSTANTIATE_TEST_SUITE_P(Dos, DestinosPantalla,
-                         ::testing::Values(AspectoDestinos{480, 640, "480x640_green"},
-                                           AspectoDestinos{800, 480, "800x480_green"}),
-                         [](const auto& i) { return std::string(i.param.sufijo); });
+using DestinosPantalla = TPantallaDoble<Destinos>;
+INSTANTIATE_TEST_SUITE_P(Dos, DestinosPantalla, Dos_Aspectos(), Nombre_Aspecto);
 
 TEST_P(DestinosPantalla, TheAddressSearchWithItsCandidatesEqualsItsGolden) {
     TGeoCode a = Lugar("MONACO", "", "Monaco"), b = Lugar("MONACO", "", "Monaco"), c = Lugar("MENTON");

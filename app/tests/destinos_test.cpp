@@ -2,6 +2,7 @@
 // map, the places its ways yield and how it answers the engine's question.
 #include <gtest/gtest.h>
 
+#include "app/dialogs/page_message_box.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_pois.h"
@@ -14,12 +15,18 @@
 #include "elements/geocode/geocode.h"
 #include "elements/waypoints/baliza.h"
 #include "ui/elements/list/listbox.h"
+#include "app/tests/pantalla_doble.h"
+#include "settings/units/unidades.h"
 
 namespace {
 
 class TMotorLugares : public TMotorDialogos {
   public:
-    bool Carga_Mapa_Vectorial_Routing(int modo, const char*) override { return modo == 3 && routing; }
+    // The address index (3), the map's POI search (2) and its names (4) come with a routing map.
+    bool Carga_Mapa_Vectorial_Routing(int modo, const char* f) override {
+        mapas.push_back(std::to_string(modo) + " " + (f ? f : "-"));
+        return modo >= 2 && modo <= 4 && routing;
+    }
     bool Geocode(TGeoCode& g, int tipo) override {
         const TGeoCode* l = tipo == 0 ? posicion.get() : tipo == 6 ? destino.get() : nullptr;
         if (!l) return false;
@@ -89,6 +96,7 @@ class TMotorLugares : public TMotorDialogos {
     TGeoCode raiz_pois;
     TElementoGPS* actual = nullptr;
     bool routing = true;
+    std::vector<std::string> mapas;  // the routing checks asked: kind and map
     std::unique_ptr<TGeoCode> posicion, destino;
     std::vector<std::string> respuestas;  // each EndAskGeoCode: result, kind and waypoint name
     TVecBalizas ficheros;
@@ -255,16 +263,78 @@ TEST_F(Destinos, AChosenWaypointGivesKindSevenAndAnyOtherElementIsIgnored) {
     delete b;
 }
 
-TEST_F(Destinos, TheEngineQuestionWithFlagFourOpensTheChooserAndAMissingWayLeavesItOpen) {
+TEST_F(Destinos, TheEngineQuestionWithFlagFourOpensTheChooserAndEachWayOpensItsPageAboveIt) {
     app_->AskGeocode("Go where?", 4, "");
     Avanza(20);
     auto* p = dynamic_cast<TPageChooseLocation*>(UI().TopPage());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->FindElementByName("lblTitle", true)->label, DString("Go where?"));
-    // A way whose page this build lacks leaves the chooser as it was.
-    motor_->log.clear();
-    Via(p, TPageChooseLocation::kDireccion);
-    EXPECT_EQ(UI().TopPage(), p);
+    // Each way's page comes from the one factory; a cancel there comes back to the chooser.
+    const struct {
+        int via;
+        const char* clase;
+    } casos[] = {
+        {TPageChooseLocation::kDireccion, "TPageMenuAddress"},
+        {TPageChooseLocation::kMapa, "TPageMenuChooseWithMap"},
+        {TPageChooseLocation::kFavorito, "TPageMenuMyDestinations"},
+    };
+    for (const auto& c : casos) {
+        Via(p, c.via);
+        Avanza(20);
+        TPDAUIEngineElementPage* hijo = UI().TopPage();
+        ASSERT_NE(hijo, p) << c.clase;
+        EXPECT_EQ(fabrica_.pedidas.back().rfind(c.clase, 0), 0u) << fabrica_.pedidas.back();
+        hijo->Close(0);
+        Avanza(20);
+        EXPECT_EQ(UI().TopPage(), p) << c.clase;
+        EXPECT_TRUE(M().respuestas.empty()) << c.clase;
+    }
+}
+
+TEST_F(Destinos, ThePOICommandsOpenTheirPagesAfterTheirMapCheck) {
+    const struct {
+        int comanda;
+        const char* texto;
+        bool con_mapa;
+        const char* chequeo;  // the routing check asked, or null for none
+        const char* pagina;   // the page pushed above the base, or null for the failure box
+    } casos[] = {
+        {2463, "12,15", false, nullptr, "TPageMenuPOIS"},
+        {2508, "monaco.mpvf", true, "2 monaco.mpvf", "TPageMenuPOIS"},
+        {2508, "monaco.mpvf", false, "2 monaco.mpvf", nullptr},
+        {2528, "monaco.mpvf", true, "4 monaco.mpvf", "TPageMenuPOISByName"},
+        {2528, "Noms de lieux IGN.vmap", true, "4 Noms de lieux IGN.vmap", "TPageMenuPOISBdVosk"},
+        {2528, "monaco.mpvf", false, "4 monaco.mpvf", nullptr},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.comanda) + " " + c.texto);
+        M().routing = c.con_mapa;
+        M().mapas.clear();
+        app_->ExecuteUICommand(c.comanda, nullptr, -1, DString(c.texto));
+        Avanza(20);
+        // The location chooser a nearby page opens asks for the address index (3) on its own.
+        std::vector<std::string> chequeos;
+        for (const std::string& m : M().mapas)
+            if (m.rfind("3 ", 0) != 0) chequeos.push_back(m);
+        EXPECT_EQ(chequeos, c.chequeo ? std::vector<std::string>{c.chequeo} : std::vector<std::string>{});
+        ASSERT_GE(UI().NumPages(), 2);
+        TPDAUIEngineElementPage* p = UI().PageAt(1);
+        if (!c.pagina) {
+            EXPECT_NE(dynamic_cast<TPageMessageBox*>(p), nullptr);
+        } else if (std::string(c.pagina) == "TPageMenuPOIS") {
+            auto* pois = dynamic_cast<TPageMenuPOIS*>(p);
+            ASSERT_NE(pois, nullptr);
+        } else {
+            auto* nombre = dynamic_cast<TPageMenuPOISByName*>(p);
+            ASSERT_NE(nombre, nullptr);
+            EXPECT_EQ(dynamic_cast<TPageMenuPOISBdVosk*>(p) != nullptr,
+                      std::string(c.pagina) == "TPageMenuPOISBdVosk");
+        }
+        while (UI().NumPages() > 1) {
+            UI().TopPage()->Close(0);
+            Avanza(20);
+        }
+    }
 }
 
 std::vector<std::string> Nombres(TPageMenuPOIS* p) {
@@ -497,6 +567,20 @@ TEST_F(PorNombre, TheEngineQuestionOpensThePlaceNamePageOnlyForThePlaceNameMap) 
         Manda(UI().TopPage(), "cancel");
         EXPECT_EQ(UI().TopPage(), base_);
     }
+}
+
+
+// The nearby list of the default skin against its golden, at both sizes.
+using CercanosPantalla = TPantallaDoble<Destinos>;
+INSTANTIATE_TEST_SUITE_P(Dos, CercanosPantalla, Dos_Aspectos(), Nombre_Aspecto);
+
+TEST_P(CercanosPantalla, TheNearbyListEqualsItsGolden) {
+    if (!Unidades()) Crea_Unidades();
+    M().posicion.reset(Lugar(0, 7420, 43730));
+    M().pois = {{12, "Café de Paris"}, {15, "Station Esso"}, {12, "Le Bar Américain"}, {15, "Total Fontvieille"}};
+    UI().ShowPage(new TPageMenuPOIS(*app_, DString(), TPageMenuPOIS::kPorNumeros, DString(), DString("12,15")),
+                  nullptr);
+    Compara("pageMenuPOIS");
 }
 
 }  // namespace

@@ -99,11 +99,12 @@ class TFabricaDialogos : public TAppPageFactory {
         return TAppPageFactory::FileOpen(app, pedido);
     }
     // The destination pages a test stands in for (the location chooser), when set.
-    TPDAUIEngineElementPage* Destinos(TZelnorApp& app, const char* clase, int modo, const DString& titulo) override {
+    TPDAUIEngineElementPage* Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
+                                     const DString& mapa) override {
         pedidas.push_back(std::string(clase) + " " + std::to_string(modo));
         if (destinos)
             if (TPDAUIEngineElementPage* p = destinos(app, clase, modo)) return p;
-        return TAppPageFactory::Destinos(app, clase, modo, titulo);
+        return TAppPageFactory::Destino(app, clase, titulo, modo, mapa);
     }
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const char*, int)> destinos;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const TPedidoMessageBox&)> caja;

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/pages/destinations/page_choose_country.h"
+#include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_menu_address.h"
 #include "app/pages/destinations/texto_direccion.h"
 #include "app/tests/destinos_prueba.h"
 #include "settings/config/config.h"
 #include "ui/elements/keyboard/keyboardbox.h"
+#include "ui/elements/list/listbox.h"
 #include "ui/elements/text/textbox.h"
 
 namespace {
@@ -300,6 +302,31 @@ TEST_F(Direccion, CommandsTwoSeventyTwoAndSeventyEightNeedARoutingMap) {
         ASSERT_NE(p, nullptr) << c;
         EXPECT_EQ(p->mode, c == 272 ? 0 : 1);
     }
+}
+
+
+TEST_F(Direccion, TheLocationChoosersAddressWayAnswersTheEngineWithTheTypedAddress) {
+    Guion_Monaco();
+    app_->AskGeocode("Go where?", 4, "");
+    Avanza(20);
+    auto* elige = dynamic_cast<TPageChooseLocation*>(UI().TopPage());
+    ASSERT_NE(elige, nullptr);
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(elige->FindElementByName("lstItems", true));
+    ASSERT_NE(l, nullptr);
+    for (int i = 0; i < l->NumItems(); ++i)
+        if (l->Item(i)->tag == TPageChooseLocation::kDireccion) l->selectedIndex = i;
+    Orden("ok");
+    auto* p = dynamic_cast<TPageMenuAddress*>(UI().TopPage());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->mode, TPageMenuAddress::kParaCreador);
+    Tecla(U'M');
+    Tecla(U'O');
+    Orden("resultListElementSelected");
+    M().llamadas.clear();
+    Orden("ok");  // no street: the city itself
+    EXPECT_EQ(UI().TopPage(), base_);
+    // The address page's place came back to the chooser, which answered with it.
+    EXPECT_EQ(M().llamadas, (std::vector<std::string>{"ClearGeocodeCache", "ReCalcula MONACO", "EndAskGeoCode 1 kind 1 Monaco|MONACO||0"}));
 }
 
 }  // namespace

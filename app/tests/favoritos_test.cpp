@@ -26,6 +26,8 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/text/textbox.h"
 #include "ui/elements/widgets/radio_button.h"
+#include "app/tests/pantalla_doble.h"
+#include "settings/units/unidades.h"
 
 namespace {
 
@@ -110,8 +112,9 @@ class TMotorDestinos : public TMotorDialogos {
     }
     bool ReCalcula_Coord_Geocode(TGeoCode&) override {
         llamadas.push_back("recalcula");
-        return true;
+        return !sin_posicion;
     }
+    bool sin_posicion = false;  // no position can be worked out for the chosen place
     TListaGeoCodes* Lista(std::unique_ptr<TListaGeoCodes>& l, const char* fichero) {
         if (!l) {
             l = std::make_unique<TListaGeoCodes>();
@@ -223,7 +226,7 @@ class Favoritos : public Dialogos {
     }
     std::string Info() { return UI().TopPage()->FindElementByName("lblInfo", false)->label.c_str(); }
     TPDAUIEngineElementPage* Abre(const char* clase, int modo) {
-        TPDAUIEngineElementPage* p = fabrica_.Destinos(*app_, clase, modo, DString());
+        TPDAUIEngineElementPage* p = fabrica_.Destino(*app_, clase, DString(), modo, DString());
         p->endCommand.command = "chosen";
         UI().ShowPage(p, nullptr);
         Avanza(20);
@@ -606,6 +609,40 @@ TEST_F(Itinerario, RemovingTheOnlyStopLeavesOnlyAddAndGoCancelsTheCalculationFir
     EXPECT_EQ(M().llamadas, (std::vector<std::string>{"itinerario cancela", "goto itinerario"}));
 }
 
+TEST_F(Itinerario, APlaceWithoutAPositionIsAddedNeitherAsAStopNorAsADestination) {
+    Tres_Paradas();
+    Escribe("MyDestinations.gwpt", {Lugar("Alpha", 43.73, "Nice")});
+    const std::string itinerario = Lee_Todo(Fichero("Itinerary.gwpt"));
+    const std::string mis = Lee_Todo(Fichero("MyDestinations.gwpt"));
+    M().sin_posicion = true;
+    Con_Elector();
+    TGeoCode sin;
+    sin.ciudad = "Nowhere";
+    const struct {
+        const char* clase;
+        int modo;
+        bool sigue_abierta;  // the page stays; else it closes with nothing
+    } casos[] = {{"TPageMenuItinerary", 0, true}, {"TPageMenuMyDestinationsManager", 0, true},
+                 {"TPageMenuMyDestinationsManager", 1, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.clase) + " " + std::to_string(c.modo));
+        elector_ = nullptr;
+        TPDAUIEngineElementPage* p = Abre(c.clase, c.modo);
+        if (c.modo == 0) Comando("add");
+        ASSERT_NE(elector_, nullptr);
+        elector_->Responde(&sin);
+        Avanza(20);
+        EXPECT_EQ(Cuenta("recalcula"), 1);
+        M().llamadas.clear();
+        EXPECT_EQ(UI().TopPage(), c.sigue_abierta ? p : static_cast<TPDAUIEngineElementPage*>(base_));
+        EXPECT_EQ(Lee_Todo(Fichero("Itinerary.gwpt")), itinerario);
+        EXPECT_EQ(Lee_Todo(Fichero("MyDestinations.gwpt")), mis);
+        if (c.sigue_abierta) Comando("cancel");
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
+    EXPECT_EQ(M().itinerario->Num_GeoCodes(), 3);
+}
+
 TEST_F(Itinerario, ZoomShowsACopyOfTheStopAndLeavesNoSlotBehind) {
     Tres_Paradas();
     Abre("TPageMenuItinerary", 0);
@@ -812,6 +849,54 @@ TEST_F(MapaElige, BearingModeReturnsField47WithoutATapAndCancelWithTheCursorOnOn
     M().seleccionado = nullptr;
     Comando("coordSelected");
     EXPECT_FALSE(El("btnOk")->enabled);
+}
+
+
+// The own, recent and itinerary lists of the default skin against their goldens, at both sizes.
+class DestinosListasPantalla : public TPantallaDoble<Itinerario> {
+  protected:
+    void SetUp() override {
+        TPantallaDoble<Itinerario>::SetUp();
+        if (!Unidades()) Crea_Unidades();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Dos, DestinosListasPantalla, Dos_Aspectos(), Nombre_Aspecto);
+
+TEST_P(DestinosListasPantalla, TheFavouritesEqualTheirGolden) {
+    TGeoCode poi = Lugar("Bakery", 43.75);
+    poi.nombre_poi = "Boulangerie du Port";
+    TGeoCode trabajo = Lugar("Work", 43.73, "Monaco", "Boulevard Albert 1er");
+    trabajo.numero = 12;
+    Escribe("MyDestinations.gwpt", {trabajo, Lugar("Beach", 43.74, "Nice", "Promenade des Anglais"), poi,
+                                    Lugar("Casa", 43.72, "Monaco", "Rue Grimaldi", kGeoCodeCasa)});
+    Abre("TPageMenuMyDestinations", 0);
+    Compara("pageMenuMyDestinations");
+}
+
+TEST_P(DestinosListasPantalla, TheRecentDestinationsEqualTheirGolden) {
+    TGeoCode casa = Lugar("", 43.70, "Eze", "", kGeoCodeCasa);
+    TGeoCode calle = Lugar("", 43.73, "Monaco", "Rue Grimaldi");
+    calle.numero = 3;
+    calle.pais = "Monaco";
+    TGeoCode poi = Lugar("", 43.72);
+    poi.nombre_poi = "Casino";
+    TGeoCode ciudad = Lugar("", 43.74, "Menton");
+    Escribe("historics.gwpt", {casa, calle, poi, ciudad});
+    Abre("TPageMenuHistoric", 0);
+    Compara("pageMenuHistoric");
+}
+
+TEST_P(DestinosListasPantalla, TheItineraryWithThreeTimedStopsEqualsItsGolden) {
+    Tres_Paradas();
+    Abre("TPageMenuItinerary", 0);
+    TListaGeoCodes& l = *M().itinerario;
+    for (int i = 0; i < 3; ++i) {
+        l.GeoCode(i)->distancia = 1500.0 * (i + 1);
+        l.GeoCode(i)->tiempo = 240 * (i + 1);
+    }
+    Avanza(TPageMenuItinerary::kRefresco + 50);
+    Compara("pageMenuItinerary");
 }
 
 }  // namespace

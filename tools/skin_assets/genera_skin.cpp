@@ -1340,34 +1340,46 @@ int main(int argc, char** argv) {
              l.Relleno(kBlanco);
              l.dc.CircleSolid(TPointIG(16, 12), 4.0f);
          }},
-        // The route simulator's other sources: a clock for the recent destinations, a house with a
-        // chimney for the home, a star for a favourite and a flag for a waypoint.
+        // The destination lists' rows: the recent destinations (a clock with the hand turned back),
+        // the home (a house with a chimney on a plate), the own destination (a chequered flag) and a
+        // waypoint (a flag on its pole).
         {"commonHistoric", 32, 32,
          [](TLienzo& l) {
              l.Relleno(kVerdeOscuro);
-             l.dc.CircleSolid(TPointIG(16, 16), 14.0f);
+             l.dc.CircleSolid(TPointIG(16, 16), 13.0f);
              l.Relleno(kBlanco);
-             l.dc.CircleSolid(TPointIG(16, 16), 11.0f);
-             Linea(l, {TPointIG(16, 8), TPointIG(16, 16), TPointIG(22, 20)}, kVerdeOscuro, 3);
+             l.dc.CircleSolid(TPointIG(16, 16), 10.0f);
+             Linea(l, {TPointIG(16, 16), TPointIG(16, 9)}, kVerdeOscuro, 2);
+             Linea(l, {TPointIG(16, 16), TPointIG(21, 19)}, kVerdeOscuro, 2);
+             // The arrow of the way back, over the rim at the top left.
+             Poligono(l, {TPointIG(2, 4), TPointIG(11, 4), TPointIG(2, 13)}, kVerde);
          }},
         {"commonHome", 32, 32,
          [](TLienzo& l) {
-             Poligono(l, {TPointIG(21, 4), TPointIG(25, 4), TPointIG(25, 12), TPointIG(21, 9)}, kVerdeOscuro);
-             Poligono(l, {TPointIG(16, 2), TPointIG(31, 16), TPointIG(1, 16)}, kRojo);
-             Poligono(l, {TPointIG(5, 16), TPointIG(27, 16), TPointIG(27, 30), TPointIG(5, 30)}, kVerdeOscuro);
-             Poligono(l, {TPointIG(13, 20), TPointIG(19, 20), TPointIG(19, 30), TPointIG(13, 30)}, kAmbar);
+             Caja(l, 0, kVerdeOscuro, kVerdeClaro);
+             Poligono(l, {TPointIG(21, 6), TPointIG(25, 6), TPointIG(25, 13), TPointIG(21, 10)}, kVerdeOscuro);
+             Poligono(l, {TPointIG(16, 4), TPointIG(29, 16), TPointIG(3, 16)}, kVerdeOscuro);
+             Poligono(l, {TPointIG(7, 16), TPointIG(25, 16), TPointIG(25, 28), TPointIG(7, 28)}, kBlanco);
+             Poligono(l, {TPointIG(13, 20), TPointIG(19, 20), TPointIG(19, 28), TPointIG(13, 28)}, kVerde);
          }},
         {"commonMyDestination", 32, 32,
          [](TLienzo& l) {
-             Poligono(l, {TPointIG(16, 2), TPointIG(20, 12), TPointIG(31, 12), TPointIG(22, 19), TPointIG(26, 30),
-                          TPointIG(16, 23), TPointIG(6, 30), TPointIG(10, 19), TPointIG(1, 12), TPointIG(12, 12)},
-                      kAmbar);
+             Linea(l, {TPointIG(6, 3), TPointIG(6, 30)}, kVerdeOscuro, 3);
+             Poligono(l, {TPointIG(7, 4), TPointIG(29, 4), TPointIG(29, 18), TPointIG(7, 18)}, kBlanco);
+             for (int fila = 0; fila < 2; ++fila)
+                 for (int col = 0; col < 4; ++col) {
+                     if ((fila + col) % 2) continue;
+                     const int x = 7 + col * 5 + (col > 1 ? 1 : 0), y = 4 + fila * 7;
+                     Poligono(l, {TPointIG(x, y), TPointIG(x + 6, y), TPointIG(x + 6, y + 7), TPointIG(x, y + 7)},
+                              kVerdeOscuro);
+                 }
          }},
         {"commonWaypoint", 32, 32,
          [](TLienzo& l) {
-             Linea(l, {TPointIG(8, 3), TPointIG(8, 30)}, kVerdeOscuro, 3);
-             Poligono(l, {TPointIG(9, 4), TPointIG(28, 10), TPointIG(9, 17)}, kVerde);
-             Poligono(l, {TPointIG(3, 28), TPointIG(14, 28), TPointIG(14, 31), TPointIG(3, 31)}, kVerdeOscuro);
+             l.Relleno(kVerdeClaro);
+             l.dc.CircleSolid(TPointIG(10, 28), 4.0f);
+             Linea(l, {TPointIG(10, 28), TPointIG(10, 3)}, kVerdeOscuro, 2);
+             Poligono(l, {TPointIG(11, 3), TPointIG(28, 9), TPointIG(11, 15)}, kVerde);
          }},
         // The user controls: the progress bar's track and fill, the plug, the speed-limit sign.
         {"commonProgressBar", 64, 16, [](TLienzo& l) { Barra(l, kVerdeClaro); }},

@@ -821,6 +821,9 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Ir_A_Geocode(const TGeoCode& lugar);
     void Moving_Map_Goto_Punto(const TPuntoCoord& p, const char* etiqueta);
     bool ReCalcula_Coord_Geocode(TGeoCode& lugar) override;
+    // A vector map for that kind of search (2 POIs, 3 addresses, 4 names) loaded or opened, the
+    // named one when given; the caller tells the user when there is none.
+    bool Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) override;
     bool SetDefaultCountry(const DString& pais) override;
     bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& destino) override;
     // A vector map for routing or search of that kind (the capabilities of Abre_Mapa_Routing), by

@@ -323,6 +323,10 @@ void TVisor_QuorvGPSPocket::Moving_Map_Goto_Punto(const TPuntoCoord& p, const ch
     Ir_A_Geocode(g);
 }
 
+bool TVisor_QuorvGPSPocket::Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) {
+    return Abre_Mapa_Routing(false, tipo, nullptr, DString(fichero ? fichero : ""));
+}
+
 bool TVisor_QuorvGPSPocket::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
     const bool valida = lugar.posicion.Es_Valido();
     if (valida && lugar.tipo_geocode != 0) {

@@ -1,5 +1,7 @@
 #include "app/pages/destinations/candidatos.h"
 
+#include "app/pages/common/formato_idioma.h"
+#include "app/pages/elementos_pagina.h"
 #include "app/shell/app_engine.h"
 #include "elements/geocode/geocode.h"
 #include "settings/units/unidades.h"
@@ -54,4 +56,41 @@ void Contesta_Geocode(TAppEngine& m, int resultado, TGeoCode& lugar) {
     }
     TGeoCode nada;
     m.EndAskGeoCode(0, nada);
+}
+
+void Vacia_Candidatos(TPDAUIEngineElementListBox& lista, Vector<TGeoCode>& candidatos) {
+    lista.ClearItems();
+    lista.selectedIndex = -1;
+    lista.EnsureVisible(0);
+    candidatos.Vacia();
+}
+
+void Muestra_Candidatos(TPDAUIEngineElementPage& pagina, TPDAUIEngineElementListBox& lista,
+                        Vector<TGeoCode>& candidatos, bool con_cuenta, TPDAUIEngineElement* pie,
+                        bool entre_parentesis, TPDAUIEngineElement* cancelar) {
+    for (int i = 0; i < candidatos.Num_Elem(); ++i) {
+        if (!candidatos.Hay_Elem(i)) continue;
+        TPDAUIEngineElementListBox::ListBoxItem fila;
+        Fila_Candidato(candidatos[i], con_cuenta, fila);
+        lista.InsertItem(&fila);
+    }
+    TPDAUIEngine* e = pagina.engine;
+    const DString cuenta =
+        Formatea_Texto_Idioma(e ? e->TranslateText(DString("{E224}")) : DString("{E224}"), lista.NumItems());
+    DString t;
+    if (entre_parentesis)
+        t << "(" << cuenta << ")";
+    else
+        t = cuenta;
+    Pon_Texto(pie, t);
+    if (lista.NumItems() == 0) {
+        pagina.SetFocus(cancelar, 1);
+    } else {
+        lista.selectedIndex = 0;
+        lista.EnsureVisible(0);
+        pagina.SetFocus(&lista, 1);
+    }
+    pagina.RaiseCommand("listboxSelectedIndexChanged", 0, 0, false);
+    pagina.Relayout();
+    pagina.Invalidate();
 }

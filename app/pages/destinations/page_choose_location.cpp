@@ -25,13 +25,13 @@ struct TFila {
 constexpr TFila kFilas[] = {
     {TPageChooseLocation::kPosicionActual, "{J41}", "commonCurrentPosition"},
     {TPageChooseLocation::kDestinoActual, "{R143}", "commonMyDestination"},
-    {TPageChooseLocation::kDireccion, "{E274}", "commonAddress"},
-    {TPageChooseLocation::kMapa, "{R114}", "commonMap"},
-    {TPageChooseLocation::kBaliza, "{D2}", "commonWaypoint"},
-    {TPageChooseLocation::kCoordenadas, "{H180}", "commonCurrentPosition"},
-    {TPageChooseLocation::kRumboDistancia, "{E62}", "commonMap"},
+    {TPageChooseLocation::kDireccion, "{R8302}", "commonAddress"},
+    {TPageChooseLocation::kMapa, "{R8305}", "commonMap"},
+    {TPageChooseLocation::kBaliza, "{R8306}", "commonWaypoint"},
+    {TPageChooseLocation::kCoordenadas, "{R8307}", "commonCurrentPosition"},
+    {TPageChooseLocation::kRumboDistancia, "{R8308}", "commonMap"},
     {TPageChooseLocation::kPOI, "POI", "commonPOI"},
-    {TPageChooseLocation::kFavorito, "{R141}", "commonHome"},
+    {TPageChooseLocation::kFavorito, "{R8309}", "commonHome"},
 };
 
 }  // namespace

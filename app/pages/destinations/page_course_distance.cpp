@@ -101,7 +101,8 @@ void TPageMenuGotoByCourseAndDistance::OnCommand(TPDAUIEngineCommand& c) {
         }
         RaiseCommand("refresh", 0, 0, false);
     } else if (t == "setBearingByMap") {
-        TPDAUIEngineElementPage* p = app_.Factory().Destinos(app_, "TPageMenuChooseWithMap", 3, DString());
+        TPDAUIEngineElementPage* p =
+            app_.Factory().Destino(app_, "TPageMenuChooseWithMap", DString(), 3, DString());
         if (!p || !engine) return;
         p->endCommand.command = "setBearingByMapEnd";
         engine->ShowPage(p, nullptr);

@@ -174,7 +174,8 @@ void TPageMenuItinerary::OnCommand(TPDAUIEngineCommand& c) {
         Rellena(-1);
     } else if (t == "add") {
         // Hide-current (bit 1): the stops start from the present position anyway.
-        TPDAUIEngineElementPage* p = app_.Factory().Destinos(app_, "TPageChooseLocation", 2, DString());
+        TPDAUIEngineElementPage* p =
+            app_.Factory().Destino(app_, "TPageChooseLocation", DString(), 2, DString());
         if (!p) return;
         p->endCommand.command = "addEnd";
         if (engine) engine->ShowPage(p, nullptr);
@@ -182,7 +183,8 @@ void TPageMenuItinerary::OnCommand(TPDAUIEngineCommand& c) {
         TGeoCode lugar;
         if (!resultado || !l || !app_.Factory().Lugar_Elegido(dynamic_cast<TPDAUIEngineElementPage*>(c.sender), lugar))
             return;
-        app_.Engine().ReCalcula_Coord_Geocode(lugar);
+        // A place whose position cannot be worked out is no stop to drive to.
+        if (!app_.Engine().ReCalcula_Coord_Geocode(lugar)) return;
         l->geocodes.Inserta(new TGeoCode(lugar));
         DString error;
         app_.Engine().RefreshItinerary(false, error);

@@ -244,7 +244,10 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
     VectorP<TGeoCode> encontrados(10, 10, true);
     DString siguientes;
     const int total = app_.Engine().Geocode_a_Coords(q, encontrados, 0, kLimite, siguientes);
-    const bool hay = total > 0 && encontrados.Num_Elem() > 0;
+    // A city query that names nothing is answered with the present position and no next
+    // characters: that is no city to list, and the keyboard keeps every key.
+    const bool sin_lugar = step == kCiudad && consulta.IsEmpty() && siguientes.IsEmpty();
+    const bool hay = total > 0 && encontrados.Num_Elem() > 0 && !sin_lugar;
 
     auto acepta_texto = [&] {
         if (!borra) {
@@ -301,7 +304,7 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
 }
 
 void TPageMenuAddress::Coloca_Paso() {
-    static const char* const titulos[] = {"{E279}", "{U65}", "{E273}", "{R216}"};
+    static const char* const titulos[] = {"{E279}", "{U65}", "{R8301}", "{R216}"};
     txtValue_->text = DString();
     txtValue_->cursor = 0;
     lblResultCount_->label = DString();

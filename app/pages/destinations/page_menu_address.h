@@ -6,6 +6,7 @@
 #pragma once
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
+#include "app/pages/destinations/geocode_resultado.h"
 #include "elements/geocode/geocode.h"
 #include "ui/elements/page/page.h"
 
@@ -14,7 +15,7 @@ class TPDAUIEngineElementTextBox;
 class TPDAUIEngineElementKeyboardBox;
 class TPDAUIEngineElementListBox;
 
-class TPageMenuAddress : public TPDAUIEngineElementPage {
+class TPageMenuAddress : public TPDAUIEngineElementPage, public TPaginaConGeocode {
   public:
     enum : int { kIr = 0, kCasa = 1, kRespondeMotor = 2, kParaCreador = 3, kVerEnMapa = 5 };
     enum : int { kCiudad = 0, kCalle = 1, kNumero = 2, kCruce = 3 };
@@ -32,6 +33,8 @@ class TPageMenuAddress : public TPDAUIEngineElementPage {
     bool OnKeyUp(int key, bool& handled, unsigned ms) override;
     void OnCommand(TPDAUIEngineCommand& c) override;
     void Detach() override;
+    // The address found, which the location chooser reads when the page closes with 1.
+    TGeoCode& Resultado() override { return result; }
 
     int mode;
     int step = kCiudad;

@@ -91,7 +91,7 @@ void TPageMenuPOIDetail::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAU
     Completa_Poi();
 
     Anyade_Fila("{R135}", poi.tipo_texto);
-    Anyade_Fila("{B19}", poi.nombre_poi);
+    Anyade_Fila("{R8304}", poi.nombre_poi);
     TGeoCode d;
     if (app_.Engine().Coords_a_Geocode(poi.posicion, 0.0f, d, 16, 0, 0.0f, -1.0f)) {
         Anyade_Fila("{E279}", d.ciudad);
@@ -107,7 +107,7 @@ void TPageMenuPOIDetail::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAU
             TEnumUnidades un = 0;
             u->Convierte_a_Longitud_Oportuna(v, un, texto);
         }
-        Anyade_Fila("{E7}", texto);
+        Anyade_Fila("{R8303}", texto);
     }
     int indice = 0;
     TStringNomFitx fichero;

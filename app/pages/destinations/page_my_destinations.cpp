@@ -233,7 +233,7 @@ void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& c) {
         Rellena_Actual(nullptr, -1);
     } else if (t == "add") {
         TPDAUIEngineElementPage* p =
-            app_.Factory().Destinos(app_, "TPageChooseLocation", 0, DString());
+            app_.Factory().Destino(app_, "TPageChooseLocation", DString(), 0, DString());
         if (!p) {
             if (modo_ == kPonCasa) Close(0);
             return;
@@ -246,7 +246,11 @@ void TPageMenuMyDestinationsManager::OnCommand(TPDAUIEngineCommand& c) {
             if (modo_ == kPonCasa) Close(0);
             return;
         }
-        app_.Engine().ReCalcula_Coord_Geocode(lugar);
+        // A place whose position cannot be worked out is kept neither as a destination nor as home.
+        if (!app_.Engine().ReCalcula_Coord_Geocode(lugar)) {
+            if (modo_ == kPonCasa) Close(0);
+            return;
+        }
         if (modo_ == kGestiona) {
             auto* p = new TPageMenuMyDestinationsManagerNew(app_, lugar, TPageMenuMyDestinationsManagerNew::kPregunta);
             p->endCommand.command = "addEnd";

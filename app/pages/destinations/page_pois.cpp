@@ -94,10 +94,7 @@ void TPageMenuPOIS::Texto_Referencia() {
 
 void TPageMenuPOIS::Rellena() {
     if (!lstItems_) return;
-    lstItems_->ClearItems();
-    lstItems_->selectedIndex = -1;
-    lstItems_->EnsureVisible(0);
-    candidatos_.Vacia();
+    Vacia_Candidatos(*lstItems_, candidatos_);
     const int tipo_ref = referencia_->tipo_geocode == 0 ? 0 : referencia_->tipo_geocode == 6 ? 1 : 2;
     TAppEngine& m = app_.Engine();
     if (modo_ == kPorNumeros) {
@@ -114,27 +111,7 @@ void TPageMenuPOIS::Rellena() {
     } else {
         m.GetProximityPOIS(kPOIsAlMomento, categoria_, tipo_ref, *referencia_, mapa_.c_str(), elementos_, candidatos_);
     }
-    for (int i = 0; i < candidatos_.Num_Elem(); ++i) {
-        if (!candidatos_.Hay_Elem(i)) continue;
-        TPDAUIEngineElementListBox::ListBoxItem fila;
-        Fila_Candidato(candidatos_[i], false, fila);
-        lstItems_->InsertItem(&fila);
-    }
-    DString pie = "(";
-    pie << Formatea_Texto_Idioma(engine ? engine->TranslateText(DString("{E224}")) : DString("{E224}"),
-                                 lstItems_->NumItems())
-        << ")";
-    Pon_Texto(lblFooter_, pie);
-    if (lstItems_->NumItems() == 0) {
-        SetFocus(btnCancel_, 1);
-    } else {
-        lstItems_->selectedIndex = 0;
-        lstItems_->EnsureVisible(0);
-        SetFocus(lstItems_, 1);
-    }
-    RaiseCommand("listboxSelectedIndexChanged", 0, 0, false);
-    Relayout();
-    Invalidate();
+    Muestra_Candidatos(*this, *lstItems_, candidatos_, false, lblFooter_, true, btnCancel_);
 }
 
 void TPageMenuPOIS::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {

@@ -111,10 +111,7 @@ bool TPageMenuPOISByName::OnChar(int caracter, bool& handled, bool& swallow, int
 
 void TPageMenuPOISByName::Rellena() {
     if (!lstItems_) return;
-    lstItems_->ClearItems();
-    lstItems_->selectedIndex = -1;
-    lstItems_->EnsureVisible(0);
-    candidatos_.Vacia();
+    Vacia_Candidatos(*lstItems_, candidatos_);
     TGeoCode consulta;
     consulta.ciudad = DString();
     consulta.nombre_poi = txtName_ ? txtName_->text : DString();
@@ -133,23 +130,8 @@ void TPageMenuPOISByName::Rellena() {
         if (lugares_) copia.categoria_poi = consulta.categoria_poi;
         candidatos_.Anyade(copia);
     }
-    for (int i = 0; i < candidatos_.Num_Elem(); ++i) {
-        TPDAUIEngineElementListBox::ListBoxItem fila;
-        Fila_Candidato(candidatos_[i], true, fila);
-        lstItems_->InsertItem(&fila);
-    }
-    Pon_Texto(lblFooter_, Pie(engine, lstItems_->NumItems()));
     if (teclado_ && teclado_->keyBack) teclado_->keyBack->enabled = txtName_ && !txtName_->text.IsEmpty();
-    if (lstItems_->NumItems() == 0) {
-        SetFocus(btnCancel_, 1);
-    } else {
-        lstItems_->selectedIndex = 0;
-        lstItems_->EnsureVisible(0);
-        SetFocus(lstItems_, 1);
-    }
-    RaiseCommand("listboxSelectedIndexChanged", 0, 0, false);
-    Relayout();
-    Invalidate();
+    Muestra_Candidatos(*this, *lstItems_, candidatos_, true, lblFooter_, false, btnCancel_);
 }
 
 void TPageMenuPOISByName::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {

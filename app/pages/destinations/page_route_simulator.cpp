@@ -165,7 +165,7 @@ void TPageRouteSimulator::Elige(int fuente, bool desde) {
             retorno = fin("pageMenuAddress");
             break;
         case kMapa:
-            hijo = f.Destinos(app_, "TPageMenuChooseWithMap", 2, titulo_);
+            hijo = f.Destino(app_, "TPageMenuChooseWithMap", titulo_, 2, DString());
             retorno = fin("pageMenuChooseWithMap");
             break;
         case kPOI:
@@ -177,11 +177,11 @@ void TPageRouteSimulator::Elige(int fuente, bool desde) {
             retorno = fin("pageMenuPOISByName");
             break;
         case kReciente:
-            hijo = f.Destinos(app_, "TPageMenuHistoric", 1, DString());
+            hijo = f.Destino(app_, "TPageMenuHistoric", DString(), 1, DString());
             retorno = fin("pageMenuHistoric");
             break;
         case kFavorito:
-            hijo = f.Destinos(app_, "TPageMenuMyDestinations", 1, DString());
+            hijo = f.Destino(app_, "TPageMenuMyDestinations", DString(), 1, DString());
             retorno = fin("pageMenuMyDestinations");
             break;
         case kCasa: {

@@ -173,9 +173,9 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // three filter buttons, the map page's menu button in its two forms, the main menu's four tiles
     // of each of those 30 commands, its two next-page icons and the three pictures of the
     // battery-low and lock pages, the skin chooser's preview of the skin, the data panels' five
-    // template pictures, the address search's city, street and address icons and the location
-    // chooser's current-position, map and POI icons, and the route simulator's recent, home,
-    // favourite and waypoint icons.
+    // template pictures, the address search's city, street and address icons, the location
+    // chooser's current-position, map and POI icons and the destination lists' recent, home, own
+    // destination and waypoint icons.
     EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 30 + 1 + 2 + 8 + 7 +
                      3 + 3 + 2 + 4 * 30 + 2 + 3 + 1 + 5 + 3 + 3 + 4);
     std::filesystem::remove_all(dir);

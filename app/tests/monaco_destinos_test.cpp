@@ -1,0 +1,444 @@
+// The destination pages over the real engine with the demo map of Monaco, tried as a new user would,
+// in a copy of the program folder on a headless screen: addresses typed key by key on the address
+// page, judged against GDAL's own reading of the OpenStreetMap extract the map was made from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/destinations/page_menu_address.h"
+#include "app/pages/destinations/page_pois_nombre.h"
+#include "app/shell/app_engine.h"
+#include "engine/datos/datos_engine_hub.h"
+#include "engine/datos/datos_quorvgps.h"
+#include "maps/mapa/mapa.h"
+#include "app/shell/page_factory.h"
+#include "app/shell/zelnor_app.h"
+#include "app/tests/dialogos_prueba.h"
+#include "base/files/nom_fitx.h"
+#include "base/tests/orden_prueba.h"
+#include "comms/gps/replay_nmea.h"
+#include "elements/geocode/geocode.h"
+#include "platform/files.h"
+#include "ui/elements/box/box.h"
+#include "ui/elements/keyboard/keyboardbox.h"
+#include "ui/elements/list/listbox.h"
+#include "ui/elements/text/textbox.h"
+#include "ui/engine/engine/ui_engine.h"
+#include "ui/engine/window/ui_engine_wince.h"
+
+namespace monaco_destinos {
+
+namespace fs = std::filesystem;
+
+const std::string kExtractoMonaco = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
+
+// A position as longitude and latitude in degrees.
+struct TPunto {
+    double lon = 0, lat = 0;
+};
+
+double Metros_Entre(TPunto a, TPunto b) {
+    const double k = M_PI / 180 * 6371000.0;
+    return std::hypot((a.lon - b.lon) * k * std::cos(a.lat * M_PI / 180), (a.lat - b.lat) * k);
+}
+
+// The point of a polyline nearest to p, on a plane through p.
+TPunto Mas_Cercano(const std::vector<TPunto>& l, TPunto p) {
+    TPunto mejor = l.empty() ? p : l[0];
+    double d = 1e300;
+    const double k = std::cos(p.lat * M_PI / 180);
+    for (size_t i = 1; i < l.size(); ++i) {
+        const double ax = (l[i - 1].lon - p.lon) * k, ay = l[i - 1].lat - p.lat;
+        const double dx = (l[i].lon - l[i - 1].lon) * k, dy = l[i].lat - l[i - 1].lat;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0;
+        const double x = ax + t * dx, y = ay + t * dy;
+        if (std::hypot(x, y) < d) {
+            d = std::hypot(x, y);
+            mejor = {p.lon + x / k, p.lat + y};
+        }
+    }
+    return mejor;
+}
+
+// The text of an OGR SQL query over the extract, as ogrinfo prints its features.
+std::string Ogrinfo(const std::string& capa, const std::string& donde) {
+    int estado = 0;
+    const std::string orden = "ogrinfo -ro -q '" + kExtractoMonaco + "' -sql \"SELECT * FROM " + capa + " WHERE " +
+                              donde + "\" 2>&1";
+    const std::string salida = Ejecuta_Orden(orden, &estado);
+    EXPECT_EQ(estado, 0) << orden << "\n" << salida;
+    return salida;
+}
+
+// The coordinate pairs of the WKT geometries in ogrinfo's output, one list per geometry line.
+std::vector<std::vector<TPunto>> Geometrias(const std::string& salida) {
+    std::vector<std::vector<TPunto>> r;
+    std::istringstream in(salida);
+    std::string linea;
+    while (std::getline(in, linea)) {
+        const size_t a = linea.find('(');
+        if (a == std::string::npos) continue;
+        const std::string tipo = linea.substr(0, a);
+        if (tipo.find("POINT") == std::string::npos && tipo.find("LINESTRING") == std::string::npos &&
+            tipo.find("POLYGON") == std::string::npos)
+            continue;
+        std::vector<TPunto> puntos;
+        std::string numeros = linea.substr(a);
+        for (char& c : numeros)
+            if (c == '(' || c == ')' || c == ',') c = ' ';
+        std::istringstream n(numeros);
+        TPunto p;
+        while (n >> p.lon >> p.lat) puntos.push_back(p);
+        if (!puntos.empty()) r.push_back(puntos);
+    }
+    return r;
+}
+
+TPunto Centroide(const std::vector<TPunto>& anillo) {
+    TPunto c;
+    for (const TPunto& p : anillo) {
+        c.lon += p.lon / anillo.size();
+        c.lat += p.lat / anillo.size();
+    }
+    return c;
+}
+
+// An address of the extract: the node's position, or the centroid of the building that carries it.
+struct TDireccionOSM {
+    std::string calle, numero;
+    std::vector<TPunto> posiciones;
+    std::vector<std::vector<TPunto>> calles;  // the ways of its street
+};
+
+// A text as an OGR SQL string literal's contents: its quotes doubled.
+std::string Literal_SQL(const std::string& t) {
+    std::string r;
+    for (char c : t) r += c == '\'' ? std::string("''") : std::string(1, c);
+    return r;
+}
+
+TDireccionOSM Lee_Direccion_OSM(const std::string& nombre_calle, const std::string& numero) {
+    TDireccionOSM d{nombre_calle, numero, {}, {}};
+    const std::string calle = Literal_SQL(nombre_calle);
+    const std::string donde = "other_tags LIKE '%\\\"addr:street\\\"=>\\\"" + calle +
+                              "\\\"%' AND other_tags LIKE '%\\\"addr:housenumber\\\"=>\\\"" + numero +
+                              "\\\"%' AND other_tags LIKE '%\\\"addr:city\\\"%'";
+    for (const auto& g : Geometrias(Ogrinfo("points", donde))) d.posiciones.push_back(g[0]);
+    for (const auto& g : Geometrias(Ogrinfo("multipolygons", donde))) d.posiciones.push_back(Centroide(g));
+    d.calles = Geometrias(Ogrinfo("lines", "name = '" + calle + "'"));
+    return d;
+}
+
+// How far a found position lies from the address: from the nearest of its positions, or from the
+// point of its street nearest to one of them.
+double Metros_A_Direccion(const TDireccionOSM& d, TPunto p) {
+    double m = 1e300;
+    for (const TPunto& a : d.posiciones) {
+        m = std::min(m, Metros_Entre(a, p));
+        for (const auto& via : d.calles) m = std::min(m, Metros_Entre(Mas_Cercano(via, a), p));
+    }
+    return m;
+}
+
+// The address the inspection command finds for "STREET NUMBER": country|city|street|number.
+struct TDireccionQuorv {
+    bool hallada = false;
+    TPunto p;
+    std::string pais, ciudad, calle, numero;
+};
+
+TDireccionQuorv Quorv_Address(const std::string& texto) {
+    int estado = 0;
+    const std::string s = Ejecuta_Orden(std::string("'" QUORV_DIST "/quorv' address '" QUORV_DIST
+                                                    "/maps/demo/monaco.mpvf' \"") +
+                                            texto + "\" 2>&1",
+                                        &estado);
+    TDireccionQuorv r;
+    std::istringstream in(s);
+    std::string palabra, tipo, resto;
+    if (!(in >> palabra >> r.p.lat >> r.p.lon >> tipo) || palabra != "addr") return r;
+    std::getline(in, resto);
+    resto.erase(0, resto.find_first_not_of(' '));
+    std::vector<std::string> campos;
+    std::istringstream c(resto);
+    std::string campo;
+    while (std::getline(c, campo, '|')) campos.push_back(campo);
+    if (campos.size() < 4) return r;
+    r.pais = campos[0];
+    r.ciudad = campos[1];
+    r.calle = campos[2];
+    r.numero = campos[3];
+    r.hallada = true;
+    return r;
+}
+
+// The code points of a UTF-8 text, upper-cased for the two-byte Latin letters the addresses use.
+std::u32string Mayusculas_U32(const std::string& s) {
+    std::u32string r;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp = c;
+        int n = 1;
+        if (c >= 0xF0) cp = c & 0x07, n = 4;
+        else if (c >= 0xE0) cp = c & 0x0F, n = 3;
+        else if (c >= 0xC0) cp = c & 0x1F, n = 2;
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        i += n;
+        if (cp >= U'a' && cp <= U'z') cp -= 32;
+        else if (cp >= 0xE0 && cp <= 0xFE && cp != 0xF7) cp -= 32;
+        r += cp;
+    }
+    return r;
+}
+
+// The program folder's copy, with the receiver on COM1, the slave of a pseudo-terminal (a missing
+// port would stop the run with its message box), and Monaco as the country the address search
+// starts in.
+std::string Copia_Carpeta_Programa(const char* prefijo, const std::string& puerto) {
+    const std::string t = Copia_Programa(prefijo, true);
+    if (t.empty()) return t;
+    std::ofstream(fs::path(t) / "gps.ini", std::ios::app)
+        << "[LinuxSerial]\nCOM1=" << puerto << "\n[Com]\ntotal_puertos=1\nconfig0=1,0,0,4800,-2,-2,0,0.0,NMEA,1\n"
+        << "[Mapa]\nDefaultCountry=Monaco\n";
+    return t;
+}
+
+// The page's name and the labels it shows, for a failure's message.
+std::string Textos(TPDAUIEngineElement* e) {
+    if (!e) return "(none)";
+    std::string r = e->name.c_str();
+    if (!e->label.IsEmpty()) r += std::string(" \"") + e->label.c_str() + "\"";
+    if (auto* b = dynamic_cast<TPDAUIEngineElementBox*>(e))
+        for (int i = 0; i < b->GetNumChildren(); ++i) r += " [" + Textos(b->GetChildAt(i)) + "]";
+    return r;
+}
+
+class MonacoDestinos : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string e;
+        ASSERT_TRUE(pty_.Abre(e)) << e;
+        carpeta_ = Copia_Carpeta_Programa("monaco_destinos_", pty_.Esclavo());
+        ASSERT_FALSE(carpeta_.empty());
+        anterior_ = plat::Carpeta_Programa();
+        plat::Set_Carpeta_Programa(carpeta_.c_str());
+        TStringNomFitx::Set_this_Path_de_AppData(carpeta_.c_str());
+        TZelnorApp::Instala_Servicios(true);
+        engine_ = std::make_unique<TAppEngine>();
+        TOpcionesApp o;
+        o.ventana.backend = plat::VENTANA_HEADLESS;
+        o.ventana.reloj = &reloj_;
+        o.ventana.ancho_pantalla = 480;
+        o.ventana.alto_pantalla = 640;
+        o.ancho = 480;
+        o.alto = 640;
+        o.lecturas_completas = true;
+        app_ = std::make_unique<TZelnorAppWinCE>(*engine_, factory_, o);
+        ASSERT_TRUE(app_->Init());
+        for (int i = 0; i < 300 && !(app_->Engine_Listo() && app_->MainPage()); ++i) Avanza(100);
+        ASSERT_TRUE(app_->Engine_Listo());
+        ASSERT_NE(app_->MainPage(), nullptr);
+        // The pages open over a plain page, as over the map page.
+        base_ = new TPaginaTestigo;
+        UI().ShowPage(base_, nullptr);
+        // The demo map in the data hub's map set, as the program's own map folder offers it.
+        TDatos_QuorvGPS* hub = Hub_Engine(engine_->Interfaz().Datos());
+        ASSERT_NE(hub, nullptr);
+        DString error;
+        ASSERT_NE(hub->Abre_Mapa(TStringNomFitx((carpeta_ + "/maps/demo/monaco.mpvf").c_str()), error, false, nullptr),
+                  nullptr)
+            << error.c_str();
+        Avanza(500);
+    }
+    void TearDown() override {
+        if (app_ && app_->UI()) Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
+        app_.reset();
+        engine_.reset();
+        TZelnorApp::Retira_Servicios();
+        TStringNomFitx::Set_this_Path_de_AppData("");
+        plat::Set_Carpeta_Programa(anterior_.c_str());
+        std::error_code ec;
+        fs::remove_all(carpeta_, ec);
+    }
+    TPDAUIEngineWinCE& UI() { return *app_->UI(); }
+    plat::TVentanaUI& Ventana() { return *app_->UI()->Window(); }
+    void Avanza(unsigned ms) {
+        auto bombea = [&] {
+            plat::TMensaje m;
+            while (Ventana().Peek(m, true)) Ventana().Dispatch(m);
+            UI().CloseMarkedPages();
+        };
+        bombea();
+        for (unsigned t = 0; t < ms; t += 10) {
+            reloj_.Avanza(10);
+            bombea();
+        }
+    }
+    void Orden(const char* comando) {
+        TPDAUIEngineCommand c(nullptr, comando);
+        UI().TopPage()->OnCommand(c);
+        Avanza(20);
+    }
+    void Toca(TPDAUIEngineElement* e) {
+        const TRectIG r = e->GetScreenRect();
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        Ventana().Entrada_Boton(0, true, x, y);
+        Ventana().Entrada_Boton(0, false, x, y);
+        Avanza(50);
+    }
+    std::string Texto() {
+        auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName("txtValue", true));
+        return t ? t->text.c_str() : "";
+    }
+    // Taps each character's key on the address page's keyboard, which must offer it; the text
+    // grows by that character.
+    void Teclea(const std::string& texto) {
+        auto* teclado =
+            dynamic_cast<TPDAUIEngineElementKeyboardBox*>(UI().TopPage()->FindElementByName("kbdKeyboardBox", true));
+        ASSERT_NE(teclado, nullptr);
+        for (char32_t c : Mayusculas_U32(texto)) {
+            TPDAUIEngineElementButton* tecla = nullptr;
+            for (TPDAUIEngineElementButton* t : teclado->Teclas())
+                if (t->visible && static_cast<char32_t>(TPDAUIEngineElementKeyboardBox::CodigoDe(t)) == c) tecla = t;
+            const std::string antes = Texto();
+            if (tecla) {
+                std::string activas;
+                for (TPDAUIEngineElementButton* t : teclado->Teclas())
+                    if (t->enabled) activas += static_cast<char>(TPDAUIEngineElementKeyboardBox::CodigoDe(t) & 0x7F);
+                ASSERT_TRUE(tecla->enabled) << "key " << static_cast<uint32_t>(c) << " after \"" << antes << "\"; enabled "
+                                            << activas << "; " << Textos(UI().TopPage());
+                Toca(tecla);
+            } else {
+                // A character of another view of the keyboard (the space, a sign) goes as its key command.
+                Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str());
+            }
+            ASSERT_GT(Texto().size(), antes.size()) << "key " << static_cast<uint32_t>(c) << " after \"" << antes << "\"";
+        }
+    }
+    // Highlights the result row whose label is the text, in capitals.
+    void Elige_Fila(const std::string& texto) {
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(UI().TopPage()->FindElementByName("ltbResult", true));
+        ASSERT_NE(l, nullptr);
+        const std::u32string buscado = Mayusculas_U32(texto);
+        std::string filas;
+        for (int i = 0; i < l->NumItems(); ++i) {
+            if (Mayusculas_U32(l->Item(i)->label.c_str()) == buscado) {
+                l->selectedIndex = i;
+                Orden("resultListElementSelected");
+                return;
+            }
+            filas += std::string(l->Item(i)->label.c_str()) + "; ";
+        }
+        FAIL() << texto << " not among " << filas;
+    }
+
+    // City, street and number typed on the address page on top, each step's row chosen, then OK.
+    void Teclea_Direccion(const TDireccionQuorv& q) {
+        auto* p = dynamic_cast<TPageMenuAddress*>(UI().TopPage());
+        ASSERT_NE(p, nullptr) << Textos(UI().TopPage());
+        Teclea(q.ciudad);
+        Elige_Fila(q.ciudad);
+        ASSERT_EQ(p->step, TPageMenuAddress::kCalle);
+        Teclea(q.calle);
+        Elige_Fila(q.calle);
+        ASSERT_EQ(p->step, TPageMenuAddress::kNumero);
+        Teclea(q.numero);
+        Orden("ok");
+        Avanza(200);
+        EXPECT_NE(UI().TopPage(), p);
+    }
+
+    TReplayPty pty_;
+    plat::TRelojPruebaVentana reloj_;
+    std::unique_ptr<TAppEngine> engine_;
+    TAppPageFactory factory_;
+    std::unique_ptr<TZelnorAppWinCE> app_;
+    TPaginaTestigo* base_ = nullptr;
+    std::string carpeta_, anterior_;
+};
+
+// Three addresses of the extract, each typed on the address page as the inspection command names
+// it; OK sets the destination near the address's own position or the point of its street nearest it.
+TEST_F(MonacoDestinos, ThreeAddressesTypedKeyByKeyGiveADestinationAtTheirPositionInTheExtract) {
+    const struct {
+        const char* calle;
+        const char* numero;
+    } casos[] = {{"Rue du Ténao", "1"}, {"Avenue de l'Annonciade", "17"}, {"Quai Antoine 1er", "6"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.calle) + " " + c.numero);
+        const TDireccionOSM osm = Lee_Direccion_OSM(c.calle, c.numero);
+        ASSERT_FALSE(osm.posiciones.empty()) << "ogrinfo found no such address";
+        ASSERT_FALSE(osm.calles.empty()) << "ogrinfo found no such street";
+        const TDireccionQuorv q = Quorv_Address(std::string(c.calle) + " " + c.numero);
+        ASSERT_TRUE(q.hallada);
+        ASSERT_EQ(q.numero, c.numero);
+        ASSERT_EQ(UI().TopPage(), base_) << Textos(UI().TopPage());
+        app_->ExecuteUICommand(272, nullptr, -1, DString());
+        Avanza(100);
+        ASSERT_NO_FATAL_FAILURE(Teclea_Direccion(q));
+        TGeoCode destino;
+        ASSERT_TRUE(engine_->Geocode(destino, 6));
+        const TPunto d{destino.posicion.Lon_Grados(), destino.posicion.Lat_Grados()};
+        EXPECT_LT(Metros_A_Direccion(osm, d), 25.0) << d.lat << " " << d.lon;
+    }
+}
+
+
+// The courthouse found by its name among the map's POIs and gone to: the destination lies at its
+// node in the extract.
+TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
+    const auto nodos = Geometrias(Ogrinfo("points", "name = 'Palais de Justice'"));
+    ASSERT_EQ(nodos.size(), 1u) << "ogrinfo found no single courthouse node";
+    const TPunto nodo = nodos[0][0];
+    app_->ExecuteUICommand(2528, nullptr, -1, DString());
+    Avanza(100);
+    // The first run asks for the category: the whole POI tree.
+    if (auto* arbol = dynamic_cast<TPageArbolDeDatos*>(UI().TopPage())) {
+        auto* nombre = dynamic_cast<TPageMenuPOISByName*>(UI().PageAt(UI().NumPages() - 2));
+        ASSERT_NE(nombre, nullptr) << Textos(UI().TopPage());
+        arbol->chosen = arbol->root;
+        arbol->Close(1);
+        Avanza(100);
+    }
+    auto* p = dynamic_cast<TPageMenuPOISByName*>(UI().TopPage());
+    ASSERT_NE(p, nullptr) << Textos(UI().TopPage());
+    for (char32_t c : Mayusculas_U32("Palais de J")) Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str());
+    Orden("searchElements");
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true));
+    ASSERT_NE(l, nullptr);
+    std::string filas;
+    for (int i = 0; i < l->NumItems(); ++i) {
+        filas += std::string(l->Item(i)->label.c_str()) + "; ";
+        if (std::string(l->Item(i)->label.c_str()).rfind("Palais de Justice", 0) == 0) l->selectedIndex = i;
+    }
+    ASSERT_GE(l->selectedIndex, 0) << filas;
+    Orden("listboxSelectedIndexChanged");
+    Orden("ok");
+    Avanza(200);
+    if (auto* detalles = dynamic_cast<TPageMenuPOISByNameDetails*>(UI().TopPage())) {
+        auto* d = dynamic_cast<TPDAUIEngineElementListBox*>(detalles->FindElementByName("lstItems", true));
+        ASSERT_TRUE(d && d->NumItems() > 0);
+        d->selectedIndex = 0;
+        Orden("listboxSelectedIndexChanged");
+        Orden("ok");
+        Avanza(200);
+    }
+    EXPECT_EQ(UI().TopPage(), base_) << Textos(UI().TopPage());
+    TGeoCode destino;
+    ASSERT_TRUE(engine_->Geocode(destino, 6));
+    const TPunto d{destino.posicion.Lon_Grados(), destino.posicion.Lat_Grados()};
+    EXPECT_LT(Metros_Entre(nodo, d), 25.0) << d.lat << " " << d.lon;
+}
+
+
+
+}  // namespace monaco_destinos
