@@ -826,9 +826,6 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) override;
     bool SetDefaultCountry(const DString& pais) override;
     bool GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& destino) override;
-    // A vector map for routing or search of that kind (the capabilities of Abre_Mapa_Routing), by
-    // name or the best one for the position; the caller tells the user when there is none.
-    bool Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) override;
 
     TDatos_QuorvGPS_Pocket* Datos_Pocket = nullptr;  // not owned
     IDC_ZazadoROR Dc_Pocket;

@@ -370,10 +370,6 @@ bool TVisor_QuorvGPSPocket::SetDefaultCountry(const DString& pais) {
     return true;
 }
 
-bool TVisor_QuorvGPSPocket::Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) {
-    return Abre_Mapa_Routing(false, tipo, nullptr, DString(fichero ? fichero : ""));
-}
-
 bool TVisor_QuorvGPSPocket::GetLastSimulateGeocodes(TGeoCode& inicio, TGeoCode& destino) {
     const bool a = inicio.Lee_Str_wptg(Config_LeeString("Rutas", "Simulator_Starts", "").c_str());
     const bool b = destino.Lee_Str_wptg(Config_LeeString("Rutas", "Simulator_Ends", "").c_str());
