@@ -16,16 +16,21 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
+#include "engine/canal/peticiones_api.h"
+#include "platform/instancia.h"
 #include "app/tests/lanza_programa.h"
 #include "ui/harness/golden.h"
 
 // Last: Xlib's macros (None, True, ...) would clash with the headers above.
+#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include "app/window_tests/ventana_x11.h"
@@ -274,7 +279,68 @@ class TPersona {
         return true;
     }
 
+    // A text typed key by key into the element that has the focus; false when a character has no
+    // key on the server's keyboard.
+    bool Escribe(const std::string& texto) {
+        const Window w = Ventana(2000);
+        if (!w) return false;
+        XSetInputFocus(d_, w, RevertToParent, CurrentTime);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const KeyCode mayus = XKeysymToKeycode(d_, XK_Shift_L);
+        for (const char ch : texto) {
+            char nombre[2] = {ch, 0};
+            KeySym k = ch == '/'   ? XK_slash
+                       : ch == '.' ? XK_period
+                       : ch == '_' ? XK_underscore
+                       : ch == '-' ? XK_minus
+                       : ch == ' ' ? XK_space
+                                   : XStringToKeysym(nombre);
+            const KeyCode c = k == NoSymbol ? 0 : XKeysymToKeycode(d_, k);
+            if (!c) return false;
+            // A character on the key's second level comes with shift.
+            const bool shift = XkbKeycodeToKeysym(d_, c, 0, 0) != k;
+            if (shift) tecla_(d_, mayus, True, 0);
+            tecla_(d_, c, True, 0);
+            tecla_(d_, c, False, 0);
+            if (shift) tecla_(d_, mayus, False, 0);
+            XFlush(d_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return true;
+    }
+
     pid_t Pid() const { return pid_; }
+
+    // A request through transport 0, as another program makes it (the request file, the frame on
+    // the instance socket, the reply file, polled); the reply, or why there is none. What no shipped
+    // menu offers (the settings pages, the open dialog) a person's desktop starts so.
+    std::string Pide(const std::string& peticion, int ms = 10000) const {
+        namespace fs = std::filesystem;
+        const fs::path c(carpeta_);
+        std::error_code ec;
+        fs::remove(c / "PACKETRX.DAT", ec);
+        std::ofstream(c / "PACKETTX.DAT", std::ios::binary) << peticion;
+        plat::TTramaInstancia t;
+        t.tipo = plat::TRAMA_MENSAJE;
+        t.mensaje = WM_QUORVGPS_API;
+        t.p1 = static_cast<int32_t>(kApiTransporte);
+        t.p2 = 0;
+        std::string error;
+        setenv("XDG_RUNTIME_DIR", (carpeta_ + "/run").c_str(), 1);
+        const bool enviado = plat::Envia_Tramas_Instancia(kClaseVentanaApp, {t}, error);
+        unsetenv("XDG_RUNTIME_DIR");
+        if (!enviado) return "send: " + error;
+        for (int i = 0; i < ms / 20; ++i) {
+            if (fs::exists(c / "PACKETRX.DAT")) {
+                std::ifstream in(c / "PACKETRX.DAT", std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "no reply";
+    }
 
   private:
     using Mueve = int (*)(Display*, int, int, int, unsigned long);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ui/elements/box/box.h"
+#include "ui/elements/list/listbox.h"
 #include "ui/elements/page/page.h"
 #include "ui/elements/scroll/vscrollbar.h"
 
@@ -22,17 +23,35 @@ bool Sin_Id(const TPDAUIEngineElement* e) {
 
 // The bitmap's name and the text; a line break or a double quote of the text becomes a blank, so
 // that the line stays one line and the text one field.
-void Detalle(std::string& l, TPDAUIEngineElement* e) {
+void Detalle(std::string& l, TPDAUIEngineElement* e, TDibIG* imagen, const DString& texto) {
     DString bitmap;
-    if (e->imageBitmap)
-        if (TPDAUIEngineElementPage* p = e->GetPage()) bitmap = p->resourceManager.Nombre_De(e->imageBitmap);
+    if (imagen)
+        if (TPDAUIEngineElementPage* p = e->GetPage()) bitmap = p->resourceManager.Nombre_De(imagen);
     l += ' ';
     l += bitmap.IsEmpty() ? "-" : bitmap.c_str();
-    if (e->label.IsEmpty()) return;
-    std::string t = e->label.c_str();
+    if (texto.IsEmpty()) return;
+    std::string t = texto.c_str();
     for (char& c : t)
         if (c == '\n' || c == '\r' || c == '"') c = ' ';
     l += " \"" + t + "\"";
+}
+
+// The rows of a list box that lie in its bounds, as children "item": the rows are drawn, not
+// elements, and a person taps them.
+void Filas(std::vector<std::string>& salida, TPDAUIEngineElementListBox* lista, int profundidad) {
+    const TRectIG caja = lista->GetScreenRect();
+    for (int i = 0; i < lista->NumItems(); ++i) {
+        const TPDAUIEngineElementListBox::ListBoxItem* it = lista->Item(i);
+        const TRectIG r = lista->ItemRect(i);
+        if (!it || !it->visible || r.Width() <= 0 || r.top < 0 || r.bottom > lista->height) continue;
+        char buf[128];
+        std::snprintf(buf, sizeof(buf), "%d item - %d %d %d %d 1", profundidad,
+                      static_cast<int>(caja.left + r.left), static_cast<int>(caja.top + r.top),
+                      static_cast<int>(r.Width()), static_cast<int>(r.Height()));
+        std::string l = buf;
+        Detalle(l, lista, it->image, it->label);
+        salida.push_back(l);
+    }
 }
 
 void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad, bool detalle) {
@@ -46,8 +65,10 @@ void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profund
         std::snprintf(buf, sizeof(buf), " %d %d %d", b->position, b->maximum, b->pageSize);
         l += buf;
     }
-    if (detalle) Detalle(l, e);
+    if (detalle) Detalle(l, e, e->imageBitmap, e->label);
     salida.push_back(l);
+    if (auto* lista = dynamic_cast<TPDAUIEngineElementListBox*>(e); lista && detalle)
+        Filas(salida, lista, profundidad + 1);
 }
 
 void Recorre(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad, bool detalle) {
@@ -69,5 +90,8 @@ void Recorre(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profu
 std::vector<std::string> Lineas_Elementos(TPDAUIEngineElementPage& pagina, bool detalle) {
     std::vector<std::string> salida;
     Recorre(salida, &pagina, 0, detalle);
+    // The open popups (a combo box's list, a menu) lie over the page: last, as drawn.
+    for (int i = 0; detalle && i < pagina.popups.Num_Elem(); ++i)
+        if (TPDAUIEngineElement* p = pagina.popups.Elem(i)) Recorre(salida, p, 1, detalle);
     return salida;
 }
