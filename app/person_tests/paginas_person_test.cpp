@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,11 @@ bool Tras_Texto(const TPersona& p, const std::string& texto, const std::string& 
             }
     }
     return false;
+}
+
+std::string Lee_Texto(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A setting of the folder's gps.ini by section and key; empty when it is not there.
@@ -143,6 +149,114 @@ TEST(AppPersonPaginas, TheOpenDialogWalksToTheDemoFolderAndLoadsTheChosenTrack) 
     EXPECT_EQ(persona.Termina(20000), 0);
     const std::string recientes = Valor_Ini(carpeta, "Files", "Recent");
     EXPECT_NE(recientes.find(carpeta + "/maps/demo/demo_drive.gpx"), std::string::npos) << recientes;
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The toolbar editor (here on the user's F9): "Data panel" ticked and kept with OK is appended to
+// the mode's toolbar list in the program folder, which xmllint accepts; after a restart the map
+// page's toolbar holds it.
+TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterARestart) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{120, 508}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    auto en_barra = [](const TPersona& p) {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.pagina == 0 && x.tag == "menuitem" && x.texto == "Data panel") return true;
+        return false;
+    };
+    ASSERT_FALSE(en_barra(persona));
+    ASSERT_TRUE(persona.Pulsa(XK_F9));
+    ASSERT_TRUE(persona.Espera_Pagina("pageToolbarButtonsSelector"));
+    ASSERT_TRUE(
+        persona.Toca([](const TElementoVivo& x) { return x.tag == "checkbox" && x.texto == "Data panel"; }));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    EXPECT_EQ(persona.Termina(20000), 0);
+
+    // The list written is the user's copy of a mode's toolbar: the shipped items in their order and
+    // one more at the end, well formed.
+    std::string escrito;
+    for (const auto& f : fs::directory_iterator(carpeta)) {
+        const std::string n = f.path().filename().string();
+        if (n.rfind("ZlMenu_", 0) == 0 && n.find("_D.") == std::string::npos &&
+            f.path().extension() == ".cxml")
+            escrito = f.path().string();
+    }
+    ASSERT_FALSE(escrito.empty()) << "no toolbar list was written";
+    auto items = [](const std::string& t) {
+        std::vector<std::string> v;
+        for (size_t i = t.find("<Item "); i != std::string::npos; i = t.find("<Item ", i + 1))
+            v.push_back(t.substr(i, t.find("/>", i) - i));
+        return v;
+    };
+    const std::string d = escrito.substr(0, escrito.size() - 5) + "_D.cxml";
+    std::vector<std::string> nuevos = items(Lee_Texto(escrito));
+    const std::vector<std::string> enviados = items(Lee_Texto(d));
+    ASSERT_EQ(nuevos.size(), enviados.size() + 1) << Lee_Texto(escrito);
+    nuevos.pop_back();
+    EXPECT_EQ(nuevos, enviados);
+    EXPECT_EQ(std::system(("xmllint --noout '" + escrito + "'").c_str()), 0)
+        << "xmllint (libxml2-utils) refuses " << escrito;
+
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(en_barra(otra));
+    EXPECT_EQ(otra.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The key page (here on the user's F6): the F7 row ("Volume down") given the data panels' command
+// (193, "Page") and kept with OK is saved into ZlKeys.cxml, which xmllint accepts; after a restart
+// F7 opens the data panel page. The rows' titles show their language texts.
+TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{117, 546}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Pulsa(XK_F6));
+    ASSERT_TRUE(persona.Espera_Pagina("pageKeysSelector"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Volume down:"; }, e, 5000));
+    // The shipped keypad rows are titled "{H28}" and "{H29}": they read "Zoom in" and "Zoom out".
+    std::vector<std::string> titulos;
+    for (const TElementoVivo& x : persona.Elementos())
+        if (x.id == "lblElementTitle" && x.Tocable(480, 640)) titulos.push_back(x.texto);
+    ASSERT_GE(titulos.size(), 2u);
+    EXPECT_EQ(titulos[0], "Zoom in:");
+    ASSERT_TRUE(Tras_Texto(persona, "Volume down:", "combobox", e));
+    persona.Toca(e.Centro_X(), e.Centro_Y());
+    ASSERT_TRUE(Toca_Fila(persona, "Page"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    EXPECT_EQ(persona.Termina(20000), 0);
+    const std::string teclas = Lee_Texto(fs::path(carpeta) / "ZlKeys.cxml");
+    const size_t f7 = teclas.find("key=\"118\"");
+    ASSERT_NE(f7, std::string::npos) << teclas;
+    EXPECT_NE(teclas.substr(f7, teclas.find('>', f7) - f7).find("command=\"QuorvEngCommand:193\""),
+              std::string::npos)
+        << teclas;
+    EXPECT_EQ(std::system(("xmllint --noout '" + carpeta + "/ZlKeys.cxml'").c_str()), 0)
+        << "xmllint (libxml2-utils) refuses the saved key file";
+
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(otra.Pulsa(XK_F7));
+    EXPECT_TRUE(otra.Espera_Pagina("pagePolivalentData"));
+    EXPECT_EQ(otra.Termina(20000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }

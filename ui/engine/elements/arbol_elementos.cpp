@@ -36,14 +36,15 @@ void Detalle(std::string& l, TPDAUIEngineElement* e, TDibIG* imagen, const DStri
     l += " \"" + t + "\"";
 }
 
-// The rows of a list box that lie in its bounds, as children "item": the rows are drawn, not
+// The rows of a list box whose middle lies in its bounds, as children "item": the rows are drawn, not
 // elements, and a person taps them.
 void Filas(std::vector<std::string>& salida, TPDAUIEngineElementListBox* lista, int profundidad) {
     const TRectIG caja = lista->GetScreenRect();
     for (int i = 0; i < lista->NumItems(); ++i) {
         const TPDAUIEngineElementListBox::ListBoxItem* it = lista->Item(i);
         const TRectIG r = lista->ItemRect(i);
-        if (!it || !it->visible || r.Width() <= 0 || r.top < 0 || r.bottom > lista->height) continue;
+        const int medio = (r.top + r.bottom) / 2;
+        if (!it || !it->visible || r.Width() <= 0 || medio < 0 || medio >= lista->height) continue;
         char buf[128];
         std::snprintf(buf, sizeof(buf), "%d item - %d %d %d %d 1", profundidad,
                       static_cast<int>(caja.left + r.left), static_cast<int>(caja.top + r.top),
