@@ -1,5 +1,5 @@
 // The pages a new user reaches past the map, in a real window, tapped as a person taps them: the
-// settings pages, the open dialog, the key assignment, the toolbar editor, the data panels.
+// settings pages, the open dialog, the key assignment page and the toolbar editor.
 #include <gtest/gtest.h>
 
 #include <chrono>
