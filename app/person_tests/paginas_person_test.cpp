@@ -71,6 +71,35 @@ std::string Valor_Ini(const std::string& carpeta, const std::string& seccion, co
     return "";
 }
 
+// The list of the combo box after that title opened by a tap, and its row chosen by a tap, which closes the
+// list. The list opens with an animation that a loaded machine draws slowly, and a tap before it ends is not
+// taken: the person waits for the list to stand still, and taps again while it stays open. False when the
+// list did not open or did not close.
+bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::string& texto) {
+    auto abierta = [&] {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.tag == "item") return true;
+        return false;
+    };
+    auto es_fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; };
+    TElementoVivo fila;
+    // The page that holds the combo box may still be sliding in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (int intento = 0; intento < 2 && !abierta(); ++intento) {
+        TElementoVivo combo;
+        if (!Tras_Texto(p, titulo, "combobox", combo)) return false;
+        p.Toca(combo.Centro_X(), combo.Centro_Y());
+        p.Espera_Elemento(es_fila, fila, 5000);
+    }
+    if (!abierta()) return false;
+    for (int intento = 0; intento < 3 && abierta(); ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!p.Toca(es_fila, 2000)) break;
+        for (int i = 0; i < 40 && abierta(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !abierta();
+}
+
 // The options command (here on the user's F5) opens the settings pages; the units page's distance
 // set to miles is stored in the program folder's gps.ini, and the map's distance boxes then read
 // in miles.
@@ -83,22 +112,37 @@ TEST(AppPersonPaginas, TheDistanceUnitChosenOnTheSettingsPagesIsStoredAndShown) 
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    const std::vector<TElementoVivo> antes = persona.Elementos();
     ASSERT_TRUE(persona.Pulsa(XK_F5));
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
     ASSERT_TRUE(persona.Toca_Texto("Units"));
     ASSERT_TRUE(
         persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
-    ASSERT_TRUE(Tras_Texto(persona, "Distance:", "combobox", e));
-    persona.Toca(e.Centro_X(), e.Centro_Y());
-    ASSERT_TRUE(
-        persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Mi"; }, 5000));
-    // OK on the units page, then on the settings' first page.
-    for (int i = 0; i < 3 && persona.Pagina_Arriba() != "pageMain"; ++i) {
-        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (!Elige_En_Lista(persona, "Distance:", "Mi")) {
+        std::vector<uint16_t> px;
+        persona.Lee(px);
+        Escribe_PNG_565(carpeta + ".fail.png", px, 480, 640);
+        std::string t;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && (x.tag == "item" || x.tag == "combobox" || x.texto == "Distance:"))
+                t += x.tag + " " + std::to_string(x.x) + "," + std::to_string(x.y) + " " + x.texto + "; ";
+        FAIL() << t;
     }
-    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    // OK on the units page, and on the settings' first page when it comes back.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageMain"; ++i) {
+        TElementoVivo primera;
+        if (persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Units"; }, primera, 50)) {
+            ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+            break;
+        }
+    }
+    if (!persona.Espera_Pagina("pageMain")) {
+        std::string textos;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty())
+                textos += "[" + x.tag + " " + x.texto + "] ";
+        FAIL() << "on top: " << persona.Pagina_Arriba() << " " << textos;
+    }
     EXPECT_EQ(persona.Termina(20000), 0);
     // The second distance unit, miles (the list's "Mi"), after kilometres.
     EXPECT_EQ(Valor_Ini(carpeta, "Units", "Unidad_Distancia"), "2");
@@ -236,9 +280,7 @@ TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
         if (x.id == "lblElementTitle" && x.Tocable(480, 640)) titulos.push_back(x.texto);
     ASSERT_GE(titulos.size(), 2u);
     EXPECT_EQ(titulos[0], "Zoom in:");
-    ASSERT_TRUE(Tras_Texto(persona, "Volume down:", "combobox", e));
-    persona.Toca(e.Centro_X(), e.Centro_Y());
-    ASSERT_TRUE(Toca_Fila(persona, "Page"));
+    ASSERT_TRUE(Elige_En_Lista(persona, "Volume down:", "Page"));
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
     EXPECT_EQ(persona.Termina(20000), 0);

@@ -77,9 +77,11 @@ bool Centro(const std::string& id, int& x, int& y) {
     return false;
 }
 
+// The notice on, and the day look kept: the automatic night look follows the sun at the map's place
+// and the hour, and the golden is of the day.
 void Pon_Aviso(const std::string& carpeta) {
     std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::trunc);
-    f << "[Windows]\nShow_Warning=1\n";
+    f << "[Windows]\nShow_Warning=1\nVision_Nocturna__Auto=0\nVision_Nocturna=0\n";
 }
 
 // The value of the setting in the folder's gps.ini, empty when it is not there.
