@@ -30,7 +30,6 @@
 #include "ui/harness/golden.h"
 
 // Last: Xlib's macros (None, True, ...) would clash with the headers above.
-#include <X11/XKBlib.h>
 #include <X11/keysym.h>
 
 #include "app/window_tests/ventana_x11.h"
@@ -275,38 +274,6 @@ class TPersona {
         std::this_thread::sleep_for(std::chrono::milliseconds(80));
         tecla_(d_, c, False, 0);
         XFlush(d_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return true;
-    }
-
-    // A text typed key by key into the element that has the focus; false when a character has no
-    // key on the server's keyboard.
-    bool Escribe(const std::string& texto) {
-        const Window w = Ventana(2000);
-        if (!w) return false;
-        XSetInputFocus(d_, w, RevertToParent, CurrentTime);
-        XFlush(d_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const KeyCode mayus = XKeysymToKeycode(d_, XK_Shift_L);
-        for (const char ch : texto) {
-            char nombre[2] = {ch, 0};
-            KeySym k = ch == '/'   ? XK_slash
-                       : ch == '.' ? XK_period
-                       : ch == '_' ? XK_underscore
-                       : ch == '-' ? XK_minus
-                       : ch == ' ' ? XK_space
-                                   : XStringToKeysym(nombre);
-            const KeyCode c = k == NoSymbol ? 0 : XKeysymToKeycode(d_, k);
-            if (!c) return false;
-            // A character on the key's second level comes with shift.
-            const bool shift = XkbKeycodeToKeysym(d_, c, 0, 0) != k;
-            if (shift) tecla_(d_, mayus, True, 0);
-            tecla_(d_, c, True, 0);
-            tecla_(d_, c, False, 0);
-            if (shift) tecla_(d_, mayus, False, 0);
-            XFlush(d_);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return true;
     }
