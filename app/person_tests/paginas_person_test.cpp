@@ -71,31 +71,27 @@ std::string Valor_Ini(const std::string& carpeta, const std::string& seccion, co
     return "";
 }
 
-// The list of the combo box after that title opened by a tap, and its row chosen by a tap, which closes the
-// list. The list opens with an animation that a loaded machine draws slowly, and a tap before it ends is not
-// taken: the person waits for the list to stand still, and taps again while it stays open. False when the
-// list did not open or did not close.
+// The list of the combo box after that title opened by a tap, and its row chosen by a tap. The page
+// that holds the combo box may still be sliding in, and the list opens with an animation: the person
+// waits for each to stand still before tapping. False when the combo box or the row did not show.
 bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::string& texto) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    TElementoVivo combo, fila;
+    if (!Tras_Texto(p, titulo, "combobox", combo)) return false;
+    p.Toca(combo.Centro_X(), combo.Centro_Y());
+    auto es_fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; };
+    if (!p.Espera_Elemento(es_fila, fila, 5000)) return false;
+    // A tap the list does not take (its press and release more than 500 ms apart on a loaded
+    // machine's UI clock) leaves it open: the person taps again.
     auto abierta = [&] {
         for (const TElementoVivo& x : p.Elementos())
             if (x.tag == "item") return true;
         return false;
     };
-    auto es_fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; };
-    TElementoVivo fila;
-    // The page that holds the combo box may still be sliding in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    for (int intento = 0; intento < 2 && !abierta(); ++intento) {
-        TElementoVivo combo;
-        if (!Tras_Texto(p, titulo, "combobox", combo)) return false;
-        p.Toca(combo.Centro_X(), combo.Centro_Y());
-        p.Espera_Elemento(es_fila, fila, 5000);
-    }
-    if (!abierta()) return false;
-    for (int intento = 0; intento < 3 && abierta(); ++intento) {
+    for (int intento = 0; intento < 4 && abierta(); ++intento) {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
-        if (!p.Toca(es_fila, 2000)) break;
-        for (int i = 0; i < 40 && abierta(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!p.Toca(es_fila, 2000)) return false;
+        for (int i = 0; i < 60 && abierta(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return !abierta();
 }
