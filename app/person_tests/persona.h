@@ -133,6 +133,13 @@ class TPersona {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(carpeta) / "run", ec);
         std::filesystem::remove(arbol_, ec);
+        // The pointer starts away from where the window comes, as on a fresh server: a pointer left
+        // over the window by an earlier run is inside it from the start, and the lists then take no tap.
+        if (d_ && mueve_) {
+            mueve_(d_, -1, DisplayWidth(d_, DefaultScreen(d_)) - 1, DisplayHeight(d_, DefaultScreen(d_)) - 1,
+                   0);
+            XFlush(d_);
+        }
         setenv("ZELNOR_ELEMENT_TREE", arbol_.c_str(), 1);
         pid_ = Lanza_Programa(carpeta, args, true);
         unsetenv("ZELNOR_ELEMENT_TREE");
