@@ -332,7 +332,9 @@ void TPageFileOpen::Abre_Fila() {
         carpeta_cambiada_ = true;
     } else {
         txtFile_->text = nombre;
-        if (kind == 0) {
+        // Every open kind answers with the chosen file at once (the viewer's open commands ask
+        // with kind 1, which shows the name box): only the save kinds wait for the name.
+        if (!Es_Dialogo_Guardar(kind)) {
             TPDAUIEngineCommand c(this, "ok2");
             OnCommand(c);
             return;

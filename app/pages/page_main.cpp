@@ -174,7 +174,8 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c) {
         if (map_) map_->OnCommand(c);
         else c.handled = t == kDatosModificados || t == kObjetoSeleccionado;
     } else {
-        c.handled = false;
+        // Not taken either: a key's engine command goes on to the command hook.
+        c.handled = c.taken = false;
     }
 }
 

@@ -882,6 +882,9 @@ void TPageMap::OnCommand(TPDAUIEngineCommand& c) {
         TUIArg arg;
         app_.ExecuteUICommand(t == "WM_CLOSE_FORCE" ? kCierreForzado : kTarjetaSD, nullptr, 0, DString(), arg);
     } else {
+        // Not taken either: a key's engine command ("QuorvEngCommand:102" of the keypad's minus)
+        // goes on to the command hook, which runs it.
+        c.taken = false;
         c.handled = false;
     }
 }

@@ -28,6 +28,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "settings/config/config_puertos.h"
+#include "ui/engine/elements/arbol_elementos.h"
 #include "ui/engine/window/ui_engine_wince.h"
 
 namespace {
@@ -138,7 +139,14 @@ class TSesion {
             if (g_senyal_pendiente) v->Post(kMsgSenyalApp, 0, 0);
             g_senyal_pendiente = false;
         }
-        v->Pon_Observador([](void* d, plat::TVentanaUI*) { ++static_cast<TSesion*>(d)->presentados_; }, this);
+        if (const char* f = std::getenv("ZELNOR_ELEMENT_TREE")) arbol_ = f;
+        v->Pon_Observador(
+            [](void* d, plat::TVentanaUI*) {
+                auto* s = static_cast<TSesion*>(d);
+                ++s->presentados_;
+                if (!s->arbol_.empty()) s->Escribe_Arbol();
+            },
+            this);
         if (!a_.frames.empty() && a_.replay.empty()) v->SetTimer(kTimerFrames, static_cast<unsigned>(a_.frame_ms));
         if (!a_.replay.empty()) v->SetTimer(kTimerReplay, 100);
         if (a_.quit_after >= 0) v->SetTimer(kTimerFin, static_cast<unsigned>(a_.quit_after * 1000.0) + 1);
@@ -200,6 +208,22 @@ class TSesion {
     int Presentados() const { return presentados_; }
 
   private:
+    // The element lines of every page on the stack, the bottom one first, as the frame just
+    // presented shows them: what a test that taps the window as a person would reads the places
+    // from. Written beside and renamed, so it is never read half written.
+    void Escribe_Arbol() {
+        TZelnorApp* app = App_Actual();
+        if (!app || !app->UI()) return;
+        const std::string tmp = arbol_ + ".tmp";
+        std::FILE* f = std::fopen(tmp.c_str(), "w");
+        if (!f) return;
+        for (int i = 0; i < app->UI()->NumPages(); ++i)
+            if (TPDAUIEngineElementPage* p = app->UI()->PageAt(i))
+                for (const std::string& l : Lineas_Elementos(*p, true)) std::fprintf(f, "%s\n", l.c_str());
+        const bool bien = std::fclose(f) == 0;
+        if (bien) std::rename(tmp.c_str(), arbol_.c_str());
+    }
+
     void Escribe_Frame() {
         TZelnorApp* app = App_Actual();
         // Frames are of the main page: the picture plug-in that writes them comes with the engine.
@@ -324,6 +348,7 @@ class TSesion {
     bool pty_en_marcha_ = false;
     int esperas_fin_ = 0;
     int presentados_ = 0;
+    std::string arbol_;
     int numero_ = 0;
     bool escribiendo_ = false;
     std::vector<TFixNMEA> fixes_;

@@ -354,3 +354,32 @@ TEST_F(PaginaMapa, TheToolbarPageClosesOnCancelOnADataChangeAndStaysWhenTheQuitI
 }
 
 }  // namespace
+
+namespace {
+
+// The keypad's keys of the shipped key definitions over the map page: their engine commands, which
+// the page does not know, reach the engine through the command hook, at the key down and once more
+// at the key up (they are "pressed" definitions, which repeat); a command the page knows stays the
+// page's.
+TEST_F(PaginaMapa, AKeysEngineCommandTheMapPageDoesNotKnowRunsOnTheEngine) {
+    TPDAUIEngine& e = *app_->UI();
+    ASSERT_TRUE(e.keysManager.Load((std::string(QUORV_DIST) + "/ZlKeys_D.cxml").c_str()));
+    auto* p = new TPageMap(*app_);
+    e.ShowPage(p, nullptr);
+    ASSERT_EQ(e.TopPage(), p);
+    const struct {
+        int tecla;
+        const char* despacho;
+    } casos[] = {{109, "elem 102  0"}, {107, "elem 101  0"}};
+    for (const auto& c : casos) {
+        motor_->llamadas.clear();
+        e.OnKeyDown(c.tecla);
+        e.OnKeyUp(c.tecla);
+        EXPECT_EQ(Despachos(), std::vector<std::string>(2, c.despacho)) << c.tecla;
+    }
+    TPDAUIEngineCommand conocida(nullptr, "repaint");
+    p->OnCommand(conocida);
+    EXPECT_TRUE(conocida.taken);
+}
+
+}  // namespace

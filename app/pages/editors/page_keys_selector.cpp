@@ -95,6 +95,8 @@ void TPageKeysSelector::FillList() {
             t.Sustituye("short", corto.c_str(), false);
         else if (std::strstr(t.c_str(), "long"))
             t.Sustituye("long", largo.c_str(), false);
+        // A title may be a language reference ("{H28}"), as the shipped definitions' are.
+        if (engine) t = engine->TranslateText(t);
         t << ":";
         titulo->label = t;
         const char* c = d.command.c_str();

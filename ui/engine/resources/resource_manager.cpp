@@ -123,6 +123,13 @@ TPDAUIEngineResource* TPDAUIEngineResourceManager::Busca(const DString& nombre) 
     return nullptr;
 }
 
+DString TPDAUIEngineResourceManager::Nombre_De(const TDibIG* bitmap) const {
+    for (int i = 0; bitmap && i < recursos_.Num_Elem(); ++i)
+        if (recursos_.Hay_Elem(i) && recursos_.Elem(i)->bitmap == bitmap) return recursos_.Elem(i)->name;
+    if (bitmap && engine_ && !Es_Del_Motor()) return engine_->resourceManager.Nombre_De(bitmap);
+    return DString();
+}
+
 int TPDAUIEngineResourceManager::GetMemoryUsed() const {
     int n = 0;
     for (int i = 0; i < recursos_.Num_Elem(); ++i)

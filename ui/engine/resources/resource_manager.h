@@ -59,6 +59,9 @@ class TPDAUIEngineResourceManager {
     // the pointers elements hold stay valid.
     void ReloadAll();
     virtual void Clear() { recursos_.Vacia(); }
+    // The name a cached bitmap was asked for, in this manager or the engine's; empty when neither
+    // holds it.
+    DString Nombre_De(const TDibIG* bitmap) const;
     int GetCount() const { return recursos_.Num_Elem(); }
     int GetMemoryUsed() const;
 

@@ -1,0 +1,302 @@
+// The pages a new user reaches past the map, in a real window, tapped as a person taps them: the
+// settings pages, the open dialog, the key assignment page and the toolbar editor.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/person_tests/persona.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDemo{"maps/demo/demo_drive.cjt"};
+
+// The user's key definitions: the shipped ones and, on function keys, the commands no shipped menu
+// offers, as a user who keys them in the key file has them.
+void Teclas_Usuario(const std::string& carpeta, const std::vector<std::pair<int, int>>& teclas) {
+    std::ifstream in(fs::path(carpeta) / "ZlKeys_D.cxml");
+    std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string extra;
+    for (const auto& [k, c] : teclas)
+        extra +=
+            "    <keyDefinition key=\"" + std::to_string(k) +
+            "\" key2=\"0\" when=\"unpress\" onlyInPages=\"*\" break=\"false\" command=\"QuorvEngCommand:" +
+            std::to_string(c) + "\" comments=\"\" editable=\"true\" title=\"Command " + std::to_string(c) +
+            "\" commandAux=\"\"/>\n";
+    texto.insert(texto.rfind("</keysDefinitions>"), extra);
+    std::ofstream(fs::path(carpeta) / "ZlKeys.cxml") << texto;
+}
+
+// The element of the top page that follows the one showing that text (a settings row's box after
+// its title).
+bool Tras_Texto(const TPersona& p, const std::string& texto, const std::string& tag, TElementoVivo& e) {
+    const std::vector<TElementoVivo> v = p.Elementos();
+    const int arriba = v.empty() ? -1 : v.back().pagina;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].pagina != arriba || v[i].texto != texto) continue;
+        for (size_t j = i + 1; j < v.size(); ++j)
+            if (v[j].tag == tag && v[j].Tocable(480, 640)) {
+                e = v[j];
+                return true;
+            }
+    }
+    return false;
+}
+
+std::string Lee_Texto(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A setting of the folder's gps.ini by section and key; empty when it is not there.
+std::string Valor_Ini(const std::string& carpeta, const std::string& seccion, const std::string& clave) {
+    std::ifstream f(fs::path(carpeta) / "gps.ini");
+    std::string l, actual;
+    while (std::getline(f, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l.front() == '[')
+            actual = l.substr(1, l.find(']') - 1);
+        else if (actual == seccion && l.rfind(clave + "=", 0) == 0)
+            return l.substr(clave.size() + 1);
+    }
+    return "";
+}
+
+// The list of the combo box after that title opened by a tap, and its row chosen by a tap. The page
+// that holds the combo box may still be sliding in, and the list opens with an animation: the person
+// waits for each to stand still before tapping. False when the combo box or the row did not show.
+bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::string& texto) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    TElementoVivo combo, fila;
+    if (!Tras_Texto(p, titulo, "combobox", combo)) return false;
+    p.Toca(combo.Centro_X(), combo.Centro_Y());
+    auto es_fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; };
+    if (!p.Espera_Elemento(es_fila, fila, 5000)) return false;
+    // A tap the list does not take (its press and release more than 500 ms apart on a loaded
+    // machine's UI clock) leaves it open: the person taps again.
+    auto abierta = [&] {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.tag == "item") return true;
+        return false;
+    };
+    for (int intento = 0; intento < 4 && abierta(); ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!p.Toca(es_fila, 2000)) return false;
+        for (int i = 0; i < 60 && abierta(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !abierta();
+}
+
+// The options command (here on the user's F5) opens the settings pages; the units page's distance
+// set to miles is stored in the program folder's gps.ini, and the map's distance boxes then read
+// in miles.
+TEST(AppPersonPaginas, TheDistanceUnitChosenOnTheSettingsPagesIsStoredAndShown) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{116, 501}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Pulsa(XK_F5));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
+    ASSERT_TRUE(persona.Toca_Texto("Units"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    if (!Elige_En_Lista(persona, "Distance:", "Mi")) {
+        std::vector<uint16_t> px;
+        persona.Lee(px);
+        Escribe_PNG_565(carpeta + ".fail.png", px, 480, 640);
+        std::string t;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && (x.tag == "item" || x.tag == "combobox" || x.texto == "Distance:"))
+                t += x.tag + " " + std::to_string(x.x) + "," + std::to_string(x.y) + " " + x.texto + "; ";
+        FAIL() << t;
+    }
+    // OK on the units page, and on the settings' first page when it comes back.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageMain"; ++i) {
+        TElementoVivo primera;
+        if (persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Units"; }, primera, 50)) {
+            ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+            break;
+        }
+    }
+    if (!persona.Espera_Pagina("pageMain")) {
+        std::string textos;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty())
+                textos += "[" + x.tag + " " + x.texto + "] ";
+        FAIL() << "on top: " << persona.Pagina_Arriba() << " " << textos;
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    // The second distance unit, miles (the list's "Mi"), after kilometres.
+    EXPECT_EQ(Valor_Ini(carpeta, "Units", "Unidad_Distancia"), "2");
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+bool Toca_Fila(TPersona& p, const std::string& texto) {
+    return p.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; }, 5000);
+}
+
+// The viewer's open command (701, a track), asked for as another program asks (transport 0): the
+// open dialog starts in the data folder; up twice is the program folder, and maps/demo/ lists the
+// demo; choosing demo_drive.gpx loads it, which the recent files then hold.
+TEST(AppPersonPaginas, TheOpenDialogWalksToTheDemoFolderAndLoadsTheChosenTrack) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("I|701"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen"));
+    TElementoVivo fila;
+    auto hay_fila = [&](const std::string& t) {
+        return persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == t; }, fila, 5000);
+    };
+    ASSERT_TRUE(hay_fila("Tracklog"));  // the data folder's own
+    ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+    ASSERT_TRUE(hay_fila("Data"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+    // A tap chooses a row; OK opens a chosen folder, or takes a chosen file.
+    ASSERT_TRUE(Toca_Fila(persona, "maps"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(Toca_Fila(persona, "demo"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(hay_fila("demo_drive.gpx"));
+    std::vector<std::string> filas;
+    for (const TElementoVivo& x : persona.Elementos())
+        if (x.tag == "item" && x.visible) filas.push_back(x.texto);
+    EXPECT_EQ(filas, (std::vector<std::string>{"..", "demo_drive.gpx", "demo_drive.nmea", "demo_tiles",
+                                               "monaco_drive.nmea"}));
+    ASSERT_TRUE(Toca_Fila(persona, "demo_drive.gpx"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    EXPECT_EQ(persona.Termina(20000), 0);
+    const std::string recientes = Valor_Ini(carpeta, "Files", "Recent");
+    EXPECT_NE(recientes.find(carpeta + "/maps/demo/demo_drive.gpx"), std::string::npos) << recientes;
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The toolbar editor (here on the user's F9): "Data panel" ticked and kept with OK is appended to
+// the mode's toolbar list in the program folder, which xmllint accepts; after a restart the map
+// page's toolbar holds it.
+TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterARestart) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{120, 508}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    auto en_barra = [](const TPersona& p) {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.pagina == 0 && x.tag == "menuitem" && x.texto == "Data panel") return true;
+        return false;
+    };
+    ASSERT_FALSE(en_barra(persona));
+    ASSERT_TRUE(persona.Pulsa(XK_F9));
+    ASSERT_TRUE(persona.Espera_Pagina("pageToolbarButtonsSelector"));
+    ASSERT_TRUE(
+        persona.Toca([](const TElementoVivo& x) { return x.tag == "checkbox" && x.texto == "Data panel"; }));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    EXPECT_EQ(persona.Termina(20000), 0);
+
+    // The list written is the user's copy of a mode's toolbar: the shipped items in their order and
+    // one more at the end, well formed.
+    std::string escrito;
+    for (const auto& f : fs::directory_iterator(carpeta)) {
+        const std::string n = f.path().filename().string();
+        if (n.rfind("ZlMenu_", 0) == 0 && n.find("_D.") == std::string::npos &&
+            f.path().extension() == ".cxml")
+            escrito = f.path().string();
+    }
+    ASSERT_FALSE(escrito.empty()) << "no toolbar list was written";
+    auto items = [](const std::string& t) {
+        std::vector<std::string> v;
+        for (size_t i = t.find("<Item "); i != std::string::npos; i = t.find("<Item ", i + 1))
+            v.push_back(t.substr(i, t.find("/>", i) - i));
+        return v;
+    };
+    const std::string d = escrito.substr(0, escrito.size() - 5) + "_D.cxml";
+    std::vector<std::string> nuevos = items(Lee_Texto(escrito));
+    const std::vector<std::string> enviados = items(Lee_Texto(d));
+    ASSERT_EQ(nuevos.size(), enviados.size() + 1) << Lee_Texto(escrito);
+    nuevos.pop_back();
+    EXPECT_EQ(nuevos, enviados);
+    EXPECT_EQ(std::system(("xmllint --noout '" + escrito + "'").c_str()), 0)
+        << "xmllint (libxml2-utils) refuses " << escrito;
+
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(en_barra(otra));
+    EXPECT_EQ(otra.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The key page (here on the user's F6): the F7 row ("Volume down") given the data panels' command
+// (193, "Page") and kept with OK is saved into ZlKeys.cxml, which xmllint accepts; after a restart
+// F7 opens the data panel page. The rows' titles show their language texts.
+TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{117, 546}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Pulsa(XK_F6));
+    ASSERT_TRUE(persona.Espera_Pagina("pageKeysSelector"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Volume down:"; }, e, 5000));
+    // The shipped keypad rows are titled "{H28}" and "{H29}": they read "Zoom in" and "Zoom out".
+    std::vector<std::string> titulos;
+    for (const TElementoVivo& x : persona.Elementos())
+        if (x.id == "lblElementTitle" && x.Tocable(480, 640)) titulos.push_back(x.texto);
+    ASSERT_GE(titulos.size(), 2u);
+    EXPECT_EQ(titulos[0], "Zoom in:");
+    ASSERT_TRUE(Elige_En_Lista(persona, "Volume down:", "Page"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    EXPECT_EQ(persona.Termina(20000), 0);
+    const std::string teclas = Lee_Texto(fs::path(carpeta) / "ZlKeys.cxml");
+    const size_t f7 = teclas.find("key=\"118\"");
+    ASSERT_NE(f7, std::string::npos) << teclas;
+    EXPECT_NE(teclas.substr(f7, teclas.find('>', f7) - f7).find("command=\"QuorvEngCommand:193\""),
+              std::string::npos)
+        << teclas;
+    EXPECT_EQ(std::system(("xmllint --noout '" + carpeta + "/ZlKeys.cxml'").c_str()), 0)
+        << "xmllint (libxml2-utils) refuses the saved key file";
+
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(otra.Pulsa(XK_F7));
+    EXPECT_TRUE(otra.Espera_Pagina("pagePolivalentData"));
+    EXPECT_EQ(otra.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace

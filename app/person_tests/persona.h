@@ -1,0 +1,372 @@
+// A person at the program's window: the program runs from a copy of the program folder in a real
+// window on the X server the test runs under (xvfb-run), writes the element lines of its pages after
+// every frame it presents (ZELNOR_ELEMENT_TREE), and the test taps the elements it finds there by
+// name, picture or text, presses keys and reads the window back, through the X server's test
+// extension as a mouse and a keyboard would give them.
+#pragma once
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/shell/zelnor_app.h"
+#include "app/tests/app_prueba.h"
+#include "engine/canal/peticiones_api.h"
+#include "platform/instancia.h"
+#include "app/tests/lanza_programa.h"
+#include "ui/harness/golden.h"
+
+// Last: Xlib's macros (None, True, ...) would clash with the headers above.
+#include <X11/keysym.h>
+
+#include "app/window_tests/ventana_x11.h"
+
+// One element line of the running program: its page block (0 the bottom page), its place on the
+// screen, whether it and every box above it are visible, its bitmap's name and its text.
+struct TElementoVivo {
+    int pagina = -1;
+    int profundidad = 0;
+    std::string tag, id, bitmap, texto;
+    int x = 0, y = 0, ancho = 0, alto = 0;
+    bool visible = false;
+    int Centro_X() const { return x + ancho / 2; }
+    int Centro_Y() const { return y + alto / 2; }
+    bool Tocable(int ancho_ventana, int alto_ventana) const {
+        return visible && ancho > 0 && alto > 0 && Centro_X() >= 0 && Centro_X() < ancho_ventana &&
+               Centro_Y() >= 0 && Centro_Y() < alto_ventana;
+    }
+};
+
+// The element lines of a file the program wrote; empty when it is not there.
+inline std::vector<TElementoVivo> Lee_Elementos(const std::string& fichero) {
+    std::vector<TElementoVivo> v;
+    std::ifstream f(fichero);
+    std::string l;
+    std::vector<bool> visibles;  // by depth, within the current page block
+    int pagina = -1;
+    while (std::getline(f, l)) {
+        std::istringstream s(l);
+        TElementoVivo e;
+        int vis = 0;
+        if (!(s >> e.profundidad >> e.tag >> e.id >> e.x >> e.y >> e.ancho >> e.alto >> vis)) continue;
+        if (e.tag == "vscrollbar") {
+            int a = 0, b = 0, c = 0;
+            s >> a >> b >> c;
+        }
+        s >> e.bitmap;
+        std::string resto;
+        std::getline(s, resto);
+        const size_t q = resto.find('"');
+        if (q != std::string::npos && resto.size() > q + 1)
+            e.texto = resto.substr(q + 1, resto.rfind('"') - q - 1);
+        if (e.profundidad == 0) ++pagina;
+        e.pagina = pagina;
+        visibles.resize(static_cast<size_t>(e.profundidad) + 1);
+        e.visible = vis != 0 && (e.profundidad == 0 || visibles[static_cast<size_t>(e.profundidad) - 1]);
+        visibles[static_cast<size_t>(e.profundidad)] = e.visible;
+        v.push_back(e);
+    }
+    return v;
+}
+
+// A private copy of the program folder for a person's run: the start-up notice accepted and the day
+// look kept, since the automatic night look follows the sun at the map's place and the hour.
+inline std::string Copia_Persona() {
+    const std::string t = Copia_Programa("app_person_");
+    if (t.empty()) return t;
+    std::ofstream f(std::filesystem::path(t) / "gps.ini", std::ios::app);
+    f << "Vision_Nocturna__Auto=0\nVision_Nocturna=0\n";
+    return f ? t : "";
+}
+
+// Whether the child is still running (it has not ended, nor been reaped).
+inline bool Espera_Programa_Viva(pid_t pid) {
+    int estado = 0;
+    return pid > 0 && waitpid(pid, &estado, WNOHANG) == 0;
+}
+
+class TPersona {
+  public:
+    using Criterio = std::function<bool(const TElementoVivo&)>;
+
+    TPersona() {
+        XSetErrorHandler(Ignora_Error);
+        d_ = XOpenDisplay(nullptr);
+    }
+    ~TPersona() {
+        Termina(10000);
+        // The display first: closing it calls back into the extension's library.
+        if (d_) XCloseDisplay(d_);
+        if (lib_) dlclose(lib_);
+    }
+    TPersona(const TPersona&) = delete;
+    TPersona& operator=(const TPersona&) = delete;
+
+    // What the person needs: the display and the test extension; the error text otherwise.
+    std::string Falta() const {
+        if (!d_) return "no X display: this test runs under xvfb-run";
+        if (!mueve_ || !boton_ || !tecla_) return "the X server's test extension (libXtst.so.6) is missing";
+        return "";
+    }
+    Display* Pantalla() const { return d_; }
+
+    // The program started in the folder with those arguments, its window mapped at its size.
+    bool Arranca(const std::string& carpeta, const std::vector<std::string>& args, int ancho = 480,
+                 int alto = 640) {
+        carpeta_ = carpeta;
+        ancho_ = ancho;
+        alto_ = alto;
+        arbol_ = carpeta + "/element_tree.txt";
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(carpeta) / "run", ec);
+        std::filesystem::remove(arbol_, ec);
+        // The pointer starts away from where the window comes, as on a fresh server: a pointer left
+        // over the window by an earlier run is inside it from the start, and the lists then take no tap.
+        if (d_ && mueve_) {
+            mueve_(d_, -1, DisplayWidth(d_, DefaultScreen(d_)) - 1, DisplayHeight(d_, DefaultScreen(d_)) - 1,
+                   0);
+            XFlush(d_);
+        }
+        setenv("ZELNOR_ELEMENT_TREE", arbol_.c_str(), 1);
+        pid_ = Lanza_Programa(carpeta, args, true);
+        unsetenv("ZELNOR_ELEMENT_TREE");
+        return pid_ > 0 && Ventana(20000) != 0;
+    }
+
+    // Waits at most ms for the end of the program; its exit code, -1 when it was killed.
+    int Termina(int ms) {
+        if (pid_ <= 0) return -1;
+        kill(pid_, SIGTERM);
+        return Espera_Fin(ms);
+    }
+    int Espera_Fin(int ms) {
+        if (pid_ <= 0) return -1;
+        const int r = Espera_Programa(pid_, ms);
+        pid_ = -1;
+        return r;
+    }
+
+    // The program's window once it is mapped at its size, found again each time (SDL may map it anew
+    // while it sets its mode); 0 when none came within ms.
+    Window Ventana(int ms) {
+        for (int i = 0; i <= ms / 50; ++i) {
+            XSync(d_, False);
+            if (Window w = Busca(d_, DefaultRootWindow(d_), "Zelnor")) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable && a.width == ancho_ &&
+                    a.height == alto_)
+                    return w;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
+    // The window read back as RGB565.
+    bool Lee(std::vector<uint16_t>& px) {
+        int w = 0, h = 0;
+        const Window v = Ventana(2000);
+        return v && Lee_Ventana(d_, v, px, w, h) && w == ancho_ && h == alto_;
+    }
+    // Reads the window back until the condition holds, at most ms; the last read-back stays in px.
+    bool Espera_Vista(std::vector<uint16_t>& px, int ms,
+                      const std::function<bool(const std::vector<uint16_t>&)>& listo) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            if (Lee(px) && listo(px)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        } while (std::chrono::steady_clock::now() < fin);
+        return false;
+    }
+
+    // The element lines of the last frame the program presented.
+    std::vector<TElementoVivo> Elementos() const { return Lee_Elementos(arbol_); }
+    // The first visible element of the top page that meets the criterion, waiting at most ms.
+    bool Espera_Elemento(const Criterio& c, TElementoVivo& e, int ms) const {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            const std::vector<TElementoVivo> v = Elementos();
+            const int arriba = v.empty() ? -1 : v.back().pagina;
+            for (const TElementoVivo& x : v)
+                if (x.pagina == arriba && x.Tocable(ancho_, alto_) && c(x)) {
+                    e = x;
+                    return true;
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < fin);
+        return false;
+    }
+    bool Espera_Nombre(const std::string& id, TElementoVivo& e, int ms = 10000) const {
+        return Espera_Elemento([&](const TElementoVivo& x) { return x.id == id; }, e, ms);
+    }
+    // The name of the top page ("pageMain" under the main page's frames), empty when none.
+    std::string Pagina_Arriba() const {
+        const std::vector<TElementoVivo> v = Elementos();
+        for (size_t i = v.size(); i-- > 0;)
+            if (v[i].profundidad == 0) return v[i].id;
+        return "";
+    }
+    bool Espera_Pagina(const std::string& id, int ms = 10000) const {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        do {
+            if (Pagina_Arriba() == id) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < fin);
+        return false;
+    }
+
+    // A tap at (x, y) of the window: the pointer moves there, the button goes down and up.
+    void Toca(int x, int y) {
+        const Window w = Ventana(2000);
+        int sx = 0, sy = 0;
+        Window hijo = 0;
+        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
+        mueve_(d_, -1, sx, sy, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        boton_(d_, 1, True, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        boton_(d_, 1, False, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    // A tap in the middle of the element of the top page that meets the criterion; false when none
+    // showed within ms.
+    bool Toca(const Criterio& c, int ms = 10000) {
+        TElementoVivo e;
+        if (!Espera_Elemento(c, e, ms)) return false;
+        Toca(e.Centro_X(), e.Centro_Y());
+        return true;
+    }
+    bool Toca_Nombre(const std::string& id, int ms = 10000) {
+        return Toca([&](const TElementoVivo& x) { return x.id == id; }, ms);
+    }
+    bool Toca_Texto(const std::string& texto, int ms = 10000) {
+        return Toca([&](const TElementoVivo& x) { return x.texto == texto; }, ms);
+    }
+    bool Toca_Bitmap(const std::string& bitmap, int ms = 10000) {
+        return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
+    }
+
+    // A key pressed and let go with the pointer over the window, which has the keyboard then.
+    bool Pulsa(KeySym k) {
+        const KeyCode c = XKeysymToKeycode(d_, k);
+        const Window w = Ventana(2000);
+        if (!c || !w) return false;
+        int sx = 0, sy = 0;
+        Window hijo = 0;
+        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), ancho_ / 2, alto_ / 2, &sx, &sy, &hijo);
+        mueve_(d_, -1, sx, sy, 0);
+        // SDL takes a window's keyboard focus a while after the server gives it (it waits out
+        // focus changes that undo themselves); a key before that has no window and is dropped.
+        XSetInputFocus(d_, w, RevertToParent, CurrentTime);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tecla_(d_, c, True, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        tecla_(d_, c, False, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return true;
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    // A request through transport 0, as another program makes it (the request file, the frame on
+    // the instance socket, the reply file, polled); the reply, or why there is none. What no shipped
+    // menu offers (the settings pages, the open dialog) a person's desktop starts so.
+    std::string Pide(const std::string& peticion, int ms = 10000) const {
+        namespace fs = std::filesystem;
+        const fs::path c(carpeta_);
+        std::error_code ec;
+        fs::remove(c / "PACKETRX.DAT", ec);
+        std::ofstream(c / "PACKETTX.DAT", std::ios::binary) << peticion;
+        plat::TTramaInstancia t;
+        t.tipo = plat::TRAMA_MENSAJE;
+        t.mensaje = WM_QUORVGPS_API;
+        t.p1 = static_cast<int32_t>(kApiTransporte);
+        t.p2 = 0;
+        std::string error;
+        setenv("XDG_RUNTIME_DIR", (carpeta_ + "/run").c_str(), 1);
+        const bool enviado = plat::Envia_Tramas_Instancia(kClaseVentanaApp, {t}, error);
+        unsetenv("XDG_RUNTIME_DIR");
+        if (!enviado) return "send: " + error;
+        for (int i = 0; i < ms / 20; ++i) {
+            if (fs::exists(c / "PACKETRX.DAT")) {
+                std::ifstream in(c / "PACKETRX.DAT", std::ios::binary);
+                return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "no reply";
+    }
+
+  private:
+    using Mueve = int (*)(Display*, int, int, int, unsigned long);
+    using Boton = int (*)(Display*, unsigned int, int, unsigned long);
+    void* lib_ = dlopen("libXtst.so.6", RTLD_NOW);
+    Mueve mueve_ = lib_ ? reinterpret_cast<Mueve>(dlsym(lib_, "XTestFakeMotionEvent")) : nullptr;
+    Boton boton_ = lib_ ? reinterpret_cast<Boton>(dlsym(lib_, "XTestFakeButtonEvent")) : nullptr;
+    Boton tecla_ = lib_ ? reinterpret_cast<Boton>(dlsym(lib_, "XTestFakeKeyEvent")) : nullptr;
+    Display* d_ = nullptr;
+    pid_t pid_ = -1;
+    std::string carpeta_, arbol_;
+    int ancho_ = 480, alto_ = 640;
+};
+
+// The pixels that differ between two frames of one size outside some rectangles.
+inline size_t Distintos_Fuera(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int ancho,
+                              const std::vector<TElementoVivo>& fuera) {
+    if (a.size() != b.size() || ancho <= 0) return a.size() + b.size();
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int x = static_cast<int>(i % ancho), y = static_cast<int>(i / ancho);
+        bool dentro = false;
+        for (const TElementoVivo& r : fuera)
+            dentro = dentro || (x >= r.x && x < r.x + r.ancho && y >= r.y && y < r.y + r.alto);
+        n += !dentro && a[i] != b[i];
+    }
+    return n;
+}
+
+// The elements of the top page that show the time of day ("lblTime", a data box's "17:05"): what two
+// runs a minute apart show differently.
+inline std::vector<TElementoVivo> Relojes(const std::vector<TElementoVivo>& v) {
+    std::vector<TElementoVivo> r;
+    for (const TElementoVivo& e : v) {
+        const std::string& t = e.texto;
+        const bool hora = (t.size() == 5 || t.size() == 8) &&
+                          std::isdigit(static_cast<unsigned char>(t[0])) &&
+                          std::isdigit(static_cast<unsigned char>(t[1])) && t[2] == ':';
+        if (e.visible && (e.id == "lblTime" || hora)) r.push_back(e);
+    }
+    return r;
+}
+
+// The pixels that differ inside a rectangle.
+inline size_t Distintos_Dentro(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int ancho,
+                               const TElementoVivo& r) {
+    if (a.size() != b.size() || ancho <= 0) return a.size() + b.size();
+    size_t n = 0;
+    for (int y = r.y; y < r.y + r.alto; ++y)
+        for (int x = r.x; x < r.x + r.ancho; ++x) {
+            const size_t i = static_cast<size_t>(y) * ancho + x;
+            if (i < a.size()) n += a[i] != b[i];
+        }
+    return n;
+}
