@@ -28,6 +28,9 @@ void TAppEngine::Inicializa0() {
 void TAppEngine::Inicializa2_hWnd(plat::TVentanaUI* principal) {
     interfaz_.Inicializa2_hWnd(principal, nullptr, principal);
 }
+void TAppEngine::Suelta_Ventana_Principal() {
+    interfaz_.Suelta_Ventana_Principal();
+}
 bool TAppEngine::Inicializa_Compatible(const uint32_t tamanyos[kNumTamanyosEngine], int mask, const char* version,
                                        DString& error) {
     return interfaz_.Inicializa_Compatible(tamanyos, mask, version, error);

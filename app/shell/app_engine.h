@@ -40,6 +40,8 @@ class TAppEngine {
     // ---- start-up and close ----
     virtual void Inicializa0();
     virtual void Inicializa2_hWnd(plat::TVentanaUI* principal);
+    // The main window is going: the engine's threads post to it no more.
+    virtual void Suelta_Ventana_Principal();
     // The build check against this program's sizes, mask and version, then Inicializa1.
     virtual bool Inicializa_Compatible(const uint32_t tamanyos[kNumTamanyosEngine], int mask, const char* version,
                                        DString& error);

@@ -367,6 +367,8 @@ TZelnorApp::~TZelnorApp() {
     splash_.reset();
     main_.reset();
     SetProcAplicacionUI(nullptr, nullptr);
+    // The real-time threads outlive us with the engine: they post to our window no more.
+    if (ui_) engine_.Suelta_Ventana_Principal();
     ui_.reset();
     if (g_app == this) g_app = nullptr;
 }

@@ -203,7 +203,9 @@ TEST_F(Destinos, CancelAnswersTheEngineWithNothingOnlyInAnswerMode) {
         Avanza(20);
         EXPECT_EQ(UI().TopPage(), base_);
         ASSERT_EQ(M().respuestas.size(), contesta ? 1u : 0u);
-        if (contesta) EXPECT_EQ(M().respuestas[0].substr(0, 2), "0 ");
+        if (contesta) {
+            EXPECT_EQ(M().respuestas[0].substr(0, 2), "0 ");
+        }
     }
 }
 

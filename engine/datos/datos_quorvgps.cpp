@@ -102,7 +102,9 @@ void TDatos_QuorvGPS::Pon_Nombres_Colecciones() {
 
 void TDatos_QuorvGPS::Pon_Ventana_Principal(plat::TVentanaUI* ventana) {
     mainWindow = ventana;
-    eventPoster.reset(new (std::nothrow) TEventoGPShWin(ventana));
+    // The real-time threads hold the poster they were started with: it stays, aimed anew.
+    if (eventPoster) eventPoster->Pon_Ventana(ventana);
+    else eventPoster.reset(new (std::nothrow) TEventoGPShWin(ventana));
 }
 
 void TDatos_QuorvGPS::SetCallbackMessageBox(TCallbackMessageBox f, void* contexto) {

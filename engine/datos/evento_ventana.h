@@ -4,6 +4,7 @@
 // queued frees what its parameters carry.
 #pragma once
 #include <cstdint>
+#include <mutex>
 
 #include "comms/gps/error_pr.h"
 
@@ -25,8 +26,18 @@ class TEventoGPShWin : public TEventoGPS {
     bool Envia_Unico(int mensaje, intptr_t p1, intptr_t p2) override {
         return PostEventoSinRepetir(static_cast<uint32_t>(mensaje), p1, p2);
     }
-    plat::TVentanaUI* Ventana() const { return ventana_; }
+    plat::TVentanaUI* Ventana() const {
+        std::lock_guard<std::mutex> g(m_);
+        return ventana_;
+    }
+    // Aims the poster at another window, or at none before its window goes: the real-time threads
+    // keep this poster, and a post already under way ends before the change returns.
+    void Pon_Ventana(plat::TVentanaUI* ventana) {
+        std::lock_guard<std::mutex> g(m_);
+        ventana_ = ventana;
+    }
 
   private:
-    plat::TVentanaUI* ventana_;  // not owned
+    mutable std::mutex m_;
+    plat::TVentanaUI* ventana_;  // not owned; guarded by m_
 };

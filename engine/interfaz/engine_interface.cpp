@@ -278,6 +278,12 @@ void TQuorvGPSEngineInterface::InitPlugIns() {
         plat::Caja_Mensaje_Sistema(errores.c_str(), Texto_Idioma("DuvidAZI", 1).c_str(), 16);
 }
 
+void TQuorvGPSEngineInterface::Suelta_Ventana_Principal() {
+    if (datos_) datos_->Pon_Ventana_Principal(nullptr);
+    g_ventana_principal = nullptr;
+    g_ventana_dialogos = nullptr;
+}
+
 bool TQuorvGPSEngineInterface::Inicializa2(DString& error) {
     Anota("Inicializa2-1");
     TServiciosEngine& s = ServiciosEngine();

@@ -45,6 +45,8 @@ class TQuorvGPSEngineInterface {
     void Inicializa0();
     // The main window (also the dialog owner), the module instance and the viewer's window.
     void Inicializa2_hWnd(plat::TVentanaUI* principal, void* instancia, plat::TVentanaUI* ventana_visor);
+    // Before the main window goes: nothing of the engine posts to it after this returns.
+    void Suelta_Ventana_Principal();
     // Compiled on the caller's side: its own sizes, mask and version against the engine's. The sizes
     // are those of the hub class and of the viewer class the caller runs (the bare root viewer
     // unless it installs another), which must be complete where this is called.

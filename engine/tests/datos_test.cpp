@@ -262,6 +262,36 @@ TEST_F(Datos, ABurstOfRealTimeMessagesLeavesAtMostOneQueued) {
     EXPECT_TRUE(hub->eventPoster->Envia(kMsgTiempoReal, 4, 0));
 }
 
+// A window that goes while a real-time thread posts: the poster the thread holds is aimed at no
+// window first, and the posts that follow answer false instead of reaching the freed window.
+TEST_F(Datos, AWindowLetGoUnderAPostingThreadIsNeverPostedToAgain) {
+    plat::TOpcionesVentanaUI o;
+    std::unique_ptr<plat::TVentanaUI> v(plat::TVentanaUI::Crea(o, "main", &Proc_Datos, nullptr));
+    ASSERT_TRUE(v);
+    hub->Pon_Ventana_Principal(v.get());
+    TEventoGPS* poster = hub->eventPoster.get();
+    ASSERT_NE(poster, nullptr);
+    std::atomic<bool> fin{false};
+    std::atomic<int> tras{0};
+    std::atomic<bool> suelta{false};
+    std::thread hilo([&] {
+        while (!fin) {
+            const bool antes = suelta.load();
+            if (!poster->Envia(kMsgTiempoReal, 1, 0) && antes) ++tras;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    hub->Pon_Ventana_Principal(nullptr);
+    suelta = true;
+    // The thread keeps the same poster, and the window goes while it posts.
+    EXPECT_EQ(hub->eventPoster.get(), poster);
+    v.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    fin = true;
+    hilo.join();
+    EXPECT_GT(tras.load(), 0);
+}
+
 // ---- saving ---------------------------------------------------------------------------------------
 
 TEST_F(Datos, TheSaveListTakesModifiedFilesTracksAndRoutesInOrderWithoutLiveLogs) {
