@@ -104,7 +104,11 @@ bool TPDAUIEngineElementListBox::OnPointerUp(int x, int y, int kind, bool& handl
         if (toque && std::abs(y - pressY_) < 10) {
             // A press that already selected the item (bar hidden) raised the command once.
             const int i = ItemAt(x, y);
-            if (i >= 0 && i != selectedIndex) Selecciona(i, true);
+            if (i >= 0 && i != selectedIndex) {
+                const std::shared_ptr<const bool> vivo = Testigo_Vida();
+                Selecciona(i, true);
+                if (!*vivo) return true;
+            }
         }
         if (EnBarra(x, y)) {
             b.OnPointerUp(bx, by, kind, h);
@@ -127,6 +131,9 @@ bool TPDAUIEngineElementListBox::OnPointerUp(int x, int y, int kind, bool& handl
                 en_tira = x <= padding.left + paddingItem.left + nivel * indentStep + checkBoxWidth + paddingItem.inner;
             }
         }
+        // The command may delete this list (its page rebuilding its rows): nothing of it is touched
+        // after that.
+        const std::shared_ptr<const bool> vivo = Testigo_Vida();
         if (en_tira) {
             if (!onSelectedCheckedUncheckedCommand.IsEmpty()) {
                 if (engine) engine->Repaint(1);
@@ -137,6 +144,7 @@ bool TPDAUIEngineElementListBox::OnPointerUp(int x, int y, int kind, bool& handl
             const TRectIG r = GetScreenRect();
             RaiseCommand(onCommand.c_str(), r.left + x, r.top + y, true);
         }
+        if (!*vivo) return true;
     }
     // The bar always sees the release, so a press it took never stays open.
     if (kinetico) b.OnPointerUp(bx, by, kind, h);

@@ -27,6 +27,7 @@ TPDAUIEngineElement::TPDAUIEngineElement() {
 }
 
 TPDAUIEngineElement::~TPDAUIEngineElement() {
+    if (vida_) *vida_ = false;
     StopTimer();
     engine = nullptr;
     page = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "base/containers/vector_templates.h"
 #include "base/geometry/rect_ig.h"
@@ -59,6 +60,14 @@ class TPDAUIEngineElement {
     virtual ~TPDAUIEngineElement();
     TPDAUIEngineElement(const TPDAUIEngineElement&) = delete;
     TPDAUIEngineElement& operator=(const TPDAUIEngineElement&) = delete;
+
+    // A flag that turns false when this element is destroyed. A handler that raises a command which
+    // may delete its own element (a page rebuilding its rows) looks at it before it touches the
+    // element again.
+    std::shared_ptr<const bool> Testigo_Vida() {
+        if (!vida_) vida_ = std::make_shared<bool>(true);
+        return vida_;
+    }
 
     // Reads the common properties from a compiled page's stream (positioned after the record's
     // head), else from a layout node, or only creates the font without either. A short or cut
@@ -215,6 +224,9 @@ class TPDAUIEngineElement {
     void LeeNodo(TPDAUIEngineXml& nodo, float escala);
     void LeeCompilado(TFicheroKVX& f, float escala);
     void PasaColores();
+
+  private:
+    std::shared_ptr<bool> vida_;  // made by the first Testigo_Vida
 };
 
 // Alignment word to value; -1 for any other text.
