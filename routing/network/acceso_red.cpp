@@ -50,13 +50,14 @@ int32_t TRedMapa::Nodos_Bloque(int32_t b) const {
 
 int32_t TRedMapa::Busca_Bloque(int32_t nodo) {
     nodo &= kMascaraNodo;
-    const int32_t u = ultimo_bloque_;
+    // The last block is a hint only: relaxed, as other threads may move it at any time.
+    const int32_t u = ultimo_bloque_.load(std::memory_order_relaxed);
     if (u >= 0 && u < Num_Bloques() && nodo <= bloques_[size_t(u)].ultimo && nodo >= Primero_Bloque(u)) return u;
     auto it = std::lower_bound(bloques_.begin(), bloques_.end(), nodo,
                                [](const TBloqueRed& b, int32_t n) { return b.ultimo < n; });
     if (it == bloques_.end()) return -1;
     const int32_t b = int32_t(it - bloques_.begin());
-    ultimo_bloque_ = b;
+    ultimo_bloque_.store(b, std::memory_order_relaxed);
     return b;
 }
 
@@ -64,16 +65,18 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     nodo &= kMascaraNodo;
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     if (b < 0) throw TXErrorRoutingCodigo(1);
-    datos = Datos_Bloque(b);
+    {
+        // One lock takes the block and stamps its use.
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        datos = bloques_[size_t(b)].datos;
+        if (datos && datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
+    }
     if (!datos) {
         bool fallo = false;
         datos = Retiene_Bloque(b, fallo);
         if (!datos) throw TXErrorRoutingCodigo(fallo ? 1 : 0);
-    } else {
-        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
-        if (datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
     }
-    ultimo_bloque_ = b;
+    if (ultimo_bloque_.load(std::memory_order_relaxed) != b) ultimo_bloque_.store(b, std::memory_order_relaxed);
     const int32_t local = nodo - Primero_Bloque(b);
     if (local < 0 || local >= datos->num_nodos) throw TXErrorRoutingCodigo(0);
     return datos->Cabecera(local);

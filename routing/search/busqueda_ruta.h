@@ -38,6 +38,9 @@ struct TAjustesBusqueda {
 class TContextoBusqueda {
   public:
     TContextoBusqueda(TMotorRouting& router, int tope_velocidad, const TAjustesBusqueda& ajustes);
+    ~TContextoBusqueda();
+    TContextoBusqueda(const TContextoBusqueda&) = delete;
+    TContextoBusqueda& operator=(const TContextoBusqueda&) = delete;
 
     // Starts a search from a to b; heading in radians (negative: none); with a reference line its
     // corridor grid prunes the arcs; f is the ellipse factor; e the start's corridor distance.
