@@ -53,10 +53,19 @@ int32_t TRedMapa::Busca_Bloque(int32_t nodo) {
     // The last block is a hint only: relaxed, as other threads may move it at any time.
     const int32_t u = ultimo_bloque_.load(std::memory_order_relaxed);
     if (u >= 0 && u < Num_Bloques() && nodo <= bloques_[size_t(u)].ultimo && nodo >= Primero_Bloque(u)) return u;
-    auto it = std::lower_bound(bloques_.begin(), bloques_.end(), nodo,
-                               [](const TBloqueRed& b, int32_t n) { return b.ultimo < n; });
-    if (it == bloques_.end()) return -1;
-    const int32_t b = int32_t(it - bloques_.begin());
+    int32_t b;
+    const size_t k = size_t(nodo >> kPasoIndice);
+    if (nodo >= 0 && k < indice_bloques_.size()) {
+        // The first block whose last node is not below the node, from its run's first block on.
+        b = indice_bloques_[k];
+        while (b < Num_Bloques() && bloques_[size_t(b)].ultimo < nodo) ++b;
+        if (b == Num_Bloques()) return -1;
+    } else {
+        auto it = std::lower_bound(bloques_.begin(), bloques_.end(), nodo,
+                                   [](const TBloqueRed& q, int32_t n) { return q.ultimo < n; });
+        if (it == bloques_.end()) return -1;
+        b = int32_t(it - bloques_.begin());
+    }
     ultimo_bloque_.store(b, std::memory_order_relaxed);
     return b;
 }
@@ -95,22 +104,42 @@ bool TRedMapa::Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque) {
     return true;
 }
 
+namespace {
+
+// A node's position from its header in its loaded block.
+void Punto_Cabecera(const TDatosBloqueRed& d, const uint8_t* h, int32_t local, int32_t& x, int32_t& y) {
+    const uint32_t w = Lee32(h);
+    int64_t qx = w & 0x3FFF, qy = w >> 14 & 0x3FFF;
+    if (d.bits22) {
+        const uint8_t* e = d.buffer.data() + d.offset_extension + 2 * local;
+        qx = qx * 256 + e[0];
+        qy = qy * 256 + e[1];
+    }
+    x = d.lx.Aplica(qx);
+    y = d.ly.Aplica(qy);
+}
+
+}  // namespace
+
 bool TRedMapa::Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque) {
     nodo &= kMascaraNodo;
     if (!Hay_Nodo(nodo)) return false;
     std::shared_ptr<TDatosBloqueRed> d;
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     const uint8_t* h = Cabecera_Nodo(nodo, d, b);
-    const uint32_t w = Lee32(h);
-    int64_t qx = w & 0x3FFF, qy = w >> 14 & 0x3FFF;
-    if (d->bits22) {
-        const int32_t local = nodo - Primero_Bloque(b);
-        const uint8_t* e = d->buffer.data() + d->offset_extension + 2 * local;
-        qx = qx * 256 + e[0];
-        qy = qy * 256 + e[1];
-    }
-    x = d->lx.Aplica(qx);
-    y = d->ly.Aplica(qy);
+    Punto_Cabecera(*d, h, nodo - Primero_Bloque(b), x, y);
+    return true;
+}
+
+bool TRedMapa::Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y) {
+    const int32_t nodo = n.id & kMascaraNodo;
+    if (n.red != this || !n.bloque || !n.cabecera || !Hay_Nodo(nodo)) return Punto_Nodo(n.id, x, y);
+    const int32_t b = Busca_Bloque(nodo);
+    const int32_t local = nodo - Primero_Bloque(b);
+    // A record out of a block since replaced reads afresh.
+    if (b < 0 || local < 0 || local >= n.bloque->num_nodos || n.bloque->Cabecera(local) != n.cabecera)
+        return Punto_Nodo(n.id, x, y);
+    Punto_Cabecera(*n.bloque, n.cabecera, local, x, y);
     return true;
 }
 

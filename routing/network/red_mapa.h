@@ -275,6 +275,8 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     const uint8_t* Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqueRed>& datos, int32_t bloque = -1);
     bool Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque = -1);
     bool Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque = -1);
+    // The position of a node record this network's Lee_Nodo read.
+    bool Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y);
     bool Coord_Nodo(int32_t nodo, float& x, float& y, int32_t bloque = -1);
     TPuntoCoord PuntoCoord_Nodo(int32_t nodo, int32_t bloque = -1);
     int32_t Bloque_En_Punto(float x, float y, float margen);
@@ -382,6 +384,12 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     int64_t pos_descriptores_ = 0;
     int64_t fin_fichero_ = 0;
     std::atomic<int32_t> ultimo_bloque_{-1};
+    // The block lookup's index: for each run of 2^kPasoIndice node numbers, the block that holds
+    // the run's first node; empty when the blocks' last nodes ever fall, where the search falls
+    // back to bisecting the table.
+    static constexpr int kPasoIndice = 6;
+    std::vector<int32_t> indice_bloques_;
+    void Indexa_Bloques();
     double qx_[2] = {0, 1}, qy_[2] = {0, 1};  // network quantisation: intercept, slope
     uint32_t inicio_crono_ = 0;
 };

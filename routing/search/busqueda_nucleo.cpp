@@ -213,6 +213,10 @@ int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cer
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
     TNodoRed r;
     if (!router_.Lee_Nodo(n.id, r)) return n.abiertos;
+    return Relaja_Arcos(n, r, rumbo, vivos);
+}
+
+int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos) {
     const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
     int llegada = -2;  // the entry back to the parent, looked up once
     for (int i = 0; i < r.num; ++i) {
@@ -342,8 +346,11 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         n.nivel = e->nivel;
         n.velocidad = e->velocidad;
         n.zona = e->zona;
+        // The record is read once, for the position and for the arcs.
+        TNodoRed r;
+        const bool leido = router_.Lee_Nodo(n.id, r);
         int32_t x = 0, y = 0;
-        if (router_.Punto_Nodo(n.id, x, y)) {
+        if (leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {
             const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
             if (d < mejor_restante_) {
                 mejor_restante_ = d;
@@ -351,7 +358,7 @@ int32_t TContextoBusqueda::Expande_Nodo() {
             }
         }
         const int32_t id = n.id;
-        const int abiertos = Relaja_Arcos(n, -1.0f, almacen_.Vivos());
+        const int abiertos = leido ? Relaja_Arcos(n, r, -1.0f, almacen_.Vivos()) : n.abiertos;
         router_.Marca(n.id, padre ? padre->id : -1, n.slot);
         abierta_->Libera(*e);
         if (padre && padre->abiertos > 0) --padre->abiertos;

@@ -67,6 +67,7 @@ class TContextoBusqueda {
 
   private:
     bool En_Caja(int c, int32_t x, int32_t y) const;
+    int Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos);
 
     TMotorRouting& router_;
     std::unique_ptr<TListaAbierta> abierta_;
