@@ -348,6 +348,7 @@ void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
         try {
             if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
             k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
+            Apunta_Marcado(b);
             return;
         } catch (const std::bad_alloc&) {
             // falls back to the node's bit
@@ -361,6 +362,7 @@ void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
         throw TXErrorRoutingCodigo(0);
     }
     k.marcas[size_t(local) >> 3] |= uint8_t(1u << (local & 7));
+    Apunta_Marcado(b);
 }
 
 // ---- snapping --------------------------------------------------------------------------------------

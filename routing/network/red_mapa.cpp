@@ -645,6 +645,7 @@ void TRedMapa::Vacia() {
         bloques_.clear();
     }
     indice_bloques_.clear();
+    bloques_marcados_.clear();
     descriptores_.clear();
     enlaces_.clear();
     num_nodos = 0;
@@ -923,10 +924,14 @@ void TRedMapa::Recarga_Bloques() {
 }
 
 void TRedMapa::Libera_Marcas() {
-    for (TBloqueRed& b : bloques_) {
-        std::vector<uint8_t>().swap(b.marcas);
-        std::vector<uint8_t>().swap(b.marcas_arcos);
+    for (const int32_t i : bloques_marcados_) {
+        if (i < 0 || i >= Num_Bloques()) continue;
+        TBloqueRed& b = bloques_[size_t(i)];
+        std::fill(b.marcas.begin(), b.marcas.end(), uint8_t(0));
+        std::fill(b.marcas_arcos.begin(), b.marcas_arcos.end(), uint8_t(0));
+        b.marcado = false;
     }
+    bloques_marcados_.clear();
 }
 
 bool TRedMapa::Set_Nombres(bool on) {

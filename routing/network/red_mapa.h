@@ -153,6 +153,7 @@ struct TBloqueRed {
     std::shared_ptr<TDatosBloqueRed> datos;
     std::vector<uint8_t> marcas;      // one bit per node
     std::vector<uint8_t> marcas_arcos;  // one byte per node: arc slots left (detail networks)
+    bool marcado = false;               // holds marks since the last clearing
 };
 
 // The process-wide table of on-demand blocks: a use clock and 35 slots {network, block}, five
@@ -388,6 +389,14 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     // the run's first node; empty when the blocks' last nodes ever fall, where the search falls
     // back to bisecting the table.
     static constexpr int kPasoIndice = 6;
+    // The blocks marked since the marks were last cleared: clearing zeroes only them and keeps
+    // their arrays for the next search.
+    std::vector<int32_t> bloques_marcados_;
+    void Apunta_Marcado(int32_t b) {
+        if (bloques_[size_t(b)].marcado) return;
+        bloques_[size_t(b)].marcado = true;
+        bloques_marcados_.push_back(b);
+    }
     std::vector<int32_t> indice_bloques_;
     void Indexa_Bloques();
     double qx_[2] = {0, 1}, qy_[2] = {0, 1};  // network quantisation: intercept, slope
