@@ -50,13 +50,23 @@ int32_t TRedMapa::Nodos_Bloque(int32_t b) const {
 
 int32_t TRedMapa::Busca_Bloque(int32_t nodo) {
     nodo &= kMascaraNodo;
-    const int32_t u = ultimo_bloque_;
+    // The last block is a hint only: relaxed, as other threads may move it at any time.
+    const int32_t u = ultimo_bloque_.load(std::memory_order_relaxed);
     if (u >= 0 && u < Num_Bloques() && nodo <= bloques_[size_t(u)].ultimo && nodo >= Primero_Bloque(u)) return u;
-    auto it = std::lower_bound(bloques_.begin(), bloques_.end(), nodo,
-                               [](const TBloqueRed& b, int32_t n) { return b.ultimo < n; });
-    if (it == bloques_.end()) return -1;
-    const int32_t b = int32_t(it - bloques_.begin());
-    ultimo_bloque_ = b;
+    int32_t b;
+    const size_t k = size_t(nodo >> kPasoIndice);
+    if (nodo >= 0 && k < indice_bloques_.size()) {
+        // The first block whose last node is not below the node, from its run's first block on.
+        b = indice_bloques_[k];
+        while (b < Num_Bloques() && bloques_[size_t(b)].ultimo < nodo) ++b;
+        if (b == Num_Bloques()) return -1;
+    } else {
+        auto it = std::lower_bound(bloques_.begin(), bloques_.end(), nodo,
+                                   [](const TBloqueRed& q, int32_t n) { return q.ultimo < n; });
+        if (it == bloques_.end()) return -1;
+        b = int32_t(it - bloques_.begin());
+    }
+    ultimo_bloque_.store(b, std::memory_order_relaxed);
     return b;
 }
 
@@ -64,16 +74,18 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     nodo &= kMascaraNodo;
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     if (b < 0) throw TXErrorRoutingCodigo(1);
-    datos = Datos_Bloque(b);
+    {
+        // One lock takes the block and stamps its use.
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        datos = bloques_[size_t(b)].datos;
+        if (datos && datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
+    }
     if (!datos) {
         bool fallo = false;
         datos = Retiene_Bloque(b, fallo);
         if (!datos) throw TXErrorRoutingCodigo(fallo ? 1 : 0);
-    } else {
-        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
-        if (datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
     }
-    ultimo_bloque_ = b;
+    if (ultimo_bloque_.load(std::memory_order_relaxed) != b) ultimo_bloque_.store(b, std::memory_order_relaxed);
     const int32_t local = nodo - Primero_Bloque(b);
     if (local < 0 || local >= datos->num_nodos) throw TXErrorRoutingCodigo(0);
     return datos->Cabecera(local);
@@ -92,22 +104,42 @@ bool TRedMapa::Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque) {
     return true;
 }
 
+namespace {
+
+// A node's position from its header in its loaded block.
+void Punto_Cabecera(const TDatosBloqueRed& d, const uint8_t* h, int32_t local, int32_t& x, int32_t& y) {
+    const uint32_t w = Lee32(h);
+    int64_t qx = w & 0x3FFF, qy = w >> 14 & 0x3FFF;
+    if (d.bits22) {
+        const uint8_t* e = d.buffer.data() + d.offset_extension + 2 * local;
+        qx = qx * 256 + e[0];
+        qy = qy * 256 + e[1];
+    }
+    x = d.lx.Aplica(qx);
+    y = d.ly.Aplica(qy);
+}
+
+}  // namespace
+
 bool TRedMapa::Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque) {
     nodo &= kMascaraNodo;
     if (!Hay_Nodo(nodo)) return false;
     std::shared_ptr<TDatosBloqueRed> d;
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     const uint8_t* h = Cabecera_Nodo(nodo, d, b);
-    const uint32_t w = Lee32(h);
-    int64_t qx = w & 0x3FFF, qy = w >> 14 & 0x3FFF;
-    if (d->bits22) {
-        const int32_t local = nodo - Primero_Bloque(b);
-        const uint8_t* e = d->buffer.data() + d->offset_extension + 2 * local;
-        qx = qx * 256 + e[0];
-        qy = qy * 256 + e[1];
-    }
-    x = d->lx.Aplica(qx);
-    y = d->ly.Aplica(qy);
+    Punto_Cabecera(*d, h, nodo - Primero_Bloque(b), x, y);
+    return true;
+}
+
+bool TRedMapa::Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y) {
+    const int32_t nodo = n.id & kMascaraNodo;
+    if (n.red != this || !n.bloque || !n.cabecera || !Hay_Nodo(nodo)) return Punto_Nodo(n.id, x, y);
+    const int32_t b = Busca_Bloque(nodo);
+    const int32_t local = nodo - Primero_Bloque(b);
+    // A record out of a block since replaced reads afresh.
+    if (b < 0 || local < 0 || local >= n.bloque->num_nodos || n.bloque->Cabecera(local) != n.cabecera)
+        return Punto_Nodo(n.id, x, y);
+    Punto_Cabecera(*n.bloque, n.cabecera, local, x, y);
     return true;
 }
 
@@ -316,6 +348,7 @@ void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
         try {
             if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
             k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
+            Apunta_Marcado(b);
             return;
         } catch (const std::bad_alloc&) {
             // falls back to the node's bit
@@ -329,6 +362,7 @@ void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
         throw TXErrorRoutingCodigo(0);
     }
     k.marcas[size_t(local) >> 3] |= uint8_t(1u << (local & 7));
+    Apunta_Marcado(b);
 }
 
 // ---- snapping --------------------------------------------------------------------------------------

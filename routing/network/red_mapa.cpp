@@ -617,6 +617,26 @@ TRedMapa::~TRedMapa() {
     Cache_Bloques_Red::Olvida_Guardados(this);
 }
 
+void TRedMapa::Indexa_Bloques() {
+    indice_bloques_.clear();
+    if (bloques_.empty()) return;
+    for (size_t b = 1; b < bloques_.size(); ++b)
+        if (bloques_[b].ultimo < bloques_[b - 1].ultimo) return;
+    const int32_t ultimo = bloques_.back().ultimo;
+    if (ultimo < 0) return;
+    try {
+        indice_bloques_.resize(size_t(ultimo >> kPasoIndice) + 1);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    int32_t b = 0;
+    for (size_t k = 0; k < indice_bloques_.size(); ++k) {
+        const int32_t primero = int32_t(k) << kPasoIndice;
+        while (bloques_[size_t(b)].ultimo < primero) ++b;
+        indice_bloques_[k] = b;
+    }
+}
+
 void TRedMapa::Vacia() {
     {
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
@@ -624,6 +644,8 @@ void TRedMapa::Vacia() {
         Cache_Bloques_Red::Olvida_Guardados(this);
         bloques_.clear();
     }
+    indice_bloques_.clear();
+    bloques_marcados_.clear();
     descriptores_.clear();
     enlaces_.clear();
     num_nodos = 0;
@@ -720,6 +742,7 @@ bool TRedMapa::Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool 
         k.caja[3] = Cuantiza(d.caja[3], true);
         k.ultimo = d.ultimo;
     }
+    Indexa_Bloques();
     if (suma > Queda(f)) return Falla(error, kErrorRouting);
     fichero_ = &f;
     cerrojo_ = cerrojo;
@@ -901,10 +924,14 @@ void TRedMapa::Recarga_Bloques() {
 }
 
 void TRedMapa::Libera_Marcas() {
-    for (TBloqueRed& b : bloques_) {
-        std::vector<uint8_t>().swap(b.marcas);
-        std::vector<uint8_t>().swap(b.marcas_arcos);
+    for (const int32_t i : bloques_marcados_) {
+        if (i < 0 || i >= Num_Bloques()) continue;
+        TBloqueRed& b = bloques_[size_t(i)];
+        std::fill(b.marcas.begin(), b.marcas.end(), uint8_t(0));
+        std::fill(b.marcas_arcos.begin(), b.marcas_arcos.end(), uint8_t(0));
+        b.marcado = false;
     }
+    bloques_marcados_.clear();
 }
 
 bool TRedMapa::Set_Nombres(bool on) {

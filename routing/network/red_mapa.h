@@ -153,6 +153,7 @@ struct TBloqueRed {
     std::shared_ptr<TDatosBloqueRed> datos;
     std::vector<uint8_t> marcas;      // one bit per node
     std::vector<uint8_t> marcas_arcos;  // one byte per node: arc slots left (detail networks)
+    bool marcado = false;               // holds marks since the last clearing
 };
 
 // The process-wide table of on-demand blocks: a use clock and 35 slots {network, block}, five
@@ -275,6 +276,8 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     const uint8_t* Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqueRed>& datos, int32_t bloque = -1);
     bool Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque = -1);
     bool Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque = -1);
+    // The position of a node record this network's Lee_Nodo read.
+    bool Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y);
     bool Coord_Nodo(int32_t nodo, float& x, float& y, int32_t bloque = -1);
     TPuntoCoord PuntoCoord_Nodo(int32_t nodo, int32_t bloque = -1);
     int32_t Bloque_En_Punto(float x, float y, float margen);
@@ -382,6 +385,20 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     int64_t pos_descriptores_ = 0;
     int64_t fin_fichero_ = 0;
     std::atomic<int32_t> ultimo_bloque_{-1};
+    // The block lookup's index: for each run of 2^kPasoIndice node numbers, the block that holds
+    // the run's first node; empty when the blocks' last nodes ever fall, where the search falls
+    // back to bisecting the table.
+    static constexpr int kPasoIndice = 6;
+    // The blocks marked since the marks were last cleared: clearing zeroes only them and keeps
+    // their arrays for the next search.
+    std::vector<int32_t> bloques_marcados_;
+    void Apunta_Marcado(int32_t b) {
+        if (bloques_[size_t(b)].marcado) return;
+        bloques_[size_t(b)].marcado = true;
+        bloques_marcados_.push_back(b);
+    }
+    std::vector<int32_t> indice_bloques_;
+    void Indexa_Bloques();
     double qx_[2] = {0, 1}, qy_[2] = {0, 1};  // network quantisation: intercept, slope
     uint32_t inicio_crono_ = 0;
 };

@@ -309,6 +309,11 @@ bool TMotorRouting::Punto_Nodo(int32_t id, int32_t& x, int32_t& y) {
     return r && r->Punto_Nodo(n, x, y);
 }
 
+bool TMotorRouting::Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y) {
+    if (n.id < 0 || !n.bloque || !n.red || Copia_De(n.id)) return Punto_Nodo(n.id, x, y);
+    return n.red->Punto_Nodo(n, x, y);
+}
+
 TPuntoCoord TMotorRouting::PuntoCoord_Nodo(int32_t id) {
     TPuntoCoord p;
     if (id >= 0 && !Copia_De(id)) {

@@ -65,6 +65,8 @@ class TMotorRouting : public IMotorRouting {
     bool Lee_Nodo(int32_t id, TNodoRed& out);
     bool Coord_Nodo(int32_t id, float& lon, float& lat);
     bool Punto_Nodo(int32_t id, int32_t& x, int32_t& y);
+    // The same from the node's record read by Lee_Nodo, which saves reading its header again.
+    bool Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y);
     TPuntoCoord PuntoCoord_Nodo(int32_t id);
     int32_t Destino_Arco(const TNodoRed& n, int i);
     int32_t Busca_Bloque(int32_t id);

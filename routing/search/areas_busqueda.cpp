@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "graphics/raster/rasterizer_kvx.h"
@@ -29,10 +30,20 @@ int TListaAbierta::Reserva() {
     return usados_++;
 }
 
+uint64_t TListaAbierta::Orden(float clave, uint32_t turno) {
+    // Both zeros are one key; a negative key's bits are flipped whole, a positive one's sign bit,
+    // so that the words order as the floats do.
+    if (clave == 0.0f) clave = 0.0f;
+    uint32_t b;
+    std::memcpy(&b, &clave, sizeof b);
+    b = (b & 0x80000000u) ? ~b : (b | 0x80000000u);
+    return uint64_t(b) << 32 | turno;
+}
+
 void TListaAbierta::Sube(int pos) {
     const THueco h = monton_[size_t(pos)];
     while (pos > 0) {
-        const int arriba = (pos - 1) / 2;
+        const int arriba = (pos - 1) / kRamas;
         if (!Antes(h, monton_[size_t(arriba)])) break;
         Coloca(pos, monton_[size_t(arriba)]);
         pos = arriba;
@@ -44,9 +55,12 @@ void TListaAbierta::Baja(int pos) {
     const int n = int(monton_.size());
     const THueco h = monton_[size_t(pos)];
     for (;;) {
-        int hijo = 2 * pos + 1;
-        if (hijo >= n) break;
-        if (hijo + 1 < n && Antes(monton_[size_t(hijo + 1)], monton_[size_t(hijo)])) ++hijo;
+        const int primero = kRamas * pos + 1;
+        if (primero >= n) break;
+        const int ultimo = std::min(primero + kRamas, n);
+        int hijo = primero;
+        for (int c = primero + 1; c < ultimo; ++c)
+            if (Antes(monton_[size_t(c)], monton_[size_t(hijo)])) hijo = c;
         if (!Antes(monton_[size_t(hijo)], h)) break;
         Coloca(pos, monton_[size_t(hijo)]);
         pos = hijo;
@@ -59,7 +73,7 @@ TEntradaAbierta& TListaAbierta::Inserta(float clave) {
     TEntradaAbierta& e = pool_[size_t(i)];
     e = TEntradaAbierta();
     e.clave = clave;
-    monton_.push_back({clave, siguiente_turno_++, i});
+    monton_.push_back({Orden(clave, siguiente_turno_++), i});
     Sube(int(monton_.size()) - 1);
     return e;
 }
@@ -72,7 +86,7 @@ void TListaAbierta::Quita(int i) {
     if (ultimo.indice == i) return;
     // The last slot fills the hole and moves whichever way its key sends it.
     Coloca(pos, ultimo);
-    if (pos > 0 && Antes(ultimo, monton_[size_t((pos - 1) / 2)])) Sube(pos);
+    if (pos > 0 && Antes(ultimo, monton_[size_t((pos - 1) / kRamas)])) Sube(pos);
     else Baja(pos);
 }
 
@@ -119,13 +133,14 @@ TNodoBusqueda* TAlmacenNodos::Nodo(int32_t i) {
 }
 
 bool TAlmacenNodos::Valido(int32_t i) const {
-    return i >= 0 && i / kTrozo < int32_t(trozos_.size());
+    return i >= 0 && i / kTrozo < trozos_usados_;
 }
 
 int32_t TAlmacenNodos::Indice(const TNodoBusqueda* n) const {
-    for (size_t t = 0; t < trozos_.size(); ++t) {
-        const TNodoBusqueda* base = trozos_[t].get();
-        if (n >= base && n < base + kTrozo) return int32_t(n - base) + kTrozo * int32_t(t);
+    if (n && Valido(n->indice) && &trozos_[size_t(n->indice / kTrozo)][n->indice % kTrozo] == n) return n->indice;
+    for (int32_t t = 0; t < trozos_usados_; ++t) {
+        const TNodoBusqueda* base = trozos_[size_t(t)].get();
+        if (n >= base && n < base + kTrozo) return int32_t(n - base) + kTrozo * t;
     }
     return -1;
 }
@@ -137,19 +152,22 @@ TNodoBusqueda& TAlmacenNodos::Reserva() {
         libres_.pop_back();
     } else {
         i = siguiente_;
-        if (i / kTrozo >= int32_t(trozos_.size())) {
-            if (int32_t(trozos_.size()) >= kMaxTrozos) throw TXErrorLimitesCaminoCorto();
+        if (i / kTrozo >= trozos_usados_) {
+            if (trozos_usados_ >= kMaxTrozos) throw TXErrorLimitesCaminoCorto();
             try {
-                trozos_.emplace_back(new TNodoBusqueda[kTrozo]);
+                if (int32_t(trozos_.size()) <= trozos_usados_) trozos_.emplace_back(new TNodoBusqueda[kTrozo]);
+                else std::fill_n(trozos_[size_t(trozos_usados_)].get(), kTrozo, TNodoBusqueda());
             } catch (const std::bad_alloc&) {
                 throw TXErrorRouting();
             }
+            ++trozos_usados_;
         }
         ++siguiente_;
     }
     TNodoBusqueda& n = *Nodo(i);
     n = TNodoBusqueda();
     n.id = 0;
+    n.indice = i;
     return n;
 }
 
@@ -186,8 +204,8 @@ TNodoBusqueda* TAlmacenNodos::Busca(int32_t id) {
 }
 
 void TAlmacenNodos::Reinicia() {
-    trozos_.resize(1);
-    for (int i = 0; i < kTrozo; ++i) trozos_[0][i] = TNodoBusqueda();
+    trozos_usados_ = 1;
+    std::fill_n(trozos_[0].get(), kTrozo, TNodoBusqueda());
     siguiente_ = 0;
     libres_.clear();
     ramas = 0;

@@ -47,16 +47,17 @@ class TListaAbierta {
 
   private:
     int Reserva();
-    // A heap slot carries its entry's key and turn, so that sifting never reads the pool.
+    // A heap slot carries its entry's key and turn packed in one word (the key's order-keeping bits
+    // above the insertion turn, which breaks ties), so that sifting compares once and never reads
+    // the pool. The heap is 4-ary: half the levels of a binary one for the same order.
     struct THueco {
-        float clave;
-        uint32_t turno;  // insertion order, which breaks ties of key
+        uint64_t orden;
         int32_t indice;
     };
+    static constexpr int kRamas = 4;
+    static uint64_t Orden(float clave, uint32_t turno);
     // Slot a leaves before slot b: the lesser key, and of equal keys the older.
-    static bool Antes(const THueco& a, const THueco& b) {
-        return a.clave < b.clave || (!(b.clave < a.clave) && a.turno < b.turno);
-    }
+    static bool Antes(const THueco& a, const THueco& b) { return a.orden < b.orden; }
     void Coloca(int pos, const THueco& h) {
         monton_[size_t(pos)] = h;
         lugar_[size_t(h.indice)] = int16_t(pos);
@@ -84,6 +85,7 @@ struct TNodoBusqueda {
     int32_t carretera = -1;
     uint8_t nivel = 0, velocidad = 0;
     int8_t zona = 0;
+    int32_t indice = -1;  // its slot in the store, set when handed out
 };
 
 class TAlmacenNodos {
@@ -108,7 +110,9 @@ class TAlmacenNodos {
 
   private:
     void Libera_Uno(TNodoBusqueda& n);
+    // Chunks stay allocated over resets; those past trozos_usados_ wait for the next search.
     std::vector<std::unique_ptr<TNodoBusqueda[]>> trozos_;
+    int32_t trozos_usados_ = 1;
     int32_t siguiente_ = 0;
     std::vector<int32_t> libres_;
 };

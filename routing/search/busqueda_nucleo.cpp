@@ -1,6 +1,7 @@
 // The search core: costs, relaxation and expansion.
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <numbers>
 #include <string>
 
@@ -16,6 +17,40 @@ constexpr double kMetrosUnidad = 0.0186405;
 constexpr double kGradoUnidades = 1073741824.0 / 180.0;
 
 int Red_De(int32_t id) { return id > 0 ? (id >> 25) & 63 : -1; }
+
+// The open lists and node stores of finished searches, kept for the next ones: a search's pools
+// are a few hundred kilobytes, which each search would otherwise allocate and clear again.
+struct TAreasLibres {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<TListaAbierta>> abiertas;
+    std::vector<std::unique_ptr<TAlmacenNodos>> almacenes;
+    static constexpr size_t kMax = 4;
+};
+
+TAreasLibres& Areas_Libres() {
+    static TAreasLibres a;
+    return a;
+}
+
+template <class T>
+std::unique_ptr<T> Toma_Area(std::vector<std::unique_ptr<T>>& libres) {
+    {
+        std::lock_guard<std::mutex> g(Areas_Libres().mutex);
+        if (!libres.empty()) {
+            std::unique_ptr<T> a = std::move(libres.back());
+            libres.pop_back();
+            return a;
+        }
+    }
+    return std::make_unique<T>();
+}
+
+template <class T>
+void Devuelve_Area(std::vector<std::unique_ptr<T>>& libres, std::unique_ptr<T> a) {
+    if (!a) return;
+    std::lock_guard<std::mutex> g(Areas_Libres().mutex);
+    if (libres.size() < TAreasLibres::kMax) libres.push_back(std::move(a));
+}
 
 bool Es_Via_Principal(const TNodoRed& n, int i) {
     if (Es_Enlace(n.cabecera, i)) return true;
@@ -52,11 +87,19 @@ TAjustesBusqueda TAjustesBusqueda::De_Config() {
 
 TContextoBusqueda::TContextoBusqueda(TMotorRouting& router, int tope_velocidad, const TAjustesBusqueda& ajustes)
     : router_(router),
-      abierta_(std::make_unique<TListaAbierta>()),
-      almacen_ptr_(std::make_unique<TAlmacenNodos>()),
+      abierta_(Toma_Area(Areas_Libres().abiertas)),
+      almacen_ptr_(Toma_Area(Areas_Libres().almacenes)),
       almacen_(*almacen_ptr_),
       ajustes_(ajustes),
       tope_velocidad_(tope_velocidad < 1 ? 1 : tope_velocidad) {}
+
+TContextoBusqueda::~TContextoBusqueda() {
+    // Emptied first, so that a kept area holds no pointer into this search.
+    abierta_->Reinicia();
+    almacen_.Reinicia();
+    Devuelve_Area(Areas_Libres().abiertas, std::move(abierta_));
+    Devuelve_Area(Areas_Libres().almacenes, std::move(almacen_ptr_));
+}
 
 bool TContextoBusqueda::En_Caja(int c, int32_t x, int32_t y) const {
     const int32_t* k = cajas_[c];
@@ -170,6 +213,10 @@ int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cer
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
     TNodoRed r;
     if (!router_.Lee_Nodo(n.id, r)) return n.abiertos;
+    return Relaja_Arcos(n, r, rumbo, vivos);
+}
+
+int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos) {
     const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
     int llegada = -2;  // the entry back to the parent, looked up once
     for (int i = 0; i < r.num; ++i) {
@@ -299,8 +346,11 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         n.nivel = e->nivel;
         n.velocidad = e->velocidad;
         n.zona = e->zona;
+        // The record is read once, for the position and for the arcs.
+        TNodoRed r;
+        const bool leido = router_.Lee_Nodo(n.id, r);
         int32_t x = 0, y = 0;
-        if (router_.Punto_Nodo(n.id, x, y)) {
+        if (leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {
             const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
             if (d < mejor_restante_) {
                 mejor_restante_ = d;
@@ -308,7 +358,7 @@ int32_t TContextoBusqueda::Expande_Nodo() {
             }
         }
         const int32_t id = n.id;
-        const int abiertos = Relaja_Arcos(n, -1.0f, almacen_.Vivos());
+        const int abiertos = leido ? Relaja_Arcos(n, r, -1.0f, almacen_.Vivos()) : n.abiertos;
         router_.Marca(n.id, padre ? padre->id : -1, n.slot);
         abierta_->Libera(*e);
         if (padre && padre->abiertos > 0) --padre->abiertos;

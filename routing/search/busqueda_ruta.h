@@ -38,6 +38,9 @@ struct TAjustesBusqueda {
 class TContextoBusqueda {
   public:
     TContextoBusqueda(TMotorRouting& router, int tope_velocidad, const TAjustesBusqueda& ajustes);
+    ~TContextoBusqueda();
+    TContextoBusqueda(const TContextoBusqueda&) = delete;
+    TContextoBusqueda& operator=(const TContextoBusqueda&) = delete;
 
     // Starts a search from a to b; heading in radians (negative: none); with a reference line its
     // corridor grid prunes the arcs; f is the ellipse factor; e the start's corridor distance.
@@ -64,6 +67,7 @@ class TContextoBusqueda {
 
   private:
     bool En_Caja(int c, int32_t x, int32_t y) const;
+    int Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos);
 
     TMotorRouting& router_;
     std::unique_ptr<TListaAbierta> abierta_;

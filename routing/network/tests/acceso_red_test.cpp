@@ -68,6 +68,41 @@ TEST_F(AccesoRedTest, MarksCountTheVirtualEndsAndTheArcSlotsOfDetailNetworks) {
         r.Libera_Marcas();
         EXPECT_FALSE(r.Marcado(4, 3, 0));
         EXPECT_FALSE(r.Marcado(5, -1, -1));
+        // The next search marks the cleared arrays again, and clearing empties them again.
+        r.Marca(2, 1, 1);
+        r.Marca(5, 4, 0);
+        EXPECT_TRUE(r.Marcado(2, 1, 1));
+        EXPECT_TRUE(r.Marcado(5, 4, 0));
+        EXPECT_FALSE(r.Marcado(4, 3, 0));
+        r.Libera_Marcas();
+        EXPECT_FALSE(r.Marcado(2, 1, 1));
+        EXPECT_FALSE(r.Marcado(5, 4, 0));
+    }
+}
+
+// Block lookups in a scattered order, so that the last block is rarely the answer: each node lands
+// in the block whose range holds it, whatever the blocks' size against the index's runs, and a node
+// past the last one in none.
+TEST_F(AccesoRedTest, EveryNodeFindsTheBlockWhoseRangeHoldsIt) {
+    TGrafoRed g = Linea(300);
+    for (int por_bloque : {1, 3, 64, 100, 299}) {
+        SCOPED_TRACE(por_bloque);
+        TOpcionesRed o;
+        o.nodos_bloque = por_bloque;
+        TSeccion s("bloques.net", Seccion({&g}, o));
+        ASSERT_TRUE(s.ok) << s.error.c_str();
+        TRedMapa& r = s.Red();
+        ASSERT_GT(r.Num_Bloques(), 1);
+        const int32_t n = r.num_nodos;
+        for (int32_t k = 0; k < n; ++k) {
+            const int32_t i = int32_t((int64_t(k) * 7919) % n);
+            const int32_t b = r.Busca_Bloque(i);
+            ASSERT_GE(b, 0) << i;
+            EXPECT_GE(i, r.Primero_Bloque(b)) << i;
+            EXPECT_LT(i, r.Primero_Bloque(b) + r.Nodos_Bloque(b)) << i;
+        }
+        EXPECT_EQ(r.Busca_Bloque(n + 5), -1);
+        EXPECT_EQ(r.Busca_Bloque(n + 200), -1);
     }
 }
 

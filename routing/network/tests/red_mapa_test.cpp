@@ -113,6 +113,11 @@ void Compara(TRedMapa& r, const TGrafoRed& g, const Forma& f) {
         ASSERT_EQ(nr.num, int(n.arcos.size()));
         int32_t x = 0, y = 0;
         ASSERT_TRUE(r.Punto_Nodo(i, x, y));
+        // The position from the record read matches the one read afresh.
+        int32_t rx = 0, ry = 0;
+        ASSERT_TRUE(r.Punto_Nodo(nr, rx, ry));
+        EXPECT_EQ(rx, x);
+        EXPECT_EQ(ry, y);
         const int32_t b = r.Busca_Bloque(i);
         const TDescriptorBloque& d = r.Descriptores()[size_t(b)];
         const double pasos = f.extension ? 4193791.0 : 16381.0;

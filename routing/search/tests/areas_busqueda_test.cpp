@@ -29,6 +29,25 @@ TEST(ListaAbierta, EqualKeysLeaveInInsertionOrderAndKeysInOrder) {
     EXPECT_TRUE(l.Vacia());
 }
 
+// Keys of either sign, both zeros and the extremes order as the floats do; equal ones by turn.
+TEST(ListaAbierta, KeysOfEverySignOrderAsNumbers) {
+    TListaAbierta l;
+    const float claves[] = {3.5f, -0.0f, 0.0f, -2.0f, 1e30f, -1e30f, 0.0f, 1e-30f, -1e-30f, 3.5f, -2.0f, 7.0f};
+    std::vector<std::pair<float, int>> modelo;
+    for (int i = 0; i < int(std::size(claves)); ++i) {
+        l.Inserta(claves[i]).destino = i;
+        modelo.emplace_back(claves[i], i);
+    }
+    std::stable_sort(modelo.begin(), modelo.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> orden, esperado;
+    for (const auto& m : modelo) esperado.push_back(m.second);
+    while (TEntradaAbierta* e = l.Saca_Minimo()) {
+        orden.push_back(e->destino);
+        l.Libera(*e);
+    }
+    EXPECT_EQ(orden, esperado);
+}
+
 TEST(ListaAbierta, RemovingInnerEntriesKeepsTheOrder) {
     TListaAbierta l;
     std::vector<TEntradaAbierta*> e;
