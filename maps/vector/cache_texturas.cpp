@@ -8,7 +8,8 @@ bool Mismo_Nombre(const TEntradaTextura& e, const char* nombre) {
 
 }  // namespace
 
-TEntradaTextura& TCacheTexturas::Anyade(uint16_t id_1, uint16_t id_2, const char* nombre, const TDibIG& imagen) {
+TEntradaTextura& TCacheTexturas::Anyade(uint16_t id_1, uint16_t id_2, const char* nombre,
+                                        const TDibIG& imagen) {
     std::lock_guard<std::mutex> l(cerrojo_);
     const std::string n = nombre ? nombre : "";
     TEntradaTextura* e = nullptr;

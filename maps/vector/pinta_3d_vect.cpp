@@ -275,7 +275,8 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
     const auto pares = [&](int esquinas) -> const int16_t* {
         if (!z || z->indice_techo == 0) return nullptr;
         const size_t desde = size_t(z->indice_techo - 1);
-        if (int64_t(desde) + esquinas > int64_t(num_pares) || 2 * (desde + size_t(esquinas)) > pares_textura.size())
+        if (int64_t(desde) + esquinas > int64_t(num_pares) ||
+            2 * (desde + size_t(esquinas)) > pares_textura.size())
             return nullptr;
         return &pares_textura[2 * desde];
     };

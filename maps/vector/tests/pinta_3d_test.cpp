@@ -238,7 +238,8 @@ class Pinta3D : public Pinta3DBase {
             for (int i = primero; i < primero + n; ++i) {
                 for (int k = 0; k < 3; ++k) d.v.push_back(g_g.vertices[3 * i + k]);
                 if (g_g.coords_on && g_g.coords)
-                    d.st.insert(d.st.end(), {g_g.a * g_g.coords[2 * i] + g_g.ts, g_g.b * g_g.coords[2 * i + 1] + g_g.tt});
+                    d.st.insert(d.st.end(),
+                                {g_g.a * g_g.coords[2 * i] + g_g.ts, g_g.b * g_g.coords[2 * i + 1] + g_g.tt});
             }
             g_g.dibujos.push_back(std::move(d));
         };
@@ -518,7 +519,8 @@ TEST_F(Pinta3D, PanelsAndRoofsTakeTheirTexturesFromTheSourceOrTheCache) {
         for (auto& q : p) q.first += x;
         TRegistroEscritura r = Bloque(p, 20);
         r.a3d.techo = std::move(t);
-        if (id_1 >= 0) r.a3d.con_texturas = true, r.a3d.textura[0] = uint16_t(id_1), r.a3d.textura[1] = uint16_t(id_2);
+        if (id_1 >= 0)
+            r.a3d.con_texturas = true, r.a3d.textura[0] = uint16_t(id_1), r.a3d.textura[1] = uint16_t(id_2);
         return r;
     };
     enum { kNinguna, kFuente, kCache };
@@ -544,7 +546,11 @@ TEST_F(Pinta3D, PanelsAndRoofsTakeTheirTexturesFromTheSourceOrTheCache) {
          true,
          {{kCache, 4.5}, {kFuente, 0.5}}},
         {"a roof of ids the cache lacks", {techo(cuadrado, 0, pares, 9, 9)}, true, true, {{kNinguna, 0}}},
-        {"a roof of fewer pairs than points", {techo(cuadrado, 0, {{0, 0}, {128, 0}})}, true, true, {{kNinguna, 0}}},
+        {"a roof of fewer pairs than points",
+         {techo(cuadrado, 0, {{0, 0}, {128, 0}})},
+         true,
+         true,
+         {{kNinguna, 0}}},
     };
     TDibIG otra, en_cache;
     otra.Crea(4, 4, 16);
@@ -596,9 +602,10 @@ TEST_F(Pinta3D, PanelsAndRoofsTakeTheirTexturesFromTheSourceOrTheCache) {
         }
         // The source is asked with the paint's request values.
         for (const auto& q : fuente.peticiones) EXPECT_EQ(q, std::make_pair(0, 0));
-        if (!c.registros[0].puntos.empty() && c.registros[0].puntos.size() == 2) {
+        if (c.registros[0].puntos.size() == 2) {
             // The panel stands from the base to the top between its two points.
-            EXPECT_EQ(dibujos[0].v, (std::vector<int>{1900, 1900, 20, 2100, 1900, 20, 2100, 1900, 0, 1900, 1900, 0}));
+            EXPECT_EQ(dibujos[0].v,
+                      (std::vector<int>{1900, 1900, 20, 2100, 1900, 20, 2100, 1900, 0, 1900, 1900, 0}));
         }
         vista.Fin_3D_GL();
     }
@@ -608,8 +615,9 @@ TEST_F(Pinta3D, AreasOfARaisedLayerLieOnTheTerrainAndOthersAreNotDrawn) {
     const Puntos lago = {{1000, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}};
     Puntos prado = lago;
     for (auto& q : prado) q.first += 1000;
-    const std::string f = Mapa_Una_Celda("elevadas.mpvf", {Registro(kCapaCurva, 3, lago), Registro(kCapaCalle, 3, prado),
-                                                           Bloque({{3000, 3000}, {3100, 3000}, {3100, 3100}}, 5)});
+    const std::string f =
+        Mapa_Una_Celda("elevadas.mpvf", {Registro(kCapaCurva, 3, lago), Registro(kCapaCalle, 3, prado),
+                                         Bloque({{3000, 3000}, {3100, 3000}, {3100, 3100}}, 5)});
     TMapaVectorialFast v(nullptr);
     alturas.suelo = 7;
     Abre_Y_Pinta(v, f);
