@@ -684,6 +684,33 @@ TEST_F(Pinta3DMesa, ABuildingAndARoadStandWhereTheirGroundIs) {
     EXPECT_EQ(otros, 0);
 }
 
+TEST_F(Pinta3DMesa, ARoofTakesItsTexturesPicture) {
+    // The green block again, its roof pairs spanning the whole of a blue picture.
+    TRegistroEscritura b = Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}}, 40, 0x07E0);
+    b.a3d.techo = {{0, 0}, {255, 0}, {255, 255}, {0, 255}};
+    TFuenteUna fuente;
+    fuente.imagen.SetAllPixels(TColorIG(0, 0, 255));
+    TMapaVectorialFast v(nullptr);
+    v.fuente_texturas = &fuente;
+    vista.Clear(TColorIG(0, 0, 0));
+    Abre_Y_Pinta(v, Mapa_Una_Celda("mesa_textura.mpvf", {b}));
+    vista.EndPaintDBuffer(nullptr);
+    TDibIG out;
+    ASSERT_TRUE(vista.SavePaintDBuffer(out, false));
+    int azules = 0, verdes = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            TColorIG c;
+            c.Lee16bits_565(static_cast<uint16_t>(out.GetPixelIndex(x, y)));
+            if (c.Blue() > 200 && c.Red() < 30 && c.Green() < 30) ++azules;
+            if (c.Green() > 40 && c.Red() < 30 && c.Blue() < 30) ++verdes;
+        }
+    // The roof seen from above is the picture's blue; only the walls keep the block's green.
+    EXPECT_GT(azules, 150);
+    EXPECT_LT(verdes, azules / 4);
+    EXPECT_FALSE(fuente.peticiones.empty());
+}
+
 }  // namespace
 
 namespace {
