@@ -2,7 +2,7 @@
 // narrower inner line of a double road, contour heights), buildings (walls only above 10 units,
 // shaded walls, a roof the tessellator rejects drawn as a fan from then on) and the primitive
 // limit, textured wall panels and roofs from the texture source or the cache, areas of raised
-// layers; on Mesa's software renderer, headless, a building read back.
+// layers; on Mesa's software renderer, headless, a building and a textured roof read back.
 #include <gtest/gtest.h>
 
 #include <cmath>
