@@ -2,7 +2,7 @@
 // (0 to 2), the second the level's grid parameter; the rest is the block. A decoded cell is then
 // queried and painted in both passes on the rasteriser, road names included (with a font of fixed
 // advances), its grid filling a small frame, and again in the textured 3D view through the
-// recording OpenGL table (ribbons, buildings, their z and wall tables).
+// recording OpenGL table (ribbons, buildings, their z and wall tables, textured panels and roofs).
 #include <cmath>
 #include <memory>
 
@@ -10,6 +10,7 @@
 #include "fuzz/fuzz_comun.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/tests/gl_falso.h"
+#include "maps/vector/cache_texturas.h"
 #include "maps/vector/dib_vect.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/pinta_vect.h"
@@ -86,11 +87,27 @@ IDC_QuorvGPS* Vista_3D() {
     return v;
 }
 
+// Building textures for every panel and roof: the source answers each request, the cache holds the
+// ids of the cell's first attribute record.
+class TFuenteFuzz : public TFuenteTexturasVect {
+  public:
+    TFuenteFuzz() { imagen.Crea(8, 8, 16); }
+    TDibIG* Textura(int32_t, int32_t) override { return &imagen; }
+    TDibIG imagen;
+};
+
 void Pinta_3D(TDibVect& d) {
     IDC_QuorvGPS* v = Vista_3D();
     if (!v || !Finita(d.rejilla_a_mapa)) return;
     FalsoGL().Limpia();
+    static TFuenteFuzz fuente;
+    TCacheTexturas cache;
+    if (!d.atributos3d.empty())
+        cache.Anyade(d.atributos3d[0].textura[0], d.atributos3d[0].textura[1], nullptr, fuente.imagen);
     TParamsPintaVect p;
+    p.texturas = &fuente;
+    p.cache_texturas = &cache;
+    p.desplazamiento_textura = 1;
     p.vista = TRectIG(0, 0, 64, 64);
     p.mapa_inf = vector2D::XY(d.esquinas[0], d.esquinas[1]);
     p.mapa_sup = vector2D::XY(d.esquinas[2], d.esquinas[3]);

@@ -739,6 +739,16 @@ bool IDCOpenGL::SetTextureSubTile(int niveles, double escala, int x_bits, int y_
     return true;
 }
 
+void IDCOpenGL::Pon_Matriz_Textura(int desplazamiento, double escala) {
+    if (!(escala > 0)) escala = 1;
+    TFuncionesGL& f = F();
+    f.glMatrixMode(GL_TEXTURE);
+    f.glLoadIdentity();
+    f.glTranslatef(static_cast<GLfloat>(desplazamiento), 0.0f, 0.0f);
+    f.glScalef(static_cast<GLfloat>(1.0 / escala), static_cast<GLfloat>(1.0 / escala), 1.0f);
+    f.glMatrixMode(GL_MODELVIEW);
+}
+
 void IDCOpenGL::SetTextureFilter(bool lineal) {
     GLint filtro = lineal ? GL_LINEAR : GL_NEAREST;
     F().glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filtro);

@@ -147,6 +147,9 @@ class IDCOpenGL {
     void DisableClipPlanes();
     void SetTextureScale(double ancho, double alto);
     bool SetTextureSubTile(int niveles, double escala, int x_bits, int y_bits);
+    // The texture matrix of a building texture: coordinates of escala units a texture, moved
+    // desplazamiento whole textures along s (the texture's slot in its cache).
+    void Pon_Matriz_Textura(int desplazamiento, double escala);
     void SetTextureFilter(bool lineal);
     void ResetTexturaBlend();
 

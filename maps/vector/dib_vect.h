@@ -170,6 +170,8 @@ class TDibVect {
                                float ancho_metros, int estilo, const TColorIG& color);
     // A building (walls and roof) or a raised panel; pass 1 only.
     void Pinta_Edificio_3D(IDC_QuorvGPS& dc, int registro, TParamsPintaVect& p);
+    // An area of a layer with area flag 1 lying on the terrain in its fill colour.
+    void Pinta_Area_Elevada(IDC_QuorvGPS& dc, int registro, TParamsPintaVect& p);
     // Whether the record stands as a building in the 3D view.
     bool Es_Edificio(int registro) const;
     int16_t Altura_Punto(int i) const {
@@ -234,7 +236,11 @@ class TDibVect {
     // their rows' scale, at least minimo pixels.
     void Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, int registro, int minimo, float metros);
     // A filled outline in the 3D view, tessellated until the context once fails to, then a fan.
-    void Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n);
+    // With texture coordinates (16-bit pairs, one per point) or none.
+    void Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n,
+                           const int16_t* coords);
+    // The paint's texture source's picture, when building textures are drawn.
+    TDibIG* Textura_Fuente(const TParamsPintaVect& p) const;
     std::unique_ptr<TProyeccionVect> proyeccion_;
     std::unique_ptr<TEtiquetaRecorrido> etiqueta_;
 

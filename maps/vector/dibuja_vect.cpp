@@ -259,6 +259,9 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     p.opcion_polilinea = v.Estilo_Polilinea;
     Lee_Ajustes_Pintado(p);
     p.bocas = pasada == 1 ? &Bocas() : nullptr;
+    p.texturas = fuente_texturas;
+    p.cache_texturas = cache_texturas;
+    p.desplazamiento_textura = desplazamiento_texturas;
     bool empujada = false;
     if (v.Modo_3D() == 2) {
         // The 3D view composes the transform with the cell's own matrix.

@@ -27,6 +27,8 @@ class TCeldaMPVF;
 class TDibIGformat;
 class TStackBocaTunel;
 class TBlockerCelda;
+class TCacheTexturas;
+class TFuenteTexturasVect;
 class TGeoCode;
 class TPolilineaCoords;
 class TDibVect;
@@ -258,6 +260,11 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     double valor_fecha = 0;
     DString texto_fecha;
     std::atomic<bool> contenido_3d{false};
+    // The building textures of the 3D view (not owned; none by default): the source of panels and
+    // untextured-id roofs, the cache of roofs by their texture ids and the slot offset it adds.
+    TFuenteTexturasVect* fuente_texturas = nullptr;
+    TCacheTexturas* cache_texturas = nullptr;
+    int32_t desplazamiento_texturas = 0;
     std::unique_ptr<TDibIGformat> raster;
     int32_t primer_nivel = 0;
     VectorP<TLevelVectorialFast> niveles{10, 10, true};

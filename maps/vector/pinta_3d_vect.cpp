@@ -9,6 +9,7 @@
 #include "elements/capas/capa_polilineas.h"
 #include "graphics/opengl/idc_opengl.h"
 #include "graphics/scene3d/objeto_3d.h"
+#include "maps/vector/cache_texturas.h"
 #include "maps/vector/dib_vect.h"
 #include "maps/vector/pinta_vect.h"
 #include "viewer/view/alt_server.h"
@@ -197,12 +198,34 @@ bool TDibVect::Es_Edificio(int r) const {
     return g.capa && Entero_Acotado(g.capa->altura) > 1;
 }
 
-void TDibVect::Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n) {
+void TDibVect::Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n,
+                                 const int16_t* coords) {
     if (g.estado_3d == 1) {
-        gl.DrawArrays16(v.data(), n, GL_TRIANGLE_FAN, 3);
+        if (coords)
+            gl.DrawArraysTex(v.data(), GL_SHORT, coords, GL_SHORT, n, GL_TRIANGLE_FAN);
+        else
+            gl.DrawArrays16(v.data(), n, GL_TRIANGLE_FAN, 3);
         return;
     }
-    g.estado_3d = gl.Poligono_Teselado(v.data(), n, nullptr, GL_SHORT) ? 2 : 1;
+    g.estado_3d = gl.Poligono_Teselado(v.data(), n, coords, GL_SHORT) ? 2 : 1;
+}
+
+void TDibVect::Pinta_Area_Elevada(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
+    IDCOpenGL* gl = dc.GetOpenGL();
+    TRegistroVect& g = registros[size_t(r)];
+    const int n = g.n_puntos;
+    if (!gl || n < 3) return;
+    const TEstiloPolilinea* s = Estilo_Capa(g.capa, p.noche);
+    gl->SetColor(s && !Sin_Color(s->Color_Relleno) ? s->Color_Relleno : TColorIG(0xFFFFFFu));
+    std::vector<int16_t> v(size_t(n) * 3);
+    for (int k = 0; k < n; ++k) {
+        int32_t x, y;
+        Punto_Rejilla(g.primer_punto + k, x, y);
+        v[3 * size_t(k)] = int16_t(x);
+        v[3 * size_t(k) + 1] = int16_t(y);
+        v[3 * size_t(k) + 2] = Altura_Punto(g.primer_punto + k);
+    }
+    Pinta_Poligono_GL(*gl, g, v, n, nullptr);
 }
 
 void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
@@ -248,12 +271,29 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
     const int forma = z ? z->forma : 0;
     if (forma == 1 && n == 4)
         for (int k = 2; k < 4; ++k) arriba[3 * size_t(k) + 2] = abajo[3 * size_t(k) + 2];  // an upright panel
+    // The texture pairs of the record's corners, when its table holds that many.
+    const auto pares = [&](int esquinas) -> const int16_t* {
+        if (!z || z->indice_techo == 0) return nullptr;
+        const size_t desde = size_t(z->indice_techo - 1);
+        if (int64_t(desde) + esquinas > int64_t(num_pares) ||
+            2 * (desde + size_t(esquinas)) > pares_textura.size())
+            return nullptr;
+        return &pares_textura[2 * desde];
+    };
     if (n == 2 && z && z->indice_techo > 0) {
-        // A wall panel: no texture source draws it in its colour.
+        // A wall panel, textured from the paint's texture source.
         const int16_t q[12] = {arriba[0], arriba[1], arriba[2], arriba[3], arriba[4], arriba[5],
                                abajo[3],  abajo[4],  abajo[5],  abajo[0],  abajo[1],  abajo[2]};
-        gl->SetColor(pared);
-        gl->DrawArrays16(q, 4, GL_TRIANGLE_FAN, 3);
+        const int16_t* t = pares(4);
+        TDibIG* imagen = t ? Textura_Fuente(p) : nullptr;
+        if (imagen && gl->BindTextura(*imagen, false, false)) {
+            gl->SetColor(TColorIG(0xFFFFFFu));
+            gl->DrawArraysTex(q, GL_SHORT, t, GL_SHORT, 4, GL_TRIANGLE_FAN);
+            gl->ResetTexturaBlend();
+        } else {
+            gl->SetColor(pared);
+            gl->DrawArrays16(q, 4, GL_TRIANGLE_FAN, 3);
+        }
         ++dc.Primitivas_3D_Dibujadas;
         return;
     }
@@ -275,9 +315,34 @@ void TDibVect::Pinta_Edificio_3D(IDC_QuorvGPS& dc, int r, TParamsPintaVect& p) {
     }
     if (n >= 3) {
         gl->SetCullFace(Lado_Oculto(dc));
-        gl->SetColor(cubierta);
-        Pinta_Poligono_GL(*gl, g, arriba, n);
+        const int16_t* t = pares(n);
+        TDibIG* imagen = nullptr;
+        if (t && z->textura[0] == 0xFFFF && z->textura[1] == 0xFFFF) {
+            imagen = Textura_Fuente(p);
+        } else if (t && p.cache_texturas && p.texturas_edificios) {
+            int32_t id = -1;
+            TEntradaTextura* e = p.cache_texturas->Busca(id, z->textura[0], z->textura[1], nullptr);
+            if (e) {
+                imagen = &e->imagen;
+                gl->Pon_Matriz_Textura(id + p.desplazamiento_textura, escala_textura[0]);
+            }
+        }
+        if (imagen && gl->BindTextura(*imagen, false, false)) {
+            gl->SetColor(TColorIG(0xFFFFFFu));
+            Pinta_Poligono_GL(*gl, g, arriba, n, t);
+            gl->ResetTexturaBlend();
+        } else {
+            gl->SetColor(cubierta);
+            Pinta_Poligono_GL(*gl, g, arriba, n, nullptr);
+        }
+        // The cell's own pair scale for the records that follow.
+        if (imagen) gl->SetTextureScale(escala_textura[0], escala_textura[1]);
         ++dc.Primitivas_3D_Dibujadas;
         gl->SetCullFace(0);
     }
+}
+
+TDibIG* TDibVect::Textura_Fuente(const TParamsPintaVect& p) const {
+    if (!p.texturas || !p.texturas_edificios) return nullptr;
+    return p.texturas->Textura(p.peticion_textura[0], p.peticion_textura[1]);
 }

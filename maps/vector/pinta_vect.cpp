@@ -226,6 +226,10 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
     }
 }
 
+int Flags_Area(const TCapaPolilineas* capa) {
+    return capa ? capa->atributo_1120 & 7 : 0;
+}
+
 void Lee_Ajustes_Pintado(TParamsPintaVect& p) {
     p.noche = Config_LeeInt("Windows", "Vision_Nocturna", 0) != 0;
     p.fuente_puntos = Config_LeeString("Balizas", "Fuente", "Tahoma");
@@ -234,6 +238,7 @@ void Lee_Ajustes_Pintado(TParamsPintaVect& p) {
     p.pois_sin_nombre = Config_LeeBool("Mapa", "ShowPOIs_on_Map", true);
     p.modo_rasterizado = Config_LeeInt("3D", "RasterizationMode", 0);
     p.max_primitivas = Config_LeeInt("3D", "MaxBuildingFacesToDraw", 8000);
+    p.texturas_edificios = Config_LeeBool("3D", "DrawBuildingTexture", true);
 }
 
 void TDibVect::Pinta_Grupo(IDC_QuorvGPS& dc, int registro, bool resaltado, int codepage) {
@@ -276,12 +281,16 @@ void TDibVect::Pinta_Registro(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
             return;
         }
         if (gl_3d) {
-            // Buildings rise in pass 1; layers carry no area flags, so no other area is raised.
-            if (Es_Edificio(r)) Pinta_Edificio_3D(dc, r, p);
+            // Buildings rise in pass 1; other areas lie on the terrain in pass 0 when their layer
+            // asks for it.
+            if (Es_Edificio(r))
+                Pinta_Edificio_3D(dc, r, p);
+            else if (p.pasada == 0 && (Flags_Area(g.capa) & 1) != 0)
+                Pinta_Area_Elevada(dc, r, p);
             return;
         }
         if (p.pasada != 0) return;
-        if (p.modo == 2) return;  // no layer of these maps carries area flags
+        if (p.modo == 2 && Flags_Area(g.capa) == 0) return;
         Pinta_Poligono(dc, p, resaltado, r);
         return;
     }
@@ -402,6 +411,13 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
     }
     // A feature of its own colour fills solid with it.
     if (g.atributos) relleno = TColorIG(g.atributos->Color_24()), trama = 0;
+    // Areas a raster map or relief lies under leave it showing, as their layer asks.
+    bool sin_relleno = false;
+    const int flags = Flags_Area(g.capa);
+    if (flags & 6) {
+        sin_relleno = (dc.Flags_Capas_Debajo & 1) != 0;
+        opacidad = (flags & 4) && (dc.Flags_Capas_Debajo & 2) ? 128 : 255;
+    }
     const int n = g.n_puntos;
     const TPointIG* q0 = &proyeccion_->puntos[size_t(g.primer_punto + r)];
     const int alfa = opacidad >= 1 && opacidad <= 254 && n > 2 ? opacidad : 255;
@@ -418,7 +434,9 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
         }
     }
     // Through OpenGL a patterned area shows its outline only.
-    if (trama == 0) {
+    if (sin_relleno) {
+        // The outline alone.
+    } else if (trama == 0) {
         dc.SetBrush(relleno);
         dc.AlphaBlend_Polygon_i(alfa != 255 ? q.data() : q0, n, alfa, nullptr);
     } else if (!dc.UsandoOpenGL()) {
@@ -426,7 +444,8 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
         dc.AlphaBlend_Polygon_i(alfa != 255 ? q.data() : q0, n, alfa, nullptr);
         dc.SetBrush(relleno);  // the next fill is solid again
     }
-    const bool con_contorno = ancho_contorno >= 1 && (trama != 0 || contorno.Palabra() != relleno.Palabra());
+    const bool con_contorno =
+        sin_relleno || (ancho_contorno >= 1 && (trama != 0 || contorno.Palabra() != relleno.Palabra()));
     if (!con_contorno && !resaltado) return;
     dc.SetPen(resaltado ? TColoresIG::F_LtRed() : contorno, 1, 0);
     // Broken at the edges along the cell border, so that the cut is not outlined.

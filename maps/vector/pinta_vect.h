@@ -14,8 +14,18 @@ class IDC_QuorvGPS;
 class TCapaPolilineas;
 class TColorIG;
 struct TEstiloPolilinea;
+class TDibIG;
 class TDibIGyMask;
 class TStackBocaTunel;
+class TCacheTexturas;
+
+// Where the 3D view takes the textures of wall panels and of roofs that name no texture ids: the
+// picture for the paint's two request values, or null.
+class TFuenteTexturasVect {
+  public:
+    virtual ~TFuenteTexturasVect() = default;
+    virtual TDibIG* Textura(int32_t peticion_1, int32_t peticion_2) = 0;
+};
 
 struct TParamsPintaVect {
     TRectIG vista{0, 0, 0, 0};         // screen pixels
@@ -41,15 +51,25 @@ struct TParamsPintaVect {
     const TMatriz3* transformacion = nullptr;
     int32_t fila_horizonte = 0;
     TStackBocaTunel* bocas = nullptr;
+    // Building textures: "DrawBuildingTexture" off draws every building in its colours.
+    TFuenteTexturasVect* texturas = nullptr;
+    int32_t peticion_textura[2] = {0, 0};
+    TCacheTexturas* cache_texturas = nullptr;
+    int32_t desplazamiento_textura = 0;  // added to the cache's slot of a texture
+    bool texturas_edificios = true;
 };
 
 // Fills the parameters' map settings: the night style, street arrows, street names, icons of
-// unnamed POIs, the point-label face, the 3D view's line mode and primitive limit.
+// unnamed POIs, the point-label face, the 3D view's line mode, primitive limit and building
+// textures.
 void Lee_Ajustes_Pintado(TParamsPintaVect& p);
 
 // A layer's day or night style (none without a layer), and whether a style colour is left unset.
 const TEstiloPolilinea* Estilo_Capa(const TCapaPolilineas* capa, bool noche);
 bool Sin_Color(const TColorIG& c);
+// A layer's area flags (the low bits of its attribute word): 1 raised in the 3D view, 2 no fill
+// over a raster map, 4 no fill over a raster map and half the opacity over relief.
+int Flags_Area(const TCapaPolilineas* capa);
 
 // What a cell keeps of its last paint: a screen point per point plus one per record (a record's
 // points start at its first point plus its index), a visibility byte per record (0 hidden, 1

@@ -23,12 +23,16 @@ TCeldaEscritura Celda(int version) {
     TRegistroEscritura p;
     p.capa = 3, p.tipo = 1, p.puntos = {{500, 500}}, p.texto = version >= 13 ? "Cafe|1|" : "Cafe";
     if (version >= 13) a.con_3d = true, a.a3d.altura = 20, a.a3d.color = 0x1234;
-    // A block standing on its own z values, and a wall panel with texture pairs.
+    // A block standing on its own z values with a roof textured by its ids, and a wall panel with
+    // texture pairs.
     TRegistroEscritura w;
     w.capa = 2, w.puntos = {{1000, 1000}, {1200, 1000}};
     if (version >= 15) {
         a.a3d.z = {5, 6, 7, 8};
-        w.con_3d = true, w.a3d.altura = 30, w.a3d.techo = {{1, 2}, {3, 4}};
+        a.a3d.techo = {{0, 0}, {0, 9}, {9, 9}, {9, 0}};
+        a.a3d.con_texturas = true, a.a3d.textura[0] = 3, a.a3d.textura[1] = 4;
+        c.nota = "seed";
+        w.con_3d = true, w.a3d.altura = 30, w.a3d.techo = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
     }
     // The road goes on through a tunnel: the painter joins the pieces for its name and marks the mouths.
     TRegistroEscritura t = l;

@@ -1,7 +1,8 @@
 // The 3D view of vector maps: on the recording OpenGL table the ribbons of lines (their width, the
 // narrower inner line of a double road, contour heights), buildings (walls only above 10 units,
 // shaded walls, a roof the tessellator rejects drawn as a fan from then on) and the primitive
-// limit; on Mesa's software renderer, headless, a building read back.
+// limit, textured wall panels and roofs from the texture source or the cache, areas of raised
+// layers; on Mesa's software renderer, headless, a building and a textured roof read back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +19,9 @@
 #include "graphics/opengl/textura_ig.h"
 #include "graphics/tests/gl_falso.h"
 #include "graphics/tests/mesa_prueba.h"
+#include "maps/vector/cache_texturas.h"
 #include "maps/vector/dib_vect.h"
+#include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/pinta_vect.h"
 #include "maps/vector/tests/prueba_vector.h"
 #include "platform/draw/superficie.h"
@@ -38,6 +41,8 @@ struct TDibujo {
     GLenum modo = 0;
     std::vector<int> v;  // x, y, z
     uint32_t color = 0;  // 0x00BBGGRR of the current colour
+    GLuint textura = 0;  // the texture bound while texturing is on, else 0
+    std::vector<double> st;  // per vertex s, t through the texture matrix, when an array is on
     int Cuenta() const { return int(v.size() / 3); }
 };
 struct TGrabacion {
@@ -46,6 +51,13 @@ struct TGrabacion {
     int componentes = 0;
     uint32_t color = 0;
     std::vector<TDibujo> dibujos;
+    // Texturing: the bound name, GL_TEXTURE_2D on, the coordinate array, and the texture matrix
+    // as s' = a s + ts, t' = b t + tt.
+    GLuint ligada = 0;
+    bool texturas_on = false, coords_on = false;
+    const GLshort* coords = nullptr;
+    GLenum modo_matriz = GL_MODELVIEW;
+    double a = 1, b = 1, ts = 0, tt = 0;
 };
 TGrabacion g_g;
 
@@ -96,7 +108,8 @@ TRegistroEscritura Bloque(Puntos p, uint16_t altura, uint16_t color = 0xF800) {
 }
 
 // A one-cell map of 1 km from (500000, 4980000) in UTM 31 with the records given.
-std::string Mapa_Una_Celda(const std::string& nombre, const std::vector<TRegistroEscritura>& registros) {
+std::string Mapa_Una_Celda(const std::string& nombre, const std::vector<TRegistroEscritura>& registros,
+                           const std::string& nota = "") {
     TMapaEscritura m = Mapa_Basico();
     m.marco[2] = 501000, m.marco[3] = 4981000;
     m.capas = Seccion_Capas({kCapaCalle, kCapaEdificio, kCapaCurva});
@@ -106,6 +119,7 @@ std::string Mapa_Una_Celda(const std::string& nombre, const std::vector<TRegistr
     TCeldaEscritura c;
     c.esquinas[0] = 500000, c.esquinas[1] = 4980000, c.esquinas[2] = 501000, c.esquinas[3] = 4981000;
     c.registros = registros;
+    c.nota = nota;
     n.celdas.push_back(Escribe_Celda(c, Version_Celdas_De(m.version), m.tipo_celdas, 12));
     m.niveles.push_back(n);
     return Escribe_Mapa_Prueba(nombre, m);
@@ -220,9 +234,32 @@ class Pinta3D : public Pinta3DBase {
             TDibujo d;
             d.modo = m;
             d.color = g_g.color;
-            for (int i = primero; i < primero + n; ++i)
+            d.textura = g_g.texturas_on ? g_g.ligada : 0;
+            for (int i = primero; i < primero + n; ++i) {
                 for (int k = 0; k < 3; ++k) d.v.push_back(g_g.vertices[3 * i + k]);
+                if (g_g.coords_on && g_g.coords)
+                    d.st.insert(d.st.end(),
+                                {g_g.a * g_g.coords[2 * i] + g_g.ts, g_g.b * g_g.coords[2 * i + 1] + g_g.tt});
+            }
             g_g.dibujos.push_back(std::move(d));
+        };
+        t.glBindTexture = [](GLenum, GLuint n) { g_g.ligada = n; };
+        t.glEnable = [](GLenum c) { g_g.texturas_on |= c == GL_TEXTURE_2D; };
+        t.glDisable = [](GLenum c) { g_g.texturas_on &= c != GL_TEXTURE_2D; };
+        t.glEnableClientState = [](GLenum c) { g_g.coords_on |= c == GL_TEXTURE_COORD_ARRAY; };
+        t.glDisableClientState = [](GLenum c) { g_g.coords_on &= c != GL_TEXTURE_COORD_ARRAY; };
+        t.glTexCoordPointer = [](GLint, GLenum tipo, GLsizei, const void* p) {
+            g_g.coords = tipo == GL_SHORT ? static_cast<const GLshort*>(p) : nullptr;
+        };
+        t.glMatrixMode = [](GLenum m) { g_g.modo_matriz = m; };
+        t.glLoadIdentity = [] {
+            if (g_g.modo_matriz == GL_TEXTURE) g_g.a = g_g.b = 1, g_g.ts = g_g.tt = 0;
+        };
+        t.glTranslatef = [](GLfloat x, GLfloat y, GLfloat) {
+            if (g_g.modo_matriz == GL_TEXTURE) g_g.ts += g_g.a * x, g_g.tt += g_g.b * y;
+        };
+        t.glScalef = [](GLfloat x, GLfloat y, GLfloat) {
+            if (g_g.modo_matriz == GL_TEXTURE) g_g.a *= x, g_g.b *= y;
         };
         Pinta3DBase::SetUp();
     }
@@ -458,6 +495,150 @@ TEST_F(Pinta3D, ABuildingTheMapWriterRaisesStandsBetweenItsTaggedHeights) {
     EXPECT_EQ(paredes, 4);
 }
 
+// A texture source of one picture, counting what it is asked.
+class TFuenteUna : public TFuenteTexturasVect {
+  public:
+    TFuenteUna() { imagen.Crea(8, 8, 16); }
+    TDibIG* Textura(int32_t a, int32_t b) override {
+        peticiones.push_back({a, b});
+        return &imagen;
+    }
+    TDibIG imagen;
+    std::vector<std::pair<int32_t, int32_t>> peticiones;
+};
+
+TEST_F(Pinta3D, PanelsAndRoofsTakeTheirTexturesFromTheSourceOrTheCache) {
+    const Puntos cuadrado = {{1900, 1900}, {2100, 1900}, {2100, 2100}, {1900, 2100}};
+    const Puntos pares = {{0, 0}, {128, 0}, {128, 128}, {0, 128}};
+    const auto panel = [&] {
+        TRegistroEscritura r = Registro(kCapaEdificio, 0, {{1900, 1900}, {2100, 1900}});
+        r.con_3d = true, r.a3d.altura = 20, r.a3d.color = 0xF800, r.a3d.techo = pares;
+        return r;
+    };
+    const auto techo = [&](Puntos p, int x, Puntos t, int id_1 = -1, int id_2 = -1) {
+        for (auto& q : p) q.first += x;
+        TRegistroEscritura r = Bloque(p, 20);
+        r.a3d.techo = std::move(t);
+        if (id_1 >= 0)
+            r.a3d.con_texturas = true, r.a3d.textura[0] = uint16_t(id_1), r.a3d.textura[1] = uint16_t(id_2);
+        return r;
+    };
+    enum { kNinguna, kFuente, kCache };
+    struct TEsperado {
+        int textura;  // which picture the draw binds
+        double s0;    // s of the draw's third corner (pair 128, 128)
+    };
+    struct TCaso {
+        const char* nombre;
+        std::vector<TRegistroEscritura> registros;
+        bool con_fuente, ajuste;
+        std::vector<TEsperado> esperados;  // the panel's fan, or the roofs in record order
+    };
+    const TCaso casos[] = {
+        {"a panel from the source", {panel()}, true, true, {{kFuente, 0.5}}},
+        {"a panel with building textures off", {panel()}, true, false, {{kNinguna, 0}}},
+        {"a panel without a source", {panel()}, false, true, {{kNinguna, 0}}},
+        {"a roof without ids from the source", {techo(cuadrado, 0, pares)}, true, true, {{kFuente, 0.5}}},
+        // The cache's slot 1 moved by the paint's offset 3; the next roof is back on the cell's scale.
+        {"a roof by its ids from the cache",
+         {techo(cuadrado, 0, pares, 7, 8), techo(cuadrado, 400, pares)},
+         true,
+         true,
+         {{kCache, 4.5}, {kFuente, 0.5}}},
+        {"a roof of ids the cache lacks", {techo(cuadrado, 0, pares, 9, 9)}, true, true, {{kNinguna, 0}}},
+        {"a roof of fewer pairs than points",
+         {techo(cuadrado, 0, {{0, 0}, {128, 0}})},
+         true,
+         true,
+         {{kNinguna, 0}}},
+    };
+    TDibIG otra, en_cache;
+    otra.Crea(4, 4, 16);
+    en_cache.Crea(16, 16, 16);
+    int k = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Config_EscribeBool("3D", "DrawBuildingTexture", c.ajuste);
+        TFuenteUna fuente;
+        TCacheTexturas cache;
+        cache.Anyade(1, 1, nullptr, otra);
+        cache.Anyade(7, 8, nullptr, en_cache);
+        TMapaVectorialFast v(nullptr);
+        v.fuente_texturas = c.con_fuente ? &fuente : nullptr;
+        v.cache_texturas = &cache;
+        v.desplazamiento_texturas = 3;
+        Abre_Y_Pinta(v, Mapa_Una_Celda("texturas" + std::to_string(k++) + ".mpvf", c.registros, "n"));
+        if (HasFatalFailure()) return;
+        std::vector<TDibujo> dibujos;
+        for (const TDibujo& d : De(GL_TRIANGLE_FAN)) {
+            std::set<int> z;
+            for (int i = 0; i < d.Cuenta(); ++i) z.insert(d.v[3 * size_t(i) + 2]);
+            // The panel is the cell's one fan; of buildings, the roofs.
+            if (c.registros[0].puntos.size() == 2 || z == std::set<int>{20}) dibujos.push_back(d);
+        }
+        ASSERT_EQ(dibujos.size(), c.esperados.size());
+        for (size_t i = 0; i < dibujos.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TDibujo& d = dibujos[i];
+            const TEsperado& e = c.esperados[i];
+            ASSERT_EQ(d.Cuenta(), 4);
+            if (e.textura == kNinguna) {
+                EXPECT_EQ(d.textura, 0u);
+                EXPECT_TRUE(Cerca(d.color, 0xF8)) << std::hex << d.color;
+                continue;
+            }
+            int32_t hueco = -1;
+            TEntradaTextura* entrada = cache.Busca(hueco, 7, 8, nullptr);
+            ASSERT_NE(entrada, nullptr);
+            EXPECT_EQ(hueco, 1);
+            const GLuint nombre = e.textura == kFuente ? fuente.imagen.textura : entrada->imagen.textura;
+            EXPECT_NE(nombre, 0u);
+            EXPECT_EQ(d.textura, nombre);
+            EXPECT_TRUE(Cerca(d.color, kBlanco)) << std::hex << d.color;
+            ASSERT_EQ(d.st.size(), 8u);
+            EXPECT_DOUBLE_EQ(d.st[4], e.s0);
+            EXPECT_DOUBLE_EQ(d.st[5], 0.5);
+            EXPECT_DOUBLE_EQ(d.st[0], e.s0 - 0.5);
+        }
+        // The source is asked with the paint's request values.
+        for (const auto& q : fuente.peticiones) EXPECT_EQ(q, std::make_pair(0, 0));
+        if (c.registros[0].puntos.size() == 2) {
+            // The panel stands from the base to the top between its two points.
+            EXPECT_EQ(dibujos[0].v,
+                      (std::vector<int>{1900, 1900, 20, 2100, 1900, 20, 2100, 1900, 0, 1900, 1900, 0}));
+        }
+        vista.Fin_3D_GL();
+    }
+}
+
+TEST_F(Pinta3D, AreasOfARaisedLayerLieOnTheTerrainAndOthersAreNotDrawn) {
+    const Puntos lago = {{1000, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}};
+    Puntos prado = lago;
+    for (auto& q : prado) q.first += 1000;
+    const std::string f =
+        Mapa_Una_Celda("elevadas.mpvf", {Registro(kCapaCurva, 3, lago), Registro(kCapaCalle, 3, prado),
+                                         Bloque({{3000, 3000}, {3100, 3000}, {3100, 3100}}, 5)});
+    TMapaVectorialFast v(nullptr);
+    alturas.suelo = 7;
+    Abre_Y_Pinta(v, f);
+    TCapaPolilineas* elevada = v.Capas_Mapa()->Busca_Capa_Id(kCapaCurva);
+    ASSERT_NE(elevada, nullptr);
+    for (const TDibujo& d : g_g.dibujos) EXPECT_GE(d.v[0], 2500);  // no area is raised yet
+    elevada->atributo_1120 = 1;
+    elevada->dia.Color_Relleno = elevada->noche.Color_Relleno = TColorIG(kVerde);
+    ASSERT_TRUE(Pinta(v));
+    std::vector<TDibujo> areas;
+    for (const TDibujo& d : g_g.dibujos)
+        if (d.v[0] < 2500) areas.push_back(d);
+    // The one of the raised layer, in its fill colour at its points' terrain height.
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].modo, GLenum(GL_TRIANGLE_FAN));
+    ASSERT_EQ(areas[0].Cuenta(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_LT(areas[0].v[3 * size_t(i)], 1500);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(areas[0].v[3 * size_t(i) + 2], 7);
+    EXPECT_TRUE(Cerca(areas[0].color, kVerde)) << std::hex << areas[0].color;
+}
+
 // ---- on Mesa ----------------------------------------------------------------------------------------
 
 class Pinta3DMesa : public Pinta3DBase {
@@ -501,6 +682,33 @@ TEST_F(Pinta3DMesa, ABuildingAndARoadStandWhereTheirGroundIs) {
     EXPECT_GT(calle_y0, ys / verdes + 10);
     EXPECT_LE(calle_y1 - calle_y0, 8);
     EXPECT_EQ(otros, 0);
+}
+
+TEST_F(Pinta3DMesa, ARoofTakesItsTexturesPicture) {
+    // The green block again, its roof pairs spanning the whole of a blue picture.
+    TRegistroEscritura b = Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}}, 40, 0x07E0);
+    b.a3d.techo = {{0, 0}, {255, 0}, {255, 255}, {0, 255}};
+    TFuenteUna fuente;
+    fuente.imagen.SetAllPixels(TColorIG(0, 0, 255));
+    TMapaVectorialFast v(nullptr);
+    v.fuente_texturas = &fuente;
+    vista.Clear(TColorIG(0, 0, 0));
+    Abre_Y_Pinta(v, Mapa_Una_Celda("mesa_textura.mpvf", {b}));
+    vista.EndPaintDBuffer(nullptr);
+    TDibIG out;
+    ASSERT_TRUE(vista.SavePaintDBuffer(out, false));
+    int azules = 0, verdes = 0;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            TColorIG c;
+            c.Lee16bits_565(static_cast<uint16_t>(out.GetPixelIndex(x, y)));
+            if (c.Blue() > 200 && c.Red() < 30 && c.Green() < 30) ++azules;
+            if (c.Green() > 40 && c.Red() < 30 && c.Blue() < 30) ++verdes;
+        }
+    // The roof seen from above is the picture's blue; only the walls keep the block's green.
+    EXPECT_GT(azules, 150);
+    EXPECT_LT(verdes, azules / 4);
+    EXPECT_FALSE(fuente.peticiones.empty());
 }
 
 }  // namespace

@@ -406,6 +406,65 @@ TEST_F(PintaVector, AreasOnlyModeAndHiddenLayer) {
     }
 }
 
+TEST_F(PintaVector, AreaFlagsLeaveARasterOrReliefShowingAndPickTheAreasOfModeTwo) {
+    const std::string f = Escribe_Mapa_Prueba("dos_celdas_flags.mpvf", Mapa_Dos_Celdas());
+    enum { kBlanco, kRelleno, kMezcla };
+    struct Caso {
+        const char* que;
+        int32_t flags, debajo, modo;
+        uint32_t linea;  // the outline colour (the fill is green)
+        int dentro;      // what the area's inside shows
+        uint32_t borde;  // the pixel on the outline
+    };
+    const Caso casos[] = {
+        {"no flags over a raster", 0, 1, 0, kAzul, kRelleno, kAzul},
+        {"flag 2 over nothing", 2, 0, 0, kAzul, kRelleno, kAzul},
+        {"flag 2 over relief", 2, 2, 0, kAzul, kRelleno, kAzul},
+        // A hidden fill keeps its outline even in the fill's colour.
+        {"flag 2 over a raster", 2, 1, 0, kVerde, kBlanco, kVerde},
+        {"flag 4 over a raster", 4, 3, 0, kAzul, kBlanco, kAzul},
+        {"flag 4 over relief: half seen", 4, 2, 0, kAzul, kMezcla, kAzul},
+        {"mode 2 without flags", 0, 0, 2, kAzul, kBlanco, 0xFFFFFFu},
+        {"mode 2 with flag 1", 1, 0, 2, kAzul, kRelleno, kAzul},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        TMapaVectorialFast v(nullptr);
+        DString error;
+        ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+        Estilos(v);
+        TCapaPolilineas* a = v.Capas_Mapa()->Busca_Capa_Id(2);
+        a->atributo_1120 = c.flags;
+        a->dia.Color_Linea = TColorIG(c.linea);
+        a->noche = a->dia;
+        TVistaPrueba p(500, 300, 501000, 4980500, 0.25f);
+        p.v.Flags_Capas_Debajo = c.debajo;
+        p.v.Modo_Dibujo = c.modo;
+        int32_t selector = -1;
+        ASSERT_TRUE(v.Dibuja(p.v, selector));
+        const vector2D m = Mapa(0, 2500, 2000);
+        const TPointIG dentro = p.En(m.x, m.y);
+        const uint16_t q = p.Pixel(dentro.x, dentro.y);
+        if (c.dentro == kMezcla) {
+            EXPECT_NE(q, C16(0xFFFFFFu));
+            EXPECT_NE(q, C16(kVerde));
+            TColorIG k;
+            k.Lee16bits_565(q);
+            EXPECT_NEAR(k.Red(), 0x80, 12);
+            EXPECT_NEAR(k.Green(), (0xFF + 0xA0) / 2, 12);
+        } else {
+            EXPECT_EQ(q, C16(c.dentro == kRelleno ? kVerde : 0xFFFFFFu));
+        }
+        const vector2D b = Mapa(0, 1000, 2000);
+        const TPointIG borde = p.En(b.x, b.y);
+        EXPECT_EQ(p.Pixel(borde.x, borde.y), C16(c.borde));
+        // Mode 2 still draws the line.
+        const vector2D l = Mapa(0, 2000, 3600);
+        const TPointIG en_linea = p.En(l.x, l.y);
+        EXPECT_EQ(p.Pixel(en_linea.x, en_linea.y), C16(kRojo));
+    }
+}
+
 TEST_F(PintaVector, TheFeatureUnderThePointerIsHighlighted) {
     const std::string f = Escribe_Mapa_Prueba("dos_celdas_sel.mpvf", Mapa_Dos_Celdas());
     TMapaVectorialFast v(nullptr);
