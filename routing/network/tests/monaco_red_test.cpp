@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <fstream>
 #include <sstream>
@@ -67,9 +68,13 @@ TEST(MonacoRed, EveryDetailArcIsAsLongAsGeographicLibMeasuresItsWayPiece) {
     Construye_Redes_Osm(datos, detalle, gruesa, r, &piezas);
     ASSERT_GT(piezas.size(), 1000u);
     // Planimeter -l: one polyline per block of lines, "lat lon"; it answers "points length area".
-    const std::string entrada = std::string(QUORV_TEST_OUT) + "/routing/piezas_" + std::to_string(getpid()) + ".txt";
+    const std::string carpeta = std::string(QUORV_TEST_OUT) + "/routing";
+    std::error_code ec;
+    std::filesystem::create_directories(carpeta, ec);
+    const std::string entrada = carpeta + "/piezas_" + std::to_string(getpid()) + ".txt";
     {
         std::ofstream o(entrada);
+        ASSERT_TRUE(o) << entrada;
         o.precision(10);
         for (const TPiezaRedOsm& p : piezas) {
             for (auto [lon, lat] : p.posiciones) o << lat << " " << lon << "\n";
