@@ -347,6 +347,8 @@ TEST_F(Simulador, TheHomeIsTakenOrItsAbsenceSaysSoAndOnlyAWaypointIsTakenFromThe
     }
     p->Close(0);
     Avanza(20);
+    // The waypoint was never put in its file's list: it goes by itself.
+    delete b;
     delete fichero;
 }
 
