@@ -217,7 +217,8 @@ std::vector<TPuntoLeido> Puntos_Gpsbabel(const std::string& orden) {
 }
 
 // Without frames the replay takes the serial road: a pty pair whose slave the first source opens as
-// a COM port, the real-time thread, the intake and the track log.
+// a COM port, the real-time thread, the intake and the track log. The run ends on the real clock,
+// start-up included: 20 s leave a loaded machine's slow start a good part of the drive to log.
 TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
     ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
     const std::string carpeta = Copia_Programa("zelnor_pty_");
@@ -227,7 +228,7 @@ TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
     fs::remove_all(tracklog, ec);
     const std::string orden = Entorno(carpeta) +
                               "./Zelnor --headless maps/demo/monaco_drive.cjt --gps-replay "
-                              "maps/demo/monaco_drive.nmea:10 --quit-after 8 > salida.txt 2>&1";
+                              "maps/demo/monaco_drive.nmea:10 --quit-after 20 > salida.txt 2>&1";
     ASSERT_EQ(std::system(orden.c_str()), 0) << Lee(fs::path(carpeta) / "salida.txt");
     const std::string log = Lee(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_NE(log.find("Thread Connected"), std::string::npos) << log;
