@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,9 +109,13 @@ bool Ultimo_Frame(const std::string& carpeta, std::vector<uint16_t>& px) {
 
 TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
     XSetErrorHandler(Ignora_Error);
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr) << "no X display: this test runs under xvfb-run";
+    // The test extension's library stays loaded until the display is closed: closing it runs the
+    // extension's own hook.
     const TXTest xtest;
+    // Closed on every way out, an assertion's early return too.
+    const std::unique_ptr<Display, int (*)(Display*)> pantalla(XOpenDisplay(nullptr), XCloseDisplay);
+    Display* d = pantalla.get();
+    ASSERT_NE(d, nullptr) << "no X display: this test runs under xvfb-run";
     ASSERT_TRUE(xtest.mueve && xtest.boton) << "the X server's test extension (libXtst.so.6) is missing";
     int xc = 0, yc = 0, xo = 0, yo = 0;
     ASSERT_TRUE(Centro("chkCheckBox", xc, yc));
@@ -133,7 +138,11 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
     Pon_Aviso(carpeta);
     std::error_code ec;
     fs::create_directories(fs::path(carpeta) / "run", ec);
-    const pid_t pid = Lanza_Programa(carpeta, {"--root", carpeta}, true);
+    pid_t pid = Lanza_Programa(carpeta, {"--root", carpeta}, true);
+    // A program an assertion leaves running is ended with the test.
+    const std::unique_ptr<pid_t, void (*)(pid_t*)> fin(&pid, [](pid_t* p) {
+        if (*p > 0) Espera_Programa(*p, 0);
+    });
     Window w = 0;
     for (int i = 0; i < 200 && !w; ++i) {
         XSync(d, False);
@@ -165,12 +174,12 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
     EXPECT_TRUE(cerrada) << "OK does not close the advice page";
     kill(pid, SIGTERM);
     EXPECT_EQ(Espera_Programa(pid, 10000), 0);
+    pid = 0;
     EXPECT_EQ(Valor_Ini(carpeta, "Show_Warning"), "0");
 
     // The next start shows the main page.
     ASSERT_TRUE(Ultimo_Frame(carpeta, px));
     EXPECT_FALSE(px == aviso);
-    XCloseDisplay(d);
     fs::remove_all(sin, ec);
     fs::remove_all(carpeta, ec);
 }
