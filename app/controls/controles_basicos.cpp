@@ -94,7 +94,8 @@ void TUserControlVelocityBig::Paint(IDC& dc, int x, int y) {
     const int camara = Limite_Camara();
     const bool sobre = camara > 0 && v.AsDouble() > camara;
     const bool alerta = v.alarma || sobre;
-    if (TPDAUIEngineElement* u = Etiqueta_Unidades()) {
+    TPDAUIEngineElement* donde = nullptr;
+    if (TPDAUIEngineElement* u = Etiqueta_Unidades(&donde)) {
         if (alerta) {
             TColores::Todos(*u, kRojoAlerta);
             u->font.bordered = true;
@@ -107,6 +108,9 @@ void TUserControlVelocityBig::Paint(IDC& dc, int x, int y) {
         const DString n = Nombre_Unidad_Corto(v.unidad);
         if (std::strcmp(u->label.c_str(), n.c_str()) != 0) {
             u->label = n;
+            // The unit's label is sized by its text: the row it stands in is laid out again.
+            if (u->parent) u->parent->Relayout();
+            else if (donde) donde->Relayout();
             u->Invalidate();
         }
     }
