@@ -174,6 +174,9 @@ bool TIndiceGeoCodesMPVF::Lee(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo
         --n;
     descriptores_.resize(n * 36);
     pos_calles_ = c.Pos();
+    claves_.resize(n);
+    for (size_t i = 0; i < n; ++i) claves_[i] = Clave_Descriptor(int32_t(i));
+    claves_en_orden_ = std::is_sorted(claves_.begin(), claves_.end());
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* d = descriptores_.data() + i * 36;
         const int64_t off = Lee32(d + 20), tam = Lee32(d + 24), z = Lee32(d + 28);
@@ -347,6 +350,15 @@ uint16_t TIndiceGeoCodesMPVF::Clave_Descriptor(int32_t i) const {
     return 0;
 }
 
+void TIndiceGeoCodesMPVF::Bloques_De(uint16_t a, int32_t& desde, int32_t& hasta) const {
+    desde = 0;
+    hasta = int32_t(claves_.size());
+    if (!claves_en_orden_) return;
+    const auto primero = std::lower_bound(claves_.begin(), claves_.end(), a);
+    desde = std::max(0, int32_t(primero - claves_.begin()) - 1);
+    hasta = int32_t(std::upper_bound(primero, claves_.end(), a) - claves_.begin());
+}
+
 const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const uint8_t*& fin) {
     const int32_t n = Num_Bloques();
     if (i < 0 || i >= n) return nullptr;
@@ -395,7 +407,7 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
     return runs_.back()->datos.data();
 }
 
-const TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
+TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
     const uint8_t* fin = nullptr;
     const uint8_t* reg = Bloques_Area(i, area, fin);
     if (!reg) return nullptr;
@@ -664,9 +676,10 @@ const uint8_t* TIndiceGeoCodesMPVF::Busca_Segmento(const TPuntoCoord& p, int32_t
             ciudad = a;
             // Street keys are 16-bit: a city's streets are those of its low 16 bits.
             const uint16_t clave = uint16_t(a);
-            for (int32_t i = 0; i < Num_Bloques(); ++i) {
-                if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
-                    continue;
+            int32_t desde = 0, hasta = 0;
+            Bloques_De(clave, desde, hasta);
+            for (int32_t i = desde; i < hasta; ++i) {
+                if (!Es_Bloque_De(i, clave)) continue;
                 const uint8_t* fin = nullptr;
                 for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin);
                      r += Lee16(r)) {
