@@ -212,6 +212,7 @@ bool TIndiceGeoCodesMPVF::Carga_Areas() {
         if (!c.Bytes(tabla.data(), int64_t(tabla.size()))) return false;
         if (version_ >= 6) {
             std::vector<uint8_t> comprimidos(size_t(std::max(0, z)));
+            nombres_.reserve(size_t(std::max(0, tam_nombres_)) + 1);  // the end mark below adds no copy
             if (!c.Bytes(comprimidos.data(), z) || !Inflate(comprimidos, nombres_, tam_nombres_))
                 return false;
         } else if (version_ >= 4) {
@@ -223,6 +224,8 @@ bool TIndiceGeoCodesMPVF::Carga_Areas() {
     tabla_areas_ = std::move(tabla);
     std::vector<TAreaGeo> a(static_cast<size_t>(num_areas_));
     const bool grande = num_areas_ >= 65535;
+    const double sx = (double(caja_mapa_[2]) - caja_mapa_[0]) / 65536.0,
+                 sy = (double(caja_mapa_[3]) - caja_mapa_[1]) / 65536.0;
     for (int32_t i = 0; i < num_areas_; ++i) {
         const uint8_t* r = tabla_areas_.data() + size_t(i) * size_t(tam_area_);
         TAreaGeo& g = a[size_t(i)];
@@ -233,8 +236,6 @@ bool TIndiceGeoCodesMPVF::Carga_Areas() {
             g.tipo = int8_t(r[4]);
             padre = Lee16(r + 6);
             if (grande) padre |= uint32_t(r[5] >> 5) << 16;
-            const double sx = (double(caja_mapa_[2]) - caja_mapa_[0]) / 65536.0,
-                         sy = (double(caja_mapa_[3]) - caja_mapa_[1]) / 65536.0;
             g.caja[0] = caja_mapa_[0] + Lee16(r + 8) * sx;
             g.caja[1] = caja_mapa_[1] + Lee16(r + 10) * sy;
             g.caja[2] = caja_mapa_[0] + Lee16(r + 12) * sx;
