@@ -398,10 +398,10 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             const size_t este = r++;
             if (L > 0) hallados.emplace_back(uint32_t(este), uint32_t(P));
             if ((ip >= 0 && ip != b->prefijos[este]) || (is >= 0 && is != b->sufijos[este])) continue;
-            const uint8_t* reg = b->registros[este];
+            // Most matches only count and give a next letter: the record is looked at when needed.
+            const uint8_t* reg = (flags & 1) || con_cruce ? b->registros[este] : nullptr;
             const char* N = texto + b->inicios[este];
             const int largo_n = int(b->inicios[este + 1] - b->inicios[este]) - 1;
-            const int16_t rp = b->prefijos[este], rs = b->sufijos[este];
             const uint8_t* seg = nullptr;
             float fraccion = 0;
             int lado = 1;
@@ -425,6 +425,8 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             const bool borrado =
                 (L < 2 && coincidencias >= limite) || (final_ && exactos + finales - 1 >= 2 * limite);
             if ((propios.Num_Elem() < limite || exacto || final_) && !borrado) {
+                if (!reg) reg = b->registros[este];
+                const int16_t rp = b->prefijos[este], rs = b->sufijos[este];
                 auto* g = new TGeoCode(q);
                 g->calle = "";
                 g->prefijo_calle = "";

@@ -409,6 +409,10 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
 }
 
 TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
+    // Each key of a street goes through every block of its city: the built ones are found at once.
+    if (size_t(i) < nombres_bloques_.size() && nombres_bloques_[size_t(i)] &&
+        nombres_bloques_[size_t(i)]->area == area)
+        return nombres_bloques_[size_t(i)];
     const uint8_t* fin = nullptr;
     const uint8_t* reg = Bloques_Area(i, area, fin);
     if (!reg) return nullptr;
@@ -436,10 +440,14 @@ TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t
         b.texto.push_back('\0');
     }
     b.inicios.push_back(uint32_t(b.texto.size()));
+    if (nombres_bloques_.size() != size_t(Num_Bloques())) nombres_bloques_.assign(size_t(Num_Bloques()), nullptr);
+    nombres_bloques_[size_t(i)] = &b;
     return &b;
 }
 
 void TIndiceGeoCodesMPVF::Libera_Bloques() {
+    nombres_bloques_.clear();
+    nombres_bloques_.shrink_to_fit();
     runs_.clear();
     runs_.shrink_to_fit();
     cruces_.reset();

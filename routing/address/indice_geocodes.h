@@ -213,6 +213,7 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     std::vector<std::unique_ptr<TRunBloques>> runs_;
     uint16_t clave_runs_ = 0;
     TNombresBloque* Nombres_Bloque(int32_t i, int32_t area);
+    std::vector<TNombresBloque*> nombres_bloques_;  // by descriptor, into runs_; goes with them
     std::vector<std::pair<uint32_t, uint32_t>> hallados_;  // the street search's matches in a block
     int lecturas_bloques_ = 0;
     std::u16string teclado_;
