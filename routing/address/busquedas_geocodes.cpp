@@ -477,7 +477,9 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             }
             ++coincidencias;
         }
-        if (L > 0 && !parar) {
+        // A text most names hold narrows nothing: its list would cost more to write than it saves,
+        // and an earlier, shorter text's list still holds.
+        if (L > 0 && !parar && hallados.size() * 2 <= b->registros.size()) {
             b->buscado.assign(T.c_str(), size_t(L));
             std::swap(b->hallados, hallados);
             b->con_buscado = true;
