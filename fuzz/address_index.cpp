@@ -36,6 +36,9 @@ void Todo(TIndiceGeoCodesMPVF& x) {
     Busca(x, "", "M?L*", "", "", -1, -1, 2);
     Busca(x, "ESPANA", "MALAGA", "ROSA", "", -1, -1, 1);
     Busca(x, "ESPANA", "MALAGA", "A", "", -1, -1, 0, 3);
+    // Typed on: each key looks among the names the key before it matched.
+    Busca(x, "ESPANA", "MALAGA", "AL", "", -1, -1, 0, 3);
+    Busca(x, "ESPANA", "MALAGA", "ALA", "", -1, -1, 0, 3);
     // The crossings of a whole street: none without a map set, the scan still chooses it.
     Busca(x, "ESPANA", "MALAGA", "ROSA", "", -1, -1, 0, -1, "*");
     Busca(x, "ESPANA", "MALAGA", "ROSA", "", -1, -1, 0, -1, "AV");

@@ -339,6 +339,7 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
     const int ip = indice(prefijos_, q.prefijo_calle), is = indice(sufijos_, q.sufijo_calle);
     const DString T = Normaliza(q.nombre_calle.IsEmpty() ? q.calle : q.nombre_calle);
     const int L = T.strlen();
+    const char* t = T.c_str();
     const int ts = Tam_Segmento();
     const uint16_t clave = uint16_t(area);
     std::set<std::string> letras;
@@ -348,32 +349,59 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
     const TAreaGeo* ciudad = Area(area);
     bool parar = false;
     const uint8_t* elegida = nullptr;  // the whole street typed, whose crossings are asked for
-    for (int32_t i = 0; i < Num_Bloques() && !parar; ++i) {
-        if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
-            continue;
+    const bool con_cruce = !q.calle_cruce.IsEmpty();
+    int32_t desde_bloque = 0, hasta_bloque = 0;
+    Bloques_De(clave, desde_bloque, hasta_bloque);
+    for (int32_t i = desde_bloque; i < hasta_bloque && !parar; ++i) {
+        if (!Es_Bloque_De(i, clave)) continue;
         if (Lee32(descriptores_.data() + size_t(i) * 36 + 32) == 0) continue;
-        const TNombresBloque* b = Nombres_Bloque(i, clave);
+        TNombresBloque* b = Nombres_Bloque(i, clave);
         if (!b) continue;
-        // The block's names back to back: each match found in them is the first in its name.
+        // The block's names back to back: each match found in them is the first in its name. A text
+        // that extends the one searched last in this block looks only among that one's matches.
         const char* texto = b->texto.data();
         const size_t largo = b->texto.size();
-        size_t desde = 0, r = 0;  // the scan's place and the record it lies in
-        while (desde < largo && !parar) {
+        const bool estrecha = L > 0 && b->con_buscado && b->buscado.size() <= size_t(L) &&
+                              std::memcmp(b->buscado.data(), T.c_str(), b->buscado.size()) == 0;
+        std::vector<std::pair<uint32_t, uint32_t>>& hallados = hallados_;
+        hallados.clear();
+        size_t desde = 0, r = 0, h = 0;  // the scan's place, the record it lies in, the next earlier match
+        while (!parar) {
             int P = 0;
-            if (L > 0) {
-                const void* hit = memmem(texto + desde, largo - desde, T.c_str(), size_t(L));
-                if (!hit) break;
-                const size_t en = size_t(static_cast<const char*>(hit) - texto);
-                while (b->inicios[r + 1] <= en) ++r;
-                P = int(en - b->inicios[r]);
+            if (estrecha) {
+                // The longer text's first place in a name is at or after the shorter one's; names
+                // are short, so a plain scan from there beats a general search's set-up.
+                bool hallado = false;
+                while (!hallado && h < b->hallados.size()) {
+                    r = b->hallados[h].first;
+                    const char* N = texto + b->inicios[r];
+                    const int ultimo = int(b->inicios[r + 1] - b->inicios[r]) - 1 - L;
+                    for (P = int(b->hallados[h].second); P <= ultimo; ++P) {
+                        int k = 0;
+                        while (k < L && N[P + k] == t[k]) ++k;
+                        if ((hallado = k == L)) break;
+                    }
+                    ++h;
+                }
+                if (!hallado) break;
+            } else {
+                if (desde >= largo) break;
+                if (L > 0) {
+                    const void* hit = memmem(texto + desde, largo - desde, T.c_str(), size_t(L));
+                    if (!hit) break;
+                    const size_t en = size_t(static_cast<const char*>(hit) - texto);
+                    while (b->inicios[r + 1] <= en) ++r;
+                    P = int(en - b->inicios[r]);
+                }
+                desde = b->inicios[r + 1];
             }
-            desde = b->inicios[r + 1];
             const size_t este = r++;
+            if (L > 0) hallados.emplace_back(uint32_t(este), uint32_t(P));
             if ((ip >= 0 && ip != b->prefijos[este]) || (is >= 0 && is != b->sufijos[este])) continue;
-            const uint8_t* reg = b->registros[este];
+            // Most matches only count and give a next letter: the record is looked at when needed.
+            const uint8_t* reg = (flags & 1) || con_cruce ? b->registros[este] : nullptr;
             const char* N = texto + b->inicios[este];
             const int largo_n = int(b->inicios[este + 1] - b->inicios[este]) - 1;
-            const int16_t rp = b->prefijos[este], rs = b->sufijos[este];
             const uint8_t* seg = nullptr;
             float fraccion = 0;
             int lado = 1;
@@ -382,7 +410,7 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                 // A street asked for without a number resolves to its start when it holds no 1.
                 if (!seg && q.numero <= 0) seg = Segmento_Por_Numero(reg, 0, fraccion, lado);
             }
-            if (!q.calle_cruce.IsEmpty() && largo_n == L) {
+            if (con_cruce && largo_n == L) {
                 parar = true;
                 elegida = reg;
             }
@@ -397,6 +425,8 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             const bool borrado =
                 (L < 2 && coincidencias >= limite) || (final_ && exactos + finales - 1 >= 2 * limite);
             if ((propios.Num_Elem() < limite || exacto || final_) && !borrado) {
+                if (!reg) reg = b->registros[este];
+                const int16_t rp = b->prefijos[este], rs = b->sufijos[este];
                 auto* g = new TGeoCode(q);
                 g->calle = "";
                 g->prefijo_calle = "";
@@ -446,6 +476,13 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                 }
             }
             ++coincidencias;
+        }
+        // A text most names hold narrows nothing: its list would cost more to write than it saves,
+        // and an earlier, shorter text's list still holds.
+        if (L > 0 && !parar && hallados.size() * 2 <= b->registros.size()) {
+            b->buscado.assign(T.c_str(), size_t(L));
+            std::swap(b->hallados, hallados);
+            b->con_buscado = true;
         }
     }
     if (elegida) coincidencias = exactos = Busca_Cruces(elegida, q, propios, limite);

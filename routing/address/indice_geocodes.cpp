@@ -174,6 +174,9 @@ bool TIndiceGeoCodesMPVF::Lee(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo
         --n;
     descriptores_.resize(n * 36);
     pos_calles_ = c.Pos();
+    claves_.resize(n);
+    for (size_t i = 0; i < n; ++i) claves_[i] = Clave_Descriptor(int32_t(i));
+    claves_en_orden_ = std::is_sorted(claves_.begin(), claves_.end());
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* d = descriptores_.data() + i * 36;
         const int64_t off = Lee32(d + 20), tam = Lee32(d + 24), z = Lee32(d + 28);
@@ -209,6 +212,7 @@ bool TIndiceGeoCodesMPVF::Carga_Areas() {
         if (!c.Bytes(tabla.data(), int64_t(tabla.size()))) return false;
         if (version_ >= 6) {
             std::vector<uint8_t> comprimidos(size_t(std::max(0, z)));
+            nombres_.reserve(size_t(std::max(0, tam_nombres_)) + 1);  // the end mark below adds no copy
             if (!c.Bytes(comprimidos.data(), z) || !Inflate(comprimidos, nombres_, tam_nombres_))
                 return false;
         } else if (version_ >= 4) {
@@ -220,6 +224,8 @@ bool TIndiceGeoCodesMPVF::Carga_Areas() {
     tabla_areas_ = std::move(tabla);
     std::vector<TAreaGeo> a(static_cast<size_t>(num_areas_));
     const bool grande = num_areas_ >= 65535;
+    const double sx = (double(caja_mapa_[2]) - caja_mapa_[0]) / 65536.0,
+                 sy = (double(caja_mapa_[3]) - caja_mapa_[1]) / 65536.0;
     for (int32_t i = 0; i < num_areas_; ++i) {
         const uint8_t* r = tabla_areas_.data() + size_t(i) * size_t(tam_area_);
         TAreaGeo& g = a[size_t(i)];
@@ -230,8 +236,6 @@ bool TIndiceGeoCodesMPVF::Carga_Areas() {
             g.tipo = int8_t(r[4]);
             padre = Lee16(r + 6);
             if (grande) padre |= uint32_t(r[5] >> 5) << 16;
-            const double sx = (double(caja_mapa_[2]) - caja_mapa_[0]) / 65536.0,
-                         sy = (double(caja_mapa_[3]) - caja_mapa_[1]) / 65536.0;
             g.caja[0] = caja_mapa_[0] + Lee16(r + 8) * sx;
             g.caja[1] = caja_mapa_[1] + Lee16(r + 10) * sy;
             g.caja[2] = caja_mapa_[0] + Lee16(r + 12) * sx;
@@ -347,6 +351,15 @@ uint16_t TIndiceGeoCodesMPVF::Clave_Descriptor(int32_t i) const {
     return 0;
 }
 
+void TIndiceGeoCodesMPVF::Bloques_De(uint16_t a, int32_t& desde, int32_t& hasta) const {
+    desde = 0;
+    hasta = int32_t(claves_.size());
+    if (!claves_en_orden_) return;
+    const auto primero = std::lower_bound(claves_.begin(), claves_.end(), a);
+    desde = std::max(0, int32_t(primero - claves_.begin()) - 1);
+    hasta = int32_t(std::upper_bound(primero, claves_.end(), a) - claves_.begin());
+}
+
 const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const uint8_t*& fin) {
     const int32_t n = Num_Bloques();
     if (i < 0 || i >= n) return nullptr;
@@ -395,7 +408,11 @@ const uint8_t* TIndiceGeoCodesMPVF::Bloques_Area(int32_t i, int32_t area, const 
     return runs_.back()->datos.data();
 }
 
-const TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
+TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(int32_t i, int32_t area) {
+    // Each key of a street goes through every block of its city: the built ones are found at once.
+    if (size_t(i) < nombres_bloques_.size() && nombres_bloques_[size_t(i)] &&
+        nombres_bloques_[size_t(i)]->area == area)
+        return nombres_bloques_[size_t(i)];
     const uint8_t* fin = nullptr;
     const uint8_t* reg = Bloques_Area(i, area, fin);
     if (!reg) return nullptr;
@@ -423,10 +440,14 @@ const TIndiceGeoCodesMPVF::TNombresBloque* TIndiceGeoCodesMPVF::Nombres_Bloque(i
         b.texto.push_back('\0');
     }
     b.inicios.push_back(uint32_t(b.texto.size()));
+    if (nombres_bloques_.size() != size_t(Num_Bloques())) nombres_bloques_.assign(size_t(Num_Bloques()), nullptr);
+    nombres_bloques_[size_t(i)] = &b;
     return &b;
 }
 
 void TIndiceGeoCodesMPVF::Libera_Bloques() {
+    nombres_bloques_.clear();
+    nombres_bloques_.shrink_to_fit();
     runs_.clear();
     runs_.shrink_to_fit();
     cruces_.reset();
@@ -664,9 +685,10 @@ const uint8_t* TIndiceGeoCodesMPVF::Busca_Segmento(const TPuntoCoord& p, int32_t
             ciudad = a;
             // Street keys are 16-bit: a city's streets are those of its low 16 bits.
             const uint16_t clave = uint16_t(a);
-            for (int32_t i = 0; i < Num_Bloques(); ++i) {
-                if (Clave_Descriptor(i) > clave || (i + 1 < Num_Bloques() && Clave_Descriptor(i + 1) < clave))
-                    continue;
+            int32_t desde = 0, hasta = 0;
+            Bloques_De(clave, desde, hasta);
+            for (int32_t i = desde; i < hasta; ++i) {
+                if (!Es_Bloque_De(i, clave)) continue;
                 const uint8_t* fin = nullptr;
                 for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin);
                      r += Lee16(r)) {

@@ -126,6 +126,12 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
   private:
     int Tam_Segmento() const { return version_ >= 4 ? 16 : 12; }
     uint16_t Clave_Descriptor(int32_t i) const;
+    // The descriptors that may hold area key a's streets lie in [desde, hasta): those whose key is
+    // at most a while the next one's is at least a (Es_Bloque_De). Keys in order narrow the range.
+    void Bloques_De(uint16_t a, int32_t& desde, int32_t& hasta) const;
+    bool Es_Bloque_De(int32_t i, uint16_t a) const {
+        return claves_[size_t(i)] <= a && (size_t(i) + 1 == claves_.size() || claves_[size_t(i) + 1] >= a);
+    }
     // The block's records between cuerpo and fin, each checked before use.
     bool Registro_Valido(const uint8_t* r, const uint8_t* fin) const;
     // The first segment of the cities holding p whose arc is arco (and, with nodo 0 or more, whose
@@ -170,6 +176,8 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     int64_t pos_prefijos_ = 0, pos_sufijos_ = 0, pos_areas_ = 0, pos_postales_ = 0, pos_arbol_ = -1,
             pos_calles_ = 0;
     std::vector<uint8_t> descriptores_;
+    std::vector<uint16_t> claves_;  // each descriptor's key
+    bool claves_en_orden_ = true;
 
     std::mutex cerrojo_;
     // Loaded on demand.
@@ -188,6 +196,11 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
         std::vector<int16_t> prefijos, sufijos;  // each record's prefix and suffix index
         std::string texto;
         std::vector<uint32_t> inicios;
+        // The records whose names hold the text last searched here: a longer text typed after it
+        // can only match among them.
+        std::string buscado;
+        bool con_buscado = false;
+        std::vector<std::pair<uint32_t, uint32_t>> hallados;  // record, place of the text in its name
     };
     struct TRunBloques {
         int32_t primero = -1, ultimo = -1;  // descriptors
@@ -199,7 +212,9 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // so they stay while that city is searched, up to kMaxRunsArea bytes.
     std::vector<std::unique_ptr<TRunBloques>> runs_;
     uint16_t clave_runs_ = 0;
-    const TNombresBloque* Nombres_Bloque(int32_t i, int32_t area);
+    TNombresBloque* Nombres_Bloque(int32_t i, int32_t area);
+    std::vector<TNombresBloque*> nombres_bloques_;  // by descriptor, into runs_; goes with them
+    std::vector<std::pair<uint32_t, uint32_t>> hallados_;  // the street search's matches in a block
     int lecturas_bloques_ = 0;
     std::u16string teclado_;
     uint8_t categorias_pois_ = 0;

@@ -134,7 +134,8 @@ class TManejador : public osmium::handler::Handler {
                     for (const osmium::OuterRing& o : a.outer_rings()) l.anillos.push_back(Anillo(o));
                     datos_.limites.push_back(std::move(l));
                 }
-                if (n >= 2 && n <= 8 && t["name"])
+                // The map's region names list its countries; lower levels are the index's areas.
+                if (n == 2 && t["name"])
                     datos_.zonas.push_back({n, Nombre(t), Nombre(t, "name:en"), Nombre(t, "name:es")});
                 return;
             }

@@ -59,7 +59,7 @@ bool Lee_Altura_Osm(const char* texto, double& metros);
 // A colour: "#rgb", "#rrggbb" or a basic colour name, as 0xRRGGBB; -1 for anything else.
 int32_t Lee_Color_Osm(const char* texto);
 
-// A region name of an administrative boundary (admin_level 2 to 8).
+// A region name of the map: a country's boundary (admin_level 2).
 struct TZonaOsm {
     int32_t nivel_admin = 0;
     std::string nombre, en, es;

@@ -237,6 +237,35 @@ TEST_P(IndiceGeo, StreetsRankTheExactNameThenTheNameItEndsThenTheRest) {
     EXPECT_EQ(x.Num_Elem(), 0);
 }
 
+TEST_P(IndiceGeo, StreetsTypedLetterByLetterMatchAFreshIndexAtEveryKey) {
+    ASSERT_TRUE(x_.ok) << x_.error.c_str();
+    // A warm index narrows each key to the earlier key's matches; a fresh one scans every name.
+    // They agree on counts, lists and next letters, also where the longer text's first place lies
+    // beyond the shorter one's (O in SENORA, ORI in VICTORIA), after backspaces and prefix filters.
+    struct TTecla {
+        const char* texto;
+        const char* prefijo;
+    } teclas[] = {{"R", nullptr},  {"RO", nullptr},   {"ROS", nullptr},  {"ROSA", "Avenue"}, {"ROSA", nullptr},
+                  {"ROSAL", nullptr}, {"RO", nullptr}, {"O", nullptr},    {"OR", nullptr},    {"ORI", nullptr},
+                  {"ORIA", nullptr}, {"A", nullptr},   {"AL", nullptr},   {"ALT", nullptr},   {"X", nullptr},
+                  {"XA", nullptr}};
+    for (const TTecla& k : teclas) {
+        SCOPED_TRACE(std::string(k.texto) + (k.prefijo ? " / " + std::string(k.prefijo) : ""));
+        VectorP<TGeoCode> r(10, 10, true);
+        const int n = Calles(k.texto, r, 3, 0, -1, k.prefijo);
+        const std::string sig = siguientes_;
+        TIndicePrueba nuevo(Gazetteer(V(), Cp()));
+        ASSERT_TRUE(nuevo.ok);
+        std::swap(x_.indice, nuevo.indice);
+        VectorP<TGeoCode> f(10, 10, true);
+        const int m = Calles(k.texto, f, 3, 0, -1, k.prefijo);
+        std::swap(x_.indice, nuevo.indice);
+        EXPECT_EQ(n, m);
+        EXPECT_EQ(Textos(r, true), Textos(f, true));
+        EXPECT_EQ(sig, siguientes_);
+    }
+}
+
 TEST_P(IndiceGeo, AHouseNumberTakesItsSideAndFraction) {
     ASSERT_TRUE(x_.ok) << x_.error.c_str();
     std::lock_guard<std::mutex> l(x_->Cerrojo());

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -160,14 +161,28 @@ TEST(Osm2map, BoundariesGiveRegionNamesInTheirLanguages) {
             "<relation id='6' version='1' timestamp='2024-05-01T00:00:00Z'><member type='way' ref='10' "
             "role='outer'/>" +
             Tag("type", "boundary") + Tag("boundary", "administrative") + Tag("admin_level", "10") +
-            Tag("name", "Quartier") + "</relation>\n");
+            Tag("name", "Quartier") + "</relation>\n" +
+            "<relation id='7' version='1' timestamp='2024-05-01T00:00:00Z'><member type='way' ref='10' "
+            "role='outer'/>" +
+            Tag("type", "boundary") + Tag("boundary", "administrative") + Tag("admin_level", "4") +
+            Tag("name", "Provence") + "</relation>\n" +
+            "<relation id='8' version='1' timestamp='2024-05-01T00:00:00Z'><member type='way' ref='10' "
+            "role='outer'/>" +
+            Tag("type", "boundary") + Tag("boundary", "administrative") + Tag("admin_level", "8") +
+            Tag("name", "Beausoleil") + "</relation>\n");
     TDatosOsm d = Mapea(xml);
-    ASSERT_EQ(d.zonas.size(), 1u);  // admin level 10 gives no region
+    // The map's region names are its countries: regions (4, 6), cities (8) and districts (10) are
+    // areas of the address index only.
+    ASSERT_EQ(d.zonas.size(), 1u);
     EXPECT_EQ(d.zonas[0].nombre, "Monaco");
     EXPECT_EQ(d.zonas[0].es, "M\xC3\xB3naco");
+    std::set<std::pair<int32_t, std::string>> limites;
+    for (const TLimiteOsm& l : d.limites) limites.insert({l.nivel_admin, l.nombre});
+    EXPECT_EQ(limites, (std::set<std::pair<int32_t, std::string>>{
+                           {2, "Monaco"}, {4, "Provence"}, {8, "Beausoleil"}, {10, "Quartier"}}));
     size_t lineas = 0;
     for (const TEntidadOsm& e : d.entidades) lineas += e.capa == 150 && e.tipo == 0;
-    EXPECT_EQ(lineas, 2u);  // each boundary's ring as a line; the way itself is not drawn twice
+    EXPECT_EQ(lineas, 4u);  // each boundary's ring as a line; the way itself is not drawn twice
 }
 
 TEST(Osm2map, MissingNodesTextsAndBadInput) {
