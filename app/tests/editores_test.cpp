@@ -174,6 +174,34 @@ TEST_F(Editores, TheKeyPageEqualsItsGoldensBothWays) {
     }
 }
 
+// The shipped key definitions, as a new user's key page shows them: every row's combo box reads a
+// command, and an open list shows its commands under the row it belongs to.
+TEST_F(Editores, TheShippedKeysShowEveryRowsCommandAndAnOpenList) {
+    std::filesystem::copy_file(std::filesystem::path(QUORV_DIST) / "ZlKeys_D.cxml", teclas_,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        SCOPED_TRACE(w);
+        Muestra(nullptr, w, alto);
+        const std::vector<TPDAUIEngineElementComboBox*> c = Combos();
+        ASSERT_EQ(c.size(), 11u);
+        // The volume keys' commands have no name in the command table: they read as their keys.
+        std::vector<std::string> v;
+        for (TPDAUIEngineElementComboBox* x : c) v.push_back(x->value.c_str());
+        EXPECT_EQ(v, (std::vector<std::string>{"Zoom in", "Zoom in", "Zoom out", "Zoom out", "Volume up",
+                                               "Volume down", "Register", "Send position", "Blocked", "Back",
+                                               "Exit"}));
+        h_->Pump();
+        int fw = 0, fh = 0;
+        auto f = h_->Frame(&fw, &fh);
+        Compara_Con_Golden(f, fw, fh, "pageKeysSelector_shipped_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+        const TRectIG r = c[0]->GetScreenRect();
+        h_->Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2, 50);
+        h_->Advance(1000);
+        f = h_->Frame(&fw, &fh);
+        Compara_Con_Golden(f, fw, fh, "pageKeysSelector_list_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+    }
+}
+
 TEST_F(Editores, KeysOkSavesTheChosenCommandsForTheKeysManagerToReload) {
     ASSERT_EQ(std::system("command -v xmllint >/dev/null 2>&1"), 0) << "xmllint (libxml2-utils) is missing";
     Muestra();
