@@ -22,7 +22,6 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
-#include "base/files/archivo_multiple.h"
 #include "settings/commands/comandas.h"
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
@@ -531,9 +530,8 @@ TEST_F(ElegirSkin, ASkinThatFailsToLoadKeepsTheSkinInUseAndTheSetting) {
         if (k.borra) {
             std::filesystem::remove(skins_ + "/other.cskin");
         } else {
+            // Packed again in place: the container opened for the listing is not read again.
             Empaqueta("other.cskin", Skin(439, ""));
-            // The container cache keeps what it opened for the listing.
-            TArchivoMultipleRead::Vacia_Cache();
         }
         const size_t antes = h_->Mensajes().size();
         elige("other.cskin");
