@@ -59,8 +59,8 @@ std::string Volcado(const TPersona& p) {
 
 // The skin chooser (here on the user's F9) lists the packed default skin beside the folder skin in
 // use; a tap on it loads it and stores its name. The map page then looks as it did with the folder
-// skin, outside the clocks, and so does it around the map after a restart, which loads the packed
-// skin.
+// skin, outside the clocks, and so does it around the map after a restart with the folder skin
+// gone.
 TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFolderSkinDoes) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
@@ -108,6 +108,10 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     EXPECT_EQ(persona.Termina(20000), 0);
     EXPECT_EQ(Valor_Ini(carpeta, "Windows", "UISkin_Name"), "default.cskin");
 
+    // Without the folder skin, the restart can draw only from the packed one.
+    std::error_code ec;
+    fs::remove_all(fs::path(carpeta) / "symbols" / "skins" / "default", ec);
+    ASSERT_FALSE(fs::exists(fs::path(carpeta) / "symbols" / "skins" / "default"));
     TPersona otra;
     ASSERT_TRUE(otra.Arranca(carpeta, {}));
     ASSERT_TRUE(otra.Espera_Nombre("lblTime", e, 20000));
@@ -126,7 +130,6 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     EXPECT_TRUE(igual_reinicio) << Distintos_Fuera(tras_reinicio, carpeta_skin, 480, fuera)
                                 << " pixels differ after the restart";
     EXPECT_EQ(otra.Termina(20000), 0);
-    std::error_code ec;
     fs::remove_all(carpeta, ec);
 }
 
