@@ -226,7 +226,8 @@ TEST(AppPersonEditores, ThePanelPagesSpeedDuringTheReplayIsTheReplayedFixsSpeedI
     for (int i = 0; i < 40 && (vistas < 8 || en_marcha < 3); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
         std::string titulo, valor, unidad;
-        ASSERT_TRUE(Primera_Caja(persona.Elementos(), titulo, valor, unidad)) << Volcado(persona);
+        // A frame with another page on top (a message) shows no box: the person looks again.
+        if (!Primera_Caja(persona.Elementos(), titulo, valor, unidad)) continue;
         // The box is titled by what it shows: the speed, not the maximum speed.
         EXPECT_EQ(titulo, "Speed");
         if (valor.empty() || valor == "--") continue;
