@@ -94,7 +94,8 @@ void TUserControlVelocityBig::Paint(IDC& dc, int x, int y) {
     const int camara = Limite_Camara();
     const bool sobre = camara > 0 && v.AsDouble() > camara;
     const bool alerta = v.alarma || sobre;
-    if (TPDAUIEngineElement* u = Etiqueta_Unidades()) {
+    TPDAUIEngineElement* donde = nullptr;
+    if (TPDAUIEngineElement* u = Etiqueta_Unidades(&donde)) {
         if (alerta) {
             TColores::Todos(*u, kRojoAlerta);
             u->font.bordered = true;
@@ -108,6 +109,8 @@ void TUserControlVelocityBig::Paint(IDC& dc, int x, int y) {
         if (std::strcmp(u->label.c_str(), n.c_str()) != 0) {
             u->label = n;
             u->Invalidate();
+            // The label is its host's, laid out for the text it had: it takes the new one's width.
+            if (donde) donde->Relayout();
         }
     }
     if (!alerta || !valor_) {
