@@ -101,7 +101,8 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     });
     if (!igual) {
         Escribe_PNG_565(std::string(QUORV_TEST_OUT) + "/app_person_skin.fail.png", empaquetada, 480, 640);
-        Escribe_PNG_565(std::string(QUORV_TEST_OUT) + "/app_person_skin.expected.png", carpeta_skin, 480, 640);
+        Escribe_PNG_565(std::string(QUORV_TEST_OUT) + "/app_person_skin.expected.png", carpeta_skin, 480,
+                        640);
     }
     EXPECT_TRUE(igual) << Distintos_Fuera(empaquetada, carpeta_skin, 480, relojes)
                        << " pixels differ from the folder skin's frame";
@@ -218,8 +219,8 @@ TEST(AppPersonEditores, ThePanelPagesSpeedDuringTheReplayIsTheReplayedFixsSpeedI
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_TRUE(persona.Pulsa(XK_F9));
     ASSERT_TRUE(persona.Espera_Pagina("pagePolivalentData"));
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.id == "lblTitle" && x.texto == "Drive 1/1"; },
-                                        e, 5000))
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblTitle" && x.texto == "Drive 1/1"; }, e, 5000))
         << Volcado(persona);
     int vistas = 0, en_marcha = 0;
     std::string ultima;
@@ -235,12 +236,14 @@ TEST(AppPersonEditores, ThePanelPagesSpeedDuringTheReplayIsTheReplayedFixsSpeedI
         ASSERT_GT(factor, 0) << titulo << ": unit \"" << unidad << "\" " << Volcado(persona);
         // The digits shown: a value is right within half of its last digit.
         const size_t punto = valor.find_first_of(".,");
-        const double medio = 0.5 * std::pow(10.0, punto == std::string::npos ? 0.0 : -double(valor.size() - punto - 1));
+        const double medio =
+            0.5 * std::pow(10.0, punto == std::string::npos ? 0.0 : -double(valor.size() - punto - 1));
         std::string numero = valor;
         if (punto != std::string::npos) numero[punto] = '.';
         const double mostrada = std::atof(numero.c_str());
         bool de_un_fijo = false;
-        for (double ms : velocidades) de_un_fijo = de_un_fijo || std::fabs(ms * factor - mostrada) <= medio + 1e-9;
+        for (double ms : velocidades)
+            de_un_fijo = de_un_fijo || std::fabs(ms * factor - mostrada) <= medio + 1e-9;
         EXPECT_TRUE(de_un_fijo) << "\"" << valor << "\" " << unidad << " is no replayed fix's speed";
         ++vistas;
         en_marcha += mostrada > 0;

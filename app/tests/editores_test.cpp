@@ -192,12 +192,14 @@ TEST_F(Editores, TheShippedKeysShowEveryRowsCommandAndAnOpenList) {
         h_->Pump();
         int fw = 0, fh = 0;
         auto f = h_->Frame(&fw, &fh);
-        Compara_Con_Golden(f, fw, fh, "pageKeysSelector_shipped_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+        Compara_Con_Golden(
+            f, fw, fh, "pageKeysSelector_shipped_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
         const TRectIG r = c[0]->GetScreenRect();
         h_->Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2, 50);
         h_->Advance(1000);
         f = h_->Frame(&fw, &fh);
-        Compara_Con_Golden(f, fw, fh, "pageKeysSelector_list_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+        Compara_Con_Golden(
+            f, fw, fh, "pageKeysSelector_list_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
     }
 }
 
