@@ -143,6 +143,8 @@ void Rellena(const std::string& ruta, const struct stat& st, TAtributos& a) {
     a.oculto = !hoja.empty() && hoja[0] == '.' && hoja != "." && hoja != "..";
     a.tamano = static_cast<uint64_t>(st.st_size);
     a.modificado = static_cast<int64_t>(st.st_mtim.tv_sec);
+    a.modificado_ns = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    a.identidad = static_cast<uint64_t>(st.st_ino);
 }
 }  // namespace
 

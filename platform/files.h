@@ -27,6 +27,8 @@ struct TAtributos {
     bool oculto = false;        // a leading dot
     uint64_t tamano = 0;
     int64_t modificado = 0;     // seconds since 1970, UTC
+    int64_t modificado_ns = 0;  // and nanoseconds within that second
+    uint64_t identidad = 0;     // the file's own number: a file written anew under the name has another
     bool enlace = false;        // a symbolic link; the rest describes its target
 };
 bool Atributos(const char* nombre, TAtributos& a);

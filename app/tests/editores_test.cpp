@@ -22,7 +22,6 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "app/tests/carpeta_paginas.h"
-#include "base/files/archivo_multiple.h"
 #include "settings/commands/comandas.h"
 #include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
@@ -171,6 +170,36 @@ TEST_F(Editores, TheKeyPageEqualsItsGoldensBothWays) {
         const auto f = h_->Frame(&fw, &fh);
         ASSERT_EQ(fw, w);
         Compara_Con_Golden(f, fw, fh, "pageKeysSelector_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+    }
+}
+
+// The shipped key definitions, as a new user's key page shows them: every row's combo box reads a
+// command, and an open list shows its commands under the row it belongs to.
+TEST_F(Editores, TheShippedKeysShowEveryRowsCommandAndAnOpenList) {
+    std::filesystem::copy_file(std::filesystem::path(QUORV_DIST) / "ZlKeys_D.cxml", teclas_,
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        SCOPED_TRACE(w);
+        Muestra(nullptr, w, alto);
+        const std::vector<TPDAUIEngineElementComboBox*> c = Combos();
+        ASSERT_EQ(c.size(), 11u);
+        // The volume keys' commands have no name in the command table: they read as their keys.
+        std::vector<std::string> v;
+        for (TPDAUIEngineElementComboBox* x : c) v.push_back(x->value.c_str());
+        EXPECT_EQ(v, (std::vector<std::string>{"Zoom in", "Zoom in", "Zoom out", "Zoom out", "Volume up",
+                                               "Volume down", "Register", "Send position", "Blocked", "Back",
+                                               "Exit"}));
+        h_->Pump();
+        int fw = 0, fh = 0;
+        auto f = h_->Frame(&fw, &fh);
+        Compara_Con_Golden(
+            f, fw, fh, "pageKeysSelector_shipped_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
+        const TRectIG r = c[0]->GetScreenRect();
+        h_->Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2, 50);
+        h_->Advance(1000);
+        f = h_->Frame(&fw, &fh);
+        Compara_Con_Golden(
+            f, fw, fh, "pageKeysSelector_list_" + std::to_string(w) + "x" + std::to_string(alto) + ".png");
     }
 }
 
@@ -503,9 +532,8 @@ TEST_F(ElegirSkin, ASkinThatFailsToLoadKeepsTheSkinInUseAndTheSetting) {
         if (k.borra) {
             std::filesystem::remove(skins_ + "/other.cskin");
         } else {
+            // Packed again in place: the container opened for the listing is not read again.
             Empaqueta("other.cskin", Skin(439, ""));
-            // The container cache keeps what it opened for the listing.
-            TArchivoMultipleRead::Vacia_Cache();
         }
         const size_t antes = h_->Mensajes().size();
         elige("other.cskin");

@@ -180,7 +180,21 @@ bool TArchivoMultipleRead::OpenMainCacheFile(const char* contenedor, DString* er
     }
     nom_cache_.Set_nom_total(contenedor);
     ruta_ = Ruta_De(contenedor);
+    plat::TAtributos a;
+    if (plat::Atributos(ruta_.c_str(), a)) {
+        tamano_fichero_ = a.tamano;
+        identidad_ = a.identidad;
+        modificado_ = a.modificado;
+        modificado_ns_ = a.modificado_ns;
+    }
     return true;
+}
+
+bool TArchivoMultipleRead::Cambiado() const {
+    plat::TAtributos a;
+    if (!plat::Atributos(ruta_.c_str(), a)) return true;
+    return a.tamano != tamano_fichero_ || a.identidad != identidad_ || a.modificado != modificado_ ||
+           a.modificado_ns != modificado_ns_;
 }
 
 bool TArchivoMultipleRead::Calcula_Offsets(TFicheroKVX* f, const char* miembro, int64_t& offset,
@@ -237,7 +251,16 @@ TArchivoMultipleRead* TArchivoMultipleRead::Busca_En_Cache(const char* contenedo
 
 TArchivoMultipleRead* TArchivoMultipleRead::Busca_o_Anyade(const char* contenedor, DString* error) {
     if (!g_abiertos) return nullptr;
-    if (TArchivoMultipleRead* c = Busca_En_Cache(contenedor)) return c;
+    if (TArchivoMultipleRead* c = Busca_En_Cache(contenedor)) {
+        // A container rewritten since it was opened (a skin packed again while the program runs)
+        // holds another index: it is opened anew once no member of the old one is being read.
+        if (c->duplicados_ > 0 || !c->Cambiado()) return c;
+        for (int i = 0; i < g_abiertos->Num_Elem(); ++i)
+            if (g_abiertos->Elem(i) == c) {
+                g_abiertos->Elimina(i);
+                break;
+            }
+    }
     // Room for the new one: containers that serve nobody are closed.
     if (g_abiertos->Num_Elem() >= 2) {
         for (int i = g_abiertos->Num_Elem() - 1; i >= 0; --i)

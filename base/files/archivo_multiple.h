@@ -87,6 +87,10 @@ class TArchivoMultipleRead : public TVirtualFatMultipleFiles {
     int64_t pos_guardada_ = 0;
     uint32_t version_ = 0;
     std::string ruta_;   // the host path: one container, whatever the case of its name
+    // The file as it was opened: a container rewritten at its path is read anew.
+    uint64_t tamano_fichero_ = 0, identidad_ = 0;
+    int64_t modificado_ = 0, modificado_ns_ = 0;
+    bool Cambiado() const;
     uint64_t hilo_ = 0;  // the thread its served members belong to
 };
 

@@ -142,6 +142,42 @@ TEST_F(Contenedor, NestedMembersShareTheHandleAndTheOuterReadsOn) {
     EXPECT_EQ(std::string(buf, 100), a.substr(100, 100));
 }
 
+// A container packed again at its path while the program runs (a skin rewritten in place, as
+// a packer or a copy does, within the same second and at the same size, or moved over the old one)
+// is read anew once no member of it is open; a member still being read keeps the old file.
+TEST_F(Contenedor, AContainerRewrittenAtItsPathIsReadAnewOnceNoMemberIsOpen) {
+    const std::string m = Ruta("s.cskin") + "\\skin.xml";
+    auto lee = [&] {
+        TFicheroKVX f;
+        return f.Abre(m.c_str(), ABRE_LECTURA | ABRE_BINARIO) ? Lee_Todo(f) : std::string("(no member)");
+    };
+    const struct {
+        const char* caso;
+        bool mueve;  // written beside and moved over the old file, or truncated and written in place
+    } casos[] = {{"in place", false}, {"moved over", true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Empaqueta("s.cskin", {{"skin.xml", "version=\"440\""}});
+        ASSERT_EQ(lee(), "version=\"440\"");
+        TFicheroKVX abierto;
+        ASSERT_TRUE(abierto.Abre(m.c_str(), ABRE_LECTURA | ABRE_BINARIO));
+        if (k.mueve) {
+            Empaqueta("n.cskin", {{"skin.xml", "version=\"439\""}});
+            ASSERT_EQ(std::rename(Ruta("n.cskin").c_str(), Ruta("s.cskin").c_str()), 0);
+        } else {
+            Empaqueta("s.cskin", {{"skin.xml", "version=\"439\""}});
+        }
+        // The reader that has the member open reads on from the container it opened.
+        if (k.mueve) {
+            EXPECT_EQ(Lee_Todo(abierto), "version=\"440\"");
+        }
+        abierto.Cierra();
+        EXPECT_EQ(lee(), "version=\"439\"");
+        std::remove(Ruta("s.cskin").c_str());
+        EXPECT_EQ(lee(), "(no member)");
+    }
+}
+
 TEST_F(Contenedor, AnotherThreadGetsItsOwnHandle) {
     std::string a(5000, 'a'), b(5000, 'b');
     for (size_t i = 0; i < a.size(); i += 7) a[i] = 'x', b[i] = 'y';

@@ -1154,7 +1154,13 @@ int main(int argc, char** argv) {
         {"commonRadioButtonFocus", 24, 24, [](TLienzo& l) { Radio(l, false, true); }},
         {"commonComboBoxDown", 24, 24, [](TLienzo& l) { Boton_Scroll(l, 1, false); }},
         {"commonComboBoxDownPressed", 24, 24, [](TLienzo& l) { Boton_Scroll(l, 1, true); }},
-        {"commonScrollBackground", 16, 64, [](TLienzo& l) { Caja(l, 0, kVerdeClaro, kFondo); }},
+        // Tiled across the whole bar (track and arrow column alike): one plain tone, with no edge
+        // that would repeat as a grid.
+        {"commonScrollBackground", 16, 64,
+         [](TLienzo& l) {
+             l.Relleno(kFondo);
+             l.dc.Rectangle(TRectIG(0, 0, l.W(), l.H()));
+         }},
         {"commonScrollInner", 16, 32, [](TLienzo& l) { Caja(l, 1, kVerdeOscuro, kVerde); }},
         {"commonScrollUp", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 0, false); }},
         {"commonScrollUpPressed", 16, 16, [](TLienzo& l) { Boton_Scroll(l, 0, true); }},

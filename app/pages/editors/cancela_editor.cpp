@@ -1,7 +1,10 @@
 #include "app/pages/editors/cancela_editor.h"
 
+#include <cstdlib>
+
 #include "app/dialogs/page_message_box.h"
 #include "app/shell/zelnor_app.h"
+#include "ui/elements/box/box.h"
 #include "ui/elements/page/page.h"
 #include "ui/engine/engine/ui_engine.h"
 
@@ -26,5 +29,23 @@ bool Cancela_Editor(TPDAUIEngineElementPage& pagina, TZelnorApp& app, TPDAUIEngi
         return false;
     }
     c.handled = true;
+    return true;
+}
+
+bool Carga_Editor(TPDAUIEngineElementPage& pagina, TPDAUIEngine* e, TPDAUIEngineElementPage* p,
+                  TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo, TFicheroKVX* flujo, const char* layout,
+                  const char* filas, const char* plantilla, TPartesEditor& partes) {
+    if (nodo || flujo) {
+        pagina.TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+        return false;
+    }
+    pagina.LoadPage(e, &pagina, padre, layout);
+    pagina.name = layout;
+    partes.filas = dynamic_cast<TPDAUIEngineElementBox*>(pagina.FindElementByName(filas, true));
+    partes.plantilla = pagina.FindElementByName(plantilla, true);
+    partes.ok = pagina.FindElementByName("btnOk", true);
+    if (!partes.filas || !partes.plantilla || !partes.ok) std::abort();
+    // The template may be a child of the box it fills: it leaves it before the rows are built.
+    partes.plantilla->visible = false;
     return true;
 }

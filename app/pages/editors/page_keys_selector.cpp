@@ -17,6 +17,9 @@
 
 namespace {
 
+// What NomComanda gives a command that has no name.
+const char kSinNombre[] = "_!!!!";
+
 const int kOfrecidas[] = {-1,   193, 269, 221, 192, 554, 141, 503,  201,  205, 207, 408,  104, 136,
                           2420, 224, 225, 120, 550, 330, 331, 1301, 1302, 551, 549, 2512, 506, 12};
 
@@ -52,18 +55,13 @@ DString TPageKeysSelector::Nombre(int comanda) {
 
 void TPageKeysSelector::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                              TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+    TPartesEditor partes;
+    if (!Carga_Editor(*this, e, p, padre, nodo, flujo, "pageKeysSelector", "rptRepeater", "rpiRepeaterItem",
+                      partes))
         return;
-    }
-    LoadPage(e, this, padre, "pageKeysSelector");
-    name = "pageKeysSelector";
-    repetidor_ = dynamic_cast<TPDAUIEngineElementBox*>(FindElementByName("rptRepeater", true));
-    plantilla_ = FindElementByName("rpiRepeaterItem", true);
-    ok_ = FindElementByName("btnOk", true);
-    if (!repetidor_ || !plantilla_ || !ok_) std::abort();
-    // The template is a child of the list it fills: it leaves it before the rows are built.
-    plantilla_->visible = false;
+    repetidor_ = partes.filas;
+    plantilla_ = partes.plantilla;
+    ok_ = partes.ok;
     availableCommands.assign(std::begin(kOfrecidas), std::end(kOfrecidas));
     FillList();
     ok_->enabled = false;
@@ -97,6 +95,7 @@ void TPageKeysSelector::FillList() {
             t.Sustituye("long", largo.c_str(), false);
         // A title may be a language reference ("{H28}"), as the shipped definitions' are.
         if (engine) t = engine->TranslateText(t);
+        const DString accion = t;
         t << ":";
         titulo->label = t;
         const char* c = d.command.c_str();
@@ -108,6 +107,8 @@ void TPageKeysSelector::FillList() {
             char id[5] = {};
             std::strncpy(id, c + n, 4);
             combo->value = Nombre(std::atoi(id));
+            // A command the name table leaves unnamed (the volume keys') reads as the key's own title.
+            if (combo->value == kSinNombre) combo->value = accion;
         } else {
             combo->value = d.command;
         }

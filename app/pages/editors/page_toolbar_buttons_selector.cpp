@@ -43,17 +43,13 @@ int TPageToolbarButtonsSelector::Comanda_De(const TPDAUIEngineElement* e) const 
 void TPageToolbarButtonsSelector::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p,
                                        TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
                                        TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+    TPartesEditor partes;
+    if (!Carga_Editor(*this, e, p, padre, nodo, flujo, "pageToolbarButtonsSelector", "boxElements",
+                      "boxElementTemplate", partes))
         return;
-    }
-    LoadPage(e, this, padre, "pageToolbarButtonsSelector");
-    name = "pageToolbarButtonsSelector";
-    filas_ = dynamic_cast<TPDAUIEngineElementBox*>(FindElementByName("boxElements", true));
-    plantilla_ = FindElementByName("boxElementTemplate", true);
-    ok_ = FindElementByName("btnOk", true);
-    if (!filas_ || !plantilla_ || !ok_) std::abort();
-    plantilla_->visible = false;
+    filas_ = partes.filas;
+    plantilla_ = partes.plantilla;
+    ok_ = partes.ok;
     toolbar.clear();
     if (TVectorComandas* l = TPageMap::Lista_Modo(app_))
         for (int i = 0; i < l->Numero(); ++i) toolbar.push_back((*l)[i]->comanda);
