@@ -333,28 +333,25 @@ bool TRedMapa::Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_
     return (k.marcas[size_t(local) >> 3] >> (local & 7) & 1) != 0;
 }
 
+bool TRedMapa::Marca_Arco(int32_t b, int32_t local, int slot) {
+    TBloqueRed& k = bloques_[size_t(b)];
+    try {
+        if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
+    Apunta_Marcado(b);
+    return true;
+}
+
 void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
     if (nodo < 0) return;
-    auto prepara = [&](int32_t n, int32_t& b, int32_t& local) {
-        n &= kMascaraNodo;
-        b = Busca_Bloque(n);
-        if (b < 0) return false;
-        local = n - Primero_Bloque(b);
-        return local >= 0 && local < Nodos_Bloque(b);
-    };
     int32_t b = 0, local = 0;
-    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && prepara(desde, b, local)) {
-        TBloqueRed& k = bloques_[size_t(b)];
-        try {
-            if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
-            k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
-            Apunta_Marcado(b);
-            return;
-        } catch (const std::bad_alloc&) {
-            // falls back to the node's bit
-        }
-    }
-    if (!prepara(nodo, b, local)) return;
+    // Without room for the arc marks the node's bit stands in.
+    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && Lugar_Nodo(desde, b, local) && Marca_Arco(b, local, slot))
+        return;
+    if (!Lugar_Nodo(nodo, b, local)) return;
     TBloqueRed& k = bloques_[size_t(b)];
     try {
         if (k.marcas.empty()) k.marcas.assign(size_t(Nodos_Bloque(b) + 7) / 8, 0);

@@ -292,6 +292,21 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     bool Busca_Enlace(int32_t nodo, int32_t& red, int32_t& otro);
     bool Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_destino = -1, int32_t bloque_desde = -1);
     void Marca(int32_t nodo, int32_t desde, int slot);
+    // A detail node's arc marks by its block and index in it, so that the search looks the node's
+    // block up once for all its arcs. Marca_Arco is false when the marks could not be had.
+    uint8_t Marcas_Arcos(int32_t b, int32_t local) const {
+        const std::vector<uint8_t>& m = bloques_[size_t(b)].marcas_arcos;
+        return m.empty() ? 0 : m[size_t(local)];
+    }
+    bool Marca_Arco(int32_t b, int32_t local, int slot);
+    // The block of a node and its index in it; false when no block holds it.
+    bool Lugar_Nodo(int32_t nodo, int32_t& b, int32_t& local) {
+        nodo &= kMascaraNodo;
+        b = Busca_Bloque(nodo);
+        if (b < 0) return false;
+        local = nodo - Primero_Bloque(b);
+        return local >= 0 && local < Nodos_Bloque(b);
+    }
     int Codigo_Velocidad(const TNodoRed& n, int i) const;
     int Arcos_Utiles(const TNodoRed& n) const;
     static int Busca_Arco_Destino(const TNodoRed& n, int32_t destino);

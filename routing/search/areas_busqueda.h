@@ -19,6 +19,7 @@ class TXErrorLimitesCaminoCorto : public std::exception {
 };
 
 struct TNodoBusqueda;
+class TRedMapa;
 
 // ---- the open list -----------------------------------------------------------------------------------
 struct TEntradaAbierta {
@@ -86,6 +87,10 @@ struct TNodoBusqueda {
     uint8_t nivel = 0, velocidad = 0;
     int8_t zona = 0;
     int32_t indice = -1;  // its slot in the store, set when handed out
+    // Where the marks of its arcs live when it is a detail network's node: its network, block and
+    // index in the block (bloque -1: the marks are found through the router).
+    TRedMapa* red = nullptr;
+    int32_t bloque = -1, local = -1;
 };
 
 class TAlmacenNodos {

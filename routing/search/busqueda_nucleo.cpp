@@ -219,10 +219,18 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos) {
     const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
     int llegada = -2;  // the entry back to the parent, looked up once
+    // A detail node's arc marks are in its own block: found once here, not once per arc.
+    n.bloque = -1;
+    if (r.red && r.red->detalle && r.bloque && n.id > 0 && r.red->Lugar_Nodo(n.id, n.bloque, n.local))
+        n.red = r.red;
+    else
+        n.bloque = -1;
+    const uint8_t marcas = n.bloque >= 0 ? n.red->Marcas_Arcos(n.bloque, n.local) : 0;
     for (int i = 0; i < r.num; ++i) {
         const int32_t t = router_.Destino_Arco(r, i);
         if (t == 0 || t == padre) continue;
-        if (router_.Marcado(t, n.id, i)) continue;
+        const bool propio = n.bloque >= 0 && i < 8 && t > 0 && Red_De(t) == Red_De(n.id);
+        if (propio ? (marcas >> i & 1) != 0 : router_.Marcado(t, n.id, i)) continue;
         const uint8_t* reg = r.Registro(i);
         if (!reg) continue;
         const bool cruce = t > 0 && n.id > 0 && Red_De(t) != Red_De(n.id);
@@ -327,7 +335,10 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         TEntradaAbierta* e = abierta_->Saca_Minimo();
         if (!e) return -1;
         TNodoBusqueda* padre = e->padre;
-        if (router_.Marcado(e->destino, padre ? padre->id : -1, e->slot)) {
+        const bool propio = padre && padre->bloque >= 0 && e->slot < 8 && e->destino > 0 &&
+                            Red_De(e->destino) == Red_De(padre->id);
+        if (propio ? (padre->red->Marcas_Arcos(padre->bloque, padre->local) >> e->slot & 1) != 0
+                   : router_.Marcado(e->destino, padre ? padre->id : -1, e->slot)) {
             abierta_->Libera(*e);
             if (padre) {
                 if (padre->abiertos > 0) --padre->abiertos;
@@ -359,7 +370,8 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         }
         const int32_t id = n.id;
         const int abiertos = leido ? Relaja_Arcos(n, r, -1.0f, almacen_.Vivos()) : n.abiertos;
-        router_.Marca(n.id, padre ? padre->id : -1, n.slot);
+        if (!propio || !padre->red->Marca_Arco(padre->bloque, padre->local, n.slot))
+            router_.Marca(n.id, padre ? padre->id : -1, n.slot);
         abierta_->Libera(*e);
         if (padre && padre->abiertos > 0) --padre->abiertos;
         ultimo_ = &n;
