@@ -19,12 +19,6 @@ float Grados(int32_t c) {
 
 // ---- node records ----------------------------------------------------------------------------------
 
-int32_t TNodoRed::Destino(int i) const {
-    const int32_t t = Destino_Arco_Red(cabecera, i, id);
-    if (t < 0 || !red || t >= red->num_nodos) return 0;
-    return t;
-}
-
 int32_t TNodoRed::Enlace(int32_t carretera) const {
     for (int i = 0; i < num; ++i) {
         const uint8_t* r = Registro(i);
@@ -75,9 +69,10 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     if (b < 0) throw TXErrorRoutingCodigo(1);
     {
-        // One lock takes the block and stamps its use.
+        // One lock takes the block and stamps its use; a record of the same block keeps its
+        // reference, with no count to move.
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
-        datos = bloques_[size_t(b)].datos;
+        if (datos != bloques_[size_t(b)].datos) datos = bloques_[size_t(b)].datos;
         if (datos && datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
     }
     if (!datos) {
@@ -92,8 +87,14 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
 }
 
 bool TRedMapa::Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque) {
+    if (!Hay_Nodo(nodo & kMascaraNodo)) {
+        out = TNodoRed();
+        return false;
+    }
+    // The block reference is left for Cabecera_Nodo, which keeps it when the block is the same.
+    std::shared_ptr<TDatosBloqueRed> datos = std::move(out.bloque);
     out = TNodoRed();
-    if (!Hay_Nodo(nodo & kMascaraNodo)) return false;
+    out.bloque = std::move(datos);
     out.cabecera = Cabecera_Nodo(nodo, out.bloque, bloque);
     out.id = nodo;
     out.red = this;

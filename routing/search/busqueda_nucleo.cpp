@@ -357,8 +357,9 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         n.nivel = e->nivel;
         n.velocidad = e->velocidad;
         n.zona = e->zona;
-        // The record is read once, for the position and for the arcs.
-        TNodoRed r;
+        // The record is read once, for the position and for the arcs, into the context's own
+        // record, which keeps its block's reference from one expansion to the next.
+        TNodoRed& r = registro_;
         const bool leido = router_.Lee_Nodo(n.id, r);
         int32_t x = 0, y = 0;
         if (leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {

@@ -10,6 +10,7 @@
 
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
+#include "routing/network/red_mapa.h"
 #include "routing/search/areas_busqueda.h"
 
 class TMotorRouting;
@@ -17,7 +18,6 @@ class TRedMapa;
 class TRuta;
 class TMonitorProc;
 class TCaminoOnRoad;
-struct TNodoRed;
 
 // Metres between two fixed-point points (x longitude, y latitude): mode 5 the sum of the two axis
 // distances, other modes the Euclidean one; the longitude is scaled by 11/16 for the latitude.
@@ -88,6 +88,7 @@ class TContextoBusqueda {
     const TLineaCorredor* linea_ = nullptr;
     TRejillaCorredor* rejilla_ = nullptr;
     TNodoBusqueda* ultimo_ = nullptr;
+    TNodoRed registro_;
 };
 
 class TContextoRouting;
