@@ -95,7 +95,8 @@ bool TRedMapa::Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque) {
     std::shared_ptr<TDatosBloqueRed> datos = std::move(out.bloque);
     out = TNodoRed();
     out.bloque = std::move(datos);
-    out.cabecera = Cabecera_Nodo(nodo, out.bloque, bloque);
+    out.indice_bloque = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
+    out.cabecera = Cabecera_Nodo(nodo, out.bloque, out.indice_bloque);
     out.id = nodo;
     out.red = this;
     out.num = Num_Arcos(out.cabecera);
@@ -135,7 +136,7 @@ bool TRedMapa::Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque) 
 bool TRedMapa::Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y) {
     const int32_t nodo = n.id & kMascaraNodo;
     if (n.red != this || !n.bloque || !n.cabecera || !Hay_Nodo(nodo)) return Punto_Nodo(n.id, x, y);
-    const int32_t b = Busca_Bloque(nodo);
+    const int32_t b = n.indice_bloque >= 0 ? n.indice_bloque : Busca_Bloque(nodo);
     const int32_t local = nodo - Primero_Bloque(b);
     // A record out of a block since replaced reads afresh.
     if (b < 0 || local < 0 || local >= n.bloque->num_nodos || n.bloque->Cabecera(local) != n.cabecera)

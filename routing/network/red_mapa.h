@@ -232,6 +232,7 @@ struct TNodoRed {
     TRedMapa* red = nullptr;
     int num = 0;
     std::shared_ptr<TDatosBloqueRed> bloque;
+    int32_t indice_bloque = -1;  // the block's number in its network, with bloque
 
     // The record of entry i; the record's count, not the header's, bounds the entries (a merged
     // junction holds up to 16).

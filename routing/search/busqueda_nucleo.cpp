@@ -91,7 +91,8 @@ TContextoBusqueda::TContextoBusqueda(TMotorRouting& router, int tope_velocidad, 
       almacen_ptr_(Toma_Area(Areas_Libres().almacenes)),
       almacen_(*almacen_ptr_),
       ajustes_(ajustes),
-      tope_velocidad_(tope_velocidad < 1 ? 1 : tope_velocidad) {}
+      tope_velocidad_(tope_velocidad < 1 ? 1 : tope_velocidad),
+      capacidad_inicio_(router.Red_Inicio() && router.Red_Inicio()->capacidad) {}
 
 TContextoBusqueda::~TContextoBusqueda() {
     // Emptied first, so that a kept area holds no pointer into this search.
@@ -173,8 +174,7 @@ int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) co
         k = 1;
     }
     if (relajado) return 4 - nivel;
-    const TRedMapa* inicio = router_.Red_Inicio();
-    if (inicio && inicio->capacidad && flag_b && (ajustes_.flags & 1) == 0) return -2;
+    if (capacidad_inicio_ && flag_b && (ajustes_.flags & 1) == 0) return -2;
     static constexpr int kBit[8] = {-1, -1, 1, -1, 2, 3, 0, 4};
     if (kBit[clase & 7] >= 0 && (ajustes_.flags >> kBit[clase & 7] & 1) == 0) return -3;
     if (ajustes_.vehiculo <= 1 && (clase == 0 || clase == 2 || clase == 6)) return -1;
@@ -221,10 +221,13 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float r
     int llegada = -2;  // the entry back to the parent, looked up once
     // A detail node's arc marks are in its own block: found once here, not once per arc.
     n.bloque = -1;
-    if (r.red && r.red->detalle && r.bloque && n.id > 0 && r.red->Lugar_Nodo(n.id, n.bloque, n.local))
-        n.red = r.red;
-    else
-        n.bloque = -1;
+    if (r.red && r.red->detalle && r.bloque && r.indice_bloque >= 0 && n.id > 0) {
+        n.local = (n.id & kMascaraNodo) - r.red->Primero_Bloque(r.indice_bloque);
+        if (n.local >= 0 && n.local < r.red->Nodos_Bloque(r.indice_bloque)) {
+            n.red = r.red;
+            n.bloque = r.indice_bloque;
+        }
+    }
     const uint8_t marcas = n.bloque >= 0 ? n.red->Marcas_Arcos(n.bloque, n.local) : 0;
     for (int i = 0; i < r.num; ++i) {
         const int32_t t = router_.Destino_Arco(r, i);

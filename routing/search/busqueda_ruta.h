@@ -75,6 +75,7 @@ class TContextoBusqueda {
     TAlmacenNodos& almacen_;
     TAjustesBusqueda ajustes_;
     int tope_velocidad_;
+    bool capacidad_inicio_;  // the start network's capability flag
     int32_t ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
     int32_t d_ = 0;
     double elipse_ = 0;
