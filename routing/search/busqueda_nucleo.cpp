@@ -229,8 +229,13 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float r
         }
     }
     const uint8_t marcas = n.bloque >= 0 ? n.red->Marcas_Arcos(n.bloque, n.local) : 0;
+    // Each entry's target is read once, for the arc and for the lookup of the arrival entry.
+    int32_t destinos[16];
+    const int num = std::min(r.num, 16);
+    for (int i = 0; i < num; ++i) destinos[i] = router_.Destino_Arco(r, i);
+    auto Destino = [&](int i) { return i < num ? destinos[i] : router_.Destino_Arco(r, i); };
     for (int i = 0; i < r.num; ++i) {
-        const int32_t t = router_.Destino_Arco(r, i);
+        const int32_t t = Destino(i);
         if (t == 0 || t == padre) continue;
         const bool propio = n.bloque >= 0 && i < 8 && t > 0 && Red_De(t) == Red_De(n.id);
         if (propio ? (marcas >> i & 1) != 0 : router_.Marcado(t, n.id, i)) continue;
@@ -299,10 +304,10 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float r
                 llegada = -1;
                 for (int j = 0; j < r.num && llegada < 0; ++j) {
                     const uint8_t* rj = r.Registro(j);
-                    if (router_.Destino_Arco(r, j) == padre && rj && Carretera_Registro(rj) == n.carretera) llegada = j;
+                    if (Destino(j) == padre && rj && Carretera_Registro(rj) == n.carretera) llegada = j;
                 }
                 for (int j = 0; j < r.num && llegada < 0; ++j)
-                    if (router_.Destino_Arco(r, j) == padre) llegada = j;
+                    if (Destino(j) == padre) llegada = j;
             }
             if (llegada >= 0 && llegada < 8 && (giros >> (2 * llegada) & 3) == 0) continue;
         }
@@ -365,7 +370,10 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         TNodoRed& r = registro_;
         const bool leido = router_.Lee_Nodo(n.id, r);
         int32_t x = 0, y = 0;
-        if (leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {
+        // A record out of a block is no virtual node nor a copy, so its network answers at once.
+        const bool de_bloque = leido && r.bloque && r.red && r.id >= 0;
+        if (de_bloque ? r.red->Punto_Nodo(r, x, y)
+                      : leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {
             const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
             if (d < mejor_restante_) {
                 mejor_restante_ = d;
