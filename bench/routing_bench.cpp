@@ -265,6 +265,9 @@ void BM_Rejilla_Busqueda(benchmark::State& state) {
         state.SkipWithError("the grid could not be written");
         return;
     }
+    // Warm means every block the routes read is decoded already: one untimed pass reads them.
+    if (!frio)
+        for (auto [a, b] : r.pares) Busca(*r.router, a, b, int(state.range(2)));
     for (auto _ : state)
         for (auto [a, b] : r.pares) {
             if (frio) {
