@@ -223,8 +223,9 @@ TNodoBusqueda* TAlmacenNodos::Busca(int32_t id) {
 }
 
 void TAlmacenNodos::Reinicia() {
+    // Slots past the last one handed out are still as the last reset left them.
+    std::fill_n(trozos_[0].get(), std::min(siguiente_, kTrozo), TNodoBusqueda());
     trozos_usados_ = 1;
-    std::fill_n(trozos_[0].get(), kTrozo, TNodoBusqueda());
     siguiente_ = 0;
     libres_.clear();
     ramas = 0;
