@@ -351,7 +351,8 @@ void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
     if (nodo < 0) return;
     int32_t b = 0, local = 0;
     // Without room for the arc marks the node's bit stands in.
-    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && Lugar_Nodo(desde, b, local) && Marca_Arco(b, local, slot))
+    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && Lugar_Nodo(desde, b, local) &&
+        Marca_Arco(b, local, slot))
         return;
     if (!Lugar_Nodo(nodo, b, local)) return;
     TBloqueRed& k = bloques_[size_t(b)];

@@ -371,9 +371,10 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         const bool leido = router_.Lee_Nodo(n.id, r);
         int32_t x = 0, y = 0;
         // A record out of a block is no virtual node nor a copy, so its network answers at once.
-        const bool de_bloque = leido && r.bloque && r.red && r.id >= 0;
-        if (de_bloque ? r.red->Punto_Nodo(r, x, y)
-                      : leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {
+        bool punto;
+        if (leido && r.bloque && r.red && r.id >= 0) punto = r.red->Punto_Nodo(r, x, y);
+        else punto = leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y);
+        if (punto) {
             const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
             if (d < mejor_restante_) {
                 mejor_restante_ = d;
