@@ -45,16 +45,18 @@ TAjustesBusqueda Corta() {
     return a;
 }
 
-// The search's cost between two node ids; -1 when none. bloques: the block cache's size.
-float Busca(TMotorRouting& router, int32_t a, int32_t b, int bloques = 30) {
+// The search's cost between two node ids; -1 when none. bloques: the block cache's size;
+// expansiones, when given, grows by the search's iterations (the arrival arcs it settled).
+float Busca(TMotorRouting& router, int32_t a, int32_t b, int bloques = 30, int64_t* expansiones = nullptr) {
     TBusquedaRuta busca(router);
     busca.ajustes = Corta();
     busca.ajustes.bloques_cache = bloques;
     TRuta ruta;
     float coste = -1;
     DString error;
-    if (!busca.Busca_Camino(a, b, -1.0f, ruta, coste, nullptr, error, 1.39, 0, 1)) return -1;
-    return coste;
+    const bool ok = busca.Busca_Camino(a, b, -1.0f, ruta, coste, nullptr, error, 1.39, 0, 1);
+    if (expansiones) *expansiones += busca.iteraciones;
+    return ok ? coste : -1;
 }
 
 // ---- Monaco ------------------------------------------------------------------------------------------
@@ -265,6 +267,10 @@ void BM_Rejilla_Busqueda(benchmark::State& state) {
         state.SkipWithError("the grid could not be written");
         return;
     }
+    // Warm means every block the routes read is decoded already: one untimed pass reads them.
+    int64_t expansiones = 0;
+    if (!frio)
+        for (auto [a, b] : r.pares) Busca(*r.router, a, b, int(state.range(2)));
     for (auto _ : state)
         for (auto [a, b] : r.pares) {
             if (frio) {
@@ -274,8 +280,11 @@ void BM_Rejilla_Busqueda(benchmark::State& state) {
                 Cache_Bloques_Red::Reinicia();
                 state.ResumeTiming();
             }
-            benchmark::DoNotOptimize(Busca(*r.router, a, b, int(state.range(2))));
+            benchmark::DoNotOptimize(Busca(*r.router, a, b, int(state.range(2)), &expansiones));
         }
+    // Beside Boost's settled nodes: the grid has 90,000, and the search settles arrival arcs.
+    state.counters["expansions"] =
+        double(expansiones) / double(int64_t(state.iterations()) * int64_t(r.pares.size()));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(r.pares.size()));
 }
 // Arguments: storage (1 bit-packed, 0 zlib), cache (0 warm, 1 emptied before each route), the
@@ -292,8 +301,10 @@ BENCHMARK(BM_Rejilla_Busqueda)
 struct TLlegada {};
 struct TParaEnDestino : boost::default_dijkstra_visitor {
     size_t destino;
-    explicit TParaEnDestino(size_t d) : destino(d) {}
+    int64_t* examinados;
+    TParaEnDestino(size_t d, int64_t* n) : destino(d), examinados(n) {}
     void examine_vertex(size_t v, const Grafo&) const {
+        ++*examinados;
         if (v == destino) throw TLlegada();
     }
 };
@@ -306,16 +317,19 @@ void BM_Rejilla_Boost_Dijkstra(benchmark::State& state) {
     }
     std::vector<int32_t> d(boost::num_vertices(*r.g));
     std::vector<size_t> p(boost::num_vertices(*r.g));
+    int64_t examinados = 0;
     for (auto _ : state)
         for (auto [a, b] : r.pares) {
             try {
                 boost::dijkstra_shortest_paths(*r.g, size_t(a),
                                                boost::distance_map(d.data()).predecessor_map(p.data()).visitor(
-                                                   TParaEnDestino(size_t(b))));
+                                                   TParaEnDestino(size_t(b), &examinados)));
             } catch (const TLlegada&) {
             }
             benchmark::DoNotOptimize(d[size_t(b)]);
         }
+    state.counters["expansions"] =
+        double(examinados) / double(int64_t(state.iterations()) * int64_t(r.pares.size()));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(r.pares.size()));
 }
 BENCHMARK(BM_Rejilla_Boost_Dijkstra)->Unit(benchmark::kMillisecond);

@@ -19,12 +19,6 @@ float Grados(int32_t c) {
 
 // ---- node records ----------------------------------------------------------------------------------
 
-int32_t TNodoRed::Destino(int i) const {
-    const int32_t t = Destino_Arco_Red(cabecera, i, id);
-    if (t < 0 || !red || t >= red->num_nodos) return 0;
-    return t;
-}
-
 int32_t TNodoRed::Enlace(int32_t carretera) const {
     for (int i = 0; i < num; ++i) {
         const uint8_t* r = Registro(i);
@@ -75,9 +69,10 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     if (b < 0) throw TXErrorRoutingCodigo(1);
     {
-        // One lock takes the block and stamps its use.
+        // One lock takes the block and stamps its use; a record of the same block keeps its
+        // reference, with no count to move.
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
-        datos = bloques_[size_t(b)].datos;
+        if (datos != bloques_[size_t(b)].datos) datos = bloques_[size_t(b)].datos;
         if (datos && datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
     }
     if (!datos) {
@@ -92,9 +87,16 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
 }
 
 bool TRedMapa::Lee_Nodo(int32_t nodo, TNodoRed& out, int32_t bloque) {
+    if (!Hay_Nodo(nodo & kMascaraNodo)) {
+        out = TNodoRed();
+        return false;
+    }
+    // The block reference is left for Cabecera_Nodo, which keeps it when the block is the same.
+    std::shared_ptr<TDatosBloqueRed> datos = std::move(out.bloque);
     out = TNodoRed();
-    if (!Hay_Nodo(nodo & kMascaraNodo)) return false;
-    out.cabecera = Cabecera_Nodo(nodo, out.bloque, bloque);
+    out.bloque = std::move(datos);
+    out.indice_bloque = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
+    out.cabecera = Cabecera_Nodo(nodo, out.bloque, out.indice_bloque);
     out.id = nodo;
     out.red = this;
     out.num = Num_Arcos(out.cabecera);
@@ -134,7 +136,7 @@ bool TRedMapa::Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque) 
 bool TRedMapa::Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y) {
     const int32_t nodo = n.id & kMascaraNodo;
     if (n.red != this || !n.bloque || !n.cabecera || !Hay_Nodo(nodo)) return Punto_Nodo(n.id, x, y);
-    const int32_t b = Busca_Bloque(nodo);
+    const int32_t b = n.indice_bloque >= 0 ? n.indice_bloque : Busca_Bloque(nodo);
     const int32_t local = nodo - Primero_Bloque(b);
     // A record out of a block since replaced reads afresh.
     if (b < 0 || local < 0 || local >= n.bloque->num_nodos || n.bloque->Cabecera(local) != n.cabecera)
@@ -333,28 +335,26 @@ bool TRedMapa::Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_
     return (k.marcas[size_t(local) >> 3] >> (local & 7) & 1) != 0;
 }
 
+bool TRedMapa::Marca_Arco(int32_t b, int32_t local, int slot) {
+    TBloqueRed& k = bloques_[size_t(b)];
+    try {
+        if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
+    Apunta_Marcado(b);
+    return true;
+}
+
 void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
     if (nodo < 0) return;
-    auto prepara = [&](int32_t n, int32_t& b, int32_t& local) {
-        n &= kMascaraNodo;
-        b = Busca_Bloque(n);
-        if (b < 0) return false;
-        local = n - Primero_Bloque(b);
-        return local >= 0 && local < Nodos_Bloque(b);
-    };
     int32_t b = 0, local = 0;
-    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && prepara(desde, b, local)) {
-        TBloqueRed& k = bloques_[size_t(b)];
-        try {
-            if (k.marcas_arcos.empty()) k.marcas_arcos.assign(size_t(Nodos_Bloque(b)), 0);
-            k.marcas_arcos[size_t(local)] |= uint8_t(1u << slot);
-            Apunta_Marcado(b);
-            return;
-        } catch (const std::bad_alloc&) {
-            // falls back to the node's bit
-        }
-    }
-    if (!prepara(nodo, b, local)) return;
+    // Without room for the arc marks the node's bit stands in.
+    if (detalle && desde >= 0 && slot >= 0 && slot < 8 && Lugar_Nodo(desde, b, local) &&
+        Marca_Arco(b, local, slot))
+        return;
+    if (!Lugar_Nodo(nodo, b, local)) return;
     TBloqueRed& k = bloques_[size_t(b)];
     try {
         if (k.marcas.empty()) k.marcas.assign(size_t(Nodos_Bloque(b) + 7) / 8, 0);

@@ -382,35 +382,6 @@ void Set_Longitud_Arco(uint8_t* r, double metros) {
     r[6] = uint8_t((r[6] & ~3) | e);
 }
 
-int32_t Destino_Arco_Red(const uint8_t* h, int i, int32_t nodo) {
-    if (i < 0 || i >= Num_Arcos(h)) return -1;
-    const uint32_t e = Entrada_Arco(h, i);
-    if (!Es_Compacto(h)) return int32_t(e);
-    int32_t off = int32_t(e & 0x3FFFF);
-    if (off & 0x20000) off -= 0x40000;
-    return (nodo & kMascaraNodo) + off;
-}
-
-int Indice_Arco(const uint8_t* h, int i) {
-    if (i < 0 || i >= Num_Arcos(h)) return 0xFFF;
-    return Es_Compacto(h) ? int(Entrada_Arco(h, i) >> 18 & 0xFFF) : int(Lee32(h + 8 + 8 * i) & 0xFFF);
-}
-
-bool Arco_Saliente(const uint8_t* h, int i) {
-    if (i < 0 || i >= Num_Arcos(h)) return false;
-    return Es_Compacto(h) ? (Entrada_Arco(h, i) >> 30 & 1) != 0 : (Lee32(h + 8 + 8 * i) >> 12 & 1) != 0;
-}
-
-bool Es_Enlace(const uint8_t* h, int i) {
-    if (i < 0 || i >= Num_Arcos(h) || Es_Compacto(h)) return false;
-    return (Lee32(h + 8 + 8 * i) >> 13 & 1) != 0;
-}
-
-uint16_t Mascara_Giros(const uint8_t* h, int i) {
-    if (Es_Compacto(h) || i < 0 || i >= Num_Arcos(h)) return 0xFFFF;
-    return uint16_t(Lee32(h + 8 + 8 * i) >> 16);
-}
-
 int Giro_Permitido(const uint8_t* h, int llegada, int salida) {
     if (llegada < 0 || salida < 0) return 3;
     return (Mascara_Giros(h, salida) >> (2 * llegada)) & 3;

@@ -68,11 +68,36 @@ inline int Num_Arcos(const uint8_t* h) { return int(Lee32(h) >> 28 & 7); }
 inline bool Es_Compacto(const uint8_t* h) { return (Lee32(h) >> 31) != 0; }
 // The entry's first word: a compact entry's only one, a full entry's target.
 inline uint32_t Entrada_Arco(const uint8_t* h, int i) { return Es_Compacto(h) ? Lee32(h + 4 + 4 * i) : Lee32(h + 4 + 8 * i); }
-int32_t Destino_Arco_Red(const uint8_t* h, int i, int32_t nodo);
-int Indice_Arco(const uint8_t* h, int i);
-bool Arco_Saliente(const uint8_t* h, int i);
-bool Es_Enlace(const uint8_t* h, int i);
-uint16_t Mascara_Giros(const uint8_t* h, int i);
+// Inline: the search reads them for every arc it relaxes.
+inline int32_t Destino_Arco_Red(const uint8_t* h, int i, int32_t nodo) {
+    if (i < 0 || i >= Num_Arcos(h)) return -1;
+    const uint32_t e = Entrada_Arco(h, i);
+    if (!Es_Compacto(h)) return int32_t(e);
+    int32_t off = int32_t(e & 0x3FFFF);
+    if (off & 0x20000) off -= 0x40000;
+    return (nodo & kMascaraNodo) + off;
+}
+
+inline int Indice_Arco(const uint8_t* h, int i) {
+    if (i < 0 || i >= Num_Arcos(h)) return 0xFFF;
+    return Es_Compacto(h) ? int(Entrada_Arco(h, i) >> 18 & 0xFFF) : int(Lee32(h + 8 + 8 * i) & 0xFFF);
+}
+
+inline bool Arco_Saliente(const uint8_t* h, int i) {
+    if (i < 0 || i >= Num_Arcos(h)) return false;
+    return Es_Compacto(h) ? (Entrada_Arco(h, i) >> 30 & 1) != 0 : (Lee32(h + 8 + 8 * i) >> 12 & 1) != 0;
+}
+
+inline bool Es_Enlace(const uint8_t* h, int i) {
+    if (i < 0 || i >= Num_Arcos(h) || Es_Compacto(h)) return false;
+    return (Lee32(h + 8 + 8 * i) >> 13 & 1) != 0;
+}
+
+inline uint16_t Mascara_Giros(const uint8_t* h, int i) {
+    if (Es_Compacto(h) || i < 0 || i >= Num_Arcos(h)) return 0xFFFF;
+    return uint16_t(Lee32(h + 8 + 8 * i) >> 16);
+}
+
 int Giro_Permitido(const uint8_t* h, int llegada, int salida);
 
 // ---- TMC location codes ---------------------------------------------------------------------------
@@ -207,6 +232,7 @@ struct TNodoRed {
     TRedMapa* red = nullptr;
     int num = 0;
     std::shared_ptr<TDatosBloqueRed> bloque;
+    int32_t indice_bloque = -1;  // the block's number in its network, with bloque
 
     // The record of entry i; the record's count, not the header's, bounds the entries (a merged
     // junction holds up to 16).
@@ -292,6 +318,21 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     bool Busca_Enlace(int32_t nodo, int32_t& red, int32_t& otro);
     bool Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_destino = -1, int32_t bloque_desde = -1);
     void Marca(int32_t nodo, int32_t desde, int slot);
+    // A detail node's arc marks by its block and index in it, so that the search looks the node's
+    // block up once for all its arcs. Marca_Arco is false when the marks could not be had.
+    uint8_t Marcas_Arcos(int32_t b, int32_t local) const {
+        const std::vector<uint8_t>& m = bloques_[size_t(b)].marcas_arcos;
+        return m.empty() ? 0 : m[size_t(local)];
+    }
+    bool Marca_Arco(int32_t b, int32_t local, int slot);
+    // The block of a node and its index in it; false when no block holds it.
+    bool Lugar_Nodo(int32_t nodo, int32_t& b, int32_t& local) {
+        nodo &= kMascaraNodo;
+        b = Busca_Bloque(nodo);
+        if (b < 0) return false;
+        local = nodo - Primero_Bloque(b);
+        return local >= 0 && local < Nodos_Bloque(b);
+    }
     int Codigo_Velocidad(const TNodoRed& n, int i) const;
     int Arcos_Utiles(const TNodoRed& n) const;
     static int Busca_Arco_Destino(const TNodoRed& n, int32_t destino);
@@ -402,6 +443,12 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     double qx_[2] = {0, 1}, qy_[2] = {0, 1};  // network quantisation: intercept, slope
     uint32_t inicio_crono_ = 0;
 };
+
+inline int32_t TNodoRed::Destino(int i) const {
+    const int32_t t = Destino_Arco_Red(cabecera, i, id);
+    if (t < 0 || !red || t >= red->num_nodos) return 0;
+    return t;
+}
 
 // The two networks of a map and their TMC table.
 class TRedesMapa : public TElementoGPS, public IRedesMapa {

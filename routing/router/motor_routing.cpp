@@ -189,11 +189,6 @@ TRedMapa* TMotorRouting::Red_Nodo(int32_t& id) {
     return Busca_Red_Indice(indice);
 }
 
-int32_t TMotorRouting::Con_Indice(int32_t nodo, const TRedMapa* red) const {
-    if (!multi_ || nodo <= 0 || !red) return nodo;
-    return (nodo & kMascaraNodo) | (int32_t(red->numero & 63) << 25);
-}
-
 void TMotorRouting::Codifica_Nodos(int32_t& id1, int32_t& id2) {
     id1 = Con_Indice(id1, red_inicio_);
     id2 = Con_Indice(id2, red_fin_);
@@ -247,12 +242,12 @@ TMotorRouting::TNodoCopia* TMotorRouting::Copia_De(int32_t id) {
 }
 
 bool TMotorRouting::Lee_Nodo(int32_t id, TNodoRed& out) {
-    out = TNodoRed();
     const TNodoCopia* c = nullptr;
     if (id == kNodoVirtualInicio && extremo_[0].id == id) c = &extremo_[0];
     else if (id == kNodoVirtualFin && extremo_[1].id == id) c = &extremo_[1];
     else if (id >= 0) c = Copia_De(id);
     if (c) {
+        out = TNodoRed();
         out.cabecera = c->registro;
         out.id = id;
         out.arcos = registros_;
@@ -262,6 +257,7 @@ bool TMotorRouting::Lee_Nodo(int32_t id, TNodoRed& out) {
         return true;
     }
     if (id == kNodoVirtualUnion) {
+        out = TNodoRed();
         out.cabecera = union_.registro;
         out.id = id;
         out.arcos = union_.arcos;
@@ -272,7 +268,11 @@ bool TMotorRouting::Lee_Nodo(int32_t id, TNodoRed& out) {
     }
     int32_t n = id;
     TRedMapa* r = Red_Nodo(n);
-    if (!r || !r->Lee_Nodo(n, out)) return false;
+    if (!r) {
+        out = TNodoRed();
+        return false;
+    }
+    if (!r->Lee_Nodo(n, out)) return false;
     out.id = id;
     return true;
 }
@@ -329,7 +329,7 @@ TPuntoCoord TMotorRouting::PuntoCoord_Nodo(int32_t id) {
     return p;
 }
 
-int32_t TMotorRouting::Destino_Arco(const TNodoRed& n, int i) {
+int32_t TMotorRouting::Destino_Arco_Otro(const TNodoRed& n, int i) {
     if (!n.cabecera || i < 0 || i >= n.num) return 0;
     // Virtual records hold global or virtual ids already, in full entries past the header's count.
     if (!n.bloque) return int32_t(Lee32(n.cabecera + 4 + 8 * i));

@@ -59,7 +59,10 @@ class TMotorRouting : public IMotorRouting {
     TRedMapa* Red_Nodo(int32_t& id);
     TRedMapa* Busca_Red_Indice(int indice);
     void Codifica_Nodos(int32_t& id1, int32_t& id2);
-    int32_t Con_Indice(int32_t nodo, const TRedMapa* red) const;
+    int32_t Con_Indice(int32_t nodo, const TRedMapa* red) const {
+        if (!multi_ || nodo <= 0 || !red) return nodo;
+        return (nodo & kMascaraNodo) | (int32_t(red->numero & 63) << 25);
+    }
 
     // ---- node services ----------------------------------------------------------------------------
     bool Lee_Nodo(int32_t id, TNodoRed& out);
@@ -68,7 +71,14 @@ class TMotorRouting : public IMotorRouting {
     // The same from the node's record read by Lee_Nodo, which saves reading its header again.
     bool Punto_Nodo(const TNodoRed& n, int32_t& x, int32_t& y);
     TPuntoCoord PuntoCoord_Nodo(int32_t id);
-    int32_t Destino_Arco(const TNodoRed& n, int i);
+    // Inline for a node's own arcs, which the search relaxes by the million.
+    int32_t Destino_Arco(const TNodoRed& n, int i) {
+        if (n.cabecera && n.bloque && i >= 0 && i < n.num && !Es_Enlace(n.cabecera, i))
+            return Con_Indice(n.Destino(i), n.red);
+        return Destino_Arco_Otro(n, i);
+    }
+    // Virtual records and links to other networks.
+    int32_t Destino_Arco_Otro(const TNodoRed& n, int i);
     int32_t Busca_Bloque(int32_t id);
     int32_t Arco_Entre(int32_t a, int32_t b);
     bool Marcado(int32_t nodo, int32_t desde, int slot);

@@ -30,21 +30,32 @@ int TListaAbierta::Reserva() {
     return usados_++;
 }
 
-uint64_t TListaAbierta::Orden(float clave, uint32_t turno) {
+TListaAbierta::THueco TListaAbierta::Hueco(float clave, uint32_t turno, int indice) {
     // Both zeros are one key; a negative key's bits are flipped whole, a positive one's sign bit,
     // so that the words order as the floats do.
     if (clave == 0.0f) clave = 0.0f;
     uint32_t b;
     std::memcpy(&b, &clave, sizeof b);
     b = (b & 0x80000000u) ? ~b : (b | 0x80000000u);
-    return uint64_t(b) << 32 | turno;
+    return uint64_t(b) << 32 | uint64_t(turno) << kBitsIndice | uint64_t(indice);
+}
+
+void TListaAbierta::Renumera_Turnos() {
+    // Numbering the slots by their order keeps every comparison as it was, so the heap stands.
+    std::vector<THueco> orden(monton_);
+    std::sort(orden.begin(), orden.end());
+    for (size_t k = 0; k < orden.size(); ++k) {
+        const THueco h = orden[k] >> 32 << 32 | uint64_t(k) << kBitsIndice | uint64_t(Indice_Hueco(orden[k]));
+        Coloca(lugar_[size_t(Indice_Hueco(h))], h);
+    }
+    siguiente_turno_ = uint32_t(orden.size());
 }
 
 void TListaAbierta::Sube(int pos) {
     const THueco h = monton_[size_t(pos)];
     while (pos > 0) {
         const int arriba = (pos - 1) / kRamas;
-        if (!Antes(h, monton_[size_t(arriba)])) break;
+        if (h >= monton_[size_t(arriba)]) break;
         Coloca(pos, monton_[size_t(arriba)]);
         pos = arriba;
     }
@@ -54,15 +65,22 @@ void TListaAbierta::Sube(int pos) {
 void TListaAbierta::Baja(int pos) {
     const int n = int(monton_.size());
     const THueco h = monton_[size_t(pos)];
+    const THueco* m = monton_.data();
     for (;;) {
         const int primero = kRamas * pos + 1;
         if (primero >= n) break;
-        const int ultimo = std::min(primero + kRamas, n);
         int hijo = primero;
-        for (int c = primero + 1; c < ultimo; ++c)
-            if (Antes(monton_[size_t(c)], monton_[size_t(hijo)])) hijo = c;
-        if (!Antes(monton_[size_t(hijo)], h)) break;
-        Coloca(pos, monton_[size_t(hijo)]);
+        if (primero + kRamas <= n) {
+            // The usual case, all four children present: two pairs, then their winners.
+            const int a = m[primero + 1] < m[primero] ? primero + 1 : primero;
+            const int b = m[primero + 3] < m[primero + 2] ? primero + 3 : primero + 2;
+            hijo = m[b] < m[a] ? b : a;
+        } else {
+            for (int c = primero + 1; c < n; ++c)
+                if (m[c] < m[hijo]) hijo = c;
+        }
+        if (m[hijo] >= h) break;
+        Coloca(pos, m[hijo]);
         pos = hijo;
     }
     Coloca(pos, h);
@@ -73,7 +91,8 @@ TEntradaAbierta& TListaAbierta::Inserta(float clave) {
     TEntradaAbierta& e = pool_[size_t(i)];
     e = TEntradaAbierta();
     e.clave = clave;
-    monton_.push_back({Orden(clave, siguiente_turno_++), i});
+    if (siguiente_turno_ >= (1u << kBitsTurno)) Renumera_Turnos();
+    monton_.push_back(Hueco(clave, siguiente_turno_++, i));
     Sube(int(monton_.size()) - 1);
     return e;
 }
@@ -83,16 +102,16 @@ void TListaAbierta::Quita(int i) {
     lugar_[size_t(i)] = -1;
     const THueco ultimo = monton_.back();
     monton_.pop_back();
-    if (ultimo.indice == i) return;
+    if (Indice_Hueco(ultimo) == i) return;
     // The last slot fills the hole and moves whichever way its key sends it.
     Coloca(pos, ultimo);
-    if (pos > 0 && Antes(ultimo, monton_[size_t((pos - 1) / kRamas)])) Sube(pos);
+    if (pos > 0 && ultimo < monton_[size_t((pos - 1) / kRamas)]) Sube(pos);
     else Baja(pos);
 }
 
 TEntradaAbierta* TListaAbierta::Saca_Minimo() {
     if (monton_.empty()) return nullptr;
-    const int i = monton_.front().indice;
+    const int i = Indice_Hueco(monton_.front());
     Quita(i);
     return &pool_[size_t(i)];
 }
@@ -110,7 +129,7 @@ void TListaAbierta::Libera(TEntradaAbierta& e) {
 }
 
 void TListaAbierta::Reinicia() {
-    for (const THueco& h : monton_) lugar_[size_t(h.indice)] = -1;
+    for (const THueco h : monton_) lugar_[size_t(Indice_Hueco(h))] = -1;
     monton_.clear();
     usados_ = 0;
     siguiente_turno_ = 0;
@@ -204,8 +223,9 @@ TNodoBusqueda* TAlmacenNodos::Busca(int32_t id) {
 }
 
 void TAlmacenNodos::Reinicia() {
+    // Slots past the last one handed out are still as the last reset left them.
+    std::fill_n(trozos_[0].get(), std::min(siguiente_, kTrozo), TNodoBusqueda());
     trozos_usados_ = 1;
-    std::fill_n(trozos_[0].get(), kTrozo, TNodoBusqueda());
     siguiente_ = 0;
     libres_.clear();
     ramas = 0;

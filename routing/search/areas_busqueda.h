@@ -19,6 +19,7 @@ class TXErrorLimitesCaminoCorto : public std::exception {
 };
 
 struct TNodoBusqueda;
+class TRedMapa;
 
 // ---- the open list -----------------------------------------------------------------------------------
 struct TEntradaAbierta {
@@ -47,20 +48,20 @@ class TListaAbierta {
 
   private:
     int Reserva();
-    // A heap slot carries its entry's key and turn packed in one word (the key's order-keeping bits
-    // above the insertion turn, which breaks ties), so that sifting compares once and never reads
-    // the pool. The heap is 4-ary: half the levels of a binary one for the same order.
-    struct THueco {
-        uint64_t orden;
-        int32_t indice;
-    };
+    // A heap slot is one word: the key's order-keeping bits, then the insertion turn, which breaks
+    // ties, then the entry's index in the pool; so sifting compares once and never reads the pool.
+    // Turns run out after 2^18 insertions; the live slots are then numbered afresh in their order.
+    // The heap is 4-ary: half the levels of a binary one for the same order.
+    using THueco = uint64_t;
+    static constexpr int kBitsIndice = 14, kBitsTurno = 18;
+    static_assert(kPool <= (1 << kBitsIndice));
     static constexpr int kRamas = 4;
-    static uint64_t Orden(float clave, uint32_t turno);
-    // Slot a leaves before slot b: the lesser key, and of equal keys the older.
-    static bool Antes(const THueco& a, const THueco& b) { return a.orden < b.orden; }
-    void Coloca(int pos, const THueco& h) {
+    static THueco Hueco(float clave, uint32_t turno, int indice);
+    static int Indice_Hueco(THueco h) { return int(h & ((1u << kBitsIndice) - 1)); }
+    void Renumera_Turnos();
+    void Coloca(int pos, THueco h) {
         monton_[size_t(pos)] = h;
-        lugar_[size_t(h.indice)] = int16_t(pos);
+        lugar_[size_t(Indice_Hueco(h))] = int16_t(pos);
     }
     void Sube(int pos);
     void Baja(int pos);
@@ -86,6 +87,10 @@ struct TNodoBusqueda {
     uint8_t nivel = 0, velocidad = 0;
     int8_t zona = 0;
     int32_t indice = -1;  // its slot in the store, set when handed out
+    // Where the marks of its arcs live when it is a detail network's node: its network, block and
+    // index in the block (bloque -1: the marks are found through the router).
+    TRedMapa* red = nullptr;
+    int32_t bloque = -1, local = -1;
 };
 
 class TAlmacenNodos {

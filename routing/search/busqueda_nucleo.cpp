@@ -91,7 +91,8 @@ TContextoBusqueda::TContextoBusqueda(TMotorRouting& router, int tope_velocidad, 
       almacen_ptr_(Toma_Area(Areas_Libres().almacenes)),
       almacen_(*almacen_ptr_),
       ajustes_(ajustes),
-      tope_velocidad_(tope_velocidad < 1 ? 1 : tope_velocidad) {}
+      tope_velocidad_(tope_velocidad < 1 ? 1 : tope_velocidad),
+      capacidad_inicio_(router.Red_Inicio() && router.Red_Inicio()->capacidad) {}
 
 TContextoBusqueda::~TContextoBusqueda() {
     // Emptied first, so that a kept area holds no pointer into this search.
@@ -173,8 +174,7 @@ int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) co
         k = 1;
     }
     if (relajado) return 4 - nivel;
-    const TRedMapa* inicio = router_.Red_Inicio();
-    if (inicio && inicio->capacidad && flag_b && (ajustes_.flags & 1) == 0) return -2;
+    if (capacidad_inicio_ && flag_b && (ajustes_.flags & 1) == 0) return -2;
     static constexpr int kBit[8] = {-1, -1, 1, -1, 2, 3, 0, 4};
     if (kBit[clase & 7] >= 0 && (ajustes_.flags >> kBit[clase & 7] & 1) == 0) return -3;
     if (ajustes_.vehiculo <= 1 && (clase == 0 || clase == 2 || clase == 6)) return -1;
@@ -219,10 +219,26 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos) {
     const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
     int llegada = -2;  // the entry back to the parent, looked up once
+    // A detail node's arc marks are in its own block: found once here, not once per arc.
+    n.bloque = -1;
+    if (r.red && r.red->detalle && r.bloque && r.indice_bloque >= 0 && n.id > 0) {
+        n.local = (n.id & kMascaraNodo) - r.red->Primero_Bloque(r.indice_bloque);
+        if (n.local >= 0 && n.local < r.red->Nodos_Bloque(r.indice_bloque)) {
+            n.red = r.red;
+            n.bloque = r.indice_bloque;
+        }
+    }
+    const uint8_t marcas = n.bloque >= 0 ? n.red->Marcas_Arcos(n.bloque, n.local) : 0;
+    // Each entry's target is read once, for the arc and for the lookup of the arrival entry.
+    int32_t destinos[16];
+    const int num = std::min(r.num, 16);
+    for (int i = 0; i < num; ++i) destinos[i] = router_.Destino_Arco(r, i);
+    auto Destino = [&](int i) { return i < num ? destinos[i] : router_.Destino_Arco(r, i); };
     for (int i = 0; i < r.num; ++i) {
-        const int32_t t = router_.Destino_Arco(r, i);
+        const int32_t t = Destino(i);
         if (t == 0 || t == padre) continue;
-        if (router_.Marcado(t, n.id, i)) continue;
+        const bool propio = n.bloque >= 0 && i < 8 && t > 0 && Red_De(t) == Red_De(n.id);
+        if (propio ? (marcas >> i & 1) != 0 : router_.Marcado(t, n.id, i)) continue;
         const uint8_t* reg = r.Registro(i);
         if (!reg) continue;
         const bool cruce = t > 0 && n.id > 0 && Red_De(t) != Red_De(n.id);
@@ -288,10 +304,10 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float r
                 llegada = -1;
                 for (int j = 0; j < r.num && llegada < 0; ++j) {
                     const uint8_t* rj = r.Registro(j);
-                    if (router_.Destino_Arco(r, j) == padre && rj && Carretera_Registro(rj) == n.carretera) llegada = j;
+                    if (Destino(j) == padre && rj && Carretera_Registro(rj) == n.carretera) llegada = j;
                 }
                 for (int j = 0; j < r.num && llegada < 0; ++j)
-                    if (router_.Destino_Arco(r, j) == padre) llegada = j;
+                    if (Destino(j) == padre) llegada = j;
             }
             if (llegada >= 0 && llegada < 8 && (giros >> (2 * llegada) & 3) == 0) continue;
         }
@@ -327,7 +343,10 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         TEntradaAbierta* e = abierta_->Saca_Minimo();
         if (!e) return -1;
         TNodoBusqueda* padre = e->padre;
-        if (router_.Marcado(e->destino, padre ? padre->id : -1, e->slot)) {
+        const bool propio = padre && padre->bloque >= 0 && e->slot < 8 && e->destino > 0 &&
+                            Red_De(e->destino) == Red_De(padre->id);
+        if (propio ? (padre->red->Marcas_Arcos(padre->bloque, padre->local) >> e->slot & 1) != 0
+                   : router_.Marcado(e->destino, padre ? padre->id : -1, e->slot)) {
             abierta_->Libera(*e);
             if (padre) {
                 if (padre->abiertos > 0) --padre->abiertos;
@@ -346,11 +365,16 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         n.nivel = e->nivel;
         n.velocidad = e->velocidad;
         n.zona = e->zona;
-        // The record is read once, for the position and for the arcs.
-        TNodoRed r;
+        // The record is read once, for the position and for the arcs, into the context's own
+        // record, which keeps its block's reference from one expansion to the next.
+        TNodoRed& r = registro_;
         const bool leido = router_.Lee_Nodo(n.id, r);
         int32_t x = 0, y = 0;
-        if (leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y)) {
+        // A record out of a block is no virtual node nor a copy, so its network answers at once.
+        bool punto;
+        if (leido && r.bloque && r.red && r.id >= 0) punto = r.red->Punto_Nodo(r, x, y);
+        else punto = leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y);
+        if (punto) {
             const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
             if (d < mejor_restante_) {
                 mejor_restante_ = d;
@@ -359,7 +383,8 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         }
         const int32_t id = n.id;
         const int abiertos = leido ? Relaja_Arcos(n, r, -1.0f, almacen_.Vivos()) : n.abiertos;
-        router_.Marca(n.id, padre ? padre->id : -1, n.slot);
+        if (!propio || !padre->red->Marca_Arco(padre->bloque, padre->local, n.slot))
+            router_.Marca(n.id, padre ? padre->id : -1, n.slot);
         abierta_->Libera(*e);
         if (padre && padre->abiertos > 0) --padre->abiertos;
         ultimo_ = &n;

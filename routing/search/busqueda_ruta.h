@@ -10,6 +10,7 @@
 
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
+#include "routing/network/red_mapa.h"
 #include "routing/search/areas_busqueda.h"
 
 class TMotorRouting;
@@ -17,7 +18,6 @@ class TRedMapa;
 class TRuta;
 class TMonitorProc;
 class TCaminoOnRoad;
-struct TNodoRed;
 
 // Metres between two fixed-point points (x longitude, y latitude): mode 5 the sum of the two axis
 // distances, other modes the Euclidean one; the longitude is scaled by 11/16 for the latitude.
@@ -75,6 +75,7 @@ class TContextoBusqueda {
     TAlmacenNodos& almacen_;
     TAjustesBusqueda ajustes_;
     int tope_velocidad_;
+    bool capacidad_inicio_;  // the start network's capability flag
     int32_t ax_ = 0, ay_ = 0, bx_ = 0, by_ = 0;
     int32_t d_ = 0;
     double elipse_ = 0;
@@ -88,6 +89,7 @@ class TContextoBusqueda {
     const TLineaCorredor* linea_ = nullptr;
     TRejillaCorredor* rejilla_ = nullptr;
     TNodoBusqueda* ultimo_ = nullptr;
+    TNodoRed registro_;
 };
 
 class TContextoRouting;

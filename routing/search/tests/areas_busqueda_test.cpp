@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -114,6 +116,46 @@ TEST(ListaAbierta, PopsFollowKeyThenInsertionOrderThroughMixedRuns) {
             ASSERT_EQ(l.Vacia(), modelo.empty());
         }
     }
+}
+
+// A search inserts far more entries than the slots' turn counter holds: across the renumbering
+// every pop is still the least key, and of equal keys the one inserted first.
+TEST(ListaAbierta, EqualKeysKeepTheirOrderPastTheTurnCounter) {
+    TListaAbierta l;
+    std::set<std::pair<float, int>> modelo;  // (key, insertion number)
+    unsigned x = 3;
+    auto azar = [&x](int n) {
+        x = x * 1103515245u + 12345u;
+        return int((x >> 8) % unsigned(n));
+    };
+    int turno = 0;
+    // Keys a few units in the last place apart, where a turn spilling into the key would show.
+    auto inserta = [&](int) {
+        uint32_t b;
+        const float base = 1000.0f;
+        std::memcpy(&b, &base, sizeof b);
+        b += uint32_t(azar(4));
+        float k;
+        std::memcpy(&k, &b, sizeof k);
+        l.Inserta(k).destino = turno;
+        modelo.emplace(k, turno++);
+    };
+    for (int i = 0; i < 3000; ++i) inserta(0);
+    for (int ronda = 0; ronda < 700000; ++ronda) {
+        inserta(ronda);
+        TEntradaAbierta* e = l.Saca_Minimo();
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->destino, modelo.begin()->second) << "round " << ronda;
+        modelo.erase(modelo.begin());
+        l.Libera(*e);
+    }
+    EXPECT_GT(turno, 2 * (1 << 18));
+    while (TEntradaAbierta* e = l.Saca_Minimo()) {
+        ASSERT_EQ(e->destino, modelo.begin()->second);
+        modelo.erase(modelo.begin());
+        l.Libera(*e);
+    }
+    EXPECT_TRUE(modelo.empty());
 }
 
 TEST(ListaAbierta, TheTenThousandFirstOpenEntryThrows) {
