@@ -187,7 +187,7 @@ TEST_F(Editores, TheShippedKeysShowEveryRowsCommandAndAnOpenList) {
         std::vector<std::string> v;
         for (TPDAUIEngineElementComboBox* x : c) v.push_back(x->value.c_str());
         EXPECT_EQ(v, (std::vector<std::string>{"Zoom in", "Zoom in", "Zoom out", "Zoom out", "Volume up",
-                                               "Volume down", "Register", "Send position", "Blocked", "Back",
+                                               "Volume down", "Help", "Lock", "Lock and display off", "Menu",
                                                "Exit"}));
         h_->Pump();
         int fw = 0, fh = 0;
