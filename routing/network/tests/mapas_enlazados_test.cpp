@@ -78,6 +78,14 @@ std::string Mapa(const std::string& nombre, int32_t conjunto, const TGrafoRed& r
     return f;
 }
 
+// quorv route's answer, shortest, along the parallel kLat.
+std::string Ruta(const std::string& mapas, double lon1, double lon2, int& estado) {
+    char cmd[512];
+    std::snprintf(cmd, sizeof cmd, "%s route %s %.6f %.6f %.6f %.6f --shortest", kQuorv.c_str(),
+                  mapas.c_str(), kLat, lon1, kLat, lon2);
+    return prueba_comando::Ejecuta(cmd, estado, true);
+}
+
 double Metros_Ruta(const std::string& salida) {
     std::istringstream in(salida);
     std::string linea;
@@ -132,21 +140,15 @@ TEST_F(MapasEnlazadosTest, QuorvRouteCrossesFromOneMapIntoTheOtherEachWay) {
     const std::string mapas = oeste_ + "," + este_;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.que);
-        char cmd[512];
-        std::snprintf(cmd, sizeof cmd, "%s route %s %.6f %.6f %.6f %.6f --shortest", kQuorv.c_str(), mapas.c_str(), kLat,
-                      c.lon1, kLat, c.lon2);
         int estado = 0;
-        const std::string out = prueba_comando::Ejecuta(cmd, estado, true);
+        const std::string out = Ruta(mapas, c.lon1, c.lon2, estado);
         ASSERT_EQ(estado, 0) << out;
         EXPECT_NEAR(Metros_Ruta(out), c.metros, 0.5) << out;
     }
     // Without the east map the route ends at the west's border node, 158 m on, and reaches the end
     // off the road.
-    char cmd[512];
-    std::snprintf(cmd, sizeof cmd, "%s route %s %.6f %.6f %.6f %.6f --shortest", kQuorv.c_str(), oeste_.c_str(), kLat,
-                  3.050, kLat, 3.054);
     int estado = 0;
-    const std::string out = prueba_comando::Ejecuta(cmd, estado, true);
+    const std::string out = Ruta(oeste_, 3.050, 3.054, estado);
     ASSERT_EQ(estado, 0) << out;
     EXPECT_NEAR(Metros_Ruta(out), 79 + 79, 0.5) << out;
     EXPECT_NE(out.find("step 158.0 802 "), std::string::npos) << out;

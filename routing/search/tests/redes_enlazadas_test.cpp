@@ -81,10 +81,19 @@ TEST_F(RedesEnlazadasTest, ARouteCrossesIntoTheLinkedNetworkOnceEachWay) {
         double metros;
     };
     const std::vector<Caso> casos = {
-        {"west to east", &so.Red(), &se.Red(), id(1, kRedOeste), id(3, kRedEste),
-         {id(1, kRedOeste), id(2, kRedOeste), id(3, kRedOeste), id(1, kRedEste), id(2, kRedEste), id(3, kRedEste)},
+        {"west to east",
+         &so.Red(),
+         &se.Red(),
+         id(1, kRedOeste),
+         id(3, kRedEste),
+         {id(1, kRedOeste), id(2, kRedOeste), id(3, kRedOeste), id(1, kRedEste), id(2, kRedEste),
+          id(3, kRedEste)},
          81 + 83 + 2 + 87 + 89},
-        {"east to west", &se.Red(), &so.Red(), id(2, kRedEste), id(1, kRedOeste),
+        {"east to west",
+         &se.Red(),
+         &so.Red(),
+         id(2, kRedEste),
+         id(1, kRedOeste),
          {id(2, kRedEste), id(1, kRedEste), id(3, kRedOeste), id(2, kRedOeste), id(1, kRedOeste)},
          87 + 2 + 83 + 81},
     };
@@ -97,7 +106,8 @@ TEST_F(RedesEnlazadasTest, ARouteCrossesIntoTheLinkedNetworkOnceEachWay) {
         TRuta ruta;
         float coste = 0;
         DString error;
-        ASSERT_TRUE(busca.Busca_Camino(c.a, c.b, -1.0f, ruta, coste, nullptr, error, 1.39, 0, 1)) << error.c_str();
+        ASSERT_TRUE(busca.Busca_Camino(c.a, c.b, -1.0f, ruta, coste, nullptr, error, 1.39, 0, 1))
+            << error.c_str();
         const TCaminoOnRoad& camino = *ruta.Get_Camino();
         std::vector<int32_t> nodos;
         double suma = 0;
@@ -143,11 +153,11 @@ TEST_F(RedesEnlazadasTest, WithTheOtherMapNotLoadedTheBorderIsADeadEnd) {
     TRuta ruta;
     float coste = 0;
     DString error;
-    EXPECT_FALSE(busca.Busca_Camino(1 | kRedOeste << 25, 2 | kRedEste << 25, -1.0f, ruta, coste, nullptr, error, 1.39,
-                                    0, 1));
+    EXPECT_FALSE(busca.Busca_Camino(1 | kRedOeste << 25, 2 | kRedEste << 25, -1.0f, ruta, coste, nullptr,
+                                    error, 1.39, 0, 1));
     // The west network alone still routes.
-    EXPECT_TRUE(busca.Busca_Camino(1 | kRedOeste << 25, 3 | kRedOeste << 25, -1.0f, ruta, coste, nullptr, error, 1.39,
-                                   0, 1))
+    EXPECT_TRUE(busca.Busca_Camino(1 | kRedOeste << 25, 3 | kRedOeste << 25, -1.0f, ruta, coste, nullptr,
+                                   error, 1.39, 0, 1))
         << error.c_str();
     EXPECT_EQ(coste, 81.0f + 83.0f);
 }
