@@ -111,7 +111,9 @@ bool TRedMapaMPVF::Proyecta_Carretera(int32_t& carretera, const TPuntoCoord& nod
 IRedesMapa* Lee_Redes_MPVF(TMapaVectorialFast& mapa, TFicheroThreaded& f, DString& error) {
     auto redes = std::make_unique<TRedesMapaMPVF>(mapa);
     if (!redes->Lee_Seccion_Routing(f, &f.cerrojo, true, mapa.datum, nullptr, error)) return nullptr;
-    redes->Set_Numero(0, mapa.id_mapa);
+    // The map's layer set number and revision are its networks' number and group: maps of one set
+    // (numbers 2 to 63, one revision) route into each other through their link tables.
+    redes->Set_Numero(mapa.conjunto_capas, mapa.revision_capas);
     for (int i = 0; i < 2; ++i)
         if (TRedMapa* r = static_cast<TRedMapa*>(redes->Subred(i)))
             r->codepage = mapa.codepage ? mapa.codepage : 1252;
