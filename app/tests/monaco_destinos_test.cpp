@@ -23,6 +23,7 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/dialogos_prueba.h"
 #include "base/files/nom_fitx.h"
+#include "base/strings/letras.h"
 #include "base/tests/orden_prueba.h"
 #include "comms/gps/replay_nmea.h"
 #include "elements/geocode/geocode.h"
@@ -318,7 +319,11 @@ class MonacoDestinos : public ::testing::Test {
                                             << activas << "; " << Textos(UI().TopPage());
                 Toca(tecla);
             } else {
-                // A character of another view of the keyboard (the space, a sign) goes as its key command.
+                // A letter has its key on the letters view, the map's own letters included; a
+                // character of another view (the space, a sign) goes as its key command.
+                std::string teclas;
+                for (TPDAUIEngineElementButton* t : teclado->Teclas()) teclas += t->label.c_str();
+                ASSERT_FALSE(Unicode_Minuscula(c) != c) << "no key for " << static_cast<uint32_t>(c) << " among " << teclas;
                 Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str());
             }
             ASSERT_GT(Texto().size(), antes.size()) << "key " << static_cast<uint32_t>(c) << " after \"" << antes << "\"";
