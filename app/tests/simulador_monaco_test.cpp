@@ -15,6 +15,7 @@
 
 #include "app/pages/destinations/page_route_simulator.h"
 #include "app/pages/page_main.h"
+#include "app/tests/app_prueba.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
@@ -68,6 +69,9 @@ class SimuladorMonaco : public ::testing::Test {
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
     }
     void TearDown() override {
+        // What a failed step left open (the simulator under the route sheet among them) goes as at
+        // the shut-down, before the application.
+        if (app_ && app_->UI()) Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
         app_.reset();
         motor_.reset();
         if (servicios_) TZelnorApp::Retira_Servicios();
