@@ -212,6 +212,18 @@ TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsL
     Orden(hoja, "ok");
     Bombea(200);
     ASSERT_TRUE(visor->Simulacion_OnRoad()) << "the drive did not start";
+    // The sheet's answer shows the route over the closed simulator; leaving that view takes the
+    // simulator with it.
+    auto pila = [&] {
+        std::string r;
+        for (int i = 0; i < app_->UI()->NumPages(); ++i) r += std::string(app_->UI()->PageAt(i)->name.c_str()) + " ";
+        return r;
+    };
+    TPDAUIEngineElementPage* vista = app_->UI()->TopPage();
+    ASSERT_EQ(vista->name, DString("pageShowInMap")) << pila();
+    vista->Close(0);
+    Bombea(100);
+    EXPECT_EQ(pila().find("pageRouteSimulator"), std::string::npos) << pila();
     TRuta* ruta = hub->Busca_Ruta(hub->animElement);
     ASSERT_NE(ruta, nullptr);
     const int n = ruta->Num_Balizas();
