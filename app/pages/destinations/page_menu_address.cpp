@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/texto_direccion.h"
 #include "app/shell/zelnor_app.h"
@@ -52,12 +53,7 @@ TPageMenuAddress::~TPageMenuAddress() {
 
 void TPageMenuAddress::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                             TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuAddress");
-    name = "pageMenuAddress";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuAddress")) return;
     lblTitle_ = FindElementByName("lblTitle", true);
     lblSubTitle_ = FindElementByName("lblSubTitle", true);
     lblStreet_ = FindElementByName("lblStreet", true);

@@ -5,6 +5,7 @@
 #include "app/pages/common/formato_idioma.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/geocode/geocode.h"
@@ -25,12 +26,7 @@ TPageMenuPOIS::TPageMenuPOIS(TZelnorApp& app, const DString& titulo, int modo, c
 
 void TPageMenuPOIS::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                          TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuPOIS");
-    name = "pageMenuPOIS";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuPOIS")) return;
     lblTitle_ = FindElementByName("lblTitle", true);
     boxBodyHeader_ = FindElementByName("boxBodyHeader", true);
     btnReference_ = FindElementByName("btnReference", true);

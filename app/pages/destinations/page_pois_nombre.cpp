@@ -4,6 +4,7 @@
 #include "app/pages/common/formato_idioma.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/capas/capa_polilineas.h"
@@ -48,13 +49,8 @@ TPageMenuPOISByName::TPageMenuPOISByName(TZelnorApp& app, const DString& titulo,
 
 void TPageMenuPOISByName::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, lugares_ ? "pageMenuPOISBdVosk" : "pageMenuPOISByName"))
         return;
-    }
-    const char* layout = lugares_ ? "pageMenuPOISBdVosk" : "pageMenuPOISByName";
-    LoadPage(e, this, padre, layout);
-    name = layout;
     lblTitle_ = FindElementByName("lblTitle", true);
     txtName_ = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementByName("txtName", true));
     lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementByName("lstItems", true));
@@ -250,12 +246,7 @@ TPageMenuPOISByNameDetails::TPageMenuPOISByNameDetails(TZelnorApp& app, TGeoCode
 
 void TPageMenuPOISByNameDetails::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                       TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuPOISByNameDetails");
-    name = "pageMenuPOISByNameDetails";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuPOISByNameDetails")) return;
     btnOk_ = FindElementByName("btnOk", true);
     btnDetails_ = FindElementByName("btnDetails", true);
     btnCancel_ = FindElementByName("btnCancel", true);
