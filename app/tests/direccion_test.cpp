@@ -78,6 +78,19 @@ TEST_F(Direccion, TheKeysFollowTheNextCharactersAndAKeyWithoutMatchChangesNothin
     EXPECT_EQ(Texto(), "R");
 }
 
+// The index folds accents and offers the plain letter; the keys of its accented forms lead to the
+// same names and are enabled with it, and a typed "É" goes on as the next query.
+TEST_F(Direccion, AnOfferedPlainLetterEnablesTheKeysOfItsAccentedForms) {
+    M().guion["city:R"] = {{Lugar("RÉGNIÉ"), Lugar("RENNES")}, 2, "E"};
+    M().guion["city:RÉ"] = {{Lugar("RÉGNIÉ"), Lugar("RENNES")}, 2, "GN"};
+    Abre(TPageMenuAddress::kParaCreador);
+    Tecla(U'R');
+    EXPECT_EQ(Teclas_Activas(), U"EÉ");
+    Tecla(U'É');
+    EXPECT_EQ(Texto(), "RÉ");
+    EXPECT_EQ(Teclas_Activas(), U"GN");
+}
+
 TEST_F(Direccion, TheCountLabelShowsTheCandidatesHeldOfTheTotal) {
     TRespuestaGeocoder r;
     for (int i = 0; i < 10; ++i) r.candidatos.push_back(Lugar(("NICE " + std::to_string(i)).c_str()));

@@ -4,28 +4,34 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_menu_address.h"
 #include "app/pages/destinations/page_pois_nombre.h"
 #include "app/shell/app_engine.h"
 #include "engine/datos/datos_engine_hub.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/movil/movil_moving_map.h"
 #include "maps/mapa/mapa.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
 #include "app/tests/dialogos_prueba.h"
 #include "base/files/nom_fitx.h"
+#include "base/strings/letras.h"
 #include "base/tests/orden_prueba.h"
 #include "comms/gps/replay_nmea.h"
 #include "elements/geocode/geocode.h"
+#include "elements/geocode/lista_geocodes.h"
 #include "platform/files.h"
 #include "ui/elements/box/box.h"
 #include "ui/elements/keyboard/keyboardbox.h"
@@ -318,7 +324,11 @@ class MonacoDestinos : public ::testing::Test {
                                             << activas << "; " << Textos(UI().TopPage());
                 Toca(tecla);
             } else {
-                // A character of another view of the keyboard (the space, a sign) goes as its key command.
+                // A letter has its key on the letters view, the map's own letters included; a
+                // character of another view (the space, a sign) goes as its key command.
+                std::string teclas;
+                for (TPDAUIEngineElementButton* t : teclado->Teclas()) teclas += t->label.c_str();
+                ASSERT_FALSE(Unicode_Minuscula(c) != c) << "no key for " << static_cast<uint32_t>(c) << " among " << teclas;
                 Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str());
             }
             ASSERT_GT(Texto().size(), antes.size()) << "key " << static_cast<uint32_t>(c) << " after \"" << antes << "\"";
@@ -354,7 +364,7 @@ class MonacoDestinos : public ::testing::Test {
         Teclea(q.numero);
         Orden("ok");
         Avanza(200);
-        EXPECT_NE(UI().TopPage(), p);
+        EXPECT_NE(UI().TopPage(), p) << Textos(UI().TopPage());
     }
 
     TReplayPty pty_;
@@ -440,5 +450,79 @@ TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
 }
 
 
+
+// Three addresses added to the itinerary through the location chooser's address way, with the
+// receiver on the port driving through Monaco: each stop shows its distance and time from the
+// present position once the itinerary thread has run.
+TEST_F(MonacoDestinos, TheItineraryTimesItsStopsFromThePresentPositionOfTheDrive) {
+    std::vector<TFixNMEA> fixes;
+    int64_t dia = 0;
+    std::string error;
+    ASSERT_TRUE(Lee_Log_NMEA(carpeta_ + "/maps/demo/monaco_drive.nmea", fixes, dia, error)) << error;
+    ASSERT_FALSE(fixes.empty());
+    // The moving map started, as its command starts it, reading the receiver on COM1.
+    app_->ExecuteUICommand(201, nullptr, -1, DString());
+    Avanza(100);
+    pty_.Inicia(fixes, 100, 1.0);
+    // The moving map's own place: the address at the present position, which the fixes give it.
+    TDatos_QuorvGPS* hub = Hub_Engine(engine_->Interfaz().Datos());
+    ASSERT_NE(hub, nullptr);
+    auto con_lugar = [&] {
+        TDatosMovilMovingMap* m = hub->fleet.Movil_Propio();
+        return m && m->geocode && m->geocode->posicion.Es_Valido();
+    };
+    for (int i = 0; i < 300 && !con_lugar(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Avanza(100);
+    }
+    ASSERT_TRUE(con_lugar()) << pty_.Escritos() << " fixes written";
+
+    const char* const textos[] = {"Rue du Ténao 1", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6"};
+    TDireccionQuorv q[3];
+    for (int k = 0; k < 3; ++k) {
+        q[k] = Quorv_Address(textos[k]);
+        ASSERT_TRUE(q[k].hallada) << textos[k];
+    }
+    app_->ExecuteUICommand(2465, nullptr, -1, DString());
+    Avanza(100);
+    TPDAUIEngineElementPage* itinerario = UI().TopPage();
+    ASSERT_EQ(itinerario->name, DString("pageMenuItinerary")) << Textos(itinerario);
+    for (const TDireccionQuorv& d : q) {
+        SCOPED_TRACE(d.calle + " " + d.numero);
+        Orden("add");
+        auto* elige = UI().TopPage();
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(elige->FindElementByName("lstItems", true));
+        ASSERT_NE(l, nullptr) << Textos(elige);
+        for (int i = 0; i < l->NumItems(); ++i)
+            if (l->Item(i)->tag == TPageChooseLocation::kDireccion) l->selectedIndex = i;
+        Orden("ok");
+        ASSERT_NO_FATAL_FAILURE(Teclea_Direccion(d));
+        Avanza(200);
+        ASSERT_EQ(UI().TopPage(), itinerario) << Textos(UI().TopPage());
+    }
+    TListaGeoCodes* lista = engine_->GetMyDestinations(1);
+    ASSERT_NE(lista, nullptr);
+    ASSERT_EQ(lista->Num_GeoCodes(), 3);
+    // The thread times every stop: a time of its own, not "not yet" (-1) nor "no route" (-2).
+    auto cronometradas = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (!lista->GeoCode(i) || lista->GeoCode(i)->tiempo < 0) return false;
+        return true;
+    };
+    for (int i = 0; i < 300 && !cronometradas(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Avanza(100);
+    }
+    ASSERT_TRUE(cronometradas());
+    Orden("refresh");
+    const std::string filas = Textos(itinerario);
+    for (int i = 0; i < 3; ++i) {
+        DString d, t;
+        lista->FormateaDistancia(i, d);
+        lista->FormateaTiempo(i, t);
+        EXPECT_NE(filas.find(std::string(d.c_str()) + ", " + t.c_str()), std::string::npos) << filas;
+    }
+    pty_.Para();
+}
 
 }  // namespace monaco_destinos

@@ -13,8 +13,12 @@
 #include <string>
 #include <thread>
 
+#include "app/controls/gadget_visor2d.h"
+#include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/destinations/page_route_simulator.h"
+#include "app/pages/elementos_pagina.h"
 #include "app/pages/page_main.h"
+#include "app/tests/app_prueba.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
@@ -28,6 +32,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/window/ui_engine_wince.h"
+#include "viewer/view/idc_quorvgps.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -68,6 +73,9 @@ class SimuladorMonaco : public ::testing::Test {
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
     }
     void TearDown() override {
+        // What a failed step left open (the simulator under the route sheet among them) goes as at
+        // the shut-down, before the application.
+        if (app_ && app_->UI()) Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
         app_.reset();
         motor_.reset();
         if (servicios_) TZelnorApp::Retira_Servicios();
@@ -208,6 +216,18 @@ TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsL
     Orden(hoja, "ok");
     Bombea(200);
     ASSERT_TRUE(visor->Simulacion_OnRoad()) << "the drive did not start";
+    // The sheet's answer shows the route over the closed simulator; leaving that view takes the
+    // simulator with it.
+    auto pila = [&] {
+        std::string r;
+        for (int i = 0; i < app_->UI()->NumPages(); ++i) r += std::string(app_->UI()->PageAt(i)->name.c_str()) + " ";
+        return r;
+    };
+    TPDAUIEngineElementPage* vista = app_->UI()->TopPage();
+    ASSERT_EQ(vista->name, DString("pageShowInMap")) << pila();
+    vista->Close(0);
+    Bombea(100);
+    EXPECT_EQ(pila().find("pageRouteSimulator"), std::string::npos) << pila();
     TRuta* ruta = hub->Busca_Ruta(hub->animElement);
     ASSERT_NE(ruta, nullptr);
     const int n = ruta->Num_Balizas();
@@ -232,6 +252,69 @@ TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsL
     TGeoCode a, b;
     ASSERT_TRUE(motor_->GetLastSimulateGeocodes(a, b));
     EXPECT_EQ(b.nombre_lugar, DString(textos[1]));
+}
+
+// The map pick page over the program's own map view of Monaco: a tap where an address lies on the
+// screen shows that address's street in the page's position label, and so does a tap a few metres off
+// its road.
+TEST_F(SimuladorMonaco, ATapOnTheMapPickPageAtAnAddressOrBesideItsRoadShowsItsStreet) {
+    int estado = -1;
+    const std::string salida =
+        Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' 'Rue du Ténao 1'", &estado);
+    ASSERT_EQ(estado, 0) << salida;
+    const TDireccionQuorv dir = Lee_Direccion(salida);
+    ASSERT_TRUE(dir.hallada) << salida;
+
+    Arranca();
+    // The map opened again as the command line opens it: the start-up's own workspace replaced it.
+    motor_->Carga_AutoOpen1(Mapa().c_str(), 480, 640, DString());
+    Bombea(100);
+    ASSERT_TRUE(app_->ExecuteUICommand(275, nullptr, -1, DString()));
+    Bombea(200);
+    auto* p = dynamic_cast<TPageMenuChooseWithMap*>(app_->UI()->TopPage());
+    ASSERT_NE(p, nullptr) << app_->UI()->TopPage()->name.c_str();
+    auto* gadget = dynamic_cast<TGadgetVisor2D*>(p->FindElementByName("gadgetVisor2D", true));
+    ASSERT_NE(gadget, nullptr);
+    TVisor_QuorvGPSPocket* visor = Visor_Actual();
+    ASSERT_NE(visor, nullptr);
+    IDC_QuorvGPS* vista = visor->Contexto_Mapa();
+    ASSERT_NE(vista, nullptr);
+    // The view moved to the address at a street scale, as the user drags and zooms it there, and
+    // painted: its projection places the address on the screen.
+    TPuntoCoord c;
+    c.Grados_a_Coord(TPuntoGrados(dir.lon, dir.lat));
+    vista->Centra_En_Coord_Escala(c, 1.0f);
+    p->Invalidate();
+    Bombea(200);
+    vector2D punto;
+    ASSERT_TRUE(vista->Coord_a_Pantalla(c, punto));
+    const TRectIG r = gadget->GetScreenRect();
+    const int x = static_cast<int>(std::lround(punto.x)), y = static_cast<int>(std::lround(punto.y));
+    ASSERT_TRUE(x > r.left && x < r.right && y > r.top && y < r.bottom)
+        << x << "," << y << " outside " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    TPDAUIEngineElement* etiqueta = p->FindElementByName("lblPosition", true);
+    ASSERT_NE(etiqueta, nullptr);
+    app_->UI()->Window()->Entrada_Boton(0, true, x, y);
+    app_->UI()->Window()->Entrada_Boton(0, false, x, y);
+    Bombea(200);
+    ASSERT_EQ(app_->UI()->TopPage(), p);
+    TGeoCode elegido;
+    ASSERT_TRUE(motor_->GetSelectedPos(elegido));
+    EXPECT_LT(Metros_Entre(elegido.posicion.Lat_Grados(), elegido.posicion.Lon_Grados(), dir.lat, dir.lon), 5.0)
+        << "scale " << vista->Get_Escala();
+    EXPECT_TRUE(etiqueta->visible);
+    EXPECT_EQ(std::string(etiqueta->label.c_str()).rfind("Rue du Ténao", 0), 0u) << etiqueta->label.c_str();
+    EXPECT_TRUE(p->FindElementByName("btnOk", true)->enabled);
+
+    // A tap a few metres off the road still names its street.
+    Pon_Texto(etiqueta, DString());
+    app_->UI()->Window()->Entrada_Boton(0, true, x, y - 10);
+    app_->UI()->Window()->Entrada_Boton(0, false, x, y - 10);
+    Bombea(200);
+    ASSERT_TRUE(motor_->GetSelectedPos(elegido));
+    EXPECT_GT(Metros_Entre(elegido.posicion.Lat_Grados(), elegido.posicion.Lon_Grados(), dir.lat, dir.lon), 3.0)
+        << "scale " << vista->Get_Escala();
+    EXPECT_EQ(std::string(etiqueta->label.c_str()).rfind("Rue du Ténao", 0), 0u) << etiqueta->label.c_str();
 }
 
 }  // namespace

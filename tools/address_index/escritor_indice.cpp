@@ -5,9 +5,12 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "base/files/zip_utils.h"
 #include "base/strings/dstring.h"
+#include "base/strings/letras.h"
+#include "base/strings/unicode.h"
 #include "tools/bitpack/escritor_bits.h"
 
 namespace {
@@ -285,6 +288,49 @@ bool Seccion_POIs(const TIndiceEscritura& d, int64_t base, TBytes& f, std::strin
 }
 
 }  // namespace
+
+std::u16string Teclado_Nombres(const std::u16string& base, const std::vector<std::string>& nombres) {
+    std::set<char16_t> letras;
+    for (const std::string& n : nombres)
+        for (size_t i = 0; i < n.size();) {
+            uint32_t c = 0;
+            i += size_t(UTF8_Lee_Caracter(n.data() + i, int(n.size() - i), c));
+            // Only letters, which have a case; a key sends one UTF-16 unit.
+            const uint32_t m = Unicode_Mayuscula(c);
+            if (c < 0x80 || m > 0xFFFF || (m == c && Unicode_Minuscula(c) == c)) continue;
+            letras.insert(char16_t(m));
+        }
+    std::u16string r;
+    size_t inicio = 0;
+    while (inicio <= base.size()) {
+        size_t fin = base.find(u'|', inicio);
+        if (fin == std::u16string::npos) fin = base.size();
+        std::u16string vista = base.substr(inicio, fin - inicio);
+        if (!vista.empty() && vista[0] == u'@') {
+            // A typewriter view's rows are split by spaces: each letter goes to the shortest row.
+            std::vector<std::u16string> filas(1);
+            for (size_t i = 1; i < vista.size(); ++i)
+                if (vista[i] == u' ') filas.emplace_back();
+                else filas.back() += vista[i];
+            for (char16_t c : letras) {
+                if (vista.find(c) != std::u16string::npos) continue;
+                auto corta = filas.begin();
+                for (auto f = filas.begin(); f != filas.end(); ++f)
+                    if (f->size() < corta->size()) corta = f;
+                *corta += c;
+            }
+            vista.resize(1);
+            for (size_t k = 0; k < filas.size(); ++k) {
+                if (k) vista.push_back(u' ');
+                vista.append(filas[k]);
+            }
+        }
+        if (!r.empty() || inicio > 0) r += u'|';
+        r += vista;
+        inicio = fin + 1;
+    }
+    return r;
+}
 
 std::string Clave_Indice(const std::string& texto, int32_t codepage) {
     DString s(texto.c_str());

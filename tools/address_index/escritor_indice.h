@@ -64,6 +64,12 @@ struct TIndiceEscritura {
 // normalise what is typed.
 std::string Clave_Indice(const std::string& texto, int32_t codepage);
 
+// A keyboard layouts text for the map's names: base's views, each letters view given the capitals
+// outside A to Z of the letters that the UTF-8 names hold, in code point order, so that every letter
+// a search offers as a next character has a key. A typewriter view (rows split by spaces) takes each
+// on its shortest row.
+std::u16string Teclado_Nombres(const std::u16string& base, const std::vector<std::string>& nombres);
+
 // Appends the address index section and, after it, the POI section to out. base is the absolute
 // file position of out's first byte. pos_pois receives the POI section's absolute position, -1
 // when none is written. False with a text for data the format cannot hold.

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "geodesy/punto_coord.h"
+#include "settings/lang/idioma_def.h"
 #include "tools/address_index/escritor_indice.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
@@ -450,6 +451,11 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         c.Grados_a_Coord(TPuntoGrados(e.anillos[0][0].first, e.anillos[0][0].second));
         indice.pois[it->second].lugares.emplace_back(c.lon, c.lat);
     }
+    // The map's own keyboard: the default one with a key for each letter its places and streets use.
+    std::vector<std::string> nombres;
+    for (const TAreaIndice& a : indice.areas) nombres.push_back(a.nombre);
+    for (const TCalleIndice& s : indice.calles) nombres.push_back(s.nombre);
+    indice.teclado = Teclado_Nombres(TIdiomaDef::GetStaticCountryKeyboard(), nombres);
     indice.version = 8;
     indice.codepage = 65001;
     indice.con_pois = true;

@@ -84,7 +84,9 @@ void TVisor_QuorvGPSPocket::MouseDown(int x, int y, int boton, double) {
             TPuntoCoord c;
             if (Pantalla_A_Coord(p, c) && Datos) {
                 Coord_Elegida = c;
-                Datos->mapSet.GeoCode_En_Punto(c, kGeocodeDireccion, Geocode_Seleccion, 0.0f);
+                // The hub's reverse geocoding, with its own reach: a tap a few metres off the
+                // road still names the street.
+                Datos->Coords_a_Geocode(c, -1.0f, Geocode_Seleccion, kGeocodeDireccion);
                 Geocode_Seleccion.posicion = c;
             }
             break;

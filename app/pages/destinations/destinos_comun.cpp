@@ -2,6 +2,7 @@
 
 #include "app/pages/common/formato_idioma.h"
 #include "app/pages/elementos_pagina.h"
+#include "app/shell/zelnor_app.h"
 #include "base/services/servicios.h"
 #include "ui/elements/list/listbox.h"
 #include "ui/engine/engine/ui_engine.h"
@@ -16,11 +17,45 @@ TPDAUIEngineElement* TPaginaDestinos::Busca(const char* nombre) {
     return x;
 }
 
+void TPaginaDestinos::Toma_Elegido(const TGeoCode& g, bool navega) {
+    elegido = g;
+    hay_elegido = true;
+    if (navega) app_.Engine().Moving_Map_Goto_Geocode(elegido);
+    Close(1);
+}
+
 void TPaginaDestinos::Pon_Cuenta(TPDAUIEngineElement* info, int n) {
     if (!info || !engine) return;
     DString t = "(";
     t << Formatea_Texto_Idioma(engine->TranslateText(DString("{E224}")), n) << ")";
     info->label = t;
+}
+
+TPaginaListaDestinos::TPaginaListaDestinos(TZelnorApp& app, const char* disposicion, int modo)
+    : TPaginaDestinos(app), modo_(modo) {
+    name = disposicion;
+}
+
+bool TPaginaListaDestinos::Carga_Lista(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
+                                       TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
+    const DString disposicion = name;
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, disposicion.c_str())) return false;
+    lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(Busca("lstItems"));
+    lblInfo_ = Busca("lblInfo");
+    btnOk_ = Busca("btnOk");
+    btnCancel_ = Busca("btnCancel");
+    return true;
+}
+
+bool Carga_Disposicion(TPDAUIEngineElementPage& pagina, TPDAUIEngine* e, TPDAUIEngineElementPage* p,
+                       TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo, TFicheroKVX* flujo, const char* nombre) {
+    if (nodo || flujo) {
+        pagina.TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+        return false;
+    }
+    pagina.LoadPage(e, &pagina, padre, nombre);
+    pagina.name = nombre;
+    return true;
 }
 
 DString Filtro_Destinos(const DString& texto) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/shell/zelnor_app.h"
 #include "base/containers/vector_templates.h"
 #include "ui/elements/list/listbox.h"
@@ -14,12 +15,7 @@ TPageChooseCountry::~TPageChooseCountry() = default;
 
 void TPageChooseCountry::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                               TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageChooseCountry");
-    name = "pageChooseCountry";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageChooseCountry")) return;
     lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementByName("lstItems", true));
     btnOk_ = FindElementByName("btnOk", true);
     btnCancel_ = FindElementByName("btnCancel", true);

@@ -2,6 +2,7 @@
 
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/geocode/geocode.h"
@@ -57,12 +58,7 @@ void TPageChooseLocation::Borra_Temporal() {
 
 void TPageChooseLocation::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageChooseLocation");
-    name = "pageChooseLocation";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageChooseLocation")) return;
     lblTitle_ = FindElementByName("lblTitle", true);
     lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementByName("lstItems", true));
     btnOk_ = FindElementByName("btnOk", true);

@@ -1,6 +1,7 @@
 #include "app/pages/destinations/page_choose_with_map.h"
 
 #include "app/controls/gadget_visor2d.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/pages/page_show_in_map.h"
 #include "app/shell/app_engine.h"
@@ -26,12 +27,7 @@ TPageMenuChooseWithMap::~TPageMenuChooseWithMap() {
 
 void TPageMenuChooseWithMap::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                   TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuChooseWithMap");
-    name = "pageMenuChooseWithMap";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuChooseWithMap")) return;
     boxGadgetVisor2D_ = Busca("boxGadgetVisor2D");
     lblTitle_ = Busca("lblTitle");
     lblPosition_ = Busca("lblPosition");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
@@ -41,12 +42,7 @@ TPageMenuGotoByCourseAndDistance::~TPageMenuGotoByCourseAndDistance() = default;
 
 void TPageMenuGotoByCourseAndDistance::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                             TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuGotoByCourseAndDistance");
-    name = "pageMenuGotoByCourseAndDistance";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuGotoByCourseAndDistance")) return;
     txtBearing_ = Busca("txtBearing");
     txtDistance_ = Busca("txtDistance");
     chkFixRoute_ = Busca("chkFixRoute");
@@ -123,10 +119,7 @@ void TPageMenuGotoByCourseAndDistance::OnCommand(TPDAUIEngineCommand& c) {
         TGeoCode destino;
         const double radianes = static_cast<double>(static_cast<float>(rumbo) * static_cast<float>(M_PI / 180.0));
         TPuntoCoord::Desplaza_Rumbo_Distancia(inicio, destino.posicion, radianes, static_cast<double>(distancia));
-        elegido = destino;
-        hay_elegido = true;
-        if (modo_ == kNavega) app_.Engine().Moving_Map_Goto_Geocode(elegido);
-        Close(1);
+        Toma_Elegido(destino, modo_ == kNavega);
     } else if (t == "cancel") {
         Close(0);
     } else {

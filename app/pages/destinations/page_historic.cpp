@@ -1,5 +1,6 @@
 #include "app/pages/destinations/page_historic.h"
 
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/geocode/lista_geocodes.h"
@@ -29,25 +30,15 @@ DString Posicion_De(const TGeoCode& g) {
 
 }  // namespace
 
-TPageMenuHistoric::TPageMenuHistoric(TZelnorApp& app, int modo) : TPaginaDestinos(app), modo_(modo) {
-    name = "pageMenuHistoric";
-}
+TPageMenuHistoric::TPageMenuHistoric(TZelnorApp& app, int modo)
+    : TPaginaListaDestinos(app, "pageMenuHistoric", modo) {}
 
 TPageMenuHistoric::~TPageMenuHistoric() = default;
 
 void TPageMenuHistoric::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                              TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuHistoric");
-    name = "pageMenuHistoric";
+    if (!Carga_Lista(e, p, padre, nodo, flujo)) return;
     lblTitle_ = Busca("lblTitle");
-    lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(Busca("lstItems"));
-    lblInfo_ = Busca("lblInfo");
-    btnOk_ = Busca("btnOk");
-    btnCancel_ = Busca("btnCancel");
     Rellena();
     if (focusFirstOnShow) {
         if (lstItems_ && lstItems_->NumItems() > 0) {
@@ -130,10 +121,7 @@ void TPageMenuHistoric::OnCommand(TPDAUIEngineCommand& c) {
         TGeoCode* g = l ? l->GeoCode(lstItems_->Item(lstItems_->selectedIndex)->tag) : nullptr;
         if (!g) return;
         if (modo_ != kNavega && modo_ != kElige) return;
-        elegido = *g;
-        hay_elegido = true;
-        if (modo_ == kNavega) app_.Engine().Moving_Map_Goto_Geocode(elegido);
-        Close(1);
+        Toma_Elegido(*g, modo_ == kNavega);
     } else if (t == "cancel") {
         Close(0);
     } else {

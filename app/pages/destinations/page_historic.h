@@ -3,11 +3,8 @@
 #pragma once
 #include "app/pages/destinations/destinos_comun.h"
 
-class TPDAUIEngineElementListBox;
-
-class TPageMenuHistoric : public TPaginaDestinos {
+class TPageMenuHistoric : public TPaginaListaDestinos {
   public:
-    enum : int { kNavega = 0, kElige = 1 };
     TPageMenuHistoric(TZelnorApp& app, int modo);
     ~TPageMenuHistoric() override;
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
@@ -20,10 +17,5 @@ class TPageMenuHistoric : public TPaginaDestinos {
   private:
     void Rellena();
 
-    int modo_;
     TPDAUIEngineElement* lblTitle_ = nullptr;
-    TPDAUIEngineElementListBox* lstItems_ = nullptr;
-    TPDAUIEngineElement* lblInfo_ = nullptr;
-    TPDAUIEngineElement* btnOk_ = nullptr;
-    TPDAUIEngineElement* btnCancel_ = nullptr;
 };

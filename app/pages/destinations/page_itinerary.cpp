@@ -1,6 +1,7 @@
 #include "app/pages/destinations/page_itinerary.h"
 
 #include "app/dialogs/page_message_box.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
@@ -42,12 +43,7 @@ TListaGeoCodes* TPageMenuItinerary::Lista() {
 
 void TPageMenuItinerary::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                               TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuItinerary");
-    name = "pageMenuItinerary";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuItinerary")) return;
     lblTitle_ = Busca("lblTitle");
     btnAdd_ = Busca("btnAdd");
     btnGo_ = Busca("btnGo");

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/texto_direccion.h"
 #include "app/shell/zelnor_app.h"
+#include "base/strings/letras.h"
+#include "base/strings/unicode.h"
 #include "settings/config/config.h"
 #include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/list/listbox.h"
@@ -50,12 +53,7 @@ TPageMenuAddress::~TPageMenuAddress() {
 
 void TPageMenuAddress::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                             TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuAddress");
-    name = "pageMenuAddress";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuAddress")) return;
     lblTitle_ = FindElementByName("lblTitle", true);
     lblSubTitle_ = FindElementByName("lblSubTitle", true);
     lblStreet_ = FindElementByName("lblStreet", true);
@@ -120,6 +118,21 @@ void TPageMenuAddress::Enfoca_Texto() {
 
 void TPageMenuAddress::Todas_Las_Teclas() {
     teclado_->SetAllowedChars(DString("*"));
+}
+
+// The index matches names with their accents folded, so it offers the plain letter: a key whose
+// letter folds to an offered one leads to the same names and is enabled with it.
+void TPageMenuAddress::Permite_Siguientes(const DString& siguientes) {
+    const std::string s = siguientes.c_str();
+    DString permitidos = siguientes;
+    for (TPDAUIEngineElementButton* t : teclado_->Teclas()) {
+        const uint32_t c = TPDAUIEngineElementKeyboardBox::CodigoDe(t);
+        const uint32_t base = Unicode_Simplifica(Unicode_Mayuscula(c), true);
+        if (c < 0x80 || base >= 0x80 || base == '?' || s.find(char(base)) == std::string::npos) continue;
+        char u[4];
+        permitidos << std::string(u, size_t(UTF8_Escribe_Caracter(c, u))).c_str();
+    }
+    teclado_->SetAllowedChars(permitidos);
 }
 
 void TPageMenuAddress::Tecla_Atras(bool activa) {
@@ -259,7 +272,7 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         }
         txtValue_->cursor = static_cast<int32_t>(std::strlen(txtValue_->text.c_str()));
         if (vacio_y_borra) Todas_Las_Teclas();
-        else teclado_->SetAllowedChars(siguientes);
+        else Permite_Siguientes(siguientes);
     };
 
     if (step == kCiudad) {

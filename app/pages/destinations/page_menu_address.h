@@ -59,6 +59,7 @@ class TPageMenuAddress : public TPDAUIEngineElementPage, public TPaginaConGeocod
     void Toma_Encontrados(VectorP<TGeoCode>& encontrados, int total);
     void Vacia_Candidatos();
     void Todas_Las_Teclas();
+    void Permite_Siguientes(const DString& siguientes);
     void Tecla_Atras(bool activa);
     bool Hay_Marcado();
     void Enfoca_Texto();

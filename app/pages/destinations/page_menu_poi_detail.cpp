@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/destinations/texto_direccion.h"
 #include "app/shell/zelnor_app.h"
 #include "base/containers/vector_templates.h"
@@ -75,12 +76,7 @@ void TPageMenuPOIDetail::Anyade_Fila(const char* titulo, const DString& valor) {
 
 void TPageMenuPOIDetail::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                               TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuPOIDetail");
-    name = "pageMenuPOIDetail";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuPOIDetail")) return;
     imgDetail_ = FindElementByName("imgDetail", true);
     boxResult_ = dynamic_cast<TPDAUIEngineElementBox*>(FindElementByName("boxResult", true));
     boxResultTemplate_ = FindElementByName("boxResultTemplate", true);

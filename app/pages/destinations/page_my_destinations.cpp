@@ -2,6 +2,7 @@
 
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_message_box.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
@@ -61,25 +62,15 @@ bool Guarda_Destino_Nuevo(TZelnorApp& app, TPDAUIEngine* e, int tipo, const TGeo
 
 // ---- the favourites ---------------------------------------------------------------------------------
 
-TPageMenuMyDestinations::TPageMenuMyDestinations(TZelnorApp& app, int modo) : TPaginaDestinos(app), modo_(modo) {
-    name = "pageMenuMyDestinations";
-}
+TPageMenuMyDestinations::TPageMenuMyDestinations(TZelnorApp& app, int modo)
+    : TPaginaListaDestinos(app, "pageMenuMyDestinations", modo) {}
 
 TPageMenuMyDestinations::~TPageMenuMyDestinations() = default;
 
 void TPageMenuMyDestinations::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                    TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuMyDestinations");
-    name = "pageMenuMyDestinations";
+    if (!Carga_Lista(e, p, padre, nodo, flujo)) return;
     txtFilter_ = Busca("txtFilter");
-    lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(Busca("lstItems"));
-    lblInfo_ = Busca("lblInfo");
-    btnOk_ = Busca("btnOk");
-    btnCancel_ = Busca("btnCancel");
     Rellena(Texto_De(txtFilter_));
     Enfoca_Inicial(*this, lstItems_, btnCancel_);
     Botones();
@@ -127,11 +118,9 @@ void TPageMenuMyDestinations::OnCommand(TPDAUIEngineCommand& c) {
         if (!Hay_Marcado(lstItems_)) return;
         const int i = lstItems_->Item(lstItems_->selectedIndex)->tag;
         if (!lugares_.Hay_Elem(i)) return;
-        elegido = *lugares_.Elem(i);
-        elegido.tipo_geocode = kGeoCodeFavorito;
-        hay_elegido = true;
-        if (modo_ == kNavega) app_.Engine().Moving_Map_Goto_Geocode(elegido);
-        Close(1);
+        TGeoCode g = *lugares_.Elem(i);
+        g.tipo_geocode = kGeoCodeFavorito;
+        Toma_Elegido(g, modo_ == kNavega);
     } else if (t == "cancel") {
         Close(0);
     } else {
@@ -148,12 +137,7 @@ TPageMenuMyDestinationsManager::TPageMenuMyDestinationsManager(TZelnorApp& app, 
 
 void TPageMenuMyDestinationsManager::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                           TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuMyDestinationsManager");
-    name = "pageMenuMyDestinationsManager";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuMyDestinationsManager")) return;
     lblTitle_ = Busca("lblTitle");
     txtFilter_ = Busca("txtFilter");
     lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(Busca("lstItems"));
@@ -327,12 +311,7 @@ TPageMenuMyDestinationsManagerNew::~TPageMenuMyDestinationsManagerNew() = defaul
 
 void TPageMenuMyDestinationsManagerNew::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                              TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuMyDestinationsManagerNew");
-    name = "pageMenuMyDestinationsManagerNew";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuMyDestinationsManagerNew")) return;
     rdbIsHome_ = Busca("rdbIsHome");
     rdbIsOther_ = Busca("rdbIsOther");
     boxName_ = Busca("boxName");

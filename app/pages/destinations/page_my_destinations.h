@@ -7,9 +7,8 @@
 class TListaGeoCodes;
 class TPDAUIEngineElementListBox;
 
-class TPageMenuMyDestinations : public TPaginaDestinos {
+class TPageMenuMyDestinations : public TPaginaListaDestinos {
   public:
-    enum : int { kNavega = 0, kElige = 1 };
     TPageMenuMyDestinations(TZelnorApp& app, int modo);
     ~TPageMenuMyDestinations() override;
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
@@ -20,15 +19,10 @@ class TPageMenuMyDestinations : public TPaginaDestinos {
     void Rellena(const DString& filtro);
     void Botones();
 
-    int modo_;
     int tipo_lista_ = 0;
     // The shown entries, copied from the engine's list in its sorted order.
     VectorP<TGeoCode> lugares_{10, 10, true};
     TPDAUIEngineElement* txtFilter_ = nullptr;
-    TPDAUIEngineElementListBox* lstItems_ = nullptr;
-    TPDAUIEngineElement* lblInfo_ = nullptr;
-    TPDAUIEngineElement* btnOk_ = nullptr;
-    TPDAUIEngineElement* btnCancel_ = nullptr;
 };
 
 class TPageMenuMyDestinationsManager : public TPaginaDestinos {

@@ -5,6 +5,7 @@
 #include "app/pages/common/formato_idioma.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/geocode/geocode.h"
@@ -14,39 +15,18 @@
 namespace {
 constexpr int kPOIsAlMomento = 4;
 constexpr int kSoloCapaPOIs = 16;
-constexpr int kComandaVerPosicion = 157;
 }  // namespace
 
 TPageMenuPOIS::TPageMenuPOIS(TZelnorApp& app, const DString& titulo, int modo, const DString& mapa,
                              const DString& categorias)
-    : app_(app),
-      resultado_(std::make_unique<TGeoCode>()),
-      titulo_(titulo),
-      modo_(modo),
-      categorias_(categorias),
-      mapa_(mapa),
-      referencia_(std::make_unique<TGeoCode>()) {
+    : TPaginaPOIs(app, titulo, modo, mapa), categorias_(categorias), referencia_(std::make_unique<TGeoCode>()) {
     name = "pageMenuPOIS";
-    // The maps' POI category tree: its root is the first element the engine gives.
-    TGeoCode vacio;
-    Vector<TGeoCode> lugares;
-    app_.Engine().GetProximityPOIS(kPOIsAlMomento | kSoloCapaPOIs, nullptr, 0, vacio, mapa_.c_str(), elementos_,
-                                   lugares);
-    if (elementos_.Num_Elem() > 0) raiz_ = elementos_.Elem(0);
-}
-
-TPageMenuPOIS::~TPageMenuPOIS() {
-    Suelta_Elemento_Actual(app_.Engine(), resultado_.get());
+    Lee_Categorias(kPOIsAlMomento | kSoloCapaPOIs);
 }
 
 void TPageMenuPOIS::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                          TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuPOIS");
-    name = "pageMenuPOIS";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuPOIS")) return;
     lblTitle_ = FindElementByName("lblTitle", true);
     boxBodyHeader_ = FindElementByName("boxBodyHeader", true);
     btnReference_ = FindElementByName("btnReference", true);
@@ -112,15 +92,6 @@ void TPageMenuPOIS::Rellena() {
         m.GetProximityPOIS(kPOIsAlMomento, categoria_, tipo_ref, *referencia_, mapa_.c_str(), elementos_, candidatos_);
     }
     Muestra_Candidatos(*this, *lstItems_, candidatos_, false, lblFooter_, true, btnCancel_);
-}
-
-void TPageMenuPOIS::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
-    Empuja_Hijo(*this, pagina, fin);
-}
-
-void TPageMenuPOIS::Termina(int resultado) {
-    if (modo_ == kContestaEngine) Contesta_Geocode(app_.Engine(), resultado, *resultado_);
-    Close(resultado);
 }
 
 void TPageMenuPOIS::OnCommand(TPDAUIEngineCommand& c) {
@@ -197,23 +168,10 @@ void TPageMenuPOIS::OnCommand(TPDAUIEngineCommand& c) {
         *resultado_ = *g;
         resultado_->tipo_geocode = 3;
         if (Es_Marcador(*resultado_)) return;
-        switch (modo_) {
-            case kVeAlli:
-            case kPorNumeros:
-                m.Moving_Map_Goto_Geocode(*resultado_);
-                Termina(1);
-                break;
-            case kMuestraEnMapa:
-                m.Pon_Elemento_Actual(resultado_.get());
-                app_.ExecuteUICommand(kComandaVerPosicion, nullptr, -1, DString());
-                break;
-            default:
-                Termina(1);
-        }
+        Toma_Resultado(modo_ == kVeAlli || modo_ == kPorNumeros);
     } else if (t == "showDetailsEnd") {
     } else if (t == "cancel") {
-        resultado_->tipo_geocode = 3;
-        Termina(0);
+        Cancela();
     } else {
         c.handled = false;
     }

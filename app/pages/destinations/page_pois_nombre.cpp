@@ -4,6 +4,7 @@
 #include "app/pages/common/formato_idioma.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
 #include "elements/capas/capa_polilineas.h"
@@ -19,7 +20,6 @@ constexpr int kSoloCapaPOIs = 16;
 constexpr int kSinCategoriasRouting = 32;
 constexpr int kBusquedaExacta = 1;
 constexpr int kLimite = 10;
-constexpr int kComandaVerPosicion = 157;
 constexpr int kCapacidadPaises = 2;
 
 DString Pie(TPDAUIEngine* e, int n) {
@@ -42,29 +42,15 @@ TPageMenuPOISByName::TPageMenuPOISByName(TZelnorApp& app, const DString& titulo,
 
 TPageMenuPOISByName::TPageMenuPOISByName(TZelnorApp& app, const DString& titulo, int modo, const DString& mapa,
                                          bool lugares)
-    : app_(app), lugares_(lugares), resultado_(std::make_unique<TGeoCode>()), titulo_(titulo), modo_(modo), mapa_(mapa) {
+    : TPaginaPOIs(app, titulo, modo, mapa), lugares_(lugares) {
     name = lugares_ ? "pageMenuPOISBdVosk" : "pageMenuPOISByName";
-    if (lugares_) return;
-    TGeoCode vacio;
-    Vector<TGeoCode> hallados;
-    app_.Engine().GetProximityPOIS(kPOIsAlMomento | kSoloCapaPOIs | kSinCategoriasRouting, nullptr, 0, vacio,
-                                   mapa_.c_str(), elementos_, hallados);
-    if (elementos_.Num_Elem() > 0) raiz_ = elementos_.Elem(0);
-}
-
-TPageMenuPOISByName::~TPageMenuPOISByName() {
-    Suelta_Elemento_Actual(app_.Engine(), resultado_.get());
+    if (!lugares_) Lee_Categorias(kPOIsAlMomento | kSoloCapaPOIs | kSinCategoriasRouting);
 }
 
 void TPageMenuPOISByName::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, lugares_ ? "pageMenuPOISBdVosk" : "pageMenuPOISByName"))
         return;
-    }
-    const char* layout = lugares_ ? "pageMenuPOISBdVosk" : "pageMenuPOISByName";
-    LoadPage(e, this, padre, layout);
-    name = layout;
     lblTitle_ = FindElementByName("lblTitle", true);
     txtName_ = dynamic_cast<TPDAUIEngineElementTextBox*>(FindElementByName("txtName", true));
     lstItems_ = dynamic_cast<TPDAUIEngineElementListBox*>(FindElementByName("lstItems", true));
@@ -132,15 +118,6 @@ void TPageMenuPOISByName::Rellena() {
     }
     if (teclado_ && teclado_->keyBack) teclado_->keyBack->enabled = txtName_ && !txtName_->text.IsEmpty();
     Muestra_Candidatos(*this, *lstItems_, candidatos_, true, lblFooter_, false, btnCancel_);
-}
-
-void TPageMenuPOISByName::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
-    Empuja_Hijo(*this, pagina, fin);
-}
-
-void TPageMenuPOISByName::Termina(int resultado) {
-    if (modo_ == kContestaEngine) Contesta_Geocode(app_.Engine(), resultado, *resultado_);
-    Close(resultado);
 }
 
 void TPageMenuPOISByName::OnCommand(TPDAUIEngineCommand& c) {
@@ -252,21 +229,9 @@ void TPageMenuPOISByName::OnCommand(TPDAUIEngineCommand& c) {
             *resultado_ = *hallados.Elem(0);
         }
         resultado_->tipo_geocode = 3;
-        switch (modo_) {
-            case kVeAlli:
-                m.Moving_Map_Goto_Geocode(*resultado_);
-                Termina(1);
-                break;
-            case kMuestraEnMapa:
-                m.Pon_Elemento_Actual(resultado_.get());
-                app_.ExecuteUICommand(kComandaVerPosicion, nullptr, -1, DString());
-                break;
-            default:
-                Termina(1);
-        }
+        Toma_Resultado(modo_ == kVeAlli);
     } else if (t == "cancel") {
-        resultado_->tipo_geocode = 3;
-        Termina(0);
+        Cancela();
     } else {
         c.handled = false;
     }
@@ -281,12 +246,7 @@ TPageMenuPOISByNameDetails::TPageMenuPOISByNameDetails(TZelnorApp& app, TGeoCode
 
 void TPageMenuPOISByNameDetails::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                       TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageMenuPOISByNameDetails");
-    name = "pageMenuPOISByNameDetails";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageMenuPOISByNameDetails")) return;
     btnOk_ = FindElementByName("btnOk", true);
     btnDetails_ = FindElementByName("btnDetails", true);
     btnCancel_ = FindElementByName("btnCancel", true);

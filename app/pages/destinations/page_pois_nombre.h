@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/pages/destinations/geocode_resultado.h"
+#include "app/pages/destinations/lista_pois.h"
 #include "base/containers/vector_templates.h"
 #include "elements/geocode/geocode.h"
 #include "ui/elements/page/page.h"
@@ -16,19 +17,13 @@ class TPDAUIEngineElementListBox;
 class TPDAUIEngineElementTextBox;
 class TZelnorApp;
 
-class TPageMenuPOISByName : public TPDAUIEngineElementPage, public TPaginaConGeocode {
+class TPageMenuPOISByName : public TPaginaPOIs {
   public:
-    // 0 go there, 1 answer the engine, 2 hand back, 3 show on the map and stay.
-    enum : int { kVeAlli = 0, kContestaEngine = 1, kDevuelve = 2, kMuestraEnMapa = 3 };
     TPageMenuPOISByName(TZelnorApp& app, const DString& titulo, int modo, const DString& mapa);
-    ~TPageMenuPOISByName() override;
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
               TFicheroKVX* flujo = nullptr) override;
     void OnCommand(TPDAUIEngineCommand& c) override;
     bool OnChar(int caracter, bool& handled, bool& swallow, int extra) override;
-
-    TGeoCode& Resultado() override { return *resultado_; }
-    int Num_Candidatos() const { return candidatos_.Num_Elem(); }
 
   protected:
     // The place-name form: no category, no country.
@@ -37,18 +32,8 @@ class TPageMenuPOISByName : public TPDAUIEngineElementPage, public TPaginaConGeo
   private:
     void Rellena();
     void Tecla(int vk);
-    void Empuja(TPDAUIEngineElementPage* pagina, const char* fin);
-    void Termina(int resultado);
 
-    TZelnorApp& app_;
     const bool lugares_;
-    std::unique_ptr<TGeoCode> resultado_;
-    DString titulo_;
-    int modo_;
-    DString mapa_;
-    TElementoGPS* raiz_ = nullptr;
-    Vector<TGeoCode> candidatos_{10, 10, true};
-    VectorP<TElementoGPS> elementos_{10, 10, false};
     TElementoGPS* categoria_ = nullptr;
     uint8_t categoria_pedida_ = 0;
     TPDAUIEngineElement* lblTitle_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
@@ -75,12 +76,7 @@ TPageRouteSimulator::~TPageRouteSimulator() = default;
 
 void TPageRouteSimulator::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
                                TPDAUIEngineXml* nodo, TFicheroKVX* flujo) {
-    if (nodo || flujo) {
-        TPDAUIEngineElementPage::Load(e, p, padre, nodo, flujo);
-        return;
-    }
-    LoadPage(e, this, padre, "pageRouteSimulator");
-    name = "pageRouteSimulator";
+    if (!Carga_Disposicion(*this, e, p, padre, nodo, flujo, "pageRouteSimulator")) return;
     lblTitle_ = Busca("lblTitle");
     cbbFrom_ = dynamic_cast<TPDAUIEngineElementComboBox*>(Busca("cbbFrom"));
     lblFrom_ = Busca("lblFrom");

@@ -485,6 +485,30 @@ TEST(IndiceGeoTeclado, BuiltInLayoutsByCodeAndOwnTexts) {
     }
 }
 
+// A map's own keyboard gives each letter of its names a key: on the alphabet, on the shortest
+// typewriter row, never twice, and nothing for signs, small letters' own case or other views.
+TEST(IndiceGeoTeclado, TheNamesKeyboardHoldsEveryLetterOfTheNamesOnce) {
+    const std::vector<std::string> nombres = {"Rue du Ténao", "ÉLYSÉE", "Ça", "Zürich 1’"};
+    struct {
+        std::u16string base, esperado;
+    } casos[] = {{u"@ABC|#123|@QWE AS ZX", u"@ABCÇÉÜ|#123|@QWEÜ ASÇ ZXÉ"},
+                 {u"@ABCÉ", u"@ABCÉÇÜ"},
+                 {u"!-.,|#1", u"!-.,|#1"},
+                 {u"", u""}};
+    for (const auto& c : casos) {
+        const std::u16string t = Teclado_Nombres(c.base, nombres);
+        EXPECT_TRUE(t == c.esperado) << std::string(c.base.begin(), c.base.end());
+    }
+    // Written into the index, the map offers it as its keyboard.
+    TIndiceEscritura d = Gazetteer(8, 65001);
+    d.teclado = Teclado_Nombres(TIdiomaDef::GetStaticCountryKeyboard(), {"Ténao"});
+    TIndicePrueba x(d);
+    ASSERT_TRUE(x.ok);
+    const std::u16string t = x->Teclado();
+    EXPECT_EQ(t, d.teclado);
+    EXPECT_NE(t.find(u"XYZÉ|"), std::u16string::npos);
+}
+
 TEST(IndiceGeoCabecera, FaultsAreRefusedWithTheirTexts) {
     TIndiceEscritura d = Gazetteer(8, 65001);
     std::vector<uint8_t> b;
