@@ -13,11 +13,12 @@
 # A compile that GCC has to run without the header says so: -Winvalid-pch.
 
 function(_quorv_pch_opciones name)
-  # GCC 12 reports std::string's inlined copies as out of bounds or overflowing once <string> comes
-  # precompiled (its system-header silence does not carry over); the plain build keeps both warnings.
+  # GCC 12 reports std::string's inlined copies as out of bounds, overflowing or over-reading once
+  # <string> comes precompiled (its system-header silence does not carry over); the plain build keeps
+  # these warnings.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${name} PRIVATE
-      "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-stringop-overflow;-Winvalid-pch>")
+      "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread;-Winvalid-pch>")
   endif()
   target_compile_definitions(${name} PRIVATE _REENTRANT)
   # ccache caches compiles over a precompiled header only with the sloppiness its manual gives for
