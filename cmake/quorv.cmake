@@ -1,23 +1,12 @@
 # quorv_cabeceras_librerias(NAME)
-# With QUORV_PCH_LIBRERIAS (the ci preset), the library's C++ files are compiled over one
-# precompiled header of standard headers, cmake/cabeceras_librerias.h. ccache caches such compiles
-# only with the sloppiness its manual gives for precompiled headers, set for these compiles alone.
-option(QUORV_PCH_LIBRERIAS "Compile the libraries over a precompiled header of standard headers" OFF)
+# With QUORV_PCH_LIBRERIAS (the ci preset), the library's C++ files are compiled over the precompiled
+# header of standard headers, cmake/cabeceras_librerias.h, which the first library builds and the
+# others reuse; quorv_cabeceras_precompiladas() gives the other targets theirs
+# (cmake/cabeceras_precompiladas.cmake).
+option(QUORV_PCH_LIBRERIAS "Compile every target over precompiled headers, each built once" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/cabeceras_precompiladas.cmake)
 function(quorv_cabeceras_librerias name)
-  if(NOT QUORV_PCH_LIBRERIAS)
-    return()
-  endif()
-  target_precompile_headers(${name} PRIVATE
-                            "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/cabeceras_librerias.h>")
-  # GCC 12 reports std::string's inlined copies as out of bounds or overflowing once <string> comes
-  # precompiled (its system-header silence does not carry over); the plain build keeps both warnings.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:-Wno-array-bounds;-Wno-stringop-overflow>")
-  endif()
-  if(CCACHE_PROGRAM)
-    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
-      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros;${CCACHE_PROGRAM}")
-  endif()
+  quorv_cabeceras_de(${name} LIBRERIA)
 endfunction()
 
 # quorv_library(NAME DIR [LINK libs...] [EXCLUDE folders...])
@@ -71,6 +60,8 @@ endfunction()
 # compiles in about half the time and links by lld in a fraction, while the code under test keeps
 # the build type's flags and full debug info.
 function(quorv_ligero name)
+  # Read by the precompiled headers, which GCC cannot share between optimisation levels.
+  set_property(TARGET ${name} PROPERTY QUORV_LIGERO ON)
   target_compile_options(${name} PRIVATE -O1 -g1)
   target_link_options(${name} PRIVATE -fuse-ld=lld)
 endfunction()
