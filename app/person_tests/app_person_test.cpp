@@ -134,6 +134,12 @@ TEST(AppPerson, FTenAsksBeforeQuittingNoStaysAndYesEndsTheProgram) {
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_TRUE(persona.Pulsa(XK_F10));
     ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox"));
+    // The question asks something: it is none of its own answers.
+    TElementoVivo pregunta, si;
+    ASSERT_TRUE(persona.Espera_Nombre("lblText", pregunta));
+    ASSERT_TRUE(persona.Espera_Nombre("btnYes", si));
+    EXPECT_NE(pregunta.texto, si.texto);
+    EXPECT_EQ(pregunta.texto.back(), '?') << pregunta.texto;
     ASSERT_TRUE(persona.Toca_Nombre("btnNo"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
