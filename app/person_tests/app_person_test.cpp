@@ -45,12 +45,12 @@ void Guarda_Pareja(const std::string& nombre, const std::vector<uint16_t>& visto
 }
 
 // The menu tiles whose look the engine's state decides: the header's mode switch and every icon
-// shown ticked here or in the golden (the golden's fake engine ticks north up, 113).
+// shown ticked (the golden's fake engine ticks the pan tool, 105, as a fresh start has it).
 std::vector<TElementoVivo> Estados_Menu(const std::vector<TElementoVivo>& v) {
     std::vector<TElementoVivo> r;
     for (const TElementoVivo& e : v) {
         const bool marcado = e.bitmap.size() > 7 && e.bitmap.compare(e.bitmap.size() - 7, 7, "Checked") == 0;
-        if (e.pagina > 0 && (e.id == "boxHeader" || marcado || e.bitmap.rfind("pageMenuIcon113", 0) == 0))
+        if (e.pagina > 0 && (e.id == "boxHeader" || marcado))
             r.push_back(e);
     }
     return r;
