@@ -398,7 +398,9 @@ void IDCcoord::Calcula_Escalas_Filas(const TRectIG& V) {
         Inv_Focal_Fija = static_cast<int>(Inv_Focal * 65536);
     }
     const int h0 = modo != 0 ? Fila_Horizonte : 0;
-    const int yb = 2 * ((V.top + V.bottom) / 2), x0 = (V.left + V.right) / 2;
+    // The bottom row as twice the middle row seen from the view's top, so that a view below the
+    // screen's top (a gadget under a toolbar) samples its own bottom, not a row under it.
+    const int yb = 2 * ((V.top + V.bottom) / 2) - V.top, x0 = (V.left + V.right) / 2;
     float sb = Get_Escala(), sh = Get_Escala();
     TPuntoCoord c[4];
     const TPointIG q[4] = {TPointIG(x0, yb), TPointIG(x0 + 100, yb), TPointIG(x0, h0),
