@@ -45,12 +45,12 @@ void Guarda_Pareja(const std::string& nombre, const std::vector<uint16_t>& visto
 }
 
 // The menu tiles whose look the engine's state decides: the header's mode switch and every icon
-// shown ticked here or in the golden (the golden's fake engine ticks north up, 113).
+// shown ticked (the golden's fake engine ticks the pan tool, 105, as a fresh start has it).
 std::vector<TElementoVivo> Estados_Menu(const std::vector<TElementoVivo>& v) {
     std::vector<TElementoVivo> r;
     for (const TElementoVivo& e : v) {
         const bool marcado = e.bitmap.size() > 7 && e.bitmap.compare(e.bitmap.size() - 7, 7, "Checked") == 0;
-        if (e.pagina > 0 && (e.id == "boxHeader" || marcado || e.bitmap.rfind("pageMenuIcon113", 0) == 0))
+        if (e.pagina > 0 && (e.id == "boxHeader" || marcado))
             r.push_back(e);
     }
     return r;
@@ -134,6 +134,12 @@ TEST(AppPerson, FTenAsksBeforeQuittingNoStaysAndYesEndsTheProgram) {
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_TRUE(persona.Pulsa(XK_F10));
     ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox"));
+    // The question asks something: it is none of its own answers.
+    TElementoVivo pregunta, si;
+    ASSERT_TRUE(persona.Espera_Nombre("lblText", pregunta));
+    ASSERT_TRUE(persona.Espera_Nombre("btnYes", si));
+    EXPECT_NE(pregunta.texto, si.texto);
+    EXPECT_EQ(pregunta.texto.back(), '?') << pregunta.texto;
     ASSERT_TRUE(persona.Toca_Nombre("btnNo"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));

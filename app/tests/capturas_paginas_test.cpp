@@ -30,7 +30,8 @@ class TMotorCapturas : public TMotorFalso {
         if (IdiomaGPS()) IdiomaGPS()->Sustituye_Id_Idioma(t);
     }
     TVectorComandas* Menu_Principal(int) override { return &lista; }
-    bool Comanda_Dos_Estados(int c, const char*) override { return c == 113 || c == 114; }
+    // The pointer tools and the map's orientation are check items, as the viewer styles them.
+    bool Comanda_Dos_Estados(int c, const char*) override { return c == 104 || c == 105 || c == 113 || c == 114; }
     TVectorComandas lista;
 };
 
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(DiaYNoche, CapturasPaginas,
                          });
 
 TEST_P(CapturasPaginas, TheMainMenuOverTheShippedOffRoadListEqualsItsGolden) {
-    motor_.marcadas = {113};  // north up, a two-state command, ticked
+    motor_.marcadas = {105};  // the pan tool, a two-state command, ticked as a fresh start has it
     Muestra(new TPageMenu(*app_, -1));
     Compara("pageMenu");
 }

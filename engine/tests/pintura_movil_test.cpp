@@ -4,6 +4,7 @@
 // elastic line, selection circle).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -91,6 +92,85 @@ TEST_F(PinturaMovil, TheShippedArrowPointsAlongTheCourseAtTheScreenPosition) {
     ASSERT_TRUE(dc().Recalcula_Matrices());
     ASSERT_TRUE(M().Pinta(dc(), false, false));
     EXPECT_EQ(P(0, -8), K(kRojoFlecha));
+}
+
+// A page's map gadget is a view rectangle inside the drawing surface: the map keeps one scale
+// both ways inside it and the mobile stands at the anchor the gadget gives, as on the whole
+// surface.
+TEST_F(PinturaMovil, AViewRectangleInsideTheSurfaceKeepsTheScaleBothWaysAndTheMobileAtTheAnchor) {
+    const struct {
+        const char* nombre;
+        TRectIG rect;
+        TPointIG ancla;
+    } casos[] = {
+        {"whole surface", TRectIG(0, 0, W, H), TPointIG(W / 2, H * 8 / 10)},
+        {"portrait map page", TRectIG(0, 36, 480, 512), TPointIG(240, 416)},
+        {"landscape gadget", TRectIG(80, 36, 640, 396), TPointIG(360, 288)},
+    };
+    // Where the arrow's red lies around its position on the whole surface.
+    bool primero = true;
+    int ref_x0 = 0, ref_y0 = 0, ref_x1 = 0, ref_y1 = 0;
+    double ref_ancho = 0, ref_alto = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        dc().Usa_Rect_Vista_Fijo = true;
+        dc().Rect_Vista_Fijo = k.rect;
+        ASSERT_TRUE(dc().Centra_En_Coord_Pixel(Centro(), &k.ancla, 1.0f, nullptr));
+        ASSERT_TRUE(dc().Recalcula_Matrices());
+        // 100 m east and 100 m north of the target are 100 pixels right and up of the anchor.
+        vector2D t, e, n;
+        const vector3D o = dc().Objetivo;
+        ASSERT_TRUE(dc().Proy_a_Pantalla(o, t));
+        ASSERT_TRUE(dc().Proy_a_Pantalla(vector3D(o.x + 100, o.y, 0), e));
+        ASSERT_TRUE(dc().Proy_a_Pantalla(vector3D(o.x, o.y + 100, 0), n));
+        EXPECT_NEAR(t.x, k.ancla.x, 1e-6);
+        EXPECT_NEAR(t.y, k.ancla.y, 1e-6);
+        EXPECT_NEAR(e.x - t.x, 100, 1e-3);
+        EXPECT_NEAR(e.y - t.y, 0, 1e-3);
+        EXPECT_NEAR(n.x - t.x, 0, 1e-3);
+        EXPECT_NEAR(t.y - n.y, 100, 1e-3);
+        // Across the rectangle and down it, the ground per pixel of the whole surface (each way
+        // apart: the quick geodesic distance is not conformal).
+        TPuntoCoord a, b, c;
+        ASSERT_TRUE(dc().Pixel_a_Coord(TPointIG(k.rect.left, k.rect.top), a));
+        ASSERT_TRUE(dc().Pixel_a_Coord(TPointIG(k.rect.right, k.rect.top), b));
+        ASSERT_TRUE(dc().Pixel_a_Coord(TPointIG(k.rect.left, k.rect.bottom), c));
+        const double ancho = TPuntoCoord::Distancia(a, b, 1) / k.rect.Width(),
+                     alto = TPuntoCoord::Distancia(a, c, 1) / k.rect.Height();
+        if (primero) ref_ancho = ancho, ref_alto = alto;
+        EXPECT_NEAR(ancho, ref_ancho, ref_ancho * 1e-4);
+        EXPECT_NEAR(alto, ref_alto, ref_alto * 1e-4);
+
+        Blanco();
+        ASSERT_TRUE(M().Pinta(dc(), false, false));
+        // The target's pixel truncates a position a hair off the anchor's.
+        EXPECT_NEAR(M().screenPos.x, k.ancla.x, 1);
+        EXPECT_NEAR(M().screenPos.y, k.ancla.y, 1);
+        int x0 = W, y0 = H, x1 = -1, y1 = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if ((dc().GetPixel(TPointIG(x, y)).Palabra() & 0xF8FCF8u) == K(kRojoFlecha)) {
+                    x0 = std::min(x0, x - k.ancla.x);
+                    y0 = std::min(y0, y - k.ancla.y);
+                    x1 = std::max(x1, x - k.ancla.x);
+                    y1 = std::max(y1, y - k.ancla.y);
+                }
+        ASSERT_GE(x1, x0);
+        // The arrow straddles its position.
+        EXPECT_LT(x0, 0);
+        EXPECT_GT(x1, 0);
+        EXPECT_LT(y0, 0);
+        EXPECT_GT(y1, 0);
+        if (primero) {
+            ref_x0 = x0, ref_y0 = y0, ref_x1 = x1, ref_y1 = y1;
+            primero = false;
+        } else {
+            EXPECT_NEAR(x0, ref_x0, 1);
+            EXPECT_NEAR(y0, ref_y0, 1);
+            EXPECT_NEAR(x1, ref_x1, 1);
+            EXPECT_NEAR(y1, ref_y1, 1);
+        }
+    }
 }
 
 TEST_F(PinturaMovil, WithoutAFixTheErrorMarkLiesOverTheSymbolOrTheCrossTurnsLightRed) {

@@ -500,15 +500,27 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             p.Linea({{10, 6}, {10, 17}}, 1.2, fondo);
             p.Linea({{14, 7}, {14, 18}}, 1.2, fondo);
             return true;
-        case 104:  // zoom to the track
+        case 104:  // the zoom box tool: a box drawn over the map, the lens inside
+            for (double x = 2; x < 22; x += 6.5) {
+                p.Linea({{x, 2}, {x + 3, 2}}, 2, t);
+                p.Linea({{x, 22}, {x + 3, 22}}, 2, t);
+            }
+            for (double y = 2; y < 22; y += 6.5) {
+                p.Linea({{2, y}, {2, y + 3}}, 2, t);
+                p.Linea({{22, y}, {22, y + 3}}, 2, t);
+            }
+            Lupa(p, 10.5, 10.5, 4.2, t);
+            p.Disco(10.5, 10.5, 1.6, a);
+            return true;
+        case 105:  // the pan tool: the pointer that drags the map, every way
+            p.Poligono({{4, 2}, {4, 18}, {8, 14.5}, {11, 21}, {13.6, 19.8}, {10.6, 13.4}, {15.5, 13.4}}, t);
+            p.Linea({{14, 18}, {23, 18}}, 2, a);
+            p.Linea({{18.5, 13.5}, {18.5, 22.5}}, 2, a);
+            return true;
+        case 106:  // zoom to everything shown: the extent round a map and a track
             Esquinas(p, t);
-            p.Linea({{6, 17}, {9, 10}, {13, 14}, {18, 7}}, 2.4, a);
-            return true;
-        case 105:  // previous view
-            Flecha_Recta(p, 20, 12, 3, 12, t);
-            return true;
-        case 106:  // next view
-            Flecha_Recta(p, 4, 12, 21, 12, t);
+            p.Caja(6, 6, 12, 12, a);
+            p.Linea({{8, 18}, {12, 14}, {15, 16}, {18, 9}}, 2.2, t);
             return true;
         case 107:  // grid
             for (double x : {3.0, 9.0, 15.0, 21.0}) p.Linea({{x, 3}, {x, 21}}, 1.6, t);

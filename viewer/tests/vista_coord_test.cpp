@@ -363,4 +363,25 @@ TEST_F(VistaCoord, TheRowScaleModelFollowsTheGroundDistanceOfAHundredPixels) {
     EXPECT_GT(std::fabs(dc().Escala_Fila(0) - dc().Escala), 1e-5);
 }
 
+// A view below the screen's top (a page's map gadget under its toolbar) models its own rows: the
+// model meets the measured scale at the view's bottom row and at the horizon.
+TEST_F(VistaCoord, TheRowScaleModelOfAViewBelowTheScreensTopMeetsItsBottomRow) {
+    dc().Set_Proyeccion(Proy("0,UTM,31,N,"));
+    dc().Usa_Rect_Vista_Fijo = true;
+    dc().Rect_Vista_Fijo = TRectIG(0, 36, 480, 512);
+    Centra(dc(), 2.5, 41.4, 2.0f, 0.2f, 1.1f, 1);
+    const int h0 = dc().Fila_Horizonte, yb = 512, x0 = 240;
+    ASSERT_GT(h0, 36);
+    ASSERT_LT(h0, yb);
+    const auto escala_medida = [&](int fila) {
+        TPuntoCoord a, b;
+        EXPECT_TRUE(dc().Pixel_a_Coord(TPointIG(x0, fila), a));
+        EXPECT_TRUE(dc().Pixel_a_Coord(TPointIG(x0 + 100, fila), b));
+        return 100 / TPuntoCoord::Distancia(a, b, 1);
+    };
+    const double sb = escala_medida(yb), sh = escala_medida(h0);
+    EXPECT_NEAR(dc().Escala_Fila(yb), sb, sb * 1e-4);
+    EXPECT_NEAR(dc().Escala_Fila(h0), sh, sh * 1e-4);
+}
+
 }  // namespace

@@ -41,12 +41,12 @@ void IDC_QuorvGPS::Coloca_Camara() {
 
 float IDC_QuorvGPS::Escala_De_Distancia(float d) {
     const double k = Tan_Medio_Fov() * d;
-    const int medio = GetClientRect().Height() / 2;
+    const int medio = Rect_Vista().Height() / 2;
     return k > 1e-6 ? static_cast<float>(medio / k) : 0.0f;
 }
 
 float IDC_QuorvGPS::Distancia_De_Escala(float s) {
-    return static_cast<float>((GetClientRect().Height() * 0.5 / s) / Tan_Medio_Fov());
+    return static_cast<float>((Rect_Vista().Height() * 0.5 / s) / Tan_Medio_Fov());
 }
 
 void IDC_QuorvGPS::Escala_Desde_Distancia() {

@@ -248,20 +248,26 @@ void IDC_QuorvGPS::Guarda_Homografia(TMatrices2D& r) const {
     r.inversa = plano_inv;
 }
 
-TMatriz4 IDC_QuorvGPS::Matriz_Pantalla(const TRectIG& C, bool voltea_y) {
-    const double cx = (C.left + C.right) / 2.0, cy = (C.top + C.bottom) / 2.0;
+// Device coordinates -1..1 onto the rectangle R: half its size around its centre, so that a view
+// rectangle that does not start at the screen's corner (a map gadget below a toolbar) gets the
+// same pixels per unit as one that does.
+TMatriz4 IDC_QuorvGPS::Matriz_Pantalla(const TRectIG& R, bool voltea_y) {
+    const double cx = (R.left + R.right) / 2.0, cy = (R.top + R.bottom) / 2.0;
+    const double mx = R.Width() / 2.0, my = R.Height() / 2.0;
     TMatriz4 s;
-    s.m[0][0] = cx;
+    s.m[0][0] = mx;
     s.m[0][3] = cx;
-    s.m[1][1] = voltea_y ? -cy : cy;
+    s.m[1][1] = voltea_y ? -my : my;
     s.m[1][3] = cy;
-    s.m[2][2] = cx;
+    s.m[2][2] = mx;
     return s;
 }
 
 bool IDC_QuorvGPS::Matriz_Perspectiva(const TRectIG& V, double f, double n, double r, TMatriz4& out) {
     if (n < 1e-6) return false;
-    const double a = V.bottom >= 2 ? static_cast<double>(V.right) / V.bottom : 1.0;
+    // The aspect of the rectangle's size, not of its far corner: the two differ for a view that
+    // does not start at the screen's top left, and only the size keeps x and y at one scale.
+    const double a = V.Height() >= 2 ? static_cast<double>(V.Width()) / V.Height() : 1.0;
     const double t = n * std::tan(f * kPi / 360.0), b = -t, derecha = t * a, izquierda = -derecha;
     TMatriz4 m;
     for (auto& fila : m.m)
@@ -307,7 +313,9 @@ bool IDC_QuorvGPS::Recalcula_Matrices() {
     }
     Rumbo_Vista = Rotacion - Offset_Rotacion;
 
-    const TMatriz4 S = Matriz_Pantalla(C, true);
+    // The map is drawn in the view rectangle (a page's gadget), which the client rectangle (the
+    // whole surface) holds.
+    const TMatriz4 S = Matriz_Pantalla(V, true);
     TMatriz4 vista, paso;
     if (std::fabs(Alabeo) > 0.01f) vista *= paso.Rotacion(2, Alabeo);
     vista *= paso.Rotacion(0, -Inclinacion);
@@ -390,7 +398,9 @@ void IDCcoord::Calcula_Escalas_Filas(const TRectIG& V) {
         Inv_Focal_Fija = static_cast<int>(Inv_Focal * 65536);
     }
     const int h0 = modo != 0 ? Fila_Horizonte : 0;
-    const int yb = 2 * ((V.top + V.bottom) / 2), x0 = (V.left + V.right) / 2;
+    // The bottom row as twice the middle row seen from the view's top, so that a view below the
+    // screen's top (a gadget under a toolbar) samples its own bottom, not a row under it.
+    const int yb = 2 * ((V.top + V.bottom) / 2) - V.top, x0 = (V.left + V.right) / 2;
     float sb = Get_Escala(), sh = Get_Escala();
     TPuntoCoord c[4];
     const TPointIG q[4] = {TPointIG(x0, yb), TPointIG(x0 + 100, yb), TPointIG(x0, h0),
