@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,8 +24,10 @@
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
 #include "base/tests/orden_prueba.h"
+#include "comms/gps/replay_nmea.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "engine/datos/datos_quorvgps.h"
+#include "engine/movil/movil_moving_map.h"
 #include "engine/tests/prueba_engine.h"
 #include "settings/config/config.h"
 #include "tracks/ruta.h"
@@ -149,6 +152,8 @@ class SimuladorMonaco : public ::testing::Test {
         ASSERT_EQ(app_->UI()->TopPage(), p);
     }
 
+    // The receiver's feed outlives the application that reads it.
+    TReplayPty pty_;
     std::string carpeta_;
     bool servicios_ = false;
     std::unique_ptr<TCarpetaProgramaPrueba> programa_;
@@ -315,6 +320,114 @@ TEST_F(SimuladorMonaco, ATapOnTheMapPickPageAtAnAddressOrBesideItsRoadShowsItsSt
     EXPECT_GT(Metros_Entre(elegido.posicion.Lat_Grados(), elegido.posicion.Lon_Grados(), dir.lat, dir.lon), 3.0)
         << "scale " << vista->Get_Escala();
     EXPECT_EQ(std::string(etiqueta->label.c_str()).rfind("Rue du Ténao", 0), 0u) << etiqueta->label.c_str();
+}
+
+// Three addresses as the itinerary's stops, with the receiver on COM1 driving through Monaco and the
+// car on the roads: "go" on the itinerary page starts the navigation towards the first stop, along a
+// route calculated on the roads that ends by it.
+TEST_F(SimuladorMonaco, GoOnTheItineraryNavigatesAlongTheRoadsTowardsTheFirstStop) {
+    const char* const textos[] = {"Rue du Ténao 1", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6"};
+    TDireccionQuorv dir[3];
+    for (int i = 0; i < 3; ++i) {
+        int estado = -1;
+        const std::string salida =
+            Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' \"" + textos[i] + "\"", &estado);
+        ASSERT_EQ(estado, 0) << salida;
+        dir[i] = Lee_Direccion(salida);
+        ASSERT_TRUE(dir[i].hallada) << textos[i] << ": " << salida;
+    }
+    std::string error;
+    ASSERT_TRUE(pty_.Abre(error)) << error;
+    std::ofstream(fs::path(carpeta_) / "gps.ini", std::ios::app)
+        << "[LinuxSerial]\nCOM1=" << pty_.Esclavo()
+        << "\n[Com]\ntotal_puertos=1\nconfig0=1,0,0,4800,-2,-2,0,0.0,NMEA,1\n";
+    std::vector<TFixNMEA> fixes;
+    int64_t dia = 0;
+    ASSERT_TRUE(Lee_Log_NMEA(carpeta_ + "/maps/demo/monaco_drive.nmea", fixes, dia, error)) << error;
+    ASSERT_FALSE(fixes.empty());
+
+    Arranca();
+    // The start-up's advice accepted, as the user answers it before anything else; the start-up
+    // sequence after it ends over the map page.
+    TPDAUIEngineElementPage* aviso = app_->UI()->TopPage();
+    ASSERT_EQ(aviso->name, DString("pageAdvice"));
+    Orden(aviso, "ok");
+    Bombea(100);
+    ASSERT_EQ(app_->UI()->TopPage(), app_->MainPage()) << app_->UI()->TopPage()->name.c_str();
+    TConfig& c = *Config();
+    c.OffRoadOnRoadMode = 1;
+    c.Vehicle_Type = 2;
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 1);
+    motor_->Carga_AutoOpen1(Mapa().c_str(), 480, 640, DString());
+    Bombea(100);
+    // The moving map, as its command starts it, reading the drive on COM1 until it has a position.
+    ASSERT_TRUE(app_->ExecuteUICommand(201, nullptr, -1, DString()));
+    pty_.Inicia(fixes, 100, 1.0);
+    // The position the program starts with is the last one kept; the drive's own lies in Monaco.
+    auto en_monaco = [&] {
+        TGeoCode aqui;
+        return motor_->Geocode(aqui, 0) &&
+               Metros_Entre(aqui.posicion.Lat_Grados(), aqui.posicion.Lon_Grados(), dir[0].lat, dir[0].lon) <
+                   5000;
+    };
+    for (int i = 0; i < 300 && !en_monaco(); ++i) Bombea(20);
+    ASSERT_TRUE(en_monaco()) << pty_.Escritos() << " fixes written";
+
+    // The stops in the engine's itinerary list, in order.
+    TListaGeoCodes* lista = motor_->GetMyDestinations(1);
+    ASSERT_NE(lista, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* g = new TGeoCode;
+        g->nombre_lugar = textos[i];
+        g->ciudad = "Monaco";
+        g->posicion.Grados_a_Coord(TPuntoGrados(dir[i].lon, dir[i].lat));
+        lista->geocodes.Inserta(g);
+    }
+    ASSERT_TRUE(app_->ExecuteUICommand(2465, nullptr, -1, DString()));
+    Bombea(50);
+    TPDAUIEngineElementPage* itinerario = app_->UI()->TopPage();
+    ASSERT_EQ(itinerario->name, DString("pageMenuItinerary"));
+    ASSERT_TRUE(itinerario->FindElementByName("btnGo", true)->enabled);
+    TGeoCode aqui;
+    ASSERT_TRUE(motor_->Geocode(aqui, 0));
+    Orden(itinerario, "go");
+    Bombea(200);
+    EXPECT_EQ(app_->UI()->TopPage(), app_->MainPage())
+        << app_->UI()->TopPage()->name.c_str() << " "
+        << (app_->UI()->TopPage()->FindElementByName("lblText", true)
+                ? app_->UI()->TopPage()->FindElementByName("lblText", true)->label.c_str()
+                : "");
+
+    TVisor_QuorvGPSPocket* visor = Visor_Actual();
+    ASSERT_NE(visor, nullptr);
+    TDatos_QuorvGPS* hub = visor->Datos;
+    ASSERT_NE(hub, nullptr);
+    TDatosMovilMovingMap* movil = hub->fleet.Movil_Actual();
+    ASSERT_NE(movil, nullptr);
+    TRuta* ruta = hub->Busca_Ruta(movil->route);
+    ASSERT_NE(ruta, nullptr) << "no navigation started";
+    EXPECT_TRUE(ruta->Tiene_Camino()) << "the route was not calculated on the roads";
+    const int n = ruta->Num_Balizas();
+    ASSERT_GE(n, 2);
+    // From the present position, along the drive's road, to the first stop.
+    const TPuntoCoord& inicio = ruta->GetBaliza(0)->coord;
+    EXPECT_LT(Metros_Entre(inicio.Lat_Grados(), inicio.Lon_Grados(), aqui.posicion.Lat_Grados(),
+                           aqui.posicion.Lon_Grados()),
+              30.0);
+    const TPuntoCoord& fin = ruta->GetBaliza(n - 1)->coord;
+    EXPECT_LT(Metros_Entre(fin.Lat_Grados(), fin.Lon_Grados(), dir[0].lat, dir[0].lon), 20.0);
+    // The destination the hub navigates to is the first stop, at the route's end.
+    TGeoCode destino;
+    ASSERT_TRUE(motor_->Geocode(destino, 6));
+    EXPECT_LT(Metros_Entre(destino.posicion.Lat_Grados(), destino.posicion.Lon_Grados(), fin.Lat_Grados(),
+                           fin.Lon_Grados()),
+              3.0);
+    EXPECT_LT(
+        Metros_Entre(destino.posicion.Lat_Grados(), destino.posicion.Lon_Grados(), dir[0].lat, dir[0].lon),
+        20.0);
+    // The itinerary route keeps all three stops for the legs after the first.
+    EXPECT_EQ(hub->routes.Obten_Itinerario()->Num_Balizas(), 3);
+    pty_.Para();
 }
 
 }  // namespace
