@@ -455,6 +455,8 @@ bool TPageProperties::Fila(int i, int& salta, TPDAUIEngineElement*& foco_defecto
         if (auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(ed)) {
             t->text = texto;
             t->onCommandValueChanged = "textBoxValueChanged";
+            // The keyboard page hands its text back through the box's own command.
+            t->onCommand = "textBoxValueChanged";
             if (k != kEdTexto && k != kEdTexto2) {
                 t->onlyAcceptKeyCharNumbers = true;
                 if (TUnidades* u = Unidades(); u && v.unidad > 0) {
