@@ -1,5 +1,5 @@
 // The property sheet as a person meets it in a real window: a field alarm opened over the channel
-// and edited on its sheet, and a distance read on a sheet after the unit changes.
+// and edited on its sheet.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,8 +23,8 @@ std::string Textos(const TPersona& p) {
     std::string t;
     for (const TElementoVivo& x : p.Elementos())
         if (x.pagina > 0 && x.Tocable(480, 640))
-            t += "[" + x.tag + " " + x.id + " " + std::to_string(x.x) + "," + std::to_string(x.y) + " " + x.bitmap +
-                 " '" + x.texto + "'] ";
+            t += "[" + x.tag + " " + x.id + " " + std::to_string(x.x) + "," + std::to_string(x.y) + " " +
+                 x.bitmap + " '" + x.texto + "'] ";
     return t;
 }
 
@@ -76,16 +76,17 @@ TEST(AppPersonHoja, TheAlarmCommandOpensTheFieldsAlarmAndKeepsWhatWasEdited) {
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_EQ(persona.Pide("I|234,21"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Maximum speed"; }, e,
-                                        5000))
-        << Textos(persona);
     ASSERT_TRUE(
-        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Alarm above the limit:"; }, e, 5000))
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Maximum speed"; }, e, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.texto == "Alarm above the limit:"; }, e, 5000))
         << Textos(persona);
     // The sheet may still be sliding in.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     TElementoVivo caja;
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "textbox"; }, caja, 3000));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "textbox"; }, caja, 3000));
     persona.Toca(caja.Centro_X(), caja.Centro_Y());
     ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
