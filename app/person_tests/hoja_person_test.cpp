@@ -28,36 +28,6 @@ std::string Textos(const TPersona& p) {
     return t;
 }
 
-// A setting of the folder's gps.ini by section and key; empty when it is not there.
-std::string Valor_Ini(const std::string& carpeta, const std::string& seccion, const std::string& clave) {
-    std::ifstream f(fs::path(carpeta) / "gps.ini");
-    std::string l, actual;
-    while (std::getline(f, l)) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        if (!l.empty() && l.front() == '[')
-            actual = l.substr(1, l.find(']') - 1);
-        else if (actual == seccion && l.rfind(clave + "=", 0) == 0)
-            return l.substr(clave.size() + 1);
-    }
-    return "";
-}
-
-// The element of the top page that follows the one showing that text (a sheet row's box after its
-// title).
-bool Tras_Texto(const TPersona& p, const std::string& texto, const std::string& tag, TElementoVivo& e) {
-    const std::vector<TElementoVivo> v = p.Elementos();
-    const int arriba = v.empty() ? -1 : v.back().pagina;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (v[i].pagina != arriba || v[i].texto != texto) continue;
-        for (size_t j = i + 1; j < v.size(); ++j)
-            if (v[j].tag == tag && v[j].Tocable(480, 640)) {
-                e = v[j];
-                return true;
-            }
-    }
-    return false;
-}
-
 // The alarm command with a field's number, asked for as another program asks ("I|234,21"), opens
 // the sheet of the fleet's alarm on that field (maximum speed, above a limit); the upper limit typed
 // on the keyboard page and the alarm below ticked are what the fleet's alarm holds after OK: the
@@ -117,6 +87,77 @@ TEST(AppPersonHoja, TheAlarmCommandOpensTheFieldsAlarmAndKeepsWhatWasEdited) {
     EXPECT_NEAR(std::atof(alarma.c_str() + 4), 95 / 3.6, 1e-6) << alarma;
     EXPECT_EQ(alarma.substr(alarma.find(',', 4)), ",1,0.00000000,0,,0") << alarma;
     EXPECT_EQ(Valor_Ini(carpeta, "TiempoReal", "Activated_Alarms"), "21,");
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The limit row of the alarm sheet of a field, opened over the channel: the number its text box
+// shows and the unit beside it; false when the sheet or the row did not show.
+bool Limite_Alarma(TPersona& p, int campo, double& valor, std::string& unidad, std::string& texto) {
+    if (p.Pide("I|234," + std::to_string(campo)) != "A|" || !p.Espera_Pagina("pageProperties")) return false;
+    TElementoVivo caja, u;
+    if (!p.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "textbox" && !x.texto.empty(); },
+                           caja, 5000) ||
+        !p.Espera_Nombre("lblFieldUnits", u, 2000))
+        return false;
+    texto = caja.texto;
+    valor = std::atof(texto.c_str());
+    unidad = u.texto;
+    return p.Toca_Nombre("btnCancel") && p.Espera_Pagina("pageMain");
+}
+
+// Half a unit of the last decimal a number's text shows.
+double Media_Cifra(const std::string& t) {
+    const size_t punto = t.find('.');
+    const int decimales = punto == std::string::npos ? 0 : static_cast<int>(t.size() - punto - 1);
+    double m = 0.5;
+    for (int i = 0; i < decimales; ++i) m /= 10;
+    return m;
+}
+
+// The distance unit changed to miles on the settings pages (the options command, here on the user's F5)
+// applies at once: the limit of an alarm on a distance field (the distance to the destination, 12 345 m),
+// shown in kilometres before, then reads in miles, the same distance.
+TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nActivated_Alarms=301,\n[Alarms]\n301=1,1,12345,0,0\n";
+    }
+    Teclas_Usuario(carpeta, {{116, 501}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    double km = 0, mi = 0;
+    std::string unidad, texto_km, texto_mi;
+    ASSERT_TRUE(Limite_Alarma(persona, 301, km, unidad, texto_km)) << Textos(persona);
+    EXPECT_EQ(unidad, "km");
+    EXPECT_NEAR(km, 12.345, Media_Cifra(texto_km)) << texto_km;
+
+    ASSERT_TRUE(persona.Pulsa(XK_F5));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
+    ASSERT_TRUE(persona.Toca_Texto("Units"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    ASSERT_TRUE(Elige_En_Lista(persona, "Distance:", "Mi")) << Textos(persona);
+    // OK on the units page, and on the settings' first page when it comes back.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageMain"; ++i) {
+        TElementoVivo primera;
+        if (persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Units"; }, primera, 50)) {
+            ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+            break;
+        }
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba() << " " << Textos(persona);
+
+    ASSERT_TRUE(Limite_Alarma(persona, 301, mi, unidad, texto_mi)) << Textos(persona);
+    EXPECT_EQ(unidad, "Mi");
+    EXPECT_NEAR(mi, 12.345 / 1.609344, Media_Cifra(texto_mi)) << texto_mi;
+    EXPECT_EQ(persona.Termina(20000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }
