@@ -20,6 +20,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "maps/mapa/mapa.h"
 #include "settings/pages/campo_config.h"
 #include "settings/pages/config_manager.h"
 #include "ui/elements/checkbox/check_box.h"
@@ -293,6 +294,35 @@ TEST_F(Propiedades, AnAlarmsSheetEditsWhatTheAlarmHolds) {
     Avanza(50);
     EXPECT_EQ(Cuenta("EndProperties 0"), 1);
     EXPECT_EQ(UI().TopPage(), base_);
+}
+
+// The demo map's sheet: each row's title names what its value shows (the map's kind, the image's
+// size, the datum, the tie points, the memory estimate, the visibility tick).
+TEST_F(Propiedades, TheMapSheetsRowsAreTitledByWhatTheyShow) {
+    TMapa mapa(nullptr);
+    DString error;
+    ASSERT_TRUE(mapa.Lee(TStringNomFitx(QUORV_DIST "/maps/demo/demo_topo.map"), error, nullptr))
+        << error.c_str();
+    motor_datos_->actual = &mapa;
+    TPageProperties* p = Abre(&mapa, 0);
+    ASSERT_NE(p, nullptr);
+    const std::vector<std::string> filas = Filas(*p);
+    std::string todas;
+    for (const std::string& f : filas) todas += f + "\n";
+    for (const char* fila :
+         {"Map type: label Raster Map", "Image size: label 1024 x 768", "Datum: label WGS 84",
+          "Tie points: label 4", "Visible: checkbox ", "Transparent: trackbar "}) {
+        bool hay = false;
+        for (const std::string& f : filas) hay = hay || f.rfind(fila, 0) == 0;
+        EXPECT_TRUE(hay) << fila << "\n" << todas;
+    }
+    bool memoria = false;
+    for (const std::string& f : filas)
+        memoria = memoria || (f.rfind("Memory: label ", 0) == 0 && f.substr(f.size() - 3) == " Mb");
+    EXPECT_TRUE(memoria) << todas;
+    TPDAUIEngineCommand cancela(p, "cancel");
+    p->OnCommand(cancela);
+    Avanza(50);
 }
 
 // A demo waypoint renamed on its sheet and saved is read back by gpsbabel under its new name.
