@@ -1,7 +1,8 @@
 // The property sheet as a person meets it in a real window: a field alarm opened over the channel
-// and edited on its sheet.
+// and edited on its sheet, and a waypoint file opened in the data tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/person_tests/persona.h"
+#include "app/tests/gpsbabel_prueba.h"
 
 namespace fs = std::filesystem;
 
@@ -157,6 +159,60 @@ TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
     ASSERT_TRUE(Limite_Alarma(persona, 301, mi, unidad, texto_mi)) << Textos(persona);
     EXPECT_EQ(unidad, "Mi");
     EXPECT_NEAR(mi, 12.345 / 1.609344, Media_Cifra(texto_mi)) << texto_mi;
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The demo drive's waypoints alone in a GPX (gpsbabel drops the track: beside a track they open as
+// its notes), opened as another program opens a file ("D|"): under Waypoints (405) the file's row
+// opens its waypoints below it, the ones gpsbabel reads, in its order, and a second tap closes them.
+TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    const std::string gpx = carpeta + "/demo_waypoints.gpx";
+    ASSERT_EQ(std::system(("gpsbabel -i gpx -f '" + carpeta +
+                           "/maps/demo/demo_drive.gpx' -x nuketypes,tracks,routes -o gpx -F '" + gpx + "'")
+                              .c_str()),
+              0);
+    const std::vector<std::string> nombres = Nombres_Gpsbabel(gpx);
+    ASSERT_EQ(nombres.size(), 5u);
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
+    ASSERT_EQ(persona.Pide("I|405"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto filas = [&] {
+        std::vector<std::string> v;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && x.tag == "item" && x.Tocable(480, 640)) v.push_back(x.texto);
+        return v;
+    };
+    auto espera_filas = [&](size_t n) {
+        for (int i = 0; i < 100 && filas().size() != n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return filas();
+    };
+    // The open may end after the page shows; the tree follows the data broadcast.
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::vector<std::string> cerrado = filas();
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    std::vector<std::string> abierto = cerrado;
+    const auto f = std::find(abierto.begin(), abierto.end(), "demo_waypoints.gpx");
+    ASSERT_NE(f, abierto.end());
+    abierto.insert(f + 1, nombres.begin(), nombres.end());
+    EXPECT_EQ(espera_filas(abierto.size()), abierto) << Textos(persona);
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    EXPECT_EQ(espera_filas(cerrado.size()), cerrado) << Textos(persona);
     EXPECT_EQ(persona.Termina(20000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
