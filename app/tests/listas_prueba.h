@@ -24,7 +24,9 @@ class TMotorListas : public TMotorDialogos {
         llamadas.push_back("menu " + std::to_string(tipo) + (e ? " element" : " none"));
         for (const auto& [c, n] : menu) l.Anyade_Comanda(c, false, n.c_str());
     }
-    bool IsElementKnown(const TElementoGPS* e) override { return e && !quitados.count(e); }
+    bool IsElementKnown(const TElementoGPS* e) override {
+        return e && !quitados.count(e) && (conocidos.empty() || conocidos.count(e));
+    }
     void Pon_Elemento_Actual(TElementoGPS* e) override { actual = e; }
     TElementoGPS* Elemento_Flota() override { return flota; }
     bool Comanda_Dos_Estados(int c, const char*) override { return dos_estados.count(c) != 0; }
@@ -36,6 +38,8 @@ class TMotorListas : public TMotorDialogos {
 
     std::vector<std::pair<int, std::string>> menu;  // command and name
     std::set<const TElementoGPS*> quitados;
+    // When given, the only elements the engine holds, as the real one holds its files' elements.
+    std::set<const TElementoGPS*> conocidos;
     std::set<int> dos_estados;
     std::vector<std::string> idiomas;
     TElementoGPS* actual = nullptr;

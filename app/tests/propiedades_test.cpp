@@ -208,6 +208,29 @@ TEST_F(Propiedades, AWaypointDeletedUnderTheSheetClosesItWithoutAnAnswer) {
     EXPECT_EQ(Cuenta("EndProperties 1"), 0);
 }
 
+// The engine holds the file's waypoints, never the group pages the sheet makes of them: a group
+// stays open while its waypoint is held, and closes unanswered once the waypoint is deleted.
+TEST_F(Propiedades, AWaypointsGroupStaysOpenWhileTheEngineHoldsTheWaypoint) {
+    motor_listas_->conocidos = {balizas_, baliza_, balizas_->GetBaliza(0), balizas_->GetBaliza(2)};
+    TPageProperties* p = Abre(baliza_, 0);
+    ASSERT_NE(p, nullptr);
+    TPDAUIEngineCommand general(p->Editor(732), "showElement");
+    p->OnCommand(general);
+    Avanza(50);
+    ASSERT_EQ(UI().TopPage(), p);
+    const std::vector<std::string> filas = Filas(*p);
+    ASSERT_FALSE(filas.empty());
+    EXPECT_EQ(filas[0], "Name: textbox Palace");
+    EXPECT_FALSE(motor_listas_->IsElementKnown(p->current));
+
+    motor_listas_->quitados = {baliza_};
+    p->Refresh();
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 0);
+    EXPECT_EQ(Cuenta("EndProperties 1"), 0);
+}
+
 TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
     TPageProperties* p = Abre(baliza_, 0);
     ASSERT_NE(p, nullptr);
