@@ -1,10 +1,11 @@
 // The property sheet as a person meets it in a real window: a field alarm opened over the channel
-// and edited on its sheet, and a waypoint file opened in the data tree.
+// and edited on its sheet, and a waypoint file opened in the data tree, renamed and saved.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <strings.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,15 @@ TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
     fs::remove_all(carpeta, ec);
 }
 
+// The demo drive's waypoints alone, written by gpsbabel into the folder: beside the track they
+// would open as its notes. The file's path; empty when gpsbabel failed.
+std::string Balizas_Demo(const std::string& carpeta) {
+    const std::string gpx = carpeta + "/demo_waypoints.gpx";
+    const std::string orden = "gpsbabel -i gpx -f '" + carpeta +
+                              "/maps/demo/demo_drive.gpx' -x nuketypes,tracks,routes -o gpx -F '" + gpx + "'";
+    return std::system(orden.c_str()) == 0 ? gpx : "";
+}
+
 // The demo drive's waypoints alone in a GPX (gpsbabel drops the track: beside a track they open as
 // its notes), opened as another program opens a file ("D|"): under Waypoints (405) the file's row
 // opens its waypoints below it, the ones gpsbabel reads, in its order, and a second tap closes them.
@@ -173,11 +183,8 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    const std::string gpx = carpeta + "/demo_waypoints.gpx";
-    ASSERT_EQ(std::system(("gpsbabel -i gpx -f '" + carpeta +
-                           "/maps/demo/demo_drive.gpx' -x nuketypes,tracks,routes -o gpx -F '" + gpx + "'")
-                              .c_str()),
-              0);
+    const std::string gpx = Balizas_Demo(carpeta);
+    ASSERT_FALSE(gpx.empty());
     const std::vector<std::string> nombres = Nombres_Gpsbabel(gpx);
     ASSERT_EQ(nombres.size(), 5u);
     ASSERT_TRUE(persona.Arranca(carpeta, {}));
@@ -214,6 +221,89 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
     EXPECT_EQ(espera_filas(cerrado.size()), cerrado) << Textos(persona);
     EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The demo drive's waypoints alone in a GPX opened as another program opens a file: the third,
+// renamed on its sheet reached from the data tree, and the file saved through the save page, reads
+// back in gpsbabel under the new name, the others unchanged.
+TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    const std::string gpx = Balizas_Demo(carpeta);
+    ASSERT_FALSE(gpx.empty());
+    const std::vector<std::string> antes = Nombres_Gpsbabel(gpx);
+    ASSERT_EQ(antes.size(), 5u);
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
+    ASSERT_EQ(persona.Pide("I|405"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    ASSERT_TRUE(
+        persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == antes[2]; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(persona.Pide("I|151"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca_Texto("General"));
+    TElementoVivo caja;
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000));
+    persona.Toca(caja.Centro_X(), caja.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (size_t i = 0; i < antes[2].size(); ++i) ASSERT_TRUE(persona.Toca_Bitmap("commonBackspace"));
+    for (const char* letra : {"F", "A", "R", "O"}) ASSERT_TRUE(persona.Toca_Texto(letra));
+    TElementoVivo valor;
+    ASSERT_TRUE(persona.Espera_Nombre("txtValue", valor, 2000));
+    const std::string nuevo = valor.texto;
+    ASSERT_EQ(nuevo.size(), 4u) << nuevo;
+    ASSERT_EQ(strcasecmp(nuevo.c_str(), "faro"), 0) << nuevo;
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == nuevo; }, caja, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    // The tree's row reads the new name.
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nuevo; }, e, 5000))
+        << Textos(persona);
+    // The save page (502) saves the modified file; opened from another program's GPX, it has no file
+    // of its own yet, and the save dialog offers the data folder under the file's name.
+    ASSERT_EQ(persona.Pide("I|502"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    TElementoVivo nombre;
+    ASSERT_TRUE(persona.Espera_Nombre("txtFile", nombre, 5000));
+    EXPECT_EQ(nombre.texto, "demo_waypoints");
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    const fs::path guardado = fs::path(carpeta) / "ZelnorData" / "Data" / "demo_waypoints.GPX";
+    for (int i = 0; i < 100 && !fs::exists(guardado); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(guardado)) << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::vector<std::string> esperados = antes;
+    esperados[2] = nuevo;
+    EXPECT_EQ(Nombres_Gpsbabel(guardado.string()), esperados);
+    // The file it was opened from is as it was.
+    EXPECT_EQ(Nombres_Gpsbabel(gpx), antes);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }

@@ -4,22 +4,45 @@
 #include <string>
 #include <vector>
 
-// The waypoints' names in gpsbabel's order: its CSV output's third field, one line a waypoint.
+// The fields of one line of gpsbabel's CSV, quotes taken off ("" inside quotes is one quote).
+inline std::vector<std::string> Campos_CSV(const std::string& linea) {
+    std::vector<std::string> r(1);
+    bool entre_comillas = false;
+    for (size_t i = 0; i < linea.size(); ++i) {
+        const char c = linea[i];
+        if (c == '"' && entre_comillas && i + 1 < linea.size() && linea[i + 1] == '"') {
+            r.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            entre_comillas = !entre_comillas;
+        } else if (c == ',' && !entre_comillas) {
+            r.emplace_back();
+        } else if (c != '\r' && c != '\n') {
+            r.back() += c;
+        }
+    }
+    return r;
+}
+
+// The waypoints' names in gpsbabel's order: the Name column of its universal CSV, one line a
+// waypoint (its plain CSV gives the description instead when there is one).
 inline std::vector<std::string> Nombres_Gpsbabel(const std::string& gpx) {
     std::vector<std::string> r;
     const std::string orden =
-        "gpsbabel -i gpx -f '" + gpx + "' -x nuketypes,tracks,routes -o csv -F - 2>/dev/null";
+        "gpsbabel -i gpx -f '" + gpx + "' -x nuketypes,tracks,routes -o unicsv -F - 2>/dev/null";
     FILE* p = popen(orden.c_str(), "r");
     if (!p) return r;
-    char linea[512];
+    char linea[1024];
+    int columna = -1;
     while (std::fgets(linea, sizeof linea, p)) {
-        std::string l = linea;
-        const size_t coma = l.find(',', l.find(',') + 1);
-        if (coma == std::string::npos) continue;
-        std::string n = l.substr(coma + 1);
-        n.erase(0, n.find_first_not_of(' '));
-        n.erase(n.find_last_not_of("\r\n ") + 1);
-        r.push_back(n);
+        const std::vector<std::string> campos = Campos_CSV(linea);
+        if (columna < 0) {
+            for (size_t i = 0; i < campos.size(); ++i)
+                if (campos[i] == "Name") columna = static_cast<int>(i);
+            if (columna < 0) break;
+            continue;
+        }
+        if (static_cast<size_t>(columna) < campos.size()) r.push_back(campos[static_cast<size_t>(columna)]);
     }
     pclose(p);
     return r;
