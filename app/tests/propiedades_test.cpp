@@ -57,20 +57,15 @@ class Propiedades : public Datos {
         auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p.FindElementByName("boxFields", true));
         for (int i = 0; caja && i < caja->GetNumChildren(); ++i) {
             auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(caja->GetChildAt(i));
-            auto* valor =
-                fila ? dynamic_cast<TPDAUIEngineElementBox*>(fila->FindElementByName("boxFieldValue", false))
-                     : nullptr;
+            auto* valor = fila ? dynamic_cast<TPDAUIEngineElementBox*>(fila->FindElementByName("boxFieldValue", false)) : nullptr;
             TPDAUIEngineElement* t = fila ? fila->FindElementByName("lblFieldTitle", false) : nullptr;
             TPDAUIEngineElement* ed = valor && valor->GetNumChildren() ? valor->GetChildAt(0) : nullptr;
             std::string s = t ? t->label.c_str() : "";
             s += " ";
             s += ed ? ed->tag.c_str() : "-";
-            if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(ed))
-                s += std::string(" ") + c->value.c_str() + " [" + c->beforeShowListCommand.c_str() + "]";
-            else if (auto* x = dynamic_cast<TPDAUIEngineElementTextBox*>(ed))
-                s += std::string(" ") + x->text.c_str();
-            else if (ed)
-                s += std::string(" ") + ed->label.c_str();
+            if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(ed)) s += std::string(" ") + c->value.c_str() + " [" + c->beforeShowListCommand.c_str() + "]";
+            else if (auto* x = dynamic_cast<TPDAUIEngineElementTextBox*>(ed)) s += std::string(" ") + x->text.c_str();
+            else if (ed) s += std::string(" ") + ed->label.c_str();
             r.push_back(s);
         }
         return r;
@@ -174,9 +169,12 @@ TEST_F(Propiedades, ThePartnerSkinShowsTheButtonsThatDoNotApplyDisabled) {
         bool grupo;  // stepped into one of the waypoint's groups
         bool ok_visible, ok_activo, cancel_visible, cancel_activo;
     } const casos[] = {
-        {"default", 0, false, true, true, false, false},   {"dorvex_blue", 0, false, true, true, true, false},
-        {"default", 1, false, true, true, true, true},     {"default", 1, true, false, false, true, true},
-        {"dorvex_blue", 1, true, true, false, true, true}, {"dorvex_blue", 1, false, true, true, true, true},
+        {"default", 0, false, true, true, false, false},
+        {"dorvex_blue", 0, false, true, true, true, false},
+        {"default", 1, false, true, true, true, true},
+        {"default", 1, true, false, false, true, true},
+        {"dorvex_blue", 1, true, true, false, true, true},
+        {"dorvex_blue", 1, false, true, true, true, true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.skin) + " mode " + std::to_string(c.modo) + (c.grupo ? " group" : ""));
@@ -266,16 +264,12 @@ TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
     ASSERT_NE(coordenadas, nullptr);
     EXPECT_EQ(coordenadas->title, DString("LAT"));
     EXPECT_EQ(coordenadas->value, DString(inicial.c_str()));
-    coordenadas->result =
-        "43\xc2\xba"
-        "44.500'N";
+    coordenadas->result = "43\xc2\xba" "44.500'N";
     coordenadas->Close(1);
     Avanza(50);
     EXPECT_NEAR(baliza_->coord.Lat_Grados(), 43.0 + 44.5 / 60.0, 1e-6);
     ASSERT_NE(Coordenada(*p), nullptr);
-    EXPECT_STREQ(Coordenada(*p)->value.c_str(),
-                 "43\xc2\xba"
-                 "44.500'N");
+    EXPECT_STREQ(Coordenada(*p)->value.c_str(), "43\xc2\xba" "44.500'N");
     EXPECT_EQ(p->focused, Coordenada(*p));
 }
 
@@ -295,8 +289,7 @@ TEST_F(Propiedades, AFileFieldOpensTheFileDialogThatTheRegistryFilled) {
     p->FindElementByName("boxFields", true)->CollectElements(todos);
     TPDAUIEngineElementComboBox* fichero = nullptr;
     for (int i = 0; i < todos.Num_Elem(); ++i)
-        if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(todos.Elem(i));
-            c && c->beforeShowListCommand == "showFileOpen")
+        if (auto* c = dynamic_cast<TPDAUIEngineElementComboBox*>(todos.Elem(i)); c && c->beforeShowListCommand == "showFileOpen")
             fichero = c;
     ASSERT_NE(fichero, nullptr);
     EXPECT_FALSE(fichero->RaiseCommand("showFileOpen", 0, 0, false));

@@ -47,37 +47,27 @@ DString Desconocido(const TStringNomFitx& f) {
 }
 }  // namespace
 
-void Set_Host_PlugIns_Balizas(IHostPlugInsBalizas* host) {
-    g_host_plugins = host;
-}
+void Set_Host_PlugIns_Balizas(IHostPlugInsBalizas* host) { g_host_plugins = host; }
 
 namespace {
 std::atomic<IIntercambioBalizas*> g_intercambio{nullptr};
 }
-void Set_Intercambio_Balizas(IIntercambioBalizas* i) {
-    g_intercambio.store(i);
-}
+void Set_Intercambio_Balizas(IIntercambioBalizas* i) { g_intercambio.store(i); }
 
 // ==== TBalizasBase ===================================================================================
 
 TBalizasBase::TBalizasBase(int tipo, TElementoGPS* padre) : TElementoGPS(tipo, padre) {}
 
-TBalizasBase::~TBalizasBase() {
-    balizas.Vacia(true);
-}
+TBalizasBase::~TBalizasBase() { balizas.Vacia(true); }
 
-TContenedor*& TBalizasBase::Contenedor_Fichero() {
-    return sin_contenedor_;
-}
+TContenedor*& TBalizasBase::Contenedor_Fichero() { return sin_contenedor_; }
 
 void TBalizasBase::Vacia() {
     balizas.Vacia(true);
     TElementoGPS::Vacia();
 }
 
-bool TBalizasBase::GravateComo(const TStringNomFitx&, DString&, TMonitorProc*, const char*) {
-    return false;
-}
+bool TBalizasBase::GravateComo(const TStringNomFitx&, DString&, TMonitorProc*, const char*) { return false; }
 
 void TBalizasBase::Cambia_Datums_Todo(int de, int a) {
     for (int i = 0; i < balizas.Num_Elem(); ++i)
@@ -144,8 +134,7 @@ void TBalizasBase::TeGuarde() {
 }
 
 void TBalizasBase::Desplaza_a(TPuntoCoord& p, int indice) {
-    if (indice >= 0 && indice < balizas.Num_Elem() && balizas.Hay_Elem(indice))
-        balizas[indice].Desplaza_a(p, 0);
+    if (indice >= 0 && indice < balizas.Num_Elem() && balizas.Hay_Elem(indice)) balizas[indice].Desplaza_a(p, 0);
 }
 
 bool TBalizasBase::Inserta_Hijo(TElementoGPS& hijo, TPosInsertaHijo pos, DString&) {
@@ -197,8 +186,7 @@ int TBalizasBase::Busca_Pos_Baliza(const TBaliza* b) const {
 
 int TBalizasBase::Busca_Baliza_Nombre(const char* nombre) const {
     for (int i = 0; i < balizas.Num_Elem(); ++i)
-        if (balizas.Hay_Elem(i) &&
-            strcasecmp(balizas[i].GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), nombre) == 0)
+        if (balizas.Hay_Elem(i) && strcasecmp(balizas[i].GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), nombre) == 0)
             return i;
     return -1;
 }
@@ -289,20 +277,15 @@ int TBalizasBase::Compara_Latitud(TBaliza* a, TBaliza* b, void*) {
     return la < lb ? -1 : la > lb ? 1 : 0;
 }
 
-void TBalizasBase::Reinicia_Contador_Automatico() {
-    g_contador_automatico.store(0);
-}
-int TBalizasBase::Contador_Automatico() {
-    return g_contador_automatico.load();
-}
+void TBalizasBase::Reinicia_Contador_Automatico() { g_contador_automatico.store(0); }
+int TBalizasBase::Contador_Automatico() { return g_contador_automatico.load(); }
 
 void TBalizasBase::Nombre_Automatico(TBaliza& b, const char* prefijo) {
-    DString pre =
-        prefijo && *prefijo ? DString(prefijo) : Config_LeeString("Balizas", "Default_Wpt_Name", "wpt");
+    DString pre = prefijo && *prefijo ? DString(prefijo) : Config_LeeString("Balizas", "Default_Wpt_Name", "wpt");
     if (b.GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty()) {
-        b.tiempo = static_cast<double>(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::system_clock::now().time_since_epoch())
-                                           .count());
+        b.tiempo = static_cast<double>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
     }
     DString nombre_t;
     for (;;) {
@@ -322,13 +305,9 @@ TBalizas::TBalizas(TElementoGPS* padre, int modo_) : TBalizasBase(TOG_Balizas, p
     Vacia();
 }
 
-TBalizas::~TBalizas() {
-    Vacia();
-}
+TBalizas::~TBalizas() { Vacia(); }
 
-TContenedor* TBalizas::GetContenedor(int) {
-    return contenedor_fichero;
-}
+TContenedor* TBalizas::GetContenedor(int) { return contenedor_fichero; }
 
 void TBalizas::Vacia() {
     TBalizasBase::Vacia();
@@ -400,8 +379,7 @@ bool TBalizas::Aceptas_Drag(TElementoGPS& e, bool copia) {
     return copia && (t == 17 || t == 33 || t == 36);
 }
 
-bool TBalizas::Click_Edit(TPuntoCoord& p, int64_t& indice, TElementoGPS* origen, DString& error,
-                          unsigned short) {
+bool TBalizas::Click_Edit(TPuntoCoord& p, int64_t& indice, TElementoGPS* origen, DString& error, unsigned short) {
     error = "";
     const bool era_cuenta = indice == balizas.Num_Elem();
     auto* b = new TBaliza(this);
@@ -448,11 +426,9 @@ bool TBalizas::Lee(const TStringNomFitx& fichero, DString& error, TMonitorProc* 
     return ok;
 }
 
-bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool,
-                     const char*) {
+bool TBalizas::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool, const char*) {
     formato_ozi = 0;
-    if (fichero.es_extension("WPT") || fichero.es_extension("MRK"))
-        return Lee_WPT(fichero, error, monitor, false);
+    if (fichero.es_extension("WPT") || fichero.es_extension("MRK")) return Lee_WPT(fichero, error, monitor, false);
     if (fichero.es_extension("GPX") || fichero.es_extension("KMZ") || fichero.es_extension("KML")) {
         IIntercambioBalizas* x = g_intercambio.load();
         if (x) return x->Lee_GPX_KMZ(*this, fichero, error, monitor);
@@ -471,8 +447,7 @@ bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonit
                            const char* opciones) {
     // The format chosen in the save-as dialog picks the writer; without one, the extension does.
     const int32_t codigo = Subtipo_Opciones(opciones);
-    const bool gpx =
-        codigo == kCodigoGPX || codigo == kCodigoGPX2 || (codigo < 0 && fichero.es_extension("GPX"));
+    const bool gpx = codigo == kCodigoGPX || codigo == kCodigoGPX2 || (codigo < 0 && fichero.es_extension("GPX"));
     const bool bwpt = codigo == kCodigoBWPT || (codigo < 0 && fichero.es_extension("BWPT"));
     const bool wpt = codigo == kCodigoWPT || (codigo < 0 && fichero.es_extension("WPT"));
     if (bwpt) return Graba_BWPT(fichero, error, monitor);
@@ -492,9 +467,8 @@ bool TBalizas::GravateComo(const TStringNomFitx& fichero, DString& error, TMonit
         return false;
     }
     if (formato_ozi) {
-        error =
-            "QuorvGPS cannot save waypoints in the OZI original format. To save in QuorvGPS format, select "
-            "'Save Waypoints As'";
+        error = "QuorvGPS cannot save waypoints in the OZI original format. To save in QuorvGPS format, select "
+                "'Save Waypoints As'";
         return false;
     }
     return Guarda_WPT(fichero, error, monitor);
@@ -625,8 +599,7 @@ bool TBalizas::Escribe_WPT(TFicheroKVX& f, DString& error, TMonitorProc* monitor
     return !f.Error_Escritura();
 }
 
-bool TBalizas::Lee_WPT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
-                       bool solo_cabecera) {
+bool TBalizas::Lee_WPT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor, bool solo_cabecera) {
     nombre = fichero;
     TFicheroKVX f;
     if (!f.Abre(fichero.nom_total(), ABRE_LECTURA | ABRE_TEXTO, &error)) return false;
@@ -677,9 +650,7 @@ bool TBalizas::Lee_WPT_Fichero(TFicheroKVX& f, DString& error, TMonitorProc* mon
                 datum = ListaDatums().Busca_Datum(d.c_str());
                 break;
             }
-            case 'U':
-                sistema = linea.SubString(2).atoi();
-                break;
+            case 'U': sistema = linea.SubString(2).atoi(); break;
             case 'z':
                 if (solo_cabecera) {
                     DString t = linea.SubString(2);
@@ -742,8 +713,7 @@ bool TBalizas::Lee_WPT_Fichero(TFicheroKVX& f, DString& error, TMonitorProc* mon
                     }
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
         if (monitor) {
             if (monitor->HayStop()) {
@@ -768,8 +738,7 @@ bool TBalizas::Lee_WPT_Fichero(TFicheroKVX& f, DString& error, TMonitorProc* mon
 
 bool TBalizas::Lee_Ozi(const DString& primera, TFicheroKVX& f, DString& error) {
     formato_ozi = 1;
-    if (primera != "OziExplorer Waypoint File Version 1.1" &&
-        primera != "OziExplorer Waypoint File Version 1.0" &&
+    if (primera != "OziExplorer Waypoint File Version 1.1" && primera != "OziExplorer Waypoint File Version 1.0" &&
         primera != "OziExplorer CE Waypoint File Version 1.0") {
         error = "Unknown OziExplorer waypoint format";
         return false;
@@ -825,9 +794,8 @@ bool TBalizas::Lee_LOC(const TStringNomFitx& fichero, DString& error) {
                     }
                     texto = h->valor;
                     texto.Trim();
-                    b->SetSubString(b->GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty()
-                                        ? TBaliza::TEXTO_NOMBRE
-                                        : TBaliza::TEXTO_DESCRIPCION,
+                    b->SetSubString(b->GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty() ? TBaliza::TEXTO_NOMBRE
+                                                                                     : TBaliza::TEXTO_DESCRIPCION,
                                     texto);
                 } else if (h->nombre == "coord") {
                     for (int j = 0; j < h->Num_Hijos(); ++j) {
@@ -905,9 +873,7 @@ bool TBalizas::Lee_PlugIn(const TStringNomFitx& fichero, DString& error, TMonito
 
 // ---- proximity -------------------------------------------------------------------------------------------
 
-int TBalizas::Busquedas_Lentas() {
-    return g_busquedas_lentas.load();
-}
+int TBalizas::Busquedas_Lentas() { return g_busquedas_lentas.load(); }
 
 TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, float& distancia) {
     const int n = balizas.Num_Elem();
@@ -977,7 +943,8 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
         }
     }
     indice_proximidad = elegido;
-    const double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
+    const double segundos =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     if (segundos > 0.1) {
         const int lentas = g_busquedas_lentas.fetch_add(1) + 1;
         if (lentas % 20 == 0) {
