@@ -370,3 +370,76 @@ inline size_t Distintos_Dentro(const std::vector<uint16_t>& a, const std::vector
         }
     return n;
 }
+
+// The element of the top page that follows the one showing that text (a settings row's box after
+// its title).
+inline bool Tras_Texto(const TPersona& p, const std::string& texto, const std::string& tag,
+                       TElementoVivo& e) {
+    const std::vector<TElementoVivo> v = p.Elementos();
+    const int arriba = v.empty() ? -1 : v.back().pagina;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].pagina != arriba || v[i].texto != texto) continue;
+        for (size_t j = i + 1; j < v.size(); ++j)
+            if (v[j].tag == tag && v[j].Tocable(480, 640)) {
+                e = v[j];
+                return true;
+            }
+    }
+    return false;
+}
+
+// A setting of the folder's gps.ini by section and key; empty when it is not there.
+inline std::string Valor_Ini(const std::string& carpeta, const std::string& seccion,
+                             const std::string& clave) {
+    std::ifstream f(std::filesystem::path(carpeta) / "gps.ini");
+    std::string l, actual;
+    while (std::getline(f, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (!l.empty() && l.front() == '[')
+            actual = l.substr(1, l.find(']') - 1);
+        else if (actual == seccion && l.rfind(clave + "=", 0) == 0)
+            return l.substr(clave.size() + 1);
+    }
+    return "";
+}
+
+// The list of the combo box after that title opened by a tap, and its row chosen by a tap. The page
+// that holds the combo box may still be sliding in, and the list opens with an animation: the person
+// waits for each to stand still before tapping. False when the combo box or the row did not show.
+inline bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::string& texto) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    TElementoVivo combo, fila;
+    if (!Tras_Texto(p, titulo, "combobox", combo)) return false;
+    p.Toca(combo.Centro_X(), combo.Centro_Y());
+    auto es_fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; };
+    if (!p.Espera_Elemento(es_fila, fila, 5000)) return false;
+    // A tap the list does not take (its press and release more than 500 ms apart on a loaded
+    // machine's UI clock) leaves it open: the person taps again.
+    auto abierta = [&] {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.tag == "item") return true;
+        return false;
+    };
+    for (int intento = 0; intento < 4 && abierta(); ++intento) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!p.Toca(es_fila, 2000)) return false;
+        for (int i = 0; i < 60 && abierta(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return !abierta();
+}
+
+// The user's key definitions: the shipped ones and, on function keys, the commands no shipped menu
+// offers, as a user who keys them in the key file has them.
+inline void Teclas_Usuario(const std::string& carpeta, const std::vector<std::pair<int, int>>& teclas) {
+    std::ifstream in(std::filesystem::path(carpeta) / "ZlKeys_D.cxml");
+    std::string texto((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string extra;
+    for (const auto& [k, c] : teclas)
+        extra +=
+            "    <keyDefinition key=\"" + std::to_string(k) +
+            "\" key2=\"0\" when=\"unpress\" onlyInPages=\"*\" break=\"false\" command=\"QuorvEngCommand:" +
+            std::to_string(c) + "\" comments=\"\" editable=\"true\" title=\"Command " + std::to_string(c) +
+            "\" commandAux=\"\"/>\n";
+    texto.insert(texto.rfind("</keysDefinitions>"), extra);
+    std::ofstream(std::filesystem::path(carpeta) / "ZlKeys.cxml") << texto;
+}

@@ -10,6 +10,7 @@
 
 #include "app/dialogs/page_listas.h"
 #include "app/tests/dialogos_prueba.h"
+#include "app/tests/gpsbabel_prueba.h"
 #include "elements/exchange/intercambio.h"
 #include "elements/waypoints/balizas.h"
 #include "geodesy/datums.h"
@@ -17,34 +18,15 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/menu/menu.h"
 
-// The waypoints' names in gpsbabel's order: its CSV output's third field, one line a waypoint.
-inline std::vector<std::string> Nombres_Gpsbabel(const std::string& gpx) {
-    std::vector<std::string> r;
-    const std::string orden =
-        "gpsbabel -i gpx -f '" + gpx + "' -x nuketypes,tracks,routes -o csv -F - 2>/dev/null";
-    FILE* p = popen(orden.c_str(), "r");
-    if (!p) return r;
-    char linea[512];
-    while (std::fgets(linea, sizeof linea, p)) {
-        std::string l = linea;
-        const size_t coma = l.find(',', l.find(',') + 1);
-        if (coma == std::string::npos) continue;
-        std::string n = l.substr(coma + 1);
-        n.erase(0, n.find_first_not_of(' '));
-        n.erase(n.find_last_not_of("\r\n ") + 1);
-        r.push_back(n);
-    }
-    pclose(p);
-    return r;
-}
-
 class TMotorListas : public TMotorDialogos {
   public:
     void Menu_Contextual_Lista(int tipo, TElementoGPS* e, TVectorComandas& l) override {
         llamadas.push_back("menu " + std::to_string(tipo) + (e ? " element" : " none"));
         for (const auto& [c, n] : menu) l.Anyade_Comanda(c, false, n.c_str());
     }
-    bool IsElementKnown(const TElementoGPS* e) override { return e && !quitados.count(e); }
+    bool IsElementKnown(const TElementoGPS* e) override {
+        return e && !quitados.count(e) && (conocidos.empty() || conocidos.count(e));
+    }
     void Pon_Elemento_Actual(TElementoGPS* e) override { actual = e; }
     TElementoGPS* Elemento_Flota() override { return flota; }
     bool Comanda_Dos_Estados(int c, const char*) override { return dos_estados.count(c) != 0; }
@@ -56,6 +38,8 @@ class TMotorListas : public TMotorDialogos {
 
     std::vector<std::pair<int, std::string>> menu;  // command and name
     std::set<const TElementoGPS*> quitados;
+    // When given, the only elements the engine holds, as the real one holds its files' elements.
+    std::set<const TElementoGPS*> conocidos;
     std::set<int> dos_estados;
     std::vector<std::string> idiomas;
     TElementoGPS* actual = nullptr;

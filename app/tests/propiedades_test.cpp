@@ -20,6 +20,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "maps/mapa/mapa.h"
 #include "settings/pages/campo_config.h"
 #include "settings/pages/config_manager.h"
 #include "ui/elements/checkbox/check_box.h"
@@ -207,6 +208,46 @@ TEST_F(Propiedades, AWaypointDeletedUnderTheSheetClosesItWithoutAnAnswer) {
     EXPECT_EQ(Cuenta("EndProperties 1"), 0);
 }
 
+// The engine holds the file's waypoints, never the group pages the sheet makes of them: a group
+// stays open while its waypoint is held, and closes unanswered once the waypoint is deleted.
+TEST_F(Propiedades, AWaypointsGroupStaysOpenWhileTheEngineHoldsTheWaypoint) {
+    motor_listas_->conocidos = {balizas_, baliza_, balizas_->GetBaliza(0), balizas_->GetBaliza(2)};
+    TPageProperties* p = Abre(baliza_, 0);
+    ASSERT_NE(p, nullptr);
+    TPDAUIEngineCommand general(p->Editor(732), "showElement");
+    p->OnCommand(general);
+    Avanza(50);
+    ASSERT_EQ(UI().TopPage(), p);
+    const std::vector<std::string> filas = Filas(*p);
+    ASSERT_FALSE(filas.empty());
+    EXPECT_EQ(filas[0], "Name: textbox Palace");
+    EXPECT_FALSE(motor_listas_->IsElementKnown(p->current));
+
+    motor_listas_->quitados = {baliza_};
+    p->Refresh();
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 0);
+    EXPECT_EQ(Cuenta("EndProperties 1"), 0);
+}
+
+// A waypoint file's sheet shows its file name and whether it shows on the map; unticking the box
+// hides the file.
+TEST_F(Propiedades, AWaypointFilesSheetShowsItsNameAndVisibility) {
+    TPageProperties* p = Abre(balizas_, 0);
+    ASSERT_NE(p, nullptr);
+    const std::vector<std::string> filas = Filas(*p);
+    ASSERT_EQ(filas.size(), 2u);
+    EXPECT_EQ(filas[0], "File name: combobox walk.gpx [showFileOpen]");
+    auto* visible = dynamic_cast<TPDAUIEngineElementCheckBox*>(p->Editor(2708));
+    ASSERT_NE(visible, nullptr) << filas[1];
+    EXPECT_TRUE(visible->checked);
+    visible->checked = false;
+    TPDAUIEngineCommand cambio(visible, visible->onCommand.c_str());
+    p->OnCommand(cambio);
+    EXPECT_FALSE(balizas_->Flag(bVisible));
+}
+
 TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {
     TPageProperties* p = Abre(baliza_, 0);
     ASSERT_NE(p, nullptr);
@@ -293,6 +334,35 @@ TEST_F(Propiedades, AnAlarmsSheetEditsWhatTheAlarmHolds) {
     Avanza(50);
     EXPECT_EQ(Cuenta("EndProperties 0"), 1);
     EXPECT_EQ(UI().TopPage(), base_);
+}
+
+// The demo map's sheet: each row's title names what its value shows (the map's kind, the image's
+// size, the datum, the tie points, the memory estimate, the visibility tick).
+TEST_F(Propiedades, TheMapSheetsRowsAreTitledByWhatTheyShow) {
+    TMapa mapa(nullptr);
+    DString error;
+    ASSERT_TRUE(mapa.Lee(TStringNomFitx(QUORV_DIST "/maps/demo/demo_topo.map"), error, nullptr))
+        << error.c_str();
+    motor_datos_->actual = &mapa;
+    TPageProperties* p = Abre(&mapa, 0);
+    ASSERT_NE(p, nullptr);
+    const std::vector<std::string> filas = Filas(*p);
+    std::string todas;
+    for (const std::string& f : filas) todas += f + "\n";
+    for (const char* fila :
+         {"Map type: label Raster Map", "Image size: label 1024 x 768", "Datum: label WGS 84",
+          "Tie points: label 4", "Visible: checkbox ", "Transparent: trackbar "}) {
+        bool hay = false;
+        for (const std::string& f : filas) hay = hay || f.rfind(fila, 0) == 0;
+        EXPECT_TRUE(hay) << fila << "\n" << todas;
+    }
+    bool memoria = false;
+    for (const std::string& f : filas)
+        memoria = memoria || (f.rfind("Memory: label ", 0) == 0 && f.substr(f.size() - 3) == " Mb");
+    EXPECT_TRUE(memoria) << todas;
+    TPDAUIEngineCommand cancela(p, "cancel");
+    p->OnCommand(cancela);
+    Avanza(50);
 }
 
 // A demo waypoint renamed on its sheet and saved is read back by gpsbabel under its new name.

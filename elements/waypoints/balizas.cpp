@@ -21,6 +21,8 @@
 #include "base/xml/item_xml.h"
 #include "base/xml/parser_xml.h"
 #include "elements/contenedor/contenedor.h"
+#include "elements/model/flags_elemento.h"
+#include "elements/model/servicios_elementos.h"
 #include "elements/ficheros/registro_formatos.h"
 #include "geodesy/datums.h"
 #include "settings/config/config.h"
@@ -952,4 +954,44 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
         }
     }
     return elegido >= 0 ? &balizas[elegido] : nullptr;
+}
+
+// ---- the sheet's fields ------------------------------------------------------------------------------
+
+namespace {
+constexpr TEnumCampo kCampoVisible = 2708;
+}  // namespace
+
+void TBalizas::Obten_Campos_Props(TCampos& campos) {
+    TCampos definidos;
+    if (CamposXML().Obten_Campos(definidos, TOG_Balizas, 0, "") && definidos.Numero() > 0) {
+        for (int i = 0; i < definidos.Num_Elem(); ++i)
+            if (definidos.Hay_Elem(i)) campos.Anyade(definidos.Elem(i)->id);
+        return;
+    }
+    campos.Anyade(kCampoNombreFichero);
+    campos.Anyade(kCampoVisible);
+}
+
+bool TBalizas::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) {
+    if (campo == kCampoVisible) {
+        valor.SetInteger(Flag(bVisible) ? 1 : 0);
+        return true;
+    }
+    return TBalizasBase::Retorna_Val_Campo_Global2(campo, valor, p);
+}
+
+bool TBalizas::Campo_Global_Editable(TEnumCampo campo) const {
+    if (campo == kCampoVisible) return true;
+    // The name is the file's: a read-only file keeps it.
+    return campo == kCampoNombreFichero && !EsSoloLectura();
+}
+
+bool TBalizas::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) {
+    if (campo == kCampoVisible) {
+        Set_Flag(bVisible, valor.AsInteger() != 0);
+        return true;
+    }
+    // The file name changes through the data hub, which renames the file on disk.
+    return TBalizasBase::Modifica_Campo_Global2(campo, valor, error);
 }

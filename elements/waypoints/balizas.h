@@ -100,6 +100,11 @@ class TBalizas : public TBalizasBase {
     TStringNomFitx Get_Nom_Guardar_Como() override;
     bool Clonate(TTipoObjetoGPS tipo, void* destino) const override;
     bool Visible_Modificable() override { return true; }
+    // The sheet's fields: the file's name and whether it shows on the map.
+    void Obten_Campos_Props(TCampos& campos) override;
+    bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
+    bool Campo_Global_Editable(TEnumCampo campo) const override;
+    bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
     bool UnLoad() override;
     void Set_Default_New_Name() override;
     void TeModifique(TeModifiqueParam* param) override;

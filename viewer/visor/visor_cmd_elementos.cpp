@@ -660,8 +660,11 @@ void Estado_Busca(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, TEstadoComanda
 int Propiedades_Alarma(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int) {
     TCallbacksHost* c = CallbacksEngine();
     if (!texto || !*texto || !c || !c->Hay_Properties() || !v.Datos) return 1;
-    TAlarmaCampo* a = v.Datos->fleet.Busca_Alarma(std::atoi(texto));
-    if (!a) return 1;
+    // The data panel offers this for every field with a number: a field without an alarm gets a
+    // new one, which the save on the sheet's answer drops again when neither direction is on.
+    const int campo = std::atoi(texto);
+    if (campo <= 0) return 1;
+    TAlarmaCampo* a = v.Datos->fleet.Alarma_Campo(campo);
     TVisor_QuorvGPSPocket& p = Pocket(v);
     if (!p.Alarmas) p.Alarmas = std::make_unique<TAlarmsManager>();
     p.Alarmas->Set_Alarma(a);

@@ -20,6 +20,7 @@
 #include "elements/contenedor/contenedor.h"
 #include "elements/ficheros/ficheros_elementos.h"
 #include "elements/waypoints/balizas.h"
+#include "engine/alarmas/alarms_manager.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/dispositivo/hal.h"
 #include "engine/interfaz/engine_interface.h"
@@ -348,7 +349,11 @@ void TVisor_QuorvGPSPocket::EndProperties(TElementoGPS* e, int resultado) {
     }
     // The position page of the view centre: the view goes where the user put it.
     if (DlgStat == 13 && resultado == 1 && Datos) Centra_Escala_Mapas(Coord_Propiedades);
-    if (DlgStat == 47 && Datos) Datos->fleet.Guarda_Alarmas();
+    if (DlgStat == 47 && Datos) {
+        // The save drops an alarm left with both directions off: the manager lets go of it first.
+        if (Alarmas) Alarmas->Set_Alarma(nullptr);
+        Datos->fleet.Guarda_Alarmas();
+    }
     if ((DlgStat == 22 || DlgStat == 55) && Datos) {
         // A calculated route or a track shown in the zoom-to page: accepting a route with an
         // itinerary starts its simulated drive, 2 brings the view back to the position, any other

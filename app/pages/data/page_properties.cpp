@@ -57,7 +57,6 @@ constexpr int kCampoIdioma = 10021;
 constexpr int kComandaVerEnMapa = 157;
 constexpr uint32_t kMenuHoja = 128;
 
-
 DString Recortado(const DString& t) {
     DString r = t;
     r.Trim();
@@ -149,8 +148,10 @@ void TPageProperties::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
     app_.Engine().Pon_Elemento_Actual(current);
     RebuildFields(-1);
     if (focusFirstOnShow) {
-        if (btnOk_->visible) SetFocus(btnOk_, 1);
-        else if (btnCancel_->visible) SetFocus(btnCancel_, 1);
+        if (btnOk_->visible)
+            SetFocus(btnOk_, 1);
+        else if (btnCancel_->visible)
+            SetFocus(btnCancel_, 1);
     }
 }
 
@@ -164,8 +165,10 @@ bool TPageProperties::OnKeyDown(int key, bool& handled, bool& swallow) {
             FocusDown();
             break;
         case kTab:
-            if (engine && engine->IsShiftDown()) FocusPrevious();
-            else FocusNext();
+            if (engine && engine->IsShiftDown())
+                FocusPrevious();
+            else
+                FocusNext();
             break;
         case kIzquierda:
             if (!btnElementPrevious_ || !btnElementPrevious_->visible)
@@ -207,6 +210,8 @@ int TPageProperties::Campo_De(const TPDAUIEngineElement* e) const {
 bool TPageProperties::Elemento_Perdido() {
     // In mode 5 the element is the opener's own (a chooser's temporary waypoint), never the engine's.
     if (current && (mode == 5 || app_.Engine().IsElementKnown(current))) return false;
+    // Only its address is asked after: a deleted origin must not be read.
+    if (current && origen_ && current != origen_ && app_.Engine().IsElementKnown(origen_)) return false;
     // The element went (deleted under the sheet): nothing of it may be read, and nobody waits.
     cerrada_ = true;
     campo_editor_.clear();
@@ -455,6 +460,8 @@ bool TPageProperties::Fila(int i, int& salta, TPDAUIEngineElement*& foco_defecto
         if (auto* t = dynamic_cast<TPDAUIEngineElementTextBox*>(ed)) {
             t->text = texto;
             t->onCommandValueChanged = "textBoxValueChanged";
+            // The keyboard page hands its text back through the box's own command.
+            t->onCommand = "textBoxValueChanged";
             if (k != kEdTexto && k != kEdTexto2) {
                 t->onlyAcceptKeyCharNumbers = true;
                 if (TUnidades* u = Unidades(); u && v.unidad > 0) {
@@ -560,7 +567,8 @@ void TPageProperties::Informa(const DString& error) {
     p.sincrono = false;
     // A local message: it answers no engine dialog.
     p.comando_retorno = "propertiesErrorEnd";
-    if (TPDAUIEngineElementPage* caja = app_.Factory().MessageBox(app_, p); caja && engine) engine->ShowPage(caja, nullptr);
+    if (TPDAUIEngineElementPage* caja = app_.Factory().MessageBox(app_, p); caja && engine)
+        engine->ShowPage(caja, nullptr);
 }
 
 bool TPageProperties::Escribe(int campo, double numero, const DString& texto, bool por_engine) {
@@ -636,7 +644,8 @@ void TPageProperties::Rellena_Lista(int campo, TPDAUIEngineElementComboBox& comb
             es = n == actual;
         } else {
             if (campo == kCampoIdioma) {
-                it.image = resourceManager.GetBitmapCell(DString("languageFlags"), o->AsInteger(), 32, 32, false);
+                it.image =
+                    resourceManager.GetBitmapCell(DString("languageFlags"), o->AsInteger(), 32, 32, false);
                 l->showImage = true;
                 l->minimumItemWidth = 140;
             }
@@ -661,7 +670,8 @@ bool TPageProperties::Rellena_Pintado(int campo, TPDAUIEngineElementComboBox& co
             TPDAUIEngineElementListBox::ListBoxItem it;
             it.label = o->texto;
             if (campo == kCampoIdioma)
-                it.image = resourceManager.GetBitmapCell(DString("languageFlags"), o->AsInteger(), 32, 32, false);
+                it.image =
+                    resourceManager.GetBitmapCell(DString("languageFlags"), o->AsInteger(), 32, 32, false);
             combo.List()->InsertItem(&it);
             if (o->texto == combo.value) combo.List()->selectedIndex = i;
         }
@@ -692,7 +702,8 @@ void TPageProperties::Cambia_Combo(int campo, TPDAUIEngineElementComboBox& combo
 void TPageProperties::Cambia_Tema(int campo, TPDAUIEngineElementComboBox& combo) {
     const auto temas = Temas(GetPDAUIEngineSkinSettings()->themeList);
     const int i = combo.GetSelectedIndex();
-    if (i < 0 || i >= static_cast<int>(temas.size()) || temas[static_cast<size_t>(i)].second.IsEmpty()) return;
+    if (i < 0 || i >= static_cast<int>(temas.size()) || temas[static_cast<size_t>(i)].second.IsEmpty())
+        return;
     TValCampo actual;
     current->Retorna_Val_Campo_Global1(campo, actual, false, false);
     if (Recortado(actual.texto) == temas[static_cast<size_t>(i)].first) return;
@@ -708,10 +719,14 @@ void TPageProperties::Cambia_Tema(int campo, TPDAUIEngineElementComboBox& combo)
 }
 
 bool TPageProperties::Resultado_Dialogo(TPDAUIEngineElement* pagina, DString& texto) {
-    if (auto* f = dynamic_cast<TPageFileOpen*>(pagina)) texto = f->chosenPath;
-    else if (auto* d = dynamic_cast<TPageFolderOpen*>(pagina)) texto = d->currentFolder;
-    else if (auto* k = dynamic_cast<TPageCoordinatesInputBox*>(pagina)) texto = k->result;
-    else return false;
+    if (auto* f = dynamic_cast<TPageFileOpen*>(pagina))
+        texto = f->chosenPath;
+    else if (auto* d = dynamic_cast<TPageFolderOpen*>(pagina))
+        texto = d->currentFolder;
+    else if (auto* k = dynamic_cast<TPageCoordinatesInputBox*>(pagina))
+        texto = k->result;
+    else
+        return false;
     return true;
 }
 
@@ -750,7 +765,8 @@ void TPageProperties::Ok() {
     p.texto = engine ? engine->TranslateText(DString("{E319}")) : DString("{E319}");
     p.sincrono = false;
     p.comando_retorno = "okEndAndClosePageUntilFirst";
-    if (TPDAUIEngineElementPage* caja = app_.Factory().MessageBox(app_, p); caja && engine) engine->ShowPage(caja, nullptr);
+    if (TPDAUIEngineElementPage* caja = app_.Factory().MessageBox(app_, p); caja && engine)
+        engine->ShowPage(caja, nullptr);
 }
 
 void TPageProperties::Cancela() {
@@ -783,6 +799,7 @@ void TPageProperties::OnCommand(TPDAUIEngineCommand& c) {
         Vuelve_Al_Padre();
     } else if (t == "showElement") {
         if (TElementoGPS* e = current->Retorna_Val_Campo_Elemento(campo)) {
+            if (app_.Engine().IsElementKnown(current)) origen_ = current;
             current = e;
             RebuildFields(-1);
         }
@@ -848,8 +865,8 @@ void TPageProperties::OnCommand(TPDAUIEngineCommand& c) {
         auto* tx = dynamic_cast<TPDAUIEngineElementTextBox*>(c.sender);
         if (!tx) return;
         const int k = current->Magnitud_Campo(campo);
-        const bool es_texto = k == kEdTexto || k == kEdDialogo2 || k == kEdCarpeta || k == kEdFichero ||
-                              k == kEdTexto2;
+        const bool es_texto =
+            k == kEdTexto || k == kEdDialogo2 || k == kEdCarpeta || k == kEdFichero || k == kEdTexto2;
         TValCampo v(es_texto ? 0 : std::atof(tx->text.c_str()), es_texto ? tx->text.c_str() : "", nullptr);
         DString error;
         if (!app_.Engine().Modifica_Campo(current, campo, v, error) && !error.IsEmpty()) Informa(error);

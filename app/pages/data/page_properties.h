@@ -39,7 +39,8 @@ class TPageProperties : public TPDAUIEngineElementPage {
     int mode;
 
   private:
-    bool Fila(int i, int& salta, TPDAUIEngineElement*& foco_defecto, TPDAUIEngineElement*& foco, int campo_foco);
+    bool Fila(int i, int& salta, TPDAUIEngineElement*& foco_defecto, TPDAUIEngineElement*& foco,
+              int campo_foco);
     TPDAUIEngineElement* Clona(TPDAUIEngineElement* plantilla);
     void Botones_Modo();
     void Botones_Comandas();
@@ -63,6 +64,9 @@ class TPageProperties : public TPDAUIEngineElementPage {
     bool Elemento_Perdido();
 
     TZelnorApp& app_;
+    // The engine's element a group or editor of its own was entered from: the engine never holds
+    // those, and they stand or fall with it.
+    TElementoGPS* origen_ = nullptr;
     TCampos campos_;
     TVectorComandas comandas_;
     // The field each editor (and each remove button) stands for, and each context button's item.

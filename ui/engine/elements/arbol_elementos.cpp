@@ -6,6 +6,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/page/page.h"
 #include "ui/elements/scroll/vscrollbar.h"
+#include "ui/elements/text/textbox.h"
 
 namespace {
 
@@ -66,7 +67,12 @@ void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profund
         std::snprintf(buf, sizeof(buf), " %d %d %d", b->position, b->maximum, b->pageSize);
         l += buf;
     }
-    if (detalle) Detalle(l, e, e->imageBitmap, e->label);
+    // A text box shows its value, unless it hides it behind asterisks.
+    auto* caja_texto = dynamic_cast<TPDAUIEngineElementTextBox*>(e);
+    const DString& texto = caja_texto && e->label.IsEmpty()
+                               ? (caja_texto->showAsteriscs ? e->label : caja_texto->text)
+                               : e->label;
+    if (detalle) Detalle(l, e, e->imageBitmap, texto);
     salida.push_back(l);
     if (auto* lista = dynamic_cast<TPDAUIEngineElementListBox*>(e); lista && detalle)
         Filas(salida, lista, profundidad + 1);

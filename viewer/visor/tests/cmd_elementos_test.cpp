@@ -10,6 +10,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "engine/alarmas/alarms_manager.h"
 #include "maps/catalogo/indice_mapas.h"
 #include "maps/mapa/capas_mapa.h"
 #include "maps/raster/cache_disco_raster.h"
@@ -333,6 +334,49 @@ TEST_F(CmdElementosTest, WebMapCacheIsEmptiedOnlyInAFolderOfItsOwn) {
     EXPECT_FALSE(fs::exists(tipo));
     EXPECT_TRUE(fs::exists(ajena));
     EXPECT_TRUE(fs::exists(enlazada));
+}
+
+// The alarm command (234, the data panel's "Alarm" on a field): a field with an alarm opens that
+// alarm; a field without one opens a new one, which a cancelled sheet leaves out of the alarms in
+// use; a text that is no field opens nothing.
+TEST_F(CmdElementosTest, TheAlarmCommandOpensTheFieldsAlarmMadeWhenMissing) {
+    Config_EscribeString("Alarms", "21", "1,1,120,0,0");
+    Config()->Activated_Alarms = DString("21,");
+    hub_->fleet.Carga_Alarmas();
+    struct Caso {
+        const char* texto;
+        int campo;  // the alarm the sheet shows; 0 none
+    };
+    for (const Caso& c : {Caso{"21", 21}, Caso{"41", 41}, Caso{"", 0}, Caso{"0", 0}, Caso{"x", 0}}) {
+        SCOPED_TRACE(c.texto);
+        propiedades_.clear();
+        visor_->DlgStat = 0;
+        EXPECT_EQ(Ejecuta(234, c.texto), 1);
+        if (c.campo == 0) {
+            EXPECT_TRUE(propiedades_.empty());
+            EXPECT_EQ(visor_->DlgStat, 0);
+            continue;
+        }
+        ASSERT_EQ(propiedades_, std::vector<int>{1});
+        EXPECT_EQ(visor_->DlgStat, 47);
+        ASSERT_TRUE(visor_->Alarmas);
+        ASSERT_NE(visor_->Alarmas->alarma, nullptr);
+        EXPECT_EQ(visor_->Alarmas->alarma->fieldId, c.campo);
+        EXPECT_EQ(visor_->Alarmas->alarma, hub_->fleet.Busca_Alarma(c.campo));
+        if (c.campo == 41) {
+            // Turned on and the sheet accepted: the new alarm is in use.
+            visor_->Alarmas->alarma->belowOn = 1;
+            Engine().EndProperties(visor_->Alarmas.get(), 1);
+            EXPECT_STREQ(static_cast<DString>(Config()->Activated_Alarms).c_str(), "21,41,");
+        } else {
+            Engine().EndProperties(visor_->Alarmas.get(), 0);
+        }
+    }
+    // A new alarm left with both directions off is not kept.
+    EXPECT_EQ(Ejecuta(234, "37"), 1);
+    Engine().EndProperties(visor_->Alarmas.get(), 0);
+    EXPECT_EQ(hub_->fleet.Busca_Alarma(37), nullptr);
+    EXPECT_STREQ(static_cast<DString>(Config()->Activated_Alarms).c_str(), "21,41,");
 }
 
 }  // namespace

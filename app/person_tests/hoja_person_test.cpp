@@ -1,0 +1,311 @@
+// The property sheet as a person meets it in a real window: a field alarm opened over the channel
+// and edited on its sheet, and a waypoint file opened in the data tree, renamed and saved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <strings.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/person_tests/persona.h"
+#include "app/tests/gpsbabel_prueba.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDemo{"maps/demo/demo_drive.cjt"};
+
+std::string Textos(const TPersona& p) {
+    std::string t;
+    for (const TElementoVivo& x : p.Elementos())
+        if (x.pagina > 0 && x.Tocable(480, 640))
+            t += "[" + x.tag + " " + x.id + " " + std::to_string(x.x) + "," + std::to_string(x.y) + " " +
+                 x.bitmap + " '" + x.texto + "'] ";
+    return t;
+}
+
+// The alarm command with a field's number, asked for as another program asks ("I|234,21"), opens
+// the sheet of the fleet's alarm on that field (maximum speed, above a limit); the upper limit typed
+// on the keyboard page and the alarm below ticked are what the fleet's alarm holds after OK: the
+// settings string it writes into gps.ini.
+TEST(AppPersonHoja, TheAlarmCommandOpensTheFieldsAlarmAndKeepsWhatWasEdited) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nActivated_Alarms=21,\n[Alarms]\n21=1,1,120,0,0\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("I|234,21"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Maximum speed"; }, e, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.texto == "Alarm above the limit:"; }, e, 5000))
+        << Textos(persona);
+    // The sheet may still be sliding in.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    TElementoVivo caja;
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "textbox"; }, caja, 3000));
+    persona.Toca(caja.Centro_X(), caja.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(persona.Toca_Bitmap("commonBackspace"));
+    ASSERT_TRUE(persona.Toca_Texto("9"));
+    ASSERT_TRUE(persona.Toca_Texto("5"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    TElementoVivo debajo;
+    ASSERT_TRUE(Tras_Texto(persona, "Alarm below the limit:", "checkbox", debajo)) << Textos(persona);
+    persona.Toca(debajo.Centro_X(), debajo.Centro_Y());
+    // Ticked, the sheet offers the lower limit: a second text box.
+    auto cajas = [&] {
+        int n = 0;
+        for (const TElementoVivo& x : persona.Elementos())
+            n += x.pagina > 0 && x.tag == "textbox" && x.Tocable(480, 640);
+        return n;
+    };
+    for (int i = 0; i < 100 && cajas() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(cajas(), 2) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    // Above on at 95 km/h, kept in metres a second; below on; no sound.
+    const std::string alarma = Valor_Ini(carpeta, "Alarms", "21");
+    ASSERT_EQ(alarma.rfind("1,1,", 0), 0u) << alarma;
+    EXPECT_NEAR(std::atof(alarma.c_str() + 4), 95 / 3.6, 1e-6) << alarma;
+    EXPECT_EQ(alarma.substr(alarma.find(',', 4)), ",1,0.00000000,0,,0") << alarma;
+    EXPECT_EQ(Valor_Ini(carpeta, "TiempoReal", "Activated_Alarms"), "21,");
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The limit row of the alarm sheet of a field, opened over the channel: the number its text box
+// shows and the unit beside it; false when the sheet or the row did not show.
+bool Limite_Alarma(TPersona& p, int campo, double& valor, std::string& unidad, std::string& texto) {
+    if (p.Pide("I|234," + std::to_string(campo)) != "A|" || !p.Espera_Pagina("pageProperties")) return false;
+    TElementoVivo caja, u;
+    if (!p.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "textbox" && !x.texto.empty(); },
+                           caja, 5000) ||
+        !p.Espera_Nombre("lblFieldUnits", u, 2000))
+        return false;
+    texto = caja.texto;
+    valor = std::atof(texto.c_str());
+    unidad = u.texto;
+    return p.Toca_Nombre("btnCancel") && p.Espera_Pagina("pageMain");
+}
+
+// Half a unit of the last decimal a number's text shows.
+double Media_Cifra(const std::string& t) {
+    const size_t punto = t.find('.');
+    const int decimales = punto == std::string::npos ? 0 : static_cast<int>(t.size() - punto - 1);
+    double m = 0.5;
+    for (int i = 0; i < decimales; ++i) m /= 10;
+    return m;
+}
+
+// The distance unit changed to miles on the settings pages (the options command, here on the user's F5)
+// applies at once: the limit of an alarm on a distance field (the distance to the destination, 12 345 m),
+// shown in kilometres before, then reads in miles, the same distance.
+TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nActivated_Alarms=301,\n[Alarms]\n301=1,1,12345,0,0\n";
+    }
+    Teclas_Usuario(carpeta, {{116, 501}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    double km = 0, mi = 0;
+    std::string unidad, texto_km, texto_mi;
+    ASSERT_TRUE(Limite_Alarma(persona, 301, km, unidad, texto_km)) << Textos(persona);
+    EXPECT_EQ(unidad, "km");
+    EXPECT_NEAR(km, 12.345, Media_Cifra(texto_km)) << texto_km;
+
+    ASSERT_TRUE(persona.Pulsa(XK_F5));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
+    ASSERT_TRUE(persona.Toca_Texto("Units"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    ASSERT_TRUE(Elige_En_Lista(persona, "Distance:", "Mi")) << Textos(persona);
+    // OK on the units page, and on the settings' first page when it comes back.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageMain"; ++i) {
+        TElementoVivo primera;
+        if (persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Units"; }, primera, 50)) {
+            ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+            break;
+        }
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba() << " " << Textos(persona);
+
+    ASSERT_TRUE(Limite_Alarma(persona, 301, mi, unidad, texto_mi)) << Textos(persona);
+    EXPECT_EQ(unidad, "Mi");
+    EXPECT_NEAR(mi, 12.345 / 1.609344, Media_Cifra(texto_mi)) << texto_mi;
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The demo drive's waypoints alone, written by gpsbabel into the folder: beside the track they
+// would open as its notes. The file's path; empty when gpsbabel failed.
+std::string Balizas_Demo(const std::string& carpeta) {
+    const std::string gpx = carpeta + "/demo_waypoints.gpx";
+    const std::string orden = "gpsbabel -i gpx -f '" + carpeta +
+                              "/maps/demo/demo_drive.gpx' -x nuketypes,tracks,routes -o gpx -F '" + gpx + "'";
+    return std::system(orden.c_str()) == 0 ? gpx : "";
+}
+
+// The demo drive's waypoints alone in a GPX (gpsbabel drops the track: beside a track they open as
+// its notes), opened as another program opens a file ("D|"): under Waypoints (405) the file's row
+// opens its waypoints below it, the ones gpsbabel reads, in its order, and a second tap closes them.
+TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    const std::string gpx = Balizas_Demo(carpeta);
+    ASSERT_FALSE(gpx.empty());
+    const std::vector<std::string> nombres = Nombres_Gpsbabel(gpx);
+    ASSERT_EQ(nombres.size(), 5u);
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
+    ASSERT_EQ(persona.Pide("I|405"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto filas = [&] {
+        std::vector<std::string> v;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && x.tag == "item" && x.Tocable(480, 640)) v.push_back(x.texto);
+        return v;
+    };
+    auto espera_filas = [&](size_t n) {
+        for (int i = 0; i < 100 && filas().size() != n; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return filas();
+    };
+    // The open may end after the page shows; the tree follows the data broadcast.
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const std::vector<std::string> cerrado = filas();
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    std::vector<std::string> abierto = cerrado;
+    const auto f = std::find(abierto.begin(), abierto.end(), "demo_waypoints.gpx");
+    ASSERT_NE(f, abierto.end());
+    abierto.insert(f + 1, nombres.begin(), nombres.end());
+    EXPECT_EQ(espera_filas(abierto.size()), abierto) << Textos(persona);
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    EXPECT_EQ(espera_filas(cerrado.size()), cerrado) << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The demo drive's waypoints alone in a GPX opened as another program opens a file: the third,
+// renamed on its sheet reached from the data tree, and the file saved through the save page, reads
+// back in gpsbabel under the new name, the others unchanged.
+TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    const std::string gpx = Balizas_Demo(carpeta);
+    ASSERT_FALSE(gpx.empty());
+    const std::vector<std::string> antes = Nombres_Gpsbabel(gpx);
+    ASSERT_EQ(antes.size(), 5u);
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
+    ASSERT_EQ(persona.Pide("I|405"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    ASSERT_TRUE(
+        persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == antes[2]; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(persona.Pide("I|151"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca_Texto("General"));
+    TElementoVivo caja;
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000));
+    persona.Toca(caja.Centro_X(), caja.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (size_t i = 0; i < antes[2].size(); ++i) ASSERT_TRUE(persona.Toca_Bitmap("commonBackspace"));
+    for (const char* letra : {"F", "A", "R", "O"}) ASSERT_TRUE(persona.Toca_Texto(letra));
+    TElementoVivo valor;
+    ASSERT_TRUE(persona.Espera_Nombre("txtValue", valor, 2000));
+    const std::string nuevo = valor.texto;
+    ASSERT_EQ(nuevo.size(), 4u) << nuevo;
+    ASSERT_EQ(strcasecmp(nuevo.c_str(), "faro"), 0) << nuevo;
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == nuevo; }, caja, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    // The tree's row reads the new name.
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nuevo; }, e, 5000))
+        << Textos(persona);
+    // The save page (502) saves the modified file; opened from another program's GPX, it has no file
+    // of its own yet, and the save dialog offers the data folder under the file's name.
+    ASSERT_EQ(persona.Pide("I|502"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    TElementoVivo nombre;
+    ASSERT_TRUE(persona.Espera_Nombre("txtFile", nombre, 5000));
+    EXPECT_EQ(nombre.texto, "demo_waypoints");
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    const fs::path guardado = fs::path(carpeta) / "ZelnorData" / "Data" / "demo_waypoints.GPX";
+    for (int i = 0; i < 100 && !fs::exists(guardado); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(guardado)) << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::vector<std::string> esperados = antes;
+    esperados[2] = nuevo;
+    EXPECT_EQ(Nombres_Gpsbabel(guardado.string()), esperados);
+    // The file it was opened from is as it was.
+    EXPECT_EQ(Nombres_Gpsbabel(gpx), antes);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace
