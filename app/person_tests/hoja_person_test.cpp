@@ -50,7 +50,7 @@ TEST(AppPersonHoja, TheAlarmCommandOpensTheFieldsAlarmAndKeepsWhatWasEdited) {
     ASSERT_EQ(persona.Pide("I|234,21"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
     ASSERT_TRUE(
-        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Maximum speed"; }, e, 5000))
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Speed"; }, e, 5000))
         << Textos(persona);
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.texto == "Alarm above the limit:"; }, e, 5000))
