@@ -320,6 +320,15 @@ TEST_F(SimuladorMonaco, ATapOnTheMapPickPageAtAnAddressOrBesideItsRoadShowsItsSt
     EXPECT_GT(Metros_Entre(elegido.posicion.Lat_Grados(), elegido.posicion.Lon_Grados(), dir.lat, dir.lon), 3.0)
         << "scale " << vista->Get_Escala();
     EXPECT_EQ(std::string(etiqueta->label.c_str()).rfind("Rue du Ténao", 0), 0u) << etiqueta->label.c_str();
+
+    // The selection crosshair over the address: the selected place is its point with its street.
+    visor->Cruz_Seleccion = std::make_unique<TCruzSeleccion>();
+    visor->Cruz_Seleccion->activa = true;
+    visor->Cruz_Seleccion->coord = c;
+    ASSERT_TRUE(motor_->GetSelectedPos(elegido));
+    EXPECT_LT(Metros_Entre(elegido.posicion.Lat_Grados(), elegido.posicion.Lon_Grados(), dir.lat, dir.lon), 1.0);
+    EXPECT_EQ(std::string(elegido.calle.c_str()).rfind("Rue du Ténao", 0), 0u) << elegido.calle.c_str();
+    visor->Cruz_Seleccion.reset();
 }
 
 // Three addresses as the itinerary's stops, with the receiver on COM1 driving through Monaco and the

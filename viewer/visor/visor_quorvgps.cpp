@@ -476,8 +476,11 @@ double TVisor_QuorvGPSPocket::Factor_Escala() {
 
 bool TVisor_QuorvGPSPocket::GetSelectedPos(TGeoCode& g) {
     if (Cruz_Seleccion && Cruz_Seleccion->activa) {
+        // The crosshair's point, with the address the maps give for it.
+        const TPuntoCoord c = Cruz_Seleccion->coord;
         g.Vacia();
-        g.posicion = Cruz_Seleccion->coord;
+        if (Datos) Datos->Coords_a_Geocode(c, -1.0f, g, 16);
+        g.posicion = c;
     } else {
         g = Geocode_Seleccion;
     }
