@@ -874,7 +874,10 @@ void TPageMap::OnCommand(TPDAUIEngineCommand& c) {
         // A request's pointer is taken only from a post inside the process, which the application
         // serves before the UI engine; a command's numbers never become one.
     } else if (t == "WM_KVX_RELOADMENU") {
+        // The reload frees the lists the toolbar's items point into: it is built again from the new.
         m.ReloadMenus();
+        Carga_Toolbar();
+        RefreshControls();
     } else if (t == "WM_CLOSE") {
         if (!m.SetVideoPowerOnIfOff()) m.CancelPowerOff(c.y, c.x);
         else Despacha(kSalir);

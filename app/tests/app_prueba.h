@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,11 @@ class TMotorFalso : public TAppEngine {
         llamadas.push_back("CancelPowerOff " + std::to_string(a) + " " + std::to_string(b));
     }
     TVectorComandas* Comandas_Menu(int i) override { return i >= 0 && i < 7 ? menus[i] : nullptr; }
+    // A reload reads the lists again: the old ones' items are gone.
+    void ReloadMenus() override {
+        llamadas.push_back("ReloadMenus");
+        if (recarga) recarga();
+    }
     void OnTimerBeat() override {}
     void Actu_Pantalla() override {}
     void Comprobar_Alarmas() override {}
@@ -161,6 +167,7 @@ class TMotorFalso : public TAppEngine {
     bool pantalla_encendida = true;           // SetVideoPowerOnIfOff's answer
     bool acepta_cierre = true;                // PreparaCierre's answer
     TVectorComandas* menus[7] = {};           // the engine's command lists (not owned)
+    std::function<void()> recarga;            // what a menu reload does to the lists
 
   private:
     int Anota(const char* que, int c, const char* t, int i) {

@@ -301,6 +301,37 @@ TEST_F(PaginaMapa, TheToolbarHoldsTheCommandsOfTheDrivingModesList) {
     motor_->menus[3] = motor_->menus[4] = nullptr;
 }
 
+// A menu reload (a second start's "/reloadmenu") frees the lists: the toolbar is built again from
+// the new ones and never reads an item of the old.
+TEST_F(PaginaMapa, AMenuReloadBuildsTheToolbarAgainFromTheNewLists) {
+    auto vieja = std::make_unique<TVectorComandas>();
+    vieja->Anyade_Comanda(static_cast<TComandasQuorvGPS>(102), false, "out", "out");
+    TVectorComandas nueva;
+    nueva.Anyade_Comanda(static_cast<TComandasQuorvGPS>(101), false, "in", "in");
+    nueva.Anyade_Comanda(static_cast<TComandasQuorvGPS>(112), false, "centre", "centre");
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
+    motor_->menus[4] = vieja.get();
+    motor_->recarga = [&] {
+        motor_->menus[4] = &nueva;
+        vieja.reset();
+    };
+    TPageMap& p = Carga();
+    Orden("WM_KVX_RELOADMENU");
+    std::vector<int> vistas;
+    for (int i = 0; i < p.ToolBar()->GetNumChildren(); ++i)
+        if (auto* it = dynamic_cast<TPDAUIEngineElementMenuItem*>(p.ToolBar()->GetChildAt(i)); it && it->commandItem) {
+            bool de_la_nueva = false;
+            for (int k = 0; k < nueva.Numero(); ++k) de_la_nueva = de_la_nueva || nueva.Item(k) == it->commandItem;
+            EXPECT_TRUE(de_la_nueva) << i;
+            vistas.push_back(it->commandItem->comanda);
+        }
+    EXPECT_EQ(vistas, (std::vector<int>{101, 112}));
+    // The refresh after the reload reads the new items' states.
+    p.RefreshControls();
+    motor_->menus[4] = nullptr;
+    motor_->recarga = nullptr;
+}
+
 TEST_F(PaginaMapa, TheToolbarPageClosesOnCancelOnADataChangeAndStaysWhenTheQuitIsRefused) {
     TVectorComandas lista;
     lista.Anyade_Comanda(static_cast<TComandasQuorvGPS>(101), false, "in", "in");
