@@ -17,6 +17,7 @@
 #include "app/controls/gadget_visor2d.h"
 #include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/destinations/page_route_simulator.h"
+#include "app/pages/data/page_properties.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/pages/page_main.h"
 #include "app/tests/app_prueba.h"
@@ -26,6 +27,8 @@
 #include "base/tests/orden_prueba.h"
 #include "comms/gps/replay_nmea.h"
 #include "elements/geocode/lista_geocodes.h"
+#include "engine/alarmas/alarma_campo.h"
+#include "engine/alarmas/alarms_manager.h"
 #include "engine/datos/datos_quorvgps.h"
 #include "engine/movil/movil_moving_map.h"
 #include "engine/tests/prueba_engine.h"
@@ -33,6 +36,7 @@
 #include "tracks/ruta.h"
 #include "ui/elements/list/combobox.h"
 #include "ui/elements/list/listbox.h"
+#include "ui/elements/text/textbox.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/window/ui_engine_wince.h"
 #include "viewer/view/idc_quorvgps.h"
@@ -437,6 +441,39 @@ TEST_F(SimuladorMonaco, GoOnTheItineraryNavigatesAlongTheRoadsTowardsTheFirstSto
     // The itinerary route keeps all three stops for the legs after the first.
     EXPECT_EQ(hub->routes.Obten_Itinerario()->Num_Balizas(), 3);
     pty_.Para();
+}
+
+// The alarm command's sheet edits an element the viewer holds, not one of the hub's data: a map
+// the start-up opens late, which becomes the selection while the sheet is open, must not make the
+// sheet take its element for gone and close on the next edit.
+TEST_F(SimuladorMonaco, TheFieldAlarmSheetStaysOpenWhenAMapBecomesTheSelectionUnderIt) {
+    Arranca();
+    TDatos_QuorvGPS* hub = motor_->Datos();
+    ASSERT_NE(hub, nullptr);
+    TMapa* mapa = hub->mapSet.GetMapaActivo();
+    ASSERT_NE(mapa, nullptr);
+    // The speed's alarm above the limit, on.
+    TAlarmaCampo* alarma = hub->fleet.Alarma_Campo(21);
+    ASSERT_NE(alarma, nullptr);
+    alarma->aboveOn = 1;
+    alarma->limitHigh = 120 / 3.6;
+    ASSERT_TRUE(app_->ExecuteUICommand(234, nullptr, -1, DString("21")));
+    Bombea(100);
+    auto* hoja = dynamic_cast<TPageProperties*>(app_->UI()->TopPage());
+    ASSERT_NE(hoja, nullptr);
+    // What opening a map file does to the selection.
+    hub->currentElement = mapa;
+    auto* maximo = dynamic_cast<TPDAUIEngineElementTextBox*>(hoja->Editor(kCampoAlarmaMaximo));
+    ASSERT_NE(maximo, nullptr);
+    maximo->text = "95";
+    maximo->RaiseCommand(maximo->onCommand.c_str(), 0, 0, false);
+    Bombea(100);
+    ASSERT_EQ(app_->UI()->TopPage(), hoja);
+    EXPECT_NE(hoja->Editor(kCampoAlarmaMaximo), nullptr);
+    EXPECT_NEAR(alarma->limitHigh, 95 / 3.6, 1e-6);
+    // Known as it now is, the sheet still ends on its cancel.
+    Orden(hoja, "cancel");
+    EXPECT_NE(app_->UI()->TopPage(), hoja);
 }
 
 }  // namespace

@@ -289,6 +289,9 @@ bool TVisor_QuorvGPSPocket::Elimina_Objeto(TElementoGPS* e, int flag) {
 bool TVisor_QuorvGPSPocket::Elemento_Conocido(const TElementoGPS* e, int flag) {
     if (!e) return false;
     if (e == static_cast<const TElementoGPS*>(this) || e == &Transicion) return true;
+    // The field alarms' sheet element is the viewer's own, whatever the selection is meanwhile (a
+    // map the start-up opens late becomes it while the sheet is open).
+    if (Alarmas && e == static_cast<const TElementoGPS*>(Alarmas.get())) return true;
     return Datos && Datos->Es_Elemento_Conocido(e, flag);
 }
 
