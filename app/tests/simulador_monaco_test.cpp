@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,15 @@ class SimuladorMonaco : public ::testing::Test {
             app_->UI()->CloseMarkedPages();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         } while (std::chrono::steady_clock::now() < fin);
+    }
+    // Pumps until the condition holds, at most ms; whether it came.
+    bool Bombea_Hasta(const std::function<bool()>& hecho, int ms) {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!hecho()) {
+            if (std::chrono::steady_clock::now() >= fin) return false;
+            Bombea(50);
+        }
+        return true;
     }
     void Orden(TPDAUIEngineElementPage* p, const char* comando) {
         TPDAUIEngineCommand c(nullptr, comando);
@@ -303,6 +313,16 @@ TEST_F(SimuladorMonaco, ATapOnTheMapPickPageAtAnAddressOrBesideItsRoadShowsItsSt
         << x << "," << y << " outside " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
     TPDAUIEngineElement* etiqueta = p->FindElementByName("lblPosition", true);
     ASSERT_NE(etiqueta, nullptr);
+    // The map's address index is read while the map opens, which a loaded machine makes slow: the
+    // tap comes once the maps name the address's street.
+    TDatos_QuorvGPS* hub = motor_->Datos();
+    ASSERT_NE(hub, nullptr);
+    ASSERT_TRUE(Bombea_Hasta(
+        [&] {
+            TGeoCode g;
+            return hub->Coords_a_Geocode(c, -1.0f, g, 16) && !g.calle.IsEmpty();
+        },
+        30000));
     app_->UI()->Window()->Entrada_Boton(0, true, x, y);
     app_->UI()->Window()->Entrada_Boton(0, false, x, y);
     Bombea(200);
@@ -473,6 +493,26 @@ TEST_F(SimuladorMonaco, TheFieldAlarmSheetStaysOpenWhenAMapBecomesTheSelectionUn
     EXPECT_NEAR(alarma->limitHigh, 95 / 3.6, 1e-6);
     // Known as it now is, the sheet still ends on its cancel.
     Orden(hoja, "cancel");
+    EXPECT_NE(app_->UI()->TopPage(), hoja);
+}
+
+// The settings sheet the same way: its pages are the viewer's own, whatever the selection becomes.
+TEST_F(SimuladorMonaco, TheSettingsSheetStaysOpenWhenAMapBecomesTheSelectionUnderIt) {
+    Arranca();
+    TDatos_QuorvGPS* hub = motor_->Datos();
+    ASSERT_NE(hub, nullptr);
+    TMapa* mapa = hub->mapSet.GetMapaActivo();
+    ASSERT_NE(mapa, nullptr);
+    ASSERT_TRUE(app_->ExecuteUICommand(501, nullptr, -1, DString()));
+    Bombea(100);
+    auto* hoja = dynamic_cast<TPageProperties*>(app_->UI()->TopPage());
+    ASSERT_NE(hoja, nullptr);
+    hub->currentElement = mapa;
+    hoja->Refresh();
+    Bombea(100);
+    ASSERT_EQ(app_->UI()->TopPage(), hoja);
+    Orden(hoja, "cancel");
+    Bombea(100);
     EXPECT_NE(app_->UI()->TopPage(), hoja);
 }
 

@@ -292,6 +292,8 @@ bool TVisor_QuorvGPSPocket::Elemento_Conocido(const TElementoGPS* e, int flag) {
     // The field alarms' sheet element is the viewer's own, whatever the selection is meanwhile (a
     // map the start-up opens late becomes it while the sheet is open).
     if (Alarmas && e == static_cast<const TElementoGPS*>(Alarmas.get())) return true;
+    // So are the settings pages, which the settings sheet shows (their search compares addresses).
+    if (Config_Manager && Config_Manager->Busca_Elemento_GPS(*e)) return true;
     return Datos && Datos->Es_Elemento_Conocido(e, flag);
 }
 
