@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,15 +16,15 @@
 #include <thread>
 
 #include "app/controls/gadget_visor2d.h"
+#include "app/pages/data/page_properties.h"
 #include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/destinations/page_route_simulator.h"
-#include "app/pages/data/page_properties.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/pages/page_main.h"
-#include "app/tests/app_prueba.h"
 #include "app/shell/app_engine.h"
 #include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
+#include "app/tests/app_prueba.h"
 #include "base/tests/orden_prueba.h"
 #include "comms/gps/replay_nmea.h"
 #include "elements/geocode/lista_geocodes.h"
@@ -41,6 +41,7 @@
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/window/ui_engine_wince.h"
 #include "viewer/view/idc_quorvgps.h"
+#include "viewer/visor/visor_inicio.h"
 #include "viewer/visor/visor_quorvgps.h"
 
 namespace {
@@ -113,6 +114,13 @@ class SimuladorMonaco : public ::testing::Test {
         // loop is the test's own here.
         app_->UI()->ShowPage(app_->MainPage(), nullptr);
         Bombea(200);
+        // The start-up's own thread indexes and opens its maps (the routing map among them) through
+        // the window, late on a loaded machine: a case starts once it has ended, so nothing the
+        // start-up opens replaces the map a case opens itself.
+        TVisor_QuorvGPSPocket* v = Visor_Actual();
+        ASSERT_NE(v, nullptr);
+        ASSERT_TRUE(Bombea_Hasta([v] { return !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load(); }, 60000));
+        Bombea(100);
     }
     // Serves the window for that long, closing the pages marked for it.
     void Bombea(int ms) {
