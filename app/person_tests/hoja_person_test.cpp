@@ -49,8 +49,7 @@ TEST(AppPersonHoja, TheAlarmCommandOpensTheFieldsAlarmAndKeepsWhatWasEdited) {
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_EQ(persona.Pide("I|234,21"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
-    ASSERT_TRUE(
-        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Speed"; }, e, 5000))
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Speed"; }, e, 5000))
         << Textos(persona);
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.texto == "Alarm above the limit:"; }, e, 5000))
@@ -174,18 +173,18 @@ std::string Balizas_Demo(const std::string& carpeta) {
     return std::system(orden.c_str()) == 0 ? gpx : "";
 }
 
-// The demo drive's waypoints alone in a GPX (gpsbabel drops the track: beside a track they open as
-// its notes), opened as another program opens a file ("D|"): under Waypoints (405) the file's row
-// opens its waypoints below it, the ones gpsbabel reads, in its order, and a second tap closes them.
-TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
+// The program started over a folder holding the demo drive's waypoints alone in a GPX, that GPX
+// opened as another program opens a file ("D|"), and the Waypoints tree (405) shown: the folder, the
+// GPX and the names gpsbabel reads in it.
+void Abre_Balizas_Demo(TPersona& persona, std::string& carpeta, std::string& gpx,
+                       std::vector<std::string>& nombres) {
     ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
-    TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    const std::string gpx = Balizas_Demo(carpeta);
+    gpx = Balizas_Demo(carpeta);
     ASSERT_FALSE(gpx.empty());
-    const std::vector<std::string> nombres = Nombres_Gpsbabel(gpx);
+    nombres = Nombres_Gpsbabel(gpx);
     ASSERT_EQ(nombres.size(), 5u);
     ASSERT_TRUE(persona.Arranca(carpeta, {}));
     TElementoVivo e;
@@ -193,6 +192,17 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
     ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
     ASSERT_EQ(persona.Pide("I|405"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+}
+
+// The demo drive's waypoints alone in a GPX (gpsbabel drops the track: beside a track they open as
+// its notes), opened as another program opens a file ("D|"): under Waypoints (405) the file's row
+// opens its waypoints below it, the ones gpsbabel reads, in its order, and a second tap closes them.
+TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
+    TPersona persona;
+    std::string carpeta, gpx;
+    std::vector<std::string> nombres;
+    ASSERT_NO_FATAL_FAILURE(Abre_Balizas_Demo(persona, carpeta, gpx, nombres));
+    TElementoVivo e;
     auto filas = [&] {
         std::vector<std::string> v;
         for (const TElementoVivo& x : persona.Elementos())
@@ -229,21 +239,11 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
 // renamed on its sheet reached from the data tree, and the file saved through the save page, reads
 // back in gpsbabel under the new name, the others unchanged.
 TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) {
-    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
     TPersona persona;
-    ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
-    ASSERT_FALSE(carpeta.empty());
-    const std::string gpx = Balizas_Demo(carpeta);
-    ASSERT_FALSE(gpx.empty());
-    const std::vector<std::string> antes = Nombres_Gpsbabel(gpx);
-    ASSERT_EQ(antes.size(), 5u);
-    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    std::string carpeta, gpx;
+    std::vector<std::string> antes;
+    ASSERT_NO_FATAL_FAILURE(Abre_Balizas_Demo(persona, carpeta, gpx, antes));
     TElementoVivo e;
-    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
-    ASSERT_EQ(persona.Pide("I|405"), "A|");
-    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
         << Textos(persona);
