@@ -524,6 +524,26 @@ void TPageMap::Carga_Toolbar() {
     Relayout();
 }
 
+void TPageMap::Menus_Recargados() {
+    TPDAUIEngineElement* viejo = nullptr;
+    if (toolbar_ && pendiente_)
+        for (int i = 0; i < toolbar_->GetNumChildren(); ++i)
+            if (toolbar_->GetChildAt(i) == pendiente_) viejo = pendiente_;
+    Carga_Toolbar();
+    if (viejo) {
+        TItemComanda* nuevo = Busca_Clave(Lista_Modo(), clave_pendiente_);
+        TPDAUIEngineElement* de = this;
+        for (int i = 0; nuevo && i < toolbar_->GetNumChildren(); ++i)
+            if (auto* m = dynamic_cast<TPDAUIEngineElementMenuItem*>(toolbar_->GetChildAt(i)); m && m->commandItem == nuevo)
+                de = m;
+        Renueva_Pendientes(engine, viejo, item_pendiente_, de, nuevo);
+        pendiente_ = de;
+        item_pendiente_ = nuevo;
+    }
+    RefreshControls();
+    Invalidate();
+}
+
 void TPageMap::Carga_Campos() {
     if (!plantilla_ || plantilla_->GetNumChildren() == 0) return;
     const DString texto = Conjuntos_Campos();
@@ -653,7 +673,15 @@ void TPageMap::Elegido(TPDAUIEngineCommand& c) {
     TUIArg arg;
     arg.text = m->text3;
     arg.value = m->value2;
+    pendiente_ = m;
+    item_pendiente_ = it;
+    clave_pendiente_ = Clave_De(*it);
     app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro, arg);
+    // A reload during the command renewed the item the close command carries.
+    if (pendiente_ != m) {
+        fin.sender = pendiente_;
+        fin.item = item_pendiente_;
+    }
     Fin_Elegido(fin);
 }
 
@@ -874,10 +902,15 @@ void TPageMap::OnCommand(TPDAUIEngineCommand& c) {
         // A request's pointer is taken only from a post inside the process, which the application
         // serves before the UI engine; a command's numbers never become one.
     } else if (t == "WM_KVX_RELOADMENU") {
-        // The reload frees the lists the toolbar's items point into: it is built again from the new.
-        m.ReloadMenus();
-        Carga_Toolbar();
-        RefreshControls();
+        // The reload frees the lists the toolbar's items point into, and those of every open menu
+        // page: all are built again from the new. Hosted in the main page, this page hears the
+        // broadcast; on its own it follows here.
+        menus_al_dia_ = false;
+        app_.Recarga_Menus();
+        if (!menus_al_dia_) Menus_Recargados();
+    } else if (t == kMenusRecargados) {
+        menus_al_dia_ = true;
+        Menus_Recargados();
     } else if (t == "WM_CLOSE") {
         if (!m.SetVideoPowerOnIfOff()) m.CancelPowerOff(c.y, c.x);
         else Despacha(kSalir);

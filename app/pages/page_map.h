@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/pages/ruta_menu.h"
 #include "ui/elements/page/page.h"
 
 class TZelnorApp;
@@ -54,6 +55,9 @@ class TPageMap : public TPDAUIEngineElementPage {
   private:
     TVectorComandas* Lista_Modo() { return Lista_Modo(app_); }
     void Carga_Toolbar();
+    // The menus were read again: the toolbar is built from the new lists, and a command still
+    // running from it gets its new item.
+    void Menus_Recargados();
     void Carga_Campos();
     void Bloqueo_Velocidad();
     void Menu_Mapa();
@@ -109,6 +113,11 @@ class TPageMap : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* grafica_ = nullptr;
     uint8_t pantalla_completa_ = 0;
     uint8_t barra_datos_ = 1;
+    // The toolbar item whose command is running, by its element and its key.
+    TPDAUIEngineElement* pendiente_ = nullptr;
+    TItemComanda* item_pendiente_ = nullptr;
+    TClaveItem clave_pendiente_;
+    bool menus_al_dia_ = false;  // the reload's broadcast reached this page
 };
 
 // The view-slider setting "UIPageMapView": the card indexes of the view and button sliders, "a|b";

@@ -31,6 +31,25 @@ void TPageMapToolbar::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
     if (menu_) app_.BuildCommandItems(menu_, lista_, 0, "menuItemClicked", 0, 0, DString(), false);
 }
 
+void TPageMapToolbar::Menus_Recargados() {
+    if (!menu_) return;
+    // The focused item's key, read from its element's place in the new list: the old item is gone.
+    int foco = -1;
+    for (int i = 0; i < menu_->GetNumChildren(); ++i)
+        if (menu_->GetChildAt(i) == focused) foco = i;
+    menu_->RemoveAllChildren();
+    app_.BuildCommandItems(menu_, lista_, 0, "menuItemClicked", 0, 0, DString(), false);
+    if (foco >= 0 && foco < menu_->GetNumChildren()) SetFocus(menu_->GetChildAt(foco), 0);
+    else SetFocus(menu_, 0);
+    if (pendiente_) {
+        TItemComanda* nuevo = Busca_Clave(&lista_, clave_pendiente_);
+        Renueva_Pendientes(engine, this, pendiente_, this, nuevo);
+        pendiente_ = nuevo;
+    }
+    Relayout();
+    Invalidate();
+}
+
 void TPageMapToolbar::Fin_Elegido(TPDAUIEngineCommand& c) {
     TPDAUIEngineCommand r(this, "refreshMenuItems");
     OnCommand(r);
@@ -56,7 +75,10 @@ void TPageMapToolbar::OnCommand(TPDAUIEngineCommand& c) {
         TUIArg arg;
         arg.text = m->text3;
         arg.value = m->value2;
+        pendiente_ = it;
+        clave_pendiente_ = Clave_De(*it);
         app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro, arg);
+        fin.item = pendiente_;
         Fin_Elegido(fin);
     } else if (t == "menuItemClickedEnd") {
         c.handled = resultado;
@@ -69,6 +91,8 @@ void TPageMapToolbar::OnCommand(TPDAUIEngineCommand& c) {
             Relayout();
             Invalidate();
         }
+    } else if (t == kMenusRecargados) {
+        Menus_Recargados();
     } else if (t == "quorvEngine_datosModificados") {
         Close(1);
     } else if (t == "cancel") {

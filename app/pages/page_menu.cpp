@@ -252,20 +252,22 @@ void TPageMenu::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEl
         for (auto& borde : plantilla_->borders) borde.width = 2;
     }
     if (Config_LeeBool("Windows", "UIPageMenuHideExitButton", false)) Pon_Visible(salir_, false);
-    niveles_.clear();
+    Vacia_Niveles();
     titulos_.clear();
-    elegidos_.clear();
+    Vacia_Elegidos();
     principal_ = principal;
     DString titulo = Traduce(engine, "{H163}");
     TVectorComandas* nivel = principal;
+    TRutaMenu ruta;
     if (submenu_inicial_ != -1) {
         if (TItemComanda* it = Con_Submenu(principal, submenu_inicial_)) {
             titulo = Traduce(engine, it->Nombre().c_str());
             nivel = it->Sub();
+            ruta.push_back(Clave_De(*it));
         }
     }
     if (!nivel) return;
-    niveles_.push_back(nivel);
+    Empuja_Nivel(nivel, ruta);
     titulos_.push_back(titulo);
     Muestra_Nivel(nivel, nullptr);
 }
@@ -444,9 +446,9 @@ void TPageMenu::Elige(TPDAUIEngineCommand& c) {
     TItemComanda* it = Item_De(c.sender);
     if (!it) return;
     SetFocus(c.sender, 1);
-    elegidos_.push_back(it);
+    Empuja_Elegido(it, Ruta_Nivel());
     if (Tiene_Submenu(it)) {
-        niveles_.push_back(it->Sub());
+        Empuja_Nivel(it->Sub(), rutas_elegidos_.back());
         titulos_.push_back(it->Nombre());
         pagina_ = 0;
         Muestra_Nivel(it->Sub(), nullptr);
@@ -456,13 +458,14 @@ void TPageMenu::Elige(TPDAUIEngineCommand& c) {
     fin.handled = app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro);
     // The program may be ending, or the command may have taken the page down.
     if (!engine || engine->shuttingDown) return;
+    // A reload during the command renewed the chosen item.
+    if (!elegidos_.empty()) fin.item = elegidos_.back();
     Fin_Comanda(fin);
 }
 
 void TPageMenu::Fin_Comanda(TPDAUIEngineCommand& c) {
     if (elegidos_.empty()) return;
-    TItemComanda* foco = elegidos_.back();
-    elegidos_.pop_back();
+    TItemComanda* foco = Saca_Elegido();
     if (!c.handled || !c.item) return;
     const int n = c.item->comanda;
     if (n == 129 || n == kComandaModo || n == 595 || (n == 566 && c.item->parametro == "Windows|WindowsMenus_Rtng")) {
@@ -480,20 +483,85 @@ void TPageMenu::Fin_Comanda(TPDAUIEngineCommand& c) {
 }
 
 void TPaginaNivelesMenu::Atras() {
-    if (!niveles_.empty()) niveles_.pop_back();
-    if (!titulos_.empty()) titulos_.pop_back();
-    if (!elegidos_.empty() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_) Ejecuta(kComandaRecalcula);
     if (!niveles_.empty()) {
-        TItemComanda* foco = nullptr;
-        if (!elegidos_.empty()) {
-            foco = elegidos_.back();
-            elegidos_.pop_back();
-        }
+        niveles_.pop_back();
+        rutas_niveles_.pop_back();
+    }
+    if (!titulos_.empty()) titulos_.pop_back();
+    if (!elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
+        Ejecuta(kComandaRecalcula);
+    if (!niveles_.empty()) {
+        TItemComanda* foco = elegidos_.empty() ? nullptr : Saca_Elegido();
         pagina_ = 0;
         Muestra_Nivel(niveles_.back(), foco);
     } else {
         Close(0);
     }
+}
+
+TRutaMenu TPaginaNivelesMenu::Ruta_Nivel() const {
+    return rutas_niveles_.empty() ? TRutaMenu() : rutas_niveles_.back();
+}
+
+void TPaginaNivelesMenu::Empuja_Nivel(TVectorComandas* lista, TRutaMenu ruta) {
+    niveles_.push_back(lista);
+    rutas_niveles_.push_back(std::move(ruta));
+}
+
+void TPaginaNivelesMenu::Vacia_Niveles() {
+    niveles_.clear();
+    rutas_niveles_.clear();
+}
+
+void TPaginaNivelesMenu::Empuja_Elegido(TItemComanda* it, TRutaMenu desde) {
+    desde.push_back(Clave_De(*it));
+    elegidos_.push_back(it);
+    rutas_elegidos_.push_back(std::move(desde));
+}
+
+TItemComanda* TPaginaNivelesMenu::Saca_Elegido() {
+    TItemComanda* it = elegidos_.back();
+    elegidos_.pop_back();
+    rutas_elegidos_.pop_back();
+    return it;
+}
+
+void TPaginaNivelesMenu::Vacia_Elegidos() {
+    elegidos_.clear();
+    rutas_elegidos_.clear();
+}
+
+bool TPaginaNivelesMenu::Renueva_Niveles(TVectorComandas* principal) {
+    size_t k = 0;
+    for (; k < niveles_.size(); ++k) {
+        TVectorComandas* l = Lista_De_Ruta(principal, rutas_niveles_[k]);
+        if (!l) break;
+        niveles_[k] = l;
+    }
+    if (k < niveles_.size()) {
+        niveles_.resize(k);
+        rutas_niveles_.resize(k);
+        if (titulos_.size() > k) titulos_.resize(k);
+        pagina_ = 0;
+    }
+    for (size_t i = 0; i < elegidos_.size(); ++i) {
+        TItemComanda* nuevo = Item_De_Ruta(principal, rutas_elegidos_[i]);
+        Renueva_Pendientes(engine, this, elegidos_[i], this, nuevo);
+        elegidos_[i] = nuevo;
+    }
+    return !niveles_.empty();
+}
+
+void TPageMenu::Menus_Recargados() {
+    if (Renueva_Niveles(principal_)) {
+        Muestra_Nivel(niveles_.back(), nullptr);
+        return;
+    }
+    // Nothing of the menu is left to show: its cells go with the items they stood for.
+    items_.clear();
+    Vacia(items_caja_);
+    Vacia(sub_caja_);
+    Close(0);
 }
 
 void TPageMenu::OnCommand(TPDAUIEngineCommand& c) {
@@ -513,6 +581,8 @@ void TPageMenu::OnCommand(TPDAUIEngineCommand& c) {
         if (!niveles_.empty()) Muestra_Nivel(niveles_.back(), nullptr);
     } else if (t == "quorvEngine_datosModificados") {
         if (!niveles_.empty()) Muestra_Nivel(niveles_.back(), nullptr);
+    } else if (t == kMenusRecargados) {
+        Menus_Recargados();
     } else if (t == "cancel") {
         Atras();
     } else if (t == "showPageRadarsEnd") {
@@ -524,7 +594,7 @@ void TPageMenu::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "quit") {
         Ejecuta(kComandaSalir);
     } else if (t == "returnToMap") {
-        if (!elegidos_.empty() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
+        if (!elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
             Ejecuta(kComandaRecalcula);
         Close(0);
     } else if (t == "pageSizeChanged") {
@@ -590,9 +660,13 @@ void TPageMenuDorvex::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
     }
     cargada_ = true;
     TVectorComandas* barra = principal;
+    ruta_barra_.clear();
     if (submenu_inicial_ != -1)
-        if (TItemComanda* it = Con_Submenu(principal, submenu_inicial_)) barra = it->Sub();
-    niveles_.clear();
+        if (TItemComanda* it = Con_Submenu(principal, submenu_inicial_)) {
+            barra = it->Sub();
+            ruta_barra_.push_back(Clave_De(*it));
+        }
+    Vacia_Niveles();
     titulos_.clear();
     Vacia(botones_);
     Pon_Visible(atras_, false);
@@ -731,10 +805,11 @@ void TPageMenuDorvex::Ejecuta(int comanda) {
 void TPageMenuDorvex::Elige(TPDAUIEngineCommand& c) {
     TItemComanda* it = Item_De(c.sender);
     if (!it) return;
-    if (c.sender && c.sender->parent != botones_) SetFocus(c.sender, 1);
-    elegidos_.push_back(it);
+    const bool de_la_barra = c.sender && c.sender->parent == botones_;
+    if (c.sender && !de_la_barra) SetFocus(c.sender, 1);
+    Empuja_Elegido(it, de_la_barra ? ruta_barra_ : Ruta_Nivel());
     if (Tiene_Submenu(it)) {
-        niveles_.push_back(it->Sub());
+        Empuja_Nivel(it->Sub(), rutas_elegidos_.back());
         titulos_.push_back(it->Nombre());
         pagina_ = 0;
         Muestra_Nivel(it->Sub(), nullptr);
@@ -743,13 +818,13 @@ void TPageMenuDorvex::Elige(TPDAUIEngineCommand& c) {
     TPDAUIEngineCommand fin(this, "menuItemClickedEnd", it);
     fin.handled = app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro);
     if (!engine || engine->shuttingDown) return;
+    if (!elegidos_.empty()) fin.item = elegidos_.back();
     Fin_Comanda(fin);
 }
 
 void TPageMenuDorvex::Fin_Comanda(TPDAUIEngineCommand& c) {
     if (elegidos_.empty()) return;
-    TItemComanda* foco = elegidos_.back();
-    elegidos_.pop_back();
+    TItemComanda* foco = Saca_Elegido();
     const int n = c.item ? c.item->comanda : -1;
     if (n == 600) {
         Reload();
@@ -771,14 +846,36 @@ void TPageMenuDorvex::Fin_Comanda(TPDAUIEngineCommand& c) {
     }
 }
 
+void TPageMenuDorvex::Menus_Recargados() {
+    TVectorComandas* principal = Lista_Menu_Principal(app_, false);
+    const bool hay_nivel = Renueva_Niveles(principal);
+    if (TVectorComandas* barra = Lista_De_Ruta(principal, ruta_barra_)) {
+        Barra_Inferior(*barra, titulos_.empty() ? nullptr : &titulos_.front());
+    } else {
+        items_.clear();
+        Vacia(botones_);
+    }
+    if (hay_nivel) {
+        Muestra_Nivel(niveles_.back(), nullptr);
+        return;
+    }
+    // No level is left open: the grid's cells go with the items they stood for.
+    items_.erase(std::remove_if(items_.begin(), items_.end(),
+                                [&](const auto& p) { return p.first->parent != botones_; }),
+                 items_.end());
+    Vacia(items_caja_);
+    Relayout();
+    Invalidate();
+}
+
 void TPageMenuDorvex::Cambia_Modo(bool carretera) {
     if (Carretera() != carretera) Ejecuta(kComandaModo);
     if (niveles_.size() > 1) {
         Muestra_Nivel(niveles_.back(), nullptr);
     } else if (niveles_.size() == 1) {
-        niveles_.clear();
+        Vacia_Niveles();
         if (TVectorComandas* l = Lista_Menu_Principal(app_, false)) {
-            niveles_.push_back(l);
+            Empuja_Nivel(l, {});
             Muestra_Nivel(l, nullptr);
         }
     }
@@ -789,9 +886,9 @@ void TPageMenuDorvex::OnCommand(TPDAUIEngineCommand& c) {
     const DString& t = c.command;
     if (t == "load") {
     } else if (t == "menuItemBottomClicked") {
-        niveles_.clear();
+        Vacia_Niveles();
         titulos_.clear();
-        elegidos_.clear();
+        Vacia_Elegidos();
         for (int i = 0; i < Hijos(botones_); ++i) Selecciona(botones_->GetChildAt(i), botones_->GetChildAt(i) == c.sender);
         Elige(c);
     } else if (t == "menuItemClicked") {
@@ -810,6 +907,8 @@ void TPageMenuDorvex::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "datosModificados" || t == "quorvEngine_datosModificados") {
         // The page's own name and the engine's broadcast both show the level again.
         if (!niveles_.empty()) Muestra_Nivel(niveles_.back(), nullptr);
+    } else if (t == kMenusRecargados) {
+        Menus_Recargados();
     } else if (t == "cancel") {
         Atras();
     } else if (t == "showPageRadarsEnd") {
@@ -821,7 +920,7 @@ void TPageMenuDorvex::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "quit") {
         Ejecuta(kComandaSalir);
     } else if (t == "returnToMap") {
-        if (!elegidos_.empty() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
+        if (!elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
             Ejecuta(kComandaRecalcula);
         Close(0);
     } else {
@@ -831,7 +930,11 @@ void TPageMenuDorvex::OnCommand(TPDAUIEngineCommand& c) {
 
 // ---- the plain list menu -----------------------------------------------------------------------------
 
-TPageMenuRaw::TPageMenuRaw(TZelnorApp& app, TItemComanda* item) : app_(app), item_(item) { name = "pageMenuRaw"; }
+TPageMenuRaw::TPageMenuRaw(TZelnorApp& app, TItemComanda* item, TRutaMenu ruta)
+    : app_(app), item_(item), ruta_(std::move(ruta)) {
+    name = "pageMenuRaw";
+    if (item_ && ruta_.empty()) ruta_.push_back(Clave_De(*item_));
+}
 
 TPageMenuRaw::~TPageMenuRaw() = default;
 
@@ -850,6 +953,7 @@ void TPageMenuRaw::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngin
 }
 
 void TPageMenuRaw::Rellena_Lista() {
+    if (perdida_) return;
     if (item_) {
         lista_ = item_->Sub();
         Pon_Texto(titulo_, Traduce(engine, item_->Nombre().c_str()));
@@ -860,6 +964,7 @@ void TPageMenuRaw::Rellena_Lista() {
     auto* lb = dynamic_cast<TPDAUIEngineElementListBox*>(lista_caja_);
     if (!lb) return;
     lb->ClearItems();
+    claves_filas_.clear();
     for (int i = 0; lista_ && i < lista_->Numero(); ++i) {
         TItemComanda* it = (*lista_)[i];
         // A separator is no row of a list to choose.
@@ -879,9 +984,45 @@ void TPageMenuRaw::Rellena_Lista() {
         fila.enabled = st.activa;
         fila.data = it;
         lb->InsertItem(&fila);
+        claves_filas_.push_back(Clave_De(*it));
     }
     lb->Relayout();
     Invalidate();
+}
+
+void TPageMenuRaw::Menus_Recargados() {
+    if (perdida_) return;
+    TVectorComandas* principal = Lista_Menu_Principal(app_, true);
+    if (pendiente_) {
+        TRutaMenu ruta = ruta_;
+        ruta.push_back(clave_pendiente_);
+        TItemComanda* nuevo = Item_De_Ruta(principal, ruta);
+        Renueva_Pendientes(engine, this, pendiente_, this, nuevo);
+        pendiente_ = nuevo;
+    }
+    auto* lb = dynamic_cast<TPDAUIEngineElementListBox*>(lista_caja_);
+    if (item_) {
+        item_ = Item_De_Ruta(principal, ruta_);
+        if (!Tiene_Submenu(item_)) {
+            // The level is gone: its rows go with the items they stood for, and the page with them.
+            perdida_ = true;
+            item_ = nullptr;
+            lista_ = nullptr;
+            claves_filas_.clear();
+            if (lb) lb->ClearItems();
+            Close(0);
+            return;
+        }
+    }
+    const int sel = lb ? lb->selectedIndex : -1;
+    const bool habia = sel >= 0 && sel < static_cast<int>(claves_filas_.size());
+    const TClaveItem elegida = habia ? claves_filas_[sel] : TClaveItem();
+    Rellena_Lista();
+    if (!lb || !habia) return;
+    lb->selectedIndex = -1;
+    const TItemComanda* nueva = Busca_Clave(lista_, elegida);
+    for (int i = 0; nueva && i < lb->NumItems(); ++i)
+        if (lb->Item(i)->data == nueva) lb->selectedIndex = i;
 }
 
 void TPageMenuRaw::OnCommand(TPDAUIEngineCommand& c) {
@@ -890,15 +1031,21 @@ void TPageMenuRaw::OnCommand(TPDAUIEngineCommand& c) {
     if (t == "load" || t == "okEnd") {
     } else if (t == "quorvEngine_datosModificados") {
         Rellena_Lista();
+    } else if (t == kMenusRecargados) {
+        Menus_Recargados();
     } else if (t == "ok") {
         auto* lb = dynamic_cast<TPDAUIEngineElementListBox*>(lista_caja_);
         const auto* fila = lb ? lb->Item(lb->selectedIndex) : nullptr;
         auto* it = fila ? static_cast<TItemComanda*>(fila->data) : nullptr;
         if (!it) return;
         if (Tiene_Submenu(it)) {
-            if (engine) engine->ShowPage(new TPageMenuRaw(app_, it), nullptr);
+            TRutaMenu ruta = ruta_;
+            ruta.push_back(Clave_De(*it));
+            if (engine) engine->ShowPage(new TPageMenuRaw(app_, it, std::move(ruta)), nullptr);
         } else {
             TPDAUIEngineCommand fin(this, "okEnd", it);
+            pendiente_ = it;
+            clave_pendiente_ = Clave_De(*it);
             app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro);
         }
     } else if (t == "cancel") {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/pages/ruta_menu.h"
 #include "base/strings/dstring.h"
 #include "ui/elements/page/page.h"
 
@@ -35,10 +36,24 @@ class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
     // Back one level, to the item chosen there; the route steps' level recalculates on the way out
     // when a command ran from it; with no level left the menu closes.
     void Atras();
+    // A menu reload freed every item and sub-list: the levels and the chosen items are found again
+    // by their ways down from the main list, the levels cut at the first that is gone, and a command
+    // still running gets its new item. False when no level is left.
+    bool Renueva_Niveles(TVectorComandas* principal);
+    // The way down to the level shown; empty at the main list or with no level.
+    TRutaMenu Ruta_Nivel() const;
+    void Empuja_Nivel(TVectorComandas* lista, TRutaMenu ruta);
+    void Vacia_Niveles();
+    // An item chosen on the list the way leads to.
+    void Empuja_Elegido(TItemComanda* it, TRutaMenu desde);
+    TItemComanda* Saca_Elegido();
+    void Vacia_Elegidos();
 
     std::vector<TVectorComandas*> niveles_;
+    std::vector<TRutaMenu> rutas_niveles_;  // one a level
     std::vector<DString> titulos_;
-    std::vector<TItemComanda*> elegidos_;
+    std::vector<TItemComanda*> elegidos_;   // null for one a reload took away
+    std::vector<TRutaMenu> rutas_elegidos_;  // one a chosen item
     int pagina_ = -1;
     bool tras_comanda_ = false;
 };
@@ -67,6 +82,8 @@ class TPageMenu : public TPaginaNivelesMenu {
     void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco) override;
     void Ejecuta(int comanda) override;
     bool Modo_Carretera() const;
+    // The same levels and page from the new lists; the menu closes when its first level is gone.
+    void Menus_Recargados();
 
     TZelnorApp& app_;
     int submenu_inicial_;
@@ -120,6 +137,8 @@ class TPageMenuDorvex : public TPaginaNivelesMenu {
     void Cambia_Modo(bool carretera);
     void Muestra_Nivel(TVectorComandas* lista, TItemComanda* foco) override;
     void Ejecuta(int comanda) override;
+    // The bar and the open levels from the new lists; a grid whose level is gone is emptied.
+    void Menus_Recargados();
 
     TZelnorApp& app_;
     int submenu_inicial_;
@@ -127,6 +146,7 @@ class TPageMenuDorvex : public TPaginaNivelesMenu {
     int por_pagina_ = 6;
     int paginas_ = 0;
     bool cargada_ = false;
+    TRutaMenu ruta_barra_;  // the way to the bottom bar's list
 
     TPDAUIEngineElement* titulo_ = nullptr;
     TPDAUIEngineElement* items_caja_ = nullptr;
@@ -139,7 +159,9 @@ class TPageMenuDorvex : public TPaginaNivelesMenu {
 
 class TPageMenuRaw : public TPDAUIEngineElementPage {
   public:
-    TPageMenuRaw(TZelnorApp& app, TItemComanda* item);
+    // The way leads from the main list to the item; without one the item is taken for one of the
+    // main list's.
+    TPageMenuRaw(TZelnorApp& app, TItemComanda* item, TRutaMenu ruta = {});
     ~TPageMenuRaw() override;
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
               TFicheroKVX* flujo = nullptr) override;
@@ -147,10 +169,18 @@ class TPageMenuRaw : public TPDAUIEngineElementPage {
 
   private:
     void Rellena_Lista();
+    // The item and the rows found again in the new lists, the selection kept on its item; the page
+    // closes when its sub-menu is gone.
+    void Menus_Recargados();
 
     TZelnorApp& app_;
     TItemComanda* item_;
+    TRutaMenu ruta_;
+    bool perdida_ = false;  // a reload took the sub-menu away
     TVectorComandas* lista_ = nullptr;
+    std::vector<TClaveItem> claves_filas_;  // one a row
+    TItemComanda* pendiente_ = nullptr;     // the item whose command is running
+    TClaveItem clave_pendiente_;
     TPDAUIEngineElement* titulo_ = nullptr;
     TPDAUIEngineElement* caption_ = nullptr;
     TPDAUIEngineElement* lista_caja_ = nullptr;

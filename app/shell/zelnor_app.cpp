@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/pages/destinations/geocode_resultado.h"
+#include "app/pages/ruta_menu.h"
 #include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_input_box.h"
 #include "app/dialogs/page_input_options.h"
@@ -1045,6 +1046,15 @@ void TZelnorApp::OnUICommandHook(const DString& comando, DString& salida, int va
 
 void TZelnorApp::BroadcastDataModified() {
     A_Todas_Las_Paginas(kDatosModificados);
+}
+
+void TZelnorApp::Recarga_Menus() {
+    engine_.ReloadMenus();
+    Menus_Cambiados();
+}
+
+void TZelnorApp::Menus_Cambiados() {
+    A_Todas_Las_Paginas(kMenusRecargados);
 }
 
 // A screenshot under the first free name, created exclusively so that no file is overwritten.

@@ -122,6 +122,11 @@ class TZelnorApp {
     // ---- callbacks of the engine and of the UI engine ----
     void OnUICommandHook(const DString& comando, DString& salida, int valor, uint8_t& atendido);
     void BroadcastDataModified();
+    // The engine reads its menu lists again, which frees every item and sub-list they held; the open
+    // pages then build what they show from the new ones (Menus_Cambiados).
+    void Recarga_Menus();
+    // After the engine's menu lists changed in place: every open page hears "menusReloaded".
+    void Menus_Cambiados();
     void OnInvalidate(bool inmediato);
     void OnRefreshChecks();
     void OnSelectionChanged();

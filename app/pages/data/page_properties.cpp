@@ -904,7 +904,7 @@ void TPageProperties::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "okEndAndClosePageUntilFirst") {
         app_.BroadcastDataModified();
         if (engine) engine->CloseAllPagesButFirst();
-        app_.Engine().ReloadMenus();
+        app_.Recarga_Menus();
     } else if (t == "cancel") {
         Cancela();
     } else {

@@ -114,6 +114,8 @@ void TPageToolbarButtonsSelector::Guarda() {
     if (!l) return;
     l->Vacia();
     for (int c : toolbar) l->Anyade_Comanda(c, false, nullptr, nullptr, nullptr, -1, false);
+    // The list's old items are gone: the pages that show them build theirs again.
+    app_.Menus_Cambiados();
     if (!l->GuardaXML()) {
         DString linea = "pageToolbarButtonsSelector: could not write ";
         linea << l->Nombre_Fichero().d_str();
