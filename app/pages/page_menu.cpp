@@ -553,6 +553,7 @@ bool TPaginaNivelesMenu::Renueva_Niveles(TVectorComandas* principal) {
 }
 
 void TPageMenu::Menus_Recargados() {
+    principal_ = Lista_Menu_Principal(app_, true);
     if (Renueva_Niveles(principal_)) {
         Muestra_Nivel(niveles_.back(), nullptr);
         return;

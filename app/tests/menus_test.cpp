@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -84,6 +85,49 @@ class Menus : public Dialogos {
     }
     TPDAUIEngineElement* Celda(TPageMenu* p, int i) {
         return p->FindElementByName("boxMenuItems", false)->GetChildAt(i);
+    }
+    // A menu reload as the engine makes one: the main list stays, its items and sub-lists are freed
+    // and made anew; then every open page hears of it. The pages are painted after it.
+    void Recarga(const std::function<void(TVectorComandas&)>& llena) {
+        M().recarga = [&] {
+            M().lista.Vacia();
+            llena(M().lista);
+        };
+        app_->Recarga_Menus();
+        M().recarga = nullptr;
+        int w = 0, h = 0;
+        Pantalla(w, h);
+    }
+    static TVectorComandas* Sub(std::initializer_list<int> comandas) {
+        auto* l = new TVectorComandas;
+        for (int c : comandas) l->Anyade_Comanda(c);
+        return l;
+    }
+    // Whether the item is one of the list's tree now.
+    static bool En_Arbol(const TVectorComandas* l, const TItemComanda* it) {
+        for (int i = 0; l && i < l->Numero(); ++i)
+            if ((*l)[i] == it || En_Arbol((*l)[i]->Sub(), it)) return true;
+        return false;
+    }
+    // The grid's items, each checked to be the main list's now.
+    std::vector<int> Celdas_Nuevas(TPDAUIEngineElementPage* p, TItemComanda* (*item)(TPDAUIEngineElementPage*,
+                                                                                       TPDAUIEngineElement*)) {
+        std::vector<int> r;
+        TPDAUIEngineElement* caja = p->FindElementByName("boxMenuItems", false);
+        for (int i = 0; i < caja->GetNumChildren(); ++i) {
+            TItemComanda* it = item(p, caja->GetChildAt(i));
+            if (!it) continue;
+            const bool nuevo = En_Arbol(&M().lista, it);
+            EXPECT_TRUE(nuevo) << i;
+            r.push_back(nuevo ? it->comanda : -1);
+        }
+        return r;
+    }
+    static TItemComanda* De_Menu(TPDAUIEngineElementPage* p, TPDAUIEngineElement* e) {
+        return static_cast<TPageMenu*>(p)->Item_De(e);
+    }
+    static TItemComanda* De_Dorvex(TPDAUIEngineElementPage* p, TPDAUIEngineElement* e) {
+        return static_cast<TPageMenuDorvex*>(p)->Item_De(e);
     }
     void TearDown() override {
         M().lista.Vacia();
@@ -312,6 +356,145 @@ TEST_F(Menus, TheEditionMenuOpensItsSecondBottomItemAndBringsTheBarBackOnCancel)
         EXPECT_EQ(p->Niveles(), 0);
         EXPECT_EQ(caja->GetNumChildren(), 9);
     }
+}
+
+// A menu reload ("/reloadmenu", a mode change's lists, a saved toolbar) frees the items the open
+// menu shows: it shows the same level and page from the new lists, goes up to the deepest level
+// still there, and closes when its own sub-menu is gone. A click then runs the new item.
+TEST_F(Menus, AReloadShowsTheOpenLevelAgainFromTheNewListsOrTheDeepestLevelLeft) {
+    const auto vieja = [](TVectorComandas& l) {
+        l.Anyade_Comanda(201);
+        l.Anyade_Popup("Tools", Sub({110, 112}), 3000);
+        l.Anyade_Popup("Route", Sub({120}), 3001);
+    };
+    const struct {
+        const char* que;
+        int submenu;      // the menu opened at this sub-menu, or -1
+        bool entra;       // Tools opened from the main level
+        std::function<void(TVectorComandas&)> nueva;
+        int niveles;      // 0: closed
+        std::vector<int> celdas;
+    } casos[] = {
+        {"same level, new items", -1, true,
+         [](TVectorComandas& l) {
+             l.Anyade_Popup("Tools", Sub({112, 113, 312}), 3000);
+             l.Anyade_Comanda(203);
+         },
+         2, {112, 113, 312}},
+        {"its level gone", -1, true,
+         [](TVectorComandas& l) {
+             for (int c : {203, 313}) l.Anyade_Comanda(c);
+         },
+         1, {203, 313}},
+        {"opened at a sub-menu still there", 3001, false,
+         [](TVectorComandas& l) { l.Anyade_Popup("Route", Sub({121, 350}), 3001); }, 1, {121, 350}},
+        {"opened at a sub-menu that is gone", 3001, false, [](TVectorComandas& l) { l.Anyade_Comanda(203); }, 0,
+         {}},
+    };
+    for (const auto& c : casos) {
+        M().lista.Vacia();
+        vieja(M().lista);
+        TPageMenu* p = Abre(c.submenu);
+        if (c.entra) Comando(p, "menuItemClicked", Celda(p, 1));
+        Recarga(c.nueva);
+        if (c.niveles == 0) {
+            EXPECT_NE(UI().TopPage(), p) << c.que;
+            continue;
+        }
+        ASSERT_EQ(UI().TopPage(), p) << c.que;
+        EXPECT_EQ(p->Niveles(), c.niveles) << c.que;
+        EXPECT_EQ(Celdas_Nuevas(p, De_Menu), c.celdas) << c.que;
+        motor_->llamadas.clear();
+        // A command that leaves the menu open, which shows its level again.
+        ASSERT_FALSE(ComandaCierraMenu(c.celdas.back()));
+        Comando(p, "menuItemClicked", Celda(p, static_cast<int>(c.celdas.size()) - 1));
+        EXPECT_EQ(Cuenta("elem " + std::to_string(c.celdas.back()) + "  -1"), 1) << c.que;
+        Hasta_Base();
+    }
+    // Back from a level built again, the main level is the new one.
+    M().lista.Vacia();
+    vieja(M().lista);
+    TPageMenu* p = Abre();
+    Comando(p, "menuItemClicked", Celda(p, 1));
+    Recarga(casos[0].nueva);
+    Comando(p, "cancel");
+    EXPECT_EQ(Celdas_Nuevas(p, De_Menu), (std::vector<int>{3000, 203}));
+}
+
+// The edition menu: the bottom bar and the open level from the new lists; with its level gone the
+// grid is emptied and the bar keeps what is left.
+TEST_F(Menus, AReloadBuildsTheEditionMenusBarAndLevelAgain) {
+    M().lista.Vacia();
+    M().lista.Anyade_Popup("Map", Sub({101}), 3000);
+    M().lista.Anyade_Popup("Track", Sub({201, 202, 203}), 3001);
+    M().lista.Anyade_Comanda(110);
+    auto* p = new TPageMenuDorvex(*app_, -1);
+    UI().ShowPage(p, nullptr);
+    Avanza(20);
+    TPDAUIEngineElement* barra = p->FindElementByName("boxButtons", false);
+    ASSERT_EQ(Celdas_Nuevas(p, De_Dorvex), (std::vector<int>{201, 202, 203}));
+    Recarga([](TVectorComandas& l) {
+        l.Anyade_Popup("Map", Sub({101}), 3000);
+        l.Anyade_Popup("Track", Sub({301, 312}), 3001);
+    });
+    ASSERT_EQ(barra->GetNumChildren(), 2);
+    EXPECT_EQ(barra->GetChildAt(1)->pressed, 1);
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(En_Arbol(&M().lista, p->Item_De(barra->GetChildAt(i)))) << i;
+    EXPECT_EQ(Celdas_Nuevas(p, De_Dorvex), (std::vector<int>{301, 312}));
+    motor_->llamadas.clear();
+    Comando(p, "menuItemClicked", p->FindElementByName("boxMenuItems", false)->GetChildAt(1));
+    EXPECT_EQ(Cuenta("elem 312  -1"), 1);
+    Recarga([](TVectorComandas& l) { l.Anyade_Popup("Map", Sub({101}), 3000); });
+    EXPECT_EQ(p->Niveles(), 0);
+    EXPECT_EQ(p->FindElementByName("boxMenuItems", false)->GetNumChildren(), 0);
+    ASSERT_EQ(barra->GetNumChildren(), 1);
+    Comando(p, "menuItemBottomClicked", barra->GetChildAt(0));
+    EXPECT_EQ(Celdas_Nuevas(p, De_Dorvex), std::vector<int>{101});
+}
+
+// The plain list's pages, one a level: each is filled from the new lists with its selection on the
+// same item, and a page whose sub-menu is gone closes.
+TEST_F(Menus, AReloadRefillsThePlainListsAndClosesTheLevelThatIsGone) {
+    M().lista.Vacia();
+    M().lista.Anyade_Comanda(201);
+    M().lista.Anyade_Popup("Tools", Sub({110}), 3000);
+    UI().ShowPage(new TPageMenuRaw(*app_, nullptr), nullptr);
+    Avanza(20);
+    TPDAUIEngineElementPage* raiz = UI().TopPage();
+    auto lista_de = [](TPDAUIEngineElementPage* p) {
+        return dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", false));
+    };
+    auto filas = [&](TPDAUIEngineElementPage* p) {
+        std::vector<int> r;
+        auto* lb = lista_de(p);
+        for (int i = 0; i < lb->NumItems(); ++i) {
+            auto* it = static_cast<TItemComanda*>(lb->Item(i)->data);
+            const bool nuevo = En_Arbol(&M().lista, it);
+            EXPECT_TRUE(nuevo) << i;
+            r.push_back(nuevo ? it->comanda : -1);
+        }
+        return r;
+    };
+    lista_de(raiz)->selectedIndex = 1;
+    Comando(raiz, "ok");
+    TPDAUIEngineElementPage* sub = UI().TopPage();
+    ASSERT_NE(sub, raiz);
+    Recarga([](TVectorComandas& l) {
+        l.Anyade_Popup("Tools", Sub({111, 112}), 3000);
+        l.Anyade_Comanda(201);
+    });
+    ASSERT_EQ(UI().TopPage(), sub);
+    EXPECT_EQ(filas(sub), (std::vector<int>{111, 112}));
+    EXPECT_EQ(filas(raiz), (std::vector<int>{3000, 201}));
+    EXPECT_EQ(lista_de(raiz)->selectedIndex, 0);
+    motor_->llamadas.clear();
+    lista_de(sub)->selectedIndex = 1;
+    Comando(sub, "ok");
+    EXPECT_EQ(Cuenta("elem 112  -1"), 1);
+    Recarga([](TVectorComandas& l) { l.Anyade_Comanda(202); });
+    EXPECT_EQ(UI().TopPage(), raiz);
+    EXPECT_EQ(filas(raiz), std::vector<int>{202});
+    EXPECT_EQ(lista_de(raiz)->selectedIndex, -1);
 }
 
 TEST_F(Menus, TheSkinsNameChoosesTheMenuPage) {

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/controls/gadgets_mapa.h"
+#include "app/pages/editors/page_toolbar_buttons_selector.h"
 #include "app/pages/page_avisos.h"
 #include "app/pages/page_map.h"
 #include "app/pages/page_map_toolbar.h"
@@ -330,6 +332,88 @@ TEST_F(PaginaMapa, AMenuReloadBuildsTheToolbarAgainFromTheNewLists) {
     p.RefreshControls();
     motor_->menus[4] = nullptr;
     motor_->recarga = nullptr;
+}
+
+// The full-page toolbar open over the map when the menus are read again (a second start's
+// "/reloadmenu", or the toolbar editor saving the list beneath it): its items are built from the
+// new list, a chosen one runs the new item's command, and a command still running hands the new
+// item back when its page closes.
+TEST_F(PaginaMapa, AMenuReloadBuildsTheOpenToolbarPageAgainFromTheNewList) {
+    TVectorComandas lista;
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
+    motor_->menus[4] = &lista;
+    TPDAUIEngine& e = *app_->UI();
+    Carga();
+    auto comandas = [](TPageMapToolbar* t, const TVectorComandas& l) {
+        std::vector<int> r;
+        for (int i = 0; i < t->Menu()->GetNumChildren(); ++i) {
+            auto* m = dynamic_cast<TPDAUIEngineElementMenuItem*>(t->Menu()->GetChildAt(i));
+            if (!m || !m->commandItem) continue;
+            bool de_la_lista = false;
+            for (int k = 0; k < l.Numero(); ++k) de_la_lista = de_la_lista || l[k] == m->commandItem;
+            EXPECT_TRUE(de_la_lista) << i;
+            r.push_back(de_la_lista ? m->commandItem->comanda : -1);
+        }
+        return r;
+    };
+    const struct {
+        const char* como;
+        std::function<void()> recarga;
+    } casos[] = {
+        {"reload", [&] { Orden("WM_KVX_RELOADMENU"); }},
+        {"editor", [&] {
+             auto* ed = new TPageToolbarButtonsSelector(*app_);
+             e.ShowPage(ed, nullptr);
+             ASSERT_EQ(e.TopPage(), ed);
+             ed->toolbar = {101, 112, 120};
+             Orden_A(ed, "ok");
+         }},
+    };
+    for (const auto& c : casos) {
+        lista.Vacia();
+        lista.Anyade_Comanda(102);
+        auto* t = new TPageMapToolbar(*app_, lista);
+        e.ShowPage(t, nullptr);
+        ASSERT_EQ(comandas(t, lista), std::vector<int>{102}) << c.como;
+        motor_->recarga = [&] {
+            lista.Vacia();
+            for (int k : {101, 112, 120}) lista.Anyade_Comanda(k);
+        };
+        c.recarga();
+        EXPECT_EQ(comandas(t, lista), (std::vector<int>{101, 112, 120})) << c.como;
+        e.Repaint(1);
+        // The editor's OK is a data change, which closes the toolbar page; the reload leaves it open.
+        if (!t->markedForClosing) {
+            motor_->llamadas.clear();
+            TPDAUIEngineCommand clic(t->Menu()->GetChildAt(1), "menuItemClicked");
+            t->OnCommand(clic);
+            EXPECT_EQ(Despachos(), std::vector<std::string>{"elem 112  -1"}) << c.como;
+        }
+        Cierra_Paginas(e, {app_->Splash(), app_->MainPage()});
+    }
+    // The panels (193) open a page whose close brings the item back: a reload while it is open
+    // hands it the new item.
+    lista.Vacia();
+    lista.Anyade_Comanda(193);
+    auto* t = new TPageMapToolbar(*app_, lista);
+    e.ShowPage(t, nullptr);
+    TPDAUIEngineCommand clic(t->Menu()->GetChildAt(0), "menuItemClicked");
+    t->OnCommand(clic);
+    TPDAUIEngineElementPage* paneles = e.TopPage();
+    ASSERT_NE(paneles, t);
+    ASSERT_EQ(paneles->endCommand.sender, t);
+    motor_->recarga = [&] {
+        lista.Vacia();
+        for (int k : {120, 193}) lista.Anyade_Comanda(k);
+    };
+    Orden("WM_KVX_RELOADMENU");
+    EXPECT_EQ(paneles->endCommand.item, lista[1]);
+    EXPECT_EQ(comandas(t, lista), (std::vector<int>{120, 193}));
+    paneles->Close(0);
+    e.CloseMarkedPages();
+    EXPECT_NE(e.TopPage(), t);
+    motor_->recarga = nullptr;
+    motor_->menus[4] = nullptr;
 }
 
 TEST_F(PaginaMapa, TheToolbarPageClosesOnCancelOnADataChangeAndStaysWhenTheQuitIsRefused) {
