@@ -534,7 +534,8 @@ void TPageMap::Menus_Recargados() {
         TItemComanda* nuevo = Busca_Clave(Lista_Modo(), clave_pendiente_);
         TPDAUIEngineElement* de = this;
         for (int i = 0; nuevo && i < toolbar_->GetNumChildren(); ++i)
-            if (auto* m = dynamic_cast<TPDAUIEngineElementMenuItem*>(toolbar_->GetChildAt(i)); m && m->commandItem == nuevo)
+            if (auto* m = dynamic_cast<TPDAUIEngineElementMenuItem*>(toolbar_->GetChildAt(i));
+                m && m->commandItem == nuevo)
                 de = m;
         Renueva_Pendientes(engine, viejo, item_pendiente_, de, nuevo);
         pendiente_ = de;

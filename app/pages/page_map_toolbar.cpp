@@ -39,8 +39,10 @@ void TPageMapToolbar::Menus_Recargados() {
         if (menu_->GetChildAt(i) == focused) foco = i;
     menu_->RemoveAllChildren();
     app_.BuildCommandItems(menu_, lista_, 0, "menuItemClicked", 0, 0, DString(), false);
-    if (foco >= 0 && foco < menu_->GetNumChildren()) SetFocus(menu_->GetChildAt(foco), 0);
-    else SetFocus(menu_, 0);
+    if (foco >= 0 && foco < menu_->GetNumChildren())
+        SetFocus(menu_->GetChildAt(foco), 0);
+    else
+        SetFocus(menu_, 0);
     if (pendiente_) {
         TItemComanda* nuevo = Busca_Clave(&lista_, clave_pendiente_);
         Renueva_Pendientes(engine, this, pendiente_, this, nuevo);

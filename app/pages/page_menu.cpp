@@ -488,8 +488,7 @@ void TPaginaNivelesMenu::Atras() {
         rutas_niveles_.pop_back();
     }
     if (!titulos_.empty()) titulos_.pop_back();
-    if (!elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
-        Ejecuta(kComandaRecalcula);
+    if (Recalcula_Al_Salir()) Ejecuta(kComandaRecalcula);
     if (!niveles_.empty()) {
         TItemComanda* foco = elegidos_.empty() ? nullptr : Saca_Elegido();
         pagina_ = 0;
@@ -497,6 +496,11 @@ void TPaginaNivelesMenu::Atras() {
     } else {
         Close(0);
     }
+}
+
+bool TPaginaNivelesMenu::Recalcula_Al_Salir() const {
+    return !elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos &&
+           tras_comanda_;
 }
 
 TRutaMenu TPaginaNivelesMenu::Ruta_Nivel() const {
@@ -595,8 +599,7 @@ void TPageMenu::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "quit") {
         Ejecuta(kComandaSalir);
     } else if (t == "returnToMap") {
-        if (!elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
-            Ejecuta(kComandaRecalcula);
+        if (Recalcula_Al_Salir()) Ejecuta(kComandaRecalcula);
         Close(0);
     } else if (t == "pageSizeChanged") {
         if (Config_LeeBool("Windows", "UIPageMenuHideExitButton", false)) Pon_Visible(salir_, false);
@@ -921,8 +924,7 @@ void TPageMenuDorvex::OnCommand(TPDAUIEngineCommand& c) {
     } else if (t == "quit") {
         Ejecuta(kComandaSalir);
     } else if (t == "returnToMap") {
-        if (!elegidos_.empty() && elegidos_.back() && elegidos_.back()->comanda == kComandaRutaPasos && tras_comanda_)
-            Ejecuta(kComandaRecalcula);
+        if (Recalcula_Al_Salir()) Ejecuta(kComandaRecalcula);
         Close(0);
     } else {
         c.handled = false;

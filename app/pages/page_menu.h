@@ -36,6 +36,8 @@ class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
     // Back one level, to the item chosen there; the route steps' level recalculates on the way out
     // when a command ran from it; with no level left the menu closes.
     void Atras();
+    // Leaving the route steps' level after a command ran from it recalculates the route.
+    bool Recalcula_Al_Salir() const;
     // A menu reload freed every item and sub-list: the levels and the chosen items are found again
     // by their ways down from the main list, the levels cut at the first that is gone, and a command
     // still running gets its new item. False when no level is left.
@@ -52,7 +54,7 @@ class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
     std::vector<TVectorComandas*> niveles_;
     std::vector<TRutaMenu> rutas_niveles_;  // one a level
     std::vector<DString> titulos_;
-    std::vector<TItemComanda*> elegidos_;   // null for one a reload took away
+    std::vector<TItemComanda*> elegidos_;    // null for one a reload took away
     std::vector<TRutaMenu> rutas_elegidos_;  // one a chosen item
     int pagina_ = -1;
     bool tras_comanda_ = false;

@@ -110,8 +110,8 @@ class Menus : public Dialogos {
         return false;
     }
     // The grid's items, each checked to be the main list's now.
-    std::vector<int> Celdas_Nuevas(TPDAUIEngineElementPage* p, TItemComanda* (*item)(TPDAUIEngineElementPage*,
-                                                                                       TPDAUIEngineElement*)) {
+    std::vector<int> Celdas_Nuevas(TPDAUIEngineElementPage* p,
+                                   TItemComanda* (*item)(TPDAUIEngineElementPage*, TPDAUIEngineElement*)) {
         std::vector<int> r;
         TPDAUIEngineElement* caja = p->FindElementByName("boxMenuItems", false);
         for (int i = 0; i < caja->GetNumChildren(); ++i) {
@@ -369,26 +369,42 @@ TEST_F(Menus, AReloadShowsTheOpenLevelAgainFromTheNewListsOrTheDeepestLevelLeft)
     };
     const struct {
         const char* que;
-        int submenu;      // the menu opened at this sub-menu, or -1
-        bool entra;       // Tools opened from the main level
+        int submenu;  // the menu opened at this sub-menu, or -1
+        bool entra;   // Tools opened from the main level
         std::function<void(TVectorComandas&)> nueva;
-        int niveles;      // 0: closed
+        int niveles;  // 0: closed
         std::vector<int> celdas;
     } casos[] = {
-        {"same level, new items", -1, true,
+        {"same level, new items",
+         -1,
+         true,
          [](TVectorComandas& l) {
              l.Anyade_Popup("Tools", Sub({112, 113, 312}), 3000);
              l.Anyade_Comanda(203);
          },
-         2, {112, 113, 312}},
-        {"its level gone", -1, true,
+         2,
+         {112, 113, 312}},
+        {"its level gone",
+         -1,
+         true,
          [](TVectorComandas& l) {
              for (int c : {203, 313}) l.Anyade_Comanda(c);
          },
-         1, {203, 313}},
-        {"opened at a sub-menu still there", 3001, false,
-         [](TVectorComandas& l) { l.Anyade_Popup("Route", Sub({121, 350}), 3001); }, 1, {121, 350}},
-        {"opened at a sub-menu that is gone", 3001, false, [](TVectorComandas& l) { l.Anyade_Comanda(203); }, 0,
+         1,
+         {203, 313}},
+        {"opened at a sub-menu still there",
+         3001,
+         false,
+         [](TVectorComandas& l) {
+             l.Anyade_Popup("Route", Sub({121, 350}), 3001);
+         },
+         1,
+         {121, 350}},
+        {"opened at a sub-menu that is gone",
+         3001,
+         false,
+         [](TVectorComandas& l) { l.Anyade_Comanda(203); },
+         0,
          {}},
     };
     for (const auto& c : casos) {

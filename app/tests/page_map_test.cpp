@@ -361,7 +361,8 @@ TEST_F(PaginaMapa, AMenuReloadBuildsTheOpenToolbarPageAgainFromTheNewList) {
         std::function<void()> recarga;
     } casos[] = {
         {"reload", [&] { Orden("WM_KVX_RELOADMENU"); }},
-        {"editor", [&] {
+        {"editor",
+         [&] {
              auto* ed = new TPageToolbarButtonsSelector(*app_);
              e.ShowPage(ed, nullptr);
              ASSERT_EQ(e.TopPage(), ed);
