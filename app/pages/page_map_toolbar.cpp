@@ -33,7 +33,7 @@ void TPageMapToolbar::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEn
 
 void TPageMapToolbar::Menus_Recargados() {
     if (!menu_) return;
-    // The focused item's key, read from its element's place in the new list: the old item is gone.
+    // The focus keeps its row: the element it was on goes with the old items.
     int foco = -1;
     for (int i = 0; i < menu_->GetNumChildren(); ++i)
         if (menu_->GetChildAt(i) == focused) foco = i;
