@@ -455,11 +455,12 @@ void TPageMenu::Elige(TPDAUIEngineCommand& c) {
         return;
     }
     TPDAUIEngineCommand fin(this, "menuItemClickedEnd", it);
+    Entrega_Elegido();
     fin.handled = app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro);
     // The program may be ending, or the command may have taken the page down.
     if (!engine || engine->shuttingDown) return;
-    // A reload during the command renewed the chosen item.
-    if (!elegidos_.empty()) fin.item = elegidos_.back();
+    // A reload during the command renewed the item.
+    fin.item = entregado_;
     Fin_Comanda(fin);
 }
 
@@ -523,6 +524,11 @@ void TPaginaNivelesMenu::Empuja_Elegido(TItemComanda* it, TRutaMenu desde) {
     rutas_elegidos_.push_back(std::move(desde));
 }
 
+void TPaginaNivelesMenu::Entrega_Elegido() {
+    entregado_ = elegidos_.back();
+    ruta_entregado_ = rutas_elegidos_.back();
+}
+
 TItemComanda* TPaginaNivelesMenu::Saca_Elegido() {
     TItemComanda* it = elegidos_.back();
     elegidos_.pop_back();
@@ -548,10 +554,12 @@ bool TPaginaNivelesMenu::Renueva_Niveles(TVectorComandas* principal) {
         if (titulos_.size() > k) titulos_.resize(k);
         pagina_ = 0;
     }
-    for (size_t i = 0; i < elegidos_.size(); ++i) {
-        TItemComanda* nuevo = Item_De_Ruta(principal, rutas_elegidos_[i]);
-        Renueva_Pendientes(engine, this, elegidos_[i], this, nuevo);
-        elegidos_[i] = nuevo;
+    for (size_t i = 0; i < elegidos_.size(); ++i) elegidos_[i] = Item_De_Ruta(principal, rutas_elegidos_[i]);
+    // The command that ran last may have opened a page that is still open, above.
+    if (entregado_) {
+        TItemComanda* nuevo = Item_De_Ruta(principal, ruta_entregado_);
+        Renueva_Pendientes(engine, this, entregado_, this, nuevo);
+        entregado_ = nuevo;
     }
     return !niveles_.empty();
 }
@@ -820,9 +828,10 @@ void TPageMenuDorvex::Elige(TPDAUIEngineCommand& c) {
         return;
     }
     TPDAUIEngineCommand fin(this, "menuItemClickedEnd", it);
+    Entrega_Elegido();
     fin.handled = app_.ExecuteUICommand(it->comanda, &fin, -1, it->parametro);
     if (!engine || engine->shuttingDown) return;
-    if (!elegidos_.empty()) fin.item = elegidos_.back();
+    fin.item = entregado_;
     Fin_Comanda(fin);
 }
 

@@ -39,8 +39,8 @@ class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
     // Leaving the route steps' level after a command ran from it recalculates the route.
     bool Recalcula_Al_Salir() const;
     // A menu reload freed every item and sub-list: the levels and the chosen items are found again
-    // by their ways down from the main list, the levels cut at the first that is gone, and a command
-    // still running gets its new item. False when no level is left.
+    // by their ways down from the main list, the levels cut at the first that is gone, and a page the
+    // last command opened gets the new item to bring back. False when no level is left.
     bool Renueva_Niveles(TVectorComandas* principal);
     // The way down to the level shown; empty at the main list or with no level.
     TRutaMenu Ruta_Nivel() const;
@@ -48,6 +48,8 @@ class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
     void Vacia_Niveles();
     // An item chosen on the list the way leads to.
     void Empuja_Elegido(TItemComanda* it, TRutaMenu desde);
+    // The chosen item's command runs: its close command carries the item.
+    void Entrega_Elegido();
     TItemComanda* Saca_Elegido();
     void Vacia_Elegidos();
 
@@ -56,6 +58,9 @@ class TPaginaNivelesMenu : public TPDAUIEngineElementPage {
     std::vector<DString> titulos_;
     std::vector<TItemComanda*> elegidos_;    // null for one a reload took away
     std::vector<TRutaMenu> rutas_elegidos_;  // one a chosen item
+    // The item whose command ran last: a page that command opened brings it back when it closes.
+    TItemComanda* entregado_ = nullptr;
+    TRutaMenu ruta_entregado_;
     int pagina_ = -1;
     bool tras_comanda_ = false;
 };

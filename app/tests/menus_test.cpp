@@ -437,6 +437,28 @@ TEST_F(Menus, AReloadShowsTheOpenLevelAgainFromTheNewListsOrTheDeepestLevelLeft)
     EXPECT_EQ(Celdas_Nuevas(p, De_Menu), (std::vector<int>{3000, 203}));
 }
 
+// The panels (193) opened from a sub-menu: a reload while their page is open hands it the new
+// item, which the menu reads when the page closes and brings it back.
+TEST_F(Menus, AReloadWhileACommandsPageIsOpenHandsItTheNewItemToBringBack) {
+    M().lista.Vacia();
+    M().lista.Anyade_Popup("Tools", Sub({110, 193}), 3000);
+    TPageMenu* p = Abre();
+    Comando(p, "menuItemClicked", Celda(p, 0));
+    ASSERT_EQ(Celdas(p), (std::vector<int>{110, 193}));
+    Comando(p, "menuItemClicked", Celda(p, 1));
+    TPDAUIEngineElementPage* paneles = UI().TopPage();
+    ASSERT_NE(paneles, p);
+    ASSERT_EQ(paneles->endCommand.sender, p);
+    Recarga([](TVectorComandas& l) { l.Anyade_Popup("Tools", Sub({193, 120}), 3000); });
+    ASSERT_EQ(UI().TopPage(), paneles);
+    ASSERT_TRUE(En_Arbol(&M().lista, paneles->endCommand.item));
+    EXPECT_EQ(paneles->endCommand.item->comanda, 193);
+    // The panels close, and the menu their command closed goes with them.
+    paneles->Close(0);
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
 // The edition menu: the bottom bar and the open level from the new lists; with its level gone the
 // grid is emptied and the bar keeps what is left.
 TEST_F(Menus, AReloadBuildsTheEditionMenusBarAndLevelAgain) {
