@@ -369,9 +369,9 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
         EXPECT_EQ(w, 480);
         EXPECT_EQ(h, 640);
         EXPECT_NE(std::count(px.begin(), px.end(), px[0]), static_cast<std::ptrdiff_t>(px.size()));
-        // The vehicle (the red arrow's solid colour) stands where the map page's gadget (0,36-480,512)
-        // puts it for a north-up view: the skin's car position across (50 %), the gadget's middle
-        // down. A map projected onto the whole screen put it at the screen's middle, 240,320.
+        // The vehicle (the red arrow's solid colour) stands at the skin's car position (50;80) in the
+        // map page's gadget (0,36-480,512), as the track-up moving map keeps it. A map projected onto
+        // the whole screen put it at the screen's middle, 240,320; the gadget's middle is 240,274.
         const uint16_t rojo = static_cast<uint16_t>((220 >> 3) << 11);
         int x0 = w, y0 = h, x1 = -1, y1 = -1;
         for (int y = 0; y < h; ++y)
@@ -384,7 +384,7 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
         EXPECT_LT(x1 - x0, 40) << x0 << "," << y0 << "-" << x1 << "," << y1;
         EXPECT_LT(y1 - y0, 40) << x0 << "," << y0 << "-" << x1 << "," << y1;
         EXPECT_NEAR((x0 + x1) / 2, 240, 4) << x0 << "," << y0 << "-" << x1 << "," << y1;
-        EXPECT_NEAR((y0 + y1) / 2, 36 + 476 / 2, 4) << x0 << "," << y0 << "-" << x1 << "," << y1;
+        EXPECT_NEAR((y0 + y1) / 2, 36 + 476 * 80 / 100, 4) << x0 << "," << y0 << "-" << x1 << "," << y1;
     }
     // A request needs a parameter ("R|" alone is malformed and gets no reply).
     EXPECT_EQ(Pide(carpeta, "R|0"), "A|");
