@@ -537,14 +537,16 @@ TEST_F(SimuladorMonaco, TheMovingMapKeepsTheVehicleAtTheCarPositionTrackUpAndAtT
         const char* nombre;
         int centrado, track_up;
         bool en_coche;
-    } modos[] = {{"north-up", 2, 0, false}, {"track-up", 2, 1, true}, {"track-up, centre mode 3", 3, 1, false}};
+    } modos[] = {
+        {"north-up", 2, 0, false}, {"track-up", 2, 1, true}, {"track-up, centre mode 3", 3, 1, false}};
     for (const auto& p : pantallas) {
         SCOPED_TRACE(std::to_string(p.ancho) + "x" + std::to_string(p.alto));
         Arranca(p.ancho, p.alto);
         auto* caja = app_->MainPage()->FindElementByName("boxGadgetVisor2D", true);
         ASSERT_NE(caja, nullptr);
         TGadgetVisor2D* g = nullptr;
-        for (int i = 0; i < caja->GetNumChildren() && !g; ++i) g = dynamic_cast<TGadgetVisor2D*>(caja->GetChildAt(i));
+        for (int i = 0; i < caja->GetNumChildren() && !g; ++i)
+            g = dynamic_cast<TGadgetVisor2D*>(caja->GetChildAt(i));
         ASSERT_NE(g, nullptr);
         const TRectIG r = g->screenRect;
         ASSERT_GT(r.bottom - r.top, 100);
@@ -573,7 +575,8 @@ TEST_F(SimuladorMonaco, TheMovingMapKeepsTheVehicleAtTheCarPositionTrackUpAndAtT
             dc.Actualiza_Matrices();
             TPointIG q;
             ASSERT_TRUE(dc.Coord_a_Pixel(t.Posicion, q));
-            const int y = m.en_coche ? r.top + p.y_coche * (r.bottom - r.top) / 100 : r.top + (r.bottom - r.top) / 2;
+            const int y =
+                m.en_coche ? r.top + p.y_coche * (r.bottom - r.top) / 100 : r.top + (r.bottom - r.top) / 2;
             EXPECT_NEAR(q.x, r.left + (r.right - r.left) / 2, 1);
             EXPECT_NEAR(q.y, y, 1);
             v->Elemento_Seguido = nullptr;
