@@ -2,7 +2,8 @@
 // with the vector map of Monaco: two addresses of the map, as "quorv address" finds them, kept as
 // favourites; command 807, each end picked from the favourites, OK, and the route's properties
 // accepted. The drive starts, its route ends by the second address and is as long as the one
-// "quorv route" finds between the same ends.
+// "quorv route" finds between the same ends. Also where the moving map keeps the vehicle on the map
+// page in each orientation mode.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -94,16 +95,16 @@ class SimuladorMonaco : public ::testing::Test {
     }
     std::string Mapa() const { return carpeta_ + "/maps/demo/monaco.mpvf"; }
     // The program as its run starts it, headless, with the map on its command line.
-    void Arranca() {
+    void Arranca(int ancho = 480, int alto = 640) {
         TZelnorApp::Instala_Servicios(true);
         servicios_ = true;
         motor_ = std::make_unique<TAppEngine>();
         TOpcionesApp o;
         o.ventana.backend = plat::VENTANA_HEADLESS;
-        o.ventana.ancho_pantalla = 480;
-        o.ventana.alto_pantalla = 640;
-        o.ancho = 480;
-        o.alto = 640;
+        o.ventana.ancho_pantalla = ancho;
+        o.ventana.alto_pantalla = alto;
+        o.ancho = ancho;
+        o.alto = alto;
         o.lecturas_completas = true;
         o.linea = Mapa();
         app_ = std::make_unique<TZelnorAppWinCE>(*motor_, fabrica_, o);
@@ -522,6 +523,73 @@ TEST_F(SimuladorMonaco, TheSettingsSheetStaysOpenWhenAMapBecomesTheSelectionUnde
     Orden(hoja, "cancel");
     Bombea(100);
     EXPECT_NE(app_->UI()->TopPage(), hoja);
+}
+
+// Where the moving map keeps the vehicle on the map page, portrait and landscape: north-up at the
+// skin's car position across and the map gadget's middle down; track-up at the skin's car position
+// (the default skin's 50;80 in portrait, 50;70 in landscape), so that the map shows what lies ahead.
+// The gadget hands both points through the engine to the viewer, whose recentring picks one.
+TEST_F(SimuladorMonaco, TheMovingMapKeepsTheVehicleAtTheCarPositionTrackUpAndAtTheMiddleNorthUp) {
+    const struct {
+        int ancho, alto, y_coche;  // the skin's car position down, percent
+    } pantallas[] = {{480, 640, 80}, {800, 480, 70}};
+    const struct {
+        const char* nombre;
+        int centrado, track_up;
+        bool en_coche;
+    } modos[] = {
+        {"north-up", 2, 0, false}, {"track-up", 2, 1, true}, {"track-up, centre mode 3", 3, 1, false}};
+    for (const auto& p : pantallas) {
+        SCOPED_TRACE(std::to_string(p.ancho) + "x" + std::to_string(p.alto));
+        Arranca(p.ancho, p.alto);
+        auto* caja = app_->MainPage()->FindElementByName("boxGadgetVisor2D", true);
+        ASSERT_NE(caja, nullptr);
+        TGadgetVisor2D* g = nullptr;
+        for (int i = 0; i < caja->GetNumChildren() && !g; ++i)
+            g = dynamic_cast<TGadgetVisor2D*>(caja->GetChildAt(i));
+        ASSERT_NE(g, nullptr);
+        const TRectIG r = g->screenRect;
+        ASSERT_GT(r.bottom - r.top, 100);
+        TVisor_QuorvGPSPocket* v = Visor_Actual();
+        ASSERT_NE(v, nullptr);
+        IDC_ZazadoROR& dc = v->Dc_Pocket;
+        ASSERT_NE(dc.Get_Proyeccion(), nullptr);
+        TConfig* c = Config();
+        c->Smooth_Camera_Pannings = false;
+        for (const auto& m : modos) {
+            SCOPED_TRACE(m.nombre);
+            c->CenterMode_MovingMap = m.centrado;
+            c->TrackUp_MovingMap = m.track_up;
+            // A layout of the page hands the gadget's points on.
+            g->SetBounds(g->left, g->top, g->width, g->height);
+            // The followed element a little off the view's target, with no heading of its own.
+            TTransicionador3D& t = v->Transicion;
+            t.En_Marcha = 1;
+            t.Tipo_Zoom = 0;
+            t.Rumbo = -10.0f;
+            t.Clase_Respuesta = 0;
+            ASSERT_TRUE(dc.Proy_a_Coord_Vista(dc.Objetivo + vector3D(30, -20, 0), t.Posicion));
+            v->Elemento_Seguido = &t;
+            dc.Cambios_Vista = 0;
+            ASSERT_TRUE(v->Recenter_CamaraExaclava());
+            dc.Actualiza_Matrices();
+            TPointIG q;
+            ASSERT_TRUE(dc.Coord_a_Pixel(t.Posicion, q));
+            const int y =
+                m.en_coche ? r.top + p.y_coche * (r.bottom - r.top) / 100 : r.top + (r.bottom - r.top) / 2;
+            EXPECT_NEAR(q.x, r.left + (r.right - r.left) / 2, 1);
+            EXPECT_NEAR(q.y, y, 1);
+            v->Elemento_Seguido = nullptr;
+            t.En_Marcha = 0;
+        }
+        c->CenterMode_MovingMap = 2;
+        c->TrackUp_MovingMap = 1;
+        Cierra_Paginas(*app_->UI(), {app_->Splash(), app_->MainPage()});
+        app_.reset();
+        motor_.reset();
+        TZelnorApp::Retira_Servicios();
+        servicios_ = false;
+    }
 }
 
 }  // namespace

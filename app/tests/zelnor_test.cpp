@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -299,6 +300,34 @@ bool Posicion_GGA(const TFixNMEA& fix, double& lat, double& lon) {
     return false;
 }
 
+// The speed the map page's data bar shows, as the program's element lines give it: the value label
+// of its speed control; empty before the bar is there.
+std::string Velocidad_Barra(const fs::path& arbol) {
+    std::ifstream in(arbol);
+    bool control = false;
+    for (std::string l; std::getline(in, l);) {
+        if (l.find(" usercontrol/usercontrolVelocity ") != std::string::npos) control = true;
+        if (!control || l.find(" lblValue ") == std::string::npos) continue;
+        const size_t a = l.find('"'), b = l.rfind('"');
+        return a != std::string::npos && b > a ? l.substr(a + 1, b - a - 1) : std::string();
+    }
+    return "";
+}
+
+// The speeds of a log's RMC sentences as the data bar writes them in km/h.
+std::set<std::string> Velocidades_Kmh(const std::vector<TFixNMEA>& fixes) {
+    std::set<std::string> v;
+    for (const TFixNMEA& f : fixes)
+        for (const std::string& l : f.frases) {
+            double nudos = 0;
+            if (l.find("RMC,") != std::string::npos &&
+                std::sscanf(l.c_str() + l.find("RMC,") + 4, "%*[^,],%*[^,],%*[^,],%*[^,],%*[^,],%*[^,],%lf",
+                            &nudos) == 1)
+                v.insert(std::to_string(static_cast<int>(std::lround(nudos * 1.852))));
+        }
+    return v;
+}
+
 // The whole road from outside: COM1 is the slave of a pty this test opens, the program starts its
 // moving map on request and reads the drive's fixes from the serial port.
 TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
@@ -317,8 +346,11 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     ASSERT_GE(fixes.size(), 60u);
     fixes.resize(60);
     Entorno(carpeta);
+    const fs::path arbol = fs::path(carpeta) / "element_tree.txt";
+    setenv("ZELNOR_ELEMENT_TREE", arbol.c_str(), 1);
     const pid_t pid = Lanza_Programa(carpeta, {"--headless", "--screen", "480x640", "--frames", "frames", "--frame-ms",
                                                "500", "maps/demo/monaco_drive.cjt"});
+    unsetenv("ZELNOR_ELEMENT_TREE");
     ASSERT_GT(pid, 0);
     // A failed assertion leaves no program running behind it.
     struct TFin {
@@ -331,9 +363,19 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     ASSERT_TRUE(Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000));
     setenv("XDG_RUNTIME_DIR", (carpeta + "/run").c_str(), 1);
     EXPECT_EQ(Pide(carpeta, "I|201"), "A|");
-    // Ten fixes a second.
+    // Ten fixes a second. While they arrive the data bar's speed is a fed fix's speed, never "--".
+    const std::set<std::string> velocidades = Velocidades_Kmh(fixes);
+    ASSERT_FALSE(velocidades.empty());
     pty.Inicia(fixes, 100, 1.0);
+    std::set<std::string> leidas;
+    while (!pty.Terminado()) {
+        leidas.insert(Velocidad_Barra(arbol));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     pty.Espera();
+    bool vista = false;
+    for (const std::string& v : leidas) vista = vista || velocidades.count(v) > 0;
+    EXPECT_TRUE(vista) << "the data bar never showed a fed speed";
     // The receiver then falls silent; the real-time thread reports it and retries, and the channel
     // goes on answering.
     const fs::path registro = fs::path(carpeta) / "quorvgps_log.txt";
@@ -346,6 +388,11 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     const size_t antes = silencios();
     for (int i = 0; i < 1000 && silencios() < antes + 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GE(silencios(), antes + 3) << "the silent receiver was not reported";
+    // A silent receiver gives no speed: the bar does not go on showing the last one.
+    std::string callada;
+    for (int i = 0; i < 100 && (callada = Velocidad_Barra(arbol)) != "--"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(callada, "--");
     // The own mobile stands at the last fix fed, as far as the intake moves it.
     const std::string f = Pide(carpeta, "F|3,0");
     double lon = 0, lat = 0;
@@ -369,9 +416,9 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
         EXPECT_EQ(w, 480);
         EXPECT_EQ(h, 640);
         EXPECT_NE(std::count(px.begin(), px.end(), px[0]), static_cast<std::ptrdiff_t>(px.size()));
-        // The vehicle (the red arrow's solid colour) stands where the map page's gadget (0,36-480,512)
-        // puts it for a north-up view: the skin's car position across (50 %), the gadget's middle
-        // down. A map projected onto the whole screen put it at the screen's middle, 240,320.
+        // The vehicle (the red arrow's solid colour) stands at the skin's car position (50;80) in the
+        // map page's gadget (0,36-480,512), as the track-up moving map keeps it. A map projected onto
+        // the whole screen put it at the screen's middle, 240,320; the gadget's middle is 240,274.
         const uint16_t rojo = static_cast<uint16_t>((220 >> 3) << 11);
         int x0 = w, y0 = h, x1 = -1, y1 = -1;
         for (int y = 0; y < h; ++y)
@@ -384,7 +431,7 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
         EXPECT_LT(x1 - x0, 40) << x0 << "," << y0 << "-" << x1 << "," << y1;
         EXPECT_LT(y1 - y0, 40) << x0 << "," << y0 << "-" << x1 << "," << y1;
         EXPECT_NEAR((x0 + x1) / 2, 240, 4) << x0 << "," << y0 << "-" << x1 << "," << y1;
-        EXPECT_NEAR((y0 + y1) / 2, 36 + 476 / 2, 4) << x0 << "," << y0 << "-" << x1 << "," << y1;
+        EXPECT_NEAR((y0 + y1) / 2, 36 + 476 * 80 / 100, 4) << x0 << "," << y0 << "-" << x1 << "," << y1;
     }
     // A request needs a parameter ("R|" alone is malformed and gets no reply).
     EXPECT_EQ(Pide(carpeta, "R|0"), "A|");

@@ -716,7 +716,8 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     void RepintateI(IDC& destino, const TRectIG* rect, bool rapido);
     // Real-time (visor_tiempo_real.cpp).
     bool IsOkToRepaint();
-    void SetPixelPosMobile(const TPointIG& p, const TPointIG& p_track_up);
+    // The host's two screen points of the mobile: the north-up one, then the track-up one.
+    void SetPixelPosMobile(TPointIG p, TPointIG p_track_up) override;
     void Paso_Temporizador(uint8_t& repinta);
     void Programa_Fin_CPU100(uint32_t ms);
     bool Paso_Animacion_Visor(uint32_t transcurrido, uint8_t& repinta);

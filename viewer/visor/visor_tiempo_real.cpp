@@ -522,7 +522,7 @@ bool TVisor_QuorvGPSPocket::IsOkToRepaint() {
     return pasado > 1500 && pasado > espera;
 }
 
-void TVisor_QuorvGPSPocket::SetPixelPosMobile(const TPointIG& p, const TPointIG& p_track_up) {
+void TVisor_QuorvGPSPocket::SetPixelPosMobile(TPointIG p, TPointIG p_track_up) {
     Pos_Movil_Pantalla[0] = p;
     Pos_Movil_Pantalla[1] = p_track_up;
     if (Datos && Datos->fleet.Hay_Movil_Activo() && Dc->Cambios_Vista == 0) return;
