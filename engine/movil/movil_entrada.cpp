@@ -121,7 +121,11 @@ void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool ace
     p.Set_Continua(!m.trackLogNewSegment);
     m.trackLogNewSegment = 0;
     const int n = t.Puntos.Num_Elem();
-    const bool flotante = n == 0 || t.Puntos[n - 1].Continua();
+    // The point before the last dated after it: the receiver's time ran back there, so the last
+    // point starts a segment. It is never the floating end, whatever joining a recalculation of the
+    // log gave it (a log of two lone points becomes one line), and the fix after it is kept.
+    const bool vuelta = n >= 2 && t.Puntos[n - 2].tiempo > t.Puntos[n - 1].tiempo;
+    const bool flotante = n == 0 || (t.Puntos[n - 1].Continua() && !vuelta);
     if (n == 0) {
         TThreadBlockElem b(&t, true, "MMap:Anyade-5");
         t.Anyade_Punt(new TPuntVol(p));
@@ -147,6 +151,7 @@ void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool ace
         default:
             break;
     }
+    if (vuelta) commit = true;
     // A fix well before the log's end: the receiver's time ran back, so the points before it were
     // dated by a clock since corrected (a position sentence dated by the device before the receiver
     // gave its date). It starts a segment at the end, where the next append finds it; inserted by
