@@ -314,6 +314,9 @@ void TControlFlota::Para_Todo() {
     Para_Moviles(-1);
     Para_Threads_TiempoReal(-1, 0);
     TCriticalSectionKVXEntra e(lock);
+    // The logs' last points since their last append would go with the mobiles: the closing of the
+    // viewer stops everything this way.
+    Guarda_Logs();
     mobiles.Vacia();
     currentMobile = -1;
     selectedSource = -1;
@@ -419,6 +422,14 @@ void TControlFlota::Crea_Moviles_Defecto() {
 
 void TControlFlota::Vacia() {
     TCriticalSectionKVXEntra e(lock);
+    Guarda_Logs();
+    mobiles.Vacia();
+    currentMobile = -1;
+    Crea_Moviles_Defecto();
+}
+
+void TControlFlota::Guarda_Logs() {
+    TCriticalSectionKVXEntra e(lock);
     const int keep = Config() ? Config()->ViewTrackRecordingPoints.GetValor() : 500;
     for (int i = 0; i < mobiles.Num_Elem(); ++i) {
         TVolGPS* log = mobiles.Elem(i)->trackLog;
@@ -437,9 +448,6 @@ void TControlFlota::Vacia() {
             RegistraComun(linea.c_str(), true);
         }
     }
-    mobiles.Vacia();
-    currentMobile = -1;
-    Crea_Moviles_Defecto();
 }
 
 // ---- field values ----------------------------------------------------------------------------

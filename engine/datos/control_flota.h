@@ -113,6 +113,8 @@ class TControlFlota : public TElementoGPS {
     void Para_Threads_TiempoReal(int kind, int arg = 0);
     void Para_Moving_Map(int kind);
     void Para_Todo();
+    // Appends every mobile's track log to its file, as emptying the fleet does.
+    void Guarda_Logs();
     bool Fuente_Activa(int kind);
     bool Hay_Movil_Activo();
     bool Hay_Movil_Con_Datos();

@@ -233,12 +233,18 @@ TEST_F(EntradaMovil, CommitRules) {
 // The receiver's time running back: a position sentence dated by a wrong device clock before the
 // receiver gave its date, then the receiver's own dates, two years earlier. Every fix after it still
 // reaches the file, in the order received, and the first one back starts a segment. The program
-// clock goes forward all along, so the log is appended once a minute.
+// clock goes forward all along, so the log is appended once a minute. The map's painting
+// recalculates the log between fixes, and its rule that a log without a joined point is one line
+// joins the two lone points the run-back leaves: the fixes after them are kept all the same, not
+// only the last one as the log's floating end.
 TEST_F(EntradaMovil, ALogWhoseTimeRunsBackStillAppendsEveryFixToItsFile) {
     const struct {
         const char* nombre;
         double adelanto;  // how far ahead the first fix is dated, in seconds
-    } casos[] = {{"two years", 2 * 365 * 86400.0}, {"ten minutes", 600.0}};
+        bool recalcula;   // the log recalculated after each fix
+    } casos[] = {{"two years", 2 * 365 * 86400.0, false},
+                 {"ten minutes", 600.0, false},
+                 {"two years, recalculated", 2 * 365 * 86400.0, true}};
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nombre);
         hub_->fleet.Vacia();
@@ -248,12 +254,20 @@ TEST_F(EntradaMovil, ALogWhoseTimeRunsBackStillAppendsEveryFixToItsFile) {
         TVolGPS& t = Con_Log();
         t.Puntos.Vacia();
         t.Tiempo_Append.Set_Nulo();
+        // A log the moving map has just started: its first point begins a segment.
+        Movil().trackLogNewSegment = 1;
         std::vector<TFijo> fijos{{k.adelanto, 0, 0}};
         for (int i = 0; i < 200; ++i) fijos.push_back({static_cast<double>(i), 0, i * 10.0});
         for (size_t i = 0; i < fijos.size(); ++i) {
             g_tick_entrada = 100000 + i * 1000;
             Movil().Anyade(true, Fijo(fijos[i]));
+            // Painted once a second: after each pair of sentences, the dateless one and the next.
+            if (k.recalcula && i % 2 == 1) {
+                t.Recalcular = 1;
+                t.Recalculate(0, true);
+            }
         }
+        ASSERT_EQ(t.Puntos.Num_Elem(), static_cast<int>(fijos.size()));
         DString error;
         ASSERT_TRUE(t.GravateAppendReduciendo(error, 10)) << error.c_str();
         TVolGPS r;
@@ -261,12 +275,34 @@ TEST_F(EntradaMovil, ALogWhoseTimeRunsBackStillAppendsEveryFixToItsFile) {
         const std::vector<double> v = Tiempos(r);
         ASSERT_EQ(v.size(), fijos.size());
         for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], fijos[i].t, 1e-3) << i;
-        EXPECT_FALSE(r.Puntos[1].Continua());
+        if (!k.recalcula) EXPECT_FALSE(r.Puntos[1].Continua());
         EXPECT_TRUE(r.Puntos[2].Continua());
         t.Movil = nullptr;
         std::error_code ec;
         fs::remove(t.nombre.nom_total(), ec);
     }
+}
+
+// Stopping everything (the viewer's closing) deletes the mobiles: the points their logs took since
+// the last append, less than a minute ago, reach the file first.
+TEST_F(EntradaMovil, StoppingEverythingAppendsTheLogsLastPointsToItsFile) {
+    c_->Modo_Intervalo_Grabacion = 0;
+    c_->Intervalo_Grabacion = 1;
+    TVolGPS& t = Con_Log();
+    const std::string fichero = t.nombre.nom_total();
+    for (int i = 0; i < 20; ++i) Entra({static_cast<double>(i), 0, i * 10.0});
+    DString error;
+    TVolGPS antes;
+    ASSERT_TRUE(antes.LeeEx(t.nombre, error, nullptr, false, nullptr)) << error.c_str();
+    ASSERT_LT(antes.Puntos.Num_Elem(), 20);
+    t.Movil = nullptr;
+    hub_->fleet.Para_Todo();
+    TVolGPS r;
+    ASSERT_TRUE(r.LeeEx(TStringNomFitx(fichero.c_str()), error, nullptr, false, nullptr)) << error.c_str();
+    EXPECT_EQ(Tiempos(r).size(), 20u);
+    EXPECT_NEAR(Tiempos(r).back(), 19.0, 1e-3);
+    // The fixture's mobile again, for the tear-down.
+    hub_->fleet.Vacia();
 }
 
 // With the aberration protection, fixes from 4 satellites are averaged 8 at a time and from 3
