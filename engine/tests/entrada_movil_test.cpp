@@ -275,7 +275,9 @@ TEST_F(EntradaMovil, ALogWhoseTimeRunsBackStillAppendsEveryFixToItsFile) {
         const std::vector<double> v = Tiempos(r);
         ASSERT_EQ(v.size(), fijos.size());
         for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i], fijos[i].t, 1e-3) << i;
-        if (!k.recalcula) EXPECT_FALSE(r.Puntos[1].Continua());
+        if (!k.recalcula) {
+            EXPECT_FALSE(r.Puntos[1].Continua());
+        }
         EXPECT_TRUE(r.Puntos[2].Continua());
         t.Movil = nullptr;
         std::error_code ec;
