@@ -33,6 +33,8 @@ uint64_t Tick_Ms64() {
 
 uint32_t Tick_Ms() { return static_cast<uint32_t>(Tick_Ms64()); }
 
+uint64_t Tick_Sistema_Ms64() { return TickSistema(); }
+
 void Set_Fuente_Tick(FuncionTick f) { g_fuente.store(f, std::memory_order_release); }
 
 int64_t Hora_UTC_Ms() { return Hora_Fuente_Ms() + g_desfase_ms.load(std::memory_order_relaxed); }

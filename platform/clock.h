@@ -14,6 +14,10 @@ uint64_t Tick_Ms64();
 // A replaceable source of ticks: tests install a clock of their own.
 using FuncionTick = uint64_t (*)();
 void Set_Fuente_Tick(FuncionTick f);  // null restores the system's
+// The machine's own monotonic milliseconds, whatever source is installed: what the timeouts of a
+// serial line are measured on, since its bytes come in real time even while a replay drives the
+// program's clock.
+uint64_t Tick_Sistema_Ms64();
 
 // The device clock: UTC milliseconds since 1970-01-01 00:00, the host's wall clock (or the installed
 // source) plus the offset that setting the device clock leaves. Tests install a source of their own to

@@ -127,10 +127,10 @@ namespace {
 void Lee_Hasta_Terminador(TRscombase& port, int ms, std::string& bytes, int max_bytes, char term) {
     constexpr int kTajada = 20;
     bytes.clear();
-    const uint64_t inicio = plat::Tick_Ms64();
+    const uint64_t inicio = plat::Tick_Sistema_Ms64();
     std::string trozo;
     for (;;) {
-        const int pasado = static_cast<int>(plat::Tick_Ms64() - inicio);
+        const int pasado = static_cast<int>(plat::Tick_Sistema_Ms64() - inicio);
         const int resto = ms - pasado;
         if (resto <= 0) break;
         port.Lee(std::min(kTajada, resto), trozo, max_bytes - static_cast<int>(bytes.size()), true);
@@ -258,6 +258,10 @@ int TProtocoloNMEA::Lee_Sentencia_NMEA(TRscombase& port, std::string& sentencia,
         }
         return false;
     };
+    if (port.sentencia_en_curso) {
+        port.sentencia_en_curso = false;
+        port.sentencias_tratadas.fetch_add(1);
+    }
     const int timeout = Config_LeeInt("Com", "Comm_NNEA_Timeout", 2000);
     const int limite = espera ? 100 : 1;
     size_t inicio = 0, lf = 0;
@@ -265,9 +269,9 @@ int TProtocoloNMEA::Lee_Sentencia_NMEA(TRscombase& port, std::string& sentencia,
     int transcurrido = 0;
     std::string bytes;
     while (!hay && transcurrido < timeout) {
-        const uint64_t t0 = plat::Tick_Ms64();
+        const uint64_t t0 = plat::Tick_Sistema_Ms64();
         port.Lee(limite, bytes, 1000, false);
-        const int tomado = std::max(limite, static_cast<int>(plat::Tick_Ms64() - t0));
+        const int tomado = std::max(limite, static_cast<int>(plat::Tick_Sistema_Ms64() - t0));
         transcurrido += tomado;
         // A read that made no call adds no calls; the sum stops at the top of its range.
         const int64_t suma = int64_t(estadistica) + tomado + 10000 * int64_t(std::max(0, port.llamadas_lectura - 1));
@@ -300,6 +304,7 @@ int TProtocoloNMEA::Lee_Sentencia_NMEA(TRscombase& port, std::string& sentencia,
     }
     sentencia.assign(port.buffer_rx, inicio, lf - inicio + 1);
     port.buffer_rx.erase(0, lf + 1);
+    port.sentencia_en_curso = true;
     return static_cast<int>(lf);
 }
 

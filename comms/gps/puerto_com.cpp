@@ -95,7 +95,7 @@ bool TRscombase::Llamada_Abre(int i, int& error) {
 int TRscombase::Llamada_Lee(char* destino, int n, int ms, int& error) {
     error = 0;
     if (n <= 0) return serie_.Lee(destino, 0, 0, error) < 0 ? -1 : 0;
-    const uint64_t inicio = plat::Tick_Ms64();
+    const uint64_t inicio = plat::Tick_Sistema_Ms64();
     int got = 0;
     int espera = ms;
     while (got < n) {
@@ -103,7 +103,7 @@ int TRscombase::Llamada_Lee(char* destino, int n, int ms, int& error) {
         if (k < 0) return got > 0 ? got : -1;
         if (k == 0) break;
         got += k;
-        const int pasado = static_cast<int>(plat::Tick_Ms64() - inicio);
+        const int pasado = static_cast<int>(plat::Tick_Sistema_Ms64() - inicio);
         if (pasado >= ms) break;
         espera = std::min(std::max(intervalo_rx, 1), ms - pasado);
     }
@@ -232,7 +232,7 @@ int TRscombase::Lee(int ms, std::string& salida, int maximo, bool lanza) {
     llamadas_lectura = 0;
     if (indice == kPuertoTexto) {
         if (ms <= 0) return 0;
-        const uint64_t inicio = plat::Tick_Ms64();
+        const uint64_t inicio = plat::Tick_Sistema_Ms64();
         for (;;) {
             {
                 std::lock_guard<std::mutex> l(g_mtx_texto_virtual);
@@ -242,7 +242,7 @@ int TRscombase::Lee(int ms, std::string& salida, int maximo, bool lanza) {
                     return static_cast<int>(salida.size());
                 }
             }
-            if (plat::Tick_Ms64() - inicio >= static_cast<uint64_t>(ms)) return 0;
+            if (plat::Tick_Sistema_Ms64() - inicio >= static_cast<uint64_t>(ms)) return 0;
             Espera(std::min<int>(100, ms));
         }
     }
@@ -251,10 +251,10 @@ int TRscombase::Lee(int ms, std::string& salida, int maximo, bool lanza) {
     SetTimeOuts_RX(ms);
     const int n = maximo < 0 ? tam_lectura : maximo;
     salida.resize(static_cast<size_t>(n) + 12);
-    const uint64_t inicio = plat::Tick_Ms64();
+    const uint64_t inicio = plat::Tick_Sistema_Ms64();
     int got = 0;
     for (;;) {
-        const int pasado = static_cast<int>(plat::Tick_Ms64() - inicio);
+        const int pasado = static_cast<int>(plat::Tick_Sistema_Ms64() - inicio);
         const int resto = std::max(0, ms - pasado);
         int error = 0;
         const int pedido = n - got;
@@ -269,9 +269,9 @@ int TRscombase::Lee(int ms, std::string& salida, int maximo, bool lanza) {
         got += k;
         // A buffer port hands over one piece per read.
         if (got >= n || n <= 0 || indice == kPuertoBuffer) break;
-        if (static_cast<int>(plat::Tick_Ms64() - inicio) >= ms) break;
+        if (static_cast<int>(plat::Tick_Sistema_Ms64() - inicio) >= ms) break;
         Espera(ms / 2);
-        if (static_cast<int>(plat::Tick_Ms64() - inicio) >= ms) break;
+        if (static_cast<int>(plat::Tick_Sistema_Ms64() - inicio) >= ms) break;
     }
     salida.resize(static_cast<size_t>(got));
     return got;

@@ -82,6 +82,10 @@ class TRscombase {
     static std::string Dispositivo(int indice);
 
     int llamadas_lectura = 0;
+    // The NMEA sentences taken from this port and handled to the end: each counts when the reader
+    // comes back for the next, so the fix it gave and everything that fix set off are done by then.
+    std::atomic<uint32_t> sentencias_tratadas{0};
+    bool sentencia_en_curso = false;
     std::string buffer_rx;  // bytes after the last complete line, kept by the protocols
     int indice = kPuertoNinguno;
     int baudios = 0;
