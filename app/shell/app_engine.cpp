@@ -252,6 +252,10 @@ bool TAppEngine::Inicio_Terminado() {
     TVisor_QuorvGPSPocket* v = Visor();
     return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
 }
+uint32_t TAppEngine::Sentencias_GPS_Tratadas() {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Datos ? v->Datos->fleet.Sentencias_Tratadas(0) : 0;
+}
 void TAppEngine::Lecturas_Completas(bool si) {
     if (TVisor_QuorvGPSPocket* v = Visor()) v->Dc_Pocket.Lecturas_Completas = si ? 1 : 0;
 }

@@ -119,6 +119,8 @@ class TAppEngine {
     virtual void LeeNuevoPunto_NMEA(const char* sentencia);
     // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
     virtual bool Inicio_Terminado();
+    // The NMEA sentences the first source's real-time thread has read and handled to the end.
+    virtual uint32_t Sentencias_GPS_Tratadas();
     // Every paint reads the map zones it shows completely, with no loading in the background.
     virtual void Lecturas_Completas(bool si);
 

@@ -124,8 +124,12 @@ TConfigPuerto g_entrada_replay(nullptr);
 TConfigPuerto* Entrada_Replay(int slot) {
     return slot == 0 ? &g_entrada_replay : nullptr;
 }
-// How long a headless frame waits at most for the maps the start-up opens.
-constexpr int kEsperaMapasS = 30;
+// How long a headless frame waits at most for the maps the start-up opens, and a headless replay's
+// step for the receiver's thread to take its fix in.
+constexpr int kEsperaMapasS = 30, kEsperaFijoS = 20;
+// At most this many messages are served after a fix before its frame: a bound, never reached by
+// the messages one fix sets off.
+constexpr int kMensajesTrasFijo = 1000;
 
 class TSesion {
   public:
@@ -185,11 +189,10 @@ class TSesion {
         v_ = nullptr;
     }
 
-    // A replay takes the serial road (pty, port, real-time thread, intake), except a headless run
-    // writing frames: that one feeds the fixes straight in on the program's own clock, so that
-    // each frame follows its fix's repaint and two runs give the same frames.
-    bool Por_Pty() const { return !a_.replay.empty() && !(a_.headless && !a_.frames.empty()); }
-    bool Reloj_Propio() const { return !a_.replay.empty() && !Por_Pty(); }
+    // A replay always takes the serial road: pty, port, real-time thread, intake. A headless run
+    // writing frames runs on the program's own clock, which the fixes move, and writes each fix
+    // itself once the one before has been taken in and drawn, so that two runs give the same frames.
+    bool Reloj_Propio() const { return !a_.replay.empty() && a_.headless && !a_.frames.empty(); }
 
     bool Carga_Replay(std::string& error) {
         if (a_.replay.empty()) return true;
@@ -266,49 +269,105 @@ class TSesion {
         }
     }
 
-    // One fix of the log at a time, at the fixes' pace times the speed; the main page must be up.
+    // The replay's steps: the pty's own writer for a window or a run without frames; one fix at a
+    // time on the program's clock for a headless run writing frames, with the main page on top.
     void Paso_Replay() {
         TZelnorApp* app = App_Actual();
         v_->KillTimer(kTimerReplay);
+        const bool lista = app && app->UI() && app->Engine().Hay_Visor() && app->MainPage() && app->MainPage()->shown;
         // The serial road needs the moving map, not the main page on top: a page over it (the
         // advice at start) does not hold the receiver back.
-        if (Por_Pty() && app && app->UI() && app->Engine().Hay_Visor() && app->MainPage() && app->MainPage()->shown) {
+        if (!Reloj_Propio() && lista) {
             Paso_Pty(*app);
             return;
         }
-        if (!app || !app->UI() || !app->Engine().Hay_Visor() || app->UI()->TopPage() != (TPDAUIEngineElementPage*)app->MainPage() ||
-            !app->MainPage() || !app->MainPage()->shown) {
+        if (!lista || app->UI()->TopPage() != (TPDAUIEngineElementPage*)app->MainPage()) {
             v_->SetTimer(kTimerReplay, 100);
             return;
         }
         if (siguiente_ >= fixes_.size()) return;
-        // The drive starts on the maps the start-up opens: a headless run waits for them here, with
-        // its clock standing, so that the first fix comes at the same time of the program's clock in
-        // every run and every run shows the same frames.
-        if (siguiente_ == 0 && a_.headless) Espera_Mapas(*app);
         const TFixNMEA& f = fixes_[siguiente_];
-        if (siguiente_ == 0 && a_.headless) {
+        if (siguiente_ == 0) {
+            // The drive starts on the maps the start-up opens: the run waits for them here, with its
+            // clock standing, so that the first fix comes at the same time of the program's clock in
+            // every run and every run shows the same frames.
+            Espera_Mapas(*app);
             g_tick_base = g_reloj ? g_reloj->Ahora() : 0;
             g_utc_base = dia_ * 86400000LL + f.ms;
             plat::Set_Fuente_Hora_UTC(UTC_Programa);
+            if (!Inicia_Fuente_Pty(*app)) return;
+            base_tratadas_ = app->Engine().Sentencias_GPS_Tratadas();
         }
-        for (const std::string& s : f.frases) app->Engine().LeeNuevoPunto_NMEA(s.c_str());
-        app->Engine().OnTimerBeat();
+        if (!pty_.Escribe_Paso(f)) {
+            std::fprintf(stderr, "Zelnor: the replay could not write to %s\n", pty_.Esclavo().c_str());
+            Falla_Replay();
+            return;
+        }
+        escritas_ += static_cast<uint32_t>(f.frases.size());
+        if (!Espera_Fijo(*app)) {
+            std::fprintf(stderr, "Zelnor: the receiver's thread did not take fix %zu of the replay within %d s\n",
+                         siguiente_ + 1, kEsperaFijoS);
+            Falla_Replay();
+            return;
+        }
         ++siguiente_;
-        if (!a_.frames.empty()) Escribe_Frame();
+        Escribe_Frame();
         if (siguiente_ < fixes_.size()) {
-            int64_t paso = fixes_[siguiente_].ms - f.ms;
-            if (paso < 0) paso += 86400000;
-            const double ms = static_cast<double>(paso) / a_.velocidad;
-            v_->SetTimer(kTimerReplay, static_cast<unsigned>(std::max(1.0, std::min(ms, 3600000.0))));
+            const int64_t ms = TReplayPty::Pausa_Ms(f, fixes_[siguiente_], 0, a_.velocidad);
+            v_->SetTimer(kTimerReplay, static_cast<unsigned>(std::max<int64_t>(1, ms)));
         } else if (a_.quit_after < 0) {
             // The run ends after the last fix.
             v_->Post(kMsgSenyalApp, 0, 0);
         }
     }
 
-    // The first step maps a COM port to the pair's slave, starts the moving map on it and the
-    // writer; the later ones watch the writer and end the run a second after the last fix.
+    // Until the real-time thread has handled every sentence written so far, on its own clock
+    // (bounded), serving the window's messages meanwhile with the program's clock standing; then
+    // the messages the thread posted on the way (its new-data notice among them) are served too.
+    bool Espera_Fijo(TZelnorApp& app) {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(kEsperaFijoS);
+        plat::TMensaje m;
+        while (app.Engine().Sentencias_GPS_Tratadas() - base_tratadas_ < escritas_) {
+            if (std::chrono::steady_clock::now() >= limite) return false;
+            if (v_->Peek(m, true)) v_->Dispatch(m);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < kMensajesTrasFijo && v_->Peek(m, true); ++i) v_->Dispatch(m);
+        return true;
+    }
+
+    void Falla_Replay() {
+        error_frames = true;
+        v_->Post(kMsgSenyalApp, 0, 0);
+    }
+
+    // Opens the pair, maps the first COM port the settings do not map themselves ("LinuxSerial")
+    // to its slave, and starts the moving map on it; false, with the run ending, when the pair
+    // cannot be opened.
+    bool Inicia_Fuente_Pty(TZelnorApp& app) {
+        std::string error;
+        if (!pty_.Abre(error)) {
+            std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
+            Falla_Replay();
+            return false;
+        }
+        int n = 1;
+        while (n < 99 && !Config_LeeString("LinuxSerial", ("COM" + std::to_string(n)).c_str(), "").IsEmpty()) ++n;
+        setenv(("ZELNOR_COM" + std::to_string(n)).c_str(), pty_.Esclavo().c_str(), 1);
+        g_entrada_replay = TConfigPuerto(nullptr);
+        g_entrada_replay.puerto = n - 1;
+        g_entrada_replay.nombre_protocolo = "NMEA";
+        g_entrada_replay.baudios = 4800;
+        Set_Acceso_Ajustes_Puertos({Entrada_Replay, [] {}});
+        pty_en_marcha_ = true;
+        // Sources already running were started on the saved connection: they start again on this one.
+        if (app.Engine().EstadoComanda(kComandaMovingMap)) app.Engine().EjecutaComanda(kComandaMovingMap, "", 0);
+        app.Engine().EjecutaComanda(kComandaMovingMap, "", 0);
+        return true;
+    }
+
+    // The first step starts the moving map on the pair and the writer; the later ones watch the
+    // writer and end the run a second after the last fix.
     void Paso_Pty(TZelnorApp& app) {
         if (pty_en_marcha_) {
             if (!pty_.Terminado()) {
@@ -319,26 +378,8 @@ class TSesion {
             }
             return;
         }
-        std::string error;
-        if (!pty_.Abre(error)) {
-            std::fprintf(stderr, "Zelnor: %s\n", error.c_str());
-            v_->Post(kMsgSenyalApp, 0, 0);
-            return;
-        }
-        // The first COM port the settings do not map themselves ("LinuxSerial") is the slave's.
-        int n = 1;
-        while (n < 99 && !Config_LeeString("LinuxSerial", ("COM" + std::to_string(n)).c_str(), "").IsEmpty()) ++n;
-        setenv(("ZELNOR_COM" + std::to_string(n)).c_str(), pty_.Esclavo().c_str(), 1);
-        g_entrada_replay = TConfigPuerto(nullptr);
-        g_entrada_replay.puerto = n - 1;
-        g_entrada_replay.nombre_protocolo = "NMEA";
-        g_entrada_replay.baudios = 4800;
-        Set_Acceso_Ajustes_Puertos({Entrada_Replay, [] {}});
-        // Sources already running were started on the saved connection: they start again on this one.
-        if (app.Engine().EstadoComanda(kComandaMovingMap)) app.Engine().EjecutaComanda(kComandaMovingMap, "", 0);
-        app.Engine().EjecutaComanda(kComandaMovingMap, "", 0);
+        if (!Inicia_Fuente_Pty(app)) return;
         pty_.Inicia(fixes_, 0, a_.velocidad);
-        pty_en_marcha_ = true;
         v_->SetTimer(kTimerReplay, 200);
     }
 
@@ -354,6 +395,8 @@ class TSesion {
     std::vector<TFixNMEA> fixes_;
     size_t siguiente_ = 0;
     int64_t dia_ = 0;
+    // The sentences written by a headless run's own steps, and the thread's count before them.
+    uint32_t escritas_ = 0, base_tratadas_ = 0;
 };
 
 }  // namespace

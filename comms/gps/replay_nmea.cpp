@@ -152,18 +152,22 @@ void TReplayPty::Hilo(std::vector<TFixNMEA> pasos, int ms_fijo, double velocidad
         const int64_t pausa = ms_fijo > 0 ? ms_fijo
                               : i == 0    ? 0
                                           : Pausa_Ms(pasos[i - 1], pasos[i], 0, velocidad);
-        if (!Duerme(pausa)) break;
-        std::string bloque;
-        for (const std::string& s : pasos[i].frases) bloque += s + "\r\n";
-        size_t hecho = 0;
-        while (hecho < bloque.size()) {
-            const ssize_t k = write(maestro_, bloque.data() + hecho, bloque.size() - hecho);
-            if (k < 0 && errno == EINTR) continue;
-            if (k <= 0) break;
-            hecho += static_cast<size_t>(k);
-        }
-        if (hecho < bloque.size()) break;
-        ++escritos_;
+        if (!Duerme(pausa) || !Escribe_Paso(pasos[i])) break;
     }
     terminado_ = true;
+}
+
+bool TReplayPty::Escribe_Paso(const TFixNMEA& paso) {
+    if (maestro_ < 0) return false;
+    std::string bloque;
+    for (const std::string& s : paso.frases) bloque += s + "\r\n";
+    size_t hecho = 0;
+    while (hecho < bloque.size()) {
+        const ssize_t k = write(maestro_, bloque.data() + hecho, bloque.size() - hecho);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        hecho += static_cast<size_t>(k);
+    }
+    ++escritos_;
+    return true;
 }

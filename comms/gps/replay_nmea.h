@@ -38,6 +38,9 @@ class TReplayPty {
     // 0, else at the fixes' time differences divided by velocidad (a step back past midnight
     // counts forward; a pause is at most an hour).
     void Inicia(std::vector<TFixNMEA> pasos, int ms_fijo, double velocidad);
+    // Writes one step now, on the caller's thread, as Inicia's writer does; false when the pair
+    // is not open or the write fails. Not beside a running writer.
+    bool Escribe_Paso(const TFixNMEA& paso);
     // Waits for the writer to end (all written, or Para).
     void Espera();
     void Para();

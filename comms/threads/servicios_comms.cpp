@@ -23,6 +23,7 @@ class TFuenteTiempoRealComms : public IFuenteTiempoReal, private IFlotaGPS {
     // The fleet's argument keeps the receiver's connection.
     void Para(int mantiene) override { hilo_.Para(mantiene != 0); }
     TDatosGPSActual Fijo_Actual() override { return hilo_.Fijo_Actual(); }
+    uint32_t Sentencias_Tratadas() override { return hilo_.Sentencias_Tratadas(); }
 
   private:
     void Set_DatosGPSActual(int, const TDatosGPSActual& fijo) override { flota_.Set_DatosGPSActual(fijo); }

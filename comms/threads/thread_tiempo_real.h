@@ -48,6 +48,8 @@ class TThreadTiempoReal : public TThreadKVX {
 
     bool Terminado() const { return terminado_.load(); }
     int Actividad() const { return actividad_.load(); }
+    // The NMEA sentences read from the port and handled to the end (fix delivered, notice posted).
+    uint32_t Sentencias_Tratadas() const { return port_.sentencias_tratadas.load(); }
     // A copy of the current fix.
     TDatosGPSActual Fijo_Actual();
     DString Ultimo_Error();

@@ -233,6 +233,12 @@ bool TControlFlota::Fuente_Activa(int kind) {
     return realTimeThreads[kind] != nullptr;
 }
 
+uint32_t TControlFlota::Sentencias_Tratadas(int kind) {
+    if (kind < 0 || kind >= kNumFuentes) return 0;
+    TCriticalSectionKVXEntra e(lock);
+    return realTimeThreads[kind] ? realTimeThreads[kind]->Sentencias_Tratadas() : 0;
+}
+
 bool TControlFlota::Hay_Movil_Activo() {
     TCriticalSectionKVXEntra e(lock);
     if (outsideSource.activa) return true;

@@ -116,6 +116,8 @@ class TControlFlota : public TElementoGPS {
     // Appends every mobile's track log to its file, as emptying the fleet does.
     void Guarda_Logs();
     bool Fuente_Activa(int kind);
+    // The NMEA sentences the kind's running thread has handled to the end; 0 when none runs.
+    uint32_t Sentencias_Tratadas(int kind);
     bool Hay_Movil_Activo();
     bool Hay_Movil_Con_Datos();
     bool Movil_Activo_Sin_Seleccion();

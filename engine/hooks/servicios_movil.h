@@ -30,6 +30,9 @@ class IFuenteTiempoReal {
     virtual void Para(int arg) = 0;
     // A copy of the thread's own current fix.
     virtual TDatosGPSActual Fijo_Actual() = 0;
+    // The NMEA sentences the thread has read and handled to the end; a source that reads none
+    // counts none.
+    virtual uint32_t Sentencias_Tratadas() { return 0; }
 };
 
 // Null restores the default, which makes no source.
