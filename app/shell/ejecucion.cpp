@@ -327,7 +327,8 @@ class TSesion {
     bool Espera_Fijo(TZelnorApp& app) {
         const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(kEsperaFijoS);
         plat::TMensaje m;
-        while (app.Engine().Sentencias_GPS_Tratadas() - base_tratadas_ < escritas_) {
+        // A thread started again counts from 0: it never reaches the mark, and the wait fails.
+        while (app.Engine().Sentencias_GPS_Tratadas() < base_tratadas_ + escritas_) {
             if (std::chrono::steady_clock::now() >= limite) return false;
             if (v_->Peek(m, true)) v_->Dispatch(m);
             else std::this_thread::sleep_for(std::chrono::milliseconds(1));
