@@ -94,6 +94,17 @@ class SimuladorMonaco : public ::testing::Test {
         fs::remove_all(carpeta_, ec);
     }
     std::string Mapa() const { return carpeta_ + "/maps/demo/monaco.mpvf"; }
+    // An address as the inspection tool finds it on the map: false, with its output, when the tool
+    // fails or gives no address line.
+    ::testing::AssertionResult Direccion_Quorv(const std::string& texto, TDireccionQuorv& d) const {
+        int estado = -1;
+        const std::string salida =
+            Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' \"" + texto + "\"", &estado);
+        if (estado != 0) return ::testing::AssertionFailure() << "quorv address ended with " << estado << ": " << salida;
+        d = Lee_Direccion(salida);
+        if (!d.hallada) return ::testing::AssertionFailure() << texto << ": " << salida;
+        return ::testing::AssertionSuccess();
+    }
     // The program as its run starts it, headless, with the map on its command line.
     void Arranca(int ancho = 480, int alto = 640) {
         TZelnorApp::Instala_Servicios(true);
@@ -189,14 +200,7 @@ TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsL
     // The two addresses, by the inspection tool.
     const char* const textos[] = {"Rue du Ténao 1", "Quai Antoine 1er 4"};
     TDireccionQuorv dir[2];
-    for (int i = 0; i < 2; ++i) {
-        int estado = -1;
-        const std::string salida =
-            Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' '" + textos[i] + "'", &estado);
-        ASSERT_EQ(estado, 0) << salida;
-        dir[i] = Lee_Direccion(salida);
-        ASSERT_TRUE(dir[i].hallada) << textos[i] << ": " << salida;
-    }
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(Direccion_Quorv(textos[i], dir[i]));
 
     Arranca();
     // The car's profile on the roads, the fastest route: profile 6 of the inspection tool.
@@ -286,12 +290,8 @@ TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsL
 // screen shows that address's street in the page's position label, and so does a tap a few metres off
 // its road.
 TEST_F(SimuladorMonaco, ATapOnTheMapPickPageAtAnAddressOrBesideItsRoadShowsItsStreet) {
-    int estado = -1;
-    const std::string salida =
-        Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' 'Rue du Ténao 1'", &estado);
-    ASSERT_EQ(estado, 0) << salida;
-    const TDireccionQuorv dir = Lee_Direccion(salida);
-    ASSERT_TRUE(dir.hallada) << salida;
+    TDireccionQuorv dir;
+    ASSERT_TRUE(Direccion_Quorv("Rue du Ténao 1", dir));
 
     Arranca();
     // The map opened again as the command line opens it: the start-up's own workspace replaced it.
@@ -370,14 +370,7 @@ TEST_F(SimuladorMonaco, ATapOnTheMapPickPageAtAnAddressOrBesideItsRoadShowsItsSt
 TEST_F(SimuladorMonaco, GoOnTheItineraryNavigatesAlongTheRoadsTowardsTheFirstStop) {
     const char* const textos[] = {"Rue du Ténao 1", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6"};
     TDireccionQuorv dir[3];
-    for (int i = 0; i < 3; ++i) {
-        int estado = -1;
-        const std::string salida =
-            Ejecuta_Orden("'" + carpeta_ + "/quorv' address '" + Mapa() + "' \"" + textos[i] + "\"", &estado);
-        ASSERT_EQ(estado, 0) << salida;
-        dir[i] = Lee_Direccion(salida);
-        ASSERT_TRUE(dir[i].hallada) << textos[i] << ": " << salida;
-    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Direccion_Quorv(textos[i], dir[i]));
     std::string error;
     ASSERT_TRUE(pty_.Abre(error)) << error;
     std::ofstream(fs::path(carpeta_) / "gps.ini", std::ios::app)
