@@ -131,3 +131,7 @@ class IMapaVectorial : public TElementoGPS {
 using FuncionCreaVectorial = IMapaVectorial* (*)(TMapa& mapa);
 void Set_Creador_Vectorial(FuncionCreaVectorial f);
 FuncionCreaVectorial Creador_Vectorial();
+// The bytes the vector maps' shared cell cache holds; 0 while no vector map is installed.
+using FuncionMemoriaVectorial = int64_t (*)();
+void Set_Memoria_Cache_Vectorial(FuncionMemoriaVectorial f);
+int64_t Memoria_Cache_Vectorial();

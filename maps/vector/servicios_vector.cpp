@@ -57,6 +57,7 @@ void Libera_Cache() {
 void Instala_Servicios_Vector() {
     Crea_Cache_MPVF();
     Set_Creador_Vectorial(Crea);
+    Set_Memoria_Cache_Vectorial(Memoria_Cache);
     Set_Vectorial_Red(Red);
     TServiciosIndice s = Servicios_Indice();
     s.paises = Paises;
@@ -69,6 +70,7 @@ void Instala_Servicios_Vector() {
 
 void Retira_Servicios_Vector() {
     Set_Creador_Vectorial(nullptr);
+    Set_Memoria_Cache_Vectorial(nullptr);
     Set_Vectorial_Red(nullptr);
     TServiciosIndice s = Servicios_Indice();
     s.paises = nullptr;
