@@ -42,9 +42,9 @@ int64_t Memoria_Cache() {
 }
 
 // The road magnet's street: the nearest road of the map set's vector maps within the radius.
-bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double, TGeoCode& g) {
+bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double rumbo, TGeoCode& g) {
     if (!hub) return false;
-    return hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles, g, static_cast<float>(radio));
+    return hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles, g, static_cast<float>(radio), static_cast<float>(rumbo));
 }
 
 void Libera_Cache() {
