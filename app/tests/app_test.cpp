@@ -374,6 +374,17 @@ TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {
         if (c.llamada) EXPECT_EQ(Posicion(motor_->llamadas, c.llamada) < motor_->llamadas.size(), true) << c.luz;
         else EXPECT_FALSE(hay) << c.noche << " " << c.luz;
     }
+    // With the screen off the check is skipped; once it is on again the switch comes.
+    Config_EscribeInt("Windows", "Vision_Nocturna", 1);
+    motor_->luz = 1;
+    app_->UI()->screenOff = 1;
+    motor_->llamadas.clear();
+    reloj_.Avanza(2100);
+    app_->UpdateAutoNightMode();
+    EXPECT_EQ(Posicion(motor_->llamadas, "cmd 129 0 -1"), motor_->llamadas.size());
+    app_->UI()->screenOff = 0;
+    app_->UpdateAutoNightMode();
+    EXPECT_LT(Posicion(motor_->llamadas, "cmd 129 0 -1"), motor_->llamadas.size());
     Config_EscribeInt("Windows", "Vision_Nocturna", 0);
 }
 
