@@ -678,6 +678,9 @@ TEST_F(App, ALongPressOnTheMapPopsUpItsCommandsAndAChoiceRunsOne) {
     const TRectIG r = pagina.Gadget()->GetScreenRect();
     const std::string punto_visor = "punto " + std::to_string(100 + r.left) + " " + std::to_string(200 + r.top);
     EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{punto_visor, "contextual", "pausa 1"}));
+    // The menu opens where the press was.
+    EXPECT_EQ(menu->left, 100 + r.left);
+    EXPECT_EQ(menu->top, 200 + r.top);
 
     // Choosing closes the menu (the centring goes on) and runs the item's command with its text.
     motor_->llamadas.clear();
