@@ -9,6 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Inicia();
+    // The projection is read as the elevation grid reads it, against the datum list.
+    fuzz::Datum_De_Trabajo();
     if (size > 65536) return 0;
     const std::string texto(reinterpret_cast<const char*>(data), size);
     const size_t a = texto.find('|');

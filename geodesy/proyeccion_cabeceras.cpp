@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/files/fichero_kvx.h"
+#include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
 #include "base/strings/palabras.h"
 #include "geodesy/datums.h"
@@ -105,6 +106,17 @@ bool TProyeccion::Lee_PRJ(TFicheroKVX& f, DString& error, int& datum) {
     // A bracketed projection text of another kind ("PROJCS[...").
     if (primera.strchr('[') > 0) return false;
     return Lee_PRJ_Claves(f, error, datum);
+}
+
+bool TProyeccion::Lee_PRJ_Texto(const char* texto, DString& error, int& datum) {
+    const char* t = texto ? texto : "";
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, t, static_cast<int>(std::strlen(t)));
+    DString e;
+    if (!Lee_PRJ(f, e, datum)) {
+        error = e.IsEmpty() ? DString("Data not found in PRJ file.") : e;
+        return false;
+    }
+    return true;
 }
 
 bool TProyeccion::Lee_PRJ_Claves(TFicheroKVX& f, DString& error, int& datum) {

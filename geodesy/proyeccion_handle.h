@@ -103,6 +103,9 @@ class TProyeccion {
     bool Lee_PRJ(const char* fichero, DString& error, int& datum);
     bool Lee_PRJ(TFicheroKVX& f, DString& error, int& datum);
     bool Lee_PRJ_Claves(TFicheroKVX& f, DString& error, int& datum);
+    // The same from the text of such a file (an elevation grid's metadata carries it); a failure
+    // that names nothing says "Data not found in PRJ file.".
+    bool Lee_PRJ_Texto(const char* texto, DString& error, int& datum);
 
   protected:
     // Installs an object the handle will own (the previous one released first).

@@ -47,6 +47,9 @@ struct TPeticionHttp {
     std::string ca_bundle;
     int timeout_conexion_s = 30;
     int timeout_datos_s = 60;  // a stretch without a byte that ends the request
+    // The whole request, from connecting to its last byte: a server that trickles its answer a few
+    // bytes at a time passes the data time-out but not this. 0 or less: no bound.
+    int timeout_total_s = 0;
     int max_redirecciones = 5;
     // Body bytes of the final answer with its status; false ends the request as cancelled.
     std::function<bool(int estado, const char* datos, size_t n)> al_datos;

@@ -9,9 +9,10 @@
 namespace {
 
 // The code point at s (n bytes left) and the bytes it takes; a byte that starts no UTF-8 sequence
-// is its own character, so a single-byte degree sign (0xBA) is read as such.
+// is its own character, so a single-byte degree sign (0xBA) is read as such. An overlong form is
+// no character: "C0 A7" is not an apostrophe.
 int Caracter(const char* s, int n, uint32_t& cp) {
-    const int k = UTF8_Lee_Caracter(s, n, cp);
+    const int k = UTF8_Lee_Caracter_Estricto(s, n, cp);
     if (cp == 0xFFFD && k == 1) cp = static_cast<unsigned char>(s[0]);
     return k > 0 ? k : 1;
 }
@@ -58,7 +59,7 @@ int Forma_Coordenada(const DString& texto) {
         const int k = Caracter(s + i, n - i, cp);
         if (Es_Grado(cp)) grado = true;
         if (cp == '"') segundo = true;
-        if (cp == '\'') {
+        if (cp == '\'' && k == 1) {
             int j = i;
             while (j < n && s[j] == '\'') ++j;
             (j - i >= 2 ? segundo : minuto) = true;

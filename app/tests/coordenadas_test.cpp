@@ -47,6 +47,11 @@ TEST(Coordenadas, TheShownTextGivesItsFormAndBoxes) {
         {"41\xC2\xBA 07' N extra", kFormaValor, {"0000041"}, true, 0},  // too many words for its form
         {"", kFormaValor, {"0000000"}, false, 0},
         {"\xE2\x82\xAC\xE2\x82\xAC", kFormaValor, {"0000000"}, false, 0},  // only characters beyond 0x7F
+        // Overlong forms of the apostrophe are no apostrophes, only blanks.
+        {"\xC0\xA7", kFormaValor, {"0000000"}, false, 0},
+        {"\xE0\x80\xA7", kFormaValor, {"0000000"}, false, 0},
+        {"41\xC2\xBA 07\xC0\xA7 N", kFormaGrados, {"41", "0700000"}, true, 0},
+        {"41\xC2\xBA 07\xE0\x80\xA7\xE0\x80\xA7 N", kFormaGrados, {"41", "0700000"}, true, 0},
     };
     for (const CasoForma& c : casos) {
         EXPECT_TRUE(Forma_Coordenada(DString(c.texto)) == c.forma || c.forma == kFormaValor) << c.texto;

@@ -3,12 +3,15 @@
 // its answer, and the house number; then the country chooser.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_menu_address.h"
 #include "app/pages/destinations/texto_direccion.h"
 #include "app/tests/destinos_prueba.h"
 #include "settings/config/config.h"
+#include "settings/store/config_recent.h"
 #include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/text/textbox.h"
@@ -172,6 +175,37 @@ TEST(CiudadReciente, ShortAndBadEntriesReadWhatTheyHold) {
         EXPECT_STREQ(g.pais.c_str(), c.pais) << c.entrada;
         EXPECT_STREQ(g.ciudad.c_str(), c.ciudad) << c.entrada;
         EXPECT_EQ(g.id_area, c.area) << c.entrada;
+    }
+}
+
+// Recent cities saved and read back keep every field and their places in the list.
+TEST(CiudadReciente, EntriesAndTheirPlacesSurviveASaveAndReload) {
+    for (const char* e : {"\\Paris\\12\\\\\\", "\\Paris\\-1\\75000\\\\", "PARIS",
+                          "France\\PARIS\\7\\75000\\IDF\\Europe/Paris"}) {
+        SCOPED_TRACE(e);
+        TGeoCode a;
+        Lee_Ciudad_Reciente(e, a);
+        TGeoCode b;
+        Lee_Ciudad_Reciente(Entrada_Ciudad_Reciente(a).c_str(), b);
+        EXPECT_STREQ(b.pais.c_str(), a.pais.c_str());
+        EXPECT_STREQ(b.ciudad.c_str(), a.ciudad.c_str());
+        EXPECT_EQ(b.id_area, a.id_area);
+        EXPECT_STREQ(b.codigo_postal.c_str(), a.codigo_postal.c_str());
+        EXPECT_STREQ(Entrada_Ciudad_Reciente(b).c_str(), Entrada_Ciudad_Reciente(a).c_str());
+    }
+    TGeoCode p;
+    Lee_Ciudad_Reciente("\\Paris\\12", p);
+    EXPECT_EQ(p.id_area, 12);
+    const struct {
+        std::vector<const char*> entradas;
+    } listas[] = {{{"A", "", "B"}}, {{"", "", "C"}}, {{"", "x,y", "", "z"}}, {{"A", "B", "", ""}}};
+    for (const auto& l : listas) {
+        const int n = static_cast<int>(l.entradas.size());
+        std::vector<DString> guardadas(l.entradas.begin(), l.entradas.end()), leidas(l.entradas.size());
+        const DString texto = TVecConfig<DString>::Texto_Lista(guardadas.data(), n);
+        SCOPED_TRACE(texto.c_str());
+        TVecConfig<DString>::Lee_Texto_Lista(texto.c_str(), leidas.data(), n);
+        for (int i = 0; i < n; ++i) EXPECT_STREQ(leidas[size_t(i)].c_str(), l.entradas[size_t(i)]) << i;
     }
 }
 

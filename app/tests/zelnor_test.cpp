@@ -488,3 +488,33 @@ TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
 }
 
 }  // namespace
+
+// A compiled skin whose start page is damaged: the program ends, and standard error says which page
+// of which skin failed, as it does for a skin that does not load at all.
+TEST(Zelnor, ADamagedPageInACompiledSkinIsNamedOnStandardError) {
+    const std::string carpeta = Copia_Programa("zelnor_cskin_");
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        std::string c;
+        ~TBorra() {
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{carpeta};
+    const std::string skins = carpeta + "/symbols/skins";
+    const std::string danyada = carpeta + "/pageSplash.cpage";
+    std::ofstream(danyada, std::ios::binary) << "\x01\x02\x03";
+    std::string cmd = "cd '" + skins + "/default' && '" QUORV_EMPAQUETADOR "' '" + skins + "/broken.cskin'";
+    for (const auto& e : fs::directory_iterator(skins + "/default")) cmd += " '" + e.path().filename().string() + "'";
+    cmd += " 'pageSplash.cpage=" + danyada + "' >/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ofstream(fs::path(carpeta) / "gps.ini", std::ios::app) << "UISkin_Name=broken.cskin\n";
+    // The run ends by itself; the bound only keeps a fault from holding the suite.
+    std::system((Entorno(carpeta) + "timeout 300 ./Zelnor --headless --frames frames > salida.txt 2>&1; echo $? > fin.txt")
+                    .c_str());
+    const std::string salida = Lee(fs::path(carpeta) / "salida.txt");
+    EXPECT_EQ(Lee(fs::path(carpeta) / "fin.txt"), "255\n") << salida;
+    EXPECT_NE(salida.find("Zelnor: pageSplash of skin broken.cskin: Error opening page, the compiled page is cut.\n"),
+              std::string::npos)
+        << salida;
+}

@@ -72,6 +72,20 @@ int Redondea_Entero(double x) {
     return static_cast<int>(r);
 }
 
+int32_t Trunca_Int32(double x) {
+    if (!(x == x)) return 0;
+    if (x >= 2147483647.0) return INT32_MAX;
+    if (x <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(x);
+}
+
+int16_t Trunca_Int16(double x) {
+    if (!(x == x)) return 0;
+    if (x >= 32767.0) return INT16_MAX;
+    if (x <= -32768.0) return INT16_MIN;
+    return static_cast<int16_t>(x);
+}
+
 bool Double_Casi_Igual(double a, double b) {
     return std::fabs(a - b) < 0.001;
 }

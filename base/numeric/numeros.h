@@ -19,6 +19,10 @@ int64_t RaizCuadrada_Entera64(int64_t a);
 // Nearest integer, ties to the lower one (2.5 -> 2, -2.5 -> -3). Values outside the int range
 // saturate.
 int Redondea_Entero(double x);
+// x truncated toward zero as a cast would, for any double: values beyond the type's range saturate
+// and NaN gives 0 (a cast of those is undefined).
+int32_t Trunca_Int32(double x);
+int16_t Trunca_Int16(double x);
 // |a - b| < 0.001.
 bool Double_Casi_Igual(double a, double b);
 

@@ -38,6 +38,14 @@ int UTF8_Lee_Caracter(const char* s, int n, uint32_t& cp) {
     return k;
 }
 
+int UTF8_Lee_Caracter_Estricto(const char* s, int n, uint32_t& cp) {
+    const int k = UTF8_Lee_Caracter(s, n, cp);
+    // The least code point each length may carry; a shorter form would have held it.
+    static constexpr uint32_t kMinimo[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (k >= 2 && k <= 4 && (cp < kMinimo[k] || (cp >= 0xD800 && cp <= 0xDFFF))) cp = 0xFFFD;
+    return k;
+}
+
 int UTF8_Escribe_Caracter(uint32_t c, char* o) {
     if (c < 0x80) {
         o[0] = static_cast<char>(c);

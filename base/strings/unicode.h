@@ -18,6 +18,9 @@ int UTF16_a_UTF8(const char16_t* u, int n, char* out, int out_bytes);
 // One code point read at s, with n bytes available; returns the bytes it took (0 only when n <= 0).
 // Malformed input gives U+FFFD, consuming the lead byte and the continuation bytes that matched.
 int UTF8_Lee_Caracter(const char* s, int n, uint32_t& cp);
+// The same for text that must be well formed (what a user or a file typed): an overlong form, an
+// encoded surrogate or a value beyond Unicode also gives U+FFFD, with the bytes it took.
+int UTF8_Lee_Caracter_Estricto(const char* s, int n, uint32_t& cp);
 // One code point written in 1 to 4 bytes; returns their number.
 int UTF8_Escribe_Caracter(uint32_t cp, char* out);
 // Whether the byte is a UTF-8 continuation byte (0x80 to 0xBF).

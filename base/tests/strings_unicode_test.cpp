@@ -57,6 +57,28 @@ TEST_F(Conversion, DecodificaUTF8) {
     EXPECT_EQ(std::u16string(out), u"\uFFFD\uFFFD");
 }
 
+TEST_F(Conversion, DecodificaUTF8EstrictoRechazaFormasLargasYSurrogados) {
+    struct {
+        std::string bytes;
+        uint32_t cp;
+        int tomados;
+    } casos[] = {
+        {"\xC0\xA7", 0xFFFD, 2},         {"\xE0\x80\xA7", 0xFFFD, 3},  // the apostrophe, overlong
+        {"\xC1\xBF", 0xFFFD, 2},         {"\xF0\x8F\xBF\xBF", 0xFFFD, 4},
+        {"\xED\xA0\x80", 0xFFFD, 3},     // an encoded surrogate
+        {"\xF4\x90\x80\x80", 0xFFFD, 4},  // beyond Unicode
+        {"\xC2\x80", 0x80, 2},           {"\xE0\xA0\x80", 0x800, 3},
+        {"\xF0\x90\x80\x80", 0x10000, 4}, {"\xEE\x80\x80", 0xE000, 3},
+        {"'", '\'', 1},                  {"\xC3", 0xFFFD, 1},
+    };
+    for (const auto& c : casos) {
+        uint32_t cp = 0;
+        EXPECT_EQ(UTF8_Lee_Caracter_Estricto(c.bytes.data(), static_cast<int>(c.bytes.size()), cp), c.tomados)
+            << c.bytes;
+        EXPECT_EQ(cp, c.cp) << c.bytes;
+    }
+}
+
 TEST_F(Conversion, CodificaUTF8) {
     struct {
         std::u16string unidades;

@@ -31,11 +31,13 @@ bool Anyade_Respuesta(DString& respuesta, int& largo, const char* d, size_t n, b
 
 constexpr const char* kFrontera = "MULTI-PARTS-FORM-DATA-BOUNDARY-PAOSODI";
 
-// Connection settings, read at every request.
-void Ajustes(plat::TPeticionHttp& p) {
+// Connection settings, read at every request. The total bound serves answers that a caller waits
+// for; a file download's progress is shown and it can be cancelled, so it is bounded only on ask.
+void Ajustes(plat::TPeticionHttp& p, bool acotada = true) {
     p.ca_bundle = Config_LeeString("Internet", "CA_Bundle", "").c_str();
     p.timeout_conexion_s = Config_LeeInt("Internet", "Timeout_Conexion", 30);
     p.timeout_datos_s = Config_LeeInt("Internet", "Timeout_Datos", 60);
+    p.timeout_total_s = acotada ? Config_LeeInt("Internet", "Timeout_Total", 60) : 0;
 }
 
 void Anyade_Cabeceras(plat::TPeticionHttp& p, const DString& cabeceras) {
@@ -227,7 +229,7 @@ bool TClienteHTTP::Peticion(const char* url, int modo, DString& respuesta, const
     plat::TPeticionHttp p;
     p.url = url;
     p.agente = userAgent.c_str();
-    Ajustes(p);
+    Ajustes(p, modo == 0 || acotaFicheros);
     Anyade_Cabeceras(p, cabeceras);
     plat::TRespuestaHttp r;
     int64_t recibidos = 0;
@@ -528,7 +530,7 @@ bool TClienteHTTP::Post_Multipart(const char* url, const char* fichero, const ch
     p.url = url;
     p.metodo = "POST";
     p.agente = userAgent.c_str();
-    Ajustes(p);
+    Ajustes(p, acotaFicheros);
     p.cabeceras.push_back(std::string("Content-Type: multipart/form-data; boundary=") + kFrontera);
     p.cabeceras.push_back("Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     p.cabeceras.push_back("Accept-Charset: ISO-8859-1,utf-8;q=0.7,*;q=0.7");

@@ -106,6 +106,9 @@ class TClienteHTTP {
     // falls back to the socket path.
     int64_t maxBytes = 0;
     int32_t maxSegundos = 0;
+    // Whether file downloads and uploads too end at the "Internet" "Timeout_Total" setting (60 s by default), as
+    // text answers and form posts always do: for small files fetched while the user waits (map tiles).
+    bool acotaFicheros = false;
     void* window = nullptr;
     const char* login;
     const char* password;

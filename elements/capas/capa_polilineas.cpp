@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "graphics/icons/dib_cache.h"
@@ -125,8 +126,9 @@ void TCapaPolilineas::Recalcula_Escalas() {
     inv_max = max_activa ? 1.0f / escala_max : 0.0f;
     con_limite = min_activa || max_activa;
     nivel_cache = 16;
-    umbral_min = min_activa ? static_cast<int32_t>(65536.0f * inv_min) : 0;
-    umbral_max = max_activa ? static_cast<int32_t>(65536.0f * inv_max) : 0;
+    // A scale from a file may be as small as it likes: the thresholds saturate.
+    umbral_min = min_activa ? Trunca_Int32(65536.0 * double(inv_min)) : 0;
+    umbral_max = max_activa ? Trunca_Int32(65536.0 * double(inv_max)) : 0;
 }
 
 bool TCapaPolilineas::Paso_Visible(float v, int nivel, bool zoom) const {

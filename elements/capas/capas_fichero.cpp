@@ -6,6 +6,7 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/fitx_utils.h"
 #include "base/monitors/monitor_proc.h"
+#include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "elements/capas/capa_polilineas.h"
 #include "graphics/icons/dib_cache.h"
@@ -105,9 +106,9 @@ void Lee_Linea_Capa(TCapaPolilineas& c, const DString& valores, int indice_idiom
         c.dia.Color_Relleno = TColorIG(static_cast<uint32_t>(Entero(s(3))));
         c.Set_Flag(bVisible, (Entero(s(4)) & 1) != 0);
         c.escala_max = static_cast<float>(s(5).atof());
-        c.dia.Alpha_Relleno = static_cast<int16_t>(s(6).atof() * 255.0);
+        c.dia.Alpha_Relleno = Trunca_Int16(s(6).atof() * 255.0);
         c.dia.Estilo_Relleno = static_cast<int8_t>(Entero(s(7)));
-        c.dia.Ancho_Pluma = static_cast<int32_t>(s(8).atof());
+        c.dia.Ancho_Pluma = Trunca_Int32(s(8).atof());
         c.dia.Ancho_Metros = static_cast<float>(s(9).atof());
     }
     if (n >= 12) {
@@ -281,7 +282,7 @@ bool TCapasPolilineas::Lee_Lista_Binaria(TFicheroKVX& f, DString& error, const c
         if (v > 2) {
             double opacidad = 0;
             f >> opacidad;
-            c->dia.Alpha_Relleno = static_cast<int16_t>(opacidad * 255.0);
+            c->dia.Alpha_Relleno = Trunca_Int16(opacidad * 255.0);
         }
         unsigned char b = 0;
         if (v > 3) {

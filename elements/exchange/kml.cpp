@@ -426,15 +426,16 @@ bool Lee_Contenedor_KML(TContextoKML& ctx, TItemXML& nodo, TListaElementosInterc
             delete b;
             return false;
         }
-        if (b) lista->Anyade_Baliza(b, -1, true);
+        // Marked once for the whole list below: marking each one walks every waypoint read so far.
+        if (b) lista->Anyade_Baliza(b, -1, false);
         if (t) {
             t->Set_Flag(bNuevo, true);
             out.Anyade(t);
         }
     }
     if (lista->Num_Balizas() > 0) {
+        lista->TeModifique(nullptr);
         lista->Fin_Lectura();
-        lista->Recalcula_Rectangulo();
         lista->TeGuarde();
         lista->Set_Flag(bNuevo, true);
         out.Anyade(lista.release());

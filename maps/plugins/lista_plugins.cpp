@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 
 #include "base/files/nom_fitx.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/services/servicios.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "graphics/pictures/servicios_imagen.h"
 #include "platform/files.h"
 #include "platform/libreria.h"
 #include "settings/config/config.h"
@@ -429,13 +431,30 @@ bool TListaMapasPlugIn::Soporta_Fichero(const char* f, bool escritura) const {
     return Busca_PlugIn_Raster(f, escritura) >= 0 || Busca_PlugIn_Raster_DEM(f) >= 0;
 }
 
+bool TListaMapasPlugIn::Nombre_Para_PlugIn(const char* fichero, std::string& entregado, DString* error) {
+    entregado = fichero ? fichero : "";
+    if (entregado.compare(0, 5, "rmap:") != 0) return true;
+    const uint8_t* datos = nullptr;
+    int n = 0;
+    if (!TRegistroMemoriaImagen::Resuelve(fichero, datos, n)) {
+        Pon_Error(error, "Unknown memory picture name");
+        return false;
+    }
+    char texto[64];
+    std::snprintf(texto, sizeof texto, "rmap:%llx,%d.", static_cast<unsigned long long>(uintptr_t(datos)), n);
+    entregado = std::string(texto) + TStringNomFitx(fichero).extension();
+    return true;
+}
+
 bool TListaMapasPlugIn::Lee_Calibracion(const char* fichero, DString& calibracion, DString* error) {
     int i = Busca_PlugIn_Mapa(fichero);
     if (i < 0) i = Busca_PlugIn_Raster(fichero, false);
     if (i < 0) return Pon_Error(error, "There is No plugIn for this extension"), false;
     TFormatMapaPlugIn& p = *PlugIn(i);
     if (!p.f.Lee_Calibracion) return Pon_Error(error, "QuorvPlugIn_Lee_Calibracion not present"), false;
-    DString nombre(fichero);
+    std::string entregado;
+    if (!Nombre_Para_PlugIn(fichero, entregado, error)) return false;
+    DString nombre(entregado.c_str());
     nombre.ChangeCodepage(1);
     TCallbackTextoHost respuesta, mensaje;
     int32_t r = 0;
@@ -459,11 +478,13 @@ bool TListaMapasPlugIn::Lee_Wpts(const char* fichero, DString& respuesta, DStrin
     int i = Busca_PlugIn_Wpts(fichero);
     if (i < 0) return Pon_Error(error, "There is No plugIn for this extension"), false;
     TFormatMapaPlugIn& p = *PlugIn(i);
+    std::string nombre;
+    if (!Nombre_Para_PlugIn(fichero, nombre, error)) return false;
     TCallbackTextoHost r, m;
     int32_t res;
-    if (p.f.Read_Data) res = p.f.Read_Data(fichero, peticion, m.Ptr());
-    else if (p.f.Read_Wpts2) res = p.f.Read_Wpts2(fichero, peticion, m.Ptr());
-    else if (p.f.Read_Wpts) res = p.f.Read_Wpts(fichero, r.Ptr(), m.Ptr());
+    if (p.f.Read_Data) res = p.f.Read_Data(nombre.c_str(), peticion, m.Ptr());
+    else if (p.f.Read_Wpts2) res = p.f.Read_Wpts2(nombre.c_str(), peticion, m.Ptr());
+    else if (p.f.Read_Wpts) res = p.f.Read_Wpts(nombre.c_str(), r.Ptr(), m.Ptr());
     else return Pon_Error(error, "QuorvPlugIn_Read_Wpts not present"), false;
     if (res) respuesta = r.texto;
     else Pon_Error(error, m.texto.c_str());
@@ -475,8 +496,10 @@ bool TListaMapasPlugIn::Lee_Datos(const char* fichero, DString* error, TPeticion
     if (i < 0) return Pon_Error(error, "There is No plugIn for this extension"), false;
     TFormatMapaPlugIn& p = *PlugIn(i);
     if (!p.f.Read_Data) return Pon_Error(error, "QuorvPlugIn_Read_Data not present"), false;
+    std::string entregado;
+    if (!Nombre_Para_PlugIn(fichero, entregado, error)) return false;
     TCallbackTextoHost m;
-    DString nombre = p.Texto_Plugin(fichero);
+    DString nombre = p.Texto_Plugin(entregado.c_str());
     int32_t res = p.f.Read_Data(nombre.c_str(), peticion, m.Ptr());
     if (!res) Pon_Error(error, m.texto.c_str());
     return res != 0;
@@ -502,6 +525,9 @@ bool TListaMapasPlugIn::Guarda_Raster(TDibIG& dib, const char* fichero, DString*
     if (!p.f.Save_Raster_Create || !p.f.Save_Raster_AddLines || !p.f.Save_Raster_Close)
         return Pon_Error(error, "QuorvPlugIn_Save_Raster_xxx functions not present"), false;
     g.indice = i;
+    // A picture is never written into memory through a name.
+    if (fichero && std::strncmp(fichero, "rmap:", 5) == 0)
+        return Pon_Error(error, "Unknown memory picture name"), false;
     DString nombre = p.Texto_Plugin(fichero);
     {
         TCallbackTextoHost m;

@@ -213,11 +213,17 @@ public:
     void Filtro_Tracks(std::vector<TTipoDialogoPlugIn>& tipos, DString& filtro, bool solo_escritura) const;
     void Filtro_Wpts(std::vector<TTipoDialogoPlugIn>& tipos, DString& filtro, bool solo_escritura) const;
 
+    // The name a plug-in is handed for a file. A "rmap:" name carries memory: it is accepted only
+    // when the memory picture register issued it and the block still lives, and the plug-in then gets
+    // "rmap:<address>,<size>.<ext>" for this call; any other "rmap:" name, from a file or a user,
+    // is refused (false, with the error set). Other names pass as they are.
+    static bool Nombre_Para_PlugIn(const char* fichero, std::string& entregado, DString* error);
+
     // The raster side, for the plug-in raster source (visor_plugin.h). Abre_Raster opens the file
     // through the plug-in of its extension (or of the "/ftype=" of the open options) and reads the
     // options text it answers; Abre_Zona reads one zone into the bitmap.
-    bool Abre_Raster(const char* fichero, const char* nombre_plugin, TInfoRasterPlugIn& raster,
-                     TOpcionesRasterPlugIn& opciones, DString* error, const char* opciones_abre);
+    bool Abre_Raster(const char* fichero, TInfoRasterPlugIn& raster, TOpcionesRasterPlugIn& opciones, DString* error,
+                     const char* opciones_abre);
     bool Abre_Zona(TInfoRasterPlugIn& raster, const TRectIG& zona, int ancho, int alto, TDibIG& bitmap,
                    TMonitorProc* monitor, DString* error, double* valor_fuente, DString* tile_path, uint8_t* tile_saved,
                    char variante);

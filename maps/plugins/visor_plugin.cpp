@@ -169,6 +169,8 @@ TServicioDescargaHost::TServicioDescargaHost() {
     registro.descarga = &TServicioDescargaHost::Descarga;
     registro.contexto = this;
     cliente = std::make_unique<TClienteHTTP>(nullptr, nullptr, nullptr);
+    // A tile is fetched while a map is painted: a server that trickles it must not hold the paint.
+    cliente->acotaFicheros = true;
     cliente->userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322)";
 }
 
@@ -210,8 +212,8 @@ int32_t TServicioDescargaHost::Descarga(void* contexto, TPeticionDescargaPlugIn*
 
 // ---- host side of the raster calls ----------------------------------------------------------------
 
-bool TListaMapasPlugIn::Abre_Raster(const char* fichero, const char* nombre_plugin, TInfoRasterPlugIn& raster,
-                                    TOpcionesRasterPlugIn& opciones, DString* error, const char* opciones_abre) {
+bool TListaMapasPlugIn::Abre_Raster(const char* fichero, TInfoRasterPlugIn& raster, TOpcionesRasterPlugIn& opciones,
+                                    DString* error, const char* opciones_abre) {
     TStringNomFitx copia(fichero);
     if (opciones_abre) {
         const char* ft = std::strstr(opciones_abre, "/ftype=");
@@ -226,13 +228,15 @@ bool TListaMapasPlugIn::Abre_Raster(const char* fichero, const char* nombre_plug
     if (i < 0) return Pon_Error(error, "There is No plugIn for this extension"), false;
     TFormatMapaPlugIn& p = *PlugIn(i);
     if (!p.f.Abre_Raster) return Pon_Error(error, "QuorvPlugIn_Abre_Raster not present"), false;
+    std::string entregado;
+    if (!Nombre_Para_PlugIn(fichero, entregado, error)) return false;
     TCallbackTextoHost texto_opciones, mensaje;
     raster.indice = i;
     raster.opciones = texto_opciones.Ptr();
     raster.servicio = Servicio_Host;
     raster.lista = this;
     raster.opciones_abre = opciones_abre;
-    DString nombre = p.Texto_Plugin(nombre_plugin);
+    DString nombre = p.Texto_Plugin(entregado.c_str());
     int32_t r = 0;
     bool excepcion = false;
     try {
@@ -418,18 +422,7 @@ bool TVisorPlugInRasters::Abre(const char* nombre, DString* error, int, const ch
     raster_.bits = 0;
     descarga_ = std::make_unique<TServicioDescargaHost>();
     raster_.descarga = &descarga_->registro;
-    // A memory picture of the register goes to the plug-in by its address for this call only.
-    std::string entregado(nombre);
-    if (std::strncmp(nombre, "rmap:", 5) == 0) {
-        const uint8_t* datos = nullptr;
-        int n = 0;
-        if (!TRegistroMemoriaImagen::Resuelve(nombre, datos, n))
-            return Pon_Error(error, "Unknown memory picture name"), false;
-        char texto[64];
-        std::snprintf(texto, sizeof texto, "rmap:%llx,%d.", static_cast<unsigned long long>(uintptr_t(datos)), n);
-        entregado = std::string(texto) + TStringNomFitx(nombre).extension();
-    }
-    bool ok = lista->Abre_Raster(nombre, entregado.c_str(), raster_, opciones_, error, opciones);
+    bool ok = lista->Abre_Raster(nombre, raster_, opciones_, error, opciones);
     if (!ok) return false;
     ancho = raster_.ancho;
     alto = raster_.alto;

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/files/fichero_kvx.h"
-#include "base/files/fichero_kvx_datos.h"
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "geodesy/datums.h"
@@ -259,13 +258,8 @@ bool Tdem::Lee_Proyeccion(const DString& texto, DString& error) {
         error = "The projection of the DEM is not in the keyword form";
         return false;
     }
-    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.c_str(), static_cast<int>(std::strlen(texto.c_str())));
     int d = -1;
-    DString e;
-    if (!proyeccion.Lee_PRJ(f, e, d)) {
-        error = e.IsEmpty() ? DString("Data not found in PRJ file.") : e;
-        return false;
-    }
+    if (!proyeccion.Lee_PRJ_Texto(texto.c_str(), error, d)) return false;
     datum = d;
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/numeric/numeros.h"
 #include "base/numeric/vectores.h"
 #include "elements/capas/capa_polilineas.h"
 #include "maps/vector/dib_vect.h"
@@ -39,7 +40,7 @@ void TDibVect::Calcula_Direcciones() {
             double b = kPi / 2 - a;
             while (b < 0) b += 2 * kPi;
             while (b >= 2 * kPi) b -= 2 * kPi;
-            int grados = static_cast<int>(b * 180.0 / kPi);
+            int grados = Trunca_Int32(b * 180.0 / kPi);
             if (r.sentido_inverso) {
                 grados += 180;
                 if (grados > 360) grados -= 360;
@@ -142,10 +143,11 @@ void TDibVect::Busca_Elemento(double x, double y, int& indice, float& posicion, 
     int rumbo = -1;
     if (rumbo_rad > 0.001f) {
         Calcula_Direcciones();
-        rumbo = static_cast<int>(rumbo_rad * 180.0f / float(kPi));
+        rumbo = Trunca_Int32(rumbo_rad * 180.0 / kPi);
     }
-    const int alto = std::max(1, static_cast<int>(std::fabs(esquinas[3] - esquinas[1])));
-    const int t = std::max(2, static_cast<int>(tolerancia)) * maximo / alto;
+    // A damaged cell's corners and a caller's tolerance may be anything, NaN included.
+    const int alto = std::max(1, Trunca_Int32(std::fabs(esquinas[3] - esquinas[1])));
+    const int t = Trunca_Int32(double(std::max(2, Trunca_Int32(tolerancia))) * maximo / alto);
     float cota_lineas = float(t) * float(t), cota_areas = cota_lineas, cota_puntos = 4.0f * cota_lineas;
     int margen = t;
     const vector2D g = mapa_a_rejilla.Transforma(vector2D::XY(x, y));
@@ -164,14 +166,14 @@ void TDibVect::Busca_Elemento(double x, double y, int& indice, float& posicion, 
             if (solo_enlaces) continue;
             if (Distancia_Registro(i, g.x, g.y, pos, cota_areas, 3, rumbo, c_area)) {
                 area = i;
-                margen = static_cast<int>(std::lround(std::sqrt(cota_areas)));
+                margen = Trunca_Int32(std::round(std::sqrt(cota_areas)));
             }
         } else {
             if (solo_enlaces && r.id_enlace == kSinEnlace) continue;
             if (Distancia_Registro(i, g.x, g.y, pos, cota_lineas, 3, rumbo, c_linea)) {
                 indice = i;
                 posicion = pos;
-                margen = static_cast<int>(std::lround(std::sqrt(cota_lineas)));
+                margen = Trunca_Int32(std::round(std::sqrt(cota_lineas)));
             }
         }
     }

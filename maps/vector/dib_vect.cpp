@@ -241,6 +241,8 @@ const char* TDibVect::Texto_4(int r) const {
 
 void TDibVect::Asigna_Textos() {
     for (TRegistroVect& r : registros) r.texto = -1;
+    // A damaged cell may name texts over an empty pool: its records then have none.
+    if (textos.empty() || lon_textos <= 0) return;
     int32_t s = 0, c = 0;
     for (TRegistroVect& r : registros) {
         if (r.tipo_texto == 1) {

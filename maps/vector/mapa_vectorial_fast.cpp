@@ -50,7 +50,8 @@ bool TLevelVectorialFast::Lee_Cabecera(TFicheroKVX& f, int version, DString& err
     if (rejilla == 0 || rejilla > 12 || rejilla < -12) return mal("Map level grid parameter out of range");
     if (columnas <= 0 || filas <= 0) return mal("Map level without columns or rows");
     tabla = f.PosActual64();
-    if (int64_t(columnas) * int64_t(filas) * 8 > f.FileSize64() - tabla)
+    // The cell table's 8 bytes per cell must lie in the file; the product is kept from overflowing.
+    if (int64_t(columnas) * int64_t(filas) > (f.FileSize64() - tabla) / 8)
         return mal("Wrong File Header, the file is corrupted. ");
     // Map coordinates to grid coordinates: (x0, y0) to (0, 0), (x1, y1) to (columns, rows).
     const vector2D src[2] = {vector2D::XY(marco[0], marco[1]), vector2D::XY(marco[2], marco[3])};

@@ -78,11 +78,11 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     if (!datos) {
         bool fallo = false;
         datos = Retiene_Bloque(b, fallo);
-        if (!datos) throw TXErrorRoutingCodigo(fallo ? 1 : 0);
+        if (!datos) throw TXErrorRoutingCodigo(fallo ? 1 : 2);
     }
     if (ultimo_bloque_.load(std::memory_order_relaxed) != b) ultimo_bloque_.store(b, std::memory_order_relaxed);
     const int32_t local = nodo - Primero_Bloque(b);
-    if (local < 0 || local >= datos->num_nodos) throw TXErrorRoutingCodigo(0);
+    if (local < 0 || local >= datos->num_nodos) throw TXErrorRoutingCodigo(2);
     return datos->Cabecera(local);
 }
 

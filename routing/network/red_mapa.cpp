@@ -68,7 +68,7 @@ TLineaFija Prepara_Linea(float minimo, float maximo, bool bits22) {
     l.origen = a - l.pendiente;
     // A block whose nodes share one coordinate keeps that coordinate (a zero slope), never 0.
     l.pendiente_fija = (b - a) < 1e-5 ? 0 : int64_t(std::llround(l.pendiente * 1048576.0));
-    l.origen_fijo = int32_t(std::llround(a)) - int32_t((l.pendiente_fija) >> 20);
+    l.origen_fijo = int32_t(int64_t(int32_t(std::llround(a))) - int64_t(int32_t((l.pendiente_fija) >> 20)));
     return l;
 }
 

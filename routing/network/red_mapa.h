@@ -133,7 +133,13 @@ struct TLineaFija {
     double pendiente = 0, origen = 0;  // the double line
     int64_t pendiente_fija = 0;        // slope with 20 fraction bits
     int32_t origen_fijo = 0;
-    int32_t Aplica(int64_t q) const { return int32_t(((q * pendiente_fija) >> 20) + origen_fijo); }
+    // A damaged block's line may reach beyond the coordinates: the product and the result saturate.
+    int32_t Aplica(int64_t q) const {
+        int64_t p = 0;
+        if (__builtin_mul_overflow(q, pendiente_fija, &p)) return (q < 0) != (pendiente_fija < 0) ? INT32_MIN : INT32_MAX;
+        const int64_t v = (p >> 20) + origen_fijo;
+        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+    }
 };
 
 // The block descriptor as stored.
@@ -248,7 +254,8 @@ struct TNodoRed {
     TPuntoCoord Punto() const;
 };
 
-// Where a snap, a load or a search stops on a bad network.
+// Where a snap, a load or a search stops on a bad network: 0 out of memory, 1 the file could not be
+// read, 2 what was read is damaged (a size or a count it cannot hold).
 class TXErrorRoutingCodigo : public TXErrorRouting {
   public:
     explicit TXErrorRoutingCodigo(int c) : codigo(c) {}

@@ -23,6 +23,13 @@ bool Snap_Valido(const TPuntoRed& p) {
     return p.red && (p.segmento > 0 || (p.punto.indice1 >= 0 && p.punto.indice2 >= 0 && p.punto.indice >= 0));
 }
 
+// The error of a search stopped by its network.
+const char* Texto_Error_Routing(int codigo) {
+    if (codigo == 1) return "Error Accesing Map file";
+    if (codigo == 2) return "Error TXErrorRouting: the map's routing network is damaged";
+    return "Error TXErrorRouting: Out of memory";
+}
+
 }  // namespace
 
 TBusquedaRuta::TBusquedaRuta(TMotorRouting& router)
@@ -119,7 +126,7 @@ bool TBusquedaRuta::Busca_Ruta_Red(TParamsBuscaTramo& q, double radio, bool solo
         rejilla_.reset();
         return ok;
     } catch (const TXErrorRoutingCodigo& e) {
-        q.error = e.codigo == 1 ? "Error Accesing Map file" : "Error TXErrorRouting: Out of memory";
+        q.error = Texto_Error_Routing(e.codigo);
     } catch (const TXErrorRouting&) {
         q.error = "Error TXErrorRouting: Out of memory";
     }
@@ -165,7 +172,7 @@ bool TBusquedaRuta::Calcula_Camino(TParamsBuscaTramo& q, int32_t inicio, const T
         router_.Reset_Nodos_Virtuales();
         return ok;
     } catch (const TXErrorRoutingCodigo& e) {
-        q.error = e.codigo == 1 ? "Error Accesing Map file" : "Error TXErrorRouting: Out of memory";
+        q.error = Texto_Error_Routing(e.codigo);
     } catch (const TXErrorRouting&) {
         q.error = "Error TXErrorRouting: Out of memory";
     } catch (...) {

@@ -28,6 +28,9 @@ TVecConfig<DString>::~TVecConfig() {
 DString TVecConfig<DString>::Texto_Lista(const DString* entradas, int cuenta) {
     bool marca = cuenta > 0 && entradas[0].strncmp(kMarcaListaEscapada, kLargoMarca) == 0;
     for (int i = 0; i < cuenta && !marca; ++i) marca = entradas[i].strchr(',') >= 0;
+    // The plain form drops empty entries, so an empty entry before a filled one needs the marked form
+    // for the list to read back in its places.
+    for (int i = 1; i < cuenta && !marca; ++i) marca = entradas[i - 1].IsEmpty() && !entradas[i].IsEmpty();
     DString t;
     if (marca) t << kMarcaListaEscapada;
     for (int i = 0; i < cuenta; ++i) {

@@ -12,6 +12,9 @@
 #include <random>
 #include <system_error>
 
+#include "base/strings/dstring.h"
+#include "geodesy/proyeccion_handle.h"
+
 namespace {
 
 using TSalida = TSalidaBytes;
@@ -382,6 +385,14 @@ bool Lee_PRJ_Claves(const std::string& texto, TRejillaBIL& r, std::string& error
     if (!proyeccion || !datum) {
         error = "the .prj needs a Projection and a Datum line (keyword form: \"Projection UTM\", \"Zone 31\", "
                 "\"Datum WGS84\", \"Units METERS\")";
+        return false;
+    }
+    // The elevation grid reads the projection so: what it would refuse is not written.
+    TProyeccion lector;
+    DString e;
+    int d = -1;
+    if (!lector.Lee_PRJ_Texto(prj.c_str(), e, d)) {
+        error = e.c_str();
         return false;
     }
     r.prj = prj;

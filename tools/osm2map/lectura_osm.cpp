@@ -35,6 +35,24 @@ TAnilloOsm Anillo(const osmium::NodeRefList& nodos) {
     return a;
 }
 
+// Nodes outside the world's coordinates, and at a pole, which no grid of the map can hold: their
+// position is taken away before the location index stores it, so that they and every way and area
+// through them are left out as missing nodes are; counted for the summary.
+class TFiltroPosiciones : public osmium::handler::Handler {
+  public:
+    explicit TFiltroPosiciones(TDatosOsm& d) : datos_(d) {}
+    void node(osmium::Node& n) {
+        const osmium::Location l = n.location();
+        if (!l.is_defined()) return;
+        if (l.valid() && std::fabs(l.lat()) < 90.0) return;
+        ++datos_.nodos_fuera;
+        n.set_location(osmium::Location());
+    }
+
+  private:
+    TDatosOsm& datos_;
+};
+
 class TManejador : public osmium::handler::Handler {
   public:
     TManejador(const TTablaEtiquetas& t, TDatosOsm& d) : tabla_(t), datos_(d) {}
@@ -259,6 +277,7 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
         Indice indice;
         osmium::handler::NodeLocationsForWays<Indice> posiciones{indice};
         posiciones.ignore_errors();
+        TFiltroPosiciones filtro(datos);
         TManejador m(tabla, datos);
         osmium::io::Reader lector{fichero, osmium::osm_entity_bits::all};
         const osmium::io::Header cabecera = lector.header();
@@ -268,23 +287,32 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
             datos.caja[2] = caja.top_right().lon(), datos.caja[3] = caja.top_right().lat();
             datos.con_caja = true;
         }
-        osmium::apply(lector, posiciones, m, mp.handler([&m](osmium::memory::Buffer&& b) { osmium::apply(b, m); }));
+        osmium::apply(lector, filtro, posiciones, m, mp.handler([&m](osmium::memory::Buffer&& b) { osmium::apply(b, m); }));
         lector.close();
         datos.anillos_abiertos = mp.stats().open_rings;
-        // Without a box in the header: the data's own extent.
-        if (!datos.con_caja) {
-            bool primero = true;
-            for (const TEntidadOsm& e : datos.entidades)
-                for (const TAnilloOsm& a : e.anillos)
-                    for (auto [lon, lat] : a) {
-                        if (primero) {
-                            datos.caja[0] = datos.caja[2] = lon, datos.caja[1] = datos.caja[3] = lat;
-                            primero = false;
-                        }
-                        datos.caja[0] = std::min(datos.caja[0], lon), datos.caja[2] = std::max(datos.caja[2], lon);
-                        datos.caja[1] = std::min(datos.caja[1], lat), datos.caja[3] = std::max(datos.caja[3], lat);
+        // The extent of what the map draws and routes: a box in the header only narrows it, since a
+        // stray node far off stretches the box that the extract's tool wrote.
+        bool primero = true;
+        double f[4] = {0, 0, 0, 0};
+        for (const TEntidadOsm& e : datos.entidades)
+            for (const TAnilloOsm& a : e.anillos)
+                for (auto [lon, lat] : a) {
+                    if (primero) {
+                        f[0] = f[2] = lon, f[1] = f[3] = lat;
+                        primero = false;
                     }
-            datos.con_caja = !primero;
+                    f[0] = std::min(f[0], lon), f[2] = std::max(f[2], lon);
+                    f[1] = std::min(f[1], lat), f[3] = std::max(f[3], lat);
+                }
+        if (primero) {
+            datos.con_caja = false;
+        } else if (!datos.con_caja || f[2] < datos.caja[0] || f[0] > datos.caja[2] || f[3] < datos.caja[1] ||
+                   f[1] > datos.caja[3]) {
+            std::copy(f, f + 4, datos.caja);
+            datos.con_caja = true;
+        } else {
+            datos.caja[0] = std::max(datos.caja[0], f[0]), datos.caja[1] = std::max(datos.caja[1], f[1]);
+            datos.caja[2] = std::min(datos.caja[2], f[2]), datos.caja[3] = std::min(datos.caja[3], f[3]);
         }
         // A country the extract leaves open is still a region of the map where its centre is a place
         // the extract holds.

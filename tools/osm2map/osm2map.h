@@ -128,6 +128,7 @@ struct TDatosOsm {
     bool con_caja = false;
     int64_t ultima_fecha = 0;  // the newest object's time stamp, seconds
     uint64_t vias_incompletas = 0, anillos_abiertos = 0;
+    uint64_t nodos_fuera = 0;  // nodes outside the world's coordinates or at a pole, left out
 };
 
 // Reads and maps an extract in memory; false with libosmium's reason.

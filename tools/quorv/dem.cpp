@@ -225,10 +225,14 @@ int Sombreado(const std::vector<std::string>& a) {
 
 int Convierte(const std::vector<std::string>& a) {
     if (a.size() != 3) return Error("use: quorv dem convert IN.hdr OUT.cdem");
+    // The datums and projections the grid's reader knows.
+    if (!Inicia()) return 1;
     TRejillaBIL r;
     int niveles = 0;
     std::string error;
-    if (!Convierte_Fichero_BIL(a[1], a[2], r, niveles, error)) return Error(error);
+    const bool ok = Convierte_Fichero_BIL(a[1], a[2], r, niveles, error);
+    Termina();
+    if (!ok) return Error(error);
     std::printf("cdem %d %d %d\n", r.columnas, r.filas, niveles);
     return 0;
 }

@@ -48,6 +48,9 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
         std::fprintf(stderr, "note: %llu ways with missing nodes and %llu open rings left out\n",
                      static_cast<unsigned long long>(datos.vias_incompletas),
                      static_cast<unsigned long long>(datos.anillos_abiertos));
+    if (datos.nodos_fuera)
+        std::fprintf(stderr, "note: %llu nodes outside the world's coordinates left out\n",
+                     static_cast<unsigned long long>(datos.nodos_fuera));
     TResumenOsm2map r;
     if (!Escribe_Mapa_Osm(datos, nombre, out, r, error)) {
         std::fprintf(stderr, "error: %s: %s\n", out.c_str(), error.c_str());

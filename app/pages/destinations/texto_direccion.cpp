@@ -84,7 +84,11 @@ bool Caracter_De_Tecla(const DString& comando, DString& caracter) {
 }
 
 DString Entrada_Ciudad_Reciente(const TGeoCode& g) {
-    if (g.pais.IsEmpty()) return DString(Sin_Barras(g.ciudad).c_str());
+    // The city alone only when there is nothing else to keep: an entry without a country may still
+    // carry its area and place.
+    if (g.pais.IsEmpty() && g.id_area == TGeoCode().id_area && g.codigo_postal.IsEmpty() && g.distrito.IsEmpty() &&
+        g.region.IsEmpty())
+        return DString(Sin_Barras(g.ciudad).c_str());
     const std::string r = Sin_Barras(g.pais) + "\\" + Sin_Barras(g.ciudad) + "\\" + std::to_string(g.id_area) + "\\" +
                           Sin_Barras(g.codigo_postal) + "\\" + Sin_Barras(g.distrito) + "\\" + Sin_Barras(g.region);
     return DString(r.c_str());

@@ -17,8 +17,8 @@
 #include "maps/tests/prueba_mapas.h"
 #include "platform/files.h"
 
-// A program folder of its own with the named plug-ins copied in (from the program folder of the
-// build, or from the fake plug-ins of the tests).
+// A program folder of its own with the named plug-ins copied in (the program's own from the program
+// folder of the build, the others from the fake plug-ins of the tests).
 class ProgramaPlugIns : public ::testing::Test {
 protected:
     void Arranca(const std::vector<std::string>& plugins) {
@@ -28,7 +28,8 @@ protected:
         std::filesystem::create_directories(carpeta + "/tmp");
         Config_EscribeString("Directorios", "Temporal", (carpeta + "/tmp").c_str());
         for (const auto& p : plugins) {
-            std::string de = p == "QuorvPlugIn_PNG.so" ? std::string(QUORV_DIST "/") + p : std::string(QUORV_TEST_PLUGINS "/") + p;
+            const bool propio = p == "QuorvPlugIn_PNG.so" || p == "QuorvPlugIn_WMS_CE.so";
+            std::string de = propio ? std::string(QUORV_DIST "/") + p : std::string(QUORV_TEST_PLUGINS "/") + p;
             std::filesystem::copy_file(de, carpeta + "/" + p);
         }
         anterior = plat::Carpeta_Programa();

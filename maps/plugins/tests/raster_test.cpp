@@ -1,9 +1,13 @@
 // The plug-in raster source over the fake plug-in: opening, options, zone answers, place names,
 // the failure log, and the download service against a loopback server.
+#include <atomic>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "comms/web/tests/servidor_prueba.h"
 #include "maps/plugins/tests/prueba_plugins.h"
+#include "graphics/pictures/servicios_imagen.h"
 #include "maps/plugins/visor_plugin.h"
 
 namespace {
@@ -280,4 +284,100 @@ TEST(DescargaPlugIn, TextCopiesAtMostTheCapacityAndFilesKeepTheirHeaders) {
         EXPECT_LE(std::strlen(p.error), 90u);
     }
     EXPECT_STREQ(p.error, "Only http and https addresses can be downloaded");
+}
+
+// A tile server that trickles its answer a byte at a time holds no paint: the request ends at the
+// total bound, or at once when the painting side raises the cancel of its monitor.
+TEST(DescargaPlugIn, ATrickledTileEndsAtTheTotalBoundOrAtACancel) {
+    std::atomic<int> enviados{0};
+    TServidorPrueba servidor([&](const TPeticionPrueba&, TConexionPrueba& c) {
+        c.Envia("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: 100000\r\n\r\n");
+        while (!c.Parado() && c.Envia("x")) {
+            ++enviados;
+            c.Espera(50);
+        }
+    });
+    const std::string carpeta = Carpeta_Salida() + "/descarga_goteo";
+    std::filesystem::remove_all(carpeta);
+    std::filesystem::create_directories(carpeta);
+    struct TBorra {
+        std::string c;
+        ~TBorra() {
+            Config_Memoria_Vacia();
+            std::filesystem::remove_all(c);
+        }
+    } borra{carpeta};
+    const std::string fichero = carpeta + "/tile.png", url = servidor.Base() + "/tile";
+    TPeticionDescargaPlugIn p;
+    std::memset(&p, 0, sizeof p);
+    p.tam = sizeof p;
+    p.modo = 1;
+    p.url = url.c_str();
+    p.fichero = fichero.c_str();
+
+    Config_Memoria_Vacia();
+    Config_EscribeInt("Internet", "Timeout_Total", 1);
+    {
+        TServicioDescargaHost s;
+        EXPECT_EQ(s.registro.descarga(s.registro.contexto, &p), 0);
+        EXPECT_EQ(std::string(p.error).rfind("Error reading HTTP 12002", 0), 0u) << p.error;
+    }
+
+    // No bound: the cancel raised from another thread ends it.
+    Config_EscribeInt("Internet", "Timeout_Total", 0);
+    {
+        TServicioDescargaHost s;
+        TMonitorProc monitor;
+        TMonitorProcessPlugInHost m(&monitor);
+        p.monitor = m.Ptr();
+        enviados = 0;
+        std::atomic<bool> hecho{false};
+        std::thread pintado([&] {
+            while (enviados.load() < 3 && !hecho.load()) std::this_thread::yield();
+            monitor.Cancelar();
+        });
+        EXPECT_EQ(s.registro.descarga(s.registro.contexto, &p), 0);
+        hecho = true;
+        pintado.join();
+        EXPECT_STREQ(p.error, "Operation Canceled");
+    }
+}
+
+// A name that carries memory reaches the web-map plug-in only when the register issued it: the
+// calibration path refuses any other, whatever address it names, and never reads it.
+class CalibracionMemoria : public ProgramaPlugIns {
+  protected:
+    void SetUp() override {
+        Arranca({"QuorvPlugIn_WMS_CE.so"});
+        ASSERT_EQ(Lista().Num_PlugIns(), 1) << errores;
+    }
+};
+
+TEST_F(CalibracionMemoria, OnlyARegisteredBlockIsRead) {
+    const std::string texto = "WEB=http://127.0.0.1:9/wms?SERVICE=WMS&\nPARAMS=&LAYERS=a&SRS=EPSG:4326\n";
+    char propio[64];
+    std::snprintf(propio, sizeof propio, "rmap:%llx,%zu.cwms",
+                  static_cast<unsigned long long>(uintptr_t(texto.data())), texto.size());
+    for (const std::string& nombre : {std::string("rmap:41414141,100.cwms"), std::string(propio),
+                                     std::string("rmap:0,1.cwms"), std::string("rmap:zz.cwms")}) {
+        SCOPED_TRACE(nombre);
+        DString calibracion, error;
+        EXPECT_FALSE(Lista().Lee_Calibracion(nombre.c_str(), calibracion, &error));
+        EXPECT_STREQ(error.c_str(), "Unknown memory picture name");
+        EXPECT_TRUE(calibracion.IsEmpty());
+        TVisorPlugInRasters f;
+        error = "";
+        EXPECT_FALSE(f.Abre(nombre.c_str(), &error, 1, nullptr));
+        EXPECT_STREQ(error.c_str(), "Unknown memory picture name");
+    }
+    // The same bytes registered: read, and gone once the block is withdrawn.
+    const DString nombre = TRegistroMemoriaImagen::Registra(reinterpret_cast<const uint8_t*>(texto.data()),
+                                                            static_cast<int>(texto.size()), "cwms");
+    DString calibracion, error;
+    EXPECT_TRUE(Lista().Lee_Calibracion(nombre.c_str(), calibracion, &error)) << error;
+    EXPECT_NE(calibracion.strstr("QuorvGPS MAP File"), -1) << calibracion;
+    TRegistroMemoriaImagen::Quita(nombre);
+    error = "";
+    EXPECT_FALSE(Lista().Lee_Calibracion(nombre.c_str(), calibracion, &error));
+    EXPECT_STREQ(error.c_str(), "Unknown memory picture name");
 }

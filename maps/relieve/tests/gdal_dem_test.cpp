@@ -314,3 +314,25 @@ TEST_F(GdalDem, GreyShadingOrdersTiltedPlanesAsGdaldemHillshade) {
         EXPECT_EQ(mejor_nuestro, mejor_gdal) << "direction " << s;
     }
 }
+
+// A projection the elevation grid's reader refuses is refused by the converter with the reader's
+// message, and nothing is written.
+TEST_F(GdalDem, AProjectionTheReaderRefusesIsNotConverted) {
+    struct Caso {
+        const char* prj;
+        const char* error;
+    } casos[] = {
+        {"Projection UTM\nZone 31\nDatum FOO\nUnits METERS\n", "error: Unknown datum: FOO\n"},
+        {"Projection UTM\nZone 99\nDatum WGS84\nUnits METERS\n", "error: Data not found in PRJ file.\n"},
+        {"Projection FOO\nDatum WGS84\nUnits METERS\n", "error: Error reading DEM, projection not accepted: FOO\n"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.prj);
+        Escribe_Texto(dir + "/g.prj", c.prj);
+        int estado = 0;
+        const std::string s = Ejecuta(Quorv() + " dem convert '" + dir + "/g.hdr' '" + dir + "/g.cdem'", estado);
+        EXPECT_EQ(estado, 1) << s;
+        EXPECT_EQ(s, c.error);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/g.cdem"));
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +199,27 @@ TEST(CeldaVect, TextPartsFromVersion13) {
     ASSERT_TRUE(Lee(Escribe_Celda(c, 12, 0, 12), e, 12, 0));
     EXPECT_STREQ(e.Texto(0), "Name|Ref||Last");
     EXPECT_EQ(e.Texto_2(0), nullptr);
+}
+
+// A damaged cell: records that name texts over an empty pool. They read as having no text.
+TEST(CeldaVect, TextKindsOverAnEmptyPoolReadAsNoText) {
+    TCeldaEscritura c;
+    c.registros.push_back(Registro(1, 1, {{5, 5}}, "A"));
+    c.registros.push_back(Registro(1, 1, {{6, 6}}, "B"));
+    std::vector<uint8_t> b = Escribe_Celda(c, 10, 0, 12);
+    // The pool's length then its bytes "A\0\0B\0\0": a pool of length zero in their place.
+    const std::vector<uint8_t> pool = {6, 0, 0, 0, 'A', 0, 0, 'B', 0, 0};
+    auto at = std::search(b.begin(), b.end(), pool.begin(), pool.end());
+    ASSERT_NE(at, b.end());
+    *at = 0;
+    b.erase(at + 4, at + static_cast<long>(pool.size()));
+    TDibVect d;
+    ASSERT_TRUE(Lee(b, d, 10, 0));
+    ASSERT_EQ(d.num_registros, 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(d.Texto(r), nullptr);
+        EXPECT_EQ(d.Texto_4(r), nullptr);
+    }
 }
 
 TEST(CeldaVect, SpeedsByVersion) {

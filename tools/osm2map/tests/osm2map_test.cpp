@@ -185,6 +185,51 @@ TEST(Osm2map, BoundariesGiveRegionNamesInTheirLanguages) {
     EXPECT_EQ(lineas, 4u);  // each boundary's ring as a line; the way itself is not drawn twice
 }
 
+// Nodes outside the world's coordinates or at a pole are left out and counted, with the ways through
+// them; the map's extent is its features', however far a stray node stretched the header's box.
+TEST(Osm2map, NodesOutsideTheWorldAreLeftOutAndTheExtentIsTheFeatures) {
+    const std::string cuerpo =
+        "<bounds minlat='43.0' minlon='-179.0' maxlat='44.0' maxlon='91.0'/>\n" + Nodo(1, 7.42, 43.73) +
+        Nodo(2, 7.421, 43.731) + Nodo(3, 7.423, 43.732) + Nodo(4, 91.0, 43.73) + Nodo(5, -180.5, 43.73) +
+        Nodo(6, 7.42, 90.0) + Nodo(7, 7.42, -91.0) + Nodo(8, 181.0, 43.73, Tag("amenity", "cafe") + Tag("name", "Far")) +
+        Via(10, {1, 2, 3}, Tag("highway", "residential") + Tag("name", "Rue A")) +
+        Via(11, {3, 5}, Tag("highway", "residential")) + Via(12, {1, 6}, Tag("highway", "residential")) +
+        Via(13, {2, 7}, Tag("highway", "residential"));
+    TDatosOsm d = Mapea(Osm(cuerpo));
+    EXPECT_EQ(d.nodos_fuera, 4u);
+    EXPECT_EQ(d.vias_incompletas, 3u);
+    ASSERT_EQ(d.entidades.size(), 1u);
+    ASSERT_TRUE(d.con_caja);
+    EXPECT_NEAR(d.caja[0], 7.42, 1e-9);
+    EXPECT_NEAR(d.caja[1], 43.73, 1e-9);
+    EXPECT_NEAR(d.caja[2], 7.423, 1e-9);
+    EXPECT_NEAR(d.caja[3], 43.732, 1e-9);
+
+    // The command says how many it left out, and the map it writes reads back at the road.
+    const std::string in = Carpeta() + "/fuera.osm", out = Carpeta() + "/fuera.mpvf";
+    std::ofstream(in) << Osm(cuerpo);
+    int estado = 0;
+    const std::string s = Ejecuta(kQuorv + " osm2map '" + in + "' '" + out + "'", estado, true);
+    ASSERT_EQ(estado, 0) << s;
+    EXPECT_NE(s.find("note: 4 nodes outside the world's coordinates left out\n"), std::string::npos) << s;
+    const std::string info = Ejecuta(kQuorv + " map info '" + out + "'", estado, true);
+    ASSERT_EQ(estado, 0) << info;
+    std::istringstream lineas(info);
+    std::string l;
+    int esquinas = 0;
+    while (std::getline(lineas, l)) {
+        if (l.rfind("corner ", 0) != 0) continue;
+        std::istringstream c(l);
+        std::string palabra, nombre;
+        double x, y, lon, lat;
+        c >> palabra >> nombre >> x >> y >> lon >> lat;
+        EXPECT_NEAR(lon, 7.42, 0.1) << l;
+        EXPECT_NEAR(lat, 43.73, 0.1) << l;
+        ++esquinas;
+    }
+    EXPECT_EQ(esquinas, 4) << info;
+}
+
 TEST(Osm2map, MissingNodesTextsAndBadInput) {
     TDatosOsm d = Mapea(Osm(Nodo(1, 7, 43) + Via(10, {1, 99}, Tag("highway", "primary"))));
     EXPECT_EQ(d.entidades.size(), 0u);

@@ -214,9 +214,11 @@ bool TPDAUIEngineElementButton::OnPointerUp(int x, int y, int kind, bool& handle
     if (raiseMultipleCommandsWhenPressed) {
         pressed = 0;
         StopTimer();
-        if (!repetido) RaiseCommand(onCommand.c_str(), 0, 0, true);
+        const bool repetia = repetido;
         repetido = false;
-        if (!onMultipleCommandEnd.IsEmpty()) RaiseCommand(onMultipleCommandEnd.c_str(), 0, 0, false);
+        if (!repetia && !Lanza_Comando(onCommand.c_str(), 0, 0, true)) return true;
+        if (!onMultipleCommandEnd.IsEmpty() && !Lanza_Comando(onMultipleCommandEnd.c_str(), 0, 0, false))
+            return true;
         Invalidate();
         return true;
     }

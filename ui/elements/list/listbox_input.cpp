@@ -47,8 +47,9 @@ int TPDAUIEngineElementListBox::ItemAt(int x, int y) const {
 
 void TPDAUIEngineElementListBox::Selecciona(int indice, bool con_comando) {
     selectedIndex = indice;
-    if (con_comando && !onSelectedIndexChangedCommand.IsEmpty())
-        RaiseCommand(onSelectedIndexChangedCommand.c_str(), 0, 0, false);
+    if (con_comando && !onSelectedIndexChangedCommand.IsEmpty() &&
+        !Lanza_Comando(onSelectedIndexChangedCommand.c_str(), 0, 0, false))
+        return;
     Invalidate();
 }
 
@@ -190,7 +191,9 @@ bool TPDAUIEngineElementListBox::Mueve(int paso) {
     if (i < 0 || i >= n) return false;
     selectedIndex = i;
     EnsureVisible(i);
-    if (!onSelectedIndexChangedCommand.IsEmpty()) RaiseCommand(onSelectedIndexChangedCommand.c_str(), 0, 0, false);
+    if (!onSelectedIndexChangedCommand.IsEmpty() &&
+        !Lanza_Comando(onSelectedIndexChangedCommand.c_str(), 0, 0, false))
+        return true;
     Invalidate();
     return true;
 }
@@ -202,7 +205,9 @@ bool TPDAUIEngineElementListBox::OnKeyDown(int key, bool& handled, bool& swallow
     const int paso_pagina = por_fila * FilasEnVista() - por_fila;
     auto anuncia = [this]() {
         EnsureVisible(selectedIndex);
-        if (!onSelectedIndexChangedCommand.IsEmpty()) RaiseCommand(onSelectedIndexChangedCommand.c_str(), 0, 0, false);
+        if (!onSelectedIndexChangedCommand.IsEmpty() &&
+            !Lanza_Comando(onSelectedIndexChangedCommand.c_str(), 0, 0, false))
+            return;
         Invalidate();
     };
     auto usable = [this](int i) { return items.Elem(i)->visible && items.Elem(i)->enabled; };
@@ -260,7 +265,10 @@ bool TPDAUIEngineElementListBox::OnKeyDown(int key, bool& handled, bool& swallow
             }
             if (por_fila == 1) return TPDAUIEngineElement::OnKeyDown(key, handled, swallow);
             handled = true;
-            if (!Mueve(key == 37 ? -1 : 1) && Sin_Popups(this) && page) {
+            const std::shared_ptr<const bool> vivo = Testigo_Vida();
+            const bool movida = Mueve(key == 37 ? -1 : 1);
+            if (!*vivo) return true;
+            if (!movida && Sin_Popups(this) && page) {
                 if (key == 37) page->FocusPrevious();
                 else page->FocusNext();
             }
@@ -269,7 +277,10 @@ bool TPDAUIEngineElementListBox::OnKeyDown(int key, bool& handled, bool& swallow
         case 38:
         case 40: {
             handled = true;
-            if (!Mueve(key == 38 ? -por_fila : por_fila) && Sin_Popups(this) && page) {
+            const std::shared_ptr<const bool> vivo = Testigo_Vida();
+            const bool movida = Mueve(key == 38 ? -por_fila : por_fila);
+            if (!*vivo) return true;
+            if (!movida && Sin_Popups(this) && page) {
                 if (key == 38) page->FocusUp();
                 else page->FocusDown();
             }
@@ -295,11 +306,10 @@ bool TPDAUIEngineElementListBox::OnKeyUp(int key, bool& handled, unsigned ms) {
         handled = true;
         pressed = 0;
         if (it->enabled) {
-            if (TieneCheck(*it) && !onSelectedCheckedUncheckedCommand.IsEmpty() &&
-                raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey)
-                RaiseCommand(onSelectedCheckedUncheckedCommand.c_str(), 0, 0, false);
-            else
-                RaiseCommand(onCommand.c_str(), 0, 0, true);
+            const bool marca = TieneCheck(*it) && !onSelectedCheckedUncheckedCommand.IsEmpty() &&
+                               raiseSelectedCheckedUncheckedCommandWhenUncheckedByKey;
+            if (!Lanza_Comando(marca ? onSelectedCheckedUncheckedCommand.c_str() : onCommand.c_str(), 0, 0, !marca))
+                return true;
         }
         Invalidate();
         return true;

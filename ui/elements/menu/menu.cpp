@@ -289,8 +289,9 @@ bool TPDAUIEngineElementMenuItem::OnPointerUp(int x, int y, int, bool& handled) 
     handled = true;
     if (raiseMultipleCommandsWhenPressed) {
         StopTimer();
-        if (!repetido) RaiseCommand(onCommand.c_str(), 0, 0, true);
+        const bool repetia = repetido;
         repetido = false;
+        if (!repetia && !Lanza_Comando(onCommand.c_str(), 0, 0, true)) return true;
         Invalidate();
         return true;
     }
@@ -299,7 +300,7 @@ bool TPDAUIEngineElementMenuItem::OnPointerUp(int x, int y, int, bool& handled) 
             if (!(inToolbar && engine && engine->popupsJustClosed)) AbreSubMenu(y);
         } else {
             if (page) page->CloseAllPopups();
-            RaiseCommand(onCommand.c_str(), 0, 0, false);
+            if (!Lanza_Comando(onCommand.c_str(), 0, 0, false)) return true;
         }
     }
     Invalidate();

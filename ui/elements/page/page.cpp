@@ -84,7 +84,10 @@ void TPDAUIEngineElementPage::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*, TP
         TPDAUIEngineElementBox::Load(e, this, padre, nullptr, flujo);
         if (error.IsEmpty() && flujo->Error_Lectura()) error = "Error opening page, the compiled page is cut.";
         if (error.IsEmpty()) LeeCompiladoPagina(*flujo);
-        if (!error.IsEmpty() && engine) engine->ShowErrorMessage(error, DString("Open page"));
+        if (!error.IsEmpty() && engine) {
+            engine->ShowErrorMessage(error, DString("Open page"));
+            Anota_Fallo(error);
+        }
         error = "";
     } else if (nodo) {
         TPDAUIEngineElementBox::Load(e, this, padre, nodo, nullptr);
@@ -99,6 +102,13 @@ void TPDAUIEngineElementPage::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*, TP
     page = this;
     Dimensiona();
     flex = 1;
+}
+
+void TPDAUIEngineElementPage::Anota_Fallo(const DString& error) {
+    if (!engine) return;
+    DString t(sourceName);
+    t << " of skin " << engine->skinSettings.name << ": " << error;
+    engine->Anota_Fallo_Carga(t);
 }
 
 void TPDAUIEngineElementPage::LeeCompiladoPagina(TFicheroKVX& f) {
@@ -181,6 +191,7 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* e, TPDAUIEngineElementPage*
         if (tam > static_cast<uint32_t>(kMaxPaginaCompilada)) {
             f->Cierra();
             e->ShowErrorMessage(DString("Error opening page, the compiled page is too large."), DString("Open page"));
+            Anota_Fallo(DString("Error opening page, the compiled page is too large."));
             return;
         }
         std::vector<char> datos(tam);
@@ -189,6 +200,7 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* e, TPDAUIEngineElementPage*
         f.reset();
         if (!leido) {
             e->ShowErrorMessage(DString("Error opening page, the compiled page was read short."), DString("Open page"));
+            Anota_Fallo(DString("Error opening page, the compiled page was read short."));
             return;
         }
         TFicheroKVXdatos m(ABRE_LECTURA | ABRE_BINARIO, datos.data(), static_cast<int>(tam));

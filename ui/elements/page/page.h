@@ -113,6 +113,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     // The element of the search list that takes the focus in place of e: a scroll box's bar.
     TPDAUIEngineElement* Candidato(TPDAUIEngineElement* e);
     void LeeCompiladoPagina(TFicheroKVX& f);
+    // Tells the engine which page of which skin failed to load, and why.
+    void Anota_Fallo(const DString& error);
     void Dimensiona();
 
     DString skinCargado_;

@@ -185,7 +185,7 @@ bool TPDAUIEngineElementTrackBar::OnPointerMove(int x, int y, int kind, bool& ha
     drag = kArrastrando;
     value = ValorDe(x - Pista().left);
     handled = true;
-    RaiseCommand(onCommand.c_str(), 0, 0, true);
+    if (!Lanza_Comando(onCommand.c_str(), 0, 0, true)) return true;
     Invalidate();
     return true;
 }
@@ -195,8 +195,9 @@ bool TPDAUIEngineElementTrackBar::OnPointerUp(int x, int y, int kind, bool& hand
     if (!enabled || !pressed || handled || kind != 0) return TPDAUIEngineElement::OnPointerUp(x, y, kind, handled);
     handled = true;
     pressed = 0;
-    if (drag != kArrastrando && std::abs(y - pressY) <= Umbral()) RaiseCommand(onCommand.c_str(), 0, 0, true);
+    const bool toque = drag != kArrastrando && std::abs(y - pressY) <= Umbral();
     drag = kArmado;
+    if (toque && !Lanza_Comando(onCommand.c_str(), 0, 0, true)) return true;
     Invalidate();
     return true;
 }
@@ -206,7 +207,7 @@ bool TPDAUIEngineElementTrackBar::OnKeyDown(int key, bool& handled, bool& swallo
     const int64_t v = int64_t(value) + (key == 37 ? -int64_t(smallStep) : int64_t(smallStep));
     value = static_cast<int32_t>(key == 37 ? std::max<int64_t>(v, minimumValue) : std::min<int64_t>(v, maximumValue));
     handled = true;
-    RaiseCommand(onCommand.c_str(), 0, 0, true);
+    if (!Lanza_Comando(onCommand.c_str(), 0, 0, true)) return true;
     Invalidate();
     return true;
 }

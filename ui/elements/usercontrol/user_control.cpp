@@ -55,6 +55,9 @@ void TPDAUIEngineElementUserControl::Falla(const DString& fichero, const DString
     m += fichero;
     m += ": ";
     m += motivo;
+    DString donde(fichero);
+    donde << " of skin " << engine->skinSettings.name << ": " << motivo;
+    engine->Anota_Fallo_Carga(donde);
     engine->ShowErrorMessage(m, DString("Open userControl"));
     engine->Abort();
 }

@@ -418,6 +418,12 @@ bool TPDAUIEngineElement::RaiseCommand(const char* texto, int x, int y, bool con
     return c.handled;
 }
 
+bool TPDAUIEngineElement::Lanza_Comando(const char* texto, int x, int y, bool con_sonido) {
+    const std::shared_ptr<const bool> vivo = Testigo_Vida();
+    RaiseCommand(texto, x, y, con_sonido);
+    return *vivo;
+}
+
 void TPDAUIEngineElement::ResolveFont() {
     if (engine) engine->AdjustFontSize(font);
 }

@@ -123,6 +123,9 @@ class TPDAUIEngineElement {
     virtual void Detach();
     virtual void CopyFrom(const TPDAUIEngineElement& origen);
     virtual bool RaiseCommand(const char* comando, int x, int y, bool con_sonido);
+    // Raises the command and says whether this element outlived it: false when its handler deleted
+    // the element (a page rebuilding its keys, menus reloaded), which must then not be touched.
+    bool Lanza_Comando(const char* comando, int x, int y, bool con_sonido);
     // The head of the element's compiled record (the marker "*" and the tag) and the common part;
     // pixel sizes are stored at the skin's design size (divided by the scale).
     virtual void WriteCompiled(TFicheroKVX& flujo);

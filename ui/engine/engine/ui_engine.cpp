@@ -7,6 +7,7 @@
 #include "base/files/nom_fitx.h"
 #include "base/numeric/matrices.h"
 #include "base/numeric/numeros.h"
+#include "base/services/servicios.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/transformaciones.h"
 #include "graphics/pictures/dib_format.h"
@@ -453,6 +454,8 @@ void TPDAUIEngine::ShutDown() {
 }
 
 void TPDAUIEngine::Abort() { shuttingDown = 1; }
+
+void TPDAUIEngine::Anota_Fallo_Carga(const DString& texto) { RegistraComun(texto.c_str()); }
 
 int TPDAUIEngine::GetSoundVolume() { return callbacks.getVolume ? callbacks.getVolume(callbacks.usuario) : 0; }
 void TPDAUIEngine::SetSoundVolume(int v) {

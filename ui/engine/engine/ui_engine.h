@@ -80,6 +80,9 @@ class TPDAUIEngine {
     virtual void InvalidateElement(TPDAUIEngineElement* elemento) = 0;
     virtual void ShutDown();
     virtual void Abort();
+    // A page or user control of the skin that failed to load, named with its skin, and why: logged;
+    // an engine whose abort ends the process says it on standard error then.
+    virtual void Anota_Fallo_Carga(const DString& texto);
     virtual int Reservado14() { return 0; }
     virtual int Reservado15(const DString& mensaje, const DString& titulo) {
         (void)mensaje, (void)titulo;

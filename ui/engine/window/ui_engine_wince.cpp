@@ -1,5 +1,6 @@
 #include "ui/engine/window/ui_engine_wince.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -317,6 +318,7 @@ int TPDAUIEngineWinCE::RunModalLoop(int profundidad) {
 
 bool TPDAUIEngineWinCE::ShowErrorMessage(const DString& mensaje, const DString& titulo) {
     Reservado15(mensaje, titulo);
+    ultimo_error_ = mensaje;
     if (!window_) return false;
     return window_->Caja_Mensaje(mensaje.c_str(), titulo.c_str()) != 0;
 }
@@ -341,7 +343,18 @@ void TPDAUIEngineWinCE::InvalidateElement(TPDAUIEngineElement* e) {
 
 void TPDAUIEngineWinCE::Abort() {
     shuttingDown = 1;
+    if (g_aborta == &Aborta_Proceso) {
+        for (const DString& f : fallos_carga_) std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, f.c_str());
+        if (!ultimo_error_.IsEmpty())
+            std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, ultimo_error_.c_str());
+    }
     g_aborta(255);
+}
+
+void TPDAUIEngineWinCE::Anota_Fallo_Carga(const DString& texto) {
+    TPDAUIEngine::Anota_Fallo_Carga(texto);
+    // The first few: the cause comes first, what follows from it after.
+    if (fallos_carga_.size() < 8) fallos_carga_.push_back(texto);
 }
 
 void TPDAUIEngineWinCE::RegisterNativeMessageCommand(uint32_t mensaje, const DString& comando,

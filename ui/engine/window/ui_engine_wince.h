@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/window/ventana_ui.h"
 #include "ui/engine/engine/ui_engine.h"
@@ -51,6 +52,7 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     void Repaint(int tipo) override;
     void InvalidateElement(TPDAUIEngineElement* elemento) override;
     void Abort() override;
+    void Anota_Fallo_Carga(const DString& texto) override;
     void RegisterNativeMessageCommand(uint32_t mensaje, const DString& comando, TPDAUIEngineElement* destino) override;
     void UnregisterNativeMessageCommand(uint32_t mensaje, TPDAUIEngineElement* destino) override;
     void Reservado27() override {}
@@ -96,6 +98,10 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     void Rect_Forzado(int& x, int& y, int& w, int& h, bool pantalla);
 
     std::unique_ptr<plat::TVentanaUI> window_;
+    // The pages that failed to load and the last error shown: an abort that ends the process says
+    // them on standard error, since the message box they were shown in goes with the process.
+    std::vector<DString> fallos_carga_;
+    DString ultimo_error_;
     plat::TRelojVentana* reloj_ventana_ = nullptr;
     // When the idle loop of the continuous repaint last presented a frame (window clock, ms).
     unsigned ultimoFrameContinuo_ = 0;
