@@ -231,10 +231,14 @@ void TPageMap::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEle
     auto* dato = new TGadgetPolivalentDataItem(app_, 300, 0);
     dato->flex = 1;
     dato->foregrounds[kEstadoNormal] = caja_distancia_->foregrounds[kEstadoNormal];
-    dato->align = caja_distancia_->align;
     dato->pack = caja_distancia_->pack;
     dato->font = caja_distancia_->font;
+    // The banner's box centres its child at the child's own height, and a centring item its label at
+    // the label's own width, which an auto-fitted label lacks: the item takes a line of its font and
+    // spans the box, and its label centres the text, so that the distance shows whole with its unit.
+    if (e) dato->minimumHeight = e->GetLineHeight(dato->font);
     caja_distancia_->AddChild(dato, nullptr, nullptr);
+    if (dato->GetNumChildren() > 0) dato->GetChildAt(0)->align = caja_distancia_->align;
     for (auto& b : dato->backgrounds) b = TPDAUIEngineBackground();
     for (auto& b : dato->borders) b = TPDAUIEngineBorder();
     dato->padding = TPDAUIEnginePadding();

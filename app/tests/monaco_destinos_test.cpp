@@ -33,6 +33,8 @@
 #include "elements/geocode/geocode.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "platform/files.h"
+#include "base/services/servicios.h"
+#include "tracks/ruta.h"
 #include "ui/elements/box/box.h"
 #include "ui/elements/keyboard/keyboardbox.h"
 #include "ui/elements/list/listbox.h"
@@ -367,6 +369,36 @@ class MonacoDestinos : public ::testing::Test {
         EXPECT_NE(UI().TopPage(), p) << Textos(UI().TopPage());
     }
 
+    // The moving map started, as its command starts it, reading the receiver on COM1 while the
+    // fixes of the demo folder's log are written into the port; back once the moving map has its
+    // own place, the address at the present position, which the fixes give it.
+    void Conduce(const std::string& nmea) {
+        std::vector<TFixNMEA> fixes;
+        int64_t dia = 0;
+        std::string error;
+        ASSERT_TRUE(Lee_Log_NMEA(carpeta_ + "/maps/demo/" + nmea, fixes, dia, error)) << error;
+        ASSERT_FALSE(fixes.empty());
+        app_->ExecuteUICommand(201, nullptr, -1, DString());
+        Avanza(100);
+        pty_.Inicia(fixes, 100, 1.0);
+        TDatos_QuorvGPS* hub = Hub();
+        ASSERT_NE(hub, nullptr);
+        auto con_lugar = [&] {
+            TDatosMovilMovingMap* m = hub->fleet.Movil_Propio();
+            return m && m->geocode && m->geocode->posicion.Es_Valido();
+        };
+        for (int i = 0; i < 300 && !con_lugar(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Avanza(100);
+        }
+        ASSERT_TRUE(con_lugar()) << pty_.Escritos() << " fixes written";
+    }
+    TDatos_QuorvGPS* Hub() { return Hub_Engine(engine_->Interfaz().Datos()); }
+    std::string Registro() {
+        std::ifstream f(fs::path(carpeta_) / "quorvgps_log.txt");
+        return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    }
+
     TReplayPty pty_;
     plat::TRelojPruebaVentana reloj_;
     std::unique_ptr<TAppEngine> engine_;
@@ -455,27 +487,7 @@ TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
 // receiver on the port driving through Monaco: each stop shows its distance and time from the
 // present position once the itinerary thread has run.
 TEST_F(MonacoDestinos, TheItineraryTimesItsStopsFromThePresentPositionOfTheDrive) {
-    std::vector<TFixNMEA> fixes;
-    int64_t dia = 0;
-    std::string error;
-    ASSERT_TRUE(Lee_Log_NMEA(carpeta_ + "/maps/demo/monaco_drive.nmea", fixes, dia, error)) << error;
-    ASSERT_FALSE(fixes.empty());
-    // The moving map started, as its command starts it, reading the receiver on COM1.
-    app_->ExecuteUICommand(201, nullptr, -1, DString());
-    Avanza(100);
-    pty_.Inicia(fixes, 100, 1.0);
-    // The moving map's own place: the address at the present position, which the fixes give it.
-    TDatos_QuorvGPS* hub = Hub_Engine(engine_->Interfaz().Datos());
-    ASSERT_NE(hub, nullptr);
-    auto con_lugar = [&] {
-        TDatosMovilMovingMap* m = hub->fleet.Movil_Propio();
-        return m && m->geocode && m->geocode->posicion.Es_Valido();
-    };
-    for (int i = 0; i < 300 && !con_lugar(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        Avanza(100);
-    }
-    ASSERT_TRUE(con_lugar()) << pty_.Escritos() << " fixes written";
+    ASSERT_NO_FATAL_FAILURE(Conduce("monaco_drive.nmea"));
 
     const char* const textos[] = {"Rue du Ténao 1", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6"};
     TDireccionQuorv q[3];
@@ -522,6 +534,29 @@ TEST_F(MonacoDestinos, TheItineraryTimesItsStopsFromThePresentPositionOfTheDrive
         lista->FormateaTiempo(i, t);
         EXPECT_NE(filas.find(std::string(d.c_str()) + ", " + t.c_str()), std::string::npos) << filas;
     }
+    pty_.Para();
+}
+
+// With the on-road mode, an address chosen on the address page during the drive is reached over the
+// streets of the one Monaco map: the mobile follows a calculated route, no longer a straight line,
+// that starts at the present position and ends by the address, and no routing error is logged.
+TEST_F(MonacoDestinos, AnAddressChosenInOnRoadModeIsReachedAlongTheStreets) {
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 1);
+    ASSERT_NO_FATAL_FAILURE(Conduce("monaco_drive.nmea"));
+    const TDireccionQuorv q = Quorv_Address("Avenue de l'Annonciade 17");
+    ASSERT_TRUE(q.hallada);
+    app_->ExecuteUICommand(272, nullptr, -1, DString());
+    Avanza(100);
+    ASSERT_NO_FATAL_FAILURE(Teclea_Direccion(q));
+    TDatosMovilMovingMap* m = Hub()->fleet.Movil_Propio();
+    ASSERT_NE(m, nullptr);
+    auto* ruta = dynamic_cast<TRuta*>(m->route);
+    ASSERT_NE(ruta, nullptr) << Registro();
+    EXPECT_TRUE(ruta->Tiene_Camino());
+    ASSERT_GT(ruta->Num_Balizas(), 2);
+    const TPuntoCoord& fin = ruta->GetBaliza(ruta->Num_Balizas() - 1)->coord;
+    EXPECT_LT(Metros_Entre({fin.Lon_Grados(), fin.Lat_Grados()}, q.p), 60.0);
+    EXPECT_EQ(Registro().find("Error Routing"), std::string::npos) << Registro();
     pty_.Para();
 }
 

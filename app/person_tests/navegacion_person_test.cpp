@@ -1,0 +1,240 @@
+// A person who drives through Monaco with the program on the dashboard: the demo drive replays into
+// the moving map, an address is typed on the address page and OK taken, and the program guides over
+// the streets, as the window and the sound output show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/person_tests/persona.h"
+#include "base/tests/orden_prueba.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lee_Texto(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The texts of the top page's visible elements, for a failure's message.
+std::string Textos_Arriba(const TPersona& p) {
+    std::string t;
+    const std::vector<TElementoVivo> v = p.Elementos();
+    const int arriba = v.empty() ? -1 : v.back().pagina;
+    for (const TElementoVivo& x : v)
+        if (x.pagina == arriba && x.visible && (!x.texto.empty() || !x.id.empty()))
+            t += "[" + x.tag + " " + x.id + " " + x.texto + "] ";
+    return t;
+}
+
+// Each character typed by a tap on the key of the address page's keyboard that shows it.
+::testing::AssertionResult Teclea(TPersona& p, const std::string& texto) {
+    for (char c : texto) {
+        // The keyboard's space key shows "_".
+        const std::string tecla(1, c == ' ' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        if (!p.Toca([&](const TElementoVivo& x) { return x.tag == "button" && x.texto == tecla; }, 5000))
+            return ::testing::AssertionFailure() << "no key " << tecla << ": " << Textos_Arriba(p);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The words a route's steps say, in the itinerary's order, as the inspection tool gives them for
+// the car's fastest profile (profile 6, the one on-road guidance reads).
+std::vector<std::string> Palabras_Ruta(const std::string& carpeta, double lat1, double lon1, double lat2,
+                                       double lon2, std::string& salida) {
+    char orden[512];
+    std::snprintf(orden, sizeof orden, "'%s/quorv' route '%s/maps/demo/monaco.mpvf' %.7f %.7f %.7f %.7f --fastest --vehicle 6 --detail",
+                  carpeta.c_str(), carpeta.c_str(), lat1, lon1, lat2, lon2);
+    int estado = -1;
+    salida = Ejecuta_Orden(orden, &estado);
+    std::vector<std::string> r;
+    if (estado != 0) return r;
+    std::istringstream in(salida);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("word ", 0) == 0) r.push_back(l.substr(5));
+    return r;
+}
+
+// The position "quorv address" gives for an address of the map.
+bool Posicion_Direccion(const std::string& carpeta, const std::string& texto, double& lat, double& lon) {
+    int estado = -1;
+    const std::string s = Ejecuta_Orden("'" + carpeta + "/quorv' address '" + carpeta + "/maps/demo/monaco.mpvf' \"" + texto + "\"", &estado);
+    std::istringstream in(s);
+    std::string palabra;
+    return estado == 0 && in >> palabra >> lat >> lon && palabra == "addr";
+}
+
+// The first fix of an NMEA log, as degrees.
+bool Primer_Fix(const std::string& fichero, double& lat, double& lon) {
+    std::ifstream in(fichero);
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("$GPRMC", 0) != 0) continue;
+        std::vector<std::string> c;
+        std::istringstream w(l);
+        for (std::string x; std::getline(w, x, ',');) c.push_back(x);
+        if (c.size() < 7 || c[3].size() < 4 || c[5].size() < 5) return false;
+        lat = std::stod(c[3].substr(0, 2)) + std::stod(c[3].substr(2)) / 60;
+        lon = std::stod(c[5].substr(0, 3)) + std::stod(c[5].substr(3)) / 60;
+        if (c[4] == "S") lat = -lat;
+        if (c[6] == "W") lon = -lon;
+        return true;
+    }
+    return false;
+}
+
+// The word files audio.log holds, in the order they played.
+std::vector<std::string> Palabras_Dichas(const std::string& carpeta) {
+    std::vector<std::string> r;
+    std::ifstream in(fs::path(carpeta) / "audio.log");
+    for (std::string l; std::getline(in, l);) r.push_back(fs::path(l.substr(0, l.find(' '))).filename().string());
+    return r;
+}
+
+// Whether the heard words of the route's steps follow the itinerary: each is the word of the step
+// the last one announced or of a later step; a word after "then" is the step that follows closely,
+// joined to the announcement, which moves on to it only when that step is announced on its own.
+bool En_Orden(const std::vector<std::string>& dichas, const std::vector<std::string>& pasos) {
+    size_t k = 0;
+    for (size_t i = 0; i < dichas.size(); ++i) {
+        const std::string& w = dichas[i];
+        if (std::find(pasos.begin(), pasos.end(), w) == pasos.end()) continue;
+        if (i > 0 && dichas[i - 1] == "then.wav") {
+            if (std::find(pasos.begin() + k + 1, pasos.end(), w) == pasos.end()) return false;
+            continue;
+        }
+        while (k < pasos.size() && pasos[k] != w) ++k;
+        if (k == pasos.size()) return false;
+    }
+    return true;
+}
+
+// The pixels of the window in the routes' colour ("Color_Routing_tn": 0xff00cc, blue ff, red cc).
+size_t Pixeles_Ruta(const std::vector<uint16_t>& px) {
+    size_t n = 0;
+    for (uint16_t p : px) {
+        const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
+        n += r >= 20 && g <= 16 && b >= 26;
+    }
+    return n;
+}
+
+// The address page (on the user's F6, command 272) in a folder whose gps.ini asks for on-road
+// guidance, while the demo drive replays from Fontvieille to Larvotto: Avenue Princesse Grace 10,
+// on the drive's way, typed key by key, its rows tapped, OK, and the route's overview accepted. The
+// map page then shows the route along the streets, the next manoeuvre's picture with its distance
+// and unit in the banner, the street to turn into under it and the distance to the destination in
+// the data panel; the words of the manoeuvres play in the itinerary's order, and the arrival's last.
+TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreetsWithGuidanceAndVoice) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    double lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
+    ASSERT_TRUE(Primer_Fix(carpeta + "/maps/demo/monaco_drive.nmea", lat0, lon0));
+    ASSERT_TRUE(Posicion_Direccion(carpeta, "Avenue Princesse Grace 10", lat1, lon1));
+    std::string salida;
+    const std::vector<std::string> pasos = Palabras_Ruta(carpeta, lat0, lon0, lat1, lon1, salida);
+    ASSERT_GE(pasos.size(), 3u) << salida;
+    ASSERT_EQ(pasos.back(), "arrive.wav") << salida;
+
+    Teclas_Usuario(carpeta, {{117, 272}});
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    // A key the window takes before it has the keyboard is lost: the person presses it again.
+    for (int i = 0; i < 3 && persona.Pagina_Arriba() != "pageMenuAddress"; ++i) {
+        ASSERT_TRUE(persona.Pulsa(XK_F6));
+        persona.Espera_Pagina("pageMenuAddress", 5000);
+    }
+    ASSERT_EQ(persona.Pagina_Arriba(), "pageMenuAddress") << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "MONACO"));
+    ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Monaco"; }))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "AVENUE PRINCESSE G"));
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Avenue Princesse Grace"; }))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "10"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    // The route's overview, as "Show_Route_Overview" asks: OK goes on to the guidance.
+    if (persona.Espera_Pagina("pageShowInMap", 10000)) {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+
+    // The banner: the manoeuvre's picture, its distance with the unit in bounds that hold it, the
+    // street to turn into under it.
+    auto distancia = [](const TElementoVivo& x) {
+        const size_t b = x.texto.find(' ');
+        return x.tag == "autofitlabel" && b != std::string::npos && b > 0 &&
+               x.texto.find_first_not_of("0123456789.") == b &&
+               (x.texto.substr(b + 1) == "m" || x.texto.substr(b + 1) == "km");
+    };
+    TElementoVivo caja, dato, flecha, calle;
+    ASSERT_TRUE(persona.Espera_Nombre("boxNavigationNextDistanceGadget", caja));
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [&](const TElementoVivo& x) { return distancia(x) && x.y >= caja.y && x.y < caja.y + caja.alto; }, dato,
+        20000))
+        << Textos_Arriba(persona);
+    EXPECT_GE(dato.alto, 20) << dato.texto;
+    EXPECT_GE(dato.ancho, 40) << dato.texto;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "gadgetNextManuobre"; },
+                                        flecha, 5000));
+    // The next-info control names the street to turn into; where the map has a signpost for the
+    // manoeuvre, the signpost control shows in its place.
+    bool con_calle = false, rotulo = false;
+    for (const TElementoVivo& x : persona.Elementos()) {
+        con_calle = con_calle || (x.id == "lblText" && !x.texto.empty());
+        rotulo = rotulo || (x.id == "usercontrolSignpost" && x.Tocable(480, 640));
+    }
+    EXPECT_TRUE(con_calle && (rotulo || persona.Espera_Elemento(
+                                            [](const TElementoVivo& x) { return x.id == "lblText"; }, calle, 1000)))
+        << Textos_Arriba(persona);
+    // The data panel: the distance to the destination with its unit.
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 5000));
+    // The route along the streets, in its colour.
+    std::vector<uint16_t> px;
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
+        << Pixeles_Ruta(px);
+    Escribe_PNG_565(carpeta + ".guidance.png", px, 480, 640);
+
+    // The drive on to the address: the arrival's word plays last.
+    std::vector<std::string> dichas;
+    for (int i = 0; i < 3000; ++i) {
+        dichas = Palabras_Dichas(carpeta);
+        if (std::find(dichas.begin(), dichas.end(), "arrive.wav") != dichas.end()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    std::string texto;
+    for (const std::string& w : dichas) texto += w + " ";
+    ASSERT_NE(std::find(dichas.begin(), dichas.end(), "arrive.wav"), dichas.end()) << texto << "\n" << salida;
+    EXPECT_TRUE(En_Orden(dichas, pasos)) << texto << "\n" << salida;
+    size_t palabras = 0;
+    for (const std::string& w : dichas) palabras += std::find(pasos.begin(), pasos.end(), w) != pasos.end();
+    EXPECT_GE(palabras, 3u) << texto;
+    persona.Lee(px);
+    Escribe_PNG_565(carpeta + ".arrival.png", px, 480, 640);
+    const std::string registro = Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt");
+    EXPECT_EQ(registro.find("Error Routing"), std::string::npos) << registro;
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace
