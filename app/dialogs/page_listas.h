@@ -23,7 +23,7 @@ class TZelnorApp;
 class TPageListas : public TPDAUIEngineElementPage {
   public:
     // Menu kinds of the context menu.
-    enum : int { kMenuListaEngine = 0, kMenuListaDatos = 4 };
+    enum : int { kMenuListaEngine = 0, kMenuListaElemento = 2, kMenuListaDatos = 4 };
     // List flags: 0 browses, 1 to 3 pick an element for the engine.
     enum : int { kExplora = 0 };
 

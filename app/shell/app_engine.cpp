@@ -15,6 +15,20 @@
 #include "viewer/visor/visor_inicio.h"
 #include "viewer/visor/visor_quorvgps.h"
 
+namespace {
+// The interface's UTF-16 texts as the pages' UTF-8; empty for none.
+DString UTF16_A_DString(const char16_t* u) {
+    DString t;
+    if (!u) return t;
+    const int n = UTF16_strlen(u);
+    std::string bytes(static_cast<size_t>(n) * 3 + 1, '\0');
+    const int k = UTF16_a_UTF8(u, n, bytes.data(), static_cast<int>(bytes.size()));
+    bytes.resize(k > 0 ? static_cast<size_t>(k) : 0);
+    t = bytes.c_str();
+    return t;
+}
+}  // namespace
+
 TAppEngine::TAppEngine() = default;
 TAppEngine::~TAppEngine() = default;
 
@@ -150,6 +164,22 @@ bool TAppEngine::PreparaCierre() {
 }
 void TAppEngine::ReloadMenus() {
     interfaz_.ReloadMenus();
+}
+void TAppEngine::ResetMenus() {
+    interfaz_.ResetMenus();
+}
+void TAppEngine::SD_Changed(bool quitada) {
+    interfaz_.SD_Changed(quitada);
+}
+DString TAppEngine::GetCountryKeyboard() {
+    return UTF16_A_DString(interfaz_.GetCountryKeyboard());
+}
+bool TAppEngine::SetStaticNavigation(bool activa) {
+    return interfaz_.SetStaticNavigation(activa);
+}
+bool TAppEngine::Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& c) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Pantalla_A_Coord(p, c);
 }
 void TAppEngine::Ejecuta_API(uint32_t codigo, intptr_t palabra) {
     if (TVisor_QuorvGPSPocket* v = Visor()) v->Ejec_QuorvGPS_API(codigo, palabra);
@@ -462,15 +492,7 @@ bool TAppEngine::GetCountryList(Vector<DString>& nombres, int& elegido) {
     return interfaz_.GetCountryList(nombres, elegido);
 }
 DString TAppEngine::GetCountryMapKeyboard() {
-    const char16_t* u = interfaz_.GetCountryMapKeyboard();
-    DString t;
-    if (!u) return t;
-    const int n = UTF16_strlen(u);
-    std::string bytes(static_cast<size_t>(n) * 3 + 1, '\0');
-    const int k = UTF16_a_UTF8(u, n, bytes.data(), static_cast<int>(bytes.size()));
-    bytes.resize(k > 0 ? static_cast<size_t>(k) : 0);
-    t = bytes.c_str();
-    return t;
+    return UTF16_A_DString(interfaz_.GetCountryMapKeyboard());
 }
 bool TAppEngine::SetDefaultCountry(const DString& pais) {
     return interfaz_.SetDefaultCountry(pais);

@@ -83,6 +83,15 @@ class TAppEngine {
     virtual std::vector<DString> Ficheros_Recientes();
     virtual bool PreparaCierre();
     virtual void ReloadMenus();
+    // The seven menu lists back to their shipped defaults, the user's copies set aside.
+    virtual void ResetMenus();
+    // A storage card came or went (quitada: it was removed).
+    virtual void SD_Changed(bool quitada);
+    // The keyboard layouts of the address maps' country, as UTF-8.
+    virtual DString GetCountryKeyboard();
+    virtual bool SetStaticNavigation(bool activa);
+    // A point of the map view to its position; false without a view or off the map.
+    virtual bool Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& c);
     virtual void Ejecuta_API(uint32_t codigo, intptr_t palabra);
 
     // ---- the periodic work ----

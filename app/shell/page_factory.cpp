@@ -178,6 +178,9 @@ TPDAUIEngineElementPage* TAppPageFactory::Destino(TZelnorApp& app, const char* c
     if (c == "TPageRouteSimulator") return new TPageRouteSimulator(app);
     return No_Disponible(clase);
 }
+TPDAUIEngineElementPage* TAppPageFactory::DestinoNuevo(TZelnorApp& app, const TGeoCode& lugar, int modo) {
+    return new TPageMenuMyDestinationsManagerNew(app, lugar, modo);
+}
 TPDAUIEngineElementPage* TAppPageFactory::MenuPOIS(TZelnorApp& app, const DString& titulo, int modo,
                                                    const DString& mapa, const DString& categorias) {
     return new TPageMenuPOIS(app, titulo, modo, mapa, categorias);

@@ -95,6 +95,8 @@ class TAppPageFactory {
     // bits 0 and 1.
     virtual TPDAUIEngineElementPage* Destino(TZelnorApp& app, const char* clase, const DString& titulo, int modo,
                                              const DString& mapa);
+    // The new own destination's question for a place: mode 0 answers its opener, mode 1 stores it.
+    virtual TPDAUIEngineElementPage* DestinoNuevo(TZelnorApp& app, const TGeoCode& lugar, int modo);
     // The nearby POIs of a list of category numbers (mode 4) or of a chosen category.
     virtual TPDAUIEngineElementPage* MenuPOIS(TZelnorApp& app, const DString& titulo, int modo, const DString& mapa,
                                               const DString& categorias);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/pages/destinations/geocode_resultado.h"
+#include "app/pages/destinations/page_choose_with_map.h"
 #include "app/pages/ruta_menu.h"
 #include "app/dialogs/page_file_open.h"
 #include "app/dialogs/page_input_box.h"
@@ -159,7 +160,37 @@ enum : int {
     kCmdPOIsPorCategorias = 2463,
     kCmdPOIsDeMapa = 2508,
     kCmdPOIsPorNombre = 2528,
+    kCmdAtras = 11,
+    kCmdVistaDatos = 115,
+    kCmdPantallaCompletaSuave = 136,
+    kCmdCalibra = 183,
+    kCmdRota = 184,
+    kCmdAjustesBrillo = 187,
+    kCmdAjustesSonido = 562,
+    kCmdAjustesAutonomia = 596,
+    kCmdAjustesUnidades = 561,
+    kCmdAjustesGPS = 1013,
+    kCmdEscala = 194,
+    kCmdTeclado = 197,
+    kCmdNuevaBaliza = 205,
+    kCmdIrACasa = 271,
+    kCmdRejilla = 312,
+    kCmdPropiedadesBaliza = 354,
+    kCmdPropiedadesTrack = 451,
+    kCmdPropiedadesRuta = 751,
+    kCmdPropiedadesRutaLista = 851,
+    kCmdMinimiza = 564,
+    kCmdReiniciaMenus = 595,
+    kCmdReiniciaMenusSolo = 612,
+    kCmdListaElemento = 870,
+    kCmdFavoritoCursor = 1101,
+    kCmdTarjeta = 2611,
+    kCmdPerfil = 129,
+    kCmdModoRuta = 276,
 };
+
+// The device-removal-complete code of a storage card change.
+constexpr int kTarjetaQuitada = 32772;
 
 // The storage cards: the removable media mounted for the user.
 void Tarjetas_Montadas(Vector<DString>& tarjetas) {
@@ -846,8 +877,10 @@ int TZelnorApp::ShowContextMenu(TPDAUIEngineElement* e) {
 bool TZelnorApp::ShowImage(const char* fichero, const char* texto, int modo) {
     if (!ui_) return false;
     if (modo == 1) {
-        int w = 0, h = 0, bits = 0;
-        if (!fichero || !TDibIGformat::Lee_Cabecera_File(fichero, w, h, bits)) return false;
+        if (!fichero) return false;
+        // A header that cannot be read counts as a picture of 100 by 100: the viewer says what is wrong.
+        int w = 100, h = 100, bits = 16;
+        if (!TDibIGformat::Lee_Cabecera_File(fichero, w, h, bits)) w = h = 100;
         // Small pictures (an icon's size) are no page of their own: the map page shows them.
         if (w <= 64 && std::abs(h) <= 64) {
             TPageMap* m = main_ ? main_->MapPage() : nullptr;
@@ -972,7 +1005,11 @@ bool TZelnorApp::RefreshScreen() {
 
 void TZelnorApp::OnInvalidate(bool inmediato) {
     if (!ui_ || ui_->NumPages() == 0) return;
-    if (dynamic_cast<TPageMain*>(ui_->TopPage())) ui_->Repaint(inmediato ? 1 : 0);
+    // The pages whose maps or sky follow the position.
+    TPDAUIEngineElementPage* p = ui_->TopPage();
+    if (dynamic_cast<TPageMain*>(p) || dynamic_cast<TPageSatellites*>(p) || dynamic_cast<TPageBlocker*>(p) ||
+        dynamic_cast<TPageMenuChooseWithMap*>(p) || dynamic_cast<TPageShowInMap*>(p))
+        ui_->Repaint(inmediato ? 1 : 0);
 }
 
 void TZelnorApp::OnRefreshChecks() {
@@ -1045,7 +1082,37 @@ void TZelnorApp::OnUICommandHook(const DString& comando, DString& salida, int va
 }
 
 void TZelnorApp::BroadcastDataModified() {
+    if (ui_) ui_->keyboardLayouts = engine_.GetCountryKeyboard();
     A_Todas_Las_Paginas(kDatosModificados);
+}
+
+// A change of the routing profile or of the driving mode, under a busy box: the screen's rotation and
+// the static navigation of the new profile applied after it.
+bool TZelnorApp::Cambia_Perfil(int comanda, const DString& texto, int indice) {
+    TPDAUIEngineElementPage* caja = nullptr;
+    if (ui_) {
+        TPedidoMessageBox p;
+        p.texto = ui_->TranslateText(DString("{E283}"));
+        p.titulo = ui_->TranslateText(DString("{E1}"));
+        p.codigo_botones = TPageMessageBox::kInformacionSinBotones;
+        p.sincrono = false;
+        caja = factory_.MessageBox(*this, p);
+        if (caja) {
+            ui_->ShowPage(caja, nullptr);
+            ui_->Repaint(1);
+        }
+    }
+    TConfig* c = Config();
+    const int estatica = c ? static_cast<int>(c->UseStaticNavigation_p) : 0;
+    const bool hecho = engine_.EjecutaComandaElemento(comanda, texto.IsEmpty() ? nullptr : texto.c_str(), indice) != 0;
+    if (ui_) {
+        int pedido = Rotacion_Perfil(), actual = 0;
+        ui_->SetScreenOrientation(pedido, actual);
+    }
+    if (c && static_cast<int>(c->UseStaticNavigation_p) != estatica)
+        engine_.SetStaticNavigation(static_cast<int>(c->UseStaticNavigation_p) != 0);
+    if (caja) caja->Close(1);
+    return hecho;
 }
 
 void TZelnorApp::Recarga_Menus() {
@@ -1434,9 +1501,15 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         }
         case kCmdPropiedades:
+        case kCmdPropiedadesBaliza:
+        case kCmdPropiedadesTrack:
+        case kCmdPropiedadesRuta:
+        case kCmdPropiedadesRutaLista:
             if (TElementoGPS* e = engine_.Elemento_Actual()) ShowProperties(e, 0);
             break;
-        case kCmdAjustes: {
+        case kCmdAjustes:
+        case kCmdAjustesUnidades:
+        case kCmdAjustesGPS: {
             DString error;
             TElementoGPS* e = engine_.Config_Manager(comanda, texto.c_str(), error);
             if (e) ShowProperties(e, 0);
@@ -1474,9 +1547,170 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             ui_->ShowPage(p, nullptr);
             break;
         }
-        default:
+        case kCmdAtras:
+            if (ui_ && ui_->NumPages() > 0) {
+                TPDAUIEngineCommand c(nullptr, "cancel");
+                ui_->TopPage()->OnCommand(c);
+            }
+            break;
+        case kCmdVistaDatos:
+            if (TPageMap* m = main_ ? main_->MapPage() : nullptr) {
+                TPDAUIEngineCommand c(nullptr, "changeView");
+                m->OnCommand(c);
+            }
+            break;
+        case kCmdPantallaCompletaSuave:
+            if (ui_ && ui_->NumPages() > 0 && dynamic_cast<TPageMain*>(ui_->PageAt(0))) {
+                TPDAUIEngineCommand c(nullptr, "showFullScreenSoft");
+                ui_->PageAt(0)->OnCommand(c);
+            }
+            break;
+        case kCmdCalibra:
+            if (!ui_) break;
+            if (!(texto == "force")) {
+                TPedidoMessageBox p;
+                p.texto = ui_->TranslateText(DString("{H296}"));
+                p.titulo = engine_.Texto_GPS(1);
+                p.codigo_botones = TPageMessageBox::kPreguntaSiNo;
+                p.sincrono = false;
+                p.textos[0] = kPrefijoComanda;
+                p.textos[0] << kCmdCalibra;
+                p.textos[1] = "force";
+                if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
+                break;
+            }
+            // The screen saver stays off while the person taps the targets.
+            if (ui_->CanCalibrateTouchScreen()) {
+                const int ahorro = Config_LeeInt("Windows", "ScreenSaveBatsTimer", 60);
+                Config_EscribeInt("Windows", "ScreenSaveBatsTimer", 0);
+                ui_->TouchCalibrate();
+                engine_.WakeUpClick();
+                Config_EscribeInt("Windows", "ScreenSaveBatsTimer", ahorro);
+            }
+            resultado = false;
+            break;
+        case kCmdRota: {
+            if (!ui_) break;
+            int pedido = -1, actual = 0;
+            if (ui_->SetScreenOrientation(pedido, actual))
+                if (TConfig* c = Config()) c->WindowsScreenRotation = actual;
+            break;
+        }
+        case kCmdAjustesBrillo:
+        case kCmdAjustesSonido:
+        case kCmdAjustesAutonomia: {
+            const char* seccion = comanda == kCmdAjustesBrillo  ? "brightness"
+                                  : comanda == kCmdAjustesSonido ? "audio"
+                                                                 : "autonomy";
+            DString error;
+            TElementoGPS* e = engine_.Config_Manager(comanda, seccion, error);
+            TPDAUIEngineElementPage* p = ui_ && e ? factory_.Properties(*this, e, 2) : nullptr;
+            if (p) {
+                if (registro) {
+                    p->endCommand = *registro;
+                    p->endCommand.item = nullptr;
+                }
+                ui_->ShowPage(p, nullptr);
+            } else if (ui_ && !error.IsEmpty()) {
+                ui_->ShowErrorMessage(error, ui_->skinSettings.title);
+            }
+            break;
+        }
+        case kCmdEscala:
+            if (ui_) ui_->SetScaleFactor(Ajuste_Float("Windows", "WindowsScale", 0.0f));
+            break;
+        case kCmdTeclado:
+            if (ui_) ui_->skinSettings.keyboardLayout = Config_LeeInt("Windows", "UIKeyboardlayout", 1);
+            break;
+        case kCmdNuevaBaliza:
+            engine_.EjecutaComandaElemento(kCmdNuevaBaliza, nullptr, -1);
+            ShowMessageBox(ui_ ? ui_->TranslateText(DString("{R212}")).c_str() : "", "", 0x1000, 1, nullptr, nullptr);
+            break;
+        case kCmdIrACasa: {
+            TGeoCode casa;
+            if (!engine_.Geocode(casa, 5)) {
+                ExecuteUICommand(kCmdVerCasa, nullptr, -1, DString());
+                resultado = false;
+                break;
+            }
             resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
             break;
+        }
+        case kCmdRejilla:
+            if (!engine_.Carga_Mapa_Vectorial_Routing(0, nullptr)) {
+                ShowMessageBox("{R105}", "", 0x1000, 0, nullptr, nullptr);
+                resultado = false;
+                break;
+            }
+            resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
+            break;
+        case kCmdMinimiza:
+            if (ui_) ui_->SetWindowMode(4, false);
+            break;
+        case kCmdReiniciaMenus:
+        case kCmdReiniciaMenusSolo: {
+            if (!ui_) break;
+            if (!(texto == "force")) {
+                TPedidoMessageBox p;
+                p.texto = engine_.Texto_GPS(243);
+                p.titulo = engine_.Texto_GPS(1);
+                p.codigo_botones = TPageMessageBox::kPreguntaSiNo;
+                p.sincrono = false;
+                p.textos[0] = kPrefijoComanda;
+                p.textos[0] << comanda;
+                p.textos[1] = "force";
+                if (TPDAUIEngineElementPage* caja = factory_.MessageBox(*this, p)) ui_->ShowPage(caja, nullptr);
+                break;
+            }
+            if (comanda == kCmdReiniciaMenus) engine_.EjecutaComandaElemento(comanda, nullptr, -1);
+            engine_.ResetMenus();
+            ui_->CloseAllPagesButFirst();
+            Menus_Cambiados();
+            if (ui_->NumPages() > 0) {
+                TPDAUIEngineCommand c(nullptr, kDatosModificados);
+                ui_->PageAt(0)->OnCommand(c);
+            }
+            ShowMessageBox(engine_.Texto_GPS(317).c_str(), engine_.Texto_GPS(1).c_str(), 0x1000, 0, nullptr, nullptr);
+            break;
+        }
+        case kCmdListaElemento: {
+            TElementoGPS* e = engine_.Elemento_Actual();
+            TPDAUIEngineElementPage* p =
+                ui_ && e ? factory_.Listas(*this, e, TPageListas::kMenuListaElemento, TPageListas::kExplora) : nullptr;
+            if (p) ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdFavoritoCursor: {
+            // The place under the map's cursor point, with its address when the maps give one.
+            TPuntoCoord c;
+            if (!ui_ || !engine_.Pantalla_A_Coord(engine_.Punto_Cursor(), c)) break;
+            TGeoCode lugar;
+            if (!engine_.Coords_a_Geocode(c, 0.0f, lugar, 16)) lugar.Vacia();
+            lugar.posicion = c;
+            TPDAUIEngineElementPage* p = factory_.DestinoNuevo(*this, lugar, 1);
+            if (p) ui_->ShowPage(p, nullptr);
+            break;
+        }
+        case kCmdTarjeta:
+            engine_.SD_Changed(arg.value == kTarjetaQuitada);
+            BroadcastDataModified();
+            break;
+        case kCmdPerfil:
+        case kCmdModoRuta:
+            resultado = Cambia_Perfil(comanda, texto, indice);
+            break;
+        default: {
+            // A change of the routing profile may bring another theme, and on the roads goes under the
+            // busy box of the driving mode's change.
+            const bool perfil = comanda == 2506 || comanda == 2507 || comanda == 2510 || comanda == 2511;
+            const DString tema = perfil ? Config_LeeString("Windows", "UITheme", "") : DString();
+            if (comanda == 2507 && Config_LeeInt("TiempoReal", "Vehicle_Type", 0) != 3 &&
+                Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) != 0)
+                ExecuteUICommand(kCmdModoRuta, nullptr, -1, DString());
+            resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
+            if (perfil && !(Config_LeeString("Windows", "UITheme", "") == tema)) ApplySkinTheme();
+            break;
+        }
     }
     if (registro) registro->handled = resultado;
     return resultado;

@@ -122,6 +122,8 @@ class TZelnorApp {
     // ---- callbacks of the engine and of the UI engine ----
     void OnUICommandHook(const DString& comando, DString& salida, int valor, uint8_t& atendido);
     void BroadcastDataModified();
+    // Commands 129 and 276: the profile or the driving mode changed under a busy box; the viewer's result.
+    bool Cambia_Perfil(int comanda, const DString& texto, int indice);
     // The engine reads its menu lists again, which frees every item and sub-list they held; the open
     // pages then build what they show from the new ones (Menus_Cambiados).
     void Recarga_Menus();

@@ -145,7 +145,7 @@ TEST_F(App, TheHookRunsOnlyWellFormedCommandsAndRespectsTheInputLock) {
         const char* llamada;  // null: nothing runs
         uint8_t atendido;
     } casos[] = {
-        {"QuorvEngCommand:184", "elem 184  7", 1},
+        {"QuorvEngCommand:103", "elem 103  7", 1},
         {"QuorvEngCommand:17,3", "elem 17 3 7", 1},
         {"QuorvEngCommand:2514,monaco.mpvf", "elem 2514 monaco.mpvf 7", 1},
         {"QuorvEngCommand:12a", nullptr, 9},

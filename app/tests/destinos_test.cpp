@@ -2,8 +2,11 @@
 // map, the places its ways yield and how it answers the engine's question.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/dialogs/page_message_box.h"
 #include "app/pages/data/page_arbol_datos.h"
+#include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/page_choose_location.h"
 #include "app/pages/destinations/page_pois.h"
 #include "app/pages/destinations/page_pois_nombre.h"
@@ -92,6 +95,21 @@ class TMotorLugares : public TMotorDialogos {
     void Pon_Elemento_Actual(TElementoGPS* e) override { actual = e; }
     TElementoGPS* Elemento_Actual() override { return actual; }
     std::vector<std::pair<int, std::string>> pois;  // category and name
+    // The countries of the address maps, and whether a change of country is taken.
+    int GetAdvGeocodingCaps() override { return paises.empty() ? 0 : 2; }
+    bool GetCountryList(Vector<DString>& n, int& elegido) override {
+        for (const std::string& p : paises) n.Anyade(DString(p.c_str()));
+        elegido = pais_actual;
+        return !paises.empty();
+    }
+    bool SetDefaultCountry(const DString& p) override {
+        busquedas.push_back(std::string("country ") + p.c_str());
+        if (acepta_pais) pais_actual = -1;
+        return acepta_pais;
+    }
+    std::vector<std::string> paises;
+    int pais_actual = 0;
+    bool acepta_pais = true;
     std::vector<std::string> busquedas;
     TGeoCode raiz_pois;
     TElementoGPS* actual = nullptr;
@@ -544,6 +562,31 @@ TEST_F(PorNombre, ACountOfOneCompletesAtOnceWithFlagsOneAndAnswersTheEngine) {
     EXPECT_EQ(M().consultas, std::vector<std::string>{"1 10 Casino"});
     EXPECT_EQ(M().respuestas, std::vector<std::string>{"1 3 "});
     EXPECT_EQ(UI().TopPage(), base_);
+}
+
+// The country chosen on the chooser becomes the engine's and the button's; one the engine refuses
+// changes neither.
+TEST_F(PorNombre, TheChosenCountryReachesTheEngineAndTheButton) {
+    M().paises = {"France", "Monaco", "Spain"};
+    M().pais_actual = 1;
+    TPageMenuPOISByName* p = Abre(TPageMenuPOISByName::kDevuelve);
+    auto* boton = p->FindElementByName("btnCountry", true);
+    ASSERT_NE(boton, nullptr);
+    EXPECT_STREQ(boton->label.c_str(), "Monaco");
+    for (const auto& [fila, acepta, esperado] : {std::tuple{2, true, "Spain"}, std::tuple{0, false, "Spain"}}) {
+        M().acepta_pais = acepta;
+        Toca("btnCountry");
+        auto* c = dynamic_cast<TPageChooseCountry*>(UI().TopPage());
+        ASSERT_NE(c, nullptr);
+        auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(c->FindElementByName("lstItems", true));
+        ASSERT_NE(l, nullptr);
+        l->selectedIndex = fila;
+        Manda(c, "listBoxElementSelectedIndexChanged");
+        Manda(c, "ok");
+        ASSERT_EQ(UI().TopPage(), p);
+        EXPECT_EQ(M().busquedas.back(), "country " + M().paises[fila]);
+        EXPECT_STREQ(boton->label.c_str(), esperado) << fila;
+    }
 }
 
 TEST_F(PorNombre, TheEngineQuestionOpensThePlaceNamePageOnlyForThePlaceNameMap) {

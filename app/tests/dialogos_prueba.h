@@ -106,6 +106,14 @@ class TFabricaDialogos : public TAppPageFactory {
             if (TPDAUIEngineElementPage* p = destinos(app, clase, modo)) return p;
         return TAppPageFactory::Destino(app, clase, titulo, modo, mapa);
     }
+    // The property sheet a test stands in for, with the element and mode asked, when set.
+    TPDAUIEngineElementPage* Properties(TZelnorApp& app, TElementoGPS* e, int modo) override {
+        pedidas.push_back("TPageProperties " + std::to_string(modo));
+        if (propiedades)
+            if (TPDAUIEngineElementPage* p = propiedades(app, e, modo)) return p;
+        return TAppPageFactory::Properties(app, e, modo);
+    }
+    std::function<TPDAUIEngineElementPage*(TZelnorApp&, TElementoGPS*, int)> propiedades;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const char*, int)> destinos;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const TPedidoMessageBox&)> caja;
     std::function<TPDAUIEngineElementPage*(TZelnorApp&, const DString&, const DString&, const DString&)> entrada;

@@ -182,13 +182,18 @@ TEST_F(Editores, TheShippedKeysShowEveryRowsCommandAndAnOpenList) {
         SCOPED_TRACE(w);
         Muestra(nullptr, w, alto);
         const std::vector<TPDAUIEngineElementComboBox*> c = Combos();
-        ASSERT_EQ(c.size(), 11u);
-        // The volume keys' commands have no name in the command table: they read as their keys.
-        std::vector<std::string> v;
-        for (TPDAUIEngineElementComboBox* x : c) v.push_back(x->value.c_str());
-        EXPECT_EQ(v, (std::vector<std::string>{"Zoom in", "Zoom in", "Zoom out", "Zoom out", "Volume up",
-                                               "Volume down", "Help", "Lock", "Lock and display off", "Menu",
-                                               "Exit"}));
+        // One row a definition, each reading its command's name; the volume keys' commands have no
+        // name in the command table: they read as their keys.
+        const auto& definiciones = h_->Engine().keysManager.definitions;
+        ASSERT_EQ(c.size(), static_cast<size_t>(definiciones.Num_Elem()));
+        for (size_t i = 0; i < c.size(); ++i) {
+            const TKeyDefinition& d = definiciones[static_cast<int>(i)];
+            const int comanda = std::atoi(d.command.c_str() + 16);
+            DString nombre;
+            NomComanda(comanda, nombre);
+            if (nombre == "_!!!!") nombre = d.title;
+            EXPECT_STREQ(c[i]->value.c_str(), nombre.c_str()) << d.key;
+        }
         h_->Pump();
         int fw = 0, fh = 0;
         auto f = h_->Frame(&fw, &fh);

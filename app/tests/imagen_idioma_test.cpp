@@ -2,6 +2,8 @@
 // not decode) and the language chooser (hidden gaps, the language in use, OK and its refusal).
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "app/dialogs/page_viewers.h"
@@ -51,8 +53,17 @@ TEST_F(Visores, OnlyAPictureLargerThanAnIconGetsTheViewer) {
         Avanza(20);
         EXPECT_EQ(UI().TopPage(), base_);
     }
-    // No file at all is no page either.
-    EXPECT_FALSE(app_->ShowImage((carpeta_ + "/none.bmp").c_str(), "", 1));
+    // A picture whose header cannot be read (none there, or not a picture) counts as a large one:
+    // the viewer opens and says what is wrong, rather than nothing showing at all.
+    std::ofstream(carpeta_ + "/broken.bmp") << "not a picture";
+    for (const char* f : {"/none.bmp", "/broken.bmp"}) {
+        app_->ShowImage((carpeta_ + f).c_str(), "", 1);
+        Avanza(20);
+        EXPECT_NE(dynamic_cast<TPageImageViewer*>(UI().TopPage()), nullptr) << f;
+        app_->ShowImage((carpeta_ + f).c_str(), "", 0);
+        Avanza(20);
+        EXPECT_EQ(UI().TopPage(), base_) << f;
+    }
 }
 
 TEST_F(Visores, TheZoomCommandsMoveByFivePerCentFromTheNaturalSize) {

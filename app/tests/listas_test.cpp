@@ -121,6 +121,8 @@ TEST_F(Listas, AMenuCommandEndsTheListOrRebuildsItAsItsCommandClosesMenus) {
         EXPECT_EQ(Cuenta("elem " + std::to_string(c.comanda) + "  -1"), 1) << c.comanda;
         if (c.cierra) {
             EXPECT_EQ(Cuenta("EndLists 0 list none"), 1);
+            // The new waypoint's one-second message goes by itself.
+            Avanza(1500);
             EXPECT_EQ(UI().TopPage(), base_);
         } else {
             EXPECT_EQ(Cuenta("EndLists 0 list none"), 0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -379,11 +380,11 @@ TEST_F(Menus, AReloadShowsTheOpenLevelAgainFromTheNewListsOrTheDeepestLevelLeft)
          -1,
          true,
          [](TVectorComandas& l) {
-             l.Anyade_Popup("Tools", Sub({112, 113, 312}), 3000);
+             l.Anyade_Popup("Tools", Sub({112, 113, 313}), 3000);
              l.Anyade_Comanda(203);
          },
          2,
-         {112, 113, 312}},
+         {112, 113, 313}},
         {"its level gone",
          -1,
          true,
@@ -473,15 +474,15 @@ TEST_F(Menus, AReloadBuildsTheEditionMenusBarAndLevelAgain) {
     ASSERT_EQ(Celdas_Nuevas(p, De_Dorvex), (std::vector<int>{201, 202, 203}));
     Recarga([](TVectorComandas& l) {
         l.Anyade_Popup("Map", Sub({101}), 3000);
-        l.Anyade_Popup("Track", Sub({301, 312}), 3001);
+        l.Anyade_Popup("Track", Sub({301, 313}), 3001);
     });
     ASSERT_EQ(barra->GetNumChildren(), 2);
     EXPECT_EQ(barra->GetChildAt(1)->pressed, 1);
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(En_Arbol(&M().lista, p->Item_De(barra->GetChildAt(i)))) << i;
-    EXPECT_EQ(Celdas_Nuevas(p, De_Dorvex), (std::vector<int>{301, 312}));
+    EXPECT_EQ(Celdas_Nuevas(p, De_Dorvex), (std::vector<int>{301, 313}));
     motor_->llamadas.clear();
     Comando(p, "menuItemClicked", p->FindElementByName("boxMenuItems", false)->GetChildAt(1));
-    EXPECT_EQ(Cuenta("elem 312  -1"), 1);
+    EXPECT_EQ(Cuenta("elem 313  -1"), 1);
     Recarga([](TVectorComandas& l) { l.Anyade_Popup("Map", Sub({101}), 3000); });
     EXPECT_EQ(p->Niveles(), 0);
     EXPECT_EQ(p->FindElementByName("boxMenuItems", false)->GetNumChildren(), 0);
@@ -594,6 +595,126 @@ TEST(MenusIconos, EveryCommandOfTheShippedMenusHasItsMenuIcons) {
         const fs::path f = fs::path(QUORV_DIST) / "symbols" / "skins" / "default" / (n + ".png");
         EXPECT_TRUE(fs::exists(f)) << n;
         EXPECT_EQ(std::system(("pngcheck -q '" + f.string() + "' >/dev/null").c_str()), 0) << n;
+    }
+}
+
+
+// A person on the map page reaches every page a command opens within three taps in every mode: the
+// menu button and the main menu's levels, the toolbar strip (its items counted one tap deeper, as
+// behind the "..." row) and the menus that its items open. A level of more items than the grid
+// shows costs a tap on the next-page icon for each page before the item's.
+class TAlcance {
+  public:
+    explicit TAlcance(int por_pagina) : m_(por_pagina) {}
+    // The commands of a level reached after `antes` taps, and of the levels below it.
+    void Nivel(const TVectorComandas& l, int antes, const TVectorComandas* principal) {
+        std::vector<const TItemComanda*> items;
+        for (int i = 0; i < l.Numero(); ++i)
+            if (l[i]->comanda != 10 && !(l[i]->vista == "hidden")) items.push_back(l[i]);
+        const int v = static_cast<int>(items.size());
+        for (int k = 0; k < v; ++k) {
+            const int toques = antes + 1 + (v > m_ ? k / (m_ - 1) : 0);
+            const TItemComanda* it = items[k];
+            Anota(it->comanda, toques);
+            if (it->Sub() && it->Sub()->Numero() > 0) Nivel(*it->Sub(), toques, principal);
+            // The main menu, whole or at the sub-menu of the command, from an item elsewhere.
+            if (principal && &l != principal && !it->Sub()) {
+                if (it->comanda == 12) Nivel(*principal, toques, nullptr);
+                for (int j = 0; j < principal->Numero(); ++j)
+                    if ((*principal)[j]->comanda == it->comanda && (*principal)[j]->Sub())
+                        Nivel(*(*principal)[j]->Sub(), toques, nullptr);
+            }
+        }
+    }
+    int Toques(int comanda) const {
+        const auto i = toques_.find(comanda);
+        return i == toques_.end() ? 99 : i->second;
+    }
+
+  private:
+    void Anota(int c, int t) {
+        auto [i, nuevo] = toques_.emplace(c, t);
+        if (!nuevo) i->second = std::min(i->second, t);
+    }
+    int m_;
+    std::map<int, int> toques_;
+};
+
+TEST(MenusAlcance, EveryPageACommandOpensIsWithinThreeTapsOfTheMapInEveryMode) {
+    // The pages and the commands that open them; the pages of an element (its properties, its
+    // graph, its lists, showing it on the map) open from the data tree and the map's context menu.
+    const std::pair<const char*, std::vector<int>> paginas[] = {
+        {"address search", {272}},
+        {"home from an address", {278}},
+        {"home on the map", {279}},
+        {"show home", {185}},
+        {"go home", {271}},
+        {"POIs nearby", {2463}},
+        {"POIs of the map", {2508}},
+        {"POIs by name", {2528}},
+        {"favourites", {274}},
+        {"recent destinations", {273}},
+        {"choose on the map", {275}},
+        {"bearing and distance", {2470}},
+        {"itinerary", {2465}},
+        {"route simulator", {807}},
+        {"cancel the route", {223}},
+        {"destinations manager", {367, 2519}},
+        {"waypoints tree", {405}},
+        {"tracks tree", {702}},
+        {"routes tree", {802}},
+        {"data tree", {126}},
+        {"open a file", {402, 701, 801, 301}},
+        {"save files", {502, 503}},
+        {"settings", {501}},
+        {"units settings", {561}},
+        {"receiver settings", {1013}},
+        {"brightness settings", {187}},
+        {"sound settings", {562}},
+        {"power settings", {596}},
+        {"language", {199}},
+        {"keys", {546}},
+        {"toolbar editor", {508}},
+        {"skins", {147}},
+        {"reset the menus", {595, 612}},
+        {"status", {600}},
+        {"satellites", {232}},
+        {"volume", {2434, 2435}},
+        {"where I am", {188}},
+        {"data panels", {193}},
+        {"screen lock", {551, 549}},
+        {"interface state", {577}},
+        {"downloader", {682}},
+        {"store", {196}},
+        {"help", {1505}},
+        {"about", {1504}},
+        {"quit", {506}},
+    };
+    for (const auto& [w, h] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        UiHarness u(w, h);
+        std::string err;
+        ASSERT_TRUE(u.CargaSkin(QUORV_DIST "/symbols/skins", "default", "green", 1.0f, w > h, false, err)) << err;
+        u.Engine().shuttingDown = 0;
+        TPaginaLayout* p = u.MuestraLayout("pageMenu");
+        ASSERT_NE(p, nullptr);
+        auto* grid = dynamic_cast<TPDAUIEngineElementBox*>(p->FindElementByName("boxMenuItems", false));
+        ASSERT_NE(grid, nullptr);
+        const int m = grid->layoutColumns * grid->layoutRows;
+        for (const char* modo : {"ONROAD", "OFFROAD", "SEA"}) {
+            TVectorComandas principal, barra;
+            DString error;
+            const std::string dist = QUORV_DIST;
+            ASSERT_TRUE(principal.Lee((dist + "/ZlMenu2_" + modo + "_D.cxml").c_str(), error)) << modo << error.c_str();
+            ASSERT_TRUE(barra.Lee((dist + "/ZlMenu_" + modo + "_D.cxml").c_str(), error)) << modo << error.c_str();
+            TAlcance a(m);
+            a.Nivel(principal, 1, nullptr);  // the map page's menu button
+            a.Nivel(barra, 1, &principal);   // the toolbar's "..." row
+            for (const auto& [pagina, comandas] : paginas) {
+                int toques = 99;
+                for (int c : comandas) toques = std::min(toques, a.Toques(c));
+                EXPECT_LE(toques, 3) << pagina << " in " << modo << " at " << w << "x" << h;
+            }
+        }
     }
 }
 

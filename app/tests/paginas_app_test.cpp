@@ -3,11 +3,13 @@
 // steps, the about page's notices and the interface status report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/dialogs/page_message_box.h"
@@ -16,7 +18,9 @@
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
 #include "app/pages/page_show_in_map.h"
+#include "app/pages/destinations/page_my_destinations.h"
 #include "elements/geocode/geocode.h"
+#include "geodesy/punto_coord.h"
 #include "app/tests/dialogos_prueba.h"
 #include "settings/config/config.h"
 #include "ui/elements/box/box.h"
@@ -52,6 +56,37 @@ class TMotorPaginas : public TMotorDialogos {
         g = *lugar;
         return true;
     }
+    // The settings sections the viewer knows, the current element, the menus' reset, the cards and
+    // the map's cursor point with the address the maps give for it.
+    TElementoGPS* Config_Manager(int c, const char* seccion, DString& error) override {
+        llamadas.push_back("ajustes " + std::to_string(c) + " " + (seccion ? seccion : ""));
+        if (secciones.count(seccion ? seccion : "")) return &hoja;
+        error = "Section ";
+        error << (seccion ? seccion : "") << " not found in options.cxml";
+        return nullptr;
+    }
+    TElementoGPS* Elemento_Actual() override { return actual; }
+    void ResetMenus() override { llamadas.push_back("ResetMenus"); }
+    void SD_Changed(bool quitada) override { llamadas.push_back(std::string("SD ") + (quitada ? "1" : "0")); }
+    TPointIG Punto_Cursor() override { return TPointIG(120, 200); }
+    bool Pantalla_A_Coord(const TPointIG& p, TPuntoCoord& c) override {
+        if (!cursor_en_mapa || p.x != 120 || p.y != 200) return false;
+        int32_t lon = 0, lat = 0;
+        Grados_a_Interno(7.4246, lon);
+        Grados_a_Interno(43.7384, lat);
+        c.Set_LonLat_Internos(lon, lat);
+        return true;
+    }
+    bool Coords_a_Geocode(const TPuntoCoord&, float radio, TGeoCode& g, int tipo, uint16_t, float, float) override {
+        llamadas.push_back("Coords_a_Geocode " + std::to_string(static_cast<int>(radio)) + " " + std::to_string(tipo));
+        if (!con_direccion) return false;
+        g.calle = "Rue Grimaldi";
+        return true;
+    }
+    std::set<std::string> secciones;
+    TGeoCode hoja;
+    TElementoGPS* actual = nullptr;
+    bool cursor_en_mapa = true, con_direccion = true;
     std::string extra;
     TElementoGPS* esperado = nullptr;
     bool conocido = true;
@@ -512,6 +547,154 @@ TEST_F(Paginas, TheStatusReportWritesItsNumbersWithAPointUnderACommaLocale) {
     EXPECT_NE(r.find("* scale: 1.5\n"), std::string::npos) << r;
     EXPECT_NE(r.find("* ppi: 120.5\n"), std::string::npos) << r;
     EXPECT_EQ(r.find("1,5"), std::string::npos);
+}
+
+// The settings rows: each command asks the viewer for its section and shows it, the sections of
+// 187, 562 and 596 in mode 2 answering the caller, 501 with the text of its item; a section the
+// viewer does not know shows its reason.
+TEST_F(Paginas, EachSettingsCommandShowsItsSectionOrWhyItCannot) {
+    M().secciones = {"units", "ports", "brightness", "audio", "autonomy", ""};
+    const struct {
+        int comanda;
+        const char* texto;
+        const char* llamada;
+        int modo;
+    } casos[] = {{501, "", "ajustes 501 ", 0},       {561, "units", "ajustes 561 units", 0},
+                 {1013, "ports", "ajustes 1013 ports", 0}, {187, "", "ajustes 187 brightness", 2},
+                 {562, "", "ajustes 562 audio", 2},   {596, "", "ajustes 596 autonomy", 2}};
+    fabrica_.propiedades = [](TZelnorApp&, TElementoGPS*, int) { return new TPaginaTestigo; };
+    for (const auto& c : casos) {
+        motor_->llamadas.clear();
+        fabrica_.pedidas.clear();
+        TPDAUIEngineCommand registro(base_, "settingsEnd");
+        app_->ExecuteUICommand(c.comanda, &registro, -1, DString(c.texto));
+        Avanza(20);
+        EXPECT_EQ(Cuenta(c.llamada), 1) << c.comanda;
+        EXPECT_EQ(fabrica_.pedidas, std::vector<std::string>{"TPageProperties " + std::to_string(c.modo)}) << c.comanda;
+        TPDAUIEngineElementPage* hoja = UI().TopPage();
+        ASSERT_NE(hoja, base_) << c.comanda;
+        // The sheets of a section answer whoever opened them.
+        if (c.modo == 2) {
+            EXPECT_STREQ(hoja->endCommand.command.c_str(), "settingsEnd") << c.comanda;
+        }
+        hoja->Close(0);
+        Avanza(20);
+    }
+    M().secciones.clear();
+    fabrica_.pedidas.clear();
+    app_->ExecuteUICommand(561, nullptr, -1, DString("units"));
+    Avanza(20);
+    auto* caja = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+    ASSERT_NE(caja, nullptr);
+    EXPECT_NE(caja->text.strstr("units not found"), -1) << caja->text.c_str();
+    EXPECT_TRUE(fabrica_.pedidas.empty() || fabrica_.pedidas[0].rfind("TPageProperties", 0) != 0);
+    caja->Close(0);
+    Avanza(20);
+}
+
+// The property aliases of waypoints, tracks and routes show the current element's sheet; without a
+// current element nothing opens.
+TEST_F(Paginas, ThePropertyAliasesShowTheCurrentElementsSheet) {
+    fabrica_.propiedades = [](TZelnorApp&, TElementoGPS*, int) { return new TPaginaTestigo; };
+    TGeoCode el;
+    for (int c : {151, 354, 451, 751, 851}) {
+        fabrica_.pedidas.clear();
+        M().actual = nullptr;
+        app_->ExecuteUICommand(c, nullptr, -1, DString());
+        Avanza(20);
+        EXPECT_EQ(UI().TopPage(), base_) << c;
+        M().actual = &el;
+        app_->ExecuteUICommand(c, nullptr, -1, DString());
+        Avanza(20);
+        EXPECT_EQ(fabrica_.pedidas, std::vector<std::string>{"TPageProperties 0"}) << c;
+        ASSERT_NE(UI().TopPage(), base_) << c;
+        UI().TopPage()->Close(0);
+        Avanza(20);
+    }
+    EXPECT_EQ(Cuenta("elem 354  -1") + Cuenta("elem 451  -1") + Cuenta("elem 751  -1"), 0);
+}
+
+// Command 1101 keeps the map's cursor point as a destination: the page that asks home or name and
+// stores it, over the address the maps give (radius 0, kind 16), else the bare position; with no
+// position under the cursor nothing opens.
+TEST_F(Paginas, TheCursorBecomesANewDestinationWithItsAddressOrItsBarePosition) {
+    for (const bool direccion : {true, false}) {
+        M().con_direccion = direccion;
+        motor_->llamadas.clear();
+        app_->ExecuteUICommand(1101, nullptr, -1, DString());
+        Avanza(20);
+        EXPECT_EQ(Cuenta("Coords_a_Geocode 0 16"), 1) << direccion;
+        auto* p = dynamic_cast<TPageMenuMyDestinationsManagerNew*>(UI().TopPage());
+        ASSERT_NE(p, nullptr) << direccion;
+        EXPECT_STREQ(p->lugar.calle.c_str(), direccion ? "Rue Grimaldi" : "");
+        EXPECT_NEAR(p->lugar.posicion.Lat_Grados(), 43.7384, 1e-5);
+        EXPECT_NEAR(p->lugar.posicion.Lon_Grados(), 7.4246, 1e-5);
+        p->Close(0);
+        Avanza(20);
+    }
+    M().cursor_en_mapa = false;
+    motor_->llamadas.clear();
+    app_->ExecuteUICommand(1101, nullptr, -1, DString());
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(Cuenta("Coords_a_Geocode 0 16"), 0);
+}
+
+// The rows the dispatcher answers itself rather than the viewer: back hands the top page its
+// cancel; resetting the menus asks first and, confirmed, resets them and tells the pages; a card
+// change tells the engine whether the card went; going home without a home asks for one; a new
+// waypoint says so.
+TEST_F(Paginas, BackTheMenusResetTheCardsGoingHomeAndANewWaypointAreTheDispatchersOwn) {
+    motor_->llamadas.clear();
+    base_->comandos.clear();
+    EXPECT_TRUE(app_->ExecuteUICommand(11, nullptr, -1, DString()));
+    EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "cancel"), 1);
+    for (int c : {595, 612}) {
+        motor_->llamadas.clear();
+        base_->comandos.clear();
+        app_->ExecuteUICommand(c, nullptr, -1, DString());
+        Avanza(20);
+        auto* pregunta = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+        ASSERT_NE(pregunta, nullptr) << c;
+        EXPECT_EQ(Cuenta("ResetMenus"), 0) << c;
+        EXPECT_STREQ(pregunta->yesCommand.c_str(), ("QuorvEngCommand:" + std::to_string(c)).c_str());
+        EXPECT_STREQ(pregunta->yesParameter.c_str(), "force");
+        pregunta->Close(0);
+        Avanza(20);
+        app_->ExecuteUICommand(c, nullptr, -1, DString("force"));
+        Avanza(20);
+        EXPECT_EQ(Cuenta("ResetMenus"), 1) << c;
+        EXPECT_EQ(Cuenta("elem 595  -1"), c == 595 ? 1 : 0) << c;
+        EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "menusReloaded"), 1) << c;
+        auto* hecho = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+        ASSERT_NE(hecho, nullptr) << c;
+        hecho->Close(0);
+        Avanza(20);
+    }
+    motor_->llamadas.clear();
+    TUIArg quitada;
+    quitada.value = 32772;
+    app_->ExecuteUICommand(2611, nullptr, -1, DString(), quitada);
+    TUIArg puesta;
+    puesta.value = 32768;
+    app_->ExecuteUICommand(2611, nullptr, -1, DString(), puesta);
+    EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{"SD 1", "SD 0"}));
+    motor_->llamadas.clear();
+    app_->ExecuteUICommand(271, nullptr, -1, DString());
+    Avanza(20);
+    auto* sin_casa = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+    ASSERT_NE(sin_casa, nullptr);
+    EXPECT_EQ(sin_casa->followUpCommand, 367);
+    EXPECT_EQ(Cuenta("elem 271  -1"), 0);
+    sin_casa->Close(0);
+    Avanza(20);
+    app_->ExecuteUICommand(205, nullptr, -1, DString());
+    Avanza(20);
+    EXPECT_EQ(Cuenta("elem 205  -1"), 1);
+    auto* aviso = dynamic_cast<TPageMessageBox*>(UI().TopPage());
+    ASSERT_NE(aviso, nullptr);
+    aviso->Close(0);
+    Avanza(20);
 }
 
 }  // namespace

@@ -56,6 +56,12 @@ class TMotorSatelites : public TMotorFalso {
         dilucion = 0;
         return true;
     }
+    // The receiver's settings the page's button asks for.
+    TElementoGPS* Config_Manager(int comanda, const char* seccion, DString& error) override {
+        llamadas.push_back("ajustes " + std::to_string(comanda) + " " + (seccion ? seccion : ""));
+        error = "";
+        return nullptr;
+    }
     std::map<int, TValCampo> campos;
     std::string sentencias;
 };
@@ -307,8 +313,10 @@ TEST_F(Satelites, AnUnknownCommandIsNotHandledAndSettingsSendsItsCommand) {
     EXPECT_FALSE(otra.handled);
     TPDAUIEngineCommand ajustes(nullptr, "settingsGPS");
     pagina_->OnCommand(ajustes);
+    // The dispatcher asks the viewer for the receiver's settings section rather than passing the
+    // command on.
     ASSERT_FALSE(motor_.llamadas.empty());
-    EXPECT_EQ(motor_.llamadas.back().rfind("elem 1013 ", 0), 0u);
+    EXPECT_EQ(motor_.llamadas.back().rfind("ajustes 1013 ", 0), 0u) << motor_.llamadas.back();
 }
 
 // The recorded sky in the default skin, both ways by day and by night.

@@ -482,6 +482,92 @@ void Track(TPluma& p, const TColorIG& tinta, const TColorIG& acento) {
     p.Disco(20, 6, 2.8, acento);
 }
 
+
+// A house: the roof and the walls, the door in the background colour.
+void Casa(TPluma& p, double x, double y, double w, const TColorIG& tinta, const TColorIG& puerta) {
+    p.Poligono({{x, y + w * 0.45}, {x + w / 2, y}, {x + w, y + w * 0.45}}, tinta);
+    p.Caja(x + w * 0.14, y + w * 0.42, x + w * 0.86, y + w * 0.95, tinta);
+    p.Caja(x + w * 0.42, y + w * 0.62, x + w * 0.58, y + w * 0.95, puerta);
+}
+
+// A folder, its tab on the left.
+void Carpeta_Glifo(TPluma& p, const TColorIG& tinta, const TColorIG& frente) {
+    p.Poligono({{2, 5}, {9, 5}, {11, 7.5}, {22, 7.5}, {22, 20}, {2, 20}}, tinta);
+    p.Caja(2, 10, 22, 20, frente);
+}
+
+// A gear of eight teeth.
+void Engranaje(TPluma& p, double x, double y, double r, const TColorIG& tinta, const TColorIG& hueco) {
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * pi / 4, ca = std::cos(a), sa = std::sin(a);
+        const double w = r * 0.28;
+        p.Poligono({{x + ca * r * 0.7 - sa * w, y + sa * r * 0.7 + ca * w},
+                    {x + ca * r * 1.25 - sa * w, y + sa * r * 1.25 + ca * w},
+                    {x + ca * r * 1.25 + sa * w, y + sa * r * 1.25 - ca * w},
+                    {x + ca * r * 0.7 + sa * w, y + sa * r * 0.7 - ca * w}},
+                   tinta);
+    }
+    p.Disco(x, y, r, tinta);
+    p.Disco(x, y, r * 0.42, hueco);
+}
+
+// A five-pointed star.
+void Estrella(TPluma& p, double x, double y, double r, const TColorIG& c) {
+    const double pi = std::acos(-1.0);
+    std::vector<std::pair<double, double>> v;
+    for (int k = 0; k < 10; ++k) {
+        const double a = -pi / 2 + k * pi / 5, rr = k % 2 ? r * 0.42 : r;
+        v.push_back({x + rr * std::cos(a), y + rr * std::sin(a)});
+    }
+    std::vector<TPointIG> q;
+    for (const auto& e : v) q.push_back(p.P(e.first, e.second));
+    p.dc.SetPen(c, 1, 0);
+    p.dc.SetBrush(c);
+    p.dc.Polygon(q.data(), static_cast<int>(q.size()), true);
+}
+
+// A clock face with its hands.
+void Reloj(TPluma& p, double x, double y, double r, const TColorIG& tinta, const TColorIG& manos) {
+    p.Anillo(x, y, r, 2.2, tinta);
+    p.Linea({{x, y - r * 0.65}, {x, y}, {x + r * 0.5, y + r * 0.3}}, 2, manos);
+}
+
+// A loudspeaker.
+void Altavoz(TPluma& p, const TColorIG& tinta) {
+    p.Poligono({{3, 9}, {7, 9}, {12, 4}, {12, 20}, {7, 15}, {3, 15}}, tinta);
+}
+
+// A handheld: the case, the screen and its button.
+void Aparato(TPluma& p, const TColorIG& tinta, const TColorIG& pantalla) {
+    p.Caja(6, 2, 18, 22, tinta);
+    p.Caja(8, 4, 16, 16, pantalla);
+    p.Disco(12, 19, 1.3, pantalla);
+}
+
+// A closed padlock.
+void Candado(TPluma& p, const TColorIG& tinta, const TColorIG& hueco) {
+    p.Arco(12, 10, 4.5, 180, 360, 2.4, tinta);
+    p.Linea({{7.5, 10}, {7.5, 12}}, 2.4, tinta);
+    p.Linea({{16.5, 10}, {16.5, 12}}, 2.4, tinta);
+    p.Caja(5, 12, 19, 22, tinta);
+    p.Disco(12, 16.5, 1.7, hueco);
+}
+
+// A satellite: its body and the two panels.
+void Satelite(TPluma& p, const TColorIG& tinta, const TColorIG& acento) {
+    p.Poligono({{9, 12}, {12, 9}, {15, 12}, {12, 15}}, tinta);
+    p.Poligono({{3, 9}, {6, 6}, {10.5, 10.5}, {7.5, 13.5}}, acento);
+    p.Poligono({{13.5, 10.5}, {16.5, 7.5}, {21, 12}, {18, 15}}, acento);
+    p.Arco(12, 12, 7, 60, 120, 1.6, tinta);
+    p.Arco(12, 12, 10, 60, 120, 1.6, tinta);
+}
+
+// Text bars: n rows from y, the first longer.
+void Renglones(TPluma& p, double x, double y, int n, double w, const TColorIG& c) {
+    for (int i = 0; i < n; ++i) p.Linea({{x, y + i * 4.0}, {x + (i == 0 ? w : w * 0.7), y + i * 4.0}}, 1.8, c);
+}
+
 // The glyph of a command in the 24-unit square; false for a command without one.
 bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const TColorIG& fondo) {
     switch (comanda) {
@@ -643,6 +729,294 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             p.Caja(4, 5, 7, 19, t);
             p.Poligono({{8, 12}, {19, 4}, {19, 20}}, a);
             return true;
+        case 3001:  // the destinations: a flag on a pin
+            Chincheta(p, 10, 23, 5, t, fondo);
+            p.Linea({{15, 2}, {15, 13}}, 1.8, t);
+            p.Poligono({{15.8, 2}, {22, 4.5}, {15.8, 7}}, t);
+            return true;
+        case 3002:  // home
+        case 185:
+            Casa(p, 2, 2, 20, t, fondo);
+            if (comanda == 185) p.Disco(18.5, 6, 2.8, a);
+            return true;
+        case 271:  // go home: the house and an arrow to it
+            Casa(p, 8, 6, 15, t, fondo);
+            Flecha_Recta(p, 1, 18, 9, 18, a);
+            return true;
+        case 278:  // home from an address: the house and the text of the address
+            Casa(p, 1, 2, 13, t, fondo);
+            Renglones(p, 11, 16, 2, 11, a);
+            return true;
+        case 279:  // home on the map: the house on a pin
+            Chincheta(p, 12, 23, 6.5, t, fondo);
+            Casa(p, 8.2, 6.4, 7.6, fondo, t);
+            return true;
+        case 367:  // the destinations manager: the house and the star over a list
+        case 2519:
+            Casa(p, 1, 1, 11, t, fondo);
+            Estrella(p, 18, 6.5, 5.5, a);
+            Renglones(p, 3, 15.5, 2, 18, t);
+            return true;
+        case 272:  // address search: the lens over an address
+            Renglones(p, 2, 4, 3, 13, a);
+            Lupa(p, 14, 14, 4.8, t);
+            return true;
+        case 2463:  // the POIs nearby: the pin inside the circle round the position
+            p.Anillo(12, 13, 9.5, 1.6, a);
+            Chincheta(p, 12, 19, 5, t, fondo);
+            return true;
+        case 2528:  // POIs by name: the pin and the name's letters
+            Chincheta(p, 7, 21, 4.5, t, fondo);
+            p.Linea({{13, 20}, {16, 8}, {19, 20}}, 2.2, a);
+            p.Linea({{14.3, 15.5}, {17.7, 15.5}}, 2, a);
+            return true;
+        case 2508:  // the map's POIs: pins over the folded map
+            p.Poligono({{2, 7}, {8, 5}, {16, 7}, {22, 5}, {22, 21}, {16, 23}, {8, 21}, {2, 23}}, t);
+            Chincheta(p, 8, 16, 3.5, fondo, t);
+            Chincheta(p, 16, 20, 3.5, a, t);
+            return true;
+        case 274:  // favourites: the star
+            Estrella(p, 12, 12.5, 10.5, t);
+            Estrella(p, 12, 13, 4.5, a);
+            return true;
+        case 273:  // recent destinations: the clock and its turning arrow
+            Reloj(p, 13, 12, 8.5, t, a);
+            Punta(p, 4.5, 12, 90, t);
+            return true;
+        case 275:  // choose on the map: the pointer on the map
+            p.Poligono({{2, 7}, {8, 5}, {16, 7}, {22, 5}, {22, 21}, {16, 23}, {8, 21}, {2, 23}}, t);
+            p.Poligono({{8, 7}, {8, 20}, {11.5, 16.8}, {14, 22}, {16.2, 21}, {13.7, 15.8}, {18, 15.8}}, fondo);
+            p.Disco(8, 7, 2, a);
+            return true;
+        case 2470:  // bearing and distance: the compass needle and the ruler of the distance
+            p.Poligono({{7, 2}, {10.5, 12}, {3.5, 12}}, a);
+            p.Poligono({{3.5, 12}, {10.5, 12}, {7, 22}}, t);
+            p.Linea({{14, 20}, {22, 4}}, 2.2, t);
+            for (double k : {0.25, 0.5, 0.75}) p.Linea({{14 + 8 * k, 20 - 16 * k}, {16 + 8 * k, 21 - 16 * k}}, 1.4, t);
+            return true;
+        case 2465:  // the itinerary: stops joined by the route
+            p.Linea({{5, 20}, {12, 13}, {7, 6}, {19, 4}}, 2, t);
+            p.Disco(5, 20, 2.8, t);
+            p.Disco(12, 13, 2.8, t);
+            p.Disco(7, 6, 2.8, t);
+            p.Linea({{19, 2}, {19, 9}}, 1.6, t);
+            p.Poligono({{19.6, 2}, {23, 3.5}, {19.6, 5}}, t);
+            p.Disco(5, 20, 1.2, a);
+            p.Disco(12, 13, 1.2, a);
+            p.Disco(7, 6, 1.2, a);
+            return true;
+        case 807:  // the route simulator: a play button on the road
+            p.Poligono({{9, 2}, {15, 2}, {22, 22}, {2, 22}}, t);
+            p.Poligono({{9.5, 8}, {17, 13}, {9.5, 18}}, a);
+            return true;
+        case 223:  // cancel the route: the flag struck out
+            p.Linea({{6, 3}, {6, 22}}, 2.4, t);
+            p.Poligono({{7, 3}, {20, 7.5}, {7, 12}}, t);
+            p.Linea({{3, 21}, {21, 3}}, 2.6, t == kVerdeOscuro ? kRojo : a);
+            return true;
+        case 3009:  // my data: the folder with a pin
+            Carpeta_Glifo(p, t, a);
+            Chincheta(p, 12, 19, 3.4, t, a);
+            return true;
+        case 405:  // the waypoint files: pins in a tree
+        case 702:
+        case 802:
+        case 126:
+            p.Linea({{4, 3}, {4, 20}}, 1.6, t);
+            for (double y : {7.0, 13.5, 20.0}) p.Linea({{4, y}, {9, y}}, 1.6, t);
+            if (comanda == 405) {
+                Chincheta(p, 13, 10, 3, a, fondo);
+                Chincheta(p, 19, 22, 3, a, fondo);
+            } else if (comanda == 702) {
+                p.Linea({{10, 10}, {13, 5}, {17, 9}, {22, 4}}, 2.2, a);
+                p.Linea({{10, 22}, {13, 17}, {17, 21}, {22, 16}}, 2.2, a);
+            } else if (comanda == 802) {
+                p.Linea({{10, 9}, {22, 5}}, 2, a);
+                p.Disco(10, 9, 2.2, a);
+                p.Disco(22, 5, 2.2, a);
+                p.Linea({{10, 21}, {22, 17}}, 2, a);
+                p.Disco(10, 21, 2.2, a);
+                p.Disco(22, 17, 2.2, a);
+            } else {
+                p.Caja(10, 4, 22, 10, a);
+                p.Caja(10, 11, 22, 16, t);
+                p.Caja(10, 17, 22, 23, a);
+            }
+            return true;
+        case 402:  // open: the folder opening, and what it holds
+        case 701:
+        case 801:
+        case 301:
+            p.Poligono({{2, 5}, {9, 5}, {11, 7.5}, {20, 7.5}, {20, 11}, {2, 11}}, t);
+            p.Poligono({{2, 20}, {5, 11}, {23, 11}, {20, 20}}, t);
+            if (comanda == 402) Chincheta(p, 13, 19, 3, fondo, t);
+            else if (comanda == 701) p.Linea({{7, 18}, {10.5, 13.5}, {14, 17}, {18.5, 13}}, 2, fondo);
+            else if (comanda == 801) {
+                p.Linea({{8, 17}, {18, 14}}, 1.8, fondo);
+                p.Disco(8, 17, 2, fondo);
+                p.Disco(18, 14, 2, fondo);
+            } else {
+                p.Poligono({{7, 13}, {11, 12.5}, {14, 13.5}, {18, 12.5}, {17, 18.5}, {13, 19}, {10, 18}, {6, 18.5}}, fondo);
+            }
+            p.Caja(16, 2, 22, 5, a);
+            return true;
+        case 502:  // save the changed files: the disk
+            p.Poligono({{3, 3}, {18, 3}, {21, 6}, {21, 21}, {3, 21}}, t);
+            p.Caja(7, 3, 16, 9, fondo);
+            p.Caja(12.5, 4, 14.5, 8, t);
+            p.Caja(6, 13, 18, 21, a);
+            p.Linea({{8, 16}, {16, 16}}, 1.2, t);
+            p.Linea({{8, 18.5}, {14, 18.5}}, 1.2, t);
+            return true;
+        case 682:  // the downloader: the arrow into the tray
+            Flecha_Recta(p, 12, 2, 12, 16, a);
+            p.Linea({{3, 14}, {3, 21}, {21, 21}, {21, 14}}, 2.4, t);
+            return true;
+        case 196:  // the store: a bag
+            p.Poligono({{4, 8}, {20, 8}, {21, 22}, {3, 22}}, t);
+            p.Arco(12, 8, 4.5, 180, 360, 2, a);
+            return true;
+        case 3004:  // settings: the gear
+        case 501:
+            Engranaje(p, 12, 12, 7.5, t, fondo);
+            if (comanda == 501) p.Disco(12, 12, 2, a);
+            return true;
+        case 561:  // units: the ruler and its gear
+            p.Caja(2, 14, 22, 20, t);
+            for (double x : {5.0, 9.0, 13.0, 17.0}) p.Linea({{x, 14}, {x, 17}}, 1.2, fondo);
+            Engranaje(p, 12, 6.5, 3.6, a, fondo);
+            return true;
+        case 1013:  // the receiver's settings: the satellite and the gear
+            Satelite(p, t, a);
+            Engranaje(p, 18, 19, 3, a, fondo);
+            return true;
+        case 187:  // brightness: the sun
+            p.Disco(12, 12, 5, a);
+            for (int k = 0; k < 8; ++k) {
+                const double g = k * std::acos(-1.0) / 4, c = std::cos(g), n = std::sin(g);
+                p.Linea({{12 + c * 7.5, 12 + n * 7.5}, {12 + c * 10.5, 12 + n * 10.5}}, 2, t);
+            }
+            return true;
+        case 562:  // the sound settings: the speaker and the gear
+            Altavoz(p, t);
+            Engranaje(p, 18, 16, 3.6, a, fondo);
+            return true;
+        case 596:  // the power settings: a battery standing
+            p.Caja(7, 4, 17, 22, t);
+            p.Caja(10, 2, 14, 4, t);
+            p.Caja(9, 14, 15, 20, a);
+            return true;
+        case 199:  // language: the speech bubbles
+            p.Poligono({{2, 3}, {14, 3}, {14, 11}, {7, 11}, {4, 14}, {4, 11}, {2, 11}}, t);
+            p.Poligono({{10, 13}, {22, 13}, {22, 20}, {20, 20}, {20, 23}, {17, 20}, {10, 20}}, a);
+            return true;
+        case 546:  // keys: a key cap and its letter
+            p.Caja(3, 4, 21, 20, t);
+            p.Caja(5, 6, 19, 16, fondo);
+            p.Linea({{8.5, 14.5}, {12, 7}, {15.5, 14.5}}, 2.4, t);
+            p.Linea({{10, 12}, {14, 12}}, 2, t);
+            p.Caja(3, 20, 21, 22, a);
+            return true;
+        case 508:  // the toolbar editor: the bar and the pencil
+            p.Linea({{2, 4}, {22, 4}, {22, 11}, {2, 11}, {2, 4}}, 1.8, t);
+            for (double x : {4.0, 9.0, 14.0}) p.Caja(x, 6, x + 3.5, 9, t);
+            p.Linea({{8, 22}, {19, 12}}, 3, a);
+            p.Poligono({{6, 23}, {7, 20}, {9, 22}}, t);
+            return true;
+        case 147:  // skins: the palette
+            p.Disco(12, 12, 10, t);
+            p.Disco(16, 16, 2.5, fondo);
+            p.Disco(7, 9, 2, a);
+            p.Disco(12, 6, 2, a);
+            p.Disco(17, 9, 2, a);
+            return true;
+        case 595:  // reset the menus: the list and the arrow going back
+            Renglones(p, 3, 5, 3, 10, t);
+            p.Arco(15, 15, 5.5, 180, 450, 2.2, a);
+            Punta(p, 9.5, 15, 270, a);
+            return true;
+        case 3005:  // the device
+            Aparato(p, t, fondo);
+            p.Disco(12, 10, 2.5, a);
+            return true;
+        case 600:  // the status page: the device and its gauges
+            Aparato(p, t, fondo);
+            p.Caja(9, 10, 10.5, 15, a);
+            p.Caja(11.5, 7, 13, 15, a);
+            p.Caja(14, 12, 15.5, 15, a);
+            return true;
+        case 232:  // the satellites
+            Satelite(p, t, a);
+            return true;
+        case 2434:  // the volume: the speaker and its waves
+            Altavoz(p, t);
+            p.Arco(12, 12, 4.5, -45, 45, 1.8, a);
+            p.Arco(12, 12, 8.5, -50, 50, 1.8, a);
+            return true;
+        case 2420:  // sound off: the speaker and the cross
+            Altavoz(p, t);
+            p.Linea({{15, 8}, {22, 16}}, 2.2, t == kVerdeOscuro ? kRojo : a);
+            p.Linea({{22, 8}, {15, 16}}, 2.2, t == kVerdeOscuro ? kRojo : a);
+            return true;
+        case 188:  // where I am: the position's arrow inside its circle
+            p.Anillo(12, 12, 10, 1.8, a);
+            p.Poligono({{12, 4}, {18, 19}, {12, 15}, {6, 19}}, t);
+            return true;
+        case 193:  // the data panels: a screen of fields
+            p.Caja(2, 3, 22, 21, t);
+            p.Caja(4, 5, 11.5, 11.5, a);
+            p.Caja(12.5, 5, 20, 11.5, fondo);
+            p.Caja(4, 12.5, 11.5, 19, fondo);
+            p.Caja(12.5, 12.5, 20, 19, a);
+            return true;
+        case 551:  // lock the screen
+            Candado(p, t, fondo);
+            p.Disco(12, 16.5, 1.7, a);
+            return true;
+        case 550:  // screenshot: the camera and the frame
+            Esquinas(p, a);
+            p.Poligono({{5, 9}, {9, 9}, {10.5, 7}, {13.5, 7}, {15, 9}, {19, 9}, {19, 18}, {5, 18}}, t);
+            p.Disco(12, 13.5, 2.8, fondo);
+            return true;
+        case 128:  // full screen: the four corners pointing out
+            Flecha_Recta(p, 8.5, 8.5, 2, 2, t);
+            Flecha_Recta(p, 15.5, 8.5, 22, 2, t);
+            Flecha_Recta(p, 8.5, 15.5, 2, 22, t);
+            Flecha_Recta(p, 15.5, 15.5, 22, 22, t);
+            p.Disco(12, 12, 2.2, a);
+            return true;
+        case 184:  // rotate the screen: the device turning
+            p.Caja(8, 3, 16, 21, t);
+            p.Caja(9.5, 5, 14.5, 17, fondo);
+            p.Arco(12, 12, 10.5, 200, 300, 2, a);
+            Punta(p, 12 + 10.5 * std::cos(300 * std::acos(-1.0) / 180),
+                  12 + 10.5 * std::sin(300 * std::acos(-1.0) / 180), 30, a);
+            return true;
+        case 577:  // the interface's state: the window and its pulse
+            p.Linea({{2, 4}, {22, 4}, {22, 20}, {2, 20}, {2, 4}}, 2, t);
+            p.Linea({{4, 13}, {8, 13}, {10, 8}, {13, 17}, {15, 11}, {20, 11}}, 1.8, a);
+            return true;
+        case 3013:  // the map's own commands: the folded map
+            p.Poligono({{2, 5}, {8, 3}, {16, 5}, {22, 3}, {22, 19}, {16, 21}, {8, 19}, {2, 21}}, t);
+            p.Linea({{8, 3}, {8, 19}}, 1.2, fondo);
+            p.Linea({{16, 5}, {16, 21}}, 1.2, fondo);
+            p.Linea({{4, 15}, {10, 9}, {14, 13}, {20, 7}}, 2, a);
+            return true;
+        case 1505:  // the help: the question mark in its disc
+            p.Disco(12, 12, 10, t);
+            p.Arco(12, 9, 3.8, 180, 405, 2.4, fondo);
+            p.Linea({{12, 12.5}, {12, 15}}, 2.4, fondo);
+            p.Disco(12, 18.5, 1.5, a);
+            return true;
+        case 1504:  // about: the i in its disc
+            p.Disco(12, 12, 10, t);
+            p.Disco(12, 6.8, 1.7, a);
+            p.Caja(10.7, 10, 13.3, 18.5, fondo);
+            return true;
+        case 506:  // quit: the door and the way out
+            p.Linea({{13, 3}, {4, 3}, {4, 21}, {13, 21}}, 2.4, t);
+            Flecha_Recta(p, 9, 12, 22, 12, a);
+            return true;
         default:
             return false;
     }
@@ -740,12 +1114,23 @@ struct TIconoComanda {
     int comanda;
     int celda, celda_marcada;
 };
-const TIconoComanda kIconos[] = {{101, 4, -1},  {102, 3, -1},  {103, 18, -1}, {104, 5, -1},  {105, 6, -1},
-                                 {106, 7, -1},  {107, 38, -1}, {108, 50, -1}, {109, 51, -1}, {110, 49, -1},
-                                 {111, 61, -1}, {112, 8, -1},  {113, 75, -1}, {114, 74, -1}, {116, 223, -1},
-                                 {201, 14, 29}, {202, 19, -1}, {203, 52, -1}, {204, 53, -1}, {205, 54, -1},
-                                 {206, 22, -1}, {209, 55, -1}, {210, 56, -1}, {211, 20, -1}, {212, 57, -1},
-                                 {216, 26, -1}, {217, 25, -1}, {218, 27, -1}, {219, 21, -1}, {220, 30, -1}};
+const TIconoComanda kIconos[] = {
+    {101, 4, -1},   {102, 3, -1},    {103, 18, -1},  {104, 5, -1},   {105, 6, -1},   {106, 7, -1},   {107, 38, -1},
+    {108, 50, -1},  {109, 51, -1},   {110, 49, -1},  {111, 61, -1},  {112, 8, -1},   {113, 75, -1},  {114, 74, -1},
+    {116, 223, -1}, {201, 14, 29},   {202, 19, -1},  {203, 52, -1},  {204, 53, -1},  {205, 54, -1},  {206, 22, -1},
+    {209, 55, -1},  {210, 56, -1},   {211, 20, -1},  {212, 57, -1},  {216, 26, -1},  {217, 25, -1},  {218, 27, -1},
+    {219, 21, -1},  {220, 30, -1},
+    // The destinations, the data, the settings, the device and the help, each in its cell of the strip
+    // (the units' settings share the settings' cell).
+    {3001, 285, -1}, {272, 284, -1},   {2463, 293, -1}, {2528, 294, -1}, {2508, 295, -1}, {274, 296, -1},  {273, 297, -1},
+    {275, 298, -1},  {2470, 299, -1},  {2465, 286, -1}, {807, 261, -1}, {223, 123, -1}, {3002, 287, -1}, {271, 300, -1},
+    {185, 301, -1},  {278, 302, -1},   {279, 303, -1},  {367, 304, -1},  {3009, 289, -1}, {405, 13, -1},  {702, 12, -1},
+    {802, 66, -1},  {126, 180, -1},  {402, 62, -1},  {701, 1, -1},   {801, 16, -1},  {301, 132, -1}, {502, 40, -1},
+    {682, 305, -1},  {196, 306, -1},   {3004, 290, -1}, {501, 36, -1},  {561, -1, -1},  {1013, 307, -1}, {187, 308, -1},
+    {562, 309, -1},  {596, 310, -1},   {199, 311, -1},  {546, 312, -1},  {508, 313, -1},  {147, 314, -1},  {595, 315, -1},
+    {3005, 291, -1}, {600, 316, -1},   {232, 317, -1},  {2434, 318, -1}, {2420, 92, -1}, {188, 319, -1},  {193, 320, -1},
+    {551, 321, -1},  {550, 101, -1},  {128, 238, -1}, {184, 322, -1},  {577, 323, -1},  {3013, 288, -1}, {1505, 141, -1},
+    {1504, 292, -1}, {506, 39, -1}};
 constexpr int kCeldaStrip = 16;
 
 // "commonCommand<n>", its "Pressed" and "Disabled" forms at 32 x 32, and the toolbar strip
@@ -775,6 +1160,7 @@ bool Iconos_Comandas(const fs::path& dir) {
     const int w = celdas * kCeldaStrip;
     const auto tira = Con_Alfa(w, kCeldaStrip, [&](IDC& dc, int F) {
         for (const TIconoComanda& i : kIconos) {
+            if (i.celda < 0) continue;
             // A little margin: at 16 pixels the strokes would touch the cell's edge.
             TPluma p{dc, (i.celda * kCeldaStrip + 1) * F, F, 14.0 * F / 24.0};
             Pinta_Comanda(p, i.comanda, kReposo);

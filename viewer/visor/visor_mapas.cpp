@@ -381,27 +381,8 @@ int TVisor_QuorvGPS_Comun::Busca_POIs_Cercanos(uint32_t flags, TCapaPolilineas* 
     if (!Datos) return 1;
     const DString categoria = categoria_ ? categoria_ : "";
     const bool de_routing = categoria.IsEmpty() || categoria == "/routingmap";
-    TPuntoCoord p;
-    if (tipo_posicion == 1) {
-        if (TDatosMovilMovingMap* m = Datos->fleet.Movil_Actual()) p = m->Destino_Pos();
-    } else if (tipo_posicion == 2 && geocode) {
-        p = geocode->Posicion();
-    }
-    if (tipo_posicion == 0 || !p.Rellenado()) Datos->fleet.Posicion_Actual(p);
-    if (!p.Rellenado()) {
-        float escala = 0;
-        Dc->Centro_Vista(p, escala);
-    }
-
-    if (capa) {
-        Datos->mapSet.Busca_Elementos_Capa(p, capa->id, categoria, DString(), resultado, cuenta);
-        if (de_routing) {
-            VectorP<TGeoCode> geocodes(10, 10, false);
-            Datos->poiFiles.Obten_POIs_Capa(p, capa->id, geocodes, resultado);
-            for (int i = 0; i < geocodes.Num_Elem(); ++i) resultado.Inserta(geocodes.Elem(i));
-        }
-        return 1;
-    }
+    const TPuntoCoord p = Posicion_Referencia(tipo_posicion, geocode);
+    if (capa) return Busca_POIs_Capa(p, capa->id, categoria, resultado, cuenta);
     Datos->mapSet.Lista_Capas_Vectoriales(flags, p, de_routing ? DString() : categoria, resultado);
     if (!de_routing || (flags & 0x20)) return 1;
 
@@ -418,6 +399,38 @@ int TVisor_QuorvGPS_Comun::Busca_POIs_Cercanos(uint32_t flags, TCapaPolilineas* 
         if (temporal.Hay_Elem(i)) capas.Inserta(temporal.Elem(i));
     resultado.Vacia(false);
     for (int i = 0; i < capas.Num_Elem(); ++i) resultado.Inserta(capas.Elem(i));
+    return 1;
+}
+
+// Where a nearby search looks from: the current position (kind 0), the destination (1) or the
+// geocode's place (2); the present position, else the view's centre, when that one has none.
+TPuntoCoord TVisor_QuorvGPS_Comun::Posicion_Referencia(int tipo_posicion, const TGeoCode* geocode) {
+    TPuntoCoord p;
+    if (!Datos) return p;
+    if (tipo_posicion == 1) {
+        if (TDatosMovilMovingMap* m = Datos->fleet.Movil_Actual()) p = m->Destino_Pos();
+    } else if (tipo_posicion == 2 && geocode) {
+        p = geocode->Posicion();
+    }
+    if (tipo_posicion == 0 || !p.Rellenado()) Datos->fleet.Posicion_Actual(p);
+    if (!p.Rellenado()) {
+        float escala = 0;
+        Dc->Centro_Vista(p, escala);
+    }
+    return p;
+}
+
+// The POIs of one category layer near p: the maps' (new geocodes the caller owns), then, from the
+// routing maps, the sub-categories and the places of the POI files of that layer.
+int TVisor_QuorvGPS_Comun::Busca_POIs_Capa(const TPuntoCoord& p, int32_t id, const DString& categoria,
+                                           VectorP<TElementoGPS>& resultado, int cuenta) {
+    if (!Datos) return 1;
+    Datos->mapSet.Busca_Elementos_Capa(p, id, categoria, DString(), resultado, cuenta);
+    if (categoria.IsEmpty() || categoria == "/routingmap") {
+        VectorP<TGeoCode> geocodes(10, 10, false);
+        Datos->poiFiles.Obten_POIs_Capa(p, id, geocodes, resultado);
+        for (int i = 0; i < geocodes.Num_Elem(); ++i) resultado.Inserta(geocodes.Elem(i));
+    }
     return 1;
 }
 

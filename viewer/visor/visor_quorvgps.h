@@ -314,6 +314,9 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVi
     bool Vista_Vacia();
     int GetProximityPOIS(uint32_t flags, TCapaPolilineas* capa, int tipo_posicion, TGeoCode* geocode,
                          const char* categoria, VectorP<TElementoGPS>& resultado, int cuenta);
+    TPuntoCoord Posicion_Referencia(int tipo_posicion, const TGeoCode* geocode);
+    int Busca_POIs_Capa(const TPuntoCoord& p, int32_t id, const DString& categoria, VectorP<TElementoGPS>& resultado,
+                        int cuenta);
     int Busca_POIs_Cercanos(uint32_t flags, TCapaPolilineas* capa, int tipo_posicion, TGeoCode* geocode,
                             const char* categoria, VectorP<TElementoGPS>& resultado, int cuenta,
                             TMonitorProc* monitor);
@@ -822,6 +825,12 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool Ir_A_Geocode(const TGeoCode& lugar);
     void Moving_Map_Goto_Punto(const TPuntoCoord& p, const char* etiqueta);
     bool ReCalcula_Coord_Geocode(TGeoCode& lugar) override;
+    // The engine's nearby POIs: of a category element (none: the maps' category layers) or of a
+    // category number; the places found as geocodes, the layers as elements (not owned).
+    bool GetProximityPOIS(int tipo, TElementoGPS* elemento, int a, const TGeoCode& lugar, const char* texto,
+                          VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) override;
+    bool GetProximityPOIS(int tipo, int a, int capa, int b, int c, const TGeoCode& lugar, const char* texto,
+                          VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) override;
     // A vector map for that kind of search (2 POIs, 3 addresses, 4 names) loaded or opened, the
     // named one when given; the caller tells the user when there is none.
     bool Carga_Mapa_Vectorial_Routing(int tipo, const char* fichero) override;

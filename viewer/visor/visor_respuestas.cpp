@@ -327,6 +327,45 @@ bool TVisor_QuorvGPSPocket::Carga_Mapa_Vectorial_Routing(int tipo, const char* f
     return Abre_Mapa_Routing(false, tipo, nullptr, DString(fichero ? fichero : ""));
 }
 
+namespace {
+// A nearby search's finds shared out: its places (new geocodes, owned here) copied into the
+// caller's list and freed, the category layers handed on as they are.
+void Reparte_POIs(VectorP<TElementoGPS>& hallados, VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) {
+    for (int i = 0; i < hallados.Num_Elem(); ++i) {
+        if (!hallados.Hay_Elem(i)) continue;
+        TElementoGPS* e = hallados.Elem(i);
+        if (auto* g = dynamic_cast<TGeoCode*>(e)) {
+            lugares.Anyade(*g);
+            delete g;
+        } else {
+            elementos.Inserta(e);
+        }
+    }
+    hallados.Vacia(false);
+}
+}  // namespace
+
+bool TVisor_QuorvGPSPocket::GetProximityPOIS(int tipo, TElementoGPS* elemento, int a, const TGeoCode& lugar,
+                                             const char* texto, VectorP<TElementoGPS>& elementos,
+                                             Vector<TGeoCode>& lugares) {
+    auto* capa = dynamic_cast<TCapaPolilineas*>(elemento);
+    // A category must be one of the maps' layers.
+    if (elemento && !capa) return false;
+    TGeoCode referencia = lugar;
+    VectorP<TElementoGPS> hallados(16, 16, false);
+    TVisor_QuorvGPS_Comun::GetProximityPOIS(static_cast<uint32_t>(tipo), capa, a, &referencia, texto, hallados, 0);
+    Reparte_POIs(hallados, elementos, lugares);
+    return true;
+}
+
+bool TVisor_QuorvGPSPocket::GetProximityPOIS(int, int a, int capa, int, int, const TGeoCode& lugar, const char* texto,
+                                             VectorP<TElementoGPS>& elementos, Vector<TGeoCode>& lugares) {
+    VectorP<TElementoGPS> hallados(16, 16, false);
+    Busca_POIs_Capa(Posicion_Referencia(a, &lugar), capa, DString(texto ? texto : ""), hallados, 0);
+    Reparte_POIs(hallados, elementos, lugares);
+    return true;
+}
+
 bool TVisor_QuorvGPSPocket::ReCalcula_Coord_Geocode(TGeoCode& lugar) {
     const bool valida = lugar.posicion.Es_Valido();
     if (valida && lugar.tipo_geocode != 0) {

@@ -4,6 +4,7 @@
 #include "app/pages/common/formato_idioma.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/destinations/candidatos.h"
+#include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/elementos_pagina.h"
 #include "app/shell/zelnor_app.h"
@@ -144,11 +145,10 @@ void TPageMenuPOISByName::OnCommand(TPDAUIEngineCommand& c) {
     } else if (!lugares_ && t == "changeCountry") {
         Empuja(app_.Factory().Destino(app_, "TPageChooseCountry", DString(), 0, DString()), "changeCountryEnd");
     } else if (!lugares_ && t == "changeCountryEnd") {
-        auto* hijo = dynamic_cast<TPaginaConGeocode*>(c.sender);
-        if (!resultado || !hijo) return;
-        const DString pais = hijo->Resultado().pais;
-        m.SetDefaultCountry(pais);
-        Pon_Texto(btnCountry_, pais);
+        // The chooser keeps its choice in a field of its own, as the address search reads it.
+        auto* elegida = dynamic_cast<TPageChooseCountry*>(c.sender);
+        if (!resultado || !elegida || !m.SetDefaultCountry(elegida->chosenCountry)) return;
+        Pon_Texto(btnCountry_, elegida->chosenCountry);
         Rellena();
         SetFocus(txtName_, 1);
     } else if (!lugares_ && t == "changeCategory") {

@@ -319,6 +319,12 @@ bool TPDAUIEngineKeysManager::CheckLongPress() {
                 casa = r->phase == 4;
                 break;
             case kKeyTwoKeysPress: {
+                // Shift and Ctrl are held as flags, never as pressed keys: a definition pairs them
+                // with a key as a desktop's shortcut.
+                if (d.key2 == 16 || d.key2 == 17) {
+                    casa = (d.key2 == 16 ? shiftDown : controlDown) && r->lastCommandTime == 0;
+                    break;
+                }
                 const TKeyPressed* r2 = FindPressed(d.key2);
                 casa = r2 && r->lastCommandTime == 0 && r2->lastCommandTime == 0;
                 break;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 
 #include "platform/window/mensajes.h"
 #include "ui/engine/tests/ui_paginas.h"
@@ -190,44 +191,58 @@ TEST_F(UiTeclas, DefinitionsLoadSaveAndLoadBackEqual) {
     std::filesystem::remove_all(std::filesystem::path(f).parent_path());
 }
 
-TEST_F(UiTeclas, TheShippedDefaultLoads) {
+// The shipped keys, pressed as a person presses them: each raises its command on every page, a key
+// that zooms or changes the volume again while held, any other exactly once a press (a lock key
+// that fired twice would lock and unlock at once), a Ctrl combination only with Ctrl down.
+TEST_F(UiTeclas, TheShippedDefaultsFireTheirCommandsOncePerPressButTheZoomAndTheVolume) {
     const std::string f = std::string(QUORV_DIST) + "/ZlKeys_D.cxml";
     Xmllint(f);
     ASSERT_TRUE(K().Load(f.c_str()));
-    ASSERT_EQ(K().definitions.Num_Elem(), 11);
-    // F8 and F7 raise and lower the volume on every page.
-    EXPECT_EQ(K().definitions[4].key, 119);
-    EXPECT_STREQ(K().definitions[4].command.c_str(), "QuorvEngCommand:2434");
-    EXPECT_EQ(K().definitions[5].key, 118);
-    EXPECT_STREQ(K().definitions[5].command.c_str(), "QuorvEngCommand:2435");
-    EXPECT_STREQ(K().definitions[5].onlyInPages.c_str(), "*");
-    // F1 the help, F2 and F3 the locks (which pass a locked screen), F4 the menu, F10 the quit.
-    const std::pair<int, const char*> kTeclasF[] = {{112, "QuorvEngCommand:1505"}, {113, "QuorvEngCommand:551"},
-                                                    {114, "QuorvEngCommand:549"},  {115, "QuorvEngCommand:12"},
-                                                    {121, "QuorvEngCommand:506"}};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(K().definitions[6 + i].key, kTeclasF[i].first);
-        EXPECT_STREQ(K().definitions[6 + i].command.c_str(), kTeclasF[i].second);
-        EXPECT_STREQ(K().definitions[6 + i].onlyInPages.c_str(), "*");
-    }
-    // The keypad and main-keyboard "+" zoom in while held, "-" zooms out.
+    constexpr int kCtrl = 17;
     struct Caso {
-        int vk;
+        int vk, con;  // the key, and the key held first (0: none)
         const char* comando;
+        bool repite;
     };
-    for (const Caso& c : {Caso{107, "QuorvEngCommand:101"}, Caso{187, "QuorvEngCommand:101"},
-                          Caso{109, "QuorvEngCommand:102"}, Caso{189, "QuorvEngCommand:102"}}) {
+    const Caso casos[] = {
+        {107, 0, "QuorvEngCommand:101", true},   {187, 0, "QuorvEngCommand:101", true},
+        {109, 0, "QuorvEngCommand:102", true},   {189, 0, "QuorvEngCommand:102", true},
+        {119, 0, "QuorvEngCommand:2434", true},  {118, 0, "QuorvEngCommand:2435", true},
+        {112, 0, "QuorvEngCommand:1505", false}, {113, 0, "QuorvEngCommand:551", false},
+        {114, 0, "QuorvEngCommand:549", false},  {115, 0, "QuorvEngCommand:12", false},
+        {121, 0, "QuorvEngCommand:506", false},
+        {116, 0, "QuorvEngCommand:2462", false}, {117, 0, "QuorvEngCommand:600", false},
+        {120, 0, "QuorvEngCommand:232", false},  {70, kCtrl, "QuorvEngCommand:272", false},
+        {68, kCtrl, "QuorvEngCommand:3001", false}, {72, kCtrl, "QuorvEngCommand:271", false},
+        {77, kCtrl, "QuorvEngCommand:2420", false}, {79, kCtrl, "QuorvEngCommand:402", false},
+        {83, kCtrl, "QuorvEngCommand:502", false},  {81, kCtrl, "QuorvEngCommand:506", false},
+    };
+    ASSERT_EQ(K().definitions.Num_Elem(), static_cast<int>(std::size(casos))) << "a key without its row here";
+    for (int i = 0; i < K().definitions.Num_Elem(); ++i) {
+        const auto& d = K().definitions[i];
+        EXPECT_TRUE(d.editable) << d.key;
+        EXPECT_STREQ(d.onlyInPages.c_str(), "*") << d.key;
+        EXPECT_FALSE(d.title.IsEmpty()) << d.key;
+    }
+    for (const Caso& c : casos) {
         pagina.comandos.clear();
+        if (c.con) Abajo(c.con);
         Abajo(c.vk);
         h->Advance(200);
         Arriba(c.vk);
-        ASSERT_GE(pagina.comandos.size(), 3u) << c.vk;
+        if (c.con) Arriba(c.con);
+        h->Advance(100);
+        if (c.repite) ASSERT_GE(pagina.comandos.size(), 3u) << c.vk;
+        else ASSERT_EQ(pagina.comandos.size(), 1u) << c.vk;
         for (const auto& n : Nombres()) EXPECT_EQ(n, c.comando) << c.vk;
-    }
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(K().definitions[i].editable);
-        EXPECT_EQ(K().definitions[i].when, kKeyPressed);
-        EXPECT_STREQ(K().definitions[i].title.c_str(), i < 2 ? "{H28}" : "{H29}");
+        // The letter alone, as typed into a text, raises nothing.
+        if (c.con) {
+            pagina.comandos.clear();
+            Abajo(c.vk);
+            Arriba(c.vk);
+            h->Advance(100);
+            EXPECT_TRUE(pagina.comandos.empty()) << c.vk;
+        }
     }
 }
 
