@@ -435,8 +435,9 @@ void TPageMap::ShowAutoHideMessage(const DString& texto) {
     if (!caja_mensaje_ || !texto_mensaje_) return;
     texto_mensaje_->label = texto;
     caja_mensaje_->visible = true;
-    if (engine) caja_mensaje_->timerStart = engine->GetElapsedMs();
     caja_mensaje_->StartTimer();
+    // A message over one still shown gets its whole time.
+    if (engine) caja_mensaje_->timerStart = caja_mensaje_->timerLast = engine->GetElapsedMs();
     Relayout();
     Invalidate();
 }

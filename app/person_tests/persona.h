@@ -128,6 +128,23 @@ class TPersona {
         return 0;
     }
 
+    // The program's window mapped at any size, and that size; 0 when none came within ms.
+    Window Ventana_Cualquiera(int ms, int& ancho, int& alto) {
+        for (int i = 0; i <= ms / 50; ++i) {
+            XSync(d_, False);
+            if (Window w = Busca(d_, DefaultRootWindow(d_), "Zelnor")) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d_, w, &a) && a.map_state == IsViewable) {
+                    ancho = a.width;
+                    alto = a.height;
+                    return w;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return 0;
+    }
+
     // The window read back as RGB565.
     bool Lee(std::vector<uint16_t>& px) {
         int w = 0, h = 0;
@@ -213,6 +230,24 @@ class TPersona {
     }
     bool Toca_Bitmap(const std::string& bitmap, int ms = 10000) {
         return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
+    }
+
+    // Notches of the mouse wheel at (x, y) of the window: up (X button 4) or down (button 5).
+    void Rueda(int x, int y, bool arriba, int muescas = 1) {
+        const Window w = Ventana(2000);
+        int sx = 0, sy = 0;
+        Window hijo = 0;
+        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
+        mueve_(d_, -1, sx, sy, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < muescas; ++i) {
+            boton_(d_, arriba ? 4 : 5, True, 0);
+            boton_(d_, arriba ? 4 : 5, False, 0);
+            XFlush(d_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
     // A key pressed and let go with the pointer over the window, which has the keyboard then.

@@ -368,14 +368,20 @@ class TSesion {
     }
 
     // The first step starts the moving map on the pair and the writer; the later ones watch the
-    // writer and end the run a second after the last fix.
+    // writer. Its end ends the replay; a headless run also ends a second after the last fix, while
+    // a window stays with the person at whatever page is open.
     void Paso_Pty(TZelnorApp& app) {
         if (pty_en_marcha_) {
             if (!pty_.Terminado()) {
                 v_->SetTimer(kTimerReplay, 200);
-            } else if (a_.quit_after < 0) {
+                return;
+            }
+            if (esperas_fin_ == 0) app.Engine().Log("The NMEA replay has ended");
+            if (a_.headless && a_.quit_after < 0) {
                 if (++esperas_fin_ > 5) v_->Post(kMsgSenyalApp, 0, 0);
                 else v_->SetTimer(kTimerReplay, 200);
+            } else {
+                esperas_fin_ = 1;
             }
             return;
         }

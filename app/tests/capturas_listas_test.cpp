@@ -99,7 +99,7 @@ TEST_P(ListasPantalla, ThePictureViewerAndTheLanguageChooserEqualTheirGoldens) {
 TEST_P(ListasPantalla, TheMapToolbarPageEqualsItsGolden) {
     TVectorComandas lista;
     for (const auto& [c, n] : std::initializer_list<std::pair<int, const char*>>{
-             {101, "Zoom in"}, {102, "Zoom out"}, {112, "Centre on the position"}, {203, "Start recording"}})
+             {101, "Zoom in"}, {102, "Zoom out"}, {112, "3D view"}, {203, "New track segment"}})
         lista.Anyade_Comanda(static_cast<TComandasQuorvGPS>(c), false, n);
     UI().ShowPage(new TPageMapToolbar(*app_, lista), nullptr);
     Avanza(50);

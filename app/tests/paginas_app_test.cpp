@@ -334,6 +334,19 @@ TEST_F(Paginas, TheAboutPageShowsTheVersionAndTheProgramFoldersNoticesByTheirFul
                      hay ? "DejaVu fonts: Bitstream Vera licence\n" : "");
         t->Close(0);
         Avanza(20);
+        if (hay) {
+            // The shipped notices are UTF-8: their copyright sign reads as one, never as "\xC3\x82\xC2\xA9".
+            std::filesystem::copy_file(std::string(QUORV_DIST) + "/licenses.txt", f,
+                                       std::filesystem::copy_options::overwrite_existing);
+            Comando(p, "showCredits");
+            auto* l = dynamic_cast<TPageTextViewer*>(UI().TopPage());
+            ASSERT_NE(l, nullptr);
+            const std::string aviso = l->FindElementByName("lblText", false)->label.c_str();
+            EXPECT_NE(aviso.find("\xC2\xA9 OpenStreetMap contributors"), std::string::npos) << aviso;
+            EXPECT_EQ(aviso.find("\xC3\x82"), std::string::npos) << aviso;
+            l->Close(0);
+            Avanza(20);
+        }
         // Any key released closes the page.
         ASSERT_EQ(UI().TopPage(), p);
         Ventana().Entrada_Tecla('Q', true);

@@ -156,9 +156,17 @@ TEST_F(Simulador, TheListsHoldTheSourcesOfTheModeAndThePageStartsOnThePresentPos
         EXPECT_FALSE(Ok_Activo(p));
         EXPECT_EQ(p->focused, p->FindElementByName("btnCancel", true));
         if (c.modo == 1) {
-            EXPECT_EQ(std::string(Combo(p, true)->List()->Item(4)->label.c_str()),
-                      Traduce("{R115}") + ", " + Traduce("{Y10}"));
-            EXPECT_EQ(std::string(Combo(p, true)->List()->Item(0)->label.c_str()), Traduce("{J41}"));
+            // Each source reads as the place it picks, in the shipped language.
+            const std::vector<std::string> nombres{"Current position", "Go to", "Choose on the map",
+                                                   "Points of interest", "Points of interest, By name",
+                                                   "Recent destinations", "Home", "My destinations",
+                                                   "Waypoints"};
+            for (bool desde : {true, false}) {
+                std::vector<std::string> vistos;
+                for (int i = 0; i < Combo(p, desde)->List()->NumItems(); ++i)
+                    vistos.push_back(Combo(p, desde)->List()->Item(i)->label.c_str());
+                EXPECT_EQ(vistos, nombres);
+            }
         }
         p->Close(0);
         Avanza(20);

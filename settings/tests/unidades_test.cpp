@@ -64,11 +64,13 @@ TEST_F(Unidades_, FiguresOfTheConversions) {
 TEST_F(Unidades_, NamesSearchAndTypedValues) {
     Idioma({{{'E', 97}, "deg"}});
     EXPECT_STREQ(Signo_Grado(), "\xC2\xBA");
+    // Temperatures take the degree sign, not the ordinal one.
+    EXPECT_STREQ(Signo_Grado_Temperatura(), "\xC2\xB0");
     EXPECT_STREQ(U().Nombre_Unidad(30),
-                 "\xC2\xBA"
+                 "\xC2\xB0"
                  "C");
     EXPECT_STREQ(U().Nombre_Unidad(31),
-                 "\xC2\xBA"
+                 "\xC2\xB0"
                  "F");
     EXPECT_STREQ(U().Nombre_Unidad(40), "deg");
     EXPECT_STREQ(U().Nombre_Unidad(50), "m/s\xC2\xB2");
@@ -82,9 +84,18 @@ TEST_F(Unidades_, NamesSearchAndTypedValues) {
         {"km", 11},
         {"min/km", 27},
         {"m/h", 26},
-        {"\xC2\xBA"
+        {"\xC2\xB0"
          "F",
          31},
+        {"\xC2\xB0"
+         "C",
+         30},
+        {"\xC2\xBA"
+         "F",
+         31},  // the ordinal sign of earlier versions
+        {"\xC2\xBA"
+         "CC",
+         0},
         {"deg", 40},
         {"K", 32},
         {"cm/s\xC2\xB2", 0},
@@ -116,13 +127,13 @@ TEST_F(Unidades_, NamesSearchAndTypedValues) {
     U().Rellena_Lista_Combo(n, 5);
     ASSERT_EQ(n.Num_Elem(), 6);  // appended
     EXPECT_EQ(n[3],
-              "\xC2\xBA"
+              "\xC2\xB0"
               "C");
     U().Rellena_Lista_Combo(n, 9);
     EXPECT_EQ(n.Num_Elem(), 6);
     TUnidades copia(U());
     EXPECT_STREQ(copia.Nombre_Unidad(30),
-                 "\xC2\xBA"
+                 "\xC2\xB0"
                  "C");
 }
 
@@ -194,7 +205,7 @@ TEST_F(Unidades_, TemperatureNamesOnceForManyThreads) {
     for (std::thread& h : hilos) h.join();
     for (int i = 0; i < 8; ++i) EXPECT_EQ(vistos[i], u.Nombre_Unidad(i % 2 ? 31 : 30));
     EXPECT_STREQ(vistos[1],
-                 "\xC2\xBA"
+                 "\xC2\xB0"
                  "F");
 }
 

@@ -4,3 +4,7 @@
 #pragma once
 
 const char* Signo_Grado();
+
+// The degree sign of temperatures: U+00B0, as "\xC2\xB0" in UTF-8 or the single byte 0xB0 (the
+// ordinal sign U+00BA of Signo_Grado reads "ºC"). Decided as Signo_Grado is.
+const char* Signo_Grado_Temperatura();

@@ -95,9 +95,9 @@ void TUnidades::InitGrads() const {
     if (grados_listos_.load(std::memory_order_acquire)) return;
     std::lock_guard<std::mutex> l(mtx_grados_);
     if (grados_listos_.load(std::memory_order_relaxed)) return;
-    grados_c_ = Signo_Grado();
+    grados_c_ = Signo_Grado_Temperatura();
     grados_c_ += 'C';
-    grados_f_ = Signo_Grado();
+    grados_f_ = Signo_Grado_Temperatura();
     grados_f_ += 'F';
     grados_listos_.store(true, std::memory_order_release);
 }
@@ -278,6 +278,12 @@ TEnumUnidades TUnidades::Busca_Unidad(const char* texto) const {
     if (!texto || !*texto) return kUnidadNinguna;
     for (int u : kOrdenBusca)
         if (std::strcmp(Nombre_Unidad(u, true), texto) == 0) return u;
+    // Temperatures typed or stored with the ordinal sign, as earlier versions wrote them.
+    const size_t n = std::strlen(Signo_Grado());
+    if (std::strncmp(texto, Signo_Grado(), n) == 0 && texto[n] && !texto[n + 1]) {
+        if (texto[n] == 'C') return 30;
+        if (texto[n] == 'F') return 31;
+    }
     return kUnidadNinguna;
 }
 

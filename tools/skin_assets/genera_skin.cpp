@@ -643,7 +643,7 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             Punta(p, 12 + 8 * std::cos(-60 * std::acos(-1.0) / 180),
                   12 + 8 * std::sin(-60 * std::acos(-1.0) / 180), 30, t);
             return true;
-        case 112:  // centre on the position
+        case 2512:  // back to the position: the crosshair on it
             p.Anillo(12, 12, 7, 2.2, t);
             p.Linea({{12, 1}, {12, 6}}, 2.2, t);
             p.Linea({{12, 18}, {12, 23}}, 2.2, t);
@@ -651,11 +651,19 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             p.Linea({{18, 12}, {23, 12}}, 2.2, t);
             p.Disco(12, 12, 3, a);
             return true;
+        case 112:  // the 3D view: the map's plane tilted away, its grid running to the horizon
+            p.Poligono({{7, 5}, {17, 5}, {23, 20}, {1, 20}}, t);
+            p.Linea({{12, 6}, {12, 19}}, 1.6, fondo);
+            p.Linea({{4.5, 13}, {19.5, 13}}, 1.6, fondo);
+            p.Disco(12, 9, 2.2, a);
+            return true;
         case 113:  // north up: the needle upright
+        case 221:  // track up, its switch
             p.Poligono({{12, 2}, {17, 12}, {7, 12}}, a);
             p.Poligono({{7, 12}, {17, 12}, {12, 22}}, t);
             return true;
         case 114:  // rotate map: the needle turned, a turning arrow round it
+        case 142:
             p.Poligono({{17, 5}, {14.5, 14.5}, {9.5, 9.5}}, a);
             p.Poligono({{9.5, 9.5}, {14.5, 14.5}, {7, 19}}, t);
             p.Arco(12, 12, 10, 160, 250, 2, t);
@@ -670,35 +678,31 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             p.Poligono({{12, 2}, {20, 21}, {12, 16}, {4, 21}}, t);
             p.Poligono({{12, 6}, {16.5, 17}, {12, 14}}, a);
             return true;
-        case 202:  // start navigation: the flag at the destination
-            p.Linea({{6, 3}, {6, 22}}, 2.4, t);
-            p.Poligono({{7, 3}, {20, 7.5}, {7, 12}}, a);
-            return true;
-        case 203:  // start recording
+        case 202:  // record the track, its switch
             // The recording red, but for the white of the pressed form and the grey of the disabled one.
             p.Disco(12, 12, 8, t == kVerdeOscuro ? kRojo : t);
             return true;
-        case 204:  // pause recording
-            p.Caja(6, 4, 10, 20, t);
-            p.Caja(14, 4, 18, 20, t);
-            return true;
-        case 205:  // track recording
-            Track(p, t, a);
-            return true;
-        case 206:  // navigation: the road ahead
-            p.Poligono({{9, 2}, {15, 2}, {22, 22}, {2, 22}}, t);
-            for (double y : {4.0, 10.0, 16.0}) p.Linea({{12, y}, {12, y + 3}}, 1.6, fondo);
-            return true;
-        case 209:  // new track segment
+        case 203:  // new track segment
             Track(p, t, a);
             p.Linea({{15, 18}, {22, 18}}, 2.2, a);
             p.Linea({{18.5, 14.5}, {18.5, 21.5}}, 2.2, a);
             return true;
-        case 210:  // save the recorded track: a disk
-            p.Poligono({{3, 3}, {18, 3}, {21, 6}, {21, 21}, {3, 21}}, t);
-            p.Caja(7, 3, 16, 9, fondo);
-            p.Caja(12.5, 4, 14.5, 8, t);
-            p.Caja(6, 13, 18, 21, a);
+        case 204:  // remove the last segment
+            Track(p, t, a);
+            p.Linea({{15, 18}, {22, 18}}, 2.2, a);
+            return true;
+        case 206:  // automatic map change: two sheets, the next one coming over the first
+            p.Linea({{2, 9}, {14, 9}, {14, 22}, {2, 22}, {2, 9}}, 2, t);
+            p.Caja(9, 3, 22, 16, a);
+            return true;
+        case 209:  // the next colour of the segment
+            Track(p, t, a);
+            p.Disco(18, 18, 4, a);
+            return true;
+        case 210:  // the next line style of the segment: solid, dashed, dotted
+            p.Linea({{3, 5}, {21, 5}}, 2.4, t);
+            for (double x : {3.0, 10.0, 17.0}) p.Linea({{x, 12}, {x + 4, 12}}, 2.4, a);
+            for (double x : {3.0, 8.0, 13.0, 18.0}) p.Disco(x + 1, 19, 1.4, t);
             return true;
         case 211:  // reverse the route
             Flecha_Recta(p, 8, 21, 8, 3, t);
@@ -718,11 +722,13 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             p.Disco(12, 14, 2.6, a);
             return true;
         case 218:  // mark and name: the pin with its label
+        case 229:
             Chincheta(p, 8, 22, 4, t, fondo);
             p.Caja(13, 5, 22, 7, a);
             p.Caja(13, 10, 20, 12, a);
             return true;
         case 219:  // mark position
+        case 205:
             Chincheta(p, 12, 22, 5.5, t, fondo);
             return true;
         case 220:  // restart the route: back to the start
@@ -1130,7 +1136,9 @@ const TIconoComanda kIconos[] = {
     {562, 309, -1},  {596, 310, -1},   {199, 311, -1},  {546, 312, -1},  {508, 313, -1},  {147, 314, -1},  {595, 315, -1},
     {3005, 291, -1}, {600, 316, -1},   {232, 317, -1},  {2434, 318, -1}, {2420, 92, -1}, {188, 319, -1},  {193, 320, -1},
     {551, 321, -1},  {550, 101, -1},  {128, 238, -1}, {184, 322, -1},  {577, 323, -1},  {3013, 288, -1}, {1505, 141, -1},
-    {1504, 292, -1}, {506, 39, -1}};
+    {1504, 292, -1}, {506, 39, -1},
+    // The map page's buttons and the off-road menus' marking, recording, north-up and rotating commands.
+    {142, 35, -1},  {221, 65, 23},   {229, 54, -1},  {2512, 135, -1}};
 constexpr int kCeldaStrip = 16;
 
 // "commonCommand<n>", its "Pressed" and "Disabled" forms at 32 x 32, and the toolbar strip
@@ -1790,7 +1798,20 @@ int main(int argc, char** argv) {
         {"commonProgressBarFull", 64, 16, [](TLienzo& l) { Barra(l, kVerde); }},
         {"userControlBatteryAC", 24, 24, [](TLienzo& l) { Enchufe(l); }},
         {"userControlMaxVelocitySign", 48, 48, [](TLienzo& l) { Senyal_Limite(l); }},
-        // The status page's muted loudspeaker, on a light plate that stays readable at night.
+        // The map's sound button: the loudspeaker sounding, and (the status page's too) muted, each on
+        // a light plate that stays readable at night.
+        {"userControlVolume", 24, 24,
+         [](TLienzo& l) {
+             Caja(l, 0, kVerdeOscuro, kBlanco);
+             const TPointIG p[6] = {TPointIG(3, 9), TPointIG(8, 9), TPointIG(14, 4), TPointIG(14, 20), TPointIG(8, 15), TPointIG(3, 15)};
+             l.Relleno(kTexto);
+             l.dc.Polygon(p, 6, true);
+             l.dc.SetPen(kTexto, 2, 0);
+             const TPointIG a[3] = {TPointIG(17, 9), TPointIG(18, 12), TPointIG(17, 15)};
+             const TPointIG b[3] = {TPointIG(20, 6), TPointIG(22, 12), TPointIG(20, 18)};
+             l.dc.Polyline(a, 3, nullptr, 2, true);
+             l.dc.Polyline(b, 3, nullptr, 2, true);
+         }},
         {"userControlVolumeMuted", 24, 24,
          [](TLienzo& l) {
              Caja(l, 0, kVerdeOscuro, kBlanco);

@@ -57,9 +57,11 @@ void A_Popup_Foco_O_Pagina(TPDAUIEngineElementPage* top, int x, int y, F entrega
 
 // ---- element timers ------------------------------------------------------------------------------
 
+// An element's timer lives in its root page's list: the tick walks the pages of the stack, so the
+// timers of a page hosted in a frame (the map page in the main page) would never run from its own.
 void TPDAUIEngine::RegisterElementTimer(TPDAUIEngineElement* e) {
     if (!e) return;
-    TPDAUIEngineElementPage* p = e->page;
+    TPDAUIEngineElementPage* p = e->GetPage();
     if (!p) return;
     for (int i = 0; i < p->timers.Num_Elem(); ++i)
         if (p->timers.Hay_Elem(i) && *p->timers.Elem(i) == e->id) return;
@@ -69,8 +71,9 @@ void TPDAUIEngine::RegisterElementTimer(TPDAUIEngineElement* e) {
 }
 
 void TPDAUIEngine::UnregisterElementTimer(TPDAUIEngineElement* e) {
-    if (!e || !e->page) return;
-    Vector<int>& t = e->page->timers;
+    TPDAUIEngineElementPage* p = e ? e->GetPage() : nullptr;
+    if (!p) return;
+    Vector<int>& t = p->timers;
     for (int i = 0; i < t.Num_Elem(); ++i)
         if (t.Hay_Elem(i) && *t.Elem(i) == e->id) {
             t.Elimina(i);

@@ -129,12 +129,16 @@ TEST_F(Modo3DTest, TheSwitchCommandsAndTheEngineForwards) {
     EXPECT_EQ(visor_->Ejecuta_Comanda(112, 0, "1", -1), 1);
     EXPECT_EQ(dc().Modo_3D(), 1);
     EXPECT_EQ(estado(269), "1/1");
+    // What the map page's buttons and toast read follows the switch both ways.
+    ASSERT_NE(EngineInterface(), nullptr);
+    EXPECT_EQ(EngineInterface()->Get3DMode(), 1);
     // Tilted over a model, "0" starts the tilt down: no longer 3D as shown, though still animating.
     Instala_Relieve(*hub_, dc(), 0);
     dc().Inclinacion = 0.8f;
     visor_->Velocidad_Inclinacion = 0;
     EXPECT_EQ(visor_->Ejecuta_Comanda(269, 0, "0", -1), 1);
     EXPECT_EQ(estado(112), "1/0");
+    EXPECT_EQ(EngineInterface()->Get3DMode(), 0);
 
     TQuorvGPSEngineInterface* e = EngineInterface();
     ASSERT_NE(e, nullptr);

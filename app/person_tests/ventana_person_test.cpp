@@ -1,0 +1,189 @@
+// What a person meets in the window itself: the end of a replayed drive, the mouse wheel over the
+// map and the full-screen key.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/person_tests/persona.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kDemo{"maps/demo/demo_drive.cjt"};
+
+// The first fixes of the raster demo's drive, as a replay of their own in the folder.
+bool Drive_Corto(const std::string& carpeta, int fijos) {
+    std::ifstream in(fs::path(carpeta) / "maps/demo/demo_drive.nmea");
+    std::ofstream out(fs::path(carpeta) / "corto.nmea");
+    std::string l;
+    int rmc = 0;
+    while (rmc < fijos && std::getline(in, l)) {
+        out << l << "\n";
+        rmc += l.rfind("$GPRMC", 0) == 0;
+    }
+    return rmc == fijos && out.good();
+}
+
+// Whether the engine's log of the folder holds the line.
+bool En_Log(const std::string& carpeta, const std::string& linea) {
+    std::ifstream f(fs::path(carpeta) / "quorvgps_log.txt");
+    const std::string t((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    return t.find(linea) != std::string::npos;
+}
+
+// How many pixels of the read-back are not the first one's colour.
+size_t No_Fondo(const std::vector<uint16_t>& p) {
+    size_t n = 0;
+    for (uint16_t c : p) n += !p.empty() && c != p[0];
+    return n;
+}
+
+// In a window the replay's end ends the replay, not the program: the person is still at the map
+// and the quit question, answered "No", leaves the program running.
+TEST(WindowPerson, TheEndOfAReplayedDriveLeavesTheWindowWithThePerson) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(Drive_Corto(carpeta, 4));
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "corto.nmea:4"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    bool fin = false;
+    for (int i = 0; i < 600 && !fin; ++i) {
+        fin = En_Log(carpeta, "The NMEA replay has ended");
+        if (!fin) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(fin) << "the replay did not end";
+    // The person carries on: the quit question comes, "No" keeps the program at its map.
+    ASSERT_TRUE(persona.Pulsa(XK_F10));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnNo"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
+    EXPECT_TRUE(Espera_Programa_Viva(persona.Pid()));
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The wheel zooms the map about the pointer: a notch up near a corner of the map changes the map,
+// the point under the pointer stays where it was, and a notch down takes the view back out.
+TEST(WindowPerson, TheWheelZoomsTheMapAboutThePointer) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    std::vector<uint16_t> antes, despues;
+    // The map as it stands once drawn: two read-backs alike inside the gadget.
+    ASSERT_TRUE(persona.Espera_Vista(antes, 20000, [&](const std::vector<uint16_t>& p) {
+        std::vector<uint16_t> otra;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return No_Fondo(p) > 0 && persona.Lee(otra) && Distintos_Dentro(p, otra, 480, gadget) == 0;
+    }));
+    const int x = gadget.x + gadget.ancho / 4, y = gadget.y + gadget.alto / 3;
+    persona.Rueda(x, y, true);
+    EXPECT_TRUE(persona.Espera_Vista(despues, 10000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, antes, 480, gadget) > 1000;
+    })) << "the wheel did not zoom the map";
+    // About the pointer: the small square under it shows what it showed, twice as large, so its
+    // middle pixel is the one it was.
+    EXPECT_EQ(despues[static_cast<size_t>(y) * 480 + x], antes[static_cast<size_t>(y) * 480 + x]);
+    persona.Rueda(x, y, false);
+    std::vector<uint16_t> fuera;
+    EXPECT_TRUE(persona.Espera_Vista(fuera, 10000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, despues, 480, gadget) > 1000;
+    })) << "the wheel did not take the map back out";
+    EXPECT_LT(Distintos_Dentro(fuera, antes, 480, gadget), Distintos_Dentro(fuera, despues, 480, gadget));
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The red cross of the muted loudspeaker, as RGB565.
+constexpr uint16_t kRojoMudo = ((198 >> 3) << 11) | ((40 >> 2) << 5) | (40 >> 3);
+
+size_t Rojos_Dentro(const std::vector<uint16_t>& p, const TElementoVivo& r) {
+    size_t n = 0;
+    for (int y = std::max(0, r.y); y < std::min(640, r.y + r.alto); ++y)
+        for (int x = std::max(0, r.x); x < std::min(480, r.x + r.ancho); ++x)
+            n += p[static_cast<size_t>(y) * 480 + x] == kRojoMudo;
+    return n;
+}
+
+// The map's sound button shows the state of the sound: a sounding loudspeaker until it is tapped,
+// the muted one after, and the sounding one again after a second tap.
+TEST(WindowPerson, TheSoundButtonShowsWhetherTheSoundIsMuted) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo boton;
+    ASSERT_TRUE(persona.Espera_Nombre("btnMute", boton, 20000));
+    std::vector<uint16_t> px;
+    for (bool mudo : {false, true, false}) {
+        if (mudo || px.size()) ASSERT_TRUE(persona.Toca_Nombre("btnMute"));
+        EXPECT_TRUE(persona.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& p) {
+            return (Rojos_Dentro(p, boton) > 4) == mudo;
+        })) << (mudo ? "muted, the button shows no muted loudspeaker" : "sounding, the button shows it muted");
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The centre-on-position button says what it did, and the message goes away by itself.
+TEST(WindowPerson, TheCentreButtonsMessageSaysBackToThePositionAndGoesAway) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "maps/demo/demo_drive.nmea"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnAutoCenter", e, 20000));
+    ASSERT_TRUE(persona.Toca_Nombre("btnAutoCenter"));
+    auto mensaje = [&](TElementoVivo& m) {
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.id == "lblAutoHideMessage") {
+                m = x;
+                return x.visible;
+            }
+        return false;
+    };
+    TElementoVivo m;
+    bool visto = false;
+    for (int i = 0; i < 100 && !visto; ++i) {
+        visto = mensaje(m);
+        if (!visto) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(visto) << "no message after the tap";
+    EXPECT_EQ(m.texto, "Back to the position");
+    bool ido = false;
+    for (int i = 0; i < 200 && !ido; ++i) {
+        ido = !mensaje(m);
+        if (!ido) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ido) << "the message \"" << m.texto << "\" stayed";
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace
