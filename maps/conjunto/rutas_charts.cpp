@@ -157,11 +157,12 @@ bool TCjtoCharts::BuscaTramoVectorial(TParamsBuscaTramo& q) {
     q.limite_fin = 30000.0f;
     const double d = TPuntoCoord::Distancia(q.inicio, q.fin, 2);
     TPuntoRed a, b;
-    if (!Busca_Punto_Red(q.inicio, kRadioSnapRed, 0, a)) {
+    // Both ends land on roads the current vehicle may use.
+    if (!Busca_Punto_Red(q.inicio, kRadioSnapRed, kSnapVehiculo, a)) {
         q.error = Texto_Idioma("MovingMap", 170);
         return false;
     }
-    if (!Busca_Punto_Red(q.fin, kRadioSnapRed, 0, b)) {
+    if (!Busca_Punto_Red(q.fin, kRadioSnapRed, kSnapVehiculo, b)) {
         q.error = Texto_Idioma("MovingMap", 169);
         return false;
     }

@@ -21,6 +21,11 @@ struct TPuntoEnRed {
     int32_t indice1 = -1, indice2 = -1;
 };
 
+// Nodo_Cercano's flag bits: only a node; only nodes and arcs that the current routing profile's
+// vehicle may use (a route's ends); only roads, not the walkers' ways (class 5) beside them (the
+// street of an address).
+constexpr int kSnapSoloNodo = 1, kSnapVehiculo = 2, kSnapCalles = 4;
+
 // One routing network of a vector map.
 class IRedMapa {
   public:
@@ -34,7 +39,7 @@ class IRedMapa {
     // The coarse network over this one, or none.
     virtual IRedMapa* Red_Gruesa() = 0;
     // The nearest node or arc within the squared distance (degrees squared), which shrinks to the
-    // distance found; with solo_nodo only nodes count. nodo is a hint in and the node out.
+    // distance found; solo_nodo holds the kSnap flags. nodo is a hint in and the node out.
     virtual bool Nodo_Cercano(const TPuntoCoord& p, float& radio, int solo_nodo, int32_t& nodo,
                               TPuntoEnRed& punto) = 0;
     // Releases the blocks loaded on demand.

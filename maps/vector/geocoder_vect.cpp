@@ -123,27 +123,37 @@ bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCo
     if (!(args & 0x10) || !indice) return en_calle;
     const int global = GetCodepageGlobal(), cp = codepage ? codepage : 1252;
     // The road's arc and the fraction along its geometry from the network's snap, as the index
-    // writer placed its numbers: the snap knows the arcs the index's segments name.
+    // writer placed its numbers: the snap knows the arcs the index's segments name. The nearest
+    // way, and the nearest road that is not a walkers' way: a pedestrian street holds numbers, a
+    // footway beside a house does not. A number wins; else the road.
     IRedMapa* red = redes ? redes->Subred(0) : nullptr;
     bool numero = false;
     // With a heading the road found is the one driven along: the snap starts from its foot on that
     // road, so that at a crossing the other street's arc does not take its place.
     const TPuntoCoord q = en_calle && rumbo >= 0.0f ? g.posicion : p;
-    if (red && red->HayRed()) {
+    for (int filtro : {0, kSnapCalles}) {
+        if (!red || !red->HayRed()) break;
         const float grados = std::max(tolerancia, 1.0f) / 80000.0f;
         float radio = grados * grados;
         int32_t nodo = -1;
         TPuntoEnRed r;
+        TGeoCode h = g;
+        bool hallado = false;
         try {
-            if (red->Nodo_Cercano(q, radio, 0, nodo, r) && r.indice1 >= 0) {
-                Cambia_Textos(g, cp);
+            if (red->Nodo_Cercano(q, radio, filtro, nodo, r) && r.indice1 >= 0) {
+                Cambia_Textos(h, cp);
                 const float fraccion = float(red->Fraccion_Arco(r));
-                numero = indice->Calle_En_Arco(q, r.indice, r.indice1, r.indice2, fraccion, g);
-                Cambia_Textos(g, global);
+                hallado = indice->Calle_En_Arco(q, r.indice, r.indice1, r.indice2, fraccion, h);
+                Cambia_Textos(h, global);
             }
         } catch (...) {
-            numero = false;
+            hallado = false;
         }
+        if (!hallado) continue;
+        const bool con_numero = h.numero > 0;
+        if (!numero || con_numero) g = h;
+        numero = true;
+        if (con_numero) break;
     }
     if (numero) return true;
     // Off the network's arcs: the city or region that holds the point; the road keeps its name.

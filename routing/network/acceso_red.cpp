@@ -5,6 +5,7 @@
 #include "base/numeric/vectores.h"
 #include "geodesy/polyline/polilinea.h"
 #include "routing/network/red_mapa.h"
+#include "settings/config/config.h"
 
 namespace {
 
@@ -365,10 +366,46 @@ void TRedMapa::Marca(int32_t nodo, int32_t desde, int slot) {
     Apunta_Marcado(b);
 }
 
+// Whether a snap with those kSnap bits may take entry k of a node: with the vehicle, an arc the
+// search can drive in one sense at least (a speed code and the passable flag of this entry or of
+// the target's entry back, or the profile's flag that lets closed arcs pass); for an address's
+// street, such an arc that is not a walkers' way.
+bool TRedMapa::Entrada_Util(const TNodoRed& nr, int k, int bits, int flags) {
+    if (!(bits & (kSnapVehiculo | kSnapCalles))) return true;
+    const uint8_t* reg = nr.Registro(k);
+    if (!reg) return false;
+    if ((bits & kSnapCalles) && Clase_Registro(reg) == 5) return false;
+    if ((bits & kSnapVehiculo) && (flags & 32) != 0) return true;
+    auto abierta = [](const TNodoRed& n, int i) {
+        const uint8_t* r = n.Registro(i);
+        return r && Velocidad_Registro(r) > 0 && Arco_Saliente(n.cabecera, i);
+    };
+    if (abierta(nr, k)) return true;
+    const int32_t t = nr.Destino(k);
+    TNodoRed otro;
+    if (t <= 0 || Es_Enlace(nr.cabecera, k) || !Hay_Nodo(t) || !Lee_Nodo(t, otro)) return false;
+    const int vuelta = Busca_Arco_Destino_Via(otro, nr.id & 0x1FFFFFF, Carretera_Registro(reg));
+    return vuelta >= 0 && abierta(otro, vuelta);
+}
+
+int Flags_Perfil_Actual() {
+    TConfig* c = Config();
+    if (!c) return 28;
+    return c->Params_Shortest_Route.GetValor() | (c->Modo_Emergencia.GetValor() ? 1 : 0);
+}
+
 // ---- snapping --------------------------------------------------------------------------------------
 
 bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, int32_t& nodo, TPuntoEnRed& r) {
     if (num_nodos <= 1) return false;
+    // With the vehicle a node counts only with an arc it may leave by, and only such arcs take
+    // the position; the route search then starts on a road it can drive.
+    const int flags = (solo_nodo & kSnapVehiculo) ? Flags_Perfil_Actual() : 0;
+    auto usable = [&](const TNodoRed& nr) {
+        for (int k = 0; k < nr.num; ++k)
+            if (Entrada_Util(nr, k, solo_nodo, flags)) return true;
+        return false;
+    };
     const double x = p.Lon_Grados(), y = p.Lat_Grados();
     double d = dist;
     auto d2 = [&](double nx, double ny) { return (nx - x) * (nx - x) + (ny - y) * (ny - y); };
@@ -378,7 +415,8 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         ny = q.Lat_Grados();
         return q;
     };
-    if (Hay_Nodo(nodo) && nodo > 0) {
+    TNodoRed pista;
+    if (Hay_Nodo(nodo) && nodo > 0 && Lee_Nodo(nodo, pista) && usable(pista)) {
         double nx = 0, ny = 0;
         grados(nodo, nx, ny, -1);
         if (d2(nx, ny) < d * 0.001) {
@@ -397,7 +435,7 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         const int32_t primero = Primero_Bloque(b), n = Nodos_Bloque(b);
         for (int32_t i = 0; i < n; ++i) {
             TNodoRed nr;
-            if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
+            if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0 || !usable(nr)) continue;
             double nx = 0, ny = 0;
             grados(primero + i, nx, ny, b);
             if (std::fabs(nx - x) >= lado || std::fabs(ny - y) >= lado) continue;
@@ -420,9 +458,9 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         dist = float(mejor);
         return true;
     };
-    if (nodo >= 0 && (mejor < 1e-10 || solo_nodo)) return snap_nodo();
+    if (nodo >= 0 && (mejor < 1e-10 || (solo_nodo & kSnapSoloNodo))) return snap_nodo();
     double mejor_arco = nodo >= 0 ? mejor : d;
-    const bool arco = Proyecta_Arcos(cand, p, mejor_arco, -1, r);
+    const bool arco = Proyecta_Arcos(cand, p, mejor_arco, -1, r, solo_nodo, flags);
     if (arco) {
         nodo = -1;
         dist = float(mejor_arco);
@@ -433,7 +471,7 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
 }
 
 bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoord& p, double& mejor,
-                              int32_t carretera, TPuntoEnRed& r) {
+                              int32_t carretera, TPuntoEnRed& r, int filtro, int flags) {
     const double x = p.Lon_Grados(), y = p.Lat_Grados();
     bool arco = false;
     for (int32_t b : cand) {
@@ -447,6 +485,8 @@ bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoor
             for (int k = 0; k < nr.num; ++k) {
                 const uint8_t* reg = nr.Registro(k);
                 if (!reg || Es_Enlace(nr.cabecera, k)) continue;
+                // A one-way's road is found through its open sense.
+                if (!Entrada_Util(nr, k, filtro, flags)) continue;
                 if (carretera >= 0 && Carretera_Registro(reg) != carretera) continue;
                 const double alcance = double(Longitud_Registro(reg)) * 9e-6;
                 if (e >= alcance * alcance) continue;

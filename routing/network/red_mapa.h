@@ -59,6 +59,17 @@ inline int32_t Carretera_Registro(const uint8_t* r) { return int32_t(r[1] | r[2]
 inline uint32_t Longitud_Registro(const uint8_t* r) { return uint32_t(Lee16(r + 4)) << (r[6] & 3); }
 inline int Nivel_Registro(const uint8_t* r) { return r[6] >> 6; }
 inline int Interno_Registro(const uint8_t* r) { return (r[6] >> 4) & 3; }
+inline bool Flag_B_Registro(const uint8_t* r) { return (r[6] & 8) != 0; }
+
+// Whether a profile's flags ("Params_Shortest_Route") let a search take an arc of this class at
+// its own cost: classes 0, 1 and 3 always, the others by their bit.
+inline bool Clase_Permitida(int clase, int flags) {
+    static constexpr int kBit[8] = {-1, -1, 1, -1, 2, 3, 0, 4};
+    const int b = kBit[clase & 7];
+    return b < 0 || (flags >> b & 1) != 0;
+}
+// The current routing profile's flags, bit 0 added in emergency mode; 28 without settings.
+int Flags_Perfil_Actual();
 // Stores metres with the smallest exponent whose mantissa fits 16 bits; longer arcs keep the
 // largest length a record holds.
 void Set_Longitud_Arco(uint8_t* registro, double metros);
@@ -415,8 +426,10 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
   private:
     friend struct Cache_Bloques_Red;
     // The snap's arc step over the candidate blocks, for every road or for one (carretera >= 0).
+    bool Entrada_Util(const TNodoRed& nr, int k, int bits, int flags);
+    // filtro: Nodo_Cercano's kSnapVehiculo and kSnapCalles bits, with the profile's flags.
     bool Proyecta_Arcos(const std::vector<int32_t>& bloques, const TPuntoCoord& p, double& mejor,
-                        int32_t carretera, TPuntoEnRed& r);
+                        int32_t carretera, TPuntoEnRed& r, int filtro = 0, int flags = 0);
     bool Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descriptor);
     void Libera_Bloques_Viejos();
     void Libera_Bloque_Cache(int32_t b);

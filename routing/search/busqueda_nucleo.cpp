@@ -76,10 +76,9 @@ int32_t Distancia_Red(int32_t xa, int32_t ya, int32_t xb, int32_t yb, int modo) 
 TAjustesBusqueda TAjustesBusqueda::De_Config() {
     TAjustesBusqueda a;
     if (TConfig* c = Config()) {
-        a.flags = c->Params_Shortest_Route.GetValor();
+        a.flags = Flags_Perfil_Actual();
         a.algoritmo = c->Algorithm_Shortest_Route.GetValor();
         a.vehiculo = c->Vehicle_Type.GetValor();
-        if (c->Modo_Emergencia.GetValor()) a.flags |= 1;
     }
     a.bloques_cache = Config_LeeInt("Rutas", "Routing_Block_Cache", kMaxCargadosRed);
     return a;
@@ -175,8 +174,7 @@ int TContextoBusqueda::Evalua_Arco(int& k, int clase, int nivel, bool flag_b) co
     }
     if (relajado) return 4 - nivel;
     if (capacidad_inicio_ && flag_b && (ajustes_.flags & 1) == 0) return -2;
-    static constexpr int kBit[8] = {-1, -1, 1, -1, 2, 3, 0, 4};
-    if (kBit[clase & 7] >= 0 && (ajustes_.flags >> kBit[clase & 7] & 1) == 0) return -3;
+    if (!Clase_Permitida(clase, ajustes_.flags)) return -3;
     if (ajustes_.vehiculo <= 1 && (clase == 0 || clase == 2 || clase == 6)) return -1;
     if (ajustes_.vehiculo == 0) return 1;
     return 4 - nivel;

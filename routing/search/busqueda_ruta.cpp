@@ -72,7 +72,7 @@ bool TBusquedaRuta::Busca_Ruta_Red(TParamsBuscaTramo& q, double radio, bool solo
             TPuntoRed n;
             float d = float(radio);
             int32_t nodo = -1;
-            if (!red->Nodo_Cercano(p, d, solo_nodo ? 1 : 0, nodo, n.punto)) return false;
+            if (!red->Nodo_Cercano(p, d, kSnapVehiculo | (solo_nodo ? kSnapSoloNodo : 0), nodo, n.punto)) return false;
             n.red = red;
             n.segmento = nodo;
             s = n;

@@ -64,6 +64,7 @@ class TManejador : public osmium::handler::Handler {
         ++datos_.nodos;
         Fecha(n);
         if (n.tags().empty() || !n.location().valid()) return;
+        Barrera(n);
         Direccion(n.tags(), n.location().lon(), n.location().lat());
         if (const char* p = n.tags()["place"])
             if (n.tags()["name"] && (!std::strcmp(p, "city") || !std::strcmp(p, "town") || !std::strcmp(p, "village") ||
@@ -80,7 +81,10 @@ class TManejador : public osmium::handler::Handler {
         Fecha(w);
         if (w.tags().empty()) return;
         const TReglaOsm* r = tabla_.Busca(w.tags(), TTipoRegla::Linea);
-        if (!r) return;
+        if (!r) {
+            Via_Sin_Regla(w);
+            return;
+        }
         for (const osmium::NodeRef& n : w.nodes())
             if (!n.location().valid()) {
                 ++datos_.vias_incompletas;
@@ -88,7 +92,10 @@ class TManejador : public osmium::handler::Handler {
             }
         if (w.nodes().size() < 2) return;
         // A closed road tagged area=yes is a square: the area assembler makes it.
-        if (w.is_closed() && w.tags().has_tag("area", "yes")) return;
+        if (w.is_closed() && w.tags().has_tag("area", "yes")) {
+            if (r->clase > 0) ++datos_.vias_fuera[kNoCarretera];
+            return;
+        }
         TEntidadOsm e = Entidad(*r, 0, w.tags());
         e.anillos.push_back(Anillo(w.nodes()));
         if (r->clase > 0) e.sentido = Sentido(w.tags());
@@ -185,14 +192,17 @@ class TManejador : public osmium::handler::Handler {
     }
 
   private:
-    // A road's sense of travel: 1 along its nodes, -1 against them, 0 both ways. Roundabouts and
-    // motorways are one-way unless tagged otherwise.
+    // A road's sense of travel: 1 along its nodes, -1 against them, 0 both ways. Roundabouts,
+    // circular junctions, motorways and their links are one-way unless tagged otherwise.
     static int Sentido(const osmium::TagList& t) {
         const char* ow = t["oneway"];
         if (ow && (!std::strcmp(ow, "yes") || !std::strcmp(ow, "1") || !std::strcmp(ow, "true"))) return 1;
-        if (ow && !std::strcmp(ow, "-1")) return -1;
+        if (ow && (!std::strcmp(ow, "-1") || !std::strcmp(ow, "reverse"))) return -1;
         if (ow && !std::strcmp(ow, "no")) return 0;
-        return t.has_tag("junction", "roundabout") || t.has_tag("highway", "motorway") ? 1 : 0;
+        return t.has_tag("junction", "roundabout") || t.has_tag("junction", "circular") ||
+                       t.has_tag("highway", "motorway") || t.has_tag("highway", "motorway_link")
+                   ? 1
+                   : 0;
     }
 
     // A building's heights from height and min_height, or from its levels at 3 m each, and its
@@ -219,40 +229,149 @@ class TManejador : public osmium::handler::Handler {
                                       Nombre(t, "addr:postcode")});
     }
 
-    // A road for the routing network: classes 1 (motorway) to 7 (service and tracks) that motor
-    // vehicles may use.
+    // A road for the routing network: classes 1 (motorway) to 9 (steps) of the tag table, with
+    // who may use it; a way no profile may use is counted and left out.
     void Via_Ruta(const osmium::Way& w, const TReglaOsm& r) {
         const osmium::TagList& t = w.tags();
-        if (r.clase < 1 || r.clase > 7 || !t["highway"]) return;
-        if (t.has_tag("access", "no") || t.has_tag("access", "private") || t.has_tag("motor_vehicle", "no")) return;
+        if (r.clase < 1 || r.clase > 9 || !t["highway"]) return;
         TViaRutaOsm v;
-        v.id = w.id();
-        v.clase = r.clase;
-        for (const osmium::NodeRef& n : w.nodes()) {
-            v.nodos.push_back(n.ref());
-            v.posiciones.emplace_back(n.location().lon(), n.location().lat());
+        v.acceso = Acceso(t);
+        if (v.acceso == TAccesoOsm::Nadie) {
+            ++datos_.vias_fuera[kSinAcceso];
+            return;
         }
-        v.sentido = Sentido(t);
-        v.rotonda = t.has_tag("junction", "roundabout");
+        v.clase = r.clase;
         static const char* const kSinAsfaltar[] = {"unpaved", "gravel", "dirt", "ground", "grass", "sand",
                                                    "earth", "mud", "fine_gravel", "compacted", "pebblestone"};
         if (const char* s = t["surface"])
             for (const char* u : kSinAsfaltar)
                 if (!std::strcmp(s, u)) v.sin_asfaltar = true;
-        if (t.has_tag("highway", "track")) v.sin_asfaltar = true;
-        if (const char* m = t["maxspeed"]) {
-            char* fin = nullptr;
-            const double k = std::strtod(m, &fin);
-            if (fin != m && k > 0 && k < 400) {
-                while (*fin == ' ') ++fin;
-                v.kmh = int(std::lround(std::strcmp(fin, "mph") == 0 ? k * 1.609344 : k));
-                if (*fin && std::strcmp(fin, "mph") != 0) v.kmh = 0;
-            }
+        if (t.has_tag("highway", "track") && !t.has_tag("tracktype", "grade1")) v.sin_asfaltar = true;
+        v.rotonda = t.has_tag("junction", "roundabout") || t.has_tag("junction", "circular");
+        v.entidad = int32_t(datos_.entidades.size()) - 1;
+        Anyade_Via_Ruta(w, v);
+    }
+
+    // Ferries carry no drawing of their own; construction and the like are counted as left out.
+    void Via_Sin_Regla(const osmium::Way& w) {
+        const osmium::TagList& t = w.tags();
+        if (t.has_tag("route", "ferry")) {
+            for (const osmium::NodeRef& n : w.nodes())
+                if (!n.location().valid()) return;
+            if (w.nodes().size() < 2) return;
+            TViaRutaOsm v;
+            v.ferry = true;
+            // A ferry takes cars only when it says so; walkers unless it says otherwise.
+            const int coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, 0);
+            const int pie = Valor_Acceso(t, {"access", "foot"}, 1);
+            v.acceso = coche == 1 ? TAccesoOsm::Si : coche == 2 ? TAccesoOsm::Destino
+                       : pie != 0 ? TAccesoOsm::A_Pie : TAccesoOsm::Nadie;
+            if (v.acceso == TAccesoOsm::Nadie) return;
+            Anyade_Via_Ruta(w, v);
+            return;
         }
+        if (const char* h = t["highway"]) {
+            if (!std::strcmp(h, "construction") || !std::strcmp(h, "proposed") || t["construction"])
+                ++datos_.vias_fuera[kEnObras];
+            else
+                ++datos_.vias_fuera[kNoCarretera];
+        }
+    }
+
+    void Anyade_Via_Ruta(const osmium::Way& w, TViaRutaOsm& v) {
+        const osmium::TagList& t = w.tags();
+        v.id = w.id();
+        for (const osmium::NodeRef& n : w.nodes()) {
+            v.nodos.push_back(n.ref());
+            v.posiciones.emplace_back(n.location().lon(), n.location().lat());
+        }
+        const char* ow = t["oneway"];
+        if (ow && !std::strcmp(ow, "reversible")) {
+            // Its sense changes by the hour: no motor vehicle may count on either.
+            v.acceso = TAccesoOsm::A_Pie;
+        } else {
+            v.sentido = Sentido(t);
+        }
+        v.kmh = Lee_Velocidad_Osm(t["maxspeed"]);
+        if (v.ferry) v.kmh_tipo = 20;
+        else if (t.has_tag("highway", "living_street")) v.kmh_tipo = 10;
+        else if (t.has_tag("highway", "service") &&
+                 (t.has_tag("service", "driveway") || t.has_tag("service", "parking_aisle") ||
+                  t.has_tag("service", "alley")))
+            v.kmh_tipo = 10;
         if (const char* l = t["layer"]) v.nivel = std::clamp(std::atoi(l), 0, 3);
         v.nombre = Nombre(t);
-        v.entidad = int32_t(datos_.entidades.size()) - 1;
         datos_.vias_ruta.push_back(std::move(v));
+    }
+
+    // An access value: 1 yes, 2 only to reach a destination, 0 no, -1 not an access value
+    // (conditional and unknown values leave the more general key in force).
+    static int Clase_Valor(const char* v) {
+        static const char* const kSi[] = {"yes", "permissive", "designated", "official", "public", "true"};
+        static const char* const kDestino[] = {"destination", "delivery", "customers", "customer"};
+        static const char* const kNo[] = {"no", "private", "agricultural", "forestry", "permit", "residents",
+                                          "use_sidepath", "discouraged", "restricted", "military"};
+        for (const char* x : kSi)
+            if (!std::strcmp(v, x)) return 1;
+        for (const char* x : kDestino)
+            if (!std::strcmp(v, x)) return 2;
+        for (const char* x : kNo)
+            if (!std::strcmp(v, x)) return 0;
+        return -1;
+    }
+    // The most particular of the keys that the way tags with an access value, else the default.
+    static int Valor_Acceso(const osmium::TagList& t, std::initializer_list<const char*> claves, int defecto) {
+        int r = defecto;
+        for (const char* k : claves)
+            if (const char* v = t[k])
+                if (const int c = Clase_Valor(v); c >= 0) r = c;
+        return r;
+    }
+    // Who may use a highway: each type's defaults for motor vehicles, walkers and cyclists, then
+    // the way's own access keys.
+    static TAccesoOsm Acceso(const osmium::TagList& t) {
+        const char* h = t["highway"];
+        int coche = 1, pie = 1, bici = 1;
+        if (!std::strcmp(h, "motorway") || !std::strcmp(h, "motorway_link")) {
+            pie = bici = 0;
+        } else if (!std::strcmp(h, "track")) {
+            // Farm and forest tracks: Routino's and OSRM's car profiles leave them to walkers and
+            // cyclists; a paved one (grade1) is a road.
+            coche = t.has_tag("tracktype", "grade1") ? 1 : 0;
+        } else if (!std::strcmp(h, "pedestrian") || !std::strcmp(h, "footway") || !std::strcmp(h, "steps")) {
+            coche = bici = 0;
+        } else if (!std::strcmp(h, "path") || !std::strcmp(h, "cycleway") || !std::strcmp(h, "bridleway")) {
+            coche = 0;
+        } else if (!std::strcmp(h, "platform") || !std::strcmp(h, "corridor") || !std::strcmp(h, "raceway")) {
+            return TAccesoOsm::Nadie;
+        }
+        coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, coche);
+        pie = Valor_Acceso(t, {"access", "foot"}, pie);
+        bici = Valor_Acceso(t, {"access", "vehicle", "bicycle"}, bici);
+        if (coche == 1) return TAccesoOsm::Si;
+        if (coche == 2) return TAccesoOsm::Destino;
+        return pie == 1 || bici == 1 ? TAccesoOsm::A_Pie : TAccesoOsm::Nadie;
+    }
+
+    // A node whose barrier closes the road to motor vehicles: bollards and the like always
+    // unless they let motor vehicles through; gates and barriers only when they say so.
+    void Barrera(const osmium::Node& n) {
+        const osmium::TagList& t = n.tags();
+        const char* b = t["barrier"];
+        if (!b) return;
+        static const char* const kCierran[] = {"bollard", "block", "jersey_barrier", "chain", "kissing_gate",
+                                               "stile", "turnstile", "full-height_turnstile", "log",
+                                               "bus_trap", "fence", "wall"};
+        static const char* const kSegunAcceso[] = {"gate", "lift_gate", "swing_gate", "barrier", "sliding_gate",
+                                                   "entrance", "yes"};
+        int coche = -1;
+        for (const char* x : kCierran)
+            if (!std::strcmp(b, x)) coche = 0;
+        for (const char* x : kSegunAcceso)
+            if (!std::strcmp(b, x)) coche = 1;
+        if (coche < 0) return;
+        coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, coche);
+        if (coche == 0) datos_.barreras.push_back(n.id());
     }
 
     TEntidadOsm Entidad(const TReglaOsm& r, uint8_t tipo, const osmium::TagList& t) {
@@ -336,6 +455,51 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
 }
 
 }  // namespace
+
+int Lee_Velocidad_Osm(const char* texto) {
+    if (!texto) return 0;
+    const std::string v(texto);
+    if (v == "walk") return 5;
+    if (v == "none") return 130;
+    if (v.size() > 3 && std::isupper(static_cast<unsigned char>(v[0])) &&
+        std::isupper(static_cast<unsigned char>(v[1])) && v[2] == ':') {
+        // A country's zone: the limit its law sets where no sign says otherwise.
+        const std::string pais = v.substr(0, 2), zona = v.substr(3);
+        struct TZona {
+            const char* pais;  // "" any country
+            const char* zona;
+            int kmh;
+        };
+        static const TZona kZonas[] = {
+            {"DE", "rural", 100}, {"AT", "rural", 100}, {"FR", "rural", 80},   {"IT", "rural", 90},
+            {"ES", "rural", 90},  {"PT", "rural", 90},  {"CH", "rural", 80},   {"BE", "rural", 90},
+            {"NL", "rural", 80},  {"GB", "nsl_single", 96}, {"GB", "nsl_dual", 112}, {"GB", "motorway", 112},
+            {"DE", "motorway", 130}, {"ES", "motorway", 120}, {"CH", "motorway", 120}, {"BE", "motorway", 120},
+            {"NL", "motorway", 100}, {"FR", "living_street", 20}, {"ES", "living_street", 20},
+            {"", "urban", 50},    {"", "rural", 90},    {"", "motorway", 130}, {"", "trunk", 110},
+            {"", "living_street", 10}, {"", "walk", 5}, {"", "bicycle_road", 30}, {"", "school", 30},
+        };
+        for (const TZona& z : kZonas)
+            if ((!*z.pais || pais == z.pais) && zona == z.zona) return z.kmh;
+        // "DE:zone30", "DE:zone:30": the number of the zone.
+        if (zona.rfind("zone", 0) == 0) return Lee_Velocidad_Osm(zona.substr(zona[4] == ':' ? 5 : 4).c_str());
+        return 0;
+    }
+    // A number, its decimals dropped, then an optional unit; read without the locale.
+    size_t i = 0;
+    int k = 0;
+    while (i < v.size() && std::isdigit(static_cast<unsigned char>(v[i])) && k < 1000) k = k * 10 + (v[i++] - '0');
+    if (i == 0) return 0;
+    if (i < v.size() && v[i] == '.')
+        for (++i; i < v.size() && std::isdigit(static_cast<unsigned char>(v[i]));) ++i;
+    while (i < v.size() && v[i] == ' ') ++i;
+    const std::string unidad = v.substr(i);
+    double kmh = k;
+    if (unidad == "mph") kmh = k * 1.609344;
+    else if (unidad == "knots") kmh = k * 1.852;
+    else if (!unidad.empty() && unidad != "km/h" && unidad != "kmh") return 0;
+    return kmh > 0 && kmh < 400 ? int(std::lround(kmh)) : 0;
+}
 
 bool Lee_Altura_Osm(const char* texto, double& metros) {
     if (!texto) return false;

@@ -65,21 +65,38 @@ struct TZonaOsm {
     std::string nombre, en, es;
 };
 
+// Who may use a way, by OpenStreetMap's access tags and the highway type's defaults.
+enum class TAccesoOsm : uint8_t {
+    Si,        // motor vehicles may
+    Destino,   // motor vehicles only to reach it (destination, delivery, customers)
+    A_Pie,     // only walkers and cyclists
+    Nadie      // no profile of the system may
+};
+
 // A way the road network carries, with what routing needs of its tags.
 struct TViaRutaOsm {
     int64_t id = 0;
     std::vector<int64_t> nodos;
     TAnilloOsm posiciones;
-    int32_t clase = 0;        // the tag table's road class, 1 (motorway) to 7
+    int32_t clase = 0;        // the tag table's road class, 1 (motorway) to 9 (steps)
     int sentido = 0;          // 0 both ways, 1 forward only, -1 backward only
     bool rotonda = false;
     bool sin_asfaltar = false;  // an unpaved surface or a track
+    bool ferry = false;         // route=ferry
+    TAccesoOsm acceso = TAccesoOsm::Si;
     int kmh = 0;              // maxspeed in km/h, 0 when absent or unreadable
+    int kmh_tipo = 0;         // without maxspeed: the way type's speed, 0 for its class's
     int nivel = 0;            // layer, 0 to 3
     std::string nombre;
     int32_t entidad = -1;     // the line that draws it, in entidades
 };
 
+// Why a way with a highway tag is not part of the road network, for the writer's summary.
+enum TMotivoOsm : uint8_t { kSinAcceso, kEnObras, kNoCarretera, kMotivosOsm };
+
+// A maxspeed value in km/h: a number with an optional unit ("50", "30 mph", "10 knots"), "walk",
+// "none" or a country-coded zone ("DE:urban", "FR:rural", "GB:motorway"); 0 for anything else.
+int Lee_Velocidad_Osm(const char* texto);
 // A turn restriction relation: from way, via node (or via way), to way.
 struct TRestriccionOsm {
     int64_t desde = 0, via = 0, hasta = 0;
@@ -129,6 +146,9 @@ struct TDatosOsm {
     int64_t ultima_fecha = 0;  // the newest object's time stamp, seconds
     uint64_t vias_incompletas = 0, anillos_abiertos = 0;
     uint64_t nodos_fuera = 0;  // nodes outside the world's coordinates or at a pole, left out
+    // Nodes whose barrier closes the road to motor vehicles (bollards, closed gates).
+    std::vector<int64_t> barreras;
+    uint64_t vias_fuera[kMotivosOsm] = {};  // highways left out of the network, by reason
 };
 
 // Reads and maps an extract in memory; false with libosmium's reason.
@@ -144,6 +164,7 @@ struct TResumenOsm2map {
     int niveles = 0, celdas = 0, arcos = 0, direcciones = 0;
     int direcciones_sin_calle = 0;  // house numbers with no street of that name within 100 m
     int restricciones = 0, restricciones_saltadas = 0;  // applied at a node; skipped (via ways, missing ways)
+    int arcos_clase[8] = {};  // the detail network's arcs by network class
 };
 
 struct TGrafoRed;

@@ -2,29 +2,48 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
 
 namespace {
 
-// The road speed of a class without maxspeed, km/h.
+// The road speed of a tag-table class without maxspeed, km/h.
 int Velocidad_Clase(int clase) {
-    static const int kKmh[8] = {30, 110, 90, 70, 60, 50, 30, 20};
-    return kKmh[std::clamp(clase, 0, 7)];
+    static const int kKmh[10] = {30, 110, 90, 70, 60, 50, 30, 20, 5, 5};
+    return kKmh[std::clamp(clase, 0, 9)];
 }
 
-// The network class of a road, as the router reads it: 2 a motorway (cars only, with exits and
-// entries), 0 a trunk road (open to all, walkers and cyclists kept off where they can be), 1 the
-// other main roads, 4 streets and service roads (every profile takes them), 3 roundabouts and 7
-// unpaved roads. Class 5 (walkers' ways) and 6 (the other motorway class) have no tag of their own
-// in the tag table.
+// The network class of a road, as the router's cost model reads it: 2 a motorway (cars only, with
+// exits and entries), 0 a trunk road (open to all, walkers and cyclists kept off where they can
+// be), 1 the other main roads, 4 streets, service roads and ferries (every profile takes them, and
+// far from both ends of a long search they pass the road-level rules, as a ferry must), 3
+// roundabouts, 7 unpaved roads, 5 walkers' and cyclists' ways that motor vehicles may not take
+// (footways, cycleways, pedestrian streets, farm tracks). Class 6, the other motorway class, has
+// no tag of its own.
 int Clase_Red(const TViaRutaOsm& v) {
+    if (v.ferry) return 4;
+    if (v.acceso == TAccesoOsm::A_Pie) return 5;
     if (v.rotonda) return 3;
     if (v.sin_asfaltar) return 7;
-    static const int kClase[8] = {4, 2, 0, 1, 1, 1, 4, 4};
-    return kClase[std::clamp(v.clase, 0, 7)];
+    static const int kClase[10] = {4, 2, 0, 1, 1, 1, 4, 4, 4, 4};
+    return kClase[std::clamp(v.clase, 0, 9)];
+}
+
+// The road level from the hierarchy: 0 motorways and trunk roads to 3 local streets and ways.
+int Nivel_Red(const TViaRutaOsm& v) {
+    if (v.ferry) return 2;
+    static const int kNivel[10] = {3, 0, 0, 1, 1, 2, 3, 3, 3, 3};
+    return kNivel[std::clamp(v.clase, 0, 9)];
+}
+
+// Major roads (motorways, trunk and primary roads) carry flag A: the corridor of a long search
+// keeps to them.
+bool Es_Principal(const TViaRutaOsm& v) {
+    return !v.ferry && v.acceso != TAccesoOsm::A_Pie && v.clase >= 1 && v.clase <= 3;
 }
 
 // Metres between two positions on the WGS 84 ellipsoid, by the local radii of curvature at the
@@ -48,13 +67,25 @@ uint64_t Morton(double lon, double lat) {
     return m;
 }
 
-// Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes.
+// Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes,
+// barriers; and the middle vertex of a piece that would start and end at one node (a loop hung
+// on one junction), so that both its arcs join two distinct nodes.
 std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias) {
     std::unordered_map<int64_t, int> usos;
     for (const TViaRutaOsm* v : vias)
         for (size_t i = 0; i < v->nodos.size(); ++i) usos[v->nodos[i]] += (i == 0 || i + 1 == v->nodos.size()) ? 2 : 1;
     for (const TRestriccionOsm& r : d.restricciones)
         if (!r.via_via && usos.count(r.via)) usos[r.via] += 2;
+    for (int64_t b : d.barreras)
+        if (auto it = usos.find(b); it != usos.end()) it->second += 2;
+    for (const TViaRutaOsm* v : vias) {
+        size_t a = 0;
+        for (size_t i = 1; i < v->nodos.size(); ++i) {
+            if (usos[v->nodos[i]] < 2) continue;
+            if (v->nodos[i] == v->nodos[a] && i - a >= 2) usos[v->nodos[(a + i) / 2]] += 2;
+            a = i;
+        }
+    }
     return usos;
 }
 
@@ -94,6 +125,16 @@ uint32_t Enlace_En(const std::vector<TEnlaceOsm>& enlaces, size_t a) {
     return 0xFFFFFF;
 }
 
+// One way piece between two split points, before its ends are placed on graph nodes.
+struct TPiezaGrafo {
+    int32_t a = 0, b = 0;  // graph nodes of its ends
+    TArcoGrafo ida, vuelta;
+    int64_t via = 0;       // the OSM way, 0 for the links of a junction or a barrier
+    size_t k = 0, desde = 0, hasta = 0;
+};
+
+constexpr int kArcosNodo = 7;  // arc entries a node header can count
+
 void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                const std::vector<std::vector<TEnlaceOsm>>& enlaces, TGrafoRed& g, TResumenOsm2map* resumen,
                std::vector<TPiezaRedOsm>* piezas) {
@@ -102,24 +143,50 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
     for (const TViaRutaOsm* v : vias)
         for (size_t i = 0; i < v->nodos.size(); ++i)
             if (usos[v->nodos[i]] >= 2) posicion[v->nodos[i]] = v->posiciones[i];
-    std::vector<std::pair<uint64_t, int64_t>> orden;
+    const std::unordered_set<int64_t> barreras(d.barreras.begin(), d.barreras.end());
+    // A barrier node is two graph nodes, one for the pieces that arrive at it and one for those
+    // that leave, joined by a closed link.
+    std::vector<std::tuple<uint64_t, int64_t, bool>> orden;
     orden.reserve(posicion.size());
-    for (const auto& [id, p] : posicion) orden.emplace_back(Morton(p.first, p.second), id);
+    for (const auto& [id, p] : posicion) {
+        orden.emplace_back(Morton(p.first, p.second), id, false);
+        if (barreras.count(id)) orden.emplace_back(Morton(p.first, p.second), id, true);
+    }
     std::sort(orden.begin(), orden.end());
-    std::unordered_map<int64_t, int32_t> numero;
+    std::unordered_map<int64_t, int32_t> numero, gemelo;
     g.nodos.assign(orden.size() + 1, TNodoGrafo());
     for (size_t i = 0; i < orden.size(); ++i) {
-        numero[orden[i].second] = int32_t(i + 1);
-        g.nodos[i + 1].lon = posicion[orden[i].second].first;
-        g.nodos[i + 1].lat = posicion[orden[i].second].second;
+        const auto& [m, id, segundo] = orden[i];
+        (segundo ? gemelo : numero)[id] = int32_t(i + 1);
+        g.nodos[i + 1].lon = posicion[id].first;
+        g.nodos[i + 1].lat = posicion[id].second;
     }
     if (!orden.empty()) {
         g.nodos[0].lon = g.nodos[1].lon;
         g.nodos[0].lat = g.nodos[1].lat;
     }
-    // Arcs: each way piece between split points, both ways, the forbidden direction impassable.
-    // (way, node) -> the entry of that node along that way, for the restrictions.
-    std::map<std::pair<int64_t, int32_t>, std::vector<int>> entradas;
+    auto llega = [&](int64_t id) { return numero[id]; };
+    auto sale = [&](int64_t id) {
+        auto it = gemelo.find(id);
+        return it == gemelo.end() ? numero[id] : it->second;
+    };
+    std::vector<TPiezaGrafo> todas;
+    for (const auto& [id, n] : gemelo) {
+        TPiezaGrafo p;
+        p.a = numero[id];
+        p.b = n;
+        p.ida.destino = n;
+        p.ida.carretera = 0xFFFFFF;
+        // Closed (speed code 0): a penalty on a link of no length would cost nothing. Profiles
+        // that let closed arcs pass take it.
+        p.ida.velocidad = 0;
+        p.ida.clase = 5;
+        p.ida.nivel = 3;
+        p.vuelta = p.ida;
+        p.vuelta.destino = p.a;
+        todas.push_back(p);
+    }
+    // Each way piece between split points, both ways, the forbidden direction impassable.
     for (size_t k = 0; k < vias.size(); ++k) {
         const TViaRutaOsm* v = vias[k];
         size_t a = 0;
@@ -127,50 +194,162 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
         for (size_t i = 1; i < v->nodos.size(); ++i) {
             metros += Metros(v->posiciones[i - 1], v->posiciones[i]);
             if (usos[v->nodos[i]] < 2) continue;
-            const int32_t na = numero[v->nodos[a]], nb = numero[v->nodos[i]];
-            const int kmh = v->kmh > 0 ? v->kmh : Velocidad_Clase(v->clase);
-            if (na != nb && g.nodos[size_t(na)].arcos.size() < 7 && g.nodos[size_t(nb)].arcos.size() < 7) {
-                TArcoGrafo x;
+            const int32_t na = sale(v->nodos[a]), nb = llega(v->nodos[i]);
+            const int kmh = v->kmh > 0 ? v->kmh : v->kmh_tipo > 0 ? v->kmh_tipo : Velocidad_Clase(v->clase);
+            if (na != nb) {
+                TPiezaGrafo p;
+                p.a = na;
+                p.b = nb;
+                p.via = v->id;
+                p.k = k;
+                p.desde = a;
+                p.hasta = i;
+                TArcoGrafo& x = p.ida;
                 x.destino = nb;
                 x.carretera = int32_t(Enlace_En(enlaces[k], a));
                 x.velocidad = std::clamp((kmh + 2) / 5, 1, 31);
                 x.clase = Clase_Red(*v);
                 x.metros = metros;
-                x.nivel = v->nivel;
+                x.nivel = Nivel_Red(*v);
+                x.flag_a = Es_Principal(*v);
+                x.flag_b = v->acceso == TAccesoOsm::Destino;
                 x.nombre = v->nombre;
-                TArcoGrafo y = x;
+                TArcoGrafo& y = p.vuelta;
+                y = x;
                 y.destino = na;
-                x.pasable = v->sentido >= 0;
-                y.pasable = v->sentido <= 0;
-                entradas[{v->id, na}].push_back(int(g.nodos[size_t(na)].arcos.size()));
-                entradas[{v->id, nb}].push_back(int(g.nodos[size_t(nb)].arcos.size()));
-                g.nodos[size_t(na)].arcos.push_back(x);
-                g.nodos[size_t(nb)].arcos.push_back(y);
-                if (piezas)
-                    piezas->push_back({na, int32_t(g.nodos[size_t(na)].arcos.size()) - 1,
-                                       TAnilloOsm(v->posiciones.begin() + std::ptrdiff_t(a),
-                                                  v->posiciones.begin() + std::ptrdiff_t(i) + 1)});
-                if (resumen) ++resumen->arcos;
+                // A walkers' way is closed both ways (speed code 0 to the search): the cost model
+                // only penalises an avoided class, and near the start a car would take a short
+                // footway. Profiles that let closed arcs pass (walkers') take it at its speed, as
+                // they take a one-way against its sense.
+                const bool abierta = v->acceso != TAccesoOsm::A_Pie || v->ferry;
+                x.pasable = abierta && v->sentido >= 0;
+                y.pasable = abierta && v->sentido <= 0;
+                todas.push_back(std::move(p));
             }
             a = i;
             metros = 0;
         }
     }
+    // A junction of more pieces than a node can hold becomes a chain of nodes at one place, joined
+    // by junction-internal links of no length that every profile may take.
+    std::vector<int> grado(g.nodos.size(), 0);
+    for (const TPiezaGrafo& p : todas) {
+        ++grado[size_t(p.a)];
+        ++grado[size_t(p.b)];
+    }
+    std::vector<std::vector<int32_t>> cadena(g.nodos.size());  // the chain's nodes, by original node
+    std::vector<int> ocupados;                                 // entries used per graph node
+    std::vector<TPiezaGrafo> internas;
+    for (size_t n = 1; n < grado.size(); ++n) {
+        if (grado[n] <= kArcosNodo) continue;
+        bool principal = false;
+        int nivel = 3;
+        for (const TPiezaGrafo& p : todas)
+            if (p.a == int32_t(n) || p.b == int32_t(n)) {
+                principal = principal || p.ida.flag_a;
+                nivel = std::min(nivel, p.ida.nivel);
+            }
+        // The first and last node of the chain spend one entry on a link, the others two: m nodes
+        // hold 5m + 2 pieces.
+        const int nodos = std::max(2, (grado[n] - 2 + (kArcosNodo - 3)) / (kArcosNodo - 2));
+        cadena[n].push_back(int32_t(n));
+        for (int j = 1; j < nodos; ++j) {
+            const int32_t nuevo = int32_t(g.nodos.size());
+            TNodoGrafo c;
+            c.lon = g.nodos[n].lon;
+            c.lat = g.nodos[n].lat;
+            g.nodos.push_back(c);
+            cadena[n].push_back(nuevo);
+            TPiezaGrafo p;
+            p.a = cadena[n][size_t(j - 1)];
+            p.b = nuevo;
+            p.ida.destino = nuevo;
+            p.ida.carretera = 0xFFFFFF;
+            p.ida.velocidad = 31;
+            p.ida.clase = 1;
+            p.ida.interno = 1;
+            p.ida.nivel = nivel;
+            p.ida.flag_a = principal;
+            p.vuelta = p.ida;
+            p.vuelta.destino = p.a;
+            internas.push_back(p);
+        }
+    }
+    cadena.resize(g.nodos.size());
+    ocupados.assign(g.nodos.size(), 0);
+    for (const TPiezaGrafo& p : internas) {
+        ++ocupados[size_t(p.a)];
+        ++ocupados[size_t(p.b)];
+    }
+    // A piece's end at a chained junction goes to the first node of the chain with room.
+    auto coloca = [&](int32_t n) {
+        if (cadena[size_t(n)].empty()) return n;
+        for (int32_t c : cadena[size_t(n)])
+            if (ocupados[size_t(c)] < kArcosNodo) return c;
+        return cadena[size_t(n)].back();
+    };
+    for (TPiezaGrafo& p : todas) {
+        p.a = coloca(p.a);
+        ++ocupados[size_t(p.a)];
+        p.b = coloca(p.b);
+        ++ocupados[size_t(p.b)];
+        p.ida.destino = p.b;
+        p.vuelta.destino = p.a;
+    }
+    todas.insert(todas.end(), internas.begin(), internas.end());
+    // (way, node) -> the entries of that node along that way, for the restrictions.
+    std::map<std::pair<int64_t, int32_t>, std::vector<int>> entradas;
+    for (const TPiezaGrafo& p : todas) {
+        TNodoGrafo &na = g.nodos[size_t(p.a)], &nb = g.nodos[size_t(p.b)];
+        if (na.arcos.size() >= size_t(kArcosNodo) || nb.arcos.size() >= size_t(kArcosNodo)) continue;
+        if (p.via) {
+            entradas[{p.via, p.a}].push_back(int(na.arcos.size()));
+            entradas[{p.via, p.b}].push_back(int(nb.arcos.size()));
+        }
+        na.arcos.push_back(p.ida);
+        nb.arcos.push_back(p.vuelta);
+        if (piezas && p.via) {
+            const TViaRutaOsm* v = vias[p.k];
+            piezas->push_back({p.a, int32_t(na.arcos.size()) - 1,
+                               TAnilloOsm(v->posiciones.begin() + std::ptrdiff_t(p.desde),
+                                          v->posiciones.begin() + std::ptrdiff_t(p.hasta) + 1)});
+        }
+        if (resumen) {
+            ++resumen->arcos;
+            ++resumen->arcos_clase[p.ida.clase & 7];
+        }
+    }
     if (!resumen) return;
     for (const TRestriccionOsm& r : d.restricciones) {
+        // The via node's graph nodes: its chain, or the node alone. Both ways must meet at one of
+        // them, where the turn field can say it.
         auto via = numero.find(r.via);
-        auto de = entradas.find({r.desde, via == numero.end() ? -1 : via->second});
-        auto a = entradas.find({r.hasta, via == numero.end() ? -1 : via->second});
-        if (r.via_via || via == numero.end() || de == entradas.end() || a == entradas.end()) {
+        const TNodoGrafo* n = nullptr;
+        std::vector<int> de, a;
+        int32_t donde = -1;
+        if (!r.via_via && via != numero.end()) {
+            std::vector<int32_t> sitios{via->second};
+            if (!cadena[size_t(via->second)].empty()) sitios = cadena[size_t(via->second)];
+            for (int32_t s : sitios) {
+                auto x = entradas.find({r.desde, s}), y = entradas.find({r.hasta, s});
+                if (x != entradas.end() && y != entradas.end()) {
+                    de = x->second;
+                    a = y->second;
+                    donde = s;
+                }
+            }
+        }
+        if (donde < 0) {
             ++resumen->restricciones_saltadas;
             continue;
         }
-        TNodoGrafo& n = g.nodos[size_t(via->second)];
+        n = &g.nodos[size_t(donde)];
+        TNodoGrafo& m = g.nodos[size_t(donde)];
         // Arriving along the from way means arriving by its entry at the via node.
-        for (int k : de->second)
-            for (int j = 0; j < int(n.arcos.size()); ++j) {
-                const bool es_destino = std::find(a->second.begin(), a->second.end(), j) != a->second.end();
-                if (r.solo ? !es_destino : es_destino) n.arcos[size_t(j)].giros &= uint16_t(~(3u << (2 * k)));
+        for (int k : de)
+            for (int j = 0; j < int(n->arcos.size()); ++j) {
+                const bool es_destino = std::find(a.begin(), a.end(), j) != a.end();
+                if (r.solo ? !es_destino : es_destino) m.arcos[size_t(j)].giros &= uint16_t(~(3u << (2 * k)));
             }
         ++resumen->restricciones;
     }

@@ -138,8 +138,10 @@ int Dump(const std::vector<std::string>& a) {
 }
 
 int Snap(const std::vector<std::string>& a) {
-    if (a.size() < 5 || a.size() > 6 || (a.size() == 6 && a[5] != "--node"))
-        return Falla("use: quorv net snap FILE NET LAT LON [--node]");
+    // --node: onto a node only; --road: onto roads only, not onto walkers' ways or closed arcs.
+    int bits = 0;
+    for (size_t i = 5; i < a.size(); ++i) bits |= a[i] == "--node" ? kSnapSoloNodo : a[i] == "--road" ? kSnapCalles : 64;
+    if (a.size() < 5 || a.size() > 7 || bits >= 64) return Falla("use: quorv net snap FILE NET LAT LON [--node] [--road]");
     TFuente s;
     std::string error;
     if (!s.Abre(a[1], error)) return Falla(a[1] + ": " + error);
@@ -156,7 +158,7 @@ int Snap(const std::vector<std::string>& a) {
     int32_t nodo = -1;
     TPuntoEnRed e;
     try {
-        if (!r->Nodo_Cercano(p, d, a.size() == 6 ? 1 : 0, nodo, e)) return Falla("no road near");
+        if (!r->Nodo_Cercano(p, d, bits, nodo, e)) return Falla("no road near");
     } catch (const TXErrorRouting&) {
         return Falla(a[1] + ": a routing block could not be read");
     }

@@ -60,6 +60,12 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
                 static_cast<unsigned long long>(datos.vias), static_cast<unsigned long long>(datos.relaciones),
                 out.c_str(), r.niveles, r.celdas, r.arcos, r.direcciones);
     if (r.direcciones_sin_calle) std::printf("addresses without their street %d\n", r.direcciones_sin_calle);
+    std::printf("arcs by class");
+    for (int c = 0; c < 8; ++c) std::printf(" %d", r.arcos_clase[c]);
+    std::printf("\nroads left out: no access %llu, under construction %llu, not roads %llu\n",
+                static_cast<unsigned long long>(datos.vias_fuera[kSinAcceso]),
+                static_cast<unsigned long long>(datos.vias_fuera[kEnObras]),
+                static_cast<unsigned long long>(datos.vias_fuera[kNoCarretera]));
     if (r.restricciones || r.restricciones_saltadas)
         std::printf("restrictions %d skipped %d\n", r.restricciones, r.restricciones_saltadas);
     return 0;

@@ -257,8 +257,8 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
         if (r[0].campos[2] == x.calle && std::abs(std::atoi(r[0].campos[3].c_str()) - x.numero) <= 2)
             ++leidas;
         else
-            std::printf("read back at %s %d: %s %s\n", x.calle.c_str(), x.numero, r[0].campos[2].c_str(),
-                        r[0].campos[3].c_str());
+            std::printf("read back at %s %d (%.7f %.7f): %s %s\n", x.calle.c_str(), x.numero, x.p.second, x.p.first,
+                        r[0].campos[2].c_str(), r[0].campos[3].c_str());
     }
     // Numbers are placed and read by their arc's link id and node pair, at their fraction along
     // the road's shape. Not reached: numbers whose point and street lie in no city area of the
@@ -266,7 +266,7 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
     // map is another one than by the extract's lines. These are the figures reached so far, kept
     // from falling back.
     EXPECT_GE(halladas, 28);
-    EXPECT_GE(leidas, 17);
+    EXPECT_GE(leidas, 19);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
 }

@@ -107,7 +107,17 @@ TEST_F(OsmRedTest, WaysMapToArcsAsTheirTagsSay) {
         {"maxspeed 30", "A-----B\n\nA-B highway=primary maxspeed=30\n", 'A', 'B', true, true, 30, 1},
         {"maxspeed 20 mph", "A-----B\n\nA-B highway=primary maxspeed=20_mph\n", 'A', 'B', true, true, 30, 1},
         {"an unpaved road", "A-----B\n\nA-B highway=tertiary surface=gravel\n", 'A', 'B', true, true, 50, 7},
-        {"a track", "A-----B\n\nA-B highway=track\n", 'A', 'B', true, true, 20, 7},
+        {"an unpaved track open to cars", "A-----B\n\nA-B highway=track motor_vehicle=yes\n", 'A', 'B', true, true, 20, 7},
+        // Farm tracks, footways and pedestrian streets are walkers' and cyclists' ways, closed to
+        // profiles that do not let closed arcs pass.
+        {"a track", "A-----B\n\nA-B highway=track\n", 'A', 'B', false, false, 20, 5},
+        {"a pedestrian street", "A-----B\n\nA-B highway=pedestrian\n", 'A', 'B', false, false, 30, 5},
+        {"a footway", "A-----B\n\nA-B highway=footway\n", 'A', 'B', false, false, 5, 5},
+        {"a living street", "A-----B\n\nA-B highway=living_street\n", 'A', 'B', true, true, 10, 4},
+        {"a ferry", "A-----B\nC-----D\n\nA-B route=ferry motor_vehicle=yes\nC-D highway=residential\n", 'A', 'B', true,
+         true, 20, 4},
+        {"maxspeed in a country's zone", "A-----B\n\nA-B highway=primary maxspeed=FR:urban\n", 'A', 'B', true, true,
+         50, 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -91,8 +91,9 @@ std::vector<std::string> Pasos(const std::string& salida) {
     return v;
 }
 
-// The drawing's OSM with a footway across a frame 0.001 degree around it: a map's extent is that of
-// its ways, and a start on the very edge of the extent lies outside the map.
+// The drawing's OSM with a stream across a frame 0.001 degree around it: a map's extent is that of
+// its ways, and a start on the very edge of the extent lies outside the map. Not a footway: the
+// walkers' ways are part of the road network.
 std::string Con_Marco(const mapa_ascii::TMapaAscii& m) {
     double x0 = 180, y0 = 90, x1 = -180, y1 = -90;
     for (const auto& [c, p] : m.nodos) {
@@ -106,7 +107,7 @@ std::string Con_Marco(const mapa_ascii::TMapaAscii& m) {
                   "<node id='1' version='1' lat='%.7f' lon='%.7f'/>\n <node id='2' version='1' lat='%.7f' lon='%.7f'/>\n ",
                   y0 - 0.001, x0 - 0.001, y1 + 0.001, x1 + 0.001);
     std::snprintf(via, sizeof via,
-                  " <way id='99999' version='1'><nd ref='1'/><nd ref='2'/><tag k='highway' v='footway'/></way>\n");
+                  " <way id='99999' version='1'><nd ref='1'/><nd ref='2'/><tag k='waterway' v='stream'/></way>\n");
     std::string osm = m.osm;
     osm.insert(osm.find("<node "), nodos);
     const size_t r = osm.find(" <relation ");

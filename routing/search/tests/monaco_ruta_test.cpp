@@ -85,7 +85,8 @@ struct TSnap {
 bool Snap(double lat, double lon, TSnap& s) {
     int estado = 0;
     char cmd[512];
-    std::snprintf(cmd, sizeof cmd, "%s net snap %s 0 %.6f %.6f", kQuorv.c_str(), kMonaco.c_str(), lat, lon);
+    // Onto a road, as a car's route starts: not onto the footways beside it.
+    std::snprintf(cmd, sizeof cmd, "%s net snap %s 0 %.6f %.6f --road", kQuorv.c_str(), kMonaco.c_str(), lat, lon);
     const std::string out = Ejecuta(cmd, estado);
     int carretera = 0;
     double la = 0, lo = 0, d = 0;

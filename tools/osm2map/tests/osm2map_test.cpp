@@ -366,7 +366,8 @@ TEST(Osm2map, OneWaysAndTunnelsReachTheLineRecordsOfEveryLevel) {
         {"Cinco", Tag("highway", "motorway") + Tag("oneway", "no"), 0, 0, 2, true},
         {"Seis", Tag("highway", "primary") + Tag("tunnel", "yes") + Tag("layer", "-1"), 0, 1, 2, true},
         {"Siete", Tag("railway", "rail") + Tag("tunnel", "yes"), 0, 1, 1, false},
-        {"Ocho", Tag("highway", "footway") + Tag("oneway", "yes"), 1, 0, 0, false},
+        // Footways are walkers' ways of the network.
+        {"Ocho", Tag("highway", "footway") + Tag("oneway", "yes"), 1, 0, 0, true},
         {"Nueve", Tag("highway", "residential") + Tag("tunnel", "no") + Tag("oneway", "true"), 1, 0, 0, true},
         {"Diez", Tag("highway", "secondary"), 0, 0, 1, true},
         {"Once", Tag("waterway", "river") + Tag("oneway", "yes"), 0, 0, 1, false},
