@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <tuple>
 
 #include "geodesy/punto_coord.h"
 #include "settings/lang/idioma_def.h"
@@ -21,26 +23,47 @@ struct TAreaOsm {
     TAreaIndice a;
     std::vector<TAnilloOsm> anillos;  // empty: the box is the area
     P2 punto{0, 0};                   // a point inside it
+    bool limite = false;              // an administrative boundary, not a place node's box
 };
-
-bool Dentro_Anillo(const TAnilloOsm& r, double x, double y) {
-    bool d = false;
-    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
-        const P2 &a = r[i], &b = r[j];
-        if ((a.second > y) != (b.second > y) &&
-            x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
-            d = !d;
-    }
-    return d;
-}
 
 bool Contiene(const TAreaOsm& a, double x, double y) {
     if (x < a.a.caja[0] || x > a.a.caja[2] || y < a.a.caja[1] || y > a.a.caja[3]) return false;
     if (a.anillos.empty()) return true;
     for (const TAnilloOsm& r : a.anillos)
-        if (r.size() > 2 && Dentro_Anillo(r, x, y)) return true;
+        if (Dentro_Anillo_Osm(r, x, y)) return true;
     return false;
 }
+
+double Superficie(const TAreaOsm& a) {
+    return (a.a.caja[2] - a.a.caja[0]) * (a.a.caja[3] - a.a.caja[1]);
+}
+
+// Buckets of a box in degrees: what lies in each cell of a grid over it, so that a point looks only
+// at what lies about it.
+class TRejilla {
+  public:
+    TRejilla(const double caja[4], double celda) : x0_(caja[0]), y0_(caja[1]), celda_(celda) {
+        nx_ = std::clamp(int(std::ceil((caja[2] - caja[0]) / celda)), 1, 4096);
+        ny_ = std::clamp(int(std::ceil((caja[3] - caja[1]) / celda)), 1, 4096);
+        celdas_.resize(size_t(nx_) * size_t(ny_));
+    }
+    int X(double x) const { return std::clamp(int(std::floor((x - x0_) / celda_)), 0, nx_ - 1); }
+    int Y(double y) const { return std::clamp(int(std::floor((y - y0_) / celda_)), 0, ny_ - 1); }
+    // v in every cell of the box w, s, e, n.
+    void Anyade(double w, double s, double e, double n, uint32_t v) {
+        for (int j = Y(s); j <= Y(n); ++j)
+            for (int i = X(w); i <= X(e); ++i) {
+                std::vector<uint32_t>& c = celdas_[size_t(j) * size_t(nx_) + size_t(i)];
+                if (c.empty() || c.back() != v) c.push_back(v);
+            }
+    }
+    const std::vector<uint32_t>& Celda(int i, int j) const { return celdas_[size_t(j) * size_t(nx_) + size_t(i)]; }
+    int nx_ = 1, ny_ = 1;
+
+  private:
+    double x0_, y0_, celda_;
+    std::vector<std::vector<uint32_t>> celdas_;
+};
 
 int Tipo_Nivel(int nivel) {
     return nivel == 2 ? 0 : nivel < 8 ? nivel - 2 : nivel;
@@ -82,7 +105,8 @@ TProyeccionArco Proyecta(const TAnilloOsm& l, const P2& p) {
     return r;
 }
 
-// The leading integer of a house number ("12", "12bis", "12-14"); 0 for none.
+// The numeric part of a house number ("12", "12bis", "12-14", "3/1"), which orders and ranges it;
+// 0 for none or one beyond the format's 16 bits.
 int Numero(const std::string& t) {
     const int n = std::atoi(t.c_str());
     return n > 0 && n < 32000 ? n : 0;
@@ -90,6 +114,80 @@ int Numero(const std::string& t) {
 
 std::string Mayusculas(const std::string& s) {
     return Clave_Indice(s, 65001);
+}
+
+// A street name as the search compares it: capitals, accents simplified, blanks single.
+std::string Clave_Calle(const std::string& s) {
+    std::string r;
+    for (char c : Mayusculas(s))
+        if (c != ' ' || (!r.empty() && r.back() != ' ')) r += c;
+    while (!r.empty() && r.back() == ' ') r.pop_back();
+    return r;
+}
+
+// The point at a fraction of a line's length.
+P2 Punto_En(const TAnilloOsm& l, double f) {
+    std::vector<double> tramos;
+    double total = 0;
+    for (size_t i = 1; i < l.size(); ++i) {
+        const P2 d = Local(l[i - 1], l[i]);
+        tramos.push_back(std::hypot(d.first, d.second));
+        total += tramos.back();
+    }
+    double resto = std::clamp(f, 0.0, 1.0) * total;
+    for (size_t i = 0; i < tramos.size(); ++i) {
+        if (resto <= tramos[i] || i + 1 == tramos.size()) {
+            const double t = tramos[i] > 0 ? std::min(1.0, resto / tramos[i]) : 0;
+            return {l[i].first + t * (l[i + 1].first - l[i].first), l[i].second + t * (l[i + 1].second - l[i].second)};
+        }
+        resto -= tramos[i];
+    }
+    return l.empty() ? P2{0, 0} : l[0];
+}
+
+// The numbers an addr:interpolation way stands for, between each two of its nodes that carry a
+// number, at their share of the way between them: odd and even step by 2, all by 1, a number by
+// itself. The end nodes' numbers are the extract's own; one without a street takes the way's.
+std::vector<TDireccionOsm> Interpola(const TDatosOsm& d, std::vector<TDireccionOsm>& todas,
+                                     TResumenOsm2map& resumen) {
+    constexpr int kMaxNumeros = 1000;  // between two nodes; more is a tagging mistake
+    std::map<int64_t, size_t> por_nodo;
+    for (size_t i = 0; i < todas.size(); ++i)
+        if (todas[i].nodo != 0 && Numero(todas[i].numero) > 0) por_nodo.emplace(todas[i].nodo, i);
+    std::vector<TDireccionOsm> r;
+    for (const TInterpolacionOsm& v : d.interpolaciones) {
+        int paso = v.tipo == "odd" || v.tipo == "even" ? 2 : v.tipo == "all" ? 1 : std::atoi(v.tipo.c_str());
+        if (paso <= 0) continue;
+        size_t previo = 0;
+        const TDireccionOsm* a = nullptr;
+        for (size_t k = 0; k < v.nodos.size(); ++k) {
+            auto it = por_nodo.find(v.nodos[k]);
+            if (it == por_nodo.end()) continue;
+            TDireccionOsm& b = todas[it->second];
+            if (b.calle.empty() && b.lugar.empty()) b.calle = v.calle;
+            if (a) {
+                const int na = Numero(a->numero), nb = Numero(b.numero);
+                const int s = nb > na ? paso : -paso;
+                if (na != nb && std::abs(nb - na) / paso <= kMaxNumeros) {
+                    const TAnilloOsm tramo(v.posiciones.begin() + long(previo), v.posiciones.begin() + long(k) + 1);
+                    for (int n = na + s; s > 0 ? n < nb : n > nb; n += s) {
+                        TDireccionOsm x;
+                        std::tie(x.lon, x.lat) = Punto_En(tramo, double(n - na) / double(nb - na));
+                        x.numero = std::to_string(n);
+                        x.calle = !v.calle.empty() ? v.calle : !a->calle.empty() ? a->calle : b.calle;
+                        x.lugar = a->lugar;
+                        x.ciudad = !v.ciudad.empty() ? v.ciudad : a->ciudad;
+                        x.postal = !v.postal.empty() ? v.postal : a->postal;
+                        r.push_back(std::move(x));
+                    }
+                }
+            }
+            a = &b;
+            previo = k;
+        }
+    }
+    resumen.direcciones_interpoladas += int(r.size());
+    return r;
 }
 
 // The first arc from a node along a road: the node the reader reaches along it.
@@ -217,16 +315,8 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
                 a.a.caja[0] = std::min(a.a.caja[0], x), a.a.caja[2] = std::max(a.a.caja[2], x);
                 a.a.caja[1] = std::min(a.a.caja[1], y), a.a.caja[3] = std::max(a.a.caja[3], y);
             }
-        // A point inside: the first ring's centroid when it lies within, else a vertex nudged in.
-        a.punto = l.anillos[0][0];
-        double sx = 0, sy = 0, sa = 0;
-        const TAnilloOsm& r0 = l.anillos[0];
-        for (size_t i = 0; i + 1 < r0.size(); ++i) {
-            const double c = r0[i].first * r0[i + 1].second - r0[i + 1].first * r0[i].second;
-            sa += c, sx += (r0[i].first + r0[i + 1].first) * c, sy += (r0[i].second + r0[i + 1].second) * c;
-        }
-        if (std::fabs(sa) > 0 && Dentro_Anillo(r0, sx / (3 * sa), sy / (3 * sa)))
-            a.punto = {sx / (3 * sa), sy / (3 * sa)};
+        a.punto = Punto_Interior({l.anillos[0]});
+        a.limite = true;
         if (!l.postal.empty()) a.a.postales.push_back(l.postal);
         areas.push_back(std::move(a));
     }
@@ -239,6 +329,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const double r = p.tipo == "city"      ? 0.02
                          : p.tipo == "town"    ? 0.01
                          : p.tipo == "village" ? 0.005
+                         : p.tipo == "hamlet"  ? 0.002
                                                : 0.003;
         const double rx = r / std::max(0.1, std::cos(p.lat * M_PI / 180.0));
         TAreaOsm a;
@@ -308,11 +399,42 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         areas[size_t(ciudad)].a.padre = int32_t(areas.size());
         areas.push_back(std::move(pais));
     }
+    // The city of a point: the smallest city boundary that holds it, else the smallest place
+    // node's area that does; with none, the city whose box lies nearest (cercana).
+    const size_t fijas = areas.size();
+    TRejilla rejilla(d.caja, 0.01);
+    for (size_t i = 0; i < fijas; ++i)
+        if (areas[i].a.tipo == 8) {
+            const double* b = areas[i].a.caja;
+            rejilla.Anyade(b[0], b[1], b[2], b[3], uint32_t(i));
+        }
     auto ciudad_en = [&](double x, double y) {
-        int32_t r = -1;
-        for (size_t i = 0; i < areas.size(); ++i)
-            if (areas[i].a.tipo == 8 && Contiene(areas[i], x, y)) return int32_t(i);
-        return r;
+        int32_t mejor = -1;
+        auto prueba = [&](size_t i) {
+            const TAreaOsm& a = areas[i];
+            if (a.a.tipo != 8 || !Contiene(a, x, y)) return;
+            if (mejor < 0) {
+                mejor = int32_t(i);
+                return;
+            }
+            const TAreaOsm& m = areas[size_t(mejor)];
+            if ((a.limite && !m.limite) || (a.limite == m.limite && Superficie(a) < Superficie(m))) mejor = int32_t(i);
+        };
+        for (uint32_t i : rejilla.Celda(rejilla.X(x), rejilla.Y(y))) prueba(i);
+        for (size_t i = fijas; i < areas.size(); ++i) prueba(i);
+        return mejor;
+    };
+    auto cercana = [&](double x, double y) {
+        int32_t mejor = -1;
+        double menor = 1e300;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            if (areas[i].a.tipo != 8) continue;
+            const double* b = areas[i].a.caja;
+            const double dx = std::max({b[0] - x, 0.0, x - b[2]}) * std::cos(y * M_PI / 180.0);
+            const double dy = std::max({b[1] - y, 0.0, y - b[3]});
+            if (dx * dx + dy * dy < menor) menor = dx * dx + dy * dy, mejor = int32_t(i);
+        }
+        return mejor;
     };
     auto ciudad_nombre = [&](const std::string& n) {
         if (n.empty()) return int32_t(-1);
@@ -322,52 +444,111 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         return int32_t(-1);
     };
 
-    // Streets: every named arc in every city it crosses, a segment without numbers each.
+    // Streets: every named arc in every city it crosses, a segment without numbers each. An arc
+    // outside every city (sueltas) joins its street's numbers, once they are placed, or else the
+    // nearest city.
     std::map<std::pair<int32_t, std::string>, TCalleIndice> calles;
-    std::map<std::string, std::vector<size_t>> piezas_calle;
+    std::map<std::string, std::vector<size_t>> piezas_calle;  // by Clave_Calle
+    std::vector<size_t> sueltas;
+    auto anyade_segmento = [&](int32_t c, const TPiezaRedOsm& p) {
+        const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
+        TCalleIndice& s = calles[{c, a.nombre}];
+        s.area = c;
+        s.nombre = a.nombre;
+        TSegmentoIndice seg;
+        seg.arco = uint32_t(a.carretera) & 0xFFFFFF;
+        seg.nodo = uint32_t(
+            Primer_Destino(g, p.nodo, a.carretera) == a.destino || a.destino <= 0 ? p.nodo : a.destino);
+        s.segmentos.push_back(seg);
+    };
     for (size_t k = 0; k < piezas.size(); ++k) {
         const TPiezaRedOsm& p = piezas[k];
         const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
         if (a.nombre.empty()) continue;
-        piezas_calle[a.nombre].push_back(k);
+        piezas_calle[Clave_Calle(a.nombre)].push_back(k);
         std::vector<int32_t> vistas;
         for (auto [x, y] : p.posiciones) {
             const int32_t c = ciudad_en(x, y);
             if (c < 0 || c > 0xFFFF || std::find(vistas.begin(), vistas.end(), c) != vistas.end()) continue;
             vistas.push_back(c);
-            TCalleIndice& s = calles[{c, a.nombre}];
-            s.area = c;
-            s.nombre = a.nombre;
-            TSegmentoIndice seg;
-            seg.arco = uint32_t(a.carretera) & 0xFFFFFF;
-            seg.nodo = uint32_t(
-                Primer_Destino(g, p.nodo, a.carretera) == a.destino || a.destino <= 0 ? p.nodo : a.destino);
-            s.segmentos.push_back(seg);
+            anyade_segmento(c, p);
         }
+        if (vistas.empty() && !p.posiciones.empty()) sueltas.push_back(k);
     }
+    // Every piece of the network by where it runs, for numbers placed on a place and not a street.
+    std::unique_ptr<TRejilla> rejilla_piezas;
+    auto pieza_cercana = [&](double x, double y, TProyeccionArco& mejor) {
+        constexpr double kCelda = 0.002;
+        if (!rejilla_piezas) {
+            rejilla_piezas = std::make_unique<TRejilla>(d.caja, kCelda);
+            for (size_t k = 0; k < piezas.size(); ++k)
+                for (size_t i = 1; i < piezas[k].posiciones.size(); ++i) {
+                    const P2 &a = piezas[k].posiciones[i - 1], &b = piezas[k].posiciones[i];
+                    rejilla_piezas->Anyade(std::min(a.first, b.first), std::min(a.second, b.second),
+                                           std::max(a.first, b.first), std::max(a.second, b.second), uint32_t(k));
+                }
+        }
+        int32_t pieza = -1;
+        const int cx = rejilla_piezas->X(x), cy = rejilla_piezas->Y(y);
+        // Rings of cells about the point until one holds a piece, and one ring more: a piece in
+        // the next ring may lie nearer than one in a corner of this one.
+        for (int r = 0, hasta = std::max(rejilla_piezas->nx_, rejilla_piezas->ny_); r <= hasta; ++r) {
+            for (int j = cy - r; j <= cy + r; ++j)
+                for (int i = cx - r; i <= cx + r; ++i) {
+                    if (i < 0 || j < 0 || i >= rejilla_piezas->nx_ || j >= rejilla_piezas->ny_) continue;
+                    if (std::max(std::abs(i - cx), std::abs(j - cy)) != r) continue;
+                    for (uint32_t k : rejilla_piezas->Celda(i, j)) {
+                        const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x, y});
+                        if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
+                    }
+                }
+            if (pieza >= 0 && hasta > r + 1) hasta = r + 1;
+        }
+        return pieza;
+    };
 
-    // House numbers on the nearest arc of their street within 100 m.
+    // House numbers on the nearest arc of their street (matched as the search matches names), or,
+    // for a number of a place, on the nearest arc of any road, under the place's name.
+    std::vector<TDireccionOsm> todas = d.direcciones;
+    resumen.direcciones_leidas += int(todas.size());
+    std::vector<TDireccionOsm> interpoladas = Interpola(d, todas, resumen);
+    todas.insert(todas.end(), std::make_move_iterator(interpoladas.begin()),
+                 std::make_move_iterator(interpoladas.end()));
     std::map<std::pair<int32_t, std::string>, std::vector<TNumeroCalle>> numeros;
     std::vector<std::pair<int32_t, size_t>> arcos_ciudad;  // (city, piece) of each number
-    for (const TDireccionOsm& x : d.direcciones) {
+    // A number no city holds or names waits for every city that addr:city makes, then takes the
+    // nearest.
+    std::vector<const TDireccionOsm*> sin_ciudad;
+    auto coloca = [&](const TDireccionOsm& x, bool ultima) {
         const int n = Numero(x.numero);
-        auto it = piezas_calle.find(x.calle);
+        if (n <= 0) {
+            ++resumen.direcciones_sin_numero;
+            return;
+        }
         TProyeccionArco mejor;
-        size_t pieza = 0;
-        if (n > 0 && it != piezas_calle.end())
+        int32_t pieza = -1;
+        std::string nombre;
+        auto it = x.calle.empty() ? piezas_calle.end() : piezas_calle.find(Clave_Calle(x.calle));
+        if (it != piezas_calle.end()) {
             for (size_t k : it->second) {
                 const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x.lon, x.lat});
-                if (pr.distancia < mejor.distancia) mejor = pr, pieza = k;
+                if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
             }
-        if (n <= 0 || mejor.distancia > 100) {
+            const TPiezaRedOsm& p = piezas[size_t(pieza)];
+            nombre = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)].nombre;
+        } else if (!x.lugar.empty()) {
+            pieza = pieza_cercana(x.lon, x.lat, mejor);
+            nombre = x.lugar;
+        }
+        if (pieza < 0) {
             ++resumen.direcciones_sin_calle;
-            continue;
+            return;
         }
         int32_t c = ciudad_nombre(x.ciudad);
         if (c < 0) c = ciudad_en(x.lon, x.lat);
         // A point outside every city's outline takes the city its street's arc lies in.
-        for (size_t k = 0; c < 0 && k < piezas[pieza].posiciones.size(); ++k)
-            c = ciudad_en(piezas[pieza].posiciones[k].first, piezas[pieza].posiciones[k].second);
+        for (size_t k = 0; c < 0 && k < piezas[size_t(pieza)].posiciones.size(); ++k)
+            c = ciudad_en(piezas[size_t(pieza)].posiciones[k].first, piezas[size_t(pieza)].posiciones[k].second);
         // A city addr:city names that no area of the extract gives (its outline cut off, no
         // place node) is a city of its own, over its numbers and their arcs, under the areas that
         // hold its first number.
@@ -381,15 +562,20 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             pon_padre(areas.size() - 1);
             c = int32_t(areas.size() - 1);
         }
+        if (c < 0 && !ultima) {
+            sin_ciudad.push_back(&x);
+            return;
+        }
+        if (c < 0) c = cercana(x.lon, x.lat);
         if (c < 0 || c > 0xFFFF) {
-            ++resumen.direcciones_sin_calle;
-            continue;
+            ++resumen.direcciones_sin_ciudad;
+            return;
         }
         if (!x.postal.empty()) {
             std::vector<std::string>& pc = areas[size_t(c)].a.postales;
             if (std::find(pc.begin(), pc.end(), x.postal) == pc.end()) pc.push_back(x.postal);
         }
-        const TPiezaRedOsm& p = piezas[pieza];
+        const TPiezaRedOsm& p = piezas[size_t(pieza)];
         const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
         TNumeroCalle v;
         v.n = n;
@@ -403,12 +589,14 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         v.fraccion = mejor.fraccion;
         v.lado = mejor.lado;
         for (size_t k = 1; k < p.posiciones.size(); ++k) {
-            const P2 d = Local(p.posiciones[k - 1], p.posiciones[k]);
-            v.longitud += std::hypot(d.first, d.second);
+            const P2 e = Local(p.posiciones[k - 1], p.posiciones[k]);
+            v.longitud += std::hypot(e.first, e.second);
         }
-        numeros[{c, x.calle}].push_back(v);
-        arcos_ciudad.emplace_back(c, pieza);
-    }
+        numeros[{c, nombre}].push_back(v);
+        arcos_ciudad.emplace_back(c, size_t(pieza));
+    };
+    for (const TDireccionOsm& x : todas) coloca(x, false);
+    for (const TDireccionOsm* x : sin_ciudad) coloca(*x, true);
     // Reverse geocoding looks for a position's numbers in the cities whose box holds it: a city's
     // box covers the arcs its numbers lie on, also where addr:city named a city the arc is outside.
     for (auto [c, k] : arcos_ciudad)
@@ -417,6 +605,17 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             caja[0] = std::min(caja[0], x), caja[2] = std::max(caja[2], x);
             caja[1] = std::min(caja[1], y), caja[3] = std::max(caja[3], y);
         }
+    // The box of a city does not grow over the arcs that join it so: reverse geocoding names the
+    // city of a point by the boxes that hold it.
+    for (size_t k : sueltas) {
+        const TPiezaRedOsm& p = piezas[k];
+        const std::string& nombre = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)].nombre;
+        int32_t c = -1;
+        for (auto it = numeros.begin(); it != numeros.end() && c < 0; ++it)
+            if (it->first.second == nombre) c = it->first.first;
+        if (c < 0) c = cercana(p.posiciones[0].first, p.posiciones[0].second);
+        if (c >= 0 && c <= 0xFFFF) anyade_segmento(c, p);
+    }
     for (auto& [clave, lista] : numeros) {
         // Where "4" and "4bis" share the number, the plain one's place is kept.
         std::stable_partition(lista.begin(), lista.end(), [](const TNumeroCalle& v) { return v.simple; });
@@ -427,7 +626,9 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         std::vector<int> escritos;
         for (const TNumeroCalle& v : lista) escritos.push_back(v.n);
         std::sort(escritos.begin(), escritos.end());
-        resumen.direcciones += int(std::unique(escritos.begin(), escritos.end()) - escritos.begin());
+        const int unicos = int(std::unique(escritos.begin(), escritos.end()) - escritos.begin());
+        resumen.direcciones += unicos;
+        resumen.direcciones_repetidas += int(lista.size()) - unicos;
         // Numbered segments first: a number finds its own range before the plain arcs.
         s.segmentos.insert(s.segmentos.begin(), segs.begin(), segs.end());
     }
@@ -437,20 +638,24 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     for (auto& [k, s] : calles) indice.calles.push_back(std::move(s));
 
     // POIs: named points by name and layer, each place of that name one position.
+    // Their names in other languages follow, as records of their own, after every point's own name.
     std::map<std::pair<std::string, int32_t>, size_t> pois;
-    for (const TEntidadOsm& e : d.entidades) {
-        if (e.tipo != 1 || e.nombre.empty() || e.anillos.empty() || e.anillos[0].empty()) continue;
-        auto [it, nuevo] = pois.try_emplace({e.nombre, e.capa}, indice.pois.size());
+    auto anyade_poi = [&](const std::string& nombre, const TEntidadOsm& e) {
+        if (e.tipo != 1 || nombre.empty() || e.anillos.empty() || e.anillos[0].empty()) return;
+        auto [it, nuevo] = pois.try_emplace({nombre, e.capa}, indice.pois.size());
         if (nuevo) {
             TPOIIndice p;
-            p.nombre = e.nombre;
+            p.nombre = nombre;
             p.categoria = e.capa;
             indice.pois.push_back(std::move(p));
         }
         TPuntoCoord c;
         c.Grados_a_Coord(TPuntoGrados(e.anillos[0][0].first, e.anillos[0][0].second));
         indice.pois[it->second].lugares.emplace_back(c.lon, c.lat);
-    }
+    };
+    for (const TEntidadOsm& e : d.entidades) anyade_poi(e.nombre, e);
+    for (const TNombreIdiomaOsm& n : d.nombres_idiomas)
+        if (n.entidad < d.entidades.size()) anyade_poi(n.nombre, d.entidades[n.entidad]);
     // The map's own keyboard: the default one with a key for each letter its places and streets use.
     std::vector<std::string> nombres;
     for (const TAreaIndice& a : indice.areas) nombres.push_back(a.nombre);
