@@ -145,16 +145,24 @@ P2 Punto_En(const TAnilloOsm& l, double f) {
     return l.empty() ? P2{0, 0} : l[0];
 }
 
+// One stretch of an addr:interpolation way: its two numbered nodes' addresses, the step and the
+// numbers between them.
+struct TTramoInterpolado {
+    const TDireccionOsm *a = nullptr, *b = nullptr;
+    int paso = 2;
+    std::vector<TDireccionOsm> numeros;
+};
+
 // The numbers an addr:interpolation way stands for, between each two of its nodes that carry a
 // number, at their share of the way between them: odd and even step by 2, all by 1, a number by
 // itself. The end nodes' numbers are the extract's own; one without a street takes the way's.
-std::vector<TDireccionOsm> Interpola(const TDatosOsm& d, std::vector<TDireccionOsm>& todas,
-                                     TResumenOsm2map& resumen) {
+std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::vector<TDireccionOsm>& todas,
+                                         TResumenOsm2map& resumen) {
     constexpr int kMaxNumeros = 1000;  // between two nodes; more is a tagging mistake
     std::map<int64_t, size_t> por_nodo;
     for (size_t i = 0; i < todas.size(); ++i)
         if (todas[i].nodo != 0 && Numero(todas[i].numero) > 0) por_nodo.emplace(todas[i].nodo, i);
-    std::vector<TDireccionOsm> r;
+    std::vector<TTramoInterpolado> r;
     for (const TInterpolacionOsm& v : d.interpolaciones) {
         int paso = v.tipo == "odd" || v.tipo == "even" ? 2 : v.tipo == "all" ? 1 : std::atoi(v.tipo.c_str());
         if (paso <= 0) continue;
@@ -169,6 +177,8 @@ std::vector<TDireccionOsm> Interpola(const TDatosOsm& d, std::vector<TDireccionO
                 const int na = Numero(a->numero), nb = Numero(b.numero);
                 const int s = nb > na ? paso : -paso;
                 if (na != nb && std::abs(nb - na) / paso <= kMaxNumeros) {
+                    r.emplace_back();
+                    r.back().a = a, r.back().b = &b, r.back().paso = paso;
                     const TAnilloOsm tramo(v.posiciones.begin() + long(previo), v.posiciones.begin() + long(k) + 1);
                     for (int n = na + s; s > 0 ? n < nb : n > nb; n += s) {
                         TDireccionOsm x;
@@ -178,7 +188,8 @@ std::vector<TDireccionOsm> Interpola(const TDatosOsm& d, std::vector<TDireccionO
                         x.lugar = a->lugar;
                         x.ciudad = !v.ciudad.empty() ? v.ciudad : a->ciudad;
                         x.postal = !v.postal.empty() ? v.postal : a->postal;
-                        r.push_back(std::move(x));
+                        r.back().numeros.push_back(std::move(x));
+                        ++resumen.direcciones_interpoladas;
                     }
                 }
             }
@@ -186,7 +197,6 @@ std::vector<TDireccionOsm> Interpola(const TDatosOsm& d, std::vector<TDireccionO
             previo = k;
         }
     }
-    resumen.direcciones_interpoladas += int(r.size());
     return r;
 }
 
@@ -228,11 +238,14 @@ std::vector<TOpcionNumero> Opciones_Numero(const TNumeroCalle& x, const TGrafoRe
 // first segment whose range holds the number asked for, so each number is placed by the first range
 // that holds it, whichever number that range was made for. The list is built from the front: each
 // step adds the range, through some unplaced number's place, whose worst miss over the unplaced
-// numbers it holds is the fewest metres (more numbers held, then a narrower range, on ties); a
-// range holding an unplaced number of another arc is never taken. A range's worst miss only shrinks
-// as numbers are placed, so no order over these ranges keeps the worst miss smaller.
+// numbers it holds is the fewest metres, within kEmpate (more numbers held, then a narrower range,
+// on ties); a range holding an unplaced number of another arc is never taken. A range's worst miss
+// only shrinks as numbers are placed, so no order over these ranges keeps the worst miss smaller by
+// more than kEmpate. The margin keeps numbers evenly spaced along an arc (an interpolation's) in
+// one range, not one range each, which would cost a step per number.
 std::vector<TSegmentoIndice> Segmentos_Numeros(const std::vector<TNumeroCalle>& lista, const TGrafoRed& g) {
-    constexpr int kPasos = 40;  // range ends tried each way from a number, in steps of 2
+    constexpr int kPasos = 40;       // range ends tried each way from a number, in steps of 2
+    constexpr double kEmpate = 1.0;  // metres of worst miss that count as the same
     std::vector<TSegmentoIndice> salida;
     for (int paridad = 0; paridad < 2; ++paridad) {
         std::vector<const TNumeroCalle*> grupo;
@@ -242,7 +255,7 @@ std::vector<TSegmentoIndice> Segmentos_Numeros(const std::vector<TNumeroCalle>& 
         std::vector<std::vector<TOpcionNumero>> opciones;
         for (const TNumeroCalle* v : grupo) opciones.push_back(Opciones_Numero(*v, g));
         while (!libres.empty()) {
-            double mejor_error = 1e300;
+            double mejor_error = 1e300, minimo = 1e300;  // the chosen range's miss; the fewest seen
             int mejor_cuenta = 0, mejor_ancho = 0;
             TSegmentoIndice mejor;
             for (const auto& [n, i] : libres) {
@@ -260,11 +273,16 @@ std::vector<TSegmentoIndice> Segmentos_Numeros(const std::vector<TNumeroCalle>& 
                             const double fy = o.nodo == y.desde ? y.fraccion : 1 - y.fraccion;
                             const double f = double(y.n - F) / double(L - F);
                             peor = std::max(peor, std::fabs(f - fy) * y.longitud);
-                            if (peor > mejor_error + 1e-9) return;
+                            if (peor > minimo + kEmpate) return;
                             ++cuenta;
                         }
-                        if (peor > mejor_error - 1e-9 &&
-                            (cuenta < mejor_cuenta || (cuenta == mejor_cuenta && hi - lo >= mejor_ancho)))
+                        minimo = std::min(minimo, peor);
+                        // The chosen range stays unless this one misses clearly less, or the chosen
+                        // one is no longer within the margin of the fewest, or on a tie this one
+                        // holds more numbers, or as many in a narrower range.
+                        if (peor >= mejor_error - kEmpate && mejor_error <= minimo + kEmpate &&
+                            (cuenta < mejor_cuenta ||
+                             (cuenta == mejor_cuenta && (hi - lo > mejor_ancho || (hi - lo == mejor_ancho && peor >= mejor_error)))))
                             return;
                         mejor_error = peor;
                         mejor_cuenta = cuenta;
@@ -511,44 +529,37 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     // for a number of a place, on the nearest arc of any road, under the place's name.
     std::vector<TDireccionOsm> todas = d.direcciones;
     resumen.direcciones_leidas += int(todas.size());
-    std::vector<TDireccionOsm> interpoladas = Interpola(d, todas, resumen);
-    todas.insert(todas.end(), std::make_move_iterator(interpoladas.begin()),
-                 std::make_move_iterator(interpoladas.end()));
+    const std::vector<TTramoInterpolado> tramos = Interpola(d, todas, resumen);
     std::map<std::pair<int32_t, std::string>, std::vector<TNumeroCalle>> numeros;
     std::vector<std::pair<int32_t, size_t>> arcos_ciudad;  // (city, piece) of each number
-    // A number no city holds or names waits for every city that addr:city makes, then takes the
-    // nearest.
-    std::vector<const TDireccionOsm*> sin_ciudad;
-    auto coloca = [&](const TDireccionOsm& x, bool ultima) {
-        const int n = Numero(x.numero);
-        if (n <= 0) {
-            ++resumen.direcciones_sin_numero;
-            return;
-        }
-        TProyeccionArco mejor;
-        int32_t pieza = -1;
-        std::string nombre;
+    struct TUbicacion {
+        int32_t ciudad = -1, pieza = -1;
+        TProyeccionArco p;
+        std::string nombre;  // of the street record
+    };
+    enum class TUbica { Bien, Sin_Numero, Sin_Calle, Sin_Ciudad, Espera };
+    // Where a number goes: its street's nearest piece and its city. Without ultima, a number no
+    // city holds or names waits for every city that addr:city makes, then takes the nearest.
+    auto ubica = [&](const TDireccionOsm& x, bool ultima, TUbicacion& u) {
+        if (Numero(x.numero) <= 0) return TUbica::Sin_Numero;
         auto it = x.calle.empty() ? piezas_calle.end() : piezas_calle.find(Clave_Calle(x.calle));
         if (it != piezas_calle.end()) {
             for (size_t k : it->second) {
                 const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x.lon, x.lat});
-                if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
+                if (pr.distancia < u.p.distancia) u.p = pr, u.pieza = int32_t(k);
             }
-            const TPiezaRedOsm& p = piezas[size_t(pieza)];
-            nombre = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)].nombre;
+            const TPiezaRedOsm& p = piezas[size_t(u.pieza)];
+            u.nombre = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)].nombre;
         } else if (!x.lugar.empty()) {
-            pieza = pieza_cercana(x.lon, x.lat, mejor);
-            nombre = x.lugar;
+            u.pieza = pieza_cercana(x.lon, x.lat, u.p);
+            u.nombre = x.lugar;
         }
-        if (pieza < 0) {
-            ++resumen.direcciones_sin_calle;
-            return;
-        }
+        if (u.pieza < 0) return TUbica::Sin_Calle;
         int32_t c = ciudad_nombre(x.ciudad);
         if (c < 0) c = ciudad_en(x.lon, x.lat);
         // A point outside every city's outline takes the city its street's arc lies in.
-        for (size_t k = 0; c < 0 && k < piezas[size_t(pieza)].posiciones.size(); ++k)
-            c = ciudad_en(piezas[size_t(pieza)].posiciones[k].first, piezas[size_t(pieza)].posiciones[k].second);
+        const TAnilloOsm& l = piezas[size_t(u.pieza)].posiciones;
+        for (size_t k = 0; c < 0 && k < l.size(); ++k) c = ciudad_en(l[k].first, l[k].second);
         // A city addr:city names that no area of the extract gives (its outline cut off, no
         // place node) is a city of its own, over its numbers and their arcs, under the areas that
         // hold its first number.
@@ -562,23 +573,30 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             pon_padre(areas.size() - 1);
             c = int32_t(areas.size() - 1);
         }
-        if (c < 0 && !ultima) {
-            sin_ciudad.push_back(&x);
-            return;
-        }
+        if (c < 0 && !ultima) return TUbica::Espera;
         if (c < 0) c = cercana(x.lon, x.lat);
-        if (c < 0 || c > 0xFFFF) {
-            ++resumen.direcciones_sin_ciudad;
-            return;
-        }
+        if (c < 0 || c > 0xFFFF) return TUbica::Sin_Ciudad;
+        u.ciudad = c;
         if (!x.postal.empty()) {
             std::vector<std::string>& pc = areas[size_t(c)].a.postales;
             if (std::find(pc.begin(), pc.end(), x.postal) == pc.end()) pc.push_back(x.postal);
         }
-        const TPiezaRedOsm& p = piezas[size_t(pieza)];
+        return TUbica::Bien;
+    };
+    std::vector<const TDireccionOsm*> sin_ciudad;
+    auto coloca = [&](const TDireccionOsm& x, bool ultima) {
+        TUbicacion u;
+        switch (ubica(x, ultima, u)) {
+            case TUbica::Sin_Numero: ++resumen.direcciones_sin_numero; return;
+            case TUbica::Sin_Calle: ++resumen.direcciones_sin_calle; return;
+            case TUbica::Sin_Ciudad: ++resumen.direcciones_sin_ciudad; return;
+            case TUbica::Espera: sin_ciudad.push_back(&x); return;
+            case TUbica::Bien: break;
+        }
+        const TPiezaRedOsm& p = piezas[size_t(u.pieza)];
         const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
         TNumeroCalle v;
-        v.n = n;
+        v.n = Numero(x.numero);
         v.simple = x.numero.find_first_not_of("0123456789") == std::string::npos;
         v.desde = p.nodo;
         v.hacia = a.destino;
@@ -586,17 +604,120 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         // The arc's road is the way piece from its node to its destination, and the map's network
         // places and reads positions by metres along that geometry: the fraction is the point's
         // foot on the piece.
-        v.fraccion = mejor.fraccion;
-        v.lado = mejor.lado;
+        v.fraccion = u.p.fraccion;
+        v.lado = u.p.lado;
         for (size_t k = 1; k < p.posiciones.size(); ++k) {
             const P2 e = Local(p.posiciones[k - 1], p.posiciones[k]);
             v.longitud += std::hypot(e.first, e.second);
         }
-        numeros[{c, nombre}].push_back(v);
-        arcos_ciudad.emplace_back(c, size_t(pieza));
+        numeros[{u.ciudad, u.nombre}].push_back(v);
+        arcos_ciudad.emplace_back(u.ciudad, size_t(u.pieza));
     };
     for (const TDireccionOsm& x : todas) coloca(x, false);
-    for (const TDireccionOsm* x : sin_ciudad) coloca(*x, true);
+    for (size_t i = 0; i < sin_ciudad.size(); ++i) coloca(*sin_ciudad[i], true);
+    // An interpolation whose two ends lie along one arc of their street is that arc's range (one
+    // for each parity of an odd step), ahead of the street's other ranges: its numbers lie evenly
+    // along it, which one range holds exactly. The range runs the whole arc, so it is kept only
+    // while it holds no number of the street but its own. Other stretches place their numbers one
+    // by one.
+    struct TDirecto {
+        std::pair<int32_t, std::string> clave;
+        std::vector<TSegmentoIndice> segs;
+        const TTramoInterpolado* t;
+        size_t pieza;
+        bool vale = true;
+        bool Tiene(int n) const {
+            for (const TSegmentoIndice& x : segs)
+                for (int k = 0; k < 4; k += 2)
+                    if (x.numeros[k] >= 1 && (x.numeros[k] & 1) == (n & 1) &&
+                        n >= std::min(x.numeros[k], x.numeros[k + 1]) && n <= std::max(x.numeros[k], x.numeros[k + 1]))
+                        return true;
+            return false;
+        }
+    };
+    std::vector<TDirecto> directos;
+    for (const TTramoInterpolado& t : tramos) {
+        TUbicacion ua, ub;
+        bool directo = ubica(*t.a, true, ua) == TUbica::Bien && ubica(*t.b, true, ub) == TUbica::Bien &&
+                       ua.ciudad == ub.ciudad && ua.pieza == ub.pieza && ua.nombre == ub.nombre &&
+                       std::fabs(ua.p.fraccion - ub.p.fraccion) > 1e-6;
+        std::vector<TSegmentoIndice> segs;
+        if (directo) {
+            const TPiezaRedOsm& p = piezas[size_t(ua.pieza)];
+            const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
+            const double na = Numero(t.a->numero), nb = Numero(t.b->numero);
+            // The number at a fraction from the piece's node.
+            auto en = [&](double f) { return na + (f - ua.p.fraccion) * (nb - na) / (ub.p.fraccion - ua.p.fraccion); };
+            // From the node the reader finds the arc from, the first number there at or past 1.
+            int32_t nodo = p.nodo;
+            double inicio = en(0), fin = en(1);
+            int lado = ua.p.lado;
+            const bool desde_nodo = Primer_Destino(g, p.nodo, a.carretera) == a.destino;
+            const bool desde_destino = Primer_Destino(g, a.destino, a.carretera) == p.nodo;
+            if ((!desde_nodo || inicio < 1) && desde_destino && fin >= 1) {
+                nodo = a.destino;
+                std::swap(inicio, fin);
+                lado = 3 - lado;
+            }
+            // A range's first number has its parity, up to one number off the line at the node: the
+            // numbers must lie close enough for that to stay within a few metres.
+            double largo = 0;
+            for (size_t k = 1; k < p.posiciones.size(); ++k) {
+                const P2 e = Local(p.posiciones[k - 1], p.posiciones[k]);
+                largo += std::hypot(e.first, e.second);
+            }
+            constexpr double kMetrosNumero = 5;
+            if (std::fabs(fin - inicio) < 1 || largo / std::fabs(fin - inicio) > kMetrosNumero) directo = false;
+            for (int paridad = 0; paridad < (t.paso % 2 ? 2 : 1) && directo; ++paridad) {
+                const int base = int(na) + paridad;  // a number of this range's parity
+                // The first number: the nearest of that parity to where the line meets the node.
+                int F = int(std::lround(inicio));
+                if ((F & 1) != (base & 1)) F += (inicio > F ? 1 : -1);
+                if (F < 1) F += 2;
+                const int L = int(std::lround(F + (fin - inicio)));
+                if (F > 32767 || L < -32768 || L > 32767 || F == L || std::fabs(inicio) > 32767) {
+                    directo = false;
+                    break;
+                }
+                TSegmentoIndice seg;
+                seg.arco = uint32_t(a.carretera) & 0xFFFFFF;
+                seg.nodo = uint32_t(nodo);
+                const int k = lado == 1 ? 0 : 2;
+                seg.numeros[k] = int16_t(F);
+                seg.numeros[k + 1] = int16_t(L);
+                segs.push_back(seg);
+            }
+        }
+        if (!directo) {
+            for (const TDireccionOsm& x : t.numeros) coloca(x, true);
+            continue;
+        }
+        directos.push_back({{ua.ciudad, ua.nombre}, segs, &t, size_t(ua.pieza)});
+    }
+    for (bool cambio = true; cambio;) {
+        cambio = false;
+        for (TDirecto& x : directos) {
+            if (!x.vale) continue;
+            const int na = Numero(x.t->a->numero), nb = Numero(x.t->b->numero);
+            bool ajeno = false;
+            for (const TNumeroCalle& v : numeros[x.clave]) ajeno = ajeno || (v.n != na && v.n != nb && x.Tiene(v.n));
+            for (const TDirecto& y : directos)
+                if (&y != &x && y.vale && y.clave == x.clave)
+                    for (const TDireccionOsm& z : y.t->numeros) ajeno = ajeno || x.Tiene(Numero(z.numero));
+            if (!ajeno) continue;
+            x.vale = false;
+            cambio = true;
+            for (const TDireccionOsm& z : x.t->numeros) coloca(z, true);
+        }
+    }
+    std::map<std::pair<int32_t, std::string>, std::vector<TSegmentoIndice>> rangos;
+    std::map<std::pair<int32_t, std::string>, std::vector<int>> en_rangos;
+    for (const TDirecto& x : directos) {
+        if (!x.vale) continue;
+        rangos[x.clave].insert(rangos[x.clave].end(), x.segs.begin(), x.segs.end());
+        for (const TDireccionOsm& z : x.t->numeros) en_rangos[x.clave].push_back(Numero(z.numero));
+        arcos_ciudad.emplace_back(x.clave.first, x.pieza);
+    }
     // Reverse geocoding looks for a position's numbers in the cities whose box holds it: a city's
     // box covers the arcs its numbers lie on, also where addr:city named a city the arc is outside.
     for (auto [c, k] : arcos_ciudad)
@@ -616,19 +737,23 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         if (c < 0) c = cercana(p.posiciones[0].first, p.posiciones[0].second);
         if (c >= 0 && c <= 0xFFFF) anyade_segmento(c, p);
     }
+    for (const auto& [clave, r] : rangos) numeros[clave];
     for (auto& [clave, lista] : numeros) {
+        if (lista.empty() && rangos[clave].empty()) continue;
         // Where "4" and "4bis" share the number, the plain one's place is kept.
         std::stable_partition(lista.begin(), lista.end(), [](const TNumeroCalle& v) { return v.simple; });
         TCalleIndice& s = calles[clave];
         s.area = clave.first;
         s.nombre = clave.second;
-        const std::vector<TSegmentoIndice> segs = Segmentos_Numeros(lista, g);
-        std::vector<int> escritos;
+        std::vector<TSegmentoIndice> segs = rangos[clave];
+        const std::vector<TSegmentoIndice> sueltos = Segmentos_Numeros(lista, g);
+        segs.insert(segs.end(), sueltos.begin(), sueltos.end());
+        std::vector<int> escritos = en_rangos[clave];
         for (const TNumeroCalle& v : lista) escritos.push_back(v.n);
         std::sort(escritos.begin(), escritos.end());
         const int unicos = int(std::unique(escritos.begin(), escritos.end()) - escritos.begin());
         resumen.direcciones += unicos;
-        resumen.direcciones_repetidas += int(lista.size()) - unicos;
+        resumen.direcciones_repetidas += int(escritos.size()) - unicos;
         // Numbered segments first: a number finds its own range before the plain arcs.
         s.segmentos.insert(s.segmentos.begin(), segs.begin(), segs.end());
     }
