@@ -125,6 +125,10 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"interpolacion", "Avenue Longue 29", "number", "Villa", "Avenue Longue", "29", 43.7500, 7.4082, 20},
         {"interpolacion", "Rue Courte 6", "number", "Villa", "Rue Courte", "6", 43.7520, 7.4025, 15},
         {"interpolacion", "Boulevard Est 140", "number", "Villa", "Boulevard Est", "140", 43.7540, 7.4040, 15},
+        // A hundred numbers along one arc: one range over the arc, through the ends' places.
+        {"interpolacion", "Chemin Dense 100", "number", "Villa", "Chemin Dense", "100", 43.7560, 7.40198, 8},
+        {"interpolacion", "Chemin Dense 4", "number", "Villa", "Chemin Dense", "4", 43.7560, 7.40014, 8},
+        {"interpolacion", "Chemin Dense 198", "number", "Villa", "Chemin Dense", "198", 43.7560, 7.40386, 8},
         // A place's numbers: a street of the city bearing the place's name, by the nearest road.
         {"lugar", "Les Granges 2", "number", "Villa", "Les Granges", "2", 43.7500, 7.4070, 12},
         {"lugar", "Les Granges, Villa", "street", "Villa", "Les Granges", "", 43.7500, 7.4030, 400},
@@ -177,8 +181,8 @@ TEST_F(DireccionesOsm, TheSummaryCountsTheNumbersReadWrittenAndLeftOutByReason) 
          {"addresses read 8 interpolated 0 written 5", "addresses repeated 1", "addresses without their street 1",
           "addresses without a number 1"}},
         {"sin_ciudad", {"addresses read 3 interpolated 0 written 3"}},
-        // 4..40 even, 3..19 and 23..29 odd, 2..8 all, 110..170 by 10.
-        {"interpolacion", {"addresses read 9 interpolated 46 written 55"}},
+        // 4..40 even, 3..19 and 23..29 odd, 2..8 all, 110..170 by 10, 4..198 even.
+        {"interpolacion", {"addresses read 11 interpolated 144 written 155"}},
         {"lugar", {"addresses read 2 interpolated 0 written 2"}},
         {"calles", {"addresses read 3 interpolated 0 written 3"}},
     };
