@@ -65,21 +65,23 @@ class TManejador : public osmium::handler::Handler {
         Fecha(n);
         if (n.tags().empty() || !n.location().valid()) return;
         Barrera(n);
-        Direccion(n.tags(), n.location().lon(), n.location().lat());
+        Direccion(n.tags(), n.location().lon(), n.location().lat(), n.id());
         if (const char* p = n.tags()["place"])
             if (n.tags()["name"] && (!std::strcmp(p, "city") || !std::strcmp(p, "town") || !std::strcmp(p, "village") ||
-                                     !std::strcmp(p, "suburb")))
+                                     !std::strcmp(p, "suburb") || !std::strcmp(p, "hamlet")))
                 datos_.lugares.push_back({n.location().lon(), n.location().lat(), Nombre(n.tags()), p, n.id()});
         const TReglaOsm* r = tabla_.Busca(n.tags(), TTipoRegla::Punto);
         if (!r) return;
         TEntidadOsm e = Entidad(*r, 1, n.tags());
         e.anillos.push_back({{n.location().lon(), n.location().lat()}});
         datos_.entidades.push_back(std::move(e));
+        Nombres_Idiomas(n.tags());
     }
     void way(const osmium::Way& w) {
         ++datos_.vias;
         Fecha(w);
         if (w.tags().empty()) return;
+        Interpolacion(w);
         const TReglaOsm* r = tabla_.Busca(w.tags(), TTipoRegla::Linea);
         if (!r) {
             Via_Sin_Regla(w);
@@ -165,19 +167,18 @@ class TManejador : public osmium::handler::Handler {
                 return;
             }
         }
-        if (t["building"] && t["addr:housenumber"]) {
-            // A building's address lies at its outer rings' centroid.
-            double sx = 0, sy = 0, sa = 0;
+        // An area's address and its point of interest lie at a point inside it.
+        if (t["addr:housenumber"] || tabla_.Busca(t, TTipoRegla::Punto)) {
+            std::vector<TAnilloOsm> exteriores, huecos;
             for (const osmium::OuterRing& o : a.outer_rings()) {
-                const TAnilloOsm r = Anillo(o);
-                for (size_t i = 0; i + 1 < r.size(); ++i) {
-                    const double c = r[i].first * r[i + 1].second - r[i + 1].first * r[i].second;
-                    sa += c;
-                    sx += (r[i].first + r[i + 1].first) * c;
-                    sy += (r[i].second + r[i + 1].second) * c;
-                }
+                exteriores.push_back(Anillo(o));
+                for (const osmium::InnerRing& i : a.inner_rings(o)) huecos.push_back(Anillo(i));
             }
-            if (std::fabs(sa) > 0) Direccion(t, sx / (3 * sa), sy / (3 * sa));
+            if (!exteriores.empty()) {
+                const auto [x, y] = Punto_Interior(exteriores, huecos);
+                Direccion(t, x, y);
+                Poi_Area(t, x, y);
+            }
         }
         const TReglaOsm* r = tabla_.Busca(t, TTipoRegla::Area);
         if (!r && a.from_way() && t.has_tag("area", "yes")) r = tabla_.Busca(t, TTipoRegla::Linea);
@@ -221,12 +222,69 @@ class TManejador : public osmium::handler::Handler {
         e.color = Lee_Color_Osm(t["building:colour"]);
     }
 
-    void Direccion(const osmium::TagList& t, double lon, double lat) {
+    // Every number of addr:housenumber, with its street or place; a number with neither is kept
+    // for the summary (or for the interpolation way that names its street).
+    void Direccion(const osmium::TagList& t, double lon, double lat, int64_t nodo = 0) {
         const char* numero = t["addr:housenumber"];
-        const char* calle = t["addr:street"];
-        if (!numero || !calle) return;
-        datos_.direcciones.push_back({lon, lat, Corta_Texto(calle), Corta_Texto(numero), Nombre(t, "addr:city"),
-                                      Nombre(t, "addr:postcode")});
+        if (!numero) return;
+        std::string postal = Nombre(t, "addr:postcode");
+        if (postal.empty()) postal = Nombre(t, "postal_code");
+        for (const std::string& n : Numeros_Osm(numero)) {
+            TDireccionOsm d;
+            d.lon = lon, d.lat = lat;
+            d.calle = Nombre(t, "addr:street");
+            d.numero = Corta_Texto(n);
+            d.ciudad = Nombre(t, "addr:city");
+            d.postal = postal;
+            d.lugar = Nombre(t, "addr:place");
+            d.nodo = nodo;
+            datos_.direcciones.push_back(std::move(d));
+        }
+    }
+
+    // An addr:interpolation way with every node located; its numbers are made by the index.
+    void Interpolacion(const osmium::Way& w) {
+        const char* tipo = w.tags()["addr:interpolation"];
+        if (!tipo || w.nodes().size() < 2) return;
+        TInterpolacionOsm x;
+        for (const osmium::NodeRef& n : w.nodes()) {
+            if (!n.location().valid()) return;
+            x.nodos.push_back(n.ref());
+            x.posiciones.emplace_back(n.location().lon(), n.location().lat());
+        }
+        x.tipo = tipo;
+        x.calle = Nombre(w.tags(), "addr:street");
+        x.ciudad = Nombre(w.tags(), "addr:city");
+        x.postal = Nombre(w.tags(), "addr:postcode");
+        datos_.interpolaciones.push_back(std::move(x));
+    }
+
+    // A named point of interest mapped as an area: a point of its point rule's layer at (x, y).
+    void Poi_Area(const osmium::TagList& t, double x, double y) {
+        const TReglaOsm* r = tabla_.Busca(t, TTipoRegla::Punto);
+        if (!r) return;
+        TEntidadOsm e = Entidad(*r, 1, t);
+        e.anillos.push_back({{x, y}});
+        datos_.entidades.push_back(std::move(e));
+        Nombres_Idiomas(t);
+    }
+
+    // The last point's names in other languages (name:xx), each text once and not its own name.
+    void Nombres_Idiomas(const osmium::TagList& t) {
+        const std::string propio = Nombre(t);
+        if (propio.empty()) return;
+        std::vector<std::string> vistos{propio};
+        for (const osmium::Tag& tag : t) {
+            const char* k = tag.key();
+            if (std::strncmp(k, "name:", 5) != 0) continue;
+            const size_t largo = std::strlen(k + 5);
+            bool idioma = largo >= 2 && largo <= 3;
+            for (size_t i = 0; idioma && i < largo; ++i) idioma = std::islower(static_cast<unsigned char>(k[5 + i]));
+            const std::string v = Corta_Texto(tag.value());
+            if (!idioma || v.empty() || std::find(vistos.begin(), vistos.end(), v) != vistos.end()) continue;
+            vistos.push_back(v);
+            datos_.nombres_idiomas.push_back({datos_.entidades.size() - 1, v});
+        }
     }
 
     // A road for the routing network: classes 1 (motorway) to 9 (steps) of the tag table, with
@@ -542,6 +600,77 @@ std::string Corta_Texto(const std::string& s, size_t n) {
     // Never inside a UTF-8 sequence: back to the byte that starts a character.
     while (k > 0 && (static_cast<unsigned char>(s[k]) & 0xC0) == 0x80) --k;
     return s.substr(0, k);
+}
+
+std::vector<std::string> Numeros_Osm(const std::string& texto) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= texto.size()) {
+        size_t j = texto.find_first_of(";,", i);
+        if (j == std::string::npos) j = texto.size();
+        const size_t a = texto.find_first_not_of(' ', i);
+        if (a < j) {
+            const size_t b = texto.find_last_not_of(' ', j - 1);
+            r.push_back(texto.substr(a, b - a + 1));
+        }
+        i = j + 1;
+    }
+    return r;
+}
+
+bool Dentro_Anillo_Osm(const TAnilloOsm& r, double x, double y) {
+    if (r.size() < 3) return false;
+    bool d = false;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+        const auto &a = r[i], &b = r[j];
+        if ((a.second > y) != (b.second > y) &&
+            x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
+            d = !d;
+    }
+    return d;
+}
+
+namespace {
+
+bool Dentro_Area(const std::vector<TAnilloOsm>& ext, const std::vector<TAnilloOsm>& huecos, double x, double y) {
+    bool dentro = false;
+    for (const TAnilloOsm& r : ext) dentro = dentro || Dentro_Anillo_Osm(r, x, y);
+    for (const TAnilloOsm& r : huecos) dentro = dentro && !Dentro_Anillo_Osm(r, x, y);
+    return dentro;
+}
+
+}  // namespace
+
+std::pair<double, double> Punto_Interior(const std::vector<TAnilloOsm>& ext, const std::vector<TAnilloOsm>& huecos) {
+    double sx = 0, sy = 0, sa = 0;
+    for (const TAnilloOsm& r : ext)
+        for (size_t i = 0; i + 1 < r.size(); ++i) {
+            const double c = r[i].first * r[i + 1].second - r[i + 1].first * r[i].second;
+            sa += c;
+            sx += (r[i].first + r[i + 1].first) * c;
+            sy += (r[i].second + r[i + 1].second) * c;
+        }
+    if (ext.empty() || ext[0].empty()) return {0, 0};
+    // A degenerate ring: its first point.
+    if (std::fabs(sa) <= 0) return ext[0][0];
+    const double cx = sx / (3 * sa), cy = sy / (3 * sa);
+    if (Dentro_Area(ext, huecos, cx, cy)) return {cx, cy};
+    // Where the parallel through the centroid crosses the rings, the widest stretch inside.
+    std::vector<double> cortes;
+    for (const std::vector<TAnilloOsm>* l : {&ext, &huecos})
+        for (const TAnilloOsm& r : *l)
+            for (size_t i = 0, j = r.size() - 1; r.size() > 2 && i < r.size(); j = i++) {
+                const auto &a = r[i], &b = r[j];
+                if ((a.second > cy) != (b.second > cy))
+                    cortes.push_back((b.first - a.first) * (cy - a.second) / (b.second - a.second) + a.first);
+            }
+    std::sort(cortes.begin(), cortes.end());
+    double mejor = -1, px = ext[0][0].first;
+    for (size_t i = 1; i < cortes.size(); ++i) {
+        const double m = (cortes[i - 1] + cortes[i]) / 2;
+        if (cortes[i] - cortes[i - 1] > mejor && Dentro_Area(ext, huecos, m, cy)) mejor = cortes[i] - cortes[i - 1], px = m;
+    }
+    return mejor > 0 ? std::pair<double, double>{px, cy} : ext[0][0];
 }
 
 bool TTablaEtiquetas::Lee_Texto(const std::string& texto, std::string& error) {

@@ -104,13 +104,34 @@ struct TRestriccionOsm {
     bool via_via = false;  // the via member is a way
 };
 
-// An address: addr:housenumber with addr:street on a node or a building (at its centroid).
+// An address: one house number of addr:housenumber (a list "12;14" gives one each) with
+// addr:street, or addr:place where the number belongs to a place and not a street, on a node or an
+// area (at a point inside it). nodo: the node's id, 0 for an area.
 struct TDireccionOsm {
     double lon = 0, lat = 0;
-    std::string calle, numero, ciudad, postal;
+    std::string calle, numero, ciudad, postal, lugar;
+    int64_t nodo = 0;
 };
 
-// A place node (city, town, village or suburb) with its name.
+// An addr:interpolation way: its nodes, the numbering (odd, even, all or a step) and the street,
+// city and postcode its tags give. Its end nodes carry the numbers.
+struct TInterpolacionOsm {
+    std::vector<int64_t> nodos;
+    TAnilloOsm posiciones;
+    std::string tipo, calle, ciudad, postal;
+};
+
+// The house numbers of an addr:housenumber text: each item of a list split at ";" and ",".
+std::vector<std::string> Numeros_Osm(const std::string& texto);
+
+// Whether (x, y) lies inside the ring (even-odd rule); a ring of fewer than three points holds none.
+bool Dentro_Anillo_Osm(const TAnilloOsm& anillo, double x, double y);
+// A point inside an area of outer rings and holes: the centroid of the outer rings when it lies
+// inside, else the middle of the widest stretch inside along the centroid's parallel.
+std::pair<double, double> Punto_Interior(const std::vector<TAnilloOsm>& exteriores,
+                                         const std::vector<TAnilloOsm>& huecos = {});
+
+// A place node (city, town, village, suburb or hamlet) with its name.
 struct TLugarOsm {
     double lon = 0, lat = 0;
     std::string nombre, tipo;
@@ -131,8 +152,16 @@ struct TLimiteOsm {
     std::vector<TAnilloOsm> anillos;
 };
 
+// Another language's name of a named point (name:xx), for the POI search.
+struct TNombreIdiomaOsm {
+    size_t entidad = 0;  // in entidades
+    std::string nombre;
+};
+
 struct TDatosOsm {
     std::vector<TDireccionOsm> direcciones;
+    std::vector<TInterpolacionOsm> interpolaciones;
+    std::vector<TNombreIdiomaOsm> nombres_idiomas;
     std::vector<TLugarOsm> lugares;
     std::vector<TLimiteOsm> limites;
     std::vector<TCentroPaisOsm> centros_pais;
@@ -162,7 +191,13 @@ std::string Corta_Texto(const std::string& s, size_t n = 255);
 
 struct TResumenOsm2map {
     int niveles = 0, celdas = 0, arcos = 0, direcciones = 0;
-    int direcciones_sin_calle = 0;  // house numbers with no street of that name within 100 m
+    // House numbers: read from the extract (each of a list), made along interpolation ways, and
+    // written (each street's numbers once); those left out by reason: no street of that name in
+    // the network, no number in the text (or one beyond the format's), no city area in the map;
+    // and those that repeat a street's number already written.
+    int direcciones_leidas = 0, direcciones_interpoladas = 0;
+    int direcciones_sin_calle = 0, direcciones_sin_numero = 0, direcciones_sin_ciudad = 0;
+    int direcciones_repetidas = 0;
     int restricciones = 0, restricciones_saltadas = 0;  // applied at a node; skipped (via ways, missing ways)
     int arcos_clase[8] = {};  // the detail network's arcs by network class
 };

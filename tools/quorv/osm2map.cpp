@@ -59,7 +59,12 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
     std::printf("osm2map %llu %llu %llu -> %s %d %d %d %d\n", static_cast<unsigned long long>(datos.nodos),
                 static_cast<unsigned long long>(datos.vias), static_cast<unsigned long long>(datos.relaciones),
                 out.c_str(), r.niveles, r.celdas, r.arcos, r.direcciones);
+    std::printf("addresses read %d interpolated %d written %d\n", r.direcciones_leidas, r.direcciones_interpoladas,
+                r.direcciones);
+    if (r.direcciones_repetidas) std::printf("addresses repeated %d\n", r.direcciones_repetidas);
     if (r.direcciones_sin_calle) std::printf("addresses without their street %d\n", r.direcciones_sin_calle);
+    if (r.direcciones_sin_numero) std::printf("addresses without a number %d\n", r.direcciones_sin_numero);
+    if (r.direcciones_sin_ciudad) std::printf("addresses without a city %d\n", r.direcciones_sin_ciudad);
     std::printf("arcs by class");
     for (int c = 0; c < 8; ++c) std::printf(" %d", r.arcos_clase[c]);
     std::printf("\nroads left out: no access %llu, under construction %llu, not roads %llu\n",

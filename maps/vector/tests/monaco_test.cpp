@@ -169,6 +169,32 @@ std::vector<std::pair<double, double>> Puntos_GDAL(const std::string& capa, cons
     return r;
 }
 
+// Where the extract's areas of those amenity values carry their point: GDAL's centroid and its
+// point on the surface of each (the writer takes the centroid, or a point inside where that falls
+// outside).
+std::vector<std::pair<double, double>> Puntos_Areas_GDAL(const std::string& valores, const std::string& nombre) {
+    const std::string csv = Carpeta_Vector() + "/" + nombre + "_areas.csv";
+    std::vector<std::pair<double, double>> r;
+    for (const char* f : {"ST_Centroid", "ST_PointOnSurface"}) {
+        std::remove(csv.c_str());
+        int estado = -1;
+        const std::string s = Ejecuta("ogr2ogr -f CSV -lco GEOMETRY=AS_WKT -t_srs EPSG:32632 -dialect SQLite -sql "
+                                      "\"SELECT " + std::string(f) + "(geometry) AS geometry FROM multipolygons WHERE "
+                                      "amenity IN (" + valores + ")\" '" + csv + "' '" + kExtracto + "'",
+                                      "", &estado);
+        EXPECT_EQ(estado, 0) << s;
+        std::ifstream in(csv);
+        std::string linea;
+        std::getline(in, linea);
+        while (std::getline(in, linea)) {
+            double x, y;
+            const size_t a = linea.find('(');
+            if (a != std::string::npos && std::sscanf(linea.c_str() + a + 1, "%lf %lf", &x, &y) == 2) r.push_back({x, y});
+        }
+    }
+    return r;
+}
+
 // The extract's tunnels of the drawn layers.
 const char* const kTuneles = "(highway IS NOT NULL OR railway IN ('rail','light_rail','subway','tram','narrow_gauge') "
                              "OR waterway IN ('river','canal','stream','ditch','drain')) AND other_tags LIKE "
@@ -292,6 +318,7 @@ TEST_F(Monaco, TunnelMouthsAndPoiIconsStandAtTheExtractsPositions) {
     struct Caso {
         const char* nombre;
         std::string capa, filtro;
+        std::string areas;  // the amenity values whose areas are points of the layer too
         uint16_t color;
         int minimo;  // pixels of the colour that make an icon
         float ppm;
@@ -303,10 +330,12 @@ TEST_F(Monaco, TunnelMouthsAndPoiIconsStandAtTheExtractsPositions) {
         return f;
     };
     const Caso casos[] = {
-        {"tunnel mouths", "lines", kTuneles, A565(arco), 25, 2.0f},
+        {"tunnel mouths", "lines", kTuneles, "", A565(arco), 25, 2.0f},
         {"health", "points", categoria({"hospital", "clinic", "pharmacy", "doctors", "dentist"}),
+         "'hospital','clinic','pharmacy','doctors','dentist'",
          v.Capas_Mapa()->Busca_Capa_Id(304)->dia.Color_Linea.Col16bits(), 40, 1.0f},
         {"transport", "points", categoria({"bus_station", "taxi", "parking", "fuel", "ferry_terminal"}),
+         "'bus_station','taxi','parking','fuel','ferry_terminal'",
          v.Capas_Mapa()->Busca_Capa_Id(306)->dia.Color_Linea.Col16bits(), 40, 1.0f},
     };
     for (const Caso& c : casos) {
@@ -324,7 +353,10 @@ TEST_F(Monaco, TunnelMouthsAndPoiIconsStandAtTheExtractsPositions) {
         ASSERT_EQ(w, kW);
         const TMarco m = Marco(c.ppm);
         std::vector<std::pair<int, int>> sitios;
-        for (const auto& [x, y] : Puntos_GDAL(c.capa, c.filtro, "iconos"))
+        std::vector<std::pair<double, double>> puntos = Puntos_GDAL(c.capa, c.filtro, "iconos");
+        if (!c.areas.empty())
+            for (const auto& p : Puntos_Areas_GDAL(c.areas, "iconos")) puntos.push_back(p);
+        for (const auto& [x, y] : puntos)
             sitios.push_back({int(std::lround((x - m.x0) / (m.x1 - m.x0) * kW)),
                               int(std::lround((m.y1 - y) / (m.y1 - m.y0) * kH))});
         const auto color = [&](int x, int y) {
@@ -640,3 +672,42 @@ TEST_F(Monaco, SearchesWhilePainting) {
 }
 
 }  // namespace
+
+// Points of interest the extract draws only as areas are points of the map: the nearby-POI search
+// around them lists them, where GDAL puts the area.
+TEST_F(Monaco, PointsOfInterestDrawnAsAreasAreListedNearby) {
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, kMonaco, error)) << error.c_str();
+    TProyeccion utm;
+    ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,32,N,", error));
+    // Each by its layer: tourism, leisure.
+    for (const auto& [nombre, capa] : {std::pair{"Musée Océanographique", 302}, std::pair{"Stade Louis II", 303},
+                                       std::pair{"Palais Princier de Monaco", 302}}) {
+        SCOPED_TRACE(nombre);
+        const std::string csv = Carpeta_Vector() + "/area_poi.csv";
+        std::remove(csv.c_str());
+        int estado = -1;
+        const std::string s = Ejecuta("ogr2ogr -f CSV -lco GEOMETRY=AS_WKT -t_srs EPSG:32632 -dialect SQLite -sql "
+                                      "\"SELECT ST_PointOnSurface(geometry) AS geometry FROM multipolygons WHERE "
+                                      "name = '" + std::string(nombre) + "'\" '" + csv + "' '" + kExtracto + "'",
+                                      "", &estado);
+        ASSERT_EQ(estado, 0) << s;
+        std::ifstream in(csv);
+        std::string linea;
+        std::getline(in, linea);
+        double x = 0, y = 0;
+        ASSERT_TRUE(std::getline(in, linea));
+        ASSERT_EQ(std::sscanf(linea.c_str() + linea.find('(') + 1, "%lf %lf", &x, &y), 2) << linea;
+        TPuntoCoord area, cerca;
+        ASSERT_TRUE(utm.Proy_a_Coord(x, y, area));
+        ASSERT_TRUE(utm.Proy_a_Coord(x, y + 50, cerca));
+        VectorP<TGeoCode> r(20, 20, true);
+        ASSERT_GT(v.Busca_POIs(cerca, capa, r, nullptr, nullptr, 0, true), 0);
+        const TGeoCode* hallado = nullptr;
+        for (int i = 0; i < r.Num_Elem(); ++i)
+            if (!hallado && r[i].nombre_poi == nombre) hallado = &r[i];
+        ASSERT_NE(hallado, nullptr);
+        EXPECT_LE(TPuntoCoord::Distancia(hallado->posicion, area, 0), 150.0);
+    }
+}

@@ -215,16 +215,33 @@ class MonacoDirecciones : public testing::Test {
             direcciones_.push_back(
                 {k.first, std::atoi(k.second.c_str()), k.second, p, {p}, cerca == k.first});
         }
-        for (const TObjeto& o : objetos)
+        for (const TObjeto& o : objetos) {
             if (o.tipo == "POINT" && o.tags.count("name") && o.tags.at("name") == "Palais de Justice")
                 palais_ = o.puntos[0];
+            if (o.tipo != "POINT" && o.tipo != "LINESTRING" && o.tags.count("name"))
+                for (const char* n : kAreasPOI)
+                    if (o.tags.at("name") == n) areas_poi_[n] = o.puntos;
+        }
         std::remove(salida.c_str());
     }
     static std::vector<TDireccion> direcciones_;
     static P2 palais_;
+    // Points of interest the extract draws as areas only, with their outer rings.
+    static constexpr const char* kAreasPOI[] = {"Musée Océanographique", "Stade Louis II", "Palais Princier de Monaco"};
+    static std::map<std::string, std::vector<P2>> areas_poi_;
 };
 std::vector<TDireccion> MonacoDirecciones::direcciones_;
 P2 MonacoDirecciones::palais_{0, 0};
+std::map<std::string, std::vector<P2>> MonacoDirecciones::areas_poi_;
+
+bool Dentro_Area(const std::vector<P2>& r, P2 p) {
+    bool d = false;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+        if ((r[i].second > p.second) != (r[j].second > p.second) &&
+            p.first < (r[j].first - r[i].first) * (p.second - r[i].second) / (r[j].second - r[i].second) + r[i].first)
+            d = !d;
+    return d;
+}
 
 }  // namespace
 
@@ -261,11 +278,12 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
                         r[0].campos[2].c_str(), r[0].campos[3].c_str());
     }
     // Numbers are placed and read by their arc's link id and node pair, at their fraction along
-    // the road's shape. Not reached: numbers whose point and street lie in no city area of the
-    // extract and that name no city (left out of the index), and points whose nearest road in the
-    // map is another one than by the extract's lines. These are the figures reached so far, kept
-    // from falling back.
-    EXPECT_GE(halladas, 28);
+    // the road's shape; a number whose point and street lie in no city area joins the nearest
+    // city, so every one is found. Not read back: points whose nearest road in the map is another
+    // one than by the extract's car roads (an unnamed pedestrian way), and lettered numbers
+    // ("4bis") whose plain number keeps the place. The read-back figure is the one reached so
+    // far, kept from falling back.
+    EXPECT_EQ(halladas, int(direcciones_.size()));
     EXPECT_GE(leidas, 19);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
@@ -308,4 +326,19 @@ TEST_F(MonacoDirecciones, ANewUserFindsAPOIAStreetAndNothingWhereThereIsNothing)
     EXPECT_EQ(estado, 1);
     EXPECT_EQ(error, sin + ": no address index\n");
     std::remove(sin.c_str());
+}
+
+TEST_F(MonacoDirecciones, PointsOfInterestDrawnAsAreasAreFoundByName) {
+    ASSERT_EQ(areas_poi_.size(), std::size(kAreasPOI));
+    for (const auto& [nombre, anillo] : areas_poi_) {
+        SCOPED_TRACE(nombre);
+        // The POI name search: the point lies inside the area.
+        int estado = 0;
+        const std::vector<TLinea> r = Lineas(Ejecuta(kQuorv + " address " + kMonaco + " \"" + nombre + "\"", estado));
+        const TLinea* poi = nullptr;
+        for (const TLinea& l : r)
+            if (!poi && l.tipo == "poi" && l.campos[4] == nombre) poi = &l;
+        ASSERT_NE(poi, nullptr) << "not found by name";
+        EXPECT_TRUE(Dentro_Area(anillo, {poi->lon, poi->lat}));
+    }
 }

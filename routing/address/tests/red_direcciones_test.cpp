@@ -273,24 +273,30 @@ TEST_F(RedDirecciones, EveryNumberOfADenselyNumberedStreetIsFoundAtItsPlaceAndRe
 }
 
 TEST_F(RedDirecciones, ANumberOutsideEveryCityGoesToTheCityItsAddressNames) {
-    // No city area at all: a number naming its city makes that city; one naming none is left out.
+    // No city area at all: a number naming its city makes that city; one naming none, read
+    // before it, joins the nearest city once every city is made. Nothing is left out.
     const std::string dibujo =
         "A---------B\n"
         "\n"
         "A-B highway=residential name=Rue_Longue\n";
+    const TPuntoEtiquetado sin_nombre{'A', 50, 6, "addr:street=Rue_Longue addr:housenumber=9"};
     const TPuntoEtiquetado nombrada{'A', 20, 6, "addr:street=Rue_Longue addr:housenumber=5 addr:city=Menton"};
-    TMapaDibujado m(dibujo, {nombrada, {'A', 50, 6, "addr:street=Rue_Longue addr:housenumber=9"}});
+    TMapaDibujado m(dibujo, {sin_nombre, nombrada});
     ASSERT_TRUE(m.ok);
-    EXPECT_EQ(m.resumen.direcciones, 1);
-    EXPECT_EQ(m.resumen.direcciones_sin_calle, 1);
-    TGeoCode q = Consulta("Rue Longue", 5);
-    q.ciudad = "Menton";
-    VectorP<TGeoCode> r(4, 4, true);
-    ASSERT_GT(m.Busca(q, r, 1), 0);
-    ASSERT_GT(r.Num_Elem(), 0);
-    EXPECT_STREQ(r[0].ciudad.c_str(), "Menton");
-    const auto [lon, lat] = m.Posicion(nombrada);
-    EXPECT_LE(Metros(r[0].posicion, lon, lat), 8.0);
+    EXPECT_EQ(m.resumen.direcciones, 2);
+    EXPECT_EQ(m.resumen.direcciones_sin_calle, 0);
+    EXPECT_EQ(m.resumen.direcciones_sin_ciudad, 0);
+    for (const auto& [x, numero] : {std::pair{nombrada, 5}, std::pair{sin_nombre, 9}}) {
+        SCOPED_TRACE(numero);
+        TGeoCode q = Consulta("Rue Longue", numero);
+        q.ciudad = "Menton";
+        VectorP<TGeoCode> r(4, 4, true);
+        ASSERT_GT(m.Busca(q, r, 1), 0);
+        ASSERT_GT(r.Num_Elem(), 0);
+        EXPECT_STREQ(r[0].ciudad.c_str(), "Menton");
+        const auto [lon, lat] = m.Posicion(x);
+        EXPECT_LE(Metros(r[0].posicion, lon, lat), 8.0);
+    }
 }
 
 TEST_F(RedDirecciones, TheStreetsThatCrossAChosenOneComeFromItsJunctions) {
