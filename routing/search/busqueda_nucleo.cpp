@@ -1,4 +1,5 @@
 // The search core: costs, relaxation and expansion.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -81,7 +82,7 @@ TAjustesBusqueda TAjustesBusqueda::De_Config() {
         a.vehiculo = c->Vehicle_Type.GetValor();
         if (c->Modo_Emergencia.GetValor()) a.flags |= 1;
     }
-    a.bloques_cache = Config_LeeInt("Rutas", "Routing_Block_Cache", kMaxCargadosRed);
+    a.megas_cache = std::max(0, Config_LeeInt("Rutas", "Routing_Block_Cache", 0));
     return a;
 }
 
