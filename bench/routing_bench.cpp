@@ -3,7 +3,7 @@
 //   libroutino's Routino_CalculateRoute (motorcar, shortest) on planetsplitter's database of the
 //   same extract; the search alone, and the whole detailed leg through the driver;
 // - grids: 300 x 300 road grids in both storages (bit-packed series and zlib), fixed routes warm and
-//   from an emptied cache, with the default block cache of 30 and with a larger one, beside Boost
+//   from an emptied cache, with the default block cache and with one smaller than a route, beside Boost
 //   Graph's dijkstra_shortest_paths stopped at the target and astar_search on the same graph and
 //   integer costs.
 #include <benchmark/benchmark.h>
@@ -45,12 +45,13 @@ TAjustesBusqueda Corta() {
     return a;
 }
 
-// The search's cost between two node ids; -1 when none. bloques: the block cache's size;
-// expansiones, when given, grows by the search's iterations (the arrival arcs it settled).
-float Busca(TMotorRouting& router, int32_t a, int32_t b, int bloques = 30, int64_t* expansiones = nullptr) {
+// The search's cost between two node ids; -1 when none. megas: the block cache's size in
+// megabytes ("Routing_Block_Cache"; 0, the default, leaves it to the machine); expansiones, when
+// given, grows by the search's iterations (the arrival arcs it settled).
+float Busca(TMotorRouting& router, int32_t a, int32_t b, int megas = 0, int64_t* expansiones = nullptr) {
     TBusquedaRuta busca(router);
     busca.ajustes = Corta();
-    busca.ajustes.bloques_cache = bloques;
+    busca.ajustes.megas_cache = megas;
     TRuta ruta;
     float coste = -1;
     DString error;
@@ -288,13 +289,14 @@ void BM_Rejilla_Busqueda(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(r.pares.size()));
 }
 // Arguments: storage (1 bit-packed, 0 zlib), cache (0 warm, 1 emptied before each route), the
-// cache's size in blocks ("Routing_Block_Cache": 30 by default).
+// cache's size in megabytes ("Routing_Block_Cache": 0 by default, sized for the machine; 1 MB
+// keeps fewer blocks than a route reads, and evicts beyond the floor of 30).
 BENCHMARK(BM_Rejilla_Busqueda)
-    ->Args({1, 0, 30})
-    ->Args({1, 0, 4096})
-    ->Args({0, 0, 4096})
-    ->Args({1, 1, 4096})
-    ->Args({0, 1, 4096})
+    ->Args({1, 0, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,11 @@
 // Reading the routing section, the networks and their blocks, and the block cache.
 #include "routing/network/red_mapa.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 
 #include "base/bits/lector_bits.h"
@@ -494,7 +497,11 @@ std::vector<Cache_Bloques_Red::Slot> Cache_Bloques_Red::slots(kSlotsCacheRed);
 int32_t Cache_Bloques_Red::usados = 0;
 int32_t Cache_Bloques_Red::limite = kMaxCargadosRed;
 int64_t Cache_Bloques_Red::memoria = 0;
-std::vector<Cache_Bloques_Red::Guardado> Cache_Bloques_Red::guardados;
+int64_t Cache_Bloques_Red::memoria_maxima = kMaxMemoriaCacheRed;
+int64_t Cache_Bloques_Red::decodificados = 0;
+std::list<Cache_Bloques_Red::Guardado> Cache_Bloques_Red::guardados;
+std::map<std::pair<const TRedMapa*, int32_t>, std::list<Cache_Bloques_Red::Guardado>::iterator>
+    Cache_Bloques_Red::guardados_en;
 int64_t Cache_Bloques_Red::memoria_guardada = 0;
 
 std::mutex& Cache_Bloques_Red::Mutex() {
@@ -511,49 +518,76 @@ void Cache_Bloques_Red::Reinicia() {
     reloj = 1;
     usados = 0;
     memoria = 0;
+    decodificados = 0;
     limite = kMaxCargadosRed;
+    memoria_maxima = kMaxMemoriaCacheRed;
     slots.assign(kSlotsCacheRed, Slot());
     Olvida_Guardados(nullptr);
 }
 
 void Cache_Bloques_Red::Guarda(TRedMapa* red, int32_t bloque, std::shared_ptr<TDatosBloqueRed> datos) {
     const int32_t m = datos->Memoria();
-    if (m > kMaxMemoriaCacheRed) return;
-    size_t quitar = 0;
-    while (quitar < guardados.size() &&
-           (int32_t(guardados.size() - quitar) >= limite || memoria_guardada + m > kMaxMemoriaCacheRed))
-        memoria_guardada -= guardados[quitar++].memoria;
-    guardados.erase(guardados.begin(), guardados.begin() + std::ptrdiff_t(quitar));
+    if (m > memoria_maxima) return;
+    while (!guardados.empty() && (int64_t(guardados.size()) >= limite || memoria_guardada + m > memoria_maxima)) {
+        memoria_guardada -= guardados.front().memoria;
+        guardados_en.erase({guardados.front().red, guardados.front().bloque});
+        guardados.pop_front();
+    }
+    // A block kept twice keeps its newest bytes.
+    if (auto v = guardados_en.find({red, bloque}); v != guardados_en.end()) {
+        memoria_guardada -= v->second->memoria;
+        guardados.erase(v->second);
+        guardados_en.erase(v);
+    }
     guardados.push_back({red, bloque, m, std::move(datos)});
+    guardados_en[{red, bloque}] = std::prev(guardados.end());
     memoria_guardada += m;
 }
 
 std::shared_ptr<TDatosBloqueRed> Cache_Bloques_Red::Recupera(TRedMapa* red, int32_t bloque) {
-    for (size_t i = 0; i < guardados.size(); ++i)
-        if (guardados[i].red == red && guardados[i].bloque == bloque) {
-            std::shared_ptr<TDatosBloqueRed> d = std::move(guardados[i].datos);
-            memoria_guardada -= guardados[i].memoria;
-            guardados.erase(guardados.begin() + std::ptrdiff_t(i));
-            return d;
-        }
-    return nullptr;
+    const auto v = guardados_en.find({red, bloque});
+    if (v == guardados_en.end()) return nullptr;
+    std::shared_ptr<TDatosBloqueRed> d = std::move(v->second->datos);
+    memoria_guardada -= v->second->memoria;
+    guardados.erase(v->second);
+    guardados_en.erase(v);
+    return d;
 }
 
 void Cache_Bloques_Red::Olvida_Guardados(TRedMapa* red) {
     if (!red) {
         guardados.clear();
+        guardados_en.clear();
         memoria_guardada = 0;
         return;
     }
-    std::erase_if(guardados, [red](const Guardado& g) { return g.red == red; });
-    memoria_guardada = 0;
-    for (const Guardado& g : guardados) memoria_guardada += g.memoria;
+    for (auto i = guardados.begin(); i != guardados.end();)
+        if (i->red == red) {
+            memoria_guardada -= i->memoria;
+            guardados_en.erase({i->red, i->bloque});
+            i = guardados.erase(i);
+        } else {
+            ++i;
+        }
+    if (guardados.empty()) memoria_guardada = 0;
 }
 
 void Cache_Bloques_Red::Pon_Limite(int bloques) {
     limite = std::clamp(bloques, kMaxCargadosRed, kMaxLimiteCacheRed);
+    memoria_maxima = kMaxMemoriaCacheRed;
     const size_t n = size_t(limite + kSlotsCacheRed - kMaxCargadosRed);
     if (slots.size() < n) slots.resize(n);
+}
+
+void Cache_Bloques_Red::Pon_Memoria(int64_t bytes) {
+    limite = std::numeric_limits<int32_t>::max();
+    memoria_maxima = std::max<int64_t>(bytes, 0);
+}
+
+int64_t Cache_Bloques_Red::Memoria_Defecto() {
+    const auto paginas = sysconf(_SC_PHYS_PAGES), pagina = sysconf(_SC_PAGESIZE);
+    const int64_t fisica = paginas > 0 && pagina > 0 ? int64_t(paginas) * int64_t(pagina) : 0;
+    return std::max<int64_t>(fisica / 4, kMaxMemoriaCacheRed);
 }
 
 void Cache_Bloques_Red::Olvida_Red(TRedMapa* red) {
@@ -797,6 +831,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
         return false;  // a malformed series: the block never counts as loaded
     }
     std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+    ++Cache_Bloques_Red::decodificados;
     if (bloques_[size_t(b)].datos) return true;  // another reader loaded it while this one waited
     d.fijado = fijar;
     d.sello = Cache_Bloques_Red::Sello();
@@ -810,8 +845,12 @@ void TRedMapa::Registra_Bloque_Cache(int32_t b) {
     int i = 0;
     while (i < C::usados && C::slots[size_t(i)].red) ++i;
     if (i == C::usados) {
-        // A full table: the block stays loaded, unregistered.
-        if (C::usados >= int32_t(C::slots.size())) return;
+        // A table sized in blocks that is full: the block stays loaded, unregistered. A byte
+        // budget has no count: its table grows.
+        if (C::usados >= int32_t(C::slots.size())) {
+            if (C::limite < kMaxCargadosRed + int32_t(C::slots.size())) return;
+            C::slots.emplace_back();
+        }
         ++C::usados;
     }
     const int32_t m = bloques_[size_t(b)].datos ? bloques_[size_t(b)].datos->Memoria() : 0;
@@ -824,7 +863,7 @@ void TRedMapa::Libera_Bloques_Viejos() {
     using C = Cache_Bloques_Red;
     std::lock_guard<std::mutex> g(C::Mutex());
     if (C::cargados > C::usados) C::cargados = C::usados;
-    while (C::cargados >= C::limite || (C::cargados >= kMaxCargadosRed && C::memoria > kMaxMemoriaCacheRed)) {
+    while (C::cargados >= C::limite || (C::cargados >= kMaxCargadosRed && C::memoria > C::memoria_maxima)) {
         int mejor = -1;
         int32_t sello = 0;
         for (int i = 0; i < C::usados; ++i) {

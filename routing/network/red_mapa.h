@@ -10,6 +10,8 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,9 +32,9 @@ constexpr uint32_t kMagicRouting = 0xFF894512u;
 constexpr int32_t kMaxBloqueRed = 16 * 1024 * 1024;  // the largest stored or in-memory block
 constexpr int32_t kMaxBloquesRed = 1 << 20;
 constexpr int kSlotsCacheRed = 35;
-constexpr int kMaxCargadosRed = 30;  // eviction starts at this many on-demand blocks
-// A larger cache ("Rutas"/"Routing_Block_Cache" blocks) keeps at most this many blocks, and
-// beyond the 30 only while their decoded data stays within the byte bound.
+constexpr int kMaxCargadosRed = 30;  // the fewest on-demand blocks the cache keeps
+// A cache sized in blocks keeps at most this many, and beyond the 30 only while their decoded
+// data stays within kMaxMemoriaCacheRed.
 constexpr int kMaxLimiteCacheRed = 4096;
 constexpr int64_t kMaxMemoriaCacheRed = int64_t(64) << 20;
 constexpr const char* kErrorRouting = "Error reading routing info";
@@ -198,9 +200,11 @@ struct TBloqueRed {
     bool marcado = false;               // holds marks since the last clearing
 };
 
-// The process-wide table of on-demand blocks: a use clock and 35 slots {network, block}, five
-// more than the eviction threshold, which is 30 unless a search sets a larger one. Every change
-// happens under its mutex; each network's slots are its own.
+// The process-wide table of on-demand blocks: a use clock and slots {network, block}. Its limit
+// is either a block count (30 after Reinicia, larger by Pon_Limite) or, as a search sets it, a
+// byte budget (Pon_Memoria) with no count beyond the floor of 30: the least recently used block
+// goes only once the decoded bytes pass the budget. Every change happens under its mutex; each
+// network's slots are its own.
 struct Cache_Bloques_Red {
     struct Slot {
         TRedMapa* red = nullptr;
@@ -212,10 +216,18 @@ struct Cache_Bloques_Red {
     static int32_t reloj;
     static std::vector<Slot> slots;
     static int32_t usados;
-    static int32_t limite;    // eviction starts at this many blocks
-    static int64_t memoria;   // the registered blocks' decoded bytes
-    // The eviction threshold, clamped to 30 .. kMaxLimiteCacheRed; the table grows to fit it.
+    static int32_t limite;          // eviction starts at this many blocks
+    static int64_t memoria;         // the registered blocks' decoded bytes
+    static int64_t memoria_maxima;  // and past 30 blocks, at this many bytes
+    static int64_t decodificados;   // blocks read and decoded from a file since Reinicia
+    // The eviction threshold, clamped to 30 .. kMaxLimiteCacheRed, within kMaxMemoriaCacheRed;
+    // the table grows to fit it.
     static void Pon_Limite(int bloques);
+    // A byte budget instead: blocks stay until their decoded bytes pass it, 30 at least.
+    static void Pon_Memoria(int64_t bytes);
+    // The budget a search uses when the setting leaves it to the machine: a quarter of its
+    // physical memory, 64 MiB at least; a country's network fits a desktop's.
+    static int64_t Memoria_Defecto();
     // The next stamp; the clock moves at every stamp.
     static int32_t Sello();
     static void Reinicia();
@@ -223,15 +235,17 @@ struct Cache_Bloques_Red {
     static void Olvida_Red(TRedMapa* red);
 
     // Blocks a search released, still decoded: the next load of the same block takes them instead
-    // of reading and decoding again. Oldest first; at most `limite` blocks and
-    // kMaxMemoriaCacheRed bytes. They go with their network (emptied, destroyed, names switched).
+    // of reading and decoding again. Oldest first; at most `limite` blocks and `memoria_maxima`
+    // bytes. They go with their network (emptied, destroyed, names switched). Found by their
+    // network and block through `guardados_en`, so a country's thousands come back at once each.
     struct Guardado {
         TRedMapa* red = nullptr;
         int32_t bloque = -1;
         int32_t memoria = 0;
         std::shared_ptr<TDatosBloqueRed> datos;
     };
-    static std::vector<Guardado> guardados;
+    static std::list<Guardado> guardados;
+    static std::map<std::pair<const TRedMapa*, int32_t>, std::list<Guardado>::iterator> guardados_en;
     static int64_t memoria_guardada;
     static void Guarda(TRedMapa* red, int32_t bloque, std::shared_ptr<TDatosBloqueRed> datos);
     static std::shared_ptr<TDatosBloqueRed> Recupera(TRedMapa* red, int32_t bloque);

@@ -1,4 +1,5 @@
 // The search core: costs, relaxation and expansion.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -80,7 +81,7 @@ TAjustesBusqueda TAjustesBusqueda::De_Config() {
         a.algoritmo = c->Algorithm_Shortest_Route.GetValor();
         a.vehiculo = c->Vehicle_Type.GetValor();
     }
-    a.bloques_cache = Config_LeeInt("Rutas", "Routing_Block_Cache", kMaxCargadosRed);
+    a.megas_cache = std::max(0, Config_LeeInt("Rutas", "Routing_Block_Cache", 0));
     return a;
 }
 

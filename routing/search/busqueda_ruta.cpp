@@ -215,7 +215,8 @@ bool TBusquedaRuta::Busca_Camino(int32_t a, int32_t b, float rumbo, TRuta& ruta,
     ruta.Vacia();
     {
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
-        Cache_Bloques_Red::Pon_Limite(ajustes.bloques_cache);
+        Cache_Bloques_Red::Pon_Memoria(ajustes.megas_cache > 0 ? int64_t(ajustes.megas_cache) << 20
+                                                               : Cache_Bloques_Red::Memoria_Defecto());
     }
     TCaminoOnRoad* camino = nullptr;
     try {

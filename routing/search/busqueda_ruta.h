@@ -29,8 +29,9 @@ struct TAjustesBusqueda {
     int flags = 28;      // "Params_Shortest_Route", with bit 0 in emergency mode
     int algoritmo = 1;   // "Algorithm_Shortest_Route": 1 fastest, others shortest
     int vehiculo = 0;    // "Vehicle_Type"
-    // "Rutas"/"Routing_Block_Cache": the on-demand blocks the process keeps (30 at least).
-    int bloques_cache = 30;
+    // "Rutas"/"Routing_Block_Cache": the megabytes of decoded blocks the process keeps, 30
+    // blocks at least; 0 leaves it to the machine (Cache_Bloques_Red::Memoria_Defecto).
+    int megas_cache = 0;
     static TAjustesBusqueda De_Config();
 };
 

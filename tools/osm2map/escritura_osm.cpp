@@ -157,7 +157,8 @@ std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4]) {
 class TConstructor {
   public:
     // The links name the runs of the routable ways that level 0's road records carry.
-    TConstructor(const TDatosOsm& d, const std::vector<TEnlaceOsm>& enlaces) : datos_(d) {
+    TConstructor(const TDatosOsm& d, const std::vector<TEnlaceOsm>& enlaces, TProgresoOsm& progreso)
+        : datos_(d), progreso_(progreso) {
         for (const TViaRutaOsm& v : d.vias_ruta)
             if (v.entidad >= 0) vias_[v.entidad] = &v;
         for (const TEnlaceOsm& e : enlaces) enlaces_[e.entidad].push_back(e);
@@ -198,6 +199,7 @@ class TConstructor {
         x1 = std::max(x0 + c0, std::ceil(x1 / c0) * c0), y1 = std::max(y0 + c0, std::ceil(y1 / c0) * c0);
 
         for (const TEntidadOsm& f : datos_.entidades) {
+            progreso_.Avanza("features", &f - datos_.entidades.data(), int64_t(datos_.entidades.size()));
             TProyectada p;
             p.e = &f;
             std::vector<std::vector<P2>> anillos;
@@ -231,6 +233,7 @@ class TConstructor {
             proyectadas_.push_back(std::move(p));
         }
 
+        progreso_.Avanza("features", 1, 1);
         m.version = 26;
         m.datum = "WGS 84";
         m.titulo = "osm2map|" + nombre;
@@ -268,19 +271,28 @@ class TConstructor {
         m.texto_fecha = "OpenStreetMap";
 
         const double W = x1 - x0, H = y1 - y0;
+        int columnas[3], filas[3];
+        int64_t total = 0, hechas = 0;
+        for (int nivel = 0; nivel < 3; ++nivel) {
+            columnas[nivel] = std::max(1, static_cast<int>(std::ceil(W / kNiveles[nivel].celda - 1e-9)));
+            filas[nivel] = std::max(1, static_cast<int>(std::ceil(H / kNiveles[nivel].celda - 1e-9)));
+            total += int64_t(columnas[nivel]) * filas[nivel];
+        }
         for (int nivel = 0; nivel < 3; ++nivel) {
             TNivelEscritura n;
-            n.columnas = std::max(1, static_cast<int>(std::ceil(W / kNiveles[nivel].celda - 1e-9)));
-            n.filas = std::max(1, static_cast<int>(std::ceil(H / kNiveles[nivel].celda - 1e-9)));
+            n.columnas = columnas[nivel];
+            n.filas = filas[nivel];
             n.umbral = kNiveles[nivel].umbral;
             n.rejilla = 12;
+            Indexa_Celdas(nivel, x0, y0, W, H, n.columnas, n.filas);
             for (int f = 0; f < n.filas; ++f)
                 for (int c = 0; c < n.columnas; ++c) {
                     const double cx0 = x0 + W * c / n.columnas, cx1 = x0 + W * (c + 1) / n.columnas;
                     const double cy0 = y0 + H * f / n.filas, cy1 = y0 + H * (f + 1) / n.filas;
+                    progreso_.Avanza("cells", ++hechas, total);
                     TCeldaEscritura celda;
                     try {
-                        if (!Celda(nivel, cx0, cy0, cx1, cy1, celda)) {
+                        if (!Celda(nivel, f * n.columnas + c, cx0, cy0, cx1, cy1, celda)) {
                             n.celdas.emplace_back();
                             continue;
                         }
@@ -324,7 +336,46 @@ class TConstructor {
         return true;
     }
 
-    bool Celda(int nivel, double cx0, double cy0, double cx1, double cy1, TCeldaEscritura& celda) {
+    // For every cell of a level, the features whose box may touch it, in feature order: a
+    // feature is tested only against the cells under its box, so the pass grows with the extract,
+    // not with its area times its features. The range is one cell wider on each side than the box
+    // says, which covers the float rounding of the cells' corners; Celda tests the box exactly.
+    void Indexa_Celdas(int nivel, double x0, double y0, double W, double H, int columnas, int filas) {
+        const size_t celdas = size_t(columnas) * size_t(filas);
+        inicio_celda_.assign(celdas + 1, 0);
+        auto rango = [](double v, double origen, double lado, int n, int& a, int& b, double w) {
+            const double ia = std::floor((v - origen) * n / lado), ib = std::floor((w - origen) * n / lado);
+            a = int(std::clamp(ia - 1, -2.0, double(n) + 1));
+            b = int(std::clamp(ib + 1, -2.0, double(n) + 1));
+        };
+        struct TRango {
+            int c0, c1, f0, f1;
+        };
+        std::vector<TRango> rangos(proyectadas_.size());
+        for (size_t i = 0; i < proyectadas_.size(); ++i) {
+            const TProyectada& p = proyectadas_[i];
+            TRango& r = rangos[i];
+            r = {0, -1, 0, -1};
+            if (p.e->nivel < nivel || (p.e->tipo == 3 && p.area < kNiveles[nivel].area_min)) continue;
+            rango(p.caja[0], x0, W, columnas, r.c0, r.c1, p.caja[2]);
+            rango(p.caja[1], y0, H, filas, r.f0, r.f1, p.caja[3]);
+            r.c0 = std::max(r.c0, 0), r.c1 = std::min(r.c1, columnas - 1);
+            r.f0 = std::max(r.f0, 0), r.f1 = std::min(r.f1, filas - 1);
+            for (int f = r.f0; f <= r.f1; ++f)
+                for (int c = r.c0; c <= r.c1; ++c) ++inicio_celda_[size_t(f) * size_t(columnas) + size_t(c) + 1];
+        }
+        for (size_t k = 0; k < celdas; ++k) inicio_celda_[k + 1] += inicio_celda_[k];
+        en_celda_.resize(size_t(inicio_celda_[celdas]));
+        std::vector<int64_t> siguiente(inicio_celda_.begin(), inicio_celda_.end() - 1);
+        for (size_t i = 0; i < proyectadas_.size(); ++i) {
+            const TRango& r = rangos[i];
+            for (int f = r.f0; f <= r.f1; ++f)
+                for (int c = r.c0; c <= r.c1; ++c)
+                    en_celda_[size_t(siguiente[size_t(f) * size_t(columnas) + size_t(c)]++)] = int32_t(i);
+        }
+    }
+
+    bool Celda(int nivel, int indice, double cx0, double cy0, double cx1, double cy1, TCeldaEscritura& celda) {
         // The stored corners are floats: the grid is computed against them so that points decode
         // where they were put.
         const float fx0 = float(cx0), fy0 = float(cy0), fx1 = float(cx1), fy1 = float(cy1);
@@ -347,7 +398,8 @@ class TConstructor {
             if (cerrado && r.size() > 1 && r.front() == r.back()) r.pop_back();
             return r;
         };
-        for (const TProyectada& p : proyectadas_) {
+        for (int64_t k = inicio_celda_[size_t(indice)]; k < inicio_celda_[size_t(indice) + 1]; ++k) {
+            const TProyectada& p = proyectadas_[size_t(en_celda_[size_t(k)])];
             const TEntidadOsm& e = *p.e;
             if (e.nivel < nivel) continue;
             if (e.tipo == 3 && p.area < kNiveles[nivel].area_min) continue;
@@ -468,28 +520,57 @@ class TConstructor {
     TProyeccion proyeccion_;
     int wgs84_ = -1;
     std::vector<TProyectada> proyectadas_;
+    // The cell index of the level being written: cell k's features are en_celda_[inicio_celda_[k]
+    // .. inicio_celda_[k + 1]).
+    std::vector<int64_t> inicio_celda_;
+    std::vector<int32_t> en_celda_;
+    TProgresoOsm& progreso_;
 };
 
 }  // namespace
 
 const char* Texto_Capas_Osm() { return kCapasOsm; }
 
+void TProgresoOsm::Avanza(const char* fase, int64_t hecho, int64_t total) {
+    if (!terminal_) return;
+    const int p = total > 0 ? int(std::clamp<int64_t>(hecho * 100 / total, 0, 100)) : 100;
+    if (p == por_ciento_ && fase_ == fase) return;
+    por_ciento_ = p;
+    fase_ = fase;
+    std::fprintf(stderr, "\rosm2map: %-10s %3d%%", fase, p);
+    std::fflush(stderr);
+}
+
+void TProgresoOsm::Termina() {
+    if (!terminal_ || por_ciento_ < 0) return;
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    por_ciento_ = -1;
+    fase_.clear();
+}
+
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
-                      TResumenOsm2map& resumen, std::string& error) {
+                      TResumenOsm2map& resumen, std::string& error, TProgresoOsm* progreso) {
+    TProgresoOsm callado(false);
+    TProgresoOsm& avance = progreso ? *progreso : callado;
     TMapaEscritura m;
     // The networks first: their links go into the road records.
     TGrafoRed detalle, gruesa;
     std::vector<TEnlaceOsm> enlaces;
     std::vector<TPiezaRedOsm> piezas;
+    avance.Avanza("network", 0, 1);
     Construye_Redes_Osm(datos, detalle, gruesa, resumen, &piezas, &enlaces);
-    TConstructor c(datos, enlaces);
+    avance.Avanza("network", 1, 1);
+    TConstructor c(datos, enlaces, avance);
     if (!c.Construye(nombre, m, resumen, error)) return false;
     // The routing section: its blocks name absolute offsets, so the map is laid out once to learn
     // where the section starts (its size does not depend on it), then written with them.
     // The address index: its trees and POI records name absolute positions, so it is laid out
     // with the rest below and written again where it lands (its size does not depend on it).
     TIndiceEscritura indice;
+    avance.Avanza("addresses", 0, 1);
     Construye_Indice_Osm(datos, detalle, piezas, indice, resumen);
+    avance.Avanza("addresses", 1, 1);
     // The map's first listed country is the address search's default: the countries the address
     // index holds come before those it has no area of (a country whose outline the extract cuts).
     auto en_indice = [&](const TNombreZona& z) {
@@ -523,11 +604,15 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
     std::vector<uint8_t> b;
     try {
         int64_t base = 0, base_indice = 0;
+        avance.Avanza("writing", 0, 4);
         if (con_red && !seccion(0)) return false;
         if (!seccion_indice(0)) return false;
+        avance.Avanza("writing", 1, 4);
         Escribe_Mapa(m, &base, &base_indice);
+        avance.Avanza("writing", 2, 4);
         if (con_red && !seccion(base)) return false;
         if (!seccion_indice(base_indice)) return false;
+        avance.Avanza("writing", 3, 4);
         b = Escribe_Mapa(m);
     } catch (const std::exception& x) {
         error = x.what();
@@ -545,5 +630,7 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
         error = "cannot write " + salida;
         return false;
     }
+    avance.Avanza("writing", 4, 4);
+    avance.Termina();
     return true;
 }

@@ -232,9 +232,26 @@ struct TIndiceEscritura;
 void Construye_Indice_Osm(const TDatosOsm& datos, const TGrafoRed& detalle, const std::vector<TPiezaRedOsm>& piezas,
                           TIndiceEscritura& indice, TResumenOsm2map& resumen);
 
+// The progress line of a long conversion: "osm2map: PHASE NN%" rewritten in place on standard
+// error, only when that is a terminal (a log or a pipe gets none), and ended with a newline.
+class TProgresoOsm {
+  public:
+    // terminal: whether standard error is one (isatty); a false one prints nothing.
+    explicit TProgresoOsm(bool terminal) : terminal_(terminal) {}
+    ~TProgresoOsm() { Termina(); }
+    // hecho of total steps of the phase; prints only when the phase or the whole percent changes.
+    void Avanza(const char* fase, int64_t hecho, int64_t total);
+    void Termina();
+
+  private:
+    bool terminal_ = false;
+    std::string fase_;
+    int por_ciento_ = -1;
+};
+
 // Writes the map; false with the reason. The layer block is the embedded layer file's.
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
-                      TResumenOsm2map& resumen, std::string& error);
+                      TResumenOsm2map& resumen, std::string& error, TProgresoOsm* progreso = nullptr);
 // The built-in layer file (data/maps/osm.clay).
 const char* Texto_Capas_Osm();
 

@@ -1,11 +1,12 @@
 // quorv FAMILY SUBCOMMAND [options]: reads one record a line from standard input and writes one line
 // for each; a failing line prints "error: " and the message, and the exit status becomes 1.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "tools/quorv/quorv.h"
 
 namespace {
 void Uso() {
@@ -49,26 +50,40 @@ void Uso() {
 }
 }  // namespace
 
+// Each family is a module beside the program ("quorv_FAMILY.so"), loaded when its command runs, so
+// that a command links the libraries of its own family only (a route no window, sound or web
+// library) and the bare command none.
 int main(int argc, char** argv) {
     if (argc < 2) {
         Uso();
         return 2;
     }
-    std::vector<std::string> args(argv + 2, argv + argc);
-    if (std::strcmp(argv[1], "coord") == 0) return Familia_Coord(args);
-    if (std::strcmp(argv[1], "view") == 0) return Familia_View(args);
-    if (std::strcmp(argv[1], "nmea") == 0) return Familia_Nmea(args);
-    if (std::strcmp(argv[1], "elem") == 0) return Familia_Elem(args);
-    if (std::strcmp(argv[1], "map") == 0) return Familia_Map(args);
-    if (std::strcmp(argv[1], "track") == 0) return Familia_Track(args);
-    if (std::strcmp(argv[1], "dem") == 0) return Familia_Dem(args);
-    if (std::strcmp(argv[1], "engine") == 0) return Familia_Engine(args);
-    if (std::strcmp(argv[1], "ui") == 0) return Familia_UI(args);
-    if (std::strcmp(argv[1], "osm2map") == 0) return Familia_Osm2map(args);
-    if (std::strcmp(argv[1], "sound") == 0) return Familia_Sound(args);
-    if (std::strcmp(argv[1], "net") == 0) return Familia_Net(args);
-    if (std::strcmp(argv[1], "route") == 0) return Familia_Route(args);
-    if (std::strcmp(argv[1], "address") == 0) return Familia_Address(args);
-    Uso();
-    return 2;
+    static const char* const kFamilias[] = {"coord", "view", "nmea",  "elem", "map", "track",  "dem",
+                                            "engine", "ui",  "osm2map", "sound", "net", "route", "address"};
+    const char* familia = nullptr;
+    for (const char* f : kFamilias)
+        if (std::strcmp(argv[1], f) == 0) familia = f;
+    if (!familia) {
+        Uso();
+        return 2;
+    }
+    // The module beside the program, as trusted as the program; a copy of the program alone
+    // elsewhere finds it in the build's program folder, which its run path names.
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    const std::string ruta = n > 0 ? std::string(exe, size_t(n)) : std::string();
+    const std::string nombre = std::string("quorv_") + familia + ".so";
+    std::string modulo = ruta.substr(0, ruta.find_last_of('/') + 1) + nombre;
+    if (ruta.find('/') == std::string::npos || access(modulo.c_str(), F_OK) != 0) modulo = nombre;
+    void* lib = dlopen(modulo.c_str(), RTLD_NOW | RTLD_LOCAL);
+    using TFamilia = int (*)(const std::vector<std::string>*);
+    auto ejecuta = lib ? reinterpret_cast<TFamilia>(dlsym(lib, "Quorv_Familia")) : nullptr;
+    if (!ejecuta) {
+        const char* e = dlerror();
+        std::fprintf(stderr, "error: %s: %s\n", modulo.c_str(), e ? e : "no Quorv_Familia");
+        return 1;
+    }
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    // The module stays loaded to the end: its static objects go down with the process.
+    return ejecuta(&args);
 }

@@ -39,27 +39,6 @@
 #include "platform/files.h"
 #include "settings/config/config.h"
 
-bool Inicia_Mapa() {
-    static bool hecho = false;
-    if (hecho) return true;
-    DString error;
-    if (!ListaDatums().Carga(error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return false;
-    }
-    DString e;
-    Inicia_Idioma_GPS(e);
-    ListaProyecciones().Carga(e);
-    // The icons of vector map layers (members of their zip packs) and the tunnel mouths come from
-    // the icon cache.
-    Instala_Backend_Zip();
-    Crea_DibCache();
-    Instala_Servicios_Vector();
-    Instala_Servicios_Routing();
-    hecho = true;
-    return true;
-}
-
 namespace {
 
 int Error(const std::string& m) {

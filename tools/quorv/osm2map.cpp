@@ -1,6 +1,8 @@
 // "quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]": an OpenStreetMap extract made a vector
 // map. OUT is written under a temporary name and renamed at the end, so a failure leaves it as it
 // was.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -38,9 +40,15 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
         std::fprintf(stderr, "error: %s\n", e.c_str());
         return 1;
     }
+    // A terminal sees the phase and its percent; the line ends before any message below.
+    TProgresoOsm progreso(isatty(STDERR_FILENO) == 1);
     TDatosOsm datos;
     std::string error;
-    if (!Lee_Osm_Fichero(in, TTablaEtiquetas::Defecto(), datos, error)) {
+    progreso.Avanza("reading", 0, 1);
+    const bool leido = Lee_Osm_Fichero(in, TTablaEtiquetas::Defecto(), datos, error);
+    progreso.Avanza("reading", 1, 1);
+    progreso.Termina();
+    if (!leido) {
         std::fprintf(stderr, "error: %s: %s\n", in.c_str(), error.c_str());
         return 1;
     }
@@ -52,7 +60,9 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
         std::fprintf(stderr, "note: %llu nodes outside the world's coordinates left out\n",
                      static_cast<unsigned long long>(datos.nodos_fuera));
     TResumenOsm2map r;
-    if (!Escribe_Mapa_Osm(datos, nombre, out, r, error)) {
+    const bool escrito = Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso);
+    progreso.Termina();
+    if (!escrito) {
         std::fprintf(stderr, "error: %s: %s\n", out.c_str(), error.c_str());
         return 1;
     }

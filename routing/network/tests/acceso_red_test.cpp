@@ -279,6 +279,49 @@ TEST_F(AccesoRedTest, ALargerCacheKeepsThatManyBlocksAndNeverFewerThanThirty) {
     }
 }
 
+// A byte budget counts no blocks: they stay until their decoded bytes pass it, the least recently
+// used going first, and a budget smaller than 30 blocks still keeps 30.
+TEST_F(AccesoRedTest, AByteBudgetKeepsBlocksUntilTheirBytesPassItAndNeverFewerThanThirty) {
+    TGrafoRed g = Linea(120);
+    TOpcionesRed o;
+    o.nodos_bloque = 1;
+    TSeccion s("cache_bytes.net", Seccion({&g}, o));
+    ASSERT_TRUE(s.ok);
+    TRedMapa& r = s.Red();
+    TNodoRed n;
+    // The line's inner nodes make blocks of one size.
+    ASSERT_TRUE(r.Lee_Nodo(50, n));
+    const int64_t bloque = r.Datos_Bloque(r.Busca_Bloque(50))->Memoria();
+    ASSERT_TRUE(r.Lee_Nodo(60, n));
+    ASSERT_EQ(r.Datos_Bloque(r.Busca_Bloque(60))->Memoria(), bloque);
+    ASSERT_GT(bloque, 0);
+    struct Caso {
+        int64_t presupuesto;
+        int32_t guardados;  // blocks loaded after reading 100 in order
+    };
+    for (const Caso& c : {Caso{bloque * 70, 71}, Caso{1, 30}, Caso{bloque * 1000, 100}}) {
+        SCOPED_TRACE(c.presupuesto);
+        r.Libera_Bloques();
+        {
+            std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+            Cache_Bloques_Red::Reinicia();
+            Cache_Bloques_Red::Pon_Memoria(c.presupuesto);
+        }
+        for (int32_t i = 1; i <= 100; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+        EXPECT_EQ(Cache_Bloques_Red::cargados, c.guardados);
+        EXPECT_EQ(Cache_Bloques_Red::decodificados, 100);
+        EXPECT_TRUE(r.Bloque_Cargado(r.Busca_Bloque(100)));
+        EXPECT_EQ(r.Bloque_Cargado(r.Busca_Bloque(100 - c.guardados)), false);
+        EXPECT_TRUE(r.Bloque_Cargado(r.Busca_Bloque(101 - c.guardados)));
+    }
+    // Released blocks come back undecoded, every one within the budget, found at once each.
+    r.Libera_Bloques();
+    EXPECT_EQ(Cache_Bloques_Red::guardados.size(), size_t(100));
+    for (int32_t i = 100; i >= 1; --i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+    EXPECT_EQ(Cache_Bloques_Red::decodificados, 100);
+    EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
+}
+
 // A search releases its blocks, but their decoded bytes stay for the next search, up to the
 // cache's limit, newest kept: a kept block loads with its file closed, a dropped one cannot.
 TEST_F(AccesoRedTest, ReleasedBlocksComeBackUndecodedWithinTheCacheLimit) {

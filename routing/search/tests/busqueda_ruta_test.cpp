@@ -181,6 +181,33 @@ TEST_F(BusquedaTest, ShortestCostsEqualBoostDijkstraOnGrids) {
     }
 }
 
+// A route across more blocks than the handheld's 30 decodes each block once with the default
+// setting: the cache is sized in bytes for the machine, not in blocks.
+TEST_F(BusquedaTest, ARouteOverManyBlocksDecodesEachBlockOnce) {
+    TRejilla r = Rejilla(40, 40, 5);
+    TOpcionesRed o;
+    o.nodos_bloque = 16;
+    TSeccion s("muchos_bloques.net", Seccion({&r.grafo}, o));
+    ASSERT_TRUE(s.ok);
+    ASSERT_GE(s.Red().Num_Bloques(), 90);
+    TMotorRouting router(nullptr);
+    router.Set_Redes(0, &s.Red(), &s.Red());
+    using Grafo = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, int32_t>>;
+    Grafo g(r.grafo.nodos.size());
+    for (const auto& a : r.arcos) boost::add_edge(size_t(a.a), size_t(a.b), a.metros, g);
+    const int32_t a = r.Nodo(0, 0), b = r.Nodo(39, 39);
+    std::vector<int32_t> d(boost::num_vertices(g));
+    boost::dijkstra_shortest_paths(g, size_t(a), boost::distance_map(d.data()));
+    EXPECT_EQ(Coste(router, a, b), float(d[size_t(b)]));
+    // The search released its blocks at the end, every one kept decoded for the next search.
+    EXPECT_GT(Cache_Bloques_Red::guardados.size(), size_t(30));
+    EXPECT_EQ(Cache_Bloques_Red::decodificados, int64_t(Cache_Bloques_Red::guardados.size()));
+    // The same route again decodes nothing.
+    EXPECT_EQ(Coste(router, a, b), float(d[size_t(b)]));
+    EXPECT_EQ(Cache_Bloques_Red::decodificados, int64_t(Cache_Bloques_Red::guardados.size()));
+}
+
 TEST_F(BusquedaTest, ThePathRunsFromStartToEndWithEachArcOnTheNodeItLeaves) {
     TRed red(5, 5, 3, "camino.net");
     ASSERT_TRUE(red.seccion->ok);

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -346,6 +349,58 @@ TEST(Osm2map, TheIconPackIsTheSameForTheSameExtract) {
     EXPECT_FALSE(std::filesystem::exists(Carpeta() + "/p1.zip"));
     EXPECT_FALSE(Paquete_Iconos_Osm(0, Carpeta() + "/no/such/folder/p.zip", a, e));
     EXPECT_NE(e.find("icon pack"), std::string::npos) << e;
+}
+
+// A terminal on standard error sees the phases and their percent, ending at 100 % of the last
+// phase; a file or a pipe gets the messages alone.
+TEST(Osm2map, AProgressLineGoesToATerminalOnly) {
+    std::string cuerpo = Cuadrado(1, 7.0, 43.0, 0.02);
+    cuerpo += Via(10, {1, 2, 3, 4, 1}, Tag("landuse", "forest"));
+    const std::string osm = Carpeta() + "/progreso.osm", mapa = Carpeta() + "/progreso.mpvf";
+    std::ofstream(osm) << Osm(cuerpo);
+
+    int maestro = -1, esclavo = -1;
+    ASSERT_EQ(openpty(&maestro, &esclavo, nullptr, nullptr, nullptr), 0);
+    posix_spawn_file_actions_t acciones;
+    posix_spawn_file_actions_init(&acciones);
+    const std::string salida = Carpeta() + "/progreso.out";
+    posix_spawn_file_actions_addopen(&acciones, STDOUT_FILENO, salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&acciones, esclavo, STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&acciones, maestro);
+    posix_spawn_file_actions_addclose(&acciones, esclavo);
+    std::vector<std::string> argv = {kQuorv, "osm2map", osm, mapa};
+    std::vector<char*> a;
+    for (std::string& x : argv) a.push_back(x.data());
+    a.push_back(nullptr);
+    pid_t pid = 0;
+    const int r = posix_spawn(&pid, a[0], &acciones, nullptr, a.data(), environ);
+    posix_spawn_file_actions_destroy(&acciones);
+    close(esclavo);
+    ASSERT_EQ(r, 0);
+    // The terminal's bytes until the program closes it by ending.
+    std::string terminal;
+    char b[4096];
+    for (;;) {
+        const ssize_t n = read(maestro, b, sizeof b);
+        if (n <= 0) break;
+        terminal.append(b, size_t(n));
+    }
+    close(maestro);
+    int estado = 0;
+    ASSERT_EQ(waitpid(pid, &estado, 0), pid);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << terminal;
+    // Each phase is seen and ends at 100 %, the line rewritten in place.
+    for (const char* fase : {"reading", "network", "features", "cells", "addresses", "writing"}) {
+        char linea[64];
+        std::snprintf(linea, sizeof linea, "\rosm2map: %-10s 100%%", fase);
+        EXPECT_NE(terminal.find(linea), std::string::npos) << fase << "\n" << terminal;
+    }
+    EXPECT_EQ(Lee_Fichero(salida).rfind("osm2map 4 1 0 -> ", 0), 0u) << Lee_Fichero(salida);
+
+    const std::string s = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "'", estado, true);
+    EXPECT_EQ(estado, 0);
+    EXPECT_EQ(s.find("osm2map: "), std::string::npos) << s;
+    EXPECT_EQ(s.find('\r'), std::string::npos) << s;
 }
 
 // One-way senses and tunnels reach the line records of every level that keeps the line, with the
