@@ -3,6 +3,7 @@
 // borders and shortcuts and painted into a small surface, the tree copied, written and read again.
 // Only the sanitizers judge: texts come back with the writer's indentation, so a tree need not read
 // back as it was.
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -42,7 +43,8 @@ void Registros(const DString& valor, IDC& dc, TRecursosFuzz& recursos) {
     b.Parse(valor);
     TRectIG r(1, 1, 31, 31);
     b.DeflateRect(r);
-    (void)(b.GetTopWidth() + b.GetLeftWidth() + b.GetRightWidth() + b.GetBottomWidth());
+    // Each width is read; their sum (in 64 bits: four large widths overflow an int) is only touched.
+    (void)(int64_t{b.GetTopWidth()} + b.GetLeftWidth() + b.GetRightWidth() + b.GetBottomWidth());
     b.Paint(dc, r);
     TPDAUIEngineShortcut s;
     s.Parse(valor);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -107,6 +108,23 @@ int Decodifica_Trama(const uint8_t* datos, size_t n, TTramaInstancia& t, size_t&
     t.datos.assign(reinterpret_cast<const char*>(datos + kCabeceraTrama), longitud);
     usados = kCabeceraTrama + longitud;
     return 1;
+}
+
+std::string Clase_Carpeta(const char* clase, const std::string& carpeta_programa) {
+    std::string ruta = carpeta_programa;
+    if (char* real = ::realpath(carpeta_programa.c_str(), nullptr)) {
+        ruta = real;
+        std::free(real);
+    }
+    while (ruta.size() > 1 && ruta.back() == '/') ruta.pop_back();
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : ruta) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(clase ? clase : "") + "." + hex;
 }
 
 bool Carpeta_Instancias(std::string& carpeta, std::string& error) {

@@ -1,5 +1,6 @@
-// The other instances of the program: one Unix socket per user and main-window class, through which
-// a second start hands its command line to the running instance. The socket lives in
+// The other instances of the program: one Unix socket per user and instance name (a main-window
+// class in a program folder, Clase_Carpeta), through which a second start hands its command line to
+// the running instance. The socket lives in
 // $XDG_RUNTIME_DIR/zelnor/ (else /tmp/zelnor-<uid>/), a folder of the user's own, mode 0700 and no
 // link; the first start binds "<class>.sock" there, a socket nobody answers on is stale and
 // replaced, and every peer's uid is checked with SO_PEERCRED before a byte of it is read.
@@ -36,6 +37,11 @@ bool Codifica_Trama(const TTramaInstancia& t, std::string& salida);
 // Reads the frame at the start of datos: 1 with the frame and the bytes it took, 0 when more bytes
 // are needed, -1 when the header announces more data than a frame may carry.
 int Decodifica_Trama(const uint8_t* datos, size_t n, TTramaInstancia& t, size_t& usados);
+
+// The instance name of a main-window class in a program folder: the class, a dot and 16 hex digits
+// of a 64-bit FNV-1a hash of the folder's real path. Two copies of the program in two folders are
+// two instances apart, as on the device; the same folder reached by two paths is one.
+std::string Clase_Carpeta(const char* clase, const std::string& carpeta_programa);
 
 // The folder of the instance sockets, made when missing; false with the reason when it is not a
 // folder of the user's own (another owner, a link, not a folder).

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/dialogs/page_message_box.h"
 #include "app/pages/common/formato_idioma.h"
 #include "app/shell/zelnor_app.h"
 #include "base/files/fitx_utils.h"
+#include "base/services/servicios.h"
 #include "base/files/iterador_fitx.h"
 #include "elements/ficheros/dialogo_fichero.h"
 #include "platform/files.h"
@@ -84,12 +86,17 @@ bool Dentro_De_Carpeta(const DString& carpeta, const DString& ruta) {
     return std::strlen(r.c_str()) >= n && strncasecmp(r.c_str(), b.c_str(), n) == 0;
 }
 
+bool Dialogos_Muestran_Ocultas() {
+    return Config_LeeBool("Files", "Show_Hidden", false);
+}
+
 bool Lista_Carpeta_Dialogo(const DString& carpeta, const std::vector<DString>& patrones,
-                           std::vector<TEntradaDialogo>& entradas) {
+                           std::vector<TEntradaDialogo>& entradas, bool ocultas) {
     entradas.clear();
     const DString base = Con_Separador(carpeta);
     if (!plat::Es_Carpeta(TStringNomFitx(base).Nombre_Sistema().c_str())) return false;
     TIteradorFitx it(TStringNomFitx(base + "*"));
+    it.Con_Ocultos = ocultas;
     while (it.Siguiente()) {
         // A link whose target is gone cannot be opened.
         if (it.Es_Enlace && !plat::Existe(it.Fitx_Actual.Nombre_Sistema().c_str())) continue;
@@ -99,7 +106,7 @@ bool Lista_Carpeta_Dialogo(const DString& carpeta, const std::vector<DString>& p
         } else if (!Admite(patrones, it.Fitx_Actual)) {
             continue;
         }
-        entradas.push_back({it.Fitx_Actual, it.Es_Carpeta});
+        entradas.push_back({it.Fitx_Actual, it.Es_Carpeta, hoja[0] == '.'});
     }
     std::stable_sort(entradas.begin(), entradas.end(),
                      [](const TEntradaDialogo& a, const TEntradaDialogo& b) { return a.ruta < b.ruta; });
@@ -209,7 +216,7 @@ void TPageFileOpen::Lista(bool con_padre) {
         TStringNomFitx mostrada(carpeta_);
         mostrada.ReducePathMyDocs();
         txtFolder_->text = mostrada.d_str();
-        Lista_Carpeta_Dialogo(carpeta_, Patrones(), entradas);
+        Lista_Carpeta_Dialogo(carpeta_, Patrones(), entradas, Dialogos_Muestran_Ocultas());
         if (con_padre) entradas.insert(entradas.begin(), {TStringNomFitx(carpeta_ + ".."), true});
     }
     if (listCallback) Pasa_Por_Llamada(entradas);
@@ -506,22 +513,32 @@ void TPageFolderOpen::Arbol(const std::vector<DString>& partes, int nivel) {
     for (int i = 0; i <= nivel && i < static_cast<int>(partes.size()); ++i)
         prefijo << partes[static_cast<size_t>(i)] << "/";
     if (nivel > 0 && nivel >= static_cast<int>(partes.size())) return;
+    Anyade_Carpetas(prefijo, nivel, [&](const DString& ruta) {
+        if (!Dentro_De_Carpeta(ruta, currentFolder)) return;
+        lstItems_->selectedIndex = lstItems_->NumItems() - 1;
+        Arbol(partes, nivel + 1);
+    });
+}
+
+void TPageFolderOpen::Anyade_Carpetas(const DString& carpeta, int nivel,
+                                      const std::function<void(const DString&)>& tras_fila) {
     std::vector<TEntradaDialogo> entradas;
-    Lista_Carpeta_Dialogo(prefijo, {}, entradas);
+    // Hidden folders are read always: one on the way to the current folder is shown whatever the
+    // setting, or the way down would break (maps kept in a dot-folder of the home folder).
+    Lista_Carpeta_Dialogo(carpeta, {}, entradas, true);
+    const bool ocultas = Dialogos_Muestran_Ocultas();
     TDibIG* icono = resourceManager.GetBitmapCell(DString("toolbar_quorv_zl2"), 9, 32, 32, false);
     for (const TEntradaDialogo& e : entradas) {
         if (!e.carpeta) continue;
+        const DString ruta = Con_Separador(e.ruta.d_str());
+        if (e.oculta && !ocultas && !Dentro_De_Carpeta(ruta, currentFolder)) continue;
         TPDAUIEngineElementListBox::ListBoxItem it;
         it.label = e.ruta.nom_fitx_ext();
         it.level = nivel;
         it.image = icono;
         lstItems_->InsertItem(&it);
-        const DString ruta = Con_Separador(e.ruta.d_str());
         rutas_.push_back(ruta);
-        if (Dentro_De_Carpeta(ruta, currentFolder)) {
-            lstItems_->selectedIndex = lstItems_->NumItems() - 1;
-            Arbol(partes, nivel + 1);
-        }
+        if (tras_fila) tras_fila(ruta);
     }
 }
 
@@ -549,17 +566,7 @@ void TPageFolderOpen::Refresca() {
     }();
     // The root alone lists its own folders; any other folder lists those of its first folder.
     if (partes.empty()) {
-        std::vector<TEntradaDialogo> entradas;
-        Lista_Carpeta_Dialogo(DString(kCarpetaRaiz), {}, entradas);
-        TDibIG* icono = resourceManager.GetBitmapCell(DString("toolbar_quorv_zl2"), 9, 32, 32, false);
-        for (const TEntradaDialogo& e : entradas) {
-            if (!e.carpeta) continue;
-            TPDAUIEngineElementListBox::ListBoxItem it;
-            it.label = e.ruta.nom_fitx_ext();
-            it.image = icono;
-            lstItems_->InsertItem(&it);
-            rutas_.push_back(Con_Separador(e.ruta.d_str()));
-        }
+        Anyade_Carpetas(DString(kCarpetaRaiz), 0, nullptr);
     } else {
         Arbol(partes, 0);
     }

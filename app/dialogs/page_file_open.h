@@ -7,6 +7,7 @@
 // Entries that cannot be read (a link to nothing) are not listed, nor hidden ones; a folder that
 // cannot be read lists nothing and leaves the page usable.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "base/files/nom_fitx.h"
@@ -22,18 +23,22 @@ class TPDAUIEngineElementTextBox;
 // The top of the folder tree.
 constexpr const char* kCarpetaRaiz = "/";
 
-// One listed entry: its full path and whether it is a folder.
+// One listed entry: its full path, whether it is a folder and whether it is hidden (its name
+// starts with a dot).
 struct TEntradaDialogo {
     TStringNomFitx ruta;
     bool carpeta = false;
+    bool oculta = false;
 };
 
 // The entries of a folder (ending in a separator) that a file dialog lists: every readable folder
 // and every file whose extension one of the patterns allows ("*.*" every file), sorted by name
-// without regard to case. Hidden entries and links to nothing are left out; false when the folder
-// cannot be read.
+// without regard to case. Links to nothing are left out, and hidden entries unless asked for; false
+// when the folder cannot be read.
 bool Lista_Carpeta_Dialogo(const DString& carpeta, const std::vector<DString>& patrones,
-                           std::vector<TEntradaDialogo>& entradas);
+                           std::vector<TEntradaDialogo>& entradas, bool ocultas = false);
+// Whether the dialogs list hidden entries: the setting "Show_Hidden" of section "Files".
+bool Dialogos_Muestran_Ocultas();
 // The folder above one ("/a/b/" gives "/a/"); the top stays the top.
 DString Carpeta_Superior(const DString& carpeta);
 // The folder with its closing separator.
@@ -116,6 +121,9 @@ class TPageFolderOpen : public TPDAUIEngineElementPage {
   private:
     void Refresca();
     void Arbol(const std::vector<DString>& partes, int nivel);
+    // The rows of the folders inside carpeta at the indent level; tras_fila runs after each row
+    // with its path.
+    void Anyade_Carpetas(const DString& carpeta, int nivel, const std::function<void(const DString&)>& tras_fila);
 
     TZelnorApp& app_;
     std::vector<DString> rutas_;

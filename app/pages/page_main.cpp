@@ -1,5 +1,6 @@
 #include "app/pages/page_main.h"
 
+#include "app/dialogs/page_viewers.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/page_map.h"
 #include "app/shell/zelnor_app.h"
@@ -107,7 +108,9 @@ void TPageMain::Envia(const char* comando, TPDAUIEngineElement* emisor) {
 }
 
 void TPageMain::Empuja(TPDAUIEngineElementPage* pagina, const char* fin) {
-    pagina->endCommand = TPDAUIEngineCommand(this, fin);
+    // No sender: the engine makes the closing page the close command's sender, which is how the
+    // step's end tells the page that answered.
+    pagina->endCommand = TPDAUIEngineCommand(nullptr, fin);
     if (engine) engine->ShowPage(pagina, nullptr);
 }
 
@@ -132,8 +135,9 @@ void TPageMain::OnCommand(TPDAUIEngineCommand& c) {
         if (aviso) Empuja(aviso, "showPageAdviceEnd");
         else Envia("showPageAdviceEnd", nullptr);
     } else if (t == "showPageAdviceEnd") {
-        auto* aviso = dynamic_cast<TPDAUIEngineElementPage*>(c.sender);
-        if (aviso && aviso != this && aviso->endCommand.command == "cancel") {
+        // Declined: the advice page closed with "cancel" as its answer.
+        auto* aviso = dynamic_cast<TPageAdvice*>(c.sender);
+        if (aviso && aviso->answer == "cancel") {
             if (!app_.Engine().PreparaCierre()) return;
             app_.Engine().Log("----> SHUTDOWN TPageMain::OnCommand showPageAdviceEnd");
             app_.RequestExit();

@@ -29,7 +29,7 @@ bool Frame_Headless(const std::vector<std::string>& args, std::vector<uint16_t>&
     std::vector<std::string> a = args;
     for (const char* s : {"--frame-ms", "2500"}) a.push_back(s);
     int w = 0, h = 0;
-    const bool bien = Frames_Hasta(carpeta, a, "golden", 1, 60000) == 0 &&
+    const bool bien = Frames_Hasta(carpeta, a, "golden", 1) == 0 &&
                       Lee_PNG_565((fs::path(carpeta) / "golden" / "frame_0001.png").string(), px, w, h) &&
                       w == 480 && h == 640;
     std::error_code ec;

@@ -291,7 +291,7 @@ class TPersona {
         t.p2 = 0;
         std::string error;
         setenv("XDG_RUNTIME_DIR", (carpeta_ + "/run").c_str(), 1);
-        const bool enviado = plat::Envia_Tramas_Instancia(kClaseVentanaApp, {t}, error);
+        const bool enviado = plat::Envia_Tramas_Instancia(plat::Clase_Carpeta(kClaseVentanaApp, carpeta_).c_str(), {t}, error);
         unsetenv("XDG_RUNTIME_DIR");
         if (!enviado) return "send: " + error;
         for (int i = 0; i < ms / 20; ++i) {

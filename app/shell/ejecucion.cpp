@@ -270,18 +270,19 @@ class TSesion {
     }
 
     // The replay's steps: the pty's own writer for a window or a run without frames; one fix at a
-    // time on the program's clock for a headless run writing frames, with the main page on top.
+    // time on the program's clock for a headless run writing frames, once the main page is up.
     void Paso_Replay() {
         TZelnorApp* app = App_Actual();
         v_->KillTimer(kTimerReplay);
         const bool lista = app && app->UI() && app->Engine().Hay_Visor() && app->MainPage() && app->MainPage()->shown;
         // The serial road needs the moving map, not the main page on top: a page over it (the
-        // advice at start) does not hold the receiver back.
+        // advice at start) does not hold the receiver back. Nor does it hold a headless replay,
+        // where nobody can answer it: the page shows in the frames and the drive goes on.
         if (!Reloj_Propio() && lista) {
             Paso_Pty(*app);
             return;
         }
-        if (!lista || app->UI()->TopPage() != (TPDAUIEngineElementPage*)app->MainPage()) {
+        if (!lista) {
             v_->SetTimer(kTimerReplay, 100);
             return;
         }
@@ -408,6 +409,19 @@ class TSesion {
 
 }  // namespace
 
+const char* const kAyudaZelnor =
+    "Usage: Zelnor [OPTION]... [WORKSPACE or FILE]\n"
+    "  --root DIR              the program folder (default: the executable's folder)\n"
+    "  --headless              no window: the screen is drawn in memory\n"
+    "  --screen WxH            the screen's size, 64 to 8192 each\n"
+    "  --frames DIR            write the screen as PNG frames into DIR\n"
+    "  --frame-ms N            a frame every N ms (default 200); a replay writes one per fix\n"
+    "  --quit-after S          end after S seconds\n"
+    "  --gps-replay FILE[:SPEED]  replay an NMEA log into the moving map, at SPEED times its pace\n"
+    "  --version               print the version and end\n"
+    "  -h, --help              print this list and end\n"
+    "A second start in the same program folder hands its command line to the running instance.\n";
+
 bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, std::string& error) {
     std::string linea;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -423,6 +437,8 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
         std::string v;
         if (s == "--version") {
             a.version = true;
+        } else if (s == "--help" || s == "-h") {
+            a.ayuda = true;
         } else if (s == "--headless") {
             a.headless = true;
         } else if (s == "--root") {
@@ -473,6 +489,11 @@ bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, 
 }
 
 int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
+    // Asked before any instance is looked for: never a file handed to a running one.
+    if (a.ayuda) {
+        std::fputs(kAyudaZelnor, stdout);
+        return 0;
+    }
     if (a.version) {
         std::printf("Zelnor %s\n", Quorv_Version_Engine());
         return 0;

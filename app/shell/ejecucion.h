@@ -9,6 +9,7 @@
 
 struct TArgumentosZelnor {
     bool version = false;
+    bool ayuda = false;          // --help, -h: the options listed
     std::string root;            // --root DIR: the program folder
     bool headless = false;       // --headless: the memory back-end
     int ancho = 0, alto = 0;     // --screen WxH
@@ -23,6 +24,9 @@ struct TArgumentosZelnor {
 
 // Strips the program's own options; false with the reason on a bad one.
 bool Lee_Argumentos(const std::vector<std::string>& args, TArgumentosZelnor& a, std::string& error);
+
+// What --help prints: the options, one a line.
+extern const char* const kAyudaZelnor;
 
 // The whole run; the process's exit code.
 int Ejecuta_Zelnor(const TArgumentosZelnor& a);

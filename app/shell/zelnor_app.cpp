@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -304,13 +305,14 @@ DString En_Programa(const char* nombre) {
     return DString(r.c_str());
 }
 
-// A relative temporary folder ("." by default) becomes a private one of our own.
-DString Carpeta_Temporal() {
+// A relative temporary folder ("." by default) becomes a private one of our own, made once in the
+// system's temporary folder ($TMPDIR, else /tmp) and kept in privada.
+DString Carpeta_Temporal(std::string& privada) {
     const DString t = Config_LeeString("Directorios", "Temporal", ".");
     if (!t.IsEmpty() && t.c_str()[0] == '/') return t;
-    static std::string privada;
     if (privada.empty()) {
-        std::string plantilla = "/tmp/zelnor-XXXXXX";
+        const char* sistema = std::getenv("TMPDIR");
+        std::string plantilla = std::string(sistema && sistema[0] == '/' ? sistema : "/tmp") + "/zelnor-XXXXXX";
         std::vector<char> b(plantilla.begin(), plantilla.end());
         b.push_back('\0');
         if (mkdtemp(b.data())) privada = b.data();
@@ -402,6 +404,11 @@ TZelnorApp::~TZelnorApp() {
     // The real-time threads outlive us with the engine: they post to our window no more.
     if (ui_) engine_.Suelta_Ventana_Principal();
     ui_.reset();
+    // Nothing in it outlives the UI engine (the fonts it unpacked there went with it).
+    if (!temporal_privada_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporal_privada_, ec);
+    }
     if (g_app == this) g_app = nullptr;
 }
 
@@ -482,7 +489,7 @@ bool TZelnorApp::Init() {
     ui_->soundsEnabled = Config_LeeBool("Windows", "Beep_on_Clicks", true) ? 1 : 0;
     ui_->skinsPath = En_Programa("symbols/skins");
     ui_->soundsPath = En_Programa("symbols/sounds");
-    ui_->tempPath = Carpeta_Temporal();
+    ui_->tempPath = Carpeta_Temporal(temporal_privada_);
     if (!ui_->keysManager.Load(En_Programa("ZlKeys.cxml").c_str()))
         ui_->keysManager.Load(En_Programa("ZlKeys_D.cxml").c_str());
     DString skin = Config_LeeString("Windows", "UISkin_Name", "sorbanta.cskin");

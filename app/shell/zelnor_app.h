@@ -196,6 +196,9 @@ class TZelnorApp {
     std::unique_ptr<TPDAUIEngineWinCE> ui_;
     std::unique_ptr<TPageMain> main_;
     std::unique_ptr<TPageSplash> splash_;
+    // The private temporary folder this application made (a relative "Temporal" setting), removed
+    // with it; empty when none was made.
+    std::string temporal_privada_;
     DString version_;
     std::mutex mtx_tema_;
     DString tema_forzado_;

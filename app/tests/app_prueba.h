@@ -220,6 +220,25 @@ inline void Cierra_Paginas(TPDAUIEngine& e, std::initializer_list<const TPDAUIEn
     }
 }
 
+// The folders a test made, removed when the test ends however it ends (a failed assertion's early
+// return too).
+class TBorraAlSalir {
+  public:
+    TBorraAlSalir(std::initializer_list<std::string> carpetas) : carpetas_(carpetas) {}
+    explicit TBorraAlSalir(std::vector<std::string> carpetas) : carpetas_(std::move(carpetas)) {}
+    ~TBorraAlSalir() {
+        std::error_code ec;
+        for (const std::string& c : carpetas_)
+            if (!c.empty()) std::filesystem::remove_all(c, ec);
+    }
+    TBorraAlSalir(const TBorraAlSalir&) = delete;
+    TBorraAlSalir& operator=(const TBorraAlSalir&) = delete;
+    void Anyade(const std::string& c) { carpetas_.push_back(c); }
+
+  private:
+    std::vector<std::string> carpetas_;
+};
+
 #ifdef QUORV_TEST_OUT
 // A copy of the program folder without what runs leave there; with enlaza_grandes the files above
 // a megabyte (the programs and the engine library, which a run only reads) are linked instead.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -121,6 +122,21 @@ TEST_F(App, StartUpRunsTheEngineStepsInOrderAndTheMainPageSequence) {
     // The pages the factory does not have yet are asked for and the start goes on without them.
     EXPECT_LT(Posicion(fabrica_.paginas, "TPageAdvice"), fabrica_.paginas.size());
     EXPECT_NE(app_->MainPage()->MapPage(), nullptr);
+}
+
+// The private temporary folder the application makes for a relative "Temporal" goes with it: runs
+// leave nothing in the system's temporary folder.
+TEST_F(App, ThePrivateTemporaryFolderGoesWithTheApplication) {
+    Config_EscribeString("Directorios", "Temporal", ".");
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    const std::string t = app_->UI()->tempPath.c_str();
+    ASSERT_FALSE(t.empty());
+    EXPECT_EQ(t.front(), '/');
+    EXPECT_TRUE(std::filesystem::is_directory(t)) << t;
+    std::ofstream(t + "/fuente.ttf") << "x";
+    Cierra();
+    EXPECT_FALSE(std::filesystem::exists(t)) << t;
 }
 
 TEST_F(App, ABuildMismatchShowsItsErrorAndTheEngineIsNotReady) {

@@ -408,6 +408,47 @@ TEST_F(PaginasFicheros, TheFolderTreeOpensEachFolderOnTheWayAndHighlightsTheCurr
     Orden(p, "cancel");
 }
 
+// Maps kept under a dot-folder (a clone or program folder under a cache folder of the home folder):
+// every folder on the way to the current one shows, hidden or not; a hidden folder off the way
+// shows only with the setting on, as desktop file dialogs do.
+TEST_F(PaginasFicheros, TheFolderTreeGoesDownThroughHiddenFoldersAndShowsOtherHiddenOnesBySetting) {
+    const std::string d = carpeta_ + "/.cache/arbol";
+    for (const char* c : {".mapas/B/C", ".mapas/.oculta", "E", ".otra"}) fs::create_directories(d + "/" + c);
+    for (const bool ocultas : {false, true}) {
+        SCOPED_TRACE(ocultas ? "hidden shown" : "hidden left out");
+        Config_EscribeBool("Files", "Show_Hidden", ocultas);
+        auto* p = dynamic_cast<TPageFolderOpen*>(fabrica_.FolderOpen(*app_, DString((d + "/.mapas/B").c_str())));
+        UI().ShowPage(p, nullptr);
+        Avanza(50);
+        auto* lista = dynamic_cast<TPDAUIEngineElementListBox*>(p->FindElementByName("lstItems", true));
+        const std::vector<DString>& rutas = p->RowPaths();
+        auto fila = [&](const std::string& ruta) {
+            for (size_t i = 0; i < rutas.size(); ++i)
+                if (std::string(rutas[i].c_str()) == ruta) return static_cast<int>(i);
+            return -1;
+        };
+        // The way down: each folder of the path, the dot-folders among them, then the current one.
+        int anterior = -1;
+        std::string camino;
+        for (const std::string& parte : {std::string("/.cache/"), std::string("arbol/"), std::string(".mapas/"),
+                                         std::string("B/")}) {
+            camino += parte;
+            const int f = fila(carpeta_ + camino);
+            ASSERT_GT(f, anterior) << camino;
+            anterior = f;
+        }
+        EXPECT_EQ(lista->selectedIndex, fila(d + "/.mapas/B/"));
+        EXPECT_GE(fila(d + "/.mapas/B/C/"), 0);
+        EXPECT_GE(fila(d + "/E/"), 0);
+        // Off the way: by the setting.
+        EXPECT_EQ(fila(d + "/.otra/") >= 0, ocultas);
+        EXPECT_EQ(fila(d + "/.mapas/.oculta/") >= 0, ocultas);
+        Orden(p, "cancel");
+        Avanza(20);
+    }
+    Config_EscribeBool("Files", "Show_Hidden", false);
+}
+
 // ---- the screenshots -------------------------------------------------------------------------------
 
 struct PantallaFicheros {

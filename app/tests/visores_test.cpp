@@ -2,9 +2,14 @@
 // language's short name and its fallback, and the tick box that stops the notice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "app/dialogs/page_viewers.h"
+#include "app/pages/page_main.h"
 #include "app/tests/dialogos_prueba.h"
 #include "ui/elements/checkbox/check_box.h"
 
@@ -97,6 +102,76 @@ TEST_F(Dialogos, TheTickedBoxStopsTheNoticeAndCancelLeavesTheSetting) {
     a = new TPageAdvice(*app_);
     UI().ShowPage(a, nullptr);
     EXPECT_TRUE(dynamic_cast<TPDAUIEngineElementCheckBox*>(a->FindElementByName("chkCheckBox", false))->checked);
+}
+
+// A main page that leaves its start-up steps and its closing behind when the engine deletes it.
+class TPageMainAnotada : public TPageMain {
+  public:
+    struct TRastro {
+        std::vector<std::string> pasos;
+        bool cerrada = false;
+        int resultado = -1;
+        bool borrada = false;
+    };
+    // Shared: the page may outlive the test's body, until the fixture closes what is left.
+    TPageMainAnotada(TZelnorApp& app, std::shared_ptr<TRastro> r) : TPageMain(app), r_(std::move(r)) {}
+    ~TPageMainAnotada() override {
+        for (int i = 0; i < pasos.Num_Elem(); ++i) r_->pasos.push_back(pasos.Elem(i)->c_str());
+        r_->cerrada = markedForClosing;
+        r_->resultado = result;
+        r_->borrada = true;
+    }
+
+  private:
+    std::shared_ptr<TRastro> r_;
+};
+
+// The advice page at the start: OK goes on with the start-up sequence; "Exit" ends the program there,
+// with the shut-down line in the engine's log, and nothing of the sequence after the advice runs.
+TEST_F(Dialogos, TheAdvicesAnswerGoesOnWithTheStartUpOrEndsTheProgram) {
+    // A main page without frames: the sequence is the page's own, no map page behind it.
+    std::ofstream(carpeta_ + "/symbols/skins/default/pageMain.xml")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<page id=\"pageMain\" layout=\"Vertical\"/>\n";
+    const std::vector<std::string> hasta_aviso{"load", "showPageAdvice", "showPageAdviceEnd"};
+    std::vector<std::string> entera = hasta_aviso;
+    for (const char* p : {"showPageRadars", "showPageRadarsEnd", "showPageInitialSteps", "showPageInitialStepsEnd"})
+        entera.push_back(p);
+    const char* const kCierre = "----> SHUTDOWN TPageMain::OnCommand showPageAdviceEnd";
+    struct Caso {
+        const char* boton;
+        bool acaba;
+        std::vector<std::string> pasos;
+    };
+    // "Exit" last: it ends the UI engine.
+    for (const Caso& c : {Caso{"btnOk", false, entera}, Caso{"btnCancel", true, hasta_aviso}}) {
+        SCOPED_TRACE(c.boton);
+        Config_EscribeBool("Windows", "Show_Warning", true);
+        Config_EscribeString("Windows", "UIPageInitialSteps", "");
+        motor_->llamadas.clear();
+        motor_->log.clear();
+        auto rastro = std::make_shared<TPageMainAnotada::TRastro>();
+        const TPageMainAnotada::TRastro& r = *rastro;
+        auto* principal = new TPageMainAnotada(*app_, rastro);
+        UI().ShowPage(principal, nullptr);
+        Avanza(50);
+        ASSERT_NE(dynamic_cast<TPageAdvice*>(UI().TopPage()), nullptr);
+        Toca(c.boton);
+        EXPECT_EQ(Cuenta("PreparaCierre"), c.acaba ? 1 : 0);
+        EXPECT_EQ(std::count(motor_->log.begin(), motor_->log.end(), std::string(kCierre)), c.acaba ? 1 : 0);
+        EXPECT_EQ(UI().shuttingDown != 0, c.acaba);
+        if (c.acaba) {
+            // Closed with 1 and gone with the engine's close of marked pages.
+            ASSERT_TRUE(r.borrada);
+            EXPECT_TRUE(r.cerrada);
+            EXPECT_EQ(r.resultado, 1);
+        } else {
+            EXPECT_EQ(UI().TopPage(), principal);
+            principal->Close(0);
+            Avanza(20);
+            ASSERT_TRUE(r.borrada);
+        }
+        EXPECT_EQ(r.pasos, c.pasos);
+    }
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ bool Replays_Demo(const std::vector<std::string>& carpetas, const std::vector<st
 TEST(Zelnor, TheDemoStartUpWithTheDriveReplayedWritesAFrameAfterEachFixTheSameEveryRun) {
     const std::vector<std::string> carpetas = {Copia_Programa("zelnor_demo_"),
                                                Copia_Programa("zelnor_demo_")};
+    const TBorraAlSalir borra(carpetas);
     for (const std::string& c : carpetas) ASSERT_FALSE(c.empty());
     std::string salida;
     ASSERT_TRUE(Replays_Demo(carpetas, {"", ""}, salida)) << salida;
@@ -116,8 +117,10 @@ TEST(Zelnor, TheMainPageAtFixThirtyOfTheDemoDriveEqualsItsGoldens) {
                  {"800x480", 0, "pageMain_800x480_green.png"},
                  {"800x480", 1, "pageMain_800x480_greendark.png"}};
     std::vector<std::string> carpetas, opciones;
+    TBorraAlSalir borra{};
     for (const auto& c : casos) {
         carpetas.push_back(Copia_Programa("zelnor_fix30_"));
+        borra.Anyade(carpetas.back());
         ASSERT_FALSE(carpetas.back().empty());
         // Night vision as asked, not by the light at the drive's time and place.
         std::ofstream ini(fs::path(carpetas.back()) / "gps.ini", std::ios::app);
@@ -149,8 +152,10 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
                  {"800x480", 0, "pageMap_monaco_800x480_green.png"},
                  {"800x480", 1, "pageMap_monaco_800x480_greendark.png"}};
     std::vector<std::string> carpetas, opciones;
+    TBorraAlSalir borra{};
     for (const auto& c : casos) {
         carpetas.push_back(Copia_Programa("zelnor_monaco_"));
+        borra.Anyade(carpetas.back());
         ASSERT_FALSE(carpetas.back().empty());
         std::ofstream ini(fs::path(carpetas.back()) / "gps.ini", std::ios::app);
         ini << "Vision_Nocturna__Auto=0\nVision_Nocturna=" << c.noche << "\n";
@@ -223,6 +228,7 @@ std::vector<TPuntoLeido> Puntos_Gpsbabel(const std::string& orden) {
 TEST(Zelnor, AReplayWithoutFramesReachesTheTrackLogThroughTheSerialPort) {
     ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
     const std::string carpeta = Copia_Programa("zelnor_pty_");
+    const TBorraAlSalir borra{carpeta};
     ASSERT_FALSE(carpeta.empty());
     std::error_code ec;
     const fs::path tracklog = fs::path(carpeta) / "ZelnorData" / "Data" / "Tracklog";
@@ -278,7 +284,9 @@ std::string Pide(const fs::path& carpeta, const std::string& peticion, int ms = 
     t.p1 = static_cast<int32_t>(kApiTransporte);
     t.p2 = 0;
     std::string error;
-    if (!plat::Envia_Tramas_Instancia(kClaseVentanaApp, {t}, error)) return "send: " + error;
+    // The instance of the run's program folder.
+    if (!plat::Envia_Tramas_Instancia(plat::Clase_Carpeta(kClaseVentanaApp, carpeta.string()).c_str(), {t}, error))
+        return "send: " + error;
     if (!Espera_Fichero(carpeta / "PACKETRX.DAT", ms)) return "no reply";
     return Lee(carpeta / "PACKETRX.DAT");
 }
@@ -332,6 +340,7 @@ std::set<std::string> Velocidades_Kmh(const std::vector<TFixNMEA>& fixes) {
 // moving map on request and reads the drive's fixes from the serial port.
 TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     const std::string carpeta = Copia_Programa("zelnor_e2e_");
+    const TBorraAlSalir borra{carpeta};
     ASSERT_FALSE(carpeta.empty());
     TReplayPty pty;
     std::string error;
@@ -447,13 +456,11 @@ TEST(Zelnor, TheMonacoDriveFedIntoAPtyOnComOneReachesTheMovingMapOnRequest) {
     ASSERT_GE(pngs.size(), 3u);
     EXPECT_NE(Lee(pngs[1]), Lee(pngs.back()));
     EXPECT_EQ(std::system(("pngcheck -q '" + pngs.back().string() + "' > /dev/null").c_str()), 0);
-    // A failed run's folder stays to be looked at.
-    std::error_code ec;
-    if (!HasFailure()) fs::remove_all(carpeta, ec);
 }
 
 TEST(Zelnor, SigtermEndsTheRunWithZero) {
     const std::string carpeta = Copia_Programa("zelnor_term_");
+    const TBorraAlSalir borra{carpeta};
     ASSERT_FALSE(carpeta.empty());
     Entorno(carpeta);
     const pid_t pid = Lanza_Programa(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
@@ -462,13 +469,14 @@ TEST(Zelnor, SigtermEndsTheRunWithZero) {
     const bool arrancado = Espera_Fichero(fs::path(carpeta) / "frames" / "frame_0002.png", 30000);
     kill(pid, SIGTERM);
     EXPECT_TRUE(arrancado);
-    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
+    EXPECT_EQ(Espera_Fin(pid), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }
 
 TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     const std::string carpeta = Copia_Programa("zelnor_dos_");
+    const TBorraAlSalir borra{carpeta};
     ASSERT_FALSE(carpeta.empty());
     Entorno(carpeta);
     const pid_t primero = Lanza_Programa(carpeta, {"--headless", "--frames", "frames", "--frame-ms", "100"});
@@ -482,8 +490,33 @@ TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     EXPECT_EQ(Espera_Programa(segundo, 60000), 0);
     EXPECT_FALSE(fs::exists(fs::path(carpeta) / "segundo")) << "the second start went on starting";
     kill(primero, SIGTERM);
-    EXPECT_EQ(Espera_Programa(primero, 10000), 0);
+    EXPECT_EQ(Espera_Fin(primero), 0);
     std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The README's demo as scripts/run runs it once the program folder is built (scripts/demo), with no
+// display, on a program folder that nobody has started yet (no gps.ini): nobody can answer the
+// start-up notice, so the notice shows in the frames and the drive goes on; the run writes a frame
+// per fix of the drive and ends.
+TEST(Zelnor, TheDemoWithoutADisplayOnAFreshProgramFolderWritesTheDrivesFramesAndEnds) {
+    const std::string carpeta = Copia_Programa("zelnor_fresca_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    std::error_code ec;
+    fs::remove(fs::path(carpeta) / "gps.ini", ec);
+    std::vector<TFixNMEA> fixes;
+    int64_t dia = 0;
+    std::string error;
+    ASSERT_TRUE(Lee_Log_NMEA(carpeta + "/maps/demo/monaco_drive.nmea", fixes, dia, error)) << error;
+    const std::string orden = Entorno(carpeta) + "'" QUORV_SOURCE "/scripts/demo' '" + carpeta + "' > salida.txt 2>&1";
+    const int estado = std::system(orden.c_str());
+    const std::string salida = Lee(fs::path(carpeta) / "salida.txt");
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << salida;
+    EXPECT_NE(salida.find("Zelnor: " + std::to_string(fixes.size()) + " frames of "), std::string::npos) << salida;
+    EXPECT_NE(salida.find("the frames of the run are in " + carpeta + "/frames"), std::string::npos) << salida;
+    const std::vector<fs::path> pngs = Pngs(fs::path(carpeta) / "frames");
+    EXPECT_EQ(pngs.size(), fixes.size());
     fs::remove_all(carpeta, ec);
 }
 

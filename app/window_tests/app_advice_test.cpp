@@ -99,7 +99,7 @@ std::string Valor_Ini(const std::string& carpeta, const std::string& clave) {
 bool Ultimo_Frame(const std::string& carpeta, std::vector<uint16_t>& px) {
     std::error_code ec;
     fs::remove_all(fs::path(carpeta) / "frames", ec);
-    if (Frames_Hasta(carpeta, {"--root", carpeta, "--frame-ms", "1000"}, "frames", 5, 60000) != 0) return false;
+    if (Frames_Hasta(carpeta, {"--root", carpeta, "--frame-ms", "1000"}, "frames", 5) != 0) return false;
     fs::path ultimo;
     for (const auto& e : fs::directory_iterator(fs::path(carpeta) / "frames", ec))
         if (e.path().extension() == ".png" && e.path().filename() > ultimo.filename()) ultimo = e.path();
@@ -126,6 +126,7 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
 
     // Headless: the advice page, as its golden shows it.
     const std::string sin = Copia_Programa("app_advice_");
+    const TBorraAlSalir borra_sin{sin};
     ASSERT_FALSE(sin.empty());
     Pon_Aviso(sin);
     std::vector<uint16_t> px;
@@ -134,6 +135,7 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
 
     // The window: tick, OK, and the setting is off once the program has ended.
     const std::string carpeta = Copia_Programa("app_advice_");
+    const TBorraAlSalir borra{carpeta};
     ASSERT_FALSE(carpeta.empty());
     Pon_Aviso(carpeta);
     std::error_code ec;
@@ -143,45 +145,41 @@ TEST(AppAdvice, TheNoticeShowsAtFirstAndATickedOkKeepsItAway) {
     const std::unique_ptr<pid_t, void (*)(pid_t*)> fin(&pid, [](pid_t* p) {
         if (*p > 0) Espera_Programa(*p, 0);
     });
+    // Each wait is for what the program shows, or for its end: however loaded the machine, never a
+    // span of the wall clock. A program that ended is not waited for again.
+    auto Espera = [&](auto&& cond) {
+        if (Mientras_Vive(pid, cond)) return true;
+        pid = 0;
+        return false;
+    };
+    // The window found again at each look: SDL may map it anew while the start-up sets its mode.
     Window w = 0;
-    for (int i = 0; i < 200 && !w; ++i) {
+    auto Busca_Ventana = [&] {
         XSync(d, False);
         w = Busca(d, DefaultRootWindow(d), "Zelnor");
         XWindowAttributes a;
         if (w && !(XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.width == 480)) w = 0;
-        if (!w) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_NE(w, 0u);
-    // The page is up once the start-up is done: the window shows what the headless start wrote.
+        return w != 0;
+    };
     std::vector<uint16_t> vista;
-    bool arriba = false;
-    for (int i = 0; i < 600 && !arriba; ++i) {
+    auto Muestra = [&](bool aviso_arriba) {
         int va = 0, vh = 0;
-        arriba = Lee_Ventana(d, w, vista, va, vh) && vista == aviso;
-        if (!arriba) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(arriba) << "the window does not show the advice page";
+        return Busca_Ventana() && Lee_Ventana(d, w, vista, va, vh) && (vista == aviso) == aviso_arriba;
+    };
+    // The page is up once the start-up is done: the window shows what the headless start wrote.
+    ASSERT_TRUE(Espera([&] { return Muestra(true); })) << "the window does not show the advice page";
     xtest.Toca(d, w, xc, yc);
     xtest.Toca(d, w, xo, yo);
-    // OK closes the page: the end is asked only once the window has left it, however loaded the
-    // machine.
-    bool cerrada = false;
-    for (int i = 0; i < 300 && !cerrada; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        int va = 0, vh = 0;
-        cerrada = Lee_Ventana(d, w, vista, va, vh) && vista != aviso;
-    }
-    EXPECT_TRUE(cerrada) << "OK does not close the advice page";
+    // OK closes the page: the end is asked only once the window has left it.
+    ASSERT_TRUE(Espera([&] { return Muestra(false); })) << "OK does not close the advice page";
     kill(pid, SIGTERM);
-    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
+    EXPECT_EQ(Espera_Fin(pid), 0);
     pid = 0;
     EXPECT_EQ(Valor_Ini(carpeta, "Show_Warning"), "0");
 
     // The next start shows the main page.
     ASSERT_TRUE(Ultimo_Frame(carpeta, px));
     EXPECT_FALSE(px == aviso);
-    fs::remove_all(sin, ec);
-    fs::remove_all(carpeta, ec);
 }
 
 }  // namespace

@@ -146,13 +146,14 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     for (const char* a : {"--frame-ms", "2500"}) sin.push_back(a);
     auto Golden = [&](const std::string& carpeta, std::vector<uint16_t>& golden) {
         int gw = 0, gh = 0;
-        return Frames_Hasta(carpeta, sin, "golden", 1, 60000) == 0 &&
+        return Frames_Hasta(carpeta, sin, "golden", 1) == 0 &&
                Lee_PNG_565((fs::path(carpeta) / "golden" / "frame_0001.png").string(), golden, gw, gh) &&
                gw == 480 && gh == 640;
     };
     std::vector<uint16_t> golden;
     ASSERT_TRUE(Golden(carpeta_, golden));
     const std::string otra = Copia_Programa("app_window_");
+    const TBorraAlSalir borra{otra};
     ASSERT_FALSE(otra.empty());
     std::error_code ec;
     fs::create_directories(fs::path(otra) / "run", ec);
@@ -165,6 +166,7 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     bool igual = Captura(px, 60000, [&](const std::vector<uint16_t>& p) { return p == golden; });
     if (!igual) {
         const std::string tercera = Copia_Programa("app_window_");
+        const TBorraAlSalir borra_tercera{tercera};
         ASSERT_FALSE(tercera.empty());
         ASSERT_TRUE(Golden(tercera, golden));
         igual = Captura(px, 10000, [&](const std::vector<uint16_t>& p) { return p == golden; });
@@ -180,7 +182,7 @@ TEST_F(AppWindow, TheWindowShowsWhatTheHeadlessRunWritesAndSigtermEndsIt) {
     EXPECT_TRUE(igual) << distintos << " pixels differ; see app_window.fail.png and app_window.golden.png in "
                        << QUORV_TEST_OUT;
     kill(pid, SIGTERM);
-    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
+    EXPECT_EQ(Espera_Fin(pid), 0);
     fs::remove_all(otra, ec);
 }
 
@@ -194,7 +196,7 @@ TEST_F(AppWindow, WithTheDriveReplayedTheMapMovesAndNothingElse) {
     // The gadget fills the "pageMap" frame, which fills the main page: the drive moves it.
     EXPECT_TRUE(Captura(b, 5000, [&](const std::vector<uint16_t>& p) { return p != a; }));
     kill(pid, SIGTERM);
-    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
+    EXPECT_EQ(Espera_Fin(pid), 0);
 }
 
 // The Monaco drive replayed in the window through the pty and headless frame by frame: once the
@@ -207,6 +209,7 @@ TEST_F(AppWindow, AtTheDrivesLastFixTheWindowShowsTheHeadlessFrameButForTheClock
     constexpr size_t kFixes = 15;
     constexpr int kRetenidos = 25;
     const std::string otra = Copia_Programa("app_window_");
+    const TBorraAlSalir borra{otra};
     ASSERT_FALSE(otra.empty());
     std::error_code ec;
     fs::create_directories(fs::path(otra) / "run", ec);
@@ -221,7 +224,7 @@ TEST_F(AppWindow, AtTheDrivesLastFixTheWindowShowsTheHeadlessFrameButForTheClock
     // The headless frame of the held fix's last sending: the same fix as the first, with the
     // animations that follow it settled on the program's clock.
     const int ultimo = static_cast<int>(kFixes) + kRetenidos;
-    ASSERT_EQ(Frames_Hasta(otra, args, "frames", ultimo, 120000), 0);
+    ASSERT_EQ(Frames_Hasta(otra, args, "frames", ultimo), 0);
     std::vector<uint16_t> golden;
     char nombre[32];
     std::snprintf(nombre, sizeof nombre, "frame_%04d.png", ultimo);
@@ -272,7 +275,7 @@ TEST_F(AppWindow, AtTheDrivesLastFixTheWindowShowsTheHeadlessFrameButForTheClock
     EXPECT_TRUE(igual) << distintos << " pixels differ; see app_window_drive.fail.png and app_window_drive.golden.png in "
                        << QUORV_TEST_OUT;
     kill(pid, SIGTERM);
-    EXPECT_EQ(Espera_Programa(pid, 10000), 0);
+    EXPECT_EQ(Espera_Fin(pid), 0);
     fs::remove_all(otra, ec);
 }
 

@@ -135,8 +135,14 @@ void Instancia_Libera() {
     g_pendientes.clear();
 }
 
-bool Ejecuta_CmdLine(const char16_t* linea, const char* clase) {
+std::string Clase_Instancia(const char* clase) {
+    return plat::Clase_Carpeta(clase, plat::Carpeta_Programa());
+}
+
+bool Ejecuta_CmdLine(const char16_t* linea, const char* clase_ventana) {
     std::string error;
+    const std::string nombre = Clase_Instancia(clase_ventana);
+    const char* clase = nombre.c_str();
     const int r = g_servidor.Reserva(clase, &Recibe_Trama, &Aviso_Servidor, nullptr, error);
     if (r == plat::TServidorInstancia::RESERVA_PRIMERA) return true;
     if (r == plat::TServidorInstancia::RESERVA_ERROR) {

@@ -1,6 +1,7 @@
-// Only one instance of the program runs. The main program asks Ejecuta_CmdLine, before it makes
-// anything, whether an instance of its main window's class runs already: the first start binds the
-// user's instance socket (platform/instancia.h) and goes on; a later start hands its command line to
+// Only one instance of the program runs in a program folder. The main program asks Ejecuta_CmdLine,
+// before it makes anything and once the program folder is set, whether an instance of its main
+// window's class runs already in that folder: the first start binds the user's instance socket
+// (platform/instancia.h) and goes on; a later start hands its command line to
 // the running instance through it, brings that instance to the front and ends. Files to open travel
 // through the outside forwarding library QuorvPORT ("QuorvGPSPort_Init", "QuorvGPSPort_OpenFile").
 //
@@ -10,6 +11,7 @@
 // frame becomes, inside the process, the viewer's direct request 17698/6 with the path.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "base/strings/dstring.h"
 #include "platform/instancia.h"
@@ -23,6 +25,10 @@ constexpr const char* kClaseVentanaPrincipal = "DOVUVOVUDAVOVURI";
 // The messages a second start posts (no parameters).
 constexpr uint32_t WM_KVX_RELOADMENU = 6050;
 constexpr uint32_t WM_KVX_RELOADKEYS = 6051;
+
+// The instance name of the class in the current program folder (plat::Clase_Carpeta): a second
+// start reaches only an instance of its own program folder (--root).
+std::string Clase_Instancia(const char* clase);
 
 // True: no instance runs (this one now holds the socket), go on starting. False: the command line
 // went to the running instance, end this process.

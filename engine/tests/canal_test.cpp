@@ -207,6 +207,8 @@ class CanalDosProcesosTest : public CanalTest {
         fs::create_directories(xdg_);
         setenv("XDG_RUNTIME_DIR", xdg_.c_str(), 1);
         ASSERT_TRUE(Ejecuta_CmdLine(u"", kClaseVentanaPrincipal));
+        // The instance of the program folder the socket was taken in.
+        clase_ = Clase_Instancia(kClaseVentanaPrincipal);
         const std::string prog = Copia_Programa_Prueba(
             "canal_prog_", {"skins", "symbols", "ZelnorData", "Zelnor", "maps", "polars", "quorv",
                             "idioma.fst", "gps.ini", "quorvgps_log.txt", "libQuorvPocketEngine.so"});
@@ -266,6 +268,7 @@ class CanalDosProcesosTest : public CanalTest {
 
     fs::path xdg_, prog_;
     std::unique_ptr<THostEngine> host_;
+    std::string clase_;
 };
 
 TEST_F(CanalDosProcesosTest, ARequestingProgramGetsItsRepliesByFileAndByQueue) {
@@ -273,7 +276,7 @@ TEST_F(CanalDosProcesosTest, ARequestingProgramGetsItsRepliesByFileAndByQueue) {
     const std::string r = Cliente([&] {
         std::ofstream(carpeta / "PACKETTX.DAT", std::ios::binary) << "F|0";
         std::string error;
-        if (!plat::Envia_Tramas_Instancia(kClaseVentanaPrincipal, {Aviso(0)}, error)) return "send: " + error;
+        if (!plat::Envia_Tramas_Instancia(clase_.c_str(), {Aviso(0)}, error)) return "send: " + error;
         if (!plat::Espera_Evento(kEvento, 3000)) return std::string("no event");
         std::ifstream f(carpeta / "PACKETRX.DAT", std::ios::binary);
         std::stringstream s;
@@ -291,7 +294,7 @@ TEST_F(CanalDosProcesosTest, ARequestingProgramGetsItsRepliesByFileAndByQueue) {
         const std::string peticion = "F|1";
         tx.Escribe(peticion.data(), peticion.size(), 50, codigo);
         std::string error;
-        if (!plat::Envia_Tramas_Instancia(kClaseVentanaPrincipal, {Aviso(5)}, error)) return "send: " + error;
+        if (!plat::Envia_Tramas_Instancia(clase_.c_str(), {Aviso(5)}, error)) return "send: " + error;
         std::string m;
         if (!rx.Lee(m, 1024, 3000, codigo)) return "read: " + std::to_string(codigo);
         return m;

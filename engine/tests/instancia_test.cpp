@@ -1,6 +1,7 @@
 // One instance at a time: this process runs the host headless and holds the instance socket; the
 // program itself, started again as a second process, hands its command line over and ends.
 #include <fcntl.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,47 +57,54 @@ class InstanciaTest : public ::testing::Test {
         std::error_code ec;
         for (const fs::path& p : {xdg_, carpeta_, otra_}) fs::remove_all(p, ec);
     }
-    // The first instance: the socket taken, then the engine started headless.
+    // The first instance: its program folder set, the socket taken, then the engine started headless.
     void Arranca_Primera() {
-        ASSERT_TRUE(Ejecuta_CmdLine(u"", kClaseVentanaPrincipal));
         carpeta_ = Copia_Programa_Prueba(
             "instancia_", {"skins", "symbols", "ZelnorData", "Zelnor", "maps", "polars", "quorv",
                            "idioma.fst", "gps.ini", "quorvgps_log.txt", "libQuorvPocketEngine.so"});
         ASSERT_FALSE(carpeta_.empty());
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_.string());
+        ASSERT_TRUE(Ejecuta_CmdLine(u"", kClaseVentanaPrincipal));
         host_ = std::make_unique<THostEngine>();
         DString error;
         ASSERT_TRUE(host_->Arranca(error)) << error.c_str();
     }
-    // The program started again with the arguments in the folder, from a program folder that holds
-    // the program (a link to the built one) and, when asked, the forwarding library; its exit status.
+    // The program started again in the first instance's program folder (--root) with the arguments,
+    // in the folder cwd; without con_port that folder has no forwarding library. Its exit status.
     int Segunda(const std::vector<std::string>& args, const fs::path& cwd, bool con_port) {
+        std::vector<std::string> con_raiz{"--root", carpeta_.string()};
+        con_raiz.insert(con_raiz.end(), args.begin(), args.end());
+        if (!con_port) fs::remove(carpeta_ / "QuorvPORT.so");
+        return Lanza(con_raiz, cwd);
+    }
+    // The built program with exactly these arguments, in the folder cwd; its exit status. Its
+    // standard output goes to the file salida_.
+    int Lanza(const std::vector<std::string>& args, const fs::path& cwd) {
+        const pid_t pid = Lanza_Hijo(args, cwd);
+        int estado = 0;
+        waitpid(pid, &estado, 0);
+        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    }
+    pid_t Lanza_Hijo(const std::vector<std::string>& args, const fs::path& cwd) {
         if (otra_.empty()) {
             std::string t;
             EXPECT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT, "segunda_", t));
             otra_ = t;
         }
-        const fs::path prog = otra_ / (con_port ? "con" : "sin");
-        std::error_code ec;
-        fs::create_directories(prog, ec);
-        if (!fs::exists(prog / "Zelnor")) {
-            fs::create_hard_link(fs::path(QUORV_DIST) / "Zelnor", prog / "Zelnor", ec);
-            if (ec) fs::copy_file(fs::path(QUORV_DIST) / "Zelnor", prog / "Zelnor", ec);
-            if (con_port) fs::copy_file(fs::path(QUORV_DIST) / "QuorvPORT.so", prog / "QuorvPORT.so", ec);
-        }
-        const std::string exe = (prog / "Zelnor").string();
+        const std::string exe = QUORV_DIST "/Zelnor";
         std::vector<char*> argv{const_cast<char*>(exe.c_str())};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        salida_ = otra_ / "salida.txt";
         const pid_t pid = fork();
         if (pid == 0) {
             if (chdir(cwd.c_str()) != 0) _exit(126);
+            const int fd = open(salida_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (fd < 0 || dup2(fd, 1) < 0) _exit(126);
             execv(exe.c_str(), argv.data());
             _exit(127);
         }
-        int estado = 0;
-        waitpid(pid, &estado, 0);
-        return WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+        return pid;
     }
     // What the main window received, up to the raise that ends every second start and a little after.
     std::vector<plat::TMensaje> Recibidos() {
@@ -119,7 +128,21 @@ class InstanciaTest : public ::testing::Test {
         return n;
     }
 
-    fs::path xdg_, carpeta_, otra_;
+    // Sends a raise straight to the first instance: what it received before the raise is what the
+    // second start sent.
+    void Al_Frente() {
+        plat::TTramaInstancia t;
+        t.tipo = plat::TRAMA_AL_FRENTE;
+        std::string error;
+        ASSERT_TRUE(plat::Envia_Tramas_Instancia(Clase_Instancia(kClaseVentanaPrincipal).c_str(), {t}, error))
+            << error;
+    }
+    static std::string Lee(const fs::path& f) {
+        std::ifstream i(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(i), std::istreambuf_iterator<char>());
+    }
+
+    fs::path xdg_, carpeta_, otra_, salida_;
     std::unique_ptr<TCarpetaProgramaPrueba> programa_;
     std::unique_ptr<THostEngine> host_;
 };
@@ -131,18 +154,18 @@ TEST_F(InstanciaTest, AFirstStartAnswersTrueAndHoldsAPrivateSocket) {
     ASSERT_EQ(lstat((xdg_ / "zelnor").c_str(), &carpeta), 0);
     EXPECT_TRUE(S_ISDIR(carpeta.st_mode));
     EXPECT_EQ(carpeta.st_mode & 0777, 0700u);
-    ASSERT_EQ(lstat((xdg_ / "zelnor" / "DOVUVOVUDAVOVURI.sock").c_str(), &sock), 0);
+    ASSERT_EQ(lstat((xdg_ / "zelnor" / (Clase_Instancia(kClaseVentanaPrincipal) + ".sock")).c_str(), &sock), 0);
     EXPECT_TRUE(S_ISSOCK(sock.st_mode));
     // Asked again by the instance that holds it (the application's second check).
     EXPECT_TRUE(Ejecuta_CmdLine(u"/reloadmenu", kClaseVentanaPrincipal));
     Instancia_Libera();
-    EXPECT_FALSE(fs::exists(xdg_ / "zelnor" / "DOVUVOVUDAVOVURI.sock"));
+    EXPECT_FALSE(fs::exists(xdg_ / "zelnor" / (Clase_Instancia(kClaseVentanaPrincipal) + ".sock")));
 }
 
 TEST_F(InstanciaTest, AStaleSocketIsReplacedAndALinkedFolderRefused) {
     fs::create_directories(xdg_ / "zelnor");
     // A socket left by an instance that ended: bound, never listened on, closed.
-    const std::string ruta = (xdg_ / "zelnor" / "DOVUVOVUDAVOVURI.sock").string();
+    const std::string ruta = (xdg_ / "zelnor" / (Clase_Instancia(kClaseVentanaPrincipal) + ".sock")).string();
     const int s = socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un a{};
     a.sun_family = AF_UNIX;
@@ -151,7 +174,7 @@ TEST_F(InstanciaTest, AStaleSocketIsReplacedAndALinkedFolderRefused) {
     close(s);
     EXPECT_TRUE(Ejecuta_CmdLine(u"", kClaseVentanaPrincipal));
     std::string error;
-    EXPECT_TRUE(plat::Envia_Tramas_Instancia(kClaseVentanaPrincipal, {}, error)) << error;
+    EXPECT_TRUE(plat::Envia_Tramas_Instancia(Clase_Instancia(kClaseVentanaPrincipal).c_str(), {}, error)) << error;
     Instancia_Libera();
 
     // The folder made a link to another: nothing is bound through it.
@@ -160,7 +183,7 @@ TEST_F(InstanciaTest, AStaleSocketIsReplacedAndALinkedFolderRefused) {
     fs::create_directory_symlink(xdg_ / "otra", xdg_ / "zelnor");
     TLogPrueba log;
     EXPECT_TRUE(Ejecuta_CmdLine(u"", kClaseVentanaPrincipal));
-    EXPECT_FALSE(fs::exists(xdg_ / "otra" / "DOVUVOVUDAVOVURI.sock"));
+    EXPECT_FALSE(fs::exists(xdg_ / "otra" / (Clase_Instancia(kClaseVentanaPrincipal) + ".sock")));
     bool dicho = false;
     for (const auto& l : TLogPrueba::Lineas())
         dicho |= l.find("is not a folder of its own") != std::string::npos;
@@ -237,7 +260,7 @@ TEST_F(InstanciaTest, PeersOfAnotherUserAndFramesOutsideTheListAreRefused) {
     g_consultas = 0;
     plat::Set_Credenciales_Instancia(&Credenciales_Ajenas);
     // The refused peer's connection is closed at once: its send may fail.
-    plat::Envia_Tramas_Instancia(kClaseVentanaPrincipal, {menus}, error);
+    plat::Envia_Tramas_Instancia(Clase_Instancia(kClaseVentanaPrincipal).c_str(), {menus}, error);
     // The socket's thread asks for the peer's credentials when it takes the connection.
     for (int i = 0; i < 200 && g_consultas.load() == 0; ++i) usleep(10000);
     plat::Set_Credenciales_Instancia(nullptr);
@@ -258,7 +281,7 @@ TEST_F(InstanciaTest, PeersOfAnotherUserAndFramesOutsideTheListAreRefused) {
     relativa.datos = "track.gpx";
     frente.tipo = plat::TRAMA_AL_FRENTE;
     ASSERT_TRUE(plat::Envia_Tramas_Instancia(
-        kClaseVentanaPrincipal,
+        Clase_Instancia(kClaseVentanaPrincipal).c_str(),
         {api(6, 0x1234), api(15, 1004), api(15, -1), rara, relativa, api(15, 1003), frente}, error))
         << error;
     const auto r = Recibidos();
@@ -272,6 +295,68 @@ TEST_F(InstanciaTest, PeersOfAnotherUserAndFramesOutsideTheListAreRefused) {
     EXPECT_TRUE(log.Contiene("Instance: frame dropped: message 17698 with parameters 15, 1004"));
     EXPECT_TRUE(log.Contiene("Instance: frame dropped: unknown frame kind 9"));
     EXPECT_TRUE(log.Contiene("Instance: frame dropped: open-file frame without an absolute path"));
+}
+
+TEST_F(InstanciaTest, TheInstanceNameIsTheClassInTheProgramFoldersRealPath) {
+    const std::string a = (fs::path(xdg_) / "a").string(), b = (fs::path(xdg_) / "b").string();
+    fs::create_directories(a);
+    fs::create_directories(b);
+    fs::create_directory_symlink(a, xdg_ / "enlace");
+    const std::string n = plat::Clase_Carpeta("X", a);
+    EXPECT_EQ(n.substr(0, 2), "X.");
+    EXPECT_EQ(n.size(), 18u);
+    // The same folder by another path is the same instance; another folder is another.
+    EXPECT_EQ(plat::Clase_Carpeta("X", a + "/"), n);
+    EXPECT_EQ(plat::Clase_Carpeta("X", (xdg_ / "enlace").string()), n);
+    EXPECT_EQ(plat::Clase_Carpeta("X", (fs::path(b) / ".." / "a").string()), n);
+    EXPECT_NE(plat::Clase_Carpeta("X", b), n);
+    EXPECT_NE(plat::Clase_Carpeta("Y", a), n);
+}
+
+// Two copies of the program in two folders run side by side, as two installed copies on the device:
+// a start in another program folder is an instance of its own, which hands nothing to this one.
+TEST_F(InstanciaTest, AStartInAnotherProgramFolderIsAnInstanceOfItsOwn) {
+    ASSERT_NO_FATAL_FAILURE(Arranca_Primera());
+    const std::string otra = Copia_Programa_Prueba("instancia_otra_", {"gps.ini", "quorvgps_log.txt", "frames"});
+    ASSERT_FALSE(otra.empty());
+    // Its first frame shows it runs (a start that handed over ends at once, with 0 and no frame);
+    // then SIGTERM ends it.
+    const pid_t pid = Lanza_Hijo({"--root", otra, "--headless", "--frames", "frames", "--frame-ms", "10"}, otra);
+    ASSERT_GT(pid, 0);
+    int estado = 0;
+    bool acabado = false, arrancada = false;
+    while (!(arrancada = fs::exists(fs::path(otra) / "frames" / "frame_0001.png")) &&
+           !(acabado = waitpid(pid, &estado, WNOHANG) == pid))
+        usleep(20000);
+    if (!acabado) {
+        kill(pid, SIGTERM);
+        waitpid(pid, &estado, 0);
+    }
+    std::error_code ec;
+    fs::remove_all(otra, ec);
+    EXPECT_TRUE(arrancada) << "the start in the other folder did not run as an instance of its own";
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    ASSERT_NO_FATAL_FAILURE(Al_Frente());
+    const auto r = Recibidos();
+    ASSERT_EQ(r.size(), 1u) << "the start in the other folder reached this instance";
+    EXPECT_EQ(r[0].mensaje, plat::WM_AL_FRENTE);
+}
+
+// --help lists the options and ends, with an instance running: it is never a file handed over.
+TEST_F(InstanciaTest, HelpListsTheOptionsAndIsNeverHandedOver) {
+    ASSERT_NO_FATAL_FAILURE(Arranca_Primera());
+    for (const char* ayuda : {"--help", "-h"}) {
+        SCOPED_TRACE(ayuda);
+        EXPECT_EQ(Segunda({ayuda}, xdg_, true), 0);
+        const std::string texto = Lee(salida_);
+        for (const char* opcion : {"--root", "--headless", "--frames", "--gps-replay", "--version", "--help"})
+            EXPECT_NE(texto.find(opcion), std::string::npos) << opcion;
+        ASSERT_NO_FATAL_FAILURE(Al_Frente());
+        const auto r = Recibidos();
+        ASSERT_EQ(r.size(), 1u) << "the start handed something over";
+        EXPECT_EQ(r[0].mensaje, plat::WM_AL_FRENTE);
+        for (const auto& m : r) host_->Ventana()->Dispatch(m);
+    }
 }
 
 }  // namespace

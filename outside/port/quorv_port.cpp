@@ -1,5 +1,6 @@
 #include "outside/port/quorv_port.h"
 
+#include <dlfcn.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -53,6 +54,19 @@ bool A_UTF8(std::string& s) {
     return true;
 }
 
+// The running instance's name: the class in the program folder, which is the folder this library
+// was loaded from.
+std::string Clase_Programa() {
+    Dl_info info{};
+    std::string carpeta = ".";
+    if (dladdr(reinterpret_cast<void*>(&QuorvGPSPort_OpenFile), &info) && info.dli_fname) {
+        carpeta = info.dli_fname;
+        const size_t barra = carpeta.find_last_of('/');
+        carpeta = barra == std::string::npos ? "." : barra == 0 ? "/" : carpeta.substr(0, barra);
+    }
+    return plat::Clase_Carpeta(kClase, carpeta);
+}
+
 }  // namespace
 
 int QuorvGPSPort_Init(void) {
@@ -81,5 +95,5 @@ int QuorvGPSPort_OpenFile(const char* linea) {
     t.tipo = plat::TRAMA_ABRE_FICHERO;
     t.datos = ruta;
     std::string error;
-    return plat::Envia_Tramas_Instancia(kClase, {t}, error) ? 1 : 0;
+    return plat::Envia_Tramas_Instancia(Clase_Programa().c_str(), {t}, error) ? 1 : 0;
 }

@@ -37,7 +37,9 @@ class Port : public ::testing::Test {
         carpeta_ = t;
         setenv("XDG_RUNTIME_DIR", t.c_str(), 1);
         std::string error;
-        ASSERT_EQ(servidor_.Reserva("DOVUVOVUDAVOVURI", &Recibe, nullptr, nullptr, error),
+        // The instance of the program folder the library is loaded from.
+        ASSERT_EQ(servidor_.Reserva(plat::Clase_Carpeta("DOVUVOVUDAVOVURI", QUORV_DIST).c_str(), &Recibe, nullptr,
+                                    nullptr, error),
                   plat::TServidorInstancia::RESERVA_PRIMERA)
             << error;
         lib_ = dlopen((std::string(QUORV_DIST) + "/QuorvPORT.so").c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -110,6 +112,16 @@ TEST_F(Port, AnEmptyTextOrAPathPastTheLimitSendsNothing) {
     EXPECT_EQ(t[0].datos, "/x");
     // No instance: nothing to send to.
     servidor_.Libera();
+    EXPECT_EQ(abre_("/x"), 0);
+}
+
+TEST_F(Port, AnInstanceOfAnotherProgramFolderIsNotReached) {
+    servidor_.Libera();
+    std::string error;
+    ASSERT_EQ(servidor_.Reserva(plat::Clase_Carpeta("DOVUVOVUDAVOVURI", carpeta_.string()).c_str(), &Recibe, nullptr,
+                                nullptr, error),
+              plat::TServidorInstancia::RESERVA_PRIMERA)
+        << error;
     EXPECT_EQ(abre_("/x"), 0);
 }
 

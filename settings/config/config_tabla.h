@@ -582,4 +582,6 @@ QV_AJUSTE(535, "General", "Clave_Cifrado", Clave_Cifrado, text, "", 0)
 QV_AJUSTE(536, "WMS", "WMSC_Address", WMSC_Address, text, "", 0)
 QV_AJUSTE(537, "WMS", "Token_Address", Token_Address, text, "", 0)
 QV_AJUSTE(538, "WMS", "Default_Key", Default_Key, crypt, "", 0)
+// The file and folder dialogs list hidden entries (names starting with a dot) too.
+QV_AJUSTE(539, "Files", "Show_Hidden", Show_Hidden, bool, false, 0)
 // clang-format on

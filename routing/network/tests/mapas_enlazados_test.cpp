@@ -9,6 +9,7 @@
 #include "geodesy/polyline/polilinea.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
+#include "platform/files.h"
 #include "routing/network/tests/red_prueba.h"
 #include "routing/servicios/servicios_routing.h"
 #include "routing/tests/fixtures/ejecuta.h"
@@ -49,8 +50,8 @@ TGrafoRed Tramo(double lon0, int32_t carretera, bool borde_al_final, int32_t red
 }
 
 // A map over 3.0-3.1 E, 45.0-45.1 N with no drawn cells, of layer set `conjunto`, holding the
-// network; its path.
-std::string Mapa(const std::string& nombre, int32_t conjunto, const TGrafoRed& red) {
+// network, written in the folder; its path.
+std::string Mapa(const std::string& carpeta, const std::string& nombre, int32_t conjunto, const TGrafoRed& red) {
     TMapaEscritura m;
     m.titulo = "test|" + nombre;
     m.esquina1[0] = 3.0, m.esquina1[1] = 45.0;
@@ -72,8 +73,7 @@ std::string Mapa(const std::string& nombre, int32_t conjunto, const TGrafoRed& r
     Escribe_Mapa(m, &base);
     m.red.clear();
     EXPECT_TRUE(Escribe_Seccion_Routing({&red}, TOpcionesRed(), base, m.red, error)) << error;
-    std::filesystem::create_directories(QUORV_TEST_OUT "/routing");
-    const std::string f = std::string(QUORV_TEST_OUT "/routing/") + nombre + ".mpvf";
+    const std::string f = carpeta + "/" + nombre + ".mpvf";
     EXPECT_TRUE(Guarda_Bytes(f, Escribe_Mapa(m), error)) << error;
     return f;
 }
@@ -101,17 +101,23 @@ class MapasEnlazadosTest : public ::testing::Test {
         ListaDatums().Vacia();
         ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
     }
+    // Each test writes its maps in a folder of its own: tests run side by side never read each
+    // other's half-written maps.
     void SetUp() override {
         Instala_Servicios_Vector();
         Instala_Servicios_Routing();
-        oeste_ = Mapa("enlazado_oeste", 2, Tramo(3.050, 200, true, 3, 1));
-        este_ = Mapa("enlazado_este", 3, Tramo(3.052, 300, false, 2, 3));
+        std::filesystem::create_directories(QUORV_TEST_OUT "/routing");
+        ASSERT_TRUE(plat::Crea_Carpeta_Temporal(QUORV_TEST_OUT "/routing", "enlazados_", carpeta_));
+        oeste_ = Mapa(carpeta_, "enlazado_oeste", 2, Tramo(3.050, 200, true, 3, 1));
+        este_ = Mapa(carpeta_, "enlazado_este", 3, Tramo(3.052, 300, false, 2, 3));
     }
     void TearDown() override {
         Retira_Servicios_Routing();
         Retira_Servicios_Vector();
+        std::error_code ec;
+        if (!carpeta_.empty()) std::filesystem::remove_all(carpeta_, ec);
     }
-    std::string oeste_, este_;
+    std::string carpeta_, oeste_, este_;
 };
 
 TEST_F(MapasEnlazadosTest, TheNetworksTakeTheMapsLayerSetNumberAndRevision) {
