@@ -306,7 +306,7 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
                     f[1] = std::min(f[1], lat), f[3] = std::max(f[3], lat);
                 }
         if (primero) {
-            datos.con_caja = false;
+            // Nothing drawn: the header's box, when there is one, as before.
         } else if (!datos.con_caja || f[2] < datos.caja[0] || f[0] > datos.caja[2] || f[3] < datos.caja[1] ||
                    f[1] > datos.caja[3]) {
             std::copy(f, f + 4, datos.caja);
