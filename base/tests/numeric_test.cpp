@@ -25,6 +25,23 @@ TEST(Numeros, RoundingTiesGoToTheLowerInteger) {
     EXPECT_FALSE(Double_Casi_Igual(1.0, 1.0011));
 }
 
+// Values from a damaged file cast to an integer: truncation as a cast, saturation beyond the range.
+TEST(Numeros, TruncationSaturatesAndNaNGivesZero) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct {
+        double x;
+        int32_t i32;
+        int16_t i16;
+    } casos[] = {{2.9, 2, 2},        {-2.9, -2, -2},           {0.0, 0, 0},
+                 {nan, 0, 0},        {inf, INT32_MAX, INT16_MAX}, {-inf, INT32_MIN, INT16_MIN},
+                 {510.0, 510, 510},  {1e10, INT32_MAX, INT16_MAX}, {-1e10, INT32_MIN, INT16_MIN},
+                 {32767.9, 32767, INT16_MAX}, {-32768.5, -32768, INT16_MIN}, {2147483646.5, 2147483646, INT16_MAX}};
+    for (auto& c : casos) {
+        EXPECT_EQ(Trunca_Int32(c.x), c.i32) << c.x;
+        EXPECT_EQ(Trunca_Int16(c.x), c.i16) << c.x;
+    }
+}
+
 TEST(Numeros, IntegerLogarithmsAndRoots) {
     EXPECT_EQ(Log2_Entero(0), -1);
     EXPECT_EQ(Log2_Entero(-5), 0);

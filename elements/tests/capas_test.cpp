@@ -152,6 +152,32 @@ TEST_F(Capas, VisibilityByScaleLevelAndParent) {
     EXPECT_FALSE(s->Visible_Escala(100, 0));
 }
 
+// Numbers of a layer file beyond what their fields hold saturate, as a tiny minimum scale does in
+// the zoom thresholds.
+TEST_F(Capas, OutOfRangeNumbersSaturate) {
+    TCapasPolilineasMain l;
+    ASSERT_TRUE(Lee_Clay(l, "<Layers>\nL1=1,Big,255,65280,1,1500,10000000000,0,1000000000000,3.5\n"
+                            "L2=2,Small,255,65280,1,1500,-10000000000,0,-1000000000000,3.5\n"
+                            "L3=3,Edge,255,65280,1,1500,128.5,0,2147483647.5,3.5\n</Layers>\n"));
+    const struct {
+        int16_t alfa;
+        int32_t pluma;
+    } esperados[] = {{INT16_MAX, INT32_MAX}, {INT16_MIN, INT32_MIN}, {32767, INT32_MAX}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(l.Capa(i), nullptr);
+        EXPECT_EQ(l.Capa(i)->dia.Alpha_Relleno, esperados[i].alfa);
+        EXPECT_EQ(l.Capa(i)->dia.Ancho_Pluma, esperados[i].pluma);
+    }
+    TCapasPolilineas m;
+    TCapaPolilineas* c = Nueva(m, 1);
+    c->escala_min = 0.00002f;
+    c->escala_max = 0.00002f;
+    c->Recalcula_Escalas();
+    EXPECT_EQ(c->umbral_min, INT32_MAX);
+    EXPECT_EQ(c->umbral_max, INT32_MAX);
+}
+
 TEST_F(Capas, NightEditChangesOnlyTheNightStyle) {
     TCapasPolilineas l;
     TCapaPolilineas* c = Nueva(l, 1);

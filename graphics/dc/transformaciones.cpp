@@ -3,11 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/numeric/numeros.h"
+
 namespace {
 
 constexpr double kDos30 = 1073741824.0;
 
-int Redondea(double v) { return static_cast<int>(v + 0.5); }
+// A point far off the view (a damaged map's coordinate) saturates rather than wrapping.
+int Redondea(double v) { return Trunca_Int32(v + 0.5); }
 
 void Proyecta(const TMatriz4& m, double x, double y, double z, double w, double out[4]) {
     const double in[4] = {x, y, z, w};
@@ -135,7 +138,7 @@ bool TInterfaceGraficoCVAR::cvar(const vector3D& p, TPointIG& out) {
     double X, Y, Z;
     if (!Directa(p.x, p.y, p.z, X, Y, Z)) return false;
     if (Usa3D())
-        out = TPointIG(static_cast<int>(X), static_cast<int>(Y));
+        out = TPointIG(Trunca_Int32(X), Trunca_Int32(Y));
     else
         out = TPointIG(Redondea(X), Redondea(Y));
     return true;
@@ -179,12 +182,12 @@ bool TInterfaceGraficoCVAR::cvar(const TPointIG& p, int b, TPointIG& out) {
     const float* m = plano_f;
     const float X = m[0] * fx + m[1] * fy + m[2], Y = m[3] * fx + m[4] * fy + m[5];
     if (modo == 0) {
-        out = TPointIG(static_cast<int>(X + 0.5f), static_cast<int>(Y + 0.5f));
+        out = TPointIG(Trunca_Int32(X + 0.5f), Trunca_Int32(Y + 0.5f));
         return true;
     }
     const float w = m[6] * fx + m[7] * fy + m[8];
     const float h = 1.0f / w;
-    out = TPointIG(static_cast<int>(X * h + 0.5f), static_cast<int>(Y * h + 0.5f));
+    out = TPointIG(Trunca_Int32(X * h + 0.5f), Trunca_Int32(Y * h + 0.5f));
     return w > 0;
 }
 
@@ -357,12 +360,12 @@ IDCdir::IDCdir(plat::TContexto* dc) {
 }
 
 bool IDCdir::cvar(const vector2D& p, TPointIG& out) const {
-    out = TPointIG(static_cast<int>(p.x), static_cast<int>(view_alto - p.y));
+    out = TPointIG(Trunca_Int32(p.x), Trunca_Int32(view_alto - p.y));
     return true;
 }
 
 bool IDCdir::cvar(const vector2D& p, vector2D& out) const {
-    out = vector2D::XY(static_cast<int>(p.x), static_cast<int>(view_alto - p.y));
+    out = vector2D::XY(Trunca_Int32(p.x), Trunca_Int32(view_alto - p.y));
     return true;
 }
 

@@ -42,6 +42,20 @@ TEST(Transformaciones, PantallaConYHaciaArriba) {
     EXPECT_EQ(d.Escala(), 1.0);
 }
 
+// A point far beyond the integer range (a damaged map's coordinate) saturates on every path.
+TEST(Transformaciones, LejosDelRangoSatura) {
+    IDCdir d;
+    TPointIG p;
+    EXPECT_TRUE(d.cvar(vector2D::XY(1e12, -1e12), p));
+    EXPECT_EQ(p, TPointIG(INT32_MAX, INT32_MAX));
+    Vista t;
+    t.Set_Plano(Afin(1e6, 0, 0, 0));
+    EXPECT_TRUE(t.cvar(vector2D::XY(1e6, -1e6), p));
+    EXPECT_EQ(p, TPointIG(INT32_MAX, INT32_MIN));
+    EXPECT_TRUE(t.cvar(vector3D(1e6, -1e6, 0), p));
+    EXPECT_EQ(p, TPointIG(INT32_MAX, INT32_MIN));
+}
+
 TEST(Transformaciones, AfinYProyectiva) {
     Vista t;
     TPointIG p;

@@ -467,8 +467,9 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
         osmium::apply(lector, filtro, posiciones, m, mp.handler([&m](osmium::memory::Buffer&& b) { osmium::apply(b, m); }));
         lector.close();
         datos.anillos_abiertos = mp.stats().open_rings;
-        // The extent of what the map draws and routes: a box in the header only narrows it, since a
-        // stray node far off stretches the box that the extract's tool wrote.
+        // The extent of what the map draws and routes. A box in the header stands where it lies
+        // within about a level-0 cell (0.01 degrees) of that, as an extract's box does; farther out it
+        // is cut back, since a stray node far off stretches the box the extract's tool wrote.
         bool primero = true;
         double f[4] = {0, 0, 0, 0};
         for (const TEntidadOsm& e : datos.entidades)
@@ -482,14 +483,15 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
                     f[1] = std::min(f[1], lat), f[3] = std::max(f[3], lat);
                 }
         if (primero) {
-            datos.con_caja = false;
+            // Nothing drawn: the header's box, when there is one, as before.
         } else if (!datos.con_caja || f[2] < datos.caja[0] || f[0] > datos.caja[2] || f[3] < datos.caja[1] ||
                    f[1] > datos.caja[3]) {
             std::copy(f, f + 4, datos.caja);
             datos.con_caja = true;
         } else {
-            datos.caja[0] = std::max(datos.caja[0], f[0]), datos.caja[1] = std::max(datos.caja[1], f[1]);
-            datos.caja[2] = std::min(datos.caja[2], f[2]), datos.caja[3] = std::min(datos.caja[3], f[3]);
+            constexpr double kMargen = 0.01;
+            datos.caja[0] = std::max(datos.caja[0], f[0] - kMargen), datos.caja[1] = std::max(datos.caja[1], f[1] - kMargen);
+            datos.caja[2] = std::min(datos.caja[2], f[2] + kMargen), datos.caja[3] = std::min(datos.caja[3], f[3] + kMargen);
         }
         // A country the extract leaves open is still a region of the map where its centre is a place
         // the extract holds.

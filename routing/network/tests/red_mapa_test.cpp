@@ -18,6 +18,22 @@ class RedMapaTest : public ::testing::Test {
     }
 };
 
+// A damaged block's line may take any position: the fixed-point map saturates, never overflows.
+TEST(LineaFija, TheFixedPointMapSaturates) {
+    TLineaFija l;
+    l.pendiente_fija = int64_t(1) << 21;  // slope 2
+    l.origen_fijo = 5;
+    EXPECT_EQ(l.Aplica(10), 25);
+    EXPECT_EQ(l.Aplica(-10), -15);
+    EXPECT_EQ(l.Aplica(int64_t(1) << 40), INT32_MAX);
+    EXPECT_EQ(l.Aplica(-(int64_t(1) << 40)), INT32_MIN);
+    l.pendiente_fija = int64_t(1) << 50;
+    EXPECT_EQ(l.Aplica(int64_t(1) << 40), INT32_MAX);  // the product itself beyond 64 bits
+    EXPECT_EQ(l.Aplica(-(int64_t(1) << 40)), INT32_MIN);
+    l.pendiente_fija = -(int64_t(1) << 50);
+    EXPECT_EQ(l.Aplica(int64_t(1) << 40), INT32_MIN);
+}
+
 TEST_F(RedMapaTest, AThreeNetworkSectionReadsTwoSkipsTheThirdAndEndsWhereTheWriterEnded) {
     TGrafoRed a = Grafo_12(), b = Grafo_12(), c = Grafo_12();
     a.tolerancia = 1e-6;  // its square lies below the floor

@@ -403,6 +403,41 @@ TEST_F(BusquedaTest, SeparateComponentsGiveNoPath) {
     EXPECT_EQ(b.intentos, 1);
 }
 
+// A network whose blocks claim a size no block can have is damaged, and the search says so rather
+// than running out of memory.
+TEST_F(BusquedaTest, ABlockOfAnImpossibleSizeIsADamagedNetwork) {
+    TRejilla r = Rejilla(6, 6, 29);
+    TOpcionesRed o;
+    o.nodos_bloque = 4;
+    std::vector<uint8_t> bytes = Seccion({&r.grafo}, o);
+    // The block table: descriptors at a fixed stride whose first and last node numbers rise by four.
+    auto lee32 = [&](size_t i) { return uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 | uint32_t(bytes[i + 3]) << 24; };
+    const int bloques = 9;
+    size_t tabla = 0, paso = 0;
+    for (size_t d : {size_t(66), size_t(52)})
+        for (size_t i = 0; !paso && i + d * bloques < bytes.size(); ++i) {
+            bool es = true;
+            for (int k = 0; k < bloques && es; ++k) {
+                const size_t b = i + d * size_t(k);  // first and last node of each block of four
+                es = lee32(b + 16) == lee32(i + 16) + 4u * uint32_t(k) && lee32(b + 20) == lee32(b + 16) + 3u;
+            }
+            if (es) tabla = i, paso = d;
+        }
+    ASSERT_NE(paso, 0u);
+    for (int k = 0; k < bloques; ++k) {
+        const size_t t = tabla + paso * size_t(k) + 24;  // the unpacked size
+        bytes[t] = 0xF0, bytes[t + 1] = bytes[t + 2] = 0xFF, bytes[t + 3] = 0x7F;
+    }
+    TSeccion s("imposible.net", bytes);
+    ASSERT_TRUE(s.ok) << s.error.c_str();
+    TMotorRouting router(nullptr);
+    router.Set_Redes(0, &s.Red(), &s.Red());
+    TPeticion p(Punto(Lon(r, 0), Lat(r, 0)), Punto(Lon(r, 5), Lat(r, 5)));
+    TBusquedaRuta b(router);
+    EXPECT_FALSE(b.Busca(p.q, 0.0002f * 0.0002f, nullptr, 0, 0));
+    EXPECT_STREQ(p.q.error.c_str(), "Error TXErrorRouting: the map's routing network is damaged");
+}
+
 // A monitor that asks to stop once the search has reported progress a few times.
 class TMonitorParada : public TMonitorProc {
   public:

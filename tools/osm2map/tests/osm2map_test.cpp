@@ -203,10 +203,12 @@ TEST(Osm2map, NodesOutsideTheWorldAreLeftOutAndTheExtentIsTheFeatures) {
     EXPECT_EQ(d.vias_incompletas, 3u);
     ASSERT_EQ(d.entidades.size(), 1u);
     ASSERT_TRUE(d.con_caja);
-    EXPECT_NEAR(d.caja[0], 7.42, 1e-9);
-    EXPECT_NEAR(d.caja[1], 43.73, 1e-9);
-    EXPECT_NEAR(d.caja[2], 7.423, 1e-9);
-    EXPECT_NEAR(d.caja[3], 43.732, 1e-9);
+    // The header's box where it lies within 0.01 degrees of the road, the road's extent and that
+    // margin where the stray node stretched it.
+    EXPECT_NEAR(d.caja[0], 7.41, 1e-9);
+    EXPECT_NEAR(d.caja[1], 43.72, 1e-9);
+    EXPECT_NEAR(d.caja[2], 7.433, 1e-9);
+    EXPECT_NEAR(d.caja[3], 43.742, 1e-9);
 
     // The command says how many it left out, and the map it writes reads back at the road.
     const std::string in = Carpeta() + "/fuera.osm", out = Carpeta() + "/fuera.mpvf";

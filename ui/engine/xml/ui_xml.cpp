@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/numeric/numeros.h"
+
 namespace {
 
 bool Es_Blanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -34,12 +36,7 @@ int PDAUIEngineDecimal(const char* t) {
     return static_cast<int>(v);
 }
 
-int PDAUIEngineTrunca(float v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483520.0f) return INT_MAX;
-    if (v <= -2147483648.0f) return INT_MIN;
-    return static_cast<int>(v);
-}
+int PDAUIEngineTrunca(float v) { return Trunca_Int32(v); }
 
 int PDAUIEngineEscala(int valor, float escala) { return PDAUIEngineTrunca(static_cast<float>(valor) * escala); }
 
