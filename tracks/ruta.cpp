@@ -753,9 +753,9 @@ void TRuta::Obten_Campos_Props(TCampos& campos) {
         if (fai) campos.Anyade(1208);
         return;
     }
-    // A calculated route's sheet shows what its driver reads: its name, its length and its time; the
+    // A calculated route's sheet shows what its driver reads: its length and its time; the
     // search's own counters stay with the route for the inspection, off the sheet.
-    for (TEnumCampo f : {1222, 1202, 108}) campos.Anyade(f);
+    for (TEnumCampo f : {1202, 108}) campos.Anyade(f);
 }
 
 bool TRuta::Campo_Global_Editable(TEnumCampo c) const {
