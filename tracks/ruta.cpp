@@ -753,8 +753,9 @@ void TRuta::Obten_Campos_Props(TCampos& campos) {
         if (fai) campos.Anyade(1208);
         return;
     }
-    for (TEnumCampo f : {1202, 108, 1212, 1213, 1209, 1210, 1211, 1214, 1215, 1216, 1217, 1218, 1221})
-        campos.Anyade(f);
+    // A calculated route's sheet shows what its driver reads: its length and its time; the
+    // search's own counters stay with the route for the inspection, off the sheet.
+    for (TEnumCampo f : {1202, 108}) campos.Anyade(f);
 }
 
 bool TRuta::Campo_Global_Editable(TEnumCampo c) const {

@@ -140,6 +140,16 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
+    // The folder goes when the test ends, whether it passed or not, once the program has ended.
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
     {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
@@ -212,7 +222,6 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     std::vector<uint16_t> px;
     EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
         << Pixeles_Ruta(px);
-    Escribe_PNG_565(carpeta + ".guidance.png", px, 480, 640);
 
     // The drive on to the address: the arrival's word plays last.
     std::vector<std::string> dichas;
@@ -228,13 +237,9 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     size_t palabras = 0;
     for (const std::string& w : dichas) palabras += std::find(pasos.begin(), pasos.end(), w) != pasos.end();
     EXPECT_GE(palabras, 3u) << texto;
-    persona.Lee(px);
-    Escribe_PNG_565(carpeta + ".arrival.png", px, 480, 640);
     const std::string registro = Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt");
     EXPECT_EQ(registro.find("Error Routing"), std::string::npos) << registro;
     EXPECT_EQ(persona.Termina(20000), 0);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 
 }  // namespace

@@ -245,6 +245,17 @@ TEST_F(SimuladorMonaco, BetweenTwoAddressesTheDriveStartsEndsByTheSecondAndIsAsL
     ASSERT_EQ(hoja->name, DString("pageProperties"))
         << (hoja->FindElementByName("lblText", true) ? hoja->FindElementByName("lblText", true)->label.c_str()
                                                      : "");
+    // The sheet names the route, its length and time, and none of the search's own counters.
+    std::string filas;
+    std::function<void(TPDAUIEngineElement*)> junta = [&](TPDAUIEngineElement* e) {
+        if (!e->label.IsEmpty()) filas += std::string(e->label.c_str()) + "|";
+        if (auto* b = dynamic_cast<TPDAUIEngineElementBox*>(e))
+            for (int i = 0; i < b->GetNumChildren(); ++i) junta(b->GetChildAt(i));
+    };
+    junta(hoja);
+    for (const char* interno : {"timecalc", "calc_retrys", "reloads", "v. nodes", "max branc"})
+        EXPECT_EQ(filas.find(interno), std::string::npos) << filas;
+    EXPECT_NE(filas.find("Length"), std::string::npos) << filas;
     Orden(hoja, "ok");
     Bombea(200);
     ASSERT_TRUE(visor->Simulacion_OnRoad()) << "the drive did not start";

@@ -248,6 +248,23 @@ bool TGeoCode::A_StrTot(DString& texto, bool largo) const {
 
 void TGeoCode::A_StrCurt(DString& texto) const { A_StrTot(texto, false); }
 
+bool TGeoCode::A_StrLinea(DString& texto) const {
+    texto = "";
+    auto anyade = [&](const DString& t) {
+        if (t.IsEmpty()) return;
+        if (!texto.IsEmpty()) texto << ", ";
+        texto << t;
+    };
+    anyade(nombre_poi);
+    DString c;
+    GetCompleteStreet(c);
+    if (!c.IsEmpty() && numero > 0) c << " " << numero;
+    anyade(c);
+    anyade(ciudad.IsEmpty() ? pais : ciudad);
+    if (texto.IsEmpty()) return A_StrTot(texto, false);
+    return true;
+}
+
 bool TGeoCode::ParseString(const char* t) {
     if (!t || !*t) return false;
     DString copia = t;

@@ -61,6 +61,10 @@ class TGeoCode : public TElementoGPS, public IGeoCode {
     void Guarda_Str_wptg(DString& out) const;
     void GetCompleteStreet(DString& texto) const;
     bool A_StrTot(DString& texto, bool largo) const;
+    // The address on one line as people write it: the POI name, the street with its number, then
+    // the city (the country where there is no city), joined by ", "; the short text when none of
+    // them is set.
+    bool A_StrLinea(DString& texto) const;
     bool A_StrPk(DString& texto) const;
     // The kind's symbol from "symbols/geocodes.zip", looked up at most once.
     TDibIG* CalculaSimbolo();

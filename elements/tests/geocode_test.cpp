@@ -136,6 +136,34 @@ TEST_F(GeoCode, AddressAndKilometreTexts) {
     EXPECT_STREQ(t.c_str(), "Spain  Girona  Carrer Nou  5  7+020 Bakery");
 }
 
+// The one-line address a person reads on the map page: the city once (a city-state's country
+// and city are the same name), the house number after its street.
+TEST_F(GeoCode, TheOneLineAddressNamesTheCityOnceAndKeepsTheNumber) {
+    struct Caso {
+        const char *pais, *ciudad, *calle, *poi;
+        int32_t numero;
+        const char* texto;
+    } casos[] = {
+        {"Monaco", "Monaco", "Boulevard des Moulins", "", 12, "Boulevard des Moulins 12, Monaco"},
+        {"Monaco", "Monaco", "Avenue des Papalins", "", 0, "Avenue des Papalins, Monaco"},
+        {"Spain", "", "Carrer Nou", "", 5, "Carrer Nou 5, Spain"},
+        {"Monaco", "Monaco", "Quai Antoine 1er", "Musee", 6, "Musee, Quai Antoine 1er 6, Monaco"},
+        {"", "", "", "", 0, "Somewhere"},
+    };
+    for (const Caso& c : casos) {
+        TGeoCode g;
+        g.pais = c.pais;
+        g.ciudad = c.ciudad;
+        g.calle = c.calle;
+        g.nombre_poi = c.poi;
+        g.numero = c.numero;
+        g.nombre_lugar = "Somewhere";
+        DString t;
+        EXPECT_TRUE(g.A_StrLinea(t)) << c.texto;
+        EXPECT_STREQ(t.c_str(), c.texto);
+    }
+}
+
 TEST_F(GeoCode, ResetCopyMergeAndEquality) {
     TGeoCode g;
     g.posicion = En(1, 2);

@@ -72,6 +72,11 @@ TBaliza* TControlFlota::Ultimo_Historico() {
     TGeoCode* g = Primer_Historico();
     if (!g) return nullptr;
     lastHistoric.Asigna_GeoCode(*g);
+    // The destination's name is what the map page's destination line shows: the address on one
+    // line, the city once and the house number kept.
+    DString nombre;
+    g->A_StrLinea(nombre);
+    lastHistoric.SetSubString(TBaliza::TEXTO_NOMBRE, nombre);
     return &lastHistoric;
 }
 

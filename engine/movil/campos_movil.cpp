@@ -201,8 +201,9 @@ bool TDatosMovilMovingMap::Valor_Campo(TEnumCampo campo, TValCampo& valor, TPara
             if (altitud < -200.0f) return nada();
             return numero(altitud);
         case 46: {
+            // As a person reads an address: the city once, the number after its street.
             DString t;
-            if (geocode) geocode->A_StrTot(t, true);
+            if (geocode) geocode->A_StrLinea(t);
             return texto(t);
         }
         case 49: {
