@@ -57,7 +57,7 @@ std::string Volcado(const TPersona& p) {
     return t;
 }
 
-// The skin chooser (here on the user's F9) lists the packed default skin beside the folder skin in
+// The skin chooser (here on the user's F12) lists the packed default skin beside the folder skin in
 // use; a tap on it loads it and stores its name. The map page then looks as it did with the folder
 // skin, outside the clocks, and so does it around the map after a restart with the folder skin
 // gone.
@@ -66,7 +66,7 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    Tecla_Usuario(carpeta, 120, 147);
+    Tecla_Usuario(carpeta, 123, 147);
     ASSERT_TRUE(persona.Arranca(carpeta, {}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
@@ -76,7 +76,7 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     ASSERT_TRUE(persona.Lee(carpeta_skin));
     const std::vector<TElementoVivo> relojes = Relojes(persona.Elementos());
 
-    ASSERT_TRUE(persona.Pulsa(XK_F9));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuSkinManager"));
     TElementoVivo fila;
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item"; }, fila, 5000))
@@ -193,7 +193,7 @@ bool Primera_Caja(const std::vector<TElementoVivo>& v, std::string& titulo, std:
 
 // A user's own panel list, as the panel editor stores it for each of the eight routing profiles:
 // the data bar, then one page whose first box is the speed (field 21). During the drive's replay
-// the data panel page (here on the user's F9) shows in that box, in the unit shown beside it, the
+// the data panel page (here on the user's F12) shows in that box, in the unit shown beside it, the
 // speed of a replayed fix as quorv's decoder reads it from the log, to the digits shown; the drive
 // runs at 50 km/h for most of its length, so a moving speed shows.
 TEST(AppPersonEditores, ThePanelPagesSpeedDuringTheReplayIsTheReplayedFixsSpeedInTheUnitShown) {
@@ -206,7 +206,7 @@ TEST(AppPersonEditores, ThePanelPagesSpeedDuringTheReplayIsTheReplayedFixsSpeedI
     const std::set<double> velocidades = Velocidades_Quorv(carpeta, log, error);
     ASSERT_EQ(error, "");
     ASSERT_GT(velocidades.size(), 2u);
-    Tecla_Usuario(carpeta, 120, 193);
+    Tecla_Usuario(carpeta, 123, 193);
     {
         std::string lista;
         for (int i = 0; i < 8; ++i) lista += "{R137}_0:41,301,21,86;Drive_4:21,301,41,86|";
@@ -217,7 +217,7 @@ TEST(AppPersonEditores, ThePanelPagesSpeedDuringTheReplayIsTheReplayedFixsSpeedI
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/demo_drive.cjt", "--gps-replay", log}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    ASSERT_TRUE(persona.Pulsa(XK_F9));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pagePolivalentData"));
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.id == "lblTitle" && x.texto == "Drive 1/1"; }, e, 5000))

@@ -117,7 +117,7 @@ double Media_Cifra(const std::string& t) {
     return m;
 }
 
-// The distance unit changed to miles on the settings pages (the options command, here on the user's F5)
+// The distance unit changed to miles on the settings pages (the options command, here on the user's F12)
 // applies at once: the limit of an alarm on a distance field (the distance to the destination, 12 345 m),
 // shown in kilometres before, then reads in miles, the same distance.
 TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
@@ -129,7 +129,7 @@ TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nActivated_Alarms=301,\n[Alarms]\n301=1,1,12345,0,0\n";
     }
-    Teclas_Usuario(carpeta, {{116, 501}});
+    Teclas_Usuario(carpeta, {{123, 501}});
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
@@ -139,7 +139,7 @@ TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
     EXPECT_EQ(unidad, "km");
     EXPECT_NEAR(km, 12.345, Media_Cifra(texto_km)) << texto_km;
 
-    ASSERT_TRUE(persona.Pulsa(XK_F5));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
     ASSERT_TRUE(persona.Toca_Texto("Units"));
     ASSERT_TRUE(

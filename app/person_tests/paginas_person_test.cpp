@@ -25,7 +25,7 @@ std::string Lee_Texto(const fs::path& f) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The options command (here on the user's F5) opens the settings pages; the units page's distance
+// The options command (here on the user's F12) opens the settings pages; the units page's distance
 // set to miles is stored in the program folder's gps.ini, and the map's distance boxes then read
 // in miles.
 TEST(AppPersonPaginas, TheDistanceUnitChosenOnTheSettingsPagesIsStoredAndShown) {
@@ -33,11 +33,11 @@ TEST(AppPersonPaginas, TheDistanceUnitChosenOnTheSettingsPagesIsStoredAndShown) 
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    Teclas_Usuario(carpeta, {{116, 501}});
+    Teclas_Usuario(carpeta, {{123, 501}});
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    ASSERT_TRUE(persona.Pulsa(XK_F5));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
     ASSERT_TRUE(persona.Toca_Texto("Units"));
     ASSERT_TRUE(
@@ -122,7 +122,7 @@ TEST(AppPersonPaginas, TheOpenDialogWalksToTheDemoFolderAndLoadsTheChosenTrack) 
     fs::remove_all(carpeta, ec);
 }
 
-// The toolbar editor (here on the user's F9): "Data panel" ticked and kept with OK is appended to
+// The toolbar editor (here on the user's F12): "Data panel" ticked and kept with OK is appended to
 // the mode's toolbar list in the program folder, which xmllint accepts; after a restart the map
 // page's toolbar holds it.
 TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterARestart) {
@@ -130,7 +130,7 @@ TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterAResta
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    Teclas_Usuario(carpeta, {{120, 508}});
+    Teclas_Usuario(carpeta, {{123, 508}});
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
@@ -140,7 +140,7 @@ TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterAResta
         return false;
     };
     ASSERT_FALSE(en_barra(persona));
-    ASSERT_TRUE(persona.Pulsa(XK_F9));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pageToolbarButtonsSelector"));
     ASSERT_TRUE(
         persona.Toca([](const TElementoVivo& x) { return x.tag == "checkbox" && x.texto == "Data panel"; }));
@@ -183,7 +183,7 @@ TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterAResta
     fs::remove_all(carpeta, ec);
 }
 
-// The key page (here on the user's F6): the F7 row ("Volume down") given the data panels' command
+// The key page (here on the user's F12): the F7 row ("Volume down") given the data panels' command
 // (193, "Page") and kept with OK is saved into ZlKeys.cxml, which xmllint accepts; after a restart
 // F7 opens the data panel page. The rows' titles show their language texts.
 TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
@@ -191,11 +191,11 @@ TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    Teclas_Usuario(carpeta, {{117, 546}});
+    Teclas_Usuario(carpeta, {{123, 546}});
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    ASSERT_TRUE(persona.Pulsa(XK_F6));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pageKeysSelector"));
     ASSERT_TRUE(
         persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Volume down:"; }, e, 5000));

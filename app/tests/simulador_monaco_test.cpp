@@ -28,6 +28,8 @@
 #include "app/tests/app_prueba.h"
 #include "base/tests/orden_prueba.h"
 #include "comms/gps/replay_nmea.h"
+#include "elements/capas/capa_polilineas.h"
+#include "elements/geocode/geocode.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "engine/alarmas/alarma_campo.h"
 #include "engine/alarmas/alarms_manager.h"
@@ -594,6 +596,59 @@ TEST_F(SimuladorMonaco, TheMovingMapKeepsTheVehicleAtTheCarPositionTrackUpAndAtT
         TZelnorApp::Retira_Servicios();
         servicios_ = false;
     }
+}
+
+// The nearby-POI and POI-name pages ask the engine, whose viewer answers from the vector maps: the
+// maps' POI category layers, and the pharmacies (category 304) near the Place d'Armes as the map's
+// own POI search lists them ("quorv map pois"), nearest first.
+TEST_F(SimuladorMonaco, TheViewerAnswersTheEnginesNearbyPOISearchesAsTheMapsOwnSearch) {
+    constexpr double kLat = 43.7384, kLon = 7.4246;
+    int estado = -1;
+    const std::string salida = Ejecuta_Orden(
+        "'" + carpeta_ + "/quorv' map pois '" + Mapa() + "' 304 " + std::to_string(kLat) + " " + std::to_string(kLon),
+        &estado);
+    ASSERT_EQ(estado, 0) << salida;
+    std::vector<std::string> esperados;
+    std::istringstream in(salida);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string tipo, nombre;
+        double lat = 0, lon = 0, d = 0;
+        int capa = 0;
+        if (!(w >> tipo >> lat >> lon >> d >> capa) || tipo != "poi") continue;
+        std::getline(w >> std::ws, nombre);
+        esperados.push_back(nombre);
+    }
+    ASSERT_GE(esperados.size(), 3u) << salida;
+
+    Arranca();
+    // The map open in the view, as the demo's workspace opens it.
+    TVisor_QuorvGPSPocket* v = Visor_Actual();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->Abre_Fichero_Sin_Hilo(TStringNomFitx(Mapa().c_str()), ""), nullptr);
+    TGeoCode referencia;
+    int32_t lon = 0, lat = 0;
+    Grados_a_Interno(kLon, lon);
+    Grados_a_Interno(kLat, lat);
+    referencia.posicion.Set_LonLat_Internos(lon, lat);
+    referencia.tipo_geocode = 2;
+    // The category tree's root: what the maps hold of POI layers, each a layer and no place.
+    VectorP<TElementoGPS> capas(10, 10, false);
+    Vector<TGeoCode> sin_lugares;
+    ASSERT_TRUE(motor_->GetProximityPOIS(20, nullptr, 2, referencia, "", capas, sin_lugares));
+    for (int i = 0; i < capas.Num_Elem(); ++i) EXPECT_NE(dynamic_cast<TCapaPolilineas*>(capas.Elem(i)), nullptr) << i;
+    EXPECT_EQ(sin_lugares.Num_Elem(), 0);
+    // A category by its number, around the reference.
+    VectorP<TElementoGPS> elementos(10, 10, false);
+    Vector<TGeoCode> lugares;
+    ASSERT_TRUE(motor_->GetProximityPOIS_Numero(4, 304, 2, referencia, "", elementos, lugares));
+    std::vector<std::string> hallados;
+    for (int i = 0; i < lugares.Num_Elem(); ++i)
+        if (lugares.Hay_Elem(i)) hallados.push_back(lugares[i].texto_busqueda.c_str());
+    ASSERT_GE(hallados.size(), esperados.size());
+    hallados.resize(esperados.size());
+    EXPECT_EQ(hallados, esperados);
+    for (int i = 1; i < lugares.Num_Elem(); ++i) EXPECT_LE(lugares[i - 1].distancia, lugares[i].distancia + 1e-6) << i;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/elements/list/listbox.h"
 #include "ui/elements/page/page.h"
 #include "ui/elements/scroll/vscrollbar.h"
+#include "ui/elements/list/combobox.h"
 #include "ui/elements/text/textbox.h"
 
 namespace {
@@ -67,11 +68,13 @@ void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profund
         std::snprintf(buf, sizeof(buf), " %d %d %d", b->position, b->maximum, b->pageSize);
         l += buf;
     }
-    // A text box shows its value, unless it hides it behind asterisks.
+    // A text box shows its value, unless it hides it behind asterisks; a combo box its value.
     auto* caja_texto = dynamic_cast<TPDAUIEngineElementTextBox*>(e);
+    auto* combo = dynamic_cast<TPDAUIEngineElementComboBox*>(e);
     const DString& texto = caja_texto && e->label.IsEmpty()
                                ? (caja_texto->showAsteriscs ? e->label : caja_texto->text)
-                               : e->label;
+                           : combo && e->label.IsEmpty() ? combo->value
+                                                         : e->label;
     if (detalle) Detalle(l, e, e->imageBitmap, texto);
     salida.push_back(l);
     if (auto* lista = dynamic_cast<TPDAUIEngineElementListBox*>(e); lista && detalle)

@@ -1,0 +1,104 @@
+// Journeys a new user makes from the map page through the shipped menus alone, in a real window over
+// Monaco's vector demo, tapped as a person taps what the window shows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/person_tests/persona.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kMonaco{"maps/demo/monaco_drive.cjt"};
+
+std::string Textos(const TPersona& p) {
+    std::string t;
+    for (const TElementoVivo& x : p.Elementos())
+        if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty()) t += "[" + x.tag + " '" + x.texto + "'] ";
+    return t;
+}
+
+// The menu button, then the group of that label on the main menu's grid.
+::testing::AssertionResult Abre_Grupo(TPersona& p, const std::string& grupo) {
+    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
+    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (!p.Toca_Texto(grupo)) return ::testing::AssertionFailure() << "no " << grupo << ": " << Textos(p);
+    return ::testing::AssertionSuccess();
+}
+
+// The window as the golden of that name shows it, read back until it does (a page slides in) within
+// ten seconds; with QUORV_GOLDEN_NUEVO the window once it stands still becomes the golden.
+::testing::AssertionResult Igual_Golden(TPersona& p, const std::string& nombre) {
+    const std::string g = std::string(QUORV_GOLDEN_DIR) + "/" + nombre;
+    std::vector<uint16_t> px, antes;
+    if (std::getenv("QUORV_GOLDEN_NUEVO")) {
+        if (!p.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& v) {
+                const bool quieta = v == antes;
+                antes = v;
+                return quieta;
+            }))
+            return ::testing::AssertionFailure() << "the window never stood still";
+        const TResultadoGolden r = Compara_Golden(px, 480, 640, g);
+        return r.ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << r.mensaje;
+    }
+    TResultadoGolden r;
+    if (p.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& v) {
+            r = Compara_Golden(v, 480, 640, g);
+            return r.ok;
+        }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << r.mensaje;
+}
+
+// The units page reached from the menu: the distance combo's text, after its title.
+std::string Unidad_Distancia(TPersona& p) {
+    TElementoVivo combo;
+    if (!Tras_Texto(p, "Distance:", "combobox", combo)) return "";
+    return combo.texto;
+}
+
+// Journey 6: the distance unit set to miles on the units page that the main menu's settings group
+// opens, stored in the program folder's gps.ini; after quitting and starting again the same page
+// still reads miles.
+TEST(AppPersonViajes, MilesChosenThroughTheMenuStayMilesAfterARestart) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kMonaco));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "Settings"));
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_ajustes_menu_480x640.png"));
+    ASSERT_TRUE(persona.Toca_Texto("Units")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    ASSERT_TRUE(Elige_En_Lista(persona, "Distance:", "Mi")) << Textos(persona);
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_ajustes_millas_480x640.png"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    // The settings group shows again; its map button goes back to the map.
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Nombre("btnMap"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+    EXPECT_EQ(Valor_Ini(carpeta, "Units", "Unidad_Distancia"), "2");
+
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kMonaco));
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(otra, "Settings"));
+    ASSERT_TRUE(otra.Toca_Texto("Units")) << Textos(otra);
+    ASSERT_TRUE(otra.Espera_Pagina("pageProperties"));
+    ASSERT_TRUE(otra.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    EXPECT_EQ(Unidad_Distancia(otra), "Mi") << Textos(otra);
+    EXPECT_EQ(otra.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace
