@@ -232,6 +232,26 @@ class TPersona {
         return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
     }
 
+    // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map.
+    void Arrastra(int x0, int y0, int x1, int y1) {
+        const Window w = Ventana(2000);
+        auto mueve = [&](int x, int y) {
+            int sx = 0, sy = 0;
+            Window hijo = 0;
+            XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
+            mueve_(d_, -1, sx, sy, 0);
+            XFlush(d_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        };
+        mueve(x0, y0);
+        boton_(d_, 1, True, 0);
+        XFlush(d_);
+        for (int i = 1; i <= 10; ++i) mueve(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
+        boton_(d_, 1, False, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
     // Notches of the mouse wheel at (x, y) of the window: up (X button 4) or down (button 5).
     void Rueda(int x, int y, bool arriba, int muescas = 1) {
         const Window w = Ventana(2000);

@@ -156,8 +156,12 @@ TEST(WindowPerson, TheCentreButtonsMessageSaysBackToThePositionAndGoesAway) {
     std::vector<std::string> args = kDemo;
     for (const char* s : {"--gps-replay", "maps/demo/demo_drive.nmea"}) args.push_back(s);
     ASSERT_TRUE(persona.Arranca(carpeta, args));
-    TElementoVivo e;
-    ASSERT_TRUE(persona.Espera_Nombre("btnAutoCenter", e, 20000));
+    // The button shows once the person has moved the map away from the position.
+    TElementoVivo e, gadget;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    persona.Arrastra(gadget.Centro_X(), gadget.Centro_Y(), gadget.Centro_X() + 120, gadget.Centro_Y() + 80);
+    ASSERT_TRUE(persona.Espera_Nombre("btnAutoCenter", e, 10000));
     ASSERT_TRUE(persona.Toca_Nombre("btnAutoCenter"));
     auto mensaje = [&](TElementoVivo& m) {
         for (const TElementoVivo& x : persona.Elementos())
