@@ -271,13 +271,16 @@ class TPersona {
     }
 
     // A key pressed and let go with the pointer over the window, which has the keyboard then.
+    // A window at another size (full screen) takes the key as well.
     bool Pulsa(KeySym k) {
         const KeyCode c = XKeysymToKeycode(d_, k);
-        const Window w = Ventana(2000);
+        int ancho = ancho_, alto = alto_;
+        Window w = Ventana(2000);
+        if (!w) w = Ventana_Cualquiera(2000, ancho, alto);
         if (!c || !w) return false;
         int sx = 0, sy = 0;
         Window hijo = 0;
-        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), ancho_ / 2, alto_ / 2, &sx, &sy, &hijo);
+        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), ancho / 2, alto / 2, &sx, &sy, &hijo);
         mueve_(d_, -1, sx, sy, 0);
         // SDL takes a window's keyboard focus a while after the server gives it (it waits out
         // focus changes that undo themselves); a key before that has no window and is dropped.
