@@ -123,6 +123,12 @@ enum : int {
     kCmdGuardarYCerrar = 503,
     kCmdDesenchufado = 680,
     kCmdPropiedades = 151,
+    // The sheet of the current element too: a map's, a waypoint's, a track's ("Information") and a
+    // route's menu entries.
+    kCmdCierraMapaPropiedades = 354,
+    kCmdPropiedadesBaliza = 451,
+    kCmdInformacionTrack = 751,
+    kCmdListaRutasPropiedades = 851,
     kCmdAjustes = 501,
     kCmdArbolVisor = 126,
     kCmdArbolBalizas = 405,
@@ -1434,6 +1440,10 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         }
         case kCmdPropiedades:
+        case kCmdCierraMapaPropiedades:
+        case kCmdPropiedadesBaliza:
+        case kCmdInformacionTrack:
+        case kCmdListaRutasPropiedades:
             if (TElementoGPS* e = engine_.Elemento_Actual()) ShowProperties(e, 0);
             break;
         case kCmdAjustes: {
