@@ -773,7 +773,8 @@ void TPageMap::OnCommand(TPDAUIEngineCommand& c) {
                      {"stopNavigation", kParaNavegacion, "{R38}"}};
         for (const auto& f : filas) {
             if (t != f.texto) continue;
-            if (!Despacha(f.comanda)) return;
+            // The message says what the button asked for, whatever the dispatcher answers.
+            Despacha(f.comanda);
             Mensaje(f.mensaje);
             Refresca_E_Invalida();
         }

@@ -232,6 +232,26 @@ class TPersona {
         return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
     }
 
+    // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map.
+    void Arrastra(int x0, int y0, int x1, int y1) {
+        const Window w = Ventana(2000);
+        auto mueve = [&](int x, int y) {
+            int sx = 0, sy = 0;
+            Window hijo = 0;
+            XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
+            mueve_(d_, -1, sx, sy, 0);
+            XFlush(d_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        };
+        mueve(x0, y0);
+        boton_(d_, 1, True, 0);
+        XFlush(d_);
+        for (int i = 1; i <= 10; ++i) mueve(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
+        boton_(d_, 1, False, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
     // Notches of the mouse wheel at (x, y) of the window: up (X button 4) or down (button 5).
     void Rueda(int x, int y, bool arriba, int muescas = 1) {
         const Window w = Ventana(2000);
@@ -251,13 +271,16 @@ class TPersona {
     }
 
     // A key pressed and let go with the pointer over the window, which has the keyboard then.
+    // A window at another size (full screen) takes the key as well.
     bool Pulsa(KeySym k) {
         const KeyCode c = XKeysymToKeycode(d_, k);
-        const Window w = Ventana(2000);
+        int ancho = ancho_, alto = alto_;
+        Window w = Ventana(2000);
+        if (!w) w = Ventana_Cualquiera(2000, ancho, alto);
         if (!c || !w) return false;
         int sx = 0, sy = 0;
         Window hijo = 0;
-        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), ancho_ / 2, alto_ / 2, &sx, &sy, &hijo);
+        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), ancho / 2, alto / 2, &sx, &sy, &hijo);
         mueve_(d_, -1, sx, sy, 0);
         // SDL takes a window's keyboard focus a while after the server gives it (it waits out
         // focus changes that undo themselves); a key before that has no window and is dropped.

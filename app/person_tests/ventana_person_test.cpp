@@ -18,6 +18,15 @@ namespace {
 
 const std::vector<std::string> kDemo{"maps/demo/demo_drive.cjt"};
 
+// A test's own copy of the program folder, removed however the test ends.
+struct TCarpetaPropia {
+    std::string ruta = Copia_Persona();
+    ~TCarpetaPropia() {
+        std::error_code ec;
+        if (!ruta.empty()) fs::remove_all(ruta, ec);
+    }
+};
+
 // The first fixes of the raster demo's drive, as a replay of their own in the folder.
 bool Drive_Corto(const std::string& carpeta, int fijos) {
     std::ifstream in(fs::path(carpeta) / "maps/demo/demo_drive.nmea");
@@ -48,9 +57,11 @@ size_t No_Fondo(const std::vector<uint16_t>& p) {
 // In a window the replay's end ends the replay, not the program: the person is still at the map
 // and the quit question, answered "No", leaves the program running.
 TEST(WindowPerson, TheEndOfAReplayedDriveLeavesTheWindowWithThePerson) {
+    // The folder outlives the program that runs in it.
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
     ASSERT_TRUE(Drive_Corto(carpeta, 4));
     std::vector<std::string> args = kDemo;
@@ -73,16 +84,16 @@ TEST(WindowPerson, TheEndOfAReplayedDriveLeavesTheWindowWithThePerson) {
     ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
     EXPECT_TRUE(Espera_Programa_Viva(persona.Pid()));
     EXPECT_EQ(persona.Termina(20000), 0);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 
 // The wheel zooms the map about the pointer: a notch up near a corner of the map changes the map,
 // the point under the pointer stays where it was, and a notch down takes the view back out.
 TEST(WindowPerson, TheWheelZoomsTheMapAboutThePointer) {
+    // The folder outlives the program that runs in it.
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo gadget, e;
@@ -110,8 +121,6 @@ TEST(WindowPerson, TheWheelZoomsTheMapAboutThePointer) {
     })) << "the wheel did not take the map back out";
     EXPECT_LT(Distintos_Dentro(fuera, antes, 480, gadget), Distintos_Dentro(fuera, despues, 480, gadget));
     EXPECT_EQ(persona.Termina(20000), 0);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 
 // The red cross of the muted loudspeaker, as RGB565.
@@ -128,9 +137,11 @@ size_t Rojos_Dentro(const std::vector<uint16_t>& p, const TElementoVivo& r) {
 // The map's sound button shows the state of the sound: a sounding loudspeaker until it is tapped,
 // the muted one after, and the sounding one again after a second tap.
 TEST(WindowPerson, TheSoundButtonShowsWhetherTheSoundIsMuted) {
+    // The folder outlives the program that runs in it.
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
     ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
     TElementoVivo boton;
@@ -143,21 +154,25 @@ TEST(WindowPerson, TheSoundButtonShowsWhetherTheSoundIsMuted) {
         })) << (mudo ? "muted, the button shows no muted loudspeaker" : "sounding, the button shows it muted");
     }
     EXPECT_EQ(persona.Termina(20000), 0);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 
 // The centre-on-position button says what it did, and the message goes away by itself.
 TEST(WindowPerson, TheCentreButtonsMessageSaysBackToThePositionAndGoesAway) {
+    // The folder outlives the program that runs in it.
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
     std::vector<std::string> args = kDemo;
     for (const char* s : {"--gps-replay", "maps/demo/demo_drive.nmea"}) args.push_back(s);
     ASSERT_TRUE(persona.Arranca(carpeta, args));
-    TElementoVivo e;
-    ASSERT_TRUE(persona.Espera_Nombre("btnAutoCenter", e, 20000));
+    // The button shows once the person has moved the map away from the position.
+    TElementoVivo e, gadget;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    persona.Arrastra(gadget.Centro_X(), gadget.Centro_Y(), gadget.Centro_X() + 120, gadget.Centro_Y() + 80);
+    ASSERT_TRUE(persona.Espera_Nombre("btnAutoCenter", e, 10000));
     ASSERT_TRUE(persona.Toca_Nombre("btnAutoCenter"));
     auto mensaje = [&](TElementoVivo& m) {
         for (const TElementoVivo& x : persona.Elementos())
@@ -182,8 +197,55 @@ TEST(WindowPerson, TheCentreButtonsMessageSaysBackToThePositionAndGoesAway) {
     }
     EXPECT_TRUE(ido) << "the message \"" << m.texto << "\" stayed";
     EXPECT_EQ(persona.Termina(20000), 0);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
+}
+
+// F11 takes the window to full screen and back: the picture fills the screen, then the window again,
+// never a black window.
+TEST(WindowPerson, FElevenGoesFullScreenAndBackWithThePictureShown) {
+    // The folder outlives the program that runs in it.
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e));
+    Display* d = persona.Pantalla();
+    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    ASSERT_GT(sw * sh, 480 * 640);
+    // The screen as the person sees it: the part of it right of and below where the window stood
+    // holds a picture (more than one colour) only while the program shows full screen.
+    auto fuera_de_la_ventana = [&]() {
+        std::vector<uint16_t> px;
+        int w = 0, h = 0;
+        if (!Lee_Ventana(d, DefaultRootWindow(d), px, w, h) || w != sw || h != sh) return size_t{0};
+        std::vector<uint16_t> resto;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (x >= 480 || y >= 640) resto.push_back(px[static_cast<size_t>(y) * w + x]);
+        return No_Fondo(resto);
+    };
+    auto espera = [&](const std::function<bool()>& listo) {
+        for (int i = 0; i < 100; ++i) {
+            if (listo()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_EQ(fuera_de_la_ventana(), 0u);
+    ASSERT_TRUE(persona.Pulsa(XK_F11));
+    EXPECT_TRUE(espera([&] { return fuera_de_la_ventana() > 10000; })) << "the picture does not fill the screen";
+    ASSERT_TRUE(persona.Pulsa(XK_F11));
+    // Back in its window, at its size, with the map page's picture in it.
+    std::vector<uint16_t> px;
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& p) { return No_Fondo(p) > 10000; }))
+        << "no picture back in the window";
+    EXPECT_TRUE(espera([&] { return fuera_de_la_ventana() == 0; }));
+    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+    EXPECT_TRUE(persona.Espera_Pagina("pageMenu"));
+    EXPECT_EQ(persona.Termina(20000), 0);
 }
 
 }  // namespace

@@ -125,6 +125,12 @@ enum : int {
     kCmdGuardarYCerrar = 503,
     kCmdDesenchufado = 680,
     kCmdPropiedades = 151,
+    // The sheet of the current element too: a map's, a waypoint's, a track's ("Information") and a
+    // route's menu entries.
+    kCmdCierraMapaPropiedades = 354,
+    kCmdPropiedadesBaliza = 451,
+    kCmdInformacionTrack = 751,
+    kCmdListaRutasPropiedades = 851,
     kCmdAjustes = 501,
     kCmdArbolVisor = 126,
     kCmdArbolBalizas = 405,
@@ -176,10 +182,6 @@ enum : int {
     kCmdNuevaBaliza = 205,
     kCmdIrACasa = 271,
     kCmdRejilla = 312,
-    kCmdPropiedadesBaliza = 354,
-    kCmdPropiedadesTrack = 451,
-    kCmdPropiedadesRuta = 751,
-    kCmdPropiedadesRutaLista = 851,
     kCmdMinimiza = 564,
     kCmdReiniciaMenus = 595,
     kCmdReiniciaMenusSolo = 612,
@@ -1508,10 +1510,10 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         }
         case kCmdPropiedades:
+        case kCmdCierraMapaPropiedades:
         case kCmdPropiedadesBaliza:
-        case kCmdPropiedadesTrack:
-        case kCmdPropiedadesRuta:
-        case kCmdPropiedadesRutaLista:
+        case kCmdInformacionTrack:
+        case kCmdListaRutasPropiedades:
             if (TElementoGPS* e = engine_.Elemento_Actual()) ShowProperties(e, 0);
             break;
         case kCmdAjustes:

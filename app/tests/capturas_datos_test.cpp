@@ -73,6 +73,22 @@ TEST_P(DatosPantalla, TheSheetOfAWaypointEqualsItsGolden) {
     Compara("pageProperties_waypoint_general");
 }
 
+// The menus' sheet entries of a map, a waypoint, a track ("Information") and a route open the sheet
+// of the current element, as "Properties" does.
+TEST_P(DatosPantalla, EverySheetEntryOfTheElementMenusOpensTheCurrentElementsSheet) {
+    auto* b = dynamic_cast<TBalizas*>(gpx_.Elem(0));
+    ASSERT_NE(b, nullptr);
+    motor_datos_->actual = b->GetBaliza(1);
+    for (const int comanda : {151, 354, 451, 751, 851}) {
+        app_->ExecuteUICommand(comanda, nullptr, -1, DString());
+        Avanza(50);
+        auto* hoja = dynamic_cast<TPageProperties*>(UI().TopPage());
+        ASSERT_NE(hoja, nullptr) << comanda;
+        hoja->Close(0);
+        Avanza(50);
+    }
+}
+
 TEST_P(DatosPantalla, TheSettingsPageOfTheUnitsEqualsItsGolden) {
     TConfigManagerMain ajustes(nullptr, nullptr);
     ajustes.nombre = TStringNomFitx(QUORV_DIST "/options.cxml");

@@ -85,7 +85,10 @@ class TBackendSDL : public TBackendVentana {
             SDL_MinimizeWindow(sdl_);
             return;
         }
-        SDL_SetWindowFullscreen(sdl_, vista == VISTA_VENTANA ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        // Full screen is a borderless window over the whole screen, which the caller places: SDL's
+        // own full-screen mode waits for a window manager to size the window, and without one (or
+        // with one slow to answer) the picture is drawn for a size the window does not have.
+        SDL_SetWindowBordered(sdl_, vista == VISTA_VENTANA ? SDL_TRUE : SDL_FALSE);
         SDL_SetWindowAlwaysOnTop(sdl_, vista == VISTA_PANTALLA_ENCIMA ? SDL_TRUE : SDL_FALSE);
         SDL_ShowWindow(sdl_);
     }

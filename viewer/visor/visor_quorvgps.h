@@ -876,6 +876,10 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     bool IsReal3DPosible() override { return Relieve_Disponible(); }
     // The mode the map page's 2D/3D buttons and toast show: a view tilting down is 2D already.
     int Get3DMode() override { return Modo_3D_Visible(); }
+    // The wheel's notches (their sign) zoom about the pointer's screen point.
+    void ZoomWheel(int pasos, TPointIG punto, double factor) override {
+        Zoom_Rueda(static_cast<float>(pasos), &punto, static_cast<float>(factor));
+    }
     void PauseMovingMapCentering(bool pausa) override { Centrado_Pausado = pausa; }
     // Field 2206: the route calculation's progress (true), else the start-up thread's (false).
     bool Progreso_Trabajo(TValCampo& valor);

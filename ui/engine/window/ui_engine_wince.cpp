@@ -417,11 +417,14 @@ int TPDAUIEngineWinCE::OnScreenOrientationChanged(int* grados, int valor) {
 
 void TPDAUIEngineWinCE::Rect_Forzado(int& x, int& y, int& w, int& h, bool pantalla) {
     if (pantalla) {
+        // The full screen is the screen: a forced size is the window's (the desktop's window system
+        // gives a full-screen window the whole screen whatever is asked, and a smaller picture
+        // would leave the rest of it black).
         x = y = 0;
         window_->Tamano_Pantalla(w, h);
-    } else {
-        window_->Rect(x, y, w, h);
+        return;
     }
+    window_->Rect(x, y, w, h);
     if (forcedWidth) w = forcedWidth;
     if (forcedHeight) h = forcedHeight;
     if (forcedX >= 0) x = forcedX;
@@ -440,8 +443,10 @@ void TPDAUIEngineWinCE::SetWindowMode(int modo, bool forzar) {
             Shell_Dialogo(window_.get());
             Shell_Pantalla(window_.get(), 1);
             Rect_Forzado(x, y, w, h, false);
-            window_->Coloca(x, y, w, h);
+            // Out of full screen first: leaving it gives the window back the size it had before,
+            // which would undo the size set here.
             window_->Muestra(VISTA_VENTANA);
+            window_->Coloca(x, y, w, h);
             break;
         case 3:
             Shell_Dialogo(window_.get());

@@ -210,6 +210,25 @@ TEST_F(PunteroTest, ADoubleClickZoomsInByTheFactorAroundThePoint) {
     EXPECT_NEAR(visor_->Dc_Pocket.Escala / antes, 1.0, 0.02);
 }
 
+// The engine's wheel reaches the viewer: each notch zooms about the pointer's point, one way and
+// back the other.
+TEST_F(PunteroTest, TheWheelThroughTheEngineZoomsAboutThePointerBothWays) {
+    IVisorEngine& motor = *visor_;
+    const TPointIG p(kCx - 90, kCy + 60);
+    TPuntoCoord bajo;
+    ASSERT_TRUE(visor_->Pantalla_A_Coord(p, bajo));
+    const float antes = visor_->Dc_Pocket.Escala;
+    for (const int pasos : {120, -120}) {
+        const float previa = visor_->Dc_Pocket.Escala;
+        motor.ZoomWheel(pasos, p, -1.0);
+        EXPECT_GT(std::fabs(visor_->Dc_Pocket.Escala / previa - 1.0f), 0.1f) << pasos;
+        TPointIG despues;
+        ASSERT_TRUE(visor_->Dc_Pocket.Coord_a_Pixel(bajo, despues));
+        EXPECT_LE(std::abs(despues.x - p.x) + std::abs(despues.y - p.y), 2) << pasos;
+    }
+    EXPECT_NEAR(visor_->Dc_Pocket.Escala / antes, 1.0, 0.02);
+}
+
 TEST_F(PunteroTest, AnEditClickFliesToTheNewPointOnlyWhenAsked) {
     Config()->Smooth_Camera_Pannings = false;
     visor_->Estado = ESTADO_EDITA_PUNTOS;
