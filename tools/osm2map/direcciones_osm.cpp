@@ -335,6 +335,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             }
         a.punto = Punto_Interior({l.anillos[0]});
         a.limite = true;
+        a.a.idiomas = l.idiomas;
         if (!l.postal.empty()) a.a.postales.push_back(l.postal);
         areas.push_back(std::move(a));
     }
@@ -352,6 +353,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const double rx = r / std::max(0.1, std::cos(p.lat * M_PI / 180.0));
         TAreaOsm a;
         a.a.nombre = p.nombre;
+        a.a.idiomas = p.idiomas;
         a.a.tipo = tipo;
         a.a.caja[0] = p.lon - rx, a.a.caja[1] = p.lat - r, a.a.caja[2] = p.lon + rx, a.a.caja[3] = p.lat + r;
         a.punto = {p.lon, p.lat};

@@ -119,6 +119,9 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         // Outside every boundary: the village's area that holds it, or the nearest one.
         {"sin_ciudad", "Chemin Vert 3", "number", "Hameau", "Chemin Vert", "3", 43.7560, 7.4310, 12},
         {"sin_ciudad", "Route Lointaine 9", "number", "Hameau", "Route Lointaine", "9", 43.7690, 7.4460, 12},
+        // A city by its name in another language: listed by its own name.
+        {"sin_ciudad", "Newtown", "city", "Villeneuve", "", "", 43.7550, 7.4050, 1500},
+        {"sin_ciudad", "Weiler", "city", "Hameau", "", "", 43.7550, 7.4300, 1500},
         // Interpolations: even between its ends; odd through a middle node; all; a step of 10.
         {"interpolacion", "Avenue Longue 22", "number", "Villa", "Avenue Longue", "22", 43.7500, 7.4050, 15},
         {"interpolacion", "Avenue Longue 11", "number", "Villa", "Avenue Longue", "11", 43.7500, 7.4030, 15},
