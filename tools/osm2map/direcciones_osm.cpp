@@ -39,12 +39,15 @@ double Superficie(const TAreaOsm& a) {
 }
 
 // Buckets of a box in degrees: what lies in each cell of a grid over it, so that a point looks only
-// at what lies about it.
+// at what lies about it. Cells of at least celda degrees, at most kLado a side.
 class TRejilla {
   public:
-    TRejilla(const double caja[4], double celda) : x0_(caja[0]), y0_(caja[1]), celda_(celda) {
-        nx_ = std::clamp(int(std::ceil((caja[2] - caja[0]) / celda)), 1, 4096);
-        ny_ = std::clamp(int(std::ceil((caja[3] - caja[1]) / celda)), 1, 4096);
+    static constexpr int kLado = 512;
+    TRejilla(const double caja[4], double celda)
+        : x0_(caja[0]), y0_(caja[1]),
+          celda_(std::max({celda, (caja[2] - caja[0]) / kLado, (caja[3] - caja[1]) / kLado})) {
+        nx_ = std::clamp(int(std::ceil((caja[2] - caja[0]) / celda_)), 1, kLado);
+        ny_ = std::clamp(int(std::ceil((caja[3] - caja[1]) / celda_)), 1, kLado);
         celdas_.resize(size_t(nx_) * size_t(ny_));
     }
     int X(double x) const { return std::clamp(int(std::floor((x - x0_) / celda_)), 0, nx_ - 1); }
@@ -499,6 +502,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     std::unique_ptr<TRejilla> rejilla_piezas;
     auto pieza_cercana = [&](double x, double y, TProyeccionArco& mejor) {
         constexpr double kCelda = 0.002;
+        if (piezas.empty()) return int32_t(-1);
         if (!rejilla_piezas) {
             rejilla_piezas = std::make_unique<TRejilla>(d.caja, kCelda);
             for (size_t k = 0; k < piezas.size(); ++k)
@@ -512,16 +516,16 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const int cx = rejilla_piezas->X(x), cy = rejilla_piezas->Y(y);
         // Rings of cells about the point until one holds a piece, and one ring more: a piece in
         // the next ring may lie nearer than one in a corner of this one.
+        auto visita = [&](int i, int j) {
+            if (i < 0 || j < 0 || i >= rejilla_piezas->nx_ || j >= rejilla_piezas->ny_) return;
+            for (uint32_t k : rejilla_piezas->Celda(i, j)) {
+                const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x, y});
+                if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
+            }
+        };
         for (int r = 0, hasta = std::max(rejilla_piezas->nx_, rejilla_piezas->ny_); r <= hasta; ++r) {
-            for (int j = cy - r; j <= cy + r; ++j)
-                for (int i = cx - r; i <= cx + r; ++i) {
-                    if (i < 0 || j < 0 || i >= rejilla_piezas->nx_ || j >= rejilla_piezas->ny_) continue;
-                    if (std::max(std::abs(i - cx), std::abs(j - cy)) != r) continue;
-                    for (uint32_t k : rejilla_piezas->Celda(i, j)) {
-                        const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x, y});
-                        if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
-                    }
-                }
+            for (int i = cx - r; i <= cx + r; ++i) visita(i, cy - r), r > 0 ? visita(i, cy + r) : void();
+            for (int j = cy - r + 1; j <= cy + r - 1; ++j) visita(cx - r, j), visita(cx + r, j);
             if (pieza >= 0 && hasta > r + 1) hasta = r + 1;
         }
         return pieza;
