@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "geodesy/punto_coord.h"
@@ -158,14 +160,21 @@ struct TTramoInterpolado {
 
 // The numbers an addr:interpolation way stands for, between each two of its nodes that carry a
 // number, at their share of the way between them: odd and even step by 2, all by 1, a number by
-// itself. The end nodes' numbers are the extract's own; one without a street takes the way's.
-std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::vector<TDireccionOsm>& todas,
-                                         TResumenOsm2map& resumen) {
+// itself. The end nodes' numbers are the extract's own; one without a street takes the way's: it
+// is copied into rellenas with it, and marked in reemplazadas to be placed as the copy.
+std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::deque<TDireccionOsm>& rellenas,
+                                         std::vector<bool>& reemplazadas, TResumenOsm2map& resumen) {
     constexpr int kMaxNumeros = 1000;  // between two nodes; more is a tagging mistake
-    std::map<int64_t, size_t> por_nodo;
-    for (size_t i = 0; i < todas.size(); ++i)
-        if (todas[i].nodo != 0 && Numero(todas[i].numero) > 0) por_nodo.emplace(todas[i].nodo, i);
     std::vector<TTramoInterpolado> r;
+    if (d.interpolaciones.empty()) return r;
+    std::set<int64_t> usados;
+    for (const TInterpolacionOsm& v : d.interpolaciones) usados.insert(v.nodos.begin(), v.nodos.end());
+    std::map<int64_t, size_t> por_nodo;
+    for (size_t i = 0; i < d.direcciones.size(); ++i) {
+        const TDireccionOsm& x = d.direcciones[i];
+        if (x.nodo != 0 && usados.count(x.nodo) && Numero(x.numero) > 0) por_nodo.emplace(x.nodo, i);
+    }
+    std::map<size_t, const TDireccionOsm*> copias;
     for (const TInterpolacionOsm& v : d.interpolaciones) {
         int paso = v.tipo == "odd" || v.tipo == "even" ? 2 : v.tipo == "all" ? 1 : std::atoi(v.tipo.c_str());
         if (paso <= 0) continue;
@@ -174,8 +183,17 @@ std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::vector<TDirecc
         for (size_t k = 0; k < v.nodos.size(); ++k) {
             auto it = por_nodo.find(v.nodos[k]);
             if (it == por_nodo.end()) continue;
-            TDireccionOsm& b = todas[it->second];
-            if (b.calle.empty() && b.lugar.empty()) b.calle = v.calle;
+            const TDireccionOsm* pb = &d.direcciones[it->second];
+            if (pb->calle.empty() && pb->lugar.empty() && !v.calle.empty()) {
+                if (!reemplazadas[it->second]) {
+                    reemplazadas[it->second] = true;
+                    rellenas.push_back(*pb);
+                    rellenas.back().calle = v.calle;
+                    copias[it->second] = &rellenas.back();
+                }
+                pb = copias[it->second];
+            }
+            const TDireccionOsm& b = *pb;
             if (a) {
                 const int na = Numero(a->numero), nb = Numero(b.numero);
                 const int s = nb > na ? paso : -paso;
@@ -533,9 +551,10 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
 
     // House numbers on the nearest arc of their street (matched as the search matches names), or,
     // for a number of a place, on the nearest arc of any road, under the place's name.
-    std::vector<TDireccionOsm> todas = d.direcciones;
-    resumen.direcciones_leidas += int(todas.size());
-    const std::vector<TTramoInterpolado> tramos = Interpola(d, todas, resumen);
+    resumen.direcciones_leidas += int(d.direcciones.size());
+    std::deque<TDireccionOsm> rellenas;
+    std::vector<bool> reemplazadas(d.direcciones.size());
+    const std::vector<TTramoInterpolado> tramos = Interpola(d, rellenas, reemplazadas, resumen);
     std::map<std::pair<int32_t, std::string>, std::vector<TNumeroCalle>> numeros;
     std::vector<std::pair<int32_t, size_t>> arcos_ciudad;  // (city, piece) of each number
     struct TUbicacion {
@@ -619,7 +638,9 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         numeros[{u.ciudad, u.nombre}].push_back(v);
         arcos_ciudad.emplace_back(u.ciudad, size_t(u.pieza));
     };
-    for (const TDireccionOsm& x : todas) coloca(x, false);
+    for (size_t i = 0; i < d.direcciones.size(); ++i)
+        if (!reemplazadas[i]) coloca(d.direcciones[i], false);
+    for (const TDireccionOsm& x : rellenas) coloca(x, false);
     for (size_t i = 0; i < sin_ciudad.size(); ++i) coloca(*sin_ciudad[i], true);
     // An interpolation whose two ends lie along one arc of their street is that arc's range (one
     // for each parity of an odd step), ahead of the street's other ranges: its numbers lie evenly
