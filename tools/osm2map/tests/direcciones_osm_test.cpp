@@ -145,6 +145,8 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"poi_areas", "Marché Bleu", "poi", "", "Marché Bleu", "", 43.75075, 7.40525, 5},
         // The U's centroid lies in its notch: the middle of its wider arm on the centroid's parallel.
         {"poi_areas", "École du Parc", "poi", "", "École du Parc", "", 43.75125, 7.41325, 5},
+        // An office is a point of interest as an amenity is.
+        {"poi_areas", "Bureau Vert", "poi", "", "Bureau Vert", "", 43.7505, 7.4165, 5},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(std::string(c.extracto) + ": " + c.consulta);
