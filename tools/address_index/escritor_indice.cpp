@@ -500,10 +500,13 @@ bool Escribe_Indice(const TIndiceEscritura& d, int64_t base, std::vector<uint8_t
         for (int32_t i = 0; i < n_areas; ++i) {
             const TAreaIndice& a = d.areas[size_t(i)];
             const std::string pais = Clave_Indice(Pais_De(d, i), d.codepage);
-            for (const std::string& k : Claves_Area(pais, Clave_Indice(a.nombre, d.codepage))) {
-                std::vector<uint32_t>& l = claves[k];
-                if (std::find(l.begin(), l.end(), uint32_t(i)) == l.end()) l.push_back(uint32_t(i));
-            }
+            std::vector<std::string> nombres{a.nombre};
+            nombres.insert(nombres.end(), a.idiomas.begin(), a.idiomas.end());
+            for (const std::string& n : nombres)
+                for (const std::string& k : Claves_Area(pais, Clave_Indice(n, d.codepage))) {
+                    std::vector<uint32_t>& l = claves[k];
+                    if (std::find(l.begin(), l.end(), uint32_t(i)) == l.end()) l.push_back(uint32_t(i));
+                }
         }
         const size_t fin = f.b.size();
         f.I32(0);

@@ -21,6 +21,7 @@
 
 struct TAreaIndice {
     std::string nombre;
+    std::vector<std::string> idiomas;  // other names: more keys of the area tree, not shown
     int32_t tipo = 8;               // 0 country, 1..7 between, 8 city, above 8 a part of a city
     int32_t padre = -1;             // area index, -1 for none
     double caja[4] = {0, 0, 0, 0};  // west, south, east, north (degrees)

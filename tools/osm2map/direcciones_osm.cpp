@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 
 #include "geodesy/punto_coord.h"
@@ -39,12 +41,15 @@ double Superficie(const TAreaOsm& a) {
 }
 
 // Buckets of a box in degrees: what lies in each cell of a grid over it, so that a point looks only
-// at what lies about it.
+// at what lies about it. Cells of at least celda degrees, at most kLado a side.
 class TRejilla {
   public:
-    TRejilla(const double caja[4], double celda) : x0_(caja[0]), y0_(caja[1]), celda_(celda) {
-        nx_ = std::clamp(int(std::ceil((caja[2] - caja[0]) / celda)), 1, 4096);
-        ny_ = std::clamp(int(std::ceil((caja[3] - caja[1]) / celda)), 1, 4096);
+    static constexpr int kLado = 512;
+    TRejilla(const double caja[4], double celda)
+        : x0_(caja[0]), y0_(caja[1]),
+          celda_(std::max({celda, (caja[2] - caja[0]) / kLado, (caja[3] - caja[1]) / kLado})) {
+        nx_ = std::clamp(int(std::ceil((caja[2] - caja[0]) / celda_)), 1, kLado);
+        ny_ = std::clamp(int(std::ceil((caja[3] - caja[1]) / celda_)), 1, kLado);
         celdas_.resize(size_t(nx_) * size_t(ny_));
     }
     int X(double x) const { return std::clamp(int(std::floor((x - x0_) / celda_)), 0, nx_ - 1); }
@@ -155,14 +160,21 @@ struct TTramoInterpolado {
 
 // The numbers an addr:interpolation way stands for, between each two of its nodes that carry a
 // number, at their share of the way between them: odd and even step by 2, all by 1, a number by
-// itself. The end nodes' numbers are the extract's own; one without a street takes the way's.
-std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::vector<TDireccionOsm>& todas,
-                                         TResumenOsm2map& resumen) {
+// itself. The end nodes' numbers are the extract's own; one without a street takes the way's: it
+// is copied into rellenas with it, and marked in reemplazadas to be placed as the copy.
+std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::deque<TDireccionOsm>& rellenas,
+                                         std::vector<bool>& reemplazadas, TResumenOsm2map& resumen) {
     constexpr int kMaxNumeros = 1000;  // between two nodes; more is a tagging mistake
-    std::map<int64_t, size_t> por_nodo;
-    for (size_t i = 0; i < todas.size(); ++i)
-        if (todas[i].nodo != 0 && Numero(todas[i].numero) > 0) por_nodo.emplace(todas[i].nodo, i);
     std::vector<TTramoInterpolado> r;
+    if (d.interpolaciones.empty()) return r;
+    std::set<int64_t> usados;
+    for (const TInterpolacionOsm& v : d.interpolaciones) usados.insert(v.nodos.begin(), v.nodos.end());
+    std::map<int64_t, size_t> por_nodo;
+    for (size_t i = 0; i < d.direcciones.size(); ++i) {
+        const TDireccionOsm& x = d.direcciones[i];
+        if (x.nodo != 0 && usados.count(x.nodo) && Numero(x.numero) > 0) por_nodo.emplace(x.nodo, i);
+    }
+    std::map<size_t, const TDireccionOsm*> copias;
     for (const TInterpolacionOsm& v : d.interpolaciones) {
         int paso = v.tipo == "odd" || v.tipo == "even" ? 2 : v.tipo == "all" ? 1 : std::atoi(v.tipo.c_str());
         if (paso <= 0) continue;
@@ -171,8 +183,17 @@ std::vector<TTramoInterpolado> Interpola(const TDatosOsm& d, std::vector<TDirecc
         for (size_t k = 0; k < v.nodos.size(); ++k) {
             auto it = por_nodo.find(v.nodos[k]);
             if (it == por_nodo.end()) continue;
-            TDireccionOsm& b = todas[it->second];
-            if (b.calle.empty() && b.lugar.empty()) b.calle = v.calle;
+            const TDireccionOsm* pb = &d.direcciones[it->second];
+            if (pb->calle.empty() && pb->lugar.empty() && !v.calle.empty()) {
+                if (!reemplazadas[it->second]) {
+                    reemplazadas[it->second] = true;
+                    rellenas.push_back(*pb);
+                    rellenas.back().calle = v.calle;
+                    copias[it->second] = &rellenas.back();
+                }
+                pb = copias[it->second];
+            }
+            const TDireccionOsm& b = *pb;
             if (a) {
                 const int na = Numero(a->numero), nb = Numero(b.numero);
                 const int s = nb > na ? paso : -paso;
@@ -335,6 +356,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
             }
         a.punto = Punto_Interior({l.anillos[0]});
         a.limite = true;
+        a.a.idiomas = l.idiomas;
         if (!l.postal.empty()) a.a.postales.push_back(l.postal);
         areas.push_back(std::move(a));
     }
@@ -352,6 +374,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const double rx = r / std::max(0.1, std::cos(p.lat * M_PI / 180.0));
         TAreaOsm a;
         a.a.nombre = p.nombre;
+        a.a.idiomas = p.idiomas;
         a.a.tipo = tipo;
         a.a.caja[0] = p.lon - rx, a.a.caja[1] = p.lat - r, a.a.caja[2] = p.lon + rx, a.a.caja[3] = p.lat + r;
         a.punto = {p.lon, p.lat};
@@ -497,6 +520,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     std::unique_ptr<TRejilla> rejilla_piezas;
     auto pieza_cercana = [&](double x, double y, TProyeccionArco& mejor) {
         constexpr double kCelda = 0.002;
+        if (piezas.empty()) return int32_t(-1);
         if (!rejilla_piezas) {
             rejilla_piezas = std::make_unique<TRejilla>(d.caja, kCelda);
             for (size_t k = 0; k < piezas.size(); ++k)
@@ -510,16 +534,16 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         const int cx = rejilla_piezas->X(x), cy = rejilla_piezas->Y(y);
         // Rings of cells about the point until one holds a piece, and one ring more: a piece in
         // the next ring may lie nearer than one in a corner of this one.
+        auto visita = [&](int i, int j) {
+            if (i < 0 || j < 0 || i >= rejilla_piezas->nx_ || j >= rejilla_piezas->ny_) return;
+            for (uint32_t k : rejilla_piezas->Celda(i, j)) {
+                const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x, y});
+                if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
+            }
+        };
         for (int r = 0, hasta = std::max(rejilla_piezas->nx_, rejilla_piezas->ny_); r <= hasta; ++r) {
-            for (int j = cy - r; j <= cy + r; ++j)
-                for (int i = cx - r; i <= cx + r; ++i) {
-                    if (i < 0 || j < 0 || i >= rejilla_piezas->nx_ || j >= rejilla_piezas->ny_) continue;
-                    if (std::max(std::abs(i - cx), std::abs(j - cy)) != r) continue;
-                    for (uint32_t k : rejilla_piezas->Celda(i, j)) {
-                        const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x, y});
-                        if (pr.distancia < mejor.distancia) mejor = pr, pieza = int32_t(k);
-                    }
-                }
+            for (int i = cx - r; i <= cx + r; ++i) visita(i, cy - r), r > 0 ? visita(i, cy + r) : void();
+            for (int j = cy - r + 1; j <= cy + r - 1; ++j) visita(cx - r, j), visita(cx + r, j);
             if (pieza >= 0 && hasta > r + 1) hasta = r + 1;
         }
         return pieza;
@@ -527,9 +551,10 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
 
     // House numbers on the nearest arc of their street (matched as the search matches names), or,
     // for a number of a place, on the nearest arc of any road, under the place's name.
-    std::vector<TDireccionOsm> todas = d.direcciones;
-    resumen.direcciones_leidas += int(todas.size());
-    const std::vector<TTramoInterpolado> tramos = Interpola(d, todas, resumen);
+    resumen.direcciones_leidas += int(d.direcciones.size());
+    std::deque<TDireccionOsm> rellenas;
+    std::vector<bool> reemplazadas(d.direcciones.size());
+    const std::vector<TTramoInterpolado> tramos = Interpola(d, rellenas, reemplazadas, resumen);
     std::map<std::pair<int32_t, std::string>, std::vector<TNumeroCalle>> numeros;
     std::vector<std::pair<int32_t, size_t>> arcos_ciudad;  // (city, piece) of each number
     struct TUbicacion {
@@ -613,7 +638,9 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         numeros[{u.ciudad, u.nombre}].push_back(v);
         arcos_ciudad.emplace_back(u.ciudad, size_t(u.pieza));
     };
-    for (const TDireccionOsm& x : todas) coloca(x, false);
+    for (size_t i = 0; i < d.direcciones.size(); ++i)
+        if (!reemplazadas[i]) coloca(d.direcciones[i], false);
+    for (const TDireccionOsm& x : rellenas) coloca(x, false);
     for (size_t i = 0; i < sin_ciudad.size(); ++i) coloca(*sin_ciudad[i], true);
     // An interpolation whose two ends lie along one arc of their street is that arc's range (one
     // for each parity of an odd step), ahead of the street's other ranges: its numbers lie evenly

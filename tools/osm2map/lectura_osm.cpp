@@ -69,7 +69,8 @@ class TManejador : public osmium::handler::Handler {
         if (const char* p = n.tags()["place"])
             if (n.tags()["name"] && (!std::strcmp(p, "city") || !std::strcmp(p, "town") || !std::strcmp(p, "village") ||
                                      !std::strcmp(p, "suburb") || !std::strcmp(p, "hamlet")))
-                datos_.lugares.push_back({n.location().lon(), n.location().lat(), Nombre(n.tags()), p, n.id()});
+                datos_.lugares.push_back(
+                    {n.location().lon(), n.location().lat(), Nombre(n.tags()), p, n.id(), Idiomas(n.tags())});
         const TReglaOsm* r = tabla_.Busca(n.tags(), TTipoRegla::Punto);
         if (!r) return;
         TEntidadOsm e = Entidad(*r, 1, n.tags());
@@ -158,6 +159,7 @@ class TManejador : public osmium::handler::Handler {
                     l.nivel_admin = n;
                     l.nombre = Nombre(t);
                     l.postal = Nombre(t, "postal_code");
+                    l.idiomas = Idiomas(t);
                     for (const osmium::OuterRing& o : a.outer_rings()) l.anillos.push_back(Anillo(o));
                     datos_.limites.push_back(std::move(l));
                 }
@@ -269,11 +271,11 @@ class TManejador : public osmium::handler::Handler {
         Nombres_Idiomas(t);
     }
 
-    // The last point's names in other languages (name:xx), each text once and not its own name.
-    void Nombres_Idiomas(const osmium::TagList& t) {
+    // An object's names in other languages (name:xx), each text once and not its own name.
+    static std::vector<std::string> Idiomas(const osmium::TagList& t) {
+        std::vector<std::string> r;
         const std::string propio = Nombre(t);
-        if (propio.empty()) return;
-        std::vector<std::string> vistos{propio};
+        if (propio.empty()) return r;
         for (const osmium::Tag& tag : t) {
             const char* k = tag.key();
             if (std::strncmp(k, "name:", 5) != 0) continue;
@@ -281,10 +283,13 @@ class TManejador : public osmium::handler::Handler {
             bool idioma = largo >= 2 && largo <= 3;
             for (size_t i = 0; idioma && i < largo; ++i) idioma = std::islower(static_cast<unsigned char>(k[5 + i]));
             const std::string v = Corta_Texto(tag.value());
-            if (!idioma || v.empty() || std::find(vistos.begin(), vistos.end(), v) != vistos.end()) continue;
-            vistos.push_back(v);
-            datos_.nombres_idiomas.push_back({datos_.entidades.size() - 1, v});
+            if (idioma && !v.empty() && v != propio && std::find(r.begin(), r.end(), v) == r.end()) r.push_back(v);
         }
+        return r;
+    }
+    // The last point's names in other languages.
+    void Nombres_Idiomas(const osmium::TagList& t) {
+        for (std::string& v : Idiomas(t)) datos_.nombres_idiomas.push_back({datos_.entidades.size() - 1, std::move(v)});
     }
 
     // A road for the routing network: classes 1 (motorway) to 9 (steps) of the tag table, with

@@ -136,6 +136,7 @@ struct TLugarOsm {
     double lon = 0, lat = 0;
     std::string nombre, tipo;
     int64_t id = 0;
+    std::vector<std::string> idiomas;  // its names in other languages (name:xx)
 };
 
 // A country's boundary relation (admin_level 2) and the node it names as its centre.
@@ -150,6 +151,7 @@ struct TLimiteOsm {
     int32_t nivel_admin = 0;
     std::string nombre, postal;
     std::vector<TAnilloOsm> anillos;
+    std::vector<std::string> idiomas;  // its names in other languages (name:xx)
 };
 
 // Another language's name of a named point (name:xx), for the POI search.

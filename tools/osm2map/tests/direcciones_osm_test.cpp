@@ -119,6 +119,9 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         // Outside every boundary: the village's area that holds it, or the nearest one.
         {"sin_ciudad", "Chemin Vert 3", "number", "Hameau", "Chemin Vert", "3", 43.7560, 7.4310, 12},
         {"sin_ciudad", "Route Lointaine 9", "number", "Hameau", "Route Lointaine", "9", 43.7690, 7.4460, 12},
+        // A city by its name in another language: listed by its own name.
+        {"sin_ciudad", "Newtown", "city", "Villeneuve", "", "", 43.7550, 7.4050, 1500},
+        {"sin_ciudad", "Weiler", "city", "Hameau", "", "", 43.7550, 7.4300, 1500},
         // Interpolations: even between its ends; odd through a middle node; all; a step of 10.
         {"interpolacion", "Avenue Longue 22", "number", "Villa", "Avenue Longue", "22", 43.7500, 7.4050, 15},
         {"interpolacion", "Avenue Longue 11", "number", "Villa", "Avenue Longue", "11", 43.7500, 7.4030, 15},
@@ -142,6 +145,8 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"poi_areas", "Marché Bleu", "poi", "", "Marché Bleu", "", 43.75075, 7.40525, 5},
         // The U's centroid lies in its notch: the middle of its wider arm on the centroid's parallel.
         {"poi_areas", "École du Parc", "poi", "", "École du Parc", "", 43.75125, 7.41325, 5},
+        // An office is a point of interest as an amenity is.
+        {"poi_areas", "Bureau Vert", "poi", "", "Bureau Vert", "", 43.7505, 7.4165, 5},
     };
     for (const TCaso& c : casos) {
         SCOPED_TRACE(std::string(c.extracto) + ": " + c.consulta);
