@@ -25,6 +25,7 @@
 #include "settings/config/config.h"
 #include "ui/elements/box/box.h"
 #include "ui/elements/menu/menu.h"
+#include "ui/engine/skin/skin_settings.h"
 
 namespace {
 
@@ -460,10 +461,12 @@ TEST_F(Paginas, TheShowInMapMenuOpensAtThePressedPoint) {
     TPDAUIEngineElement* mapa = caja->GetChildAt(0);
     const TRectIG r = mapa->GetScreenRect();
     bool h = false;
-    mapa->OnLongPress(60, 40, h);
+    mapa->OnLongPress(5, 5, h);
     ASSERT_TRUE(menu->IsPopup());
-    EXPECT_EQ(menu->left, 60 + r.left);
-    EXPECT_EQ(menu->top, 40 + r.top);
+    // There, or as near as the screen lets the whole menu show.
+    const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
+    EXPECT_EQ(menu->left, std::min(5 + r.left, s->width - menu->width));
+    EXPECT_EQ(menu->top, std::min(5 + r.top, s->height - menu->height));
     Comando(p, "cancel");
     Avanza(50);
     EXPECT_EQ(UI().TopPage(), base_);
