@@ -82,7 +82,7 @@ TEST(AppPerson, TheMapTheMenuAZoomByItsIconAndTheKeypadsMinusAsAPersonUsesThem) 
     ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
     TElementoVivo icono;
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& e) { return e.bitmap == "pageMenuIcon101"; },
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& e) { return e.bitmap == "pageMenuIcon3013"; },
                                         icono, 5000));
     const std::vector<TElementoVivo> estados = Estados_Menu(persona.Elementos());
     std::vector<uint16_t> menu, golden_menu;
@@ -95,7 +95,10 @@ TEST(AppPerson, TheMapTheMenuAZoomByItsIconAndTheKeypadsMinusAsAPersonUsesThem) 
     EXPECT_TRUE(menu_igual) << Distintos_Fuera(menu, golden_menu, 480, estados)
                             << " pixels differ from pageMenu";
 
-    // 3. Zoom in by its icon: the menu closes and the map inside the gadget changes.
+    // 3. Zoom in by its icon in the map's group: the menu closes and the map inside the gadget changes.
+    ASSERT_TRUE(persona.Toca_Bitmap("pageMenuIcon3013"));
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& e) { return e.bitmap == "pageMenuIcon101"; },
+                                        icono, 5000));
     ASSERT_TRUE(persona.Toca_Bitmap("pageMenuIcon101"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
     std::vector<uint16_t> cerca;

@@ -164,15 +164,6 @@ TEST(AppPersonHoja, ADistanceReadsInMilesOnceTheUnitIsChanged) {
     fs::remove_all(carpeta, ec);
 }
 
-// The demo drive's waypoints alone, written by gpsbabel into the folder: beside the track they
-// would open as its notes. The file's path; empty when gpsbabel failed.
-std::string Balizas_Demo(const std::string& carpeta) {
-    const std::string gpx = carpeta + "/demo_waypoints.gpx";
-    const std::string orden = "gpsbabel -i gpx -f '" + carpeta +
-                              "/maps/demo/demo_drive.gpx' -x nuketypes,tracks,routes -o gpx -F '" + gpx + "'";
-    return std::system(orden.c_str()) == 0 ? gpx : "";
-}
-
 // The program started over a folder holding the demo drive's waypoints alone in a GPX, that GPX
 // opened as another program opens a file ("D|"), and the Waypoints tree (405) shown: the folder, the
 // GPX and the names gpsbabel reads in it.

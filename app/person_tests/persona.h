@@ -439,6 +439,15 @@ inline bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::st
     return !abierta();
 }
 
+// The demo drive's waypoints alone, written by gpsbabel into the folder: beside the track they
+// would open as its notes. The file's path; empty when gpsbabel failed.
+inline std::string Balizas_Demo(const std::string& carpeta) {
+    const std::string gpx = carpeta + "/demo_waypoints.gpx";
+    const std::string orden = "gpsbabel -i gpx -f '" + carpeta +
+                              "/maps/demo/demo_drive.gpx' -x nuketypes,tracks,routes -o gpx -F '" + gpx + "'";
+    return std::system(orden.c_str()) == 0 ? gpx : "";
+}
+
 // The user's key definitions: the shipped ones and, on function keys, the commands no shipped menu
 // offers, as a user who keys them in the key file has them.
 inline void Teclas_Usuario(const std::string& carpeta, const std::vector<std::pair<int, int>>& teclas) {

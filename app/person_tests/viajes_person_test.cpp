@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "app/person_tests/persona.h"
+#include "app/tests/gpsbabel_prueba.h"
 
 namespace fs = std::filesystem;
 
@@ -97,6 +101,68 @@ TEST(AppPersonViajes, MilesChosenThroughTheMenuStayMilesAfterARestart) {
     ASSERT_TRUE(otra.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
     EXPECT_EQ(Unidad_Distancia(otra), "Mi") << Textos(otra);
     EXPECT_EQ(otra.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The visible rows of the top page's lists.
+std::vector<std::string> Filas(const TPersona& p) {
+    std::vector<std::string> v;
+    for (const TElementoVivo& x : p.Elementos())
+        if (x.pagina > 0 && x.tag == "item" && x.Tocable(480, 640)) v.push_back(x.texto);
+    return v;
+}
+
+bool Toca_Fila(TPersona& p, const std::string& texto) {
+    return p.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; }, 5000);
+}
+
+// Journey 7: a GPX of waypoints opened through the open dialog of the menu's data group (up from the
+// data folder to the program folder, the file, OK); the data group's waypoints tree then lists the
+// file, whose row opens the waypoints gpsbabel reads in it.
+TEST(AppPersonViajes, AGPXOpenedThroughTheMenusDialogShowsItsWaypointsInTheDataTree) {
+    ASSERT_EQ(std::system("command -v gpsbabel >/dev/null 2>&1"), 0) << "gpsbabel is missing";
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    const std::string gpx = Balizas_Demo(carpeta);
+    ASSERT_FALSE(gpx.empty());
+    const std::vector<std::string> nombres = Nombres_Gpsbabel(gpx);
+    ASSERT_EQ(nombres.size(), 5u);
+    ASSERT_TRUE(persona.Arranca(carpeta, kMonaco));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "My data"));
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_datos_menu_480x640.png"));
+    ASSERT_TRUE(persona.Toca_Texto("Open waypoints")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    auto hay_fila = [&](const std::string& t) {
+        return persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == t; },
+                                       e, 5000);
+    };
+    ASSERT_TRUE(hay_fila("Tracklog")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+    ASSERT_TRUE(hay_fila("Data"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+    ASSERT_TRUE(hay_fila("demo_waypoints.gpx")) << Textos(persona);
+    ASSERT_TRUE(Toca_Fila(persona, "demo_waypoints.gpx"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    // The data group shows again, and its waypoints tree lists the file.
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Texto("Waypoints")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(hay_fila("demo_waypoints.gpx")) << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::vector<std::string> abierto = Filas(persona);
+    ASSERT_TRUE(Toca_Fila(persona, "demo_waypoints.gpx"));
+    const auto f = std::find(abierto.begin(), abierto.end(), "demo_waypoints.gpx");
+    ASSERT_NE(f, abierto.end());
+    abierto.insert(f + 1, nombres.begin(), nombres.end());
+    for (int i = 0; i < 100 && Filas(persona) != abierto; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Filas(persona), abierto) << Textos(persona);
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_datos_arbol_480x640.png"));
+    EXPECT_EQ(persona.Termina(20000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }

@@ -46,9 +46,6 @@ class CapturasPaginas : public ::testing::TestWithParam<CasoPagina> {
         ASSERT_TRUE(Prepara_Carpeta_Paginas("capturas_paginas_", carpeta_, anterior_));
         std::error_code ec;
         fs::copy(fs::path(QUORV_DIST) / "idioma.def", fs::path(carpeta_) / "idioma.def", ec);
-        // The partner edition's and the plain list's layouts live in a test skin.
-        for (const auto& f : fs::directory_iterator(fs::path(QUORV_TEST_DATA) / "skin_menus"))
-            fs::copy(f.path(), fs::path(carpeta_) / "symbols" / "skins" / "default" / f.path().filename(), ec);
         DString errores;
         ASSERT_TRUE(Inicia_Idioma_GPS(errores)) << errores.c_str();
         DString error;
@@ -109,9 +106,9 @@ TEST_P(CapturasPaginas, TheMainMenuOverTheShippedOffRoadListEqualsItsGolden) {
     Compara("pageMenu");
 }
 
-TEST_P(CapturasPaginas, TheEditionAndPlainListMenusOfTheTestSkinEqualTheirGoldens) {
-    // The edition's bar holds the top-level items; the shipped list has none with a sub-menu, so it
-    // gets two of its own.
+TEST_P(CapturasPaginas, TheEditionAndPlainListMenusEqualTheirGoldens) {
+    // The edition's bar holds the top-level items: a small list of two groups and a command, whose
+    // bar fits the narrow screen; the plain list shows the shipped one.
     auto* vista = new TVectorComandas;
     for (int c : {101, 102, 103, 105, 109, 112}) vista->Anyade_Comanda(c);
     auto* traza = new TVectorComandas;

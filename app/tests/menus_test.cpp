@@ -1,6 +1,6 @@
 // The menu pages over the fake seam in the default skin: the grid's pages and next-page icon, the
 // sub-menus, the caption and the ways back, the commands run through the dispatcher; the plain list
-// and the partner edition's pages of the test skin; the shipped menus' icons and page counts.
+// and the partner edition's pages; the shipped menus' icons and page counts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -42,10 +42,6 @@ class Menus : public Dialogos {
     std::unique_ptr<TMotorDialogos> Crea_Motor() override { return std::make_unique<TMotorMenus>(); }
     void SetUp() override {
         Dialogos::SetUp();
-        // The partner edition's and the plain list's layouts live in a test skin.
-        std::error_code ec;
-        for (const auto& f : fs::directory_iterator(fs::path(QUORV_TEST_DATA) / "skin_menus"))
-            fs::copy(f.path(), fs::path(carpeta_) / "symbols" / "skins" / "default" / f.path().filename(), ec);
         Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 0);
     }
     TMotorMenus& M() { return *static_cast<TMotorMenus*>(motor_dlg_); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -18,6 +19,8 @@
 #include "app/pages/page_help_about.h"
 #include "app/pages/page_initial_steps.h"
 #include "app/pages/page_show_in_map.h"
+#include "app/pages/page_status.h"
+#include "app/pages/page_satellites.h"
 #include "app/pages/destinations/page_my_destinations.h"
 #include "elements/geocode/geocode.h"
 #include "geodesy/punto_coord.h"
@@ -84,6 +87,8 @@ class TMotorPaginas : public TMotorDialogos {
         g.calle = "Rue Grimaldi";
         return true;
     }
+    DString GetCountryKeyboard() override { return DString(teclados.c_str()); }
+    std::string teclados;
     std::set<std::string> secciones;
     TGeoCode hoja;
     TElementoGPS* actual = nullptr;
@@ -711,6 +716,47 @@ TEST_F(Paginas, BackTheMenusResetTheCardsGoingHomeAndANewWaypointAreTheDispatche
     ASSERT_NE(aviso, nullptr);
     aviso->Close(0);
     Avanza(20);
+}
+
+// A data change gives the interface the keyboard layouts of the address maps' country before the
+// pages hear of it, so that a keyboard page built on the broadcast shows them.
+TEST_F(Paginas, ADataChangeHandsTheInterfaceTheCountrysKeyboards) {
+    M().teclados = "AZERTY;QWERTY";
+    base_->comandos.clear();
+    DString salida;
+    uint8_t atendido = 1;
+    app_->OnUICommandHook(DString("quorvEngine_datosModificados"), salida, 0, atendido);
+    EXPECT_STREQ(UI().keyboardLayouts.c_str(), "AZERTY;QWERTY");
+    EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "quorvEngine_datosModificados"), 1);
+}
+
+// The engine's repaint reaches the pages whose map or sky follows the position (the satellites, the
+// lock and the show-in-map pages, as the main page), and no other page.
+TEST_F(Paginas, TheEnginesRepaintReachesThePagesThatFollowThePosition) {
+    TGeoCode lugar;
+    lugar.posicion.Set_LonLat_Internos(10, 10);
+    const struct {
+        const char* que;
+        std::function<TPDAUIEngineElementPage*()> crea;
+        bool repinta;
+    } casos[] = {
+        {"satellites", [&] { return new TPageSatellites(*app_); }, true},
+        {"lock", [&] { return new TPageBlocker(*app_, TPageBlocker::kBloquea, DString(), DString(), DString(), DString()); },
+         true},
+        {"show in map", [&] { return new TPageShowInMap(*app_, &lugar); }, true},
+        {"status", [&] { return new TPageStatus(*app_); }, false},
+    };
+    for (const auto& c : casos) {
+        TPDAUIEngineElementPage* p = c.crea();
+        UI().ShowPage(p, nullptr);
+        Avanza(50);
+        ASSERT_EQ(UI().TopPage(), p) << c.que;
+        ASSERT_FALSE(Ventana().Invalidada()) << c.que << ": painted, nothing waits";
+        app_->OnInvalidate(false);
+        EXPECT_EQ(Ventana().Invalidada(), c.repinta) << c.que;
+        p->Close(0);
+        Avanza(50);
+    }
 }
 
 }  // namespace
