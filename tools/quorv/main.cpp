@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     const std::string nombre = std::string("quorv_") + familia + ".so";
     std::string modulo = ruta.substr(0, ruta.find_last_of('/') + 1) + nombre;
     if (ruta.find('/') == std::string::npos || access(modulo.c_str(), F_OK) != 0) modulo = nombre;
-    void* lib = dlopen(modulo.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(modulo.c_str(), RTLD_LAZY | RTLD_LOCAL);
     using TFamilia = int (*)(const std::vector<std::string>*);
     auto ejecuta = lib ? reinterpret_cast<TFamilia>(dlsym(lib, "Quorv_Familia")) : nullptr;
     if (!ejecuta) {
