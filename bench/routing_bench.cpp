@@ -1,5 +1,6 @@
 // The route search beside its peers on the same inputs in one run:
-// - Monaco: 200 fixed node pairs of the demo map's detail network, shortest profile, warm, beside
+// - Monaco: 200 fixed node pairs of the demo map's detail network (all, and in thirds by their
+//   straight distance: short, medium, long), shortest profile, warm, beside
 //   libroutino's Routino_CalculateRoute (motorcar, shortest) on planetsplitter's database of the
 //   same extract; the search alone, and the whole detailed leg through the driver;
 // - grids: 300 x 300 road grids in both storages (bit-packed series and zlib), fixed routes warm and
@@ -13,6 +14,7 @@
 #include <boost/graph/adjacency_list.hpp>
 #include <boost/graph/astar_search.hpp>
 #include <boost/graph/dijkstra_shortest_paths.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +112,31 @@ struct TMonaco {
             pares.push_back({a, b});
         }
         ok = pares.size() == 200;
+        // Short, medium and long: the pairs in thirds by their straight distance.
+        std::vector<std::pair<double, std::pair<int32_t, int32_t>>> por_distancia;
+        for (auto par : pares)
+            por_distancia.push_back({TPuntoCoord::Distancia(red->PuntoCoord_Nodo(par.first),
+                                                            red->PuntoCoord_Nodo(par.second), 1),
+                                     par});
+        std::sort(por_distancia.begin(), por_distancia.end());
+        grupos.assign(4, {});
+        grupos[0] = pares;
+        for (size_t i = 0; i < por_distancia.size(); ++i) {
+            std::vector<std::pair<int32_t, int32_t>>& g = grupos[1 + 3 * i / por_distancia.size()];
+            g.push_back(por_distancia[i].second);
+            limites[1 + 3 * i / por_distancia.size()] = por_distancia[i].first;
+        }
+    }
+    // The pairs of a row: 0 all, 1 short, 2 medium, 3 long; and the longest straight distance of each.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> grupos;
+    double limites[4] = {0, 0, 0, 0};
+    const std::vector<std::pair<int32_t, int32_t>>& Pares(benchmark::State& state) {
+        static const char* const kNombres[] = {"all", "short", "medium", "long"};
+        const size_t g = size_t(state.range(0));
+        char etiqueta[64];
+        std::snprintf(etiqueta, sizeof etiqueta, "%s (to %.0f m)", kNombres[g], g == 0 ? limites[3] : limites[g]);
+        state.SetLabel(etiqueta);
+        return grupos[g];
     }
     ~TMonaco() {
         if (Config()) Libera_Config();
@@ -135,11 +162,12 @@ void BM_Monaco_Busqueda(benchmark::State& state) {
         state.SkipWithError("the demo map or Routino's database could not be prepared");
         return;
     }
+    const auto& pares = m.Pares(state);
     for (auto _ : state)
-        for (auto [a, b] : m.pares) benchmark::DoNotOptimize(Busca(*m.router, a, b));
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.pares.size()));
+        for (auto [a, b] : pares) benchmark::DoNotOptimize(Busca(*m.router, a, b));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pares.size()));
 }
-BENCHMARK(BM_Monaco_Busqueda)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Monaco_Busqueda)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // The whole leg of the same pairs through the search driver: both snaps, the search, the route
 // points and the detailed itinerary (road names, manoeuvres, arrows, announcements), the car
@@ -154,8 +182,9 @@ void BM_Monaco_Tramo_Detallado(benchmark::State& state) {
     Config()->Algorithm_Shortest_Route = 2;
     Config()->Vehicle_Type = 2;
     int64_t hallados = 0;
+    const auto& pares = m.Pares(state);
     for (auto _ : state)
-        for (auto [a, b] : m.pares) {
+        for (auto [a, b] : pares) {
             TParamsBuscaTramo q;
             q.inicio = q.copia_inicio = m.red->PuntoCoord_Nodo(a);
             q.fin = q.copia_fin = m.red->PuntoCoord_Nodo(b);
@@ -166,9 +195,9 @@ void BM_Monaco_Tramo_Detallado(benchmark::State& state) {
             hallados += busca.Busca(q, kRadioSnapRed, nullptr, 0, 0);
         }
     state.counters["found"] = double(hallados) / double(state.iterations());
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(m.pares.size()));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pares.size()));
 }
-BENCHMARK(BM_Monaco_Tramo_Detallado)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Monaco_Tramo_Detallado)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_Monaco_Routino_CalculateRoute(benchmark::State& state) {
     TMonaco& m = Monaco();
@@ -178,7 +207,7 @@ void BM_Monaco_Routino_CalculateRoute(benchmark::State& state) {
     }
     // The same pairs as waypoints at the nodes' positions.
     std::vector<std::pair<Routino_Waypoint*, Routino_Waypoint*>> puntos;
-    for (auto [a, b] : m.pares) {
+    for (auto [a, b] : m.Pares(state)) {
         const TPuntoCoord pa = m.red->PuntoCoord_Nodo(a), pb = m.red->PuntoCoord_Nodo(b);
         puntos.push_back({Routino_FindWaypoint(m.base, m.perfil, pa.Lat_Grados(), pa.Lon_Grados()),
                           Routino_FindWaypoint(m.base, m.perfil, pb.Lat_Grados(), pb.Lon_Grados())});
@@ -203,7 +232,7 @@ void BM_Monaco_Routino_CalculateRoute(benchmark::State& state) {
     state.counters["found"] = double(halladas) / double(state.iterations());
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(puntos.size()));
 }
-BENCHMARK(BM_Monaco_Routino_CalculateRoute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Monaco_Routino_CalculateRoute)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 // ---- grids -------------------------------------------------------------------------------------------
 

@@ -3,7 +3,8 @@
 // - "quorv osm2map" beside planetsplitter (the same extract, Routino's own tagging) on Monaco cut
 //   into a quarter, a half and the whole, and on a merged extract of two cuts far apart (the west
 //   quarter and the east quarter moved 1.5 degrees north-east, renumbered): seconds, nodes per
-//   second and peak megabytes per size, so that growth can be read against the node count;
+//   second and peak megabytes per size (through GNU time), so that growth can be read against the
+//   node count;
 // - "quorv route" on the demo map beside routino-router (motorcar, shortest, every route point
 //   as text to standard output) on planetsplitter's database of the same extract, for a short, a
 //   medium and a long route across Monaco; and a bare "quorv" beside "true".
@@ -37,8 +38,12 @@ struct TProceso {
     int estado = -1;
 };
 
-// Runs argv with standard output and error to /dev/null (or to salida); waits for it.
-TProceso Corre(const std::vector<std::string>& argv, const std::string& salida = "/dev/null") {
+// Runs argv with standard output and error to /dev/null (or to salida); waits for it. With
+// memoria, through GNU time, whose report gives the command's own peak: a child spawned from
+// this process would count this process's memory as its own up to its exec.
+TProceso Corre(std::vector<std::string> argv, const std::string& salida = "/dev/null", bool memoria = false) {
+    const std::string informe = "/tmp/quorv_bench_pico_" + std::to_string(getpid());
+    if (memoria) argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", informe});
     std::vector<char*> a;
     for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
     a.push_back(nullptr);
@@ -52,13 +57,16 @@ TProceso Corre(const std::vector<std::string>& argv, const std::string& salida =
     if (posix_spawn(&pid, a[0], &acciones, nullptr, a.data(), environ) == 0) {
         int estado = 0;
         struct rusage uso {};
-        if (wait4(pid, &estado, 0, &uso) == pid) {
-            r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-            r.pico_mb = double(uso.ru_maxrss) / 1024.0;
-        }
+        if (wait4(pid, &estado, 0, &uso) == pid) r.estado = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
     }
     r.segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     posix_spawn_file_actions_destroy(&acciones);
+    if (memoria) {
+        std::ifstream in(informe);
+        double kb = 0;
+        if (in >> kb) r.pico_mb = kb / 1024.0;
+        std::remove(informe.c_str());
+    }
     return r;
 }
 
@@ -162,17 +170,20 @@ TExtractos& Extractos() {
 
 const char* const kTamanos[] = {"quarter", "half", "whole", "merged"};
 
-void Mide(benchmark::State& state, const std::vector<std::string>& argv, int64_t nodos, int esperado = 0) {
+// Each iteration runs the command once; with memoria the peak goes through GNU time, whose own
+// start is then in the time too (as much for either peer).
+void Mide(benchmark::State& state, const std::vector<std::string>& argv, int64_t nodos, int esperado = 0,
+          bool memoria = false) {
     double pico = 0;
     int64_t fallos = 0;
     for (auto _ : state) {
-        const TProceso p = Corre(argv);
+        const TProceso p = Corre(argv, "/dev/null", memoria);
         if (p.estado != esperado) ++fallos;
         pico = std::max(pico, p.pico_mb);
         state.SetIterationTime(p.segundos);
     }
     if (fallos) state.SkipWithError("the command failed");
-    state.counters["peak_MB"] = pico;
+    if (memoria) state.counters["peak_MB"] = pico;
     if (nodos > 0) {
         state.counters["nodes"] = double(nodos);
         state.counters["nodes_per_s"] = benchmark::Counter(double(nodos), benchmark::Counter::kIsIterationInvariantRate);
@@ -188,7 +199,7 @@ void BM_Osm2map(benchmark::State& state) {
     const size_t i = size_t(state.range(0));
     state.SetLabel(kTamanos[i]);
     const std::string out = e.carpeta + "/mapa_" + std::to_string(i) + ".mpvf";
-    Mide(state, {kQuorv, "osm2map", e.ficheros[i], out}, e.nodos[i]);
+    Mide(state, {kQuorv, "osm2map", e.ficheros[i], out}, e.nodos[i], 0, true);
 }
 BENCHMARK(BM_Osm2map)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -203,7 +214,7 @@ void BM_Planetsplitter(benchmark::State& state) {
     const std::string dir = e.carpeta + "/ps_" + std::to_string(i);
     std::filesystem::create_directories(dir);
     Mide(state, {"/usr/bin/planetsplitter", "--dir=" + dir, "--tagging=/usr/share/routino/tagging.xml", e.ficheros[i]},
-         e.nodos[i]);
+         e.nodos[i], 0, true);
 }
 BENCHMARK(BM_Planetsplitter)->DenseRange(0, 3)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "platform/caja_mensaje.h"
 
 #include <SDL.h>
+#include "platform/carga_tardia.h"
 
 #include <deque>
 #include <mutex>
@@ -60,7 +61,7 @@ int Caja_SDL(const char* texto, const char* titulo, int estilo) {
     caja.numbuttons = static_cast<int>(datos.size());
     caja.buttons = datos.data();
     int elegido = -1;
-    if (SDL_ShowMessageBox(&caja, &elegido) != 0) return -1;
+    if (plat::Sdl().SDL_ShowMessageBox(&caja, &elegido) != 0) return -1;
     // Closed without a button: as the escape key.
     return elegido < 0 ? escape : elegido;
 }

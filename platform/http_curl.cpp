@@ -1,6 +1,7 @@
 #include "platform/http_curl.h"
 
 #include <curl/curl.h>
+#include "platform/carga_tardia.h"
 
 #include <atomic>
 #include <cstring>
@@ -15,7 +16,7 @@ std::atomic<int> g_error_forzado{0};
 
 void Inicia_Curl() {
     static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(una, [] { plat::Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 struct TEstado {
@@ -152,7 +153,7 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
         return false;
     }
     Inicia_Curl();
-    CURL* c = curl_easy_init();
+    CURL* c = plat::Curl().curl_easy_init();
     if (!c) {
         r.error = HTTP_ERROR_INTERNO;
         return false;
@@ -162,71 +163,71 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
     e.p = &p;
     e.r = &r;
     char texto_error[CURL_ERROR_SIZE] = "";
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, texto_error);
-    curl_easy_setopt(c, CURLOPT_URL, p.url.c_str());
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, segura ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, p.max_redirecciones > 0 ? 1L : 0L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(p.max_redirecciones));
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!p.ca_bundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, p.ca_bundle.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT,
+    plat::Curl().curl_easy_setopt(c, CURLOPT_ERRORBUFFER, texto_error);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_URL, p.url.c_str());
+    plat::Curl().curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    plat::Curl().curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, segura ? "https" : "http,https");
+    plat::Curl().curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, p.max_redirecciones > 0 ? 1L : 0L);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_MAXREDIRS, static_cast<long>(p.max_redirecciones));
+    plat::Curl().curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!p.ca_bundle.empty()) plat::Curl().curl_easy_setopt(c, CURLOPT_CAINFO, p.ca_bundle.c_str());
+    plat::Curl().curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT,
                      static_cast<long>(p.timeout_conexion_s > 0 ? p.timeout_conexion_s : 30));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+    plat::Curl().curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(p.timeout_datos_s > 0 ? p.timeout_datos_s : 60));
     if (p.timeout_total_s > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(p.timeout_total_s));
     // Announces and decodes every content coding the library knows (gzip, deflate).
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
-    if (!p.agente.empty()) curl_easy_setopt(c, CURLOPT_USERAGENT, p.agente.c_str());
-    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Cabecera);
-    curl_easy_setopt(c, CURLOPT_HEADERDATA, &e);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Datos);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &e);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progreso);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &e);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    if (!p.agente.empty()) plat::Curl().curl_easy_setopt(c, CURLOPT_USERAGENT, p.agente.c_str());
+    plat::Curl().curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &Cabecera);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_HEADERDATA, &e);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Datos);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_WRITEDATA, &e);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &Progreso);
+    plat::Curl().curl_easy_setopt(c, CURLOPT_XFERINFODATA, &e);
     if (p.autenticacion != EAutenticacionHttp::Ninguna) {
         bool digest = p.reto.size() >= 6 && strncasecmp(p.reto.c_str(), "Digest", 6) == 0;
         long metodo = digest ? CURLAUTH_DIGEST : CURLAUTH_BASIC;
         if (p.autenticacion == EAutenticacionHttp::Servidor) {
-            curl_easy_setopt(c, CURLOPT_HTTPAUTH, metodo);
-            curl_easy_setopt(c, CURLOPT_USERNAME, p.usuario.c_str());
-            curl_easy_setopt(c, CURLOPT_PASSWORD, p.clave.c_str());
+            plat::Curl().curl_easy_setopt(c, CURLOPT_HTTPAUTH, metodo);
+            plat::Curl().curl_easy_setopt(c, CURLOPT_USERNAME, p.usuario.c_str());
+            plat::Curl().curl_easy_setopt(c, CURLOPT_PASSWORD, p.clave.c_str());
         } else {
-            curl_easy_setopt(c, CURLOPT_PROXYAUTH, metodo);
-            curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, p.usuario.c_str());
-            curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, p.clave.c_str());
+            plat::Curl().curl_easy_setopt(c, CURLOPT_PROXYAUTH, metodo);
+            plat::Curl().curl_easy_setopt(c, CURLOPT_PROXYUSERNAME, p.usuario.c_str());
+            plat::Curl().curl_easy_setopt(c, CURLOPT_PROXYPASSWORD, p.clave.c_str());
         }
         // Credentials never follow a redirect to another host.
-        curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L);
+        plat::Curl().curl_easy_setopt(c, CURLOPT_UNRESTRICTED_AUTH, 0L);
     }
     curl_slist* lista = nullptr;
-    for (const std::string& h : p.cabeceras) lista = curl_slist_append(lista, h.c_str());
+    for (const std::string& h : p.cabeceras) lista = plat::Curl().curl_slist_append(lista, h.c_str());
     if (p.metodo == "POST") {
-        curl_easy_setopt(c, CURLOPT_POST, 1L);
-        curl_easy_setopt(c, CURLOPT_READFUNCTION, &Lee);
-        curl_easy_setopt(c, CURLOPT_READDATA, &e);
-        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+        plat::Curl().curl_easy_setopt(c, CURLOPT_POST, 1L);
+        plat::Curl().curl_easy_setopt(c, CURLOPT_READFUNCTION, &Lee);
+        plat::Curl().curl_easy_setopt(c, CURLOPT_READDATA, &e);
+        plat::Curl().curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
                          static_cast<curl_off_t>(p.longitud_cuerpo < 0 ? 0 : p.longitud_cuerpo));
-        lista = curl_slist_append(lista, "Expect:");
+        lista = plat::Curl().curl_slist_append(lista, "Expect:");
     } else if (p.metodo != "GET") {
-        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, p.metodo.c_str());
+        plat::Curl().curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, p.metodo.c_str());
     }
-    if (lista) curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
+    if (lista) plat::Curl().curl_easy_setopt(c, CURLOPT_HTTPHEADER, lista);
 
     // Through the multi interface, so that a cancel is seen within 100 ms even while nothing moves.
     CURLcode resultado = CURLE_OK;
-    CURLM* m = curl_multi_init();
+    CURLM* m = plat::Curl().curl_multi_init();
     if (!m) {
         resultado = CURLE_OUT_OF_MEMORY;
     } else {
-        curl_multi_add_handle(m, c);
+        plat::Curl().curl_multi_add_handle(m, c);
         int activos = 1;
         while (activos > 0) {
-            CURLMcode mc = curl_multi_perform(m, &activos);
+            CURLMcode mc = plat::Curl().curl_multi_perform(m, &activos);
             if (mc != CURLM_OK) {
                 resultado = CURLE_OUT_OF_MEMORY;
                 break;
@@ -237,27 +238,27 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
                 resultado = CURLE_ABORTED_BY_CALLBACK;
                 break;
             }
-            curl_multi_poll(m, nullptr, 0, 100, nullptr);
+            plat::Curl().curl_multi_poll(m, nullptr, 0, 100, nullptr);
         }
         int quedan = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m, &quedan)) {
+        while (CURLMsg* msg = plat::Curl().curl_multi_info_read(m, &quedan)) {
             if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) resultado = msg->data.result;
         }
-        curl_multi_remove_handle(m, c);
-        curl_multi_cleanup(m);
+        plat::Curl().curl_multi_remove_handle(m, c);
+        plat::Curl().curl_multi_cleanup(m);
     }
     if (resultado != CURLE_OK) {
         r.error = e.cabecera_larga ? HTTP_ERROR_RESPUESTA
                   : e.abortado     ? HTTP_ERROR_CANCELADA
                                    : Traduce(resultado, texto_error, r);
-        r.detalle = texto_error[0] ? texto_error : curl_easy_strerror(resultado);
+        r.detalle = texto_error[0] ? texto_error : plat::Curl().curl_easy_strerror(resultado);
     } else {
         long estado = 0;
-        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
+        plat::Curl().curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &estado);
         if (estado > 0) r.estado = static_cast<int>(estado);
     }
-    curl_slist_free_all(lista);
-    curl_easy_cleanup(c);
+    plat::Curl().curl_slist_free_all(lista);
+    plat::Curl().curl_easy_cleanup(c);
     return r.error == 0;
 }
 

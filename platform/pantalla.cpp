@@ -1,6 +1,7 @@
 #include "platform/pantalla.h"
 
 #include <SDL.h>
+#include "platform/carga_tardia.h"
 
 #include <atomic>
 
@@ -12,11 +13,11 @@ std::atomic<bool> g_mantenida{false};
 
 void Mantiene_Pantalla_Encendida(bool encendida) {
     // The hint carries the wish to a video subsystem started later; a running one is told at once.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, encendida ? "0" : "1");
+    plat::Sdl().SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, encendida ? "0" : "1");
     if (encendida)
-        SDL_DisableScreenSaver();
+        plat::Sdl().SDL_DisableScreenSaver();
     else
-        SDL_EnableScreenSaver();
+        plat::Sdl().SDL_EnableScreenSaver();
     g_mantenida = encendida;
 }
 

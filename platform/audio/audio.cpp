@@ -1,6 +1,7 @@
 #include "platform/audio/audio.h"
 
 #include <SDL.h>
+#include "platform/carga_tardia.h"
 #include <sys/types.h>
 
 #include <algorithm>
@@ -120,7 +121,7 @@ void Aplica_Ganancia(Uint8* buf, Uint32 len, SDL_AudioFormat formato, uint32_t v
     } else {
         std::vector<Uint8> fuente(buf, buf + len);
         std::memset(buf, 0, len);
-        SDL_MixAudioFormat(buf, fuente.data(), formato, len, static_cast<int>(v * SDL_MIX_MAXVOLUME / 65535));
+        plat::Sdl().SDL_MixAudioFormat(buf, fuente.data(), formato, len, static_cast<int>(v * SDL_MIX_MAXVOLUME / 65535));
     }
 }
 
@@ -128,9 +129,9 @@ void Aplica_Ganancia(Uint8* buf, Uint32 len, SDL_AudioFormat formato, uint32_t v
 bool SDL_Audio_Listo(bool exige_real) {
     static std::once_flag una;
     static bool listo = false;
-    std::call_once(una, [] { listo = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
+    std::call_once(una, [] { listo = plat::Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; });
     if (!listo) return false;
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = plat::Sdl().SDL_GetCurrentAudioDriver();
     if (exige_real && (!driver || !std::strcmp(driver, "dummy"))) return false;
     return true;
 }
@@ -139,32 +140,32 @@ bool Reproduce_SDL(const char* fichero, const std::atomic<bool>* parar) {
     SDL_AudioSpec spec{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    if (!SDL_LoadWAV(Ruta_Sistema(fichero).c_str(), &spec, &buf, &len)) return false;
+    if (!plat::Sdl().SDL_LoadWAV_RW(plat::Sdl().SDL_RWFromFile(Ruta_Sistema(fichero).c_str(), "rb"), 1, &spec, &buf, &len)) return false;
     SDL_AudioSpec obtenido{};
     spec.callback = nullptr;
     spec.userdata = nullptr;
     // No changes allowed: SDL converts to the device's own format.
-    SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &spec, &obtenido, 0);
+    SDL_AudioDeviceID dev = plat::Sdl().SDL_OpenAudioDevice(nullptr, 0, &spec, &obtenido, 0);
     if (!dev) {
-        SDL_FreeWAV(buf);
+        plat::Sdl().SDL_FreeWAV(buf);
         return false;
     }
     Aplica_Ganancia(buf, len, spec.format, Volumen_Audio() & 0xFFFFu);
-    bool ok = SDL_QueueAudio(dev, buf, len) == 0;
-    SDL_FreeWAV(buf);
+    bool ok = plat::Sdl().SDL_QueueAudio(dev, buf, len) == 0;
+    plat::Sdl().SDL_FreeWAV(buf);
     // One device buffer of silence behind the sound: once SDL has pulled it from the queue, the
     // buffers before it have been handed to the device, however late its thread ran.
     if (ok && obtenido.size > 0) {
         std::vector<Uint8> silencio(obtenido.size, obtenido.silence);
-        ok = SDL_QueueAudio(dev, silencio.data(), static_cast<Uint32>(silencio.size())) == 0;
+        ok = plat::Sdl().SDL_QueueAudio(dev, silencio.data(), static_cast<Uint32>(silencio.size())) == 0;
     }
-    SDL_PauseAudioDevice(dev, 0);
-    while (ok && SDL_GetQueuedAudioSize(dev) > 0)
+    plat::Sdl().SDL_PauseAudioDevice(dev, 0);
+    while (ok && plat::Sdl().SDL_GetQueuedAudioSize(dev) > 0)
         if (!Espera_Parable(kPaso, parar)) break;
     // What the device still holds in its own buffer.
     if (ok && !(parar && parar->load()) && spec.freq > 0)
         Espera_Parable(static_cast<int64_t>(obtenido.samples) * 1000 / spec.freq + kPaso, parar);
-    SDL_CloseAudioDevice(dev);
+    plat::Sdl().SDL_CloseAudioDevice(dev);
     return ok;
 }
 

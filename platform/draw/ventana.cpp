@@ -1,6 +1,7 @@
 #include "platform/draw/ventana.h"
 
 #include <SDL.h>
+#include "platform/carga_tardia.h"
 #include <SDL_syswm.h>
 
 #include <mutex>
@@ -35,12 +36,12 @@ int g_ventanas = 0;
 bool Inicia_Video() {
     if (g_video) return true;
     // The program keeps its own signal handling; interrupts are not turned into quit events.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    plat::Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // EGL is given X11 windows; SDL_VIDEODRIVER in the environment still chooses another system.
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    plat::Sdl().SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+    if (plat::Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         t_error = "no window system: ";
-        t_error += SDL_GetError();
+        t_error += plat::Sdl().SDL_GetError();
         return false;
     }
     g_video = true;
@@ -98,11 +99,11 @@ TVentana* Ventana_Crea(const char* titulo, int ancho, int alto) {
         delete v;
         return nullptr;
     }
-    v->sdl = SDL_CreateWindow(titulo ? titulo : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho,
+    v->sdl = plat::Sdl().SDL_CreateWindow(titulo ? titulo : "", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, ancho,
                               alto, SDL_WINDOW_SHOWN);
     if (!v->sdl) {
         t_error = "the window cannot be made: ";
-        t_error += SDL_GetError();
+        t_error += plat::Sdl().SDL_GetError();
         delete v;
         return nullptr;
     }
@@ -113,7 +114,7 @@ TVentana* Ventana_Crea(const char* titulo, int ancho, int alto) {
 bool Ventanas_Libera() {
     std::lock_guard<std::mutex> l(g_video_lock);
     if (g_ventanas > 0) return false;
-    if (g_video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (g_video) plat::Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_video = false;
     return true;
 }
@@ -126,7 +127,7 @@ void Ventana_Borra(TVentana* v) {
     if (!v) return;
     if (v->sdl) {
         std::lock_guard<std::mutex> l(g_video_lock);
-        SDL_DestroyWindow(v->sdl);
+        plat::Sdl().SDL_DestroyWindow(v->sdl);
         --g_ventanas;
     } else {
         v->dc->ventana = nullptr;
@@ -147,7 +148,7 @@ void Ventana_Suelta_Contexto(TVentana*, TContexto*) {}
 bool Ventana_Tamano(const TVentana* v, int& ancho, int& alto) {
     if (!v) return false;
     if (v->sdl) {
-        SDL_GetWindowSizeInPixels(v->sdl, &ancho, &alto);
+        plat::Sdl().SDL_GetWindowSizeInPixels(v->sdl, &ancho, &alto);
         return true;
     }
     ancho = v->superficie->ancho;
@@ -160,7 +161,7 @@ bool Ventana_Nativa(const TVentana* v, TVentanaNativa& n) {
     if (!v || !v->sdl) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(v->sdl, &info)) return false;
+    if (!plat::Sdl().SDL_GetWindowWMInfo(v->sdl, &info)) return false;
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (info.subsystem == SDL_SYSWM_X11) {
         n.sistema = SISTEMA_VENTANAS_X11;

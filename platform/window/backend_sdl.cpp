@@ -3,6 +3,7 @@
 // the right and middle buttons the secondary kinds; a wheel notch is one WHEEL_DELTA; no
 // double-click messages are made. The close button posts WM_CLOSE.
 #include <SDL.h>
+#include "platform/carga_tardia.h"
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,6 +17,26 @@
 namespace plat {
 
 namespace {
+
+// Xlib's read-back functions, loaded with the first read-back (XGetPixel and XDestroyImage are the
+// image's own).
+struct TFuncionesX11 {
+    decltype(&::XSync) Sync;
+    decltype(&::XSetErrorHandler) SetErrorHandler;
+    decltype(&::XGetImage) GetImage;
+};
+const TFuncionesX11& X11() {
+    static const TFuncionesX11 t = [] {
+        constexpr const char* kNombre = "libX11.so.6";
+        void* h = Carga_Tardia(kNombre);
+        TFuncionesX11 r{};
+        r.Sync = reinterpret_cast<decltype(r.Sync)>(Funcion_Tardia(h, kNombre, "XSync"));
+        r.SetErrorHandler = reinterpret_cast<decltype(r.SetErrorHandler)>(Funcion_Tardia(h, kNombre, "XSetErrorHandler"));
+        r.GetImage = reinterpret_cast<decltype(r.GetImage)>(Funcion_Tardia(h, kNombre, "XGetImage"));
+        return r;
+    }();
+    return t;
+}
 
 // The windows by SDL id, so that one pump hands every event to its window.
 std::mutex g_lock;
@@ -44,14 +65,14 @@ class TBackendSDL : public TBackendVentana {
             return false;
         }
         sdl_ = Ventana_SDL(ventana_);
-        SDL_HideWindow(sdl_);
+        plat::Sdl().SDL_HideWindow(sdl_);
         return true;
     }
     void Cierra() override {
         if (!ventana_) return;
         {
             std::lock_guard<std::mutex> g(g_lock);
-            g_ventanas.erase(SDL_GetWindowID(sdl_));
+            g_ventanas.erase(plat::Sdl().SDL_GetWindowID(sdl_));
         }
         Ventana_Borra(ventana_);
         ventana_ = nullptr;
@@ -63,42 +84,42 @@ class TBackendSDL : public TBackendVentana {
         if (!sdl_) return;
         {
             std::lock_guard<std::mutex> g(g_lock);
-            g_ventanas[SDL_GetWindowID(sdl_)] = &v;
+            g_ventanas[plat::Sdl().SDL_GetWindowID(sdl_)] = &v;
         }
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Traduce(e);
+        while (plat::Sdl().SDL_PollEvent(&e)) Traduce(e);
     }
     unsigned Sondeo_Ms() const override { return 5; }
 
     void Coloca(int x, int y, int ancho, int alto) override {
         if (!sdl_) return;
-        SDL_SetWindowPosition(sdl_, x, y);
-        SDL_SetWindowSize(sdl_, ancho, alto);
+        plat::Sdl().SDL_SetWindowPosition(sdl_, x, y);
+        plat::Sdl().SDL_SetWindowSize(sdl_, ancho, alto);
     }
     void Muestra(int vista) override {
         if (!sdl_) return;
         if (vista == VISTA_OCULTA) {
-            SDL_HideWindow(sdl_);
+            plat::Sdl().SDL_HideWindow(sdl_);
             return;
         }
         if (vista == VISTA_MINIMIZADA) {
-            SDL_MinimizeWindow(sdl_);
+            plat::Sdl().SDL_MinimizeWindow(sdl_);
             return;
         }
         // Full screen is a borderless window over the whole screen, which the caller places: SDL's
         // own full-screen mode waits for a window manager to size the window, and without one (or
         // with one slow to answer) the picture is drawn for a size the window does not have.
-        SDL_SetWindowBordered(sdl_, vista == VISTA_VENTANA ? SDL_TRUE : SDL_FALSE);
-        SDL_SetWindowAlwaysOnTop(sdl_, vista == VISTA_PANTALLA_ENCIMA ? SDL_TRUE : SDL_FALSE);
-        SDL_ShowWindow(sdl_);
+        plat::Sdl().SDL_SetWindowBordered(sdl_, vista == VISTA_VENTANA ? SDL_TRUE : SDL_FALSE);
+        plat::Sdl().SDL_SetWindowAlwaysOnTop(sdl_, vista == VISTA_PANTALLA_ENCIMA ? SDL_TRUE : SDL_FALSE);
+        plat::Sdl().SDL_ShowWindow(sdl_);
     }
     void Al_Frente() override {
-        if (sdl_) SDL_RaiseWindow(sdl_);
+        if (sdl_) plat::Sdl().SDL_RaiseWindow(sdl_);
     }
     void Tamano_Pantalla(int& ancho, int& alto) override {
         SDL_DisplayMode modo;
-        const int d = sdl_ ? SDL_GetWindowDisplayIndex(sdl_) : 0;
-        if (SDL_GetDesktopDisplayMode(d < 0 ? 0 : d, &modo) == 0) {
+        const int d = sdl_ ? plat::Sdl().SDL_GetWindowDisplayIndex(sdl_) : 0;
+        if (plat::Sdl().SDL_GetDesktopDisplayMode(d < 0 ? 0 : d, &modo) == 0) {
             ancho = modo.w;
             alto = modo.h;
         } else {
@@ -108,37 +129,37 @@ class TBackendSDL : public TBackendVentana {
     }
     float Dpi() override {
         float h = 0;
-        const int d = sdl_ ? SDL_GetWindowDisplayIndex(sdl_) : 0;
-        if (SDL_GetDisplayDPI(d < 0 ? 0 : d, nullptr, &h, nullptr) != 0 || h <= 0) return 96.0f;
+        const int d = sdl_ ? plat::Sdl().SDL_GetWindowDisplayIndex(sdl_) : 0;
+        if (plat::Sdl().SDL_GetDisplayDPI(d < 0 ? 0 : d, nullptr, &h, nullptr) != 0 || h <= 0) return 96.0f;
         return h;
     }
     void Presenta(const uint16_t* px, int stride, int ancho, int alto) override {
         if (!sdl_ || !px) return;
-        SDL_Surface* destino = SDL_GetWindowSurface(sdl_);
+        SDL_Surface* destino = plat::Sdl().SDL_GetWindowSurface(sdl_);
         if (!destino) return;
-        SDL_Surface* origen = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(px), ancho, alto, 16,
+        SDL_Surface* origen = plat::Sdl().SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(px), ancho, alto, 16,
                                                                  stride * 2, SDL_PIXELFORMAT_RGB565);
         if (!origen) return;
         SDL_Rect r{0, 0, ancho, alto};
-        SDL_BlitSurface(origen, &r, destino, &r);
-        SDL_FreeSurface(origen);
-        SDL_UpdateWindowSurface(sdl_);
+        plat::Sdl().SDL_UpperBlit(origen, &r, destino, &r);
+        plat::Sdl().SDL_FreeSurface(origen);
+        plat::Sdl().SDL_UpdateWindowSurface(sdl_);
     }
     // Read back from the window system, not from our copy.
     bool Lee_Pantalla(std::vector<uint16_t>& px, int& ancho, int& alto) override {
         if (!sdl_) return false;
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        if (!SDL_GetWindowWMInfo(sdl_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        if (!plat::Sdl().SDL_GetWindowWMInfo(sdl_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
         Display* d = info.info.x11.display;
-        SDL_GetWindowSizeInPixels(sdl_, &ancho, &alto);
-        XSync(d, False);
+        plat::Sdl().SDL_GetWindowSizeInPixels(sdl_, &ancho, &alto);
+        X11().Sync(d, False);
         g_error_x = false;
-        int (*previo)(Display*, XErrorEvent*) = XSetErrorHandler(&Anota_Error_X);
-        XImage* im = XGetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(ancho),
+        int (*previo)(Display*, XErrorEvent*) = X11().SetErrorHandler(&Anota_Error_X);
+        XImage* im = X11().GetImage(d, info.info.x11.window, 0, 0, static_cast<unsigned>(ancho),
                                static_cast<unsigned>(alto), AllPlanes, ZPixmap);
-        XSync(d, False);
-        XSetErrorHandler(previo);
+        X11().Sync(d, False);
+        X11().SetErrorHandler(previo);
         if (im && g_error_x) XDestroyImage(im);
         if (!im || g_error_x) return false;
         px.resize(size_t(ancho) * size_t(alto));
@@ -156,15 +177,15 @@ class TBackendSDL : public TBackendVentana {
         return true;
     }
     TVentana* Nativa() override { return ventana_; }
-    bool Pon_Portapapeles(const std::string& texto) override { return SDL_SetClipboardText(texto.c_str()) == 0; }
+    bool Pon_Portapapeles(const std::string& texto) override { return plat::Sdl().SDL_SetClipboardText(texto.c_str()) == 0; }
     std::string Lee_Portapapeles() override {
-        char* t = SDL_GetClipboardText();
+        char* t = plat::Sdl().SDL_GetClipboardText();
         std::string s = t ? t : "";
-        SDL_free(t);
+        plat::Sdl().SDL_free(t);
         return s;
     }
     int Caja_Mensaje(const char* texto, const char* titulo) override {
-        return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titulo, texto, sdl_) == 0 ? 1 : 0;
+        return plat::Sdl().SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titulo, texto, sdl_) == 0 ? 1 : 0;
     }
 
   private:

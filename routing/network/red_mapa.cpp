@@ -527,8 +527,9 @@ void Cache_Bloques_Red::Reinicia() {
 
 void Cache_Bloques_Red::Guarda(TRedMapa* red, int32_t bloque, std::shared_ptr<TDatosBloqueRed> datos) {
     const int32_t m = datos->Memoria();
-    if (m > memoria_maxima) return;
-    while (!guardados.empty() && (int64_t(guardados.size()) >= limite || memoria_guardada + m > memoria_maxima)) {
+    if (memoria + m > memoria_maxima) return;
+    while (!guardados.empty() &&
+           (int64_t(guardados.size()) >= limite || memoria + memoria_guardada + m > memoria_maxima)) {
         memoria_guardada -= guardados.front().memoria;
         guardados_en.erase({guardados.front().red, guardados.front().bloque});
         guardados.pop_front();
@@ -863,6 +864,12 @@ void TRedMapa::Libera_Bloques_Viejos() {
     using C = Cache_Bloques_Red;
     std::lock_guard<std::mutex> g(C::Mutex());
     if (C::cargados > C::usados) C::cargados = C::usados;
+    // Kept blocks count against the same bytes, and go first, oldest first: no search holds them.
+    while (!C::guardados.empty() && C::memoria + C::memoria_guardada > C::memoria_maxima) {
+        C::memoria_guardada -= C::guardados.front().memoria;
+        C::guardados_en.erase({C::guardados.front().red, C::guardados.front().bloque});
+        C::guardados.pop_front();
+    }
     while (C::cargados >= C::limite || (C::cargados >= kMaxCargadosRed && C::memoria > C::memoria_maxima)) {
         int mejor = -1;
         int32_t sello = 0;
@@ -909,9 +916,13 @@ void TRedMapa::Libera_Bloques() {
         if (bloques_[size_t(b)].datos) orden.push_back(b);
     std::sort(orden.begin(), orden.end(),
               [this](int32_t a, int32_t b) { return bloques_[size_t(a)].datos->sello < bloques_[size_t(b)].datos->sello; });
-    for (int32_t b : orden) Cache_Bloques_Red::Guarda(this, b, std::move(bloques_[size_t(b)].datos));
+    // Out of the slots first, so that the kept bytes and the loaded ones of other networks share
+    // the one budget.
+    std::vector<std::shared_ptr<TDatosBloqueRed>> datos;
+    for (int32_t b : orden) datos.push_back(std::move(bloques_[size_t(b)].datos));
     for (TBloqueRed& b : bloques_) b.datos.reset();
     Cache_Bloques_Red::Olvida_Red(this);
+    for (size_t i = 0; i < orden.size(); ++i) Cache_Bloques_Red::Guarda(this, orden[i], std::move(datos[i]));
     ultimo_bloque_ = -1;
 }
 

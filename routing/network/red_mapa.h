@@ -235,8 +235,9 @@ struct Cache_Bloques_Red {
     static void Olvida_Red(TRedMapa* red);
 
     // Blocks a search released, still decoded: the next load of the same block takes them instead
-    // of reading and decoding again. Oldest first; at most `limite` blocks and `memoria_maxima`
-    // bytes. They go with their network (emptied, destroyed, names switched). Found by their
+    // of reading and decoding again. Oldest first; at most `limite` blocks, and with the loaded
+    // blocks' bytes within `memoria_maxima` (the oldest kept go first when loading passes it).
+    // They go with their network (emptied, destroyed, names switched). Found by their
     // network and block through `guardados_en`, so a country's thousands come back at once each.
     struct Guardado {
         TRedMapa* red = nullptr;

@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 void Uso() {
@@ -52,7 +50,8 @@ void Uso() {
 
 // Each family is a module beside the program ("quorv_FAMILY.so"), loaded when its command runs, so
 // that a command links the libraries of its own family only (a route no window, sound or web
-// library) and the bare command none.
+// library) and the bare command none: this file holds no C++ library object, so that the program
+// itself needs only the C library.
 int main(int argc, char** argv) {
     if (argc < 2) {
         Uso();
@@ -70,20 +69,21 @@ int main(int argc, char** argv) {
     // The module beside the program, as trusted as the program; a copy of the program alone
     // elsewhere finds it in the build's program folder, which its run path names.
     char exe[4096];
+    char modulo[sizeof exe + 32];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-    const std::string ruta = n > 0 ? std::string(exe, size_t(n)) : std::string();
-    const std::string nombre = std::string("quorv_") + familia + ".so";
-    std::string modulo = ruta.substr(0, ruta.find_last_of('/') + 1) + nombre;
-    if (ruta.find('/') == std::string::npos || access(modulo.c_str(), F_OK) != 0) modulo = nombre;
-    void* lib = dlopen(modulo.c_str(), RTLD_NOW | RTLD_LOCAL);
-    using TFamilia = int (*)(const std::vector<std::string>*);
+    exe[n > 0 ? n : 0] = 0;
+    char* barra = std::strrchr(exe, '/');
+    if (barra) barra[1] = 0;
+    std::snprintf(modulo, sizeof modulo, "%squorv_%s.so", barra ? exe : "", familia);
+    if (!barra || access(modulo, F_OK) != 0) std::snprintf(modulo, sizeof modulo, "quorv_%s.so", familia);
+    void* lib = dlopen(modulo, RTLD_LAZY | RTLD_LOCAL);
+    using TFamilia = int (*)(int, char**);
     auto ejecuta = lib ? reinterpret_cast<TFamilia>(dlsym(lib, "Quorv_Familia")) : nullptr;
     if (!ejecuta) {
         const char* e = dlerror();
-        std::fprintf(stderr, "error: %s: %s\n", modulo.c_str(), e ? e : "no Quorv_Familia");
+        std::fprintf(stderr, "error: %s: %s\n", modulo, e ? e : "no Quorv_Familia");
         return 1;
     }
-    const std::vector<std::string> args(argv + 2, argv + argc);
     // The module stays loaded to the end: its static objects go down with the process.
-    return ejecuta(&args);
+    return ejecuta(argc - 2, argv + 2);
 }

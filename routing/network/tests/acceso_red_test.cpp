@@ -320,6 +320,23 @@ TEST_F(AccesoRedTest, AByteBudgetKeepsBlocksUntilTheirBytesPassItAndNeverFewerTh
     for (int32_t i = 100; i >= 1; --i) ASSERT_TRUE(r.Lee_Nodo(i, n));
     EXPECT_EQ(Cache_Bloques_Red::decodificados, 100);
     EXPECT_TRUE(Cache_Bloques_Red::guardados.empty());
+
+    // Kept and loaded blocks share the budget: loading more drops the oldest kept ones, no more
+    // than that asks.
+    r.Libera_Bloques();
+    ASSERT_EQ(Cache_Bloques_Red::guardados.size(), size_t(100));
+    const int64_t presupuesto = bloque * 60;
+    {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        Cache_Bloques_Red::Pon_Memoria(presupuesto);
+    }
+    for (int32_t i = 101; i <= 110; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+    EXPECT_EQ(Cache_Bloques_Red::cargados, 10);
+    EXPECT_LE(Cache_Bloques_Red::memoria + Cache_Bloques_Red::memoria_guardada, presupuesto + bloque);
+    EXPECT_GE(Cache_Bloques_Red::guardados.size(), size_t(48));
+    // The newest kept stay: node 1's block was used last.
+    EXPECT_TRUE(Cache_Bloques_Red::guardados_en.count({&r, r.Busca_Bloque(1)}));
+    EXPECT_FALSE(Cache_Bloques_Red::guardados_en.count({&r, r.Busca_Bloque(100)}));
 }
 
 // A search releases its blocks, but their decoded bytes stay for the next search, up to the

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -180,6 +181,43 @@ TEST(MonacoRuta, ShortestRoutesMatchRoutinoAndNeverBeatDijkstra) {
     }
     std::printf("%d of %zu pairs within 2 %% of Routino\n", cerca, std::size(kPares));
     std::filesystem::remove_all(dir);
+}
+
+// A command maps the libraries its family reaches and no more: the loader's own list of the files
+// it opens (LD_DEBUG=files) shows a route without the window, sound and web libraries, which load
+// when first used, and a bare quorv with the C library alone.
+TEST(MonacoRuta, ARouteProcessMapsNoWindowSoundOrWebLibrary) {
+    struct Caso {
+        std::string argumentos;
+        int estado;
+        std::vector<std::string> cargadas, ausentes;
+    };
+    const std::vector<std::string> ventana_sonido_web = {"libSDL2", "libX11", "libcurl", "libasound", "libpulse",
+                                                         "libwayland", "libvorbis"};
+    std::vector<std::string> desnudo = ventana_sonido_web;
+    desnudo.insert(desnudo.end(), {"libstdc++", "quorv_"});
+    const Caso casos[] = {
+        {" route " + kMonaco + " 43.7280 7.4155 43.7396 7.4276 --shortest", 0, {"quorv_route.so"}, ventana_sonido_web},
+        {"", 2, {"libc.so"}, desnudo},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.argumentos);
+        int estado = 0;
+        const std::string out = Ejecuta("LD_DEBUG=files " + kQuorv + c.argumentos, estado);
+        EXPECT_EQ(estado, c.estado) << out;
+        std::set<std::string> ficheros;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);)
+            if (const size_t k = l.find("file="); k != std::string::npos)
+                ficheros.insert(l.substr(k + 5, l.find_first_of(" ;", k + 5) - (k + 5)));
+        auto hay = [&](const std::string& nombre) {
+            for (const std::string& f : ficheros)
+                if (f.find(nombre) != std::string::npos) return true;
+            return false;
+        };
+        for (const std::string& f : c.cargadas) EXPECT_TRUE(hay(f)) << f << "\n" << out;
+        for (const std::string& f : c.ausentes) EXPECT_FALSE(hay(f)) << f;
+    }
 }
 
 }  // namespace
