@@ -12,7 +12,7 @@ constexpr double kGradosUnidad = 180.0 / 1073741824.0;
 
 float Grados(int32_t c) {
     // Positive coordinates sit one unit up, as the writer rounded them down.
-    return float(double(c > 0 ? c + 1 : c) * kGradosUnidad);
+    return float((c > 0 ? double(c) + 1.0 : double(c)) * kGradosUnidad);
 }
 
 }  // namespace
