@@ -1,6 +1,7 @@
 // Reading nodes and arcs out of loaded blocks, the traversal marks and the snap of a position.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/numeric/vectores.h"
 #include "geodesy/polyline/polilinea.h"
@@ -158,8 +159,9 @@ TPuntoCoord TRedMapa::PuntoCoord_Nodo(int32_t nodo, int32_t bloque) {
     TPuntoCoord p;
     int32_t x = 0, y = 0;
     if (Punto_Nodo(nodo, x, y, bloque)) {
-        p.lon = x > 0 ? x + 1 : x;
-        p.lat = y > 0 ? y + 1 : y;
+        // A damaged block's node may stand at the limit of the units, which keeps it.
+        p.lon = x > 0 && x < INT32_MAX ? x + 1 : x;
+        p.lat = y > 0 && y < INT32_MAX ? y + 1 : y;
     }
     return p;
 }
