@@ -9,6 +9,7 @@
 
 #include "base/dates/temps.h"
 #include "base/files/zip_utils.h"
+#include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "base/services/texto_formato.h"
 #include "base/xml/parser_xml.h"
@@ -472,7 +473,8 @@ void Coordenadas_KML(const TPuntoCoord& p, DString& texto) {
     // No altitude is written as none: a reader would take any number for a real one.
     if (p.altura >= kSinAltitudLimite && std::isfinite(p.altura)) {
         char b[24];
-        snprintf(b, sizeof b, ",%d", static_cast<int>(p.altura));
+        // Whole metres; an altitude beyond them (a damaged file's) saturates.
+        snprintf(b, sizeof b, ",%d", static_cast<int>(Trunca_Int32(p.altura)));
         texto << b;
     }
 }

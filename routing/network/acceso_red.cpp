@@ -1,6 +1,7 @@
 // Reading nodes and arcs out of loaded blocks, the traversal marks and the snap of a position.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/numeric/vectores.h"
 #include "geodesy/polyline/polilinea.h"
@@ -13,7 +14,7 @@ constexpr double kGradosUnidad = 180.0 / 1073741824.0;
 
 float Grados(int32_t c) {
     // Positive coordinates sit one unit up, as the writer rounded them down.
-    return float(double(c > 0 ? c + 1 : c) * kGradosUnidad);
+    return float((c > 0 ? double(c) + 1.0 : double(c)) * kGradosUnidad);
 }
 
 }  // namespace
@@ -159,8 +160,9 @@ TPuntoCoord TRedMapa::PuntoCoord_Nodo(int32_t nodo, int32_t bloque) {
     TPuntoCoord p;
     int32_t x = 0, y = 0;
     if (Punto_Nodo(nodo, x, y, bloque)) {
-        p.lon = x > 0 ? x + 1 : x;
-        p.lat = y > 0 ? y + 1 : y;
+        // A damaged block's node may stand at the limit of the units, which keeps it.
+        p.lon = x > 0 && x < INT32_MAX ? x + 1 : x;
+        p.lat = y > 0 && y < INT32_MAX ? y + 1 : y;
     }
     return p;
 }

@@ -146,12 +146,15 @@ struct TLineaFija {
     double pendiente = 0, origen = 0;  // the double line
     int64_t pendiente_fija = 0;        // slope with 20 fraction bits
     int32_t origen_fijo = 0;
-    // A damaged block's line may reach beyond the coordinates: the product and the result saturate.
+    // A damaged block's line may reach beyond the world: the product never overflows and the result
+    // stops at the units of 180 degrees (2^30), so that sums of two coordinates still fit.
+    static constexpr int64_t kLimite = int64_t(1) << 30;
     int32_t Aplica(int64_t q) const {
         int64_t p = 0;
-        if (__builtin_mul_overflow(q, pendiente_fija, &p)) return (q < 0) != (pendiente_fija < 0) ? INT32_MIN : INT32_MAX;
+        if (__builtin_mul_overflow(q, pendiente_fija, &p))
+            return static_cast<int32_t>((q < 0) != (pendiente_fija < 0) ? -kLimite : kLimite);
         const int64_t v = (p >> 20) + origen_fijo;
-        return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+        return static_cast<int32_t>(v > kLimite ? kLimite : v < -kLimite ? -kLimite : v);
     }
 };
 

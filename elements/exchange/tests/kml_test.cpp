@@ -2,6 +2,7 @@
 // loopback server.
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "comms/web/tests/servidor_prueba.h"
@@ -273,6 +274,21 @@ TEST_F(Kml_Escritura, KmlRoundTripAndXmllint) {
 }
 
 // Our KMZ: a real archive of one "doc.kml", which gpsbabel reads with our names and positions.
+// Altitudes are written in whole metres; one beyond them (a damaged file's) saturates.
+TEST_F(Kml_Escritura, AltitudesBeyondWholeMetresSaturate) {
+    struct {
+        float altura;
+        const char* final;
+    } casos[] = {{600.7f, ",600"}, {-12.9f, ",-12"}, {4e14f, ",2147483647"}};
+    for (const auto& c : casos) {
+        const std::unique_ptr<TPuntVol> p(Punto(40.5, -3.25, c.altura));
+        DString t;
+        Coordenadas_KML(p->coord, t);
+        const std::string s = t.c_str();
+        EXPECT_EQ(s.substr(s.rfind(',')), c.final) << s;
+    }
+}
+
 TEST_F(Kml_Escritura, KmzThroughUnzipAndGpsbabel) {
     Requiere("unzip");
     Requiere("gpsbabel");

@@ -18,20 +18,22 @@ class RedMapaTest : public ::testing::Test {
     }
 };
 
-// A damaged block's line may take any position: the fixed-point map saturates, never overflows.
+// A damaged block's line may take any position: the fixed-point map stops at the world's edge,
+// never overflows.
 TEST(LineaFija, TheFixedPointMapSaturates) {
+    const int32_t limite = int32_t(1) << 30;  // 180 degrees
     TLineaFija l;
     l.pendiente_fija = int64_t(1) << 21;  // slope 2
     l.origen_fijo = 5;
     EXPECT_EQ(l.Aplica(10), 25);
     EXPECT_EQ(l.Aplica(-10), -15);
-    EXPECT_EQ(l.Aplica(int64_t(1) << 40), INT32_MAX);
-    EXPECT_EQ(l.Aplica(-(int64_t(1) << 40)), INT32_MIN);
+    EXPECT_EQ(l.Aplica(int64_t(1) << 40), limite);
+    EXPECT_EQ(l.Aplica(-(int64_t(1) << 40)), -limite);
     l.pendiente_fija = int64_t(1) << 50;
-    EXPECT_EQ(l.Aplica(int64_t(1) << 40), INT32_MAX);  // the product itself beyond 64 bits
-    EXPECT_EQ(l.Aplica(-(int64_t(1) << 40)), INT32_MIN);
+    EXPECT_EQ(l.Aplica(int64_t(1) << 40), limite);  // the product itself beyond 64 bits
+    EXPECT_EQ(l.Aplica(-(int64_t(1) << 40)), -limite);
     l.pendiente_fija = -(int64_t(1) << 50);
-    EXPECT_EQ(l.Aplica(int64_t(1) << 40), INT32_MIN);
+    EXPECT_EQ(l.Aplica(int64_t(1) << 40), -limite);
 }
 
 TEST_F(RedMapaTest, AThreeNetworkSectionReadsTwoSkipsTheThirdAndEndsWhereTheWriterEnded) {
