@@ -3,6 +3,8 @@
 #include <string>
 
 #include "base/files/nom_fitx.h"
+#include "maps/raster/cache_celdas.h"
+#include "base/monitors/procesos_lentos.h"
 #include "base/strings/unicode.h"
 #include "elements/geocode/geocode.h"
 #include "comms/gps/datos_gps.h"
@@ -281,6 +283,11 @@ void TAppEngine::LeeNuevoPunto_NMEA(const char* sentencia) {
 bool TAppEngine::Inicio_Terminado() {
     TVisor_QuorvGPSPocket* v = Visor();
     return !v || !v->Hilo_Inicio || v->Hilo_Inicio->terminado.load();
+}
+bool TAppEngine::Trabajo_En_Fondo() {
+    if (!Inicio_Terminado() || Hay_Proceso_Lento()) return true;
+    TCacheCeldas_GENERAL* c = CacheCeldas();
+    return c && c->Carga_En_Curso();
 }
 uint32_t TAppEngine::Sentencias_GPS_Tratadas() {
     TVisor_QuorvGPSPocket* v = Visor();

@@ -128,6 +128,9 @@ class TAppEngine {
     virtual void LeeNuevoPunto_NMEA(const char* sentencia);
     // The viewer's start-up thread (the second stage's map openings) has ended, or never ran.
     virtual bool Inicio_Terminado();
+    // Whether work a paint's picture depends on runs in the background: the start-up thread, a slow
+    // operation on the worker, map cells being read.
+    virtual bool Trabajo_En_Fondo();
     // The NMEA sentences the first source's real-time thread has read and handled to the end.
     virtual uint32_t Sentencias_GPS_Tratadas();
     // Every paint reads the map zones it shows completely, with no loading in the background.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,12 +71,47 @@ bool Decimal(const std::string& t, double& v) {
 
 // ---- the clocks of a headless replay ---------------------------------------------------------------
 
+// How long, at most, the clock of a headless replay stands for background work before idle time
+// passes anyway (work that never ends must not stop the run).
+constexpr int kEsperaFondoS = 30;
+
 // The clock of a headless replay: the fixes' timers move it, never the number of paints the
-// machine happens to make between them.
+// machine happens to make between them. Idle time passes at once, but only once the background
+// work a picture depends on is done (TAppEngine::Trabajo_En_Fondo): when a map cell's reading
+// ends is then no matter of the machine's load, and neither is anything timed on the clock after it.
 class TRelojReplay : public plat::TRelojPruebaVentana {
   public:
     using plat::TRelojPruebaVentana::TRelojPruebaVentana;
     void Repintado_Inmediato() override {}
+    void Espera(std::unique_lock<std::mutex>& l, std::condition_variable& c, bool con_limite, unsigned hasta,
+                unsigned sondeo_ms) override {
+        if (con_limite && Fondo_Ocupado(l)) {
+            const auto ahora = std::chrono::steady_clock::now();
+            if (!parado_) {
+                parado_ = true;
+                desde_ = ahora;
+            }
+            if (ahora - desde_ < std::chrono::seconds(kEsperaFondoS)) {
+                c.wait_for(l, std::chrono::milliseconds(1));
+                return;
+            }
+        }
+        parado_ = false;
+        plat::TRelojPruebaVentana::Espera(l, c, con_limite, hasta, sondeo_ms);
+    }
+
+  private:
+    // Asked without the window's lock: the background threads post to the window under theirs.
+    static bool Fondo_Ocupado(std::unique_lock<std::mutex>& l) {
+        TZelnorApp* app = App_Actual();
+        if (!app || !app->Engine_Listo()) return false;
+        l.unlock();
+        const bool ocupado = app->Engine().Trabajo_En_Fondo();
+        l.lock();
+        return ocupado;
+    }
+    bool parado_ = false;
+    std::chrono::steady_clock::time_point desde_;
 };
 
 plat::TRelojPruebaVentana* g_reloj = nullptr;
@@ -130,6 +166,8 @@ constexpr int kEsperaMapasS = 30, kEsperaFijoS = 20;
 // At most this many messages are served after a fix before its frame: a bound, never reached by
 // the messages one fix sets off.
 constexpr int kMensajesTrasFijo = 1000;
+// At most this many paints settle a frame: a bound, never reached by a picture that settles.
+constexpr int kMaxRepintadosFrame = 20;
 
 class TSesion {
   public:
@@ -235,11 +273,11 @@ class TSesion {
             return;
         escribiendo_ = true;
         Espera_Mapas(*app);
-        escribiendo_ = false;
-        app->UI()->Repaint(1);
         std::vector<uint16_t> px;
         int w = 0, h = 0;
-        if (!v_->Lee_Pantalla(px, w, h) || w <= 0 || h <= 0) return;
+        const bool leida = Pinta_Pantalla(*app, px, w, h);
+        escribiendo_ = false;
+        if (!leida) return;
         TDibIGformat copia;
         if (!copia.Crea(w, -h, 16, 565, nullptr, true) || !copia.GetBits()) return;
         const size_t fila = static_cast<size_t>((w * 16 + 31) / 32) * 4;
@@ -254,6 +292,38 @@ class TSesion {
             std::fprintf(stderr, "Zelnor: %s\n", e.c_str());
             error_frames = true;
         }
+    }
+
+    // The screen painted now. On the program's own clock it is painted again, with the clock
+    // standing, until what its paints set off in the background (map cells being read, say) is done
+    // and one more paint shows nothing new: the frame is the same however loaded the machine.
+    bool Pinta_Pantalla(TZelnorApp& app, std::vector<uint16_t>& px, int& w, int& h) {
+        app.UI()->Repaint(1);
+        if (!v_->Lee_Pantalla(px, w, h) || w <= 0 || h <= 0) return false;
+        if (!Reloj_Propio()) return true;
+        std::vector<uint16_t> antes;
+        for (int i = 0; i < kMaxRepintadosFrame; ++i) {
+            if (!Espera_Fondo(app)) break;
+            antes.swap(px);
+            app.UI()->Repaint(1);
+            if (!v_->Lee_Pantalla(px, w, h) || w <= 0 || h <= 0) return false;
+            if (px == antes) break;
+        }
+        return true;
+    }
+
+    // Serves the window's messages while background work runs (bounded), then those it left
+    // waiting; false when the work did not end in time.
+    bool Espera_Fondo(TZelnorApp& app) {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(kEsperaMapasS);
+        plat::TMensaje m;
+        while (app.Engine().Trabajo_En_Fondo()) {
+            if (std::chrono::steady_clock::now() >= limite) return false;
+            if (v_->Peek(m, true)) v_->Dispatch(m);
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        for (int i = 0; i < kMensajesTrasFijo && v_->Peek(m, true); ++i) v_->Dispatch(m);
+        return true;
     }
 
     // A headless frame shows the maps the start-up opens: it waits (bounded) for the viewer's

@@ -1,12 +1,15 @@
 // The serial port list, the protocol catalogue and the connection routine, with the automatic port
 // search and the auto-detect protocol over pseudo-terminals mapped by ZELNOR_COM<n>.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "base/services/servicios.h"
@@ -80,8 +83,10 @@ class Catalogo : public ::testing::Test {
     void SetUp() override {
         Config_Memoria_Vacia();
         Set_Escala_Pausas(0.01);
-        plat::Registro_Set_Fichero((testing::TempDir() + "registro_catalogo.dat").c_str());
-        std::remove((testing::TempDir() + "registro_catalogo.dat").c_str());
+        // A registry file of this process's own, removed after the case.
+        registro_ = testing::TempDir() + "registro_catalogo_" + std::to_string(getpid()) + ".dat";
+        plat::Registro_Set_Fichero(registro_.c_str());
+        std::remove(registro_.c_str());
         for (int i = 0; i < 12; ++i) unsetenv(("ZELNOR_COM" + std::to_string(i)).c_str());
         for (auto& e : g_entradas) e = nullptr;
         g_guardados = 0;
@@ -95,10 +100,12 @@ class Catalogo : public ::testing::Test {
         Set_Drivers_Activos(nullptr);
         Set_Escala_Pausas(1.0);
         plat::Registro_Set_Fichero("");
+        std::remove(registro_.c_str());
         for (int i = 0; i < 12; ++i) unsetenv(("ZELNOR_COM" + std::to_string(i)).c_str());
         Config_Memoria_Vacia();
     }
     TListaProtocolos lista;
+    std::string registro_;
 };
 
 TEST_F(Catalogo, OrderNamesAndCodes) {

@@ -2,8 +2,10 @@
 // binary blocks sent only once the line runs at the commanded rate, NMEA-mode sentence streams.
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <cmath>
 #include <fstream>
@@ -447,13 +449,15 @@ TEST_F(MLR, UploadedSentencesReadByGpsbabel) {
     ASSERT_EQ(wpl.size(), 4u);
     ASSERT_EQ(rte.size(), 1u);
     EXPECT_EQ(rte[0].substr(0, 22), "$GPRTE,1,1,C,00,CASA,S");
-    const std::string fichero = ::testing::TempDir() + "mlr_wpl.nmea";
+    // A name of this process's own, removed once gpsbabel has read it.
+    const std::string fichero = ::testing::TempDir() + "mlr_wpl_" + std::to_string(getpid()) + ".nmea";
     {
         std::ofstream f(fichero);
         f << wpl[0] << "\r\n" << wpl[1] << "\r\n";
     }
     const std::string csv =
         Ejecuta_Orden("gpsbabel -i nmea -f " + fichero + " -o unicsv,fields=lat+lon -F - 2>&1");
+    std::remove(fichero.c_str());
     for (const char* v : {"48.125000", "11.650000", "-33.500000", "-70.250000"})
         EXPECT_NE(csv.find(v), std::string::npos) << v << "\n" << csv;
 }

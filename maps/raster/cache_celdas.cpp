@@ -127,6 +127,21 @@ bool TCacheCeldas_GENERAL::Hilo_Global_Trabajando() {
     return hilo_global && !hilo_global->waiting.load();
 }
 
+bool TCacheCeldas_GENERAL::Carga_En_Curso() {
+    TEntornoRaster& en = EntornoRaster();
+    TCriticalSectionKVXEntra cs(cerrojo);
+    if (hilo_global && !hilo_global->waiting.load()) return true;
+    const uint32_t ahora = en.Tick();
+    for (TElemCeldaCache_GENERAL* e : entradas) {
+        TCeldaRaster_GENERAL* c = e->celda;
+        if (!c) continue;
+        if (En_Carga(c)) return true;
+        // As the shared loader picks its next cell.
+        if (hilo_global && c->pending.load() && !c->cerrojo && ahora - e->ultimo_uso < en.ventana_global) return true;
+    }
+    return false;
+}
+
 TElemCeldaCache_GENERAL* TCacheCeldas_GENERAL::Busca_Entrada(TLevelRaster_BASE* nivel, int fila, int columna) {
     for (TElemCeldaCache_GENERAL* e : entradas)
         if (e->id_nivel == nivel->id && e->nivel == nivel && e->fila == fila && e->columna == columna) return e;

@@ -86,6 +86,9 @@ public:
 
     int Num_Entradas();
     bool Hilo_Global_Trabajando();
+    // Whether a cell is being read or will be read without another request: the shared loader at
+    // work or with a recent pending cell it takes, or a cell in a loader of its own.
+    bool Carga_En_Curso();
 
     // Under the lock, entries newest first.
     std::vector<TElemCeldaCache_GENERAL*> entradas;

@@ -3,6 +3,7 @@
 // packet reader's errors and the message fields on hand-made packets; the week resolver and the
 // leap seconds.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -325,12 +326,14 @@ TEST(SirfCaptura, DecodeEqualsGpsdGpsdecodeAndCartConvert) {
         std::snprintf(b, sizeof b, "%.0f %.0f %.0f\n", v[0], v[1], v[2]);
         entrada += b;
     }
-    const std::string tmp = testing::TempDir() + "sirf_ecef.txt";
+    // A name of this process's own, removed once CartConvert has read it.
+    const std::string tmp = testing::TempDir() + "sirf_ecef_" + std::to_string(getpid()) + ".txt";
     FILE* f = std::fopen(tmp.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fwrite(entrada.data(), 1, entrada.size(), f);
     std::fclose(f);
     const std::string cart = Ejecuta_Orden("CartConvert -r -p 9 < " + tmp, &estado);
+    std::remove(tmp.c_str());
     ASSERT_EQ(estado, 0) << "CartConvert is needed";
     std::istringstream s(cart);
     for (size_t i = 0; i < lineas.size(); ++i) {
