@@ -33,17 +33,20 @@ int Clase_Red(const TViaRutaOsm& v) {
     return kClase[std::clamp(v.clase, 0, 9)];
 }
 
-// The road level from the hierarchy: 0 motorways and trunk roads to 3 local streets and ways.
+// The road level from the hierarchy: 0 motorways to secondary roads, 1 tertiary roads, 2 local
+// streets and service roads, 3 walkers' ways. The fastest search's cost of an arc grows with the
+// level of the road it arrives by, so a level above 0 keeps through traffic on the main roads.
 int Nivel_Red(const TViaRutaOsm& v) {
-    if (v.ferry) return 2;
-    static const int kNivel[10] = {3, 0, 0, 1, 1, 2, 3, 3, 3, 3};
+    if (v.ferry) return 1;
+    if (v.acceso == TAccesoOsm::A_Pie) return 3;
+    static const int kNivel[10] = {2, 0, 0, 0, 0, 1, 2, 2, 3, 3};
     return kNivel[std::clamp(v.clase, 0, 9)];
 }
 
 // Major roads (motorways, trunk and primary roads) carry flag A: the corridor of a long search
 // keeps to them.
 bool Es_Principal(const TViaRutaOsm& v) {
-    return !v.ferry && v.acceso != TAccesoOsm::A_Pie && v.clase >= 1 && v.clase <= 3;
+    return !v.ferry && v.acceso != TAccesoOsm::A_Pie && v.clase >= 1 && v.clase <= 2;
 }
 
 // Metres between two positions on the WGS 84 ellipsoid, by the local radii of curvature at the
@@ -69,7 +72,9 @@ uint64_t Morton(double lon, double lat) {
 
 // Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes,
 // barriers; and the middle vertex of a piece that would start and end at one node (a loop hung
-// on one junction), so that both its arcs join two distinct nodes.
+// on one junction), or join the same two nodes as another piece (a turning loop, a dual
+// carriageway's two halves): the search never takes an arc back to the node it came from, so
+// each piece must reach a node of its own.
 std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias) {
     std::unordered_map<int64_t, int> usos;
     for (const TViaRutaOsm* v : vias)
@@ -78,12 +83,45 @@ std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<cons
         if (!r.via_via && usos.count(r.via)) usos[r.via] += 2;
     for (int64_t b : d.barreras)
         if (auto it = usos.find(b); it != usos.end()) it->second += 2;
-    for (const TViaRutaOsm* v : vias) {
-        size_t a = 0;
-        for (size_t i = 1; i < v->nodos.size(); ++i) {
-            if (usos[v->nodos[i]] < 2) continue;
-            if (v->nodos[i] == v->nodos[a] && i - a >= 2) usos[v->nodos[(a + i) / 2]] += 2;
-            a = i;
+    // A split makes new pieces, which may pair up again: repeat until none does (a closed loop
+    // hung on one node splits into two pieces of one pair, and one of them once more).
+    bool partida = true;
+    for (int vuelta = 0; partida && vuelta < 8; ++vuelta) {
+        partida = false;
+        auto Parte = [&](int64_t nodo) {
+            int& u = usos[nodo];
+            if (u < 2) partida = true;
+            u += 2;
+        };
+        // The pieces of every pair of nodes; of two or more, all but one are split, those that
+        // have a middle vertex (a straight piece keeps the pair).
+        using TTramo = std::pair<const TViaRutaOsm*, std::pair<size_t, size_t>>;
+        std::map<std::pair<int64_t, int64_t>, std::vector<TTramo>> pares;
+        for (const TViaRutaOsm* v : vias) {
+            size_t a = 0;
+            for (size_t i = 1; i < v->nodos.size(); ++i) {
+                if (usos[v->nodos[i]] < 2) continue;
+                if (v->nodos[i] == v->nodos[a]) {
+                    if (i - a >= 2) Parte(v->nodos[(a + i) / 2]);
+                } else {
+                    pares[std::minmax(v->nodos[a], v->nodos[i])].push_back({v, {a, i}});
+                }
+                a = i;
+            }
+        }
+        for (auto& [par, piezas] : pares) {
+            if (piezas.size() < 2) continue;
+            // The first straight piece, else the first, keeps the pair.
+            size_t queda = 0;
+            for (size_t k = 0; k < piezas.size(); ++k)
+                if (piezas[k].second.second - piezas[k].second.first < 2) {
+                    queda = k;
+                    break;
+                }
+            for (size_t k = 0; k < piezas.size(); ++k) {
+                const auto [v, tramo] = piezas[k];
+                if (k != queda && tramo.second - tramo.first >= 2) Parte(v->nodos[(tramo.first + tramo.second) / 2]);
+            }
         }
     }
     return usos;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "routing/tests/fixtures/ejecuta.h"
+#include "tools/osm2map/osm2map.h"
 
 // Named: the tests of this folder are built as one unit.
 namespace red_reglas {
@@ -348,6 +349,23 @@ TEST(RedReglas, TurnRestrictionsAreObeyedOrCountedAsSkipped) {
         EXPECT_EQ(escritas, c.escritas) << resumen;
         EXPECT_EQ(saltadas, c.saltadas) << resumen;
     }
+}
+
+// maxspeed values as OpenStreetMap writes them: units, country zones, words; what cannot be read
+// leaves the road type's speed (0).
+TEST(RedReglas, MaxspeedValuesReadWithTheirUnitsAndZones) {
+    struct Caso {
+        const char* texto;
+        int kmh;
+    } casos[] = {
+        {"50", 50},         {"50 km/h", 50},  {"30 mph", 48},    {"20 knots", 37},  {"12.5", 12},
+        {"walk", 5},        {"none", 130},    {"DE:urban", 50},  {"DE:rural", 100}, {"FR:rural", 80},
+        {"GB:nsl_dual", 112}, {"DE:zone:30", 30}, {"DE:zone30", 30}, {"IT:motorway", 130},
+        {"FR:living_street", 20}, {"signals", 0}, {"50;30", 0},  {"", 0},           {"-5", 0},
+        {"999", 0},         {"XX:nowhere", 0}, {"30 furlongs", 0},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Lee_Velocidad_Osm(c.texto), c.kmh) << c.texto;
+    EXPECT_EQ(Lee_Velocidad_Osm(nullptr), 0);
 }
 
 // The writer's summary: arcs by class and the ways left out by reason.
