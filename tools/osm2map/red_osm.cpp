@@ -173,6 +173,23 @@ struct TPiezaGrafo {
 
 constexpr int kArcosNodo = 7;  // arc entries a node header can count
 
+// A link of no length between two graph nodes at one place, both ways, on no road of the map.
+TPiezaGrafo Enlace_Nodos(int32_t a, int32_t b, int velocidad, int clase, int interno, int nivel, bool principal) {
+    TPiezaGrafo p;
+    p.a = a;
+    p.b = b;
+    p.ida.destino = b;
+    p.ida.carretera = 0xFFFFFF;
+    p.ida.velocidad = velocidad;
+    p.ida.clase = clase;
+    p.ida.interno = interno;
+    p.ida.nivel = nivel;
+    p.ida.flag_a = principal;
+    p.vuelta = p.ida;
+    p.vuelta.destino = a;
+    return p;
+}
+
 void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                const std::vector<std::vector<TEnlaceOsm>>& enlaces, TGrafoRed& g, TResumenOsm2map* resumen,
                std::vector<TPiezaRedOsm>* piezas) {
@@ -210,19 +227,9 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
     };
     std::vector<TPiezaGrafo> todas;
     for (const auto& [id, n] : gemelo) {
-        TPiezaGrafo p;
-        p.a = numero[id];
-        p.b = n;
-        p.ida.destino = n;
-        p.ida.carretera = 0xFFFFFF;
         // Closed (speed code 0): a penalty on a link of no length would cost nothing. Profiles
         // that let closed arcs pass take it.
-        p.ida.velocidad = 0;
-        p.ida.clase = 5;
-        p.ida.nivel = 3;
-        p.vuelta = p.ida;
-        p.vuelta.destino = p.a;
-        todas.push_back(p);
+        todas.push_back(Enlace_Nodos(numero[id], n, 0, 5, 0, 3, false));
     }
     // Each way piece between split points, both ways, the forbidden direction impassable.
     for (size_t k = 0; k < vias.size(); ++k) {
@@ -298,19 +305,7 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
             c.lat = g.nodos[n].lat;
             g.nodos.push_back(c);
             cadena[n].push_back(nuevo);
-            TPiezaGrafo p;
-            p.a = cadena[n][size_t(j - 1)];
-            p.b = nuevo;
-            p.ida.destino = nuevo;
-            p.ida.carretera = 0xFFFFFF;
-            p.ida.velocidad = 31;
-            p.ida.clase = 1;
-            p.ida.interno = 1;
-            p.ida.nivel = nivel;
-            p.ida.flag_a = principal;
-            p.vuelta = p.ida;
-            p.vuelta.destino = p.a;
-            internas.push_back(p);
+            internas.push_back(Enlace_Nodos(cadena[n][size_t(j - 1)], nuevo, 31, 1, 1, nivel, principal));
         }
     }
     cadena.resize(g.nodos.size());

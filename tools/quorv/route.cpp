@@ -100,6 +100,14 @@ int Familia_Route(const std::vector<std::string>& a) {
             }
         }
         if (estado == 0) set.Refresca_Redes_Routing();
+        // One leg search as the program asks it; the route lands in ruta (or one the search made).
+        auto Busca = [&](TParamsBuscaTramo& q, TRuta& ruta) {
+            q.inicio.Grados_a_Coord(TPuntoGrados(lon1, lat1));
+            q.fin.Grados_a_Coord(TPuntoGrados(lon2, lat2));
+            q.rumbo_inicio = float(rumbo);
+            q.ruta = &ruta;
+            return set.BuscaTramoVectorial(q) && q.ruta;
+        };
         std::string linea;
         if (estado == 0 && lote)
             while (std::getline(std::cin, linea)) {
@@ -110,12 +118,8 @@ int Familia_Route(const std::vector<std::string>& a) {
                     continue;
                 }
                 TParamsBuscaTramo q;
-                q.inicio.Grados_a_Coord(TPuntoGrados(lon1, lat1));
-                q.fin.Grados_a_Coord(TPuntoGrados(lon2, lat2));
-                q.rumbo_inicio = float(rumbo);
                 TRuta ruta;
-                q.ruta = &ruta;
-                if (!set.BuscaTramoVectorial(q) || !q.ruta) {
+                if (!Busca(q, ruta)) {
                     std::printf("none %s\n", q.error.IsEmpty() ? "no route" : q.error.c_str());
                     continue;
                 }
@@ -127,12 +131,8 @@ int Familia_Route(const std::vector<std::string>& a) {
             }
         if (estado == 0 && !lote) {
             TParamsBuscaTramo q;
-            q.inicio.Grados_a_Coord(TPuntoGrados(lon1, lat1));
-            q.fin.Grados_a_Coord(TPuntoGrados(lon2, lat2));
-            q.rumbo_inicio = float(rumbo);
             TRuta ruta;
-            q.ruta = &ruta;
-            if (!set.BuscaTramoVectorial(q) || !q.ruta) {
+            if (!Busca(q, ruta)) {
                 std::fprintf(stderr, "%s\n", q.error.IsEmpty() ? "no route" : q.error.c_str());
                 estado = 1;
             } else {
