@@ -226,7 +226,8 @@ TEST(RedReglas, ACarTakesTheWayUnderTestOnlyWhereItsTagsLetIt) {
 }
 
 // Ways that a node count of seven per junction, or a way that comes back to itself, would cut off:
-// every piece stays reachable, and the route's length is the roads' own, as Routino measures it.
+// every piece stays reachable, and the route's length is the roads' own, as Routino measures it
+// (over a few hundred metres, well within its few per cent short of the geodesic).
 TEST(RedReglas, LoopsSelfCrossingWaysAndLargeJunctionsKeepEveryPieceReachable) {
     struct Caso {
         const char* fichero;
@@ -246,6 +247,9 @@ TEST(RedReglas, LoopsSelfCrossingWaysAndLargeJunctionsKeepEveryPieceReachable) {
         {"star.osm", 43.7520, 7.4000, 43.7514, 7.4020},
         {"star.osm", 43.7520, 7.4000, 43.7510, 7.3975},
         {"star.osm", 43.7520, 7.4000, 43.7490, 7.4025},
+        // Two main roads joined by a street alone, 2.8 km end to end: the coarse network of main
+        // roads cannot join the ends, and the route is searched without it.
+        {"coarse.osm", 43.7500, 7.3920, 43.7510, 7.4230},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.fichero) + " to " + std::to_string(c.lat2) + " " + std::to_string(c.lon2));
