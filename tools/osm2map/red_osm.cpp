@@ -43,8 +43,9 @@ int Nivel_Red(const TViaRutaOsm& v) {
     return kNivel[std::clamp(v.clase, 0, 9)];
 }
 
-// Major roads (motorways, trunk and primary roads) carry flag A: the corridor of a long search
-// keeps to them.
+// Major roads (motorways and trunk roads) carry flag A: far from its ends the corridor of a long
+// search keeps to them once it has opened 50 of them. Primary roads are left out: a town has so
+// many that the corridor of its few-kilometre routes closed on them and lengthened them.
 bool Es_Principal(const TViaRutaOsm& v) {
     return !v.ferry && v.acceso != TAccesoOsm::A_Pie && v.clase >= 1 && v.clase <= 2;
 }
