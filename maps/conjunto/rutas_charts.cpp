@@ -204,14 +204,20 @@ bool TCjtoCharts::BuscaTramoVectorial(TParamsBuscaTramo& q) {
         q.punto_inicio.Reinicia();
         q.punto_fin.Reinicia();
         guia = Busca_Tramo_Aproximado(q, q.monitor, a.red->Red_Gruesa(), b.red->Red_Gruesa(), tiempo_grueso);
-        if (!guia) return false;
-        if (guia->Num_Balizas() == 1) {
-            delete guia;
-            guia = nullptr;
-        }
-        if (nueva) {
-            q.ruta = guia;
-            return true;
+        // The coarse network holds the main roads only: where they do not join the two ends (a
+        // valley reached by lesser roads), the main search runs without a reference line.
+        if (!guia) {
+            if (q.monitor && q.monitor->HayStop()) return false;
+            q.error = "";
+        } else {
+            if (guia->Num_Balizas() == 1) {
+                delete guia;
+                guia = nullptr;
+            }
+            if (nueva) {
+                q.ruta = guia;
+                return true;
+            }
         }
     }
 

@@ -33,17 +33,21 @@ int Clase_Red(const TViaRutaOsm& v) {
     return kClase[std::clamp(v.clase, 0, 9)];
 }
 
-// The road level from the hierarchy: 0 motorways and trunk roads to 3 local streets and ways.
+// The road level from the hierarchy: 0 motorways to secondary roads, 1 tertiary roads, 2 local
+// streets and service roads, 3 walkers' ways. The fastest search's cost of an arc grows with the
+// level of the road it arrives by, so a level above 0 keeps through traffic on the main roads.
 int Nivel_Red(const TViaRutaOsm& v) {
-    if (v.ferry) return 2;
-    static const int kNivel[10] = {3, 0, 0, 1, 1, 2, 3, 3, 3, 3};
+    if (v.ferry) return 1;
+    if (v.acceso == TAccesoOsm::A_Pie) return 3;
+    static const int kNivel[10] = {2, 0, 0, 0, 0, 1, 2, 2, 3, 3};
     return kNivel[std::clamp(v.clase, 0, 9)];
 }
 
-// Major roads (motorways, trunk and primary roads) carry flag A: the corridor of a long search
-// keeps to them.
+// Major roads (motorways and trunk roads) carry flag A: far from its ends the corridor of a long
+// search keeps to them once it has opened 50 of them. Primary roads are left out: a town has so
+// many that the corridor of its few-kilometre routes closed on them and lengthened them.
 bool Es_Principal(const TViaRutaOsm& v) {
-    return !v.ferry && v.acceso != TAccesoOsm::A_Pie && v.clase >= 1 && v.clase <= 3;
+    return !v.ferry && v.acceso != TAccesoOsm::A_Pie && v.clase >= 1 && v.clase <= 2;
 }
 
 // Metres between two positions on the WGS 84 ellipsoid, by the local radii of curvature at the
@@ -69,7 +73,9 @@ uint64_t Morton(double lon, double lat) {
 
 // Split points: way ends, nodes two ways share or a way passes twice, restriction via nodes,
 // barriers; and the middle vertex of a piece that would start and end at one node (a loop hung
-// on one junction), so that both its arcs join two distinct nodes.
+// on one junction), or join the same two nodes as another piece (a turning loop, a dual
+// carriageway's two halves): the search never takes an arc back to the node it came from, so
+// each piece must reach a node of its own.
 std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias) {
     std::unordered_map<int64_t, int> usos;
     for (const TViaRutaOsm* v : vias)
@@ -78,12 +84,45 @@ std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<cons
         if (!r.via_via && usos.count(r.via)) usos[r.via] += 2;
     for (int64_t b : d.barreras)
         if (auto it = usos.find(b); it != usos.end()) it->second += 2;
-    for (const TViaRutaOsm* v : vias) {
-        size_t a = 0;
-        for (size_t i = 1; i < v->nodos.size(); ++i) {
-            if (usos[v->nodos[i]] < 2) continue;
-            if (v->nodos[i] == v->nodos[a] && i - a >= 2) usos[v->nodos[(a + i) / 2]] += 2;
-            a = i;
+    // A split makes new pieces, which may pair up again: repeat until none does (a closed loop
+    // hung on one node splits into two pieces of one pair, and one of them once more).
+    bool partida = true;
+    for (int vuelta = 0; partida && vuelta < 8; ++vuelta) {
+        partida = false;
+        auto Parte = [&](int64_t nodo) {
+            int& u = usos[nodo];
+            if (u < 2) partida = true;
+            u += 2;
+        };
+        // The pieces of every pair of nodes; of two or more, all but one are split, those that
+        // have a middle vertex (a straight piece keeps the pair).
+        using TTramo = std::pair<const TViaRutaOsm*, std::pair<size_t, size_t>>;
+        std::map<std::pair<int64_t, int64_t>, std::vector<TTramo>> pares;
+        for (const TViaRutaOsm* v : vias) {
+            size_t a = 0;
+            for (size_t i = 1; i < v->nodos.size(); ++i) {
+                if (usos[v->nodos[i]] < 2) continue;
+                if (v->nodos[i] == v->nodos[a]) {
+                    if (i - a >= 2) Parte(v->nodos[(a + i) / 2]);
+                } else {
+                    pares[std::minmax(v->nodos[a], v->nodos[i])].push_back({v, {a, i}});
+                }
+                a = i;
+            }
+        }
+        for (auto& [par, piezas] : pares) {
+            if (piezas.size() < 2) continue;
+            // The first straight piece, else the first, keeps the pair.
+            size_t queda = 0;
+            for (size_t k = 0; k < piezas.size(); ++k)
+                if (piezas[k].second.second - piezas[k].second.first < 2) {
+                    queda = k;
+                    break;
+                }
+            for (size_t k = 0; k < piezas.size(); ++k) {
+                const auto [v, tramo] = piezas[k];
+                if (k != queda && tramo.second - tramo.first >= 2) Parte(v->nodos[(tramo.first + tramo.second) / 2]);
+            }
         }
     }
     return usos;
@@ -135,6 +174,23 @@ struct TPiezaGrafo {
 
 constexpr int kArcosNodo = 7;  // arc entries a node header can count
 
+// A link of no length between two graph nodes at one place, both ways, on no road of the map.
+TPiezaGrafo Enlace_Nodos(int32_t a, int32_t b, int velocidad, int clase, int interno, int nivel, bool principal) {
+    TPiezaGrafo p;
+    p.a = a;
+    p.b = b;
+    p.ida.destino = b;
+    p.ida.carretera = 0xFFFFFF;
+    p.ida.velocidad = velocidad;
+    p.ida.clase = clase;
+    p.ida.interno = interno;
+    p.ida.nivel = nivel;
+    p.ida.flag_a = principal;
+    p.vuelta = p.ida;
+    p.vuelta.destino = a;
+    return p;
+}
+
 void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                const std::vector<std::vector<TEnlaceOsm>>& enlaces, TGrafoRed& g, TResumenOsm2map* resumen,
                std::vector<TPiezaRedOsm>* piezas) {
@@ -172,19 +228,9 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
     };
     std::vector<TPiezaGrafo> todas;
     for (const auto& [id, n] : gemelo) {
-        TPiezaGrafo p;
-        p.a = numero[id];
-        p.b = n;
-        p.ida.destino = n;
-        p.ida.carretera = 0xFFFFFF;
         // Closed (speed code 0): a penalty on a link of no length would cost nothing. Profiles
         // that let closed arcs pass take it.
-        p.ida.velocidad = 0;
-        p.ida.clase = 5;
-        p.ida.nivel = 3;
-        p.vuelta = p.ida;
-        p.vuelta.destino = p.a;
-        todas.push_back(p);
+        todas.push_back(Enlace_Nodos(numero[id], n, 0, 5, 0, 3, false));
     }
     // Each way piece between split points, both ways, the forbidden direction impassable.
     for (size_t k = 0; k < vias.size(); ++k) {
@@ -260,19 +306,7 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
             c.lat = g.nodos[n].lat;
             g.nodos.push_back(c);
             cadena[n].push_back(nuevo);
-            TPiezaGrafo p;
-            p.a = cadena[n][size_t(j - 1)];
-            p.b = nuevo;
-            p.ida.destino = nuevo;
-            p.ida.carretera = 0xFFFFFF;
-            p.ida.velocidad = 31;
-            p.ida.clase = 1;
-            p.ida.interno = 1;
-            p.ida.nivel = nivel;
-            p.ida.flag_a = principal;
-            p.vuelta = p.ida;
-            p.vuelta.destino = p.a;
-            internas.push_back(p);
+            internas.push_back(Enlace_Nodos(cadena[n][size_t(j - 1)], nuevo, 31, 1, 1, nivel, principal));
         }
     }
     cadena.resize(g.nodos.size());

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ namespace {
 int Uso_Route() {
     std::fprintf(stderr,
                  "use: quorv route MAP.mpvf[,MAP...] LAT1 LON1 LAT2 LON2 [--fastest|--shortest] [--vehicle N] "
-                 "[--heading RAD] [--detail]\n");
+                 "[--heading RAD] [--detail]\n"
+                 "       quorv route MAP.mpvf[,MAP...] - [options]   (pairs LAT1 LON1 LAT2 LON2 read a line each)\n");
     return 2;
 }
 
@@ -39,7 +42,10 @@ bool Numero(const std::string& s, double& v) {
 }  // namespace
 
 int Familia_Route(const std::vector<std::string>& a) {
-    if (a.size() < 5) return Uso_Route();
+    // "-": one pair of positions a line on standard input, one line of length, time and point
+    // count (or "none" and the reason) a pair, over the map set loaded once.
+    const bool lote = a.size() >= 2 && a[1] == "-";
+    if (a.size() < 5 && !lote) return Uso_Route();
     std::vector<std::string> ficheros;
     for (size_t i = 0; i <= a[0].size();) {
         size_t j = a[0].find(',', i);
@@ -48,12 +54,14 @@ int Familia_Route(const std::vector<std::string>& a) {
         i = j + 1;
     }
     double lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-    if (!Numero(a[1], lat1) || !Numero(a[2], lon1) || !Numero(a[3], lat2) || !Numero(a[4], lon2) ||
-        std::abs(lat1) > 90 || std::abs(lat2) > 90 || std::abs(lon1) > 180 || std::abs(lon2) > 180)
-        return Uso_Route();
+    auto posiciones = [&](const std::string& x1, const std::string& y1, const std::string& x2, const std::string& y2) {
+        return Numero(x1, lat1) && Numero(y1, lon1) && Numero(x2, lat2) && Numero(y2, lon2) && std::abs(lat1) <= 90 &&
+               std::abs(lat2) <= 90 && std::abs(lon1) <= 180 && std::abs(lon2) <= 180;
+    };
+    if (!lote && !posiciones(a[1], a[2], a[3], a[4])) return Uso_Route();
     bool rapida = true, detalle = false;
     double rumbo = -1.0, vehiculo = -1;
-    for (size_t i = 5; i < a.size(); ++i) {
+    for (size_t i = lote ? 2 : 5; i < a.size(); ++i) {
         if (a[i] == "--fastest") rapida = true;
         else if (a[i] == "--shortest") rapida = false;
         else if (a[i] == "--detail") detalle = true;
@@ -91,15 +99,40 @@ int Familia_Route(const std::vector<std::string>& a) {
                 break;
             }
         }
-        if (estado == 0) {
-            set.Refresca_Redes_Routing();
-            TParamsBuscaTramo q;
+        if (estado == 0) set.Refresca_Redes_Routing();
+        // One leg search as the program asks it; the route lands in ruta (or one the search made).
+        auto Busca = [&](TParamsBuscaTramo& q, TRuta& ruta) {
             q.inicio.Grados_a_Coord(TPuntoGrados(lon1, lat1));
             q.fin.Grados_a_Coord(TPuntoGrados(lon2, lat2));
             q.rumbo_inicio = float(rumbo);
-            TRuta ruta;
             q.ruta = &ruta;
-            if (!set.BuscaTramoVectorial(q) || !q.ruta) {
+            return set.BuscaTramoVectorial(q) && q.ruta;
+        };
+        std::string linea;
+        if (estado == 0 && lote)
+            while (std::getline(std::cin, linea)) {
+                std::istringstream w(linea);
+                std::string x1, y1, x2, y2;
+                if (!(w >> x1 >> y1 >> x2 >> y2) || !posiciones(x1, y1, x2, y2)) {
+                    std::printf("none bad line\n");
+                    continue;
+                }
+                TParamsBuscaTramo q;
+                TRuta ruta;
+                if (!Busca(q, ruta)) {
+                    std::printf("none %s\n", q.error.IsEmpty() ? "no route" : q.error.c_str());
+                    continue;
+                }
+                TCaminoOnRoad* camino = q.ruta->Get_Camino();
+                std::printf("route %.1f %.1f %d\n", camino ? camino->Longitud() : q.ruta->Distancia_Total(),
+                            camino ? camino->Tiempo() : 0.0, q.ruta->Num_Balizas());
+                std::fflush(stdout);
+                if (q.ruta != &ruta) delete q.ruta;
+            }
+        if (estado == 0 && !lote) {
+            TParamsBuscaTramo q;
+            TRuta ruta;
+            if (!Busca(q, ruta)) {
                 std::fprintf(stderr, "%s\n", q.error.IsEmpty() ? "no route" : q.error.c_str());
                 estado = 1;
             } else {

@@ -138,6 +138,36 @@ TEST_F(OsmRedTest, WaysMapToArcsAsTheirTagsSay) {
     }
 }
 
+// The road hierarchy in the arc records: the major-road flag (flag A) on motorways and trunk roads,
+// the road level from 0 (main roads) to 3 (walkers' ways), flag B on ways for those going there.
+TEST_F(OsmRedTest, ArcsCarryTheRoadHierarchyAndTheFlagForWaysToADestination) {
+    struct Caso {
+        const char* etiquetas;
+        bool flag_a;
+        int nivel;
+        bool flag_b;
+    } casos[] = {
+        {"highway=motorway", true, 0, false},       {"highway=trunk", true, 0, false},
+        {"highway=primary", false, 0, false},       {"highway=secondary", false, 0, false},
+        {"highway=tertiary", false, 1, false},      {"highway=residential", false, 2, false},
+        {"highway=service", false, 2, false},       {"highway=footway", false, 3, false},
+        {"highway=residential motor_vehicle=destination", false, 2, true},
+        {"highway=trunk access=delivery", true, 0, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.etiquetas);
+        auto m = Lee(std::string("A-----B\n\nA-B ") + c.etiquetas + "\n");
+        ASSERT_NE(m->red, nullptr);
+        TNodoRed n;
+        const int i = m->Entrada('A', 'B', n);
+        ASSERT_GE(i, 0);
+        const uint8_t* r = n.Registro(i);
+        EXPECT_EQ((r[6] & 4) != 0, c.flag_a);
+        EXPECT_EQ(Nivel_Registro(r), c.nivel);
+        EXPECT_EQ(Flag_B_Registro(r), c.flag_b);
+    }
+}
+
 TEST_F(OsmRedTest, APrivateWayIsLeftOutAndWaysSplitAtSharedNodes) {
     auto m = Lee("A---B---C\n    |\n    D---E\n\nA-B-C highway=residential\nB-D highway=residential\n"
                  "D-E highway=residential access=private\n");

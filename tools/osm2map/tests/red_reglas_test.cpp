@@ -12,6 +12,7 @@
 #include <string>
 
 #include "routing/tests/fixtures/ejecuta.h"
+#include "tools/osm2map/osm2map.h"
 
 // Named: the tests of this folder are built as one unit.
 namespace red_reglas {
@@ -225,7 +226,8 @@ TEST(RedReglas, ACarTakesTheWayUnderTestOnlyWhereItsTagsLetIt) {
 }
 
 // Ways that a node count of seven per junction, or a way that comes back to itself, would cut off:
-// every piece stays reachable, and the route's length is the roads' own, as Routino measures it.
+// every piece stays reachable, and the route's length is the roads' own, as Routino measures it
+// (over a few hundred metres, well within its few per cent short of the geodesic).
 TEST(RedReglas, LoopsSelfCrossingWaysAndLargeJunctionsKeepEveryPieceReachable) {
     struct Caso {
         const char* fichero;
@@ -245,6 +247,9 @@ TEST(RedReglas, LoopsSelfCrossingWaysAndLargeJunctionsKeepEveryPieceReachable) {
         {"star.osm", 43.7520, 7.4000, 43.7514, 7.4020},
         {"star.osm", 43.7520, 7.4000, 43.7510, 7.3975},
         {"star.osm", 43.7520, 7.4000, 43.7490, 7.4025},
+        // Two main roads joined by a street alone, 2.8 km end to end: the coarse network of main
+        // roads cannot join the ends, and the route is searched without it.
+        {"coarse.osm", 43.7500, 7.3920, 43.7510, 7.4230},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.fichero) + " to " + std::to_string(c.lat2) + " " + std::to_string(c.lon2));
@@ -348,6 +353,23 @@ TEST(RedReglas, TurnRestrictionsAreObeyedOrCountedAsSkipped) {
         EXPECT_EQ(escritas, c.escritas) << resumen;
         EXPECT_EQ(saltadas, c.saltadas) << resumen;
     }
+}
+
+// maxspeed values as OpenStreetMap writes them: units, country zones, words; what cannot be read
+// leaves the road type's speed (0).
+TEST(RedReglas, MaxspeedValuesReadWithTheirUnitsAndZones) {
+    struct Caso {
+        const char* texto;
+        int kmh;
+    } casos[] = {
+        {"50", 50},         {"50 km/h", 50},  {"30 mph", 48},    {"20 knots", 37},  {"12.5", 12},
+        {"walk", 5},        {"none", 130},    {"DE:urban", 50},  {"DE:rural", 100}, {"FR:rural", 80},
+        {"GB:nsl_dual", 112}, {"DE:zone:30", 30}, {"DE:zone30", 30}, {"IT:motorway", 130},
+        {"FR:living_street", 20}, {"signals", 0}, {"50;30", 0},  {"", 0},           {"-5", 0},
+        {"999", 0},         {"XX:nowhere", 0}, {"30 furlongs", 0},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(Lee_Velocidad_Osm(c.texto), c.kmh) << c.texto;
+    EXPECT_EQ(Lee_Velocidad_Osm(nullptr), 0);
 }
 
 // The writer's summary: arcs by class and the ways left out by reason.
