@@ -277,4 +277,24 @@ TEST(WindowPerson, TheRecordButtonStopsTheLogAndStaysToStartItAgain) {
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// The main menu's "Mark and name" makes a waypoint at the position and opens its sheet, where the
+// person names it.
+TEST(WindowPerson, MarkAndNameInTheMainMenuOpensTheNewWaypointsSheet) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "maps/demo/demo_drive.nmea"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca_Texto("Mark and name"));
+    EXPECT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 }  // namespace
