@@ -416,10 +416,11 @@ void TPageMap::RefreshControls() {
         Visible(cambia_vista_, false, c);
     }
     // 18. Track recording.
+    // Shown as the commands' states show them: the record button stays to start the log again.
     m.Estado_Comanda(kTrackPara, "", marcada, vis, activa);
-    Visible(track_stop_, marcada != 0, c);
+    Visible(track_stop_, vis, c);
     m.Estado_Comanda(kTrackActiva, "", marcada, vis, activa);
-    Visible(track_activa_, marcada != 0, c);
+    Visible(track_activa_, vis, c);
     track_activa_->pressedLook = marcada ? 1 : 0;
     if (visor_) visor_->fullScreenMode = completa ? 1 : 0;
     app_.UpdateAutoNightMode();

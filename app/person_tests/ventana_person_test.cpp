@@ -248,4 +248,53 @@ TEST(WindowPerson, FElevenGoesFullScreenAndBackWithThePictureShown) {
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// The map's record button stops the track log and stays, to start it again: its look changes with
+// each tap.
+TEST(WindowPerson, TheRecordButtonStopsTheLogAndStaysToStartItAgain) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "maps/demo/demo_drive.nmea"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args));
+    TElementoVivo boton;
+    ASSERT_TRUE(persona.Espera_Nombre("btnTrackActivate", boton, 20000));
+    std::vector<uint16_t> grabando, parado;
+    ASSERT_TRUE(persona.Lee(grabando));
+    ASSERT_TRUE(persona.Toca_Nombre("btnTrackActivate"));
+    // Stopped, it is still there to tap, and looks otherwise.
+    ASSERT_TRUE(persona.Espera_Vista(parado, 10000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, grabando, 480, boton) > 50;
+    }));
+    ASSERT_TRUE(persona.Espera_Nombre("btnTrackActivate", boton, 5000)) << "the record button went away";
+    ASSERT_TRUE(persona.Toca_Nombre("btnTrackActivate"));
+    std::vector<uint16_t> otra_vez;
+    // The pointer stays over the button after both taps: only the pressed look tells them apart.
+    EXPECT_TRUE(persona.Espera_Vista(otra_vez, 10000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, parado, 480, boton) > 50;
+    })) << "the second tap did not start the log again";
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// The main menu's "Mark and name" makes a waypoint at the position and opens its sheet, where the
+// person names it.
+TEST(WindowPerson, MarkAndNameInTheMainMenuOpensTheNewWaypointsSheet) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "maps/demo/demo_drive.nmea"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca_Texto("Mark and name"));
+    EXPECT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 }  // namespace
