@@ -636,9 +636,9 @@ void TPageMap::Menu_Mapa() {
     app_.BuildCommandItems(menu_, *comandas_, 0, "menuItemClicked", 0, 0, DString(), false);
     if (menu_->CountVisibleChildren() == 0) return;
     app_.Engine().PauseMovingMapCentering(true);
+    // The viewer's current point is the screen point the press left there.
     const TPointIG p = app_.Engine().Punto_Cursor();
-    const TRectIG r = visor_ ? visor_->GetScreenRect() : TRectIG(0, 0, 0, 0);
-    menu_->Popup(p.x + r.left, p.y + r.top, "showGadgetVisor2DContextMenuEnd");
+    menu_->Popup(p.x, p.y, "showGadgetVisor2DContextMenuEnd");
 }
 
 void TPageMap::Menu_Dato(TPDAUIEngineCommand& c) {

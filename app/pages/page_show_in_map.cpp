@@ -128,7 +128,9 @@ void TPageShowInMap::OnCommand(TPDAUIEngineCommand& c) {
         app_.BuildCommandItems(menu_, *comandas_, 0, "menuItemClicked", 0, 0, DString(), false);
         if (menu_->CountVisibleChildren() == 0) return;
         m.PauseMovingMapCentering(true);
-        menu_->Popup(c.x, c.y, "showContextMenuEnd");
+        // At the viewer's current point: the screen point the press left there.
+        const TPointIG punto = m.Punto_Cursor();
+        menu_->Popup(punto.x, punto.y, "showContextMenuEnd");
     } else if (t == "showContextMenuEnd") {
         m.PauseMovingMapCentering(false);
     } else if (t == "menuItemClicked") {

@@ -279,6 +279,14 @@ TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) 
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == nuevo; }, caja, 5000))
         << Textos(persona);
+    // OK on the group steps back to the waypoint's groups; OK there accepts the waypoint.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    TElementoVivo grupo;
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.pagina > 0 && x.texto == "General" && x.Tocable(480, 640); }, grupo,
+        5000))
+        << Textos(persona);
+    EXPECT_EQ(persona.Pagina_Arriba(), "pageProperties");
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
     // The tree's row reads the new name.

@@ -1558,7 +1558,8 @@ bool TZelnorApp::ChangeUITheme(const char* tema) {
 
 void TZelnorApp::UpdateAutoNightMode() {
     engine_.Actu_Pantalla();
-    if (ui_ && Config_LeeInt("Windows", "Vision_Nocturna__Auto", 3) != 0) {
+    // With the screen off nobody sees the look, and the check waits until it is on again.
+    if (ui_ && !ui_->screenOff && Config_LeeInt("Windows", "Vision_Nocturna__Auto", 3) != 0) {
         const unsigned ahora = ui_->GetElapsedMs();
         if (ahora - ultima_noche_ > (sondeo_rapido_ ? 500u : 2000u)) {
             ultima_noche_ = ahora;

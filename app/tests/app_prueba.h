@@ -52,6 +52,7 @@ class TMotorFalso : public TAppEngine {
         for (const auto& [c, p] : contextual) l.Anyade_Comanda(c, false, p.c_str(), p.c_str());
     }
     void PauseMovingMapCentering(bool p) override { llamadas.push_back(p ? "pausa 1" : "pausa 0"); }
+    TPointIG Punto_Cursor() override { return punto_cursor; }
     std::vector<DString> Ficheros_Recientes() override { return recientes; }
     bool PreparaCierre() override {
         llamadas.push_back("PreparaCierre");
@@ -63,6 +64,7 @@ class TMotorFalso : public TAppEngine {
     }
     void Punto_Actual(int x, int y) override {
         llamadas.push_back("punto " + std::to_string(x) + " " + std::to_string(y));
+        punto_cursor = TPointIG(x, y);
     }
     bool Menu_Al_Tocar() override { return menu_al_tocar; }
     void Quita_Menu_Al_Tocar() override { menu_al_tocar = false; }
@@ -151,6 +153,7 @@ class TMotorFalso : public TAppEngine {
     std::set<int> marcadas, ocultas, inactivas;
     std::vector<DString> recientes;
     std::vector<std::pair<int, std::string>> contextual;  // command, name and parameter
+    TPointIG punto_cursor{0, 0};                          // the viewer's current point
     int modo_3d = 0;
     bool tres_d = false;
     bool menu_al_tocar = false;

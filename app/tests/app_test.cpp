@@ -374,6 +374,17 @@ TEST_F(App, TheLightStateSwitchesNightVisionThroughCommand129) {
         if (c.llamada) EXPECT_EQ(Posicion(motor_->llamadas, c.llamada) < motor_->llamadas.size(), true) << c.luz;
         else EXPECT_FALSE(hay) << c.noche << " " << c.luz;
     }
+    // With the screen off the check is skipped; once it is on again the switch comes.
+    Config_EscribeInt("Windows", "Vision_Nocturna", 1);
+    motor_->luz = 1;
+    app_->UI()->screenOff = 1;
+    motor_->llamadas.clear();
+    reloj_.Avanza(2100);
+    app_->UpdateAutoNightMode();
+    EXPECT_EQ(Posicion(motor_->llamadas, "cmd 129 0 -1"), motor_->llamadas.size());
+    app_->UI()->screenOff = 0;
+    app_->UpdateAutoNightMode();
+    EXPECT_LT(Posicion(motor_->llamadas, "cmd 129 0 -1"), motor_->llamadas.size());
     Config_EscribeInt("Windows", "Vision_Nocturna", 0);
 }
 
@@ -667,6 +678,9 @@ TEST_F(App, ALongPressOnTheMapPopsUpItsCommandsAndAChoiceRunsOne) {
     const TRectIG r = pagina.Gadget()->GetScreenRect();
     const std::string punto_visor = "punto " + std::to_string(100 + r.left) + " " + std::to_string(200 + r.top);
     EXPECT_EQ(motor_->llamadas, (std::vector<std::string>{punto_visor, "contextual", "pausa 1"}));
+    // The menu opens where the press was.
+    EXPECT_EQ(menu->left, 100 + r.left);
+    EXPECT_EQ(menu->top, 200 + r.top);
 
     // Choosing closes the menu (the centring goes on) and runs the item's command with its text.
     motor_->llamadas.clear();

@@ -19,6 +19,8 @@
 #include "elements/geocode/geocode.h"
 #include "app/tests/dialogos_prueba.h"
 #include "settings/config/config.h"
+#include "ui/elements/box/box.h"
+#include "ui/elements/menu/menu.h"
 
 namespace {
 
@@ -391,6 +393,32 @@ TEST_F(Paginas, TheShowInMapPageZoomsTwiceAndAnswersThePropertiesRequestAsItClos
         }
         EXPECT_EQ(UI().TopPage(), base_) << c.pasos;
     }
+}
+
+// A long press on the page's map opens its menu where the press was, whatever the command carries.
+TEST_F(Paginas, TheShowInMapMenuOpensAtThePressedPoint) {
+    TGeoCode lugar;
+    M().esperado = &lugar;
+    M().contextual = {{101, "centre here"}};
+    auto* p = new TPageShowInMap(*app_, &lugar);
+    UI().ShowPage(p, nullptr);
+    Avanza(50);
+    UI().Repaint(1);
+    auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(p->FindElementByName("ctmContextMenu", true));
+    ASSERT_NE(menu, nullptr);
+    auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p->FindElementByName("boxGadgetVisor2D", true));
+    ASSERT_NE(caja, nullptr);
+    ASSERT_GT(caja->GetNumChildren(), 0);
+    TPDAUIEngineElement* mapa = caja->GetChildAt(0);
+    const TRectIG r = mapa->GetScreenRect();
+    bool h = false;
+    mapa->OnLongPress(60, 40, h);
+    ASSERT_TRUE(menu->IsPopup());
+    EXPECT_EQ(menu->left, 60 + r.left);
+    EXPECT_EQ(menu->top, 40 + r.top);
+    Comando(p, "cancel");
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), base_);
 }
 
 TEST_F(Paginas, AGeocodeTheEngineDoesNotHoldIsCopiedSoItsOwnerMayFreeIt) {

@@ -117,16 +117,17 @@ TEST_F(Propiedades, AWaypointsRowsStepToItsGroupsAndANameEditWritesBackWithTheFo
     EXPECT_STREQ(dynamic_cast<TPDAUIEngineElementTextBox*>(p->Editor(701))->text.c_str(), "Royal palace");
     EXPECT_EQ(p->focused, p->Editor(701));
 
-    // A group cannot go back to its waypoint: OK there ends the sheet on the group, unaccepted.
+    // OK on a group steps back to its waypoint's groups, answering nothing yet.
     TPDAUIEngineCommand ok(p, "ok");
     p->OnCommand(ok);
     Avanza(50);
-    EXPECT_EQ(Cuenta("EndProperties 0"), 1);
-    EXPECT_EQ(UI().TopPage(), base_);
+    EXPECT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(p->current, baliza_);
+    EXPECT_EQ(Filas(*p), grupos);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 0);
+    EXPECT_EQ(Cuenta("EndProperties 1"), 0);
 
-    // OK on the requested waypoint accepts it.
-    p = Abre(baliza_, 0);
-    ASSERT_NE(p, nullptr);
+    // OK on the requested waypoint accepts it, the edit made in its group with it.
     p->OnCommand(ok);
     Avanza(50);
     EXPECT_EQ(Cuenta("EndProperties 1"), 1);

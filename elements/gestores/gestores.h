@@ -49,6 +49,9 @@ class TElementoSubCampos : public TElementoGPS {
     bool Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) override;
     bool Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) override;
     TEnumTipoMagnitudes Magnitud_Campo(TEnumCampo campo) override;
+    // OK or cancel on a field group steps back to the element that owns the field: its edits are
+    // already written there, and the sheet answers for that element.
+    bool PropsGotoParentOk() override { return padre != nullptr; }
 
     static TElementoSubCampos* Get_SubCampos(TElementoGPS* elemento, TEnumCampo campo);
     static void Libera();

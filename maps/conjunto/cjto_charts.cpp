@@ -10,6 +10,7 @@
 #include "graphics/pictures/dib_format.h"
 #include "maps/conjunto/reglas_mezcla.h"
 #include "maps/mapa/capas_mapa.h"
+#include "maps/mapa/vectorial.h"
 #include "maps/raster/cache_celdas.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
@@ -398,8 +399,8 @@ bool TCjtoCharts::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, 
             valor.SetString(t);
             break;
         case 838:
-            // No vector map keeps a cell cache yet.
-            valor.SetString("0 kB");
+            std::snprintf(t, sizeof t, "%lld kB", static_cast<long long>(Memoria_Cache_Vectorial() / 1024));
+            valor.SetString(t);
             break;
         case 2101:
             valor.SetDouble(cargados_.Num_Elem());

@@ -139,7 +139,7 @@ class TCjtoCharts : public TElementoGPS {
     void Lista_Mapas_Remotos(VectorP<TMapa>& lista);
     TMapa* Busca_Mapa_Por_Nombre(const DString& nombre);
     TMapa* Busca_Mapa_Vectorial(int capacidad);
-    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia);
+    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia, float rumbo = -1.0f);
     int Busca_GeoCode(TPeticionGeoCode& peticion, int args);
     TMapa* Busca_Mapa_Pais(const DString& pais);
     bool Consulta_Profundidad(const TPuntoCoord& p, float& minima, float& maxima);

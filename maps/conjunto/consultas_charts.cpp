@@ -337,12 +337,13 @@ int TCjtoCharts::Cuenta_Submapas(int32_t bits) {
     return n;
 }
 
-bool TCjtoCharts::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia) {
+bool TCjtoCharts::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia,
+                                   float rumbo) {
     for (int i = 0; i < orden_.Num_Elem(); ++i) {
         if (!orden_.Hay_Elem(i)) continue;
         TMapa& m = orden_[i];
         if (m.vectorial && m.Contiene_Punto(p, tolerancia) &&
-            m.vectorial->GeoCode_En_Punto(p, args, resultado, tolerancia))
+            m.vectorial->GeoCode_En_Punto(p, args, resultado, tolerancia, rumbo))
             return true;
     }
     resultado.Vacia();

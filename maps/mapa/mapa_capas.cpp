@@ -27,6 +27,7 @@ namespace {
 
 FuncionCreaRelieve g_crea_relieve = nullptr;
 FuncionCreaVectorial g_crea_vectorial = nullptr;
+FuncionMemoriaVectorial g_memoria_vectorial = nullptr;
 
 bool Tiene_Opcion(const char* opciones, const char* opcion) {
     return opciones && std::strstr(opciones, opcion) != nullptr;
@@ -83,6 +84,14 @@ void Set_Creador_Vectorial(FuncionCreaVectorial f) {
 
 FuncionCreaVectorial Creador_Vectorial() {
     return g_crea_vectorial;
+}
+
+void Set_Memoria_Cache_Vectorial(FuncionMemoriaVectorial f) {
+    g_memoria_vectorial = f;
+}
+
+int64_t Memoria_Cache_Vectorial() {
+    return g_memoria_vectorial ? g_memoria_vectorial() : 0;
 }
 
 // ---- the layer set --------------------------------------------------------------------------------

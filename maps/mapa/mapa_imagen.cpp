@@ -74,11 +74,13 @@ bool TMapa::Abre_Imagen_Raster(DString& error, int lento, TMonitorProc* monitor,
     corto.A_Mayusculas();
     op += corto;
     char t[64];
-    std::snprintf(t, sizeof t, " /depth=%g", Config_LeeDouble("Mapas", "SafetyDepth", 0));
+    // The vessel's draught, the night look and the seabed areas, from the settings that hold them (the
+    // defaults are theirs).
+    std::snprintf(t, sizeof t, " /depth=%g", Config_LeeDouble("TiempoReal", "CaladoBarco", 1.0));
     op += t;
     op += " /depthUnit=meters";
-    if (Config_LeeInt("Mapas", "NightMode", 0)) op += " /nightMode";
-    if (Config_LeeInt("Mapas", "SeabedAreas", 0)) op += " /seabedAreas";
+    if (Config_LeeInt("Windows", "Vision_Nocturna", 0)) op += " /nightMode";
+    if (Config_LeeBool("Mapa", "ShowSeabedAreas", true)) op += " /seabedAreas";
     if (monitor) {
         monitor->SetTexto(titulo_lectura.c_str());
         if (!im->Lee(f.nom_total(), &error, monitor, op.c_str())) {

@@ -111,7 +111,9 @@ class IMapaVectorial : public TElementoGPS {
     // Objects of a layer near a position, at most max, into the list.
     virtual void Busca_Elementos_Capa(const TPuntoCoord&, int /*capa*/, const DString& /*filtro*/,
                                       VectorP<TElementoGPS>&, int /*max*/, int /*flags*/) {}
-    virtual bool GeoCode_En_Punto(const TPuntoCoord&, int /*args*/, TGeoCode&, float /*tolerancia*/) {
+    // The address at a position; a heading in radians (-1: none) prefers the road that runs along it.
+    virtual bool GeoCode_En_Punto(const TPuntoCoord&, int /*args*/, TGeoCode&, float /*tolerancia*/,
+                                  float /*rumbo*/ = -1.0f) {
         return false;
     }
     // Above 0: the number of results found.
@@ -131,3 +133,7 @@ class IMapaVectorial : public TElementoGPS {
 using FuncionCreaVectorial = IMapaVectorial* (*)(TMapa& mapa);
 void Set_Creador_Vectorial(FuncionCreaVectorial f);
 FuncionCreaVectorial Creador_Vectorial();
+// The bytes the vector maps' shared cell cache holds; 0 while no vector map is installed.
+using FuncionMemoriaVectorial = int64_t (*)();
+void Set_Memoria_Cache_Vectorial(FuncionMemoriaVectorial f);
+int64_t Memoria_Cache_Vectorial();

@@ -117,24 +117,28 @@ int TMapaVectorialFast::Busca_GeoCode(TPeticionGeoCode& p, int) {
     return n;
 }
 
-bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) {
-    const bool en_calle = Busca_Cercano(p, tolerancia, g, args & ~0x10, -1.0f, tolerancia);
+bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia,
+                                          float rumbo) {
+    const bool en_calle = Busca_Cercano(p, tolerancia, g, args & ~0x10, rumbo, tolerancia);
     if (!(args & 0x10) || !indice) return en_calle;
     const int global = GetCodepageGlobal(), cp = codepage ? codepage : 1252;
     // The road's arc and the fraction along its geometry from the network's snap, as the index
     // writer placed its numbers: the snap knows the arcs the index's segments name.
     IRedMapa* red = redes ? redes->Subred(0) : nullptr;
     bool numero = false;
+    // With a heading the road found is the one driven along: the snap starts from its foot on that
+    // road, so that at a crossing the other street's arc does not take its place.
+    const TPuntoCoord q = en_calle && rumbo >= 0.0f ? g.posicion : p;
     if (red && red->HayRed()) {
         const float grados = std::max(tolerancia, 1.0f) / 80000.0f;
         float radio = grados * grados;
         int32_t nodo = -1;
         TPuntoEnRed r;
         try {
-            if (red->Nodo_Cercano(p, radio, 0, nodo, r) && r.indice1 >= 0) {
+            if (red->Nodo_Cercano(q, radio, 0, nodo, r) && r.indice1 >= 0) {
                 Cambia_Textos(g, cp);
                 const float fraccion = float(red->Fraccion_Arco(r));
-                numero = indice->Calle_En_Arco(p, r.indice, r.indice1, r.indice2, fraccion, g);
+                numero = indice->Calle_En_Arco(q, r.indice, r.indice1, r.indice2, fraccion, g);
                 Cambia_Textos(g, global);
             }
         } catch (...) {

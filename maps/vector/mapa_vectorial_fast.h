@@ -162,7 +162,7 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     // The feature at or nearest to a position (within the tolerance, metres) into the geocode.
     bool Busca_Cercano(const TPuntoCoord& p, float radio, TGeoCode& g, int flags, float rumbo, float tolerancia);
     // With flag 0x10 the address index adds the city, street and house number of the position.
-    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia) override;
+    bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& g, float tolerancia, float rumbo = -1.0f) override;
     // POIs of a layer (11500: any under the POI group) by rings of cells around the position,
     // at most 50, in the candidate order; the count found.
     int Busca_POIs(const TPuntoCoord& p, int32_t categoria, VectorP<TGeoCode>& resultados, TProgresoBusqueda* progreso,

@@ -42,9 +42,9 @@ int64_t Memoria_Cache() {
 }
 
 // The road magnet's street: the nearest road of the map set's vector maps within the radius.
-bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double, TGeoCode& g) {
+bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double rumbo, TGeoCode& g) {
     if (!hub) return false;
-    return hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles, g, static_cast<float>(radio));
+    return hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles, g, static_cast<float>(radio), static_cast<float>(rumbo));
 }
 
 void Libera_Cache() {
@@ -57,6 +57,7 @@ void Libera_Cache() {
 void Instala_Servicios_Vector() {
     Crea_Cache_MPVF();
     Set_Creador_Vectorial(Crea);
+    Set_Memoria_Cache_Vectorial(Memoria_Cache);
     Set_Vectorial_Red(Red);
     TServiciosIndice s = Servicios_Indice();
     s.paises = Paises;
@@ -69,6 +70,7 @@ void Instala_Servicios_Vector() {
 
 void Retira_Servicios_Vector() {
     Set_Creador_Vectorial(nullptr);
+    Set_Memoria_Cache_Vectorial(nullptr);
     Set_Vectorial_Red(nullptr);
     TServiciosIndice s = Servicios_Indice();
     s.paises = nullptr;

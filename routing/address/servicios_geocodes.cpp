@@ -32,8 +32,9 @@ IIndiceGeoCodes* Lee_Indice(TMapaVectorialFast& mapa, TFicheroThreaded& f, int64
 }
 
 // The road magnet's street: the nearest road with its city and house number.
-bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double, TGeoCode& g) {
-    return hub && hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles | 0x10, g, static_cast<float>(radio));
+bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double rumbo, TGeoCode& g) {
+    return hub && hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles | 0x10, g, static_cast<float>(radio),
+                                               static_cast<float>(rumbo));
 }
 
 // The viewer's address search: the first result that resolves the place.

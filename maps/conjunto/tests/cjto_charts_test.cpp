@@ -9,6 +9,7 @@
 #include "base/services/servicios.h"
 #include "elements/campos/val_campo.h"
 #include "maps/conjunto/cjto_charts.h"
+#include "maps/mapa/vectorial.h"
 #include "settings/fields/campos.h"
 #include "settings/menus/vector_comandas.h"
 
@@ -360,6 +361,13 @@ TEST_F(Conjunto, FieldsAndMenu) {
     EXPECT_STREQ(v.texto.c_str(), "4 MB");
     ASSERT_TRUE(set.Retorna_Val_Campo_Global2(823, v, p));
     EXPECT_STREQ(v.texto.c_str(), "0 MB");
+    // The vector maps' cell cache, in whole kilobytes; nothing installed holds nothing.
+    ASSERT_TRUE(set.Retorna_Val_Campo_Global2(838, v, p));
+    EXPECT_STREQ(v.texto.c_str(), "0 kB");
+    Set_Memoria_Cache_Vectorial([]() -> int64_t { return 5 * 1024 + 1023; });
+    ASSERT_TRUE(set.Retorna_Val_Campo_Global2(838, v, p));
+    Set_Memoria_Cache_Vectorial(nullptr);
+    EXPECT_STREQ(v.texto.c_str(), "5 kB");
     EXPECT_FALSE(set.Retorna_Val_Campo_Global2(831, v, p));  // no parent to ask
 
     EXPECT_TRUE(set.Campo_Global_Editable(832));

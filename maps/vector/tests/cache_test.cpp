@@ -2,6 +2,8 @@
 #include <chrono>
 #include <thread>
 
+#include "maps/mapa/vectorial.h"
+#include "maps/vector/servicios_vector.h"
 #include "maps/vector/tests/prueba_vector.h"
 
 namespace {
@@ -49,6 +51,22 @@ TEST_F(CacheMPVF, HitsNeverReadAndOutsideCellsAreNull) {
     EXPECT_EQ(c.Lecturas(), 1);
     TBlockerCelda n;
     EXPECT_EQ(c.Busca(mapa_->Nivel(0), 0, 0, n), nullptr);  // lookups never read
+}
+
+// The map set's field 838 reads the shared cache through the hook the vector maps install.
+TEST_F(CacheMPVF, TheInstalledServicesReportTheCachesBytesToTheMaps) {
+    Instala_Servicios_Vector();
+    TCacheCeldasMPVF& c = *Cache_MPVF();
+    {
+        TBlockerCelda b;
+        ASSERT_NE(Lee(0, 1, 2, b), nullptr);
+    }
+    EXPECT_GT(c.Memoria(), 0);
+    EXPECT_EQ(Memoria_Cache_Vectorial(), c.Memoria());
+    mapa_.reset();
+    Retira_Servicios_Vector();
+    EXPECT_EQ(Memoria_Cache_Vectorial(), 0);
+    Crea_Cache_MPVF();
 }
 
 TEST_F(CacheMPVF, EvictionKeepsTenIdleCellsAndNeverFreesHeldOnes) {

@@ -425,4 +425,38 @@ TEST_F(RedDirecciones, AMapOutsideAMapSetListsNoCrossings) {
     EXPECT_EQ(m.Busca(s, x, 0), 1);
 }
 
+// The road look-up of a moving vehicle at a crossing: the street under it is the one it drives along.
+TEST_F(RedDirecciones, AtACrossingTheHeadingChoosesTheStreetDrivenAlong) {
+    const std::string dibujo =
+        "          N\n"
+        "          |\n"
+        "          |\n"
+        "          |\n"
+        "W---------X---------E\n"
+        "          |\n"
+        "          |\n"
+        "          |\n"
+        "          S\n"
+        "\n"
+        "W-X-E highway=residential name=Rue_Longue\n"
+        "N-X-S highway=residential name=Rue_Haute\n";
+    TMapaDibujado m(dibujo, {{'X', 30, 30, "place=town name=Villa"}});
+    ASSERT_TRUE(m.ok);
+    // 2 m north-east of the crossing, as near to one street as to the other.
+    const auto [lon, lat] = m.Posicion({'X', 2, 2, ""});
+    TPuntoCoord p;
+    p.Grados_a_Coord(TPuntoGrados(lon, lat));
+    const double pi = std::acos(-1.0);
+    const struct {
+        float rumbo;
+        const char* calle;
+    } casos[] = {{float(pi / 2), "Rue Longue"},  {float(3 * pi / 2), "Rue Longue"}, {float(pi), "Rue Haute"},
+                 {float(pi / 20), "Rue Haute"},  {float(pi / 2 - 0.2), "Rue Longue"}};
+    for (const auto& c : casos) {
+        TGeoCode g;
+        ASSERT_TRUE(m.set.GeoCode_En_Punto(p, kBuscaSoloCalles | 0x10, g, 50.0f, c.rumbo)) << c.rumbo;
+        EXPECT_STREQ(g.calle.c_str(), c.calle) << c.rumbo;
+    }
+}
+
 }  // namespace red_dibujada
