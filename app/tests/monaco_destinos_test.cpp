@@ -560,4 +560,42 @@ TEST_F(MonacoDestinos, AnAddressChosenInOnRoadModeIsReachedAlongTheStreets) {
     pty_.Para();
 }
 
+// With the on-road mode, a point of the map the demo drive does not lead to (by Rue Malbousquet,
+// up from Boulevard Charles III, where the drive bears right to the port): the drive leaves the
+// route, the route is calculated again from where the car is within the delay the settings give,
+// and guidance goes on along the new route to the same destination.
+TEST_F(MonacoDestinos, LeavingTheRouteRecalculatesItFromThePresentPositionToTheSameDestination) {
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 1);
+    ASSERT_NO_FATAL_FAILURE(Conduce("monaco_drive.nmea"));
+    const TPunto objetivo{7.4162042, 43.7370153};
+    TGeoCode lugar;
+    lugar.posicion.Grados_a_Coord(TPuntoGrados(objetivo.lon, objetivo.lat));
+    engine_->Moving_Map_Goto_Geocode(lugar);
+    Avanza(200);
+    TDatosMovilMovingMap* m = Hub()->fleet.Movil_Propio();
+    ASSERT_NE(m, nullptr);
+    ASSERT_NE(dynamic_cast<TRuta*>(m->route), nullptr) << Registro();
+    // The drive goes on to the port and off the route: a recalculation is activated.
+    auto recalculada = [&] { return Registro().find("Activando ruta recalculada") != std::string::npos; };
+    for (int i = 0; i < 3000 && !recalculada() && pty_.Escritos() < 230; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Avanza(50);
+    }
+    ASSERT_TRUE(recalculada()) << pty_.Escritos() << " fixes written\n" << Registro();
+    Avanza(50);
+    auto* ruta = dynamic_cast<TRuta*>(m->route);
+    ASSERT_NE(ruta, nullptr);
+    ASSERT_TRUE(ruta->Tiene_Camino());
+    ASSERT_GT(ruta->Num_Balizas(), 2);
+    // It starts by the car and still ends by the point.
+    TPuntoCoord aqui;
+    m->Ultimo(aqui);
+    const TPuntoCoord& inicio = ruta->GetBaliza(0)->coord;
+    const TPuntoCoord& fin = ruta->GetBaliza(ruta->Num_Balizas() - 1)->coord;
+    EXPECT_LT(Metros_Entre({inicio.Lon_Grados(), inicio.Lat_Grados()}, {aqui.Lon_Grados(), aqui.Lat_Grados()}), 150.0);
+    EXPECT_LT(Metros_Entre({fin.Lon_Grados(), fin.Lat_Grados()}, objetivo), 60.0);
+    EXPECT_EQ(Registro().find("Error Routing"), std::string::npos) << Registro();
+    pty_.Para();
+}
+
 }  // namespace monaco_destinos

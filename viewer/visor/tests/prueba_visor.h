@@ -36,6 +36,9 @@ class VisorTest : public ::testing::Test {
         carpeta_ = Copia_Programa_Prueba("visor_", {"skins", "ZelnorData", "Zelnor", "quorv", "idioma.fst",
                                                     "gps.ini", "quorvgps_log.txt", "frames"});
         ASSERT_FALSE(carpeta_.empty());
+        // The viewer's cases start in the code's own road mode, off-road, whatever mode the shipped
+        // defaults give the demo; a case on the roads sets it.
+        std::ofstream(std::filesystem::path(carpeta_) / "gps.ini") << "[TiempoReal]\nOffRoadOnRoadMode=0\n";
         programa_ = std::make_unique<TCarpetaProgramaPrueba>(carpeta_);
         // The viewer's sounds are judged on the recorder, which the host's sound thread leaves in place;
         // without it they go to the sound thread, whose null sink writes them into "audio.log".
