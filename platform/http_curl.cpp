@@ -178,7 +178,8 @@ bool Http_Ejecuta(const TPeticionHttp& p, TRespuestaHttp& r) {
     plat::Curl().curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     plat::Curl().curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
                      static_cast<long>(p.timeout_datos_s > 0 ? p.timeout_datos_s : 60));
-    if (p.timeout_total_s > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(p.timeout_total_s));
+    if (p.timeout_total_s > 0)
+        plat::Curl().curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(p.timeout_total_s));
     // Announces and decodes every content coding the library knows (gzip, deflate).
     plat::Curl().curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     if (!p.agente.empty()) plat::Curl().curl_easy_setopt(c, CURLOPT_USERAGENT, p.agente.c_str());
