@@ -134,6 +134,9 @@ int64_t UTC_Programa() {
 std::mutex g_mtx_senyal;
 plat::TVentanaUI* g_ventana_senyal = nullptr;
 bool g_senyal_pendiente = false;
+// An end was asked (SIGINT, SIGTERM, --quit-after): one that comes during the start-up still ends
+// the run with 0.
+std::atomic<bool> g_fin_pedido{false};
 
 // The signals are blocked in every thread; this one waits for them and posts the close to the window,
 // so that nothing runs inside a signal handler.
@@ -141,6 +144,7 @@ void Hilo_Senyales(sigset_t conjunto) {
     for (;;) {
         int s = 0;
         if (sigwait(&conjunto, &s) != 0) continue;
+        g_fin_pedido = true;
         std::lock_guard<std::mutex> l(g_mtx_senyal);
         if (g_ventana_senyal)
             g_ventana_senyal->Post(kMsgSenyalApp, 0, 0);
@@ -203,6 +207,7 @@ class TSesion {
         }
         if (id == kTimerFin) {
             v_->KillTimer(kTimerFin);
+            g_fin_pedido = true;
             v_->Post(kMsgSenyalApp, 0, 0);
             return true;
         }
@@ -626,7 +631,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         const bool iniciada = app->Init();
         const bool motor = app->Engine_Listo() && app->MainPage();
         if (iniciada && motor && !app->UI()->shuttingDown) app->Run();
-        else estado = 1;
+        else if (!(g_fin_pedido.load() && app->UI() && app->UI()->shuttingDown)) estado = 1;
         sesion.Cierre();
         app.reset();
         engine.reset();

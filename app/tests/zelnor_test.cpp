@@ -474,6 +474,18 @@ TEST(Zelnor, SigtermEndsTheRunWithZero) {
     fs::remove_all(carpeta, ec);
 }
 
+// An end asked before the start-up is over (here --quit-after 0, whose timer falls due at once) is
+// an end asked, not a failed start: the run ends with 0, as with SIGTERM later.
+TEST(Zelnor, AnEndAskedDuringTheStartUpEndsWithZero) {
+    const std::string carpeta = Copia_Programa("zelnor_fin_");
+    const TBorraAlSalir borra{carpeta};
+    ASSERT_FALSE(carpeta.empty());
+    Entorno(carpeta);
+    const pid_t pid = Lanza_Programa(carpeta, {"--headless", "--quit-after", "0"});
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(Espera_Fin(pid), 0);
+}
+
 TEST(Zelnor, ASecondStartHandsItsCommandLineToTheFirstAndEnds) {
     const std::string carpeta = Copia_Programa("zelnor_dos_");
     const TBorraAlSalir borra{carpeta};

@@ -190,11 +190,12 @@ TEST_F(AppWindow, WithTheDriveReplayedTheMapMovesAndNothingElse) {
     const pid_t pid = Lanza_Programa(carpeta_, {"maps/demo/demo_drive.cjt", "--gps-replay", "maps/demo/demo_drive.nmea:4"}, true);
     ASSERT_NE(Espera_Ventana(20000), 0u);
     std::vector<uint16_t> a, b;
+    // Each look is one read-back; the looks go on while the program runs, however loaded the machine.
     // The map is drawn: the gadget is not uniform.
-    EXPECT_TRUE(Captura(a, 15000, No_Uniforme));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EXPECT_TRUE(Mientras_Vive(pid, [&] { return Captura(a, 100, No_Uniforme); }));
     // The gadget fills the "pageMap" frame, which fills the main page: the drive moves it.
-    EXPECT_TRUE(Captura(b, 5000, [&](const std::vector<uint16_t>& p) { return p != a; }));
+    const auto movido = [&](const std::vector<uint16_t>& p) { return p != a; };
+    EXPECT_TRUE(Mientras_Vive(pid, [&] { return Captura(b, 100, movido); }));
     kill(pid, SIGTERM);
     EXPECT_EQ(Espera_Fin(pid), 0);
 }
