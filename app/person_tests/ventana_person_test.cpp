@@ -292,6 +292,8 @@ TEST(WindowPerson, MarkAndNameInTheMainMenuOpensTheNewWaypointsSheet) {
     ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The marking commands are in the main menu's map group.
+    ASSERT_TRUE(persona.Toca_Texto("Map"));
     ASSERT_TRUE(persona.Toca_Texto("Mark and name"));
     EXPECT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
     EXPECT_EQ(persona.Termina(20000), 0);

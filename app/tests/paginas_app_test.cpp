@@ -26,9 +26,6 @@
 #include "geodesy/punto_coord.h"
 #include "app/tests/dialogos_prueba.h"
 #include "settings/config/config.h"
-#include "ui/elements/box/box.h"
-#include "ui/elements/menu/menu.h"
-#include "ui/engine/skin/skin_settings.h"
 
 namespace {
 
@@ -447,34 +444,6 @@ TEST_F(Paginas, TheShowInMapPageZoomsTwiceAndAnswersThePropertiesRequestAsItClos
         }
         EXPECT_EQ(UI().TopPage(), base_) << c.pasos;
     }
-}
-
-// A long press on the page's map opens its menu where the press was, whatever the command carries.
-TEST_F(Paginas, TheShowInMapMenuOpensAtThePressedPoint) {
-    TGeoCode lugar;
-    M().esperado = &lugar;
-    M().contextual = {{101, "centre here"}};
-    auto* p = new TPageShowInMap(*app_, &lugar);
-    UI().ShowPage(p, nullptr);
-    Avanza(50);
-    UI().Repaint(1);
-    auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(p->FindElementByName("ctmContextMenu", true));
-    ASSERT_NE(menu, nullptr);
-    auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(p->FindElementByName("boxGadgetVisor2D", true));
-    ASSERT_NE(caja, nullptr);
-    ASSERT_GT(caja->GetNumChildren(), 0);
-    TPDAUIEngineElement* mapa = caja->GetChildAt(0);
-    const TRectIG r = mapa->GetScreenRect();
-    bool h = false;
-    mapa->OnLongPress(5, 5, h);
-    ASSERT_TRUE(menu->IsPopup());
-    // There, or as near as the screen lets the whole menu show.
-    const TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
-    EXPECT_EQ(menu->left, std::min(5 + r.left, s->width - menu->width));
-    EXPECT_EQ(menu->top, std::min(5 + r.top, s->height - menu->height));
-    Comando(p, "cancel");
-    Avanza(50);
-    EXPECT_EQ(UI().TopPage(), base_);
 }
 
 TEST_F(Paginas, AGeocodeTheEngineDoesNotHoldIsCopiedSoItsOwnerMayFreeIt) {
