@@ -129,7 +129,7 @@ size_t Pixeles_Ruta(const std::vector<uint16_t>& px) {
     return n;
 }
 
-// The address page (on the user's F6, command 272) in a folder whose gps.ini asks for on-road
+// The address page, reached through the main menu's destinations, in a folder whose gps.ini asks for on-road
 // guidance, while the demo drive replays from Fontvieille to Larvotto: Avenue Princesse Grace 10,
 // on the drive's way, typed key by key, its rows tapped, OK, and the route's overview accepted. The
 // map page then shows the route along the streets, the next manoeuvre's picture with its distance
@@ -162,16 +162,14 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     ASSERT_GE(pasos.size(), 3u) << salida;
     ASSERT_EQ(pasos.back(), "arrive.wav") << salida;
 
-    Teclas_Usuario(carpeta, {{117, 272}});
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    // A key the window takes before it has the keyboard is lost: the person presses it again.
-    for (int i = 0; i < 3 && persona.Pagina_Arriba() != "pageMenuAddress"; ++i) {
-        ASSERT_TRUE(persona.Pulsa(XK_F6));
-        persona.Espera_Pagina("pageMenuAddress", 5000);
-    }
-    ASSERT_EQ(persona.Pagina_Arriba(), "pageMenuAddress") << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Texto("Navigate to")) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Address")) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuAddress", 5000)) << Textos_Arriba(persona);
     ASSERT_TRUE(Teclea(persona, "MONACO"));
     ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Monaco"; }))
         << Textos_Arriba(persona);
