@@ -2,6 +2,7 @@
 // draught and the night and seabed switches, read from the settings that hold them.
 #include <memory>
 
+#include "base/monitors/monitor_proc.h"
 #include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/mapa/plugins_mapa.h"
 #include "maps/mapa/tests/prueba_mapa.h"
