@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The module beside the program, as trusted as the program; a copy of the program alone
-    // elsewhere finds it in the build's program folder, which its run path names.
+    // elsewhere finds it in the build's program folder, which its run path also names.
     char exe[4096];
     char modulo[sizeof exe + 32];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
@@ -76,7 +76,13 @@ int main(int argc, char** argv) {
     char* barra = std::strrchr(exe, '/');
     if (barra) barra[1] = 0;
     std::snprintf(modulo, sizeof modulo, "%squorv_%s.so", barra ? exe : "", familia);
-    if (!barra || access(modulo, F_OK) != 0) std::snprintf(modulo, sizeof modulo, "quorv_%s.so", familia);
+    if (!barra || access(modulo, F_OK) != 0) {
+#ifdef QUORV_CARPETA_MODULOS
+        std::snprintf(modulo, sizeof modulo, "%s/quorv_%s.so", QUORV_CARPETA_MODULOS, familia);
+        if (access(modulo, F_OK) != 0)
+#endif
+            std::snprintf(modulo, sizeof modulo, "quorv_%s.so", familia);
+    }
     void* lib = dlopen(modulo, RTLD_LAZY | RTLD_LOCAL);
     using TFamilia = int (*)(int, char**);
     auto ejecuta = lib ? reinterpret_cast<TFamilia>(dlsym(lib, "Quorv_Familia")) : nullptr;
