@@ -29,8 +29,11 @@ int Compara_Huecos(const TElementoGPS* a, const TElementoGPS* b) {
     return (a ? 0 : 1) - (b ? 0 : 1);
 }
 
+// An element may give its name from a buffer it fills again at each call, so an element is never
+// asked twice for one comparison (a sort compares its pivot with itself).
 int Compara_Nombre(TElementoGPS* a, TElementoGPS* b, void*) {
     if (!a || !b) return Compara_Huecos(a, b);
+    if (a == b) return 0;
     return Dstrcmpi(a->StrForComparations(), b->StrForComparations());
 }
 
@@ -38,6 +41,7 @@ int Compara_Visible_Nombre(TElementoGPS* a, TElementoGPS* b, void*) {
     if (!a || !b) return Compara_Huecos(a, b);
     const bool va = a->Flag(bVisible), vb = b->Flag(bVisible);
     if (va != vb) return va ? -1 : 1;
+    if (a == b) return 0;
     return Dstrcmpi(a->StrForComparations(), b->StrForComparations());
 }
 
