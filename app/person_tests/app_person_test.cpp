@@ -114,8 +114,7 @@ TEST(AppPerson, TheMapTheMenuAZoomByItsIconAndTheKeypadsMinusAsAPersonUsesThem) 
     EXPECT_TRUE(persona.Espera_Vista(lejos, 10000, [&](const std::vector<uint16_t>& p) {
         return Distintos_Dentro(p, cerca, 480, gadget) > 1000;
     }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(persona.Lee(lejos));
+    ASSERT_TRUE(persona.Espera_Vista_Quieta(lejos, 10000));
     const size_t a_primera = Distintos_Dentro(lejos, mapa, 480, gadget);
     const size_t a_cerca = Distintos_Dentro(lejos, cerca, 480, gadget);
     EXPECT_LT(a_primera, a_cerca) << "the key did not take the map out towards the first view";
@@ -145,7 +144,7 @@ TEST(AppPerson, FTenAsksBeforeQuittingNoStaysAndYesEndsTheProgram) {
     EXPECT_EQ(pregunta.texto.back(), '?') << pregunta.texto;
     ASSERT_TRUE(persona.Toca_Nombre("btnNo"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_EQ(Espera_Programa_Viva(persona.Pid()), true);
     ASSERT_TRUE(persona.Pulsa(XK_F10));
     ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox"));

@@ -71,9 +71,8 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     std::vector<uint16_t> carpeta_skin;
-    ASSERT_TRUE(persona.Lee(carpeta_skin));
+    ASSERT_TRUE(persona.Espera_Vista_Quieta(carpeta_skin, 20000));
     const std::vector<TElementoVivo> relojes = Relojes(persona.Elementos());
 
     ASSERT_TRUE(persona.Pulsa(XK_F12));
@@ -87,7 +86,7 @@ TEST(AppPersonEditores, ThePackedDefaultSkinChosenByATapDrawsTheMainPageAsTheFol
     // The folder skin is no compiled skin: only the packed one is offered.
     ASSERT_EQ(filas, std::vector<std::string>{"Default"}) << Volcado(persona);
     // The page slides in: the person waits for it to stand still before tapping.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Default"; }));
     for (int i = 0; i < 100 && Valor_Ini(carpeta, "Windows", "UISkin_Name") != "default.cskin"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

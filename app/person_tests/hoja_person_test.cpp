@@ -55,19 +55,19 @@ TEST(AppPersonHoja, TheAlarmCommandOpensTheFieldsAlarmAndKeepsWhatWasEdited) {
         [](const TElementoVivo& x) { return x.texto == "Alarm above the limit:"; }, e, 5000))
         << Textos(persona);
     // The sheet may still be sliding in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     TElementoVivo caja;
     ASSERT_TRUE(
         persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "textbox"; }, caja, 3000));
     persona.Toca(caja.Centro_X(), caja.Centro_Y());
     ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(persona.Toca_Bitmap("commonBackspace"));
     ASSERT_TRUE(persona.Toca_Texto("9"));
     ASSERT_TRUE(persona.Toca_Texto("5"));
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     TElementoVivo debajo;
     ASSERT_TRUE(Tras_Texto(persona, "Alarm below the limit:", "checkbox", debajo)) << Textos(persona);
     persona.Toca(debajo.Centro_X(), debajo.Centro_Y());
@@ -209,7 +209,7 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
         << Textos(persona);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     const std::vector<std::string> cerrado = filas();
     ASSERT_TRUE(persona.Toca(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
@@ -238,26 +238,26 @@ TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) 
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
         << Textos(persona);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
     ASSERT_TRUE(
         persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == antes[2]; }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_EQ(persona.Pide("I|151"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca_Texto("General"));
     TElementoVivo caja;
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000))
         << Textos(persona);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000));
     persona.Toca(caja.Centro_X(), caja.Centro_Y());
     ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     for (size_t i = 0; i < antes[2].size(); ++i) ASSERT_TRUE(persona.Toca_Bitmap("commonBackspace"));
     for (const char* letra : {"F", "A", "R", "O"}) ASSERT_TRUE(persona.Toca_Texto(letra));
     TElementoVivo valor;

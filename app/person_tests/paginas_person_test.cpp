@@ -176,7 +176,7 @@ TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterAResta
     TPersona otra;
     ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
     ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(otra.Espera_Quieta());
     EXPECT_TRUE(en_barra(otra));
     EXPECT_EQ(otra.Termina(20000), 0);
     std::error_code ec;

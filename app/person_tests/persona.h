@@ -162,6 +162,17 @@ class TPersona {
         return false;
     }
 
+    // Reads the window back until two read-backs in a row are alike (the picture has stopped
+    // changing: cells drawn, a step of the view ended), at most ms; the last read-back stays in px.
+    bool Espera_Vista_Quieta(std::vector<uint16_t>& px, int ms) {
+        std::vector<uint16_t> antes;
+        return Espera_Vista(px, ms, [&](const std::vector<uint16_t>& p) {
+            const bool igual = p == antes;
+            antes = p;
+            return igual;
+        });
+    }
+
     // The element lines of the last frame the program presented.
     std::vector<TElementoVivo> Elementos() const { return Lee_Elementos(arbol_); }
     // The first visible element of the top page that meets the criterion, waiting at most ms.
@@ -175,6 +186,27 @@ class TPersona {
                     e = x;
                     return true;
                 }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (std::chrono::steady_clock::now() < fin);
+        return false;
+    }
+    // Waits at most ms for the interface to stand still: a frame written with nothing moving, and the
+    // element lines the same in the next read, so that what a tap aims at stays where it is.
+    bool Espera_Quieta(int ms = 10000) const {
+        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        std::vector<std::string> antes;
+        do {
+            int frame = 0;
+            bool quieta = false;
+            std::vector<std::string> ahora;
+            if (Lee_Cabecera_Arbol(arbol_, frame, quieta) && quieta) {
+                for (const TElementoVivo& x : Elementos())
+                    ahora.push_back(std::to_string(x.pagina) + " " + x.id + " " + std::to_string(x.x) + " " +
+                                    std::to_string(x.y) + " " + std::to_string(x.ancho) + " " +
+                                    std::to_string(x.alto) + " " + (x.visible ? "1" : "0"));
+                if (!ahora.empty() && ahora == antes) return true;
+            }
+            antes = std::move(ahora);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         } while (std::chrono::steady_clock::now() < fin);
         return false;
@@ -418,7 +450,7 @@ inline std::string Valor_Ini(const std::string& carpeta, const std::string& secc
 // that holds the combo box may still be sliding in, and the list opens with an animation: the person
 // waits for each to stand still before tapping. False when the combo box or the row did not show.
 inline bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::string& texto) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    if (!p.Espera_Quieta()) return false;
     TElementoVivo combo, fila;
     if (!Tras_Texto(p, titulo, "combobox", combo)) return false;
     p.Toca(combo.Centro_X(), combo.Centro_Y());
@@ -432,7 +464,7 @@ inline bool Elige_En_Lista(TPersona& p, const std::string& titulo, const std::st
         return false;
     };
     for (int intento = 0; intento < 4 && abierta(); ++intento) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!p.Espera_Quieta()) return false;
         if (!p.Toca(es_fila, 2000)) return false;
         for (int i = 0; i < 60 && abierta(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -291,7 +291,7 @@ TEST(WindowPerson, MarkAndNameInTheMainMenuOpensTheNewWaypointsSheet) {
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     // The marking commands are in the main menu's map group.
     ASSERT_TRUE(persona.Toca_Texto("Map"));
     ASSERT_TRUE(persona.Toca_Texto("Mark and name"));

@@ -153,7 +153,7 @@ TEST(AppPersonViajes, AGPXOpenedThroughTheMenusDialogShowsItsWaypointsInTheDataT
     ASSERT_TRUE(persona.Toca_Texto("Waypoints")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
     ASSERT_TRUE(hay_fila("demo_waypoints.gpx")) << Textos(persona);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     std::vector<std::string> abierto = Filas(persona);
     ASSERT_TRUE(Toca_Fila(persona, "demo_waypoints.gpx"));
     const auto f = std::find(abierto.begin(), abierto.end(), "demo_waypoints.gpx");

@@ -257,12 +257,23 @@ class TSesion {
     // The element lines of every page on the stack, the bottom one first, as the frame just
     // presented shows them: what a test that taps the window as a person would reads the places
     // from. Written beside and renamed, so it is never read half written.
+    // No page is sliding or fading in or out. A transition ends with a frame of its own, so the
+    // last lines written never keep a transition that is over.
+    static bool Interfaz_Quieta(TPDAUIEngine& ui) {
+        for (int i = 0; i < ui.NumPages(); ++i)
+            if (TPDAUIEngineElementPage* p = ui.PageAt(i); p && p->transitionSnapshot) return false;
+        return true;
+    }
+
     void Escribe_Arbol() {
         TZelnorApp* app = App_Actual();
         if (!app || !app->UI()) return;
         const std::string tmp = arbol_ + ".tmp";
         std::FILE* f = std::fopen(tmp.c_str(), "w");
         if (!f) return;
+        // First the frame's number and whether the interface stands still in it (no page sliding or
+        // fading): a reader that waits for a still frame taps what stays where the lines say.
+        std::fprintf(f, "# frame %d quiet %d\n", presentados_, Interfaz_Quieta(*app->UI()) ? 1 : 0);
         for (int i = 0; i < app->UI()->NumPages(); ++i)
             if (TPDAUIEngineElementPage* p = app->UI()->PageAt(i))
                 for (const std::string& l : Lineas_Elementos(*p, true)) std::fprintf(f, "%s\n", l.c_str());

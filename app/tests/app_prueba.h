@@ -256,6 +256,13 @@ inline std::string Copia_Programa(const char* prefijo, bool enlaza_grandes = fal
             fs::create_symlink(e.path(), fs::path(t) / n, ec);
         else
             fs::copy(e.path(), fs::path(t) / n, fs::copy_options::recursive, ec);
+        // A copy cut short (a full disk) is no program folder: the test says so at once rather than
+        // failing later on a missing file.
+        if (ec) {
+            std::fprintf(stderr, "Copia_Programa: %s: %s\n", n.c_str(), ec.message().c_str());
+            fs::remove_all(t, ec);
+            return "";
+        }
     }
     // A user who has accepted the start-up notice: the advice page would wait for a tap. No night
     // view by the hour the tests run at; a test that wants the night sets it below this section.

@@ -54,3 +54,18 @@ inline std::vector<TElementoVivo> Lee_Elementos(const std::string& fichero) {
     }
     return v;
 }
+
+// The first line of the file: the number of the frame it was written after and whether the
+// interface stood still in it (no page sliding or fading).
+// False when the file is not there or has no such line.
+inline bool Lee_Cabecera_Arbol(const std::string& fichero, int& frame, bool& quieta) {
+    std::ifstream f(fichero);
+    std::string l;
+    if (!std::getline(f, l)) return false;
+    std::istringstream s(l);
+    std::string almohadilla, pal_frame, pal_quiet;
+    int q = 0;
+    if (!(s >> almohadilla >> pal_frame >> frame >> pal_quiet >> q) || almohadilla != "#") return false;
+    quieta = q != 0;
+    return true;
+}

@@ -118,7 +118,7 @@ double Lee_PMGNTRK(const TMensajeNMEA& m, TPuntVol& p) {
     if (m.Num_Palabras() > 10 && std::strlen(fecha) > 5) {
         t.dia = Entero_Trozo_GPS(fecha, 0, 2);
         t.mes = Entero_Trozo_GPS(fecha, 2, 2);
-        t.anyo = 2000 + CDString(fecha + 4).atoi();
+        t.anyo = 2000 + Entero_Trozo_GPS(fecha, 4, 2);
     }
     p.tiempo = t.Segundos1970();
     return p.tiempo;

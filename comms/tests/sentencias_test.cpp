@@ -103,6 +103,11 @@ TEST_F(Sentencias, MagellanTrackTimesAndAltitudes) {
     ASSERT_TRUE(m.Lee(s.c_str(), e));
     TPuntVol q;
     EXPECT_DOUBLE_EQ(Lee_PMGNTRK(m, q), TTemps(2009, 1, 5, 10, 15, 2).Segundos1970());
+
+    // The date is ddmmyy: what follows the year's two digits is not part of it (a run of digits
+    // there overflowed the year).
+    ASSERT_TRUE(Lee_Cuerpo(m, "PMGNTRK,4807.038,N,01131.000,E,328,F,101502.25,A,,0501092147483647"));
+    EXPECT_DOUBLE_EQ(Lee_PMGNTRK(m, q), TTemps(2009, 1, 5, 10, 15, 2).Segundos1970() + 0.25);
 }
 
 TEST_F(Sentencias, MagellanRoutes) {

@@ -159,7 +159,8 @@ void TColorVariableParams::Prepara_Tablas() {
     escala_.assign(n > 0 ? n - 1 : 0, 0);
     for (size_t i = 0; i + 1 < n; ++i) {
         const double dif = paradas_[i + 1].Valor() - paradas_[i].Valor();
-        escala_[i] = std::fabs(dif) < 0.01 ? 0 : static_cast<int32_t>(65536.0 / dif);
+        // Stops that are not numbers (a "nan" in the file) give no step, as stops too close do.
+        escala_[i] = !(std::fabs(dif) >= 0.01) ? 0 : static_cast<int32_t>(65536.0 / dif);
     }
     for (size_t i = 0; i < n; ++i) {
         rojo_[i] = Canal(paradas_[i].color, 0);
@@ -167,7 +168,7 @@ void TColorVariableParams::Prepara_Tablas() {
         azul_[i] = Canal(paradas_[i].color, 16);
         const double v = paradas_[i].Valor();
         // Values beyond 32 bits (none in a sound file) are held at the limits.
-        entero_[i] = static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+        entero_[i] = std::isnan(v) ? 0 : static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
     }
     tablas_ = true;
 }

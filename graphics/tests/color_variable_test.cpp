@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <vector>
 
 using namespace colores_gradiente;
@@ -116,6 +117,24 @@ TEST(ColorVariable, OneStopOrNoneIsBlack) {
     TCriticalSectionKVXEntra e(g.Lock());
     g.Prepara_Tablas();
     EXPECT_EQ(g.Color_Valor_Entero(5).Palabra(), 0u);
+}
+
+// A stop that is no number (a "nan" range read from a file) gives the integer path no interval of
+// its own: the look-ups below and above the range still answer the end stops' colours.
+TEST(ColorVariable, AStopThatIsNoNumberLeavesTheIntegerPathDefined) {
+    TColorVariableParams g;
+    g.Define_Rango(0, 1000);
+    g.Define_Rango(0, std::numeric_limits<double>::quiet_NaN());
+    const std::vector<TColorDeg> p = g.Paradas();
+    TCriticalSectionKVXEntra e(g.Lock());
+    g.Prepara_Tablas();
+    ASSERT_GT(p.size(), 1u);
+    for (int v : {-1000000, -1, 0, 1, 500, 1000000}) {
+        const uint32_t c = g.Color_Valor_Entero(v).Palabra();
+        bool de_parada = false;
+        for (const TColorDeg& d : p) de_parada |= c == C(d.color).Palabra();
+        EXPECT_TRUE(de_parada || c == 0u) << v;
+    }
 }
 
 class FicheroHipcolrs : public ::testing::Test {

@@ -139,11 +139,15 @@ void TstTree::Busca(const TZonaArbol& z, int64_t raiz_campo, std::string patron,
     };
     std::vector<TVisita> pila;
     pila.push_back({raiz, 0, 1, std::string(), false});
+    // Every node takes two bytes at least and a tree visits each once: more visits than the zone
+    // holds nodes is a damaged tree whose links go round, and the walk ends there.
+    const int64_t max_visitas = std::max<int64_t>(z.fin - z.inicio, 0) / 2 + 1;
+    int64_t visitas = 0;
     while (!pila.empty()) {
         TVisita v = std::move(pila.back());
         pila.pop_back();
         if (v.hermano && v.profundidad > limite_profundidad && int(s.prefijos.size()) >= s.limite) continue;
-        if (++s.nodos > kMaxNodosArbol) return;
+        if (++s.nodos > kMaxNodosArbol || ++visitas > max_visitas) return;
         TNodo n;
         if (!Lee_Nodo(z, raiz, v.pos, n)) continue;
         const char pc = v.p < int(patron.size()) ? patron[size_t(v.p)] : 0;

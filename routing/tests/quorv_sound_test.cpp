@@ -2,6 +2,7 @@
 // pack's installation as a fresh program folder sees it, and the voice pack writer's reproducibility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -64,7 +65,9 @@ TEST_F(QuorvSound, SignpostDrawsAPngThatPngcheckAccepts) {
     const TSalida s = Ejecuta(kQuorv + " sound signpost '4A1~Bxyz@Csecond line' '" + Ruta("s.png") + "'");
     ASSERT_EQ(s.estado, 0) << s.texto;
     int w = 0, h = 0, items = 0, lineas = 0;
-    ASSERT_EQ(std::sscanf(s.texto.c_str(), "signpost %d %d %d %d", &w, &h, &items, &lineas), 4) << s.texto;
+    // The answer's line, wherever a sanitizer's report on standard error puts it.
+    auto linea = [](const std::string& t) { return t.substr(std::min(t.find("signpost "), t.size())); };
+    ASSERT_EQ(std::sscanf(linea(s.texto).c_str(), "signpost %d %d %d %d", &w, &h, &items, &lineas), 4) << s.texto;
     EXPECT_GT(w, 20);
     EXPECT_EQ(items, 3);
     EXPECT_EQ(lineas, 2);
@@ -74,7 +77,7 @@ TEST_F(QuorvSound, SignpostDrawsAPngThatPngcheckAccepts) {
     // Twice the scale: the text doubles, the pictograms and gaps stay.
     const TSalida d = Ejecuta(kQuorv + " sound signpost '4A1~Bxyz@Csecond line' '" + Ruta("d.png") + "' --scale 2");
     int w2 = 0, h2 = 0;
-    ASSERT_EQ(std::sscanf(d.texto.c_str(), "signpost %d %d", &w2, &h2), 2) << d.texto;
+    ASSERT_EQ(std::sscanf(linea(d.texto).c_str(), "signpost %d %d", &w2, &h2), 2) << d.texto;
     EXPECT_GT(w2, w);
     EXPECT_EQ(h2, 2 * h - 2);
 }

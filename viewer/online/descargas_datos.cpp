@@ -54,7 +54,7 @@ bool Subcarpeta_Segura(const DString& sub) {
     int inicio = 0;
     for (int i = 0; i <= n; ++i) {
         if (i < n && s[i] != '/' && s[i] != '\\') continue;
-        // Empty components ("a//b") are harmless; a leading separator is not reachable here.
+        // Empty components ("a//b") are harmless; leading separators are gone before this.
         if (i > inicio && !Componente_Seguro(s + inicio, i - inicio)) return false;
         inicio = i + 1;
     }
@@ -146,7 +146,11 @@ TLecturaPaquete Lee_Fichero_Paquete(const DString& registro, const TCarpetasDato
         const int n = static_cast<int>(std::strlen(kPrefijos[i]));
         if (Dstrncmpi(ruta.c_str(), kPrefijos[i], n) != 0) continue;
         carpeta = bases[i];
-        sub = ruta.SubString(n);
+        // The folder under the base is relative however the server writes it: a separator after the
+        // prefix ("/documents/Data//documents/Maps/") would make it a folder of its own elsewhere.
+        int desde = n;
+        while (ruta.c_str()[desde] == '/' || ruta.c_str()[desde] == '\\') ++desde;
+        sub = ruta.SubString(desde);
     }
     if (!carpeta) return PAQUETE_RUTA;
     const DString& nombre = campos[3];

@@ -208,3 +208,25 @@ TEST(ArbolBytes, APOIRecordKeepsItsShiftedPlaces) {
     TRegistroPOI q;
     EXPECT_FALSE(q.Lee(corta, 0, 4, 6, 4, 0, 0, false));
 }
+
+// A damaged tree whose node is its own low and high child: the walk ends after no more visits than
+// the section could hold nodes, not at the million-node bound of a whole country's tree.
+TEST(ArbolBytes, ATreeWhoseLinksGoRoundEndsWithinTheSectionsNodes) {
+    TEscritorBits w;
+    w.Pon(uint8_t('A'), 8), w.Pon(0, 1), w.Pon(1, 1), w.Pon(1, 1), w.Pon(0, 26), w.Pon(0, 26);
+    std::vector<uint8_t> b = {4, 0, 0, 0};
+    const std::vector<uint8_t> y = w.Bytes();
+    b.insert(b.end(), y.begin(), y.begin() + 8);
+    b.resize(64, 0);
+    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, b.data(), int(b.size()));
+    TZonaArbol z;
+    z.f = &f;
+    z.fin = int64_t(b.size());
+    AreaIdx clase;
+    TstTree t(clase);
+    TstSearch s;
+    s.limite = 10;
+    t.Busca(z, 0, "", s, true);
+    EXPECT_LE(s.nodos, 64 / 2 + 2);
+    EXPECT_TRUE(s.exactas.empty() && s.prefijos.empty());
+}

@@ -195,7 +195,12 @@ TEST(MonacoRuta, ARouteProcessMapsNoWindowSoundOrWebLibrary) {
     const std::vector<std::string> ventana_sonido_web = {"libSDL2", "libX11", "libcurl", "libasound", "libpulse",
                                                          "libwayland", "libvorbis"};
     std::vector<std::string> desnudo = ventana_sonido_web;
-    desnudo.insert(desnudo.end(), {"libstdc++", "quorv_"});
+    desnudo.push_back("quorv_");
+    // The undefined-behaviour sanitizer's runtime needs the C++ library itself: only a plain build's
+    // bare quorv goes without it.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    desnudo.push_back("libstdc++");
+#endif
     const Caso casos[] = {
         {" route " + kMonaco + " 43.7280 7.4155 43.7396 7.4276 --shortest", 0, {"quorv_route.so"}, ventana_sonido_web},
         {"", 2, {"libc.so"}, desnudo},

@@ -217,3 +217,23 @@ TEST_F(UiCaja, LabelsMeasureAndButtonsReleaseOnTheirEdges) {
         EXPECT_EQ(p.comandos.size(), c.sube ? 1u : 0u) << c.x << "," << c.y;
     }
 }
+
+// Lengths of a layout beyond any screen (a damaged or hostile skin) are held at 65,536 pixels, so
+// that a box's sums of its children's places, sizes, paddings and borders stay within an int.
+TEST_F(UiCaja, LayoutLengthsBeyondAnyScreenAreHeld) {
+    ResetPDAUIEngineSkinSettings();
+    std::string texto =
+        "<box left=\"-4000000000\" width=\"4000000000\" height=\"70000\" paddingLeft=\"3000000000\" "
+        "paddingInner=\"12\" marginTop=\"-3000000000\" border=\"Solid 3000000000 #FF0000\"/>";
+    TPDAUIEngineXml n;
+    ASSERT_TRUE(n.Parse(texto.data()));
+    TPDAUIEngineElementBox b;
+    b.Load(nullptr, nullptr, nullptr, &n);
+    EXPECT_EQ(b.left, -65536);
+    EXPECT_EQ(b.width, 65536);
+    EXPECT_EQ(b.height, 65536);
+    EXPECT_EQ(b.padding.left, 65536);
+    EXPECT_EQ(b.padding.inner, 12);
+    EXPECT_EQ(b.margin.top, -65536);
+    EXPECT_EQ(b.borders[kEstadoNormal].width, 65536);
+}

@@ -63,27 +63,35 @@ void TPDAUIEngineElement::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDA
     if (!(engine && engine->compilingSkins)) PasaColores();
 }
 
+namespace {
+
+int Medida(const TPDAUIEngineXml& n, const char* atributo, int defecto, float escala) {
+    return PDAUIEngineMedida(n.GetAttributeInt(atributo, defecto, escala));
+}
+
+}  // namespace
+
 void TPDAUIEngineElement::LeeNodo(TPDAUIEngineXml& n, float s) {
     name = n.GetAttribute("id", name.c_str());
-    left = n.GetAttributeInt("left", left, s);
-    top = n.GetAttributeInt("top", top, s);
-    width = n.GetAttributeInt("width", width, s);
-    height = n.GetAttributeInt("height", height, s);
+    left = Medida(n, "left", left, s);
+    top = Medida(n, "top", top, s);
+    width = Medida(n, "width", width, s);
+    height = Medida(n, "height", height, s);
 
     // The shorthands are scaled here and each side again by its own read; skins are made so.
     const int p = n.GetAttributeInt("padding", -1, 1.0f);
-    if (p != -1) padding.left = padding.top = padding.right = padding.bottom = padding.inner = PDAUIEngineEscala(p, s);
-    padding.top = n.GetAttributeInt("paddingTop", padding.top, s);
-    padding.left = n.GetAttributeInt("paddingLeft", padding.left, s);
-    padding.right = n.GetAttributeInt("paddingRight", padding.right, s);
-    padding.bottom = n.GetAttributeInt("paddingBottom", padding.bottom, s);
-    padding.inner = n.GetAttributeInt("paddingInner", padding.inner, s);
+    if (p != -1) padding.left = padding.top = padding.right = padding.bottom = padding.inner = PDAUIEngineMedida(PDAUIEngineEscala(p, s));
+    padding.top = Medida(n, "paddingTop", padding.top, s);
+    padding.left = Medida(n, "paddingLeft", padding.left, s);
+    padding.right = Medida(n, "paddingRight", padding.right, s);
+    padding.bottom = Medida(n, "paddingBottom", padding.bottom, s);
+    padding.inner = Medida(n, "paddingInner", padding.inner, s);
     const int m = n.GetAttributeInt("margin", -1, 1.0f);
-    if (m != -1) margin.left = margin.top = margin.right = margin.bottom = PDAUIEngineEscala(m, s);
-    margin.top = n.GetAttributeInt("marginTop", margin.top, s);
-    margin.left = n.GetAttributeInt("marginLeft", margin.left, s);
-    margin.right = n.GetAttributeInt("marginRight", margin.right, s);
-    margin.bottom = n.GetAttributeInt("marginBottom", margin.bottom, s);
+    if (m != -1) margin.left = margin.top = margin.right = margin.bottom = PDAUIEngineMedida(PDAUIEngineEscala(m, s));
+    margin.top = Medida(n, "marginTop", margin.top, s);
+    margin.left = Medida(n, "marginLeft", margin.left, s);
+    margin.right = Medida(n, "marginRight", margin.right, s);
+    margin.bottom = Medida(n, "marginBottom", margin.bottom, s);
 
     borders[kEstadoNormal].Parse(n.GetAttribute("border", ""));
     borders[kEstadoDisabled] = borders[kEstadoNormal];
@@ -559,7 +567,7 @@ void TPDAUIEngineElement::LeeCompilado(TFicheroKVX& f, float s) {
     auto escalado = [&f, s](int& v) {
         int32_t x = 0;
         f >> x;
-        v = PDAUIEngineEscala(x, s);
+        v = PDAUIEngineMedida(PDAUIEngineEscala(x, s));
     };
     auto byte = [&f](int& v) {
         unsigned char b = 0;

@@ -407,8 +407,8 @@ void TPDAUIEngineBorder::Parse(const DString& t) {
     for (int i = 0; i < static_cast<int>(sizeof(kEstilos) / sizeof(kEstilos[0])); ++i)
         if (w[0] == kEstilos[i]) style = i;
     const float s = Escala_Skin();
-    if (style == kBordeRound && w.size() >= 4) radius = PDAUIEngineEscala(PDAUIEngineDecimal(w[3].c_str()), s);
-    width = PDAUIEngineEscala(PDAUIEngineDecimal(w[1].c_str()), s);
+    if (style == kBordeRound && w.size() >= 4) radius = PDAUIEngineMedida(PDAUIEngineEscala(PDAUIEngineDecimal(w[3].c_str()), s));
+    width = PDAUIEngineMedida(PDAUIEngineEscala(PDAUIEngineDecimal(w[1].c_str()), s));
     colour.DecodeFromString(w[2].c_str(), &alpha);
     if (w.size() >= 4)
         colour2.DecodeFromString(w[3].c_str(), nullptr);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -39,6 +40,11 @@ int PDAUIEngineDecimal(const char* t) {
 int PDAUIEngineTrunca(float v) { return Trunca_Int32(v); }
 
 int PDAUIEngineEscala(int valor, float escala) { return PDAUIEngineTrunca(static_cast<float>(valor) * escala); }
+
+int PDAUIEngineMedida(int valor) {
+    constexpr int kMaxima = 1 << 16;
+    return std::clamp(valor, -kMaxima, kMaxima);
+}
 
 TPDAUIEngineXml::TPDAUIEngineXml() = default;
 

@@ -63,3 +63,6 @@ class TPDAUIEngineXml {
 int PDAUIEngineDecimal(const char* texto);
 int PDAUIEngineTrunca(float valor);
 int PDAUIEngineEscala(int valor, float escala);
+// A length of the layout (a place, a size, a padding, a margin, a border): held to +-65,536 pixels,
+// far beyond any screen, so that the layouts' sums of a page's lengths stay within an int.
+int PDAUIEngineMedida(int valor);

@@ -2,6 +2,7 @@
 // errors, the pack's files in their folders, refused paths, error pages and a cancel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 
 #include "base/monitors/monitor_proc.h"
@@ -137,6 +138,7 @@ TEST_F(Descargas, TheChosenPackGoesIntoTheFoldersOfItsPathsAndTheMapsAreScanned)
         F("/documents/Other/", "skip.txt", 7),
         "8=/documents/Data/|only three",
         F("/documents/Maps/Deep/er/", "b.map", 9),
+        F("/documents/Data//documents/Maps/", "y.txt", 10),
     });
     paquetes["ES"] = pack;
     TVisorPrueba visor(host, nullptr);
@@ -147,6 +149,10 @@ TEST_F(Descargas, TheChosenPackGoesIntoTheFoldersOfItsPathsAndTheMapsAreScanned)
     EXPECT_EQ(dir.Lee("radars/France/cams.wpt"), "content of /f/cams.wpt");
     EXPECT_EQ(dir.Lee("data/notes.txt"), "content of /f/notes.txt");
     EXPECT_EQ(dir.Lee("maps/Deep/er/b.map"), "content of /f/b.map");
+    // A separator after the prefix starts no folder of its own: the file stays under the data.
+    EXPECT_EQ(dir.Lee("data/documents/Maps/y.txt"), "content of /f/y.txt");
+    EXPECT_FALSE(dir.Existe("maps/y.txt"));
+    EXPECT_FALSE(std::filesystem::exists("/documents/Maps/y.txt"));
     EXPECT_FALSE(dir.Existe("evil.txt"));
     EXPECT_FALSE(dir.Existe("data/sub"));
     EXPECT_FALSE(dir.Existe("data/skip.txt"));
