@@ -192,7 +192,8 @@ double TTemps::Segundos1970() const {
     // Counted on the fields themselves: the same as through the file time for every date the calendar
     // accepts, and for overflowing fields the instant they normalise to.
     double dias = static_cast<double>(plat::Dias_Desde_1970(anyo, mes, dia));
-    int entero = static_cast<int>(segundos);
+    // Whole seconds in a double: a field far beyond a minute (a damaged record) is no int.
+    const double entero = std::trunc(static_cast<double>(segundos));
     double fraccion = static_cast<double>(segundos - static_cast<float>(entero));
     return dias * 86400.0 + hora * 3600.0 + minuto * 60.0 + entero + fraccion * 1000 * 0.001;
 }

@@ -99,6 +99,10 @@ TEST(Temps, Segundos1970RoundTrip) {
     // Overflowing fields count as the date they normalise to.
     TTemps w(2009, 12, 32, 0, 0, 0);
     EXPECT_DOUBLE_EQ(w.Segundos1970(), TTemps(2010, 1, 1, 0, 0, 0).Segundos1970());
+    // A seconds field far beyond any int (a damaged track record) counts as what it says.
+    TTemps x(2010, 1, 1, 0, 0, 0);
+    x.segundos = 7.5e35f;
+    EXPECT_DOUBLE_EQ(x.Segundos1970() - TTemps(2010, 1, 1, 0, 0, 0).Segundos1970(), double(7.5e35f));
 
     plat::THoraCalendario st;
     u.Get_SYSTEMTIME(st);

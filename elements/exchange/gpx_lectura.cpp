@@ -1,5 +1,6 @@
 // Streaming reading of GPX, TCX and CRS files: the XML reader hands every element to the three
 // callbacks as soon as it is complete, so a large track is never held as a tree.
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -183,7 +184,24 @@ int32_t Inicio(void* usuario, int32_t padre, TItemXML* nodo) {
 }
 
 // Keeps one extension node in the waypoint's attachment container; the waypoint becomes read-only.
+// Whether the node and everything under it carry names XML allows (a letter, '_' or ':' first, then
+// those, digits, '-' and '.'): only such an extension is written back as it came.
+bool Nombres_XML(const TItemXML* nodo) {
+    const char* s = nodo->nombre.c_str();
+    auto letra = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; };
+    if (!letra(static_cast<unsigned char>(*s))) return false;
+    for (++s; *s; ++s) {
+        const unsigned char c = static_cast<unsigned char>(*s);
+        if (!letra(c) && !std::isdigit(c) && c != '-' && c != '.') return false;
+    }
+    for (int i = 0; i < nodo->Num_Hijos(); ++i)
+        if (nodo->Existe_Hijo(i) && !Nombres_XML(nodo->Hijo(i))) return false;
+    return true;
+}
+
 void Guarda_Extension(TBaliza& b, TItemXML* nodo) {
+    // A name the reader let through from damaged text would be written back as broken XML.
+    if (!Nombres_XML(nodo)) return;
     b.CreateContenedor();
     TContenedor* c = b.GetContenedor(0);
     if (!c) return;

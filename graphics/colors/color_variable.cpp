@@ -139,8 +139,9 @@ TColorIG TColorVariableParams::Color_Valor(double v) {
         const double vp = p.Valor(), vq = q.Valor();
         if (!(vp <= v && v < vq)) continue;
         if (std::fabs(vq - vp) < 0.00001) return Color(p.color);
+        // Within the interval t lies in [0, 1); an endless stop makes it no number.
         const double t = (v - vp) / (vq - vp);
-        const int c = static_cast<int>(t * 256.0);
+        const int c = t >= 0 && t <= 1 ? static_cast<int>(t * 256.0) : 0;
         auto canal = [&](int s) { return (c * Canal(q.color, s) + (256 - c) * Canal(p.color, s)) >> 8; };
         return TColorIG(canal(0), canal(8), canal(16));
     }

@@ -129,6 +129,15 @@ TEST(ColorVariable, AStopThatIsNoNumberLeavesTheIntegerPathDefined) {
     TCriticalSectionKVXEntra e(g.Lock());
     g.Prepara_Tablas();
     ASSERT_GT(p.size(), 1u);
+    // The double path too, with an endless stop below the range.
+    TColorVariableParams h;
+    h.Define_Rango(-std::numeric_limits<double>::infinity(), 10);
+    for (double v : {-1e300, -1.0, 5.0}) {
+        const uint32_t c = h.Color_Valor(v).Palabra();
+        bool de_parada = false;
+        for (const TColorDeg& d : h.Paradas()) de_parada |= c == C(d.color).Palabra();
+        EXPECT_TRUE(de_parada) << v;
+    }
     for (int v : {-1000000, -1, 0, 1, 500, 1000000}) {
         const uint32_t c = g.Color_Valor_Entero(v).Palabra();
         bool de_parada = false;

@@ -16,7 +16,7 @@ bool Lee_Zona(const TZonaArbol& z, int64_t pos, void* buf, int64_t n) {
 // Bytes as little-endian words for the bit reader, the last word padded with zeros.
 std::vector<uint32_t> Palabras(const uint8_t* b, size_t n) {
     std::vector<uint32_t> w((n + 3) / 4 + 1, 0);
-    std::memcpy(w.data(), b, n);
+    if (n > 0) std::memcpy(w.data(), b, n);
     return w;
 }
 

@@ -1,9 +1,12 @@
 // GPX reading into elements, GPX writing, and both judged by gpsbabel and xmllint.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "elements/contenedor/contenedor.h"
 #include "elements/exchange/gpx.h"
+#include "elements/exchange/intercambio.h"
 #include "elements/exchange/tests/prueba_intercambio.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
@@ -360,4 +363,48 @@ TEST_F(Gpx_Escritura, GpsbabelBothWays) {
     size_t n = 0;
     for (size_t k = segs.find("<trkseg>"); k != std::string::npos; k = segs.find("<trkseg>", k + 1)) ++n;
     EXPECT_EQ(n, 2u) << segs;
+}
+
+// What a damaged file lets through as a waypoint's extension (an attribute whose "name" is a run of
+// the broken text) is not kept: the file saved from it is XML and reads back with the same
+// waypoints. A real extension still goes round.
+TEST_F(Gpx_Escritura, OnlyExtensionsWithXmlNamesAreWrittenBack) {
+    Requiere("xmllint");
+    struct {
+        const char* que;
+        std::string texto;
+        bool extension;
+    } casos[] = {
+        {"damaged",
+         "<?xml version=\"1.0\" encodl version=\"2.0\" encding=\"\" minlon=\"-3.71000000-01T08:010\" maxlat=\"40.420000000\" maxlon=\"-3.703790001\"/>\n"
+         "  <wpt lat=\"40.41677oding=\"\" minlon=\"-3.71000000-01T08:010\" maxlat=\"40.420000000\" maxlon=\"-3.703790001\"/>\n"
+         "  <wpt lat=\"40.41677500010000&00\">\n"
+         "    <ele>655.00,0</ele>\n"
+         "    <time>2020-05-01T08:0Ling=\"\" minlon=xlat=20000000\" maxlon=\"-3.703790001\"/>\n"
+         "  <wpt lat=\"40.41677500010000&00\">\n"
+         "    <ele>655.000</ele>\n"
+         "    <time>2020-05-01T&000L",
+         false},
+        {"extension", Gpx("<wpt lat=\"40.5\" lon=\"-3.5\"><name>A</name><extensions><q:color>red</q:color>"
+                          "</extensions></wpt>\n"),
+         true},
+    };
+    for (auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::string a = Fichero(std::string(c.que) + "_a.gpx", c.texto);
+        const std::string b = Ruta(std::string(c.que) + "_b.gpx");
+        TListaElementosIntercambio l, r;
+        DString error;
+        ASSERT_TRUE(Lee_GPX_Elementos(a.c_str(), l, error, nullptr, false)) << error.c_str();
+        ASSERT_GT(l.Num(), 0);
+        ASSERT_TRUE(Guarda_GPX_Elementos(l, b.c_str(), error, nullptr)) << error.c_str();
+        int e = 0;
+        const std::string out = Ejecuta("xmllint --noout '" + b + "' 2>&1", e);
+        EXPECT_EQ(e, 0) << out;
+        ASSERT_TRUE(Lee_GPX_Elementos(b.c_str(), r, error, nullptr, false)) << error.c_str();
+        EXPECT_EQ(r.Num(), l.Num());
+        std::ifstream in(b);
+        const std::string escrito((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(escrito.find("q:color") != std::string::npos, c.extension) << escrito;
+    }
 }

@@ -602,12 +602,12 @@ void TPDAUIEngineBorder::Write(TFicheroKVX& f) const {
 
 void TPDAUIEngineBorder::Read(TFicheroKVX& f) {
     const float s = Escala_Skin();
-    width = PDAUIEngineEscala(Lee_Byte(f), s);
+    width = PDAUIEngineMedida(PDAUIEngineEscala(Lee_Byte(f), s));
     style = Lee_Byte(f);
     colour = TColorIG(Lee_U32(f));
     colour2 = TColorIG(Lee_U32(f));
     alpha = Lee_Byte(f);
-    radius = PDAUIEngineEscala(Lee_Byte(f), s);
+    radius = PDAUIEngineMedida(PDAUIEngineEscala(Lee_Byte(f), s));
 }
 
 void TPDAUIEnginePadding::Write(TFicheroKVX& f) const {
@@ -617,7 +617,7 @@ void TPDAUIEnginePadding::Write(TFicheroKVX& f) const {
 
 void TPDAUIEnginePadding::Read(TFicheroKVX& f) {
     const float s = Escala_Skin();
-    for (int* v : {&left, &top, &right, &bottom, &inner}) *v = PDAUIEngineEscala(Lee_SByte(f), s);
+    for (int* v : {&left, &top, &right, &bottom, &inner}) *v = PDAUIEngineMedida(PDAUIEngineEscala(Lee_SByte(f), s));
 }
 
 void TPDAUIEngineMargin::Write(TFicheroKVX& f) const {
@@ -627,7 +627,7 @@ void TPDAUIEngineMargin::Write(TFicheroKVX& f) const {
 
 void TPDAUIEngineMargin::Read(TFicheroKVX& f) {
     const float s = Escala_Skin();
-    for (int* v : {&left, &top, &right, &bottom}) *v = PDAUIEngineEscala(Lee_SByte(f), s);
+    for (int* v : {&left, &top, &right, &bottom}) *v = PDAUIEngineMedida(PDAUIEngineEscala(Lee_SByte(f), s));
 }
 
 void TPDAUIEngineBackground::Write(TFicheroKVX& f) const {
