@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
+#include <fstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -38,14 +40,9 @@ std::string Textos(const TPersona& p) {
 // ten seconds; with QUORV_GOLDEN_NUEVO the window once it stands still becomes the golden.
 ::testing::AssertionResult Igual_Golden(TPersona& p, const std::string& nombre) {
     const std::string g = std::string(QUORV_GOLDEN_DIR) + "/" + nombre;
-    std::vector<uint16_t> px, antes;
+    std::vector<uint16_t> px;
     if (std::getenv("QUORV_GOLDEN_NUEVO")) {
-        if (!p.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& v) {
-                const bool quieta = v == antes;
-                antes = v;
-                return quieta;
-            }))
-            return ::testing::AssertionFailure() << "the window never stood still";
+        if (!p.Espera_Vista_Quieta(px, 10000)) return ::testing::AssertionFailure() << "the window never stood still";
         const TResultadoGolden r = Compara_Golden(px, 480, 640, g);
         return r.ok ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << r.mensaje;
     }
@@ -168,3 +165,27 @@ TEST(AppPersonViajes, AGPXOpenedThroughTheMenusDialogShowsItsWaypointsInTheDataT
 }
 
 }  // namespace
+
+// Journey 8: on a fresh program folder the start-up notice comes first; "Exit" there ends the program
+// with 0 before its start-up goes on: the notice is not taken as read (it shows at the next start),
+// and the log says why the program ended.
+TEST(AppPersonViajes, ExitOnTheNoticeOfAFreshProgramFolderEndsTheProgramThere) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Programa("app_person_aviso_");
+    ASSERT_FALSE(carpeta.empty());
+    // Fresh: no settings file but the day look the window tests keep.
+    std::ofstream(fs::path(carpeta) / "gps.ini") << "[Windows]\nVision_Nocturna__Auto=0\nVision_Nocturna=0\n";
+    ASSERT_TRUE(persona.Arranca(carpeta, kMonaco));
+    ASSERT_TRUE(persona.Espera_Pagina("pageAdvice", 20000)) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("Exit")) << Textos(persona);
+    EXPECT_EQ(persona.Espera_Fin(20000), 0);
+    std::ifstream in(fs::path(carpeta) / "quorvgps_log.txt");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("SHUTDOWN TPageMain::OnCommand showPageAdviceEnd"), std::string::npos) << log;
+    EXPECT_NE(Valor_Ini(carpeta, "Windows", "Show_Warning"), "0");
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
