@@ -110,8 +110,15 @@ void TPageInitialSteps::OnCommand(TPDAUIEngineCommand& c) {
             return;
         }
         en_pasos_ = true;
-        for (;;) {
+        // Steps that move on at once visit each step once at most: more turns than steps is a list
+        // whose jumps go round (a damaged setting), and the sequence ends rather than hangs.
+        for (int vueltas = 0;; ++vueltas) {
             otro_paso_ = false;
+            if (vueltas > n) {
+                app_.Engine().Log("initial steps: the steps go round; the sequence ends");
+                Termina();
+                break;
+            }
             if (++indice_ >= n) {
                 Termina();
                 break;

@@ -243,6 +243,8 @@ TEST_F(Paginas, TheStartUpStepsRunInOrderRewriteThemselvesAndAreStored) {
         {"stepShowPageIdioma:never", "", false, "stepShowPageIdioma:never"},
         // A step outside the table and a jump to no step go on to the next one.
         {"stepUnknown,gotoStep:stepNowhere", "", false, "stepUnknown,gotoStep:stepNowhere"},
+        // A jump back to a jump that moves on goes round: the sequence ends.
+        {"gotoStep:nowhere,gotoStep:gotoStep:x", "", false, "gotoStep:nowhere,gotoStep:gotoStep:x"},
     };
     for (const Caso& c : casos) {
         Config_EscribeString("TiempoReal", "IsRoutingNow", c.destino);
@@ -261,6 +263,8 @@ TEST_F(Paginas, TheStartUpStepsRunInOrderRewriteThemselvesAndAreStored) {
     }
     EXPECT_TRUE(std::any_of(motor_->log.begin(), motor_->log.end(),
                             [](const std::string& l) { return l.find("stepNowhere") != std::string::npos; }));
+    EXPECT_TRUE(std::any_of(motor_->log.begin(), motor_->log.end(),
+                            [](const std::string& l) { return l.find("go round") != std::string::npos; }));
     EXPECT_TRUE(Config_LeeBool("TiempoReal", "AskReRoutingAtStart", true) == false);
 }
 
