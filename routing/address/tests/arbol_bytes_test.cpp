@@ -109,6 +109,7 @@ class TArbolBytes {
 struct TWalk {
     std::vector<std::string> exactas, prefijos, siguientes;
     int64_t total = 0;
+    int nodos = 0;
 };
 
 TWalk Camina(const std::vector<uint8_t>& b, const std::string& patron, bool nuevas, int limite = 10) {
@@ -132,6 +133,7 @@ TWalk Camina(const std::vector<uint8_t>& b, const std::string& patron, bool nuev
     for (const TstItem& i : s.prefijos) w.prefijos.push_back(texto(i));
     for (const std::string& x : s.siguientes) w.siguientes.push_back(x);
     w.total = s.total;
+    w.nodos = s.nodos;
     return w;
 }
 
@@ -218,15 +220,7 @@ TEST(ArbolBytes, ATreeWhoseLinksGoRoundEndsWithinTheSectionsNodes) {
     const std::vector<uint8_t> y = w.Bytes();
     b.insert(b.end(), y.begin(), y.begin() + 8);
     b.resize(64, 0);
-    TFicheroKVXdatos f(ABRE_LECTURA | ABRE_BINARIO, b.data(), int(b.size()));
-    TZonaArbol z;
-    z.f = &f;
-    z.fin = int64_t(b.size());
-    AreaIdx clase;
-    TstTree t(clase);
-    TstSearch s;
-    s.limite = 10;
-    t.Busca(z, 0, "", s, true);
-    EXPECT_LE(s.nodos, 64 / 2 + 2);
-    EXPECT_TRUE(s.exactas.empty() && s.prefijos.empty());
+    const TWalk c = Camina(b, "", true);
+    EXPECT_LE(c.nodos, 64 / 2 + 2);
+    EXPECT_TRUE(c.exactas.empty() && c.prefijos.empty());
 }
