@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/dates/temps.h"
+#include "base/numeric/numeros.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "elements/waypoints/iconos_garmin.h"
@@ -149,7 +150,7 @@ void Lee_PMGNRTE(const TMensajeNMEA& m, TRuta& ruta, const TBalizasBase& lista, 
 
 void Escribe_PMGNWPL(TMensajeNMEA& m, const TBaliza& b) {
     Escribe_Posicion_WGS84(m, b.coord);
-    Anyade_Entero(m, b.coord.altura < -200.0f ? 0 : static_cast<int>(b.coord.altura));
+    Anyade_Entero(m, b.coord.altura < -200.0f ? 0 : Trunca_Int32(b.coord.altura));
     m.Anyade_Palabra("M");
     m.Anyade_Palabra(Nombre_Corto_GPS(b).c_str());
     m.Anyade_Palabra(b.GetSubString(TBaliza::TEXTO_DESCRIPCION).c_str());
@@ -158,7 +159,7 @@ void Escribe_PMGNWPL(TMensajeNMEA& m, const TBaliza& b) {
 
 void Escribe_PMGNTRK(TMensajeNMEA& m, const TPuntVol& p) {
     Escribe_Posicion_WGS84(m, p.coord);
-    Anyade_Entero(m, static_cast<int>(p.coord.altura));
+    Anyade_Entero(m, Trunca_Int32(p.coord.altura));
     m.Anyade_Palabra("M");
     TTemps t;
     t.Set_Segundos1970(p.tiempo);

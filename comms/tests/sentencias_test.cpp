@@ -104,6 +104,14 @@ TEST_F(Sentencias, MagellanTrackTimesAndAltitudes) {
     TPuntVol q;
     EXPECT_DOUBLE_EQ(Lee_PMGNTRK(m, q), TTemps(2009, 1, 5, 10, 15, 2).Segundos1970());
 
+    // An altitude beyond an int (read from a damaged file) is written at the int's end.
+    TPuntVol alto = q;
+    alto.coord.altura = 7.8e12f;
+    TMensajeNMEA wa;
+    wa.Anyade_Palabra("PMGNTRK");
+    Escribe_PMGNTRK(wa, alto);
+    EXPECT_NE(Genera(wa).find(",2147483647,M,"), std::string::npos) << Genera(wa);
+
     // The date is ddmmyy: what follows the year's two digits is not part of it (a run of digits
     // there overflowed the year).
     ASSERT_TRUE(Lee_Cuerpo(m, "PMGNTRK,4807.038,N,01131.000,E,328,F,101502.25,A,,0501092147483647"));
