@@ -167,4 +167,37 @@ TEST(AppPersonViajes, AGPXOpenedThroughTheMenusDialogShowsItsWaypointsInTheDataT
     fs::remove_all(carpeta, ec);
 }
 
+// The settings group's brightness, sound and power items each open their own settings page, with
+// the rows of what they name: no message that the section is missing.
+TEST(AppPersonViajes, TheBrightnessSoundAndPowerItemsOpenTheirSettingsPages) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kMonaco));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    const struct {
+        const char* item;
+        const char* fila;
+        const char* golden;
+    } casos[] = {{"Brightness", "Screen brightness:", "ajustes_brillo_480x640.png"},
+                 {"Sound settings", "Volume of the voices:", "ajustes_sonido_480x640.png"},
+                 {"Power", "Screen saver delay:", "ajustes_autonomia_480x640.png"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(Abre_Grupo(persona, "Settings")) << c.item;
+        ASSERT_TRUE(persona.Toca_Texto(c.item)) << Textos(persona);
+        ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << c.item << ": " << persona.Pagina_Arriba() << " "
+                                                            << Textos(persona);
+        EXPECT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.texto == c.fila; }, e, 5000))
+            << c.item << ": " << Textos(persona);
+        EXPECT_TRUE(Igual_Golden(persona, c.golden)) << c.item;
+        ASSERT_TRUE(persona.Toca_Nombre("btnCancel"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << c.item << ": " << persona.Pagina_Arriba();
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
 }  // namespace
