@@ -186,6 +186,7 @@ void TPageMap::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineEle
     caja_maniobra_ = dynamic_cast<TPDAUIEngineElementBox*>(busca("boxNextManuobre"));
     contenedor_maniobra_ = busca("boxNextManuobreContainer");
     track_stop_ = busca("btnTrackStop");
+    bloqueado_ = busca("btnScreenLocked");
     track_activa_ = dynamic_cast<TPDAUIEngineElementButton*>(busca("btnTrackActivate"));
     boton_menu_ = dynamic_cast<TPDAUIEngineElementButton*>(busca("btnNavigationMenu"));
     grafica_ = busca("usercontrolGraph");
@@ -266,6 +267,9 @@ void TPageMap::Envia(const char* comando) {
 }
 
 void TPageMap::OnTimer() {
+    // The tap hint on the map (distance, altitude) lasts as long as the page's messages.
+    if (caja_mensaje_ && caja_mensaje_->timerInterval > 0)
+        app_.Engine().Caduca_Pista(static_cast<uint32_t>(caja_mensaje_->timerInterval));
     RefreshControls();
 }
 
@@ -422,6 +426,8 @@ void TPageMap::RefreshControls() {
     m.Estado_Comanda(kTrackActiva, "", marcada, vis, activa);
     Visible(track_activa_, vis, c);
     track_activa_->pressedLook = marcada ? 1 : 0;
+    // 19. The lock: taps on a locked screen only bring its reminder, so the map says it is locked.
+    Visible(bloqueado_, engine->inputLocked, c);
     if (visor_) visor_->fullScreenMode = completa ? 1 : 0;
     app_.UpdateAutoNightMode();
     const bool barra = !Config_LeeBool("Windows", "UIPageMapHideToolbar", false);

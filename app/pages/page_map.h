@@ -108,6 +108,7 @@ class TPageMap : public TPDAUIEngineElementPage {
     TPDAUIEngineElementBox* caja_maniobra_ = nullptr;
     TPDAUIEngineElement* contenedor_maniobra_ = nullptr;
     TPDAUIEngineElement* track_stop_ = nullptr;
+    TPDAUIEngineElement* bloqueado_ = nullptr;  // the padlock shown while the screen is locked
     TPDAUIEngineElementButton* track_activa_ = nullptr;
     TPDAUIEngineElementButton* boton_menu_ = nullptr;
     TPDAUIEngineElement* grafica_ = nullptr;

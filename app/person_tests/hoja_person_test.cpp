@@ -307,4 +307,65 @@ TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) 
     fs::remove_all(carpeta, ec);
 }
 
+// A demo waypoint deleted on its own sheet (reached from the data tree) leaves the tree once the
+// question is answered "Yes", and the file saved after reads back in gpsbabel without it.
+TEST(AppPersonHoja, AWaypointDeletedOnItsSheetLeavesTheTreeAndTheSavedFile) {
+    TPersona persona;
+    std::string carpeta, gpx;
+    std::vector<std::string> antes;
+    ASSERT_NO_FATAL_FAILURE(Abre_Balizas_Demo(persona, carpeta, gpx, antes));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
+        << Textos(persona);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
+    ASSERT_TRUE(
+        persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == antes[2]; }, 5000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(persona.Pide("I|151"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Texto("Delete the waypoint")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    TElementoVivo pregunta;
+    ASSERT_TRUE(persona.Espera_Nombre("lblText", pregunta));
+    EXPECT_NE(pregunta.texto.find(antes[2]), std::string::npos) << pregunta.texto;
+    ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+    // The sheet goes on to another of the file's waypoints, or closes; OK there goes back to the tree.
+    TElementoVivo titulo;
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageArbolDeDatos"; ++i) {
+        if (persona.Pagina_Arriba() == "pageProperties" && persona.Espera_Nombre("lblElementTitle", titulo, 0) &&
+            titulo.texto.find(antes[2]) == std::string::npos) {
+            ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    bool ida = false;
+    for (int i = 0; i < 100 && !ida; ++i) {
+        ida = persona.Espera_Elemento(
+                  [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e,
+                  100) &&
+              !persona.Espera_Elemento(
+                  [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == antes[2]; }, e, 0);
+        if (!ida) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ida) << Textos(persona);
+    ASSERT_EQ(persona.Pide("I|502"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    const fs::path guardado = fs::path(carpeta) / "ZelnorData" / "Data" / "demo_waypoints.GPX";
+    for (int i = 0; i < 100 && !fs::exists(guardado); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(guardado)) << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::vector<std::string> esperados = antes;
+    esperados.erase(esperados.begin() + 2);
+    EXPECT_EQ(Nombres_Gpsbabel(guardado.string()), esperados);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,6 +297,115 @@ TEST(WindowPerson, MarkAndNameInTheMainMenuOpensTheNewWaypointsSheet) {
     ASSERT_TRUE(persona.Toca_Texto("Map"));
     ASSERT_TRUE(persona.Toca_Texto("Mark and name"));
     EXPECT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// The mean brightness of a read-back, 0 to 255.
+double Luz(const std::vector<uint16_t>& p) {
+    double t = 0;
+    for (uint16_t c : p) t += ((c >> 11) << 3) + (((c >> 5) & 63) << 2) + ((c & 31) << 3);
+    return p.empty() ? 0 : t / (3.0 * p.size());
+}
+
+// The look a person picks on the map (night or day, against the one the sun gave) is what the next
+// start shows, with the automatic night look of a fresh folder in force.
+TEST(WindowPerson, TheNightLookChosenOnTheMapStaysAfterARestart) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    // The automatic night look as a fresh folder has it: the sun at the last position decides.
+    std::ofstream(fs::path(carpeta) / "gps.ini") << "[Windows]\nShow_Warning=0\n";
+    ASSERT_TRUE(Drive_Corto(carpeta, 4));
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "corto.nmea:4"}) args.push_back(s);
+    double antes = 0, elegida = 0;
+    {
+        TPersona persona;
+        ASSERT_EQ(persona.Falta(), "");
+        ASSERT_TRUE(persona.Arranca(carpeta, args));
+        TElementoVivo e;
+        ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+        for (int i = 0; i < 600 && !En_Log(carpeta, "The NMEA replay has ended"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_TRUE(En_Log(carpeta, "The NMEA replay has ended"));
+        std::vector<uint16_t> px;
+        ASSERT_TRUE(persona.Lee(px));
+        antes = Luz(px);
+        ASSERT_TRUE(persona.Toca_Nombre("btnChangeViewButtons"));
+        ASSERT_TRUE(persona.Toca_Texto("Night"));
+        ASSERT_TRUE(persona.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& p) {
+            return std::abs(Luz(p) - antes) > 30;
+        })) << "the look did not change: " << antes << " " << Luz(px);
+        elegida = Luz(px);
+        ASSERT_TRUE(persona.Pulsa(XK_F10));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox"));
+        ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+        ASSERT_EQ(persona.Espera_Fin(20000), 0);
+    }
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    std::vector<uint16_t> px;
+    EXPECT_TRUE(otra.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& p) {
+        return std::abs(Luz(p) - elegida) < std::abs(Luz(p) - antes);
+    })) << "the chosen look was not kept: before " << antes << ", chosen " << elegida << ", now " << Luz(px);
+    EXPECT_EQ(otra.Termina(20000), 0);
+}
+
+// F2 locks the screen, and the map shows the padlock while it stays locked.
+TEST(WindowPerson, FTwoLocksTheScreenAndTheMapShowsThePadlock) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_FALSE(persona.Espera_Nombre("btnScreenLocked", e, 0)) << "a padlock before the lock";
+    ASSERT_TRUE(persona.Pulsa(XK_F2));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageMain"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(persona.Espera_Nombre("btnScreenLocked", e, 10000)) << persona.Pagina_Arriba();
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// A tap on the map shows the distance from the position to the point, and the label goes away by
+// itself as the map's messages do.
+TEST(WindowPerson, TheDistanceLabelOfATapOnTheMapGoesAway) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(Drive_Corto(carpeta, 4));
+    std::vector<std::string> args = kDemo;
+    for (const char* s : {"--gps-replay", "corto.nmea:4"}) args.push_back(s);
+    ASSERT_TRUE(persona.Arranca(carpeta, args));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    for (int i = 0; i < 600 && !En_Log(carpeta, "The NMEA replay has ended"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(En_Log(carpeta, "The NMEA replay has ended"));
+    // The map standing still: two read-backs alike inside the gadget.
+    std::vector<uint16_t> antes, con, sin;
+    ASSERT_TRUE(persona.Espera_Vista(antes, 20000, [&](const std::vector<uint16_t>& p) {
+        std::vector<uint16_t> otra;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return persona.Lee(otra) && Distintos_Dentro(p, otra, 480, gadget) == 0;
+    }));
+    const int x = gadget.x + gadget.ancho / 3, y = gadget.y + gadget.alto / 3;
+    TElementoVivo alrededor = gadget;
+    alrededor.x = x - 100, alrededor.y = y - 60, alrededor.ancho = 200, alrededor.alto = 120;
+    persona.Toca(x, y);
+    ASSERT_TRUE(persona.Espera_Vista(con, 5000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, antes, 480, alrededor) > 100;
+    })) << "no label at the tap";
+    EXPECT_TRUE(persona.Espera_Vista(sin, 15000, [&](const std::vector<uint16_t>& p) {
+        return Distintos_Dentro(p, antes, 480, alrededor) == 0;
+    })) << "the label stayed: " << Distintos_Dentro(sin, antes, 480, alrededor) << " pixels";
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 

@@ -164,6 +164,73 @@ TEST(AppPersonViajes, AGPXOpenedThroughTheMenusDialogShowsItsWaypointsInTheDataT
     fs::remove_all(carpeta, ec);
 }
 
+// The settings group's brightness, sound and power items each open their own settings page, with
+// the rows of what they name: no message that the section is missing.
+TEST(AppPersonViajes, TheBrightnessSoundAndPowerItemsOpenTheirSettingsPages) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kMonaco));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    const struct {
+        const char* item;
+        const char* fila;
+        const char* golden;
+    } casos[] = {{"Brightness", "Screen brightness:", "ajustes_brillo_480x640.png"},
+                 {"Sound settings", "Volume of the voices:", "ajustes_sonido_480x640.png"},
+                 {"Power", "Screen saver delay:", "ajustes_autonomia_480x640.png"}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(Abre_Grupo(persona, "Settings")) << c.item;
+        ASSERT_TRUE(persona.Toca_Texto(c.item)) << Textos(persona);
+        ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << c.item << ": " << persona.Pagina_Arriba() << " "
+                                                            << Textos(persona);
+        EXPECT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.texto == c.fila; }, e, 5000))
+            << c.item << ": " << Textos(persona);
+        EXPECT_TRUE(Igual_Golden(persona, c.golden)) << c.item;
+        ASSERT_TRUE(persona.Toca_Nombre("btnCancel"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << c.item << ": " << persona.Pagina_Arriba();
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The main menu's two tabs switch the driving mode: after "Off-road" the map page's menu button
+// shows the off-road mode, after "On-road" the on-road one, each tab taking the person back to
+// the menu of its mode. On the roads needs a position on a road map: the drive gives it.
+TEST(AppPersonViajes, TheMenusTabsSwitchBetweenOnRoadAndOffRoad) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    const bool en_carretera = e.bitmap == "pageMainButtonMenuIconOn";
+    for (const char* tab : {en_carretera ? "Off-road" : "On-road", en_carretera ? "On-road" : "Off-road"}) {
+        const std::string esperado = std::string(tab) == "On-road" ? "pageMainButtonMenuIconOn" : "pageMainButtonMenuIcon";
+        ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << tab << ": " << persona.Pagina_Arriba() << " " << Textos(persona);
+        ASSERT_TRUE(persona.Toca_Texto(tab)) << Textos(persona);
+        // The menu of the new mode shows, under its header.
+        ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
+        ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Map"; }, e, 10000));
+        ASSERT_TRUE(persona.Toca_Nombre("btnMap"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
+        bool cambiado = false;
+        for (int i = 0; i < 200 && !cambiado; ++i) {
+            cambiado = persona.Espera_Nombre("btnNavigationMenu", e, 50) && e.bitmap == esperado;
+            if (!cambiado) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        EXPECT_TRUE(cambiado) << tab << ": the menu button shows " << e.bitmap;
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
 }  // namespace
 
 // Journey 8: on a fresh program folder the start-up notice comes first; "Exit" there ends the program

@@ -122,6 +122,12 @@ int TAppEngine::EjecutaComandaElemento(int comanda, const char* texto, int indic
     TVisor_QuorvGPSPocket* v = Visor();
     return v ? v->Ejecuta_Comanda_Elemento(static_cast<TComandasQuorvGPS>(comanda), nullptr, 0, texto, indice) : 0;
 }
+int TAppEngine::EjecutaComandaActual(int comanda, const char* texto, int indice) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    if (!v) return 0;
+    TElementoGPS* e = v->Datos ? v->Datos->currentElement : nullptr;
+    return v->Ejecuta_Comanda_Elemento(static_cast<TComandasQuorvGPS>(comanda), e, 0, texto, indice);
+}
 bool TAppEngine::EstadoComanda(int comanda) {
     TVisor_QuorvGPSPocket* v = Visor();
     if (!v) return false;
@@ -241,6 +247,10 @@ void TAppEngine::Raton(int tipo, int x, int y, int boton) {
 }
 void TAppEngine::Punto_Actual(int x, int y) {
     if (TVisor_QuorvGPSPocket* v = Visor()) v->Punto_Cursor = TPointIG(x, y);
+}
+bool TAppEngine::Caduca_Pista(uint32_t ms) {
+    TVisor_QuorvGPSPocket* v = Visor();
+    return v && v->Caduca_Texto_Pista(ms);
 }
 bool TAppEngine::Menu_Al_Tocar() {
     TVisor_QuorvGPSPocket* v = Visor();

@@ -71,7 +71,10 @@ class TAppEngine {
 
     // ---- commands ----
     virtual int EjecutaComanda(int comanda, const char* texto, int indice);
+    // With no element: the command's plain form.
     virtual int EjecutaComandaElemento(int comanda, const char* texto, int indice);
+    // On the data hub's current element, as a sheet's or a list's command acts on the element shown.
+    virtual int EjecutaComandaActual(int comanda, const char* texto, int indice);
     // The command's ticked state.
     virtual bool EstadoComanda(int comanda);
     // The command's ticked, shown and enabled states for a parameter text (all off without a viewer).
@@ -113,6 +116,8 @@ class TAppEngine {
     virtual void Repinta(IDC& dc, const TRectIG& r, bool rapido);
     virtual void Raton(int tipo, int x, int y, int boton);
     virtual void Punto_Actual(int x, int y);
+    // The viewer's tap hint goes once it has shown ms; true when it went.
+    virtual bool Caduca_Pista(uint32_t ms);
     virtual bool Menu_Al_Tocar();
     virtual void Quita_Menu_Al_Tocar();
     virtual void ZoomWheel(int pasos, TPointIG p);

@@ -1113,7 +1113,7 @@ bool TZelnorApp::Cambia_Perfil(int comanda, const DString& texto, int indice) {
     }
     TConfig* c = Config();
     const int estatica = c ? static_cast<int>(c->UseStaticNavigation_p) : 0;
-    const bool hecho = engine_.EjecutaComandaElemento(comanda, texto.IsEmpty() ? nullptr : texto.c_str(), indice) != 0;
+    const bool hecho = engine_.EjecutaComandaActual(comanda, texto.IsEmpty() ? nullptr : texto.c_str(), indice) != 0;
     if (ui_) {
         int pedido = Rotacion_Perfil(), actual = 0;
         ui_->SetScreenOrientation(pedido, actual);
@@ -1651,7 +1651,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
                 resultado = false;
                 break;
             }
-            resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
+            resultado = engine_.EjecutaComandaActual(comanda, texto.c_str(), indice) != 0;
             break;
         case kCmdMinimiza:
             if (ui_) ui_->SetWindowMode(4, false);
@@ -1716,7 +1716,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             if (comanda == 2507 && Config_LeeInt("TiempoReal", "Vehicle_Type", 0) != 3 &&
                 Config_LeeInt("TiempoReal", "OffRoadOnRoadMode", 0) != 0)
                 ExecuteUICommand(kCmdModoRuta, nullptr, -1, DString());
-            resultado = engine_.EjecutaComandaElemento(comanda, texto.c_str(), indice) != 0;
+            resultado = engine_.EjecutaComandaActual(comanda, texto.c_str(), indice) != 0;
             if (perfil && !(Config_LeeString("Windows", "UITheme", "") == tema)) ApplySkinTheme();
             break;
         }

@@ -40,6 +40,7 @@ class TMotorFalso : public TAppEngine {
     void Log(const char* t) override { log.push_back(t); }
     int EjecutaComanda(int c, const char* t, int i) override { return Anota("cmd", c, t, i); }
     int EjecutaComandaElemento(int c, const char* t, int i) override { return Anota("elem", c, t, i); }
+    int EjecutaComandaActual(int c, const char* t, int i) override { return Anota("elem", c, t, i); }
     bool EstadoComanda(int c) override { return (c == 269 && tres_d) || (c != 269 && marcadas.count(c)); }
     void Estado_Comanda(int c, const char*, int& marcada, bool& visible, bool& activa) override {
         marcada = marcadas.count(c) ? 1 : 0;

@@ -19,6 +19,7 @@
 #include "ui/harness/golden_gtest.h"
 #include "ui/harness/pagina_layout.h"
 #include "ui/harness/ui_harness.h"
+#include "viewer/visor/visor_quorvgps.h"
 
 namespace fs = std::filesystem;
 
@@ -595,6 +596,56 @@ TEST(MenusIconos, EveryCommandOfTheShippedMenusHasItsMenuIcons) {
 }
 
 
+// The pages and the commands that open them; the pages of an element (its properties, its
+// graph, its lists, showing it on the map) open from the data tree and the map's context menu.
+const std::pair<const char*, std::vector<int>> kPaginas[] = {
+    {"address search", {272}},
+    {"home from an address", {278}},
+    {"home on the map", {279}},
+    {"show home", {185}},
+    {"go home", {271}},
+    {"POIs nearby", {2463}},
+    {"POIs of the map", {2508}},
+    {"POIs by name", {2528}},
+    {"favourites", {274}},
+    {"recent destinations", {273}},
+    {"choose on the map", {275}},
+    {"bearing and distance", {2470}},
+    {"itinerary", {2465}},
+    {"route simulator", {807}},
+    {"cancel the route", {223}},
+    {"destinations manager", {367, 2519}},
+    {"waypoints tree", {405}},
+    {"tracks tree", {702}},
+    {"routes tree", {802}},
+    {"data tree", {126}},
+    {"open a file", {402, 701, 801, 301}},
+    {"save files", {502, 503}},
+    {"settings", {501}},
+    {"units settings", {561}},
+    {"receiver settings", {1013}},
+    {"brightness settings", {187}},
+    {"sound settings", {562}},
+    {"power settings", {596}},
+    {"language", {199}},
+    {"keys", {546}},
+    {"toolbar editor", {508}},
+    {"skins", {147}},
+    {"reset the menus", {595, 612}},
+    {"status", {600}},
+    {"satellites", {232}},
+    {"volume", {2434, 2435}},
+    {"where I am", {188}},
+    {"data panels", {193}},
+    {"screen lock", {551, 549}},
+    {"interface state", {577}},
+    {"downloader", {682}},
+    {"store", {196}},
+    {"help", {1505}},
+    {"about", {1504}},
+    {"quit", {506}},
+};
+
 // A person on the map page reaches every page a command opens within three taps in every mode: the
 // menu button and the main menu's levels, the toolbar strip (its items counted one tap deeper, as
 // behind the "..." row) and the menus that its items open. A level of more items than the grid
@@ -637,55 +688,6 @@ class TAlcance {
 };
 
 TEST(MenusAlcance, EveryPageACommandOpensIsWithinThreeTapsOfTheMapInEveryMode) {
-    // The pages and the commands that open them; the pages of an element (its properties, its
-    // graph, its lists, showing it on the map) open from the data tree and the map's context menu.
-    const std::pair<const char*, std::vector<int>> paginas[] = {
-        {"address search", {272}},
-        {"home from an address", {278}},
-        {"home on the map", {279}},
-        {"show home", {185}},
-        {"go home", {271}},
-        {"POIs nearby", {2463}},
-        {"POIs of the map", {2508}},
-        {"POIs by name", {2528}},
-        {"favourites", {274}},
-        {"recent destinations", {273}},
-        {"choose on the map", {275}},
-        {"bearing and distance", {2470}},
-        {"itinerary", {2465}},
-        {"route simulator", {807}},
-        {"cancel the route", {223}},
-        {"destinations manager", {367, 2519}},
-        {"waypoints tree", {405}},
-        {"tracks tree", {702}},
-        {"routes tree", {802}},
-        {"data tree", {126}},
-        {"open a file", {402, 701, 801, 301}},
-        {"save files", {502, 503}},
-        {"settings", {501}},
-        {"units settings", {561}},
-        {"receiver settings", {1013}},
-        {"brightness settings", {187}},
-        {"sound settings", {562}},
-        {"power settings", {596}},
-        {"language", {199}},
-        {"keys", {546}},
-        {"toolbar editor", {508}},
-        {"skins", {147}},
-        {"reset the menus", {595, 612}},
-        {"status", {600}},
-        {"satellites", {232}},
-        {"volume", {2434, 2435}},
-        {"where I am", {188}},
-        {"data panels", {193}},
-        {"screen lock", {551, 549}},
-        {"interface state", {577}},
-        {"downloader", {682}},
-        {"store", {196}},
-        {"help", {1505}},
-        {"about", {1504}},
-        {"quit", {506}},
-    };
     for (const auto& [w, h] : {std::pair{480, 640}, std::pair{800, 480}}) {
         UiHarness u(w, h);
         std::string err;
@@ -705,13 +707,44 @@ TEST(MenusAlcance, EveryPageACommandOpensIsWithinThreeTapsOfTheMapInEveryMode) {
             TAlcance a(m);
             a.Nivel(principal, 1, nullptr);  // the map page's menu button
             a.Nivel(barra, 1, &principal);   // the toolbar's "..." row
-            for (const auto& [pagina, comandas] : paginas) {
+            for (const auto& [pagina, comandas] : kPaginas) {
                 int toques = 99;
                 for (int c : comandas) toques = std::min(toques, a.Toques(c));
                 EXPECT_LE(toques, 3) << pagina << " in " << modo << " at " << w << "x" << h;
             }
         }
     }
+}
+
+// No item of the shipped menus is a command whose viewer part is a state rule alone (the rings, the
+// centring modes), unless the dispatcher opens a page for it: such an item shows a tick that no tap
+// changes, under a name that says otherwise.
+TEST(MenusAcciones, EveryItemOfTheShippedMenusRunsSomething) {
+    Instala_Comandas_Visor();
+    // The dispatcher runs these itself: the pages, the window mode (128) and the screenshot (550).
+    std::set<int> paginas{128, 550};
+    for (const auto& [pagina, comandas] : kPaginas) paginas.insert(comandas.begin(), comandas.end());
+    std::function<void(const TVectorComandas&, const std::string&)> revisa = [&](const TVectorComandas& l,
+                                                                             const std::string& fichero) {
+        for (int i = 0; i < l.Numero(); ++i) {
+            const TItemComanda* it = l[i];
+            if (it->comanda == 10) continue;
+            if (it->Sub() && it->Sub()->Numero() > 0) {
+                revisa(*it->Sub(), fichero);
+                continue;
+            }
+            EXPECT_TRUE(!Solo_Estado_Comanda(it->comanda) || paginas.count(it->comanda) != 0)
+                << fichero << ": command " << it->comanda << " only shows a state";
+        }
+    };
+    for (const char* modo : {"ONROAD", "OFFROAD", "SEA"})
+        for (const char* prefijo : {"ZlMenu2_", "ZlMenu_"}) {
+            const std::string f = std::string(QUORV_DIST) + "/" + prefijo + modo + "_D.cxml";
+            TVectorComandas l;
+            DString error;
+            ASSERT_TRUE(l.Lee(f.c_str(), error)) << f << error.c_str();
+            revisa(l, f);
+        }
 }
 
 }  // namespace

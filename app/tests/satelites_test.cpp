@@ -341,4 +341,35 @@ TEST_F(Satelites, ThePageEqualsItsGoldensBothWaysDayAndNight) {
     }
 }
 
+// The position, altitude and date fields each show in a place of their own, in both ways: none
+// lies over another, and none is squeezed to nothing.
+TEST_F(Satelites, ThePositionAltitudeAndDateFieldsEachHaveTheirOwnPlace) {
+    motor_.Pon(41, 60, "60");
+    motor_.Pon(366, 0, "03:07:21");
+    motor_.Pon(349, 0, "31/12/2014");
+    const char* const campos[] = {"lblPositionVariable1Name", "lblPositionVariable1Value", "lblPositionVariable2Name",
+                                  "lblPositionVariable2Value", "lblAltitudeValue", "lblAltitudeUnits",
+                                  "lblDateDay", "lblDateHour"};
+    for (const auto& [w, alto] : {std::pair{480, 640}, std::pair{800, 480}}) {
+        Muestra(w, alto);
+        std::vector<std::pair<std::string, TRectIG>> r;
+        for (const char* n : campos) {
+            TPDAUIEngineElement* e = E(n);
+            ASSERT_NE(e, nullptr) << n;
+            if (e->label.IsEmpty()) continue;
+            const TRectIG z = e->GetScreenRect();
+            EXPECT_GT(z.right - z.left, 0) << n << " at " << w;
+            EXPECT_GE(z.bottom - z.top, 10) << n << " at " << w;
+            r.emplace_back(n, z);
+        }
+        for (size_t i = 0; i < r.size(); ++i)
+            for (size_t j = i + 1; j < r.size(); ++j) {
+                const TRectIG& a = r[i].second;
+                const TRectIG& b = r[j].second;
+                const bool cruzan = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(cruzan) << r[i].first << " lies over " << r[j].first << " at " << w;
+            }
+    }
+}
+
 }  // namespace

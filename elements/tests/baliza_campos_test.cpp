@@ -424,9 +424,12 @@ TEST_F(CamposBaliza, ContextMenuCommandSequences) {
         {"file, read-only, no delete", 3, 6, false, true, {451, 406, 403, 10, 455, 157, 10, 461}},
         {"route", 1, 2, false, false, {451, 452, 10, 455, 157, 10, -1, 453, 2601, 2602, 461}},
         {"track", 0, 0, false, false, {451, 10, 455, 10, 453, 461}},
-        {"short list", 3, 0x80, false, false, {453, 157}},
+        {"sheet", 3, 0x80, false, false, {453, 157, 452}},
+        {"sheet, read-only", 3, 0x80, false, true, {453, 157}},
+        {"sheet, in a track", 0, 0x80, false, false, {453, 157}},
         {"chooser, no geocache", 3, 8, false, false, {453, 157}},
-        {"navigation list", 3, 0x40, false, false, {451, 408, 157}},
+        {"data list", 3, 0x40, false, false, {451, 408, 157, 452}},
+        {"data list, read-only", 3, 0x40, false, true, {451, 408, 157}},
     };
     for (const CasoMenu& c : casos) {
         TElemPrueba padre(c.tipo_padre);

@@ -609,9 +609,14 @@ bool TBaliza::Geocache_Sin_Nota() {
 // ---- context menu ---------------------------------------------------------------------------------
 
 bool TBaliza::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int) {
+    const int tipo_padre = padre ? padre->Tipo_Obj() : -1;
+    const bool en_track = tipo_padre == TOG_Track;
+    // The waypoint's own sheet (0x80) and the data lists (0x40) are where a person deletes it.
+    const bool borrable = !EsSoloLectura() && !en_track;
     if (flags & 0x80) {
         menu.Anyade_Comanda(453);
         menu.Anyade_Comanda(157);
+        if (borrable) menu.Anyade_Comanda(452);
         return true;
     }
     if (flags & 8) {
@@ -623,19 +628,17 @@ bool TBaliza::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags
         menu.Anyade_Comanda(451);
         menu.Anyade_Comanda(408);
         menu.Anyade_Comanda(157);
+        if (borrable) menu.Anyade_Comanda(452);
         return true;
     }
-    const int tipo_padre = padre ? padre->Tipo_Obj() : -1;
-    const bool en_track = tipo_padre == TOG_Track;
     const bool en_ruta = tipo_padre == TOG_Ruta;
     const bool navionics = EsSimboloNavionics(false);
-    const bool solo_lectura = EsSoloLectura();
     menu.Anyade_Comanda(451, true);
     if (!en_ruta && !en_track && !navionics) {
         menu.Anyade_Comanda(406);
         menu.Anyade_Comanda(403);
     }
-    if (!solo_lectura && !en_track) menu.Anyade_Comanda(452);
+    if (borrable) menu.Anyade_Comanda(452);
     if (!GetSubString(TEXTO_LINK).IsEmpty()) menu.Anyade_Comanda(583, true);
     if (contenedor && !en_track && contenedor->GetFitxCont_Tipo(kAdjuntoModelo3D, false)) {
         VectorP<TFitxCont>& a = contenedor->adjuntos;
@@ -658,7 +661,7 @@ bool TBaliza::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags
     menu.Anyade_Comanda(455);
     if (flags & 2) menu.Anyade_Comanda(157);
     menu.Anyade_Comanda(kComandaSeparador);
-    if (!(flags & 4) && !solo_lectura && (flags & 2)) {
+    if (!(flags & 4) && !EsSoloLectura() && (flags & 2)) {
         auto* sub = new TVectorComandas();
         sub->Anyade_Comanda(454);
         sub->Anyade_Comanda(2619);

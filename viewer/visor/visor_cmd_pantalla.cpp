@@ -92,6 +92,10 @@ void Vision_Nocturna(TVisor_QuorvGPS_Comun& v, const char* texto) {
 }
 
 int Conmuta_Vision_Nocturna(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char* texto, int) {
+    // A switch without a value is the person's choice: the automatic night vision must not undo it
+    // at its next look at the sun, nor at the next start.
+    if (!(texto && *texto))
+        if (TConfig* c = Config()) c->Vision_Nocturna__Auto = 0;
     Vision_Nocturna(v, texto);
     return 1;
 }

@@ -110,6 +110,10 @@ TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccio
     return Pon_En_Indice(Acciones(dispositivo), id, f);
 }
 
+bool Solo_Estado_Comanda(TComandasQuorvGPS id) {
+    return Reglas().count(id) != 0 && Acciones(false).count(id) == 0 && Acciones(true).count(id) == 0;
+}
+
 TReglaEstado Pon_Regla_Estado(TComandasQuorvGPS id, TReglaEstado f) {
     return Pon_En_Indice(Reglas(), id, f);
 }

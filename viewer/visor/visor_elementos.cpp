@@ -408,7 +408,9 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
                 if (hub.MessageBox(pregunta.c_str(), Titulo_Aplicacion().c_str(), kSiNo) != kSi) return 1;
             }
             if (Ultima_Alarma == w) Ultima_Alarma = nullptr;
-            Elimina_Objeto(w, 0);
+            TElementoGPS* fichero = w->GetPadre();
+            // The lists and the sheets showing the waypoint learn that it went.
+            if (Elimina_Objeto(w, 0) && fichero) hub.Avisa_Datos_Modificados(fichero, 0);
             return 1;
         }
         case 453: {

@@ -465,5 +465,15 @@ void TVisor_QuorvGPSPocket::Construye_Pista(DString& texto, const TPuntoCoord& c
             }
         }
     }
-    if (!texto.IsEmpty()) Coord_Texto_Pista = c;
+    if (!texto.IsEmpty()) {
+        Coord_Texto_Pista = c;
+        Tick_Texto_Pista = plat::Tick_Ms();
+    }
+}
+
+bool TVisor_QuorvGPSPocket::Caduca_Texto_Pista(uint32_t ms) {
+    if (Texto_Pista.IsEmpty() || plat::Tick_Ms() - Tick_Texto_Pista < ms) return false;
+    Texto_Pista = "";
+    Solicita_Repintado(nullptr);
+    return true;
 }

@@ -544,6 +544,7 @@ class TVisor_QuorvGPS_Comun : public TAltServer, public TElementoGPS, public TVi
     DString DlgTexto;
     DString Texto_Pista;
     TPuntoCoord Coord_Texto_Pista;
+    uint32_t Tick_Texto_Pista = 0;  // when the hint was made
     TPointIG Pos_Movil_Pantalla[2] = {{-1000, 0}, {-1000, 0}};
     bool Retomar_Navegacion = false;
     TGeoCode Geocode_Seleccion;
@@ -795,6 +796,8 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
     // Zoom about a screen point (null: the centre) by steps of the wheel.
     void Zoom_Rueda(float pasos, const TPointIG* punto, float factor);
     void Construye_Pista(DString& texto, const TPuntoCoord& c);
+    // The tap hint goes once it has shown ms, as the map page's messages go; true when it went.
+    bool Caduca_Texto_Pista(uint32_t ms);
     // par[1] is set by the vector maps only (their feature's cell); -2 leaves it to the caller.
     TElementoGPS* Busca_En_Punto(const TPointIG& p, int32_t par[2], bool solo_toque);
     TElementoGPS* Movil_En_Punto(const TPointIG& p, float tolerancia);
@@ -889,6 +892,9 @@ class TVisor_QuorvGPSPocket : public TVisor_QuorvGPS_Comun, public IVisorEngine,
 // parts install theirs. Pon_Accion_Comanda answers the action it replaces; null removes one.
 using TAccionComanda = int (*)(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char* texto, int argumento);
 TAccionComanda Pon_Accion_Comanda(TComandasQuorvGPS id, bool dispositivo, TAccionComanda f);
+// Whether a command has a state rule and no action at either level: it shows a state that no run
+// changes.
+bool Solo_Estado_Comanda(TComandasQuorvGPS id);
 // What a command's state rule reads and writes: the record (preset plain, shown and enabled) and
 // the state query's common values. The protocol is the main connection's, null without one.
 class TProtocolo;

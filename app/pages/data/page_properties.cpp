@@ -553,7 +553,8 @@ void TPageProperties::Botones_Modo() {
 void TPageProperties::Botones_Comandas() {
     Quita_Botones_Comandas(*boxButtons_, 4, items_);
     comandas_.Vacia();
-    if (!current) return;
+    // A command of the sheet may have deleted its element (the waypoint's delete).
+    if (!current || cerrada_ || Elemento_Perdido()) return;
     app_.Engine().Pon_Elemento_Actual(current);
     app_.Engine().Menu_Contextual_Elemento(kMenuHoja, current, comandas_);
     Pon_Botones_Comandas(app_, *boxButtons_, *btnItemButtonTemplate_, comandas_, items_);
