@@ -3,6 +3,7 @@
 
 #include "base/numeric/numeros.h"
 #include "geodesy/datums.h"
+#include "geodesy/desplaza_desde.h"
 #include "geodesy/proyeccion.h"
 #include "geodesy/punto_coord.h"
 #include "geodesy/tm_utm.h"
@@ -152,14 +153,21 @@ float TPuntoCoord::Rumbo_a(const TPuntoCoord& a, const TPuntoCoord& b, bool plan
     return TPuntoGrados::Rumbo(ga, gb, plano);
 }
 
-void TPuntoCoord::Desplaza_Rumbo_Distancia(const TPuntoCoord& inicio, TPuntoCoord& out, double rumbo,
-                                           double distancia) {
-    TPuntoUTM u;
-    Coord_a_UTM(inicio, u, -1);
+TDesplazaDesde::TDesplazaDesde(const TPuntoCoord& inicio) : altura_(inicio.altura) {
+    TPuntoCoord::Coord_a_UTM(inicio, u_, -1);
+}
+
+void TDesplazaDesde::Desplaza(TPuntoCoord& out, double rumbo, double distancia) const {
+    TPuntoUTM u = u_;
     u.x += std::cos(PI_2 - rumbo) * distancia;
     u.y += std::sin(PI_2 - rumbo) * distancia;
     out.UTM_a_Coord(u);
-    out.altura = inicio.altura;
+    out.altura = altura_;
+}
+
+void TPuntoCoord::Desplaza_Rumbo_Distancia(const TPuntoCoord& inicio, TPuntoCoord& out, double rumbo,
+                                           double distancia) {
+    TDesplazaDesde(inicio).Desplaza(out, rumbo, distancia);
 }
 
 float TPuntoProyZona::Rumbo_a(const TPuntoProyZona& a, const TPuntoProyZona& b) {

@@ -5,16 +5,27 @@
 
 #include "base/files/fichero_kvx.h"
 #include "base/services/servicios.h"
+#include "geodesy/datum_fijo.h"
 #include "geodesy/datums.h"
 #include "geodesy/tm_utm.h"
 
 namespace {
 constexpr double GRADOS_POR_PALABRA = 1.6763806343078613e-07;  // 180 / 2^30
 constexpr double PALABRAS_POR_GRADO = 5965232.355555556;       // 2^30 / 180
+thread_local int t_datum_fijo = -1;
 }  // namespace
 
 int Datum_Configurado() {
-    return Config_LeeInt("Coordenadas", "Datum", 0);
+    return t_datum_fijo >= 0 ? t_datum_fijo : Config_LeeInt("Coordenadas", "Datum", 0);
+}
+
+TDatumFijo::TDatumFijo() : previo_(t_datum_fijo) {
+    const int d = Config_LeeInt("Coordenadas", "Datum", 0);
+    t_datum_fijo = d >= 0 ? d : previo_;
+}
+
+TDatumFijo::~TDatumFijo() {
+    t_datum_fijo = previo_;
 }
 
 bool Grados_a_Interno(double grados, int32_t& palabra) {

@@ -11,6 +11,7 @@
 #include "base/xml/parser_xml.h"
 #include "elements/contenedor/contenedor.h"
 #include "geodesy/datums.h"
+#include "geodesy/desplaza_desde.h"
 #include "geodesy/rect_coord.h"
 
 namespace {
@@ -407,9 +408,10 @@ bool TBaliza::Incre_Extremos(TRectCoord& r) {
     // hold for a list that spans zones.
     if (!coord.Es_Valido()) return true;
     r.Crece_Incluyendo(coord, 0, true);
+    const TDesplazaDesde desde(coord);
     for (int i = 0; i < 4; ++i) {
         TPuntoCoord q;
-        TPuntoCoord::Desplaza_Rumbo_Distancia(coord, q, i * 1.5707963267948966, radio);
+        desde.Desplaza(q, i * 1.5707963267948966, radio);
         if (q.Es_Valido()) r.Crece_Incluyendo(q, 0, true);
     }
     return true;

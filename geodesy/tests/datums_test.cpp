@@ -1,7 +1,9 @@
 #include <cmath>
 #include <map>
+#include <thread>
 
 #include "base/files/fichero_kvx.h"
+#include "geodesy/datum_fijo.h"
 #include "geodesy/datums.h"
 #include "geodesy/tests/prueba_geodesia.h"
 
@@ -132,6 +134,28 @@ TEST_F(Datums, BuscaPorNombre) {
     EXPECT_EQ(l.Busca_Datum("ed50"), ed50);   // alternative name
     EXPECT_EQ(l.Busca_Datum("ED 50"), ed50);  // extra name
     EXPECT_EQ(l.Busca_Datum("Europeo 1979"), l.Busca_Datum("European 1979"));
+}
+
+TEST_F(Datums, ElDatumFijoDeUnTramo) {
+    // A leg reads the working datum once and a change meanwhile counts from the next leg on; one
+    // inside another reads it afresh, and the outer value comes back after it; another thread
+    // reads the setting.
+    Config_EscribeInt("Coordenadas", "Datum", 2);
+    {
+        const TDatumFijo fijo;
+        Config_EscribeInt("Coordenadas", "Datum", 3);
+        EXPECT_EQ(Datum_Configurado(), 2);
+        {
+            const TDatumFijo dentro;
+            EXPECT_EQ(Datum_Configurado(), 3);
+        }
+        EXPECT_EQ(Datum_Configurado(), 2);
+        int otro = -1;
+        std::thread t([&otro] { otro = Datum_Configurado(); });
+        t.join();
+        EXPECT_EQ(otro, 3);
+    }
+    EXPECT_EQ(Datum_Configurado(), 3);
 }
 
 TEST_F(Datums, DatumDisplaySinDatum) {

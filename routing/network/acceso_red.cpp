@@ -17,6 +17,15 @@ float Grados(int32_t c) {
     return float((c > 0 ? double(c) + 1.0 : double(c)) * kGradosUnidad);
 }
 
+// A position from a node's units. A damaged block's node may stand at the limit of the units,
+// which keeps it.
+TPuntoCoord Punto_Unidades(int32_t x, int32_t y) {
+    TPuntoCoord p;
+    p.lon = x > 0 && x < INT32_MAX ? x + 1 : x;
+    p.lat = y > 0 && y < INT32_MAX ? y + 1 : y;
+    return p;
+}
+
 }  // namespace
 
 // ---- node records ----------------------------------------------------------------------------------
@@ -70,9 +79,11 @@ const uint8_t* TRedMapa::Cabecera_Nodo(int32_t nodo, std::shared_ptr<TDatosBloqu
     nodo &= kMascaraNodo;
     const int32_t b = bloque >= 0 && bloque < Num_Bloques() ? bloque : Busca_Bloque(nodo);
     if (b < 0) throw TXErrorRoutingCodigo(1);
-    {
-        // One lock takes the block and stamps its use; a record of the same block keeps its
-        // reference, with no count to move.
+    // A record that holds the block's data, stamped last already, has nothing to change: no lock.
+    // Otherwise one lock takes the block and stamps its use; a record of the same block keeps its
+    // reference, with no count to move.
+    if (!datos || datos.get() != vivos_[size_t(b)].load(std::memory_order_acquire) ||
+        datos->sello.load(std::memory_order_relaxed) != Cache_Bloques_Red::reloj.load(std::memory_order_relaxed)) {
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
         if (datos != bloques_[size_t(b)].datos) datos = bloques_[size_t(b)].datos;
         if (datos && datos->sello != Cache_Bloques_Red::reloj) datos->sello = Cache_Bloques_Red::Sello();
@@ -157,14 +168,8 @@ bool TRedMapa::Coord_Nodo(int32_t nodo, float& x, float& y, int32_t bloque) {
 
 TPuntoCoord TRedMapa::PuntoCoord_Nodo(int32_t nodo, int32_t bloque) {
     // Straight from the units: a float in degrees keeps only about 40 cm at these latitudes.
-    TPuntoCoord p;
     int32_t x = 0, y = 0;
-    if (Punto_Nodo(nodo, x, y, bloque)) {
-        // A damaged block's node may stand at the limit of the units, which keeps it.
-        p.lon = x > 0 && x < INT32_MAX ? x + 1 : x;
-        p.lat = y > 0 && y < INT32_MAX ? y + 1 : y;
-    }
-    return p;
+    return Punto_Nodo(nodo, x, y, bloque) ? Punto_Unidades(x, y) : TPuntoCoord();
 }
 
 int32_t TRedMapa::Bloque_En_Punto(float x, float y, float margen) {
@@ -417,6 +422,13 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
         ny = q.Lat_Grados();
         return q;
     };
+    // A record's own position, with no second look-up of its header.
+    auto grados_registro = [&](const TNodoRed& nr, double& nx, double& ny) {
+        int32_t ix = 0, iy = 0;
+        const TPuntoCoord q = Punto_Nodo(nr, ix, iy) ? Punto_Unidades(ix, iy) : TPuntoCoord();
+        nx = q.Lon_Grados();
+        ny = q.Lat_Grados();
+    };
     TNodoRed pista;
     if (Hay_Nodo(nodo) && nodo > 0 && Lee_Nodo(nodo, pista) && usable(pista)) {
         double nx = 0, ny = 0;
@@ -432,17 +444,39 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
     if (cand.empty()) return false;
     nodo = -1;
     double mejor = d;
+    // The blocks nearest the position first: once a node is found, a block whose box lies farther
+    // than it (by the candidates' own box test, with a margin for the rounding) holds none nearer.
+    // Among nodes at one distance the lowest number wins, as in a walk in block order.
+    const uint16_t qx = Cuantiza(float(x), false), qy = Cuantiza(float(y), true);
+    std::vector<std::pair<int64_t, int32_t>> orden;
+    orden.reserve(cand.size());
     for (int32_t b : cand) {
         if (b < 0) continue;
+        const uint16_t* c = bloques_[size_t(b)].caja;
+        const int64_t dx = qx < c[0] ? c[0] - qx : qx > c[1] ? qx - c[1] : 0;
+        const int64_t dy = qy < c[2] ? c[2] - qy : qy > c[3] ? qy - c[3] : 0;
+        orden.push_back({dx * dx + dy * dy, b});
+    }
+    std::sort(orden.begin(), orden.end());
+    TNodoRed nr;
+    for (const auto& [distancia_caja, b] : orden) {
+        if (nodo >= 0) {
+            const float l = float(std::sqrt(mejor) * 1.01 + 1e-5);
+            const uint16_t x0 = Cuantiza(float(x) - l, false), x1 = Cuantiza(float(x) + l, false);
+            const uint16_t y0 = Cuantiza(float(y) - l, true), y1 = Cuantiza(float(y) + l, true);
+            const uint16_t* c = bloques_[size_t(b)].caja;
+            if (!(x0 <= c[1] && x1 >= c[0] && y0 <= c[3] && y1 >= c[2])) continue;
+        }
         const int32_t primero = Primero_Bloque(b), n = Nodos_Bloque(b);
+        // One record for the block, so that its reference is kept from node to node; the position
+        // is tested before the arcs, whose test may read the other end.
         for (int32_t i = 0; i < n; ++i) {
-            TNodoRed nr;
-            if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0 || !usable(nr)) continue;
+            if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
             double nx = 0, ny = 0;
-            grados(primero + i, nx, ny, b);
+            grados_registro(nr, nx, ny);
             if (std::fabs(nx - x) >= lado || std::fabs(ny - y) >= lado) continue;
             const double e = d2(nx, ny);
-            if (e < mejor) {
+            if ((e < mejor || (e == mejor && nodo >= 0 && primero + i < nodo)) && usable(nr)) {
                 mejor = e;
                 nodo = primero + i;
             }
@@ -479,19 +513,21 @@ bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoor
     for (int32_t b : cand) {
         if (b < 0) continue;
         const int32_t primero = Primero_Bloque(b), n = Nodos_Bloque(b);
+        TNodoRed nr;
         for (int32_t i = 0; i < n; ++i) {
-            TNodoRed nr;
             if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
-            const TPuntoCoord pn = PuntoCoord_Nodo(primero + i, b);
+            int32_t ix = 0, iy = 0;
+            const TPuntoCoord pn = Punto_Nodo(nr, ix, iy) ? Punto_Unidades(ix, iy) : TPuntoCoord();
             const double nx = pn.Lon_Grados() - x, ny = pn.Lat_Grados() - y, e = nx * nx + ny * ny;
             for (int k = 0; k < nr.num; ++k) {
                 const uint8_t* reg = nr.Registro(k);
                 if (!reg || Es_Enlace(nr.cabecera, k)) continue;
-                // A one-way's road is found through its open sense.
-                if (!Entrada_Util(nr, k, filtro, flags)) continue;
                 if (carretera >= 0 && Carretera_Registro(reg) != carretera) continue;
                 const double alcance = double(Longitud_Registro(reg)) * 9e-6;
                 if (e >= alcance * alcance) continue;
+                // A one-way's road is found through its open sense; tested last, as it may read
+                // the other end.
+                if (!Entrada_Util(nr, k, filtro, flags)) continue;
                 const int32_t t = nr.Destino(k);
                 if (t <= 0) continue;
                 int32_t via = Carretera_Registro(reg);

@@ -492,7 +492,7 @@ void TTablaTMC::Vacia() {
 // ---- the cache ------------------------------------------------------------------------------------
 
 int32_t Cache_Bloques_Red::cargados = 0;
-int32_t Cache_Bloques_Red::reloj = 1;
+std::atomic<int32_t> Cache_Bloques_Red::reloj{1};
 std::vector<Cache_Bloques_Red::Slot> Cache_Bloques_Red::slots(kSlotsCacheRed);
 int32_t Cache_Bloques_Red::usados = 0;
 int32_t Cache_Bloques_Red::limite = kMaxCargadosRed;
@@ -649,6 +649,7 @@ void TRedMapa::Vacia() {
         Cache_Bloques_Red::Olvida_Red(this);
         Cache_Bloques_Red::Olvida_Guardados(this);
         bloques_.clear();
+        vivos_.reset();
     }
     indice_bloques_.clear();
     bloques_marcados_.clear();
@@ -739,6 +740,11 @@ bool TRedMapa::Lee_Red(TFicheroKVX& f, const TCriticalSectionKVX* cerrojo, bool 
     linea(qx_, caja[0], caja[2]);
     linea(qy_, caja[1], caja[3]);
     bloques_.resize(size_t(bloques));
+    {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        vivos_ = std::make_unique<std::atomic<const TDatosBloqueRed*>[]>(size_t(bloques));
+        for (int32_t b = 0; b < bloques; ++b) vivos_[size_t(b)].store(bloques_[size_t(b)].datos.get());
+    }
     for (int32_t b = 0; b < bloques; ++b) {
         const TDescriptorBloque& d = descriptores_[size_t(b)];
         TBloqueRed& k = bloques_[size_t(b)];
@@ -789,7 +795,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
             if (!bloques_[size_t(b)].datos) {
                 guardado->fijado = fijar;
                 guardado->sello = Cache_Bloques_Red::Sello();
-                bloques_[size_t(b)].datos = std::move(guardado);
+                Pon_Datos(b, std::move(guardado));
                 if (fijar) Registra_Bloque_Cache(b);
             }
             return true;
@@ -836,7 +842,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
     if (bloques_[size_t(b)].datos) return true;  // another reader loaded it while this one waited
     d.fijado = fijar;
     d.sello = Cache_Bloques_Red::Sello();
-    bloques_[size_t(b)].datos = std::move(datos);
+    Pon_Datos(b, std::move(datos));
     if (fijar) Registra_Bloque_Cache(b);
     return true;
 }
@@ -886,7 +892,7 @@ void TRedMapa::Libera_Bloques_Viejos() {
         if (mejor < 0) break;
         // The marks stay: a search that evicts a block must still see what it closed there.
         C::Slot& s = C::slots[size_t(mejor)];
-        s.red->bloques_[size_t(s.bloque)].datos.reset();
+        s.red->Pon_Datos(s.bloque, nullptr);
         C::memoria -= s.memoria;
         s = C::Slot();
         --C::cargados;
@@ -898,7 +904,7 @@ void TRedMapa::Libera_Bloque_Cache(int32_t b) {
     std::lock_guard<std::mutex> g(C::Mutex());
     for (int i = 0; i < C::usados; ++i)
         if (C::slots[size_t(i)].red == this && C::slots[size_t(i)].bloque == b) {
-            bloques_[size_t(b)].datos.reset();
+            Pon_Datos(b, nullptr);
             C::memoria -= C::slots[size_t(i)].memoria;
             C::slots[size_t(i)] = C::Slot();
             --C::cargados;
@@ -920,7 +926,7 @@ void TRedMapa::Libera_Bloques() {
     // the one budget.
     std::vector<std::shared_ptr<TDatosBloqueRed>> datos;
     for (int32_t b : orden) datos.push_back(std::move(bloques_[size_t(b)].datos));
-    for (TBloqueRed& b : bloques_) b.datos.reset();
+    for (int32_t b = 0; b < Num_Bloques(); ++b) Pon_Datos(b, nullptr);
     Cache_Bloques_Red::Olvida_Red(this);
     for (size_t i = 0; i < orden.size(); ++i) Cache_Bloques_Red::Guarda(this, orden[i], std::move(datos[i]));
     ultimo_bloque_ = -1;

@@ -216,7 +216,9 @@ struct Cache_Bloques_Red {
     };
     static std::mutex& Mutex();
     static int32_t cargados;
-    static int32_t reloj;
+    // Moved under the mutex; read without it by a reader that checks whether its block is stamped
+    // last already.
+    static std::atomic<int32_t> reloj;
     static std::vector<Slot> slots;
     static int32_t usados;
     static int32_t limite;          // eviction starts at this many blocks
@@ -457,6 +459,13 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     bool Hay_Nodo(int32_t nodo) const { return nodo >= 0 && nodo < num_nodos; }
 
     std::vector<TBloqueRed> bloques_;
+    // Each block's loaded data's address, written with its datos under the cache's mutex: a reader
+    // that holds that data already sees it is still the block's without taking the mutex.
+    std::unique_ptr<std::atomic<const TDatosBloqueRed*>[]> vivos_;
+    void Pon_Datos(int32_t b, std::shared_ptr<TDatosBloqueRed> datos) {
+        bloques_[size_t(b)].datos = std::move(datos);
+        vivos_[size_t(b)].store(bloques_[size_t(b)].datos.get(), std::memory_order_release);
+    }
     std::vector<TDescriptorBloque> descriptores_;
     std::vector<TNodoMapaEx> enlaces_;
     TFicheroKVX* fichero_ = nullptr;

@@ -9,6 +9,7 @@
 #include "base/services/servicios.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/waypoints/baliza.h"
+#include "geodesy/desplaza_desde.h"
 #include "geodesy/polyline/polilinea.h"
 #include "base/numeric/numeros.h"
 #include "base/numeric/vectores.h"
@@ -324,10 +325,11 @@ void TContextoRouting::Flechas_Maniobra(TRuta& ruta, int& ultimo) {
             const TPuntoCoord p1 = f->Punto(f->Num_Puntos() - 2), p2 = f->Punto(f->Num_Puntos() - 1);
             const double r = TPuntoCoord::Rumbo_a(p1, p2, false);
             TPuntoCoord q[4];
-            TPuntoCoord::Desplaza_Rumbo_Distancia(p2, q[0], r + kAnguloAla, kAlaFlecha);
-            TPuntoCoord::Desplaza_Rumbo_Distancia(p2, q[1], r, kPuntaFlecha);
-            TPuntoCoord::Desplaza_Rumbo_Distancia(p2, q[2], r - kAnguloAla, kAlaFlecha);
-            TPuntoCoord::Desplaza_Rumbo_Distancia(p2, q[3], r, -kPuntaFlecha);
+            const TDesplazaDesde punta(p2);
+            punta.Desplaza(q[0], r + kAnguloAla, kAlaFlecha);
+            punta.Desplaza(q[1], r, kPuntaFlecha);
+            punta.Desplaza(q[2], r - kAnguloAla, kAlaFlecha);
+            punta.Desplaza(q[3], r, -kPuntaFlecha);
             for (const TPuntoCoord& x : q) f->Anyade_Punto(x);
             f->Anyade_Punto(q[0]);
             f->Recalcula_Extremos();

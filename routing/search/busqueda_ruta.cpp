@@ -8,6 +8,7 @@
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "elements/waypoints/baliza.h"
+#include "geodesy/datum_fijo.h"
 #include "geodesy/polyline/polilinea.h"
 #include "routing/router/contexto_routing.h"
 #include "routing/router/motor_routing.h"
@@ -52,6 +53,7 @@ void TBusquedaRuta::Rehace_Corredor(double factor) {
 
 bool TBusquedaRuta::Busca_Ruta_Red(TParamsBuscaTramo& q, double radio, bool solo_nodo, int modo, TRuta* guia) {
     tick_ = GetTickCountAdv();
+    const TDatumFijo datum;
     ajustes = TAjustesBusqueda::De_Config();
     if (!red_inicio_ || !red_fin_) {
         q.error = Texto_Idioma("MovingMap", 170);

@@ -1,6 +1,7 @@
 #include "settings/lang/idioma_def.h"
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -50,13 +51,21 @@ void PonTexto(std::string& b, const DString& t) {
 }
 
 // Reads the cache with every size checked against what is left of the file.
+// The cache is read whole at once and taken apart in memory: thousands of short records would
+// otherwise be as many reads of the file.
 class TLectorCache {
   public:
-    explicit TLectorCache(TFicheroKVX& f) : f_(f), resto_(f.FileSize64()) {}
+    explicit TLectorCache(TFicheroKVX& f) {
+        const int64_t n = f.FileSize64();
+        if (n <= 0 || n > INT32_MAX) return;
+        datos_.resize(static_cast<size_t>(n));
+        if (f.LeeTokenBin(datos_.data(), static_cast<int>(n))) resto_ = n;
+    }
     bool Bytes(void* b, int64_t n) {
         if (n < 0 || n > resto_) return false;
         if (n == 0) return true;
-        if (!f_.LeeTokenBin(b, static_cast<int>(n))) return false;
+        std::memcpy(b, datos_.data() + pos_, static_cast<size_t>(n));
+        pos_ += static_cast<size_t>(n);
         resto_ -= n;
         return true;
     }
@@ -74,7 +83,7 @@ class TLectorCache {
     }
     bool Salta(int64_t n) {
         if (n < 0 || n > resto_) return false;
-        f_.Skip(n);
+        pos_ += static_cast<size_t>(n);
         resto_ -= n;
         return true;
     }
@@ -87,17 +96,19 @@ class TLectorCache {
             t = "";
             return true;
         }
-        buffer_.resize(static_cast<size_t>(l) + 1);
-        if (!Bytes(buffer_.data(), l + 1) || buffer_[l] != 0) return false;
-        t.strncpy(buffer_.data(), l);
+        const char* b = datos_.data() + pos_;
+        if (b[l] != 0) return false;
+        t.strncpy(b, l);
+        pos_ += static_cast<size_t>(l) + 1;
+        resto_ -= l + 1;
         return true;
     }
     int64_t Resto() const { return resto_; }
 
   private:
-    TFicheroKVX& f_;
-    int64_t resto_;
-    std::string buffer_;
+    std::string datos_;
+    size_t pos_ = 0;
+    int64_t resto_ = 0;
 };
 
 }  // namespace

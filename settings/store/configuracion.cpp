@@ -1,5 +1,6 @@
 #include "settings/store/configuracion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,6 +36,8 @@ TConfiguracion::~TConfiguracion() {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     registrados_.Vacia(false);
     memoria_.Vacia(false);
+    indice_registrados_.clear();
+    indice_memoria_.clear();
 }
 
 void TConfiguracion::Init(bool en_memoria) {
@@ -78,35 +81,56 @@ void TConfiguracion::WritePrivateProfileString2(const char* seccion, const char*
     plat::Registro_Escribe(Clave_Registro(seccion).c_str(), clave, std::u16string(u.c_str()));
 }
 
+bool TConfiguracion::Clave_Indice(const TvarConfig* v, std::string& clave) {
+    const char* s = v ? v->GetSeccion() : nullptr;
+    const char* k = v ? v->GetClau() : nullptr;
+    if (!s || !k) return false;
+    clave.assign(s);
+    clave += '\0';
+    clave += k;
+    return true;
+}
+
+TvarConfig* TConfiguracion::Busca_Indice(const TIndice& indice, const char* seccion, const char* clave) {
+    if (indice.empty()) return nullptr;
+    const size_t ls = std::strlen(seccion), lk = std::strlen(clave);
+    char corta[128];
+    std::string larga;
+    char* b = corta;
+    if (ls + lk + 1 > sizeof corta) {
+        larga.resize(ls + lk + 1);
+        b = larga.data();
+    }
+    std::memcpy(b, seccion, ls);
+    b[ls] = '\0';
+    std::memcpy(b + ls + 1, clave, lk);
+    const auto it = indice.find(std::string_view(b, ls + lk + 1));
+    return it == indice.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
+void TConfiguracion::Anyade_Indice(TIndice& indice, TvarConfig* v) {
+    std::string k;
+    if (Clave_Indice(v, k)) indice[std::move(k)].push_back(v);
+}
+
 TvarConfig* TConfiguracion::Busca(const char* seccion, const char* clave) {
     if (!seccion || !clave) return nullptr;
     TCriticalSectionKVXEntra e(Lock_Ajustes());
-    for (int i = 0; i < registrados_.Num_Elem(); ++i) {
-        if (!registrados_.Hay_Elem(i)) continue;
-        TvarConfig* v = registrados_.Elem(i);
-        const char* s = v->GetSeccion();
-        const char* k = v->GetClau();
-        if (s && k && std::strcmp(s, seccion) == 0 && std::strcmp(k, clave) == 0) return v;
-    }
-    for (int i = 0; i < memoria_.Num_Elem(); ++i) {
-        if (!memoria_.Hay_Elem(i)) continue;
-        TvarConfig* v = memoria_.Elem(i);
-        const char* s = v->GetSeccion();
-        const char* k = v->GetClau();
-        if (s && k && std::strcmp(s, seccion) == 0 && std::strcmp(k, clave) == 0) return v;
-    }
-    return nullptr;
+    if (TvarConfig* v = Busca_Indice(indice_registrados_, seccion, clave)) return v;
+    return Busca_Indice(indice_memoria_, seccion, clave);
 }
 
 void TConfiguracion::Nombra_Memoria(TvarConfig* v) {
     if (!v) return;
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     memoria_.Inserta(v, -1);
+    Anyade_Indice(indice_memoria_, v);
 }
 
 void TConfiguracion::Olvida_Memoria() {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     memoria_.Vacia(false);
+    indice_memoria_.clear();
 }
 
 bool TConfiguracion::GetValorStr(const char* seccion, const char* clave, DString& valor) {
@@ -156,11 +180,20 @@ bool TConfiguracion::Clave_Cifrado(DString& clave) {
 void TConfiguracion::Registra(TvarConfig* v) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     registrados_.Inserta(v, -1);
+    Anyade_Indice(indice_registrados_, v);
 }
 
 void TConfiguracion::Desregistra(TvarConfig* v) {
     TCriticalSectionKVXEntra e(Lock_Ajustes());
     registrados_.Elimina_Ptr(v);
+    std::string k;
+    if (!Clave_Indice(v, k)) return;
+    const auto it = indice_registrados_.find(k);
+    if (it == indice_registrados_.end()) return;
+    std::vector<TvarConfig*>& lista = it->second;
+    const auto p = std::find(lista.begin(), lista.end(), v);
+    if (p != lista.end()) lista.erase(p);
+    if (lista.empty()) indice_registrados_.erase(it);
 }
 
 int TConfiguracion::Num_Registrados() const {

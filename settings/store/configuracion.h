@@ -8,6 +8,10 @@
 // settings and the list itself, so any thread may read and assign settings.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/services/servicios.h"
@@ -81,11 +85,22 @@ class TConfiguracion {
     bool Iniciado() const { return ini_ != nullptr; }
 
   private:
+    // The settings of each section and key in the order they joined, by "section\0key": code asks
+    // for settings by name thousands of times a route, over lists of hundreds.
+    struct THashClave {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    using TIndice = std::unordered_map<std::string, std::vector<TvarConfig*>, THashClave, std::equal_to<>>;
+    static void Anyade_Indice(TIndice& indice, TvarConfig* v);
+    static bool Clave_Indice(const TvarConfig* v, std::string& clave);
+    static TvarConfig* Busca_Indice(const TIndice& indice, const char* seccion, const char* clave);
     int32_t modo_;
     DString nombre_;
     TIniManager* ini_ = nullptr;
     VectorP<TvarConfig> registrados_;
     VectorP<TvarConfig> memoria_;
+    TIndice indice_registrados_, indice_memoria_;
 };
 
 // The base library's settings hook in the store's form: each section and key goes through its

@@ -198,6 +198,21 @@ TEST_F(Ajustes, TheStoreByNameAndItsModes) {
         EXPECT_EQ(c->Busca("Kinds", "Bool"), &temporal);
     }
     EXPECT_EQ(c->Busca("Kinds", "Bool"), nullptr);
+    {
+        // When the first of a name goes, the next registered answers; a memory-only one named so
+        // answers once no registered one does, and not after the store forgets it.
+        auto antes = std::make_unique<TintConfig>(true, "Kinds", "Twice", c, 1);
+        auto despues = std::make_unique<TintConfig>(true, "Kinds", "Twice", c, 2);
+        TintConfig en_memoria(false, "Kinds", "Twice", c, 3);
+        c->Nombra_Memoria(&en_memoria);
+        EXPECT_EQ(c->Busca("Kinds", "Twice"), antes.get());
+        antes.reset();
+        EXPECT_EQ(c->Busca("Kinds", "Twice"), despues.get());
+        despues.reset();
+        EXPECT_EQ(c->Busca("Kinds", "Twice"), &en_memoria);
+        c->Olvida_Memoria();
+        EXPECT_EQ(c->Busca("Kinds", "Twice"), nullptr);
+    }
 
     // Never initialised: every read fails and a setting keeps its default; writes are dropped.
     TConfiguracion sin_iniciar("gps.ini", TConfiguracion::kModoIni);
