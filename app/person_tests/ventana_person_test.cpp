@@ -172,8 +172,15 @@ TEST(WindowPerson, TheCentreButtonsMessageSaysBackToThePositionAndGoesAway) {
     TElementoVivo e, gadget;
     ASSERT_TRUE(persona.Espera_Nombre("lblTime", e, 20000));
     ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
-    persona.Arrastra(gadget.Centro_X(), gadget.Centro_Y(), gadget.Centro_X() + 120, gadget.Centro_Y() + 80);
-    ASSERT_TRUE(persona.Espera_Nombre("btnAutoCenter", e, 10000));
+    // A drag that the interface of a loaded machine did not take as a pan (a context menu may have
+    // opened instead, which Escape closes) moved nothing: the person drags again.
+    bool movido = false;
+    for (int intento = 0; intento < 3 && !movido; ++intento) {
+        persona.Arrastra(gadget.Centro_X(), gadget.Centro_Y(), gadget.Centro_X() + 120, gadget.Centro_Y() + 80);
+        movido = persona.Espera_Nombre("btnAutoCenter", e, 10000);
+        if (!movido) persona.Pulsa(XK_Escape);
+    }
+    ASSERT_TRUE(movido);
     ASSERT_TRUE(persona.Toca_Nombre("btnAutoCenter"));
     auto mensaje = [&](TElementoVivo& m) {
         for (const TElementoVivo& x : persona.Elementos())

@@ -61,6 +61,10 @@ const char* PDAUIEngineTextoDeLayout(int k) { return k >= 0 && k < kNumLayouts ?
 
 namespace {
 Vector<TNodoOmitido>* g_omitidos = nullptr;
+
+// A box's own scale as a layout gives it: a number up to 8 (no screen is that much denser than the
+// skin's), none (0) for what is no number or not above zero.
+float Escala_Caja_Valida(float e) { return std::isfinite(e) && e > 0.0f ? std::min(e, 8.0f) : 0.0f; }
 }
 
 void PDAUIEngineRegistraOmitidos(Vector<TNodoOmitido>* destino) { g_omitidos = destino; }
@@ -189,7 +193,7 @@ void TPDAUIEngineElementBox::LeeNodoCaja(TPDAUIEngineXml& n) {
     layoutCardIndex = n.GetAttributeInt("layoutCardIndex", layoutCardIndex, 1.0f);
     layoutTableSkipCells = n.GetAttributeInt("layoutTableSkipCells", layoutTableSkipCells, 1.0f);
     drawInInvertOrder = n.GetAttributeBool("drawInInvertOrder", false);
-    boxScale = n.GetAttributeFloat("boxScale", boxScale);
+    boxScale = Escala_Caja_Valida(n.GetAttributeFloat("boxScale", boxScale));
     if (GetPDAUIEngineSkinSettings()->scale > 1.5f) boxScale = 0.0f;
 
     if (g_profundidad <= kMaxAnidamientoCajas) {
@@ -262,7 +266,7 @@ void TPDAUIEngineElementBox::LeeCompiladoCaja(TFicheroKVX& f) {
     layoutTableSkipCells = salto;
     showVerticalScrollBarFloating = flotante;
     drawInInvertOrder = invertido;
-    boxScale = std::isfinite(escala_caja) ? escala_caja : 0.0f;
+    boxScale = Escala_Caja_Valida(escala_caja);
     if (GetPDAUIEngineSkinSettings()->scale > 1.5f) boxScale = 0.0f;
 
     if (layout == kLayoutVerticalScroll) {

@@ -218,13 +218,14 @@ TEST_F(UiCaja, LabelsMeasureAndButtonsReleaseOnTheirEdges) {
     }
 }
 
-// Lengths of a layout beyond any screen (a damaged or hostile skin) are held at 65,536 pixels, so
-// that a box's sums of its children's places, sizes, paddings and borders stay within an int.
+// Lengths of a layout beyond any screen (a damaged or hostile skin) are held at 65,536 pixels and a
+// box's scale at 8, so that a box's sums of its children's places, sizes, paddings and borders stay
+// within an int.
 TEST_F(UiCaja, LayoutLengthsBeyondAnyScreenAreHeld) {
     ResetPDAUIEngineSkinSettings();
     std::string texto =
         "<box left=\"-4000000000\" width=\"4000000000\" height=\"70000\" paddingLeft=\"3000000000\" "
-        "paddingInner=\"12\" marginTop=\"-3000000000\" border=\"Solid 3000000000 #FF0000\"/>";
+        "paddingInner=\"12\" marginTop=\"-3000000000\" border=\"Solid 3000000000 #FF0000\" boxScale=\"7e31\"/>";
     TPDAUIEngineXml n;
     ASSERT_TRUE(n.Parse(texto.data()));
     TPDAUIEngineElementBox b;
@@ -236,4 +237,6 @@ TEST_F(UiCaja, LayoutLengthsBeyondAnyScreenAreHeld) {
     EXPECT_EQ(b.padding.inner, 12);
     EXPECT_EQ(b.margin.top, -65536);
     EXPECT_EQ(b.borders[kEstadoNormal].width, 65536);
+    // A box's own scale, which multiplies its children's lengths, is held too.
+    EXPECT_FLOAT_EQ(b.boxScale, 8.0f);
 }

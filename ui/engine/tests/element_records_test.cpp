@@ -300,7 +300,7 @@ TEST_F(UIRegistros, BordeDeAnchoEnormeTermina) {
         TPDAUIEngineBorder ancho, enorme;
         ancho.Parse(DString(estilo) + " 1000 FF0000 00FF00");
         enorme.Parse(DString(estilo) + " 2000000000 FF0000 00FF00");
-        ASSERT_EQ(enorme.width, 2000000000) << estilo;
+        ASSERT_EQ(enorme.width, 65536) << estilo;  // held at the layouts' longest length
         Lienzo a, e;
         ancho.Paint(a.dc, TRectIG(4, 6, 28, 20));
         enorme.Paint(e.dc, TRectIG(4, 6, 28, 20));
