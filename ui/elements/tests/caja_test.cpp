@@ -225,7 +225,7 @@ TEST_F(UiCaja, LayoutLengthsBeyondAnyScreenAreHeld) {
     ResetPDAUIEngineSkinSettings();
     std::string texto =
         "<box left=\"-4000000000\" width=\"4000000000\" height=\"70000\" paddingLeft=\"3000000000\" "
-        "paddingInner=\"12\" marginTop=\"-3000000000\" border=\"Solid 3000000000 #FF0000\" boxScale=\"7e31\"/>";
+        "paddingInner=\"12\" marginTop=\"-3000000000\" border=\"Solid 3000000000 #FF0000\" boxScale=\"70000000000000000000000000000000\"/>";
     TPDAUIEngineXml n;
     ASSERT_TRUE(n.Parse(texto.data()));
     TPDAUIEngineElementBox b;
