@@ -229,3 +229,67 @@ TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The open dialog of every kind of file (554), asked for as another program asks: a text file and a
+// picture in the program folder, each chosen with a tap and OK, show in their viewers: the text with
+// what the file says, the picture under its name; the viewer's Close goes back to the map.
+TEST(AppPersonPaginas, ATextFileAndAPictureChosenInTheOpenDialogShowInTheirViewers) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    std::ofstream(carpeta + "/harbour notes.txt") << "Berth 4 is free after six.";
+    std::error_code ec;
+    fs::copy_file(carpeta + "/maps/demo/demo_topo.png", carpeta + "/harbour.png", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    struct Caso {
+        const char* fichero;
+        const char* pagina;
+        const char* elemento;  // the element that shows it, and its text
+        const char* texto;
+    } const casos[] = {
+        {"harbour notes.txt", "pageTextViewer", "lblText", "Berth 4 is free after six."},
+        {"harbour.png", "pageImageViewer", "lblTitle", "harbour.png"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        ASSERT_EQ(persona.Pide("I|554"), "A|");
+        ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+        // The dialog starts in the data folder, or where the last file was chosen.
+        TElementoVivo f;
+        auto fila = [&](const std::string& t, int ms) {
+            return persona.Espera_Elemento(
+                [&](const TElementoVivo& x) { return x.tag == "item" && x.visible && x.texto == t; }, f, ms);
+        };
+        ASSERT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) {
+                return x.tag == "item" && x.visible && (x.texto == "Tracklog" || x.texto == c.fichero);
+            },
+            e, 5000));
+        if (e.texto == "Tracklog") {
+            ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+            ASSERT_TRUE(fila("Data", 5000));
+            ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+        }
+        ASSERT_TRUE(fila(c.fichero, 5000));
+        ASSERT_TRUE(Toca_Fila(persona, c.fichero));
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+        ASSERT_TRUE(persona.Espera_Pagina(c.pagina)) << persona.Pagina_Arriba();
+        TElementoVivo muestra;
+        ASSERT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.id == c.elemento && x.visible && x.texto == c.texto; }, muestra,
+            5000))
+            << c.elemento;
+        ASSERT_TRUE(persona.Toca_Nombre("btnClose"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace
