@@ -227,10 +227,10 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
     fs::remove_all(carpeta, ec);
 }
 
-// The demo waypoint file's row held in the data tree: its menu offers the fields its waypoints are
-// listed by. Its sheet (151) shows its waypoint count, the presentation group of its waypoints and
-// its attachments; OK on the group's page comes back to the file's sheet.
-TEST(AppPersonHoja, AWaypointFilesMenuOffersItsFieldsAndItsSheetItsCountGroupAndAttachments) {
+// The demo waypoint file's row chosen in the data tree: the tree's buttons offer the file's own
+// commands. Its sheet (151) shows its waypoint count, the presentation group of its waypoints and its
+// attachments; OK on the group's page comes back to the file's sheet.
+TEST(AppPersonHoja, AWaypointFilesCommandsAndItsSheetsCountGroupAndAttachments) {
     TPersona persona;
     std::string carpeta, gpx;
     std::vector<std::string> nombres;
@@ -238,19 +238,19 @@ TEST(AppPersonHoja, AWaypointFilesMenuOffersItsFieldsAndItsSheetItsCountGroupAnd
     auto es_fila = [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; };
     TElementoVivo fila;
     ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 10000)) << Textos(persona);
-    ASSERT_TRUE(persona.Mantiene(fila.Centro_X(), fila.Centro_Y(),
-                                 [](const TElementoVivo& x) { return x.texto == "Fields"; }))
-        << Textos(persona);
-    ASSERT_TRUE(persona.Toca_Texto("Fields"));
-    TElementoVivo e;
-    for (const char* campo : {"Name", "Description", "Proximity alarm", "Proximity distance"})
-        EXPECT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.texto == campo; }, e, 5000))
-            << campo << ": " << Textos(persona);
-    ASSERT_TRUE(persona.Pulsa(XK_Escape));
-    ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 5000)) << Textos(persona);
-
-    // The file chosen, its sheet.
+    // A tap chooses the row (and opens it).
     ASSERT_TRUE(persona.Toca(es_fila, 5000));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nombres[0]; },
+                                        e, 5000))
+        << Textos(persona);
+    // The file's own commands stand as the tree's buttons.
+    for (const char* comanda : {"Move waypoints", "Waypoint folder", "Zoom to the whole"})
+        EXPECT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.tag == "button" && x.texto == comanda; }, e, 5000))
+            << comanda << ": " << Textos(persona);
+
+    // The file's sheet.
     ASSERT_EQ(persona.Pide("I|151"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
     auto cuenta = [&](const TElementoVivo& x) { return x.texto == std::to_string(nombres.size()) && x.Tocable(480, 640); };
@@ -260,7 +260,10 @@ TEST(AppPersonHoja, AWaypointFilesMenuOffersItsFieldsAndItsSheetItsCountGroupAnd
     };
     EXPECT_TRUE(titulo("Number")) << Textos(persona);
     EXPECT_TRUE(persona.Espera_Elemento(cuenta, e, 5000)) << Textos(persona);
-    EXPECT_TRUE(titulo("Symbol")) << Textos(persona);  // the attachments' row
+    // The attachments' row, a button to their manager (the field's name in this language file).
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "button" && x.texto == "Symbol"; },
+                                        e, 5000))
+        << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Waypoint data")) << Textos(persona);
     // The group's page: the presentation fields of every waypoint of the file.
     EXPECT_TRUE(titulo("Icon size")) << Textos(persona);

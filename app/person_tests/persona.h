@@ -232,24 +232,6 @@ class TPersona {
         return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
     }
 
-    // A press held at (x, y) of the window until the program shows what the criterion looks for
-    // (a long press's menu), then released; false when it never showed within ms.
-    bool Mantiene(int x, int y, const Criterio& c, int ms = 10000) {
-        const Window w = Ventana(2000);
-        int sx = 0, sy = 0;
-        Window hijo = 0;
-        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
-        mueve_(d_, -1, sx, sy, 0);
-        XFlush(d_);
-        boton_(d_, 1, True, 0);
-        XFlush(d_);
-        TElementoVivo e;
-        const bool visto = Espera_Elemento(c, e, ms);
-        boton_(d_, 1, False, 0);
-        XFlush(d_);
-        return visto;
-    }
-
     // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map.
     void Arrastra(int x0, int y0, int x1, int y1) {
         const Window w = Ventana(2000);
