@@ -410,7 +410,8 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
     TElementoVivo lista;
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "listbox"; }, lista, 5000));
     const int x = lista.x + lista.ancho / 3, y = lista.y + lista.alto * 2 / 3;
-    persona.Arrastra(x, y, x, y - 100);
+    // A flick: the whole gesture well inside the half second a flick may take.
+    persona.Arrastra(x, y, x, y - 100, 5, 15);
     const std::map<std::string, int> fin = quietas();
     ASSERT_TRUE(fin.count("wp20")) << Textos(persona);
     for (const auto& [nombre, top] : fin) {

@@ -257,7 +257,7 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* e, TPDAUIEngineElementPage*
 }
 
 void TPDAUIEngineElementPage::Paint(IDC& dc, int x, int y) {
-    if (!shown || !visible) return;
+    if (!visible) return;
     TPDAUIEngineElementBox::Paint(dc, x, y);
 }
 
