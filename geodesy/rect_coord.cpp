@@ -420,3 +420,16 @@ TPuntoCoord TRectInternos::Get_Max() const {
     p.Set_LonLat_Internos(lon1, lat1);
     return p;
 }
+
+void TRectCoordProy::Crece_Incluyendo_Proy(double x, double y) {
+    if (!proy_valido) {
+        x_min = x_max = x;
+        y_min = y_max = y;
+        proy_valido = true;
+        return;
+    }
+    x_min = std::min(x_min, x);
+    x_max = std::max(x_max, x);
+    y_min = std::min(y_min, y);
+    y_max = std::max(y_max, y);
+}

@@ -6,6 +6,7 @@
 #include "geodesy/punto_coord_e.h"
 
 struct TRectInternos;
+class TProyeccion;
 
 class TRectCoord {
   public:
@@ -85,4 +86,22 @@ struct TRectInternos {
     bool Centro(TPuntoCoord& out) const;
     TPuntoCoord Get_Min() const;
     TPuntoCoord Get_Max() const;
+};
+
+// A rectangle in a projection: the projected bounds of what it holds and the geographic rectangle of
+// the same extent. The projection handle belongs to the caller and outlives the rectangle.
+class TRectCoordProy {
+  public:
+    explicit TRectCoordProy(const TProyeccion* p = nullptr) : proyeccion(p) {}
+    TRectCoord geografico;
+    const TProyeccion* proyeccion;
+    double x_min = 0, y_min = 0, x_max = 0, y_max = 0;
+    // No projected point yet: the first one grown by sets the bounds.
+    bool proy_valido = false;
+
+    void Vacia() {
+        geografico.Vacia();
+        proy_valido = false;
+    }
+    void Crece_Incluyendo_Proy(double x, double y);
 };

@@ -4,6 +4,7 @@
 
 #include "app/shell/zelnor_app.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/engine/engine/ui_engine.h"
 
 TPageSplash::TPageSplash(TZelnorApp& app) : app_(app) {
@@ -18,12 +19,19 @@ void TPageSplash::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
     }
     LoadPage(e, this, padre, "pageSplash");
     name = "pageSplash";
-    image_ = FindElementByName("boxImage", true);
+    // The picture box; a layout that gives a box of another kind shows no picture.
+    image_ = dynamic_cast<TPDAUIEngineElementImageBox*>(FindElementByName("boxImage", true));
     version_ = FindElementByName("lblVersion", true);
     status_ = FindElementByName("lblStatus", true);
-    if (image_ && !image_->imageBitmap && engine) {
+    // A mode from the layout keeps the layout's picture.
+    if (image_ && image_->displayMode[0] == 0 && image_->displayMode[1] == 0 && engine) {
         const DString ruta = app_.SplashImagePath();
         if (!ruta.IsEmpty()) image_->imageBitmap = engine->resourceManager.GetBitmap(ruta.c_str());
+        if (const TDibIG* b = image_->imageBitmap) {
+            const TPDAUIEngineSkinSettings& s = engine->skinSettings;
+            image_->displayMode[0] = image_->displayMode[1] =
+                Modo_Imagen_Splash(s.scale, b->Width(), b->Height(), s.width, s.height);
+        }
     }
     if (version_) {
         DString v = "v. ";
@@ -31,6 +39,11 @@ void TPageSplash::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngine
         version_->label = v;
     }
     timerInterval = 100;
+}
+
+int32_t Modo_Imagen_Splash(float escala, int pw, int ph, int pantalla_w, int pantalla_h) {
+    const bool cabe = pw < pantalla_w && std::abs(ph) < pantalla_h;
+    return escala <= 1.5f && cabe ? TPDAUIEngineElementImageBox::kModoNatural : TPDAUIEngineElementImageBox::kModoAjusta;
 }
 
 void Ajuste_Imagen_Splash(int pw, int ph, int w, int h, int& ancho, int& alto) {

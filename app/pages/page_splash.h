@@ -7,6 +7,7 @@
 #include "ui/elements/page/page.h"
 
 class TZelnorApp;
+class TPDAUIEngineElementImageBox;
 
 class TPageSplash : public TPDAUIEngineElementPage {
   public:
@@ -25,10 +26,11 @@ class TPageSplash : public TPDAUIEngineElementPage {
     // The UI engine's clock when each step ran (tests compare them).
     unsigned Ms_InitEngine() const { return ms_init_; }
     unsigned Ms_Ficheros() const { return ms_ficheros_; }
+    TPDAUIEngineElementImageBox* Imagen() const { return image_; }
 
   private:
     TZelnorApp& app_;
-    TPDAUIEngineElement* image_ = nullptr;
+    TPDAUIEngineElementImageBox* image_ = nullptr;
     TPDAUIEngineElement* version_ = nullptr;
     TPDAUIEngineElement* status_ = nullptr;
     int32_t estado_ = kNuevo;
@@ -38,3 +40,6 @@ class TPageSplash : public TPDAUIEngineElementPage {
 
 // The picture fit of the splash: the box's size for a picture of that aspect in a w by h area.
 void Ajuste_Imagen_Splash(int pw, int ph, int w, int h, int& ancho, int& alto);
+// The display mode of the splash picture: at its own size when it fits on the screen and the skin is
+// not enlarged beyond 1.5, else fitted into its box.
+int32_t Modo_Imagen_Splash(float escala, int pw, int ph, int pantalla_w, int pantalla_h);

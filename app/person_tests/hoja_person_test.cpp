@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -226,6 +227,56 @@ TEST(AppPersonHoja, AWaypointFileRowOpensTheWaypointsGpsbabelReads) {
     fs::remove_all(carpeta, ec);
 }
 
+// The demo waypoint file's row chosen in the data tree: the tree's buttons offer the file's own
+// commands. Its sheet (151) shows its waypoint count, the presentation group of its waypoints and its
+// attachments; OK on the group's page comes back to the file's sheet.
+TEST(AppPersonHoja, AWaypointFilesCommandsAndItsSheetsCountGroupAndAttachments) {
+    TPersona persona;
+    std::string carpeta, gpx;
+    std::vector<std::string> nombres;
+    ASSERT_NO_FATAL_FAILURE(Abre_Balizas_Demo(persona, carpeta, gpx, nombres));
+    auto es_fila = [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; };
+    TElementoVivo fila;
+    ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 10000)) << Textos(persona);
+    // A tap chooses the row (and opens it).
+    ASSERT_TRUE(persona.Toca(es_fila, 5000));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nombres[0]; },
+                                        e, 5000))
+        << Textos(persona);
+    // The file's own commands stand as the tree's buttons.
+    for (const char* comanda : {"Move waypoints", "Waypoint folder", "Zoom to the whole"})
+        EXPECT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.tag == "button" && x.texto == comanda; }, e, 5000))
+            << comanda << ": " << Textos(persona);
+
+    // The file's sheet.
+    ASSERT_EQ(persona.Pide("I|151"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    auto cuenta = [&](const TElementoVivo& x) { return x.texto == std::to_string(nombres.size()) && x.Tocable(480, 640); };
+    auto titulo = [&](const std::string& t) {
+        return persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.id == "lblFieldTitle" && x.texto.rfind(t, 0) == 0; }, e, 5000);
+    };
+    EXPECT_TRUE(titulo("Number")) << Textos(persona);
+    EXPECT_TRUE(persona.Espera_Elemento(cuenta, e, 5000)) << Textos(persona);
+    // The attachments' row, a button to their manager (the field's name in this language file).
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "button" && x.texto == "Symbol"; },
+                                        e, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Waypoint data")) << Textos(persona);
+    // The group's page: the presentation fields of every waypoint of the file.
+    EXPECT_TRUE(titulo("Icon size")) << Textos(persona);
+    EXPECT_TRUE(titulo("Text size")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    EXPECT_TRUE(titulo("Number")) << Textos(persona);
+    EXPECT_TRUE(persona.Espera_Elemento(cuenta, e, 5000)) << Textos(persona);
+    EXPECT_EQ(persona.Pagina_Arriba(), "pageProperties");
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
 // The demo drive's waypoints alone in a GPX opened as another program opens a file: the third,
 // renamed on its sheet reached from the data tree, and the file saved through the save page, reads
 // back in gpsbabel under the new name, the others unchanged.
@@ -364,6 +415,75 @@ TEST(AppPersonHoja, AWaypointDeletedOnItsSheetLeavesTheTreeAndTheSavedFile) {
     std::vector<std::string> esperados = antes;
     esperados.erase(esperados.begin() + 2);
     EXPECT_EQ(Nombres_Gpsbabel(guardado.string()), esperados);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// A GPX of 60 waypoints opened as another program opens a file, its row opened in the Waypoints
+// tree (405), and the list flicked up with a finger: once it stops, every row stands where a row
+// stood before, on an item boundary, and the list has moved by whole rows.
+TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    const std::string gpx = carpeta + "/many.gpx";
+    {
+        std::ofstream f(gpx);
+        f << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+        for (int i = 0; i < 60; ++i)
+            f << "<wpt lat=\"43.7" << 100 + i << "\" lon=\"7.42" << 100 + i << "\"><name>wp" << 10 + i << "</name></wpt>\n";
+        f << "</gpx>\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("D|" + gpx), "A|");
+    ASSERT_EQ(persona.Pide("I|405"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "many.gpx"; }, 10000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "wp20"; }, e,
+                                        5000))
+        << Textos(persona);
+    // The rows' tops by name, once two frames in a row show them alike.
+    auto filas = [&] {
+        std::map<std::string, int> v;
+        for (const TElementoVivo& x : persona.Elementos())
+            if (x.pagina > 0 && x.tag == "item" && x.visible) v[x.texto] = x.y;
+        return v;
+    };
+    auto quietas = [&] {
+        std::map<std::string, int> antes = filas();
+        for (int i = 0; i < 200; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::map<std::string, int> ahora = filas();
+            if (ahora == antes && !ahora.empty()) return ahora;
+            antes = ahora;
+        }
+        return std::map<std::string, int>();
+    };
+    const std::map<std::string, int> inicio = quietas();
+    ASSERT_TRUE(inicio.count("wp12") && inicio.count("wp13") && inicio.count("wp20")) << Textos(persona);
+    const int paso = inicio.at("wp13") - inicio.at("wp12");
+    ASSERT_GT(paso, 0);
+    const int origen = inicio.at("wp12");
+    TElementoVivo lista;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "listbox"; }, lista, 5000));
+    const int x = lista.x + lista.ancho / 3, y = lista.y + lista.alto * 2 / 3;
+    // A flick: the whole gesture well inside the half second a flick may take.
+    persona.Arrastra(x, y, x, y - 100, 5, 15);
+    const std::map<std::string, int> fin = quietas();
+    ASSERT_TRUE(fin.count("wp20")) << Textos(persona);
+    for (const auto& [nombre, top] : fin) {
+        if (nombre.rfind("wp", 0) != 0) continue;
+        EXPECT_EQ(((top - origen) % paso + paso) % paso, 0) << nombre << " at " << top << ", rows of " << paso;
+    }
+    // The list moved forwards by whole rows.
+    const int movido = inicio.at("wp20") - fin.at("wp20");
+    EXPECT_GT(movido, 0);
+    EXPECT_EQ(movido % paso, 0) << movido;
+    EXPECT_EQ(persona.Termina(20000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
 }

@@ -229,3 +229,4 @@ TEST(AppPersonPaginas, AKeyAssignedOnTheKeyPageRunsItsCommandAfterARestart) {
 }
 
 }  // namespace
+

@@ -264,8 +264,9 @@ class TPersona {
         return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
     }
 
-    // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map.
-    void Arrastra(int x0, int y0, int x1, int y1) {
+    // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map; a flick
+    // takes fewer and quicker steps.
+    void Arrastra(int x0, int y0, int x1, int y1, int pasos = 10, int ms_paso = 30) {
         const Window w = Ventana(2000);
         auto mueve = [&](int x, int y) {
             int sx = 0, sy = 0;
@@ -273,12 +274,12 @@ class TPersona {
             XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
             mueve_(d_, -1, sx, sy, 0);
             XFlush(d_);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms_paso));
         };
         mueve(x0, y0);
         boton_(d_, 1, True, 0);
         XFlush(d_);
-        for (int i = 1; i <= 10; ++i) mueve(x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
+        for (int i = 1; i <= pasos; ++i) mueve(x0 + (x1 - x0) * i / pasos, y0 + (y1 - y0) * i / pasos);
         boton_(d_, 1, False, 0);
         XFlush(d_);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -489,6 +489,19 @@ bool TAppEngine::ShellOpen(const char* fichero) {
     return v && fichero && v->ShellOpen(TStringNomFitx(fichero), nullptr, error);
 }
 
+TClienteDropbox* TAppEngine::Cliente_Dropbox() {
+    TVisor_QuorvGPSPocket* v = Hay_Visor() ? Visor() : nullptr;
+    return v ? v->Cliente_Dropbox() : dropbox_sin_visor_.get();
+}
+
+void TAppEngine::Pon_Cliente_Dropbox(TClienteDropbox* cliente) {
+    TVisor_QuorvGPSPocket* v = Hay_Visor() ? Visor() : nullptr;
+    if (v)
+        v->Pon_Cliente_Dropbox(cliente);
+    else
+        dropbox_sin_visor_.reset(cliente);
+}
+
 bool TAppEngine::Rect_Visible(TRectCoord& r) {
     TVisor_QuorvGPSPocket* v = Hay_Visor() ? Visor() : nullptr;
     return v && v->Rect_Visible(r, 1.0f);

@@ -4,6 +4,7 @@
 // this; tests derive a fake that records and answers without an engine.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/containers/vector_templates.h"
@@ -17,6 +18,7 @@ class TValCampo;
 class TStringNomFitx;
 class TVectorComandas;
 class TVisor_QuorvGPSPocket;
+class TClienteDropbox;
 class TSpeedGadgetKVX;
 class TDatos_QuorvGPS;
 class TElementoGPS;
@@ -244,6 +246,10 @@ class TAppEngine {
     virtual bool ShellOpen(const char* fichero);
     // The geographic rectangle of the visible map at factor 1.0; false without a viewer or a view.
     virtual bool Rect_Visible(TRectCoord& r);
+    // The Dropbox connection kept by the viewer across pages (without a viewer, by this object);
+    // null until a login. Setting one hands it over.
+    TClienteDropbox* Cliente_Dropbox();
+    void Pon_Cliente_Dropbox(TClienteDropbox* cliente);
 
     // ---- the address search, the country chooser and the POI detail ----
     // Address to candidates (owned by the caller) with their total and the characters that may
@@ -300,4 +306,5 @@ class TAppEngine {
 
   private:
     TQuorvGPSEngineInterface interfaz_;
+    std::unique_ptr<TClienteDropbox> dropbox_sin_visor_;
 };

@@ -42,6 +42,7 @@
 #include "app/pages/panels/page_polivalent_data.h"
 #include "app/pages/panels/page_polivalent_data_selector.h"
 #include "app/pages/panels/page_selectores_campo.h"
+#include "base/files/fichero_kvx.h"
 #include "base/monitors/monitor_proc.h"
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
@@ -706,7 +707,7 @@ void TZelnorApp::Registra_Callbacks_Engine() {
         [](void* u, TStringNomFitx& f, const char* texto, int modo) { return App(u)->ShowImage(f.d_str().c_str(), texto, modo); },
         this);
     e.SetCallbackTextViews(
-        [](void* u, const char* texto, const char* titulo, int modo) { return App(u)->ShowText(texto, titulo, modo); },
+        [](void* u, const char* fichero, const char* titulo, int modo) { return App(u)->ShowTextFile(fichero, titulo, modo); },
         this);
     e.SetCallbackSkinChanged([](void* u) { App(u)->En_Hilo_UI([](void* d) { App(d)->ApplySkinTheme(); }, u); }, this);
     e.SetCallbackLanguageChanged(
@@ -918,6 +919,17 @@ bool TZelnorApp::ShowText(const char* texto, const char* titulo, int modo) {
         if (auto* v = dynamic_cast<TPageTextViewer*>(ui_->PageAt(i))) v->Close(0);
     ui_->CloseMarkedPages();
     return true;
+}
+bool TZelnorApp::ShowTextFile(const char* fichero, const char* titulo, int modo) {
+    if (modo != 1) return ShowText("", titulo, modo);
+    if (!ui_ || !fichero || !*fichero) return false;
+    DString ruta(fichero), error;
+    TFicheroKVX f;
+    if (!f.Abre(ruta.c_str(), ABRE_LECTURA | ABRE_TEXTO, &error)) return false;
+    DString texto;
+    f.Lee_Todo_Str(texto);
+    f.Cierra();
+    return ShowText(texto.c_str(), titulo, 1);
 }
 int TZelnorApp::AskGeocode(const char* titulo, int flags, const char* mapa) {
     // The address search answers the question itself (bit 0) or, for 0x10 alone, shows the place.

@@ -101,6 +101,9 @@ class TZelnorApp {
     virtual int ShowContextMenu(TPDAUIEngineElement* menu);
     virtual bool ShowImage(const char* fichero, const char* texto, int modo);
     virtual bool ShowText(const char* texto, const char* titulo, int modo);
+    // The engine's text view names a file: mode 1 shows the file's text (a file that cannot be read
+    // shows nothing and answers false); any other mode closes the text viewers.
+    bool ShowTextFile(const char* fichero, const char* titulo, int modo);
     virtual int AskGeocode(const char* titulo, int flags, const char* mapa);
     virtual bool ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, int indice, const DString& texto,
                                   const TUIArg& arg = TUIArg(), TPDAUIEngineElement* marco = nullptr);

@@ -25,6 +25,7 @@
 #include "base/services/servicios.h"
 #include "graphics/pictures/dib_format.h"
 #include "settings/menus/vector_comandas.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/menu/menu.h"
 #include "ui/elements/menu/toolbar.h"
 #include "ui/elements/widgets/separator.h"
@@ -122,6 +123,38 @@ TEST_F(App, StartUpRunsTheEngineStepsInOrderAndTheMainPageSequence) {
     // The pages the factory does not have yet are asked for and the start goes on without them.
     EXPECT_LT(Posicion(fabrica_.paginas, "TPageAdvice"), fabrica_.paginas.size());
     EXPECT_NE(app_->MainPage()->MapPage(), nullptr);
+}
+
+// The splash picture shows at its own size when it fits on the screen of a skin not enlarged beyond
+// 1.5, else fitted into its box; the page's picture box takes the program's picture and that mode.
+TEST_F(App, TheSplashPictureKeepsTheDisplayModeItsSizeAndTheScaleGive) {
+    struct Caso {
+        float escala;
+        int pw, ph, sw, sh;
+        int32_t modo;
+    } const casos[] = {
+        {1.0f, 200, 100, 480, 640, TPDAUIEngineElementImageBox::kModoNatural},
+        {1.5f, 200, -100, 480, 640, TPDAUIEngineElementImageBox::kModoNatural},  // top-down rows
+        {1.6f, 200, 100, 480, 640, TPDAUIEngineElementImageBox::kModoAjusta},
+        {1.0f, 480, 100, 480, 640, TPDAUIEngineElementImageBox::kModoAjusta},  // as wide as the screen
+        {1.0f, 200, -640, 480, 640, TPDAUIEngineElementImageBox::kModoAjusta},
+        {1.0f, 800, 480, 480, 640, TPDAUIEngineElementImageBox::kModoAjusta},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(Modo_Imagen_Splash(c.escala, c.pw, c.ph, c.sw, c.sh), c.modo)
+            << c.escala << " " << c.pw << "x" << c.ph;
+    // The program's own picture is made for this screen, so it is fitted.
+    std::error_code ec;
+    fs::copy(fs::path(QUORV_DIST) / "symbols" / "internal", fs::path(carpeta_) / "symbols" / "internal",
+             fs::copy_options::recursive, ec);
+    ASSERT_FALSE(ec) << ec.message();
+    Arranca();
+    ASSERT_TRUE(iniciada_);
+    TPDAUIEngineElementImageBox* imagen = app_->Splash()->Imagen();
+    ASSERT_NE(imagen, nullptr);
+    ASSERT_NE(imagen->imageBitmap, nullptr);
+    EXPECT_EQ(imagen->displayMode[0], TPDAUIEngineElementImageBox::kModoAjusta);
+    EXPECT_EQ(imagen->displayMode[1], TPDAUIEngineElementImageBox::kModoAjusta);
 }
 
 // The private temporary folder the application makes for a relative "Temporal" goes with it: runs

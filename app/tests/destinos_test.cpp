@@ -38,6 +38,7 @@ class TMotorLugares : public TMotorDialogos {
     }
     void EndAskGeoCode(int r, TGeoCode& g) override {
         respuestas.push_back(std::to_string(r) + " " + std::to_string(g.tipo_geocode) + " " + g.nombre_baliza.c_str());
+        elementos.push_back(g.elemento.Get());
     }
     TElementoGPS* Ficheros_Balizas() override { return &ficheros; }
     // The category query (flag 16) gives the category root; a search, the POIs of that category.
@@ -117,6 +118,7 @@ class TMotorLugares : public TMotorDialogos {
     std::vector<std::string> mapas;  // the routing checks asked: kind and map
     std::unique_ptr<TGeoCode> posicion, destino;
     std::vector<std::string> respuestas;  // each EndAskGeoCode: result, kind and waypoint name
+    std::vector<TElementoGPS*> elementos;  // and the element the answer names
     TVecBalizas ficheros;
 };
 
@@ -279,6 +281,8 @@ TEST_F(Destinos, AChosenWaypointGivesKindSevenAndAnyOtherElementIsIgnored) {
         }
         EXPECT_EQ(UI().TopPage(), base_);
         EXPECT_EQ(M().respuestas, std::vector<std::string>{"1 7 Port"});
+        // The answer names the waypoint itself, so a new waypoint at the place can copy it.
+        EXPECT_EQ(M().elementos.back(), b);
     }
     delete b;
 }

@@ -353,6 +353,23 @@ TEST_F(Online, ADropboxLoginAnswersThroughTheFilterCommandAndFoldersWalkBackToTh
     Orden(p, "cancel");
     EXPECT_STREQ(p->Caja_Mostrada().c_str(), "boxProviders");
     for (const std::string& l : motor_->log) EXPECT_EQ(l.find("a b!@c"), std::string::npos) << l;
+
+    // The login outlives the page: a downloader opened afterwards lists the folder at once.
+    size_t antes = 0;
+    {
+        std::lock_guard<std::mutex> l(mtx);
+        antes = logins.size();
+    }
+    Orden(p, "cancel");
+    ASSERT_NE(UI().TopPage(), p);
+    auto* otra = Abre<TPageRemoteDataDownloader>(682);
+    ASSERT_NE(otra, nullptr);
+    Elige(otra, "lstItemsProviders", 1, "providersSelectedIndexChanged");
+    Orden(otra, "ok");
+    EXPECT_EQ(UI().TopPage(), otra);
+    EXPECT_EQ(Filas(otra, "lstItemsProviderDefaultList"), (std::vector<std::string>{"Sub1", "r.gpx"}));
+    std::lock_guard<std::mutex> l(mtx);
+    EXPECT_EQ(logins.size(), antes);
 }
 
 // ---- the store ---------------------------------------------------------------------------------

@@ -232,21 +232,28 @@ TEST_F(Propiedades, AWaypointsGroupStaysOpenWhileTheEngineHoldsTheWaypoint) {
     EXPECT_EQ(Cuenta("EndProperties 1"), 0);
 }
 
-// A waypoint file's sheet shows its file name and whether it shows on the map; unticking the box
-// hides the file.
-TEST_F(Propiedades, AWaypointFilesSheetShowsItsNameAndVisibility) {
+// A waypoint file's sheet shows its file name, its waypoint count, the presentation group of its
+// waypoints and its attachments; the group's page edits every waypoint at once, and its OK steps
+// back to the file.
+TEST_F(Propiedades, AWaypointFilesSheetShowsItsNameCountPresentationAndAttachments) {
     TPageProperties* p = Abre(balizas_, 0);
     ASSERT_NE(p, nullptr);
     const std::vector<std::string> filas = Filas(*p);
-    ASSERT_EQ(filas.size(), 2u);
-    EXPECT_EQ(filas[0], "File name: combobox walk.gpx [showFileOpen]");
-    auto* visible = dynamic_cast<TPDAUIEngineElementCheckBox*>(p->Editor(2708));
-    ASSERT_NE(visible, nullptr) << filas[1];
-    EXPECT_TRUE(visible->checked);
-    visible->checked = false;
-    TPDAUIEngineCommand cambio(visible, visible->onCommand.c_str());
-    p->OnCommand(cambio);
-    EXPECT_FALSE(balizas_->Flag(bVisible));
+    ASSERT_EQ(filas.size(), 4u);
+    for (int campo : {1802, 1803, 1806, 717}) EXPECT_NE(p->Editor(campo), nullptr) << campo;
+    EXPECT_NE(filas[0].find("walk.gpx"), std::string::npos) << filas[0];
+    EXPECT_NE(filas[1].find(" " + std::to_string(balizas_->Num_Balizas())), std::string::npos) << filas[1];
+    TPDAUIEngineCommand grupo(p->Editor(1806), "showElement");
+    p->OnCommand(grupo);
+    EXPECT_NE(p->current, balizas_);
+    EXPECT_NE(p->Editor(703), nullptr);
+    TPDAUIEngineCommand ok(p, "ok");
+    p->OnCommand(ok);
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(p->current, balizas_);
+    EXPECT_EQ(Filas(*p), filas);
+    EXPECT_EQ(Cuenta("EndProperties 0"), 0);
 }
 
 TEST_F(Propiedades, ACoordinateEditedOnTheCoordinatePageIsWrittenBack) {

@@ -29,6 +29,23 @@ TEST_F(Dialogos, TheTextViewShowsTheTextAndAnyOtherModeClosesEveryViewer) {
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+// The engine's text view names a file: the viewer shows what the file says, never its path.
+TEST_F(Dialogos, TheEnginesTextViewShowsTheTextOfTheFileItNames) {
+    const std::string f = carpeta_ + "/harbour notes.txt";
+    std::ofstream(f) << "Berth 4 is free after six.";
+    EXPECT_TRUE(app_->ShowTextFile(f.c_str(), "harbour notes.txt", 1));
+    auto* v = dynamic_cast<TPageTextViewer*>(UI().TopPage());
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(v->FindElementByName("lblTitle", false)->label.c_str(), "harbour notes.txt");
+    EXPECT_STREQ(v->FindElementByName("lblText", false)->label.c_str(), "Berth 4 is free after six.");
+    // A file that is not there shows nothing; any other mode closes the viewer.
+    EXPECT_FALSE(app_->ShowTextFile((carpeta_ + "/none.txt").c_str(), "none.txt", 1));
+    EXPECT_EQ(UI().TopPage(), v);
+    app_->ShowTextFile("", "", 0);
+    Avanza(20);
+    EXPECT_EQ(UI().TopPage(), base_);
+}
+
 TEST_F(Dialogos, TheSignpostFormPutsTheTextInTheSignpostAndCancelCloses) {
     UI().ShowPage(new TPageTextViewer(*app_, DString(), DString("A34 Oxford"), true), nullptr);
     TPDAUIEngineElementPage* v = UI().TopPage();

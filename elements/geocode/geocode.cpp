@@ -83,6 +83,7 @@ void TGeoCode::Resetea() {
     segundo_texto = "";
     texto_busqueda = "";
     carretera = 0;
+    elemento.Set(nullptr);
 }
 
 void TGeoCode::Vacia() { Resetea(); }
@@ -130,6 +131,7 @@ TGeoCode& TGeoCode::operator=(const TGeoCode& o) {
     segundo_texto = o.segundo_texto;
     texto_busqueda = o.texto_busqueda;
     carretera = o.carretera;
+    elemento = o.elemento;
     tiempo = t;
     return *this;
 }

@@ -9,6 +9,7 @@
 
 #include "base/strings/dstring.h"
 #include "elements/model/elemento_gps.h"
+#include "elements/model/servicios_elementos.h"
 #include "elements/waypoints/baliza.h"
 #include "geodesy/punto_coord.h"
 
@@ -111,6 +112,9 @@ class TGeoCode : public TElementoGPS, public IGeoCode {
     DString segundo_texto;
     DString texto_busqueda;
     uint8_t carretera = 0;
+    // The waypoint the place was chosen as, not owned: null when the place names no element or once
+    // that element is destroyed.
+    TRefElemento elemento;
 
   private:
     // The symbol: null until looked up, the marker when none was found, else the cache's.

@@ -6,13 +6,12 @@
 #include "base/files/fitx_utils.h"
 #include "base/services/servicios.h"
 #include "elements/model/servicios_elementos.h"
+#include "geodesy/rect_coord.h"
 
 namespace {
 
 // One counter for every element's automatic names: it starts at 1 and only grows.
 std::atomic<int> g_contador_nombres{1};
-
-FuncionRectGeograficoProy g_rect_geografico = nullptr;
 
 // The pattern with its first "%d" replaced by the number; every other byte stays as it is (the
 // pattern is never a format).
@@ -55,10 +54,6 @@ void Ordena(VectorP<TElementoGPS>& lista, int primero, int ultimo,
 }
 
 }  // namespace
-
-void Set_Rect_Geografico_Proy(FuncionRectGeograficoProy f) {
-    g_rect_geografico = f;
-}
 
 TElementoGPS::TElementoGPS(int t, TElementoGPS* p)
     : tipo(Tipo_Objeto(t)), nblw(0), nblr(0), flags(bVisible), padre(p) {}
@@ -154,8 +149,7 @@ bool TElementoGPS::Incre_Extremos(TRectCoord&) {
     return false;
 }
 bool TElementoGPS::Incre_Extremos2(TRectCoordProy& r) {
-    TRectCoord* g = g_rect_geografico ? g_rect_geografico(r) : nullptr;
-    return g ? Incre_Extremos(*g) : false;
+    return Incre_Extremos(r.geografico);
 }
 float TElementoGPS::GetScaleMPixZooms() const {
     return -1.0f;

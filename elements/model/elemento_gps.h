@@ -60,11 +60,6 @@ struct TObtenHijosParams {
 // Option bits of the context menus.
 using EFlagsContextMenuElemGPS = uint32_t;
 
-// The geographic rectangle held inside a projected rectangle, as the coordinate subsystem gives it;
-// until it installs its form no projected rectangle has one.
-using FuncionRectGeograficoProy = TRectCoord* (*)(TRectCoordProy& r);
-void Set_Rect_Geografico_Proy(FuncionRectGeograficoProy f);
-
 class TElementoGPS {
   public:
     TElementoGPS(int tipo, TElementoGPS* padre);

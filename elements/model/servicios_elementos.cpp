@@ -76,6 +76,18 @@ void Avisa_Elemento_Destruido(const TElementoGPS* e) {
     for (TInstanciaApuntada* i : copia) i->Elemento_Destruido(e);
 }
 
+void TRefElemento::Set(TElementoGPS* e) {
+    if (e == elemento_) return;
+    if (!elemento_) Registra_Instancia_Apuntada(this);
+    if (!e) Desregistra_Instancia_Apuntada(this);
+    elemento_ = e;
+}
+
+void TRefElemento::Elemento_Destruido(const TElementoGPS* e) {
+    // The notice walks a copy of the registrations, so forgetting this one here is safe.
+    if (e && e == elemento_) Set(nullptr);
+}
+
 int Num_Instancias_Apuntadas() {
     return g_num_instancias.load();
 }

@@ -52,6 +52,25 @@ void Desregistra_Instancia_Apuntada(TInstanciaApuntada* i);
 // Called by every element's destructor.
 void Avisa_Elemento_Destruido(const TElementoGPS* e);
 int Num_Instancias_Apuntadas();
+
+// A reference to an element it does not own, which becomes null when the element is destroyed. It is
+// registered only while it refers to one, so empty references cost nothing.
+class TRefElemento : private TInstanciaApuntada {
+  public:
+    TRefElemento() = default;
+    TRefElemento(const TRefElemento& o) : TInstanciaApuntada() { Set(o.elemento_); }
+    TRefElemento& operator=(const TRefElemento& o) {
+        if (this != &o) Set(o.elemento_);
+        return *this;
+    }
+    ~TRefElemento() override { Set(nullptr); }
+    TElementoGPS* Get() const { return elemento_; }
+    void Set(TElementoGPS* e);
+
+  private:
+    void Elemento_Destruido(const TElementoGPS* e) override;
+    TElementoGPS* elemento_ = nullptr;
+};
 // Forgets every registration (the subsystem's release; tests between cases).
 void Libera_Instancias_Apuntadas();
 

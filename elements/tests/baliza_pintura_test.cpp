@@ -19,6 +19,7 @@
 #include "geodesy/proyeccion_handle.h"
 #include "graphics/icons/dib_cache.h"
 #include "graphics/tests/ficheros_prueba.h"
+#include "ui/harness/golden_gtest.h"
 #include "viewer/tests/vista_prueba.h"
 
 namespace {
@@ -217,6 +218,141 @@ TEST_F(PinturaBaliza, TheScaleLimitHidesAndTheViewSkipsFarPoints) {
     for (int y = 0; y < H; y += 2)
         for (int x = 0; x < W; x += 2) tintados += !Es_Blanco(x, y);
     EXPECT_EQ(tintados, 0);
+}
+
+// A file paints its waypoints by its own thresholds: nothing in a quick paint of more than 500 or a
+// simplified one of more than 20; no labels in a simplified paint, a quick one of more than 100, or
+// with more than 10 on the screen; the reduced icon beyond 5000 on the screen.
+TEST_F(PinturaBaliza, AFilePaintsItsWaypointsByItsThresholds) {
+    struct Caso {
+        const char* nombre;
+        int total, en_pantalla;
+        bool rapido, simplificado, visible;
+        bool pintado, etiquetas, reducido;
+    } const casos[] = {
+        {"five", 5, 5, false, false, true, true, true, false},
+        {"eleven on the screen", 11, 11, false, false, true, true, false, false},
+        {"eleven, ten on the screen", 11, 10, false, false, true, true, true, false},
+        {"a quick paint of 100", 100, 5, true, false, true, true, true, false},
+        {"a quick paint of 101", 101, 5, true, false, true, true, false, false},
+        {"a quick paint of 500", 500, 5, true, false, true, true, false, false},
+        {"a quick paint of 501", 501, 5, true, false, true, false, false, false},
+        {"a simplified paint of 20", 20, 5, false, true, true, true, false, false},
+        {"a simplified paint of 21", 21, 5, false, true, true, false, false, false},
+        {"5000 on the screen", 5000, 5000, false, false, true, true, false, false},
+        {"5001 on the screen", 5001, 5001, false, false, true, true, false, true},
+        {"a hidden file", 5, 5, false, false, false, false, false, false},
+    };
+    // The first waypoint alone at the top left, the others on a grid below it; the rest far away.
+    auto posicion = [](int i, int en_pantalla) {
+        if (i == 0) return TPointIG(40, 40);
+        const int paso = en_pantalla > 100 ? 8 : 60;
+        const int por_fila = (W - 40) / paso;
+        return TPointIG(20 + ((i - 1) % por_fila) * paso, 120 + ((i - 1) / por_fila) * paso);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TBalizas f;
+        for (int i = 0; i < c.total; ++i) {
+            auto* b = new TBaliza(&f);
+            b->SetSubString(TBaliza::TEXTO_NOMBRE, ("wp" + std::to_string(i)).c_str());
+            b->SetSubString(TBaliza::TEXTO_SIMBOLO, "No Such Symbol");
+            b->atributos &= ~TBaliza::bitCirculo;
+            if (i < c.en_pantalla)
+                ASSERT_TRUE(dc().Pixel_a_Coord(posicion(i, c.en_pantalla), b->coord));
+            else
+                b->coord.Grados_a_Coord(TPuntoGrados(2.6, 41.5));
+            f.Anyade_Baliza(b, -1, false);
+        }
+        f.Set_Flag(bVisible, c.visible);
+        TBaliza& primera = *f.GetBaliza(0);
+        const TPointIG p = Punto(primera);
+        Blanco();
+        const TRectIG etiqueta = Rect_Etiqueta(primera, p, 0);
+        ASSERT_GT(etiqueta.Width(), 4);
+        Blanco();
+        dc().Pintado_Rapido = c.rapido;
+        dc().Dibujo_Simplificado = c.simplificado;
+        f.Pinta_Balizas(dc(), false);
+        dc().Pintado_Rapido = dc().Dibujo_Simplificado = false;
+        int cerca = 0, en_etiqueta = 0;
+        for (int y = p.y - 3; y <= p.y + 3; ++y)
+            for (int x = p.x - 3; x <= p.x + 3; ++x) cerca += !Es_Blanco(x, y);
+        for (int y = etiqueta.top; y < etiqueta.bottom; ++y)
+            for (int x = std::max(etiqueta.left, p.x + 6); x < etiqueta.right; ++x) en_etiqueta += !Es_Blanco(x, y);
+        EXPECT_EQ(cerca > 0, c.pintado) << cerca;
+        EXPECT_EQ(en_etiqueta > 0, c.etiquetas) << en_etiqueta;
+        // The reduced form is one pixel: its neighbours stay white.
+        if (c.pintado) {
+            EXPECT_EQ(Es_Blanco(p.x + 2, p.y) && Es_Blanco(p.x, p.y - 2), c.reducido);
+        }
+    }
+    // Only named waypoints or those with a symbol, when asked.
+    TBalizas f;
+    auto* sin_nada = new TBaliza(&f);
+    sin_nada->SetSubString(TBaliza::TEXTO_SIMBOLO, "");
+    sin_nada->SetSubString(TBaliza::TEXTO_NOMBRE, "");
+    sin_nada->coord = Centro();
+    f.Anyade_Baliza(sin_nada, -1, false);
+    Blanco();
+    f.Pinta_Balizas(dc(), true);
+    const TPointIG c = Punto(*sin_nada);
+    int tintados = 0;
+    for (int y = c.y - 20; y <= c.y + 20; ++y)
+        for (int x = c.x - 20; x <= c.x + 20; ++x) tintados += !Es_Blanco(x, y);
+    EXPECT_EQ(tintados, 0);
+}
+
+// A file of six waypoints painted by the file on a 480 x 640 screen at one pixel per metre: icons
+// from the pack, a missing one's cross, names and a description, a proximity circle, the selected
+// waypoint and the one under the pointer.
+TEST_F(PinturaBaliza, AWaypointFileAt480By640EqualsItsGolden) {
+    constexpr int w = 480, h = 640;
+    TDibIGrasterizable dib;
+    ASSERT_TRUE(dib.Crea(w, h));
+    TVistaPrueba v;
+    v.BeginPaint(dib);
+    static TProyeccion utm;
+    DString error;
+    ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,31,N,", error)) << error.c_str();
+    v.Set_Proyeccion(utm);
+    ASSERT_TRUE(v.Centra_En_Coord_Pixel(Centro(), nullptr, 1.0f, nullptr));
+    ASSERT_TRUE(v.Recalcula_Matrices());
+    v.SetPen(TColorIG(255, 255, 255), 1, 0);
+    v.SetBrush(TColorIG(255, 255, 255));
+    v.Rectangle(TRectIG(0, 0, w, h));
+    TBalizas f;
+    const struct {
+        const char* nombre;
+        const char* simbolo;
+        const char* descripcion;
+        int x, y, radio;
+    } puntos[] = {
+        {"Marina", "Marina", "", 120, 140, 0},       {"Harbour bar", "Bar", "Open late", 330, 200, 0},
+        {"Light", "Light", "", 90, 330, 60},         {"Bank", "Bank", "", 360, 390, 0},
+        {"Unknown", "No Such Symbol", "", 200, 500, 0}, {"Fuel", "Gas Station", "", 380, 560, 0},
+    };
+    std::vector<TBaliza*> b;
+    for (const auto& p : puntos) {
+        auto* x = new TBaliza(&f);
+        x->SetSubString(TBaliza::TEXTO_NOMBRE, p.nombre);
+        x->SetSubString(TBaliza::TEXTO_SIMBOLO, p.simbolo);
+        x->SetSubString(TBaliza::TEXTO_DESCRIPCION, p.descripcion);
+        if (p.radio) {
+            x->radio_proximidad = Float_a_Decimal16(static_cast<float>(p.radio));
+        } else {
+            x->atributos &= ~TBaliza::bitCirculo;
+        }
+        ASSERT_TRUE(v.Pixel_a_Coord(TPointIG(p.x, p.y), x->coord));
+        f.Anyade_Baliza(x, -1, false);
+        b.push_back(x);
+    }
+    f.Pinta_Balizas(v, false, b[1], b[3]);
+    std::vector<uint16_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = v.GetPixel(TPointIG(x, y)).Col16bits_565();
+    v.EndPaint();
+    Compara_Con_Golden(px, w, h, "waypoint_file_480x640.png");
 }
 
 TEST_F(PinturaBaliza, LabelPlacement) {

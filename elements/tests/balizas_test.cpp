@@ -7,6 +7,8 @@
 #include "elements/contenedor/contenedor.h"
 #include "elements/tests/prueba_balizas.h"
 #include "elements/waypoints/iconos_garmin.h"
+#include "elements/waypoints/servicios_baliza.h"
+#include "settings/menus/vector_comandas.h"
 
 namespace {
 
@@ -635,3 +637,140 @@ TEST_F(Balizas, APlugInDeliversRecordsAndText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The commands of a menu in order, a sub-menu as "[...]" of its own.
+std::string Comandas(const TVectorComandas& m) {
+    std::string s;
+    for (int i = 0; i < m.Numero(); ++i) {
+        const TItemComanda* it = m.Item(i);
+        if (!s.empty()) s += " ";
+        if (it->Sub()) {
+            s += "[" + Comandas(*it->Sub()) + "]";
+            continue;
+        }
+        s += std::to_string(it->comanda);
+        if (!it->parametro.IsEmpty()) s += std::string(":") + it->parametro.c_str();
+    }
+    return s;
+}
+
+// The field notes of two caches: GC1 found, GC2 not.
+class TNotasDos : public INotasGeocache {
+  public:
+    bool Get_Campo(const char* codigo, TEnumCampo campo, TValCampo& v) override {
+        if (campo != 738) return false;
+        v.valor = std::string(codigo) == "GC1" ? 0 : 1;
+        return true;
+    }
+    void Set_Campo(const char*, TEnumCampo, const TValCampo&) override {}
+    void Lista_Estados(VectorP<TValCampo>&) override {}
+};
+
+std::vector<int> g_sub_pedidos;
+TBalizas g_sub_elemento;
+TElementoGPS* Sub_Registra(TElementoGPS*, const TCampos& c) {
+    g_sub_pedidos.clear();
+    for (int i = 0; i < c.Num_Elem(); ++i)
+        if (c.Hay_Elem(i)) g_sub_pedidos.push_back(c.Elem(i)->id);
+    return &g_sub_elemento;
+}
+TContenedor** g_adjuntos_lugar = nullptr;
+TElementoGPS* Adjuntos_Registra(TContenedor** lugar, TElementoGPS*, bool) {
+    g_adjuntos_lugar = lugar;
+    return &g_sub_elemento;
+}
+
+}  // namespace
+
+// The file's context menu by the flags it is asked with: the field sub-menu alone, the short form,
+// the full menu of a saved file and of a new one.
+TEST_F(Balizas, TheContextMenuOffersTheFilesCommandsAndItsFieldsAsTheFlagsAsk) {
+    TBalizas l;
+    Nueva(l, "a", 41, 2);
+    const std::string campos = "[409:701 409:702 409:704 409:713]";
+    struct Caso {
+        const char* nombre;
+        uint32_t flags;
+        bool nuevo;
+        bool resultado;
+        std::string menu;
+    } const casos[] = {
+        {"nothing", 0x80, false, false, ""},
+        {"only the fields", 0x08, false, false, campos},
+        {"the short form", 0x40, false, true, "413 408 157"},
+        {"a saved file with its fields", 0x02, false, true,
+         "151 406 407 403 599 418 598 408 10 157 10 [454 2619] 10 " + campos},
+        {"a new file", 0x00, true, true, "151 407 403 599 418 598 408 10 157 10 [454 2619] 10"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        l.Set_Flag(bNuevo, c.nuevo);
+        TVectorComandas m;
+        EXPECT_EQ(l.SetMenuPopup(m, c.flags, 0), c.resultado);
+        EXPECT_EQ(Comandas(m), c.menu);
+    }
+}
+
+// The file's sheet: name, count, the presentation group of its waypoints and its attachments; the
+// group and the attachments are the shared editors, aimed at the file.
+TEST_F(Balizas, TheSheetOffersTheCountThePresentationGroupAndTheAttachments) {
+    TBalizas l;
+    l.nombre.Set_nom_total((dir_ + "/trip.wpt").c_str());
+    Nueva(l, "a", 41, 2);
+    Nueva(l, "b", 41, 2.01);
+    TCampos campos;
+    l.Obten_Campos_Props(campos);
+    std::vector<int> ids;
+    for (int i = 0; i < campos.Num_Elem(); ++i)
+        if (campos.Hay_Elem(i)) ids.push_back(campos.Elem(i)->id);
+    EXPECT_EQ(ids, (std::vector<int>{1802, 1803, 1806, 717}));
+    TParamsRetValCampo p;
+    TValCampo v;
+    ASSERT_TRUE(l.Retorna_Val_Campo_Global2(1803, v, p));
+    EXPECT_EQ(v.valor, 2);
+    EXPECT_STREQ(v.texto.c_str(), "2");
+    ASSERT_TRUE(l.Retorna_Val_Campo_Global2(1802, v, p));
+    EXPECT_STREQ(v.texto.c_str(), "trip.wpt");
+    EXPECT_EQ(l.Magnitud_Campo(717), 27);
+    EXPECT_TRUE(l.Campo_Global_Editable(1806));
+    Set_Sub_Campos(Sub_Registra);
+    Set_Gestor_Adjuntos(Adjuntos_Registra);
+    EXPECT_EQ(l.Retorna_Val_Campo_Elemento(1806), &g_sub_elemento);
+    EXPECT_EQ(g_sub_pedidos, (std::vector<int>{703, 708, 709, 1401, 718, 719, 720, 721, 724}));
+    EXPECT_EQ(l.Retorna_Val_Campo_Elemento(717), &g_sub_elemento);
+    EXPECT_EQ(g_adjuntos_lugar, &l.contenedor_fichero);
+    EXPECT_EQ(l.Retorna_Val_Campo_Elemento(701), nullptr);
+    Set_Sub_Campos(nullptr);
+    Set_Gestor_Adjuntos(nullptr);
+    // A read-only file edits nothing.
+    l.Set_Flag(bSoloLectura, true);
+    EXPECT_FALSE(l.Campo_Global_Editable(1806));
+}
+
+// Found caches stay out of the children while the setting hides them; the count is the whole list.
+TEST_F(Balizas, FoundGeocachesAreLeftOutOfTheChildrenWhenTheSettingHidesThem) {
+    TNotasDos notas;
+    Set_Notas_Geocache(&notas);
+    TBalizas l;
+    for (const char* n : {"GC1", "GC2"}) Nueva(l, n, 41, 2)->SetSubString(TBaliza::TEXTO_SIMBOLO, "Closed Box");
+    Nueva(l, "plain", 41, 2);
+    for (bool ocultar : {false, true}) {
+        SCOPED_TRACE(ocultar);
+        Config_EscribeBool("Balizas", "Hide_Found_Geocaches", ocultar);
+        VectorP<TElementoGPS> hijos(10, 10, false);
+        EXPECT_EQ(l.ObtenHijos_Adv(hijos, nullptr), 3);
+        std::vector<std::string> nombres;
+        for (int i = 0; i < hijos.Num_Elem(); ++i)
+            nombres.push_back(static_cast<TBaliza*>(hijos.Elem(i))->GetSubString(TBaliza::TEXTO_NOMBRE).c_str());
+        EXPECT_EQ(nombres, ocultar ? (std::vector<std::string>{"GC2", "plain"})
+                                   : (std::vector<std::string>{"GC1", "GC2", "plain"}));
+    }
+    Set_Notas_Geocache(nullptr);
+    // The icon: the file's own when a POI painter gave it one, else the list's index.
+    int indice = 0;
+    TStringNomFitx f;
+    EXPECT_EQ(l.GetIcon(indice, f), nullptr);
+    EXPECT_EQ(indice, 4);
+}

@@ -301,3 +301,41 @@ TEST_F(GeoCode, AWaypointTakenOverAndTheNames) {
 }
 
 }  // namespace
+
+// The waypoint a place was chosen as is referred to, never owned: copies refer to it too, a reset
+// forgets it, and its destruction leaves every geocode that named it with no element.
+TEST_F(GeoCode, TheChosenElementIsForgottenWhenItGoes) {
+    const int registradas = Num_Instancias_Apuntadas();
+    {
+        TGeoCode vacios[4];
+        EXPECT_EQ(Num_Instancias_Apuntadas(), registradas);  // an empty reference costs nothing
+    }
+    auto* b = new TBaliza(nullptr);
+    TGeoCode g;
+    g = *b;
+    g.elemento.Set(b);
+    TGeoCode copia(g);
+    TGeoCode asignada;
+    asignada = g;
+    TGeoCode reseteada(g);
+    reseteada.Vacia();
+    struct {
+        const char* nombre;
+        TGeoCode& lugar;
+        TElementoGPS* antes;
+    } const casos[] = {
+        {"chosen", g, b},
+        {"copied", copia, b},
+        {"assigned", asignada, b},
+        {"reset", reseteada, nullptr},
+    };
+    for (const auto& c : casos) EXPECT_EQ(c.lugar.elemento.Get(), c.antes) << c.nombre;
+    delete b;
+    for (const auto& c : casos) EXPECT_EQ(c.lugar.elemento.Get(), nullptr) << c.nombre;
+    EXPECT_EQ(Num_Instancias_Apuntadas(), registradas);
+    // Another element's destruction leaves the reference alone.
+    TBaliza otra(nullptr);
+    g.elemento.Set(&otra);
+    { TBaliza pasajera(nullptr); }
+    EXPECT_EQ(g.elemento.Get(), &otra);
+}

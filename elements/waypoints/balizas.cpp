@@ -26,6 +26,14 @@
 #include "elements/ficheros/registro_formatos.h"
 #include "geodesy/datums.h"
 #include "settings/config/config.h"
+#include "elements/model/seleccion_elementos.h"
+#include "geodesy/polyline/polilinea.h"
+#include "viewer/view/idc_quorvgps.h"
+#include "viewer/view/alt_server.h"
+#include "settings/menus/vector_comandas.h"
+#include "settings/fields/campos.h"
+#include "graphics/icons/dib_cache.h"
+#include "elements/waypoints/servicios_baliza.h"
 
 namespace {
 std::atomic<int> g_contador_automatico{0};
@@ -959,7 +967,21 @@ TBaliza* TBalizas::Busca_Proximidad(const TPuntoCoord& p, float rumbo, float, fl
 // ---- the sheet's fields ------------------------------------------------------------------------------
 
 namespace {
-constexpr TEnumCampo kCampoVisible = 2708;
+constexpr TEnumCampo kCampoFichero = 1802, kCampoCuenta = 1803, kCampoVisible = 1804, kCampoVacio = 1805,
+                     kCampoPresentacion = 1806, kCampoNombreLista = 1807, kCampoAdjuntos = 717,
+                     kCampoMemoria = 2706;
+constexpr TEnumTipoMagnitudes kMagnitudAdjuntos = 27;
+
+// The waypoint fields a list hands through to every waypoint.
+bool Campo_De_Balizas(TEnumCampo c) {
+    switch (c) {
+        case 703: case 708: case 709: case 710: case 711: case 716: case 718: case 719: case 720:
+        case 721: case 723: case 724: case 1401:
+            return true;
+        default:
+            return false;
+    }
+}
 }  // namespace
 
 void TBalizas::Obten_Campos_Props(TCampos& campos) {
@@ -969,29 +991,255 @@ void TBalizas::Obten_Campos_Props(TCampos& campos) {
             if (definidos.Hay_Elem(i)) campos.Anyade(definidos.Elem(i)->id);
         return;
     }
-    campos.Anyade(kCampoNombreFichero);
-    campos.Anyade(kCampoVisible);
+    for (TEnumCampo c : {kCampoFichero, kCampoCuenta, kCampoPresentacion, kCampoAdjuntos}) campos.Anyade(c);
 }
 
 bool TBalizas::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) {
-    if (campo == kCampoVisible) {
-        valor.SetInteger(Flag(bVisible) ? 1 : 0);
-        return true;
+    valor.texto = "";
+    valor.valor = 0;
+    switch (campo) {
+        case kCampoAdjuntos:
+            if (contenedor_fichero) {
+                valor.texto = contenedor_fichero->Texto_Adjuntos();
+                valor.dato = contenedor_fichero;
+            }
+            return true;
+        case kCampoFichero:
+            return TElementoGPS::Retorna_Val_Campo_Global2(kCampoNombreFichero, valor, p);
+        case kCampoNombreLista:
+            return TElementoGPS::Retorna_Val_Campo_Global2(kCampoNombre, valor, p);
+        case kCampoCuenta:
+            valor.SetInteger(Num_Balizas());
+            break;
+        case kCampoVisible:
+            valor.SetInteger(Flag(bVisible) ? 1 : 0);
+            break;
+        case kCampoVacio:
+            return true;
+        case kCampoMemoria:
+            valor.SetInteger(static_cast<int>(MemoriaUsada()));
+            break;
+        default:
+            return TBalizasBase::Retorna_Val_Campo_Global2(campo, valor, p);
     }
-    return TBalizasBase::Retorna_Val_Campo_Global2(campo, valor, p);
+    Prepara_String_Campo(campo, valor, p);
+    return true;
+}
+
+TElementoGPS* TBalizas::Retorna_Val_Campo_Elemento(TEnumCampo campo) {
+    if (campo == kCampoAdjuntos) {
+        FuncionGestorAdjuntos g = Gestor_Adjuntos();
+        return g ? g(&contenedor_fichero, this, !EsSoloLectura()) : nullptr;
+    }
+    if (campo == kCampoPresentacion) {
+        FuncionSubCampos g = Sub_Campos();
+        if (!g) return nullptr;
+        TCampos sub;
+        for (TEnumCampo c : {703, 708, 709, 1401, 718, 719, 720, 721, 724}) sub.Anyade(c);
+        return g(this, sub);
+    }
+    return nullptr;
+}
+
+TEnumTipoMagnitudes TBalizas::Magnitud_Campo(TEnumCampo campo) {
+    return campo == kCampoAdjuntos ? kMagnitudAdjuntos : ::Magnitud_Campo(campo);
 }
 
 bool TBalizas::Campo_Global_Editable(TEnumCampo campo) const {
-    if (campo == kCampoVisible) return true;
-    // The name is the file's: a read-only file keeps it.
-    return campo == kCampoNombreFichero && !EsSoloLectura();
+    if (EsSoloLectura()) return false;
+    if (Campo_De_Balizas(campo)) return true;
+    switch (campo) {
+        case 717: case kCampoFichero: case kCampoVisible: case kCampoVacio: case kCampoPresentacion:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool TBalizas::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DString& error) {
+    if (EsSoloLectura()) return false;
     if (campo == kCampoVisible) {
         Set_Flag(bVisible, valor.AsInteger() != 0);
         return true;
     }
+    if (campo == kCampoAdjuntos) {
+        // The attachment manager hands back the container it edited: its content becomes the
+        // file's own, so that no container is owned twice.
+        auto* otro = static_cast<TContenedor*>(valor.dato);
+        if (!otro) {
+            delete contenedor_fichero;
+            contenedor_fichero = nullptr;
+        } else if (otro != contenedor_fichero) {
+            if (!contenedor_fichero) contenedor_fichero = new TContenedor(this);
+            contenedor_fichero->Copia(*otro);
+        }
+        TeModifique(nullptr);
+        return true;
+    }
     // The file name changes through the data hub, which renames the file on disk.
     return TBalizasBase::Modifica_Campo_Global2(campo, valor, error);
+}
+
+// ---- children, icons and menus ------------------------------------------------------------------------
+
+int TBalizas::ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) {
+    if (params && params->tipo != -1 && params->tipo != TOG_Baliza) return 0;
+    const bool ocultar = Config_LeeBool("Balizas", "Hide_Found_Geocaches", false) && Tiene_Geocaches();
+    for (int i = 0; i < balizas.Num_Elem(); ++i) {
+        if (!balizas.Hay_Elem(i)) continue;
+        TBaliza& b = balizas[i];
+        if (ocultar && b.EsGeocache() && b.Geocache_Sin_Nota()) continue;
+        out.Inserta(&b);
+    }
+    return balizas.Num_Elem();
+}
+
+TDibIGyMask* TBalizas::GetIcon(int& indice, TStringNomFitx& fichero) {
+    if (icono_propio) {
+        indice = -1;
+        fichero.Set_nom_total(icono_propio->nombre.nom_total());
+        return icono_propio;
+    }
+    fichero.Vacia();
+    indice = padre && padre->IsActiveElem(*this) ? 27 : 4;
+    return nullptr;
+}
+
+DString TBalizas::GetPathIcons() {
+    const DString pack = Config_LeeString("Directorios", "IconosBalizas_Combo_2", "quorvgps.zip");
+    return DString(Nom_Paquete_Simbolos(pack.c_str()).nom_total());
+}
+
+void TBalizas::Menu_Campos(TVectorComandas& menu) {
+    auto* sub = new TVectorComandas();
+    for (TEnumCampo c : {701, 702, 704, 713}) {
+        DString texto, parametro;
+        Nombre_Campo(c, texto);
+        parametro << static_cast<int>(c);
+        sub->Anyade_Comanda(409, false, texto.c_str(), parametro.c_str());
+    }
+    // idioma-lineas: Menu 285
+    menu.Anyade_Popup(Texto_Idioma("Menu", 285).c_str(), sub, kComandaSubmenu);
+}
+
+bool TBalizas::SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int) {
+    if (flags & 0x80) return false;
+    if (flags & 0x08) {
+        Menu_Campos(menu);
+        return false;
+    }
+    if (flags & 0x40) {
+        for (TComandasQuorvGPS c : {413, 408, 157}) menu.Anyade_Comanda(c);
+        return true;
+    }
+    const bool fichero = IsFile();
+    menu.Anyade_Comanda(151, true);
+    if (fichero && !Flag(bNuevo)) menu.Anyade_Comanda(406);
+    menu.Anyade_Comanda(407);
+    menu.Anyade_Comanda(fichero ? 403 : 2617);
+    menu.Anyade_Comanda(599);
+    menu.Anyade_Comanda(418);
+    if (fichero) menu.Anyade_Comanda(598);
+    if (padre && padre->IsActiveElem(*this)) menu.Anyade_Comanda(2621);
+    if (!EsSoloLectura()) menu.Anyade_Comanda(408);
+    menu.Anyade_Comanda(kComandaSeparador);
+    menu.Anyade_Comanda(157);
+    menu.Anyade_Comanda(kComandaSeparador);
+    auto* enviar = new TVectorComandas();
+    enviar->Anyade_Comanda(454);
+    enviar->Anyade_Comanda(2619);
+    // idioma-lineas: DuvidAZI 96
+    menu.Anyade_Popup(Texto_Idioma(SECCION_DUVIDAZI, 96).c_str(), enviar, kComandaSubmenu);
+    menu.Anyade_Comanda(kComandaSeparador);
+    if (flags & 0x02) Menu_Campos(menu);
+    return true;
+}
+
+// ---- the map ------------------------------------------------------------------------------------------
+
+void TBalizas::Pinta_Elemento(IDCcoord& dc, TParamsSubTDib*, TTElementoGPS_Sels*) {
+    Pinta_Balizas(dc, false);
+}
+
+void TBalizas::Pinta_Balizas(IDCcoord& dc, bool solo_nombradas, const TBaliza* seleccion1,
+                             const TBaliza* seleccion2) {
+    if (!Flag(bVisible)) return;
+    const int n = Num_Balizas();
+    if (dc.Pintado_Rapido && n > 500) return;
+    if (dc.Dibujo_Simplificado && n > 20) return;
+    bool etiquetas = !dc.Dibujo_Simplificado && !(dc.Pintado_Rapido && n > 100);
+    const float s = dc.Get_Escala();
+    if (max_escala_limite > 0 && s > 1e-7f && max_escala_limite < 100.0f / s) return;
+    if (dc.Modo_3D() && dc.Servidor_Alturas) ApoyaSuelo(*dc.Servidor_Alturas, nullptr);
+
+    // First pass: the screen point of every waypoint that shows; -10000 marks one that does not.
+    constexpr int kFuera = -10000;
+    std::vector<TPointIG> puntos(static_cast<size_t>(n), TPointIG(0, kFuera));
+    std::vector<int> radios(static_cast<size_t>(n), 0);
+    const TRectIG V = dc.GetClientRectV();
+    const bool con_zona = !dc.Zona_Visible.Es_Vacio();
+    int contados = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!balizas.Hay_Elem(i)) continue;
+        TBaliza& b = balizas[i];
+        if (!b.Flag(bVisible)) continue;
+        TPuntoGrados g;
+        if (con_zona && (!b.coord.Coord_a_Grados(g) || !dc.Zona_Visible.Contains(g, 0.0f))) continue;
+        TPointIG p;
+        if (!dc.Coord_a_Pixel(b.coord, p)) continue;
+        const float escala = dc.Escala_Fila(p.y);
+        if (!b.Visible_Escala(escala)) continue;
+        const float r = b.Radio_Proximidad() * escala;
+        const int radio = r > 2e9f ? 2000000000 : static_cast<int>(r);
+        const bool muestra = radio < 3 ? V.Contains(p)
+                                       : p.x + radio >= V.left && p.x - radio <= V.right && p.y + radio >= V.top &&
+                                             p.y - radio <= V.bottom;
+        if (!muestra) continue;
+        puntos[static_cast<size_t>(i)] = p;
+        radios[static_cast<size_t>(i)] = radio;
+        ++contados;
+    }
+    if (contados > 10) etiquetas = false;
+    const bool simplificados = contados > 5000;
+
+    // Second pass: the waypoints that show, with the points of the first.
+    for (int i = 0; i < n; ++i) {
+        const TPointIG& p = puntos[static_cast<size_t>(i)];
+        if (p.y <= -9999) continue;
+        TBaliza& b = balizas[i];
+        if (solo_nombradas && b.GetSubString(TBaliza::TEXTO_SIMBOLO).IsEmpty() &&
+            b.GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty())
+            continue;
+        const int marca = &b == seleccion1 ? 1 : &b == seleccion2 ? 2 : 0;
+        b.Pinta_o_Localiza(dc, p, radios[static_cast<size_t>(i)], etiquetas, etiquetas, marca, simplificados, nullptr);
+    }
+}
+
+void TBalizas::Pinta_Drag(IDCcoord& dc, const TPointIG& p, int indice, int modo) {
+    if (modo == 1 && balizas.Hay_Elem(indice)) balizas[indice].Pinta_Drag(dc, p, indice, modo);
+}
+
+void TBalizasBase::ApoyaSuelo(TAltServer& alt, int*) {
+    if (siguiente_apoyo == 0) return;
+    const unsigned ahora = GetTickCountAdv();
+    if (siguiente_apoyo != 1 && static_cast<int>(ahora - static_cast<unsigned>(siguiente_apoyo)) < 0) return;
+    if (!alt.Hay_Datos_Relieve()) return;
+    int peor = 0;
+    for (int i = 0; i < balizas.Num_Elem(); ++i) {
+        if (!balizas.Hay_Elem(i)) continue;
+        TBaliza& b = balizas[i];
+        int estado = 0;
+        alt.Altura_Punto(b.coord, estado);
+        peor = std::max(peor, estado);
+        if (b.polilinea)
+            for (int k = 0; k < b.polilinea->Num_Puntos(); ++k) {
+                estado = 0;
+                alt.Altura_Punto(b.polilinea->Punto(k), estado);
+                peor = std::max(peor, estado);
+            }
+    }
+    // A tick count of 0 or 1 means "none pending" and "now": a retry never takes either.
+    int siguiente = static_cast<int>(ahora + 3000u);
+    if (siguiente == 0 || siguiente == 1) siguiente = 2;
+    siguiente_apoyo = peor != 0 ? siguiente : 0;
 }

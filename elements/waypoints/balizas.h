@@ -34,6 +34,9 @@ class TBalizasBase : public TElementoGPS {
     bool Inserta_Hijo(TElementoGPS& hijo, TPosInsertaHijo posicion, DString& error) override;
     bool Saca_Hijo(TElementoGPS& hijo) override;
     bool Elimina_SubObjeto(int i) override;
+    // Fits every waypoint (and its owned line) to the ground; retried every 3 s while the source
+    // lacks data, never again once complete.
+    void ApoyaSuelo(TAltServer& alt, int* n) override;
 
     int Num_Balizas() const { return balizas.Num_Elem(); }
     TBaliza* GetBaliza(int i) { return &balizas[i]; }
@@ -91,6 +94,14 @@ class TBalizas : public TBalizasBase {
     ~TBalizas() override;
 
     TContenedor* GetContenedor(int i) override;
+    void Pinta_Elemento(IDCcoord& dc, TParamsSubTDib* params, TTElementoGPS_Sels* sels) override;
+    TElementoGPS* Retorna_Val_Campo_Elemento(TEnumCampo campo) override;
+    int ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) override;
+    TDibIGyMask* GetIcon(int& indice, TStringNomFitx& fichero) override;
+    TEnumTipoMagnitudes Magnitud_Campo(TEnumCampo campo) override;
+    void Pinta_Drag(IDCcoord& dc, const TPointIG& p, int indice, int modo) override;
+    bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
+    DString GetPathIcons() override;
     void Vacia() override;
     bool GravateComo(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor,
                      const char* opciones) override;
@@ -100,7 +111,8 @@ class TBalizas : public TBalizasBase {
     TStringNomFitx Get_Nom_Guardar_Como() override;
     bool Clonate(TTipoObjetoGPS tipo, void* destino) const override;
     bool Visible_Modificable() override { return true; }
-    // The sheet's fields: the file's name and whether it shows on the map.
+    // The sheet's fields: the file's name (1802), its waypoint count (1803), the presentation group
+    // of its waypoints (1806) and its attachments (717).
     void Obten_Campos_Props(TCampos& campos) override;
     bool Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParamsRetValCampo& p) override;
     bool Campo_Global_Editable(TEnumCampo campo) const override;
@@ -134,6 +146,18 @@ class TBalizas : public TBalizasBase {
     bool Lee_BWPT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
     bool Graba_BWPT(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
     bool Lee_PlugIn(const TStringNomFitx& fichero, DString& error, TMonitorProc* monitor);
+
+    // ---- the map ----------------------------------------------------------------------------------
+    // The waypoints on the map, all at once so that large files stay drawable: nothing at all for
+    // more than 500 in a quick paint or 20 in a simplified one; labels only for up to 10 on screen;
+    // simplified icons beyond 5000. With solo_nombradas only waypoints with a symbol or a name.
+    // The selection marks the first (1) and second (2) of the pair.
+    void Pinta_Balizas(IDCcoord& dc, bool solo_nombradas, const TBaliza* seleccion1 = nullptr,
+                       const TBaliza* seleccion2 = nullptr);
+    // The context menu's sub-menu of the fields a list can be sorted or shown by.
+    void Menu_Campos(TVectorComandas& menu);
+    // The own icon of a POI file, preferred by GetIcon; not owned.
+    TDibIGyMask* icono_propio = nullptr;
 
     // ---- the moving map ----------------------------------------------------------------------------
     TBaliza* Busca_Proximidad(const TPuntoCoord& p, float rumbo, float ignorado, float& distancia);

@@ -8,6 +8,8 @@
 
 #include "base/files/fichero_kvx.h"
 #include "base/threads/critical_section.h"
+#include "geodesy/proyeccion_handle.h"
+#include "geodesy/rect_coord.h"
 #include "settings/units/unidades.h"
 #include "viewer/view/alt_server.h"
 
@@ -113,6 +115,18 @@ bool TPolilineaCoords::Incre_Extremos(TRectCoord& r) {
     if (Num_Puntos() == 0) return false;
     Recalcula_Extremos();
     return r.Crece_Incluyendo_Internos(extremos_);
+}
+
+// The projected bounds grow by every point, not by the box's corners: a box's corners projected
+// miss the bulge of a line far from the projection's meridian.
+bool TPolilineaCoords::Incre_Extremos2(TRectCoordProy& r) {
+    if (!Incre_Extremos(r.geografico)) return false;
+    if (!r.proyeccion) return true;
+    vector3D v;
+    for (int i = 0; i < Num_Puntos(); ++i) {
+        if (r.proyeccion->Coord_a_Proy3D(puntos_[i], v, -1)) r.Crece_Incluyendo_Proy(v.x, v.y);
+    }
+    return true;
 }
 
 void TPolilineaCoords::ApoyaSuelo(TAltServer& alt, int* n) {

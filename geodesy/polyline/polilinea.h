@@ -90,6 +90,7 @@ class TPolilineaCoords : public TElementoGPS {
     bool Valida(DString& error) override;
     void Cambia_Datums_Todo(int de, int a) override;
     bool Incre_Extremos(TRectCoord& r) override;
+    bool Incre_Extremos2(TRectCoordProy& r) override;
     void ApoyaSuelo(TAltServer& alt, int* n) override;
     void TeModifique(TeModifiqueParam* param) override;
     unsigned int MemoriaUsada() override;

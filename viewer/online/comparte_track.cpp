@@ -109,6 +109,10 @@ void TComparteTrack::Comparte_Track(TElementoGPS* elemento, const char* texto) {
     visor_.Abre_Fichero_Web(url.c_str());
 }
 
+bool TComparteTrack::Conectado_Dropbox() const {
+    return visor_.Cliente_Dropbox() != nullptr;
+}
+
 void TComparteTrack::Envia_Dropbox(TElementoGPS* elemento, const char* texto) {
     const DString comando(texto ? texto : "");
     DString fichero;
@@ -120,7 +124,7 @@ void TComparteTrack::Envia_Dropbox(TElementoGPS* elemento, const char* texto) {
         desde_ui = true;
     }
     if (fichero.IsEmpty()) return;
-    if (!dropbox_) {
+    if (!visor_.Cliente_Dropbox()) {
         const DString usuario = Config_LeeString("General", "DropBoxUser", "");
         DString password = Decodifica_Pwd(comando.GetParam("/pwd=", " "));
         if (password.IsEmpty())
@@ -128,9 +132,8 @@ void TComparteTrack::Envia_Dropbox(TElementoGPS* elemento, const char* texto) {
         else
             desde_ui = true;
         DString error;
-        dropbox_.reset(Crea_Cliente_Dropbox ? Crea_Cliente_Dropbox(&error) : nullptr);
-        if (!dropbox_ || !dropbox_->Obten_Token(usuario.c_str(), password.c_str(), &error)) {
-            dropbox_.reset();
+        std::unique_ptr<TClienteDropbox> cliente(Crea_Cliente_Dropbox ? Crea_Cliente_Dropbox(&error) : nullptr);
+        if (!cliente || !cliente->Obten_Token(usuario.c_str(), password.c_str(), &error)) {
             DString orden("/service=Dropbox");
             orden << " /command=" << kComandaEnviaDropbox << " /fitx=" << fichero << "!@";
             if (desde_ui)
@@ -140,7 +143,8 @@ void TComparteTrack::Envia_Dropbox(TElementoGPS* elemento, const char* texto) {
             visor_.Avisa_EjecutaComanda(kComandaLoginServicio, orden.c_str());
             return;
         }
+        visor_.Pon_Cliente_Dropbox(cliente.release());
     }
     DString error;
-    if (!dropbox_->Sube_Fichero(fichero.c_str(), &error)) visor_.Mensaje(error.c_str(), 0);
+    if (!visor_.Cliente_Dropbox()->Sube_Fichero(fichero.c_str(), &error)) visor_.Mensaje(error.c_str(), 0);
 }

@@ -47,9 +47,8 @@ class TComparteTrack {
 
     // Makes the Dropbox connection; tests aim it at their own application.
     std::function<TClienteDropbox*(DString* error)> Crea_Cliente_Dropbox;
-    bool Conectado_Dropbox() const { return dropbox_ != nullptr; }
+    bool Conectado_Dropbox() const;
 
   private:
     TVisorOnline& visor_;
-    std::unique_ptr<TClienteDropbox> dropbox_;
 };

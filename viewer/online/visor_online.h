@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "base/strings/dstring.h"
+#include "comms/web/dropbox.h"
 #include "settings/commands/comandas.h"
 
 class TCallbacksHost;
@@ -66,6 +68,15 @@ class TVisorOnline {
     // A message box titled with the application's name (DuvidAZI line 1); style 16 by default.
     int Mensaje(const char* texto, int estilo = 16);
 
+    // The Dropbox connection, made by whichever feature logs in first (the track transfer, the
+    // remote-data downloader) and kept for the others and for later pages; null until then.
+    TClienteDropbox* Cliente_Dropbox() const { return dropbox_.get(); }
+    // Takes the client (null drops the connection).
+    void Pon_Cliente_Dropbox(TClienteDropbox* cliente) { dropbox_.reset(cliente); }
+
     TCallbacksHost& Host;
     TDatos_QuorvGPS* Datos;
+
+  private:
+    std::unique_ptr<TClienteDropbox> dropbox_;
 };

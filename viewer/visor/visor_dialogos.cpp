@@ -487,7 +487,7 @@ void TVisor_QuorvGPSPocket::EndAskGeoCode(int resultado, TGeoCode& lugar) {
         const int codigo = DlgStat;
         DlgStat = 0;
         if (codigo == 41)
-            Nueva_Baliza_GeoCode(DlgElem, lugar.posicion, Datos ? Datos->Busca_Baliza(&lugar) : nullptr);
+            Nueva_Baliza_GeoCode(DlgElem, lugar.posicion, Datos ? Datos->Busca_Baliza(lugar.elemento.Get()) : nullptr);
         else
             Ordena_Balizas_GeoCode(DlgElem, lugar.posicion);
         return;

@@ -419,9 +419,16 @@ TElementoGPS* TVisor_QuorvGPS_Comun::Abre_Archivo(const TStringNomFitx& fichero_
         case TOG_Script:
             break;
         case TOG_PaginaTexto:
-        case TOG_Imagen:
-            // Shown by the host's text and picture views.
+        case TOG_Imagen: {
+            // Shown by the host's text and picture views, which read the file after this returns.
+            borra_temporal.Conserva();
+            const DString titulo = fichero.nom_fitx_ext();
+            if (clase == TOG_Imagen)
+                Muestra_Imagen(fichero, error, titulo.c_str(), 0);
+            else
+                Muestra_Texto(fichero.nom_total(), error, titulo.c_str(), 0);
             break;
+        }
         default:
             // Told only when nothing else was: the error text shows when nothing opened.
             if (error.IsEmpty()) {

@@ -274,17 +274,11 @@ void TVisor_QuorvGPSPocket::Pinta_Datos(IDC_QuorvGPS& dc) {
     Marca_Etapa(*this, T_I);
     if (TListaGeoCodes* destinos = hub.fleet.Get_Lista_Destinos(0)) destinos->Pinta(dc);
     Marca_Etapa(*this, T_D);
-    for (int i = 0; i < hub.waypointFiles.Num_Ficheros(); ++i) {
-        TBalizas* f = hub.waypointFiles.Fichero(i);
-        if (!f || !f->Flag(bVisible)) continue;
-        for (int j = 0; j < f->Num_Balizas(); ++j) {
-            TBaliza* b = f->GetBaliza(j);
-            TTElementoGPS_Sels s;
-            if (b == hub.currentElement) s.flags |= TTElementoGPS_Sels::kSeleccionado;
-            if (b == Elemento_Resaltado) s.flags |= TTElementoGPS_Sels::kBajoPuntero;
-            b->Pinta_Elemento(dc, nullptr, &s);
-        }
-    }
+    // Each file paints its own waypoints, with the selected one and the one under the pointer.
+    const auto* seleccionada = dynamic_cast<const TBaliza*>(hub.currentElement);
+    const auto* resaltada = dynamic_cast<const TBaliza*>(Elemento_Resaltado);
+    for (int i = 0; i < hub.waypointFiles.Num_Ficheros(); ++i)
+        if (TBalizas* f = hub.waypointFiles.Fichero(i)) f->Pinta_Balizas(dc, false, seleccionada, resaltada);
     Marca_Etapa(*this, T_W);
     Marca_Etapa(*this, T_T2);
     // The catalogued maps' outlines are drawn by the catalogue's painter, which is not built yet.

@@ -180,6 +180,7 @@ void TPageChooseLocation::OnCommand(TPDAUIEngineCommand& c) {
         if (!b) return;
         *resultado_ = *b;
         resultado_->tipo_geocode = 7;
+        resultado_->elemento.Set(b);
         RaiseCommand("okEnd", 0, 0, false);
     } else if (t == "okEnd") {
         Termina(1);

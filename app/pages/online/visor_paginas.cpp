@@ -9,3 +9,11 @@ bool TVisorOnlineApp::Rect_Visible(TRectCoord& r) {
 void TVisorOnlineApp::Avisa_EjecutaComanda(int comanda, const char* texto) {
     app_.ExecuteUICommand(comanda, nullptr, -1, DString(texto ? texto : ""));
 }
+
+TClienteDropbox* TVisorOnlineApp::Cliente_Dropbox() {
+    return app_.Engine().Cliente_Dropbox();
+}
+
+void TVisorOnlineApp::Pon_Cliente_Dropbox(TClienteDropbox* cliente) {
+    app_.Engine().Pon_Cliente_Dropbox(cliente);
+}

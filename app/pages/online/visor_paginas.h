@@ -1,6 +1,7 @@
 // TVisorOnlineApp: what the online pages hand their clients as the viewer. The engine's viewer
 // gives the visible map rectangle, and the commands a client asks for (the service's login page)
-// go to the application's dispatcher; the Dropbox client lives as long as the page.
+// go to the application's dispatcher; the Dropbox client is the viewer's, so a login outlives the
+// page.
 #pragma once
 #include "comms/online/visor_online.h"
 
@@ -11,6 +12,8 @@ class TVisorOnlineApp : public IVisorOnline {
     explicit TVisorOnlineApp(TZelnorApp& app) : app_(app) {}
     bool Rect_Visible(TRectCoord& r) override;
     void Avisa_EjecutaComanda(int comanda, const char* texto) override;
+    TClienteDropbox* Cliente_Dropbox() override;
+    void Pon_Cliente_Dropbox(TClienteDropbox* cliente) override;
 
   private:
     TZelnorApp& app_;

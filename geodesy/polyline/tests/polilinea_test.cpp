@@ -9,6 +9,7 @@
 
 #include "base/files/fichero_kvx.h"
 #include "geodesy/polyline/tests/prueba_polilinea.h"
+#include "geodesy/rect_coord.h"
 #include "viewer/view/alt_server.h"
 
 namespace {
@@ -468,4 +469,58 @@ TEST_F(Polilinea, JoiningBoundsAndMemory) {
     EXPECT_EQ(a.Num_Puntos(), 0);
     EXPECT_EQ(a.Id_Cache(), 0);
     EXPECT_EQ(a.Estilo_Propio()->Ancho_Pluma, 4);
+}
+
+// A projected rectangle grows by every point of the polylines it is given, through the element's
+// own operation, and its geographic rectangle by their bounds.
+TEST_F(Polilinea, UnRectanguloProyectadoCreceConLosPuntosDeSusPolilineas) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::vector<std::pair<double, double>>> lineas;  // metres of zone 31
+        bool resultado;
+        double x_min, y_min, x_max, y_max;
+    };
+    const Caso casos[] = {
+        {"one line", {{{431000, 4581000}, {433500, 4579000}, {432000, 4584000}}}, true, 431000, 4579000, 433500,
+         4584000},
+        {"two lines widen it",
+         {{{431000, 4581000}, {433500, 4579000}}, {{429000, 4583000}, {430000, 4586000}}},
+         true,
+         429000,
+         4579000,
+         433500,
+         4586000},
+        {"an empty line grows nothing", {{}}, false, 0, 0, 0, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRectCoordProy r(&utm_);
+        bool resultado = false;
+        std::vector<TPuntoCoord> todos;
+        for (const auto& linea : c.lineas) {
+            TPolilineaCoords l;
+            std::vector<TPuntoCoord> v;
+            for (const auto& [x, y] : linea) v.push_back(Metros(x, y));
+            if (!v.empty()) Pon_Puntos(l, v);
+            todos.insert(todos.end(), v.begin(), v.end());
+            TElementoGPS& e = l;
+            resultado = e.Incre_Extremos2(r);
+        }
+        EXPECT_EQ(resultado, c.resultado);
+        EXPECT_EQ(r.proy_valido, c.resultado);
+        EXPECT_EQ(r.geografico.valido != 0, c.resultado);
+        if (!c.resultado) continue;
+        EXPECT_NEAR(r.x_min, c.x_min, 0.05);
+        EXPECT_NEAR(r.y_min, c.y_min, 0.05);
+        EXPECT_NEAR(r.x_max, c.x_max, 0.05);
+        EXPECT_NEAR(r.y_max, c.y_max, 0.05);
+        for (const TPuntoCoord& p : todos) EXPECT_TRUE(r.geografico.Contains(p));
+    }
+    // Without a projection only the geographic rectangle grows.
+    TRectCoordProy sin(nullptr);
+    TPolilineaCoords l;
+    Pon_Puntos(l, {Metros(431000, 4581000), Metros(432000, 4582000)});
+    EXPECT_TRUE(l.Incre_Extremos2(sin));
+    EXPECT_TRUE(sin.geografico.valido);
+    EXPECT_FALSE(sin.proy_valido);
 }

@@ -84,6 +84,7 @@ void TPDAUIEngineElementImageBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
         maintainAspect = nodo->GetAttributeBool("maintainAspect", maintainAspect);
         imageScale = Escala_Leida(nodo->GetAttributeFloat("imageScale", imageScale));
         maximizeImageSize = nodo->GetAttributeBool("maximizeImageSize", maximizeImageSize);
+        displayMode[0] = displayMode[1] = nodo->GetAttributeInt("displayMode", displayMode[0], 1.0f);
     }
     imageScale = Escala_Cargada(imageScale);
 }
@@ -100,6 +101,12 @@ void TPDAUIEngineElementImageBox::CopyFrom(const TPDAUIEngineElement& origen) {
     maintainAspect = o->maintainAspect;
     imageScale = o->imageScale;
     maximizeImageSize = o->maximizeImageSize;
+    displayMode[0] = o->displayMode[0];
+    displayMode[1] = o->displayMode[1];
+}
+
+int32_t TPDAUIEngineElementImageBox::Modo() const {
+    return displayMode[GetPDAUIEngineSkinSettings()->landscape ? 1 : 0];
 }
 
 TRectIG TPDAUIEngineElementImageBox::Contenido(int x, int y) const {
@@ -135,7 +142,21 @@ void TPDAUIEngineElementImageBox::Paint(IDC& dc, int x, int y) {
     const int cw = c.Width(), ch = c.Height();
     const float aspecto = static_cast<float>(iw) / static_cast<float>(ih);
     int px = c.left, py = c.top, w, h;
-    if (maximizeImageSize) {
+    const int32_t modo = Modo();
+    if (modo == kModoAjusta || modo == kModoNatural) {
+        const float s = Escala(imageScale);
+        w = modo == kModoAjusta ? cw : Extension(static_cast<float>(iw), s);
+        h = modo == kModoAjusta ? ch : Extension(static_cast<float>(ih), s);
+        // The picture keeps its shape: the side that overflows decides.
+        if (modo == kModoAjusta || w > cw || h > ch) {
+            const float k = std::min(static_cast<float>(std::min(w, cw)) / static_cast<float>(iw),
+                                     static_cast<float>(std::min(h, ch)) / static_cast<float>(ih));
+            w = static_cast<int>(static_cast<float>(iw) * k);
+            h = static_cast<int>(static_cast<float>(ih) * k);
+        }
+        px = c.left + (cw - w) / 2;
+        py = c.top + (ch - h) / 2;
+    } else if (maximizeImageSize) {
         h = ch;
         w = static_cast<int>(static_cast<float>(h) * aspecto);
         if (w > cw) {

@@ -23,6 +23,15 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
     bool maintainAspect = false;
     float imageScale = 0.0f;
     bool maximizeImageSize = false;
+    // Display modes, for a portrait (or square) and for a landscape screen: 0 follows the attributes
+    // above, kModoAjusta fits the picture into the content keeping its aspect, kModoNatural shows it
+    // at its drawing scale (smaller, keeping its aspect, when it does not fit); both centred. The
+    // layout's "displayMode" gives both.
+    static constexpr int32_t kModoAjusta = 2;
+    static constexpr int32_t kModoNatural = 9;
+    int32_t displayMode[2] = {0, 0};
+    // The mode the screen's shape chooses.
+    int32_t Modo() const;
 
   protected:
     // The bounds less the normal border and the paddings.

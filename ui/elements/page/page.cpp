@@ -357,14 +357,40 @@ void TPDAUIEngineElementPage::SetFocus(TPDAUIEngineElement* e, int forzar) {
     if (markedForClosing) return;
     if (!forzar && avoidChangeFocus) return;
     if (e == focused) return;
-    TPDAUIEngineElement* antes = focused;
-    focused = e;
-    if (antes) antes->OnFocusOut(e);
-    if (e) {
-        e->OnFocusIn();
-        e->ScrollIntoView();
-        OnFocusChanged(e);
+    // By its number: an element that has left the page finds nothing and takes no focus.
+    // An element made by code without a number is taken while it is on a page.
+    const int id = e ? e->id : -1;
+    auto busca = [&]() -> TPDAUIEngineElement* { return id > 0 ? Busca_Id(id) : (e && e->page ? e : nullptr); };
+    if (TPDAUIEngineElement* antes = focused) {
+        focused = nullptr;
+        if (antes->engine) {  // not detached
+            antes->OnFocusOut(busca());
+            // The element leaving may hand the focus on itself.
+            if (focused) {
+                OnFocusChanged(focused);
+                return;
+            }
+        }
     }
+    TPDAUIEngineElement* nuevo = busca();
+    focused = nuevo;
+    if (!nuevo) return;
+    nuevo->OnFocusIn();
+    nuevo->ScrollIntoView();
+    if (focused) OnFocusChanged(focused);
+}
+
+TPDAUIEngineElement* TPDAUIEngineElementPage::Busca_Id(int id) {
+    if (id <= 0) return nullptr;
+    if (TPDAUIEngineElement* r = FindById(id)) return r;
+    // The popups and what the page collects beyond its children (a list's bar, a frame's page).
+    for (int i = 0; i < popups.Num_Elem(); ++i)
+        if (TPDAUIEngineElement* r = popups.Elem(i)->FindById(id)) return r;
+    VectorP<TPDAUIEngineElement> lista(10, 10, false);
+    CollectElements(lista);
+    for (int i = 0; i < lista.Num_Elem(); ++i)
+        if (TPDAUIEngineElement* r = lista.Elem(i)->FindById(id)) return r;
+    return nullptr;
 }
 
 bool TPDAUIEngineElementPage::Califica(TPDAUIEngineElement* e) {
@@ -526,12 +552,7 @@ void TPDAUIEngineElementPage::ClosePopup(TPDAUIEngineElement* e) {
     bool restaurado = false;
     if (raiz->popups.Elimina_Ptr(e)) {
         if (e->focusToRestore) {
-            TPDAUIEngineElement* antes = raiz->FindById(e->focusToRestore);
-            if (!antes) {
-                VectorP<TPDAUIEngineElement> lista(10, 10, false);
-                raiz->CollectElements(lista);
-                for (int i = 0; i < lista.Num_Elem() && !antes; ++i) antes = lista.Elem(i)->FindById(e->focusToRestore);
-            }
+            TPDAUIEngineElement* antes = raiz->Busca_Id(e->focusToRestore);
             if (antes) {
                 raiz->SetFocus(antes, 0);
                 restaurado = raiz->focused == antes;

@@ -51,7 +51,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     // the page) closes it later.
     void Close(int resultado);
     // Gives the element the focus: nothing while marked for closing, nor, with flag 0, while
-    // avoidChangeFocus is set; a hosted page hands the call to its outer page.
+    // avoidChangeFocus is set; a hosted page hands the call to its outer page. The element is looked
+    // up by its number, so one that has left the page takes no focus; the element losing the focus
+    // may pass it on from its OnFocusOut.
     void SetFocus(TPDAUIEngineElement* elemento, int forzar);
     void FocusNext();
     void FocusPrevious();
@@ -108,6 +110,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
 
   private:
     TPDAUIEngineElementPage* Raiz();
+    // The page's element of that number: among its children, its popups and what it collects.
+    TPDAUIEngineElement* Busca_Id(int id);
     // The page's elements that may take the focus, as its boxes collect them.
     bool Califica(TPDAUIEngineElement* e);
     // The element of the search list that takes the focus in place of e: a scroll box's bar.

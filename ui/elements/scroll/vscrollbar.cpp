@@ -9,6 +9,7 @@
 #include "graphics/bitmaps/dib_ig.h"
 #include "graphics/dc/idc.h"
 #include "ui/elements/box/box.h"
+#include "ui/elements/list/listbox.h"
 #include "ui/elements/page/page.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/filters/image_filters.h"
@@ -302,11 +303,20 @@ static int Hijo_Vecino(TPDAUIEngineElement* caja, int posicion, bool abajo) {
     return posicion;
 }
 
+int TPDAUIEngineElementVScrollBar::PasoItem() {
+    auto* l = dynamic_cast<TPDAUIEngineElementListBox*>(parent);
+    if (!l) l = dynamic_cast<TPDAUIEngineElementListBox*>(Lista());
+    return l ? std::max(0, l->ItemHeight() + l->padding.inner) : 0;
+}
+
 void TPDAUIEngineElementVScrollBar::Arriba() {
     arribaPulsada = true;
     posicionPulsacion = position;
     if (smothScroll) {
         if (!autoScroll) position = std::max(0, position - smallStep);
+    } else if (const int item = PasoItem()) {
+        // The arrows' own modes step a list by one item; the large-arrow modes only repaint.
+        if (modo == kScrollDefault || modo == kScrollDefaultSimpleTrackBar) position = std::max(0, position - item);
     } else {
         position = std::max(0, Hijo_Vecino(parent, position, false));
     }
@@ -315,10 +325,13 @@ void TPDAUIEngineElementVScrollBar::Arriba() {
 void TPDAUIEngineElementVScrollBar::Abajo() {
     abajoPulsada = true;
     posicionPulsacion = position;
+    const int fin = std::max(0, maximum - pageSize);
     if (smothScroll) {
-        if (!autoScroll) position = std::min(std::max(0, maximum - pageSize), position + smallStep);
+        if (!autoScroll) position = std::min(fin, position + smallStep);
+    } else if (const int item = PasoItem()) {
+        if (modo == kScrollDefault || modo == kScrollDefaultSimpleTrackBar) position = std::min(fin, position + item);
     } else {
-        position = std::min(std::max(0, maximum - pageSize), Hijo_Vecino(parent, position, true));
+        position = std::min(fin, Hijo_Vecino(parent, position, true));
     }
 }
 
@@ -332,7 +345,12 @@ void TPDAUIEngineElementVScrollBar::SigueArrastre(int y, bool desde_cero) {
     p = std::max(0, p);
     if (modo == kScrollIScroll) p = std::min(p, std::max(0, maximum - pageSize));
     position = p;
-    if (!smothScroll) position = std::min(std::max(0, maximum - pageSize), Hijo_Vecino(parent, position, false));
+    if (smothScroll) return;
+    // The thumb snaps: a list to the top of the item under the position.
+    if (const int item = PasoItem())
+        position = position / item * item;
+    else
+        position = std::min(std::max(0, maximum - pageSize), Hijo_Vecino(parent, position, false));
 }
 
 bool TPDAUIEngineElementVScrollBar::OnPointerDown(int x, int y, int kind, intptr_t, intptr_t) {
@@ -485,20 +503,31 @@ bool TPDAUIEngineElementVScrollBar::OnPointerUp(int x, int y, int kind, bool& ha
         const float ms = static_cast<float>(std::max(1u, ahora - tiempoPulsacion));
         const float rapidez = recorrido / ms * 10000.0f;
         const float signo = static_cast<float>(y) < pulsacionY ? 1.0f : -1.0f;
+        const int item = PasoItem();
+        const int sentido = static_cast<int>(signo);
         if (rapidez > 500.0f && ahora - tiempoMovimiento < 251) {
             if (recorrido < 140.0f * s) {
                 kind_anim = kAnimPagina;
                 velocidad = signo * std::max(rapidez, 4000.0f);
-                posicionDestino = posicionInicio + static_cast<int>(signo) * (pageSize - 60);
+                // A list moves by the whole items a page holds, less one, from an item's top.
+                if (item > 0)
+                    posicionDestino = posicionInicio / item * item + sentido * std::max(0, pageSize / item - 1) * item;
+                else
+                    posicionDestino = posicionInicio + sentido * (pageSize - 60);
             } else {
                 kind_anim = kAnimFinal;
                 velocidad = signo * std::max(rapidez, 10000.0f);
                 posicionDestino = signo > 0 ? fin : 0;
             }
+        } else if (item > 0) {
+            // A slow release settles on the next item boundary in the direction.
+            kind_anim = kAnimAjuste;
+            velocidad = signo * 10.0f;
+            posicionDestino = sentido > 0 ? (position + item - 1) / item * item : position / item * item;
         } else {
             kind_anim = kAnimAjuste;
             velocidad = signo * 4000.0f;
-            posicionDestino = posicionInicio + static_cast<int>(signo) * pageSize;
+            posicionDestino = posicionInicio + sentido * pageSize;
         }
     } else {
         if (static_cast<int>(velocidad) == 0) return true;

@@ -111,6 +111,9 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
 
   private:
     IFuenteScrollVertical* Lista();
+    // One item of the list box the bar scrolls (its parent, or the one forId names): the item's
+    // height and the list's inner padding; 0 over any other element.
+    int PasoItem();
     TDibIG* Bitmap(const char* nombre);
     float Escala() const;
     int LargoPista() const;

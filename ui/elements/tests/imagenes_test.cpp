@@ -8,6 +8,7 @@
 
 #include "graphics/bitmaps/dib_ig.h"
 #include "ui/elements/image/image_box.h"
+#include "ui/engine/skin/skin_settings.h"
 #include "ui/elements/tests/elementos_prueba.h"
 
 namespace {
@@ -121,6 +122,65 @@ TEST_F(UiImagenes, APictureIsPlacedAndScaledAsItsBoxSays) {
     }
     EXPECT_EQ(caja->GetPreferredHeight(-1), 20);
     caja->imageBitmap = nullptr;
+}
+
+// The display modes override the placement attributes: a fitted picture fills the content keeping
+// its shape, a natural one keeps its size unless it does not fit; both are centred. The screen's
+// shape chooses between the two modes.
+TEST_F(UiImagenes, TheDisplayModesFitOrKeepThePictureCentred) {
+    Muestra();
+    caja->pack = kAlignEnd;
+    caja->align = kAlignStart;
+    caja->maintainAspect = false;
+    caja->maximizeImageSize = false;
+    TPDAUIEngineSkinSettings* s = GetPDAUIEngineSkinSettings();
+    const int apaisado = s->landscape;
+    struct Caso {
+        const char* nombre;
+        int lado;               // the strip is two frames of this side: 2 x lado by lado
+        int32_t vertical, horizontal;
+        TRectIG dentro;  // the picture on the screen; the content is (10, 10)-(70, 70)
+    };
+    const Caso casos[] = {
+        {"natural, small", 20, 9, 2, TRectIG(20, 30, 60, 50)},
+        {"fitted, small", 20, 2, 9, TRectIG(10, 25, 70, 55)},
+        {"natural, too large", 40, 9, 9, TRectIG(10, 25, 70, 55)},
+        {"fitted, too large", 40, 2, 2, TRectIG(10, 25, 70, 55)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TDibIG d;
+        Tira(d, c.lado, 2);
+        caja->imageBitmap = &d;
+        caja->displayMode[0] = c.vertical;
+        caja->displayMode[1] = c.horizontal;
+        Pinta();
+        const int medio = (c.dentro.left + c.dentro.right) / 2;
+        EXPECT_EQ(Pixel(c.dentro.left, c.dentro.top), kColores[0]);
+        EXPECT_EQ(Pixel(c.dentro.right - 1, c.dentro.bottom - 1), kColores[1]);
+        EXPECT_EQ(Pixel(medio - 1, c.dentro.top), kColores[0]);
+        EXPECT_EQ(Pixel(medio, c.dentro.top), kColores[1]);
+        if (c.dentro.left > 10) {
+            EXPECT_EQ(Pixel(c.dentro.left - 1, c.dentro.top), kBlanco);
+        }
+        EXPECT_EQ(Pixel(c.dentro.left, c.dentro.top - 1), kBlanco);
+        EXPECT_EQ(Pixel(c.dentro.left, c.dentro.bottom), kBlanco);
+        caja->imageBitmap = nullptr;
+    }
+    // A landscape screen takes the second mode (asked without painting: the page would reload).
+    caja->displayMode[0] = 9;
+    caja->displayMode[1] = 2;
+    s->landscape = 1;
+    EXPECT_EQ(caja->Modo(), 2);
+    s->landscape = 0;
+    EXPECT_EQ(caja->Modo(), 9);
+    s->landscape = apaisado;
+    caja->displayMode[0] = caja->displayMode[1] = 2;
+    // A copy keeps the modes.
+    TPDAUIEngineElementImageBox copia;
+    copia.CopyFrom(*caja);
+    EXPECT_EQ(copia.displayMode[0], 2);
+    EXPECT_EQ(copia.displayMode[1], 2);
 }
 
 TEST_F(UiImagenes, ALargeScaleSkinDrawsWithItsOwnFactor) {

@@ -165,3 +165,66 @@ TEST_F(UiLista, TheCheckStripRaisesItsCommandAndLeavesCheckedToThePage) {
     EXPECT_EQ(lista->selectedIndex, 2);
     EXPECT_TRUE(pagina->comandos.empty());
 }
+
+// Touch scrolling over a list settles on whole items: a flick moves by the items a page holds less
+// one from an item's top, a slow release (or one after the finger rested) goes on to the next item
+// boundary in its direction. Ten items of 22 in a view of 100 pixels: four fit, so a flick is three.
+TEST_F(UiLista, AKineticGestureOverTheListStopsOnAnItemBoundary) {
+    struct Caso {
+        const char* nombre;
+        int inicio;       // position before the gesture
+        int recorrido;    // finger travel, positive upwards (content forwards)
+        unsigned ms_paso;  // milliseconds between the ten moves
+        unsigned reposo;  // milliseconds the finger rests before the release
+        int final;        // the position once the animation ends
+    } const casos[] = {
+        {"a flick forwards", 30, 60, 10, 0, 22 + 3 * 22},
+        {"a flick backwards", 120, -60, 10, 0, 110 - 3 * 22},
+        {"a slow release forwards", 0, 20, 44, 0, 22},
+        {"a slow release backwards", 88, -20, 44, 0, 66},
+        {"a release after resting", 0, 60, 10, 300, 66},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Llena(10);
+        TPDAUIEngineElementVScrollBar* b = lista->ScrollBar();
+        ASSERT_EQ(b->modo, kScrollIScroll);
+        b->SetPosition(c.inicio);
+        // A finger on the list's rows, clear of its bar.
+        const TRectIG l = lista->GetScreenRect();
+        const int x = l.left + 40, y0 = c.recorrido > 0 ? l.top + 85 : l.top + 10;
+        h->Press(x, y0);
+        for (int i = 1; i <= 10; ++i) {
+            h->Advance(c.ms_paso);
+            h->Move(x, y0 - c.recorrido * i / 10);
+        }
+        if (c.reposo) h->Advance(c.reposo);
+        h->Release(x, y0 - c.recorrido);
+        for (int i = 0; i < 500 && b->IsScrollInProgress(); ++i) h->Advance(20);
+        EXPECT_FALSE(b->IsScrollInProgress());
+        EXPECT_EQ(b->position, c.final);
+        EXPECT_EQ(b->position % 22, 0);
+        lista->selectedIndex = -1;
+    }
+}
+
+// The classic bar steps a list by items without smooth scrolling: its thumb drops the position to
+// an item's top.
+TEST_F(UiLista, TheClassicThumbSnapsTheListToItems) {
+    Llena(10);
+    TPDAUIEngineElementVScrollBar* b = lista->ScrollBar();
+    b->modo = kScrollDefault;
+    b->smothScroll = false;
+    b->scrollTrackVisible = true;
+    b->SetPosition(0);
+    for (int y : {72, 85, 95}) {
+        SCOPED_TRACE(y);
+        b->SetPosition(0);
+        ASSERT_TRUE(b->OnPointerDown(b->width / 2, 50, 0, 0, 0));
+        bool manejado = false;
+        b->OnPointerMove(b->width / 2, y, 0, manejado, 0, 0);
+        EXPECT_GT(b->position, 0);
+        EXPECT_EQ(b->position % 22, 0) << b->position;
+        b->OnPointerUp(b->width / 2, y, 0, manejado);
+    }
+}

@@ -253,6 +253,61 @@ TEST_F(UIElemento, SinFocoElPrimeroVisible) {
     EXPECT_EQ(pagina.focused, b.get());
 }
 
+// An element that passes the focus on when it loses it, and records what it is told.
+class TElementoFoco : public TElementoPrueba {
+  public:
+    void OnFocusIn() override { eventos.push_back("in"); }
+    void OnFocusOut(TPDAUIEngineElement* nuevo) override {
+        eventos.push_back(nuevo ? "out to " + std::to_string(nuevo->id) : std::string("out to none"));
+        if (pasa_a && page) page->SetFocus(pasa_a, 1);
+    }
+    TPDAUIEngineElement* pasa_a = nullptr;
+    std::vector<std::string> eventos;
+};
+
+class TPaginaFoco : public TPaginaPrueba {
+  public:
+    void OnFocusChanged(TPDAUIEngineElement* e) override { cambios.push_back(e); }
+    std::vector<TPDAUIEngineElement*> cambios;
+};
+
+// The focus goes by the element's number: one that is not on the page takes none, and the element
+// losing the focus may send it elsewhere, which is what the page then reports.
+TEST_F(UIElemento, ElFocoVaPorNumeroYElQueLoPierdeLoPuedeDesviar) {
+    TPaginaFoco p;
+    p.engine = motor.get();
+    p.page = &p;
+    auto carga = [&](TElementoFoco& e) {
+        TPDAUIEngineXml nodo;
+        ASSERT_TRUE(Parsea(nodo, "<e isFocusable=\"true\"/>"));
+        e.Load(motor.get(), &p, &p, &nodo);
+    };
+    TElementoFoco a, b, c, fuera;
+    carga(a);
+    carga(b);
+    carga(c);
+    carga(fuera);
+    p.elementos = {&a, &b, &c};
+    // Not on the page: nothing takes the focus, the one that had it is told there is no new one.
+    p.SetFocus(&a, 0);
+    p.SetFocus(&fuera, 0);
+    EXPECT_EQ(p.focused, nullptr);
+    EXPECT_TRUE(fuera.eventos.empty());
+    EXPECT_EQ(a.eventos, (std::vector<std::string>{"in", "out to none"}));
+    // a passes the focus to c when it loses it for b: b never hears of it.
+    p.SetFocus(&a, 0);
+    a.pasa_a = &c;
+    a.eventos.clear();
+    p.cambios.clear();
+    p.SetFocus(&b, 0);
+    EXPECT_EQ(p.focused, &c);
+    EXPECT_EQ(a.eventos, (std::vector<std::string>{"out to " + std::to_string(b.id)}));
+    EXPECT_TRUE(b.eventos.empty());
+    EXPECT_EQ(c.eventos, (std::vector<std::string>{"in"}));
+    ASSERT_FALSE(p.cambios.empty());
+    for (TPDAUIEngineElement* e : p.cambios) EXPECT_EQ(e, &c);
+}
+
 TEST_F(UIElemento, PopupDevuelveElFoco) {
     auto a = Carga("<e isFocusable=\"true\"/>");
     auto p = Carga("<e isFocusable=\"true\"/>");

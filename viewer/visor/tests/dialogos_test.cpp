@@ -1,7 +1,9 @@
 // The host dialogs' answers over the headless map page: every answer comes in through the engine
 // interface, as the host's pages give it, and the viewer finishes the command by its pending code.
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "elements/contenedor/contenedor.h"
 #include "elements/ficheros/dialogo_fichero.h"
@@ -442,6 +444,50 @@ TEST_F(DialogosTest, TheListAndViewWrappersCallTheHostAndRecordTheirCode) {
     EXPECT_EQ(vista.titulo, "");
     EXPECT_EQ(vista.modo, 0);
     EXPECT_EQ(vista.llamadas, 4);
+}
+
+// A text or a picture chosen in the open dialog shows in the host's text or picture view, titled
+// with its file name.
+TEST_F(DialogosTest, TextsAndPicturesOpenedFromTheFileDialogShowInTheirViews) {
+    struct Vista {
+        std::vector<std::string> llamadas;
+    } vista;
+    Engine().SetCallbackFotoViews(
+        [](void* c, TStringNomFitx& f, const char* titulo, int modo) {
+            static_cast<Vista*>(c)->llamadas.push_back("picture " + std::string(f.nom_total()) + "|" + titulo + "|" +
+                                                       std::to_string(modo));
+            return true;
+        },
+        &vista);
+    Engine().SetCallbackTextViews(
+        [](void* c, const char* f, const char* titulo, int modo) {
+            static_cast<Vista*>(c)->llamadas.push_back("text " + std::string(f) + "|" + titulo + "|" +
+                                                       std::to_string(modo));
+            return true;
+        },
+        &vista);
+    struct Caso {
+        const char* fichero;
+        bool crear;
+        const char* vista;  // null: nothing shown
+    } const casos[] = {
+        {"notes.txt", true, "text"},        {"page.HTML", true, "text"}, {"doc.xhtml", true, "text"},
+        {"pic.png", true, "picture"},       {"photo.JPG", true, "picture"}, {"scan.bmp", true, "picture"},
+        {"gone.txt", false, nullptr},       {"gone.png", false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.fichero);
+        vista.llamadas.clear();
+        const std::string ruta = carpeta_ + "/" + c.fichero;
+        if (c.crear) std::ofstream(ruta) << "x";
+        Pendiente(9);
+        Engine().EndFileOpen(1, ruta.c_str(), 0);
+        if (!c.vista) {
+            EXPECT_TRUE(vista.llamadas.empty());
+            continue;
+        }
+        EXPECT_EQ(vista.llamadas, std::vector<std::string>{std::string(c.vista) + " " + ruta + "|" + c.fichero + "|1"});
+    }
 }
 
 TEST_F(DialogosTest, AListAnswerDropsTheTemporaryResultListsAfterActingOnTheChoice) {

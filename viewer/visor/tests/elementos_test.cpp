@@ -264,6 +264,50 @@ TEST_F(ElementosTest, TheAddressSearchFillsTheElementsFileOrTheDefaultOne) {
     EXPECT_EQ(lugares_.size(), 4u);
 }
 
+// The place answering the address question of command 408 adds a waypoint there; a place chosen as a
+// waypoint gives a copy of it, unless that waypoint has gone since.
+TEST_F(ElementosTest, TheAddressAnswerAddsAWaypointCopyingTheChosenOne) {
+    TBalizas* b = Fichero("geo.wpt", {"Port", "Pier"});
+    TBaliza* puerto = b->GetBaliza(0);
+    puerto->SetSubString(TBaliza::TEXTO_DESCRIPCION, "north quay");
+    struct Caso {
+        const char* nombre;
+        TBaliza* elegida;     // the geocode's element, or null
+        bool borrar_antes;    // the element is closed before the answer arrives
+        const char* descripcion;  // what the new waypoint carries
+    } const casos[] = {
+        {"a place with no waypoint", nullptr, false, ""},
+        {"a chosen waypoint is copied", puerto, false, "north quay"},
+        {"a chosen waypoint that went", b->GetBaliza(1), true, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TGeoCode lugar;
+        lugar.posicion = Punto(2.5, 41.5);
+        if (c.elegida) {
+            lugar = *c.elegida;
+            lugar.posicion = Punto(2.5, 41.5);
+            lugar.elemento.Set(c.elegida);
+        }
+        if (c.borrar_antes) {
+            b->Elimina_SubObjeto(b->Busca_Pos_Baliza(c.elegida));
+            EXPECT_EQ(lugar.elemento.Get(), nullptr);
+        }
+        visor_->DlgStat = 0;
+        Ejecuta(408, b);
+        ASSERT_EQ(visor_->DlgStat, 41);
+        const int antes = b->Num_Balizas();
+        Engine().EndAskGeoCode(1, lugar);
+        ASSERT_EQ(b->Num_Balizas(), antes + 1);
+        TBaliza* nueva = b->GetBaliza(antes);
+        EXPECT_EQ(nueva->coord, Punto(2.5, 41.5));
+        EXPECT_STREQ(nueva->GetSubString(TBaliza::TEXTO_DESCRIPCION).c_str(), c.descripcion);
+        if (c.elegida && !c.borrar_antes) {
+            EXPECT_STREQ(nueva->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "Port");
+        }
+    }
+}
+
 TEST_F(ElementosTest, TableOfElementCommandsAndTheirEffects) {
     TBalizas* b = Fichero("t.wpt", {"a", "b", "c"});
     TRuta* r = Ruta("Ruta Uno.rte", 3);
