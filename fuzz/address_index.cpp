@@ -22,6 +22,7 @@ void Busca(TIndiceGeoCodesMPVF& x, const char* pais, const char* ciudad, const c
     q.categoria_poi = categoria;
     q.cuenta_poi = cuenta;
     q.numero = 12;
+    q.texto_numero = "12b";
     q.id_area = area;
     VectorP<TGeoCode> r(10, 10, true);
     DString siguientes;

@@ -481,7 +481,36 @@ TEST_F(MonacoDestinos, TheCourthouseFoundByNameIsTheDestinationAtItsNode) {
     EXPECT_LT(Metros_Entre(nodo, d), 25.0) << d.lat << " " << d.lon;
 }
 
-
+// Typing a POI's name: each key keeps the keyboard's keys (the one tapped is not deleted under its
+// own tap) and leaves enabled only the letters some name goes on with.
+TEST_F(MonacoDestinos, ThePOINameKeysStayAndOfferOnlyTheLettersThatFollow) {
+    app_->ExecuteUICommand(2528, nullptr, -1, DString());
+    Avanza(100);
+    if (auto* arbol = dynamic_cast<TPageArbolDeDatos*>(UI().TopPage())) {
+        arbol->chosen = arbol->root;
+        arbol->Close(1);
+        Avanza(100);
+    }
+    auto* p = dynamic_cast<TPageMenuPOISByName*>(UI().TopPage());
+    ASSERT_NE(p, nullptr) << Textos(UI().TopPage());
+    auto* teclado = dynamic_cast<TPDAUIEngineElementKeyboardBox*>(p->FindElementByName("kbbKeyboardBox", true));
+    ASSERT_NE(teclado, nullptr);
+    const std::vector<TPDAUIEngineElementButton*> antes = teclado->Teclas();
+    ASSERT_FALSE(antes.empty());
+    for (char32_t c : Mayusculas_U32("Palais de J")) {
+        Orden(("key" + std::to_string(static_cast<uint32_t>(c))).c_str());
+        EXPECT_EQ(teclado->Teclas(), antes) << "the keys were made again after " << uint32_t(c);
+    }
+    // Only "Palais de Justice" goes on from "PALAIS DE J": U, and not Q.
+    int u = 0, q = 0;
+    for (TPDAUIEngineElementButton* t : teclado->Teclas()) {
+        const uint32_t c = TPDAUIEngineElementKeyboardBox::CodigoDe(t);
+        if (c == 'U') u += t->enabled ? 1 : -1;
+        if (c == 'Q') q += t->enabled ? 1 : -1;
+    }
+    EXPECT_EQ(u, 1);
+    EXPECT_EQ(q, -1);
+}
 
 // Three addresses added to the itinerary through the location chooser's address way, with the
 // receiver on the port driving through Monaco: each stop shows its distance and time from the

@@ -64,6 +64,7 @@ void TGeoCode::Resetea() {
     id_area = -1;
     kilometro = -1;
     numero = -1;
+    texto_numero = "";
     numero_minimo = 0;
     numero_maximo = 0;
     metros = -1.0f;
@@ -113,6 +114,7 @@ TGeoCode& TGeoCode::operator=(const TGeoCode& o) {
     id_area = o.id_area;
     kilometro = o.kilometro;
     numero = o.numero;
+    texto_numero = o.texto_numero;
     numero_minimo = o.numero_minimo;
     numero_maximo = o.numero_maximo;
     metros = o.metros;
@@ -160,7 +162,10 @@ void TGeoCode::Completa_Con(const TGeoCode& o) {
     if (o.id_arco > 0) id_arco = o.id_arco;
     if (o.id_area > 0) id_area = o.id_area;
     if (o.kilometro > 0) kilometro = o.kilometro;
-    if (o.numero > 0) numero = o.numero;
+    if (o.numero > 0) {
+        numero = o.numero;
+        texto_numero = o.texto_numero;
+    }
 }
 
 // ---- element operations ---------------------------------------------------------------------------
@@ -229,7 +234,9 @@ bool TGeoCode::A_StrTot(DString& texto, bool largo) const {
     DString c;
     GetCompleteStreet(c);
     if (!c.IsEmpty()) texto << c << "  ";
-    if (numero > 0) {
+    if (numero > 0 && !texto_numero.IsEmpty()) {
+        texto << texto_numero << "  ";
+    } else if (numero > 0) {
         texto << numero << "  ";
     } else if (largo && numero_minimo > 0) {
         texto << "[" << numero_minimo << "-" << numero_maximo << "]  ";
@@ -260,7 +267,12 @@ bool TGeoCode::A_StrLinea(DString& texto) const {
     anyade(nombre_poi);
     DString c;
     GetCompleteStreet(c);
-    if (!c.IsEmpty() && numero > 0) c << " " << numero;
+    if (!c.IsEmpty() && numero > 0) {
+        if (texto_numero.IsEmpty())
+            c << " " << numero;
+        else
+            c << " " << texto_numero;
+    }
     anyade(c);
     anyade(ciudad.IsEmpty() ? pais : ciudad);
     if (texto.IsEmpty()) return A_StrTot(texto, false);

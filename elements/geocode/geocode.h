@@ -93,6 +93,7 @@ class TGeoCode : public TElementoGPS, public IGeoCode {
     int32_t id_area = -1;
     int32_t kilometro = -1;
     int32_t numero = -1;
+    DString texto_numero;  // the house number as the map writes it ("12b"); empty: the number alone
     int32_t numero_minimo = 0;
     int32_t numero_maximo = 0;
     float metros = -1.0f;

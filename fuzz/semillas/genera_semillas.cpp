@@ -606,6 +606,9 @@ void Semillas_Direcciones() {
         if (!Lee_Gazetteer(kGazetteer, v == 6 ? 1252 : 65001, d, error)) std::abort();
         d.version = v;
         d.teclado = u"**GR";
+        // House numbers written as texts after the names of "Rosa" (one naming no segment).
+        for (TCalleIndice& c : d.calles)
+            if (c.nombre == "Rosa") c.textos = {{0, 0.25f, 1, "12B"}, {1, 0.5f, 2, "3/1"}, {9, 0.5f, 1, "7a"}};
         std::vector<uint8_t> out;
         int32_t pois = -1;
         if (!Escribe_Indice(d, 0, out, pois, error)) std::abort();

@@ -273,6 +273,55 @@ const uint8_t* TIndiceGeoCodesMPVF::Segmento_Por_Numero(const uint8_t* registro,
     return mejor;
 }
 
+namespace {
+
+// A house number's text as numbers are compared: ASCII letters in capitals, blanks dropped.
+std::string Clave_Numero(const char* t) {
+    std::string r;
+    for (; *t; ++t)
+        if (*t != ' ') r += (*t >= 'a' && *t <= 'z') ? char(*t - 'a' + 'A') : *t;
+    return r;
+}
+
+}  // namespace
+
+std::vector<TIndiceGeoCodesMPVF::TNumeroTexto> TIndiceGeoCodesMPVF::Numeros_Texto(const uint8_t* registro) const {
+    std::vector<TNumeroTexto> r;
+    if (version_ < 4) return r;
+    const int s = Lee16(registro + 2), ts = Tam_Segmento();
+    const uint8_t* fin = registro + Lee16(registro);
+    const uint8_t* nombre = registro + 16 + s * ts;
+    // The record was checked to end its name inside it; the texts follow that zero, each checked
+    // to end inside the record and to name one of its segments.
+    const uint8_t* p = nombre + std::strlen(reinterpret_cast<const char*>(nombre)) + 1;
+    while (fin - p >= 6) {
+        TNumeroTexto x;
+        x.segmento = Lee16(p);
+        x.fraccion = float(Lee16(p + 2)) / 65535.0f;
+        x.lado = p[4] == 2 ? 2 : 1;
+        x.texto = reinterpret_cast<const char*>(p + 5);
+        const void* cero = std::memchr(p + 5, 0, size_t(fin - (p + 5)));
+        if (!cero) break;
+        p = static_cast<const uint8_t*>(cero) + 1;
+        if (x.segmento < s) r.push_back(x);
+    }
+    return r;
+}
+
+const uint8_t* TIndiceGeoCodesMPVF::Segmento_Por_Texto(const uint8_t* registro, const char* texto, float& fraccion,
+                                                       int& lado, std::string& propio) const {
+    if (!texto || !*texto) return nullptr;
+    const std::string buscado = Clave_Numero(texto);
+    for (const TNumeroTexto& x : Numeros_Texto(registro)) {
+        if (Clave_Numero(x.texto) != buscado) continue;
+        fraccion = x.fraccion;
+        lado = x.lado;
+        propio = x.texto;
+        return registro + 16 + x.segmento * Tam_Segmento();
+    }
+    return nullptr;
+}
+
 void TIndiceGeoCodesMPVF::Rango_Numeros(const uint8_t* registro, int32_t& minimo, int32_t& maximo) const {
     minimo = maximo = 0;
     if (version_ < 4) return;
@@ -405,8 +454,13 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
             const uint8_t* seg = nullptr;
             float fraccion = 0;
             int lado = 1;
+            std::string texto_numero;
             if (flags & 1) {
-                seg = Segmento_Por_Numero(reg, q.numero > 0 ? q.numero : 1, fraccion, lado);
+                // A number asked for with its letters finds that text's place; failing one, its
+                // numeric part's.
+                if (q.numero > 0 && !q.texto_numero.IsEmpty())
+                    seg = Segmento_Por_Texto(reg, q.texto_numero.c_str(), fraccion, lado, texto_numero);
+                if (!seg) seg = Segmento_Por_Numero(reg, q.numero > 0 ? q.numero : 1, fraccion, lado);
                 // A street asked for without a number resolves to its start when it holds no 1.
                 if (!seg && q.numero <= 0) seg = Segmento_Por_Numero(reg, 0, fraccion, lado);
             }
@@ -448,6 +502,7 @@ int TIndiceGeoCodesMPVF::Busca_Calles(int32_t area, TGeoCode& q, VectorP<TGeoCod
                 for (DString* t : {&g->ciudad, &g->calle, &g->nombre_calle, &g->prefijo_calle})
                     t->SetCodepage(codepage_);
                 g->id_area = area;
+                g->texto_numero = texto_numero.c_str();
                 if (seg) {
                     g->id_arco = int32_t(Lee32(seg) & 0xFFFFFF);
                     if (ciudad) Posicion_Numero(seg, fraccion, g->posicion, ciudad->caja);

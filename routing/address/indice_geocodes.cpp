@@ -789,6 +789,38 @@ int32_t TIndiceGeoCodesMPVF::Numero_En_Arco(const uint8_t* registro, int32_t arc
     return numero;
 }
 
+void TIndiceGeoCodesMPVF::Numero_Texto_En(const uint8_t* registro, int32_t arco, const TPuntoCoord& p, int32_t ciudad,
+                                          TGeoCode& g) {
+    const std::vector<TNumeroTexto> textos = Numeros_Texto(registro);
+    const TAreaGeo* a = Area(ciudad);
+    if (textos.empty() || !a || !red_ || !red_->HayRed()) return;
+    // Ranges read a number at any point along them, a text is one house's own place: the number
+    // whose place lies nearer wins, and within a metre (the same place) the text.
+    constexpr double kMismoSitio = 1.0;
+    double plano = 1e300;
+    float f = 0;
+    int lado = 0;
+    if (g.numero > 0)
+        if (const uint8_t* seg = Segmento_Por_Numero(registro, g.numero, f, lado)) {
+            TPuntoCoord q;
+            Posicion_Numero(seg, f, q, a->caja);
+            if (q.Es_Valido()) plano = TPuntoCoord::Distancia(q, p, 0);
+        }
+    double mejor = plano + kMismoSitio;
+    for (const TNumeroTexto& x : textos) {
+        const uint8_t* seg = registro + 16 + x.segmento * Tam_Segmento();
+        if ((Lee32(seg) & 0xFFFFFF) != (uint32_t(arco) & 0xFFFFFF)) continue;
+        TPuntoCoord q;
+        Posicion_Numero(seg, x.fraccion, q, a->caja);
+        if (!q.Es_Valido()) continue;
+        const double d = TPuntoCoord::Distancia(q, p, 0);
+        if (d >= mejor) continue;
+        mejor = d;
+        g.numero = std::atoi(x.texto);
+        g.texto_numero = x.texto;
+    }
+}
+
 int32_t TIndiceGeoCodesMPVF::Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p) {
     const int s = Lee16(registro + 2), ts = Tam_Segmento();
     double mejor = 100.0;  // metres
@@ -831,6 +863,8 @@ bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int3
     if (seg) {
         // Only the arc's own segment places a number at the snap's fraction.
         g.numero = exacto ? Numero_En_Arco(registro, arco, nodo, otro, fraccion) : 0;
+        g.texto_numero = "";
+        if (exacto && ciudad >= 0) Numero_Texto_En(registro, arco, p, ciudad, g);
         // An arc of the street without numbers: the number of the street's nearest numbered arc.
         if (g.numero <= 0 && red_) g.numero = Numero_Cercano(registro, p);
         g.calle = reinterpret_cast<const char*>(registro + 16 + Lee16(registro + 2) * Tam_Segmento());

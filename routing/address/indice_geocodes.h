@@ -110,6 +110,19 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // The segment of a street record that carries a number (16 or 12 bytes), with the fraction
     // and side; null for none.
     const uint8_t* Segmento_Por_Numero(const uint8_t* registro, int32_t n, float& fraccion, int& lado) const;
+    // The house numbers a street record carries as texts ("12b", "3/1"), after its name.
+    struct TNumeroTexto {
+        int segmento = 0;
+        float fraccion = 0;  // along the segment's arc from its node
+        int lado = 1;
+        const char* texto = nullptr;  // inside the record
+    };
+    std::vector<TNumeroTexto> Numeros_Texto(const uint8_t* registro) const;
+    // The segment of a street record that carries a house number written as a text ("12b", "3/1"),
+    // compared in capitals without blanks, with its fraction and side and the record's own text;
+    // null when the record holds no such text.
+    const uint8_t* Segmento_Por_Texto(const uint8_t* registro, const char* texto, float& fraccion, int& lado,
+                                      std::string& propio) const;
     void Posicion_Numero(const uint8_t* segmento, float fraccion, TPuntoCoord& p, const double caja[4]);
     void Rango_Numeros(const uint8_t* registro, int32_t& minimo, int32_t& maximo) const;
     // The streets that cross a street record, one geocode each at the junction, filtered by the
@@ -148,6 +161,9 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // The number at fraction t of the arc from nodo to otro: of the numbers the street's segments on
     // that arc read there, the one the number search places nearest t; 0 for none.
     int32_t Numero_En_Arco(const uint8_t* registro, int32_t arco, int32_t nodo, int32_t otro, float t);
+    // A number written as a text on the arc whose place lies nearer p than g's number's place
+    // takes its place in g (number and text).
+    void Numero_Texto_En(const uint8_t* registro, int32_t arco, const TPuntoCoord& p, int32_t ciudad, TGeoCode& g);
     // The number at the street's numbered arc nearest to p (within 100 m); 0 for none.
     int32_t Numero_Cercano(const uint8_t* registro, const TPuntoCoord& p);
     bool Lee_Lista(int64_t pos, int32_t n, std::vector<std::string>& l);

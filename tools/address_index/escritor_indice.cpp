@@ -391,7 +391,9 @@ bool Escribe_Indice(const TIndiceEscritura& d, int64_t base, std::vector<uint8_t
             bloques.back().area = uint16_t(c->area);
         }
         TBytes r;
-        const size_t largo = 16 + c->segmentos.size() * tam_seg + c->nombre.size() + 1;
+        size_t largo = 16 + c->segmentos.size() * tam_seg + c->nombre.size() + 1;
+        if (v >= 4)
+            for (const TNumeroTextoIndice& t : c->textos) largo += 5 + t.texto.size() + 1;
         if (largo > 0xFFFF || c->segmentos.size() > 0xFFFF) {
             error = "street " + c->nombre + " is too long for its record";
             return false;
@@ -409,6 +411,14 @@ bool Escribe_Indice(const TIndiceEscritura& d, int64_t base, std::vector<uint8_t
         }
         r.Add(c->nombre.data(), c->nombre.size());
         r.U8(0);
+        for (size_t k = 0; v >= 4 && k < c->textos.size(); ++k) {
+            const TNumeroTextoIndice& t = c->textos[k];
+            r.I16(t.segmento);
+            r.I16(int32_t(std::lround(std::clamp(t.fraccion, 0.0f, 1.0f) * 65535.0f)));
+            r.U8(t.lado);
+            r.Add(t.texto.data(), t.texto.size());
+            r.U8(0);
+        }
         TBloque& b = bloques.back();
         b.plano.insert(b.plano.end(), r.b.begin(), r.b.end());
         ++b.registros;

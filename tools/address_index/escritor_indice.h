@@ -13,7 +13,11 @@
 //   `calles_bloque` records, never mixing areas;
 // - the area tree's keys are COUNTRY#NAME in capitals with simplified accents, and, for a name of
 //   several words, COUNTRY#WORD for each later word (found by its second word);
-// - POI positions are packed from the south-west corner of all POIs with no shift.
+// - POI positions are packed from the south-west corner of all POIs with no shift;
+// - from version 4, a street record may carry after its name's zero the house numbers that are
+//   more than a number ("12b", "3/1", "12-14"): for each, uint16 segment index, uint16 fraction of
+//   that segment's arc from its node (x 65535), uint8 side, then the text zero-terminated. A reader
+//   that cuts the name at its zero passes over them, and a record without them is as before.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,11 +38,20 @@ struct TSegmentoIndice {
     int16_t numeros[4] = {0, 0, 0, 0};  // side 1 first, last; side 2 first, last
 };
 
+// A house number written as a text, at a fraction of one of its street's segments.
+struct TNumeroTextoIndice {
+    uint16_t segmento = 0;  // index in the street's segments
+    float fraccion = 0;     // 0 to 1 along the segment's arc from its node
+    uint8_t lado = 1;       // 1 or 2
+    std::string texto;      // as the extract writes it, "12b"
+};
+
 struct TCalleIndice {
     int32_t area = 0;  // the city (or city part) index
     int16_t prefijo = -1, sufijo = -1;
     std::string nombre;  // without prefix and suffix
     std::vector<TSegmentoIndice> segmentos;
+    std::vector<TNumeroTextoIndice> textos;  // versions 4 on
 };
 
 struct TPOIIndice {

@@ -231,6 +231,7 @@ int32_t Primer_Destino(const TGrafoRed& g, int32_t nodo, int32_t carretera) {
 struct TNumeroCalle {
     int n = 0;
     bool simple = true;            // the text is the number alone ("4", not "4bis")
+    std::string texto;             // the text when it is not the number alone
     int32_t desde = 0, hacia = 0;  // the arc's nodes
     int32_t carretera = 0;
     double fraccion = 0;
@@ -623,6 +624,7 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         TNumeroCalle v;
         v.n = Numero(x.numero);
         v.simple = x.numero.find_first_not_of("0123456789") == std::string::npos;
+        if (!v.simple) v.texto = x.numero;
         v.desde = p.nodo;
         v.hacia = a.destino;
         v.carretera = a.carretera;
@@ -775,14 +777,41 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
         std::vector<TSegmentoIndice> segs = rangos[clave];
         const std::vector<TSegmentoIndice> sueltos = Segmentos_Numeros(lista, g);
         segs.insert(segs.end(), sueltos.begin(), sueltos.end());
-        std::vector<int> escritos = en_rangos[clave];
-        for (const TNumeroCalle& v : lista) escritos.push_back(v.n);
+        std::vector<std::string> escritos;
+        for (int n : en_rangos[clave]) escritos.push_back(std::to_string(n));
+        for (const TNumeroCalle& v : lista) escritos.push_back(v.simple ? std::to_string(v.n) : v.texto);
         std::sort(escritos.begin(), escritos.end());
         const int unicos = int(std::unique(escritos.begin(), escritos.end()) - escritos.begin());
         resumen.direcciones += unicos;
         resumen.direcciones_repetidas += int(escritos.size()) - unicos;
         // Numbered segments first: a number finds its own range before the plain arcs.
         s.segmentos.insert(s.segmentos.begin(), segs.begin(), segs.end());
+        // A number that is more than a number ("12b") keeps its text at its own place, on a
+        // segment of its arc from a node the reader finds the arc from; the ranges above still
+        // place its numeric part where no plain number of that value is.
+        for (const TNumeroCalle& v : lista) {
+            if (v.simple || std::any_of(s.textos.begin(), s.textos.end(),
+                                        [&](const TNumeroTextoIndice& t) { return t.texto == v.texto; }))
+                continue;
+            const TOpcionNumero o = Opciones_Numero(v, g)[0];
+            const uint32_t arco = uint32_t(v.carretera) & 0xFFFFFF;
+            size_t k = 0;
+            while (k < s.segmentos.size() && (s.segmentos[k].arco != arco || s.segmentos[k].nodo != uint32_t(o.nodo)))
+                ++k;
+            if (k == s.segmentos.size()) {
+                TSegmentoIndice seg;
+                seg.arco = arco;
+                seg.nodo = uint32_t(o.nodo);
+                s.segmentos.push_back(seg);
+            }
+            if (k > 0xFFFF) continue;
+            TNumeroTextoIndice t;
+            t.segmento = uint16_t(k);
+            t.fraccion = float(o.f);
+            t.lado = uint8_t(o.lado);
+            t.texto = v.texto;
+            s.textos.push_back(std::move(t));
+        }
     }
     for (auto& a : areas) {
         indice.areas.push_back(std::move(a.a));

@@ -159,6 +159,8 @@ class TManejador : public osmium::handler::Handler {
                     l.nivel_admin = n;
                     l.nombre = Nombre(t);
                     l.postal = Nombre(t, "postal_code");
+                    for (const char* k : {"ISO3166-1:alpha2", "ISO3166-1"})
+                        if (l.pais.empty() && n == 2 && t[k] && std::strlen(t[k]) == 2) l.pais = t[k];
                     l.idiomas = Idiomas(t);
                     for (const osmium::OuterRing& o : a.outer_rings()) l.anillos.push_back(Anillo(o));
                     datos_.limites.push_back(std::move(l));
@@ -356,6 +358,14 @@ class TManejador : public osmium::handler::Handler {
             v.sentido = Sentido(t);
         }
         v.kmh = Lee_Velocidad_Osm(t["maxspeed"]);
+        static const std::pair<const char*, const char*> kZonas[] = {
+            {"motorway", "motorway"}, {"motorway_link", "motorway"}, {"trunk", "trunk"}, {"trunk_link", "trunk"},
+            {"primary", "rural"},     {"primary_link", "rural"},     {"secondary", "rural"},
+            {"secondary_link", "rural"}, {"tertiary", "rural"},      {"tertiary_link", "rural"},
+            {"unclassified", "rural"}};
+        if (const char* h = t["highway"])
+            for (const auto& [tipo, zona] : kZonas)
+                if (!std::strcmp(h, tipo)) v.zona = zona;
         if (v.ferry) v.kmh_tipo = 20;
         else if (t.has_tag("highway", "living_street")) v.kmh_tipo = 10;
         else if (t.has_tag("highway", "service") &&
@@ -450,6 +460,39 @@ class TManejador : public osmium::handler::Handler {
     TDatosOsm& datos_;
 };
 
+// Rings whose edges are filed by bands of latitude, so that the even-odd test of a point looks
+// at the edges of its band alone: a country's boundary has many thousands of them.
+class TBandasOsm {
+  public:
+    explicit TBandasOsm(const std::vector<TAnilloOsm>& anillos) {
+        for (const TAnilloOsm& r : anillos)
+            for (auto [x, y] : r) sur_ = std::min(sur_, y), norte_ = std::max(norte_, y);
+        if (sur_ >= norte_) return;
+        alto_ = (norte_ - sur_) / kBandas;
+        bandas_.resize(kBandas);
+        for (const TAnilloOsm& r : anillos)
+            for (size_t i = 0, j = r.size() - 1; r.size() > 2 && i < r.size(); j = i++) {
+                const auto [a, b] = std::minmax(r[i].second, r[j].second);
+                for (int k = Banda(a); k <= Banda(b); ++k) bandas_[size_t(k)].push_back({r[i], r[j]});
+            }
+    }
+    bool Dentro(double x, double y) const {
+        if (bandas_.empty() || y < sur_ || y > norte_) return false;
+        bool d = false;
+        for (const auto& [a, b] : bandas_[size_t(Banda(y))])
+            if ((a.second > y) != (b.second > y) &&
+                x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
+                d = !d;
+        return d;
+    }
+
+  private:
+    static constexpr int kBandas = 1024;
+    int Banda(double y) const { return std::clamp(int((y - sur_) / alto_), 0, kBandas - 1); }
+    double sur_ = 1e300, norte_ = -1e300, alto_ = 1;
+    std::vector<std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>> bandas_;
+};
+
 bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOsm& datos, std::string& error) {
     try {
         osmium::area::Assembler::config_type config;
@@ -497,6 +540,19 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
             constexpr double kMargen = 0.01;
             datos.caja[0] = std::max(datos.caja[0], f[0] - kMargen), datos.caja[1] = std::max(datos.caja[1], f[1] - kMargen);
             datos.caja[2] = std::min(datos.caja[2], f[2] + kMargen), datos.caja[3] = std::min(datos.caja[3], f[3] + kMargen);
+        }
+        // A road without maxspeed takes its country's limit for its type where that is below the
+        // type's speed: the country whose boundary holds its first point.
+        std::vector<std::pair<const TLimiteOsm*, TBandasOsm>> paises;
+        for (const TLimiteOsm& l : datos.limites)
+            if (!l.pais.empty()) paises.emplace_back(&l, TBandasOsm(l.anillos));
+        for (TViaRutaOsm& v : datos.vias_ruta) {
+            if (v.kmh > 0 || v.posiciones.empty()) continue;
+            for (const auto& [l, bandas] : paises)
+                if (bandas.Dentro(v.posiciones[0].first, v.posiciones[0].second)) {
+                    v.kmh_pais = Lee_Velocidad_Osm((l->pais + ":" + v.zona).c_str());
+                    break;
+                }
         }
         // A country the extract leaves open is still a region of the map where its centre is a place
         // the extract holds.

@@ -86,6 +86,10 @@ struct TViaRutaOsm {
     TAccesoOsm acceso = TAccesoOsm::Si;
     int kmh = 0;              // maxspeed in km/h, 0 when absent or unreadable
     int kmh_tipo = 0;         // without maxspeed: the way type's speed, 0 for its class's
+    // Without maxspeed: the limit the law of the way's country sets for its type (its zone,
+    // "urban", "rural", "trunk" or "motorway"), which caps the type's speed; 0 for none.
+    const char* zona = "urban";
+    int kmh_pais = 0;
     int nivel = 0;            // layer, 0 to 3
     std::string nombre;
     int32_t entidad = -1;     // the line that draws it, in entidades
@@ -150,6 +154,8 @@ struct TCentroPaisOsm {
 struct TLimiteOsm {
     int32_t nivel_admin = 0;
     std::string nombre, postal;
+    std::string pais;  // a country's ISO 3166-1 alpha-2 code, as its tags give it
+
     std::vector<TAnilloOsm> anillos;
     std::vector<std::string> idiomas;  // its names in other languages (name:xx)
 };

@@ -241,7 +241,8 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
             metros += Metros(v->posiciones[i - 1], v->posiciones[i]);
             if (usos[v->nodos[i]] < 2) continue;
             const int32_t na = sale(v->nodos[a]), nb = llega(v->nodos[i]);
-            const int kmh = v->kmh > 0 ? v->kmh : v->kmh_tipo > 0 ? v->kmh_tipo : Velocidad_Clase(v->clase);
+            int kmh = v->kmh > 0 ? v->kmh : v->kmh_tipo > 0 ? v->kmh_tipo : Velocidad_Clase(v->clase);
+            if (v->kmh <= 0 && v->kmh_pais > 0) kmh = std::min(kmh, v->kmh_pais);
             if (na != nb) {
                 TPiezaGrafo p;
                 p.a = na;

@@ -41,6 +41,12 @@ std::string Texto(const TGeoCode& g, const std::string& numero, bool con_calle) 
            "|" + numero + "|" + g.nombre_poi.c_str();
 }
 
+// The house number of an answer as the map writes it; empty for none.
+std::string Numero(const TGeoCode& g) {
+    if (g.numero <= 0) return std::string();
+    return g.texto_numero.IsEmpty() ? std::to_string(g.numero) : std::string(g.texto_numero.c_str());
+}
+
 bool Es_Mas(const TGeoCode& g) {
     return g.ciudad == "..." || g.calle == "..." || g.nombre_poi == "...";
 }
@@ -97,8 +103,10 @@ class TBuscador {
             if (!Es_Mas(r[i])) out.push_back({r[i].posicion, "poi", Texto(r[i], "", false)});
     }
 
-    // A street (with a number when above 0) in one city, or in every city in the list's order.
-    void Calles(const std::string& calle, int numero, const TGeoCode* ciudad, std::vector<TLinea>& out) {
+    // A street (with a number when above 0, written as texto when that is more than the number)
+    // in one city, or in every city in the list's order.
+    void Calles(const std::string& calle, int numero, const std::string& texto, const TGeoCode* ciudad,
+                std::vector<TLinea>& out) {
         for (int i = 0; i < ciudades_.Num_Elem(); ++i) {
             const TGeoCode& c = ciudad ? *ciudad : ciudades_[i];
             TGeoCode q;
@@ -107,12 +115,12 @@ class TBuscador {
             q.id_area = c.id_area;
             q.calle = calle.c_str();
             q.numero = numero;
+            if (numero > 0 && texto != std::to_string(numero)) q.texto_numero = texto.c_str();
             VectorP<TGeoCode> r(10, 10, true);
             Busca(q, r, 1);
             for (int k = 0; k < r.Num_Elem(); ++k) {
                 if (Es_Mas(r[k]) || !r[k].posicion.Es_Valido()) continue;
-                out.push_back({r[k].posicion, numero > 0 ? "number" : "street",
-                               Texto(r[k], numero > 0 ? std::to_string(numero) : "", true)});
+                out.push_back({r[k].posicion, numero > 0 ? "number" : "street", Texto(r[k], Numero(r[k]), true)});
             }
             if (ciudad) break;
         }
@@ -152,8 +160,9 @@ bool Empieza_Digito(const std::string& w) {
     return !w.empty() && std::isdigit(static_cast<unsigned char>(w[0]));
 }
 
-// A street text whose first or last word is a number: the number (0 for none) and the rest.
-int Numero_Calle(const std::string& texto, std::string& calle) {
+// A street text whose first or last word is a number: the number (0 for none), that word as
+// written ("12b") and the rest.
+int Numero_Calle(const std::string& texto, std::string& calle, std::string& palabra) {
     std::vector<std::string> w;
     for (size_t i = 0; i < texto.size();) {
         const size_t j = texto.find(' ', i);
@@ -166,10 +175,12 @@ int Numero_Calle(const std::string& texto, std::string& calle) {
     if (w.size() < 2) return 0;
     int n = 0;
     if (Empieza_Digito(w.back())) {
-        n = std::atoi(w.back().c_str());
+        palabra = w.back();
+        n = std::atoi(palabra.c_str());
         w.pop_back();
     } else if (Empieza_Digito(w.front())) {
-        n = std::atoi(w.front().c_str());
+        palabra = w.front();
+        n = std::atoi(palabra.c_str());
         w.erase(w.begin());
     } else {
         return 0;
@@ -207,9 +218,8 @@ int Ejecuta(const std::vector<std::string>& ficheros, const std::vector<std::str
             }
             TGeoCode g;
             if (!v.GeoCode_En_Punto(p, kBuscaSoloCalles | 0x10, g, 50.0f)) continue;
-            const bool numero = g.numero > 0;
-            lineas.push_back({g.posicion.Es_Valido() ? g.posicion : p, numero ? "number" : "street",
-                              Texto(g, numero ? std::to_string(g.numero) : "", true)});
+            lineas.push_back({g.posicion.Es_Valido() ? g.posicion : p, g.numero > 0 ? "number" : "street",
+                              Texto(g, Numero(g), true)});
             break;
         }
     } else {
@@ -225,17 +235,17 @@ int Ejecuta(const std::vector<std::string>& ficheros, const std::vector<std::str
             }
             TBuscador b(v);
             const size_t coma = texto.rfind(',');
-            std::string calle;
+            std::string calle, palabra;
             if (coma != std::string::npos) {
                 TGeoCode ciudad;
-                const int n = Numero_Calle(Recorta(texto.substr(0, coma)), calle);
-                if (b.Ciudad(Recorta(texto.substr(coma + 1)), ciudad)) b.Calles(calle, n, &ciudad, lineas);
-            } else if (const int n = Numero_Calle(texto, calle); n > 0) {
-                b.Calles(calle, n, nullptr, lineas);
+                const int n = Numero_Calle(Recorta(texto.substr(0, coma)), calle, palabra);
+                if (b.Ciudad(Recorta(texto.substr(coma + 1)), ciudad)) b.Calles(calle, n, palabra, &ciudad, lineas);
+            } else if (const int n = Numero_Calle(texto, calle, palabra); n > 0) {
+                b.Calles(calle, n, palabra, nullptr, lineas);
             } else {
                 b.Ciudades(texto, lineas);
                 b.POIs(texto, lineas);
-                b.Calles(texto, 0, nullptr, lineas);
+                b.Calles(texto, 0, "", nullptr, lineas);
             }
         }
     }

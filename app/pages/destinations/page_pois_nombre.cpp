@@ -107,10 +107,8 @@ void TPageMenuPOISByName::Rellena() {
     VectorP<TGeoCode> hallados(10, 10, true);
     DString siguientes;
     if (app_.Engine().Geocode_a_Coords(consulta, hallados, 0, kLimite, siguientes) == 0) siguientes = "*";
-    if (teclado_) {
-        teclado_->SetAllowedChars(siguientes);
-        teclado_->RefreshView();
-    }
+    // The keys stay (the one tapped is handling its tap); only their states follow the names.
+    if (teclado_) teclado_->SetAllowedChars(siguientes);
     for (int i = 0; i < hallados.Num_Elem(); ++i) {
         if (!hallados.Hay_Elem(i)) continue;
         TGeoCode copia(*hallados.Elem(i));

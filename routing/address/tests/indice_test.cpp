@@ -311,6 +311,77 @@ TEST_P(IndiceGeo, AHouseNumberTakesItsSideAndFraction) {
     }
 }
 
+// Numbers written as texts follow a record's name: each names a segment, a fraction and a side;
+// a text names its place in capitals or not, and a tail cut short or naming no segment is passed
+// over, never read past the record.
+TEST_P(IndiceGeo, AHouseNumberTextFindsItsOwnPlace) {
+    ASSERT_TRUE(x_.ok) << x_.error.c_str();
+    std::lock_guard<std::mutex> l(x_->Cerrojo());
+    if (V() < 4) {
+        // Before version 4 nothing follows a name: bytes there are not read as texts.
+        std::vector<uint8_t> r(16 + 12, 0);
+        r[2] = 1;
+        for (const char c : std::string("ROSA")) r.push_back(uint8_t(c));
+        r.insert(r.end(), {0, 0, 0, 0, 0, 1, '1', '2', 'B', 0});
+        r[0] = uint8_t(r.size());
+        float f = -1;
+        int lado = 0;
+        std::string propio;
+        EXPECT_EQ(x_->Segmento_Por_Texto(r.data(), "12B", f, lado, propio), nullptr);
+        return;
+    }
+    auto registro = [](const std::vector<std::pair<int, std::string>>& textos, size_t cortar) {
+        std::vector<uint8_t> r(16 + 2 * 16, 0);
+        r[2] = 2;
+        r[16 + 8] = 1, r[16 + 10] = 49;
+        for (const char c : std::string("ROSA")) r.push_back(uint8_t(c));
+        r.push_back(0);
+        for (const auto& [k, t] : textos) {
+            r.insert(r.end(), {uint8_t(k), 0, 0x00, 0x80, 2});
+            r.insert(r.end(), t.begin(), t.end());
+            r.push_back(0);
+        }
+        r.resize(r.size() - cortar);
+        r[0] = uint8_t(r.size() & 0xFF), r[1] = uint8_t(r.size() >> 8);
+        return r;
+    };
+    struct {
+        std::vector<std::pair<int, std::string>> textos;
+        size_t cortar;
+        const char* buscado;
+        int segmento;  // -1: none
+        const char* propio;
+    } casos[] = {
+        {{{1, "12b"}}, 0, "12b", 1, "12b"},
+        {{{1, "12b"}}, 0, "12 B", 1, "12b"},
+        {{{0, "3/1"}, {1, "12b"}}, 0, "12B", 1, "12b"},
+        {{{1, "12b"}}, 0, "12c", -1, ""},
+        {{{7, "12b"}}, 0, "12b", -1, ""},  // no segment 7
+        {{{1, "12b"}}, 1, "12b", -1, ""},  // the text's zero cut off
+        {{{1, "12b"}}, 6, "12b", -1, ""},  // half an entry
+        {{}, 0, "12b", -1, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.buscado);
+        const std::vector<uint8_t> r = registro(c.textos, c.cortar);
+        float f = -1;
+        int lado = 0;
+        std::string propio;
+        const uint8_t* s = x_->Segmento_Por_Texto(r.data(), c.buscado, f, lado, propio);
+        if (c.segmento < 0) {
+            EXPECT_EQ(s, nullptr);
+            continue;
+        }
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ((s - r.data() - 16) / 16, c.segmento);
+        EXPECT_NEAR(f, 0x8000 / 65535.0, 1e-6);
+        EXPECT_EQ(lado, 2);
+        EXPECT_EQ(propio, c.propio);
+        // The plain number search reads the same record as before.
+        EXPECT_EQ(x_->Segmento_Por_Numero(r.data(), 25, f, lado), r.data() + 16);
+    }
+}
+
 TEST_P(IndiceGeo, POIsByNameAndCategory) {
     ASSERT_TRUE(x_.ok) << x_.error.c_str();
     TPuntoCoord ref;

@@ -157,7 +157,7 @@ struct TDireccion {
     std::string texto;  // the number as the extract writes it ("4bis")
     P2 p;
     std::vector<P2> lugares;   // every place of the extract bearing this street and number
-    bool en_su_calle = false;  // the nearest road a car may take is this street
+    bool en_su_calle = false;  // the nearest road (a car road or a named way) is this street
 };
 
 bool Para_Coches(const std::string& h) {
@@ -182,7 +182,9 @@ class MonacoDirecciones : public testing::Test {
             if (o.tipo == "LINESTRING" && o.tags.count("highway")) {
                 const std::string nombre = o.tags.count("name") ? o.tags.at("name") : std::string();
                 if (!nombre.empty()) calles[nombre].push_back(o.puntos);
-                if (Para_Coches(o.tags.at("highway"))) coches[nombre].push_back(o.puntos);
+                // The roads a point may stand by: every car road, and walkers' ways with a name
+                // (a named footway is a street of its own, numbered as any).
+                if (Para_Coches(o.tags.at("highway")) || !nombre.empty()) coches[nombre].push_back(o.puntos);
             }
         std::map<std::pair<std::string, std::string>, size_t> vistas;
         for (const TObjeto& o : objetos) {
@@ -256,7 +258,7 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
             kQuorv + " address " + kMonaco + " \"" + x.calle + " " + x.texto + "\"", estado);
         double mejor = 1e300;
         for (const TLinea& l : Lineas(out))
-            if (l.tipo == "number" && l.campos[2] == x.calle && l.campos[3] == std::to_string(x.numero))
+            if (l.tipo == "number" && l.campos[2] == x.calle && l.campos[3] == x.texto)
                 for (const P2& q : x.lugares) mejor = std::min(mejor, Metros({l.lon, l.lat}, q));
         if (mejor <= 30)
             ++halladas;
@@ -271,7 +273,7 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
         // gives the number too.
         if (!x.en_su_calle) continue;
         ++en_su_calle;
-        if (r[0].campos[2] == x.calle && std::abs(std::atoi(r[0].campos[3].c_str()) - x.numero) <= 2)
+        if (r[0].campos[2] == x.calle && r[0].campos[3] == x.texto)
             ++leidas;
         else
             std::printf("read back at %s %d (%.7f %.7f): %s %s\n", x.calle.c_str(), x.numero, x.p.second, x.p.first,
@@ -279,12 +281,12 @@ TEST_F(MonacoDirecciones, EveryNumberByItsStreetIsFoundNearItsPlaceAndReadBackTh
     }
     // Numbers are placed and read by their arc's link id and node pair, at their fraction along
     // the road's shape; a number whose point and street lie in no city area joins the nearest
-    // city, so every one is found. Not read back: points whose nearest road in the map is another
-    // one than by the extract's car roads (an unnamed pedestrian way), and lettered numbers
-    // ("4bis") whose plain number keeps the place. The read-back figure is the one reached so
-    // far, kept from falling back.
+    // city, so every one is found, and a lettered one ("4bis") as written. Each number whose point
+    // lies nearest its own street reads back as written; the others stand nearer another road
+    // (an unnamed service road, a named footway), which reverse geocoding names.
     EXPECT_EQ(halladas, int(direcciones_.size()));
-    EXPECT_GE(leidas, 19);
+    EXPECT_GE(en_su_calle, 20);
+    EXPECT_EQ(leidas, en_su_calle);
     std::printf("addresses %zu found %d; by their own street %d, read back %d\n", direcciones_.size(),
                 halladas, en_su_calle, leidas);
 }

@@ -111,9 +111,16 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         // Each number of a list at the list's place.
         {"numeros", "Rue Haute 14", "number", "Villa", "Rue Haute", "14", 43.7500, 7.4030, 12},
         {"numeros", "Rue Haute 16", "number", "Villa", "Rue Haute", "16", 43.7500, 7.4030, 12},
-        // A number with a letter or a part, where no plain one takes its place: at its own.
-        {"numeros", "Rue Haute 7a", "number", "Villa", "Rue Haute", "7", 43.7500, 7.4080, 12},
-        {"numeros", "Rue Haute 3/1", "number", "Villa", "Rue Haute", "3", 43.7500, 7.4090, 12},
+        // A number with a letter, a part or a range: found as written at its own place, also
+        // where the plain number has another; the letter in either case.
+        {"numeros", "Rue Haute 12b", "number", "Villa", "Rue Haute", "12b", 43.7500, 7.4060, 12},
+        {"numeros", "Rue Haute 12B", "number", "Villa", "Rue Haute", "12b", 43.7500, 7.4060, 12},
+        {"numeros", "Rue Haute 7a", "number", "Villa", "Rue Haute", "7a", 43.7500, 7.4080, 12},
+        {"numeros", "Rue Haute 61a", "number", "Villa", "Rue Haute", "61a", 43.7500, 7.4070, 12},
+        {"numeros", "Rue Haute 3/1", "number", "Villa", "Rue Haute", "3/1", 43.7500, 7.4090, 12},
+        {"numeros", "20-22 Rue Haute", "number", "Villa", "Rue Haute", "20-22", 43.7500, 7.4040, 12},
+        // A plain number asked where only lettered ones bear it: the lettered one's place.
+        {"numeros", "Rue Haute 61", "number", "Villa", "Rue Haute", "61", 43.7500, 7.4070, 12},
         // No addr:city: the municipality's boundary that holds it, not the region around it.
         {"sin_ciudad", "Rue du Port 5", "number", "Villeneuve", "Rue du Port", "5", 43.7550, 7.4040, 12},
         // Outside every boundary: the village's area that holds it, or the nearest one.
@@ -175,15 +182,38 @@ TEST_F(DireccionesOsm, APlainNumberComesBeforeTheSameNumberWithALetter) {
     EXPECT_LE(Metros(r[0].lat, r[0].lon, 43.7500, 7.4010), 12);
 }
 
+// A position at a number written with a letter, a part or a range reads back that number as
+// written, also where a plain number of its value has another place.
+TEST_F(DireccionesOsm, APositionReadsBackItsNumberAsWritten) {
+    struct TCaso {
+        double lat, lon;
+        const char* numero;
+    } casos[] = {
+        {43.75009, 7.4060, "12b"}, {43.74991, 7.4070, "61a"}, {43.74991, 7.4090, "3/1"},
+        {43.75009, 7.4040, "20-22"}, {43.74991, 7.4080, "7a"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.numero);
+        int estado = 0;
+        char at[64];
+        std::snprintf(at, sizeof at, "%.5f %.5f", c.lat, c.lon);
+        const std::vector<TRespuesta> r =
+            Respuestas(Ejecuta(carpeta_, kQuorv + " address '" + Mapa("numeros") + "' --at " + at, estado));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].campos[2], "Rue Haute");
+        EXPECT_EQ(r[0].campos[3], c.numero);
+    }
+}
+
 TEST_F(DireccionesOsm, TheSummaryCountsTheNumbersReadWrittenAndLeftOutByReason) {
     struct TCaso {
         const char* extracto;
         std::vector<std::string> lineas;  // each a line of the summary
     } casos[] = {
-        // 8 numbers read (a list of two among them); 12b repeats 12; "bis" has no number and
+        // 10 numbers read (a list of two among them), 12b beside 12; "bis" has no number and
         // "Rue Perdue" is no road of the map.
         {"numeros",
-         {"addresses read 8 interpolated 0 written 5", "addresses repeated 1", "addresses without their street 1",
+         {"addresses read 10 interpolated 0 written 8", "addresses without their street 1",
           "addresses without a number 1"}},
         {"sin_ciudad", {"addresses read 3 interpolated 0 written 3"}},
         // 4..40 even, 3..19 and 23..29 odd, 2..8 all, 110..170 by 10, 4..198 even.

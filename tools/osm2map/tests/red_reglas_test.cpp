@@ -13,6 +13,7 @@
 
 #include "routing/tests/fixtures/ejecuta.h"
 #include "tools/osm2map/osm2map.h"
+#include "tools/routing_net/escritor_red.h"
 
 // Named: the tests of this folder are built as one unit.
 namespace red_reglas {
@@ -370,6 +371,53 @@ TEST(RedReglas, MaxspeedValuesReadWithTheirUnitsAndZones) {
     };
     for (const Caso& c : casos) EXPECT_EQ(Lee_Velocidad_Osm(c.texto), c.kmh) << c.texto;
     EXPECT_EQ(Lee_Velocidad_Osm(nullptr), 0);
+}
+
+// A road's speed, as its arcs carry it (5 km/h codes): its maxspeed as written; without one, its
+// type's, capped by the limit the law of the country whose boundary holds it sets for that type.
+TEST(RedReglas, ARoadsSpeedIsItsMaxspeedElseItsTypesWithinItsCountrysLimit) {
+    struct Caso {
+        const char* etiquetas;  // the road's
+        const char* pais;       // the boundary's ISO 3166-1 code, "" for none
+        int kmh;
+    } casos[] = {
+        {"<tag k='highway' v='motorway'/>", "", 110},
+        // The Netherlands' motorway limit lies below the type's speed; a maxspeed stands above it.
+        {"<tag k='highway' v='motorway'/>", "NL", 100},
+        {"<tag k='highway' v='motorway'/><tag k='maxspeed' v='120'/>", "NL", 120},
+        // Germany's motorway limit and France's on rural roads lie above the types' speeds.
+        {"<tag k='highway' v='motorway'/>", "DE", 110},
+        {"<tag k='highway' v='primary'/>", "FR", 70},
+        // No limit of the country's for the type: the type's speed.
+        {"<tag k='highway' v='trunk'/>", "NL", 90},
+        {"<tag k='highway' v='residential'/>", "NL", 30},
+        {"<tag k='highway' v='primary'/><tag k='maxspeed' v='DE:urban'/>", "", 50},
+        {"<tag k='highway' v='primary'/><tag k='maxspeed' v='50 mph'/>", "", 80},
+        {"<tag k='highway' v='living_street'/>", "", 10},
+        {"<tag k='highway' v='residential'/><tag k='maxspeed' v='walk'/>", "FR", 5},
+    };
+    const std::string plantilla = Lee_Fichero(kDatos + "/speed.osm");
+    ASSERT_FALSE(plantilla.empty());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.etiquetas) + " " + c.pais);
+        std::string osm = plantilla;
+        osm.replace(osm.find("<!--WAY-->"), 10, c.etiquetas);
+        osm.replace(osm.find("<!--COUNTRY-->"), 14,
+                    *c.pais ? std::string("<tag k='ISO3166-1' v='") + c.pais + "'/>" : std::string());
+        TDatosOsm d;
+        std::string error;
+        ASSERT_TRUE(Lee_Osm_Memoria(osm.data(), osm.size(), TTablaEtiquetas::Defecto(), d, error)) << error;
+        TGrafoRed detalle, gruesa;
+        TResumenOsm2map resumen;
+        Construye_Redes_Osm(d, detalle, gruesa, resumen);
+        int arcos = 0;
+        for (const TNodoGrafo& n : detalle.nodos)
+            for (const TArcoGrafo& a : n.arcos) {
+                ++arcos;
+                EXPECT_EQ(a.velocidad * 5, c.kmh);
+            }
+        EXPECT_EQ(arcos, 2);
+    }
 }
 
 // The writer's summary: arcs by class and the ways left out by reason.
