@@ -17,7 +17,6 @@
 
 #include "comms/garmin/tests/simulador_garmin.h"
 #include "comms/gps/tests/pty_prueba.h"
-#include "comms/tests/prueba_nmea.h"
 #include "comms/tests/simulador_pty.h"
 
 struct TPuntoSim {
@@ -69,6 +68,16 @@ class TReceptorSimulado {
 };
 
 // ---- text helpers ------------------------------------------------------------------------------------
+
+// The sentence as the line carries it: "$", the body, "*", the XOR of the body's bytes in two hex
+// digits, CR LF (the receiver's own, not the program's writer).
+inline std::string Sentencia_Sim(const std::string& cuerpo) {
+    uint8_t x = 0;
+    for (char c : cuerpo) x = static_cast<uint8_t>(x ^ static_cast<uint8_t>(c));
+    char b[8];
+    std::snprintf(b, sizeof b, "*%02X\r\n", x);
+    return "$" + cuerpo + b;
+}
 
 inline std::string Grados_NMEA(double v, bool latitud) {
     const double a = std::fabs(v);
@@ -122,7 +131,7 @@ inline int64_t Desde_Utc(int anyo, int mes, int dia, int h, int m, int s) {
 
 // A sentence as the line carries it, with the fault applied when it is its turn.
 inline std::string Sentencia_Con_Fallo(const std::string& cuerpo, EFalloSim fallo) {
-    std::string s = Con_Checksum(cuerpo);
+    std::string s = Sentencia_Sim(cuerpo);
     if (fallo == EFalloSim::Checksum) {
         const size_t k = s.find('*');
         s[k + 1] = s[k + 1] == '0' ? '1' : '0';
@@ -154,11 +163,11 @@ class TSimuladorTexto : public TReceptorSimulado, protected TSimuladorPty {
             ++enviados_;
             return true;
         }
-        pty.Escribe(Con_Checksum(cuerpo));
+        pty.Escribe(Sentencia_Sim(cuerpo));
         ++enviados_;
         return true;
     }
-    void Envia(const std::string& cuerpo) { pty.Escribe(Con_Checksum(cuerpo)); }
+    void Envia(const std::string& cuerpo) { pty.Escribe(Sentencia_Sim(cuerpo)); }
     TPtyPrueba pty_;
     TAlmacenSim recibido_;
     int enviados_ = 0;
