@@ -1,7 +1,7 @@
 // A person with a handheld receiver on the serial line, at the program's window: the receiver is
 // the tests' own Magellan on a pseudo-terminal, named as the program's main connection in its
-// settings. From the map style group of the main menu the person sends the open route to it,
-// fetches its track, which then shows on the map, and asks for its information.
+// settings. From the map style group of the main menu the person sends the open route to it and
+// fetches its track, which then shows on the map.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,7 +47,7 @@ size_t Rojos(const std::vector<uint16_t>& px, const TElementoVivo& g) {
     return n;
 }
 
-TEST(AppPersonReceptor, TheMenuSendsTheRouteFetchesTheTrackOntoTheMapAndShowsTheReceiver) {
+TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
@@ -130,15 +130,6 @@ TEST(AppPersonReceptor, TheMenuSendsTheRouteFetchesTheTrackOntoTheMapAndShowsThe
         return Rojos(p, gadget) > rojos_antes + 100;
     })) << Rojos(despues, gadget) << " red pixels, " << rojos_antes << " before; " << Textos(persona);
 
-    // 3. "Download tracks" first shows what the receiver says it is: its name and version.
-    ASSERT_TRUE(Orden_Del_Menu(persona, "Download tracks"));
-    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox", 20000)) << persona.Pagina_Arriba();
-    TElementoVivo info;
-    ASSERT_TRUE(persona.Espera_Nombre("lblText", info));
-    EXPECT_NE(info.texto.find("MAP410 4.03"), std::string::npos) << info.texto;
-    // Its answer closes it, and the tracks come as before.
-    ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
-    ASSERT_TRUE(persona.Espera_Pagina("pageMain", 20000)) << persona.Pagina_Arriba();
     receptor.Para();
     EXPECT_EQ(persona.Termina(20000), 0);
     std::error_code ec;

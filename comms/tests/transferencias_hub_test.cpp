@@ -249,6 +249,21 @@ TEST_P(TransferenciasHub, WaypointsAndARouteGoUpAndTheReceiversDataComeDownIntoT
         EXPECT_TRUE(subido.rutas.empty());
     }
 
+    // The receiver's identity as the information box shows it: its name and version first.
+    if (!sim->Nombre().empty()) {
+        DString nombre, serie, v1, v2;
+        ASSERT_TRUE(ServiciosEngine().info_gps(nombre, serie, v1, v2));
+        EXPECT_EQ(nombre.c_str(), sim->Nombre());
+        EXPECT_STREQ(v2.c_str(), sim->Protocolo());
+        g_cajas.clear();
+        plat::Vacia_Cajas_Sistema();
+        EXPECT_EQ(hub->Muestra_Info_GPS(), 0);
+        // The box: its caption, ": ", then the name and the serial number's line.
+        const std::vector<std::string> cajas = plat::Cajas_Sistema_Mostradas();
+        ASSERT_EQ(cajas.size(), 1u);
+        EXPECT_NE(cajas[0].find(": " + sim->Nombre() + "\r\n SN:"), std::string::npos) << cajas[0];
+    }
+
     // Down: what the protocol offers, into the hub's elements.
     const TAlmacenSim& a = sim->almacen;
     TComunicacionGPS comm;
