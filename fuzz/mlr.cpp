@@ -1,5 +1,7 @@
 // One MLR sentence through the WPL, track point and RTE readers, and the leading bytes as a binary
-// position; the same bytes as a receiver's stream of binary blocks and as its "$PMLR" answers.
+// position; the same bytes as a receiver's stream of binary blocks and as its "$PMLR" answers, and as
+// the receiver's side of the NMEA-mode waypoint and track downloads and the route download into the
+// hub's elements.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -8,6 +10,8 @@
 
 #include "comms/mlr/protocolo_mlr.h"
 #include "comms/mlr/sentencias_mlr.h"
+#include "fuzz/datum_comun.h"
+#include "fuzz/descargas_gps.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "tracks/punt_vol.h"
@@ -55,14 +59,26 @@ void Respuestas(const uint8_t* data, size_t size) {
     }
 }
 
+// The NMEA mode's waypoints and track, the sentences' routes.
+void Descargas(const uint8_t* data, size_t size) {
+    for (int tipo = 0; tipo < 3; ++tipo) {
+        std::unique_ptr<TPuertoBuffer> port(Puerto(data, size));
+        TProtocolo_MLR_Nmea nmea;
+        TProtocoloMLR mlr;
+        fuzz::Descarga_GPS(tipo == 1 ? static_cast<TProtocolo&>(mlr) : nmea, tipo, *port, false);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
-    static const bool sin_pausas = (Set_Escala_Pausas(0.0), true);
+    // Elements that take a waypoint reckon their extent in the working datum.
+    static const bool sin_pausas = (Set_Escala_Pausas(0.0), fuzz::Datum_De_Trabajo(), true);
     (void)sin_pausas;
     Bloques(data, size);
     Respuestas(data, size);
+    Descargas(data, size);
     if (size >= 11) {
         int32_t lon, lat;
         std::memcpy(&lon, data, 4);

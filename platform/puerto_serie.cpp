@@ -176,6 +176,17 @@ bool TPuertoSerie::Purga(int colas) {
     return tcflush(fd_, q) == 0;
 }
 
+bool TPuertoSerie::Espera_Salida(int ms) {
+    if (fd_ < 0) return true;
+    for (int t = 0;; t += 10) {
+        int pendientes = 0;
+        // A device that cannot tell holds nothing back.
+        if (ioctl(fd_, TIOCOUTQ, &pendientes) != 0 || pendientes <= 0) return true;
+        if (t >= ms) return false;
+        poll(nullptr, 0, 10);
+    }
+}
+
 bool TPuertoSerie::Funcion_Linea(int funcion) {
     if (fd_ < 0) return false;
     int bits = (funcion == kPonDTR || funcion == kQuitaDTR) ? TIOCM_DTR : TIOCM_RTS;

@@ -38,6 +38,8 @@ class TPuertoSerie {
     bool Escribe(const char* bytes, int n, int& error);
     // Drops the queued bytes: 1 output, 2 input.
     bool Purga(int colas);
+    // Waits, at most ms, until the driver has sent what was written; false when some is still queued.
+    bool Espera_Salida(int ms);
     // Sets or clears DTR or RTS; ptys answer these with an error, which is not one.
     bool Funcion_Linea(int funcion);
     void Cierra();

@@ -27,6 +27,7 @@
 #include "app/dialogs/page_message_box.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/controls/fabrica_controles.h"
+#include "app/dialogs/elige_track.h"
 #include "app/dialogs/pregunta_envio.h"
 #include "app/pages/data/page_arbol_datos.h"
 #include "app/pages/data/page_properties.h"
@@ -50,6 +51,7 @@
 #include "comms/gps/error_pr.h"
 #include "comms/gps/protocolo.h"
 #include "comms/online/envio_mlp.h"
+#include "comms/threads/comunicacion_gps.h"
 #include "comms/threads/servicios_comms.h"
 #include "comms/threads/thread_tiempo_real.h"
 #include "tracks/vol_gps.h"
@@ -357,6 +359,7 @@ void TZelnorApp::Instala_Servicios(bool sin_sonido) {
     }
     Instala_Servicios_Comms();
     Set_Pregunta_Envio_Track(Pregunta_Envio_Track_App);
+    TComunicacionGPS::Pon_Elige_Track(Elige_Track_App);
     Instala_Visor();
     Envio_MLP_Inicia();
     Instala_Servicios_Sonido(sin_sonido);
@@ -371,6 +374,7 @@ void TZelnorApp::Retira_Servicios() {
     Retira_Servicios_Sonido();
     Envio_MLP_Libera();
     Retira_Visor();
+    TComunicacionGPS::Pon_Elige_Track(nullptr);
     Set_Pregunta_Envio_Track(nullptr);
     Retira_Servicios_Comms();
     if (g_hub_propio) Pon_Fabrica_Datos(nullptr);

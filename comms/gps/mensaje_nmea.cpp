@@ -163,7 +163,7 @@ bool TMensajeNMEA::Lee(const char* t, int longitud, TErrorPr& error) {
     }
     DString todo;
     todo.strncpy(t, longitud);
-    error = TErrorPr(1, "Error in NMEA message in checksum section", todo.c_str());
+    error = TErrorPr(1, kTextoChecksumNMEA, todo.c_str());
     return false;
 }
 

@@ -42,6 +42,10 @@ struct TConexionNMEA {
 // Pressure altitude of the standard atmosphere, hectopascals to metres (-300 to 9999).
 double Altitud_Presion(double hpa);
 
+// The failure of a sentence whose checksum part is malformed, or, where a transfer needs it, missing
+// or wrong.
+constexpr const char* kTextoChecksumNMEA = "Error in NMEA message in checksum section";
+
 class TMensajeNMEA {
   public:
     TMensajeNMEA() = default;

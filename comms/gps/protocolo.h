@@ -26,6 +26,8 @@ class IListaBalizasGPS {
     virtual bool Baliza(int, DString&, TPuntoCoord&) const { return false; }
     virtual void Anyade_Baliza(const char*, const TPuntoCoord&) {}
     virtual const TBaliza* Baliza_Completa(int) const { return nullptr; }
+    // The file name of the element the waypoints belong to, without folder and extension ("" none).
+    virtual DString Nombre_Fichero() const { return DString(); }
 };
 class IListaTracksGPS {
   public:
@@ -44,6 +46,7 @@ class IRutaGPS {
     virtual int Num_Puntos() const { return 0; }
     virtual bool Punto(int, DString&, TPuntoCoord&) const { return false; }
     virtual TRuta* Ruta_Completa() { return nullptr; }
+    virtual DString Nombre_Fichero() const { return DString(); }
 };
 class IListaRutasGPS {
   public:
@@ -58,6 +61,7 @@ class TBalizasRuta : public IListaBalizasGPS {
     explicit TBalizasRuta(IRutaGPS& r) : ruta(r) {}
     int Num_Balizas() const override { return ruta.Num_Puntos(); }
     bool Baliza(int i, DString& n, TPuntoCoord& p) const override { return ruta.Punto(i, n, p); }
+    DString Nombre_Fichero() const override { return ruta.Nombre_Fichero(); }
     IRutaGPS& ruta;
 };
 
@@ -85,9 +89,11 @@ class IReceptorRutasGPS {
     virtual void Amplia_Ultima_Ruta(const TRuta& r) = 0;
 };
 
-// The tracks stored in a receiver, as a receiver lists them: the position is the track's number.
+// The tracks stored in a receiver, as a receiver lists them: the position is the track's number
+// unless the receiver gives one of its own.
 struct TTracksDisp {
     DString nombre;
+    int32_t numero = -1;
 };
 class TVectorTracksDisp : public VectorP<TTracksDisp> {
   public:

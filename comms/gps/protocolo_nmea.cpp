@@ -136,6 +136,7 @@ void Lee_Hasta_Terminador(TRscombase& port, int ms, std::string& bytes, int max_
         port.Lee(std::min(kTajada, resto), trozo, max_bytes - static_cast<int>(bytes.size()), true);
         bytes += trozo;
         if (bytes.find(term) != std::string::npos || static_cast<int>(bytes.size()) >= max_bytes) break;
+        if (trozo.empty() && port.Agotado()) break;
     }
 }
 

@@ -118,6 +118,10 @@ bool TRscombase::Llamada_Purga(int colas) {
     return serie_.Purga(colas);
 }
 
+bool TRscombase::Llamada_Espera_Salida(int ms) {
+    return serie_.Espera_Salida(ms);
+}
+
 void TRscombase::Llamada_Cierra() {
     serie_.Cierra();
 }
@@ -285,10 +289,11 @@ void TRscombase::Funcion_Linea(int funcion) {
 void TRscombase::Cierra() {
     if (!abierto_) return;
     if (indice >= 0 || indice == kPuertoBuffer) {
-        try {
-            Purga(false);
-        } catch (...) {
-        }
+        // What was written goes out before the line closes: dropping the output queue here would
+        // lose the last sentences of an upload still on their way at the line's rate. Only the
+        // bytes received and not read are dropped.
+        Llamada_Espera_Salida(kEsperaSalidaCierre);
+        Llamada_Purga(2);
         Llamada_Cierra();
     }
     abierto_ = false;

@@ -21,6 +21,8 @@ constexpr int kPuertoBuffer = -106;  // a byte buffer (TPuertoBuffer)
 
 // The receive buffer keeps at most this many bytes (the oldest go first).
 constexpr size_t kMaxBufferRx = 64 * 1024;
+// The longest a close waits for the driver to send what was written (a full queue at a slow rate).
+constexpr int kEsperaSalidaCierre = 5000;
 
 // Fixed pauses of the ports and protocols (reopening, pacing of uploads) are multiplied by this
 // factor; tests make it small.
@@ -58,6 +60,8 @@ class TRscombase {
 
     virtual void Configura_Buffers() {}
     virtual void Texto_Envio(std::string& t, const char* bytes, int n) const;
+    // True when no byte can come any more (a buffer port read to its end); a line never is.
+    virtual bool Agotado() const { return false; }
 
     bool Conecta(int indice, int baudios, bool lanza);
     bool Abre_Puerto(int indice, bool lanza);
@@ -103,6 +107,7 @@ class TRscombase {
     virtual int Llamada_Lee(char* destino, int n, int ms, int& error);
     virtual bool Llamada_Escribe(const char* bytes, int n, int& error);
     virtual bool Llamada_Purga(int colas);
+    virtual bool Llamada_Espera_Salida(int ms);
     virtual void Llamada_Cierra();
     virtual bool Llamada_Linea(int funcion);
     virtual void Espera(int ms);
@@ -162,7 +167,7 @@ class TPuertoBuffer : public TPuertoCom {
         datos_ = std::move(bytes);
         pos_ = 0;
     }
-    bool Agotado() const { return pos_ >= datos_.size(); }
+    bool Agotado() const override { return pos_ >= datos_.size(); }
     const std::string& Escrito() const { return escrito_; }
 
   protected:
@@ -170,6 +175,7 @@ class TPuertoBuffer : public TPuertoCom {
     int Llamada_Lee(char* destino, int n, int ms, int& error) override;
     bool Llamada_Escribe(const char* bytes, int n, int& error) override;
     bool Llamada_Purga(int) override { return true; }
+    bool Llamada_Espera_Salida(int) override { return true; }
     void Llamada_Cierra() override {}
     bool Llamada_Linea(int) override { return true; }
     void Espera(int) override {}

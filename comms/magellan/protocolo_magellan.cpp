@@ -67,6 +67,10 @@ void TProtocoloMagellan::Lee_Mensaje(TPuertoCom& port, TMensajeNMEA& m, int sile
     TErrorPr error;
     if (!Lee_Linea(port, linea, pos, error, true, silencios, 0)) throw error;
     if (!m.Lee(linea.c_str(), static_cast<int>(linea.size()), error)) throw error;
+    // Every PMGN sentence carries its checksum: one that does not match may hold any position. Other
+    // talk of the receiver is only looked at, never taken.
+    if (!m.checksum_valido && std::strncmp(m.Palabra(0).c_str(), "PMGN", 4) == 0)
+        throw TErrorPr(1, kTextoChecksumNMEA, linea.c_str());
 }
 
 bool TProtocoloMagellan::ConectaP(TContextoComm& ctx, TPuertoCom& port, TIdentidadGPS& id, int operacion,
@@ -237,8 +241,13 @@ void TProtocoloMagellan::Envia_Balizas(TContextoComm& ctx, IListaBalizasGPS& bal
     for (int i = 0; i < n; ++i) {
         DString nombre;
         TBaliza b;
-        if (!balizas.Baliza(i, nombre, b.coord)) continue;
-        b.SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
+        // The whole waypoint where the list has it: its symbol and comment go up too.
+        if (const TBaliza* completa = balizas.Baliza_Completa(i)) {
+            b.Copia(*completa);
+        } else {
+            if (!balizas.Baliza(i, nombre, b.coord)) continue;
+            b.SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
+        }
         TMensajeNMEA m;
         m.Anyade_Palabra("PMGNWPL");
         Escribe_PMGNWPL(m, b);

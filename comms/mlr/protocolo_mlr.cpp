@@ -64,6 +64,16 @@ bool Es_Tipo(const TMensajeNMEA& m, const char* tipo) {
     return l > t && std::strcmp(d + l - t, tipo) == 0;
 }
 
+// A sentence of a download: one that does not split is skipped (false); a WPL or RTE sentence
+// without its checksum or with a wrong one ends the transfer, for its words may hold anything.
+bool Lee_Sentencia_Datos(const std::string& linea, TMensajeNMEA& m) {
+    TErrorPr e;
+    if (!m.Lee(linea.c_str(), static_cast<int>(linea.size()), e)) return false;
+    if ((Es_Tipo(m, "WPL") || Es_Tipo(m, "RTE")) && !m.checksum_valido)
+        throw TErrorPr(1, kTextoChecksumNMEA, linea.c_str());
+    return true;
+}
+
 // The name word of an MLR WPL sentence: its first six characters.
 std::string Nombre_WPL(const TMensajeNMEA& m) {
     return std::string(m.Palabra(5).c_str()).substr(0, 6);
@@ -107,6 +117,11 @@ void Vacia_Primer_Track(IListaTracksGPS& tracks) {
 }
 
 bool Baliza_De(const IListaBalizasGPS& lista, int i, TBaliza& b) {
+    // The whole waypoint where the list has it: its symbol and comment go up too.
+    if (const TBaliza* completa = lista.Baliza_Completa(i)) {
+        b.Copia(*completa);
+        return true;
+    }
     DString nombre;
     if (!lista.Baliza(i, nombre, b.coord)) return false;
     b.SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
@@ -320,7 +335,7 @@ void TProtocolo_MLR_Nmea::Recibe_Tracks_Nmea(TContextoComm& ctx, IListaTracksGPS
     const auto siguiente = [&] {
         TErrorPr e;
         if (!Lee_Linea(port, linea, pos, e, true, 8, 0)) throw e;
-        return m.Lee(linea.c_str(), static_cast<int>(linea.size()), e) && Es_Tipo(m, "WPL");
+        return Lee_Sentencia_Datos(linea, m) && Es_Tipo(m, "WPL");
     };
     for (;;) {
         if (ctx.Cancelado()) Cancelado(1);
@@ -355,7 +370,7 @@ void TProtocolo_MLR_Nmea::Recibe_Balizas_Nmea(IListaBalizasGPS& balizas, TContex
         TErrorPr e;
         if (!Lee_Linea(port, linea, pos, e, true, 8, 0)) throw e;
         TMensajeNMEA m;
-        if (!m.Lee(linea.c_str(), static_cast<int>(linea.size()), e) || !Es_Tipo(m, "WPL")) continue;
+        if (!Lee_Sentencia_Datos(linea, m) || !Es_Tipo(m, "WPL")) continue;
         TBaliza b;
         Lee_WPL_MLR(m, b);
         // The receiver repeats its list: a known name closes it.
@@ -579,10 +594,12 @@ void TProtocoloMLR::Recibe_Rutas(TContextoComm& ctx, IListaRutasGPS& rutas, TPue
         while (!fin && !ctx.Cancelado()) {
             std::string linea;
             TErrorPr e;
-            if (!Lee_Sentencia(port, linea, e, primera, false, 8)) throw e;
+            // A receiver that stops sending ends the download with the silence's message: without
+            // it a silent line would be read for ever.
+            if (!Lee_Sentencia(port, linea, e, primera, true, 8)) throw e;
             primera = false;
             TMensajeNMEA m;
-            if (!m.Lee(linea.c_str(), static_cast<int>(linea.size()), e)) continue;
+            if (!Lee_Sentencia_Datos(linea, m)) continue;
             if (Es_Tipo(m, "WPL")) {
                 TBaliza b;
                 Lee_WPL_MLR(m, b);

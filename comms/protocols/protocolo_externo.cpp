@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/dates/temps.h"
 #include "base/strings/palabras.h"
 #include "comms/magellan/protocolo_magellan.h"
 #include "elements/waypoints/baliza.h"
@@ -109,6 +110,43 @@ int32_t Registro_Track(TPeticionDatosGPS* p, const void*, const void* segundo) {
     TPuntoCoord::Cambia_Datum(coord, 0, -1);
     coord.altura = static_cast<float>(r->alt > -999 ? r->alt : r->alt2);
     Entrega_Punto(*c->tracks, coord, r->tiempo, true);
+    return 1;
+}
+
+// One entry of the receiver's track list: its start as date and time (the entry's date text when it
+// gives one), then its duration when positive; the receiver's number of the track kept with it.
+int32_t Registro_Lista_Track(TPeticionDatosGPS* p, const void* primero, const void* segundo) {
+    auto* lista = static_cast<TVectorTracksDisp*>(p->contexto);
+    const auto* cabecera = static_cast<const TCabeceraDatosGPS*>(primero);
+    const auto* entrada = static_cast<const TEntradaTrackGPS*>(segundo);
+    if (!lista || !entrada) return 0;
+    TTemps inicio;
+    inicio.Set_Segundos1970(entrada->inicio);
+    const std::string fecha = Texto_Acotado(entrada->fecha);
+    if (!fecha.empty()) {
+        int v[6] = {0, 0, 0, 0, 0, 0};
+        int n = 0;
+        for (size_t i = 0; i < fecha.size() && n < 6;) {
+            if (fecha[i] < '0' || fecha[i] > '9') {
+                ++i;
+                continue;
+            }
+            int x = 0;
+            for (int d = 0; i < fecha.size() && fecha[i] >= '0' && fecha[i] <= '9' && d < 9; ++i, ++d)
+                x = x * 10 + (fecha[i] - '0');
+            v[n++] = x;
+        }
+        if (n >= 3) inicio = TTemps(v[0], v[1], v[2], v[3], v[4], v[5]);
+    }
+    auto* t = new TTracksDisp;
+    inicio.Fecha_Hora_ISO(t->nombre);
+    if (cabecera && cabecera->duracion > 0) {
+        DString d;
+        TDifTemps(cabecera->duracion).A_String(d);
+        t->nombre << "     " << d;
+    }
+    t->numero = cabecera ? cabecera->numero : -1;
+    lista->Inserta(t);
     return 1;
 }
 
@@ -296,6 +334,16 @@ void TProtocolo_Externo::Recibe_Tracks(TContextoComm& ctx, IListaTracksGPS& trac
     const intptr_t h = Handle();
     if (!plugin_->GPS_Download_Data(h, indice, &p, &error, ctx.Monitor)) Falla(error);
     if (c.texto.empty()) return;
+    // The flight log is read into the first track itself, which keeps its text; a list of points
+    // only takes the points.
+    VectorP<TVolGPS>* v = tracks.Vector_Tracks();
+    if (v && v->Num_Elem() > 0 && v->Hay_Elem(0)) {
+        // Read aside first, so that a log that does not read leaves the track as it was.
+        TVolGPS vuelo;
+        if (!vuelo.Lee_IGC_Texto(DString(c.texto.c_str()), error, nullptr)) Falla(error);
+        if (!v->Elem(0)->Lee_IGC_Texto(DString(c.texto.c_str()), error, nullptr)) Falla(error);
+        return;
+    }
     TVolGPS vuelo;
     if (!vuelo.Lee_IGC_Texto(DString(c.texto.c_str()), error, nullptr)) Falla(error);
     for (int i = 0; i < vuelo.Puntos.Num_Elem(); ++i) {
@@ -304,12 +352,20 @@ void TProtocolo_Externo::Recibe_Tracks(TContextoComm& ctx, IListaTracksGPS& trac
     }
 }
 
+void TProtocolo_Externo::Lista_Tracks(TPuertoCom&, TVectorTracksDisp& lista) {
+    TPeticionDatosGPS p = Peticion(QUORV_GPS_TRACKS, &lista, Registro_Lista_Track);
+    DString error;
+    const intptr_t h = Handle();
+    // What the entry answers is not looked at: the entries it handed over are the list.
+    plugin_->GPS_GetTrackList(h, &p, &error, nullptr);
+}
+
 void TProtocolo_Externo::Guarda_Balizas(IListaBalizasGPS& balizas, int tipo) {
     TPeticionDatosGPS p = Peticion(tipo, nullptr, Registro_Nada);
     DString error;
     const intptr_t h = Handle();
-    // The lists handed over carry no file name.
-    if (!plugin_->GPS_Save_Data_Open(h, "", &p, &error)) Falla(error);
+    const DString nombre = balizas.Nombre_Fichero();
+    if (!plugin_->GPS_Save_Data_Open(h, nombre.c_str(), &p, &error)) Falla(error);
     for (int i = 0; i < balizas.Num_Balizas(); ++i) {
         TBaliza b;
         DString nombre;

@@ -45,6 +45,7 @@ class TProtocolo_Externo : public TProtocolo {
     bool Admite_USB() override { return false; }
     void Lista_Baudios(Vector<int>& lista, int& defecto, DString& nota) override;
     bool Reservada_D() override { return false; }
+    void Lista_Tracks(TPuertoCom& port, TVectorTracksDisp& lista) override;
 
     bool Usa_Puerto_Serie() override { return Capacidad(0); }
     bool Admite_Info_GPS(TPuertoCom*, int) override { return Capacidad(1); }

@@ -421,6 +421,16 @@ TEST_F(MLR, RoutesAndARouteInTrackMode) {
     ASSERT_TRUE(o.Conecta(4800));
     EXPECT_EQ(Falla([&] { p.Recibe_Rutas(ctx, r, o.port); }),
               "Data not received. Put GPS in mode modo 'WPT+RUTAS'");
+
+    // A receiver that falls silent before its list starts over ends the download with the
+    // silence's message, and its waypoints so far make no route.
+    TOtroReceptor mudo;
+    mudo.sim.flujo = {"GPWPL,4815.000,N,01130.000,E,A1    5one---"};
+    mudo.sim.al_arrancar = true;
+    ASSERT_TRUE(mudo.Conecta(4800));
+    TRutasMlr ninguna;
+    EXPECT_EQ(Falla([&] { p.Recibe_Rutas(ctx, ninguna, mudo.port); }), Texto_Idioma("Comunicaciones", 1).c_str());
+    EXPECT_TRUE(ninguna.rutas.empty());
 }
 
 // The uploaded WPL sentences carry the waypoints' positions as gpsbabel's NMEA reader takes them,

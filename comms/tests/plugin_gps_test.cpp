@@ -12,6 +12,10 @@
 #include "comms/protocols/protocolo_externo.h"
 #include "comms/tests/listas_prueba.h"
 #include "comms/tests/puerto_grabador.h"
+#include "comms/threads/comunicacion_gps.h"
+#include "comms/threads/elementos_gps.h"
+#include "elements/waypoints/balizas.h"
+#include "tracks/vol_gps.h"
 #include "elements/waypoints/baliza.h"
 #include "geodesy/datums.h"
 #include "maps/plugins/lista_plugins.h"
@@ -194,7 +198,8 @@ TEST_F(PlugInGPS, UploadsAndDeletes) {
     auto guardadas = reinterpret_cast<FGuardadas>(
         plat::Libreria_Funcion(lista.PlugIn(0)->modulo, "QuorvPrueba_Guardadas"));
     ASSERT_TRUE(guardadas);
-    EXPECT_STREQ(guardadas(), "Casa 48.25000 11.50000;");
+    // A list that names no file hands the plug-in an empty name.
+    EXPECT_STREQ(guardadas(), "[] Casa 48.25000 11.50000;");
     EXPECT_EQ(Falla([&] { p.Borra_Balizas(port); }), "This receiver keeps its data");
     TBalizasPrueba w;
     p.Recibe_Balizas(ctx, w, port);
@@ -214,6 +219,73 @@ TEST_F(PlugInGPS, TerminatorReadStaysInItsBuffer) {
     EXPECT_EQ(TProtocolo_Externo::Lee_Callback(&r, 300, buffer.get(), 8), 7);
     EXPECT_STREQ(reinterpret_cast<const char*>(buffer.get()), "0123456");
     EXPECT_EQ(TProtocolo_Externo::Lee_Callback(&r, 50, buffer.get(), 0), 0);
+}
+
+// What the choice among the listed tracks saw, and the row it answers, as the choice page does.
+std::vector<std::string> g_listados;
+int32_t g_fila = 0;
+void Elige_Fila(const TVectorTracksDisp& lista, std::shared_ptr<std::atomic<int32_t>> respuesta) {
+    g_listados.clear();
+    for (int i = 0; i < lista.Num_Elem(); ++i) g_listados.push_back(lista.Elem(i)->nombre.c_str());
+    respuesta->store(g_fila);
+}
+TConfigPuerto* g_conexion_plugin = nullptr;
+
+// Through the facade and its runner, as the hub's transfers go: the receiver lists two tracks, the
+// choice takes one by row and the runner asks the plug-in for that track's own number; the flight
+// log stays with the track; an upload names the file of its list.
+TEST_F(PlugInGPS, TheRunnerDownloadsTheChosenTrackWithItsLogAndUploadsNameTheirFile) {
+    protocolo.reset();
+    port.Cierra();
+    TConfigPuerto conexion{nullptr};
+    conexion.puerto = 6;
+    conexion.nombre_protocolo = "Test GPS";
+    g_conexion_plugin = &conexion;
+    Set_Acceso_Ajustes_Puertos({[](int s) { return s == 0 ? g_conexion_plugin : nullptr; }, [] {}});
+    Inicia_Protocolos();
+    TComunicacionGPS::Pon_Elige_Track(Elige_Fila);
+    TComunicacionGPS comm;
+    struct Caso {
+        int32_t fila;
+        int puntos;
+        bool log;
+    } const casos[] = {{0, 2, true}, {1, 2, false}};
+    for (const Caso& c : casos) {
+        g_fila = c.fila;
+        VectorP<TVolGPS> v(2, 2, true);
+        TTracksElementoGPS lista_tracks(v);
+        int32_t indice = -1;
+        ASSERT_TRUE(comm.Recibe_Tracks(lista_tracks, 1, indice)) << comm.ultimo_error.c_str();
+        EXPECT_EQ(g_listados, (std::vector<std::string>{"2009-01-05 10:15:00     01:02:05", "2009-01-05 10:15:00"}));
+        // The receiver's own number of the chosen row: its track 1 is listed first.
+        EXPECT_EQ(indice, 1 - c.fila);
+        ASSERT_EQ(v.Num_Elem(), 1);
+        EXPECT_EQ(v.Elem(0)->Puntos.Num_Elem(), c.puntos);
+        const std::string log = v.Elem(0)->Texto_IGC.c_str();
+        EXPECT_EQ(log.find("HFDTE050109") != std::string::npos, c.log) << log;
+        if (c.log) {
+            EXPECT_NEAR(v.Elem(0)->Puntos[0].coord.Lat_Grados(), 48.1173, 1e-6);
+        }
+    }
+
+    TBalizas b(nullptr);
+    b.nombre.Set_nom_total("/home/ana/trips/summer camp.wpt");
+    auto* w = new TBaliza(&b);
+    w->SetSubString(TBaliza::TEXTO_NOMBRE, "Casa");
+    TPuntoGrados g(11.5, 48.25, 0);
+    w->coord.Grados_a_Coord(g);
+    b.Anyade_Baliza(w, -1, false);
+    TBalizasElementoGPS subida(b);
+    ASSERT_TRUE(comm.Envia_Balizas(subida, 0)) << comm.ultimo_error.c_str();
+    using FGuardadas = const char* (*)();
+    auto guardadas = reinterpret_cast<FGuardadas>(
+        plat::Libreria_Funcion(lista.PlugIn(0)->modulo, "QuorvPrueba_Guardadas"));
+    ASSERT_TRUE(guardadas);
+    EXPECT_STREQ(guardadas(), "[summer camp] Casa 48.25000 11.50000;");
+
+    TComunicacionGPS::Pon_Elige_Track(nullptr);
+    Libera_Protocolos();
+    Set_Acceso_Ajustes_Puertos({});
 }
 
 // A plug-in file that others may change is not loaded.

@@ -5,6 +5,9 @@
 
 namespace {
 
+std::atomic<TComunicacionGPS::TEligeTrack> g_elige_track{nullptr};
+std::atomic<plat::TVentanaUI*> g_ventana{nullptr};
+
 struct TPeticionComm {
     int operacion;
     void* datos;
@@ -15,6 +18,7 @@ bool Proceso_Comm(void* user, DString& resultado, TMonitorProc* monitor) {
     auto* p = static_cast<TPeticionComm*>(user);
     if (monitor) monitor->SetTexto(Texto_Idioma(SECCION_COMUNICACIONES, 0).c_str());
     TInformeComm informe(nullptr, monitor);
+    if (const TComunicacionGPS::TEligeTrack f = g_elige_track.load()) informe.Elige_Track = f;
     TThreadComm t(&informe, p->operacion, p->datos, p->slot);
     t.Run();
     if (informe.Resultado.IsEmpty()) return true;
@@ -23,6 +27,22 @@ bool Proceso_Comm(void* user, DString& resultado, TMonitorProc* monitor) {
 }
 
 }  // namespace
+
+void TComunicacionGPS::Pon_Elige_Track(TEligeTrack f) {
+    g_elige_track.store(f);
+}
+
+TComunicacionGPS::TEligeTrack TComunicacionGPS::Elige_Track() {
+    return g_elige_track.load();
+}
+
+void TComunicacionGPS::Pon_Ventana(plat::TVentanaUI* ventana) {
+    g_ventana.store(ventana);
+}
+
+plat::TVentanaUI* TComunicacionGPS::Ventana() {
+    return g_ventana.load();
+}
 
 bool TComunicacionGPS::Ejecuta_Operacion(int operacion, void* datos, int slot) {
     DString titulo = Texto_Idioma("Menu", 39);

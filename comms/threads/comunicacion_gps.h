@@ -3,6 +3,10 @@
 #pragma once
 #include "comms/threads/thread_comm.h"
 
+namespace plat {
+class TVentanaUI;
+}
+
 class TComunicacionGPS {
   public:
     bool Ejecuta_Operacion(int operacion, void* datos, int slot);
@@ -24,6 +28,15 @@ class TComunicacionGPS {
     // The main connection's protocol's last line received and last line refused ("" without one).
     static void Texto_Recibido(DString& texto);
     static void Texto_Rechazado(DString& texto);
+
+    // The choice among the tracks a receiver lists, which every operation's report record offers
+    // its protocol (the application's choice page); none takes every track.
+    using TEligeTrack = void (*)(const TVectorTracksDisp& lista, std::shared_ptr<std::atomic<int32_t>> respuesta);
+    static void Pon_Elige_Track(TEligeTrack f);
+    static TEligeTrack Elige_Track();
+    // The main window, which owns the progress page and the boxes of the operations.
+    static void Pon_Ventana(plat::TVentanaUI* ventana);
+    static plat::TVentanaUI* Ventana();
 
     // The last operation's failure text.
     DString ultimo_error;

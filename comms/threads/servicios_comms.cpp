@@ -3,14 +3,19 @@
 #include "comms/online/protocolo_jhw.h"
 #include "comms/online/tienda.h"
 #include "comms/protocols/catalogo_protocolos.h"
+#include "comms/threads/comunicacion_gps.h"
+#include "comms/threads/elementos_gps.h"
 #include "comms/threads/puertos_serie.h"
 #include "comms/threads/thread_tiempo_real.h"
 #include "elements/exchange/gpx.h"
+#include "elements/waypoints/balizas.h"
 #include "engine/datos/control_flota.h"
 #include "engine/hooks/servicios_engine.h"
 #include "engine/hooks/servicios_movil.h"
 #include "settings/pages/servicios_paginas.h"
 #include "base/services/servicios.h"
+#include "tracks/ruta.h"
+#include "tracks/vol_gps.h"
 
 namespace {
 
@@ -86,6 +91,54 @@ class TPuertosAjustesComms : public IServiciosPuertosAjustes {
 
 TPuertosAjustesComms g_puertos_ajustes;
 
+// ---- the hub's transfers with the receiver of the main connection ---------------------------------
+
+bool Envia_Balizas_Comms(TBalizas& balizas) {
+    TBalizasElementoGPS lista(balizas);
+    return TComunicacionGPS().Envia_Balizas(lista, 0);
+}
+
+bool Envia_Ruta_Comms(TRuta& ruta) {
+    TRutaElementoGPS r(ruta);
+    return TComunicacionGPS().Envia_Ruta(r);
+}
+
+bool Envia_Tracks_Comms(VectorP<TVolGPS>& tracks) {
+    TTracksElementoGPS lista(tracks);
+    return TComunicacionGPS().Envia_Track(lista);
+}
+
+bool Recibe_Tracks_Comms(VectorP<TVolGPS>& tracks) {
+    TTracksElementoGPS lista(tracks);
+    int32_t indice = -1;
+    return TComunicacionGPS().Recibe_Tracks(lista, 1, indice);
+}
+
+bool Pregunta_Posicion_Comms() {
+    return TComunicacionGPS().Pregunta_Posicion();
+}
+
+// Name and serial number as the receiver gives them; its further lines (a Garmin's protocols) and
+// the protocol's display name as the two version texts.
+bool Info_GPS_Comms(DString& nombre, DString& serie, DString& version1, DString& version2) {
+    TInfoDispositivoGPS info;
+    if (!TComunicacionGPS().Info_GPS(info)) return false;
+    nombre = info.producto;
+    serie = info.serie;
+    version1 = info.informacion;
+    version2 = info.protocolo;
+    return true;
+}
+
+DString Sentencia_GPS_Comms(bool rechazada) {
+    DString texto;
+    if (rechazada)
+        TComunicacionGPS::Texto_Rechazado(texto);
+    else
+        TComunicacionGPS::Texto_Recibido(texto);
+    return texto;
+}
+
 }  // namespace
 
 void Instala_Servicios_Comms() {
@@ -96,6 +149,14 @@ void Instala_Servicios_Comms() {
     s.crea_lista_protocolos = Inicia_Protocolos_Comms;
     s.libera_protocolos = Libera_Protocolos_Comms;
     s.libera_tienda = InAppStore::DeleteGlobals;
+    s.comunicacion_pon_ventana = TComunicacionGPS::Pon_Ventana;
+    s.envia_balizas = Envia_Balizas_Comms;
+    s.envia_ruta = Envia_Ruta_Comms;
+    s.envia_tracks = Envia_Tracks_Comms;
+    s.recibe_tracks = Recibe_Tracks_Comms;
+    s.pregunta_posicion = Pregunta_Posicion_Comms;
+    s.info_gps = Info_GPS_Comms;
+    s.sentencia_gps = Sentencia_GPS_Comms;
 }
 
 void Retira_Servicios_Comms() {
@@ -105,4 +166,13 @@ void Retira_Servicios_Comms() {
     s.crea_lista_protocolos = nullptr;
     s.libera_protocolos = nullptr;
     s.libera_tienda = nullptr;
+    s.comunicacion_pon_ventana = nullptr;
+    s.envia_balizas = nullptr;
+    s.envia_ruta = nullptr;
+    s.envia_tracks = nullptr;
+    s.recibe_tracks = nullptr;
+    s.pregunta_posicion = nullptr;
+    s.info_gps = nullptr;
+    s.sentencia_gps = nullptr;
+    TComunicacionGPS::Pon_Ventana(nullptr);
 }

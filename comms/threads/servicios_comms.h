@@ -1,6 +1,7 @@
 // What the communications give the engine through its hooks: the fleet's real-time sources (the
 // real-time thread of a connection slot delivering into the fleet) and the protocol catalogue of
-// the start-up and shut-down. The engine cannot link the communications, so the program that links
+// the start-up and shut-down, and the hub's transfers with the receiver through the GPS transfer
+// facade. The engine cannot link the communications, so the program that links
 // both installs them, as it installs the data hub.
 #pragma once
 

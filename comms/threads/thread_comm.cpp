@@ -199,6 +199,9 @@ int TThreadComm::Elige_Track(TProtocolo& protocolo, int indice, IListaTracksGPS&
     const int r = respuesta->load();
     if (informe_->Cancelado() || r == -2)
         throw TErrorPr(0, Texto_Idioma(SECCION_COMUNICACIONES, 8).c_str(), "");
+    // The chosen row asks for the receiver's own number of that track.
+    if (r >= 0 && r < lista.Num_Elem())
+        if (const TTracksDisp* e = lista.Elem(r); e && e->numero >= 0) return e->numero;
     return r;
 }
 

@@ -954,6 +954,16 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
         case 232:  // the satellites
             Satelite(p, t, a);
             return true;
+        case 1001:  // the tracks down from the receiver: the satellite, the arrow down
+            Satelite(p, t, a);
+            Flecha_Recta(p, 18, 10, 18, 23, a);
+            return true;
+        case 1006:  // the route up to the receiver: the route, the arrow up
+            p.Linea({{3, 21}, {8, 14}, {12, 17}}, 2, t);
+            p.Disco(3, 21, 2, t);
+            p.Disco(12, 17, 2, t);
+            Flecha_Recta(p, 18, 22, 18, 4, a);
+            return true;
         case 2434:  // the volume: the speaker and its waves
             Altavoz(p, t);
             p.Arco(12, 12, 4.5, -45, 45, 1.8, a);
@@ -1136,7 +1146,7 @@ const TIconoComanda kIconos[] = {
     {562, 309, -1},  {596, 310, -1},   {199, 311, -1},  {546, 312, -1},  {508, 313, -1},  {147, 314, -1},  {595, 315, -1},
     {3005, 291, -1}, {600, 316, -1},   {232, 317, -1},  {2434, 318, -1}, {2420, 92, -1}, {188, 319, -1},  {193, 320, -1},
     {551, 321, -1},  {550, 101, -1},  {128, 238, -1}, {184, 322, -1},  {577, 323, -1},  {3013, 288, -1}, {1505, 141, -1},
-    {1504, 292, -1}, {506, 39, -1},
+    {1504, 292, -1}, {506, 39, -1},  {1001, 37, -1},  {1006, 73, -1},
     // The map page's buttons and the off-road menus' marking, recording, north-up and rotating commands.
     {142, 35, -1},  {221, 65, 23},   {229, 54, -1},  {2512, 135, -1}};
 constexpr int kCeldaStrip = 16;

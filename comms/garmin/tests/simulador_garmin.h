@@ -67,6 +67,11 @@ class TSimuladorGarmin {
     std::atomic<bool> eco{false};           // every frame received is sent back as it came
     std::atomic<bool> mudo{false};          // nothing is answered
     std::string ruido;                      // bytes sent before every reply
+    // Faults of a listing (commands 4, 6 and 7), counted in its packets from the records count on:
+    // from packet mudo_tras on nothing more is sent; from suma_mala_tras on every packet goes
+    // with a wrong checksum, its retries too. -1: none.
+    int mudo_tras = -1;
+    int suma_mala_tras = -1;
 
     // ---- what happened --------------------------------------------------------------------------
     std::vector<TTramaSim> Recibidos() {
@@ -150,13 +155,22 @@ class TSimuladorGarmin {
     }
     // Records that go one at a time: the next leaves when the host acknowledges the last one; a
     // refused (or injected-NAK) record goes again.
-    void Envia_Cola(std::vector<TTramaSim> cola) {
+    void Envia_Cola(std::vector<TTramaSim> cola, bool listado = false) {
+        listado_ = listado;
         cola_ = std::move(cola);
         pos_ = 0;
         Envia_Actual();
     }
     void Envia_Actual() {
         if (pos_ >= cola_.size()) return;
+        if (listado_ && mudo_tras >= 0 && pos_ >= static_cast<size_t>(mudo_tras)) return;
+        if (listado_ && suma_mala_tras >= 0 && pos_ >= static_cast<size_t>(suma_mala_tras)) {
+            std::string t = Trama(cola_[pos_].id, cola_[pos_].datos);
+            t[t.size() - 3] = static_cast<char>(t[t.size() - 3] ^ 0x5A);
+            if (t[t.size() - 3] == 0x10) t[t.size() - 3] = 0x11;
+            Escribe(ruido + t);
+            return;
+        }
         if (naks_enviados > 0) {
             --naks_enviados;
             nak_inyectado_ = true;
@@ -221,7 +235,7 @@ class TSimuladorGarmin {
                     c.push_back({27, U16(static_cast<int>(r.size()))});
                     for (auto& x : r) c.push_back({o == 7 ? 35 : x.id, x.datos});
                     c.push_back({12, U16(o)});
-                    Envia_Cola(c);
+                    Envia_Cola(c, true);
                 } else if (o == 117) {
                     Envia(27, U16(static_cast<int>(vueltas.size())));
                     for (auto& r : vueltas) Envia(r.id, r.datos);
@@ -239,6 +253,7 @@ class TSimuladorGarmin {
 
     std::vector<TTramaSim> cola_;
     size_t pos_ = 0;
+    bool listado_ = false;
     bool nak_inyectado_ = false;
     int maestro_ = -1;
     int esclavo_ = -1;

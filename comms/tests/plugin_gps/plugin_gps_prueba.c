@@ -100,6 +100,32 @@ static int32_t Punto(TPeticionDatosGPS* p, const char* texto, double lat, double
     return p->registro(p, &c, &t);
 }
 
+/* The receiver's two tracks, newest first: its track 1 (a flight log, given with a date text and a
+ * duration), then its track 0 (points, given by its start in seconds). */
+EXPORTA int32_t QuorvPlugIn_GPS_GetTrackList(intptr_t h, TPeticionDatosGPS* p, TMonitorProcessPlugInPriv* mon,
+                                             TCallbackTexto* m) {
+    (void)mon;
+    (void)m;
+    if (h != (intptr_t)&g_fuente || !p || p->tam != (int32_t)sizeof *p || p->tipo != QUORV_GPS_TRACKS) return 0;
+    TCabeceraDatosGPS c;
+    TEntradaTrackGPS e;
+    memset(&c, 0, sizeof c);
+    memset(&e, 0, sizeof e);
+    c.tam = sizeof c;
+    e.tam = sizeof e;
+    c.numero = 1;
+    c.duracion = 3725;
+    e.inicio = 1.0; /* the date text wins */
+    e.fecha = "2009/01/05-10:15:00";
+    p->registro(p, &c, &e);
+    c.numero = 0;
+    c.duracion = 0;
+    e.inicio = 1231150500.0;
+    e.fecha = NULL;
+    p->registro(p, &c, &e);
+    return 1;
+}
+
 /* Track 0: points; track 1: a flight log in pieces. */
 EXPORTA int32_t QuorvPlugIn_GPS_Download_Data(intptr_t h, int32_t numero, TPeticionDatosGPS* p,
                                               TMonitorProcessPlugInPriv* mon, TCallbackTexto* m) {
@@ -132,9 +158,8 @@ EXPORTA int32_t QuorvPlugIn_GPS_Download_Data(intptr_t h, int32_t numero, TPetic
 EXPORTA int32_t QuorvPlugIn_GPS_Save_Data_Open(intptr_t h, const char* nombre, TPeticionDatosGPS* p,
                                                TCallbackTexto* m) {
     (void)h;
-    (void)nombre;
     (void)m;
-    g_guardadas[0] = 0;
+    snprintf(g_guardadas, sizeof g_guardadas, "[%s] ", nombre ? nombre : "(null)");
     return p && p->tipo != 0;
 }
 

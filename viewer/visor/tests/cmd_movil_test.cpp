@@ -140,7 +140,10 @@ TEST_F(CmdMovilTest, WithoutAPositionSourceTheMovingMapCommandsAreGreyed) {
 }
 
 TEST_F(CmdMovilTest, ReceivingTracksTakesBothAndLeavesNoEmptyTrack) {
-    // No transfer object: the command says no receiver answers.
+    // No transfer object (the host's communications installed one: it is taken out): the command
+    // says no receiver answers.
+    ServiciosEngine().recibe_tracks = nullptr;
+    ServiciosEngine().pregunta_posicion = nullptr;
     EXPECT_EQ(Ejecuta(1001), 1);
     ASSERT_EQ(host_->Cajas().size(), 1u);
     EXPECT_NE(host_->Cajas()[0].find("No GPS found"), std::string::npos);

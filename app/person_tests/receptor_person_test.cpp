@@ -1,0 +1,139 @@
+// A person with a handheld receiver on the serial line, at the program's window: the receiver is
+// the tests' own Magellan on a pseudo-terminal, named as the program's main connection in its
+// settings. From the map style group of the main menu the person sends the open route to it and
+// fetches its track, which then shows on the map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/person_tests/persona.h"
+#include "comms/tests/receptor_simulado.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Textos(const TPersona& p) {
+    std::string t;
+    for (const TElementoVivo& x : p.Elementos())
+        if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty()) t += "[" + x.tag + " '" + x.texto + "'] ";
+    return t;
+}
+
+// The menu button, the map style group, then the item of that text.
+::testing::AssertionResult Orden_Del_Menu(TPersona& p, const std::string& item) {
+    // A menu left open goes back as a person takes it back, by the escape key.
+    for (int i = 0; i < 3 && !p.Espera_Pagina("pageMain", 2000); ++i) p.Pulsa(XK_Escape);
+    if (!p.Espera_Pagina("pageMain", 20000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
+    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (!p.Toca_Bitmap("pageMenuIcon3013")) return ::testing::AssertionFailure() << "no map style group";
+    // The group's items run over two pages of the grid.
+    if (p.Toca_Texto(item, 3000)) return ::testing::AssertionSuccess();
+    if (!p.Toca_Texto("&Next")) return ::testing::AssertionFailure() << "no next page: " << Textos(p);
+    if (!p.Toca_Texto(item)) return ::testing::AssertionFailure() << "no " << item << ": " << Textos(p);
+    return ::testing::AssertionSuccess();
+}
+
+// Pixels of the received tracks' colour (pure red) inside the map gadget.
+size_t Rojos(const std::vector<uint16_t>& px, const TElementoVivo& g) {
+    size_t n = 0;
+    for (int y = std::max(0, g.y); y < std::min(640, g.y + g.alto); ++y)
+        for (int x = std::max(0, g.x); x < std::min(480, g.x + g.ancho); ++x)
+            if (px[static_cast<size_t>(y) * 480 + static_cast<size_t>(x)] == 0xF800) ++n;
+    return n;
+}
+
+TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+
+    // The receiver holds a track through Monaco; the program's main connection is it (COM7, no
+    // auxiliary ports).
+    TSimuladorMagellan receptor;
+    ASSERT_FALSE(receptor.Ruta_Pty().empty());
+    const int64_t t0 = Desde_Utc(2024, 5, 26, 12, 0, 0);
+    for (int i = 0; i < 12; ++i)
+        receptor.almacen.track.push_back({"", 43.7330 + 0.0008 * i, 7.4150 + 0.0012 * i, "", t0 + 10 * i});
+    receptor.Arranca();
+    {
+        std::ofstream ini(fs::path(carpeta) / "gps.ini", std::ios::app);
+        ini << "[Com]\nconfig0=1,6,0,4800,-1,-1,0,0.0,Magellan,0\ntotal_puertos=1\n[LinuxSerial]\nCOM7="
+            << receptor.Ruta_Pty() << "\n";
+        ASSERT_TRUE(ini.good());
+    }
+    // One route over Monaco, in the program folder.
+    const std::string rte = carpeta + "/harbour.gpx";
+    {
+        std::ofstream g(rte);
+        g << "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"test\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n"
+             "<rte><name>harbour</name>\n"
+             "<rtept lat=\"43.7384\" lon=\"7.4246\"><name>PORT</name></rtept>\n"
+             "<rtept lat=\"43.7402\" lon=\"7.4270\"><name>QUAY</name></rtept>\n"
+             "<rtept lat=\"43.7431\" lon=\"7.4289\"><name>CASINO</name></rtept>\n"
+             "</rte></gpx>\n";
+        ASSERT_TRUE(g.good());
+    }
+    // As the program's route file, written by the program folder's own inspection tool.
+    const std::string orden = "'" + carpeta + "/quorv' elem convert --kind rte '" + rte + "' '" + carpeta +
+                              "/harbour.rte' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(orden.c_str()), 0) << orden;
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt"}));
+    TElementoVivo gadget;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", gadget, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+
+    // 0. The route opens through the data group's open dialog, up from the data folder to the
+    // program folder.
+    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Texto("My data")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Open route")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    TElementoVivo fila;
+    auto hay_fila = [&](const std::string& t) {
+        return persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == t; },
+                                       fila, 5000);
+    };
+    for (int i = 0; i < 4 && !hay_fila("harbour.rte"); ++i) ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+    ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "harbour.rte"; }))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+
+    // 1. "Upload the route": the receiver stores the route's three points, by name and position.
+    ASSERT_TRUE(Orden_Del_Menu(persona, "Upload the route"));
+    const TAlmacenSim subido = receptor.Espera_Recibido(3, 1);
+    ASSERT_EQ(subido.rutas.size(), 1u) << Textos(persona);
+    ASSERT_EQ(subido.rutas[0].puntos.size(), 3u);
+    const char* nombres[] = {"PORT", "QUAY", "CASINO"};
+    const double lat[] = {43.7384, 43.7402, 43.7431};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(subido.rutas[0].puntos[static_cast<size_t>(i)].nombre, nombres[i]);
+        EXPECT_NEAR(subido.rutas[0].puntos[static_cast<size_t>(i)].lat, lat[i], 2e-5);
+    }
+
+    // 2. "Download from the GPS": the track comes, and the map shows it in the received tracks'
+    // colour.
+    std::vector<uint16_t> antes;
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain", 20000)) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Lee(antes));
+    const size_t rojos_antes = Rojos(antes, gadget);
+    ASSERT_TRUE(Orden_Del_Menu(persona, "Download from the GPS"));
+    std::vector<uint16_t> despues;
+    EXPECT_TRUE(persona.Espera_Vista(despues, 20000, [&](const std::vector<uint16_t>& p) {
+        return Rojos(p, gadget) > rojos_antes + 100;
+    })) << Rojos(despues, gadget) << " red pixels, " << rojos_antes << " before; " << Textos(persona);
+
+    receptor.Para();
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+}  // namespace
