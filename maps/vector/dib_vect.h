@@ -235,6 +235,9 @@ class TDibVect {
     // each segment on the ground side of the horizon a trapezoid whose ends are the metre width at
     // their rows' scale, at least minimo pixels.
     void Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, int registro, int minimo, float metros);
+    // In the perspective view: whether the area's layer shows at the ground scale of one of its
+    // points' rows; its outline is then cut at twice the view's bottom row (once per paint).
+    bool Area_En_Perspectiva(IDC_QuorvGPS& dc, const TParamsPintaVect& p, int registro);
     // A filled outline in the 3D view, tessellated until the context once fails to, then a fan.
     // With texture coordinates (16-bit pairs, one per point) or none.
     void Pinta_Poligono_GL(IDCOpenGL& gl, TRegistroVect& g, const std::vector<int16_t>& v, int n,

@@ -44,6 +44,10 @@ int Trama_Relleno(int estilo) {
     return estilo <= 0 || (estilo & 0x80) || estilo > 7 ? 0 : estilo;
 }
 
+// The size of a point layer's icons (its attribute 1121, a length): above 1.0 metres on the
+// ground, else the picture's own size.
+float Escala_Icono(const TCapaPolilineas* capa) { return static_cast<float>(capa->atributo_1121); }
+
 bool Es_Rojo_Claro(const TColorIG& c) { return (c.Palabra() & 0xFFFFFFu) == (TColoresIG::F_LtRed().Palabra() & 0xFFFFFFu); }
 
 }  // namespace
@@ -392,6 +396,26 @@ void TDibVect::Pinta_Linea_Perspectiva(IDC_QuorvGPS& dc, TParamsPintaVect& p, in
     }
 }
 
+bool TDibVect::Area_En_Perspectiva(IDC_QuorvGPS& dc, const TParamsPintaVect& p, int r) {
+    const TRegistroVect& g = registros[size_t(r)];
+    TProyeccionVect& b = *proyeccion_;
+    TPointIG* q = &b.puntos[size_t(g.primer_punto + r)];
+    if (g.capa) {
+        bool visible = false;
+        for (int i = 0; i < g.n_puntos && !visible; ++i)
+            visible = g.capa->Visible_Zoom(dc.Escala_Fila(q[i].y), p.nivel_detalle);
+        if (!visible) return false;
+    }
+    // Points behind the eye or far beyond the view are brought onto twice its bottom row.
+    uint8_t& cortada = b.visible[size_t(r)];
+    if (cortada == 1) {
+        int n = g.n_puntos;
+        Recorta_Puntos_W(n, 2 * p.vista.bottom, true, q, &b.marcas[size_t(g.primer_punto)], false);
+        cortada = 2;
+    }
+    return true;
+}
+
 void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado, int r) {
     const TRegistroVect& g = registros[size_t(r)];
     if (dc.Modo_3D() == 2 && dc.UsandoOpenGL()) {
@@ -419,6 +443,7 @@ void TDibVect::Pinta_Poligono(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
         opacidad = (flags & 4) && (dc.Flags_Capas_Debajo & 2) ? 128 : 255;
     }
     const int n = g.n_puntos;
+    if (dc.Modo_3D() == 1 && !resaltado && !Area_En_Perspectiva(dc, p, r)) return;
     const TPointIG* q0 = &proyeccion_->puntos[size_t(g.primer_punto + r)];
     const int alfa = opacidad >= 1 && opacidad <= 254 && n > 2 ? opacidad : 255;
     // Only a blended fill is moved, so only then are the points copied.
@@ -473,7 +498,17 @@ void TDibVect::Pinta_Punto(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     const TPointIG c = proyeccion_->puntos[size_t(g.primer_punto + r)];
     TDibIGyMask* icono = nullptr;
     bool nombres = true;
+    int tam = -1;  // the icon's size in pixels from its size in metres; -1 none
     if (g.capa) {
+        const float zoom = dc.Escala_Fila(c.y);
+        if (dc.Modo_3D() == 1 && !g.capa->Visible_Zoom(p.inv_detalle * zoom, 0)) return;
+        float metros = Escala_Icono(g.capa);
+        if (metros > 1.0f) {
+            if (dc.escala_dispositivo > 1.2) metros /= float(dc.escala_dispositivo);
+            const float px = metros * zoom;
+            if (!(px >= 3.0f)) return;
+            tam = static_cast<int>(std::min(px, 4096.0f));
+        }
         icono = p.noche ? g.capa->icono_noche : g.capa->icono_dia;
         nombres = g.capa->Etiquetas_Visibles();
         if (icono && !nombres && !p.pois_sin_nombre) return;
@@ -485,10 +520,19 @@ void TDibVect::Pinta_Punto(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resaltado
     TPointIG etiqueta = c;
     if (icono && icono->Width() > 0) {
         int w = icono->Width(), h = icono->Height();
-        const int escala = std::max(1, dc.escala_dispositivo);
-        if (w < 21 || escala > 5) w *= escala, h *= escala;
-        const TRectIG dst(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
-        dc.StretchDIBits_Mask(dst, TRectIG(0, 0, icono->Width(), icono->Height()), *icono);
+        if (!resaltado && tam >= 0 && tam < std::max(w, std::abs(h))) {
+            // Sized in metres and smaller than the picture: a square of that size, a dot when tiny.
+            w = h = tam;
+        } else {
+            const int escala = std::max(1, dc.escala_dispositivo);
+            if (w < 21 || escala > 5) w *= escala, h *= escala;
+        }
+        if (tam >= 0 && tam <= 6 && !resaltado) {
+            dc.SetPixel(c.x, c.y, TColoresIG::F_LtGray());
+        } else {
+            const TRectIG dst(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
+            dc.StretchDIBits_Mask(dst, TRectIG(0, 0, icono->Width(), icono->Height()), *icono);
+        }
         etiqueta.x += w / 2;
     }
     if (!nombres) return;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <deque>
 #include <map>
 
 #include "base/files/fichero_kvx.h"
@@ -39,18 +40,13 @@ using P2 = std::pair<double, double>;
 struct TProyectada {
     const TEntidadOsm* e = nullptr;
     std::vector<P2> puntos;  // the outer ring with its holes joined in, or the line
+    std::vector<double> z;   // a roof face's heights in metres, one per point; empty for the rest
     double caja[4] = {0, 0, 0, 0};
     double area = 0;
 };
 
 double Area(const std::vector<P2>& a) {
-    double s = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const P2& p = a[i];
-        const P2& q = a[(i + 1) % a.size()];
-        s += p.first * q.second - q.first * p.second;
-    }
-    return std::fabs(s) / 2;
+    return std::fabs(Area_Anillo_Osm(a));
 }
 
 // Holes joined to the outer ring through a cut from the nearest outer vertex, so one ring draws the
@@ -75,57 +71,10 @@ std::vector<P2> Une_Agujeros(std::vector<std::vector<P2>> anillos) {
     return r;
 }
 
-// Liang-Barsky: the part of a segment inside the box, if any.
-bool Recorta_Segmento(P2 a, P2 b, const double c[4], P2& ra, P2& rb) {
-    double t0 = 0, t1 = 1;
-    const double dx = b.first - a.first, dy = b.second - a.second;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {a.first - c[0], c[2] - a.first, a.second - c[1], c[3] - a.second};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0) {
-            if (t > t1) return false;
-            t0 = std::max(t0, t);
-        } else {
-            if (t < t0) return false;
-            t1 = std::min(t1, t);
-        }
-    }
-    ra = {a.first + t0 * dx, a.second + t0 * dy};
-    rb = {a.first + t1 * dx, a.second + t1 * dy};
-    return true;
-}
-
-std::vector<std::vector<P2>> Recorta_Linea(const std::vector<P2>& l, const double c[4]) {
-    std::vector<std::vector<P2>> trozos;
-    std::vector<P2> actual;
-    for (size_t i = 0; i + 1 < l.size(); ++i) {
-        P2 a, b;
-        if (!Recorta_Segmento(l[i], l[i + 1], c, a, b)) {
-            if (actual.size() >= 2) trozos.push_back(actual);
-            actual.clear();
-            continue;
-        }
-        if (actual.empty() || actual.back() != a) {
-            if (actual.size() >= 2) trozos.push_back(actual);
-            actual.assign(1, a);
-        }
-        actual.push_back(b);
-        if (b != l[i + 1]) {
-            trozos.push_back(actual);
-            actual.clear();
-        }
-    }
-    if (actual.size() >= 2) trozos.push_back(actual);
-    return trozos;
-}
-
-// Sutherland-Hodgman against the box.
-std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4]) {
+// Sutherland-Hodgman against the box; the heights of the points (none: empty) are carried
+// along, those of the cuts interpolated.
+std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4], std::vector<double>* z = nullptr) {
+    const bool con_z = z && z->size() == poly.size();
     for (int borde = 0; borde < 4 && !poly.empty(); ++borde) {
         auto dentro = [&](const P2& p) {
             switch (borde) {
@@ -138,18 +87,27 @@ std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4]) {
         auto corte = [&](const P2& a, const P2& b) {
             const double v = borde == 0 ? c[0] : borde == 1 ? c[2] : borde == 2 ? c[1] : c[3];
             const bool x = borde < 2;
-            const double t = x ? (v - a.first) / (b.first - a.first) : (v - a.second) / (b.second - a.second);
-            return P2{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)};
+            return x ? (v - a.first) / (b.first - a.first) : (v - a.second) / (b.second - a.second);
         };
         std::vector<P2> out;
+        std::vector<double> out_z;
         for (size_t i = 0; i < poly.size(); ++i) {
+            const size_t j = (i + 1) % poly.size();
             const P2& a = poly[i];
-            const P2& b = poly[(i + 1) % poly.size()];
+            const P2& b = poly[j];
             const bool da = dentro(a), db = dentro(b);
-            if (da) out.push_back(a);
-            if (da != db) out.push_back(corte(a, b));
+            if (da) {
+                out.push_back(a);
+                if (con_z) out_z.push_back((*z)[i]);
+            }
+            if (da != db) {
+                const double t = corte(a, b);
+                out.push_back(P2{a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+                if (con_z) out_z.push_back((*z)[i] + t * ((*z)[j] - (*z)[i]));
+            }
         }
         poly = std::move(out);
+        if (con_z) *z = std::move(out_z);
     }
     return poly;
 }
@@ -219,6 +177,7 @@ class TConstructor {
                 for (auto& a : anillos)
                     if (a.size() > 1 && a.front() == a.back()) a.pop_back();
                 if (anillos[0].size() < 3) continue;
+                if (f.edificio && f.techo > 0 && f.altura > 0) Techo(f, anillos[0]);
                 p.area = Area(anillos[0]);
                 for (size_t h = 1; h < anillos.size(); ++h) p.area -= Area(anillos[h]);
                 p.puntos = Une_Agujeros(std::move(anillos));
@@ -232,6 +191,8 @@ class TConstructor {
             }
             proyectadas_.push_back(std::move(p));
         }
+        for (TProyectada& t : caras_techo_) proyectadas_.push_back(std::move(t));
+        caras_techo_.clear();
 
         progreso_.Avanza("features", 1, 1);
         m.version = 26;
@@ -356,7 +317,7 @@ class TConstructor {
             const TProyectada& p = proyectadas_[i];
             TRango& r = rangos[i];
             r = {0, -1, 0, -1};
-            if (p.e->nivel < nivel || (p.e->tipo == 3 && p.area < kNiveles[nivel].area_min)) continue;
+            if (p.e->nivel < nivel || Pequenya(p, nivel)) continue;
             rango(p.caja[0], x0, W, columnas, r.c0, r.c1, p.caja[2]);
             rango(p.caja[1], y0, H, filas, r.f0, r.f1, p.caja[3]);
             r.c0 = std::max(r.c0, 0), r.c1 = std::min(r.c1, columnas - 1);
@@ -373,6 +334,12 @@ class TConstructor {
                 for (int c = r.c0; c <= r.c1; ++c)
                     en_celda_[size_t(siguiente[size_t(f) * size_t(columnas) + size_t(c)]++)] = int32_t(i);
         }
+    }
+
+    // An area too small for the level; the sea is kept whole on every level, so that the coarse
+    // levels show no gaps along the coast.
+    static bool Pequenya(const TProyectada& p, int nivel) {
+        return p.e->tipo == 3 && p.e->capa != kCapaMarOsm && p.area < kNiveles[nivel].area_min;
     }
 
     bool Celda(int nivel, int indice, double cx0, double cy0, double cx1, double cy1, TCeldaEscritura& celda) {
@@ -401,8 +368,7 @@ class TConstructor {
         for (int64_t k = inicio_celda_[size_t(indice)]; k < inicio_celda_[size_t(indice) + 1]; ++k) {
             const TProyectada& p = proyectadas_[size_t(en_celda_[size_t(k)])];
             const TEntidadOsm& e = *p.e;
-            if (e.nivel < nivel) continue;
-            if (e.tipo == 3 && p.area < kNiveles[nivel].area_min) continue;
+            if (e.nivel < nivel || Pequenya(p, nivel)) continue;
             if (p.caja[2] < caja[0] || p.caja[0] > caja[2] || p.caja[3] < caja[1] || p.caja[1] > caja[3]) continue;
             TRegistroEscritura r;
             r.capa = e.capa;
@@ -413,6 +379,23 @@ class TConstructor {
                 const P2& q = p.puntos[0];
                 if (q.first < caja[0] || q.first >= caja[2] || q.second < caja[1] || q.second >= caja[3]) continue;
                 r.puntos = {rejilla(q)};
+                celda.registros.push_back(std::move(r));
+            } else if (e.tipo == 3 && !p.z.empty()) {
+                // A roof face: its points at their heights, in centimetres.
+                std::vector<double> z = p.z;
+                const std::vector<P2> cara = Recorta_Area(p.puntos, caja, &z);
+                for (size_t k = 0; k < cara.size(); ++k) {
+                    const auto q = rejilla(cara[k]);
+                    if (!r.puntos.empty() &&
+                        (r.puntos.back() == q || (k + 1 == cara.size() && r.puntos.front() == q)))
+                        continue;
+                    r.puntos.push_back(q);
+                    r.a3d.z.push_back(Centimetros(z[k]));
+                }
+                if (r.puntos.size() < 3 || r.puntos.size() > 2047) continue;
+                Pon_3D(r, e);
+                r.a3d.forma = 2;
+                r.texto.clear();
                 celda.registros.push_back(std::move(r));
             } else if (e.tipo == 3) {
                 auto g = cuantiza(Recorta_Area(p.puntos, caja), true);
@@ -428,7 +411,7 @@ class TConstructor {
                 celda.registros.push_back(std::move(r));
             } else {
                 for (const TTramoLinea& t : Tramos(p, nivel))
-                    for (const std::vector<P2>& trozo : Recorta_Linea(t.puntos, caja)) {
+                    for (const std::vector<P2>& trozo : Recorta_Linea_Osm(t.puntos, caja)) {
                         auto g = cuantiza(trozo, false);
                         if (g.size() < 2) continue;
                         for (size_t k = 0; k + 1 < g.size(); k += 2046) {
@@ -441,12 +424,14 @@ class TConstructor {
                     }
             }
         }
-        // Areas first, tunnels over them, the lines in the open over those and points on top; a
-        // stable order keeps a road's pieces together.
+        // The sea first, the other areas over it, tunnels over them, the lines in the open over
+        // those and points on top; a stable order keeps a road's pieces together.
         std::stable_sort(celda.registros.begin(), celda.registros.end(),
                          [](const TRegistroEscritura& a, const TRegistroEscritura& b) {
                              auto rango = [](const TRegistroEscritura& r) {
-                                 return r.tipo == 3 ? 0 : r.tipo == 0 ? (r.tunel ? 1 : 2) : 3;
+                                 return r.tipo == 3   ? (r.capa == kCapaMarOsm ? 0 : 1)
+                                        : r.tipo == 0 ? (r.tunel ? 2 : 3)
+                                                      : 4;
                              };
                              return rango(a) < rango(b);
                          });
@@ -496,21 +481,64 @@ class TConstructor {
         s.tunel = e.tunel;
     }
 
-    // A building with a height stands raised in the 3D view: its top and base in whole metres above
-    // the ground, in its own colour or else its layer's fill.
+    static int16_t Centimetros(double m) {
+        return int16_t(std::clamp<double>(std::lround(m * 100), 0, 0x7FFF));
+    }
+
+    // A raised building stands in the 3D view: its walls' top and base in centimetres above the
+    // ground, in its own colour or else its layer's fill. Every point of its outline carries its
+    // top in the z table, which makes the cell's heights centimetres; a roof face's points carry
+    // their own heights instead.
     void Pon_3D(TRegistroEscritura& r, const TEntidadOsm& e) {
-        const auto metros = [](double m) { return uint16_t(std::clamp<double>(std::lround(m), 0, 0xFFFF)); };
-        if (metros(e.altura) == 0) return;
+        if (Centimetros(e.altura) == 0) return;
         TColorIG c(0xFFFFFFu);
-        if (e.color >= 0) {
-            c = TColorIG((e.color >> 16) & 0xFF, (e.color >> 8) & 0xFF, e.color & 0xFF);
+        const int32_t color = !r.a3d.z.empty() && e.color_techo >= 0 ? e.color_techo : e.color;
+        if (color >= 0) {
+            c = TColorIG((color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF);
         } else if (const TCapaPolilineas* capa = capas_.Busca_Capa_Id(e.capa)) {
             c = capa->dia.Color_Relleno;
         }
         r.con_3d = true;
-        r.a3d.altura = metros(e.altura);
-        r.a3d.altura_base = std::min(metros(e.altura_base), r.a3d.altura);
+        r.a3d.altura = uint16_t(Centimetros(e.altura));
+        r.a3d.altura_base = std::min(uint16_t(Centimetros(e.altura_base)), r.a3d.altura);
         r.a3d.color = c.Col16bits();
+        if (r.a3d.z.empty()) r.a3d.z.assign(r.puntos.size(), int16_t(r.a3d.altura));
+    }
+
+    // The faces of a roof other than flat, rising from the walls' top to its own over the outline's
+    // inner point, each face a triangle turned anticlockwise as outlines are; a face carries the
+    // building's top and walls as its heights and the roof's colour.
+    void Techo(const TEntidadOsm& f, const std::vector<P2>& anillo) {
+        TEntidadOsm& e = entidades_techo_.emplace_back(f);
+        e.nombre.clear();
+        e.altura = f.altura + f.techo;
+        e.altura_base = f.altura;
+        e.color = f.color_techo >= 0 ? f.color_techo : f.color;
+        e.anillos.clear();
+        // The inner point of the closed ring, taken about its first point: projected metres are
+        // large enough to lose the centroid in rounding.
+        const P2 o = anillo.front();
+        std::vector<P2> local;
+        for (const P2& q : anillo) local.emplace_back(q.first - o.first, q.second - o.second);
+        local.push_back(local.front());
+        const P2 c = Punto_Interior({local});
+        const P2 cima{c.first + o.first, c.second + o.second};
+        for (size_t i = 0; i < anillo.size(); ++i) {
+            const P2 &a = anillo[i], &b = anillo[(i + 1) % anillo.size()];
+            if (a == b) continue;
+            TProyectada t;
+            t.e = &e;
+            t.puntos = {a, b, cima};
+            t.z = {f.altura, f.altura, f.altura + f.techo};
+            if (Area_Anillo_Osm(t.puntos) < 0) std::swap(t.puntos[0], t.puntos[1]);
+            if (Area(t.puntos) <= 0) continue;
+            t.area = Area(t.puntos);
+            t.caja[0] = std::min({a.first, b.first, cima.first}),
+            t.caja[2] = std::max({a.first, b.first, cima.first});
+            t.caja[1] = std::min({a.second, b.second, cima.second}),
+            t.caja[3] = std::max({a.second, b.second, cima.second});
+            caras_techo_.push_back(std::move(t));
+        }
     }
 
     const TDatosOsm& datos_;
@@ -520,6 +548,9 @@ class TConstructor {
     TProyeccion proyeccion_;
     int wgs84_ = -1;
     std::vector<TProyectada> proyectadas_;
+    // The roof faces of the buildings and the features they stand for (addresses kept).
+    std::vector<TProyectada> caras_techo_;
+    std::deque<TEntidadOsm> entidades_techo_;
     // The cell index of the level being written: cell k's features are en_celda_[inicio_celda_[k]
     // .. inicio_celda_[k + 1]).
     std::vector<int64_t> inicio_celda_;
@@ -527,7 +558,56 @@ class TConstructor {
     TProgresoOsm& progreso_;
 };
 
+// Liang-Barsky: the part of a segment inside the box, if any.
+bool Recorta_Segmento(P2 a, P2 b, const double c[4], P2& ra, P2& rb) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.first - a.first, dy = b.second - a.second;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.first - c[0], c[2] - a.first, a.second - c[1], c[3] - a.second};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    ra = {a.first + t0 * dx, a.second + t0 * dy};
+    rb = {a.first + t1 * dx, a.second + t1 * dy};
+    return true;
+}
+
 }  // namespace
+
+std::vector<TAnilloOsm> Recorta_Linea_Osm(const TAnilloOsm& l, const double c[4]) {
+    std::vector<std::vector<P2>> trozos;
+    std::vector<P2> actual;
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+        P2 a, b;
+        if (!Recorta_Segmento(l[i], l[i + 1], c, a, b)) {
+            if (actual.size() >= 2) trozos.push_back(actual);
+            actual.clear();
+            continue;
+        }
+        if (actual.empty() || actual.back() != a) {
+            if (actual.size() >= 2) trozos.push_back(actual);
+            actual.assign(1, a);
+        }
+        actual.push_back(b);
+        if (b != l[i + 1]) {
+            trozos.push_back(actual);
+            actual.clear();
+        }
+    }
+    if (actual.size() >= 2) trozos.push_back(actual);
+    return trozos;
+}
 
 const char* Texto_Capas_Osm() { return kCapasOsm; }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -94,6 +95,12 @@ class TManejador : public osmium::handler::Handler {
                 return;
             }
         if (w.nodes().size() < 2) return;
+        if (w.tags().has_tag("natural", "coastline")) {
+            TCostaOsm c;
+            for (const osmium::NodeRef& n : w.nodes()) c.nodos.push_back(n.ref());
+            c.posiciones = Anillo(w.nodes());
+            datos_.costas.push_back(std::move(c));
+        }
         // A closed road tagged area=yes is a square: the area assembler makes it.
         if (w.is_closed() && w.tags().has_tag("area", "yes")) {
             if (r->clase > 0) ++datos_.vias_fuera[kNoCarretera];
@@ -189,7 +196,7 @@ class TManejador : public osmium::handler::Handler {
         if (!r) return;
         for (const osmium::OuterRing& o : a.outer_rings()) {
             TEntidadOsm e = Entidad(*r, 3, t);
-            if (t["building"]) Edificio(t, e);
+            if (t["building"] || t["building:part"]) Edificio(t, e);
             e.anillos.push_back(Anillo(o));
             for (const osmium::InnerRing& i : a.inner_rings(o)) e.anillos.push_back(Anillo(i));
             datos_.entidades.push_back(std::move(e));
@@ -210,20 +217,17 @@ class TManejador : public osmium::handler::Handler {
                    : 0;
     }
 
-    // A building's heights from height and min_height, or from its levels at 3 m each, and its
-    // colour.
+    // A building's or building part's heights and colours.
     static void Edificio(const osmium::TagList& t, TEntidadOsm& e) {
-        constexpr double kMetrosPlanta = 3.0;
-        double h = 0;
-        if (Lee_Altura_Osm(t["height"], h))
-            e.altura = h;
-        else if (Lee_Altura_Osm(t["building:levels"], h))
-            e.altura = h * kMetrosPlanta;
-        if (Lee_Altura_Osm(t["min_height"], h))
-            e.altura_base = h;
-        else if (Lee_Altura_Osm(t["building:min_level"], h))
-            e.altura_base = h * kMetrosPlanta;
+        const char* tipo = t["building:part"] ? t["building:part"] : t["building"];
+        const TAlturasEdificioOsm a =
+            Alturas_Edificio_Osm(t["height"], t["building:levels"], t["min_height"], t["building:min_level"],
+                                 t["roof:shape"], t["roof:height"], t["roof:levels"], tipo);
+        e.altura = a.altura, e.altura_base = a.altura_base, e.techo = a.techo;
         e.color = Lee_Color_Osm(t["building:colour"]);
+        e.color_techo = Lee_Color_Osm(t["roof:colour"]);
+        e.edificio = true;
+        e.parte = t["building:part"] != nullptr;
     }
 
     // Every number of addr:housenumber, with its street or place; a number with neither is kept
@@ -493,6 +497,42 @@ class TBandasOsm {
     std::vector<std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>>> bandas_;
 };
 
+// A building outline that holds building parts stands flat: its parts draw it in 3D.
+void Aplana_Contornos_Con_Partes(TDatosOsm& datos) {
+    // The parts' inner points, bucketed by a grid of about a kilometre.
+    constexpr double kLado = 0.01;
+    std::map<std::pair<int64_t, int64_t>, std::vector<std::pair<double, double>>> partes;
+    const auto celda = [&](double lon, double lat) {
+        return std::pair<int64_t, int64_t>{int64_t(std::floor(lon / kLado)),
+                                           int64_t(std::floor(lat / kLado))};
+    };
+    for (const TEntidadOsm& e : datos.entidades)
+        if (e.parte && !e.anillos.empty() && !e.anillos[0].empty()) {
+            const auto [x, y] = Punto_Interior({e.anillos[0]});
+            partes[celda(x, y)].emplace_back(x, y);
+        }
+    if (partes.empty()) return;
+    for (TEntidadOsm& e : datos.entidades) {
+        if (!e.edificio || e.parte || e.anillos.empty() || e.anillos[0].empty()) continue;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (auto [lon, lat] : e.anillos[0])
+            x0 = std::min(x0, lon), x1 = std::max(x1, lon), y0 = std::min(y0, lat), y1 = std::max(y1, lat);
+        const auto a = celda(x0, y0), b = celda(x1, y1);
+        bool con_partes = false;
+        for (int64_t i = a.first; i <= b.first && !con_partes; ++i)
+            for (int64_t j = a.second; j <= b.second && !con_partes; ++j) {
+                const auto k = partes.find({i, j});
+                if (k == partes.end()) continue;
+                for (auto [x, y] : k->second)
+                    if (Dentro_Anillo_Osm(e.anillos[0], x, y)) {
+                        con_partes = true;
+                        break;
+                    }
+            }
+        if (con_partes) e.altura = e.altura_base = e.techo = 0;
+    }
+}
+
 bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOsm& datos, std::string& error) {
     try {
         osmium::area::Assembler::config_type config;
@@ -554,6 +594,10 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
                     break;
                 }
         }
+
+        Aplana_Contornos_Con_Partes(datos);
+        // The sea within the extent, drawn under everything else.
+        for (TEntidadOsm& e : Mar_Osm(datos.costas, datos.caja)) datos.entidades.push_back(std::move(e));
         // A country the extract leaves open is still a region of the map where its centre is a place
         // the extract holds.
         for (const TCentroPaisOsm& c : datos.centros_pais)
@@ -620,6 +664,63 @@ int Lee_Velocidad_Osm(const char* texto) {
     else if (unidad == "knots") kmh = k * 1.852;
     else if (!unidad.empty() && unidad != "km/h" && unidad != "kmh") return 0;
     return kmh > 0 && kmh < 400 ? int(std::lround(kmh)) : 0;
+}
+
+int Plantas_Tipo_Osm(const char* tipo) {
+    if (!tipo) return 3;
+    static const std::pair<const char*, int> kPlantas[] = {
+        {"garage", 1},      {"garages", 1},        {"shed", 1},
+        {"hut", 1},         {"kiosk", 1},          {"carport", 1},
+        {"cabin", 1},       {"roof", 1},           {"toilets", 1},
+        {"service", 1},     {"greenhouse", 1},     {"bunker", 1},
+        {"container", 1},   {"shelter", 1},        {"transformer_tower", 1},
+        {"house", 2},       {"detached", 2},       {"semidetached_house", 2},
+        {"terrace", 2},     {"bungalow", 2},       {"farm", 2},
+        {"barn", 2},        {"farm_auxiliary", 1}, {"static_caravan", 1},
+        {"industrial", 2},  {"warehouse", 2},      {"retail", 2},
+        {"supermarket", 2}, {"church", 3},         {"chapel", 2},
+        {"apartments", 5},  {"residential", 4},    {"hotel", 5},
+        {"office", 5},      {"commercial", 4},     {"hospital", 4},
+        {"university", 4},  {"school", 3},         {"public", 3},
+        {"civic", 3},       {"government", 4},     {"train_station", 2},
+        {"stadium", 3},     {"cathedral", 6}};
+    for (const auto& [t, n] : kPlantas)
+        if (!std::strcmp(tipo, t)) return n;
+    return 3;
+}
+
+TAlturasEdificioOsm Alturas_Edificio_Osm(const char* height, const char* levels, const char* min_height,
+                                         const char* min_level, const char* roof_shape,
+                                         const char* roof_height, const char* roof_levels, const char* tipo) {
+    constexpr double kMetrosPlanta = 3.0;
+    TAlturasEdificioOsm a;
+    double v = 0;
+    const bool plano = !roof_shape || !std::strcmp(roof_shape, "flat");
+    double techo = 0;
+    if (Lee_Altura_Osm(roof_height, v))
+        techo = v;
+    else if (Lee_Altura_Osm(roof_levels, v))
+        techo = v * kMetrosPlanta;
+    else if (!plano)
+        techo = kMetrosPlanta;
+    if (plano) techo = 0;
+    if (Lee_Altura_Osm(min_height, v))
+        a.altura_base = v;
+    else if (Lee_Altura_Osm(min_level, v))
+        a.altura_base = v * kMetrosPlanta;
+    if (Lee_Altura_Osm(height, v)) {
+        // The height is the top of the roof.
+        techo = std::min(techo, std::max(0.0, v - a.altura_base));
+        a.altura = v - techo;
+    } else if (Lee_Altura_Osm(levels, v)) {
+        a.altura = v * kMetrosPlanta;
+    } else {
+        a.altura = Plantas_Tipo_Osm(tipo) * kMetrosPlanta;
+        a.altura = std::max(a.altura, a.altura_base + kMetrosPlanta);
+    }
+    if (a.altura <= 0 && techo <= 0) return TAlturasEdificioOsm{};
+    a.techo = techo;
+    return a;
 }
 
 bool Lee_Altura_Osm(const char* texto, double& metros) {

@@ -48,11 +48,28 @@ struct TEntidadOsm {
     std::string nombre;
     int sentido = 0;     // roads: 1 one-way along the points, -1 against them
     bool tunel = false;  // lines: tunnel=* other than "no"
-    // Buildings: top and base heights above the ground in metres (0: none; a building without a
-    // top height is not raised) and building:colour as 0xRRGGBB (-1: none).
-    double altura = 0, altura_base = 0;
-    int32_t color = -1;
+    // Buildings and building parts: the walls' top and base above the ground in metres (0: not
+    // raised), building:colour as 0xRRGGBB (-1: none); a roof other than flat rises techo metres
+    // over the walls to its top in roof:colour (-1: the building's). An outline whose parts
+    // describe it stands flat under them.
+    double altura = 0, altura_base = 0, techo = 0;
+    int32_t color = -1, color_techo = -1;
+    bool edificio = false, parte = false;
 };
+
+// A building's or building part's walls (top and base) and roof height in metres from its
+// height, min_height, building:levels, building:min_level, roof:shape, roof:height and
+// roof:levels (3 m a level); the walls of a building with neither height nor levels take the
+// levels its type (the building or building:part value) usually has, as 3D renderers do. A
+// height holds the roof; levels do not. A roof other than flat without its height takes a level.
+struct TAlturasEdificioOsm {
+    double altura = 0, altura_base = 0, techo = 0;
+};
+// The usual levels of a building type.
+int Plantas_Tipo_Osm(const char* tipo);
+TAlturasEdificioOsm Alturas_Edificio_Osm(const char* height, const char* levels, const char* min_height,
+                                         const char* min_level, const char* roof_shape,
+                                         const char* roof_height, const char* roof_levels, const char* tipo);
 
 // A height in metres: "12", "12.5", "12 m"; false for anything else (feet, words).
 bool Lee_Altura_Osm(const char* texto, double& metros);
@@ -135,6 +152,27 @@ bool Dentro_Anillo_Osm(const TAnilloOsm& anillo, double x, double y);
 std::pair<double, double> Punto_Interior(const std::vector<TAnilloOsm>& exteriores,
                                          const std::vector<TAnilloOsm>& huecos = {});
 
+// A natural=coastline way: land lies left of its direction, water right.
+struct TCostaOsm {
+    std::vector<int64_t> nodos;
+    TAnilloOsm posiciones;
+};
+
+// The sea's layer: areas the writer closes from the coastline.
+constexpr int32_t kCapaMarOsm = 141;
+
+// A ring's area with its sign: above 0 anticlockwise (x east, y north), whether closed or not.
+double Area_Anillo_Osm(const TAnilloOsm& anillo);
+// The pieces of a line inside the box (west, south, east, north).
+std::vector<TAnilloOsm> Recorta_Linea_Osm(const TAnilloOsm& linea, const double caja[4]);
+// The sea within the box as areas of the sea layer, closed from the coastline ways as
+// OpenStreetMap's coastline processing does: ways joined end to start, closed rings inside the box
+// are islands (anticlockwise) or water (clockwise), open coastlines are cut at the box and closed
+// along its border clockwise, the water side being right of their direction; a coastline ending
+// inside the box is carried straight on to the nearest side. Islands become holes of the sea
+// around them; a box with islands and no open coastline is sea all round. No coastline, no sea.
+std::vector<TEntidadOsm> Mar_Osm(const std::vector<TCostaOsm>& costas, const double caja[4]);
+
 // A place node (city, town, village, suburb or hamlet) with its name.
 struct TLugarOsm {
     double lon = 0, lat = 0;
@@ -167,6 +205,7 @@ struct TNombreIdiomaOsm {
 };
 
 struct TDatosOsm {
+    std::vector<TCostaOsm> costas;
     std::vector<TDireccionOsm> direcciones;
     std::vector<TInterpolacionOsm> interpolaciones;
     std::vector<TNombreIdiomaOsm> nombres_idiomas;

@@ -399,6 +399,12 @@ TEST_F(Monaco, FillsAgreeWithTheExtractsAreas) {
     std::set<uint16_t> rellenos;
     for (int id = 200; id <= 241; ++id)
         if (TCapaPolilineas* c = v.Capas_Mapa()->Busca_Capa_Id(id)) rellenos.insert(c->dia.Color_Relleno.Col16bits());
+    // The extract's areas against GDAL's: the sea the writer closes from the coastline is no area of
+    // the extract, and stays out of the frame.
+    TCapaPolilineas* mar = v.Capas_Mapa()->Busca_Capa_Id(141);
+    ASSERT_NE(mar, nullptr);
+    mar->Set_Flag(bVisible, false);
+    mar->Recalcula_Escalas();
     TProyeccion p;
     ASSERT_TRUE(p.String_a_Proyeccion("0,UTM,32,N,", error));
     TDibIGrasterizable frame;

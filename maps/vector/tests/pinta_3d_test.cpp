@@ -483,11 +483,12 @@ TEST_F(Pinta3D, ABuildingTheMapWriterRaisesStandsBetweenItsTaggedHeights) {
     for (const TDibujo& d : g_g.dibujos) {
         std::set<int> z;
         for (int i = 0; i < d.Cuenta(); ++i) z.insert(d.v[3 * size_t(i) + 2]);
-        if (z == std::set<int>{25}) {
+        // The writer's heights are centimetres.
+        if (z == std::set<int>{2500}) {
             ++techos;
             // The tagged blue, through RGB565.
             EXPECT_TRUE(Cerca(d.color, 0xF80000u)) << std::hex << d.color;
-        } else if (d.modo == GL_TRIANGLE_FAN && z == std::set<int>{5, 25}) {
+        } else if (d.modo == GL_TRIANGLE_FAN && z == std::set<int>{500, 2500}) {
             ++paredes;
         }
     }

@@ -334,6 +334,124 @@ TEST_F(PintaVector, APerspectiveRoadNarrowsTowardsTheHorizon) {
     EXPECT_GT(medio, 1);
 }
 
+// In the perspective view an area shows only where its layer does at the ground scale of one of
+// its points' rows: a layer hidden beyond 1:x leaves its far areas out and keeps its near ones.
+TEST_F(PintaVector, APerspectiveAreaShowsWhereItsLayerDoesAtItsRows) {
+    TMapaEscritura m = Mapa_Dos_Celdas();
+    {
+        TCeldaEscritura celda;
+        celda.esquinas[0] = 500000, celda.esquinas[1] = 4980000;
+        celda.esquinas[2] = 501000, celda.esquinas[3] = 4981000;
+        TRegistroEscritura cerca, lejos;
+        cerca.capa = lejos.capa = 2;
+        cerca.tipo = lejos.tipo = 3;
+        // Nearer the eye (the frame's lower rows) and farther (towards the cell's far edge, about
+        // row 170).
+        cerca.puntos = {{1500, 2300}, {2600, 2300}, {2600, 2700}, {1500, 2700}};
+        lejos.puntos = {{1500, 3400}, {2600, 3400}, {2600, 4000}, {1500, 4000}};
+        celda.registros = {cerca, lejos};
+        m.niveles[0].columnas = 1;
+        m.niveles[0].celdas.clear();
+        m.niveles[0].celdas.push_back(Escribe_Celda(celda, Version_Celdas_De(m.version), m.tipo_celdas, 12));
+        m.marco[2] = 501000;
+    }
+    const std::string f = Escribe_Mapa_Prueba("perspectiva_areas.mpvf", m);
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    Estilos(v);
+    TCapaPolilineas* a = v.Capas_Mapa()->Busca_Capa_Id(2);
+    // The green pixels above and below row 232, between the two areas, for a largest scale of the
+    // layer (metres per pixel, 0: any).
+    const auto verdes = [&](float escala_max, int& arriba, int& abajo) {
+        a->escala_max = escala_max;
+        a->Recalcula_Escalas();
+        TVistaPrueba p(400, 300, 500500, 4980300, 0.5f);
+        p.v.Set_Modo_3D(1);
+        p.v.Inclinacion = 1.0f;
+        ASSERT_TRUE(p.v.Recalcula_Matrices());
+        int32_t selector = -1;
+        ASSERT_TRUE(v.Dibuja(p.v, selector));
+        arriba = abajo = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (p.Pixel(x, y) == C16(kVerde)) ++(y < 232 ? arriba : abajo);
+    };
+    int arriba = 0, abajo = 0;
+    verdes(0, arriba, abajo);
+
+    ASSERT_GT(arriba, 20);
+    ASSERT_GT(abajo, 20);
+    // A limit between the scales of the rows of the two areas.
+    TVistaPrueba p(400, 300, 500500, 4980300, 0.5f);
+    p.v.Set_Modo_3D(1);
+    p.v.Inclinacion = 1.0f;
+    ASSERT_TRUE(p.v.Recalcula_Matrices());
+    const TPointIG lejos = p.En(500500, 4980000 + 3400 * 1000.0 / 4091),
+                   cerca = p.En(500500, 4980000 + 2700 * 1000.0 / 4091);
+    ASSERT_LT(lejos.y, 232);
+    ASSERT_GT(cerca.y, 232);
+    // The nearest row of the far area and the farthest of the near one.
+    const float zl = p.v.Escala_Fila(lejos.y), zc = p.v.Escala_Fila(cerca.y);
+    ASSERT_GT(zc, zl);
+    verdes(2.0f / (zl + zc), arriba, abajo);
+    EXPECT_EQ(arriba, 0);
+    EXPECT_GT(abajo, 20);
+}
+
+// A point layer's icon sized in metres on the ground: a square of that size in pixels when smaller
+// than the picture, one light grey pixel at 6 pixels or less, nothing below 3; the picture's own
+// size without a size or when the size is larger.
+TEST_F(PintaVector, PointIconsSizedInMetres) {
+    TMapaEscritura m = Mapa_Dos_Celdas();
+    {
+        TCeldaEscritura celda;
+        celda.esquinas[0] = 500000, celda.esquinas[1] = 4980000;
+        celda.esquinas[2] = 501000, celda.esquinas[3] = 4981000;
+        TRegistroEscritura punto;
+        punto.capa = 3;
+        punto.tipo = 1;
+        punto.puntos = {{2047, 2047}};
+        celda.registros = {punto};
+        m.niveles[0].columnas = 1;
+        m.niveles[0].celdas.clear();
+        m.niveles[0].celdas.push_back(Escribe_Celda(celda, Version_Celdas_De(m.version), m.tipo_celdas, 12));
+        m.marco[2] = 501000;
+    }
+    const std::string f = Escribe_Mapa_Prueba("iconos_metros.mpvf", m);
+    TMapaVectorialFast v(nullptr);
+    DString error;
+    ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
+    TCapaPolilineas* c = v.Capas_Mapa()->Busca_Capa_Id(3);
+    ASSERT_NE(c, nullptr);
+    TDibIGyMask icono;
+    ASSERT_TRUE(icono.Crea(16, 16, 16, false));
+    icono.Dib().SetAllPixels(TColorIG(0u));
+    c->icono_dia = c->icono_noche = &icono;
+    const vector2D centro = Mapa(0, 2047, 2047);
+    struct Caso {
+        int16_t metros;  // at 0.25 pixels per metre
+        int negros;
+        bool punto_gris;
+    };
+    const Caso casos[] = {
+        {0, 256, false}, {10, 0, false}, {20, 0, true}, {40, 100, false}, {400, 256, false}};
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.metros);
+        c->atributo_1121 = k.metros;
+        TVistaPrueba p(200, 200, centro.x, centro.y, 0.25f);
+        int32_t selector = -1;
+        ASSERT_TRUE(v.Dibuja(p.v, selector));
+        const TPointIG q = p.En(centro.x, centro.y);
+        int negros = 0;
+        for (int y = q.y - 20; y < q.y + 20; ++y)
+            for (int x = q.x - 20; x < q.x + 20; ++x) negros += p.Pixel(x, y) == 0;
+        EXPECT_EQ(negros, k.negros);
+        EXPECT_EQ(p.Pixel(q.x, q.y) == TColoresIG::F_LtGray().Col16bits(), k.punto_gris);
+    }
+    c->icono_dia = c->icono_noche = nullptr;
+}
+
 TEST_F(PintaVector, FillStylesSolidHollowAndHatched) {
     const std::string f = Escribe_Mapa_Prueba("dos_celdas_trama.mpvf", Mapa_Dos_Celdas());
     struct Caso {

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -481,36 +483,141 @@ TEST(Osm2map, OneWaysAndTunnelsReachTheLineRecordsOfEveryLevel) {
 }
 
 // Buildings with a height carry their top, base and colour as 3D attributes; the rest stay flat.
-TEST(Osm2map, BuildingHeightsAndColoursBecomeTheirRaisedAttributes) {
+// Whether a position lies in the sea the extract's coastline closes: in an outer ring of a sea
+// area and in none of its holes.
+bool En_Mar(const TDatosOsm& d, double lon, double lat) {
+    for (const TEntidadOsm& e : d.entidades) {
+        if (e.capa != kCapaMarOsm) continue;
+        EXPECT_EQ(e.tipo, 3);
+        bool dentro = !e.anillos.empty() && Dentro_Anillo_Osm(e.anillos[0], lon, lat);
+        for (size_t h = 1; h < e.anillos.size(); ++h)
+            dentro = dentro && !Dentro_Anillo_Osm(e.anillos[h], lon, lat);
+        if (dentro) return true;
+    }
+    return false;
+}
+
+TEST(Osm2map, TheCoastlineClosesIntoTheSeaWithinTheBounds) {
+    // The box 7.00-7.01 E, 43.00-43.01 N; land lies left of a coastline's direction.
+    const std::string caja = "<bounds minlat='43.0' minlon='7.0' maxlat='43.01' maxlon='7.01'/>\n";
+    const std::string costa = Tag("natural", "coastline");
+    // A coastline across the box, west to east with a bay north: nodes 1 (outside west) to 5
+    // (outside east).
+    const std::string nodos = Nodo(1, 6.998, 43.004) + Nodo(2, 7.003, 43.004) + Nodo(3, 7.005, 43.007) +
+                              Nodo(4, 7.007, 43.004) + Nodo(5, 7.012, 43.004);
+    // An island inside the box, anticlockwise; a lake tagged as water, and a riverbank.
+    const std::string isla = Nodo(21, 7.004, 43.001) + Nodo(22, 7.006, 43.001) + Nodo(23, 7.006, 43.002) +
+                             Nodo(24, 7.004, 43.002) + Via(30, {21, 22, 23, 24, 21}, costa);
+    const std::string lago =
+        Cuadrado(41, 7.001, 43.008, 0.001) + Via(31, {41, 42, 43, 44, 41}, Tag("natural", "water"));
+    struct Punto {
+        double lon, lat;
+        bool mar;
+    };
     struct Caso {
         const char* nombre;
+        std::string cuerpo;
+        std::vector<Punto> puntos;
+        size_t areas_mar;
+    };
+    const std::vector<Punto> sur = {{7.001, 43.001, true},  {7.009, 43.002, true},  {7.005, 43.005, true},
+                                    {7.001, 43.008, false}, {7.005, 43.009, false}, {7.0099, 43.0099, false}};
+    std::vector<Punto> norte;
+    for (Punto p : sur) norte.push_back({p.lon, p.lat, !p.mar});
+    const std::vector<Caso> casos = {
+        {"open across the box", caja + nodos + Via(10, {1, 2, 3, 4, 5}, costa), sur, 1},
+        {"the other way round", caja + nodos + Via(10, {5, 4, 3, 2, 1}, costa), norte, 1},
+        {"in pieces out of order",
+         caja + nodos + Via(11, {3, 4}, costa) + Via(12, {4, 5}, costa) + Via(13, {1, 2, 3}, costa), sur, 1},
+        {"ending inside the box",
+         caja + nodos + Via(10, {2, 3, 4}, costa),
+         {{7.001, 43.001, true}, {7.009, 43.002, true}, {7.005, 43.005, true}, {7.005, 43.009, false}},
+         1},
+        {"an island in the sea",
+         caja + nodos + Via(10, {1, 2, 3, 4, 5}, costa) + isla,
+         {{7.005, 43.0015, false}, {7.003, 43.0015, true}, {7.005, 43.009, false}},
+         1},
+        {"only an island",
+         caja + isla,
+         {{7.005, 43.0015, false}, {7.003, 43.0015, true}, {7.009, 43.009, true}},
+         1},
+        {"no coastline",
+         caja + nodos + lago + Via(32, {1, 2, 3, 4, 5}, Tag("waterway", "riverbank")),
+         {{7.0015, 43.0085, false}, {7.005, 43.002, false}},
+         0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TDatosOsm d = Mapea(Osm(c.cuerpo));
+        const size_t n = size_t(std::count_if(d.entidades.begin(), d.entidades.end(),
+                                              [](const TEntidadOsm& e) { return e.capa == kCapaMarOsm; }));
+        EXPECT_EQ(n, c.areas_mar);
+        for (const Punto& p : c.puntos) EXPECT_EQ(En_Mar(d, p.lon, p.lat), p.mar) << p.lon << " " << p.lat;
+        // The lake stays a water area of its own.
+        if (c.cuerpo.find("'natural' v='water'") != std::string::npos) {
+            EXPECT_EQ(std::count_if(d.entidades.begin(), d.entidades.end(),
+                                    [](const TEntidadOsm& e) { return e.capa == 220 && e.tipo == 3; }),
+                      1);
+        }
+    }
+}
+
+TEST(Osm2map, BuildingHeightsAndColoursBecomeTheirRaisedAttributes) {
+    // Heights in centimetres: the walls' top and base; a roof other than flat rises from the walls
+    // to techo in faces of its own.
+    struct Caso {
+        const char* nombre;
+        std::string tipo;  // the building value
         std::string tags;
         bool elevado;
-        uint16_t altura, base;
+        uint16_t altura, base, techo;
         int32_t color;  // 0xRRGGBB, -1: the layer's fill
     };
     const std::vector<Caso> casos = {
-        {"Alto", Tag("height", "12"), true, 12, 0, -1},
-        {"Metros", Tag("height", "12.6 m"), true, 13, 0, -1},
-        {"Plantas", Tag("building:levels", "4"), true, 12, 0, -1},
-        {"Ambos", Tag("height", "7") + Tag("building:levels", "9"), true, 7, 0, -1},
-        {"Rojo", Tag("height", "20") + Tag("min_height", "5") + Tag("building:colour", "#FF0000"), true, 20, 5, 0xFF0000},
-        {"Verde", Tag("building:levels", "3") + Tag("building:min_level", "1") + Tag("building:colour", "#0f0"), true, 9,
-         3, 0x00FF00},
-        {"Nombre", Tag("height", "30") + Tag("building:colour", "Brown"), true, 30, 0, 0xA52A2A},
-        {"Raro", Tag("height", "30") + Tag("building:colour", "#12345"), true, 30, 0, -1},
-        {"Pies", Tag("height", "40 ft"), false, 0, 0, 0},
-        {"Plano", Tag("building:colour", "red"), false, 0, 0, 0},
-        {"Negativo", Tag("height", "-3"), false, 0, 0, 0},
-        {"Base alta", Tag("height", "6") + Tag("min_height", "10"), true, 6, 6, -1},
+        {"Alto", "yes", Tag("height", "12"), true, 1200, 0, 0, -1},
+        {"Metros", "yes", Tag("height", "12.6 m"), true, 1260, 0, 0, -1},
+        {"Plantas", "yes", Tag("building:levels", "4"), true, 1200, 0, 0, -1},
+        {"Ambos", "yes", Tag("height", "7") + Tag("building:levels", "9"), true, 700, 0, 0, -1},
+        {"Rojo", "yes", Tag("height", "20") + Tag("min_height", "5") + Tag("building:colour", "#FF0000"),
+         true, 2000, 500, 0, 0xFF0000},
+        {"Verde", "yes",
+         Tag("building:levels", "3") + Tag("building:min_level", "1") + Tag("building:colour", "#0f0"), true,
+         900, 300, 0, 0x00FF00},
+        {"Nombre", "yes", Tag("height", "30") + Tag("building:colour", "Brown"), true, 3000, 0, 0, 0xA52A2A},
+        {"Raro", "yes", Tag("height", "30") + Tag("building:colour", "#12345"), true, 3000, 0, 0, -1},
+        {"Base alta", "yes", Tag("height", "6") + Tag("min_height", "10"), true, 600, 600, 0, -1},
+        // Without a height or levels: the levels of the type, 3 m each.
+        {"Pies", "yes", Tag("height", "40 ft"), true, 900, 0, 0, -1},
+        {"Plano", "yes", Tag("building:colour", "red"), true, 900, 0, 0, 0xFF0000},
+        {"Negativo", "yes", Tag("height", "-3"), true, 900, 0, 0, -1},
+        {"Casa", "house", "", true, 600, 0, 0, -1},
+        {"Garaje", "garage", "", true, 300, 0, 0, -1},
+        {"Pisos", "apartments", "", true, 1500, 0, 0, -1},
+        // Roofs: a height holds the roof, levels do not; a shaped roof without its height takes a
+        // level; a flat one has none.
+        {"Piramide", "yes", Tag("height", "12") + Tag("roof:shape", "pyramidal") + Tag("roof:height", "4"),
+         true, 800, 0, 1200, -1},
+        {"Dos aguas", "yes", Tag("building:levels", "2") + Tag("roof:shape", "gabled"), true, 600, 0, 900,
+         -1},
+        {"Buhardilla", "yes",
+         Tag("building:levels", "2") + Tag("roof:levels", "1") + Tag("roof:shape", "hipped"), true, 600, 0,
+         900, -1},
+        {"Azotea", "yes", Tag("height", "10") + Tag("roof:shape", "flat") + Tag("roof:height", "3"), true,
+         1000, 0, 0, -1},
     };
     std::string cuerpo;
     for (size_t i = 0; i < casos.size(); ++i) {
         const int a = 100 + 4 * int(i);
         cuerpo += Cuadrado(a, 7.001 + 0.0002 * double(i), 43.0, 0.0001);
         cuerpo += Via(int(10 + i), {a, a + 1, a + 2, a + 3, a},
-                      Tag("building", "yes") + casos[i].tags + Tag("name", casos[i].nombre));
+                      Tag("building", casos[i].tipo) + casos[i].tags + Tag("name", casos[i].nombre));
     }
+    // An outline described by its parts stands flat; its part stands raised.
+    cuerpo += Cuadrado(900, 7.0, 43.001, 0.0004) +
+              Via(80, {900, 901, 902, 903, 900}, Tag("building", "yes") + Tag("name", "Contorno"));
+    cuerpo += Cuadrado(910, 7.0001, 43.0011, 0.0002) +
+              Via(81, {910, 911, 912, 913, 910},
+                  Tag("building:part", "yes") + Tag("height", "25") + Tag("name", "Parte"));
     const std::string osm = Carpeta() + "/edificios.osm", mapa = Carpeta() + "/edificios.mpvf";
     std::ofstream(osm) << Osm(cuerpo);
     int estado = 0;
@@ -527,24 +634,80 @@ TEST(Osm2map, BuildingHeightsAndColoursBecomeTheirRaisedAttributes) {
         TPolilineaCoords borde;
         ASSERT_TRUE(v.Lee_MPVF(TStringNomFitx(mapa.c_str()), error, false, borde, nullptr)) << error.c_str();
         const TColorIG relleno = v.Capas_Mapa()->Busca_Capa_Id(200)->dia.Color_Relleno;
-        TBlockerCelda b;
-        TCeldaMPVF* c = Cache_MPVF()->Busca_o_Crea(v, *v.Nivel(0), 0, 0, b);
-        ASSERT_NE(c, nullptr);
-        std::map<std::string, const TRegistroVect*> edificios;
-        for (int i = 0; i < c->dib.num_registros; ++i)
-            if (const char* t = c->dib.Texto(i)) edificios[t] = &c->dib.registros[size_t(i)];
-        for (const Caso& k : casos) {
-            SCOPED_TRACE(k.nombre);
-            ASSERT_TRUE(edificios.count(k.nombre));
-            const TAtributos3DVect* a = edificios[k.nombre]->atributos;
-            ASSERT_EQ(a != nullptr, k.elevado);
-            if (!a) continue;
-            EXPECT_EQ(a->altura, k.altura);
-            EXPECT_EQ(a->altura_base, k.base);
-            const TColorIG color = k.color < 0 ? relleno
-                                               : TColorIG((k.color >> 16) & 0xFF, (k.color >> 8) & 0xFF, k.color & 0xFF);
-            EXPECT_EQ(a->color, color.Col16bits());
+        // The level's cells, each checked for the buildings it holds (a cell border may fall among
+        // them).
+        std::set<std::string> vistos;
+        TLevelVectorialFast& nivel = *v.Nivel(0);
+        for (int celda = 0; celda < nivel.columnas * nivel.filas; ++celda) {
+            TBlockerCelda b;
+            TCeldaMPVF* c =
+                Cache_MPVF()->Busca_o_Crea(v, nivel, celda / nivel.columnas, celda % nivel.columnas, b);
+            if (!c) continue;
+            const TDibVect& d = c->dib;
+            std::map<std::string, int> edificios;
+            for (int i = 0; i < d.num_registros; ++i)
+                if (const char* t = d.Texto(i)) edificios[t] = i, vistos.insert(t);
+            // A record's grid box.
+            const auto caja = [&](int r, int32_t k[4]) {
+                const TRegistroVect& g = d.registros[size_t(r)];
+                k[0] = k[1] = INT32_MAX, k[2] = k[3] = INT32_MIN;
+                for (int j = 0; j < g.n_puntos; ++j) {
+                    int32_t x, y;
+                    d.Punto_Rejilla(g.primer_punto + j, x, y);
+                    k[0] = std::min(k[0], x), k[1] = std::min(k[1], y), k[2] = std::max(k[2], x),
+                    k[3] = std::max(k[3], y);
+                }
+            };
+            const auto z = [&](const TRegistroVect& g, int j) {
+                return d.valores_z[size_t(g.atributos->indice_z - 1 + j)];
+            };
+            for (const Caso& k : casos) {
+                SCOPED_TRACE(k.nombre);
+                if (!edificios.count(k.nombre)) continue;
+                const TRegistroVect& g = d.registros[size_t(edificios[k.nombre])];
+                const TAtributos3DVect* a = g.atributos;
+                ASSERT_EQ(a != nullptr, k.elevado);
+                if (!a) continue;
+                EXPECT_EQ(a->altura, k.altura);
+                EXPECT_EQ(a->altura_base, k.base);
+                EXPECT_EQ(a->forma, 0);
+                const TColorIG color =
+                    k.color < 0 ? relleno
+                                : TColorIG((k.color >> 16) & 0xFF, (k.color >> 8) & 0xFF, k.color & 0xFF);
+                EXPECT_EQ(a->color, color.Col16bits());
+                // The walls' top at every point.
+                ASSERT_GT(a->indice_z, 0);
+                for (int j = 0; j < g.n_puntos; ++j) EXPECT_EQ(z(g, j), int16_t(k.altura));
+                // The roof's faces: unnamed records within the outline, from the walls to the top.
+                int32_t e[4];
+                caja(edificios[k.nombre], e);
+                int caras = 0;
+                for (int r = 0; r < d.num_registros; ++r) {
+                    const TRegistroVect& f = d.registros[size_t(r)];
+                    if (!f.atributos || f.atributos->forma != 2) continue;
+                    int32_t q[4];
+                    caja(r, q);
+                    if (q[0] < e[0] || q[1] < e[1] || q[2] > e[2] || q[3] > e[3]) continue;
+                    ++caras;
+                    int16_t lo = INT16_MAX, hi = INT16_MIN;
+                    for (int j = 0; j < f.n_puntos; ++j)
+                        lo = std::min(lo, z(f, j)), hi = std::max(hi, z(f, j));
+                    EXPECT_EQ(lo, int16_t(k.altura));
+                    EXPECT_EQ(hi, int16_t(k.techo));
+                    EXPECT_EQ(f.atributos->altura, k.techo);
+                }
+                EXPECT_EQ(caras, k.techo ? 4 : 0);
+            }
+            if (edificios.count("Contorno")) {
+                EXPECT_EQ(d.registros[size_t(edificios["Contorno"])].atributos, nullptr);
+            }
+            if (edificios.count("Parte")) {
+                ASSERT_NE(d.registros[size_t(edificios["Parte"])].atributos, nullptr);
+                EXPECT_EQ(d.registros[size_t(edificios["Parte"])].atributos->altura, 2500);
+            }
         }
+        for (const Caso& k : casos) EXPECT_TRUE(vistos.count(k.nombre)) << k.nombre;
+        EXPECT_TRUE(vistos.count("Contorno") && vistos.count("Parte"));
     }
     Destruye_Cache_MPVF();
     Config_Memoria_Vacia();

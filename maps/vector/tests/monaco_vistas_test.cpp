@@ -1,0 +1,163 @@
+// The demo map of Monaco from its port at 480 x 640, by day and by night: the plan view on the
+// rasteriser, and the 3D view through OpenGL on Mesa's software renderer, headless, where the
+// buildings stand raised and the sea lies filled; each frame against its golden picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geodesy/proyeccion_handle.h"
+#include "graphics/opengl/idc_opengl.h"
+#include "graphics/opengl/textura_ig.h"
+#include "graphics/tests/mesa_prueba.h"
+#include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/vector/tests/prueba_vector.h"
+#include "platform/draw/superficie.h"
+#include "settings/config/config.h"
+#include "ui/harness/golden.h"
+#include "viewer/view/idc_quorvgps.h"
+#include "viewer/view/opciones_repinta.h"
+
+namespace {
+
+constexpr int kAnchoVista = 480, kAltoVista = 640;
+// The middle of Port Hercule.
+constexpr double kLonPuerto = 7.4253, kLatPuerto = 43.7347;
+const std::string kMapaMonaco = QUORV_DIST "/maps/demo/monaco.mpvf";
+
+std::string Golden(const std::string& nombre) {
+    return std::string(QUORV_TEST_DATA) + "/golden/" + nombre;
+}
+
+// The frame's rows from the top, RGB565.
+std::vector<uint16_t> Pixeles(const TDibIG& d) {
+    std::vector<uint16_t> px(size_t(kAnchoVista) * kAltoVista);
+    for (int y = 0; y < kAltoVista; ++y) {
+        const int fila = d.Height() < 0 ? y : d.AHeight() - 1 - y;
+        for (int x = 0; x < kAnchoVista; ++x)
+            px[size_t(y) * kAnchoVista + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
+    }
+    return px;
+}
+
+// How many pixels lie within 24 of the colour on each channel (0x00BBGGRR).
+int Cuenta_Color(const std::vector<uint16_t>& px, uint32_t color) {
+    int n = 0;
+    for (uint16_t p : px) {
+        TColorIG c;
+        c.Lee16bits_565(p);
+        if (std::abs(c.Red() - int(color & 0xFF)) < 24 &&
+            std::abs(c.Green() - int((color >> 8) & 0xFF)) < 24 &&
+            std::abs(c.Blue() - int((color >> 16) & 0xFF)) < 24)
+            ++n;
+    }
+    return n;
+}
+
+// The land under the map: light by day, dark by night.
+uint32_t Fondo(bool noche) {
+    return noche ? 0x383838u : 0xEBE8E0u;
+}
+
+class MonacoVistas : public VectorPrueba {
+  protected:
+    static void SetUpTestSuite() { Usa_Mesa_Sin_Pantalla(); }
+    void SetUp() override {
+        VectorPrueba::SetUp();
+        DString error;
+        ASSERT_TRUE(Abre(mapa, kMapaMonaco, error)) << error.c_str();
+        ASSERT_TRUE(utm.String_a_Proyeccion("0,UTM,32,N,", error)) << error.c_str();
+    }
+    // Places the view over the port, looking north, tilted in the 3D modes.
+    void Mira(IDC_QuorvGPS& v, int modo_3d, float ppm) {
+        v.Set_Proyeccion(utm);
+        v.Set_Modo_3D(modo_3d);
+        v.Inclinacion = modo_3d ? 0.55f : 0.0f;
+        TPuntoCoord c;
+        c.Grados_a_Coord(TPuntoGrados(kLonPuerto, kLatPuerto));
+        const TOpcionesRepinta sin_repintar(0, 0, 1);
+        ASSERT_TRUE(v.Centra_En_Coord_Pixel(c, nullptr, ppm, &sin_repintar));
+        ASSERT_TRUE(v.Recalcula_Matrices());
+        ASSERT_TRUE(v.Calcula_Zona_Visible());
+        v.Lecturas_Completas = 1;
+    }
+    // The sea's colour by day or by night.
+    uint32_t Color_Mar(bool noche) {
+        const TCapaPolilineas* c = mapa.Capas_Mapa()->Busca_Capa_Id(141);
+        EXPECT_NE(c, nullptr);
+        return c ? (noche ? c->noche : c->dia).Color_Relleno.Palabra() & 0xFFFFFFu : 0;
+    }
+    TMapaVectorialFast mapa{nullptr};
+    TProyeccion utm;
+};
+
+TEST_F(MonacoVistas, ThePlanViewFromThePortShowsTheSea) {
+    for (const bool noche : {false, true}) {
+        SCOPED_TRACE(noche ? "night" : "day");
+        Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
+        TDibIGrasterizable frame;
+        ASSERT_TRUE(frame.Crea(kAnchoVista, kAltoVista));
+        IDC_QuorvGPS v;
+        v.BeginPaint(frame);
+        Mira(v, 0, 0.5f);
+        v.SetBrush(TColorIG(Fondo(noche)));
+        v.Rectangle(TRectIG(0, 0, kAnchoVista, kAltoVista));
+        int32_t selector = -1;
+        EXPECT_TRUE(mapa.Dibuja(v, selector));
+        v.EndPaint();
+        const std::vector<uint16_t> px = Pixeles(frame);
+        // The port and the open sea to its east fill a good part of the frame.
+        EXPECT_GT(Cuenta_Color(px, Color_Mar(noche)), kAnchoVista * kAltoVista / 8);
+        const TResultadoGolden r = Compara_Golden(
+            px, kAnchoVista, kAltoVista,
+            Golden(std::string("monaco_puerto_480x640_") + (noche ? "night" : "day") + ".png"));
+        EXPECT_TRUE(r.ok) << r.mensaje;
+    }
+}
+
+TEST_F(MonacoVistas, TheThreeDViewFromThePortShowsRaisedBuildingsOverTheSea) {
+    for (const bool noche : {false, true}) {
+        SCOPED_TRACE(noche ? "night" : "day");
+        Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
+        Reinicia_Estado_Texturas_GL();
+        OpenGL_Inicia();
+        IDC_QuorvGPS v;
+        v.view_ancho = kAnchoVista;
+        v.view_alto = kAltoVista;
+        ASSERT_TRUE(v.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
+        DString error;
+        ASSERT_TRUE(v.BeginOpenGL("", error)) << error.c_str();
+        // The cells are read by a plan-view paint; their raised buildings give the map its 3D content.
+        Mira(v, 0, 1.0f);
+        v.gl_activo = false;
+        int32_t selector = -1;
+        ASSERT_TRUE(mapa.Dibuja(v, selector));
+        ASSERT_TRUE(mapa.contenido_3d.load());
+        v.gl_activo = true;
+        Mira(v, 2, 1.0f);
+        v.Clear(TColorIG(Fondo(noche)));
+        ASSERT_TRUE(v.Inicia_3D_GL(0, false));
+        v.Primitivas_3D_Dibujadas = 0;
+        selector = -1;
+        EXPECT_TRUE(mapa.Dibuja(v, selector)) << v.Texto_Estado.c_str();
+        const int primitivas = v.Primitivas_3D_Dibujadas;
+        v.Fin_3D_GL();
+        v.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        ASSERT_TRUE(v.SavePaintDBuffer(out, false));
+        v.Cerrar();
+        OpenGL_Libera();
+        Reinicia_Estado_Texturas_GL();
+        // Walls and roofs were drawn, and the sea covers the port.
+        EXPECT_GT(primitivas, 500);
+        const std::vector<uint16_t> px = Pixeles(out);
+        EXPECT_GT(Cuenta_Color(px, Color_Mar(noche)), kAnchoVista * kAltoVista / 10);
+        const TResultadoGolden r = Compara_Golden(
+            px, kAnchoVista, kAltoVista,
+            Golden(std::string("monaco_puerto_3d_480x640_") + (noche ? "night" : "day") + ".png"));
+        EXPECT_TRUE(r.ok) << r.mensaje;
+    }
+}
+
+}  // namespace
