@@ -7,6 +7,8 @@
 #include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/texto_direccion.h"
+#include "app/dialogs/page_message_box.h"
+#include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
 #include "base/strings/letras.h"
 #include "base/strings/unicode.h"
@@ -456,7 +458,29 @@ void TPageMenuAddress::Accion_Modo() {
     Close(1);
 }
 
+bool TPageMenuAddress::Numero_Fuera_De_Calle() const {
+    const int32_t n = result.numero;
+    if (step != kNumero || n <= 0 || (result.numero_minimo <= 0 && result.numero_maximo <= 0)) return false;
+    return n < result.numero_minimo || n > result.numero_maximo;
+}
+
 void TPageMenuAddress::Ok() {
+    // A number the street does not carry would be driven to as some point of the street: the page
+    // says so and stays on the number, with the street's numbers.
+    if (Numero_Fuera_De_Calle()) {
+        TPedidoMessageBox p;
+        p.texto = engine ? engine->TranslateText(DString("{R8359}")) : DString("{R8359}");
+        p.texto << "\r\n" << result.numero_minimo << " - " << result.numero_maximo;
+        p.codigo_botones = TPageMessageBox::kAviso;
+        p.sincrono = false;
+        TPDAUIEngineElementPage* caja = app_.Factory().MessageBox(app_, p);
+        if (!caja) return;
+        // The box is the page's own: the engine waits for no answer.
+        if (auto* m = dynamic_cast<TPageMessageBox*>(caja)) m->exportFlag = false;
+        if (engine) engine->ShowPage(caja, nullptr);
+        else delete caja;
+        return;
+    }
     if (ltbResult_->visible && ltbResult_->NumItems() > 0 && Hay_Marcado()) {
         if (step == kCiudad || step == kCalle) {
             Toma_Candidato();
