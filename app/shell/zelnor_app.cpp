@@ -1014,8 +1014,10 @@ bool TZelnorApp::RefreshScreen() {
 
 void TZelnorApp::OnInvalidate(bool inmediato) {
     if (!ui_ || ui_->NumPages() == 0) return;
-    // The pages whose maps or sky follow the position.
+    // The pages whose maps or sky follow the position, also under a box, which leaves them in view:
+    // a drive goes on behind a routing error.
     TPDAUIEngineElementPage* p = ui_->TopPage();
+    for (int i = ui_->NumPages() - 2; i >= 0 && dynamic_cast<TPageMessageBox*>(p); --i) p = ui_->PageAt(i);
     if (dynamic_cast<TPageMain*>(p) || dynamic_cast<TPageSatellites*>(p) || dynamic_cast<TPageBlocker*>(p) ||
         dynamic_cast<TPageMenuChooseWithMap*>(p) || dynamic_cast<TPageShowInMap*>(p))
         ui_->Repaint(inmediato ? 1 : 0);
