@@ -1,5 +1,6 @@
 #include "app/pages/destinations/page_menu_address.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -399,6 +400,14 @@ void TPageMenuAddress::Toma_Candidato() {
     } else if (step == kCalle) {
         if (Es_Marcador(g)) return;
         result = g;
+        // A street the map keeps in several pieces carries the numbers of them all.
+        for (int k = 0; k < candidates.Num_Elem(); ++k) {
+            const TGeoCode& o = *candidates.Elem(k);
+            if (k == i || o.calle != g.calle || o.ciudad != g.ciudad || o.distrito != g.distrito) continue;
+            if (o.numero_minimo > 0 && (result.numero_minimo <= 0 || o.numero_minimo < result.numero_minimo))
+                result.numero_minimo = o.numero_minimo;
+            result.numero_maximo = std::max(result.numero_maximo, o.numero_maximo);
+        }
         Vacia_Candidatos();
         Todas_Las_Teclas();
         step = kNumero;
