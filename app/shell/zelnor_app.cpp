@@ -776,6 +776,14 @@ int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo
     p.cuenta_atras = cuenta;
     p.respuesta = r;
     if (comando) p.comando_retorno = comando;
+    if (p.sincrono && opciones_.sin_persona) {
+        // A modal loop would wait for ever: the box's first button, Yes or OK, as the log says.
+        const int respuesta = TPageMessageBox::kSi;
+        DString l("MessageBox answered with its first button, nobody being at the window: ");
+        l << p.texto << "\n";
+        RegistraComun(l.c_str(), true);
+        return respuesta;
+    }
     TPDAUIEngineElementPage* pagina = ui_ ? factory_.MessageBox(*this, p) : nullptr;
     if (!pagina) return 0;
     if (!p.sincrono) {
