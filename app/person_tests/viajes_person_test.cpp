@@ -238,7 +238,9 @@ TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStr
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuPOIS")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     // The route's overview, as "Show_Route_Overview" asks: OK goes on to the guidance.
-    if (persona.Espera_Pagina("pageShowInMap", 10000)) ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    if (persona.Espera_Pagina("pageShowInMap", 10000)) {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
     ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
     TElementoVivo titulo;
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 10000))
