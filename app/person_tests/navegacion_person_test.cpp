@@ -240,4 +240,78 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// The menu button, then the group of that label on the main menu's grid and its entry.
+::testing::AssertionResult Entrada_Menu(TPersona& p, const std::string& grupo, const std::string& entrada) {
+    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
+    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (!p.Toca_Texto(grupo)) return ::testing::AssertionFailure() << "no " << grupo << ": " << Textos_Arriba(p);
+    if (!p.Toca_Texto(entrada)) return ::testing::AssertionFailure() << "no " << entrada << ": " << Textos_Arriba(p);
+    return ::testing::AssertionSuccess();
+}
+
+// The route's overview taken, back on the map page: the route drawn in its colour and the distance
+// to the destination in the data panel.
+::testing::AssertionResult Guia_En_Mapa(TPersona& p) {
+    if (p.Espera_Pagina("pageShowInMap", 10000) && !p.Toca_Nombre("btnOk")) return ::testing::AssertionFailure() << "no OK";
+    if (!p.Espera_Pagina("pageMain")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    TElementoVivo t;
+    if (!p.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, t, 10000))
+        return ::testing::AssertionFailure() << "no distance to the destination: " << Textos_Arriba(p);
+    std::vector<uint16_t> px;
+    if (!p.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
+        return ::testing::AssertionFailure() << "no route drawn: " << Pixeles_Ruta(px) << " pixels";
+    return ::testing::AssertionSuccess();
+}
+
+// Journey 3, its home: home set from an address of the home group, which the program then names,
+// and "Go home" guides there along the streets.
+TEST(AppPersonNavegacion, HomeSetFromAnAddressIsGoneToByGoHome) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+
+    // Home from an address.
+    ASSERT_TRUE(Entrada_Menu(persona, "Home", "Home from an address"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuAddress", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "MONACO"));
+    ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Monaco"; }))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "AVENUE PRINCESSE G"));
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Avenue Princesse Grace"; }))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(Teclea(persona, "10"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    // The program says where home now is.
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox", 10000)) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblText" && x.texto.find("Avenue Princesse Grace") != std::string::npos; },
+        e, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(Entrada_Menu(persona, "Home", "Go home"));
+    ASSERT_TRUE(Guia_En_Mapa(persona));
+
+    EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 }  // namespace

@@ -28,6 +28,11 @@ std::string Textos(const TPersona& p) {
     return t;
 }
 
+std::string Lee_Registro(const std::string& carpeta) {
+    std::ifstream in(fs::path(carpeta) / "quorvgps_log.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 // The menu button, then the group of that label on the main menu's grid.
 ::testing::AssertionResult Abre_Grupo(TPersona& p, const std::string& grupo) {
     if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
@@ -231,6 +236,91 @@ TEST(AppPersonViajes, TheMenusTabsSwitchBetweenOnRoadAndOffRoad) {
     fs::remove_all(carpeta, ec);
 }
 
+
+// A receiver standing at the casino square of Monte-Carlo: the same fix every second for an hour, so
+// that the nearby list and its distances stand still.
+std::string Parado_En_El_Casino(const std::string& carpeta) {
+    const std::string f = carpeta + "/parado.nmea";
+    std::ofstream out(f);
+    auto con_suma = [](const std::string& cuerpo) {
+        unsigned s = 0;
+        for (char c : cuerpo) s ^= static_cast<unsigned char>(c);
+        char b[8];
+        std::snprintf(b, sizeof b, "*%02X", s);
+        return "$" + cuerpo + b;
+    };
+    for (int i = 0; i < 3600; ++i) {
+        char hora[16];
+        std::snprintf(hora, sizeof hora, "12%02d%02d.00", i / 60, i % 60);
+        out << con_suma(std::string("GPRMC,") + hora + ",A,4344.3683,N,00725.6236,E,0.0,0.0,281226,,,A") << "\r\n"
+            << con_suma(std::string("GPGGA,") + hora + ",4344.3683,N,00725.6236,E,1,08,1.0,40.0,M,47.0,M,,") << "\r\n";
+    }
+    return out ? f : "";
+}
+
+// Journey 2: the nearby POIs of the menu's destinations, a pharmacy of the list, its detail page,
+// back, and OK: the program guides there along the streets, the route drawn in its colour and the
+// distance to the destination in the data panel.
+TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStreets) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "Navigate to"));
+    ASSERT_TRUE(persona.Toca_Texto("POIs nearby")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuPOIS")) << persona.Pagina_Arriba();
+    // The pharmacies near the square, nearest first.
+    auto farmacia = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.rfind("Pharmacie", 0) == 0; };
+    ASSERT_TRUE(persona.Espera_Elemento(farmacia, e, 20000)) << Textos(persona);
+    const std::string nombre = e.texto;
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_pois_lista_480x640.png"));
+    ASSERT_TRUE(Toca_Fila(persona, nombre)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnDetails"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuPOIDetail")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.texto == nombre; }, e, 5000))
+        << Textos(persona);
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_pois_detalle_480x640.png"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnCancel"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuPOIS")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    // The route's overview, as "Show_Route_Overview" asks: OK goes on to the guidance.
+    if (persona.Espera_Pagina("pageShowInMap", 10000)) {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 10000))
+        << Textos(persona);
+    // The route along the streets, in the routes' colour ("Color_Routing_tn": 0xff00cc).
+    std::vector<uint16_t> px;
+    auto ruta = [](const std::vector<uint16_t>& v) {
+        size_t n = 0;
+        for (uint16_t p : v) {
+            const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
+            n += r >= 20 && g <= 16 && b >= 26;
+        }
+        return n > 300;
+    };
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, ruta));
+    EXPECT_EQ(Lee_Registro(carpeta).find("Error Routing"), std::string::npos);
+    EXPECT_EQ(persona.Termina(20000), 0);
 }  // namespace
 
 // Journey 8: on a fresh program folder the start-up notice comes first; "Exit" there ends the program
@@ -248,8 +338,7 @@ TEST(AppPersonViajes, ExitOnTheNoticeOfAFreshProgramFolderEndsTheProgramThere) {
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca_Texto("Exit")) << Textos(persona);
     EXPECT_EQ(persona.Espera_Fin(20000), 0);
-    std::ifstream in(fs::path(carpeta) / "quorvgps_log.txt");
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string log = Lee_Registro(carpeta);
     EXPECT_NE(log.find("SHUTDOWN TPageMain::OnCommand showPageAdviceEnd"), std::string::npos) << log;
     EXPECT_NE(Valor_Ini(carpeta, "Windows", "Show_Warning"), "0");
     std::error_code ec;

@@ -627,6 +627,7 @@ int Ejecuta_Zelnor(const TArgumentosZelnor& a) {
         TAppPageFactory factory;
         TOpcionesApp o;
         o.ventana.backend = a.headless ? plat::VENTANA_HEADLESS : plat::VENTANA_SDL;
+        o.sin_persona = a.headless;
         o.ventana.reloj = reloj.get();
         o.linea = a.linea;
         o.lecturas_completas = a.headless;

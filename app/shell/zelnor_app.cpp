@@ -781,6 +781,14 @@ int TZelnorApp::ShowMessageBox(const char* texto, const char* titulo, int estilo
     p.cuenta_atras = cuenta;
     p.respuesta = r;
     if (comando) p.comando_retorno = comando;
+    if (p.sincrono && opciones_.sin_persona) {
+        // A modal loop would wait for ever: the box's first button, Yes or OK, as the log says.
+        const int respuesta = TPageMessageBox::kSi;
+        DString l("MessageBox answered with its first button, nobody being at the window: ");
+        l << p.texto << "\n";
+        RegistraComun(l.c_str(), true);
+        return respuesta;
+    }
     TPDAUIEngineElementPage* pagina = ui_ ? factory_.MessageBox(*this, p) : nullptr;
     if (!pagina) return 0;
     if (!p.sincrono) {
@@ -1030,8 +1038,10 @@ bool TZelnorApp::RefreshScreen() {
 
 void TZelnorApp::OnInvalidate(bool inmediato) {
     if (!ui_ || ui_->NumPages() == 0) return;
-    // The pages whose maps or sky follow the position.
+    // The pages whose maps or sky follow the position, also under a box, which leaves them in view:
+    // a drive goes on behind a routing error.
     TPDAUIEngineElementPage* p = ui_->TopPage();
+    for (int i = ui_->NumPages() - 2; i >= 0 && dynamic_cast<TPageMessageBox*>(p); --i) p = ui_->PageAt(i);
     if (dynamic_cast<TPageMain*>(p) || dynamic_cast<TPageSatellites*>(p) || dynamic_cast<TPageBlocker*>(p) ||
         dynamic_cast<TPageMenuChooseWithMap*>(p) || dynamic_cast<TPageShowInMap*>(p))
         ui_->Repaint(inmediato ? 1 : 0);

@@ -62,6 +62,9 @@ struct TOpcionesApp {
     // continuously: a headless run's frames then show every map cell they cover, the same in
     // every run.
     bool lecturas_completas = false;
+    // Nobody sits at the window (a headless replay): a box that would wait for its answer takes
+    // the answer of a person who reads it and goes on.
+    bool sin_persona = false;
     std::function<void(plat::TVentanaUI*)> ventana_creada;
     std::function<bool(uint32_t, intptr_t, intptr_t)> proc_extra;
 };
@@ -181,6 +184,7 @@ class TZelnorApp {
     DString TemaForzado();
     bool Noche() const { return noche_ != 0; }
     bool Sin_Repintado_Continuo() const { return opciones_.lecturas_completas; }
+    void Pon_Sin_Persona(bool sin) { opciones_.sin_persona = sin; }
     bool En_Hilo_Ventana() const;
     int Veces_InitEngine() const { return veces_init_engine_; }
     // The engine's start-up went through (InitEngine answered true).

@@ -60,6 +60,30 @@ TEST_F(Dialogos, AModalBoxAnswersItsButtonAndNeverTheEngine) {
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+// With nobody at the window (a headless replay) a box that would wait in its own loop answers its
+// first button at once, as a person who reads it and goes on; a pushed box still shows.
+TEST_F(Dialogos, WithNobodyAtTheWindowAModalBoxAnswersItsFirstButtonAtOnce) {
+    app_->Pon_Sin_Persona(true);
+    const struct {
+        const char* texto;
+        int estilo, respuesta;
+    } casos[] = {{"The destination is not on a road: the route ends at the nearest road. Keep this route?", 4, 6},
+                 {"The route could not be calculated", 0, 6}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        // A key waits for a loop of the box's own, which would take it as the answer.
+        Tecla(plat::VK_ESCAPE);
+        EXPECT_EQ(app_->ShowMessageBox(c.texto, "", c.estilo, 0, nullptr, nullptr), c.respuesta);
+        Avanza(50);
+        EXPECT_EQ(UI().TopPage(), base_);
+        EXPECT_EQ(Cuenta("EndMessageBox 6"), 0);
+    }
+    EXPECT_EQ(app_->ShowMessageBox("Track saved", "", 0x1000, 0, nullptr, nullptr), 0);
+    ASSERT_NE(Caja(UI()), nullptr);
+    Caja(UI())->Close(0);
+    Avanza(50);
+}
+
 TEST_F(Dialogos, TheKindsShowTheirIconsAndButtons) {
     struct Caso {
         int kind, cuenta;

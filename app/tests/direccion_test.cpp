@@ -237,6 +237,66 @@ TEST_F(Direccion, CityStreetNumberAndOkGoThereAsAnAddressWithTheNumber) {
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+// A number outside the street's lowest and highest numbers is not driven to as some point of the
+// street: the page says so with the street's numbers and stays on the number; the numbers at both
+// ends of the street, an empty number and, where the street gives no numbers, any number go there.
+TEST_F(Direccion, ANumberOutsideTheStreetsNumbersIsToldAndNotGoneTo) {
+    const struct {
+        int minimo, maximo;
+        const char* numero;
+        bool se_va;
+    } casos[] = {
+        {3, 49, "999", false}, {3, 49, "2", false}, {3, 49, "50", false}, {3, 49, "3", true},
+        {3, 49, "49", true},   {3, 49, "", true},   {0, 0, "999", true},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::to_string(k.minimo) + ".." + std::to_string(k.maximo) + " " + k.numero);
+        TGeoCode calle = Lugar("MONACO", "RUE DU TÉNAO", "Monaco");
+        calle.numero_minimo = k.minimo;
+        calle.numero_maximo = k.maximo;
+        M().guion["city:M"] = {{Lugar("MONACO", "", "Monaco")}, 1, "O"};
+        M().guion["street:R"] = {{calle}, 1, "U"};
+        M().llamadas.clear();
+        auto* p = Abre(TPageMenuAddress::kIr);
+        Tecla(U'M');
+        Orden("resultListElementSelected");
+        Tecla(U'R');
+        Orden("ok");
+        ASSERT_EQ(p->step, TPageMenuAddress::kNumero);
+        for (const char* c = k.numero; *c; ++c) Tecla(static_cast<char32_t>(*c));
+        Orden("ok");
+        // The go to the street, with the number typed (none typed: the street alone).
+        const std::string ida = "Goto kind 1 Monaco|MONACO|RUE DU TÉNAO|";
+        std::string llamadas;
+        int idas = 0;
+        for (const std::string& l : M().llamadas) {
+            llamadas += l + "; ";
+            idas += l.rfind(ida, 0) == 0 && (!*k.numero || l == ida + k.numero);
+        }
+        if (k.se_va) {
+            EXPECT_EQ(idas, 1) << llamadas;
+            EXPECT_EQ(UI().TopPage(), base_);
+            continue;
+        }
+        EXPECT_EQ(idas, 0) << llamadas;
+        TPDAUIEngineElementPage* caja = UI().TopPage();
+        ASSERT_EQ(caja->name, DString("pageMessageBox"));
+        const std::string texto = caja->FindElementByName("lblText", true)->label.c_str();
+        EXPECT_NE(texto.find(std::to_string(k.minimo) + " - " + std::to_string(k.maximo)), std::string::npos)
+            << texto;
+        caja->Close(1);
+        Avanza(50);
+        // Back on the number, which the person mends.
+        ASSERT_EQ(UI().TopPage(), p);
+        EXPECT_EQ(p->step, TPageMenuAddress::kNumero);
+        Orden("cancel");
+        Orden("cancel");
+        Orden("cancel");
+        Avanza(50);
+        ASSERT_EQ(UI().TopPage(), base_);
+    }
+}
+
 TEST_F(Direccion, OkInTheStreetStepWithoutAStreetTakesTheCityAndModeOneMakesItHome) {
     Guion_Monaco();
     Abre(TPageMenuAddress::kCasa);

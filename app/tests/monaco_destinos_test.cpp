@@ -250,6 +250,8 @@ class MonacoDestinos : public ::testing::Test {
         o.ancho = 480;
         o.alto = 640;
         o.lecturas_completas = true;
+        // The test taps what it means to; a question of the engine's own nobody answers.
+        o.sin_persona = true;
         app_ = std::make_unique<TZelnorAppWinCE>(*engine_, factory_, o);
         ASSERT_TRUE(app_->Init());
         for (int i = 0; i < 300 && !(app_->Engine_Listo() && app_->MainPage()); ++i) Avanza(100);
@@ -377,6 +379,9 @@ class MonacoDestinos : public ::testing::Test {
         int64_t dia = 0;
         std::string error;
         ASSERT_TRUE(Lee_Log_NMEA(carpeta_ + "/maps/demo/" + nmea, fixes, dia, error)) << error;
+        ASSERT_NO_FATAL_FAILURE(Conduce(fixes));
+    }
+    void Conduce(const std::vector<TFixNMEA>& fixes) {
         ASSERT_FALSE(fixes.empty());
         app_->ExecuteUICommand(201, nullptr, -1, DString());
         Avanza(100);
@@ -414,7 +419,9 @@ TEST_F(MonacoDestinos, ThreeAddressesTypedKeyByKeyGiveADestinationAtTheirPositio
     const struct {
         const char* calle;
         const char* numero;
-    } casos[] = {{"Rue du Ténao", "1"}, {"Avenue de l'Annonciade", "17"}, {"Quai Antoine 1er", "6"}};
+    // Numbers the map's streets carry: the address page refuses one its street does not (the
+    // extract's Rue du Ténao 1, an embassy's address, is not among the map's numbers of the street).
+    } casos[] = {{"Boulevard d'Italie", "54"}, {"Avenue de l'Annonciade", "17"}, {"Quai Antoine 1er", "6"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.calle) + " " + c.numero);
         const TDireccionOSM osm = Lee_Direccion_OSM(c.calle, c.numero);
@@ -518,7 +525,7 @@ TEST_F(MonacoDestinos, ThePOINameKeysStayAndOfferOnlyTheLettersThatFollow) {
 TEST_F(MonacoDestinos, TheItineraryTimesItsStopsFromThePresentPositionOfTheDrive) {
     ASSERT_NO_FATAL_FAILURE(Conduce("monaco_drive.nmea"));
 
-    const char* const textos[] = {"Rue du Ténao 1", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6"};
+    const char* const textos[] = {"Boulevard d'Italie 54", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6"};
     TDireccionQuorv q[3];
     for (int k = 0; k < 3; ++k) {
         q[k] = Quorv_Address(textos[k]);

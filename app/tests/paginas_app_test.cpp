@@ -730,6 +730,30 @@ TEST_F(Paginas, TheEnginesRepaintReachesThePagesThatFollowThePosition) {
         p->Close(0);
         Avanza(50);
     }
+    // A box over such a page leaves its map in view: the map goes on following the position under
+    // it, and a box over another page repaints nothing.
+    for (const bool sigue : {true, false}) {
+        SCOPED_TRACE(sigue ? "a box over the show-in-map page" : "a box over the status page");
+        TPDAUIEngineElementPage* p = sigue ? static_cast<TPDAUIEngineElementPage*>(new TPageShowInMap(*app_, &lugar))
+                                           : new TPageStatus(*app_);
+        UI().ShowPage(p, nullptr);
+        TPedidoMessageBox m;
+        m.texto = "The start and the destination lie on maps whose roads are not connected";
+        m.sincrono = false;
+        TPDAUIEngineElementPage* caja = app_->Factory().MessageBox(*app_, m);
+        ASSERT_NE(caja, nullptr);
+        static_cast<TPageMessageBox*>(caja)->exportFlag = false;
+        UI().ShowPage(caja, nullptr);
+        Avanza(50);
+        ASSERT_EQ(UI().TopPage(), caja);
+        ASSERT_FALSE(Ventana().Invalidada());
+        app_->OnInvalidate(false);
+        EXPECT_EQ(Ventana().Invalidada(), sigue);
+        caja->Close(0);
+        Avanza(50);
+        p->Close(0);
+        Avanza(50);
+    }
 }
 
 }  // namespace

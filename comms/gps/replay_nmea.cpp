@@ -123,7 +123,16 @@ int64_t TReplayPty::Pausa_Ms(const TFixNMEA& a, const TFixNMEA& b, int ms_fijo, 
 }
 
 void TReplayPty::Inicia(std::vector<TFixNMEA> pasos, int ms_fijo, double velocidad) {
-    if (maestro_ < 0 || hilo_.joinable()) return;
+    if (maestro_ < 0) return;
+    // A writer that ended (all written, or stopped) makes way for the new steps.
+    if (hilo_.joinable()) {
+        if (!terminado_.load()) return;
+        hilo_.join();
+    }
+    {
+        std::lock_guard<std::mutex> l(mtx_);
+        parar_ = false;
+    }
     terminado_ = false;
     hilo_ = std::thread([this, p = std::move(pasos), ms_fijo, velocidad]() mutable {
         Hilo(std::move(p), ms_fijo, velocidad);

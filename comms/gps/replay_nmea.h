@@ -36,7 +36,8 @@ class TReplayPty {
 
     // Writes the steps from a thread of its own, each line ended by CR LF: ms_fijo apart when above
     // 0, else at the fixes' time differences divided by velocidad (a step back past midnight
-    // counts forward; a pause is at most an hour).
+    // counts forward; a pause is at most an hour). After a writer that ended, the pair takes new
+    // steps.
     void Inicia(std::vector<TFixNMEA> pasos, int ms_fijo, double velocidad);
     // Writes one step now, on the caller's thread, as Inicia's writer does; false when the pair
     // is not open or the write fails. Not beside a running writer.

@@ -435,6 +435,14 @@ void TCampoConfigAdv::Predeterminar() {
 
 // ---- TCampoConfigRaro ------------------------------------------------------------------------------
 
+namespace {
+// The route parameters' bit of the roads an option avoids: toll roads (class 6), unpaved roads
+// (class 7).
+int Bit_Evitable(int tipo) {
+    return tipo == 107 ? 0x01 : 0x10;
+}
+}  // namespace
+
 int TCampoConfigRaro::Magnitud_Tipo(int tipo) {
     switch (tipo) {
         case 33:
@@ -449,7 +457,9 @@ int TCampoConfigRaro::Magnitud_Tipo(int tipo) {
         case 74:
         case 75:
         case 90:
-        case 105: return 22;
+        case 105:
+        case 107:
+        case 108: return 22;
         case 47:
         case 281:
         case 282:
@@ -647,6 +657,10 @@ bool TCampoConfigRaro::Retorna_Valor(TValCampo& valor, bool) {
             return ok;
         }
         case 51: valor.valor = static_cast<int>(c->UseStaticNavigation_p); return true;
+        // Avoiding toll or unpaved roads: the current profile's route parameters without the bit
+        // that lets a search take them.
+        case 107:
+        case 108: valor.valor = (c->Params_Shortest_Route.GetValor() & Bit_Evitable(tipo_)) == 0 ? 1 : 0; return true;
         case 52:
         case 106: return true;
         case 55:
@@ -922,6 +936,12 @@ bool TCampoConfigRaro::Modifica_Valor(TValCampo& valor) {
             return true;
         }
         case 51: c->UseStaticNavigation_p = n; return true;
+        case 107:
+        case 108: {
+            const int p = c->Params_Shortest_Route.GetValor(), bit = Bit_Evitable(tipo_);
+            c->Params_Shortest_Route = n != 0 ? (p & ~bit) : (p | bit);
+            return true;
+        }
         case 55: v.Set_Config_Str("Directorios", "IconosBalizas_Combo_2", valor.texto.c_str()); return true;
         case 57: v.Set_Config_Str("Colores", "Hypsometric_Colors", valor.texto.c_str()); return true;
         case 58: v.Set_Config_Str("Mapa", "PrimaryProjection", numero(n).c_str()); return true;

@@ -1,5 +1,6 @@
 #include "app/pages/destinations/page_menu_address.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -7,6 +8,8 @@
 #include "app/pages/destinations/destinos_comun.h"
 #include "app/pages/destinations/page_choose_country.h"
 #include "app/pages/destinations/texto_direccion.h"
+#include "app/dialogs/page_message_box.h"
+#include "app/shell/page_factory.h"
 #include "app/shell/zelnor_app.h"
 #include "base/strings/letras.h"
 #include "base/strings/unicode.h"
@@ -397,6 +400,14 @@ void TPageMenuAddress::Toma_Candidato() {
     } else if (step == kCalle) {
         if (Es_Marcador(g)) return;
         result = g;
+        // A street the map keeps in several pieces carries the numbers of them all.
+        for (int k = 0; k < candidates.Num_Elem(); ++k) {
+            const TGeoCode& o = *candidates.Elem(k);
+            if (k == i || o.calle != g.calle || o.ciudad != g.ciudad || o.distrito != g.distrito) continue;
+            if (o.numero_minimo > 0 && (result.numero_minimo <= 0 || o.numero_minimo < result.numero_minimo))
+                result.numero_minimo = o.numero_minimo;
+            result.numero_maximo = std::max(result.numero_maximo, o.numero_maximo);
+        }
         Vacia_Candidatos();
         Todas_Las_Teclas();
         step = kNumero;
@@ -456,7 +467,29 @@ void TPageMenuAddress::Accion_Modo() {
     Close(1);
 }
 
+bool TPageMenuAddress::Numero_Fuera_De_Calle() const {
+    const int32_t n = result.numero;
+    if (step != kNumero || n <= 0 || (result.numero_minimo <= 0 && result.numero_maximo <= 0)) return false;
+    return n < result.numero_minimo || n > result.numero_maximo;
+}
+
 void TPageMenuAddress::Ok() {
+    // A number the street does not carry would be driven to as some point of the street: the page
+    // says so and stays on the number, with the street's numbers.
+    if (Numero_Fuera_De_Calle()) {
+        TPedidoMessageBox p;
+        p.texto = engine ? engine->TranslateText(DString("{R8359}")) : DString("{R8359}");
+        p.texto << "\r\n" << result.numero_minimo << " - " << result.numero_maximo;
+        p.codigo_botones = TPageMessageBox::kAviso;
+        p.sincrono = false;
+        TPDAUIEngineElementPage* caja = app_.Factory().MessageBox(app_, p);
+        if (!caja) return;
+        // The box is the page's own: the engine waits for no answer.
+        if (auto* m = dynamic_cast<TPageMessageBox*>(caja)) m->exportFlag = false;
+        if (engine) engine->ShowPage(caja, nullptr);
+        else delete caja;
+        return;
+    }
     if (ltbResult_->visible && ltbResult_->NumItems() > 0 && Hay_Marcado()) {
         if (step == kCiudad || step == kCalle) {
             Toma_Candidato();

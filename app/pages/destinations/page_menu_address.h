@@ -53,6 +53,8 @@ class TPageMenuAddress : public TPDAUIEngineElementPage, public TPaginaConGeocod
     void Lista_Cruces();
     void Cambia_Pais(TPDAUIEngineCommand& c);
     void Ok();
+    // A typed house number outside the chosen street's lowest and highest numbers.
+    bool Numero_Fuera_De_Calle() const;
     void Cancela();
     void Accion_Modo();
     // Takes the found candidates over and shows their count of the total.

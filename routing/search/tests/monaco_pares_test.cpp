@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "routing/tests/fixtures/ejecuta.h"
+#include "routing/tests/fixtures/routino.h"
 
 namespace monaco_pares {
 
@@ -69,42 +70,13 @@ std::vector<TNodo> Nodos_De_Calle(const std::string& volcado) {
     return r;
 }
 
-// Routino's route between two nodes: its points, none when it finds no route from the one to
-// the other. Its motorcar
-// profile weighs each highway type's length by a preference even for the shortest route; the
-// shortest here takes every type a car may use at its length.
-bool Routino(const std::string& dir, const char* perfil, const TNodo& a, const TNodo& b,
-             std::vector<TNodo>& puntos) {
-    const char* neutro = std::string(perfil) == "shortest"
-                             ? "--highway-primary=100 --highway-secondary=100 --highway-tertiary=100 "
-                               "--highway-unclassified=100 --highway-residential=100 --highway-service=100 "
-                               "--highway-ferry=100 --property-multilane=50 --property-footroute=50 "
-                               "--property-bicycleroute=50"
-                             : "";
-    char cmd[1400];
-    std::snprintf(cmd, sizeof cmd,
-                  "cd %s && rm -f %s-all.txt && routino-router --dir=%s --profiles=/usr/share/routino/profiles.xml "
-                  "--translations=/usr/share/routino/translations.xml --profile=motorcar %s --%s --output-text-all "
-                  "--quiet --lat1=%.7f --lon1=%.7f --lat2=%.7f --lon2=%.7f",
-                  dir.c_str(), perfil, dir.c_str(), neutro, perfil, a.lat, a.lon, b.lat, b.lon);
-    int estado = 0;
-    prueba_comando::Ejecuta(cmd, estado);
+// Routino's route between two nodes by car.
+bool Routino(const std::string& dir, const char* perfil, const TNodo& a, const TNodo& b, std::vector<TNodo>& puntos) {
+    std::vector<prueba_routino::TPuntoRoutino> r;
+    const bool ok = prueba_routino::Ruta(dir, perfil, {a.lat, a.lon}, {b.lat, b.lon}, r);
     puntos.clear();
-    if (estado != 0) return false;
-    std::ifstream f(dir + "/" + perfil + "-all.txt");
-    std::string linea;
-    while (std::getline(f, linea)) {
-        if (linea.empty() || linea[0] == '#') continue;
-        TNodo p;
-        if (std::sscanf(linea.c_str(), "%lf %lf", &p.lat, &p.lon) == 2) puntos.push_back(p);
-    }
-    // Routino drops isolated islands of its graph (planetsplitter's pruning) and then starts from
-    // the nearest road it kept: that is not a route between these nodes.
-    auto cerca = [](const TNodo& p, const TNodo& q) {
-        const double dy = (p.lat - q.lat) * 111132.0, dx = (p.lon - q.lon) * 111320.0 * std::cos(p.lat * M_PI / 180);
-        return std::hypot(dx, dy) < 10.0;
-    };
-    return puntos.size() >= 2 && cerca(puntos.front(), a) && cerca(puntos.back(), b);
+    for (const auto& p : r) puntos.push_back({p.lat, p.lon});
+    return ok;
 }
 
 // "quorv route MAP -" over the pairs: one answer a pair, its length or -1 for no route.
@@ -135,19 +107,9 @@ std::vector<double> Quorv(const std::string& dir, const std::vector<std::pair<TN
 TEST(MonacoPares, EveryPairRoutinoRoutesByCarWeRouteAndTheShortestLengthsAgree) {
     TCarpeta dir;
     ASSERT_FALSE(dir.ruta.empty());
+    const std::string preparada = prueba_routino::Prepara(dir.ruta, kExtracto);
+    ASSERT_EQ(preparada, "");
     int estado = 0;
-    // Routino's tagging with "destination" read as "yes": the system's default car profile drives
-    // the ways for those going there (flag B) at their own cost, where Routino leaves them out.
-    std::string out = prueba_comando::Ejecuta(
-        "sed 's/<if v=\"destination\" > <set v=\"no\"\\/>/<if v=\"destination\" > <set v=\"yes\"\\/>/' "
-        "/usr/share/routino/tagging.xml > " + dir.ruta + "/tagging.xml && grep -c 'v=\"destination\" > <set v=\"yes\"' " +
-            dir.ruta + "/tagging.xml",
-        estado);
-    ASSERT_EQ(estado, 0) << out;
-    ASSERT_EQ(out, "2\n") << "Routino's tagging reads destination in two places";
-    out = prueba_comando::Ejecuta(
-        "planetsplitter --dir=" + dir.ruta + " --tagging=" + dir.ruta + "/tagging.xml " + kExtracto, estado, true);
-    ASSERT_EQ(estado, 0) << "planetsplitter (package routino) must run: " << out;
     const std::vector<TNodo> calles = Nodos_De_Calle(prueba_comando::Ejecuta(kQuorv + " net dump " + kMonaco + " 0", estado));
     ASSERT_EQ(estado, 0);
     ASSERT_GE(calles.size(), 500u);
@@ -164,34 +126,23 @@ TEST(MonacoPares, EveryPairRoutinoRoutesByCarWeRouteAndTheShortestLengthsAgree) 
     ASSERT_EQ(corta.size(), pares.size());
     ASSERT_EQ(rapida.size(), pares.size());
 
-    // Routino's shortest paths, measured by Planimeter in one run: a NaN line ends each path.
+    // Routino's shortest paths, measured by Planimeter in one run.
     std::vector<size_t> rutadas;
-    const std::string lineas = dir.ruta + "/lineas.txt";
+    std::vector<std::vector<prueba_routino::TPuntoRoutino>> caminos;
     {
-        std::ofstream f(lineas);
-        f.precision(10);
-        std::vector<TNodo> puntos;
+        std::vector<prueba_routino::TPuntoRoutino> puntos;
         for (size_t k = 0; k < pares.size(); ++k) {
-            if (!Routino(dir.ruta, "shortest", pares[k].first, pares[k].second, puntos)) continue;
+            if (!prueba_routino::Ruta(dir.ruta, "shortest", {pares[k].first.lat, pares[k].first.lon},
+                                      {pares[k].second.lat, pares[k].second.lon}, puntos))
+                continue;
             rutadas.push_back(k);
-            for (const TNodo& p : puntos) f << p.lat << ' ' << p.lon << '\n';
-            f << "nan nan\n";
+            caminos.push_back(puntos);
         }
     }
     ASSERT_GE(rutadas.size(), pares.size() / 2) << "Routino routes most pairs by car";
-    out = prueba_comando::Ejecuta("Planimeter -l < " + lineas, estado);
-    ASSERT_EQ(estado, 0) << "Planimeter (package geographiclib-tools) must run";
-    std::vector<double> largos;
-    {
-        std::istringstream in(out);
-        std::string linea;
-        while (std::getline(in, linea)) {
-            int n = 0;
-            double l = 0;
-            if (std::sscanf(linea.c_str(), "%d %lf", &n, &l) == 2) largos.push_back(l);
-        }
-    }
-    ASSERT_EQ(largos.size(), rutadas.size()) << out.substr(0, 400);
+    std::string error;
+    const std::vector<double> largos = prueba_routino::Largos(dir.ruta, caminos, error);
+    ASSERT_EQ(largos.size(), rutadas.size()) << error;
 
     int perdidas = 0, cerca = 0;
     for (size_t i = 0; i < rutadas.size(); ++i) {

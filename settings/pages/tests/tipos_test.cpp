@@ -196,6 +196,36 @@ TEST_F(TiposOpcion, FontsIntegerColoursAndProfileTexts) {
     EXPECT_EQ(b.dato, nullptr);
 }
 
+// Avoiding toll and unpaved roads, as check boxes of the road navigation page: each clears or sets
+// its bit of the current profile's route parameters, which the route search reads, and keeps the
+// other bits and the other profiles' values.
+TEST_F(TiposOpcion, AvoidingTollAndUnpavedRoadsClearsTheirBitOfTheProfilesRouteParameters) {
+    Config()->OffRoadOnRoadMode = 0;
+    const int fuera_de_carretera = Config()->Params_Shortest_Route.GetValor();
+    Config()->OffRoadOnRoadMode = 1;  // on-road with the default vehicle type 2: profile slot 6, "07"
+    const struct {
+        int tipo;
+        bool evita_antes;  // toll roads are allowed by default, unpaved ones are not
+        int evita, parametros;
+    } casos[] = {{107, false, 1, 0x06}, {107, true, 0, 0x07}, {108, true, 0, 0x17}, {108, false, 1, 0x07}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + std::to_string(c.evita));
+        TCampoConfigRaro o(c.tipo, 0, "x", -1, &visor_);
+        EXPECT_EQ(o.Magnitud(), 22) << "a check box";
+        TValCampo antes;
+        ASSERT_TRUE(o.Retorna_Valor(antes, false));
+        EXPECT_EQ(antes.valor != 0, c.evita_antes);
+        TValCampo v(c.evita, "", nullptr);
+        ASSERT_TRUE(o.Modifica_Valor(v));
+        EXPECT_EQ(Config()->Params_Shortest_Route.GetValor(), c.parametros);
+        TValCampo despues;
+        ASSERT_TRUE(o.Retorna_Valor(despues, false));
+        EXPECT_EQ(despues.valor, c.evita);
+    }
+    Config()->OffRoadOnRoadMode = 0;
+    EXPECT_EQ(Config()->Params_Shortest_Route.GetValor(), fuera_de_carretera);
+}
+
 TEST_F(TiposOpcion, ADateShowsItsDayAndNoDateShowsEmpty) {
     Idioma();
     TvarConfig* ajuste = Config()->Busca("Mapa", "LastTime_Scan_forMaps");
