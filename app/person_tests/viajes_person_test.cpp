@@ -321,6 +321,8 @@ TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStr
     EXPECT_TRUE(persona.Espera_Vista(px, 10000, ruta));
     EXPECT_EQ(Lee_Registro(carpeta).find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 }  // namespace
 
 // Journey 8: on a fresh program folder the start-up notice comes first; "Exit" there ends the program
