@@ -81,20 +81,24 @@ TEntorno& Entorno() {
     return e;
 }
 
-// Reads the 64 cells of the raster once; false when one failed.
+// Reads the 64 cells of the raster as a view does: every cell asked for without waiting (the
+// loaders fetch them in parallel, as many at once as the plug-in allows), then each read waiting
+// for its loader; false when one failed.
 bool Lee_Zonas(const std::string& cwms) {
     TDibIGformat d;
     DString error;
     if (!d.Lee(cwms.c_str(), &error)) return false;
-    for (int fila = 0; fila < kLado / 256; ++fila)
-        for (int col = 0; col < kLado / 256; ++col) {
-            TDibIG salida;
-            TParamsSubTDib p;
-            p.dib = &salida;
-            p.multithread = 0;
-            TRectIG origen(col * 256, fila * 256, col * 256 + 256, fila * 256 + 256), destino(0, 0, 256, 256);
-            if (!d.Genera_SubTdib2(origen, destino, p) || !salida.Es_Ok(1)) return false;
-        }
+    for (int espera = 0; espera < 2; ++espera)
+        for (int fila = 0; fila < kLado / 256; ++fila)
+            for (int col = 0; col < kLado / 256; ++col) {
+                TDibIG salida;
+                TParamsSubTDib p;
+                p.dib = &salida;
+                p.multithread = espera ? 0 : 1;
+                TRectIG origen(col * 256, fila * 256, col * 256 + 256, fila * 256 + 256), destino(0, 0, 256, 256);
+                const bool ok = d.Genera_SubTdib2(origen, destino, p) && salida.Es_Ok(1);
+                if (espera && !ok) return false;
+            }
     return true;
 }
 

@@ -247,7 +247,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {375, "Goto this polygon", -1, -1},
         {390, "Map catalogue", -1, -1},
         {395, "Web maps", -1, -1},
-        {397, "Delete Disk Raster Cache", -1, -1},
+        {397, "Delete Disk Raster Cache", 324, 324},
         {398, "Clear the web-map cache", -1, -1},
         {402, "Open waypoints", 62, 62},
         {403, "Close the waypoint file", 63, 63},

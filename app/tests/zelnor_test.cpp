@@ -174,6 +174,79 @@ TEST(Zelnor, TheMapPageOverMonacoAtFixThirtyEqualsItsGoldens) {
     for (const std::string& c : carpetas) fs::remove_all(c, ec);
 }
 
+// A small raster map catalogued beside the demo: a grey 64 x 64 picture over a 300 m square just
+// ahead of the drive at fix 30, in the copy's own maps folder.
+void Escribe_Mapa_Cercano(const std::string& carpeta) {
+    const fs::path d = fs::path(carpeta) / "maps" / "frames";
+    fs::create_directories(d);
+    std::ofstream b(d / "near.bmp", std::ios::binary);
+    const int lado = 64, fila = lado * 3;
+    auto u16 = [&](uint32_t v) { b.put(char(v & 0xff)), b.put(char((v >> 8) & 0xff)); };
+    auto u32 = [&](uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
+    b.put('B'), b.put('M');
+    u32(54 + fila * lado), u32(0), u32(54), u32(40), u32(lado), u32(lado), u16(1), u16(24), u32(0),
+        u32(fila * lado), u32(2835), u32(2835), u32(0), u32(0);
+    for (int i = 0; i < fila * lado; ++i) b.put(char(0x80));
+    // 150 m each way of 41.4160 N 2.1085 E.
+    std::ofstream(d / "near.imp", std::ios::binary)
+        << "QuorvGPS MAP File\r\n<Header>\r\nProjection=1,Lat/Long,\r\nCoordinates=1\r\nDatum=WGS 84\r\n</Header>\r\n"
+           "<Map>\r\nBitmap=near.bmp\r\nBitmapWidth=64\r\nBitmapHeight=64\r\n</Map>\r\n<Calibration>\r\n"
+           "P0=0.00000000,0.00000000,A,2.10670359,41.41735135\r\n"
+           "P1=64.00000000,64.00000000,A,2.11029641,41.41464865\r\n</Calibration>\r\n";
+}
+
+// The main page at fix 30 of the demo drive with a catalogued map beside the road: its frame (the
+// frame colour's one-pixel outline) stands along the map's edges, by day and by night, and is all
+// that changes when the frames are switched off.
+TEST(Zelnor, TheFrameOfACataloguedMapAtFixThirtyEqualsItsGoldens) {
+    const struct {
+        int noche, marcos;
+        const char* golden;  // none: compared with the run that draws the frames
+    } casos[] = {{0, 1, "pageMain_frames_480x640_green.png"},
+                 {1, 1, "pageMain_frames_480x640_greendark.png"},
+                 {0, 0, nullptr},
+                 {1, 0, nullptr}};
+    std::vector<std::string> carpetas, opciones;
+    TBorraAlSalir borra{};
+    for (const auto& c : casos) {
+        carpetas.push_back(Copia_Programa("zelnor_frames_"));
+        borra.Anyade(carpetas.back());
+        ASSERT_FALSE(carpetas.back().empty());
+        Escribe_Mapa_Cercano(carpetas.back());
+        std::ofstream ini(fs::path(carpetas.back()) / "gps.ini", std::ios::app);
+        ini << "Vision_Nocturna__Auto=0\nVision_Nocturna=" << c.noche << "\n[Mapa]\nPintar_RecuadrosMapas=" << c.marcos
+            << "\n";
+        opciones.push_back("--quit-after 32 --screen 480x640");
+    }
+    std::string salida;
+    ASSERT_TRUE(Replays_Demo(carpetas, opciones, salida)) << salida;
+    std::vector<std::vector<uint16_t>> frames(carpetas.size());
+    for (size_t i = 0; i < carpetas.size(); ++i) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(Lee_PNG_565((fs::path(carpetas[i]) / "frames" / "frame_0030.png").string(), frames[i], w, h))
+            << salida;
+        ASSERT_EQ(w, 480);
+        if (casos[i].golden) Compara_Con_Golden(frames[i], w, h, casos[i].golden);
+    }
+    // Day and night: the frames off take away outlines in the frame colour (dark grey, blended into
+    // what lies below by the smoothed lines), and nothing else.
+    auto claro = [](uint16_t v) { return ((v >> 11) & 31) * 2 + ((v >> 5) & 63) + (v & 31) * 2; };
+    const uint16_t marco = Rgb565(0x50, 0x50, 0x50);
+    for (size_t i : {size_t{0}, size_t{1}}) {
+        int distintos = 0, oscuros = 0;
+        for (size_t k = 0; k < frames[i].size(); ++k) {
+            // Where the ground is as dark as the frame already (the road's casing), it may lighten.
+            if (frames[i][k] == frames[i + 2][k] || claro(frames[i + 2][k]) <= claro(marco)) continue;
+            ++distintos;
+            oscuros += claro(frames[i][k]) < claro(frames[i + 2][k]);
+        }
+        EXPECT_GT(distintos, 200) << casos[i].golden;
+        EXPECT_EQ(oscuros, distintos) << casos[i].golden;
+    }
+    std::error_code ec;
+    for (const std::string& c : carpetas) fs::remove_all(c, ec);
+}
+
 // A track point as "YYYY-MM-DDTHH:MM:SS" with its position.
 struct TPuntoLeido {
     std::string hora;

@@ -5,6 +5,7 @@
 #include "base/files/fichero_kvx.h"
 #include "elements/campos/val_campo.h"
 #include "elements/capas/capa_polilineas.h"
+#include "elements/tests/arbol_capas.h"
 #include "elements/tests/prueba_balizas.h"
 #include "elements/tests/prueba_elementos.h"
 
@@ -100,17 +101,7 @@ class Capas : public BalizasPrueba {
         l.Anyade_Capa(c);
         return c;
     }
-    // The layers of a tree as "id:parent:name", depth first.
-    static std::string Arbol(const TCapasPolilineas& l) {
-        VectorP<TCapaPolilineas> v(10, 10, false);
-        l.Todas(v);
-        std::string s;
-        for (int i = 0; i < v.Num_Elem(); ++i) {
-            TCapaPolilineas* p = v[i].Capa_Padre();
-            s += std::to_string(v[i].id) + ":" + std::to_string(p ? p->id : 0) + ":" + v[i].Nombre_Mostrado().c_str() + " ";
-        }
-        return s;
-    }
+    static std::string Arbol(const TCapasPolilineas& l) { return Arbol_Capas(l); }
     bool Lee_Clay(TCapasPolilineasMain& l, const std::string& texto) {
         Escribe(Ruta("a.clay"), texto);
         TFicheroKVX f;

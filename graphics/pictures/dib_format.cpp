@@ -336,7 +336,7 @@ bool TDibIGformat::Lee_PlugIn(const char* nombre, DString* error, TMonitorProc* 
         TVisorGrandesBitmaps* cache = fuentes->Crea_Cache(
             fuente, tiling.celda_ancho, tiling.celda_alto, (tiling.flags & kTilingSegundoPlano) != 0, tiling.escala,
             (tiling.flags & kTilingDisco) != 0, (tiling.flags & kTilingBarras) != 0,
-            (tiling.flags & kTilingCortaBorde) != 0, 0, 0);
+            (tiling.flags & kTilingCortaBorde) != 0, tiling.hilos, 0);
         if (!cache) {
             delete fuente;
             return Error_Texto(error, "Cannot create the cell cache for ", nombre);

@@ -99,7 +99,7 @@ public:
 };
 
 // How a plug-in proposes to serve its picture in cells: levels, quality (the bias of the level
-// choice), cell size and the flags below for the cached source.
+// choice), cell size, the flags below for the cached source and how many cells may load at once.
 constexpr int kTilingSegundoPlano = 1;  // cells may load on the loader threads
 constexpr int kTilingDisco = 2;         // cells may be kept in the web-map disk cache
 constexpr int kTilingBarras = 4;        // loading bars over incomplete cells
@@ -110,6 +110,7 @@ struct TTilingPlugIn {
     int celda_ancho = 0;
     int celda_alto = 0;
     int flags = 0;
+    int hilos = 0;  // cells loaded at once by loaders of their own; 0: the shared loader
 };
 
 // A picture served by a data plug-in (PNG, JPEG, SVG and others).

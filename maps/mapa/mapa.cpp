@@ -10,6 +10,7 @@
 #include "geodesy/rect_coord.h"
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/grandes_bitmaps.h"
+#include "elements/gestores/gestores.h"
 #include "maps/mapa/capas_mapa.h"
 #include "maps/mapa/plugins_mapa.h"
 #include "maps/mapa/vectorial.h"
@@ -214,11 +215,14 @@ TDibIGyMask* TMapa::GetIcon(int& indice, TStringNomFitx& fichero) {
 }
 
 int TMapa::TieneHijos() const {
-    return vectorial ? vectorial->TieneHijos() : 0;
+    const int n = vectorial ? vectorial->TieneHijos() : 0;
+    return n + (Tiene_Teselas() ? 1 : 0);
 }
 
 int TMapa::ObtenHijos_Adv(VectorP<TElementoGPS>& out, TObtenHijosParams* params) {
-    return vectorial ? vectorial->ObtenHijos_Adv(out, params) : 0;
+    if (vectorial) vectorial->ObtenHijos_Adv(out, params);
+    if (TManagerTileList* l = Get_Lista_Teselas()) out.Inserta(l);
+    return out.Num_Elem();
 }
 
 bool TMapa::GetProyeccion(TProyeccion& p) {
@@ -288,6 +292,9 @@ bool TMapa::Bits_Imagen() {
 // ---- images ---------------------------------------------------------------------------------------
 
 void TMapa::Libera_Imagenes() {
+    // The tile list reads the image's tiled source: it goes first.
+    lista_teselas_.reset();
+    fuente_teselas_.reset();
     if (imagen_pintada && imagen_pintada != imagen) delete imagen_pintada;
     imagen_pintada = nullptr;
     delete imagen;

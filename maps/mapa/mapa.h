@@ -32,6 +32,8 @@ class TFicheroKVX;
 struct TPuntoRed;
 class IMapaVectorial;
 class TModeloRelieve;
+class IFuenteTiles;
+class TManagerTileList;
 class TMonitorProc;
 class TRectCoord;
 class TVectorComandas;
@@ -203,6 +205,7 @@ class TMapa : public TChartBase {
     // A hipermap: a layer set with at least one map layer.
     bool Tiene_Capas() const;
     void Actualiza_Rutable();
+    // Frees the images and the tile list made over them.
     void Libera_Imagenes();
     void Vacia_Mapa();
     int32_t Memoria_Estimada() const;
@@ -300,6 +303,13 @@ class TMapa : public TChartBase {
     // The zone Lee_Zona reads for that position and level; false off the image or without a source.
     bool Zona_Lee_Zona(const TPuntoCoord& punto, int nivel, TZonaLeeZona& z);
 
+    // ---- the tile list of a tiled image (mapa_teselas.cpp) ------------------------------------
+    // The tile files of the open image as child elements, made on first use; none for an image
+    // without tile levels.
+    TManagerTileList* Get_Lista_Teselas();
+    // Whether the open image has tile levels, so that the map lists its tiles.
+    bool Tiene_Teselas() const;
+
     // ---- members ---------------------------------------------------------------------------------
     bool necesita_mezcla = false;
     int32_t color_transparente = -1;
@@ -326,6 +336,8 @@ class TMapa : public TChartBase {
     int32_t reservados_registro[2] = {0, 0};          // kept from a binary record, read by nobody
 
   private:
+    std::unique_ptr<IFuenteTiles> fuente_teselas_;
+    std::unique_ptr<TManagerTileList> lista_teselas_;
     friend bool Abre_Vectorial_Pasos(TMapa& m, DString& error, TMonitorProc* monitor, bool informa);
     std::unique_ptr<TConjuntoMapasVector> capas_;
     bool Lee_IMP_Binario(TFicheroKVX& f, DString& error, int profundidad);

@@ -17,6 +17,9 @@
 #include "maps/mapa/lectura_texto.h"
 #include "maps/mapa/mapa.h"
 #include "maps/mapa/plugins_mapa.h"
+#include "maps/mapa/capas_mapa.h"
+#include "maps/mapa/red_mapa.h"
+#include "elements/capas/capa_polilineas.h"
 #include "settings/fields/campos_xml.h"
 #include "settings/menus/version_programa.h"
 
@@ -107,8 +110,20 @@ bool TMapa::Lee_IMP_Texto(const TStringNomFitx& fichero, const DString& dtexto, 
             } else if (linea == "<MainPolygonCoords>") {
                 seccion = TSeccion::PoligonoGrados;
             } else if (linea == "<Layers>") {
-                // The layers belong to the vector part, which this map does not hold.
-                return false;
+                // The block styles the vector part, made here from the VectorMap name when the map
+                // has none yet; a map without one cannot take the block.
+                IMapaVectorial* v = Crea_Vectorial();
+                TVectorialRed* red = v ? Vectorial_Red(*this) : nullptr;
+                TCapasPolilineas* capas = red ? red->Capas() : nullptr;
+                if (!capas) return false;
+                // The layer reader takes the lines up to and including the block's own "</Layers>",
+                // nested blocks and all.
+                TFicheroKVXdatos f(ABRE_LECTURA | ABRE_TEXTO, texto.data() + pos, static_cast<int>(texto.size() - pos));
+                const DString iconos = v->GetPathIcons();
+                capas->Lee_Capas_Fichero(f, iconos.IsEmpty() ? nullptr : iconos.c_str());
+                pos += static_cast<size_t>(f.PosActual());
+                // The reader stops behind the first character of a line end: a CR LF's LF is left.
+                if (pos > 0 && pos < texto.size() && texto[pos - 1] == '\r' && texto[pos] == '\n') ++pos;
             } else if (linea == "<BitmapData>") {
                 std::string bloque;
                 Bloque_XML(texto, inicio, pos, "BitmapData", bloque);
@@ -524,10 +539,14 @@ void TMapa::Graba_IMP_Texto(DString& s, const TStringNomFitx& fichero) {
     Linea(s, "<Header>");
     Linea(s, "Version=2");
     Linea(s, "VerQuorvGPS=7.1.8.r");
-    DString def;
-    proyeccion.Proyeccion_a_String(def);
-    s += "Projection=";
-    Linea(s, def.c_str());
+    // A hipermap read without a projection of its own has none to write: an empty definition would
+    // not read back.
+    if (!proyeccion.Es_Vacia() || !Tiene_Capas()) {
+        DString def;
+        proyeccion.Proyeccion_a_String(def);
+        s += "Projection=";
+        Linea(s, def.c_str());
+    }
     if (proyeccion_vista) {
         DString v;
         proyeccion_vista->Proyeccion_a_String(v);
@@ -556,7 +575,41 @@ void TMapa::Graba_IMP_Texto(DString& s, const TStringNomFitx& fichero) {
         Linea(s, descripcion.c_str());
     }
     Linea(s, "</Header>");
-    if (Tiene_Capas()) return;
+    if (capas_ && (capas_->Num_Mapas() > 0 || capas_->Num_Otras() > 0)) {
+        // A hipermap is its layers: their files, relative to this file where they lie under its
+        // folder, and each map layer's zoom limits and visibility.
+        TItemXML raiz("HiperMapLayers");
+        auto entrada = [&](TElementoGPS& e) {
+            TItemXML* h = raiz.Nuevo_Hijo("HLayer");
+            h->atributo = false;
+            TStringNomFitx f = e.nombre;
+            f.Quita_Path_ifposible(fichero);
+            h->Anyade_Item("File", f.nom_total(), false);
+            return h;
+        };
+        for (int i = 0; i < capas_->Num_Mapas(); ++i) {
+            TMapa& m = capas_->Mapa(i);
+            TItemXML* h = entrada(m);
+            DString n;
+            Anyade_Decimal(n, m.max_zoom, 3);
+            h->Anyade_Item("MaxZoomLevel", n.c_str(), false);
+            n = "";
+            Anyade_Decimal(n, m.min_zoom, 3);
+            h->Anyade_Item("MinZoomLevel", n.c_str(), false);
+            h->Anyade_Item_Int("visible", m.Flag(bVisible) ? 1 : 0, false);
+        }
+        for (int i = 0; i < capas_->Num_Otras(); ++i) entrada(capas_->Otra(i));
+        TParserXML parser;
+        parser.Set_Cabecera(false);
+        DString xml;
+        parser.Guarda_Str(raiz, xml);
+        // The block in UTF-8, as the reader takes an XML block without a declaration.
+        s += xml.c_str();
+    }
+    if (Tiene_Capas()) {
+        TeGuarde();
+        return;
+    }
     Linea(s, "<Map>");
     if (!fichero_imagen.IsEmpty()) {
         fichero_imagen.Quita_Path_ifposible(fichero);

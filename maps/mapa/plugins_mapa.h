@@ -6,7 +6,8 @@
 #include "base/strings/dstring.h"
 
 // The kinds of file a data plug-in declares.
-enum class TTipoPlugInMapa { Calibracion, Raster, Vectorial, Cualquiera };
+// RelieveRaster: a raster of elevation samples (an elevation grid's file).
+enum class TTipoPlugInMapa { Calibracion, Raster, Vectorial, Cualquiera, RelieveRaster };
 
 struct THooksMapa {
     // Whether a loaded data plug-in declares the file's type as the kind.

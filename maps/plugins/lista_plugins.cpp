@@ -447,8 +447,10 @@ bool TListaMapasPlugIn::Nombre_Para_PlugIn(const char* fichero, std::string& ent
 }
 
 bool TListaMapasPlugIn::Lee_Calibracion(const char* fichero, DString& calibracion, DString* error) {
+    // An elevation raster's text is its grid's header and projection.
     int i = Busca_PlugIn_Mapa(fichero);
     if (i < 0) i = Busca_PlugIn_Raster(fichero, false);
+    if (i < 0) i = Busca_PlugIn_Raster_DEM(fichero);
     if (i < 0) return Pon_Error(error, "There is No plugIn for this extension"), false;
     TFormatMapaPlugIn& p = *PlugIn(i);
     if (!p.f.Lee_Calibracion) return Pon_Error(error, "QuorvPlugIn_Lee_Calibracion not present"), false;

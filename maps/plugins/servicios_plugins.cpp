@@ -87,6 +87,7 @@ bool Mapa_Soporta(const TStringNomFitx& f, TTipoPlugInMapa tipo) {
         case TTipoPlugInMapa::Raster: return l->Busca_PlugIn_Raster(n, false) >= 0;
         case TTipoPlugInMapa::Vectorial: return l->Hay_PlugIn_Vectorial(n);
         case TTipoPlugInMapa::Cualquiera: return l->Soporta_Fichero(n, false);
+        case TTipoPlugInMapa::RelieveRaster: return l->Hay_PlugIn_Raster_DEM(n);
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "maps/plugins/visor_plugin.h"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdio>
@@ -141,6 +142,7 @@ void TOpcionesRasterPlugIn::Lee(const char* texto) {
         else if (clave == "cache_disk") cache_disk = flag();
         else if (clave == "pixelformat") pixelformat = entero();
         else if (clave == "num_levels") num_levels = entero();
+        else if (clave == "cache_threads") cache_threads = std::clamp(entero(), 0, kMaxHilosPlugIn);
         else if (clave == "numcolors") numcolors = entero();
         else if (clave == "layer_scales" || clave == "palette") {
             bool escalas = clave == "layer_scales";
@@ -168,10 +170,6 @@ TServicioDescargaHost::TServicioDescargaHost() {
     registro.tam = sizeof(TServicioDescargaPlugIn);
     registro.descarga = &TServicioDescargaHost::Descarga;
     registro.contexto = this;
-    cliente = std::make_unique<TClienteHTTP>(nullptr, nullptr, nullptr);
-    // A tile is fetched while a map is painted: a server that trickles it must not hold the paint.
-    cliente->acotaFicheros = true;
-    cliente->userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322)";
 }
 
 TServicioDescargaHost::~TServicioDescargaHost() = default;
@@ -179,6 +177,11 @@ TServicioDescargaHost::~TServicioDescargaHost() = default;
 int32_t TServicioDescargaHost::Descarga(void* contexto, TPeticionDescargaPlugIn* p) {
     auto* s = static_cast<TServicioDescargaHost*>(contexto);
     if (!s || !p || p->tam < int32_t(sizeof(TPeticionDescargaPlugIn))) return 0;
+    // A client of its own for each call: the loaders of one raster download at the same time.
+    TClienteHTTP cliente(nullptr, nullptr, nullptr);
+    // A tile is fetched while a map is painted: a server that trickles it must not hold the paint.
+    cliente.acotaFicheros = true;
+    cliente.userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1; .NET CLR 1.1.4322)";
     TMonitorProc* monitor = p->monitor ? static_cast<TMonitorProc*>(p->monitor->monitor) : nullptr;
     DString error;
     bool ok = false;
@@ -188,7 +191,7 @@ int32_t TServicioDescargaHost::Descarga(void* contexto, TPeticionDescargaPlugIn*
         error = "Only http and https addresses can be downloaded";
     } else if (p->modo) {
         DString nombre, tipo;
-        ok = p->fichero && s->cliente->Descarga_Fichero(url, p->fichero, &error, monitor, &nombre, &tipo);
+        ok = p->fichero && cliente.Descarga_Fichero(url, p->fichero, &error, monitor, &nombre, &tipo);
         if (!p->fichero) error = "No file to download into";
         if (ok) {
             Copia_Acotada(p->nombre_fichero, sizeof p->nombre_fichero, nombre.c_str(), 98);
@@ -196,7 +199,7 @@ int32_t TServicioDescargaHost::Descarga(void* contexto, TPeticionDescargaPlugIn*
         }
     } else {
         DString respuesta;
-        ok = p->buffer && p->capacidad >= 0 && s->cliente->Descarga_Texto(url, respuesta, &error, monitor);
+        ok = p->buffer && p->capacidad >= 0 && cliente.Descarga_Texto(url, respuesta, &error, monitor);
         if (!p->buffer || p->capacidad < 0) error = "No buffer to download into";
         if (ok) {
             int n = respuesta.clentot();
@@ -224,7 +227,9 @@ bool TListaMapasPlugIn::Abre_Raster(const char* fichero, TInfoRasterPlugIn& rast
             copia.Cambia_Ext(ext.c_str());
         }
     }
+    // A raster of elevation samples opens as any raster: the grid reads it through the same source.
     int i = Busca_PlugIn_Raster(copia.nom_total(), false);
+    if (i < 0) i = Busca_PlugIn_Raster_DEM(copia.nom_total());
     if (i < 0) return Pon_Error(error, "There is No plugIn for this extension"), false;
     TFormatMapaPlugIn& p = *PlugIn(i);
     if (!p.f.Abre_Raster) return Pon_Error(error, "QuorvPlugIn_Abre_Raster not present"), false;
@@ -459,11 +464,15 @@ bool TVisorPlugInRasters::Lee_Zona_Ex(const TRectIG& zona, const TRectIG& destin
     if (destino.Width() <= 0 || destino.Height() <= 0) return false;
     TListaMapasPlugIn* lista = ListaPlugIns();
     if (!lista) return false;
-    TCriticalSectionKVXEntra cs(cerrojo_);
+    // A plug-in that serves zones in parallel is called from each loader at once; the others one
+    // zone at a time.
+    const bool paralelo = opciones_.cache_threads > 1;
+    TCriticalSectionKVXEntra serie(cerrojo_, !paralelo);
     TDibIG temporal;
     TDibIG& dib = params.use_transform ? temporal : *params.dib;
     bool ok = lista->Abre_Zona(raster_, zona, destino.Width(), destino.Height(), dib, params.monitor, &params.error,
                                &params.valor_fuente, params.tile_path, &params.tile_saved, params.variant_mark);
+    TCriticalSectionKVXEntra cs(cerrojo_, paralelo);
     if (ok) {
         if (params.use_transform) params.dib->Swap(temporal);
         params.painted = 1;
@@ -503,6 +512,7 @@ bool TVisorPlugInRasters::Opciones_Cache(TOpcionesCachePlugIn& o) {
     o.cutsburder = opciones_.cutsburder;
     o.disco = opciones_.cache_disk;
     o.thread_safe = opciones_.thread_safe;
+    o.hilos = opciones_.cache_threads;
     formato_pixel = opciones_.pixelformat;
     return true;
 }
@@ -514,6 +524,7 @@ bool TVisorPlugInRasters::Tiling(TTilingPlugIn& t) {
     t.escala = float(o.quality);
     t.celda_ancho = o.cell_dx;
     t.celda_alto = o.cell_dy;
+    t.hilos = o.multithread ? o.hilos : 0;
     t.flags = (o.multithread ? kTilingSegundoPlano : 0) | (o.disco ? kTilingDisco : 0) |
               (o.barritas ? kTilingBarras : 0) | (o.cutsburder ? kTilingCortaBorde : 0);
     return true;

@@ -13,6 +13,9 @@
 
 class TClienteHTTP;
 
+// The most zones a plug-in may have loaded at once.
+constexpr int32_t kMaxHilosPlugIn = 8;
+
 // The options of one plug-in raster, read from its "key=value" lines.
 struct TOpcionesRasterPlugIn {
     bool constant_palete = true;
@@ -31,16 +34,19 @@ struct TOpcionesRasterPlugIn {
     std::vector<uint32_t> palette;  // empty: none
     int32_t numcolors = 0;
     int32_t num_levels = 0;
+    // The zones the plug-in serves at once ("cache_threads"): above 1 the cells load in parallel
+    // over that many loaders, and the zone calls are not serialised. 0: the shared loader.
+    int32_t cache_threads = 0;
 
     // An empty text changes nothing; otherwise the layer scales are emptied and each known key of
     // the lines (compared exactly) takes its value.
     void Lee(const char* texto);
 };
 
-// The download service of one open raster: the record a plug-in calls, with its HTTP client.
+// The download service of one open raster: the record a plug-in calls, which may be called from
+// several loaders at once.
 struct TServicioDescargaHost {
     TServicioDescargaPlugIn registro{};  // first: the plug-in's context points here
-    std::unique_ptr<TClienteHTTP> cliente;
     TServicioDescargaHost();
     ~TServicioDescargaHost();
     // The function of the record.
@@ -53,6 +59,7 @@ struct TOpcionesCachePlugIn {
     double quality = 0.5;
     int32_t cell_dx = 0, cell_dy = 0;
     bool barritas = true, cutsburder = false, disco = false, thread_safe = false;
+    int32_t hilos = 0;
 };
 
 class TVisorPlugInRasters : public TVisorPlugInBase {

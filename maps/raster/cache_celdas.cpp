@@ -1,5 +1,6 @@
 #include "maps/raster/cache_celdas.h"
 
+
 #include <cstdio>
 
 #include "base/services/servicios.h"
@@ -327,14 +328,17 @@ TCeldaRaster_GENERAL* TCacheCeldas_GENERAL::Busca_o_Crea(TLevelRaster_BASE* nive
 void TCacheCeldas_GENERAL::Pon_Hilo_Celda(TCeldaRaster_GENERAL* c) {
     TEntornoRaster& en = EntornoRaster();
     if (!c->cerrojo) c->cerrojo = new TCriticalSectionKVX();
-    int leyendo = Hilos_Leyendo();
+    // Within the shared limit and the source's own (the server's connections of a web map).
+    const int leyendo = Hilos_Leyendo();
     TCriticalSectionKVXEntra cs(c->cerrojo);
     auto* h = new TThreadCacheCelda(this, c);
     c->thread = h;
-    int n = c->fuente->hilos_celda;
-    int limite = n < en.max_hilos_celda ? n : en.max_hilos_celda;
-    if (leyendo < limite) h->Arranca();
-    else h->deferred.store(1);
+    if (leyendo < en.max_hilos_celda && c->fuente->Toma_Plaza_Lectura()) {
+        h->plaza.store(1);
+        h->Arranca();
+    } else {
+        h->deferred.store(1);
+    }
 }
 
 int64_t TCacheCeldas_GENERAL::Memoria_Cache() {
@@ -531,7 +535,7 @@ void TCacheCeldas_GENERAL::Arranca_Diferidos() {
     for (size_t i = entradas.size(); i-- > 0;) {
         if (i >= entradas.size()) continue;
         TCeldaRaster_GENERAL* c = entradas[i]->celda;
-        if (!c->cerrojo) continue;
+        if (!c->cerrojo || !c->fuente) continue;
         TBlockerCelda b;
         b.Block(c, false);
         cerrojo->Sale();
@@ -539,14 +543,19 @@ void TCacheCeldas_GENERAL::Arranca_Diferidos() {
         {
             TCriticalSectionKVXEntra cc(c->cerrojo);
             if (c->thread && c->thread->deferred.load()) {
+                bool arranca = true;
                 if (en.Tick() - c->last_use.load() > en.ventana_obsoleta) {
                     // The view no longer wants the cell: its thread ends without reading.
                     c->thread->monitor.Cancelar();
                     if (++canceladas > 6) para = true;
-                } else {
+                } else if (c->fuente->Toma_Plaza_Lectura()) {
                     --libres;
+                    c->thread->plaza.store(1);
+                } else {
+                    // Its source reads as many cells as it may: the cell waits for a place.
+                    arranca = false;
                 }
-                if (!para) {
+                if (!para && arranca) {
                     c->thread->deferred.store(0);
                     c->thread->Arranca();
                 }

@@ -98,6 +98,9 @@ bool Lee_Raster_Thread(TCacheCeldas_GENERAL* cache, TCeldaRaster_GENERAL* celda,
         uint32_t inicio;
         {
             TCriticalSectionKVXEntra cs(cache->cerrojo);
+            // A read that waits for the cell may have loaded it meanwhile, or be loading it now:
+            // the cell is not fetched twice.
+            if (celda->ready.load() || celda->flag_thread_ahora.load()) return false;
             inicio = en.Tick();
             celda->inicio_carga.store(inicio);
             celda->pending.store(0);
@@ -209,15 +212,21 @@ int TThreadCacheCelda::Run() {
     const std::shared_ptr<TVisorGrandesBitmaps> fuente = celda->Retiene_Fuente(ida);
     TBlockerCelda b;
     b.Block(celda);
+    // The source's reading place, given back once the read is over (or never begun).
+    auto suelta_plaza = [this] {
+        if (plaza.exchange(0) && celda->fuente) celda->fuente->leyendo.fetch_sub(1);
+    };
     if (ida || monitor.HayStop()) {
         // Cancelled before it ran, or its map is closing: the cell is left empty, not pending,
         // until it is wanted again.
+        suelta_plaza();
         TCriticalSectionKVXEntra cs(cache->cerrojo);
         celda->pending.store(0);
     } else {
         try {
-            Lee_Raster_Thread(cache, celda, &monitor);
-            {
+            const bool leida = Lee_Raster_Thread(cache, celda, &monitor);
+            suelta_plaza();
+            if (leida) {
                 // The cell's lock, not the cache's: a reader that needs this cell now waits for
                 // the flag while it may hold the cache's lock (the fallback search does).
                 TCriticalSectionKVXEntra cs(celda->cerrojo);
@@ -228,6 +237,7 @@ int TThreadCacheCelda::Run() {
             finished.store(1);
             cache->Arranca_Diferidos();
         } catch (...) {
+            suelta_plaza();
             EntornoRaster().Aviso(1005, "TThreadCacheCelda::Run() undef exception");
         }
     }

@@ -17,7 +17,8 @@ class ICacheDiscoRaster;
 class DString;
 // The cell's tile from the disk cache; on a miss false with the path for a download.
 bool Lee_De_Disco(TCeldaRaster_GENERAL* celda, ICacheDiscoRaster& disco, DString& ruta);
-// One unit of loader work: that cell, or the next pending one (false when there is none).
+// One unit of loader work: that cell (false when it was loaded or is being loaded elsewhere), or the
+// next pending one (false when there is none).
 bool Lee_Raster_Thread(TCacheCeldas_GENERAL* cache, TCeldaRaster_GENERAL* celda, TMonitorProc* monitor);
 
 class TThreadCacheGlobal : public TThreadKVX {
@@ -51,6 +52,9 @@ public:
     TMonitorProc monitor;
     std::atomic<uint8_t> finished{0};
     std::atomic<uint8_t> arrancado{0};
+    // It holds one of its source's reading places (TVisorQuorvGPSFormat_BASE::leyendo), given back
+    // when its read is over.
+    std::atomic<uint8_t> plaza{0};
     TCacheCeldas_GENERAL* cache;
     TCeldaRaster_GENERAL* celda;
 };

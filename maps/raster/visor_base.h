@@ -2,6 +2,7 @@
 // cached source that puts any large-image source behind the level pyramid, the cell cache and the
 // loader threads.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -51,6 +52,16 @@ public:
     uint8_t cache_disco = 0;
     uint8_t segundo_plano = 0;
     int32_t hilos_celda = 0;
+    // Per-cell loaders of this source reading now: never more than hilos_celda (the connections a
+    // web map's server takes).
+    std::atomic<int32_t> leyendo{0};
+    // Takes a reading place when one is free.
+    bool Toma_Plaza_Lectura() {
+        int32_t n = leyendo.load();
+        while (n < hilos_celda)
+            if (leyendo.compare_exchange_weak(n, n + 1)) return true;
+        return false;
+    }
     std::atomic<double> valor_fuente{-1.0};
     TCacheCeldas_GENERAL* cache = nullptr;
     TDibIG* error_tile = nullptr;

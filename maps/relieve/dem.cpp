@@ -17,6 +17,7 @@
 #include "graphics/pictures/grandes_bitmaps.h"
 #include "maps/dem/filtro_dem.h"
 #include "maps/mapa/mapa.h"
+#include "maps/mapa/plugins_mapa.h"
 #include "maps/raster/visor_rmap.h"
 #include "settings/fields/campos.h"
 
@@ -53,12 +54,13 @@ Tdem::~Tdem() {
     if (mapa_ && mapa_->imagen && filtro_) mapa_->imagen->Aplica_Filtro(nullptr);
 }
 
+namespace {
+// The side of the cells a plug-in's grid is read in.
+constexpr int kCeldaPlugIn = 256;
+}  // namespace
+
 void Tdem::Reset() {
-    {
-        std::lock_guard<std::recursive_mutex> l(lector_lock_);
-        lector_.reset();
-        celdas_.clear();
-    }
+    Tdem::CloseBits();
     if (mapa_ && mapa_->imagen && filtro_) mapa_->imagen->Aplica_Filtro(nullptr);
     filtro_.reset();
     bytes_muestra = filas = columnas = bytes_fila = 0;
@@ -102,18 +104,44 @@ bool Tdem::LeeEx(const TStringNomFitx& fichero, DString& error, TMonitorProc* mo
 
 bool Tdem::Lee_Fichero(const TStringNomFitx& fichero, DString& error, bool completo) {
     nombre = fichero;
-    if (!fichero.es_extension("CDEM")) {
-        error = Texto_Idioma(SECCION_DUVIDAZI, 24);
-        error << " " << fichero.nom_fitx_ext();
+    if (fichero.es_extension("CDEM")) return Lee_CDEM(fichero, error, completo);
+    if (PlugIn_Soporta_Fichero(fichero, TTipoPlugInMapa::RelieveRaster)) return Lee_PlugIn(fichero, error, completo);
+    error = Texto_Idioma(SECCION_DUVIDAZI, 24);
+    error << " " << fichero.nom_fitx_ext();
+    return false;
+}
+
+bool Tdem::Lee_PlugIn(const TStringNomFitx& fichero, DString& error, bool completo) {
+    std::lock_guard<std::recursive_mutex> l(lector_lock_);
+    Tdem::CloseBits();
+    TFuentesImagen* fuentes = FuentesImagen();
+    std::shared_ptr<TVisorPlugInBase> fuente(fuentes ? fuentes->Crea_PlugIn() : nullptr);
+    if (!fuente) {
+        error << "No data plug-in host reads the grid: " << fichero.nom_fitx_ext();
         return false;
     }
-    return Lee_CDEM(fichero, error, completo);
+    if (!(completo ? fuente->Abre(fichero.nom_total(), &error, 1, nullptr)
+                   : fuente->Abre_Cabecera(fichero.nom_total(), &error)))
+        return false;
+    DString texto;
+    if (!fuente->Lee_Calibracion(texto, &error)) {
+        if (error.IsEmpty()) error = "Error reading metadata of cdem, separator not found";
+        return false;
+    }
+    if (!Lee_Metadatos(texto, error)) return false;
+    if (completo) {
+        if (fuente->ancho != columnas || std::abs(fuente->alto) != filas || fuente->Bits_Per_Pixel() != 16) {
+            error << "The grid's samples do not match its header: " << fichero.nom_fitx_ext();
+            return false;
+        }
+        fuente_plugin_ = std::move(fuente);
+    }
+    return true;
 }
 
 bool Tdem::Lee_CDEM(const TStringNomFitx& fichero, DString& error, bool completo) {
     std::lock_guard<std::recursive_mutex> l(lector_lock_);
-    lector_.reset();
-    celdas_.clear();
+    Tdem::CloseBits();
     // The grid reads its samples straight from the file, a cell at a time: a query is answered at
     // once, never "not loaded yet". The coloured map has its own cached reader.
     auto lector = std::make_unique<TVisorQuorvGPSFormat>();
@@ -381,7 +409,7 @@ bool Tdem::Retorna_Val_Campo_Global2(TEnumCampo campo, TValCampo& valor, TParams
 
 bool Tdem::BitsLoaded() {
     std::lock_guard<std::recursive_mutex> l(lector_lock_);
-    return lector_ != nullptr;
+    return lector_ != nullptr || fuente_plugin_ != nullptr;
 }
 
 bool Tdem::OpenBits(DString& error, TMonitorProc* monitor, const char* opciones) {
@@ -393,6 +421,7 @@ bool Tdem::OpenBits(DString& error, TMonitorProc* monitor, const char* opciones)
 void Tdem::CloseBits() {
     std::lock_guard<std::recursive_mutex> l(lector_lock_);
     lector_.reset();
+    fuente_plugin_.reset();
     celdas_.clear();
 }
 
@@ -449,16 +478,28 @@ bool Tdem::Rango_Celdas(const TRectCoord& r, TRectIG& celdas, bool limita) const
 
 int Tdem::Lee_Muestra_Bruta(int columna, int fila) {
     std::lock_guard<std::recursive_mutex> l(lector_lock_);
-    if (!lector_ || columna < 0 || fila < 0 || columna >= columnas || fila >= filas) return kMuestraAusente;
-    const int cw = std::max(lector_->celda_ancho, 1), ch = std::max(lector_->celda_alto, 1);
+    if ((!lector_ && !fuente_plugin_) || columna < 0 || fila < 0 || columna >= columnas || fila >= filas)
+        return kMuestraAusente;
+    const int cw = lector_ ? std::max(lector_->celda_ancho, 1) : kCeldaPlugIn;
+    const int ch = lector_ ? std::max(lector_->celda_alto, 1) : kCeldaPlugIn;
     const int cx = columna / cw, cy = fila / ch;
     size_t i = 0;
     while (i < celdas_.size() && (celdas_[i].columna != cx || celdas_[i].fila != cy)) ++i;
     if (i == celdas_.size()) {
         auto dib = std::make_shared<TDibIG>();
         DString error;
-        if (!lector_->Lee_Celda(*lector_->capas[0], cx, cy, *dib, &error) || dib->Bits_Per_Pixel() != 16)
-            return kMuestraAusente;
+        if (lector_) {
+            if (!lector_->Lee_Celda(*lector_->capas[0], cx, cy, *dib, &error)) return kMuestraAusente;
+        } else {
+            // The cell read at full size: the source hands its samples over unscaled.
+            const TRectIG zona(cx * cw, cy * ch, std::min(cx * cw + cw, columnas), std::min(cy * ch + ch, filas));
+            const TRectIG destino(0, 0, zona.right - zona.left, zona.bottom - zona.top);
+            TParamsSubTDib p;
+            p.dib = dib.get();
+            p.multithread = 0;
+            if (!fuente_plugin_->Lee_Zona_Ex(zona, destino, p)) return kMuestraAusente;
+        }
+        if (dib->Bits_Per_Pixel() != 16) return kMuestraAusente;
         if (celdas_.size() >= kCeldasGuardadas) celdas_.pop_back();
         celdas_.insert(celdas_.begin(), TCeldaLeida{cx, cy, std::move(dib)});
         i = 0;
@@ -689,11 +730,16 @@ void Tdem::Genera_Calibracion(TMapa& m) {
 }
 
 void Tdem::Crea_Mapa_Color(bool refresca, TMonitorProc*) {
-    // A grid shows only through the map element that owns it (a relief map); one already coloured
-    // is made again only when asked.
-    if (!mapa_ || (mapa_->imagen && !refresca)) return;
+    // A grid shows through a map element: the relief map that owns it, or one of its own made here
+    // for a grid given none. One already coloured is made again only when asked.
+    if (mapa_ && mapa_->imagen && !refresca) return;
+    if (!mapa_) {
+        mapa_propio_ = std::make_unique<TMapa>(this);
+        mapa_ = mapa_propio_.get();
+    }
     Genera_Calibracion(*mapa_);
     mapa_->fichero_imagen = nombre;
+    mapa_->nombre = nombre;
     if (!BitsLoaded()) return;
     // A new filter: a loader of the image let go may still be applying the old one, which it holds.
     filtro_ = std::make_shared<TFiltroDibDem>();

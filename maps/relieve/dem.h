@@ -2,7 +2,8 @@
 // (size, sample width, byte order, no-data value), its georeference (projection, datum, corners,
 // cell sizes), its samples read through the picture reader, altitude queries with interpolation,
 // the coverage test, the record the map catalogue keeps of it, and the map element that shows it
-// coloured. Grids are CDEM files: the raster container whose metadata text is "header|projection".
+// coloured. Grids are CDEM files (the raster container whose metadata text is "header|projection")
+// or files of a data plug-in's raster elevation type, whose source answers the same text.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@
 class TDibIG;
 class TDibIGformat;
 class TVisorQuorvGPSFormat;
+class TVisorGrandesBitmaps;
 class TFicheroKVX;
 class TFiltroDibDem;
 class TMapa;
@@ -133,6 +135,7 @@ class Tdem : public TElementoGPS {
 
   private:
     bool Lee_CDEM(const TStringNomFitx& fichero, DString& error, bool completo);
+    bool Lee_PlugIn(const TStringNomFitx& fichero, DString& error, bool completo);
     bool Prepara_Esquinas(DString& error);
     void Pon_Limites();
     void Actualiza_Rectangulo();
@@ -147,8 +150,11 @@ class Tdem : public TElementoGPS {
     static constexpr size_t kCeldasGuardadas = 16;
     std::vector<TCeldaLeida> celdas_;
 
-    TMapa* mapa_ = nullptr;  // not owned
+    TMapa* mapa_ = nullptr;  // the map given, or mapa_propio_
+    std::unique_ptr<TMapa> mapa_propio_;  // made by Crea_Mapa_Color for a grid given no map
     std::shared_ptr<TFiltroDibDem> filtro_;  // shared with the image's loaders
     std::unique_ptr<TVisorQuorvGPSFormat> lector_;
+    // A plug-in's grid: its raster source, read in cells of kCeldaPlugIn samples.
+    std::shared_ptr<TVisorGrandesBitmaps> fuente_plugin_;
     std::recursive_mutex lector_lock_;  // the reader's strip is one per reader
 };

@@ -94,6 +94,8 @@ public:
         return Tesela_En_Punto(x, y, texto);
     }
     TPointIG Tamanyo_Celda() override { return TPointIG(celda_ancho, celda_alto); }
+    // The levels: a map over this source lists its tile files.
+    int Num_Teselas() override { return static_cast<int>(niveles.size()); }
 
     // The level-0 tile at a level-0 point: its file name, after "tile not found: " when there is
     // no such file; true when a tile entry was made.

@@ -171,6 +171,7 @@ bool Lee_Texto_Descripcion(const std::string& entrada, const std::string& ficher
         else if (clave == "ZONE") d.zona = valor;
         else if (clave == "NUMLEVELS") entero = &d.niveles;
         else if (clave == "MAPID") entero = &d.mapa_id;
+        else if (clave == "MAXCONNECTIONS") entero = &d.conexiones;
         if (decimal && !Lee_Double(valor, *decimal)) return falla(kErrorFichero);
         if (entero && !Lee_Int32(valor, *entero)) return falla(kErrorFichero);
     }
@@ -241,6 +242,8 @@ std::string Texto_Opciones(const TDescripcionWMS& d) {
     t += "constant_palete=0\r\n";
     t += "cache_disk=1\r\n";
     t += "num_levels=" + std::to_string(d.niveles) + "\r\n";
+    // The host's loaders may ask this many zones at once: each call downloads on its own.
+    t += "cache_threads=" + std::to_string(d.hilos) + "\r\n";
     return t;
 }
 
@@ -331,7 +334,13 @@ bool TPlugInWMS::Pon_Config(const char* clave, const char* valor) {
     if (c == "WMSC_Address") wmsc_ = v;
     else if (c == "Token_Address") direccion_token_ = v;
     else if (c == "Default_Key") clave_defecto_ = v;
-    else return false;
+    else if (c == "Max_Conexiones") {
+        // A value that does not read leaves the default; any other is kept within 1 and the most.
+        int32_t n = 0;
+        if (!Lee_Int32(v, n)) max_conexiones_ = kConexionesDefecto;
+        else max_conexiones_ = n < 1 ? 1 : n > kMaxConexiones ? kMaxConexiones : n;
+    } else
+        return false;
     return true;
 }
 
@@ -350,8 +359,14 @@ void TPlugInWMS::Reinicia() {
     textos_[0].clear();
     textos_[1].clear();
     contador_ = 0;
+    max_conexiones_ = kConexionesDefecto;
     token_.clear();
     hora_token_.Set_Nulo();
+}
+
+int32_t TPlugInWMS::Conexiones(const TDescripcionWMS& d) const {
+    const int32_t n = max_conexiones_.load();
+    return d.conexiones > 0 && d.conexiones < n ? d.conexiones : n;
 }
 
 void TPlugInWMS::Fija_Clave(TDescripcionWMS& d) const {
@@ -373,6 +388,7 @@ int32_t TPlugInWMS::Abre_Raster(const char* nombre, TInfoRasterPlugIn* raster, T
     if (raster->tam >= int32_t(offsetof(TInfoRasterPlugIn, descarga) + sizeof(raster->descarga)))
         d->descarga = raster->descarga;
     Fija_Clave(*d);
+    d->hilos = Conexiones(*d);
     raster->ancho = d->ancho;
     raster->alto = -d->alto;
     raster->entero = 0;

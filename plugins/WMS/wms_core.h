@@ -32,6 +32,10 @@ struct TDescripcionWMS {
     std::string zona = "30T";
     int32_t niveles = 0;
     int32_t mapa_id = 0;
+    // The most requests the server takes at once, as the description declares it; 0 for none said.
+    int32_t conexiones = 0;
+    // The zones fetched at once: the server's limit within the plug-in's setting, settled at opening.
+    int32_t hilos = 1;
     std::string clave;
     TServicioDescargaPlugIn* descarga = nullptr;
 };
@@ -40,6 +44,10 @@ struct TDescripcionWMS {
 constexpr size_t kMaxDescripcion = 64 * 1024;
 // Seconds a token is used before it is asked again.
 constexpr double kVidaToken = 540.0;
+// The zones of a view fetched at once unless the "WMS" setting "Max_Conexiones" says otherwise, and
+// the most that setting may ask.
+constexpr int32_t kConexionesDefecto = 4;
+constexpr int32_t kMaxConexiones = 8;
 // The host's version word must be above this.
 constexpr int32_t kVersionMinimaHost = 555;
 
@@ -87,6 +95,8 @@ class TPlugInWMS {
     std::string Direccion_Zona(const TDescripcionWMS& d, int32_t izq, int32_t der, int32_t arriba, int32_t abajo,
                                int32_t ancho, int32_t alto) const;
     const std::string& Token() const { return token_; }
+    // The zones fetched at once for that description: its server's limit within the setting.
+    int32_t Conexiones(const TDescripcionWMS& d) const;
 
   private:
     void Fija_Clave(TDescripcionWMS& d) const;
@@ -99,6 +109,7 @@ class TPlugInWMS {
     std::string wmsc_, direccion_token_, clave_defecto_;
     std::string textos_[2];
     std::atomic<int32_t> contador_{0};
+    std::atomic<int32_t> max_conexiones_{kConexionesDefecto};
     std::mutex cerrojo_token_;
     std::string token_;
     TTempsUTC hora_token_;

@@ -584,4 +584,7 @@ QV_AJUSTE(537, "WMS", "Token_Address", Token_Address, text, "", 0)
 QV_AJUSTE(538, "WMS", "Default_Key", Default_Key, crypt, "", 0)
 // The file and folder dialogs list hidden entries (names starting with a dot) too.
 QV_AJUSTE(539, "Files", "Show_Hidden", Show_Hidden, bool, false, 0)
+// The web-map zones fetched at once from one server (1 to 8), fewer where the map's description
+// says its server takes fewer.
+QV_AJUSTE(540, "WMS", "Max_Conexiones", Max_Conexiones, int, 4, 0)
 // clang-format on

@@ -31,11 +31,11 @@ TEST_F(Comandas, TotalsOfTheTables) {
         vacios += n.empty();
     }
     EXPECT_EQ(vacios, 4);
-    ASSERT_EQ(Num_Comandas_Con_Icono(), 355);
+    ASSERT_EQ(Num_Comandas_Con_Icono(), 356);
     for (int i = 0; i < Num_Comandas_Con_Icono(); ++i) {
         int p = IDiconComanda(Comanda_Con_Icono(i));
         EXPECT_GE(p, 0);
-        EXPECT_LE(p, 323);
+        EXPECT_LE(p, 324);  // the last cell of the toolbar strip
     }
 }
 

@@ -281,7 +281,8 @@ void TVisor_QuorvGPSPocket::Pinta_Datos(IDC_QuorvGPS& dc) {
         if (TBalizas* f = hub.waypointFiles.Fichero(i)) f->Pinta_Balizas(dc, false, seleccionada, resaltada);
     Marca_Etapa(*this, T_W);
     Marca_Etapa(*this, T_T2);
-    // The catalogued maps' outlines are drawn by the catalogue's painter, which is not built yet.
+    // The catalogued maps' outlines: left out of a quick paint, as they cost a walk of the catalogue.
+    if (!dc.Pintado_Rapido) hub.Pinta_Marcos_Mapas(dc);
     Marca_Etapa(*this, T_M2);
 }
 

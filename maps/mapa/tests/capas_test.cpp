@@ -365,3 +365,51 @@ TEST_F(Capas, HipermapsThatWouldNeverEnd) {
     EXPECT_EQ(mm.Get_Capas(), nullptr);
     (void)capas;
 }
+
+// A hipermap saved as a calibration text lists its layers again: their files (relative where they
+// lie under the saved file's folder), each map layer's zoom limits and visibility, in their order.
+TEST_F(Capas, AHipermapsLayersAreWrittenBackAndReadAgain) {
+    const std::string c = Carpeta("reescrito"), otra = Carpeta("reescrito_fuera");
+    Tres_Mapas(c);
+    Escribe(c + "/ruta.plt",
+            "OziExplorer Track Point File Version 2.0\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n"
+            "0,2,255,ruta,0,1,2,8421376\r\n2\r\n41.4,2.1,0,10\r\n41.5,2.1,0,10\r\n");
+    Escribe(c + "/hiper.imp",
+            Texto_Hipermapa(Capa("<File>capas/capa0.imp</File><MaxZoomLevel>2.5</MaxZoomLevel><visible>0</visible>") +
+                            Capa("<File>capas/capa1.imp</File><MinZoomLevel>0.25</MinZoomLevel>") +
+                            Capa("<File>ruta.plt</File>") + Capa("<File>capas/capa2.imp</File>")));
+    TMapa m(nullptr);
+    DString error;
+    ASSERT_TRUE(Lee(m, c + "/hiper.imp", error)) << error.c_str();
+    ASSERT_EQ(m.Get_Capas()->Num_Mapas(), 3);
+    // The order as the user left it: the first layer moved behind the second.
+    ASSERT_TRUE(m.Desplaza_Orden_hijo(&m.Get_Capas()->Mapa(0), 1));
+    const std::string orden[] = {"capa1.imp", "capa0.imp", "capa2.imp"};
+    for (const std::string& destino : {c + "/copia.imp", otra + "/copia.imp"}) {
+        SCOPED_TRACE(destino);
+        ASSERT_TRUE(m.Guarda_IMP(TStringNomFitx(destino.c_str()), error)) << error.c_str();
+        const std::string texto = Lee_Texto(destino);
+        EXPECT_NE(texto.find("<HiperMapLayers>\r\n"), std::string::npos) << texto;
+        // Beside the saved file the names are relative; elsewhere they stay whole.
+        EXPECT_EQ(texto.find(c + "/") == std::string::npos, destino.rfind(c + "/", 0) == 0) << texto;
+        TMapa leido(nullptr);
+        ASSERT_TRUE(Lee(leido, destino, error)) << error.c_str() << "\n" << texto;
+        ASSERT_TRUE(leido.Tiene_Capas());
+        TConjuntoMapasVector& capas = *leido.Get_Capas();
+        ASSERT_EQ(capas.Num_Mapas(), 3) << texto;
+        for (int i = 0; i < 3; ++i) EXPECT_STREQ(capas.Mapa(i).nombre.nom_fitx_ext(), orden[i].c_str()) << i;
+        EXPECT_FLOAT_EQ(capas.Mapa(1).max_zoom, 2.5f);
+        EXPECT_FALSE(capas.Mapa(1).IsLoadChecked());
+        EXPECT_FLOAT_EQ(capas.Mapa(0).min_zoom, 0.25f);
+        EXPECT_FLOAT_EQ(capas.Mapa(0).max_zoom, -1.0f);
+        EXPECT_TRUE(capas.Mapa(0).IsLoadChecked());
+        EXPECT_TRUE(capas.Mapa(2).IsLoadChecked());
+        ASSERT_EQ(capas.Num_Otras(), 1);
+        auto* track = dynamic_cast<TVolGPS*>(&capas.Otra(0));
+        ASSERT_NE(track, nullptr);
+        EXPECT_EQ(track->Puntos.Num_Elem(), 2);
+        // Saved, and as a hipermap: no map section of its own.
+        EXPECT_FALSE(m.Modificado());
+        EXPECT_EQ(texto.find("<Map>"), std::string::npos);
+    }
+}

@@ -1,10 +1,15 @@
 // The map element: kind flags, icons, memory estimates, names, referenced files; reading by kind,
 // saving, and field values.
 #include <climits>
+#include <cmath>
+#include <filesystem>
+#include <set>
 
 #include "base/files/fichero_kvx.h"
 #include "base/geometry/rect_ig.h"
 #include "elements/campos/val_campo.h"
+#include "elements/gestores/gestores.h"
+#include "geodesy/rect_coord.h"
 #include "maps/mapa/plugins_mapa.h"
 #include "maps/mapas_inicio.h"
 #include "maps/mapa/tests/prueba_mapa.h"
@@ -307,6 +312,71 @@ TEST_F(Mapa, OpeningTheRasterImage) {
         EXPECT_FALSE(m.LeeImagen(true, error, nullptr, nullptr));
         EXPECT_EQ(std::string(error.c_str()), "Error: Raster image file not found: " + Carpeta_Fixtures() +
                                                   "/nodir/none.png (map ll4.imp)");
+    }
+    Mapas_Libera();
+}
+
+// A map over a tiled image lists its tile files as a child: each tile an element placed where its
+// pixels lie on the map. A plain raster has no such list, and releasing the images drops it.
+TEST_F(Mapa, ATiledImageListsItsTileFilesPlacedOnTheMap) {
+    Mapas_Inicia();
+    {
+        TMapa m(nullptr);
+        DString error;
+        ASSERT_TRUE(Lee(m, QUORV_DIST "/maps/demo/demo_tiles.imp", error)) << error.c_str();
+        EXPECT_EQ(m.Get_Lista_Teselas(), nullptr);  // the image is not open yet
+        ASSERT_TRUE(m.LeeImagen(false, error, nullptr, nullptr)) << error.c_str();
+        EXPECT_GT(m.TieneHijos(), 0);
+        VectorP<TElementoGPS> hijos(10, 10, false);
+        ASSERT_EQ(m.ObtenHijos_Adv(hijos, nullptr), 1);
+        auto* lista = dynamic_cast<TManagerTileList*>(hijos.Elem(0));
+        ASSERT_NE(lista, nullptr);
+        EXPECT_EQ(lista, m.Get_Lista_Teselas());
+        EXPECT_EQ(lista->GetPadre(), &m);
+        EXPECT_FLOAT_EQ(lista->escala, m.Metros_Por_Pixel());
+        VectorP<TElementoGPS> teselas(100, 100, false);
+        // The demo's first level: 2048 pixels in tiles of 256.
+        ASSERT_EQ(lista->ObtenHijos_Adv(teselas, nullptr), 64);
+        TRectCoord mapa, todas;
+        ASSERT_TRUE(m.Incre_Extremos(mapa));
+        double mo, ms, me, mn;
+        mapa.Get_Grados_WGS84(mo, ms, me, mn);
+        std::set<std::pair<long long, long long>> esquinas;
+        for (int i = 0; i < teselas.Num_Elem(); ++i) {
+            TElementoGPS& t = *teselas.Elem(i);
+            EXPECT_TRUE(std::filesystem::exists(t.nombre.nom_total())) << t.nombre.nom_total();
+            EXPECT_TRUE(lista->Busca_Elemento_GPS(t));
+            TRectCoord r;
+            ASSERT_TRUE(t.Incre_Extremos(r)) << t.nombre.nom_total();
+            todas.Crece_Incluyendo_Rect(r);
+            double o, s, e, n;
+            r.Get_Grados_WGS84(o, s, e, n);
+            // An eighth of the map each way.
+            EXPECT_NEAR((e - o) * 8, me - mo, (me - mo) * 0.01) << t.nombre.nom_total();
+            EXPECT_NEAR((n - s) * 8, mn - ms, (mn - ms) * 0.01) << t.nombre.nom_total();
+            esquinas.insert({std::llround((o - mo) / (me - mo) * 8), std::llround((n - ms) / (mn - ms) * 8)});
+            EXPECT_FLOAT_EQ(t.GetScaleMPixZooms(), lista->escala);
+        }
+        // Every tile has a place of its own, and together they cover the map.
+        EXPECT_EQ(esquinas.size(), 64u);
+        double o, s, e, n;
+        todas.Get_Grados_WGS84(o, s, e, n);
+        EXPECT_NEAR(o, mo, (me - mo) * 0.01);
+        EXPECT_NEAR(e, me, (me - mo) * 0.01);
+        EXPECT_NEAR(s, ms, (mn - ms) * 0.01);
+        EXPECT_NEAR(n, mn, (mn - ms) * 0.01);
+        m.Libera_Imagenes();
+        EXPECT_EQ(m.TieneHijos(), 0);
+        VectorP<TElementoGPS> ninguno(10, 10, false);
+        EXPECT_EQ(m.ObtenHijos_Adv(ninguno, nullptr), 0);
+    }
+    {
+        TMapa m(nullptr);
+        DString error;
+        ASSERT_TRUE(Lee(m, QUORV_DIST "/maps/demo/demo_detail.rmap", error)) << error.c_str();
+        ASSERT_TRUE(m.LeeImagen(false, error, nullptr, nullptr)) << error.c_str();
+        EXPECT_EQ(m.Get_Lista_Teselas(), nullptr);
+        EXPECT_EQ(m.TieneHijos(), 0);
     }
     Mapas_Libera();
 }

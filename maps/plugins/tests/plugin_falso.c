@@ -46,6 +46,8 @@ EXPORTA const char* QuorvPlugIn_GetTipoArchivos(void) {
     return "9|Only waypoints|fwx|";
 #elif defined(FALSO_CARTA)
     return "2|Fake chart|nv2|";
+#elif defined(FALSO_RELIEVE)
+    return "12|Fake grid|fkg|";
 #elif defined(FALSO_DOS_CAMPOS)
     return "1|Two fields|";
 #elif defined(FALSO_TIPOS_NULOS)
@@ -294,6 +296,65 @@ EXPORTA int32_t QuorvPlugIn_Read_Data(const char* nombre, TPeticionDatosPlugIn* 
     r.lon = NAN;
     r.nombre = "Nowhere";
     p->item(p->contexto, &r);
+    return 1;
+}
+#endif
+
+#if defined(FALSO_RELIEVE)
+/* An elevation grid of 300 x 200 samples of 100 m in UTM 31N, whose sample at column x and row y
+ * (rows from the north down) is 10 x + y; a file named "short" claims a grid larger than it serves. */
+#define RELIEVE_COLUMNAS 300
+#define RELIEVE_FILAS 200
+
+EXPORTA int32_t QuorvPlugIn_Abre_Raster(const char* nombre, TInfoRasterPlugIn* r, TCallbackTexto* m) {
+    (void)nombre;
+    (void)m;
+    r->handle = NULL;
+    r->ancho = RELIEVE_COLUMNAS;
+    r->alto = -RELIEVE_FILAS;
+    r->entero = 0;
+    r->bits = 16;
+    return 1;
+}
+
+EXPORTA int32_t QuorvPlugIn_Cierra_Raster(TInfoRasterPlugIn* r) {
+    (void)r;
+    return 1;
+}
+
+EXPORTA int32_t QuorvPlugIn_Abre_Zona(TInfoRasterPlugIn* r, int32_t izq, int32_t der, int32_t arriba, int32_t abajo,
+                                      int32_t* ancho, int32_t* alto, TZonaPlugIn* z, TCallbackTexto* m,
+                                      TMonitorProcessPlugInPriv* mon) {
+    int x, y;
+    (void)r;
+    (void)m;
+    (void)mon;
+    z->ancho = *ancho;
+    z->alto = -*alto;
+    z->bits = 16;
+    if (*ancho <= 0 || *alto <= 0 || !z->crea(z)) return 0;
+    /* The nearest sample of each destination pixel. */
+    for (y = 0; y < *alto; ++y)
+        for (x = 0; x < *ancho; ++x) {
+            const int sx = izq + (int)((int64_t)x * (der - izq) / *ancho);
+            const int sy = arriba + (int)((int64_t)y * (abajo - arriba) / *alto);
+            const uint16_t v = (uint16_t)(10 * sx + sy);
+            uint8_t* p = z->filas + y * z->bytes_fila + x * 2;
+            p[0] = (uint8_t)(v & 0xFF);
+            p[1] = (uint8_t)(v >> 8);
+        }
+    return 1;
+}
+
+EXPORTA int32_t QuorvPlugIn_Lee_Calibracion(const char* nombre, TCallbackTexto* respuesta, TCallbackTexto* m) {
+    (void)m;
+    respuesta->funcion(respuesta, strstr(nombre, "short")
+                                      ? "NCOLS 400\r\nNROWS 200\r\nNBITS 16\r\nBYTEORDER I\r\nULXMAP 430050\r\n"
+                                        "ULYMAP 4589950\r\nXDIM 100\r\nYDIM 100|Projection UTM\r\nZone 31\r\n"
+                                        "Datum WGS84\r\nUnits METERS"
+                                      : "NCOLS 300\r\nNROWS 200\r\nNBITS 16\r\nBYTEORDER I\r\nULXMAP 430050\r\n"
+                                        "ULYMAP 4589950\r\nXDIM 100\r\nYDIM 100\r\nNODATA -9999|Projection UTM\r\n"
+                                        "Zone 31\r\nDatum WGS84\r\nUnits METERS");
     return 1;
 }
 #endif

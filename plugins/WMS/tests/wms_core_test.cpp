@@ -244,8 +244,35 @@ TEST_F(WMS, TextoDeOpciones) {
     EXPECT_EQ(opciones.veces, 1);
     EXPECT_EQ(opciones.texto,
               "cache_it=1\r\ncache_dx=256\r\ncache_dy=256\r\ncache_quality=0.5\r\ncache_multithread=1\r\n"
-              "constant_palete=0\r\ncache_disk=1\r\nnum_levels=3\r\n");
+              "constant_palete=0\r\ncache_disk=1\r\nnum_levels=3\r\ncache_threads=4\r\n");
     p.Cierra_Raster(&r);
+}
+
+// The zones the host may fetch at once: the setting, kept within 1 and 8, and fewer where the
+// description says its server takes fewer.
+TEST_F(WMS, ZonesAtOnceFollowTheSettingAndTheServersLimit) {
+    const std::string minima = Lee(Dato("minima.cwms"));
+    const struct {
+        const char* ajuste;  // null: not given
+        const char* servidor;
+        const char* esperado;
+    } casos[] = {{nullptr, "", "cache_threads=4\r\n"},   {"2", "", "cache_threads=2\r\n"},
+                 {"0", "", "cache_threads=1\r\n"},       {"99", "", "cache_threads=8\r\n"},
+                 {"many", "", "cache_threads=4\r\n"},    {"6", "\nMAXCONNECTIONS=3\n", "cache_threads=3\r\n"},
+                 {"2", "\nMAXCONNECTIONS=5\n", "cache_threads=2\r\n"}, {"2", "\nMAXCONNECTIONS=0\n", "cache_threads=2\r\n"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.ajuste ? c.ajuste : "(none)") + c.servidor);
+        p.Reinicia();
+        p.Pon_Carpeta_Temporal(carpeta.c_str());
+        if (c.ajuste) {
+            EXPECT_TRUE(p.Pon_Config("Max_Conexiones", c.ajuste));
+        }
+        TInfoRasterPlugIn r;
+        TTexto opciones;
+        ASSERT_TRUE(Abre(Escribe("conexiones.cwms", minima + c.servidor), r, &opciones));
+        EXPECT_NE(opciones.texto.find(c.esperado), std::string::npos) << opciones.texto;
+        p.Cierra_Raster(&r);
+    }
 }
 
 TEST_F(WMS, CalibracionIgualALaDeReferencia) {
