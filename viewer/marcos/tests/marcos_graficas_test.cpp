@@ -235,30 +235,18 @@ TEST_F(MarcosGraficas, ARenderingIsNotRepeatedWithinFiveTimesItsDuration) {
     Tick() += 2;
     Repinta(f);
     EXPECT_EQ(f.Tick_Pintado, static_cast<uint32_t>(Tick()));
-}
-
-// A track that grows while a rendering is held back, then stops growing: the next repaint after
-// the hold draws it at its new length, not the shorter profile rendered before.
-TEST_F(MarcosGraficas, AGrowthHeldBackByTheThrottleIsDrawnOnceTheHoldEnds) {
-    TFrameGraficasInferior_Track f;
-    f.Init(hub.get());
-    TVolGPS* v = Track(50);
-    f.Track_Fijo = v;
-    Repinta(f);
-    ASSERT_NE(f.Grafica, nullptr);
-    const float corta = f.Grafica->Eje_X.Extension_X;
+    // A growth held back, and then the track stops growing: the first repaint after the hold draws
+    // it at its new length, not the shorter profile rendered before.
+    const uint32_t antes = f.Tick_Pintado;
     f.Duracion_Pintado = 400;
-    f.Tick_Pintado = static_cast<uint32_t>(Tick());
-    for (int i = 0; i < 50; ++i) v->Inserta_Punt(Punto(v->Num_Vertices()), -1, false);
-    v->Recalcula();
-    f.Hora_Reconstruccion.Set_Segundos1970(f.Hora_Reconstruccion.Segundos1970() - 10);
+    crece();
     Tick() += 1000;
     Repinta(f);
-    EXPECT_FLOAT_EQ(f.Grafica->Eje_X.Extension_X, corta);
+    EXPECT_EQ(f.Tick_Pintado, antes);
     Tick() += 1001;
     Repinta(f);
-    EXPECT_NEAR(f.Grafica->Eje_X.Extension_X, 2 * corta, 1.0f);
     EXPECT_EQ(f.Tick_Pintado, static_cast<uint32_t>(Tick()));
+    EXPECT_FLOAT_EQ(f.Grafica->Eje_X.Extension_X, v->Distancia_Vertice(v->Num_Vertices() - 1));
 }
 
 TEST_F(MarcosGraficas, ThePositionIsMarkedExceptOnTheMobilesOwnTrack) {
