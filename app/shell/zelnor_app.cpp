@@ -134,6 +134,8 @@ enum : int {
     kCmdPropiedadesBaliza = 451,
     kCmdInformacionTrack = 751,
     kCmdListaRutasPropiedades = 851,
+    // The active map's sheet.
+    kCmdInformacionMapa = 359,
     kCmdAjustes = 501,
     kCmdArbolVisor = 126,
     kCmdArbolBalizas = 405,
@@ -1542,6 +1544,12 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
         case kCmdListaRutasPropiedades:
             if (TElementoGPS* e = engine_.Elemento_Actual()) ShowProperties(e, 0);
             break;
+        case kCmdInformacionMapa: {
+            TDatos_QuorvGPS* h = engine_.Datos();
+            TMapa* mapa = h && !h->mapSet.Sin_Mapas() ? h->mapSet.GetMapaActivo() : nullptr;
+            if (mapa) ShowProperties(mapa, 0);
+            break;
+        }
         case kCmdAjustes:
         case kCmdAjustesUnidades:
         case kCmdAjustesGPS: {

@@ -20,6 +20,9 @@ class TMotorDatos : public TMotorListas {
     // The viewer's element, the root of the main page's tree, when a test gives one.
     TElementoGPS* Elemento_Visor() override { return visor ? visor : TMotorListas::Elemento_Visor(); }
     TElementoGPS* visor = nullptr;
+    // The data hub, when a test gives one.
+    TDatos_QuorvGPS* Datos() override { return datos ? datos : TMotorListas::Datos(); }
+    TDatos_QuorvGPS* datos = nullptr;
     void EndProperties(TElementoGPS* e, int r) override {
         llamadas.push_back("EndProperties " + std::to_string(r));
         respondido = e;

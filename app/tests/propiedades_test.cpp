@@ -20,6 +20,7 @@
 #include "elements/model/flags_elemento.h"
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
+#include "engine/datos/datos_quorvgps.h"
 #include "maps/mapa/mapa.h"
 #include "settings/pages/campo_config.h"
 #include "settings/pages/config_manager.h"
@@ -371,6 +372,34 @@ TEST_F(Propiedades, TheMapSheetsRowsAreTitledByWhatTheyShow) {
     TPDAUIEngineCommand cancela(p, "cancel");
     p->OnCommand(cancela);
     Avanza(50);
+}
+
+// "Map information" shows the active map's sheet; with no map loaded nothing opens.
+TEST_F(Propiedades, MapInformationShowsTheActiveMapsSheet) {
+    TElementoGPS raiz(TOG_Visor, nullptr);
+    TDatos_QuorvGPS_Pocket hub(&raiz);
+    motor_datos_->datos = &hub;
+    app_->ExecuteUICommand(359, nullptr, -1, DString());
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), base_);
+    auto* mapa = new TMapa(nullptr);
+    DString error;
+    ASSERT_TRUE(mapa->Lee(TStringNomFitx(QUORV_DIST "/maps/demo/demo_topo.map"), error, nullptr))
+        << error.c_str();
+    ASSERT_TRUE(hub.mapSet.Anyade_Mapa(mapa, error, nullptr, nullptr)) << error.c_str();
+    app_->ExecuteUICommand(359, nullptr, -1, DString());
+    Avanza(50);
+    auto* p = dynamic_cast<TPageProperties*>(UI().TopPage());
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->current, mapa);
+    bool tamanyo = false;
+    for (const std::string& f : Filas(*p)) tamanyo = tamanyo || f == "Image size: label 1024 x 768";
+    EXPECT_TRUE(tamanyo);
+    TPDAUIEngineCommand cancela(p, "cancel");
+    p->OnCommand(cancela);
+    Avanza(50);
+    EXPECT_EQ(UI().TopPage(), base_);
+    motor_datos_->datos = nullptr;
 }
 
 // A demo waypoint renamed on its sheet and saved is read back by gpsbabel under its new name.

@@ -1,6 +1,7 @@
 // The mobile's position intake: acceptance and the jump test, the same-epoch merge, the eight
 // recent fixes, speed and course, the aberration protection, the speed-limit sound, the navigation
 // computation, the automatic track log's points and the road look-up.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -115,6 +116,20 @@ void Guarda_Track_Log(TDatosMovilMovingMap& m, TConfig& c, const TTempsUTC& ahor
     RegistraComun(fin.c_str());
 }
 
+// A point appended at the log's end takes its distance from the start, as a committed point does:
+// the profile graph and the distance fields read it before any recalculation of the log.
+void Anyade_Al_Final(TVolGPS& t, TPuntVol p) {
+    const int n = t.Puntos.Num_Elem();
+    p.distancia = 0;
+    if (n > 0) {
+        const TPuntVol& u = t.Puntos[n - 1];
+        double d = TPuntoCoord::Distancia(u.coord, p.coord, 1);
+        if (!(d >= 0)) d = 0;
+        p.distancia = static_cast<float>(std::max(0.0f, u.distancia) + d);
+    }
+    t.Anyade_Punt(new TPuntVol(p));
+}
+
 // The track log always ends at the current position; a point stays only when the rule commits it.
 void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool aceptado) {
     TVolGPS& t = *m.trackLog;
@@ -128,7 +143,7 @@ void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool ace
     const bool flotante = n == 0 || (t.Puntos[n - 1].Continua() && !vuelta);
     if (n == 0) {
         TThreadBlockElem b(&t, true, "MMap:Anyade-5");
-        t.Anyade_Punt(new TPuntVol(p));
+        Anyade_Al_Final(t, p);
         t.Set_Flag(bModificado, false);
         return;
     }
@@ -160,7 +175,7 @@ void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool ace
     if (aceptado && p.tiempo < t.Puntos[n - 1].tiempo - umbral) {
         p.Set_Continua(false);
         TThreadBlockElem b(&t, true, "MMap:Anyade-8");
-        t.Anyade_Punt(new TPuntVol(p));
+        Anyade_Al_Final(t, p);
         t.Set_Flag(bModificado, false);
         return;
     }
@@ -179,7 +194,7 @@ void Graba_Punto_Track(TDatosMovilMovingMap& m, TConfig& c, TPuntVol p, bool ace
     if (n > 0 && p.tiempo > t.Puntos[n - 1].tiempo) {
         TThreadBlockElem b(&t, true, "MMap:Anyade-7");
         if (flotante) t.Puntos.Elimina_Pos(n - 1, true);
-        t.Anyade_Punt(new TPuntVol(p));
+        Anyade_Al_Final(t, p);
     }
 }
 

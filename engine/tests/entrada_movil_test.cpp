@@ -285,6 +285,24 @@ TEST_F(EntradaMovil, ALogWhoseTimeRunsBackStillAppendsEveryFixToItsFile) {
     }
 }
 
+// A log being recorded carries each point's distance from its start, its floating end too: the
+// profile graph and the distance fields read them between the map's recalculations.
+TEST_F(EntradaMovil, EveryPointOfALogBeingRecordedCarriesItsDistance) {
+    c_->Modo_Intervalo_Grabacion = 0;
+    c_->Intervalo_Grabacion = 1;
+    TVolGPS& t = Con_Log();
+    t.Puntos.Vacia();
+    for (int i = 0; i < 12; ++i) {
+        Entra({i * 0.5, 0, i * 5.0});
+        const int n = t.Puntos.Num_Elem();
+        ASSERT_GT(n, 0);
+        for (int k = 0; k < n; ++k)
+            EXPECT_NEAR(t.Distancia_Vertice(k), Norte(t.Puntos[k]), 0.5) << "fix " << i << ", point " << k;
+    }
+    EXPECT_NEAR(t.Distancia_Vertice(t.Puntos.Num_Elem() - 1), 55.0, 0.5);
+    t.Movil = nullptr;
+}
+
 // Stopping everything (the viewer's closing) deletes the mobiles: the points their logs took since
 // the last append, less than a minute ago, reach the file first.
 TEST_F(EntradaMovil, StoppingEverythingAppendsTheLogsLastPointsToItsFile) {

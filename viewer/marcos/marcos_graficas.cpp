@@ -53,12 +53,14 @@ void TFrameGraficasInferior::Repinta(IDC& dc, const TRectIG& r, bool, float fact
     Rect_Pantalla = r;
     Factor_Letra = factor;
     Rect_Bitmap = TRectIG(0, 0, r.right - r.left, r.bottom - r.top);
-    bool cambiado = Recalcula_Ruta_Grafica();
+    bool cambiado = Recalcula_Ruta_Grafica() || Pendiente;
     if (!Elemento || !Grafica) return;
     // A rendering that took d ms is not repeated within 5 d ms.
     if (Tick_Pintado && cambiado &&
-        plat::Tick_Ms() < Tick_Pintado + 5u * static_cast<uint32_t>(std::max(0, Duracion_Pintado)))
+        plat::Tick_Ms() < Tick_Pintado + 5u * static_cast<uint32_t>(std::max(0, Duracion_Pintado))) {
         cambiado = false;
+        Pendiente = true;
+    }
     if (Bitmap.AHeight() != Rect_Bitmap.bottom || cambiado || !Bitmap.GetBits()) Pinta_Grafica_Bitmap();
     const TRectIG fuente(0, 0, Bitmap.Width(), Bitmap.AHeight());
     if (!Bitmap.GetBits() || !dc.StretchDIBits(Rect_Pantalla, fuente, Bitmap, kCopiaFuente)) {
@@ -74,6 +76,7 @@ void TFrameGraficasInferior::Pinta_Grafica_Bitmap() {
     const int w = std::max(1, Rect_Bitmap.right - Rect_Bitmap.left);
     const int h = std::max(1, Rect_Bitmap.bottom - Rect_Bitmap.top);
     if (!Bitmap.Crea(w, h)) return;
+    Pendiente = false;
     IDCgraficas& dc = Grafica->IDC_Grafica;
     dc.BeginPaint(Bitmap);
     dc.SetBrush(Color_Fondo);

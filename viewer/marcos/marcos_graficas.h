@@ -76,6 +76,9 @@ class TFrameGraficasInferior : public TFramePoliv {
     float Posicion_Actual = 0;
     uint32_t Tick_Pintado = 0;
     int Duracion_Pintado = 0;
+    // A change the throttle held back: rendered at a later repaint, though the element has not
+    // changed again.
+    bool Pendiente = false;
 
   protected:
     // The hub's current mobile while it has a position (the fleet always keeps its default

@@ -235,6 +235,18 @@ TEST_F(MarcosGraficas, ARenderingIsNotRepeatedWithinFiveTimesItsDuration) {
     Tick() += 2;
     Repinta(f);
     EXPECT_EQ(f.Tick_Pintado, static_cast<uint32_t>(Tick()));
+    // A growth held back, and then the track stops growing: the first repaint after the hold draws
+    // it at its new length, not the shorter profile rendered before.
+    const uint32_t antes = f.Tick_Pintado;
+    f.Duracion_Pintado = 400;
+    crece();
+    Tick() += 1000;
+    Repinta(f);
+    EXPECT_EQ(f.Tick_Pintado, antes);
+    Tick() += 1001;
+    Repinta(f);
+    EXPECT_EQ(f.Tick_Pintado, static_cast<uint32_t>(Tick()));
+    EXPECT_FLOAT_EQ(f.Grafica->Eje_X.Extension_X, v->Distancia_Vertice(v->Num_Vertices() - 1));
 }
 
 TEST_F(MarcosGraficas, ThePositionIsMarkedExceptOnTheMobilesOwnTrack) {
