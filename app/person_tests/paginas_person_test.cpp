@@ -75,6 +75,40 @@ TEST(AppPersonPaginas, TheDistanceUnitChosenOnTheSettingsPagesIsStoredAndShown) 
     fs::remove_all(carpeta, ec);
 }
 
+// The distance combo of the units page opened with a tap: its list's rows are as tall as the combo
+// box itself (within its inner margins), so that a finger picks one.
+TEST(AppPersonPaginas, AnOpenedComboListsRowsAreTallEnoughToTap) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{123, 501}});
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e, combo, fila;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
+    ASSERT_TRUE(persona.Toca_Texto("Units"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Tras_Texto(persona, "Distance:", "combobox", combo));
+    persona.Toca(combo.Centro_X(), combo.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item"; }, fila, 5000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    int filas = 0;
+    for (const TElementoVivo& x : persona.Elementos())
+        if (x.pagina > 0 && x.tag == "item" && x.Tocable(480, 640)) {
+            ++filas;
+            EXPECT_GE(x.alto + 4, combo.alto) << x.texto;
+            EXPECT_GE(x.y, combo.y + combo.alto) << x.texto;
+        }
+    EXPECT_GE(filas, 4);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
 bool Toca_Fila(TPersona& p, const std::string& texto) {
     return p.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; }, 5000);
 }

@@ -125,20 +125,20 @@ bool TEtiquetaRecorrido::Pinta(IDC& dc, const TRectIG& vista, int codepage) {
         std::reverse(q.begin(), q.end());
         if (sentido == 1 || sentido == -1) sentido = -sentido;
     }
-    std::string texto;
-    if (texto_impresion_ && texto_impresion_ != ultimo_escrito_) texto = texto_impresion_;
-    if (sentido == 1 || sentido == -1) {
-        if (!texto.empty()) texto += "  ";
-        texto += sentido == 1 ? ">" : "<";
-    }
-    const DUString ancho_texto(texto.c_str(), -1, codepage);
-    const char16_t* u = ancho_texto.c_str();
-    const int nu = ancho_texto.strlen();
+    const auto texto_de = [&](int s) {
+        std::string t;
+        if (texto_impresion_ && texto_impresion_ != ultimo_escrito_) t = texto_impresion_;
+        if (s == 1 || s == -1) {
+            if (!t.empty()) t += "  ";
+            t += s == 1 ? ">" : "<";
+        }
+        return t;
+    };
 
     std::vector<int> seg(q.size() - 1);
     int L = 0;
     for (size_t i = 0; i + 1 < q.size(); ++i) L += seg[i] = Longitud(q[i], q[i + 1]);
-    const TSizeIG ext = fuente->Extension(u);
+    const TSizeIG ext = fuente->Extension(DUString(texto_de(sentido).c_str(), -1, codepage).c_str());
     const int W = ext.width + ancho_;
     const int h = ext.height;
     size_t a = 0, b = q.size() - 1;  // the first and last point kept
@@ -147,22 +147,48 @@ bool TEtiquetaRecorrido::Pinta(IDC& dc, const TRectIG& vista, int codepage) {
     while (fuera(q[b]) && b - a + 1 > 2 && W < L - seg[b - 1]) L -= seg[--b];
     if (b - a + 1 < 2 || W > L) return false;
 
-    int t = ancho_ / 2;
+    int quitado_a = 0, quitado_b = 0;  // path trimmed off each end to centre the text
     for (bool quitado = true; 2 * W < L && quitado;) {
         quitado = false;
         if (b - a + 1 > 2 && L - seg[a] > 2 * W) {
             L -= seg[a];
-            t -= seg[a];
+            quitado_a += seg[a];
             ++a;
             quitado = true;
         }
         if (b - a + 1 > 2 && L - seg[b - 1] > 2 * W) {
             L -= seg[b - 1];
+            quitado_b += seg[b - 1];
             --b;
             quitado = true;
         }
     }
-    t = std::clamp(t, 0, 10);
+    // The text covers about its own length of the kept piece from its start; where most of that
+    // stretch runs right to left (a road that leaves the view, a hairpin, a near-vertical road)
+    // most glyphs would read upside down, so the piece is read from its other end.
+    const auto hacia_la_izquierda = [&](int desde) {
+        double izquierda = 0, resto = ext.width;
+        for (size_t i = a; i < b && resto > 0; ++i) {
+            const int len = seg[i];
+            if (len <= 0) continue;
+            const double salta = std::clamp<double>(desde, 0, len);
+            desde -= len;
+            const double usa = std::min(resto, len - salta);
+            if (q[i + 1].x < q[i].x) izquierda += usa;
+            resto -= usa;
+        }
+        return 2 * izquierda > ext.width - resto;
+    };
+    if (hacia_la_izquierda(std::clamp(ancho_ / 2 - quitado_a, 0, 10))) {
+        std::reverse(q.begin() + static_cast<std::ptrdiff_t>(a), q.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+        std::reverse(seg.begin() + static_cast<std::ptrdiff_t>(a), seg.begin() + static_cast<std::ptrdiff_t>(b));
+        std::swap(quitado_a, quitado_b);
+        if (sentido == 1 || sentido == -1) sentido = -sentido;
+    }
+    const DUString ancho_texto(texto_de(sentido).c_str(), -1, codepage);
+    const char16_t* u = ancho_texto.c_str();
+    const int nu = ancho_texto.strlen();
+    int t = std::clamp(ancho_ / 2 - quitado_a, 0, 10);
 
     int k = 0;
     for (size_t i = a; i < b && k < nu; ++i) {

@@ -106,6 +106,38 @@ TEST_F(Etiquetas, OneWayDrawnRightToLeftTurnsItsMark) {
     EXPECT_LT(glifos.front().x, 40);
 }
 
+// A road whose path runs left to right as a whole, but whose piece in view runs down and to the
+// left: the name on that piece reads up it, never upside down, and its one-way mark turns with it.
+TEST_F(Etiquetas, APieceRunningRightToLeftIsReadTheRightWayUp) {
+    static const char pool[] = "ABCD\0";
+    struct Caso {
+        const char* nombre;
+        std::vector<TPointIG> puntos;
+    };
+    const Caso casos[] = {
+        {"near vertical, then off the view to the east", {{300, 50}, {280, 400}, {900, 410}}},
+        {"steep, then off the view to the east", {{300, 50}, {200, 300}, {900, 300}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        glifos.clear();
+        TEtiquetaRecorrido e;
+        e.Vacia();
+        e.Anyade_Tramo(dc, c.puntos.data(), int(c.puntos.size()), pool, 8, vista, 1, 65001);
+        ASSERT_TRUE(e.Pinta(dc, vista, 65001));
+        ASSERT_EQ(Texto(glifos), "ABCD  <");
+        for (const auto& g : glifos) {
+            EXPECT_GE(g.ux, 0.0);
+            EXPECT_LT(g.uy, 0.0);
+        }
+        // From the lower end upwards, each glyph one advance after the last (segment lengths are
+        // whole pixels).
+        EXPECT_GT(glifos.front().y, c.puntos[1].y - 20);
+        for (size_t i = 1; i < glifos.size(); ++i)
+            EXPECT_NEAR(std::hypot(glifos[i].x - glifos[i - 1].x, glifos[i].y - glifos[i - 1].y), 8, 0.05) << i;
+    }
+}
+
 TEST_F(Etiquetas, PathLimits) {
     static const char pool[] = "ABCD\0";  // 32 pixels, plus a width of 8: W = 40
     struct Caso {

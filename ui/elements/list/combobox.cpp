@@ -160,6 +160,8 @@ void TPDAUIEngineElementComboBox::ShowList() {
     if (!p || IsListOpen()) return;
     const TRectIG r = GetScreenRECT();
     const int w = r.right - r.left;
+    // Each row as tall as the box itself at least: the text's height alone is too small to tap.
+    list->minimumItemHeight = std::max(list->minimumItemHeight, r.bottom - r.top);
     list->SetBounds(r.left, r.bottom + 1, w, 100);
     int h = list->GetPreferredHeight(w);
     list->SetBounds(r.left, r.bottom + 1, w, h);
