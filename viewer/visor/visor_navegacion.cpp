@@ -149,10 +149,10 @@ int TVisor_QuorvGPS_Comun::Opcion_Ruta(TComandasQuorvGPS id, const char* texto) 
     };
     const int parametros = c.Params_Shortest_Route.GetValor();
     switch (id) {
-        case kComandaAlgoritmoRapido:
+        case kComandaAlgoritmoCorto:
             c.Algorithm_Shortest_Route = 0;
             break;
-        case kComandaAlgoritmoCorto:
+        case kComandaAlgoritmoRapido:
             c.Algorithm_Shortest_Route = 1;
             break;
         case kComandaParametro01:

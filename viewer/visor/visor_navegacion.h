@@ -22,8 +22,10 @@ constexpr int kTramoPuntoRuta = 1700;
 constexpr int kTramoPuntoTrack = 802;
 
 // The routing-option commands.
-constexpr TComandasQuorvGPS kComandaAlgoritmoRapido = 2501;
-constexpr TComandasQuorvGPS kComandaAlgoritmoCorto = 2502;
+// The route algorithm of the current profile: 0 the shortest route, 1 the fastest (the route search
+// weighs its arcs by time only under 1).
+constexpr TComandasQuorvGPS kComandaAlgoritmoCorto = 2501;
+constexpr TComandasQuorvGPS kComandaAlgoritmoRapido = 2502;
 constexpr TComandasQuorvGPS kComandaParametro01 = 2503;
 constexpr TComandasQuorvGPS kComandaParametro02 = 2504;
 constexpr TComandasQuorvGPS kComandaParametro10 = 2505;
