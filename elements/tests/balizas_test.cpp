@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/monitors/monitor_proc.h"
+#include "elements/campos/val_campo.h"
 #include "elements/contenedor/contenedor.h"
 #include "elements/tests/prueba_balizas.h"
 #include "elements/waypoints/iconos_garmin.h"
