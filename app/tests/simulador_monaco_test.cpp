@@ -457,11 +457,17 @@ TEST_F(SimuladorMonaco, GoOnTheItineraryNavigatesAlongTheRoadsTowardsTheFirstSto
     EXPECT_TRUE(ruta->Tiene_Camino()) << "the route was not calculated on the roads";
     const int n = ruta->Num_Balizas();
     ASSERT_GE(n, 2);
-    // From the present position, along the drive's road, to the first stop.
+    // From the present position, along the drive's road, to the first stop. The drive goes on
+    // meanwhile: the route starts where the car was at "go", between where it was before and where
+    // it is now, whatever the load made of the time between.
+    TGeoCode ahora;
+    ASSERT_TRUE(motor_->Geocode(ahora, 0));
     const TPuntoCoord& inicio = ruta->GetBaliza(0)->coord;
-    EXPECT_LT(Metros_Entre(inicio.Lat_Grados(), inicio.Lon_Grados(), aqui.posicion.Lat_Grados(),
-                           aqui.posicion.Lon_Grados()),
-              30.0);
+    auto metros = [](const TPuntoCoord& a, const TPuntoCoord& b) {
+        return Metros_Entre(a.Lat_Grados(), a.Lon_Grados(), b.Lat_Grados(), b.Lon_Grados());
+    };
+    EXPECT_LT(metros(inicio, aqui.posicion) + metros(inicio, ahora.posicion),
+              metros(aqui.posicion, ahora.posicion) + 30.0);
     const TPuntoCoord& fin = ruta->GetBaliza(n - 1)->coord;
     EXPECT_LT(Metros_Entre(fin.Lat_Grados(), fin.Lon_Grados(), dir[0].lat, dir[0].lon), 20.0);
     // The destination the hub navigates to is the first stop, at the route's end.

@@ -172,6 +172,12 @@ TEST_F(WMSParalelo, TheZonesOfAViewComeOverABoundedPoolEachOnceAndAFailedZoneIsR
                     EXPECT_EQ(c.Blue() > 190 && c.Red() < 30, fallida) << col << "," << fila;
                     TBlockerCelda b;
                     TCeldaRaster_GENERAL* celda = cache->cache->Busca(cache->niveles[0], fila, col, b, false);
+                    // The cache may have let the cell go under its budget meanwhile: read it again.
+                    for (int intento = 0; !celda && intento < 3; ++intento) {
+                        TDibIG otra;
+                        Lee_Celda(d, col, fila, true, otra, error);
+                        celda = cache->cache->Busca(cache->niveles[0], fila, col, b, false);
+                    }
                     ASSERT_NE(celda, nullptr) << col << "," << fila;
                     EXPECT_EQ(celda->Es_Fallida(), fallida) << col << "," << fila << " " << celda->Texto().c_str();
                 }
