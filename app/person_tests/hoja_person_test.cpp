@@ -369,12 +369,12 @@ TEST(AppPersonHoja, AWaypointDeletedOnItsSheetLeavesTheTreeAndTheSavedFile) {
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, e, 10000))
         << Textos(persona);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca(
         [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; }, 5000));
     ASSERT_TRUE(
         persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == antes[2]; }, 5000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_EQ(persona.Pide("I|151"), "A|");
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Toca_Texto("Delete the waypoint")) << Textos(persona);
