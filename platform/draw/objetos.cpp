@@ -403,18 +403,22 @@ bool Contexto_Copia_Estirada(TContexto* destino, int x, int y, int w, int h, TCo
         Escribe(tmp, o->bits, clave);
         clave_o = Lee(tmp, o->bits);
     }
-    for (int j = 0; j < h; ++j) {
+    // Only the rows and columns that land on the destination are walked: a stretch far larger than
+    // the surface costs no more than the surface.
+    const int j0 = static_cast<int>(std::clamp<int64_t>(-static_cast<int64_t>(y), 0, h));
+    const int j1 = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(hd) - y, 0, h));
+    const int i0 = static_cast<int>(std::clamp<int64_t>(-static_cast<int64_t>(x), 0, w));
+    const int i1 = static_cast<int>(std::clamp<int64_t>(static_cast<int64_t>(d->ancho) - x, 0, w));
+    for (int j = j0; j < j1; ++j) {
         const int yd = y + j;
-        if (yd < 0 || yd >= hd) continue;
         int js = static_cast<int>((static_cast<int64_t>(j) * sh + sh / 2) / h);
         if (espejo_y) js = sh - 1 - js;
         const int ys = sy + js;
         if (ys < 0 || ys >= ho) continue;
         const uint8_t* fo = Fila(o, ys);
         uint8_t* fd = Fila(d, yd);
-        for (int i = 0; i < w; ++i) {
+        for (int i = i0; i < i1; ++i) {
             const int xd = x + i;
-            if (xd < 0 || xd >= d->ancho) continue;
             int is = static_cast<int>((static_cast<int64_t>(i) * sw + sw / 2) / w);
             if (espejo_x) is = sw - 1 - is;
             const int xs = sx + is;

@@ -289,3 +289,25 @@ TEST(ObjetosDibujo, CopiaEstiradaDoblaYSaltaElTransparente) {
     EXPECT_EQ(d.P(1, 0), kRojo & 0xf8f8f8);
     EXPECT_FALSE(Contexto_Copia_Estirada(d.dc(), 0, 0, 2, 2, nullptr, 0, 0, 2, 2));
 }
+
+// A stretch billions of pixels wide and high (a picture size read from damaged text) costs what the
+// surface holds, not what the stretch covers (walking the stretch's columns took the test's whole
+// time limit): what lands on the surface is the source's part that lies there.
+TEST(ObjetosDibujo, AStretchFarLargerThanTheSurfaceDrawsOnlyWhatLandsOnIt) {
+    Lienzo o(2, 2), d(256, 256, 16);
+    Contexto_Pon_Pixel(o.dc(), 0, 0, kRojo);
+    Contexto_Pon_Pixel(o.dc(), 1, 1, kAzul);
+    const int enorme = 2000000000;
+    ASSERT_TRUE(Contexto_Copia_Estirada(d.dc(), 0, 0, enorme, enorme, o.dc(), 0, 0, 2, 2));
+    EXPECT_EQ(d.P(0, 0), kRojo & 0xf8f8f8);
+    EXPECT_EQ(d.P(255, 255), kRojo & 0xf8f8f8);  // the whole surface lies in the source's first pixel
+    d.Llena(kNegro);
+    // Ending past the surface's far corner: the last pixel of the source covers it.
+    ASSERT_TRUE(Contexto_Copia_Estirada(d.dc(), -enorme + 4, -enorme + 4, enorme, enorme, o.dc(), 0, 0, 2, 2));
+    EXPECT_EQ(d.P(3, 3), kAzul & 0xf8f8f8);
+    EXPECT_EQ(d.P(4, 4), kNegro);
+    d.Llena(kNegro);
+    // Mirrored the same way.
+    ASSERT_TRUE(Contexto_Copia_Estirada(d.dc(), 0, 0, enorme, enorme, o.dc(), 2, 2, -2, -2));
+    EXPECT_EQ(d.P(5, 5), kAzul & 0xf8f8f8);
+}

@@ -14,6 +14,7 @@
 #include "graphics/dc/idc.h"
 #include "graphics/raster/rasterizer_kvx.h"
 #include "platform/files.h"
+#include "ui/engine/xml/ui_xml.h"
 
 namespace {
 
@@ -115,7 +116,12 @@ bool Lee_Imagen(const std::string& tag, TImagenRica& im) {
     }
     if (c[0].empty()) return false;
     im.nombre = c[0].c_str();
-    auto N = [&](size_t k) { return k < c.size() ? std::atoi(c[k].c_str()) : 0; };
+    // Sizes and gaps are held within what a layout may ask, so the drawing's sums stay within an int.
+    auto N = [&](size_t k) {
+        if (k >= c.size()) return 0;
+        const int64_t v = std::strtoll(c[k].c_str(), nullptr, 10);
+        return PDAUIEngineMedida(static_cast<int>(std::clamp<int64_t>(v, -(int64_t{1} << 20), int64_t{1} << 20)));
+    };
     im.ancho = N(1);
     im.alto = std::abs(N(2));
     im.flota = c.size() > 3 && c[3] == "left";

@@ -98,6 +98,13 @@ TEST_F(FuenteTTF, HolaYTextoRicoComoGolden) {
     EXPECT_GE(fl.width, 24 + M("two").width);
     EXPECT_LE(fl.width, 60);
     EXPECT_EQ(M("\\quorvrichtext;one\\n;two", 16, 60, kTextoPartePalabras).height, 2 * 17);
+    // A picture size beyond any screen (damaged text) is held as a layout length is, and drawing it
+    // fills the box and ends.
+    EXPECT_EQ(M("\\quorvrichtext;\\image:pic|99999999999|2;").width, 1 << 16);
+    Dibuja(l, Spec("DejaVuSans", 16), "\\quorvrichtext;\\image:pic|99999999999|99999999999;", TRectIG(2, 2, 158, 38));
+    verdes = 0;
+    for (uint16_t p : l.Pixeles()) verdes += p == Rgb565(0, 200, 0);
+    EXPECT_GT(verdes, 100 * 30);
 }
 
 TEST_F(FuenteTTF, EtiquetasYBarras) {
