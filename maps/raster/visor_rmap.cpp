@@ -221,10 +221,14 @@ bool TVisorQuorvGPSFormat::Lee_Celda(TCapaRaster& c, int col, int fil, TDibIG& d
     if (n < 0 || n > resta - 12) return Falla(error, "Error reading a cell of the raster image");
     if (w < 1 || w > celda_ancho || ah < 1 || ah > celda_alto)
         return Falla(error, "A cell of the raster image is larger than its cell size");
+    int b = tipo == 9 ? 16 : bits;
+    // Deflate packs at most 1,032 bytes into one: a cell claiming more pixels than its bytes could
+    // unpack into is damaged, and its bitmap (hundreds of megabytes from a few bytes) is not made.
+    if (tipo == 2 && (int64_t(w) * b + 31) / 32 * 4 * ah > int64_t(n) * 1032 + 1024)
+        return Falla(error, "Error reading a cell of the raster image");
     std::unique_ptr<uint8_t[]> buf(new (std::nothrow) uint8_t[static_cast<size_t>(n) + 4]());
     if (!buf || (n > 0 && !fichero.LeeBytes(buf.get(), n))) return Falla(error, "Error reading a cell of the raster image");
     if (alto < 0 && orden_filas) h = -static_cast<int32_t>(ah);
-    int b = tipo == 9 ? 16 : bits;
     if (!dib.Crea(w, h, b, b <= 8 ? num_paleta : (b == 16 && tipo == 2 ? 565 : 0), b <= 8 ? paleta : nullptr)) {
         if (g_errores_bmp < 10) {
             ++g_errores_bmp;

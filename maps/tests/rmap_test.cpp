@@ -42,12 +42,13 @@ void Guarda(const std::string& f, const TBytes& b) {
 
 // Version v, 20 x 10 pixels of 16 bits, cells of 16, one level of 2 x 1 cells; the first cell's
 // record is the one given, the second of kind 8; extra data when asked.
-TBytes Cabecera(int version, int alto, const TBytes& celda, const std::string* extra = nullptr, int reservada = 0) {
+TBytes Cabecera(int version, int alto, const TBytes& celda, const std::string* extra = nullptr, int reservada = 0,
+                int lado_celda = 16) {
     TBytes b;
     b.Txt("QuorvGPSRasterImage").I32(version);
     if (version >= 6) b.I32(77);
     if (version >= 7) b.I32(reservada);
-    b.I32(20).I32(alto).I32(16).I32(0).I32(16).I32(16);
+    b.I32(20).I32(alto).I32(16).I32(0).I32(lado_celda).I32(lado_celda);
     size_t pos_extra = b.b.size();
     b.I64(0).I32(0).I32(1);
     size_t pos_nivel = b.b.size();
@@ -169,6 +170,37 @@ TEST_F(RMAP, CellsByKind) {
         TDibIG vacia;
         EXPECT_FALSE(Lee(r, 16, vacia, e)) << "kind 8";
         EXPECT_TRUE(e.IsEmpty()) << "an empty cell is no error";
+    }
+}
+
+// A cell's pixels must fit what its bytes can unpack into (deflate packs at most 1,032 bytes into
+// one): a few bytes claiming a cell of hundreds of megabytes are refused before its bitmap is made,
+// while a true cell of one colour, packed as tight as deflate goes, still reads.
+TEST_F(RMAP, ACellClaimingMorePixelsThanItsBytesHoldIsRefused) {
+    std::string f = Ruta("celda_enorme.rmap");
+    struct Caso {
+        const char* que;
+        TBytes celda;
+        bool lee;
+    } casos[] = {
+        {"12 bytes for 8192 x 8192 pixels", TBytes().I32(2).I32(8192).I32(-8192).I32(12).I32(0).I32(0).I32(0), false},
+        {"one colour over 1024 x 1024 pixels, really packed", Celda2(1024, -1024, 7), true},
+    };
+    for (const Caso& c : casos) {
+        Guarda(f, Cabecera(10, -10, c.celda, nullptr, 0, 8192));
+        TVisorQuorvGPSFormat r;
+        DString e;
+        ASSERT_TRUE(r.Abre(f.c_str(), &e, 1, nullptr)) << c.que;
+        ASSERT_TRUE(r.Lee_Cabecera_Nivel(*r.capas[0], &e)) << c.que;
+        TDibIGformat d;
+        const bool ok = r.Lee_Celda(*r.capas[0], 0, 0, d, &e);
+        EXPECT_EQ(ok, c.lee) << c.que << ": " << e.c_str();
+        if (c.lee) {
+            EXPECT_EQ(d.GetPixelIndex(1000, 1000), 7u) << c.que;
+        } else {
+            EXPECT_EQ(e, "Error reading a cell of the raster image") << c.que;
+            EXPECT_EQ(d.Width(), 0) << c.que << ": no bitmap made";
+        }
     }
 }
 
