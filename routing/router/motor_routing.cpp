@@ -1,4 +1,5 @@
 #include "routing/router/motor_routing.h"
+#include "routing/guidance/senyal_arco.h"
 
 #include "routing/router/contexto_routing.h"
 #include "routing/search/busqueda_ruta.h"
@@ -455,6 +456,11 @@ void TMotorRouting::Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasR
 }
 
 std::string TMotorRouting::Nombre_Arco(const TNodoRed& n, int i) {
+    const char* nm = n.bloque && n.red && n.id >= 0 ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
+    return nm ? Nombre_Texto_Arco(nm) : "";
+}
+
+std::string TMotorRouting::Texto_Arco_Red(const TNodoRed& n, int i) {
     const char* nm = n.bloque && n.red && n.id >= 0 ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
     return nm ? nm : "";
 }

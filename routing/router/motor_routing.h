@@ -89,6 +89,8 @@ class TMotorRouting : public IMotorRouting {
     void Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasRuta& alternativas, bool todas);
     // The name of the road along arc i (empty when the network gives none).
     std::string Nombre_Arco(const TNodoRed& n, int i);
+    // The whole text the network keeps for arc i: its name and guidance (routing/guidance/senyal_arco.h).
+    std::string Texto_Arco_Red(const TNodoRed& n, int i);
 
     // ---- virtual nodes ----------------------------------------------------------------------------
     void Reset_Nodos_Virtuales();

@@ -124,6 +124,19 @@ class TManejador : public osmium::handler::Handler {
                     datos_.centros_pais.push_back({Nombre(t), Nombre(t, "name:en"), Nombre(t, "name:es"), m.ref()});
             return;
         }
+        if (t.has_tag("type", "destination_sign")) {
+            TSenyalOsm x;
+            x.destino = Nombre(t, "destination");
+            x.ref = Nombre(t, "destination:ref");
+            x.calle = Nombre(t, "destination:street");
+            for (const osmium::RelationMember& m : r.members()) {
+                if (std::strcmp(m.role(), "to") == 0 && m.type() == osmium::item_type::way) x.hasta = m.ref();
+                if (std::strcmp(m.role(), "intersection") == 0 && m.type() == osmium::item_type::node) x.cruce = m.ref();
+            }
+            if (x.hasta && x.cruce && !(x.destino.empty() && x.ref.empty() && x.calle.empty()))
+                datos_.senyales.push_back(std::move(x));
+            return;
+        }
         if (!t.has_tag("type", "restriction")) return;
         const char* que = t["restriction"];
         if (!que) return;
@@ -378,7 +391,30 @@ class TManejador : public osmium::handler::Handler {
             v.kmh_tipo = 10;
         if (const char* l = t["layer"]) v.nivel = std::clamp(std::atoi(l), 0, 3);
         v.nombre = Nombre(t);
+        Guia_Via(t, v);
         datos_.vias_ruta.push_back(std::move(v));
+    }
+
+    // The signs and lane markings of a way: a key with ":forward" or ":backward" holds for that
+    // sense, the plain key for the sense a one-way is driven in (along its nodes on a two-way road).
+    void Guia_Via(const osmium::TagList& t, TViaRutaOsm& v) {
+        TGuiaViaOsm g;
+        bool hay = false;
+        const int propio = v.sentido < 0 ? 1 : 0;
+        auto lee = [&](const char* clave, std::string (&destino)[2]) {
+            const std::string k = clave;
+            destino[propio] = Nombre(t, clave);
+            if (const std::string f = Nombre(t, (k + ":forward").c_str()); !f.empty()) destino[0] = f;
+            if (const std::string b = Nombre(t, (k + ":backward").c_str()); !b.empty()) destino[1] = b;
+            hay = hay || !destino[0].empty() || !destino[1].empty();
+        };
+        lee("destination", g.destino);
+        lee("destination:ref", g.ref);
+        lee("destination:street", g.calle);
+        lee("turn:lanes", g.carriles);
+        if (!hay) return;
+        v.guia = int32_t(datos_.guias.size());
+        datos_.guias.push_back(std::move(g));
     }
 
     // An access value: 1 yes, 2 only to reach a destination, 0 no, -1 not an access value

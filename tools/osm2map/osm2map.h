@@ -110,7 +110,30 @@ struct TViaRutaOsm {
     int nivel = 0;            // layer, 0 to 3
     std::string nombre;
     int32_t entidad = -1;     // the line that draws it, in entidades
+    int32_t guia = -1;        // its signposts and lanes in TDatosOsm::guias, -1 for none
 };
+
+// What a way's signs and lane markings say, along its nodes (0) and against them (1): destination,
+// destination:ref and destination:street (the manoeuvre onto the way), and turn:lanes (the
+// junction at its end). Kept beside the way only when it has any.
+struct TGuiaViaOsm {
+    std::string destino[2], ref[2], calle[2], carriles[2];
+};
+
+// A destination_sign relation: at the intersection node, the way on (to) is signed to these.
+struct TSenyalOsm {
+    int64_t cruce = 0, hasta = 0;
+    std::string destino, ref, calle;
+};
+// The signpost of a manoeuvre onto a way, in the signpost painter's compact form: the road
+// numbers in boxes (blue on motorways and trunk roads, green elsewhere) with the first
+// destination, then every other destination and street on a line of its own. Lists split at ';';
+// the painter's separators in a value become blanks.
+std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle, bool autopista);
+// The lane string of a turn:lanes value: one picture letter per turn of a lane (a through, b
+// right, c left, d and e slightly, g and h sharply, f back), the lanes divided by '1'; a lane
+// without a known turn goes through. Empty for an empty value.
+std::string Carriles_Osm(const std::string& turn_lanes);
 
 // Why a way with a highway tag is not part of the road network, for the writer's summary.
 enum TMotivoOsm : uint8_t { kSinAcceso, kEnObras, kNoCarretera, kMotivosOsm };
@@ -213,6 +236,8 @@ struct TDatosOsm {
     std::vector<TLimiteOsm> limites;
     std::vector<TCentroPaisOsm> centros_pais;
     std::vector<TViaRutaOsm> vias_ruta;
+    std::vector<TGuiaViaOsm> guias;
+    std::vector<TSenyalOsm> senyales;
     std::vector<TRestriccionOsm> restricciones;
     uint64_t nodos = 0, vias = 0, relaciones = 0;
     std::vector<TEntidadOsm> entidades;

@@ -6,10 +6,46 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "routing/guidance/senyal_arco.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
 
 namespace {
+
+// The items of a list value ("Nice;Menton"), trimmed, each with the signpost painter's separators
+// and the arc text's own made blanks.
+std::vector<std::string> Items_Senyal(const std::string& valor) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= valor.size()) {
+        size_t j = valor.find(';', i);
+        if (j == std::string::npos) j = valor.size();
+        std::string x = valor.substr(i, j - i);
+        for (char& c : x)
+            if (c == '~' || c == '@' || c == '#' || c == '^' || c == kSeparadorGuia) c = ' ';
+        const size_t a = x.find_first_not_of(' '), b = x.find_last_not_of(' ');
+        if (a != std::string::npos) r.push_back(x.substr(a, b - a + 1));
+        i = j + 1;
+    }
+    return r;
+}
+
+// The picture letter of a turn:lanes turn.
+struct TGiroCarril {
+    const char* giro;
+    char letra;
+};
+constexpr TGiroCarril kGirosCarril[] = {
+    {"through", 'a'},       {"none", 'a'},           {"", 'a'},
+    {"right", 'b'},         {"left", 'c'},           {"slight_right", 'd'},
+    {"slight_left", 'e'},   {"merge_to_right", 'd'}, {"merge_to_left", 'e'},
+    {"reverse", 'f'},       {"sharp_right", 'g'},    {"sharp_left", 'h'}};
+
+const TGiroCarril* Giro_Carril(const std::string& giro) {
+    for (const TGiroCarril& g : kGirosCarril)
+        if (giro == g.giro) return &g;
+    return nullptr;
+}
 
 // The road speed of a tag-table class without maxspeed, km/h.
 int Velocidad_Clase(int clase) {
@@ -170,7 +206,41 @@ struct TPiezaGrafo {
     TArcoGrafo ida, vuelta;
     int64_t via = 0;       // the OSM way, 0 for the links of a junction or a barrier
     size_t k = 0, desde = 0, hasta = 0;
+    // Along it (0) and against it (1): the signpost of the manoeuvre onto it, the lanes of the
+    // junction it ends at.
+    std::string senyal[2], carriles[2];
 };
+
+// The guidance of each piece: the signposts of the manoeuvre onto it, from the signs of its way
+// and of the destination_sign relations at its first node, and the lanes of its way's turn:lanes
+// on the piece that ends the way.
+void Guia_Piezas(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
+                 const std::unordered_map<int64_t, int32_t>& numero, std::vector<TPiezaGrafo>& todas) {
+    for (TPiezaGrafo& p : todas) {
+        if (!p.via || vias[p.k]->guia < 0) continue;
+        const TViaRutaOsm& v = *vias[p.k];
+        const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
+        for (int s = 0; s < 2; ++s) p.senyal[s] = Senyal_Osm(g.ref[s], g.destino[s], g.calle[s], v.clase >= 1 && v.clase <= 2);
+    }
+    for (const TSenyalOsm& x : d.senyales) {
+        const auto n = numero.find(x.cruce);
+        if (n == numero.end()) continue;
+        for (TPiezaGrafo& p : todas) {
+            if (!p.via || p.via != x.hasta) continue;
+            const bool autopista = vias[p.k]->clase >= 1 && vias[p.k]->clase <= 2;
+            if (p.a == n->second && p.senyal[0].empty()) p.senyal[0] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
+            if (p.b == n->second && p.senyal[1].empty()) p.senyal[1] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
+        }
+    }
+    // The lanes of a way lie on its last piece, for the junction at its end.
+    for (TPiezaGrafo& p : todas) {
+        if (!p.via || vias[p.k]->guia < 0) continue;
+        const TViaRutaOsm& v = *vias[p.k];
+        const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
+        if (p.hasta + 1 == v.posiciones.size()) p.carriles[0] = Carriles_Osm(g.carriles[0]);
+        if (p.desde == 0) p.carriles[1] = Carriles_Osm(g.carriles[1]);
+    }
+}
 
 constexpr int kArcosNodo = 7;  // arc entries a node header can count
 
@@ -276,6 +346,12 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
             a = i;
             metros = 0;
         }
+    }
+    Guia_Piezas(d, vias, numero, todas);
+    for (TPiezaGrafo& p : todas) {
+        if (p.senyal[0].empty() && p.carriles[0].empty() && p.senyal[1].empty() && p.carriles[1].empty()) continue;
+        p.ida.nombre = Texto_Arco(p.ida.nombre, p.senyal[0], p.carriles[0]);
+        p.vuelta.nombre = Texto_Arco(p.vuelta.nombre, p.senyal[1], p.carriles[1]);
     }
     // A junction of more pieces than a node can hold becomes a chain of nodes at one place, joined
     // by junction-internal links of no length that every profile may take.
@@ -391,6 +467,55 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
 }
 
 }  // namespace
+
+std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle, bool autopista) {
+    constexpr size_t kMaxItems = 8, kMaxTexto = 200;
+    std::string t;
+    size_t items = 0;
+    auto anyade = [&](char tipo, const std::string& x, bool linea_nueva) {
+        if (items >= kMaxItems || t.size() + x.size() + 2 > kMaxTexto) return;
+        if (!t.empty()) t += linea_nueva ? '@' : '~';
+        t += tipo;
+        t += x;
+        ++items;
+    };
+    for (const std::string& r : Items_Senyal(ref)) anyade(autopista ? 'C' : 'B', r, false);
+    bool primera = true;
+    for (const std::string& d : Items_Senyal(destino)) {
+        anyade('A', d, !primera);
+        primera = false;
+    }
+    for (const std::string& c : Items_Senyal(calle)) {
+        anyade('A', c, !primera);
+        primera = false;
+    }
+    return t;
+}
+
+std::string Carriles_Osm(const std::string& turn_lanes) {
+    constexpr size_t kMaxCarriles = 12;
+    std::string t;
+    if (turn_lanes.empty()) return t;
+    size_t i = 0, n = 0;
+    while (i <= turn_lanes.size() && n < kMaxCarriles) {
+        size_t j = turn_lanes.find('|', i);
+        if (j == std::string::npos) j = turn_lanes.size();
+        std::string letras;
+        const std::string carril = turn_lanes.substr(i, j - i);
+        size_t a = 0;
+        while (a <= carril.size()) {
+            size_t b = carril.find(';', a);
+            if (b == std::string::npos) b = carril.size();
+            const TGiroCarril* g = Giro_Carril(carril.substr(a, b - a));
+            if (g && letras.find(g->letra) == std::string::npos) letras += g->letra;
+            a = b + 1;
+        }
+        if (n++) t += '1';
+        t += letras.empty() ? std::string("a") : letras;
+        i = j + 1;
+    }
+    return t;
+}
 
 void Construye_Redes_Osm(const TDatosOsm& d, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
                          std::vector<TPiezaRedOsm>* piezas, std::vector<TEnlaceOsm>* enlaces) {

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kUnidades = 1073741824.0 / 180.0;
 constexpr int kMaxArcosBloque = 4000;
+constexpr size_t kMaxNombresBloque = 30000;
 
 template <class T>
 void Pon(std::vector<uint8_t>& o, T v) {
@@ -360,9 +361,18 @@ bool Escribe_Red(const TGrafoRed& g, bool primera, const TOpcionesRed& o, int64_
         TBloqueEscrito b;
         b.primero = i;
         int arcos = 0;
+        size_t nombres = 0;
         const int lim = std::clamp(o.nodos_bloque, 1, o.bits ? 16383 : 65535);
-        while (i < N && i - b.primero < lim && arcos + int(g.nodos[size_t(i)].arcos.size()) <= kMaxArcosBloque) {
+        // The names of a block's arcs, signposts included, must fit its 16-bit name sizes.
+        auto nombres_nodo = [&](int32_t k) {
+            size_t t = 0;
+            for (const TArcoGrafo& a : g.nodos[size_t(k)].arcos) t += a.nombre.empty() ? 0 : a.nombre.size() + 1;
+            return t;
+        };
+        while (i < N && i - b.primero < lim && arcos + int(g.nodos[size_t(i)].arcos.size()) <= kMaxArcosBloque &&
+               (i == b.primero || nombres + nombres_nodo(i) <= kMaxNombresBloque)) {
             arcos += int(g.nodos[size_t(i)].arcos.size());
+            nombres += nombres_nodo(i);
             ++i;
         }
         b.ultimo = i - 1;

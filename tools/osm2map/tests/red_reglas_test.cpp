@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "routing/tests/fixtures/ejecuta.h"
 #include "tools/osm2map/osm2map.h"
@@ -431,6 +432,77 @@ TEST(RedReglas, TheSummaryCountsArcsByClassAndWaysLeftOut) {
     EXPECT_NE(resumen.find("arcs by class 0 1 0 0 1 2 0 0\n"), std::string::npos) << resumen;
     EXPECT_NE(resumen.find("roads left out: no access 2, under construction 1, not roads 1\n"), std::string::npos)
         << resumen;
+}
+
+// The descriptions "quorv route" gives the steps of a route: the step's code and description.
+std::vector<std::pair<int, std::string>> Pasos_Quorv(const std::string& mapa, double lat1, double lon1, double lat2,
+                                                     double lon2) {
+    char cmd[1024];
+    std::snprintf(cmd, sizeof cmd, "%s route %s %.6f %.6f %.6f %.6f --shortest --vehicle 6", kQuorv.c_str(),
+                  mapa.c_str(), lat1, lon1, lat2, lon2);
+    int estado = 0;
+    std::istringstream in(Ejecuta(cmd, estado));
+    std::vector<std::pair<int, std::string>> r;
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string paso, descripcion;
+        double metros = 0;
+        int codigo = 0;
+        if (w >> paso >> metros >> codigo && paso == "step" && std::getline(w >> std::ws, descripcion))
+            r.emplace_back(codigo, descripcion);
+    }
+    return r;
+}
+
+// Signs and lane markings as mappers tag them become the signpost and lanes of the manoeuvre, as
+// the route's steps describe it: destination, destination:ref and destination:street of the way
+// taken (or of a destination_sign relation at the junction), the turn:lanes of the way arrived by
+// with the lanes of the turn in capitals. A way arrived by without lane markings gives none.
+TEST(RedReglas, SignsAndLaneMarkingsBecomeTheManoeuvresSignpostAndLanes) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/junction.osm"), resumen)) << resumen;
+    const struct {
+        const char* nombre;
+        double lat1, lon1, lat2, lon2;
+        int codigo;
+        const char* descripcion;
+    } casos[] = {
+        {"left onto the road signed to the A8", 43.750, 7.396, 43.754, 7.400, 302, "BA8~ANice@AMenton#C1a1ab"},
+        {"right to the port", 43.750, 7.396, 43.746, 7.400, 201, "APort Hercule#c1a1AB"},
+        {"from the east, without lanes", 43.750, 7.404, 43.754, 7.400, 201, "BA8~ANice@AMenton"},
+        // The relation signs the street from the avenue, the street itself nothing.
+        {"the street from the north", 43.754, 7.400, 43.746, 7.400, 0, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_GE(pasos.size(), 2u);
+        if (!c.codigo) {
+            for (const auto& [codigo, descripcion] : pasos) EXPECT_EQ(descripcion.find('~'), std::string::npos) << descripcion;
+            continue;
+        }
+        ASSERT_EQ(pasos.size(), 3u);
+        EXPECT_EQ(pasos[1].first, c.codigo);
+        EXPECT_EQ(pasos[1].second, c.descripcion);
+    }
+}
+
+// The writer's lane strings and signposts from tag values as mappers write them.
+TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
+    const struct {
+        const char* turn_lanes;
+        const char* carriles;
+    } carriles[] = {{"left|through|through;right", "c1a1ab"}, {"", ""}, {"|", "a1a"},
+                    {"none|merge_to_left", "a1e"}, {"reverse;left|sharp_right", "fc1g"},
+                    {"slight_left|bogus|slight_right", "e1a1d"}, {"right;right", "b"}};
+    for (const auto& c : carriles) EXPECT_EQ(Carriles_Osm(c.turn_lanes), c.carriles) << c.turn_lanes;
+    EXPECT_EQ(Senyal_Osm("A8;E80", "Nice", "", true), "CA8~CE80~ANice");
+    EXPECT_EQ(Senyal_Osm("", "Nice; Menton", "Rue Grimaldi", false), "ANice@AMenton@ARue Grimaldi");
+    // The painter's separators in a value do not start items of their own.
+    EXPECT_EQ(Senyal_Osm("D6007", "Port~Hercule@#1", "", false), "BD6007~APort Hercule  1");
+    EXPECT_EQ(Senyal_Osm("", ";;", "", false), "");
 }
 
 }  // namespace red_reglas
