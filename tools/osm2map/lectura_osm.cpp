@@ -343,8 +343,13 @@ class TManejador : public osmium::handler::Handler {
             if (w.nodes().size() < 2) return;
             TViaRutaOsm v;
             v.ferry = true;
-            // A ferry takes cars only when it says so; walkers unless it says otherwise.
-            const int coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, 0);
+            v.duracion = float(Lee_Duracion_Osm(t["duration"]));
+            // A ferry takes cars only when it says so (one that takes lorries, goods vans or buses
+            // takes cars, as Routino reads it); walkers unless it says otherwise.
+            int coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, 0);
+            if (coche == 0 && !t["motorcar"] && !t["motor_vehicle"])
+                for (const char* k : {"hgv", "goods", "psv"})
+                    if (t.has_tag(k, "yes")) coche = 1;
             const int pie = Valor_Acceso(t, {"access", "foot"}, 1);
             v.acceso = coche == 1 ? TAccesoOsm::Si : coche == 2 ? TAccesoOsm::Destino
                        : pie != 0 ? TAccesoOsm::A_Pie : TAccesoOsm::Nadie;
@@ -656,6 +661,44 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
 }
 
 }  // namespace
+
+double Lee_Duracion_Osm(const char* texto) {
+    if (!texto) return 0;
+    const std::string v(texto);
+    if (v.size() > 2 && v[0] == 'P' && v[1] == 'T') {
+        double s = 0;
+        size_t i = 2;
+        bool alguno = false;
+        while (i < v.size()) {
+            size_t j = i;
+            while (j < v.size() && (std::isdigit(static_cast<unsigned char>(v[j])) || v[j] == '.')) ++j;
+            if (j == i || j >= v.size() || j - i > 9) return 0;
+            const double n = std::atof(v.substr(i, j - i).c_str());
+            if (v[j] == 'H') s += n * 3600;
+            else if (v[j] == 'M') s += n * 60;
+            else if (v[j] == 'S') s += n;
+            else return 0;
+            alguno = true;
+            i = j + 1;
+        }
+        return alguno ? s : 0;
+    }
+    // Up to three fields of digits joined by ':': the last minutes (or seconds after two colons).
+    int campos[3] = {0, 0, 0}, n = 0;
+    size_t i = 0;
+    while (i <= v.size()) {
+        size_t j = v.find(':', i);
+        if (j == std::string::npos) j = v.size();
+        if (n == 3 || j == i || j - i > 4) return 0;
+        for (size_t k = i; k < j; ++k)
+            if (!std::isdigit(static_cast<unsigned char>(v[k]))) return 0;
+        campos[n++] = std::atoi(v.substr(i, j - i).c_str());
+        i = j + 1;
+    }
+    if (n == 1) return campos[0] * 60.0;
+    if (n == 2) return campos[0] * 3600.0 + campos[1] * 60.0;
+    return campos[0] * 3600.0 + campos[1] * 60.0 + campos[2];
+}
 
 int Lee_Velocidad_Osm(const char* texto) {
     if (!texto) return 0;

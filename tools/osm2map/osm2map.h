@@ -100,6 +100,7 @@ struct TViaRutaOsm {
     bool rotonda = false;
     bool sin_asfaltar = false;  // an unpaved surface or a track
     bool ferry = false;         // route=ferry
+    float duracion = 0;         // a ferry's crossing in seconds (its duration tag), 0 when not given
     TAccesoOsm acceso = TAccesoOsm::Si;
     int kmh = 0;              // maxspeed in km/h, 0 when absent or unreadable
     int kmh_tipo = 0;         // without maxspeed: the way type's speed, 0 for its class's
@@ -141,6 +142,8 @@ enum TMotivoOsm : uint8_t { kSinAcceso, kEnObras, kNoCarretera, kMotivosOsm };
 // A maxspeed value in km/h: a number with an optional unit ("50", "30 mph", "10 knots"), "walk",
 // "none" or a country-coded zone ("DE:urban", "FR:rural", "GB:motorway"); 0 for anything else.
 int Lee_Velocidad_Osm(const char* texto);
+// A duration in seconds: "mm", "hh:mm", "hh:mm:ss" or ISO 8601's "PT1H30M"; 0 for anything else.
+double Lee_Duracion_Osm(const char* texto);
 // A turn restriction relation: from way, via node (or via way), to way.
 struct TRestriccionOsm {
     int64_t desde = 0, via = 0, hasta = 0;

@@ -55,14 +55,14 @@ int Velocidad_Clase(int clase) {
 
 // The network class of a road, as the router's cost model reads it: 2 a motorway (cars only, with
 // exits and entries), 0 a trunk road (open to all, walkers and cyclists kept off where they can
-// be), 1 the other main roads, 4 streets, service roads and ferries (every profile takes them, and
-// far from both ends of a long search they pass the road-level rules, as a ferry must), 3
-// roundabouts, 7 unpaved roads, 5 walkers' and cyclists' ways that motor vehicles may not take
-// (footways, cycleways, pedestrian streets, farm tracks). Class 6, the other motorway class, has
-// no tag of its own.
+// be), 1 the other main roads, 4 streets, service roads and ferries that carry vehicles (every
+// profile takes them, and far from both ends of a long search they pass the road-level rules, as
+// a ferry must), 3 roundabouts, 7 unpaved roads, 5 walkers' and cyclists' ways that motor
+// vehicles may not take (footways, cycleways, pedestrian streets, farm tracks, ferries for foot
+// passengers). Class 6, the other motorway class, has no tag of its own.
 int Clase_Red(const TViaRutaOsm& v) {
-    if (v.ferry) return 4;
     if (v.acceso == TAccesoOsm::A_Pie) return 5;
+    if (v.ferry) return 4;
     if (v.rotonda) return 3;
     if (v.sin_asfaltar) return 7;
     static const int kClase[10] = {4, 2, 0, 1, 1, 1, 4, 4, 4, 4};
@@ -73,8 +73,8 @@ int Clase_Red(const TViaRutaOsm& v) {
 // streets and service roads, 3 walkers' ways. The fastest search's cost of an arc grows with the
 // level of the road it arrives by, so a level above 0 keeps through traffic on the main roads.
 int Nivel_Red(const TViaRutaOsm& v) {
-    if (v.ferry) return 1;
     if (v.acceso == TAccesoOsm::A_Pie) return 3;
+    if (v.ferry) return 1;
     static const int kNivel[10] = {2, 0, 0, 0, 0, 1, 2, 2, 3, 3};
     return kNivel[std::clamp(v.clase, 0, 9)];
 }
@@ -307,11 +307,21 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
         const TViaRutaOsm* v = vias[k];
         size_t a = 0;
         double metros = 0;
+        // A ferry with its crossing's duration goes at the speed that takes.
+        int kmh_ferry = 0;
+        if (v->ferry && v->duracion > 0) {
+            double largo = 0;
+            for (size_t i = 1; i < v->posiciones.size(); ++i) largo += Metros(v->posiciones[i - 1], v->posiciones[i]);
+            kmh_ferry = std::max(1, int(std::lround(largo / v->duracion * 3.6)));
+        }
         for (size_t i = 1; i < v->nodos.size(); ++i) {
             metros += Metros(v->posiciones[i - 1], v->posiciones[i]);
             if (usos[v->nodos[i]] < 2) continue;
             const int32_t na = sale(v->nodos[a]), nb = llega(v->nodos[i]);
-            int kmh = v->kmh > 0 ? v->kmh : v->kmh_tipo > 0 ? v->kmh_tipo : Velocidad_Clase(v->clase);
+            int kmh = kmh_ferry > 0 ? kmh_ferry
+                      : v->kmh > 0 ? v->kmh
+                      : v->kmh_tipo > 0 ? v->kmh_tipo
+                                        : Velocidad_Clase(v->clase);
             if (v->kmh <= 0 && v->kmh_pais > 0) kmh = std::min(kmh, v->kmh_pais);
             if (na != nb) {
                 TPiezaGrafo p;
@@ -334,11 +344,11 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                 TArcoGrafo& y = p.vuelta;
                 y = x;
                 y.destino = na;
-                // A walkers' way is closed both ways (speed code 0 to the search): the cost model
-                // only penalises an avoided class, and near the start a car would take a short
-                // footway. Profiles that let closed arcs pass (walkers') take it at its speed, as
-                // they take a one-way against its sense.
-                const bool abierta = v->acceso != TAccesoOsm::A_Pie || v->ferry;
+                // A walkers' way (a ferry for foot passengers too) is closed both ways (speed code
+                // 0 to the search): the cost model only penalises an avoided class, and near the
+                // start a car would take a short footway. Profiles that let closed arcs pass
+                // (walkers') take it at its speed, as they take a one-way against its sense.
+                const bool abierta = v->acceso != TAccesoOsm::A_Pie;
                 x.pasable = abierta && v->sentido >= 0;
                 y.pasable = abierta && v->sentido <= 0;
                 todas.push_back(std::move(p));

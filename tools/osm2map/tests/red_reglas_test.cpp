@@ -505,4 +505,77 @@ TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
     EXPECT_EQ(Senyal_Osm("", ";;", "", false), "");
 }
 
+// Ferries: a route=ferry way is a network arc that a car takes where the ferry says it carries
+// cars (motorcar, motor_vehicle, vehicle or access, or lorries, goods vans or buses, as Routino
+// reads it), and none that does not (one for foot passengers alone was open to cars); Routino's
+// motorcar routes each case the same and the lengths agree. A ferry's duration sets its speed: a
+// crossing of half an hour is about 24 minutes longer on the fastest route than one of six.
+TEST(RedReglas, AFerryJoinsTwoIslandsForACarWhereItCarriesCars) {
+    constexpr double kLat1 = 43.7500, kLon1 = 7.3900, kLat2 = 43.7500, kLon2 = 7.4360;
+    const struct {
+        const char* etiquetas;
+        bool hay;
+    } casos[] = {
+        {"<tag k='motor_vehicle' v='yes'/>", true},
+        {"<tag k='motorcar' v='yes'/><tag k='duration' v='00:30'/>", true},
+        {"<tag k='hgv' v='yes'/>", true},
+        {"", false},
+        {"<tag k='foot' v='yes'/><tag k='bicycle' v='yes'/>", false},
+        {"<tag k='motor_vehicle' v='no'/><tag k='hgv' v='yes'/>", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.etiquetas);
+        std::string osm = Lee_Fichero(kDatos + "/islands.osm");
+        ASSERT_FALSE(osm.empty());
+        osm.replace(osm.find("<!--FERRY-->"), 12, c.etiquetas);
+        TCarpeta dir;
+        ASSERT_FALSE(dir.ruta.empty());
+        std::string resumen;
+        ASSERT_TRUE(Prepara(dir, osm, resumen)) << resumen;
+        const TRuta q = Ruta_Quorv(dir.ruta + "/caso.mpvf", kLat1, kLon1, kLat2, kLon2);
+        const TRuta r = Ruta_Routino(dir.ruta, kLat1, kLon1, kLat2, kLon2);
+        EXPECT_EQ(r.hay, c.hay) << "Routino";
+        ASSERT_EQ(q.hay, c.hay);
+        if (!c.hay) continue;
+        EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
+        EXPECT_GT(q.metros, 2400.0);
+    }
+    // The same crossing at two durations, on the fastest route.
+    double segundos[2] = {0, 0};
+    const char* duraciones[2] = {"00:06", "PT30M"};
+    for (int k = 0; k < 2; ++k) {
+        std::string osm = Lee_Fichero(kDatos + "/islands.osm");
+        osm.replace(osm.find("<!--FERRY-->"), 12,
+                    std::string("<tag k='motor_vehicle' v='yes'/><tag k='duration' v='") + duraciones[k] + "'/>");
+        TCarpeta dir;
+        ASSERT_FALSE(dir.ruta.empty());
+        std::string resumen;
+        ASSERT_TRUE(Prepara(dir, osm, resumen)) << resumen;
+        char cmd[1024];
+        std::snprintf(cmd, sizeof cmd, "%s route %s/caso.mpvf %.6f %.6f %.6f %.6f --fastest --vehicle 6",
+                      kQuorv.c_str(), dir.ruta.c_str(), kLat1, kLon1, kLat2, kLon2);
+        int estado = 0;
+        const std::string out = Ejecuta(cmd, estado);
+        double metros = 0;
+        int n = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "route %lf %lf %d", &metros, &segundos[k], &n), 3) << out;
+    }
+    // Speeds are kept in steps of 5 km/h (24.1 km/h is 25, 4.8 is 5) and the route's time weighs
+    // them by the road's kind: about 24 minutes, never less than 21.6.
+    EXPECT_GT(segundos[1] - segundos[0], 0.9 * 24 * 60) << segundos[0] << " " << segundos[1];
+    EXPECT_LT(segundos[1] - segundos[0], 1.25 * 24 * 60) << segundos[0] << " " << segundos[1];
+}
+
+// Ferry durations as mappers write them.
+TEST(RedReglas, FerryDurationsReadInTheirForms) {
+    const struct {
+        const char* texto;
+        double segundos;
+    } casos[] = {{"00:30", 1800}, {"1:05", 3900}, {"45", 2700}, {"01:00:30", 3630}, {"PT1H30M", 5400},
+                 {"PT45S", 45},   {"", 0},        {"1h", 0},    {"1:2:3:4", 0},     {"PT", 0},
+                 {"PTXM", 0},     {":30", 0},     {"-5", 0}};
+    for (const auto& c : casos) EXPECT_DOUBLE_EQ(Lee_Duracion_Osm(c.texto), c.segundos) << c.texto;
+    EXPECT_DOUBLE_EQ(Lee_Duracion_Osm(nullptr), 0);
+}
+
 }  // namespace red_reglas
