@@ -592,6 +592,8 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
             datos.caja[0] = caja.bottom_left().lon(), datos.caja[1] = caja.bottom_left().lat();
             datos.caja[2] = caja.top_right().lon(), datos.caja[3] = caja.top_right().lat();
             datos.con_caja = true;
+            std::copy(datos.caja, datos.caja + 4, datos.borde_extracto);
+            datos.con_borde = true;
         }
         osmium::apply(lector, filtro, posiciones, m, mp.handler([&m](osmium::memory::Buffer&& b) { osmium::apply(b, m); }));
         lector.close();

@@ -247,6 +247,12 @@ struct TDatosOsm {
     std::vector<TZonaOsm> zonas;
     double caja[4] = {0, 0, 0, 0};  // west, south, east, north
     bool con_caja = false;
+    // The extract's own bounds, as its header gives them (the box it was cut by).
+    double borde_extracto[4] = {0, 0, 0, 0};
+    bool con_borde = false;
+    // The map's layer set (its network's number, 2 to 63 to route across maps, 0 for none) and the
+    // set's revision (the group that the networks routed across share), given by the caller.
+    int32_t conjunto_capas = 0, revision_capas = 0;
     int64_t ultima_fecha = 0;  // the newest object's time stamp, seconds
     uint64_t vias_incompletas = 0, anillos_abiertos = 0;
     uint64_t nodos_fuera = 0;  // nodes outside the world's coordinates or at a pole, left out
@@ -275,6 +281,7 @@ struct TResumenOsm2map {
     int direcciones_repetidas = 0;
     int restricciones = 0, restricciones_saltadas = 0;  // applied at a node; skipped (via ways, missing ways)
     int arcos_clase[8] = {};  // the detail network's arcs by network class
+    int enlaces = 0;          // border nodes of the detail network, left to link to a neighbour
 };
 
 struct TGrafoRed;
@@ -296,6 +303,10 @@ struct TEnlaceOsm {
     int32_t desde = 0, hasta = 0;  // vertex numbers of the way, inclusive
     uint32_t id = 0;
 };
+// With a layer set number of 2 or more and the extract's bounds, every network node outside the
+// bounds (a way the extract holds whole across its edge reaches there) gets a border arc and a
+// link record still to be filled: the router joins it to the node at the same place in the
+// network of a neighbouring map of the same layer set revision when both are loaded.
 void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa,
                          TResumenOsm2map& resumen, std::vector<TPiezaRedOsm>* piezas = nullptr,
                          std::vector<TEnlaceOsm>* enlaces = nullptr);

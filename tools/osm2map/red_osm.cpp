@@ -120,6 +120,22 @@ std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<cons
         if (!r.via_via && usos.count(r.via)) usos[r.via] += 2;
     for (int64_t b : d.barreras)
         if (auto it = usos.find(b); it != usos.end()) it->second += 2;
+    // A map of a layer set splits its ways at every vertex outside the extract's bounds and at the
+    // last one inside before them: a neighbouring extract cut along the same edge splits the same
+    // way at the same two vertices, so that both maps hold a node where the way crosses the seam.
+    if (d.conjunto_capas >= 2 && d.con_borde) {
+        auto fuera = [&d](const std::pair<double, double>& p) {
+            return p.first < d.borde_extracto[0] || p.first > d.borde_extracto[2] || p.second < d.borde_extracto[1] ||
+                   p.second > d.borde_extracto[3];
+        };
+        for (const TViaRutaOsm* v : vias)
+            for (size_t i = 0; i < v->nodos.size(); ++i) {
+                const bool f = fuera(v->posiciones[i]);
+                if (f || (i > 0 && fuera(v->posiciones[i - 1])) ||
+                    (i + 1 < v->nodos.size() && fuera(v->posiciones[i + 1])))
+                    usos[v->nodos[i]] += 2;
+            }
+    }
     // A split makes new pieces, which may pair up again: repeat until none does (a closed loop
     // hung on one node splits into two pieces of one pair, and one of them once more).
     bool partida = true;
@@ -473,6 +489,23 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                 if (r.solo ? !es_destino : es_destino) m.arcos[size_t(j)].giros &= uint16_t(~(3u << (2 * k)));
             }
         ++resumen->restricciones;
+    }
+    if (d.conjunto_capas < 2 || !d.con_borde) return;
+    for (size_t n = 1; n < g.nodos.size(); ++n) {
+        TNodoGrafo& x = g.nodos[n];
+        const bool fuera = x.lon < d.borde_extracto[0] || x.lon > d.borde_extracto[2] || x.lat < d.borde_extracto[1] || x.lat > d.borde_extracto[3];
+        if (!fuera || x.arcos.empty() || x.arcos.size() >= size_t(kArcosNodo)) continue;
+        // The search takes a border arc as a main road of no length, whatever its record says.
+        TArcoGrafo a;
+        a.enlace = true;
+        a.destino = 0;
+        a.carretera = 0xFFFFFF;
+        a.velocidad = 1;
+        a.clase = 2;
+        a.flag_a = true;
+        x.arcos.push_back(a);
+        g.enlaces.push_back({int32_t(n), 0, 0});
+        ++resumen->enlaces;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "routing/tests/fixtures/ejecuta.h"
+#include "routing/tests/fixtures/routino.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
 
@@ -39,7 +40,7 @@ std::string Ejecuta(const std::string& cmd, int& estado) { return prueba_comando
 // What a route between two positions came to: none, or its length in metres.
 struct TRuta {
     bool hay = false;
-    double metros = 0;
+    double metros = 0, segundos = 0;
 };
 
 TRuta Ruta_Quorv(const std::string& mapa, double lat1, double lon1, double lat2, double lon2,
@@ -50,9 +51,8 @@ TRuta Ruta_Quorv(const std::string& mapa, double lat1, double lon1, double lat2,
     int estado = 0;
     const std::string out = Ejecuta(cmd, estado);
     TRuta r;
-    double s = 0;
     int n = 0;
-    r.hay = estado == 0 && std::sscanf(out.c_str(), "route %lf %lf %d", &r.metros, &s, &n) == 3;
+    r.hay = estado == 0 && std::sscanf(out.c_str(), "route %lf %lf %d", &r.metros, &r.segundos, &n) == 3;
     return r;
 }
 
@@ -576,6 +576,79 @@ TEST(RedReglas, FerryDurationsReadInTheirForms) {
                  {"PTXM", 0},     {":30", 0},     {"-5", 0}};
     for (const auto& c : casos) EXPECT_DOUBLE_EQ(Lee_Duracion_Osm(c.texto), c.segundos) << c.texto;
     EXPECT_DOUBLE_EQ(Lee_Duracion_Osm(nullptr), 0);
+}
+
+// Two neighbouring extracts cut from the Monaco extract at 7.42 E by osmium (whole ways, the
+// bounds in their headers), each made a map of one layer set revision with its own number: routes
+// from one into the other, both ways, run through the seam as on the map of the whole extract (the
+// shortest at its length, the fastest in about its time), and Routino's motorcar confirms the
+// shortest lengths. The same two maps written
+// without a layer set do not route into each other.
+TEST(RedReglas, NeighbouringMapsOfOneLayerSetRouteAcrossTheirSeam) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    const std::string pbf = std::string(QUORV_SOURCE) + "/data/osm/monaco.osm.pbf";
+    int estado = 0;
+    for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.30,43.60,7.42,43.80", "oeste"},
+                                       {"7.42,43.60,7.55,43.80", "este"}}) {
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + pbf + " -o " +
+                                            dir.ruta + "/" + nombre + ".osm.pbf",
+                                        estado);
+        ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
+    }
+    auto escribe = [&](const std::string& in, const std::string& out, const std::string& opciones) {
+        const std::string r = Ejecuta(kQuorv + " osm2map " + in + " " + dir.ruta + "/" + out + " " + opciones, estado);
+        EXPECT_EQ(estado, 0) << r;
+        return r;
+    };
+    const std::string resumen = escribe(dir.ruta + "/oeste.osm.pbf", "oeste.mpvf", "--layer-set 2 --layer-set-revision 7");
+    EXPECT_NE(resumen.find("border nodes "), std::string::npos) << resumen;
+    escribe(dir.ruta + "/este.osm.pbf", "este.mpvf", "--layer-set 3 --layer-set-revision 7");
+    escribe(pbf, "entero.mpvf", "");
+    escribe(dir.ruta + "/oeste.osm.pbf", "oeste0.mpvf", "");
+    escribe(dir.ruta + "/este.osm.pbf", "este0.mpvf", "");
+    const std::string preparada = prueba_routino::Prepara(dir.ruta, pbf);
+    ASSERT_EQ(preparada, "");
+    const std::string juntos = dir.ruta + "/oeste.mpvf," + dir.ruta + "/este.mpvf";
+    const std::string entero = dir.ruta + "/entero.mpvf";
+    // Points on roads west of the seam (Fontvieille, the Rock, La Condamine) and east of it
+    // (Monte-Carlo, Larvotto).
+    const struct {
+        double lat1, lon1, lat2, lon2;
+    } pares[] = {{43.7309076, 7.4134646, 43.7439881, 7.4280602},
+                 {43.7350007, 7.4195123, 43.7472681, 7.4332444},
+                 {43.7330247, 7.4183006, 43.7499505, 7.4370805},
+                 {43.7364693, 7.4159041, 43.7455598, 7.4254923}};
+    std::vector<std::vector<prueba_routino::TPuntoRoutino>> caminos;
+    std::vector<double> nuestros;
+    for (const auto& p : pares) {
+        for (int sentido = 0; sentido < 2; ++sentido) {
+            const double a = sentido ? p.lat2 : p.lat1, b = sentido ? p.lon2 : p.lon1;
+            const double c = sentido ? p.lat1 : p.lat2, d = sentido ? p.lon1 : p.lon2;
+            SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b) + " to " + std::to_string(c) + " " +
+                         std::to_string(d));
+            // The shortest route is the same; the fastest, which the search finds within its
+            // corridor, takes about the same time.
+            const TRuta costura = Ruta_Quorv(juntos, a, b, c, d), todo = Ruta_Quorv(entero, a, b, c, d);
+            ASSERT_TRUE(todo.hay);
+            ASSERT_TRUE(costura.hay);
+            EXPECT_NEAR(costura.metros, todo.metros, 0.01 * todo.metros);
+            const TRuta rapida = Ruta_Quorv(juntos, a, b, c, d, "--fastest");
+            const TRuta rapida_todo = Ruta_Quorv(entero, a, b, c, d, "--fastest");
+            ASSERT_TRUE(rapida_todo.hay);
+            ASSERT_TRUE(rapida.hay);
+            EXPECT_NEAR(rapida.segundos, rapida_todo.segundos, 0.05 * rapida_todo.segundos);
+            std::vector<prueba_routino::TPuntoRoutino> camino;
+            ASSERT_TRUE(prueba_routino::Ruta(dir.ruta, "shortest", {a, b}, {c, d}, camino)) << "Routino";
+            caminos.push_back(camino);
+            nuestros.push_back(Ruta_Quorv(juntos, a, b, c, d).metros);
+            EXPECT_FALSE(Ruta_Quorv(dir.ruta + "/oeste0.mpvf," + dir.ruta + "/este0.mpvf", a, b, c, d).hay);
+        }
+    }
+    std::string error;
+    const std::vector<double> largos = prueba_routino::Largos(dir.ruta, caminos, error);
+    ASSERT_EQ(largos.size(), nuestros.size()) << error;
+    for (size_t k = 0; k < largos.size(); ++k) EXPECT_NEAR(nuestros[k], largos[k], 0.03 * largos[k]) << k;
 }
 
 }  // namespace red_reglas
