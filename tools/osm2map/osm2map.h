@@ -253,6 +253,9 @@ struct TDatosOsm {
     // The map's layer set (its network's number, 2 to 63 to route across maps, 0 for none) and the
     // set's revision (the group that the networks routed across share), given by the caller.
     int32_t conjunto_capas = 0, revision_capas = 0;
+    // The language file's street-word abbreviations ("Bd=Boulevard;..."), with which addr:street
+    // finds its street as the address search does; empty for none.
+    std::string abreviaturas;
     int64_t ultima_fecha = 0;  // the newest object's time stamp, seconds
     uint64_t vias_incompletas = 0, anillos_abiertos = 0;
     uint64_t nodos_fuera = 0;  // nodes outside the world's coordinates or at a pole, left out

@@ -375,9 +375,10 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
     }
     Guia_Piezas(d, vias, numero, todas);
     for (TPiezaGrafo& p : todas) {
-        if (p.senyal[0].empty() && p.carriles[0].empty() && p.senyal[1].empty() && p.carriles[1].empty()) continue;
-        p.ida.nombre = Texto_Arco(p.ida.nombre, p.senyal[0], p.carriles[0]);
-        p.vuelta.nombre = Texto_Arco(p.vuelta.nombre, p.senyal[1], p.carriles[1]);
+        p.ida.senyal = std::move(p.senyal[0]);
+        p.ida.carriles = std::move(p.carriles[0]);
+        p.vuelta.senyal = std::move(p.senyal[1]);
+        p.vuelta.carriles = std::move(p.carriles[1]);
     }
     // A junction of more pieces than a node can hold becomes a chain of nodes at one place, joined
     // by junction-internal links of no length that every profile may take.

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "settings/lang/idioma_gps.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/quorv/quorv.h"
 
@@ -76,6 +78,12 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
         std::fprintf(stderr, "note: %llu nodes outside the world's coordinates left out\n",
                      static_cast<unsigned long long>(datos.nodos_fuera));
     datos.conjunto_capas = conjunto;
+    // The street-word abbreviations of the program folder's language file.
+    DString ei;
+    Inicia_Idioma_GPS(ei);
+    DString abreviaturas = Texto_Idioma("MovingMap", 8360);
+    abreviaturas.SetCodepage(abreviaturas.GetCodepage(), 65001);
+    if (abreviaturas != "_???_") datos.abreviaturas = abreviaturas.c_str();
     datos.revision_capas = revision;
     if (conjunto && !datos.con_borde)
         std::fprintf(stderr, "note: %s gives no bounds: its map gets no links to a neighbouring map\n", in.c_str());

@@ -146,6 +146,13 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"calles", "Rue de l'Église 4", "number", "Villa", "Rue de l'Église", "4", 43.7500, 7.4020, 12},
         {"calles", "Rue Neuve 8", "number", "Villa", "Rue Neuve", "8", 43.7530, 7.4210, 12},
         {"calles", "Rue Neuve 2", "number", "Villa", "Rue Neuve", "2", 43.7530, 7.4010, 12},
+        // The language file's abbreviations written out, in the search ("Bd", "Av." and "St"
+        // for a saint) and in the writer (the avenue's number says "Av de la Costa").
+        {"abreviaturas", "Bd des Moulins 5", "number", "Villa", "Boulevard des Moulins", "5", 43.7500, 7.4010, 12},
+        {"abreviaturas", "Bd des Moulins", "street", "Villa", "Boulevard des Moulins", "", 43.7500, 7.4020, 400},
+        {"abreviaturas", "Av. de la Costa 3", "number", "Villa", "Avenue de la Costa", "3", 43.7530, 7.4030, 12},
+        {"abreviaturas", "Avenue de la Costa 3", "number", "Villa", "Avenue de la Costa", "3", 43.7530, 7.4030, 12},
+        {"abreviaturas", "Rue St Roman 2", "number", "Villa", "Rue Saint Roman", "2", 43.7560, 7.4020, 12},
         // Points of interest drawn as areas: inside the area, also where the centroid is not.
         {"poi_areas", "Hôpital Central", "poi", "", "Hôpital Central", "", 43.75075, 7.4010, 5},
         {"poi_areas", "Central Hospital", "poi", "", "Central Hospital", "", 43.75075, 7.4010, 5},
