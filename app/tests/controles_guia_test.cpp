@@ -330,17 +330,19 @@ TEST_F(ControlesGuia, TheSignpostAndLanesOfAMappedJunctionEqualTheirGoldens) {
     const std::string quorv = std::string("'") + QUORV_DIST + "/quorv'";
     const std::string mapa = (dir / "cruce.mpvf").string();
     int estado = -1;
-    const std::string escrito = Ejecuta_Orden(quorv + " osm2map '" + QUORV_SOURCE +
-                                                  "/tools/osm2map/tests/data/rutas/junction.osm' '" + mapa + "' 2>&1",
-                                              &estado);
+    const std::string escrito =
+        Ejecuta_Orden(quorv + " osm2map '" + QUORV_SOURCE +
+                          "/tools/osm2map/tests/data/rutas/junction.osm' '" + mapa + "' 2>&1",
+                      &estado);
     ASSERT_EQ(estado, 0) << escrito;
-    const std::string ruta =
-        Ejecuta_Orden(quorv + " route '" + mapa + "' 43.750 7.396 43.754 7.400 --fastest --vehicle 6", &estado);
+    const std::string ruta = Ejecuta_Orden(
+        quorv + " route '" + mapa + "' 43.750 7.396 43.754 7.400 --fastest --vehicle 6", &estado);
     ASSERT_EQ(estado, 0) << ruta;
     std::string giro;
     std::istringstream in(ruta);
     for (std::string l; std::getline(in, l);)
-        if (l.rfind("step ", 0) == 0 && l.find(" 302 ") != std::string::npos) giro = l.substr(l.find(" 302 ") + 5);
+        if (l.rfind("step ", 0) == 0 && l.find(" 302 ") != std::string::npos)
+            giro = l.substr(l.find(" 302 ") + 5);
     ASSERT_EQ(giro, "BA8~ANice@AMenton#C1a1ab") << ruta;
     const DString descripcion(giro.c_str());
     Texto(318, Senyal_Maniobra(descripcion).c_str());

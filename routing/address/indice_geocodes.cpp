@@ -77,7 +77,9 @@ const TAbreviaturas& TIndiceGeoCodesMPVF::Abreviaturas() {
     lista.SetCodepage(lista.GetCodepage(), codepage_);
     if (!abreviaturas_leidas_ || lista_abreviaturas_ != lista.c_str()) {
         lista_abreviaturas_ = lista.c_str();
-        abreviaturas_.Lee(lista_abreviaturas_, [this](const std::string& t) { return std::string(Normaliza(Texto(t.c_str())).c_str()); });
+        abreviaturas_.Lee(lista_abreviaturas_, [this](const std::string& t) {
+            return std::string(Normaliza(Texto(t.c_str())).c_str());
+        });
         abreviaturas_leidas_ = true;
     }
     return abreviaturas_;

@@ -12,7 +12,9 @@
 constexpr char kSeparadorGuia = '\x1F';
 
 // The road's name of an arc's text.
-inline std::string Nombre_Texto_Arco(const std::string& texto) { return texto.substr(0, texto.find(kSeparadorGuia)); }
+inline std::string Nombre_Texto_Arco(const std::string& texto) {
+    return texto.substr(0, texto.find(kSeparadorGuia));
+}
 
 // The signpost of an arc's text; empty for none.
 inline std::string Senyal_Texto_Arco(const std::string& texto) {
@@ -31,7 +33,8 @@ inline std::string Carriles_Texto_Arco(const std::string& texto) {
 }
 
 // An arc's text from its name, signpost and lane string.
-inline std::string Texto_Arco(const std::string& nombre, const std::string& senyal, const std::string& carriles) {
+inline std::string Texto_Arco(const std::string& nombre, const std::string& senyal,
+                              const std::string& carriles) {
     if (senyal.empty() && carriles.empty()) return nombre;
     std::string t = nombre;
     t += kSeparadorGuia;

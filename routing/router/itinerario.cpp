@@ -46,7 +46,8 @@ std::string TContextoRouting::Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& 
     // The description is what the guidance shows of the manoeuvre at route point i: the map's
     // signpost of the arc taken, and the lanes of the arc arrived by with those of this turn in
     // capitals ("SIGNPOST#LANES"); empty where the map has neither.
-    const std::string senyal = arco >= 0 ? Senyal_Texto_Arco(router_.Texto_Arco_Red(nodo, arco)) : std::string();
+    const std::string senyal =
+        arco >= 0 ? Senyal_Texto_Arco(router_.Texto_Arco_Red(nodo, arco)) : std::string();
     std::string carriles;
     TCaminoOnRoad* camino = ruta.Get_Camino();
     TPolilineaCoords* antes = Geometria(ruta, i - 1);
@@ -61,7 +62,8 @@ std::string TContextoRouting::Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& 
         if (!carriles.empty()) {
             const double r1 = antes->Rumbo_Extremo(true, -1), r2 = despues->Rumbo_Extremo(false, -1);
             double giro = 0;
-            Angulo_Vectores(vector2D::XY(std::cos(r1), std::sin(r1)), vector2D::XY(std::cos(r2), std::sin(r2)), giro);
+            Angulo_Vectores(vector2D::XY(std::cos(r1), std::sin(r1)),
+                            vector2D::XY(std::cos(r2), std::sin(r2)), giro);
             carriles = Elige_Carriles(carriles, giro);
         }
     }

@@ -30,12 +30,20 @@ TEST(SenyalArco, TheLanesOfATurnAreThoseMarkedNearestItsAngle) {
         double giro;
         const char* elegidos;
     } casos[] = {
-        {"c1a1ab", -90, "C1a1ab"},   {"c1a1ab", 85, "c1a1AB"},  {"c1a1ab", 5, "c1A1AB"},
-        {"c1a1ab", -30, "c1A1AB"},   {"e1a1d", -50, "E1a1d"},   {"fc1a", -175, "FC1a"},
-        {"fc1a", 170, "FC1a"},       {"h1a1g", 140, "h1a1G"},   {"a", 90, "A"},
-        {"x1y", 0, "x1y"},           {"", 0, ""},
+        {"c1a1ab", -90, "C1a1ab"},
+        {"c1a1ab", 85, "c1a1AB"},
+        {"c1a1ab", 5, "c1A1AB"},
+        {"c1a1ab", -30, "c1A1AB"},
+        {"e1a1d", -50, "E1a1d"},
+        {"fc1a", -175, "FC1a"},
+        {"fc1a", 170, "FC1a"},
+        {"h1a1g", 140, "h1a1G"},
+        {"a", 90, "A"},
+        {"x1y", 0, "x1y"},
+        {"", 0, ""},
     };
-    for (const auto& c : casos) EXPECT_EQ(Elige_Carriles(c.carriles, c.giro), c.elegidos) << c.carriles << " " << c.giro;
+    for (const auto& c : casos)
+        EXPECT_EQ(Elige_Carriles(c.carriles, c.giro), c.elegidos) << c.carriles << " " << c.giro;
 }
 
 }  // namespace

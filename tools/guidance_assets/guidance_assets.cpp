@@ -269,7 +269,8 @@ TLienzo Carril(int angulo, bool elegido) {
         l.Linea(cx, cy, ex, ey, 4 + g, c);
         const double hx = ex + (5 + g) * std::sin(a), hy = ey - (5 + g) * std::cos(a);
         const double w = 4 + g;
-        l.Triangulo(hx, hy, ex + w * std::cos(a), ey + w * std::sin(a), ex - w * std::cos(a), ey - w * std::sin(a), c);
+        l.Triangulo(hx, hy, ex + w * std::cos(a), ey + w * std::sin(a), ex - w * std::cos(a),
+                    ey - w * std::sin(a), c);
     }
     return l;
 }

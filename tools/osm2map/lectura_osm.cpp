@@ -131,7 +131,8 @@ class TManejador : public osmium::handler::Handler {
             x.calle = Nombre(t, "destination:street");
             for (const osmium::RelationMember& m : r.members()) {
                 if (std::strcmp(m.role(), "to") == 0 && m.type() == osmium::item_type::way) x.hasta = m.ref();
-                if (std::strcmp(m.role(), "intersection") == 0 && m.type() == osmium::item_type::node) x.cruce = m.ref();
+                if (std::strcmp(m.role(), "intersection") == 0 && m.type() == osmium::item_type::node)
+                    x.cruce = m.ref();
             }
             if (x.hasta && x.cruce && !(x.destino.empty() && x.ref.empty() && x.calle.empty()))
                 datos_.senyales.push_back(std::move(x));
@@ -406,7 +407,7 @@ class TManejador : public osmium::handler::Handler {
         TGuiaViaOsm g;
         bool hay = false;
         const int propio = v.sentido < 0 ? 1 : 0;
-        auto lee = [&](const char* clave, std::string (&destino)[2]) {
+        auto lee = [&](const char* clave, std::string(&destino)[2]) {
             const std::string k = clave;
             destino[propio] = Nombre(t, clave);
             if (const std::string f = Nombre(t, (k + ":forward").c_str()); !f.empty()) destino[0] = f;
@@ -676,10 +677,14 @@ double Lee_Duracion_Osm(const char* texto) {
             while (j < v.size() && (std::isdigit(static_cast<unsigned char>(v[j])) || v[j] == '.')) ++j;
             if (j == i || j >= v.size() || j - i > 9) return 0;
             const double n = std::atof(v.substr(i, j - i).c_str());
-            if (v[j] == 'H') s += n * 3600;
-            else if (v[j] == 'M') s += n * 60;
-            else if (v[j] == 'S') s += n;
-            else return 0;
+            if (v[j] == 'H')
+                s += n * 3600;
+            else if (v[j] == 'M')
+                s += n * 60;
+            else if (v[j] == 'S')
+                s += n;
+            else
+                return 0;
             alguno = true;
             i = j + 1;
         }

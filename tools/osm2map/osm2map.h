@@ -130,7 +130,8 @@ struct TSenyalOsm {
 // numbers in boxes (blue on motorways and trunk roads, green elsewhere) with the first
 // destination, then every other destination and street on a line of its own. Lists split at ';';
 // the painter's separators in a value become blanks.
-std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle, bool autopista);
+std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle,
+                       bool autopista);
 // The lane string of a turn:lanes value: one picture letter per turn of a lane (a through, b
 // right, c left, d and e slightly, g and h sharply, f back), the lanes divided by '1'; a lane
 // without a known turn goes through. Empty for an empty value.

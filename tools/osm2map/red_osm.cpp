@@ -35,11 +35,10 @@ struct TGiroCarril {
     const char* giro;
     char letra;
 };
-constexpr TGiroCarril kGirosCarril[] = {
-    {"through", 'a'},       {"none", 'a'},           {"", 'a'},
-    {"right", 'b'},         {"left", 'c'},           {"slight_right", 'd'},
-    {"slight_left", 'e'},   {"merge_to_right", 'd'}, {"merge_to_left", 'e'},
-    {"reverse", 'f'},       {"sharp_right", 'g'},    {"sharp_left", 'h'}};
+constexpr TGiroCarril kGirosCarril[] = {{"through", 'a'},     {"none", 'a'},           {"", 'a'},
+                                        {"right", 'b'},       {"left", 'c'},           {"slight_right", 'd'},
+                                        {"slight_left", 'e'}, {"merge_to_right", 'd'}, {"merge_to_left", 'e'},
+                                        {"reverse", 'f'},     {"sharp_right", 'g'},    {"sharp_left", 'h'}};
 
 const TGiroCarril* Giro_Carril(const std::string& giro) {
     for (const TGiroCarril& g : kGirosCarril)
@@ -125,8 +124,8 @@ std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<cons
     // way at the same two vertices, so that both maps hold a node where the way crosses the seam.
     if (d.conjunto_capas >= 2 && d.con_borde) {
         auto fuera = [&d](const std::pair<double, double>& p) {
-            return p.first < d.borde_extracto[0] || p.first > d.borde_extracto[2] || p.second < d.borde_extracto[1] ||
-                   p.second > d.borde_extracto[3];
+            return p.first < d.borde_extracto[0] || p.first > d.borde_extracto[2] ||
+                   p.second < d.borde_extracto[1] || p.second > d.borde_extracto[3];
         };
         for (const TViaRutaOsm* v : vias)
             for (size_t i = 0; i < v->nodos.size(); ++i) {
@@ -236,16 +235,24 @@ void Guia_Piezas(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias
         if (!p.via || vias[p.k]->guia < 0) continue;
         const TViaRutaOsm& v = *vias[p.k];
         const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
-        for (int s = 0; s < 2; ++s) p.senyal[s] = Senyal_Osm(g.ref[s], g.destino[s], g.calle[s], v.clase >= 1 && v.clase <= 2);
+        const bool autopista = v.clase >= 1 && v.clase <= 2;
+        for (int s = 0; s < 2; ++s) p.senyal[s] = Senyal_Osm(g.ref[s], g.destino[s], g.calle[s], autopista);
     }
+    std::unordered_map<int64_t, std::vector<size_t>> piezas_via;
+    if (!d.senyales.empty())
+        for (size_t i = 0; i < todas.size(); ++i)
+            if (todas[i].via) piezas_via[todas[i].via].push_back(i);
     for (const TSenyalOsm& x : d.senyales) {
         const auto n = numero.find(x.cruce);
-        if (n == numero.end()) continue;
-        for (TPiezaGrafo& p : todas) {
-            if (!p.via || p.via != x.hasta) continue;
+        const auto v = piezas_via.find(x.hasta);
+        if (n == numero.end() || v == piezas_via.end()) continue;
+        for (size_t i : v->second) {
+            TPiezaGrafo& p = todas[i];
             const bool autopista = vias[p.k]->clase >= 1 && vias[p.k]->clase <= 2;
-            if (p.a == n->second && p.senyal[0].empty()) p.senyal[0] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
-            if (p.b == n->second && p.senyal[1].empty()) p.senyal[1] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
+            if (p.a == n->second && p.senyal[0].empty())
+                p.senyal[0] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
+            if (p.b == n->second && p.senyal[1].empty())
+                p.senyal[1] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
         }
     }
     // The lanes of a way lie on its last piece, for the junction at its end.
@@ -327,15 +334,16 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
         int kmh_ferry = 0;
         if (v->ferry && v->duracion > 0) {
             double largo = 0;
-            for (size_t i = 1; i < v->posiciones.size(); ++i) largo += Metros(v->posiciones[i - 1], v->posiciones[i]);
+            for (size_t i = 1; i < v->posiciones.size(); ++i)
+                largo += Metros(v->posiciones[i - 1], v->posiciones[i]);
             kmh_ferry = std::max(1, int(std::lround(largo / v->duracion * 3.6)));
         }
         for (size_t i = 1; i < v->nodos.size(); ++i) {
             metros += Metros(v->posiciones[i - 1], v->posiciones[i]);
             if (usos[v->nodos[i]] < 2) continue;
             const int32_t na = sale(v->nodos[a]), nb = llega(v->nodos[i]);
-            int kmh = kmh_ferry > 0 ? kmh_ferry
-                      : v->kmh > 0 ? v->kmh
+            int kmh = kmh_ferry > 0     ? kmh_ferry
+                      : v->kmh > 0      ? v->kmh
                       : v->kmh_tipo > 0 ? v->kmh_tipo
                                         : Velocidad_Clase(v->clase);
             if (v->kmh <= 0 && v->kmh_pais > 0) kmh = std::min(kmh, v->kmh_pais);
@@ -494,7 +502,8 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
     if (d.conjunto_capas < 2 || !d.con_borde) return;
     for (size_t n = 1; n < g.nodos.size(); ++n) {
         TNodoGrafo& x = g.nodos[n];
-        const bool fuera = x.lon < d.borde_extracto[0] || x.lon > d.borde_extracto[2] || x.lat < d.borde_extracto[1] || x.lat > d.borde_extracto[3];
+        const bool fuera = x.lon < d.borde_extracto[0] || x.lon > d.borde_extracto[2] ||
+                           x.lat < d.borde_extracto[1] || x.lat > d.borde_extracto[3];
         if (!fuera || x.arcos.empty() || x.arcos.size() >= size_t(kArcosNodo)) continue;
         // The search takes a border arc as a main road of no length, whatever its record says.
         TArcoGrafo a;
@@ -512,7 +521,8 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
 
 }  // namespace
 
-std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle, bool autopista) {
+std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle,
+                       bool autopista) {
     constexpr size_t kMaxItems = 8, kMaxTexto = 200;
     std::string t;
     size_t items = 0;

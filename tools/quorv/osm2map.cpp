@@ -38,8 +38,9 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
             ficheros.push_back(a[i]);
     }
     if (ficheros.size() != 2 || mal) {
-        std::fprintf(stderr, "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set 2..63 "
-                             "--layer-set-revision R]\n");
+        std::fprintf(stderr,
+                     "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set 2..63 "
+                     "--layer-set-revision R]\n");
         return 2;
     }
     const std::string& in = ficheros[0];
@@ -86,7 +87,8 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
     if (abreviaturas != "_???_") datos.abreviaturas = abreviaturas.c_str();
     datos.revision_capas = revision;
     if (conjunto && !datos.con_borde)
-        std::fprintf(stderr, "note: %s gives no bounds: its map gets no links to a neighbouring map\n", in.c_str());
+        std::fprintf(stderr, "note: %s gives no bounds: its map gets no links to a neighbouring map\n",
+                     in.c_str());
     TResumenOsm2map r;
     const bool escrito = Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso);
     progreso.Termina();

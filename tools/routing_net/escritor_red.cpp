@@ -9,7 +9,9 @@
 #include "routing/guidance/senyal_arco.h"
 #include "tools/bitpack/escritor_bits.h"
 
-std::string TArcoGrafo::Texto() const { return Texto_Arco(nombre, senyal, carriles); }
+std::string TArcoGrafo::Texto() const {
+    return Texto_Arco(nombre, senyal, carriles);
+}
 
 namespace {
 
@@ -371,12 +373,15 @@ bool Escribe_Red(const TGrafoRed& g, bool primera, const TOpcionesRed& o, int64_
         auto nombres_nodo = [&](int32_t k) {
             size_t t = 0;
             for (const TArcoGrafo& a : g.nodos[size_t(k)].arcos) {
-                const size_t n = a.nombre.size() + (a.senyal.empty() && a.carriles.empty() ? 0 : a.senyal.size() + a.carriles.size() + 2);
+                const size_t n =
+                    a.nombre.size() +
+                    (a.senyal.empty() && a.carriles.empty() ? 0 : a.senyal.size() + a.carriles.size() + 2);
                 t += n ? n + 1 : 0;
             }
             return t;
         };
-        while (i < N && i - b.primero < lim && arcos + int(g.nodos[size_t(i)].arcos.size()) <= kMaxArcosBloque &&
+        while (i < N && i - b.primero < lim &&
+               arcos + int(g.nodos[size_t(i)].arcos.size()) <= kMaxArcosBloque &&
                (i == b.primero || nombres + nombres_nodo(i) <= kMaxNombresBloque)) {
             arcos += int(g.nodos[size_t(i)].arcos.size());
             nombres += nombres_nodo(i);

@@ -435,8 +435,8 @@ TEST(RedReglas, TheSummaryCountsArcsByClassAndWaysLeftOut) {
 }
 
 // The descriptions "quorv route" gives the steps of a route: the step's code and description.
-std::vector<std::pair<int, std::string>> Pasos_Quorv(const std::string& mapa, double lat1, double lon1, double lat2,
-                                                     double lon2) {
+std::vector<std::pair<int, std::string>> Pasos_Quorv(const std::string& mapa, double lat1, double lon1,
+                                                     double lat2, double lon2) {
     char cmd[1024];
     std::snprintf(cmd, sizeof cmd, "%s route %s %.6f %.6f %.6f %.6f --shortest --vehicle 6", kQuorv.c_str(),
                   mapa.c_str(), lat1, lon1, lat2, lon2);
@@ -469,7 +469,8 @@ TEST(RedReglas, SignsAndLaneMarkingsBecomeTheManoeuvresSignpostAndLanes) {
         int codigo;
         const char* descripcion;
     } casos[] = {
-        {"left onto the road signed to the A8", 43.750, 7.396, 43.754, 7.400, 302, "BA8~ANice@AMenton#C1a1ab"},
+        {"left onto the road signed to the A8", 43.750, 7.396, 43.754, 7.400, 302,
+         "BA8~ANice@AMenton#C1a1ab"},
         {"right to the port", 43.750, 7.396, 43.746, 7.400, 201, "APort Hercule#c1a1AB"},
         {"from the east, without lanes", 43.750, 7.404, 43.754, 7.400, 201, "BA8~ANice@AMenton"},
         // The relation signs the street from the avenue, the street itself nothing.
@@ -480,7 +481,8 @@ TEST(RedReglas, SignsAndLaneMarkingsBecomeTheManoeuvresSignpostAndLanes) {
         const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
         ASSERT_GE(pasos.size(), 2u);
         if (!c.codigo) {
-            for (const auto& [codigo, descripcion] : pasos) EXPECT_EQ(descripcion.find('~'), std::string::npos) << descripcion;
+            for (const auto& [codigo, descripcion] : pasos)
+                EXPECT_EQ(descripcion.find('~'), std::string::npos) << descripcion;
             continue;
         }
         ASSERT_EQ(pasos.size(), 3u);
@@ -494,9 +496,13 @@ TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
     const struct {
         const char* turn_lanes;
         const char* carriles;
-    } carriles[] = {{"left|through|through;right", "c1a1ab"}, {"", ""}, {"|", "a1a"},
-                    {"none|merge_to_left", "a1e"}, {"reverse;left|sharp_right", "fc1g"},
-                    {"slight_left|bogus|slight_right", "e1a1d"}, {"right;right", "b"}};
+    } carriles[] = {{"left|through|through;right", "c1a1ab"},
+                    {"", ""},
+                    {"|", "a1a"},
+                    {"none|merge_to_left", "a1e"},
+                    {"reverse;left|sharp_right", "fc1g"},
+                    {"slight_left|bogus|slight_right", "e1a1d"},
+                    {"right;right", "b"}};
     for (const auto& c : carriles) EXPECT_EQ(Carriles_Osm(c.turn_lanes), c.carriles) << c.turn_lanes;
     EXPECT_EQ(Senyal_Osm("A8;E80", "Nice", "", true), "CA8~CE80~ANice");
     EXPECT_EQ(Senyal_Osm("", "Nice; Menton", "Rue Grimaldi", false), "ANice@AMenton@ARue Grimaldi");
@@ -545,8 +551,9 @@ TEST(RedReglas, AFerryJoinsTwoIslandsForACarWhereItCarriesCars) {
     const char* duraciones[2] = {"00:06", "PT30M"};
     for (int k = 0; k < 2; ++k) {
         std::string osm = Lee_Fichero(kDatos + "/islands.osm");
-        osm.replace(osm.find("<!--FERRY-->"), 12,
-                    std::string("<tag k='motor_vehicle' v='yes'/><tag k='duration' v='") + duraciones[k] + "'/>");
+        osm.replace(
+            osm.find("<!--FERRY-->"), 12,
+            std::string("<tag k='motor_vehicle' v='yes'/><tag k='duration' v='") + duraciones[k] + "'/>");
         TCarpeta dir;
         ASSERT_FALSE(dir.ruta.empty());
         std::string resumen;
@@ -591,17 +598,19 @@ TEST(RedReglas, NeighbouringMapsOfOneLayerSetRouteAcrossTheirSeam) {
     int estado = 0;
     for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.30,43.60,7.42,43.80", "oeste"},
                                        {"7.42,43.60,7.55,43.80", "este"}}) {
-        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + pbf + " -o " +
-                                            dir.ruta + "/" + nombre + ".osm.pbf",
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + pbf +
+                                            " -o " + dir.ruta + "/" + nombre + ".osm.pbf",
                                         estado);
         ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
     }
     auto escribe = [&](const std::string& in, const std::string& out, const std::string& opciones) {
-        const std::string r = Ejecuta(kQuorv + " osm2map " + in + " " + dir.ruta + "/" + out + " " + opciones, estado);
+        const std::string r =
+            Ejecuta(kQuorv + " osm2map " + in + " " + dir.ruta + "/" + out + " " + opciones, estado);
         EXPECT_EQ(estado, 0) << r;
         return r;
     };
-    const std::string resumen = escribe(dir.ruta + "/oeste.osm.pbf", "oeste.mpvf", "--layer-set 2 --layer-set-revision 7");
+    const std::string resumen =
+        escribe(dir.ruta + "/oeste.osm.pbf", "oeste.mpvf", "--layer-set 2 --layer-set-revision 7");
     EXPECT_NE(resumen.find("border nodes "), std::string::npos) << resumen;
     escribe(dir.ruta + "/este.osm.pbf", "este.mpvf", "--layer-set 3 --layer-set-revision 7");
     escribe(pbf, "entero.mpvf", "");
