@@ -411,6 +411,13 @@ bool TDatosMovilMovingMap::Valor_Campo(TEnumCampo campo, TValCampo& valor, TPara
                 const DString comentario(objetivo->GetSubString(TBaliza::TEXTO_DESCRIPCION));
                 if (ruta && ruta->Tiene_Tramos_OnRoad()) {
                     t = Senyal_Maniobra(comentario);
+                    // Where the map gives the manoeuvre no signpost, its description is the road's
+                    // name, the point's own: plain text, whose first letter is no item's type.
+                    if (!t.IsEmpty() && t == objetivo->GetSubString(TBaliza::TEXTO_NOMBRE).c_str()) {
+                        DString plano(":");
+                        plano << t;
+                        t = plano;
+                    }
                 } else {
                     t << ":" << objetivo->GetSubString(TBaliza::TEXTO_NOMBRE);
                     if (!comentario.IsEmpty()) t << ":   " << comentario;
