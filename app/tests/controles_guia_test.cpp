@@ -3,10 +3,16 @@
 // speed-camera warnings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
+
+#include "app/controls/carriles.h"
 #include "app/controls/info_mapa.h"
 #include "app/controls/radares.h"
 #include "app/dialogs/page_viewers.h"
 #include "app/tests/motor_campos.h"
+#include "base/tests/orden_prueba.h"
+#include "engine/hooks/maniobras_ruta.h"
 #include "elements/model/elemento_gps.h"
 #include "settings/config/config.h"
 #include "ui/elements/widgets/progress_bar.h"
@@ -306,6 +312,59 @@ TEST_F(ControlesGuia, TheGuidanceControlsEqualTheirGoldensBothWaysDayAndNight) {
     for (const auto& c : casos) {
         Muestra_Guia(c.w, c.h, c.tema);
         Segundo();
+        int w = 0, alto = 0;
+        const auto f = h_->Frame(&w, &alto);
+        ASSERT_EQ(w, c.w);
+        Compara_Con_Golden(f, w, alto, c.golden);
+    }
+}
+
+// The guidance of a junction as its mappers tagged it (turn:lanes on the avenue arrived by, the
+// road north signed to the A8 for Nice and Menton): the map written by "quorv osm2map", the route
+// west to north made by "quorv route", and its turn's description shown by the next-info bar as a
+// signpost and by the lanes control with the program's lane pictures, the left lane to take.
+TEST_F(ControlesGuia, TheSignpostAndLanesOfAMappedJunctionEqualTheirGoldens) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(carpeta_) / "cruce";
+    fs::create_directories(dir);
+    const std::string quorv = std::string("'") + QUORV_DIST + "/quorv'";
+    const std::string mapa = (dir / "cruce.mpvf").string();
+    int estado = -1;
+    const std::string escrito =
+        Ejecuta_Orden(quorv + " osm2map '" + QUORV_SOURCE +
+                          "/tools/osm2map/tests/data/rutas/junction.osm' '" + mapa + "' 2>&1",
+                      &estado);
+    ASSERT_EQ(estado, 0) << escrito;
+    const std::string ruta = Ejecuta_Orden(
+        quorv + " route '" + mapa + "' 43.750 7.396 43.754 7.400 --fastest --vehicle 6", &estado);
+    ASSERT_EQ(estado, 0) << ruta;
+    std::string giro;
+    std::istringstream in(ruta);
+    for (std::string l; std::getline(in, l);)
+        if (l.rfind("step ", 0) == 0 && l.find(" 302 ") != std::string::npos)
+            giro = l.substr(l.find(" 302 ") + 5);
+    ASSERT_EQ(giro, "BA8~ANice@AMenton#C1a1ab") << ruta;
+    const DString descripcion(giro.c_str());
+    Texto(318, Senyal_Maniobra(descripcion).c_str());
+    Texto(364, Carriles_Maniobra(descripcion).c_str());
+    motor_.Pon(300, 180, "180 m");
+    motor_.carriles_programa = true;
+    Reinicia_Carriles();
+    const struct {
+        int w, h;
+        const char* tema;
+        const char* golden;
+    } casos[] = {{480, 640, "green", "controles_cruce_480x640_green.png"},
+                 {800, 480, "greendark", "controles_cruce_800x480_greendark.png"}};
+    for (const auto& c : casos) {
+        Muestra(c.w, c.h, c.tema, "controles_cruce");
+        Segundo();
+        auto* l = Busca<TUserControlLanes>("carriles");
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->HayContenido());
+        auto* n = Busca<TUserControlMapInfoNext>("siguiente");
+        ASSERT_NE(n, nullptr);
+        EXPECT_TRUE(Visible(n, "usercontrolSignpost"));
         int w = 0, alto = 0;
         const auto f = h_->Frame(&w, &alto);
         ASSERT_EQ(w, c.w);

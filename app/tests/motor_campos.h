@@ -24,6 +24,8 @@
 #include "graphics/colors/color_ig.h"
 #include "graphics/dc/idc.h"
 #include "graphics/dc/imagen_ig.h"
+#include "graphics/icons/dib_ig_mask.h"
+#include "routing/guidance/carriles.h"
 #include "viewer/radares/radares_ruta.h"
 
 // The fake seam answering the global fields from a table.
@@ -44,6 +46,10 @@ class TMotorCampos : public TMotorFalso {
         campos[campo] = v;
     }
     TDibIG* Dib_Carril(char16_t c) override {
+        if (carriles_programa) {
+            TDibIGyMask* m = GetDibLaneInfoChar(c);
+            return m ? &m->Dib() : nullptr;
+        }
         const auto i = carriles.find(c);
         return i == carriles.end() ? nullptr : i->second.get();
     }
@@ -85,6 +91,7 @@ class TMotorCampos : public TMotorFalso {
     TSpeedGadgetKVX gadget;
     TDatos_QuorvGPS* datos = nullptr;  // not owned
     std::map<char16_t, std::unique_ptr<TDibIGrasterizable>> carriles;
+    bool carriles_programa = false;  // the program folder's lane pictures in place of those above
 };
 
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "base/containers/vector_templates.h"
+#include "base/strings/abreviaturas.h"
 #include "base/strings/dstring.h"
 #include "base/strings/palabras.h"
 #include "base/tests/strings_codepages_helpers.h"
@@ -207,3 +209,42 @@ TEST_F(Palabras, ComasYHex) {
     EXPECT_EQ(Texto(z.PasaHexL(3)), "610062");
     EXPECT_EQ(Texto(DString("hi").PasaHexL(-1)), "6869");
 }
+
+// The street-word abbreviations of a language-file line and the texts a name may stand for.
+namespace {
+
+std::string Capitales(const std::string& t) {
+    std::string r = t;
+    for (char& c : r) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return r;
+}
+
+TEST(Abreviaturas, ANameStandsForItsAbbreviationsWrittenOut) {
+    TAbreviaturas a;
+    a.Lee("St=Street|Saint; Bd = Boulevard ;Av.=Avenue;bad;=Empty;Two words=X;Rd=", Capitales);
+    const struct {
+        const char* nombre;
+        bool entera;
+        std::vector<std::string> variantes;
+    } casos[] = {
+        {"BD DES MOULINS", true, {"BOULEVARD DES MOULINS"}},
+        {"AV. DE LA COSTA", true, {"AVENUE DE LA COSTA"}},
+        {"RUE ST ROMAN", true, {"RUE STREET ROMAN", "RUE SAINT ROMAN"}},
+        {"ST CHARLES ST", true, {"STREET CHARLES STREET", "SAINT CHARLES SAINT"}},
+        // The word still being typed stays as it is.
+        {"RUE BD", false, {}},
+        {"BD DES", false, {"BOULEVARD DES"}},
+        {"BD", false, {}},
+        {"RUE DES MOULINS", true, {}},
+        {"RD 5", true, {}},
+        {"TWO WORDS", true, {}},
+        {"", true, {}},
+    };
+    for (const auto& c : casos) EXPECT_EQ(a.Variantes(c.nombre, c.entera), c.variantes) << c.nombre;
+    TAbreviaturas vacia;
+    vacia.Lee("", Capitales);
+    EXPECT_TRUE(vacia.Vacia());
+    EXPECT_TRUE(vacia.Variantes("BD DES MOULINS", true).empty());
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "base/strings/dstring.h"
+
 class TDatosMovilMovingMap;
 
 struct TManiobraRuta {
@@ -16,3 +18,8 @@ using FuncionManiobraRuta = bool (*)(TDatosMovilMovingMap& movil, int n, TManiob
 // Null restores the default, which knows none.
 void Set_Maniobra_Ruta(FuncionManiobraRuta f);
 bool Maniobra_Ruta(TDatosMovilMovingMap& movil, int n, TManiobraRuta& maniobra);
+
+// What the guidance shows of an on-road route point's description: the signpost before its '#',
+// and the lane string from its '#' on (empty without one).
+DString Senyal_Maniobra(const DString& descripcion);
+DString Carriles_Maniobra(const DString& descripcion);

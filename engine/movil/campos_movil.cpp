@@ -410,8 +410,14 @@ bool TDatosMovilMovingMap::Valor_Campo(TEnumCampo campo, TValCampo& valor, TPara
             if (objetivo) {
                 const DString comentario(objetivo->GetSubString(TBaliza::TEXTO_DESCRIPCION));
                 if (ruta && ruta->Tiene_Tramos_OnRoad()) {
-                    const int k = comentario.strchr('#');
-                    t = k < 0 ? comentario : comentario.SubString(0, k);
+                    t = Senyal_Maniobra(comentario);
+                    // Where the map gives the manoeuvre no signpost, its description is the road's
+                    // name, the point's own: plain text, whose first letter is no item's type.
+                    if (!t.IsEmpty() && t == objetivo->GetSubString(TBaliza::TEXTO_NOMBRE).c_str()) {
+                        DString plano(":");
+                        plano << t;
+                        t = plano;
+                    }
                 } else {
                     t << ":" << objetivo->GetSubString(TBaliza::TEXTO_NOMBRE);
                     if (!comentario.IsEmpty()) t << ":   " << comentario;
@@ -421,11 +427,7 @@ bool TDatosMovilMovingMap::Valor_Campo(TEnumCampo campo, TValCampo& valor, TPara
         }
         case 364: {
             DString t;
-            if (objetivo) {
-                const DString comentario(objetivo->GetSubString(TBaliza::TEXTO_DESCRIPCION));
-                const int k = comentario.strchr('#');
-                if (k >= 0) t = comentario.SubString(k);
-            }
+            if (objetivo) t = Carriles_Maniobra(DString(objetivo->GetSubString(TBaliza::TEXTO_DESCRIPCION)));
             return texto(t);
         }
         case 321: {

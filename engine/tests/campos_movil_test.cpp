@@ -334,6 +334,18 @@ TEST_F(CamposMovil, ARoutedMonacoRouteAnswersTheNextManoeuvresOfItsItinerary) {
     m->routeDistance = float(pasos[0].first) + 10;
     EXPECT_NEAR(Numero(351), pasos[1].first - pasos[0].first - 10, 0.2);
     EXPECT_NEAR(Numero(352), (pasos[1].second & 0xF) * 10 * deg, 1e-4);
+    // A manoeuvre onto a road the map signs no further: its name as plain text, not a signpost
+    // whose first letter would be taken for an item's type ("oulevard Albert 1er" on green).
+    TBaliza* giro = nullptr;
+    for (int i = 1; i + 1 < seguida->Num_Balizas() && !giro; ++i)
+        if (seguida->GetBaliza(i)->GetSubString(TBaliza::TEXTO_DESCRIPCION) == "Boulevard Albert 1er")
+            giro = seguida->GetBaliza(i);
+    ASSERT_NE(giro, nullptr);
+    TBaliza* antes = m->target;
+    m->target = giro;
+    EXPECT_EQ(Texto(318), ":" + std::string(giro->GetSubString(TBaliza::TEXTO_NOMBRE).c_str()));
+    EXPECT_EQ(Texto(364), "");
+    m->target = antes;
 
     m->Reset_Navegacion();
     Retira_Servicios_Routing();

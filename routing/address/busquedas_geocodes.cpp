@@ -65,7 +65,19 @@ int TIndiceGeoCodesMPVF::Busca(TGeoCode& q, VectorP<TGeoCode>& resultados, int f
         if (q.id_area < 0 || !Area(q.id_area)) return -1;
         if (Tipo_Crudo(q.id_area) > 8 && Padre_Area(q.id_area) >= 0) q.id_area = Padre_Area(q.id_area);
         Carga_Prefijos();
-        return Busca_Calles(q.id_area, q, resultados, limite, siguientes, flags);
+        const int n = Busca_Calles(q.id_area, q, resultados, limite, siguientes, flags);
+        if (n != 0) return n;
+        // Nothing for the street as typed: the language's abbreviations written out ("Bd des
+        // Moulins" finds "Boulevard des Moulins"), each way in turn.
+        DString& calle = q.nombre_calle.IsEmpty() ? q.calle : q.nombre_calle;
+        const DString tecleada = calle;
+        int m = 0;
+        for (const std::string& v : Abreviaturas().Variantes(Normaliza(tecleada).c_str(), false)) {
+            calle = Texto(v.c_str());
+            if ((m = Busca_Calles(q.id_area, q, resultados, limite, siguientes, flags)) != 0) break;
+        }
+        calle = tecleada;
+        return m;
     }
     return version_ < 5 ? Busca_Ciudades_Lista(q, resultados, limite, siguientes, flags)
                         : Busca_Ciudades(q, resultados, limite, siguientes, flags);

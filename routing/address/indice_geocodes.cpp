@@ -2,6 +2,8 @@
 // geocoding and the keyboard. The searches are in busquedas_geocodes.cpp.
 #include "routing/address/indice_geocodes.h"
 
+#include "base/services/servicios.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -66,6 +68,21 @@ DString TIndiceGeoCodesMPVF::Normaliza(const DString& t) const {
     s.SimplificaAcentosEnyesEtc();
     s.A_Mayusculas();
     return s;
+}
+
+const TAbreviaturas& TIndiceGeoCodesMPVF::Abreviaturas() {
+    // The language's list in the map's code page, read again when the language changes it.
+    DString lista = Texto_Idioma("MovingMap", 8360);
+    if (lista == "_???_") lista = "";
+    lista.SetCodepage(lista.GetCodepage(), codepage_);
+    if (!abreviaturas_leidas_ || lista_abreviaturas_ != lista.c_str()) {
+        lista_abreviaturas_ = lista.c_str();
+        abreviaturas_.Lee(lista_abreviaturas_, [this](const std::string& t) {
+            return std::string(Normaliza(Texto(t.c_str())).c_str());
+        });
+        abreviaturas_leidas_ = true;
+    }
+    return abreviaturas_;
 }
 
 TZonaArbol TIndiceGeoCodesMPVF::Zona() const {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/strings/abreviaturas.h"
 #include "base/containers/vector_templates.h"
 #include "base/strings/dstring.h"
 #include "base/threads/critical_section.h"
@@ -174,6 +175,11 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
 
     TRedMapa* red_ = nullptr;
     int codepage_ = 0;
+    // The street-word abbreviations of the language file, as last read.
+    const TAbreviaturas& Abreviaturas();
+    TAbreviaturas abreviaturas_;
+    std::string lista_abreviaturas_;
+    bool abreviaturas_leidas_ = false;
     std::string fichero_mapa_;
     TElementoGPS* mapa_ = nullptr;
     FuncionPosicionCiudad posicion_ciudad_ = nullptr;

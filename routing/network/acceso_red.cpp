@@ -320,6 +320,21 @@ bool TRedMapa::Busca_Enlace(int32_t nodo, int32_t& red, int32_t& otro) {
     return false;
 }
 
+bool TRedMapa::Enlace_Pendiente(int32_t nodo) const {
+    for (const TNodoMapaEx& e : enlaces_)
+        if (e.nodo == nodo && e.otro == 0) return true;
+    return false;
+}
+
+void TRedMapa::Fija_Enlace(int32_t nodo, int32_t red, int32_t otro) {
+    for (TNodoMapaEx& e : enlaces_)
+        if (e.nodo == nodo && e.otro == 0) {
+            e.red = red;
+            e.otro = otro;
+            return;
+        }
+}
+
 // ---- marks -----------------------------------------------------------------------------------------
 
 bool TRedMapa::Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_destino, int32_t bloque_desde) {

@@ -354,6 +354,10 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     bool TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& texto);
     bool Nivel_En_Punto(int32_t carretera, const TPuntoCoord& p, int& codigo);
     bool Busca_Enlace(int32_t nodo, int32_t& red, int32_t& otro);
+    // Whether the node has a link record still to be filled (its other node 0), and filling it:
+    // the writer of one map cannot know its neighbour's nodes, which the router finds by place.
+    bool Enlace_Pendiente(int32_t nodo) const;
+    void Fija_Enlace(int32_t nodo, int32_t red, int32_t otro);
     bool Marcado(int32_t destino, int32_t desde, int slot, int32_t bloque_destino = -1, int32_t bloque_desde = -1);
     void Marca(int32_t nodo, int32_t desde, int slot);
     // A detail node's arc marks by its block and index in it, so that the search looks the node's

@@ -85,6 +85,8 @@ class TContextoRouting : public IContextoRouting {
     // The arc of the node to the global id along the road (any road when none matches).
     int Arco_Hacia(const TNodoRed& n, int32_t destino, int32_t carretera);
     void Flechas_Maniobra(TRuta& ruta, int& ultimo);
+    // The signpost and lanes of the manoeuvre at route point i, whose leg leaves the node along arc.
+    std::string Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& nodo, int arco);
 
     TMotorRouting& router_;
     int params_;

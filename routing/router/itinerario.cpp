@@ -16,6 +16,7 @@
 #include "elements/capas/estilo_polilinea.h"
 #include "graphics/colors/color_ig.h"
 #include "routing/guidance/iconos_guia.h"
+#include "routing/guidance/senyal_arco.h"
 #include "routing/router/contexto_routing.h"
 #include "routing/router/motor_routing.h"
 #include "tracks/camino_onroad.h"
@@ -40,6 +41,35 @@ int16_t Codigo(TRuta& r, int i) { return r.GetBaliza(i)->num_icono; }
 }  // namespace
 
 void TContextoRouting::Asigna_Iconos(TBaliza& b) { ::Asigna_Iconos(b); }
+
+std::string TContextoRouting::Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& nodo, int arco) {
+    // The description is what the guidance shows of the manoeuvre at route point i: the map's
+    // signpost of the arc taken, and the lanes of the arc arrived by with those of this turn in
+    // capitals ("SIGNPOST#LANES"); empty where the map has neither.
+    const std::string senyal =
+        arco >= 0 ? Senyal_Texto_Arco(router_.Texto_Arco_Red(nodo, arco)) : std::string();
+    std::string carriles;
+    TCaminoOnRoad* camino = ruta.Get_Camino();
+    TPolilineaCoords* antes = Geometria(ruta, i - 1);
+    TPolilineaCoords* despues = Geometria(ruta, i);
+    if (i >= 1 && camino && camino->Existe(i - 1) && (*camino)[i - 1].nodo != -1 && antes && despues) {
+        const TPuntRutaOnRoad& p = (*camino)[i - 1];
+        TNodoRed previo;
+        if (router_.Lee_Nodo(p.nodo, previo)) {
+            const int a = Arco_Hacia(previo, (*camino)[i].nodo, p.arco_salida);
+            if (a >= 0) carriles = Carriles_Texto_Arco(router_.Texto_Arco_Red(previo, a));
+        }
+        if (!carriles.empty()) {
+            const double r1 = antes->Rumbo_Extremo(true, -1), r2 = despues->Rumbo_Extremo(false, -1);
+            double giro = 0;
+            Angulo_Vectores(vector2D::XY(std::cos(r1), std::sin(r1)),
+                            vector2D::XY(std::cos(r2), std::sin(r2)), giro);
+            carriles = Elige_Carriles(carriles, giro);
+        }
+    }
+    if (senyal.empty() && carriles.empty()) return std::string();
+    return carriles.empty() ? senyal : senyal + "#" + carriles;
+}
 
 bool TContextoRouting::Detalla_Itinerario(TRuta& ruta, int& limite, TMonitorProc* monitor) {
     std::unique_lock<std::recursive_mutex> cerrojo(router_.Lock(), std::try_to_lock);
@@ -101,7 +131,10 @@ bool TContextoRouting::Detalla_Itinerario(TRuta& ruta, int& limite, TMonitorProc
                                                rotonda_previa, rotonda, interno_previo, interno);
         }
         const int c = punto.num_icono;
-        if (c != 501 && c != 550 && c != 502 && c != 403) punto.SetSubString(TBaliza::TEXTO_DESCRIPCION, nombre.c_str());
+        if (c != 501 && c != 550 && c != 502 && c != 403) {
+            const std::string guia = Guia_Maniobra(ruta, i - 1, nodo, arco);
+            punto.SetSubString(TBaliza::TEXTO_DESCRIPCION, guia.empty() ? nombre.c_str() : guia.c_str());
+        }
         rotonda_previa = rotonda;
         interno_previo = interno;
         // A stretch never ends inside a roundabout or a complex junction.

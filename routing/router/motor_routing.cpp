@@ -1,4 +1,5 @@
 #include "routing/router/motor_routing.h"
+#include "routing/guidance/senyal_arco.h"
 
 #include "routing/router/contexto_routing.h"
 #include "routing/search/busqueda_ruta.h"
@@ -335,13 +336,38 @@ int32_t TMotorRouting::Destino_Arco_Otro(const TNodoRed& n, int i) {
     if (!n.bloque) return int32_t(Lee32(n.cabecera + 4 + 8 * i));
     if (Es_Enlace(n.cabecera, i)) {
         int32_t red = 0, otro = 0;
-        if (!n.red || !n.red->Busca_Enlace(n.id & kMascaraNodo, red, otro)) return 0;
+        if (!n.red) return 0;
+        if (!n.red->Busca_Enlace(n.id & kMascaraNodo, red, otro) && !Resuelve_Enlace(n, red, otro)) return 0;
         if (red < 2 || red > 63) return 0;
         const int32_t id = (otro & kMascaraNodo) | (red << 25);
         int32_t prueba = id;
         return Red_Nodo(prueba) ? id : 0;
     }
     return Con_Indice(n.Destino(i), n.red);
+}
+
+bool TMotorRouting::Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& otro) {
+    const int32_t local = n.id & kMascaraNodo;
+    if (!n.red || !n.red->Enlace_Pendiente(local) || !fuente_) return false;
+    // The node at the same place, within a third of a metre, in another loaded map's network of
+    // this one's layer set revision: the same OpenStreetMap node that both extracts hold.
+    const TPuntoCoord p = n.red->PuntoCoord_Nodo(local);
+    for (int i = 0; i < fuente_->Num_Mapas(); ++i) {
+        TRedMapa* r = Red_Perfil(fuente_->Redes(i));
+        if (!r || r == n.red || r->numero < 2 || r->numero > 63 || r->numero == n.red->numero ||
+            r->grupo != n.red->grupo || !r->HayRed())
+            continue;
+        float d = 1e-11f;
+        int32_t k = -1;
+        TPuntoEnRed e;
+        if (r->Nodo_Cercano(p, d, 1, k, e) && k > 0) {
+            n.red->Fija_Enlace(local, r->numero, k);
+            red = r->numero;
+            otro = k;
+            return true;
+        }
+    }
+    return false;
 }
 
 int32_t TMotorRouting::Busca_Bloque(int32_t id) {
@@ -455,6 +481,11 @@ void TMotorRouting::Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasR
 }
 
 std::string TMotorRouting::Nombre_Arco(const TNodoRed& n, int i) {
+    const char* nm = n.bloque && n.red && n.id >= 0 ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
+    return nm ? Nombre_Texto_Arco(nm) : "";
+}
+
+std::string TMotorRouting::Texto_Arco_Red(const TNodoRed& n, int i) {
     const char* nm = n.bloque && n.red && n.id >= 0 ? n.red->Nombre_Arco(n.id & kMascaraNodo, i) : nullptr;
     return nm ? nm : "";
 }

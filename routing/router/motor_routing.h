@@ -79,6 +79,9 @@ class TMotorRouting : public IMotorRouting {
     }
     // Virtual records and links to other networks.
     int32_t Destino_Arco_Otro(const TNodoRed& n, int i);
+    // A border node's link record still to be filled, from the node at its place in another
+    // loaded network of its layer set; false when none is loaded there.
+    bool Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& otro);
     int32_t Busca_Bloque(int32_t id);
     int32_t Arco_Entre(int32_t a, int32_t b);
     bool Marcado(int32_t nodo, int32_t desde, int slot);
@@ -89,6 +92,8 @@ class TMotorRouting : public IMotorRouting {
     void Lista_Alternativas(TRedMapa* red, int32_t id, TAlternativasRuta& alternativas, bool todas);
     // The name of the road along arc i (empty when the network gives none).
     std::string Nombre_Arco(const TNodoRed& n, int i);
+    // The whole text the network keeps for arc i: its name and guidance (routing/guidance/senyal_arco.h).
+    std::string Texto_Arco_Red(const TNodoRed& n, int i);
 
     // ---- virtual nodes ----------------------------------------------------------------------------
     void Reset_Nodos_Virtuales();

@@ -248,23 +248,37 @@ TLienzo Icono_Maniobra(const std::string& n, const TTema& t) {
     return l;
 }
 
+// A lane's arrow on a transparent ground: the lanes control draws the turns of one lane over each
+// other, so that a lane marked through and right shows both arrows. The lane to take is blue.
 TLienzo Carril(int angulo, bool elegido) {
     TLienzo l(24, 32);
-    const TTema t{elegido ? 0xFFFFFFu : 0x909090u, elegido ? 0x1E3C8Cu : 0x303030u, 0, 0};
-    l.Rect(0, 0, 23, 31, t.borde);
+    const uint32_t color = elegido ? 0x1E5AC8u : 0x8C8C8Cu, borde = 0x202020u;
     const double a = angulo * kPi / 180;
     const double cx = 12, cy = angulo == 180 || std::abs(angulo) > 100 ? 12 : 16;
-    l.Linea(12, 30, cx, cy, 4, t.flecha);
-    const double ex = cx + 6 * std::sin(a), ey = cy - 6 * std::cos(a);
-    if (std::abs(angulo) >= 170) {
-        l.Linea(cx, cy, 18, cy, 4, t.flecha);
-        l.Linea(18, cy, 18, 24, 4, t.flecha);
-        l.Triangulo(18, 30, 13, 23, 23, 23, t.flecha);
-        return l;
+    for (int pasada = 0; pasada < 2; ++pasada) {
+        const uint32_t c = pasada ? color : borde;
+        const double g = pasada ? 0 : 2;
+        l.Linea(12, 30, cx, cy, 4 + g, c);
+        if (std::abs(angulo) >= 170) {
+            l.Linea(cx, cy, 18, cy, 4 + g, c);
+            l.Linea(18, cy, 18, 23, 4 + g, c);
+            l.Triangulo(18, 30 + g, 12 - g, 22 - g / 2, 24 + g, 22 - g / 2, c);
+            continue;
+        }
+        const double ex = cx + 4 * std::sin(a), ey = cy - 4 * std::cos(a);
+        l.Linea(cx, cy, ex, ey, 4 + g, c);
+        const double hx = ex + (5 + g) * std::sin(a), hy = ey - (5 + g) * std::cos(a);
+        const double w = 4 + g;
+        l.Triangulo(hx, hy, ex + w * std::cos(a), ey + w * std::sin(a), ex - w * std::cos(a),
+                    ey - w * std::sin(a), c);
     }
-    l.Linea(cx, cy, ex, ey, 4, t.flecha);
-    const double hx = ex + 5 * std::sin(a), hy = ey - 5 * std::cos(a);
-    l.Triangulo(hx, hy, ex + 5 * std::cos(a), ey + 5 * std::sin(a), ex - 5 * std::cos(a), ey - 5 * std::sin(a), t.flecha);
+    return l;
+}
+
+// The narrow mark between two lanes: a dashed lane line.
+TLienzo Divisoria() {
+    TLienzo l(4, 32);
+    for (int y = 2; y < 30; y += 8) l.Rect(1, y, 2, y + 4, 0x8C8C8Cu);
     return l;
 }
 
@@ -370,6 +384,15 @@ int main(int argc, char** argv) {
             const std::string m =
                 std::string("li-") + (mayuscula ? std::string(1, static_cast<char>(c[0] - 'A' + 'a')) + "S" : c) + ".bmp";
             ok = Escribe(dc / m, BMP(Carril(angulo, mayuscula)));
+            carriles.push_back(m);
+        } else if (tipo == "divider") {
+            std::string c;
+            if (!(s >> c) || c.size() != 1 || c[0] < '1' || c[0] > '9') {
+                ok = false;
+                break;
+            }
+            const std::string m = "li-" + c + ".bmp";
+            ok = Escribe(dc / m, BMP(Divisoria()));
             carriles.push_back(m);
         } else if (tipo == "pictogram") {
             std::string nombre, color, forma;

@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "base/strings/abreviaturas.h"
 #include "geodesy/punto_coord.h"
 #include "settings/lang/idioma_def.h"
 #include "tools/address_index/escritor_indice.h"
@@ -491,6 +492,8 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     // nearest city.
     std::map<std::pair<int32_t, std::string>, TCalleIndice> calles;
     std::map<std::string, std::vector<size_t>> piezas_calle;  // by Clave_Calle
+    TAbreviaturas abreviaturas;
+    abreviaturas.Lee(d.abreviaturas, Clave_Calle);
     std::vector<size_t> sueltas;
     auto anyade_segmento = [&](int32_t c, const TPiezaRedOsm& p) {
         const TArcoGrafo& a = g.nodos[size_t(p.nodo)].arcos[size_t(p.entrada)];
@@ -569,6 +572,10 @@ void Construye_Indice_Osm(const TDatosOsm& d, const TGrafoRed& g, const std::vec
     auto ubica = [&](const TDireccionOsm& x, bool ultima, TUbicacion& u) {
         if (Numero(x.numero) <= 0) return TUbica::Sin_Numero;
         auto it = x.calle.empty() ? piezas_calle.end() : piezas_calle.find(Clave_Calle(x.calle));
+        // "Bd des Moulins" names the Boulevard des Moulins.
+        if (it == piezas_calle.end() && !x.calle.empty())
+            for (const std::string& v : abreviaturas.Variantes(Clave_Calle(x.calle), true))
+                if ((it = piezas_calle.find(v)) != piezas_calle.end()) break;
         if (it != piezas_calle.end()) {
             for (size_t k : it->second) {
                 const TProyeccionArco pr = Proyecta(piezas[k].posiciones, {x.lon, x.lat});

@@ -205,6 +205,8 @@ class TConstructor {
         m.escala = kNiveles[0].celda / 4091.0;
         m.tipo_mapa = 1;
         m.codepage = 65001;
+        m.conjunto_capas = datos_.conjunto_capas;
+        m.revision_capas = datos_.revision_capas;
         m.idiomas = {"en", "es"};
         m.con_nombres = true;
         for (const TZonaOsm& z : datos_.zonas) {

@@ -124,6 +124,20 @@ class TManejador : public osmium::handler::Handler {
                     datos_.centros_pais.push_back({Nombre(t), Nombre(t, "name:en"), Nombre(t, "name:es"), m.ref()});
             return;
         }
+        if (t.has_tag("type", "destination_sign")) {
+            TSenyalOsm x;
+            x.destino = Nombre(t, "destination");
+            x.ref = Nombre(t, "destination:ref");
+            x.calle = Nombre(t, "destination:street");
+            for (const osmium::RelationMember& m : r.members()) {
+                if (std::strcmp(m.role(), "to") == 0 && m.type() == osmium::item_type::way) x.hasta = m.ref();
+                if (std::strcmp(m.role(), "intersection") == 0 && m.type() == osmium::item_type::node)
+                    x.cruce = m.ref();
+            }
+            if (x.hasta && x.cruce && !(x.destino.empty() && x.ref.empty() && x.calle.empty()))
+                datos_.senyales.push_back(std::move(x));
+            return;
+        }
         if (!t.has_tag("type", "restriction")) return;
         const char* que = t["restriction"];
         if (!que) return;
@@ -330,8 +344,13 @@ class TManejador : public osmium::handler::Handler {
             if (w.nodes().size() < 2) return;
             TViaRutaOsm v;
             v.ferry = true;
-            // A ferry takes cars only when it says so; walkers unless it says otherwise.
-            const int coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, 0);
+            v.duracion = float(Lee_Duracion_Osm(t["duration"]));
+            // A ferry takes cars only when it says so (one that takes lorries, goods vans or buses
+            // takes cars, as Routino reads it); walkers unless it says otherwise.
+            int coche = Valor_Acceso(t, {"access", "vehicle", "motor_vehicle", "motorcar"}, 0);
+            if (coche == 0 && !t["motorcar"] && !t["motor_vehicle"])
+                for (const char* k : {"hgv", "goods", "psv"})
+                    if (t.has_tag(k, "yes")) coche = 1;
             const int pie = Valor_Acceso(t, {"access", "foot"}, 1);
             v.acceso = coche == 1 ? TAccesoOsm::Si : coche == 2 ? TAccesoOsm::Destino
                        : pie != 0 ? TAccesoOsm::A_Pie : TAccesoOsm::Nadie;
@@ -378,7 +397,30 @@ class TManejador : public osmium::handler::Handler {
             v.kmh_tipo = 10;
         if (const char* l = t["layer"]) v.nivel = std::clamp(std::atoi(l), 0, 3);
         v.nombre = Nombre(t);
+        Guia_Via(t, v);
         datos_.vias_ruta.push_back(std::move(v));
+    }
+
+    // The signs and lane markings of a way: a key with ":forward" or ":backward" holds for that
+    // sense, the plain key for the sense a one-way is driven in (along its nodes on a two-way road).
+    void Guia_Via(const osmium::TagList& t, TViaRutaOsm& v) {
+        TGuiaViaOsm g;
+        bool hay = false;
+        const int propio = v.sentido < 0 ? 1 : 0;
+        auto lee = [&](const char* clave, std::string(&destino)[2]) {
+            const std::string k = clave;
+            destino[propio] = Nombre(t, clave);
+            if (const std::string f = Nombre(t, (k + ":forward").c_str()); !f.empty()) destino[0] = f;
+            if (const std::string b = Nombre(t, (k + ":backward").c_str()); !b.empty()) destino[1] = b;
+            hay = hay || !destino[0].empty() || !destino[1].empty();
+        };
+        lee("destination", g.destino);
+        lee("destination:ref", g.ref);
+        lee("destination:street", g.calle);
+        lee("turn:lanes", g.carriles);
+        if (!hay) return;
+        v.guia = int32_t(datos_.guias.size());
+        datos_.guias.push_back(std::move(g));
     }
 
     // An access value: 1 yes, 2 only to reach a destination, 0 no, -1 not an access value
@@ -551,6 +593,8 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
             datos.caja[0] = caja.bottom_left().lon(), datos.caja[1] = caja.bottom_left().lat();
             datos.caja[2] = caja.top_right().lon(), datos.caja[3] = caja.top_right().lat();
             datos.con_caja = true;
+            std::copy(datos.caja, datos.caja + 4, datos.borde_extracto);
+            datos.con_borde = true;
         }
         osmium::apply(lector, filtro, posiciones, m, mp.handler([&m](osmium::memory::Buffer&& b) { osmium::apply(b, m); }));
         lector.close();
@@ -620,6 +664,48 @@ bool Lee(const osmium::io::File& fichero, const TTablaEtiquetas& tabla, TDatosOs
 }
 
 }  // namespace
+
+double Lee_Duracion_Osm(const char* texto) {
+    if (!texto) return 0;
+    const std::string v(texto);
+    if (v.size() > 2 && v[0] == 'P' && v[1] == 'T') {
+        double s = 0;
+        size_t i = 2;
+        bool alguno = false;
+        while (i < v.size()) {
+            size_t j = i;
+            while (j < v.size() && (std::isdigit(static_cast<unsigned char>(v[j])) || v[j] == '.')) ++j;
+            if (j == i || j >= v.size() || j - i > 9) return 0;
+            const double n = std::atof(v.substr(i, j - i).c_str());
+            if (v[j] == 'H')
+                s += n * 3600;
+            else if (v[j] == 'M')
+                s += n * 60;
+            else if (v[j] == 'S')
+                s += n;
+            else
+                return 0;
+            alguno = true;
+            i = j + 1;
+        }
+        return alguno ? s : 0;
+    }
+    // Up to three fields of digits joined by ':': the last minutes (or seconds after two colons).
+    int campos[3] = {0, 0, 0}, n = 0;
+    size_t i = 0;
+    while (i <= v.size()) {
+        size_t j = v.find(':', i);
+        if (j == std::string::npos) j = v.size();
+        if (n == 3 || j == i || j - i > 4) return 0;
+        for (size_t k = i; k < j; ++k)
+            if (!std::isdigit(static_cast<unsigned char>(v[k]))) return 0;
+        campos[n++] = std::atoi(v.substr(i, j - i).c_str());
+        i = j + 1;
+    }
+    if (n == 1) return campos[0] * 60.0;
+    if (n == 2) return campos[0] * 3600.0 + campos[1] * 60.0;
+    return campos[0] * 3600.0 + campos[1] * 60.0 + campos[2];
+}
 
 int Lee_Velocidad_Osm(const char* texto) {
     if (!texto) return 0;

@@ -100,6 +100,7 @@ struct TViaRutaOsm {
     bool rotonda = false;
     bool sin_asfaltar = false;  // an unpaved surface or a track
     bool ferry = false;         // route=ferry
+    float duracion = 0;         // a ferry's crossing in seconds (its duration tag), 0 when not given
     TAccesoOsm acceso = TAccesoOsm::Si;
     int kmh = 0;              // maxspeed in km/h, 0 when absent or unreadable
     int kmh_tipo = 0;         // without maxspeed: the way type's speed, 0 for its class's
@@ -110,7 +111,31 @@ struct TViaRutaOsm {
     int nivel = 0;            // layer, 0 to 3
     std::string nombre;
     int32_t entidad = -1;     // the line that draws it, in entidades
+    int32_t guia = -1;        // its signposts and lanes in TDatosOsm::guias, -1 for none
 };
+
+// What a way's signs and lane markings say, along its nodes (0) and against them (1): destination,
+// destination:ref and destination:street (the manoeuvre onto the way), and turn:lanes (the
+// junction at its end). Kept beside the way only when it has any.
+struct TGuiaViaOsm {
+    std::string destino[2], ref[2], calle[2], carriles[2];
+};
+
+// A destination_sign relation: at the intersection node, the way on (to) is signed to these.
+struct TSenyalOsm {
+    int64_t cruce = 0, hasta = 0;
+    std::string destino, ref, calle;
+};
+// The signpost of a manoeuvre onto a way, in the signpost painter's compact form: the road
+// numbers in boxes (blue on motorways and trunk roads, green elsewhere) with the first
+// destination, then every other destination and street on a line of its own. Lists split at ';';
+// the painter's separators in a value become blanks.
+std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle,
+                       bool autopista);
+// The lane string of a turn:lanes value: one picture letter per turn of a lane (a through, b
+// right, c left, d and e slightly, g and h sharply, f back), the lanes divided by '1'; a lane
+// without a known turn goes through. Empty for an empty value.
+std::string Carriles_Osm(const std::string& turn_lanes);
 
 // Why a way with a highway tag is not part of the road network, for the writer's summary.
 enum TMotivoOsm : uint8_t { kSinAcceso, kEnObras, kNoCarretera, kMotivosOsm };
@@ -118,6 +143,8 @@ enum TMotivoOsm : uint8_t { kSinAcceso, kEnObras, kNoCarretera, kMotivosOsm };
 // A maxspeed value in km/h: a number with an optional unit ("50", "30 mph", "10 knots"), "walk",
 // "none" or a country-coded zone ("DE:urban", "FR:rural", "GB:motorway"); 0 for anything else.
 int Lee_Velocidad_Osm(const char* texto);
+// A duration in seconds: "mm", "hh:mm", "hh:mm:ss" or ISO 8601's "PT1H30M"; 0 for anything else.
+double Lee_Duracion_Osm(const char* texto);
 // A turn restriction relation: from way, via node (or via way), to way.
 struct TRestriccionOsm {
     int64_t desde = 0, via = 0, hasta = 0;
@@ -213,12 +240,23 @@ struct TDatosOsm {
     std::vector<TLimiteOsm> limites;
     std::vector<TCentroPaisOsm> centros_pais;
     std::vector<TViaRutaOsm> vias_ruta;
+    std::vector<TGuiaViaOsm> guias;
+    std::vector<TSenyalOsm> senyales;
     std::vector<TRestriccionOsm> restricciones;
     uint64_t nodos = 0, vias = 0, relaciones = 0;
     std::vector<TEntidadOsm> entidades;
     std::vector<TZonaOsm> zonas;
     double caja[4] = {0, 0, 0, 0};  // west, south, east, north
     bool con_caja = false;
+    // The extract's own bounds, as its header gives them (the box it was cut by).
+    double borde_extracto[4] = {0, 0, 0, 0};
+    bool con_borde = false;
+    // The map's layer set (its network's number, 2 to 63 to route across maps, 0 for none) and the
+    // set's revision (the group that the networks routed across share), given by the caller.
+    int32_t conjunto_capas = 0, revision_capas = 0;
+    // The language file's street-word abbreviations ("Bd=Boulevard;..."), with which addr:street
+    // finds its street as the address search does; empty for none.
+    std::string abreviaturas;
     int64_t ultima_fecha = 0;  // the newest object's time stamp, seconds
     uint64_t vias_incompletas = 0, anillos_abiertos = 0;
     uint64_t nodos_fuera = 0;  // nodes outside the world's coordinates or at a pole, left out
@@ -247,6 +285,7 @@ struct TResumenOsm2map {
     int direcciones_repetidas = 0;
     int restricciones = 0, restricciones_saltadas = 0;  // applied at a node; skipped (via ways, missing ways)
     int arcos_clase[8] = {};  // the detail network's arcs by network class
+    int enlaces = 0;          // border nodes of the detail network, left to link to a neighbour
 };
 
 struct TGrafoRed;
@@ -268,6 +307,10 @@ struct TEnlaceOsm {
     int32_t desde = 0, hasta = 0;  // vertex numbers of the way, inclusive
     uint32_t id = 0;
 };
+// With a layer set number of 2 or more and the extract's bounds, every network node outside the
+// bounds (a way the extract holds whole across its edge reaches there) gets a border arc and a
+// link record still to be filled: the router joins it to the node at the same place in the
+// network of a neighbouring map of the same layer set revision when both are loaded.
 void Construye_Redes_Osm(const TDatosOsm& datos, TGrafoRed& detalle, TGrafoRed& gruesa,
                          TResumenOsm2map& resumen, std::vector<TPiezaRedOsm>* piezas = nullptr,
                          std::vector<TEnlaceOsm>* enlaces = nullptr);

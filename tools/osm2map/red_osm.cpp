@@ -6,10 +6,45 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "routing/guidance/senyal_arco.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
 
 namespace {
+
+// The items of a list value ("Nice;Menton"), trimmed, each with the signpost painter's separators
+// and the arc text's own made blanks.
+std::vector<std::string> Items_Senyal(const std::string& valor) {
+    std::vector<std::string> r;
+    size_t i = 0;
+    while (i <= valor.size()) {
+        size_t j = valor.find(';', i);
+        if (j == std::string::npos) j = valor.size();
+        std::string x = valor.substr(i, j - i);
+        for (char& c : x)
+            if (c == '~' || c == '@' || c == '#' || c == '^' || c == kSeparadorGuia) c = ' ';
+        const size_t a = x.find_first_not_of(' '), b = x.find_last_not_of(' ');
+        if (a != std::string::npos) r.push_back(x.substr(a, b - a + 1));
+        i = j + 1;
+    }
+    return r;
+}
+
+// The picture letter of a turn:lanes turn.
+struct TGiroCarril {
+    const char* giro;
+    char letra;
+};
+constexpr TGiroCarril kGirosCarril[] = {{"through", 'a'},     {"none", 'a'},           {"", 'a'},
+                                        {"right", 'b'},       {"left", 'c'},           {"slight_right", 'd'},
+                                        {"slight_left", 'e'}, {"merge_to_right", 'd'}, {"merge_to_left", 'e'},
+                                        {"reverse", 'f'},     {"sharp_right", 'g'},    {"sharp_left", 'h'}};
+
+const TGiroCarril* Giro_Carril(const std::string& giro) {
+    for (const TGiroCarril& g : kGirosCarril)
+        if (giro == g.giro) return &g;
+    return nullptr;
+}
 
 // The road speed of a tag-table class without maxspeed, km/h.
 int Velocidad_Clase(int clase) {
@@ -19,14 +54,14 @@ int Velocidad_Clase(int clase) {
 
 // The network class of a road, as the router's cost model reads it: 2 a motorway (cars only, with
 // exits and entries), 0 a trunk road (open to all, walkers and cyclists kept off where they can
-// be), 1 the other main roads, 4 streets, service roads and ferries (every profile takes them, and
-// far from both ends of a long search they pass the road-level rules, as a ferry must), 3
-// roundabouts, 7 unpaved roads, 5 walkers' and cyclists' ways that motor vehicles may not take
-// (footways, cycleways, pedestrian streets, farm tracks). Class 6, the other motorway class, has
-// no tag of its own.
+// be), 1 the other main roads, 4 streets, service roads and ferries that carry vehicles (every
+// profile takes them, and far from both ends of a long search they pass the road-level rules, as
+// a ferry must), 3 roundabouts, 7 unpaved roads, 5 walkers' and cyclists' ways that motor
+// vehicles may not take (footways, cycleways, pedestrian streets, farm tracks, ferries for foot
+// passengers). Class 6, the other motorway class, has no tag of its own.
 int Clase_Red(const TViaRutaOsm& v) {
-    if (v.ferry) return 4;
     if (v.acceso == TAccesoOsm::A_Pie) return 5;
+    if (v.ferry) return 4;
     if (v.rotonda) return 3;
     if (v.sin_asfaltar) return 7;
     static const int kClase[10] = {4, 2, 0, 1, 1, 1, 4, 4, 4, 4};
@@ -37,8 +72,8 @@ int Clase_Red(const TViaRutaOsm& v) {
 // streets and service roads, 3 walkers' ways. The fastest search's cost of an arc grows with the
 // level of the road it arrives by, so a level above 0 keeps through traffic on the main roads.
 int Nivel_Red(const TViaRutaOsm& v) {
-    if (v.ferry) return 1;
     if (v.acceso == TAccesoOsm::A_Pie) return 3;
+    if (v.ferry) return 1;
     static const int kNivel[10] = {2, 0, 0, 0, 0, 1, 2, 2, 3, 3};
     return kNivel[std::clamp(v.clase, 0, 9)];
 }
@@ -84,6 +119,22 @@ std::unordered_map<int64_t, int> Usos(const TDatosOsm& d, const std::vector<cons
         if (!r.via_via && usos.count(r.via)) usos[r.via] += 2;
     for (int64_t b : d.barreras)
         if (auto it = usos.find(b); it != usos.end()) it->second += 2;
+    // A map of a layer set splits its ways at every vertex outside the extract's bounds and at the
+    // last one inside before them: a neighbouring extract cut along the same edge splits the same
+    // way at the same two vertices, so that both maps hold a node where the way crosses the seam.
+    if (d.conjunto_capas >= 2 && d.con_borde) {
+        auto fuera = [&d](const std::pair<double, double>& p) {
+            return p.first < d.borde_extracto[0] || p.first > d.borde_extracto[2] ||
+                   p.second < d.borde_extracto[1] || p.second > d.borde_extracto[3];
+        };
+        for (const TViaRutaOsm* v : vias)
+            for (size_t i = 0; i < v->nodos.size(); ++i) {
+                const bool f = fuera(v->posiciones[i]);
+                if (f || (i > 0 && fuera(v->posiciones[i - 1])) ||
+                    (i + 1 < v->nodos.size() && fuera(v->posiciones[i + 1])))
+                    usos[v->nodos[i]] += 2;
+            }
+    }
     // A split makes new pieces, which may pair up again: repeat until none does (a closed loop
     // hung on one node splits into two pieces of one pair, and one of them once more).
     bool partida = true;
@@ -170,7 +221,49 @@ struct TPiezaGrafo {
     TArcoGrafo ida, vuelta;
     int64_t via = 0;       // the OSM way, 0 for the links of a junction or a barrier
     size_t k = 0, desde = 0, hasta = 0;
+    // Along it (0) and against it (1): the signpost of the manoeuvre onto it, the lanes of the
+    // junction it ends at.
+    std::string senyal[2], carriles[2];
 };
+
+// The guidance of each piece: the signposts of the manoeuvre onto it, from the signs of its way
+// and of the destination_sign relations at its first node, and the lanes of its way's turn:lanes
+// on the piece that ends the way.
+void Guia_Piezas(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
+                 const std::unordered_map<int64_t, int32_t>& numero, std::vector<TPiezaGrafo>& todas) {
+    for (TPiezaGrafo& p : todas) {
+        if (!p.via || vias[p.k]->guia < 0) continue;
+        const TViaRutaOsm& v = *vias[p.k];
+        const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
+        const bool autopista = v.clase >= 1 && v.clase <= 2;
+        for (int s = 0; s < 2; ++s) p.senyal[s] = Senyal_Osm(g.ref[s], g.destino[s], g.calle[s], autopista);
+    }
+    std::unordered_map<int64_t, std::vector<size_t>> piezas_via;
+    if (!d.senyales.empty())
+        for (size_t i = 0; i < todas.size(); ++i)
+            if (todas[i].via) piezas_via[todas[i].via].push_back(i);
+    for (const TSenyalOsm& x : d.senyales) {
+        const auto n = numero.find(x.cruce);
+        const auto v = piezas_via.find(x.hasta);
+        if (n == numero.end() || v == piezas_via.end()) continue;
+        for (size_t i : v->second) {
+            TPiezaGrafo& p = todas[i];
+            const bool autopista = vias[p.k]->clase >= 1 && vias[p.k]->clase <= 2;
+            if (p.a == n->second && p.senyal[0].empty())
+                p.senyal[0] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
+            if (p.b == n->second && p.senyal[1].empty())
+                p.senyal[1] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
+        }
+    }
+    // The lanes of a way lie on its last piece, for the junction at its end.
+    for (TPiezaGrafo& p : todas) {
+        if (!p.via || vias[p.k]->guia < 0) continue;
+        const TViaRutaOsm& v = *vias[p.k];
+        const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
+        if (p.hasta + 1 == v.posiciones.size()) p.carriles[0] = Carriles_Osm(g.carriles[0]);
+        if (p.desde == 0) p.carriles[1] = Carriles_Osm(g.carriles[1]);
+    }
+}
 
 constexpr int kArcosNodo = 7;  // arc entries a node header can count
 
@@ -237,11 +330,22 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
         const TViaRutaOsm* v = vias[k];
         size_t a = 0;
         double metros = 0;
+        // A ferry with its crossing's duration goes at the speed that takes.
+        int kmh_ferry = 0;
+        if (v->ferry && v->duracion > 0) {
+            double largo = 0;
+            for (size_t i = 1; i < v->posiciones.size(); ++i)
+                largo += Metros(v->posiciones[i - 1], v->posiciones[i]);
+            kmh_ferry = std::max(1, int(std::lround(largo / v->duracion * 3.6)));
+        }
         for (size_t i = 1; i < v->nodos.size(); ++i) {
             metros += Metros(v->posiciones[i - 1], v->posiciones[i]);
             if (usos[v->nodos[i]] < 2) continue;
             const int32_t na = sale(v->nodos[a]), nb = llega(v->nodos[i]);
-            int kmh = v->kmh > 0 ? v->kmh : v->kmh_tipo > 0 ? v->kmh_tipo : Velocidad_Clase(v->clase);
+            int kmh = kmh_ferry > 0     ? kmh_ferry
+                      : v->kmh > 0      ? v->kmh
+                      : v->kmh_tipo > 0 ? v->kmh_tipo
+                                        : Velocidad_Clase(v->clase);
             if (v->kmh <= 0 && v->kmh_pais > 0) kmh = std::min(kmh, v->kmh_pais);
             if (na != nb) {
                 TPiezaGrafo p;
@@ -264,11 +368,11 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                 TArcoGrafo& y = p.vuelta;
                 y = x;
                 y.destino = na;
-                // A walkers' way is closed both ways (speed code 0 to the search): the cost model
-                // only penalises an avoided class, and near the start a car would take a short
-                // footway. Profiles that let closed arcs pass (walkers') take it at its speed, as
-                // they take a one-way against its sense.
-                const bool abierta = v->acceso != TAccesoOsm::A_Pie || v->ferry;
+                // A walkers' way (a ferry for foot passengers too) is closed both ways (speed code
+                // 0 to the search): the cost model only penalises an avoided class, and near the
+                // start a car would take a short footway. Profiles that let closed arcs pass
+                // (walkers') take it at its speed, as they take a one-way against its sense.
+                const bool abierta = v->acceso != TAccesoOsm::A_Pie;
                 x.pasable = abierta && v->sentido >= 0;
                 y.pasable = abierta && v->sentido <= 0;
                 todas.push_back(std::move(p));
@@ -276,6 +380,13 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
             a = i;
             metros = 0;
         }
+    }
+    Guia_Piezas(d, vias, numero, todas);
+    for (TPiezaGrafo& p : todas) {
+        p.ida.senyal = std::move(p.senyal[0]);
+        p.ida.carriles = std::move(p.carriles[0]);
+        p.vuelta.senyal = std::move(p.senyal[1]);
+        p.vuelta.carriles = std::move(p.carriles[1]);
     }
     // A junction of more pieces than a node can hold becomes a chain of nodes at one place, joined
     // by junction-internal links of no length that every profile may take.
@@ -388,9 +499,77 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
             }
         ++resumen->restricciones;
     }
+    if (d.conjunto_capas < 2 || !d.con_borde) return;
+    for (size_t n = 1; n < g.nodos.size(); ++n) {
+        TNodoGrafo& x = g.nodos[n];
+        const bool fuera = x.lon < d.borde_extracto[0] || x.lon > d.borde_extracto[2] ||
+                           x.lat < d.borde_extracto[1] || x.lat > d.borde_extracto[3];
+        if (!fuera || x.arcos.empty() || x.arcos.size() >= size_t(kArcosNodo)) continue;
+        // The search takes a border arc as a main road of no length, whatever its record says.
+        TArcoGrafo a;
+        a.enlace = true;
+        a.destino = 0;
+        a.carretera = 0xFFFFFF;
+        a.velocidad = 1;
+        a.clase = 2;
+        a.flag_a = true;
+        x.arcos.push_back(a);
+        g.enlaces.push_back({int32_t(n), 0, 0});
+        ++resumen->enlaces;
+    }
 }
 
 }  // namespace
+
+std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle,
+                       bool autopista) {
+    constexpr size_t kMaxItems = 8, kMaxTexto = 200;
+    std::string t;
+    size_t items = 0;
+    auto anyade = [&](char tipo, const std::string& x, bool linea_nueva) {
+        if (items >= kMaxItems || t.size() + x.size() + 2 > kMaxTexto) return;
+        if (!t.empty()) t += linea_nueva ? '@' : '~';
+        t += tipo;
+        t += x;
+        ++items;
+    };
+    for (const std::string& r : Items_Senyal(ref)) anyade(autopista ? 'C' : 'B', r, false);
+    bool primera = true;
+    for (const std::string& d : Items_Senyal(destino)) {
+        anyade('A', d, !primera);
+        primera = false;
+    }
+    for (const std::string& c : Items_Senyal(calle)) {
+        anyade('A', c, !primera);
+        primera = false;
+    }
+    return t;
+}
+
+std::string Carriles_Osm(const std::string& turn_lanes) {
+    constexpr size_t kMaxCarriles = 12;
+    std::string t;
+    if (turn_lanes.empty()) return t;
+    size_t i = 0, n = 0;
+    while (i <= turn_lanes.size() && n < kMaxCarriles) {
+        size_t j = turn_lanes.find('|', i);
+        if (j == std::string::npos) j = turn_lanes.size();
+        std::string letras;
+        const std::string carril = turn_lanes.substr(i, j - i);
+        size_t a = 0;
+        while (a <= carril.size()) {
+            size_t b = carril.find(';', a);
+            if (b == std::string::npos) b = carril.size();
+            const TGiroCarril* g = Giro_Carril(carril.substr(a, b - a));
+            if (g && letras.find(g->letra) == std::string::npos) letras += g->letra;
+            a = b + 1;
+        }
+        if (n++) t += '1';
+        t += letras.empty() ? std::string("a") : letras;
+        i = j + 1;
+    }
+    return t;
+}
 
 void Construye_Redes_Osm(const TDatosOsm& d, TGrafoRed& detalle, TGrafoRed& gruesa, TResumenOsm2map& resumen,
                          std::vector<TPiezaRedOsm>* piezas, std::vector<TEnlaceOsm>* enlaces) {

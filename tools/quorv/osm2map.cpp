@@ -1,27 +1,46 @@
-// "quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]": an OpenStreetMap extract made a vector
-// map. OUT is written under a temporary name and renamed at the end, so a failure leaves it as it
+// "quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set N --layer-set-revision R]":
+// an OpenStreetMap extract made a vector map. Maps of neighbouring extracts written with one
+// revision and each its own layer set number (2 to 63) route into each other where their extracts
+// meet. OUT is written under a temporary name and renamed at the end, so a failure leaves it as it
 // was.
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "settings/lang/idioma_gps.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/quorv/quorv.h"
 
 int Familia_Osm2map(const std::vector<std::string>& a) {
     std::string nombre;
     std::vector<std::string> ficheros;
+    int conjunto = 0, revision = 0;
+    bool mal = false;
+    auto numero = [&](const std::string& t, int minimo, int maximo) {
+        char* fin = nullptr;
+        const long long v = std::strtoll(t.c_str(), &fin, 10);
+        if (t.empty() || !fin || *fin || v < minimo || v > maximo) mal = true;
+        return int(v);
+    };
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--name" && i + 1 < a.size())
             nombre = a[++i];
+        else if (a[i] == "--layer-set" && i + 1 < a.size())
+            conjunto = numero(a[++i], 2, 63);
+        else if (a[i] == "--layer-set-revision" && i + 1 < a.size())
+            revision = numero(a[++i], 0, 2147483647);
         else
             ficheros.push_back(a[i]);
     }
-    if (ficheros.size() != 2) {
-        std::fprintf(stderr, "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT]\n");
+    if (ficheros.size() != 2 || mal) {
+        std::fprintf(stderr,
+                     "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set 2..63 "
+                     "--layer-set-revision R]\n");
         return 2;
     }
     const std::string& in = ficheros[0];
@@ -59,6 +78,17 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
     if (datos.nodos_fuera)
         std::fprintf(stderr, "note: %llu nodes outside the world's coordinates left out\n",
                      static_cast<unsigned long long>(datos.nodos_fuera));
+    datos.conjunto_capas = conjunto;
+    // The street-word abbreviations of the program folder's language file.
+    DString ei;
+    Inicia_Idioma_GPS(ei);
+    DString abreviaturas = Texto_Idioma("MovingMap", 8360);
+    abreviaturas.SetCodepage(abreviaturas.GetCodepage(), 65001);
+    if (abreviaturas != "_???_") datos.abreviaturas = abreviaturas.c_str();
+    datos.revision_capas = revision;
+    if (conjunto && !datos.con_borde)
+        std::fprintf(stderr, "note: %s gives no bounds: its map gets no links to a neighbouring map\n",
+                     in.c_str());
     TResumenOsm2map r;
     const bool escrito = Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso);
     progreso.Termina();
@@ -81,6 +111,7 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
                 static_cast<unsigned long long>(datos.vias_fuera[kSinAcceso]),
                 static_cast<unsigned long long>(datos.vias_fuera[kEnObras]),
                 static_cast<unsigned long long>(datos.vias_fuera[kNoCarretera]));
+    if (r.enlaces) std::printf("border nodes %d\n", r.enlaces);
     if (r.restricciones || r.restricciones_saltadas)
         std::printf("restrictions %d skipped %d\n", r.restricciones, r.restricciones_saltadas);
     return 0;

@@ -6,12 +6,18 @@
 #include <map>
 
 #include "base/files/zip_utils.h"
+#include "routing/guidance/senyal_arco.h"
 #include "tools/bitpack/escritor_bits.h"
+
+std::string TArcoGrafo::Texto() const {
+    return Texto_Arco(nombre, senyal, carriles);
+}
 
 namespace {
 
 constexpr double kUnidades = 1073741824.0 / 180.0;
 constexpr int kMaxArcosBloque = 4000;
+constexpr size_t kMaxNombresBloque = 30000;
 
 template <class T>
 void Pon(std::vector<uint8_t>& o, T v) {
@@ -289,9 +295,10 @@ bool Escribe_Bloque(const TGrafoRed& g, TBloqueEscrito& b, const TOpcionesRed& o
         for (int32_t i = 0; i < n; ++i) {
             const TNodoGrafo& nd = g.nodos[size_t(b.primero + i)];
             for (size_t s = 0; s < nd.arcos.size(); ++s) {
-                if (nd.arcos[s].nombre.empty()) continue;
+                const std::string t = nd.arcos[s].Texto();
+                if (t.empty()) continue;
                 Pon(idx, uint32_t(i & 0xFFFF) | uint32_t(s) << 19);
-                textos += nd.arcos[s].nombre;
+                textos += t;
                 textos.push_back('\0');
                 ++K;
             }
@@ -360,9 +367,24 @@ bool Escribe_Red(const TGrafoRed& g, bool primera, const TOpcionesRed& o, int64_
         TBloqueEscrito b;
         b.primero = i;
         int arcos = 0;
+        size_t nombres = 0;
         const int lim = std::clamp(o.nodos_bloque, 1, o.bits ? 16383 : 65535);
-        while (i < N && i - b.primero < lim && arcos + int(g.nodos[size_t(i)].arcos.size()) <= kMaxArcosBloque) {
+        // The names of a block's arcs, signposts included, must fit its 16-bit name sizes.
+        auto nombres_nodo = [&](int32_t k) {
+            size_t t = 0;
+            for (const TArcoGrafo& a : g.nodos[size_t(k)].arcos) {
+                const size_t n =
+                    a.nombre.size() +
+                    (a.senyal.empty() && a.carriles.empty() ? 0 : a.senyal.size() + a.carriles.size() + 2);
+                t += n ? n + 1 : 0;
+            }
+            return t;
+        };
+        while (i < N && i - b.primero < lim &&
+               arcos + int(g.nodos[size_t(i)].arcos.size()) <= kMaxArcosBloque &&
+               (i == b.primero || nombres + nombres_nodo(i) <= kMaxNombresBloque)) {
             arcos += int(g.nodos[size_t(i)].arcos.size());
+            nombres += nombres_nodo(i);
             ++i;
         }
         b.ultimo = i - 1;

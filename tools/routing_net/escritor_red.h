@@ -21,6 +21,11 @@ struct TArcoGrafo {
     bool flag_a = false, flag_b = false;
     int tmc = -1;              // index into the TMC table, -1 none
     std::string nombre;
+    // The guidance written after the name (routing/guidance/senyal_arco.h): the signpost of the
+    // manoeuvre onto the arc and the lanes of the junction it ends at.
+    std::string senyal, carriles;
+    // The text the network keeps for the arc.
+    std::string Texto() const;
 };
 
 struct TNodoGrafo {

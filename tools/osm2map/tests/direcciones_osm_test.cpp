@@ -134,7 +134,8 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"interpolacion", "Avenue Longue 11", "number", "Villa", "Avenue Longue", "11", 43.7500, 7.4030, 15},
         {"interpolacion", "Avenue Longue 29", "number", "Villa", "Avenue Longue", "29", 43.7500, 7.4082, 20},
         {"interpolacion", "Rue Courte 6", "number", "Villa", "Rue Courte", "6", 43.7520, 7.4025, 15},
-        {"interpolacion", "Boulevard Est 140", "number", "Villa", "Boulevard Est", "140", 43.7540, 7.4040, 15},
+        {"interpolacion", "Boulevard Est 140", "number", "Villa", "Boulevard Est", "140", 43.7540, 7.4040,
+         15},
         // A hundred numbers along one arc: one range over the arc, through the ends' places.
         {"interpolacion", "Chemin Dense 100", "number", "Villa", "Chemin Dense", "100", 43.7560, 7.40198, 8},
         {"interpolacion", "Chemin Dense 4", "number", "Villa", "Chemin Dense", "4", 43.7560, 7.40014, 8},
@@ -146,6 +147,17 @@ TEST_F(DireccionesOsm, EachRuleFindsItsNumberOrPointAtItsPlace) {
         {"calles", "Rue de l'Église 4", "number", "Villa", "Rue de l'Église", "4", 43.7500, 7.4020, 12},
         {"calles", "Rue Neuve 8", "number", "Villa", "Rue Neuve", "8", 43.7530, 7.4210, 12},
         {"calles", "Rue Neuve 2", "number", "Villa", "Rue Neuve", "2", 43.7530, 7.4010, 12},
+        // The language file's abbreviations written out, in the search ("Bd", "Av." and "St"
+        // for a saint) and in the writer (the avenue's number says "Av de la Costa").
+        {"abreviaturas", "Bd des Moulins 5", "number", "Villa", "Boulevard des Moulins", "5", 43.7500, 7.4010,
+         12},
+        {"abreviaturas", "Bd des Moulins", "street", "Villa", "Boulevard des Moulins", "", 43.7500, 7.4020,
+         400},
+        {"abreviaturas", "Av. de la Costa 3", "number", "Villa", "Avenue de la Costa", "3", 43.7530, 7.4030,
+         12},
+        {"abreviaturas", "Avenue de la Costa 3", "number", "Villa", "Avenue de la Costa", "3", 43.7530,
+         7.4030, 12},
+        {"abreviaturas", "Rue St Roman 2", "number", "Villa", "Rue Saint Roman", "2", 43.7560, 7.4020, 12},
         // Points of interest drawn as areas: inside the area, also where the centroid is not.
         {"poi_areas", "Hôpital Central", "poi", "", "Hôpital Central", "", 43.75075, 7.4010, 5},
         {"poi_areas", "Central Hospital", "poi", "", "Central Hospital", "", 43.75075, 7.4010, 5},

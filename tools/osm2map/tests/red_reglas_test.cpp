@@ -10,8 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "routing/tests/fixtures/ejecuta.h"
+#include "routing/tests/fixtures/routino.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
 
@@ -38,7 +40,7 @@ std::string Ejecuta(const std::string& cmd, int& estado) { return prueba_comando
 // What a route between two positions came to: none, or its length in metres.
 struct TRuta {
     bool hay = false;
-    double metros = 0;
+    double metros = 0, segundos = 0;
 };
 
 TRuta Ruta_Quorv(const std::string& mapa, double lat1, double lon1, double lat2, double lon2,
@@ -49,9 +51,8 @@ TRuta Ruta_Quorv(const std::string& mapa, double lat1, double lon1, double lat2,
     int estado = 0;
     const std::string out = Ejecuta(cmd, estado);
     TRuta r;
-    double s = 0;
     int n = 0;
-    r.hay = estado == 0 && std::sscanf(out.c_str(), "route %lf %lf %d", &r.metros, &s, &n) == 3;
+    r.hay = estado == 0 && std::sscanf(out.c_str(), "route %lf %lf %d", &r.metros, &r.segundos, &n) == 3;
     return r;
 }
 
@@ -431,6 +432,232 @@ TEST(RedReglas, TheSummaryCountsArcsByClassAndWaysLeftOut) {
     EXPECT_NE(resumen.find("arcs by class 0 1 0 0 1 2 0 0\n"), std::string::npos) << resumen;
     EXPECT_NE(resumen.find("roads left out: no access 2, under construction 1, not roads 1\n"), std::string::npos)
         << resumen;
+}
+
+// The descriptions "quorv route" gives the steps of a route: the step's code and description.
+std::vector<std::pair<int, std::string>> Pasos_Quorv(const std::string& mapa, double lat1, double lon1,
+                                                     double lat2, double lon2) {
+    char cmd[1024];
+    std::snprintf(cmd, sizeof cmd, "%s route %s %.6f %.6f %.6f %.6f --shortest --vehicle 6", kQuorv.c_str(),
+                  mapa.c_str(), lat1, lon1, lat2, lon2);
+    int estado = 0;
+    std::istringstream in(Ejecuta(cmd, estado));
+    std::vector<std::pair<int, std::string>> r;
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string paso, descripcion;
+        double metros = 0;
+        int codigo = 0;
+        if (w >> paso >> metros >> codigo && paso == "step" && std::getline(w >> std::ws, descripcion))
+            r.emplace_back(codigo, descripcion);
+    }
+    return r;
+}
+
+// Signs and lane markings as mappers tag them become the signpost and lanes of the manoeuvre, as
+// the route's steps describe it: destination, destination:ref and destination:street of the way
+// taken (or of a destination_sign relation at the junction), the turn:lanes of the way arrived by
+// with the lanes of the turn in capitals. A way arrived by without lane markings gives none.
+TEST(RedReglas, SignsAndLaneMarkingsBecomeTheManoeuvresSignpostAndLanes) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/junction.osm"), resumen)) << resumen;
+    const struct {
+        const char* nombre;
+        double lat1, lon1, lat2, lon2;
+        int codigo;
+        const char* descripcion;
+    } casos[] = {
+        {"left onto the road signed to the A8", 43.750, 7.396, 43.754, 7.400, 302,
+         "BA8~ANice@AMenton#C1a1ab"},
+        {"right to the port", 43.750, 7.396, 43.746, 7.400, 201, "APort Hercule#c1a1AB"},
+        {"from the east, without lanes", 43.750, 7.404, 43.754, 7.400, 201, "BA8~ANice@AMenton"},
+        // The relation signs the street from the avenue, the street itself nothing.
+        {"the street from the north", 43.754, 7.400, 43.746, 7.400, 0, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_GE(pasos.size(), 2u);
+        if (!c.codigo) {
+            for (const auto& [codigo, descripcion] : pasos)
+                EXPECT_EQ(descripcion.find('~'), std::string::npos) << descripcion;
+            continue;
+        }
+        ASSERT_EQ(pasos.size(), 3u);
+        EXPECT_EQ(pasos[1].first, c.codigo);
+        EXPECT_EQ(pasos[1].second, c.descripcion);
+    }
+}
+
+// The writer's lane strings and signposts from tag values as mappers write them.
+TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
+    const struct {
+        const char* turn_lanes;
+        const char* carriles;
+    } carriles[] = {{"left|through|through;right", "c1a1ab"},
+                    {"", ""},
+                    {"|", "a1a"},
+                    {"none|merge_to_left", "a1e"},
+                    {"reverse;left|sharp_right", "fc1g"},
+                    {"slight_left|bogus|slight_right", "e1a1d"},
+                    {"right;right", "b"}};
+    for (const auto& c : carriles) EXPECT_EQ(Carriles_Osm(c.turn_lanes), c.carriles) << c.turn_lanes;
+    EXPECT_EQ(Senyal_Osm("A8;E80", "Nice", "", true), "CA8~CE80~ANice");
+    EXPECT_EQ(Senyal_Osm("", "Nice; Menton", "Rue Grimaldi", false), "ANice@AMenton@ARue Grimaldi");
+    // The painter's separators in a value do not start items of their own.
+    EXPECT_EQ(Senyal_Osm("D6007", "Port~Hercule@#1", "", false), "BD6007~APort Hercule  1");
+    EXPECT_EQ(Senyal_Osm("", ";;", "", false), "");
+}
+
+// Ferries: a route=ferry way is a network arc that a car takes where the ferry says it carries
+// cars (motorcar, motor_vehicle, vehicle or access, or lorries, goods vans or buses, as Routino
+// reads it), and none that does not (one for foot passengers alone was open to cars); Routino's
+// motorcar routes each case the same and the lengths agree. A ferry's duration sets its speed: a
+// crossing of half an hour is about 24 minutes longer on the fastest route than one of six.
+TEST(RedReglas, AFerryJoinsTwoIslandsForACarWhereItCarriesCars) {
+    constexpr double kLat1 = 43.7500, kLon1 = 7.3900, kLat2 = 43.7500, kLon2 = 7.4360;
+    const struct {
+        const char* etiquetas;
+        bool hay;
+    } casos[] = {
+        {"<tag k='motor_vehicle' v='yes'/>", true},
+        {"<tag k='motorcar' v='yes'/><tag k='duration' v='00:30'/>", true},
+        {"<tag k='hgv' v='yes'/>", true},
+        {"", false},
+        {"<tag k='foot' v='yes'/><tag k='bicycle' v='yes'/>", false},
+        {"<tag k='motor_vehicle' v='no'/><tag k='hgv' v='yes'/>", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.etiquetas);
+        std::string osm = Lee_Fichero(kDatos + "/islands.osm");
+        ASSERT_FALSE(osm.empty());
+        osm.replace(osm.find("<!--FERRY-->"), 12, c.etiquetas);
+        TCarpeta dir;
+        ASSERT_FALSE(dir.ruta.empty());
+        std::string resumen;
+        ASSERT_TRUE(Prepara(dir, osm, resumen)) << resumen;
+        const TRuta q = Ruta_Quorv(dir.ruta + "/caso.mpvf", kLat1, kLon1, kLat2, kLon2);
+        const TRuta r = Ruta_Routino(dir.ruta, kLat1, kLon1, kLat2, kLon2);
+        EXPECT_EQ(r.hay, c.hay) << "Routino";
+        ASSERT_EQ(q.hay, c.hay);
+        if (!c.hay) continue;
+        EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
+        EXPECT_GT(q.metros, 2400.0);
+    }
+    // The same crossing at two durations, on the fastest route.
+    double segundos[2] = {0, 0};
+    const char* duraciones[2] = {"00:06", "PT30M"};
+    for (int k = 0; k < 2; ++k) {
+        std::string osm = Lee_Fichero(kDatos + "/islands.osm");
+        osm.replace(
+            osm.find("<!--FERRY-->"), 12,
+            std::string("<tag k='motor_vehicle' v='yes'/><tag k='duration' v='") + duraciones[k] + "'/>");
+        TCarpeta dir;
+        ASSERT_FALSE(dir.ruta.empty());
+        std::string resumen;
+        ASSERT_TRUE(Prepara(dir, osm, resumen)) << resumen;
+        char cmd[1024];
+        std::snprintf(cmd, sizeof cmd, "%s route %s/caso.mpvf %.6f %.6f %.6f %.6f --fastest --vehicle 6",
+                      kQuorv.c_str(), dir.ruta.c_str(), kLat1, kLon1, kLat2, kLon2);
+        int estado = 0;
+        const std::string out = Ejecuta(cmd, estado);
+        double metros = 0;
+        int n = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "route %lf %lf %d", &metros, &segundos[k], &n), 3) << out;
+    }
+    // Speeds are kept in steps of 5 km/h (24.1 km/h is 25, 4.8 is 5) and the route's time weighs
+    // them by the road's kind: about 24 minutes, never less than 21.6.
+    EXPECT_GT(segundos[1] - segundos[0], 0.9 * 24 * 60) << segundos[0] << " " << segundos[1];
+    EXPECT_LT(segundos[1] - segundos[0], 1.25 * 24 * 60) << segundos[0] << " " << segundos[1];
+}
+
+// Ferry durations as mappers write them.
+TEST(RedReglas, FerryDurationsReadInTheirForms) {
+    const struct {
+        const char* texto;
+        double segundos;
+    } casos[] = {{"00:30", 1800}, {"1:05", 3900}, {"45", 2700}, {"01:00:30", 3630}, {"PT1H30M", 5400},
+                 {"PT45S", 45},   {"", 0},        {"1h", 0},    {"1:2:3:4", 0},     {"PT", 0},
+                 {"PTXM", 0},     {":30", 0},     {"-5", 0}};
+    for (const auto& c : casos) EXPECT_DOUBLE_EQ(Lee_Duracion_Osm(c.texto), c.segundos) << c.texto;
+    EXPECT_DOUBLE_EQ(Lee_Duracion_Osm(nullptr), 0);
+}
+
+// Two neighbouring extracts cut from the Monaco extract at 7.42 E by osmium (whole ways, the
+// bounds in their headers), each made a map of one layer set revision with its own number: routes
+// from one into the other, both ways, run through the seam as on the map of the whole extract (the
+// shortest at its length, the fastest in about its time), and Routino's motorcar confirms the
+// shortest lengths. The same two maps written
+// without a layer set do not route into each other.
+TEST(RedReglas, NeighbouringMapsOfOneLayerSetRouteAcrossTheirSeam) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    const std::string pbf = std::string(QUORV_SOURCE) + "/data/osm/monaco.osm.pbf";
+    int estado = 0;
+    for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.30,43.60,7.42,43.80", "oeste"},
+                                       {"7.42,43.60,7.55,43.80", "este"}}) {
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + pbf +
+                                            " -o " + dir.ruta + "/" + nombre + ".osm.pbf",
+                                        estado);
+        ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
+    }
+    auto escribe = [&](const std::string& in, const std::string& out, const std::string& opciones) {
+        const std::string r =
+            Ejecuta(kQuorv + " osm2map " + in + " " + dir.ruta + "/" + out + " " + opciones, estado);
+        EXPECT_EQ(estado, 0) << r;
+        return r;
+    };
+    const std::string resumen =
+        escribe(dir.ruta + "/oeste.osm.pbf", "oeste.mpvf", "--layer-set 2 --layer-set-revision 7");
+    EXPECT_NE(resumen.find("border nodes "), std::string::npos) << resumen;
+    escribe(dir.ruta + "/este.osm.pbf", "este.mpvf", "--layer-set 3 --layer-set-revision 7");
+    escribe(pbf, "entero.mpvf", "");
+    escribe(dir.ruta + "/oeste.osm.pbf", "oeste0.mpvf", "");
+    escribe(dir.ruta + "/este.osm.pbf", "este0.mpvf", "");
+    const std::string preparada = prueba_routino::Prepara(dir.ruta, pbf);
+    ASSERT_EQ(preparada, "");
+    const std::string juntos = dir.ruta + "/oeste.mpvf," + dir.ruta + "/este.mpvf";
+    const std::string entero = dir.ruta + "/entero.mpvf";
+    // Points on roads west of the seam (Fontvieille, the Rock, La Condamine) and east of it
+    // (Monte-Carlo, Larvotto).
+    const struct {
+        double lat1, lon1, lat2, lon2;
+    } pares[] = {{43.7309076, 7.4134646, 43.7439881, 7.4280602},
+                 {43.7350007, 7.4195123, 43.7472681, 7.4332444},
+                 {43.7330247, 7.4183006, 43.7499505, 7.4370805},
+                 {43.7364693, 7.4159041, 43.7455598, 7.4254923}};
+    std::vector<std::vector<prueba_routino::TPuntoRoutino>> caminos;
+    std::vector<double> nuestros;
+    for (const auto& p : pares) {
+        for (int sentido = 0; sentido < 2; ++sentido) {
+            const double a = sentido ? p.lat2 : p.lat1, b = sentido ? p.lon2 : p.lon1;
+            const double c = sentido ? p.lat1 : p.lat2, d = sentido ? p.lon1 : p.lon2;
+            SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b) + " to " + std::to_string(c) + " " +
+                         std::to_string(d));
+            // The shortest route is the same; the fastest, which the search finds within its
+            // corridor, takes about the same time.
+            const TRuta costura = Ruta_Quorv(juntos, a, b, c, d), todo = Ruta_Quorv(entero, a, b, c, d);
+            ASSERT_TRUE(todo.hay);
+            ASSERT_TRUE(costura.hay);
+            EXPECT_NEAR(costura.metros, todo.metros, 0.01 * todo.metros);
+            const TRuta rapida = Ruta_Quorv(juntos, a, b, c, d, "--fastest");
+            const TRuta rapida_todo = Ruta_Quorv(entero, a, b, c, d, "--fastest");
+            ASSERT_TRUE(rapida_todo.hay);
+            ASSERT_TRUE(rapida.hay);
+            EXPECT_NEAR(rapida.segundos, rapida_todo.segundos, 0.05 * rapida_todo.segundos);
+            std::vector<prueba_routino::TPuntoRoutino> camino;
+            ASSERT_TRUE(prueba_routino::Ruta(dir.ruta, "shortest", {a, b}, {c, d}, camino)) << "Routino";
+            caminos.push_back(camino);
+            nuestros.push_back(Ruta_Quorv(juntos, a, b, c, d).metros);
+            EXPECT_FALSE(Ruta_Quorv(dir.ruta + "/oeste0.mpvf," + dir.ruta + "/este0.mpvf", a, b, c, d).hay);
+        }
+    }
+    std::string error;
+    const std::vector<double> largos = prueba_routino::Largos(dir.ruta, caminos, error);
+    ASSERT_EQ(largos.size(), nuestros.size()) << error;
+    for (size_t k = 0; k < largos.size(); ++k) EXPECT_NEAR(nuestros[k], largos[k], 0.03 * largos[k]) << k;
 }
 
 }  // namespace red_reglas
