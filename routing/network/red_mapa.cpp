@@ -610,6 +610,7 @@ int32_t TDatosBloqueRed::Memoria() const {
     m += 4 * int32_t(indices_nombres.size());
     for (const auto& s : nombres) m += int32_t(s.size()) + 1;
     m += int32_t(cambios.size());
+    m += int32_t(nodos_planos.size() * sizeof(TNodoPlano) + arcos_planos.size() * sizeof(TArcoPlano));
     return m;
 }
 
@@ -830,6 +831,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
         }
         d.lx = Prepara_Linea(d.d.caja[0], d.d.caja[2], d.bits22);
         d.ly = Prepara_Linea(d.d.caja[1], d.d.caja[3], d.bits22);
+        d.Aplana(this, Primero_Bloque(b));
         if (version >= '9' && nombres) {
             if (!fichero_->Posicionate64(d.d.offset + Z) || !Lee_Nombres_Bloque(*fichero_, d, version, codepage))
                 return false;

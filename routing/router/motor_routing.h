@@ -79,6 +79,12 @@ class TMotorRouting : public IMotorRouting {
     }
     // Virtual records and links to other networks.
     int32_t Destino_Arco_Otro(const TNodoRed& n, int i);
+    // A node the router holds a redirected copy of, beside a virtual end: only Lee_Nodo reads it.
+    bool Es_Copia(int32_t id) const {
+        for (const TNodoCopia& c : copias_)
+            if (c.id >= 0 && c.id == id) return true;
+        return false;
+    }
     int32_t Busca_Bloque(int32_t id);
     int32_t Arco_Entre(int32_t a, int32_t b);
     bool Marcado(int32_t nodo, int32_t desde, int slot);
