@@ -268,51 +268,54 @@ const TDatosBloqueRed* TContextoBusqueda::Bloque_Retenido(TRedMapa* red, int32_t
     return d.get();
 }
 
-bool TContextoBusqueda::Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y) {
+bool TContextoBusqueda::Lugar_Plano(int32_t id, TLugarPlano& l) {
     if (id <= 0 || router_.Es_Copia(id)) return false;
     int32_t nodo = id;
     TRedMapa* red = router_.Red_Nodo(nodo);
-    if (!red || nodo >= red->num_nodos) return false;
-    const int32_t b = red->Busca_Bloque(nodo);
-    if (b < 0) return false;
-    const TDatosBloqueRed* d = Bloque_Retenido(red, b);
-    const int32_t local = nodo - red->Primero_Bloque(b);
-    if (!d || local < 0 || local >= int32_t(d->nodos_planos.size())) return false;
-    const TNodoPlano& p = d->nodos_planos[size_t(local)];
+    if (!red) return false;
+    if (red != ultimo_lugar_.red || nodo < ultimo_primero_ || nodo > ultimo_fin_) {
+        if (nodo >= red->num_nodos) return false;
+        const int32_t b = red->Busca_Bloque(nodo);
+        if (b < 0) return false;
+        const TDatosBloqueRed* d = Bloque_Retenido(red, b);
+        if (!d || d->nodos_planos.empty()) return false;
+        ultimo_lugar_ = {red, b, -1, d};
+        ultimo_primero_ = red->Primero_Bloque(b);
+        ultimo_fin_ = ultimo_primero_ + int32_t(d->nodos_planos.size()) - 1;
+        if (nodo < ultimo_primero_ || nodo > ultimo_fin_) return false;
+    }
+    l = ultimo_lugar_;
+    l.local = nodo - ultimo_primero_;
+    return true;
+}
+
+bool TContextoBusqueda::Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y) {
+    TLugarPlano l;
+    if (!Lugar_Plano(id, l)) return false;
+    const TNodoPlano& p = l.datos->nodos_planos[size_t(l.local)];
     if (p.enlaces) return false;
     x = p.x;
     y = p.y;
-    a.arcos = d->arcos_planos.data() + p.primero;
+    a.arcos = l.datos->arcos_planos.data() + p.primero;
     a.num = p.num;
-    for (int i = 0; i < a.num; ++i) destinos[i] = router_.Con_Indice(a.arcos[i].destino, red);
+    for (int i = 0; i < a.num; ++i) destinos[i] = router_.Con_Indice(a.arcos[i].destino, l.red);
     a.destinos = destinos;
-    a.cambios = d->cambios.empty() ? nullptr : d->cambios.data();
+    a.cambios = l.datos->cambios.empty() ? nullptr : l.datos->cambios.data();
     a.registro = nullptr;
-    if (red->detalle) {
-        a.red = red;
-        a.bloque = b;
-        a.local = local;
+    if (l.red->detalle) {
+        a.red = l.red;
+        a.bloque = l.bloque;
+        a.local = l.local;
     }
     return true;
 }
 
 bool TContextoBusqueda::Punto(int32_t id, int32_t& x, int32_t& y) {
-    if (id > 0 && !router_.Es_Copia(id)) {
-        int32_t nodo = id;
-        TRedMapa* red = router_.Red_Nodo(nodo);
-        if (red && nodo < red->num_nodos) {
-            const int32_t b = red->Busca_Bloque(nodo);
-            if (const TDatosBloqueRed* d = b >= 0 ? Bloque_Retenido(red, b) : nullptr) {
-                const int32_t local = nodo - red->Primero_Bloque(b);
-                if (local >= 0 && local < int32_t(d->nodos_planos.size())) {
-                    x = d->nodos_planos[size_t(local)].x;
-                    y = d->nodos_planos[size_t(local)].y;
-                    return true;
-                }
-            }
-        }
-    }
-    return router_.Punto_Nodo(id, x, y);
+    TLugarPlano l;
+    if (!Lugar_Plano(id, l)) return router_.Punto_Nodo(id, x, y);
+    x = l.datos->nodos_planos[size_t(l.local)].x;
+    y = l.datos->nodos_planos[size_t(l.local)].y;
+    return true;
 }
 
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float rumbo, int vivos) {

@@ -86,6 +86,13 @@ class TContextoBusqueda {
         std::vector<std::shared_ptr<TDatosBloqueRed>> bloques;
     };
     const TDatosBloqueRed* Bloque_Retenido(TRedMapa* red, int32_t b);
+    // Where a network node's flat record lies: its network, block and index there.
+    struct TLugarPlano {
+        TRedMapa* red = nullptr;
+        int32_t bloque = -1, local = -1;
+        const TDatosBloqueRed* datos = nullptr;
+    };
+    bool Lugar_Plano(int32_t id, TLugarPlano& l);
     // A network node's flat record through the held blocks; false for what only the router reads.
     bool Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y);
     bool En_Caja(int c, int32_t x, int32_t y) const;
@@ -116,6 +123,9 @@ class TContextoBusqueda {
     TNodoBusqueda* ultimo_ = nullptr;
     TNodoRed registro_;
     std::vector<TBloquesRed> retenidos_;
+    // The block read last and its node numbers: most reads fall in it again.
+    TLugarPlano ultimo_lugar_;
+    int32_t ultimo_primero_ = 0, ultimo_fin_ = -1;
 };
 
 class TContextoRouting;
