@@ -313,12 +313,12 @@ const char* TRedMapa::Nombre_Arco(int32_t nodo, int slot) {
     const int32_t b = Busca_Bloque(nodo);
     Cabecera_Nodo(nodo, d, b);
     const uint32_t local = uint32_t(nodo - Primero_Bloque(b));
-    for (size_t i = 0; i < d->indices_nombres.size(); ++i) {
-        const uint32_t w = d->indices_nombres[i];
-        if ((w & 0xFFFF) == local && int(w >> 19 & 7) == slot)
-            return i < d->nombres.size() ? d->nombres[i].c_str() : nullptr;
-    }
-    return nullptr;
+    if (local > 0xFFFF || slot < 0 || slot > 7) return nullptr;
+    const uint64_t clave = uint64_t(TDatosBloqueRed::Clave_Nombre(local, slot)) << 32;
+    const auto it = std::lower_bound(d->orden_nombres.begin(), d->orden_nombres.end(), clave);
+    if (it == d->orden_nombres.end() || (*it >> 32) != (clave >> 32)) return nullptr;
+    const size_t i = size_t(*it & 0xFFFFFFFFu);
+    return i < d->nombres.size() ? d->nombres[i].c_str() : nullptr;
 }
 
 bool TRedMapa::TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& texto) {

@@ -209,6 +209,10 @@ struct TDatosBloqueRed {
     int32_t num_arcos = 0, num_tmc = 0;
     std::vector<uint32_t> indices_nombres;
     std::vector<std::string> nombres;
+    // The name entries by node and slot (node << 3 | slot, then the entry's number), so that a
+    // name is found by bisection: the first entry of its node and slot.
+    std::vector<uint64_t> orden_nombres;
+    static uint32_t Clave_Nombre(uint32_t local, int slot) { return local << 3 | uint32_t(slot & 7); }
     std::vector<uint8_t> cambios;        // per-arc-record overrides; empty after every load
     TLineaFija lx, ly;
     // Every node and entry decoded once (Aplana), before the block is shared.
