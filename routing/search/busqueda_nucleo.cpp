@@ -107,8 +107,8 @@ bool TContextoBusqueda::En_Caja(int c, int32_t x, int32_t y) const {
 
 void TContextoBusqueda::Inicia_Busqueda(int32_t a, int32_t b, float rumbo, const TLineaCorredor* linea,
                                         TRejillaCorredor* rejilla, double factor, int16_t e) {
-    router_.Punto_Nodo(a, ax_, ay_);
-    router_.Punto_Nodo(b, bx_, by_);
+    Punto(a, ax_, ay_);
+    Punto(b, bx_, by_);
     inicio_ = a;
     fin_ = b;
     d_ = Distancia_Red(ax_, ay_, bx_, by_, 5);
@@ -208,8 +208,17 @@ int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cer
 }
 
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
+    // Without a heading no road geometry is needed: the flat record does.
+    if (rumbo <= -0.1f) {
+        TArcosNodo plano;
+        int32_t destinos[8];
+        int32_t x = 0, y = 0;
+        if (Lee_Plano(n.id, plano, destinos, x, y)) return Relaja_Arcos(n, plano, rumbo, vivos);
+    }
     TNodoRed r;
     if (!router_.Lee_Nodo(n.id, r)) return n.abiertos;
+    // Held as the search's own, as every block it reads.
+    if (r.bloque && r.red && r.indice_bloque >= 0) Bloque_Retenido(r.red, r.indice_bloque);
     return Relaja_Arcos(n, r, rumbo, vivos);
 }
 

@@ -208,6 +208,38 @@ TEST_F(BusquedaTest, ARouteOverManyBlocksDecodesEachBlockOnce) {
     EXPECT_EQ(Cache_Bloques_Red::decodificados, int64_t(Cache_Bloques_Red::guardados.size()));
 }
 
+// A cache smaller than a route's blocks lets blocks go during the search; the search keeps what it
+// read, so each block is decoded once and the route is still the optimal one.
+TEST_F(BusquedaTest, ACacheSmallerThanARouteDecodesEachBlockOnceInTheSearch) {
+    TRejilla r = Rejilla(120, 120, 9);
+    TOpcionesRed o;
+    o.nodos_bloque = 16;
+    TSeccion s("cache_pequena.net", Seccion({&r.grafo}, o));
+    ASSERT_TRUE(s.ok);
+    ASSERT_GE(s.Red().Num_Bloques(), 800);
+    TMotorRouting router(nullptr);
+    router.Set_Redes(0, &s.Red(), &s.Red());
+    using Grafo = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, int32_t>>;
+    Grafo g(r.grafo.nodos.size());
+    for (const auto& a : r.arcos) boost::add_edge(size_t(a.a), size_t(a.b), a.metros, g);
+    const int32_t a = r.Nodo(0, 0), b = r.Nodo(119, 119);
+    std::vector<int32_t> d(boost::num_vertices(g));
+    boost::dijkstra_shortest_paths(g, size_t(a), boost::distance_map(d.data()));
+    TBusquedaRuta busca(router);
+    busca.ajustes = Ajustes(2);
+    busca.ajustes.megas_cache = 1;  // the least the setting gives: fewer bytes than the route's blocks
+    TRuta ruta;
+    float coste = -1;
+    DString error;
+    ASSERT_TRUE(busca.Busca_Camino(a, b, -1.0f, ruta, coste, nullptr, error, 1.39, 0, 1)) << error.c_str();
+    EXPECT_EQ(coste, float(d[size_t(b)]));
+    // The budget held fewer blocks than the search read, and none was decoded twice.
+    EXPECT_LT(Cache_Bloques_Red::guardados.size(), size_t(s.Red().Num_Bloques()) / 2);
+    EXPECT_GT(Cache_Bloques_Red::decodificados, int64_t(s.Red().Num_Bloques()) / 2);
+    EXPECT_LE(Cache_Bloques_Red::decodificados, int64_t(s.Red().Num_Bloques()));
+}
+
 TEST_F(BusquedaTest, ThePathRunsFromStartToEndWithEachArcOnTheNodeItLeaves) {
     TRed red(5, 5, 3, "camino.net");
     ASSERT_TRUE(red.seccion->ok);
