@@ -174,8 +174,10 @@ void TDatosBloqueRed::Aplana(TRedMapa* red, int32_t primero) {
         p.primero = uint32_t(arcos_planos.size());
         p.num = uint8_t(n.num);
         for (int i = 0; i < n.num; ++i) {
-            arcos_planos.push_back(Arco_Plano(n, i));
-            if (arcos_planos.back().bits & TArcoPlano::kEnlace) p.enlaces = true;
+            TArcoPlano a = Arco_Plano(n, i);
+            if (a.bits & TArcoPlano::kEnlace) p.enlaces = true;
+            else if (a.destino > 0) a.bloque = red->Busca_Bloque(a.destino);
+            arcos_planos.push_back(a);
         }
     }
 }

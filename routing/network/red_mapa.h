@@ -179,6 +179,7 @@ struct TArcoPlano {
     uint8_t velocidad = 0;   // the record's speed code on an outgoing entry, else 0 (no override)
     uint8_t clase = 0, nivel = 0;
     uint8_t bits = 0;
+    int32_t bloque = -1;     // the target's block in the same network, -1 when unknown
 };
 // A node of a loaded block as the search reads it: its position in coordinate units and its entries
 // in the block's arc array.

@@ -298,9 +298,23 @@ bool TContextoBusqueda::Lugar_Plano(int32_t id, TLugarPlano& l) {
     return true;
 }
 
+bool TContextoBusqueda::Lugar_Plano(int32_t id, TRedMapa* red, int32_t b, TLugarPlano& l) {
+    if (id <= 0 || router_.Es_Copia(id)) return false;
+    const TDatosBloqueRed* d = Bloque_Retenido(red, b);
+    if (!d) return false;
+    l.red = red;
+    l.bloque = b;
+    l.datos = d;
+    l.local = (id & kMascaraNodo) - red->Primero_Bloque(b);
+    return l.local >= 0 && l.local < int32_t(d->nodos_planos.size());
+}
+
 bool TContextoBusqueda::Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y) {
     TLugarPlano l;
-    if (!Lugar_Plano(id, l)) return false;
+    return Lugar_Plano(id, l) && Lee_Plano(l, a, destinos, x, y);
+}
+
+bool TContextoBusqueda::Lee_Plano(const TLugarPlano& l, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y) {
     const TNodoPlano& p = l.datos->nodos_planos[size_t(l.local)];
     if (p.enlaces) return false;
     x = p.x;
@@ -311,6 +325,7 @@ bool TContextoBusqueda::Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8]
     a.destinos = destinos;
     a.cambios = l.datos->cambios.empty() ? nullptr : l.datos->cambios.data();
     a.registro = nullptr;
+    a.red_plano = l.red;
     if (l.red->detalle) {
         a.red = l.red;
         a.bloque = l.bloque;
@@ -437,6 +452,10 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float
         e.nivel = uint8_t(nivel);
         e.velocidad = uint8_t(k0 < 0 ? 1 : std::min(5 * k0, 255));
         e.zona = int8_t(cerca_fin && tipo >= -3 && tipo <= 0 ? tipo - 1 : 0);
+        if (a.red_plano && !cruce && arco.bloque >= 0) {
+            e.red = a.red_plano;
+            e.bloque = arco.bloque;
+        }
         if (principal && !en_interior) ++mayores_fuera_;
         ++n.abiertos;
     }
@@ -475,7 +494,9 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         TArcosNodo plano;
         int32_t destinos[8];
         int32_t x = 0, y = 0;
-        const bool rapido = Lee_Plano(n.id, plano, destinos, x, y);
+        TLugarPlano lugar;
+        const bool rapido = e->red ? Lugar_Plano(n.id, e->red, e->bloque, lugar) && Lee_Plano(lugar, plano, destinos, x, y)
+                                   : Lee_Plano(n.id, plano, destinos, x, y);
         TNodoRed& r = registro_;
         bool leido = rapido, punto = rapido;
         if (!rapido) {

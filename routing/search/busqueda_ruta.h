@@ -78,6 +78,7 @@ class TContextoBusqueda {
         TRedMapa* red = nullptr;           // the network whose block holds the node, for its marks
         int32_t bloque = -1, local = -1;
         const TNodoRed* registro = nullptr;  // the record, where the heading needs the road geometry
+        TRedMapa* red_plano = nullptr;       // the network of a flat record
     };
     // A network's blocks this search has read, held until it ends: a block the cache lets go
     // meanwhile is still this search's and is never decoded twice.
@@ -93,8 +94,11 @@ class TContextoBusqueda {
         const TDatosBloqueRed* datos = nullptr;
     };
     bool Lugar_Plano(int32_t id, TLugarPlano& l);
+    // The same where the node's network and block are known already.
+    bool Lugar_Plano(int32_t id, TRedMapa* red, int32_t b, TLugarPlano& l);
     // A network node's flat record through the held blocks; false for what only the router reads.
     bool Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y);
+    bool Lee_Plano(const TLugarPlano& l, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y);
     bool En_Caja(int c, int32_t x, int32_t y) const;
     int Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos);
     int Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float rumbo, int vivos);
