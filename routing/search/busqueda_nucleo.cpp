@@ -352,14 +352,16 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float
         n.local = a.local;
     }
     const uint8_t marcas = n.bloque >= 0 ? n.red->Marcas_Arcos(n.bloque, n.local) : 0;
+    const int red_n = Red_De(n.id);
     for (int i = 0; i < a.num; ++i) {
         const int32_t t = a.destinos[i];
         if (t == 0 || t == padre) continue;
-        const bool propio = n.bloque >= 0 && i < 8 && t > 0 && Red_De(t) == Red_De(n.id);
+        const int red_t = Red_De(t);
+        const bool propio = n.bloque >= 0 && i < 8 && t > 0 && red_t == red_n;
         if (propio ? (marcas >> i & 1) != 0 : router_.Marcado(t, n.id, i)) continue;
         const TArcoPlano& arco = a.arcos[i];
         if (arco.registro < 0) continue;
-        const bool cruce = t > 0 && n.id > 0 && Red_De(t) != Red_De(n.id);
+        const bool cruce = t > 0 && n.id > 0 && red_t != red_n;
         const int nivel = cruce ? 0 : arco.nivel;
         const int clase = cruce ? 2 : arco.clase;
         const bool via_principal = Es_Via_Principal(arco);
