@@ -69,6 +69,8 @@ class TListaAbierta {
     }
     void Sube(int pos);
     void Baja(int pos);
+    // The least of the children that start at primero in a heap of n slots.
+    int Hijo_Menor(int primero, int n) const;
     void Quita(int i);
     std::vector<TEntradaAbierta> pool_;
     std::vector<THueco> monton_;
