@@ -181,7 +181,7 @@ void BM_Monaco_Tramo_Detallado(benchmark::State& state) {
     if (!Config()) Crea_Config();
     Config()->Algorithm_Shortest_Route = 2;
     Config()->Vehicle_Type = 2;
-    int64_t hallados = 0;
+    int64_t hallados = 0, intentos = 0;
     const auto& pares = m.Pares(state);
     for (auto _ : state)
         for (auto [a, b] : pares) {
@@ -193,8 +193,11 @@ void BM_Monaco_Tramo_Detallado(benchmark::State& state) {
             q.ruta = &ruta;
             TBusquedaRuta busca(*m.router);
             hallados += busca.Busca(q, kRadioSnapRed, nullptr, 0, 0);
+            intentos += busca.intentos;
         }
     state.counters["found"] = double(hallados) / double(state.iterations());
+    // Attempts a leg: a first attempt that fails is retried (Intentos_Busqueda).
+    state.counters["attempts"] = double(intentos) / double(int64_t(state.iterations()) * int64_t(pares.size()));
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(pares.size()));
 }
 BENCHMARK(BM_Monaco_Tramo_Detallado)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

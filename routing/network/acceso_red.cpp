@@ -136,6 +136,52 @@ void Punto_Cabecera(const TDatosBloqueRed& d, const uint8_t* h, int32_t local, i
 
 }  // namespace
 
+TArcoPlano Arco_Plano(const TNodoRed& n, int i) {
+    TArcoPlano a;
+    a.destino = n.Destino(i);
+    a.giros = Mascara_Giros(n.cabecera, i);
+    if (Es_Enlace(n.cabecera, i)) a.bits |= TArcoPlano::kEnlace;
+    const bool saliente = Arco_Saliente(n.cabecera, i);
+    if (saliente) a.bits |= TArcoPlano::kSaliente;
+    if (const uint8_t* r = n.Registro(i)) {
+        a.registro = int16_t((r - n.arcos) / 8);
+        a.metros = Longitud_Registro(r);
+        a.carretera = Carretera_Registro(r);
+        a.clase = uint8_t(Clase_Registro(r));
+        a.nivel = uint8_t(Nivel_Registro(r));
+        if (r[6] & 4) a.bits |= TArcoPlano::kPrincipal;
+        if (r[6] & 8) a.bits |= TArcoPlano::kFlagB;
+        // Codigo_Velocidad's code but for an override, which the reader applies.
+        a.velocidad = saliente ? uint8_t(Velocidad_Registro(r)) : 0;
+    }
+    return a;
+}
+
+void TDatosBloqueRed::Aplana(TRedMapa* red, int32_t primero) {
+    nodos_planos.assign(size_t(num_nodos), TNodoPlano());
+    arcos_planos.clear();
+    arcos_planos.reserve(size_t(num_nodos) * 3);
+    TNodoRed n;
+    n.red = red;
+    n.num_registros = num_arcos;
+    n.arcos = offset_arcos >= 0 ? buffer.data() + offset_arcos : nullptr;
+    for (int32_t local = 0; local < num_nodos; ++local) {
+        TNodoPlano& p = nodos_planos[size_t(local)];
+        n.cabecera = Cabecera(local);
+        n.id = primero + local;
+        n.num = Num_Arcos(n.cabecera);
+        Punto_Cabecera(*this, n.cabecera, local, p.x, p.y);
+        p.primero = uint32_t(arcos_planos.size());
+        p.num = uint8_t(n.num);
+        for (int i = 0; i < n.num; ++i) {
+            TArcoPlano a = Arco_Plano(n, i);
+            if (a.bits & TArcoPlano::kEnlace) p.enlaces = true;
+            else if (a.destino > 0) a.bloque = red->Busca_Bloque(a.destino);
+            arcos_planos.push_back(a);
+        }
+    }
+}
+
 bool TRedMapa::Punto_Nodo(int32_t nodo, int32_t& x, int32_t& y, int32_t bloque) {
     nodo &= kMascaraNodo;
     if (!Hay_Nodo(nodo)) return false;
@@ -269,12 +315,12 @@ const char* TRedMapa::Nombre_Arco(int32_t nodo, int slot) {
     const int32_t b = Busca_Bloque(nodo);
     Cabecera_Nodo(nodo, d, b);
     const uint32_t local = uint32_t(nodo - Primero_Bloque(b));
-    for (size_t i = 0; i < d->indices_nombres.size(); ++i) {
-        const uint32_t w = d->indices_nombres[i];
-        if ((w & 0xFFFF) == local && int(w >> 19 & 7) == slot)
-            return i < d->nombres.size() ? d->nombres[i].c_str() : nullptr;
-    }
-    return nullptr;
+    if (local > 0xFFFF || slot < 0 || slot > 7) return nullptr;
+    const uint64_t clave = uint64_t(TDatosBloqueRed::Clave_Nombre(local, slot)) << 32;
+    const auto it = std::lower_bound(d->orden_nombres.begin(), d->orden_nombres.end(), clave);
+    if (it == d->orden_nombres.end() || (*it >> 32) != (clave >> 32)) return nullptr;
+    const size_t i = size_t(*it & 0xFFFFFFFFu);
+    return i < d->nombres.size() ? d->nombres[i].c_str() : nullptr;
 }
 
 bool TRedMapa::TMC_En_Punto(const TPuntoCoord& p, int32_t carretera, DString& texto) {

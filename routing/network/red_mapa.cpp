@@ -326,6 +326,12 @@ bool Lee_Nombres_Bloque(TFicheroKVX& f, TDatosBloqueRed& d, char version, int co
     if (!f.LeeBytes(idx.data(), K * 4) || (Y > 0 && !f.LeeBytes(texto.data(), Y))) return false;
     d.indices_nombres.resize(size_t(K));
     for (int i = 0; i < K; ++i) d.indices_nombres[size_t(i)] = Lee32(idx.data() + 4 * i);
+    d.orden_nombres.resize(size_t(K));
+    for (int i = 0; i < K; ++i) {
+        const uint32_t w = d.indices_nombres[size_t(i)];
+        d.orden_nombres[size_t(i)] = uint64_t(TDatosBloqueRed::Clave_Nombre(w & 0xFFFF, int(w >> 19 & 7))) << 32 | uint32_t(i);
+    }
+    std::sort(d.orden_nombres.begin(), d.orden_nombres.end());
     std::vector<uint8_t> plano;
     if (version < ':') {
         plano = texto;
@@ -607,9 +613,10 @@ void Cache_Bloques_Red::Olvida_Red(TRedMapa* red) {
 int32_t TDatosBloqueRed::Memoria() const {
     int32_t m = (num_nodos + 42) * 4 + int32_t(buffer.size());
     m += 8 * num_arcos + (offset_extension >= 0 ? 2 * num_nodos : 0) + 4 * num_tmc;
-    m += 4 * int32_t(indices_nombres.size());
+    m += 12 * int32_t(indices_nombres.size());
     for (const auto& s : nombres) m += int32_t(s.size()) + 1;
     m += int32_t(cambios.size());
+    m += int32_t(nodos_planos.size() * sizeof(TNodoPlano) + arcos_planos.size() * sizeof(TArcoPlano));
     return m;
 }
 
@@ -830,6 +837,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
         }
         d.lx = Prepara_Linea(d.d.caja[0], d.d.caja[2], d.bits22);
         d.ly = Prepara_Linea(d.d.caja[1], d.d.caja[3], d.bits22);
+        d.Aplana(this, Primero_Bloque(b));
         if (version >= '9' && nombres) {
             if (!fichero_->Posicionate64(d.d.offset + Z) || !Lee_Nombres_Bloque(*fichero_, d, version, codepage))
                 return false;

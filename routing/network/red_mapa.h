@@ -167,6 +167,36 @@ struct TDescriptorBloque {
     int16_t num_tmc = 0, num_nombres = 0, tamano_nombres = 0;
 };
 
+// One arc entry of a node as the search reads it, decoded once when its block loads: the target,
+// the record's fields and the entry's bits in fixed-width fields.
+struct TArcoPlano {
+    static constexpr uint8_t kPrincipal = 1, kFlagB = 2, kEnlace = 4, kSaliente = 8;
+    int32_t destino = 0;     // the target's node number in the network; 0 for none (TNodoRed::Destino)
+    uint32_t metros = 0;     // the record's length
+    int32_t carretera = -1;  // the record's road
+    uint16_t giros = 0xFFFF; // the entry's turn field (Mascara_Giros)
+    int16_t registro = -1;   // the record's index, -1 when the entry has none
+    uint8_t velocidad = 0;   // the record's speed code on an outgoing entry, else 0 (no override)
+    uint8_t clase = 0, nivel = 0;
+    uint8_t bits = 0;
+    int32_t bloque = -1;     // the target's block in the same network, -1 when unknown
+};
+// A node of a loaded block as the search reads it: its position in coordinate units and its entries
+// in the block's arc array.
+struct TNodoPlano {
+    int32_t x = 0, y = 0;
+    uint32_t primero = 0;  // its first entry in arcos_planos
+    uint8_t num = 0;
+    bool enlaces = false;  // an entry leads to another network: the router resolves its target
+};
+
+// A node record: the header inside its block, which it keeps alive.
+struct TNodoRed;
+
+// Entry i of a node record in the flat form; the target is the record's own (TNodoRed::Destino),
+// which the router maps for links and virtual records.
+TArcoPlano Arco_Plano(const TNodoRed& n, int i);
+
 // A loaded block, shared by the network's table and by every node record that points into it, so
 // that releasing it while a reader holds a node drops only a reference.
 struct TDatosBloqueRed {
@@ -180,8 +210,15 @@ struct TDatosBloqueRed {
     int32_t num_arcos = 0, num_tmc = 0;
     std::vector<uint32_t> indices_nombres;
     std::vector<std::string> nombres;
+    // The name entries by node and slot (node << 3 | slot, then the entry's number), so that a
+    // name is found by bisection: the first entry of its node and slot.
+    std::vector<uint64_t> orden_nombres;
+    static uint32_t Clave_Nombre(uint32_t local, int slot) { return local << 3 | uint32_t(slot & 7); }
     std::vector<uint8_t> cambios;        // per-arc-record overrides; empty after every load
     TLineaFija lx, ly;
+    // Every node and entry decoded once (Aplana), before the block is shared.
+    std::vector<TNodoPlano> nodos_planos;
+    std::vector<TArcoPlano> arcos_planos;
     bool bits22 = false;
     bool fijado = false;                 // entered in the cache table
     std::atomic<int32_t> sello{0};
@@ -191,6 +228,9 @@ struct TDatosBloqueRed {
         return i >= 0 && i < num_arcos ? buffer.data() + offset_arcos + 8 * i : nullptr;
     }
     int32_t Memoria() const;
+    // Fills the flat arrays from the headers and records of the network's block whose first node
+    // is primero.
+    void Aplana(TRedMapa* red, int32_t primero);
 };
 
 // One block of a network: its quantised box, last node, data when loaded and traversal marks.
@@ -259,7 +299,6 @@ struct Cache_Bloques_Red {
     static void Olvida_Guardados(TRedMapa* red);
 };
 
-// A node record: the header inside its block, which it keeps alive.
 struct TNodoRed {
     const uint8_t* cabecera = nullptr;
     int32_t id = -1;

@@ -82,6 +82,12 @@ class TMotorRouting : public IMotorRouting {
     // A border node's link record still to be filled, from the node at its place in another
     // loaded network of its layer set; false when none is loaded there.
     bool Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& otro);
+    // A node the router holds a redirected copy of, beside a virtual end: only Lee_Nodo reads it.
+    bool Es_Copia(int32_t id) const {
+        for (const TNodoCopia& c : copias_)
+            if (c.id >= 0 && c.id == id) return true;
+        return false;
+    }
     int32_t Busca_Bloque(int32_t id);
     int32_t Arco_Entre(int32_t a, int32_t b);
     bool Marcado(int32_t nodo, int32_t desde, int slot);

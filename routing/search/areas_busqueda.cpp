@@ -62,6 +62,20 @@ void TListaAbierta::Sube(int pos) {
     Coloca(pos, h);
 }
 
+int TListaAbierta::Hijo_Menor(int primero, int n) const {
+    const THueco* m = monton_.data();
+    if (primero + kRamas <= n) {
+        // The usual case, all four children present: two pairs, then their winners.
+        const int a = m[primero + 1] < m[primero] ? primero + 1 : primero;
+        const int b = m[primero + 3] < m[primero + 2] ? primero + 3 : primero + 2;
+        return m[b] < m[a] ? b : a;
+    }
+    int hijo = primero;
+    for (int c = primero + 1; c < n; ++c)
+        if (m[c] < m[hijo]) hijo = c;
+    return hijo;
+}
+
 void TListaAbierta::Baja(int pos) {
     const int n = int(monton_.size());
     const THueco h = monton_[size_t(pos)];
@@ -69,16 +83,7 @@ void TListaAbierta::Baja(int pos) {
     for (;;) {
         const int primero = kRamas * pos + 1;
         if (primero >= n) break;
-        int hijo = primero;
-        if (primero + kRamas <= n) {
-            // The usual case, all four children present: two pairs, then their winners.
-            const int a = m[primero + 1] < m[primero] ? primero + 1 : primero;
-            const int b = m[primero + 3] < m[primero + 2] ? primero + 3 : primero + 2;
-            hijo = m[b] < m[a] ? b : a;
-        } else {
-            for (int c = primero + 1; c < n; ++c)
-                if (m[c] < m[hijo]) hijo = c;
-        }
+        const int hijo = Hijo_Menor(primero, n);
         if (m[hijo] >= h) break;
         Coloca(pos, m[hijo]);
         pos = hijo;
@@ -112,7 +117,23 @@ void TListaAbierta::Quita(int i) {
 TEntradaAbierta* TListaAbierta::Saca_Minimo() {
     if (monton_.empty()) return nullptr;
     const int i = Indice_Hueco(monton_.front());
-    Quita(i);
+    lugar_[size_t(i)] = -1;
+    const THueco ultimo = monton_.back();
+    monton_.pop_back();
+    const int n = int(monton_.size());
+    if (n == 0) return &pool_[size_t(i)];
+    // The hole at the top goes down by the lesser child to a leaf, where the last slot fills it
+    // and rises: the last slot nearly always belongs low, so this spares comparing it on the way.
+    int pos = 0;
+    for (;;) {
+        const int primero = kRamas * pos + 1;
+        if (primero >= n) break;
+        const int hijo = Hijo_Menor(primero, n);
+        Coloca(pos, monton_[size_t(hijo)]);
+        pos = hijo;
+    }
+    Coloca(pos, ultimo);
+    Sube(pos);
     return &pool_[size_t(i)];
 }
 

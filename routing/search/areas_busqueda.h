@@ -30,6 +30,10 @@ struct TEntradaAbierta {
     uint8_t slot = 0, nivel = 0;
     int8_t zona = 0;
     uint8_t velocidad = 0;
+    // The target's network and block when the arc came from a flat record, so that its expansion
+    // reads the target without looking its block up (null, -1: through the router).
+    TRedMapa* red = nullptr;
+    int32_t bloque = -1;
 };
 
 class TListaAbierta {
@@ -65,6 +69,8 @@ class TListaAbierta {
     }
     void Sube(int pos);
     void Baja(int pos);
+    // The least of the children that start at primero in a heap of n slots.
+    int Hijo_Menor(int primero, int n) const;
     void Quita(int i);
     std::vector<TEntradaAbierta> pool_;
     std::vector<THueco> monton_;

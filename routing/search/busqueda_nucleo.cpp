@@ -5,6 +5,7 @@
 #include <mutex>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "routing/router/motor_routing.h"
 #include "routing/search/busqueda_ruta.h"
@@ -53,11 +54,8 @@ void Devuelve_Area(std::vector<std::unique_ptr<T>>& libres, std::unique_ptr<T> a
     if (libres.size() < TAreasLibres::kMax) libres.push_back(std::move(a));
 }
 
-bool Es_Via_Principal(const TNodoRed& n, int i) {
-    if (Es_Enlace(n.cabecera, i)) return true;
-    const uint8_t* r = n.Registro(i);
-    return r && (r[6] & 4) != 0;
-}
+// The entry's border flag, else flag A of its record.
+bool Es_Via_Principal(const TArcoPlano& a) { return (a.bits & (TArcoPlano::kEnlace | TArcoPlano::kPrincipal)) != 0; }
 
 }  // namespace
 
@@ -109,8 +107,8 @@ bool TContextoBusqueda::En_Caja(int c, int32_t x, int32_t y) const {
 
 void TContextoBusqueda::Inicia_Busqueda(int32_t a, int32_t b, float rumbo, const TLineaCorredor* linea,
                                         TRejillaCorredor* rejilla, double factor, int16_t e) {
-    router_.Punto_Nodo(a, ax_, ay_);
-    router_.Punto_Nodo(b, bx_, by_);
+    Punto(a, ax_, ay_);
+    Punto(b, bx_, by_);
     inicio_ = a;
     fin_ = b;
     d_ = Distancia_Red(ax_, ay_, bx_, by_, 5);
@@ -210,53 +208,177 @@ int32_t TContextoBusqueda::Coste_Arco(uint32_t metros, int k, int tipo, bool cer
 }
 
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, float rumbo, int vivos) {
+    // Without a heading no road geometry is needed: the flat record does.
+    if (rumbo <= -0.1f) {
+        TArcosNodo plano;
+        int32_t destinos[8];
+        int32_t x = 0, y = 0;
+        if (Lee_Plano(n.id, plano, destinos, x, y)) return Relaja_Arcos(n, plano, rumbo, vivos);
+    }
     TNodoRed r;
     if (!router_.Lee_Nodo(n.id, r)) return n.abiertos;
+    // Held as the search's own, as every block it reads.
+    if (r.bloque && r.red && r.indice_bloque >= 0) Bloque_Retenido(r.red, r.indice_bloque);
     return Relaja_Arcos(n, r, rumbo, vivos);
 }
 
 int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos) {
-    const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
-    int llegada = -2;  // the entry back to the parent, looked up once
+    // A record the router made or read: its entries decoded here, targets through the router.
+    TArcoPlano locales[16];
+    int32_t destinos_locales[16];
+    std::vector<TArcoPlano> mas;
+    std::vector<int32_t> mas_destinos;
+    TArcosNodo a;
+    a.num = std::max(r.num, 0);
+    TArcoPlano* arcos = locales;
+    int32_t* destinos = destinos_locales;
+    if (a.num > 16) {
+        mas.resize(size_t(a.num));
+        mas_destinos.resize(size_t(a.num));
+        arcos = mas.data();
+        destinos = mas_destinos.data();
+    }
+    for (int i = 0; i < a.num; ++i) {
+        arcos[i] = Arco_Plano(r, i);
+        destinos[i] = router_.Destino_Arco(r, i);
+    }
+    a.arcos = arcos;
+    a.destinos = destinos;
+    a.cambios = r.red ? r.cambios : nullptr;
+    a.registro = &r;
     // A detail node's arc marks are in its own block: found once here, not once per arc.
-    n.bloque = -1;
     if (r.red && r.red->detalle && r.bloque && r.indice_bloque >= 0 && n.id > 0) {
-        n.local = (n.id & kMascaraNodo) - r.red->Primero_Bloque(r.indice_bloque);
-        if (n.local >= 0 && n.local < r.red->Nodos_Bloque(r.indice_bloque)) {
-            n.red = r.red;
-            n.bloque = r.indice_bloque;
+        const int32_t local = (n.id & kMascaraNodo) - r.red->Primero_Bloque(r.indice_bloque);
+        if (local >= 0 && local < r.red->Nodos_Bloque(r.indice_bloque)) {
+            a.red = r.red;
+            a.bloque = r.indice_bloque;
+            a.local = local;
         }
     }
+    return Relaja_Arcos(n, a, rumbo, vivos);
+}
+
+const TDatosBloqueRed* TContextoBusqueda::Bloque_Retenido(TRedMapa* red, int32_t b) {
+    TBloquesRed* t = nullptr;
+    for (TBloquesRed& q : retenidos_)
+        if (q.red == red) {
+            t = &q;
+            break;
+        }
+    if (!t) {
+        retenidos_.push_back(TBloquesRed{red, {}});
+        t = &retenidos_.back();
+        t->bloques.resize(size_t(red->Num_Bloques()));
+    }
+    if (b < 0 || size_t(b) >= t->bloques.size()) return nullptr;
+    std::shared_ptr<TDatosBloqueRed>& d = t->bloques[size_t(b)];
+    // Loaded (or taken from the cache) and stamped once; a load that fails throws as a read would.
+    if (!d) red->Cabecera_Nodo(red->Primero_Bloque(b), d, b);
+    return d.get();
+}
+
+bool TContextoBusqueda::Lugar_Plano(int32_t id, TLugarPlano& l) {
+    if (id <= 0 || router_.Es_Copia(id)) return false;
+    int32_t nodo = id;
+    TRedMapa* red = router_.Red_Nodo(nodo);
+    if (!red) return false;
+    if (red != ultimo_lugar_.red || nodo < ultimo_primero_ || nodo > ultimo_fin_) {
+        if (nodo >= red->num_nodos) return false;
+        const int32_t b = red->Busca_Bloque(nodo);
+        if (b < 0) return false;
+        const TDatosBloqueRed* d = Bloque_Retenido(red, b);
+        if (!d || d->nodos_planos.empty()) return false;
+        ultimo_lugar_ = {red, b, -1, d};
+        ultimo_primero_ = red->Primero_Bloque(b);
+        ultimo_fin_ = ultimo_primero_ + int32_t(d->nodos_planos.size()) - 1;
+        if (nodo < ultimo_primero_ || nodo > ultimo_fin_) return false;
+    }
+    l = ultimo_lugar_;
+    l.local = nodo - ultimo_primero_;
+    return true;
+}
+
+bool TContextoBusqueda::Lugar_Plano(int32_t id, TRedMapa* red, int32_t b, TLugarPlano& l) {
+    if (id <= 0 || router_.Es_Copia(id)) return false;
+    const TDatosBloqueRed* d = Bloque_Retenido(red, b);
+    if (!d) return false;
+    l.red = red;
+    l.bloque = b;
+    l.datos = d;
+    l.local = (id & kMascaraNodo) - red->Primero_Bloque(b);
+    return l.local >= 0 && l.local < int32_t(d->nodos_planos.size());
+}
+
+bool TContextoBusqueda::Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y) {
+    TLugarPlano l;
+    return Lugar_Plano(id, l) && Lee_Plano(l, a, destinos, x, y);
+}
+
+bool TContextoBusqueda::Lee_Plano(const TLugarPlano& l, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y) {
+    const TNodoPlano& p = l.datos->nodos_planos[size_t(l.local)];
+    if (p.enlaces) return false;
+    x = p.x;
+    y = p.y;
+    a.arcos = l.datos->arcos_planos.data() + p.primero;
+    a.num = p.num;
+    for (int i = 0; i < a.num; ++i) destinos[i] = router_.Con_Indice(a.arcos[i].destino, l.red);
+    a.destinos = destinos;
+    a.cambios = l.datos->cambios.empty() ? nullptr : l.datos->cambios.data();
+    a.registro = nullptr;
+    a.red_plano = l.red;
+    if (l.red->detalle) {
+        a.red = l.red;
+        a.bloque = l.bloque;
+        a.local = l.local;
+    }
+    return true;
+}
+
+bool TContextoBusqueda::Punto(int32_t id, int32_t& x, int32_t& y) {
+    TLugarPlano l;
+    if (!Lugar_Plano(id, l)) return router_.Punto_Nodo(id, x, y);
+    x = l.datos->nodos_planos[size_t(l.local)].x;
+    y = l.datos->nodos_planos[size_t(l.local)].y;
+    return true;
+}
+
+int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float rumbo, int vivos) {
+    const int32_t padre = n.padre ? n.padre->id : INT32_MIN;
+    int llegada = -2;  // the entry back to the parent, looked up once
+    n.bloque = -1;
+    if (a.red) {
+        n.red = a.red;
+        n.bloque = a.bloque;
+        n.local = a.local;
+    }
     const uint8_t marcas = n.bloque >= 0 ? n.red->Marcas_Arcos(n.bloque, n.local) : 0;
-    // Each entry's target is read once, for the arc and for the lookup of the arrival entry.
-    int32_t destinos[16];
-    const int num = std::min(r.num, 16);
-    for (int i = 0; i < num; ++i) destinos[i] = router_.Destino_Arco(r, i);
-    auto Destino = [&](int i) { return i < num ? destinos[i] : router_.Destino_Arco(r, i); };
-    for (int i = 0; i < r.num; ++i) {
-        const int32_t t = Destino(i);
+    const int red_n = Red_De(n.id);
+    for (int i = 0; i < a.num; ++i) {
+        const int32_t t = a.destinos[i];
         if (t == 0 || t == padre) continue;
-        const bool propio = n.bloque >= 0 && i < 8 && t > 0 && Red_De(t) == Red_De(n.id);
+        const int red_t = Red_De(t);
+        const bool propio = n.bloque >= 0 && i < 8 && t > 0 && red_t == red_n;
         if (propio ? (marcas >> i & 1) != 0 : router_.Marcado(t, n.id, i)) continue;
-        const uint8_t* reg = r.Registro(i);
-        if (!reg) continue;
-        const bool cruce = t > 0 && n.id > 0 && Red_De(t) != Red_De(n.id);
-        const int nivel = cruce ? 0 : Nivel_Registro(reg);
-        const int clase = cruce ? 2 : Clase_Registro(reg);
+        const TArcoPlano& arco = a.arcos[i];
+        if (arco.registro < 0) continue;
+        const bool cruce = t > 0 && n.id > 0 && red_t != red_n;
+        const int nivel = cruce ? 0 : arco.nivel;
+        const int clase = cruce ? 2 : arco.clase;
+        const bool via_principal = Es_Via_Principal(arco);
         bool cerca_fin = false, principal = false, en_interior = false;
         int16_t corredor = int16_t(corredor_inicio_ - 1);
         bool punto = false;
         int32_t tx = 0, ty = 0;
-        auto Punto = [&]() {
-            if (!punto) punto = router_.Punto_Nodo(t, tx, ty);
+        auto Punto_Destino = [&]() {
+            if (!punto) punto = Punto(t, tx, ty);
             return punto;
         };
-        if (linea_ && Punto()) {
+        if (linea_ && Punto_Destino()) {
             const bool ini = En_Caja(0, tx, ty), fin = En_Caja(1, tx, ty);
             en_interior = ini || fin;
             if (fin) cerca_fin = true;
             if (!en_interior) {
-                principal = Es_Via_Principal(r, i);
+                principal = via_principal;
                 const bool exterior = !estrecho_ && principal && (En_Caja(2, tx, ty) || En_Caja(3, tx, ty));
                 if (!exterior && almacen_.Usados() >= 100 && mayores_fuera_ >= 50) {
                     if (!principal) continue;
@@ -278,7 +400,7 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float r
                     }
                 }
             }
-        } else if (largo_ && Punto()) {
+        } else if (largo_ && Punto_Destino()) {
             const int64_t g = Distancia_Red(ax_, ay_, tx, ty, 5), e = Distancia_Red(bx_, by_, tx, ty, 5);
             cerca_fin = e < 4000;
             if (double(g + e) > elipse_ || (acotado && e > cota_movil_)) {
@@ -292,45 +414,50 @@ int TContextoBusqueda::Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float r
             }
         }
         int k = 1;
-        if (!cruce) k = r.red ? r.red->Codigo_Velocidad(r, i) : (Arco_Saliente(r.cabecera, i) ? Velocidad_Registro(reg) : 0);
+        if (!cruce) {
+            const uint8_t cambio = a.cambios && (arco.bits & TArcoPlano::kSaliente) ? a.cambios[arco.registro] : 0;
+            k = cambio ? -int(cambio) : arco.velocidad;
+        }
         const int k0 = k;
-        int tipo = Evalua_Arco(k, clase, n.nivel, (reg[6] & 8) != 0 && !cruce);
+        int tipo = Evalua_Arco(k, clase, n.nivel, (arco.bits & TArcoPlano::kFlagB) != 0 && !cruce);
         if (tipo == 0) continue;
-        if (en_interior && tipo > 0 && Es_Via_Principal(r, i)) ++tipo;
-        const uint16_t giros = Mascara_Giros(r.cabecera, i);
-        if (n.padre && giros != 0 && r.num <= 8) {
+        if (en_interior && tipo > 0 && via_principal) ++tipo;
+        if (n.padre && arco.giros != 0 && a.num <= 8) {
             if (llegada == -2) {
                 llegada = -1;
-                for (int j = 0; j < r.num && llegada < 0; ++j) {
-                    const uint8_t* rj = r.Registro(j);
-                    if (Destino(j) == padre && rj && Carretera_Registro(rj) == n.carretera) llegada = j;
-                }
-                for (int j = 0; j < r.num && llegada < 0; ++j)
-                    if (Destino(j) == padre) llegada = j;
+                for (int j = 0; j < a.num && llegada < 0; ++j)
+                    if (a.destinos[j] == padre && a.arcos[j].registro >= 0 && a.arcos[j].carretera == n.carretera)
+                        llegada = j;
+                for (int j = 0; j < a.num && llegada < 0; ++j)
+                    if (a.destinos[j] == padre) llegada = j;
             }
-            if (llegada >= 0 && llegada < 8 && (giros >> (2 * llegada) & 3) == 0) continue;
+            if (llegada >= 0 && llegada < 8 && (arco.giros >> (2 * llegada) & 3) == 0) continue;
         }
         if (tipo == -3 && !cerca_fin && almacen_.ramas >= 51) continue;
-        if (rumbo > -0.1f) {
+        if (rumbo > -0.1f && a.registro) {
             float b = 0;
             std::string nombre;
             int categoria = 0;
-            if (router_.Geometria_Arco(r, i, b, nombre, categoria) &&
+            if (router_.Geometria_Arco(*a.registro, i, b, nombre, categoria) &&
                 // Folded into [-pi, pi], so that roads near north are not refused.
                 std::fabs(Diferencia_Angulos_D(b, rumbo)) > std::numbers::pi / 2)
                 continue;
         }
-        const uint32_t metros = Longitud_Registro(reg);
+        const uint32_t metros = arco.metros;
         TEntradaAbierta& e = abierta_->Inserta(n.coste + float(Coste_Arco(metros, k, tipo, cerca_fin)));
         e.padre = &n;
         e.destino = t;
         e.slot = uint8_t(i);
         e.distancia_corredor = corredor;
-        e.carretera = Carretera_Registro(reg);
+        e.carretera = arco.carretera;
         e.metros = float(metros);
         e.nivel = uint8_t(nivel);
         e.velocidad = uint8_t(k0 < 0 ? 1 : std::min(5 * k0, 255));
         e.zona = int8_t(cerca_fin && tipo >= -3 && tipo <= 0 ? tipo - 1 : 0);
+        if (a.red_plano && !cruce && arco.bloque >= 0) {
+            e.red = a.red_plano;
+            e.bloque = arco.bloque;
+        }
         if (principal && !en_interior) ++mayores_fuera_;
         ++n.abiertos;
     }
@@ -364,15 +491,22 @@ int32_t TContextoBusqueda::Expande_Nodo() {
         n.nivel = e->nivel;
         n.velocidad = e->velocidad;
         n.zona = e->zona;
-        // The record is read once, for the position and for the arcs, into the context's own
-        // record, which keeps its block's reference from one expansion to the next.
-        TNodoRed& r = registro_;
-        const bool leido = router_.Lee_Nodo(n.id, r);
+        // A network node is read from its held block's flat record; what only the router holds
+        // (virtual nodes, copies, links) through a record read once into the context's own.
+        TArcosNodo plano;
+        int32_t destinos[8];
         int32_t x = 0, y = 0;
-        // A record out of a block is no virtual node nor a copy, so its network answers at once.
-        bool punto;
-        if (leido && r.bloque && r.red && r.id >= 0) punto = r.red->Punto_Nodo(r, x, y);
-        else punto = leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y);
+        TLugarPlano lugar;
+        const bool rapido = e->red ? Lugar_Plano(n.id, e->red, e->bloque, lugar) && Lee_Plano(lugar, plano, destinos, x, y)
+                                   : Lee_Plano(n.id, plano, destinos, x, y);
+        TNodoRed& r = registro_;
+        bool leido = rapido, punto = rapido;
+        if (!rapido) {
+            leido = router_.Lee_Nodo(n.id, r);
+            // A record out of a block is no virtual node nor a copy, so its network answers at once.
+            if (leido && r.bloque && r.red && r.id >= 0) punto = r.red->Punto_Nodo(r, x, y);
+            else punto = leido ? router_.Punto_Nodo(r, x, y) : router_.Punto_Nodo(n.id, x, y);
+        }
         if (punto) {
             const int32_t d = Distancia_Red(x, y, bx_, by_, 5);
             if (d < mejor_restante_) {
@@ -381,7 +515,9 @@ int32_t TContextoBusqueda::Expande_Nodo() {
             }
         }
         const int32_t id = n.id;
-        const int abiertos = leido ? Relaja_Arcos(n, r, -1.0f, almacen_.Vivos()) : n.abiertos;
+        const int abiertos = rapido  ? Relaja_Arcos(n, plano, -1.0f, almacen_.Vivos())
+                             : leido ? Relaja_Arcos(n, r, -1.0f, almacen_.Vivos())
+                                     : n.abiertos;
         if (!propio || !padre->red->Marca_Arco(padre->bloque, padre->local, n.slot))
             router_.Marca(n.id, padre ? padre->id : -1, n.slot);
         abierta_->Libera(*e);

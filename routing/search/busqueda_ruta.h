@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "maps/conjunto/rutas_charts.h"
 #include "maps/conjunto/servicios_conjunto.h"
@@ -67,8 +68,42 @@ class TContextoBusqueda {
     bool acotado = false;
 
   private:
+    // A node's entries as the relaxation reads them: the block's flat entries, or those decoded from
+    // a record the router made (virtual nodes, copies, links); targets as router ids.
+    struct TArcosNodo {
+        const TArcoPlano* arcos = nullptr;
+        int num = 0;
+        const int32_t* destinos = nullptr;
+        const uint8_t* cambios = nullptr;  // the block's speed overrides, or none
+        TRedMapa* red = nullptr;           // the network whose block holds the node, for its marks
+        int32_t bloque = -1, local = -1;
+        const TNodoRed* registro = nullptr;  // the record, where the heading needs the road geometry
+        TRedMapa* red_plano = nullptr;       // the network of a flat record
+    };
+    // A network's blocks this search has read, held until it ends: a block the cache lets go
+    // meanwhile is still this search's and is never decoded twice.
+    struct TBloquesRed {
+        TRedMapa* red = nullptr;
+        std::vector<std::shared_ptr<TDatosBloqueRed>> bloques;
+    };
+    const TDatosBloqueRed* Bloque_Retenido(TRedMapa* red, int32_t b);
+    // Where a network node's flat record lies: its network, block and index there.
+    struct TLugarPlano {
+        TRedMapa* red = nullptr;
+        int32_t bloque = -1, local = -1;
+        const TDatosBloqueRed* datos = nullptr;
+    };
+    bool Lugar_Plano(int32_t id, TLugarPlano& l);
+    // The same where the node's network and block are known already.
+    bool Lugar_Plano(int32_t id, TRedMapa* red, int32_t b, TLugarPlano& l);
+    // A network node's flat record through the held blocks; false for what only the router reads.
+    bool Lee_Plano(int32_t id, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y);
+    bool Lee_Plano(const TLugarPlano& l, TArcosNodo& a, int32_t destinos[8], int32_t& x, int32_t& y);
     bool En_Caja(int c, int32_t x, int32_t y) const;
     int Relaja_Arcos(TNodoBusqueda& n, const TNodoRed& r, float rumbo, int vivos);
+    int Relaja_Arcos(TNodoBusqueda& n, const TArcosNodo& a, float rumbo, int vivos);
+    // The position of a node: through the held blocks, else the router.
+    bool Punto(int32_t id, int32_t& x, int32_t& y);
 
     TMotorRouting& router_;
     std::unique_ptr<TListaAbierta> abierta_;
@@ -91,6 +126,10 @@ class TContextoBusqueda {
     TRejillaCorredor* rejilla_ = nullptr;
     TNodoBusqueda* ultimo_ = nullptr;
     TNodoRed registro_;
+    std::vector<TBloquesRed> retenidos_;
+    // The block read last and its node numbers: most reads fall in it again.
+    TLugarPlano ultimo_lugar_;
+    int32_t ultimo_primero_ = 0, ultimo_fin_ = -1;
 };
 
 class TContextoRouting;

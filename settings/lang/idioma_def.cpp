@@ -612,7 +612,9 @@ bool TIdiomaDef::Lee_Fast(bool sin_comprobar) {
             DString& t = b.lineas.emplace_back().d_str();
             int extra;
             if (!c.Texto(t) || !c.Int16(extra) || extra < -1 || !c.Salta(extra + 1)) return false;
-            if (cp > 0) t.SetCodepage(cp);
+            // Most numbered lines are empty: an empty text holds no buffer and reads in the global
+            // codepage, which is cp now, so it is not given a buffer only to carry it.
+            if (cp > 0 && !t.IsEmpty()) t.SetCodepage(cp);
         }
     }
     DString fin;

@@ -118,6 +118,48 @@ TEST(ListaAbierta, PopsFollowKeyThenInsertionOrderThroughMixedRuns) {
     }
 }
 
+// As a search uses it: every new key at least the last one popped (the key plus a non-negative
+// arc cost), with removals from the middle and runs of equal keys; the pops follow a sorted model.
+TEST(ListaAbierta, KeysThatNeverFallBelowThePoppedOnesLeaveInOrder) {
+    for (const int pasos_coste : {1, 3, 50, 100000}) {
+        TListaAbierta l;
+        std::set<std::tuple<float, int, TEntradaAbierta*>> modelo;
+        unsigned x = unsigned(pasos_coste);
+        auto azar = [&x](int n) {
+            x = x * 1103515245u + 12345u;
+            return int((x >> 8) % unsigned(n));
+        };
+        float suelo = 0;
+        int turno = 0;
+        for (int paso = 0; paso < 60000; ++paso) {
+            const int op = azar(10);
+            if (op < 5 && modelo.size() < 9000) {
+                const float k = suelo + float(azar(pasos_coste)) * 0.25f;
+                TEntradaAbierta& e = l.Inserta(k);
+                e.destino = turno;
+                modelo.emplace(k, turno++, &e);
+            } else if (op < 9) {
+                TEntradaAbierta* e = l.Saca_Minimo();
+                if (modelo.empty()) {
+                    ASSERT_EQ(e, nullptr);
+                    continue;
+                }
+                ASSERT_NE(e, nullptr);
+                ASSERT_EQ(e->destino, std::get<1>(*modelo.begin())) << "costs " << pasos_coste << " step " << paso;
+                suelo = e->clave;
+                modelo.erase(modelo.begin());
+                l.Libera(*e);
+            } else if (!modelo.empty()) {
+                auto it = modelo.begin();
+                std::advance(it, azar(int(std::min<size_t>(modelo.size(), 50))));
+                l.Libera(*std::get<2>(*it));
+                modelo.erase(it);
+            }
+            ASSERT_EQ(l.Vacia(), modelo.empty());
+        }
+    }
+}
+
 // A search inserts far more entries than the slots' turn counter holds: across the renumbering
 // every pop is still the least key, and of equal keys the one inserted first.
 TEST(ListaAbierta, EqualKeysKeepTheirOrderPastTheTurnCounter) {

@@ -151,9 +151,11 @@ TEST_F(BusquedaTest, ArcTypesFollowClassesVehicleAndOverrides) {
 }
 
 // The search's cost between two nodes in shortest mode, or -1 when it finds none.
-float Coste(TMotorRouting& router, int32_t a, int32_t b) {
+// megas: the block cache's "Routing_Block_Cache" (0: the machine's default).
+float Coste(TMotorRouting& router, int32_t a, int32_t b, int megas = 0) {
     TBusquedaRuta busca(router);
     busca.ajustes = Ajustes(2);
+    busca.ajustes.megas_cache = megas;
     TRuta ruta;
     float coste = -1;
     DString error;
@@ -183,6 +185,17 @@ TEST_F(BusquedaTest, ShortestCostsEqualBoostDijkstraOnGrids) {
 
 // A route across more blocks than the handheld's 30 decodes each block once with the default
 // setting: the cache is sized in bytes for the machine, not in blocks.
+// The cost of the shortest route between two nodes of a grid by Boost Graph's Dijkstra.
+float Coste_Boost(const TRejilla& r, int32_t a, int32_t b) {
+    using Grafo = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
+                                        boost::property<boost::edge_weight_t, int32_t>>;
+    Grafo g(r.grafo.nodos.size());
+    for (const auto& x : r.arcos) boost::add_edge(size_t(x.a), size_t(x.b), x.metros, g);
+    std::vector<int32_t> d(boost::num_vertices(g));
+    boost::dijkstra_shortest_paths(g, size_t(a), boost::distance_map(d.data()));
+    return float(d[size_t(b)]);
+}
+
 TEST_F(BusquedaTest, ARouteOverManyBlocksDecodesEachBlockOnce) {
     TRejilla r = Rejilla(40, 40, 5);
     TOpcionesRed o;
@@ -192,20 +205,35 @@ TEST_F(BusquedaTest, ARouteOverManyBlocksDecodesEachBlockOnce) {
     ASSERT_GE(s.Red().Num_Bloques(), 90);
     TMotorRouting router(nullptr);
     router.Set_Redes(0, &s.Red(), &s.Red());
-    using Grafo = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                        boost::property<boost::edge_weight_t, int32_t>>;
-    Grafo g(r.grafo.nodos.size());
-    for (const auto& a : r.arcos) boost::add_edge(size_t(a.a), size_t(a.b), a.metros, g);
     const int32_t a = r.Nodo(0, 0), b = r.Nodo(39, 39);
-    std::vector<int32_t> d(boost::num_vertices(g));
-    boost::dijkstra_shortest_paths(g, size_t(a), boost::distance_map(d.data()));
-    EXPECT_EQ(Coste(router, a, b), float(d[size_t(b)]));
+    const float boost = Coste_Boost(r, a, b);
+    EXPECT_EQ(Coste(router, a, b), boost);
     // The search released its blocks at the end, every one kept decoded for the next search.
     EXPECT_GT(Cache_Bloques_Red::guardados.size(), size_t(30));
     EXPECT_EQ(Cache_Bloques_Red::decodificados, int64_t(Cache_Bloques_Red::guardados.size()));
     // The same route again decodes nothing.
-    EXPECT_EQ(Coste(router, a, b), float(d[size_t(b)]));
+    EXPECT_EQ(Coste(router, a, b), boost);
     EXPECT_EQ(Cache_Bloques_Red::decodificados, int64_t(Cache_Bloques_Red::guardados.size()));
+}
+
+// A cache smaller than a route's blocks lets blocks go during the search; the search keeps what it
+// read, so each block is decoded once and the route is still the optimal one.
+TEST_F(BusquedaTest, ACacheSmallerThanARouteDecodesEachBlockOnceInTheSearch) {
+    TRejilla r = Rejilla(120, 120, 9);
+    TOpcionesRed o;
+    o.nodos_bloque = 16;
+    TSeccion s("cache_pequena.net", Seccion({&r.grafo}, o));
+    ASSERT_TRUE(s.ok);
+    ASSERT_GE(s.Red().Num_Bloques(), 800);
+    TMotorRouting router(nullptr);
+    router.Set_Redes(0, &s.Red(), &s.Red());
+    const int32_t a = r.Nodo(0, 0), b = r.Nodo(119, 119);
+    // 1 MB, the least the setting gives: fewer bytes than the route's blocks.
+    EXPECT_EQ(Coste(router, a, b, 1), Coste_Boost(r, a, b));
+    // The budget held fewer blocks than the search read, and none was decoded twice.
+    EXPECT_LT(Cache_Bloques_Red::guardados.size(), size_t(s.Red().Num_Bloques()) / 2);
+    EXPECT_GT(Cache_Bloques_Red::decodificados, int64_t(s.Red().Num_Bloques()) / 2);
+    EXPECT_LE(Cache_Bloques_Red::decodificados, int64_t(s.Red().Num_Bloques()));
 }
 
 TEST_F(BusquedaTest, ThePathRunsFromStartToEndWithEachArcOnTheNodeItLeaves) {
