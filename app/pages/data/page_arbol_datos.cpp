@@ -70,6 +70,7 @@ void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUI
     btnCancel_ = FindElementByName("btnCancel", true);
     btnOk_ = FindElementByName("btnOk", true);
     if (!lstItems_ || !ctmContextMenu_ || !boxButtons_) std::abort();  // the skin's layout is wrong
+    layout_botones_ = boxButtons_->layout;
     TranslateLabel();
     if (mode == kExplora) {
         btnOk_->visible = false;
@@ -84,6 +85,16 @@ void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUI
     boxButtons_->visible = buttonBar;
     ctmContextMenu_->visible = false;
     btnItemButtonTemplate_->visible = false;
+}
+
+void TPageArbolDeDatos::SetBounds(int l, int t, int w, int h) {
+    if (boxButtons_) {
+        const int bw = borders[kEstadoNormal].width;
+        Ajusta_Botones_Comandas(*boxButtons_, layout_botones_,
+                                w - 2 * bw - padding.left - padding.right - boxButtons_->margin.left -
+                                    boxButtons_->margin.right);
+    }
+    TPDAUIEngineElementPage::SetBounds(l, t, w, h);
 }
 
 bool TPageArbolDeDatos::OnLongPress(int x, int y, bool& handled) {
