@@ -429,6 +429,34 @@ TEST(WindowPerson, FOneHandsTheHelpPageToTheDesktopsViewer) {
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// A long press on the map opens its menu, whose map item says that it closes the map under the
+// press, and does: a second long press there no longer offers that map.
+TEST(WindowPerson, TheMapMenusCloseItemClosesTheMapItNames) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    const std::string item = "Close the map  (demo_detail)";
+    auto cierra = [&](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == item; };
+    // The map's menu, not the toolbar's items: one that names the map.
+    auto del_mapa = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Map properties"; };
+    const int x = gadget.Centro_X(), y = gadget.Centro_Y();
+    ASSERT_TRUE(persona.Pulsa_Larga(x, y, del_mapa, 5000)) << "no menu after a long press on the map";
+    ASSERT_TRUE(persona.Espera_Elemento(cierra, e, 2000)) << "the map's item is not named as closing it";
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(cierra, 2000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Pulsa_Larga(x, y, del_mapa, 5000)) << "no menu after the second long press";
+    EXPECT_FALSE(persona.Espera_Elemento(cierra, e, 500)) << "the map is still open";
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 // F2 locks the screen, and the map shows the padlock while it stays locked.
 TEST(WindowPerson, FTwoLocksTheScreenAndTheMapShowsThePadlock) {
     const TCarpetaPropia propia;
