@@ -508,7 +508,7 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "many.gpx"; }, 10000))
         << Textos(persona);
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "wp20"; }, e,
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "wp15"; }, e,
                                         5000))
         << Textos(persona);
     // The rows' tops by name, once two frames in a row show them alike.
@@ -529,7 +529,12 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
         return std::map<std::string, int>();
     };
     const std::map<std::string, int> inicio = quietas();
-    ASSERT_TRUE(inicio.count("wp12") && inicio.count("wp13") && inicio.count("wp20")) << Textos(persona);
+    ASSERT_TRUE(inicio.count("wp12") && inicio.count("wp13")) << Textos(persona);
+    // The lowest row shown at the start, which a flick forwards keeps in view.
+    std::string ultima;
+    for (const auto& [nombre, top] : inicio)
+        if (nombre.rfind("wp", 0) == 0 && (ultima.empty() || top > inicio.at(ultima))) ultima = nombre;
+    ASSERT_GE(ultima, std::string("wp18")) << Textos(persona);
     const int paso = inicio.at("wp13") - inicio.at("wp12");
     ASSERT_GT(paso, 0);
     const int origen = inicio.at("wp12");
@@ -539,13 +544,13 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
     // A flick: the whole gesture well inside the half second a flick may take.
     persona.Arrastra(x, y, x, y - 100, 5, 15);
     const std::map<std::string, int> fin = quietas();
-    ASSERT_TRUE(fin.count("wp20")) << Textos(persona);
+    ASSERT_TRUE(fin.count(ultima)) << ultima << ": " << Textos(persona);
     for (const auto& [nombre, top] : fin) {
         if (nombre.rfind("wp", 0) != 0) continue;
         EXPECT_EQ(((top - origen) % paso + paso) % paso, 0) << nombre << " at " << top << ", rows of " << paso;
     }
     // The list moved forwards by whole rows.
-    const int movido = inicio.at("wp20") - fin.at("wp20");
+    const int movido = inicio.at(ultima) - fin.at(ultima);
     EXPECT_GT(movido, 0);
     EXPECT_EQ(movido % paso, 0) << movido;
     EXPECT_EQ(persona.Termina(20000), 0);

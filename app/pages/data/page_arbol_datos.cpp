@@ -51,6 +51,7 @@ TPageArbolDeDatos::TPageArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int mo
 TPageArbolDeDatos::~TPageArbolDeDatos() {
     if (answersEngine && !contestada_) app_.Engine().EndLists(nullptr, 0, nullptr);
     comandas_.Vacia();
+    comandas_menu_.Vacia();
 }
 
 void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
@@ -386,10 +387,10 @@ void TPageArbolDeDatos::Menu_Contextual(int x, int y) {
     TElementoGPS* e = GetSelectedElement();
     if (!e || !engine || !Config_LeeBool("Windows", "UIElementCanShowContextMenu", true)) return;
     app_.Engine().Pon_Elemento_Actual(e);
-    comandas_.Vacia();
-    app_.Engine().Menu_Contextual_Elemento(contextMenuFlags, e, comandas_);
     ctmContextMenu_->RemoveAllChildren();
-    app_.BuildCommandItems(ctmContextMenu_, comandas_, 0, "menuItemClicked", 0, 0, DString(), false);
+    comandas_menu_.Vacia();
+    app_.Engine().Menu_Contextual_Elemento(contextMenuFlags, e, comandas_menu_);
+    app_.BuildCommandItems(ctmContextMenu_, comandas_menu_, 0, "menuItemClicked", 0, 0, DString(), false);
     if (ctmContextMenu_->GetNumChildren() > 0) ctmContextMenu_->Popup(x, y, "showContextMenuEnd");
 }
 

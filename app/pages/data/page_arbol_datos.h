@@ -117,6 +117,9 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
     TPDAUIEngineElement* btnCancel_ = nullptr;
     TPDAUIEngineElement* btnOk_ = nullptr;
     TVectorComandas comandas_;
+    // The open context menu's items point into a list of their own: the buttons' list is rebuilt
+    // while the menu is up (a selection, a data change), which would leave them pointing at freed items.
+    TVectorComandas comandas_menu_;
     // The command item each context button stands for.
     TItemsBotones items_;
     bool marcando_ = false;
