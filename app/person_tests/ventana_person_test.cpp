@@ -269,6 +269,9 @@ TEST(WindowPerson, TheRecordButtonStopsTheLogAndStaysToStartItAgain) {
     ASSERT_TRUE(persona.Arranca(carpeta, args));
     TElementoVivo boton;
     ASSERT_TRUE(persona.Espera_Nombre("btnTrackActivate", boton, 20000));
+    // The map page standing still, so that the tap reaches the button where it stays.
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Nombre("btnTrackActivate", boton, 5000));
     std::vector<uint16_t> grabando, parado;
     ASSERT_TRUE(persona.Lee(grabando));
     ASSERT_TRUE(persona.Toca_Nombre("btnTrackActivate"));
