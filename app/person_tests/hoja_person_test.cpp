@@ -249,6 +249,13 @@ TEST(AppPersonHoja, AWaypointFilesCommandsAndItsSheetsCountGroupAndAttachments) 
         EXPECT_TRUE(persona.Espera_Elemento(
             [&](const TElementoVivo& x) { return x.tag == "button" && x.texto == comanda; }, e, 5000))
             << comanda << ": " << Textos(persona);
+    // Every button of the bar shows whole inside the window, its name with it.
+    ASSERT_TRUE(persona.Espera_Quieta());
+    for (const TElementoVivo& x : persona.Elementos())
+        if (x.pagina > 0 && x.tag == "button" && x.Tocable(480, 640)) {
+            EXPECT_LE(x.x + x.ancho, 480) << x.texto << " runs off the bar: " << Textos(persona);
+            EXPECT_LE(x.y + x.alto, 640) << x.texto << " runs off the bar: " << Textos(persona);
+        }
 
     // The file's sheet.
     ASSERT_EQ(persona.Pide("I|151"), "A|");
@@ -272,6 +279,64 @@ TEST(AppPersonHoja, AWaypointFilesCommandsAndItsSheetsCountGroupAndAttachments) 
     EXPECT_TRUE(titulo("Number")) << Textos(persona);
     EXPECT_TRUE(persona.Espera_Elemento(cuenta, e, 5000)) << Textos(persona);
     EXPECT_EQ(persona.Pagina_Arriba(), "pageProperties");
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// The demo drive's track chosen under Tracks (702): "Information" among the tree's buttons, the
+// track's own commands, opens the track's sheet.
+TEST(AppPersonHoja, InformationInATracksCommandsShowsTheTracksSheet) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_EQ(persona.Pide("I|702"), "A|");
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto es_fila = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.rfind("demo_drive", 0) == 0; };
+    ASSERT_TRUE(persona.Espera_Elemento(es_fila, e, 10000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(es_fila, 5000));
+    auto info = [](const TElementoVivo& x) { return x.tag == "button" && x.texto == "Information"; };
+    ASSERT_TRUE(persona.Espera_Elemento(info, e, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(info, 5000));
+    EXPECT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
+// A long press on the waypoint file's row in the data tree opens the file's own menu there, and its
+// close item closes the file: the row leaves the tree.
+TEST(AppPersonHoja, ALongPressOnAWaypointFilesRowOpensTheFilesMenu) {
+    TPersona persona;
+    std::string carpeta, gpx;
+    std::vector<std::string> nombres;
+    ASSERT_NO_FATAL_FAILURE(Abre_Balizas_Demo(persona, carpeta, gpx, nombres));
+    auto es_fila = [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "demo_waypoints.gpx"; };
+    TElementoVivo fila;
+    ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 10000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 1000));
+    auto cierra = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Close the waypoint file"; };
+    ASSERT_TRUE(persona.Pulsa_Larga(fila.Centro_X(), fila.Centro_Y(), cierra, 5000))
+        << "no menu after a long press: " << Textos(persona);
+    TElementoVivo e;
+    EXPECT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Properties"; }, e, 2000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(cierra, 2000)) << Textos(persona);
+    bool ida = false;
+    for (int i = 0; i < 100 && !ida; ++i) {
+        ida = !persona.Espera_Elemento(es_fila, e, 0);
+        if (!ida) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ida) << "the file stayed: " << Textos(persona);
     EXPECT_EQ(persona.Termina(20000), 0);
     std::error_code ec;
     fs::remove_all(carpeta, ec);
@@ -443,7 +508,7 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "many.gpx"; }, 10000))
         << Textos(persona);
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "wp20"; }, e,
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "wp15"; }, e,
                                         5000))
         << Textos(persona);
     // The rows' tops by name, once two frames in a row show them alike.
@@ -464,7 +529,12 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
         return std::map<std::string, int>();
     };
     const std::map<std::string, int> inicio = quietas();
-    ASSERT_TRUE(inicio.count("wp12") && inicio.count("wp13") && inicio.count("wp20")) << Textos(persona);
+    ASSERT_TRUE(inicio.count("wp12") && inicio.count("wp13")) << Textos(persona);
+    // The lowest row shown at the start, which a flick forwards keeps in view.
+    std::string ultima;
+    for (const auto& [nombre, top] : inicio)
+        if (nombre.rfind("wp", 0) == 0 && (ultima.empty() || top > inicio.at(ultima))) ultima = nombre;
+    ASSERT_GE(ultima, std::string("wp18")) << Textos(persona);
     const int paso = inicio.at("wp13") - inicio.at("wp12");
     ASSERT_GT(paso, 0);
     const int origen = inicio.at("wp12");
@@ -474,13 +544,13 @@ TEST(AppPersonHoja, AListFlickedInTheDataTreeStopsOnAnItemBoundary) {
     // A flick: the whole gesture well inside the half second a flick may take.
     persona.Arrastra(x, y, x, y - 100, 5, 15);
     const std::map<std::string, int> fin = quietas();
-    ASSERT_TRUE(fin.count("wp20")) << Textos(persona);
+    ASSERT_TRUE(fin.count(ultima)) << ultima << ": " << Textos(persona);
     for (const auto& [nombre, top] : fin) {
         if (nombre.rfind("wp", 0) != 0) continue;
         EXPECT_EQ(((top - origen) % paso + paso) % paso, 0) << nombre << " at " << top << ", rows of " << paso;
     }
     // The list moved forwards by whole rows.
-    const int movido = inicio.at("wp20") - fin.at("wp20");
+    const int movido = inicio.at(ultima) - fin.at(ultima);
     EXPECT_GT(movido, 0);
     EXPECT_EQ(movido % paso, 0) << movido;
     EXPECT_EQ(persona.Termina(20000), 0);

@@ -109,6 +109,51 @@ TEST(AppPersonPaginas, AnOpenedComboListsRowsAreTallEnoughToTap) {
     fs::remove_all(carpeta, ec);
 }
 
+// The units page in landscape scrolls: the down arrow of its scroll bar stands in a column of its
+// own, so every combo wholly shown keeps its own arrow button as the others show it.
+TEST(AppPersonPaginas, TheScrollArrowLeavesTheCombosArrowsUncovered) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    Teclas_Usuario(carpeta, {{123, 501}});
+    std::vector<std::string> args{"--screen", "800x480"};
+    args.insert(args.end(), kDemo.begin(), kDemo.end());
+    ASSERT_TRUE(persona.Arranca(carpeta, args, 800, 480));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Pulsa(XK_F12));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties"));
+    ASSERT_TRUE(persona.Toca_Texto("Units"));
+    ASSERT_TRUE(
+        persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Distance:"; }, e, 5000));
+    std::vector<uint16_t> px;
+    ASSERT_TRUE(persona.Espera_Vista_Quieta(px, 10000));
+    std::vector<TElementoVivo> combos;
+    for (const TElementoVivo& x : persona.Elementos())
+        if (x.pagina > 0 && x.tag == "combobox" && x.y >= 0 && x.y + x.alto <= 480 - 56) combos.push_back(x);
+    // The page does scroll: its last combo lies below the window's fold.
+    ASSERT_GE(combos.size(), 6u);
+    // The arrow button: the combo's right square with its border. The first combo has the focus,
+    // so the second is the pattern.
+    auto cuadro = [&](const TElementoVivo& c) {
+        std::vector<uint16_t> v;
+        for (int y = c.y; y < c.y + c.alto; ++y)
+            for (int x = c.x + c.ancho - c.alto; x < c.x + c.ancho; ++x) v.push_back(px[size_t(y) * 800 + x]);
+        return v;
+    };
+    const std::vector<uint16_t> patron = cuadro(combos[1]);
+    for (size_t i = 2; i < combos.size(); ++i) {
+        const std::vector<uint16_t> v = cuadro(combos[i]);
+        size_t distintos = 0;
+        for (size_t k = 0; k < v.size() && k < patron.size(); ++k) distintos += v[k] != patron[k];
+        EXPECT_EQ(distintos, 0u) << "combo " << i << " at y " << combos[i].y << " has its arrow covered";
+    }
+    EXPECT_EQ(persona.Termina(20000), 0);
+    std::error_code ec;
+    fs::remove_all(carpeta, ec);
+}
+
 bool Toca_Fila(TPersona& p, const std::string& texto) {
     return p.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == texto; }, 5000);
 }

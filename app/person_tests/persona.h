@@ -264,6 +264,27 @@ class TPersona {
         return Toca([&](const TElementoVivo& x) { return x.bitmap == bitmap; }, ms);
     }
 
+    // A long press at (x, y) of the window: the button held down until the top page shows an
+    // element that meets the criterion (as a person holds until the menu comes), then let go; false
+    // when none showed within ms.
+    bool Pulsa_Larga(int x, int y, const Criterio& c, int ms = 10000) {
+        const Window w = Ventana(2000);
+        int sx = 0, sy = 0;
+        Window hijo = 0;
+        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
+        mueve_(d_, -1, sx, sy, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        boton_(d_, 1, True, 0);
+        XFlush(d_);
+        TElementoVivo e;
+        const bool visto = Espera_Elemento(c, e, ms);
+        boton_(d_, 1, False, 0);
+        XFlush(d_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return visto;
+    }
+
     // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map; a flick
     // takes fewer and quicker steps.
     void Arrastra(int x0, int y0, int x1, int y1, int pasos = 10, int ms_paso = 30) {

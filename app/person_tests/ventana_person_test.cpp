@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -268,6 +269,9 @@ TEST(WindowPerson, TheRecordButtonStopsTheLogAndStaysToStartItAgain) {
     ASSERT_TRUE(persona.Arranca(carpeta, args));
     TElementoVivo boton;
     ASSERT_TRUE(persona.Espera_Nombre("btnTrackActivate", boton, 20000));
+    // The map page standing still, so that the tap reaches the button where it stays.
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Nombre("btnTrackActivate", boton, 5000));
     std::vector<uint16_t> grabando, parado;
     ASSERT_TRUE(persona.Lee(grabando));
     ASSERT_TRUE(persona.Toca_Nombre("btnTrackActivate"));
@@ -358,6 +362,102 @@ TEST(WindowPerson, TheNightLookChosenOnTheMapStaysAfterARestart) {
         return std::abs(Luz(p) - elegida) < std::abs(Luz(p) - antes);
     })) << "the chosen look was not kept: before " << antes << ", chosen " << elegida << ", now " << Luz(px);
     EXPECT_EQ(otra.Termina(20000), 0);
+}
+
+// The 3D view a person turns on is what the next start shows, though that start opens the demo's
+// workspace again.
+TEST(WindowPerson, TheThreeDViewChosenOnTheMapStaysAfterARestart) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        TPersona persona;
+        ASSERT_EQ(persona.Falta(), "");
+        ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+        TElementoVivo e;
+        ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+        ASSERT_TRUE(persona.Espera_Quieta());
+        ASSERT_TRUE(persona.Toca_Nombre("btn2D"));
+        ASSERT_TRUE(persona.Espera_Nombre("btn3D", e)) << "the tap did not turn the 3D view on";
+        ASSERT_TRUE(persona.Espera_Quieta());
+        ASSERT_TRUE(persona.Pulsa(XK_F10));
+        ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox"));
+        ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+        ASSERT_EQ(persona.Espera_Fin(20000), 0);
+    }
+    TPersona otra;
+    ASSERT_TRUE(otra.Arranca(carpeta, kDemo));
+    TElementoVivo e;
+    ASSERT_TRUE(otra.Espera_Nombre("btnNavigationMenu", e, 20000));
+    EXPECT_TRUE(otra.Espera_Nombre("btn3D", e)) << "the restart came back in 2D";
+    ASSERT_TRUE(otra.Espera_Quieta());
+    EXPECT_FALSE(otra.Espera_Nombre("btn2D", e, 0));
+    EXPECT_EQ(otra.Termina(20000), 0);
+}
+
+// F1 hands the program folder's help page to the desktop's viewer: an xdg-open of the test's own,
+// first on the path, records what it was given.
+TEST(WindowPerson, FOneHandsTheHelpPageToTheDesktopsViewer) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    const fs::path bin = fs::path(carpeta) / "bin", pedido = fs::path(carpeta) / "xdg_pedido.txt";
+    fs::create_directories(bin);
+    {
+        std::ofstream f(bin / "xdg-open");
+        f << "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" << pedido.string() << ".tmp' && mv '" << pedido.string()
+          << ".tmp' '" << pedido.string() << "'\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* antes = std::getenv("PATH");
+    const std::string camino = antes ? std::string(antes) : std::string();
+    setenv("PATH", (bin.string() + ":" + camino).c_str(), 1);
+    TPersona persona;
+    const bool arrancado = persona.Falta().empty() && persona.Arranca(carpeta, kDemo);
+    setenv("PATH", camino.c_str(), 1);
+    ASSERT_TRUE(arrancado) << persona.Falta();
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Pulsa(XK_F1));
+    std::string dado;
+    for (int i = 0; i < 200 && dado.empty(); ++i) {
+        std::ifstream f(pedido);
+        std::getline(f, dado);
+        if (dado.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(fs::weakly_canonical(dado), fs::weakly_canonical(fs::path(carpeta) / "help/zelnorhelp_en.htm"))
+        << "xdg-open was given '" << dado << "'";
+    EXPECT_EQ(persona.Pagina_Arriba(), "pageMain");
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// A long press on the map opens its menu, whose map item says that it closes the map under the
+// press, and does: a second long press there no longer offers that map.
+TEST(WindowPerson, TheMapMenusCloseItemClosesTheMapItNames) {
+    const TCarpetaPropia propia;
+    const std::string& carpeta = propia.ruta;
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, kDemo));
+    TElementoVivo gadget, e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Espera_Nombre("boxGadgetVisor2D", gadget));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    const std::string item = "Close the map  (demo_detail)";
+    auto cierra = [&](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == item; };
+    // The map's menu, not the toolbar's items: one that names the map.
+    auto del_mapa = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Map properties"; };
+    const int x = gadget.Centro_X(), y = gadget.Centro_Y();
+    ASSERT_TRUE(persona.Pulsa_Larga(x, y, del_mapa, 5000)) << "no menu after a long press on the map";
+    ASSERT_TRUE(persona.Espera_Elemento(cierra, e, 2000)) << "the map's item is not named as closing it";
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(cierra, 2000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Pulsa_Larga(x, y, del_mapa, 5000)) << "no menu after the second long press";
+    EXPECT_FALSE(persona.Espera_Elemento(cierra, e, 500)) << "the map is still open";
+    EXPECT_EQ(persona.Termina(20000), 0);
 }
 
 // F2 locks the screen, and the map shows the padlock while it stays locked.

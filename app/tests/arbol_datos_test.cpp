@@ -151,6 +151,33 @@ TEST_F(ArbolDatos, OkInModeTwoChoosesOnlyALoadedElementOfTheListedTypes) {
     EXPECT_EQ(UI().TopPage(), base_);
 }
 
+// A long press's menu stays what it showed while the button bar below is rebuilt (a selection, a
+// data broadcast): its item runs its own command, never one of the bar's.
+TEST_F(ArbolDatos, TheContextMenusItemRunsItsCommandAfterTheButtonsAreRebuilt) {
+    motor_datos_->menu = {{403, "Close the waypoint file"}, {151, "Properties"}};
+    motor_datos_->botones = {{413, "Move waypoints"}, {408, "Waypoint folder"}, {157, "Zoom to the whole"}};
+    TPageArbolDeDatos* p = Abre_Arbol(&raiz_, TPageArbolDeDatos::kExplora);
+    ASSERT_NE(p, nullptr);
+    Selecciona(0);
+    Avanza(20);
+    p->RaiseCommand("showContextMenu", 10, 10, false);
+    Avanza(20);
+    auto* menu = dynamic_cast<TPDAUIEngineElementMenu*>(p->FindElementByName("ctmContextMenu", true));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetNumChildren(), 2);
+    TPDAUIEngineElement* cierra = menu->GetChildAt(0);
+    for (int i = 0; i < 3; ++i) {
+        p->RaiseCommand("showContextMenuAsButtons", 0, 0, false);
+        Avanza(20);
+    }
+    motor_->llamadas.clear();
+    TPDAUIEngineCommand c(cierra, "menuItemClicked");
+    p->OnCommand(c);
+    Avanza(20);
+    EXPECT_EQ(Cuenta("elem 403  -1"), 1) << ::testing::PrintToString(motor_->llamadas);
+    for (int otra : {413, 408, 157}) EXPECT_EQ(Cuenta("elem " + std::to_string(otra) + "  -1"), 0) << otra;
+}
+
 TEST_F(ArbolDatos, TheSelectionSurvivesADataBroadcast) {
     cadena_.Set_Flag(TPageArbolDeDatos::kExpandido, false);
     TPageArbolDeDatos* p = Abre_Arbol(&raiz_, TPageArbolDeDatos::kExplora);

@@ -30,8 +30,11 @@ class TMotorDatos : public TMotorListas {
     bool RefreshMenu() override { return false; }
     void Menu_Contextual_Elemento(uint32_t flags, TElementoGPS* e, TVectorComandas& l) override {
         llamadas.push_back("menu flags " + std::to_string(flags) + (e ? " element" : " none"));
-        for (const auto& [c, n] : menu) l.Anyade_Comanda(c, false, n.c_str());
+        // The button bar's commands (flag 0x40), when a test gives them apart.
+        const auto& lista = (flags & 0x40) && !botones.empty() ? botones : menu;
+        for (const auto& [c, n] : lista) l.Anyade_Comanda(c, false, n.c_str());
     }
+    std::vector<std::pair<int, std::string>> botones;  // command and name
     // A file field's request, as the file-format registry fills it for a track file.
     bool GetOpenDataCampo(int campo, TOpenFileNameQuorv& p) override {
         llamadas.push_back("GetOpenDataCampo " + std::to_string(campo));

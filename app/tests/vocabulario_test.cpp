@@ -226,7 +226,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {345, "Send to", -1, -1},
         {350, "Map cache", -1, -1},
         {351, "Map list", 165, 165},
-        {353, "Map information", 45, 45},
+        {353, "Close the map", 45, 45},
         {354, "Map properties", 58, 58},
         {355, "Maps under the cursor", -1, -1},
         {356, "Transparency|Transp.|Tr", 263, 263},
@@ -421,7 +421,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {809, "New route", 67, 67},
         {850, "Route list", -1, -1},
         {851, "Route list", 171, 171},
-        {852, "Route properties", 172, 172},
+        {852, "Close the route", 172, 172},
         {853, "Navigate to", 255, 255},
         {854, "Reverse the route", -1, -1},
         {855, "Upload the route", 73, 73},
@@ -536,7 +536,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {1605, "_!!!!", 114, 114},
         {1606, "_!!!!", 115, 115},
         {1607, "_!!!!", 116, 116},
-        {1609, "3D flight", 117, 117},
+        {1609, "Delete the point", 117, 117},
         {1610, "_!!!!", 118, 118},
         {1611, "_!!!!", 119, 119},
         {1612, "_!!!!", 120, 120},
@@ -722,6 +722,47 @@ TEST_F(Vocabulario, EveryCommandShowsTheNameAndPicturesOfWhatItRuns) {
         EXPECT_STREQ(nombre.c_str(), c.nombre) << "command " << c.comanda;
         EXPECT_EQ(IDiconComanda(c.comanda, false), c.icono) << "command " << c.comanda;
         EXPECT_EQ(IDiconComanda(c.comanda, true), c.icono_marcado) << "command " << c.comanda;
+    }
+}
+
+// What the element commands run, as the viewer's element dispatcher does it: a sheet, a close, a
+// zoom or a delete. A command's name says which, or the person picks one thing and gets another
+// (a "Map information" that closed the map).
+enum class THace { Hoja, Cierra, Encuadra, Borra };
+struct TAccionComanda {
+    int comanda;
+    THace hace;
+};
+constexpr TAccionComanda kAcciones[] = {
+        {151, THace::Hoja},     {354, THace::Hoja},     {359, THace::Hoja},    {451, THace::Hoja},
+        {751, THace::Hoja},     {1251, THace::Hoja},    {353, THace::Cierra},  {403, THace::Cierra},
+        {750, THace::Cierra},   {852, THace::Cierra},   {2604, THace::Cierra}, {123, THace::Encuadra},
+        {157, THace::Encuadra}, {452, THace::Borra},    {598, THace::Borra},   {1609, THace::Borra},
+};
+
+TEST_F(Vocabulario, EveryElementCommandsNameSaysWhatItRuns) {
+    for (const TAccionComanda& a : kAcciones) {
+        DString d;
+        NomComanda(a.comanda, d);
+        const std::string nombre = d.c_str();
+        auto empieza = [&](const char* p) { return nombre.rfind(p, 0) == 0; };
+        auto tiene = [&](const char* p) { return nombre.find(p) != std::string::npos; };
+        bool dice = false;
+        switch (a.hace) {
+            case THace::Hoja:
+                dice = tiene("roperties") || tiene("nformation");
+                break;
+            case THace::Cierra:
+                dice = empieza("Close");
+                break;
+            case THace::Encuadra:
+                dice = empieza("Zoom");
+                break;
+            case THace::Borra:
+                dice = empieza("Delete");
+                break;
+        }
+        EXPECT_TRUE(dice) << "command " << a.comanda << " is named \"" << nombre << "\"";
     }
 }
 

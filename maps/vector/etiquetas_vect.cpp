@@ -12,6 +12,10 @@
 
 namespace {
 
+// A glyph on a segment that runs right to left by more than this share of its length (about 12
+// degrees past the vertical) reads upside down; less steep, it reads down the road.
+constexpr double kInclinacionLegible = 0.2;
+
 // Places a glyph cell with the caller's transform.
 class TColocacionFija : public TColocacionGLF {
   public:
@@ -163,10 +167,10 @@ bool TEtiquetaRecorrido::Pinta(IDC& dc, const TRectIG& vista, int codepage) {
             quitado = true;
         }
     }
-    // The text covers about its own length of the kept piece from its start; where most of that
-    // stretch runs right to left (a road that leaves the view, a hairpin, a near-vertical road)
-    // most glyphs would read upside down, so the piece is read from its other end.
-    const auto hacia_la_izquierda = [&](int desde) {
+    // The text covers about its own length of the kept piece from where the pen starts; the part of
+    // that stretch on segments running right to left (by more than inclinacion of their length) reads
+    // upside down; "usado" of it lies on the piece.
+    const auto a_la_izquierda = [&](int desde, double& usado, double inclinacion) {
         double izquierda = 0, resto = ext.width;
         for (size_t i = a; i < b && resto > 0; ++i) {
             const int len = seg[i];
@@ -174,21 +178,51 @@ bool TEtiquetaRecorrido::Pinta(IDC& dc, const TRectIG& vista, int codepage) {
             const double salta = std::clamp<double>(desde, 0, len);
             desde -= len;
             const double usa = std::min(resto, len - salta);
-            if (q[i + 1].x < q[i].x) izquierda += usa;
+            if (q[i + 1].x - q[i].x < -inclinacion * len) izquierda += usa;
             resto -= usa;
         }
-        return 2 * izquierda > ext.width - resto;
+        usado = ext.width - resto;
+        return izquierda;
     };
-    if (hacia_la_izquierda(std::clamp(ancho_ / 2 - quitado_a, 0, 10))) {
+    const auto da_la_vuelta = [&] {
         std::reverse(q.begin() + static_cast<std::ptrdiff_t>(a), q.begin() + static_cast<std::ptrdiff_t>(b) + 1);
         std::reverse(seg.begin() + static_cast<std::ptrdiff_t>(a), seg.begin() + static_cast<std::ptrdiff_t>(b));
         std::swap(quitado_a, quitado_b);
         if (sentido == 1 || sentido == -1) sentido = -sentido;
+    };
+    int t = std::clamp(ancho_ / 2 - quitado_a, 0, 10);
+    // Where most of it runs right to left (a road that leaves the view, a near-vertical road) the
+    // piece is read from its other end.
+    double usado = 0;
+    const auto hacia_la_izquierda = [&](int desde) {
+        const double izquierda = a_la_izquierda(desde, usado, 0);
+        return 2 * izquierda > usado;
+    };
+    if (hacia_la_izquierda(t)) {
+        da_la_vuelta();
+        t = std::clamp(ancho_ / 2 - quitado_a, 0, 10);
+    }
+    // Still partly upside down (a hairpin about as long as the name): the name moves along the
+    // piece, read from either end, to the first stretch it lies on the right way up; where there is
+    // none it is left out.
+    if (a_la_izquierda(t, usado, kInclinacionLegible) > 0) {
+        bool hallado = false;
+        for (int vuelta = 0; vuelta < 2 && !hallado; ++vuelta) {
+            if (vuelta == 1) da_la_vuelta();
+            for (int d = std::clamp(ancho_ / 2 - quitado_a, 0, 10); d + ext.width <= L; d += 2)
+                if (a_la_izquierda(d, usado, kInclinacionLegible) == 0 && usado >= ext.width) {
+                    t = d;
+                    hallado = true;
+                    break;
+                }
+        }
+        if (!hallado) return false;
+        // The pen starts on the segment that holds its offset.
+        while (a < b && t >= seg[a]) t -= seg[a++];
     }
     const DUString ancho_texto(texto_de(sentido).c_str(), -1, codepage);
     const char16_t* u = ancho_texto.c_str();
     const int nu = ancho_texto.strlen();
-    int t = std::clamp(ancho_ / 2 - quitado_a, 0, 10);
 
     int k = 0;
     for (size_t i = a; i < b && k < nu; ++i) {

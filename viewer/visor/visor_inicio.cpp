@@ -206,6 +206,8 @@ void TVisor_QuorvGPSPocket::Borra_Hilo_Inicio() {
 
 void TVisor_QuorvGPSPocket::Carga_AutoOpen1(const char* fichero, int ancho, int alto, const DString& texto) {
     Dc_Pocket.SetViewSize(static_cast<float>(ancho), static_cast<float>(alto));
+    // The 3D view the person last had; a workspace's view restored below overwrites the setting.
+    const int modo_preferido = Config() ? Config()->Preferred_3Dmode.GetValor() : 0;
     bool abierto = false;
     if (fichero && *fichero) {
         // Every absolute name begins with "/" here: only a name that names nothing counts as none.
@@ -243,6 +245,13 @@ void TVisor_QuorvGPSPocket::Carga_AutoOpen1(const char* fichero, int ancho, int 
     if (Datos && Config_LeeBool("Balizas", "Use_Active_WPT_File", true)) {
         Datos->waypointFiles.Crea_Balizas_Defecto();
         Zoom_Todo(true, nullptr);
+    }
+    // A workspace that brought the view back in 2D (the demo's names only its maps) leaves the 3D
+    // view the person chose; one saved in 3D has restored its own cameras.
+    if (modo_preferido != 0 && Dc->Modo_3D() == 0) {
+        DString modo;
+        modo << modo_preferido;
+        Cambia_Modo_3D(modo.c_str());
     }
     // A "zelnor://navigateto/" text starts its navigation; any other text is left alone.
     Abre_Link_Navegacion(texto.c_str());

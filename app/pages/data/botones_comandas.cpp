@@ -1,5 +1,6 @@
 #include "app/pages/data/botones_comandas.h"
 
+
 #include "app/shell/zelnor_app.h"
 #include "settings/menus/vector_comandas.h"
 #include "ui/elements/box/box.h"
@@ -55,4 +56,18 @@ void Pon_Botones_Comandas(TZelnorApp& app, TPDAUIEngineElementBox& barra, TPDAUI
         items[b] = it;
         barra.InsertChild(b, pos++, nullptr, nullptr);
     }
+}
+
+void Ajusta_Botones_Comandas(TPDAUIEngineElementBox& barra, int layout_propio, int ancho) {
+    barra.layout = layout_propio;
+    const int bw = barra.borders[kEstadoNormal].width;
+    int total = 2 * bw + barra.padding.left + barra.padding.right, visibles = 0;
+    for (int i = 0; i < barra.GetNumChildren(); ++i) {
+        TPDAUIEngineElement* c = barra.GetChildAt(i);
+        if (!c || !c->visible) continue;
+        total += (visibles++ > 0 ? barra.padding.inner : 0) + c->margin.left + c->margin.right +
+                 c->GetPreferredWidth(barra.height);
+    }
+    // Past the bar's end the buttons go on in a second row rather than off the screen.
+    if (total > ancho) barra.layout = kLayoutFlow;
 }

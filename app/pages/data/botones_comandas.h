@@ -23,6 +23,10 @@ void Quita_Botones_Comandas(TPDAUIEngineElementBox& barra, int propios, TItemsBo
 void Pon_Botones_Comandas(TZelnorApp& app, TPDAUIEngineElementBox& barra, TPDAUIEngineElement& plantilla,
                           const TVectorComandas& comandas, TItemsBotones& items);
 
+// The bar's layout for a bar ancho pixels wide: its own, or, when its buttons would run past its end,
+// a flow that puts those that do not fit in a row below, each with its whole name.
+void Ajusta_Botones_Comandas(TPDAUIEngineElementBox& barra, int layout_propio, int ancho);
+
 // A visible, enabled clone of the template raising the command, with the picture and its "Pressed"
 // form; null when the template cannot be cloned.
 TPDAUIEngineElement* Boton_Plantilla(TPDAUIEngineElement& plantilla, const char* imagen, const char* comando);

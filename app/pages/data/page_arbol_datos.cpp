@@ -51,6 +51,7 @@ TPageArbolDeDatos::TPageArbolDeDatos(TZelnorApp& app, TElementoGPS* raiz, int mo
 TPageArbolDeDatos::~TPageArbolDeDatos() {
     if (answersEngine && !contestada_) app_.Engine().EndLists(nullptr, 0, nullptr);
     comandas_.Vacia();
+    comandas_menu_.Vacia();
 }
 
 void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre,
@@ -70,6 +71,7 @@ void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUI
     btnCancel_ = FindElementByName("btnCancel", true);
     btnOk_ = FindElementByName("btnOk", true);
     if (!lstItems_ || !ctmContextMenu_ || !boxButtons_) std::abort();  // the skin's layout is wrong
+    layout_botones_ = boxButtons_->layout;
     TranslateLabel();
     if (mode == kExplora) {
         btnOk_->visible = false;
@@ -84,6 +86,16 @@ void TPageArbolDeDatos::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUI
     boxButtons_->visible = buttonBar;
     ctmContextMenu_->visible = false;
     btnItemButtonTemplate_->visible = false;
+}
+
+void TPageArbolDeDatos::SetBounds(int l, int t, int w, int h) {
+    if (boxButtons_) {
+        const int bw = borders[kEstadoNormal].width;
+        Ajusta_Botones_Comandas(*boxButtons_, layout_botones_,
+                                w - 2 * bw - padding.left - padding.right - boxButtons_->margin.left -
+                                    boxButtons_->margin.right);
+    }
+    TPDAUIEngineElementPage::SetBounds(l, t, w, h);
 }
 
 bool TPageArbolDeDatos::OnLongPress(int x, int y, bool& handled) {
@@ -375,10 +387,10 @@ void TPageArbolDeDatos::Menu_Contextual(int x, int y) {
     TElementoGPS* e = GetSelectedElement();
     if (!e || !engine || !Config_LeeBool("Windows", "UIElementCanShowContextMenu", true)) return;
     app_.Engine().Pon_Elemento_Actual(e);
-    comandas_.Vacia();
-    app_.Engine().Menu_Contextual_Elemento(contextMenuFlags, e, comandas_);
     ctmContextMenu_->RemoveAllChildren();
-    app_.BuildCommandItems(ctmContextMenu_, comandas_, 0, "menuItemClicked", 0, 0, DString(), false);
+    comandas_menu_.Vacia();
+    app_.Engine().Menu_Contextual_Elemento(contextMenuFlags, e, comandas_menu_);
+    app_.BuildCommandItems(ctmContextMenu_, comandas_menu_, 0, "menuItemClicked", 0, 0, DString(), false);
     if (ctmContextMenu_->GetNumChildren() > 0) ctmContextMenu_->Popup(x, y, "showContextMenuEnd");
 }
 

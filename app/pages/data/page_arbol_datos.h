@@ -45,6 +45,8 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
               TFicheroKVX* flujo = nullptr) override;
     bool OnLongPress(int x, int y, bool& handled) override;
     void OnCommand(TPDAUIEngineCommand& c) override;
+    // The element's command buttons fitted into the button bar's width before the page lays out.
+    void SetBounds(int l, int t, int w, int h) override;
 
     // Inserts the rows of the element's children below its row and answers how many were inserted;
     // the visible ones are added to cuenta.
@@ -110,9 +112,14 @@ class TPageArbolDeDatos : public TPDAUIEngineElementPage {
     TPDAUIEngineElementMenu* ctmContextMenu_ = nullptr;
     TPDAUIEngineElementBox* boxButtons_ = nullptr;
     TPDAUIEngineElement* btnItemButtonTemplate_ = nullptr;
+    // The button bar's layout as the skin gives it, before a row too long makes it flow.
+    int layout_botones_ = 0;
     TPDAUIEngineElement* btnCancel_ = nullptr;
     TPDAUIEngineElement* btnOk_ = nullptr;
     TVectorComandas comandas_;
+    // The open context menu's items point into a list of their own: the buttons' list is rebuilt
+    // while the menu is up (a selection, a data change), which would leave them pointing at freed items.
+    TVectorComandas comandas_menu_;
     // The command item each context button stands for.
     TItemsBotones items_;
     bool marcando_ = false;

@@ -1,6 +1,7 @@
 // Monaco end to end: frames of "quorv map render" and of the painter beside GDAL's rasterisation of
 // the extract (ogr2ogr reads it, gdal_rasterize burns it on the same frame and projection), the
-// attribution, road names, and "quorv map near" along named highways.
+// attribution, road names, and "quorv map near" along named highways; and a hand-written hairpin's
+// name against its golden.
 // A missing GDAL fails these tests.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -26,6 +27,7 @@
 #include "base/files/zip_kvx.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/tests/prueba_vector.h"
+#include "ui/harness/golden.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/view/opciones_repinta.h"
 
@@ -717,3 +719,33 @@ TEST_F(Monaco, PointsOfInterestDrawnAsAreasAreListedNearby) {
         EXPECT_LE(TPuntoCoord::Distancia(hallado->posicion, area, 0), 150.0);
     }
 }
+
+namespace {
+
+// A hand-written street that bends back on itself, about as long as its name, drawn by the render
+// command close in: the name lies the right way up (along the leg that runs left to right) and the
+// frame equals its golden picture.
+TEST(Horquilla, ANameAlongAHairpinReadsTheRightWayUp) {
+    const std::string osm = std::string(QUORV_TEST_DATA) + "/horquilla.osm";
+    const std::string mpvf = Carpeta_Vector() + "/horquilla.mpvf";
+    const std::string ppm = Carpeta_Vector() + "/horquilla.ppm";
+    int estado = -1;
+    std::string s = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mpvf + "'", "", &estado);
+    ASSERT_EQ(estado, 0) << s;
+    s = Ejecuta(kQuorv + " map render --maps '" + mpvf + "' --center 7.4202,43.73995 --ppm 3 --size 480x640 '" + ppm +
+                    "'",
+                "", &estado);
+    ASSERT_EQ(estado, 0) << s;
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Lee_PPM(ppm, rgb, w, h));
+    ASSERT_EQ(w, 480);
+    ASSERT_EQ(h, 640);
+    std::vector<uint16_t> px(size_t(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = A565(&rgb[i * 3]);
+    const TResultadoGolden r =
+        Compara_Golden(px, w, h, std::string(QUORV_TEST_DATA) + "/golden/horquilla_480x640.png");
+    EXPECT_TRUE(r.ok) << r.mensaje;
+}
+
+}  // namespace

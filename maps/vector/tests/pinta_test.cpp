@@ -138,6 +138,40 @@ TEST_F(Etiquetas, APieceRunningRightToLeftIsReadTheRightWayUp) {
     }
 }
 
+// A hairpin about as long as its name: read from either end part of the name would lie on the leg
+// that runs back, upside down. The name takes a leg long enough for it, read the right way up, or
+// is left out where neither leg is.
+TEST_F(Etiquetas, ANameOnAHairpinReadsTheRightWayUpOrIsLeftOut) {
+    static const char pool[] = "Rue du Lacet\0";  // 96 pixels
+    struct Caso {
+        const char* nombre;
+        std::vector<TPointIG> puntos;
+        bool escrita;
+    };
+    const Caso casos[] = {
+        {"both legs shorter than the name", {{100, 100}, {160, 100}, {160, 116}, {100, 116}}, false},
+        {"bent on the left, both legs short", {{170, 100}, {100, 100}, {100, 116}, {150, 116}}, false},
+        {"bent on the left, the upper leg long enough", {{200, 100}, {100, 100}, {100, 116}, {150, 116}}, true},
+        {"bent on the right, the lower leg long enough", {{100, 100}, {170, 100}, {170, 116}, {10, 116}}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        glifos.clear();
+        TEtiquetaRecorrido e;
+        e.Vacia();
+        e.Anyade_Tramo(dc, c.puntos.data(), int(c.puntos.size()), pool, 8, vista, 0, 65001);
+        EXPECT_EQ(e.Pinta(dc, vista, 65001), c.escrita);
+        if (!c.escrita) {
+            EXPECT_TRUE(glifos.empty()) << Texto(glifos);
+            continue;
+        }
+        EXPECT_EQ(Texto(glifos), "Rue du Lacet");
+        // No glyph runs right to left: each reads along the road or up it.
+        for (const auto& g : glifos)
+            EXPECT_GE(g.ux, 0.0) << "a glyph at " << g.x << "," << g.y << " along " << g.ux << "," << g.uy;
+    }
+}
+
 TEST_F(Etiquetas, PathLimits) {
     static const char pool[] = "ABCD\0";  // 32 pixels, plus a width of 8: W = 40
     struct Caso {

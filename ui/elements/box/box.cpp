@@ -892,7 +892,7 @@ void TPDAUIEngineElementBox::ColocaScroll(int W, int H) {
     b.visible = true;
     b.isFocusable = b.modo == kScrollSimple && n <= 1;
     if (!showVerticalScrollBarFloating) {
-        const int y2 = pasada(IW - b.width);
+        const int y2 = pasada(IW - b.AnchoColumna());
         b.maximum = y2 - pI - pT;
         b.pageSize = H - 2 * bw - pB - pT;
     }

@@ -241,7 +241,7 @@ bool TPDAUIEngineElementVScrollBar::HitTestPart(int x, int y) {
     if (modo != kScrollIScroll) return x >= 0 && x < width && y >= 0 && y < height;
     if (!bitmaps[kUpL]) return false;
     const float s = Escala();
-    const int columna = static_cast<int>(static_cast<float>(Ancho(bitmaps[kUpL])) * s);
+    const int columna = AnchoFlechasGrandes();
     const bool rtl = GetPDAUIEngineSkinSettings()->rtl != 0;
     const bool en_columna = rtl ? (x >= 0 && x <= width + columna) : (x >= -columna && x <= width);
     if (!en_columna) return false;
@@ -252,6 +252,15 @@ bool TPDAUIEngineElementVScrollBar::HitTestPart(int x, int y) {
 }
 
 // ---- geometry ------------------------------------------------------------------------------------
+
+int TPDAUIEngineElementVScrollBar::AnchoFlechasGrandes() const {
+    if (modo != kScrollIScroll || !bitmaps[kUpL]) return 0;
+    return static_cast<int>(static_cast<float>(Ancho(bitmaps[kUpL])) * Escala());
+}
+
+int TPDAUIEngineElementVScrollBar::AnchoColumna() const {
+    return width + AnchoFlechasGrandes();
+}
 
 int TPDAUIEngineElementVScrollBar::AlturaFlecha(bool arriba) const {
     const TDibIG* b = bitmaps[arriba ? kUp : kDown];
@@ -391,7 +400,7 @@ bool TPDAUIEngineElementVScrollBar::OnPointerDown(int x, int y, int kind, intptr
         case kScrollIScroll: {
             const float s = Escala();
             const bool rtl = GetPDAUIEngineSkinSettings()->rtl != 0;
-            const int columna = bitmaps[kUpL] ? static_cast<int>(static_cast<float>(Ancho(bitmaps[kUpL])) * s) : 0;
+            const int columna = AnchoFlechasGrandes();
             const bool en_columna = columna > 0 && (rtl ? (x > width && x <= width + columna) : (x < 0 && x >= -columna));
             if (x >= 0 && x <= width) {
                 arrastrando = true;
@@ -715,7 +724,7 @@ void TPDAUIEngineElementVScrollBar::Paint(IDC& dc, int x, int y) {
         }
         case kScrollIScroll: {
             if (maximum != 0) PintaPulgar(dc, TRectIG(R.left, R.top, R.right, R.bottom), R.left, 0);
-            const int columna = static_cast<int>(static_cast<float>(Ancho(bitmaps[kUpL])) * s);
+            const int columna = AnchoFlechasGrandes();
             const bool rtl = GetPDAUIEngineSkinSettings()->rtl != 0;
             const int cl = rtl ? R.right : R.left - columna;
             if (position > 0) {

@@ -60,6 +60,9 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
     void SetPosition(int posicion);
     // Whether a point relative to the bar belongs to it (its strip or, in touch mode, its arrows).
     bool HitTestPart(int x, int y);
+    // The width the bar takes from its box's content: its strip and, in touch mode, the column its
+    // large arrows reach into, so that no arrow stands over a child's own controls.
+    int AnchoColumna() const;
     // The range of the list box named by forId, when it scrolls; and back.
     void PullFromList();
     void PushToList();
@@ -119,6 +122,8 @@ class TPDAUIEngineElementVScrollBar : public TPDAUIEngineElement {
     int LargoPista() const;
     int LargoPulgar(int pista) const;
     int AlturaFlecha(bool arriba) const;
+    // How far the large arrows reach from the strip into the content (touch mode); 0 without them.
+    int AnchoFlechasGrandes() const;
     void Arriba();
     void Abajo();
     void SigueArrastre(int y, bool desde_cero);
