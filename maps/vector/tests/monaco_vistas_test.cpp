@@ -34,11 +34,11 @@ std::string Golden(const std::string& nombre) {
 
 // The frame's rows from the top, RGB565.
 std::vector<uint16_t> Pixeles(const TDibIG& d) {
-    std::vector<uint16_t> px(size_t(kAnchoVista) * kAltoVista);
-    for (int y = 0; y < kAltoVista; ++y) {
-        const int fila = d.Height() < 0 ? y : d.AHeight() - 1 - y;
-        for (int x = 0; x < kAnchoVista; ++x)
-            px[size_t(y) * kAnchoVista + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
+    const int w = d.Width(), h = d.AHeight();
+    std::vector<uint16_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const int fila = d.Height() < 0 ? y : h - 1 - y;
+        for (int x = 0; x < w; ++x) px[size_t(y) * size_t(w) + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
     }
     return px;
 }
@@ -92,13 +92,19 @@ class MonacoVistas : public VectorPrueba {
     }
     // The 3D view of a map from the port through OpenGL on Mesa, headless; its frame's pixels and
     // the primitives drawn.
-    std::vector<uint16_t> Vista_3D(TMapaVectorialFast& m, bool noche, int& primitivas) {
+    // A map gadget gives the rectangle of the surface the view is drawn in.
+    std::vector<uint16_t> Vista_3D(TMapaVectorialFast& m, bool noche, int& primitivas, int ancho = kAnchoVista,
+                                   int alto = kAltoVista, const TRectIG* gadget = nullptr) {
         Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
         Reinicia_Estado_Texturas_GL();
         OpenGL_Inicia();
         IDC_QuorvGPS v;
-        v.view_ancho = kAnchoVista;
-        v.view_alto = kAltoVista;
+        v.view_ancho = ancho;
+        v.view_alto = alto;
+        if (gadget) {
+            v.Rect_Vista_Fijo = *gadget;
+            v.Usa_Rect_Vista_Fijo = true;
+        }
         EXPECT_TRUE(v.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
         DString error;
         EXPECT_TRUE(v.BeginOpenGL("", error)) << error.c_str();
@@ -123,7 +129,7 @@ class MonacoVistas : public VectorPrueba {
         v.Cerrar();
         OpenGL_Libera();
         Reinicia_Estado_Texturas_GL();
-        if (out.Width() != kAnchoVista || out.AHeight() != kAltoVista) {
+        if (out.Width() != ancho || out.AHeight() != alto) {
             ADD_FAILURE() << "no frame";
             return {};
         }
@@ -171,6 +177,38 @@ TEST_F(MonacoVistas, TheThreeDViewFromThePortShowsRaisedBuildingsOverTheSea) {
             Golden(std::string("monaco_puerto_3d_480x640_") + (noche ? "night" : "day") + ".png"));
         EXPECT_TRUE(r.ok) << r.mensaje;
     }
+}
+
+TEST_F(MonacoVistas, InAGadgetSmallerThanTheSurfaceTheThreeDViewStaysInItsRectangle) {
+    // The 3D view in a gadget of 400 x 400 below a toolbar of a 480 x 640 surface, against the same
+    // view on a surface of the gadget's size: the same picture at the gadget's place, within the
+    // OpenGL tests' tolerance (a few pixels of rasterisation), and the land's colour around it.
+    const TRectIG gadget(40, 120, 440, 520);
+    int primitivas = 0;
+    const std::vector<uint16_t> solo = Vista_3D(mapa, false, primitivas, gadget.Width(), gadget.Height());
+    const std::vector<uint16_t> dentro = Vista_3D(mapa, false, primitivas, kAnchoVista, kAltoVista, &gadget);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(solo.size(), size_t(gadget.Width()) * gadget.Height());
+    ASSERT_EQ(dentro.size(), size_t(kAnchoVista) * kAltoVista);
+    EXPECT_GT(primitivas, 100);
+    const auto distinto = [](uint16_t p, uint16_t q) {
+        TColorIG a, b;
+        a.Lee16bits_565(p);
+        b.Lee16bits_565(q);
+        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) > 24;
+    };
+    const uint16_t tierra = TColorIG(Fondo(false)).Col16bits();
+    int fuera = 0, distintos = 0;
+    for (int y = 0; y < kAltoVista; ++y)
+        for (int x = 0; x < kAnchoVista; ++x) {
+            const uint16_t p = dentro[size_t(y) * kAnchoVista + size_t(x)];
+            if (x < gadget.left || x >= gadget.right || y < gadget.top || y >= gadget.bottom)
+                fuera += distinto(p, tierra);
+            else
+                distintos += distinto(p, solo[size_t(y - gadget.top) * size_t(gadget.Width()) + size_t(x - gadget.left)]);
+        }
+    EXPECT_EQ(fuera, 0);
+    EXPECT_LT(distintos, gadget.Width() * gadget.Height() / 100) << distintos;
 }
 
 TEST_F(MonacoVistas, AGroundPictureOfTheExtractLiesOnTheRoofsOfTheThreeDView) {
