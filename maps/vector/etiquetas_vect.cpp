@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "base/services/servicios.h"
 #include "base/strings/dstring.h"
@@ -75,12 +75,12 @@ void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f) {
 }
 
 void Pon_Fuente_Etiquetas_Puntos(IDC& dc, const char* cara, bool noche) {
-    // One font a face and device scale, kept by the painting thread: a font made for each label
+    // One font a face, device scale and character set, kept by the painting thread: a font made for each label
     // opened its face again and loaded and hinted every glyph of the label anew.
-    thread_local std::map<std::pair<std::string, int>, std::unique_ptr<TFontIG>> fuentes;
+    thread_local std::map<std::tuple<std::string, int, int>, std::unique_ptr<TFontIG>> fuentes;
     const std::string nombre = cara && *cara ? cara : "Tahoma";
     const int escala = std::max(1, dc.escala_dispositivo);
-    std::unique_ptr<TFontIG>& f = fuentes[{nombre, escala}];
+    std::unique_ptr<TFontIG>& f = fuentes[{nombre, escala, IDC::charset_idc}];
     if (!f) {
         LOGFONTW lf;
         Pon_Cara_Font(lf, nombre.c_str());
