@@ -1,6 +1,7 @@
 // The OpenGL driver on a desktop window (mode 1): frames drawn into the window's back buffer, read
-// back before they are presented, then presented; a viewport zone holds the drawing in its part. These need a display: without one they are
-// skipped; the graphics_gl_window test runs them under xvfb-run.
+// back before they are presented, then presented; a viewport zone holds the drawing in its part.
+// These need a display: without one they are skipped; the graphics_gl_window test runs them under
+// xvfb-run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

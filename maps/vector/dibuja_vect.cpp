@@ -295,8 +295,8 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     return 1;
 }
 
-void TMapaVectorialFast::Pinta_Objeto_3D(void* mapa, IDC_QuorvGPS& v, const char* modelo, int16_t x, int16_t y,
-                                         int16_t z) {
+void TMapaVectorialFast::Pinta_Objeto_3D(void* mapa, IDC_QuorvGPS& v, const char* modelo, int16_t x,
+                                         int16_t y, int16_t z) {
     auto* m = static_cast<TMapaVectorialFast*>(mapa);
     IDCOpenGL* gl = v.GetOpenGL();
     if (!m || !gl || !modelo) return;

@@ -75,8 +75,8 @@ void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f) {
 }
 
 void Pon_Fuente_Etiquetas_Puntos(IDC& dc, const char* cara, bool noche) {
-    // One font a face, device scale and character set, kept by the painting thread: a font made for each label
-    // opened its face again and loaded and hinted every glyph of the label anew.
+    // One font a face, device scale and character set, kept by the painting thread: a font made for each
+    // label opened its face again and loaded and hinted every glyph of the label anew.
     thread_local std::map<std::tuple<std::string, int, int>, std::unique_ptr<TFontIG>> fuentes;
     const std::string nombre = cara && *cara ? cara : "Tahoma";
     const int escala = std::max(1, dc.escala_dispositivo);

@@ -274,7 +274,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
 
     // The 3D view's landmark callback: the model the cell names, read from the map's folder at
     // every drawing, drawn at the cell's grid position with scale 1.
-    static void Pinta_Objeto_3D(void* mapa, IDC_QuorvGPS& v, const char* modelo, int16_t x, int16_t y, int16_t z);
+    static void Pinta_Objeto_3D(void* mapa, IDC_QuorvGPS& v, const char* modelo, int16_t x, int16_t y,
+                                int16_t z);
 
   private:
     bool Lee_Nombres_Zonas(TFicheroKVX& f);

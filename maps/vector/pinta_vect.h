@@ -59,7 +59,8 @@ struct TParamsPintaVect {
     bool texturas_edificios = true;
     // Landmarks of the 3D view: a point whose text names a 3D model (".3di", ".wrl", ".kml") is
     // drawn as that model at its grid position and height, through the map element's callback.
-    void (*objeto_3d)(void* mapa, IDC_QuorvGPS& dc, const char* modelo, int16_t x, int16_t y, int16_t z) = nullptr;
+    void (*objeto_3d)(void* mapa, IDC_QuorvGPS& dc, const char* modelo, int16_t x, int16_t y,
+                      int16_t z) = nullptr;
     void* mapa_objeto_3d = nullptr;
 };
 

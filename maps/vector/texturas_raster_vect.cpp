@@ -52,7 +52,8 @@ TDibIG* TTexturasRasterVect::Tesela(int nivel, int fila, int columna) {
     std::unique_ptr<TDibIG> imagen;
     if (capa && visor_->Lee_Cabecera_Nivel(*capa, nullptr)) {
         auto d = std::make_unique<TDibIG>();
-        if (visor_->Lee_Celda(*capa, columna, capa->celdas_y - 1 - fila, *d, nullptr) && d->GetBits()) imagen = std::move(d);
+        if (visor_->Lee_Celda(*capa, columna, capa->celdas_y - 1 - fila, *d, nullptr) && d->GetBits())
+            imagen = std::move(d);
     }
     if (teselas_.size() >= size_t(kTeselasGuardadas)) teselas_.pop_front();
     teselas_.push_back(TTesela{nivel, fila, columna, std::move(imagen)});
@@ -70,7 +71,8 @@ bool Numeros_Nombre_Celda(const char* nombre, int32_t& a, int32_t& b) {
         }
         if (menos) ++t;
         int64_t x = 0;
-        for (; std::isdigit(static_cast<unsigned char>(*t)); ++t) x = std::min<int64_t>(x * 10 + (*t - '0'), INT32_MAX);
+        for (; std::isdigit(static_cast<unsigned char>(*t)); ++t)
+            x = std::min<int64_t>(x * 10 + (*t - '0'), INT32_MAX);
         v[n++] = static_cast<int32_t>(menos ? -x : x);
     }
     if (n < 2) return false;

@@ -35,7 +35,9 @@ class TTexturasRasterVect {
     class TNivel : public TFuenteTexturasVect {
       public:
         TNivel(TTexturasRasterVect& r, int n) : raster(r), numero(n) {}
-        TDibIG* Textura(int32_t fila, int32_t columna) override { return raster.Tesela(numero, fila, columna); }
+        TDibIG* Textura(int32_t fila, int32_t columna) override {
+            return raster.Tesela(numero, fila, columna);
+        }
         TTexturasRasterVect& raster;
         int numero;
     };

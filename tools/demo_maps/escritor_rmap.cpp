@@ -103,8 +103,8 @@ bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcione
     return ok;
 }
 
-bool Escribe_RMAP_Niveles(const char* fichero, const std::vector<TImagenDemo>& niveles, const TOpcionesRMAP& o,
-                          std::string& error) {
+bool Escribe_RMAP_Niveles(const char* fichero, const std::vector<TImagenDemo>& niveles,
+                          const TOpcionesRMAP& o, std::string& error) {
     if (niveles.empty()) {
         error = "no level to write";
         return false;

@@ -42,6 +42,5 @@ bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcione
                   std::vector<TImagenDemo>* niveles, std::string& error);
 // Writes the levels given, the first the full size (o.niveles is not read): a pyramid whose levels
 // are not halves of each other, such as the tiles of a vector map's levels.
-bool Escribe_RMAP_Niveles(const char* fichero, const std::vector<TImagenDemo>& niveles, const TOpcionesRMAP& o,
-                          std::string& error);
-
+bool Escribe_RMAP_Niveles(const char* fichero, const std::vector<TImagenDemo>& niveles,
+                          const TOpcionesRMAP& o, std::string& error);

@@ -241,7 +241,8 @@ class TConstructor {
             filas[nivel] = std::max(1, static_cast<int>(std::ceil(H / kNiveles[nivel].celda - 1e-9)));
             total += int64_t(columnas[nivel]) * filas[nivel];
         }
-        if (suelo_ && int64_t(columnas[0]) * filas[0] * kTeselaSueloOsm * kTeselaSueloOsm > kMaxPixelesSueloOsm) {
+        if (suelo_ &&
+            int64_t(columnas[0]) * filas[0] * kTeselaSueloOsm * kTeselaSueloOsm > kMaxPixelesSueloOsm) {
             error = "the extract is too large for a ground picture (" + std::to_string(columnas[0]) + " x " +
                     std::to_string(filas[0]) + " cells)";
             return false;
@@ -295,8 +296,8 @@ class TConstructor {
             progreso_.Avanza("ground", int64_t(teselas.size() - 1) * t.alto + y, int64_t(3) * t.alto);
             for (int x = 0; x < t.ancho; ++x) {
                 TPuntoCoord c;
-                if (!proyeccion_.Proy_a_Coord(x0 + W * (x + 0.5) / t.ancho, y0 + H - H * (y + 0.5) / t.alto, c,
-                                              wgs84_))
+                if (!proyeccion_.Proy_a_Coord(x0 + W * (x + 0.5) / t.ancho, y0 + H - H * (y + 0.5) / t.alto,
+                                              c, wgs84_))
                     continue;
                 const double px = (c.Lon_Grados() - s.caja[0]) / dlon * s.ancho;
                 const double py = (s.caja[3] - c.Lat_Grados()) / dlat * s.alto;
@@ -314,7 +315,8 @@ class TConstructor {
         r.a3d.techo.clear();
         for (const auto& [x, y] : r.puntos) {
             const auto par = [](double v) {
-                return std::clamp<int32_t>(int32_t(std::lround(v * kTeselaSueloOsm / 4091.0)), 0, kTeselaSueloOsm - 1);
+                return std::clamp<int32_t>(int32_t(std::lround(v * kTeselaSueloOsm / 4091.0)), 0,
+                                           kTeselaSueloOsm - 1);
             };
             r.a3d.techo.push_back({par(x - 2), par(y - 2)});
         }

@@ -303,7 +303,7 @@ class TProgresoOsm {
 // on them.
 struct TSueloOsm {
     int ancho = 0, alto = 0;
-    std::vector<uint8_t> rgb;     // 3 bytes a pixel, the top row first
+    std::vector<uint8_t> rgb;       // 3 bytes a pixel, the top row first
     double caja[4] = {0, 0, 0, 0};  // west, south, east, north
 };
 constexpr int kTeselaSueloOsm = 256;

@@ -58,14 +58,17 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
             for (double& v : caja) {
                 const std::string& t = a[++i];
                 const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
-                if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) uso = true;
+                if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+                    uso = true;
             }
         } else {
             ficheros.push_back(a[i]);
         }
     }
     if (uso || ficheros.size() != 2 || (!suelo.empty() && !(caja[0] < caja[2] && caja[1] < caja[3]))) {
-        std::fprintf(stderr, "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--ground PICTURE W S E N]\n");
+        std::fprintf(
+            stderr,
+            "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--ground PICTURE W S E N]\n");
         return 2;
     }
     const std::string& in = ficheros[0];
@@ -112,7 +115,8 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
         std::copy(caja, caja + 4, ground.caja);
     }
     TResumenOsm2map r;
-    const bool escrito = Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso, suelo.empty() ? nullptr : &ground);
+    const bool escrito =
+        Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso, suelo.empty() ? nullptr : &ground);
     progreso.Termina();
     if (!escrito) {
         std::fprintf(stderr, "error: %s: %s\n", out.c_str(), error.c_str());

@@ -38,7 +38,8 @@ std::vector<uint16_t> Pixeles(const TDibIG& d) {
     std::vector<uint16_t> px(size_t(w) * size_t(h));
     for (int y = 0; y < h; ++y) {
         const int fila = d.Height() < 0 ? y : h - 1 - y;
-        for (int x = 0; x < w; ++x) px[size_t(y) * size_t(w) + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
+        for (int x = 0; x < w; ++x)
+            px[size_t(y) * size_t(w) + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
     }
     return px;
 }
@@ -93,8 +94,9 @@ class MonacoVistas : public VectorPrueba {
     // The 3D view of a map from the port through OpenGL on Mesa, headless; its frame's pixels and
     // the primitives drawn.
     // A map gadget gives the rectangle of the surface the view is drawn in.
-    std::vector<uint16_t> Vista_3D(TMapaVectorialFast& m, bool noche, int& primitivas, int ancho = kAnchoVista,
-                                   int alto = kAltoVista, const TRectIG* gadget = nullptr) {
+    std::vector<uint16_t> Vista_3D(TMapaVectorialFast& m, bool noche, int& primitivas,
+                                   int ancho = kAnchoVista, int alto = kAltoVista,
+                                   const TRectIG* gadget = nullptr) {
         Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
         Reinicia_Estado_Texturas_GL();
         OpenGL_Inicia();
@@ -195,7 +197,8 @@ TEST_F(MonacoVistas, InAGadgetSmallerThanTheSurfaceTheThreeDViewStaysInItsRectan
         TColorIG a, b;
         a.Lee16bits_565(p);
         b.Lee16bits_565(q);
-        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) > 24;
+        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) >
+               24;
     };
     const uint16_t tierra = TColorIG(Fondo(false)).Col16bits();
     int fuera = 0, distintos = 0;
@@ -205,7 +208,8 @@ TEST_F(MonacoVistas, InAGadgetSmallerThanTheSurfaceTheThreeDViewStaysInItsRectan
             if (x < gadget.left || x >= gadget.right || y < gadget.top || y >= gadget.bottom)
                 fuera += distinto(p, tierra);
             else
-                distintos += distinto(p, solo[size_t(y - gadget.top) * size_t(gadget.Width()) + size_t(x - gadget.left)]);
+                distintos += distinto(
+                    p, solo[size_t(y - gadget.top) * size_t(gadget.Width()) + size_t(x - gadget.left)]);
         }
     EXPECT_EQ(fuera, 0);
     EXPECT_LT(distintos, gadget.Width() * gadget.Height() / 100) << distintos;
@@ -218,16 +222,16 @@ TEST_F(MonacoVistas, AGroundPictureOfTheExtractLiesOnTheRoofsOfTheThreeDView) {
     const std::string salida = Carpeta_Vector() + "/monaco_suelo.mpvf";
     const std::string caja = "7.349 43.71 7.491 43.77";
     int estado = -1;
-    std::string s = Ejecuta("ogr2ogr -f GPKG -where \"building IS NOT NULL\" -nln f '" + gpkg + "' '" + kExtractoPuerto +
-                                "' multipolygons",
+    std::string s = Ejecuta("ogr2ogr -f GPKG -where \"building IS NOT NULL\" -nln f '" + gpkg + "' '" +
+                                kExtractoPuerto + "' multipolygons",
                             "", &estado);
     ASSERT_EQ(estado, 0) << s;
     s = Ejecuta("gdal_rasterize -q -init 110 150 90 -burn 190 80 50 -ot Byte -of BMP -te " + caja +
                     " -ts 3000 1600 -l f '" + gpkg + "' '" + foto + "'",
                 "", &estado);
     ASSERT_EQ(estado, 0) << s;
-    s = Ejecuta("'" QUORV_DIST "/quorv' osm2map '" + kExtractoPuerto + "' '" + salida + "' --name Monaco --ground '" + foto +
-                    "' " + caja,
+    s = Ejecuta("'" QUORV_DIST "/quorv' osm2map '" + kExtractoPuerto + "' '" + salida +
+                    "' --name Monaco --ground '" + foto + "' " + caja,
                 "", &estado);
     ASSERT_EQ(estado, 0) << s;
     TMapaVectorialFast suelo{nullptr};

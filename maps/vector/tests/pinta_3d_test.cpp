@@ -723,7 +723,8 @@ TEST_F(Pinta3DMesa, RoofsTakeTheCompanionRastersTileOfTheirCellOrOfTheCellsName)
     const uint8_t colores[2][2][3] = {{{255, 255, 0}, {255, 0, 255}}, {{0, 0, 255}, {255, 0, 0}}};
     for (int y = 0; y < 512; ++y)
         for (int x = 0; x < 512; ++x)
-            for (int k = 0; k < 3; ++k) suelo.rgb[3 * (size_t(y) * 512 + size_t(x)) + size_t(k)] = colores[y / 256][x / 256][k];
+            for (int k = 0; k < 3; ++k)
+                suelo.rgb[3 * (size_t(y) * 512 + size_t(x)) + size_t(k)] = colores[y / 256][x / 256][k];
     TOpcionesRMAP o;
     o.niveles = 1;
     std::string e;
@@ -755,7 +756,9 @@ TEST_F(Pinta3DMesa, RoofsTakeTheCompanionRastersTileOfTheirCellOrOfTheCellsName)
         const std::string nombre = "companion" + std::to_string(k++);
         const std::string f = Mapa_Una_Celda(nombre + ".mpvf", {b}, c.nota);
         if (c.con_raster) {
-            ASSERT_TRUE(Escribe_RMAP((Carpeta_Vector() + "/" + nombre + ".rmapf").c_str(), suelo, o, nullptr, e)) << e;
+            ASSERT_TRUE(
+                Escribe_RMAP((Carpeta_Vector() + "/" + nombre + ".rmapf").c_str(), suelo, o, nullptr, e))
+                << e;
         }
         TMapaVectorialFast v(nullptr);
         vista.Clear(TColorIG(0, 0, 0));
@@ -797,7 +800,8 @@ TEST_F(Pinta3DMesa, APointNamingAModelBesideTheMapStandsAsThatModel) {
     std::filesystem::create_directories(carpeta + "/sub");
     const std::string modelo =
         "VERSION=1\r\nCOLOR=(255,0,255)\r\nQUAD=[-300,-300,5]:[300,-300,5]:[300,300,5]:[-300,300,5]\r\n";
-    for (const std::string& f : {carpeta + "/torre.3di", carpeta + "/sub/torre.3di", Carpeta_Vector() + "/fuera.3di"})
+    for (const std::string& f :
+         {carpeta + "/torre.3di", carpeta + "/sub/torre.3di", Carpeta_Vector() + "/fuera.3di"})
         std::ofstream(f) << modelo;
     struct TCaso {
         const char* nombre;
@@ -820,8 +824,9 @@ TEST_F(Pinta3DMesa, APointNamingAModelBesideTheMapStandsAsThatModel) {
         }
         TRegistroEscritura punto = Registro(kCapaCalle, 1, {{2000, 2000}}, c.texto);
         // The 3D view draws maps with 3D content: a low block in a corner gives it.
-        const std::string f = Mapa_Una_Celda("modelo" + std::to_string(k++) + ".mpvf",
-                                             {Bloque({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, 5), punto});
+        const std::string f =
+            Mapa_Una_Celda("modelo" + std::to_string(k++) + ".mpvf",
+                           {Bloque({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, 5), punto});
         const std::string dentro = carpeta + "/" + std::filesystem::path(f).filename().string();
         std::filesystem::rename(f, dentro);
         TMapaVectorialFast v(nullptr);

@@ -732,7 +732,8 @@ void Escribe_BMP(const std::string& f, int w, int h, Color color) {
             uint8_t* p = &b[54 + size_t(h - 1 - y) * size_t(fila) + 3 * size_t(x)];
             p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
         }
-    std::ofstream(f, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    std::ofstream(f, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 
 TEST(Osm2map, AGroundPictureBecomesTheCompanionRasterAndTheRoofsTexture) {
@@ -753,7 +754,8 @@ TEST(Osm2map, AGroundPictureBecomesTheCompanionRasterAndTheRoofsTexture) {
     const std::string mapa = Carpeta() + "/suelo.mpvf", raster = Carpeta() + "/suelo.rmapf";
     const std::string llano = Carpeta() + "/llano.mpvf";
     int estado = 0;
-    std::string r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "' --ground '" + foto + "'" + caja, estado, true);
+    std::string r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "' --ground '" + foto + "'" + caja,
+                            estado, true);
     ASSERT_EQ(estado, 0) << r;
     ASSERT_TRUE(std::filesystem::exists(raster));
     r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + llano + "'", estado, true);
@@ -769,7 +771,8 @@ TEST(Osm2map, AGroundPictureBecomesTheCompanionRasterAndTheRoofsTexture) {
         SCOPED_TRACE(con_suelo ? "with the ground" : "without");
         TMapaVectorialFast v(nullptr);
         TPolilineaCoords borde;
-        ASSERT_TRUE(v.Lee_MPVF(TStringNomFitx((con_suelo ? mapa : llano).c_str()), error, false, borde, nullptr))
+        ASSERT_TRUE(
+            v.Lee_MPVF(TStringNomFitx((con_suelo ? mapa : llano).c_str()), error, false, borde, nullptr))
             << error.c_str();
         EXPECT_EQ(v.texturas_raster != nullptr, con_suelo);
         TTexturasRasterVect teselas(raster.c_str());
@@ -814,8 +817,9 @@ TEST(Osm2map, AGroundPictureBecomesTheCompanionRasterAndTheRoofsTexture) {
                     const TColorIG dentro = color((u0 + u1) / 2, (v0 + v1) / 2);
                     EXPECT_GT(dentro.Red(), 200);
                     EXPECT_LT(dentro.Blue(), 50);
-                    for (const auto& [x, y] : {std::pair{u0 - 2, (v0 + v1) / 2}, std::pair{u1 + 2, (v0 + v1) / 2},
-                                              std::pair{(u0 + u1) / 2, v0 - 2}, std::pair{(u0 + u1) / 2, v1 + 2}}) {
+                    for (const auto& [x, y] :
+                         {std::pair{u0 - 2, (v0 + v1) / 2}, std::pair{u1 + 2, (v0 + v1) / 2},
+                          std::pair{(u0 + u1) / 2, v0 - 2}, std::pair{(u0 + u1) / 2, v1 + 2}}) {
                         if (x < 0 || y < 0 || x > 255 || y > 255) continue;
                         EXPECT_GT(color(x, y).Blue(), 200) << x << "," << y;
                     }
@@ -836,8 +840,9 @@ TEST(Osm2map, AGroundPictureBecomesTheCompanionRasterAndTheRoofsTexture) {
         EXPECT_EQ(estado, 2) << a << r;
         EXPECT_NE(r.find("use: quorv osm2map"), std::string::npos) << r;
     }
-    r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "' --ground '" + Carpeta() + "/ninguna.bmp'" + caja,
-                estado, true);
+    r = Ejecuta(
+        kQuorv + " osm2map '" + osm + "' '" + mapa + "' --ground '" + Carpeta() + "/ninguna.bmp'" + caja,
+        estado, true);
     EXPECT_EQ(estado, 1) << r;
     EXPECT_NE(r.find("ninguna.bmp"), std::string::npos) << r;
     EXPECT_EQ(Lee_Fichero(mapa), antes);
