@@ -3,8 +3,8 @@
 // those under the view's ground quadrilateral), two passes over them (areas and casings, then lines,
 // points and labels) and the tunnel mouths of the level.
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
