@@ -14,6 +14,7 @@
 #include "maps/vector/dib_vect.h"
 #include "maps/vector/etiquetas_vect.h"
 #include "maps/vector/pinta_vect.h"
+#include "maps/vector/texturas_raster_vect.h"
 #include "platform/draw/superficie.h"
 #include "viewer/view/idc_quorvgps.h"
 
@@ -108,6 +109,8 @@ void Pinta_3D(TDibVect& d) {
     p.texturas = &fuente;
     p.cache_texturas = &cache;
     p.desplazamiento_textura = 1;
+    // The cell's name, as the map element reads it, asks for the roofs' tile.
+    Numeros_Nombre_Celda(d.nota.c_str(), p.peticion_textura[0], p.peticion_textura[1]);
     p.vista = TRectIG(0, 0, 64, 64);
     p.mapa_inf = vector2D::XY(d.esquinas[0], d.esquinas[1]);
     p.mapa_sup = vector2D::XY(d.esquinas[2], d.esquinas[3]);

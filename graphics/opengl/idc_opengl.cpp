@@ -523,6 +523,16 @@ void IDCOpenGL::SetViewport(int ancho, int alto) {
     F().glViewport(0, 0, ancho, alto);
 }
 
+void IDCOpenGL::SetViewport_Zona(const TRectIG& zona, bool filas_hacia_abajo) {
+    // GL counts window rows from the bottom.
+    const int y = filas_hacia_abajo ? zona.top - viewport.top : viewport.bottom - zona.bottom;
+    F().glViewport(zona.left - viewport.left, y, std::max(0, zona.Width()), std::max(0, zona.Height()));
+}
+
+void IDCOpenGL::Restaura_Viewport() {
+    F().glViewport(0, 0, viewport.Width(), viewport.Height());
+}
+
 bool IDCOpenGL::Redimensiona(const TRectIG& rect) {
     if (!display) return false;
     int ancho = rect.Width(), alto = rect.Height();

@@ -119,6 +119,10 @@ class IDCOpenGL {
     // The same into a bitmap of those depths.
     bool CopiaA_Dib(TDibIG& dib);
     void SetViewport(int ancho, int alto);
+    // Draws into a part of the surface (a map gadget's rectangle, rows from the top as the screen
+    // counts them) until Restaura_Viewport; on a surface drawn upside down rows already run down.
+    void SetViewport_Zona(const TRectIG& zona, bool filas_hacia_abajo);
+    void Restaura_Viewport();
     // A new size: an off-screen buffer is made again at that size (its picture is lost), a window's
     // viewport follows. False, with nothing changed, for an empty size; false when the buffer
     // cannot be made.

@@ -1,6 +1,7 @@
 // The OpenGL driver on a desktop window (mode 1): frames drawn into the window's back buffer, read
-// back before they are presented, then presented. These need a display: without one they are
-// skipped; the graphics_gl_window test runs them under xvfb-run.
+// back before they are presented, then presented; a viewport zone holds the drawing in its part.
+// These need a display: without one they are skipped; the graphics_gl_window test runs them under
+// xvfb-run.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,6 +140,37 @@ TEST_F(IDCOpenGLVentana, FlatColourThroughTheDrawingContextIsPresented) {
     ASSERT_TRUE(plat::Ventana_Tamano(v, ancho, alto));
     EXPECT_EQ(ancho, W);
     EXPECT_EQ(alto, H);
+}
+
+TEST_F(IDCOpenGLVentana, AViewportZoneKeepsTheDrawingInItsRectangleTillItIsRestored) {
+    // The whole of the device square, once in a zone (a map gadget below a toolbar, rows from the
+    // top) and once after the zone is given back.
+    gl = std::make_unique<IDCOpenGL>();
+    const TColorIG fondo(0, 0, 200), zona(255, 128, 0, 255), todo(40, 220, 90, 255);
+    Inicia(*gl, fondo);
+    gl->BeginPaint();
+    gl->ClearColor(fondo);
+    TFuncionesGL& f = *Funciones_GL();
+    f.glMatrixMode(GL_PROJECTION);
+    f.glLoadIdentity();
+    f.glMatrixMode(GL_MODELVIEW);
+    f.glLoadIdentity();
+    gl->SetViewport_Zona(TRectIG(10, 8, 40, 30), false);
+    gl->SetColor(zona);
+    Rectangulo(-1, -1, 1, 1);
+    TDibIG leido;
+    ASSERT_TRUE(Lee_Frame(*gl, leido));
+    EXPECT_TRUE(Region_Es(*gl, leido, 10, 8, 40, 30, zona));
+    EXPECT_TRUE(Region_Es(*gl, leido, 0, 0, W, 8, fondo));
+    EXPECT_TRUE(Region_Es(*gl, leido, 0, 30, W, H, fondo));
+    EXPECT_TRUE(Region_Es(*gl, leido, 0, 0, 10, H, fondo));
+    EXPECT_TRUE(Region_Es(*gl, leido, 40, 0, W, H, fondo));
+    gl->Restaura_Viewport();
+    gl->SetColor(todo);
+    Rectangulo(-1, -1, 1, 1);
+    ASSERT_TRUE(Lee_Frame(*gl, leido));
+    EXPECT_TRUE(Region_Es(*gl, leido, 0, 0, W, H, todo));
+    gl->EndPaint();
 }
 
 TEST_F(IDCOpenGLVentana, ReleasedSurfaceIsMadeAgainForTheNextFrame) {

@@ -4,15 +4,21 @@
 // points and labels) and the tunnel mouths of the level.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "base/logs/registra.h"
 #include "base/services/servicios.h"
 #include "geodesy/punto_coord.h"
+#include "graphics/opengl/idc_opengl.h"
+#include "graphics/scene3d/driver_3d_opengl.h"
+#include "graphics/scene3d/objeto_3d.h"
 #include "maps/vector/cache_mpvf.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/pinta_vect.h"
+#include "maps/vector/texturas_raster_vect.h"
+#include "settings/config/config.h"
 #include "viewer/view/idc_quorvgps.h"
 
 namespace {
@@ -260,6 +266,17 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     Lee_Ajustes_Pintado(p);
     p.bocas = pasada == 1 ? &Bocas() : nullptr;
     p.texturas = fuente_texturas;
+    if (!p.texturas && texturas_raster) {
+        // The companion raster's tile of this cell; a cell named after another tile (its roofs cut
+        // from the ground picture there) asks for that one when the setting says so.
+        p.texturas = texturas_raster->Nivel(nivel.numero);
+        p.peticion_textura[0] = celda.fila;
+        p.peticion_textura[1] = celda.columna;
+        if (!d.nota.IsEmpty() && Config_LeeBool("3D", "Buildings_Usar_Suelo_para_Techo", true))
+            Numeros_Nombre_Celda(d.nota.c_str(), p.peticion_textura[0], p.peticion_textura[1]);
+    }
+    p.objeto_3d = &TMapaVectorialFast::Pinta_Objeto_3D;
+    p.mapa_objeto_3d = this;
     p.cache_texturas = cache_texturas;
     p.desplazamiento_textura = desplazamiento_texturas;
     bool empujada = false;
@@ -276,6 +293,25 @@ int TMapaVectorialFast::Pinta_Celda(TCeldaMPVF& celda, TLevelVectorialFast& nive
     }
     if (empujada) v.Pop_Matriz2D();
     return 1;
+}
+
+void TMapaVectorialFast::Pinta_Objeto_3D(void* mapa, IDC_QuorvGPS& v, const char* modelo, int16_t x,
+                                         int16_t y, int16_t z) {
+    auto* m = static_cast<TMapaVectorialFast*>(mapa);
+    IDCOpenGL* gl = v.GetOpenGL();
+    if (!m || !gl || !modelo) return;
+    // The model lies beside the map: a name that climbs out of its folder or names another one
+    // is not followed.
+    const TStringNomFitx nombre(modelo);
+    if (std::strcmp(nombre.nom_fitx_ext(), modelo) != 0 || std::strcmp(modelo, "..") == 0) return;
+    TStringNomFitx f(m->fichero);
+    f.Set_nom_fitx_ext(modelo);
+    TObjeto3D objeto;
+    DString error;
+    if (!objeto.Lee(f, error)) return;
+    TDriver3DOpenGL driver(*gl);
+    objeto.Pinta(vector3D(x, y, z), driver, 0, 1, 0, 1, 0);
+    ++v.Primitivas_3D_Dibujadas;
 }
 
 bool TMapaVectorialFast::Celda_Fallida(const TLevelVectorialFast& nivel, int fila, int columna) {

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 
 #include "base/services/servicios.h"
 #include "base/strings/dstring.h"
 #include "base/strings/dustring.h"
 #include "graphics/dc/idc.h"
+#include "graphics/dc/objetos_ig.h"
 #include "graphics/fonts/font_glf.h"
 
 namespace {
@@ -75,8 +79,22 @@ void Pon_Fuente_Etiquetas(std::unique_ptr<TFuenteGlifos> f) {
 }
 
 void Pon_Fuente_Etiquetas_Puntos(IDC& dc, const char* cara, bool noche) {
-    dc.SetFont(cara && *cara ? cara : "Tahoma", 12 * std::max(1, dc.escala_dispositivo), 0, 0, 0, 400, false,
-               false, 0);
+    // One font a face, device scale and character set, kept by the painting thread: a font made for each
+    // label opened its face again and loaded and hinted every glyph of the label anew.
+    thread_local std::map<std::tuple<std::string, int, int>, std::unique_ptr<TFontIG>> fuentes;
+    const std::string nombre = cara && *cara ? cara : "Tahoma";
+    const int escala = std::max(1, dc.escala_dispositivo);
+    std::unique_ptr<TFontIG>& f = fuentes[{nombre, escala, IDC::charset_idc}];
+    if (!f) {
+        LOGFONTW lf;
+        Pon_Cara_Font(lf, nombre.c_str());
+        lf.lfCharSet = static_cast<uint8_t>(IDC::charset_idc);
+        lf.lfHeight = 12;
+        lf.lfWeight = 400;
+        f = std::make_unique<TFontIG>();
+        f->Create(lf, float(escala));
+    }
+    dc.SetFont(*f);
     dc.SetTextColor(noche ? TColorIG(0xFFFFFFu) : TColorIG(0u));
     dc.SetBkMode(1);
 }

@@ -20,6 +20,7 @@
 #include "maps/vector/cache_mpvf.h"
 #include "maps/vector/dib_vect.h"
 #include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/vector/texturas_raster_vect.h"
 #include "platform/files.h"
 #include "settings/lang/idioma_gps.h"
 
@@ -461,10 +462,11 @@ bool TMapaVectorialFast::Lee_MPVF(const TStringNomFitx& nombre, DString& error, 
     if (TFitxUtils::Existe_Fichero(companero)) {
         auto r = std::make_unique<TDibIGformat>();
         DString e;
-        if (r->Lee(companero.nom_total(), &e, nullptr)) {
-            raster = std::move(r);
-            contenido_3d = true;
-        }
+        if (r->Lee(companero.nom_total(), &e, nullptr)) raster = std::move(r);
+        // Its tiles are read by a reader of its own, whichever picture sources are installed.
+        auto t = std::make_unique<TTexturasRasterVect>(companero.nom_total());
+        if (t->Abre()) texturas_raster = std::move(t);
+        if (raster || texturas_raster) contenido_3d = true;
     }
     return true;
 }

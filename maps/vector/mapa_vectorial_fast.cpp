@@ -8,6 +8,7 @@
 #include "graphics/pictures/dib_format.h"
 #include "maps/vector/cache_mpvf.h"
 #include "maps/vector/pinta_vect.h"
+#include "maps/vector/texturas_raster_vect.h"
 
 namespace {
 

@@ -29,6 +29,7 @@ class TStackBocaTunel;
 class TBlockerCelda;
 class TCacheTexturas;
 class TFuenteTexturasVect;
+class TTexturasRasterVect;
 class TGeoCode;
 class TPolilineaCoords;
 class TDibVect;
@@ -266,8 +267,15 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     TCacheTexturas* cache_texturas = nullptr;
     int32_t desplazamiento_texturas = 0;
     std::unique_ptr<TDibIGformat> raster;
+    // The companion raster's tiles, the roofs' texture source where no other is set.
+    std::unique_ptr<TTexturasRasterVect> texturas_raster;
     int32_t primer_nivel = 0;
     VectorP<TLevelVectorialFast> niveles{10, 10, true};
+
+    // The 3D view's landmark callback: the model the cell names, read from the map's folder at
+    // every drawing, drawn at the cell's grid position with scale 1.
+    static void Pinta_Objeto_3D(void* mapa, IDC_QuorvGPS& v, const char* modelo, int16_t x, int16_t y,
+                                int16_t z);
 
   private:
     bool Lee_Nombres_Zonas(TFicheroKVX& f);

@@ -1,4 +1,5 @@
 #include "maps/vector/pinta_vect.h"
+#include "base/files/nom_fitx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,6 +231,12 @@ void TDibVect::Pinta(IDC_QuorvGPS& dc, TParamsPintaVect& p) {
     }
 }
 
+bool Es_Modelo_3D(const char* texto) {
+    if (!texto || !*texto) return false;
+    const TStringNomFitx f(texto);
+    return f.es_extension("3di") || f.es_extension("wrl") || f.es_extension("kml");
+}
+
 int Flags_Area(const TCapaPolilineas* capa) {
     return capa ? capa->atributo_1120 & 7 : 0;
 }
@@ -300,6 +307,11 @@ void TDibVect::Pinta_Registro(IDC_QuorvGPS& dc, TParamsPintaVect& p, bool resalt
     }
     if (p.modo == 1) return;
     if (g.Es_Punto()) {
+        if (gl_3d && p.pasada == 1 && !resaltado && p.objeto_3d && Es_Modelo_3D(Texto(r))) {
+            int32_t x, y;
+            Punto_Rejilla(g.primer_punto, x, y);
+            p.objeto_3d(p.mapa_objeto_3d, dc, Texto(r), int16_t(x), int16_t(y), Altura_Punto(g.primer_punto));
+        }
         if (p.pasada == 1 || resaltado) Pinta_Punto(dc, p, resaltado, r);
         return;
     }

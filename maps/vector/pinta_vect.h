@@ -57,7 +57,15 @@ struct TParamsPintaVect {
     TCacheTexturas* cache_texturas = nullptr;
     int32_t desplazamiento_textura = 0;  // added to the cache's slot of a texture
     bool texturas_edificios = true;
+    // Landmarks of the 3D view: a point whose text names a 3D model (".3di", ".wrl", ".kml") is
+    // drawn as that model at its grid position and height, through the map element's callback.
+    void (*objeto_3d)(void* mapa, IDC_QuorvGPS& dc, const char* modelo, int16_t x, int16_t y,
+                      int16_t z) = nullptr;
+    void* mapa_objeto_3d = nullptr;
 };
+
+// Whether a text names a 3D model file by its extension.
+bool Es_Modelo_3D(const char* texto);
 
 // Fills the parameters' map settings: the night style, street arrows, street names, icons of
 // unnamed POIs, the point-label face, the 3D view's line mode, primitive limit and building

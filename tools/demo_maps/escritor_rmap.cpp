@@ -98,6 +98,19 @@ bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcione
         }
     }
     while (static_cast<int>(niveles.size()) < cuenta) niveles.push_back(Reduce_Mitad(niveles.back()));
+    const bool ok = Escribe_RMAP_Niveles(fichero, niveles, o, error);
+    if (niveles_out) *niveles_out = std::move(niveles);
+    return ok;
+}
+
+bool Escribe_RMAP_Niveles(const char* fichero, const std::vector<TImagenDemo>& niveles,
+                          const TOpcionesRMAP& o, std::string& error) {
+    if (niveles.empty()) {
+        error = "no level to write";
+        return false;
+    }
+    const TImagenDemo& imagen = niveles[0];
+    const int cuenta = static_cast<int>(niveles.size());
     int signo = o.alto_positivo ? 1 : -1;
     TSalida s;
     const char magia[] = "QuorvGPSRasterImage";
@@ -163,6 +176,5 @@ bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcione
     bool ok = std::fwrite(s.b.data(), 1, s.b.size(), f) == s.b.size();
     ok = std::fclose(f) == 0 && ok;
     if (!ok) error = std::string("cannot write ") + fichero;
-    if (niveles_out) *niveles_out = std::move(niveles);
     return ok;
 }

@@ -40,4 +40,7 @@ struct TOpcionesRMAP {
 // Writes the file; the levels written (before any 565 quantisation) go to niveles when given.
 bool Escribe_RMAP(const char* fichero, const TImagenDemo& imagen, const TOpcionesRMAP& o,
                   std::vector<TImagenDemo>* niveles, std::string& error);
-
+// Writes the levels given, the first the full size (o.niveles is not read): a pyramid whose levels
+// are not halves of each other, such as the tiles of a vector map's levels.
+bool Escribe_RMAP_Niveles(const char* fichero, const std::vector<TImagenDemo>& niveles,
+                          const TOpcionesRMAP& o, std::string& error);

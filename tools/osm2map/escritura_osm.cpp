@@ -18,6 +18,7 @@
 #include "geodesy/datums.h"
 #include "geodesy/proyeccion_handle.h"
 #include "tools/address_index/escritor_indice.h"
+#include "tools/demo_maps/escritor_rmap.h"
 #include "tools/mpvf/escritor_mpvf.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/routing_net/escritor_red.h"
@@ -115,8 +116,9 @@ std::vector<P2> Recorta_Area(std::vector<P2> poly, const double c[4], std::vecto
 class TConstructor {
   public:
     // The links name the runs of the routable ways that level 0's road records carry.
-    TConstructor(const TDatosOsm& d, const std::vector<TEnlaceOsm>& enlaces, TProgresoOsm& progreso)
-        : datos_(d), progreso_(progreso) {
+    TConstructor(const TDatosOsm& d, const std::vector<TEnlaceOsm>& enlaces, TProgresoOsm& progreso,
+                 const TSueloOsm* suelo)
+        : datos_(d), suelo_(suelo), progreso_(progreso) {
         for (const TViaRutaOsm& v : d.vias_ruta)
             if (v.entidad >= 0) vias_[v.entidad] = &v;
         for (const TEnlaceOsm& e : enlaces) enlaces_[e.entidad].push_back(e);
@@ -241,10 +243,17 @@ class TConstructor {
             filas[nivel] = std::max(1, static_cast<int>(std::ceil(H / kNiveles[nivel].celda - 1e-9)));
             total += int64_t(columnas[nivel]) * filas[nivel];
         }
+        if (suelo_ &&
+            int64_t(columnas[0]) * filas[0] * kTeselaSueloOsm * kTeselaSueloOsm > kMaxPixelesSueloOsm) {
+            error = "the extract is too large for a ground picture (" + std::to_string(columnas[0]) + " x " +
+                    std::to_string(filas[0]) + " cells)";
+            return false;
+        }
         for (int nivel = 0; nivel < 3; ++nivel) {
             TNivelEscritura n;
             n.columnas = columnas[nivel];
             n.filas = filas[nivel];
+            if (suelo_) Corta_Suelo(x0, y0, W, H, n.columnas, n.filas);
             n.umbral = kNiveles[nivel].umbral;
             n.rejilla = 12;
             Indexa_Celdas(nivel, x0, y0, W, H, n.columnas, n.filas);
@@ -273,7 +282,48 @@ class TConstructor {
         return true;
     }
 
+    // The companion raster's levels, one tile a cell, when a ground picture was given.
+    std::vector<TImagenDemo> teselas;
+
   private:
+    // A level's tiles from the ground picture: each pixel takes the picture's pixel under its
+    // centre (none outside it: black).
+    void Corta_Suelo(double x0, double y0, double W, double H, int columnas, int filas) {
+        const TSueloOsm& s = *suelo_;
+        TImagenDemo& t = teselas.emplace_back();
+        t.Crea(columnas * kTeselaSueloOsm, filas * kTeselaSueloOsm, 24);
+        const double dlon = s.caja[2] - s.caja[0], dlat = s.caja[3] - s.caja[1];
+        if (s.ancho <= 0 || s.alto <= 0 || !(dlon > 0) || !(dlat > 0)) return;
+        for (int y = 0; y < t.alto; ++y) {
+            progreso_.Avanza("ground", int64_t(teselas.size() - 1) * t.alto + y, int64_t(3) * t.alto);
+            for (int x = 0; x < t.ancho; ++x) {
+                TPuntoCoord c;
+                if (!proyeccion_.Proy_a_Coord(x0 + W * (x + 0.5) / t.ancho, y0 + H - H * (y + 0.5) / t.alto,
+                                              c, wgs84_))
+                    continue;
+                const double px = (c.Lon_Grados() - s.caja[0]) / dlon * s.ancho;
+                const double py = (s.caja[3] - c.Lat_Grados()) / dlat * s.alto;
+                if (!(px >= 0 && px < s.ancho && py >= 0 && py < s.alto)) continue;
+                const size_t o = 3 * (size_t(py) * size_t(s.ancho) + size_t(px));
+                std::copy_n(&s.rgb[o], 3, &t.rgb[3 * (size_t(y) * size_t(t.ancho) + size_t(x))]);
+            }
+        }
+    }
+
+    // A raised record's texture pairs: each point's place in its cell's tile, its rows counted from
+    // the south as a texture's are (OpenGL takes a picture's bottom row first).
+    void Pon_Techo_Suelo(TRegistroEscritura& r) const {
+        if (!suelo_ || !r.con_3d || r.puntos.size() < 3) return;
+        r.a3d.techo.clear();
+        for (const auto& [x, y] : r.puntos) {
+            const auto par = [](double v) {
+                return std::clamp<int32_t>(int32_t(std::lround(v * kTeselaSueloOsm / 4091.0)), 0,
+                                           kTeselaSueloOsm - 1);
+            };
+            r.a3d.techo.push_back({par(x - 2), par(y - 2)});
+        }
+    }
+
     bool Proyecta(double lon, double lat, P2& p) const {
         TPuntoCoord c;
         c.Grados_a_Coord(TPuntoGrados(lon, lat));
@@ -396,6 +446,7 @@ class TConstructor {
                 }
                 if (r.puntos.size() < 3 || r.puntos.size() > 2047) continue;
                 Pon_3D(r, e);
+                Pon_Techo_Suelo(r);
                 r.a3d.forma = 2;
                 r.texto.clear();
                 celda.registros.push_back(std::move(r));
@@ -410,6 +461,7 @@ class TConstructor {
                 }
                 r.puntos = std::move(g);
                 Pon_3D(r, e);
+                Pon_Techo_Suelo(r);
                 celda.registros.push_back(std::move(r));
             } else {
                 for (const TTramoLinea& t : Tramos(p, nivel))
@@ -544,6 +596,7 @@ class TConstructor {
     }
 
     const TDatosOsm& datos_;
+    const TSueloOsm* suelo_ = nullptr;
     TCapasPolilineasMain capas_;
     std::map<int32_t, const TViaRutaOsm*> vias_;
     std::map<int32_t, std::vector<TEnlaceOsm>> enlaces_;
@@ -632,7 +685,8 @@ void TProgresoOsm::Termina() {
 }
 
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
-                      TResumenOsm2map& resumen, std::string& error, TProgresoOsm* progreso) {
+                      TResumenOsm2map& resumen, std::string& error, TProgresoOsm* progreso,
+                      const TSueloOsm* suelo) {
     TProgresoOsm callado(false);
     TProgresoOsm& avance = progreso ? *progreso : callado;
     TMapaEscritura m;
@@ -643,7 +697,7 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
     avance.Avanza("network", 0, 1);
     Construye_Redes_Osm(datos, detalle, gruesa, resumen, &piezas, &enlaces);
     avance.Avanza("network", 1, 1);
-    TConstructor c(datos, enlaces, avance);
+    TConstructor c(datos, enlaces, avance, suelo);
     if (!c.Construye(nombre, m, resumen, error)) return false;
     // The routing section: its blocks name absolute offsets, so the map is laid out once to learn
     // where the section starts (its size does not depend on it), then written with them.
@@ -700,15 +754,29 @@ bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const s
         error = x.what();
         return false;
     }
-    // Under a temporary name beside the output, renamed at the end: an old map stays whole until
+    // Under temporary names beside the output, renamed at the end: an old map stays whole until
     // the new one is.
     const std::string temporal = salida + ".tmp" + std::to_string(getpid());
+    const std::string companero = std::filesystem::path(salida).replace_extension("rmapf").string();
+    const std::string temporal_raster = companero + ".tmp" + std::to_string(getpid());
+    if (suelo) {
+        TOpcionesRMAP o;
+        o.celda = kTeselaSueloOsm;
+        o.bits = 24;
+        if (!Escribe_RMAP_Niveles(temporal_raster.c_str(), c.teselas, o, error)) {
+            std::remove(temporal_raster.c_str());
+            return false;
+        }
+    }
     if (!Guarda_Bytes(temporal, b, error)) {
         std::remove(temporal.c_str());
+        std::remove(temporal_raster.c_str());
         return false;
     }
-    if (std::rename(temporal.c_str(), salida.c_str()) != 0) {
+    if ((suelo && std::rename(temporal_raster.c_str(), companero.c_str()) != 0) ||
+        std::rename(temporal.c_str(), salida.c_str()) != 0) {
         std::remove(temporal.c_str());
+        std::remove(temporal_raster.c_str());
         error = "cannot write " + salida;
         return false;
     }

@@ -339,9 +339,25 @@ class TProgresoOsm {
     int por_ciento_ = -1;
 };
 
-// Writes the map; false with the reason. The layer block is the embedded layer file's.
+// A picture of the ground (an aerial photograph), north up over a box of longitudes and
+// latitudes on WGS 84 (as gdalwarp -t_srs EPSG:4326 -te W S E N makes it): the writer cuts it into
+// the map's companion raster, one tile of kTeselaSueloOsm pixels a cell, and gives the buildings'
+// roofs the places of their points in their cell's tile, so that the 3D view shows the photograph
+// on them.
+struct TSueloOsm {
+    int ancho = 0, alto = 0;
+    std::vector<uint8_t> rgb;       // 3 bytes a pixel, the top row first
+    double caja[4] = {0, 0, 0, 0};  // west, south, east, north
+};
+constexpr int kTeselaSueloOsm = 256;
+// The largest level of tiles the writer makes, in pixels.
+constexpr int64_t kMaxPixelesSueloOsm = int64_t(1) << 26;
+
+// Writes the map; false with the reason. The layer block is the embedded layer file's. With a
+// ground picture it also writes the companion raster, the output's name with the extension "rmapf".
 bool Escribe_Mapa_Osm(const TDatosOsm& datos, const std::string& nombre, const std::string& salida,
-                      TResumenOsm2map& resumen, std::string& error, TProgresoOsm* progreso = nullptr);
+                      TResumenOsm2map& resumen, std::string& error, TProgresoOsm* progreso = nullptr,
+                      const TSueloOsm* suelo = nullptr);
 // The built-in layer file (data/maps/osm.clay).
 const char* Texto_Capas_Osm();
 

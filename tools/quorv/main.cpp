@@ -34,6 +34,7 @@ void Uso() {
         "       quorv map near FILE [--links] < lonlat.txt | quorv map pois FILE CATEGORY LAT LON [NAME]\n"
         "       quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set N --layer-set-revision "
         "R]\n"
+        "                     [--ground PICTURE W S E N]\n"
         "       quorv net info FILE [--blocks] | dump FILE NET | snap FILE NET LAT LON [--node] [--road]\n"
         "       quorv route MAP.mpvf[,MAP...] LAT1 LON1 LAT2 LON2 [--fastest|--shortest] [--vehicle N] "
         "[--heading RAD]\n"

@@ -1,10 +1,14 @@
-// "quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set N --layer-set-revision R]":
-// an OpenStreetMap extract made a vector map. Maps of neighbouring extracts written with one
-// revision and each its own layer set number (2 to 63) route into each other where their extracts
-// meet. OUT is written under a temporary name and renamed at the end, so a failure leaves it as it
-// was.
+// "quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set N --layer-set-revision R]
+// [--ground PICTURE W S E N]": an OpenStreetMap extract made a vector map. Maps of neighbouring
+// extracts written with one revision and each its own layer set number (2 to 63) route into each
+// other where their extracts meet. A ground picture (north up over the box of longitudes W to E and
+// latitudes S to N) becomes the map's companion raster and its roofs' texture. OUT is written under a
+// temporary name and renamed at the end, so a failure leaves it as it was.
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,12 +16,40 @@
 
 #include "base/services/servicios.h"
 #include "geodesy/datums.h"
+#include "graphics/pictures/dib_format.h"
 #include "settings/lang/idioma_gps.h"
 #include "tools/osm2map/osm2map.h"
 #include "tools/quorv/quorv.h"
 
+namespace {
+
+// The ground picture's pixels, the top row first; false with the reason.
+bool Lee_Suelo(const std::string& fichero, TSueloOsm& s, std::string& error) {
+    TDibIGformat d;
+    DString e;
+    if (!d.Lee(fichero.c_str(), &e) || d.Width() <= 0 || d.AHeight() <= 0) {
+        error = e.IsEmpty() ? "the picture cannot be read" : e.c_str();
+        return false;
+    }
+    s.ancho = d.Width(), s.alto = d.AHeight();
+    s.rgb.assign(size_t(s.ancho) * size_t(s.alto) * 3, 0);
+    for (int y = 0; y < s.alto; ++y) {
+        const int fila = d.Height() < 0 ? y : s.alto - 1 - y;
+        for (int x = 0; x < s.ancho; ++x) {
+            const TColorIG c = d.GetPixel(x, fila);
+            uint8_t* p = &s.rgb[3 * (size_t(y) * size_t(s.ancho) + size_t(x))];
+            p[0] = uint8_t(c.Red()), p[1] = uint8_t(c.Green()), p[2] = uint8_t(c.Blue());
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 int Familia_Osm2map(const std::vector<std::string>& a) {
-    std::string nombre;
+    std::string nombre, suelo;
+    double caja[4] = {0, 0, 0, 0};
+    bool uso = false;
     std::vector<std::string> ficheros;
     int conjunto = 0, revision = 0;
     bool mal = false;
@@ -28,19 +60,32 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
         return int(v);
     };
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == "--name" && i + 1 < a.size())
+        if (a[i] == "--name" && i + 1 < a.size()) {
             nombre = a[++i];
-        else if (a[i] == "--layer-set" && i + 1 < a.size())
+        } else if (a[i] == "--layer-set" && i + 1 < a.size()) {
             conjunto = numero(a[++i], 2, 63);
-        else if (a[i] == "--layer-set-revision" && i + 1 < a.size())
+        } else if (a[i] == "--layer-set-revision" && i + 1 < a.size()) {
             revision = numero(a[++i], 0, 2147483647);
-        else
+        } else if (a[i] == "--ground") {
+            if (i + 5 >= a.size()) {
+                uso = true;
+                break;
+            }
+            suelo = a[++i];
+            for (double& v : caja) {
+                const std::string& t = a[++i];
+                const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+                if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v))
+                    uso = true;
+            }
+        } else {
             ficheros.push_back(a[i]);
+        }
     }
-    if (ficheros.size() != 2 || mal) {
+    if (uso || mal || ficheros.size() != 2 || (!suelo.empty() && !(caja[0] < caja[2] && caja[1] < caja[3]))) {
         std::fprintf(stderr,
                      "use: quorv osm2map IN.osm.pbf|IN.osm OUT.mpvf [--name TEXT] [--layer-set 2..63 "
-                     "--layer-set-revision R]\n");
+                     "--layer-set-revision R] [--ground PICTURE W S E N]\n");
         return 2;
     }
     const std::string& in = ficheros[0];
@@ -89,8 +134,17 @@ int Familia_Osm2map(const std::vector<std::string>& a) {
     if (conjunto && !datos.con_borde)
         std::fprintf(stderr, "note: %s gives no bounds: its map gets no links to a neighbouring map\n",
                      in.c_str());
+    TSueloOsm ground;
+    if (!suelo.empty()) {
+        if (!Lee_Suelo(suelo, ground, error)) {
+            std::fprintf(stderr, "error: %s: %s\n", suelo.c_str(), error.c_str());
+            return 1;
+        }
+        std::copy(caja, caja + 4, ground.caja);
+    }
     TResumenOsm2map r;
-    const bool escrito = Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso);
+    const bool escrito =
+        Escribe_Mapa_Osm(datos, nombre, out, r, error, &progreso, suelo.empty() ? nullptr : &ground);
     progreso.Termina();
     if (!escrito) {
         std::fprintf(stderr, "error: %s: %s\n", out.c_str(), error.c_str());

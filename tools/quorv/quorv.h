@@ -22,7 +22,8 @@ int Celda_Vectorial(const std::vector<std::string>& args);
 // "quorv map near FILE [--links]" and "quorv map pois FILE CATEGORY LAT LON [NAME]".
 int Cerca_Vectorial(const std::vector<std::string>& args);
 int POIs_Vectorial(const std::vector<std::string>& args);
-// "quorv osm2map IN OUT [--name TEXT]": an OpenStreetMap extract made a vector map.
+// "quorv osm2map IN OUT [--name TEXT] [--ground PICTURE W S E N]": an OpenStreetMap extract made a
+// vector map, with a ground picture its companion raster.
 int Familia_Osm2map(const std::vector<std::string>& args);
 // Runs "quorv dem ...": elevation grids, their altitudes, colouring and conversion.
 int Familia_Dem(const std::vector<std::string>& args);

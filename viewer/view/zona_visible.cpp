@@ -149,6 +149,10 @@ bool IDC_QuorvGPS::Inicia_3D_GL(float desfase, bool niebla_permitida) {
         f.m[1][1] = -1;
         P = f * P;
     }
+    // The 3D layers land in the view rectangle, as the matrices the painters use do: a map gadget
+    // smaller than the surface keeps them within it.
+    const TRectIG V = Rect_Vista();
+    gl->SetViewport_Zona(V, voltea);
     gl->PushModelView();
     gl->perspectiva = true;
     gl->fov = ajustes_vista::Fov();
@@ -166,7 +170,7 @@ bool IDC_QuorvGPS::Inicia_3D_GL(float desfase, bool niebla_permitida) {
     } else {
         gl->SetFog(false);
     }
-    const TMatriz4 S = Matriz_Pantalla(GetClientRect(), !voltea);
+    const TMatriz4 S = Matriz_Pantalla(V, !voltea);
     proyeccion = S * P * modelo;
     Recalcula_Inversa_Total();
     Matrices_3D_GL = true;
@@ -181,6 +185,7 @@ void IDC_QuorvGPS::Fin_3D_GL() {
     }
     gl->DisableClipPlanes();
     gl->PopModelView();
+    gl->Restaura_Viewport();
     gl->perspectiva = false;
     Transformacion_GL = false;
     activo_3d = false;

@@ -39,26 +39,6 @@ const std::string kExtracto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
 constexpr int kW = 800, kH = 480;
 constexpr double kLon = 7.4230, kLat = 43.7370;
 
-std::string Ejecuta(const std::string& orden, const std::string& entrada, int* estado) {
-    const std::string fe = Carpeta_Vector() + "/entrada.txt";
-    {
-        std::ofstream o(fe);
-        o << entrada;
-    }
-    std::string s;
-    FILE* p = popen((orden + " < '" + fe + "' 2>&1").c_str(), "r");
-    if (!p) {
-        *estado = -1;
-        return s;
-    }
-    char b[4096];
-    size_t n;
-    while ((n = fread(b, 1, sizeof b, p)) > 0) s.append(b, n);
-    const int st = pclose(p);
-    *estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return s;
-}
-
 // RGB of a binary PPM.
 bool Lee_PPM(const std::string& f, std::vector<uint8_t>& rgb, int& w, int& h) {
     std::ifstream i(f, std::ios::binary);

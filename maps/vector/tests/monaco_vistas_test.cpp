@@ -12,6 +12,7 @@
 #include "graphics/opengl/textura_ig.h"
 #include "graphics/tests/mesa_prueba.h"
 #include "maps/vector/mapa_vectorial_fast.h"
+#include "maps/vector/texturas_raster_vect.h"
 #include "maps/vector/tests/prueba_vector.h"
 #include "platform/draw/superficie.h"
 #include "settings/config/config.h"
@@ -25,6 +26,7 @@ constexpr int kAnchoVista = 480, kAltoVista = 640;
 // The middle of Port Hercule.
 constexpr double kLonPuerto = 7.4253, kLatPuerto = 43.7347;
 const std::string kMapaMonaco = QUORV_DIST "/maps/demo/monaco.mpvf";
+const std::string kExtractoPuerto = QUORV_SOURCE "/data/osm/monaco.osm.pbf";
 
 std::string Golden(const std::string& nombre) {
     return std::string(QUORV_TEST_DATA) + "/golden/" + nombre;
@@ -32,11 +34,12 @@ std::string Golden(const std::string& nombre) {
 
 // The frame's rows from the top, RGB565.
 std::vector<uint16_t> Pixeles(const TDibIG& d) {
-    std::vector<uint16_t> px(size_t(kAnchoVista) * kAltoVista);
-    for (int y = 0; y < kAltoVista; ++y) {
-        const int fila = d.Height() < 0 ? y : d.AHeight() - 1 - y;
-        for (int x = 0; x < kAnchoVista; ++x)
-            px[size_t(y) * kAnchoVista + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
+    const int w = d.Width(), h = d.AHeight();
+    std::vector<uint16_t> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y) {
+        const int fila = d.Height() < 0 ? y : h - 1 - y;
+        for (int x = 0; x < w; ++x)
+            px[size_t(y) * size_t(w) + size_t(x)] = uint16_t(d.GetPixelIndex(x, fila));
     }
     return px;
 }
@@ -88,6 +91,52 @@ class MonacoVistas : public VectorPrueba {
         EXPECT_NE(c, nullptr);
         return c ? (noche ? c->noche : c->dia).Color_Relleno.Palabra() & 0xFFFFFFu : 0;
     }
+    // The 3D view of a map from the port through OpenGL on Mesa, headless; its frame's pixels and
+    // the primitives drawn.
+    // A map gadget gives the rectangle of the surface the view is drawn in.
+    std::vector<uint16_t> Vista_3D(TMapaVectorialFast& m, bool noche, int& primitivas,
+                                   int ancho = kAnchoVista, int alto = kAltoVista,
+                                   const TRectIG* gadget = nullptr) {
+        Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
+        Reinicia_Estado_Texturas_GL();
+        OpenGL_Inicia();
+        IDC_QuorvGPS v;
+        v.view_ancho = ancho;
+        v.view_alto = alto;
+        if (gadget) {
+            v.Rect_Vista_Fijo = *gadget;
+            v.Usa_Rect_Vista_Fijo = true;
+        }
+        EXPECT_TRUE(v.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
+        DString error;
+        EXPECT_TRUE(v.BeginOpenGL("", error)) << error.c_str();
+        // The cells are read by a plan-view paint; their raised buildings give the map its 3D content.
+        Mira(v, 0, 1.0f);
+        v.gl_activo = false;
+        int32_t selector = -1;
+        EXPECT_TRUE(m.Dibuja(v, selector));
+        EXPECT_TRUE(m.contenido_3d.load());
+        v.gl_activo = true;
+        Mira(v, 2, 1.0f);
+        v.Clear(TColorIG(Fondo(noche)));
+        EXPECT_TRUE(v.Inicia_3D_GL(0, false));
+        v.Primitivas_3D_Dibujadas = 0;
+        selector = -1;
+        EXPECT_TRUE(m.Dibuja(v, selector)) << v.Texto_Estado.c_str();
+        primitivas = v.Primitivas_3D_Dibujadas;
+        v.Fin_3D_GL();
+        v.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        EXPECT_TRUE(v.SavePaintDBuffer(out, false));
+        v.Cerrar();
+        OpenGL_Libera();
+        Reinicia_Estado_Texturas_GL();
+        if (out.Width() != ancho || out.AHeight() != alto) {
+            ADD_FAILURE() << "no frame";
+            return {};
+        }
+        return Pixeles(out);
+    }
     TMapaVectorialFast mapa{nullptr};
     TProyeccion utm;
 };
@@ -119,43 +168,87 @@ TEST_F(MonacoVistas, ThePlanViewFromThePortShowsTheSea) {
 TEST_F(MonacoVistas, TheThreeDViewFromThePortShowsRaisedBuildingsOverTheSea) {
     for (const bool noche : {false, true}) {
         SCOPED_TRACE(noche ? "night" : "day");
-        Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
-        Reinicia_Estado_Texturas_GL();
-        OpenGL_Inicia();
-        IDC_QuorvGPS v;
-        v.view_ancho = kAnchoVista;
-        v.view_alto = kAltoVista;
-        ASSERT_TRUE(v.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
-        DString error;
-        ASSERT_TRUE(v.BeginOpenGL("", error)) << error.c_str();
-        // The cells are read by a plan-view paint; their raised buildings give the map its 3D content.
-        Mira(v, 0, 1.0f);
-        v.gl_activo = false;
-        int32_t selector = -1;
-        ASSERT_TRUE(mapa.Dibuja(v, selector));
-        ASSERT_TRUE(mapa.contenido_3d.load());
-        v.gl_activo = true;
-        Mira(v, 2, 1.0f);
-        v.Clear(TColorIG(Fondo(noche)));
-        ASSERT_TRUE(v.Inicia_3D_GL(0, false));
-        v.Primitivas_3D_Dibujadas = 0;
-        selector = -1;
-        EXPECT_TRUE(mapa.Dibuja(v, selector)) << v.Texto_Estado.c_str();
-        const int primitivas = v.Primitivas_3D_Dibujadas;
-        v.Fin_3D_GL();
-        v.EndPaintDBuffer(nullptr);
-        TDibIG out;
-        ASSERT_TRUE(v.SavePaintDBuffer(out, false));
-        v.Cerrar();
-        OpenGL_Libera();
-        Reinicia_Estado_Texturas_GL();
+        int primitivas = 0;
+        const std::vector<uint16_t> px = Vista_3D(mapa, noche, primitivas);
+        if (HasFatalFailure()) return;
         // Walls and roofs were drawn, and the sea covers the port.
         EXPECT_GT(primitivas, 500);
-        const std::vector<uint16_t> px = Pixeles(out);
         EXPECT_GT(Cuenta_Color(px, Color_Mar(noche)), kAnchoVista * kAltoVista / 10);
         const TResultadoGolden r = Compara_Golden(
             px, kAnchoVista, kAltoVista,
             Golden(std::string("monaco_puerto_3d_480x640_") + (noche ? "night" : "day") + ".png"));
+        EXPECT_TRUE(r.ok) << r.mensaje;
+    }
+}
+
+TEST_F(MonacoVistas, InAGadgetSmallerThanTheSurfaceTheThreeDViewStaysInItsRectangle) {
+    // The 3D view in a gadget of 400 x 400 below a toolbar of a 480 x 640 surface, against the same
+    // view on a surface of the gadget's size: the same picture at the gadget's place, within the
+    // OpenGL tests' tolerance (a few pixels of rasterisation), and the land's colour around it.
+    const TRectIG gadget(40, 120, 440, 520);
+    int primitivas = 0;
+    const std::vector<uint16_t> solo = Vista_3D(mapa, false, primitivas, gadget.Width(), gadget.Height());
+    const std::vector<uint16_t> dentro = Vista_3D(mapa, false, primitivas, kAnchoVista, kAltoVista, &gadget);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(solo.size(), size_t(gadget.Width()) * gadget.Height());
+    ASSERT_EQ(dentro.size(), size_t(kAnchoVista) * kAltoVista);
+    EXPECT_GT(primitivas, 100);
+    const auto distinto = [](uint16_t p, uint16_t q) {
+        TColorIG a, b;
+        a.Lee16bits_565(p);
+        b.Lee16bits_565(q);
+        return std::abs(a.Red() - b.Red()) + std::abs(a.Green() - b.Green()) + std::abs(a.Blue() - b.Blue()) >
+               24;
+    };
+    const uint16_t tierra = TColorIG(Fondo(false)).Col16bits();
+    int fuera = 0, distintos = 0;
+    for (int y = 0; y < kAltoVista; ++y)
+        for (int x = 0; x < kAnchoVista; ++x) {
+            const uint16_t p = dentro[size_t(y) * kAnchoVista + size_t(x)];
+            if (x < gadget.left || x >= gadget.right || y < gadget.top || y >= gadget.bottom)
+                fuera += distinto(p, tierra);
+            else
+                distintos += distinto(
+                    p, solo[size_t(y - gadget.top) * size_t(gadget.Width()) + size_t(x - gadget.left)]);
+        }
+    EXPECT_EQ(fuera, 0);
+    EXPECT_LT(distintos, gadget.Width() * gadget.Height() / 100) << distintos;
+}
+
+TEST_F(MonacoVistas, AGroundPictureOfTheExtractLiesOnTheRoofsOfTheThreeDView) {
+    // GDAL burns the extract's buildings in a roof red on grass green over the extract's box; the
+    // writer cuts that picture into the map's companion raster and the roofs take it.
+    const std::string gpkg = Carpeta_Vector() + "/edificios.gpkg", foto = Carpeta_Vector() + "/suelo.bmp";
+    const std::string salida = Carpeta_Vector() + "/monaco_suelo.mpvf";
+    const std::string caja = "7.349 43.71 7.491 43.77";
+    int estado = -1;
+    std::string s = Ejecuta("ogr2ogr -f GPKG -where \"building IS NOT NULL\" -nln f '" + gpkg + "' '" +
+                                kExtractoPuerto + "' multipolygons",
+                            "", &estado);
+    ASSERT_EQ(estado, 0) << s;
+    s = Ejecuta("gdal_rasterize -q -init 110 150 90 -burn 190 80 50 -ot Byte -of BMP -te " + caja +
+                    " -ts 3000 1600 -l f '" + gpkg + "' '" + foto + "'",
+                "", &estado);
+    ASSERT_EQ(estado, 0) << s;
+    s = Ejecuta("'" QUORV_DIST "/quorv' osm2map '" + kExtractoPuerto + "' '" + salida +
+                    "' --name Monaco --ground '" + foto + "' " + caja,
+                "", &estado);
+    ASSERT_EQ(estado, 0) << s;
+    TMapaVectorialFast suelo{nullptr};
+    DString error;
+    ASSERT_TRUE(Abre(suelo, salida, error)) << error.c_str();
+    ASSERT_NE(suelo.texturas_raster, nullptr);
+    for (const bool noche : {false, true}) {
+        SCOPED_TRACE(noche ? "night" : "day");
+        int primitivas = 0;
+        const std::vector<uint16_t> px = Vista_3D(suelo, noche, primitivas);
+        if (HasFatalFailure()) return;
+        // The roofs in the port's quarters show the burned red, by day and by night alike.
+        EXPECT_GT(Cuenta_Color(px, 0x3250BEu), kAnchoVista * kAltoVista / 50);
+        EXPECT_GT(Cuenta_Color(px, Color_Mar(noche)), kAnchoVista * kAltoVista / 10);
+        const TResultadoGolden r = Compara_Golden(
+            px, kAnchoVista, kAltoVista,
+            Golden(std::string("monaco_puerto_3d_suelo_480x640_") + (noche ? "night" : "day") + ".png"));
         EXPECT_TRUE(r.ok) << r.mensaje;
     }
 }

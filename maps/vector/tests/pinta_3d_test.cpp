@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +27,7 @@
 #include "maps/vector/pinta_vect.h"
 #include "maps/vector/tests/prueba_vector.h"
 #include "platform/draw/superficie.h"
+#include "tools/demo_maps/escritor_rmap.h"
 #include "viewer/view/alt_server.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/view/opciones_repinta.h"
@@ -710,6 +713,145 @@ TEST_F(Pinta3DMesa, ARoofTakesItsTexturesPicture) {
     EXPECT_GT(azules, 150);
     EXPECT_LT(verdes, azules / 4);
     EXPECT_FALSE(fuente.peticiones.empty());
+}
+
+TEST_F(Pinta3DMesa, RoofsTakeTheCompanionRastersTileOfTheirCellOrOfTheCellsName) {
+    // The companion raster: 2 x 2 tiles of 256 pixels in four colours, stored from the north, so
+    // the map's one cell (row 0, the south) lies under the bottom-left tile.
+    TImagenDemo suelo;
+    suelo.Crea(512, 512, 24);
+    const uint8_t colores[2][2][3] = {{{255, 255, 0}, {255, 0, 255}}, {{0, 0, 255}, {255, 0, 0}}};
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            for (int k = 0; k < 3; ++k)
+                suelo.rgb[3 * (size_t(y) * 512 + size_t(x)) + size_t(k)] = colores[y / 256][x / 256][k];
+    TOpcionesRMAP o;
+    o.niveles = 1;
+    std::string e;
+    TRegistroEscritura b = Bloque({{1900, 1900}, {2200, 1900}, {2200, 2200}, {1900, 2200}}, 40, 0x07E0);
+    b.a3d.techo = {{0, 0}, {255, 0}, {255, 255}, {0, 255}};
+    enum { kAzul, kMagenta, kVerdeBloque };
+    struct TCaso {
+        const char* nombre;
+        const char* nota;
+        bool con_raster, ajuste;
+        int color;
+    } casos[] = {
+        {"the cell's own tile", "", true, true, kAzul},
+        {"the tile the cell's name gives", "1 1", true, true, kMagenta},
+        {"the name unheeded with the setting off", "1 1", true, false, kAzul},
+        {"a name without two numbers", "roofs", true, true, kAzul},
+        {"no companion raster", "", false, true, kVerdeBloque},
+    };
+    int k = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        // Each frame is read back at the end of its paint: a fresh view and context per case.
+        if (k > 0) {
+            TearDown();
+            SetUp();
+            if (HasFatalFailure()) return;
+        }
+        Config_EscribeBool("3D", "Buildings_Usar_Suelo_para_Techo", c.ajuste);
+        const std::string nombre = "companion" + std::to_string(k++);
+        const std::string f = Mapa_Una_Celda(nombre + ".mpvf", {b}, c.nota);
+        if (c.con_raster) {
+            ASSERT_TRUE(
+                Escribe_RMAP((Carpeta_Vector() + "/" + nombre + ".rmapf").c_str(), suelo, o, nullptr, e))
+                << e;
+        }
+        TMapaVectorialFast v(nullptr);
+        vista.Clear(TColorIG(0, 0, 0));
+        Abre_Y_Pinta(v, f);
+        if (HasFatalFailure()) return;
+        vista.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        ASSERT_TRUE(vista.SavePaintDBuffer(out, false));
+        int cuenta[3] = {0, 0, 0}, otros = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                TColorIG p;
+                p.Lee16bits_565(static_cast<uint16_t>(out.GetPixelIndex(x, y)));
+                const bool r = p.Red() > 200, g = p.Green() > 200, a = p.Blue() > 200;
+                if (a && !r && !g) {
+                    ++cuenta[kAzul];
+                } else if (a && r && !g) {
+                    ++cuenta[kMagenta];
+                } else if (p.Green() > 40 && p.Red() < 30 && p.Blue() < 30) {
+                    ++cuenta[kVerdeBloque];
+                } else if (r || g || a) {
+                    ++otros;
+                }
+            }
+        // The roof seen from above shows the one colour; the walls keep the block's green.
+        EXPECT_GT(cuenta[c.color], 150);
+        EXPECT_EQ(otros, 0);
+        for (int j = 0; j < 2; ++j) {
+            if (j != c.color) {
+                EXPECT_LT(cuenta[j], 10) << j;
+            }
+        }
+    }
+}
+
+TEST_F(Pinta3DMesa, APointNamingAModelBesideTheMapStandsAsThatModel) {
+    // A flat magenta square of 600 grid units a side at 5 units over the cell's centre.
+    const std::string carpeta = Carpeta_Vector() + "/modelos";
+    std::filesystem::create_directories(carpeta + "/sub");
+    const std::string modelo =
+        "VERSION=1\r\nCOLOR=(255,0,255)\r\nQUAD=[-300,-300,5]:[300,-300,5]:[300,300,5]:[-300,300,5]\r\n";
+    for (const std::string& f :
+         {carpeta + "/torre.3di", carpeta + "/sub/torre.3di", Carpeta_Vector() + "/fuera.3di"})
+        std::ofstream(f) << modelo;
+    struct TCaso {
+        const char* nombre;
+        const char* texto;
+        bool visto;
+    } casos[] = {
+        {"a model beside the map", "torre.3di", true},
+        {"a model in a folder of its own", "sub/torre.3di", false},
+        {"a model out of the map's folder", "../fuera.3di", false},
+        {"a model that is missing", "ninguno.3di", false},
+        {"a name that is no model", "torre", false},
+    };
+    int k = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (k > 0) {
+            TearDown();
+            SetUp();
+            if (HasFatalFailure()) return;
+        }
+        TRegistroEscritura punto = Registro(kCapaCalle, 1, {{2000, 2000}}, c.texto);
+        // The 3D view draws maps with 3D content: a low block in a corner gives it.
+        const std::string f =
+            Mapa_Una_Celda("modelo" + std::to_string(k++) + ".mpvf",
+                           {Bloque({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, 5), punto});
+        const std::string dentro = carpeta + "/" + std::filesystem::path(f).filename().string();
+        std::filesystem::rename(f, dentro);
+        TMapaVectorialFast v(nullptr);
+        vista.Clear(TColorIG(0, 0, 0));
+        Abre_Y_Pinta(v, dentro);
+        if (HasFatalFailure()) return;
+        vista.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        ASSERT_TRUE(vista.SavePaintDBuffer(out, false));
+        int magenta = 0, xs = 0, ys = 0;
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                TColorIG p;
+                p.Lee16bits_565(static_cast<uint16_t>(out.GetPixelIndex(x, y)));
+                if (p.Red() > 150 && p.Blue() > 150 && p.Green() < 60) ++magenta, xs += x, ys += y;
+            }
+        if (!c.visto) {
+            EXPECT_EQ(magenta, 0);
+            continue;
+        }
+        // About 145 m square at 0.2 pixels a metre, in the middle of the view.
+        ASSERT_GT(magenta, 300);
+        EXPECT_NEAR(xs / magenta, 100, 10);
+        EXPECT_NEAR(ys / magenta, 75, 15);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // the datum file, maps written by the vector map writer, and a view painting into an RGB565 frame.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,27 @@ inline TMapaEscritura Mapa_Basico(int version = 26) {
         }
     m.niveles.push_back(n);
     return m;
+}
+
+// A command's standard output and error, fed the input on its standard input; its exit status.
+inline std::string Ejecuta(const std::string& orden, const std::string& entrada, int* estado) {
+    const std::string fe = Carpeta_Vector() + "/entrada.txt";
+    {
+        std::ofstream o(fe);
+        o << entrada;
+    }
+    std::string s;
+    FILE* p = popen((orden + " < '" + fe + "' 2>&1").c_str(), "r");
+    if (!p) {
+        *estado = -1;
+        return s;
+    }
+    char b[4096];
+    size_t n;
+    while ((n = fread(b, 1, sizeof b, p)) > 0) s.append(b, n);
+    const int st = pclose(p);
+    *estado = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return s;
 }
 
 inline std::string Escribe_Mapa_Prueba(const std::string& nombre, const TMapaEscritura& m) {

@@ -27,6 +27,7 @@
 #include "elements/capas/capa_polilineas.h"
 #include "maps/mapa/mapa.h"
 #include "maps/vector/cache_mpvf.h"
+#include "maps/vector/texturas_raster_vect.h"
 #include "maps/vector/mapa_vectorial_fast.h"
 #include "maps/vector/servicios_vector.h"
 #include "platform/files.h"
@@ -711,6 +712,140 @@ TEST(Osm2map, BuildingHeightsAndColoursBecomeTheirRaisedAttributes) {
     }
     Destruye_Cache_MPVF();
     Config_Memoria_Vacia();
+}
+
+// A 24-bit BMP of w x h pixels, the colour of each from its position (top row first).
+template <class Color>
+void Escribe_BMP(const std::string& f, int w, int h, Color color) {
+    const int fila = (3 * w + 3) / 4 * 4;
+    std::vector<uint8_t> b(54 + size_t(fila) * size_t(h), 0);
+    const auto u32 = [&](size_t o, uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[o + size_t(k)] = uint8_t(v >> (8 * k));
+    };
+    b[0] = 'B', b[1] = 'M';
+    u32(2, uint32_t(b.size())), u32(10, 54), u32(14, 40), u32(18, uint32_t(w)), u32(22, uint32_t(h));
+    b[26] = 1, b[28] = 24;
+    u32(34, uint32_t(fila * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = color(x, y);  // 0xRRGGBB
+            uint8_t* p = &b[54 + size_t(h - 1 - y) * size_t(fila) + 3 * size_t(x)];
+            p[0] = uint8_t(c), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c >> 16);
+        }
+    std::ofstream(f, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+TEST(Osm2map, AGroundPictureBecomesTheCompanionRasterAndTheRoofsTexture) {
+    // A building of 0.002 degrees square; the picture is red over it and blue elsewhere, over a
+    // box a little larger than the extract.
+    const double w = 7.0, s = 43.0, e = 7.006, n = 43.004;
+    const double b0 = 7.002, b1 = 7.004, c0 = 43.001, c1 = 43.003;
+    std::string cuerpo = Nodo(1, 7.0005, 43.0005) + Nodo(2, 7.0055, 43.0035) + Cuadrado(10, b0, c0, b1 - b0) +
+                         Via(20, {10, 11, 12, 13, 10}, Tag("building", "yes") + Tag("name", "Casa"));
+    const std::string osm = Carpeta() + "/suelo.osm", foto = Carpeta() + "/suelo.bmp";
+    std::ofstream(osm) << Osm(cuerpo);
+    constexpr int kW = 600, kH = 400;
+    Escribe_BMP(foto, kW, kH, [&](int x, int y) {
+        const double lon = w + (x + 0.5) / kW * (e - w), lat = n - (y + 0.5) / kH * (n - s);
+        return lon > b0 && lon < b1 && lat > c0 && lat < c1 ? 0xFF0000u : 0x0000FFu;
+    });
+    const std::string caja = " 7.0 43.0 7.006 43.004";
+    const std::string mapa = Carpeta() + "/suelo.mpvf", raster = Carpeta() + "/suelo.rmapf";
+    const std::string llano = Carpeta() + "/llano.mpvf";
+    int estado = 0;
+    std::string r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "' --ground '" + foto + "'" + caja,
+                            estado, true);
+    ASSERT_EQ(estado, 0) << r;
+    ASSERT_TRUE(std::filesystem::exists(raster));
+    r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + llano + "'", estado, true);
+    ASSERT_EQ(estado, 0) << r;
+    EXPECT_FALSE(std::filesystem::exists(Carpeta() + "/llano.rmapf"));
+
+    Config_Memoria_Vacia();
+    ListaDatums().Vacia();
+    DString error;
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    Crea_Cache_MPVF();
+    for (const bool con_suelo : {true, false}) {
+        SCOPED_TRACE(con_suelo ? "with the ground" : "without");
+        TMapaVectorialFast v(nullptr);
+        TPolilineaCoords borde;
+        ASSERT_TRUE(
+            v.Lee_MPVF(TStringNomFitx((con_suelo ? mapa : llano).c_str()), error, false, borde, nullptr))
+            << error.c_str();
+        EXPECT_EQ(v.texturas_raster != nullptr, con_suelo);
+        TTexturasRasterVect teselas(raster.c_str());
+        int casas = 0;
+        for (int nivel = 0; nivel < v.niveles.Num_Elem(); ++nivel) {
+            TLevelVectorialFast& l = *v.Nivel(nivel);
+            for (int k = 0; k < l.columnas * l.filas; ++k) {
+                const int fila = k / l.columnas, columna = k % l.columnas;
+                TBlockerCelda bl;
+                TCeldaMPVF* c = Cache_MPVF()->Busca_o_Crea(v, l, fila, columna, bl);
+                if (!c) continue;
+                const TDibVect& d = c->dib;
+                for (int i = 0; i < d.num_registros; ++i) {
+                    const char* t = d.Texto(i);
+                    const TRegistroVect& g = d.registros[size_t(i)];
+                    if (!t || std::string(t) != "Casa" || !g.atributos) continue;
+                    ++casas;
+                    if (!con_suelo) {
+                        EXPECT_EQ(g.atributos->indice_techo, 0);
+                        continue;
+                    }
+                    // A pair a point, 8 bits each; the tile's pixels within the pairs are the
+                    // picture's red, those beyond its blue.
+                    ASSERT_GT(g.atributos->indice_techo, 0);
+                    ASSERT_LE(size_t(g.atributos->indice_techo - 1 + g.n_puntos), size_t(d.num_pares));
+                    EXPECT_EQ(d.escala_textura[0], 256);
+                    TDibIG* tesela = teselas.Tesela(nivel, fila, columna);
+                    ASSERT_NE(tesela, nullptr);
+                    int u0 = 256, u1 = -1, v0 = 256, v1 = -1;
+                    for (int j = 0; j < g.n_puntos; ++j) {
+                        const int16_t* p = &d.pares_textura[2 * size_t(g.atributos->indice_techo - 1 + j)];
+                        u0 = std::min<int>(u0, p[0]), u1 = std::max<int>(u1, p[0]);
+                        v0 = std::min<int>(v0, p[1]), v1 = std::max<int>(v1, p[1]);
+                    }
+                    ASSERT_GT(u1 - u0, 4);
+                    ASSERT_GT(v1 - v0, 4);
+                    // Texture rows count from the bottom.
+                    const auto color = [&](int x, int y) {
+                        const int f = tesela->Height() < 0 ? tesela->AHeight() - 1 - y : y;
+                        return tesela->GetPixel(x, f);
+                    };
+                    const TColorIG dentro = color((u0 + u1) / 2, (v0 + v1) / 2);
+                    EXPECT_GT(dentro.Red(), 200);
+                    EXPECT_LT(dentro.Blue(), 50);
+                    for (const auto& [x, y] :
+                         {std::pair{u0 - 2, (v0 + v1) / 2}, std::pair{u1 + 2, (v0 + v1) / 2},
+                          std::pair{(u0 + u1) / 2, v0 - 2}, std::pair{(u0 + u1) / 2, v1 + 2}}) {
+                        if (x < 0 || y < 0 || x > 255 || y > 255) continue;
+                        EXPECT_GT(color(x, y).Blue(), 200) << x << "," << y;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(casas, 0);
+    }
+    Destruye_Cache_MPVF();
+    Config_Memoria_Vacia();
+
+    // Wrong arguments: a usage line; a picture that cannot be read: an error, and the map as it was.
+    const auto antes = Lee_Fichero(mapa);
+    for (const std::string& a : {std::string(" --ground '") + foto + "' 7.0 43.0 7.006",
+                                 std::string(" --ground '") + foto + "' 7.0 43.0 7.0 43.004",
+                                 std::string(" --ground '") + foto + "' 7.0 43.0 x 43.004"}) {
+        r = Ejecuta(kQuorv + " osm2map '" + osm + "' '" + mapa + "'" + a, estado, true);
+        EXPECT_EQ(estado, 2) << a << r;
+        EXPECT_NE(r.find("use: quorv osm2map"), std::string::npos) << r;
+    }
+    r = Ejecuta(
+        kQuorv + " osm2map '" + osm + "' '" + mapa + "' --ground '" + Carpeta() + "/ninguna.bmp'" + caja,
+        estado, true);
+    EXPECT_EQ(estado, 1) << r;
+    EXPECT_NE(r.find("ninguna.bmp"), std::string::npos) << r;
+    EXPECT_EQ(Lee_Fichero(mapa), antes);
 }
 
 class Monaco : public ::testing::Test {
