@@ -84,13 +84,19 @@ TPDAUIEngineElementPage* TPDAUIEngine::TopPage() {
 
 // ---- showing and closing pages -------------------------------------------------------------------
 
+namespace {
+// The page whose "load" command runs now: it is shown from its load on, but not laid out yet.
+TPDAUIEngineElementPage* g_cargando = nullptr;
+}  // namespace
+
 uint8_t TPDAUIEngine::ShowPage(TPDAUIEngineElementPage* page, TPDAUIEngineElement* host) {
     if (host) {
         if (!page) Error_Vectores_DG_x(16, "", pages.Num_Elem(), -1, pages.Capacidad(), pages.Incremento());
+        // Shown from its "load" on: what that command paints is the page's.
+        page->shown = 1;
         TPDAUIEngineCommand load(nullptr, "load");
         page->OnCommand(load);
         page->flex = 1;
-        page->shown = 1;
         page->parent = host;
         // A frame hosts the page as its child, so that it is laid out, painted and hit.
         if (auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(host))
@@ -103,9 +109,12 @@ uint8_t TPDAUIEngine::ShowPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
     pages.Inserta(page);
     page->Load(this, nullptr, nullptr, nullptr);
     if (page->focusFirstOnShow) page->FocusNext();
-    TPDAUIEngineCommand load(nullptr, "load");
-    page->OnCommand(load);
     page->shown = 1;
+    TPDAUIEngineCommand load(nullptr, "load");
+    TPDAUIEngineElementPage* antes = g_cargando;
+    g_cargando = page;
+    page->OnCommand(load);
+    g_cargando = antes;
 
     const int margen = static_cast<int>(skinSettings.scale * 10.0f);
     const int sw = skinSettings.width, sh = skinSettings.height;
@@ -176,7 +185,8 @@ void TPDAUIEngine::TransicionEntrada(TPDAUIEngineElementPage* page) {
 }
 
 uint8_t TPDAUIEngine::ShowPageModal(TPDAUIEngineElementPage* page) {
-    if (TPDAUIEngineElementPage* top = TopPage(); top && !top->shown) top->Relayout();
+    // A box asked for by the top page's own "load" finds that page not laid out yet.
+    if (TPDAUIEngineElementPage* top = TopPage(); top && (!top->shown || top == g_cargando)) top->Relayout();
     if (!page) Error_Vectores_DG_x(16, "", pages.Num_Elem(), -1, pages.Capacidad(), pages.Incremento());
     page->modal = 1;
     const int profundidad = pages.Num_Elem();
