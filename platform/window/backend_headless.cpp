@@ -36,6 +36,23 @@ class TBackendHeadless : public TBackendVentana {
         ancho_marco_ = ancho;
         alto_marco_ = alto;
     }
+    void Presenta_Zonas(const uint16_t* px, int stride, int ancho, int alto,
+                        const std::vector<TZonaVentana>& zonas) override {
+        if (!px) return;
+        // A frame of another size has nothing to keep.
+        if (ancho != ancho_marco_ || alto != alto_marco_ || marco_.size() != size_t(ancho) * size_t(alto)) {
+            Presenta(px, stride, ancho, alto);
+            return;
+        }
+        for (const TZonaVentana& z : zonas) {
+            const int x0 = std::max(z.x0, 0), x1 = std::min(z.x1, ancho);
+            const int y0 = std::max(z.y0, 0), y1 = std::min(z.y1, alto);
+            if (x1 <= x0) continue;
+            for (int y = y0; y < y1; ++y)
+                std::copy_n(px + size_t(y) * size_t(stride) + size_t(x0), x1 - x0,
+                            &marco_[size_t(y) * size_t(ancho) + size_t(x0)]);
+        }
+    }
     bool Lee_Pantalla(std::vector<uint16_t>& px, int& ancho, int& alto) override {
         if (marco_.empty()) return false;
         px = marco_;

@@ -78,6 +78,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     virtual int WantsOpenGL() { return 0; }
 
     uint8_t shown = 0;
+    // Opted in by pages whose elements say what they change: an element's invalidation repaints
+    // only its rectangle instead of the window.
+    uint8_t pintaPorZonas = 0;
     uint8_t result = 0;
     uint8_t markedForClosing = 0;
     uint8_t reloadPending = 0;

@@ -9,6 +9,7 @@
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "graphics/dc/clip_scope.h"
 #include "graphics/dc/transformaciones.h"
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/png_escritura.h"
@@ -325,6 +326,29 @@ void TPDAUIEngine::PaintPages() {
     painting = 1;
     dc.cuartos_giro = ((skinSettings.rotation / 90) % 4 + 4) % 4;
     lastPaintTime = static_cast<int>(GetElapsedMs());
+    if (zonasPintura.empty()) {
+        PintaPila();
+    } else {
+        // A line cut by a clip leaves out the pixel at the cut: each zone is painted a little wider
+        // than it is and goes to the window at once, before the next one's edge can reach it, so
+        // that it shows what a whole paint shows.
+        for (const TRectIG& z : zonasPintura) {
+            {
+                TAmbitoClipIG clip(dc, TRectIG(z.left - kMargenZona, z.top - kMargenZona, z.right + kMargenZona,
+                                               z.bottom + kMargenZona));
+                PintaPila();
+            }
+            dc.Repon_Zona_DBuffer(z);
+        }
+    }
+    ++paintCounter;
+    if (feedbackShown) PintaFeedback();
+    if (touchTrace) PintaTraza();
+    if (pointerDown && static_cast<int>(GetElapsedMs()) - lastTickTime > 400) Tick();
+    painting = 0;
+}
+
+void TPDAUIEngine::PintaPila() {
     const int n = pages.Num_Elem();
     if (n > 0) {
         int b = 0, i = 0;
@@ -371,11 +395,6 @@ void TPDAUIEngine::PaintPages() {
             }
         }
     }
-    ++paintCounter;
-    if (feedbackShown) PintaFeedback();
-    if (touchTrace) PintaTraza();
-    if (pointerDown && static_cast<int>(GetElapsedMs()) - lastTickTime > 400) Tick();
-    painting = 0;
 }
 
 TDibIG* TPDAUIEngine::BitmapComun(const char* clave) {
