@@ -33,6 +33,8 @@ class TBackendVentana {
         (void)zonas;
         Presenta(pixels, stride, ancho, alto);
     }
+    // The surface presented last is about to go.
+    virtual void Suelta_Superficie() {}
     virtual bool Lee_Pantalla(std::vector<uint16_t>& pixels, int& ancho, int& alto) = 0;
     virtual TVentana* Nativa() { return nullptr; }
     virtual bool Pon_Portapapeles(const std::string& texto) = 0;

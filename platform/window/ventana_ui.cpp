@@ -109,7 +109,10 @@ TVentanaUI::~TVentanaUI() {
     // Other threads wake the window while they hold its lock (see Post): once the lock is free here,
     // none of them touches the window again.
     { std::lock_guard<std::mutex> g(m_); }
-    if (superficie_) Ventana_Borra(superficie_);
+    if (superficie_) {
+        if (backend_) backend_->Suelta_Superficie();
+        Ventana_Borra(superficie_);
+    }
 }
 
 bool TVentanaUI::En_Hilo_Ventana() const { return Hilo_Actual() == hilo_; }
@@ -119,6 +122,7 @@ void TVentanaUI::Rehace_Superficie(int ancho, int alto) {
         int w = 0, h = 0;
         Ventana_Tamano(superficie_, w, h);
         if (w == ancho && h == alto) return;
+        if (backend_) backend_->Suelta_Superficie();
         Ventana_Borra(superficie_);
     }
     superficie_ = Ventana_Crea_Headless(std::max(ancho, 1), std::max(alto, 1));
