@@ -165,15 +165,7 @@ TEST(AppPersonPaginas, ATextAndAPictureChosenInTheOpenDialogShowInTheirViewers) 
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    struct TBorra {
-        TPersona& p;
-        std::string c;
-        ~TBorra() {
-            p.Termina(10000);
-            std::error_code ec;
-            fs::remove_all(c, ec);
-        }
-    } borra{persona, carpeta};
+    TTerminaYBorra borra{persona, carpeta};
     const fs::path demo = fs::path(carpeta) / "maps" / "demo";
     {
         std::ofstream f(demo / "aviso.txt", std::ios::binary);
