@@ -1,6 +1,6 @@
 // A Monaco street name typed letter by letter on the address page over the Monaco demo map, on the
 // real engine, headless at 480 x 640: each key costs the search, the list refill, the key states
-// and one frame. Beside it, in the same run, the bare engine search for the same keys, and SQLite
+// and the paint it asks for (the boxes it changed). Beside it, in the same run, the bare engine search for the same keys, and SQLite
 // FTS5 prefix queries (limit 10) over the same street names. Items per second are keys per second.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -70,16 +70,22 @@ bool Abre_Pagina() {
     return entero;
 }
 
+// The paint a key asks for, as the message loop runs it: the boxes the key changed.
+void Pinta_Pedido() {
+    g_app->UI()->Window()->Actualiza();
+}
+
 void BM_Pagina_Direccion(benchmark::State& st) {
     int64_t teclas = 0;
     for (auto _ : st) {
         for (char32_t c : kCalle) {
             Tecla(c);
-            g_app->UI()->Repaint(1);
+            Pinta_Pedido();
             ++teclas;
         }
         st.PauseTiming();
         for (size_t i = 0; i < kCalle.size(); ++i) Orden("back");
+        Pinta_Pedido();
         st.ResumeTiming();
     }
     st.SetItemsProcessed(teclas);

@@ -201,6 +201,69 @@ TEST(AppPersonPaginas, TheOpenDialogWalksToTheDemoFolderAndLoadsTheChosenTrack) 
     fs::remove_all(carpeta, ec);
 }
 
+// The viewer's open-anything command (554, the main menu's "Open file"): its dialog starts in the
+// maps folder (a folder the settings name through a macro) and offers texts and pictures among
+// every supported file; a text chosen there shows in the text
+// viewer and a picture in the picture viewer.
+TEST(AppPersonPaginas, ATextAndAPictureChosenInTheOpenDialogShowInTheirViewers) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    TTerminaYBorra borra{persona, carpeta};
+    const fs::path demo = fs::path(carpeta) / "maps" / "demo";
+    {
+        std::ofstream f(demo / "aviso.txt", std::ios::binary);
+        f << "Fuel at the harbour\n";
+    }
+    std::error_code ec;
+    // A picture larger than an icon, which the map page would show in its own box.
+    fs::copy_file(fs::path(carpeta) / "symbols" / "internal" / "pageSpeedAlertImage.png", demo / "foto.png", ec);
+    ASSERT_FALSE(ec) << ec.message();
+    ASSERT_TRUE(persona.Arranca(carpeta, {}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    // The dialog opens on the type last chosen (the maps at first): the person picks every supported
+    // type in the type list, then walks to the file.
+    auto abre = [&](const std::string& fichero, const std::string& tipo) {
+        ASSERT_EQ(persona.Pide("I|554"), "A|");
+        ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen"));
+        ASSERT_TRUE(persona.Espera_Quieta());
+        ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "combobox"; }, 5000));
+        ASSERT_TRUE(persona.Toca(
+            [&](const TElementoVivo& x) { return x.tag == "item" && x.texto.find(tipo) != std::string::npos; }, 5000))
+            << Textos_Vistos(persona);
+        ASSERT_TRUE(persona.Espera_Quieta());
+        // That type's own folders come first: the data folder, two up from the program folder.
+        if (!Toca_Fila(persona, "demo")) {
+            ASSERT_TRUE(Toca_Fila(persona, "Tracklog")) << Textos_Vistos(persona);
+            ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+            ASSERT_TRUE(persona.Toca_Nombre("btnOpenFolderParent"));
+            ASSERT_TRUE(Toca_Fila(persona, "maps")) << Textos_Vistos(persona);
+            ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+            ASSERT_TRUE(Toca_Fila(persona, "demo")) << Textos_Vistos(persona);
+        }
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+        ASSERT_TRUE(persona.Espera_Elemento(
+            [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == fichero; }, e, 5000))
+            << Textos_Vistos(persona);
+        ASSERT_TRUE(Toca_Fila(persona, fichero));
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    };
+    abre("aviso.txt", "All supported files");
+    ASSERT_TRUE(persona.Espera_Pagina("pageTextViewer")) << persona.Pagina_Arriba();
+    EXPECT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.texto.find("Fuel at the harbour") != std::string::npos; }, e, 5000))
+        << Textos_Vistos(persona);
+    ASSERT_TRUE(persona.Pulsa(XK_Escape));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    abre("foto.png", "All supported files");
+    ASSERT_TRUE(persona.Espera_Pagina("pageImageViewer")) << persona.Pagina_Arriba();
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.id == "imgImage" && x.visible; }, e,
+                                        5000))
+        << Textos_Vistos(persona);
+}
+
 // The toolbar editor (here on the user's F12): "Data panel" ticked and kept with OK is appended to
 // the mode's toolbar list in the program folder, which xmllint accepts; after a restart the map
 // page's toolbar holds it.

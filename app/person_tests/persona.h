@@ -394,6 +394,27 @@ class TPersona {
     int ancho_ = 480, alto_ = 640;
 };
 
+// The program's folder goes when the test ends, whether it passed or not, once the program has
+// ended (within ten seconds).
+struct TTerminaYBorra {
+    TPersona& p;
+    std::string carpeta;
+    ~TTerminaYBorra() {
+        p.Termina(10000);
+        std::error_code ec;
+        std::filesystem::remove_all(carpeta, ec);
+    }
+};
+
+// What the window shows a person: the tag and text of each element that can be tapped on the
+// pages above the first, for a test's message.
+inline std::string Textos_Vistos(const TPersona& p) {
+    std::string t;
+    for (const TElementoVivo& x : p.Elementos())
+        if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty()) t += "[" + x.tag + " '" + x.texto + "'] ";
+    return t;
+}
+
 // The pixels that differ between two frames of one size outside some rectangles.
 inline size_t Distintos_Fuera(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int ancho,
                               const std::vector<TElementoVivo>& fuera) {

@@ -266,15 +266,7 @@ TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStr
     ASSERT_EQ(persona.Falta(), "");
     const std::string carpeta = Copia_Persona();
     ASSERT_FALSE(carpeta.empty());
-    struct TBorra {
-        TPersona& p;
-        std::string c;
-        ~TBorra() {
-            p.Termina(10000);
-            std::error_code ec;
-            fs::remove_all(c, ec);
-        }
-    } borra{persona, carpeta};
+    TTerminaYBorra borra{persona, carpeta};
     {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";

@@ -10,6 +10,7 @@
 #include "app/pages/destinations/page_menu_address.h"
 #include "app/pages/destinations/texto_direccion.h"
 #include "app/tests/destinos_prueba.h"
+#include "graphics/dc/idc.h"
 #include "settings/config/config.h"
 #include "settings/store/config_recent.h"
 #include "ui/elements/keyboard/keyboardbox.h"
@@ -206,6 +207,61 @@ TEST(CiudadReciente, EntriesAndTheirPlacesSurviveASaveAndReload) {
         SCOPED_TRACE(texto.c_str());
         TVecConfig<DString>::Lee_Texto_Lista(texto.c_str(), leidas.data(), n);
         for (int i = 0; i < n; ++i) EXPECT_STREQ(leidas[size_t(i)].c_str(), l.entradas[size_t(i)]) << i;
+    }
+}
+
+// A key tapped on the address page repaints the boxes it changes (the text, the list, the count,
+// the keys whose state changes), not the page: a mark put on the screen over the title stays, and
+// the rest of the window is what a whole repaint of the page gives.
+TEST_F(Direccion, ATappedKeyRepaintsOnlyTheBoxesItChangesAsAWholeRepaintWouldPaintThem) {
+    Guion_Monaco();
+    Abre(TPageMenuAddress::kIr);
+    const TRectIG titulo = UI().TopPage()->FindElementByName("lblTitle", true)->GetScreenRect();
+    ASSERT_GT(titulo.Width(), 4);
+    const int mx = titulo.left + 2, my = titulo.top + 2;
+    int w = 0, h = 0;
+    for (char32_t c : {U'M', U'O'}) {
+        SCOPED_TRACE(static_cast<char>(c));
+        std::vector<uint16_t> antes = Pantalla(w, h);
+        ASSERT_EQ(antes.size(), size_t(w) * size_t(h));
+        {
+            IDC d;
+            d.Set_hDC_WIN(Ventana().Superficie());
+            d.SetBrush(TColorIG(255, 0, 255));
+            d.Rectangle(TRectIG(mx, my, mx + 2, my + 2));
+        }
+        Ventana().Presenta();
+        std::vector<uint16_t> px;
+        ASSERT_TRUE(Ventana().Lee_Pantalla(px, w, h));
+        const uint16_t marca = px[size_t(my) * size_t(w) + size_t(mx)];
+        ASSERT_NE(marca, antes[size_t(my) * size_t(w) + size_t(mx)]);
+
+        TPDAUIEngineElementButton* tecla = nullptr;
+        for (TPDAUIEngineElementButton* t : Teclado()->Teclas())
+            if (TPDAUIEngineElementKeyboardBox::CodigoDe(t) == c) tecla = t;
+        ASSERT_NE(tecla, nullptr);
+        ASSERT_TRUE(tecla->enabled);
+        const TRectIG r = tecla->GetScreenRect();
+        Ventana().Entrada_Boton(0, true, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Avanza(20);
+        Ventana().Entrada_Boton(0, false, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Avanza(50);
+        ASSERT_EQ(Texto(), c == U'M' ? "M" : "MO");
+
+        ASSERT_TRUE(Ventana().Lee_Pantalla(px, w, h));
+        EXPECT_EQ(px[size_t(my) * size_t(w) + size_t(mx)], marca);
+        const std::vector<uint16_t> entera = Pantalla(w, h);
+        ASSERT_EQ(entera.size(), px.size());
+        EXPECT_NE(entera[size_t(my) * size_t(w) + size_t(mx)], marca);
+        size_t distintos = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (x >= mx && x < mx + 2 && y >= my && y < my + 2) continue;
+                if (px[size_t(y) * size_t(w) + size_t(x)] != entera[size_t(y) * size_t(w) + size_t(x)]) ++distintos;
+            }
+        EXPECT_EQ(distintos, 0u);
+        // The key did change the window.
+        EXPECT_NE(entera, antes);
     }
 }
 

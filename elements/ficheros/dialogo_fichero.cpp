@@ -1,5 +1,7 @@
 #include "elements/ficheros/dialogo_fichero.h"
 
+#include <cstring>
+
 #include "base/services/servicios.h"
 #include "elements/model/servicios_elementos.h"
 #include "settings/config/config.h"
@@ -10,6 +12,27 @@ FuncionDialogoFichero g_dialogo = nullptr;
 void* g_contexto_dialogo = nullptr;
 
 constexpr int kCategoriaAbrirTodo = 43;
+
+// A folder list as the dialog walks it: each folder named through a path macro of the settings
+// ("$(QuorvGPS)/maps" of the defaults) becomes its path.
+DString Sin_Macros(const DString& lista) {
+    TConfig* c = Config();
+    if (!c || !std::strstr(lista.c_str(), "$(")) return lista;
+    DString r, carpeta;
+    for (const char* p = lista.c_str();; ++p) {
+        if (*p == ';' || *p == 0) {
+            c->Sustituye_Macros(carpeta);
+            r << carpeta;
+            if (*p == 0) break;
+            r << ";";
+            carpeta = DString();
+        } else {
+            const char t[2] = {*p, 0};
+            carpeta << t;
+        }
+    }
+    return r;
+}
 
 }  // namespace
 
@@ -56,7 +79,11 @@ bool TOpenFileNameQuorv::Prepara(int categoria, const TStringNomFitx& inicial, i
         const DString carpeta_fichero = nombre.npath();
         if (!fichero.IsEmpty() && !carpeta_fichero.IsEmpty()) carpeta_inicial = carpeta_fichero;
     }
-    for (int i = 0; i < tipos.Num_Elem(); ++i) carpetas_tipos << tipos[i].carpeta << "|";
+    carpeta_inicial = Sin_Macros(carpeta_inicial);
+    for (int i = 0; i < tipos.Num_Elem(); ++i) {
+        tipos[i].carpeta = Sin_Macros(tipos[i].carpeta);
+        carpetas_tipos << tipos[i].carpeta << "|";
+    }
     if (tipos.Hay_Elem(tipo_seleccionado - 1) && !tipos[tipo_seleccionado - 1].carpeta.IsEmpty())
         carpeta_inicial = tipos[tipo_seleccionado - 1].carpeta;
     return conocida;

@@ -5,7 +5,10 @@
 
 #include "base/monitors/monitor_proc.h"
 #include "elements/campos/val_campo.h"
+#include "base/xml/item_xml.h"
 #include "elements/contenedor/contenedor.h"
+#include "elements/model/servicios_elementos.h"
+#include "settings/fields/campos.h"
 #include "elements/tests/prueba_balizas.h"
 #include "elements/waypoints/iconos_garmin.h"
 #include "elements/waypoints/servicios_baliza.h"
@@ -712,6 +715,48 @@ TEST_F(Balizas, TheContextMenuOffersTheFilesCommandsAndItsFieldsAsTheFlagsAsk) {
         EXPECT_EQ(l.SetMenuPopup(m, c.flags, 0), c.resultado);
         EXPECT_EQ(Comandas(m), c.menu);
     }
+}
+
+// Field definitions for waypoints whose GPX extensions are "wptx": a plain field, an extension
+// field of their own and one inside a group.
+class TCamposExtension : public ICamposXML {
+  public:
+    bool Obten_Campos(TCampos& campos, int tipo, int, const char* ext) override {
+        if (tipo != 2 || std::string(ext ? ext : "") != "wptx") return false;
+        campos.Anyade(702);
+        campos.Anyade(altura);
+        TDatosCampo& grupo = campos.Anyade(732);
+        grupo.GetCampos().Anyade(701);
+        grupo.GetCampos().Anyade(pista);
+        return true;
+    }
+    bool Obten_SubCampos(int, TCampos&, int, int, const char*) override { return false; }
+    int Campo_Principal(int, const char*) override { return -1; }
+    int Campo_Icono(int, const char*) override { return -1; }
+    TEnumCampo altura = Registra_Campo("EXT/wptx/height", "Height", 32, -1);
+    TEnumCampo pista = Registra_Campo("EXT/wptx/hint", "Hint", 32, -1);
+};
+
+// The field sub-menu adds the extension fields of the first waypoint that carries extensions, those
+// in groups too, once each; a file whose waypoints carry none offers the four fields alone.
+TEST_F(Balizas, TheFieldSubMenuAddsTheExtensionFieldsOfTheFirstWaypointWithExtensions) {
+    TCamposExtension defs;
+    Set_Campos_XML(&defs);
+    TBalizas l;
+    Nueva(l, "a", 41, 2);
+    TBaliza* b = Nueva(l, "b", 41, 2);
+    TVectorComandas sin;
+    l.SetMenuPopup(sin, 0x08, 0);
+    EXPECT_EQ(Comandas(sin), "[409:701 409:702 409:704 409:713]");
+    ASSERT_TRUE(b->CreateContenedor());
+    b->contenedor->extensiones = new VectorP<TExtensionGPXcont>(1, 1, true);
+    TItemXML x("wptx");
+    b->contenedor->extensiones->Inserta(new TExtensionGPXcont(&x, "wptx", -1, -1));
+    TVectorComandas con;
+    l.SetMenuPopup(con, 0x08, 0);
+    EXPECT_EQ(Comandas(con), "[409:701 409:702 409:704 409:713 409:" + std::to_string(defs.altura) + " 409:" +
+                                 std::to_string(defs.pista) + "]");
+    Set_Campos_XML(nullptr);
 }
 
 // The file's sheet: name, count, the presentation group of its waypoints and its attachments; the

@@ -99,6 +99,10 @@ class TBaliza : public TElementoGPS {
     bool SetMenuPopup(TVectorComandas& menu, EFlagsContextMenuElemGPS flags, int v) override;
     // Appends the fields of a field group (732-736); false for a number that is no group.
     bool Campos_Grupo(TEnumCampo grupo, TCampos& campos);
+    // Appends the fields the definitions of the waypoint's extension type read from its GPX
+    // extensions (registered under an "EXT/..." path), those inside groups too; none without an
+    // attachment container.
+    void Campos_Extension(TCampos& campos);
     // The geocache's field note says "found" (the waypoint lists hide such caches).
     bool Geocache_Sin_Nota();
 

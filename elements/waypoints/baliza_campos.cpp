@@ -378,6 +378,27 @@ bool TBaliza::Campos_Grupo(TEnumCampo grupo, TCampos& campos) {
     return true;
 }
 
+namespace {
+
+void Anyade_Extension(const TCampos& definidos, TCampos& campos) {
+    for (int i = 0; i < definidos.Num_Elem(); ++i) {
+        if (!definidos.Hay_Elem(i)) continue;
+        const TDatosCampo& d = *definidos.Elem(i);
+        if (d.Hijos()) Anyade_Extension(*d.Hijos(), campos);
+        const char* n = Nombre_Campo_Registrado(d.id);
+        if (n && std::strncmp(n, "EXT/", 4) == 0 && campos.Busca(d.id) < 0) campos.Anyade(d.id);
+    }
+}
+
+}  // namespace
+
+void TBaliza::Campos_Extension(TCampos& campos) {
+    if (!contenedor) return;
+    const DString ext = Tipo_Extension(contenedor);
+    TCampos definidos;
+    if (CamposXML().Obten_Campos(definidos, kTipoWaypoint, 0, ext.c_str())) Anyade_Extension(definidos, campos);
+}
+
 void TBaliza::Obten_Campos_Props(TCampos& campos) {
     if (padre && (padre->Tipo_Obj() == TOG_Track || padre->Tipo_Obj() == TOG_Tipo33)) {
         for (TEnumCampo f : {701, 703, 707, 314}) campos.Anyade(f);

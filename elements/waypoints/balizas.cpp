@@ -1112,7 +1112,16 @@ DString TBalizas::GetPathIcons() {
 
 void TBalizas::Menu_Campos(TVectorComandas& menu) {
     auto* sub = new TVectorComandas();
-    for (TEnumCampo c : {701, 702, 704, 713}) {
+    TCampos campos;
+    for (TEnumCampo c : {701, 702, 704, 713}) campos.Anyade(c);
+    // Then the extension fields of the first waypoint that carries extensions.
+    for (int i = 0; i < balizas.Num_Elem(); ++i)
+        if (balizas.Hay_Elem(i) && balizas[i].contenedor) {
+            balizas[i].Campos_Extension(campos);
+            break;
+        }
+    for (int i = 0; i < campos.Num_Elem(); ++i) {
+        const TEnumCampo c = campos.Elem(i)->id;
         DString texto, parametro;
         Nombre_Campo(c, texto);
         parametro << static_cast<int>(c);

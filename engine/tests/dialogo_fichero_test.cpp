@@ -9,6 +9,7 @@
 #include "elements/elementos_inicio.h"
 #include "elements/ficheros/dialogo_fichero.h"
 #include "elements/model/servicios_elementos.h"
+#include "settings/config/config.h"
 #include "engine/interfaz/callbacks_host.h"
 #include "engine/interfaz/engine_interface.h"
 
@@ -127,6 +128,28 @@ TEST_F(DialogoFichero, PreparingPreselectsByCodeOrByTheFilesExtension) {
     EXPECT_STREQ(q.carpeta_inicial.c_str(), "/given");
     TOpenFileNameQuorv r;
     EXPECT_FALSE(r.Prepara(9999, TStringNomFitx("a"), 1, "", nullptr, nullptr));
+}
+
+// The open-anything dialog (category 43) starts in the folders of its type; a folder the settings
+// name through a path macro, as the shipped defaults name the maps folder, comes as its path.
+TEST_F(DialogoFichero, FoldersNamedThroughAMacroComeAsTheirPaths) {
+    ASSERT_NE(Crea_Config(), nullptr);
+    struct TLibera {
+        ~TLibera() { Libera_Config(); }
+    } libera;
+    Config_EscribeString("Directorios", "Data", Ruta("data").c_str());
+    Config_EscribeString("Directorios", "Maps2", "$(QuorvGPS)/maps");
+    DString programa("$(QuorvGPS)");
+    Config()->Sustituye_Macros(programa);
+    ASSERT_NE(programa, DString("$(QuorvGPS)"));
+    const std::string mapas = std::string(programa.c_str()) + "/maps";
+    Config_EscribeInt("Windows", "Last_Open_Format", 2);
+    TOpenFileNameQuorv p;
+    ASSERT_TRUE(p.Prepara(43, TStringNomFitx(), 1, "", nullptr, nullptr));
+    EXPECT_EQ(std::string(p.carpeta_inicial.c_str()), mapas);
+    EXPECT_EQ(std::string(p.carpetas_tipos.c_str()).find("$("), std::string::npos) << p.carpetas_tipos.c_str();
+    EXPECT_NE(std::string(p.carpetas_tipos.c_str()).find(Ruta("data") + ";" + mapas + "|"), std::string::npos)
+        << p.carpetas_tipos.c_str();
 }
 
 TEST_F(DialogoFichero, TheHostAnswersWithinTheCallAndTheChosenTypeCompletesThePath) {

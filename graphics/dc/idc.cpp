@@ -245,6 +245,20 @@ void IDC::EndPaintDBuffer(const TRectIG* rect) {
     rasterizer_ = nullptr;
 }
 
+bool IDC::Repon_Zona_DBuffer(const TRectIG& z) {
+    if (!imagen_ || !imagen_->Existe() || pila_paint_.empty()) return false;
+    // The window's context is the one the buffer's paint was begun over.
+    return plat::Contexto_Copia_Bloque(pila_paint_.back(), z.left, z.top, z.Width(), z.Height(), imagen_->RetornaHDC(),
+                                       z.left - imagen_->rect.left, z.top - imagen_->rect.top);
+}
+
+void IDC::EndPaintDBuffer_Zonas() {
+    EndPaint();
+    Fin_SelectClipRgn();
+    EndPaint();
+    rasterizer_ = nullptr;
+}
+
 bool IDC::Repon_Imagen(const TImagenIG& imagen, const TRectIG& rect, int sx, int sy) {
     bool ok = plat::Contexto_Copia_Bloque(hdc_, rect.left, rect.top, rect.Width(), rect.Height(), imagen.RetornaHDC(),
                                          sx, sy);

@@ -119,6 +119,10 @@ public:
     bool BeginPaintDBuffer(plat::TContexto* dc, plat::TVentana* ventana, int driver, bool usa_buffer);
     bool BeginPaintDBuffer() { return BeginPaintDBuffer(hdc_, nullptr, 1, true); }
     void EndPaintDBuffer(const TRectIG* rect);
+    // During a double-buffered paint: one zone of the buffer to the window, at its own place.
+    bool Repon_Zona_DBuffer(const TRectIG& zona);
+    // The end of a paint whose zones went to the window one by one: nothing more is copied.
+    void EndPaintDBuffer_Zonas();
     bool SavePaintDBuffer(TDibIG& out, bool a24);
     bool Repon_Imagen(const TImagenIG& imagen, const TRectIG& rect, int sx, int sy);
     bool Repon_Imagen(const TImagenIG& imagen) { return Repon_Imagen(imagen, imagen.rect, 0, 0); }

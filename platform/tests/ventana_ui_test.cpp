@@ -124,6 +124,48 @@ TEST_F(VentanaUI, UpdatePaintsOnlyWhenInvalid) {
     EXPECT_TRUE(Vacia().empty());
 }
 
+// Zones asked since the last paint come to the paint that runs: neighbours join, a key beside a
+// list stays apart, a whole-window invalidation or too many zones win, and a paint with nothing
+// asked is a whole one.
+TEST_F(VentanaUI, ThePaintTakesTheZonesAskedOrTheWholeWindow) {
+    struct Caso {
+        const char* que;
+        std::vector<TZonaVentana> pedidas;
+        bool toda_despues;
+        std::vector<TZonaVentana> tomadas;  // empty: the whole window
+    };
+    std::vector<TZonaVentana> muchas;
+    for (int i = 0; i < 60; ++i) muchas.push_back({i * 10, 0, i * 10 + 5, 5});
+    const Caso casos[] = {
+        {"one zone", {{10, 20, 30, 40}}, false, {{10, 20, 30, 40}}},
+        {"two keys side by side join", {{0, 0, 38, 62}, {39, 0, 77, 62}}, false, {{0, 0, 77, 62}}},
+        {"far apart", {{0, 0, 10, 10}, {100, 100, 110, 110}}, false, {{0, 0, 10, 10}, {100, 100, 110, 110}}},
+        {"a key under a list", {{8, 65, 472, 318}, {82, 322, 120, 384}}, false,
+         {{8, 65, 472, 318}, {82, 322, 120, 384}}},
+        {"a zone of nothing", {{5, 5, 5, 9}}, false, {}},
+        {"then the whole window", {{10, 20, 30, 40}}, true, {}},
+        {"too many", muchas, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        for (const TZonaVentana& z : c.pedidas) v->Invalida_Zona(z);
+        if (c.toda_despues) v->Invalida();
+        EXPECT_EQ(v->Invalidada(), c.pedidas[0].x1 > c.pedidas[0].x0);
+        std::vector<TZonaVentana> z;
+        EXPECT_EQ(v->Toma_Zonas(z), !c.tomadas.empty());
+        ASSERT_EQ(z.size(), c.tomadas.size());
+        for (size_t i = 0; i < z.size(); ++i) {
+            EXPECT_EQ(z[i].x0, c.tomadas[i].x0);
+            EXPECT_EQ(z[i].y0, c.tomadas[i].y0);
+            EXPECT_EQ(z[i].x1, c.tomadas[i].x1);
+            EXPECT_EQ(z[i].y1, c.tomadas[i].y1);
+        }
+        // Taken: the window needs no paint now, and the next one starts afresh.
+        EXPECT_FALSE(v->Invalidada());
+        EXPECT_FALSE(v->Toma_Zonas(z));
+    }
+}
+
 TEST_F(VentanaUI, AThreadWaitingForAnAnswerGetsZeroWhenTheWindowGoes) {
     std::atomic<intptr_t> respuesta{-1};
     std::thread t([&] { respuesta = v->Send(WM_USER + 7, 40, 2); });

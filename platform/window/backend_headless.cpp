@@ -29,14 +29,18 @@ class TBackendHeadless : public TBackendVentana {
         alto = alto_pantalla_;
     }
     float Dpi() override { return 96.0f; }
+    // Nothing shows headless: the frame is kept where it was painted and copied only when it is
+    // read back, or before the window lets that surface go.
     void Presenta(const uint16_t* px, int stride, int ancho, int alto) override {
         if (!px) return;
-        marco_.resize(size_t(ancho) * size_t(alto));
-        for (int y = 0; y < alto; ++y) std::copy_n(px + size_t(y) * size_t(stride), ancho, &marco_[size_t(y) * size_t(ancho)]);
+        fuente_ = px;
+        stride_fuente_ = stride;
         ancho_marco_ = ancho;
         alto_marco_ = alto;
     }
+    void Suelta_Superficie() override { Toma_Marco(); }
     bool Lee_Pantalla(std::vector<uint16_t>& px, int& ancho, int& alto) override {
+        Toma_Marco();
         if (marco_.empty()) return false;
         px = marco_;
         ancho = ancho_marco_;
@@ -59,10 +63,21 @@ class TBackendHeadless : public TBackendVentana {
     std::vector<std::string> Cajas_Mostradas() override { return cajas_; }
 
   private:
+    void Toma_Marco() {
+        if (!fuente_) return;
+        marco_.resize(size_t(ancho_marco_) * size_t(alto_marco_));
+        for (int y = 0; y < alto_marco_; ++y)
+            std::copy_n(fuente_ + size_t(y) * size_t(stride_fuente_), ancho_marco_, &marco_[size_t(y) * size_t(ancho_marco_)]);
+        fuente_ = nullptr;
+    }
+
     int ancho_pantalla_, alto_pantalla_, respuesta_;
     int ancho_ = 0, alto_ = 0;
     std::vector<uint16_t> marco_;
     int ancho_marco_ = 0, alto_marco_ = 0;
+    // The surface of the frame presented last and not read back yet.
+    const uint16_t* fuente_ = nullptr;
+    int stride_fuente_ = 0;
     std::vector<std::string> cajas_;
     // One clipboard for every headless window of the process, as the desktop has one.
     static std::mutex lock_portapapeles_;

@@ -26,6 +26,15 @@ class TBackendVentana {
     virtual void Tamano_Pantalla(int& ancho, int& alto) = 0;
     virtual float Dpi() = 0;
     virtual void Presenta(const uint16_t* pixels, int stride, int ancho, int alto) = 0;
+    // Only the zones changed since the last frame presented; the whole frame where the system
+    // keeps no copy of it.
+    virtual void Presenta_Zonas(const uint16_t* pixels, int stride, int ancho, int alto,
+                                const std::vector<TZonaVentana>& zonas) {
+        (void)zonas;
+        Presenta(pixels, stride, ancho, alto);
+    }
+    // The surface presented last is about to go.
+    virtual void Suelta_Superficie() {}
     virtual bool Lee_Pantalla(std::vector<uint16_t>& pixels, int& ancho, int& alto) = 0;
     virtual TVentana* Nativa() { return nullptr; }
     virtual bool Pon_Portapapeles(const std::string& texto) = 0;

@@ -109,7 +109,10 @@ TVentanaUI::~TVentanaUI() {
     // Other threads wake the window while they hold its lock (see Post): once the lock is free here,
     // none of them touches the window again.
     { std::lock_guard<std::mutex> g(m_); }
-    if (superficie_) Ventana_Borra(superficie_);
+    if (superficie_) {
+        if (backend_) backend_->Suelta_Superficie();
+        Ventana_Borra(superficie_);
+    }
 }
 
 bool TVentanaUI::En_Hilo_Ventana() const { return Hilo_Actual() == hilo_; }
@@ -119,6 +122,7 @@ void TVentanaUI::Rehace_Superficie(int ancho, int alto) {
         int w = 0, h = 0;
         Ventana_Tamano(superficie_, w, h);
         if (w == ancho && h == alto) return;
+        if (backend_) backend_->Suelta_Superficie();
         Ventana_Borra(superficie_);
     }
     superficie_ = Ventana_Crea_Headless(std::max(ancho, 1), std::max(alto, 1));
@@ -296,8 +300,69 @@ void TVentanaUI::Invalida() {
         std::lock_guard<std::mutex> g(m_);
         if (destruida_) return;
         invalida_ = true;
+        toda_ = true;
+        zonas_.clear();
         c_.notify_all();
     }
+}
+
+namespace {
+// Beyond this many zones one paint of the window costs less than a pass per zone.
+constexpr size_t kMaxZonas = 48;
+// Zones closer than this may join: the strip between two neighbours (the gap between two keys)
+// costs less to paint again than a pass of its own.
+constexpr int kHueco = 4;
+
+int64_t Area(const TZonaVentana& z) {
+    return int64_t(z.x1 - z.x0) * int64_t(z.y1 - z.y0);
+}
+
+// Two zones that touch join when the rectangle around both holds little else than the strip
+// between them: a row of keys becomes one zone, a key beside a list stays apart.
+bool Se_Juntan(const TZonaVentana& a, const TZonaVentana& b, TZonaVentana& u) {
+    if (a.x0 > b.x1 + kHueco || b.x0 > a.x1 + kHueco || a.y0 > b.y1 + kHueco || b.y0 > a.y1 + kHueco) return false;
+    u = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    const int64_t de_mas = Area(u) - Area(a) - Area(b);
+    return de_mas <= int64_t(kHueco) * ((u.x1 - u.x0) + (u.y1 - u.y0));
+}
+}  // namespace
+
+void TVentanaUI::Invalida_Zona(const TZonaVentana& z) {
+    // A zone of nothing asks for nothing.
+    if (z.x1 <= z.x0 || z.y1 <= z.y0) return;
+    std::lock_guard<std::mutex> g(m_);
+    if (destruida_) return;
+    invalida_ = true;
+    c_.notify_all();
+    if (toda_) return;
+    TZonaVentana n = z;
+    for (bool unida = true; unida;) {
+        unida = false;
+        for (size_t i = 0; i < zonas_.size(); ++i) {
+            TZonaVentana u;
+            if (!Se_Juntan(zonas_[i], n, u)) continue;
+            n = u;
+            zonas_.erase(zonas_.begin() + static_cast<std::ptrdiff_t>(i));
+            unida = true;
+            break;
+        }
+    }
+    zonas_.push_back(n);
+    if (zonas_.size() > kMaxZonas) {
+        toda_ = true;
+        zonas_.clear();
+    }
+}
+
+bool TVentanaUI::Toma_Zonas(std::vector<TZonaVentana>& zonas) {
+    std::lock_guard<std::mutex> g(m_);
+    zonas.clear();
+    const bool partes = !toda_ && !zonas_.empty();
+    if (partes) zonas.swap(zonas_);
+    zonas_.clear();
+    toda_ = false;
+    invalida_ = false;
+    return partes;
 }
 
 bool TVentanaUI::Invalidada() {
@@ -320,6 +385,15 @@ void TVentanaUI::Presenta() {
     const uint16_t* px = Ventana_Pixels(superficie_, &stride);
     Ventana_Tamano(superficie_, w, h);
     backend_->Presenta(px, stride, w, h);
+    if (observador_) observador_(dato_observador_, this);
+}
+
+void TVentanaUI::Presenta(const std::vector<TZonaVentana>& zonas) {
+    if (destruida_ || !superficie_) return;
+    int stride = 0, w = 0, h = 0;
+    const uint16_t* px = Ventana_Pixels(superficie_, &stride);
+    Ventana_Tamano(superficie_, w, h);
+    backend_->Presenta_Zonas(px, stride, w, h, zonas);
     if (observador_) observador_(dato_observador_, this);
 }
 

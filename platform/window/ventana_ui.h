@@ -35,6 +35,11 @@ struct TMensaje {
 // The window procedure: every message of the window, on the window's thread.
 using ProcVentanaUI = intptr_t (*)(void* dato, TVentanaUI* v, uint32_t mensaje, intptr_t p1, intptr_t p2);
 
+// A rectangle of the client area in pixels: x0 and y0 inside, x1 and y1 just outside.
+struct TZonaVentana {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Called once for each posted message that the window's destruction drops unrun, so that its owner
 // frees what the parameters carry.
 using DescarteVentanaUI = void (*)(void* dato, const TMensaje& m);
@@ -133,6 +138,12 @@ class TVentanaUI {
     // ---- painting ----
     // The window needs a paint (one WM_PAINT however often it is asked).
     void Invalida();
+    // The window needs a paint of one zone only. A whole-window invalidation since the last paint
+    // wins, and so do more zones than a paint handles one by one. Zones may overlap.
+    void Invalida_Zona(const TZonaVentana& z);
+    // What the paint that runs now has to paint: false for the whole window (also when nothing was
+    // asked, as for a paint posted by hand), true with the zones. The next paint starts afresh.
+    bool Toma_Zonas(std::vector<TZonaVentana>& zonas);
     // Paints now, through WM_PAINT, when the window needs it.
     void Actualiza();
     bool Invalidada();
@@ -140,6 +151,8 @@ class TVentanaUI {
     TVentana* Superficie() { return superficie_; }
     // The surface's frame to the screen (SDL); nothing more headless.
     void Presenta();
+    // Only these zones of the surface change on the screen.
+    void Presenta(const std::vector<TZonaVentana>& zonas);
     // Called after every frame presented (tests take frames of an animation this way); null removes it.
     using FuncionPresentado = void (*)(void* dato, TVentanaUI* v);
     void Pon_Observador(FuncionPresentado f, void* dato) {
@@ -223,6 +236,9 @@ class TVentanaUI {
     std::deque<TEnviado*> enviados_;
     std::vector<TTimer> timers_;
     bool invalida_ = false;
+    // The zones asked since the last paint, unless toda_: the whole window.
+    bool toda_ = false;
+    std::vector<TZonaVentana> zonas_;
     bool quit_ = false;
     int codigo_quit_ = 0;
     bool destruida_ = false;

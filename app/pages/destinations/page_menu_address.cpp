@@ -42,6 +42,19 @@ DString Etiqueta_Ciudad(const TGeoCode& g) {
     return t;
 }
 
+// A state change that shows: the element repaints, the page does not.
+void Pon_Activo(TPDAUIEngineElement* e, bool activo) {
+    if (!e || e->enabled == activo) return;
+    e->enabled = activo;
+    e->Invalidate();
+}
+
+void Pon_Etiqueta(TPDAUIEngineElement* e, const DString& texto) {
+    if (e->label == texto) return;
+    e->label = texto;
+    e->Invalidate();
+}
+
 }  // namespace
 
 TPageMenuAddress::TPageMenuAddress(TZelnorApp& app, const DString& titulo, int modo)
@@ -77,6 +90,8 @@ void TPageMenuAddress::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIE
         !btnCancel_ || !btnChooseCountry_ || !imgChooseCountry_)
         std::abort();  // the skin's layout is wrong
     if (!title.IsEmpty()) lblTitle_->label = title;
+    // A key changes the text box, the list, the count, a few keys and the buttons: those repaint.
+    pintaPorZonas = 1;
     // The page is the keyboard: its own box must not ask for another input page.
     txtValue_->showVirtualKeyboard = false;
     txtValue_->showVirtualKeyboardOnlyOnClick = false;
@@ -139,7 +154,7 @@ void TPageMenuAddress::Permite_Siguientes(const DString& siguientes) {
 }
 
 void TPageMenuAddress::Tecla_Atras(bool activa) {
-    if (teclado_->keyBack) teclado_->keyBack->enabled = activa;
+    Pon_Activo(teclado_->keyBack, activa);
 }
 
 bool TPageMenuAddress::Hay_Marcado() {
@@ -160,7 +175,7 @@ void TPageMenuAddress::Toma_Encontrados(VectorP<TGeoCode>& encontrados, int tota
     encontrados.Vacia(false);
     DString cuenta;
     if (candidates.Num_Elem() > 0) cuenta << "(" << candidates.Num_Elem() << "/" << total << ")";
-    lblResultCount_->label = cuenta;
+    Pon_Etiqueta(lblResultCount_, cuenta);
     Llena_Lista();
 }
 
@@ -179,9 +194,9 @@ void TPageMenuAddress::Llena_Lista() {
         ltbResult_->selectedIndex = 0;
         result = *candidates.Elem(0);
     }
-    btnOk_->enabled = Hay_Marcado();
+    Pon_Activo(btnOk_, Hay_Marcado());
     ltbResult_->Relayout();
-    Invalidate();
+    ltbResult_->Invalidate();
 }
 
 void TPageMenuAddress::Lista_Recientes() {
@@ -215,14 +230,14 @@ void TPageMenuAddress::Paso_Numero(const DString& entrada) {
     txtValue_->Invalidate();
     Todas_Las_Teclas();
     Tecla_Atras(!t.IsEmpty());
-    btnOk_->enabled = true;
+    Pon_Activo(btnOk_, true);
     result.numero = t.IsEmpty() ? 0 : static_cast<int32_t>(std::strtol(t.c_str(), nullptr, 10));
 }
 
 void TPageMenuAddress::Paso_Busqueda(DString entrada) {
     if (entrada == "_") entrada = " ";
     entrada = Mayusculas_UTF8(entrada);
-    lblResultCount_->label = DString();
+    Pon_Etiqueta(lblResultCount_, DString());
     if (step == kNumero) {
         Paso_Numero(entrada);
         return;
@@ -282,14 +297,14 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         if (!hay) {
             if (vacio_y_borra) {
                 Todas_Las_Teclas();
-                btnOk_->enabled = false;
+                Pon_Activo(btnOk_, false);
                 Tecla_Atras(false);
                 Lista_Recientes();
             }
         } else {
             Toma_Encontrados(encontrados, total);
             acepta_texto();
-            btnOk_->enabled = Hay_Marcado();
+            Pon_Activo(btnOk_, Hay_Marcado());
             Tecla_Atras(!txtValue_->text.IsEmpty());
             if (vacio_y_borra) Lista_Recientes();
         }
@@ -298,25 +313,25 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         if (!hay) {
             ltbResult_->ClearItems();
             ltbResult_->selectedIndex = -1;
+            ltbResult_->Invalidate();
             if (vacio_y_borra) {
                 Todas_Las_Teclas();
-                btnOk_->enabled = true;
+                Pon_Activo(btnOk_, true);
             }
         } else {
             Toma_Encontrados(encontrados, total);
             acepta_texto();
-            btnOk_->enabled = vacio_y_borra || Hay_Marcado();
+            Pon_Activo(btnOk_, vacio_y_borra || Hay_Marcado());
         }
         Tecla_Atras(!txtValue_->text.IsEmpty());
         savedStreet = txtValue_->text;
     } else if (hay) {
         Toma_Encontrados(encontrados, total);
         acepta_texto();
-        btnOk_->enabled = true;
+        Pon_Activo(btnOk_, true);
         Tecla_Atras(!txtValue_->text.IsEmpty());
     }
     txtValue_->Invalidate();
-    Invalidate();
 }
 
 void TPageMenuAddress::Coloca_Paso() {
@@ -355,7 +370,7 @@ void TPageMenuAddress::Coloca_Paso() {
     boxChooseIntersection_->visible = step == kNumero;
     btnChooseCountry_->label = result.pais;
     btnChooseCountry_->enabled = step == kCiudad;
-    btnOk_->enabled = step == kCiudad ? Hay_Marcado() : true;
+    Pon_Activo(btnOk_, step == kCiudad ? Hay_Marcado() : true);
     txtValue_->onlyAcceptKeyCharNumbers = step == kNumero;
     if (step == kNumero) {
         Vista_Teclado('#');

@@ -539,18 +539,36 @@ void TPDAUIEngineElementBox::Paint(IDC& dc, int x, int y) {
     PintaHijos(dc, x, y);
 }
 
+namespace {
+
+// While the engine paints zones of the screen, a child wholly outside the clip paints nothing: it
+// is not asked to.
+bool Fuera_De_Zona(const TPDAUIEngineElement& c, const TRectIG* clip, int ox, int oy) {
+    if (!clip) return false;
+    const int l = ox + c.left, t = oy + c.top;
+    return l >= clip->right || t >= clip->bottom || l + c.width <= clip->left || t + c.height <= clip->top;
+}
+
+}  // namespace
+
 void TPDAUIEngineElementBox::PintaHijos(IDC& dc, int x, int y) {
     const int ox = x + left, oy = y + top;
     const int n = children.Num_Elem();
+    TRectIG recorte;
+    const TRectIG* zona =
+        engine && !engine->zonasPintura.empty() && dc.GetClipRect(recorte) ? &recorte : nullptr;
+    auto pinta = [&](TPDAUIEngineElement* c, int cx, int cy) {
+        if (c->visible && !Fuera_De_Zona(*c, zona, cx, cy)) c->Paint(dc, cx, cy);
+    };
     if (layout == kLayoutVerticalScroll) {
         const int bw = borders[kEstadoNormal].width;
         const TRectIG contenido(ox + bw + padding.left, oy + bw + padding.top, ox + width - bw - padding.right,
                                 oy + height - bw - padding.bottom);
         {
             TAmbitoClipIG clip(dc, contenido);
+            if (zona) dc.GetClipRect(recorte);
             if (!scrollBar) {
-                for (int i = 0; i < n; ++i)
-                    if (children.Elem(i)->visible) children.Elem(i)->Paint(dc, ox, oy);
+                for (int i = 0; i < n; ++i) pinta(children.Elem(i), ox, oy);
             } else {
                 const int pos = scrollBar->position;
                 for (int i = 0; i < n; ++i) {
@@ -558,20 +576,19 @@ void TPDAUIEngineElementBox::PintaHijos(IDC& dc, int x, int y) {
                     if (!c->visible) continue;
                     if (scrollBar->visible && !(pos + scrollBar->pageSize >= c->top && c->top + c->height >= pos))
                         continue;
-                    c->Paint(dc, ox, oy - pos);
+                    pinta(c, ox, oy - pos);
                 }
             }
         }
-        if (scrollBar && scrollBar->visible) scrollBar->Paint(dc, ox, oy);
+        if (zona) dc.GetClipRect(recorte);
+        if (scrollBar && scrollBar->visible) pinta(scrollBar, ox, oy);
         return;
     }
     if (layout == kLayoutStackInverted || drawInInvertOrder) {
-        for (int i = n - 1; i >= 0; --i)
-            if (children.Elem(i)->visible) children.Elem(i)->Paint(dc, ox, oy);
+        for (int i = n - 1; i >= 0; --i) pinta(children.Elem(i), ox, oy);
         return;
     }
-    for (int i = 0; i < n; ++i)
-        if (children.Elem(i)->visible) children.Elem(i)->Paint(dc, ox, oy);
+    for (int i = 0; i < n; ++i) pinta(children.Elem(i), ox, oy);
 }
 
 // ---- layout --------------------------------------------------------------------------------------

@@ -325,6 +325,8 @@ void TPDAUIEngineElementKeyboardBox::Construye(int n) {
         keyChangeView->label = t.c_str();
     }
     anchoTecla_ = altoTecla_ = -1;
+    // Other keys: the whole keyboard shows anew.
+    Invalidate();
 }
 
 void TPDAUIEngineElementKeyboardBox::SetBounds(int l, int t, int w, int h) {
@@ -370,13 +372,19 @@ void TPDAUIEngineElementKeyboardBox::SetBounds(int l, int t, int w, int h) {
 void TPDAUIEngineElementKeyboardBox::AplicaPermitidos() {
     const std::u32string p = Decodifica(allowedChars.c_str());
     const bool todos = p == U"*";
+    // Only the keys whose state changes are repainted.
+    auto pon = [](TPDAUIEngineElement* t, bool activa) {
+        if (t->enabled == activa) return;
+        t->enabled = activa;
+        t->Invalidate();
+    };
     for (TPDAUIEngineElementButton* t : Teclas()) {
         const uint32_t c = CodigoDe(t);
-        t->enabled = todos || p.find(c) != std::u32string::npos || p.find(Unicode_Mayuscula(c)) != std::u32string::npos;
+        pon(t, todos || p.find(c) != std::u32string::npos || p.find(Unicode_Mayuscula(c)) != std::u32string::npos);
     }
     if (keySpace)
-        keySpace->enabled = p.find(U' ') != std::u32string::npos || p.find(U'_') != std::u32string::npos ||
-                            p.find(U'*') != std::u32string::npos;
+        pon(keySpace, p.find(U' ') != std::u32string::npos || p.find(U'_') != std::u32string::npos ||
+                          p.find(U'*') != std::u32string::npos);
     TPDAUIEngineElementPage* pg = GetPage();
     if (pg && keysBox && pg->focused && !pg->focused->enabled && pg->focused->parent == keysBox) {
         const int i = keysBox->IndexOfChild(pg->focused);
@@ -388,7 +396,6 @@ void TPDAUIEngineElementKeyboardBox::AplicaPermitidos() {
         if (otro) pg->SetFocus(otro, 0);
         else pg->FocusPrevious();
     }
-    Invalidate();
 }
 
 void TPDAUIEngineElementKeyboardBox::SetAllowedChars(const DString& permitidos) {

@@ -257,7 +257,7 @@ void TPDAUIEngineElementPage::LoadPage(TPDAUIEngine* e, TPDAUIEngineElementPage*
 }
 
 void TPDAUIEngineElementPage::Paint(IDC& dc, int x, int y) {
-    if (!visible) return;
+    if (!shown || !visible) return;
     TPDAUIEngineElementBox::Paint(dc, x, y);
 }
 

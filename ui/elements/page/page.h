@@ -26,7 +26,7 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     // node, and sizes the page to the screen.
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
-    // The box's painting, only while the page is shown (or the base of the stack) and visible.
+    // The box's painting, only while the page is shown (pushed or embedded by the engine) and visible.
     void Paint(IDC& dc, int x, int y) override;
     bool OnPointerUp(int x, int y, int kind, bool& handled) override;
     bool OnKeyDown(int key, bool& handled, bool& swallow) override;
@@ -78,6 +78,9 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     virtual int WantsOpenGL() { return 0; }
 
     uint8_t shown = 0;
+    // Opted in by pages whose elements say what they change: an element's invalidation repaints
+    // only its rectangle instead of the window.
+    uint8_t pintaPorZonas = 0;
     uint8_t result = 0;
     uint8_t markedForClosing = 0;
     uint8_t reloadPending = 0;

@@ -196,3 +196,22 @@ TEST_F(UiPagina, ALayoutNameWithAFolderFindsNothing) {
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m[0].rfind("Open page: Error loading ../elemtest.xml: ", 0), 0u) << m[0];
 }
+
+// A page paints only while the engine shows it: the same page, recoloured, keeps the last frame
+// until it is shown again.
+TEST_F(UiPagina, APagePaintsOnlyWhileShown) {
+    Arranca();
+    TPaginaLayout* p = h->MuestraLayout("elemtest");
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->shown, 1);
+    p->backgrounds[kEstadoNormal].Parse(DString("#FF0000"), nullptr);
+    Pinta();
+    const uint16_t rojo = Pixel(1, 1);
+    p->backgrounds[kEstadoNormal].Parse(DString("#0000FF"), nullptr);
+    p->shown = 0;
+    Pinta();
+    EXPECT_EQ(Pixel(1, 1), rojo);
+    p->shown = 1;
+    Pinta();
+    EXPECT_NE(Pixel(1, 1), rojo);
+}

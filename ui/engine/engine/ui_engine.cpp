@@ -9,6 +9,7 @@
 #include "base/numeric/numeros.h"
 #include "base/services/servicios.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "graphics/dc/clip_scope.h"
 #include "graphics/dc/transformaciones.h"
 #include "graphics/pictures/dib_format.h"
 #include "graphics/pictures/png_escritura.h"
@@ -84,13 +85,19 @@ TPDAUIEngineElementPage* TPDAUIEngine::TopPage() {
 
 // ---- showing and closing pages -------------------------------------------------------------------
 
+namespace {
+// The page whose "load" command runs now: it is shown from its load on, but not laid out yet.
+TPDAUIEngineElementPage* g_cargando = nullptr;
+}  // namespace
+
 uint8_t TPDAUIEngine::ShowPage(TPDAUIEngineElementPage* page, TPDAUIEngineElement* host) {
     if (host) {
         if (!page) Error_Vectores_DG_x(16, "", pages.Num_Elem(), -1, pages.Capacidad(), pages.Incremento());
+        // Shown from its "load" on: what that command paints is the page's.
+        page->shown = 1;
         TPDAUIEngineCommand load(nullptr, "load");
         page->OnCommand(load);
         page->flex = 1;
-        page->shown = 1;
         page->parent = host;
         // A frame hosts the page as its child, so that it is laid out, painted and hit.
         if (auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(host))
@@ -103,9 +110,12 @@ uint8_t TPDAUIEngine::ShowPage(TPDAUIEngineElementPage* page, TPDAUIEngineElemen
     pages.Inserta(page);
     page->Load(this, nullptr, nullptr, nullptr);
     if (page->focusFirstOnShow) page->FocusNext();
-    TPDAUIEngineCommand load(nullptr, "load");
-    page->OnCommand(load);
     page->shown = 1;
+    TPDAUIEngineCommand load(nullptr, "load");
+    TPDAUIEngineElementPage* antes = g_cargando;
+    g_cargando = page;
+    page->OnCommand(load);
+    g_cargando = antes;
 
     const int margen = static_cast<int>(skinSettings.scale * 10.0f);
     const int sw = skinSettings.width, sh = skinSettings.height;
@@ -176,7 +186,8 @@ void TPDAUIEngine::TransicionEntrada(TPDAUIEngineElementPage* page) {
 }
 
 uint8_t TPDAUIEngine::ShowPageModal(TPDAUIEngineElementPage* page) {
-    if (TPDAUIEngineElementPage* top = TopPage(); top && !top->shown) top->Relayout();
+    // A box asked for by the top page's own "load" finds that page not laid out yet.
+    if (TPDAUIEngineElementPage* top = TopPage(); top && (!top->shown || top == g_cargando)) top->Relayout();
     if (!page) Error_Vectores_DG_x(16, "", pages.Num_Elem(), -1, pages.Capacidad(), pages.Incremento());
     page->modal = 1;
     const int profundidad = pages.Num_Elem();
@@ -315,6 +326,29 @@ void TPDAUIEngine::PaintPages() {
     painting = 1;
     dc.cuartos_giro = ((skinSettings.rotation / 90) % 4 + 4) % 4;
     lastPaintTime = static_cast<int>(GetElapsedMs());
+    if (zonasPintura.empty()) {
+        PintaPila();
+    } else {
+        // A line cut by a clip leaves out the pixel at the cut: each zone is painted a little wider
+        // than it is and goes to the window at once, before the next one's edge can reach it, so
+        // that it shows what a whole paint shows.
+        for (const TRectIG& z : zonasPintura) {
+            {
+                TAmbitoClipIG clip(dc, TRectIG(z.left - kMargenZona, z.top - kMargenZona, z.right + kMargenZona,
+                                               z.bottom + kMargenZona));
+                PintaPila();
+            }
+            dc.Repon_Zona_DBuffer(z);
+        }
+    }
+    ++paintCounter;
+    if (feedbackShown) PintaFeedback();
+    if (touchTrace) PintaTraza();
+    if (pointerDown && static_cast<int>(GetElapsedMs()) - lastTickTime > 400) Tick();
+    painting = 0;
+}
+
+void TPDAUIEngine::PintaPila() {
     const int n = pages.Num_Elem();
     if (n > 0) {
         int b = 0, i = 0;
@@ -361,11 +395,6 @@ void TPDAUIEngine::PaintPages() {
             }
         }
     }
-    ++paintCounter;
-    if (feedbackShown) PintaFeedback();
-    if (touchTrace) PintaTraza();
-    if (pointerDown && static_cast<int>(GetElapsedMs()) - lastTickTime > 400) Tick();
-    painting = 0;
 }
 
 TDibIG* TPDAUIEngine::BitmapComun(const char* clave) {

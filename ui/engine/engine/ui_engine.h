@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/geometry/rect_ig.h"
@@ -230,6 +231,11 @@ class TPDAUIEngine {
     DString lockText;
     int scrollOrigin = 0;
     uint8_t painting = 0;
+    // The screen rectangles the paint that runs covers, each painted apart and put on the window
+    // at once; empty: the whole screen, put on the window by whoever began the paint.
+    std::vector<TRectIG> zonasPintura;
+    // How much wider than its zone each is painted.
+    static constexpr int kMargenZona = 2;
     IDC dc;
     int paintCounter = 0;
     TPDAUIEngineResourceManager resourceManager;
@@ -254,6 +260,8 @@ class TPDAUIEngine {
     TPDAUIEngineCallbacks callbacks;
 
   protected:
+    // The pages of the stack that show, bottom up, once over the screen or the clip set.
+    void PintaPila();
     // Kind 1 slides the page in from the right, kind 2 fades it in.
     void TransicionEntrada(TPDAUIEngineElementPage* page);
     void TransicionSalida(TPDAUIEngineElementPage* page);

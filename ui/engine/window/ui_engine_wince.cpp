@@ -10,6 +10,7 @@
 #include "base/services/servicios.h"
 #include "graphics/bitmaps/dib_ig.h"
 #include "ui/elements/page/page.h"
+#include "ui/elements/scroll/vscrollbar.h"
 
 using namespace plat;
 
@@ -245,12 +246,26 @@ intptr_t TPDAUIEngineWinCE::HandleWindowMessage(TVentanaUI* v, uint32_t m, intpt
     return atendido ? 0 : v->Proc_Defecto(m, p1, p2);
 }
 
+bool TPDAUIEngineWinCE::Pinta_Por_Zonas() {
+    TPDAUIEngineElementPage* top = TopPage();
+    if (siguienteCompleto_ || !top || !top->pintaPorZonas || top->markedForClosing || top->reloadPending ||
+        top->MustReload() || top != cimaPintada_ || pages.Num_Elem() != paginasPintadas_)
+        return false;
+    if (feedbackShown || touchTrace || skinSettings.rotation % 360 != 0 || IsOpenGlRequired()) return false;
+    for (int i = 0; i < pages.Num_Elem(); ++i)
+        if (pages.Elem(i)->transitionSnapshot) return false;
+    return true;
+}
+
 void TPDAUIEngineWinCE::Pinta() {
     if (!window_) return;
     int wx, wy, w, h;
     window_->Rect(wx, wy, w, h);
     TVentana* superficie = window_->Superficie();
+    std::vector<plat::TZonaVentana> zonas;
+    const bool por_zonas = window_->Toma_Zonas(zonas) && !busyDrawing && Pinta_Por_Zonas();
     if (busyDrawing) {
+        siguienteCompleto_ = true;
         IDC d;
         d.Set_hDC_WIN(superficie);
         d.SetViewSize(static_cast<float>(w), static_cast<float>(h));
@@ -270,9 +285,21 @@ void TPDAUIEngineWinCE::Pinta() {
         por_gl = dc.BeginOpenGL(nullptr, error);
         if (por_gl) dc.gl_activo = true;
     }
+    zonasPintura.clear();
+    if (por_zonas)
+        for (const plat::TZonaVentana& z : zonas) zonasPintura.push_back(TRectIG(z.x0, z.y0, z.x1, z.y1));
     PaintPages();
+    if (por_zonas) {
+        dc.EndPaintDBuffer_Zonas();
+        zonasPintura.clear();
+        window_->Presenta(zonas);
+        return;
+    }
     const TRectIG r(0, 0, w, h);
     dc.EndPaintDBuffer(&r);
+    cimaPintada_ = TopPage();
+    paginasPintadas_ = pages.Num_Elem();
+    siguienteCompleto_ = por_gl;
     // A frame drawn through OpenGL on the desktop window was presented by EGL already.
     if (!por_gl || !window_->Nativa()) window_->Presenta();
 }
@@ -332,12 +359,58 @@ void TPDAUIEngineWinCE::Repaint(int tipo) {
     }
 }
 
+namespace {
+
+// The screen rectangle an element paints in, as the boxes place it (a scrolled box moves its
+// children and clips them to itself); false for an element the page does not place (a popup, the
+// page itself, an element out of the page).
+bool Zona_Elemento(TPDAUIEngineElement* e, TPDAUIEngineElementPage* top, const TRectIG& pantalla, TRectIG& r) {
+    if (e == top || e->IsPopup()) return false;
+    r = TRectIG(e->left, e->top, e->left + e->width, e->top + e->height);
+    TPDAUIEngineElement* hijo = e;
+    for (TPDAUIEngineElement* p = e->parent; p; hijo = p, p = p->parent) {
+        if (hijo->IsPopup()) return false;
+        if (p->GetLayoutKind() == kLayoutVerticalScroll && p->GetVScrollBar() != hijo) {
+            if (TPDAUIEngineElement* barra = p->GetVScrollBar()) {
+                const int pos = static_cast<TPDAUIEngineElementVScrollBar*>(barra)->position;
+                r.top -= pos;
+                r.bottom -= pos;
+            }
+            r.left = std::max(r.left, 0);
+            r.top = std::max(r.top, 0);
+            r.right = std::min(r.right, p->width);
+            r.bottom = std::min(r.bottom, p->height);
+        }
+        r.left += p->left;
+        r.right += p->left;
+        r.top += p->top;
+        r.bottom += p->top;
+        if (p == top) {
+            r.left = std::max(r.left, pantalla.left);
+            r.top = std::max(r.top, pantalla.top);
+            r.right = std::min(r.right, pantalla.right);
+            r.bottom = std::min(r.bottom, pantalla.bottom);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void TPDAUIEngineWinCE::InvalidateElement(TPDAUIEngineElement* e) {
     if (!e || !window_) return;
     TPDAUIEngineElementPage* top = TopPage();
     if (!top || e->GetPage() != top) return;
     if (e->page && e->page != top && e->page->parent == top) return;
-    window_->Invalida();
+    TRectIG r;
+    if (top->pintaPorZonas && !top->markedForClosing &&
+        Zona_Elemento(e, top, TRectIG(0, 0, skinSettings.width, skinSettings.height), r)) {
+        // Nothing of it shows: nothing to paint.
+        window_->Invalida_Zona({r.left, r.top, r.right, r.bottom});
+    } else {
+        window_->Invalida();
+    }
     if (top->markedForClosing) window_->Post(WM_PAINT, 0, 0);
 }
 

@@ -93,6 +93,9 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     static unsigned Reloj_Ventana(void* dato);
     static void Reloj_Ocupado(void* host, bool on);
     void Pinta();
+    // Whether the paint that runs may paint only the zones asked: the top page opted in and nothing
+    // that covers the screen (a transition, the touch marks, OpenGL, a turned screen) is on.
+    bool Pinta_Por_Zonas();
     float Escala_Densidad();
     // The window rectangle of modes 1, 2 and 5: the window's own with the forced size and place.
     void Rect_Forzado(int& x, int& y, int& w, int& h, bool pantalla);
@@ -106,6 +109,11 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     // When the idle loop of the continuous repaint last presented a frame (window clock, ms).
     unsigned ultimoFrameContinuo_ = 0;
     bool hayFrameContinuo_ = false;
+    // The next paint covers the whole window: what the screen shows is not the last frame painted
+    // here (the sand clock, a frame presented through OpenGL), or the top page changed.
+    bool siguienteCompleto_ = true;
+    TPDAUIEngineElementPage* cimaPintada_ = nullptr;
+    int paginasPintadas_ = 0;
     VectorI<NativeMessageCommand> bindings_{5, 5, true};
     int despachando_ = 0;  // nesting of the bindings' dispatch
 };
