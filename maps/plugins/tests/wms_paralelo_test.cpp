@@ -137,6 +137,10 @@ TEST_F(WMSParalelo, TheZonesOfAViewComeOverABoundedPoolEachOnceAndAFailedZoneIsR
         TConfig* ajustes = Crea_Config();
         ajustes->Max_Conexiones.SetValorStr(k.ajuste, false);
         ajustes->use_cache_webmaps.SetValorStr("0", false);
+        // Room for every cell of the view (64 of 256 KB), so that none is let go under the memory
+        // budget while the test reads the cells back: a slow run (under a sanitizer) let the failed
+        // zone's cell go between its read and its look-up.
+        ajustes->Maximum_MegaRAM_Cache_Maps_v25.SetValorStr("64", false);
         Arranca({"QuorvPlugIn_WMS_CE.so", "QuorvPlugIn_PNG.so"});
         ASSERT_TRUE(errores.IsEmpty()) << errores.c_str();
         ServidorZonas servidor(k.esperado, Png(200, 40, 16), Png(16, 40, 200));
