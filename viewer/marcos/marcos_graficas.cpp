@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/datos/datos_quorvgps.h"
-#include "engine/datos/evento_ventana.h"
+#include "comms/gps/evento_ventana.h"
 #include "engine/movil/movil_moving_map.h"
 #include "graphics/dc/idc.h"
 #include "platform/clock.h"
