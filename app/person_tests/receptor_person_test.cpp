@@ -18,27 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The main menu's map style group, which holds the receiver's items.
+constexpr int kGrupoMapa = 3013;
+
 std::string Textos(const TPersona& p) {
     std::string t;
     for (const TElementoVivo& x : p.Elementos())
         if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty()) t += "[" + x.tag + " '" + x.texto + "'] ";
     return t;
-}
-
-// The menu button, the map style group, then the item of that text.
-::testing::AssertionResult Orden_Del_Menu(TPersona& p, const std::string& item) {
-    // A menu left open goes back as a person takes it back, by the escape key.
-    for (int i = 0; i < 3 && !p.Espera_Pagina("pageMain", 2000); ++i) p.Pulsa(XK_Escape);
-    if (!p.Espera_Pagina("pageMain", 20000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
-    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
-    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
-    if (!p.Toca_Bitmap("pageMenuIcon3013")) return ::testing::AssertionFailure() << "no map style group";
-    // The group's items run over more than one page of the grid.
-    for (int pagina = 0; pagina < 4; ++pagina) {
-        if (p.Toca_Texto(item, 3000)) return ::testing::AssertionSuccess();
-        if (!p.Toca_Texto("&Next")) break;
-    }
-    return ::testing::AssertionFailure() << "no " << item << ": " << Textos(p);
 }
 
 // The receiver as the program's main connection (COM7, no auxiliary ports) in the program folder's
@@ -49,16 +36,6 @@ std::string Textos(const TPersona& p) {
         << receptor.Ruta_Pty() << "\n";
     if (!ini.good()) return ::testing::AssertionFailure() << "gps.ini not written";
     return ::testing::AssertionSuccess();
-}
-
-// Back on the map page, with every box the transfer showed on the way answered OK.
-::testing::AssertionResult Vuelve_Al_Mapa(TPersona& p, int ms) {
-    for (int i = 0; i < ms / 100 && p.Pagina_Arriba() != "pageMain"; ++i) {
-        if (p.Pagina_Arriba() == "pageMessageBox") p.Toca_Nombre("btnYes", 1000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (p.Espera_Pagina("pageMain", 1000)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba() << "; " << Textos(p);
 }
 
 // Pixels of the received tracks' colour (pure red) inside the map gadget.
@@ -108,8 +85,7 @@ TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
 
     // 0. The route opens through the data group's open dialog, up from the data folder to the
     // program folder.
-    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
-    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(Abre_Menu(persona));
     ASSERT_TRUE(persona.Toca_Texto("My data")) << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Open route")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
@@ -125,7 +101,7 @@ TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
     ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
 
     // 1. "Upload the route": the receiver stores the route's three points, by name and position.
-    ASSERT_TRUE(Orden_Del_Menu(persona, "Upload the route"));
+    ASSERT_TRUE(Orden_Del_Menu(persona, kGrupoMapa, "Upload the route"));
     const TAlmacenSim subido = receptor.Espera_Recibido(3, 1);
     ASSERT_EQ(subido.rutas.size(), 1u) << Textos(persona);
     ASSERT_EQ(subido.rutas[0].puntos.size(), 3u);
@@ -142,7 +118,7 @@ TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
     ASSERT_TRUE(persona.Espera_Pagina("pageMain", 20000)) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Lee(antes));
     const size_t rojos_antes = Rojos(antes, gadget);
-    ASSERT_TRUE(Orden_Del_Menu(persona, "Download from the GPS"));
+    ASSERT_TRUE(Orden_Del_Menu(persona, kGrupoMapa, "Download from the GPS"));
     std::vector<uint16_t> despues;
     EXPECT_TRUE(persona.Espera_Vista(despues, 20000, [&](const std::vector<uint16_t>& p) {
         return Rojos(p, gadget) > rojos_antes + 100;
@@ -175,7 +151,7 @@ TEST(AppPersonReceptor, TheMenuShowsTheReceiversIdentityAndFetchesItsWaypointsIn
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
 
     // 1. The identity: the name and the version the receiver gives.
-    ASSERT_TRUE(Orden_Del_Menu(persona, "Receiver information"));
+    ASSERT_TRUE(Orden_Del_Menu(persona, kGrupoMapa, "Receiver information"));
     TElementoVivo texto;
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) {
@@ -188,10 +164,9 @@ TEST(AppPersonReceptor, TheMenuShowsTheReceiversIdentityAndFetchesItsWaypointsIn
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 30000));
 
     // 2. The waypoints, into the data tree under the current waypoint file.
-    ASSERT_TRUE(Orden_Del_Menu(persona, "Download waypoints"));
+    ASSERT_TRUE(Orden_Del_Menu(persona, kGrupoMapa, "Download waypoints"));
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 30000));
-    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
-    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(Abre_Menu(persona));
     ASSERT_TRUE(persona.Toca_Texto("My data")) << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Waypoints")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "app/person_tests/persona.h"
@@ -35,8 +36,7 @@ std::string Lee_Registro(const std::string& carpeta) {
 
 // The menu button, then the group of that label on the main menu's grid.
 ::testing::AssertionResult Abre_Grupo(TPersona& p, const std::string& grupo) {
-    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
-    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (auto r = Abre_Menu(p); !r) return r;
     if (!p.Toca_Texto(grupo)) return ::testing::AssertionFailure() << "no " << grupo << ": " << Textos(p);
     return ::testing::AssertionSuccess();
 }
@@ -216,8 +216,7 @@ TEST(AppPersonViajes, TheMenusTabsSwitchBetweenOnRoadAndOffRoad) {
     const bool en_carretera = e.bitmap == "pageMainButtonMenuIconOn";
     for (const char* tab : {en_carretera ? "Off-road" : "On-road", en_carretera ? "On-road" : "Off-road"}) {
         const std::string esperado = std::string(tab) == "On-road" ? "pageMainButtonMenuIconOn" : "pageMainButtonMenuIcon";
-        ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
-        ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << tab << ": " << persona.Pagina_Arriba() << " " << Textos(persona);
+        ASSERT_TRUE(Abre_Menu(persona)) << tab << ": " << Textos(persona);
         ASSERT_TRUE(persona.Toca_Texto(tab)) << Textos(persona);
         // The menu of the new mode shows, under its header.
         ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
@@ -256,6 +255,164 @@ std::string Parado_En_El_Casino(const std::string& carpeta) {
             << con_suma(std::string("GPGGA,") + hora + ",4344.3683,N,00725.6236,E,1,08,1.0,40.0,M,47.0,M,,") << "\r\n";
     }
     return out ? f : "";
+}
+
+// The data group's waypoints tree from the map page, its waypoint file's row opened: the rows of the
+// file's waypoints, below the file's. False when the tree or the file did not show.
+bool Abre_Fichero_Balizas(TPersona& p, std::vector<std::string>& balizas) {
+    if (!Vuelve_Al_Mapa(p, 20000) || !Abre_Grupo(p, "My data") || !p.Toca_Texto("Waypoints") ||
+        !p.Espera_Pagina("pageArbolDeDatos"))
+        return false;
+    auto es_fichero = [](const TElementoVivo& x) {
+        return x.tag == "item" && x.texto.size() > 4 && x.texto.substr(x.texto.size() - 4) == ".wpt";
+    };
+    TElementoVivo fichero;
+    if (!p.Espera_Elemento(es_fichero, fichero, 10000) || !p.Espera_Quieta()) return false;
+    const size_t cerrado = Filas(p).size();
+    if (!p.Toca(es_fichero, 5000)) return false;
+    for (int i = 0; i < 100 && Filas(p).size() == cerrado; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!p.Espera_Quieta()) return false;
+    const std::vector<std::string> filas = Filas(p);
+    const auto f = std::find(filas.begin(), filas.end(), fichero.texto);
+    if (f == filas.end()) return false;
+    balizas.assign(f + 1, f + 1 + static_cast<std::ptrdiff_t>(filas.size() - cerrado));
+    return true;
+}
+
+// On the keyboard page: the text taken back (at most n presses), then the letters typed, each key pressed
+// again when the text box did not take it (a tap the loaded machine lost), as a person watching
+// the box would.
+::testing::AssertionResult Teclea(TPersona& p, size_t borra, const std::string& letras) {
+    auto largo = [&]() -> int {
+        TElementoVivo v;
+        return p.Espera_Nombre("txtValue", v, 0) ? static_cast<int>(v.texto.size()) : -1;
+    };
+    auto espera = [&](int n) {
+        for (int i = 0; i < 40; ++i) {
+            if (largo() == n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    int n = largo();
+    if (n < 0) return ::testing::AssertionFailure() << "no text box";
+    // The first press may take the whole text: it stands selected when the page opens.
+    for (size_t i = 0; i < borra && n > 0; ++i) {
+        const int antes = n;
+        for (int vez = 0; vez < 3 && n == antes; ++vez) {
+            if (!p.Toca_Bitmap("commonBackspace")) return ::testing::AssertionFailure() << "no backspace key";
+            for (int k = 0; k < 40 && (n = largo()) == antes; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (n == antes) return ::testing::AssertionFailure() << "the backspace did not take";
+    }
+    for (char c : letras) {
+        for (int vez = 0; vez < 3; ++vez) {
+            if (!p.Toca_Texto(std::string(1, c))) return ::testing::AssertionFailure() << "no key " << c;
+            if (espera(n + 1)) break;
+        }
+        if (largo() != n + 1) return ::testing::AssertionFailure() << "the key " << c << " did not take";
+        ++n;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The sheet of the tree's chosen row, through the tree's own properties button.
+::testing::AssertionResult Hoja_De_Fila(TPersona& p, const std::string& fila) {
+    if (!Toca_Fila(p, fila)) return ::testing::AssertionFailure() << "no row " << fila << ": " << Textos(p);
+    if (!p.Espera_Quieta() || !p.Toca_Texto("Properties", 5000))
+        return ::testing::AssertionFailure() << "no properties button: " << Textos(p);
+    if (!p.Espera_Pagina("pageProperties")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    return ::testing::AssertionSuccess();
+}
+
+// Journey 4: a waypoint marked at the position the receiver gives (the map group's "Mark position"),
+// renamed on its sheet reached from the data group's waypoints tree, found there under its new
+// name, and deleted on its sheet: the tree shows it no more.
+TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAndDeleted) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+
+    // 1. Marked: the new waypoint is the waypoint file's one row.
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Mark position"));
+    std::vector<std::string> balizas;
+    ASSERT_TRUE(Abre_Fichero_Balizas(persona, balizas)) << persona.Pagina_Arriba() << "; " << Textos(persona);
+    ASSERT_EQ(balizas.size(), 1u) << Textos(persona);
+
+    // 2. Renamed on its sheet's general group, on the keyboard page.
+    ASSERT_TRUE(Hoja_De_Fila(persona, balizas[0]));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("General")) << Textos(persona);
+    TElementoVivo caja;
+    auto con_nombre = [&](const std::string& n) {
+        return [n](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == n; };
+    };
+    ASSERT_TRUE(persona.Espera_Elemento(con_nombre(balizas[0]), caja, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Elemento(con_nombre(balizas[0]), caja, 5000));
+    persona.Toca(caja.Centro_X(), caja.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Teclea(persona, balizas[0].size(), "CASINO"));
+    TElementoVivo valor;
+    ASSERT_TRUE(persona.Espera_Nombre("txtValue", valor, 2000));
+    const std::string nuevo = valor.texto;
+    ASSERT_EQ(strcasecmp(nuevo.c_str(), "casino"), 0) << nuevo;
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(con_nombre(nuevo), caja, 5000)) << Textos(persona);
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_baliza_hoja_480x640.png"));
+    // OK on the group steps back to the waypoint's groups; OK there accepts the waypoint.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    TElementoVivo grupo;
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.pagina > 0 && x.texto == "General" && x.Tocable(480, 640); }, grupo,
+        5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+
+    // 3. Found in the tree under the new name.
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nuevo; },
+                                        e, 5000))
+        << Textos(persona);
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_baliza_arbol_480x640.png"));
+
+    // 4. Deleted on its sheet, the question answered "Yes": the row goes.
+    ASSERT_TRUE(Hoja_De_Fila(persona, nuevo));
+    ASSERT_TRUE(persona.Toca_Texto("Delete the waypoint")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    TElementoVivo pregunta;
+    ASSERT_TRUE(persona.Espera_Nombre("lblText", pregunta));
+    EXPECT_NE(pregunta.texto.find(nuevo), std::string::npos) << pregunta.texto;
+    ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageArbolDeDatos"; ++i) {
+        if (persona.Pagina_Arriba() == "pageProperties") persona.Toca_Nombre("btnOk", 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    bool ida = false;
+    for (int i = 0; i < 100 && !ida; ++i) {
+        const std::vector<std::string> filas = Filas(persona);
+        ida = std::find(filas.begin(), filas.end(), nuevo) == filas.end();
+        if (!ida) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ida) << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
 }
 
 // Journey 2: the nearby POIs of the menu's destinations, a pharmacy of the list, its detail page,
