@@ -531,10 +531,12 @@ inline ::testing::AssertionResult Orden_Del_Menu(TPersona& p, int grupo, const s
     return ::testing::AssertionFailure() << "no " << item << ": " << t;
 }
 
-// Back on the map page within ms, every notice shown on the way answered by its one button.
+// Back on the map page within ms, every notice shown on the way answered by its one button, and a
+// menu left open (its item keeps it open) closed by its map button.
 inline ::testing::AssertionResult Vuelve_Al_Mapa(TPersona& p, int ms) {
     for (int i = 0; i < ms / 100 && p.Pagina_Arriba() != "pageMain"; ++i) {
         if (p.Pagina_Arriba() == "pageMessageBox") p.Toca_Nombre("btnYes", 1000);
+        if (p.Pagina_Arriba() == "pageMenu") p.Toca_Nombre("btnMap", 1000);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     if (p.Espera_Pagina("pageMain", 1000)) return ::testing::AssertionSuccess();

@@ -2,6 +2,7 @@
 // Monaco's vector demo, tapped as a person taps what the window shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <fstream>
 #include <thread>
+#include <sstream>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -413,6 +415,119 @@ TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAnd
     }
     EXPECT_TRUE(ida) << Textos(persona);
     EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// The points of the program's own track files under the folder ("T" lines: latitude and longitude
+// in degrees with their hemispheres), the newest file's; empty without one.
+std::vector<std::pair<double, double>> Puntos_Track_Log(const std::string& carpeta) {
+    std::vector<std::pair<double, double>> puntos;
+    fs::path ultimo;
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(carpeta, ec))
+        if (f.path().extension() == ".TRK" && (ultimo.empty() || fs::last_write_time(f.path(), ec) > fs::last_write_time(ultimo, ec)))
+            ultimo = f.path();
+    if (ultimo.empty()) return puntos;
+    std::ifstream in(ultimo);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (l.rfind("T  ", 0) != 0) continue;
+        std::istringstream w(l.substr(3));
+        std::string tipo, lat, lon;
+        w >> tipo >> lat >> lon;
+        if (lat.size() < 3 || lon.size() < 3) continue;
+        // "43.72750003ºN": the number, the degree sign (two bytes of UTF-8), the hemisphere.
+        const double la = std::atof(lat.c_str()) * (lat.back() == 'S' ? -1 : 1);
+        const double lo = std::atof(lon.c_str()) * (lon.back() == 'W' ? -1 : 1);
+        puntos.emplace_back(la, lo);
+    }
+    return puntos;
+}
+
+// The fixes of an NMEA log's RMC sentences, as degrees.
+std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
+    std::vector<std::pair<double, double>> v;
+    std::ifstream in(fichero);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (l.rfind("$GPRMC,", 0) != 0) continue;
+        std::vector<std::string> c;
+        std::istringstream w(l);
+        for (std::string x; std::getline(w, x, ',');) c.push_back(x);
+        if (c.size() < 7 || c[2] != "A") continue;
+        auto grados = [](const std::string& t, size_t n) {
+            return std::atof(t.substr(0, n).c_str()) + std::atof(t.substr(n).c_str()) / 60.0;
+        };
+        v.emplace_back(grados(c[3], 2) * (c[4] == "S" ? -1 : 1), grados(c[5], 3) * (c[6] == "W" ? -1 : 1));
+    }
+    return v;
+}
+
+// Journey 5: a track recorded while the demo drive replays (the map group's "Record the track", on,
+// and off again once the log holds some points), found in the data group's tracks tree, and its
+// profile opened from the tree's "Track statistics": the track's file holds the points the
+// receiver gave, each one of the drive's fixes.
+TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    const std::vector<std::pair<double, double>> fijos = Fijos_NMEA(carpeta + "/maps/demo/monaco_drive.nmea");
+    ASSERT_GT(fijos.size(), 100u);
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+
+    // 1. Recording on until the log has reached its file (its first points written); recording off.
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+    for (int i = 0; i < 600 && Puntos_Track_Log(carpeta).size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GE(Puntos_Track_Log(carpeta).size(), 3u);
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+
+    // 2. In the tracks tree, with its start and end below it.
+    ASSERT_TRUE(Abre_Grupo(persona, "My data"));
+    ASSERT_TRUE(persona.Toca_Texto("Tracks")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto es_track = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.find(".TRK") != std::string::npos; };
+    ASSERT_TRUE(persona.Espera_Elemento(es_track, e, 10000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(es_track, 5000));
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "End"; }, e,
+                                        5000))
+        << Textos(persona);
+
+    // 3. Its profile, from the tree's button.
+    ASSERT_TRUE(persona.Toca_Texto("Track statistics", 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageTrackGraph")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Profile"; }, e, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Close")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Texto("Cancel")) << Textos(persona);
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+
+    // 4. The track's file (the active log, written as it records) holds the recorded points, every
+    // one a fix of the drive, once the program has ended.
+    const size_t antes = Puntos_Track_Log(carpeta).size();
+    EXPECT_EQ(persona.Termina(20000), 0);
+    const std::vector<std::pair<double, double>> puntos = Puntos_Track_Log(carpeta);
+    ASSERT_GE(puntos.size(), antes);
+    for (const auto& [la, lo] : puntos) {
+        bool de_la_ruta = false;
+        for (const auto& [fa, fo] : fijos) de_la_ruta = de_la_ruta || (std::fabs(la - fa) < 1e-5 && std::fabs(lo - fo) < 1e-5);
+        EXPECT_TRUE(de_la_ruta) << la << " " << lo;
+    }
 }
 
 // Journey 2: the nearby POIs of the menu's destinations, a pharmacy of the list, its detail page,
