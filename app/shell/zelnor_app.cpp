@@ -1356,7 +1356,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdGraficaTrack:
         case kCmdGraficaRuta:
-            if (auto* t = ui_ ? dynamic_cast<TVolGPS*>(engine_.Elemento_Actual()) : nullptr)
+            if (auto* t = ui_ ? dynamic_cast<TTrackRutaBase*>(engine_.Elemento_Actual()) : nullptr)
                 ui_->ShowPage(new TPageTrackGraph(*this, t), nullptr);
             break;
         case kCmdEstadoUI:
