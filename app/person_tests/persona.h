@@ -499,6 +499,21 @@ inline void Teclas_Usuario(const std::string& carpeta, const std::vector<std::pa
     std::ofstream(std::filesystem::path(carpeta) / "ZlKeys.cxml") << texto;
 }
 
+// The program folder of one person's run (Copia_Persona), removed when the test ends, whether it
+// passed or not, once the person's program has ended.
+struct TCarpetaPersona {
+    explicit TCarpetaPersona(TPersona& p) : persona(p), ruta(Copia_Persona()) {}
+    ~TCarpetaPersona() {
+        persona.Termina(10000);
+        std::error_code ec;
+        std::filesystem::remove_all(ruta, ec);
+    }
+    TCarpetaPersona(const TCarpetaPersona&) = delete;
+    TCarpetaPersona& operator=(const TCarpetaPersona&) = delete;
+    TPersona& persona;
+    const std::string ruta;
+};
+
 // The main menu opened by the map page's menu button. A tap the loaded machine lost leaves the map
 // page: the person taps the button again.
 inline ::testing::AssertionResult Abre_Menu(TPersona& p) {

@@ -38,6 +38,12 @@ std::string Textos(const TPersona& p) {
     return ::testing::AssertionSuccess();
 }
 
+// A track through Monaco of n points ten seconds apart, held by the receiver.
+void Pon_Track_Monaco(TReceptorSimulado& r, int n) {
+    const int64_t t0 = Desde_Utc(2024, 5, 26, 12, 0, 0);
+    for (int i = 0; i < n; ++i) r.almacen.track.push_back({"", 43.7330 + 0.0008 * i, 7.4150 + 0.0012 * i, "", t0 + 10 * i});
+}
+
 // Pixels of the received tracks' colour (pure red) inside the map gadget.
 size_t Rojos(const std::vector<uint16_t>& px, const TElementoVivo& g) {
     size_t n = 0;
@@ -57,9 +63,7 @@ TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
     // auxiliary ports).
     TSimuladorMagellan receptor;
     ASSERT_FALSE(receptor.Ruta_Pty().empty());
-    const int64_t t0 = Desde_Utc(2024, 5, 26, 12, 0, 0);
-    for (int i = 0; i < 12; ++i)
-        receptor.almacen.track.push_back({"", 43.7330 + 0.0008 * i, 7.4150 + 0.0012 * i, "", t0 + 10 * i});
+    Pon_Track_Monaco(receptor, 12);
     receptor.Arranca();
     ASSERT_TRUE(Conecta_Receptor(carpeta, receptor));
     // One route over Monaco, in the program folder.
@@ -136,14 +140,13 @@ TEST(AppPersonReceptor, TheMenuSendsTheRouteAndFetchesTheTrackOntoTheMap) {
 TEST(AppPersonReceptor, TheMenuShowsTheReceiversIdentityAndFetchesItsWaypointsIntoTheDataTree) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
     TSimuladorMagellan receptor;
     ASSERT_FALSE(receptor.Ruta_Pty().empty());
     receptor.almacen.balizas = {{"LIGHT", 43.7353, 7.4280, "w", 0}, {"MUSEUM", 43.7307, 7.4253, "w", 0}};
-    const int64_t t0 = Desde_Utc(2024, 5, 26, 12, 0, 0);
-    for (int i = 0; i < 4; ++i)
-        receptor.almacen.track.push_back({"", 43.7330 + 0.0008 * i, 7.4150 + 0.0012 * i, "", t0 + 10 * i});
+    Pon_Track_Monaco(receptor, 4);
     receptor.Arranca();
     ASSERT_TRUE(Conecta_Receptor(carpeta, receptor));
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt"}));
@@ -183,8 +186,6 @@ TEST(AppPersonReceptor, TheMenuShowsTheReceiversIdentityAndFetchesItsWaypointsIn
 
     receptor.Para();
     EXPECT_EQ(persona.Termina(20000), 0);
-    std::error_code ec;
-    fs::remove_all(carpeta, ec);
 }
 
 }  // namespace

@@ -333,17 +333,9 @@ bool Abre_Fichero_Balizas(TPersona& p, std::vector<std::string>& balizas) {
 TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAndDeleted) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    struct TBorra {
-        TPersona& p;
-        std::string c;
-        ~TBorra() {
-            p.Termina(10000);
-            std::error_code ec;
-            fs::remove_all(c, ec);
-        }
-    } borra{persona, carpeta};
     ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
     TElementoVivo e;
@@ -469,17 +461,9 @@ std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
 TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    struct TBorra {
-        TPersona& p;
-        std::string c;
-        ~TBorra() {
-            p.Termina(10000);
-            std::error_code ec;
-            fs::remove_all(c, ec);
-        }
-    } borra{persona, carpeta};
     const std::vector<std::pair<double, double>> fijos = Fijos_NMEA(carpeta + "/maps/demo/monaco_drive.nmea");
     ASSERT_GT(fijos.size(), 100u);
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
@@ -536,17 +520,9 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
 TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStreets) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    struct TBorra {
-        TPersona& p;
-        std::string c;
-        ~TBorra() {
-            p.Termina(10000);
-            std::error_code ec;
-            fs::remove_all(c, ec);
-        }
-    } borra{persona, carpeta};
     {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
