@@ -514,6 +514,115 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     }
 }
 
+// On the coordinate input page: the digits typed from the first box on, each key pressed again
+// when the boxes did not take it. The page's boxes (degrees, minutes, their decimals) read the
+// expected texts once it is done.
+::testing::AssertionResult Teclea_Coordenada(TPersona& p, const std::vector<std::string>& cajas) {
+    if (!p.Espera_Pagina("pageCoordinatesInputBox") || !p.Espera_Quieta())
+        return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    auto leidas = [&] {
+        std::string t;
+        for (size_t i = 0; i < cajas.size(); ++i) {
+            TElementoVivo v;
+            t += (p.Espera_Nombre("txtValue" + std::to_string(i + 1), v, 0) ? v.texto : "?") + "|";
+        }
+        return t;
+    };
+    std::string todo, hecho;
+    for (const std::string& c : cajas) todo += c;
+    // The boxes are overwritten from their first place: after k digits, the first k places read them.
+    auto tiene = [&](size_t k) {
+        const std::string t = leidas();
+        std::string digitos;
+        for (char c : t)
+            if (c != '|') digitos += c;
+        return digitos.compare(0, k, todo, 0, k) == 0;
+    };
+    for (size_t k = 0; k < todo.size(); ++k) {
+        bool tomada = false;
+        for (int vez = 0; vez < 3 && !tomada; ++vez) {
+            if (!p.Toca_Texto(std::string(1, todo[k]), 3000)) return ::testing::AssertionFailure() << "no key " << todo[k];
+            for (int i = 0; i < 40 && !(tomada = tiene(k + 1)); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!tomada) return ::testing::AssertionFailure() << "the key " << todo[k] << " did not take: " << leidas();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Coordinates as a destination: the destinations' favourites, "Edit", "Add", the place chooser's
+// "Coordinates": the new place's sheet starts at the receiver's position (the casino square); its
+// position group takes the latitude and longitude of the Larvotto beach typed on the coordinate
+// pages' keyboards, and the place, named on the keyboard page, is listed among the destinations.
+TEST(AppPersonViajes, CoordinatesTypedOnTheDestinationsChooserBecomeANamedDestination) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "Navigate to"));
+    ASSERT_TRUE(persona.Toca_Texto("Favourites")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Edit")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Add")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageChooseLocation")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Toca_Fila(persona, "Coordinates")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("Position")) << Textos(persona);
+    const struct {
+        const char* campo;
+        const char* antes;
+        std::vector<std::string> cajas;
+        const char* despues;
+    } coordenadas[] = {{"LAT:", "43\u00ba44.368'N", {"43", "44", "688"}, "43\u00ba44.688'N"},
+                       {"LON:", "007\u00ba25.624'E", {"007", "26", "070"}, "007\u00ba26.070'E"}};
+    for (const auto& c : coordenadas) {
+        SCOPED_TRACE(c.campo);
+        ASSERT_TRUE(persona.Espera_Quieta());
+        TElementoVivo campo;
+        ASSERT_TRUE(Tras_Texto(persona, c.campo, "combobox", campo)) << Textos(persona);
+        EXPECT_EQ(campo.texto, c.antes);
+        persona.Toca(campo.x + campo.ancho / 3, campo.Centro_Y());
+        ASSERT_TRUE(Teclea_Coordenada(persona, c.cajas));
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+        ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.texto == c.despues; }, campo, 5000))
+            << Textos(persona);
+    }
+    // OK takes the place: it becomes another destination under its own name.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("Another destination, named:")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Nombre("txtName"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Teclea(persona, 0, "BEACH"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
+    // OK comes on once the name is there: a tap before that is tapped again.
+    for (int vez = 0; vez < 5 && persona.Pagina_Arriba() == "pageMenuMyDestinationsManagerNew"; ++vez) {
+        persona.Espera_Quieta(3000);
+        persona.Toca_Nombre("btnOk", 1000);
+        persona.Espera_Pagina("pageMenuMyDestinationsManager", 2000);
+    }
+    // The manager lists it.
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManager")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto.find("BEACH") != std::string::npos; }, e, 5000))
+        << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 // Journey 2: the nearby POIs of the menu's destinations, a pharmacy of the list, its detail page,
 // back, and OK: the program guides there along the streets, the route drawn in its colour and the
 // distance to the destination in the data panel.
