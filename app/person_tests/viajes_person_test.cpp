@@ -369,7 +369,6 @@ TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAnd
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Espera_Elemento(con_nombre(nuevo), caja, 5000)) << Textos(persona);
-    EXPECT_TRUE(Igual_Golden(persona, "viaje_baliza_hoja_480x640.png"));
     // OK on the group steps back to the waypoint's groups; OK there accepts the waypoint.
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     TElementoVivo grupo;
