@@ -4,7 +4,7 @@
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/skin/skin_settings.h"
 
-TUserControlGraph::TUserControlGraph(TZelnorApp& app, int tipo, TVolGPS* track, int mostrar)
+TUserControlGraph::TUserControlGraph(TZelnorApp& app, int tipo, TTrackRutaBase* track, int mostrar)
     : TUserControlApp(app, "usercontrol/usercontrolGraph"),
       tipo_configurado_(tipo),
       tipo_(tipo == kRuta ? kRuta : kTrack),

@@ -4,13 +4,14 @@
 #include "app/controls/control_app.h"
 #include "viewer/marcos/marcos_graficas.h"
 
-class TVolGPS;
+class TTrackRutaBase;
 
 class TUserControlGraph : public TUserControlApp {
   public:
     enum { kTrack = 0, kRuta = 1, kAutomatico = 2 };
 
-    TUserControlGraph(TZelnorApp& app, int tipo, TVolGPS* track, int mostrar);
+    // A fixed track or route (none: the automatic choice of the kind).
+    TUserControlGraph(TZelnorApp& app, int tipo, TTrackRutaBase* track, int mostrar);
     void Load(TPDAUIEngine* engine, TPDAUIEngineElementPage* page, TPDAUIEngineElement* parent,
               TPDAUIEngineXml* nodo, TFicheroKVX* flujo = nullptr) override;
     void Paint(IDC& dc, int x, int y) override;
@@ -34,6 +35,6 @@ class TUserControlGraph : public TUserControlApp {
     TPDAUIEngineElement* zoom_fuera_ = nullptr;
     int tipo_configurado_;
     int tipo_;
-    TVolGPS* track_fijo_;  // not owned
+    TTrackRutaBase* track_fijo_;  // not owned
     int mostrar_;  // the display flag, handed to the track frame at the load
 };

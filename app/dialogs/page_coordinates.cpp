@@ -89,8 +89,10 @@ void TPageCoordinatesInputBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p,
 
 int TPageCoordinatesInputBox::Enfocada() {
     for (int i = 0; i < 4; ++i)
-        if (cajas_[i] && focused == cajas_[i]) return i;
-    return -1;
+        if (cajas_[i] && focused == cajas_[i]) return ultima_enfocada_ = i;
+    // A tapped key of the keyboard takes the focus itself: the box that had it goes on taking the
+    // keys.
+    return ultima_enfocada_ >= 0 && Visible(ultima_enfocada_) ? ultima_enfocada_ : -1;
 }
 
 bool TPageCoordinatesInputBox::Visible(int i) {
@@ -98,6 +100,7 @@ bool TPageCoordinatesInputBox::Visible(int i) {
 }
 
 void TPageCoordinatesInputBox::Enfoca(int i, int cursor) {
+    ultima_enfocada_ = i;
     SetFocus(cajas_[i], 1);
     cajas_[i]->cursor = cursor;
     cajas_[i]->anchor = -1;

@@ -28,7 +28,7 @@ class TPageCoordinatesInputBox : public TPDAUIEngineElementPage {
     TPDAUIEngineElementTextBox* Caja(int i) { return cajas_[i]; }
 
   private:
-    // The focused digit box, -1 for none.
+    // The focused digit box, else the one that had the focus last; -1 for none.
     int Enfocada();
     bool Visible(int i);
     void Enfoca(int i, int cursor);
@@ -44,4 +44,5 @@ class TPageCoordinatesInputBox : public TPDAUIEngineElementPage {
     TPDAUIEngineElementKeyboardBox* teclado_ = nullptr;
     TPDAUIEngineElement* btnOk_ = nullptr;
     TPDAUIEngineElement* btnCancel_ = nullptr;
+    int ultima_enfocada_ = -1;
 };

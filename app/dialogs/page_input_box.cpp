@@ -124,10 +124,15 @@ void TPageInputBox::Ok() {
     value = txtValue_->text;
     if (answersEngine) app_.Engine().EndInputText(1, value.c_str());
     if (origen_) {
+        const bool cambia = std::strcmp(origen_->text.c_str(), value.c_str()) != 0;
         origen_->text = value;
         origen_->cursor = static_cast<int32_t>(std::strlen(value.c_str()));
         origen_->anchor = -1;
         origen_->Invalidate();
+        // The box's page hears of the new text as when it is typed into the box (a page that
+        // enables its OK on a name needs it).
+        if (cambia && !origen_->onCommandValueChanged.IsEmpty())
+            origen_->RaiseCommand(origen_->onCommandValueChanged.c_str(), 0, 0, false);
         if (!origen_->onCommand.IsEmpty()) origen_->RaiseCommand(origen_->onCommand.c_str(), 0, 0, false);
     }
     if (closeAll && engine) engine->CloseAllPagesButFirst();

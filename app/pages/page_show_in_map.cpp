@@ -205,7 +205,7 @@ void TPageWhereIAm::OnCommand(TPDAUIEngineCommand& c) {
 
 // ---- a track's profile graph -------------------------------------------------------------------------------
 
-TPageTrackGraph::TPageTrackGraph(TZelnorApp& app, TVolGPS* track) : app_(app), track_(track) {
+TPageTrackGraph::TPageTrackGraph(TZelnorApp& app, TTrackRutaBase* track) : app_(app), track_(track) {
     name = "pageTrackGraph";
 }
 

@@ -12,7 +12,7 @@ class TGadgetVisor2D;
 class TGeoCode;
 class TPDAUIEngineElementMenu;
 class TVectorComandas;
-class TVolGPS;
+class TTrackRutaBase;
 class TZelnorApp;
 
 // The viewer's map window states.
@@ -78,14 +78,16 @@ class TPageWhereIAm : public TPDAUIEngineElementPage {
 
 class TPageTrackGraph : public TPDAUIEngineElementPage {
   public:
-    TPageTrackGraph(TZelnorApp& app, TVolGPS* track);
+    // The profile of a track or a route (commands 755 and 865).
+    TPageTrackGraph(TZelnorApp& app, TTrackRutaBase* track);
+    TTrackRutaBase* Elemento() const { return track_; }
     void Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p, TPDAUIEngineElement* padre, TPDAUIEngineXml* nodo,
               TFicheroKVX* flujo = nullptr) override;
     void OnCommand(TPDAUIEngineCommand& c) override;
 
   private:
     TZelnorApp& app_;
-    TVolGPS* track_;
+    TTrackRutaBase* track_;
     uint8_t mostrar_ = 0;
     TPDAUIEngineElement* titulo_ = nullptr;
     TPDAUIEngineElement* caja_ = nullptr;

@@ -138,9 +138,9 @@ size_t Pixeles_Ruta(const std::vector<uint16_t>& px) {
 TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreetsWithGuidanceAndVoice) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    TTerminaYBorra borra{persona, carpeta};
     {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
@@ -259,9 +259,9 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
 TEST(AppPersonNavegacion, HomeSetFromAnAddressIsGoneToByGoHome) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    TTerminaYBorra borra{persona, carpeta};
     {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";

@@ -208,9 +208,9 @@ TEST(AppPersonPaginas, TheOpenDialogWalksToTheDemoFolderAndLoadsTheChosenTrack) 
 TEST(AppPersonPaginas, ATextAndAPictureChosenInTheOpenDialogShowInTheirViewers) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    TTerminaYBorra borra{persona, carpeta};
     const fs::path demo = fs::path(carpeta) / "maps" / "demo";
     {
         std::ofstream f(demo / "aviso.txt", std::ios::binary);

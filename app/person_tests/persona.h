@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "engine/canal/peticiones_api.h"
@@ -394,18 +396,6 @@ class TPersona {
     int ancho_ = 480, alto_ = 640;
 };
 
-// The program's folder goes when the test ends, whether it passed or not, once the program has
-// ended (within ten seconds).
-struct TTerminaYBorra {
-    TPersona& p;
-    std::string carpeta;
-    ~TTerminaYBorra() {
-        p.Termina(10000);
-        std::error_code ec;
-        std::filesystem::remove_all(carpeta, ec);
-    }
-};
-
 // What the window shows a person: the tag and text of each element that can be tapped on the
 // pages above the first, for a test's message.
 inline std::string Textos_Vistos(const TPersona& p) {
@@ -537,4 +527,63 @@ inline void Teclas_Usuario(const std::string& carpeta, const std::vector<std::pa
             "\" commandAux=\"\"/>\n";
     texto.insert(texto.rfind("</keysDefinitions>"), extra);
     std::ofstream(std::filesystem::path(carpeta) / "ZlKeys.cxml") << texto;
+}
+
+// The program folder of one person's run (Copia_Persona), removed when the test ends, whether it
+// passed or not, once the person's program has ended.
+struct TCarpetaPersona {
+    explicit TCarpetaPersona(TPersona& p) : persona(p), ruta(Copia_Persona()) {}
+    ~TCarpetaPersona() {
+        persona.Termina(10000);
+        std::error_code ec;
+        std::filesystem::remove_all(ruta, ec);
+    }
+    TCarpetaPersona(const TCarpetaPersona&) = delete;
+    TCarpetaPersona& operator=(const TCarpetaPersona&) = delete;
+    TPersona& persona;
+    const std::string ruta;
+};
+
+// The main menu opened by the map page's menu button. A tap the loaded machine lost leaves the map
+// page: the person taps the button again.
+inline ::testing::AssertionResult Abre_Menu(TPersona& p) {
+    for (int vez = 0; vez < 3 && p.Pagina_Arriba() != "pageMenu"; ++vez) {
+        // Under a moving map the page never stands still: the wait is bounded and only helps.
+        p.Espera_Quieta(2000);
+        if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
+        p.Espera_Pagina("pageMenu", 5000);
+    }
+    if (!p.Espera_Pagina("pageMenu", 1000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    return ::testing::AssertionSuccess();
+}
+
+// The main menu from the map page (a menu left open goes back by the escape key first), the group
+// of its grid shown by that command's tile, and the group's item of that text, paging on with
+// "&Next" where the group runs over more than one page.
+inline ::testing::AssertionResult Orden_Del_Menu(TPersona& p, int grupo, const std::string& item) {
+    for (int i = 0; i < 3 && !p.Espera_Pagina("pageMain", 2000); ++i) p.Pulsa(XK_Escape);
+    if (!p.Espera_Pagina("pageMain", 20000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (auto r = Abre_Menu(p); !r) return r;
+    if (!p.Toca_Bitmap("pageMenuIcon" + std::to_string(grupo)))
+        return ::testing::AssertionFailure() << "no group " << grupo;
+    for (int pagina = 0; pagina < 4; ++pagina) {
+        if (p.Toca_Texto(item, 3000)) return ::testing::AssertionSuccess();
+        if (!p.Toca_Texto("&Next")) break;
+    }
+    std::string t;
+    for (const TElementoVivo& x : p.Elementos())
+        if (x.pagina > 0 && x.Tocable(480, 640) && !x.texto.empty()) t += "'" + x.texto + "' ";
+    return ::testing::AssertionFailure() << "no " << item << ": " << t;
+}
+
+// Back on the map page within ms, every notice shown on the way answered by its one button, and a
+// menu left open (its item keeps it open) closed by its map button.
+inline ::testing::AssertionResult Vuelve_Al_Mapa(TPersona& p, int ms) {
+    for (int i = 0; i < ms / 100 && p.Pagina_Arriba() != "pageMain"; ++i) {
+        if (p.Pagina_Arriba() == "pageMessageBox") p.Toca_Nombre("btnYes", 1000);
+        if (p.Pagina_Arriba() == "pageMenu") p.Toca_Nombre("btnMap", 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (p.Espera_Pagina("pageMain", 1000)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
 }

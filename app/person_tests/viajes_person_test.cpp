@@ -2,6 +2,7 @@
 // Monaco's vector demo, tapped as a person taps what the window shows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <algorithm>
 #include <chrono>
@@ -9,7 +10,9 @@
 #include <iterator>
 #include <fstream>
 #include <thread>
+#include <sstream>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include "app/person_tests/persona.h"
@@ -35,8 +38,7 @@ std::string Lee_Registro(const std::string& carpeta) {
 
 // The menu button, then the group of that label on the main menu's grid.
 ::testing::AssertionResult Abre_Grupo(TPersona& p, const std::string& grupo) {
-    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
-    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (auto r = Abre_Menu(p); !r) return r;
     if (!p.Toca_Texto(grupo)) return ::testing::AssertionFailure() << "no " << grupo << ": " << Textos(p);
     return ::testing::AssertionSuccess();
 }
@@ -216,8 +218,7 @@ TEST(AppPersonViajes, TheMenusTabsSwitchBetweenOnRoadAndOffRoad) {
     const bool en_carretera = e.bitmap == "pageMainButtonMenuIconOn";
     for (const char* tab : {en_carretera ? "Off-road" : "On-road", en_carretera ? "On-road" : "Off-road"}) {
         const std::string esperado = std::string(tab) == "On-road" ? "pageMainButtonMenuIconOn" : "pageMainButtonMenuIcon";
-        ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
-        ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << tab << ": " << persona.Pagina_Arriba() << " " << Textos(persona);
+        ASSERT_TRUE(Abre_Menu(persona)) << tab << ": " << Textos(persona);
         ASSERT_TRUE(persona.Toca_Texto(tab)) << Textos(persona);
         // The menu of the new mode shows, under its header.
         ASSERT_TRUE(persona.Espera_Pagina("pageMenu"));
@@ -258,15 +259,378 @@ std::string Parado_En_El_Casino(const std::string& carpeta) {
     return out ? f : "";
 }
 
+// The data group's waypoints tree from the map page, its waypoint file's row opened: the rows of the
+// file's waypoints, below the file's. False when the tree or the file did not show.
+bool Abre_Fichero_Balizas(TPersona& p, std::vector<std::string>& balizas) {
+    if (!Vuelve_Al_Mapa(p, 20000) || !Abre_Grupo(p, "My data") || !p.Toca_Texto("Waypoints") ||
+        !p.Espera_Pagina("pageArbolDeDatos"))
+        return false;
+    auto es_fichero = [](const TElementoVivo& x) {
+        return x.tag == "item" && x.texto.size() > 4 && x.texto.substr(x.texto.size() - 4) == ".wpt";
+    };
+    TElementoVivo fichero;
+    if (!p.Espera_Elemento(es_fichero, fichero, 10000) || !p.Espera_Quieta()) return false;
+    const size_t cerrado = Filas(p).size();
+    if (!p.Toca(es_fichero, 5000)) return false;
+    for (int i = 0; i < 100 && Filas(p).size() == cerrado; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!p.Espera_Quieta()) return false;
+    const std::vector<std::string> filas = Filas(p);
+    const auto f = std::find(filas.begin(), filas.end(), fichero.texto);
+    if (f == filas.end()) return false;
+    balizas.assign(f + 1, f + 1 + static_cast<std::ptrdiff_t>(filas.size() - cerrado));
+    return true;
+}
+
+// On the keyboard page: the text taken back (at most n presses), then the letters typed, each key pressed
+// again when the text box did not take it (a tap the loaded machine lost), as a person watching
+// the box would.
+::testing::AssertionResult Teclea(TPersona& p, size_t borra, const std::string& letras) {
+    auto largo = [&]() -> int {
+        TElementoVivo v;
+        return p.Espera_Nombre("txtValue", v, 0) ? static_cast<int>(v.texto.size()) : -1;
+    };
+    auto espera = [&](int n) {
+        for (int i = 0; i < 40; ++i) {
+            if (largo() == n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    int n = largo();
+    if (n < 0) return ::testing::AssertionFailure() << "no text box";
+    // The first press may take the whole text: it stands selected when the page opens.
+    for (size_t i = 0; i < borra && n > 0; ++i) {
+        const int antes = n;
+        for (int vez = 0; vez < 3 && n == antes; ++vez) {
+            if (!p.Toca_Bitmap("commonBackspace")) return ::testing::AssertionFailure() << "no backspace key";
+            for (int k = 0; k < 40 && (n = largo()) == antes; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (n == antes) return ::testing::AssertionFailure() << "the backspace did not take";
+    }
+    for (char c : letras) {
+        for (int vez = 0; vez < 3; ++vez) {
+            if (!p.Toca_Texto(std::string(1, c))) return ::testing::AssertionFailure() << "no key " << c;
+            if (espera(n + 1)) break;
+        }
+        if (largo() != n + 1) return ::testing::AssertionFailure() << "the key " << c << " did not take";
+        ++n;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The sheet of the tree's chosen row, through the tree's own properties button.
+::testing::AssertionResult Hoja_De_Fila(TPersona& p, const std::string& fila) {
+    if (!Toca_Fila(p, fila)) return ::testing::AssertionFailure() << "no row " << fila << ": " << Textos(p);
+    if (!p.Espera_Quieta() || !p.Toca_Texto("Properties", 5000))
+        return ::testing::AssertionFailure() << "no properties button: " << Textos(p);
+    if (!p.Espera_Pagina("pageProperties")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    return ::testing::AssertionSuccess();
+}
+
+// Journey 4: a waypoint marked at the position the receiver gives (the map group's "Mark position"),
+// renamed on its sheet reached from the data group's waypoints tree, found there under its new
+// name, and deleted on its sheet: the tree shows it no more.
+TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAndDeleted) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+
+    // 1. Marked: the new waypoint is the waypoint file's one row.
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Mark position"));
+    std::vector<std::string> balizas;
+    ASSERT_TRUE(Abre_Fichero_Balizas(persona, balizas)) << persona.Pagina_Arriba() << "; " << Textos(persona);
+    ASSERT_EQ(balizas.size(), 1u) << Textos(persona);
+
+    // 2. Renamed on its sheet's general group, on the keyboard page.
+    ASSERT_TRUE(Hoja_De_Fila(persona, balizas[0]));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("General")) << Textos(persona);
+    TElementoVivo caja;
+    auto con_nombre = [&](const std::string& n) {
+        return [n](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == n; };
+    };
+    ASSERT_TRUE(persona.Espera_Elemento(con_nombre(balizas[0]), caja, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Elemento(con_nombre(balizas[0]), caja, 5000));
+    persona.Toca(caja.Centro_X(), caja.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Teclea(persona, balizas[0].size(), "CASINO"));
+    TElementoVivo valor;
+    ASSERT_TRUE(persona.Espera_Nombre("txtValue", valor, 2000));
+    const std::string nuevo = valor.texto;
+    ASSERT_EQ(strcasecmp(nuevo.c_str(), "casino"), 0) << nuevo;
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento(con_nombre(nuevo), caja, 5000)) << Textos(persona);
+    // OK on the group steps back to the waypoint's groups; OK there accepts the waypoint.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    TElementoVivo grupo;
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.pagina > 0 && x.texto == "General" && x.Tocable(480, 640); }, grupo,
+        5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+
+    // 3. Found in the tree under the new name.
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nuevo; },
+                                        e, 5000))
+        << Textos(persona);
+    EXPECT_TRUE(Igual_Golden(persona, "viaje_baliza_arbol_480x640.png"));
+
+    // 4. Deleted on its sheet, the question answered "Yes": the row goes.
+    ASSERT_TRUE(Hoja_De_Fila(persona, nuevo));
+    ASSERT_TRUE(persona.Toca_Texto("Delete the waypoint")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMessageBox")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    TElementoVivo pregunta;
+    ASSERT_TRUE(persona.Espera_Nombre("lblText", pregunta));
+    EXPECT_NE(pregunta.texto.find(nuevo), std::string::npos) << pregunta.texto;
+    ASSERT_TRUE(persona.Toca_Nombre("btnYes"));
+    for (int i = 0; i < 200 && persona.Pagina_Arriba() != "pageArbolDeDatos"; ++i) {
+        if (persona.Pagina_Arriba() == "pageProperties") persona.Toca_Nombre("btnOk", 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba() << " " << Textos(persona);
+    bool ida = false;
+    for (int i = 0; i < 100 && !ida; ++i) {
+        const std::vector<std::string> filas = Filas(persona);
+        ida = std::find(filas.begin(), filas.end(), nuevo) == filas.end();
+        if (!ida) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(ida) << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// The points of the program's own track files under the folder ("T" lines: latitude and longitude
+// in degrees with their hemispheres), the newest file's; empty without one.
+std::vector<std::pair<double, double>> Puntos_Track_Log(const std::string& carpeta) {
+    std::vector<std::pair<double, double>> puntos;
+    fs::path ultimo;
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(carpeta, ec))
+        if (f.path().extension() == ".TRK" && (ultimo.empty() || fs::last_write_time(f.path(), ec) > fs::last_write_time(ultimo, ec)))
+            ultimo = f.path();
+    if (ultimo.empty()) return puntos;
+    std::ifstream in(ultimo);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (l.rfind("T  ", 0) != 0) continue;
+        std::istringstream w(l.substr(3));
+        std::string tipo, lat, lon;
+        w >> tipo >> lat >> lon;
+        if (lat.size() < 3 || lon.size() < 3) continue;
+        // "43.72750003ºN": the number, the degree sign (two bytes of UTF-8), the hemisphere.
+        const double la = std::atof(lat.c_str()) * (lat.back() == 'S' ? -1 : 1);
+        const double lo = std::atof(lon.c_str()) * (lon.back() == 'W' ? -1 : 1);
+        puntos.emplace_back(la, lo);
+    }
+    return puntos;
+}
+
+// The fixes of an NMEA log's RMC sentences, as degrees.
+std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
+    std::vector<std::pair<double, double>> v;
+    std::ifstream in(fichero);
+    std::string l;
+    while (std::getline(in, l)) {
+        if (l.rfind("$GPRMC,", 0) != 0) continue;
+        std::vector<std::string> c;
+        std::istringstream w(l);
+        for (std::string x; std::getline(w, x, ',');) c.push_back(x);
+        if (c.size() < 7 || c[2] != "A") continue;
+        auto grados = [](const std::string& t, size_t n) {
+            return std::atof(t.substr(0, n).c_str()) + std::atof(t.substr(n).c_str()) / 60.0;
+        };
+        v.emplace_back(grados(c[3], 2) * (c[4] == "S" ? -1 : 1), grados(c[5], 3) * (c[6] == "W" ? -1 : 1));
+    }
+    return v;
+}
+
+// Journey 5: a track recorded while the demo drive replays (the map group's "Record the track", on,
+// and off again once the log holds some points), found in the data group's tracks tree, and its
+// profile opened from the tree's "Track statistics": the track's file holds the points the
+// receiver gave, each one of the drive's fixes.
+TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    const std::vector<std::pair<double, double>> fijos = Fijos_NMEA(carpeta + "/maps/demo/monaco_drive.nmea");
+    ASSERT_GT(fijos.size(), 100u);
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+
+    // 1. Recording on until the log has reached its file (its first points written); recording off.
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+    for (int i = 0; i < 600 && Puntos_Track_Log(carpeta).size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GE(Puntos_Track_Log(carpeta).size(), 3u);
+    ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+
+    // 2. In the tracks tree, with its start and end below it.
+    ASSERT_TRUE(Abre_Grupo(persona, "My data"));
+    ASSERT_TRUE(persona.Toca_Texto("Tracks")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto es_track = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.find(".TRK") != std::string::npos; };
+    ASSERT_TRUE(persona.Espera_Elemento(es_track, e, 10000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(es_track, 5000));
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "End"; }, e,
+                                        5000))
+        << Textos(persona);
+
+    // 3. Its profile, from the tree's button.
+    ASSERT_TRUE(persona.Toca_Texto("Track statistics", 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageTrackGraph")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Profile"; }, e, 5000))
+        << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Close")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Toca_Texto("Cancel")) << Textos(persona);
+    ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
+
+    // 4. The track's file (the active log, written as it records) holds the recorded points, every
+    // one a fix of the drive, once the program has ended.
+    const size_t antes = Puntos_Track_Log(carpeta).size();
+    EXPECT_EQ(persona.Termina(20000), 0);
+    const std::vector<std::pair<double, double>> puntos = Puntos_Track_Log(carpeta);
+    ASSERT_GE(puntos.size(), antes);
+    for (const auto& [la, lo] : puntos) {
+        bool de_la_ruta = false;
+        for (const auto& [fa, fo] : fijos) de_la_ruta = de_la_ruta || (std::fabs(la - fa) < 1e-5 && std::fabs(lo - fo) < 1e-5);
+        EXPECT_TRUE(de_la_ruta) << la << " " << lo;
+    }
+}
+
+// On the coordinate input page: the digits typed from the first box on, each key pressed again
+// when the boxes did not take it. The page's boxes (degrees, minutes, their decimals) read the
+// expected texts once it is done.
+::testing::AssertionResult Teclea_Coordenada(TPersona& p, const std::vector<std::string>& cajas) {
+    if (!p.Espera_Pagina("pageCoordinatesInputBox") || !p.Espera_Quieta())
+        return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    auto leidas = [&] {
+        std::string t;
+        for (size_t i = 0; i < cajas.size(); ++i) {
+            TElementoVivo v;
+            t += (p.Espera_Nombre("txtValue" + std::to_string(i + 1), v, 0) ? v.texto : "?") + "|";
+        }
+        return t;
+    };
+    std::string todo, hecho;
+    for (const std::string& c : cajas) todo += c;
+    // The boxes are overwritten from their first place: after k digits, the first k places read them.
+    auto tiene = [&](size_t k) {
+        const std::string t = leidas();
+        std::string digitos;
+        for (char c : t)
+            if (c != '|') digitos += c;
+        return digitos.compare(0, k, todo, 0, k) == 0;
+    };
+    for (size_t k = 0; k < todo.size(); ++k) {
+        bool tomada = false;
+        for (int vez = 0; vez < 3 && !tomada; ++vez) {
+            if (!p.Toca_Texto(std::string(1, todo[k]), 3000)) return ::testing::AssertionFailure() << "no key " << todo[k];
+            for (int i = 0; i < 40 && !(tomada = tiene(k + 1)); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!tomada) return ::testing::AssertionFailure() << "the key " << todo[k] << " did not take: " << leidas();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Coordinates as a destination: the destinations' favourites, "Edit", "Add", the place chooser's
+// "Coordinates": the new place's sheet starts at the receiver's position (the casino square); its
+// position group takes the latitude and longitude of the Larvotto beach typed on the coordinate
+// pages' keyboards, and the place, named on the keyboard page, is listed among the destinations.
+TEST(AppPersonViajes, CoordinatesTypedOnTheDestinationsChooserBecomeANamedDestination) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "Navigate to"));
+    ASSERT_TRUE(persona.Toca_Texto("Favourites")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Edit")) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Add")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageChooseLocation")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Toca_Fila(persona, "Coordinates")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("Position")) << Textos(persona);
+    const struct {
+        const char* campo;
+        const char* antes;
+        std::vector<std::string> cajas;
+        const char* despues;
+    } coordenadas[] = {{"LAT:", "43\u00ba44.368'N", {"43", "44", "688"}, "43\u00ba44.688'N"},
+                       {"LON:", "007\u00ba25.624'E", {"007", "26", "070"}, "007\u00ba26.070'E"}};
+    for (const auto& c : coordenadas) {
+        SCOPED_TRACE(c.campo);
+        ASSERT_TRUE(persona.Espera_Quieta());
+        TElementoVivo campo;
+        ASSERT_TRUE(Tras_Texto(persona, c.campo, "combobox", campo)) << Textos(persona);
+        EXPECT_EQ(campo.texto, c.antes);
+        persona.Toca(campo.x + campo.ancho / 3, campo.Centro_Y());
+        ASSERT_TRUE(Teclea_Coordenada(persona, c.cajas));
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+        ASSERT_TRUE(persona.Espera_Pagina("pageProperties")) << persona.Pagina_Arriba();
+        ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.texto == c.despues; }, campo, 5000))
+            << Textos(persona);
+    }
+    // OK takes the place: it becomes another destination under its own name.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Texto("Another destination, named:")) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca_Nombre("txtName"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageInputBox")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Teclea(persona, 0, "BEACH"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
+    // OK comes on once the name is there: a tap before that is tapped again.
+    for (int vez = 0; vez < 5 && persona.Pagina_Arriba() == "pageMenuMyDestinationsManagerNew"; ++vez) {
+        persona.Espera_Quieta(3000);
+        persona.Toca_Nombre("btnOk", 1000);
+        persona.Espera_Pagina("pageMenuMyDestinationsManager", 2000);
+    }
+    // The manager lists it.
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManager")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto.find("BEACH") != std::string::npos; }, e, 5000))
+        << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 // Journey 2: the nearby POIs of the menu's destinations, a pharmacy of the list, its detail page,
 // back, and OK: the program guides there along the streets, the route drawn in its colour and the
 // distance to the destination in the data panel.
 TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStreets) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
-    const std::string carpeta = Copia_Persona();
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
     ASSERT_FALSE(carpeta.empty());
-    TTerminaYBorra borra{persona, carpeta};
     {
         std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
         f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";

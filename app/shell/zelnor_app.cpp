@@ -49,6 +49,7 @@
 #include "base/services/servicios.h"
 #include "comms/garmin/protocolo_garmin.h"
 #include "comms/gps/error_pr.h"
+#include "comms/gps/evento_ventana.h"
 #include "comms/gps/protocolo.h"
 #include "comms/online/envio_mlp.h"
 #include "comms/threads/comunicacion_gps.h"
@@ -212,19 +213,6 @@ void Descarta_Mensaje(void*, const plat::TMensaje& m) {
     if (m.mensaje == static_cast<uint32_t>(kMsgTiempoReal) && m.p1 == kAvisoError) Libera_Aviso_Error(m.p2);
     else if (m.mensaje == static_cast<uint32_t>(kMsgEstado)) Libera_Texto_Mensaje(reinterpret_cast<char*>(m.p1));
 }
-
-// The window poster of message 5702's requests.
-class TEventoVentanaApp : public TEventoGPS {
-  public:
-    explicit TEventoVentanaApp(plat::TVentanaUI* v) : v_(v) {}
-    bool Envia(int mensaje, intptr_t p1, intptr_t p2) override { return v_ && v_->Post(mensaje, p1, p2); }
-    bool Envia_Unico(int mensaje, intptr_t p1, intptr_t p2) override {
-        return v_ && v_->Post_Sin_Repetir(mensaje, p1, p2);
-    }
-
-  private:
-    plat::TVentanaUI* v_;
-};
 
 // ---- the installs of the UI engine's lower hooks --------------------------------------------------
 
@@ -614,7 +602,7 @@ void TZelnorApp::En_Hilo_UI(void (*f)(void*), void* dato) {
         f(dato);
         return;
     }
-    TEventoVentanaApp evento(ui_->Window());
+    TEventoGPShWin evento(ui_->Window());
     TInformeComm ctx(&evento, nullptr);
     TProtocolo::Ejecuta_En_Ventana(ctx, f, dato);
 }
@@ -1368,7 +1356,7 @@ bool TZelnorApp::ExecuteUICommand(int comanda, TPDAUIEngineCommand* registro, in
             break;
         case kCmdGraficaTrack:
         case kCmdGraficaRuta:
-            if (auto* t = ui_ ? dynamic_cast<TVolGPS*>(engine_.Elemento_Actual()) : nullptr)
+            if (auto* t = ui_ ? dynamic_cast<TTrackRutaBase*>(engine_.Elemento_Actual()) : nullptr)
                 ui_->ShowPage(new TPageTrackGraph(*this, t), nullptr);
             break;
         case kCmdEstadoUI:

@@ -150,6 +150,34 @@ class PaginaCoordenadas : public Dialogos {
     }
 };
 
+// The keyboard's key of that label, below the element.
+TPDAUIEngineElement* Tecla_De(TPDAUIEngineElement* e, const char* label) {
+    if (!e) return nullptr;
+    if (e->tag == "button" && e->label == label) return e;
+    for (int i = 0; i < e->GetNumChildren(); ++i)
+        if (TPDAUIEngineElement* t = Tecla_De(e->GetChildAt(i), label)) return t;
+    return nullptr;
+}
+
+// The keys tapped on the page's keyboard type into the digit box that had the focus, though a
+// tapped key takes the focus itself.
+TEST_F(PaginaCoordenadas, TheKeyboardsTappedKeysTypeIntoTheBoxThatHadTheFocus) {
+    TPageCoordinatesInputBox* p = Abre("43\xC2\xBA""44.368'N");
+    ASSERT_EQ(p->Forma(), kFormaMinutos);
+    for (const char* k : {"9", "1", "2"}) {
+        TPDAUIEngineElement* t = Tecla_De(p->FindElementByName("kbbKeyboardBox", true), k);
+        ASSERT_NE(t, nullptr) << k;
+        const TRectIG r = t->GetScreenRect();
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        Ventana().Entrada_Boton(0, true, x, y);
+        Ventana().Entrada_Boton(0, false, x, y);
+        Avanza(50);
+    }
+    // Two digits fill the degrees and move on to the minutes.
+    EXPECT_STREQ(p->Caja(0)->text.c_str(), "91");
+    EXPECT_STREQ(p->Caja(1)->text.c_str(), "24");
+}
+
 TEST_F(PaginaCoordenadas, TypingFillsTheBoxesAndTheChecksKeepOkOff) {
     TPageCoordinatesInputBox* p = Abre("41\xC2\xBA 07' 24.4\" N");
     ASSERT_EQ(p->Forma(), kFormaSegundos);

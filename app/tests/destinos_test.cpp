@@ -20,6 +20,9 @@
 #include "ui/elements/list/listbox.h"
 #include "app/tests/pantalla_doble.h"
 #include "settings/units/unidades.h"
+#include "tracks/punt_vol.h"
+#include "tracks/ruta.h"
+#include "tracks/vol_gps.h"
 
 namespace {
 
@@ -630,6 +633,44 @@ TEST_P(CercanosPantalla, TheNearbyListEqualsItsGolden) {
     UI().ShowPage(new TPageMenuPOIS(*app_, DString(), TPageMenuPOIS::kPorNumeros, DString(), DString("12,15")),
                   nullptr);
     Compara("pageMenuPOIS");
+}
+
+// The profile commands (755, 865) open the graph page on the current element when it is a track or
+// a route, and on nothing else.
+TEST_F(Destinos, TheProfileCommandsOpenTheGraphOfTheCurrentTrackOrRoute) {
+    TRuta ruta(nullptr);
+    for (int i = 0; i < 3; ++i) ruta.Anyade_Punto(Pt(7420 + 5 * i, 43730 + 5 * i), "P");
+    TVolGPS track(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new TPuntVol();
+        p->coord = Pt(7420 + 5 * i, 43730);
+        p->tiempo = 1500000000 + 10 * i;
+        track.Anyade_Punt(p);
+    }
+    TBaliza baliza(nullptr);
+    const struct {
+        TElementoGPS* elemento;
+        int comanda;
+        bool abre;
+    } casos[] = {{&ruta, 865, true}, {&ruta, 755, true}, {&track, 755, true},
+                 {&track, 865, true}, {&baliza, 865, false}, {nullptr, 755, false}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.comanda) + (c.elemento == &ruta ? " route" : c.elemento == &track ? " track" : " other"));
+        M().actual = c.elemento;
+        app_->ExecuteUICommand(c.comanda, nullptr, -1, DString());
+        Avanza(20);
+        auto* g = dynamic_cast<TPageTrackGraph*>(UI().TopPage());
+        if (!c.abre) {
+            EXPECT_EQ(g, nullptr);
+            continue;
+        }
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Elemento(), c.elemento);
+        g->Close(0);
+        Avanza(20);
+        EXPECT_EQ(UI().TopPage(), base_);
+    }
+    M().actual = nullptr;
 }
 
 }  // namespace

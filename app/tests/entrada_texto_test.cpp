@@ -85,11 +85,12 @@ TEST_F(Entrada, CancelBeforeAnEditClosesAtOnceAndAfterOneAsksFirst) {
     EXPECT_EQ(Cuenta("EndInputText 0 Camp2"), 1);
 }
 
-TEST_F(Entrada, OkOnAPageForATextBoxFillsTheBoxAndRaisesItsCommand) {
+TEST_F(Entrada, OkOnAPageForATextBoxFillsTheBoxAndRaisesItsCommands) {
     auto* caja = new TPDAUIEngineElementTextBox();
     caja->name = "txtCity";
     caja->text = "Ox";
     caja->onCommand = "test:ciudad";
+    caja->onCommandValueChanged = "test:cambiada";
     auto* etiqueta = new TPDAUIEngineElementLabel();
     etiqueta->label = "City:";
     etiqueta->forId = "txtCity";
@@ -106,6 +107,8 @@ TEST_F(Entrada, OkOnAPageForATextBoxFillsTheBoxAndRaisesItsCommand) {
     EXPECT_STREQ(caja->text.c_str(), "Oxf");
     EXPECT_EQ(Cuenta("EndInputText 1 Oxf"), 1);
     EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "test:ciudad"), 1);
+    // The box's page learns that its text changed, as when it is typed into the box itself.
+    EXPECT_EQ(std::count(base_->comandos.begin(), base_->comandos.end(), "test:cambiada"), 1);
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "base/monitors/procesos_lentos.h"
+#include "comms/garmin/protocolo_garmin.h"
+#include "comms/gps/evento_ventana.h"
 #include "comms/protocols/catalogo_protocolos.h"
 #include "comms/tests/receptor_simulado.h"
 #include "comms/threads/comunicacion_gps.h"
@@ -20,6 +23,7 @@
 #include "elements/waypoints/baliza.h"
 #include "elements/waypoints/balizas.h"
 #include "engine/tests/prueba_hub.h"
+#include "platform/window/ventana_ui.h"
 #include "settings/config/config_puertos.h"
 #include "tracks/punt_vol.h"
 #include "tracks/ruta.h"
@@ -266,11 +270,10 @@ TEST_P(TransferenciasHub, WaypointsAndARouteGoUpAndTheReceiversDataComeDownIntoT
 
     // Down: what the protocol offers, into the hub's elements.
     const TAlmacenSim& a = sim->almacen;
-    TComunicacionGPS comm;
     if (c.baja_balizas) {
         {
             auto emite = Emite('W');
-            ASSERT_TRUE(Recibe_Balizas_Elemento(comm, Activa())) << comm.ultimo_error.c_str();
+            ASSERT_TRUE(hub->Recibe_Balizas_GPS()) << (g_cajas.empty() ? "" : g_cajas.front());
         }
         ASSERT_EQ(Activa().Num_Balizas(), 4);
         for (int i = 0; i < 2; ++i) {
@@ -279,7 +282,7 @@ TEST_P(TransferenciasHub, WaypointsAndARouteGoUpAndTheReceiversDataComeDownIntoT
         }
     }
     if (c.baja_rutas) {
-        ASSERT_TRUE(Recibe_Rutas_Elemento(comm, hub->routes)) << comm.ultimo_error.c_str();
+        ASSERT_TRUE(hub->Recibe_Rutas_GPS()) << (g_cajas.empty() ? "" : g_cajas.front());
         ASSERT_EQ(hub->routes.rutas.Num_Elem(), 2);
         const TRuta& r = *hub->routes.rutas.Elem(1);
         ASSERT_EQ(r.Num_Balizas(), 2);
@@ -361,11 +364,10 @@ TEST_P(FallosHub, ALineFaultEndsTheDownloadWithTheProtocolsMessageAndTheHubKeeps
         if (sim) sim->Para();
         Conecta(c, k.fallo, 1);
         g_cajas.clear();
-        TComunicacionGPS comm;
         bool ok;
         {
             auto emite = Emite(k.track ? 'T' : 'W');
-            ok = k.track ? Baja_Tracks() : Recibe_Balizas_Elemento(comm, Activa());
+            ok = k.track ? Baja_Tracks() : hub->Recibe_Balizas_GPS();
         }
         EXPECT_FALSE(ok);
         ASSERT_EQ(g_cajas.size(), 1u);
@@ -376,6 +378,81 @@ TEST_P(FallosHub, ALineFaultEndsTheDownloadWithTheProtocolsMessageAndTheHubKeeps
         ASSERT_EQ(Activa().Num_Balizas(), 2);
         EXPECT_STREQ(Activa().GetBaliza(1)->GetSubString(TBaliza::TEXTO_NOMBRE).c_str(), "SUMMIT");
     }
+}
+
+// The question a protocol asks the person during a transfer goes to the main window the facade
+// was given, and is answered there: a Garmin track upload asks for the track's name on the
+// receiver, and the track goes up under the name given. Without the window nobody is asked, and
+// the upload gives up and sends nothing.
+class VentanaHub : public TransferenciasHub {};
+
+std::thread::id g_hilo_pregunta;
+
+int Pregunta_En_Ventana(TContextoComm& ctx, TVolGPS&, DString& nombre, int) {
+    int respuesta = 0;
+    TProtocolo::Ejecuta_En_Ventana(
+        ctx,
+        [](void* d) {
+            g_hilo_pregunta = std::this_thread::get_id();
+            *static_cast<int*>(d) = 1;
+        },
+        &respuesta);
+    if (respuesta == 1) nombre = "HARBOUR";
+    return respuesta;
+}
+
+intptr_t Proc_Nada(void*, plat::TVentanaUI*, uint32_t, intptr_t, intptr_t) {
+    return 0;
+}
+
+TEST_F(VentanaHub, AGarminTrackUploadAsksItsNameAtTheMainWindowAndSendsTheTrackUnderIt) {
+    const TCasoReceptor& garmin = kCasos[0];
+    Conecta(garmin);
+    Track_Previo();
+    auto* receptor = static_cast<TGarminSimulado*>(sim.get());
+    Set_Pregunta_Envio_Track(Pregunta_En_Ventana);
+    plat::TOpcionesVentanaUI o;
+    std::unique_ptr<plat::TVentanaUI> ventana(plat::TVentanaUI::Crea(o, "principal", Proc_Nada, nullptr));
+    ASSERT_TRUE(ventana);
+
+    // The window's thread serves the window requests while the upload runs on another.
+    auto sube = [&](bool con_ventana) {
+        ServiciosEngine().comunicacion_pon_ventana(con_ventana ? ventana.get() : nullptr);
+        std::atomic<bool> hecho{false};
+        std::thread t([&] {
+            hub->Envia_Tracks_GPS();
+            hecho = true;
+        });
+        while (!hecho) {
+            plat::TMensaje m;
+            if (!ventana->Get_Con_Limite(m, 50)) continue;
+            if (m.mensaje == static_cast<uint32_t>(kMsgEnVentana)) TProtocolo::Atiende_En_Ventana(m.p1);
+            else if (m.mensaje == static_cast<uint32_t>(kMsgEstado)) Libera_Texto_Mensaje(reinterpret_cast<char*>(m.p1));
+        }
+        t.join();
+        ServiciosEngine().comunicacion_pon_ventana(nullptr);
+    };
+    auto puntos = [&] {
+        int n = 0;
+        for (const TTramaSim& r : receptor->sim.Recibidos()) n += r.id == 34;
+        return n;
+    };
+
+    TProtocolo::Set_Espera_Ventana(300);
+    sube(false);
+    EXPECT_EQ(puntos(), 0);
+    EXPECT_EQ(g_hilo_pregunta, std::thread::id());
+
+    TProtocolo::Set_Espera_Ventana(5000);
+    sube(true);
+    EXPECT_EQ(g_hilo_pregunta, std::this_thread::get_id());
+    EXPECT_EQ(puntos(), 1);
+    bool nombrado = false;
+    for (const TTramaSim& r : receptor->sim.Recibidos())
+        if (r.id == 99 && r.datos.find("HARBOUR") != std::string::npos) nombrado = true;
+    EXPECT_TRUE(nombrado);
+    EXPECT_TRUE(g_cajas.empty()) << g_cajas.front();
+    Set_Pregunta_Envio_Track(nullptr);
 }
 
 std::string Nombre_Caso(const ::testing::TestParamInfo<TCasoReceptor>& i) {

@@ -2,11 +2,14 @@
 
 #include "base/monitors/procesos_lentos.h"
 #include "base/services/servicios.h"
+#include "comms/gps/evento_ventana.h"
 
 namespace {
 
 std::atomic<TComunicacionGPS::TEligeTrack> g_elige_track{nullptr};
-std::atomic<plat::TVentanaUI*> g_ventana{nullptr};
+// Aimed at the main window the facade learnt: the questions a protocol asks the person during an
+// operation (message 5702), its status texts and steps reach the window through it.
+TEventoGPShWin g_poster(nullptr);
 
 struct TPeticionComm {
     int operacion;
@@ -17,7 +20,7 @@ struct TPeticionComm {
 bool Proceso_Comm(void* user, DString& resultado, TMonitorProc* monitor) {
     auto* p = static_cast<TPeticionComm*>(user);
     if (monitor) monitor->SetTexto(Texto_Idioma(SECCION_COMUNICACIONES, 0).c_str());
-    TInformeComm informe(nullptr, monitor);
+    TInformeComm informe(g_poster.Ventana() ? &g_poster : nullptr, monitor);
     if (const TComunicacionGPS::TEligeTrack f = g_elige_track.load()) informe.Elige_Track = f;
     TThreadComm t(&informe, p->operacion, p->datos, p->slot);
     t.Run();
@@ -37,11 +40,11 @@ TComunicacionGPS::TEligeTrack TComunicacionGPS::Elige_Track() {
 }
 
 void TComunicacionGPS::Pon_Ventana(plat::TVentanaUI* ventana) {
-    g_ventana.store(ventana);
+    g_poster.Pon_Ventana(ventana);
 }
 
 plat::TVentanaUI* TComunicacionGPS::Ventana() {
-    return g_ventana.load();
+    return g_poster.Ventana();
 }
 
 bool TComunicacionGPS::Ejecuta_Operacion(int operacion, void* datos, int slot) {

@@ -34,7 +34,8 @@ class TComunicacionGPS {
     using TEligeTrack = void (*)(const TVectorTracksDisp& lista, std::shared_ptr<std::atomic<int32_t>> respuesta);
     static void Pon_Elige_Track(TEligeTrack f);
     static TEligeTrack Elige_Track();
-    // The main window, which owns the progress page and the boxes of the operations.
+    // The main window, to which every operation's report record posts: without one a protocol's
+    // question to the person (a Garmin track upload's name) finds nobody and the upload sends nothing.
     static void Pon_Ventana(plat::TVentanaUI* ventana);
     static plat::TVentanaUI* Ventana();
 

@@ -114,6 +114,16 @@ bool Recibe_Tracks_Comms(VectorP<TVolGPS>& tracks) {
     return TComunicacionGPS().Recibe_Tracks(lista, 1, indice);
 }
 
+bool Recibe_Balizas_Comms(TBalizasBase& balizas) {
+    TComunicacionGPS comm;
+    return Recibe_Balizas_Elemento(comm, balizas);
+}
+
+bool Recibe_Rutas_Comms(TVecRutas& rutas) {
+    TComunicacionGPS comm;
+    return Recibe_Rutas_Elemento(comm, rutas);
+}
+
 bool Pregunta_Posicion_Comms() {
     return TComunicacionGPS().Pregunta_Posicion();
 }
@@ -154,6 +164,8 @@ void Instala_Servicios_Comms() {
     s.envia_ruta = Envia_Ruta_Comms;
     s.envia_tracks = Envia_Tracks_Comms;
     s.recibe_tracks = Recibe_Tracks_Comms;
+    s.recibe_balizas = Recibe_Balizas_Comms;
+    s.recibe_rutas = Recibe_Rutas_Comms;
     s.pregunta_posicion = Pregunta_Posicion_Comms;
     s.info_gps = Info_GPS_Comms;
     s.sentencia_gps = Sentencia_GPS_Comms;
@@ -171,6 +183,8 @@ void Retira_Servicios_Comms() {
     s.envia_ruta = nullptr;
     s.envia_tracks = nullptr;
     s.recibe_tracks = nullptr;
+    s.recibe_balizas = nullptr;
+    s.recibe_rutas = nullptr;
     s.pregunta_posicion = nullptr;
     s.info_gps = nullptr;
     s.sentencia_gps = nullptr;

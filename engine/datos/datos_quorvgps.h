@@ -14,7 +14,7 @@
 #include "base/monitors/procesos_lentos.h"
 #include "elements/colecciones/colecciones.h"
 #include "engine/datos/control_flota.h"
-#include "engine/datos/evento_ventana.h"
+#include "comms/gps/evento_ventana.h"
 #include "engine/hooks/servicios_movil.h"
 #include "maps/relieve/relieves.h"
 #include "engine/rutas/thread_routing.h"
@@ -167,6 +167,10 @@ class TDatos_QuorvGPS {
     void Envia_Balizas_GPS();
     void Envia_Rutas_GPS();
     void Envia_Tracks_GPS();
+    // The receiver's waypoints into the current waypoint file, its routes into the collection;
+    // false when there is no receiver or the download failed (the hub then holds what it held).
+    bool Recibe_Balizas_GPS();
+    bool Recibe_Rutas_GPS();
     // An e-mail with the file attached and the subject "QuorvGPS Files"; 0 when it failed.
     int Envia_Fichero_Email(const TStringNomFitx& fichero);
     bool Lista_Paises(Vector<DString>& lista, int& posicion);

@@ -277,6 +277,26 @@ void TDatos_QuorvGPS::Envia_Tracks_GPS() {
     if (const auto f = ServiciosEngine().envia_tracks) f(visibles);
 }
 
+bool TDatos_QuorvGPS::Recibe_Balizas_GPS() {
+    const auto f = ServiciosEngine().recibe_balizas;
+    if (!f) return false;
+    TBalizas* b = Get_Balizas_Actual();
+    if (!b) return false;
+    const int antes = b->Num_Balizas();
+    if (!f(*b)) return false;
+    if (b->Num_Balizas() != antes) Avisa_Datos_Modificados(b, 0);
+    return true;
+}
+
+bool TDatos_QuorvGPS::Recibe_Rutas_GPS() {
+    const auto f = ServiciosEngine().recibe_rutas;
+    if (!f) return false;
+    const int antes = routes.rutas.Num_Elem();
+    if (!f(routes)) return false;
+    if (routes.rutas.Num_Elem() != antes) Avisa_Datos_Modificados(routes.rutas.Elem(antes), 0);
+    return true;
+}
+
 int TDatos_QuorvGPS::Envia_Fichero_Email(const TStringNomFitx& fichero) {
     DString error;
     if (Envia_Correo_MAPI("", "", "", "QuorvGPS Files", "", fichero.nom_total(), &error)) return 1;

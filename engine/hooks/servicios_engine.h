@@ -9,8 +9,10 @@
 #include "base/strings/dstring.h"
 
 class TBalizas;
+class TBalizasBase;
 class TPuntoCoord;
 class TRuta;
+class TVecRutas;
 class TVolGPS;
 namespace plat {
 class TVentanaUI;
@@ -35,6 +37,10 @@ struct TServiciosEngine {
     // Tracks downloaded from the receiver, appended to the list; the receiver asked for its
     // position. None answers false (no receiver).
     bool (*recibe_tracks)(VectorP<TVolGPS>& tracks) = nullptr;
+    // The receiver's waypoints appended to the file, its routes to the collection, only when the
+    // whole download succeeded. None answers false (no receiver).
+    bool (*recibe_balizas)(TBalizasBase& balizas) = nullptr;
+    bool (*recibe_rutas)(TVecRutas& rutas) = nullptr;
     bool (*pregunta_posicion)() = nullptr;
     // The receiver's identity (name, serial number, two version texts) through the GPS transfer
     // object; none answers false (no receiver).

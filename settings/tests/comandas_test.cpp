@@ -17,7 +17,7 @@ class Comandas : public VocabularioPrueba {
 };
 
 TEST_F(Comandas, TotalsOfTheTables) {
-    // 588 named numbers and four with an empty name; 355 pictures, the shipped menus' own last.
+    // 588 named numbers and four with an empty name; 357 pictures, the shipped menus' own last.
     Idioma();
     ASSERT_EQ(Num_Comandas_Con_Nombre(), 592);
     int vacios = 0;
@@ -31,11 +31,11 @@ TEST_F(Comandas, TotalsOfTheTables) {
         vacios += n.empty();
     }
     EXPECT_EQ(vacios, 4);
-    ASSERT_EQ(Num_Comandas_Con_Icono(), 356);
+    ASSERT_EQ(Num_Comandas_Con_Icono(), 357);
     for (int i = 0; i < Num_Comandas_Con_Icono(); ++i) {
         int p = IDiconComanda(Comanda_Con_Icono(i));
         EXPECT_GE(p, 0);
-        EXPECT_LE(p, 324);  // the last cell of the toolbar strip
+        EXPECT_LE(p, 325);  // the last cell of the toolbar strip
     }
 }
 

@@ -966,10 +966,27 @@ bool Glifo(TPluma& p, int comanda, const TColorIG& t, const TColorIG& a, const T
             Flecha_Recta(p, 18, 10, 18, 23, a);
             return true;
         case 1006:  // the route up to the receiver: the route, the arrow up
+        case 1003:  // the routes down from it: the route, the arrow down
             p.Linea({{3, 21}, {8, 14}, {12, 17}}, 2, t);
             p.Disco(3, 21, 2, t);
             p.Disco(12, 17, 2, t);
-            Flecha_Recta(p, 18, 22, 18, 4, a);
+            if (comanda == 1006)
+                Flecha_Recta(p, 18, 22, 18, 4, a);
+            else
+                Flecha_Recta(p, 18, 4, 18, 22, a);
+            return true;
+        case 1005:  // the waypoints up to the receiver: the pin, the arrow up
+        case 1002:  // the waypoints down from it: the pin, the arrow down
+            Chincheta(p, 8, 21, 4.2, t, fondo);
+            if (comanda == 1005)
+                Flecha_Recta(p, 18, 22, 18, 4, a);
+            else
+                Flecha_Recta(p, 18, 4, 18, 22, a);
+            return true;
+        case 1010:  // the receiver's identity: the satellite and the i
+            Satelite(p, t, a);
+            p.Disco(19, 14.5, 1.5, a);
+            p.Caja(17.8, 17, 20.2, 23, a);
             return true;
         case 2434:  // the volume: the speaker and its waves
             Altavoz(p, t);
@@ -1155,6 +1172,7 @@ const TIconoComanda kIconos[] = {
     {3005, 291, -1}, {600, 316, -1},   {232, 317, -1},  {2434, 318, -1}, {2420, 92, -1}, {188, 319, -1},  {193, 320, -1},
     {551, 321, -1},  {550, 101, -1},  {128, 238, -1}, {184, 322, -1},  {577, 323, -1},  {3013, 288, -1}, {1505, 141, -1},
     {1504, 292, -1}, {506, 39, -1},  {1001, 37, -1},  {1006, 73, -1},
+    {1002, 71, -1},  {1003, 70, -1},  {1005, 72, -1},  {1010, 325, -1},
     // The map page's buttons and the off-road menus' marking, recording, north-up and rotating commands.
     {142, 35, -1},  {221, 65, 23},   {229, 54, -1},  {2512, 135, -1}};
 constexpr int kCeldaStrip = 16;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/datos/datos_quorvgps.h"
-#include "engine/datos/evento_ventana.h"
+#include "comms/gps/evento_ventana.h"
 #include "engine/movil/movil_moving_map.h"
 #include "graphics/dc/idc.h"
 #include "platform/clock.h"
@@ -200,12 +200,12 @@ bool TFrameGraficasInferior::HayRuta() {
 bool TFrameGraficasInferior_Track::Recalcula_Ruta_Grafica() {
     TDatosMovilMovingMap* m = Movil();
     Posicion_Actual = Distancia_Movil();
-    TVolGPS* track = Track_Fijo;
+    TTrackRutaBase* track = Track_Fijo;
     if (!track && m) track = m->trackLog;
     if (!track && Datos) track = Datos->tracks.Vuelo(0);
     TTempsUTC ahora;
     ahora.Set_Ahora();
-    if (static_cast<TTrackRutaBase*>(track) == Elemento) {
+    if (track == Elemento) {
         if (!Elemento) {
             Grafica.reset();
             return false;

@@ -99,7 +99,8 @@ class TFrameGraficasInferior_Track : public TFrameGraficasInferior {
   public:
     bool Recalcula_Ruta_Grafica() override;
 
-    TVolGPS* Track_Fijo = nullptr;  // not owned; plotted instead of the automatic choice
+    // A track or a route plotted instead of the automatic choice; not owned.
+    TTrackRutaBase* Track_Fijo = nullptr;
     // The display flag its hosts hand it (1 from the map's graph controls, 0 from the track-graph
     // page); kept for them, the frame's drawing does not depend on it.
     int Mostrar = 1;

@@ -465,9 +465,21 @@ int Operacion_Receptor(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const cha
     return 1;
 }
 
-// Receiving waypoints and routes is not offered: the viewer's reserved check refuses the transfer.
-int Recibe_Balizas_Rutas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS, const char*, int) {
+// The receiver's waypoints into the current waypoint file, or its routes into the collection, with
+// the moving map stopped; the view then takes in what came.
+int Recibe_Balizas_Rutas(TVisor_QuorvGPS_Comun& v, TComandasQuorvGPS id, const char*, int) {
     if (v.Estado == ESTADO_NORMAL) v.Modo_Arrastre();
+    if (!v.Datos) return 1;
+    const TServiciosEngine& s = ServiciosEngine();
+    if (id == 1002 ? !s.recibe_balizas : !s.recibe_rutas) {
+        Sin_Receptor(v);
+        return 1;
+    }
+    TVisor_QuorvGPS_Comun::Pausa_Moving_Map pausa(v);
+    pausa.en_marcha = v.Detiene_Moving_Map();
+    const bool ok = id == 1002 ? v.Datos->Recibe_Balizas_GPS() : v.Datos->Recibe_Rutas_GPS();
+    v.Solicita_Repintado(nullptr);
+    if (ok) v.Zoom_Todo(false, nullptr);
     return 1;
 }
 

@@ -1,7 +1,7 @@
-// The data hub's window-message poster: posts to the main window's queue. The real-time threads
-// send their bursts through PostEventoSinRepetir, so that at most one message of a number waits;
-// both operations answer whether the message was queued, and a sender whose message was not
-// queued frees what its parameters carry.
+// The main window's message poster, of the data hub and of the receiver transfers: posts to the
+// window's queue. The real-time threads send their bursts through PostEventoSinRepetir, so that at
+// most one message of a number waits; both operations answer whether the message was queued, and a
+// sender whose message was not queued frees what its parameters carry.
 #pragma once
 #include <cstdint>
 #include <mutex>

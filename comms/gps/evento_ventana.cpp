@@ -1,4 +1,4 @@
-#include "engine/datos/evento_ventana.h"
+#include "comms/gps/evento_ventana.h"
 
 #include "platform/window/ventana_ui.h"
 
