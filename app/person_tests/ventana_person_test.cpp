@@ -150,7 +150,9 @@ TEST(WindowPerson, TheSoundButtonShowsWhetherTheSoundIsMuted) {
     ASSERT_TRUE(persona.Espera_Nombre("btnMute", boton, 20000));
     std::vector<uint16_t> px;
     for (bool mudo : {false, true, false}) {
-        if (mudo || px.size()) ASSERT_TRUE(persona.Toca_Nombre("btnMute"));
+        if (mudo || px.size()) {
+            ASSERT_TRUE(persona.Toca_Nombre("btnMute"));
+        }
         EXPECT_TRUE(persona.Espera_Vista(px, 10000, [&](const std::vector<uint16_t>& p) {
             return (Rojos_Dentro(p, boton) > 4) == mudo;
         })) << (mudo ? "muted, the button shows no muted loudspeaker" : "sounding, the button shows it muted");
