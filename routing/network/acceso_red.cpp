@@ -670,9 +670,22 @@ bool TRedMapa::Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, 
         }
         return v;
     };
+    // The node tolerance is metres wide: a point inside a segment (a snapped end of a route) may
+    // lie within it of a vertex it has not reached. Such an end is placed by its foot on the line,
+    // so that the piece stops at the point and does not run on to that vertex and back.
+    auto dentro_de_segmento = [&](const TPuntoCoord& a, int v) {
+        constexpr double kEnVertice = 1.0;  // metres
+        if (v < 0 || TPuntoCoord::Distancia(a, g.Punto(v), 1) <= kEnVertice) return false;
+        float d2 = 1e30f, posicion = 0;
+        TPuntoCoord pie;
+        return Proyecta_En_Polilinea(g, 0, n - 1, a, d2, pie, posicion) &&
+               TPuntoCoord::Distancia(pie, g.Punto(v), 1) > kEnVertice;
+    };
     primero = cercano(p);
     ultimo = cercano(q);
     if (primero < 0 && ultimo < 0) return false;
+    if (ultimo >= 0 && dentro_de_segmento(p, primero)) primero = -1;
+    else if (primero >= 0 && dentro_de_segmento(q, ultimo)) ultimo = -1;
     // The missing end from the segment its point projects onto, on the far side of the found one.
     auto proyectado = [&](const TPuntoCoord& a, int hallado) {
         float d2 = 1e30f, posicion = 0;

@@ -266,6 +266,32 @@ TEST(RedReglas, LoopsSelfCrossingWaysAndLargeJunctionsKeepEveryPieceReachable) {
     }
 }
 
+// A route that ends or starts inside a segment of a road, a few metres short of a bend of its
+// shape (closer than the network's node tolerance): it stops at the point, as Routino's does,
+// rather than running on to the bend and back.
+TEST(RedReglas, ARouteEndingInsideARoadsSegmentStopsAtItsPoint) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/bend.osm"), resumen)) << resumen;
+    struct Caso {
+        double lat1, lon1, lat2, lon2;
+    } const casos[] = {
+        {43.7500, 7.4000, 43.7509, 7.4000},  // from A to the point, the bend beyond it
+        {43.7509, 7.4000, 43.7500, 7.4000},  // from the point back to A
+        {43.7520, 7.4040, 43.7509, 7.4000},  // from the cross street, over the bend
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.lat1) + " " + std::to_string(c.lon1) + " to " + std::to_string(c.lat2) + " " +
+                     std::to_string(c.lon2));
+        const TRuta q = Ruta_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        const TRuta r = Ruta_Routino(dir.ruta, c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_TRUE(r.hay) << "Routino";
+        ASSERT_TRUE(q.hay);
+        EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
+    }
+}
+
 // A position beside a footway starts a car's route on the nearest road a car may use, as
 // Routino's motorcar profile starts it; with nothing a car may use within reach it says so.
 TEST(RedReglas, ACarsRouteStartsOnTheNearestRoadItMayUse) {
