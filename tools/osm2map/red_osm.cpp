@@ -267,8 +267,8 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                 // A walkers' way is closed both ways (speed code 0 to the search): the cost model
                 // only penalises an avoided class, and near the start a car would take a short
                 // footway. Profiles that let closed arcs pass (walkers') take it at its speed, as
-                // they take a one-way against its sense.
-                const bool abierta = v->acceso != TAccesoOsm::A_Pie || v->ferry;
+                // they take a one-way against its sense. A ferry for walkers alone is such a way.
+                const bool abierta = v->acceso != TAccesoOsm::A_Pie;
                 x.pasable = abierta && v->sentido >= 0;
                 y.pasable = abierta && v->sentido <= 0;
                 todas.push_back(std::move(p));

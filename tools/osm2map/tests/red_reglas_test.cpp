@@ -192,6 +192,12 @@ TEST(RedReglas, ACarTakesTheWayUnderTestOnlyWhereItsTagsLetIt) {
          TCamino::Rodeo, false},
         {"<tag k='highway' v='residential'/><tag k='oneway' v='no'/><tag k='junction' v='roundabout'/>", "",
          TCamino::Directo, TCamino::Directo, false},
+        // A ferry takes cars only when its tags say so (the port's foot ferry of Monaco).
+        {"<tag k='route' v='ferry'/>", "", TCamino::Rodeo, TCamino::Rodeo, true},
+        {"<tag k='route' v='ferry'/><tag k='foot' v='yes'/>", "", TCamino::Rodeo, TCamino::Rodeo, true},
+        // One that takes cars is driven at its length by the shortest route (Routino's motorcar
+        // weighs a ferry at 20 %, a street at 50 %, and goes round even on its shortest route).
+        {"<tag k='route' v='ferry'/><tag k='motorcar' v='yes'/>", "", TCamino::Directo, TCamino::Directo, false},
         // Barriers on the way close it to cars, unless they let cars through.
         {"<tag k='highway' v='residential'/>", "<tag k='barrier' v='bollard'/>", TCamino::Rodeo, TCamino::Rodeo,
          true},
@@ -290,6 +296,21 @@ TEST(RedReglas, ARouteEndingInsideARoadsSegmentStopsAtItsPoint) {
         ASSERT_TRUE(q.hay);
         EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
     }
+}
+
+// A place off the roads is reached from the road nearest to it in metres, as Routino reaches it:
+// one whose ends both lie farther from the place than the road is long, against a dead end whose
+// last node is a few metres farther (and nearer in degrees not scaled to the parallel).
+TEST(RedReglas, APlaceOffTheRoadsIsReachedFromTheRoadNearestToItInMetres) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/snap.osm"), resumen)) << resumen;
+    const TRuta q = Ruta_Quorv(dir.ruta + "/caso.mpvf", 43.7500, 7.3980, 43.7503, 7.4011);
+    const TRuta r = Ruta_Routino(dir.ruta, 43.7500, 7.3980, 43.7503, 7.4011);
+    ASSERT_TRUE(r.hay) << "Routino";
+    ASSERT_TRUE(q.hay);
+    EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
 }
 
 // A position beside a footway starts a car's route on the nearest road a car may use, as
