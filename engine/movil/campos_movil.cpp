@@ -410,8 +410,11 @@ bool TDatosMovilMovingMap::Valor_Campo(TEnumCampo campo, TValCampo& valor, TPara
             if (objetivo) {
                 const DString comentario(objetivo->GetSubString(TBaliza::TEXTO_DESCRIPCION));
                 if (ruta && ruta->Tiene_Tramos_OnRoad()) {
+                    // An on-road route's point carries the road's name before its lanes: plain text,
+                    // which read as signpost items would lose its first letter as an item type.
                     const int k = comentario.strchr('#');
-                    t = k < 0 ? comentario : comentario.SubString(0, k);
+                    const DString nombre = k < 0 ? comentario : comentario.SubString(0, k);
+                    if (!nombre.IsEmpty()) t << ":" << nombre;
                 } else {
                     t << ":" << objetivo->GetSubString(TBaliza::TEXTO_NOMBRE);
                     if (!comentario.IsEmpty()) t << ":   " << comentario;
