@@ -324,8 +324,19 @@ TEST(AppPersonNavegacion, HomeSetFromAnAddressIsGoneToByGoHome) {
     if (!p.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Monaco"; }))
         return ::testing::AssertionFailure() << "no Monaco: " << Textos_Arriba(p);
     if (auto r = Teclea(p, tecleada); !r) return r;
-    if (!p.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == calle; }))
-        return ::testing::AssertionFailure() << "no " << calle << ": " << Textos_Arriba(p);
+    // A tap the list does not take (press and release too far apart on a loaded machine) leaves the
+    // street's row there: the person taps it again.
+    auto fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == calle; };
+    auto en_calle = [&] {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.id == "lblValueTitle") return x.texto == "Street:";
+        return false;
+    };
+    for (int intento = 0; intento < 4 && en_calle(); ++intento) {
+        if (!p.Espera_Quieta() || !p.Toca(fila, 5000))
+            return ::testing::AssertionFailure() << "no " << calle << ": " << Textos_Arriba(p);
+        for (int i = 0; i < 60 && en_calle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     if (auto r = Teclea(p, numero); !r) return r;
     if (!p.Toca_Nombre("btnOk")) return ::testing::AssertionFailure() << "no OK: " << Textos_Arriba(p);
     return ::testing::AssertionSuccess();
@@ -483,6 +494,63 @@ TEST(AppPersonNavegacion, TheRouteSimulatorDrivesTheCarAlongTheRouteBetweenTwoAd
     EXPECT_LT(fuera, 15.0) << lugares << "\n" << salida;
     // And it is guided as a drive is: the next manoeuvre's distance in the banner.
     ASSERT_TRUE(persona.Espera_Nombre("boxNavigationNextDistanceGadget", e, 10000)) << Textos_Arriba(persona);
+    EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// Journey 3, its favourite: a long press on the map during the drive opens the map's menu, whose
+// position entry adds the place to the favourites under the name of its street and city; "Navigate
+// to", "Favourites", that row and OK then guide there along the streets.
+TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGoneTo) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    TElementoVivo mapa, entrada;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "gadgetvisor2d"; }, mapa, 5000));
+    // The press is held, as a finger asks for the place's menu.
+    persona.Pulsa_Largo(mapa.Centro_X(), mapa.Centro_Y());
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Position.."; }, entrada, 5000))
+        << Textos_Arriba(persona);
+    persona.Toca(entrada.Centro_X(), entrada.Centro_Y());
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Add to favourites"; }, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
+    // The new favourite is named after the place's street and city.
+    TElementoVivo nombre;
+    ASSERT_TRUE(persona.Espera_Nombre("txtName", nombre, 5000));
+    ASSERT_NE(nombre.texto.find(", Monaco"), std::string::npos) << nombre.texto;
+    ASSERT_TRUE(persona.Toca_Nombre("rdbIsOther"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+
+    // From the favourites, guidance to it.
+    ASSERT_TRUE(Entrada_Menu(persona, "Navigate to", "Favourites"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinations", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nombre.texto; }))
+        << Textos_Arriba(persona);
+    if (persona.Pagina_Arriba() == "pageMenuMyDestinations") ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(Guia_En_Mapa(persona));
     EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
 }

@@ -57,12 +57,13 @@ void Filas(std::vector<std::string>& salida, TPDAUIEngineElementListBox* lista, 
     }
 }
 
-void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad, bool detalle) {
+void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad, bool detalle,
+           bool abierta = false) {
     const TRectIG r = e->GetScreenRect();
     char buf[256];
     std::snprintf(buf, sizeof(buf), "%d %s %s %d %d %d %d %d", profundidad, e->tag.c_str(),
                   Sin_Id(e) ? "-" : e->name.c_str(), static_cast<int>(r.left), static_cast<int>(r.top),
-                  e->width, e->height, e->visible ? 1 : 0);
+                  e->width, e->height, e->visible || abierta ? 1 : 0);
     std::string l = buf;
     if (auto* b = dynamic_cast<TPDAUIEngineElementVScrollBar*>(e)) {
         std::snprintf(buf, sizeof(buf), " %d %d %d", b->position, b->maximum, b->pageSize);
@@ -81,8 +82,9 @@ void Linea(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profund
         Filas(salida, lista, profundidad + 1);
 }
 
-void Recorre(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad, bool detalle) {
-    Linea(salida, e, profundidad, detalle);
+void Recorre(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profundidad, bool detalle,
+             bool abierta = false) {
+    Linea(salida, e, profundidad, detalle, abierta);
     auto* caja = dynamic_cast<TPDAUIEngineElementBox*>(e);
     if (!caja) {
         // An element that owns a bar (a list box) shows it as its child.
@@ -100,8 +102,9 @@ void Recorre(std::vector<std::string>& salida, TPDAUIEngineElement* e, int profu
 std::vector<std::string> Lineas_Elementos(TPDAUIEngineElementPage& pagina, bool detalle) {
     std::vector<std::string> salida;
     Recorre(salida, &pagina, 0, detalle);
-    // The open popups (a combo box's list, a menu) lie over the page: last, as drawn.
+    // The open popups (a combo box's list, a menu) lie over the page: last, as drawn. An open popup
+    // shows whatever its own flag says: a page's context menu stays hidden in the page's layout.
     for (int i = 0; detalle && i < pagina.popups.Num_Elem(); ++i)
-        if (TPDAUIEngineElement* p = pagina.popups.Elem(i)) Recorre(salida, p, 1, detalle);
+        if (TPDAUIEngineElement* p = pagina.popups.Elem(i)) Recorre(salida, p, 1, detalle, true);
     return salida;
 }
