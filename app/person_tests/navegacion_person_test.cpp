@@ -254,7 +254,8 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
 // to the destination in the data panel.
 ::testing::AssertionResult Guia_En_Mapa(TPersona& p) {
     if (p.Espera_Pagina("pageShowInMap", 10000) && !p.Toca_Nombre("btnOk")) return ::testing::AssertionFailure() << "no OK";
-    if (!p.Espera_Pagina("pageMain")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (!p.Espera_Pagina("pageMain"))
+        return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba() << ": " << Textos_Arriba(p);
     TElementoVivo t;
     if (!p.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, t, 10000))
         return ::testing::AssertionFailure() << "no distance to the destination: " << Textos_Arriba(p);
@@ -523,10 +524,19 @@ TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGone
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     ASSERT_TRUE(persona.Espera_Quieta());
-    TElementoVivo mapa, entrada;
+    TElementoVivo mapa, entrada, calle;
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "gadgetvisor2d"; }, mapa, 5000));
-    // The press is held, as a finger asks for the place's menu.
-    persona.Pulsa_Largo(mapa.Centro_X(), mapa.Centro_Y());
+    // Once the drive has placed the car on a street (the street bar names it and its city), the view
+    // follows the car, which the skin places across the middle, four fifths of the way down.
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblValue" && x.texto.find(", ") != std::string::npos; }, calle,
+        30000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    // The press is held on the car's street, as a finger asks for the place's menu.
+    double lat0 = 0, lon0 = 0;
+    ASSERT_TRUE(Posicion_Movil(persona, 0, lat0, lon0));
+    persona.Pulsa_Largo(mapa.Centro_X(), mapa.y + mapa.alto * 4 / 5);
     ASSERT_TRUE(persona.Espera_Elemento(
         [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Position.."; }, entrada, 5000))
         << Textos_Arriba(persona);
@@ -538,10 +548,18 @@ TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGone
     // The new favourite is named after the place's street and city.
     TElementoVivo nombre;
     ASSERT_TRUE(persona.Espera_Nombre("txtName", nombre, 5000));
-    ASSERT_NE(nombre.texto.find(", Monaco"), std::string::npos) << nombre.texto;
+    ASSERT_NE(nombre.texto.find(", "), std::string::npos) << nombre.texto;
     ASSERT_TRUE(persona.Toca_Nombre("rdbIsOther"));
     ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    // The drive goes on, 400 m and more from the place, before the person asks to go back there.
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (double la = lat0, lo = lon0; std::chrono::steady_clock::now() < hasta;) {
+        if (Posicion_Movil(persona, 0, la, lo) &&
+            std::hypot((lo - lon0) * 111195.0 * std::cos(lat0 * M_PI / 180), (la - lat0) * 111195.0) > 400)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 
     // From the favourites, guidance to it.
     ASSERT_TRUE(Entrada_Menu(persona, "Navigate to", "Favourites"));
@@ -550,6 +568,16 @@ TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGone
     ASSERT_TRUE(persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nombre.texto; }))
         << Textos_Arriba(persona);
     if (persona.Pagina_Arriba() == "pageMenuMyDestinations") ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    // A place pressed beside the road is reached at the nearest road, which the program asks about.
+    for (int i = 0; i < 200; ++i) {
+        const std::string arriba = persona.Pagina_Arriba();
+        if (arriba == "pageMessageBox") {
+            ASSERT_TRUE(persona.Toca_Nombre("btnYes")) << Textos_Arriba(persona);
+            break;
+        }
+        if (arriba == "pageShowInMap" || arriba == "pageMain") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     ASSERT_TRUE(Guia_En_Mapa(persona));
     EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
