@@ -1,6 +1,7 @@
 // The route element: its points and legs, lengths, area and altitudes, fields and edits.
 #include "tracks/ruta.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "settings/config/config.h"
 #include "settings/fields/campos.h"
 #include "tracks/camino_onroad.h"
+#include "tracks/vol_gps.h"
 #include "viewer/view/alt_server.h"
 
 namespace {
@@ -260,6 +262,50 @@ void TRuta::Tiempo_Marca_Siguiente(TTempsUTC& t) {
             return;
         }
     }
+}
+
+bool TRuta::Datos_Por_Tiempo(double t, TDatosPorTiempo& d) {
+    // Below this a leg's times give no pace to drive it at.
+    constexpr double kTramoMinimo = 0.1;
+    const int n = Num_Balizas();
+    for (int i = 0; i + 1 < n; ++i) {
+        const double t0 = GetBaliza(i)->tiempo, t1 = GetBaliza(i + 1)->tiempo;
+        if (t < t0 || t > t1) continue;
+        TPolilineaCoords* g = GetBaliza(i)->polilinea;
+        const double dt = t1 - t0;
+        if (!g || g->Num_Puntos() < 2 || dt < kTramoMinimo) return false;
+        const int k = g->Num_Puntos();
+        double largo = 0;
+        for (int j = 1; j < k; ++j) largo += TPuntoCoord::Distancia(g->Punto(j - 1), g->Punto(j), 1);
+        const double f = std::clamp((t - t0) / dt, 0.0, 1.0);
+        // The neighbours that smooth the heading across a point: the previous leg's last but one
+        // vertex and the next leg's second.
+        const TPolilineaCoords* previa = i > 0 ? GetBaliza(i - 1)->polilinea : nullptr;
+        const TPolilineaCoords* siguiente = GetBaliza(i + 1)->polilinea;
+        const TPuntoCoord* antes =
+            previa && previa->Num_Puntos() >= 2 ? &previa->Punto(previa->Num_Puntos() - 2) : nullptr;
+        const TPuntoCoord* despues = siguiente && siguiente->Num_Puntos() >= 2 ? &siguiente->Punto(1) : nullptr;
+        float rumbo = 0;
+        TPuntoCoord p;
+        // The table of distances is in floats: the leg's very end may lie a hair beyond it.
+        if (!g->Punto_Rumbo_a_Distancia(f * largo, p, rumbo, antes, despues)) {
+            p = g->Punto(k - 1);
+            rumbo = TPuntoCoord::Rumbo_a(g->Punto(k - 2), p, false);
+        }
+        d.posicion = p;
+        d.rumbo = rumbo;
+        d.interpolado = 1;
+        d.tras_final = 0;
+        d.distancia = static_cast<float>(Distancia_Entre_Balizas(0, i) + f * largo);
+        d.altitud1 = d.altitud2 = p.altura;
+        d.velocidad = dt > 0.001 ? static_cast<float>(largo / dt) : 0.0f;
+        d.alabeo = 0;
+        d.valor_campo = 0;
+        d.adjuntos = nullptr;
+        d.tiempo_en_tramo = t - t0;
+        return true;
+    }
+    return false;
 }
 
 void TRuta::Asigna_Tiempos_OnRoad(double inicio) {

@@ -110,6 +110,9 @@ class TRuta : public TTrackRutaBase {
     bool Incre_Extremos_Rango(TRectCoord& r, int primera, int ultima) override;
     void Tiempo_Marca_Anterior(TTempsUTC& t) override;
     void Tiempo_Marca_Siguiente(TTempsUTC& t) override;
+    // Where a drive along the route's roads is at a time: on the road geometry of the leg whose
+    // point times hold it, at that leg's own pace.
+    bool Datos_Por_Tiempo(double t, TDatosPorTiempo& d) override;
 
     // ---- the route's own -------------------------------------------------------------------------
     bool Retorna_Val_Campo_Baliza(TEnumCampo campo, int n, TValCampo& valor, TParamsRetValCampo& p);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <chrono>
@@ -244,7 +245,8 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
 // to the destination in the data panel.
 ::testing::AssertionResult Guia_En_Mapa(TPersona& p) {
     if (p.Espera_Pagina("pageShowInMap", 10000) && !p.Toca_Nombre("btnOk")) return ::testing::AssertionFailure() << "no OK";
-    if (!p.Espera_Pagina("pageMain")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (!p.Espera_Pagina("pageMain"))
+        return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba() << ": " << Textos_Arriba(p);
     TElementoVivo t;
     if (!p.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, t, 10000))
         return ::testing::AssertionFailure() << "no distance to the destination: " << Textos_Arriba(p);
@@ -293,6 +295,273 @@ TEST(AppPersonNavegacion, HomeSetFromAnAddressIsGoneToByGoHome) {
     ASSERT_TRUE(Entrada_Menu(persona, "Home", "Go home"));
     ASSERT_TRUE(Guia_En_Mapa(persona));
 
+    EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// On the address page, an address of Monaco typed key by key: the city, the start of the street
+// and its row, the number, OK.
+::testing::AssertionResult Direccion_Tecleada(TPersona& p, const std::string& tecleada, const std::string& calle,
+                                              const std::string& numero) {
+    if (!p.Espera_Pagina("pageMenuAddress", 5000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (auto r = Teclea(p, "MONACO"); !r) return r;
+    if (!p.Toca([](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Monaco"; }))
+        return ::testing::AssertionFailure() << "no Monaco: " << Textos_Arriba(p);
+    if (auto r = Teclea(p, tecleada); !r) return r;
+    // A tap the list does not take (press and release too far apart on a loaded machine) leaves the
+    // street's row there: the person taps it again.
+    auto fila = [&](const TElementoVivo& x) { return x.tag == "item" && x.texto == calle; };
+    auto en_calle = [&] {
+        for (const TElementoVivo& x : p.Elementos())
+            if (x.id == "lblValueTitle") return x.texto == "Street:";
+        return false;
+    };
+    for (int intento = 0; intento < 4 && en_calle(); ++intento) {
+        if (!p.Espera_Quieta() || !p.Toca(fila, 5000))
+            return ::testing::AssertionFailure() << "no " << calle << ": " << Textos_Arriba(p);
+        for (int i = 0; i < 60 && en_calle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (auto r = Teclea(p, numero); !r) return r;
+    if (!p.Toca_Nombre("btnOk")) return ::testing::AssertionFailure() << "no OK: " << Textos_Arriba(p);
+    return ::testing::AssertionSuccess();
+}
+
+// A source of the route simulator's list under that title picked by taps: the list opens on a page
+// of its own, a tap on the row closes it and opens the page that finds such a place.
+::testing::AssertionResult Elige_Fuente(TPersona& p, const std::string& titulo, const std::string& fila,
+                                        const std::string& pagina) {
+    TElementoVivo combo;
+    if (!p.Espera_Quieta() || !Tras_Texto(p, titulo, "combobox", combo))
+        return ::testing::AssertionFailure() << "no list under " << titulo << ": " << Textos_Arriba(p);
+    p.Toca(combo.Centro_X(), combo.Centro_Y());
+    if (!p.Espera_Pagina("pageInputComboBox", 5000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    // A tap the list does not take (press and release too far apart on a loaded machine) leaves it
+    // open: the person taps again.
+    for (int intento = 0; intento < 4 && p.Pagina_Arriba() == "pageInputComboBox"; ++intento) {
+        if (!p.Espera_Quieta() ||
+            !p.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == fila; }, 2000))
+            return ::testing::AssertionFailure() << "no row " << fila << ": " << Textos_Arriba(p);
+        p.Espera_Pagina(pagina, 3000);
+    }
+    if (!p.Espera_Pagina(pagina, 5000)) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    return ::testing::AssertionSuccess();
+}
+
+// A mobile's position as another program on the device asks for it: longitude and latitude.
+bool Posicion_Movil(TPersona& p, int movil, double& lat, double& lon) {
+    const std::string r = p.Pide("F|3," + std::to_string(movil));
+    if (r.rfind("G|", 0) != 0) return false;
+    std::istringstream in(r.substr(2));
+    char coma = 0;
+    return static_cast<bool>(in >> lon >> coma >> lat) && coma == ',';
+}
+
+// The route the inspection tool finds between two places, as its points.
+std::vector<std::pair<double, double>> Puntos_Ruta(const std::string& carpeta, double lat1, double lon1, double lat2,
+                                                   double lon2, std::string& salida) {
+    char orden[512];
+    std::snprintf(orden, sizeof orden, "'%s/quorv' route '%s/maps/demo/monaco.mpvf' %.7f %.7f %.7f %.7f --fastest --vehicle 6",
+                  carpeta.c_str(), carpeta.c_str(), lat1, lon1, lat2, lon2);
+    int estado = -1;
+    salida = Ejecuta_Orden(orden, &estado);
+    std::vector<std::pair<double, double>> r;
+    std::istringstream in(salida);
+    for (std::string l; std::getline(in, l);) {
+        std::istringstream w(l);
+        std::string palabra;
+        double la = 0, lo = 0;
+        if (w >> palabra >> la >> lo && palabra == "pt") r.emplace_back(la, lo);
+    }
+    return estado == 0 ? r : std::vector<std::pair<double, double>>{};
+}
+
+// Metres from a place to the nearest point of a line, on a plane about the place.
+double Metros_A_Linea(const std::vector<std::pair<double, double>>& l, double lat, double lon) {
+    const double k = 6371000.0 * M_PI / 180.0, c = std::cos(lat * M_PI / 180.0);
+    double mejor = 1e300;
+    for (size_t i = 1; i < l.size(); ++i) {
+        const double ax = (l[i - 1].second - lon) * k * c, ay = (l[i - 1].first - lat) * k;
+        const double dx = (l[i].second - l[i - 1].second) * k * c, dy = (l[i].first - l[i - 1].first) * k;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(-(ax * dx + ay * dy) / l2, 0.0, 1.0) : 0.0;
+        mejor = std::min(mejor, std::hypot(ax + t * dx, ay + t * dy));
+    }
+    return mejor;
+}
+
+// The route simulator from the main menu, its start and its end each an address typed on the
+// address page, OK, the route's sheet and overview accepted: the simulated car drives the route,
+// its position read back moving on along the roads the inspection tool routes between the same two
+// addresses, with the next manoeuvre's distance in the banner.
+TEST(AppPersonNavegacion, TheRouteSimulatorDrivesTheCarAlongTheRouteBetweenTwoAddresses) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    double lat0 = 0, lon0 = 0, lat1 = 0, lon1 = 0;
+    ASSERT_TRUE(Posicion_Direccion(carpeta, "Avenue Princesse Grace 10", lat0, lon0));
+    ASSERT_TRUE(Posicion_Direccion(carpeta, "Quai Antoine 1er 6", lat1, lon1));
+    std::string salida;
+    const std::vector<std::pair<double, double>> camino = Puntos_Ruta(carpeta, lat0, lon0, lat1, lon1, salida);
+    ASSERT_GE(camino.size(), 10u) << salida;
+
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco.mpvf"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Entrada_Menu(persona, "Navigate to", "Route simulator"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageRouteSimulator", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(Elige_Fuente(persona, "Start", "Go to", "pageMenuAddress"));
+    ASSERT_TRUE(Direccion_Tecleada(persona, "AVENUE PRINCESSE G", "Avenue Princesse Grace", "10"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageRouteSimulator", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(Elige_Fuente(persona, "Destination", "Go to", "pageMenuAddress"));
+    ASSERT_TRUE(Direccion_Tecleada(persona, "QUAI ANT", "Quai Antoine 1er", "6"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageRouteSimulator", 5000)) << Textos_Arriba(persona);
+    // The sheet of the route shows its length and time; OK, then the route's overview.
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageProperties", 20000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Length:"; }, e, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    if (persona.Espera_Pagina("pageShowInMap", 10000)) {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+
+    // Every mobile where it stands now; the simulated car is the one that moves on, each of its
+    // places on the route's roads, until it has gone 150 m.
+    std::vector<std::pair<double, double>> antes;
+    for (int i = 0;; ++i) {
+        double la = 0, lo = 0;
+        if (!Posicion_Movil(persona, i, la, lo)) break;
+        antes.emplace_back(la, lo);
+    }
+    ASSERT_FALSE(antes.empty()) << persona.Pide("F|2");
+    auto metros = [](double la1, double lo1, double la2, double lo2) {
+        const double k = 6371000.0 * M_PI / 180.0;
+        return std::hypot((lo2 - lo1) * k * std::cos(la1 * M_PI / 180.0), (la2 - la1) * k);
+    };
+    int coche = -1;
+    double recorrido = 0, fuera = 0;
+    std::string lugares;
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (recorrido < 150 && std::chrono::steady_clock::now() < hasta) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < static_cast<int>(antes.size()); ++i) {
+            if (coche >= 0 && i != coche) continue;
+            double la = 0, lo = 0;
+            if (!Posicion_Movil(persona, i, la, lo)) continue;
+            const double d = metros(antes[size_t(i)].first, antes[size_t(i)].second, la, lo);
+            if (coche < 0 && d < 5) continue;
+            coche = i;
+            recorrido = d;
+            fuera = std::max(fuera, Metros_A_Linea(camino, la, lo));
+            char t[64];
+            std::snprintf(t, sizeof t, " %.6f,%.6f", la, lo);
+            lugares += t;
+        }
+    }
+    ASSERT_GE(coche, 0) << "no mobile moved: " << persona.Pide("F|3,0") << " " << persona.Pide("F|3,1");
+    EXPECT_GE(recorrido, 150.0) << lugares;
+    EXPECT_LT(fuera, 15.0) << lugares << "\n" << salida;
+    // And it is guided as a drive is: the next manoeuvre's distance in the banner.
+    ASSERT_TRUE(persona.Espera_Nombre("boxNavigationNextDistanceGadget", e, 10000)) << Textos_Arriba(persona);
+    EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
+// Journey 3, its favourite: a long press on the map during the drive opens the map's menu, whose
+// position entry adds the place to the favourites under the name of its street and city; "Navigate
+// to", "Favourites", that row and OK then guide there along the streets.
+TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGoneTo) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const std::string carpeta = Copia_Persona();
+    ASSERT_FALSE(carpeta.empty());
+    struct TBorra {
+        TPersona& p;
+        std::string c;
+        ~TBorra() {
+            p.Termina(10000);
+            std::error_code ec;
+            fs::remove_all(c, ec);
+        }
+    } borra{persona, carpeta};
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(persona.Espera_Quieta());
+    TElementoVivo mapa, entrada, calle;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "gadgetvisor2d"; }, mapa, 5000));
+    // Once the drive has placed the car on a street (the street bar names it and its city), the view
+    // follows the car, which the skin places across the middle, four fifths of the way down.
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.id == "lblValue" && x.texto.find(", ") != std::string::npos; }, calle,
+        30000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    // The press is held on the car's street, as a finger asks for the place's menu.
+    double lat0 = 0, lon0 = 0;
+    ASSERT_TRUE(Posicion_Movil(persona, 0, lat0, lon0));
+    persona.Pulsa_Largo(mapa.Centro_X(), mapa.y + mapa.alto * 4 / 5);
+    ASSERT_TRUE(persona.Espera_Elemento(
+        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Position.."; }, entrada, 5000))
+        << Textos_Arriba(persona);
+    persona.Toca(entrada.Centro_X(), entrada.Centro_Y());
+    ASSERT_TRUE(persona.Toca(
+        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Add to favourites"; }, 5000))
+        << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
+    // The new favourite is named after the place's street and city.
+    TElementoVivo nombre;
+    ASSERT_TRUE(persona.Espera_Nombre("txtName", nombre, 5000));
+    ASSERT_NE(nombre.texto.find(", "), std::string::npos) << nombre.texto;
+    ASSERT_TRUE(persona.Toca_Nombre("rdbIsOther"));
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk")) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    // The drive goes on, 400 m and more from the place, before the person asks to go back there.
+    const auto hasta = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (double la = lat0, lo = lon0; std::chrono::steady_clock::now() < hasta;) {
+        if (Posicion_Movil(persona, 0, la, lo) &&
+            std::hypot((lo - lon0) * 111195.0 * std::cos(lat0 * M_PI / 180), (la - lat0) * 111195.0) > 400)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+
+    // From the favourites, guidance to it.
+    ASSERT_TRUE(Entrada_Menu(persona, "Navigate to", "Favourites"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinations", 5000)) << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nombre.texto; }))
+        << Textos_Arriba(persona);
+    if (persona.Pagina_Arriba() == "pageMenuMyDestinations") ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    // A place pressed beside the road is reached at the nearest road, which the program asks about.
+    for (int i = 0; i < 200; ++i) {
+        const std::string arriba = persona.Pagina_Arriba();
+        if (arriba == "pageMessageBox") {
+            ASSERT_TRUE(persona.Toca_Nombre("btnYes")) << Textos_Arriba(persona);
+            break;
+        }
+        if (arriba == "pageShowInMap" || arriba == "pageMain") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(Guia_En_Mapa(persona));
     EXPECT_EQ(Lee_Texto(fs::path(carpeta) / "quorvgps_log.txt").find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
 }

@@ -233,7 +233,9 @@ class TPersona {
     }
 
     // A tap at (x, y) of the window: the pointer moves there, the button goes down and up.
-    void Toca(int x, int y) {
+    void Toca(int x, int y) { Pulsa_Largo(x, y, 100); }
+    // A press held at (x, y) of the window for ms, as a finger asks for an element's menu.
+    void Pulsa_Largo(int x, int y, int ms = 1200) {
         const Window w = Ventana(2000);
         int sx = 0, sy = 0;
         Window hijo = 0;
@@ -243,7 +245,7 @@ class TPersona {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         boton_(d_, 1, True, 0);
         XFlush(d_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         boton_(d_, 1, False, 0);
         XFlush(d_);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

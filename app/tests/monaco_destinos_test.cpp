@@ -30,6 +30,8 @@
 #include "base/strings/letras.h"
 #include "base/tests/orden_prueba.h"
 #include "comms/gps/replay_nmea.h"
+#include "comms/tests/prueba_nmea.h"
+#include "routing/tests/fixtures/routino.h"
 #include "elements/geocode/geocode.h"
 #include "elements/geocode/lista_geocodes.h"
 #include "platform/files.h"
@@ -632,6 +634,165 @@ TEST_F(MonacoDestinos, LeavingTheRouteRecalculatesItFromThePresentPositionToTheS
     EXPECT_LT(Metros_Entre({fin.Lon_Grados(), fin.Lat_Grados()}, objetivo), 60.0);
     EXPECT_EQ(Registro().find("Error Routing"), std::string::npos) << Registro();
     pty_.Para();
+}
+
+// A car standing at a place: a fix a second, as a receiver gives them.
+std::vector<TFixNMEA> Parado_En(TPunto p, int segundos) {
+    std::vector<TFixNMEA> r;
+    const double lat = std::fabs(p.lat), lon = std::fabs(p.lon);
+    char la[32], lo[32];
+    std::snprintf(la, sizeof la, "%02d%07.4f,%c", int(lat), (lat - int(lat)) * 60, p.lat < 0 ? 'S' : 'N');
+    std::snprintf(lo, sizeof lo, "%03d%07.4f,%c", int(lon), (lon - int(lon)) * 60, p.lon < 0 ? 'W' : 'E');
+    for (int i = 0; i < segundos; ++i) {
+        char hora[16];
+        std::snprintf(hora, sizeof hora, "12%02d%02d.00", i / 60 % 60, i % 60);
+        TFixNMEA f;
+        f.ms = 1000LL * i;
+        auto sin_fin = [](std::string t) { return t.substr(0, t.size() - 2); };
+        f.frases.push_back(sin_fin(Con_Checksum(std::string("GPRMC,") + hora + ",A," + la + "," + lo + ",0.0,0.0,281226,,,A")));
+        f.frases.push_back(sin_fin(Con_Checksum(std::string("GPGGA,") + hora + "," + la + "," + lo + ",1,08,1.0,40.0,M,47.0,M,,")));
+        r.push_back(f);
+    }
+    return r;
+}
+
+// Twenty destinations (addresses, POIs and points of the map) from three places of Monaco, each
+// reached through the program's own navigation call as the destination pages make it, on the car's
+// shortest profile: the route the mobile follows is as long as Routino's shortest motorcar route
+// between the same two ends, measured by Planimeter, within 2 % either way.
+TEST_F(MonacoDestinos, TwentyDestinationsFromThreePlacesAreRoutedAsLongAsRoutinosShortestRoute) {
+    const std::string juez = carpeta_ + "/routino";
+    fs::create_directories(juez);
+    const std::string preparada = prueba_routino::Prepara(juez, kExtractoMonaco);
+    ASSERT_EQ(preparada, "");
+    TConfig& c = *Config();
+    Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", 1);
+    c.OffRoadOnRoadMode = 1;
+    c.Vehicle_Type = 2;
+    c.Algorithm_Shortest_Route = 0;  // 0 the shortest route, 1 the fastest
+    c.Show_Route_Overview = 0;
+
+    struct TDestino {
+        std::string que;
+        TPunto p;
+    };
+    std::vector<TDestino> destinos;
+    for (const char* texto : {"Rue du Ténao 1", "Avenue de l'Annonciade 17", "Quai Antoine 1er 6",
+                              "Avenue Princesse Grace 10", "Boulevard d'Italie 30", "Rue Imberty 12",
+                              "Avenue Albert II 25", "Avenue des Papalins 8"}) {
+        const TDireccionQuorv q = Quorv_Address(texto);
+        ASSERT_TRUE(q.hallada) << texto;
+        destinos.push_back({texto, q.p});
+    }
+    // The POIs nearest three places, as the map's own POI search lists them.
+    const struct {
+        int categoria;
+        TPunto cerca;
+    } pois[] = {{304, {7.4246, 43.7384}}, {304, {7.4190, 43.7280}}, {304, {7.4330, 43.7450}},
+                {304, {7.4280, 43.7400}}, {304, {7.4130, 43.7310}}, {304, {7.4200, 43.7330}}};
+    for (const auto& k : pois) {
+        int estado = -1;
+        char orden[512];
+        std::snprintf(orden, sizeof orden, "'%s/quorv' map pois '%s/maps/demo/monaco.mpvf' %d %.6f %.6f", carpeta_.c_str(),
+                      carpeta_.c_str(), k.categoria, k.cerca.lat, k.cerca.lon);
+        const std::string salida = Ejecuta_Orden(orden, &estado);
+        ASSERT_EQ(estado, 0) << salida;
+        std::istringstream in(salida);
+        bool hallado = false;
+        for (std::string l; std::getline(in, l) && !hallado;) {
+            std::istringstream w(l);
+            std::string tipo, nombre;
+            TPunto p;
+            double d = 0;
+            int capa = 0;
+            if (!(w >> tipo >> p.lat >> p.lon >> d >> capa) || tipo != "poi") continue;
+            std::getline(w >> std::ws, nombre);
+            bool repetido = false;
+            for (const TDestino& x : destinos) repetido = repetido || Metros_Entre(x.p, p) < 1.0;
+            if (repetido) continue;
+            destinos.push_back({"POI " + nombre, p});
+            hallado = true;
+        }
+        ASSERT_TRUE(hallado) << salida;
+    }
+    for (const TPunto& p : {TPunto{7.4162042, 43.7370153}, TPunto{7.4217, 43.7316}, TPunto{7.4265, 43.7437},
+                            TPunto{7.4309, 43.7393}, TPunto{7.4150, 43.7295}, TPunto{7.4245, 43.7345}})
+        destinos.push_back({"point " + std::to_string(p.lat) + " " + std::to_string(p.lon), p});
+    ASSERT_EQ(destinos.size(), 20u);
+
+    // Places on the roads: Fontvieille, the casino square, Avenue Princesse Grace by Larvotto.
+    const TPunto salidas[] = {{7.4155, 43.7290}, {7.42706, 43.73947}, {7.4331, 43.7465}};
+    struct TMedida {
+        std::string que;
+        double metros;
+    };
+    std::vector<TMedida> medidas;
+    std::vector<std::vector<prueba_routino::TPuntoRoutino>> caminos;
+    bool movil_en_marcha = false;
+    for (const TPunto& salida : salidas) {
+        SCOPED_TRACE("from " + std::to_string(salida.lat) + " " + std::to_string(salida.lon));
+        const std::vector<TFixNMEA> parado = Parado_En(salida, 3600);
+        if (!movil_en_marcha) {
+            ASSERT_NO_FATAL_FAILURE(Conduce(parado));
+            movil_en_marcha = true;
+        } else {
+            pty_.Para();
+            pty_.Espera();
+            pty_.Inicia(parado, 100, 1.0);
+        }
+        TDatosMovilMovingMap* m = Hub()->fleet.Movil_Propio();
+        ASSERT_NE(m, nullptr);
+        // The car stands at the place once its fixes have come.
+        auto alli = [&] {
+            TPuntoCoord aqui;
+            m->Ultimo(aqui);
+            return aqui.Rellenado() && Metros_Entre({aqui.Lon_Grados(), aqui.Lat_Grados()}, salida) < 5.0;
+        };
+        for (int i = 0; i < 500 && !alli(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Avanza(50);
+        }
+        ASSERT_TRUE(alli()) << pty_.Escritos() << " fixes written";
+        for (const TDestino& d : destinos) {
+            SCOPED_TRACE(d.que);
+            TGeoCode lugar;
+            lugar.posicion.Grados_a_Coord(TPuntoGrados(d.p.lon, d.p.lat));
+            engine_->Moving_Map_Goto_Geocode(lugar);
+            Avanza(100);
+            auto* ruta = dynamic_cast<TRuta*>(m->route);
+            ASSERT_NE(ruta, nullptr) << Registro();
+            ASSERT_TRUE(ruta->Tiene_Camino());
+            const int n = ruta->Num_Balizas();
+            ASSERT_GE(n, 2);
+            const TPuntoCoord& a = ruta->GetBaliza(0)->coord;
+            const TPuntoCoord& b = ruta->GetBaliza(n - 1)->coord;
+            ASSERT_LT(Metros_Entre({b.Lon_Grados(), b.Lat_Grados()}, d.p), 100.0);
+            // Routino from the one end to the other, from and to the nearest roads, as the route
+            // goes; the route's straight ends to a place off the road are the same on both sides.
+            const prueba_routino::TPuntoRoutino desde{a.Lat_Grados(), a.Lon_Grados()}, hasta{b.Lat_Grados(), b.Lon_Grados()};
+            std::vector<prueba_routino::TPuntoRoutino> camino;
+            ASSERT_TRUE(prueba_routino::Ruta(juez, "shortest", desde, hasta, camino, 100.0))
+                << "Routino finds no motorcar route between the route's ends " << a.Lat_Grados() << " "
+                << a.Lon_Grados() << " and " << b.Lat_Grados() << " " << b.Lon_Grados();
+            camino.insert(camino.begin(), desde);
+            camino.push_back(hasta);
+            char que[200];
+            std::snprintf(que, sizeof que, "%s from %.6f %.6f (%.7f %.7f to %.7f %.7f)", d.que.c_str(), salida.lat,
+                          salida.lon, a.Lat_Grados(), a.Lon_Grados(), b.Lat_Grados(), b.Lon_Grados());
+            medidas.push_back({que, ruta->Distancia_Total()});
+            caminos.push_back(camino);
+        }
+    }
+    pty_.Para();
+    std::string error;
+    const std::vector<double> largos = prueba_routino::Largos(juez, caminos, error);
+    ASSERT_EQ(largos.size(), medidas.size()) << error;
+    for (size_t i = 0; i < medidas.size(); ++i) {
+        const double d = (medidas[i].metros - largos[i]) / largos[i];
+        EXPECT_LE(std::fabs(d), 0.02) << medidas[i].que << ": " << medidas[i].metros << " m, Routino's " << largos[i]
+                                      << " m";
+    }
+    EXPECT_EQ(Registro().find("Error Routing"), std::string::npos) << Registro();
 }
 
 }  // namespace monaco_destinos

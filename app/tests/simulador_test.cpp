@@ -64,6 +64,13 @@ class TMotorSimulador : public TMotorDialogos {
         llamadas.push_back("mapa " + std::to_string(t));
         return con_mapa;
     }
+    // An address is placed by its street, as the engine's address search places it; a street the
+    // maps do not have gives no position.
+    bool ReCalcula_Coord_Geocode(TGeoCode& g) override {
+        if (g.calle.IsEmpty() || g.calle == DString("Nowhere")) return false;
+        g.posicion.Grados_a_Coord(TPuntoGrados(7.4, 43.76));
+        return true;
+    }
     TElementoGPS* Ficheros_Balizas() override { return &ficheros; }
     TListaGeoCodes* GetMyDestinations(int tipo) override { return tipo == 0 ? &mis : nullptr; }
     TListaGeoCodes* GetListaBalizasHistorics() override { return &recientes; }
@@ -296,9 +303,29 @@ TEST_F(Simulador, EachSourceOpensItsPickerAndItsChoiceBecomesTheStartOrTheEnd) {
                 // The list shows the kind the place has now.
                 EXPECT_EQ(Elegida(Combo(p, desde)), acepta ? c.fuente : 0) << c.pagina;
                 EXPECT_EQ(Ok_Activo(p), acepta) << c.pagina;
+                // The address page names its address: its position is worked out from the name;
+                // the other pickers hand their places' own positions.
+                if (acepta && c.fuente != 4 && c.fuente != 8) {
+                    EXPECT_NEAR(lado.posicion.Lat_Grados(), c.fuente == 1 ? 43.76 : elegido.posicion.Lat_Grados(),
+                                1e-6)
+                        << c.pagina;
+                }
                 p->Close(0);
                 Avanza(20);
             }
+    // An address the maps cannot place changes nothing.
+    TPageRouteSimulator* p = Abre(1);
+    Elige(p, true, 1);
+    auto* a = dynamic_cast<TPageMenuAddress*>(UI().TopPage());
+    ASSERT_NE(a, nullptr);
+    a->result = Sitio(1, 43.74, "", "Nowhere");
+    a->Close(1);
+    Avanza(20);
+    ASSERT_EQ(UI().TopPage(), p);
+    EXPECT_EQ(Lado(p->Inicio()), "0 |");
+    EXPECT_FALSE(Ok_Activo(p));
+    p->Close(0);
+    Avanza(20);
 }
 
 TEST_F(Simulador, TheHomeIsTakenOrItsAbsenceSaysSoAndOnlyAWaypointIsTakenFromTheDataTree) {

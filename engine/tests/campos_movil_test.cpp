@@ -22,6 +22,7 @@
 #include "engine/movil/movil_moving_map.h"
 #include "engine/tests/prueba_engine.h"
 #include "geodesy/datums.h"
+#include "geodesy/polyline/polilinea.h"
 #include "platform/clock.h"
 #include "settings/config/config.h"
 #include "engine/rutas/thread_routing.h"
@@ -265,6 +266,18 @@ TEST_F(CamposMovil, ValuesAndTextsOfAFollowedRoute) {
     }
     // The bearing to steer as three digits and the degree word.
     EXPECT_EQ(Texto(307), "095" + std::string(Texto_Idioma(SECCION_DUVIDAZI, 97).c_str()));
+    {
+        // On an on-road route the point names the road to turn into: plain text, whole, without the
+        // lanes after its '#'.
+        auto* g = new TPolilineaCoords(ruta.get());
+        g->Anyade_Punto(ruta->GetBaliza(0)->coord);
+        g->Anyade_Punto(ruta->GetBaliza(1)->coord);
+        ruta->Set_Tramo_OnRoad(g, 0, false);
+        ruta->GetBaliza(1)->SetSubString(TBaliza::TEXTO_DESCRIPCION, "Boulevard Albert 1er#>>|");
+        EXPECT_EQ(Texto(318), ":Boulevard Albert 1er");
+        ruta->GetBaliza(1)->SetSubString(TBaliza::TEXTO_DESCRIPCION, "Turn left#at the bridge");
+        ruta->Set_Tramo_OnRoad(nullptr, 0, false);
+    }
     // The route's next waypoint answers 380 on a route without road legs.
     TValCampo e;
     ASSERT_TRUE(Valor(380, e));

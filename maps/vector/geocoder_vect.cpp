@@ -138,9 +138,18 @@ bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCo
         int32_t nodo = -1;
         TPuntoEnRed r;
         TGeoCode h = g;
-        bool hallado = false;
+        bool hallado = false, en_nodo = false;
         try {
-            if (red->Nodo_Cercano(q, radio, filtro, nodo, r) && r.indice1 >= 0) {
+            bool cerca = red->Nodo_Cercano(q, radio, filtro, nodo, r);
+            // A snap onto a node (a roundabout's, a junction's) names no arc: the arc of one of its
+            // roads at the point does, and the index files its streets by arc, so that arc tells
+            // the city; the street stays the nearest way's, as without it.
+            en_nodo = cerca && r.indice1 < 0 && r.indice >= 0;
+            if (en_nodo) {
+                const float alrededor = grados * grados;
+                cerca = red->Punto_En_Carretera(r.indice, q, alrededor, r);
+            }
+            if (cerca && r.indice1 >= 0) {
                 Cambia_Textos(h, cp);
                 const float fraccion = float(red->Fraccion_Arco(r));
                 hallado = indice->Calle_En_Arco(q, r.indice, r.indice1, r.indice2, fraccion, h);
@@ -150,6 +159,15 @@ bool TMapaVectorialFast::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCo
             hallado = false;
         }
         if (!hallado) continue;
+        if (en_nodo && en_calle) {
+            g.ciudad = h.ciudad;
+            g.region = h.region;
+            g.codigo_postal = h.codigo_postal;
+            g.pais = h.pais;
+            g.id_area = h.id_area;
+            numero = true;
+            continue;
+        }
         const bool con_numero = h.numero > 0;
         if (!numero || con_numero) g = h;
         numero = true;

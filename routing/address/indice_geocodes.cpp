@@ -892,6 +892,37 @@ bool TIndiceGeoCodesMPVF::Calle_En_Arco(const TPuntoCoord& p, int32_t arco, int3
     return seg != nullptr;
 }
 
+int32_t TIndiceGeoCodesMPVF::Ciudad_Por_Calles(const TPuntoCoord& p) {
+    std::vector<int32_t> ciudades;
+    for (int32_t a = Siguiente_Area_En(-1, p, 8, 8); a >= 0; a = Siguiente_Area_En(a, p, 8, 8)) ciudades.push_back(a);
+    if (ciudades.size() < 2 || !red_ || !red_->HayRed()) return ciudades.empty() ? -1 : ciudades[0];
+    const int ts = Tam_Segmento();
+    int32_t elegida = ciudades[0];
+    double mejor = 1e300;
+    for (int32_t c : ciudades) {
+        const uint16_t clave = uint16_t(c);
+        int32_t desde = 0, hasta = 0;
+        Bloques_De(clave, desde, hasta);
+        for (int32_t i = desde; i < hasta; ++i) {
+            if (!Es_Bloque_De(i, clave)) continue;
+            const uint8_t* fin = nullptr;
+            for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin); r += Lee16(r))
+                for (int k = 0; k < Lee16(r + 2); ++k) {
+                    // Each segment by its arc's first node: a street's nodes follow its roads.
+                    try {
+                        const TPuntoCoord q = red_->PuntoCoord_Nodo(int32_t(Lee32(r + 16 + k * ts + 4)));
+                        const double d = TPuntoCoord::Distancia(p, q, 1);
+                        if (d < mejor) mejor = d, elegida = c;
+                    } catch (...) {
+                        // A network block that cannot be read: that segment tells nothing.
+                    }
+                }
+        }
+    }
+    Libera_Bloques();
+    return elegida;
+}
+
 bool TIndiceGeoCodesMPVF::Ciudad_En_Posicion(const TPuntoCoord& p, TGeoCode& g) {
     std::lock_guard<std::mutex> l(cerrojo_);
     if (!Carga_Areas()) return false;
@@ -902,6 +933,7 @@ bool TIndiceGeoCodesMPVF::Ciudad_En_Posicion(const TPuntoCoord& p, TGeoCode& g) 
         if (a < 0) break;
         if (Tipo_Crudo(a) > Tipo_Crudo(mejor)) mejor = a;
     }
+    if (Tipo_Crudo(mejor) == 8) mejor = Ciudad_Por_Calles(p);
     if (Tipo_Crudo(mejor) == 8) {
         g.ciudad = Nombre_Area(mejor);
         g.region = Ruta_Regiones(mejor);

@@ -159,6 +159,10 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     // writer placed it; -1 for none.
     int32_t Fin_Segmento(const uint8_t* seg);
     void Rellena_Ciudad(TGeoCode& g, int32_t ciudad);
+    // Of the cities whose boxes hold p (boxes of neighbours overlap), the one a street of which
+    // passes nearest to p: the writer files each street under the city whose outline holds it. The
+    // first in table order without a network or streets to tell; -1 when no box holds p.
+    int32_t Ciudad_Por_Calles(const TPuntoCoord& p);
     // The number at fraction t of the arc from nodo to otro: of the numbers the street's segments on
     // that arc read there, the one the number search places nearest t; 0 for none.
     int32_t Numero_En_Arco(const uint8_t* registro, int32_t arco, int32_t nodo, int32_t otro, float t);

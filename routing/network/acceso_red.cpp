@@ -476,7 +476,10 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
     };
     const double x = p.Lon_Grados(), y = p.Lat_Grados();
     double d = dist;
-    auto d2 = [&](double nx, double ny) { return (nx - x) * (nx - x) + (ny - y) * (ny - y); };
+    // Degrees of latitude, longitude scaled to the position's parallel: the metric the arcs'
+    // projections measure in, so that a node and an arc compare by their metres.
+    const double k = std::cos(y * M_PI / 180.0);
+    auto d2 = [&](double nx, double ny) { return (nx - x) * (nx - x) * k * k + (ny - y) * (ny - y); };
     auto grados = [&](int32_t n, double& nx, double& ny, int32_t b) {
         const TPuntoCoord q = PuntoCoord_Nodo(n, b);
         nx = q.Lon_Grados();
@@ -570,6 +573,7 @@ bool TRedMapa::Nodo_Cercano(const TPuntoCoord& p, float& dist, int solo_nodo, in
 bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoord& p, double& mejor,
                               int32_t carretera, TPuntoEnRed& r, int filtro, int flags) {
     const double x = p.Lon_Grados(), y = p.Lat_Grados();
+    const double escala = std::cos(y * M_PI / 180.0);
     bool arco = false;
     for (int32_t b : cand) {
         if (b < 0) continue;
@@ -579,13 +583,17 @@ bool TRedMapa::Proyecta_Arcos(const std::vector<int32_t>& cand, const TPuntoCoor
             if (!Hay_Nodo(primero + i) || !Lee_Nodo(primero + i, nr, b) || nr.num == 0) continue;
             int32_t ix = 0, iy = 0;
             const TPuntoCoord pn = Punto_Nodo(nr, ix, iy) ? Punto_Unidades(ix, iy) : TPuntoCoord();
-            const double nx = pn.Lon_Grados() - x, ny = pn.Lat_Grados() - y, e = nx * nx + ny * ny;
+            const double nx = (pn.Lon_Grados() - x) * escala, ny = pn.Lat_Grados() - y;
+            const double e = std::sqrt(nx * nx + ny * ny);
             for (int k = 0; k < nr.num; ++k) {
                 const uint8_t* reg = nr.Registro(k);
                 if (!reg || Es_Enlace(nr.cabecera, k)) continue;
                 if (carretera >= 0 && Carretera_Registro(reg) != carretera) continue;
+                // No point of the arc lies nearer than its node less its length: an arc is passed
+                // over only when that is farther than the best found (a position off the road may
+                // be farther from both ends than the arc is long and still nearest to it).
                 const double alcance = double(Longitud_Registro(reg)) * 9e-6;
-                if (e >= alcance * alcance) continue;
+                if (e - alcance >= std::sqrt(std::max(mejor, 0.0))) continue;
                 // A one-way's road is found through its open sense; tested last, as it may read
                 // the other end.
                 if (!Entrada_Util(nr, k, filtro, flags)) continue;
@@ -731,9 +739,22 @@ bool TRedMapa::Tramo_Polilinea(const TPolilineaCoords& g, const TPuntoCoord& p, 
         }
         return v;
     };
+    // The node tolerance is metres wide: a point inside a segment (a snapped end of a route) may
+    // lie within it of a vertex it has not reached. Such an end is placed by its foot on the line,
+    // so that the piece stops at the point and does not run on to that vertex and back.
+    auto dentro_de_segmento = [&](const TPuntoCoord& a, int v) {
+        constexpr double kEnVertice = 1.0;  // metres
+        if (v < 0 || TPuntoCoord::Distancia(a, g.Punto(v), 1) <= kEnVertice) return false;
+        float d2 = 1e30f, posicion = 0;
+        TPuntoCoord pie;
+        return Proyecta_En_Polilinea(g, 0, n - 1, a, d2, pie, posicion) &&
+               TPuntoCoord::Distancia(pie, g.Punto(v), 1) > kEnVertice;
+    };
     primero = cercano(p);
     ultimo = cercano(q);
     if (primero < 0 && ultimo < 0) return false;
+    if (ultimo >= 0 && dentro_de_segmento(p, primero)) primero = -1;
+    else if (primero >= 0 && dentro_de_segmento(q, ultimo)) ultimo = -1;
     // The missing end from the segment its point projects onto, on the far side of the found one.
     auto proyectado = [&](const TPuntoCoord& a, int hallado) {
         float d2 = 1e30f, posicion = 0;

@@ -16,6 +16,7 @@
 #include "tracks/camino_onroad.h"
 #include "tracks/ruta.h"
 #include "tracks/tests/prueba_tracks.h"
+#include "tracks/vol_gps.h"
 #include "viewer/view/alt_server.h"
 
 namespace {
@@ -333,6 +334,63 @@ class TServidorPrueba : public TAltServer {
     int preguntas = 0;
     bool completo = false;
 };
+
+// A drive along the route at a time: on the road geometry of the leg whose point times hold it,
+// at the distance the leg's pace gives (GeodSolve's point at that distance along the road), with
+// the road's heading and the leg's speed; nothing outside the times or on a leg without roads.
+TEST_F(RutaElem, ADriveAtATimeIsOnItsLegsRoadAtThatLegsPace) {
+    Exige_Herramienta("GeodSolve");
+    TRuta r;
+    Llena(r, {{40.0, 1.0}, {40.01, 1.0}, {40.01, 1.013}, {40.02, 1.013}});
+    // North up the meridian, then east along the parallel; the last leg has no road.
+    r.Set_Tramo_OnRoad(Geometria(r, {{40.0, 1.0}, {40.004, 1.0}, {40.01, 1.0}}), 0, false);
+    r.Set_Tramo_OnRoad(Geometria(r, {{40.01, 1.0}, {40.01, 1.013}}), 1, false);
+    const double norte = Longitud_GeodSolve({{40.0, 1.0}, {40.01, 1.0}});
+    auto* c = new TCaminoOnRoad();
+    c->Anyade_Punto(0, 0, static_cast<float>(norte), 10.0f, 0, -1);
+    c->Anyade_Punto(1, 1, 1100.0f, 20.0f, 0, -1);
+    c->Anyade_Punto(2, 2, 1100.0f, 20.0f, 0, -1);
+    c->Anyade_Punto(3, 3, 0.0f, 1.0f, 0, -1);
+    r.Set_Camino(c);
+    const double t0 = 1.7e9;
+    r.Asigna_Tiempos_OnRoad(t0);
+    const double t1 = r.GetBaliza(1)->tiempo, t2 = r.GetBaliza(2)->tiempo;
+    ASSERT_GT(t1 - t0, 100.0);
+    ASSERT_GT(t2 - t1, 50.0);
+    const double este = Longitud_GeodSolve({{40.01, 1.0}, {40.01, 1.013}});
+    struct {
+        double t;
+        double metros;  // along the leg, from its first point
+        bool segundo;   // on the eastward leg
+    } casos[] = {{t0, 0, false},
+                 {t0 + 0.25 * (t1 - t0), 0.25 * norte, false},
+                 {t0 + 0.6 * (t1 - t0), 0.6 * norte, false},
+                 {t1 + 0.5 * (t2 - t1), 0.5 * este, true}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.t - t0);
+        TDatosPorTiempo d;
+        ASSERT_TRUE(r.Datos_Por_Tiempo(k.t, d));
+        std::ostringstream orden;
+        orden << "echo " << (k.segundo ? "40.01 1.0 " : "40.0 1.0 ") << (k.segundo ? 90 : 0) << " " << k.metros
+              << " | GeodSolve -e 6371000 0 -p 9";
+        std::istringstream s(Ejecuta_Orden(orden.str()));
+        double lat = 0, lon = 0;
+        ASSERT_TRUE(s >> lat >> lon) << orden.str();
+        const TPuntoCoord esperado = Coord_Ruta(lat, lon);
+        EXPECT_LT(TPuntoCoord::Distancia(d.posicion, esperado, 1), 1.0)
+            << d.posicion.Lat_Grados() << " " << d.posicion.Lon_Grados() << " against " << lat << " " << lon;
+        const double v = k.segundo ? este / (t2 - t1) : norte / (t1 - t0);
+        EXPECT_NEAR(d.velocidad, v, v * 1e-3);
+        // The compass heading of the road, smoothed only near the bend.
+        if (k.metros > 0) {
+            EXPECT_NEAR(d.rumbo * RAD_A_GRADOS, k.segundo ? 90.0 : 0.0, 1.0);
+        }
+    }
+    TDatosPorTiempo d;
+    EXPECT_FALSE(r.Datos_Por_Tiempo(t0 - 1, d));
+    EXPECT_FALSE(r.Datos_Por_Tiempo(t2 + 1, d)) << "the last leg has no road";
+    EXPECT_FALSE(r.Datos_Por_Tiempo(r.GetBaliza(3)->tiempo + 1, d));
+}
 
 uint64_t g_tick = 1000;
 uint64_t Tick_Prueba() { return g_tick; }

@@ -271,7 +271,11 @@ void TPageRouteSimulator::OnCommand(TPDAUIEngineCommand& c) {
             if (!Es_Fin_Elige(t, pagina, desde)) continue;
             TGeoCode lugar;
             auto* hijo = dynamic_cast<TPDAUIEngineElementPage*>(c.sender);
-            if (resultado && hijo && app_.Factory().Lugar_Elegido(hijo, lugar))
+            // The address page gives its address by name: its position is worked out here, as every
+            // creator of that page does, and an address without one changes nothing.
+            const bool direccion = std::string(pagina) == "pageMenuAddress";
+            if (resultado && hijo && app_.Factory().Lugar_Elegido(hijo, lugar) &&
+                (!direccion || app_.Engine().ReCalcula_Coord_Geocode(lugar)))
                 (desde ? inicio_ : fin_) = lugar;
             Refresca();
             return;

@@ -217,6 +217,33 @@ TEST_F(DireccionesOsm, APositionReadsBackItsNumberAsWritten) {
     }
 }
 
+// A position names the municipality whose outline holds it, though a neighbour's box holds it too
+// and comes first: at a junction of its streets, on a street, and off every road.
+TEST_F(DireccionesOsm, APositionNamesTheCityWhoseOutlineHoldsIt) {
+    struct TCaso {
+        double lat, lon;
+        const char* ciudad;
+        const char* calle;
+    } casos[] = {
+        {43.7530, 7.4120, "Petiteville", "Rue Petite"},  // the node where Rue Courte crosses
+        {43.7530, 7.4100, "Petiteville", "Rue Petite"},
+        {43.7545, 7.4065, "Petiteville", ""},  // 160 m from every road
+        {43.7580, 7.4100, "Grandville", "Rue Grande"},
+        {43.7520, 7.4020, "Grandville", ""},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.lat) + " " + std::to_string(c.lon));
+        int estado = 0;
+        char at[64];
+        std::snprintf(at, sizeof at, "%.5f %.5f", c.lat, c.lon);
+        const std::vector<TRespuesta> r =
+            Respuestas(Ejecuta(carpeta_, kQuorv + " address '" + Mapa("voisins") + "' --at " + at, estado));
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].campos[1], c.ciudad);
+        EXPECT_EQ(r[0].campos[2], c.calle);
+    }
+}
+
 TEST_F(DireccionesOsm, TheSummaryCountsTheNumbersReadWrittenAndLeftOutByReason) {
     struct TCaso {
         const char* extracto;

@@ -877,6 +877,40 @@ TEST_F(Monaco, CountsAndSameBytesTwice) {
     EXPECT_TRUE(Lee_Fichero(Mapa()) == Lee_Fichero(otro));
 }
 
+// Positions of a drive through Monaco, at roundabouts and junctions by the border where the boxes of
+// La Turbie and Beausoleil overlap the principality's: each is named by the municipality whose
+// boundary holds it, as GDAL's reading of the extract says.
+TEST_F(Monaco, APositionByTheBorderNamesTheMunicipalityWhoseBoundaryHoldsIt) {
+    ASSERT_EQ(estado_, 0) << *linea_;
+    const struct {
+        double lat, lon;
+    } puntos[] = {{43.7297687, 7.4166167}, {43.7302558, 7.4173077}, {43.7347811, 7.4213076},
+                  {43.7408946, 7.4303842}, {43.7413156, 7.4304217}, {43.7343817, 7.4213969}};
+    for (const auto& p : puntos) {
+        SCOPED_TRACE(std::to_string(p.lat) + " " + std::to_string(p.lon));
+        char sql[400];
+        std::snprintf(sql, sizeof sql,
+                      "SELECT name FROM multipolygons WHERE boundary='administrative' AND admin_level='8' AND "
+                      "ST_Intersects(GEOMETRY, MakePoint(%.7f, %.7f, 4326))",
+                      p.lon, p.lat);
+        int estado = 0;
+        const std::string gdal =
+            Ejecuta("ogrinfo -ro -q '" + kExtracto + "' -dialect SQLite -sql \"" + sql + "\"", estado);
+        ASSERT_EQ(estado, 0) << gdal;
+        const size_t i = gdal.find("name (String) = ");
+        ASSERT_NE(i, std::string::npos) << gdal;
+        const std::string municipio = gdal.substr(i + 16, gdal.find('\n', i) - i - 16);
+        char at[64];
+        std::snprintf(at, sizeof at, "%.7f %.7f", p.lat, p.lon);
+        const std::string r = Ejecuta(kQuorv + " address '" + Mapa() + "' --at " + at, estado);
+        ASSERT_EQ(estado, 0) << r;
+        // addr LAT LON KIND COUNTRY|CITY|...
+        const size_t a = r.find('|');
+        ASSERT_NE(a, std::string::npos) << r;
+        EXPECT_EQ(r.substr(a + 1, r.find('|', a + 1) - a - 1), municipio) << r;
+    }
+}
+
 TEST_F(Monaco, TheXmlExportGivesTheSameMap) {
     ASSERT_EQ(estado_, 0);
     int estado = 0;

@@ -193,6 +193,12 @@ TEST(RedReglas, ACarTakesTheWayUnderTestOnlyWhereItsTagsLetIt) {
          TCamino::Rodeo, false},
         {"<tag k='highway' v='residential'/><tag k='oneway' v='no'/><tag k='junction' v='roundabout'/>", "",
          TCamino::Directo, TCamino::Directo, false},
+        // A ferry takes cars only when its tags say so (the port's foot ferry of Monaco).
+        {"<tag k='route' v='ferry'/>", "", TCamino::Rodeo, TCamino::Rodeo, true},
+        {"<tag k='route' v='ferry'/><tag k='foot' v='yes'/>", "", TCamino::Rodeo, TCamino::Rodeo, true},
+        // One that takes cars is driven at its length by the shortest route (Routino's motorcar
+        // weighs a ferry at 20 %, a street at 50 %, and goes round even on its shortest route).
+        {"<tag k='route' v='ferry'/><tag k='motorcar' v='yes'/>", "", TCamino::Directo, TCamino::Directo, false},
         // Barriers on the way close it to cars, unless they let cars through.
         {"<tag k='highway' v='residential'/>", "<tag k='barrier' v='bollard'/>", TCamino::Rodeo, TCamino::Rodeo,
          true},
@@ -265,6 +271,47 @@ TEST(RedReglas, LoopsSelfCrossingWaysAndLargeJunctionsKeepEveryPieceReachable) {
         ASSERT_TRUE(q.hay);
         EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
     }
+}
+
+// A route that ends or starts inside a segment of a road, a few metres short of a bend of its
+// shape (closer than the network's node tolerance): it stops at the point, as Routino's does,
+// rather than running on to the bend and back.
+TEST(RedReglas, ARouteEndingInsideARoadsSegmentStopsAtItsPoint) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/bend.osm"), resumen)) << resumen;
+    struct Caso {
+        double lat1, lon1, lat2, lon2;
+    } const casos[] = {
+        {43.7500, 7.4000, 43.7509, 7.4000},  // from A to the point, the bend beyond it
+        {43.7509, 7.4000, 43.7500, 7.4000},  // from the point back to A
+        {43.7520, 7.4040, 43.7509, 7.4000},  // from the cross street, over the bend
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.lat1) + " " + std::to_string(c.lon1) + " to " + std::to_string(c.lat2) + " " +
+                     std::to_string(c.lon2));
+        const TRuta q = Ruta_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        const TRuta r = Ruta_Routino(dir.ruta, c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_TRUE(r.hay) << "Routino";
+        ASSERT_TRUE(q.hay);
+        EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
+    }
+}
+
+// A place off the roads is reached from the road nearest to it in metres, as Routino reaches it:
+// one whose ends both lie farther from the place than the road is long, against a dead end whose
+// last node is a few metres farther (and nearer in degrees not scaled to the parallel).
+TEST(RedReglas, APlaceOffTheRoadsIsReachedFromTheRoadNearestToItInMetres) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/snap.osm"), resumen)) << resumen;
+    const TRuta q = Ruta_Quorv(dir.ruta + "/caso.mpvf", 43.7500, 7.3980, 43.7503, 7.4011);
+    const TRuta r = Ruta_Routino(dir.ruta, 43.7500, 7.3980, 43.7503, 7.4011);
+    ASSERT_TRUE(r.hay) << "Routino";
+    ASSERT_TRUE(q.hay);
+    EXPECT_NEAR(q.metros, r.metros, 0.02 * r.metros);
 }
 
 // A position beside a footway starts a car's route on the nearest road a car may use, as
