@@ -519,10 +519,10 @@ TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGone
     // The press is held on the car's street, as a finger asks for the place's menu.
     double lat0 = 0, lon0 = 0;
     ASSERT_TRUE(Posicion_Movil(persona, 0, lat0, lon0));
-    persona.Pulsa_Largo(mapa.Centro_X(), mapa.y + mapa.alto * 4 / 5);
-    ASSERT_TRUE(persona.Espera_Elemento(
-        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Position.."; }, entrada, 5000))
+    const auto posicion = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Position.."; };
+    ASSERT_TRUE(persona.Pulsa_Larga(mapa.Centro_X(), mapa.y + mapa.alto * 4 / 5, posicion, 5000))
         << Textos_Arriba(persona);
+    ASSERT_TRUE(persona.Espera_Elemento(posicion, entrada, 5000)) << Textos_Arriba(persona);
     persona.Toca(entrada.Centro_X(), entrada.Centro_Y());
     ASSERT_TRUE(persona.Toca(
         [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Add to favourites"; }, 5000))

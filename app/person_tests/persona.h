@@ -233,22 +233,11 @@ class TPersona {
     }
 
     // A tap at (x, y) of the window: the pointer moves there, the button goes down and up.
-    void Toca(int x, int y) { Pulsa_Largo(x, y, 100); }
-    // A press held at (x, y) of the window for ms, as a finger asks for an element's menu.
-    void Pulsa_Largo(int x, int y, int ms = 1200) {
-        const Window w = Ventana(2000);
-        int sx = 0, sy = 0;
-        Window hijo = 0;
-        XTranslateCoordinates(d_, w, DefaultRootWindow(d_), x, y, &sx, &sy, &hijo);
-        mueve_(d_, -1, sx, sy, 0);
-        XFlush(d_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        boton_(d_, 1, True, 0);
-        XFlush(d_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        boton_(d_, 1, False, 0);
-        XFlush(d_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    void Toca(int x, int y) {
+        Pulsa(x, y, [] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return true;
+        });
     }
     // A tap in the middle of the element of the top page that meets the criterion; false when none
     // showed within ms.
@@ -272,6 +261,13 @@ class TPersona {
     // element that meets the criterion (as a person holds until the menu comes), then let go; false
     // when none showed within ms.
     bool Pulsa_Larga(int x, int y, const Criterio& c, int ms = 10000) {
+        TElementoVivo e;
+        return Pulsa(x, y, [&] { return Espera_Elemento(c, e, ms); });
+    }
+    // The pointer moved to (x, y) of the window and the button held down until `suelta` answers;
+    // its answer is returned.
+    template <typename F>
+    bool Pulsa(int x, int y, F suelta) {
         const Window w = Ventana(2000);
         int sx = 0, sy = 0;
         Window hijo = 0;
@@ -281,12 +277,11 @@ class TPersona {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         boton_(d_, 1, True, 0);
         XFlush(d_);
-        TElementoVivo e;
-        const bool visto = Espera_Elemento(c, e, ms);
+        const bool r = suelta();
         boton_(d_, 1, False, 0);
         XFlush(d_);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        return visto;
+        return r;
     }
 
     // A drag from (x0, y0) to (x1, y1) of the window, in steps, as a finger moves the map; a flick
