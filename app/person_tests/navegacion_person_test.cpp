@@ -550,7 +550,9 @@ TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGone
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == nombre.texto; }))
         << Textos_Arriba(persona);
-    if (persona.Pagina_Arriba() == "pageMenuMyDestinations") ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    if (persona.Pagina_Arriba() == "pageMenuMyDestinations") {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
     // A place pressed beside the road is reached at the nearest road, which the program asks about.
     for (int i = 0; i < 200; ++i) {
         const std::string arriba = persona.Pagina_Arriba();
