@@ -267,14 +267,17 @@ TEST_F(CamposMovil, ValuesAndTextsOfAFollowedRoute) {
     // The bearing to steer as three digits and the degree word.
     EXPECT_EQ(Texto(307), "095" + std::string(Texto_Idioma(SECCION_DUVIDAZI, 97).c_str()));
     {
-        // On an on-road route the point names the road to turn into: plain text, whole, without the
-        // lanes after its '#'.
+        // On an on-road route a point where the map gives no signpost carries the road to turn into
+        // as its name and its description (before the lanes after its '#'): plain text, whole.
         auto* g = new TPolilineaCoords(ruta.get());
         g->Anyade_Punto(ruta->GetBaliza(0)->coord);
         g->Anyade_Punto(ruta->GetBaliza(1)->coord);
         ruta->Set_Tramo_OnRoad(g, 0, false);
+        const DString nombre(ruta->GetBaliza(1)->GetSubString(TBaliza::TEXTO_NOMBRE));
+        ruta->GetBaliza(1)->SetSubString(TBaliza::TEXTO_NOMBRE, "Boulevard Albert 1er");
         ruta->GetBaliza(1)->SetSubString(TBaliza::TEXTO_DESCRIPCION, "Boulevard Albert 1er#>>|");
         EXPECT_EQ(Texto(318), ":Boulevard Albert 1er");
+        ruta->GetBaliza(1)->SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
         ruta->GetBaliza(1)->SetSubString(TBaliza::TEXTO_DESCRIPCION, "Turn left#at the bridge");
         ruta->Set_Tramo_OnRoad(nullptr, 0, false);
     }
