@@ -688,6 +688,20 @@ int32_t TIndiceGeoCodesMPVF::Fin_Segmento(const uint8_t* seg) {
     }
 }
 
+template <class F>
+bool TIndiceGeoCodesMPVF::Recorre_Calles(int32_t area, F&& f) {
+    const uint16_t clave = uint16_t(area);
+    int32_t desde = 0, hasta = 0;
+    Bloques_De(clave, desde, hasta);
+    for (int32_t i = desde; i < hasta; ++i) {
+        if (!Es_Bloque_De(i, clave)) continue;
+        const uint8_t* fin = nullptr;
+        for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin); r += Lee16(r))
+            if (f(r)) return true;
+    }
+    return false;
+}
+
 const uint8_t* TIndiceGeoCodesMPVF::Busca_Segmento(const TPuntoCoord& p, int32_t arco, int32_t nodo,
                                                    int32_t otro, int32_t& ciudad, const uint8_t*& registro,
                                                    bool& desde_otro, bool* exacto) {
@@ -700,29 +714,24 @@ const uint8_t* TIndiceGeoCodesMPVF::Busca_Segmento(const TPuntoCoord& p, int32_t
     for (int pasada = con_red ? 0 : 1; pasada < 2; ++pasada) {
         for (int32_t a = Siguiente_Area_En(-1, p, 8, 8); a >= 0; a = Siguiente_Area_En(a, p, 8, 8)) {
             ciudad = a;
-            // Street keys are 16-bit: a city's streets are those of its low 16 bits.
-            const uint16_t clave = uint16_t(a);
-            int32_t desde = 0, hasta = 0;
-            Bloques_De(clave, desde, hasta);
-            for (int32_t i = desde; i < hasta; ++i) {
-                if (!Es_Bloque_De(i, clave)) continue;
-                const uint8_t* fin = nullptr;
-                for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin);
-                     r += Lee16(r)) {
-                    const int s = Lee16(r + 2);
-                    for (int k = 0; k < s; ++k) {
-                        const uint8_t* seg = r + 16 + k * ts;
-                        if ((Lee32(seg) & 0xFFFFFF) != (uint32_t(arco) & 0xFFFFFF)) continue;
-                        const int32_t n = int32_t(Lee32(seg + 4));
-                        if (nodo >= 0 && n != nodo && n != otro) continue;
-                        if (pasada == 0 && Fin_Segmento(seg) != (n == nodo ? otro : nodo)) continue;
-                        desde_otro = nodo >= 0 && n == otro && n != nodo;
-                        registro = r;
-                        if (exacto) *exacto = pasada == 0 || !con_red;
-                        return seg;
-                    }
+            const uint8_t* hallado = nullptr;
+            const bool visto = Recorre_Calles(a, [&](const uint8_t* r) {
+                const int s = Lee16(r + 2);
+                for (int k = 0; k < s; ++k) {
+                    const uint8_t* seg = r + 16 + k * ts;
+                    if ((Lee32(seg) & 0xFFFFFF) != (uint32_t(arco) & 0xFFFFFF)) continue;
+                    const int32_t n = int32_t(Lee32(seg + 4));
+                    if (nodo >= 0 && n != nodo && n != otro) continue;
+                    if (pasada == 0 && Fin_Segmento(seg) != (n == nodo ? otro : nodo)) continue;
+                    desde_otro = nodo >= 0 && n == otro && n != nodo;
+                    registro = r;
+                    if (exacto) *exacto = pasada == 0 || !con_red;
+                    hallado = seg;
+                    return true;
                 }
-            }
+                return false;
+            });
+            if (visto) return hallado;
         }
     }
     return nullptr;
@@ -899,26 +908,20 @@ int32_t TIndiceGeoCodesMPVF::Ciudad_Por_Calles(const TPuntoCoord& p) {
     const int ts = Tam_Segmento();
     int32_t elegida = ciudades[0];
     double mejor = 1e300;
-    for (int32_t c : ciudades) {
-        const uint16_t clave = uint16_t(c);
-        int32_t desde = 0, hasta = 0;
-        Bloques_De(clave, desde, hasta);
-        for (int32_t i = desde; i < hasta; ++i) {
-            if (!Es_Bloque_De(i, clave)) continue;
-            const uint8_t* fin = nullptr;
-            for (const uint8_t* r = Bloques_Area(i, clave, fin); r && Registro_Valido(r, fin); r += Lee16(r))
-                for (int k = 0; k < Lee16(r + 2); ++k) {
-                    // Each segment by its arc's first node: a street's nodes follow its roads.
-                    try {
-                        const TPuntoCoord q = red_->PuntoCoord_Nodo(int32_t(Lee32(r + 16 + k * ts + 4)));
-                        const double d = TPuntoCoord::Distancia(p, q, 1);
-                        if (d < mejor) mejor = d, elegida = c;
-                    } catch (...) {
-                        // A network block that cannot be read: that segment tells nothing.
-                    }
+    for (int32_t c : ciudades)
+        Recorre_Calles(c, [&](const uint8_t* r) {
+            for (int k = 0; k < Lee16(r + 2); ++k) {
+                // Each segment by its arc's first node: a street's nodes follow its roads.
+                try {
+                    const TPuntoCoord q = red_->PuntoCoord_Nodo(int32_t(Lee32(r + 16 + k * ts + 4)));
+                    const double d = TPuntoCoord::Distancia(p, q, 1);
+                    if (d < mejor) mejor = d, elegida = c;
+                } catch (...) {
+                    // A network block that cannot be read: that segment tells nothing.
                 }
-        }
-    }
+            }
+            return false;
+        });
     Libera_Bloques();
     return elegida;
 }

@@ -148,6 +148,10 @@ class TIndiceGeoCodesMPVF : public IIndiceGeoCodes {
     }
     // The block's records between cuerpo and fin, each checked before use.
     bool Registro_Valido(const uint8_t* r, const uint8_t* fin) const;
+    // Each street record of a city (its low 16 bits are the street key) until `f` answers true;
+    // true when it did.
+    template <class F>
+    bool Recorre_Calles(int32_t area, F&& f);
     // The first segment of the cities holding p whose arc is arco (and, with nodo 0 or more, whose
     // node is nodo or otro; desde_otro tells which). A road id names a whole link, so a segment
     // whose arc runs between nodo and otro comes first (exacto); one of the link's other arcs at
