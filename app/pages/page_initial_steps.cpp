@@ -134,6 +134,12 @@ void TPageInitialSteps::OnCommand(TPDAUIEngineCommand& c) {
             Termina();
             return;
         }
+        // The first step going back runs itself again for ever (a damaged setting): it moves on.
+        if (indice_ == 0 && pasos_[0] == "previousStep") {
+            app_.Engine().Log("initial steps: the first step goes back; next step");
+            Envia("nextStep");
+            return;
+        }
         TPDAUIEngineCommand paso(this, pasos_[indice_].c_str());
         OnCommand(paso);
         if (!paso.handled) {

@@ -245,6 +245,8 @@ TEST_F(Paginas, TheStartUpStepsRunInOrderRewriteThemselvesAndAreStored) {
         {"stepUnknown,gotoStep:stepNowhere", "", false, "stepUnknown,gotoStep:stepNowhere"},
         // A jump back to a jump that moves on goes round: the sequence ends.
         {"gotoStep:nowhere,gotoStep:gotoStep:x", "", false, "gotoStep:nowhere,gotoStep:gotoStep:x"},
+        // A first step that goes back would go back to itself for ever: the sequence goes on.
+        {"previousStep,stepShowPageIdioma:never", "", false, "previousStep,stepShowPageIdioma:never"},
     };
     for (const Caso& c : casos) {
         Config_EscribeString("TiempoReal", "IsRoutingNow", c.destino);
