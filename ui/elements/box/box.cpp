@@ -916,16 +916,23 @@ void TPDAUIEngineElementBox::ColocaScroll(int W, int H) {
 }
 
 void TPDAUIEngineElementBox::ColocaTabla(int W, int H) {
-    const int bw = borders[kEstadoNormal].width;
-    const int pL = padding.left, pT = padding.top, pR = padding.right, pB = padding.bottom, pI = padding.inner;
-    const int cols = std::max(layoutColumns, 1), rows = std::max(layoutRows, 1);
-    const int IHt = H - 2 * bw - (rows - 1) * pI - pB - pT;
-    const int cw = static_cast<int>(std::floor(static_cast<double>(W - 2 * bw - (cols - 1) * pI - pR - pL) / cols));
-    const int ch = static_cast<int>(std::floor(static_cast<double>(IHt) / rows));
-    int x = bw + pL, y = bw + pT, row = 0, col = 0;
+    // The counts, spans and gaps come from the skin as it writes them, however large: the cells are
+    // worked out in doubles (exact for every size a screen has) and held within an int where they are
+    // placed, so that a table of absurd counts lays out as empty cells instead of wrapping around.
+    const auto Entero = [](double v) {
+        constexpr double kMaxima = 1 << 30;
+        return static_cast<int>(std::clamp(v, -kMaxima, kMaxima));
+    };
+    const double bw = borders[kEstadoNormal].width;
+    const double pL = padding.left, pT = padding.top, pR = padding.right, pB = padding.bottom, pI = padding.inner;
+    const double cols = std::max(layoutColumns, 1), rows = std::max(layoutRows, 1);
+    const double IHt = H - 2 * bw - (rows - 1) * pI - pB - pT;
+    const double cw = std::floor((W - 2 * bw - (cols - 1) * pI - pR - pL) / cols);
+    const double ch = std::floor(IHt / rows);
+    double x = bw + pL, y = bw + pT, row = 0, col = 0;
     if (layoutTableSkipCells > 0) {
-        row = layoutTableSkipCells / cols;
-        col = layoutTableSkipCells % cols;
+        row = std::floor(layoutTableSkipCells / cols);
+        col = layoutTableSkipCells - row * cols;
         y += row * (ch + pI);
         x += col * (cw + pI);
     }
@@ -934,22 +941,25 @@ void TPDAUIEngineElementBox::ColocaTabla(int W, int H) {
         TPDAUIEngineElement* c = children.Elem(i);
         if (!c->visible) continue;
         const TPDAUIEngineMargin& m = c->margin;
-        const int rh = row == 0 ? IHt - (rows - 1) * ch : ch;
-        c->SetBounds(x + m.left, y + m.top, c->colspan * cw - m.left - m.right,
-                     rh * c->rowspan + (c->rowspan - 1) * pI - m.top - m.bottom);
-        col += c->colspan;
-        x += c->colspan * cw + pI;
+        const double rh = row == 0 ? IHt - (rows - 1) * ch : ch;
+        // A span reaches at most to the table's last column and row, as a table's cells do.
+        const double colspan = std::min<double>(c->colspan, std::max(cols - col, 1.0));
+        const double rowspan = std::min<double>(c->rowspan, std::max(rows - row, 1.0));
+        c->SetBounds(Entero(x + m.left), Entero(y + m.top), Entero(colspan * cw - m.left - m.right),
+                     Entero(rh * rowspan + (rowspan - 1) * pI - m.top - m.bottom));
+        col += colspan;
+        x += colspan * cw + pI;
         if (col >= cols) {
-            y += (rh + pI) * c->rowspan;
-            row += c->rowspan;
+            y += (rh + pI) * rowspan;
+            row += rowspan;
             x = bw + pL;
             col = 0;
         }
     }
     if (row == 0 && col < cols && (align == kAlignCenter || align == kAlignEnd)) {
-        const int d = align == kAlignCenter ? ((cols - col) * cw) / 2 : (cols - col) * cw;
+        const int d = Entero(align == kAlignCenter ? std::trunc((cols - col) * cw / 2) : (cols - col) * cw);
         for (int i = 0; i < n; ++i)
-            if (children.Elem(i)->visible) children.Elem(i)->left += d;
+            if (children.Elem(i)->visible) children.Elem(i)->left = Entero(double{children.Elem(i)->left} + d);
     }
 }
 

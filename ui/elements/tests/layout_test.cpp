@@ -2,6 +2,7 @@
 // preferred size.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "ui/elements/label/label.h"
@@ -152,4 +153,46 @@ TEST(UiLayoutKinds, AScrollBoxThatFitsHidesItsBarAndEveryLayoutScrollsBackToTheT
     EXPECT_EQ(caja.ScrollBar()->position, 0);
     caja.SetBounds(0, 0, 100, 80);
     EXPECT_FALSE(caja.ScrollBar()->visible);
+}
+
+// A skin may write any count: a table of billions of columns and rows, cells skipped past them, wide
+// gaps and spans lays its children out as empty cells inside the box, without wrapping its sums.
+TEST(UiLayoutKinds, ATableOfAbsurdCountsLaysOutEmptyCellsInsideItsBox) {
+    ResetPDAUIEngineSkinSettings();
+    struct TCuentas {
+        int columnas, filas, salto, hueco, span;
+    };
+    const TCuentas casos[] = {
+        {INT_MAX, INT_MAX, 0, 1 << 16, 1},
+        {1 << 15, (1 << 15) + 1, 0, 1 << 16, 1},
+        {3, 3, INT_MAX, 1 << 16, 1},
+        {2, 2, 0, 4, INT_MAX},
+        {INT_MAX, 2, INT_MAX - 1, INT_MAX, INT_MAX},
+    };
+    for (const TCuentas& k : casos) {
+        SCOPED_TRACE(testing::Message() << k.columnas << " x " << k.filas << " skip " << k.salto << " gap " << k.hueco
+                                        << " span " << k.span);
+        TPDAUIEngineElementBox caja;
+        caja.layout = kLayoutTable;
+        caja.align = kAlignCenter;
+        caja.padding.inner = k.hueco;
+        caja.layoutColumns = k.columnas;
+        caja.layoutRows = k.filas;
+        caja.layoutTableSkipCells = k.salto;
+        caja.Load(nullptr, nullptr, nullptr, nullptr);
+        std::vector<TPDAUIEngineElement*> hijos;
+        for (int i = 0; i < 3; ++i) {
+            auto* e = new TElementoFijo(10, 10);
+            e->colspan = e->rowspan = k.span;
+            caja.AddChild(e, nullptr, nullptr);
+            hijos.push_back(e);
+        }
+        caja.SetBounds(0, 0, 100, 80);
+        for (TPDAUIEngineElement* e : hijos) {
+            EXPECT_GE(e->width, 0);
+            EXPECT_LE(e->width, 100);
+            EXPECT_GE(e->height, 0);
+            EXPECT_LE(e->height, 80);
+        }
+    }
 }
