@@ -57,6 +57,7 @@ TCjtoCharts::TCjtoCharts(TElementoGPS* padre)
 }
 
 TCjtoCharts::~TCjtoCharts() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     for (auto& a : adjuntos_) a.reset();
     router_.reset();
     orden_.Vacia(false);
@@ -70,6 +71,7 @@ void TCjtoCharts::Set_Adjunto(int i, std::unique_ptr<TElementoGPS> o) {
 // ---- adding and admitting -------------------------------------------------------------------------
 
 bool TCjtoCharts::Anyade_Mapa(TMapa* mapa, DString& error, TMonitorProc* monitor, const char* extra) {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (!mapa) return false;
     const int64_t bytes = mapa->Memoria_Estimada();
     bool cargado = Indice_Cargado(mapa) >= 0;
@@ -136,6 +138,7 @@ bool TCjtoCharts::Admite_Mapa(int64_t bytes, int32_t tipo) {
 }
 
 bool TCjtoCharts::Elimina_Mapa(TMapa* mapa) {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (!mapa) return false;
     orden_.Elimina_Ptr(mapa);
     if (relieves_) relieves_->Vacia_De_Mapas();  // its layers may have given models
@@ -175,6 +178,7 @@ void TCjtoCharts::Carga_Mapas_Catalogo() {
 }
 
 void TCjtoCharts::Deja_Mapa_Vacio() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     orden_.Vacia(false);
     while (cargados_.Num_Elem() > 1) cargados_.Elimina(0);
     if (relieves_) relieves_->Vacia_De_Mapas();
@@ -195,6 +199,7 @@ void TCjtoCharts::Quita_Mapas_No_Rutables() {
 }
 
 void TCjtoCharts::Quita_Mapas_Rutables() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     for (int i = cargados_.Num_Elem() - 1; i >= 0; --i)
         if (cargados_.Hay_Elem(i) && (cargados_[i].GetTipoMapa() & kMapaRutable) != 0)
             Elimina_Mapa(cargados_.Elem(i));
@@ -203,6 +208,7 @@ void TCjtoCharts::Quita_Mapas_Rutables() {
 // ---- orders -----------------------------------------------------------------------------------------
 
 void TCjtoCharts::Ordena_Primario() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     const int n = cargados_.Num_Elem();
     if (Modo_Primario() == 2) {
         for (int i = 0; i < n; ++i) {
@@ -222,10 +228,12 @@ void TCjtoCharts::Ordena_Primario() {
 }
 
 void TCjtoCharts::Aplica_Reglas() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (g_reglas) g_reglas(*this, orden_);
 }
 
 void TCjtoCharts::Actualiza_Orden_Mapas() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (borrador_.Tiene_Imagen()) borrador_.Vacia_Mapa();
     if (!relieves_) return;
     for (int i = orden_.Num_Elem() - 1; i >= 0; --i)
@@ -259,16 +267,19 @@ void TCjtoCharts::Cambia_Idioma_Mapas() {
 }
 
 void TCjtoCharts::Mapa_Al_Frente(TMapa* mapa) {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     int i = orden_.Indice(mapa);
     if (i >= 0) orden_.Mueve(i, 0);
 }
 
 void TCjtoCharts::Mapa_Al_Fondo(TMapa* mapa) {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     int i = orden_.Indice(mapa);
     if (i >= 0) orden_.Mueve(i, orden_.Num_Elem() - 1);
 }
 
 void TCjtoCharts::Rota_Orden() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (orden_.Num_Elem() >= 2) orden_.Mueve(0, orden_.Num_Elem() - 1);
 }
 
@@ -358,6 +369,7 @@ int64_t TCjtoCharts::Memoria_Usada() {
 // ---- element operations -------------------------------------------------------------------------------
 
 void TCjtoCharts::Vacia() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     orden_.Vacia(false);
     cargados_.Vacia(true);
     if (relieves_) relieves_->Vacia_De_Mapas();
@@ -462,6 +474,7 @@ bool TCjtoCharts::Modifica_Campo_Global2(TEnumCampo campo, TValCampo& valor, DSt
 }
 
 bool TCjtoCharts::Desplaza_Orden_hijo(TElementoGPS* hijo, int desplazamiento) {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     if (desplazamiento == 0) return orden_.Num_Elem() > 1;
     int i = -1;
     for (int k = 0; k < orden_.Num_Elem(); ++k)
@@ -487,6 +500,7 @@ bool TCjtoCharts::Busca_Elemento_GPS(const TElementoGPS& e) const {
 }
 
 bool TCjtoCharts::Saca_Hijo(TElementoGPS& hijo) {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     TMapa* m = dynamic_cast<TMapa*>(&hijo);
     if (!m) return false;
     const bool de_relieves = relieves_ && relieves_->Saca(hijo);

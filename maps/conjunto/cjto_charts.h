@@ -140,6 +140,10 @@ class TCjtoCharts : public TElementoGPS {
     TMapa* Busca_Mapa_Por_Nombre(const DString& nombre);
     TMapa* Busca_Mapa_Vectorial(int capacidad);
     bool GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia, float rumbo = -1.0f);
+    // The same from a thread other than the viewer's: false at once, the result untouched, while the
+    // viewer's thread is changing the maps.
+    bool GeoCode_En_Punto_Otro_Hilo(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia,
+                                    float rumbo = -1.0f);
     int Busca_GeoCode(TPeticionGeoCode& peticion, int args);
     TMapa* Busca_Mapa_Pais(const DString& pais);
     bool Consulta_Profundidad(const TPuntoCoord& p, float& minima, float& maxima);

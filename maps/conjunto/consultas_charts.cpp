@@ -350,6 +350,12 @@ bool TCjtoCharts::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& res
     return false;
 }
 
+bool TCjtoCharts::GeoCode_En_Punto_Otro_Hilo(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia,
+                                             float rumbo) {
+    const std::unique_lock<std::recursive_mutex> l(Cerrojo_Cambios_Mapas(), std::try_to_lock);
+    return l.owns_lock() && GeoCode_En_Punto(p, args, resultado, tolerancia, rumbo);
+}
+
 TMapa* TCjtoCharts::Busca_Mapa_Pais(const DString& pais) {
     for (int i = 0; i < orden_.Num_Elem(); ++i) {
         if (!orden_.Hay_Elem(i) || !orden_[i].vectorial || !orden_[i].vectorial->Tiene_Red()) continue;

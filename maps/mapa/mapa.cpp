@@ -301,7 +301,13 @@ void TMapa::Libera_Imagenes() {
     imagen = nullptr;
 }
 
+std::recursive_mutex& Cerrojo_Cambios_Mapas() {
+    static std::recursive_mutex m;
+    return m;
+}
+
 void TMapa::Vacia_Mapa() {
+    const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
     fichero_imagen.Vacia();
     fichero_vectorial.Vacia();
     nombre.Vacia();

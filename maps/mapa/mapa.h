@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "base/dates/temps.h"
@@ -136,6 +137,11 @@ class TChartBase : public TElementoGPS {
     std::unique_ptr<TItemXML> descripcion_imagen;
     DString texto_descripcion_imagen;
 };
+
+// Held by every change of a map set's lists and of a loaded map's parts (on the viewer's thread, which
+// alone uses the sets). A look-up made from another thread (the road under a new fix, on the
+// receiver's thread) takes it without waiting, so that no map it reads is freed or replaced under it.
+std::recursive_mutex& Cerrojo_Cambios_Mapas();
 
 class TMapa : public TChartBase {
   public:

@@ -41,10 +41,11 @@ int64_t Memoria_Cache() {
     return c ? c->Memoria() : 0;
 }
 
-// The road magnet's street: the nearest road of the map set's vector maps within the radius.
+// The road magnet's street: the nearest road of the map set's vector maps within the radius. It is
+// asked on the receiver's thread.
 bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double rumbo, TGeoCode& g) {
     if (!hub) return false;
-    return hub->mapSet.GeoCode_En_Punto(p, kBuscaSoloCalles, g, static_cast<float>(radio), static_cast<float>(rumbo));
+    return hub->mapSet.GeoCode_En_Punto_Otro_Hilo(p, kBuscaSoloCalles, g, static_cast<float>(radio), static_cast<float>(rumbo));
 }
 
 void Libera_Cache() {

@@ -347,6 +347,7 @@ int TVisor_QuorvGPS_Comun::Ejecuta_Comanda_Elemento(TComandasQuorvGPS id, TEleme
         case 358: {
             TMapa* m = Mapa_De(hub, e);
             if (!m) return 1;
+            const std::lock_guard<std::recursive_mutex> l(Cerrojo_Cambios_Mapas());
             VectorP<TMapa>& orden = hub.mapSet.Orden();
             const int i = orden.Indice(m);
             if (i >= 0) orden.Elimina_Pos(i);

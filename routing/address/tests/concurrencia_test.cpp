@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -84,6 +85,57 @@ TEST(ConcurrenciaDirecciones, CitySearchesAndRouteSearchesAtOnceOnOneMapSet) {
         EXPECT_EQ(ciudades, kVueltas);
         EXPECT_EQ(cruces, kVueltas);
         EXPECT_EQ(calles, kVueltas);
+    }
+    Retira_Servicios_Routing();
+    Retira_Servicios_Vector();
+}
+
+// The road under each new fix is looked up on the receiver's thread while the viewer's thread may be
+// replacing the maps (the start-up's catalogue empties the set and opens its maps again): no look-up
+// reads a map that is freed under it, and each one that answers names the road.
+TEST(ConcurrenciaDirecciones, TheRoadUnderAFixIsLookedUpWhileTheMapsAreReplaced) {
+    DString error;
+    ListaDatums().Vacia();
+    ASSERT_TRUE(ListaDatums().Lee_Fichero(QUORV_DIST "/datumsb.dat", error)) << error.c_str();
+    Instala_Servicios_Vector();
+    Instala_Servicios_Routing();
+    {
+        TCjtoCharts set(nullptr);
+        const auto Abre = [&] {
+            auto* mapa = new TMapa(nullptr);
+            DString e;
+            if (!mapa->Lee(TStringNomFitx(QUORV_DIST "/maps/demo/monaco.mpvf"), e, nullptr)) {
+                delete mapa;
+                return false;
+            }
+            return set.Anyade_Mapa(mapa, e, nullptr, "/noimage");
+        };
+        ASSERT_TRUE(Abre());
+        constexpr int kVueltas = 30;
+        std::atomic<bool> fin{false};
+        std::atomic<int> halladas{0}, otras{0};
+        std::thread receptor([&] {
+            while (!fin) {
+                TGeoCode g;
+                if (!set.GeoCode_En_Punto_Otro_Hilo(Lugar(7.4211587, 43.7367444), kBuscaSoloCalles | 0x10, g, 50.0f))
+                    continue;
+                if (g.calle == "Rue Grimaldi") ++halladas;
+                else ++otras;
+            }
+        });
+        for (int i = 0; i < kVueltas; ++i) {
+            set.Deja_Mapa_Vacio();
+            ASSERT_TRUE(Abre()) << i;
+            // The receiver's thread finds the road on the maps as they stand now before the next change
+            // (bounded, so that a look-up that never answers fails the case instead of hanging it).
+            const int antes = halladas;
+            const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (halladas == antes && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+            EXPECT_GT(halladas, antes) << i;
+        }
+        fin = true;
+        receptor.join();
+        EXPECT_EQ(otras, 0);
     }
     Retira_Servicios_Routing();
     Retira_Servicios_Vector();
