@@ -959,7 +959,7 @@ void TPDAUIEngineElementBox::ColocaTabla(int W, int H) {
     if (row == 0 && col < cols && (align == kAlignCenter || align == kAlignEnd)) {
         const int d = Entero(align == kAlignCenter ? std::trunc((cols - col) * cw / 2) : (cols - col) * cw);
         for (int i = 0; i < n; ++i)
-            if (children.Elem(i)->visible) children.Elem(i)->left = Entero(double{children.Elem(i)->left} + d);
+            if (children.Elem(i)->visible) children.Elem(i)->left = Entero(static_cast<double>(children.Elem(i)->left) + d);
     }
 }
 
