@@ -350,8 +350,8 @@ bool TCjtoCharts::GeoCode_En_Punto(const TPuntoCoord& p, int args, TGeoCode& res
     return false;
 }
 
-bool TCjtoCharts::GeoCode_En_Punto_Otro_Hilo(const TPuntoCoord& p, int args, TGeoCode& resultado, float tolerancia,
-                                             float rumbo) {
+bool TCjtoCharts::GeoCode_En_Punto_Otro_Hilo(const TPuntoCoord& p, int args, TGeoCode& resultado,
+                                             float tolerancia, float rumbo) {
     const std::unique_lock<std::recursive_mutex> l(Cerrojo_Cambios_Mapas(), std::try_to_lock);
     return l.owns_lock() && GeoCode_En_Punto(p, args, resultado, tolerancia, rumbo);
 }

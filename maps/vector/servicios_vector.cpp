@@ -45,7 +45,8 @@ int64_t Memoria_Cache() {
 // asked on the receiver's thread.
 bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double rumbo, TGeoCode& g) {
     if (!hub) return false;
-    return hub->mapSet.GeoCode_En_Punto_Otro_Hilo(p, kBuscaSoloCalles, g, static_cast<float>(radio), static_cast<float>(rumbo));
+    return hub->mapSet.GeoCode_En_Punto_Otro_Hilo(p, kBuscaSoloCalles, g, static_cast<float>(radio),
+                                                  static_cast<float>(rumbo));
 }
 
 void Libera_Cache() {

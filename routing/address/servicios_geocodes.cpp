@@ -34,8 +34,8 @@ IIndiceGeoCodes* Lee_Indice(TMapaVectorialFast& mapa, TFicheroThreaded& f, int64
 // The road magnet's street: the nearest road with its city and house number. It is asked on the
 // receiver's thread.
 bool Busca_Calle(TDatos_QuorvGPS* hub, const TPuntoCoord& p, double radio, double rumbo, TGeoCode& g) {
-    return hub && hub->mapSet.GeoCode_En_Punto_Otro_Hilo(p, kBuscaSoloCalles | 0x10, g, static_cast<float>(radio),
-                                               static_cast<float>(rumbo));
+    return hub && hub->mapSet.GeoCode_En_Punto_Otro_Hilo(
+                      p, kBuscaSoloCalles | 0x10, g, static_cast<float>(radio), static_cast<float>(rumbo));
 }
 
 // The viewer's address search: the first result that resolves the place.

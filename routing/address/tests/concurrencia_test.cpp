@@ -117,10 +117,13 @@ TEST(ConcurrenciaDirecciones, TheRoadUnderAFixIsLookedUpWhileTheMapsAreReplaced)
         std::thread receptor([&] {
             while (!fin) {
                 TGeoCode g;
-                if (!set.GeoCode_En_Punto_Otro_Hilo(Lugar(7.4211587, 43.7367444), kBuscaSoloCalles | 0x10, g, 50.0f))
+                if (!set.GeoCode_En_Punto_Otro_Hilo(Lugar(7.4211587, 43.7367444), kBuscaSoloCalles | 0x10, g,
+                                                    50.0f))
                     continue;
-                if (g.calle == "Rue Grimaldi") ++halladas;
-                else ++otras;
+                if (g.calle == "Rue Grimaldi")
+                    ++halladas;
+                else
+                    ++otras;
             }
         });
         for (int i = 0; i < kVueltas; ++i) {

@@ -924,7 +924,8 @@ void TPDAUIEngineElementBox::ColocaTabla(int W, int H) {
         return static_cast<int>(std::clamp(v, -kMaxima, kMaxima));
     };
     const double bw = borders[kEstadoNormal].width;
-    const double pL = padding.left, pT = padding.top, pR = padding.right, pB = padding.bottom, pI = padding.inner;
+    const double pL = padding.left, pT = padding.top, pR = padding.right, pB = padding.bottom,
+                 pI = padding.inner;
     const double cols = std::max(layoutColumns, 1), rows = std::max(layoutRows, 1);
     const double IHt = H - 2 * bw - (rows - 1) * pI - pB - pT;
     const double cw = std::floor((W - 2 * bw - (cols - 1) * pI - pR - pL) / cols);
@@ -959,7 +960,8 @@ void TPDAUIEngineElementBox::ColocaTabla(int W, int H) {
     if (row == 0 && col < cols && (align == kAlignCenter || align == kAlignEnd)) {
         const int d = Entero(align == kAlignCenter ? std::trunc((cols - col) * cw / 2) : (cols - col) * cw);
         for (int i = 0; i < n; ++i)
-            if (children.Elem(i)->visible) children.Elem(i)->left = Entero(static_cast<double>(children.Elem(i)->left) + d);
+            if (children.Elem(i)->visible)
+                children.Elem(i)->left = Entero(static_cast<double>(children.Elem(i)->left) + d);
     }
 }
 

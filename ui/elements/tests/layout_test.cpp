@@ -170,8 +170,8 @@ TEST(UiLayoutKinds, ATableOfAbsurdCountsLaysOutEmptyCellsInsideItsBox) {
         {INT_MAX, 2, INT_MAX - 1, INT_MAX, INT_MAX},
     };
     for (const TCuentas& k : casos) {
-        SCOPED_TRACE(testing::Message() << k.columnas << " x " << k.filas << " skip " << k.salto << " gap " << k.hueco
-                                        << " span " << k.span);
+        SCOPED_TRACE(testing::Message() << k.columnas << " x " << k.filas << " skip " << k.salto << " gap "
+                                        << k.hueco << " span " << k.span);
         TPDAUIEngineElementBox caja;
         caja.layout = kLayoutTable;
         caja.align = kAlignCenter;
