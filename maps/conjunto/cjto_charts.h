@@ -3,10 +3,12 @@
 // stay loaded (a number of maps and a memory budget), names the active map and owns the on-road
 // router.
 //
-// The set is used only on the thread that paints, the viewer's: its lists, admission, the active
-// map and painting are not locked. Cells still load on the loader threads of the cell cache. A
-// worker that wants maps opened (the viewer's start-up thread, for one) posts the request to the
-// viewer's thread instead of calling the set.
+// The set is used only on the thread that paints, the viewer's: admission, the active map and
+// painting are not locked. Cells still load on the loader threads of the cell cache. A worker that
+// wants maps opened (the viewer's start-up thread, for one) posts the request to the viewer's thread
+// instead of calling the set. The one look-up asked from another thread, the road under a new fix,
+// goes through GeoCode_En_Punto_Otro_Hilo: the changes of the lists and of the maps' parts hold
+// Cerrojo_Cambios_Mapas, which that look-up takes without waiting.
 #pragma once
 #include <cstdint>
 #include <memory>
