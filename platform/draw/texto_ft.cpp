@@ -397,7 +397,8 @@ bool Fuente_Carga(TObjetoDibujo& o) {
         FT_Size_RequestRec req{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(h) << 6, 0, 0};
         e = FT_Request_Size(face, &req);
     } else {
-        e = FT_Set_Pixel_Sizes(face, 0, h < 0 ? static_cast<FT_UInt>(-h) : 16u);
+        // Negated in 64 bits: the lowest height has no positive int, and FreeType refuses what it cannot size.
+        e = FT_Set_Pixel_Sizes(face, 0, h < 0 ? static_cast<FT_UInt>(-static_cast<int64_t>(h)) : 16u);
     }
     if (e != 0) {
         FT_Done_Face(face);
