@@ -615,6 +615,55 @@ TEST_F(Pinta3D, PanelsAndRoofsTakeTheirTexturesFromTheSourceOrTheCache) {
     }
 }
 
+TEST_F(Pinta3D, ABuildingWithATexturedRoofStandsOnWallsLitAsAPlainBlocksAre) {
+    // One block of 11 units, its roof plain, textured from the source, or named by texture ids
+    // the cache holds or lacks: its four walls are lit by their facing alike.
+    const Puntos cuadrado = {{2000, 1900}, {2200, 1900}, {2200, 2100}, {2000, 2100}};
+    const Puntos pares = {{0, 0}, {128, 0}, {128, 128}, {0, 128}};
+    struct TCaso {
+        const char* nombre;
+        bool con_pares;
+        int id;  // texture ids (both), -1 none
+    };
+    const TCaso casos[] = {
+        {"a plain roof", false, -1},
+        {"a roof from the source", true, -1},
+        {"a roof by ids from the cache", true, 7},
+        {"a roof by ids the cache lacks", true, 9},
+    };
+    TDibIG en_cache;
+    en_cache.Crea(16, 16, 16);
+    int k = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRegistroEscritura r = Bloque(cuadrado, 11);
+        if (c.con_pares) r.a3d.techo = pares;
+        if (c.id >= 0)
+            r.a3d.con_texturas = true, r.a3d.textura[0] = r.a3d.textura[1] = uint16_t(c.id);
+        TFuenteUna fuente;
+        TCacheTexturas cache;
+        cache.Anyade(7, 7, nullptr, en_cache);
+        TMapaVectorialFast v(nullptr);
+        v.fuente_texturas = &fuente;
+        v.cache_texturas = &cache;
+        Abre_Y_Pinta(v, Mapa_Una_Celda("techo_paredes" + std::to_string(k++) + ".mpvf", {r}, "n"));
+        if (HasFatalFailure()) return;
+        std::vector<TDibujo> paredes;
+        for (const TDibujo& d : De(GL_TRIANGLE_FAN))
+            if (!(d.v[2] == d.v[5] && d.v[5] == d.v[8] && d.v[8] == d.v[11])) paredes.push_back(d);
+        ASSERT_EQ(paredes.size(), 4u);
+        for (const TDibujo& p : paredes) {
+            SCOPED_TRACE(p.v[0]);
+            EXPECT_EQ(p.textura, 0u);
+            // Lit from the south-west above: east and west faces keep the ambient part alone.
+            const double luz = p.v[0] == p.v[3] ? 0.2 : 0.2 + 0.8 * 1.2 * std::sqrt(0.5);
+            EXPECT_NEAR(int(p.color & 0xFF), luz * 0xF8, 3) << std::hex << p.color;
+            EXPECT_EQ((p.color >> 8) & 0xFFFF, 0u) << std::hex << p.color;
+        }
+        vista.Fin_3D_GL();
+    }
+}
+
 TEST_F(Pinta3D, AreasOfARaisedLayerLieOnTheTerrainAndOthersAreNotDrawn) {
     const Puntos lago = {{1000, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}};
     Puntos prado = lago;
