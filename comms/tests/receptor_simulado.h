@@ -174,7 +174,7 @@ class TSimuladorTexto : public TReceptorSimulado, protected TSimuladorPty {
 };
 
 // Magellan: "$PMGNCMD,<what>" asks; waypoints and route sentences wait for "$PMGNCSM,<checksum>";
-// every listing ends with "PMGNCMD,END".
+// every listing ends with "PMGNCMD,END"; "$PMGNCMD,DELETE,<what>" empties that list.
 class TSimuladorMagellan : public TSimuladorTexto {
   public:
     ~TSimuladorMagellan() override { Para(); }
@@ -211,6 +211,13 @@ class TSimuladorMagellan : public TSimuladorTexto {
                     r.puntos.push_back(p);
                 }
                 recibido_.rutas.push_back(r);
+            } else if (w[0] == "PMGNCMD" && Palabra(w, 1) == "DELETE") {
+                // The receiver forgets the list named; nothing answers.
+                std::lock_guard<std::mutex> g(mtx);
+                const std::string que = Palabra(w, 2);
+                if (que == "WAYPOINT") almacen.balizas.clear();
+                if (que == "ROUTE") almacen.rutas.clear();
+                if (que == "TRACK") almacen.track.clear();
             } else if (w[0] == "PMGNCMD" && Palabra(w, 1) == "VERSION") {
                 Envia("PMGNVER,1,MAP410,4.03");
                 Acuse();

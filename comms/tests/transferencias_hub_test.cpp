@@ -331,6 +331,43 @@ TEST_P(TransferenciasHub, WaypointsAndARouteGoUpAndTheReceiversDataComeDownIntoT
     }
 }
 
+// The deletes the operation runner carries out on the receiver: Magellan's receiver empties its
+// waypoints and routes, so the next download brings none; the receivers of protocols without a
+// delete keep theirs. The protocol's capability, which the delete commands show, says which. (The
+// tests' NMEA receiver only takes uploads and sends nothing, so no operation that reads connects.)
+class BorradoHub : public TransferenciasHub {};
+
+TEST_P(BorradoHub, ADeleteEmptiesTheReceiversListsOnlyWhereItsProtocolHasOne) {
+    const TCasoReceptor& c = GetParam();
+    Conecta(c);
+    TListaProtocolos* lista = Protocolos();
+    ASSERT_NE(lista, nullptr);
+    TProtocolo* p = GetProtocoloGPS(*lista);
+    ASSERT_NE(p, nullptr);
+    const bool borra = std::string(c.nombre) == "Magellan";
+    EXPECT_EQ(p->Admite_Borrar_Balizas(nullptr, 0), borra);
+    EXPECT_EQ(p->Admite_Borrar_Rutas(nullptr, 0), borra);
+    EXPECT_EQ(p->Admite_Borrar_Tracks(nullptr, 0), borra);
+    TComunicacionGPS comm;
+    for (int operacion : {21, 22}) {
+        SCOPED_TRACE(operacion);
+        // A text receiver is connected once it sends (an MLR once the person starts its transfer).
+        auto emite = Emite('W');
+        EXPECT_TRUE(comm.Ejecuta_Operacion(operacion, nullptr, 0)) << comm.ultimo_error.c_str();
+    }
+    EXPECT_TRUE(g_cajas.empty()) << g_cajas.front();
+    const int balizas = c.baja_balizas && !borra ? 2 : 0, rutas = c.baja_rutas && !borra ? 1 : 0;
+    if (c.baja_balizas) {
+        auto emite = Emite('W');
+        hub->Recibe_Balizas_GPS();
+        EXPECT_EQ(Activa().Num_Balizas(), balizas);
+    }
+    if (c.baja_rutas) {
+        hub->Recibe_Rutas_GPS();
+        EXPECT_EQ(hub->routes.rutas.Num_Elem(), rutas);
+    }
+}
+
 // A receiver that falls silent mid-transfer, sends a wrong checksum from some record on, or cuts a
 // record short: the download fails with the protocol's message in the failure box, and the hub's
 // waypoints and tracks are those it had.
@@ -461,5 +498,6 @@ std::string Nombre_Caso(const ::testing::TestParamInfo<TCasoReceptor>& i) {
 INSTANTIATE_TEST_SUITE_P(Protocolos, TransferenciasHub, ::testing::ValuesIn(kCasos), Nombre_Caso);
 // The protocols that download.
 INSTANTIATE_TEST_SUITE_P(Protocolos, FallosHub, ::testing::ValuesIn(kCasos, kCasos + 3), Nombre_Caso);
+INSTANTIATE_TEST_SUITE_P(Protocolos, BorradoHub, ::testing::ValuesIn(kCasos, kCasos + 3), Nombre_Caso);
 
 }  // namespace

@@ -162,8 +162,9 @@ class TDibVect {
     void Calcula_Alturas(IDC_QuorvGPS& dc, const int32_t elevacion[2]);
     // Zeroed attribute records for the records of raised layers, when the cell stores none.
     void Crea_Atributos_3D();
-    // The shaded colour of every wall of the records that stand as blocks (of every record with
-    // attributes when they were made here), each record's index set to its first wall plus one.
+    // The shaded colour of every wall of the records that stand as blocks, textured roofs or not
+    // (of every record with attributes when they were made here), each record's index set to its
+    // first wall plus one.
     void Calcula_Colores_Paredes();
     // A line as a ribbon on the terrain, or a line strip when it is thinner than a pixel.
     void Pinta_Linea_Gruesa_GL(IDC_QuorvGPS& dc, int registro, TParamsPintaVect& p, int ancho_pixels,

@@ -110,7 +110,10 @@ void TDibVect::Calcula_Colores_Paredes() {
         if (!g.atributos) continue;
         auto* a = const_cast<TAtributos3DVect*>(g.atributos);  // an entry of atributos3d
         a->indice_paredes = 0;
-        if (!atributos_locales && !a->Es_Bloque_Extruido()) continue;
+        // A building whose roof takes a texture stands on walls as a plain block does, and they
+        // are lit alike; a two-point panel carries its own picture.
+        const bool techo_con_textura = a->indice_techo > 0 && a->altura_base < a->altura && g.n_puntos >= 3;
+        if (!atributos_locales && !a->Es_Bloque_Extruido() && !techo_con_textura) continue;
         if (g.n_puntos < 2 || colores_paredes.size() + size_t(g.n_puntos) > 0xFFFF) continue;
         TColorIG base(a->Color_24());
         if (atributos_locales) {

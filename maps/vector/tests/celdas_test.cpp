@@ -355,12 +355,15 @@ TEST(CeldaVect, ThreeDBlocks) {
     EXPECT_EQ(a->altura_base, 3);
     EXPECT_TRUE(a->Es_Bloque_Extruido());
     EXPECT_EQ(a->Color_24(), 0xF8u);
-    EXPECT_EQ(d.colores_paredes.size(), 4u);
+    // The block's four walls, then the four of the building with a textured roof.
+    EXPECT_EQ(d.colores_paredes.size(), 8u);
+    EXPECT_EQ(a->indice_paredes, 1);
     ASSERT_EQ(a->indice_z, 1);
     EXPECT_EQ(d.valores_z[3], 4);
     const TAtributos3DVect* b = d.registros[1].atributos;
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->indice_techo, 1);
+    EXPECT_EQ(b->indice_paredes, 5);
     EXPECT_EQ(d.pares_textura[3], 4);
     EXPECT_EQ(b->textura[1], 8);
     EXPECT_STREQ(d.nota.c_str(), "12,34");

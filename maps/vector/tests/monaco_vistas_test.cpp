@@ -165,6 +165,38 @@ TEST_F(MonacoVistas, ThePlanViewFromThePortShowsTheSea) {
     }
 }
 
+TEST_F(MonacoVistas, ThePerspectiveViewFromThePortLaysTheSeaAndTheQuartersTowardsItsHorizon) {
+    // The tilted view on the rasteriser: the port's water fills the near rows, and the quarters
+    // beyond it, their buildings and names, narrow towards the horizon.
+    for (const bool noche : {false, true}) {
+        SCOPED_TRACE(noche ? "night" : "day");
+        Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
+        TDibIGrasterizable frame;
+        ASSERT_TRUE(frame.Crea(kAnchoVista, kAltoVista));
+        IDC_QuorvGPS v;
+        v.BeginPaint(frame);
+        Mira(v, 1, 2.0f);
+        v.Inclinacion = 1.0f;
+        ASSERT_TRUE(v.Recalcula_Matrices());
+        ASSERT_TRUE(v.Calcula_Zona_Visible());
+        v.Clear(TColorIG(Fondo(noche)));
+        int32_t selector = -1;
+        EXPECT_TRUE(mapa.Dibuja(v, selector));
+        v.EndPaint();
+        const std::vector<uint16_t> px = Pixeles(frame);
+        EXPECT_GT(Cuenta_Color(px, Color_Mar(noche)), kAnchoVista * kAltoVista / 10);
+        // The water lies in the near rows: more of it in the lower half than in the upper.
+        const size_t mitad = size_t(kAltoVista / 2) * kAnchoVista;
+        const std::vector<uint16_t> arriba(px.begin(), px.begin() + long(mitad)),
+            abajo(px.begin() + long(mitad), px.end());
+        EXPECT_GT(Cuenta_Color(abajo, Color_Mar(noche)), 2 * Cuenta_Color(arriba, Color_Mar(noche)));
+        const TResultadoGolden r = Compara_Golden(
+            px, kAnchoVista, kAltoVista,
+            Golden(std::string("monaco_puerto_perspectiva_480x640_") + (noche ? "night" : "day") + ".png"));
+        EXPECT_TRUE(r.ok) << r.mensaje;
+    }
+}
+
 TEST_F(MonacoVistas, TheThreeDViewFromThePortShowsRaisedBuildingsOverTheSea) {
     for (const bool noche : {false, true}) {
         SCOPED_TRACE(noche ? "night" : "day");

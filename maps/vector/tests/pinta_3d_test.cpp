@@ -28,6 +28,7 @@
 #include "maps/vector/tests/prueba_vector.h"
 #include "platform/draw/superficie.h"
 #include "tools/demo_maps/escritor_rmap.h"
+#include "ui/harness/golden.h"
 #include "viewer/view/alt_server.h"
 #include "viewer/view/idc_quorvgps.h"
 #include "viewer/view/opciones_repinta.h"
@@ -137,8 +138,8 @@ class Pinta3DBase : public VectorPrueba {
         VectorPrueba::SetUp();
         Reinicia_Estado_Texturas_GL();
         OpenGL_Inicia();
-        vista.view_ancho = 200;
-        vista.view_alto = 150;
+        vista.view_ancho = ancho_vista;
+        vista.view_alto = alto_vista;
         ASSERT_TRUE(vista.BeginPaintDBuffer(plat::Contexto_Pantalla(), nullptr, 2, true));
         DString error;
         ASSERT_TRUE(vista.BeginOpenGL("", error)) << error.c_str();
@@ -167,17 +168,18 @@ class Pinta3DBase : public VectorPrueba {
         ASSERT_TRUE(vista.Calcula_Zona_Visible());
     }
     // Opens the map, reads its cell with a plan-view paint, then paints it in the 3D view.
-    void Abre_Y_Pinta(TMapaVectorialFast& v, const std::string& f, float inclinacion = 0.3f) {
+    void Abre_Y_Pinta(TMapaVectorialFast& v, const std::string& f, float inclinacion = 0.3f,
+                      float ppm = 0.2f) {
         DString error;
         ASSERT_TRUE(Abre(v, f, error)) << error.c_str();
         Estilos(v);
-        Mira(0);
+        Mira(0, 0.3f, ppm);
         int32_t selector = -1;
         vista.gl_activo = false;
         ASSERT_TRUE(v.Dibuja(vista, selector));
         vista.gl_activo = true;
         ASSERT_TRUE(v.contenido_3d.load());
-        Mira(2, inclinacion);
+        Mira(2, inclinacion, ppm);
         Pinta(v);
     }
     bool Pinta(TMapaVectorialFast& v) {
@@ -213,6 +215,7 @@ class Pinta3DBase : public VectorPrueba {
             if (d.modo == modo) r.push_back(d);
         return r;
     }
+    int ancho_vista = 200, alto_vista = 150;
     TVistaGL vista;
     TProyeccion proy;
     TAlturasFijas alturas;
@@ -615,6 +618,55 @@ TEST_F(Pinta3D, PanelsAndRoofsTakeTheirTexturesFromTheSourceOrTheCache) {
     }
 }
 
+TEST_F(Pinta3D, ABuildingWithATexturedRoofStandsOnWallsLitAsAPlainBlocksAre) {
+    // One block of 11 units, its roof plain, textured from the source, or named by texture ids
+    // the cache holds or lacks: its four walls are lit by their facing alike.
+    const Puntos cuadrado = {{2000, 1900}, {2200, 1900}, {2200, 2100}, {2000, 2100}};
+    const Puntos pares = {{0, 0}, {128, 0}, {128, 128}, {0, 128}};
+    struct TCaso {
+        const char* nombre;
+        bool con_pares;
+        int id;  // texture ids (both), -1 none
+    };
+    const TCaso casos[] = {
+        {"a plain roof", false, -1},
+        {"a roof from the source", true, -1},
+        {"a roof by ids from the cache", true, 7},
+        {"a roof by ids the cache lacks", true, 9},
+    };
+    TDibIG en_cache;
+    en_cache.Crea(16, 16, 16);
+    int k = 0;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRegistroEscritura r = Bloque(cuadrado, 11);
+        if (c.con_pares) r.a3d.techo = pares;
+        if (c.id >= 0)
+            r.a3d.con_texturas = true, r.a3d.textura[0] = r.a3d.textura[1] = uint16_t(c.id);
+        TFuenteUna fuente;
+        TCacheTexturas cache;
+        cache.Anyade(7, 7, nullptr, en_cache);
+        TMapaVectorialFast v(nullptr);
+        v.fuente_texturas = &fuente;
+        v.cache_texturas = &cache;
+        Abre_Y_Pinta(v, Mapa_Una_Celda("techo_paredes" + std::to_string(k++) + ".mpvf", {r}, "n"));
+        if (HasFatalFailure()) return;
+        std::vector<TDibujo> paredes;
+        for (const TDibujo& d : De(GL_TRIANGLE_FAN))
+            if (!(d.v[2] == d.v[5] && d.v[5] == d.v[8] && d.v[8] == d.v[11])) paredes.push_back(d);
+        ASSERT_EQ(paredes.size(), 4u);
+        for (const TDibujo& p : paredes) {
+            SCOPED_TRACE(p.v[0]);
+            EXPECT_EQ(p.textura, 0u);
+            // Lit from the south-west above: east and west faces keep the ambient part alone.
+            const double luz = p.v[0] == p.v[3] ? 0.2 : 0.2 + 0.8 * 1.2 * std::sqrt(0.5);
+            EXPECT_NEAR(int(p.color & 0xFF), luz * 0xF8, 3) << std::hex << p.color;
+            EXPECT_EQ((p.color >> 8) & 0xFFFF, 0u) << std::hex << p.color;
+        }
+        vista.Fin_3D_GL();
+    }
+}
+
 TEST_F(Pinta3D, AreasOfARaisedLayerLieOnTheTerrainAndOthersAreNotDrawn) {
     const Puntos lago = {{1000, 1000}, {1400, 1000}, {1400, 1400}, {1000, 1400}};
     Puntos prado = lago;
@@ -857,6 +909,74 @@ TEST_F(Pinta3DMesa, APointNamingAModelBesideTheMapStandsAsThatModel) {
 }  // namespace
 
 namespace {
+
+TEST_F(Pinta3DMesa, AQuarterOfBlocksTexturedRoofsAndAModelAt480x640ByDayAndNight) {
+    // A red block, a blue one whose roof takes a chequered picture, and a magenta model standing
+    // beside the map, over a road: walls lit by their facing whatever their roof, the picture on
+    // its roof, the model where its point is.
+    ancho_vista = 480, alto_vista = 640;
+    const std::string carpeta = Carpeta_Vector() + "/barrio";
+    std::filesystem::create_directories(carpeta);
+    std::ofstream(carpeta + "/torre.3di")
+        << "VERSION=1\r\nCOLOR=(255,0,255)\r\n"
+           "QUAD=[-150,-150,4000]:[150,-150,4000]:[150,150,4000]:[-150,150,4000]\r\n";
+    TRegistroEscritura rojo = Bloque({{1300, 2300}, {1800, 2300}, {1800, 2800}, {1300, 2800}}, 3000, 0xF800);
+    TRegistroEscritura azul = Bloque({{2300, 2300}, {2800, 2300}, {2800, 2900}, {2300, 2900}}, 5000, 0x001F);
+    azul.a3d.techo = {{0, 0}, {255, 0}, {255, 255}, {0, 255}};
+    const std::string f = Mapa_Una_Celda(
+        "barrio.mpvf", {Registro(kCapaCalle, 0, {{400, 2000}, {3700, 2000}}, "Road"), rojo, azul,
+                        Registro(kCapaCalle, 1, {{2000, 3400}}, "torre.3di")});
+    const std::string dentro = carpeta + "/barrio.mpvf";
+    std::filesystem::rename(f, dentro);
+    TFuenteUna fuente;
+    ASSERT_TRUE(fuente.imagen.Crea(8, 8, 16));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            fuente.imagen.SetPixel(x, y, ((x + y) % 2 ? TColorIG(255, 255, 0) : TColorIG(0, 128, 0)).Col16bits());
+    for (const bool noche : {false, true}) {
+        SCOPED_TRACE(noche ? "night" : "day");
+        // A surface of the frame's size for each theme.
+        TearDown();
+        SetUp();
+        if (HasFatalFailure()) return;
+        Config_EscribeInt("Windows", "Vision_Nocturna", noche ? 1 : 0);
+        TMapaVectorialFast v(nullptr);
+        v.fuente_texturas = &fuente;
+        vista.Clear(noche ? TColorIG(0x383838u) : TColorIG(0xE0E8EBu));
+        Abre_Y_Pinta(v, dentro, 1.0f, 0.8f);
+        if (HasFatalFailure()) return;
+        vista.EndPaintDBuffer(nullptr);
+        TDibIG out;
+        ASSERT_TRUE(vista.SavePaintDBuffer(out, false));
+        ASSERT_EQ(out.Width(), 480);
+        ASSERT_EQ(out.AHeight(), 640);
+        std::vector<uint16_t> px(480 * 640);
+        int magenta = 0, amarillo = 0;
+        std::set<int> rojos, azules;  // the shades of the red block and of the blue one's walls
+        for (int y = 0; y < 640; ++y) {
+            const int fila = out.Height() < 0 ? y : 639 - y;
+            for (int x = 0; x < 480; ++x) {
+                const uint16_t q = static_cast<uint16_t>(out.GetPixelIndex(x, fila));
+                px[size_t(y) * 480 + size_t(x)] = q;
+                TColorIG c;
+                c.Lee16bits_565(q);
+                if (c.Red() > 150 && c.Blue() > 150 && c.Green() < 60) ++magenta;
+                if (c.Red() > 200 && c.Green() > 200 && c.Blue() < 60) ++amarillo;
+                if (c.Green() < 20 && c.Blue() < 20 && c.Red() > 20) rojos.insert(c.Red() / 16);
+                if (c.Red() < 20 && c.Green() < 20 && c.Blue() > 20) azules.insert(c.Blue() / 16);
+            }
+        }
+        EXPECT_GT(magenta, 300);
+        EXPECT_GT(amarillo, 150);
+        EXPECT_GE(rojos.size(), 2u);
+        EXPECT_GE(azules.size(), 2u);
+        const TResultadoGolden r =
+            Compara_Golden(px, 480, 640,
+                           std::string(QUORV_TEST_DATA) + "/golden/barrio_3d_480x640_" +
+                               (noche ? "night" : "day") + ".png");
+        EXPECT_TRUE(r.ok) << r.mensaje;
+    }
+}
 
 TEST(Atributos3DLocales, RaisedLayersGetZeroedRecordsAndShadedWalls) {
     TCapasPolilineas capas;
