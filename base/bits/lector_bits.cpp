@@ -73,7 +73,7 @@ int TLectorBits::Lee_Delta(int anterior) {
 namespace {
 
 // A field of a series: one the data does not hold ends the series.
-int Campo(TLectorBits& r, int n, bool con_signo) {
+inline int Campo(TLectorBits& r, int n, bool con_signo) {
     int v = r.Lee(n, con_signo);
     if (r.fuera) throw ERROR_BITS_FIN;
     return v;

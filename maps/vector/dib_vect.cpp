@@ -52,7 +52,7 @@ TLectorBits Lector(const std::vector<uint8_t>& b, int64_t n) {
 }
 
 // A bit field that must lie within its buffer.
-int Campo(TLectorBits& r, int n, bool con_signo = false) {
+inline int Campo(TLectorBits& r, int n, bool con_signo = false) {
     int v = r.Lee(n, con_signo);
     if (r.fuera) throw ERROR_BITS_FIN;
     return v;
