@@ -48,23 +48,7 @@ int TLectorBits::Lee_Palabra(int n) {
     return static_cast<int>(v);
 }
 
-int TLectorBits::Lee(int n, bool con_signo) {
-    if (n < 0 || n > 32 || bit < 0 || bit > 31) throw ERROR_BITS_ANCHO;
-    if (n == 0) return 0;
-    // The hot path of every series: one or two words at once, bounded as Bits_Restantes is.
-    if (!word || !fin || word >= fin || static_cast<int64_t>(fin - word) * 32 - bit < n) {
-        fuera = true;
-        return 0;
-    }
-    uint64_t w = Palabra_LE(word) >> bit;
-    if (n + bit > 32) w |= static_cast<uint64_t>(Palabra_LE(word + 1)) << (32 - bit);
-    uint32_t v = static_cast<uint32_t>(w) & Mascara(n);
-    bit += n;
-    word += bit >> 5;
-    bit &= 31;
-    if (con_signo && n < 32 && (v & (1u << (n - 1)))) v |= ~Mascara(n);
-    return static_cast<int>(v);
-}
+void Falla_Ancho_Bits() { throw ERROR_BITS_ANCHO; }
 
 int TLectorBits::Lee_Entero_Corto() {
     int v = Lee(4, false);
@@ -89,7 +73,7 @@ int TLectorBits::Lee_Delta(int anterior) {
 namespace {
 
 // A field of a series: one the data does not hold ends the series.
-int Campo(TLectorBits& r, int n, bool con_signo) {
+inline int Campo(TLectorBits& r, int n, bool con_signo) {
     int v = r.Lee(n, con_signo);
     if (r.fuera) throw ERROR_BITS_FIN;
     return v;

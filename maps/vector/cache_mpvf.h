@@ -28,6 +28,22 @@ class TCeldaMPVF : public TBlockedCell {
     TMatriz3 transformacion;
 };
 
+// The road shapes of one cell: the cell read with only its points, records and texts, and its
+// records that carry a link, by link id. A route asks for roads, not for what drawing needs.
+class TTrazadoCelda {
+  public:
+    TDibVect dib;
+    // The records of a link (its low 24 bits), in record order; empty for none.
+    std::pair<const int32_t*, const int32_t*> Registros(uint32_t enlace) const;
+    // Builds the index from the records read.
+    void Indexa();
+    int64_t Memoria() const { return int64_t(dib.Memoria()) + 8 * int64_t(enlaces_.size()); }
+
+  private:
+    std::vector<uint32_t> enlaces_;   // sorted by id, then record
+    std::vector<int32_t> registros_;  // beside enlaces_
+};
+
 // The cell a blocker holds, or null.
 TCeldaMPVF* Celda_MPVF(const TBlockerCelda& b);
 
@@ -44,6 +60,13 @@ class TCacheCeldasMPVF {
     // The cached cell, or the cell read from the map; null outside the grid or for a failed read.
     TCeldaMPVF* Busca_o_Crea(TMapaVectorialFast& mapa, TLevelVectorialFast& nivel, int fila, int columna,
                              TBlockerCelda& b);
+    // The road shapes of a cell, kept apart from the drawn cells (at most kMaxBytesTrazados, least
+    // recently used first out); read under the map file's lock on a miss, which counts as a read.
+    // Null outside the grid or for a failed read.
+    std::shared_ptr<const TTrazadoCelda> Trazado(TMapaVectorialFast& mapa, TLevelVectorialFast& nivel, int fila,
+                                                 int columna);
+    static constexpr int64_t kMaxBytesTrazados = 32 << 20;
+    int Num_Trazados();
     void Elimina_Nivel(const TLevelVectorialFast* nivel);
     void Destruye();
     int64_t Memoria();
@@ -62,8 +85,19 @@ class TCacheCeldasMPVF {
     void Libera_Una();
     void Elimina_Pos(size_t i);
 
+    struct TElemTrazado {
+        std::shared_ptr<const TTrazadoCelda> trazado;
+        const TLevelVectorialFast* nivel = nullptr;
+        int32_t columna = 0, fila = 0;
+        int32_t sello = 0;
+        int64_t bytes = 0;
+    };
+    std::shared_ptr<const TTrazadoCelda> Busca_Trazado_(const TLevelVectorialFast* nivel, int fila, int columna);
+
     TCriticalSectionKVX cerrojo_;
     std::vector<TElem> celdas_;
+    std::vector<TElemTrazado> trazados_;
+    int64_t bytes_trazados_ = 0;
     std::atomic<int32_t> lecturas_{0};
     int32_t sello_ = 0;
 };

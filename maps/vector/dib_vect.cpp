@@ -52,7 +52,7 @@ TLectorBits Lector(const std::vector<uint8_t>& b, int64_t n) {
 }
 
 // A bit field that must lie within its buffer.
-int Campo(TLectorBits& r, int n, bool con_signo = false) {
+inline int Campo(TLectorBits& r, int n, bool con_signo = false) {
     int v = r.Lee(n, con_signo);
     if (r.fuera) throw ERROR_BITS_FIN;
     return v;
@@ -262,13 +262,13 @@ void TDibVect::Asigna_Textos() {
 
 // ---- the stored cell ----------------------------------------------------------------------------
 
-bool TDibVect::Lee_Celda(TFicheroKVX& f, int k, const TCapasPolilineas* capas, int v, int g) {
+bool TDibVect::Lee_Celda(TFicheroKVX& f, int k, const TCapasPolilineas* capas, int v, int g, bool solo_trazado) {
     uint8_t h = 1;
     if (v >= 14) {
         if (!Lee_Byte(f, h)) return false;
         if (h == 0) return true;
     }
-    if (k == 0) return Lee_Datos(f, capas, v, g);
+    if (k == 0) return Lee_Datos(f, capas, v, g, solo_trazado);
     if (k != 1 && k != 2) return false;
     int32_t w1 = 0, w2 = 0;
     if (v < 14) {
@@ -303,13 +303,13 @@ bool TDibVect::Lee_Celda(TFicheroKVX& f, int k, const TCapasPolilineas* capas, i
         if (!Desenzipa_MEM_MEM_Tipo(0, leido.data(), static_cast<int32_t>(S), inflado.data(), L)) return false;
         if (L > L0) return false;
         TFicheroKVXdatos m(ABRE_LECTURA | ABRE_BINARIO, inflado.data(), L);
-        return Lee_Datos(m, capas, v, g);
+        return Lee_Datos(m, capas, v, g, solo_trazado);
     }
     TFicheroKVXdatos m(ABRE_LECTURA | ABRE_BINARIO, leido.data(), static_cast<int32_t>(S));
-    return Lee_Datos(m, capas, v, g);
+    return Lee_Datos(m, capas, v, g, solo_trazado);
 }
 
-bool TDibVect::Lee_Datos(TFicheroKVX& f, const TCapasPolilineas* capas, int v, int g) {
+bool TDibVect::Lee_Datos(TFicheroKVX& f, const TCapasPolilineas* capas, int v, int g, bool solo_trazado) {
     Pon_Rejilla(g);
     uint8_t c = 0;
     if (!Lee_Byte(f, c)) return false;
@@ -322,7 +322,7 @@ bool TDibVect::Lee_Datos(TFicheroKVX& f, const TCapasPolilineas* capas, int v, i
         H = Lector(hb, c);
     }
     try {
-        if (!Lee_Datos_(f, capas, v, v >= 14 ? &H : nullptr)) {
+        if (!Lee_Datos_(f, capas, v, v >= 14 ? &H : nullptr, solo_trazado)) {
             Vacia();
             return false;
         }
@@ -334,7 +334,7 @@ bool TDibVect::Lee_Datos(TFicheroKVX& f, const TCapasPolilineas* capas, int v, i
     return true;
 }
 
-bool TDibVect::Lee_Datos_(TFicheroKVX& f, const TCapasPolilineas* capas, int v, TLectorBits* H) {
+bool TDibVect::Lee_Datos_(TFicheroKVX& f, const TCapasPolilineas* capas, int v, TLectorBits* H, bool solo_trazado) {
     for (double& e : esquinas) {
         if (Queda(f) < 4) return false;
         float x = 0;
@@ -447,6 +447,18 @@ bool TDibVect::Lee_Datos_(TFicheroKVX& f, const TCapasPolilineas* capas, int v, 
     if (p > N) return false;
 
     if (codificado && !Lee_Puntos(coded, Z, v, fondo)) return false;
+    if (solo_trazado) {
+        // A name ends where its first part does, as in a whole read.
+        if (v >= 13)
+            for (int32_t i = 0; i < lon_textos; ++i)
+                if (textos[size_t(i)] == '|') textos[size_t(i)] = 0;
+        for (TRegistroVect& r : registros) {
+            r.enlaces = nullptr;
+            r.atributos = nullptr;
+        }
+        Orienta_Poligonos(true);
+        return true;
+    }
     Calcula_Cajas_Y_Capas(capas);
 
     if (v < 14) {
@@ -842,9 +854,10 @@ void TDibVect::Calcula_Cajas_Y_Capas(const TCapasPolilineas* capas) {
     }
 }
 
-void TDibVect::Orienta_Poligonos() {
+void TDibVect::Orienta_Poligonos(bool solo_con_enlace) {
     for (TRegistroVect& g : registros) {
         if (g.tipo != kTipoArea || g.n_puntos < 4) continue;
+        if (solo_con_enlace && g.id_enlace == kSinEnlace) continue;
         float s = 0;
         for (int i = 0; i < g.n_puntos; ++i) {
             const int j = (i + 1) % g.n_puntos;

@@ -104,9 +104,14 @@ class TDibVect {
 
     // Reads one stored cell from the file's position. True also for an empty cell. A malformed
     // packed series throws the bit reader's text, which the caller treats as a failed read.
-    bool Lee_Celda(TFicheroKVX& f, int tipo_almacen, const TCapasPolilineas* capas, int version, int rejilla);
+    // With solo_trazado only the points, records and texts are decoded (what a road's shape and
+    // name need): no boxes, layers, labels, link entries, 3D attributes, picture or note, and
+    // only the areas that carry a link are oriented.
+    bool Lee_Celda(TFicheroKVX& f, int tipo_almacen, const TCapasPolilineas* capas, int version, int rejilla,
+                   bool solo_trazado = false);
     // Decodes a payload at the file's position.
-    bool Lee_Datos(TFicheroKVX& f, const TCapasPolilineas* capas, int version, int rejilla);
+    bool Lee_Datos(TFicheroKVX& f, const TCapasPolilineas* capas, int version, int rejilla,
+                   bool solo_trazado = false);
     void Vacia();
     int32_t Memoria() const;
 
@@ -215,7 +220,7 @@ class TDibVect {
     int32_t num_enlaces = 0;
 
   private:
-    bool Lee_Datos_(TFicheroKVX& f, const TCapasPolilineas* capas, int version, TLectorBits* H);
+    bool Lee_Datos_(TFicheroKVX& f, const TCapasPolilineas* capas, int version, TLectorBits* H, bool solo_trazado);
     bool Lee_Registros(TFicheroKVX& f, int version, TLectorBits* H, bool fondo, int32_t fondo_capa);
     void Lee_Registro(TLectorBits& B, int i, int version, bool& F, int32_t& id_anterior);
     void Lee_Registros_Columnas(TLectorBits& B, int desde, int version);
@@ -224,7 +229,7 @@ class TDibVect {
     bool Lee_3D(const std::vector<uint8_t>& datos, bool con_nota);
     void Asigna_Textos();
     void Calcula_Cajas_Y_Capas(const TCapasPolilineas* capas);
-    void Orienta_Poligonos();
+    void Orienta_Poligonos(bool solo_con_enlace = false);
     void Calcula_Matrices();
     void Pon_Registro_Fondo(int32_t capa);
     void Pon_Puntos_Fondo();

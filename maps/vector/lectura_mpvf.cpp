@@ -471,7 +471,8 @@ bool TMapaVectorialFast::Lee_MPVF(const TStringNomFitx& nombre, DString& error, 
     return true;
 }
 
-bool TMapaVectorialFast::Carga_Celda(TDibVect& celda, const TLevelVectorialFast& nivel, int fila, int columna) {
+bool TMapaVectorialFast::Carga_Celda(TDibVect& celda, const TLevelVectorialFast& nivel, int fila, int columna,
+                                     bool solo_trazado) {
     TFicheroThreaded& f = fichero_mapa;
     const int64_t entrada = nivel.tabla + (int64_t(fila) * nivel.columnas + columna) * 8;
     const int vc = Version_Celdas();
@@ -482,7 +483,7 @@ bool TMapaVectorialFast::Carga_Celda(TDibVect& celda, const TLevelVectorialFast&
         // A table entry of 0 is a cell without content.
         if (ok && off == 0) return true;
         ok = ok && off > 0 && off < f.FileSize64() && f.Posicionate64(off) &&
-             celda.Lee_Celda(f, tipo_celdas, capas, vc, nivel.rejilla);
+             celda.Lee_Celda(f, tipo_celdas, capas, vc, nivel.rejilla, solo_trazado);
     } catch (...) {
         ok = false;
     }

@@ -112,8 +112,10 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     // a valid one, is appended to borde.
     bool Lee_MPVF(const TStringNomFitx& fichero, DString& error, bool solo_cabecera, TPolilineaCoords& borde,
                   TMonitorProc* monitor);
-    // Reads one cell into celda; the caller holds the map file's lock.
-    bool Carga_Celda(TDibVect& celda, const TLevelVectorialFast& nivel, int fila, int columna);
+    // Reads one cell into celda (only its road shapes with solo_trazado); the caller holds the map
+    // file's lock.
+    bool Carga_Celda(TDibVect& celda, const TLevelVectorialFast& nivel, int fila, int columna,
+                     bool solo_trazado = false);
     int Version_Celdas() const;
     static int Version_Celdas(int version_fichero);
     // Reads the region names again in the current language (under the map file's lock).
@@ -193,6 +195,8 @@ class TMapaVectorialFast : public IMapaVectorial, public TVectorialRed {
     // must the first cell when primera_celda is set. Cells are followed where pieces end at edges.
     bool Geometria_Enlace(int nivel, const TPuntoCoord& a, const TPuntoCoord& b, uint32_t enlace,
                           TPolilineaCoords& out, bool primera_celda, int modo);
+    // The cell of a level that holds a position; false outside the level or when it cannot be read.
+    bool Celda_Nivel(int nivel, const TPuntoCoord& p, int& columna, int& fila);
     // The link of the road feature nearest to a position on level 0 (tolerance in metres, at least
     // 2); 0xFFFFFF for none.
     uint32_t Enlace_En_Punto(const TPuntoCoord& p, float tolerancia, float escala);

@@ -798,7 +798,10 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
     {
         // A block kept from an earlier search needs neither the file nor decoding.
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
-        if (std::shared_ptr<TDatosBloqueRed> guardado = Cache_Bloques_Red::Recupera(this, b)) {
+        std::shared_ptr<TDatosBloqueRed> guardado = Cache_Bloques_Red::Recupera(this, b);
+        // One kept without the names now asked for is decoded again with them.
+        if (guardado && version >= '9' && nombres && !guardado->con_nombres) guardado.reset();
+        if (guardado) {
             if (!bloques_[size_t(b)].datos) {
                 guardado->fijado = fijar;
                 guardado->sello = Cache_Bloques_Red::Sello();
@@ -841,6 +844,7 @@ bool TRedMapa::Carga_Bloque_Bloqueado(int32_t b, bool fijar, bool& fallo_descrip
         if (version >= '9' && nombres) {
             if (!fichero_->Posicionate64(d.d.offset + Z) || !Lee_Nombres_Bloque(*fichero_, d, version, codepage))
                 return false;
+            d.con_nombres = true;
         }
     } catch (const char*) {
         return false;  // a malformed series: the block never counts as loaded
@@ -969,12 +973,36 @@ void TRedMapa::Libera_Marcas() {
     bloques_marcados_.clear();
 }
 
+bool TRedMapa::Completa_Nombres() {
+    if (!fichero_) return false;
+    TCriticalSectionKVXEntra lock(cerrojo_);
+    std::vector<std::shared_ptr<TDatosBloqueRed>> sin;
+    {
+        std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
+        for (const TBloqueRed& b : bloques_)
+            if (b.datos && !b.datos->con_nombres) sin.push_back(b.datos);
+        for (const Cache_Bloques_Red::Guardado& k : Cache_Bloques_Red::guardados)
+            if (k.red == this && k.datos && !k.datos->con_nombres) sin.push_back(k.datos);
+    }
+    for (const std::shared_ptr<TDatosBloqueRed>& d : sin) {
+        try {
+            if (!fichero_->Posicionate64(d->d.offset + d->d.comprimido) ||
+                !Lee_Nombres_Bloque(*fichero_, *d, version, codepage))
+                return false;
+        } catch (const char*) {
+            return false;
+        }
+        d->con_nombres = true;
+    }
+    return true;
+}
+
 bool TRedMapa::Set_Nombres(bool on) {
     if (version < '9') return false;
-    if (on && !nombres) {
+    if (on && !nombres && !Completa_Nombres()) {
+        // Blocks decoded without their names that cannot get them now load again with them.
         nombres = true;
         Libera_Bloques();
-        // Kept blocks were decoded without their names.
         std::lock_guard<std::mutex> g(Cache_Bloques_Red::Mutex());
         Cache_Bloques_Red::Olvida_Guardados(this);
     }

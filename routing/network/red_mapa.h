@@ -221,6 +221,7 @@ struct TDatosBloqueRed {
     std::vector<TArcoPlano> arcos_planos;
     bool bits22 = false;
     bool fijado = false;                 // entered in the cache table
+    bool con_nombres = false;            // its road names were read
     std::atomic<int32_t> sello{0};
 
     const uint8_t* Cabecera(int32_t local) const { return buffer.data() + nodos[size_t(local)]; }
@@ -359,6 +360,8 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
     void Carga_Bloques() override;
     void Recarga_Bloques() override;
     void Libera_Marcas();
+    // Switching names on reads them for the blocks loaded or kept without them, so that none is
+    // decoded again; where they cannot be read, those blocks are dropped and load anew.
     bool Set_Nombres(bool on);
     int64_t Memoria_Usada();
 
@@ -488,6 +491,9 @@ class TRedMapa : public TElementoGPS, public IRedMapa {
 
   private:
     friend struct Cache_Bloques_Red;
+    // The names of the loaded and kept blocks that lack them, read from the file; false when one
+    // cannot be read.
+    bool Completa_Nombres();
     // The snap's arc step over the candidate blocks, for every road or for one (carretera >= 0).
     bool Entrada_Util(const TNodoRed& nr, int k, int bits, int flags);
     // filtro: Nodo_Cercano's kSnapVehiculo and kSnapCalles bits, with the profile's flags.

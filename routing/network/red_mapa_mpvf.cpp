@@ -13,12 +13,36 @@ constexpr size_t kEnlacesGuardados = 4096;
 
 }  // namespace
 
+std::shared_ptr<const TPolilineaCoords> TRedMapaMPVF::Enlace_Desde(int32_t enlace, int nivel, const TPuntoCoord& a) {
+    int columna = 0, fila = 0;
+    if (!mapa_.Celda_Nivel(nivel, a, columna, fila)) return nullptr;
+    const TClaveTramo clave{enlace, nivel, columna, fila};
+    {
+        std::lock_guard<std::mutex> l(cerrojo_);
+        const auto it = desde_.find(clave);
+        if (it != desde_.end()) return it->second;
+    }
+    // The link is collected the same from any position of one cell.
+    auto g = std::make_shared<TPolilineaCoords>();
+    if (!mapa_.Geometria_Enlace(nivel, a, a, uint32_t(enlace), *g, false, 0)) return nullptr;
+    std::lock_guard<std::mutex> l(cerrojo_);
+    if (desde_.emplace(clave, g).second) {
+        orden_desde_.push_back(clave);
+        if (orden_desde_.size() > kEnlacesGuardados) {
+            desde_.erase(orden_desde_.front());
+            orden_desde_.pop_front();
+        }
+    }
+    return g;
+}
+
 bool TRedMapaMPVF::Geometria_Tramo(int32_t enlace, int nivel, const TPuntoCoord& a, const TPuntoCoord& b,
                                    TPolilineaCoords& out, int modo) {
     if (modo == 1 || modo == 2)
         return mapa_.Geometria_Enlace(nivel, a, b, uint32_t(enlace), out, false, modo);
-    TPolilineaCoords todo;
-    if (!mapa_.Geometria_Enlace(nivel, a, b, uint32_t(enlace), todo, false, 0)) return false;
+    const std::shared_ptr<const TPolilineaCoords> entero = Enlace_Desde(enlace, nivel, a);
+    if (!entero) return false;
+    const TPolilineaCoords& todo = *entero;
     out.Vacia();
     out.Copia_Propiedades(todo);
     int primero = 0, ultimo = 0;

@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -48,10 +50,17 @@ class TRedMapaMPVF : public TRedMapa {
     // arc of the links around it, and a way is one link.
     std::shared_ptr<const TPolilineaCoords> Enlace_Entero(int32_t enlace, const TPuntoCoord& a);
 
+    // A whole link as collected from the cell of a on a level, from a table of the last 4096: the
+    // itinerary cuts each arc out of its link, and the arcs of one way share it.
+    std::shared_ptr<const TPolilineaCoords> Enlace_Desde(int32_t enlace, int nivel, const TPuntoCoord& a);
+
     TMapaVectorialFast& mapa_;
     std::mutex cerrojo_;
     std::unordered_map<int32_t, std::shared_ptr<const TPolilineaCoords>> enlaces_;
     std::deque<int32_t> orden_;  // the oldest first out
+    using TClaveTramo = std::tuple<int32_t, int, int, int>;  // link, level, column, row
+    std::map<TClaveTramo, std::shared_ptr<const TPolilineaCoords>> desde_;
+    std::deque<TClaveTramo> orden_desde_;
 };
 
 // The network set of a vector map: both networks are the map's views.

@@ -4,6 +4,7 @@
 // joined into one polyline.
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,11 @@ void TMapaVectorialFast::Polilinea_Registro(const TDibVect& celda, int registro,
     out.Recalcula_Extremos();
 }
 
+bool TMapaVectorialFast::Celda_Nivel(int nivel, const TPuntoCoord& p, int& columna, int& fila) {
+    TLevelVectorialFast* n = Nivel_Leido(nivel);
+    return n && n->Coord_a_Celda(p, columna, fila);
+}
+
 bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const TPuntoCoord& b,
                                           uint32_t enlace, TPolilineaCoords& out, bool primera_celda,
                                           int modo) {
@@ -87,16 +93,17 @@ bool TMapaVectorialFast::Geometria_Enlace(int nivel, const TPuntoCoord& a, const
         const TCeldaPos p = trabajo.back();
         trabajo.pop_back();
         vistas.push_back(p);
-        TBlockerCelda bl;
-        TCeldaMPVF* celda = cache->Busca_o_Crea(*this, *n, p.second, p.first, bl);
+        // Only the cell's road shapes: a link's geometry needs nothing else of it.
+        const std::shared_ptr<const TTrazadoCelda> celda = cache->Trazado(*this, *n, p.second, p.first);
         if (!celda) {
             if (requerida || primera_celda) return false;
             continue;
         }
         const TDibVect& d = celda->dib;
         int bordes = 0, halladas = 0;
-        for (int i = Busca_Registro_Enlace(d, enlace, 0); i >= 0;
-             i = Busca_Registro_Enlace(d, enlace, i + 1)) {
+        const auto registros = celda->Registros(enlace);
+        for (const int32_t* r = registros.first; r != registros.second; ++r) {
+            const int i = *r;
             auto* pieza = new TPolilineaCoords();
             Polilinea_Registro(d, i, *pieza);
             if (pieza->Num_Puntos() == 0) {

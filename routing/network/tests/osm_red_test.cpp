@@ -2,7 +2,9 @@
 // and what its arcs must say, read back through the vector map as the program reads it.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include "base/services/servicios.h"
@@ -285,6 +287,66 @@ TEST_F(OsmRedTest, ALinkIsFollowedThroughTheCellsItCrossesEachReadOnce) {
     EXPECT_NEAR(Largo(g), ac, 2.0);
     // A cell that does not hold the link fails when the first must.
     EXPECT_FALSE(m->mapa->Geometria_Enlace(0, m->Punto('D'), m->Punto('D'), uint32_t(main) + 7, g, true, 1));
+}
+
+// A link's shape reads only the road shapes of the cells it crosses: the cells the drawing holds
+// keep their places, and each piece is the one a whole read of its cell gives, buildings beside
+// it or not.
+TEST_F(OsmRedTest, ALinksShapeIsReadWithoutTakingTheDrawnCellsPlaces) {
+    auto m = Lee("A---B---D\n    |EF\n    |HG\n    C\n\nA-B-C highway=primary name=Main\n"
+                 "B-D highway=residential name=Side\nE-F-G-H-E building=yes height=12\n",
+                 kPasoL);
+    ASSERT_NE(m->red, nullptr);
+    TNodoRed a;
+    const int ab = m->Entrada('A', 'B', a);
+    ASSERT_GE(ab, 0);
+    const uint32_t main = uint32_t(Carretera_Registro(a.Registro(ab)));
+    TLevelVectorialFast* nivel = m->mapa->Nivel(0);
+    ASSERT_NE(nivel, nullptr);
+    int columna = 0, fila = 0;
+    ASSERT_TRUE(nivel->Coord_a_Celda(m->Punto('B'), columna, fila));
+    Cache_MPVF()->Destruye();
+    // The drawing holds B's cell.
+    {
+        TBlockerCelda bl;
+        ASSERT_NE(Cache_MPVF()->Busca_o_Crea(*m->mapa, *nivel, fila, columna, bl), nullptr);
+    }
+    TPolilineaCoords g;
+    ASSERT_TRUE(m->mapa->Geometria_Enlace(0, m->Punto('A'), m->Punto('A'), main, g, true, 1));
+    EXPECT_EQ(Cache_MPVF()->Num_Celdas(), 1);
+    EXPECT_GE(Cache_MPVF()->Num_Trazados(), 3);
+    TBlockerCelda retenida;
+    EXPECT_NE(Cache_MPVF()->Busca(nivel, fila, columna, retenida), nullptr);
+    // Cell by cell, the road shapes are those of the whole read, the building's cell too.
+    int piezas = 0, con_3d = 0;
+    for (int f = 0; f < nivel->filas; ++f)
+        for (int c = 0; c < nivel->columnas; ++c) {
+            SCOPED_TRACE(testing::Message() << "cell " << c << " " << f);
+            TDibVect entera;
+            ASSERT_TRUE(m->mapa->Carga_Celda(entera, *nivel, f, c));
+            if (!entera.atributos3d.empty()) ++con_3d;
+            const std::shared_ptr<const TTrazadoCelda> trazado = Cache_MPVF()->Trazado(*m->mapa, *nivel, f, c);
+            ASSERT_NE(trazado, nullptr);
+            for (int i = 0; i < entera.num_registros; ++i) {
+                const uint32_t enlace = entera.registros[size_t(i)].id_enlace;
+                const auto r = trazado->Registros(enlace);
+                if (enlace == kSinEnlace) {
+                    EXPECT_EQ(r.first, r.second);
+                    continue;
+                }
+                ASSERT_NE(std::find(r.first, r.second, i), r.second) << i;
+                TPolilineaCoords p, q;
+                m->mapa->Polilinea_Registro(entera, i, p);
+                m->mapa->Polilinea_Registro(trazado->dib, i, q);
+                ASSERT_EQ(p.Num_Puntos(), q.Num_Puntos()) << i;
+                for (int k = 0; k < p.Num_Puntos(); ++k) EXPECT_EQ(p.Punto(k), q.Punto(k)) << i << " " << k;
+                EXPECT_STREQ(p.nombre.nom_total(), q.nombre.nom_total());
+                EXPECT_EQ(entera.Codigo_Bordes_Extremos(i), trazado->dib.Codigo_Bordes_Extremos(i));
+                ++piezas;
+            }
+        }
+    EXPECT_GE(piezas, 4);
+    EXPECT_GE(con_3d, 1);
 }
 
 TEST_F(OsmRedTest, ABoxOfMoreThan64CellsIsRefused) {

@@ -351,6 +351,52 @@ TEST_F(RedMapaTest, ArcLengthsTakeTheSmallestExponent) {
     }
 }
 
+// Names switched on after a read without them come into the blocks already decoded, loaded or
+// kept: none is decoded again, and each arc reads the name a network read with names gives.
+TEST_F(RedMapaTest, NamesSwitchedOnComeIntoTheBlocksAlreadyDecoded) {
+    TGrafoRed g = prueba_red::Grafo_12();
+    for (TNodoGrafo& n : g.nodos)
+        for (TArcoGrafo& a : n.arcos)
+            if (!a.enlace) a.nombre = "Calle " + std::to_string(a.carretera);
+    TOpcionesRed o;
+    o.version = ';';
+    o.bits = true;
+    o.extension = true;
+    o.nodos_bloque = 3;
+    const std::vector<uint8_t> bytes = prueba_red::Seccion({&g}, o);
+    prueba_red::TSeccion con("nombres_desde_el_principio.net", bytes);
+    prueba_red::TSeccion s("nombres_despues.net", bytes);
+    ASSERT_TRUE(con.ok && s.ok) << s.error.c_str();
+    ASSERT_GT(s.Red().Num_Bloques(), 2);
+    ASSERT_TRUE(con.Red().Set_Nombres(true));
+    TRedMapa& r = s.Red();
+    TNodoRed n;
+    for (int32_t i = 1; i <= 12; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+    // The first blocks kept after a release, the others still loaded.
+    r.Libera_Bloques();
+    ASSERT_FALSE(Cache_Bloques_Red::guardados.empty());
+    for (int32_t i = 7; i <= 12; ++i) ASSERT_TRUE(r.Lee_Nodo(i, n));
+    const int64_t decodificados = Cache_Bloques_Red::decodificados;
+    ASSERT_TRUE(r.Set_Nombres(true));
+    int nombrados = 0;
+    for (int32_t i = 1; i <= 12; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(r.Lee_Nodo(i, n));
+        TNodoRed m;
+        ASSERT_TRUE(con.Red().Lee_Nodo(i, m));
+        ASSERT_EQ(n.num, m.num);
+        for (int a = 0; a < n.num; ++a) {
+            const char* t = r.Nombre_Arco(i, a);
+            const char* u = con.Red().Nombre_Arco(i, a);
+            EXPECT_STREQ(t ? t : "", u ? u : "");
+            if (t && *t) ++nombrados;
+        }
+    }
+    EXPECT_GT(nombrados, 12);
+    EXPECT_EQ(Cache_Bloques_Red::decodificados - decodificados, con.Red().Num_Bloques())
+        << "only the network read with names from the start decodes its blocks here";
+}
+
 }  // namespace
 
 namespace {
