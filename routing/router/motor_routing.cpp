@@ -136,6 +136,19 @@ void TMotorRouting::Recoge_Redes() {
     multi_ = true;
     Limpia_Tabla();
     for (int i = 0; i < n; ++i) Guarda_En_Tabla(Red_Perfil(fuente_->Redes(i)));
+    Revisa_Redes_Cargadas();
+}
+
+void TMotorRouting::Revisa_Redes_Cargadas() {
+    std::vector<TRedCargada> ahora;
+    const int n = fuente_ ? fuente_->Num_Mapas() : 0;
+    for (int i = 0; i < n; ++i)
+        if (TRedesMapa* rs = fuente_->Redes(i))
+            for (const TRedMapa* r : {rs->Red_Perfil(false), rs->Red_Perfil(true)})
+                if (r) ahora.push_back({r, r->numero, r->grupo, r->num_nodos});
+    if (ahora == redes_cargadas_) return;
+    redes_cargadas_ = std::move(ahora);
+    sin_enlace_.clear();
 }
 
 void TMotorRouting::Set_Redes(int perfil, IRedMapa* inicio, IRedMapa* fin) {
@@ -157,6 +170,7 @@ void TMotorRouting::Set_Redes(int perfil, IRedMapa* inicio, IRedMapa* fin) {
     }
     if (red_inicio_) red_inicio_->en_una_red = una;
     if (red_fin_) red_fin_->en_una_red = una;
+    Revisa_Redes_Cargadas();
 }
 
 TRedMapa* TMotorRouting::Busca_Red_Indice(int indice) {
@@ -349,6 +363,8 @@ int32_t TMotorRouting::Destino_Arco_Otro(const TNodoRed& n, int i) {
 bool TMotorRouting::Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& otro) {
     const int32_t local = n.id & kMascaraNodo;
     if (!n.red || !n.red->Enlace_Pendiente(local) || !fuente_) return false;
+    if (sin_enlace_.count({n.red, local})) return false;
+    ++busquedas_enlace_;
     // The node at the same place, within a third of a metre, in another loaded map's network of
     // this one's layer set revision: the same OpenStreetMap node that both extracts hold.
     const TPuntoCoord p = n.red->PuntoCoord_Nodo(local);
@@ -367,6 +383,7 @@ bool TMotorRouting::Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& ot
             return true;
         }
     }
+    sin_enlace_.insert({n.red, local});
     return false;
 }
 

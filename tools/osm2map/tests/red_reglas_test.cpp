@@ -538,6 +538,39 @@ TEST(RedReglas, SignsAndLaneMarkingsBecomeTheManoeuvresSignpostAndLanes) {
     }
 }
 
+// Lane markings hold for each junction a way is driven into, in the sense they are tagged for, and
+// not only at the way's end: an avenue mapped as one way through the junction gives the eastbound
+// lanes to a car arriving from the west and the westbound ones to a car arriving from the east.
+// A sign over each lane (destination:lanes) is the signpost of a turn onto a road that has none of
+// its own; a road's symbols and distances stand beside its destinations.
+TEST(RedReglas, LaneMarkingsAndTheirSignsHoldWhereverTheWayIsDrivenIntoTheJunction) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/lanes.osm"), resumen)) << resumen;
+    const struct {
+        const char* nombre;
+        double lat1, lon1, lat2, lon2;
+        int codigo;
+        const char* descripcion;
+    } casos[] = {
+        {"eastbound, left onto the signed road", 43.750, 7.396, 43.754, 7.400, 302,
+         "ANice~A12 km@6airport~AAéroport~A25 km#C1a1ab"},
+        {"eastbound, right onto the street: the sign over its lane", 43.750, 7.396, 43.746, 7.400, 201,
+         "AMenton#c1a1AB"},
+        {"westbound, left onto the street", 43.750, 7.404, 43.746, 7.400, 302, "#C1ab"},
+        {"westbound, right onto the signed road", 43.750, 7.404, 43.754, 7.400, 201,
+         "ANice~A12 km@6airport~AAéroport~A25 km#c1AB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_EQ(pasos.size(), 3u);
+        EXPECT_EQ(pasos[1].first, c.codigo);
+        EXPECT_EQ(pasos[1].second, c.descripcion);
+    }
+}
+
 // The writer's lane strings and signposts from tag values as mappers write them.
 TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
     const struct {
@@ -556,6 +589,55 @@ TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
     // The painter's separators in a value do not start items of their own.
     EXPECT_EQ(Senyal_Osm("D6007", "Port~Hercule@#1", "", false), "BD6007~APort Hercule  1");
     EXPECT_EQ(Senyal_Osm("", ";;", "", false), "");
+    // Symbols and distances go with the destinations one for one; a symbol without a pictogram,
+    // "none", or a distance that is no number gives nothing.
+    const struct {
+        const char *destino, *simbolos, *distancias, *senyal;
+    } destinos[] = {
+        {"Nice;Aéroport", "none;airport", "12;25 km", "ANice~A12 km@6airport~AAéroport~A25 km"},
+        {"Nice;Gênes", "", "8.5 mi;far", "ANice~A8.5 mi@AGênes"},
+        {"Nice", "stadium", "12 furlongs", "ANice"},
+        {"", "hospital;parking", "", "6hospital@6parking"},
+        {"Nice;;Menton", ";ferry;fuel", ";;3", "ANice@6ferry@6fuel~AMenton~A3 km"},
+        {"Nice", "", ".", "ANice"},
+    };
+    for (const auto& d : destinos)
+        EXPECT_EQ(Senyal_Osm("", d.destino, "", false, d.simbolos, d.distancias), d.senyal) << d.destino;
+    // The signs over the lanes: one a lane, empty ones kept in their place.
+    EXPECT_EQ(Senyales_Carriles_Osm("Nice;Menton||Gênes", true),
+              (std::vector<std::string>{"ANice@AMenton", "", "AGênes"}));
+    EXPECT_TRUE(Senyales_Carriles_Osm("", false).empty());
+}
+
+// Boarding a ferry is the ferry manoeuvre (1500) at the pier, both ways across, whatever turn the
+// junction there would be; a route that passes the pier on the island is no ferry.
+TEST(RedReglas, TakingAFerryIsTheFerryManoeuvreAtThePier) {
+    std::string osm = Lee_Fichero(kDatos + "/islands.osm");
+    ASSERT_FALSE(osm.empty());
+    osm.replace(osm.find("<!--FERRY-->"), 12, "<tag k='motor_vehicle' v='yes'/>");
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, osm, resumen)) << resumen;
+    const struct {
+        const char* nombre;
+        double lat1, lon1, lat2, lon2;
+        int ferries;
+    } casos[] = {
+        {"west to east", 43.7500, 7.3900, 43.7500, 7.4360, 1},
+        {"east to west", 43.7500, 7.4360, 43.7500, 7.3900, 1},
+        {"past the pier", 43.7480, 7.3930, 43.7520, 7.3960, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_GE(pasos.size(), 3u);
+        int ferries = 0;
+        for (const auto& [codigo, descripcion] : pasos) ferries += codigo == 1500 ? 1 : 0;
+        EXPECT_EQ(ferries, c.ferries);
+        // The step at the pier (the second) boards it.
+        if (c.ferries) EXPECT_EQ(pasos[1].first, 1500);
+    }
 }
 
 // Ferries: a route=ferry way is a network arc that a car takes where the ferry says it carries
