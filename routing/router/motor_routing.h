@@ -143,6 +143,14 @@ class TMotorRouting : public IMotorRouting {
     void Copia_Nodo(TNodoCopia& c, int32_t id, TRedMapa* red);
     void Redirige(TNodoCopia& c, int32_t original, int32_t virtual_id, double metros, int32_t carretera);
     void Crea_Extremo(bool fin, int32_t& id, const TPuntoEnRed& s);
+    // The virtual end also reached along the same road in the other loaded networks of the end
+    // network's layer set that hold it there (maps of overlapping extracts).
+    void Fin_En_Otras_Redes(const TPuntoEnRed& s);
+    void Fin_En_Otras_Redes(int32_t fin);
+    // f(network, copies made so far) over the other loaded networks of the end's layer set, while
+    // copies fit; true when it made copies.
+    template <class F>
+    void Cada_Red_Del_Fin(F f);
     TNodoCopia* Copia_De(int32_t id);
     void Anyade_Union(int32_t destino, const uint8_t* registro, bool pasable);
     // Forgets the links found missing when the networks of the loaded maps are not those of the
@@ -173,9 +181,12 @@ class TMotorRouting : public IMotorRouting {
 
     // Virtual nodes: the start and end records with the copies of their arcs' two nodes.
     TNodoCopia extremo_[2];      // start, end
-    TNodoCopia copias_[4];       // A, B, A', B'
+    // A, B, A', B', then the end arc's nodes in other networks of the layer set (two at most).
+    static constexpr int kRedesFinOtras = 2;
+    TNodoCopia copias_[4 + 2 * kRedesFinOtras];
     int32_t carretera_[2] = {-1, -1};
-    uint8_t registros_[32 * 8] = {};  // two full sets of copies fit
+    static constexpr int kRegistrosVirtuales = 16 * (2 + kRedesFinOtras);
+    uint8_t registros_[kRegistrosVirtuales * 8] = {};  // every set of copies fits
     int num_registros_ = 0;
     struct {
         int num = 0;

@@ -789,4 +789,67 @@ TEST(RedReglas, NeighbouringMapsOfOneLayerSetRouteAcrossTheirSeam) {
     for (size_t k = 0; k < largos.size(); ++k) EXPECT_NEAR(nuestros[k], largos[k], 0.03 * largos[k]) << k;
 }
 
+// Two extracts of the Monaco extract that overlap between 7.415 and 7.425 E, each a map of one
+// layer set revision with its own number. Each holds the roads of the overlap, and its border arcs
+// lie beyond its own edge: a route that comes into the overlap through one map must still end on
+// the other's road there, at a node or between two. Every route runs as on the map of the whole
+// extract, and Routino's motorcar confirms the lengths. (Ending in the other map, these went round
+// by the far edge of the overlap: 12 to 130 % longer.)
+TEST(RedReglas, OverlappingExtractsOfOneLayerSetRouteAsTheWholeExtract) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    const std::string pbf = std::string(QUORV_SOURCE) + "/data/osm/monaco.osm.pbf";
+    int estado = 0;
+    for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.30,43.60,7.425,43.80", "oeste"},
+                                       {"7.415,43.60,7.55,43.80", "este"}}) {
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + pbf +
+                                            " -o " + dir.ruta + "/" + nombre + ".osm.pbf",
+                                        estado);
+        ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
+    }
+    auto escribe = [&](const std::string& in, const std::string& out, const std::string& opciones) {
+        const std::string r =
+            Ejecuta(kQuorv + " osm2map " + in + " " + dir.ruta + "/" + out + " " + opciones, estado);
+        EXPECT_EQ(estado, 0) << r;
+    };
+    escribe(dir.ruta + "/oeste.osm.pbf", "oeste.mpvf", "--layer-set 2 --layer-set-revision 7");
+    escribe(dir.ruta + "/este.osm.pbf", "este.mpvf", "--layer-set 3 --layer-set-revision 7");
+    escribe(pbf, "entero.mpvf", "");
+    ASSERT_EQ(prueba_routino::Prepara(dir.ruta, pbf), "");
+    const std::string juntos = dir.ruta + "/oeste.mpvf," + dir.ruta + "/este.mpvf";
+    const std::string entero = dir.ruta + "/entero.mpvf";
+    const struct {
+        const char* que;
+        double lat1, lon1, lat2, lon2;
+    } pares[] = {
+        {"from Monte-Carlo round by the west to a road of the overlap", 43.7455598, 7.4254923, 43.7364693,
+         7.4159041},
+        {"from Fontvieille to a road of the overlap", 43.7309076, 7.4134646, 43.7330247, 7.4183006},
+        {"from the west to a junction of the overlap", 43.727730, 7.405020, 43.735438, 7.421221},
+        {"from Fontvieille to a junction of the overlap", 43.7309076, 7.4134646, 43.731946, 7.416769},
+        {"across the overlap", 43.7309076, 7.4134646, 43.7439881, 7.4280602},
+    };
+    std::vector<std::vector<prueba_routino::TPuntoRoutino>> caminos;
+    std::vector<double> nuestros;
+    for (const auto& p : pares) {
+        for (int sentido = 0; sentido < 2; ++sentido) {
+            const double a = sentido ? p.lat2 : p.lat1, b = sentido ? p.lon2 : p.lon1;
+            const double c = sentido ? p.lat1 : p.lat2, d = sentido ? p.lon1 : p.lon2;
+            SCOPED_TRACE(std::string(p.que) + (sentido ? ", back" : ""));
+            const TRuta juntas = Ruta_Quorv(juntos, a, b, c, d), todo = Ruta_Quorv(entero, a, b, c, d);
+            ASSERT_TRUE(todo.hay);
+            ASSERT_TRUE(juntas.hay);
+            EXPECT_NEAR(juntas.metros, todo.metros, 0.01 * todo.metros);
+            std::vector<prueba_routino::TPuntoRoutino> camino;
+            ASSERT_TRUE(prueba_routino::Ruta(dir.ruta, "shortest", {a, b}, {c, d}, camino)) << "Routino";
+            caminos.push_back(camino);
+            nuestros.push_back(juntas.metros);
+        }
+    }
+    std::string error;
+    const std::vector<double> largos = prueba_routino::Largos(dir.ruta, caminos, error);
+    ASSERT_EQ(largos.size(), nuestros.size()) << error;
+    for (size_t k = 0; k < largos.size(); ++k) EXPECT_NEAR(nuestros[k], largos[k], 0.03 * largos[k]) << k;
+}
+
 }  // namespace red_reglas
