@@ -789,6 +789,60 @@ TEST(RedReglas, NeighbouringMapsOfOneLayerSetRouteAcrossTheirSeam) {
     for (size_t k = 0; k < largos.size(); ++k) EXPECT_NEAR(nuestros[k], largos[k], 0.03 * largos[k]) << k;
 }
 
+// The same rule on a street cut into two extracts that overlap between 7.395 and 7.405 E (maps of
+// one layer set revision): a route from the west's side street to the spur in the overlap, to a
+// point of it or to its end node, is as long as on the map of the whole street, whichever of the
+// two maps is given first, and as Routino's; so are the routes from the east and back. (Ending in
+// the east map, the first went round by its border node at 7.410 E: 3040 m instead of 1430.)
+TEST(RedReglas, AnEndInTheOverlapOfTwoExtractsIsReachedThroughEitherMap) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/overlap.osm"), resumen)) << resumen;
+    int estado = 0;
+    for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.370,43.740,7.405,43.760", "oeste"},
+                                       {"7.395,43.740,7.430,43.760", "este"}}) {
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + dir.ruta +
+                                            "/caso.osm -o " + dir.ruta + "/" + nombre + ".osm",
+                                        estado);
+        ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
+    }
+    for (const auto& [nombre, numero] : {std::pair<const char*, const char*>{"oeste", "2"}, {"este", "3"}}) {
+        const std::string out = Ejecuta(kQuorv + " osm2map " + dir.ruta + "/" + nombre + ".osm " + dir.ruta + "/" +
+                                            nombre + ".mpvf --layer-set " + numero + " --layer-set-revision 4",
+                                        estado);
+        ASSERT_EQ(estado, 0) << out;
+    }
+    const struct {
+        const char* que;
+        double lat1, lon1, lat2, lon2;
+    } casos[] = {
+        {"west street to the spur", 43.749, 7.385, 43.751, 7.400},
+        {"west street to the spur's end", 43.749, 7.385, 43.752, 7.400},
+        {"east street to the spur", 43.751, 7.410, 43.751, 7.400},
+        {"east street to the spur's end", 43.751, 7.410, 43.752, 7.400},
+        {"spur to the west street", 43.751, 7.400, 43.749, 7.385},
+        {"spur to the east street", 43.751, 7.400, 43.751, 7.410},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const TRuta todo = Ruta_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        const TRuta r = Ruta_Routino(dir.ruta, c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_TRUE(todo.hay);
+        ASSERT_TRUE(r.hay) << "Routino";
+        EXPECT_NEAR(todo.metros, r.metros, 0.02 * r.metros);
+        for (const char* orden : {"oeste,este", "este,oeste"}) {
+            SCOPED_TRACE(orden);
+            const std::string o(orden);
+            const std::string mapas = dir.ruta + "/" + o.substr(0, o.find(',')) + ".mpvf," + dir.ruta + "/" +
+                                      o.substr(o.find(',') + 1) + ".mpvf";
+            const TRuta juntas = Ruta_Quorv(mapas, c.lat1, c.lon1, c.lat2, c.lon2);
+            ASSERT_TRUE(juntas.hay);
+            EXPECT_NEAR(juntas.metros, todo.metros, 2.0);
+        }
+    }
+}
+
 // Two extracts of the Monaco extract that overlap between 7.415 and 7.425 E, each a map of one
 // layer set revision with its own number. Each holds the roads of the overlap, and its border arcs
 // lie beyond its own edge: a route that comes into the overlap through one map must still end on
