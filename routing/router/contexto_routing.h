@@ -25,6 +25,8 @@ constexpr int16_t kCodigoInicio = 401, kCodigoFin = 402, kCodigoInicioFuera = 80
 constexpr int16_t kCodigoSinClasificar = 1;
 // No manoeuvre by the analysis, but closed arcs: decided by the legs' angle once they have geometry.
 constexpr int16_t kCodigoDecideAngulo = 2000;
+// Taking the ferry: the arc taken crosses by ferry and the arc arrived by does not.
+constexpr int16_t kCodigoFerry = 1500;
 // Added to both ends of a merged complex junction while arrows are drawn, until the arrows are made.
 constexpr int16_t kMarcaCruce = 10000;
 // The virtual route's steps at most.

@@ -45,10 +45,11 @@ void TContextoRouting::Asigna_Iconos(TBaliza& b) { ::Asigna_Iconos(b); }
 std::string TContextoRouting::Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& nodo, int arco) {
     // The description is what the guidance shows of the manoeuvre at route point i: the map's
     // signpost of the arc taken, and the lanes of the arc arrived by with those of this turn in
-    // capitals ("SIGNPOST#LANES"); empty where the map has neither.
-    const std::string senyal =
-        arco >= 0 ? Senyal_Texto_Arco(router_.Texto_Arco_Red(nodo, arco)) : std::string();
+    // capitals ("SIGNPOST#LANES"); empty where the map has neither. Where the arc taken has no
+    // signpost, the signs over the lanes of this turn are the signpost.
+    std::string senyal = arco >= 0 ? Senyal_Texto_Arco(router_.Texto_Arco_Red(nodo, arco)) : std::string();
     std::string carriles;
+    std::vector<std::string> senyales_carriles;
     TCaminoOnRoad* camino = ruta.Get_Camino();
     TPolilineaCoords* antes = Geometria(ruta, i - 1);
     TPolilineaCoords* despues = Geometria(ruta, i);
@@ -57,7 +58,11 @@ std::string TContextoRouting::Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& 
         TNodoRed previo;
         if (router_.Lee_Nodo(p.nodo, previo)) {
             const int a = Arco_Hacia(previo, (*camino)[i].nodo, p.arco_salida);
-            if (a >= 0) carriles = Carriles_Texto_Arco(router_.Texto_Arco_Red(previo, a));
+            if (a >= 0) {
+                const std::string texto = router_.Texto_Arco_Red(previo, a);
+                carriles = Carriles_Texto_Arco(texto);
+                senyales_carriles = Senyales_Carriles_Texto_Arco(texto);
+            }
         }
         if (!carriles.empty()) {
             const double r1 = antes->Rumbo_Extremo(true, -1), r2 = despues->Rumbo_Extremo(false, -1);
@@ -65,6 +70,7 @@ std::string TContextoRouting::Guia_Maniobra(TRuta& ruta, int i, const TNodoRed& 
             Angulo_Vectores(vector2D::XY(std::cos(r1), std::sin(r1)),
                             vector2D::XY(std::cos(r2), std::sin(r2)), giro);
             carriles = Elige_Carriles(carriles, giro);
+            if (senyal.empty()) senyal = Senyal_Carriles_Elegidos(carriles, senyales_carriles);
         }
     }
     if (senyal.empty() && carriles.empty()) return std::string();
@@ -109,6 +115,7 @@ bool TContextoRouting::Detalla_Itinerario(TRuta& ruta, int& limite, TMonitorProc
         const uint8_t* registro = arco >= 0 ? nodo.Registro(arco) : nullptr;
         const bool rotonda = registro && Clase_Registro(registro) == 3;
         const bool interno = registro && Interno_Registro(registro) != 0;
+        const bool ferry = registro && Ferry_Texto_Arco(router_.Texto_Arco_Red(nodo, arco));
         auto* g = new TPolilineaCoords(&ruta);
         std::vector<TPuntoCoord> puntos;
         if (registro && nodo.red && carretera >= 0 && nodo.red->Geometria_Carretera(carretera, pa, pb, puntos) &&
@@ -124,6 +131,18 @@ bool TContextoRouting::Detalla_Itinerario(TRuta& ruta, int& limite, TMonitorProc
         TBaliza& punto = *ruta.GetBaliza(i - 1);
         if (punto.GetSubString(TBaliza::TEXTO_NOMBRE).IsEmpty() && !nombre.empty())
             punto.SetSubString(TBaliza::TEXTO_NOMBRE, nombre.c_str());
+        // Boarding a ferry is its own manoeuvre, whatever the junction at the pier: the arc taken
+        // crosses by ferry and the arc arrived by does not.
+        if (punto.num_icono == kCodigoSinClasificar && ferry) {
+            bool a_bordo = false;
+            TNodoRed previo;
+            if (i > 1 && camino->Existe(i - 2) && (*camino)[i - 2].nodo != -1 &&
+                router_.Lee_Nodo((*camino)[i - 2].nodo, previo)) {
+                const int k = Arco_Hacia(previo, a.nodo, (*camino)[i - 2].arco_salida);
+                a_bordo = k >= 0 && Ferry_Texto_Arco(router_.Texto_Arco_Red(previo, k));
+            }
+            if (!a_bordo) punto.num_icono = kCodigoFerry;
+        }
         if (punto.num_icono == kCodigoSinClasificar) {
             const bool hay_previo = i > 1 && camino->Existe(i - 2);
             punto.num_icono = Calcula_Maniobra(a.nodo, hay_previo ? a.arco_entrada : -1, b.nodo,

@@ -136,6 +136,19 @@ void TMotorRouting::Recoge_Redes() {
     multi_ = true;
     Limpia_Tabla();
     for (int i = 0; i < n; ++i) Guarda_En_Tabla(Red_Perfil(fuente_->Redes(i)));
+    Revisa_Redes_Cargadas();
+}
+
+void TMotorRouting::Revisa_Redes_Cargadas() {
+    std::vector<TRedCargada> ahora;
+    const int n = fuente_ ? fuente_->Num_Mapas() : 0;
+    for (int i = 0; i < n; ++i)
+        if (TRedesMapa* rs = fuente_->Redes(i))
+            for (const TRedMapa* r : {rs->Red_Perfil(false), rs->Red_Perfil(true)})
+                if (r) ahora.push_back({r, r->numero, r->grupo, r->num_nodos});
+    if (ahora == redes_cargadas_) return;
+    redes_cargadas_ = std::move(ahora);
+    sin_enlace_.clear();
 }
 
 void TMotorRouting::Set_Redes(int perfil, IRedMapa* inicio, IRedMapa* fin) {
@@ -157,6 +170,7 @@ void TMotorRouting::Set_Redes(int perfil, IRedMapa* inicio, IRedMapa* fin) {
     }
     if (red_inicio_) red_inicio_->en_una_red = una;
     if (red_fin_) red_fin_->en_una_red = una;
+    Revisa_Redes_Cargadas();
 }
 
 TRedMapa* TMotorRouting::Busca_Red_Indice(int indice) {
@@ -349,6 +363,8 @@ int32_t TMotorRouting::Destino_Arco_Otro(const TNodoRed& n, int i) {
 bool TMotorRouting::Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& otro) {
     const int32_t local = n.id & kMascaraNodo;
     if (!n.red || !n.red->Enlace_Pendiente(local) || !fuente_) return false;
+    if (sin_enlace_.count({n.red, local})) return false;
+    ++busquedas_enlace_;
     // The node at the same place, within a third of a metre, in another loaded map's network of
     // this one's layer set revision: the same OpenStreetMap node that both extracts hold.
     const TPuntoCoord p = n.red->PuntoCoord_Nodo(local);
@@ -367,6 +383,7 @@ bool TMotorRouting::Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& ot
             return true;
         }
     }
+    sin_enlace_.insert({n.red, local});
     return false;
 }
 
@@ -507,7 +524,7 @@ void TMotorRouting::Reset_Nodos_Virtuales() {
 }
 
 int TMotorRouting::Nuevo_Registro(const uint8_t* copia, int velocidad, double metros, int32_t carretera) {
-    if (num_registros_ >= 32) return 0xFFF;  // past the table: reads as an impassable arc
+    if (num_registros_ >= kRegistrosVirtuales) return 0xFFF;  // past the table: reads as an impassable arc
     uint8_t* r = registros_ + 8 * num_registros_;
     std::fill(r, r + 8, uint8_t(0));
     (void)copia;
@@ -620,12 +637,90 @@ void TMotorRouting::Crea_Extremo(bool fin, int32_t& id, const TPuntoEnRed& s) {
     Redirige(*ca, B, virtual_id, la, s.indice);
     Redirige(*cb, A, virtual_id, lb, s.indice);
     id = virtual_id;
+    if (fin) Fin_En_Otras_Redes(s);
+}
+
+template <class F>
+void TMotorRouting::Cada_Red_Del_Fin(F f) {
+    const TRedMapa* e = red_fin_;
+    if (!fuente_ || !e || e->numero < 2 || e->numero > 63) return;
+    int otras = 0;
+    for (int i = 0; i < fuente_->Num_Mapas() && otras < kRedesFinOtras; ++i) {
+        TRedMapa* x = Red_Perfil(fuente_->Redes(i));
+        if (!x || x == e || x->numero < 2 || x->numero > 63 || x->numero == e->numero || x->grupo != e->grupo ||
+            !x->HayRed())
+            continue;
+        if (f(*x, otras)) ++otras;
+    }
+}
+
+void TMotorRouting::Fin_En_Otras_Redes(int32_t fin) {
+    // The end at a node: the node at its place in another network gets an arc of no length to it.
+    const int32_t local = fin & kMascaraNodo;
+    const TPuntoCoord p = red_fin_ ? red_fin_->PuntoCoord_Nodo(local) : TPuntoCoord();
+    Cada_Red_Del_Fin([&](TRedMapa& x, int otras) {
+        float d = 1e-11f;
+        int32_t k = -1;
+        TPuntoEnRed sx;
+        if (!x.Nodo_Cercano(p, d, kSnapSoloNodo, k, sx) || k <= 0) return false;
+        TNodoCopia* c = Copia_De(Con_Indice(k, &x));
+        if (!c) {
+            c = &copias_[4 + 2 * otras];
+            Copia_Nodo(*c, k, &x);
+        }
+        if (c->id < 0 || c->num >= 15) return false;
+        const int idx = Nuevo_Registro(nullptr, 31, 0, 0xFFFFFF);
+        c->originales[c->num] = -1;
+        Pon_Entrada(c->registro, c->num, Con_Indice(local, red_fin_), idx, true, 0xFFFF);
+        ++c->num;
+        Pon_Cabecera(c->registro, c->num);
+        return true;
+    });
+}
+
+void TMotorRouting::Fin_En_Otras_Redes(const TPuntoEnRed& s) {
+    // Two maps of extracts that overlap both hold the roads of the overlap, and a search that comes
+    // into it through one map never crosses into the other inside it: the border arcs lie outside
+    // each extract. So the end, snapped in one of them, is also the end of the same road's arc at
+    // the same point in the others.
+    Cada_Red_Del_Fin([&](TRedMapa& xr, int otras) {
+        TRedMapa* x = &xr;
+        // Within about a metre of the end's point: the same road, not a neighbouring one.
+        float d = 1e-10f;
+        int32_t k = -1;
+        TPuntoEnRed sx;
+        if (!x->Nodo_Cercano(s.punto, d, kSnapVehiculo, k, sx) || sx.indice1 < 0 || sx.indice2 < 0) return false;
+        const int32_t A = sx.indice1 & kMascaraNodo, B = sx.indice2 & kMascaraNodo;
+        const TPuntoCoord pa = x->PuntoCoord_Nodo(A), pb = x->PuntoCoord_Nodo(B);
+        std::vector<TPuntoCoord> g;
+        const double la = x->Geometria_Carretera(sx.indice, sx.punto, pa, g) && g.size() > 1
+                              ? Largo(g)
+                              : TPuntoCoord::Distancia(sx.punto, pa, 1);
+        g.clear();
+        const double lb = x->Geometria_Carretera(sx.indice, sx.punto, pb, g) && g.size() > 1
+                              ? Largo(g)
+                              : TPuntoCoord::Distancia(sx.punto, pb, 1);
+        TNodoCopia* ca = Copia_De(Con_Indice(A, x));
+        TNodoCopia* cb = Copia_De(Con_Indice(B, x));
+        if (!ca) {
+            ca = &copias_[4 + 2 * otras];
+            Copia_Nodo(*ca, A, x);
+        }
+        if (!cb) {
+            cb = &copias_[5 + 2 * otras];
+            Copia_Nodo(*cb, B, x);
+        }
+        Redirige(*ca, B, kNodoVirtualFin, la, sx.indice);
+        Redirige(*cb, A, kNodoVirtualFin, lb, sx.indice);
+        return true;
+    });
 }
 
 void TMotorRouting::Crea_Nodos_Extremos(int32_t& inicio, const TPuntoEnRed& si, int32_t& fin, const TPuntoEnRed& sf) {
     num_registros_ = 0;
     if (inicio < 0) Crea_Extremo(false, inicio, si);
     if (fin < 0) Crea_Extremo(true, fin, sf);
+    else Fin_En_Otras_Redes(fin);
 }
 
 void TMotorRouting::Anyade_Union(int32_t destino, const uint8_t* registro, bool pasable) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,11 @@ class TMotorRouting : public IMotorRouting {
     // Virtual records and links to other networks.
     int32_t Destino_Arco_Otro(const TNodoRed& n, int i);
     // A border node's link record still to be filled, from the node at its place in another
-    // loaded network of its layer set; false when none is loaded there.
+    // loaded network of its layer set; false when none is loaded there. A link found missing is
+    // not looked for again until the loaded networks change.
     bool Resuelve_Enlace(const TNodoRed& n, int32_t& red, int32_t& otro);
+    // How many times a link was looked for in the other networks.
+    uint64_t Busquedas_Enlace() const { return busquedas_enlace_; }
     // A node the router holds a redirected copy of, beside a virtual end: only Lee_Nodo reads it.
     bool Es_Copia(int32_t id) const {
         for (const TNodoCopia& c : copias_)
@@ -139,8 +143,19 @@ class TMotorRouting : public IMotorRouting {
     void Copia_Nodo(TNodoCopia& c, int32_t id, TRedMapa* red);
     void Redirige(TNodoCopia& c, int32_t original, int32_t virtual_id, double metros, int32_t carretera);
     void Crea_Extremo(bool fin, int32_t& id, const TPuntoEnRed& s);
+    // The virtual end also reached along the same road in the other loaded networks of the end
+    // network's layer set that hold it there (maps of overlapping extracts).
+    void Fin_En_Otras_Redes(const TPuntoEnRed& s);
+    void Fin_En_Otras_Redes(int32_t fin);
+    // f(network, copies made so far) over the other loaded networks of the end's layer set, while
+    // copies fit; true when it made copies.
+    template <class F>
+    void Cada_Red_Del_Fin(F f);
     TNodoCopia* Copia_De(int32_t id);
     void Anyade_Union(int32_t destino, const uint8_t* registro, bool pasable);
+    // Forgets the links found missing when the networks of the loaded maps are not those of the
+    // last collection.
+    void Revisa_Redes_Cargadas();
 
     IFuenteRedes* fuente_;
     bool propia_;
@@ -151,12 +166,27 @@ class TMotorRouting : public IMotorRouting {
     std::vector<uint8_t> ausente_;
     int perfil_ = 0;
     int32_t grupo_ = 0;
+    // The loaded maps' networks as last collected, and the border nodes (network, node) whose
+    // link no network among them fills.
+    struct TRedCargada {
+        const TRedMapa* red = nullptr;
+        int32_t numero = 0, grupo = 0, nodos = 0;
+        bool operator==(const TRedCargada& o) const {
+            return red == o.red && numero == o.numero && grupo == o.grupo && nodos == o.nodos;
+        }
+    };
+    std::vector<TRedCargada> redes_cargadas_;
+    std::set<std::pair<const TRedMapa*, int32_t>> sin_enlace_;
+    uint64_t busquedas_enlace_ = 0;
 
     // Virtual nodes: the start and end records with the copies of their arcs' two nodes.
     TNodoCopia extremo_[2];      // start, end
-    TNodoCopia copias_[4];       // A, B, A', B'
+    // A, B, A', B', then the end arc's nodes in other networks of the layer set (two at most).
+    static constexpr int kRedesFinOtras = 2;
+    TNodoCopia copias_[4 + 2 * kRedesFinOtras];
     int32_t carretera_[2] = {-1, -1};
-    uint8_t registros_[32 * 8] = {};  // two full sets of copies fit
+    static constexpr int kRegistrosVirtuales = 16 * (2 + kRedesFinOtras);
+    uint8_t registros_[kRegistrosVirtuales * 8] = {};  // every set of copies fits
     int num_registros_ = 0;
     struct {
         int num = 0;

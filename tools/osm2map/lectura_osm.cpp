@@ -417,7 +417,10 @@ class TManejador : public osmium::handler::Handler {
         lee("destination", g.destino);
         lee("destination:ref", g.ref);
         lee("destination:street", g.calle);
+        lee("destination:symbol", g.simbolo);
+        lee("destination:distance", g.distancia);
         lee("turn:lanes", g.carriles);
+        lee("destination:lanes", g.destino_carriles);
         if (!hay) return;
         v.guia = int32_t(datos_.guias.size());
         datos_.guias.push_back(std::move(g));

@@ -115,10 +115,11 @@ struct TViaRutaOsm {
 };
 
 // What a way's signs and lane markings say, along its nodes (0) and against them (1): destination,
-// destination:ref and destination:street (the manoeuvre onto the way), and turn:lanes (the
-// junction at its end). Kept beside the way only when it has any.
+// destination:ref, destination:street, destination:symbol and destination:distance (the
+// manoeuvre onto the way), and turn:lanes and destination:lanes (each junction the way is driven
+// into, in that sense). Kept beside the way only when it has any.
 struct TGuiaViaOsm {
-    std::string destino[2], ref[2], calle[2], carriles[2];
+    std::string destino[2], ref[2], calle[2], simbolo[2], distancia[2], carriles[2], destino_carriles[2];
 };
 
 // A destination_sign relation: at the intersection node, the way on (to) is signed to these.
@@ -129,9 +130,15 @@ struct TSenyalOsm {
 // The signpost of a manoeuvre onto a way, in the signpost painter's compact form: the road
 // numbers in boxes (blue on motorways and trunk roads, green elsewhere) with the first
 // destination, then every other destination and street on a line of its own. Lists split at ';';
-// the painter's separators in a value become blanks.
+// the painter's separators in a value become blanks. The symbols and distances are lists that go
+// with the destinations one for one (destination:symbol, destination:distance): a symbol the
+// program has a pictogram for stands before its destination, and a distance follows it ("12 km";
+// a bare number is in kilometres, as the tag's default unit); "none" and empty items give none.
 std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle,
-                       bool autopista);
+                       bool autopista, const std::string& simbolos = "", const std::string& distancias = "");
+// The signs over the lanes (destination:lanes): one signpost a lane, of the destinations of that
+// lane split at ';'; empty for an empty value.
+std::vector<std::string> Senyales_Carriles_Osm(const std::string& destination_lanes, bool autopista);
 // The lane string of a turn:lanes value: one picture letter per turn of a lane (a through, b
 // right, c left, d and e slightly, g and h sharply, f back), the lanes divided by '1'; a lane
 // without a known turn goes through. Empty for an empty value.

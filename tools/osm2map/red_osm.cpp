@@ -13,21 +13,59 @@
 namespace {
 
 // The items of a list value ("Nice;Menton"), trimmed, each with the signpost painter's separators
-// and the arc text's own made blanks.
-std::vector<std::string> Items_Senyal(const std::string& valor) {
+// and the arc text's own made blanks; empty items are kept where they stand, so that lists that go
+// one for one (destinations and their symbols) stay in step.
+std::vector<std::string> Lista_Senyal(const std::string& valor) {
     std::vector<std::string> r;
+    if (valor.empty()) return r;
     size_t i = 0;
     while (i <= valor.size()) {
         size_t j = valor.find(';', i);
         if (j == std::string::npos) j = valor.size();
         std::string x = valor.substr(i, j - i);
         for (char& c : x)
-            if (c == '~' || c == '@' || c == '#' || c == '^' || c == kSeparadorGuia) c = ' ';
+            if (c == '~' || c == '@' || c == '#' || c == '^' || c == kSeparadorGuia || c == kMarcaSenyalesCarriles ||
+                c == kMarcaFerry || c == kSeparadorCarril)
+                c = ' ';
         const size_t a = x.find_first_not_of(' '), b = x.find_last_not_of(' ');
-        if (a != std::string::npos) r.push_back(x.substr(a, b - a + 1));
+        r.push_back(a == std::string::npos ? std::string() : x.substr(a, b - a + 1));
         i = j + 1;
     }
     return r;
+}
+
+// The same without the empty items.
+std::vector<std::string> Items_Senyal(const std::string& valor) {
+    std::vector<std::string> r;
+    for (std::string& x : Lista_Senyal(valor))
+        if (!x.empty()) r.push_back(std::move(x));
+    return r;
+}
+
+// The pictogram of a destination:symbol value, among those the program ships; null for the others.
+const char* Pictograma_Simbolo(const std::string& simbolo) {
+    static const char* const kPictogramas[] = {"airport", "ferry", "fuel", "hospital", "hotel", "parking"};
+    for (const char* p : kPictogramas)
+        if (simbolo == p) return p;
+    return nullptr;
+}
+
+// A destination:distance item as a sign shows it: "12 km", "8 mi", "800 m"; a bare number is in
+// kilometres. Empty for anything else.
+std::string Distancia_Senyal(const std::string& valor) {
+    size_t i = 0;
+    bool cifras = false, punto = false;
+    while (i < valor.size() && ((valor[i] >= '0' && valor[i] <= '9') || (valor[i] == '.' && !punto))) {
+        cifras = cifras || valor[i] != '.';
+        punto = punto || valor[i] == '.';
+        ++i;
+    }
+    if (!cifras || valor[i - 1] == '.') return std::string();
+    const std::string numero = valor.substr(0, i);
+    size_t u = valor.find_first_not_of(' ', i);
+    const std::string unidad = u == std::string::npos ? std::string("km") : valor.substr(u);
+    if (unidad != "km" && unidad != "mi" && unidad != "m") return std::string();
+    return numero + " " + unidad;
 }
 
 // The picture letter of a turn:lanes turn.
@@ -222,8 +260,9 @@ struct TPiezaGrafo {
     int64_t via = 0;       // the OSM way, 0 for the links of a junction or a barrier
     size_t k = 0, desde = 0, hasta = 0;
     // Along it (0) and against it (1): the signpost of the manoeuvre onto it, the lanes of the
-    // junction it ends at.
+    // junction it ends at and the signs over them.
     std::string senyal[2], carriles[2];
+    std::vector<std::string> senyales_carriles[2];
 };
 
 // The guidance of each piece: the signposts of the manoeuvre onto it, from the signs of its way
@@ -236,7 +275,8 @@ void Guia_Piezas(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias
         const TViaRutaOsm& v = *vias[p.k];
         const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
         const bool autopista = v.clase >= 1 && v.clase <= 2;
-        for (int s = 0; s < 2; ++s) p.senyal[s] = Senyal_Osm(g.ref[s], g.destino[s], g.calle[s], autopista);
+        for (int s = 0; s < 2; ++s)
+            p.senyal[s] = Senyal_Osm(g.ref[s], g.destino[s], g.calle[s], autopista, g.simbolo[s], g.distancia[s]);
     }
     std::unordered_map<int64_t, std::vector<size_t>> piezas_via;
     if (!d.senyales.empty())
@@ -255,13 +295,17 @@ void Guia_Piezas(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias
                 p.senyal[1] = Senyal_Osm(x.ref, x.destino, x.calle, autopista);
         }
     }
-    // The lanes of a way lie on its last piece, for the junction at its end.
+    // The lanes of a way hold for every junction it is driven into: each piece carries those of
+    // each sense for the node it enters by, with the signs over them.
     for (TPiezaGrafo& p : todas) {
         if (!p.via || vias[p.k]->guia < 0) continue;
         const TViaRutaOsm& v = *vias[p.k];
         const TGuiaViaOsm& g = d.guias[size_t(v.guia)];
-        if (p.hasta + 1 == v.posiciones.size()) p.carriles[0] = Carriles_Osm(g.carriles[0]);
-        if (p.desde == 0) p.carriles[1] = Carriles_Osm(g.carriles[1]);
+        const bool autopista = v.clase >= 1 && v.clase <= 2;
+        for (int s = 0; s < 2; ++s) {
+            p.carriles[s] = Carriles_Osm(g.carriles[s]);
+            p.senyales_carriles[s] = Senyales_Carriles_Osm(g.destino_carriles[s], autopista);
+        }
     }
 }
 
@@ -365,6 +409,7 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
                 x.flag_a = Es_Principal(*v);
                 x.flag_b = v->acceso == TAccesoOsm::Destino;
                 x.nombre = v->nombre;
+                x.ferry = v->ferry;
                 TArcoGrafo& y = p.vuelta;
                 y = x;
                 y.destino = na;
@@ -387,6 +432,8 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
         p.ida.carriles = std::move(p.carriles[0]);
         p.vuelta.senyal = std::move(p.senyal[1]);
         p.vuelta.carriles = std::move(p.carriles[1]);
+        p.ida.senyales_carriles = std::move(p.senyales_carriles[0]);
+        p.vuelta.senyales_carriles = std::move(p.senyales_carriles[1]);
     }
     // A junction of more pieces than a node can hold becomes a chain of nodes at one place, joined
     // by junction-internal links of no length that every profile may take.
@@ -522,7 +569,7 @@ void Construye(const TDatosOsm& d, const std::vector<const TViaRutaOsm*>& vias,
 }  // namespace
 
 std::string Senyal_Osm(const std::string& ref, const std::string& destino, const std::string& calle,
-                       bool autopista) {
+                       bool autopista, const std::string& simbolos, const std::string& distancias) {
     constexpr size_t kMaxItems = 8, kMaxTexto = 200;
     std::string t;
     size_t items = 0;
@@ -535,15 +582,41 @@ std::string Senyal_Osm(const std::string& ref, const std::string& destino, const
     };
     for (const std::string& r : Items_Senyal(ref)) anyade(autopista ? 'C' : 'B', r, false);
     bool primera = true;
-    for (const std::string& d : Items_Senyal(destino)) {
-        anyade('A', d, !primera);
+    const std::vector<std::string> destinos = Lista_Senyal(destino), simbolo = Lista_Senyal(simbolos),
+                                   distancia = Lista_Senyal(distancias);
+    for (size_t i = 0; i < std::max(destinos.size(), simbolo.size()); ++i) {
+        const char* pictograma = i < simbolo.size() ? Pictograma_Simbolo(simbolo[i]) : nullptr;
+        const std::string d = i < destinos.size() ? destinos[i] : std::string();
+        if (d.empty() && !pictograma) continue;
+        bool nueva = !primera;
         primera = false;
+        if (pictograma) {
+            anyade('6', pictograma, nueva);
+            nueva = false;
+        }
+        if (d.empty()) continue;
+        anyade('A', d, nueva);
+        if (i < distancia.size())
+            if (const std::string km = Distancia_Senyal(distancia[i]); !km.empty()) anyade('A', km, false);
     }
     for (const std::string& c : Items_Senyal(calle)) {
         anyade('A', c, !primera);
         primera = false;
     }
     return t;
+}
+
+std::vector<std::string> Senyales_Carriles_Osm(const std::string& destination_lanes, bool autopista) {
+    constexpr size_t kMaxCarriles = 12;
+    std::vector<std::string> r;
+    if (destination_lanes.empty()) return r;
+    for (size_t i = 0; i <= destination_lanes.size() && r.size() < kMaxCarriles;) {
+        size_t j = destination_lanes.find('|', i);
+        if (j == std::string::npos) j = destination_lanes.size();
+        r.push_back(Senyal_Osm("", destination_lanes.substr(i, j - i), "", autopista));
+        i = j + 1;
+    }
+    return r;
 }
 
 std::string Carriles_Osm(const std::string& turn_lanes) {

@@ -10,7 +10,7 @@
 #include "tools/bitpack/escritor_bits.h"
 
 std::string TArcoGrafo::Texto() const {
-    return Texto_Arco(nombre, senyal, carriles);
+    return Texto_Arco(nombre, senyal, carriles, senyales_carriles, ferry);
 }
 
 namespace {
@@ -373,9 +373,7 @@ bool Escribe_Red(const TGrafoRed& g, bool primera, const TOpcionesRed& o, int64_
         auto nombres_nodo = [&](int32_t k) {
             size_t t = 0;
             for (const TArcoGrafo& a : g.nodos[size_t(k)].arcos) {
-                const size_t n =
-                    a.nombre.size() +
-                    (a.senyal.empty() && a.carriles.empty() ? 0 : a.senyal.size() + a.carriles.size() + 2);
+                const size_t n = a.Texto().size();
                 t += n ? n + 1 : 0;
             }
             return t;

@@ -22,8 +22,11 @@ struct TArcoGrafo {
     int tmc = -1;              // index into the TMC table, -1 none
     std::string nombre;
     // The guidance written after the name (routing/guidance/senyal_arco.h): the signpost of the
-    // manoeuvre onto the arc and the lanes of the junction it ends at.
+    // manoeuvre onto the arc and the lanes of the junction it ends at, the signs over those lanes
+    // (one per lane), and whether the arc is a ferry crossing.
     std::string senyal, carriles;
+    std::vector<std::string> senyales_carriles;
+    bool ferry = false;
     // The text the network keeps for the arc.
     std::string Texto() const;
 };

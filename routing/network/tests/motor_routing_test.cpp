@@ -162,6 +162,58 @@ TEST_F(MotorRoutingTest, IdsCarryTheNetworkIndexAndFindTheirNetworks) {
     EXPECT_LT(m.Ms_Cronometros(), 50u);
 }
 
+// A - B - C with a border arc at C whose link is still to be filled by the node at C's place in
+// another map of the layer set.
+TGrafoRed Tres_Con_Borde() {
+    TGrafoRed g = Tres();
+    TArcoGrafo enlace = Arco(0, 13, 10, 1);
+    enlace.enlace = true;
+    g.nodos[3].arcos.push_back(enlace);
+    g.enlaces.push_back({3, 0, 0});
+    return g;
+}
+
+// A border link that no loaded map fills is looked for once, however often the search comes back
+// to its node and however many searches run over the same maps; when the loaded maps change it
+// is looked for again, and a map with a node at its place fills it.
+TEST_F(MotorRoutingTest, AnUnfilledBorderLinkIsLookedForOnceUntilTheLoadedMapsChange) {
+    TGrafoRed g = Tres_Con_Borde();
+    // A neighbour that starts at C's place (7.402 E) and one that starts beyond it.
+    TGrafoRed lejos = Tres(), cerca = Tres();
+    for (size_t i = 0; i < lejos.nodos.size(); ++i) {
+        lejos.nodos[i].lon += 0.010;
+        cerca.nodos[i].lon += 0.002;
+    }
+    TSeccion s("borde.net", Seccion({&g}, TOpcionesRed())), sl("lejos.net", Seccion({&lejos}, TOpcionesRed())),
+        sc("cerca.net", Seccion({&cerca}, TOpcionesRed()));
+    ASSERT_TRUE(s.ok && sl.ok && sc.ok);
+    s.redes.Set_Numero(2, 7);
+    sl.redes.Set_Numero(3, 7);
+    sc.redes.Set_Numero(4, 7);
+    TFuentePrueba f;
+    f.redes = {&s.redes, &sl.redes};
+    TMotorRouting m(&f);
+    const int32_t C = 3 | 2 << 25;
+    auto destino_borde = [&]() {
+        TNodoRed c;
+        EXPECT_TRUE(m.Lee_Nodo(C, c));
+        EXPECT_EQ(c.num, 2);
+        return m.Destino_Arco(c, 1);
+    };
+    for (int busqueda = 0; busqueda < 3; ++busqueda) {
+        m.Set_Redes(0, &s.Red(), &sl.Red());
+        for (int visita = 0; visita < 4; ++visita) EXPECT_EQ(destino_borde(), 0);
+    }
+    EXPECT_EQ(m.Busquedas_Enlace(), 1u);
+    // Another map loaded: looked for again, and found at node 1 of network 4.
+    f.redes.push_back(&sc.redes);
+    m.Set_Redes(0, &s.Red(), &sl.Red());
+    EXPECT_EQ(destino_borde(), 1 | 4 << 25);
+    EXPECT_EQ(m.Busquedas_Enlace(), 2u);
+    EXPECT_EQ(destino_borde(), 1 | 4 << 25);
+    EXPECT_EQ(m.Busquedas_Enlace(), 2u);
+}
+
 TEST_F(MotorRoutingTest, AJunctionMergesItsInternalNodesAndKeepsSixteenOutsideArcs) {
     // Nodes 1-4 in a cycle of junction-internal arcs, each with five arcs out to nodes of its own.
     TGrafoRed g;

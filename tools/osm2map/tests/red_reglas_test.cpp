@@ -538,6 +538,39 @@ TEST(RedReglas, SignsAndLaneMarkingsBecomeTheManoeuvresSignpostAndLanes) {
     }
 }
 
+// Lane markings hold for each junction a way is driven into, in the sense they are tagged for, and
+// not only at the way's end: an avenue mapped as one way through the junction gives the eastbound
+// lanes to a car arriving from the west and the westbound ones to a car arriving from the east.
+// A sign over each lane (destination:lanes) is the signpost of a turn onto a road that has none of
+// its own; a road's symbols and distances stand beside its destinations.
+TEST(RedReglas, LaneMarkingsAndTheirSignsHoldWhereverTheWayIsDrivenIntoTheJunction) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/lanes.osm"), resumen)) << resumen;
+    const struct {
+        const char* nombre;
+        double lat1, lon1, lat2, lon2;
+        int codigo;
+        const char* descripcion;
+    } casos[] = {
+        {"eastbound, left onto the signed road", 43.750, 7.396, 43.754, 7.400, 302,
+         "ANice~A12 km@6airport~AAéroport~A25 km#C1a1ab"},
+        {"eastbound, right onto the street: the sign over its lane", 43.750, 7.396, 43.746, 7.400, 201,
+         "AMenton#c1a1AB"},
+        {"westbound, left onto the street", 43.750, 7.404, 43.746, 7.400, 302, "#C1ab"},
+        {"westbound, right onto the signed road", 43.750, 7.404, 43.754, 7.400, 201,
+         "ANice~A12 km@6airport~AAéroport~A25 km#c1AB"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_EQ(pasos.size(), 3u);
+        EXPECT_EQ(pasos[1].first, c.codigo);
+        EXPECT_EQ(pasos[1].second, c.descripcion);
+    }
+}
+
 // The writer's lane strings and signposts from tag values as mappers write them.
 TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
     const struct {
@@ -556,6 +589,55 @@ TEST(RedReglas, LaneAndSignpostTextsFromTagValues) {
     // The painter's separators in a value do not start items of their own.
     EXPECT_EQ(Senyal_Osm("D6007", "Port~Hercule@#1", "", false), "BD6007~APort Hercule  1");
     EXPECT_EQ(Senyal_Osm("", ";;", "", false), "");
+    // Symbols and distances go with the destinations one for one; a symbol without a pictogram,
+    // "none", or a distance that is no number gives nothing.
+    const struct {
+        const char *destino, *simbolos, *distancias, *senyal;
+    } destinos[] = {
+        {"Nice;Aéroport", "none;airport", "12;25 km", "ANice~A12 km@6airport~AAéroport~A25 km"},
+        {"Nice;Gênes", "", "8.5 mi;far", "ANice~A8.5 mi@AGênes"},
+        {"Nice", "stadium", "12 furlongs", "ANice"},
+        {"", "hospital;parking", "", "6hospital@6parking"},
+        {"Nice;;Menton", ";ferry;fuel", ";;3", "ANice@6ferry@6fuel~AMenton~A3 km"},
+        {"Nice", "", ".", "ANice"},
+    };
+    for (const auto& d : destinos)
+        EXPECT_EQ(Senyal_Osm("", d.destino, "", false, d.simbolos, d.distancias), d.senyal) << d.destino;
+    // The signs over the lanes: one a lane, empty ones kept in their place.
+    EXPECT_EQ(Senyales_Carriles_Osm("Nice;Menton||Gênes", true),
+              (std::vector<std::string>{"ANice@AMenton", "", "AGênes"}));
+    EXPECT_TRUE(Senyales_Carriles_Osm("", false).empty());
+}
+
+// Boarding a ferry is the ferry manoeuvre (1500) at the pier, both ways across, whatever turn the
+// junction there would be; a route that passes the pier on the island is no ferry.
+TEST(RedReglas, TakingAFerryIsTheFerryManoeuvreAtThePier) {
+    std::string osm = Lee_Fichero(kDatos + "/islands.osm");
+    ASSERT_FALSE(osm.empty());
+    osm.replace(osm.find("<!--FERRY-->"), 12, "<tag k='motor_vehicle' v='yes'/>");
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, osm, resumen)) << resumen;
+    const struct {
+        const char* nombre;
+        double lat1, lon1, lat2, lon2;
+        int ferries;
+    } casos[] = {
+        {"west to east", 43.7500, 7.3900, 43.7500, 7.4360, 1},
+        {"east to west", 43.7500, 7.4360, 43.7500, 7.3900, 1},
+        {"past the pier", 43.7480, 7.3930, 43.7520, 7.3960, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto pasos = Pasos_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_GE(pasos.size(), 3u);
+        int ferries = 0;
+        for (const auto& [codigo, descripcion] : pasos) ferries += codigo == 1500 ? 1 : 0;
+        EXPECT_EQ(ferries, c.ferries);
+        // The step at the pier (the second) boards it.
+        if (c.ferries) EXPECT_EQ(pasos[1].first, 1500);
+    }
 }
 
 // Ferries: a route=ferry way is a network arc that a car takes where the ferry says it carries
@@ -699,6 +781,123 @@ TEST(RedReglas, NeighbouringMapsOfOneLayerSetRouteAcrossTheirSeam) {
             caminos.push_back(camino);
             nuestros.push_back(Ruta_Quorv(juntos, a, b, c, d).metros);
             EXPECT_FALSE(Ruta_Quorv(dir.ruta + "/oeste0.mpvf," + dir.ruta + "/este0.mpvf", a, b, c, d).hay);
+        }
+    }
+    std::string error;
+    const std::vector<double> largos = prueba_routino::Largos(dir.ruta, caminos, error);
+    ASSERT_EQ(largos.size(), nuestros.size()) << error;
+    for (size_t k = 0; k < largos.size(); ++k) EXPECT_NEAR(nuestros[k], largos[k], 0.03 * largos[k]) << k;
+}
+
+// The same rule on a street cut into two extracts that overlap between 7.395 and 7.405 E (maps of
+// one layer set revision): a route from the west's side street to the spur in the overlap, to a
+// point of it or to its end node, is as long as on the map of the whole street, whichever of the
+// two maps is given first, and as Routino's; so are the routes from the east and back. (Ending in
+// the east map, the first went round by its border node at 7.410 E: 3040 m instead of 1430.)
+TEST(RedReglas, AnEndInTheOverlapOfTwoExtractsIsReachedThroughEitherMap) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    std::string resumen;
+    ASSERT_TRUE(Prepara(dir, Lee_Fichero(kDatos + "/overlap.osm"), resumen)) << resumen;
+    int estado = 0;
+    for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.370,43.740,7.405,43.760", "oeste"},
+                                       {"7.395,43.740,7.430,43.760", "este"}}) {
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + dir.ruta +
+                                            "/caso.osm -o " + dir.ruta + "/" + nombre + ".osm",
+                                        estado);
+        ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
+    }
+    for (const auto& [nombre, numero] : {std::pair<const char*, const char*>{"oeste", "2"}, {"este", "3"}}) {
+        const std::string out = Ejecuta(kQuorv + " osm2map " + dir.ruta + "/" + nombre + ".osm " + dir.ruta + "/" +
+                                            nombre + ".mpvf --layer-set " + numero + " --layer-set-revision 4",
+                                        estado);
+        ASSERT_EQ(estado, 0) << out;
+    }
+    const struct {
+        const char* que;
+        double lat1, lon1, lat2, lon2;
+    } casos[] = {
+        {"west street to the spur", 43.749, 7.385, 43.751, 7.400},
+        {"west street to the spur's end", 43.749, 7.385, 43.752, 7.400},
+        {"east street to the spur", 43.751, 7.410, 43.751, 7.400},
+        {"east street to the spur's end", 43.751, 7.410, 43.752, 7.400},
+        {"spur to the west street", 43.751, 7.400, 43.749, 7.385},
+        {"spur to the east street", 43.751, 7.400, 43.751, 7.410},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.que);
+        const TRuta todo = Ruta_Quorv(dir.ruta + "/caso.mpvf", c.lat1, c.lon1, c.lat2, c.lon2);
+        const TRuta r = Ruta_Routino(dir.ruta, c.lat1, c.lon1, c.lat2, c.lon2);
+        ASSERT_TRUE(todo.hay);
+        ASSERT_TRUE(r.hay) << "Routino";
+        EXPECT_NEAR(todo.metros, r.metros, 0.02 * r.metros);
+        for (const char* orden : {"oeste,este", "este,oeste"}) {
+            SCOPED_TRACE(orden);
+            const std::string o(orden);
+            const std::string mapas = dir.ruta + "/" + o.substr(0, o.find(',')) + ".mpvf," + dir.ruta + "/" +
+                                      o.substr(o.find(',') + 1) + ".mpvf";
+            const TRuta juntas = Ruta_Quorv(mapas, c.lat1, c.lon1, c.lat2, c.lon2);
+            ASSERT_TRUE(juntas.hay);
+            EXPECT_NEAR(juntas.metros, todo.metros, 2.0);
+        }
+    }
+}
+
+// Two extracts of the Monaco extract that overlap between 7.415 and 7.425 E, each a map of one
+// layer set revision with its own number. Each holds the roads of the overlap, and its border arcs
+// lie beyond its own edge: a route that comes into the overlap through one map must still end on
+// the other's road there, at a node or between two. Every route runs as on the map of the whole
+// extract, and Routino's motorcar confirms the lengths. (Ending in the other map, these went round
+// by the far edge of the overlap: 12 to 130 % longer.)
+TEST(RedReglas, OverlappingExtractsOfOneLayerSetRouteAsTheWholeExtract) {
+    TCarpeta dir;
+    ASSERT_FALSE(dir.ruta.empty());
+    const std::string pbf = std::string(QUORV_SOURCE) + "/data/osm/monaco.osm.pbf";
+    int estado = 0;
+    for (const auto& [caja, nombre] : {std::pair<const char*, const char*>{"7.30,43.60,7.425,43.80", "oeste"},
+                                       {"7.415,43.60,7.55,43.80", "este"}}) {
+        const std::string out = Ejecuta("osmium extract --set-bounds -b " + std::string(caja) + " " + pbf +
+                                            " -o " + dir.ruta + "/" + nombre + ".osm.pbf",
+                                        estado);
+        ASSERT_EQ(estado, 0) << "osmium (package osmium-tool) must run: " << out;
+    }
+    auto escribe = [&](const std::string& in, const std::string& out, const std::string& opciones) {
+        const std::string r =
+            Ejecuta(kQuorv + " osm2map " + in + " " + dir.ruta + "/" + out + " " + opciones, estado);
+        EXPECT_EQ(estado, 0) << r;
+    };
+    escribe(dir.ruta + "/oeste.osm.pbf", "oeste.mpvf", "--layer-set 2 --layer-set-revision 7");
+    escribe(dir.ruta + "/este.osm.pbf", "este.mpvf", "--layer-set 3 --layer-set-revision 7");
+    escribe(pbf, "entero.mpvf", "");
+    ASSERT_EQ(prueba_routino::Prepara(dir.ruta, pbf), "");
+    const std::string juntos = dir.ruta + "/oeste.mpvf," + dir.ruta + "/este.mpvf";
+    const std::string entero = dir.ruta + "/entero.mpvf";
+    const struct {
+        const char* que;
+        double lat1, lon1, lat2, lon2;
+    } pares[] = {
+        {"from Monte-Carlo round by the west to a road of the overlap", 43.7455598, 7.4254923, 43.7364693,
+         7.4159041},
+        {"from Fontvieille to a road of the overlap", 43.7309076, 7.4134646, 43.7330247, 7.4183006},
+        {"from the west to a junction of the overlap", 43.727730, 7.405020, 43.735438, 7.421221},
+        {"from Fontvieille to a junction of the overlap", 43.7309076, 7.4134646, 43.731946, 7.416769},
+        {"across the overlap", 43.7309076, 7.4134646, 43.7439881, 7.4280602},
+    };
+    std::vector<std::vector<prueba_routino::TPuntoRoutino>> caminos;
+    std::vector<double> nuestros;
+    for (const auto& p : pares) {
+        for (int sentido = 0; sentido < 2; ++sentido) {
+            const double a = sentido ? p.lat2 : p.lat1, b = sentido ? p.lon2 : p.lon1;
+            const double c = sentido ? p.lat1 : p.lat2, d = sentido ? p.lon1 : p.lon2;
+            SCOPED_TRACE(std::string(p.que) + (sentido ? ", back" : ""));
+            const TRuta juntas = Ruta_Quorv(juntos, a, b, c, d), todo = Ruta_Quorv(entero, a, b, c, d);
+            ASSERT_TRUE(todo.hay);
+            ASSERT_TRUE(juntas.hay);
+            EXPECT_NEAR(juntas.metros, todo.metros, 0.01 * todo.metros);
+            std::vector<prueba_routino::TPuntoRoutino> camino;
+            ASSERT_TRUE(prueba_routino::Ruta(dir.ruta, "shortest", {a, b}, {c, d}, camino)) << "Routino";
+            caminos.push_back(camino);
+            nuestros.push_back(juntas.metros);
         }
     }
     std::string error;
