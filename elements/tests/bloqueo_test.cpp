@@ -107,8 +107,11 @@ TEST_F(Bloqueo, BlockedIsAskedSafelyWhileAnotherThreadBlocks) {
         }
     });
     for (int i = 0; i < 2000; ++i) {
+        // Each count is read on its own, so the worker may have moved from one kind to the other
+        // between the two reads; it never holds more than one guard of either kind.
         if (e.Blockeado()) {
-            EXPECT_LE(e.Bloqueos_Escritura() + e.Bloqueos_Lectura(), 1);
+            EXPECT_LE(e.Bloqueos_Escritura(), 1);
+            EXPECT_LE(e.Bloqueos_Lectura(), 1);
         }
     }
     t.join();
