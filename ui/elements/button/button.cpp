@@ -42,7 +42,6 @@ void TPDAUIEngineElementButton::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p
     if (flujo) {
         *flujo >> imagePressed >> imageFocus >> imageDisabled >> autoPress >> raiseMultipleCommandsWhenPressed >>
             onMultipleCommandEnd >> imageScale >> wordEllipsis;
-        if (!std::isfinite(imageScale)) imageScale = 0.0f;
     } else if (nodo) {
         imagePressed = nodo->GetAttribute("imagePressed", imagePressed.c_str());
         imageFocus = nodo->GetAttribute("imageFocus", imageFocus.c_str());
@@ -54,6 +53,7 @@ void TPDAUIEngineElementButton::Load(TPDAUIEngine* e, TPDAUIEngineElementPage* p
         wordEllipsis = nodo->GetAttributeBool("wordEllipsis", wordEllipsis);
         imageScale = nodo->GetAttributeFloat("imageScale", imageScale);
     }
+    imageScale = PDAUIEngineEscalaImagen(imageScale);
     if (GetPDAUIEngineSkinSettings()->scale > 1.5f) imageScale = 0.0f;
     CargaImagenes();
 }

@@ -51,7 +51,6 @@ void TPDAUIEngineElementCheckBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
         *flujo >> imageCheck >> imageFocus >> imageHover >> checked >> wordBreak >> wordEllipsis >>
             onlyUncheckOnImageClick >> imageScale >> lineas;
         if (!flujo->Error_Lectura()) maxLines = lineas;
-        if (!std::isfinite(imageScale)) imageScale = 0.0f;
     } else if (nodo) {
         checked = nodo->GetAttributeBool("checked", checked);
         imageFocus = nodo->GetAttribute("imageFocus", imageFocus.c_str());
@@ -67,6 +66,7 @@ void TPDAUIEngineElementCheckBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
     if (imageFocus.IsEmpty() && !image.IsEmpty()) (imageFocus = image) += "Focus";
     if (imageHover.IsEmpty() && !image.IsEmpty()) (imageHover = image) += "Hover";
     if (imageCheck.IsEmpty()) imageCheck = GetPDAUIEngineSkinSettings()->commonBitmaps[kBitmapCheck];
+    imageScale = PDAUIEngineEscalaImagen(imageScale);
     if (GetPDAUIEngineSkinSettings()->scale > 1.5f) imageScale = 0.0f;
     CargaImagenes();
 }

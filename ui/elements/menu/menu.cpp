@@ -165,7 +165,6 @@ void TPDAUIEngineElementMenuItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
         *flujo >> inToolbar >> marcado >> showcheck >> showImage >> showLabel >> imagePressed >> imageDisabled >>
             raiseMultipleCommandsWhenPressed >> imageScale;
         checked = marcado;
-        if (!std::isfinite(imageScale)) imageScale = 0.0f;
     } else if (nodo) {
         checked = nodo->GetAttributeBool("checked", checked != 0) ? 1 : 0;
         showcheck = nodo->GetAttributeBool("showcheck", showcheck);
@@ -177,6 +176,7 @@ void TPDAUIEngineElementMenuItem::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
             nodo->GetAttributeBool("raiseMultipleCommandsWhenPressed", raiseMultipleCommandsWhenPressed);
         imageScale = nodo->GetAttributeFloat("imageScale", imageScale);
     }
+    imageScale = PDAUIEngineEscalaImagen(imageScale);
     if (GetPDAUIEngineSkinSettings()->scale > 1.5f) imageScale = 0.0f;
     RecalculaToolbar();
     CargaImagenes();

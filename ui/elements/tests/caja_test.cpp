@@ -5,7 +5,9 @@
 #include <stdexcept>
 
 #include "ui/elements/button/button.h"
+#include "ui/elements/checkbox/check_box.h"
 #include "ui/elements/label/label.h"
+#include "ui/elements/menu/menu.h"
 #include "ui/elements/scroll/vscrollbar.h"
 #include "ui/elements/tests/elementos_prueba.h"
 #include "ui/engine/xml/ui_xml.h"
@@ -239,4 +241,37 @@ TEST_F(UiCaja, LayoutLengthsBeyondAnyScreenAreHeld) {
     EXPECT_EQ(b.borders[kEstadoNormal].width, 65536);
     // A box's own scale, which multiplies its children's lengths, is held too.
     EXPECT_FLOAT_EQ(b.boxScale, 8.0f);
+}
+
+// An image scale is held as a box's scale is, to at most eight, by every element that draws its
+// picture scaled, so that no picture is sized past an int.
+TEST_F(UiCaja, AnImageScaleIsHeldToEightAsABoxsScaleIs) {
+    Arranca();
+    TPDAUIEngineElementPage p;
+    p.Load(&E(), nullptr, nullptr, nullptr);
+    const std::pair<const char*, float> casos[] = {{"2.5", 2.5f}, {"8", 8.0f}, {"100", 8.0f}, {"40000000", 8.0f}};
+    for (const auto& [escrito, leido] : casos) {
+        SCOPED_TRACE(escrito);
+        for (const char* etiqueta : {"button", "menuitem", "checkbox"}) {
+            SCOPED_TRACE(etiqueta);
+            std::string xml = std::string("<") + etiqueta + " imageScale=\"" + escrito + "\"/>";
+            TPDAUIEngineXml n;
+            ASSERT_TRUE(n.Parse(xml.data()));
+            float escala = -1.0f;
+            if (etiqueta == std::string("button")) {
+                auto* b = new TPDAUIEngineElementButton();
+                p.AddChild(b, &n, nullptr);
+                escala = b->imageScale;
+            } else if (etiqueta == std::string("menuitem")) {
+                auto* m = new TPDAUIEngineElementMenuItem();
+                p.AddChild(m, &n, nullptr);
+                escala = m->imageScale;
+            } else {
+                auto* c = new TPDAUIEngineElementCheckBox();
+                p.AddChild(c, &n, nullptr);
+                escala = c->imageScale;
+            }
+            EXPECT_EQ(escala, leido);
+        }
+    }
 }

@@ -46,6 +46,10 @@ int PDAUIEngineMedida(int valor) {
     return std::clamp(valor, -kMaxima, kMaxima);
 }
 
+float PDAUIEngineEscalaImagen(float valor) {
+    return std::isfinite(valor) ? std::min(valor, 8.0f) : 0.0f;
+}
+
 TPDAUIEngineXml::TPDAUIEngineXml() = default;
 
 TPDAUIEngineXml::~TPDAUIEngineXml() = default;

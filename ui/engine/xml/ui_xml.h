@@ -66,3 +66,6 @@ int PDAUIEngineEscala(int valor, float escala);
 // A length of the layout (a place, a size, a padding, a margin, a border): held to +-65,536 pixels,
 // far beyond any screen, so that the layouts' sums of a page's lengths stay within an int.
 int PDAUIEngineMedida(int valor);
+// An element's image scale as a skin writes it: held to at most eight, as a box's scale is; one
+// that is no number gives 0 (the skin's own scale).
+float PDAUIEngineEscalaImagen(float valor);
