@@ -196,7 +196,8 @@ void TPageMenuAddress::Llena_Lista() {
     }
     Pon_Activo(btnOk_, Hay_Marcado());
     ltbResult_->Relayout();
-    ltbResult_->Invalidate();
+    // A key mostly keeps the rows of the key before: only those that change repaint.
+    ltbResult_->InvalidateChangedItems();
 }
 
 void TPageMenuAddress::Lista_Recientes() {
@@ -313,7 +314,7 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         if (!hay) {
             ltbResult_->ClearItems();
             ltbResult_->selectedIndex = -1;
-            ltbResult_->Invalidate();
+            ltbResult_->InvalidateChangedItems();
             if (vacio_y_borra) {
                 Todas_Las_Teclas();
                 Pon_Activo(btnOk_, true);

@@ -79,6 +79,12 @@ class TPDAUIEngine {
     // Kind 0 invalidates the window; 1 and 2 also paint it now.
     virtual void Repaint(int tipo) = 0;
     virtual void InvalidateElement(TPDAUIEngineElement* elemento) = 0;
+    // A part of the element (relative to its top-left); an engine that repaints no parts repaints
+    // the element.
+    virtual void InvalidateElementRect(TPDAUIEngineElement* elemento, const TRectIG& parte) {
+        (void)parte;
+        InvalidateElement(elemento);
+    }
     virtual void ShutDown();
     virtual void Abort();
     // A page or user control of the skin that failed to load, named with its skin, and why: logged;
