@@ -673,7 +673,7 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int x, int y) {
         // While the engine paints zones, a row wholly outside the zone (its border included) is
         // not painted at all.
         TRectIG zona;
-        const bool por_zona = engine && !engine->zonasPintura.empty() && dc.GetClipRect(zona);
+        const bool por_zona = engine && engine->ZonaDePintura(dc, zona);
         int borde = 0;
         if (por_zona)
             for (const TPDAUIEngineBorder& b : itemBorders)
