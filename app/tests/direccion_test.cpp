@@ -222,11 +222,15 @@ TEST_F(Direccion, ATappedKeyRepaintsOnlyTheBoxesItChangesAsAWholeRepaintWouldPai
     const TRectIG titulo = UI().TopPage()->FindElementByName("lblTitle", true)->GetScreenRect();
     ASSERT_GT(titulo.Width(), 4);
     // "M" lists MONACO and MENTON; "MO" keeps MONACO as the first row, still chosen, and takes
-    // MENTON away.
+    // MENTON away; "MON" keeps the row and the text's "M".
+    M().guion["city:MON"] = {{Lugar("MONACO", "", "Monaco")}, 1, "A"};
+    auto* caja = dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName("txtValue", true));
+    ASSERT_NE(caja, nullptr);
     const struct {
         char32_t tecla;
-        bool marca_en_fila;
-    } casos[] = {{U'M', false}, {U'O', true}};
+        const char* texto;
+        bool marca_en_fila, marca_en_texto;
+    } casos[] = {{U'M', "M", false, false}, {U'O', "MO", true, false}, {U'N', "MON", true, true}};
     int w = 0, h = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(static_cast<char>(c.tecla));
@@ -240,6 +244,12 @@ TEST_F(Direccion, ATappedKeyRepaintsOnlyTheBoxesItChangesAsAWholeRepaintWouldPai
             ASSERT_GT(fila.Width(), 8);
             // Beyond the row's text, inside its background.
             sitios.push_back(TPointIG(fila.right - 6, fila.top + fila.Height() / 2));
+        }
+        if (c.marca_en_texto) {
+            // Inside the first character, which the key keeps.
+            const TRectIG t = caja->GetScreenRect();
+            const int x = t.left + caja->borders[kEstadoNormal].width + caja->padding.left + 1;
+            sitios.push_back(TPointIG(x, t.top + t.Height() / 2));
         }
         {
             IDC d;
@@ -264,7 +274,7 @@ TEST_F(Direccion, ATappedKeyRepaintsOnlyTheBoxesItChangesAsAWholeRepaintWouldPai
         Avanza(20);
         Ventana().Entrada_Boton(0, false, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Avanza(50);
-        ASSERT_EQ(Texto(), c.tecla == U'M' ? "M" : "MO");
+        ASSERT_EQ(Texto(), c.texto);
 
         ASSERT_TRUE(Ventana().Lee_Pantalla(px, w, h));
         for (const TPointIG& m : sitios) EXPECT_EQ(en(px, m), marca) << m.x << "," << m.y;

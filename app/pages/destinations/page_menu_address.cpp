@@ -145,8 +145,9 @@ void TPageMenuAddress::Permite_Siguientes(const DString& siguientes) {
     DString permitidos = siguientes;
     for (TPDAUIEngineElementButton* t : teclado_->Teclas()) {
         const uint32_t c = TPDAUIEngineElementKeyboardBox::CodigoDe(t);
+        if (c < 0x80) continue;
         const uint32_t base = Unicode_Simplifica(Unicode_Mayuscula(c), true);
-        if (c < 0x80 || base >= 0x80 || base == '?' || s.find(char(base)) == std::string::npos) continue;
+        if (base >= 0x80 || base == '?' || s.find(char(base)) == std::string::npos) continue;
         char u[4];
         permitidos << std::string(u, size_t(UTF8_Escribe_Caracter(c, u))).c_str();
     }
@@ -228,7 +229,7 @@ void TPageMenuAddress::Paso_Numero(const DString& entrada) {
     }
     txtValue_->text = t;
     txtValue_->cursor = static_cast<int32_t>(std::strlen(t.c_str()));
-    txtValue_->Invalidate();
+    txtValue_->InvalidateChangedText();
     Todas_Las_Teclas();
     Tecla_Atras(!t.IsEmpty());
     Pon_Activo(btnOk_, true);
@@ -332,7 +333,7 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         Pon_Activo(btnOk_, true);
         Tecla_Atras(!txtValue_->text.IsEmpty());
     }
-    txtValue_->Invalidate();
+    txtValue_->InvalidateChangedText();
 }
 
 void TPageMenuAddress::Coloca_Paso() {
