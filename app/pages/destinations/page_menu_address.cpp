@@ -49,12 +49,6 @@ void Pon_Activo(TPDAUIEngineElement* e, bool activo) {
     e->Invalidate();
 }
 
-void Pon_Etiqueta(TPDAUIEngineElement* e, const DString& texto) {
-    if (e->label == texto) return;
-    e->label = texto;
-    e->Invalidate();
-}
-
 }  // namespace
 
 TPageMenuAddress::TPageMenuAddress(TZelnorApp& app, const DString& titulo, int modo)
@@ -176,7 +170,8 @@ void TPageMenuAddress::Toma_Encontrados(VectorP<TGeoCode>& encontrados, int tota
     encontrados.Vacia(false);
     DString cuenta;
     if (candidates.Num_Elem() > 0) cuenta << "(" << candidates.Num_Elem() << "/" << total << ")";
-    Pon_Etiqueta(lblResultCount_, cuenta);
+    // Repainted by the caller, when it differs from what was shown.
+    lblResultCount_->label = cuenta;
     Llena_Lista();
 }
 
@@ -239,9 +234,12 @@ void TPageMenuAddress::Paso_Numero(const DString& entrada) {
 void TPageMenuAddress::Paso_Busqueda(DString entrada) {
     if (entrada == "_") entrada = " ";
     entrada = Mayusculas_UTF8(entrada);
-    Pon_Etiqueta(lblResultCount_, DString());
+    // The count is made again for the key; it repaints only when it ends up another text.
+    const DString cuenta_antes = lblResultCount_->label;
+    lblResultCount_->label = DString();
     if (step == kNumero) {
         Paso_Numero(entrada);
+        Muestra_Cuenta(cuenta_antes);
         return;
     }
     const bool borra = entrada == "<";
@@ -334,6 +332,11 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         Tecla_Atras(!txtValue_->text.IsEmpty());
     }
     txtValue_->InvalidateChangedText();
+    Muestra_Cuenta(cuenta_antes);
+}
+
+void TPageMenuAddress::Muestra_Cuenta(const DString& antes) {
+    if (!(lblResultCount_->label == antes)) lblResultCount_->Invalidate();
 }
 
 void TPageMenuAddress::Coloca_Paso() {
@@ -445,7 +448,9 @@ void TPageMenuAddress::Lista_Cruces() {
     DString siguientes;
     const int total = app_.Engine().Geocode_a_Coords(result, encontrados, 0, kLimite, siguientes);
     if (total > 0) {
+        const DString cuenta_antes = lblResultCount_->label;
         Toma_Encontrados(encontrados, total);
+        Muestra_Cuenta(cuenta_antes);
         Tecla_Atras(false);
     }
     Enfoca_Texto();
