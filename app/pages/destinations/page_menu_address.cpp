@@ -178,11 +178,12 @@ void TPageMenuAddress::Toma_Encontrados(VectorP<TGeoCode>& encontrados, int tota
 void TPageMenuAddress::Llena_Lista() {
     ltbResult_->ClearItems();
     ltbResult_->selectedIndex = -1;
+    TDibIG* icono = resourceManager.GetBitmap(DString(step == kCiudad ? "commonCity" : "commonStreet"));
     for (int i = 0; i < candidates.Num_Elem(); ++i) {
         const TGeoCode& g = *candidates.Elem(i);
         TPDAUIEngineElementListBox::ListBoxItem item;
         item.label = step == kCiudad ? Etiqueta_Ciudad(g) : g.calle;
-        item.image = resourceManager.GetBitmap(DString(step == kCiudad ? "commonCity" : "commonStreet"));
+        item.image = icono;
         ltbResult_->InsertItem(&item);
     }
     ltbResult_->SetVScrollPosition(0);
