@@ -137,8 +137,7 @@ void TPageMenuAddress::Todas_Las_Teclas() {
 void TPageMenuAddress::Permite_Siguientes(const DString& siguientes) {
     const std::string s = siguientes.c_str();
     DString permitidos = siguientes;
-    for (TPDAUIEngineElementButton* t : teclado_->Teclas()) {
-        const uint32_t c = TPDAUIEngineElementKeyboardBox::CodigoDe(t);
+    for (const uint32_t c : teclado_->Codigos()) {
         if (c < 0x80) continue;
         const uint32_t base = Unicode_Simplifica(Unicode_Mayuscula(c), true);
         if (base >= 0x80 || base == '?' || s.find(char(base)) == std::string::npos) continue;
