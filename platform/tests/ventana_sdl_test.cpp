@@ -150,13 +150,15 @@ TEST(VentanaSDL, AWindowNotShownHasNoFrameToReadBack) {
 
 // Fills the window's surface with one colour.
 void Pinta_Superficie(TVentanaUI& v, uint32_t color) {
+    int ancho = 0, alto = 0;
+    Ventana_Tamano(v.Superficie(), ancho, alto);
     TContexto* dc = Ventana_Contexto(v.Superficie());
     ASSERT_NE(dc, nullptr);
     TObjetoDibujo* pluma = Pluma_Crea(PS_NULL, 0, 0);
     TObjetoDibujo* brocha = Brocha_Crea_Solida(color);
     TObjetoDibujo* pluma_antes = Contexto_Selecciona_Objeto(dc, pluma);
     TObjetoDibujo* brocha_antes = Contexto_Selecciona_Objeto(dc, brocha);
-    Contexto_Rectangle(dc, 0, 0, 241, 321);
+    Contexto_Rectangle(dc, 0, 0, ancho + 1, alto + 1);
     Contexto_Selecciona_Objeto(dc, brocha_antes);
     Contexto_Selecciona_Objeto(dc, pluma_antes);
     Objeto_Borra(brocha);
@@ -175,7 +177,7 @@ std::vector<uint16_t> Copia_Superficie(TVentanaUI& v) {
 
 // A paint of a few zones sends only those to the screen: what the window shows outside them is
 // still the frame before, inside them the new one.
-TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesToTheScreen) {
+TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesUnlessTheWindowHoldsNoWholeFrame) {
     if (!Bajo_Xvfb()) return;
     std::vector<TVisto> vistos;
     TOpcionesVentanaUI o;
@@ -226,6 +228,23 @@ TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesToTheScreen) {
     v->Presenta();
     ASSERT_TRUE(v->Lee_Pantalla(leido, w, h));
     EXPECT_TRUE(leido == segundo);
+
+    // A window made another size holds none of the frames before: a paint of zones sends it the
+    // whole frame, or what lies outside the zones would never show.
+    v->Coloca(0, 0, 200, 300);
+    Pinta_Superficie(*v, 0x00FF00);
+    const std::vector<uint16_t> tercero = Copia_Superficie(*v);
+    ASSERT_EQ(tercero.size(), 200u * 300u);
+    const auto fin2 = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < fin2) {
+        while (v->Peek(m, true)) v->Dispatch(m);
+        v->Presenta(zonas);
+        if (v->Lee_Pantalla(leido, w, h) && leido == tercero) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 300);
+    EXPECT_TRUE(leido == tercero) << "the resized window never showed the whole frame";
 }
 
 }  // namespace
