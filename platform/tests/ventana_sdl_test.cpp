@@ -176,7 +176,8 @@ std::vector<uint16_t> Copia_Superficie(TVentanaUI& v) {
 }
 
 // A paint of a few zones sends only those to the screen: what the window shows outside them is
-// still the frame before, inside them the new one.
+// still the frame before, inside them the new one. A window that holds no whole frame of its size
+// gets the whole one.
 TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesUnlessTheWindowHoldsNoWholeFrame) {
     if (!Bajo_Xvfb()) return;
     std::vector<TVisto> vistos;
