@@ -26,7 +26,7 @@ void* Funcion_Tardia(void* libreria, const char* libreria_nombre, const char* fu
     X(QuitSubSystem) X(RWFromFile) X(RaiseWindow) X(SetClipboardText) X(SetHint) X(SetHintWithPriority) \
     X(SetWindowAlwaysOnTop) X(SetWindowBordered) X(SetWindowFullscreen) X(SetWindowPosition)           \
     X(SetWindowSize)                                                                                   \
-    X(ShowMessageBox) X(ShowSimpleMessageBox) X(ShowWindow) X(UpdateWindowSurface) X(UpperBlit) X(free)
+    X(ShowMessageBox) X(ShowSimpleMessageBox) X(ShowWindow) X(UpdateWindowSurface) X(UpdateWindowSurfaceRects) X(UpperBlit) X(free)
 
 #define QUORV_FUNCIONES_CURL(X)                                                                     \
     X(easy_cleanup) X(easy_getinfo) X(easy_init) X(easy_setopt) X(easy_strerror) X(global_init)      \

@@ -210,35 +210,63 @@ TEST(CiudadReciente, EntriesAndTheirPlacesSurviveASaveAndReload) {
     }
 }
 
-// A key tapped on the address page repaints the boxes it changes (the text, the list, the count,
-// the keys whose state changes), not the page: a mark put on the screen over the title stays, and
-// the rest of the window is what a whole repaint of the page gives.
+// A key tapped on the address page repaints the boxes it changes (the text, the count, the keys
+// whose state changes, the rows of the list that change), not the page: marks put on the screen
+// over the title and over a row that the key keeps stay, and the rest of the window is what a
+// whole repaint of the page gives.
 TEST_F(Direccion, ATappedKeyRepaintsOnlyTheBoxesItChangesAsAWholeRepaintWouldPaintThem) {
     Guion_Monaco();
     Abre(TPageMenuAddress::kIr);
+    auto* lista = dynamic_cast<TPDAUIEngineElementListBox*>(UI().TopPage()->FindElementByName("ltbResult", true));
+    ASSERT_NE(lista, nullptr);
     const TRectIG titulo = UI().TopPage()->FindElementByName("lblTitle", true)->GetScreenRect();
     ASSERT_GT(titulo.Width(), 4);
-    const int mx = titulo.left + 2, my = titulo.top + 2;
+    // "M" lists MONACO and MENTON; "MO" keeps MONACO as the first row, still chosen, and takes
+    // MENTON away; "MON" keeps the row and the text's "M".
+    M().guion["city:MON"] = {{Lugar("MONACO", "", "Monaco")}, 1, "A"};
+    auto* caja = dynamic_cast<TPDAUIEngineElementTextBox*>(UI().TopPage()->FindElementByName("txtValue", true));
+    ASSERT_NE(caja, nullptr);
+    const struct {
+        char32_t tecla;
+        const char* texto;
+        bool marca_en_fila, marca_en_texto;
+    } casos[] = {{U'M', "M", false, false}, {U'O', "MO", true, false}, {U'N', "MON", true, true}};
     int w = 0, h = 0;
-    for (char32_t c : {U'M', U'O'}) {
-        SCOPED_TRACE(static_cast<char>(c));
+    for (const auto& c : casos) {
+        SCOPED_TRACE(static_cast<char>(c.tecla));
         std::vector<uint16_t> antes = Pantalla(w, h);
         ASSERT_EQ(antes.size(), size_t(w) * size_t(h));
+        std::vector<TPointIG> sitios = {TPointIG(titulo.left + 2, titulo.top + 2)};
+        if (c.marca_en_fila) {
+            TRectIG fila = lista->ItemRect(0);
+            const TRectIG l = lista->GetScreenRect();
+            fila.Offset(l.left, l.top);
+            ASSERT_GT(fila.Width(), 8);
+            // Beyond the row's text, inside its background.
+            sitios.push_back(TPointIG(fila.right - 6, fila.top + fila.Height() / 2));
+        }
+        if (c.marca_en_texto) {
+            // Inside the first character, which the key keeps.
+            const TRectIG t = caja->GetScreenRect();
+            const int x = t.left + caja->borders[kEstadoNormal].width + caja->padding.left + 1;
+            sitios.push_back(TPointIG(x, t.top + t.Height() / 2));
+        }
         {
             IDC d;
             d.Set_hDC_WIN(Ventana().Superficie());
             d.SetBrush(TColorIG(255, 0, 255));
-            d.Rectangle(TRectIG(mx, my, mx + 2, my + 2));
+            for (const TPointIG& m : sitios) d.Rectangle(TRectIG(m.x, m.y, m.x + 2, m.y + 2));
         }
         Ventana().Presenta();
         std::vector<uint16_t> px;
         ASSERT_TRUE(Ventana().Lee_Pantalla(px, w, h));
-        const uint16_t marca = px[size_t(my) * size_t(w) + size_t(mx)];
-        ASSERT_NE(marca, antes[size_t(my) * size_t(w) + size_t(mx)]);
+        auto en = [&](const std::vector<uint16_t>& v, const TPointIG& m) { return v[size_t(m.y) * size_t(w) + size_t(m.x)]; };
+        const uint16_t marca = en(px, sitios[0]);
+        for (const TPointIG& m : sitios) ASSERT_NE(marca, en(antes, m));
 
         TPDAUIEngineElementButton* tecla = nullptr;
         for (TPDAUIEngineElementButton* t : Teclado()->Teclas())
-            if (TPDAUIEngineElementKeyboardBox::CodigoDe(t) == c) tecla = t;
+            if (TPDAUIEngineElementKeyboardBox::CodigoDe(t) == c.tecla) tecla = t;
         ASSERT_NE(tecla, nullptr);
         ASSERT_TRUE(tecla->enabled);
         const TRectIG r = tecla->GetScreenRect();
@@ -246,23 +274,26 @@ TEST_F(Direccion, ATappedKeyRepaintsOnlyTheBoxesItChangesAsAWholeRepaintWouldPai
         Avanza(20);
         Ventana().Entrada_Boton(0, false, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
         Avanza(50);
-        ASSERT_EQ(Texto(), c == U'M' ? "M" : "MO");
+        ASSERT_EQ(Texto(), c.texto);
 
         ASSERT_TRUE(Ventana().Lee_Pantalla(px, w, h));
-        EXPECT_EQ(px[size_t(my) * size_t(w) + size_t(mx)], marca);
+        for (const TPointIG& m : sitios) EXPECT_EQ(en(px, m), marca) << m.x << "," << m.y;
         const std::vector<uint16_t> entera = Pantalla(w, h);
         ASSERT_EQ(entera.size(), px.size());
-        EXPECT_NE(entera[size_t(my) * size_t(w) + size_t(mx)], marca);
+        for (const TPointIG& m : sitios) EXPECT_NE(en(entera, m), marca);
         size_t distintos = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                if (x >= mx && x < mx + 2 && y >= my && y < my + 2) continue;
-                if (px[size_t(y) * size_t(w) + size_t(x)] != entera[size_t(y) * size_t(w) + size_t(x)]) ++distintos;
+                bool marcado = false;
+                for (const TPointIG& m : sitios) marcado |= x >= m.x && x < m.x + 2 && y >= m.y && y < m.y + 2;
+                if (!marcado && px[size_t(y) * size_t(w) + size_t(x)] != entera[size_t(y) * size_t(w) + size_t(x)])
+                    ++distintos;
             }
         EXPECT_EQ(distintos, 0u);
         // The key did change the window.
         EXPECT_NE(entera, antes);
     }
+    EXPECT_EQ(Filas("ltbResult"), (std::vector<std::string>{"MONACO"}));
 }
 
 TEST_F(Direccion, CityStreetNumberAndOkGoThereAsAnAddressWithTheNumber) {

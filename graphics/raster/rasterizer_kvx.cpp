@@ -389,6 +389,14 @@ void TRasterizerKVX16s::FillRect(const TRectIG& r, uint16_t color) {
         Llena16(Pixel(0, f.y0), int64_t(f.y1 - f.y0) * stride - (f.x1 < stride ? 1 : 0), color);
         return;
     }
+    if (span == &TRasterizerKVX16::Span_H && f.y1 > f.y0) {
+        // The rows are cut to the clip already: each is one run, without the span's own cut and
+        // call (a small box's fill is mostly that).
+        const int64_t n = f.x1 - f.x0;
+        uint16_t* p = Pixel(f.x0, f.y0);
+        for (int y = f.y0; y < f.y1; ++y, p += stride) Llena16(p, n, span_color);
+        return;
+    }
     for (int y = f.y0; y < f.y1; ++y) (this->*span)(f.x0, f.x1, y);
 }
 

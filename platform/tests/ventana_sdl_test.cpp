@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/draw/objetos.h"
+#include "platform/draw/ventana.h"
 #include "platform/draw/ventana_sdl.h"
 #include "platform/tests/bajo_xvfb.h"
 #include "platform/window/ventana_ui.h"
@@ -144,6 +146,106 @@ TEST(VentanaSDL, AWindowNotShownHasNoFrameToReadBack) {
     int w = 0, h = 0;
     EXPECT_FALSE(v->Lee_Pantalla(px, w, h));
     EXPECT_TRUE(px.empty());
+}
+
+// Fills the window's surface with one colour.
+void Pinta_Superficie(TVentanaUI& v, uint32_t color) {
+    int ancho = 0, alto = 0;
+    Ventana_Tamano(v.Superficie(), ancho, alto);
+    TContexto* dc = Ventana_Contexto(v.Superficie());
+    ASSERT_NE(dc, nullptr);
+    TObjetoDibujo* pluma = Pluma_Crea(PS_NULL, 0, 0);
+    TObjetoDibujo* brocha = Brocha_Crea_Solida(color);
+    TObjetoDibujo* pluma_antes = Contexto_Selecciona_Objeto(dc, pluma);
+    TObjetoDibujo* brocha_antes = Contexto_Selecciona_Objeto(dc, brocha);
+    Contexto_Rectangle(dc, 0, 0, ancho + 1, alto + 1);
+    Contexto_Selecciona_Objeto(dc, brocha_antes);
+    Contexto_Selecciona_Objeto(dc, pluma_antes);
+    Objeto_Borra(brocha);
+    Objeto_Borra(pluma);
+    Ventana_Suelta_Contexto(v.Superficie(), dc);
+}
+
+std::vector<uint16_t> Copia_Superficie(TVentanaUI& v) {
+    int stride = 0, w = 0, h = 0;
+    const uint16_t* px = Ventana_Pixels(v.Superficie(), &stride);
+    Ventana_Tamano(v.Superficie(), w, h);
+    std::vector<uint16_t> r;
+    for (int y = 0; y < h; ++y) r.insert(r.end(), px + size_t(y) * size_t(stride), px + size_t(y) * size_t(stride) + size_t(w));
+    return r;
+}
+
+// A paint of a few zones sends only those to the screen: what the window shows outside them is
+// still the frame before, inside them the new one. A window that holds no whole frame of its size
+// gets the whole one.
+TEST(VentanaSDL, AZonePresentSendsOnlyItsZonesUnlessTheWindowHoldsNoWholeFrame) {
+    if (!Bajo_Xvfb()) return;
+    std::vector<TVisto> vistos;
+    TOpcionesVentanaUI o;
+    o.backend = VENTANA_SDL;
+    std::unique_ptr<TVentanaUI> v(TVentanaUI::Crea(o, "prueba", &Proc, &vistos));
+    ASSERT_TRUE(v) << Ventana_UI_Error();
+    v->Coloca(0, 0, 240, 320);
+    v->Muestra(VISTA_VENTANA);
+    Pinta_Superficie(*v, 0x0000FF);
+    const std::vector<uint16_t> primero = Copia_Superficie(*v);
+    ASSERT_EQ(primero.size(), 240u * 320u);
+    // The X server shows a frame once the window is mapped; present it whole until it does.
+    std::vector<uint16_t> leido;
+    int w = 0, h = 0;
+    TMensaje m;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < fin) {
+        while (v->Peek(m, true)) v->Dispatch(m);
+        v->Presenta();
+        if (v->Lee_Pantalla(leido, w, h) && leido == primero) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(leido == primero) << "the first frame never showed";
+
+    Pinta_Superficie(*v, 0xFF0000);
+    const std::vector<uint16_t> segundo = Copia_Superficie(*v);
+    ASSERT_EQ(segundo.size(), primero.size());
+    for (size_t i = 0; i < primero.size(); ++i) ASSERT_NE(primero[i], segundo[i]) << i;
+    // Two zones, one of them partly outside the window, and one of nothing.
+    const std::vector<TZonaVentana> zonas = {{10, 20, 60, 50}, {200, 300, 260, 340}, {5, 5, 5, 9}};
+    v->Presenta(zonas);
+    ASSERT_TRUE(v->Lee_Pantalla(leido, w, h));
+    ASSERT_EQ(leido.size(), primero.size());
+    auto dentro = [](int x, int y) {
+        return (x >= 10 && x < 60 && y >= 20 && y < 50) || (x >= 200 && y >= 300);
+    };
+    size_t mal_dentro = 0, mal_fuera = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            if (dentro(x, y)) mal_dentro += leido[i] != segundo[i];
+            else mal_fuera += leido[i] != primero[i];
+        }
+    EXPECT_EQ(mal_dentro, 0u);
+    EXPECT_EQ(mal_fuera, 0u);
+
+    // A whole present still sends the whole frame.
+    v->Presenta();
+    ASSERT_TRUE(v->Lee_Pantalla(leido, w, h));
+    EXPECT_TRUE(leido == segundo);
+
+    // A window made another size holds none of the frames before: a paint of zones sends it the
+    // whole frame, or what lies outside the zones would never show.
+    v->Coloca(0, 0, 200, 300);
+    Pinta_Superficie(*v, 0x00FF00);
+    const std::vector<uint16_t> tercero = Copia_Superficie(*v);
+    ASSERT_EQ(tercero.size(), 200u * 300u);
+    const auto fin2 = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < fin2) {
+        while (v->Peek(m, true)) v->Dispatch(m);
+        v->Presenta(zonas);
+        if (v->Lee_Pantalla(leido, w, h) && leido == tercero) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 300);
+    EXPECT_TRUE(leido == tercero) << "the resized window never showed the whole frame";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -77,6 +78,7 @@ class TBackendSDL : public TBackendVentana {
         Ventana_Borra(ventana_);
         ventana_ = nullptr;
         sdl_ = nullptr;
+        entera_ = nullptr;
     }
     ~TBackendSDL() override { Cierra(); }
 
@@ -93,6 +95,8 @@ class TBackendSDL : public TBackendVentana {
 
     void Coloca(int x, int y, int ancho, int alto) override {
         if (!sdl_) return;
+        // SDL makes the window's surface again at the new size, holding nothing of ours.
+        entera_ = nullptr;
         plat::Sdl().SDL_SetWindowPosition(sdl_, x, y);
         plat::Sdl().SDL_SetWindowSize(sdl_, ancho, alto);
     }
@@ -144,6 +148,42 @@ class TBackendSDL : public TBackendVentana {
         plat::Sdl().SDL_UpperBlit(origen, &r, destino, &r);
         plat::Sdl().SDL_FreeSurface(origen);
         plat::Sdl().SDL_UpdateWindowSurface(sdl_);
+        // The window's surface now holds this whole frame: the next frames may send only what
+        // changed in it.
+        entera_ = destino;
+        ancho_entera_ = ancho;
+        alto_entera_ = alto;
+    }
+    // Only the zones go to the window's surface and on to the screen; the rest of the surface
+    // still holds the frames before. A surface that never had a whole frame (a new window, one
+    // resized, a frame of another size) gets the whole one.
+    void Presenta_Zonas(const uint16_t* px, int stride, int ancho, int alto,
+                        const std::vector<TZonaVentana>& zonas) override {
+        if (!sdl_ || !px) return;
+        SDL_Surface* destino = plat::Sdl().SDL_GetWindowSurface(sdl_);
+        if (!destino) return;
+        if (destino != entera_ || ancho != ancho_entera_ || alto != alto_entera_ || destino->w != ancho ||
+            destino->h != alto) {
+            Presenta(px, stride, ancho, alto);
+            return;
+        }
+        std::vector<SDL_Rect> rects;
+        rects.reserve(zonas.size());
+        for (const TZonaVentana& z : zonas) {
+            const int x0 = std::max(z.x0, 0), y0 = std::max(z.y0, 0);
+            const int x1 = std::min(z.x1, ancho), y1 = std::min(z.y1, alto);
+            if (x1 > x0 && y1 > y0) rects.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+        }
+        if (rects.empty()) return;
+        SDL_Surface* origen = plat::Sdl().SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint16_t*>(px), ancho, alto, 16,
+                                                                 stride * 2, SDL_PIXELFORMAT_RGB565);
+        if (!origen) return;
+        for (SDL_Rect r : rects) {
+            SDL_Rect d = r;
+            plat::Sdl().SDL_UpperBlit(origen, &r, destino, &d);
+        }
+        plat::Sdl().SDL_FreeSurface(origen);
+        plat::Sdl().SDL_UpdateWindowSurfaceRects(sdl_, rects.data(), static_cast<int>(rects.size()));
     }
     // Read back from the window system, not from our copy.
     bool Lee_Pantalla(std::vector<uint16_t>& px, int& ancho, int& alto) override {
@@ -248,6 +288,9 @@ class TBackendSDL : public TBackendVentana {
 
     TVentana* ventana_ = nullptr;
     SDL_Window* sdl_ = nullptr;
+    // The window surface that received the last whole frame, and that frame's size.
+    SDL_Surface* entera_ = nullptr;
+    int ancho_entera_ = 0, alto_entera_ = 0;
 };
 
 }  // namespace

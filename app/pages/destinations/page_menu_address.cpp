@@ -49,12 +49,6 @@ void Pon_Activo(TPDAUIEngineElement* e, bool activo) {
     e->Invalidate();
 }
 
-void Pon_Etiqueta(TPDAUIEngineElement* e, const DString& texto) {
-    if (e->label == texto) return;
-    e->label = texto;
-    e->Invalidate();
-}
-
 }  // namespace
 
 TPageMenuAddress::TPageMenuAddress(TZelnorApp& app, const DString& titulo, int modo)
@@ -143,10 +137,10 @@ void TPageMenuAddress::Todas_Las_Teclas() {
 void TPageMenuAddress::Permite_Siguientes(const DString& siguientes) {
     const std::string s = siguientes.c_str();
     DString permitidos = siguientes;
-    for (TPDAUIEngineElementButton* t : teclado_->Teclas()) {
-        const uint32_t c = TPDAUIEngineElementKeyboardBox::CodigoDe(t);
+    for (const uint32_t c : teclado_->Codigos()) {
+        if (c < 0x80) continue;
         const uint32_t base = Unicode_Simplifica(Unicode_Mayuscula(c), true);
-        if (c < 0x80 || base >= 0x80 || base == '?' || s.find(char(base)) == std::string::npos) continue;
+        if (base >= 0x80 || base == '?' || s.find(char(base)) == std::string::npos) continue;
         char u[4];
         permitidos << std::string(u, size_t(UTF8_Escribe_Caracter(c, u))).c_str();
     }
@@ -175,18 +169,20 @@ void TPageMenuAddress::Toma_Encontrados(VectorP<TGeoCode>& encontrados, int tota
     encontrados.Vacia(false);
     DString cuenta;
     if (candidates.Num_Elem() > 0) cuenta << "(" << candidates.Num_Elem() << "/" << total << ")";
-    Pon_Etiqueta(lblResultCount_, cuenta);
+    // Repainted by the caller, when it differs from what was shown.
+    lblResultCount_->label = cuenta;
     Llena_Lista();
 }
 
 void TPageMenuAddress::Llena_Lista() {
     ltbResult_->ClearItems();
     ltbResult_->selectedIndex = -1;
+    TDibIG* icono = resourceManager.GetBitmap(DString(step == kCiudad ? "commonCity" : "commonStreet"));
     for (int i = 0; i < candidates.Num_Elem(); ++i) {
         const TGeoCode& g = *candidates.Elem(i);
         TPDAUIEngineElementListBox::ListBoxItem item;
         item.label = step == kCiudad ? Etiqueta_Ciudad(g) : g.calle;
-        item.image = resourceManager.GetBitmap(DString(step == kCiudad ? "commonCity" : "commonStreet"));
+        item.image = icono;
         ltbResult_->InsertItem(&item);
     }
     ltbResult_->SetVScrollPosition(0);
@@ -196,7 +192,8 @@ void TPageMenuAddress::Llena_Lista() {
     }
     Pon_Activo(btnOk_, Hay_Marcado());
     ltbResult_->Relayout();
-    ltbResult_->Invalidate();
+    // A key mostly keeps the rows of the key before: only those that change repaint.
+    ltbResult_->InvalidateChangedItems();
 }
 
 void TPageMenuAddress::Lista_Recientes() {
@@ -227,7 +224,7 @@ void TPageMenuAddress::Paso_Numero(const DString& entrada) {
     }
     txtValue_->text = t;
     txtValue_->cursor = static_cast<int32_t>(std::strlen(t.c_str()));
-    txtValue_->Invalidate();
+    txtValue_->InvalidateChangedText();
     Todas_Las_Teclas();
     Tecla_Atras(!t.IsEmpty());
     Pon_Activo(btnOk_, true);
@@ -237,9 +234,12 @@ void TPageMenuAddress::Paso_Numero(const DString& entrada) {
 void TPageMenuAddress::Paso_Busqueda(DString entrada) {
     if (entrada == "_") entrada = " ";
     entrada = Mayusculas_UTF8(entrada);
-    Pon_Etiqueta(lblResultCount_, DString());
+    // The count is made again for the key; it repaints only when it ends up another text.
+    const DString cuenta_antes = lblResultCount_->label;
+    lblResultCount_->label = DString();
     if (step == kNumero) {
         Paso_Numero(entrada);
+        Muestra_Cuenta(cuenta_antes);
         return;
     }
     const bool borra = entrada == "<";
@@ -313,7 +313,7 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         if (!hay) {
             ltbResult_->ClearItems();
             ltbResult_->selectedIndex = -1;
-            ltbResult_->Invalidate();
+            ltbResult_->InvalidateChangedItems();
             if (vacio_y_borra) {
                 Todas_Las_Teclas();
                 Pon_Activo(btnOk_, true);
@@ -331,7 +331,12 @@ void TPageMenuAddress::Paso_Busqueda(DString entrada) {
         Pon_Activo(btnOk_, true);
         Tecla_Atras(!txtValue_->text.IsEmpty());
     }
-    txtValue_->Invalidate();
+    txtValue_->InvalidateChangedText();
+    Muestra_Cuenta(cuenta_antes);
+}
+
+void TPageMenuAddress::Muestra_Cuenta(const DString& antes) {
+    if (!(lblResultCount_->label == antes)) lblResultCount_->Invalidate();
 }
 
 void TPageMenuAddress::Coloca_Paso() {
@@ -443,7 +448,9 @@ void TPageMenuAddress::Lista_Cruces() {
     DString siguientes;
     const int total = app_.Engine().Geocode_a_Coords(result, encontrados, 0, kLimite, siguientes);
     if (total > 0) {
+        const DString cuenta_antes = lblResultCount_->label;
         Toma_Encontrados(encontrados, total);
+        Muestra_Cuenta(cuenta_antes);
         Tecla_Atras(false);
     }
     Enfoca_Texto();

@@ -58,6 +58,8 @@ class TPageMenuAddress : public TPDAUIEngineElementPage, public TPaginaConGeocod
     void Cancela();
     void Accion_Modo();
     // Takes the found candidates over and shows their count of the total.
+    // Repaints the count when its text is no longer the one shown before.
+    void Muestra_Cuenta(const DString& antes);
     void Toma_Encontrados(VectorP<TGeoCode>& encontrados, int total);
     void Vacia_Candidatos();
     void Todas_Las_Teclas();

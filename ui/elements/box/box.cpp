@@ -555,8 +555,7 @@ void TPDAUIEngineElementBox::PintaHijos(IDC& dc, int x, int y) {
     const int ox = x + left, oy = y + top;
     const int n = children.Num_Elem();
     TRectIG recorte;
-    const TRectIG* zona =
-        engine && !engine->zonasPintura.empty() && dc.GetClipRect(recorte) ? &recorte : nullptr;
+    const TRectIG* zona = engine && engine->ZonaDePintura(dc, recorte) ? &recorte : nullptr;
     auto pinta = [&](TPDAUIEngineElement* c, int cx, int cy) {
         if (c->visible && !Fuera_De_Zona(*c, zona, cx, cy)) c->Paint(dc, cx, cy);
     };
@@ -566,7 +565,7 @@ void TPDAUIEngineElementBox::PintaHijos(IDC& dc, int x, int y) {
                                 oy + height - bw - padding.bottom);
         {
             TAmbitoClipIG clip(dc, contenido);
-            if (zona) dc.GetClipRect(recorte);
+            if (zona) engine->ZonaDePintura(dc, recorte);
             if (!scrollBar) {
                 for (int i = 0; i < n; ++i) pinta(children.Elem(i), ox, oy);
             } else {
@@ -580,7 +579,7 @@ void TPDAUIEngineElementBox::PintaHijos(IDC& dc, int x, int y) {
                 }
             }
         }
-        if (zona) dc.GetClipRect(recorte);
+        if (zona) engine->ZonaDePintura(dc, recorte);
         if (scrollBar && scrollBar->visible) pinta(scrollBar, ox, oy);
         return;
     }

@@ -228,23 +228,45 @@ void TPDAUIEngineElementKeyboardBox::RefreshView() {
     Invalidate();
 }
 
-std::vector<TPDAUIEngineElementButton*> TPDAUIEngineElementKeyboardBox::Teclas() {
-    std::vector<TPDAUIEngineElementButton*> r;
-    if (!keysBox) return r;
-    for (int i = 0; i < keysBox->GetNumChildren(); ++i) {
+void TPDAUIEngineElementKeyboardBox::Busca_Teclas() {
+    const int n = keysBox ? keysBox->GetNumChildren() : 0;
+    bool igual = teclasValidas_ && cajaTeclas_ == keysBox && hijosTeclas_.size() == size_t(n);
+    for (int i = 0; igual && i < n; ++i) igual = hijosTeclas_[size_t(i)] == keysBox->GetChildAt(i);
+    if (igual) return;
+    teclas_.clear();
+    codigos_.clear();
+    hijosTeclas_.clear();
+    cajaTeclas_ = keysBox;
+    teclasValidas_ = true;
+    for (int i = 0; i < n; ++i) {
         TPDAUIEngineElement* c = keysBox->GetChildAt(i);
-        if (auto* t = dynamic_cast<TTecla*>(c)) r.push_back(t);
+        hijosTeclas_.push_back(c);
+        auto anyade = [&](TTecla* t) {
+            teclas_.push_back(t);
+            codigos_.push_back(t->codigo);
+        };
+        if (auto* t = dynamic_cast<TTecla*>(c)) anyade(t);
         else if (auto* fila = dynamic_cast<TPDAUIEngineElementBox*>(c))
             for (int j = 0; j < fila->GetNumChildren(); ++j)
-                if (auto* t2 = dynamic_cast<TTecla*>(fila->GetChildAt(j))) r.push_back(t2);
+                if (auto* t2 = dynamic_cast<TTecla*>(fila->GetChildAt(j))) anyade(t2);
     }
-    return r;
+}
+
+const std::vector<TPDAUIEngineElementButton*>& TPDAUIEngineElementKeyboardBox::Teclas() {
+    Busca_Teclas();
+    return teclas_;
+}
+
+const std::vector<uint32_t>& TPDAUIEngineElementKeyboardBox::Codigos() {
+    Busca_Teclas();
+    return codigos_;
 }
 
 void TPDAUIEngineElementKeyboardBox::Construye(int n) {
     if (n < 0 || n >= static_cast<int>(views.size()) || !keysBox) return;
     currentView = n;
     // The page's references to the old keys go with them.
+    teclasValidas_ = false;
     keysBox->RemoveAllChildren();
     const std::u32string& v = views[size_t(n)];
     const bool capitales = keyCapital && keyCapital->pressed;
@@ -378,9 +400,11 @@ void TPDAUIEngineElementKeyboardBox::AplicaPermitidos() {
         t->enabled = activa;
         t->Invalidate();
     };
-    for (TPDAUIEngineElementButton* t : Teclas()) {
-        const uint32_t c = CodigoDe(t);
-        pon(t, todos || p.find(c) != std::u32string::npos || p.find(Unicode_Mayuscula(c)) != std::u32string::npos);
+    const std::vector<TPDAUIEngineElementButton*>& teclas = Teclas();
+    const std::vector<uint32_t>& codigos = Codigos();
+    for (size_t i = 0; i < teclas.size(); ++i) {
+        const uint32_t c = codigos[i];
+        pon(teclas[i], todos || p.find(c) != std::u32string::npos || p.find(Unicode_Mayuscula(c)) != std::u32string::npos);
     }
     if (keySpace)
         pon(keySpace, p.find(U' ') != std::u32string::npos || p.find(U'_') != std::u32string::npos ||

@@ -32,7 +32,9 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
     void SetLayouts(const DString& texto);
 
     // The character keys of the current view, in order (row boxes included), and each one's code.
-    std::vector<TPDAUIEngineElementButton*> Teclas();
+    // Kept from one call to the next while the view's keys stay the same.
+    const std::vector<TPDAUIEngineElementButton*>& Teclas();
+    const std::vector<uint32_t>& Codigos();
     static uint32_t CodigoDe(const TPDAUIEngineElement* tecla);
 
     bool showBackKey = true;
@@ -57,4 +59,12 @@ class TPDAUIEngineElementKeyboardBox : public TPDAUIEngineElementBox {
     TPDAUIEngineElementButton* Tecla(const char* etiqueta, const char* comando, int min_ancho);
     int anchoTecla_ = -1;
     int altoTecla_ = -1;
+    // The keys found last, their codes, and the key box's children they were found under: the keys
+    // are made only by Construye, which forgets them; the children tell a box changed otherwise.
+    void Busca_Teclas();
+    std::vector<TPDAUIEngineElementButton*> teclas_;
+    std::vector<uint32_t> codigos_;
+    std::vector<const TPDAUIEngineElement*> hijosTeclas_;
+    const TPDAUIEngineElementBox* cajaTeclas_ = nullptr;
+    bool teclasValidas_ = false;
 };

@@ -540,10 +540,108 @@ TRectIG TPDAUIEngineElementListBox::RectVisible(int k) const {
 
 // ---- painting ------------------------------------------------------------------------------------
 
+namespace {
+// The look a row is painted with.
+int Look_Item(const TPDAUIEngineElementListBox::ListBoxItem& it, bool seleccionado, bool pulsado) {
+    if (!it.enabled) return TPDAUIEngineElementListBox::kItemDisabled;
+    if (seleccionado) return pulsado ? TPDAUIEngineElementListBox::kItemPressed : TPDAUIEngineElementListBox::kItemFocus;
+    return TPDAUIEngineElementListBox::kItemNormal;
+}
+}  // namespace
+
+// The rows in view, in the order Paint walks them, relative to the list.
+void TPDAUIEngineElementListBox::Filas_En_Vista(std::vector<TFilaMostrada>& filas) const {
+    filas.clear();
+    const TRectIG c = Contenido();
+    const int n = items.Num_Elem();
+    for (int i = 0, k = 0; i < n; ++i) {
+        const ListBoxItem& it = *items.Elem(i);
+        if (!it.visible) continue;
+        const TRectIG r = RectVisible(k++);
+        if (r.bottom < c.top) continue;
+        if (r.top > c.bottom) {
+            if (!showHorizontal) break;
+            continue;
+        }
+        TFilaMostrada f;
+        f.r = r;
+        f.item = &it;
+        f.label = it.label;
+        f.description = it.description;
+        f.image = it.image;
+        f.look = Look_Item(it, i == selectedIndex, pressed);
+        f.level = it.level;
+        f.checked = it.checked;
+        f.hasCheckBox = it.hasCheckBox;
+        f.hasDescription = it.hasDescription;
+        f.hasMoreItems = it.hasMoreItems;
+        filas.push_back(std::move(f));
+    }
+}
+
+TPDAUIEngineElementListBox::TListaMostrada TPDAUIEngineElementListBox::Lista_Actual() const {
+    TListaMostrada m;
+    m.valida = true;
+    m.caja = TRectIG(left, top, left + width, top + height);
+    m.estado = !enabled ? kEstadoDisabled : (const_cast<TPDAUIEngineElementListBox*>(this)->HasFocus() ? kEstadoFocus : kEstadoNormal);
+    m.barra = BarraVisible();
+    if (scrollBar) {
+        m.posicion = scrollBar->position;
+        m.maximo = scrollBar->maximum;
+        m.pagina = scrollBar->pageSize;
+    }
+    m.alto_item = itemHeight;
+    m.por_fila = ItemsPerRow();
+    return m;
+}
+
+bool TPDAUIEngineElementListBox::Misma_Fila(const TFilaMostrada& a, const TFilaMostrada& b) const {
+    return a.r == b.r && a.look == b.look && a.image == b.image && a.level == b.level && a.checked == b.checked &&
+           a.hasCheckBox == b.hasCheckBox && a.hasDescription == b.hasDescription &&
+           a.hasMoreItems == b.hasMoreItems && a.label == b.label && a.description == b.description &&
+           // An owner-drawn row paints what its owner keeps: only the same item is the same row.
+           (!ownerDraw || a.item == b.item);
+}
+
+void TPDAUIEngineElementListBox::InvalidateChangedItems() {
+    const TListaMostrada ahora = Lista_Actual();
+    const TListaMostrada& antes = mostrada_;
+    if (!antes.valida || !(antes.caja == ahora.caja) || antes.estado != ahora.estado ||
+        antes.posicion != ahora.posicion || antes.barra != ahora.barra || antes.alto_item != ahora.alto_item ||
+        antes.por_fila != ahora.por_fila || !visible) {
+        Invalidate();
+        return;
+    }
+    std::vector<TFilaMostrada> filas;
+    Filas_En_Vista(filas);
+    // A row paints its border outside its rectangle.
+    int borde = 0;
+    for (const TPDAUIEngineBorder& b : itemBorders)
+        if (b.style != kBordeNinguno) borde = std::max(borde, b.width);
+    auto pide = [&](TRectIG r) {
+        r.left -= borde;
+        r.top -= borde;
+        r.right += borde + 1;
+        r.bottom += borde + 1;
+        InvalidateRect(r);
+    };
+    const size_t n = std::max(filas.size(), mostradas_.size());
+    for (size_t k = 0; k < n; ++k) {
+        const bool hay_antes = k < mostradas_.size(), hay_ahora = k < filas.size();
+        if (hay_antes && hay_ahora && Misma_Fila(mostradas_[k], filas[k])) continue;
+        if (hay_antes) pide(mostradas_[k].r);
+        if (hay_ahora && !(hay_antes && mostradas_[k].r == filas[k].r)) pide(filas[k].r);
+    }
+    if (ahora.barra && (antes.maximo != ahora.maximo || antes.pagina != ahora.pagina)) scrollBar->Invalidate();
+}
+
 void TPDAUIEngineElementListBox::Paint(IDC& dc, int x, int y) {
     const int ox = x + left, oy = y + top;
     const TRectIG R(ox, oy, ox + width, oy + height);
     const int estado = !enabled ? kEstadoDisabled : (HasFocus() ? kEstadoFocus : kEstadoNormal);
+    // What this paint shows, for the next refill to compare with.
+    mostrada_ = Lista_Actual();
+    Filas_En_Vista(mostradas_);
     TRectIG dentro = R;
     borders[estado].DeflateRect(dentro);
     backgrounds[estado].Paint(dc, dentro);
@@ -572,6 +670,14 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int x, int y) {
                     if (items.Elem(i)->visible) ++k;
             }
         }
+        // While the engine paints zones, a row wholly outside the zone (its border included) is
+        // not painted at all.
+        TRectIG zona;
+        const bool por_zona = engine && engine->ZonaDePintura(dc, zona);
+        int borde = 0;
+        if (por_zona)
+            for (const TPDAUIEngineBorder& b : itemBorders)
+                if (b.style != kBordeNinguno) borde = std::max(borde, b.width);
         for (; i < n; ++i) {
             if (!items.Elem(i)->visible) continue;
             TRectIG r = RectVisible(k++);
@@ -581,6 +687,9 @@ void TPDAUIEngineElementListBox::Paint(IDC& dc, int x, int y) {
                 if (filas) break;
                 continue;
             }
+            if (por_zona && (r.left - borde > zona.right || r.right + borde < zona.left ||
+                             r.top - borde > zona.bottom || r.bottom + borde < zona.top))
+                continue;
             PintaItem(dc, i, r);
         }
     }
@@ -592,9 +701,7 @@ void TPDAUIEngineElementListBox::PintaItem(IDC& dc, int i, const TRectIG& r0) {
     const float ef = EscalaEfectiva();
     const float s = GetPDAUIEngineSkinSettings()->scale;
     const bool seleccionado = i == selectedIndex;
-    int look = kItemNormal;
-    if (!it.enabled) look = kItemDisabled;
-    else if (seleccionado) look = pressed ? kItemPressed : kItemFocus;
+    const int look = Look_Item(it, seleccionado, pressed);
     const bool h = showHorizontal || minimumItemWidth > 0;
     const TPDAUIEngineBackground& fondo = h ? itemBackgroundsH[look] : itemBackgrounds[look];
     fondo.Paint(dc, r0);

@@ -6,6 +6,7 @@
 // stand-alone "vscrollbar" with "forId" scrolls.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "ui/elements/scroll/vscrollbar.h"
@@ -79,6 +80,10 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement, public IFuenteScr
         return indice >= 0 && indice < items.Num_Elem() ? const_cast<ListBoxItem*>(items.Elem(indice)) : nullptr;
     }
     int NumItems() const { return items.Num_Elem(); }
+    // Asks for the repaint of only the rows whose content or look differ from what the last paint
+    // showed (and of rows that are gone, and of the bar when its range moved); the whole list when
+    // nothing was painted yet or its geometry, scroll position or state changed since.
+    void InvalidateChangedItems();
 
     // Geometry shared by painting and hit tests, relative to the list's own top-left corner.
     TRectIG ItemRect(int indice) const;
@@ -149,6 +154,30 @@ class TPDAUIEngineElementListBox : public TPDAUIEngineElement, public IFuenteScr
     // Moves the selection by a step of visible items, then to the nearest enabled one; false when
     // it ran off the list.
     bool Mueve(int paso);
+
+    // One row as a paint showed it: where, and everything of the item and of the list that its
+    // pixels depend on.
+    struct TFilaMostrada {
+        TRectIG r;
+        const ListBoxItem* item = nullptr;  // only compared, never followed
+        DString label, description;
+        TDibIG* image = nullptr;
+        int look = 0;
+        int32_t level = 0;
+        bool checked = false, hasCheckBox = false, hasDescription = false, hasMoreItems = false;
+    };
+    // What the whole list showed at its last paint beside its rows.
+    struct TListaMostrada {
+        bool valida = false;
+        TRectIG caja;
+        int estado = 0, posicion = 0, maximo = 0, pagina = 0, alto_item = 0, por_fila = 0;
+        bool barra = false;
+    };
+    void Filas_En_Vista(std::vector<TFilaMostrada>& filas) const;
+    TListaMostrada Lista_Actual() const;
+    bool Misma_Fila(const TFilaMostrada& a, const TFilaMostrada& b) const;
+    std::vector<TFilaMostrada> mostradas_;
+    TListaMostrada mostrada_;
 
     TPDAUIEngineElementVScrollBar* scrollBar = nullptr;  // owned
     int pressY_ = 0;

@@ -228,3 +228,85 @@ TEST_F(UiLista, TheClassicThumbSnapsTheListToItems) {
         b->OnPointerUp(b->width / 2, y, 0, manejado);
     }
 }
+
+// A refill of a page painted by zones asks for the rows whose text or look changed (and those
+// gone), not the list; a change of the list's range asks for the list. What is then painted equals
+// a whole repaint.
+TEST_F(UiLista, ARefillAsksForTheRowsThatChangedAndPaintsWhatAWholeRepaintPaints) {
+    pagina->pintaPorZonas = 1;
+    const struct {
+        const char* caso;
+        void (*cambia)(TPDAUIEngineElementListBox& l);
+        std::vector<int> cambiadas;  // rows of the three before; empty with toda: the whole list
+        bool toda;
+    } casos[] = {
+        {"one label", [](TPDAUIEngineElementListBox& l) { l.Item(1)->label = "Other"; }, {1}, false},
+        {"the last row gone", [](TPDAUIEngineElementListBox& l) { l.items.Elimina(2); }, {2}, false},
+        {"the selection moved", [](TPDAUIEngineElementListBox& l) { l.selectedIndex = 1; }, {0, 1}, false},
+        {"a row disabled", [](TPDAUIEngineElementListBox& l) { l.Item(0)->enabled = false; }, {0}, false},
+        {"nothing", [](TPDAUIEngineElementListBox&) {}, {}, false},
+        {"rows enough for the bar",
+         [](TPDAUIEngineElementListBox& l) {
+             for (int i = 3; i < 10; ++i) {
+                 TPDAUIEngineElementListBox::ListBoxItem it;
+                 it.label = ("Item " + std::to_string(i)).c_str();
+                 l.InsertItem(&it);
+             }
+         },
+         {}, true},
+    };
+    plat::TVentanaUI& v = h->Window();
+    const TRectIG s = lista->GetScreenRect();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Llena(3);
+        lista->selectedIndex = 0;
+        Pinta();
+        std::vector<plat::TZonaVentana> z;
+        ASSERT_FALSE(v.Toma_Zonas(z));
+        c.cambia(*lista);
+        lista->SetBounds(lista->left, lista->top, lista->width, lista->height);
+        lista->InvalidateChangedItems();
+        const bool invalidada = v.Invalidada();
+        const bool partes = v.Toma_Zonas(z);
+        EXPECT_EQ(invalidada, c.toda || !c.cambiadas.empty());
+        EXPECT_EQ(partes, invalidada);
+        auto cubre = [&](const TRectIG& r) {
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    bool dentro = false;
+                    for (const plat::TZonaVentana& q : z) dentro |= x >= q.x0 && x < q.x1 && y >= q.y0 && y < q.y1;
+                    if (!dentro) return false;
+                }
+            return true;
+        };
+        auto toca = [&](TRectIG r) {
+            r.Offset(s.left, s.top);
+            // Only the row's inside: a neighbour's zone may reach its edge.
+            r = TRectIG(r.left + 2, r.top + 2, r.right - 2, r.bottom - 2);
+            for (const plat::TZonaVentana& q : z)
+                if (q.x0 < r.right && r.left < q.x1 && q.y0 < r.bottom && r.top < q.y1) return true;
+            return false;
+        };
+        if (c.toda) {
+            EXPECT_TRUE(cubre(s));
+        }
+        for (int k = 0; k < 3; ++k) {
+            TRectIG r = lista->ItemRect(k);
+            const bool cambiada = std::find(c.cambiadas.begin(), c.cambiadas.end(), k) != c.cambiadas.end();
+            if (cambiada) {
+                r.Offset(s.left, s.top);
+                EXPECT_TRUE(cubre(r)) << k;
+            } else if (!c.toda) {
+                EXPECT_FALSE(toca(r)) << k;
+            }
+        }
+        // The zones painted are what a whole repaint paints.
+        for (const plat::TZonaVentana& q : z) v.Invalida_Zona(q);
+        h->Pump();
+        int w = 0, alto = 0;
+        const std::vector<uint16_t> por_zonas = h->Frame(&w, &alto);
+        Pinta();
+        EXPECT_TRUE(por_zonas == h->Frame());
+    }
+}

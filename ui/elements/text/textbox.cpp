@@ -633,18 +633,7 @@ int TPDAUIEngineElementTextBox::GetPreferredWidth(int) {
     return w > maximumWidth ? maximumWidth : w;
 }
 
-void TPDAUIEngineElementTextBox::Paint(IDC& dc, int x, int y) {
-    const TRectIG R(x + left, y + top, x + left + width, y + top + height);
-    const int bw = borders[kEstadoNormal].width;
-    TRectIG tr(R.left + bw + padding.left, R.top + bw + padding.top, R.right - bw - padding.right,
-               R.bottom - bw - padding.bottom);
-    const bool foco = HasFocus();
-    const int estado = !enabled ? kEstadoDisabled : (foco ? kEstadoFocus : (hover ? kEstadoHover : kEstadoNormal));
-    TRectIG dentro = R;
-    borders[estado].DeflateRect(dentro);
-    backgrounds[estado].Paint(dc, dentro);
-    borders[estado].Paint(dc, R);
-
+TPDAUIEngineElementTextBox::TVistaTexto TPDAUIEngineElementTextBox::Vista() {
     Normaliza();
     const std::string real = Bytes();
     if (onlyAllowAppend) cursor = static_cast<int32_t>(real.size());
@@ -671,31 +660,58 @@ void TPDAUIEngineElementTextBox::Paint(IDC& dc, int x, int y) {
     } else {
         vista = real;
     }
-    const int vs = std::min(mapa(scroll), static_cast<int>(vista.size()));
-    const int vc = std::min(mapa(cursor), static_cast<int>(vista.size()));
-    auto ancho_hasta = [&](int p) { return Ancho(vista.substr(size_t(vs), size_t(std::max(0, p - vs)))); };
+    const int n = static_cast<int>(vista.size());
+    const int vs = std::min(mapa(scroll), n);
+    TVistaTexto v;
+    v.texto = vista.substr(size_t(vs));
+    v.cursor = std::min(mapa(cursor), n) - vs;
+    int a = 0, b = 0;
+    if (enabled && Seleccion(a, b)) {
+        v.sel_a = std::max(vs, std::min(mapa(a), n)) - vs;
+        v.sel_b = std::max(vs, std::min(mapa(b), n)) - vs;
+    }
+    v.estado = !enabled ? kEstadoDisabled : (HasFocus() ? kEstadoFocus : (hover ? kEstadoHover : kEstadoNormal));
+    v.con_cursor = enabled && (HasFocus() || alwaysShowCursor);
+    return v;
+}
+
+void TPDAUIEngineElementTextBox::Paint(IDC& dc, int x, int y) {
+    const TRectIG R(x + left, y + top, x + left + width, y + top + height);
+    const int bw = borders[kEstadoNormal].width;
+    TRectIG tr(R.left + bw + padding.left, R.top + bw + padding.top, R.right - bw - padding.right,
+               R.bottom - bw - padding.bottom);
+    const TVistaTexto v = Vista();
+    const int estado = v.estado;
+    TRectIG dentro = R;
+    borders[estado].DeflateRect(dentro);
+    backgrounds[estado].Paint(dc, dentro);
+    borders[estado].Paint(dc, R);
+    // What this paint shows, for the next change of the text to compare with.
+    mostrada_ = v;
+    mostradaValida_ = true;
+    mostradaCaja_ = TRectIG(left, top, left + width, top + height);
+    mostradaModo_ = (overwrite ? 1 : 0) | (overwriteSimple ? 2 : 0) | (caretVisible ? 4 : 0);
+
+    const std::string& vista = v.texto;
+    auto ancho_hasta = [&](int p) { return Ancho(vista.substr(0, size_t(std::max(0, p)))); };
     if (!engine) return;
     {
         TAmbitoClipIG clip(dc, tr);
         TRectIG r = tr;
-        engine->DrawText(dc, DString(vista.substr(size_t(vs)).c_str()), r, font, 4, -1, foregrounds[estado]);
-        int a = 0, b = 0;
-        if (enabled && Seleccion(a, b)) {
-            const int va = std::max(vs, std::min(mapa(a), static_cast<int>(vista.size())));
-            const int vb = std::max(vs, std::min(mapa(b), static_cast<int>(vista.size())));
-            if (va != vb) {
-                const int l = tr.left + ancho_hasta(va);
-                const int rr = std::min(tr.right, tr.left + ancho_hasta(vb));
-                const TRectIG hl(l, tr.top, rr, tr.bottom);
-                dc.SetBrush(foregrounds[kEstadoNormal]);
-                dc.SetPen(foregrounds[kEstadoNormal], 1, 0);
-                dc.Rectangle(hl);
-                TRectIG t2 = hl;
-                engine->DrawText(dc, DString(vista.substr(size_t(va), size_t(vb - va)).c_str()), t2, font, 4, -1,
-                                 backgrounds[kEstadoNormal].colour);
-            }
+        engine->DrawText(dc, DString(vista.c_str()), r, font, 4, -1, foregrounds[estado]);
+        if (v.sel_a != v.sel_b) {
+            const int l = tr.left + ancho_hasta(v.sel_a);
+            const int rr = std::min(tr.right, tr.left + ancho_hasta(v.sel_b));
+            const TRectIG hl(l, tr.top, rr, tr.bottom);
+            dc.SetBrush(foregrounds[kEstadoNormal]);
+            dc.SetPen(foregrounds[kEstadoNormal], 1, 0);
+            dc.Rectangle(hl);
+            TRectIG t2 = hl;
+            engine->DrawText(dc, DString(vista.substr(size_t(v.sel_a), size_t(v.sel_b - v.sel_a)).c_str()), t2, font, 4,
+                             -1, backgrounds[kEstadoNormal].colour);
         }
-        if (enabled && (foco || alwaysShowCursor)) {
+        if (v.con_cursor) {
+            const int vc = v.cursor;
             const int cx = tr.left + ancho_hasta(vc);
             if (overwrite) {
                 const int fin = vc < static_cast<int>(vista.size()) ? Siguiente(vista, vc) : vc;
@@ -719,4 +735,34 @@ void TPDAUIEngineElementTextBox::Paint(IDC& dc, int x, int y) {
             }
         }
     }
+}
+
+void TPDAUIEngineElementTextBox::InvalidateChangedText() {
+    const TVistaTexto v = Vista();
+    const int modo = (overwrite ? 1 : 0) | (overwriteSimple ? 2 : 0) | (caretVisible ? 4 : 0);
+    const TVistaTexto& m = mostrada_;
+    if (!mostradaValida_ || !visible || !(mostradaCaja_ == TRectIG(left, top, left + width, top + height)) ||
+        mostradaModo_ != modo || m.estado != v.estado || m.con_cursor != v.con_cursor || m.sel_a != m.sel_b ||
+        v.sel_a != v.sel_b) {
+        Invalidate();
+        return;
+    }
+    if (m.texto == v.texto && m.cursor == v.cursor) return;
+    // The characters both texts begin with stay where they are; the last of them is painted again
+    // with what follows, for the new character's reach to the left.
+    size_t comun = 0;
+    while (comun < m.texto.size() && comun < v.texto.size() && m.texto[comun] == v.texto[comun]) ++comun;
+    while (comun > 0 && Continua(v.texto, static_cast<int>(comun))) --comun;
+    size_t desde = 0;
+    for (size_t i = 0; i < comun; i = static_cast<size_t>(Siguiente(v.texto, static_cast<int>(i))))
+        if (static_cast<size_t>(Siguiente(v.texto, static_cast<int>(i))) >= comun) desde = i;
+    // A cursor before the change that moved is not in the part painted again.
+    const int corte = static_cast<int>(desde);
+    if (m.con_cursor && m.cursor != v.cursor && (m.cursor < corte || v.cursor < corte)) {
+        Invalidate();
+        return;
+    }
+    const int bw = borders[kEstadoNormal].width;
+    const int x0 = std::max(0, bw + padding.left + Ancho(v.texto.substr(0, desde)) - 2);
+    InvalidateRect(TRectIG(x0, 0, width, height));
 }

@@ -42,6 +42,10 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
     // The cursor position a tap at x (relative to the text area) means, on a character boundary.
     int CharIndexAtX(int x);
     void EnsureCursorVisible();
+    // Asks for the repaint of only the part of the box from the first character the text changed
+    // on, when nothing but the text and the cursor after it changed since the last paint; the
+    // whole box otherwise.
+    void InvalidateChangedText();
 
     DString text;
     uint8_t caretVisible = 0;
@@ -64,6 +68,19 @@ class TPDAUIEngineElementTextBox : public TPDAUIEngineElement {
     int32_t clearCharacter = -1;  // byte offset of the one character a password shows in clear
 
   private:
+    // What a paint draws: the text from the scroll on, the cursor's place in it, the selection's
+    // ends in it (equal when none), the look and whether the cursor shows.
+    struct TVistaTexto {
+        std::string texto;
+        int cursor = 0, sel_a = 0, sel_b = 0;
+        int estado = 0;
+        bool con_cursor = false;
+    };
+    TVistaTexto Vista();
+    TVistaTexto mostrada_;
+    bool mostradaValida_ = false;
+    TRectIG mostradaCaja_;
+    int mostradaModo_ = 0;
     // The text as bytes, with the positions brought onto valid boundaries.
     std::string Bytes() const { return std::string(text.c_str()); }
     void Pon(const std::string& s) { text = DString(s.c_str()); }

@@ -345,6 +345,10 @@ void TPDAUIEngineElement::Invalidate() {
     if (engine) engine->InvalidateElement(this);
 }
 
+void TPDAUIEngineElement::InvalidateRect(const TRectIG& parte) {
+    if (engine) engine->InvalidateElementRect(this, parte);
+}
+
 bool TPDAUIEngineElement::OnNotify(int a, intptr_t b, intptr_t c) { return parent ? parent->OnNotify(a, b, c) : false; }
 
 void TPDAUIEngineElement::OnTimer() {}

@@ -117,6 +117,8 @@ class TPDAUIEngineElement {
         Invalidate();
     }
     virtual void Invalidate();
+    // Asks for the repaint of a part of the element only (a rectangle relative to its top-left).
+    void InvalidateRect(const TRectIG& parte);
     virtual bool OnNotify(int a, intptr_t b, intptr_t c);
     virtual void OnTimer();
     virtual void OnCommand(TPDAUIEngineCommand& comando);

@@ -333,6 +333,7 @@ void TPDAUIEngine::PaintPages() {
         // than it is and goes to the window at once, before the next one's edge can reach it, so
         // that it shows what a whole paint shows.
         for (const TRectIG& z : zonasPintura) {
+            zonaActual = z;
             {
                 TAmbitoClipIG clip(dc, TRectIG(z.left - kMargenZona, z.top - kMargenZona, z.right + kMargenZona,
                                                z.bottom + kMargenZona));
@@ -346,6 +347,13 @@ void TPDAUIEngine::PaintPages() {
     if (touchTrace) PintaTraza();
     if (pointerDown && static_cast<int>(GetElapsedMs()) - lastTickTime > 400) Tick();
     painting = 0;
+}
+
+bool TPDAUIEngine::ZonaDePintura(const IDC& d, TRectIG& r) const {
+    if (zonasPintura.empty() || !d.GetClipRect(r)) return false;
+    r = TRectIG(std::max(r.left, zonaActual.left), std::max(r.top, zonaActual.top),
+                std::min(r.right, zonaActual.right), std::min(r.bottom, zonaActual.bottom));
+    return true;
 }
 
 void TPDAUIEngine::PintaPila() {

@@ -79,6 +79,12 @@ class TPDAUIEngine {
     // Kind 0 invalidates the window; 1 and 2 also paint it now.
     virtual void Repaint(int tipo) = 0;
     virtual void InvalidateElement(TPDAUIEngineElement* elemento) = 0;
+    // A part of the element (relative to its top-left); an engine that repaints no parts repaints
+    // the element.
+    virtual void InvalidateElementRect(TPDAUIEngineElement* elemento, const TRectIG& parte) {
+        (void)parte;
+        InvalidateElement(elemento);
+    }
     virtual void ShutDown();
     virtual void Abort();
     // A page or user control of the skin that failed to load, named with its skin, and why: logged;
@@ -236,6 +242,12 @@ class TPDAUIEngine {
     std::vector<TRectIG> zonasPintura;
     // How much wider than its zone each is painted.
     static constexpr int kMargenZona = 2;
+    // The zone being painted, while zonasPintura is not empty.
+    TRectIG zonaActual;
+    // While zones are painted: what of the zone being painted the context's clip leaves, which is
+    // all an element may change; false for a whole paint. An element outside it is not painted:
+    // the strip around the zone is painted only for the edges of what crosses into it.
+    bool ZonaDePintura(const IDC& d, TRectIG& r) const;
     IDC dc;
     int paintCounter = 0;
     TPDAUIEngineResourceManager resourceManager;

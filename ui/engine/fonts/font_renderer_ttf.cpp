@@ -464,6 +464,8 @@ void Pinta_Glifo(IDC& dc, const TPDAUIEngineFontRendererTTF::TCachedChar& g, con
         const int x0 = r.left + ox, y0 = r.top + oy;
         const int xa = std::max(0, c.left - x0), xb = std::min(g.columns, c.right - x0);
         const int ya = std::max(0, c.top - y0), yb = std::min(g.rows, c.bottom - y0);
+        // A glyph the clip leaves out (most of a text of which a zone is painted) costs no more.
+        if (xa >= xb || ya >= yb) return;
         // The blend of the rasteriser, one multiply per term: the three channels of a pixel spread
         // 16 bits apart, where no sum reaches the next field. Alphas of one half take its shift blend.
         TMezcla565 mitad;

@@ -364,9 +364,16 @@ namespace {
 // The screen rectangle an element paints in, as the boxes place it (a scrolled box moves its
 // children and clips them to itself); false for an element the page does not place (a popup, the
 // page itself, an element out of the page).
-bool Zona_Elemento(TPDAUIEngineElement* e, TPDAUIEngineElementPage* top, const TRectIG& pantalla, TRectIG& r) {
+// With a part, only that rectangle of the element (relative to its top-left, cut to the element).
+bool Zona_Elemento(TPDAUIEngineElement* e, TPDAUIEngineElementPage* top, const TRectIG& pantalla, TRectIG& r,
+                   const TRectIG* parte = nullptr) {
     if (e == top || e->IsPopup()) return false;
     r = TRectIG(e->left, e->top, e->left + e->width, e->top + e->height);
+    if (parte) {
+        r = TRectIG(e->left + std::max(parte->left, 0), e->top + std::max(parte->top, 0),
+                    e->left + std::min(parte->right, e->width), e->top + std::min(parte->bottom, e->height));
+        if (r.right <= r.left || r.bottom <= r.top) r = TRectIG(e->left, e->top, e->left, e->top);
+    }
     TPDAUIEngineElement* hijo = e;
     for (TPDAUIEngineElement* p = e->parent; p; hijo = p, p = p->parent) {
         if (hijo->IsPopup()) return false;
@@ -398,14 +405,20 @@ bool Zona_Elemento(TPDAUIEngineElement* e, TPDAUIEngineElementPage* top, const T
 
 }  // namespace
 
-void TPDAUIEngineWinCE::InvalidateElement(TPDAUIEngineElement* e) {
+void TPDAUIEngineWinCE::InvalidateElement(TPDAUIEngineElement* e) { Invalida_Elemento(e, nullptr); }
+
+void TPDAUIEngineWinCE::InvalidateElementRect(TPDAUIEngineElement* e, const TRectIG& parte) {
+    Invalida_Elemento(e, &parte);
+}
+
+void TPDAUIEngineWinCE::Invalida_Elemento(TPDAUIEngineElement* e, const TRectIG* parte) {
     if (!e || !window_) return;
     TPDAUIEngineElementPage* top = TopPage();
     if (!top || e->GetPage() != top) return;
     if (e->page && e->page != top && e->page->parent == top) return;
     TRectIG r;
     if (top->pintaPorZonas && !top->markedForClosing &&
-        Zona_Elemento(e, top, TRectIG(0, 0, skinSettings.width, skinSettings.height), r)) {
+        Zona_Elemento(e, top, TRectIG(0, 0, skinSettings.width, skinSettings.height), r, parte)) {
         // Nothing of it shows: nothing to paint.
         window_->Invalida_Zona({r.left, r.top, r.right, r.bottom});
     } else {

@@ -51,6 +51,7 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     bool ShowErrorMessage(const DString& mensaje, const DString& titulo) override;
     void Repaint(int tipo) override;
     void InvalidateElement(TPDAUIEngineElement* elemento) override;
+    void InvalidateElementRect(TPDAUIEngineElement* elemento, const TRectIG& parte) override;
     void Abort() override;
     void Anota_Fallo_Carga(const DString& texto) override;
     void RegisterNativeMessageCommand(uint32_t mensaje, const DString& comando, TPDAUIEngineElement* destino) override;
@@ -96,6 +97,8 @@ class TPDAUIEngineWinCE : public TPDAUIEngine {
     // Whether the paint that runs may paint only the zones asked: the top page opted in and nothing
     // that covers the screen (a transition, the touch marks, OpenGL, a turned screen) is on.
     bool Pinta_Por_Zonas();
+    // The element's zone, or the part's, or the whole window where the page paints no zones.
+    void Invalida_Elemento(TPDAUIEngineElement* e, const TRectIG* parte);
     float Escala_Densidad();
     // The window rectangle of modes 1, 2 and 5: the window's own with the forced size and place.
     void Rect_Forzado(int& x, int& y, int& w, int& h, bool pantalla);
