@@ -225,9 +225,21 @@ TEST(AppPersonPaginas, ATextAndAPictureChosenInTheOpenDialogShowInTheirViewers) 
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     // The dialog opens on the type last chosen (the maps at first): the person picks every supported
     // type in the type list, then walks to the file.
+    // The first time from the data group of the main menu, where the dialog's title says what it
+    // opens; then through the command.
+    bool por_menu = true;
     auto abre = [&](const std::string& fichero, const std::string& tipo) {
-        ASSERT_EQ(persona.Pide("I|554"), "A|");
-        ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen"));
+        if (por_menu) {
+            ASSERT_TRUE(Orden_Del_Menu(persona, 3009, "Open a file")) << Textos_Vistos(persona);
+            ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+            TElementoVivo titulo;
+            ASSERT_TRUE(persona.Espera_Nombre("lblTitle", titulo, 5000));
+            EXPECT_EQ(titulo.texto, "Open a file");
+            por_menu = false;
+        } else {
+            ASSERT_EQ(persona.Pide("I|554"), "A|");
+            ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen"));
+        }
         ASSERT_TRUE(persona.Espera_Quieta());
         ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "combobox"; }, 5000));
         ASSERT_TRUE(persona.Toca(

@@ -455,7 +455,7 @@ std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
 
 // Journey 5: a track recorded while the demo drive replays (the map group's "Record the track", on,
 // and off again once the log holds some points), found in the data group's tracks tree, and its
-// profile opened from the tree's "Track statistics": the track's file holds the points the
+// profile opened from the tree's "Track graph": the track's file holds the points the
 // receiver gave, each one of the drive's fixes.
 TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
     TPersona persona;
@@ -491,7 +491,7 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
         << Textos(persona);
 
     // 3. Its profile, from the tree's button.
-    ASSERT_TRUE(persona.Toca_Texto("Track statistics", 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Track graph", 5000)) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageTrackGraph")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Profile"; }, e, 5000))
         << Textos(persona);
