@@ -368,6 +368,10 @@ TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) 
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000))
         << Textos(persona);
+    // The group's sheet is titled by its waypoint and the group.
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTitle", titulo, 5000));
+    EXPECT_EQ(titulo.texto, antes[2] + " > General");
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000));

@@ -482,6 +482,10 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     ASSERT_TRUE(Abre_Grupo(persona, "My data"));
     ASSERT_TRUE(persona.Toca_Texto("Tracks")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    // The tree is titled by what it shows.
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTitle", titulo, 5000));
+    EXPECT_EQ(titulo.texto, "Tracks");
     auto es_track = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.find(".TRK") != std::string::npos; };
     ASSERT_TRUE(persona.Espera_Elemento(es_track, e, 10000)) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Quieta());
