@@ -322,7 +322,10 @@ TEST(AppPersonHoja, ALongPressOnAWaypointFilesRowOpensTheFilesMenu) {
     ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 10000)) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 1000));
-    auto cierra = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Close the waypoint file"; };
+    // The menu's items are read back as shown, where a finger can reach them.
+    auto cierra = [](const TElementoVivo& x) {
+        return x.tag == "menuitem" && x.texto == "Close the waypoint file" && x.Tocable(480, 640);
+    };
     ASSERT_TRUE(persona.Pulsa_Larga(fila.Centro_X(), fila.Centro_Y(), cierra, 5000))
         << "no menu after a long press: " << Textos(persona);
     TElementoVivo e;
