@@ -245,7 +245,7 @@ TEST(AppPersonHoja, AWaypointFilesCommandsAndItsSheetsCountGroupAndAttachments) 
                                         e, 5000))
         << Textos(persona);
     // The file's own commands stand as the tree's buttons.
-    for (const char* comanda : {"Move waypoints", "Waypoint folder", "Zoom to the whole"})
+    for (const char* comanda : {"New waypoint file", "Waypoint folder", "Zoom to the whole"})
         EXPECT_TRUE(persona.Espera_Elemento(
             [&](const TElementoVivo& x) { return x.tag == "button" && x.texto == comanda; }, e, 5000))
             << comanda << ": " << Textos(persona);

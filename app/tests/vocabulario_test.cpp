@@ -102,7 +102,7 @@ constexpr TCasoComanda kVocabulario[] = {
         {189, "Zoom_POIByName", -1, -1},
         {190, "Zoom to the position", -1, -1},
         {191, "Panorama-Out", -1, -1},
-        {192, "Night vision", -1, -1},
+        {192, "Pan or rotate", -1, -1},
         {193, "Page", 320, 320},
         {194, "ChangeUIScale", -1, -1},
         {195, "_!!!!", 149, 149},
@@ -212,8 +212,8 @@ constexpr TCasoComanda kVocabulario[] = {
         {327, "Previous map", -1, -1},
         {328, "_!!!!", 212, 212},
         {329, "Map outlines", 259, 259},
-        {330, "Bring the map to the front", -1, -1},
-        {331, "Send the map to the back", -1, -1},
+        {330, "More detailed map", -1, -1},
+        {331, "Less detailed map", -1, -1},
         {332, "_!!!!", 212, 212},
         {333, "Select maps", -1, -1},
         {338, "Data downloads", -1, -1},
@@ -773,6 +773,7 @@ constexpr TDiceComanda kDice[] = {
         {407, "Save"},       {503, "Close"},       {3060, "recent"},    {340, "properties"},
         {413, "New"},        {178, "Routes"},      {179, "Tracks"},     {2529, "Stop"},
         {601, "Open"},       {263, "Home"},        {277, "home"},       {289, "Navigate"},
+        {330, "More detailed"}, {331, "Less detailed"}, {192, "rotate"},
 };
 
 TEST_F(Vocabulario, EveryElementCommandsNameSaysWhatItRuns) {
