@@ -565,7 +565,7 @@ TElementoGPS* TVolGPS::Retorna_Val_Campo_Elemento(TEnumCampo grupo) {
     TCampos campos;
     if (!Campos_De_Grupo(grupo, campos)) return nullptr;
     FuncionSubCampos sub = Sub_Campos();
-    return sub ? sub(this, campos) : nullptr;
+    return sub ? sub(this, grupo, campos) : nullptr;
 }
 
 bool TVolGPS::Get_Lista_Campo(IDCcoord* dc, TEnumCampo campo, VectorP<TValCampo>& lista) {

@@ -245,7 +245,7 @@ TEST(AppPersonHoja, AWaypointFilesCommandsAndItsSheetsCountGroupAndAttachments) 
                                         e, 5000))
         << Textos(persona);
     // The file's own commands stand as the tree's buttons.
-    for (const char* comanda : {"Move waypoints", "Waypoint folder", "Zoom to the whole"})
+    for (const char* comanda : {"New waypoint file", "Waypoint folder", "Zoom to the whole"})
         EXPECT_TRUE(persona.Espera_Elemento(
             [&](const TElementoVivo& x) { return x.tag == "button" && x.texto == comanda; }, e, 5000))
             << comanda << ": " << Textos(persona);
@@ -322,7 +322,10 @@ TEST(AppPersonHoja, ALongPressOnAWaypointFilesRowOpensTheFilesMenu) {
     ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 10000)) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Espera_Elemento(es_fila, fila, 1000));
-    auto cierra = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Close the waypoint file"; };
+    // The menu's items are read back as shown, where a finger can reach them.
+    auto cierra = [](const TElementoVivo& x) {
+        return x.tag == "menuitem" && x.texto == "Close the waypoint file" && x.Tocable(480, 640);
+    };
     ASSERT_TRUE(persona.Pulsa_Larga(fila.Centro_X(), fila.Centro_Y(), cierra, 5000))
         << "no menu after a long press: " << Textos(persona);
     TElementoVivo e;
@@ -368,6 +371,10 @@ TEST(AppPersonHoja, ADemoWaypointRenamedOnItsSheetAndSavedIsReadBackByGpsbabel) 
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000))
         << Textos(persona);
+    // The group's sheet is titled by its waypoint and the group.
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTitle", titulo, 5000));
+    EXPECT_EQ(titulo.texto, antes[2] + " > General");
     ASSERT_TRUE(persona.Espera_Quieta());
     ASSERT_TRUE(persona.Espera_Elemento(
         [&](const TElementoVivo& x) { return x.tag == "textbox" && x.texto == antes[2]; }, caja, 5000));

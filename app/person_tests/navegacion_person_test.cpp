@@ -519,13 +519,19 @@ TEST(AppPersonNavegacion, APlaceLongPressedOnTheMapIsAddedToTheFavouritesAndGone
     // The press is held on the car's street, as a finger asks for the place's menu.
     double lat0 = 0, lon0 = 0;
     ASSERT_TRUE(Posicion_Movil(persona, 0, lat0, lon0));
-    const auto posicion = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Position.."; };
+    // The menu's items are read back as shown, where a finger can reach them.
+    const auto posicion = [](const TElementoVivo& x) {
+        return x.tag == "menuitem" && x.texto == "Position.." && x.Tocable(480, 640);
+    };
     ASSERT_TRUE(persona.Pulsa_Larga(mapa.Centro_X(), mapa.y + mapa.alto * 4 / 5, posicion, 5000))
         << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Espera_Elemento(posicion, entrada, 5000)) << Textos_Arriba(persona);
     persona.Toca(entrada.Centro_X(), entrada.Centro_Y());
     ASSERT_TRUE(persona.Toca(
-        [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Add to favourites"; }, 5000))
+        [](const TElementoVivo& x) {
+            return x.tag == "menuitem" && x.texto == "Add to favourites" && x.Tocable(480, 640);
+        },
+        5000))
         << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManagerNew")) << persona.Pagina_Arriba();
     // The new favourite is named after the place's street and city.

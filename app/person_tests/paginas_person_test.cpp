@@ -225,9 +225,21 @@ TEST(AppPersonPaginas, ATextAndAPictureChosenInTheOpenDialogShowInTheirViewers) 
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     // The dialog opens on the type last chosen (the maps at first): the person picks every supported
     // type in the type list, then walks to the file.
+    // The first time from the data group of the main menu, where the dialog's title says what it
+    // opens; then through the command.
+    bool por_menu = true;
     auto abre = [&](const std::string& fichero, const std::string& tipo) {
-        ASSERT_EQ(persona.Pide("I|554"), "A|");
-        ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen"));
+        if (por_menu) {
+            ASSERT_TRUE(Orden_Del_Menu(persona, 3009, "Open a file")) << Textos_Vistos(persona);
+            ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+            TElementoVivo titulo;
+            ASSERT_TRUE(persona.Espera_Nombre("lblTitle", titulo, 5000));
+            EXPECT_EQ(titulo.texto, "Open a file");
+            por_menu = false;
+        } else {
+            ASSERT_EQ(persona.Pide("I|554"), "A|");
+            ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen"));
+        }
         ASSERT_TRUE(persona.Espera_Quieta());
         ASSERT_TRUE(persona.Toca([](const TElementoVivo& x) { return x.tag == "combobox"; }, 5000));
         ASSERT_TRUE(persona.Toca(
@@ -264,7 +276,7 @@ TEST(AppPersonPaginas, ATextAndAPictureChosenInTheOpenDialogShowInTheirViewers) 
         << Textos_Vistos(persona);
 }
 
-// The toolbar editor (here on the user's F12): "Data panel" ticked and kept with OK is appended to
+// The toolbar editor (here on the user's F12): "Screen off" ticked and kept with OK is appended to
 // the mode's toolbar list in the program folder, which xmllint accepts; after a restart the map
 // page's toolbar holds it.
 TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterARestart) {
@@ -278,14 +290,14 @@ TEST(AppPersonPaginas, ACommandTickedInTheToolbarEditorIsOnTheToolbarAfterAResta
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
     auto en_barra = [](const TPersona& p) {
         for (const TElementoVivo& x : p.Elementos())
-            if (x.pagina == 0 && x.tag == "menuitem" && x.texto == "Data panel") return true;
+            if (x.pagina == 0 && x.tag == "menuitem" && x.texto == "Screen off") return true;
         return false;
     };
     ASSERT_FALSE(en_barra(persona));
     ASSERT_TRUE(persona.Pulsa(XK_F12));
     ASSERT_TRUE(persona.Espera_Pagina("pageToolbarButtonsSelector"));
     ASSERT_TRUE(
-        persona.Toca([](const TElementoVivo& x) { return x.tag == "checkbox" && x.texto == "Data panel"; }));
+        persona.Toca([](const TElementoVivo& x) { return x.tag == "checkbox" && x.texto == "Screen off"; }));
     ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
     ASSERT_TRUE(persona.Espera_Pagina("pageMain"));
     EXPECT_EQ(persona.Termina(20000), 0);

@@ -455,7 +455,7 @@ std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
 
 // Journey 5: a track recorded while the demo drive replays (the map group's "Record the track", on,
 // and off again once the log holds some points), found in the data group's tracks tree, and its
-// profile opened from the tree's "Track statistics": the track's file holds the points the
+// profile opened from the tree's "Track graph": the track's file holds the points the
 // receiver gave, each one of the drive's fixes.
 TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
     TPersona persona;
@@ -482,6 +482,10 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     ASSERT_TRUE(Abre_Grupo(persona, "My data"));
     ASSERT_TRUE(persona.Toca_Texto("Tracks")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    // The tree is titled by what it shows.
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Nombre("lblTitle", titulo, 5000));
+    EXPECT_EQ(titulo.texto, "Tracks");
     auto es_track = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.find(".TRK") != std::string::npos; };
     ASSERT_TRUE(persona.Espera_Elemento(es_track, e, 10000)) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Quieta());
@@ -491,7 +495,7 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
         << Textos(persona);
 
     // 3. Its profile, from the tree's button.
-    ASSERT_TRUE(persona.Toca_Texto("Track statistics", 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Texto("Track graph", 5000)) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageTrackGraph")) << persona.Pagina_Arriba();
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Profile"; }, e, 5000))
         << Textos(persona);

@@ -17,6 +17,8 @@
 #include "app/shell/zelnor_app.h"
 #include "app/tests/app_prueba.h"
 #include "base/services/servicios.h"
+#include "settings/commands/comandas.h"
+#include "settings/lang/idioma_gps.h"
 #include "settings/menus/vector_comandas.h"
 #include "ui/elements/menu/menu.h"
 #include "ui/elements/menu/toolbar.h"
@@ -496,6 +498,42 @@ TEST_F(PaginaMapa, AKeysEngineCommandTheMapPageDoesNotKnowRunsOnTheEngine) {
     TPDAUIEngineCommand conocida(nullptr, "repaint");
     p->OnCommand(conocida);
     EXPECT_TRUE(conocida.taken);
+}
+
+}  // namespace
+
+namespace {
+
+// The toast of a map button says what the button asked for, in the shipped language: the way the map
+// moves, going home, or the navigation cancelled (a stop that once read "Record every...").
+TEST_F(PaginaMapa, TheMapButtonsToastsSayWhatTheButtonAskedFor) {
+    std::error_code ec;
+    fs::copy(fs::path(QUORV_DIST) / "idioma.def", fs::path(carpeta_) / "idioma.def", ec);
+    DString errores;
+    ASSERT_TRUE(Inicia_Idioma_GPS(errores)) << errores.c_str();
+    struct TSuelta {
+        ~TSuelta() { Libera_Idioma_GPS(); }
+    } suelta;
+    TPageMap& p = Carga();
+    DString cancela;
+    NomComanda(235, cancela);
+    const struct {
+        const char* orden;
+        std::string toast;
+    } casos[] = {{"changePanning", "The map moves by hand"},
+                 {"changeRotating", "The map turns with the course"},
+                 {"changeAutoCenter", "Back to the position"},
+                 {"goHome", "Home"},
+                 {"stopNavigation", cancela.c_str()}};
+    EXPECT_EQ(std::string(cancela.c_str()), "Cancel the navigation");
+    for (const auto& c : casos) {
+        Orden(c.orden);
+        TPDAUIEngineElement* l = p.FindElementByName("lblAutoHideMessage", true);
+        ASSERT_NE(l, nullptr);
+        DString t(l->label);
+        IdiomaGPS()->Sustituye_Id_Idioma(t);
+        EXPECT_EQ(std::string(t.c_str()), c.toast) << c.orden;
+    }
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ TEST_F(Propiedades, AWaypointsRowsStepToItsGroupsAndANameEditWritesBackWithTheFo
 
     TPDAUIEngineCommand general(p->Editor(732), "showElement");
     p->OnCommand(general);
+    // The group's page is titled by its waypoint and the group, as its row was.
+    EXPECT_STREQ(p->FindElementByName("lblTitle", true)->label.c_str(), "Palace > General");
     const std::vector<std::string> filas = Filas(*p);
     ASSERT_FALSE(filas.empty());
     EXPECT_EQ(filas[0], "Name: textbox Palace");

@@ -27,8 +27,8 @@ TElementoGPS* Gestor_Adjuntos_Baliza(TContenedor** lugar, TElementoGPS* propieta
     return TContenedorManager::Prepara(lugar, propietario, editable);
 }
 
-TElementoGPS* Sub_Campos_Baliza(TElementoGPS* elemento, const TCampos& c) {
-    TElementoSubCampos* s = TElementoSubCampos::Get_SubCampos(elemento, 0);
+TElementoGPS* Sub_Campos_Baliza(TElementoGPS* elemento, TEnumCampo campo, const TCampos& c) {
+    TElementoSubCampos* s = TElementoSubCampos::Get_SubCampos(elemento, campo);
     for (int i = 0; i < c.Num_Elem(); ++i)
         if (c.Hay_Elem(i)) s->campos.Anyade(c.Elem(i)->id);
     return s;

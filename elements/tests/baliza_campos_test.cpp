@@ -249,7 +249,7 @@ TElementoGPS* Editor_Prueba(TPuntoCoord&, TElementoGPS*, bool editable, bool con
     return g_editor;
 }
 std::vector<int> g_sub;
-TElementoGPS* Sub_Prueba(TElementoGPS*, const TCampos& c) {
+TElementoGPS* Sub_Prueba(TElementoGPS*, TEnumCampo, const TCampos& c) {
     g_sub.clear();
     for (int i = 0; i < c.Num_Elem(); ++i) g_sub.push_back(c.Elem(i)->id);
     return g_editor;

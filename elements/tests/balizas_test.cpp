@@ -674,7 +674,7 @@ class TNotasDos : public INotasGeocache {
 
 std::vector<int> g_sub_pedidos;
 TBalizas g_sub_elemento;
-TElementoGPS* Sub_Registra(TElementoGPS*, const TCampos& c) {
+TElementoGPS* Sub_Registra(TElementoGPS*, TEnumCampo, const TCampos& c) {
     g_sub_pedidos.clear();
     for (int i = 0; i < c.Num_Elem(); ++i)
         if (c.Hay_Elem(i)) g_sub_pedidos.push_back(c.Elem(i)->id);

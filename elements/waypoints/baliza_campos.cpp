@@ -339,7 +339,7 @@ TElementoGPS* TBaliza::Retorna_Val_Campo_Elemento(TEnumCampo f) {
         if (!g_sub_campos) return nullptr;
         TCampos campos;
         Campos_Grupo(f, campos);
-        return g_sub_campos(this, campos);
+        return g_sub_campos(this, f, campos);
     }
     if (f == 705) {
         if (!g_editor_coordenadas) return nullptr;

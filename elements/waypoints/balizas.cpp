@@ -1036,7 +1036,7 @@ TElementoGPS* TBalizas::Retorna_Val_Campo_Elemento(TEnumCampo campo) {
         if (!g) return nullptr;
         TCampos sub;
         for (TEnumCampo c : {703, 708, 709, 1401, 718, 719, 720, 721, 724}) sub.Anyade(c);
-        return g(this, sub);
+        return g(this, campo, sub);
     }
     return nullptr;
 }

@@ -23,8 +23,10 @@ using FuncionEditorCoordenadas = TElementoGPS* (*)(TPuntoCoord& posicion, TEleme
 void Set_Editor_Coordenadas(FuncionEditorCoordenadas f);
 FuncionEditorCoordenadas Editor_Coordenadas();
 
-// The shared sub-field element aimed at an element, showing the given fields of it.
-using FuncionSubCampos = TElementoGPS* (*)(TElementoGPS* elemento, const TCampos& campos);
+// The shared sub-field element aimed at an element, named after the compound field it edits and
+// showing the given fields of it.
+using FuncionSubCampos = TElementoGPS* (*)(TElementoGPS* elemento, TEnumCampo campo,
+                                           const TCampos& campos);
 void Set_Sub_Campos(FuncionSubCampos f);
 FuncionSubCampos Sub_Campos();
 

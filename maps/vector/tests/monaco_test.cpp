@@ -190,6 +190,12 @@ class Monaco : public VectorPrueba {
         Instala_Backend_Zip();
         Crea_DibCache();
     }
+    // The icon cache holds the program folder's symbols; left behind, the next suite's frames would
+    // draw icons its own folder does not have.
+    void TearDown() override {
+        Libera_DibCache();
+        VectorPrueba::TearDown();
+    }
     // What the label font writes over a frame at a zoom, in pixels per metre.
     static std::string Etiquetas(float ppm);
     // The line colours of the road layers.

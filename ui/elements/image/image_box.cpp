@@ -12,6 +12,8 @@
 
 namespace {
 
+thread_local std::vector<TPDAUIEngineElementImageBox*>* g_cajas_compiladas = nullptr;
+
 // A finite scale, else none (the skin's).
 float Escala_Leida(float v) {
     return std::isfinite(v) ? v : 0.0f;
@@ -58,6 +60,12 @@ void Fondo_Dentro(TPDAUIEngineElement& e, IDC& dc, const TRectIG& r, int estado)
 
 // ---- ImageBox ------------------------------------------------------------------------------------
 
+std::vector<TPDAUIEngineElementImageBox*>* Recoge_Cajas_Imagen(std::vector<TPDAUIEngineElementImageBox*>* lista) {
+    std::vector<TPDAUIEngineElementImageBox*>* antes = g_cajas_compiladas;
+    g_cajas_compiladas = lista;
+    return antes;
+}
+
 TPDAUIEngineElementImageBox::TPDAUIEngineElementImageBox() {
     tag = "imagebox";
     pack = kAlignStretch;
@@ -80,6 +88,7 @@ void TPDAUIEngineElementImageBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
             imageScale = Escala_Leida(escala);
             maximizeImageSize = maximiza;
         }
+        if (g_cajas_compiladas) g_cajas_compiladas->push_back(this);
     } else if (nodo) {
         maintainAspect = nodo->GetAttributeBool("maintainAspect", maintainAspect);
         imageScale = Escala_Leida(nodo->GetAttributeFloat("imageScale", imageScale));
@@ -92,6 +101,7 @@ void TPDAUIEngineElementImageBox::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*
 void TPDAUIEngineElementImageBox::WriteCompiled(TFicheroKVX& f) {
     TPDAUIEngineElement::WriteCompiled(f);
     f << maintainAspect << imageScale << maximizeImageSize;
+    if (g_cajas_compiladas) g_cajas_compiladas->push_back(this);
 }
 
 void TPDAUIEngineElementImageBox::CopyFrom(const TPDAUIEngineElement& origen) {

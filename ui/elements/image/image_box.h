@@ -2,6 +2,8 @@
 // strip chosen by index (ImageList), a strip cycled on the element timer (ImageAnimatedBox), and a
 // picture the user pans and zooms (ImageZoomeableBox). All leave out the skin's transparent colour.
 #pragma once
+#include <vector>
+
 #include "ui/engine/elements/element.h"
 
 class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
@@ -39,6 +41,13 @@ class TPDAUIEngineElementImageBox : public TPDAUIEngineElement {
     // Preferred extent of a picture of the given size along one axis, within the limits.
     int Preferido(int extension, float escala, int inicio, int fin, int minimo, int maximo) const;
 };
+
+// The picture boxes whose records a compiled page writes or reads, in record order. Their display
+// modes have no room in the picture box's record: the page stores them after its own last byte,
+// where a reader that stops at that byte never looks, and gives them back by this order. The page
+// sets the list for the time it writes or reads its records (null: nothing is collected) and gets
+// the one set before back.
+std::vector<TPDAUIEngineElementImageBox*>* Recoge_Cajas_Imagen(std::vector<TPDAUIEngineElementImageBox*>* lista);
 
 class TPDAUIEngineElementImageList : public TPDAUIEngineElementImageBox {
   public:

@@ -7,6 +7,7 @@
 #include "base/files/fichero_kvx.h"
 #include "base/files/fichero_kvx_datos.h"
 #include "graphics/bitmaps/dib_ig.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/scroll/vscrollbar.h"
 #include "ui/engine/engine/ui_engine.h"
 #include "ui/engine/skin/skin_settings.h"
@@ -81,9 +82,12 @@ void TPDAUIEngineElementPage::Load(TPDAUIEngine* e, TPDAUIEngineElementPage*, TP
         char marca = 0;
         DString t;
         *flujo >> marca >> t;
+        std::vector<TPDAUIEngineElementImageBox*> cajas;
+        std::vector<TPDAUIEngineElementImageBox*>* antes = Recoge_Cajas_Imagen(&cajas);
         TPDAUIEngineElementBox::Load(e, this, padre, nullptr, flujo);
+        Recoge_Cajas_Imagen(antes);
         if (error.IsEmpty() && flujo->Error_Lectura()) error = "Error opening page, the compiled page is cut.";
-        if (error.IsEmpty()) LeeCompiladoPagina(*flujo);
+        if (error.IsEmpty()) LeeCompiladoPagina(*flujo, cajas);
         if (!error.IsEmpty() && engine) {
             engine->ShowErrorMessage(error, DString("Open page"));
             Anota_Fallo(error);
@@ -111,7 +115,48 @@ void TPDAUIEngineElementPage::Anota_Fallo(const DString& error) {
     engine->Anota_Fallo_Carga(t);
 }
 
-void TPDAUIEngineElementPage::LeeCompiladoPagina(TFicheroKVX& f) {
+namespace {
+
+// The block after a compiled page's last byte that holds its picture boxes' display modes: its
+// name, the number of boxes it names, and for each the box's place among the page's picture-box
+// records and its two modes. Only boxes with a mode are named; a page without any has no block,
+// and its file is the page record alone.
+constexpr const char* kBloqueModosImagen = "displayModes";
+
+void Escribe_Modos_Imagen(TFicheroKVX& f, const std::vector<TPDAUIEngineElementImageBox*>& cajas) {
+    std::vector<int32_t> con_modo;
+    for (size_t i = 0; i < cajas.size(); ++i)
+        if (cajas[i]->displayMode[0] != 0 || cajas[i]->displayMode[1] != 0) con_modo.push_back(static_cast<int32_t>(i));
+    if (con_modo.empty()) return;
+    f << DString(kBloqueModosImagen) << static_cast<int32_t>(con_modo.size());
+    for (int32_t i : con_modo) f << i << cajas[size_t(i)]->displayMode[0] << cajas[size_t(i)]->displayMode[1];
+}
+
+// The display modes after the page's last byte, when the file goes on with their block; the
+// block of another name is not this reader's and is left alone.
+void Lee_Modos_Imagen(TFicheroKVX& f, const std::vector<TPDAUIEngineElementImageBox*>& cajas) {
+    if (f.PosActual() < 0 || static_cast<uint32_t>(f.PosActual()) >= f.FileSize()) return;
+    DString nombre;
+    f >> nombre;
+    if (f.Error_Lectura() || nombre != kBloqueModosImagen) return;
+    int32_t n = -1;
+    f >> n;
+    bool sano = !f.Error_Lectura() && n >= 0 && static_cast<size_t>(n) <= cajas.size();
+    for (int32_t k = 0; sano && k < n; ++k) {
+        int32_t i = -1, vertical = 0, apaisado = 0;
+        f >> i >> vertical >> apaisado;
+        sano = !f.Error_Lectura() && i >= 0 && static_cast<size_t>(i) < cajas.size();
+        if (!sano) break;
+        cajas[size_t(i)]->displayMode[0] = vertical;
+        cajas[size_t(i)]->displayMode[1] = apaisado;
+    }
+    if (!sano) PDAUIEngineErrorCompilado() = "Error opening page, the display modes after the page are damaged.";
+}
+
+}  // namespace
+
+void TPDAUIEngineElementPage::LeeCompiladoPagina(TFicheroKVX& f,
+                                                 const std::vector<TPDAUIEngineElementImageBox*>& cajas) {
     bool evita_foco = false, sin_velo = false, primero = false;
     int32_t transicion = 0;
     f >> evita_foco >> sin_velo >> primero >> transicion;
@@ -125,13 +170,21 @@ void TPDAUIEngineElementPage::LeeCompiladoPagina(TFicheroKVX& f) {
     noDimming = sin_velo;
     focusFirstOnShow = primero;
     transitionKind = transicion >= 0 && transicion <= 2 ? transicion : 0;
-    if (fin != '_') PDAUIEngineErrorCompilado() = "Error opening page, last byte must be '_'.";
+    if (fin != '_') {
+        PDAUIEngineErrorCompilado() = "Error opening page, last byte must be '_'.";
+        return;
+    }
+    Lee_Modos_Imagen(f, cajas);
 }
 
 void TPDAUIEngineElementPage::WriteCompiled(TFicheroKVX& f) {
+    std::vector<TPDAUIEngineElementImageBox*> cajas;
+    std::vector<TPDAUIEngineElementImageBox*>* antes = Recoge_Cajas_Imagen(&cajas);
     TPDAUIEngineElementBox::WriteCompiled(f);
+    Recoge_Cajas_Imagen(antes);
     f << (avoidChangeFocus != 0) << (noDimming != 0) << (focusFirstOnShow != 0) << static_cast<int32_t>(transitionKind)
       << '_';
+    Escribe_Modos_Imagen(f, cajas);
 }
 
 void TPDAUIEngineElementPage::Dimensiona() {

@@ -5,6 +5,7 @@
 // cache) and moves the focus, by table rows where the focus lies in a "Table" box.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "base/containers/vector_templates.h"
 #include "base/geometry/rect_ig.h"
@@ -12,6 +13,7 @@
 #include "ui/engine/resources/resource_manager.h"
 
 class TDibIG;
+class TPDAUIEngineElementImageBox;
 
 // A compiled page larger than this is refused before it is read.
 constexpr int kMaxPaginaCompilada = 16 * 1024 * 1024;
@@ -119,7 +121,8 @@ class TPDAUIEngineElementPage : public TPDAUIEngineElementBox {
     bool Califica(TPDAUIEngineElement* e);
     // The element of the search list that takes the focus in place of e: a scroll box's bar.
     TPDAUIEngineElement* Candidato(TPDAUIEngineElement* e);
-    void LeeCompiladoPagina(TFicheroKVX& f);
+    // The page's own fields after its records, then what follows its last byte.
+    void LeeCompiladoPagina(TFicheroKVX& f, const std::vector<TPDAUIEngineElementImageBox*>& cajas);
     // Tells the engine which page of which skin failed to load, and why.
     void Anota_Fallo(const DString& error);
     void Dimensiona();

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "base/files/fichero_kvx_datos.h"
 #include "ui/elements/canvas/canvas.h"
+#include "ui/elements/image/image_box.h"
 #include "ui/elements/repeater/repeater.h"
 #include "ui/elements/tabs/tabbox.h"
 #include "ui/elements/tests/elementos_prueba.h"
@@ -232,4 +235,67 @@ TEST_F(UiCompilada, TheListTextTabAndTrackBarPagesReadBackFromTheirCompiledRecor
         h.reset();
         fs::remove(raiz / "elemtest" / (std::string(nombre) + ".cpage"));
     }
+}
+
+// The picture boxes' display modes go through a compiled page, after the page's last byte, so that
+// a page without them is written as before and a page compiled before them still reads whole.
+TEST_F(UiCompilada, ThePictureBoxesDisplayModesGoThroughACompiledPageAndOlderPagesStillRead) {
+    auto modos = [](TPDAUIEngineElementPage& p, const char* nombre) {
+        auto* c = dynamic_cast<TPDAUIEngineElementImageBox*>(p.FindElementByName(nombre, true));
+        return c ? std::vector<int32_t>{c->displayMode[0], c->displayMode[1]} : std::vector<int32_t>{};
+    };
+    Arranca_En(1.0f);
+    TPaginaLayout* xml = h->MuestraLayout("imagenes");
+    const auto arbol_xml = Arbol_Elementos(*xml);
+    const std::vector<char> sin_modos = Compila(*xml);
+    dynamic_cast<TPDAUIEngineElementImageBox*>(xml->FindElementByName("caja", true))->displayMode[0] = 9;
+    dynamic_cast<TPDAUIEngineElementImageBox*>(xml->FindElementByName("caja", true))->displayMode[1] = 2;
+    dynamic_cast<TPDAUIEngineElementImageBox*>(xml->FindElementByName("animada", true))->displayMode[1] = 9;
+    const std::vector<char> con_modos = Compila(*xml);
+    h.reset();
+    // Without modes the file ends at the page's last byte; with them, the page's record is the same
+    // and the modes follow it.
+    ASSERT_FALSE(sin_modos.empty());
+    EXPECT_EQ(sin_modos.back(), '_');
+    ASSERT_GT(con_modos.size(), sin_modos.size());
+    EXPECT_TRUE(std::equal(sin_modos.begin(), sin_modos.end(), con_modos.begin()));
+
+    // The page compiled before the modes were kept: read whole, its boxes without a mode.
+    std::ifstream antigua(std::string(QUORV_COMPILADAS_PRUEBA) + "/imagenes.cpage", std::ios::binary);
+    const std::vector<char> vieja((std::istreambuf_iterator<char>(antigua)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(vieja.empty());
+    struct {
+        const char* caso;
+        const std::vector<char>& bytes;
+        std::vector<int32_t> caja, lista, animada;
+    } casos[] = {
+        {"compiled before", vieja, {0, 0}, {0, 0}, {0, 0}},
+        {"without modes", sin_modos, {0, 0}, {0, 0}, {0, 0}},
+        {"with modes", con_modos, {9, 2}, {0, 0}, {0, 9}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        Guarda(c.bytes, "imagenes.cpage");
+        Arranca_En(1.0f);
+        TPaginaLayout* p = h->MuestraLayout("imagenes");
+        EXPECT_EQ(p->sourceName, "imagenes");
+        EXPECT_TRUE(h->Mensajes().empty());
+        EXPECT_EQ(Arbol_Elementos(*p), arbol_xml);
+        EXPECT_EQ(modos(*p, "caja"), c.caja);
+        EXPECT_EQ(modos(*p, "lista"), c.lista);
+        EXPECT_EQ(modos(*p, "animada"), c.animada);
+        h.reset();
+    }
+
+    // Modes naming a box the page does not have: the page reads, with the message.
+    std::vector<char> dano = con_modos;
+    dano[sin_modos.size() + 2 + std::strlen("displayModes") + 1 + 4] = 40;
+    Guarda(dano, "imagenes.cpage");
+    Arranca_En(1.0f);
+    TPaginaLayout* p = h->MuestraLayout("imagenes");
+    ASSERT_EQ(h->Mensajes().size(), 1u);
+    EXPECT_EQ(h->Mensajes()[0], "Open page: Error opening page, the display modes after the page are damaged.");
+    EXPECT_EQ(Arbol_Elementos(*p), arbol_xml);
+    h.reset();
+    fs::remove(raiz / "elemtest" / "imagenes.cpage");
 }

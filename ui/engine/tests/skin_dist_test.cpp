@@ -167,17 +167,17 @@ TEST(UISkinDistBitmaps, IgualesEnCadaGeneracion) {
     // more-button pictures, those the style sheet names for the keyboard, the track bar and the
     // tab buttons, the message box's four icons, the user controls' four pictures, the six of the
     // satellites, status and volume pages, the menus' small check box, the three forms of the icon of
-    // each of the 99 commands of the shipped menus, the map page's buttons and the toolbar strip, the list pages' element
+    // each of the 100 commands of the shipped menus, the map page's buttons and the toolbar strip, the list pages' element
     // icons and language flags, the compass's eight, the seven of the information bars, the
     // speed-camera bar and the destination arrow, the file dialog's three and the data tree's
     // three filter buttons, the map page's menu button in its two forms, the main menu's four tiles
-    // of each of those 99 commands, its two next-page icons and the three pictures of the
+    // of each of those 100 commands, its two next-page icons and the three pictures of the
     // battery-low and lock pages, the skin chooser's preview of the skin, the data panels' five
     // template pictures, the address search's city, street and address icons, the location
     // chooser's current-position, map and POI icons and the destination lists' recent, home, own
     // destination and waypoint icons, and the map page's sounding loudspeaker.
-    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 99 + 1 + 2 + 8 + 7 +
-                     3 + 3 + 2 + 4 * 99 + 2 + 3 + 1 + 5 + 3 + 3 + 4 + 1);
+    EXPECT_EQ(n, TPDAUIEngineSkinSettings::kNumBitmapsComunes + 1 + 4 + 6 + 4 + 4 + 6 + 1 + 3 * 100 + 1 + 2 + 8 + 7 +
+                     3 + 3 + 2 + 4 * 100 + 2 + 3 + 1 + 5 + 3 + 3 + 4 + 1);
     std::filesystem::remove_all(dir);
 }
 
