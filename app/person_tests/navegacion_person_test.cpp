@@ -120,16 +120,6 @@ bool En_Orden(const std::vector<std::string>& dichas, const std::vector<std::str
     return true;
 }
 
-// The pixels of the window in the routes' colour ("Color_Routing_tn": 0xff00cc, blue ff, red cc).
-size_t Pixeles_Ruta(const std::vector<uint16_t>& px) {
-    size_t n = 0;
-    for (uint16_t p : px) {
-        const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
-        n += r >= 20 && g <= 16 && b >= 26;
-    }
-    return n;
-}
-
 // The address page, reached through the main menu's destinations, in a folder whose gps.ini asks for on-road
 // guidance, while the demo drive replays from Fontvieille to Larvotto: Avenue Princesse Grace 10,
 // on the drive's way, typed key by key, its rows tapped, OK, and the route's overview accepted. The

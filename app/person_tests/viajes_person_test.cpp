@@ -617,8 +617,25 @@ TEST(AppPersonViajes, CoordinatesTypedOnTheDestinationsChooserBecomeANamedDestin
     }
     // The manager lists it.
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuMyDestinationsManager")) << persona.Pagina_Arriba();
-    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.tag == "item" && x.texto.find("BEACH") != std::string::npos; }, e, 5000))
+    auto playa = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.find("BEACH") != std::string::npos; };
+    ASSERT_TRUE(persona.Espera_Elemento(playa, e, 5000)) << Textos(persona);
+    // Go: the car stands at the casino square, over a kilometre from the place typed, and the
+    // program guides there along the streets (a destination taken for the present position has
+    // no route to draw).
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(playa, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnGo"));
+    if (persona.Espera_Pagina("pageShowInMap", 10000)) {
+        ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    }
+    ASSERT_TRUE(persona.Espera_Pagina("pageMain")) << persona.Pagina_Arriba();
+    TElementoVivo titulo;
+    ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 10000))
         << Textos(persona);
+    std::vector<uint16_t> px;
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
+        << Pixeles_Ruta(px);
+    EXPECT_EQ(Lee_Registro(carpeta).find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
@@ -664,17 +681,10 @@ TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStr
     TElementoVivo titulo;
     ASSERT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "DDst"; }, titulo, 10000))
         << Textos(persona);
-    // The route along the streets, in the routes' colour ("Color_Routing_tn": 0xff00cc).
+    // The route along the streets, in the routes' colour.
     std::vector<uint16_t> px;
-    auto ruta = [](const std::vector<uint16_t>& v) {
-        size_t n = 0;
-        for (uint16_t p : v) {
-            const int r = (p >> 11) & 0x1f, g = (p >> 5) & 0x3f, b = p & 0x1f;
-            n += r >= 20 && g <= 16 && b >= 26;
-        }
-        return n > 300;
-    };
-    EXPECT_TRUE(persona.Espera_Vista(px, 10000, ruta));
+    EXPECT_TRUE(persona.Espera_Vista(px, 10000, [](const std::vector<uint16_t>& v) { return Pixeles_Ruta(v) > 300; }))
+        << Pixeles_Ruta(px);
     EXPECT_EQ(Lee_Registro(carpeta).find("Error Routing"), std::string::npos);
     EXPECT_EQ(persona.Termina(20000), 0);
 }

@@ -658,3 +658,35 @@ TEST_F(SimuladorMonaco, TheViewerAnswersTheEnginesNearbyPOISearchesAsTheMapsOwnS
 }
 
 }  // namespace
+
+namespace {
+
+// A destination given by its position alone (typed coordinates, named or not) is not looked up
+// again by address in either driving mode: there is nothing to search for, and the search answers
+// such a query with the present position, which put the destination at the route's start.
+TEST_F(SimuladorMonaco, APlaceGivenOnlyByItsPositionKeepsItInEitherMode) {
+    Arranca();
+    TVisor_QuorvGPSPocket* v = Visor_Actual();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->Abre_Fichero_Sin_Hilo(TStringNomFitx(Mapa().c_str()), ""), nullptr);
+    constexpr double kLat = 43.7448, kLon = 7.4345;
+    const struct {
+        int modo;
+        const char* nombre;
+    } casos[] = {{1, "BEACH"}, {1, ""}, {0, "BEACH"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(std::string("mode ") + std::to_string(caso.modo) + " '" + caso.nombre + "'");
+        Config()->OffRoadOnRoadMode = caso.modo;
+        Config_EscribeInt("TiempoReal", "OffRoadOnRoadMode", caso.modo);
+        TGeoCode g;
+        g.posicion.Grados_a_Coord(TPuntoGrados(kLon, kLat));
+        g.tipo_geocode = 10;
+        g.nombre_baliza = caso.nombre;
+        ASSERT_TRUE(motor_->ReCalcula_Coord_Geocode(g));
+        EXPECT_LT(Metros_Entre(g.posicion.Lat_Grados(), g.posicion.Lon_Grados(), kLat, kLon), 1.0)
+            << g.posicion.Lat_Grados() << " " << g.posicion.Lon_Grados();
+        EXPECT_EQ(g.tipo_geocode, 10);
+    }
+}
+
+}  // namespace
