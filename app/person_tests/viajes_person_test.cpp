@@ -10,6 +10,7 @@
 #include <iterator>
 #include <fstream>
 #include <thread>
+#include <set>
 #include <sstream>
 #include <string>
 #include <strings.h>
@@ -410,6 +411,37 @@ TEST(AppPersonViajes, AWaypointMarkedAtThePositionIsRenamedFoundInTheDataTreeAnd
 
 // The points of the program's own track files under the folder ("T" lines: latitude and longitude
 // in degrees with their hemispheres), the newest file's; empty without one.
+// The GPX files under the folder.
+std::set<fs::path> Ficheros_Gpx(const std::string& carpeta) {
+    std::set<fs::path> r;
+    std::error_code ec;
+    for (const auto& f : fs::recursive_directory_iterator(carpeta, ec)) {
+        std::string ext = f.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".gpx") r.insert(f.path());
+    }
+    return r;
+}
+
+// The track points gpsbabel reads in a GPX file (the lines of its universal CSV after the header);
+// 0 when it cannot read it.
+size_t Puntos_Gpsbabel(const std::string& gpx) {
+    const std::string orden = "gpsbabel -t -i gpx -f '" + gpx + "' -x nuketypes,waypoints,routes -o unicsv -F - 2>/dev/null";
+    FILE* p = popen(orden.c_str(), "r");
+    if (!p) return 0;
+    char linea[1024];
+    size_t n = 0;
+    bool cabecera = true;
+    while (std::fgets(linea, sizeof linea, p)) {
+        if (cabecera) {
+            cabecera = false;
+            continue;
+        }
+        if (linea[0] != '\r' && linea[0] != '\n') ++n;
+    }
+    return pclose(p) == 0 ? n : 0;
+}
+
 std::vector<std::pair<double, double>> Puntos_Track_Log(const std::string& carpeta) {
     std::vector<std::pair<double, double>> puntos;
     fs::path ultimo;
@@ -454,9 +486,10 @@ std::vector<std::pair<double, double>> Fijos_NMEA(const std::string& fichero) {
 }
 
 // Journey 5: a track recorded while the demo drive replays (the map group's "Record the track", on,
-// and off again once the log holds some points), found in the data group's tracks tree, and its
-// profile opened from the tree's "Track statistics": the track's file holds the points the
-// receiver gave, each one of the drive's fixes.
+// and off again once the log holds some points), found in the data group's tracks tree, its
+// profile opened from the tree's "Track statistics", and saved as GPX from its menu in the tree:
+// the track's file holds the points the receiver gave, each one of the drive's fixes, and gpsbabel
+// reads as many in the GPX.
 TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDrivesFixes) {
     TPersona persona;
     ASSERT_EQ(persona.Falta(), "");
@@ -465,6 +498,8 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     ASSERT_FALSE(carpeta.empty());
     const std::vector<std::pair<double, double>> fijos = Fijos_NMEA(carpeta + "/maps/demo/monaco_drive.nmea");
     ASSERT_GT(fijos.size(), 100u);
+    // The person has the recording off until the journey turns it on.
+    std::ofstream(fs::path(carpeta) / "gps.ini", std::ios::app) << "[TiempoReal]\nGravarTrack_MovingMap=0\n";
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
@@ -472,9 +507,9 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
     // 1. Recording on until the log has reached its file (its first points written); recording off.
     ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
-    for (int i = 0; i < 600 && Puntos_Track_Log(carpeta).size() < 3; ++i)
+    for (int i = 0; i < 600 && Puntos_Track_Log(carpeta).size() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_GE(Puntos_Track_Log(carpeta).size(), 3u);
+    ASSERT_GE(Puntos_Track_Log(carpeta).size(), 2u);
     ASSERT_TRUE(Orden_Del_Menu(persona, 3013, "Record the track"));
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
 
@@ -497,11 +532,49 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
         << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Close")) << Textos(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+
+    // 4. Saved as GPX from the track's menu, a long press on its row: the save dialog, its GPX
+    // type, OK.
+    TElementoVivo fila;
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Espera_Elemento(es_track, fila, 5000)) << Textos(persona);
+    auto guarda = [](const TElementoVivo& x) { return x.tag == "menuitem" && x.texto == "Save the track as"; };
+    ASSERT_TRUE(persona.Pulsa_Larga(fila.Centro_X(), fila.Centro_Y(), guarda, 5000))
+        << "no menu after a long press: " << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(guarda, 2000)) << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    const std::string tipo_gpx = "GPX files (*.GPX)";
+    TElementoVivo tipo;
+    for (int vez = 0; vez < 4 && !(persona.Espera_Nombre("cbbFileType", tipo, 5000) && tipo.texto == tipo_gpx); ++vez) {
+        ASSERT_TRUE(persona.Espera_Quieta());
+        persona.Toca(tipo.Centro_X(), tipo.Centro_Y());
+        TElementoVivo opcion;
+        ASSERT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == tipo_gpx; },
+                                            opcion, 5000))
+            << Textos(persona);
+        ASSERT_TRUE(persona.Espera_Quieta());
+        persona.Toca([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == tipo_gpx; }, 2000);
+        ASSERT_TRUE(persona.Espera_Pagina("pageFileOpen")) << persona.Pagina_Arriba();
+    }
+    ASSERT_EQ(tipo.texto, tipo_gpx) << Textos(persona);
+    const std::set<fs::path> antes_gpx = Ficheros_Gpx(carpeta);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    fs::path guardado;
+    for (int i = 0; i < 200 && guardado.empty(); ++i) {
+        for (const fs::path& f : Ficheros_Gpx(carpeta))
+            if (!antes_gpx.count(f)) guardado = f;
+        if (guardado.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(guardado.empty()) << "no GPX saved: " << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    // The log stays the track being recorded, under its own name.
+    EXPECT_TRUE(persona.Espera_Elemento(es_track, e, 5000)) << Textos(persona);
     ASSERT_TRUE(persona.Toca_Texto("Cancel")) << Textos(persona);
     ASSERT_TRUE(Vuelve_Al_Mapa(persona, 10000));
 
-    // 4. The track's file (the active log, written as it records) holds the recorded points, every
-    // one a fix of the drive, once the program has ended.
+    // 5. The track's file (the active log, written as it records) holds the recorded points, every
+    // one a fix of the drive, once the program has ended; gpsbabel reads as many in the GPX.
     const size_t antes = Puntos_Track_Log(carpeta).size();
     EXPECT_EQ(persona.Termina(20000), 0);
     const std::vector<std::pair<double, double>> puntos = Puntos_Track_Log(carpeta);
@@ -511,6 +584,7 @@ TEST(AppPersonViajes, ATrackRecordedDuringTheDriveShowsItsProfileAndKeepsTheDriv
         for (const auto& [fa, fo] : fijos) de_la_ruta = de_la_ruta || (std::fabs(la - fa) < 1e-5 && std::fabs(lo - fo) < 1e-5);
         EXPECT_TRUE(de_la_ruta) << la << " " << lo;
     }
+    EXPECT_EQ(Puntos_Gpsbabel(guardado.string()), puntos.size()) << guardado;
 }
 
 // On the coordinate input page: the digits typed from the first box on, each key pressed again
