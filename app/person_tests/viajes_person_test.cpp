@@ -763,6 +763,49 @@ TEST(AppPersonViajes, APharmacyFromTheNearbyPOIsShownInDetailIsGoneToAlongTheStr
     EXPECT_EQ(persona.Termina(20000), 0);
 }
 
+// The map's POIs by category: from the destinations, the reference (the present position) and then
+// the category in the tree of the map's POI categories, whose root is the map's "POIs" layer; the
+// health category lists the pharmacies near the casino square.
+TEST(AppPersonViajes, ThePOIsOfTheMapAreChosenByTheirCategoryInTheMapsCategoryTree) {
+    TPersona persona;
+    ASSERT_EQ(persona.Falta(), "");
+    const TCarpetaPersona copia(persona);
+    const std::string& carpeta = copia.ruta;
+    ASSERT_FALSE(carpeta.empty());
+    {
+        std::ofstream f(fs::path(carpeta) / "gps.ini", std::ios::app);
+        f << "[TiempoReal]\nOffRoadOnRoadMode=1\n[Mapa]\nDefaultCountry=Monaco\n";
+    }
+    ASSERT_FALSE(Parado_En_El_Casino(carpeta).empty());
+    ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "parado.nmea"}));
+    TElementoVivo e;
+    ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
+    ASSERT_TRUE(Abre_Grupo(persona, "Navigate to"));
+    ASSERT_TRUE(persona.Toca_Texto("POIs of the map")) << Textos(persona);
+    // First the place to look around.
+    ASSERT_TRUE(persona.Espera_Pagina("pageChooseLocation")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(Toca_Fila(persona, "Current position")) << Textos(persona);
+    if (persona.Pagina_Arriba() == "pageChooseLocation") persona.Toca_Nombre("btnOk", 2000);
+    // Then the category, in the tree of the map's categories.
+    ASSERT_TRUE(persona.Espera_Pagina("pageArbolDeDatos")) << persona.Pagina_Arriba();
+    auto salud = [](const TElementoVivo& x) { return x.tag == "item" && x.texto == "Health"; };
+    ASSERT_TRUE(persona.Espera_Elemento(salud, e, 10000)) << Textos(persona);
+    for (const char* otra : {"Food and drink", "Shop", "Transport"})
+        EXPECT_TRUE(persona.Espera_Elemento([&](const TElementoVivo& x) { return x.tag == "item" && x.texto == otra; },
+                                            e, 1000))
+            << otra << ": " << Textos(persona);
+    ASSERT_TRUE(persona.Espera_Quieta());
+    ASSERT_TRUE(persona.Toca(salud, 5000)) << Textos(persona);
+    ASSERT_TRUE(persona.Toca_Nombre("btnOk"));
+    ASSERT_TRUE(persona.Espera_Pagina("pageMenuPOIS")) << persona.Pagina_Arriba();
+    auto farmacia = [](const TElementoVivo& x) { return x.tag == "item" && x.texto.rfind("Pharmacie", 0) == 0; };
+    EXPECT_TRUE(persona.Espera_Elemento(farmacia, e, 20000)) << Textos(persona);
+    EXPECT_TRUE(persona.Espera_Elemento([](const TElementoVivo& x) { return x.texto == "Health"; }, e, 5000))
+        << Textos(persona);
+    EXPECT_EQ(persona.Termina(20000), 0);
+}
+
 }  // namespace
 
 // Journey 8: on a fresh program folder the start-up notice comes first; "Exit" there ends the program

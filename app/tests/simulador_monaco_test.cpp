@@ -638,12 +638,35 @@ TEST_F(SimuladorMonaco, TheViewerAnswersTheEnginesNearbyPOISearchesAsTheMapsOwnS
     Grados_a_Interno(kLat, lat);
     referencia.posicion.Set_LonLat_Internos(lon, lat);
     referencia.tipo_geocode = 2;
-    // The category tree's root: what the maps hold of POI layers, each a layer and no place.
+    // The category tree's root: the map's one "POIs" layer, no place; its sub-layers are the
+    // categories of the map's points, as the category tree shows them.
     VectorP<TElementoGPS> capas(10, 10, false);
     Vector<TGeoCode> sin_lugares;
     ASSERT_TRUE(motor_->GetProximityPOIS(20, nullptr, 2, referencia, "", capas, sin_lugares));
-    for (int i = 0; i < capas.Num_Elem(); ++i) EXPECT_NE(dynamic_cast<TCapaPolilineas*>(capas.Elem(i)), nullptr) << i;
+    ASSERT_EQ(capas.Num_Elem(), 1);
+    auto* raiz = dynamic_cast<TCapaPolilineas*>(capas.Elem(0));
+    ASSERT_NE(raiz, nullptr);
+    EXPECT_EQ(std::string(raiz->Nombre_Mostrado().c_str()), "POIs");
     EXPECT_EQ(sin_lugares.Num_Elem(), 0);
+    VectorP<TElementoGPS> categorias(10, 10, false);
+    raiz->ObtenHijos_Adv(categorias, nullptr);
+    std::vector<std::string> nombres;
+    for (int i = 0; i < categorias.Num_Elem(); ++i) {
+        DString n;
+        categorias.Elem(i)->Nom__Elemento(n);
+        nombres.push_back(n.c_str());
+    }
+    EXPECT_EQ(nombres, (std::vector<std::string>{"Education", "Food and drink", "Health", "Leisure", "Other amenity", "Shop",
+                                                 "Tourism", "Transport"}));
+    // The pharmacies of the category chosen in that tree.
+    TCapaPolilineas* salud = raiz->subcapas ? raiz->subcapas->Busca_Capa_Id(304) : nullptr;
+    ASSERT_NE(salud, nullptr);
+    Vector<TGeoCode> de_salud;
+    ASSERT_TRUE(motor_->GetProximityPOIS(4, salud, 2, referencia, "", capas, de_salud));
+    bool farmacia = false;
+    for (int i = 0; i < de_salud.Num_Elem(); ++i)
+        farmacia = farmacia || (de_salud.Hay_Elem(i) && de_salud[i].texto_busqueda == DString(esperados[0].c_str()));
+    EXPECT_TRUE(farmacia) << esperados[0];
     // A category by its number, around the reference.
     VectorP<TElementoGPS> elementos(10, 10, false);
     Vector<TGeoCode> lugares;
