@@ -147,8 +147,7 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
     ASSERT_TRUE(persona.Arranca(carpeta, {"maps/demo/monaco_drive.cjt", "--gps-replay", "maps/demo/monaco_drive.nmea:2"}));
     TElementoVivo e;
     ASSERT_TRUE(persona.Espera_Nombre("btnNavigationMenu", e, 20000));
-    ASSERT_TRUE(persona.Toca_Nombre("btnNavigationMenu"));
-    ASSERT_TRUE(persona.Espera_Pagina("pageMenu")) << persona.Pagina_Arriba();
+    ASSERT_TRUE(Abre_Menu(persona));
     ASSERT_TRUE(persona.Toca_Texto("Navigate to")) << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Toca_Texto("Address")) << Textos_Arriba(persona);
     ASSERT_TRUE(persona.Espera_Pagina("pageMenuAddress", 5000)) << Textos_Arriba(persona);
@@ -224,8 +223,7 @@ TEST(AppPersonNavegacion, AnAddressTypedOnTheAddressPageIsDrivenToOverTheStreets
 
 // The menu button, then the group of that label on the main menu's grid and its entry.
 ::testing::AssertionResult Entrada_Menu(TPersona& p, const std::string& grupo, const std::string& entrada) {
-    if (!p.Toca_Nombre("btnNavigationMenu")) return ::testing::AssertionFailure() << "no menu button";
-    if (!p.Espera_Pagina("pageMenu")) return ::testing::AssertionFailure() << "on top: " << p.Pagina_Arriba();
+    if (auto r = Abre_Menu(p); !r) return r;
     if (!p.Toca_Texto(grupo)) return ::testing::AssertionFailure() << "no " << grupo << ": " << Textos_Arriba(p);
     if (!p.Toca_Texto(entrada)) return ::testing::AssertionFailure() << "no " << entrada << ": " << Textos_Arriba(p);
     return ::testing::AssertionSuccess();
